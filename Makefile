@@ -1,0 +1,53 @@
+# make test        install what is missing, build, run every test
+# make run         build and start the monitor in run/
+# make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench       build and run the benchmarks
+SHELL := /bin/bash
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
+export CCACHE_DIR ?= $(HOME)/.cache/ccache
+export CCACHE_MAXSIZE ?= 5G
+
+.PHONY: deps configure build test check-asan bench run clean
+
+# Installs the Debian packages of packages.txt that are not installed yet.
+deps:
+	@missing=$$(for p in $$(grep -v '^\s*#' packages.txt); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  SUDO=$$( [ $$(id -u) -eq 0 ] || echo sudo ); \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+check-asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON"
+
+bench:
+	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"
+	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done; true
+
+run: build
+	@if [ -x $(BUILD)/monitor/orvo_monitor ]; then \
+	  mkdir -p run && cd run && exec ../$(BUILD)/monitor/orvo_monitor; \
+	else \
+	  echo "The monitor program is not built yet: only the libraries and their tests exist so far."; exit 1; \
+	fi
+
+clean:
+	rm -rf build build-asan build-bench

@@ -1,0 +1,30 @@
+// platform/rtl/exceptions.h — the run-time library's own exception classes.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace orvo::rtl {
+
+// A text that does not convert to the number, date or time asked for.
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The silent exception: it ends an operation without an error message for the user.
+class EAbort : public std::runtime_error {
+ public:
+  EAbort() : std::runtime_error("Operation aborted") {}
+  using std::runtime_error::runtime_error;
+};
+
+// A list index outside the list ("List index out of bounds (5)").
+class EListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  static EListError IndexOutOfBounds(long long index) {
+    return EListError("List index out of bounds (" + std::to_string(index) + ")");
+  }
+};
+
+}  // namespace orvo::rtl

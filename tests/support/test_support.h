@@ -1,0 +1,34 @@
+// tests/support/test_support.h — what tests share: the shared data folder and scratch folders.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace orvo::testing {
+
+// The repository root (ORVO_SOURCE_DIR, set by CTest; else found from the working folder).
+std::filesystem::path SourceDir();
+
+// The folder of official schemas, samples and test keys that lives beside the repository
+// (ORVO_SHARED_DATA overrides it). Fails the calling test with the places it looked in when
+// the folder is missing.
+std::filesystem::path SharedDataDir();
+
+// A fresh, empty folder under the system temporary folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Whole-file helpers for fixtures (bytes as they are).
+std::string ReadFileBytes(const std::filesystem::path& file);
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace orvo::testing

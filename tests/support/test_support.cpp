@@ -65,4 +65,15 @@ void WriteFileBytes(const fs::path& file, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+fs::path TestPkiDir() {
+  static TempDir* dir = [] {
+    auto* d = new TempDir();  // lives for the whole test program
+    fs::path script = SourceDir() / "tests" / "support" / "make_test_pki.sh";
+    std::string cmd = "bash '" + script.string() + "' '" + d->path().string() + "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("could not make the test PKI: " + cmd);
+    return d;
+  }();
+  return dir->path();
+}
+
 }  // namespace orvo::testing

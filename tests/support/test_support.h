@@ -27,6 +27,11 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The folder of the test PKI made by tests/support/make_test_pki.sh (CA, TLS server, e-CNPJ and
+// e-CPF client certificates, an expired one, PKCS#12 files with password "1234"); made once per test
+// program in a temporary folder that lives until the program ends.
+std::filesystem::path TestPkiDir();
+
 // Whole-file helpers for fixtures (bytes as they are).
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -66,14 +66,15 @@ void WriteFileBytes(const fs::path& file, const std::string& bytes) {
 }
 
 fs::path TestPkiDir() {
-  static TempDir* dir = [] {
-    auto* d = new TempDir();  // lives for the whole test program
+  static TempDir dir;  // removed when the test program ends
+  static const bool made = [] {
     fs::path script = SourceDir() / "tests" / "support" / "make_test_pki.sh";
-    std::string cmd = "bash '" + script.string() + "' '" + d->path().string() + "' >/dev/null";
+    std::string cmd = "bash '" + script.string() + "' '" + dir.path().string() + "' >/dev/null";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("could not make the test PKI: " + cmd);
-    return d;
+    return true;
   }();
-  return dir->path();
+  (void)made;
+  return dir.path();
 }
 
 }  // namespace orvo::testing

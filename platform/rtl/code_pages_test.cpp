@@ -1,0 +1,74 @@
+#include "platform/rtl/code_pages.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvo::rtl;
+
+TEST(CodePages, Utf8ToCp1252MapsEuroAndMarksMissingCharacters) {
+  // "ação€ő": ő (U+0151) is not in Windows-1252.
+  EXPECT_EQ(Utf8ToCp1252("a\xC3\xA7\xC3\xA3o\xE2\x82\xAC\xC5\x91"), "\x61\xE7\xE3\x6F\x80\x3F");
+}
+
+TEST(CodePages, Cp1252HolesRoundTripAsControlCharacters) {
+  for (unsigned char hole : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+    std::string byte(1, static_cast<char>(hole));
+    std::string text = Cp1252ToUtf8(byte);
+    std::string expected;
+    AppendUtf8(expected, hole);
+    EXPECT_EQ(text, expected) << int(hole);
+    EXPECT_EQ(Utf8ToCp1252(text), byte) << int(hole);
+  }
+}
+
+TEST(CodePages, EveryCp1252AndCp850ByteRoundTrips) {
+  for (int b = 0; b < 256; ++b) {
+    std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(byte)), byte) << b;
+    EXPECT_EQ(Utf8ToCp850(Cp850ToUtf8(byte)), byte) << b;
+  }
+}
+
+TEST(CodePages, Cp850PlacesPortugueseLetters) {
+  struct { const char* utf8; const char* cp850; } cases[] = {
+      {"\xC3\xA7", "\x87"},  // ç
+      {"\xC3\xA3", "\xC6"},  // ã
+      {"\xC3\x83", "\xC7"},  // Ã
+      {"\xC3\xA9", "\x82"},  // é
+      {"\xC2\xBA", "\xA7"},  // º
+      {"\xE2\x82\xAC", "?"},  // € is not in cp850
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp850(c.utf8), c.cp850) << c.utf8;
+}
+
+TEST(CodePages, Utf8Validity) {
+  struct { std::string bytes; bool valid; } cases[] = {
+      {"", true},
+      {"plain ascii", true},
+      {"a\xC3\xA7\xC3\xA3o", true},
+      {"\xF0\x9F\x98\x80", true},        // emoji, four bytes
+      {"\xEF\xBF\xBD", true},            // U+FFFD itself
+      {"\xE7", false},                   // cp1252 ç alone
+      {"\xC3", false},                   // cut sequence
+      {"\xC0\xAF", false},               // overlong "/"
+      {"\xED\xA0\x80", false},           // surrogate
+      {"\xF4\x90\x80\x80", false},       // past U+10FFFF
+      {"\xC3\xA7\x80", false},           // stray continuation byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(CodePages, OutsideInputIsKeptWhenUtf8ElseReadAsCp1252) {
+  EXPECT_EQ(InputToUtf8("a\xC3\xA7\xC3\xA3o"), "a\xC3\xA7\xC3\xA3o");
+  EXPECT_EQ(InputToUtf8("a\xE7\xE3o \x80"), "a\xC3\xA7\xC3\xA3o \xE2\x82\xAC");
+}
+
+TEST(CodePages, MalformedBytesDecodeAsReplacementOneByteAtATime) {
+  std::string s = "\xC3" "A";
+  size_t pos = 0;
+  EXPECT_EQ(NextCodePoint(s, pos), U'\xFFFD');
+  EXPECT_EQ(pos, 1u);
+  EXPECT_EQ(NextCodePoint(s, pos), U'A');
+  std::string out;
+  AppendUtf8(out, 0xD800);
+  EXPECT_EQ(out, "\xEF\xBF\xBD");
+}

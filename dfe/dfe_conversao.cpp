@@ -21,7 +21,7 @@ namespace {
 // sequence stands for itself, so any byte text can be compared.
 char32_t LerCodePoint(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
-  const std::size_t extra = b0 >= 0xF0 && b0 <= 0xF4   ? 3
+  const std::size_t extra = b0 >= 0xF0 && b0 <= 0xF4  ? 3
                             : b0 >= 0xE0 && b0 < 0xF0 ? 2
                             : b0 >= 0xC2 && b0 < 0xE0 ? 1
                                                       : 0;
@@ -89,9 +89,7 @@ std::string IndicadorParaTexto(TIndicador valor) { return CodigoNaOrdem(kIndicad
 TIndicador TextoParaIndicador(std::string_view texto) {
   return ValorExato(kIndicador, texto, "TIndicador");
 }
-std::string IndicadorExParaTexto(TIndicadorEx valor) {
-  return CodigoNaOrdem(kIndicadorEx, valor);
-}
+std::string IndicadorExParaTexto(TIndicadorEx valor) { return CodigoNaOrdem(kIndicadorEx, valor); }
 TIndicadorEx TextoParaIndicadorEx(std::string_view texto) {
   return ValorExato(kIndicadorEx, texto, "TIndicadorEx");
 }
@@ -103,17 +101,24 @@ std::string CSOSNIcmsParaTexto(TCSOSNIcms valor) { return CodigoNaOrdem(kCSOSNIc
 
 std::string CSOSNIcmsParaGrupo(TCSOSNIcms valor) {
   switch (valor) {
-    case TCSOSNIcms::csosn101: return "101";
+    case TCSOSNIcms::csosn101:
+      return "101";
     case TCSOSNIcms::csosn102:
     case TCSOSNIcms::csosn103:
     case TCSOSNIcms::csosn300:
-    case TCSOSNIcms::csosn400: return "102";
-    case TCSOSNIcms::csosn201: return "201";
+    case TCSOSNIcms::csosn400:
+      return "102";
+    case TCSOSNIcms::csosn201:
+      return "201";
     case TCSOSNIcms::csosn202:
-    case TCSOSNIcms::csosn203: return "202";
-    case TCSOSNIcms::csosn500: return "500";
-    case TCSOSNIcms::csosn900: return "900";
-    default: return "";
+    case TCSOSNIcms::csosn203:
+      return "202";
+    case TCSOSNIcms::csosn500:
+      return "500";
+    case TCSOSNIcms::csosn900:
+      return "900";
+    default:
+      return "";
   }
 }
 
@@ -190,8 +195,6 @@ std::string IndAceitacaoParaTexto(TIndAceitacao valor) {
 TIndAceitacao TextoParaIndAceitacao(std::string_view texto) {
   return ValorExato(kIndAceitacao, texto, "TIndAceitacao");
 }
-std::string TipoEventoParaTexto(TOrvoTipoEvento valor) {
-  return CodigoNaOrdem(kTipoEvento, valor);
-}
+std::string TipoEventoParaTexto(TOrvoTipoEvento valor) { return CodigoNaOrdem(kTipoEvento, valor); }
 
 }  // namespace orvo::dfe

@@ -82,8 +82,8 @@ TEST(Conversao, EveryEnumerationWritesAndReadsItsLayoutCodes) {
       "TCSOSNIcms", {"", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900"},
       CSOSNIcmsParaTexto, nullptr);
   auto cst_pis = Sequencia(1, 9, 2);
-  for (const auto& faixa : {Sequencia(49, 56, 2), Sequencia(60, 67, 2), Sequencia(70, 75, 2),
-                            Sequencia(98, 99, 2)})
+  for (const auto& faixa :
+       {Sequencia(49, 56, 2), Sequencia(60, 67, 2), Sequencia(70, 75, 2), Sequencia(98, 99, 2)})
     cst_pis.insert(cst_pis.end(), faixa.begin(), faixa.end());
   ASSERT_EQ(cst_pis.size(), 33u);
   ConfereCodigos<TCSTPis>("TCSTPis", cst_pis, CSTPisParaTexto, nullptr);
@@ -101,13 +101,12 @@ TEST(Conversao, EveryEnumerationWritesAndReadsItsLayoutCodes) {
   ConfereCodigos<TUnidMed>("TUnidMed", Sequencia(0, 5, 2), UnidMedParaTexto, TextoParaUnidMed);
   ConfereCodigos<TTipoNavegacao>("TTipoNavegacao", {"0", "1"}, TipoNavegacaoParaTexto,
                                  TextoParaTipoNavegacao);
-  ConfereCodigos<TindIEDest>("TindIEDest", {"1", "2", "9"}, IndIEDestParaTexto,
-                             TextoParaIndIEDest);
+  ConfereCodigos<TindIEDest>("TindIEDest", {"1", "2", "9"}, IndIEDestParaTexto, TextoParaIndIEDest);
   ConfereCodigos<TRegTribISSQN>("TRegTribISSQN", {"1", "2", "3", "4", "5", "6", "0"},
                                 RegTribISSQNParaTexto, nullptr);
   ConfereCodigos<TindIncentivo>("TindIncentivo", {"1", "2"}, IndIncentivoParaTexto, nullptr);
-  ConfereCodigos<TtpEnteGov>("TtpEnteGov", {"", "1", "2", "3", "4", "5", "6"},
-                             TpEnteGovParaTexto, TextoParaTpEnteGov);
+  ConfereCodigos<TtpEnteGov>("TtpEnteGov", {"", "1", "2", "3", "4", "5", "6"}, TpEnteGovParaTexto,
+                             TextoParaTpEnteGov);
   ConfereCodigos<TtpOperGov>("TtpOperGov", {"", "1", "2", "3", "4"}, TpOperGovParaTexto,
                              TextoParaTpOperGov);
   ConfereCodigos<TCSTIBSCBS>("TCSTIBSCBS",
@@ -122,18 +121,17 @@ TEST(Conversao, EveryEnumerationWritesAndReadsItsLayoutCodes) {
 }
 
 TEST(Conversao, CstIcmsWritesPlainCodesAndReadsItsOwnCodes) {
-  const std::vector<std::string> escrita = {
-      "",   "00", "10", "20", "30", "40", "41", "45", "50", "51", "60", "70",
-      "80", "81", "90", "90", "SN", "10", "90", "41", "60", "02", "15", "53",
-      "61", "01", "12", "13", "14", "21", "72", "73", "74", "20"};
+  const std::vector<std::string> escrita = {"",   "00", "10", "20", "30", "40", "41", "45", "50",
+                                            "51", "60", "70", "80", "81", "90", "90", "SN", "10",
+                                            "90", "41", "60", "02", "15", "53", "61", "01", "12",
+                                            "13", "14", "21", "72", "73", "74", "20"};
   const std::vector<std::string> leitura = {
-      "",     "00",    "10",    "20",    "30", "40", "41", "45", "50", "51", "60", "70",
-      "80",   "81",    "90",    "91",    "SN", "10part", "90part", "41rep", "60rep", "02",
-      "15",   "53",    "61",    "01",    "12", "13", "14", "21", "72", "73", "74", "20part"};
+      "",   "00", "10", "20", "30", "40",     "41",     "45",    "50",    "51",    "60", "70",
+      "80", "81", "90", "91", "SN", "10part", "90part", "41rep", "60rep", "02",    "15", "53",
+      "61", "01", "12", "13", "14", "21",     "72",     "73",    "74",    "20part"};
   ConfereCodigos<TCSTIcms>("TCSTIcms", escrita, CSTIcmsParaTag, nullptr);
   ConfereCodigos<TCSTIcms>("TCSTIcms", leitura, nullptr, TextoParaCSTIcms);
-  EXPECT_EQ(MensagemDe([] { TextoParaCSTIcms("sn"); }),
-            "Valor string inválido para TCSTIcms: sn");
+  EXPECT_EQ(MensagemDe([] { TextoParaCSTIcms("sn"); }), "Valor string inválido para TCSTIcms: sn");
 }
 
 TEST(Conversao, SimplesNacionalSituationsNameTheirGroup) {
@@ -180,8 +178,8 @@ TEST(GenericLookUps, CodesCompareIgnoringCaseOfAccentedLettersToo) {
     const char* texto;
     int valor;
     bool ok;
-  } casos[] = {{"AÇÃO", 10, true}, {"época", 20, true}, {"X", 30, true},
-               {"acao", 10, false}, {"Açã", 10, false}, {"", 10, false}};
+  } casos[] = {{"AÇÃO", 10, true},  {"época", 20, true}, {"X", 30, true},
+               {"acao", 10, false}, {"Açã", 10, false},  {"", 10, false}};
   for (const auto& c : casos) {
     bool ok = !c.ok;
     EXPECT_EQ(BuscarEnumeradoPorTexto(ok, c.texto, codigos, valores), c.valor) << c.texto;

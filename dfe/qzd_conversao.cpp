@@ -49,23 +49,33 @@ bool MesmoTextoAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string TipoImpressaoParaCodigo(TOrvoTipoImpressao valor) { return CodigoAntigo(kTipoImpressao, valor); }
+std::string TipoImpressaoParaCodigo(TOrvoTipoImpressao valor) {
+  return CodigoAntigo(kTipoImpressao, valor);
+}
 TOrvoTipoImpressao CodigoParaTipoImpressao(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kTipoImpressao, codigo);
 }
-std::string TipoEmissaoParaCodigo(TOrvoTipoEmissao valor) { return CodigoAntigo(kTipoEmissao, valor); }
+std::string TipoEmissaoParaCodigo(TOrvoTipoEmissao valor) {
+  return CodigoAntigo(kTipoEmissao, valor);
+}
 TOrvoTipoEmissao CodigoParaTipoEmissao(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kTipoEmissao, codigo);
 }
-std::string TipoAmbienteParaCodigo(TOrvoTipoAmbiente valor) { return CodigoAntigo(kTipoAmbiente, valor); }
+std::string TipoAmbienteParaCodigo(TOrvoTipoAmbiente valor) {
+  return CodigoAntigo(kTipoAmbiente, valor);
+}
 TOrvoTipoAmbiente CodigoParaTipoAmbiente(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kTipoAmbiente, codigo);
 }
-std::string ProcessoEmissaoParaCodigo(TOrvoProcessoEmissao valor) { return CodigoAntigo(kProcessoEmissao, valor); }
+std::string ProcessoEmissaoParaCodigo(TOrvoProcessoEmissao valor) {
+  return CodigoAntigo(kProcessoEmissao, valor);
+}
 TOrvoProcessoEmissao CodigoParaProcessoEmissao(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kProcessoEmissao, codigo);
 }
-std::string OrigemMercadoriaParaCodigo(TOrigemMercadoria valor) { return CodigoAntigo(kOrigemMercadoria, valor); }
+std::string OrigemMercadoriaParaCodigo(TOrigemMercadoria valor) {
+  return CodigoAntigo(kOrigemMercadoria, valor);
+}
 TOrigemMercadoria CodigoParaOrigemMercadoria(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kOrigemMercadoria, codigo);
 }
@@ -85,7 +95,9 @@ std::string TipoRodadoParaCodigo(TTipoRodado valor) { return CodigoAntigo(kTipoR
 TTipoRodado CodigoParaTipoRodado(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kTipoRodado, codigo);
 }
-std::string TipoCarroceriaParaCodigo(TTipoCarroceria valor) { return CodigoAntigo(kTipoCarroceria, valor); }
+std::string TipoCarroceriaParaCodigo(TTipoCarroceria valor) {
+  return CodigoAntigo(kTipoCarroceria, valor);
+}
 TTipoCarroceria CodigoParaTipoCarroceria(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kTipoCarroceria, codigo);
 }
@@ -117,7 +129,9 @@ std::string IndIEDestParaCodigo(TindIEDest valor) { return CodigoAntigo(kIndIEDe
 TindIEDest CodigoParaIndIEDest(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kIndIEDest, codigo);
 }
-std::string IndIncentivoParaCodigo(TindIncentivo valor) { return CodigoAntigo(kIndIncentivo, valor); }
+std::string IndIncentivoParaCodigo(TindIncentivo valor) {
+  return CodigoAntigo(kIndIncentivo, valor);
+}
 TindIncentivo CodigoParaIndIncentivo(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kIndIncentivo, codigo);
 }
@@ -137,7 +151,9 @@ std::string ModalParaCodigo(TModal valor) { return CodigoAntigo(kModal, valor); 
 TModal CodigoParaModal(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kModal, codigo);
 }
-std::string TipoNavegacaoParaCodigo(TTipoNavegacao valor) { return CodigoAntigo(kTipoNavegacao, valor); }
+std::string TipoNavegacaoParaCodigo(TTipoNavegacao valor) {
+  return CodigoAntigo(kTipoNavegacao, valor);
+}
 TTipoNavegacao CodigoParaTipoNavegacao(bool& ok, std::string_view codigo) {
   return ValorAntigo(ok, kTipoNavegacao, codigo);
 }
@@ -224,16 +240,15 @@ TOrvoTipoEvento ProcurarTipoEventoPorCodigo(bool& ok, std::string_view codigo,
     return ordinal < kTipoEvento.size() ? kTipoEvento[ordinal].codigo : std::string_view();
   };
   const auto posicao = detail::PosicaoDoCodigo(codigo, tipos.size(), codigo_de, true);
-  return detail::ValorNaPosicao(ok, posicao, tipos.size(),
-                                [&](std::size_t i) { return tipos[i]; });
+  return detail::ValorNaPosicao(ok, posicao, tipos.size(), [&](std::size_t i) { return tipos[i]; });
 }
 
 namespace {
 
 // The BP-e events (no embarkation, seat change, excess baggage share codes with MDF-e events).
 constexpr TOrvoTipoEvento kEventosBPe[] = {
-    TOrvoTipoEvento::teNaoMapeado, TOrvoTipoEvento::teCancelamento,
-    TOrvoTipoEvento::teNaoEmbarque, TOrvoTipoEvento::teAlteracaoPoltrona,
+    TOrvoTipoEvento::teNaoMapeado,     TOrvoTipoEvento::teCancelamento,
+    TOrvoTipoEvento::teNaoEmbarque,    TOrvoTipoEvento::teAlteracaoPoltrona,
     TOrvoTipoEvento::teExcessoBagagem,
 };
 
@@ -283,8 +298,7 @@ void RegistrarConversorTpEvento(TStrToTpEvento conversor, std::string_view nomeD
   Registro().Registrar(conversor, nomeDFe);
 }
 
-TOrvoTipoEvento CodigoParaTpEventoDFe(bool& ok, std::string_view codigo,
-                                      std::string_view nomeDFe) {
+TOrvoTipoEvento CodigoParaTpEventoDFe(bool& ok, std::string_view codigo, std::string_view nomeDFe) {
   ok = false;
   const TStrToTpEvento conversor = Registro().Conversor(nomeDFe);
   return conversor ? conversor(ok, codigo) : TOrvoTipoEvento::teNaoMapeado;

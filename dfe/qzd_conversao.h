@@ -116,8 +116,7 @@ void RegistrarConversorTpEvento(TStrToTpEvento conversor, std::string_view nomeD
 // The event type that the family's registered converter gives for the code; teNaoMapeado with
 // ok false for a code the family does not know and for a family nobody registered. The
 // registry holds the NF-e and BP-e converters from the start.
-TOrvoTipoEvento CodigoParaTpEventoDFe(bool& ok, std::string_view codigo,
-                                      std::string_view nomeDFe);
+TOrvoTipoEvento CodigoParaTpEventoDFe(bool& ok, std::string_view codigo, std::string_view nomeDFe);
 
 // What a family's converter does: the event type, among the family's, whose code is the given
 // one (letter case ignored, the last match wins), with ok true; else the first of the family's

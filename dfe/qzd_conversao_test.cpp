@@ -16,7 +16,7 @@ namespace {
 
 std::string CaixaTrocada(std::string texto) {
   for (char& c : texto)
-    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32)
+    c = (c >= 'a' && c <= 'z')   ? static_cast<char>(c - 32)
         : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32)
                                  : c;
   return texto;
@@ -55,13 +55,12 @@ std::vector<std::string> CodigosDe(std::string (*para_texto)(E), std::size_t n) 
 
 // Tables shared with the fixed conversions, whose codes are checked in dfe_conversao_test.
 TEST(ConversaoAntiga, PairsOverTheSharedTables) {
-  ConfereParAntigo<TOrvoTipoImpressao>(
-      "TOrvoTipoImpressao", CodigosDe(TipoImpressaoParaTexto, 6), TipoImpressaoParaCodigo,
-      CodigoParaTipoImpressao, TOrvoTipoImpressao::tiSemGeracao);
-  ConfereParAntigo<TOrvoTipoEmissao>("TOrvoTipoEmissao",
-                                     {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
-                                     TipoEmissaoParaCodigo, CodigoParaTipoEmissao,
-                                     TOrvoTipoEmissao::teNormal);
+  ConfereParAntigo<TOrvoTipoImpressao>("TOrvoTipoImpressao", CodigosDe(TipoImpressaoParaTexto, 6),
+                                       TipoImpressaoParaCodigo, CodigoParaTipoImpressao,
+                                       TOrvoTipoImpressao::tiSemGeracao);
+  ConfereParAntigo<TOrvoTipoEmissao>(
+      "TOrvoTipoEmissao", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, TipoEmissaoParaCodigo,
+      CodigoParaTipoEmissao, TOrvoTipoEmissao::teNormal);
   ConfereParAntigo<TOrvoTipoAmbiente>("TOrvoTipoAmbiente", CodigosDe(TipoAmbienteParaTexto, 2),
                                       TipoAmbienteParaCodigo, CodigoParaTipoAmbiente,
                                       TOrvoTipoAmbiente::taProducao);
@@ -69,15 +68,15 @@ TEST(ConversaoAntiga, PairsOverTheSharedTables) {
       "TOrvoProcessoEmissao", CodigosDe(ProcessoEmissaoParaTexto, 5), ProcessoEmissaoParaCodigo,
       CodigoParaProcessoEmissao, TOrvoProcessoEmissao::peAplicativoContribuinte);
   // oeVazio writes no code and "" reads as it, the last value.
-  ConfereParAntigo<TOrigemMercadoria>(
-      "TOrigemMercadoria", CodigosDe(OrigemMercadoriaParaTexto, 11), OrigemMercadoriaParaCodigo,
-      CodigoParaOrigemMercadoria, TOrigemMercadoria::oeNacional);
-  ConfereParAntigo<TCSOSNIcms>("TCSOSNIcms", CodigosDe(CSOSNIcmsParaTexto, 11),
-                               CSOSNIcmsParaCodigo, CodigoParaCSOSNIcms, TCSOSNIcms::csosnVazio);
+  ConfereParAntigo<TOrigemMercadoria>("TOrigemMercadoria", CodigosDe(OrigemMercadoriaParaTexto, 11),
+                                      OrigemMercadoriaParaCodigo, CodigoParaOrigemMercadoria,
+                                      TOrigemMercadoria::oeNacional);
+  ConfereParAntigo<TCSOSNIcms>("TCSOSNIcms", CodigosDe(CSOSNIcmsParaTexto, 11), CSOSNIcmsParaCodigo,
+                               CodigoParaCSOSNIcms, TCSOSNIcms::csosnVazio);
   ConfereParAntigo<TCSTPis>("TCSTPis", CodigosDe(CSTPisParaTexto, 33), CSTPisParaCodigo,
                             CodigoParaCSTPis, TCSTPis::pis01);
-  ConfereParAntigo<TCSTCofins>("TCSTCofins", CodigosDe(CSTCofinsParaTexto, 33),
-                               CSTCofinsParaCodigo, CodigoParaCSTCofins, TCSTCofins::cof01);
+  ConfereParAntigo<TCSTCofins>("TCSTCofins", CodigosDe(CSTCofinsParaTexto, 33), CSTCofinsParaCodigo,
+                               CodigoParaCSTCofins, TCSTCofins::cof01);
   ConfereParAntigo<TTipoRodado>("TTipoRodado", CodigosDe(TipoRodadoParaTexto, 7),
                                 TipoRodadoParaCodigo, CodigoParaTipoRodado,
                                 TTipoRodado::trNaoAplicavel);
@@ -87,11 +86,10 @@ TEST(ConversaoAntiga, PairsOverTheSharedTables) {
   ConfereParAntigo<TUnidTransp>("TUnidTransp", CodigosDe(UnidTranspParaTexto, 7),
                                 UnidTranspParaCodigo, CodigoParaUnidTransp,
                                 TUnidTransp::utRodoTracao);
-  ConfereParAntigo<TUnidCarga>("TUnidCarga", CodigosDe(UnidCargaParaTexto, 4),
-                               UnidCargaParaCodigo, CodigoParaUnidCarga, TUnidCarga::ucContainer);
-  ConfereParAntigo<TindIEDest>("TindIEDest", CodigosDe(IndIEDestParaTexto, 3),
-                               IndIEDestParaCodigo, CodigoParaIndIEDest,
-                               TindIEDest::inContribuinte);
+  ConfereParAntigo<TUnidCarga>("TUnidCarga", CodigosDe(UnidCargaParaTexto, 4), UnidCargaParaCodigo,
+                               CodigoParaUnidCarga, TUnidCarga::ucContainer);
+  ConfereParAntigo<TindIEDest>("TindIEDest", CodigosDe(IndIEDestParaTexto, 3), IndIEDestParaCodigo,
+                               CodigoParaIndIEDest, TindIEDest::inContribuinte);
   ConfereParAntigo<TindIncentivo>("TindIncentivo", CodigosDe(IndIncentivoParaTexto, 2),
                                   IndIncentivoParaCodigo, CodigoParaIndIncentivo,
                                   TindIncentivo::iiSim);
@@ -99,16 +97,15 @@ TEST(ConversaoAntiga, PairsOverTheSharedTables) {
                             CodigoParaTpProp, TtpProp::tpTACAgregado);
   ConfereParAntigo<TUnidMed>("TUnidMed", CodigosDe(UnidMedParaTexto, 6), UnidMedParaCodigo,
                              CodigoParaUnidMed, TUnidMed::uM3);
-  ConfereParAntigo<TModal>("TModal", CodigosDe(ModalParaTexto, 6), ModalParaCodigo,
-                           CodigoParaModal, TModal::mdRodoviario);
+  ConfereParAntigo<TModal>("TModal", CodigosDe(ModalParaTexto, 6), ModalParaCodigo, CodigoParaModal,
+                           TModal::mdRodoviario);
   ConfereParAntigo<TTipoNavegacao>("TTipoNavegacao", CodigosDe(TipoNavegacaoParaTexto, 2),
                                    TipoNavegacaoParaCodigo, CodigoParaTipoNavegacao,
                                    TTipoNavegacao::tnInterior);
-  ConfereParAntigo<TtpIntegra>("TtpIntegra", CodigosDe(TpIntegraParaTexto, 3),
-                               TpIntegraParaCodigo, CodigoParaTpIntegra,
-                               TtpIntegra::tiNaoInformado);
-  ConfereParAntigo<TIndicador>("TIndicador", CodigosDe(IndicadorParaTexto, 2),
-                               IndicadorParaCodigo, CodigoParaIndicador, TIndicador::tiSim);
+  ConfereParAntigo<TtpIntegra>("TtpIntegra", CodigosDe(TpIntegraParaTexto, 3), TpIntegraParaCodigo,
+                               CodigoParaTpIntegra, TtpIntegra::tiNaoInformado);
+  ConfereParAntigo<TIndicador>("TIndicador", CodigosDe(IndicadorParaTexto, 2), IndicadorParaCodigo,
+                               CodigoParaIndicador, TIndicador::tiSim);
   ConfereParAntigo<TIndicadorEx>("TIndicadorEx", CodigosDe(IndicadorExParaTexto, 3),
                                  IndicadorExParaCodigo, CodigoParaIndicadorEx,
                                  TIndicadorEx::tieNenhum);
@@ -143,8 +140,8 @@ TEST(ConversaoAntiga, PairsOfTheirOwnTables) {
 TEST(ConversaoAntiga, CstIcmsKnowsTheOlderSituationsOnly) {
   struct {
     TCSTIcms valor;
-    const char* codigo;      // written
-    const char* leitura;     // read back
+    const char* codigo;   // written
+    const char* leitura;  // read back
     const char* descricao;
   } casos[] = {
       {TCSTIcms::cstVazio, "", "", "VAZIO"},
@@ -183,13 +180,22 @@ TEST(ConversaoAntiga, CstIcmsKnowsTheOlderSituationsOnly) {
 }
 
 TEST(ConversaoAntiga, Descriptions) {
-  const std::vector<std::string> meios = {
-      "Dinheiro",          "Cheque",          "Cartão de Crédito",
-      "Cartão de Débito",  "Crédito Loja",    "Vale Alimentação",
-      "Vale Refeição",     "Vale Presente",   "Vale Combustível",
-      "Boleto Bancário",   "Depósito Bancário", "Pagamento Instantâneo (PIX)",
-      "Transferência Bancária", "Programa de Fidelidade", "Sem Pagamento",
-      "Outros"};
+  const std::vector<std::string> meios = {"Dinheiro",
+                                          "Cheque",
+                                          "Cartão de Crédito",
+                                          "Cartão de Débito",
+                                          "Crédito Loja",
+                                          "Vale Alimentação",
+                                          "Vale Refeição",
+                                          "Vale Presente",
+                                          "Vale Combustível",
+                                          "Boleto Bancário",
+                                          "Depósito Bancário",
+                                          "Pagamento Instantâneo (PIX)",
+                                          "Transferência Bancária",
+                                          "Programa de Fidelidade",
+                                          "Sem Pagamento",
+                                          "Outros"};
   for (std::size_t i = 0; i < meios.size(); ++i)
     EXPECT_EQ(MeioPagamentoParaDescricao(static_cast<TCodigoMP>(i)), meios[i]);
   const std::vector<std::string> modais = {"RODOVIÁRIO",  "AÉREO",      "AQUAVIÁRIO",
@@ -334,7 +340,8 @@ TEST(TiposEvento, NFeConverterReadsEveryNFeEventCode) {
       {"211150", E::teSolicApropCredBensServicos},
       {"212110", E::teManifPedTransfCredIBSSucessao},
       {"212120", E::teManifPedTransfCredCBSSucessao},
-      {"112150", E::teAtualizacaoDataPrevisaoEntrega},  };
+      {"112150", E::teAtualizacaoDataPrevisaoEntrega},
+  };
   ASSERT_EQ(tabela.size(), 51u);
   for (const auto& [codigo, tipo] : tabela) {
     bool ok = false;
@@ -351,19 +358,23 @@ TEST(TiposEvento, NFeConverterReadsEveryNFeEventCode) {
 
 // The converters that the CT-e and MDF-e modules register when they start, made here from
 // their families' event types.
-constexpr E kEventosCTe[] = {
-    E::teNaoMapeado,       E::teCCe,           E::teCancelamento,
-    E::teEPEC,             E::teMultiModal,    E::teGTV,
-    E::teComprEntrega,     E::teCancComprEntrega, E::tePrestDesacordo,
-    E::teMDFeAutorizado2,  E::teMDFeCancelado2, E::teCancPrestDesacordo,
-    E::teInsucessoEntregaCTe, E::teCancInsucessoEntregaCTe, E::teRegistroPassagemMDFe};
-constexpr E kEventosMDFe[] = {
-    E::teNaoMapeado,          E::teCancelamento,         E::teEncerramento,
-    E::teInclusaoCondutor,    E::teInclusaoDFe,          E::tePagamentoOperacao,
-    E::teEncerramentoFisco,   E::teRegistroPassagemBRId, E::teConfirmaServMDFe,
-    E::teAlteracaoPagtoServMDFe};
+constexpr E kEventosCTe[] = {E::teNaoMapeado,          E::teCCe,
+                             E::teCancelamento,        E::teEPEC,
+                             E::teMultiModal,          E::teGTV,
+                             E::teComprEntrega,        E::teCancComprEntrega,
+                             E::tePrestDesacordo,      E::teMDFeAutorizado2,
+                             E::teMDFeCancelado2,      E::teCancPrestDesacordo,
+                             E::teInsucessoEntregaCTe, E::teCancInsucessoEntregaCTe,
+                             E::teRegistroPassagemMDFe};
+constexpr E kEventosMDFe[] = {E::teNaoMapeado,        E::teCancelamento,
+                              E::teEncerramento,      E::teInclusaoCondutor,
+                              E::teInclusaoDFe,       E::tePagamentoOperacao,
+                              E::teEncerramentoFisco, E::teRegistroPassagemBRId,
+                              E::teConfirmaServMDFe,  E::teAlteracaoPagtoServMDFe};
 
-E ConversorCTe(bool& ok, std::string_view s) { return ProcurarTipoEventoPorCodigo(ok, s, kEventosCTe); }
+E ConversorCTe(bool& ok, std::string_view s) {
+  return ProcurarTipoEventoPorCodigo(ok, s, kEventosCTe);
+}
 E ConversorMDFe(bool& ok, std::string_view s) {
   return ProcurarTipoEventoPorCodigo(ok, s, kEventosMDFe);
 }

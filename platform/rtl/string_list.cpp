@@ -190,6 +190,7 @@ std::string LoadFileBytes(const std::string& file_name) {
 
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
   namespace fs = std::filesystem;
+  if (file_name.empty()) RaiseCreateError(file_name, ENOENT);
   std::error_code ec;
   std::string target = file_name;
   if (fs::is_symlink(file_name, ec)) {

@@ -78,9 +78,8 @@ void AcrescentarAoArquivo(const std::string& caminho, std::string_view bytes, bo
 }
 
 void SincronizarPastaDe(const std::string& caminho) {
-  std::string pasta = PastaDe(caminho);
-  if (pasta.empty()) pasta = ".";
-  Descritor d(open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::string pasta = PastaDe(caminho);
+  Descritor d(open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (d.fd >= 0) fsync(d.fd);
 }
 

@@ -239,9 +239,7 @@ bool TfrmOrvoNfeMonitor::DescartarComandoPendente() {
   if (ArqEntTXT.empty()) return false;
   const std::string pendente = ProcurarIgnorandoCaixa(PastaDe(ArqEntTXT), NomeDe(ArqEntTXT));
   if (pendente.empty()) return false;
-  // Answered under the name the intake would give its answer, where the caller waits.
   ArqEntTXT = pendente;
-  DefinirArquivosDeResposta(NomeDe(pendente));
   ApagarArquivoComando(ArqEntTXT);
   ApagarArquivoComando(ArqSaiTMP);
   AcrescentarAoArquivo(ArqSaiTMP, "Erro: Timeout", true, true);

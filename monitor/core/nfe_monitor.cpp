@@ -196,7 +196,9 @@ void TfrmOrvoNfeMonitor::LerIni() {
   ArqEntOrig = ArqEntTXT;
   ArqSaiTXT = CompletarCaminho(c.edSaiTXT);
   ArqSaiOrig = ArqSaiTXT;
-  ArqSaiTMP = std::filesystem::path(ArqSaiTXT).replace_extension(".tmp").string();
+  // The answer to the standard command file, named as the intake names it (sainfe.txt):
+  // on a file system that tells the case of names apart, that is where callers look.
+  DefinirArquivosDeResposta(NomeDe(ArqEntTXT));
   ArqLogTXT = CompletarCaminho(c.edLogArq);
   ArqLogCompTXT = CompletarCaminho(c.edLogComp);
   DescartarComandoPendente();

@@ -141,6 +141,20 @@ TEST_F(MonitorFixture, BlankCommandFileIsTakenWithoutAnswerOrLog) {
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
 }
 
+TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {
+  Configurar();
+  Iniciar();
+  std::vector<std::string> durante;
+  monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
+    durante = Arquivos();
+    cmd.SetResposta("ok");
+  });
+  WriteFileBytes(dir / "ENTNFE_1.TXT", "NFE.Fazer");
+  monitor.DoOrvoTimer();
+  EXPECT_EQ(durante, (std::vector<std::string>{"ENTNFE_1.TXT.processando", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini", "sainfe_1.txt"}));
+}
+
 TEST_F(MonitorFixture, UnreadAnswerStaysAheadOfTheNewOne) {
   Configurar();
   Iniciar();

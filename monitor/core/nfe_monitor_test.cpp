@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -194,6 +195,38 @@ TEST_F(MonitorFixture, CommandHeldByAnInterruptedRunIsAnsweredTimeoutAndLogged) 
   EXPECT_EQ(Ler("sainfe_5.txt"), "Erro: Timeout\r\n");
   EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - NFE.CriarEnviarNFe(1)\r\nErro: Timeout\r\n");
   EXPECT_FALSE(Existe("ENTNFE_5.TXT.processando"));
+}
+
+TEST_F(MonitorFixture, CommandOfAProcessKilledMidwayIsAnsweredAtTheNextStart) {
+  Configurar();
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.CriarEnviarNFe(\"[infNFe]\")");
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    // The first run: takes the command and is killed while its handler works.
+    TEventLoop loop_filho;
+    TfrmOrvoNfeMonitor primeiro(loop_filho);
+    primeiro.VigiarPasta = false;
+    primeiro.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd&) { pause(); });
+    primeiro.Inicio = false;
+    primeiro.Controles.cbLog = true;
+    primeiro.LerIni();  // the start-up's read would answer the file present now; take it instead
+    WriteFileBytes(dir / "ENTNFE.TXT", "NFE.CriarEnviarNFe(\"[infNFe]\")");
+    primeiro.DoOrvoTimer();
+    _exit(0);
+  }
+  for (int i = 0; i < 400 && !Existe("ENTNFE.TXT.processando"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(Existe("ENTNFE.TXT.processando"));
+  kill(filho, SIGKILL);
+  waitpid(filho, nullptr, 0);
+  fs::remove(dir / "sainfe.txt");  // the first run's answer to the file present at its read
+
+  Iniciar();
+  EXPECT_TRUE(recebidos.empty());
+  EXPECT_EQ(Ler("sainfe.txt"), "Erro: Timeout\r\n");
+  EXPECT_NE(Ler("LOG.TXT").find(" - NFE.CriarEnviarNFe(\"[infNFe]\")\r\nErro: Timeout\r\n"), std::string::npos);
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini", "sainfe.txt"}));
 }
 
 TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterWaitsForTheNextTick) {

@@ -1,0 +1,596 @@
+// dfe/conversao_tabelas.h — the code tables of the shared fiscal enumerations and the small
+// look-ups over them. Private to the conversion units: each enumeration has ONE table, from
+// which both directions (value to code, code to value) and its descriptions are read, so they
+// can never disagree.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dfe/dfe_conversao.h"
+
+namespace orvo::dfe::tabelas {
+
+// One entry: a value, the code the layouts write for it and, where the value has one, its
+// printable description.
+template <class E>
+struct TEntrada {
+  E valor;
+  std::string_view codigo;
+  std::string_view descricao{};
+};
+
+template <class E, std::size_t N>
+using TTabela = std::array<TEntrada<E>, N>;
+
+template <class E>
+constexpr std::size_t Ordinal(E valor) {
+  return static_cast<std::size_t>(valor);
+}
+
+// Whether entry i holds the value of ordinal i, for every entry.
+template <class T, std::size_t N>
+constexpr bool EmOrdem(const std::array<T, N>& tabela) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (Ordinal(tabela[i].valor) != i) return false;
+  return true;
+}
+
+// Raises EOrvoConversaoEnumeradoException "Valor string inválido para <tipo>: <texto>".
+[[noreturn]] void ValorInvalido(std::string_view tipo, std::string_view texto);
+
+// --- Fixed conversions: tables in value order, read by ordinal; codes matched exactly. ---
+
+// The text of a column (the code unless told otherwise) at the value's position; empty for a
+// value outside the table.
+template <class T, std::size_t N, class E>
+std::string CodigoNaOrdem(const std::array<T, N>& tabela, E valor,
+                          std::string_view T::*coluna = &T::codigo) {
+  return Ordinal(valor) < N ? std::string(tabela[Ordinal(valor)].*coluna) : std::string();
+}
+
+// The value of the first entry whose code (or other column) is exactly the text; raises
+// naming the type otherwise.
+template <class T, std::size_t N>
+auto ValorExato(const std::array<T, N>& tabela, std::string_view texto, std::string_view tipo,
+                std::string_view T::*coluna = &T::codigo) {
+  for (const auto& entrada : tabela)
+    if (entrada.*coluna == texto) return entrada.valor;
+  ValorInvalido(tipo, texto);
+}
+
+// --- Older conversions: never raise; codes matched ignoring case, the last match wins. ---
+
+// The code (or other column) of the last entry holding the value; empty when none holds it.
+template <class T, std::size_t N, class E>
+std::string CodigoAntigo(const std::array<T, N>& tabela, E valor,
+                         std::string_view T::*coluna = &T::codigo) {
+  return detail::CodigoDoUltimoValor(
+      valor, N, [&](std::size_t i) { return tabela[i].*coluna; },
+      [&](std::size_t i) { return tabela[i].valor; });
+}
+
+// The value of the last entry whose code (or other column) matches, with ok true; else the
+// first entry's value with ok false.
+template <class T, std::size_t N>
+auto ValorAntigo(bool& ok, const std::array<T, N>& tabela, std::string_view texto,
+                 std::string_view T::*coluna = &T::codigo) {
+  const auto posicao = detail::PosicaoDoCodigo(
+      texto, N, [&](std::size_t i) { return tabela[i].*coluna; }, true);
+  return detail::ValorNaPosicao(ok, posicao, N, [&](std::size_t i) { return tabela[i].valor; });
+}
+
+// ---- Tables --------------------------------------------------------------------------
+
+inline constexpr TTabela<TOrvoTipoImpressao, 6> kTipoImpressao{{
+    {TOrvoTipoImpressao::tiSemGeracao, "0"},
+    {TOrvoTipoImpressao::tiRetrato, "1"},
+    {TOrvoTipoImpressao::tiPaisagem, "2"},
+    {TOrvoTipoImpressao::tiSimplificado, "3"},
+    {TOrvoTipoImpressao::tiNFCe, "4"},
+    {TOrvoTipoImpressao::tiMsgEletronica, "5"},
+}};
+static_assert(EmOrdem(kTipoImpressao));
+
+inline constexpr TTabela<TOrvoTipoAmbiente, 2> kTipoAmbiente{{
+    {TOrvoTipoAmbiente::taProducao, "1"},
+    {TOrvoTipoAmbiente::taHomologacao, "2"},
+}};
+static_assert(EmOrdem(kTipoAmbiente));
+
+inline constexpr TTabela<TOrvoTipoEmissao, 9> kTipoEmissao{{
+    {TOrvoTipoEmissao::teNormal, "1"},
+    {TOrvoTipoEmissao::teContingencia, "2"},
+    {TOrvoTipoEmissao::teSCAN, "3"},
+    {TOrvoTipoEmissao::teDPEC, "4"},
+    {TOrvoTipoEmissao::teFSDA, "5"},
+    {TOrvoTipoEmissao::teSVCAN, "6"},
+    {TOrvoTipoEmissao::teSVCRS, "7"},
+    {TOrvoTipoEmissao::teSVCSP, "8"},
+    {TOrvoTipoEmissao::teOffLine, "9"},
+}};
+static_assert(EmOrdem(kTipoEmissao));
+
+inline constexpr TTabela<TOrvoProcessoEmissao, 5> kProcessoEmissao{{
+    {TOrvoProcessoEmissao::peAplicativoContribuinte, "0"},
+    {TOrvoProcessoEmissao::peAvulsaFisco, "1"},
+    {TOrvoProcessoEmissao::peAvulsaContribuinte, "2"},
+    {TOrvoProcessoEmissao::peContribuinteAplicativoFisco, "3"},
+    {TOrvoProcessoEmissao::peProvedorAssinaturaAutorizacao, "4"},
+}};
+static_assert(EmOrdem(kProcessoEmissao));
+
+inline constexpr TTabela<TModal, 6> kModal{{
+    {TModal::mdRodoviario, "01", "RODOVIÁRIO"},
+    {TModal::mdAereo, "02", "AÉREO"},
+    {TModal::mdAquaviario, "03", "AQUAVIÁRIO"},
+    {TModal::mdFerroviario, "04", "FERROVIÁRIO"},
+    {TModal::mdDutoviario, "05", "DUTOVIÁRIO"},
+    {TModal::mdMultimodal, "06", "MULTIMODAL"},
+}};
+static_assert(EmOrdem(kModal));
+
+inline constexpr TTabela<TIndicador, 2> kIndicador{{
+    {TIndicador::tiSim, "1"},
+    {TIndicador::tiNao, "0"},
+}};
+static_assert(EmOrdem(kIndicador));
+
+inline constexpr TTabela<TIndicadorEx, 3> kIndicadorEx{{
+    {TIndicadorEx::tieNenhum, ""},
+    {TIndicadorEx::tieSim, "1"},
+    {TIndicadorEx::tieNao, "0"},
+}};
+static_assert(EmOrdem(kIndicadorEx));
+
+inline constexpr TTabela<TTipoNFe, 2> kTipoNFe{{
+    {TTipoNFe::tnEntrada, "0"},
+    {TTipoNFe::tnSaida, "1"},
+}};
+static_assert(EmOrdem(kTipoNFe));
+
+inline constexpr TTabela<TOrigemMercadoria, 11> kOrigemMercadoria{{
+    {TOrigemMercadoria::oeNacional, "0"},
+    {TOrigemMercadoria::oeEstrangeiraImportacaoDireta, "1"},
+    {TOrigemMercadoria::oeEstrangeiraAdquiridaBrasil, "2"},
+    {TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior40, "3"},
+    {TOrigemMercadoria::oeNacionalProcessosBasicos, "4"},
+    {TOrigemMercadoria::oeNacionalConteudoImportacaoInferiorIgual40, "5"},
+    {TOrigemMercadoria::oeEstrangeiraImportacaoDiretaSemSimilar, "6"},
+    {TOrigemMercadoria::oeEstrangeiraAdquiridaBrasilSemSimilar, "7"},
+    {TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior70, "8"},
+    {TOrigemMercadoria::oeReservadoParaUsoFuturo, "9"},
+    {TOrigemMercadoria::oeVazio, ""},
+}};
+static_assert(EmOrdem(kOrigemMercadoria));
+
+inline constexpr TTabela<TCSOSNIcms, 11> kCSOSNIcms{{
+    {TCSOSNIcms::csosnVazio, ""},
+    {TCSOSNIcms::csosn101, "101"},
+    {TCSOSNIcms::csosn102, "102"},
+    {TCSOSNIcms::csosn103, "103"},
+    {TCSOSNIcms::csosn201, "201"},
+    {TCSOSNIcms::csosn202, "202"},
+    {TCSOSNIcms::csosn203, "203"},
+    {TCSOSNIcms::csosn300, "300"},
+    {TCSOSNIcms::csosn400, "400"},
+    {TCSOSNIcms::csosn500, "500"},
+    {TCSOSNIcms::csosn900, "900"},
+}};
+static_assert(EmOrdem(kCSOSNIcms));
+
+inline constexpr TTabela<TCSTPis, 33> kCSTPis{{
+    {TCSTPis::pis01, "01"}, {TCSTPis::pis02, "02"}, {TCSTPis::pis03, "03"}, {TCSTPis::pis04, "04"},
+    {TCSTPis::pis05, "05"}, {TCSTPis::pis06, "06"}, {TCSTPis::pis07, "07"}, {TCSTPis::pis08, "08"},
+    {TCSTPis::pis09, "09"}, {TCSTPis::pis49, "49"}, {TCSTPis::pis50, "50"}, {TCSTPis::pis51, "51"},
+    {TCSTPis::pis52, "52"}, {TCSTPis::pis53, "53"}, {TCSTPis::pis54, "54"}, {TCSTPis::pis55, "55"},
+    {TCSTPis::pis56, "56"}, {TCSTPis::pis60, "60"}, {TCSTPis::pis61, "61"}, {TCSTPis::pis62, "62"},
+    {TCSTPis::pis63, "63"}, {TCSTPis::pis64, "64"}, {TCSTPis::pis65, "65"}, {TCSTPis::pis66, "66"},
+    {TCSTPis::pis67, "67"}, {TCSTPis::pis70, "70"}, {TCSTPis::pis71, "71"}, {TCSTPis::pis72, "72"},
+    {TCSTPis::pis73, "73"}, {TCSTPis::pis74, "74"}, {TCSTPis::pis75, "75"}, {TCSTPis::pis98, "98"},
+    {TCSTPis::pis99, "99"},
+}};
+static_assert(EmOrdem(kCSTPis));
+
+inline constexpr TTabela<TCSTCofins, 33> kCSTCofins{{
+    {TCSTCofins::cof01, "01"}, {TCSTCofins::cof02, "02"}, {TCSTCofins::cof03, "03"},
+    {TCSTCofins::cof04, "04"}, {TCSTCofins::cof05, "05"}, {TCSTCofins::cof06, "06"},
+    {TCSTCofins::cof07, "07"}, {TCSTCofins::cof08, "08"}, {TCSTCofins::cof09, "09"},
+    {TCSTCofins::cof49, "49"}, {TCSTCofins::cof50, "50"}, {TCSTCofins::cof51, "51"},
+    {TCSTCofins::cof52, "52"}, {TCSTCofins::cof53, "53"}, {TCSTCofins::cof54, "54"},
+    {TCSTCofins::cof55, "55"}, {TCSTCofins::cof56, "56"}, {TCSTCofins::cof60, "60"},
+    {TCSTCofins::cof61, "61"}, {TCSTCofins::cof62, "62"}, {TCSTCofins::cof63, "63"},
+    {TCSTCofins::cof64, "64"}, {TCSTCofins::cof65, "65"}, {TCSTCofins::cof66, "66"},
+    {TCSTCofins::cof67, "67"}, {TCSTCofins::cof70, "70"}, {TCSTCofins::cof71, "71"},
+    {TCSTCofins::cof72, "72"}, {TCSTCofins::cof73, "73"}, {TCSTCofins::cof74, "74"},
+    {TCSTCofins::cof75, "75"}, {TCSTCofins::cof98, "98"}, {TCSTCofins::cof99, "99"},
+}};
+static_assert(EmOrdem(kCSTCofins));
+
+inline constexpr TTabela<TTipoRodado, 7> kTipoRodado{{
+    {TTipoRodado::trNaoAplicavel, "00"},
+    {TTipoRodado::trTruck, "01"},
+    {TTipoRodado::trToco, "02"},
+    {TTipoRodado::trCavaloMecanico, "03"},
+    {TTipoRodado::trVAN, "04"},
+    {TTipoRodado::trUtilitario, "05"},
+    {TTipoRodado::trOutros, "06"},
+}};
+static_assert(EmOrdem(kTipoRodado));
+
+inline constexpr TTabela<TTipoCarroceria, 6> kTipoCarroceria{{
+    {TTipoCarroceria::tcNaoAplicavel, "00"},
+    {TTipoCarroceria::tcAberta, "01"},
+    {TTipoCarroceria::tcFechada, "02"},
+    {TTipoCarroceria::tcGraneleira, "03"},
+    {TTipoCarroceria::tcPortaContainer, "04"},
+    {TTipoCarroceria::tcSider, "05"},
+}};
+static_assert(EmOrdem(kTipoCarroceria));
+
+inline constexpr TTabela<TtpIntegra, 3> kTpIntegra{{
+    {TtpIntegra::tiNaoInformado, ""},
+    {TtpIntegra::tiPagIntegrado, "1"},
+    {TtpIntegra::tiPagNaoIntegrado, "2"},
+}};
+static_assert(EmOrdem(kTpIntegra));
+
+inline constexpr TTabela<TUnidTransp, 7> kUnidTransp{{
+    {TUnidTransp::utRodoTracao, "1"},
+    {TUnidTransp::utRodoReboque, "2"},
+    {TUnidTransp::utNavio, "3"},
+    {TUnidTransp::utBalsa, "4"},
+    {TUnidTransp::utAeronave, "5"},
+    {TUnidTransp::utVagao, "6"},
+    {TUnidTransp::utOutros, "7"},
+}};
+static_assert(EmOrdem(kUnidTransp));
+
+inline constexpr TTabela<TUnidCarga, 4> kUnidCarga{{
+    {TUnidCarga::ucContainer, "1"},
+    {TUnidCarga::ucULD, "2"},
+    {TUnidCarga::ucPallet, "3"},
+    {TUnidCarga::ucOutros, "4"},
+}};
+static_assert(EmOrdem(kUnidCarga));
+
+inline constexpr TTabela<TtpProp, 3> kTpProp{{
+    {TtpProp::tpTACAgregado, "0"},
+    {TtpProp::tpTACIndependente, "1"},
+    {TtpProp::tpOutros, "2"},
+}};
+static_assert(EmOrdem(kTpProp));
+
+// The description of a unit is its printed abbreviation.
+inline constexpr TTabela<TUnidMed, 6> kUnidMed{{
+    {TUnidMed::uM3, "00", "M3"},
+    {TUnidMed::uKG, "01", "KG"},
+    {TUnidMed::uTON, "02", "TON"},
+    {TUnidMed::uUNIDADE, "03", "UND"},
+    {TUnidMed::uLITROS, "04", "LT"},
+    {TUnidMed::uMMBTU, "05", "MMBTU"},
+}};
+static_assert(EmOrdem(kUnidMed));
+
+inline constexpr TTabela<TTipoNavegacao, 2> kTipoNavegacao{{
+    {TTipoNavegacao::tnInterior, "0"},
+    {TTipoNavegacao::tnCabotagem, "1"},
+}};
+static_assert(EmOrdem(kTipoNavegacao));
+
+inline constexpr TTabela<TindIEDest, 3> kIndIEDest{{
+    {TindIEDest::inContribuinte, "1"},
+    {TindIEDest::inIsento, "2"},
+    {TindIEDest::inNaoContribuinte, "9"},
+}};
+static_assert(EmOrdem(kIndIEDest));
+
+inline constexpr TTabela<TRegTribISSQN, 7> kRegTribISSQN{{
+    {TRegTribISSQN::RTISSMicroempresaMunicipal, "1"},
+    {TRegTribISSQN::RTISSEstimativa, "2"},
+    {TRegTribISSQN::RTISSSociedadeProfissionais, "3"},
+    {TRegTribISSQN::RTISSCooperativa, "4"},
+    {TRegTribISSQN::RTISSMEI, "5"},
+    {TRegTribISSQN::RTISSMEEPP, "6"},
+    {TRegTribISSQN::RTISSNenhum, "0"},
+}};
+static_assert(EmOrdem(kRegTribISSQN));
+
+inline constexpr TTabela<TindIncentivo, 2> kIndIncentivo{{
+    {TindIncentivo::iiSim, "1"},
+    {TindIncentivo::iiNao, "2"},
+}};
+static_assert(EmOrdem(kIndIncentivo));
+
+inline constexpr TTabela<TtpEnteGov, 7> kTpEnteGov{{
+    {TtpEnteGov::tcgNenhum, ""},
+    {TtpEnteGov::tcgUniao, "1"},
+    {TtpEnteGov::tcgEstados, "2"},
+    {TtpEnteGov::tcgDistritoFederal, "3"},
+    {TtpEnteGov::tcgMunicipios, "4"},
+    {TtpEnteGov::tcConsorcioPublico, "5"},
+    {TtpEnteGov::tcComiteGestorIBS, "6"},
+}};
+static_assert(EmOrdem(kTpEnteGov));
+
+inline constexpr TTabela<TtpOperGov, 5> kTpOperGov{{
+    {TtpOperGov::togNenhum, ""},
+    {TtpOperGov::togFornecimento, "1"},
+    {TtpOperGov::togRecebimentoPag, "2"},
+    {TtpOperGov::togFornecimentoPagRealizado, "3"},
+    {TtpOperGov::togRecebimentoPagFornecPosterior, "4"},
+}};
+static_assert(EmOrdem(kTpOperGov));
+
+inline constexpr TTabela<TCSTIBSCBS, 19> kCSTIBSCBS{{
+    {TCSTIBSCBS::cstNenhum, ""}, {TCSTIBSCBS::cst000, "000"}, {TCSTIBSCBS::cst010, "010"},
+    {TCSTIBSCBS::cst011, "011"}, {TCSTIBSCBS::cst200, "200"}, {TCSTIBSCBS::cst220, "220"},
+    {TCSTIBSCBS::cst221, "221"}, {TCSTIBSCBS::cst222, "222"}, {TCSTIBSCBS::cst400, "400"},
+    {TCSTIBSCBS::cst410, "410"}, {TCSTIBSCBS::cst510, "510"}, {TCSTIBSCBS::cst515, "515"},
+    {TCSTIBSCBS::cst550, "550"}, {TCSTIBSCBS::cst620, "620"}, {TCSTIBSCBS::cst800, "800"},
+    {TCSTIBSCBS::cst810, "810"}, {TCSTIBSCBS::cst811, "811"}, {TCSTIBSCBS::cst820, "820"},
+    {TCSTIBSCBS::cst830, "830"},
+}};
+static_assert(EmOrdem(kCSTIBSCBS));
+
+inline constexpr TTabela<TcCredPres, 14> kCCredPres{{
+    {TcCredPres::cpNenhum, ""},
+    {TcCredPres::cp01, "01"},
+    {TcCredPres::cp02, "02"},
+    {TcCredPres::cp03, "03"},
+    {TcCredPres::cp04, "04"},
+    {TcCredPres::cp05, "05"},
+    {TcCredPres::cp06, "06"},
+    {TcCredPres::cp07, "07"},
+    {TcCredPres::cp08, "08"},
+    {TcCredPres::cp09, "09"},
+    {TcCredPres::cp10, "10"},
+    {TcCredPres::cp11, "11"},
+    {TcCredPres::cp12, "12"},
+    {TcCredPres::cp13, "13"},
+}};
+static_assert(EmOrdem(kCCredPres));
+
+inline constexpr TTabela<TIndAceitacao, 2> kIndAceitacao{{
+    {TIndAceitacao::iaNaoAceite, "0"},
+    {TIndAceitacao::iaAceite, "1"},
+}};
+static_assert(EmOrdem(kIndAceitacao));
+
+inline constexpr TTabela<TindRatISSQN, 2> kIndRatISSQN{{
+    {TindRatISSQN::irSim, "S"},
+    {TindRatISSQN::irNao, "N"},
+}};
+static_assert(EmOrdem(kIndRatISSQN));
+
+inline constexpr TTabela<TindRegra, 2> kIndRegra{{
+    {TindRegra::irArredondamento, "A"},
+    {TindRegra::irTruncamento, "T"},
+}};
+static_assert(EmOrdem(kIndRegra));
+
+inline constexpr TTabela<TSituacaoDFe, 4> kSituacaoDFe{{
+    {TSituacaoDFe::snAutorizado, "1"},
+    {TSituacaoDFe::snDenegado, "2"},
+    {TSituacaoDFe::snCancelado, "3"},
+    {TSituacaoDFe::snEncerrado, "4"},
+}};
+static_assert(EmOrdem(kSituacaoDFe));
+
+inline constexpr TTabela<TCodigoMP, 16> kCodigoMP{{
+    {TCodigoMP::mpDinheiro, "01", "Dinheiro"},
+    {TCodigoMP::mpCheque, "02", "Cheque"},
+    {TCodigoMP::mpCartaodeCredito, "03", "Cartão de Crédito"},
+    {TCodigoMP::mpCartaodeDebito, "04", "Cartão de Débito"},
+    {TCodigoMP::mpCreditoLoja, "05", "Crédito Loja"},
+    {TCodigoMP::mpValeAlimentacao, "10", "Vale Alimentação"},
+    {TCodigoMP::mpValeRefeicao, "11", "Vale Refeição"},
+    {TCodigoMP::mpValePresente, "12", "Vale Presente"},
+    {TCodigoMP::mpValeCombustivel, "13", "Vale Combustível"},
+    {TCodigoMP::mpBoletoBancario, "15", "Boleto Bancário"},
+    {TCodigoMP::mpDepositoBancario, "16", "Depósito Bancário"},
+    {TCodigoMP::mpPagamentoInstantaneo, "17", "Pagamento Instantâneo (PIX)"},
+    {TCodigoMP::mpTransfBancario, "18", "Transferência Bancária"},
+    {TCodigoMP::mpProgramaFidelidade, "19", "Programa de Fidelidade"},
+    {TCodigoMP::mpSemPagamento, "90", "Sem Pagamento"},
+    {TCodigoMP::mpOutros, "99", "Outros"},
+}};
+static_assert(EmOrdem(kCodigoMP));
+
+// The regime codes: "3" (normal regime, older code) reads as the normal regime too, and is the
+// code the normal regime is written with.
+inline constexpr TTabela<TRegTrib, 3> kRegTrib{{
+    {TRegTrib::RTRegimeNormal, "0"},
+    {TRegTrib::RTSimplesNacional, "1"},
+    {TRegTrib::RTRegimeNormal, "3"},
+}};
+
+// A CST of ICMS has a code to write and a code to read: the sharing (Part) and passing-on
+// (Rep) situations and the tax due to another state write their plain code but read from a
+// code of their own. The older conversions and the descriptions know only the situations
+// marked as such (the first 25 and the sharing one of CST 20).
+struct TEntradaCSTIcms {
+  TCSTIcms valor;
+  std::string_view tag;
+  std::string_view texto;
+  std::string_view descricao;
+  bool antiga;
+};
+
+inline constexpr std::array<TEntradaCSTIcms, 34> kCSTIcms{{
+    {TCSTIcms::cstVazio, "", "", "VAZIO", true},
+    {TCSTIcms::cst00, "00", "00", "00 - TRIBUTAÇÃO NORMAL DO ICMS", true},
+    {TCSTIcms::cst10, "10", "10", "10 - TRIBUTAÇÃO COM COBRANÇA DO ICMS POR SUBST. TRIBUTÁRIA",
+     true},
+    {TCSTIcms::cst20, "20", "20", "20 - TRIBUTAÇÃO COM REDUÇÃO DE BC DO ICMS", true},
+    {TCSTIcms::cst30, "30", "30",
+     "30 - TRIBUTAÇÃO ISENTA E COM COBRANÇA DO ICMS POR SUBST. TRIBUTÁRIA", true},
+    {TCSTIcms::cst40, "40", "40", "40 - ICMS ISENÇÃO", true},
+    {TCSTIcms::cst41, "41", "41", "41 - ICMS NÃO TRIBUTADO", true},
+    {TCSTIcms::cst45, "45", "45", "45 - ICMS ISENTO, NÃO TRIBUTADO OU DIFERIDO", true},
+    {TCSTIcms::cst50, "50", "50", "50 - ICMS SUSPENSÃO", true},
+    {TCSTIcms::cst51, "51", "51", "51 - ICMS DIFERIDO", true},
+    {TCSTIcms::cst60, "60", "60", "60 - ICMS COBRADO POR SUBSTITUIÇÃO TRIBUTÁRIA", true},
+    {TCSTIcms::cst70, "70", "70",
+     "70 - TRIBUTAÇÃO COM REDUÇÃO DE BC E COBRANÇA DO ICMS POR SUBST. TRIBUTÁRIA", true},
+    {TCSTIcms::cst80, "80", "80",
+     "80 - RESPONSABILIDADE DO RECOLHIMENTO DO ICMS ATRIBUÍDO AO TOMADOR OU 3° POR ST", true},
+    {TCSTIcms::cst81, "81", "81", "81 - ICMS DEVIDO À OUTRA UF", true},
+    {TCSTIcms::cst90, "90", "90", "90 - ICMS OUTROS", true},
+    {TCSTIcms::cstICMSOutraUF, "90", "91",
+     "90 - ICMS DEVIDO A UF DE ORIGEM DA PRESTACAO, QUANDO DIFERENTE DA UF DO EMITENTE", true},
+    {TCSTIcms::cstICMSSN, "SN", "SN", "90 - SIMPLES NACIONAL", true},
+    {TCSTIcms::cstPart10, "10", "10part",
+     "10 - TRIBUTADA E COM COBRANÇA DO ICMS POR SUBSTITUIÇÃO TRIBUTÁRIA - PARTILHA", true},
+    {TCSTIcms::cstPart90, "90", "90part", "90 - OUTROS - PARTILHA", true},
+    {TCSTIcms::cstRep41, "41", "41rep", "41 - NÃO TRIBUTADO - REPASSE", true},
+    {TCSTIcms::cstRep60, "60", "60rep",
+     "60 - COBRADO ANTERIORMENTE POR SUBSTITUIÇÃO TRIBUTÁRIA - REPASSE", true},
+    {TCSTIcms::cst02, "02", "02", "02 - Tributação monofásica própria sobre combustíveis", true},
+    {TCSTIcms::cst15, "15", "15",
+     "15 - Tributação monofásica própria e com responsabilidade pela retenção sobre combustíveis",
+     true},
+    {TCSTIcms::cst53, "53", "53",
+     "53 - Tributação monofásica sobre combustíveis com recolhimento diferido", true},
+    {TCSTIcms::cst61, "61", "61",
+     "61 - Tributação monofásica sobre combustíveis cobrada anteriormente", true},
+    {TCSTIcms::cst01, "01", "01", "", false},
+    {TCSTIcms::cst12, "12", "12", "", false},
+    {TCSTIcms::cst13, "13", "13", "", false},
+    {TCSTIcms::cst14, "14", "14", "", false},
+    {TCSTIcms::cst21, "21", "21", "", false},
+    {TCSTIcms::cst72, "72", "72", "", false},
+    {TCSTIcms::cst73, "73", "73", "", false},
+    {TCSTIcms::cst74, "74", "74", "", false},
+    {TCSTIcms::cstPart20, "20", "20part", "20 - COM REDUÇÃO DE BASE DE CÁLCULO - PARTILHA", true},
+}};
+static_assert(EmOrdem(kCSTIcms));
+
+// The event codes (tpEvento) in value order, with the name that stands for an event type in
+// words (folder names of downloaded events); an empty name where the type has none.
+inline constexpr TTabela<TOrvoTipoEvento, 96> kTipoEvento{{
+    {TOrvoTipoEvento::teNaoMapeado, "-99999", "NaoMapeado"},
+    {TOrvoTipoEvento::teCCe, "110110", "CCe"},
+    {TOrvoTipoEvento::teCancelamento, "110111", "Cancelamento"},
+    {TOrvoTipoEvento::teManifDestConfirmacao, "210200", "ManifDestConfirmacao"},
+    {TOrvoTipoEvento::teManifDestCiencia, "210210", "ManifDestCiencia"},
+    {TOrvoTipoEvento::teManifDestDesconhecimento, "210220", "ManifDestDesconhecimento"},
+    {TOrvoTipoEvento::teManifDestOperNaoRealizada, "210240", "ManifDestOperNaoRealizada"},
+    {TOrvoTipoEvento::teEncerramento, "110112", "Encerramento"},
+    {TOrvoTipoEvento::teEPEC, "110113", "EPEC"},
+    {TOrvoTipoEvento::teInclusaoCondutor, "110114", "InclusaoCondutor"},
+    {TOrvoTipoEvento::teMultiModal, "110160", "MultiModal"},
+    {TOrvoTipoEvento::teRegistroPassagem, "310620", "RegistroPassagem"},
+    {TOrvoTipoEvento::teRegistroPassagemBRId, "510620", "RegistroPassagemBRId"},
+    {TOrvoTipoEvento::teEPECNFe, "110140", "EPECNFe"},
+    {TOrvoTipoEvento::teRegistroCTe, "610600", "RegistroCTe"},
+    {TOrvoTipoEvento::teRegistroPassagemNFeCancelado, "610501", "RegistroPassagemNFeCancelado"},
+    {TOrvoTipoEvento::teRegistroPassagemNFeRFID, "610550", "RegistroPassagemNFeRFID"},
+    {TOrvoTipoEvento::teCTeCancelado, "610601", "CTeCancelado"},
+    {TOrvoTipoEvento::teMDFeCancelado, "610611", "MDFeCancelado"},
+    {TOrvoTipoEvento::teVistoriaSuframa, "990900", "VistoriaSuframa"},
+    {TOrvoTipoEvento::tePedProrrog1, "111500", "PedProrrog1"},
+    {TOrvoTipoEvento::tePedProrrog2, "111501", "PedProrrog2"},
+    {TOrvoTipoEvento::teCanPedProrrog1, "111502", "CanPedProrrog1"},
+    {TOrvoTipoEvento::teCanPedProrrog2, "111503", "CanPedProrrog2"},
+    {TOrvoTipoEvento::teEventoFiscoPP1, "411500", "EventoFiscoPP1"},
+    {TOrvoTipoEvento::teEventoFiscoPP2, "411501", "EventoFiscoPP2"},
+    {TOrvoTipoEvento::teEventoFiscoCPP1, "411502", "EventoFiscoCPP1"},
+    {TOrvoTipoEvento::teEventoFiscoCPP2, "411503", "EventoFiscoCPP2"},
+    {TOrvoTipoEvento::teRegistroPassagemNFe, "610500", "RegistroPassagemNFe"},
+    {TOrvoTipoEvento::teConfInternalizacao, "990910", "ConfInternalizacao"},
+    {TOrvoTipoEvento::teCTeAutorizado, "000000", "CTeAutorizado"},
+    {TOrvoTipoEvento::teMDFeAutorizado, "610610", "MDFeAutorizado"},
+    {TOrvoTipoEvento::tePrestDesacordo, "610110", "PrestDesacordo"},
+    {TOrvoTipoEvento::teGTV, "110170", "GTV"},
+    {TOrvoTipoEvento::teMDFeAutorizado2, "310610", "MDFeAutorizado2"},
+    {TOrvoTipoEvento::teNaoEmbarque, "110115", "NaoEmbarque"},
+    {TOrvoTipoEvento::teMDFeCancelado2, "310611", "MDFeCancelado2"},
+    {TOrvoTipoEvento::teMDFeAutorizadoComCTe, "610614", "MDFeAutorizadoComCTe"},
+    {TOrvoTipoEvento::teRegPasNfeProMDFe, "610510", "RegPasNfeProMDFe"},
+    {TOrvoTipoEvento::teRegPasNfeProMDFeCte, "610514", "RegPasNfeProMDFeCte"},
+    {TOrvoTipoEvento::teRegPasAutMDFeComCte, "610554", "RegPasAutMDFeComCte"},
+    {TOrvoTipoEvento::teCancelamentoMDFeAutComCTe, "610615", "CancelamentoMDFeAutComCTe"},
+    {TOrvoTipoEvento::teAverbacaoExportacao, "790700", "AverbacaoExportacao"},
+    {TOrvoTipoEvento::teAutCteComplementar, "240130", "AutCteComplementar"},
+    {TOrvoTipoEvento::teCancCteComplementar, "240131", "CancCteComplementar"},
+    {TOrvoTipoEvento::teCTeSubstituicao, "240140", "CTeSubstituicao"},
+    {TOrvoTipoEvento::teCTeAnulacao, "240150", "CTeAnulacao"},
+    {TOrvoTipoEvento::teLiberacaoEPEC, "240160", "LiberacaoEPEC"},
+    {TOrvoTipoEvento::teLiberacaoPrazoCanc, "240170", "LiberacaoPrazoCanc"},
+    {TOrvoTipoEvento::teAutorizadoRedespacho, "440130", "AutorizadoRedespacho"},
+    {TOrvoTipoEvento::teautorizadoRedespIntermed, "440140", "AutorizadoRedespIntermed"},
+    {TOrvoTipoEvento::teAutorizadoSubcontratacao, "440150", "AutorizadoSubcontratacao"},
+    {TOrvoTipoEvento::teautorizadoServMultimodal, "440160", "AutorizadoServMultimodal"},
+    {TOrvoTipoEvento::teCancSubst, "110112", "CancelamentoPorSubstituicao"},
+    {TOrvoTipoEvento::teAlteracaoPoltrona, "110116", "AlteracaoPoltrona"},
+    {TOrvoTipoEvento::teComprEntrega, "110180", ""},
+    {TOrvoTipoEvento::teCancComprEntrega, "110181", ""},
+    {TOrvoTipoEvento::teInclusaoDFe, "110115", ""},
+    {TOrvoTipoEvento::teAutorizadoSubstituicao, "240140", ""},
+    {TOrvoTipoEvento::teAutorizadoAjuste, "240150", ""},
+    {TOrvoTipoEvento::teLiberacaoPrazoCancelado, "240170", ""},
+    {TOrvoTipoEvento::tePagamentoOperacao, "110116", ""},
+    {TOrvoTipoEvento::teExcessoBagagem, "110117", "ExcessoBagagem"},
+    {TOrvoTipoEvento::teEncerramentoFisco, "310112", "EncerramentoFisco"},
+    {TOrvoTipoEvento::teComprEntregaNFe, "110130", "ComprEntregaNFe"},
+    {TOrvoTipoEvento::teCancComprEntregaNFe, "110131", "CancComprEntregaNFe"},
+    {TOrvoTipoEvento::teAtorInteressadoNFe, "110150", "AtorInteressadoNFe"},
+    {TOrvoTipoEvento::teComprEntregaCTe, "610130", "ComprEntregaCTe"},
+    {TOrvoTipoEvento::teCancComprEntregaCTe, "610131", "CancComprEntregaCTe"},
+    {TOrvoTipoEvento::teConfirmaServMDFe, "110117", ""},
+    {TOrvoTipoEvento::teAlteracaoPagtoServMDFe, "110118", ""},
+    {TOrvoTipoEvento::teCancPrestDesacordo, "610111", "CancPrestDesacordo"},
+    {TOrvoTipoEvento::teInsucessoEntregaCTe, "110190", "InsucessoEntregaCTe"},
+    {TOrvoTipoEvento::teCancInsucessoEntregaCTe, "110191", "CancInsucessoEntregaCTe"},
+    {TOrvoTipoEvento::teInsucessoEntregaNFe, "110192", ""},
+    {TOrvoTipoEvento::teCancInsucessoEntregaNFe, "110193", ""},
+    {TOrvoTipoEvento::teConcFinanceira, "110750", "ConcFinanceira"},
+    {TOrvoTipoEvento::teCancConcFinanceira, "110751", "CancConcFinanceira"},
+    {TOrvoTipoEvento::teRegistroPassagemMDFe, "510630", "RegistroPassagemMDFe"},
+    {TOrvoTipoEvento::teCancGenerico, "110001", "CancGenerico"},
+    {TOrvoTipoEvento::tePagIntegLibCredPresAdq, "112110", "PagIntegLibCredPresAdq"},
+    {TOrvoTipoEvento::teImporALCZFM, "112120", "ImporALCZFM"},
+    {TOrvoTipoEvento::tePerecPerdaRouboFurtoTranspContratFornec, "112130",
+     "PerecPerdaRouboFurtoTranspContratFornec"},
+    {TOrvoTipoEvento::teFornecNaoRealizPagAntec, "112140", "FornecNaoRealizPagAntec"},
+    {TOrvoTipoEvento::teSolicApropCredPres, "211110", "SolicApropCredPres"},
+    {TOrvoTipoEvento::teDestItemConsPessoal, "211120", "DestItemConsPessoal"},
+    {TOrvoTipoEvento::tePerecPerdaRouboFurtoTranspContratAqu, "211124",
+     "PerecPerdaRouboFurtoTranspContratAqu"},
+    {TOrvoTipoEvento::teAceiteDebitoApuracaoNotaCredito, "211128",
+     "AceiteDebitoApuracaoNotaCredito"},
+    {TOrvoTipoEvento::teImobilizacaoItem, "211130", "ImobilizacaoItem"},
+    {TOrvoTipoEvento::teSolicApropCredCombustivel, "211140", "SolicApropCredCombustivel"},
+    {TOrvoTipoEvento::teSolicApropCredBensServicos, "211150", "SolicApropCredBensServicos"},
+    {TOrvoTipoEvento::teManifPedTransfCredIBSSucessao, "212110", "ManifPedTransfCredIBSSucessao"},
+    {TOrvoTipoEvento::teManifPedTransfCredCBSSucessao, "212120", "ManifPedTransfCredCBSSucessao"},
+    {TOrvoTipoEvento::teAtualizacaoDataPrevisaoEntrega, "112150", "AtualizacaoDataPrevisaoEntrega"},
+    {TOrvoTipoEvento::teVinculoPgto, "110300", "VinculoPagamento"},
+    {TOrvoTipoEvento::teCancVinculoPgto, "110301", "CancVinculoPgto"},
+}};
+static_assert(EmOrdem(kTipoEvento));
+
+// The federative units: abbreviation and IBGE state code.
+struct TEntradaUF {
+  std::string_view sigla;
+  int codigo;
+};
+
+inline constexpr std::array<TEntradaUF, 27> kUFs{{
+    {"RO", 11}, {"AC", 12}, {"AM", 13}, {"RR", 14}, {"PA", 15}, {"AP", 16}, {"TO", 17},
+    {"MA", 21}, {"PI", 22}, {"CE", 23}, {"RN", 24}, {"PB", 25}, {"PE", 26}, {"AL", 27},
+    {"SE", 28}, {"BA", 29}, {"MG", 31}, {"ES", 32}, {"RJ", 33}, {"SP", 35}, {"PR", 41},
+    {"SC", 42}, {"RS", 43}, {"MS", 50}, {"MT", 51}, {"GO", 52}, {"DF", 53},
+}};
+
+// The value names of TSchemaDFe, in value order: distribution replies name schemas by them.
+inline constexpr std::array<std::string_view, 16> kNomesSchemaDFe{
+    "schresNFe",  "schresEvento",     "schprocNFe",        "schprocEventoNFe",
+    "schresCTe",  "schprocCTe",       "schprocCTeOS",      "schprocEventoCTe",
+    "schresMDFe", "schprocMDFe",      "schprocEventoMDFe", "schresBPe",
+    "schprocBPe", "schprocEventoBPe", "schprocGTVe",       "schprocCTeSimp",
+};
+
+}  // namespace orvo::dfe::tabelas

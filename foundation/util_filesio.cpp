@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,34 +76,6 @@ std::vector<Entry> MatchingEntries(std::string_view mascara) {
   }
   ::closedir(dir);
   return out;
-}
-
-// Writes all the bytes to an open descriptor.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-[[noreturn]] void CannotCreate(const std::string& name, int error) {
-  throw rtl::EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(error));
-}
-
-// Appends the bytes under an exclusive lock, so lines of two writers never mix.
-void AppendToFile(const std::string& name, std::string_view bytes) {
-  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) CannotCreate(name, errno);
-  ::flock(fd, LOCK_EX);
-  bool ok = WriteAll(fd, bytes);
-  int error = errno;
-  ::close(fd);
-  if (!ok) CannotCreate(name, error);
 }
 
 bool Contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
@@ -220,7 +191,7 @@ void GravarDadosEmArquivo(std::string_view arquivo, std::string_view dados, bool
   std::string bytes(dados);
   if (quebraDeLinha) bytes += "\r\n";
   if (adicionar && exists)
-    AppendToFile(name, bytes);
+    rtl::AppendFileBytes(name, bytes);
   else
     rtl::SaveFileBytesAtomically(name, bytes);
 }
@@ -235,7 +206,7 @@ void GravarLinhaDeLog(std::string_view arquivo, std::string_view dados, bool mos
     // With the flag the line is plain ASCII already, so it is the same in ANSI.
     std::string line = mostrarControles ? MostrarCaracteresDeControle(dados) : std::string(dados);
     line += "\r\n";
-    AppendToFile(std::string(arquivo), line);
+    rtl::AppendFileBytes(std::string(arquivo), line);
   } catch (...) {
     // The log never stops the work it records.
   }

@@ -1,16 +1,14 @@
 #include "monitor/core/arquivos_comando.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
 
-#include "platform/rtl/exceptions.h"
+#include "foundation/util_filesio.h"
+#include "platform/rtl/string_list.h"
 
 namespace orvo::monitor {
 
@@ -26,24 +24,14 @@ struct Descritor {
   Descritor& operator=(const Descritor&) = delete;
 };
 
-bool IgualSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
+struct Partes {
+  std::string pasta, nome, extensao;
+  explicit Partes(std::string_view caminho) {
+    orvo::foundation::SepararCaminhoDoArquivo(caminho, pasta, nome, extensao);
   }
-  return true;
-}
+};
 
 }  // namespace
-
-void ApagarArquivoComando(const std::string& caminho) {
-  if (caminho.empty()) return;
-  if (unlink(caminho.c_str()) == 0 || errno == ENOENT) return;
-  throw std::runtime_error("Erro ao apagar: " + caminho);
-}
 
 bool RenomearSemSubstituir(const std::string& de, const std::string& para) {
   if (renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -54,27 +42,9 @@ bool RenomearSemSubstituir(const std::string& de, const std::string& para) {
   return true;
 }
 
-void AcrescentarAoArquivo(const std::string& caminho, std::string_view bytes, bool quebra_linha,
-                          bool sincronizar) {
-  if (caminho.empty()) return;
-  Descritor f(open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  auto falha = [&caminho](int erro) {
-    return orvo::rtl::EFCreateError("Cannot create file \"" + caminho + "\". " + std::strerror(erro));
-  };
-  if (f.fd < 0) throw falha(errno);
-  // Empty bytes only create the file when it is missing.
-  std::string dados(bytes);
-  if (!dados.empty() && quebra_linha) dados += "\r\n";
-  size_t feito = 0;
-  while (feito < dados.size()) {
-    const ssize_t n = write(f.fd, dados.data() + feito, dados.size() - feito);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw falha(errno);
-    }
-    feito += static_cast<size_t>(n);
-  }
-  if (sincronizar && fsync(f.fd) != 0) throw falha(errno);
+void SincronizarArquivo(const std::string& caminho) {
+  Descritor f(open(caminho.c_str(), O_RDONLY | O_CLOEXEC));
+  if (f.fd >= 0) fsync(f.fd);
 }
 
 void SincronizarPastaDe(const std::string& caminho) {
@@ -83,21 +53,14 @@ void SincronizarPastaDe(const std::string& caminho) {
   if (d.fd >= 0) fsync(d.fd);
 }
 
-std::string ProcurarIgnorandoCaixa(const std::string& pasta, std::string_view nome) {
-  const std::string exato = pasta + std::string(nome);
-  struct stat st {};
-  if (lstat(exato.c_str(), &st) == 0) return exato;
-  DIR* dir = opendir(pasta.empty() ? "." : pasta.c_str());
-  if (!dir) return std::string();
-  std::string achado;
-  while (dirent* e = readdir(dir)) {
-    if (IgualSemCaixa(e->d_name, nome)) {
-      achado = pasta + e->d_name;
-      break;
-    }
+std::string PrimeiroArquivoDaMascara(std::string_view mascara) {
+  orvo::rtl::TStringList achados;
+  orvo::foundation::ListarArquivosDaMascara(mascara, achados, true);
+  for (const std::string& caminho : achados) {
+    struct stat st {};
+    if (stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return caminho;
   }
-  closedir(dir);
-  return achado;
+  return std::string();
 }
 
 bool AbertoParaEscrita(const std::string& caminho) {
@@ -111,20 +74,13 @@ bool AbertoParaEscrita(const std::string& caminho) {
   return errno == EAGAIN || errno == EBUSY;
 }
 
-std::string PastaDe(std::string_view caminho) {
-  const size_t barra = caminho.rfind('/');
-  return barra == std::string_view::npos ? std::string() : std::string(caminho.substr(0, barra + 1));
-}
+std::string PastaDe(std::string_view caminho) { return Partes(caminho).pasta; }
 
 std::string NomeDe(std::string_view caminho) {
-  const size_t barra = caminho.rfind('/');
-  return std::string(barra == std::string_view::npos ? caminho : caminho.substr(barra + 1));
+  Partes p(caminho);
+  return p.nome + p.extensao;
 }
 
-std::string ExtensaoDe(std::string_view caminho) {
-  const std::string nome = NomeDe(caminho);
-  const size_t ponto = nome.rfind('.');
-  return ponto == std::string::npos ? std::string() : nome.substr(ponto);
-}
+std::string ExtensaoDe(std::string_view caminho) { return Partes(caminho).extensao; }
 
 }  // namespace orvo::monitor

@@ -9,12 +9,12 @@
 //   answer file is never seen half-written; only then is the ".processando" file removed;
 // - at the next start a ".processando" file left behind is answered "Erro: Timeout" and its
 //   text written to the command log; it is not run again.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <stdexcept>
 
+#include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "platform/rtl/date_time.h"
@@ -50,13 +50,6 @@ bool ComecaSemCaixa(std::string_view texto, std::string_view prefixo) {
          orvo::rtl::SameText(texto.substr(0, prefixo.size()), prefixo);
 }
 
-bool ArquivoComum(const std::string& pasta, const dirent* e) {
-  if (e->d_type == DT_REG) return true;
-  if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) return false;
-  struct stat st {};
-  return stat((pasta + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Objects whose answer the router writes behind "OK: ".
 bool RespostaComOK(const std::string& objeto) {
   return objeto == "NFE" || objeto == "CTE" || objeto == "MDFE" || objeto == "BAL" || objeto == "ETQ";
@@ -85,7 +78,7 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
       Processar();
       if (!FArqEmProcessamento.empty()) {
         // The answer is in place: the held command file has served its purpose.
-        ApagarArquivoComando(FArqEmProcessamento);
+        orvo::foundation::ApagarArquivoComEspera(FArqEmProcessamento, 2000);
         FArqEmProcessamento.clear();
       }
     } else {
@@ -99,28 +92,23 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
 
 // Looks for a command file; when one is found, sets the command, answer and ".tmp" paths.
 bool TfrmOrvoNfeMonitor::ProcurarComando() {
-  std::string pasta = PastaDe(ArqEntOrig);
-  DIR* dir = opendir(pasta.empty() ? "." : pasta.c_str());
-  if (!dir) return false;
-  const std::string base = NomeBase(ArqEntOrig), extensao = ExtensaoDe(ArqEntOrig);
+  const std::string pasta = PastaDe(ArqEntOrig);
   std::string achado;
-  while (dirent* e = readdir(dir)) {
-    const std::string_view nome = e->d_name;
-    if (nome == "." || nome == "..") continue;
-    if (MonitorarPasta) {
-      if (nome.ends_with(kSufixoEmProcessamento) || !ArquivoComum(pasta, e)) continue;
-    } else {
-      // Linux names are case-sensitive; the point-of-sale program may write ENTNFE.TXT or
-      // entnfe_12.txt alike, so the name is matched without regard to case.
-      if (nome.size() < base.size() + extensao.size() || !ComecaSemCaixa(nome, base) ||
-          !orvo::rtl::SameText(nome.substr(nome.size() - extensao.size()), extensao) ||
-          !ArquivoComum(pasta, e))
+  if (MonitorarPasta) {
+    orvo::rtl::TStringList entradas;
+    orvo::foundation::ListarArquivosDaMascara(pasta + "*", entradas, false);
+    for (const std::string& nome : entradas) {
+      struct stat st {};
+      if (nome.ends_with(kSufixoEmProcessamento) || stat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         continue;
+      achado = nome;
+      break;
     }
-    achado = nome;
-    break;
+  } else {
+    // Linux names are case-sensitive; the point-of-sale program may write ENTNFE.TXT or
+    // entnfe_12.txt alike, so the mask matches without regard to case.
+    achado = NomeDe(PrimeiroArquivoDaMascara(pasta + NomeBase(ArqEntOrig) + "*" + ExtensaoDe(ArqEntOrig)));
   }
-  closedir(dir);
   if (achado.empty()) return false;
   ArqEntTXT = pasta + achado;
   DefinirArquivosDeResposta(achado);
@@ -215,10 +203,11 @@ void TfrmOrvoNfeMonitor::Processar() {
 
 void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta) {
   if (Controles.rbTXT) {
-    ApagarArquivoComando(ArqSaiTMP);
+    orvo::foundation::ApagarArquivoComEspera(ArqSaiTMP, 1000);
     // An answer the calling program has not taken yet stays ahead of the new one.
     if (!ArqSaiTXT.empty() && std::filesystem::exists(ArqSaiTXT)) RenomearSemSubstituir(ArqSaiTXT, ArqSaiTMP);
-    AcrescentarAoArquivo(ArqSaiTMP, Ansi(resposta), true, true);
+    orvo::foundation::GravarDadosEmArquivo(ArqSaiTMP, Ansi(resposta), true, false, true);
+    SincronizarArquivo(ArqSaiTMP);
     RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT);
     SincronizarPastaDe(ArqSaiTXT);
   }
@@ -232,17 +221,18 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
 }
 
 void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) {
-  AcrescentarAoArquivo(ArqLogTXT, Ansi(texto), true, false);
+  orvo::foundation::GravarDadosEmArquivo(ArqLogTXT, Ansi(texto), true, false, true);
 }
 
 bool TfrmOrvoNfeMonitor::DescartarComandoPendente() {
   if (ArqEntTXT.empty()) return false;
-  const std::string pendente = ProcurarIgnorandoCaixa(PastaDe(ArqEntTXT), NomeDe(ArqEntTXT));
+  const std::string pendente = PrimeiroArquivoDaMascara(ArqEntTXT);
   if (pendente.empty()) return false;
   ArqEntTXT = pendente;
-  ApagarArquivoComando(ArqEntTXT);
-  ApagarArquivoComando(ArqSaiTMP);
-  AcrescentarAoArquivo(ArqSaiTMP, "Erro: Timeout", true, true);
+  orvo::foundation::ApagarArquivoComEspera(ArqEntTXT, 1000);
+  orvo::foundation::ApagarArquivoComEspera(ArqSaiTMP, 1000);
+  orvo::foundation::SobrescreverArquivo(ArqSaiTMP, "Erro: Timeout\r\n", false);
+  SincronizarArquivo(ArqSaiTMP);
   if (!std::filesystem::exists(ArqSaiTMP)) return false;
   const bool posto = RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT);
   SincronizarPastaDe(ArqSaiTXT);

@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
+
+#include "platform/rtl/main_loop.h"
 
 namespace orvo::monitor {
 
@@ -162,7 +165,31 @@ void TEventLoop::RunDueTimers() {
   }
 }
 
+// Calls posted with RunOnMainThread wait on their own queue; a helper thread watches it and
+// wakes the loop, then waits until the loop has run them.
+void TEventLoop::BridgeMainThreadCalls(const std::stop_token& stop) {
+  while (!stop.stop_requested()) {
+    if (!orvo::rtl::WaitForMainThreadCalls(std::chrono::milliseconds(100))) continue;
+    Wake();
+    std::unique_lock lock(FBridgeMutex);
+    FBridgeCv.wait_for(lock, std::chrono::milliseconds(100), [&] { return FBridgeServed || stop.stop_requested(); });
+    FBridgeServed = false;
+  }
+}
+
+void TEventLoop::RunMainThreadCalls() {
+  Call([] { orvo::rtl::ProcessMainThreadCalls(); });
+  {
+    std::lock_guard lock(FBridgeMutex);
+    FBridgeServed = true;
+  }
+  FBridgeCv.notify_all();
+}
+
 void TEventLoop::Run() {
+  const bool main_thread = orvo::rtl::IsMainThread();
+  std::jthread bridge;
+  if (main_thread) bridge = std::jthread([this](std::stop_token stop) { BridgeMainThreadCalls(stop); });
   epoll_event events[16];
   while (!Terminated()) {
     int timeout_ms = -1;
@@ -193,6 +220,7 @@ void TEventLoop::Run() {
         Call(h);
       }
     }
+    if (main_thread && !Terminated()) RunMainThreadCalls();
     RunPosted();
     RunDueTimers();
   }

@@ -1,14 +1,17 @@
 // monitor/core/event_loop.h — the monitor's main loop: one thread runs every timer tick,
 // every piece of work posted from other threads and every file-descriptor event, one at a
-// time, so a command is never interrupted by another piece of the shell.
+// time, so a command is never interrupted by another piece of the shell. Run on the main
+// thread, it also runs the calls other threads make through orvo::rtl::RunOnMainThread.
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 namespace orvo::monitor {
@@ -56,6 +59,8 @@ class TEventLoop {
 
  private:
   void Call(const Handler& handler);
+  void RunMainThreadCalls();
+  void BridgeMainThreadCalls(const std::stop_token& stop);
   void Wake();
   void RunDueTimers();
   void RunPosted();
@@ -75,6 +80,9 @@ class TEventLoop {
   mutable std::mutex FMutex;  // guards FPosted and FTerminated
   std::deque<Handler> FPosted;
   bool FTerminated = false;
+  std::mutex FBridgeMutex;  // guards FBridgeServed
+  std::condition_variable FBridgeCv;
+  bool FBridgeServed = false;
 };
 
 }  // namespace orvo::monitor

@@ -1,5 +1,7 @@
 #include "monitor/core/event_loop.h"
 
+#include "platform/rtl/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -52,6 +54,24 @@ TEST(TEventLoop, TerminateBeforeRunReturnsAtOnce) {
   loop.Terminate();
   loop.Run();
   EXPECT_FALSE(rodou);
+}
+
+}  // namespace
+}  // namespace orvo::monitor
+
+namespace orvo::monitor {
+namespace {
+
+TEST(TEventLoop, RunsTheCallsOtherThreadsMakeOnTheMainThread) {
+  TEventLoop loop;
+  std::thread::id onde;
+  std::thread outra([&] {
+    orvo::rtl::RunOnMainThread([&] { onde = std::this_thread::get_id(); });
+    loop.Terminate();
+  });
+  loop.Run();
+  outra.join();
+  EXPECT_EQ(onde, std::this_thread::get_id());
 }
 
 }  // namespace

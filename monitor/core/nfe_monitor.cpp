@@ -2,7 +2,6 @@
 // timer and the folder watch.
 #include "monitor/core/nfe_monitor.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/ini_files.h"
@@ -72,9 +72,9 @@ void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
   AdicionarAoPainel(e.what());
   if (Controles.cbLog) {
     try {
-      AcrescentarAoArquivo(ArqLogTXT, orvo::rtl::EncodeTextFile(std::string("Exception: ") + e.what(),
-                                                                 orvo::rtl::TTextEncoding::Cp1252),
-                           true, false);
+      orvo::foundation::GravarDadosEmArquivo(
+          ArqLogTXT, orvo::rtl::EncodeTextFile(std::string("Exception: ") + e.what(), orvo::rtl::TTextEncoding::Cp1252),
+          true, false, true);
     } catch (const std::exception&) {
       // The log itself cannot be written: the answer pane already holds the message.
     }
@@ -205,8 +205,7 @@ void TfrmOrvoNfeMonitor::LerIni() {
 }
 
 void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {
-  const std::string antiga = ProcurarIgnorandoCaixa(PastaDoPrograma(), orvo::rtl::Trim(Controles.edSaiTXT));
-  if (!antiga.empty()) ApagarArquivoComando(antiga);
+  orvo::foundation::ApagarArquivosDaMascara(PastaDoPrograma() + orvo::rtl::Trim(Controles.edSaiTXT), true);
 }
 
 // A command file renamed for processing and still there at start-up belongs to a run that
@@ -216,15 +215,8 @@ void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {
 void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   std::string pasta = PastaDe(ArqEntOrig);
   if (pasta.empty()) pasta = PastaDoPrograma();
-  std::vector<std::string> retidos;
-  if (DIR* dir = opendir(pasta.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      const std::string nome = e->d_name;
-      if (nome.size() > kSufixoEmProcessamento.size() && nome.ends_with(kSufixoEmProcessamento))
-        retidos.push_back(nome);
-    }
-    closedir(dir);
-  }
+  orvo::rtl::TStringList retidos;
+  orvo::foundation::ListarArquivosDaMascara(pasta + "*" + std::string(kSufixoEmProcessamento), retidos, false);
   for (const std::string& retido : retidos) {
     const std::string caminho = pasta + retido;
     const std::string nome_comando = retido.substr(0, retido.size() - kSufixoEmProcessamento.size());
@@ -239,7 +231,7 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
       texto.LoadFromFile(caminho);
       EscreverResposta(orvo::rtl::Trim(texto.Text()), "Erro: Timeout");
     }
-    ApagarArquivoComando(caminho);
+    orvo::foundation::ApagarArquivoComEspera(caminho, 1000);
     SincronizarPastaDe(caminho);
   }
 }

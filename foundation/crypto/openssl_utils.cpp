@@ -207,9 +207,10 @@ constexpr Named kAlgorithms[] = {{"algMD2", "md2"},       {"algMD4", "md4"},   {
                                  {"algRMD160", "rmd160"}, {"algSHA", "sha"},   {"algSHA1", "sha1"},
                                  {"algSHA256", "sha256"}, {"algSHA512", "sha512"}};
 
+// Both Triple DES values are DES-EDE3-CBC, which OpenSSL does not know as "3des".
 constexpr Named kCiphers[] = {
-    {"cphRC4", "rc4"},                 {"cphDES_CBC", "des-cbc"},         {"cphDES_EDE3_CBC", "3des"},
-    {"chp3DES", "3des"},               {"chpAES_128_CBC", "aes-128-cbc"}, {"chpAES_192_CBC", "aes-192-cbc"},
+    {"cphRC4", "rc4"},                 {"cphDES_CBC", "des-cbc"},         {"cphDES_EDE3_CBC", "des-ede3-cbc"},
+    {"chp3DES", "des-ede3-cbc"},               {"chpAES_128_CBC", "aes-128-cbc"}, {"chpAES_192_CBC", "aes-192-cbc"},
     {"chpAES_256_CBC", "aes-256-cbc"}, {"chpAES_128_CTR", "aes-128-ctr"}, {"chpAES_192_CTR", "aes-192-ctr"},
     {"chpAES_256_CTR", "aes-256-ctr"}, {"chpAES_128_ECB", "aes-128-ecb"}, {"chpAES_192_ECB", "aes-192-ecb"},
     {"chpAES_256_ECB", "aes-256-ecb"}, {"chpAES_128_GCM", "aes-128-gcm"}, {"chpAES_192_GCM", "aes-192-gcm"},

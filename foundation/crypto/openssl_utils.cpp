@@ -285,12 +285,19 @@ std::string pem_out(Write write) {
 // PKCS#12 files of older programs are encrypted with RC2 or similar, which OpenSSL 3 keeps in its legacy
 // provider. It is loaded, once and for the rest of the process, only when such a file has to be opened;
 // the default provider is loaded with it so that loading the legacy one does not hide the default one.
+// Both are let go when the program ends, before the library cleans up.
+struct LegacyProviders {
+  OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+  OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+  ~LegacyProviders() {
+    if (legacy) OSSL_PROVIDER_unload(legacy);
+    if (standard) OSSL_PROVIDER_unload(standard);
+  }
+};
+
 bool load_legacy_provider() {
-  static const bool loaded = [] {
-    OSSL_PROVIDER_load(nullptr, "default");
-    return OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
-  }();
-  return loaded;
+  static const LegacyProviders providers;
+  return providers.legacy != nullptr;
 }
 
 bool legacy_provider_loaded() { return OSSL_PROVIDER_available(nullptr, "legacy") == 1; }

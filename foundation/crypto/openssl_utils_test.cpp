@@ -442,20 +442,20 @@ TEST(OpenSSLLoad, LegacyEncryptedPkcs12Files) {
   }
 }
 
+// Whether a modern PKCS#12 leaves the legacy provider out and a legacy one brings it in.
+static bool LegacyProviderFollowsTheFiles(const fs::path& vectors) {
+  TOrvoOpenSSLUtils ssl;
+  ssl.LoadPFXFromFile((vectors / "novo_test_certificate.pfx").string(), "nfephp");
+  const bool before = OSSL_PROVIDER_available(nullptr, "legacy") == 1;
+  ssl.LoadPFXFromFile((vectors / "test_certificate.pfx").string(), "nfephp");
+  return !before && OSSL_PROVIDER_available(nullptr, "legacy") == 1;
+}
+
 // The legacy provider stays out of the process until a PKCS#12 file needs it (checked in a fresh process).
 TEST(OpenSSLLoad, LegacyProviderIsLoadedOnlyWhenNeeded) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const fs::path vectors = orvo::testing::SharedDataDir() / "signing-vectors/nfephp-testcert";
-  EXPECT_EXIT(
-      {
-        TOrvoOpenSSLUtils ssl;
-        ssl.LoadPFXFromFile((vectors / "novo_test_certificate.pfx").string(), "nfephp");
-        const bool before = OSSL_PROVIDER_available(nullptr, "legacy") == 1;
-        ssl.LoadPFXFromFile((vectors / "test_certificate.pfx").string(), "nfephp");
-        const bool after = OSSL_PROVIDER_available(nullptr, "legacy") == 1;
-        std::exit(!before && after ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(LegacyProviderFollowsTheFiles(vectors) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(OpenSSLLoad, KeyFailuresKeepTheOtherHandles) {

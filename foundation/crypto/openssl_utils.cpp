@@ -223,9 +223,18 @@ const Named& named(const Named* table, size_t size, size_t index) {
   return table[index];
 }
 
+bool load_legacy_provider();
+bool legacy_provider_loaded();
+
+// Older algorithms (MD4, RC4, single DES, RC2) live in OpenSSL's legacy provider, which is loaded the
+// first time one of them is asked for.
 MdPtr fetch_digest(TOrvoOpenSSLAlgorithm algorithm) {
   const Named& n = named(kAlgorithms, std::size(kAlgorithms), algorithm);
   MdPtr md(EVP_MD_fetch(nullptr, n.openssl, nullptr));
+  if (!md && !legacy_provider_loaded() && load_legacy_provider()) {
+    ERR_clear_error();
+    md.reset(EVP_MD_fetch(nullptr, n.openssl, nullptr));
+  }
   if (!md) {
     ERR_clear_error();
     fail(std::string("Algorithm ") + n.value + " not found in OpenSSL");
@@ -236,6 +245,10 @@ MdPtr fetch_digest(TOrvoOpenSSLAlgorithm algorithm) {
 CipherPtr fetch_cipher(TOrvoOpenSSLCipher cipher) {
   const Named& n = named(kCiphers, std::size(kCiphers), cipher);
   CipherPtr c(EVP_CIPHER_fetch(nullptr, n.openssl, nullptr));
+  if (!c && !legacy_provider_loaded() && load_legacy_provider()) {
+    ERR_clear_error();
+    c.reset(EVP_CIPHER_fetch(nullptr, n.openssl, nullptr));
+  }
   if (!c) {
     ERR_clear_error();
     fail(std::string("Cipher ") + n.value + " not found in OpenSSL");

@@ -165,6 +165,18 @@ TEST(OpenSSLDigest, PublishedVectorsInEachTextForm) {
   EXPECT_EQ(ssl.MD5FromString("abc"), "900150983CD24FB0D6963F7D28E17F72");
 }
 
+// MD4 lives in OpenSSL's legacy provider, which is brought in when the digest is asked for.
+TEST(OpenSSLDigest, LegacyDigestLoadsTheLegacyProviderOnDemand) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TOrvoOpenSSLUtils ssl;
+        bool ok = ssl.CalcHashFromString("abc", algMD4, sttHexa, false) == "A448017AAF21D8525FC10AE87AA6729D";
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(OpenSSLDigest, UnknownDigestNamesTheEnumerationValue) {
   TOrvoOpenSSLUtils ssl;
   EXPECT_EQ(ExceptionText([&] { ssl.CalcHashFromString("x", algSHA, sttHexa, false); }),

@@ -201,12 +201,12 @@ std::string ApplyTlsSettings(ssl_ctx_st* ctx, const TlsSettings& s, TlsRole role
   if (!s.credential.empty()) {
     Identity id;
     if (std::string err = LoadIdentity(s.credential, id); !err.empty()) return err;
+    if (id.certificate && id.key && X509_check_private_key(id.certificate.get(), id.key.get()) != 1)
+      return "the private key does not match the certificate: " + OpenSslErrorText();
     if (id.certificate && SSL_CTX_use_certificate(ctx, id.certificate.get()) != 1)
       return "cannot use the certificate: " + OpenSslErrorText();
     if (id.key && SSL_CTX_use_PrivateKey(ctx, id.key.get()) != 1)
       return "cannot use the private key: " + OpenSslErrorText();
-    if (id.certificate && id.key && SSL_CTX_check_private_key(ctx) != 1)
-      return "the private key does not match the certificate: " + OpenSslErrorText();
     if (id.chain) {
       for (int i = 0; i < sk_X509_num(id.chain.get()); ++i) {
         if (SSL_CTX_add1_chain_cert(ctx, sk_X509_value(id.chain.get(), i)) != 1)

@@ -290,6 +290,8 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &x);
 
   if (OnTrace) {
+    if (!options.tls.verify_peer && request.url.compare(0, 8, "https://") == 0)
+      OnTrace(HttpTraceKind::Info, "Server certificate verification is turned off\n");
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, OnDebug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &x);

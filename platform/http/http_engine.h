@@ -73,7 +73,8 @@ class HttpEngine {
   HttpEngine& operator=(const HttpEngine&) = delete;
 
   HttpOptions options;
-  // Sees the exchange as it goes: library notes, header blocks sent and received (Authorization and
+  // Sees the exchange as it goes: library notes (among them a warning when an https exchange runs
+  // without checking the server's certificate), header blocks sent and received (Authorization and
   // Proxy-Authorization values masked) and body bytes.
   std::function<void(HttpTraceKind kind, std::string_view text)> OnTrace;
 

@@ -145,6 +145,9 @@ TEST(HttpEngine, FailuresGiveTheWindowsSocketNumbers) {
   CannedResponse drop;
   drop.drop = true;
   server.Route("/derruba", drop);
+  CannedResponse slow = CannedResponse::Text("tarde demais");
+  slow.delay_ms = 5000;
+  server.Route("/lento", slow);
   net::TcpSocket probe;
   ASSERT_TRUE(probe.Bind("127.0.0.1", 0));
   const std::string closed_url = "http://127.0.0.1:" + std::to_string(probe.LocalPort()) + "/";
@@ -159,6 +162,7 @@ TEST(HttpEngine, FailuresGiveTheWindowsSocketNumbers) {
     const char* description;
   } cases[] = {
       {"silent server", server.Url(LoopbackPort::Http, "/mudo"), 10060, "Connection timed out"},
+      {"slow server", server.Url(LoopbackPort::Http, "/lento"), 10060, "Connection timed out"},
       {"nobody listening", closed_url, 10061, "Connection refused"},
       {"unknown host", unknown_url, 11001, "Host not found"},
       {"connection dropped", server.Url(LoopbackPort::Http, "/derruba"), 10054, "Connection reset by peer"},
@@ -192,8 +196,13 @@ TEST(HttpEngine, ServerCertificateIsVerifiedUnlessTurnedOff) {
     HttpEngine engine;
     engine.options.tls.verify_peer = c.verify;
     engine.options.tls.ca_file = c.ca_file;
+    std::string notes;
+    engine.OnTrace = [&](HttpTraceKind kind, std::string_view text) {
+      if (kind == HttpTraceKind::Info) notes.append(text);
+    };
     HttpResponse r = engine.Execute(Request("GET", server.Url(LoopbackPort::Https, "/", c.host)));
     EXPECT_EQ(r.error, c.error) << c.name << ": " << r.error_description << " / " << r.error_detail;
+    EXPECT_EQ(notes.find("verification is turned off") != std::string::npos, !c.verify) << c.name;
     if (c.error == 0) {
       EXPECT_EQ(r.body, "seguro") << c.name;
     }

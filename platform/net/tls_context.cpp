@@ -9,7 +9,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 namespace orvo::net {
 namespace {
@@ -49,12 +48,17 @@ bool IsPem(const std::string& bytes) { return bytes.find("-----BEGIN") != std::s
 
 // PKCS#12 files made with older tools use RC2 or 3DES, which OpenSSL 3 keeps in its legacy provider;
 // it is loaded (beside the default one) only when such a file shows up.
+// Both stay loaded until the program ends.
 void LoadLegacyProvider() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER_load(nullptr, "default");
-  });
+  struct Providers {
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+    ~Providers() {
+      if (legacy) OSSL_PROVIDER_unload(legacy);
+      if (standard) OSSL_PROVIDER_unload(standard);
+    }
+  };
+  static Providers providers;
 }
 
 std::string ParsePkcs12(const std::string& der, const std::string& password, Identity& id) {

@@ -1,0 +1,188 @@
+// platform/report/canvas.cpp — text through pango, shapes and pictures through cairo.
+#include "platform/report/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/report/bitmap.h"
+
+namespace orvo::report {
+namespace {
+
+// pango sizes are in points; at resolution 96 one point is 96/72 units, as on the page.
+constexpr double kPangoResolution = kUnitsPerInch;
+
+// The thread's pango context, made once. Hinting is off so that a text has the same width on a
+// PDF page, a 300-dpi PNG and in measurement.
+PangoContext* measuring_context() {
+  struct Holder {
+    PangoContext* ctx;
+    Holder() {
+      PangoFontMap* map = pango_cairo_font_map_get_default();
+      ctx = pango_font_map_create_context(map);
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+      cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+      pango_cairo_context_set_font_options(ctx, options);
+      cairo_font_options_destroy(options);
+      pango_cairo_context_set_resolution(ctx, kPangoResolution);
+      pango_context_set_round_glyph_positions(ctx, FALSE);
+    }
+    ~Holder() { g_object_unref(ctx); }
+  };
+  thread_local Holder holder;
+  return holder.ctx;
+}
+
+double from_pango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
+
+void set_dash(cairo_t* cr, PenStyle style, double width) {
+  const double w = std::max(width, 1.0);
+  if (style == PenStyle::Dot) {
+    const double dashes[] = {w, 2 * w};
+    cairo_set_dash(cr, dashes, 2, 0);
+  } else if (style == PenStyle::Dash) {
+    const double dashes[] = {4 * w, 2 * w};
+    cairo_set_dash(cr, dashes, 2, 0);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+}
+
+}  // namespace
+
+void SetSourceColor(cairo_t* cr, TColor color) {
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+}
+
+TextLayout::TextLayout(const Font& font, std::string_view text, double wrap_width, Alignment align,
+                       bool single_line)
+    : layout_(pango_layout_new(measuring_context())) {
+  PangoFontDescription* desc = pango_font_description_new();
+  const std::string family = MapFontFamily(font.Name);
+  pango_font_description_set_family(desc, family.c_str());
+  pango_font_description_set_size(desc, static_cast<int>(std::lround(std::max(font.Size, 1.0) * PANGO_SCALE)));
+  pango_font_description_set_weight(desc, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout_, desc);
+  pango_font_description_free(desc);
+  if (font.Underline) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  pango_layout_set_single_paragraph_mode(layout_, single_line);
+  if (wrap_width > 0) {
+    pango_layout_set_width(layout_, static_cast<int>(wrap_width * PANGO_SCALE));
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    switch (align) {
+      case Alignment::Right: pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT); break;
+      case Alignment::Center: pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER); break;
+      case Alignment::Justify: pango_layout_set_justify(layout_, TRUE); break;
+      case Alignment::Left: break;
+    }
+  }
+  // Text inside the program is valid UTF-8; pango refuses anything else, so such bytes show as
+  // replacement marks instead of an empty text.
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    pango_layout_set_text(layout_, valid, -1);
+    g_free(valid);
+  }
+}
+
+TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+double TextLayout::Width() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  return from_pango(logical.width);
+}
+
+double TextLayout::Height() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  return from_pango(logical.height);
+}
+
+int TextLayout::LineCount() const { return pango_layout_get_line_count(layout_); }
+
+double TextLayout::WholeLinesHeight(double height) const {
+  double bottom = 0;
+  PangoLayoutIter* it = pango_layout_get_iter(layout_);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    const double line_bottom = from_pango(logical.y + logical.height);
+    if (line_bottom > height + 0.01) break;
+    bottom = line_bottom;
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  return bottom;
+}
+
+void Canvas::FillRect(double x, double y, double w, double h, TColor color) {
+  if (color == clNone || w <= 0 || h <= 0) return;
+  SetSourceColor(cr_, color);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2, double width, TColor color, PenStyle style) {
+  if (style == PenStyle::Clear || width <= 0 || color == clNone) return;
+  SetSourceColor(cr_, color);
+  cairo_set_line_width(cr_, width);
+  set_dash(cr_, style, width);
+  cairo_move_to(cr_, x1, y1);
+  cairo_line_to(cr_, x2, y2);
+  cairo_stroke(cr_);
+}
+
+void Canvas::Frame(double x, double y, double w, double h, double width, TColor color, PenStyle style) {
+  if (style == PenStyle::Clear || width <= 0 || color == clNone) return;
+  SetSourceColor(cr_, color);
+  cairo_set_line_width(cr_, width);
+  set_dash(cr_, style, width);
+  // The pen lies inside the frame's box.
+  cairo_rectangle(cr_, x + width / 2, y + width / 2, std::max(w - width, 0.0), std::max(h - width, 0.0));
+  cairo_stroke(cr_);
+}
+
+void Canvas::Text(const TextLayout& layout, double x, double y, TColor color) {
+  SetSourceColor(cr_, color);
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, layout.get());
+}
+
+void Canvas::Picture(const Bitmap& bitmap, double x, double y, double w, double h) {
+  if (w <= 0 || h <= 0) return;
+  const int stride = bitmap.Width() * 4;
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.Pixels().data())), CAIRO_FORMAT_ARGB32,
+      bitmap.Width(), bitmap.Height(), stride);
+  // The same id makes the PDF output embed the picture once for all its uses; the id text lives
+  // as long as the bitmap, which outlives the output surface.
+  const std::string& id = bitmap.IdText();
+  cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id.data()),
+                              id.size(), nullptr, nullptr);
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, w / bitmap.Width(), h / bitmap.Height());
+  cairo_set_source_surface(cr_, image, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr_, 0, 0, bitmap.Width(), bitmap.Height());
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(image);
+}
+
+void Canvas::Clip(double x, double y, double w, double h) {
+  cairo_rectangle(cr_, x, y, std::max(w, 0.0), std::max(h, 0.0));
+  cairo_clip(cr_);
+}
+
+}  // namespace orvo::report

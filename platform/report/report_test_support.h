@@ -62,7 +62,7 @@ struct CommandResult {
 };
 
 // Runs a shell command built by the test from its own temporary paths; stdout only.
-inline CommandResult Run(const std::string& command) {
+inline CommandResult RunCommand(const std::string& command) {
   CommandResult result;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return result;
@@ -75,7 +75,7 @@ inline CommandResult Run(const std::string& command) {
 
 // The text of one page (1-based) of a PDF file, laid out as on the page.
 inline std::string PageText(const std::filesystem::path& pdf, int page) {
-  return Run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+  return RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
              pdf.string() + "' -")
       .output;
 }

@@ -61,9 +61,9 @@ Symbol Encode(Symbology symbology, std::string_view data) {
   std::unique_ptr<zint_symbol, SymbolDeleter> s(ZBarcode_Create());
   if (!s) throw EBarcodeError("Sem memória para gerar o código de barras");
   s->symbology = zint_symbology(symbology);
-  // QR codes carry the text's bytes as they are (UTF-8, no ECI designator); the linear codes
-  // carry ASCII only.
-  s->input_mode = DATA_MODE;
+  // QR codes and PDF417 carry the text's UTF-8 bytes as they are (no ECI designator); Code 128
+  // carries Latin-1, to which zint converts the UTF-8 text (a character outside it is an error).
+  s->input_mode = symbology == Symbology::Code128 ? UNICODE_MODE : DATA_MODE;
   if (symbology == Symbology::QRCode) s->option_1 = 2;  // error correction level M
   const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
                                  static_cast<int>(data.size()));

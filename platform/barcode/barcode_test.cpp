@@ -63,6 +63,13 @@ TEST(Encode, Pdf417HasTallerRows) {
   EXPECT_GT(sym.TotalHeight(), sym.Rows);
 }
 
+// Accented text is carried as Latin-1 characters (an extended character costs one shift
+// character more), not as the two bytes of its UTF-8 form; text outside Latin-1 cannot be carried.
+TEST(Encode, Code128TextIsLatin1) {
+  EXPECT_EQ(Encode(Symbology::Code128, "S\xC3\xA9rie").Columns, Encode(Symbology::Code128, "Serie").Columns + 11);
+  EXPECT_THROW(Encode(Symbology::Code128, "\xE2\x82\xAC"), EBarcodeError);  // the euro sign
+}
+
 TEST(Encode, EanChecksItsDigits) {
   EXPECT_EQ(Encode(Symbology::EAN, "7891234567895").Columns, 95);  // EAN-13 with its check digit
   EXPECT_THROW(Encode(Symbology::EAN, "7891234567890"), EBarcodeError);  // wrong check digit

@@ -35,6 +35,37 @@ PangoContext* measuring_context() {
   return holder.ctx;
 }
 
+// Font descriptions of the fonts in use, made once per thread (a form uses a handful).
+const PangoFontDescription* font_description(const Font& font) {
+  struct Entry {
+    std::string name;
+    double size;
+    bool bold, italic;
+    PangoFontDescription* desc;
+  };
+  struct Cache {
+    std::vector<Entry> entries;
+    ~Cache() {
+      for (Entry& e : entries) pango_font_description_free(e.desc);
+    }
+  };
+  thread_local Cache cache;
+  for (const Entry& e : cache.entries)
+    if (e.size == font.Size && e.bold == font.Bold && e.italic == font.Italic && e.name == font.Name) return e.desc;
+  if (cache.entries.size() >= 64) {  // a form that keeps changing sizes: start again
+    for (Entry& e : cache.entries) pango_font_description_free(e.desc);
+    cache.entries.clear();
+  }
+  PangoFontDescription* desc = pango_font_description_new();
+  const std::string family = MapFontFamily(font.Name);
+  pango_font_description_set_family(desc, family.c_str());
+  pango_font_description_set_size(desc, static_cast<int>(std::lround(std::max(font.Size, 1.0) * PANGO_SCALE)));
+  pango_font_description_set_weight(desc, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  cache.entries.push_back(Entry{font.Name, font.Size, font.Bold, font.Italic, desc});
+  return desc;
+}
+
 double from_pango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
 
 void set_dash(cairo_t* cr, PenStyle style, double width) {
@@ -59,14 +90,7 @@ void SetSourceColor(cairo_t* cr, TColor color) {
 TextLayout::TextLayout(const Font& font, std::string_view text, double wrap_width, Alignment align,
                        bool single_line)
     : layout_(pango_layout_new(measuring_context())) {
-  PangoFontDescription* desc = pango_font_description_new();
-  const std::string family = MapFontFamily(font.Name);
-  pango_font_description_set_family(desc, family.c_str());
-  pango_font_description_set_size(desc, static_cast<int>(std::lround(std::max(font.Size, 1.0) * PANGO_SCALE)));
-  pango_font_description_set_weight(desc, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_layout_set_font_description(layout_, desc);
-  pango_font_description_free(desc);
+  pango_layout_set_font_description(layout_, font_description(font));
   if (font.Underline) {
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
@@ -125,8 +149,45 @@ double TextLayout::WholeLinesHeight(double height) const {
   return bottom;
 }
 
+void Canvas::Touch(double x, double y, double w, double h) {
+  const double m = pen_width_ + 1;  // the pen's reach and anti-aliased edge
+  for (const Stroke& s : strokes_) {
+    const double l = std::min(s.x1, s.x2) - m, r = std::max(s.x1, s.x2) + m;
+    const double t = std::min(s.y1, s.y2) - m, b = std::max(s.y1, s.y2) + m;
+    if (x < r && x + w > l && y < b && y + h > t) {
+      Flush();
+      return;
+    }
+  }
+}
+
+void Canvas::Pen(double width, TColor color, PenStyle style) {
+  if (!strokes_.empty() && (width != pen_width_ || color != pen_color_ || style != pen_style_)) Flush();
+  pen_width_ = width;
+  pen_color_ = color;
+  pen_style_ = style;
+}
+
+void Canvas::Flush() {
+  if (strokes_.empty()) return;
+  SetSourceColor(cr_, pen_color_);
+  cairo_set_line_width(cr_, pen_width_);
+  set_dash(cr_, pen_style_, pen_width_);
+  for (const Stroke& s : strokes_) {
+    if (s.rectangle) {
+      cairo_rectangle(cr_, s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1);
+    } else {
+      cairo_move_to(cr_, s.x1, s.y1);
+      cairo_line_to(cr_, s.x2, s.y2);
+    }
+  }
+  cairo_stroke(cr_);
+  strokes_.clear();
+}
+
 void Canvas::FillRect(double x, double y, double w, double h, TColor color) {
   if (color == clNone || w <= 0 || h <= 0) return;
+  Touch(x, y, w, h);
   SetSourceColor(cr_, color);
   cairo_rectangle(cr_, x, y, w, h);
   cairo_fill(cr_);
@@ -134,32 +195,38 @@ void Canvas::FillRect(double x, double y, double w, double h, TColor color) {
 
 void Canvas::Line(double x1, double y1, double x2, double y2, double width, TColor color, PenStyle style) {
   if (style == PenStyle::Clear || width <= 0 || color == clNone) return;
-  SetSourceColor(cr_, color);
-  cairo_set_line_width(cr_, width);
-  set_dash(cr_, style, width);
-  cairo_move_to(cr_, x1, y1);
-  cairo_line_to(cr_, x2, y2);
-  cairo_stroke(cr_);
+  Pen(width, color, style);
+  strokes_.push_back(Stroke{x1, y1, x2, y2, false});
 }
 
 void Canvas::Frame(double x, double y, double w, double h, double width, TColor color, PenStyle style) {
   if (style == PenStyle::Clear || width <= 0 || color == clNone) return;
-  SetSourceColor(cr_, color);
-  cairo_set_line_width(cr_, width);
-  set_dash(cr_, style, width);
+  Pen(width, color, style);
   // The pen lies inside the frame's box.
-  cairo_rectangle(cr_, x + width / 2, y + width / 2, std::max(w - width, 0.0), std::max(h - width, 0.0));
-  cairo_stroke(cr_);
+  strokes_.push_back(Stroke{x + width / 2, y + width / 2, x + std::max(w - width / 2, width / 2),
+                            y + std::max(h - width / 2, width / 2), true});
 }
 
 void Canvas::Text(const TextLayout& layout, double x, double y, TColor color) {
+  Touch(x, y, layout.Width(), layout.Height());
   SetSourceColor(cr_, color);
   cairo_move_to(cr_, x, y);
   pango_cairo_show_layout(cr_, layout.get());
 }
 
+void Canvas::Save() {
+  Flush();
+  cairo_save(cr_);
+}
+
+void Canvas::Restore() {
+  Flush();
+  cairo_restore(cr_);
+}
+
 void Canvas::Picture(const Bitmap& bitmap, double x, double y, double w, double h) {
   if (w <= 0 || h <= 0) return;
+  Touch(x, y, w, h);
   const int stride = bitmap.Width() * 4;
   cairo_surface_t* image = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.Pixels().data())), CAIRO_FORMAT_ARGB32,
@@ -181,6 +248,7 @@ void Canvas::Picture(const Bitmap& bitmap, double x, double y, double w, double 
 }
 
 void Canvas::Clip(double x, double y, double w, double h) {
+  Flush();
   cairo_rectangle(cr_, x, y, std::max(w, 0.0), std::max(h, 0.0));
   cairo_clip(cr_);
 }

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <string_view>
+#include <vector>
 
 #include "platform/report/graphics.h"
 
@@ -34,10 +35,22 @@ class TextLayout {
   PangoLayout* layout_;
 };
 
+// Drawing operations in page units. Lines and frames are collected and stroked together (one
+// PDF operation for many lines of the same pen); they are drawn before any later operation that
+// could overlap them, and before any change of the clip, so the picture is as if each were
+// drawn at once.
 class Canvas {
  public:
   explicit Canvas(cairo_t* cr) : cr_(cr) {}
-  cairo_t* cr() const { return cr_; }
+  ~Canvas() { Flush(); }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // The cairo context for direct drawing, with pending lines drawn first.
+  cairo_t* cr() {
+    Flush();
+    return cr_;
+  }
 
   void FillRect(double x, double y, double w, double h, TColor color);
   void Line(double x1, double y1, double x2, double y2, double width, TColor color, PenStyle style);
@@ -45,12 +58,24 @@ class Canvas {
   // Draws the layout with its top-left corner at (x, y).
   void Text(const TextLayout& layout, double x, double y, TColor color);
   void Picture(const Bitmap& bitmap, double x, double y, double w, double h);
-  void Save() { cairo_save(cr_); }
-  void Restore() { cairo_restore(cr_); }
+  void Save();
+  void Restore();
   void Clip(double x, double y, double w, double h);
+  void Flush();
 
  private:
+  struct Stroke {
+    double x1, y1, x2, y2;
+    bool rectangle;  // (x1, y1) to (x2, y2) are opposite corners
+  };
+  void Touch(double x, double y, double w, double h);
+  void Pen(double width, TColor color, PenStyle style);
+
   cairo_t* cr_;
+  std::vector<Stroke> strokes_;
+  double pen_width_ = 0;
+  TColor pen_color_ = clNone;
+  PenStyle pen_style_ = PenStyle::Solid;
 };
 
 void SetSourceColor(cairo_t* cr, TColor color);

@@ -129,24 +129,32 @@ void Label::Draw(Canvas& canvas, const PageInfo& page, double x, double y) const
   DrawBackground(canvas, x, y);
   const TextLayout layout(Font, DisplayText(page), 0, report::Alignment::Left, true);
   const double bx = x + Left, by = y + Top;
-  canvas.Save();
-  if (Clipped) canvas.Clip(bx, by, Width, Height);
   // Rotated text is laid out in a box whose width runs along the text.
   double box_w = Width, box_h = Height;
-  cairo_t* cr = canvas.cr();
-  if (Angle == 90) {
-    cairo_translate(cr, bx, by + Height);
-    cairo_rotate(cr, -std::numbers::pi / 2);
-    std::swap(box_w, box_h);
-  } else if (Angle == 270) {
-    cairo_translate(cr, bx + Width, by);
-    cairo_rotate(cr, std::numbers::pi / 2);
-    std::swap(box_w, box_h);
+  if (Angle == 90 || Angle == 270) std::swap(box_w, box_h);
+  const double tx = aligned(box_w, layout.Width(), Alignment), ty = aligned(box_h, layout.Height(), Layout);
+  // Clipping and turning cost PDF operations: only for text that reaches outside its box or
+  // runs up or down.
+  const bool clip =
+      Clipped && (tx < 0 || ty < 0 || tx + layout.Width() > box_w || ty + layout.Height() > box_h);
+  if (!clip && Angle != 90 && Angle != 270) {
+    canvas.Text(layout, bx + tx, by + ty, Font.Color);
   } else {
-    cairo_translate(cr, bx, by);
+    canvas.Save();
+    if (clip) canvas.Clip(bx, by, Width, Height);
+    cairo_t* cr = canvas.cr();
+    if (Angle == 90) {
+      cairo_translate(cr, bx, by + Height);
+      cairo_rotate(cr, -std::numbers::pi / 2);
+    } else if (Angle == 270) {
+      cairo_translate(cr, bx + Width, by);
+      cairo_rotate(cr, std::numbers::pi / 2);
+    } else {
+      cairo_translate(cr, bx, by);
+    }
+    canvas.Text(layout, tx, ty, Font.Color);
+    canvas.Restore();
   }
-  canvas.Text(layout, aligned(box_w, layout.Width(), Alignment), aligned(box_h, layout.Height(), Layout), Font.Color);
-  canvas.Restore();
   DrawBorders(canvas, x, y);
 }
 
@@ -182,10 +190,15 @@ void Memo::Draw(Canvas& canvas, const PageInfo&, double x, double y) const {
   const TextLayout layout(Font, Lines, WordWrap ? Width : 0, Alignment, false);
   const double bx = x + Left, by = y + Top;
   const double shown = IntegralHeight ? layout.WholeLinesHeight(Height) : Height;
-  canvas.Save();
-  canvas.Clip(bx, by, Width, shown);
-  canvas.Text(layout, bx + (WordWrap ? 0 : aligned(Width, layout.Width(), Alignment)), by, Font.Color);
-  canvas.Restore();
+  const double tx = WordWrap ? 0 : aligned(Width, layout.Width(), Alignment);
+  if (layout.Height() > shown || tx < 0 || tx + layout.Width() > Width) {
+    canvas.Save();
+    canvas.Clip(bx, by, Width, shown);
+    canvas.Text(layout, bx + tx, by, Font.Color);
+    canvas.Restore();
+  } else {
+    canvas.Text(layout, bx + tx, by, Font.Color);
+  }
   DrawBorders(canvas, x, y);
 }
 
@@ -267,10 +280,17 @@ std::unique_ptr<Element> Panel::Clone() const { return std::make_unique<Panel>(*
 
 void Panel::Draw(Canvas& canvas, const PageInfo& page, double x, double y) const {
   DrawBackground(canvas, x, y);
-  canvas.Save();
-  canvas.Clip(x + Left, y + Top, Width, Height);
-  DrawControls(canvas, page, x + Left, y + Top);
-  canvas.Restore();
+  const bool inside = std::all_of(Controls().begin(), Controls().end(), [&](const auto& c) {
+    return !c->Visible || (c->Left >= 0 && c->Top >= 0 && c->Right() <= Width && c->Bottom() <= Height);
+  });
+  if (inside) {
+    DrawControls(canvas, page, x + Left, y + Top);
+  } else {
+    canvas.Save();
+    canvas.Clip(x + Left, y + Top, Width, Height);
+    DrawControls(canvas, page, x + Left, y + Top);
+    canvas.Restore();
+  }
   DrawBorders(canvas, x, y);
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/report.h"
@@ -18,10 +17,27 @@ using testing::RunCommand;
 
 std::string PdfInfo(const std::filesystem::path& pdf) { return RunCommand("pdfinfo '" + pdf.string() + "'").output; }
 
-std::string InfoField(const std::string& info, const std::string& field) {
-  std::smatch m;
-  if (std::regex_search(info, m, std::regex(field + ":\\s+([^\n]*)"))) return m[1];
-  return "";
+// The value of a "Field:   value" line of pdfinfo's output.
+std::string InfoField(const std::string& output, const std::string& field) {
+  const std::string info = "\n" + output;
+  const size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) return "";
+  const size_t start = info.find_first_not_of(' ', at + field.size() + 2);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+// The box of a word in pdftotext's -bbox-layout output: xMin, yMin, xMax, yMax in points.
+bool WordBox(const std::string& xml, const std::string& word, double box[4]) {
+  const size_t end = xml.find("\">" + word + "</word>");
+  if (end == std::string::npos) return false;
+  size_t at = xml.rfind("<word ", end);
+  for (const char* name : {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""}) {
+    at = xml.find(name, at);
+    if (at == std::string::npos || at > end) return false;
+    at += std::string_view(name).size();
+    *box++ = std::stod(xml.substr(at, xml.find('"', at) - at));
+  }
+  return true;
 }
 
 TEST(DocumentPdf, PageSizesAndMetadata) {
@@ -103,12 +119,10 @@ TEST(DocumentPdf, LabelTextLiesInsideItsFrame) {
   report.Prepare().SavePdf(dir / "b.pdf", {});
   const std::string xml = RunCommand("pdftotext -bbox-layout '" + (dir / "b.pdf").string() + "' -").output;
   for (const auto& l : labels) {
-    std::smatch m;
-    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" +
-                          std::string(l.word) + "</word>");
-    ASSERT_TRUE(std::regex_search(xml, m, word)) << l.word << "\n" << xml;
+    double box[4];
+    ASSERT_TRUE(WordBox(xml, l.word, box)) << l.word << "\n" << xml;
     const double pt = UnitsToPoints(1);
-    const double x0 = std::stod(m[1]), y0 = std::stod(m[2]), x1 = std::stod(m[3]), y1 = std::stod(m[4]);
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     EXPECT_GE(x0, l.left * pt) << l.word;
     EXPECT_LE(x1, (l.left + l.width) * pt) << l.word;
     EXPECT_GE(y0, l.top * pt) << l.word;

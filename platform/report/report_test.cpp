@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 
 #include "platform/report/document.h"
 #include "platform/report/report_test_support.h"
+
+// Under the leak checker (make check-asan): fontconfig's pattern cache lives as long as pango's
+// per-thread font map, which is never released; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace orvo::report {
 namespace {

@@ -139,7 +139,7 @@ TEST(DocumentPdf, LabelTextLiesInsideItsFrame) {
 }
 
 // Overlapping strips: the one brought to the front covers the other; the watermark behind the
-// bands shows only where the band leaves it uncovered.
+// bands shows only where the band leaves it uncovered; a side panel lies over the bands.
 TEST(DocumentPng, DrawingOrder) {
   Report report;
   report.PageSetup.PaperSize = PaperSize::Custom;
@@ -166,7 +166,14 @@ TEST(DocumentPng, DrawingOrder) {
   mark.Width = 180;
   mark.Height = 100;
   band.Color = clWhite;  // covers the watermark down to the band's bottom (100)
+  Shape& side = report.Foreground().Add<Shape>();  // a panel down the page edge, over the bands
+  side.Color = clBlack;
+  side.PenStyle = PenStyle::Clear;
+  side.Left = 100;
+  side.Width = 19;
+  side.Height = 189;
   const auto png = Bitmap::FromBytes(report.Prepare().PageToPng(0, 96));
+  EXPECT_EQ(testing::PixelAt(*png, 110, 30), clBlack) << "side panel in front of the band";
   EXPECT_EQ(testing::PixelAt(*png, 45, 30), clRed) << "red in front of silver";
   EXPECT_EQ(testing::PixelAt(*png, 75, 30), clSilver);
   EXPECT_EQ(testing::PixelAt(*png, 75, 85), clWhite) << "band in front of the watermark";

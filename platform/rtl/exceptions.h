@@ -27,4 +27,16 @@ class EListError : public std::runtime_error {
   }
 };
 
+// A file that cannot be opened for reading ("Cannot open file "name". reason").
+class EFOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be created or written ("Cannot create file "name". reason").
+class EFCreateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace orvo::rtl

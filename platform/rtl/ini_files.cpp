@@ -1,0 +1,348 @@
+#include "platform/rtl/ini_files.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+namespace orvo::rtl {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) { return CompareStringsLatin1(a, b, false) == 0; }
+
+// Blanks and control characters around a text go, as they do from every INI line.
+std::string_view Trim(std::string_view s) {
+  size_t first = 0, last = s.size();
+  while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
+  return s.substr(first, last - first);
+}
+
+int DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// An integer of `bits` (32 or 64) bits as the Windows hosts read them: leading blanks, a
+// sign, then decimal digits or hexadecimal ones after "$", "x" or "0x". Hexadecimal takes
+// the whole width, so "$FFFFFFFF" is -1 in 32 bits. Anything else, or a value out of
+// range, is no integer.
+bool ParseInteger(std::string_view s, int bits, int64_t& out) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  bool hex = false;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= s.size()) return false;
+  const uint64_t max_hex = bits == 64 ? UINT64_MAX : UINT32_MAX;
+  const uint64_t max_decimal = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
+  uint64_t value = 0;
+  for (; i < s.size(); ++i) {
+    int digit = DigitValue(s[i], hex);
+    if (digit < 0) return false;
+    if (hex) {
+      if (value > (max_hex >> 4)) return false;
+      value = value * 16 + static_cast<uint64_t>(digit);
+    } else {
+      if (value > (max_decimal - static_cast<uint64_t>(digit)) / 10) return false;
+      value = value * 10 + static_cast<uint64_t>(digit);
+    }
+  }
+  if (negative) value = 0 - value;
+  out = bits == 64 ? static_cast<int64_t>(value) : static_cast<int32_t>(static_cast<uint32_t>(value));
+  return true;
+}
+
+// A number as people write it with the decimal separator of the settings: optional blanks,
+// sign, digits with at most one decimal separator, an optional exponent ("E-3"). No
+// thousands separators.
+bool ParseFloat(std::string_view s, char decimal_separator, double& out) {
+  s = Trim(s);
+  std::string plain;  // the same number in the form from_chars reads
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+    if (s[i] == '-') plain += '-';
+    ++i;
+  }
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      plain += s[i];
+      digits = true;
+    } else if (s[i] == decimal_separator && !point) {
+      plain += '.';
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    plain += 'e';
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) plain += s[i++];
+    size_t exponent_start = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') plain += s[i++];
+    if (i == exponent_start) return false;
+  }
+  if (i != s.size()) return false;
+  auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), out);
+  return ec == std::errc() && end == plain.data() + plain.size() && std::isfinite(out);
+}
+
+// A number in the shortest form with up to 15 significant digits: fixed notation for
+// magnitudes from 0.0001 up to 15 integer digits, else "1,5E-7" / "1E15".
+std::string FloatToText(double value, char decimal_separator) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  std::string text = buffer;  // d.dddddddddddddde±xx
+  size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  int exponent = std::stoi(text.substr(e + 1)) + 1;  // value = 0.digits × 10^exponent
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = value < 0 ? "-" : "";
+  if (exponent > 15 || exponent < -3) {
+    out += digits[0];
+    if (digits.size() > 1) out += decimal_separator + digits.substr(1);
+    out += 'E' + std::to_string(exponent - 1);
+  } else if (exponent <= 0) {
+    out += '0';
+    out += decimal_separator;
+    out += std::string(static_cast<size_t>(-exponent), '0') + digits;
+  } else {
+    auto whole = static_cast<size_t>(exponent);
+    if (digits.size() <= whole) {
+      out += digits + std::string(whole - digits.size(), '0');
+    } else {
+      out += digits.substr(0, whole);
+      out += decimal_separator;
+      out += digits.substr(whole);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TMemIniFile::TMemIniFile(std::string file_name, TTextEncoding encoding)
+    : Encoding(encoding), FFileName(std::move(file_name)) {
+  std::error_code ec;
+  if (FFileName.empty() || !std::filesystem::exists(FFileName, ec)) return;
+  const std::string bytes = LoadFileBytes(FFileName);
+  TTextEncoding found = encoding;
+  TStringList lines;
+  lines.SetText(DecodeTextFile(bytes, found));
+  // Plain ASCII fits any coding: the one asked for stays.
+  bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) Encoding = found;
+  Load(lines);
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) const {
+  for (const auto& s : FSections)
+    if (SameName(s.name, section)) return &s;
+  return nullptr;
+}
+
+const TMemIniFile::Line* TMemIniFile::FindKey(std::string_view section, std::string_view ident) const {
+  const Section* s = FindSection(section);
+  if (s == nullptr) return nullptr;
+  for (const auto& line : s->lines)
+    if (line.kind == Line::Key && SameName(line.name, ident)) return &line;
+  return nullptr;
+}
+
+bool TMemIniFile::SectionExists(std::string_view section) const {
+  const Section* s = FindSection(section);
+  return s != nullptr && std::any_of(s->lines.begin(), s->lines.end(),
+                                     [](const Line& line) { return line.kind != Line::Comment; });
+}
+
+bool TMemIniFile::ValueExists(std::string_view section, std::string_view ident) const {
+  return FindKey(section, ident) != nullptr;
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view ident,
+                                    std::string_view default_value) const {
+  const Line* line = FindKey(section, ident);
+  return std::string(line != nullptr ? line->value : default_value);
+}
+
+void TMemIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+  auto s = std::find_if(FSections.begin(), FSections.end(),
+                        [&](const Section& each) { return SameName(each.name, section); });
+  if (s == FSections.end()) {
+    FSections.push_back(Section{std::string(section), {}});
+    s = FSections.end() - 1;
+  }
+  auto line = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& each) {
+    return each.kind == Line::Key && SameName(each.name, ident);
+  });
+  if (line == s->lines.end()) {
+    s->lines.push_back(Line{Line::Key, std::string(ident), std::string(value)});
+  } else if (line->name == ident && line->value == value) {
+    return;  // nothing changes, so nothing is written
+  } else {
+    line->name = ident;
+    line->value = value;
+  }
+  Changed();
+}
+
+bool TMemIniFile::ReadInteger(std::string_view section, std::string_view ident, int bits,
+                              int64_t& value) const {
+  const Line* line = FindKey(section, ident);
+  return line != nullptr && ParseInteger(line->value, bits, value);
+}
+
+int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
+                                 int32_t default_value) const {
+  int64_t value = 0;
+  return ReadInteger(section, ident, 32, value) ? static_cast<int32_t>(value) : default_value;
+}
+
+void TMemIniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {
+  WriteString(section, ident, std::to_string(value));
+}
+
+int64_t TMemIniFile::ReadInt64(std::string_view section, std::string_view ident,
+                               int64_t default_value) const {
+  int64_t value = 0;
+  return ReadInteger(section, ident, 64, value) ? value : default_value;
+}
+
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view ident, bool default_value) const {
+  return ReadInteger(section, ident, default_value ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(std::string_view section, std::string_view ident, bool value) {
+  WriteString(section, ident, value ? "1" : "0");
+}
+
+double TMemIniFile::ReadFloat(std::string_view section, std::string_view ident,
+                              double default_value) const {
+  const Line* line = FindKey(section, ident);
+  double value = 0;
+  if (line == nullptr || !ParseFloat(line->value, FormatSettings().DecimalSeparator, value))
+    return default_value;
+  return value;
+}
+
+void TMemIniFile::WriteFloat(std::string_view section, std::string_view ident, double value) {
+  WriteString(section, ident, FloatToText(value, FormatSettings().DecimalSeparator));
+}
+
+void TMemIniFile::ReadSection(std::string_view section, TStringList& strings) const {
+  strings.Clear();
+  if (const Section* s = FindSection(section))
+    for (const auto& line : s->lines)
+      if (line.kind == Line::Key) strings.Add(line.name);
+}
+
+void TMemIniFile::ReadSections(TStringList& strings) const {
+  strings.Clear();
+  for (const auto& s : FSections) strings.Add(s.name);
+}
+
+void TMemIniFile::ReadSectionValues(std::string_view section, TStringList& strings) const {
+  strings.Clear();
+  if (const Section* s = FindSection(section)) {
+    for (const auto& line : s->lines) {
+      if (line.kind == Line::Key)
+        strings.Add(line.name + "=" + line.value);
+      else if (line.kind == Line::Text)
+        strings.Add(line.name);
+    }
+  }
+}
+
+void TMemIniFile::EraseSection(std::string_view section) {
+  size_t before = FSections.size();
+  std::erase_if(FSections, [&](const Section& s) { return SameName(s.name, section); });
+  if (FSections.size() != before) Changed();
+}
+
+void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
+  auto s = std::find_if(FSections.begin(), FSections.end(),
+                        [&](const Section& each) { return SameName(each.name, section); });
+  if (s == FSections.end()) return;
+  size_t erased = std::erase_if(s->lines, [&](const Line& line) {
+    return line.kind == Line::Key && SameName(line.name, ident);
+  });
+  if (erased > 0) Changed();
+}
+
+void TMemIniFile::Clear() {
+  FLeadingComments.clear();
+  FSections.clear();
+  Changed();
+}
+
+void TMemIniFile::GetStrings(TStringList& list) const {
+  for (const auto& comment : FLeadingComments) list.Add(comment);
+  for (const auto& s : FSections) {
+    list.Add("[" + s.name + "]");
+    for (const auto& line : s.lines)
+      list.Add(line.kind == Line::Key ? line.name + "=" + line.value : line.name);
+    list.Add(std::string());
+  }
+}
+
+void TMemIniFile::SetStrings(const TStringList& list) {
+  Load(list);
+  Changed();
+}
+
+void TMemIniFile::Load(const TStringList& list) {
+  FLeadingComments.clear();
+  FSections.clear();
+  Section* current = nullptr;
+  for (const auto& raw : list) {
+    std::string_view s = Trim(raw);
+    if (s.empty()) continue;
+    if (s.front() == ';') {
+      if (current != nullptr)
+        current->lines.push_back(Line{Line::Comment, std::string(s), {}});
+      else
+        FLeadingComments.emplace_back(s);
+    } else if (s.front() == '[' && s.back() == ']') {
+      FSections.push_back(Section{std::string(Trim(s.substr(1, s.size() - 2))), {}});
+      current = &FSections.back();
+    } else if (current != nullptr) {
+      size_t eq = s.find('=');
+      if (eq != std::string_view::npos)
+        current->lines.push_back(
+            Line{Line::Key, std::string(Trim(s.substr(0, eq))), std::string(Trim(s.substr(eq + 1)))});
+      else
+        current->lines.push_back(Line{Line::Text, std::string(s), {}});
+    }
+    // Anything else before the first section belongs to none and is dropped.
+  }
+}
+
+void TMemIniFile::UpdateFile() {
+  TStringList lines;
+  GetStrings(lines);
+  SaveFileBytesAtomically(FFileName, EncodeTextFile(lines.Text(), Encoding));
+}
+
+}  // namespace orvo::rtl

@@ -1,0 +1,244 @@
+#include "platform/rtl/ini_files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+using namespace orvo::rtl;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& list) { return {list.begin(), list.end()}; }
+
+TMemIniFile IniOf(std::string_view text) {
+  TStringList lines;
+  lines.SetText(text);
+  TMemIniFile ini;
+  ini.SetStrings(lines);
+  return ini;
+}
+
+}  // namespace
+
+TEST(TMemIniFile, FirstOfDuplicatedSectionsAndKeysWins) {
+  TMemIniFile ini = IniOf(
+      "[Geral]\r\nPorta=1\r\nPORTA=2\r\n"
+      "[geral]\r\nPorta=3\r\nSo=segunda\r\n");
+  EXPECT_EQ(ini.ReadString("GERAL", "porta", "x"), "1");
+  EXPECT_EQ(ini.ReadString("Geral", "So", "x"), "x");  // the second section is never read
+  ini.WriteString("geral", "porta", "9");
+  EXPECT_EQ(ini.ReadString("Geral", "Porta", ""), "9");
+  TStringList sections;
+  ini.ReadSections(sections);
+  EXPECT_THAT(Lines(sections), ElementsAre("Geral", "geral"));
+
+  ini.DeleteKey("Geral", "Porta");  // the key goes, not only its first line
+  EXPECT_FALSE(ini.ValueExists("Geral", "Porta"));
+  ini.EraseSection("GERAL");  // every section of the name goes
+  EXPECT_FALSE(ini.SectionExists("Geral"));
+  EXPECT_EQ(ini.ReadString("Geral", "So", "x"), "x");
+}
+
+TEST(TMemIniFile, NamesIgnoreCaseAndBlanksAroundNamesAndValuesGo) {
+  TMemIniFile ini = IniOf(
+      "; cabeçalho\n"
+      "  [ Emissão ]  \n"
+      "  Razão Social  =  Padaria Ação  \n"
+      ";Comentario=1\n"
+      "  ; Outro=2\n"
+      "Vazio=\n"
+      "linha sem igual\n"
+      "Url=http://x/?a=b\n");
+  EXPECT_EQ(ini.ReadString("EMISSÃO", "razão social", "?"), "Padaria Ação");
+  EXPECT_EQ(ini.ReadString("emissão", "RAZÃO SOCIAL", "?"), "Padaria Ação");
+  EXPECT_EQ(ini.ReadString("Emissão", ";Comentario", "?"), "?");
+  EXPECT_EQ(ini.ReadString("Emissão", "Url", "?"), "http://x/?a=b");
+  // A key present with nothing after "=" is empty, not absent.
+  EXPECT_EQ(ini.ReadString("Emissão", "Vazio", "padrão"), "");
+  EXPECT_TRUE(ini.ValueExists("Emissão", "vazio"));
+  EXPECT_FALSE(ini.ValueExists("Emissão", "Ausente"));
+  EXPECT_EQ(ini.ReadString("Ausente", "Vazio", "padrão"), "padrão");
+
+  TStringList keys;
+  ini.ReadSection("emissão", keys);
+  EXPECT_THAT(Lines(keys), ElementsAre("Razão Social", "Vazio", "Url"));
+  ini.ReadSectionValues("Emissão", keys);
+  EXPECT_THAT(Lines(keys), ElementsAre("Razão Social=Padaria Ação", "Vazio=", "linha sem igual",
+                                       "Url=http://x/?a=b"));
+}
+
+TEST(TMemIniFile, Integers) {
+  struct { const char* text; int32_t value; } cases[] = {
+      {"10", 10},          {"-5", -5},          {"+7", 7},          {"$1F", 31},
+      {"0x1f", 31},        {"0X10", 16},        {"x10", 16},        {"-$10", -16},
+      {"$FFFFFFFF", -1},   {"2147483647", 2147483647},              {"-2147483648", INT32_MIN},
+      {"2147483648", 99},  {"$100000000", 99},  {"12abc", 99},      {"1.5", 99},
+      {"True", 99},        {"", 99},            {"0x", 99},         {"$", 99},
+      {"-", 99},           {"1 2", 99},
+  };
+  for (const auto& c : cases) {
+    TMemIniFile ini;
+    ini.WriteString("S", "k", c.text);
+    EXPECT_EQ(ini.ReadInteger("S", "k", 99), c.value) << c.text;
+  }
+  TMemIniFile ini;
+  EXPECT_EQ(ini.ReadInteger("S", "missing", 3436), 3436);
+  ini.WriteString("S", "big", "9223372036854775807");
+  ini.WriteString("S", "hex", "$FFFFFFFFFFFFFFFF");
+  ini.WriteString("S", "over", "9223372036854775808");
+  EXPECT_EQ(ini.ReadInt64("S", "big", 0), INT64_MAX);
+  EXPECT_EQ(ini.ReadInt64("S", "hex", 0), -1);
+  EXPECT_EQ(ini.ReadInt64("S", "over", 5), 5);
+  EXPECT_EQ(ini.ReadInteger("S", "big", 5), 5);
+  ini.WriteInteger("S", "n", -12);
+  EXPECT_EQ(ini.ReadString("S", "n", ""), "-12");
+}
+
+TEST(TMemIniFile, BooleansGoThroughIntegers) {
+  struct { const char* text; bool when_default_false; bool when_default_true; } cases[] = {
+      {"0", false, false}, {"1", true, true},    {"-1", true, true},      {"2", true, true},
+      {"$0", false, false}, {"True", false, true}, {"false", false, true}, {"", false, true},
+  };
+  for (const auto& c : cases) {
+    TMemIniFile ini;
+    ini.WriteString("S", "b", c.text);
+    EXPECT_EQ(ini.ReadBool("S", "b", false), c.when_default_false) << c.text;
+    EXPECT_EQ(ini.ReadBool("S", "b", true), c.when_default_true) << c.text;
+  }
+  TMemIniFile ini;
+  ini.WriteBool("S", "sim", true);
+  ini.WriteBool("S", "nao", false);
+  EXPECT_EQ(ini.ReadString("S", "sim", ""), "1");
+  EXPECT_EQ(ini.ReadString("S", "nao", ""), "0");
+}
+
+TEST(TMemIniFile, FloatsUseTheDecimalSeparatorOfTheSettings) {
+  struct { double value; const char* text; } written[] = {
+      {1.5, "1,5"},        {-2.25, "-2,25"},     {0, "0"},           {100, "100"},
+      {0.1, "0,1"},        {1.0 / 3, "0,333333333333333"},           {0.0001, "0,0001"},
+      {0.00001, "1E-5"},   {1.5e-7, "1,5E-7"},   {1e15, "1E15"},     {123456789012345.0, "123456789012345"},
+  };
+  for (const auto& c : written) {
+    TMemIniFile ini;
+    ini.WriteFloat("S", "f", c.value);
+    EXPECT_EQ(ini.ReadString("S", "f", ""), c.text) << c.text;
+    EXPECT_NEAR(ini.ReadFloat("S", "f", -1), c.value, std::fabs(c.value) * 1e-14) << c.text;
+  }
+  struct { const char* text; double value; } read[] = {
+      {"2,5E3", 2500}, {" 3,75 ", 3.75}, {",5", 0.5}, {"7,", 7},
+      {"1.5", -1},     {"1.000,5", -1},  {"abc", -1}, {"", -1}, {"1E", -1}, {",", -1},
+  };
+  for (const auto& c : read) {
+    TMemIniFile ini;
+    ini.WriteString("S", "f", c.text);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "f", -1), c.value) << c.text;
+  }
+}
+
+TEST(TMemIniFile, SectionsAndStrings) {
+  TMemIniFile ini = IniOf("[Vazia]\r\n; só comentário\r\n[A]\r\nk=v\r\n");
+  EXPECT_FALSE(ini.SectionExists("Vazia"));
+  EXPECT_TRUE(ini.SectionExists("a"));
+  EXPECT_FALSE(ini.SectionExists("B"));
+  ini.WriteString("B", "x", "1");
+  ini.WriteString("A", "z", "2");
+  TStringList lines;
+  lines.Add("antes");
+  ini.GetStrings(lines);  // adds to what the list holds
+  EXPECT_THAT(Lines(lines), ElementsAre("antes", "[Vazia]", "; só comentário", "", "[A]", "k=v", "z=2",
+                                        "", "[B]", "x=1", ""));
+  ini.Clear();
+  EXPECT_FALSE(ini.SectionExists("A"));
+}
+
+class IniFileOnDisk : public ::testing::Test {
+ protected:
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  orvo::testing::TempDir dir_;
+};
+
+TEST_F(IniFileOnDisk, RoundTripKeepsOrderCommentsAndCp1252Bytes) {
+  std::string file = Path("Vestrel_DFe.ini");
+  orvo::testing::WriteFileBytes(file,
+                                "; configura\xE7\xE3o\r\n"
+                                "[VestrelNFe]\r\n"
+                                "Intervalo=50\r\n"
+                                "Arquivo_Log=LOG.TXT\r\n"
+                                "\r\n"
+                                "[Empresa]\r\n"
+                                "Raz\xE3o=Padaria A\xE7\xE3o\r\n");
+  TIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("empresa", "RAZÃO", ""), "Padaria Ação");
+  ini.WriteString("VestrelNFe", "Intervalo", "100");
+  ini.WriteString("Email", "Assunto", "Nota fiscal eletrônica €");
+  ini.WriteString("VestrelNFe", "TCP_Porta", "3434");
+  EXPECT_EQ(ini.Encoding, TTextEncoding::Cp1252);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file),
+            "; configura\xE7\xE3o\r\n"
+            "[VestrelNFe]\r\n"
+            "Intervalo=100\r\n"
+            "Arquivo_Log=LOG.TXT\r\n"
+            "TCP_Porta=3434\r\n"
+            "\r\n"
+            "[Empresa]\r\n"
+            "Raz\xE3o=Padaria A\xE7\xE3o\r\n"
+            "\r\n"
+            "[Email]\r\n"
+            "Assunto=Nota fiscal eletr\xF4nica \x80\r\n"
+            "\r\n");
+  TIniFile again(file);
+  EXPECT_EQ(again.ReadString("Email", "Assunto", ""), "Nota fiscal eletrônica €");
+}
+
+TEST_F(IniFileOnDisk, CodingOfTheFileIsKept) {
+  struct { const char* name; std::string bytes; TTextEncoding encoding; std::string written; } cases[] = {
+      {"bom.ini", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA7\r\n", TTextEncoding::Utf8Bom,
+       "\xEF\xBB\xBF[S]\r\nk=\xC3\xA7\r\nn=\xC3\xA3\r\n\r\n"},
+      {"utf8.ini", "[S]\r\nk=\xC3\xA7\r\n", TTextEncoding::Utf8, "[S]\r\nk=\xC3\xA7\r\nn=\xC3\xA3\r\n\r\n"},
+      {"ansi.ini", "[S]\r\nk=\xE7\r\n", TTextEncoding::Cp1252, "[S]\r\nk=\xE7\r\nn=\xE3\r\n\r\n"},
+      {"ascii.ini", "[S]\r\nk=c\r\n", TTextEncoding::Cp1252, "[S]\r\nk=c\r\nn=\xE3\r\n\r\n"},
+      {"utf16.ini", std::string("\xFF\xFE[\0S\0]\0\n\0", 10), TTextEncoding::Utf16LE,
+       std::string("\xFF\xFE[\0S\0]\0\r\0\n\0n\0=\0\xE3\0\r\0\n\0\r\0\n\0", 26)},
+  };
+  for (const auto& c : cases) {
+    std::string file = Path(c.name);
+    orvo::testing::WriteFileBytes(file, c.bytes);
+    TIniFile ini(file);
+    EXPECT_EQ(ini.Encoding, c.encoding) << c.name;
+    ini.WriteString("s", "n", "ã");
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), c.written) << c.name;
+  }
+}
+
+TEST_F(IniFileOnDisk, TIniFileWritesAtOnceAndTMemIniFileOnUpdate) {
+  std::string file = Path("conf.ini");
+  {
+    TIniFile ini(file);
+    EXPECT_FALSE(std::filesystem::exists(file));  // reading alone creates nothing
+    EXPECT_EQ(ini.ReadInteger("VestrelNFe", "TCP_Porta", 3436), 3436);
+    ini.WriteBool("VestrelNFe", "Modo_TXT", true);
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), "[VestrelNFe]\r\nModo_TXT=1\r\n\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ini.DeleteKey("VestrelNFe", "Modo_TXT");
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), "[VestrelNFe]\r\n\r\n");
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  TMemIniFile mem(file);
+  mem.WriteString("A", "k", "v");
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file), "[VestrelNFe]\r\n\r\n");
+  mem.UpdateFile();
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file), "[VestrelNFe]\r\n\r\n[A]\r\nk=v\r\n\r\n");
+
+  TMemIniFile nameless;
+  EXPECT_THROW(nameless.UpdateFile(), EFCreateError);
+}

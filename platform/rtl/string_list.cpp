@@ -1,0 +1,494 @@
+#include "platform/rtl/string_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+
+namespace orvo::rtl {
+namespace {
+
+// Lower case of ASCII and Latin-1 letters (and of Ÿ, whose lower case ÿ is Latin-1).
+char32_t FoldCase(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+  if (c == 0x178) return 0xFF;
+  return c;
+}
+
+char32_t Next(std::string_view s, size_t& pos) {
+  auto b = static_cast<unsigned char>(s[pos]);
+  if (b < 0x80) {
+    ++pos;
+    return b;
+  }
+  return NextCodePoint(s, pos);
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string s;
+  AppendUtf8(s, c);
+  return s;
+}
+
+// Blanks and control characters, which separate items when the delimiter is not strict.
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+void AppendUtf16(std::string& out, char32_t c, bool big_endian) {
+  auto unit = [&](uint32_t u) {
+    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out.push_back(big_endian ? hi : lo);
+    out.push_back(big_endian ? lo : hi);
+  };
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    unit(0xD800 + (c >> 10));
+    unit(0xDC00 + (c & 0x3FF));
+  } else {
+    unit(c);
+  }
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
+  auto unit_at = [&](size_t i) -> uint32_t {
+    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return big_endian ? (a << 8 | b) : (b << 8 | a);
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    uint32_t u = unit_at(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      uint32_t low = unit_at(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD there
+  }
+  if (i < bytes.size()) AppendUtf8(out, 0xFFFD);  // an odd last byte
+  return out;
+}
+
+// UTF-8 text whose ill-formed bytes become U+FFFD.
+std::string Utf8WithReplacement(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  for (size_t pos = 0; pos < bytes.size();) AppendUtf8(out, NextCodePoint(bytes, pos));
+  return out;
+}
+
+[[noreturn]] void RaiseCreateError(const std::string& file_name, int error) {
+  throw EFCreateError("Cannot create file \"" + file_name + "\". " + std::strerror(error));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+int CompareStringsLatin1(std::string_view a, std::string_view b, bool case_sensitive) {
+  size_t i = 0, j = 0;
+  int case_order = 0;  // the first difference of case alone, lower case first
+  while (i < a.size() && j < b.size()) {
+    char32_t x = Next(a, i), y = Next(b, j);
+    if (x == y) continue;
+    char32_t fx = FoldCase(x), fy = FoldCase(y);
+    if (fx != fy) return fx < fy ? -1 : 1;
+    if (case_order == 0) case_order = x > y ? -1 : 1;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  if (!case_sensitive) return 0;
+  if (case_order != 0) return case_order;
+  int bytes = a.compare(b);  // ill-formed bytes that decoded alike
+  return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
+}
+
+std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found) {
+  auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
+  if (starts("\xEF\xBB\xBF")) {
+    found = TTextEncoding::Utf8Bom;
+    return Utf8WithReplacement(bytes.substr(3));
+  }
+  if (starts("\xFF\xFE")) {
+    found = TTextEncoding::Utf16LE;
+    return Utf16ToUtf8(bytes.substr(2), false);
+  }
+  if (starts("\xFE\xFF")) {
+    found = TTextEncoding::Utf16BE;
+    return Utf16ToUtf8(bytes.substr(2), true);
+  }
+  bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  found = !ascii && IsValidUtf8(bytes) ? TTextEncoding::Utf8 : TTextEncoding::Cp1252;
+  return InputToUtf8(bytes);
+}
+
+std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding) {
+  switch (encoding) {
+    case TTextEncoding::Cp1252:
+      return Utf8ToCp1252(utf8);
+    case TTextEncoding::Utf8:
+      return std::string(utf8);
+    case TTextEncoding::Utf8Bom:
+      return "\xEF\xBB\xBF" + std::string(utf8);
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+      bool big = encoding == TTextEncoding::Utf16BE;
+      std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+      out.reserve(2 + utf8.size() * 2);
+      for (size_t pos = 0; pos < utf8.size();) AppendUtf16(out, Next(utf8, pos), big);
+      return out;
+    }
+  }
+  return std::string(utf8);
+}
+
+std::string LoadFileBytes(const std::string& file_name) {
+  int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  int error = errno;
+  std::string bytes;
+  if (fd >= 0) {
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        bytes.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        error = errno;
+        if (n == 0) error = 0;
+        break;
+      }
+    }
+    ::close(fd);
+  }
+  if (fd < 0 || error != 0)
+    throw EFOpenError("Cannot open file \"" + file_name + "\". " + std::strerror(error));
+  return bytes;
+}
+
+void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  if (file_name.empty()) RaiseCreateError(file_name, ENOENT);
+  std::error_code ec;
+  std::string target = file_name;
+  if (fs::is_symlink(file_name, ec)) {
+    fs::path resolved = fs::canonical(file_name, ec);
+    if (!ec) target = resolved.string();
+  }
+  struct stat old {};
+  bool exists = ::stat(target.c_str(), &old) == 0;
+  // A file the user made read-only stays as it is, as it would with a write in place.
+  if (exists && ::access(target.c_str(), W_OK) != 0) RaiseCreateError(file_name, errno);
+
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) RaiseCreateError(file_name, errno);
+
+  bool ok = WriteAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+            ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    RaiseCreateError(file_name, error);
+  }
+  // The new name reaches the disk with the folder's own entry.
+  fs::path folder = fs::path(target).parent_path();
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// ---- TStringList ----
+
+void TStringList::CheckIndex(int index, int limit) const {
+  if (index < 0 || index >= limit) throw EListError::IndexOutOfBounds(index);
+}
+
+const std::string& TStringList::Strings(int index) const {
+  CheckIndex(index, Count());
+  return FItems[static_cast<size_t>(index)];
+}
+
+void TStringList::SetStrings(int index, std::string value) {
+  if (FSorted) throw EListError("Operation not allowed on sorted list");
+  CheckIndex(index, Count());
+  FItems[static_cast<size_t>(index)] = std::move(value);
+}
+
+int TStringList::Add(std::string value) {
+  if (!FSorted) {
+    FItems.push_back(std::move(value));
+    return Count() - 1;
+  }
+  int index = 0;
+  if (Find(value, index)) {
+    if (Duplicates == dupIgnore) return index;
+    if (Duplicates == dupError) throw EListError("String list does not allow duplicates");
+  }
+  FItems.insert(FItems.begin() + index, std::move(value));
+  return index;
+}
+
+void TStringList::Insert(int index, std::string value) {
+  if (FSorted) throw EListError("Operation not allowed on sorted list");
+  CheckIndex(index, Count() + 1);
+  FItems.insert(FItems.begin() + index, std::move(value));
+}
+
+void TStringList::Delete(int index) {
+  CheckIndex(index, Count());
+  FItems.erase(FItems.begin() + index);
+}
+
+void TStringList::AddStrings(const TStringList& other) {
+  if (&other == this) {
+    TStringList copy = other;
+    AddStrings(copy);
+    return;
+  }
+  for (const auto& s : other.FItems) Add(s);
+}
+
+std::string TStringList::Text() const {
+  size_t size = 0;
+  for (const auto& s : FItems) size += s.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const auto& s : FItems) {
+    text += s;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TStringList::SetText(std::string_view text) {
+  Clear();
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t start = p;
+    while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
+    Add(std::string(text.substr(start, p - start)));
+    if (p < text.size() && text[p] == '\r') ++p;
+    if (p < text.size() && text[p] == '\n') ++p;
+  }
+}
+
+namespace {
+
+std::string JoinDelimited(const std::vector<std::string>& items, char32_t delimiter,
+                          char32_t quote_char, bool strict) {
+  std::string quote = Utf8Of(quote_char);
+  if (items.size() == 1 && items[0].empty()) return quote + quote;
+  std::string delim = Utf8Of(delimiter);
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& s = items[i];
+    if (i > 0) out += delim;
+    bool needs_quotes = s.find(quote) != std::string::npos || s.find(delim) != std::string::npos ||
+                        s.find('\0') != std::string::npos ||
+                        (!strict && std::any_of(s.begin(), s.end(), IsBlank));
+    if (!needs_quotes) {
+      out += s;
+      continue;
+    }
+    out += quote;
+    for (size_t pos = 0;;) {
+      size_t q = s.find(quote, pos);
+      out.append(s, pos, q == std::string::npos ? std::string::npos : q - pos);
+      if (q == std::string::npos) break;
+      out += quote + quote;
+      pos = q + quote.size();
+    }
+    out += quote;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TStringList::DelimitedText() const {
+  return JoinDelimited(FItems, Delimiter, QuoteChar, StrictDelimiter);
+}
+
+std::string TStringList::CommaText() const { return JoinDelimited(FItems, U',', U'"', false); }
+
+void TStringList::SetCommaText(std::string_view text) { SplitDelimited(text, U',', U'"', false); }
+
+void TStringList::SetDelimitedText(std::string_view text) {
+  SplitDelimited(text, Delimiter, QuoteChar, StrictDelimiter);
+}
+
+void TStringList::SplitDelimited(std::string_view text, char32_t delimiter, char32_t quote_char,
+                                 bool strict) {
+  Clear();
+  const std::string delim = Utf8Of(delimiter), quote = Utf8Of(quote_char);
+  auto at = [&](size_t p, const std::string& what) { return text.compare(p, what.size(), what) == 0; };
+  auto skip_blanks = [&](size_t& p) {
+    if (!strict)
+      while (p < text.size() && IsBlank(text[p])) ++p;
+  };
+  size_t p = 0;
+  skip_blanks(p);
+  while (p < text.size()) {
+    std::string item;
+    if (at(p, quote)) {
+      // A quoted item: a doubled quote stands for one; a missing closing quote takes the rest.
+      p += quote.size();
+      while (p < text.size()) {
+        if (at(p, quote)) {
+          p += quote.size();
+          if (!at(p, quote)) break;
+          item += quote;
+          p += quote.size();
+        } else {
+          item += text[p++];
+        }
+      }
+    } else {
+      size_t start = p;
+      while (p < text.size() && (strict || !IsBlank(text[p])) && !at(p, delim)) ++p;
+      item.assign(text.substr(start, p - start));
+    }
+    Add(std::move(item));
+    skip_blanks(p);
+    if (p < text.size() && at(p, delim)) {
+      p += delim.size();
+      if (p >= text.size()) Add(std::string());  // a trailing delimiter ends with an empty item
+      skip_blanks(p);
+    }
+  }
+}
+
+size_t TStringList::SeparatorPos(std::string_view line) const {
+  if (NameValueSeparator < 0x80) return line.find(static_cast<char>(NameValueSeparator));
+  return line.find(Utf8Of(NameValueSeparator));
+}
+
+std::string TStringList::Names(int index) const {
+  const std::string& line = Strings(index);
+  size_t sep = SeparatorPos(line);
+  return sep == std::string::npos ? std::string() : line.substr(0, sep);
+}
+
+std::string TStringList::ValueFromIndex(int index) const {
+  if (index < 0) return std::string();
+  const std::string& line = Strings(index);
+  size_t sep = SeparatorPos(line);
+  if (sep == std::string::npos) return std::string();
+  return line.substr(sep + Utf8Of(NameValueSeparator).size());
+}
+
+std::string TStringList::Values(std::string_view name) const {
+  int index = IndexOfName(name);
+  return index < 0 ? std::string() : ValueFromIndex(index);
+}
+
+void TStringList::SetValues(std::string_view name, std::string_view value) {
+  int index = IndexOfName(name);
+  if (value.empty()) {
+    if (index >= 0) Delete(index);
+    return;
+  }
+  std::string line = std::string(name) + Utf8Of(NameValueSeparator) + std::string(value);
+  if (index >= 0 && !FSorted) {
+    FItems[static_cast<size_t>(index)] = std::move(line);
+    return;
+  }
+  // A sorted list takes the new line at its own place.
+  if (index >= 0) Delete(index);
+  Add(std::move(line));
+}
+
+int TStringList::IndexOfName(std::string_view name) const {
+  for (int i = 0; i < Count(); ++i) {
+    std::string_view line = FItems[static_cast<size_t>(i)];
+    size_t sep = SeparatorPos(line);
+    if (sep != std::string::npos && CompareStrings(line.substr(0, sep), name) == 0) return i;
+  }
+  return -1;
+}
+
+int TStringList::IndexOf(std::string_view value) const {
+  if (FSorted) {
+    int index = 0;
+    return Find(value, index) ? index : -1;
+  }
+  for (int i = 0; i < Count(); ++i)
+    if (CompareStrings(FItems[static_cast<size_t>(i)], value) == 0) return i;
+  return -1;
+}
+
+void TStringList::SetCaseSensitive(bool value) {
+  if (value == FCaseSensitive) return;
+  FCaseSensitive = value;
+  if (FSorted) Sort();
+}
+
+void TStringList::SetSorted(bool value) {
+  if (value && !FSorted) Sort();
+  FSorted = value;
+}
+
+void TStringList::Sort() {
+  std::stable_sort(FItems.begin(), FItems.end(), [this](const std::string& a, const std::string& b) {
+    return CompareStrings(a, b) < 0;
+  });
+}
+
+bool TStringList::Find(std::string_view value, int& index) const {
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), value,
+                             [this](const std::string& item, std::string_view v) {
+                               return CompareStrings(item, v) < 0;
+                             });
+  index = static_cast<int>(it - FItems.begin());
+  return it != FItems.end() && CompareStrings(*it, value) == 0;
+}
+
+void TStringList::LoadFromFile(const std::string& file_name) {
+  TTextEncoding found;
+  SetText(DecodeTextFile(LoadFileBytes(file_name), found));
+}
+
+void TStringList::SaveToFile(const std::string& file_name, TTextEncoding encoding) const {
+  SaveFileBytesAtomically(file_name, EncodeTextFile(Text(), encoding));
+}
+
+}  // namespace orvo::rtl

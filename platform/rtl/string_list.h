@@ -1,0 +1,131 @@
+// platform/rtl/string_list.h — the list of text lines the whole program passes around:
+// lines joined and split by CR LF, "name=value" lines, delimited and quoted lists, sorting
+// with or without duplicates, and loading and saving text files in their code page.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo::rtl {
+
+// How the bytes of a text file are coded.
+enum class TTextEncoding {
+  Cp1252,   // Windows-1252, no byte order mark
+  Utf8,     // UTF-8 without a byte order mark
+  Utf8Bom,  // UTF-8 preceded by EF BB BF
+  Utf16LE,  // UTF-16 little endian preceded by FF FE
+  Utf16BE,  // UTF-16 big endian preceded by FE FF
+};
+
+// The text (UTF-8) of a file's bytes. A byte order mark decides the coding; without one,
+// bytes holding non-ASCII characters that are well-formed UTF-8 are UTF-8, anything else is
+// Windows-1252 (plain ASCII counts as Windows-1252, so text added later is written the way
+// the Windows hosts write it). `found` receives the coding, to write the file back in it.
+std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found);
+
+// The bytes of text (UTF-8) in a coding, byte order mark included; a character that
+// Windows-1252 lacks becomes "?".
+std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding);
+
+// The whole file as bytes; raises EFOpenError when it cannot be read.
+std::string LoadFileBytes(const std::string& file_name);
+
+// Replaces the file's content so that a crash leaves either the old or the new content,
+// never half of it: the bytes go to a temporary file beside it, reach the disk, and the
+// temporary file takes the name. An existing file keeps its permission bits; a symbolic
+// link keeps pointing at the file it names. Raises EFCreateError on failure.
+void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes);
+
+// Compares two texts as the lists and INI files do: with or without regard to the case of
+// ASCII and Latin-1 letters; -1, 0 or 1.
+int CompareStringsLatin1(std::string_view a, std::string_view b, bool case_sensitive);
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList {
+ public:
+  // Separators of DelimitedText and of "name=value" lines.
+  char32_t Delimiter = U',';
+  char32_t QuoteChar = U'"';
+  char32_t NameValueSeparator = U'=';
+  // With StrictDelimiter only Delimiter separates items; without it blanks and control
+  // characters separate them too.
+  bool StrictDelimiter = false;
+  // What Add does on a sorted list with a line it already holds.
+  TDuplicates Duplicates = dupIgnore;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // The line at a 0-based index; EListError "List index out of bounds (n)" outside the list.
+  const std::string& Strings(int index) const;
+  const std::string& operator[](int index) const { return Strings(index); }
+  // Replaces a line; a sorted list refuses it ("Operation not allowed on sorted list").
+  void SetStrings(int index, std::string value);
+
+  // Adds a line at the end, or at its place in a sorted list (see Duplicates); returns its index.
+  int Add(std::string value);
+  // Inserts a line before `index` (0..Count); a sorted list refuses it.
+  void Insert(int index, std::string value);
+  void Delete(int index);
+  void Clear() { FItems.clear(); }
+  void AddStrings(const TStringList& other);
+  // Makes this list a copy of the other: lines and settings.
+  void Assign(const TStringList& other) { *this = other; }
+
+  // The lines, each followed by CR LF. Setting splits on CR LF, CR and LF.
+  std::string Text() const;
+  void SetText(std::string_view text);
+
+  // The lines separated by Delimiter; a line holding the delimiter, the quote character or
+  // (without StrictDelimiter) a blank or control character is quoted, the quote doubled
+  // inside. A single empty line gives two quote characters.
+  std::string DelimitedText() const;
+  void SetDelimitedText(std::string_view text);
+  // DelimitedText with "," and '"' and without StrictDelimiter, whatever the list's settings.
+  std::string CommaText() const;
+  void SetCommaText(std::string_view text);
+
+  // "name=value" lines, the name ending at the first NameValueSeparator.
+  std::string Names(int index) const;  // empty for a line without the separator
+  std::string Values(std::string_view name) const;  // empty when no line has the name
+  // Replaces the value of the first line with the name, or adds a line; an empty value
+  // deletes the line.
+  void SetValues(std::string_view name, std::string_view value);
+  std::string ValueFromIndex(int index) const;
+  int IndexOfName(std::string_view name) const;  // -1 when absent
+
+  int IndexOf(std::string_view value) const;  // -1 when absent
+
+  // Comparison of lines for IndexOf, IndexOfName, Find and sorting; without regard to
+  // case unless CaseSensitive. Changing it sorts a sorted list again.
+  bool CaseSensitive() const { return FCaseSensitive; }
+  void SetCaseSensitive(bool value);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool value);
+  void Sort();
+  // Binary search of a sorted list: whether the line is there; `index` gets its first
+  // position, or the place where it would go.
+  bool Find(std::string_view value, int& index) const;
+
+  // Loads the file's lines (coding as DecodeTextFile); EFOpenError when it cannot be read.
+  void LoadFromFile(const std::string& file_name);
+  // Writes Text in the coding (UTF-8 without a byte order mark unless told otherwise);
+  // EFCreateError when it cannot be written.
+  void SaveToFile(const std::string& file_name, TTextEncoding encoding = TTextEncoding::Utf8) const;
+
+  std::vector<std::string>::const_iterator begin() const { return FItems.begin(); }
+  std::vector<std::string>::const_iterator end() const { return FItems.end(); }
+
+ private:
+  int CompareStrings(std::string_view a, std::string_view b) const {
+    return CompareStringsLatin1(a, b, FCaseSensitive);
+  }
+  void CheckIndex(int index, int limit) const;
+  void SplitDelimited(std::string_view text, char32_t delimiter, char32_t quote_char, bool strict);
+  size_t SeparatorPos(std::string_view line) const;
+
+  std::vector<std::string> FItems;
+  bool FCaseSensitive = false;
+  bool FSorted = false;
+};
+
+}  // namespace orvo::rtl

@@ -1,0 +1,290 @@
+#include "platform/rtl/string_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+using namespace orvo::rtl;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& list) { return {list.begin(), list.end()}; }
+
+TStringList ListOf(std::initializer_list<const char*> lines) {
+  TStringList list;
+  for (const char* line : lines) list.Add(line);
+  return list;
+}
+
+}  // namespace
+
+TEST(TStringList, TextSplitsOnCrLfCrAndLf) {
+  struct { const char* text; std::vector<std::string> lines; } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR are two breaks
+      {"\r\n", {""}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    list.SetText(c.text);
+    EXPECT_EQ(Lines(list), c.lines) << '"' << c.text << '"';
+  }
+}
+
+TEST(TStringList, TextJoinsEachLineWithCrLf) {
+  EXPECT_EQ(ListOf({"a", "", "b"}).Text(), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(TStringList().Text(), "");
+}
+
+TEST(TStringList, DelimitedTextQuotesWhatWouldSplit) {
+  struct { std::vector<const char*> lines; char32_t delimiter; bool strict; const char* text; } cases[] = {
+      {{"a", "b c", "d\"e", "", "f,g"}, U',', false, "a,\"b c\",\"d\"\"e\",,\"f,g\""},
+      {{""}, U',', false, "\"\""},
+      {{}, U',', false, ""},
+      {{"a\tb"}, U',', false, "\"a\tb\""},
+      {{"a b", "c;d", "e"}, U';', true, "a b;\"c;d\";e"},
+      {{"ação", "x|y"}, U'|', true, "ação|\"x|y\""},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    for (const char* line : c.lines) list.Add(line);
+    list.Delimiter = c.delimiter;
+    list.StrictDelimiter = c.strict;
+    EXPECT_EQ(list.DelimitedText(), c.text) << c.text;
+    TStringList back;
+    back.Delimiter = c.delimiter;
+    back.StrictDelimiter = c.strict;
+    back.SetDelimitedText(c.text);
+    EXPECT_EQ(Lines(back), Lines(list)) << c.text;
+  }
+}
+
+TEST(TStringList, DelimitedTextReading) {
+  struct { const char* text; char32_t delimiter; bool strict; std::vector<std::string> lines; } cases[] = {
+      {"a,b", U',', false, {"a", "b"}},
+      {"  a , b  ", U',', false, {"a", "b"}},
+      {"a b", U',', false, {"a", "b"}},  // blanks separate unless strict
+      {"a b,c", U',', true, {"a b", "c"}},
+      {" a ,b", U',', true, {" a ", "b"}},
+      {"\"a b\",c", U',', false, {"a b", "c"}},
+      {"\"x\"\"y\"", U',', false, {"x\"y"}},
+      {"\"abc", U',', false, {"abc"}},  // no closing quote: the rest
+      {"a,", U',', false, {"a", ""}},
+      {"a,,b", U',', false, {"a", "", "b"}},
+      {"\"\"", U',', false, {""}},
+      {"", U',', false, {}},
+      {"1;2;;3", U';', true, {"1", "2", "", "3"}},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    list.Delimiter = c.delimiter;
+    list.StrictDelimiter = c.strict;
+    list.SetDelimitedText(c.text);
+    EXPECT_EQ(Lines(list), c.lines) << c.text;
+  }
+}
+
+TEST(TStringList, CommaTextIgnoresTheListSeparators) {
+  TStringList list;
+  list.Delimiter = U';';
+  list.StrictDelimiter = true;
+  list.SetCommaText("a b,\"c;d\"");
+  EXPECT_THAT(Lines(list), ElementsAre("a", "b", "c;d"));
+  EXPECT_EQ(list.CommaText(), "a,b,c;d");
+  EXPECT_EQ(list.DelimitedText(), "a;b;\"c;d\"");
+  EXPECT_EQ(list.Delimiter, U';');
+}
+
+TEST(TStringList, NamesAndValuesMatchTheFirstNameWithoutRegardToCase) {
+  TStringList list = ListOf({"Nome=João", "NOME=segundo", "sem separador", "a=b=c", "AÇÃO=1", "vazio="});
+  EXPECT_EQ(list.Values("nome"), "João");
+  EXPECT_EQ(list.IndexOfName("NoMe"), 0);
+  EXPECT_EQ(list.Values("ação"), "1");
+  EXPECT_EQ(list.Values("a"), "b=c");
+  EXPECT_EQ(list.Values("vazio"), "");
+  EXPECT_EQ(list.IndexOfName("vazio"), 5);
+  EXPECT_EQ(list.IndexOfName("ausente"), -1);
+  EXPECT_EQ(list.Names(2), "");
+  EXPECT_EQ(list.ValueFromIndex(2), "");
+  EXPECT_EQ(list.Names(3), "a");
+  EXPECT_EQ(list.ValueFromIndex(3), "b=c");
+
+  list.SetValues("NOME", "");  // an empty value deletes the first line of the name
+  EXPECT_EQ(list.Values("nome"), "segundo");
+  list.SetValues("nome", "terceiro");
+  EXPECT_EQ(list[0], "nome=terceiro");
+  list.SetValues("novo", "x");
+  EXPECT_EQ(list[list.Count() - 1], "novo=x");
+
+  list.SetCaseSensitive(true);
+  EXPECT_EQ(list.IndexOfName("NOME"), -1);
+  EXPECT_EQ(list.IndexOfName("nome"), 0);
+}
+
+TEST(TStringList, NameValueSeparatorCanChange) {
+  TStringList list = ListOf({"a=1:2", "b:3"});
+  list.NameValueSeparator = U':';
+  EXPECT_EQ(list.Values("a=1"), "2");
+  EXPECT_EQ(list.Values("B"), "3");
+}
+
+TEST(TStringList, IndexOfIgnoresCaseUnlessCaseSensitive) {
+  TStringList list = ListOf({"Alfa", "Éter"});
+  EXPECT_EQ(list.IndexOf("ALFA"), 0);
+  EXPECT_EQ(list.IndexOf("éTER"), 1);
+  EXPECT_EQ(list.IndexOf("alf"), -1);
+  list.SetCaseSensitive(true);
+  EXPECT_EQ(list.IndexOf("ALFA"), -1);
+  EXPECT_EQ(list.IndexOf("Alfa"), 0);
+}
+
+TEST(TStringList, IndexErrorsNameTheIndex) {
+  TStringList list = ListOf({"a", "b"});
+  EXPECT_THROW(
+      try { list.Strings(2); } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (2)");
+        throw;
+      },
+      EListError);
+  EXPECT_THROW(list.Delete(-1), EListError);
+  EXPECT_THROW(list.Insert(3, "x"), EListError);
+  EXPECT_THROW(list.SetStrings(2, "x"), EListError);
+  list.Insert(2, "c");  // inserting at Count appends
+  list.Delete(0);
+  EXPECT_THAT(Lines(list), ElementsAre("b", "c"));
+}
+
+TEST(TStringList, SortedListsAndDuplicates) {
+  TStringList list;
+  list.SetSorted(true);
+  for (const char* s : {"delta", "Bravo", "alfa", "BRAVO", "charlie"}) list.Add(s);
+  EXPECT_THAT(Lines(list), ElementsAre("alfa", "Bravo", "charlie", "delta"));  // dupIgnore
+  int index = -1;
+  EXPECT_TRUE(list.Find("CHARLIE", index));
+  EXPECT_EQ(index, 2);
+  EXPECT_FALSE(list.Find("beta", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(list.IndexOf("DELTA"), 3);
+  EXPECT_THROW(list.Insert(0, "x"), EListError);
+  EXPECT_THROW(list.SetStrings(0, "x"), EListError);
+
+  list.Duplicates = dupError;
+  EXPECT_THROW(
+      try { list.Add("ALFA"); } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "String list does not allow duplicates");
+        throw;
+      },
+      EListError);
+
+  list.Duplicates = dupAccept;
+  list.Add("ALFA");
+  EXPECT_EQ(list.Count(), 5);
+  EXPECT_TRUE(list.Find("alfa", index));
+  EXPECT_EQ(index, 0);
+
+  list.SetValues("echo", "1");  // a sorted list takes name=value lines at their place
+  EXPECT_EQ(list[list.Count() - 1], "echo=1");
+}
+
+TEST(TStringList, SortOrder) {
+  TStringList list = ListOf({"b", "B", "a", "_x", "A", "10", "9", "á"});
+  list.Sort();
+  // Without regard to case equal lines keep their order.
+  EXPECT_THAT(Lines(list), ElementsAre("10", "9", "_x", "a", "A", "b", "B", "á"));
+  list.SetCaseSensitive(true);
+  list = ListOf({"B", "b", "A", "a"});
+  list.SetCaseSensitive(true);
+  list.Sort();
+  EXPECT_THAT(Lines(list), ElementsAre("a", "A", "b", "B"));
+}
+
+TEST(TStringList, AddStringsAndAssign) {
+  TStringList a = ListOf({"x", "y"});
+  a.AddStrings(a);
+  EXPECT_THAT(Lines(a), ElementsAre("x", "y", "x", "y"));
+  TStringList b;
+  b.Delimiter = U';';
+  b.SetSorted(true);
+  b.Assign(a);
+  EXPECT_THAT(Lines(b), ElementsAreArray(Lines(a)));
+  EXPECT_FALSE(b.Sorted());
+  EXPECT_EQ(b.Delimiter, U',');
+}
+
+TEST(TextFiles, DecodingFollowsTheByteOrderMarkElseUtf8ElseCp1252) {
+  struct { std::string bytes; std::string text; TTextEncoding encoding; } cases[] = {
+      {"a\xC3\xA7\xC3\xA3o", "ação", TTextEncoding::Utf8},
+      {"a\xE7\xE3o", "ação", TTextEncoding::Cp1252},
+      {"plain", "plain", TTextEncoding::Cp1252},
+      {"", "", TTextEncoding::Cp1252},
+      {"\xEF\xBB\xBF" "a\xC3\xA7", "aç", TTextEncoding::Utf8Bom},
+      {"\xEF\xBB\xBF" "a\xE7", "a\xEF\xBF\xBD", TTextEncoding::Utf8Bom},  // the mark wins
+      {std::string("\xFF\xFE" "a\0\xE7\0\xAC\x20", 8), "aç€", TTextEncoding::Utf16LE},
+      {std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), "a\xF0\x9F\x98\x80", TTextEncoding::Utf16BE},
+  };
+  for (const auto& c : cases) {
+    TTextEncoding found = TTextEncoding::Utf16BE;
+    EXPECT_EQ(DecodeTextFile(c.bytes, found), c.text) << c.bytes;
+    EXPECT_EQ(found, c.encoding) << c.bytes;
+    if (c.text.find("\xEF\xBF\xBD") == std::string::npos) {
+      EXPECT_EQ(EncodeTextFile(c.text, c.encoding), c.bytes) << c.bytes;
+    }
+  }
+}
+
+TEST(TextFiles, LoadAndSave) {
+  orvo::testing::TempDir dir;
+  std::string file = (dir / "lista.txt").string();
+  orvo::testing::WriteFileBytes(file, "\xEF\xBB\xBF" "um\r\nação\nfim");
+  TStringList list;
+  list.LoadFromFile(file);
+  EXPECT_THAT(Lines(list), ElementsAre("um", "ação", "fim"));
+
+  list.SaveToFile(file);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file), "um\r\na\xC3\xA7\xC3\xA3o\r\nfim\r\n");
+  list.SaveToFile(file, TTextEncoding::Cp1252);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file), "um\r\na\xE7\xE3o\r\nfim\r\n");
+  list.Clear();
+  list.LoadFromFile(file);
+  EXPECT_EQ(list[1], "ação");
+
+  EXPECT_THROW(list.LoadFromFile((dir / "falta.txt").string()), EFOpenError);
+  EXPECT_THROW(list.SaveToFile((dir / "falta" / "x.txt").string()), EFCreateError);
+}
+
+TEST(TextFiles, ReplacingKeepsModeAndLinkAndLeavesNoTemporaryFile) {
+  orvo::testing::TempDir dir;
+  std::string file = (dir / "conf.ini").string();
+  orvo::testing::WriteFileBytes(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  std::filesystem::create_symlink("conf.ini", dir / "link.ini");
+
+  SaveFileBytesAtomically((dir / "link.ini").string(), "new");
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 2);
+
+  if (::geteuid() != 0) {  // root writes anything
+    ASSERT_EQ(::chmod(file.c_str(), 0440), 0);
+    EXPECT_THROW(SaveFileBytesAtomically(file, "refused"), EFCreateError);
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), "new");
+  }
+}

@@ -24,13 +24,6 @@ std::vector<std::string_view> caracteres(std::string_view texto) {
   return lista;
 }
 
-int quantidade_de_letras_e_digitos(std::string_view texto) {
-  int n = 0;
-  for (char c : texto)
-    if (EhLetraOuDigito(static_cast<unsigned char>(c))) ++n;
-  return n;
-}
-
 }  // namespace
 
 std::string AplicarMascara(std::string_view texto, std::string_view mascara) {
@@ -64,11 +57,12 @@ std::string MascararCAEPF(std::string_view documento) {
 }
 
 std::string MascararCNPJouCPF(std::string_view documento) {
-  switch (quantidade_de_letras_e_digitos(documento)) {
+  const std::string letras_e_digitos = FiltrarLetrasEDigitos(documento);
+  switch (letras_e_digitos.size()) {
     case 11:
-      return MascararCPF(FiltrarLetrasEDigitos(documento));
+      return MascararCPF(letras_e_digitos);
     case 14:
-      return MascararCNPJ(FiltrarLetrasEDigitos(documento));
+      return MascararCNPJ(letras_e_digitos);
     default:
       return std::string(documento);
   }

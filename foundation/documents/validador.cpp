@@ -39,16 +39,7 @@ std::string_view rotulo(TOrvoValTipoDocto tipo) {
   return "";
 }
 
-bool digito(char c) { return c >= '0' && c <= '9'; }
-bool letra_ou_digito(char c) { return EhLetraOuDigito(static_cast<unsigned char>(c)); }
-
-bool so_digitos(std::string_view d) {
-  for (char c : d)
-    if (!digito(c)) return false;
-  return !d.empty();
-}
-
-bool digitos_com_tamanho(std::string_view d, size_t tamanho) { return d.size() == tamanho && so_digitos(d); }
+bool digitos_com_tamanho(std::string_view d, size_t tamanho) { return d.size() == tamanho && ContemSoDigitos(d); }
 
 bool um_so_algarismo_repetido(std::string_view d) { return d.find_first_not_of(d[0]) == std::string_view::npos; }
 
@@ -219,9 +210,7 @@ class Regras {
 
   void CNPJ() {
     Preencher(14);
-    bool valido = d_.size() == 14;
-    for (size_t i = 0; valido && i < d_.size(); ++i) valido = letra_ou_digito(d_[i]);
-    if (!valido) {
+    if (d_.size() != 14 || !ContemSoLetrasEDigitos(d_)) {
       msg_ = "CNPJ deve ter 14 dígitos. (Apenas letras e números)";
     } else if (d_ == "00000000000000") {
       msg_ = "CNPJ inválido.";
@@ -260,7 +249,7 @@ class Regras {
   }
 
   void Cheque() {
-    if (!so_digitos(d_)) {
+    if (!ContemSoDigitos(d_)) {
       msg_ = "Digite apenas os números do Cheque";
       return;
     }
@@ -269,7 +258,7 @@ class Regras {
   }
 
   void Suframa() {
-    if (d_.size() < 9 || !so_digitos(d_)) {
+    if (d_.size() < 9 || !ContemSoDigitos(d_)) {
       msg_ = "Código SUFRAMA deve ter no mínimo 9 dígitos. (Apenas números)";
       return;
     }
@@ -291,7 +280,7 @@ class Regras {
   }
 
   bool GTIN() {
-    if (!so_digitos(d_)) {
+    if (!ContemSoDigitos(d_)) {
       msg_ = "Código GTIN inválido, o código GTIN deve conter somente números.";
       return false;
     }
@@ -355,9 +344,7 @@ class Regras {
   }
 
   void Placa() {
-    bool valido = d_.size() == 7;
-    for (size_t i = 0; valido && i < d_.size(); ++i) valido = letra_ou_digito(d_[i]);
-    if (!valido) msg_ = "Placa deve ter 7 dígitos. (Somente letras e números)";
+    if (d_.size() != 7 || !ContemSoLetrasEDigitos(d_)) msg_ = "Placa deve ter 7 dígitos. (Somente letras e números)";
   }
 
   void CNS() {
@@ -366,7 +353,7 @@ class Regras {
       msg_ = "O número do Cartão Nacional do SUS deve ter 15 dígitos";
       return;
     }
-    bool valido = so_digitos(d_);
+    bool valido = ContemSoDigitos(d_);
     if (valido && (d_[0] == '1' || d_[0] == '2')) {
       // Definitive card: weights 15 ... 5 over the first 11 digits.
       Digito(11, 5, 15);
@@ -407,7 +394,7 @@ class Regras {
   }
 
   void Cartao() {
-    if (!so_digitos(d_)) {
+    if (!ContemSoDigitos(d_)) {
       msg_ = "Cartão deve ter apenas Números";
       return;
     }
@@ -524,10 +511,7 @@ std::string ErroDosEmails(std::string_view emails) {
 }
 
 std::string ErroDoCNPJouCPF(std::string_view documento) {
-  int n = 0;
-  for (char c : documento)
-    if (letra_ou_digito(c)) ++n;
-  return n > 11 ? ErroDoCNPJ(documento) : ErroDoCPF(documento);
+  return FiltrarLetrasEDigitos(documento).size() > 11 ? ErroDoCNPJ(documento) : ErroDoCPF(documento);
 }
 
 std::string DocumentoValidoOuVazio(std::string_view documento) {

@@ -10,6 +10,7 @@
 #include "foundation/documents/inscricao_estadual.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace orvo::foundation {
@@ -17,7 +18,24 @@ namespace orvo::foundation {
 namespace {
 
 constexpr int kCampo = 14;
-using Mascara = std::array<std::string_view, kCampo>;
+
+// What one position of the field may hold, classified once when the tables are built.
+enum class TipoDePadrao : uint8_t { Branco, DVX, DVY, Faixa, Lista, Caractere };
+
+constexpr TipoDePadrao classificar(std::string_view padrao) {
+  if (padrao.empty()) return TipoDePadrao::Branco;
+  if (padrao == "DVX") return TipoDePadrao::DVX;
+  if (padrao == "DVY") return TipoDePadrao::DVY;
+  if (padrao.size() == 3 && padrao[1] == '-') return TipoDePadrao::Faixa;
+  if (padrao.size() == 1) return TipoDePadrao::Caractere;
+  return TipoDePadrao::Lista;
+}
+
+struct Padrao {
+  std::string_view texto;
+  TipoDePadrao tipo = TipoDePadrao::Branco;
+};
+using Mascara = std::array<Padrao, kCampo>;
 
 // The patterns of the number's own positions, from its first character to its last, written
 // as blank-separated tokens; "6*0-9" stands for six positions "0-9". The result is
@@ -40,26 +58,35 @@ constexpr Mascara montar_mascara(std::string_view tokens) {
     i = fim + 1;
   }
   Mascara mascara{};
-  for (int k = 0; k < n; ++k) mascara[kCampo - n + k] = lidos[k];
+  for (int k = 0; k < n; ++k) mascara[kCampo - n + k] = Padrao{lidos[k], classificar(lidos[k])};
   return mascara;
 }
 
+// How one check digit is computed: the flags (see the top of the file), the modulus and the
+// row of weights.
 struct CalculoDigito {
-  std::string_view flags;
-  int modulo;
-  int linha;  // 0: no such digit
+  constexpr CalculoDigito() = default;
+  constexpr CalculoDigito(std::string_view flags, int modulo_, int linha_)
+      : modulo(modulo_), linha(linha_), a(tem(flags, 'A')), b(tem(flags, 'B')), c(tem(flags, 'C')),
+        e(tem(flags, 'E')) {}
+  int modulo = 0;
+  int linha = 0;  // 0: no such digit
+  bool a = false, b = false, c = false, e = false;
+
+ private:
+  static constexpr bool tem(std::string_view flags, char flag) { return flags.find(flag) != std::string_view::npos; }
 };
 
 struct Regra {
   int tamanho = 0;
   Mascara mascara{};
   CalculoDigito primeiro{"E", 11, 1};
-  CalculoDigito segundo{"", 0, 0};
+  CalculoDigito segundo{};
   int valor_para_10 = 0;
   int valor_para_11 = 0;
 };
 
-constexpr Regra regra(int tamanho, std::string_view mascara, CalculoDigito primeiro, CalculoDigito segundo = {"", 0, 0},
+constexpr Regra regra(int tamanho, std::string_view mascara, CalculoDigito primeiro, CalculoDigito segundo = {},
                       int valor_para_10 = 0, int valor_para_11 = 0) {
   return Regra{tamanho, montar_mascara(mascara), primeiro, segundo, valor_para_10, valor_para_11};
 }
@@ -129,71 +156,81 @@ void preencher_a_esquerda(std::string& d, size_t tamanho) {
   if (d.size() < tamanho) d.insert(0, tamanho - d.size(), '0');
 }
 
+// A state abbreviation as one number, for switching on it; 0 for any other text.
+constexpr uint16_t sigla(std::string_view uf) {
+  return uf.size() == 2 ? static_cast<uint16_t>(static_cast<unsigned char>(uf[0]) << 8 | static_cast<unsigned char>(uf[1]))
+                        : 0;
+}
+
 // The record of the state for the number; fills the number where the state's record does
 // and leaves the message of a wrong GO prefix. A state without a record (EX) gets the default.
 const Regra& regra_do_estado(std::string_view uf, std::string& d, std::string& mensagem) {
-  const size_t n = d.size();
-  if (uf == "AC") return n == 9 ? kAC9 : kAC13;
-  if (uf == "AL") return kAL;
-  if (uf == "AP") {
-    if (d < std::string_view("030170010")) return kAPAte030170009;
-    if (d <= std::string_view("030190229")) return kAPAte030190229;
-    return kAPDemais;
-  }
-  if (uf == "AM") return kAM;
-  if (uf == "BA") {
-    preencher_a_esquerda(d, 9);
-    return std::string_view("0123458").find(d[1]) != std::string_view::npos ? kBAModulo10 : kBAModulo11;
-  }
-  if (uf == "CE") return kCE;
-  if (uf == "DF") return kDF;
-  if (uf == "ES") return kES;
-  if (uf == "GO") {
-    const bool faixa = d >= std::string_view("101031050") && d <= std::string_view("101199979");
-    const int prefixo = (d[0] >= '0' && d[0] <= '9') ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
-    if (!(prefixo == 10 || prefixo == 11 || (prefixo >= 20 && prefixo <= 29))) mensagem = kMsgPrefixoGO;
-    return faixa ? kGOFaixa : kGO;
-  }
-  if (uf == "MA") return kMA;
-  if (uf == "MT") {
-    if (n == 9) preencher_a_esquerda(d, 11);
-    return kMT;
-  }
-  if (uf == "MS") return kMS;
-  if (uf == "MG") return kMG;
-  if (uf == "PA") return kPA;
-  if (uf == "PB") return kPB;
-  if (uf == "PR") return kPR;
-  if (uf == "PE") return n == 14 ? kPE14 : kPE9;
-  if (uf == "PI") return kPI;
-  if (uf == "RJ") return kRJ;
-  if (uf == "RN") return n == 9 ? kRN9 : kRN10;
-  if (uf == "RS") return kRS;
-  if (uf == "RO") return n == 9 ? kRO9 : kRO14;
-  if (uf == "RR") return kRR;
-  if (uf == "SC") return kSC;
-  if (uf == "SE") return kSE;
-  if (uf == "SP") return d[0] == 'P' ? kSPRural : kSP;
-  if (uf == "TO") return n == 11 ? kTO11 : kTO9;
   static constexpr Regra kPadrao{};
-  return kPadrao;
+  const size_t n = d.size();
+  switch (sigla(uf)) {
+    case sigla("AC"): return n == 9 ? kAC9 : kAC13;
+    case sigla("AL"): return kAL;
+    case sigla("AP"):
+      if (d < std::string_view("030170010")) return kAPAte030170009;
+      if (d <= std::string_view("030190229")) return kAPAte030190229;
+      return kAPDemais;
+    case sigla("AM"): return kAM;
+    case sigla("BA"):
+      preencher_a_esquerda(d, 9);
+      return std::string_view("0123458").find(d[1]) != std::string_view::npos ? kBAModulo10 : kBAModulo11;
+    case sigla("CE"): return kCE;
+    case sigla("DF"): return kDF;
+    case sigla("ES"): return kES;
+    case sigla("GO"): {
+      const bool faixa = d >= std::string_view("101031050") && d <= std::string_view("101199979");
+      const int prefixo = (d[0] >= '0' && d[0] <= '9') ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
+      if (!(prefixo == 10 || prefixo == 11 || (prefixo >= 20 && prefixo <= 29))) mensagem = kMsgPrefixoGO;
+      return faixa ? kGOFaixa : kGO;
+    }
+    case sigla("MA"): return kMA;
+    case sigla("MT"):
+      if (n == 9) preencher_a_esquerda(d, 11);
+      return kMT;
+    case sigla("MS"): return kMS;
+    case sigla("MG"): return kMG;
+    case sigla("PA"): return kPA;
+    case sigla("PB"): return kPB;
+    case sigla("PR"): return kPR;
+    case sigla("PE"): return n == 14 ? kPE14 : kPE9;
+    case sigla("PI"): return kPI;
+    case sigla("RJ"): return kRJ;
+    case sigla("RN"): return n == 9 ? kRN9 : kRN10;
+    case sigla("RS"): return kRS;
+    case sigla("RO"): return n == 9 ? kRO9 : kRO14;
+    case sigla("RR"): return kRR;
+    case sigla("SC"): return kSC;
+    case sigla("SE"): return kSE;
+    case sigla("SP"): return d[0] == 'P' ? kSPRural : kSP;
+    case sigla("TO"): return n == 11 ? kTO11 : kTO9;
+    default: return kPadrao;
+  }
 }
 
 // Whether the character of the field matches the position's pattern.
-bool casa_com_padrao(char c, std::string_view padrao) {
-  if (padrao.empty()) return c == ' ';
-  if (padrao == "DVX" || padrao == "DVY") return c >= '0' && c <= '9';
-  if (padrao.size() == 3 && padrao[1] == '-') return c >= padrao[0] && c <= padrao[2];
-  if (padrao.size() == 1) return c == padrao[0];
-  // A list of characters separated by commas.
-  for (size_t i = 0; i < padrao.size(); i += 2)
-    if (padrao[i] == c) return true;
+bool casa_com_padrao(char c, const Padrao& padrao) {
+  const std::string_view t = padrao.texto;
+  switch (padrao.tipo) {
+    case TipoDePadrao::Branco: return c == ' ';
+    case TipoDePadrao::DVX:
+    case TipoDePadrao::DVY: return c >= '0' && c <= '9';
+    case TipoDePadrao::Faixa: return c >= t[0] && c <= t[2];
+    case TipoDePadrao::Caractere: return c == t[0];
+    case TipoDePadrao::Lista:
+      // Characters separated by commas.
+      for (size_t i = 0; i < t.size(); i += 2)
+        if (t[i] == c) return true;
+      return false;
+  }
   return false;
 }
 
 int calcular_digito(const char (&campo)[kCampo], const CalculoDigito& calculo, const Regra& r) {
-  const auto tem = [&](char flag) { return calculo.flags.find(flag) != std::string_view::npos; };
-  const bool a = tem('A');
+  const bool a = calculo.a;
   const int* pesos = kPesos[calculo.linha - 1];
   int soma = 0;
   for (int i = 0; i < kCampo; ++i) {
@@ -202,13 +239,13 @@ int calcular_digito(const char (&campo)[kCampo], const CalculoDigito& calculo, c
     soma += produto;
     if (a) soma += produto / 10;
   }
-  if (!a && tem('B')) {
+  if (!a && calculo.b) {
     soma *= 10;
-  } else if (!a && tem('C')) {
+  } else if (!a && calculo.c) {
     soma += 5 + 4 * r.valor_para_11;
   }
   const int resto = soma % calculo.modulo;
-  int digito = tem('E') ? calculo.modulo - resto : resto;
+  int digito = calculo.e ? calculo.modulo - resto : resto;
   if (digito == 10) digito = r.valor_para_10;
   if (digito == 11) digito = r.valor_para_11;
   return digito;
@@ -217,12 +254,16 @@ int calcular_digito(const char (&campo)[kCampo], const CalculoDigito& calculo, c
 }  // namespace
 
 bool uf_valida(std::string_view uf) {
-  static constexpr std::string_view kUFs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA",
-                                              "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI", "RJ", "RN",
-                                              "RS", "RO", "RR", "SC", "SP", "SE", "TO", "EX"};
-  for (auto sigla : kUFs)
-    if (uf == sigla) return true;
-  return false;
+  switch (sigla(uf)) {
+    case sigla("AC"): case sigla("AL"): case sigla("AP"): case sigla("AM"): case sigla("BA"): case sigla("CE"):
+    case sigla("DF"): case sigla("ES"): case sigla("GO"): case sigla("MA"): case sigla("MT"): case sigla("MS"):
+    case sigla("MG"): case sigla("PA"): case sigla("PB"): case sigla("PR"): case sigla("PE"): case sigla("PI"):
+    case sigla("RJ"): case sigla("RN"): case sigla("RS"): case sigla("RO"): case sigla("RR"): case sigla("SC"):
+    case sigla("SP"): case sigla("SE"): case sigla("TO"): case sigla("EX"):
+      return true;
+    default:
+      return false;
+  }
 }
 
 void validar_inscricao_estadual(std::string& d, std::string_view uf, bool ajustar_tamanho, bool exibe_digito_correto,
@@ -266,15 +307,15 @@ void validar_inscricao_estadual(std::string& d, std::string_view uf, bool ajusta
     int informado_x = -1, informado_y = -1;
     bool posicoes_validas = true;
     for (int i = 0; i < kCampo && posicoes_validas; ++i) {
-      const std::string_view padrao = r.mascara[i];
+      const Padrao& padrao = r.mascara[i];
       if (!casa_com_padrao(campo[i], padrao)) {
         mensagem = "Dígito " + std::to_string(i - inicio + 1) + " deveria ser ";
-        mensagem += padrao;
+        mensagem += padrao.texto;
         mensagem += ' ';
         posicoes_validas = false;
-      } else if (padrao == "DVX") {
+      } else if (padrao.tipo == TipoDePadrao::DVX) {
         informado_x = campo[i] - '0';
-      } else if (padrao == "DVY") {
+      } else if (padrao.tipo == TipoDePadrao::DVY) {
         informado_y = campo[i] - '0';
       }
     }

@@ -1,7 +1,6 @@
 // foundation/documents/validador.cpp — the rules of each kind of document.
 #include "foundation/documents/validador.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "foundation/documents/inscricao_estadual.h"
@@ -51,12 +50,18 @@ void normalizar(TOrvoValTipoDocto tipo, std::string_view documento, std::string_
     d = rtl::Trim(documento);
     return;
   }
+  // The ASCII characters to ignore, as bits, so that each character costs one test.
+  uint64_t ignorados[2] = {0, 0};
+  for (char c : ignorar) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) ignorados[byte >> 6] |= uint64_t{1} << (byte & 63);
+  }
   size_t pos = 0;
   while (pos < documento.size()) {
     const unsigned char byte = static_cast<unsigned char>(documento[pos]);
     if (byte < 0x80) {
       ++pos;
-      if (std::memchr(ignorar.data(), byte, ignorar.size()) == nullptr)
+      if ((ignorados[byte >> 6] >> (byte & 63) & 1) == 0)
         d += (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 32) : static_cast<char>(byte);
       continue;
     }

@@ -257,12 +257,11 @@ TEST(InscricaoEstadual, LengthOfEveryState) {
     // A 10-digit RN number is the newer form of the state.
     if (std::string_view(estado.uf) == "RN" && valido.size() == 9) continue;
     const std::string longo = valido + "0";
-    EXPECT_TRUE(Erro(longo, estado.uf)
-                    .starts_with(std::string("Insc.Estadual inválida para ") + estado.uf + " Tamanho inválido: Esperado "))
-        << estado.uf << " " << longo << ": " << Erro(longo, estado.uf);
-    EXPECT_TRUE(Erro(longo, estado.uf)
-                    .ends_with("caracteres, mas foram digitados somente " + std::to_string(longo.size()) + " caracteres."))
-        << estado.uf << " " << longo;
+    const std::string erro = Erro(longo, estado.uf);
+    const std::string inicio =
+        std::string("Insc.Estadual inválida para ") + estado.uf + " Tamanho inválido: Esperado ";
+    const std::string fim = "caracteres, mas foram digitados somente " + std::to_string(longo.size()) + " caracteres.";
+    EXPECT_TRUE(erro.starts_with(inicio) && erro.ends_with(fim)) << estado.uf << " " << longo << ": " << erro;
   }
 }
 

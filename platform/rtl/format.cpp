@@ -32,13 +32,17 @@ std::string UnsignedDigits(uint64_t value, int base) {
 std::string IntegerText(bool negative, std::string digits, int precision) {
   if (precision > static_cast<int>(digits.size()))
     digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
-  return negative ? "-" + digits : digits;
+  if (negative) digits.insert(digits.begin(), '-');
+  return digits;
 }
 
 // The number mask of %f and %n: "0.00" or ",0.00" with `decimals` places.
 std::string FixedMask(int decimals, bool thousands) {
   std::string mask = thousands ? ",0" : "0";
-  if (decimals > 0) mask += "." + std::string(static_cast<size_t>(decimals), '0');
+  if (decimals > 0) {
+    mask.push_back('.');
+    mask.append(static_cast<size_t>(decimals), '0');
+  }
   return mask;
 }
 
@@ -116,7 +120,11 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
     int length = Utf8Length(piece);
     if (length < width) {
       std::string fill(static_cast<size_t>(width - length), ' ');
-      piece = left ? piece + fill : fill + piece;
+      if (left) {
+        piece += fill;
+      } else {
+        piece.insert(0, fill);
+      }
     }
     out += piece;
   }

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 
 namespace orvo::foundation {
 
@@ -235,6 +237,99 @@ class TOrvoThreadTimer {
  private:
   struct State;
   std::unique_ptr<State> fState;
+};
+
+// ---- Typed named values held as text ---------------------------------------------------
+
+enum TOrvoInformacaoTipo {
+  tiString, tiAnsiString, tiBoolean, tiInteger, tiInt64, tiFloat, tiDate, tiTime, tiDateTime
+};
+
+// One named value held as text (the fields of card-payment replies). Each typed writer
+// stores the value's text and sets Tipo; reading never fails: a text that does not parse
+// reads as 0 or as the zero date.
+class TOrvoInformacao {
+ public:
+  std::string Nome;
+  TOrvoInformacaoTipo Tipo = tiString;
+
+  // Decimal digits of the float text ("150" is 1,50 with 2 digits); kept as its absolute value.
+  int FloatDecimalDigits() const { return fFloatDecimalDigits; }
+  void SetFloatDecimalDigits(int Value) { fFloatDecimalDigits = Value < 0 ? -Value : Value; }
+
+  // The stored text unchanged.
+  const std::string& AsString() const { return fInfo; }
+  void SetAsString(std::string_view Value);
+  // Bytes kept with "\x" escapes.
+  std::string AsBinary() const;
+  void SetAsBinary(std::string_view Value);
+  // True only for the text "1"; written "1" or "0".
+  bool AsBoolean() const;
+  void SetAsBoolean(bool Value);
+  // Whole numbers; 0 is written as an empty text.
+  int32_t AsInteger() const;
+  void SetAsInteger(int32_t Value);
+  int64_t AsInt64() const;
+  void SetAsInt64(int64_t Value);
+  // The text without "," and "." read as a number and divided by 10^FloatDecimalDigits.
+  double AsFloat() const;
+  // DDMMYYYY (6 digits: DDMMYY in the current century); empty for the zero date.
+  rtl::TDateTime AsDate() const;
+  void SetAsDate(rtl::TDateTime Value);
+  // HHNNSS; empty for zero.
+  rtl::TDateTime AsTime() const;
+  void SetAsTime(rtl::TDateTime Value);
+  // DDMMHHNNSS in the current year; empty for zero.
+  rtl::TDateTime AsTimeStamp() const;
+  void SetAsTimeStamp(rtl::TDateTime Value);
+  // YYYYMMDDHHNNSS; empty for zero.
+  rtl::TDateTime AsTimeStampSQL() const;
+  void SetAsTimeStampSQL(rtl::TDateTime Value);
+
+ private:
+  void Store(std::string text, TOrvoInformacaoTipo tipo);
+
+  std::string fInfo;
+  int fFloatDecimalDigits = 2;
+};
+
+// The fields of one record, looked up by name without regard to case; owns its fields.
+class TOrvoInformacoes : public TOrvoObjectList<TOrvoInformacao> {
+ public:
+  // A new field with the defaults, appended.
+  TOrvoInformacao* New();
+  // The field of that name (created when missing) with its value set as text (tiString).
+  TOrvoInformacao* AddField(std::string_view AName, std::string_view AValue = {});
+  // The first field of that name, or nullptr.
+  TOrvoInformacao* FindFieldByName(std::string_view AName) const;
+  bool FieldExists(std::string_view AName) const { return FindFieldByName(AName) != nullptr; }
+  // The field, or std::runtime_error "Campo "<name>" não encontrado.".
+  TOrvoInformacao* FieldByName(std::string_view AName) const;
+  TOrvoInformacao* Fields(std::string_view AName) const { return FieldByName(AName); }
+  TOrvoInformacao* operator[](std::string_view AName) const { return FieldByName(AName); }
+  using TOrvoObjectList<TOrvoInformacao>::operator[];
+
+  // "name=value" lines in list order, fields with an empty value left out; replaces the file.
+  void SaveToFile(const std::string& AFileName) const;
+  // Removes every field, then AddField for each line, split at its first "=".
+  void LoadFromFile(const std::string& AFileName);
+};
+
+// ---- HTTP header lines -----------------------------------------------------------------
+
+// The header lines of an HTTP request or reply, each "Name: value".
+class THttpHeader : public rtl::TStringList {
+ public:
+  // Index of the first line that begins with the text (case-sensitive prefix, so "Content"
+  // finds a Content-Type line); -1 when none.
+  int GetHeaderIndex(std::string_view AHeader) const;
+  // The value of the line GetHeaderIndex finds.
+  std::string GetHeaderValue(std::string_view AHeader) const;
+  // The trimmed text after the first ":" of the line; empty outside the list or without ":".
+  std::string GetHeaderValue(int AIndex) const;
+  // Replaces the first line beginning with the name by "name: value", or appends it;
+  // returns its index.
+  int AddHeader(std::string_view AHeader, std::string_view AValue);
 };
 
 }  // namespace orvo::foundation

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/rtl/main_loop.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::foundation;
 
@@ -185,4 +186,142 @@ TEST(TOrvoThreadTimer, AFailingHandlerDoesNotStopTheTimer) {
   t.SetInterval(2);
   t.SetEnabled(true);
   EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }));
+}
+
+// ---- TOrvoInformacao / TOrvoInformacoes ------------------------------------------------
+
+namespace {
+
+// Pins the clock to a day of 2024 for the readers that take the current year.
+struct PinnedClock {
+  PinnedClock() {
+    old_ = orvo::rtl::SetLocalClock([] { return orvo::rtl::EncodeDate(2024, 6, 15) + 0.5; });
+  }
+  ~PinnedClock() { orvo::rtl::SetLocalClock(old_); }
+  orvo::rtl::TLocalClock old_;
+};
+
+}  // namespace
+
+TEST(TOrvoInformacao, TypedWritersAndNeverFailingReaders) {
+  PinnedClock clock;
+  using orvo::rtl::EncodeDate;
+  using orvo::rtl::EncodeTime;
+  TOrvoInformacao i;
+  EXPECT_EQ(i.Tipo, tiString);
+  EXPECT_EQ(i.FloatDecimalDigits(), 2);
+  i.SetFloatDecimalDigits(-3);
+  EXPECT_EQ(i.FloatDecimalDigits(), 3);
+  i.SetFloatDecimalDigits(2);
+
+  i.SetAsInteger(0);
+  EXPECT_EQ(i.AsString(), "");
+  EXPECT_EQ(i.Tipo, tiInteger);
+  i.SetAsInt64(-1234567890123);
+  EXPECT_EQ(i.AsInt64(), -1234567890123);
+  EXPECT_EQ(i.Tipo, tiInt64);
+  i.SetAsString(" 42 ");
+  EXPECT_EQ(i.AsInteger(), 42);
+  i.SetAsString("4x");
+  EXPECT_EQ(i.AsInteger(), 0);
+
+  i.SetAsString("1.234,56");
+  EXPECT_DOUBLE_EQ(i.AsFloat(), 1234.56);
+  i.SetAsString("abc");
+  EXPECT_EQ(i.AsFloat(), 0.0);
+
+  i.SetAsBoolean(true);
+  EXPECT_EQ(i.AsString(), "1");
+  i.SetAsString("true");
+  EXPECT_FALSE(i.AsBoolean());
+
+  i.SetAsBinary(std::string("\x02" "A\xFF", 3));
+  EXPECT_EQ(i.AsString(), "\\x02A\\xFF");
+  EXPECT_EQ(i.Tipo, tiAnsiString);
+  EXPECT_EQ(i.AsBinary(), std::string("\x02" "A\xFF", 3));
+
+  struct {
+    const char* texto;
+    double esperado;
+  } datas[] = {
+      {"31/12/24", EncodeDate(2024, 12, 31)}, {"31122024", EncodeDate(2024, 12, 31)},
+      {" 01-02-99 ", EncodeDate(2099, 2, 1)}, {"31022024", 0}, {"", 0}, {"abc", 0}, {"3112202", 0},
+  };
+  for (const auto& d : datas) {
+    i.SetAsString(d.texto);
+    EXPECT_EQ(i.AsDate(), d.esperado) << d.texto;
+  }
+  i.SetAsDate(EncodeDate(2024, 3, 5));
+  EXPECT_EQ(i.AsString(), "05032024");
+  EXPECT_EQ(i.Tipo, tiDate);
+  i.SetAsDate(0);
+  EXPECT_EQ(i.AsString(), "");
+
+  i.SetAsTime(EncodeTime(13, 4, 5, 0));
+  EXPECT_EQ(i.AsString(), "130405");
+  EXPECT_EQ(i.AsTime(), EncodeTime(13, 4, 5, 0));
+  i.SetAsString("25:00:00");
+  EXPECT_EQ(i.AsTime(), 0);
+
+  i.SetAsString("3112235959");
+  EXPECT_EQ(i.AsTimeStamp(), EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 0));
+  i.SetAsTimeStamp(EncodeDate(2023, 7, 8) + EncodeTime(9, 10, 11, 0));
+  EXPECT_EQ(i.AsString(), "0807091011");
+  EXPECT_EQ(i.Tipo, tiDateTime);
+
+  i.SetAsTimeStampSQL(EncodeDate(2023, 7, 8) + EncodeTime(9, 10, 11, 0));
+  EXPECT_EQ(i.AsString(), "20230708091011");
+  EXPECT_EQ(i.AsTimeStampSQL(), EncodeDate(2023, 7, 8) + EncodeTime(9, 10, 11, 0));
+  i.SetAsString("20231332000000");
+  EXPECT_EQ(i.AsTimeStampSQL(), 0);
+}
+
+TEST(TOrvoInformacoes, FieldsByNameWithoutRegardToCaseAndFiles) {
+  TOrvoInformacoes l;
+  TOrvoInformacao* nsu = l.AddField("NSU", "123");
+  nsu->SetAsInteger(5);
+  EXPECT_EQ(l.AddField("nsu", "999"), nsu);
+  EXPECT_EQ(nsu->AsString(), "999");
+  EXPECT_EQ(nsu->Tipo, tiString);
+  EXPECT_EQ(l.Count(), 1);
+  EXPECT_TRUE(l.FieldExists("Nsu"));
+  EXPECT_EQ(l["NSU"], nsu);
+  EXPECT_EQ(l[0], nsu);
+  try {
+    l.FieldByName("Bandeira");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Campo \"Bandeira\" não encontrado.");
+  }
+  EXPECT_THROW(l.Items(3), orvo::rtl::EListError);
+
+  l.AddField("Vazio");
+  l.AddField("Texto", "a=b ção");
+  orvo::testing::TempDir dir;
+  const std::string f = (dir / "resp.txt").string();
+  l.SaveToFile(f);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(f), "NSU=999\r\nTexto=a=b ção\r\n");
+  orvo::testing::WriteFileBytes(f, "A=1\r\nB=2\r\na=3\r\n");
+  l.LoadFromFile(f);
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l["A"]->AsString(), "3");
+  EXPECT_EQ(l["b"]->AsInteger(), 2);
+}
+
+// ---- THttpHeader -----------------------------------------------------------------------
+
+TEST(THttpHeader, PrefixLookupAndReplacement) {
+  THttpHeader h;
+  h.Add("Host: exemplo.gov.br");
+  h.Add("Content-Type: application/soap+xml");
+  EXPECT_EQ(h.AddHeader("Content-Type", "text/xml"), 1);
+  EXPECT_EQ(h.Strings(1), "Content-Type: text/xml");
+  EXPECT_EQ(h.GetHeaderValue("Content"), "text/xml");
+  EXPECT_EQ(h.GetHeaderIndex("content"), -1);
+  EXPECT_EQ(h.AddHeader("SOAPAction", "\"urn:x\""), 2);
+  EXPECT_EQ(h.GetHeaderValue(2), "\"urn:x\"");
+  EXPECT_EQ(h.GetHeaderValue(7), "");
+  h.Add("SemDoisPontos");
+  EXPECT_EQ(h.GetHeaderValue(3), "");
+  EXPECT_EQ(h.GetHeaderValue("Ausente"), "");
 }

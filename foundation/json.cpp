@@ -6,21 +6,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rtl/utf8_text.h"
+
 namespace orvo::foundation {
 
 using nlohmann::ordered_json;
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  size_t first = 0;
-  size_t last = s.size();
-  while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
-  return s.substr(first, last - first);
-}
-
-bool BlankText(std::string_view s) { return TrimBlanks(s).empty(); }
+bool BlankText(std::string_view s) { return rtl::Trim(s).empty(); }
 
 // Compact text; bytes that are not UTF-8 (they can only come from a caller's mistake,
 // since parsed text is checked) become U+FFFD instead of failing the whole output.
@@ -32,15 +26,17 @@ void RequireArray(const ordered_json& j) { (void)j.get_ref<const ordered_json::a
 
 ordered_json ParseText(std::string_view text) { return ordered_json::parse(text.begin(), text.end()); }
 
-bool TextAsDouble(std::string_view s, double& out) {
-  s = TrimBlanks(s);
+bool TextAsDouble(std::string_view text, double& out) {
+  const std::string trimmed = rtl::Trim(text);
+  std::string_view s = trimmed;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
-bool TextAsInt64(std::string_view s, int64_t& out) {
-  s = TrimBlanks(s);
+bool TextAsInt64(std::string_view text, int64_t& out) {
+  const std::string trimmed = rtl::Trim(text);
+  std::string_view s = trimmed;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
@@ -113,7 +109,7 @@ bool TOrvoJSONValueAs::Boolean(const ordered_json* v) {
   if (v->is_boolean()) return v->get<bool>();
   if (v->is_number()) return v->get<double>() != 0;
   if (v->is_string()) {
-    std::string_view s = TrimBlanks(v->get_ref<const std::string&>());
+    const std::string s = rtl::Trim(v->get_ref<const std::string&>());
     if (s.size() == 4 && (s[0] | 0x20) == 't' && (s[1] | 0x20) == 'r' && (s[2] | 0x20) == 'u' &&
         (s[3] | 0x20) == 'e')
       return true;

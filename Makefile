@@ -51,7 +51,7 @@ run: build
 	@if [ -d "$(SHARED_DATA)/schemas" ] && [ ! -e run/schemas ]; then ln -s "$(SHARED_DATA)/schemas" run/schemas; fi
 	@echo "Monitor running in $(CURDIR)/run"
 	@echo "  drop a command file:  $(CURDIR)/run/ENTNFE.TXT   (e.g. NFE.Ativo)"
-	@echo "  the answer appears:   $(CURDIR)/run/sainfe.txt"
+	@echo "  the answer appears:   $(CURDIR)/run/SAINFE.TXT"
 	@echo "  stop: the command NFE.EncerrarMonitor, or Ctrl+C"
 	cd run && exec ../$(BUILD)/monitor/orvo_monitor
 

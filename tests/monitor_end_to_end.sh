@@ -37,20 +37,20 @@ grep -q 'OrvoNFeMonitor já está em execução!' second.out || fail "second cop
 
 # Written as a point-of-sale program should: under another name, then renamed into place.
 printf 'NFE.Ativo' > comando.part && mv comando.part ENTNFE.TXT
-wait_file sainfe.txt
-[ "$(od -An -c sainfe.txt | tr -s ' ')" = "$(printf 'OK: Ativo\r\n' | od -An -c | tr -s ' ')" ] ||
-  fail "answer: $(od -c sainfe.txt)"
-rm sainfe.txt
+wait_file SAINFE.TXT
+[ "$(od -An -c SAINFE.TXT | tr -s ' ')" = "$(printf 'OK: Ativo\r\n' | od -An -c | tr -s ' ')" ] ||
+  fail "answer: $(od -c SAINFE.TXT)"
+rm SAINFE.TXT
 
 printf 'NFE.EncerrarMonitor' > ENTNFE.TXT
-wait_file sainfe.txt
+wait_file SAINFE.TXT
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && fail "the monitor did not end"
 status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
-[ "$(cat sainfe.txt)" = $'OK: \r' ] || fail "answer to encerrarmonitor: $(od -c sainfe.txt)"
+[ "$(cat SAINFE.TXT)" = $'OK: \r' ] || fail "answer to encerrarmonitor: $(od -c SAINFE.TXT)"
 grep -q ' - NFE.Ativo' LOG.TXT || fail "command log: $(cat LOG.TXT)"
 grep -q ' - NFE.EncerrarMonitor' LOG.TXT || fail "command log: $(cat LOG.TXT)"
 ls | grep -qE '\.(tmp|processando)$' && fail "left over: $(ls)"

@@ -121,10 +121,15 @@ void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encon
     // pedido.txt answers in pedido-resp.txt
     ArqSaiTXT = pasta_saida + NomeBase(nome_encontrado) + "-resp" + ExtensaoDe(nome_encontrado);
   } else {
-    // ENTNFE.TXT answers in sainfe.txt, ENTNFE_12.TXT in sainfe_12.txt
-    ArqSaiTXT = pasta_saida + SubstituirTodos(orvo::rtl::Utf8LowerCase(nome_encontrado),
-                                              orvo::rtl::Utf8LowerCase(NomeBase(ArqEntOrig)),
-                                              orvo::rtl::Utf8LowerCase(NomeBase(ArqSaiOrig)));
+    // The answer takes the configured answer name in the case it was configured, followed by
+    // what the found name holds after the command base name: ENTNFE.TXT answers in
+    // SAINFE.TXT, ENTNFE_12.TXT in SAINFE_12.TXT. Windows matched these names without regard
+    // to case; on Linux the caller looks for the documented name, so the case is kept.
+    const std::string base_entrada = NomeBase(ArqEntOrig);
+    const std::string resto = ComecaSemCaixa(nome_encontrado, base_entrada)
+                                  ? nome_encontrado.substr(base_entrada.size())
+                                  : ExtensaoDe(nome_encontrado);
+    ArqSaiTXT = pasta_saida + NomeBase(ArqSaiOrig) + resto;
   }
   ArqSaiTMP = TrocarExtensao(ArqSaiTXT, ".tmp");
 }

@@ -36,7 +36,7 @@ void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
   monitor.IniciarMonitoramento();
   std::thread executor([&loop] { loop.Run(); });
 
-  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "sainfe.txt";
+  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
   std::vector<double> tempos;
   for (auto _ : state) {
     std::ofstream(parte) << "NFE.Ativo";

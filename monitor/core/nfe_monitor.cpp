@@ -196,8 +196,7 @@ void TfrmOrvoNfeMonitor::LerIni() {
   ArqEntOrig = ArqEntTXT;
   ArqSaiTXT = CompletarCaminho(c.edSaiTXT);
   ArqSaiOrig = ArqSaiTXT;
-  // The answer to the standard command file, named as the intake names it (sainfe.txt):
-  // on a file system that tells the case of names apart, that is where callers look.
+  // The answer to the standard command file, named as the intake names it (SAINFE.TXT).
   DefinirArquivosDeResposta(NomeDe(ArqEntTXT));
   ArqLogTXT = CompletarCaminho(c.edLogArq);
   ArqLogCompTXT = CompletarCaminho(c.edLogComp);

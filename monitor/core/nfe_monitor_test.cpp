@@ -61,8 +61,8 @@ class MonitorFixture : public ::testing::Test {
   std::string Executar(const std::string& texto) {
     WriteFileBytes(dir / "ENTNFE.TXT", texto);
     monitor.DoOrvoTimer();
-    std::string resposta = Existe("sainfe.txt") ? Ler("sainfe.txt") : "(sem resposta)";
-    fs::remove(dir / "sainfe.txt");
+    std::string resposta = Existe("SAINFE.TXT") ? Ler("SAINFE.TXT") : "(sem resposta)";
+    fs::remove(dir / "SAINFE.TXT");
     return resposta;
   }
 
@@ -81,10 +81,28 @@ TEST_F(MonitorFixture, SuffixedCommandFileIsAnsweredUnderItsOwnNameAndLogged) {
   monitor.DoOrvoTimer();
   ASSERT_EQ(recebidos, std::vector<std::string>{"NFE|fazeralgo|Ação 1"});
   // The answer is in the system's ANSI code page, followed by CR LF.
-  EXPECT_EQ(Ler("sainfe_99.txt"), "OK: feito A\xE7\xE3o 1\r\n");
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini", "sainfe_99.txt"}));
+  EXPECT_EQ(Ler("SAINFE_99.TXT"), "OK: feito A\xE7\xE3o 1\r\n");
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_99.TXT", "Vestrel_DFe.ini"}));
   EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - nfe.FazerAlgo(\"A\xE7\xE3o 1\")\r\nOK: feito A\xE7\xE3o 1\r\n");
   EXPECT_TRUE(monitor.Timer1Ativo());
+}
+
+// The answer keeps the configured answer name as documented (SAINFE), whatever case the
+// caller gave the command file, and the command file's own suffix and extension.
+TEST_F(MonitorFixture, AnswerNameKeepsTheConfiguredCaseAndTheCommandSuffix) {
+  Configurar();
+  Iniciar();
+  struct { const char* comando; const char* resposta; } casos[] = {
+      {"ENTNFE.TXT", "SAINFE.TXT"},
+      {"entnfe_7.txt", "SAINFE_7.txt"},
+      {"EntNfe-caixa2.TXT", "SAINFE-caixa2.TXT"},
+  };
+  for (const auto& c : casos) {
+    WriteFileBytes(dir / c.comando, "NFE.Fazer(1)");
+    monitor.DoOrvoTimer();
+    EXPECT_TRUE(Existe(c.resposta)) << c.comando;
+    fs::remove(dir / c.resposta);
+  }
 }
 
 TEST_F(MonitorFixture, RoutesByObjectAndWritesTheAnswerOfEachFamily) {
@@ -153,17 +171,17 @@ TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {
   WriteFileBytes(dir / "ENTNFE_1.TXT", "NFE.Fazer");
   monitor.DoOrvoTimer();
   EXPECT_EQ(durante, (std::vector<std::string>{"ENTNFE_1.TXT.processando", "Vestrel_DFe.ini"}));
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini", "sainfe_1.txt"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_1.TXT", "Vestrel_DFe.ini"}));
 }
 
 TEST_F(MonitorFixture, UnreadAnswerStaysAheadOfTheNewOne) {
   Configurar();
   Iniciar();
-  WriteFileBytes(dir / "sainfe.txt", "OK: anterior\r\n");
+  WriteFileBytes(dir / "SAINFE.TXT", "OK: anterior\r\n");
   WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Fazer(2)");
   monitor.DoOrvoTimer();
-  EXPECT_EQ(Ler("sainfe.txt"), "OK: anterior\r\nOK: feito 2\r\n");
-  EXPECT_FALSE(Existe("sainfe.tmp"));
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: anterior\r\nOK: feito 2\r\n");
+  EXPECT_FALSE(Existe("SAINFE.tmp"));
 }
 
 TEST_F(MonitorFixture, CommandFilePresentAtConfigurationReadIsAnsweredTimeout) {
@@ -171,20 +189,20 @@ TEST_F(MonitorFixture, CommandFilePresentAtConfigurationReadIsAnsweredTimeout) {
   WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Fazer(1)");
   Iniciar();
   EXPECT_TRUE(recebidos.empty());
-  EXPECT_EQ(Ler("sainfe.txt"), "Erro: Timeout\r\n");
+  EXPECT_EQ(Ler("SAINFE.TXT"), "Erro: Timeout\r\n");
   EXPECT_FALSE(Existe("ENTNFE.TXT"));
-  EXPECT_FALSE(Existe("sainfe.tmp"));
+  EXPECT_FALSE(Existe("SAINFE.tmp"));
 }
 
 TEST_F(MonitorFixture, StaleAnswerIsRemovedAtStartUpOnly) {
   Configurar();
   WriteFileBytes(dir / "SAINFE.TXT", "OK: de outra execucao\r\n");
-  WriteFileBytes(dir / "sainfe_3.txt", "OK: de outro caixa\r\n");
+  WriteFileBytes(dir / "SAINFE_3.TXT", "OK: de outro caixa\r\n");
   Iniciar();
   EXPECT_FALSE(Existe("SAINFE.TXT"));
-  EXPECT_TRUE(Existe("sainfe_3.txt"));
+  EXPECT_TRUE(Existe("SAINFE_3.TXT"));
   EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
-  EXPECT_TRUE(Existe("sainfe_3.txt"));  // an answer another caller has not taken stays
+  EXPECT_TRUE(Existe("SAINFE_3.TXT"));  // an answer another caller has not taken stays
 }
 
 TEST_F(MonitorFixture, CommandHeldByAnInterruptedRunIsAnsweredTimeoutAndLogged) {
@@ -192,7 +210,7 @@ TEST_F(MonitorFixture, CommandHeldByAnInterruptedRunIsAnsweredTimeoutAndLogged) 
   WriteFileBytes(dir / "ENTNFE_5.TXT.processando", "NFE.CriarEnviarNFe(1)\r\n");
   Iniciar();
   EXPECT_TRUE(recebidos.empty());
-  EXPECT_EQ(Ler("sainfe_5.txt"), "Erro: Timeout\r\n");
+  EXPECT_EQ(Ler("SAINFE_5.TXT"), "Erro: Timeout\r\n");
   EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - NFE.CriarEnviarNFe(1)\r\nErro: Timeout\r\n");
   EXPECT_FALSE(Existe("ENTNFE_5.TXT.processando"));
 }
@@ -220,13 +238,13 @@ TEST_F(MonitorFixture, CommandOfAProcessKilledMidwayIsAnsweredAtTheNextStart) {
   ASSERT_TRUE(Existe("ENTNFE.TXT.processando"));
   kill(filho, SIGKILL);
   waitpid(filho, nullptr, 0);
-  fs::remove(dir / "sainfe.txt");  // the first run's answer to the file present at its read
+  fs::remove(dir / "SAINFE.TXT");  // the first run's answer to the file present at its read
 
   Iniciar();
   EXPECT_TRUE(recebidos.empty());
-  EXPECT_EQ(Ler("sainfe.txt"), "Erro: Timeout\r\n");
+  EXPECT_EQ(Ler("SAINFE.TXT"), "Erro: Timeout\r\n");
   EXPECT_NE(Ler("LOG.TXT").find(" - NFE.CriarEnviarNFe(\"[infNFe]\")\r\nErro: Timeout\r\n"), std::string::npos);
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini", "sainfe.txt"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
 }
 
 TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterWaitsForTheNextTick) {
@@ -280,8 +298,8 @@ TEST_F(MonitorFixture, LoopAnswersAndEndsOnEncerrarMonitor) {
   monitor.IniciarMonitoramento();
   WriteFileBytes(dir / "ENTNFE.TXT", "NFE.EncerrarMonitor");
   loop.Run();  // returns once the command has its answer
-  EXPECT_EQ(Ler("sainfe.txt"), "OK: \r\n");
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini", "sainfe.txt"}));
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: \r\n");
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
 }
 
 TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
@@ -296,7 +314,7 @@ TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
   });
   WriteFileBytes(dir / "ENTNFE.TXT", "SAT.EnviarVenda");
   loop.Run();
-  EXPECT_EQ(Ler("sainfe.txt"), "venda concluida\r\n");
+  EXPECT_EQ(Ler("SAINFE.TXT"), "venda concluida\r\n");
   EXPECT_FALSE(Existe("ENTNFE.TXT.processando"));
 }
 

@@ -64,23 +64,9 @@ bool TryTextToInt64(std::string_view text, int64_t& value) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-}  // namespace
-
-Variant Variant::Null() {
-  Variant v;
-  v.FValue = NullValue{};
-  return v;
-}
-
-Variant Variant::FromDateTime(TDateTime value) {
-  Variant v;
-  v.FValue = DateValue{value};
-  return v;
-}
-
-TVarKind Variant::Kind() const { return static_cast<TVarKind>(FValue.index()); }
-
-std::string FloatToStr(double value) {
+// A floating-point number in the run time's general form: up to 15 significant digits, the
+// program's decimal separator, exponent as "E" followed by the signed power ("1E20", "1E-5").
+std::string GeneralFloatText(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
@@ -90,7 +76,7 @@ std::string FloatToStr(double value) {
   const char* e = std::strchr(buf, 'e');
   const int exponent = std::atoi(e + 1);
   std::string out;
-  if (exponent >= 15 || exponent < -5) {
+  if (exponent >= 15 || exponent < -4) {
     std::string mantissa(static_cast<const char*>(buf), e);
     while (mantissa.back() == '0') mantissa.pop_back();
     if (mantissa.back() == '.') mantissa.pop_back();
@@ -112,13 +98,29 @@ std::string FloatToStr(double value) {
   return out;
 }
 
+}  // namespace
+
+Variant Variant::Null() {
+  Variant v;
+  v.FValue = NullValue{};
+  return v;
+}
+
+Variant Variant::FromDateTime(TDateTime value) {
+  Variant v;
+  v.FValue = DateValue{value};
+  return v;
+}
+
+TVarKind Variant::Kind() const { return static_cast<TVarKind>(FValue.index()); }
+
 std::string VarToStr(const Variant& v) {
   switch (v.Kind()) {
     case TVarKind::varEmpty:
     case TVarKind::varNull: return "";
     case TVarKind::varBoolean: return v.Boolean() ? "True" : "False";
     case TVarKind::varInteger: return std::to_string(v.Integer());
-    case TVarKind::varDouble: return FloatToStr(v.Double());
+    case TVarKind::varDouble: return GeneralFloatText(v.Double());
     case TVarKind::varDate: return DateTimeToStr(v.Date());
     case TVarKind::varString: return v.String();
   }

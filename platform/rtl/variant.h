@@ -86,8 +86,4 @@ TDateTime VarToDateTime(const Variant& v);
 // integer.
 int64_t VarToInt64(const Variant& v);
 
-// A floating-point number in the run time's general form: up to 15 significant digits, the
-// program's decimal separator, exponent as "E" followed by the signed power ("1E20", "1E-5").
-std::string FloatToStr(double value);
-
 }  // namespace orvo::rtl

@@ -1,0 +1,347 @@
+#include "foundation/util_xmlhtml.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::foundation {
+namespace {
+
+using Entity = std::pair<std::string_view, std::string_view>;
+
+// Decoded after the five basic entities, in this order.
+constexpr std::array<Entity, 27> kXmlLetterEntities = {{
+    {"&#45;", "-"},        {"&aacute;", "á"}, {"&Aacute;", "Á"}, {"&acirc;", "â"},  {"&Acirc;", "Â"},
+    {"&atilde;", "ã"},     {"&Atilde;", "Ã"}, {"&agrave;", "à"}, {"&Agrave;", "À"}, {"&eacute;", "é"},
+    {"&Eacute;", "É"},     {"&ecirc;", "ê"},  {"&Ecirc;", "Ê"},  {"&iacute;", "í"}, {"&Iacute;", "Í"},
+    {"&oacute;", "ó"},     {"&Oacute;", "Ó"}, {"&otilde;", "õ"}, {"&Otilde;", "Õ"}, {"&ocirc;", "ô"},
+    {"&Ocirc;", "Ô"},      {"&uacute;", "ú"}, {"&Uacute;", "Ú"}, {"&uuml;", "ü"},   {"&Uuml;", "Ü"},
+    {"&ccedil;", "ç"},     {"&Ccedil;", "Ç"},
+}};
+
+constexpr std::array<Entity, 5> kBasicEntities = {{
+    {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
+}};
+
+constexpr std::array<Entity, 58> kHtmlEntities = {{
+    {"&nbsp;", " "},      {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},
+    {"&#39;", "'"},       {"&cent;", "¢"},      {"&pound;", "£"},     {"&yen;", "¥"},       {"&euro;", "€"},
+    {"&copy;", "©"},      {"&reg;", "®"},       {"&Agrave;", "À"},    {"&Aacute;", "Á"},    {"&Acirc;", "Â"},
+    {"&Atilde;", "Ã"},    {"&Auml;", "Ä"},      {"&Ccedil;", "Ç"},    {"&Egrave;", "È"},    {"&Eacute;", "É"},
+    {"&Ecirc;", "Ê"},     {"&Euml;", "Ë"},      {"&Igrave;", "Ì"},    {"&Iacute;", "Í"},    {"&Icirc;", "Î"},
+    {"&Iuml;", "Ï"},      {"&Ograve;", "Ò"},    {"&Oacute;", "Ó"},    {"&Ocirc;", "Ô"},     {"&Otilde;", "Õ"},
+    {"&Ouml;", "Ö"},      {"&Ugrave;", "Ù"},    {"&Uacute;", "Ú"},    {"&Ucirc;", "Û"},     {"&Uuml;", "Ü"},
+    {"&agrave;", "à"},    {"&aacute;", "á"},    {"&acirc;", "â"},     {"&atilde;", "ã"},    {"&auml;", "ä"},
+    {"&ccedil;", "ç"},    {"&egrave;", "è"},    {"&eacute;", "é"},    {"&ecirc;", "ê"},     {"&euml;", "ë"},
+    {"&igrave;", "ì"},    {"&iacute;", "í"},    {"&icirc;", "î"},     {"&iuml;", "ï"},      {"&ograve;", "ò"},
+    {"&oacute;", "ó"},    {"&ocirc;", "ô"},     {"&otilde;", "õ"},    {"&ouml;", "ö"},      {"&ugrave;", "ù"},
+    {"&uacute;", "ú"},    {"&ucirc;", "û"},     {"&uuml;", "ü"},
+}};
+
+constexpr size_t npos = std::string_view::npos;
+
+template <size_t N>
+void DecodeEntities(std::string& s, const std::array<Entity, N>& table) {
+  for (const auto& [name, value] : table)
+    if (s.find(name) != npos) s = SubstituirTextoRapido(s, name, value);
+}
+
+// The text of a hexadecimal character reference's digits. One or two digits are a byte
+// read as Windows-1252 ("&#xE9;" is "é"); longer ones name the character by its code
+// ("&#x20AC;" is "€"). Digits that name no character stand for themselves.
+std::string HexReference(std::string_view digits) {
+  if (digits.empty()) return {};
+  uint32_t value = 0;
+  for (char c : digits) {
+    int d = (c >= '0' && c <= '9') ? c - '0'
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                     : -1;
+    if (d < 0 || value > 0x10FFFF) return std::string(digits);
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  std::string out;
+  if (value <= 0xFF) {
+    rtl::AppendUtf8(out, rtl::Cp1252ToCodePoint(static_cast<uint8_t>(value)));
+  } else if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return std::string(digits);
+  } else {
+    rtl::AppendUtf8(out, value);
+  }
+  return out;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Search in an XML text with or without regard to case. An ASCII needle is matched with ASCII
+// folding, which finds exactly what a search of the upper-cased text would; a needle with other
+// letters is searched in upper-cased copies.
+class TagSearch {
+ public:
+  TagSearch(std::string_view xml, std::string_view tag, bool ignore_case) : FHay(xml), FTag(tag) {
+    if (!ignore_case) return;
+    FFold = rtl::IsAscii(tag);
+    if (!FFold) {
+      FUpperXml = rtl::Utf8UpperCase(xml);
+      FUpperTag = rtl::Utf8UpperCase(tag);
+      FHay = FUpperXml;
+      FTag = FUpperTag;
+    }
+  }
+  std::string_view Tag() const { return FTag; }
+  size_t Find(std::string_view needle, size_t from) const {
+    if (!FFold) return FHay.find(needle, from);
+    if (needle.empty() || needle.size() > FHay.size()) return npos;
+    const bool jump = !IsAsciiLetter(needle[0]);  // "<", "/": skip straight to the next one
+    for (size_t p = from; p + needle.size() <= FHay.size(); ++p) {
+      if (jump && ((p = FHay.find(needle[0], p)) == npos || p + needle.size() > FHay.size())) return npos;
+      size_t i = 0;
+      while (i < needle.size() && AsciiUpper(FHay[p + i]) == AsciiUpper(needle[i])) ++i;
+      if (i == needle.size()) return p;
+    }
+    return npos;
+  }
+  char At(size_t p) const { return p < FHay.size() ? FHay[p] : '\0'; }
+
+ private:
+  std::string_view FHay, FTag;
+  std::string FUpperXml, FUpperTag;
+  bool FFold = false;
+};
+
+// Runs of blanks reduced to one blank.
+std::string CollapseBlanks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != ' ' || out.empty() || out.back() != ' ') out += s[i];
+  return out;
+}
+
+}  // namespace
+
+// ---- Entities ------------------------------------------------------------------------
+
+std::string TraduzirEntidadesXml(std::string_view bytes, bool decodificar, bool /*utf8*/) {
+  // Outside bytes become text by the input rule (UTF-8 kept, else Windows-1252), which is
+  // both the UTF-8 reading with its fallback and the ANSI reading of text the program holds.
+  std::string s = rtl::InputToUtf8(bytes);
+  if (!decodificar) {
+    size_t extra = 0;
+    for (char c : s) extra += c == '&' ? 4 : (c == '<' || c == '>') ? 3 : (c == '"' || c == '\'') ? 5 : 0;
+    if (extra == 0) return s;
+    std::string out;
+    out.reserve(s.size() + extra);
+    for (char c : s) {
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  }
+  if (s.find('&') == npos) return s;
+  DecodeEntities(s, kBasicEntities);
+  DecodeEntities(s, kXmlLetterEntities);
+  if (s.find("&apos;") != npos) s = SubstituirTextoRapido(s, "&apos;", "'");
+  return s;
+}
+
+std::string DecodificarTextoXml(std::string_view texto) {
+  constexpr std::string_view kCdataStart = "<![CDATA[";
+  std::string s(texto);
+  if (size_t p = s.find(kCdataStart); p != npos) {
+    s.erase(p, kCdataStart.size());
+    if (size_t q = s.find("]]>"); q != npos) s.erase(q, 3);
+    return rtl::Trim(s);
+  }
+  if (s.find('&') != npos) {
+    DecodeEntities(s, kBasicEntities);
+    // Each replacement is shorter than the reference it replaces, so the loop ends.
+    for (size_t p = s.find("&#x"); p != npos; p = s.find("&#x")) {
+      size_t semi = s.find(';', p + 3);
+      size_t end = semi == npos ? s.size() : semi + 1;
+      std::string reference = s.substr(p, end - p);
+      std::string_view digits = std::string_view(reference).substr(3, (semi == npos ? end : semi) - p - 3);
+      s = SubstituirTextoRapido(s, reference, HexReference(digits));
+    }
+  }
+  return rtl::Trim(s);
+}
+
+std::string TraduzirEntidadeHtml(std::string_view texto) {
+  for (const auto& [name, value] : kHtmlEntities)
+    if (name == texto) return std::string(value);
+  return std::string(texto);
+}
+
+std::string PrepararTextoParaXml(bool compactarEspacos, std::string_view texto, bool removerAcentos,
+                                 std::string_view quebraDeLinha, bool trocarQuebras) {
+  std::string s = removerAcentos ? RemoverAcentuacao(texto) : std::string(texto);
+  s = TraduzirEntidadesXml(FiltrarPelaPaginaAnsi(s), false, false);
+  if (compactarEspacos) s = CollapseBlanks(s);
+  if (trocarQuebras) s = TrocarQuebrasDeLinha(s, quebraDeLinha);
+  return rtl::Trim(s);
+}
+
+std::string SubstituirSeContem(std::string_view texto, std::string_view parte, std::string_view substituto) {
+  if (parte.empty() || texto.find(parte) == npos) return std::string(texto);
+  return SubstituirTextoRapido(texto, parte, substituto);
+}
+
+// ---- Elements and tags ---------------------------------------------------------------
+
+std::string ConteudoDaTagXml(std::string_view xml, std::string_view tag, bool manterTags, bool ignorarCaixa,
+                             bool tentarPrefixo) {
+  if (!tag.empty()) {
+    TagSearch search(xml, tag, ignorarCaixa);
+    const std::string open = "<" + std::string(search.Tag());
+    size_t start = search.Find(open, 0);
+    while (start != npos && search.At(start + open.size()) != ' ' && search.At(start + open.size()) != '>')
+      start = search.Find(open, start + 1);
+    if (start != npos) {
+      // The end is looked for after the start tag: a closing tag of another element written
+      // earlier in the document ("</cStatus>" before "<cStat>") never ends this one.
+      if (manterTags) {
+        size_t end = search.Find("/" + std::string(search.Tag()), start + open.size());
+        if (end == npos) return {};
+        size_t gt = xml.find('>', end + 1 + search.Tag().size());
+        if (gt == npos) return {};
+        return std::string(xml.substr(start, gt + 1 - start));
+      }
+      size_t content = xml.find('>', start + open.size());
+      if (content != npos) {
+        size_t end = search.Find("</" + std::string(search.Tag()) + ">", content + 1);
+        if (end != npos) return std::string(xml.substr(content + 1, end - content - 1));
+      }
+    }
+  }
+  if (tentarPrefixo && !tag.empty()) {
+    size_t colon = xml.find(":" + std::string(tag));
+    if (colon != npos && colon > 0) {
+      size_t lt = xml.rfind('<', colon);
+      size_t from = lt == npos ? 0 : lt + 1;
+      std::string prefixed = std::string(xml.substr(from, colon - from)) + ":" + std::string(tag);
+      return ConteudoDaTagXml(xml, prefixed, manterTags, ignorarCaixa, false);
+    }
+  }
+  return {};
+}
+
+std::string ConteudoDaTagXmlComPrefixo(std::string_view xml, std::string_view tag, bool ignorarCaixa) {
+  return ConteudoDaTagXml(xml, tag, false, ignorarCaixa, true);
+}
+
+std::string ConteudoDaPrimeiraTagXml(std::initializer_list<std::string_view> tags, std::string_view xml,
+                                     bool ignorarCaixa, bool tentarPrefixo, bool manterTags) {
+  for (std::string_view tag : tags) {
+    std::string found = rtl::Trim(ConteudoDaTagXml(xml, tag, manterTags, ignorarCaixa, tentarPrefixo));
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+void ProximaTagHtml(std::string_view bytes, int inicio, std::string& tag, int& posicao) {
+  tag.clear();
+  posicao = 0;
+  size_t from = inicio > 1 ? static_cast<size_t>(inicio) - 1 : 0;
+  size_t first = from < bytes.size() ? bytes.find('<', from) : npos;
+  if (first == npos) return;
+  size_t gt = bytes.find('>', first + 1);
+  if (gt == npos) return;
+  size_t lt = bytes.rfind('<', gt);
+  tag = rtl::Utf8LowerCase(bytes.substr(lt, gt + 1 - lt));
+  posicao = static_cast<int>(lt) + 1;
+}
+
+// Removing the tags one by one from the start until none is left is the same as one pass
+// that drops, at each ">", everything from the last "<" not yet closed: the text before the
+// first open "<" never changes again.
+std::string TextoSemTags(std::string_view texto) {
+  std::string s = FiltrarPelaPaginaAnsi(texto);
+  std::string out;
+  out.reserve(s.size());
+  std::vector<size_t> open;
+  for (char c : s) {
+    if (c == '<') {
+      open.push_back(out.size());
+    } else if (c == '>' && !open.empty()) {
+      out.resize(open.back());
+      open.pop_back();
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// ---- Declaration and encoding --------------------------------------------------------
+
+std::string PrologoXml(std::string_view texto) {
+  size_t start = texto.find("<?");
+  if (start == npos) return {};
+  size_t end = texto.find("?>", start + 2);
+  if (end == npos) return {};
+  return std::string(texto.substr(start, end + 2 - start));
+}
+
+std::string TirarPrologoXml(std::string_view texto, bool todas) {
+  std::string declaracao = PrologoXml(texto);
+  if (declaracao.empty()) return std::string(texto);
+  if (todas) return SubstituirTextoRapido(texto, declaracao, "");
+  std::string s(texto);
+  s.erase(s.find(declaracao), declaracao.size());
+  return s;
+}
+
+std::string InserirPrologoXml(std::string_view texto, std::string_view declaracao) {
+  if (declaracao.starts_with("<?") && declaracao.ends_with("?>") && PrologoXml(texto).empty())
+    return std::string(declaracao) + std::string(texto);
+  return std::string(texto);
+}
+
+bool XmlDeclaraUtf8(std::string_view texto) {
+  std::string head = rtl::Utf8LowerCase(texto.substr(0, rtl::ByteOffsetOfIndex(texto, 51)));
+  size_t encoding = head.find("encoding");
+  size_t utf8 = head.find("utf-8");
+  return encoding != npos && utf8 != npos && utf8 > encoding;
+}
+
+bool ComecaComBomUtf8(std::string_view texto) { return texto.size() > 2 && texto.starts_with("\xEF\xBB\xBF"); }
+
+std::string RemoverBomUtf8(std::string_view texto) {
+  return std::string(ComecaComBomUtf8(texto) ? texto.substr(3) : texto);
+}
+
+std::string GarantirXmlUtf8(std::string_view xml) {
+  if (XmlDeclaraUtf8(xml)) return std::string(xml);
+  return std::string(kDeclaracaoXmlUtf8) + TirarPrologoXml(xml);
+}
+
+std::string ReescreverXmlUtf8(std::string_view xml) {
+  std::string s = FiltrarPelaPaginaAnsi(TirarPrologoXml(xml));
+  bool looks_like_xml = s.find('<') != npos && s.find('>') != npos;
+  return looks_like_xml ? std::string(kDeclaracaoXmlUtf8) + s : s;
+}
+
+std::string DecodificarXmlUtf8(std::string_view xml) {
+  if (!XmlDeclaraUtf8(xml)) return std::string(xml);
+  return TirarPrologoXml(Utf8ParaTexto(xml));
+}
+
+std::string ConteudoDaTagXmlCompat(std::string_view xml, std::string_view tag, bool manterTags, bool ignorarCaixa,
+                                   bool tentarPrefixo) {
+  return ConteudoDaTagXml(xml, tag, manterTags, ignorarCaixa, tentarPrefixo);
+}
+
+}  // namespace orvo::foundation

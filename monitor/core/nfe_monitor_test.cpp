@@ -277,10 +277,20 @@ TEST_F(MonitorFixture, CommandLogIsTrimmedToItsLastLinesAtStartUp) {
       << painel;
 }
 
-TEST_F(MonitorFixture, WithoutConfigurationNoCommandIsRead) {
+// Without a configuration file the monitor runs on the defaults, and the console and the
+// command log say which file to create.
+TEST_F(MonitorFixture, WithoutConfigurationRunsOnDefaultsAndSaysWhereToConfigure) {
   Iniciar();
-  EXPECT_FALSE(monitor.Timer1Ativo());
-  EXPECT_NE(monitor.mResp.Text().find("Bem vindo ao \"Vestrel \",Por favor configure"), std::string::npos);
+  EXPECT_TRUE(monitor.Timer1Ativo());
+  const std::string aviso = "Arquivo de configuração não encontrado: " + (dir / "Vestrel_DFe.ini").string() +
+                            "\r\nUsando a configuração padrão. Para configurar o monitor, crie esse arquivo e "
+                            "reinicie o monitor.";
+  const std::string painel = monitor.mResp.Text();
+  EXPECT_NE(painel.find("Bem vindo ao \"Vestrel \",Por favor configure"), std::string::npos) << painel;
+  EXPECT_NE(painel.find(aviso), std::string::npos) << painel;
+  EXPECT_EQ(Ler("LOG.TXT"), orvo::rtl::EncodeTextFile(aviso + "\r\n", orvo::rtl::TTextEncoding::Cp1252));
+  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_FALSE(Existe("Vestrel_DFe.ini"));  // the first save creates it
 }
 
 TEST_F(MonitorFixture, ExceptionReportedToPaneAndLog) {

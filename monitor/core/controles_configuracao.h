@@ -46,6 +46,7 @@ struct TTemposWebService {
   std::optional<int32_t> AguardarConsultaRet;  // milliseconds before the first receipt query
   std::optional<int32_t> Tentativas;           // receipt queries after the first wait
   std::optional<int32_t> IntervaloTentativas;  // milliseconds between receipt queries
+  bool operator==(const TTemposWebService&) const = default;
 };
 
 struct TControlesConfiguracao {
@@ -154,6 +155,8 @@ struct TControlesConfiguracao {
   void AtualizarHashSenha();
   // Every key of the sections held here, section by section.
   void Gravar(orvo::rtl::TMemIniFile& ini) const;
+
+  bool operator==(const TControlesConfiguracao&) const = default;
 };
 
 // CRC-16/ARC of the text's ANSI bytes: the hash the configuration lock keeps.

@@ -77,8 +77,7 @@ class TfrmOrvoNfeMonitor {
   // (the program exits with kCodigoSaidaReiniciar).
   bool ReiniciarAoEncerrar() const { return FReiniciar; }
 
-  // Whether the command timer is running (it stops while a tick runs, and for good when
-  // the start-up finds no configuration file).
+  // Whether the command timer is running (it stops while a tick runs).
   bool Timer1Ativo() const { return FTimer1Ativo; }
 
   // State of the shell.

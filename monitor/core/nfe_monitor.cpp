@@ -33,6 +33,7 @@ void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorCom
 }
 
 void TfrmOrvoNfeMonitor::FormCreate() {
+  MigrarINI();
   mResp.Clear();
   mCmd.Clear();
   Inicio = true;
@@ -115,20 +116,18 @@ void TfrmOrvoNfeMonitor::AoMudarPasta() {
 }
 
 void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
-  OrvoNFeMonitorINI = PastaDoPrograma() + "Vestrel_DFe.ini";
+  OrvoNFeMonitorINI = PastaDoPrograma() + kArquivoConfiguracao;
   PararTimer1();
   Inicio = false;
   MonitorarPasta = false;
 
-  if (!std::filesystem::exists(OrvoNFeMonitorINI)) {
+  const bool sem_configuracao = !std::filesystem::exists(OrvoNFeMonitorINI);
+  if (sem_configuracao)
     AdicionarAoPainel(
         "Bem vindo ao \"Vestrel \",Por favor configure informando o Método de Monitoramento, e a "
         "configuração do certificado utilizado para assinar e efetuar a conexão segura com os "
         "WebServices.\r\n\r\nIMPORTANTE: Após configurar o Método de Monitoramento do Server deve ser "
         "reiniciado.");
-    AdicionarAoPainel("Arquivo de configuração não encontrado: " + OrvoNFeMonitorINI);
-    return;
-  }
 
   std::string erros;
   auto bloco = [&erros](auto&& passo) {
@@ -144,6 +143,16 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
   // This is the only time the shell removes an answer it did not write in this run.
   bloco([this] { RemoverRespostaAntiga(); });
   bloco([this] { LerIni(); });
+  // Without a configuration file the monitor runs on the defaults; the console and the
+  // command log say where the file it looks for belongs.
+  if (sem_configuracao)
+    bloco([this] {
+      const std::string aviso = "Arquivo de configuração não encontrado: " + OrvoNFeMonitorINI +
+                                "\r\nUsando a configuração padrão. Para configurar o monitor, crie esse arquivo "
+                                "e reinicie o monitor.";
+      AdicionarAoPainel(aviso);
+      if (Controles.cbLog) GravarNoLog(aviso);
+    });
   bloco([this] { RecuperarComandosInterrompidos(); });
   bloco([this] { AjustarLogs(); });
   bloco([this] {
@@ -170,37 +179,6 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
       AdicionarAoPainel("Log de mensagens do componente será gravado em: " + ArqLogCompTXT);
   });
   if (!erros.empty()) throw std::runtime_error(erros);
-}
-
-// The intake keys of section `VestrelNFe`; the file names, modes and the command log are
-// fixed at every read, so the intake always starts in file mode with the standard names.
-void TfrmOrvoNfeMonitor::LerIni() {
-  const TMemIniFile ini(OrvoNFeMonitorINI);
-  TControlesComando& c = Controles;
-  c.sedIntervalo = ini.ReadInteger("VestrelNFe", "Intervalo", 50);
-  c.sedLogLinhas = ini.ReadInteger("VestrelNFe", "Linhas_Log", 0);
-  c.edLogComp = ini.ReadString("VestrelNFe", "Arquivo_Log_Comp", "LOG_COMP.TXT");
-  c.cbLogComp = ini.ReadBool("VestrelNFe", "Gravar_Log_Comp", false) && !c.edLogComp.empty();
-  c.sedLogLinhasComp = ini.ReadInteger("VestrelNFe", "Linhas_Log_Comp", 0);
-  c.rbTCP = false;
-  c.rbTXT = true;
-  c.cbMonitorarPasta = false;
-  MonitorarPasta = false;
-  c.edEntTXT = "ENTNFE.TXT";
-  c.edSaiTXT = "SAINFE.TXT";
-  c.edLogArq = "LOG.TXT";
-  c.cbLog = true;
-  c.cbModoXML = false;
-
-  ArqEntTXT = CompletarCaminho(c.edEntTXT);
-  ArqEntOrig = ArqEntTXT;
-  ArqSaiTXT = CompletarCaminho(c.edSaiTXT);
-  ArqSaiOrig = ArqSaiTXT;
-  // The answer to the standard command file, named as the intake names it (SAINFE.TXT).
-  DefinirArquivosDeResposta(NomeDe(ArqEntTXT));
-  ArqLogTXT = CompletarCaminho(c.edLogArq);
-  ArqLogCompTXT = CompletarCaminho(c.edLogComp);
-  DescartarComandoPendente();
 }
 
 void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {

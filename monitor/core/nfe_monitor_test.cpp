@@ -14,6 +14,7 @@
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_files.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -277,10 +278,20 @@ TEST_F(MonitorFixture, CommandLogIsTrimmedToItsLastLinesAtStartUp) {
       << painel;
 }
 
-TEST_F(MonitorFixture, WithoutConfigurationNoCommandIsRead) {
+// Without a configuration file the monitor runs on the defaults, and the console and the
+// command log say which file to create.
+TEST_F(MonitorFixture, WithoutConfigurationRunsOnDefaultsAndSaysWhereToConfigure) {
   Iniciar();
-  EXPECT_FALSE(monitor.Timer1Ativo());
-  EXPECT_NE(monitor.mResp.Text().find("Bem vindo ao \"Vestrel \",Por favor configure"), std::string::npos);
+  EXPECT_TRUE(monitor.Timer1Ativo());
+  const std::string aviso = "Arquivo de configuração não encontrado: " + (dir / "Vestrel_DFe.ini").string() +
+                            "\r\nUsando a configuração padrão. Para configurar o monitor, crie esse arquivo e "
+                            "reinicie o monitor.";
+  const std::string painel = monitor.mResp.Text();
+  EXPECT_NE(painel.find("Bem vindo ao \"Vestrel \",Por favor configure"), std::string::npos) << painel;
+  EXPECT_NE(painel.find(aviso), std::string::npos) << painel;
+  EXPECT_EQ(Ler("LOG.TXT"), orvo::rtl::EncodeTextFile(aviso + "\r\n", orvo::rtl::TTextEncoding::Cp1252));
+  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_FALSE(Existe("Vestrel_DFe.ini"));  // the first save creates it
 }
 
 TEST_F(MonitorFixture, ExceptionReportedToPaneAndLog) {
@@ -316,6 +327,102 @@ TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
   loop.Run();
   EXPECT_EQ(Ler("SAINFE.TXT"), "venda concluida\r\n");
   EXPECT_FALSE(Existe("ENTNFE.TXT.processando"));
+}
+
+// A save that changes the intake mode (file, TCP, folder) from the one the file held says
+// so and ends the monitor to be started again; a save that keeps it changes nothing.
+TEST(SalvarIni, NewIntakeModeEndsTheMonitorForARestart) {
+  struct Caso {
+    const char* ini;  // nullptr: no file
+    bool reinicia;
+  } casos[] = {
+      {"[VestrelNFe]\r\nModo_TCP=1\r\nModo_TXT=0\r\n", true},  // the load forces file mode
+      {"[VestrelNFe]\r\nIntervalo=50\r\n", true},                // first save: no Modo_TXT yet
+      {nullptr, true},
+      {"[VestrelNFe]\r\nModo_TXT=1\r\n", false},
+      {"[VestrelNFe]\r\nModo_TXT=1\r\nMonitorarPasta=1\r\n", true},
+  };
+  for (const auto& c : casos) {
+    orvo::testing::TempDir dir;
+    DefinirPastaDoPrograma(dir.path().string());
+    if (c.ini != nullptr) WriteFileBytes(dir / "Vestrel_DFe.ini", c.ini);
+    TEventLoop loop;
+    TfrmOrvoNfeMonitor monitor(loop);
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    monitor.DoOrvoTimer();
+    monitor.SalvarIni();
+    const std::string rotulo = c.ini == nullptr ? "(sem arquivo)" : c.ini;
+    EXPECT_EQ(monitor.Encerrando(), c.reinicia) << rotulo;
+    EXPECT_EQ(monitor.ReiniciarAoEncerrar(), c.reinicia) << rotulo;
+    EXPECT_EQ(monitor.mResp.Text().find("O Método de Monitoramento do KL-VORN foi modificado\r\n"
+                                        "Será necessário reinicar o KL-VORN.") != std::string::npos,
+              c.reinicia)
+        << rotulo;
+    const orvo::rtl::TMemIniFile gravado((dir / "Vestrel_DFe.ini").string());
+    EXPECT_EQ(gravado.ReadString("VestrelNFe", "Modo_TCP", "?"), "0") << rotulo;
+    EXPECT_EQ(gravado.ReadString("VestrelNFe", "Modo_TXT", "?"), "1") << rotulo;
+
+    // The same monitor saving again finds the mode it wrote.
+    TEventLoop outro_loop;
+    TfrmOrvoNfeMonitor segundo(outro_loop);
+    segundo.OrvoNFeMonitorINI = monitor.OrvoNFeMonitorINI;
+    segundo.SalvarIni();
+    EXPECT_FALSE(segundo.Encerrando()) << rotulo;
+  }
+}
+
+// The file holds passwords: the save leaves it readable by its owner only, an older file
+// included, and keeps the keys of sections the monitor does not hold.
+TEST_F(MonitorFixture, SaveIsPrivateAndKeepsOtherSections) {
+  Configurar("[VestrelNFe]\r\nModo_TXT=1\r\n[DANFE]\r\nMargem=0,8\r\n");
+  fs::permissions(dir / "Vestrel_DFe.ini", fs::perms(0644));
+  Iniciar();
+  monitor.Controles.edtProxySenha = "segredo";
+  monitor.Controles.edtCaminho = "/etc/orvo/cert.pfx";
+  monitor.SalvarIni();
+  EXPECT_EQ(fs::status(dir / "Vestrel_DFe.ini").permissions() & fs::perms::all, fs::perms(0600));
+  const std::string gravado = Ler("Vestrel_DFe.ini");
+  EXPECT_NE(gravado.find("[DANFE]\r\nMargem=0,8\r\n"), std::string::npos) << gravado;
+  EXPECT_NE(gravado.find("Caminho=/etc/orvo/cert.pfx\r\n"), std::string::npos) << gravado;
+  EXPECT_EQ(gravado.find("segredo"), std::string::npos) << gravado;
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
+}
+
+// A conversion error ends the read where it happens: the intake is set up, the sections
+// read later keep their values, and the start-up reports the error and goes on.
+TEST_F(MonitorFixture, TimeThatIsNotANumberStopsTheReadAndIsReported) {
+  Configurar("[VestrelNFe]\r\nIntervalo=70\r\n[WebService]\r\nAguardar=cinco\r\n"
+             "[Certificado]\r\nCaminho=/etc/orvo/cert.pfx\r\n");
+  monitor.FormCreate();
+  try {
+    monitor.DoOrvoTimer();
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "\r\n'cinco' is not a valid integer value");
+  }
+  EXPECT_EQ(monitor.Controles.sedIntervalo, 70);
+  EXPECT_EQ(monitor.Controles.edtCaminho, "");
+  EXPECT_TRUE(monitor.Timer1Ativo());
+  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+}
+
+// The configuration of an older install, under the older file name, is the one the first
+// start reads.
+TEST_F(MonitorFixture, FirstStartReadsTheOlderConfigurationFile) {
+  WriteFileBytes(dir / "Pelmora.ini", "[VestrelNFe]\r\nLinhas_Log=7\r\n");
+  Iniciar();
+  EXPECT_EQ(monitor.Controles.sedLogLinhas, 7);
+  EXPECT_TRUE(Existe("Vestrel_DFe.ini"));
+  EXPECT_EQ(monitor.mResp.Text().find("Arquivo de configuração não encontrado"), std::string::npos);
+}
+
+// The service unit starts the monitor again when it ends for a new intake mode.
+TEST(ServicoSystemd, RestartsAfterANewIntakeMode) {
+  const std::string unidade = ReadFileBytes(orvo::testing::SourceDir() / "monitor/orvo-monitor.service");
+  const std::string codigo = std::to_string(kCodigoSaidaReiniciar);
+  EXPECT_NE(unidade.find("\nRestartForceExitStatus=" + codigo + "\n"), std::string::npos) << unidade;
+  EXPECT_NE(unidade.find("\nSuccessExitStatus=" + codigo + "\n"), std::string::npos) << unidade;
 }
 
 TEST(BloquearInstanciaUnica, SecondHolderIsRefused) {

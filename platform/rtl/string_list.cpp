@@ -218,7 +218,9 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   }
   if (fd < 0) RaiseCreateError(file_name, errno);
 
-  bool ok = WriteAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+  // The old file's mode is taken before any byte is written, so the content of a file
+  // kept private is never readable under the temporary name.
+  bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
             ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {

@@ -3,6 +3,8 @@
 #include "monitor/core/nfe_monitor.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -25,7 +27,14 @@ using orvo::rtl::TMemIniFile;
 
 TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
+  // The server's threads (the listener and, started by it, one per connection) must never
+  // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
+  // the creating thread allows.
+  sigset_t mascara;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mascara);
+  TEventLoop::BlockTerminationSignals();
   TcpServer = std::make_unique<orvo::foundation::TOrvoTCPServer>();
+  pthread_sigmask(SIG_SETMASK, &mascara, nullptr);
   TcpServer->SetIP("127.0.0.1");
   TcpServer->SetPort("3434");
   TcpServer->SetWaitInterval(10);

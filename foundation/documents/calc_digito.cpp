@@ -42,13 +42,13 @@ void TOrvoCalcDigito::Calcular() {
   const std::string_view texto = Documento;
   size_t fim = texto.size();
   while (fim > 0) {
-    // Step back to the first byte of the last character not yet weighted.
-    size_t inicio = fim - 1;
-    while (inicio > 0 && (static_cast<unsigned char>(texto[inicio]) & 0xC0) == 0x80) --inicio;
-    char32_t caractere;
-    if (static_cast<unsigned char>(texto[inicio]) < 0x80) {
-      caractere = static_cast<unsigned char>(texto[inicio]);
+    char32_t caractere = static_cast<unsigned char>(texto[fim - 1]);
+    if (caractere < 0x80) {
+      --fim;
     } else {
+      // Step back to the first byte of the last character not yet weighted.
+      size_t inicio = fim - 1;
+      while (inicio > 0 && (static_cast<unsigned char>(texto[inicio]) & 0xC0) == 0x80) --inicio;
       size_t pos = inicio;
       caractere = rtl::NextCodePoint(texto.substr(0, fim), pos);
       if (pos != fim) {
@@ -56,8 +56,8 @@ void TOrvoCalcDigito::Calcular() {
         inicio = fim - 1;
         caractere = 0xFFFD;
       }
+      fim = inicio;
     }
-    fim = inicio;
 
     int64_t produto = (static_cast<int64_t>(caractere) - 48) * peso;
     if (FormulaDigito == frModulo10 && produto > 9) produto = soma_dos_dois_primeiros_algarismos(produto);

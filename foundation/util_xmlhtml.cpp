@@ -115,6 +115,14 @@ class TagSearch {
   bool FFold = false;
 };
 
+// The texts one after another (built by appending, which also keeps GCC's -Wrestrict quiet).
+std::string Joined(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
 // Runs of blanks reduced to one blank.
 std::string CollapseBlanks(std::string_view s) {
   std::string out;
@@ -205,7 +213,7 @@ std::string ConteudoDaTagXml(std::string_view xml, std::string_view tag, bool ma
                              bool tentarPrefixo) {
   if (!tag.empty()) {
     TagSearch search(xml, tag, ignorarCaixa);
-    const std::string open = "<" + std::string(search.Tag());
+    const std::string open = Joined("<", search.Tag());
     size_t start = search.Find(open, 0);
     while (start != npos && search.At(start + open.size()) != ' ' && search.At(start + open.size()) != '>')
       start = search.Find(open, start + 1);
@@ -213,7 +221,7 @@ std::string ConteudoDaTagXml(std::string_view xml, std::string_view tag, bool ma
       // The end is looked for after the start tag: a closing tag of another element written
       // earlier in the document ("</cStatus>" before "<cStat>") never ends this one.
       if (manterTags) {
-        size_t end = search.Find("/" + std::string(search.Tag()), start + open.size());
+        size_t end = search.Find(Joined("/", search.Tag()), start + open.size());
         if (end == npos) return {};
         size_t gt = xml.find('>', end + 1 + search.Tag().size());
         if (gt == npos) return {};
@@ -221,17 +229,17 @@ std::string ConteudoDaTagXml(std::string_view xml, std::string_view tag, bool ma
       }
       size_t content = xml.find('>', start + open.size());
       if (content != npos) {
-        size_t end = search.Find("</" + std::string(search.Tag()) + ">", content + 1);
+        size_t end = search.Find(Joined("</", search.Tag(), ">"), content + 1);
         if (end != npos) return std::string(xml.substr(content + 1, end - content - 1));
       }
     }
   }
   if (tentarPrefixo && !tag.empty()) {
-    size_t colon = xml.find(":" + std::string(tag));
+    size_t colon = xml.find(Joined(":", tag));
     if (colon != npos && colon > 0) {
       size_t lt = xml.rfind('<', colon);
       size_t from = lt == npos ? 0 : lt + 1;
-      std::string prefixed = std::string(xml.substr(from, colon - from)) + ":" + std::string(tag);
+      std::string prefixed = Joined(xml.substr(from, colon - from), ":", tag);
       return ConteudoDaTagXml(xml, prefixed, manterTags, ignorarCaixa, false);
     }
   }

@@ -42,12 +42,18 @@ bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"
 	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done; true
 
+# The monitor's program folder is run/ (made on first start, with a configuration and, when
+# the shared data is beside the repository, its schema folder linked in).
+SHARED_DATA ?= $(or $(ORVO_SHARED_DATA),$(abspath $(CURDIR)/../shared/data))
 run: build
-	@if [ -x $(BUILD)/monitor/orvo_monitor ]; then \
-	  mkdir -p run && cd run && exec ../$(BUILD)/monitor/orvo_monitor; \
-	else \
-	  echo "The monitor program is not built yet: only the libraries and their tests exist so far."; exit 1; \
-	fi
+	@mkdir -p run
+	@[ -f run/Vestrel_DFe.ini ] || printf '[VestrelNFe]\r\nIntervalo=50\r\n' > run/Vestrel_DFe.ini
+	@if [ -d "$(SHARED_DATA)/schemas" ] && [ ! -e run/schemas ]; then ln -s "$(SHARED_DATA)/schemas" run/schemas; fi
+	@echo "Monitor running in $(CURDIR)/run"
+	@echo "  drop a command file:  $(CURDIR)/run/ENTNFE.TXT   (e.g. NFE.Ativo)"
+	@echo "  the answer appears:   $(CURDIR)/run/SAINFE.TXT"
+	@echo "  stop: the command NFE.EncerrarMonitor, or Ctrl+C"
+	cd run && exec ../$(BUILD)/monitor/orvo_monitor
 
 clean:
 	rm -rf build build-asan build-bench

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
@@ -338,8 +339,7 @@ std::string GarantirXmlUtf8(std::string_view xml) {
 
 std::string ReescreverXmlUtf8(std::string_view xml) {
   std::string s = FiltrarPelaPaginaAnsi(TirarPrologoXml(xml));
-  bool looks_like_xml = s.find('<') != npos && s.find('>') != npos;
-  return looks_like_xml ? std::string(kDeclaracaoXmlUtf8) + s : s;
+  return PareceXml(s) ? std::string(kDeclaracaoXmlUtf8) + s : s;
 }
 
 std::string DecodificarXmlUtf8(std::string_view xml) {

@@ -158,8 +158,8 @@ void preencher_a_esquerda(std::string& d, size_t tamanho) {
 
 // A state abbreviation as one number, for switching on it; 0 for any other text.
 constexpr uint16_t sigla(std::string_view uf) {
-  return uf.size() == 2 ? static_cast<uint16_t>(static_cast<unsigned char>(uf[0]) << 8 | static_cast<unsigned char>(uf[1]))
-                        : 0;
+  if (uf.size() != 2) return 0;
+  return static_cast<uint16_t>(static_cast<unsigned char>(uf[0]) << 8 | static_cast<unsigned char>(uf[1]));
 }
 
 // The record of the state for the number; fills the number where the state's record does
@@ -296,7 +296,8 @@ void validar_inscricao_estadual(std::string& d, std::string_view uf, bool ajusta
 
   const int n = static_cast<int>(d.size());
   if (r.tamanho == 0 || n != r.tamanho) {
-    mensagem = "Tamanho inválido: Esperado " + std::to_string(r.tamanho) + " caracteres, mas foram digitados somente " +
+    mensagem = "Tamanho inválido: Esperado " + std::to_string(r.tamanho) +
+               " caracteres, mas foram digitados somente " +
                std::to_string(n) + " caracteres.";
   } else {
     char campo[kCampo];

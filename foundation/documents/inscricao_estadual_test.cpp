@@ -257,12 +257,11 @@ TEST(InscricaoEstadual, LengthOfEveryState) {
     // A 10-digit RN number is the newer form of the state.
     if (std::string_view(estado.uf) == "RN" && valido.size() == 9) continue;
     const std::string longo = valido + "0";
-    EXPECT_TRUE(Erro(longo, estado.uf)
-                    .starts_with(std::string("Insc.Estadual inválida para ") + estado.uf + " Tamanho inválido: Esperado "))
-        << estado.uf << " " << longo << ": " << Erro(longo, estado.uf);
-    EXPECT_TRUE(Erro(longo, estado.uf)
-                    .ends_with("caracteres, mas foram digitados somente " + std::to_string(longo.size()) + " caracteres."))
-        << estado.uf << " " << longo;
+    const std::string erro = Erro(longo, estado.uf);
+    const std::string inicio =
+        std::string("Insc.Estadual inválida para ") + estado.uf + " Tamanho inválido: Esperado ";
+    const std::string fim = "caracteres, mas foram digitados somente " + std::to_string(longo.size()) + " caracteres.";
+    EXPECT_TRUE(erro.starts_with(inicio) && erro.ends_with(fim)) << estado.uf << " " << longo << ": " << erro;
   }
 }
 
@@ -303,6 +302,11 @@ TEST(InscricaoEstadual, ExamplesAndMessages) {
       {"110042490115", "SP", "Insc.Estadual inválida para SP Dígito verificador inválido."},
       // RO's first position is a range.
       {"012345678", "RO", "Insc.Estadual inválida para RO Dígito 1 deveria ser 1-9 "},
+      // GO: a computed 10 counts 1 within 101031050..101199979, 0 elsewhere.
+      {"101031051", "GO", ""},
+      {"101031050", "GO", "Insc.Estadual inválida para GO Dígito verificador inválido."},
+      {"102000000", "GO", ""},
+      {"102000001", "GO", "Insc.Estadual inválida para GO Dígito verificador inválido."},
       // GO checks its prefix apart: the message stays when nothing else fails...
       {"301234560", "GO", "Insc.Estadual inválida para GO Dígito 1 deveria ser 1,2 "},
       {"123456789", "GO", "Insc.Estadual inválida para GO Prefixo IE Inválido 10 ou 11 / 20 a 29"},

@@ -11,6 +11,13 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A read past the end of a stream ("Stream read error").
+class EReadError : public std::runtime_error {
+ public:
+  EReadError() : std::runtime_error("Stream read error") {}
+  using std::runtime_error::runtime_error;
+};
+
 // The silent exception: it ends an operation without an error message for the user.
 class EAbort : public std::runtime_error {
  public:

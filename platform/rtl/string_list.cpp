@@ -1,6 +1,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,6 +187,16 @@ std::string LoadFileBytes(const std::string& file_name) {
   if (fd < 0 || error != 0)
     throw EFOpenError("Cannot open file \"" + file_name + "\". " + std::strerror(error));
   return bytes;
+}
+
+void AppendFileBytes(const std::string& file_name, std::string_view bytes) {
+  int fd = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) RaiseCreateError(file_name, errno);
+  ::flock(fd, LOCK_EX);
+  bool ok = WriteAll(fd, bytes);
+  int error = errno;
+  ::close(fd);
+  if (!ok) RaiseCreateError(file_name, error);
 }
 
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {

@@ -36,6 +36,10 @@ std::string LoadFileBytes(const std::string& file_name);
 // link keeps pointing at the file it names. Raises EFCreateError on failure.
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes);
 
+// Appends the bytes to the file (created when missing) in one write under an exclusive
+// lock, so the lines of two writers never mix. Raises EFCreateError on failure.
+void AppendFileBytes(const std::string& file_name, std::string_view bytes);
+
 // Compares two texts as the lists and INI files do: with or without regard to the case of
 // ASCII and Latin-1 letters; -1, 0 or 1.
 int CompareStringsLatin1(std::string_view a, std::string_view b, bool case_sensitive);

@@ -1,0 +1,170 @@
+#include "foundation/json.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace orvo::foundation;
+
+TEST(TOrvoJSONObject, EmptyValuesAreLeftOutUnlessAsked) {
+  TOrvoJSONObject semVazios;
+  semVazios.AddPair("texto", "").AddPair("inteiro", 0).AddPair("int64", int64_t{0}).AddPair("real", 0.0);
+  EXPECT_EQ(semVazios.ToJSON(), "{}");
+
+  TOrvoJSONObject comVazios;
+  comVazios.AddPair("texto", "", true).AddPair("inteiro", 0, true).AddPair("real", 0.0, true);
+  EXPECT_EQ(comVazios.ToJSON(), R"({"texto":"","inteiro":0,"real":0.0})");
+}
+
+TEST(TOrvoJSONObject, AddersKeepInsertionOrderAndReplaceExistingMembers) {
+  TOrvoJSONObject o;
+  o.AddPair("z", "último").AddPair("a", true).AddPair("m", 12).AddPair("v", 1.5).AddPair("g", int64_t{1} << 40);
+  o.AddPair("lista", std::vector<std::string>{"x", "y"});
+  o.AddPair("a", false);
+  o.AddPair("z", "");  // empty: the existing value stays
+  EXPECT_EQ(o.ToJSON(), R"({"z":"último","a":false,"m":12,"v":1.5,"g":1099511627776,"lista":["x","y"]})");
+  EXPECT_EQ(o.Count(), 6);
+  EXPECT_EQ(o.GetItemAsJSONValue(2), "12");
+  EXPECT_EQ(o.GetItemAsJSONValue(9), "");
+}
+
+TEST(TOrvoJSONObject, ReadersNeverFailOnMissingOrNullMembers) {
+  auto o = TOrvoJSONObject::Parse(
+      R"({"nulo":null,"n":"42","f":"1.25","i":7,"d":2.75,"b":true,"s":"abc","arr":["a",1,null]})");
+  for (const char* name : {"ausente", "nulo"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(o->GetAsString(name), "");
+    EXPECT_EQ(o->GetAsInteger(name), 0);
+    EXPECT_EQ(o->GetAsInt64(name), 0);
+    EXPECT_EQ(o->GetAsFloat(name), 0.0);
+    EXPECT_FALSE(o->GetAsBoolean(name));
+    EXPECT_EQ(o->GetAsCurrency(name), 0);
+    EXPECT_TRUE(o->GetAsSplitResult(name).empty());
+    EXPECT_FALSE(o->ValueExists(name));
+    EXPECT_EQ(o->GetAsJSONObject(name), nullptr);
+  }
+  EXPECT_EQ(o->GetAsInteger("n"), 42);
+  EXPECT_EQ(o->GetAsFloat("f"), 1.25);
+  EXPECT_EQ(o->GetAsInteger("d"), 2);
+  EXPECT_EQ(o->GetAsString("i"), "7");
+  EXPECT_EQ(o->GetAsString("d"), "2.75");
+  EXPECT_EQ(o->GetAsString("b"), "true");
+  EXPECT_EQ(o->GetAsInteger("s"), 0);
+  EXPECT_EQ(o->GetAsSplitResult("arr"), (std::vector<std::string>{"a", "1", ""}));
+  EXPECT_TRUE(o->IsJSONArray("arr"));
+  EXPECT_FALSE(o->IsJSONObject("arr"));
+
+  int32_t i = -1;
+  std::string s;
+  bool b = false;
+  o->Value("i", i).Value("s", s).Value("b", b);
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(s, "abc");
+  EXPECT_TRUE(b);
+}
+
+TEST(TOrvoJSONObject, CurrencyRoundsHalvesToEven) {
+  auto o = TOrvoJSONObject::Parse(R"({"a":0.00005,"b":0.00025,"c":-2.5,"d":"12.3456"})");
+  EXPECT_EQ(o->GetAsCurrency("a"), 0);
+  EXPECT_EQ(o->GetAsCurrency("c"), -25000);
+  EXPECT_EQ(o->GetAsCurrency("d"), 123456);
+  EXPECT_EQ(o->GetAsCurrency("b"), 2);
+}
+
+TEST(TOrvoJSONObject, ParseOfEmptyArrayOrInvalidText) {
+  EXPECT_EQ(TOrvoJSONObject::Parse("")->ToJSON(), "{}");
+  EXPECT_EQ(TOrvoJSONObject::Parse("  \r\n")->ToJSON(), "{}");
+  EXPECT_THROW(TOrvoJSONObject::Parse("[1,2]"), nlohmann::json::type_error);
+  EXPECT_THROW(TOrvoJSONObject::Parse("{\"a\":"), nlohmann::json::parse_error);
+  EXPECT_THROW(TOrvoJSONArray::Parse("{}"), nlohmann::json::type_error);
+  EXPECT_EQ(TOrvoJSONArray::Parse("[1,\"a\",null]")->Items(2), "");
+}
+
+TEST(TOrvoJSONObject, MissingArrayMemberIsAddedEmpty) {
+  TOrvoJSONObject o;
+  TOrvoJSONArray* itens = o.GetAsJSONArray("itens");
+  ASSERT_NE(itens, nullptr);
+  EXPECT_EQ(itens->Count(), 0);
+  EXPECT_EQ(o.ToJSON(), R"({"itens":[]})");
+  o.AddPair("texto", "x");
+  EXPECT_THROW(o.GetAsJSONArray("texto"), nlohmann::json::type_error);
+  EXPECT_THROW(o.GetAsJSONObject("texto"), nlohmann::json::type_error);
+}
+
+TEST(TOrvoJSONObject, ViewEditsReachTheParentEvenAfterItGrew) {
+  auto raiz = TOrvoJSONObject::Parse(R"({"emit":{"CNPJ":"123"},"itens":[]})");
+  TOrvoJSONObject* emit = raiz->GetAsJSONObject("emit");
+  TOrvoJSONArray* itens = raiz->GetAsJSONArray("itens");
+  // Grow the parent a lot so its storage moves.
+  for (int i = 0; i < 200; ++i) raiz->AddPair("campo" + std::to_string(i), i + 1);
+  emit->AddPair("xNome", "Loja");
+  TOrvoJSONObject* ender = emit->GetAsJSONObject("enderEmit");
+  EXPECT_EQ(ender, nullptr);
+  emit->AddPair("enderEmit", std::make_unique<TOrvoJSONObject>());
+  ender = emit->GetAsJSONObject("enderEmit");
+  for (int i = 0; i < 50; ++i) emit->AddPair("x" + std::to_string(i), "v");
+  ender->AddPair("UF", "SP");
+  itens->AddElement("a").AddElement(5);
+  EXPECT_EQ(raiz->GetAsString("campo199"), "200");
+  auto again = TOrvoJSONObject::Parse(raiz->ToJSON());
+  EXPECT_EQ(again->GetAsJSONObject("emit")->GetAsString("xNome"), "Loja");
+  EXPECT_EQ(again->GetAsJSONObject("emit")->GetAsJSONObject("enderEmit")->GetAsString("UF"), "SP");
+  EXPECT_EQ(again->GetAsJSONArray("itens")->ToJSON(), R"(["a",5])");
+}
+
+TEST(TOrvoJSONArray, ItemCopiesAndTakenOverWrappersDoNotReachTheReceiver) {
+  auto arr = TOrvoJSONArray::Parse(R"([{"a":1},[1,2]])");
+  TOrvoJSONObject* item = arr->GetItemAsJSONObject(0);
+  item->AddPair("b", 2);
+  arr->GetItemAsJSONArray(1)->AddElement(3);
+  EXPECT_EQ(arr->ToJSON(), R"([{"a":1},[1,2]])");
+  EXPECT_THROW(arr->GetItemAsJSONObject(1), nlohmann::json::type_error);
+  EXPECT_THROW(arr->GetItemAsJSONObject(2), nlohmann::json::out_of_range);
+  EXPECT_THROW(arr->Items(-1), nlohmann::json::out_of_range);
+
+  auto dado = std::make_unique<TOrvoJSONObject>();
+  dado->AddPair("x", 1);
+  TOrvoJSONObject* dadoRaw = dado.get();
+  arr->AddElementJSON(std::move(dado));
+  dadoRaw->AddPair("y", 2);  // still alive (kept by the array), but a separate copy
+  arr->AddElementJSONString("").AddElementJSONString(R"({"k":"v"})");
+  EXPECT_EQ(arr->ToJSON(), R"([{"a":1},[1,2],{"x":1},{},{"k":"v"}])");
+  EXPECT_EQ(arr->Count(), 5);
+  arr->Clear();
+  EXPECT_EQ(arr->ToJSON(), "[]");
+}
+
+TEST(TOrvoJSONObject, TakingOverObjectsAndArrays) {
+  TOrvoJSONObject o;
+  o.AddPair("vazio", std::make_unique<TOrvoJSONArray>());
+  o.AddPair("vazioSim", std::make_unique<TOrvoJSONArray>(), true);
+  auto pag = std::make_unique<TOrvoJSONArray>();
+  pag->AddElement("dinheiro");
+  o.AddPair("pag", std::move(pag));
+  o.AddPairJSONArray("lista", "[1, 2]");
+  o.AddPairJSONObject("det", R"({"det":{"n":1},"outro":2})");
+  EXPECT_EQ(o.ToJSON(), R"({"vazioSim":[],"pag":["dinheiro"],"lista":[1,2],"det":{"n":1}})");
+  EXPECT_THROW(o.AddPairJSONArray("x", "{}"), nlohmann::json::type_error);
+}
+
+// A three-level tree of wrappers, freed through the outermost one only (run under the
+// address sanitizer, any wrapper left behind or freed twice shows up).
+TEST(TOrvoJSONObject, ThreeLevelTreeFreedFromTheOutermost) {
+  auto raiz = std::make_unique<TOrvoJSONObject>();
+  auto meio = std::make_unique<TOrvoJSONArray>();
+  auto folha = std::make_unique<TOrvoJSONObject>();
+  folha->AddPair("c", "3");
+  folha->GetAsJSONArray("vazio");
+  meio->AddElementJSON(std::move(folha));
+  meio->GetItemAsJSONObject(0)->AddPair("d", 4);
+  raiz->AddPair("meio", std::move(meio));
+  raiz->GetAsJSONArray("meio")->GetItemAsJSONObject(0);
+  EXPECT_EQ(raiz->ToJSON(), R"({"meio":[{"c":"3","vazio":[]}]})");
+  raiz.reset();
+}
+
+TEST(TOrvoJSONObject, MemberNamesWithPointerCharactersStillResolve) {
+  TOrvoJSONObject o;
+  o.AddPair("a/b~c", std::make_unique<TOrvoJSONObject>());
+  o.GetAsJSONObject("a/b~c")->AddPair("x", 1);
+  EXPECT_EQ(o.ToJSON(), R"({"a/b~c":{"x":1}})");
+}

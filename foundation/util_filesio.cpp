@@ -1,0 +1,391 @@
+#include "foundation/util_filesio.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/base.h"
+#include "foundation/util_bytes.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+extern char** environ;
+
+namespace orvo::foundation {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWith(std::string_view s, char c) { return !s.empty() && s.back() == c; }
+
+std::string ArquivoNaoEncontrado(std::string_view arquivo) {
+  return "Arquivo: " + std::string(arquivo) + " não encontrado.";
+}
+
+[[noreturn]] void ErroAoApagar(const std::string& nome) { throw EOrvoException("Erro ao apagar: " + nome); }
+
+bool FileExists(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
+// The folder part of a path with its trailing "/" (empty when there is none).
+std::string_view FolderOf(std::string_view path) {
+  size_t slash = path.rfind(kSeparadorDePastas);
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+struct Entry {
+  std::string name;
+  int64_t mtime;
+};
+
+// The entries of the mask's folder whose names match its last part, without regard to
+// case ("*.*" matches every name, as on the hosts whose masks the callers write).
+std::vector<Entry> MatchingEntries(std::string_view mascara) {
+  std::string folder(FolderOf(mascara));
+  std::string pattern(mascara.substr(folder.size()));
+  if (pattern == "*.*") pattern = "*";
+  std::vector<Entry> out;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return out;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (::fnmatch(pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+    struct stat st;
+    int64_t mtime = ::stat((folder + e->d_name).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : 0;
+    out.push_back({std::string(name), mtime});
+  }
+  ::closedir(dir);
+  return out;
+}
+
+bool Contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+
+bool Enclosed(std::string_view texto, char open, char close) {
+  const std::string t = rtl::Trim(texto);
+  return !t.empty() && t.front() == open && t.back() == close;
+}
+
+}  // namespace
+
+// ---- Folders and names -----------------------------------------------------------------
+
+std::string PastaComBarra(std::string_view pasta) {
+  std::string p = rtl::Trim(pasta);
+  if (!p.empty() && !EndsWith(p, kSeparadorDePastas)) p += kSeparadorDePastas;
+  return p;
+}
+
+std::string PastaSemBarra(std::string_view pasta) {
+  std::string p = rtl::Trim(pasta);
+  while (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  return p;
+}
+
+std::string PastaDoPrograma() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return PastaComBarra(exe.parent_path().string());
+}
+
+void SepararCaminhoDoArquivo(std::string_view arquivo, std::string& pasta, std::string& nome,
+                             std::string& extensao) {
+  pasta = std::string(FolderOf(arquivo));
+  std::string_view file = arquivo.substr(pasta.size());
+  size_t dot = file.rfind('.');
+  extensao = dot == std::string_view::npos ? std::string() : std::string(file.substr(dot));
+  // The extension is taken off the end: a name such as "x.ab.a" keeps its ".ab".
+  nome = std::string(file.substr(0, file.size() - extensao.size()));
+}
+
+std::string MontarNomeDeArquivo(std::string_view pasta, std::string_view nomePadrao, std::string_view nome,
+                                std::string_view extensaoPadrao) {
+  std::string folder = PastaComBarra(pasta);
+  std::string name = rtl::Trim(nome);
+  if (name.empty()) name = rtl::Trim(nomePadrao);
+  std::string ownFolder, bare, ownExt;
+  SepararCaminhoDoArquivo(name, ownFolder, bare, ownExt);
+  return (ownFolder.empty() ? folder : ownFolder) + bare + (ownExt.empty() ? std::string(extensaoPadrao) : ownExt);
+}
+
+// ---- Listing, deleting, copying --------------------------------------------------------
+
+void ListarArquivosDaMascara(std::string_view mascara, rtl::TStringList& lista, bool comPasta,
+                             OrdenacaoArquivos ordenacao, DirecaoOrdenacao direcao) {
+  lista.Clear();
+  const std::string prefix = comPasta ? std::string(FolderOf(mascara)) : std::string();
+  std::vector<Entry> entries = MatchingEntries(mascara);
+  if (ordenacao != OrdenacaoArquivos::Nenhuma) {
+    // By date: the time first, then the name, as a compact time stamp before the name would sort.
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+      if (ordenacao == OrdenacaoArquivos::PorData && a.mtime != b.mtime) return a.mtime < b.mtime;
+      return rtl::CompareStringsLatin1(a.name, b.name, false) < 0;
+    });
+    if (direcao == DirecaoOrdenacao::Decrescente) std::reverse(entries.begin(), entries.end());
+  }
+  for (const Entry& e : entries) lista.Add(prefix + e.name);
+}
+
+bool ExisteArquivoNaMascara(std::string_view mascara) { return !MatchingEntries(mascara).empty(); }
+
+void ApagarArquivosDaMascara(std::string_view mascara, bool gerarErro) {
+  const std::string folder(FolderOf(mascara));
+  for (const Entry& e : MatchingEntries(mascara)) {
+    std::string full = folder + e.name;
+    if (::unlink(full.c_str()) != 0 && errno != ENOENT && gerarErro) ErroAoApagar(full);
+  }
+}
+
+void ApagarArquivoComEspera(std::string_view arquivo, int limiteMs) {
+  const std::string name(arquivo);
+  if (name.empty() || !FileExists(name)) return;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limiteMs);
+  while (true) {
+    ::unlink(name.c_str());  // a file that went meanwhile is as good as deleted
+    if (!FileExists(name)) return;
+    if (std::chrono::steady_clock::now() >= limit) ErroAoApagar(name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+bool CopiarArquivo(std::string_view origem, std::string_view destino, bool falharSeExiste) {
+  std::error_code ec;
+  return fs::copy_file(fs::path(origem), fs::path(destino),
+                       falharSeExiste ? fs::copy_options::none : fs::copy_options::overwrite_existing, ec) &&
+         !ec;
+}
+
+// ---- Writing and reading files ---------------------------------------------------------
+
+void GravarDadosEmArquivo(std::string_view arquivo, std::string_view dados, bool adicionar, bool criarPastas,
+                          bool quebraDeLinha) {
+  const std::string name(arquivo);
+  if (name.empty()) return;
+  const bool exists = FileExists(name);
+  if (exists && dados.empty()) return;
+  if (!exists && criarPastas) {
+    std::string_view folder = FolderOf(name);
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(fs::path(folder), ec);
+  }
+  std::string bytes(dados);
+  if (quebraDeLinha) bytes += "\r\n";
+  if (adicionar && exists)
+    rtl::AppendFileBytes(name, bytes);
+  else
+    rtl::SaveFileBytesAtomically(name, bytes);
+}
+
+void SobrescreverArquivo(std::string_view arquivo, std::string_view dados, bool criarPastas) {
+  GravarDadosEmArquivo(arquivo, dados, false, criarPastas, false);
+}
+
+void GravarLinhaDeLog(std::string_view arquivo, std::string_view dados, bool mostrarControles) {
+  if (arquivo.empty()) return;
+  try {
+    // With the flag the line is plain ASCII already, so it is the same in ANSI.
+    std::string line = mostrarControles ? MostrarCaracteresDeControle(dados) : std::string(dados);
+    line += "\r\n";
+    rtl::AppendFileBytes(std::string(arquivo), line);
+  } catch (...) {
+    // The log never stops the work it records.
+  }
+}
+
+std::string MostrarCaracteresDeControle(std::string_view bytes) {
+  static const char* const kNames[32] = {
+      "NUL", "SOH", "STX", "ETX", nullptr, "ENQ", "ACK", nullptr, "BS",  "TAB", "LF",
+      nullptr, "FF", "CR",  nullptr, nullptr, nullptr, "WAK", nullptr, nullptr, nullptr, "NAK",
+      nullptr, nullptr, nullptr, nullptr, nullptr, "ESC", "FS", "GS", nullptr, nullptr};
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b >= 32 && b <= 126) {
+      out.push_back(ch);
+    } else {
+      out.push_back('[');
+      out += b < 32 && kNames[b] ? kNames[b] : std::to_string(b);
+      out.push_back(']');
+    }
+  }
+  return out;
+}
+
+std::string LerArquivoInteiro(std::string_view arquivo) {
+  const std::string name(arquivo);
+  if (!FileExists(name)) throw EOrvoException(ArquivoNaoEncontrado(arquivo));
+  return Utf8ParaTexto(rtl::LoadFileBytes(name));
+}
+
+std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo) {
+  if (!PareceNomeDeArquivo(arquivoOuConteudo)) return std::string(arquivoOuConteudo);
+  const std::string name(arquivoOuConteudo);
+  if (!FileExists(name)) return "";
+  rtl::TStringList lines;
+  lines.LoadFromFile(name);
+  return lines.Text();
+}
+
+void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini) {
+  rtl::TStringList lines;
+  if (PareceIni(arquivoOuTexto)) {
+    // Escaped bytes come back as they were sent: UTF-8 kept, anything else read as ANSI.
+    lines.SetText(Utf8ParaTexto(DesescaparBytes(arquivoOuTexto)));
+  } else if (!PareceNomeDeArquivo(arquivoOuTexto)) {
+    throw EOrvoException("String INI informada não é válida.");
+  } else {
+    const std::string name(arquivoOuTexto);
+    if (!FileExists(name)) throw EOrvoException(ArquivoNaoEncontrado(arquivoOuTexto));
+    lines.LoadFromFile(name);
+  }
+  ini.SetStrings(lines);
+}
+
+// ---- Recognising content ---------------------------------------------------------------
+
+bool PareceXml(std::string_view texto) { return Contains(texto, "<") && Contains(texto, ">"); }
+bool PareceJsonObjeto(std::string_view texto) { return Enclosed(texto, '{', '}'); }
+bool PareceJsonVetor(std::string_view texto) { return Enclosed(texto, '[', ']'); }
+bool PareceJson(std::string_view texto) { return PareceJsonObjeto(texto) || PareceJsonVetor(texto); }
+bool PareceIni(std::string_view texto) {
+  return Contains(texto, "[") && Contains(texto, "]") && Contains(texto, "=");
+}
+bool PareceConteudoPdf(std::string_view texto) { return Contains(texto, "%PDF-"); }
+bool PareceNomeDeArquivo(std::string_view texto) {
+  return !texto.empty() && !PareceXml(texto) && !PareceIni(texto) && !PareceJson(texto) &&
+         rtl::Utf8Length(texto) < 255;
+}
+
+// ---- Versions --------------------------------------------------------------------------
+
+std::string ParteDeVersaoComZeros(std::string_view parte) {
+  if (parte.empty()) return "000000000";
+  if (std::all_of(parte.begin(), parte.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::string digits(parte.substr(0, 9));
+    return std::string(9 - digits.size(), '0') + digits;
+  }
+  return rtl::Trim(parte);
+}
+
+double DiferencaDeVersao(std::string_view primeira, std::string_view segunda, char separador) {
+  const std::string a = rtl::Trim(primeira);
+  const std::string b = rtl::Trim(segunda);
+  if (a == b) return 0;
+  const int n = static_cast<int>(std::max(std::count(a.begin(), a.end(), separador),
+                                          std::count(b.begin(), b.end(), separador)));
+  // The next part of a text, from `pos` to its next separator or its end.
+  auto nextPart = [separador](std::string_view s, size_t& pos) {
+    if (pos >= s.size()) return std::string_view();
+    size_t end = s.find(separador, pos);
+    if (end == std::string_view::npos) end = s.size();
+    std::string_view part = s.substr(pos, end - pos);
+    pos = end + 1;
+    return part;
+  };
+  double result = 0;
+  size_t pa = 0, pb = 0;
+  for (int k = n; k >= 0; --k) {
+    std::string x = ParteDeVersaoComZeros(nextPart(a, pa));
+    std::string y = ParteDeVersaoComZeros(nextPart(b, pb));
+    if (x > y)
+      result += std::pow(10.0, k);
+    else if (x < y)
+      result -= std::pow(10.0, k);
+  }
+  return result;
+}
+
+std::string VersaoDoArquivo(std::string_view) { return ""; }
+
+// ---- Host services ---------------------------------------------------------------------
+
+bool ExecutarPrograma(std::string_view programa, const std::vector<std::string>& argumentos, bool aguardar) {
+  const std::string program = rtl::Trim(programa);
+  if (program.empty()) return false;
+  std::vector<char*> argv;
+  argv.reserve(argumentos.size() + 2);
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  auto reap = [pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  };
+  if (aguardar)
+    reap();
+  else
+    std::thread(reap).detach();  // collects the child when it ends, so it leaves no zombie
+  return true;
+}
+
+bool CarregarFuncaoDeDllComModulo(std::string_view biblioteca, std::string_view funcao, void*& endereco,
+                                  void*& modulo) {
+  endereco = nullptr;
+  modulo = ::dlopen(std::string(biblioteca).c_str(), RTLD_NOW);
+  if (!modulo) return false;
+  endereco = ::dlsym(modulo, std::string(funcao).c_str());
+  return endereco != nullptr;
+}
+
+bool CarregarFuncaoDeDll(std::string_view biblioteca, std::string_view funcao, void*& endereco) {
+  void* modulo = nullptr;
+  return CarregarFuncaoDeDllComModulo(biblioteca, funcao, endereco, modulo);
+}
+
+bool LiberarDll(std::string_view biblioteca) {
+  if (biblioteca.empty()) return true;
+  void* handle = ::dlopen(std::string(biblioteca).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return true;
+  ::dlclose(handle);  // the reference the look-up just took
+  return ::dlclose(handle) == 0;
+}
+
+bool GravarBuffersDaUnidade(std::string_view unidade) {
+  int fd = ::open(std::string(unidade).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) ? ::fsync(fd) == 0 : ::syncfs(fd) == 0);
+  ::close(fd);
+  return ok;
+}
+
+void CarregarBlockInput() {}
+
+TBlockInput FuncaoBlockInput() { return nullptr; }
+
+std::string CodigoDeErroHexa(int32_t codigo) {
+  if (codigo == 0) codigo = errno;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", static_cast<uint32_t>(codigo));
+  return buf;
+}
+
+bool DefinirVariavelDeAmbiente(std::string_view nome, std::string_view valor, bool) {
+  return ::setenv(std::string(nome).c_str(), std::string(valor).c_str(), 1) == 0;
+}
+
+}  // namespace orvo::foundation

@@ -1,0 +1,178 @@
+// foundation/util_filesio.h — folders and file names, listing, deleting, copying and
+// writing files, the log line writer with readable control characters, INI given as a
+// file name or as the text itself, recognising what a text holds, comparing version
+// texts, and the host services the components need (running a program, loading a
+// library function, flushing a device, the program's folder, environment variables).
+//
+// Paths follow the host: folders end with "/" after PastaComBarra. File contents are
+// byte strings; texts for people are UTF-8.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/compress.h"
+
+namespace orvo::rtl {
+class TStringList;
+class TMemIniFile;
+}  // namespace orvo::rtl
+
+namespace orvo::foundation {
+
+// The log detail level of the components.
+enum TNivelLog { logNenhum, logSimples, logNormal, logCompleto, logParanoico };
+
+// The host's folder separator.
+inline constexpr char kSeparadorDePastas = '/';
+
+// ---- Folders and names -----------------------------------------------------------------
+
+// Trimmed, with a "/" appended when not empty and not already ending with one.
+std::string PastaComBarra(std::string_view pasta);
+// Trimmed, then every trailing "\" and "/" removed.
+std::string PastaSemBarra(std::string_view pasta);
+// The folder of the running program's file, with a trailing "/".
+std::string PastaDoPrograma();
+// Folder (with its trailing "/", empty when there is none), the last extension with its
+// point, and the file name without that extension.
+void SepararCaminhoDoArquivo(std::string_view arquivo, std::string& pasta, std::string& nome,
+                             std::string& extensao);
+// The name (or, when empty, the default name) completed with the folder when it has none
+// of its own and with the default extension when it has none.
+std::string MontarNomeDeArquivo(std::string_view pasta, std::string_view nomePadrao, std::string_view nome,
+                                std::string_view extensaoPadrao);
+
+// ---- Listing, deleting, copying --------------------------------------------------------
+
+enum class OrdenacaoArquivos { Nenhuma = 0, PorData = 1, PorNome = 2 };
+enum class DirecaoOrdenacao { Crescente = 1, Decrescente = 2 };
+
+// Clears the list and fills it with every entry (files and folders) whose name matches
+// the mask's last part ("*" and "?" wildcards, without regard to case), prefixed with
+// the mask's folder when `comPasta` is set; optionally sorted by modification time or by
+// name (names without regard to case).
+void ListarArquivosDaMascara(std::string_view mascara, rtl::TStringList& lista, bool comPasta,
+                             OrdenacaoArquivos ordenacao = OrdenacaoArquivos::Nenhuma,
+                             DirecaoOrdenacao direcao = DirecaoOrdenacao::Crescente);
+// Whether at least one entry (files and folders) matches the mask.
+bool ExisteArquivoNaMascara(std::string_view mascara);
+// Deletes every file matching the mask; with `gerarErro` the first one that cannot be
+// deleted raises "Erro ao apagar: " and its full name, without it failures are skipped.
+void ApagarArquivosDaMascara(std::string_view mascara, bool gerarErro);
+// Deletes the file, trying again every 100 ms while it is still there, until `limiteMs`
+// has passed; a file still present then raises "Erro ao apagar: " and its name. An empty
+// name or a missing file: nothing.
+void ApagarArquivoComEspera(std::string_view arquivo, int limiteMs);
+// Copies the file; with `falharSeExiste` an existing destination is left untouched and
+// the copy fails. True on success.
+bool CopiarArquivo(std::string_view origem, std::string_view destino, bool falharSeExiste);
+
+// ---- Writing and reading files ---------------------------------------------------------
+
+// Writes the bytes to the file (appending when `adicionar` and the file exists,
+// otherwise replacing it), then CR LF when `quebraDeLinha`. An empty name does nothing;
+// empty bytes leave an existing file as it is. `criarPastas` creates the missing folders
+// of a new file. A replaced file changes at once (never half-written); appends are
+// exclusive among writers. Failures raise rtl::EFCreateError.
+void GravarDadosEmArquivo(std::string_view arquivo, std::string_view dados, bool adicionar, bool criarPastas,
+                          bool quebraDeLinha);
+// GravarDadosEmArquivo replacing the file, without line break.
+void SobrescreverArquivo(std::string_view arquivo, std::string_view dados, bool criarPastas);
+// Appends the bytes and CR LF to the file (no folders created); with `mostrarControles`
+// the bytes are first written by MostrarCaracteresDeControle. Never fails: any error of
+// the write is ignored. An empty name does nothing.
+void GravarLinhaDeLog(std::string_view arquivo, std::string_view dados, bool mostrarControles);
+// Bytes 32 to 126 as themselves; control characters by name ("[STX]", "[CR]"...); every
+// other byte as "[", its decimal value and "]".
+std::string MostrarCaracteresDeControle(std::string_view bytes);
+// The whole file as text (UTF-8 kept, else read as ANSI); a missing file raises
+// "Arquivo: <name> não encontrado.".
+std::string LerArquivoInteiro(std::string_view arquivo);
+// The argument itself when it does not look like a file name; else the file's lines
+// joined by CR LF (with a final CR LF), or "" when the file does not exist.
+std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo);
+// Replaces the INI object's content with the INI text given (its "\x" escapes turned
+// back into bytes) or with the lines of the named file. Raises "String INI informada não
+// é válida." for text that is neither INI nor a file name, and "Arquivo: <name> não
+// encontrado." for a missing file.
+void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini);
+inline std::string LerStreamDescomprimido(std::string_view bytes) { return DescomprimirStream(bytes); }
+inline std::string LerTextoDescomprimido(std::string_view bytes) { return DescomprimirTexto(bytes); }
+
+// ---- Recognising content ---------------------------------------------------------------
+
+bool PareceXml(std::string_view texto);          // holds a "<" and a ">"
+bool PareceJsonObjeto(std::string_view texto);   // trimmed, begins with "{" and ends with "}"
+bool PareceJsonVetor(std::string_view texto);    // trimmed, begins with "[" and ends with "]"
+bool PareceJson(std::string_view texto);         // object or array
+bool PareceIni(std::string_view texto);          // holds a "[", a "]" and a "="
+bool PareceConteudoPdf(std::string_view texto);  // holds "%PDF-"
+// Not empty, not XML, INI or JSON, and shorter than 255 characters.
+bool PareceNomeDeArquivo(std::string_view texto);
+
+// ---- Versions --------------------------------------------------------------------------
+
+// "000000000" for an empty part; digits left-filled with "0" to 9 (cut to the first 9);
+// anything else trimmed.
+std::string ParteDeVersaoComZeros(std::string_view parte);
+// Positive when the first version is the greater, negative when smaller, 0 when equal;
+// its magnitude tells the place of the first difference (10^n for the first of n+1 parts).
+double DiferencaDeVersao(std::string_view primeira, std::string_view segunda, char separador = '.');
+// The version of a file's version resource; programs on this host carry none, so the
+// answer is always "" (as for a file without one).
+std::string VersaoDoArquivo(std::string_view arquivo);
+
+// ---- Host services ---------------------------------------------------------------------
+
+// Starts the program with the arguments, each handed over as one argument exactly as
+// given (no shell reads them, so blanks, quotes and ";|&$" stay what they are). The
+// program is looked up in PATH when its name holds no "/". With `aguardar` waits for it
+// to end. False when it could not be started.
+bool ExecutarPrograma(std::string_view programa, const std::vector<std::string>& argumentos, bool aguardar);
+
+// Loads the shared library and looks up the exported function; false (and an empty
+// address) when either fails.
+bool CarregarFuncaoDeDll(std::string_view biblioteca, std::string_view funcao, void*& endereco);
+// The same, also giving the library's handle.
+bool CarregarFuncaoDeDllComModulo(std::string_view biblioteca, std::string_view funcao, void*& endereco,
+                                  void*& modulo);
+// True for an empty name or a library that is not loaded; otherwise whether unloading
+// it succeeded.
+bool LiberarDll(std::string_view biblioteca);
+
+// Flushes the buffers of a device (a block device is flushed itself; any other path
+// flushes the file system that holds it); true when the flush succeeded.
+bool GravarBuffersDaUnidade(std::string_view unidade);
+
+// The function that blocks keyboard and mouse input: this host has none, so it stays
+// empty and callers skip the blocking.
+using TBlockInput = bool (*)(bool bloquear);
+void CarregarBlockInput();
+TBlockInput FuncaoBlockInput();
+
+// The error code (0 means the last error of the calling thread) as 8 upper-case
+// hexadecimal digits.
+std::string CodigoDeErroHexa(int32_t codigo = 0);
+
+// Sets the variable in the running process (and so in the programs it starts); true on
+// success. `paraUsuario` has no effect on this host: nothing is written outside the process.
+bool DefinirVariavelDeAmbiente(std::string_view nome, std::string_view valor, bool paraUsuario);
+
+// ---- Older names kept for callers of the legacy utility unit ---------------------------
+
+inline bool ExisteArquivoNaMascaraCompat(std::string_view mascara) { return ExisteArquivoNaMascara(mascara); }
+inline void ApagarArquivoComEsperaCompat(std::string_view arquivo, int limiteMs) {
+  ApagarArquivoComEspera(arquivo, limiteMs);
+}
+inline bool CopiarArquivoCompat(std::string_view origem, std::string_view destino, bool falharSeExiste) {
+  return CopiarArquivo(origem, destino, falharSeExiste);
+}
+inline std::string PastaComBarraCompat(std::string_view pasta) { return PastaComBarra(pasta); }
+inline void GravarDadosEmArquivoCompat(std::string_view arquivo, std::string_view dados, bool adicionar,
+                                       bool criarPastas, bool quebraDeLinha) {
+  GravarDadosEmArquivo(arquivo, dados, adicionar, criarPastas, quebraDeLinha);
+}
+
+}  // namespace orvo::foundation

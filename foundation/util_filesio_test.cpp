@@ -1,0 +1,299 @@
+#include "foundation/util_filesio.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/base.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "tests/support/test_support.h"
+
+using namespace orvo::foundation;
+using orvo::rtl::TStringList;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& l) { return std::vector<std::string>(l.begin(), l.end()); }
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+void SetMTime(const fs::path& p, int secondsAgo) {
+  fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+}
+
+}  // namespace
+
+TEST(Pastas, BarraNoFimENomes) {
+  EXPECT_EQ(PastaComBarra("/tmp"), "/tmp/");
+  EXPECT_EQ(PastaComBarra(" /tmp/ "), "/tmp/");
+  EXPECT_EQ(PastaComBarra(""), "");
+  EXPECT_EQ(PastaSemBarra("/tmp/\\/"), "/tmp");
+  EXPECT_EQ(PastaSemBarra("C:\\temp\\/"), "C:\\temp");
+  std::string dir = PastaDoPrograma();
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(fs::is_directory(dir));
+
+  struct {
+    const char* arquivo;
+    const char* pasta;
+    const char* nome;
+    const char* ext;
+  } cases[] = {
+      {"/docs/nota.xml", "/docs/", "nota", ".xml"},
+      {"nota", "", "nota", ""},
+      {"/a.b/c", "/a.b/", "c", ""},
+      {"/x/x.ab.a", "/x/", "x.ab", ".a"},
+      {"/x/.oculto", "/x/", "", ".oculto"},
+  };
+  for (const auto& c : cases) {
+    std::string pasta, nome, ext;
+    SepararCaminhoDoArquivo(c.arquivo, pasta, nome, ext);
+    EXPECT_EQ(pasta, c.pasta) << c.arquivo;
+    EXPECT_EQ(nome, c.nome) << c.arquivo;
+    EXPECT_EQ(ext, c.ext) << c.arquivo;
+  }
+  EXPECT_EQ(MontarNomeDeArquivo("/docs", "nota", "", ".xml"), "/docs/nota.xml");
+  EXPECT_EQ(MontarNomeDeArquivo("/docs", "nota", "/x/y.txt", ".xml"), "/x/y.txt");
+  EXPECT_EQ(MontarNomeDeArquivo("/docs/", "nota", " recibo ", ".xml"), "/docs/recibo.xml");
+}
+
+TEST(ListarArquivosDaMascara, MixedCaseMaskSortedByDateAndName) {
+  TempDir dir;
+  WriteFileBytes(dir / "b.xml", "b");
+  WriteFileBytes(dir / "a.XML", "a");
+  WriteFileBytes(dir / "c.txt", "c");
+  fs::create_directory(dir / "sub.Xml");
+  SetMTime(dir / "b.xml", 300);
+  SetMTime(dir / "sub.Xml", 200);
+  SetMTime(dir / "a.XML", 100);
+  const std::string mask = (dir.path() / "*.xMl").string();
+  const std::string p = dir.path().string() + "/";
+
+  TStringList l;
+  ListarArquivosDaMascara(mask, l, true, OrdenacaoArquivos::PorData, DirecaoOrdenacao::Crescente);
+  EXPECT_EQ(Lines(l), (std::vector<std::string>{p + "b.xml", p + "sub.Xml", p + "a.XML"}));
+  ListarArquivosDaMascara(mask, l, false, OrdenacaoArquivos::PorNome, DirecaoOrdenacao::Decrescente);
+  EXPECT_EQ(Lines(l), (std::vector<std::string>{"sub.Xml", "b.xml", "a.XML"}));
+  ListarArquivosDaMascara((dir.path() / "*.*").string(), l, false, OrdenacaoArquivos::PorNome);
+  EXPECT_EQ(l.Count(), 4);
+  EXPECT_TRUE(ExisteArquivoNaMascara((dir.path() / "?.TXT").string()));
+  EXPECT_FALSE(ExisteArquivoNaMascara((dir.path() / "*.pdf").string()));
+}
+
+TEST(ApagarArquivos, MaskAndWait) {
+  TempDir dir;
+  WriteFileBytes(dir / "x1.tmp", "");
+  WriteFileBytes(dir / "x2.TMP", "");
+  WriteFileBytes(dir / "fica.xml", "");
+  ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), true);
+  EXPECT_FALSE(fs::exists(dir / "x1.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "x2.TMP"));
+  EXPECT_TRUE(fs::exists(dir / "fica.xml"));
+
+  // A folder matching the mask cannot be deleted as a file.
+  fs::create_directory(dir / "pasta.tmp");
+  EXPECT_EQ(ErrorOf([&] { ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), true); }),
+            "Erro ao apagar: " + (dir.path() / "pasta.tmp").string());
+  ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), false);
+
+  ApagarArquivoComEspera("", 100);
+  ApagarArquivoComEspera((dir.path() / "nao-existe.xml").string(), 100);
+  ApagarArquivoComEspera((dir.path() / "fica.xml").string(), 100);
+  EXPECT_FALSE(fs::exists(dir / "fica.xml"));
+}
+
+TEST(ApagarArquivoComEspera, FileThatDisappearsMeanwhileAndFileThatStays) {
+  TempDir dir;
+  // Another program takes the file away while we try: that counts as deleted.
+  const fs::path someFile = dir / "some.xml";
+  WriteFileBytes(someFile, "x");
+  std::thread other([&] { fs::remove(someFile); });
+  ApagarArquivoComEspera(someFile.string(), 500);
+  other.join();
+  EXPECT_FALSE(fs::exists(someFile));
+
+  // A name that cannot be unlinked (a folder, which even root cannot unlink) is still
+  // there when the time runs out.
+  const fs::path stays = dir / "preso.xml";
+  fs::create_directory(stays);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOf([&] { ApagarArquivoComEspera(stays.string(), 250); }), "Erro ao apagar: " + stays.string());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST(CopiarArquivo, OverwritesUnlessToldToFail) {
+  TempDir dir;
+  WriteFileBytes(dir / "a", "novo");
+  WriteFileBytes(dir / "b", "antigo");
+  EXPECT_FALSE(CopiarArquivo((dir / "a").string(), (dir / "b").string(), true));
+  EXPECT_EQ(ReadFileBytes(dir / "b"), "antigo");
+  EXPECT_TRUE(CopiarArquivo((dir / "a").string(), (dir / "b").string(), false));
+  EXPECT_EQ(ReadFileBytes(dir / "b"), "novo");
+  EXPECT_FALSE(CopiarArquivo((dir / "falta").string(), (dir / "c").string(), false));
+}
+
+TEST(GravarDadosEmArquivo, AppendReplaceFoldersAndEmptyBytes) {
+  TempDir dir;
+  const std::string f = (dir / "sub" / "log.txt").string();
+  EXPECT_THROW(GravarDadosEmArquivo(f, "x", true, false, true), orvo::rtl::EFCreateError);
+  GravarDadosEmArquivo(f, "linha1", true, true, true);
+  GravarDadosEmArquivo(f, "linha2", true, false, true);
+  EXPECT_EQ(ReadFileBytes(f), "linha1\r\nlinha2\r\n");
+  GravarDadosEmArquivo(f, "", false, false, true);  // empty bytes leave an existing file alone
+  EXPECT_EQ(ReadFileBytes(f), "linha1\r\nlinha2\r\n");
+  SobrescreverArquivo(f, "novo", false);
+  EXPECT_EQ(ReadFileBytes(f), "novo");
+  const std::string vazio = (dir / "vazio.txt").string();
+  GravarDadosEmArquivo(vazio, "", false, false, false);
+  EXPECT_TRUE(fs::exists(vazio));
+  EXPECT_EQ(fs::file_size(vazio), 0u);
+  GravarDadosEmArquivo("", "x", true, true, true);
+}
+
+TEST(GravarLinhaDeLog, ControlCharactersByNameAndNoFailures) {
+  TempDir dir;
+  const std::string f = (dir / "serial.log").string();
+  GravarLinhaDeLog(f, "\x02" "A\x03", true);
+  GravarLinhaDeLog(f, "\x02" "cru", false);
+  EXPECT_EQ(ReadFileBytes(f), "[STX]A[ETX]\r\n\x02" "cru\r\n");
+  GravarLinhaDeLog((dir / "falta" / "x.log").string(), "nada", true);  // swallowed
+  GravarLinhaDeLog("", "nada", true);
+  EXPECT_FALSE(fs::exists(dir / "falta"));
+
+  EXPECT_EQ(MostrarCaracteresDeControle(std::string("\x00\x04\x0D\x0A\x11\x1D~\x7F\xC8 ", 10)),
+            "[NUL][4][CR][LF][WAK][GS]~[127][200] ");
+}
+
+TEST(LerArquivos, WholeFileContentOrFileAndIni) {
+  TempDir dir;
+  const std::string f = (dir / "nota.txt").string();
+  WriteFileBytes(f, "ação\r\nlinha");
+  EXPECT_EQ(LerArquivoInteiro(f), "ação\r\nlinha");
+  WriteFileBytes(dir / "ansi.txt", "a\xE7\xE3o");
+  EXPECT_EQ(LerArquivoInteiro((dir / "ansi.txt").string()), "ação");
+  EXPECT_EQ(ErrorOf([&] { LerArquivoInteiro((dir / "x.txt").string()); }),
+            "Arquivo: " + (dir / "x.txt").string() + " não encontrado.");
+
+  EXPECT_EQ(LerConteudoOuArquivo(f), "ação\r\nlinha\r\n");
+  EXPECT_EQ(LerConteudoOuArquivo("<a>texto</a>"), "<a>texto</a>");
+  EXPECT_EQ(LerConteudoOuArquivo((dir / "falta.txt").string()), "");
+
+  orvo::rtl::TMemIniFile ini;
+  CarregarIniDeArquivoOuTexto("[Geral]\r\nNome=Caf\\xE9\r\nCidade=São Paulo", ini);
+  EXPECT_EQ(ini.ReadString("Geral", "Nome", ""), "Café");
+  EXPECT_EQ(ini.ReadString("Geral", "Cidade", ""), "São Paulo");
+  WriteFileBytes(dir / "conf.ini", "[Sec]\r\nChave=valor\r\n");
+  CarregarIniDeArquivoOuTexto((dir / "conf.ini").string(), ini);
+  EXPECT_EQ(ini.ReadString("Sec", "Chave", ""), "valor");
+  EXPECT_FALSE(ini.SectionExists("Geral"));
+  EXPECT_EQ(ErrorOf([&] { CarregarIniDeArquivoOuTexto("{\"json\":1}", ini); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErrorOf([&] { CarregarIniDeArquivoOuTexto((dir / "falta.ini").string(), ini); }),
+            "Arquivo: " + (dir / "falta.ini").string() + " não encontrado.");
+}
+
+TEST(Parece, ContentTests) {
+  struct {
+    const char* texto;
+    bool xml, json, ini, pdf, nome;
+  } cases[] = {
+      {"<a/>", true, false, false, false, false},
+      {" {\"a\":1} ", false, true, false, false, false},
+      {"[1,2]", false, true, false, false, false},
+      {"[S]\nk=v", false, false, true, false, false},
+      {"x%PDF-1.4", false, false, false, true, true},
+      {"/tmp/nota.xml", false, false, false, false, true},
+      {"", false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PareceXml(c.texto), c.xml) << c.texto;
+    EXPECT_EQ(PareceJson(c.texto), c.json) << c.texto;
+    EXPECT_EQ(PareceIni(c.texto), c.ini) << c.texto;
+    EXPECT_EQ(PareceConteudoPdf(c.texto), c.pdf) << c.texto;
+    EXPECT_EQ(PareceNomeDeArquivo(c.texto), c.nome) << c.texto;
+  }
+  EXPECT_TRUE(PareceJsonVetor("[1]"));
+  EXPECT_FALSE(PareceJsonObjeto("[1]"));
+  EXPECT_FALSE(PareceNomeDeArquivo(std::string(300, 'a')));
+  EXPECT_TRUE(PareceNomeDeArquivo(std::string(254, 'a')));
+  // Characters, not bytes: 200 accented letters are 400 bytes but still a short name.
+  std::string acentos;
+  for (int i = 0; i < 200; ++i) acentos += "é";
+  EXPECT_TRUE(PareceNomeDeArquivo(acentos));
+}
+
+TEST(Versoes, PartsAndDifferences) {
+  EXPECT_EQ(ParteDeVersaoComZeros(""), "000000000");
+  EXPECT_EQ(ParteDeVersaoComZeros("12"), "000000012");
+  EXPECT_EQ(ParteDeVersaoComZeros("12345678901"), "123456789");
+  EXPECT_EQ(ParteDeVersaoComZeros(" 1a "), "1a");
+  struct {
+    const char* a;
+    const char* b;
+    double esperado;
+  } cases[] = {
+      {"1.10.0", "1.9.5", 9}, {"2.0", "2.0.1", -1}, {"1.0", "1.0", 0}, {" 1.0 ", "1.0", 0},
+      {"2", "1.9", 9},        {"1.2.3", "1.3", -9},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DiferencaDeVersao(c.a, c.b), c.esperado) << c.a << " x " << c.b;
+  EXPECT_EQ(DiferencaDeVersao("1-2", "1-1", '-'), 1);
+  EXPECT_EQ(VersaoDoArquivo("/bin/sh"), "");
+}
+
+TEST(ExecutarPrograma, ArgumentsGoAsTheyAreWithoutAShell) {
+  TempDir dir;
+  const std::string hostile = (dir.path() / "a b;touch injetado|$(echo x)&'\"*").string();
+  ASSERT_TRUE(ExecutarPrograma("touch", {hostile}, true));
+  EXPECT_TRUE(fs::exists(hostile));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+  EXPECT_FALSE(fs::exists("injetado"));
+
+  const std::string later = (dir.path() / "depois").string();
+  ASSERT_TRUE(ExecutarPrograma("/usr/bin/touch", {later}, false));
+  for (int i = 0; i < 200 && !fs::exists(later); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fs::exists(later));
+  EXPECT_FALSE(ExecutarPrograma("programa-que-nao-existe-orvo", {}, true));
+}
+
+TEST(ServicosDoHost, LibrariesErrorsEnvironmentAndDevices) {
+  void* fn = reinterpret_cast<void*>(1);
+  void* mod = nullptr;
+  EXPECT_TRUE(CarregarFuncaoDeDllComModulo("libz.so.1", "crc32", fn, mod));
+  EXPECT_NE(fn, nullptr);
+  EXPECT_NE(mod, nullptr);
+  EXPECT_FALSE(CarregarFuncaoDeDll("libz.so.1", "funcao_que_nao_existe", fn));
+  EXPECT_EQ(fn, nullptr);
+  EXPECT_FALSE(CarregarFuncaoDeDll("libnaoexiste.so", "f", fn));
+  EXPECT_TRUE(LiberarDll(""));
+  EXPECT_TRUE(LiberarDll("libnaoexiste.so"));
+
+  EXPECT_EQ(CodigoDeErroHexa(5), "00000005");
+  EXPECT_EQ(CodigoDeErroHexa(-1), "FFFFFFFF");
+  errno = 2;
+  EXPECT_EQ(CodigoDeErroHexa(), "00000002");
+
+  EXPECT_TRUE(DefinirVariavelDeAmbiente("ORVO_TESTE_VAR", "valor com espaço", true));
+  EXPECT_STREQ(std::getenv("ORVO_TESTE_VAR"), "valor com espaço");
+
+  TempDir dir;
+  EXPECT_TRUE(GravarBuffersDaUnidade(dir.path().string()));
+  EXPECT_FALSE(GravarBuffersDaUnidade((dir.path() / "nada").string()));
+  CarregarBlockInput();
+  EXPECT_EQ(FuncaoBlockInput(), nullptr);
+}

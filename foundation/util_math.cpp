@@ -1,0 +1,233 @@
+#include "foundation/util_math.h"
+
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::foundation {
+namespace {
+
+double Pow10(int n) { return std::pow(10.0, n); }
+
+// Integer part toward zero and fraction, as doubles (no integer overflow).
+double IntPart(double v) { return std::trunc(v); }
+double FracPart(double v) { return v - std::trunc(v); }
+
+int64_t ToInt64(double v) {
+  if (!(v > -9.2e18)) return std::numeric_limits<int64_t>::min();
+  if (!(v < 9.2e18)) return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(v);
+}
+
+// A decimal number written with the host decimal separator: optional sign, digits with at
+// most one decimal separator (at least one digit in all), optional exponent. Leading and
+// trailing blanks and control characters are allowed.
+bool ParseHostFloat(std::string_view text, double& value) {
+  const char decimal = rtl::FormatSettings().DecimalSeparator;
+  size_t first = 0, last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+  std::string c;  // the number in the C form from_chars reads
+  c.reserve(last - first);
+  size_t i = first;
+  if (i < last && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') c += '-';
+    ++i;
+  }
+  size_t digits = 0;
+  bool point = false;
+  for (; i < last; ++i) {
+    char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      ++digits;
+      c += ch;
+    } else if (ch == decimal && !point) {
+      point = true;
+      c += '.';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < last && (text[i] == 'e' || text[i] == 'E')) {
+    c += 'e';
+    ++i;
+    if (i < last && (text[i] == '+' || text[i] == '-')) c += text[i++];
+    size_t exp_digits = 0;
+    for (; i < last && text[i] >= '0' && text[i] <= '9'; ++i, ++exp_digits) c += text[i];
+    if (exp_digits == 0) return false;
+  }
+  if (i != last) return false;
+  auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), value);
+  return ec == std::errc() && end == c.data() + c.size();
+}
+
+double StrToFloatHost(std::string_view text) {
+  double value = 0;
+  if (!ParseHostFloat(text, value))
+    throw rtl::EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  return value;
+}
+
+// The text with every "." and "," as the host decimal separator, only the last one kept.
+std::string NormaliseSeparators(std::string_view texto) {
+  const char decimal = rtl::FormatSettings().DecimalSeparator;
+  std::string s = rtl::Trim(texto);
+  size_t last = s.find_last_of(".,");
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '.' || s[i] == ',') {
+      if (i == last) out += decimal;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string NumeroComZeros(int64_t valor, int largura) { return PreencherComZeros(std::to_string(valor), largura); }
+std::string InteiroComZeros(int64_t valor, int largura) { return NumeroComZeros(valor, largura); }
+
+std::string FormatarNumeroBrasil(double valor, std::string_view mascara) {
+  return rtl::FormatFloat(mascara.empty() ? std::string_view(",0.00") : mascara, valor,
+                          rtl::BrazilianFormatSettings());
+}
+
+std::string FormatarComMascaraPadrao(int indice, double valor) {
+  static constexpr std::string_view kMascaras[] = {
+      "#,##0.00",         "#,###,##0.00",         "###,###,##0.00",
+      "#,###,###,##0.00", "#,###,###,###,##0.00", "###,###,###,###,##0.00",
+      ",0.000",           ",0.0000",              "#00%",
+  };
+  std::string_view mascara = (indice >= 0 && indice < 9) ? kMascaras[indice] : std::string_view(",0.00");
+  return FormatarNumeroBrasil(valor, mascara);
+}
+
+std::string MontarMascaraDecimal(int decimais, bool agrupar) {
+  if (decimais < 1) return "0";
+  return std::string(agrupar ? ",0." : "0.") + std::string(static_cast<size_t>(decimais), '0');
+}
+
+std::string FloatParaTextoComSeparador(double valor, char32_t separador, std::string_view mascara) {
+  const rtl::TFormatSettings& host = rtl::FormatSettings();
+  std::string s = mascara.empty() ? rtl::FloatToStr(valor, host) : rtl::FormatFloat(mascara, valor, host);
+  std::string wanted;
+  rtl::AppendUtf8(wanted, separador);
+  std::string out;
+  out.reserve(s.size() + wanted.size());
+  for (char c : s) {
+    if (c == host.ThousandSeparator && c != host.DecimalSeparator) continue;
+    if (c == host.DecimalSeparator)
+      out += wanted;
+    else
+      out += c;
+  }
+  return out;
+}
+
+double ConverterTextoEmFloat(std::string_view texto) { return StrToFloatHost(NormaliseSeparators(texto)); }
+
+double TextoParaFloatOuPadrao(std::string_view texto, double padrao) {
+  double value = 0;
+  if (texto.empty() || !ParseHostFloat(NormaliseSeparators(texto), value)) return padrao;
+  return value;
+}
+
+std::string FloatParaTextoEscalado(double valor, int decimais) {
+  double scaled = std::round(valor * Pow10(std::abs(decimais)));  // halves away from zero
+  if (std::fabs(scaled) < 9e18) return std::to_string(static_cast<int64_t>(scaled));
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", scaled);  // an integer: nothing to round
+  return buffer;
+}
+
+double TextoEscaladoParaFloat(std::string_view digitos, int decimais) {
+  std::string s(digitos);
+  if (decimais > 0) {
+    size_t d = static_cast<size_t>(decimais);
+    if (s.size() < d) s.insert(0, d - s.size(), '0');
+    s.insert(s.size() - d, 1, rtl::FormatSettings().DecimalSeparator);
+  }
+  return StrToFloatHost(s);
+}
+
+double ArredondarNBR5891(double valor, int decimais, double tolerancia) {
+  if (!std::isfinite(valor)) return valor;
+  const bool negativo = valor < 0;
+  const double absoluto = std::fabs(valor);
+  // The whole tens are kept aside as a 64-bit integer; a value beyond that has no decimals.
+  if (absoluto / 10 >= 9e18) return valor;
+  const int modo = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double p = Pow10(std::abs(decimais));
+  const double v = absoluto / 10;
+  const int64_t dezenas = static_cast<int64_t>(v);
+  // The units and the wanted decimals as a scaled number, cleaned of noise below 10^-9.
+  const double w = ArredondarSimples(FracPart(v) * 10 * p, -9);
+  int64_t k = static_cast<int64_t>(w);
+  const int r = static_cast<int>(IntPart(FracPart(w) * 100));  // the next two digits
+  if (r > 50) {
+    ++k;
+  } else if (r == 50) {
+    const int64_t ultimo = std::llround(FracPart(static_cast<double>(k) / 10) * 10);
+    if (ultimo % 2 == 1 || FracPart(w * 10) > tolerancia) ++k;
+  }
+  const double resultado = static_cast<double>(dezenas) * 10 + static_cast<double>(k) / p;
+  std::fesetround(modo);
+  return negativo ? -resultado : resultado;
+}
+
+double ArredondarSimples(double valor, int n) {
+  const double q = Pow10(n);
+  return valor >= 0 ? q * IntPart(valor / q + 0.5) : q * IntPart(valor / q - 0.5);
+}
+
+int64_t TruncarCorrigido(double valor) { return ToInt64(IntPart(ArredondarSimples(valor, -9))); }
+
+double TruncarCasas(double valor, int decimais) {
+  if (FracPart(valor) == 0) return valor;
+  const double p = Pow10(std::abs(decimais));
+  return IntPart(valor) + static_cast<double>(TruncarCorrigido(FracPart(valor) * p)) / p;
+}
+
+int CompararComTolerancia(double a, double b, double tolerancia) {
+  if (std::fabs(ArredondarSimples(a - b, -9)) <= tolerancia) return 0;
+  return a < b ? -1 : 1;
+}
+
+bool TextoVazio(std::string_view texto) { return texto.empty(); }
+bool TextoPreenchido(std::string_view texto) { return !texto.empty(); }
+bool InteiroZerado(int64_t valor) { return valor == 0; }
+bool InteiroNaoZerado(int64_t valor) { return valor != 0; }
+bool FloatZerado(double valor) { return valor == 0; }
+bool FloatNaoZerado(double valor) { return valor != 0; }
+bool TamanhoIgualA(std::string_view texto, int tamanho) { return rtl::Utf8Length(texto) == tamanho; }
+
+rtl::TFormatSettings ConfiguracaoDeFormatoAtual() {
+  static const rtl::TFormatSettings capturada = rtl::FormatSettings();
+  return capturada;
+}
+
+std::string InteiroComZerosCompat(int64_t valor, int largura) { return InteiroComZeros(valor, largura); }
+double TextoParaFloatOuPadraoCompat(std::string_view texto, double padrao) {
+  return TextoParaFloatOuPadrao(texto, padrao);
+}
+std::string FormatarNumeroBrasilCompat(double valor, std::string_view mascara) {
+  return FormatarNumeroBrasil(valor, mascara);
+}
+double ConverterTextoEmFloatCompat(std::string_view texto) { return ConverterTextoEmFloat(texto); }
+bool TextoPreenchidoCompat(std::string_view texto) { return TextoPreenchido(texto); }
+
+}  // namespace orvo::foundation

@@ -1,0 +1,78 @@
+#include "monitor/core/event_loop.h"
+
+#include "platform/rtl/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvo::monitor {
+namespace {
+
+TEST(TEventLoop, RunsPostedWorkAndTimersOnItsOwnThreadOneAtATime) {
+  TEventLoop loop;
+  std::vector<std::string> feito;
+  const std::thread::id dono = std::this_thread::get_id();
+  int ticks = 0;
+  TEventLoop::TimerId timer = 0;
+  timer = loop.AddTimer([&] {
+    EXPECT_EQ(std::this_thread::get_id(), dono);
+    feito.push_back("tick");
+    if (++ticks < 3) loop.ArmTimer(timer, std::chrono::milliseconds(1));  // re-armed after each tick
+    else loop.Post([&] { feito.push_back("fim"); loop.Terminate(); });
+  });
+  std::thread outra([&] {
+    loop.Post([&] {
+      EXPECT_EQ(std::this_thread::get_id(), dono);
+      feito.push_back("posto");
+      loop.ArmTimer(timer, std::chrono::milliseconds(1));
+    });
+  });
+  loop.Run();
+  outra.join();
+  EXPECT_EQ(feito, (std::vector<std::string>{"posto", "tick", "tick", "tick", "fim"}));
+  EXPECT_FALSE(loop.TimerArmed(timer));
+}
+
+TEST(TEventLoop, AnExceptionGoesToItsHandlerAndTheLoopGoesOn) {
+  TEventLoop loop;
+  std::string relatado;
+  loop.OnException = [&](const std::exception& e) { relatado = e.what(); };
+  loop.Post([] { throw std::runtime_error("Falha no evento"); });
+  loop.Post([&] { loop.Terminate(); });
+  loop.Run();
+  EXPECT_EQ(relatado, "Falha no evento");
+}
+
+TEST(TEventLoop, TerminateBeforeRunReturnsAtOnce) {
+  TEventLoop loop;
+  bool rodou = false;
+  loop.Post([&] { rodou = true; });
+  loop.Terminate();
+  loop.Run();
+  EXPECT_FALSE(rodou);
+}
+
+}  // namespace
+}  // namespace orvo::monitor
+
+namespace orvo::monitor {
+namespace {
+
+TEST(TEventLoop, RunsTheCallsOtherThreadsMakeOnTheMainThread) {
+  TEventLoop loop;
+  std::thread::id onde;
+  std::thread outra([&] {
+    orvo::rtl::RunOnMainThread([&] { onde = std::this_thread::get_id(); });
+    loop.Terminate();
+  });
+  loop.Run();
+  outra.join();
+  EXPECT_EQ(onde, std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace orvo::monitor

@@ -1,0 +1,50 @@
+// monitor/main.cpp — the monitor program. Its program folder is the folder it is started
+// in: "Vestrel_DFe.ini", the command file "ENTNFE.TXT", the answer file and the logs live
+// there. It runs until the command "encerrarmonitor", SIGTERM or SIGINT; a command in hand
+// is finished and answered first.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "monitor/core/comandos_gerais.h"
+#include "monitor/core/event_loop.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+
+int main() {
+  using namespace orvo::monitor;
+  try {
+    DefinirPastaDoPrograma(std::filesystem::current_path().string());
+    if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
+      std::cerr << kMensagemJaEmExecucao << std::endl;
+      return 1;
+    }
+
+    TEventLoop::BlockTerminationSignals();
+    TEventLoop loop;
+    loop.HandleTerminationSignals();
+    TfrmOrvoNfeMonitor monitor(loop);
+    loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
+    monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
+
+    // The NF-e family's handler is not part of this program yet: the NFE object answers the
+    // general commands and refuses every other method as the handler does an unknown one.
+    monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) {
+      if (!ExecutarComandoGeral(cmd, monitor))
+        throw std::runtime_error("Comando inválido (" + cmd.Comando() + ")");
+    });
+
+    monitor.FormCreate();
+    loop.Run();
+    monitor.FormDestroy();
+    std::cout << "Monitor encerrado." << std::endl;
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << std::endl;
+    return 1;
+  }
+}

@@ -1,0 +1,350 @@
+#include "platform/http/http_engine.h"
+
+#include <curl/curl.h>
+#include <openssl/x509_vfy.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "platform/net/socket_error.h"
+
+namespace orvo::http {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// The name of a header line ("Name: value" gives "Name"), trimmed.
+std::string_view HeaderName(std::string_view line) {
+  size_t colon = line.find(':');
+  return colon == std::string_view::npos ? std::string_view() : Trim(line.substr(0, colon));
+}
+
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+bool HasHeader(const std::vector<std::string>& lines, std::string_view name) {
+  for (const std::string& line : lines)
+    if (SameName(HeaderName(line), name)) return true;
+  return false;
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// What the library's callbacks write into during one exchange.
+struct Exchange {
+  HttpResponse* response = nullptr;
+  const net::TlsSettings* tls = nullptr;
+  std::string tls_error;
+  const std::function<void(HttpTraceKind, std::string_view)>* trace = nullptr;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<Exchange*>(user)->response->body.append(data, size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  HttpResponse& r = *static_cast<Exchange*>(user)->response;
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.substr(0, 5) == "HTTP/") {
+    // A new reply begins (after an interim "100 Continue"): only the final one is kept.
+    r.headers.clear();
+    r.status = 0;
+    r.reason.clear();
+    size_t sp = line.find(' ');
+    if (sp != std::string_view::npos) {
+      std::string_view rest = line.substr(sp + 1);
+      size_t sp2 = rest.find(' ');
+      std::string code(rest.substr(0, sp2));
+      r.status = std::atoi(code.c_str());
+      if (sp2 != std::string_view::npos) r.reason = std::string(rest.substr(sp2 + 1));
+    }
+  }
+  if (!line.empty()) r.headers.emplace_back(line);
+  return size * count;
+}
+
+CURLcode OnSslContext(CURL*, void* ssl_ctx, void* user) {
+  auto* x = static_cast<Exchange*>(user);
+  x->tls_error = net::ApplyTlsSettings(static_cast<ssl_ctx_st*>(ssl_ctx), *x->tls, net::TlsRole::Client);
+  return x->tls_error.empty() ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
+
+int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  auto* x = static_cast<Exchange*>(user);
+  std::string_view text(data, size);
+  switch (type) {
+    case CURLINFO_TEXT: (*x->trace)(HttpTraceKind::Info, text); break;
+    case CURLINFO_HEADER_OUT: (*x->trace)(HttpTraceKind::HeaderOut, MaskSecretHeaders(text)); break;
+    case CURLINFO_HEADER_IN: (*x->trace)(HttpTraceKind::HeaderIn, MaskSecretHeaders(text)); break;
+    case CURLINFO_DATA_OUT: (*x->trace)(HttpTraceKind::DataOut, text); break;
+    case CURLINFO_DATA_IN: (*x->trace)(HttpTraceKind::DataIn, text); break;
+    default: break;  // TLS records
+  }
+  return 0;
+}
+
+// The socket number for a failed exchange.
+int FailureCode(CURLcode code, CURL* easy) {
+  long os_errno = 0;
+  curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_errno);
+  switch (code) {
+    case CURLE_OK: return 0;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return net::kErrorHostNotFound;
+    case CURLE_COULDNT_CONNECT:
+      return os_errno ? net::SocketErrorFromErrno(static_cast<int>(os_errno)) : net::kErrorConnectionRefused;
+    case CURLE_OPERATION_TIMEDOUT: return net::kErrorTimedOut;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return os_errno ? net::SocketErrorFromErrno(static_cast<int>(os_errno)) : net::kErrorConnectionReset;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return net::kErrorConnectionReset;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+      long verify = X509_V_OK;
+      curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+      // A good chain that fails here has the wrong name.
+      return verify == X509_V_OK ? net::kErrorTlsServerCertificate : net::SocketErrorFromCertificateCheck(verify);
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED: return net::kErrorTlsChannel;
+    case CURLE_ABORTED_BY_CALLBACK: return net::kErrorInterrupted;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_BAD_FUNCTION_ARGUMENT: return net::kErrorInvalidArgument;
+    default:
+      return os_errno ? net::SocketErrorFromErrno(static_cast<int>(os_errno)) : net::kErrorConnectionAborted;
+  }
+}
+
+}  // namespace
+
+std::string HttpResponse::Header(std::string_view name) const {
+  for (size_t i = headers.empty() ? 0 : 1; i < headers.size(); ++i)
+    if (SameName(HeaderName(headers[i]), name)) return std::string(Trim(headers[i].substr(headers[i].find(':') + 1)));
+  return "";
+}
+
+std::string HttpResponse::HeaderText() const {
+  std::string text;
+  for (const std::string& line : headers) text += line + "\r\n";
+  return text;
+}
+
+std::string MaskSecretHeaders(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(line.size());
+    std::string_view name = HeaderName(line);
+    if (SameName(name, "Authorization") || SameName(name, "Proxy-Authorization")) {
+      out.append(line.substr(0, line.find(':') + 1));
+      out.append(" ***");
+      if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
+        out.append("\r\n");
+      else if (!line.empty() && line.back() == '\n')
+        out.append("\n");
+    } else {
+      out.append(line);
+    }
+  }
+  return out;
+}
+
+HttpEngine::HttpEngine() { GlobalInit(); }
+
+HttpEngine::~HttpEngine() = default;
+
+void HttpEngine::Abort() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (running_) {
+    abort_ = true;
+    curl_multi_wakeup(static_cast<CURLM*>(running_));
+  }
+}
+
+HttpResponse HttpEngine::Execute(const HttpRequest& request) {
+  HttpResponse response;
+  Exchange x;
+  x.response = &response;
+  x.tls = &options.tls;
+  x.trace = &OnTrace;
+  char error_buffer[CURL_ERROR_SIZE] = "";
+
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!easy || !multi) {
+    response.error = net::kErrorNoBufferSpace;
+    response.error_description = net::SocketErrorDescription(response.error);
+    return response;
+  }
+  CURL* c = easy.get();
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
+                   options.version == HttpVersion::Http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &x);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &x);
+  if (options.connect_timeout_ms > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long{options.connect_timeout_ms});
+  if (options.timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long{options.timeout_ms});
+
+  // Method and body.
+  const std::string& method = request.method;
+  bool sends_body = !request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
+  if (method == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (sends_body) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    if (method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method != "GET") {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+
+  // Header lines as given; the library's own defaults the caller did not ask for are switched off.
+  curl_slist* raw_list = nullptr;
+  auto add = [&](const std::string& line) {
+    if (curl_slist* grown = curl_slist_append(raw_list, line.c_str())) raw_list = grown;
+  };
+  for (const std::string& line : request.headers) {
+    size_t colon = line.find(':');
+    if (colon != std::string::npos && Trim(std::string_view(line).substr(colon + 1)).empty())
+      add(line.substr(0, colon) + ";");  // the library's form of a header with an empty value
+    else
+      add(line);
+  }
+  if (!HasHeader(request.headers, "Accept")) add("Accept:");
+  if (!HasHeader(request.headers, "Expect")) add("Expect:");
+  if (sends_body && !HasHeader(request.headers, "Content-Type")) add("Content-Type:");
+  std::unique_ptr<curl_slist, ListDeleter> list(raw_list);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, raw_list);
+
+  // Proxy: the given one, the environment's when asked for, else none.
+  HttpProxy proxy = options.proxy;
+  if (proxy.host.empty() && options.use_system_proxy) proxy = SystemProxy(request.url);
+  std::string proxy_host = proxy.host.find(':') != std::string::npos ? "[" + proxy.host + "]" : proxy.host;
+  curl_easy_setopt(c, CURLOPT_PROXY, proxy_host.c_str());  // "" means none, whatever the environment says
+  if (!proxy.host.empty()) {
+    curl_easy_setopt(c, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
+    curl_easy_setopt(c, CURLOPT_PROXYPORT, proxy.port.empty() ? 8080L : std::atol(proxy.port.c_str()));
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "");
+    if (!proxy.user.empty() || !proxy.password.empty()) {
+      curl_easy_setopt(c, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+      curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy.user.c_str());
+      curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+    }
+  }
+
+  // TLS: the settings go into the context the library makes for the connection.
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, options.tls.verify_peer ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, options.tls.verify_peer ? 2L : 0L);
+  curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &x);
+
+  if (OnTrace) {
+    if (!options.tls.verify_peer && request.url.compare(0, 8, "https://") == 0)
+      OnTrace(HttpTraceKind::Info, "Server certificate verification is turned off\n");
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, OnDebug);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &x);
+  }
+
+  curl_multi_add_handle(multi.get(), c);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = multi.get();
+    abort_ = false;
+  }
+  CURLcode result = CURLE_OK;
+  bool aborted = false;
+  for (;;) {
+    int still_running = 0;
+    if (curl_multi_perform(multi.get(), &still_running) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (!still_running) {
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued))
+        if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (abort_) {
+      aborted = true;
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = nullptr;
+    abort_ = false;
+  }
+  curl_multi_remove_handle(multi.get(), c);
+
+  if (aborted) {
+    response.error = net::kErrorInterrupted;
+    response.error_detail = "the exchange was aborted";
+  } else if (result != CURLE_OK) {
+    response.error = FailureCode(result, c);
+    response.error_detail = !x.tls_error.empty() ? x.tls_error : error_buffer[0] ? error_buffer : curl_easy_strerror(result);
+  }
+  response.error_description = net::SocketErrorDescription(response.error);
+  if (response.status == 0 && response.ok()) {
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    response.status = static_cast<int>(code);
+  }
+  return response;
+}
+
+}  // namespace orvo::http

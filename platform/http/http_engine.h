@@ -1,0 +1,96 @@
+// platform/http/http_engine.h — the HTTP(S) engine every HTTP client and transport of the system
+// sends through (over libcurl).
+//
+// One Execute() sends one request exactly as given (method, URL, raw header lines, body bytes) and
+// returns the reply as it came: status line and header lines, body bytes with any content coding
+// (gzip...) left in place. The engine never follows a redirect and never decompresses: callers do
+// both by their own rules. The only header lines the engine adds are Host (unless given) and
+// Content-Length when there is a body.
+//
+// Network and TLS failures never throw: the reply carries the Windows socket number of
+// platform/net/socket_error.h (10060 time-out, 10061 refused, 11001 unknown host, 10054 reset,
+// 10004 aborted by Abort(), 1204x/1215x/1217x for TLS) with its description. The server's
+// certificate is verified by default against the system store plus options.tls.ca_file.
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/http/system_proxy.h"
+#include "platform/net/tls_context.h"
+
+namespace orvo::http {
+
+enum class HttpVersion { Http10, Http11 };
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  // Header lines "Name: value" sent as written, in this order.
+  std::vector<std::string> headers;
+  std::string body;
+};
+
+struct HttpOptions {
+  // The proxy to use; an empty host connects directly (the environment is not consulted).
+  HttpProxy proxy;
+  // With an empty proxy host: use the proxy the environment names for the URL (SystemProxy).
+  bool use_system_proxy = false;
+  // Server verification (on by default), trusted roots, client certificate and version pin.
+  net::TlsSettings tls;
+  // Time allowed to connect (TLS handshake included) and for the whole exchange, in milliseconds;
+  // 0 or below leaves the library's own limits (no limit for the whole exchange).
+  int connect_timeout_ms = 0;
+  int timeout_ms = 0;
+  HttpVersion version = HttpVersion::Http11;
+};
+
+struct HttpResponse {
+  int status = 0;
+  std::string reason;                // text after the status code
+  std::vector<std::string> headers;  // the status line, then the header lines, without CR LF
+  std::string body;                  // bytes as sent (chunking undone, content coding kept)
+  int error = 0;                     // 0, or the socket number of the failure
+  std::string error_description;     // the number's fixed description
+  std::string error_detail;          // the library's own explanation of the failure
+
+  bool ok() const { return error == 0; }
+  // The trimmed value of the first header line with that name (any letter case), empty for none.
+  std::string Header(std::string_view name) const;
+  // The header lines joined with CR LF (each line ended by CR LF).
+  std::string HeaderText() const;
+};
+
+enum class HttpTraceKind { Info, HeaderOut, HeaderIn, DataOut, DataIn };
+
+class HttpEngine {
+ public:
+  HttpEngine();
+  ~HttpEngine();
+  HttpEngine(const HttpEngine&) = delete;
+  HttpEngine& operator=(const HttpEngine&) = delete;
+
+  HttpOptions options;
+  // Sees the exchange as it goes: library notes (among them a warning when an https exchange runs
+  // without checking the server's certificate), header blocks sent and received (Authorization and
+  // Proxy-Authorization values masked) and body bytes.
+  std::function<void(HttpTraceKind kind, std::string_view text)> OnTrace;
+
+  // Sends the request and waits for the whole reply.
+  HttpResponse Execute(const HttpRequest& request);
+  // Ends the exchange under way at once (it returns error 10004); callable from any thread.
+  // Does nothing when no exchange is running.
+  void Abort();
+
+ private:
+  std::mutex mutex_;
+  void* running_ = nullptr;  // the transfer under way (libcurl multi handle)
+  bool abort_ = false;
+};
+
+// The text with the values of Authorization and Proxy-Authorization header lines replaced by "***".
+std::string MaskSecretHeaders(std::string_view text);
+
+}  // namespace orvo::http

@@ -1,0 +1,154 @@
+// platform/report/bitmap_test.cpp — pictures recognised by their bytes; damaged data is an error.
+#include "platform/report/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+#include "platform/report/report.h"
+#include "platform/report/document.h"
+#include "platform/report/report_test_support.h"
+
+namespace orvo::report {
+namespace {
+
+using testing::PixelAt;
+
+// An RGB JPEG of one colour, written with libjpeg.
+std::string MakeJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(w);
+  cinfo.image_height = static_cast<JDIMENSION>(h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+  for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  return out;
+}
+
+void put16(std::string& s, size_t at, uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, size_t at, uint32_t v) {
+  put16(s, at, v & 0xFFFF);
+  put16(s, at + 2, v >> 16);
+}
+
+// A BMP with a 40-byte header: 24-bit pixels, or 8-bit with a palette of `palette` colours.
+std::string MakeBmp(int w, int h, int bpp, const std::vector<uint32_t>& palette, const std::string& rows) {
+  const size_t pixel_offset = 54 + palette.size() * 4;
+  std::string s(pixel_offset, '\0');
+  s[0] = 'B';
+  s[1] = 'M';
+  put32(s, 2, static_cast<uint32_t>(pixel_offset + rows.size()));
+  put32(s, 10, static_cast<uint32_t>(pixel_offset));
+  put32(s, 14, 40);
+  put32(s, 18, static_cast<uint32_t>(w));
+  put32(s, 22, static_cast<uint32_t>(h));
+  put16(s, 26, 1);
+  put16(s, 28, static_cast<uint32_t>(bpp));
+  put32(s, 46, static_cast<uint32_t>(palette.size()));
+  for (size_t i = 0; i < palette.size(); ++i) put32(s, 54 + i * 4, palette[i]);
+  return s + rows;
+}
+
+// 2 x 2 pixels, bottom row first, rows padded to 4 bytes: blue, green / red, white.
+std::string Bmp24() {
+  std::string rows = std::string("\xFF\x00\x00\x00\xFF\x00", 6) + std::string(2, '\0') +  // bottom: blue, green
+                     std::string("\x00\x00\xFF\xFF\xFF\xFF", 6) + std::string(2, '\0');   // top: red, white
+  return MakeBmp(2, 2, 24, {}, rows);
+}
+
+std::string PngPage() {
+  Report report;
+  report.PageSetup.PaperSize = PaperSize::Custom;
+  report.PageSetup.PaperWidth = 10;
+  report.PageSetup.PaperHeight = 5;
+  return report.Prepare().PageToPng(0, 96);
+}
+
+TEST(Bitmap, ReadsEachFormatByItsBytes) {
+  const auto png = Bitmap::FromBytes(PngPage());
+  EXPECT_EQ(png->Width(), 38);
+  EXPECT_EQ(png->Height(), 19);
+  EXPECT_EQ(PixelAt(*png, 3, 3), clWhite);
+
+  const auto jpeg = Bitmap::FromBytes(MakeJpeg(16, 8, 200, 20, 20));
+  EXPECT_EQ(jpeg->Width(), 16);
+  EXPECT_EQ(jpeg->Height(), 8);
+  const uint32_t c = PixelAt(*jpeg, 5, 5);
+  EXPECT_NEAR(c & 0xFF, 200, 3);  // red
+  EXPECT_NEAR((c >> 16) & 0xFF, 20, 3);
+
+  const auto bmp = Bitmap::FromBytes(Bmp24());
+  EXPECT_EQ(PixelAt(*bmp, 0, 0), clRed);
+  EXPECT_EQ(PixelAt(*bmp, 1, 0), clWhite);
+  EXPECT_EQ(PixelAt(*bmp, 0, 1), 0xFF0000u);  // blue
+  EXPECT_EQ(PixelAt(*bmp, 1, 1), 0x00FF00u);  // green
+
+  // 8-bit palette: indexes 1 and 0 on one row of 3 pixels (padded to 4 bytes).
+  const auto pal = Bitmap::FromBytes(MakeBmp(3, 1, 8, {0x000000FF, 0x0000FF00}, std::string("\x01\x00\x01\x00", 4)));
+  EXPECT_EQ(PixelAt(*pal, 0, 0), 0x00FF00u);
+  EXPECT_EQ(PixelAt(*pal, 1, 0), 0xFF0000u);
+}
+
+// Every damaged picture gives EInvalidGraphic; none may crash or read outside its bytes (this
+// test also runs under the address sanitizer in `make check-asan`).
+TEST(Bitmap, DamagedDataIsAnError) {
+  const std::string png = PngPage(), jpeg = MakeJpeg(64, 64, 10, 10, 10), bmp = Bmp24();
+  std::string huge_bmp = bmp;
+  put32(huge_bmp, 18, 100000);
+  put32(huge_bmp, 22, 100000);
+  std::string short_pixels = bmp.substr(0, bmp.size() - 3);
+  std::string rle_bmp = bmp;
+  put32(rle_bmp, 30, 1);
+  std::string jpeg_garbage = jpeg;
+  for (size_t i = 20; i < jpeg_garbage.size(); i += 7) jpeg_garbage[i] = '\xFF';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"text", "isto não é uma imagem"},
+      {"png header only", png.substr(0, 8)},
+      {"png cut in half", png.substr(0, png.size() / 2)},
+      {"jpeg header only", jpeg.substr(0, 3)},
+      {"jpeg cut in half", jpeg.substr(0, jpeg.size() / 2)},
+      {"jpeg overwritten", jpeg_garbage},
+      {"bmp header only", bmp.substr(0, 20)},
+      {"bmp huge size", huge_bmp},
+      {"bmp pixels missing", short_pixels},
+      {"bmp compressed", rle_bmp},
+  };
+  for (const auto& c : cases) EXPECT_THROW(Bitmap::FromBytes(c.bytes), EInvalidGraphic) << c.name;
+}
+
+TEST(Bitmap, UnreadableFileIsAnError) {
+  orvo::testing::TempDir dir;
+  EXPECT_THROW(Bitmap::FromFile(dir / "missing.png"), EInvalidGraphic);
+  orvo::testing::WriteFileBytes(dir / "logo.bmp", Bmp24());
+  EXPECT_EQ(Bitmap::FromFile(dir / "logo.bmp")->Width(), 2);
+}
+
+}  // namespace
+}  // namespace orvo::report

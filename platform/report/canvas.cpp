@@ -1,0 +1,256 @@
+// platform/report/canvas.cpp — text through pango, shapes and pictures through cairo.
+#include "platform/report/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/report/bitmap.h"
+
+namespace orvo::report {
+namespace {
+
+// pango sizes are in points; at resolution 96 one point is 96/72 units, as on the page.
+constexpr double kPangoResolution = kUnitsPerInch;
+
+// The thread's pango context, made once. Hinting is off so that a text has the same width on a
+// PDF page, a 300-dpi PNG and in measurement.
+PangoContext* measuring_context() {
+  struct Holder {
+    PangoContext* ctx;
+    Holder() {
+      PangoFontMap* map = pango_cairo_font_map_get_default();
+      ctx = pango_font_map_create_context(map);
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+      cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+      pango_cairo_context_set_font_options(ctx, options);
+      cairo_font_options_destroy(options);
+      pango_cairo_context_set_resolution(ctx, kPangoResolution);
+      pango_context_set_round_glyph_positions(ctx, FALSE);
+    }
+    ~Holder() { g_object_unref(ctx); }
+  };
+  thread_local Holder holder;
+  return holder.ctx;
+}
+
+// Font descriptions of the fonts in use, made once per thread (a form uses a handful).
+const PangoFontDescription* font_description(const Font& font) {
+  struct Entry {
+    std::string name;
+    double size;
+    bool bold, italic;
+    PangoFontDescription* desc;
+  };
+  struct Cache {
+    std::vector<Entry> entries;
+    ~Cache() {
+      for (Entry& e : entries) pango_font_description_free(e.desc);
+    }
+  };
+  thread_local Cache cache;
+  for (const Entry& e : cache.entries)
+    if (e.size == font.Size && e.bold == font.Bold && e.italic == font.Italic && e.name == font.Name) return e.desc;
+  if (cache.entries.size() >= 64) {  // a form that keeps changing sizes: start again
+    for (Entry& e : cache.entries) pango_font_description_free(e.desc);
+    cache.entries.clear();
+  }
+  PangoFontDescription* desc = pango_font_description_new();
+  const std::string family = MapFontFamily(font.Name);
+  pango_font_description_set_family(desc, family.c_str());
+  pango_font_description_set_size(desc, static_cast<int>(std::lround(std::max(font.Size, 1.0) * PANGO_SCALE)));
+  pango_font_description_set_weight(desc, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  cache.entries.push_back(Entry{font.Name, font.Size, font.Bold, font.Italic, desc});
+  return desc;
+}
+
+double from_pango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
+
+void set_dash(cairo_t* cr, PenStyle style, double width) {
+  const double w = std::max(width, 1.0);
+  if (style == PenStyle::Dot) {
+    const double dashes[] = {w, 2 * w};
+    cairo_set_dash(cr, dashes, 2, 0);
+  } else if (style == PenStyle::Dash) {
+    const double dashes[] = {4 * w, 2 * w};
+    cairo_set_dash(cr, dashes, 2, 0);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+}
+
+}  // namespace
+
+void SetSourceColor(cairo_t* cr, TColor color) {
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+}
+
+TextLayout::TextLayout(const Font& font, std::string_view text, double wrap_width, Alignment align,
+                       bool single_line)
+    : layout_(pango_layout_new(measuring_context())) {
+  pango_layout_set_font_description(layout_, font_description(font));
+  if (font.Underline) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  pango_layout_set_single_paragraph_mode(layout_, single_line);
+  if (wrap_width > 0) {
+    pango_layout_set_width(layout_, static_cast<int>(wrap_width * PANGO_SCALE));
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    switch (align) {
+      case Alignment::Right: pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT); break;
+      case Alignment::Center: pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER); break;
+      case Alignment::Justify: pango_layout_set_justify(layout_, TRUE); break;
+      case Alignment::Left: break;
+    }
+  }
+  // Text inside the program is valid UTF-8; pango refuses anything else, so such bytes show as
+  // replacement marks instead of an empty text.
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    pango_layout_set_text(layout_, valid, -1);
+    g_free(valid);
+  }
+}
+
+TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+double TextLayout::Width() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  return from_pango(logical.width);
+}
+
+double TextLayout::Height() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  return from_pango(logical.height);
+}
+
+int TextLayout::LineCount() const { return pango_layout_get_line_count(layout_); }
+
+double TextLayout::WholeLinesHeight(double height) const {
+  double bottom = 0;
+  PangoLayoutIter* it = pango_layout_get_iter(layout_);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    const double line_bottom = from_pango(logical.y + logical.height);
+    if (line_bottom > height + 0.01) break;
+    bottom = line_bottom;
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  return bottom;
+}
+
+void Canvas::Touch(double x, double y, double w, double h) {
+  const double m = pen_width_ + 1;  // the pen's reach and anti-aliased edge
+  for (const Stroke& s : strokes_) {
+    const double l = std::min(s.x1, s.x2) - m, r = std::max(s.x1, s.x2) + m;
+    const double t = std::min(s.y1, s.y2) - m, b = std::max(s.y1, s.y2) + m;
+    if (x < r && x + w > l && y < b && y + h > t) {
+      Flush();
+      return;
+    }
+  }
+}
+
+void Canvas::Pen(double width, TColor color, PenStyle style) {
+  if (!strokes_.empty() && (width != pen_width_ || color != pen_color_ || style != pen_style_)) Flush();
+  pen_width_ = width;
+  pen_color_ = color;
+  pen_style_ = style;
+}
+
+void Canvas::Flush() {
+  if (strokes_.empty()) return;
+  SetSourceColor(cr_, pen_color_);
+  cairo_set_line_width(cr_, pen_width_);
+  set_dash(cr_, pen_style_, pen_width_);
+  for (const Stroke& s : strokes_) {
+    if (s.rectangle) {
+      cairo_rectangle(cr_, s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1);
+    } else {
+      cairo_move_to(cr_, s.x1, s.y1);
+      cairo_line_to(cr_, s.x2, s.y2);
+    }
+  }
+  cairo_stroke(cr_);
+  strokes_.clear();
+}
+
+void Canvas::FillRect(double x, double y, double w, double h, TColor color) {
+  if (color == clNone || w <= 0 || h <= 0) return;
+  Touch(x, y, w, h);
+  SetSourceColor(cr_, color);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2, double width, TColor color, PenStyle style) {
+  if (style == PenStyle::Clear || width <= 0 || color == clNone) return;
+  Pen(width, color, style);
+  strokes_.push_back(Stroke{x1, y1, x2, y2, false});
+}
+
+void Canvas::Frame(double x, double y, double w, double h, double width, TColor color, PenStyle style) {
+  if (style == PenStyle::Clear || width <= 0 || color == clNone) return;
+  Pen(width, color, style);
+  // The pen lies inside the frame's box.
+  strokes_.push_back(Stroke{x + width / 2, y + width / 2, x + std::max(w - width / 2, width / 2),
+                            y + std::max(h - width / 2, width / 2), true});
+}
+
+void Canvas::Text(const TextLayout& layout, double x, double y, TColor color) {
+  Touch(x, y, layout.Width(), layout.Height());
+  SetSourceColor(cr_, color);
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, layout.get());
+}
+
+void Canvas::Save() {
+  Flush();
+  cairo_save(cr_);
+}
+
+void Canvas::Restore() {
+  Flush();
+  cairo_restore(cr_);
+}
+
+void Canvas::Picture(const Bitmap& bitmap, double x, double y, double w, double h) {
+  if (w <= 0 || h <= 0) return;
+  Touch(x, y, w, h);
+  const int stride = bitmap.Width() * 4;
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.Pixels().data())), CAIRO_FORMAT_ARGB32,
+      bitmap.Width(), bitmap.Height(), stride);
+  // The same id makes the PDF output embed the picture once for all its uses; the id text lives
+  // as long as the bitmap, which outlives the output surface.
+  const std::string& id = bitmap.IdText();
+  cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id.data()),
+                              id.size(), nullptr, nullptr);
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, w / bitmap.Width(), h / bitmap.Height());
+  cairo_set_source_surface(cr_, image, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr_, 0, 0, bitmap.Width(), bitmap.Height());
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(image);
+}
+
+void Canvas::Clip(double x, double y, double w, double h) {
+  Flush();
+  cairo_rectangle(cr_, x, y, std::max(w, 0.0), std::max(h, 0.0));
+  cairo_clip(cr_);
+}
+
+}  // namespace orvo::report

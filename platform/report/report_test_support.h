@@ -1,0 +1,89 @@
+// platform/report/report_test_support.h — what the report tests share: a font set limited to
+// the fonts the engine maps to (so layout does not depend on the machine's fonts), external
+// tools (poppler, zbar) and page pixels.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/report/bitmap.h"
+#include "platform/report/document.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::report::testing {
+
+// A fontconfig configuration listing only Liberation and the DejaVu core fonts, set before the
+// first text is laid out (fontconfig reads FONTCONFIG_FILE once).
+inline const std::filesystem::path& TestFontsDir() {
+  static const orvo::testing::TempDir dir;
+  return dir.path();
+}
+
+inline bool UseTestFonts() {
+  namespace fs = std::filesystem;
+  const fs::path fonts = TestFontsDir() / "fonts";
+  fs::create_directories(fonts);
+  const char* files[] = {
+      "liberation2/LiberationSans-Regular.ttf",  "liberation2/LiberationSans-Bold.ttf",
+      "liberation2/LiberationSans-Italic.ttf",   "liberation2/LiberationSans-BoldItalic.ttf",
+      "liberation2/LiberationSerif-Regular.ttf", "liberation2/LiberationSerif-Bold.ttf",
+      "liberation2/LiberationSerif-Italic.ttf",  "liberation2/LiberationSerif-BoldItalic.ttf",
+      "liberation2/LiberationMono-Regular.ttf",  "liberation2/LiberationMono-Bold.ttf",
+      "liberation2/LiberationMono-Italic.ttf",   "liberation2/LiberationMono-BoldItalic.ttf",
+      "dejavu/DejaVuSans.ttf",                   "dejavu/DejaVuSans-Bold.ttf",
+      "dejavu/DejaVuSansMono.ttf",               "dejavu/DejaVuSansMono-Bold.ttf",
+      "dejavu/DejaVuSerif.ttf",                  "dejavu/DejaVuSerif-Bold.ttf",
+  };
+  for (const char* f : files) {
+    const fs::path target = fs::path("/usr/share/fonts/truetype") / f;
+    std::error_code ec;
+    fs::create_symlink(target, fonts / target.filename(), ec);
+  }
+  const fs::path conf = TestFontsDir() / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                      << "  <dir>" << fonts.string() << "</dir>\n"
+                      << "  <cachedir>" << (TestFontsDir() / "cache").string() << "</cachedir>\n"
+                      << "</fontconfig>\n";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  return true;
+}
+
+inline const bool kTestFontsInUse = UseTestFonts();
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command built by the test from its own temporary paths; stdout only.
+inline CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return result;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) result.output.append(buf.data(), n);
+  result.status = pclose(pipe.release());
+  return result;
+}
+
+// The text of one page (1-based) of a PDF file, laid out as on the page.
+inline std::string PageText(const std::filesystem::path& pdf, int page) {
+  return RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+             pdf.string() + "' -")
+      .output;
+}
+
+// Colour of a pixel of a PNG picture as $00BBGGRR.
+inline uint32_t PixelAt(const Bitmap& png, int x, int y) {
+  const uint32_t argb = png.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(png.Width()) + static_cast<size_t>(x)];
+  return ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+}
+
+}  // namespace orvo::report::testing

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The monitor program end to end, in a temporary program folder: start-up, a second copy
+# refused under the single-instance option, one command file and its answer, and the
+# command that ends the monitor.
+# Usage: monitor_end_to_end.sh <monitor program>
+set -euo pipefail
+prog=$(realpath "$1")
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- monitor output:" >&2
+  cat "$dir/monitor.out" >&2 || true
+  exit 1
+}
+# Waits up to 10 s for a file to exist.
+wait_file() {
+  for _ in $(seq 200); do [ -e "$1" ] && return 0; sleep 0.05; done
+  fail "no $1"
+}
+
+cd "$dir"
+printf '[VestrelNFe]\r\nIntervalo=50\r\n' > Vestrel_DFe.ini
+printf '[OrvoNFeMonitor]\r\nUma_Instancia=1\r\n' > OrvoNFeMonitor.ini
+"$prog" > monitor.out 2>&1 &
+pid=$!
+for _ in $(seq 200); do grep -q 'Aguardando comandos' monitor.out && break; sleep 0.05; done
+grep -q 'Aguardando comandos' monitor.out || fail "start-up did not finish"
+
+if "$prog" > second.out 2>&1; then fail "a second copy started"; fi
+grep -q 'OrvoNFeMonitor já está em execução!' second.out || fail "second copy: $(cat second.out)"
+
+# Written as a point-of-sale program should: under another name, then renamed into place.
+printf 'NFE.Ativo' > comando.part && mv comando.part ENTNFE.TXT
+wait_file SAINFE.TXT
+[ "$(od -An -c SAINFE.TXT | tr -s ' ')" = "$(printf 'OK: Ativo\r\n' | od -An -c | tr -s ' ')" ] ||
+  fail "answer: $(od -c SAINFE.TXT)"
+rm SAINFE.TXT
+
+printf 'NFE.EncerrarMonitor' > ENTNFE.TXT
+wait_file SAINFE.TXT
+for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "the monitor did not end"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(cat SAINFE.TXT)" = $'OK: \r' ] || fail "answer to encerrarmonitor: $(od -c SAINFE.TXT)"
+grep -q ' - NFE.Ativo' LOG.TXT || fail "command log: $(cat LOG.TXT)"
+grep -q ' - NFE.EncerrarMonitor' LOG.TXT || fail "command log: $(cat LOG.TXT)"
+ls | grep -qE '\.(tmp|processando)$' && fail "left over: $(ls)"
+echo "monitor end to end: ok"

@@ -1,0 +1,100 @@
+// tests/support/loopback_http.h — stand-in web servers for tests, on 127.0.0.1 only.
+//
+// LoopbackHttpServer plays any HTTP(S) service (a tax service, a bank API, a plain web page): it
+// answers canned replies per path, records every request exactly as it arrived, and listens on
+// three free ports at once: plain HTTP, HTTPS, and HTTPS that demands a client certificate issued
+// by the test CA (TestPkiDir()/ca.pem). Its certificate is TestPkiDir()/server.pem, valid for
+// "localhost" and "127.0.0.1".
+//
+// LoopbackHttpProxy is a forward proxy (absolute-URI requests and CONNECT tunnels) that only reaches
+// loopback addresses, optionally demanding Basic credentials.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo::testing {
+
+enum class LoopbackPort { Http, Https, HttpsClientCert };
+
+struct RecordedRequest {
+  LoopbackPort port = LoopbackPort::Http;
+  std::string request_line;               // "POST /ws?x=1 HTTP/1.1"
+  std::string method, target, version;    // its three parts
+  std::vector<std::string> header_lines;  // exactly as received, without CR LF
+  std::string body;
+  std::string client_certificate_subject;  // RFC 2253 subject, empty without a certificate
+
+  // The trimmed value of the first header with that name (any letter case), empty for none.
+  std::string Header(std::string_view name) const;
+  // The target without its query.
+  std::string Path() const;
+};
+
+struct CannedResponse {
+  int status = 200;
+  std::string reason = "OK";
+  std::vector<std::string> headers;  // extra header lines, e.g. "Content-Type: text/xml"
+  std::string body;
+  bool gzip = false;    // send the body gzip-compressed, with "Content-Encoding: gzip"
+  int delay_ms = 0;     // wait this long before answering
+  bool silent = false;  // read the request and never answer (until the client or the server leaves)
+  bool drop = false;    // close the connection without an answer
+
+  static CannedResponse Text(std::string body, std::string content_type = "text/plain; charset=utf-8");
+  // A redirect to the location (relative or absolute), with the usual reason text.
+  static CannedResponse Redirect(int status, std::string location);
+  // Status 500 with a SOAP 1.2 fault envelope.
+  static CannedResponse SoapFault(std::string code, std::string reason_text);
+};
+
+using RequestHandler = std::function<CannedResponse(const RecordedRequest&)>;
+
+class LoopbackHttpServer {
+ public:
+  // Listens at once on three free ports of 127.0.0.1.
+  LoopbackHttpServer();
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  uint16_t port(LoopbackPort which) const;
+  // "http://127.0.0.1:PORT/path" (https for the TLS ports); host may be "localhost" too.
+  std::string Url(LoopbackPort which, std::string_view path = "/", std::string_view host = "127.0.0.1") const;
+
+  // The answer for a path (the target without its query); unknown paths get 404.
+  void Route(const std::string& path, CannedResponse response);
+  void Route(const std::string& path, RequestHandler handler);
+
+  // Requests received so far, in order of arrival (a request is recorded before it is answered).
+  std::vector<RecordedRequest> Requests() const;
+  void ClearRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class LoopbackHttpProxy {
+ public:
+  // With a user, every request must carry "Proxy-Authorization: Basic ..." for user:password, else
+  // it gets 407.
+  explicit LoopbackHttpProxy(std::string user = "", std::string password = "");
+  ~LoopbackHttpProxy();
+  LoopbackHttpProxy(const LoopbackHttpProxy&) = delete;
+  LoopbackHttpProxy& operator=(const LoopbackHttpProxy&) = delete;
+
+  uint16_t port() const;
+  // What reached the proxy itself: request line and header lines ("CONNECT 127.0.0.1:N HTTP/1.1"
+  // for a tunnel, "GET http://127.0.0.1:N/x HTTP/1.1" for a plain request).
+  std::vector<RecordedRequest> Requests() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace orvo::testing

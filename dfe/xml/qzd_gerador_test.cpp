@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/xml/test_print.h"
+
 #include "dfe/xml/xml_writer.h"
 #include "tests/support/test_support.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/xml/test_print.h"
+
 #include "platform/rtl/exceptions.h"
 
 using namespace orvo::dfe;

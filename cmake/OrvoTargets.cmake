@@ -5,7 +5,8 @@
 # make one test program, registered with CTest; the benchmarks make one benchmark
 # program when ORVO_BENCHMARKS is on. Sources are globbed so that adding a unit
 # needs no edit here.
-set(ORVO_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wrestrict findings inside std::string at -O3 (Release builds of the benchmarks).
+set(ORVO_WARNINGS -Wall -Wextra -Werror $<$<CONFIG:Release>:-Wno-restrict>)
 
 function(orvo_library)
   cmake_parse_arguments(A "" "NAME;DIR" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})

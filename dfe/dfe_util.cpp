@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl_base.h"
+#include "dfe/xml/xml_base.h"
 #include "foundation/crypto/openssl_utils.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_bytes.h"
@@ -416,6 +418,29 @@ bool XmlContemAssinatura(std::string_view xml) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
   });
   return it != xml.end();
+}
+
+std::string MontarElementoAssinatura(std::string_view URI, bool comX509, std::string_view idSignature,
+                                     TSSLDgst digest, std::string_view idSignatureValue,
+                                     TSSLC14NMode canonicalizacao) {
+  const std::string_view c14n = canonicalizacao == cmC14N_EXCLUSIVE ? kExcC14N : kC14N;
+  const std::string_view metodo = digest == dgstSHA256 ? kRsaSha256 : digest == dgstSHA512 ? kRsaSha512 : kRsaSha1;
+  const std::string_view resumo = digest == dgstSHA256 ? kSha256 : digest == dgstSHA512 ? kSha512 : kSha1;
+  std::string t;
+  t.reserve(1100);
+  t.append("<Signature xmlns=\"").append(kXmlDsigNamespace).append("\"").append(idSignature).append(">");
+  t.append("<SignedInfo><CanonicalizationMethod Algorithm=\"").append(c14n).append("\" />");
+  t.append("<SignatureMethod Algorithm=\"").append(metodo).append("\" />");
+  t.append("<Reference URI=\"").append(URI.empty() ? "" : "#").append(URI).append("\"><Transforms>");
+  t.append("<Transform Algorithm=\"").append(kEnvelopedSignature).append("\" />");
+  t.append("<Transform Algorithm=\"").append(c14n).append("\" /></Transforms>");
+  t.append("<DigestMethod Algorithm=\"").append(resumo).append("\" />");
+  t.append("<DigestValue></DigestValue></Reference></SignedInfo>");
+  t.append("<SignatureValue").append(idSignatureValue).append("></SignatureValue>");
+  t.append("<KeyInfo>");
+  if (comX509) t.append("<X509Data><X509Certificate></X509Certificate></X509Data>");
+  t.append("</KeyInfo></Signature>");
+  return t;
 }
 
 std::string LerURIDoElemento(std::string_view xml, std::string_view elemento, std::string_view atributo) {

@@ -18,6 +18,10 @@
 
 namespace orvo::dfe {
 
+// The signature settings of the security facade (dfe/security/dfe_ssl_base.h).
+enum TSSLDgst : uint8_t;
+enum TSSLC14NMode : uint8_t;
+
 // ---- Access key ----------------------------------------------------------------------
 
 // The key from its fields. A code of -1 or 0 draws a random code for the number (below -1
@@ -92,6 +96,14 @@ bool PrefixoGTINValido(std::string_view gtin);
 // ---- XML and hashing -----------------------------------------------------------------
 
 bool XmlContemAssinatura(std::string_view xml);
+// The enveloped-signature skeleton on one line, its digest, signature and certificate left
+// empty for the signing back end: canonicalisation C14N 1.0 or exclusive, RSA with SHA-256,
+// SHA-512 or (any other digest) SHA-1, the reference "#" + URI (empty when URI is), the
+// X509Data element only when asked. The Id texts go verbatim into the Signature and
+// SignatureValue start tags (" Id=\"...\"" or nothing).
+std::string MontarElementoAssinatura(std::string_view URI, bool comX509, std::string_view idSignature,
+                                     TSSLDgst digest, std::string_view idSignatureValue,
+                                     TSSLC14NMode canonicalizacao);
 // The value of an attribute (default "Id") of the first element of the name (or of the
 // first such attribute in the text when no element is given); empty when absent. A value
 // without its quotes raises EOrvoDFeException.

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl_base.h"
 #include "platform/rtl/exceptions.h"
 
 using namespace orvo::dfe;
@@ -261,6 +262,28 @@ TEST(XmlEHash, SignatureUriNamespaceGroupAndCsrtHash) {
   EXPECT_EQ(ExtrairGrupoComNamespace("<r><infProt xmlns=\"urn:a\"><x/></infProt></r>", "infProt", "urn:nfe"),
             "<infProt xmlns=\"urn:a\"><x/></infProt>");
   EXPECT_EQ(ExtrairGrupoComNamespace("<r/>", "infProt", "urn:nfe"), "");
+
+  EXPECT_EQ(MontarElementoAssinatura("NFe35", true, " Id=\"A1\"", dgstSHA1, "", cmC14N_1_0),
+            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"A1\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+            "<Reference URI=\"#NFe35\"><Transforms>"
+            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" />"
+            "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+            "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
+  const std::string sha256 = MontarElementoAssinatura("", false, "", dgstSHA256, " Id=\"V\"", cmC14N_EXCLUSIVE);
+  EXPECT_NE(sha256.find("<CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\" />"),
+            std::string::npos);
+  EXPECT_NE(sha256.find("xmldsig-more#rsa-sha256\" />"), std::string::npos);
+  EXPECT_NE(sha256.find("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\" />"), std::string::npos);
+  EXPECT_NE(sha256.find("<Reference URI=\"\">"), std::string::npos);
+  EXPECT_NE(sha256.find("<SignatureValue Id=\"V\"></SignatureValue><KeyInfo></KeyInfo></Signature>"), std::string::npos);
+  EXPECT_NE(MontarElementoAssinatura("x", true, "", dgstSHA512, "", cmC14N_1_0).find("xmlenc#sha512"),
+            std::string::npos);
+  EXPECT_NE(MontarElementoAssinatura("x", true, "", dgstMD5, "", cmC14N_1_0).find("xmldsig#rsa-sha1"),
+            std::string::npos);
 
   EXPECT_EQ(HashCSRTBase64("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", kChave), "ytB/dk0h5G15NhRNAmXy7PLXDeI=");
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "dfe/dfe_conversao.h"
-#include "nfe/codes/qzd_conversao_nfe.h"
 #include "platform/rtl/currency.h"
 
 namespace orvo::rtl {

@@ -1086,4 +1086,10 @@ std::string UltimoErroOpenSsl() {
   return "Error: " + std::to_string(code) + " - " + std::string(text);
 }
 
+bool AbrirPkcs12(void* pkcs12, const std::string& senha, EVP_PKEY** chave, X509** certificado) {
+  return parse_pkcs12(static_cast<PKCS12*>(pkcs12), senha, chave, certificado);
+}
+
+bool CarregarProvedorLegado() { return legacy_provider_loaded() || load_legacy_provider(); }
+
 }  // namespace orvo::foundation

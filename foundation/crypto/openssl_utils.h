@@ -205,6 +205,13 @@ std::string NomeDoTitularDoCertificado(const X509* certificado);
 std::string NomeDoEmissorDoCertificado(const X509* certificado);
 // The holder's CNPJ (other-name 2.16.76.1.3.3) or else CPF (2.16.76.1.3.1) of an ICP-Brasil certificate.
 std::string DocumentoDoTitularDoCertificado(const X509* certificado);
+// Opens a PKCS#12 structure (a PKCS12*) with the password; when the password is right but the
+// structure's algorithms live in OpenSSL's legacy provider, loads that provider and tries again.
+// The key and certificate out-parameters follow PKCS12_parse; further certificates are freed.
+bool AbrirPkcs12(void* pkcs12, const std::string& senha, EVP_PKEY** chave, X509** certificado);
+// Loads OpenSSL's legacy provider (older digests and ciphers) for the rest of the process; false
+// when it is not available.
+bool CarregarProvedorLegado();
 // "Error: <code> - <text>" of the first error in this thread's OpenSSL error queue (taken off the queue).
 std::string UltimoErroOpenSsl();
 

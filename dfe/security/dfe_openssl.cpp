@@ -1,0 +1,244 @@
+// dfe/security/dfe_openssl.cpp
+#include "dfe/security/dfe_openssl.h"
+
+#include <openssl/bio.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+#include <istream>
+#include <vector>
+
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl.h"
+#include "foundation/crypto/openssl_utils.h"
+
+namespace orvo::dfe {
+
+namespace {
+
+constexpr size_t kBloco = 32768;
+
+const char* nome_do_digest(TSSLDgst d) {
+  switch (d) {
+    case dgstMD2: return "md2";
+    case dgstMD4: return "md4";
+    case dgstMD5: return "md5";
+    case dgstRMD160: return "rmd160";
+    case dgstSHA: return "sha";
+    case dgstSHA1: return "sha1";
+    case dgstSHA256: return "sha256";
+    case dgstSHA512: return "sha512";
+  }
+  return "sha1";
+}
+
+struct CtxFree {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxFree>;
+
+struct BioFree {
+  void operator()(BIO* b) const { BIO_free_all(b); }
+};
+using BioPtr = std::unique_ptr<BIO, BioFree>;
+
+BioPtr bio_com(const std::string& bytes) {
+  BioPtr bio(BIO_new(BIO_s_mem()));
+  if (bio && !bytes.empty()) BIO_write(bio.get(), bytes.data(), static_cast<int>(bytes.size()));
+  return bio;
+}
+
+// Parts separated by points compared as numbers, left to right; negative when a < b.
+int comparar_versoes(const std::string& a, const std::string& b) {
+  auto partes = [](const std::string& v) {
+    std::vector<long> r;
+    size_t i = 0;
+    while (i <= v.size()) {
+      size_t p = v.find('.', i);
+      if (p == std::string::npos) p = v.size();
+      r.push_back(std::strtol(v.substr(i, p - i).c_str(), nullptr, 10));
+      i = p + 1;
+    }
+    return r;
+  };
+  std::vector<long> pa = partes(a), pb = partes(b);
+  for (size_t i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+    long x = i < pa.size() ? pa[i] : 0, y = i < pb.size() ? pb[i] : 0;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TDFeOpenSSL::KeyFree::operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+void TDFeOpenSSL::CertFree::operator()(X509* c) const { X509_free(c); }
+
+TDFeOpenSSL::TDFeOpenSSL(TDFeSSL* ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) { TDFeOpenSSL::Clear(); }
+
+TDFeOpenSSL::~TDFeOpenSSL() { TDFeOpenSSL::DescarregarCertificado(); }
+
+void* TDFeOpenSSL::GetCertContextWinApi() { return nullptr; }
+
+void TDFeOpenSSL::Clear() {
+  TDFeSSLCryptClass::Clear();
+  FVersion.clear();
+  FOldVersion = false;
+}
+
+std::string TDFeOpenSSL::Versao() { return OpenSSLVersion(); }
+
+std::string TDFeOpenSSL::OpenSSLVersion() {
+  OpenSSLOldVersion();
+  return OpenSSL_version(OPENSSL_VERSION);
+}
+
+bool TDFeOpenSSL::OpenSSLOldVersion() {
+  if (FVersion.empty()) {
+    unsigned long numero = OpenSSL_version_num();
+    if (static_cast<long>(numero) <= 0) {
+      std::string texto = OpenSSL_version(OPENSSL_VERSION);
+      size_t i = texto.find(' ');
+      if (i != std::string::npos) {
+        size_t f = texto.find(' ', i + 1);
+        texto = texto.substr(i + 1, f == std::string::npos ? std::string::npos : f - i - 1);
+      }
+      FVersion = texto;
+    } else {
+      char hexa[32];
+      std::snprintf(hexa, sizeof hexa, "%09lX", numero);
+      std::string h(hexa);
+      FVersion = h.substr(0, 2) + "." + h.substr(2, 2) + "." + h.substr(4, 2) + "." + h.substr(6);
+    }
+    FOldVersion = comparar_versoes(FVersion, "1.1.0") < 0;
+  }
+  return FOldVersion;
+}
+
+bool TDFeOpenSSL::LerPFX(const std::string& DadosPFX) {
+  LiberarChavePrivada();
+  BioPtr bio = bio_com(DadosPFX);
+  PKCS12* p12 = bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr;
+  if (!p12) return false;
+  LiberarCertificado();
+  LiberarChavePrivada();
+  EVP_PKEY* chave = nullptr;
+  X509* cert = nullptr;
+  bool ok = foundation::AbrirPkcs12(p12, FpDFeSSL->Senha(), &chave, &cert);
+  PKCS12_free(p12);
+  FPrivKey.reset(chave);
+  FCert.reset(cert);
+  if (!ok || !FCert) return false;
+  LerDadosDoX509(FCert.get());
+  return true;
+}
+
+void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
+  ERR_clear_error();
+  if (!LerPFX(FpDFeSSL->DadosPFX()))
+    throw EOrvoDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n" +
+                            foundation::UltimoErroOpenSsl());
+}
+
+void TDFeOpenSSL::LerDadosDoX509(X509* ACert) {
+  TDadosCertificado& d = *FpDadosCertificado;
+  d.Clear();
+  d.NumeroSerie = foundation::NumeroDeSerieDoCertificado(ACert);
+  d.ThumbPrint = foundation::ImpressaoDigitalDoCertificado(ACert);
+  d.SetSubjectName(foundation::NomeDoTitularDoCertificado(ACert));
+  if (d.CNPJ.empty()) d.CNPJ = foundation::DocumentoDoTitularDoCertificado(ACert);
+  d.DataVenc = foundation::DataDeVencimentoDoCertificado(ACert);
+  d.DataInicioValidade = foundation::DataDeInicioDoCertificado(ACert);
+  d.SetIssuerName(foundation::NomeDoEmissorDoCertificado(ACert));
+  d.DERBase64 = foundation::CertificadoDerEmBase64(ACert);
+  d.Tipo = tpcA1;
+}
+
+void TDFeOpenSSL::Digerir(std::istream& AStream, const std::string& Nome, EVP_MD_CTX* Ctx) {
+  AStream.clear();
+  AStream.seekg(0, std::ios::end);
+  const std::streamoff tamanho = AStream.tellg();
+  AStream.seekg(0, std::ios::beg);
+  const EVP_MD* md = EVP_get_digestbyname(Nome.c_str());
+  auto falha = [&]() {
+    throw EOrvoDFeException("Erro ao carregar Digest: " + Nome + "\r\n" + foundation::UltimoErroOpenSsl());
+  };
+  if (!md) falha();
+  if (EVP_DigestInit(Ctx, md) != 1) {
+    // The older digests live in the legacy provider, loaded only when one is asked for.
+    if (!foundation::CarregarProvedorLegado() || EVP_DigestInit(Ctx, md) != 1) falha();
+    ERR_clear_error();
+  }
+  std::vector<char> buffer(kBloco);
+  std::streamoff lidos = 0;
+  while (tamanho < 0 || lidos < tamanho) {
+    AStream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::streamsize n = AStream.gcount();
+    if (n <= 0) break;
+    EVP_DigestUpdate(Ctx, buffer.data(), static_cast<size_t>(n));
+    lidos += n;
+  }
+}
+
+std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+  const std::string nome = nome_do_digest(Digest);
+  if (Assina && !FPrivKey) CarregarCertificado();
+  CtxPtr ctx(EVP_MD_CTX_new());
+  Digerir(AStream, nome, ctx.get());
+  std::string saida;
+  if (Assina) {
+    saida.resize(static_cast<size_t>(EVP_PKEY_get_size(FPrivKey.get())));
+    unsigned int n = 0;
+    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &n, FPrivKey.get()) != 1)
+      throw EOrvoDFeException("Erro ao assinar: " + foundation::UltimoErroOpenSsl());
+    saida.resize(n);
+  } else {
+    saida.resize(EVP_MAX_MD_SIZE);
+    unsigned int n = 0;
+    EVP_DigestFinal(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &n);
+    saida.resize(n);
+  }
+  return saida;
+}
+
+bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  const std::string nome = nome_do_digest(Digest);
+  if (Assinado && !FCert) CarregarCertificado();
+  CtxPtr ctx(EVP_MD_CTX_new());
+  Digerir(AStream, nome, ctx.get());
+  if (Assinado) {
+    EVP_PKEY* chave = X509_get_pubkey(FCert.get());
+    int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
+                            static_cast<unsigned int>(Hash.size()), chave);
+    EVP_PKEY_free(chave);
+    ERR_clear_error();
+    return r == 1;
+  }
+  std::string digest(EVP_MAX_MD_SIZE, '\0');
+  unsigned int n = 0;
+  EVP_DigestFinal(ctx.get(), reinterpret_cast<unsigned char*>(digest.data()), &n);
+  digest.resize(n);
+  return Hash.find(digest) != std::string::npos;
+}
+
+void TDFeOpenSSL::DescarregarCertificado() {
+  LiberarChavePrivada();
+  LiberarCertificado();
+  TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
+  DescarregarCertificado();
+  BioPtr bio = bio_com(DecodeBase64(DadosX509Base64));
+  FCert.reset(bio ? d2i_X509_bio(bio.get(), nullptr) : nullptr);
+  ERR_clear_error();
+  if (!FCert) return false;
+  LerDadosDoX509(FCert.get());
+  return true;
+}
+
+}  // namespace orvo::dfe

@@ -1,0 +1,60 @@
+// dfe/security/dfe_openssl.h — the crypto back end over OpenSSL: software certificates only
+// (PKCS#12 content given as bytes, a file or a URL), their data, digests and RSA signatures of
+// streams, their checks, and bare public certificates for signature checks. It has no
+// certificate store: loading by serial number, choosing a certificate and reading a store are
+// refused by the base.
+#pragma once
+#include <openssl/types.h>
+
+#include <memory>
+#include <string>
+
+#include "dfe/security/dfe_ssl_base.h"
+
+namespace orvo::dfe {
+
+class TDFeOpenSSL : public TDFeSSLCryptClass {
+ public:
+  explicit TDFeOpenSSL(TDFeSSL* ADFeSSL);
+  ~TDFeOpenSSL() override;
+
+  void* GetCertContextWinApi() override;
+  void CarregarCertificadoDeDadosPFX() override;
+  void Clear() override;
+  // The library's version text, or "Erro ao carregar bibliotecas do OpenSSL".
+  std::string Versao() override;
+  std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
+  void DescarregarCertificado() override;
+  bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
+
+  std::string OpenSSLVersion();
+  // Whether the library is older than 1.1.0 (the version text is cached on first use).
+  bool OpenSSLOldVersion();
+  X509* Certificado() const { return FCert.get(); }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TDFeOpenSSL"; }
+
+ private:
+  struct KeyFree {
+    void operator()(EVP_PKEY* k) const;
+  };
+  struct CertFree {
+    void operator()(X509* c) const;
+  };
+
+  bool LerPFX(const std::string& DadosPFX);
+  void LerDadosDoX509(X509* ACert);
+  void LiberarChavePrivada() { FPrivKey.reset(); }
+  void LiberarCertificado() { FCert.reset(); }
+  // Feeds the whole stream, from its start, into a digest context of the named digest.
+  void Digerir(std::istream& AStream, const std::string& Nome, EVP_MD_CTX* Ctx);
+
+  std::unique_ptr<EVP_PKEY, KeyFree> FPrivKey;
+  std::unique_ptr<X509, CertFree> FCert;
+  std::string FVersion;
+  bool FOldVersion = false;
+};
+
+}  // namespace orvo::dfe

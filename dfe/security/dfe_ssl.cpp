@@ -1,0 +1,368 @@
+// dfe/security/dfe_ssl.cpp
+#include "dfe/security/dfe_ssl.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_openssl.h"
+#include "dfe/security/dfe_xs_libxml2.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::dfe {
+
+namespace {
+
+[[noreturn]] void erro(const std::string& msg) { throw EOrvoDFeException(msg); }
+
+std::string texto_da_lista(const rtl::TStringList& lista) {
+  std::string texto;
+  for (int i = 0; i < lista.Count(); ++i) {
+    texto += lista[i];
+    texto += "\r\n";
+  }
+  // The list is saved in the ANSI code page, as the digests of such lists always were.
+  return foundation::TextoParaAnsi(texto);
+}
+
+std::istream& fluxo_valido(std::istream* AStream) {
+  if (!AStream) erro("Stream inválido");
+  AStream->clear();
+  AStream->seekg(0, std::ios::end);
+  std::streamoff tamanho = AStream->tellg();
+  AStream->seekg(0, std::ios::beg);
+  if (tamanho <= 0) erro("Stream vazio");
+  return *AStream;
+}
+
+}  // namespace
+
+TDFeSSL::TDFeSSL() : FHttpSendCriticalSection(std::make_shared<std::mutex>()) { Clear(); }
+
+TDFeSSL::~TDFeSSL() {
+  // The send lock is shared: a send thread still running keeps its own reference.
+  FHttpSendCriticalSection.reset();
+  if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
+  FSSLCryptClass.reset();
+  FSSLHttpClass.reset();
+  FSSLXmlSignClass.reset();
+}
+
+void TDFeSSL::Clear() {
+  FArquivoPFX.clear();
+  FDadosPFX.clear();
+  FURLPFX.clear();
+  FNumeroSerie.clear();
+  ProxyHost.clear();
+  ProxyPort.clear();
+  ProxyUser.clear();
+  ProxyPass.clear();
+  FSenha.clear();
+  FK.clear();
+  NameSpaceURI.clear();
+  FSSLCryptLib = cryNone;
+  FSSLHttpLib = httpNone;
+  TimeOut = 5000;
+  TimeOutPorThread = false;
+  SSLType = LT_TLSv1_2;
+  SSLDgst = dgstSHA1;
+  StoreLocation = slCurrentUser;
+  StoreName = "My";
+  SSLC14NMode = cmC14N_1_0;
+  UseCertificateHTTP = true;
+  FSSLCryptClass.reset();
+  FSSLHttpClass.reset();
+  FSSLXmlSignClass.reset();
+  FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(this);
+  FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(this);
+  FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(this);
+}
+
+// ---- Back ends ---------------------------------------------------------------------------
+
+void TDFeSSL::SetSSLCryptLib(TSSLCryptLib AValue) {
+  if (AValue == FSSLCryptLib) return;
+  switch (AValue) {
+    case cryCapicom: erro("Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}");
+    case cryWinCrypt: erro("\"cryWinCrypt\" não suportado em: TDFeSSL");
+    case cryCNGCrypt: erro("\"cryCNGCrypt\" não suportado em: TDFeSSL");
+    case cryNone:
+    case cryOpenSSL: break;
+  }
+  FSSLCryptClass.reset();  // its destructor unloads the certificate
+  if (AValue == cryOpenSSL)
+    FSSLCryptClass = std::make_unique<TDFeOpenSSL>(this);
+  else
+    FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(this);
+  FSSLCryptLib = AValue;
+}
+
+void TDFeSSL::SetSSLHttpLib(TSSLHttpLib AValue) {
+  if (AValue == FSSLHttpLib) return;
+  // The transports (OpenSSL sockets, the SOAP component, the Windows clients) are not part of
+  // this build yet: refusing them keeps a request from silently going nowhere.
+  switch (AValue) {
+    case httpWinINet: erro("\"httpWinINet\" não suportado em: TDFeSSL");
+    case httpWinHttp: erro("\"httpWinHttp\" não suportado em: TDFeSSL");
+    case httpOpenSSL: erro("\"httpOpenSSL\" não suportado em: TDFeSSL");
+    case httpIndy: erro("\"httpIndy\" não suportado em: TDFeSSL");
+    case httpNone: break;
+  }
+  FSSLHttpClass.reset();
+  FSSLHttpLib = AValue;
+  FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(this);
+}
+
+void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib AValue) {
+  if (AValue == FSSLXmlSignLib) return;
+  switch (AValue) {
+    case xsXmlSec:
+      erro("Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou "
+           "{$DEFINE DFE_SEM_XMLSEC}");
+    case xsMsXml: erro("Suporte a \"xsMsXml\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML}");
+    case xsMsXmlCapicom:
+      erro("Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
+           "{$DEFINE DFE_SEM_MSXML}");
+    case xsNone:
+    case xsLibXml2: break;
+  }
+  FSSLXmlSignClass.reset();
+  if (AValue == xsLibXml2)
+    FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignLibXml2>(this);
+  else
+    FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(this);
+  FSSLXmlSignLib = AValue;
+}
+
+// ---- Certificate source and password -------------------------------------------------------
+
+void TDFeSSL::DescarregarSeLido() {
+  if (CertificadoLido()) DescarregarCertificado();
+}
+
+void TDFeSSL::SetArquivoPFX(const std::string& AValue) {
+  if (AValue == FArquivoPFX) return;
+  FArquivoPFX = AValue;
+  if (AValue.empty()) return;
+  // With a URL the file is its download cache, so the URL stays.
+  FNumeroSerie.clear();
+  FDadosPFX.clear();
+  DescarregarSeLido();
+}
+
+void TDFeSSL::SetDadosPFX(const std::string& AValue) {
+  if (AValue == FDadosPFX) return;
+  FDadosPFX = AValue;
+  if (AValue.empty()) return;
+  FArquivoPFX.clear();
+  FURLPFX.clear();
+  FNumeroSerie.clear();
+  DescarregarSeLido();
+}
+
+void TDFeSSL::SetURLPFX(const std::string& AValue) {
+  if (AValue == FURLPFX) return;
+  FURLPFX = AValue;
+  if (AValue.empty()) return;
+  FNumeroSerie.clear();
+  FDadosPFX.clear();
+  DescarregarSeLido();
+}
+
+void TDFeSSL::SetNumeroSerie(const std::string& AValue) {
+  if (AValue == FNumeroSerie) return;
+  std::string limpo;
+  for (char c : AValue)
+    if (c != ' ') limpo += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  FNumeroSerie = rtl::Trim(limpo);
+  if (FNumeroSerie.empty()) return;
+  FArquivoPFX.clear();
+  FDadosPFX.clear();
+  FURLPFX.clear();
+  DescarregarSeLido();
+}
+
+std::string TDFeSSL::Senha() const { return foundation::EmbaralharComChave(FSenha, FK); }
+
+void TDFeSSL::SetSenha(const std::string& AValue) {
+  if (!FK.empty() && foundation::EmbaralharComChave(AValue, FK) == FSenha) return;
+  FK = rtl::FormatDateTime("hhnnsszzz", rtl::Now());
+  FSenha = foundation::EmbaralharComChave(AValue, FK);
+  DescarregarSeLido();
+}
+
+// ---- Certificate ---------------------------------------------------------------------------
+
+void TDFeSSL::CarregarCertificado() { FSSLCryptClass->CarregarCertificado(); }
+
+void TDFeSSL::CarregarCertificadoSeNecessario() { FSSLCryptClass->CarregarCertificadoSeNecessario(); }
+
+void TDFeSSL::DescarregarCertificado() {
+  if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::LerCertificadosStore() { FSSLCryptClass->LerCertificadosStore(); }
+
+std::string TDFeSSL::SelecionarCertificado() {
+  std::string serie = FSSLCryptClass->SelecionarCertificado();
+  if (!serie.empty()) CarregarCertificado();
+  return serie;
+}
+
+bool TDFeSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
+  DescarregarCertificado();
+  if (DadosX509Base64.empty()) return false;
+  return FSSLCryptClass->CarregarCertificadoPublico(DadosX509Base64);
+}
+
+void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento) {
+  const std::string documento = foundation::FiltrarLetrasEDigitos(CNPJDocumento);
+  if (documento.size() != 14) return;
+  const std::string certificado = foundation::FiltrarLetrasEDigitos(CertCNPJ());
+  if (certificado.size() != 14) return;
+  const std::string msg = ErroDoCNPJ(documento);
+  if (!msg.empty()) erro("Erro CNPJ Documento: " + msg);
+  if (documento.compare(0, 8, certificado, 0, 8) != 0)
+    erro("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+}
+
+bool TDFeSSL::CertificadoLido() const { return FSSLCryptClass && FSSLCryptClass->CertificadoLido(); }
+
+void* TDFeSSL::CertContextWinApi() {
+  CarregarCertificadoSeNecessario();
+  return FSSLCryptClass->CertContextWinApi();
+}
+
+std::string TDFeSSL::CertNumeroSerie() { return FSSLCryptClass->CertNumeroSerie(); }
+rtl::TDateTime TDFeSSL::CertDataVenc() { return FSSLCryptClass->CertDataVenc(); }
+std::string TDFeSSL::CertCertificadora() { return FSSLCryptClass->CertCertificadora(); }
+std::string TDFeSSL::CertIssuerName() { return FSSLCryptClass->CertIssuerName(); }
+std::string TDFeSSL::CertSubjectName() { return FSSLCryptClass->CertSubjectName(); }
+std::string TDFeSSL::CertRazaoSocial() { return FSSLCryptClass->CertRazaoSocial(); }
+std::string TDFeSSL::CertCNPJ() { return FSSLCryptClass->CertCNPJ(); }
+TSSLTipoCertificado TDFeSSL::CertTipo() { return FSSLCryptClass->CertTipo(); }
+
+// ---- XML -----------------------------------------------------------------------------------
+
+std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& SignatureNode,
+                             const std::string& SelectionNamespaces, const std::string& IdSignature,
+                             const std::string& IdAttr, const std::string& IdSignatureValue) {
+  std::string declaracao;
+  if (foundation::XmlDeclaraUtf8(ConteudoXML)) declaracao = foundation::PrologoXml(ConteudoXML);
+  if (AntesDeAssinar) {
+    std::string copia = ConteudoXML;
+    AntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
+    if (copia != ConteudoXML) return copia;
+  }
+  std::string assinado = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
+                                                   SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
+  if (!declaracao.empty()) {
+    std::string atual = foundation::PrologoXml(assinado);
+    if (atual.empty())
+      assinado = declaracao + assinado;
+    else if (atual != declaracao)
+      assinado = declaracao + foundation::TirarPrologoXml(assinado);
+  }
+  return assinado;
+}
+
+bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {
+  MsgErro.clear();
+  if (ArqSchema.empty()) erro("Arquivo de Schema não especificado");
+  std::error_code ec;
+  if (!std::filesystem::exists(ArqSchema, ec)) erro("Arquivo \r\n" + ArqSchema + "\r\nNão encontrado");
+  return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
+}
+
+bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
+                                  const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                  const std::string& IdSignature, const std::string& IdAttr) {
+  MsgErro.clear();
+  return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode, SelectionNamespaces,
+                                               IdSignature, IdAttr);
+}
+
+// ---- Digests -------------------------------------------------------------------------------
+
+std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
+  std::string bytes = FSSLCryptClass->CalcHash(fluxo_valido(AStream), Digest, Assina);
+  switch (ModoSaida) {
+    case outHexa: return foundation::BytesParaHexa(bytes);
+    case outBase64: return EncodeBase64(bytes);
+    case outBinary: break;
+  }
+  return bytes;
+}
+
+std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                              bool Assina) {
+  std::istringstream fluxo(BinaryString);
+  return CalcHash(&fluxo, Digest, ModoSaida, Assina);
+}
+
+std::string TDFeSSL::CalcHash(const rtl::TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                              bool Assina) {
+  return CalcHash(texto_da_lista(AStringList), Digest, ModoSaida, Assina);
+}
+
+std::string TDFeSSL::CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                                     bool Assina) {
+  std::ifstream arquivo(NomeArquivo, std::ios::binary);
+  if (!arquivo) erro("Erro ao abrir o arquivo: " + NomeArquivo);
+  return CalcHash(&arquivo, Digest, ModoSaida, Assina);
+}
+
+bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  std::istream& fluxo = fluxo_valido(AStream);
+  if (Hash.empty()) erro("Hash vazio");
+  return FSSLCryptClass->ValidarHash(fluxo, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  std::istringstream fluxo(SourceString);
+  return ValidarHash(&fluxo, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const rtl::TStringList& AStringList, TSSLDgst Digest, const std::string& Hash,
+                          bool Assinado) {
+  return ValidarHash(texto_da_lista(AStringList), Digest, Hash, Assinado);
+}
+
+std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest) {
+  constexpr size_t kBloco = 64;
+  std::string chave = AKey.size() > kBloco ? CalcHash(AKey, Digest, outBinary) : AKey;
+  std::string ipad(kBloco, '\x36'), opad(kBloco, '\x5C');
+  for (size_t i = 0; i < chave.size(); ++i) {
+    ipad[i] = static_cast<char>(ipad[i] ^ chave[i]);
+    opad[i] = static_cast<char>(opad[i] ^ chave[i]);
+  }
+  std::string interno = CalcHash(ipad + BinaryString, Digest, outBinary);
+  return CalcHash(opad + interno, Digest, outBinary);
+}
+
+// ---- HTTP ----------------------------------------------------------------------------------
+
+void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
+  FSSLHttpClass->HTTPMethod(AMethod, AURL);
+}
+
+std::string TDFeSSL::HTTPGet(const std::string& AURL) {
+  FSSLHttpClass->Clear();
+  FSSLHttpClass->HTTPMethod("GET", AURL);
+  return FSSLHttpClass->DataResp();
+}
+
+std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string& AURL) {
+  FSSLHttpClass->Clear();
+  FSSLHttpClass->DataReq() = ADataToSend;
+  FSSLHttpClass->HTTPMethod("POST", AURL);
+  return FSSLHttpClass->DataResp();
+}
+
+}  // namespace orvo::dfe

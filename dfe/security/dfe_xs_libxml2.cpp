@@ -1,0 +1,458 @@
+// dfe/security/dfe_xs_libxml2.cpp
+#include "dfe/security/dfe_xs_libxml2.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::dfe {
+
+namespace {
+
+[[noreturn]] void erro(const std::string& msg) { throw EOrvoDFeException(msg); }
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+struct DocFree {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+// Outside documents are parsed without loading a DTD or an external entity, without the
+// network, and without libxml2 writing its complaints to the console (the last error is kept).
+constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+DocPtr ler_documento(std::string_view xml) {
+  return DocPtr(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kOpcoesLeitura));
+}
+
+void silencio(void*, xmlErrorPtr) {}
+
+// The name after the first ":" (the whole name without one).
+std::string nome_local(const std::string& nome) {
+  size_t p = nome.find(':');
+  return p == std::string::npos ? nome : nome.substr(p + 1);
+}
+
+std::string conteudo(const xmlNode* no) {
+  if (!no) return "";
+  xmlChar* c = xmlNodeGetContent(no);
+  std::string r = c ? C(c) : "";
+  xmlFree(c);
+  return r;
+}
+
+std::string atributo(const xmlNode* no, const std::string& nome) {
+  if (!no) return "";
+  xmlChar* c = xmlGetProp(no, X(nome.c_str()));
+  std::string r = c ? C(c) : "";
+  xmlFree(c);
+  return r;
+}
+
+int escrever_em_texto(void* contexto, const char* bytes, int n) {
+  static_cast<std::string*>(contexto)->append(bytes, static_cast<size_t>(n));
+  return n;
+}
+
+// The whole document, empty elements with a start and an end tag.
+std::string documento_em_texto(xmlDoc* doc) {
+  std::string saida;
+  xmlSaveCtxtPtr ctx = xmlSaveToIO(escrever_em_texto, nullptr, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
+  if (!ctx) erro("Erro ao gravar o XML");
+  xmlSaveDoc(ctx, doc);
+  xmlSaveClose(ctx);
+  return saida;
+}
+
+std::string no_em_texto(xmlDoc* doc, xmlNode* no) {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlNodeDump(buf, doc, no, 0, 0);
+  std::string r(C(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return r;
+}
+
+// The value of the first `atributo`= after the first start of an `elemento` tag.
+std::string ler_uri_do_elemento(std::string_view xml, const std::string& elemento, const std::string& atributo) {
+  size_t inicio = 0;
+  if (!elemento.empty()) {
+    inicio = xml.find("<" + elemento);
+    if (inicio == std::string_view::npos) return "";
+  }
+  size_t p = xml.find(atributo + "=", inicio);
+  if (p == std::string_view::npos) return "";
+  size_t abre = xml.find('"', p + 2);
+  if (abre == std::string_view::npos) erro("Não encontrei inicio do URI: aspas inicial");
+  size_t fecha = xml.find('"', abre + 1);
+  if (fecha == std::string_view::npos) erro("Não encontrei inicio do URI: aspas final");
+  return std::string(xml.substr(abre + 1, fecha - abre - 1));
+}
+
+// The signature skeleton on one line: empty DigestValue, SignatureValue and X509Certificate.
+std::string montar_elemento_assinatura(const std::string& uri, const std::string& id_signature, TSSLDgst dgst,
+                                       const std::string& id_signature_value, TSSLC14NMode modo) {
+  const std::string_view c14n = modo == cmC14N_EXCLUSIVE ? kExcC14N : kC14N;
+  const std::string_view metodo = dgst == dgstSHA256 ? kRsaSha256 : dgst == dgstSHA512 ? kRsaSha512 : kRsaSha1;
+  const std::string_view digest = dgst == dgstSHA256 ? kSha256 : dgst == dgstSHA512 ? kSha512 : kSha1;
+  std::string t;
+  t.reserve(1024);
+  t.append("<Signature xmlns=\"").append(kXmlDsigNamespace).append("\"").append(id_signature).append(">");
+  t.append("<SignedInfo><CanonicalizationMethod Algorithm=\"").append(c14n).append("\" />");
+  t.append("<SignatureMethod Algorithm=\"").append(metodo).append("\" />");
+  t.append("<Reference URI=\"").append(uri.empty() ? "" : "#" + uri).append("\"><Transforms>");
+  t.append("<Transform Algorithm=\"").append(kEnvelopedSignature).append("\" />");
+  t.append("<Transform Algorithm=\"").append(c14n).append("\" /></Transforms>");
+  t.append("<DigestMethod Algorithm=\"").append(digest).append("\" />");
+  t.append("<DigestValue></DigestValue></Reference></SignedInfo>");
+  t.append("<SignatureValue").append(id_signature_value).append("></SignatureValue>");
+  t.append("<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
+  return t;
+}
+
+const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+}  // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() {
+  for (auto& [arquivo, compilado] : FSchemas) xmlSchemaFree(compilado.Schema);
+}
+
+void TDFeSSLXmlSignLibXml2::AjustarNomeENamespaceAssinatura(std::string& Nome, std::string& Namespace) {
+  Nome = "Signature";
+  Namespace = std::string(kXmlDsigNamespace);
+}
+
+void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
+  if (FLibXml2Inicializada) return;
+  // The library is linked, so only its one-time set-up is left. Its process-wide defaults
+  // (entity substitution, DTD loading, empty tags) are not touched: every call here passes its
+  // own options, and other users of the library keep theirs.
+  static std::once_flag uma_vez;
+  std::call_once(uma_vez, [] { xmlInitParser(); });
+  FLibXml2Inicializada = true;
+}
+
+std::string TDFeSSLXmlSignLibXml2::MensagemErroLibXml2(const std::string& Lead) {
+  const xmlError* e = xmlGetLastError();
+  if (!e || e->code == 0) return Lead;
+  std::string r = Lead + " --> " + std::to_string(e->code);
+  if (e->message && *e->message) {
+    std::string m = e->message;
+    while (!m.empty() && (m.back() == '\n' || m.back() == '\r')) m.pop_back();
+    r += " - " + m;
+  }
+  return r;
+}
+
+bool TDFeSSLXmlSignLibXml2::NoCorresponde(const xmlNode* ANode, const std::string& Nome, const std::string& Namespace) {
+  if (!ANode || ANode->type != XML_ELEMENT_NODE || !ANode->name) return false;
+  if (Nome != C(ANode->name)) return false;
+  if (Namespace.empty()) return true;
+  return ANode->ns && ANode->ns->href && Namespace == C(ANode->ns->href);
+}
+
+xmlNode* TDFeSSLXmlSignLibXml2::ProcurarNo(xmlNode* ANode, const std::string& Nome, const std::string& Namespace) {
+  if (!ANode) return nullptr;
+  if (rtl::Trim(Nome).empty()) return ANode;
+  // Depth-first in document order, without recursion (documents may be deep).
+  xmlNode* no = ANode;
+  while (no) {
+    if (NoCorresponde(no, Nome, Namespace)) return no;
+    if (no->children && no->type == XML_ELEMENT_NODE) {
+      no = no->children;
+      continue;
+    }
+    while (no && no != ANode && !no->next) no = no->parent;
+    if (!no || no == ANode) return nullptr;
+    no = no->next;
+  }
+  return nullptr;
+}
+
+std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
+  xmlChar* saida = nullptr;
+  int n = -1;
+  xmlNode* raiz = nullptr;
+  if (ANode) {
+    raiz = xmlDocGetRootElement(ADoc);
+    if (!raiz) erro("Erro: Falha ao localizar o nó Raiz");
+  }
+  if (!ANode || ANode == raiz) {
+    // The whole document is always Canonical XML 1.0.
+    n = xmlC14NDocDumpMemory(ADoc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
+  } else {
+    DocPtr novo(xmlNewDoc(X("1.0")));
+    xmlNode* copia = novo ? xmlDocCopyNode(ANode, novo.get(), 1) : nullptr;
+    if (!copia) erro("Erro ao selecionar os elementos do XML.");
+    xmlDocSetRootElement(novo.get(), copia);
+    // The copy carries every namespace declaration in scope at the element (the nearest one for
+    // each prefix), so that its canonical form is the element's own within the document; a
+    // prefix the copy already declares is left as it is.
+    if (xmlNs** em_escopo = xmlGetNsList(ADoc, ANode)) {
+      for (xmlNs** ns = em_escopo; *ns; ++ns) xmlNewNs(copia, (*ns)->href, (*ns)->prefix);
+      xmlFree(em_escopo);
+    }
+    int modo = FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
+    n = xmlC14NDocDumpMemory(novo.get(), nullptr, modo, nullptr, 0, &saida);
+  }
+  if (n < 0 || !saida) {
+    xmlFree(saida);
+    erro("Erro ao aplicar transformação C14N");
+  }
+  std::string r(C(saida), static_cast<size_t>(n));
+  xmlFree(saida);
+  return r;
+}
+
+std::string TDFeSSLXmlSignLibXml2::CanonizarElemento(xmlDoc* ADoc, const std::string& Elemento) {
+  const std::string local = nome_local(Elemento);
+  if (local.empty()) return CanonizarNo(ADoc, nullptr);
+  xmlNode* raiz = xmlDocGetRootElement(ADoc);
+  if (!raiz) erro("Erro: Falha ao localizar o nó Raiz");
+  xmlNode* no = ProcurarNo(raiz, local);
+  if (!no) erro("Erro: Falha ao localizar o nó de Assinatura");
+  return CanonizarNo(ADoc, no);
+}
+
+xmlNode* TDFeSSLXmlSignLibXml2::LocalizarAssinatura(xmlDoc* ADoc, const std::string& SignatureNode,
+                                                    const std::string& infElement,
+                                                    const std::string& SelectionNamespaces) {
+  xmlNode* raiz = xmlDocGetRootElement(ADoc);
+  if (!raiz) return nullptr;
+  std::string nome = SignatureNode, ns = SelectionNamespaces;
+  AjustarNomeENamespaceAssinatura(nome, ns);
+
+  xmlNode* assinado = ProcurarNo(raiz, nome_local(infElement));
+  if (assinado && assinado->parent && assinado->parent->type == XML_ELEMENT_NODE && assinado->parent->name &&
+      *assinado->parent->name) {
+    xmlNode* no = assinado->parent->last;
+    while (no && no != assinado && !NoCorresponde(no, nome, ns)) no = no->prev;
+    if (NoCorresponde(no, nome, ns)) return no;
+  }
+  if (assinado)
+    for (xmlNode* no = assinado->next; no; no = no->next)
+      if (NoCorresponde(no, nome, ns)) return no;
+  if (NoCorresponde(raiz->last, nome, ns)) return raiz->last;
+  for (xmlNode* no = raiz->next; no; no = no->next)
+    if (NoCorresponde(no, nome, ns)) return no;
+  return nullptr;
+}
+
+xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* ADoc, const std::string& Template,
+                                                  const std::string& docElement) {
+  DocPtr modelo = ler_documento(Template);
+  xmlNode* assinatura = modelo ? xmlDocGetRootElement(modelo.get()) : nullptr;
+  if (!assinatura) erro(MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+  xmlNode* destino = xmlDocGetRootElement(ADoc);
+  const std::string local = nome_local(docElement);
+  if (!local.empty()) {
+    destino = ProcurarNo(destino, local);
+    if (!destino) erro("Nenhum elemento encontrado");
+  }
+  xmlNode* copia = xmlDocCopyNode(assinatura, ADoc, 1);
+  if (!copia) erro("Erro ao selecionar os elementos do XML.");
+  return xmlAddChild(destino, copia);
+}
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                           const std::string& infElement, const std::string& SignatureNode,
+                                           const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                           const std::string& IdAttr, const std::string& IdSignatureValue) {
+  InicializarLibXml2();
+  // Line breaks are taken out before signing, not only after: the document sent is then the
+  // one whose digest was signed.
+  std::string xml = foundation::TrocarQuebrasDeLinha(ConteudoXML, "");
+  const bool declaracao_posta = !foundation::XmlDeclaraUtf8(xml);
+  if (declaracao_posta) xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(xml);
+
+  const std::string id = ler_uri_do_elemento(xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
+
+  xmlResetLastError();
+  DocPtr doc = ler_documento(xml);
+  if (!doc) erro(MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+
+  if (xmlNode* antiga = LocalizarAssinatura(doc.get(), SignatureNode, infElement, SelectionNamespaces)) {
+    xmlUnlinkNode(antiga);
+    xmlFreeNode(antiga);
+  }
+
+  const std::string entrada = CanonizarElemento(doc.get(), id.empty() ? "" : infElement);
+
+  const TSSLDgst dgst = FpDFeSSL->SSLDgst;
+  xmlNode* assinatura = InserirAssinatura(
+      doc.get(), montar_elemento_assinatura(id, IdSignature, dgst, IdSignatureValue, FpDFeSSL->SSLC14NMode),
+      docElement);
+
+  xmlNode* digest_value = ProcurarNo(assinatura, "DigestValue");
+  if (!digest_value) erro("Node DigestValue não encontrado");
+  xmlNodeSetContent(digest_value, X(FpDFeSSL->CalcHash(entrada, dgst, outBase64, false).c_str()));
+
+  xmlNode* signed_info = ProcurarNo(assinatura, "SignedInfo");
+  if (!signed_info) erro("Node SignedInfo não encontrado");
+  const std::string signed_info_c14n = CanonizarNo(doc.get(), signed_info);
+
+  xmlNode* signature_value = ProcurarNo(assinatura, "SignatureValue");
+  if (!signature_value) erro("Node SignatureValue não encontrado");
+  xmlNodeSetContent(signature_value, X(FpDFeSSL->CalcHash(signed_info_c14n, dgst, outBase64, true).c_str()));
+
+  xmlNode* certificado = ProcurarNo(assinatura, "X509Certificate");
+  if (!certificado) erro("Node X509Certificate não encontrado");
+  xmlNodeSetContent(certificado, X(FpDFeSSL->DadosCertificado().DERBase64.c_str()));
+
+  std::string assinado = documento_em_texto(doc.get());
+  doc.reset();
+  if (declaracao_posta) assinado = foundation::TirarPrologoXml(assinado);
+  return foundation::TrocarQuebrasDeLinha(assinado, "");
+}
+
+xmlSchema* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro) {
+  std::error_code ec;
+  const auto tamanho = std::filesystem::file_size(ArqSchema, ec);
+  const auto quando = std::filesystem::last_write_time(ArqSchema, ec).time_since_epoch().count();
+  auto achado = FSchemas.find(ArqSchema);
+  if (achado != FSchemas.end()) {
+    if (achado->second.Modificado == quando && achado->second.Tamanho == tamanho) return achado->second.Schema;
+    xmlSchemaFree(achado->second.Schema);
+    FSchemas.erase(achado);
+  }
+  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(ArqSchema.c_str());
+  if (!parser) {
+    MsgErro = MensagemErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
+    return nullptr;
+  }
+  xmlSchemaSetParserStructuredErrors(parser, silencio, nullptr);
+  xmlSchema* schema = xmlSchemaParse(parser);
+  xmlSchemaFreeParserCtxt(parser);
+  if (!schema) {
+    MsgErro = MensagemErroLibXml2("Erro: Schema inválido");
+    return nullptr;
+  }
+  FSchemas[ArqSchema] = SchemaCompilado{schema, static_cast<int64_t>(quando), tamanho};
+  return schema;
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                    std::string& MsgErro) {
+  MsgErro.clear();
+  InicializarLibXml2();
+  xmlResetLastError();
+  DocPtr doc = ler_documento(ConteudoXML);
+  if (!doc || !xmlDocGetRootElement(doc.get())) {
+    MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    return false;
+  }
+  xmlSchema* schema = SchemaDoArquivo(ArqSchema, MsgErro);
+  if (!schema) return false;
+  xmlSchemaValidCtxtPtr validacao = xmlSchemaNewValidCtxt(schema);
+  if (!validacao) {
+    MsgErro = MensagemErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
+    return false;
+  }
+  xmlSchemaSetValidStructuredErrors(validacao, silencio, nullptr);
+  xmlResetLastError();
+  const int resultado = xmlSchemaValidateDoc(validacao, doc.get());
+  xmlSchemaFreeValidCtxt(validacao);
+  if (resultado == 0) return true;
+  MsgErro = MensagemErroLibXml2("");
+  if (MsgErro.empty()) MsgErro = "Erro indefinido, ao validar o Documento com o Schema";
+  return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const std::string& infElement, const std::string& SignatureNode,
+                                                const std::string& SelectionNamespaces, const std::string&,
+                                                const std::string& IdAttr) {
+  MsgErro.clear();
+  InicializarLibXml2();
+  // The signer's public certificate replaces the company's for the check; it goes at the end,
+  // whatever happens, so the next operation loads the company's certificate again.
+  struct Descarregar {
+    TDFeSSL* ssl;
+    ~Descarregar() { ssl->DescarregarCertificado(); }
+  } descarregar{FpDFeSSL};
+
+  xmlResetLastError();
+  DocPtr doc = ler_documento(ConteudoXML);
+  if (!doc) {
+    MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    return false;
+  }
+  xmlNode* raiz = xmlDocGetRootElement(doc.get());
+  if (!raiz) {
+    MsgErro = "Erro: Falha ao localizar o nó Raiz";
+    return false;
+  }
+  xmlNode* assinatura = LocalizarAssinatura(doc.get(), SignatureNode, infElement, SelectionNamespaces);
+  if (!assinatura) {
+    MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
+    return false;
+  }
+
+  const std::string uri = atributo(ProcurarNo(assinatura, "Reference"), "URI");
+  const std::string digest_esperado = DecodeBase64(conteudo(ProcurarNo(assinatura, "DigestValue")));
+  TSSLDgst algoritmo;
+  try {
+    algoritmo = DigestDoXml(no_em_texto(doc.get(), assinatura));
+  } catch (const EOrvoDFeException& e) {
+    MsgErro = e.what();
+    return false;
+  }
+
+  std::string entrada;
+  if (!uri.empty()) {
+    // The reference must name the element whose digest is checked, or the signature covers
+    // another element than the one the caller trusts.
+    xmlNode* assinado = ProcurarNo(raiz, nome_local(infElement));
+    if (!assinado) {
+      MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
+      return false;
+    }
+    if (uri != "#" + atributo(assinado, IdAttr.empty() ? "Id" : IdAttr)) {
+      MsgErro = "URI da referência \"" + uri + "\" não corresponde ao elemento \"" + infElement + "\"";
+      return false;
+    }
+    entrada = CanonizarNo(doc.get(), assinado);
+  } else {
+    // The whole document without the signature, which then goes back where it was.
+    xmlNode* pai = assinatura->parent;
+    xmlNode* seguinte = assinatura->next;
+    xmlUnlinkNode(assinatura);
+    entrada = CanonizarNo(doc.get(), nullptr);
+    if (seguinte)
+      xmlAddPrevSibling(seguinte, assinatura);
+    else
+      xmlAddChild(pai, assinatura);
+  }
+
+  if (digest_esperado.empty() || !FpDFeSSL->ValidarHash(entrada, algoritmo, digest_esperado, false)) {
+    MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+    return false;
+  }
+
+  if (!FpDFeSSL->CarregarCertificadoPublico(conteudo(ProcurarNo(assinatura, "X509Certificate")))) return false;
+  xmlNode* signed_info = ProcurarNo(assinatura, "SignedInfo");
+  const std::string valor = DecodeBase64(conteudo(ProcurarNo(assinatura, "SignatureValue")));
+  if (!signed_info || valor.empty()) return false;
+  return FpDFeSSL->ValidarHash(CanonizarNo(doc.get(), signed_info), algoritmo, valor, true);
+}
+
+}  // namespace orvo::dfe

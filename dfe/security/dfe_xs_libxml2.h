@@ -1,0 +1,75 @@
+// dfe/security/dfe_xs_libxml2.h — the XML-signature back end over libxml2: the enveloped
+// signature of the fiscal documents (the signed element canonicalised, the Signature element
+// appended to the receiving element, digest and RSA signature asked of the facade), its check,
+// and validation against an XSD schema whose compiled form is kept per file.
+//
+// XML crosses into libxml2 as its UTF-8 bytes and comes back the same way. Documents are parsed
+// safely: no DTD or external entity is loaded and nothing is fetched from the network.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "dfe/security/dfe_ssl_base.h"
+
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlSchema;
+
+namespace orvo::dfe {
+
+class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
+ public:
+  explicit TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL);
+  ~TDFeSSLXmlSignLibXml2() override;
+
+  // Signs `infElement` (found by local name; a prefix and colon are skipped) and appends the
+  // Signature to `docElement`; an old signature is replaced. The result has no line breaks.
+  std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                      const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
+                      const std::string& IdSignature = "", const std::string& IdAttr = "",
+                      const std::string& IdSignatureValue = "") override;
+  // Never raises for an invalid document: false with the reason in MsgErro.
+  bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
+  // False with the reason in MsgErro (empty when only the signature value does not verify).
+  bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
+                           const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
+                           const std::string& IdSignature = "", const std::string& IdAttr = "") override;
+
+  // Sets the signature element's name and namespace to "Signature" and XML Signature's.
+  virtual void AjustarNomeENamespaceAssinatura(std::string& Nome, std::string& Namespace);
+
+  void InicializarLibXml2();
+  // Canonical bytes of the named element (local name after the first ":"), or of the whole
+  // document (Canonical XML 1.0) for an empty name.
+  std::string CanonizarElemento(_xmlDoc* ADoc, const std::string& Elemento);
+  // Canonical bytes of the node (in the facade's mode, on a copy that carries the namespaces
+  // in scope), or of the whole document (Canonical XML 1.0) for none or the root.
+  std::string CanonizarNo(_xmlDoc* ADoc, _xmlNode* ANode);
+  // The lead text, " --> ", libxml2's last error code and " - " with its message; the lead
+  // alone when libxml2 holds no error.
+  std::string MensagemErroLibXml2(const std::string& Lead);
+  _xmlNode* LocalizarAssinatura(_xmlDoc* ADoc, const std::string& SignatureNode, const std::string& infElement,
+                                const std::string& SelectionNamespaces);
+  static bool NoCorresponde(const _xmlNode* ANode, const std::string& Nome, const std::string& Namespace);
+  // The start node when it matches, else the first match depth-first in document order; the
+  // start node itself for a blank name.
+  static _xmlNode* ProcurarNo(_xmlNode* ANode, const std::string& Nome, const std::string& Namespace = "");
+  _xmlNode* InserirAssinatura(_xmlDoc* ADoc, const std::string& Template, const std::string& docElement);
+
+ protected:
+  std::string NomeDaClasse() const override { return "TDFeSSLXmlSignLibXml2"; }
+
+ private:
+  struct SchemaCompilado {
+    _xmlSchema* Schema = nullptr;
+    int64_t Modificado = 0;
+    uintmax_t Tamanho = 0;
+  };
+  _xmlSchema* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
+
+  bool FLibXml2Inicializada = false;
+  std::map<std::string, SchemaCompilado> FSchemas;
+};
+
+}  // namespace orvo::dfe

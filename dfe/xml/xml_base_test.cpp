@@ -1,0 +1,114 @@
+#include "dfe/xml/xml_base.h"
+
+#include <gtest/gtest.h>
+
+#include "dfe/xml/xml_document.h"
+
+using namespace orvo::dfe;
+
+TEST(TSignature, GerarXMLWritesTheSignatureOnOneLine) {
+  TSignature s;
+  s.URI = "#NFe35";
+  s.DigestValue = "ZGln";
+  s.SignatureValue = "c2ln";
+  s.X509Certificate = "Y2VydA==";
+  EXPECT_EQ(s.GerarXML(),
+            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+            "<Reference URI=\"#NFe35\"><Transforms>"
+            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+            "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
+            "<DigestValue>ZGln</DigestValue></Reference></SignedInfo>"
+            "<SignatureValue>c2ln</SignatureValue>"
+            "<KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate></X509Data></KeyInfo></Signature>");
+  s.IdSignature = " Id=\"a\"";
+  s.IdSignatureValue = " Id=\"v\"";
+  const std::string x = s.GerarXML();
+  EXPECT_EQ(x.rfind("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"a\">", 0), 0u);
+  EXPECT_NE(x.find("<SignatureValue Id=\"v\">c2ln</SignatureValue>"), std::string::npos);
+
+  TSignature copia;
+  copia.Assign(s);
+  EXPECT_EQ(copia.GerarXML(), x);
+  copia.Clear();
+  EXPECT_EQ(copia.URI, "");
+  EXPECT_EQ(copia.IdSignature, "");
+}
+
+TEST(LerAssinaturaXml, ReadsAPrefixedSignatureAndToleratesMissingParts) {
+  TSignature s;
+  s.URI = "#ID1";
+  s.DigestValue = "d";
+  s.SignatureValue = "v";
+  s.X509Certificate = "c";
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<r>" + s.GerarXML() + "</r>");
+  TSignature lida;
+  LerAssinaturaXml(doc.Root()->Childrens().FindAnyNs("Signature"), lida);
+  EXPECT_EQ(lida.URI, "#ID1");
+  EXPECT_EQ(lida.DigestValue, "d");
+  EXPECT_EQ(lida.SignatureValue, "v");
+  EXPECT_EQ(lida.X509Certificate, "c");
+
+  doc.LoadFromXml("<ds:Signature xmlns:ds=\"urn:x\"><ds:SignatureValue> w </ds:SignatureValue></ds:Signature>");
+  LerAssinaturaXml(doc.Root(), lida);
+  EXPECT_EQ(lida.URI, "");
+  EXPECT_EQ(lida.DigestValue, "");
+  EXPECT_EQ(lida.SignatureValue, "w");
+  EXPECT_EQ(lida.X509Certificate, "");
+  LerAssinaturaXml(nullptr, lida);
+  EXPECT_EQ(lida.SignatureValue, "w");
+}
+
+TEST(CNPJouCPFDoNo, PrefersANonBlankCNPJ) {
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<emit><CNPJ>  </CNPJ><CPF> 12345678909 </CPF></emit>");
+  EXPECT_EQ(CNPJouCPFDoNo(doc.Root()), "12345678909");
+  doc.LoadFromXml("<emit><CNPJ>11222333000181</CNPJ><CPF>1</CPF></emit>");
+  EXPECT_EQ(CNPJouCPFDoNo(doc.Root()), "11222333000181");
+  EXPECT_EQ(CNPJouCPFDoNo(nullptr), "");
+  doc.LoadFromXml("<r a=\" x \"/>");
+  EXPECT_EQ(ConteudoDoAtributo(doc.Root()->Attributes().GetItem("a")), "x");
+  EXPECT_EQ(ConteudoDoAtributo(nullptr), "");
+}
+
+TEST(XmlTextHelpers, CleanFieldTexts) {
+  EXPECT_EQ(TratarTextoXml(true, "   Ação   de  teste\r\nfim ", true, true, ";"), "Acao de teste;fim");
+  EXPECT_EQ(TratarTextoXml(false, " a  b\nc ", false, false, ";"), "a  b\nc");
+
+  EXPECT_EQ(CompactarEspacosDeTags("<a>   <b>  x  </b>\r\n   </a> y"), "<a><b>x</b></a>y");
+  EXPECT_EQ(CompactarEspacosDeTags("<a>um  dois</a>"), "<a>um  dois</a>");
+
+  EXPECT_EQ(EscaparMenorMaior("<a>&amp;</a>"), "&lt;a&gt;&amp;&lt;/a&gt;");
+  EXPECT_EQ(DesescaparMenorMaior("&lt;a b=&quot;1&quot;&gt;&amp;"), "<a b=\"1\">&amp;");
+  EXPECT_EQ(EnvolverEmCDATA("x"), "<![CDATA[x]]>");
+  EXPECT_EQ(RemoverMarcasCDATA("<a><![CDATA[x]]></a>"), "<a>x</a>");
+
+  EXPECT_EQ(LimparPrefixosPadrao("<ns2:retorno a=\"ns2:x\"><ns2:cStat>1</ns2:cStat><nfse:y/></ns2:retorno>"),
+            "<retorno a=\"ns2:x\"><cStat>1</cStat><y/></retorno>");
+  EXPECT_EQ(RemoverPrefixos("", {"a:"}), "");
+  EXPECT_EQ(LimparQuebrasEMarcas("a\nb<br>c<br >d</br>e&#xD;&#13;f\tg\r&amp;lt;h"), "ab;c;d;efgh");
+  EXPECT_EQ(NormalizarTextoBooleano("TRUE"), "True");
+  EXPECT_EQ(NormalizarTextoBooleano("1"), "False");
+}
+
+TEST(XmlTextHelpers, IntegerOfTheDigitsKeepsTheSign) {
+  struct {
+    const char* texto;
+    bool bits64;
+    int64_t esperado;
+    bool ok;
+  } casos[] = {
+      {"-5", false, -5, true},          {" -12a3", false, -123, true},  {"12a3", false, 123, true},
+      {"", false, 0, false},            {"abc", false, 0, false},        {"2147483648", false, 0, false},
+      {"-2147483648", false, -2147483648LL, true}, {"2147483648", true, 2147483648LL, true},
+      {"99999999999999999999", true, 0, false},
+  };
+  for (const auto& c : casos) {
+    bool ok = !c.ok;
+    EXPECT_EQ(inteiro_dos_digitos(c.texto, c.bits64, ok), c.esperado) << c.texto;
+    EXPECT_EQ(ok, c.ok) << c.texto;
+  }
+}

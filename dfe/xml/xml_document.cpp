@@ -1,0 +1,587 @@
+#include "dfe/xml/xml_document.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+#include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+namespace orvo::dfe {
+
+namespace {
+
+const char* kItemForaDaLista = "Item não se encontra na lista.";
+
+void IniciarBiblioteca() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+std::string_view View(const xmlChar* s) {
+  return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+// Text the library handed out (and that must be freed with xmlFree), read as UTF-8.
+std::string TomarTextoDaBiblioteca(xmlChar* s) {
+  if (!s) return {};
+  std::string out = foundation::Utf8ParaTexto(View(s));
+  xmlFree(s);
+  return out;
+}
+
+std::string SemQuebraFinal(std::string message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return message;
+}
+
+std::string UltimoErroDaBiblioteca() {
+  const xmlError* e = xmlGetLastError();
+  return SemQuebraFinal(e && e->message ? e->message : "");
+}
+
+std::string_view Aparado(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Parser options for every document of this model. Errors are kept in the parser context
+// instead of being printed; nothing is fetched from the network.
+constexpr int kOpcoesDeLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Parses a document from memory under the safe options. The library's process-wide defaults
+// (entity substitution, external DTD loading, blank handling), which other parts of the
+// program may switch on for their own documents, are overridden in this context: no entity
+// is substituted and no external subset or entity is loaded. The library refuses documents
+// whose entity references loop or expand beyond its limits ("billion laughs").
+xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
+  IniciarBiblioteca();
+  xmlResetLastError();
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    erro = "Documento XML grande demais";
+    return nullptr;
+  }
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  if (!ctxt) {
+    erro = UltimoErroDaBiblioteca();
+    return nullptr;
+  }
+  xmlCtxtUseOptions(ctxt, kOpcoesDeLeitura);
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_NOBLANKS);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  ctxt->keepBlanks = 1;
+  ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
+  xmlParseDocument(ctxt);
+  xmlDocPtr doc = nullptr;
+  if (ctxt->wellFormed && ctxt->myDoc) {
+    doc = ctxt->myDoc;
+  } else {
+    erro = SemQuebraFinal(ctxt->lastError.message ? ctxt->lastError.message : "");
+    if (erro.empty()) erro = UltimoErroDaBiblioteca();
+    if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+  }
+  ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+std::string SerializarNo(xmlDocPtr doc, xmlNodePtr node) {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlNodeDump(buf, doc, node, 0, 0);
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return foundation::Utf8ParaTexto(out);
+}
+
+// Points every element and attribute of the subtree that uses the declaration elsewhere, so
+// that freeing the declaration leaves no reference to it behind.
+void SoltarReferenciasAoNamespace(xmlNodePtr node, xmlNsPtr ns) {
+  if (node->type != XML_ELEMENT_NODE) return;
+  if (node->ns == ns) node->ns = nullptr;
+  for (xmlAttrPtr a = node->properties; a; a = a->next) {
+    if (a->ns == ns) a->ns = nullptr;
+  }
+  for (xmlNodePtr c = node->children; c; c = c->next) SoltarReferenciasAoNamespace(c, ns);
+}
+
+bool TryInteiro(std::string_view s, int32_t& value) {
+  s = Aparado(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool TryNumero(std::string_view texto, double& value) {
+  std::string s(Aparado(texto));
+  const char sep = rtl::FormatSettings().DecimalSeparator;
+  for (char& c : s) {
+    if (c == sep) {
+      c = '.';
+    } else if (c == '.' && sep != '.') {
+      return false;
+    }
+  }
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (first != last && *first == '+') ++first;
+  if (first == last) return false;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+// ---- Lists -------------------------------------------------------------------------------
+
+template <typename T>
+void TOrvoXmlList<T>::Remove(T* item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [item](const auto& p) { return p.get() == item; });
+  if (!item || it == FItems.end()) throw EOrvoXmlException(kItemForaDaLista);
+  FItems.erase(it);
+}
+
+template class TOrvoXmlList<TOrvoXmlNode>;
+template class TOrvoXmlList<TOrvoXmlAttribute>;
+template class TOrvoXmlList<TOrvoXmlNamespace>;
+
+TOrvoXmlNode* TOrvoXMLNodeList::Find(std::string_view name) const {
+  for (const auto& n : FItems) {
+    if (View(n->Handle()->name) == name) return n.get();
+  }
+  return nullptr;
+}
+
+TOrvoXmlNodeArray TOrvoXMLNodeList::FindAll(std::string_view name) const {
+  TOrvoXmlNodeArray out;
+  for (const auto& n : FItems) {
+    if (View(n->Handle()->name) == name) out.push_back(n.get());
+  }
+  return out;
+}
+
+TOrvoXmlNode* TOrvoXMLNodeList::FindAnyNs(std::string_view name) const {
+  for (const auto& n : FItems) {
+    if (n->LocalNameView() == name) return n.get();
+  }
+  return nullptr;
+}
+
+TOrvoXmlNodeArray TOrvoXMLNodeList::FindAllAnyNs(std::string_view name) const {
+  TOrvoXmlNodeArray out;
+  for (const auto& n : FItems) {
+    if (n->LocalNameView() == name) out.push_back(n.get());
+  }
+  return out;
+}
+
+TOrvoXmlAttribute* TOrvoXMLAttributeList::GetItem(std::string_view name) const {
+  for (const auto& a : FItems) {
+    if (View(a->Handle()->name) == name) return a.get();
+  }
+  return nullptr;
+}
+
+TOrvoXmlNamespace* TOrvoXMLNamespaceList::Add(std::string_view ANamespace, std::string_view APrefix) {
+  xmlNodePtr node = FParent->Handle();
+  const std::string href(ANamespace);
+  const std::string prefix(Aparado(APrefix));
+  xmlNsPtr ns = xmlNewNs(node, X(href), prefix.empty() ? nullptr : X(prefix));
+  if (!ns) throw EOrvoXmlException("Erro ao adicionar namespace");
+  xmlSetNs(node, ns);
+  FItems.push_back(std::make_unique<TOrvoXmlNamespace>(FParent, ns));
+  return FItems.back().get();
+}
+
+// ---- Namespace declarations ----------------------------------------------------------
+
+TOrvoXmlNamespace::~TOrvoXmlNamespace() {
+  if (!FLiberar || !xmlNsInternal) return;
+  xmlNodePtr node = FParentNode->Handle();
+  if (node->nsDef == xmlNsInternal) {
+    node->nsDef = xmlNsInternal->next;
+  } else {
+    for (xmlNsPtr p = node->nsDef; p; p = p->next) {
+      if (p->next == xmlNsInternal) {
+        p->next = xmlNsInternal->next;
+        break;
+      }
+    }
+  }
+  xmlNsInternal->next = nullptr;
+  SoltarReferenciasAoNamespace(node, xmlNsInternal);
+  xmlFreeNs(xmlNsInternal);
+}
+
+std::string TOrvoXmlNamespace::Prefixo() const { return std::string(View(xmlNsInternal->prefix)); }
+
+// The declaration is changed where it stands, so the node keeps its place among the
+// node's declarations and every element that uses it follows the change.
+void TOrvoXmlNamespace::SetPrefixo(std::string_view value) {
+  const std::string prefix(Aparado(value));
+  if (xmlNsInternal->prefix) xmlFree(const_cast<xmlChar*>(xmlNsInternal->prefix));
+  xmlNsInternal->prefix = prefix.empty() ? nullptr : xmlStrdup(X(prefix));
+}
+
+std::string TOrvoXmlNamespace::Content() const { return foundation::Utf8ParaTexto(View(xmlNsInternal->href)); }
+
+void TOrvoXmlNamespace::SetContent(std::string_view value) {
+  const std::string href(value);
+  if (xmlNsInternal->href) xmlFree(const_cast<xmlChar*>(xmlNsInternal->href));
+  xmlNsInternal->href = xmlStrdup(X(href));
+}
+
+// ---- Attributes ----------------------------------------------------------------------
+
+TOrvoXmlAttribute::~TOrvoXmlAttribute() {
+  if (FLiberar && xmlAttInternal) xmlRemoveProp(xmlAttInternal);
+}
+
+std::string TOrvoXmlAttribute::Name() const { return std::string(View(xmlAttInternal->name)); }
+
+void TOrvoXmlAttribute::SetName(std::string_view value) {
+  if (value.empty()) throw EOrvoXmlException("O nome do atributo não pode ser vazio.");
+  const std::string name(value);
+  if (name == Name()) return;
+  // An attribute that already has the new name gives way, so one attribute never has two
+  // wrappers.
+  TOrvoXMLAttributeList& list = FParentNode->Attributes();
+  if (TOrvoXmlAttribute* other = list.GetItem(name)) list.Remove(other);
+  const std::string conteudo = Content();
+  xmlRemoveProp(xmlAttInternal);
+  xmlAttInternal = xmlSetProp(FParentNode->Handle(), X(name), X(conteudo));
+  if (!xmlAttInternal) throw EOrvoXmlException("Erro ao adicionar atributo");
+}
+
+std::string TOrvoXmlAttribute::Content() const {
+  return TomarTextoDaBiblioteca(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(xmlAttInternal)));
+}
+
+void TOrvoXmlAttribute::SetContent(std::string_view value) {
+  const std::string v(value);
+  xmlSetNsProp(FParentNode->Handle(), xmlAttInternal->ns, xmlAttInternal->name, X(v));
+}
+
+// ---- Nodes ---------------------------------------------------------------------------
+
+TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
+  if (!xmlDoc) throw EOrvoXmlException("XmlDocument não pode ser nulo.");
+  if (!xmlNode) throw EOrvoXmlException("XmlNode não pode ser nulo.");
+  WrapSubtree();
+}
+
+void TOrvoXmlNode::WrapSubtree() {
+  if (FXmlNode->type != XML_ELEMENT_NODE) return;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
+    FNodeList.FItems.push_back(std::make_unique<TOrvoXmlNode>(FXmlDoc, c));
+  }
+  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) {
+    FAttributeList.FItems.push_back(std::make_unique<TOrvoXmlAttribute>(this, a));
+  }
+  for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next) {
+    FNamespaceList.FItems.push_back(std::make_unique<TOrvoXmlNamespace>(this, ns));
+  }
+}
+
+TOrvoXmlNode::~TOrvoXmlNode() {
+  // The wrappers below go with the library subtree freed here (or by an owner above).
+  for (auto& c : FNodeList.FItems) c->FLiberar = false;
+  for (auto& a : FAttributeList.FItems) a->FLiberar = false;
+  for (auto& n : FNamespaceList.FItems) n->FLiberar = false;
+  if (FLiberar && FXmlNode) {
+    xmlUnlinkNode(FXmlNode);
+    xmlFreeNode(FXmlNode);
+  }
+}
+
+void TOrvoXmlNode::AdoptDocument(TOrvoXmlDocument* doc) {
+  FXmlDoc = doc;
+  for (auto& c : FNodeList.FItems) c->AdoptDocument(doc);
+}
+
+std::string TOrvoXmlNode::Name() const { return std::string(View(FXmlNode->name)); }
+
+void TOrvoXmlNode::SetName(std::string_view value) {
+  if (value.empty()) throw EOrvoXmlException("O nome do nó não pode ser vazio.");
+  const std::string name(value);
+  xmlNodeSetName(FXmlNode, X(name));
+}
+
+std::string_view TOrvoXmlNode::LocalNameView() const {
+  std::string_view name = View(FXmlNode->name);
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string TOrvoXmlNode::LocalName() const { return std::string(LocalNameView()); }
+
+std::string TOrvoXmlNode::Content() const { return TomarTextoDaBiblioteca(xmlNodeGetContent(FXmlNode)); }
+
+void TOrvoXmlNode::SetContent(std::string_view value) {
+  xmlDocPtr doc = FXmlDoc->Handle();
+  if (value.find("<![CDATA[") != std::string_view::npos) {
+    const std::string inner = foundation::TrechoEntreMarcas(value, "<![CDATA[", "]]>");
+    xmlNodePtr cdata = xmlNewCDataBlock(doc, X(inner), static_cast<int>(inner.size()));
+    AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, cdata));
+    return;
+  }
+  if (FXmlNode->type != XML_ELEMENT_NODE) {
+    xmlNodeAddContentLen(FXmlNode, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
+    return;
+  }
+  if (value.empty()) return;
+  xmlNodePtr text =
+      xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
+  AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, text));
+}
+
+std::string TOrvoXmlNode::OuterXml() const { return SerializarNo(FXmlDoc->Handle(), FXmlNode); }
+
+std::string TOrvoXmlNode::InnerXml() const {
+  std::string out;
+  for (xmlNodePtr c = FXmlNode->type == XML_ELEMENT_NODE ? FXmlNode->children : nullptr; c; c = c->next) {
+    out += SerializarNo(FXmlDoc->Handle(), c);
+  }
+  return out;
+}
+
+TOrvoXmlNodeType TOrvoXmlNode::NodeType() const {
+  const int t = static_cast<int>(FXmlNode->type);
+  return (t >= 1 && t <= 21) ? static_cast<TOrvoXmlNodeType>(t) : TOrvoXmlNodeType::ntUnknown;
+}
+
+TOrvoXmlNode* TOrvoXmlNode::AddChild(std::string_view AName, std::string_view ANamespace, std::string_view APrefix) {
+  return AppendChild(FXmlDoc->CreateElement(AName, ANamespace, APrefix));
+}
+
+TOrvoXmlNode* TOrvoXmlNode::AppendChild(std::unique_ptr<TOrvoXmlNode> ANode) {
+  if (!ANode) return nullptr;
+  return AppendWrapped(std::move(ANode));
+}
+
+TOrvoXmlNode* TOrvoXmlNode::AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode) {
+  xmlNodePtr node = ANode->FXmlNode;
+  xmlNodePtr added = xmlAddChild(FXmlNode, node);
+  if (!added) throw EOrvoXmlException("XmlNode não pode ser nulo.");
+  if (added != node) {
+    // The library merged a text node into the text before it (and freed it).
+    ANode->FLiberar = false;
+    ANode.reset();
+    if (added == FXmlNode) return this;
+    for (auto& c : FNodeList.FItems) {
+      if (c->FXmlNode == added) return c.get();
+    }
+    return nullptr;
+  }
+  ANode->AdoptDocument(FXmlDoc);
+  FNodeList.FItems.push_back(std::move(ANode));
+  return FNodeList.FItems.back().get();
+}
+
+void TOrvoXmlNode::ImportXml(std::string_view AXmlString) {
+  if (AXmlString.empty()) return;
+  std::string fragmento;
+  fragmento.reserve(AXmlString.size() + 7);
+  fragmento.append("<a>").append(AXmlString).append("</a>");
+  std::string erro;
+  xmlDocPtr temp = LerDocumentoSeguro(fragmento, erro);
+  if (!temp) throw EOrvoXmlException(erro);
+  xmlNodePtr root = xmlDocGetRootElement(temp);
+  for (xmlNodePtr c = root ? root->children : nullptr; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    xmlNodePtr copy = xmlDocCopyNode(c, FXmlDoc->Handle(), 1);
+    if (copy) AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, copy));
+  }
+  xmlFreeDoc(temp);
+}
+
+TOrvoXmlAttribute* TOrvoXmlNode::SetAttribute(std::string_view AName, std::string_view AContent) {
+  const std::string name(AName);
+  const std::string content(AContent);
+  xmlAttrPtr attr = xmlSetProp(FXmlNode, X(name), X(content));
+  if (!attr) throw EOrvoXmlException("Erro ao adicionar atributo");
+  for (auto& a : FAttributeList.FItems) {
+    if (a->xmlAttInternal == attr) return a.get();
+  }
+  FAttributeList.FItems.push_back(std::make_unique<TOrvoXmlAttribute>(this, attr));
+  return FAttributeList.FItems.back().get();
+}
+
+TOrvoXmlNamespace* TOrvoXmlNode::SetNamespace(std::string_view AHref, std::string_view APrefix) {
+  const std::string href(Aparado(AHref));
+  if (href.empty()) throw EOrvoXmlException("Erro Namespace não pode ser vazio ou nulo");
+  const std::string uri(AHref);
+  const std::string prefix(Aparado(APrefix));
+  xmlNsPtr ns = xmlNewNs(FXmlNode, X(uri), prefix.empty() ? nullptr : X(prefix));
+  if (!ns) throw EOrvoXmlException("Erro ao adicionar namespace");
+  FNamespaceList.FItems.push_back(std::make_unique<TOrvoXmlNamespace>(this, ns));
+  return FNamespaceList.FItems.back().get();
+}
+
+void TOrvoXmlNode::SetText(std::string_view AContent) {
+  for (auto& c : FNodeList.FItems) {
+    if (c->FXmlNode->type == XML_TEXT_NODE) {
+      FNodeList.Remove(c.get());
+      break;
+    }
+  }
+  const std::string content(AContent);
+  AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, xmlNewDocText(FXmlDoc->Handle(), X(content))));
+}
+
+bool TOrvoXmlNode::GetNextChild(TOrvoXmlNode*& ANode) {
+  const bool ok = FChildEnumerator.MoveNext();
+  ANode = ok ? FChildEnumerator.Current() : nullptr;
+  return ok;
+}
+
+bool TOrvoXmlNode::GetNextAttribute(TOrvoXmlAttribute*& AAttribute) {
+  const bool ok = FAttributeEnumerator.MoveNext();
+  AAttribute = ok ? FAttributeEnumerator.Current() : nullptr;
+  return ok;
+}
+
+bool TOrvoXmlNode::GetNextNamespace(TOrvoXmlNamespace*& ANamespace) {
+  const bool ok = FNamespaceEnumerator.MoveNext();
+  ANamespace = ok ? FNamespaceEnumerator.Current() : nullptr;
+  return ok;
+}
+
+int32_t TOrvoXmlNode::AsInteger() const {
+  const std::string s = Content();
+  int32_t value = 0;
+  if (!TryInteiro(s, value)) throw rtl::EConvertError("'" + s + "' is not a valid integer value");
+  return value;
+}
+
+double TOrvoXmlNode::AsDouble() const {
+  const std::string s = Content();
+  double value = 0;
+  if (!TryNumero(s, value)) throw rtl::EConvertError("'" + s + "' is not a valid floating point value");
+  return value;
+}
+
+// ---- Document ------------------------------------------------------------------------
+
+TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANamespace, std::string_view APrefix) {
+  IniciarBiblioteca();
+  xmlDocInternal = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  if (!AName.empty()) SetRoot(CreateElement(AName, ANamespace, APrefix));
+}
+
+TOrvoXmlDocument::~TOrvoXmlDocument() {
+  if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the library document
+  xmlRootElement.reset();
+  if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
+}
+
+void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {
+  xmlRootElement.reset();
+  if (!ARoot) return;
+  xmlDocSetRootElement(xmlDocInternal, ARoot->Handle());
+  ARoot->AdoptDocument(this);
+  xmlRootElement = std::move(ARoot);
+}
+
+std::string TOrvoXmlDocument::Name() const { return xmlDocInternal && xmlDocInternal->name ? xmlDocInternal->name : ""; }
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view AName, std::string_view ANamespace,
+                                                              std::string_view APrefix) {
+  const std::string name(AName);
+  xmlNodePtr node = xmlDocInternal ? xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr) : nullptr;
+  auto wrapper = std::make_unique<TOrvoXmlNode>(this, node);
+  if (!ANamespace.empty()) wrapper->SetNamespace(ANamespace, APrefix);
+  return wrapper;
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view AContent) {
+  xmlNodePtr node = xmlNewCDataBlock(xmlDocInternal, reinterpret_cast<const xmlChar*>(AContent.data()),
+                                     static_cast<int>(AContent.size()));
+  return std::make_unique<TOrvoXmlNode>(this, node);
+}
+
+void TOrvoXmlDocument::Clear() { xmlRootElement.reset(); }
+
+std::string TOrvoXmlDocument::Xml() const {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", static_cast<int>(SaveOptions));
+  if (!ctx) {
+    xmlBufferFree(buf);
+    throw EOrvoXmlException(UltimoErroDaBiblioteca());
+  }
+  const long resultado = xmlSaveDoc(ctx, xmlDocInternal);
+  xmlSaveClose(ctx);
+  if (resultado == -1) {
+    xmlBufferFree(buf);
+    throw EOrvoXmlException(UltimoErroDaBiblioteca());
+  }
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return out;
+}
+
+void TOrvoXmlDocument::SaveToFile(const std::string& AFilename) const {
+  xmlSaveCtxtPtr ctx = xmlSaveToFilename(AFilename.c_str(), "UTF-8", static_cast<int>(SaveOptions));
+  if (!ctx) throw EOrvoXmlException(UltimoErroDaBiblioteca());
+  const long resultado = xmlSaveDoc(ctx, xmlDocInternal);
+  const int fechamento = xmlSaveClose(ctx);
+  if (resultado == -1 || fechamento < 0) throw EOrvoXmlException(UltimoErroDaBiblioteca());
+}
+
+void TOrvoXmlDocument::SaveToStream(std::ostream& AStream) const {
+  const std::string xml = Xml();
+  AStream.write(xml.data(), static_cast<std::streamsize>(xml.size()));
+}
+
+void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
+  xmlNodePtr root = xmlDocGetRootElement(parsed);
+  if (!root) {
+    xmlFreeDoc(parsed);
+    throw EOrvoXmlException(UltimoErroDaBiblioteca());
+  }
+  if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the old library document
+  xmlRootElement.reset();
+  if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
+  xmlDocInternal = parsed;
+  xmlRootElement = std::make_unique<TOrvoXmlNode>(this, root);
+}
+
+void TOrvoXmlDocument::LoadFromXml(std::string_view AXmlDocument) {
+  std::string erro;
+  xmlDocPtr parsed = LerDocumentoSeguro(AXmlDocument, erro);
+  if (!parsed) throw EOrvoXmlException(erro);
+  ReplaceDocument(parsed);
+}
+
+// The file is read here and parsed from memory, so a name that looks like an address is
+// never fetched.
+void TOrvoXmlDocument::LoadFromFile(const std::string& AFilename) {
+  std::ifstream in(AFilename, std::ios::binary);
+  if (!in) throw EOrvoXmlException("failed to load external entity \"" + AFilename + "\"");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  LoadFromXml(bytes);
+}
+
+void TOrvoXmlDocument::LoadFromStream(std::istream& AStream) {
+  std::string bytes((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
+  LoadFromXml(bytes);
+}
+
+}  // namespace orvo::dfe

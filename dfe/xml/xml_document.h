@@ -1,0 +1,336 @@
+// dfe/xml/xml_document.h — the XML document model the newer writers, readers and service
+// messages use: a document owning a libxml2 tree and a tree of wrapper objects (nodes,
+// attributes, namespace declarations) that mirror the library's objects one to one.
+//
+// Writers create elements by name, declare namespaces, set attributes, append text and read
+// the serialised document from Xml(); readers parse a document with LoadFromXml and walk the
+// wrapped tree with look-ups by exact name or by local name whatever the prefix.
+//
+// Text is UTF-8 on both sides: names, values and contents go to the library as their UTF-8
+// bytes and come back as UTF-8 (bytes that are not UTF-8 are read as Windows-1252), and the
+// serialised document is the library's UTF-8 bytes.
+//
+// Outside input is parsed safely: no DTD or external entity is ever loaded, nothing is
+// fetched from the network, entities are not substituted whatever the library's process-wide
+// defaults say, and a document whose entities expand without bound is refused.
+//
+// Ownership: the document owns its root wrapper; each node wrapper owns its child, attribute
+// and namespace wrappers and, through them, the library objects. A node made by
+// CreateElement or CreateCDATA is detached and belongs to the caller (a unique_ptr) until it
+// is appended to a parent or set as root; the document that made it must outlive it.
+// A document and its wrappers are used by one thread at a time.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/date_time.h"
+
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlAttr;
+struct _xmlNs;
+
+namespace orvo::dfe {
+
+// Every error of the document model.
+class EOrvoXmlException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The library's node kinds, by their numbers; any other number is ntUnknown.
+enum class TOrvoXmlNodeType : std::uint8_t {
+  ntUnknown = 0, ntElement = 1, ntAttribute = 2, ntText = 3, ntCData = 4, ntEntityRef = 5,
+  ntEntity = 6, ntProcessingInstr = 7, ntComment = 8, ntDocument = 9, ntDocType = 10,
+  ntDocFragment = 11, ntNotation = 12, ntHtmlDocument = 13, ntDtd = 14,
+  ntElementDeclaration = 15, ntAttributeDeclaration = 16, ntEntityDeclaration = 17,
+  ntNamespaceDeclaration = 18, ntXIncludeStart = 19, ntXIncludeEnd = 20, ntDocbDocument = 21
+};
+
+// Serialisation flags, valued as the library's save options; a set of them is their union.
+enum TOrvoXmlSaveOption : unsigned {
+  xsoFormat = 1,          // indented output
+  xsoNoDeclaration = 2,   // no XML declaration line
+  xsoNoEmptyTags = 4,     // an empty element is written with a start and an end tag
+  xsoNoXhtml = 8,
+  xsoXhtml = 16,
+  xsoAsXml = 32,
+  xsoAsHtml = 64,
+  xsoWsNonSignificant = 128,
+};
+using TSaveOptions = unsigned;
+
+class TOrvoXmlDocument;
+class TOrvoXmlNode;
+class TOrvoXmlAttribute;
+class TOrvoXmlNamespace;
+
+using TOrvoXmlNodeArray = std::vector<TOrvoXmlNode*>;  // not owned
+
+// Walks a list: MoveNext advances and answers whether there is an item; after the last item
+// it answers false and starts again from the first on the next call.
+template <typename TList, typename TItem>
+class TOrvoXmlListEnumerator {
+ public:
+  explicit TOrvoXmlListEnumerator(const TList& list) : FList(&list) {}
+  bool MoveNext() {
+    if (FIndex < FList->Count() - 1) {
+      ++FIndex;
+      return true;
+    }
+    FIndex = -1;
+    return false;
+  }
+  TItem* Current() const { return FIndex < 0 ? nullptr : FList->Item(FIndex); }
+
+ private:
+  int FIndex = -1;
+  const TList* FList;
+};
+
+// The owned wrappers of one kind under a node, in document order.
+template <typename T>
+class TOrvoXmlList {
+ public:
+  explicit TOrvoXmlList(TOrvoXmlNode* parent) : FParent(parent) {}
+  TOrvoXmlList(const TOrvoXmlList&) = delete;
+  TOrvoXmlList& operator=(const TOrvoXmlList&) = delete;
+
+  TOrvoXmlNode* Parent() const { return FParent; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // The item at a 0-based index; the caller keeps to 0..Count-1.
+  T* Item(int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  // Destroys the item (and its library object) and closes the gap; an item that is not in
+  // the list raises "Item não se encontra na lista.".
+  void Remove(T* item);
+
+  auto begin() const { return RawIterator{FItems.begin()}; }
+  auto end() const { return RawIterator{FItems.end()}; }
+
+ protected:
+  struct RawIterator {
+    typename std::vector<std::unique_ptr<T>>::const_iterator it;
+    T* operator*() const { return it->get(); }
+    RawIterator& operator++() {
+      ++it;
+      return *this;
+    }
+    bool operator!=(const RawIterator& other) const { return it != other.it; }
+  };
+  friend class TOrvoXmlNode;
+  TOrvoXmlNode* FParent;
+  std::vector<std::unique_ptr<T>> FItems;
+};
+
+class TOrvoXMLNodeList : public TOrvoXmlList<TOrvoXmlNode> {
+ public:
+  using TOrvoXmlList::TOrvoXmlList;
+  using Enumerator = TOrvoXmlListEnumerator<TOrvoXMLNodeList, TOrvoXmlNode>;
+  TOrvoXmlNode* GetItem(int index) const { return Item(index); }
+  Enumerator GetEnumerator() const { return Enumerator(*this); }
+  // The first child whose Name is exactly `name` (case-sensitive); null when none.
+  TOrvoXmlNode* Find(std::string_view name) const;
+  TOrvoXmlNodeArray FindAll(std::string_view name) const;
+  // The same comparing the children's local names, so "infProt" finds both <infProt> and
+  // <ns2:infProt>.
+  TOrvoXmlNode* FindAnyNs(std::string_view name) const;
+  TOrvoXmlNodeArray FindAllAnyNs(std::string_view name) const;
+};
+
+class TOrvoXMLAttributeList : public TOrvoXmlList<TOrvoXmlAttribute> {
+ public:
+  using TOrvoXmlList::TOrvoXmlList;
+  using Enumerator = TOrvoXmlListEnumerator<TOrvoXMLAttributeList, TOrvoXmlAttribute>;
+  // The first attribute whose Name is exactly `name`; null when none.
+  TOrvoXmlAttribute* GetItem(std::string_view name) const;
+  Enumerator GetEnumerator() const { return Enumerator(*this); }
+};
+
+class TOrvoXMLNamespaceList : public TOrvoXmlList<TOrvoXmlNamespace> {
+ public:
+  using TOrvoXmlList::TOrvoXmlList;
+  using Enumerator = TOrvoXmlListEnumerator<TOrvoXMLNamespaceList, TOrvoXmlNamespace>;
+  TOrvoXmlNamespace* GetItem(int index) const { return Item(index); }
+  Enumerator GetEnumerator() const { return Enumerator(*this); }
+  // Declares the namespace on the parent node and puts the node in it.
+  TOrvoXmlNamespace* Add(std::string_view ANamespace, std::string_view APrefix = "");
+};
+
+// One namespace declaration of a node.
+class TOrvoXmlNamespace {
+ public:
+  TOrvoXmlNamespace(TOrvoXmlNode* parent, _xmlNs* ns) : FParentNode(parent), xmlNsInternal(ns) {}
+  ~TOrvoXmlNamespace();
+  TOrvoXmlNamespace(const TOrvoXmlNamespace&) = delete;
+  TOrvoXmlNamespace& operator=(const TOrvoXmlNamespace&) = delete;
+
+  TOrvoXmlNode* Node() const { return FParentNode; }
+  _xmlNs* Handle() const { return xmlNsInternal; }
+  std::string Prefixo() const;
+  void SetPrefixo(std::string_view value);
+  std::string Content() const;  // the namespace URI
+  void SetContent(std::string_view value);
+
+ private:
+  friend class TOrvoXmlNode;
+  TOrvoXmlNode* FParentNode;
+  _xmlNs* xmlNsInternal;
+  bool FLiberar = true;  // removes and frees the declaration when the wrapper goes
+};
+
+// One attribute of a node.
+class TOrvoXmlAttribute {
+ public:
+  TOrvoXmlAttribute(TOrvoXmlNode* parent, _xmlAttr* attr) : FParentNode(parent), xmlAttInternal(attr) {}
+  ~TOrvoXmlAttribute();
+  TOrvoXmlAttribute(const TOrvoXmlAttribute&) = delete;
+  TOrvoXmlAttribute& operator=(const TOrvoXmlAttribute&) = delete;
+
+  TOrvoXmlNode* Node() const { return FParentNode; }
+  _xmlAttr* Handle() const { return xmlAttInternal; }
+  std::string Name() const;
+  // Keeps the value under the new name; an empty name raises
+  // "O nome do atributo não pode ser vazio.".
+  void SetName(std::string_view value);
+  std::string Content() const;
+  void SetContent(std::string_view value);
+
+ private:
+  friend class TOrvoXmlNode;
+  TOrvoXmlNode* FParentNode;
+  _xmlAttr* xmlAttInternal;
+  bool FLiberar = true;
+};
+
+class TOrvoXmlNode {
+ public:
+  // Wraps a library node and its whole subtree. Both are required: "XmlDocument não pode ser
+  // nulo." and "XmlNode não pode ser nulo.".
+  TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode);
+  // Unlinks and frees the library node unless the subtree it belongs to goes with its owner.
+  ~TOrvoXmlNode();
+  TOrvoXmlNode(const TOrvoXmlNode&) = delete;
+  TOrvoXmlNode& operator=(const TOrvoXmlNode&) = delete;
+
+  TOrvoXmlDocument* Document() const { return FXmlDoc; }
+  _xmlNode* Handle() const { return FXmlNode; }
+  TOrvoXMLNamespaceList& Namespaces() { return FNamespaceList; }
+  TOrvoXMLNodeList& Childrens() { return FNodeList; }
+  TOrvoXMLAttributeList& Attributes() { return FAttributeList; }
+  const TOrvoXMLNamespaceList& Namespaces() const { return FNamespaceList; }
+  const TOrvoXMLNodeList& Childrens() const { return FNodeList; }
+  const TOrvoXMLAttributeList& Attributes() const { return FAttributeList; }
+
+  // Decimal contents are read as digits with implied decimals by the typed content reader.
+  bool FloatIsIntString = false;
+
+  // The name as the library keeps it: the local name of a parsed element, the name as given
+  // (prefix included) of an element created here.
+  std::string Name() const;
+  // An empty name raises "O nome do nó não pode ser vazio.".
+  void SetName(std::string_view value);
+  // The part of Name after its first ":".
+  std::string LocalName() const;
+  std::string_view LocalNameView() const;
+  // The text of the node and all its descendants.
+  std::string Content() const;
+  // Appends to the node's text (it does not replace it); a value holding "<![CDATA[" appends
+  // the text up to the next "]]>" as a CDATA section instead.
+  void SetContent(std::string_view value);
+  // The node serialised alone, without indentation; InnerXml: its children, concatenated.
+  std::string OuterXml() const;
+  std::string InnerXml() const;
+  TOrvoXmlNodeType NodeType() const;
+
+  // A new element appended as the last child.
+  TOrvoXmlNode* AddChild(std::string_view AName, std::string_view ANamespace = "", std::string_view APrefix = "");
+  // Appends the node as the last child (taking it over) and returns it; nothing for null.
+  // A text node appended after a text node is merged into it, and that node is returned.
+  TOrvoXmlNode* AppendChild(std::unique_ptr<TOrvoXmlNode> ANode);
+  // Parses the fragment (one or more elements) and appends copies of its elements.
+  void ImportXml(std::string_view AXmlString);
+  // Adds the attribute or replaces its value.
+  TOrvoXmlAttribute* SetAttribute(std::string_view AName, std::string_view AContent);
+  // Declares a namespace on the node (a default declaration when the trimmed prefix is
+  // empty); the node's own name and namespace stay as they are.
+  TOrvoXmlNamespace* SetNamespace(std::string_view AHref, std::string_view APrefix = "");
+  // Replaces the first text child by a new text node appended at the end.
+  void SetText(std::string_view AContent);
+
+  // Step through the node's own lists: true with the next item, false with null after the
+  // last, the following call starting again from the first.
+  bool GetNextChild(TOrvoXmlNode*& ANode);
+  bool GetNextAttribute(TOrvoXmlAttribute*& AAttribute);
+  bool GetNextNamespace(TOrvoXmlNamespace*& ANamespace);
+
+  std::string AsString() const { return Content(); }
+  // EConvertError when the content is not a decimal integer / a number written with the
+  // program's decimal separator.
+  int32_t AsInteger() const;
+  double AsDouble() const;
+
+ private:
+  friend class TOrvoXmlDocument;
+  template <typename T>
+  friend class TOrvoXmlList;
+  void WrapSubtree();
+  void AdoptDocument(TOrvoXmlDocument* doc);
+  TOrvoXmlNode* AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode);
+
+  _xmlNode* FXmlNode;
+  TOrvoXmlDocument* FXmlDoc;
+  TOrvoXMLNamespaceList FNamespaceList{this};
+  TOrvoXMLNodeList FNodeList{this};
+  TOrvoXMLAttributeList FAttributeList{this};
+  TOrvoXMLNamespaceList::Enumerator FNamespaceEnumerator{FNamespaceList};
+  TOrvoXMLNodeList::Enumerator FChildEnumerator{FNodeList};
+  TOrvoXMLAttributeList::Enumerator FAttributeEnumerator{FAttributeList};
+  bool FLiberar = true;
+};
+
+class TOrvoXmlDocument {
+ public:
+  // A new XML 1.0 document; with a name, its root element of that name, declaring the
+  // namespace when one is given. SaveOptions start as {format, as XML}.
+  explicit TOrvoXmlDocument(std::string_view AName = "", std::string_view ANamespace = "",
+                            std::string_view APrefix = "");
+  ~TOrvoXmlDocument();
+  TOrvoXmlDocument(const TOrvoXmlDocument&) = delete;
+  TOrvoXmlDocument& operator=(const TOrvoXmlDocument&) = delete;
+
+  _xmlDoc* Handle() const { return xmlDocInternal; }
+  TOrvoXmlNode* Root() const { return xmlRootElement.get(); }
+  // Frees the previous root and its tree and makes the node the root element.
+  void SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot);
+  TSaveOptions SaveOptions = xsoFormat | xsoAsXml;
+  std::string Name() const;
+
+  // A detached element / CDATA section of this document, owned by the caller.
+  std::unique_ptr<TOrvoXmlNode> CreateElement(std::string_view AName, std::string_view ANamespace = "",
+                                              std::string_view APrefix = "");
+  std::unique_ptr<TOrvoXmlNode> CreateCDATA(std::string_view AContent);
+  // Frees the root and its tree; the library document stays.
+  void Clear();
+
+  // The serialised document (UTF-8 bytes) under SaveOptions.
+  std::string Xml() const;
+  void SaveToFile(const std::string& AFilename) const;
+  void SaveToStream(std::ostream& AStream) const;
+  // Parses a document (bytes) and replaces the tree; on failure the document stays as it
+  // was and EOrvoXmlException carries the parser's message.
+  void LoadFromXml(std::string_view AXmlDocument);
+  void LoadFromFile(const std::string& AFilename);
+  void LoadFromStream(std::istream& AStream);
+
+ private:
+  void ReplaceDocument(_xmlDoc* parsed);
+  _xmlDoc* xmlDocInternal = nullptr;
+  std::unique_ptr<TOrvoXmlNode> xmlRootElement;
+};
+
+}  // namespace orvo::dfe

@@ -1,0 +1,303 @@
+#include "dfe/xml/xml_document.h"
+
+#include <gtest/gtest.h>
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+using namespace orvo::dfe;
+
+namespace {
+
+std::string MensagemDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EOrvoXmlException& e) {
+    return e.what();
+  }
+  return "sem erro";
+}
+
+std::vector<std::string> NomesDosFilhos(TOrvoXmlNode* node) {
+  std::vector<std::string> out;
+  for (TOrvoXmlNode* c : node->Childrens()) out.push_back(c->Name());
+  return out;
+}
+
+}  // namespace
+
+TEST(TOrvoXmlDocument, AccentedTextSurvivesParseBuildSerialiseParse) {
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nota><xNome>Ação Çedilha São Paulo — €</xNome></nota>");
+  const std::string lido = doc.Root()->Childrens().Find("xNome")->Content();
+  EXPECT_EQ(lido, "Ação Çedilha São Paulo — €");
+
+  TOrvoXmlDocument novo("copia");
+  novo.Root()->AddChild("xNome")->SetContent(lido);
+  novo.Root()->SetAttribute("obs", "útil & <certo>");
+  TOrvoXmlDocument relido;
+  relido.LoadFromXml(novo.Xml());
+  EXPECT_EQ(relido.Root()->Childrens().Find("xNome")->Content(), "Ação Çedilha São Paulo — €");
+  EXPECT_EQ(relido.Root()->Attributes().GetItem("obs")->Content(), "útil & <certo>");
+}
+
+TEST(TOrvoXmlDocument, SerialisesWithOrWithoutDeclaration) {
+  TOrvoXmlDocument doc("NFe", "http://www.portalfiscal.inf.br/nfe");
+  doc.Root()->AddChild("infNFe")->AddChild("CNPJ");
+  EXPECT_EQ(doc.Xml(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">\n"
+            "  <infNFe>\n"
+            "    <CNPJ/>\n"
+            "  </infNFe>\n"
+            "</NFe>\n");
+  doc.SaveOptions = xsoNoDeclaration | xsoNoEmptyTags;
+  EXPECT_EQ(doc.Xml(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe><CNPJ></CNPJ></infNFe></NFe>\n");
+}
+
+TEST(TOrvoXmlNode, ContentAppendsCDataAndEscapes) {
+  TOrvoXmlDocument doc("r");
+  TOrvoXmlNode* a = doc.Root()->AddChild("a");
+  a->SetContent("um");
+  a->SetContent("dois");
+  EXPECT_EQ(a->OuterXml(), "<a>umdois</a>");
+  EXPECT_EQ(a->Childrens().Count(), 1);  // the library merged the two texts into one node
+
+  TOrvoXmlNode* b = doc.Root()->AddChild("b");
+  b->SetContent("<![CDATA[abc]]>");
+  EXPECT_EQ(b->OuterXml(), "<b><![CDATA[abc]]></b>");
+  EXPECT_EQ(b->Childrens().Item(0)->NodeType(), TOrvoXmlNodeType::ntCData);
+
+  TOrvoXmlNode* c = doc.Root()->AddChild("c");
+  c->SetContent("x & y < z > w");
+  EXPECT_EQ(c->OuterXml(), "<c>x &amp; y &lt; z &gt; w</c>");
+  EXPECT_EQ(c->Content(), "x & y < z > w");
+  EXPECT_EQ(doc.Root()->InnerXml(), "<a>umdois</a><b><![CDATA[abc]]></b><c>x &amp; y &lt; z &gt; w</c>");
+
+  c->SetText("novo");
+  EXPECT_EQ(c->OuterXml(), "<c>novo</c>");
+  EXPECT_EQ(c->Childrens().Count(), 1);
+}
+
+TEST(TOrvoXMLNodeList, FindByExactAndLocalName) {
+  TOrvoXmlDocument doc("retorno");
+  doc.Root()->AddChild("infProt");
+  doc.Root()->AddChild("ns2:infProt");
+  doc.Root()->AddChild("infProtX");
+  auto& filhos = doc.Root()->Childrens();
+  EXPECT_EQ(filhos.FindAllAnyNs("infProt").size(), 2u);
+  ASSERT_EQ(filhos.FindAll("infProt").size(), 1u);
+  EXPECT_EQ(filhos.Find("infProt"), filhos.Item(0));
+  EXPECT_EQ(filhos.FindAnyNs("infProtX"), filhos.Item(2));
+  EXPECT_EQ(filhos.Find("ns2:infProt")->LocalName(), "infProt");
+  EXPECT_EQ(filhos.Find("nada"), nullptr);
+  EXPECT_EQ(filhos.FindAnyNs("nada"), nullptr);
+
+  TOrvoXmlDocument lido;
+  lido.LoadFromXml(
+      "<ns0:nfeProc xmlns:ns0=\"urn:a\"><ns0:NFe><infNFe Id=\"1\"/></ns0:NFe><NFe xmlns=\"urn:a\"/></ns0:nfeProc>");
+  EXPECT_EQ(lido.Root()->Name(), "nfeProc");
+  EXPECT_EQ(lido.Root()->Childrens().FindAllAnyNs("NFe").size(), 2u);
+  EXPECT_EQ(lido.Root()->Childrens().Find("NFe"), lido.Root()->Childrens().Item(0));
+}
+
+TEST(TOrvoXmlNode, GetNextChildCyclesThroughTheChildren) {
+  TOrvoXmlDocument doc("r");
+  TOrvoXmlNode* a = doc.Root()->AddChild("a");
+  TOrvoXmlNode* b = doc.Root()->AddChild("b");
+  TOrvoXmlNode* n = nullptr;
+  EXPECT_TRUE(doc.Root()->GetNextChild(n));
+  EXPECT_EQ(n, a);
+  EXPECT_TRUE(doc.Root()->GetNextChild(n));
+  EXPECT_EQ(n, b);
+  EXPECT_FALSE(doc.Root()->GetNextChild(n));
+  EXPECT_EQ(n, nullptr);
+  EXPECT_TRUE(doc.Root()->GetNextChild(n));
+  EXPECT_EQ(n, a);
+
+  auto e = doc.Root()->Childrens().GetEnumerator();
+  int vistos = 0;
+  while (e.MoveNext()) ++vistos;
+  EXPECT_EQ(vistos, 2);
+  EXPECT_EQ(e.Current(), nullptr);
+}
+
+TEST(TOrvoXMLNodeList, RemoveFreesTheItemAndRefusesAForeignOne) {
+  TOrvoXmlDocument doc("r");
+  TOrvoXmlNode* primeiro = doc.Root()->AddChild("a");
+  doc.Root()->AddChild("b");
+  doc.Root()->AddChild("c");
+  doc.Root()->Childrens().Remove(primeiro);
+  EXPECT_EQ(NomesDosFilhos(doc.Root()), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(doc.Root()->OuterXml(), "<r><b/><c/></r>");
+
+  TOrvoXmlDocument outro("x");
+  TOrvoXmlNode* estranho = outro.Root()->AddChild("y");
+  EXPECT_EQ(MensagemDe([&] { doc.Root()->Childrens().Remove(estranho); }), "Item não se encontra na lista.");
+  EXPECT_EQ(MensagemDe([&] { doc.Root()->Attributes().Remove(nullptr); }), "Item não se encontra na lista.");
+}
+
+TEST(TOrvoXmlDocument, RootReplacedAndCleared) {
+  TOrvoXmlDocument doc("primeiro");
+  doc.Root()->AddChild("filho")->SetContent("x");
+  doc.SetRoot(doc.CreateElement("segundo"));
+  doc.SaveOptions = xsoNoDeclaration;
+  EXPECT_EQ(doc.Xml(), "<segundo/>\n");
+  doc.Clear();
+  EXPECT_EQ(doc.Root(), nullptr);
+  EXPECT_EQ(doc.Xml(), "");
+}
+
+TEST(TOrvoXmlDocument, ErrorsCarryTheirMessages) {
+  TOrvoXmlDocument doc("r");
+  EXPECT_EQ(MensagemDe([&] { doc.Root()->SetName(""); }), "O nome do nó não pode ser vazio.");
+  EXPECT_EQ(MensagemDe([&] { doc.Root()->SetNamespace("  "); }), "Erro Namespace não pode ser vazio ou nulo");
+  doc.Root()->SetNamespace("urn:a", "p");
+  EXPECT_EQ(MensagemDe([&] { doc.Root()->SetNamespace("urn:b", "p"); }), "Erro ao adicionar namespace");
+  TOrvoXmlAttribute* at = doc.Root()->SetAttribute("Id", "1");
+  EXPECT_EQ(MensagemDe([&] { at->SetName(""); }), "O nome do atributo não pode ser vazio.");
+  EXPECT_EQ(MensagemDe([&] { TOrvoXmlNode(nullptr, nullptr); }), "XmlDocument não pode ser nulo.");
+  EXPECT_EQ(MensagemDe([&] { TOrvoXmlNode(&doc, nullptr); }), "XmlNode não pode ser nulo.");
+
+  // A failed parse leaves the document as it was.
+  EXPECT_NE(MensagemDe([&] { doc.LoadFromXml("sem raiz"); }), "sem erro");
+  EXPECT_NE(MensagemDe([&] { doc.LoadFromXml(""); }), "sem erro");
+  const std::string erro = MensagemDe([&] { doc.LoadFromXml("<a><b></a>"); });
+  EXPECT_NE(erro, "sem erro");
+  EXPECT_FALSE(erro.empty());
+  EXPECT_EQ(doc.Root()->Name(), "r");
+}
+
+TEST(TOrvoXmlAttribute, SetReplaceRenameAndRemove) {
+  TOrvoXmlDocument doc("r");
+  doc.Root()->SetAttribute("versao", "1.00");
+  doc.Root()->SetAttribute("Id", "a");
+  EXPECT_EQ(doc.Root()->SetAttribute("versao", "4.00"), doc.Root()->Attributes().Item(0));
+  EXPECT_EQ(doc.Root()->Attributes().Count(), 2);
+  TOrvoXmlAttribute* id = doc.Root()->Attributes().GetItem("Id");
+  id->SetName("versao");  // takes the place of the attribute of that name
+  EXPECT_EQ(doc.Root()->Attributes().Count(), 1);
+  EXPECT_EQ(doc.Root()->OuterXml(), "<r versao=\"a\"/>");
+  id->SetContent("b");
+  doc.Root()->SetAttribute("x", "1");
+  doc.Root()->Attributes().Remove(id);
+  EXPECT_EQ(doc.Root()->OuterXml(), "<r x=\"1\"/>");
+  TOrvoXmlAttribute* at = nullptr;
+  EXPECT_TRUE(doc.Root()->GetNextAttribute(at));
+  EXPECT_EQ(at->Name(), "x");
+  EXPECT_FALSE(doc.Root()->GetNextAttribute(at));
+}
+
+TEST(TOrvoXmlNamespace, ChangeAndRemoveDeclarations) {
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<p:a xmlns:p=\"urn:velho\"><p:b>x</p:b></p:a>");
+  TOrvoXmlNamespace* ns = doc.Root()->Namespaces().Item(0);
+  EXPECT_EQ(ns->Prefixo(), "p");
+  EXPECT_EQ(ns->Content(), "urn:velho");
+  ns->SetContent("urn:novo");
+  ns->SetPrefixo("q");
+  doc.SaveOptions = xsoNoDeclaration;
+  EXPECT_EQ(doc.Xml(), "<q:a xmlns:q=\"urn:novo\"><q:b>x</q:b></q:a>\n");
+  // Removing a declaration in use leaves the elements without a namespace, never dangling.
+  doc.Root()->Namespaces().Remove(ns);
+  EXPECT_EQ(doc.Xml(), "<a><b>x</b></a>\n");
+
+  TOrvoXmlDocument novo("r");
+  novo.Root()->Namespaces().Add("urn:x", "x");
+  novo.SaveOptions = xsoNoDeclaration;
+  EXPECT_EQ(novo.Xml(), "<x:r xmlns:x=\"urn:x\"/>\n");
+}
+
+TEST(TOrvoXmlNode, AppendImportAndCopyBetweenDocuments) {
+  TOrvoXmlDocument doc("r");
+  auto solto = doc.CreateElement("Signature", "http://www.w3.org/2000/09/xmldsig#");
+  solto->AddChild("SignedInfo");
+  TOrvoXmlNode* anexado = doc.Root()->AppendChild(std::move(solto));
+  EXPECT_EQ(anexado->Document(), &doc);
+  EXPECT_EQ(doc.Root()->AppendChild(nullptr), nullptr);
+  doc.Root()->ImportXml("<x a=\"1\">um</x>texto<y/>");
+  doc.Root()->ImportXml("");
+  EXPECT_EQ(doc.Root()->InnerXml(),
+            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature><x a=\"1\">um</x><y/>");
+  EXPECT_NE(MensagemDe([&] { doc.Root()->ImportXml("<x>"); }), "sem erro");
+
+  TOrvoXmlDocument outro("o");
+  outro.Root()->AppendChild(doc.CreateCDATA("dado"));
+  EXPECT_EQ(outro.Root()->OuterXml(), "<o><![CDATA[dado]]></o>");
+}
+
+TEST(TOrvoXmlNode, TypedReadsOfTheContent) {
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<r><i> 42 </i><d>1,5</d><x>abc</x></r>");
+  auto& f = doc.Root()->Childrens();
+  EXPECT_EQ(f.Find("i")->AsInteger(), 42);
+  EXPECT_DOUBLE_EQ(f.Find("d")->AsDouble(), 1.5);
+  EXPECT_THROW(f.Find("x")->AsInteger(), orvo::rtl::EConvertError);
+  EXPECT_THROW(f.Find("x")->AsDouble(), orvo::rtl::EConvertError);
+  EXPECT_EQ(f.Find("x")->AsString(), "abc");
+}
+
+TEST(TOrvoXmlDocument, FilesAndStreams) {
+  orvo::testing::TempDir dir;
+  const std::string nome = dir.path().string() + "/doc.xml";
+  TOrvoXmlDocument doc("r");
+  doc.Root()->AddChild("a")->SetContent("é");
+  doc.SaveToFile(nome);
+  TOrvoXmlDocument lido;
+  lido.LoadFromFile(nome);
+  EXPECT_EQ(lido.Root()->Childrens().Find("a")->Content(), "é");
+  EXPECT_NE(MensagemDe([&] { lido.LoadFromFile(dir.path().string() + "/nao-existe.xml"); }), "sem erro");
+
+  std::stringstream s;
+  doc.SaveToStream(s);
+  TOrvoXmlDocument doStream;
+  doStream.LoadFromStream(s);
+  EXPECT_EQ(doStream.Root()->Name(), "r");
+}
+
+// Documents from outside are parsed without loading anything they point at, whatever the
+// library's process-wide defaults were set to by other parts of the program.
+TEST(TOrvoXmlDocument, OutsideInputIsParsedSafely) {
+  orvo::testing::TempDir dir;
+  const std::string segredo = dir.path().string() + "/segredo.txt";
+  std::ofstream(segredo) << "SEGREDO";
+  const std::string dtd = dir.path().string() + "/ext.dtd";
+  std::ofstream(dtd) << "<!ENTITY y \"DO-DTD\">";
+
+  const int substituicao = xmlSubstituteEntitiesDefault(1);
+  const int dtdPadrao = xmlLoadExtDtdDefaultValue;
+  xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
+  const int brancos = xmlKeepBlanksDefault(0);
+
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + segredo + "\">]><a>&x;</a>");
+  EXPECT_EQ(doc.Root()->Content().find("SEGREDO"), std::string::npos);
+  EXPECT_NE(doc.Xml().find("&x;"), std::string::npos);
+
+  const std::string comDtd = "<!DOCTYPE a SYSTEM \"file://" + dtd + "\"><a>&y;</a>";
+  std::string erro = MensagemDe([&] { doc.LoadFromXml(comDtd); });
+  if (erro == "sem erro") {
+    EXPECT_EQ(doc.Root()->Content().find("DO-DTD"), std::string::npos);
+  }
+
+  doc.LoadFromXml("<a>\n  <b/>\n</a>");
+  EXPECT_EQ(doc.Root()->Childrens().Count(), 3);  // blanks kept
+
+  std::string risos = "<!DOCTYPE r [<!ENTITY l0 \"risos\">";
+  for (int i = 1; i <= 9; ++i) {
+    risos += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) risos += "&l" + std::to_string(i - 1) + ";";
+    risos += "\">";
+  }
+  risos += "]><r>&l9;</r>";
+  EXPECT_NE(MensagemDe([&] { doc.LoadFromXml(risos); }), "sem erro");
+
+  xmlSubstituteEntitiesDefault(substituicao);
+  xmlLoadExtDtdDefaultValue = dtdPadrao;
+  xmlKeepBlanksDefault(brancos);
+}

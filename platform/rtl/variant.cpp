@@ -1,0 +1,187 @@
+#include "platform/rtl/variant.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rtl/format_settings.h"
+
+namespace orvo::rtl {
+
+namespace {
+
+const char* KindName(TVarKind kind) {
+  switch (kind) {
+    case TVarKind::varEmpty: return "Empty";
+    case TVarKind::varNull: return "Null";
+    case TVarKind::varBoolean: return "Boolean";
+    case TVarKind::varInteger: return "Int64";
+    case TVarKind::varDouble: return "Double";
+    case TVarKind::varDate: return "Date";
+    case TVarKind::varString: return "UnicodeString";
+  }
+  return "Unknown";
+}
+
+[[noreturn]] void CastError(const Variant& v, const char* target) {
+  throw EVariantTypeCastError(std::string("Could not convert variant of type (") + KindName(v.Kind()) +
+                              ") into type (" + target + ")");
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A number written with the program's decimal separator (blanks around it allowed, an
+// optional sign and exponent).
+bool TryTextToDouble(std::string_view text, double& value) {
+  std::string s(Trimmed(text));
+  if (s.empty()) return false;
+  const char sep = FormatSettings().DecimalSeparator;
+  for (char& c : s) {
+    if (c == sep) {
+      c = '.';
+    } else if (c == '.' && sep != '.') {
+      return false;
+    }
+  }
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (*first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && ptr == last;
+}
+
+bool TryTextToInt64(std::string_view text, int64_t& value) {
+  std::string_view s = Trimmed(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+// A floating-point number in the run time's general form: up to 15 significant digits, the
+// program's decimal separator, exponent as "E" followed by the signed power ("1E20", "1E-5").
+std::string GeneralFloatText(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  const char sep = FormatSettings().DecimalSeparator;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", value);
+  const char* e = std::strchr(buf, 'e');
+  const int exponent = std::atoi(e + 1);
+  std::string out;
+  if (exponent >= 15 || exponent < -4) {
+    std::string mantissa(static_cast<const char*>(buf), e);
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+    for (char& c : mantissa) {
+      if (c == '.') c = sep;
+    }
+    out = mantissa + "E" + std::to_string(exponent);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.*f", 14 - exponent, value);
+    out = buf;
+    if (out.find('.') != std::string::npos) {
+      while (out.back() == '0') out.pop_back();
+      if (out.back() == '.') out.pop_back();
+    }
+    for (char& c : out) {
+      if (c == '.') c = sep;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Variant Variant::Null() {
+  Variant v;
+  v.FValue = NullValue{};
+  return v;
+}
+
+Variant Variant::FromDateTime(TDateTime value) {
+  Variant v;
+  v.FValue = DateValue{value};
+  return v;
+}
+
+TVarKind Variant::Kind() const { return static_cast<TVarKind>(FValue.index()); }
+
+std::string VarToStr(const Variant& v) {
+  switch (v.Kind()) {
+    case TVarKind::varEmpty:
+    case TVarKind::varNull: return "";
+    case TVarKind::varBoolean: return v.Boolean() ? "True" : "False";
+    case TVarKind::varInteger: return std::to_string(v.Integer());
+    case TVarKind::varDouble: return GeneralFloatText(v.Double());
+    case TVarKind::varDate: return DateTimeToStr(v.Date());
+    case TVarKind::varString: return v.String();
+  }
+  return "";
+}
+
+double VarToDouble(const Variant& v) {
+  switch (v.Kind()) {
+    case TVarKind::varEmpty: return 0;
+    case TVarKind::varNull: break;
+    case TVarKind::varBoolean: return v.Boolean() ? -1 : 0;
+    case TVarKind::varInteger: return static_cast<double>(v.Integer());
+    case TVarKind::varDouble: return v.Double();
+    case TVarKind::varDate: return v.Date();
+    case TVarKind::varString: {
+      double d = 0;
+      if (TryTextToDouble(v.String(), d)) return d;
+      break;
+    }
+  }
+  CastError(v, "Double");
+}
+
+TDateTime VarToDateTime(const Variant& v) {
+  switch (v.Kind()) {
+    case TVarKind::varEmpty: return 0;
+    case TVarKind::varNull: break;
+    case TVarKind::varBoolean: return v.Boolean() ? -1 : 0;
+    case TVarKind::varInteger: return static_cast<double>(v.Integer());
+    case TVarKind::varDouble: return v.Double();
+    case TVarKind::varDate: return v.Date();
+    case TVarKind::varString: {
+      TDateTime d = 0;
+      if (TryStrToDateTime(v.String(), d)) return d;
+      break;
+    }
+  }
+  CastError(v, "Date");
+}
+
+int64_t VarToInt64(const Variant& v) {
+  switch (v.Kind()) {
+    case TVarKind::varEmpty: return 0;
+    case TVarKind::varNull: break;
+    case TVarKind::varBoolean: return v.Boolean() ? -1 : 0;
+    case TVarKind::varInteger: return v.Integer();
+    case TVarKind::varDouble:
+    case TVarKind::varDate: {
+      const double d = v.Kind() == TVarKind::varDouble ? v.Double() : v.Date();
+      if (std::isfinite(d) && std::fabs(d) < 9.2e18) return static_cast<int64_t>(std::nearbyint(d));
+      break;
+    }
+    case TVarKind::varString: {
+      int64_t i = 0;
+      if (TryTextToInt64(v.String(), i)) return i;
+      double d = 0;
+      if (TryTextToDouble(v.String(), d) && std::fabs(d) < 9.2e18) return static_cast<int64_t>(std::nearbyint(d));
+      break;
+    }
+  }
+  CastError(v, "Int64");
+}
+
+}  // namespace orvo::rtl

@@ -1,0 +1,48 @@
+// tests/support/smtp_server.h — a real SMTP server on 127.0.0.1 for tests (python3's aiosmtpd,
+// tests/support/smtp_server.py), started by the test and ended when the object goes.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace orvo::testing {
+
+struct SmtpServerOptions {
+  bool starttls = false;     // offer STARTTLS with TestPkiDir()/server.pem
+  std::string user;          // offer AUTH and accept only this user and password
+  std::string password;
+  bool refuse_login = false; // offer AUTH and refuse every login
+  bool auth_plain = false;   // allow AUTH on a connection without TLS
+  bool dsn = false;          // announce DSN and accept NOTIFY= in RCPT TO
+};
+
+// One message as the server received it.
+struct ReceivedMail {
+  std::string data;  // the message bytes after DATA
+  std::string envelope_json;  // {"mail_from", "rcpt_tos", "rcpt_options", "mail_options", "tls", "auth", "login"}
+};
+
+class SmtpTestServer {
+ public:
+  explicit SmtpTestServer(SmtpServerOptions options = {});
+  ~SmtpTestServer();
+  SmtpTestServer(const SmtpTestServer&) = delete;
+  SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+
+  uint16_t port() const { return port_; }
+  // Messages received so far, in order.
+  std::vector<ReceivedMail> Messages() const;
+  // The event lines: "open N", "data N", "close N".
+  std::vector<std::string> Log() const;
+
+ private:
+  TempDir dir_;
+  int pid_ = -1;
+  int stdin_fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+}  // namespace orvo::testing

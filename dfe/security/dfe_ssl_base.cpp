@@ -433,7 +433,7 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
 net::TlsCredential TDFeSSLHttpClass::CredencialDoCertificado() {
   net::TlsCredential credencial;
   credencial.pkcs12 = FpDFeSSL->SSLCryptClass().CertPFXData();
-  credencial.password = FpDFeSSL->Senha();
+  if (!credencial.pkcs12.empty()) credencial.password = FpDFeSSL->Senha();
   return credencial;
 }
 

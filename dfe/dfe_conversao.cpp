@@ -3,6 +3,7 @@
 
 #include "dfe/conversao_tabelas.h"
 #include "foundation/base.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
 
@@ -15,48 +16,8 @@ void ValorInvalido(std::string_view tipo, std::string_view texto) {
 }  // namespace tabelas
 
 namespace detail {
-namespace {
 
-// Reads one code point of UTF-8 at `i` and moves past it; a byte that starts no valid
-// sequence stands for itself, so any byte text can be compared.
-char32_t LerCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const std::size_t extra = b0 >= 0xF0 && b0 <= 0xF4  ? 3
-                            : b0 >= 0xE0 && b0 < 0xF0 ? 2
-                            : b0 >= 0xC2 && b0 < 0xE0 ? 1
-                                                      : 0;
-  if (extra == 0 || i + extra >= s.size()) {
-    ++i;
-    return b0;
-  }
-  char32_t cp = b0 & (0x3F >> extra);
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return b0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
-
-// Lower case of the letters Portuguese texts use: ASCII and Latin-1 (À-Þ but the sign ×).
-char32_t Minuscula(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  return c;
-}
-
-}  // namespace
-
-bool MesmoTextoSemCaixa(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size())
-    if (Minuscula(LerCodePoint(a, i)) != Minuscula(LerCodePoint(b, j))) return false;
-  return i == a.size() && j == b.size();
-}
+bool MesmoTextoSemCaixa(std::string_view a, std::string_view b) { return orvo::rtl::SameText(a, b); }
 
 }  // namespace detail
 

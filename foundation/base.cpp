@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "foundation/util_bytes.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/main_loop.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -192,6 +193,17 @@ double TOrvoInformacao::AsFloat() const {
   auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
   if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return 0;
   return v / std::pow(10.0, fFloatDecimalDigits);
+}
+
+void TOrvoInformacao::SetAsFloat(double Value) {
+  if (Value == 0) {
+    Store("", tiFloat);
+    return;
+  }
+  const double scaled = ArredondarSimples(Value * std::pow(10.0, fFloatDecimalDigits), 0);
+  const std::string digits = std::to_string(static_cast<uint64_t>(std::fabs(std::trunc(scaled))));
+  // The sign stays in front of the zero fill.
+  Store((scaled < 0 ? "-" : "") + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits, tiFloat);
 }
 
 rtl::TDateTime TOrvoInformacao::AsDate() const {

@@ -273,6 +273,9 @@ class TOrvoInformacao {
   void SetAsInt64(int64_t Value);
   // The text without "," and "." read as a number and divided by 10^FloatDecimalDigits.
   double AsFloat() const;
+  // Value × 10^FloatDecimalDigits rounded half away from zero, in decimal with at least
+  // 3 digits (1,5 → "150", 0,05 → "005", -0,05 → "-005"); empty for 0.
+  void SetAsFloat(double Value);
   // DDMMYYYY (6 digits: DDMMYY in the current century); empty for the zero date.
   rtl::TDateTime AsDate() const;
   void SetAsDate(rtl::TDateTime Value);

@@ -225,6 +225,21 @@ TEST(TOrvoInformacao, TypedWritersAndNeverFailingReaders) {
   i.SetAsString("4x");
   EXPECT_EQ(i.AsInteger(), 0);
 
+  struct {
+    double valor;
+    int digitos;
+    const char* texto;
+  } floats[] = {
+      {1.5, 2, "150"}, {0.05, 2, "005"}, {-0.05, 2, "-005"}, {0, 2, ""},
+      {2.675, 2, "268"}, {12.3456, 3, "12346"}, {7, 0, "007"}, {-1234.5, 1, "-12345"},
+  };
+  for (const auto& f : floats) {
+    i.SetFloatDecimalDigits(f.digitos);
+    i.SetAsFloat(f.valor);
+    EXPECT_EQ(i.AsString(), f.texto) << f.valor;
+    EXPECT_EQ(i.Tipo, tiFloat);
+  }
+  i.SetFloatDecimalDigits(2);
   i.SetAsString("1.234,56");
   EXPECT_DOUBLE_EQ(i.AsFloat(), 1234.56);
   i.SetAsString("abc");

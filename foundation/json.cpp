@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/util_datetime.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -234,6 +235,19 @@ TOrvoJSONObject& TOrvoJSONObject::AddPair(std::string_view name, std::unique_ptr
   return *this;
 }
 
+TOrvoJSONObject& TOrvoJSONObject::AddPairISODateTime(std::string_view name, rtl::TDateTime value,
+                                                     bool AddEmpty) {
+  return AddPair(name, value > 0 ? DataHoraIsoComZ("", true, value) : std::string(), AddEmpty);
+}
+
+TOrvoJSONObject& TOrvoJSONObject::AddPairISODate(std::string_view name, rtl::TDateTime value, bool AddEmpty) {
+  return AddPair(name, value > 0 ? rtl::FormatDateTime("yyyy-mm-dd", value) : std::string(), AddEmpty);
+}
+
+TOrvoJSONObject& TOrvoJSONObject::AddPairISOTime(std::string_view name, rtl::TDateTime value, bool AddEmpty) {
+  return AddPair(name, value > 0 ? rtl::FormatDateTime("hh:nn:ss", value) : std::string(), AddEmpty);
+}
+
 TOrvoJSONObject& TOrvoJSONObject::AddPairJSONArray(std::string_view name, std::string_view jsonArray) {
   ordered_json parsed = ParseText(jsonArray);
   RequireArray(parsed);
@@ -265,6 +279,26 @@ int64_t TOrvoJSONObject::GetAsCurrency(std::string_view name) const {
 }
 std::vector<std::string> TOrvoJSONObject::GetAsSplitResult(std::string_view name) const {
   return TOrvoJSONValueAs::SplitResult(Member(name));
+}
+
+rtl::TDateTime TOrvoJSONObject::GetAsISODateTime(std::string_view name) const {
+  std::string text = GetAsString(name);
+  return text.empty() ? 0 : IsoParaDataHora(text);
+}
+
+rtl::TDateTime TOrvoJSONObject::GetAsISODate(std::string_view name) const {
+  std::string text = GetAsString(name);
+  return text.empty() ? 0 : TextoLivreParaData(text, "yyyy-MM-dd");
+}
+
+rtl::TDateTime TOrvoJSONObject::GetAsDateTimeBr(std::string_view name) const {
+  std::string text = GetAsString(name);
+  return text.empty() ? 0 : TextoLivreParaData(text, "DD-MM-YYYY");
+}
+
+rtl::TDateTime TOrvoJSONObject::GetAsISOTime(std::string_view name) const {
+  std::string text = GetAsString(name);
+  return text.empty() ? 0 : TextoParaDataHora(text.substr(0, 8), "hh:mm:ss");
 }
 
 std::string TOrvoJSONObject::GetItemAsJSONValue(int index) const {
@@ -330,6 +364,19 @@ TOrvoJSONObject& TOrvoJSONObject::Value(std::string_view name, std::vector<std::
 }
 TOrvoJSONObject& TOrvoJSONObject::ValueCurrency(std::string_view name, int64_t& value) {
   value = GetAsCurrency(name);
+  return *this;
+}
+
+TOrvoJSONObject& TOrvoJSONObject::ValueISODate(std::string_view name, rtl::TDateTime& value) {
+  value = GetAsISODate(name);
+  return *this;
+}
+TOrvoJSONObject& TOrvoJSONObject::ValueISODateTime(std::string_view name, rtl::TDateTime& value) {
+  value = GetAsISODateTime(name);
+  return *this;
+}
+TOrvoJSONObject& TOrvoJSONObject::ValueISOTime(std::string_view name, rtl::TDateTime& value) {
+  value = GetAsISOTime(name);
   return *this;
 }
 

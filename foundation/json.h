@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/date_time.h"
+
 namespace orvo::foundation {
 
 class TOrvoJSONArray;
@@ -115,6 +117,12 @@ class TOrvoJSONObject : public TOrvoJSON {
   // Written when the array has elements, or with `AddEmpty`; taken over in both cases.
   TOrvoJSONObject& AddPair(std::string_view name, std::unique_ptr<TOrvoJSONArray> value,
                            bool AddEmpty = false);
+  // Date-times as texts, written as the text adder writes (a value of 0 or below is the
+  // empty text): "yyyy-mm-ddThh:nn:ss.zzzZ" (the time as it stands, not converted to
+  // UTC), "yyyy-mm-dd", "hh:nn:ss".
+  TOrvoJSONObject& AddPairISODateTime(std::string_view name, rtl::TDateTime value, bool AddEmpty = false);
+  TOrvoJSONObject& AddPairISODate(std::string_view name, rtl::TDateTime value, bool AddEmpty = false);
+  TOrvoJSONObject& AddPairISOTime(std::string_view name, rtl::TDateTime value, bool AddEmpty = false);
   // The text parsed as an array and stored under the name.
   TOrvoJSONObject& AddPairJSONArray(std::string_view name, std::string_view jsonArray);
   // The text parsed as an object; its member of the same name is stored under the name
@@ -130,6 +138,13 @@ class TOrvoJSONObject : public TOrvoJSON {
   // The amount with four decimals, as an integer scaled by 10,000.
   int64_t GetAsCurrency(std::string_view name) const;
   std::vector<std::string> GetAsSplitResult(std::string_view name) const;
+  // Date-times read from texts; 0 for an empty text. ISO date-time (a text that is not one
+  // raises rtl::EConvertError), "yyyy-mm-dd" and "dd-mm-yyyy" through the free date reader,
+  // and the first 8 characters as "hh:nn:ss".
+  rtl::TDateTime GetAsISODateTime(std::string_view name) const;
+  rtl::TDateTime GetAsISODate(std::string_view name) const;
+  rtl::TDateTime GetAsDateTimeBr(std::string_view name) const;
+  rtl::TDateTime GetAsISOTime(std::string_view name) const;
   // The value of the member at a position (0-based) as text; "" past the last member.
   std::string GetItemAsJSONValue(int index) const;
 
@@ -152,6 +167,9 @@ class TOrvoJSONObject : public TOrvoJSON {
   TOrvoJSONObject& Value(std::string_view name, std::string& value);
   TOrvoJSONObject& Value(std::string_view name, std::vector<std::string>& value);
   TOrvoJSONObject& ValueCurrency(std::string_view name, int64_t& value);
+  TOrvoJSONObject& ValueISODate(std::string_view name, rtl::TDateTime& value);
+  TOrvoJSONObject& ValueISODateTime(std::string_view name, rtl::TDateTime& value);
+  TOrvoJSONObject& ValueISOTime(std::string_view name, rtl::TDateTime& value);
 
  private:
   const nlohmann::ordered_json* Member(std::string_view name) const;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/rtl/exceptions.h"
+
 using namespace orvo::foundation;
 
 TEST(TOrvoJSONObject, EmptyValuesAreLeftOutUnlessAsked) {
@@ -167,4 +169,28 @@ TEST(TOrvoJSONObject, MemberNamesWithPointerCharactersStillResolve) {
   o.AddPair("a/b~c", std::make_unique<TOrvoJSONObject>());
   o.GetAsJSONObject("a/b~c")->AddPair("x", 1);
   EXPECT_EQ(o.ToJSON(), R"({"a/b~c":{"x":1}})");
+}
+
+TEST(TOrvoJSONObject, DatesAsIsoTexts) {
+  using orvo::rtl::EncodeDate;
+  using orvo::rtl::EncodeTime;
+  const double dt = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);
+  TOrvoJSONObject o;
+  o.AddPairISODateTime("dhEmi", dt).AddPairISODate("dVenc", dt).AddPairISOTime("hSaida", dt);
+  o.AddPairISODate("vazio", 0).AddPairISODate("vazioSim", 0, true).AddPairISOTime("meiaNoite", 0);
+  EXPECT_EQ(o.ToJSON(),
+            R"({"dhEmi":"2024-03-05T14:07:09.045Z","dVenc":"2024-03-05","hSaida":"14:07:09","vazioSim":""})");
+
+  auto r = TOrvoJSONObject::Parse(
+      R"({"dh":"2024-03-05T14:07:09.045-03:00","d":"2024-03-05","br":"05-03-2024","h":"14:07:09.123","x":"nada"})");
+  EXPECT_EQ(r->GetAsISODateTime("dh"), dt);
+  EXPECT_EQ(r->GetAsISODate("d"), EncodeDate(2024, 3, 5));
+  EXPECT_EQ(r->GetAsDateTimeBr("br"), EncodeDate(2024, 3, 5));
+  EXPECT_EQ(r->GetAsISOTime("h"), EncodeTime(14, 7, 9, 0));
+  EXPECT_EQ(r->GetAsISODateTime("ausente"), 0);
+  EXPECT_EQ(r->GetAsISODate("ausente"), 0);
+  EXPECT_THROW(r->GetAsISODateTime("x"), orvo::rtl::EConvertError);
+  double d = -1;
+  r->ValueISODate("d", d);
+  EXPECT_EQ(d, EncodeDate(2024, 3, 5));
 }

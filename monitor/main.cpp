@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -28,6 +29,11 @@ int main() {
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
+    // The key that scrambles the passwords in the configuration file, when the install
+    // keeps its own (set it before the first save: values scrambled with another key read
+    // back as nonsense).
+    if (const char* chave = std::getenv("ORVO_CHAVE_CONFIGURACAO"); chave != nullptr && *chave != '\0')
+      monitor.Controles.ChaveEmbaralhamento = chave;
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
 
@@ -42,7 +48,7 @@ int main() {
     loop.Run();
     monitor.FormDestroy();
     std::cout << "Monitor encerrado." << std::endl;
-    return 0;
+    return monitor.ReiniciarAoEncerrar() ? kCodigoSaidaReiniciar : 0;
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;
     return 1;

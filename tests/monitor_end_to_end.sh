@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The monitor program end to end, in a temporary program folder: start-up, a second copy
-# refused under the single-instance option, one command file and its answer, and the
-# command that ends the monitor.
+# The monitor program end to end, in a temporary program folder: start-up on the
+# configuration of an older install (carried over to the current file name), a second copy
+# refused under the single-instance option, one command file and its answer, the command
+# that ends the monitor, and a start without any configuration file.
 # Usage: monitor_end_to_end.sh <monitor program>
 set -euo pipefail
 prog=$(realpath "$1")
@@ -25,12 +26,14 @@ wait_file() {
 }
 
 cd "$dir"
-printf '[VestrelNFe]\r\nIntervalo=50\r\n' > Vestrel_DFe.ini
+printf '[VestrelNFe]\r\nIntervalo=50\r\n' > Pelmora.ini
 printf '[OrvoNFeMonitor]\r\nUma_Instancia=1\r\n' > OrvoNFeMonitor.ini
 "$prog" > monitor.out 2>&1 &
 pid=$!
 for _ in $(seq 200); do grep -q 'Aguardando comandos' monitor.out && break; sleep 0.05; done
 grep -q 'Aguardando comandos' monitor.out || fail "start-up did not finish"
+[ "$(cat Vestrel_DFe.ini)" = "$(cat Pelmora.ini)" ] || fail "configuration not carried over: $(ls)"
+[ "$(stat -c %a Vestrel_DFe.ini)" = 600 ] || fail "configuration readable by others: $(stat -c %a Vestrel_DFe.ini)"
 
 if "$prog" > second.out 2>&1; then fail "a second copy started"; fi
 grep -q 'OrvoNFeMonitor já está em execução!' second.out || fail "second copy: $(cat second.out)"
@@ -54,4 +57,22 @@ pid=
 grep -q ' - NFE.Ativo' LOG.TXT || fail "command log: $(cat LOG.TXT)"
 grep -q ' - NFE.EncerrarMonitor' LOG.TXT || fail "command log: $(cat LOG.TXT)"
 ls | grep -qE '\.(tmp|processando)$' && fail "left over: $(ls)"
+
+# Without any configuration file the monitor runs on the defaults and says where the file
+# belongs, on the console and in the command log.
+rm -f Vestrel_DFe.ini Pelmora.ini OrvoNFeMonitor.ini LOG.TXT SAINFE.TXT
+"$prog" > monitor.out 2>&1 &
+pid=$!
+for _ in $(seq 200); do grep -q 'Aguardando comandos' monitor.out && break; sleep 0.05; done
+grep -q "Arquivo de configuração não encontrado: $dir/Vestrel_DFe.ini" monitor.out || fail "no notice of the missing file"
+iconv -f CP1252 -t UTF-8 LOG.TXT | grep -q "Arquivo de configuração não encontrado: $dir/Vestrel_DFe.ini" ||
+  fail "command log: $(cat LOG.TXT)"
+printf 'NFE.Ativo' > comando.part && mv comando.part ENTNFE.TXT
+wait_file SAINFE.TXT
+kill "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ ! -e Vestrel_DFe.ini ] || fail "a start without configuration wrote one"
 echo "monitor end to end: ok"

@@ -1,6 +1,8 @@
 // dfe/security/dfe_ssl.cpp
 #include "dfe/security/dfe_ssl.h"
 
+#include "foundation/documents/validador.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -229,7 +231,7 @@ void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento) {
   if (documento.size() != 14) return;
   const std::string certificado = foundation::FiltrarLetrasEDigitos(CertCNPJ());
   if (certificado.size() != 14) return;
-  const std::string msg = ErroDoCNPJ(documento);
+  const std::string msg = foundation::ErroDoCNPJ(documento);
   if (!msg.empty()) erro("Erro CNPJ Documento: " + msg);
   if (documento.compare(0, 8, certificado, 0, 8) != 0)
     erro("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");

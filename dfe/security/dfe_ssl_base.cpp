@@ -1,6 +1,8 @@
 // dfe/security/dfe_ssl_base.cpp
 #include "dfe/security/dfe_ssl_base.h"
 
+#include "foundation/documents/validador.h"
+
 #include <openssl/evp.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
-#include "foundation/documents/calc_digito.h"
 #include "foundation/util_strings.h"
 #include "platform/net/ssl_type.h"
 #include "platform/rtl/date_time_chrono.h"
@@ -33,48 +34,9 @@ std::string_view trecho_ate(std::string_view texto, size_t inicio, std::initiali
   return texto.substr(inicio);
 }
 
-std::string upper_ascii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-// The two check digits (modulo 11, weights 2 up to `peso_final`) of the first `n` characters.
-std::string dois_digitos(const std::string& doc, size_t n, int32_t peso_final) {
-  foundation::TOrvoCalcDigito calc;
-  calc.Documento = doc.substr(0, n);
-  std::string digitos;
-  for (int i = 0; i < 2; ++i) {
-    calc.CalculoPadrao();
-    calc.MultiplicadorFinal = peso_final;
-    calc.Calcular();
-    char d = static_cast<char>('0' + calc.DigitoFinal());
-    digitos += d;
-    calc.Documento += d;
-  }
-  return digitos;
-}
-
 [[noreturn]] void erro(const std::string& msg) { throw EOrvoDFeException(msg); }
 
 }  // namespace
-
-// ---- Validation messages ---------------------------------------------------------------
-
-std::string ErroDoCNPJ(std::string_view Documento) {
-  std::string d = upper_ascii(FiltrarLetrasEDigitos(Documento));
-  if (d.size() != 14) return "CNPJ deve ter 14 dígitos. (Apenas letras e números)";
-  if (d == "00000000000000" || d.compare(12, 2, dois_digitos(d, 12, 9)) != 0) return "CNPJ inválido.";
-  return "";
-}
-
-std::string ErroDoCPF(std::string_view Documento) {
-  std::string d = FiltrarLetrasEDigitos(Documento);
-  if (d.size() != 11 || !foundation::ContemSoDigitos(d)) return "CPF deve ter 11 dígitos. (Apenas números)";
-  if (d.find_first_not_of(d[0]) == std::string::npos) return "CPF inválido !";
-  if (d.compare(9, 2, dois_digitos(d, 9, 11)) != 0) return "CPF inválido.";
-  return "";
-}
 
 // ---- Base64 ----------------------------------------------------------------------------
 
@@ -117,7 +79,7 @@ std::string CNPJDoSubject(std::string_view SubjectName) {
   size_t dois_pontos = SubjectName.find(':', cn + 3);
   if (dois_pontos == std::string_view::npos) return "";
   std::string doc = FiltrarLetrasEDigitos(SubjectName.substr(dois_pontos + 1, 14));
-  if (ErroDoCNPJ(doc).empty() || ErroDoCPF(doc).empty()) return doc;
+  if (foundation::ErroDoCNPJ(doc).empty() || foundation::ErroDoCPF(doc).empty()) return doc;
   return "";
 }
 

@@ -246,8 +246,4 @@ class TDFeSSLXmlSignClass {
 std::string EncodeBase64(std::string_view Bytes);
 std::string DecodeBase64(std::string_view Texto);
 
-// Validation messages of a CNPJ and a CPF, empty when valid.
-std::string ErroDoCNPJ(std::string_view Documento);
-std::string ErroDoCPF(std::string_view Documento);
-
 }  // namespace orvo::dfe

@@ -187,7 +187,7 @@ void check_file(const std::string& name) {
 
 std::string read_whole_file(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + name + "\". " + std::strerror(errno));
+  if (!in) throw orvo::rtl::EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(errno));
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -437,7 +437,7 @@ std::string other_name(const X509* cert, std::string_view tail) {
 void TOrvoOpenSSLUtils::KeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 void TOrvoOpenSSLUtils::CertFree::operator()(X509* cert) const { X509_free(cert); }
 
-TOrvoOpenSSLUtils::TOrvoOpenSSLUtils() = default;
+TOrvoOpenSSLUtils::TOrvoOpenSSLUtils(TOrvoComponent* AOwner) : TOrvoComponent(AOwner) {}
 
 TOrvoOpenSSLUtils::~TOrvoOpenSSLUtils() { Clear(); }
 

@@ -58,12 +58,10 @@ using TOrvoOpenSSLOnNeedCredentials = std::function<void(TOrvoOpenSSLCredential 
 // A general cryptography component: holds at most one private key, one public key and one certificate.
 // Byte strings (data, keys, DER, PKCS#12) travel in std::string; an output stream is a byte string that
 // the operation empties and fills only after it succeeded. Used by one thread at a time.
-class TOrvoOpenSSLUtils {
+class TOrvoOpenSSLUtils : public TOrvoComponent {
  public:
-  TOrvoOpenSSLUtils();
-  ~TOrvoOpenSSLUtils();
-  TOrvoOpenSSLUtils(const TOrvoOpenSSLUtils&) = delete;
-  TOrvoOpenSSLUtils& operator=(const TOrvoOpenSSLUtils&) = delete;
+  explicit TOrvoOpenSSLUtils(TOrvoComponent* AOwner = nullptr);
+  ~TOrvoOpenSSLUtils() override;
 
   // Frees the certificate, the private key and the public key.
   void Clear();

@@ -452,7 +452,8 @@ void validar(TOrvoValTipoDocto tipo, std::string_view documento, std::string& co
 
 // ---- TOrvoValidador --------------------------------------------------------------------
 
-TOrvoValidador::TOrvoValidador() : FModulo(std::make_unique<TOrvoCalcDigito>()) {}
+TOrvoValidador::TOrvoValidador(TOrvoComponent* AOwner)
+    : TOrvoComponent(AOwner), FModulo(std::make_unique<TOrvoCalcDigito>()) {}
 TOrvoValidador::~TOrvoValidador() = default;
 
 void TOrvoValidador::SetDocumento(std::string_view valor) {

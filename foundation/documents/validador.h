@@ -7,6 +7,7 @@
 // valid. They run in the business-rule checks of every document, so a valid document of the
 // usual kinds costs no allocation beyond the returned text.
 #pragma once
+#include "foundation/base.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,12 +44,10 @@ using TOrvoValidadorMsg = std::function<void(const std::string& Mensagem)>;
 
 // Validates one kind of document at a time. Documento is the document as typed; Complemento
 // the state (UF) of a state registration or a postal code.
-class TOrvoValidador {
+class TOrvoValidador : public TOrvoComponent {
  public:
-  TOrvoValidador();
-  ~TOrvoValidador();
-  TOrvoValidador(const TOrvoValidador&) = delete;
-  TOrvoValidador& operator=(const TOrvoValidador&) = delete;
+  explicit TOrvoValidador(TOrvoComponent* AOwner = nullptr);
+  ~TOrvoValidador() override;
 
   TOrvoValTipoDocto TipoDocto = docCPF;
 

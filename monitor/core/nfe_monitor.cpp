@@ -3,6 +3,8 @@
 #include "monitor/core/nfe_monitor.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/util_unit.h"
@@ -24,15 +27,35 @@ using orvo::rtl::TMemIniFile;
 
 TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
+  // The server's threads (the listener and, started by it, one per connection) must never
+  // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
+  // the creating thread allows.
+  sigset_t mascara;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mascara);
+  TEventLoop::BlockTerminationSignals();
+  TcpServer = std::make_unique<orvo::foundation::TOrvoTCPServer>();
+  pthread_sigmask(SIG_SETMASK, &mascara, nullptr);
+  TcpServer->SetIP("127.0.0.1");
+  TcpServer->SetPort("3434");
+  TcpServer->SetWaitInterval(10);
+  TcpServer->OnDesConecta = [this](orvo::net::TcpSocket* socket, int32_t erro, const std::string& desc) {
+    TcpServerDesConecta(socket, erro, desc);
+  };
 }
 
-TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() { FormDestroy(); }
+TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() {
+  FormDestroy();
+  // First of all members: connection events still in flight run while the rest of the
+  // shell is intact.
+  TcpServer.reset();
+}
 
 void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorComando executor) {
   FExecutores[orvo::rtl::Utf8UpperCase(objeto)] = std::move(executor);
 }
 
 void TfrmOrvoNfeMonitor::FormCreate() {
+  MigrarINI();
   mResp.Clear();
   mCmd.Clear();
   Inicio = true;
@@ -42,7 +65,17 @@ void TfrmOrvoNfeMonitor::FormCreate() {
   ArqLogTXT.clear();
   ArqLogCompTXT.clear();
   NewLines.clear();
+  Conexao = nullptr;
   ArmarTimer1(1000);
+}
+
+void TfrmOrvoNfeMonitor::FormClose() {
+  PararTimer1();
+  PararVigiaDaPasta();
+  TcpServer->OnDesConecta = nullptr;
+  TcpServer->Desativar();
+  // The connections end on their own threads and their sockets go with them.
+  Conexao = nullptr;
 }
 
 void TfrmOrvoNfeMonitor::FormDestroy() {
@@ -115,20 +148,18 @@ void TfrmOrvoNfeMonitor::AoMudarPasta() {
 }
 
 void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
-  OrvoNFeMonitorINI = PastaDoPrograma() + "Vestrel_DFe.ini";
+  OrvoNFeMonitorINI = PastaDoPrograma() + kArquivoConfiguracao;
   PararTimer1();
   Inicio = false;
   MonitorarPasta = false;
 
-  if (!std::filesystem::exists(OrvoNFeMonitorINI)) {
+  const bool sem_configuracao = !std::filesystem::exists(OrvoNFeMonitorINI);
+  if (sem_configuracao)
     AdicionarAoPainel(
         "Bem vindo ao \"Vestrel \",Por favor configure informando o Método de Monitoramento, e a "
         "configuração do certificado utilizado para assinar e efetuar a conexão segura com os "
         "WebServices.\r\n\r\nIMPORTANTE: Após configurar o Método de Monitoramento do Server deve ser "
         "reiniciado.");
-    AdicionarAoPainel("Arquivo de configuração não encontrado: " + OrvoNFeMonitorINI);
-    return;
-  }
 
   std::string erros;
   auto bloco = [&erros](auto&& passo) {
@@ -144,6 +175,16 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
   // This is the only time the shell removes an answer it did not write in this run.
   bloco([this] { RemoverRespostaAntiga(); });
   bloco([this] { LerIni(); });
+  // Without a configuration file the monitor runs on the defaults; the console and the
+  // command log say where the file it looks for belongs.
+  if (sem_configuracao)
+    bloco([this] {
+      const std::string aviso = "Arquivo de configuração não encontrado: " + OrvoNFeMonitorINI +
+                                "\r\nUsando a configuração padrão. Para configurar o monitor, crie esse arquivo "
+                                "e reinicie o monitor.";
+      AdicionarAoPainel(aviso);
+      if (Controles.cbLog) GravarNoLog(aviso);
+    });
   bloco([this] { RecuperarComandosInterrompidos(); });
   bloco([this] { AjustarLogs(); });
   bloco([this] {
@@ -151,6 +192,9 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
       ArmarTimer1(Controles.sedIntervalo);
       IniciarVigiaDaPasta();
     }
+    // The server is off at every start (a terminator cannot change while it is on).
+    TcpServer->Desativar();
+    TcpServer->SetTerminador("#13,#10,#46,#13,#10");
     AdicionarAoPainel("Aguardando comandos");
   });
   bloco([this] {
@@ -164,43 +208,14 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
         AdicionarAoPainel("ATENÇÃO: Use diretórios diferentes para entrada e saída.");
         throw std::runtime_error("Use diretórios diferentes para entrada e saída.");
       }
+    } else if (Controles.rbTCP && TcpServer->Ativo()) {
+      AdicionarEnderecosTCP();
     }
     if (Controles.cbLog) AdicionarAoPainel("Log de comandos será gravado em: " + ArqLogTXT);
     if (Controles.cbLogComp)
       AdicionarAoPainel("Log de mensagens do componente será gravado em: " + ArqLogCompTXT);
   });
   if (!erros.empty()) throw std::runtime_error(erros);
-}
-
-// The intake keys of section `VestrelNFe`; the file names, modes and the command log are
-// fixed at every read, so the intake always starts in file mode with the standard names.
-void TfrmOrvoNfeMonitor::LerIni() {
-  const TMemIniFile ini(OrvoNFeMonitorINI);
-  TControlesComando& c = Controles;
-  c.sedIntervalo = ini.ReadInteger("VestrelNFe", "Intervalo", 50);
-  c.sedLogLinhas = ini.ReadInteger("VestrelNFe", "Linhas_Log", 0);
-  c.edLogComp = ini.ReadString("VestrelNFe", "Arquivo_Log_Comp", "LOG_COMP.TXT");
-  c.cbLogComp = ini.ReadBool("VestrelNFe", "Gravar_Log_Comp", false) && !c.edLogComp.empty();
-  c.sedLogLinhasComp = ini.ReadInteger("VestrelNFe", "Linhas_Log_Comp", 0);
-  c.rbTCP = false;
-  c.rbTXT = true;
-  c.cbMonitorarPasta = false;
-  MonitorarPasta = false;
-  c.edEntTXT = "ENTNFE.TXT";
-  c.edSaiTXT = "SAINFE.TXT";
-  c.edLogArq = "LOG.TXT";
-  c.cbLog = true;
-  c.cbModoXML = false;
-
-  ArqEntTXT = CompletarCaminho(c.edEntTXT);
-  ArqEntOrig = ArqEntTXT;
-  ArqSaiTXT = CompletarCaminho(c.edSaiTXT);
-  ArqSaiOrig = ArqSaiTXT;
-  // The answer to the standard command file, named as the intake names it (SAINFE.TXT).
-  DefinirArquivosDeResposta(NomeDe(ArqEntTXT));
-  ArqLogTXT = CompletarCaminho(c.edLogArq);
-  ArqLogCompTXT = CompletarCaminho(c.edLogComp);
-  DescartarComandoPendente();
 }
 
 void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {

@@ -5,39 +5,31 @@
 // Everything here runs on the thread of the main loop (TEventLoop); a command runs to its
 // end, answer written, before anything else of the shell runs.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
 #include "platform/rtl/string_list.h"
+
+namespace orvo::foundation {
+class TOrvoTCPServer;
+}
+namespace orvo::net {
+class TcpSocket;
+}
 
 namespace orvo::monitor {
 
 // A family's handler: reads `Metodo` and `Params` of the command, sets `Resposta`, or raises
 // an exception whose message becomes the answer "ERRO: " + message.
 using TExecutorComando = std::function<void(TOrvoNFeCTeCmd&)>;
-
-// The settings of the command intake, named after the configuration fields they stand for.
-// The configuration read fills them; until then they hold its defaults.
-struct TControlesComando {
-  bool rbTXT = true;             // answers in files (the only mode after a configuration read)
-  bool rbTCP = false;            // answers on the TCP connection
-  bool cbModoXML = false;        // "Receber e Enviar Respostas em XML"
-  bool cbMonitorarPasta = false;
-  std::string edEntTXT = "ENTNFE.TXT";
-  std::string edSaiTXT = "SAINFE.TXT";
-  int sedIntervalo = 50;         // period of the command timer, milliseconds
-  bool cbLog = true;             // command log on
-  std::string edLogArq = "LOG.TXT";
-  int sedLogLinhas = 0;          // lines the command log keeps; 0 keeps all
-  bool cbLogComp = false;        // component log on
-  std::string edLogComp = "LOG_COMP.TXT";
-  int sedLogLinhasComp = 0;
-};
 
 // Suffix of a command file while its command is being processed: the file is renamed to it
 // when taken and removed once the answer is in place, so a command is never only in memory.
@@ -53,23 +45,34 @@ class TfrmOrvoNfeMonitor {
   // The handler of an object ("NFE", "CTE", ...); replaces an earlier one.
   void RegistrarExecutor(std::string_view objeto, TExecutorComando executor);
 
-  // Creation: clears the state and starts the command timer with 1000 ms; its first tick
-  // completes the start-up.
+  // Creation: carries the configuration over from its older file name, clears the state
+  // and starts the command timer with 1000 ms; its first tick completes the start-up.
   void FormCreate();
+  // Closing the window: stops the command timer and the folder watch, detaches the TCP
+  // server's disconnection handler and deactivates the server. The process goes on, but
+  // no command is taken any more.
+  void FormClose();
   // Stops the command timer and the folder watch.
   void FormDestroy();
   // First tick: reads the configuration, trims the logs, arms the command timer with the
-  // configured interval and says where commands and answers go.
+  // configured interval and says where commands and answers go. Without a configuration
+  // file the monitor runs on the defaults and says where the file is expected.
   void IniciarMonitoramento();
-  // Reads the intake settings of "Vestrel_DFe.ini", sets the file paths and answers a
-  // command file left over from before.
+  // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
+  // file or key gives the defaults. Sets the file paths of the intake and answers a command
+  // file left over from before. A conversion error ends the read where it happens.
   void LerIni();
+  // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
+  // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
+  // and ends the monitor to be started again (ReiniciarAoEncerrar).
+  void SalvarIni();
 
   // One tick of the command timer: takes a command file and processes it.
   void DoOrvoTimer();
   // Processes the text of the command pane.
   void Processar();
-  // Writes one answer: answer file through its ".tmp" file, answer pane, command log.
+  // Writes one answer: in TCP mode to the connection (followed by the byte 3), in file mode
+  // the answer file through its ".tmp" file; then the answer pane and the command log.
   void EscreverResposta(const std::string& comando, const std::string& resposta);
   // Answers "Erro: Timeout" to a command file present while the configuration is read;
   // the command is not run. Whether the answer file was put in place.
@@ -81,12 +84,24 @@ class TfrmOrvoNfeMonitor {
   // Reports an exception that left a handler: answer pane and command log.
   void TratarExcecao(const std::exception& e);
 
+  // Handlers of the TCP command server's events (they run on the loop's thread). Only the
+  // disconnection handler is attached; the other two are there for a TCP intake to attach.
+  // Greets the new connection through EscreverResposta.
+  void TcpServerConecta(orvo::net::TcpSocket* TCPBlockSocket, std::string& Enviar);
+  // Takes the received text as the next command text and processes it; the answer goes
+  // through EscreverResposta, not through `Enviar`.
+  void TcpServerRecebeDados(orvo::net::TcpSocket* TCPBlockSocket, const std::string& Recebido, std::string& Enviar);
+  // Notes the end of a connection in the answer pane.
+  void TcpServerDesConecta(orvo::net::TcpSocket* TCPBlockSocket, int32_t Erro, const std::string& ErroDesc);
+
   // Ends the program once the command in hand has its answer ("encerrarmonitor", SIGTERM).
   void Encerrar();
   bool Encerrando() const { return FLoop.Terminated(); }
+  // The monitor ends because a save changed the intake mode: it must be started again
+  // (the program exits with kCodigoSaidaReiniciar).
+  bool ReiniciarAoEncerrar() const { return FReiniciar; }
 
-  // Whether the command timer is running (it stops while a tick runs, and for good when
-  // the start-up finds no configuration file).
+  // Whether the command timer is running (it stops while a tick runs).
   bool Timer1Ativo() const { return FTimer1Ativo; }
 
   // State of the shell.
@@ -101,7 +116,12 @@ class TfrmOrvoNfeMonitor {
   std::string ArqLogTXT, ArqLogCompTXT;
   orvo::rtl::TStringList mCmd;   // command pane: text waiting to be processed
   orvo::rtl::TStringList mResp;  // answer pane: the last command, its answer, notices
-  TControlesComando Controles;
+  TControlesConfiguracao Controles;  // the configuration pages' fields
+  // The TCP command server: 127.0.0.1, port 3434, inactive at every start.
+  std::unique_ptr<orvo::foundation::TOrvoTCPServer> TcpServer;
+  // The connection last seen by the server's events; answers in TCP mode go to it while it
+  // is still one of the server's connections.
+  orvo::net::TcpSocket* Conexao = nullptr;
 
   // Each line added to the answer pane, as it is added (the console of the program).
   std::function<void(const std::string&)> OnPainel;
@@ -122,12 +142,15 @@ class TfrmOrvoNfeMonitor {
   void RemoverRespostaAntiga();
   void RecuperarComandosInterrompidos();
   void GravarNoLog(const std::string& texto);
+  void EnviarParaConexao(const std::string& bytes);
+  void AdicionarEnderecosTCP();
 
   TEventLoop& FLoop;
   TEventLoop::TimerId FTimer1 = 0;
   bool FTimer1Ativo = false;
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;
+  bool FReiniciar = false;
   std::string FArqEmProcessamento;  // the held command file of the command in hand
   std::map<std::string, TExecutorComando> FExecutores;
 };
@@ -143,5 +166,7 @@ bool LerUmaInstancia();
 // until the process ends; false when another copy holds it.
 bool BloquearInstanciaUnica();
 inline constexpr const char* kMensagemJaEmExecucao = "OrvoNFeMonitor já está em execução!";
+// Exit status of a monitor ended to take a new intake mode: the service unit restarts it.
+inline constexpr int kCodigoSaidaReiniciar = 3;
 
 }  // namespace orvo::monitor

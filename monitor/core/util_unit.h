@@ -1,8 +1,14 @@
-// monitor/core/util_unit.h — the program folder and the completion of bare file names
-// against it (command, answer and log files).
+// monitor/core/util_unit.h — the program folder, the completion of bare file names against
+// it (command, answer and log files), the configuration values kept scrambled, the carrying
+// over of the configuration from its older file name, and INI text read into a document.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace orvo::rtl {
+class TMemIniFile;
+}
 
 namespace orvo::monitor {
 
@@ -16,5 +22,26 @@ void DefinirPastaDoPrograma(std::string pasta);
 // name as given, blanks included; a name with a folder, and a name that is only blanks,
 // become the name trimmed.
 std::string CompletarCaminho(std::string_view nome);
+
+// A value the file keeps scrambled: the value's ANSI bytes passed through the key scrambler
+// with `chave` (its ANSI bytes), written as hexadecimal text, two upper-case digits a byte.
+// An empty value is stored as an empty text. Reading decodes the hexadecimal pairs up to
+// the first that is not one (a missing key gives nothing) and unscrambles them.
+std::string LerIniEmbaralhado(const orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                              std::string_view chave_embaralhamento);
+void GravarIniEmbaralhado(orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                          std::string_view chave_embaralhamento, std::string_view valor);
+
+// When the program folder has no "Vestrel_DFe.ini" but has the older "Pelmora.ini", copies
+// the older file to the new name (readable by its owner only); the older file stays. An
+// existing new file is never touched; nothing is reported, and a copy that fails leaves
+// the monitor to start as without configuration.
+void MigrarINI();
+
+// An INI document from a text: the lines of the file it names (a name or a mask matching
+// at least one file, in a text with no line feed), otherwise the text itself with its "\x"
+// escapes turned into their characters. A failure raises "Erro ao carregar arquivo\r\n"
+// and the error's message.
+std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto);
 
 }  // namespace orvo::monitor

@@ -1,6 +1,13 @@
 #include "monitor/core/util_unit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "foundation/base.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor {
 namespace {
@@ -20,6 +27,112 @@ TEST(CompletarCaminho, CompletesBareNamesAgainstTheProgramFolder) {
       {"", ""},
   };
   for (const auto& c : casos) EXPECT_EQ(CompletarCaminho(c.nome), c.esperado) << '"' << c.nome << '"';
+}
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+TEST(GravarIniEmbaralhado, RoundTripsAnyTextAndKeepsEmptyEmpty) {
+  struct {
+    const char* valor;
+    const char* gravado;
+  } casos[] = {
+      {"", ""},
+      {"q", "71"},  // a byte equal to its key byte stays as it is
+      {"proxy", "0145390A58"},
+      {"çãé", ""},  // non-ASCII text goes through its ANSI bytes
+      {"senha com espaços e = ; [x]", ""},
+  };
+  for (const auto& c : casos) {
+    orvo::rtl::TMemIniFile ini;
+    GravarIniEmbaralhado(ini, "Email", "Pass", "q7Vr!mZ", c.valor);
+    const std::string gravado = ini.ReadString("Email", "Pass", "?");
+    if (*c.gravado != '\0') {
+      EXPECT_EQ(gravado, c.gravado) << c.valor;
+    }
+    EXPECT_EQ(gravado.size(), 2 * orvo::rtl::EncodeTextFile(c.valor, orvo::rtl::TTextEncoding::Cp1252).size())
+        << c.valor;
+    EXPECT_EQ(LerIniEmbaralhado(ini, "Email", "Pass", "q7Vr!mZ"), c.valor);
+  }
+}
+
+TEST(LerIniEmbaralhado, ReadsTheHexadecimalPairsUpToTheFirstThatIsNot) {
+  orvo::rtl::TMemIniFile ini;
+  ini.WriteString("Proxy", "Pass", "0145390a58");
+  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), "proxy");  // lower case digits too
+  ini.WriteString("Proxy", "Pass", "01453G0A58");
+  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), "pr");
+  ini.WriteString("Proxy", "Pass", "0145390");
+  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), "pro");
+  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Ausente", "q7Vr!mZ"), "");
+}
+
+// The configuration is carried over from the older file name only when the current file
+// is missing; the older file stays; the copy is private to its owner.
+TEST(MigrarINI, CopiesTheOlderFileOnlyWhenTheNewOneIsMissing) {
+  struct {
+    const char* novo;    // nullptr: absent
+    const char* antigo;  // nullptr: absent
+    const char* esperado;
+  } casos[] = {
+      {nullptr, "[VestrelNFe]\r\nIntervalo=70\r\n", "[VestrelNFe]\r\nIntervalo=70\r\n"},
+      {"[VestrelNFe]\r\nIntervalo=20\r\n", "[VestrelNFe]\r\nIntervalo=70\r\n", "[VestrelNFe]\r\nIntervalo=20\r\n"},
+      {"", "[VestrelNFe]\r\nIntervalo=70\r\n", ""},
+      {nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : casos) {
+    orvo::testing::TempDir dir;
+    DefinirPastaDoPrograma(dir.path().string());
+    if (c.novo != nullptr) WriteFileBytes(dir / "Vestrel_DFe.ini", c.novo);
+    if (c.antigo != nullptr) WriteFileBytes(dir / "Pelmora.ini", c.antigo);
+    MigrarINI();
+    const std::string rotulo = c.novo == nullptr ? "(sem novo)" : c.novo;
+    if (c.esperado == nullptr) {
+      EXPECT_FALSE(std::filesystem::exists(dir / "Vestrel_DFe.ini")) << rotulo;
+    } else {
+      EXPECT_EQ(ReadFileBytes(dir / "Vestrel_DFe.ini"), c.esperado) << rotulo;
+      if (c.novo == nullptr) {
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "Vestrel_DFe.ini").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+      }
+    }
+    if (c.antigo != nullptr) {
+      EXPECT_EQ(ReadFileBytes(dir / "Pelmora.ini"), c.antigo) << rotulo;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              (c.novo != nullptr || c.antigo != nullptr ? 1 : 0) + (c.antigo != nullptr ? 1 : 0))
+        << rotulo;  // no temporary file left
+  }
+}
+
+TEST(LerConverterIni, ReadsAFileOrTheTextItself) {
+  orvo::testing::TempDir dir;
+  WriteFileBytes(dir / "conf.ini", "[Geral]\r\nChave=do arquivo\r\n");
+  struct {
+    std::string texto;
+    const char* esperado;
+  } casos[] = {
+      {(dir / "conf.ini").string(), "do arquivo"},
+      {(dir / "c*.ini").string(), nullptr},  // a mask matching a file is not a file to load
+      {"[Geral]\r\nChave=A\\x3DB\\xE7\r\n", "A=B\xC3\xA7"},
+      {"[Geral]\nChave=texto", "texto"},
+      {(dir / "nenhum.ini").string(), ""},  // no such file: the text itself, which holds no key
+  };
+  for (const auto& c : casos) {
+    if (c.esperado == nullptr) {
+      try {
+        LerConverterIni(c.texto);
+        ADD_FAILURE() << c.texto << ": no error";
+      } catch (const orvo::foundation::EOrvoException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Erro ao carregar arquivo\r\n", 0), 0u) << e.what();
+      }
+      continue;
+    }
+    auto ini = LerConverterIni(c.texto);
+    EXPECT_EQ(ini->FileName(), " ");
+    EXPECT_EQ(ini->ReadString("Geral", "Chave", ""), c.esperado) << c.texto;
+  }
 }
 
 }  // namespace

@@ -339,6 +339,13 @@ void TMemIniFile::Load(const TStringList& list) {
   }
 }
 
+bool TryStrToInt(std::string_view text, int32_t& value) {
+  int64_t parsed = 0;
+  if (!ParseInteger(text, 32, parsed)) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
 void TMemIniFile::UpdateFile() {
   TStringList lines;
   GetStrings(lines);

@@ -111,4 +111,9 @@ class TIniFile : public TMemIniFile {
   void Changed() override { UpdateFile(); }
 };
 
+// The integer rule of ReadInteger for a text got otherwise (an edit field filled from the
+// file): leading blanks, a sign, decimal digits or hexadecimal ones after "$", "x" or
+// "0x"; false for anything else or a value beyond 32 bits.
+bool TryStrToInt(std::string_view text, int32_t& value);
+
 }  // namespace orvo::rtl

@@ -1,5 +1,7 @@
 #include "platform/rtl/string_list.h"
 
+#include "platform/rtl/utf8_text.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,13 +20,6 @@ namespace orvo::rtl {
 namespace {
 
 // Lower case of ASCII and Latin-1 letters (and of Ÿ, whose lower case ÿ is Latin-1).
-char32_t FoldCase(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-  if (c == 0x178) return 0xFF;
-  return c;
-}
-
 char32_t Next(std::string_view s, size_t& pos) {
   auto b = static_cast<unsigned char>(s[pos]);
   if (b < 0x80) {
@@ -114,7 +109,7 @@ int CompareStringsLatin1(std::string_view a, std::string_view b, bool case_sensi
   while (i < a.size() && j < b.size()) {
     char32_t x = Next(a, i), y = Next(b, j);
     if (x == y) continue;
-    char32_t fx = FoldCase(x), fy = FoldCase(y);
+    char32_t fx = LowerCodePoint(x), fy = LowerCodePoint(y);
     if (fx != fy) return fx < fy ? -1 : 1;
     if (case_order == 0) case_order = x > y ? -1 : 1;
   }
@@ -223,7 +218,9 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   }
   if (fd < 0) RaiseCreateError(file_name, errno);
 
-  bool ok = WriteAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+  // The old file's mode is taken before any byte is written, so the content of a file
+  // kept private is never readable under the temporary name.
+  bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
             ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {

@@ -1,0 +1,237 @@
+// dfe/security/dfe_ssl_test.cpp
+#include "dfe/security/dfe_ssl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <future>
+#include <thread>
+
+#include "dfe/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::dfe {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+template <typename F>
+std::string MensagemDe(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string Saida(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+TEST(TDFeSSL, DefaultsAfterCreation) {
+  TDFeSSL ssl;
+  EXPECT_EQ(ssl.SSLCryptLib(), cryNone);
+  EXPECT_EQ(ssl.SSLHttpLib(), httpNone);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), xsNone);
+  EXPECT_EQ(ssl.SSLType, LT_TLSv1_2);
+  EXPECT_EQ(ssl.SSLDgst, dgstSHA1);
+  EXPECT_EQ(ssl.SSLC14NMode, cmC14N_1_0);
+  EXPECT_EQ(ssl.StoreLocation, slCurrentUser);
+  EXPECT_EQ(ssl.StoreName, "My");
+  EXPECT_EQ(ssl.TimeOut, 5000);
+  EXPECT_FALSE(ssl.TimeOutPorThread);
+  EXPECT_TRUE(ssl.UseCertificateHTTP);
+  EXPECT_FALSE(ssl.CertificadoLido());
+  EXPECT_EQ(ssl.Senha(), "");
+}
+
+TEST(TDFeSSL, RefusedBackEndsLeaveTheCurrentOneWorking) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(cryOpenSSL);
+  ssl.SetSSLXmlSignLib(xsLibXml2);
+  struct {
+    std::string obtido;
+    const char* esperado;
+  } casos[] = {
+      {MensagemDe([&] { ssl.SetSSLCryptLib(cryCapicom); }),
+       "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"},
+      {MensagemDe([&] { ssl.SetSSLXmlSignLib(xsXmlSec); }),
+       "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"},
+      {MensagemDe([&] { ssl.SetSSLXmlSignLib(xsMsXml); }),
+       "Suporte a \"xsMsXml\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML}"},
+      {MensagemDe([&] { ssl.SetSSLXmlSignLib(xsMsXmlCapicom); }),
+       "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
+       "{$DEFINE DFE_SEM_MSXML}"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
+  EXPECT_EQ(ssl.SSLCryptLib(), cryOpenSSL);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), xsLibXml2);
+  EXPECT_EQ(ssl.CalcHash("abc", dgstMD5), "900150983CD24FB0D6963F7D28E17F72");
+}
+
+TEST(TDFeSSL, NewCryptoBackEndUnloadsTheCertificate) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(cryOpenSSL);
+  ssl.SetSenha("1234");
+  ssl.SetDadosPFX(ReadFileBytes(TestPkiDir() / "company.pfx"));
+  ssl.CarregarCertificado();
+  TDFeSSLCryptClass* antes = &ssl.SSLCryptClass();
+  ssl.SetSSLCryptLib(cryOpenSSL);  // the same value changes nothing
+  EXPECT_EQ(&ssl.SSLCryptClass(), antes);
+  EXPECT_TRUE(ssl.CertificadoLido());
+  ssl.SetSSLCryptLib(cryNone);
+  EXPECT_FALSE(ssl.CertificadoLido());
+}
+
+TEST(TDFeSSL, CertificateSourcesExcludeEachOther) {
+  TDFeSSL ssl;
+  ssl.SetURLPFX("https://c.test/a.pfx");
+  ssl.SetArquivoPFX("/tmp/cache.pfx");
+  EXPECT_EQ(ssl.URLPFX(), "https://c.test/a.pfx") << "the file is the URL's cache";
+  ssl.SetDadosPFX("bytes");
+  EXPECT_EQ(ssl.URLPFX(), "");
+  EXPECT_EQ(ssl.ArquivoPFX(), "");
+  ssl.SetArquivoPFX("/tmp/a.pfx");
+  EXPECT_EQ(ssl.DadosPFX(), "");
+  ssl.SetURLPFX("https://c.test/b.pfx");
+  EXPECT_EQ(ssl.ArquivoPFX(), "/tmp/a.pfx");
+  ssl.SetNumeroSerie(" 0a 1B c3 ");
+  EXPECT_EQ(ssl.NumeroSerie(), "0A1BC3");
+  EXPECT_EQ(ssl.ArquivoPFX() + ssl.URLPFX() + ssl.DadosPFX(), "");
+  ssl.SetArquivoPFX("");  // empty only stores
+  EXPECT_EQ(ssl.NumeroSerie(), "0A1BC3");
+}
+
+TEST(TDFeSSL, PasswordIsKeptScrambled) {
+  TDFeSSL ssl;
+  ssl.SetSenha("segredo1");
+  EXPECT_EQ(ssl.Senha(), "segredo1");
+  // The facade's own memory (where a short text lives) never holds the password as given.
+  const auto* inicio = reinterpret_cast<const char*>(&ssl);
+  std::string memoria(inicio, sizeof ssl);
+  EXPECT_EQ(memoria.find("segredo1"), std::string::npos);
+  ssl.SetSenha("");
+  EXPECT_EQ(ssl.Senha(), "");
+}
+
+TEST(TDFeSSL, AntesDeAssinarMayTakeOverSigning) {
+  TDFeSSL ssl;  // the none signer raises: reaching it shows the handler let it sign
+  ssl.AntesDeAssinar = [](std::string& xml, const std::string&, const std::string& inf, const std::string&,
+                          const std::string&, const std::string&) {
+    if (inf == "trocar") xml += "<!--assinado-->";
+  };
+  EXPECT_EQ(ssl.Assinar("<a/>", "a", "trocar"), "<a/><!--assinado-->");
+  EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<a/>", "a", "manter"); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
+}
+
+TEST(TDFeSSL, UtfDeclarationComesBack) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(cryOpenSSL);
+  ssl.SetSSLXmlSignLib(xsLibXml2);
+  ssl.SetSenha("1234");
+  ssl.SetDadosPFX(ReadFileBytes(TestPkiDir() / "company.pfx"));
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>";
+  std::string assinado = ssl.Assinar(declaracao + "<a xmlns=\"urn:a\"><b Id=\"b1\">x</b></a>", "a", "b");
+  EXPECT_EQ(assinado.rfind(declaracao, 0), 0u) << assinado;
+  EXPECT_EQ(assinado.find("<?xml", 1), std::string::npos);
+}
+
+TEST(TDFeSSL, DigestOutputsAndChecks) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(cryOpenSSL);
+  std::string hexa = ssl.CalcHash("abc", dgstSHA1, outHexa);
+  EXPECT_EQ(hexa.size(), 40u);
+  EXPECT_EQ(hexa, "A9993E364706816ABA3E25717850C26C9CD0D89D");
+  EXPECT_EQ(ssl.CalcHash("abc", dgstSHA256, outBase64), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+  EXPECT_TRUE(ssl.ValidarHash("abc", dgstSHA1, ssl.CalcHash("abc", dgstSHA1, outBinary)));
+
+  rtl::TStringList lista;
+  lista.Add("linha 1");
+  lista.Add("ação");
+  // Each line followed by CR LF, in ANSI ("ação" is 4 bytes there).
+  EXPECT_EQ(ssl.CalcHash(lista, dgstMD5), ssl.CalcHash(std::string("linha 1\r\na\xe7\xe3o\r\n"), dgstMD5));
+
+  TempDir dir;
+  WriteFileBytes(dir / "f.bin", "abc");
+  EXPECT_EQ(ssl.CalcHashArquivo((dir / "f.bin").string(), dgstSHA1), hexa);
+
+  std::istream* nenhum = nullptr;
+  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash(nenhum, dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash(std::string(), dgstSHA1); }), "Stream vazio");
+  EXPECT_EQ(MensagemDe([&] { ssl.ValidarHash(std::string(), dgstSHA1, "x"); }), "Stream vazio");
+  EXPECT_EQ(MensagemDe([&] { ssl.ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
+}
+
+TEST(TDFeSSL, HmacWithA64ByteBlock) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(cryOpenSSL);
+  auto hexa = [](const std::string& b) {
+    static const char* d = "0123456789abcdef";
+    std::string r;
+    for (unsigned char c : b) r += {d[c >> 4], d[c & 15]};
+    return r;
+  };
+  // SHA-1 and SHA-256 have a 64-byte block, so the result is the published HMAC; a long key is
+  // digested first.
+  const std::string chave_longa(100, 'k');
+  for (auto [dgst, nome] : {std::pair{dgstSHA1, "sha1"}, std::pair{dgstSHA256, "sha256"}}) {
+    for (const std::string& chave : {std::string("chave"), chave_longa}) {
+      EXPECT_EQ(hexa(ssl.CalcHMAC("mensagem", chave, dgst)),
+                Saida(std::string("printf mensagem | openssl dgst -") + nome + " -hmac " + chave + " -r | cut -d' ' -f1"))
+          << nome << " " << chave.size();
+    }
+  }
+}
+
+TEST(TDFeSSL, DocumentCnpjAgainstTheCertificate) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(cryOpenSSL);
+  ssl.SetSenha("1234");
+  ssl.SetDadosPFX(ReadFileBytes(TestPkiDir() / "company.pfx"));
+  struct {
+    const char* documento;
+    const char* mensagem;
+  } casos[] = {
+      {"11.222.333/0001-81", ""},
+      {"11222333000262", ""},  // another branch of the company
+      {"1122233300018", ""},   // 13 digits: not compared
+      {"11144477735", ""},     // a CPF: not compared
+      {"11222333000182", "Erro CNPJ Documento: CNPJ inválido."},
+      {"45997418000153", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(MensagemDe([&] { ssl.ValidarCNPJCertificado(c.documento); }), c.mensagem) << c.documento;
+}
+
+TEST(TDFeSSL, SendLockOutlivesTheFacade) {
+  // A send thread abandoned after its deadline keeps its own share of the lock, so it may
+  // release it after the facade is gone.
+  auto facade = std::make_unique<TDFeSSL>();
+  std::shared_ptr<std::mutex> trava = facade->HttpSendCriticalSection();
+  std::promise<void> travou;
+  std::thread envio([trava, &travou] {
+    std::lock_guard<std::mutex> guarda(*trava);
+    travou.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  travou.get_future().wait();
+  facade.reset();
+  envio.join();
+  EXPECT_TRUE(trava->try_lock());
+  trava->unlock();
+}
+
+}  // namespace
+}  // namespace orvo::dfe

@@ -1,0 +1,278 @@
+// dfe/security/dfe_xs_libxml2_test.cpp
+#include "dfe/security/dfe_xs_libxml2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl.h"
+#include "foundation/util_xmlhtml.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::dfe {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::SharedDataDir;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+constexpr const char* kNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kErroDeLeitura = "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ";
+
+// An NFC-e-like document with `itens` items, as the writers make it (one line).
+std::string DocumentoNFCe(int itens, bool declaracao = false) {
+  std::string x = declaracao ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "";
+  x += "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" "
+       "Id=\"NFe35240611222333000181650010000000011000000019\"><ide><cUF>35</cUF><natOp>VENDA</natOp>"
+       "<mod>65</mod><serie>1</serie><nNF>1</nNF><dhEmi>2024-06-01T10:00:00-03:00</dhEmi></ide>"
+       "<emit><CNPJ>11222333000181</CNPJ><xNome>EMPRESA TESTE LTDA</xNome><xFant></xFant></emit>";
+  for (int i = 1; i <= itens; ++i) {
+    std::string n = std::to_string(i);
+    x += "<det nItem=\"" + n + "\"><prod><cProd>" + n + "</cProd><xProd>PRODUTO AÇÚCAR &amp; CAFÉ " + n +
+         "</xProd><NCM>21069090</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
+         "<vUnCom>10.00</vUnCom><vProd>10.00</vProd></prod><imposto><ICMS><ICMSSN102><orig>0</orig>"
+         "<CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>";
+  }
+  x += "<total><ICMSTot><vNF>" + std::to_string(10 * itens) + ".00</vNF></ICMSTot></total></infNFe></NFe>";
+  return x;
+}
+
+struct Comando {
+  int status;
+  std::string saida;
+};
+
+Comando Executar(const std::string& comando) {
+  Comando r{-1, ""};
+  if (FILE* p = popen((comando + " 2>&1").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.saida.append(buf, n);
+    r.status = pclose(p);
+  }
+  return r;
+}
+
+class AssinaturaLibXml2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    ssl.SetSenha("1234");
+    ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+  }
+  // Whether xmlsec1 accepts the signature with the test CA trusted.
+  Comando VerificarComXmlsec(const std::string& assinado, const std::string& elemento) {
+    const auto arquivo = dir / "assinado.xml";
+    WriteFileBytes(arquivo, assinado);
+    return Executar("xmlsec1 --verify --id-attr:Id " + elemento + " --trusted-pem " +
+                    (TestPkiDir() / "ca.pem").string() + " " + arquivo.string());
+  }
+  template <typename F>
+  static std::string MensagemDe(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+  TDFeSSL ssl;
+  TempDir dir;
+};
+
+TEST_F(AssinaturaLibXml2, VerifiedByXmlsecInEveryMode) {
+  const std::string doc = DocumentoNFCe(3);
+  for (TSSLDgst dgst : {dgstSHA1, dgstSHA256}) {
+    for (TSSLC14NMode modo : {cmC14N_1_0, cmC14N_EXCLUSIVE}) {
+      ssl.SSLDgst = dgst;
+      ssl.SSLC14NMode = modo;
+      const std::string caso = "dgst " + std::to_string(dgst) + " c14n " + std::to_string(modo);
+      std::string assinado = ssl.Assinar(doc, "NFe", "infNFe", "", "", " Id=\"Assinatura1\"");
+      EXPECT_EQ(assinado.find('\n'), std::string::npos) << caso;
+      EXPECT_NE(assinado.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"Assinatura1\">"),
+                std::string::npos)
+          << caso;
+      EXPECT_NE(assinado.find("<Reference URI=\"#NFe35240611222333000181650010000000011000000019\">"),
+                std::string::npos)
+          << caso;
+      Comando xmlsec = VerificarComXmlsec(assinado, std::string(kNFe) + ":infNFe");
+      EXPECT_EQ(xmlsec.status, 0) << caso << "\n" << xmlsec.saida << "\n" << assinado;
+
+      std::string msg;
+      EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << caso << ": " << msg;
+      EXPECT_EQ(msg, "");
+      EXPECT_FALSE(ssl.CertificadoLido()) << "verification leaves the company's certificate unloaded";
+    }
+  }
+}
+
+TEST_F(AssinaturaLibXml2, SigningTwiceLeavesOneSignature) {
+  std::string uma = ssl.Assinar(DocumentoNFCe(2), "NFe", "infNFe");
+  std::string duas = ssl.Assinar(uma, "NFe", "infNFe");
+  EXPECT_EQ(uma, duas);
+  size_t primeira = duas.find("<Signature ");
+  EXPECT_EQ(duas.find("<Signature ", primeira + 1), std::string::npos);
+  EXPECT_EQ(VerificarComXmlsec(duas, std::string(kNFe) + ":infNFe").status, 0);
+}
+
+TEST_F(AssinaturaLibXml2, DeclarationEmptyTagsAndLineBreaks) {
+  // Without a declaration in, none out; with the UTF-8 declaration, it stays.
+  std::string sem = ssl.Assinar(DocumentoNFCe(1), "NFe", "infNFe");
+  EXPECT_EQ(sem.substr(0, 5), "<NFe ");
+  std::string com = ssl.Assinar(DocumentoNFCe(1, true), "NFe", "infNFe");
+  EXPECT_EQ(com.substr(0, 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  // An empty element comes out with a start and an end tag.
+  EXPECT_NE(sem.find("<xFant></xFant>"), std::string::npos);
+  EXPECT_NE(sem.find("<X509Certificate>MII"), std::string::npos);
+
+  // Line breaks are gone, and the signature still holds over what is sent.
+  std::string quebrado = DocumentoNFCe(2);
+  quebrado.insert(quebrado.find("<ide>"), "\r\n  ");
+  quebrado.insert(quebrado.find("</xNome>"), "\nSEGUNDA LINHA");
+  std::string assinado = ssl.Assinar(quebrado, "NFe", "infNFe");
+  EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(VerificarComXmlsec(assinado, std::string(kNFe) + ":infNFe").status, 0);
+}
+
+TEST_F(AssinaturaLibXml2, WithoutIdTheWholeDocumentIsDigested) {
+  ssl.SSLC14NMode = cmC14N_EXCLUSIVE;
+  const std::string doc = "<Lote xmlns=\"urn:lote\"><Rps><Numero>1</Numero></Rps></Lote>";
+  std::string assinado = ssl.Assinar(doc, "", "Rps");
+  EXPECT_NE(assinado.find("<Reference URI=\"\">"), std::string::npos) << assinado;
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "Rps")) << msg;
+  EXPECT_EQ(Executar("xmlsec1 --verify --trusted-pem " + (TestPkiDir() / "ca.pem").string() + " " +
+                     [&] {
+                       WriteFileBytes(dir / "lote.xml", assinado);
+                       return (dir / "lote.xml").string();
+                     }())
+                .status,
+            0);
+}
+
+TEST_F(AssinaturaLibXml2, SigningErrors) {
+  EXPECT_EQ(MensagemDe([&] { ssl.Assinar(DocumentoNFCe(1), "NFeX", "infNFe"); }), "Nenhum elemento encontrado");
+  EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<NFe><infNFe Id=\"NFe1></infNFe></NFe>", "NFe", "infNFe"); }),
+            "Não encontrei inicio do URI: aspas final");
+  std::string msg = MensagemDe([&] { ssl.Assinar("<NFe><infNFe Id=\"1\"></NFe>", "NFe", "infNFe"); });
+  EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << msg;
+  EXPECT_NE(msg.find(" --> "), std::string::npos) << msg;
+}
+
+TEST_F(AssinaturaLibXml2, TamperingIsFound) {
+  const std::string assinado = ssl.Assinar(DocumentoNFCe(2), "NFe", "infNFe");
+  std::string msg;
+
+  std::string alterado = assinado;
+  alterado.replace(alterado.find("<vNF>20.00"), 10, "<vNF>20.01");
+  EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, "infNFe"));
+  EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+
+  std::string valor = assinado;
+  size_t p = valor.find("<SignatureValue>") + 20;
+  valor[p] = valor[p] == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(ssl.VerificarAssinatura(valor, msg, "infNFe"));
+  EXPECT_EQ(msg, "");
+
+  EXPECT_FALSE(ssl.VerificarAssinatura(DocumentoNFCe(1), msg, "infNFe"));
+  EXPECT_EQ(msg, "Erro: Falha ao localizar o nó de Assinatura");
+  EXPECT_FALSE(ssl.VerificarAssinatura("<NFe>", msg, "infNFe"));
+  EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << msg;
+}
+
+TEST_F(AssinaturaLibXml2, ReferenceMustNameTheCheckedElement) {
+  // A valid signature over one element must not vouch for another element of the document.
+  const std::string doc =
+      "<Raiz xmlns=\"urn:x\"><Outro Id=\"o1\"><v>1</v></Outro><infNFe Id=\"i1\"><v>2</v></infNFe></Raiz>";
+  std::string assinado = ssl.Assinar(doc, "Raiz", "Outro");
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "Outro")) << msg;
+  EXPECT_FALSE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
+  EXPECT_EQ(msg, "URI da referência \"#o1\" não corresponde ao elemento \"infNFe\"");
+}
+
+TEST_F(AssinaturaLibXml2, NamespacesInScopeAtTheSignedElement) {
+  // A prefix declared between the root and the signed element is part of the element's
+  // canonical form in Canonical XML 1.0.
+  const std::string doc =
+      "<env:Raiz xmlns:env=\"urn:env\"><Lote xmlns=\"urn:lote\" xmlns:xs=\"urn:extra\">"
+      "<Rps Id=\"r1\"><Numero>1</Numero></Rps></Lote></env:Raiz>";
+  std::string assinado = ssl.Assinar(doc, "Lote", "Rps");
+  Comando xmlsec = VerificarComXmlsec(assinado, "urn:lote:Rps");
+  EXPECT_EQ(xmlsec.status, 0) << xmlsec.saida << assinado;
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "Rps")) << msg;
+}
+
+// Re-signing each deterministic vector with its key gives its digest and signature bytes.
+TEST_F(AssinaturaLibXml2, SigningVectorsAreReproduced) {
+  const auto pasta = SharedDataDir() / "signing-vectors" / "nfephp-testcert";
+  ssl.SetSenha("nfephp");
+  ssl.SetDadosPFX(ReadFileBytes(pasta / "test_certificate.pfx"));  // legacy RC2 encryption
+  int vetores = 0;
+  for (const auto& entrada : std::filesystem::directory_iterator(pasta)) {
+    if (entrada.path().extension() != ".xml") continue;
+    ++vetores;
+    const std::string original = ReadFileBytes(entrada.path());
+    const std::string nome = entrada.path().filename().string();
+    std::string assinado = ssl.Assinar(original, "evento", "infEvento");
+    for (const char* tag : {"DigestValue", "SignatureValue", "X509Certificate"})
+      EXPECT_EQ(foundation::ConteudoDaTagXml(assinado, tag), foundation::ConteudoDaTagXml(original, tag))
+          << nome << " " << tag;
+    std::string msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(original, msg, "infEvento")) << nome << ": " << msg;
+    ssl.SetDadosPFX(ReadFileBytes(pasta / "test_certificate.pfx"));
+  }
+  EXPECT_EQ(vetores, 5);
+}
+
+TEST_F(AssinaturaLibXml2, SchemaValidation) {
+  const auto pasta = SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02";
+  const std::string xsd = (pasta / "consStatServ_v4.00.xsd").string();
+  const std::string valido =
+      "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(valido, xsd, msg)) << msg;
+  EXPECT_EQ(msg, "");
+  // Again, from the compiled schema kept for the file.
+  EXPECT_TRUE(ssl.Validar(valido, xsd, msg)) << msg;
+
+  std::string invalido = valido;
+  invalido.replace(invalido.find("<tpAmb>2"), 8, "<tpAmb>3");
+  EXPECT_FALSE(ssl.Validar(invalido, xsd, msg));
+  EXPECT_EQ(msg.substr(0, 5), " --> ") << msg;
+  EXPECT_NE(msg.find("tpAmb"), std::string::npos) << msg;
+
+  EXPECT_FALSE(ssl.Validar("<consStatServ>", xsd, msg));
+  EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << msg;
+
+  // A file that is XML but not a schema.
+  WriteFileBytes(dir / "nao-schema.xsd", valido);
+  EXPECT_FALSE(ssl.Validar(valido, (dir / "nao-schema.xsd").string(), msg));
+  EXPECT_EQ(msg.rfind("Erro: Schema inválido --> ", 0), 0u) << msg;
+
+  EXPECT_EQ(MensagemDe([&] { ssl.Validar(valido, "", msg); }), "Arquivo de Schema não especificado");
+  const std::string falta = (dir / "falta.xsd").string();
+  EXPECT_EQ(MensagemDe([&] { ssl.Validar(valido, falta, msg); }), "Arquivo \r\n" + falta + "\r\nNão encontrado");
+}
+
+TEST_F(AssinaturaLibXml2, OutsideDocumentsLoadNoExternalEntity) {
+  WriteFileBytes(dir / "segredo.txt", "SEGREDO");
+  const std::string doc = "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://" + (dir / "segredo.txt").string() +
+                          "\">]><NFe><infNFe Id=\"NFe1\"><a>&x;</a></infNFe></NFe>";
+  std::string assinado;
+  try {
+    assinado = ssl.Assinar(doc, "NFe", "infNFe");
+  } catch (const EOrvoDFeException&) {
+  }
+  EXPECT_EQ(assinado.find("SEGREDO"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvo::dfe

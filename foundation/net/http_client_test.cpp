@@ -1,0 +1,371 @@
+#include "foundation/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/crypto/openssl_utils.h"
+#include "tests/support/loopback_http.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::foundation {
+namespace {
+
+using testing::CannedResponse;
+using testing::LoopbackHttpServer;
+using testing::LoopbackPort;
+using testing::RecordedRequest;
+
+bool HasLine(const RecordedRequest& r, const std::string& line) {
+  for (const auto& l : r.header_lines)
+    if (l == line) return true;
+  return false;
+}
+
+std::string ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const EOrvoHTTPError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A client that trusts the test CA.
+struct Client {
+  Client() { http.HTTPSend().TLS.ca_file = (testing::TestPkiDir() / "ca.pem").string(); }
+  TOrvoHTTP http;
+};
+
+TEST(UrlText, EncodingAndDecoding) {
+  EXPECT_EQ(CodificarParaUrl(" /é~a-Z_9."), "%20%2F%E9~a-Z_9.");
+  EXPECT_EQ(CodificarParaUrl("€"), "%20AC");  // a code above 255 keeps all its digits
+  EXPECT_EQ(DecodificarDeUrl("%4a%zz%4"), "J%zz%4");
+  EXPECT_EQ(DecodificarDeUrl("caf%E9"), "café");
+  EXPECT_EQ(DecodificarEntidadesHtml("&lt;&#65;&#x42;&zz; & x"), "<AB&zz; & x");
+  EXPECT_EQ(DecodificarEntidadesHtml("&#xZZ;&#;a&amp;b"), "&#xZZ;&#;a&b");
+  EXPECT_EQ(CodificarElementoDeUrl("a b\"#%&+/:;<=>?@[\\]^`{|}!$'()*,-._~"),
+            "a%20b%22%23%25%26%2B%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E%60%7B%7C%7D!$'()*,-._~");
+}
+
+TEST(TOrvoHTTPQueryParams, AsUrl) {
+  TOrvoHTTPQueryParams q;
+  for (const char* line : {"a=1", "=x", "chave", "b=c d", "n=1", "n=2", "uf=SÃO"}) q.Add(line);
+  // Every line keeps its own value, also for a repeated name.
+  EXPECT_EQ(q.AsURL(), "a=1&b=c%20d&n=1&n=2&uf=S%C3O");
+
+  q.SetAsURL(" ?a=1&b=x%26y&c=%E9+ ");
+  ASSERT_EQ(q.Count(), 4);
+  EXPECT_EQ(q[0], "a=1");
+  EXPECT_EQ(q[1], "b=x");
+  EXPECT_EQ(q[2], "y");
+  EXPECT_EQ(q[3], "c=é+");
+  q.SetAsURL("");
+  EXPECT_EQ(q.Count(), 0);
+}
+
+TEST(TOrvoHTTP, GetWithPathQueryAndHeaders) {
+  LoopbackHttpServer server;
+  server.Route("/api/itens/a%2Fb", CannedResponse::Text("{\"ok\":true}", "application/json; charset=utf-8"));
+  Client c;
+  c.http.ContentsEncodingCompress = ecGzip | ecDeflate;
+  c.http.URLPathParams().Add("itens");
+  c.http.URLPathParams().Add("a/b");
+  c.http.URLQueryParams().Add("cnpj=11222333000181");
+  c.http.URLQueryParams().Add("nome=José Silva");
+  std::string seen;
+  c.http.OnAntesAbrirHTTP = [&](std::string& url) { seen = url; };
+
+  c.http.HTTPGet(server.Url(LoopbackPort::Http, "/api"));
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& r = requests[0];
+  EXPECT_EQ(r.method, "GET");
+  EXPECT_EQ(r.target, "/api/itens/a%2Fb?cnpj=11222333000181&nome=Jos%E9%20Silva") << r.target;
+  EXPECT_EQ(seen, c.http.URL());
+  EXPECT_TRUE(HasLine(r, "Accept-Encoding:gzip, deflate"));
+  EXPECT_TRUE(HasLine(r, "Accept-Charset: utf-8;q=*;q=0.7"));
+  EXPECT_TRUE(HasLine(r, "User-Agent: Mozilla/4.0 (compatible; Synapse)"));
+  EXPECT_EQ(r.version, "HTTP/1.0");
+  EXPECT_EQ(c.http.HTTPResultCode(), 200);
+  EXPECT_EQ(c.http.HTTPResponse(), "{\"ok\":true}");
+  EXPECT_TRUE(c.http.RespIsUTF8());
+
+  // A URL that already holds a query gets the parameters after "&".
+  c.http.URLPathParams().Clear();
+  c.http.HTTPGet(server.Url(LoopbackPort::Http, "/api/itens/a%2Fb?x=1"));
+  EXPECT_EQ(server.Requests().at(1).target, "/api/itens/a%2Fb?x=1&cnpj=11222333000181&nome=Jos%E9%20Silva");
+}
+
+TEST(TOrvoHTTP, PathSegmentsGetOneSlashEach) {
+  LoopbackHttpServer server;
+  server.Route("/base/api/itens", CannedResponse::Text("x"));
+  for (const char* base : {"/base", "/base/"}) {
+    Client c;
+    c.http.URLPathParams().Add("api");
+    c.http.URLPathParams().Add("itens");
+    c.http.HTTPGet(server.Url(LoopbackPort::Http, base));
+    EXPECT_EQ(c.http.URL(), server.Url(LoopbackPort::Http, "/base/api/itens")) << base;
+  }
+}
+
+TEST(TOrvoHTTP, PostSendsTheBodyAndGetClearsIt) {
+  LoopbackHttpServer server;
+  server.Route("/ws", CannedResponse::Text("<ok/>", "text/xml"));
+  Client c;
+  c.http.HTTPSend().Headers.Add("SOAPAction: consultar");
+  c.http.HTTPPost(server.Url(LoopbackPort::Http, "/ws"), "<consulta/>");
+  auto r = server.Requests().at(0);
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.body, "<consulta/>");
+  EXPECT_TRUE(HasLine(r, "Content-Type: text/html"));
+  EXPECT_FALSE(HasLine(r, "SOAPAction: consultar"));  // the two-argument post starts clean
+  EXPECT_FALSE(c.http.RespIsUTF8());
+
+  // A caller's own headers and body go with the one-argument post.
+  c.http.LimparHTTP();
+  c.http.HTTPSend().Headers.Add("SOAPAction: consultar");
+  c.http.HTTPSend().MimeType = "application/soap+xml";
+  c.http.HTTPSend().Document = "<a/>";
+  c.http.HTTPPost(server.Url(LoopbackPort::Http, "/ws"));
+  r = server.Requests().at(1);
+  EXPECT_TRUE(HasLine(r, "SOAPAction: consultar"));
+  EXPECT_TRUE(HasLine(r, "Content-Type: application/soap+xml"));
+  EXPECT_EQ(r.body, "<a/>");
+}
+
+TEST(TOrvoHTTP, Redirections) {
+  LoopbackHttpServer server;
+  server.Route("/post302", CannedResponse::Redirect(302, "/novo;x"));
+  server.Route("/post307", CannedResponse::Redirect(307, "/novo"));
+  server.Route("/post303", CannedResponse::Redirect(303, server.Url(LoopbackPort::Http, "/novo")));
+  server.Route("/a/b", CannedResponse::Redirect(301, "c"));
+  server.Route("/a/c", CannedResponse::Text("relativo"));
+  server.Route("/novo", CannedResponse::Text("novo"));
+  server.Route("/laco", CannedResponse::Redirect(302, "/laco"));
+
+  struct {
+    const char* path;
+    const char* method;
+    const char* finalMethod;
+    const char* finalPath;
+    const char* finalBody;
+  } casos[] = {
+      {"/post302", "POST", "GET", "/novo", ""},
+      {"/post303", "POST", "GET", "/novo", ""},
+      {"/post307", "POST", "POST", "/novo", "dados"},
+      {"/a/b", "GET", "GET", "/a/c", ""},
+  };
+  for (const auto& k : casos) {
+    server.ClearRequests();
+    Client c;
+    if (std::string(k.method) == "POST")
+      c.http.HTTPPost(server.Url(LoopbackPort::Http, k.path), "dados");
+    else
+      c.http.HTTPGet(server.Url(LoopbackPort::Http, k.path));
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u) << k.path;
+    EXPECT_EQ(requests[1].method, k.finalMethod) << k.path;
+    EXPECT_EQ(requests[1].target, k.finalPath) << k.path;
+    EXPECT_EQ(requests[1].body, k.finalBody) << k.path;
+    EXPECT_EQ(c.http.URL(), server.Url(LoopbackPort::Http, k.finalPath)) << k.path;
+    EXPECT_EQ(c.http.HTTPResultCode(), 200) << k.path;
+  }
+
+  // The chain stops after 11 redirections with the last redirect answer.
+  server.ClearRequests();
+  Client c;
+  std::string error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::Http, "/laco")); });
+  EXPECT_EQ(error.rfind("Erro HTTP: 302 Found\r\n", 0), 0u) << error;
+  EXPECT_EQ(server.Requests().size(), 12u);
+  EXPECT_EQ(c.http.HTTPResultCode(), 302);
+}
+
+TEST(TOrvoHTTP, RedirectionsKeepCredentialsAtHome) {
+  LoopbackHttpServer server;
+  server.Route("/casa", CannedResponse::Redirect(302, "/outra"));
+  server.Route("/outra", CannedResponse::Text("ok"));
+  // 127.0.0.1 and localhost are different origins.
+  server.Route("/fora", CannedResponse::Redirect(302, server.Url(LoopbackPort::Http, "/outra", "localhost")));
+  server.Route("/rebaixa", CannedResponse::Redirect(302, server.Url(LoopbackPort::Http, "/outra")));
+
+  Client c;
+  c.http.HTTPSend().UserName = "loja";
+  c.http.HTTPSend().Password = "segredo";
+  c.http.HTTPSend().Headers.Add("Authorization: Bearer abc");
+  c.http.HTTPMethod("GET", server.Url(LoopbackPort::Http, "/casa"));
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Header("Authorization"), requests[0].Header("Authorization"));
+  EXPECT_NE(requests[1].Header("Authorization"), "");
+
+  server.ClearRequests();
+  c.http.HTTPSend().Clear();
+  c.http.HTTPSend().Headers.Add("Authorization: Bearer abc");
+  c.http.HTTPMethod("GET", server.Url(LoopbackPort::Http, "/fora"));
+  requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].Header("Authorization"), "");
+  for (const auto& line : requests[1].header_lines) EXPECT_EQ(line.find("Authorization"), std::string::npos) << line;
+  EXPECT_EQ(c.http.HTTPSend().UserName, "loja");  // kept for the next request
+
+  // From https to http the request does not go on.
+  server.ClearRequests();
+  std::string error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::Https, "/rebaixa")); });
+  EXPECT_EQ(error.rfind("Erro HTTP: 302", 0), 0u) << error;
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(TOrvoHTTP, CompressedAnswers) {
+  LoopbackHttpServer server;
+  CannedResponse gz = CannedResponse::Text("conteúdo comprimido", "text/plain; charset=utf-8");
+  gz.gzip = true;
+  server.Route("/gz", gz);
+  Client c;
+  c.http.HTTPGet(server.Url(LoopbackPort::Http, "/gz"));
+  EXPECT_EQ(server.Requests().at(0).Header("Accept-Encoding"), "");  // none offered
+  EXPECT_EQ(c.http.HTTPResponse(), "conteúdo comprimido");
+}
+
+TEST(TOrvoHTTP, ErrorsCarryTheAnswerAndTheSocketError) {
+  LoopbackHttpServer server;
+  server.Route("/404", CannedResponse{404, "Not Found", {}, std::string(3000, 'x')});
+  CannedResponse silent;
+  silent.silent = true;
+  server.Route("/mudo", silent);
+
+  Client c;
+  std::string error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::Http, "/404")); });
+  std::string expectedStart = "Erro HTTP: 404 Not Found\r\nSocket Error: 0 \r\nURL: " +
+                              server.Url(LoopbackPort::Http, "/404") + "\r\n\r\nResposta HTTP:\r\n";
+  ASSERT_EQ(error.substr(0, expectedStart.size()), expectedStart);
+  std::string lines = error.substr(expectedStart.size());
+  std::string line80 = std::string(80, 'x') + "\n";
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += line80;
+  EXPECT_EQ(lines, twenty);
+  EXPECT_EQ(c.http.HTTPResultCode(), 404);
+  EXPECT_EQ(c.http.HTTPResponse().size(), 3000u);
+
+  c.http.TimeOut = 300;
+  error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::Http, "/mudo")); });
+  EXPECT_NE(error.find("Socket Error: 10060 Connection timed out"), std::string::npos) << error;
+}
+
+TEST(TOrvoHTTP, ClientCertificateAndServerCheck) {
+  LoopbackHttpServer server;
+  server.Route("/seguro", CannedResponse::Text("ok"));
+  const auto pki = testing::TestPkiDir();
+  {
+    Client c;
+    c.http.SetArquivoPFX((pki / "company.pfx").string());
+    c.http.SetSenhaPFX("1234");
+    c.http.HTTPGet(server.Url(LoopbackPort::HttpsClientCert, "/seguro"));
+    EXPECT_NE(server.Requests().at(0).client_certificate_subject.find("EMPRESA TESTE LTDA"), std::string::npos);
+  }
+  {
+    Client c;  // the same request without a certificate is refused by the server
+    EXPECT_NE(ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::HttpsClientCert, "/seguro")); }), "");
+  }
+  {
+    Client c;  // certificate and key as PEM texts in memory
+    c.http.SetCertificado(testing::ReadFileBytes(pki / "plain.pem"));
+    c.http.SetChavePrivada(testing::ReadFileBytes(pki / "plain.key"));
+    c.http.HTTPGet(server.Url(LoopbackPort::HttpsClientCert, "/seguro"));
+    EXPECT_NE(server.Requests().back().client_certificate_subject.find("Cliente sem ICP"), std::string::npos);
+  }
+  {
+    TOrvoHTTP unchecked;  // without the test CA the server is not trusted
+    std::string error = ErrorOf([&] { unchecked.HTTPGet(server.Url(LoopbackPort::Https, "/seguro")); });
+    EXPECT_NE(error.find("Socket Error: 12045"), std::string::npos) << error;
+  }
+}
+
+TEST(TOrvoHTTP, CredentialSettings) {
+  TOrvoHTTP http;
+  std::string pem = testing::ReadFileBytes(testing::TestPkiDir() / "plain.pem");
+  http.SetCertificado(pem);
+  EXPECT_TRUE(http.CertificadoInformado());
+  http.SetArquivoCertificado("  /tmp/cert.pem ");
+  EXPECT_EQ(http.ArquivoCertificado(), "/tmp/cert.pem");
+  EXPECT_EQ(http.Certificado(), "");
+  http.SetPFX("pfx-bytes");
+  EXPECT_TRUE(http.PFXInformado());
+  http.SetArquivoPFX("x.pfx");
+  EXPECT_EQ(http.PFX(), "");
+
+  http.SetSenhaPFX("segredo");
+  EXPECT_EQ(http.SenhaPFX(), "segredo");
+  http.SetSenhaPFX("outra");
+  EXPECT_EQ(http.SenhaPFX(), "outra");
+  EXPECT_EQ(http.AjustaParam("  São Paulo/SP €  "), "S%E3o%20Paulo%2FSP%20%80");
+  EXPECT_EQ(http.AjustaParam("   "), "");
+}
+
+TEST(TOrvoHTTP, TraceLevelsAndMasking) {
+  LoopbackHttpServer server;
+  server.Route("/p", CannedResponse::Text("resposta"));
+  testing::TempDir dir;
+  Client c;
+  c.http.ArqLOG = (dir / "http.log").string();
+  c.http.HTTPPost(server.Url(LoopbackPort::Http, "/p"), "corpo");
+  std::string log = testing::ReadFileBytes(dir / "http.log");
+  EXPECT_NE(log.find(" - Req.Body: corpo\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" - HTTPMethod( POST, URL: " + server.Url(LoopbackPort::Http, "/p") + " )\r\n"),
+            std::string::npos);
+  EXPECT_EQ(log.find("ResultCode"), std::string::npos);  // level 2
+  EXPECT_EQ(log.find("resposta"), std::string::npos);    // level 3
+
+  std::vector<std::string> lines;
+  c.http.NivelLog = 4;
+  c.http.OnQuandoGravarLog = [&](const std::string& line, bool& tratado) {
+    lines.push_back(line);
+    tratado = true;
+  };
+  c.http.HTTPSend().Clear();
+  c.http.HTTPSend().Headers.Add("Authorization: Bearer muito-secreto");
+  c.http.HTTPMethod("GET", server.Url(LoopbackPort::Http, "/p"));
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  EXPECT_EQ(all.find("muito-secreto"), std::string::npos) << all;
+  EXPECT_NE(all.find(" - Req.Headers: "), std::string::npos);
+  EXPECT_NE(all.find("  ResultCode: 200 - OK"), std::string::npos);
+  EXPECT_NE(all.find("  Resp.Body: \r\nresposta"), std::string::npos);
+  EXPECT_NE(all.find("  Socket Monitor, Writing:Yes"), std::string::npos);
+  EXPECT_EQ(testing::ReadFileBytes(dir / "http.log"), log);  // handled lines stay out of the file
+}
+
+TEST(TOrvoHTTP, RespIsUtf8FromHeaderOrPage) {
+  LoopbackHttpServer server;
+  server.Route("/head", CannedResponse::Text("<html><HEAD><meta charset=\"UTF-8\"></head></html>", "text/html"));
+  server.Route("/plain", CannedResponse::Text("texto", "text/plain"));
+  server.Route("/xhtml", CannedResponse::Text("<?xml version=\"1.0\" encoding=\"UTF-8\"?><html/>",
+                                              "application/xhtml+xml"));
+  struct {
+    const char* path;
+    bool utf8;
+  } casos[] = {{"/head", true}, {"/plain", false}, {"/xhtml", true}};
+  for (const auto& k : casos) {
+    Client c;
+    c.http.HTTPGet(server.Url(LoopbackPort::Http, k.path));
+    EXPECT_EQ(c.http.RespIsUTF8(), k.utf8) << k.path;
+  }
+}
+
+TEST(TOrvoHTTP, SystemProxy) {
+  const char* saved = std::getenv("http_proxy");
+  setenv("http_proxy", "px:3128", 1);
+  TOrvoHTTP http;
+  http.LerConfiguracoesProxy();
+  EXPECT_EQ(http.ProxyHost(), "px");
+  EXPECT_EQ(http.ProxyPort(), "3128");
+  if (saved)
+    setenv("http_proxy", saved, 1);
+  else
+    unsetenv("http_proxy");
+}
+
+}  // namespace
+}  // namespace orvo::foundation

@@ -1,6 +1,8 @@
 // dfe/dfe_web_service.cpp
 #include "dfe/dfe_web_service.h"
 
+#include "dfe/dfe_util.h"
+
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
 #include "foundation/util_xmlhtml.h"
@@ -9,15 +11,6 @@
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
-
-namespace {
-
-// Whether the document carries an XML signature.
-bool contem_assinatura(const std::string& xml) {
-  return rtl::Utf8LowerCase(xml).find("<signature") != std::string::npos;
-}
-
-}  // namespace
 
 TDFeWebService::TDFeWebService(TOrvoDFe* AOwner)
     : FPDFeOwner(AOwner), FPConfiguracoes(AOwner ? &AOwner->Configuracoes() : nullptr) {
@@ -145,9 +138,9 @@ void TDFeWebService::GravarEnvio() {
   if (FPArqEnv.empty()) return;
   const std::string carimbo = CarimboArquivo();
   if (FPConfiguracoes->Geral().Salvar)
-    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", FPDadosMsg, "", contem_assinatura(FPDadosMsg));
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", FPDadosMsg, "", XmlContemAssinatura(FPDadosMsg));
   if (FPConfiguracoes->WebServices().Salvar)
-    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "", contem_assinatura(FPEnvelopeSoap));
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "", XmlContemAssinatura(FPEnvelopeSoap));
 }
 
 void TDFeWebService::GravarResposta() {
@@ -171,7 +164,7 @@ void TDFeWebService::TransmitirEnvelope() {
                               rtl::FormatDateTime("dd/mm/yyyy", vencimento));
   }
   if ((FPMimeType.empty() || rtl::Utf8LowerCase(FPMimeType).find("xml") != std::string::npos) &&
-      !FPEnvelopeSoap.empty() && !contem_assinatura(FPEnvelopeSoap))
+      !FPEnvelopeSoap.empty() && !XmlContemAssinatura(FPEnvelopeSoap))
     FPEnvelopeSoap = foundation::GarantirXmlUtf8(FPEnvelopeSoap);
 
   bool retentar;

@@ -27,6 +27,11 @@ using TDFeSSLAntesDeAssinar =
                        const std::string& SignatureNode, const std::string& SelectionNamespaces,
                        const std::string& IdSignature)>;
 
+// Shows the certificates of the store (the local web page lists them) with the title and the text
+// above the list, and returns the serial number of the one chosen, empty when none was.
+using TDFeSSLSelecionarCertificado = std::function<std::string(
+    const std::string& Titulo, const std::string& Texto, const TListaCertificados& Certificados)>;
+
 class TDFeSSL {
  public:
   TDFeSSL();
@@ -141,6 +146,10 @@ class TDFeSSL {
   TSSLC14NMode SSLC14NMode = cmC14N_1_0;
   TSSLStoreLocation StoreLocation = slCurrentUser;
   std::string StoreName = "My";
+  // Where the store-based back ends (cryWinCrypt, cryCNGCrypt) find certificates on this host: a
+  // folder of PKCS#12 and PEM files, and the PKCS#11 module of the tokens; empty for none.
+  std::string PastaCertificados;
+  std::string ModuloPKCS11;
   std::string ProxyHost;
   std::string ProxyPort;
   std::string ProxyUser;
@@ -150,6 +159,7 @@ class TDFeSSL {
   std::string NameSpaceURI;  // kept for the owner
   bool UseCertificateHTTP = true;
   TDFeSSLAntesDeAssinar AntesDeAssinar;
+  TDFeSSLSelecionarCertificado OnSelecionarCertificado;
 
  private:
   void DescarregarSeLido();

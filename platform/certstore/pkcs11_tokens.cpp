@@ -57,9 +57,13 @@ bool LoggedIn(PKCS11_SLOT* slot) {
 class Module {
  public:
   explicit Module(const std::string& path) : ctx_(PKCS11_CTX_new()) {
-    loaded_ = ctx_ && PKCS11_CTX_load(ctx_, path.c_str()) == 0 && PKCS11_enumerate_slots(ctx_, &slots_, &count_) == 0;
+    if (ctx_ && PKCS11_CTX_load(ctx_, path.c_str()) == 0) {
+      loaded_ = PKCS11_enumerate_slots(ctx_, &slots_, &count_) == 0;
+      if (!loaded_) PKCS11_CTX_unload(ctx_);
+    }
     ERR_clear_error();
   }
+  // Only a module that failed to load is ever destroyed (see ModuleFor).
   ~Module() {
     if (slots_) PKCS11_release_all_slots(ctx_, slots_, count_);
     if (loaded_) PKCS11_CTX_unload(ctx_);
@@ -117,7 +121,9 @@ class Module {
 // The loaded module, or null when it cannot be loaded (tried again on the next call).
 Module* ModuleFor(const std::string& path) {
   static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<Module>> modules;
+  // Modules stay loaded until the process ends and are never finalised from here: at exit the
+  // modules' own clean-up runs in an order this program does not control.
+  static auto& modules = *std::make_unique<std::map<std::string, std::unique_ptr<Module>>>().release();
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<Module>& m = modules[path];
   if (!m) m = std::make_unique<Module>(path);

@@ -13,6 +13,8 @@
 #include "dfe/security/dfe_http_openssl.h"
 #include "dfe/security/dfe_http_win_api.h"
 #include "dfe/security/dfe_openssl.h"
+#include "dfe/security/dfe_win_crypt.h"
+#include "dfe/security/dfe_win_sec_cng.h"
 #include "dfe/security/dfe_xs_libxml2.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
@@ -81,6 +83,8 @@ void TDFeSSL::Clear() {
   SSLDgst = dgstSHA1;
   StoreLocation = slCurrentUser;
   StoreName = "My";
+  PastaCertificados.clear();
+  ModuloPKCS11.clear();
   SSLC14NMode = cmC14N_1_0;
   UseCertificateHTTP = true;
   FSSLCryptClass.reset();
@@ -97,14 +101,18 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib AValue) {
   if (AValue == FSSLCryptLib) return;
   switch (AValue) {
     case cryCapicom: erro("Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}");
-    case cryWinCrypt: erro("\"cryWinCrypt\" não suportado em: TDFeSSL");
-    case cryCNGCrypt: erro("\"cryCNGCrypt\" não suportado em: TDFeSSL");
     case cryNone:
-    case cryOpenSSL: break;
+    case cryOpenSSL:
+    case cryWinCrypt:
+    case cryCNGCrypt: break;
   }
   FSSLCryptClass.reset();  // its destructor unloads the certificate
   if (AValue == cryOpenSSL)
     FSSLCryptClass = std::make_unique<TDFeOpenSSL>(this);
+  else if (AValue == cryWinCrypt)
+    FSSLCryptClass = std::make_unique<TDFeWinCrypt>(this);
+  else if (AValue == cryCNGCrypt)
+    FSSLCryptClass = std::make_unique<TDFeWinSecCNGCrypt>(this);
   else
     FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(this);
   FSSLCryptLib = AValue;

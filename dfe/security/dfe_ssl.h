@@ -31,6 +31,11 @@ using TDFeSSLAntesDeAssinar =
 
 class TDFeSendThread;
 
+// Shows the certificates of the store (the local web page lists them) with the title and the text
+// above the list, and returns the serial number of the one chosen, empty when none was.
+using TDFeSSLSelecionarCertificado = std::function<std::string(
+    const std::string& Titulo, const std::string& Texto, const TListaCertificados& Certificados)>;
+
 class TDFeSSL {
  public:
   TDFeSSL();
@@ -161,6 +166,10 @@ class TDFeSSL {
   TSSLC14NMode SSLC14NMode = cmC14N_1_0;
   TSSLStoreLocation StoreLocation = slCurrentUser;
   std::string StoreName = "My";
+  // Where the store-based back ends (cryWinCrypt, cryCNGCrypt) find certificates on this host: a
+  // folder of PKCS#12 and PEM files, and the PKCS#11 module of the tokens; empty for none.
+  std::string PastaCertificados;
+  std::string ModuloPKCS11;
   std::string ProxyHost;
   std::string ProxyPort;
   std::string ProxyUser;
@@ -170,6 +179,7 @@ class TDFeSSL {
   std::string NameSpaceURI;  // kept for the owner
   bool UseCertificateHTTP = true;
   TDFeSSLAntesDeAssinar AntesDeAssinar;
+  TDFeSSLSelecionarCertificado OnSelecionarCertificado;
 
  private:
   void DescarregarSeLido();

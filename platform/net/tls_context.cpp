@@ -46,42 +46,16 @@ BioPtr MemoryBio(const std::string& bytes) {
 
 bool IsPem(const std::string& bytes) { return bytes.find("-----BEGIN") != std::string::npos; }
 
-// PKCS#12 files made with older tools use RC2 or 3DES, which OpenSSL 3 keeps in its legacy provider;
-// it is loaded (beside the default one) only when such a file shows up.
-// Both stay loaded until the program ends.
-void LoadLegacyProvider() {
-  struct Providers {
-    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-    ~Providers() {
-      if (legacy) OSSL_PROVIDER_unload(legacy);
-      if (standard) OSSL_PROVIDER_unload(standard);
-    }
-  };
-  static Providers providers;
-}
-
 std::string ParsePkcs12(const std::string& der, const std::string& password, Identity& id) {
-  BioPtr bio = MemoryBio(der);
-  Pkcs12Ptr p12(d2i_PKCS12_bio(bio.get(), nullptr));
-  if (!p12) return "not a PKCS#12 file: " + OpenSslErrorText();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    EVP_PKEY* key = nullptr;
-    X509* cert = nullptr;
-    STACK_OF(X509)* chain = nullptr;
-    if (PKCS12_parse(p12.get(), password.c_str(), &key, &cert, &chain) == 1) {
-      id.key.reset(key);
-      id.certificate.reset(cert);
-      id.chain.reset(chain);
-      if (!id.certificate || !id.key) return "the PKCS#12 file holds no certificate with its private key";
-      return "";
-    }
-    if (attempt == 0) {
-      ERR_clear_error();
-      LoadLegacyProvider();
-    }
-  }
-  return "cannot open the PKCS#12 file (wrong password?): " + OpenSslErrorText();
+  X509* cert = nullptr;
+  EVP_PKEY* key = nullptr;
+  STACK_OF(X509)* chain = nullptr;
+  std::string err = OpenPkcs12(der, password, &cert, &key, &chain);
+  id.certificate.reset(cert);
+  id.key.reset(key);
+  id.chain.reset(chain);
+  if (err.empty() && (!id.certificate || !id.key)) return "the PKCS#12 file holds no certificate with its private key";
+  return err;
 }
 
 std::string ParseCertificate(const std::string& bytes, Identity& id) {
@@ -142,6 +116,7 @@ std::string LoadIdentity(const TlsCredential& c, Identity& id) {
   }
   if (!bytes.empty())
     if (std::string err = ParsePrivateKey(bytes, c.password, id); !err.empty()) return err;
+  if (c.key_handle && !id.key && EVP_PKEY_up_ref(c.key_handle.get()) == 1) id.key.reset(c.key_handle.get());
   return "";
 }
 
@@ -160,7 +135,34 @@ int ProtocolNumber(TlsVersion v) {
 
 bool TlsCredential::empty() const {
   return pkcs12.empty() && pkcs12_file.empty() && certificate.empty() && certificate_file.empty() &&
-         private_key.empty() && private_key_file.empty();
+         private_key.empty() && private_key_file.empty() && !key_handle;
+}
+
+void LoadLegacyProvider() {
+  struct Providers {
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+    ~Providers() {
+      if (legacy) OSSL_PROVIDER_unload(legacy);
+      if (standard) OSSL_PROVIDER_unload(standard);
+    }
+  };
+  static Providers providers;
+}
+
+std::string OpenPkcs12(const std::string& der, const std::string& password, X509** certificate, EVP_PKEY** key,
+                       STACK_OF(X509) * *chain) {
+  BioPtr bio = MemoryBio(der);
+  Pkcs12Ptr p12(d2i_PKCS12_bio(bio.get(), nullptr));
+  if (!p12) return "not a PKCS#12 file: " + OpenSslErrorText();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (PKCS12_parse(p12.get(), password.c_str(), key, certificate, chain) == 1) return "";
+    if (attempt == 0) {
+      ERR_clear_error();
+      LoadLegacyProvider();
+    }
+  }
+  return "cannot open the PKCS#12 file (wrong password?): " + OpenSslErrorText();
 }
 
 std::string OpenSslErrorText() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "platform/rtl/currency.h"
@@ -1210,6 +1211,29 @@ struct Tagropecuario : TGrupoNFe<Tagropecuario> {
   TguiaTransito guiaTransito;
 };
 
+// ===== Authorisation protocol ==========================================================
+
+// The protocol data of an authorised document (protNFe/infProt) and the parts of its
+// processed file. The builder of that file works on these fields.
+struct TProcNFe : TGrupoNFe<TProcNFe> {
+  std::string PathNFe;
+  std::string PathRetConsReciNFe;
+  std::string PathRetConsSitNFe;
+  TOrvoTipoAmbiente tpAmb{};
+  std::string verAplic;
+  std::string chNFe;
+  TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string Versao;  // layout version of the protocol, such as "4.00"
+  int cMsg = 0;
+  std::string xMsg;
+  std::string XML_NFe;
+  std::string XML_prot;
+};
+
 // ===== The document ====================================================================
 
 // One NF-e (model 55) or NFC-e (model 65). A new document has the issuer's and the
@@ -1235,6 +1259,8 @@ class TNFe : public TGrupoNFe<TNFe> {
   TExporta exporta;
   TCompra compra;
   Tcana cana;
+  dfe::TSignature signature;
+  TProcNFe procNFe;
   TautXMLCollection autXML;
   TinfNFeSupl infNFeSupl;
   TinfRespTec infRespTec;

@@ -1213,8 +1213,8 @@ struct Tagropecuario : TGrupoNFe<Tagropecuario> {
 
 // ===== Authorisation protocol ==========================================================
 
-// The protocol data of an authorised document (protNFe/infProt) and the parts of its
-// processed file. The builder of that file works on these fields.
+// The authorisation protocol of a document (protNFe), as the authority returned it; the
+// processed-file builder works on the same data.
 struct TProcNFe : TGrupoNFe<TProcNFe> {
   std::string PathNFe;
   std::string PathRetConsReciNFe;
@@ -1227,7 +1227,7 @@ struct TProcNFe : TGrupoNFe<TProcNFe> {
   std::string digVal;
   int cStat = 0;
   std::string xMotivo;
-  std::string Versao;  // layout version of the protocol, such as "4.00"
+  std::string Versao;
   int cMsg = 0;
   std::string xMsg;
   std::string XML_NFe;
@@ -1259,10 +1259,10 @@ class TNFe : public TGrupoNFe<TNFe> {
   TExporta exporta;
   TCompra compra;
   Tcana cana;
-  dfe::TSignature signature;
-  TProcNFe procNFe;
   TautXMLCollection autXML;
   TinfNFeSupl infNFeSupl;
+  dfe::TSignature signature;  // the enveloped signature's values
+  TProcNFe procNFe;
   TinfRespTec infRespTec;
   Tagropecuario agropecuario;
   TinfPAA infPAA;

@@ -322,6 +322,26 @@ TEST(LeitorNFeIde, NamesKeepAccentsAndDecodeAmpersandsEscapedTwice) {
   EXPECT_EQ(nfe.Transp.Transporta.xNome, "Frete & Cia — Ltda");
 }
 
+// A file in Latin-1 loaded from disk becomes UTF-8 text while its declaration still names
+// Latin-1; its accents must not be decoded twice.
+TEST(LeitorNFeIde, LatinFileLoadedFromDiskKeepsItsAccents) {
+  const std::string latin = std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
+                            "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><emit><xNome>A\xE7\xE3o</xNome></emit>"
+                            "</infNFe></NFe>";
+  testing::TempDir pasta;
+  testing::WriteFileBytes(pasta / "latin.xml", latin);
+  for (bool doDisco : {false, true}) {
+    TNFe nfe;
+    TNFeXmlReader leitor(&nfe);
+    if (doDisco)
+      leitor.CarregarArquivo((pasta / "latin.xml").string());
+    else
+      leitor.Arquivo = latin;  // the file's own bytes
+    leitor.LerXml();
+    EXPECT_EQ(nfe.Emit.xNome, "Ação") << doDisco;
+  }
+}
+
 TEST(LeitorNFeIde, RecipientAndPlaces) {
   TNFe semDest;
   semDest.Dest.xNome = "anterior";

@@ -1045,6 +1045,15 @@ const std::vector<CasoIda>& MatrizDeDocumentos() {
          i.ISSQN.indIncentivo = TindIncentivo::iiNao;
          i.IPI.CST = TqzdCstIpi::ipi53;
        }},
+      {"NFC-e sem destinatário",
+       [](TNFe& n) {
+         n.Ide.modelo = 65;
+         n.Ide.tpImp = TOrvoTipoImpressao::tiNFCe;
+         n.Dest = TDest();
+         n.infNFeSupl.qrCode =
+             "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=3524&nVersao=100&tpAmb=2&cDest=1&x=y";
+         n.infNFeSupl.urlChave = "https://www.nfce.fazenda.sp.gov.br/consulta";
+       }},
       {"assinada",
        [](TNFe& n) {
          n.signature.DigestValue = "ZGlnZXN0";
@@ -1101,6 +1110,10 @@ void ConferirAssimetrias(const TNFe& escrito, const TNFe& lido) {
   EXPECT_EQ(lido.Ide.dEmi, escrito.Ide.dEmi);
   // The issuer's and the recipient's country are Brazil when the document leaves them out.
   EXPECT_EQ(lido.Emit.EnderEmit.cPais, 1058);
+  // A document without a recipient is one for a non-contributor.
+  if (escrito.Dest.CNPJCPF.empty()) {
+    EXPECT_EQ(lido.Dest.indIEDest, TindIEDest::inNaoContribuinte);
+  }
   // The signature's URI is the Id the writer put in it.
   if (!escrito.signature.DigestValue.empty()) {
     EXPECT_EQ(lido.signature.URI, "#" + escrito.infNFe.ID);

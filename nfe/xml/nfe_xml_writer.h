@@ -23,6 +23,10 @@
 #include "dfe/xml/xml_writer.h"
 #include "nfe/model/nfe_classes.h"
 
+namespace orvo::foundation {
+class TOrvoIBGE;
+}
+
 namespace orvo::nfe {
 
 using dfe::TOrvoTagAssinatura;
@@ -93,6 +97,13 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarPercentual(const char* ID, const char* TAG, Currency valor, const char* Descricao, int16_t ocorrencias = 1);
   TNode GerarPercentual(const char* ID, const char* TAG, double valor, const char* Descricao, int16_t ocorrencias = 1);
   double Versao() const { return FNFe.infNFe.Versao; }
+  // The layout version as written in versao attributes ("4.00").
+  std::string TextoVersao() const;
+  // The municipality table of PathArquivoMunicipios, read from its file once per run.
+  foundation::TOrvoIBGE& Municipios();
+  // Field values: money as its number, a date-time as a date.
+  static rtl::Variant Valor(Currency c) { return c.ToDouble(); }
+  static rtl::Variant Data(TDateTime d) { return rtl::Variant::FromDateTime(d); }
 
   // ---- Identification and references --------------------------------------------------
   TNode GerarIde();
@@ -154,6 +165,14 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarObsContItem(int item);
   TNode GerarObsFiscoItem(int item);
   TNode GerarDFeReferenciado(const TDFeReferenciado& DFeReferenciado);
+  // PIS and COFINS, and their ST groups, differ only in names and layout IDs.
+  struct TNomesPISCOFINS;
+  struct TValoresPISCOFINS;
+  struct TNomesST;
+  struct TValoresST;
+  TNode GerarPISouCOFINS(const TNomesPISCOFINS& n, const TValoresPISCOFINS& t);
+  TNode GerarST(const TNomesST& n, const TValoresST& t);
+  TNode GerarObservacaoDoItem(const TobsItem& obs, const char* nome, const char* idCampo, const char* idTexto);
 
   // ---- Written by the tax-reform, totals, transport, payment and closing writers --------
   TNode GerarIBSCBS(const TIBSCBS& IBSCBS);
@@ -172,6 +191,7 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarGPagAntecipado();
 
   TNFe& FNFe;
+  std::unique_ptr<foundation::TOrvoIBGE> FMunicipios;
 
   // Working fields, set by GerarXml before any group is written.
   bool FpUsar_tcDe4 = false;

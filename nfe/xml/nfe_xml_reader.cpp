@@ -1,0 +1,199 @@
+// nfe/xml/nfe_xml_reader.cpp — the reader's frame: the entry LerXml, the document root and
+// the processed file's protocol, the dispatch over the groups of infNFe, the authorised
+// parties, the NFC-e supplement, the authorised application's signature, and the field
+// helpers every group reader uses.
+#include "nfe/xml/nfe_xml_reader.h"
+
+#include <stdexcept>
+
+#include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_base.h"
+#include "foundation/util_math.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfe/model/nfe_classes.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfe {
+
+using dfe::TOrvoTipoCampo;
+
+namespace {
+
+// The text handed to the parser. Text in Arquivo is UTF-8 (a file loaded from disk has been
+// converted already), while its declaration may still name the file's original encoding,
+// which would make the parser decode the accents a second time: the declaration is then made
+// to name UTF-8. Bytes that are not UTF-8 are the file's own and go as they are, to be read
+// by their declaration.
+std::string_view TextoParaOAnalisador(const std::string& texto, std::string& ajustado) {
+  if (!rtl::IsValidUtf8(texto)) return texto;
+  size_t inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string::npos) return texto;
+  if (texto.compare(inicio, 3, "\xEF\xBB\xBF") == 0) inicio += 3;
+  if (texto.compare(inicio, 5, "<?xml") != 0) return texto;
+  const size_t fim = texto.find("?>", inicio);
+  const size_t chave = texto.find("encoding", inicio);
+  if (fim == std::string::npos || chave == std::string::npos || chave > fim) return texto;
+  const size_t aspa = texto.find_first_of("\"'", chave);
+  if (aspa == std::string::npos || aspa > fim) return texto;
+  const size_t fecha = texto.find(texto[aspa], aspa + 1);
+  if (fecha == std::string::npos || fecha > fim) return texto;
+  if (rtl::SameText(std::string_view(texto).substr(aspa + 1, fecha - aspa - 1), "UTF-8")) return texto;
+  ajustado = texto.substr(0, aspa + 1) + "UTF-8" + texto.substr(fecha);
+  return ajustado;
+}
+
+}  // namespace
+
+TNFeXmlReader::TNFeXmlReader(TNFe* AOwner) : NFe(AOwner) {}
+
+// ---- Field helpers ---------------------------------------------------------------------
+
+TNFeXmlReader::TNode TNFeXmlReader::Filho(TNode ANode, std::string_view Nome) {
+  return ANode ? ANode->Childrens().Find(Nome) : nullptr;
+}
+
+TNFeXmlReader::TNode TNFeXmlReader::FilhoAnyNs(TNode ANode, std::string_view Nome) {
+  return ANode ? ANode->Childrens().FindAnyNs(Nome) : nullptr;
+}
+
+std::string TNFeXmlReader::Texto(TNode ANode, std::string_view Nome) {
+  return rtl::VarToStr(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcStr));
+}
+
+// The parser has already turned the references into characters; a name whose ampersand was
+// escaped twice in the file still holds one, and is decoded once more. The text stays UTF-8
+// all the way, so characters beyond the Windows code page are kept.
+std::string TNFeXmlReader::Nome(TNode ANode, std::string_view NomeDoCampo) {
+  return foundation::TraduzirEntidadesXml(Texto(ANode, NomeDoCampo), true, true);
+}
+
+int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) {
+  return static_cast<int>(rtl::VarToInt64(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcInt)));
+}
+
+double TNFeXmlReader::Decimal(TNode ANode, std::string_view Nome) {
+  return rtl::VarToDouble(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcDe2));
+}
+
+// A date that does not read is no date, as an empty one: reading goes on.
+rtl::TDateTime TNFeXmlReader::Data(TNode ANode, std::string_view Nome) {
+  try {
+    return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcDatHor));
+  } catch (const rtl::EConvertError&) {
+    return 0;
+  }
+}
+
+rtl::TDateTime TNFeXmlReader::Hora(TNode ANode, std::string_view Nome) {
+  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcHor));
+}
+
+double TNFeXmlReader::Versao() const { return NFe->infNFe.Versao; }
+
+// ---- Frame -----------------------------------------------------------------------------
+
+bool TNFeXmlReader::LerXml() {
+  if (!NFe) throw std::runtime_error("Destino não informado, informe a classe [TNFe] de destino.");
+  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml da Nfe não carregado.");
+
+  // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
+  Document().Clear();
+  std::string ajustado;
+  Document().LoadFromXml(TextoParaOAnalisador(Arquivo, ajustado));
+
+  TNode documento = Document().Root();
+  const std::string raiz = documento->Name();
+  if (raiz == "nfeProc" || raiz == "procNFe") {
+    LerProtNFe(Filho(documento, "protNFe"));
+    documento = Filho(documento, "NFe");
+    if (!documento) return true;
+  }
+
+  TNode infNFe = Filho(documento, "infNFe");
+  if (!infNFe) throw std::runtime_error("Arquivo xml incorreto.");
+
+  const dfe::TOrvoXmlAttribute* id = infNFe->Attributes().GetItem("Id");
+  if (!id) throw std::runtime_error("Não encontrei o atributo: Id");
+  NFe->infNFe.ID = dfe::ConteudoDoAtributo(id);
+  const dfe::TOrvoXmlAttribute* versao = infNFe->Attributes().GetItem("versao");
+  if (!versao) throw std::runtime_error("Não encontrei o atributo: versao");
+  NFe->infNFe.Versao = foundation::ConverterTextoEmFloat(dfe::ConteudoDoAtributo(versao));
+
+  LerInfNFe(infNFe);
+  LerInfNFeSupl(Filho(documento, "infNFeSupl"));
+  LerInfPAA(Filho(documento, "infPAA"));
+  dfe::LerAssinaturaXml(Filho(documento, "Signature"), NFe->signature);
+  return true;
+}
+
+void TNFeXmlReader::LerProtNFe(TNode ANode) {
+  TNode infProt = FilhoAnyNs(ANode, "infProt");
+  if (!infProt) return;
+  TProcNFe& proc = NFe->procNFe;
+  bool ok = false;
+  proc.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(infProt, "tpAmb"));
+  proc.verAplic = Texto(infProt, "verAplic");
+  proc.chNFe = Texto(infProt, "chNFe");
+  proc.dhRecbto = Data(infProt, "dhRecbto");
+  proc.nProt = Texto(infProt, "nProt");
+  proc.digVal = Texto(infProt, "digVal");
+  proc.cStat = Inteiro(infProt, "cStat");
+  proc.xMotivo = Texto(infProt, "xMotivo");
+  proc.cMsg = Inteiro(infProt, "cMsg");
+  proc.xMsg = Texto(infProt, "xMsg");
+}
+
+void TNFeXmlReader::LerInfNFe(TNode ANode) {
+  LerIde(Filho(ANode, "ide"));
+  LerEmit(Filho(ANode, "emit"));
+  LerAvulsa(Filho(ANode, "avulsa"));
+  LerDest(Filho(ANode, "dest"));
+  LerRetirada(Filho(ANode, "retirada"));
+  LerEntrega(Filho(ANode, "entrega"));
+
+  for (TNode aut : ANode->Childrens().FindAll("autXML")) NFe->autXML.New()->CNPJCPF = ObterCNPJCPF(aut);
+
+  for (TNode det : ANode->Childrens().FindAll("det")) LerDet(det);
+
+  LerTotal(Filho(ANode, "total"));
+  LerTransp(Filho(ANode, "transp"));
+  LerCobrPag(ANode);
+  LerInfIntermed(Filho(ANode, "infIntermed"));
+  LerInfAdic(Filho(ANode, "infAdic"));
+  LerExporta(Filho(ANode, "exporta"));
+  LerCompra(Filho(ANode, "compra"));
+  LerCana(Filho(ANode, "cana"));
+  LerInfRespTec(Filho(ANode, "infRespTec"));
+  LerAgropecuario(Filho(ANode, "agropecuario"));
+}
+
+void TNFeXmlReader::LerInfNFeSupl(TNode ANode) {
+  if (!ANode) return;
+  // Markers written as literal text inside the content lose their first occurrence each;
+  // a real CDATA section reaches here already unwrapped by the parser.
+  std::string qrCode = Texto(ANode, "qrCode");
+  for (std::string_view marca : {std::string_view("<![CDATA["), std::string_view("]]>")}) {
+    const size_t pos = qrCode.find(marca);
+    if (pos != std::string::npos) qrCode.erase(pos, marca.size());
+  }
+  NFe->infNFeSupl.qrCode = qrCode;
+  NFe->infNFeSupl.urlChave = Texto(ANode, "urlChave");
+}
+
+void TNFeXmlReader::LerInfPAA(TNode ANode) {
+  if (!ANode) return;
+  TinfPAA& paa = NFe->infPAA;
+  paa.CNPJPAA = Texto(ANode, "CNPJPAA");
+  TNode assinatura = Filho(ANode, "PAASignature");
+  if (!assinatura) return;
+  paa.SignatureValue = Texto(assinatura, "SignatureValue");
+  TNode chave = Filho(assinatura, "RSAKeyValue");
+  if (!chave) return;
+  paa.Modulus = Texto(chave, "Modulus");
+  paa.Exponent = Texto(chave, "Exponent");
+}
+
+}  // namespace orvo::nfe

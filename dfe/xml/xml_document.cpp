@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "foundation/util_bytes.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -476,6 +477,10 @@ double TOrvoXmlNode::AsDouble() const {
   double value = 0;
   if (!TryNumero(s, value)) throw rtl::EConvertError("'" + s + "' is not a valid floating point value");
   return value;
+}
+
+rtl::TDateTime TOrvoXmlNode::AsDateTime(std::string_view Format) const {
+  return foundation::TextoParaDataHora(Content(), Format);
 }
 
 // ---- Document ------------------------------------------------------------------------

@@ -73,6 +73,29 @@ bool ComGrupoReforma(TOrvoTipoEvento tipo, F&& f) {
   }
 }
 
+// Fills an item's amounts, stock control and (personal consumption) referenced document from
+// readers of named values of the item, of its stock control and of its referenced document
+// (null: left empty). A reader has Decimal, Texto and Inteiro of a name.
+template <class Item, class Fonte>
+void PreencherItemReforma(const TGrupoReforma<Item>& grupo, Item& item, const Fonte& valores, const Fonte& estoque,
+                          const Fonte* referencia) {
+  item.vIBS = valores.Decimal("vIBS");
+  item.vCBS = valores.Decimal("vCBS");
+  auto& controle = item.gControleEstoque;
+  controle.*grupo.quantidade = estoque.Decimal(grupo.nomeQuantidade);
+  controle.*grupo.unidade = estoque.Texto(grupo.nomeUnidade);
+  if constexpr (kEstoqueComValores<Item>) {
+    controle.vIBS = estoque.Decimal("vIBS");
+    controle.vCBS = estoque.Decimal("vCBS");
+  }
+  if constexpr (kComDFeReferenciado<Item>) {
+    if (referencia) {
+      item.DFeReferenciado.nItem = referencia->Inteiro("nItem");
+      item.DFeReferenciado.chaveAcesso = referencia->Texto("chaveAcesso");
+    }
+  }
+}
+
 // The three event types whose only own field is the acceptance indicator.
 inline bool EventoDeAceitacao(TOrvoTipoEvento tipo) {
   using enum TOrvoTipoEvento;

@@ -53,26 +53,22 @@ TcCredPres CodigoDeCreditoPresumido(const std::string& texto) {
   return static_cast<TcCredPres>(numero);
 }
 
+// The named values of an element's children, for the reform items.
+struct FonteXml {
+  const TOrvoXmlNode* no;
+  double Decimal(std::string_view tag) const { return nfe::Decimal(no, tag); }
+  std::string Texto(std::string_view tag) const { return nfe::Texto(no, tag); }
+  int Inteiro(std::string_view tag) const { return nfe::Inteiro(no, tag); }
+};
+
 template <class Item>
 void LerGruposDaReforma(const TOrvoXmlNode* det, TDetEvento& d, const detail::TGrupoReforma<Item>& grupo) {
   int posicao = 0;
   for (const TOrvoXmlNode* g : det->Childrens().FindAll(grupo.tag)) {
     Item* item = (d.*grupo.lista).New();
     item->nItem = NumeroDoItem(g, "nItem", ++posicao);
-    item->vIBS = Decimal(g, "vIBS");
-    item->vCBS = Decimal(g, "vCBS");
-    const TOrvoXmlNode* estoque = Filho(g, "gControleEstoque");
-    item->gControleEstoque.*grupo.quantidade = Decimal(estoque, grupo.nomeQuantidade, tcDe4);
-    item->gControleEstoque.*grupo.unidade = Texto(estoque, grupo.nomeUnidade);
-    if constexpr (detail::kEstoqueComValores<Item>) {
-      item->gControleEstoque.vIBS = Decimal(estoque, "vIBS");
-      item->gControleEstoque.vCBS = Decimal(estoque, "vCBS");
-    }
-    if constexpr (detail::kComDFeReferenciado<Item>) {
-      const TOrvoXmlNode* ref = Filho(g, "DFeReferenciado");
-      item->DFeReferenciado.nItem = Inteiro(ref, "nItem");
-      item->DFeReferenciado.chaveAcesso = Texto(ref, "chaveAcesso");
-    }
+    const FonteXml referencia{Filho(g, "DFeReferenciado")};
+    detail::PreencherItemReforma(grupo, *item, FonteXml{g}, FonteXml{Filho(g, "gControleEstoque")}, &referencia);
   }
 }
 

@@ -5,6 +5,7 @@
 // quantity and unit and the layout IDs the writer carries into its alerts.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -95,6 +96,11 @@ void PreencherItemReforma(const TGrupoReforma<Item>& grupo, Item& item, const Fo
     }
   }
 }
+
+// The presumed-credit code of a reply or stored event: a whole number from 1 to 13 ("01" or "1"
+// give cp01). Anything else raises "Valor string inválido para TcCredPres: <text>", so no value
+// outside the enumeration is ever stored.
+TcCredPres CCredPresDoNumero(const std::string& texto);
 
 // The three event types whose only own field is the acceptance indicator.
 inline bool EventoDeAceitacao(TOrvoTipoEvento tipo) {

@@ -44,15 +44,6 @@ int NumeroDoItem(const TOrvoXmlNode* elemento, std::string_view atributo, int po
   return rtl::TryStrToInt(Atributo(elemento, atributo), numero) ? numero : posicao;
 }
 
-// A presumed-credit code: a whole number from 1 to 13 ("01" gives cp01); anything else fails
-// the read, so no value outside the enumeration is ever stored.
-TcCredPres CodigoDeCreditoPresumido(const std::string& texto) {
-  int32_t numero = 0;
-  if (!rtl::TryStrToInt(texto, numero) || numero < 1 || numero > 13)
-    throw foundation::EOrvoException("Valor string inválido para TcCredPres: " + texto);
-  return static_cast<TcCredPres>(numero);
-}
-
 // The named values of an element's children, for the reform items.
 struct FonteXml {
   const TOrvoXmlNode* no;
@@ -81,7 +72,7 @@ void LerCreditoPresumido(const TOrvoXmlNode* det, TDetEvento& d) {
     for (auto [tag, credito] : {std::pair{"gIBS", &item->gIBS}, std::pair{"gCBS", &item->gCBS}}) {
       const TOrvoXmlNode* gc = Filho(g, tag);
       if (!gc) continue;
-      credito->cCredPres = CodigoDeCreditoPresumido(Texto(gc, "cCredPres"));
+      credito->cCredPres = detail::CCredPresDoNumero(Texto(gc, "cCredPres"));
       credito->pCredPres = Decimal(gc, "pCredPres");
       credito->vCredPres = Decimal(gc, "vCredPres");
     }
@@ -227,6 +218,13 @@ void LerRespostaDoEvento(const TOrvoXmlNode* inf, TRetInfEvento& r) {
 }
 
 }  // namespace
+
+TcCredPres detail::CCredPresDoNumero(const std::string& texto) {
+  int32_t numero = 0;
+  if (!rtl::TryStrToInt(texto, numero) || numero < 1 || numero > 13)
+    throw foundation::EOrvoException("Valor string inválido para TcCredPres: " + texto);
+  return static_cast<TcCredPres>(numero);
+}
 
 bool TRetEventoNFe::LerXml() {
   if (XmlRetorno.empty()) return false;

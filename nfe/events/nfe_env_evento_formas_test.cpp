@@ -10,18 +10,9 @@ namespace orvo::nfe {
 namespace {
 
 using namespace teste;
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::SharedDataDir;
-
-template <typename F>
-std::string MensagemDe(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::string Primeiro(const std::string& xml, const std::string& tag) {
   const std::vector<std::string> achados = Elementos(xml, tag);
@@ -256,7 +247,7 @@ TEST(TEventoNFeIni, BadInputRaisesAndKeepsWhatWasRead) {
   };
   for (const auto& c : casos) {
     TEventoNFe lote;
-    EXPECT_EQ(MensagemDe([&] { lote.LerFromIni(c.ini, false); }), c.mensagem) << c.ini;
+    EXPECT_EQ(ExceptionMessage([&] { lote.LerFromIni(c.ini, false); }), c.mensagem) << c.ini;
     EXPECT_EQ(lote.Evento.Count(), c.eventos) << c.ini;
   }
   TEventoNFe lote;
@@ -279,7 +270,7 @@ TEST(TEventoNFeJson, ErrorTexts) {
   for (const auto& c : casos) {
     TEventoNFe lote;
     lote.Evento.New();
-    EXPECT_EQ(MensagemDe([&] { lote.LerFromJSON(c.json); }), c.mensagem) << c.json;
+    EXPECT_EQ(ExceptionMessage([&] { lote.LerFromJSON(c.json); }), c.mensagem) << c.json;
     EXPECT_EQ(lote.Evento.Count(), 1) << c.json;
   }
 }
@@ -356,7 +347,7 @@ TEST(TEventoNFeJson, RaisingConversions) {
   };
   for (const auto& c : casos) {
     TEventoNFe lote;
-    EXPECT_EQ(MensagemDe([&] { lote.LerFromJSON(c.json); }), c.mensagem) << c.json;
+    EXPECT_EQ(ExceptionMessage([&] { lote.LerFromJSON(c.json); }), c.mensagem) << c.json;
     EXPECT_EQ(lote.Evento.Count(), 1);
   }
 }

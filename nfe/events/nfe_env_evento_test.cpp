@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_datetime.h"
 #include "nfe/events/nfe_evento_test_support.h"
@@ -16,23 +14,8 @@ namespace {
 using namespace teste;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
+using orvo::testing::RunCommand;
 using orvo::testing::WriteFileBytes;
-
-struct Comando {
-  int status = -1;
-  std::string saida;
-};
-
-Comando Executar(const std::string& comando) {
-  Comando r;
-  if (FILE* p = popen((comando + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.saida.append(buf, n);
-    r.status = pclose(p);
-  }
-  return r;
-}
 
 bool TemAlerta(const TEventoNFe& lote, const std::string& trecho) {
   for (int i = 0; i < lote.ListaDeAlertas.Count(); ++i)
@@ -95,10 +78,11 @@ class EscritaDeEventos : public ::testing::Test {
   void VerificarComXmlsec(const TEventoNFe& lote, const std::string& caso) {
     for (const std::string& evento : Elementos(lote.XmlEnvio, "evento")) {
       WriteFileBytes(dir / "evento.xml", evento);
-      const Comando r = Executar(std::string("xmlsec1 --verify --id-attr:Id ") + kNamespaceNFe + ":infEvento" +
+      const auto r = RunCommand(std::string("xmlsec1 --verify --id-attr:Id ") + kNamespaceNFe + ":infEvento" +
                                  " --trusted-pem " + (TestPkiDir() / "ca.pem").string() + " " +
-                                 (dir / "evento.xml").string());
-      EXPECT_EQ(r.status, 0) << caso << "\n" << r.saida << "\n" << evento;
+                                 (dir / "evento.xml").string(),
+                                 true);
+      EXPECT_EQ(r.status, 0) << caso << "\n" << r.output << "\n" << evento;
     }
   }
 

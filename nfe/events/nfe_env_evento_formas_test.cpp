@@ -76,6 +76,14 @@ TEST(TEventoNFeXml, ProcessedEventAndRepeatedReads) {
   EXPECT_FALSE(lote.LerXMLFromString("<evento>"));
   EXPECT_EQ(lote.Evento.Count(), 3);
   EXPECT_EQ(lote.Evento.Items(2)->XML, "<evento>");
+
+  // From a file, whose lines are joined again.
+  orvo::testing::TempDir dir;
+  orvo::testing::WriteFileBytes(dir / "evento.xml", "\xEF\xBB\xBF" + evento);
+  EXPECT_TRUE(lote.LerXML((dir / "evento.xml").string()));
+  ASSERT_EQ(lote.Evento.Count(), 4);
+  EXPECT_EQ(lote.Evento.Items(3)->InfEvento.detEvento.nProt, "135250000012345");
+  EXPECT_THROW(lote.LerXML((dir / "nao-existe.xml").string()), rtl::EFOpenError);
 }
 
 // The signed requests of another system read without error, and re-signing their content with

@@ -1,10 +1,15 @@
 #include "dfe/xml/xml_base.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -58,6 +63,65 @@ std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode) {
   std::string documento = TextoAparadoDoNo(ANode->Childrens().Find("CNPJ"));
   if (documento.empty()) documento = TextoAparadoDoNo(ANode->Childrens().Find("CPF"));
   return documento;
+}
+
+namespace {
+bool LerInteiro(std::string_view s, int64_t& valor);
+}  // namespace
+
+uint16_t parte_numerica(std::string_view texto, int inicio, int tamanho) {
+  const std::string parte = rtl::Utf8Copy(texto, inicio, tamanho);
+  int64_t v = 0;
+  if (!LerInteiro(parte, v) || v < 0 || v > 65535) {
+    throw rtl::EConvertError("'" + parte + "' is not a valid integer value");
+  }
+  return static_cast<uint16_t>(v);
+}
+
+uint16_t parte_numerica_ou_zero(std::string_view texto, int inicio, int tamanho) {
+  int64_t v = 0;
+  return LerInteiro(rtl::Utf8Copy(texto, inicio, tamanho), v) && v >= 0 && v <= 65535 ? static_cast<uint16_t>(v) : 0;
+}
+
+rtl::Variant ConteudoTipadoDoNo(const TOrvoXmlNode* ANode, TOrvoTipoCampo Tipo) {
+  using enum TOrvoTipoCampo;
+  const std::string c = TextoAparadoDoNo(ANode);
+  const int casas = casas_decimais(Tipo);
+  if (c.empty()) {
+    if (casas > 0) return 0.0;
+    switch (Tipo) {
+      case tcStr: case tcEsp: case tcStrOrig: case tcNumStr: return std::string();
+      case tcBool: case tcBoolStr: return false;
+      default: return 0;
+    }
+  }
+  if (casas > 0) {
+    return ANode->FloatIsIntString ? foundation::TextoEscaladoParaFloat(c, casas)
+                                   : foundation::TextoParaFloatOuPadrao(c, 0);
+  }
+  switch (Tipo) {
+    case tcInt:
+    case tcInt64: {
+      bool ok = false;
+      const int64_t v = inteiro_dos_digitos(c, Tipo == tcInt64, ok);
+      return Tipo == tcInt ? rtl::Variant(static_cast<int32_t>(v)) : rtl::Variant(v);
+    }
+    case tcDat: case tcDatHor: case tcDatCFe: case tcDatHorCFe:
+      return rtl::VarFromDateTime(foundation::TextoLivreParaData(c, "YYYY/MM/DD"));
+    case tcDatVcto: return rtl::VarFromDateTime(foundation::TextoLivreParaData(c, "DD/MM/YYYY"));
+    case tcDatUSA: return rtl::VarFromDateTime(foundation::TextoLivreParaData(c, "MM/DD/YYYY"));
+    case tcDatBol:
+      return rtl::VarFromDateTime(
+          rtl::EncodeDate(parte_numerica(c, 5, 4), parte_numerica(c, 3, 2), parte_numerica(c, 1, 2)));
+    case tcHor:
+      return rtl::VarFromDateTime(
+          rtl::EncodeTime(parte_numerica(c, 1, 2), parte_numerica(c, 4, 2), parte_numerica_ou_zero(c, 7, 2), 0));
+    case tcHorCFe:
+      return rtl::VarFromDateTime(
+          rtl::EncodeTime(parte_numerica(c, 1, 2), parte_numerica(c, 3, 2), parte_numerica_ou_zero(c, 5, 2), 0));
+    case tcBool: case tcBoolStr: return rtl::CompareText(c, "true") == 0;
+    default: return c;
+  }
 }
 
 void LerAssinaturaXml(const TOrvoXmlNode* ANode, TSignature& Signature) {
@@ -193,6 +257,177 @@ int64_t inteiro_dos_digitos(std::string_view texto, bool bits64, bool& ok) {
     ok = false;
   }
   return ok ? valor : 0;
+}
+
+bool eh_tipo_data_hora(TOrvoTipoCampo tipo) {
+  using enum TOrvoTipoCampo;
+  switch (tipo) {
+    case tcDat: case tcDatCFe: case tcDatVcto: case tcDatUSA: case tcDatBol: case tcDatHor: case tcDatHorCFe:
+    case tcHor: case tcHorCFe: return true;
+    default: return false;
+  }
+}
+
+std::string texto_data_campo(rtl::TDateTime valor, TOrvoTipoCampo tipo) {
+  uint16_t a, m, d, h, n, s, ms;
+  rtl::DecodeDateTime(valor, a, m, d, h, n, s, ms);
+  char buf[64];
+  using enum TOrvoTipoCampo;
+  switch (tipo) {
+    case tcDat: std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", a, m, d); break;
+    case tcDatCFe: std::snprintf(buf, sizeof buf, "%04u%02u%02u", a, m, d); break;
+    case tcDatVcto: std::snprintf(buf, sizeof buf, "%02u/%02u/%04u", d, m, a); break;
+    case tcDatUSA: std::snprintf(buf, sizeof buf, "%02u/%02u/%04u", m, d, a); break;
+    case tcDatBol: std::snprintf(buf, sizeof buf, "%02u%02u%04u", d, m, a); break;
+    case tcDatHor: std::snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02u:%02u:%02u", a, m, d, h, n, s); break;
+    case tcDatHorCFe: std::snprintf(buf, sizeof buf, "%04u%02u%02u%02u%02u%02u", a, m, d, h, n, s); break;
+    case tcHor: std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", h, n, s); break;
+    case tcHorCFe: std::snprintf(buf, sizeof buf, "%02u%02u%02u", h, n, s); break;
+    default: return {};
+  }
+  return buf;
+}
+
+bool data_campo_vazia(rtl::TDateTime valor, TOrvoTipoCampo tipo) {
+  if (tipo == TOrvoTipoCampo::tcHor || tipo == TOrvoTipoCampo::tcHorCFe) {
+    uint16_t h, n, s, ms;
+    rtl::DecodeTime(valor, h, n, s, ms);
+    return h == 0 && n == 0 && s == 0;
+  }
+  return rtl::DateOf(valor) == 0;
+}
+
+namespace {
+
+// The run time's integer reading of a text: leading blanks, an optional sign and decimal
+// digits, nothing after them.
+bool LerInteiro(std::string_view s, int64_t& valor) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  bool negativo = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negativo = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty() || s.front() == '-' || s.front() == '+') return false;
+  uint64_t u = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), u);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return false;
+  if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negativo ? 1 : 0)) return false;
+  valor = negativo ? static_cast<int64_t>(0 - u) : static_cast<int64_t>(u);
+  return true;
+}
+
+}  // namespace
+
+std::string texto_inteiro_campo(const rtl::Variant& valor, bool bits64) {
+  int64_t i = 0;
+  if (!LerInteiro(rtl::VarToStr(valor), i)) return "0";
+  if (!bits64 && (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())) return "0";
+  return std::to_string(i);
+}
+
+bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separador, std::string& texto,
+                         double& numero) {
+  try {
+    numero = rtl::VarToDouble(valor);
+  } catch (const rtl::EConvertError&) {
+    numero = 0;
+    texto = "0.00";
+    return false;
+  }
+  texto = foundation::FloatParaTextoComSeparador(numero, separador, foundation::MontarMascaraDecimal(casas, false));
+  return true;
+}
+
+std::string completar_zeros_ate(std::string_view texto, int minimo) {
+  const int falta = minimo - rtl::Utf8Length(texto);
+  std::string out;
+  if (falta > 0) out.assign(static_cast<size_t>(falta), '0');
+  out.append(texto);
+  return out;
+}
+
+bool booleano_do_valor(const rtl::Variant& valor) {
+  using rtl::TVarKind;
+  switch (valor.Kind()) {
+    case TVarKind::varBoolean: return valor.Boolean();
+    case TVarKind::varInteger: return valor.Integer() != 0;
+    case TVarKind::varDouble: return valor.Double() != 0;
+    case TVarKind::varString: {
+      if (rtl::CompareText(rtl::Trim(valor.String()), "true") == 0) return true;
+      int64_t i = 0;
+      return LerInteiro(valor.String(), i) && i != 0;
+    }
+    default: return false;
+  }
+}
+
+TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, bool opcional, char32_t separador,
+                               bool suprimirDecimais, int& minimo, int& maximo) {
+  using enum TOrvoTipoCampo;
+  TCampoFormatado campo;
+  const int casas = casas_decimais(tipo);
+  if (casas > 0) {
+    if (!suprimirDecimais) {
+      ++minimo;
+      ++maximo;
+    }
+    double numero = 0;
+    texto_decimal_campo(valor, casas, separador, campo.texto, numero);
+    if (suprimirDecimais && numero == std::trunc(numero)) {
+      campo.texto = std::to_string(static_cast<int64_t>(std::llround(numero)));
+    }
+    campo.texto = completar_zeros_ate(campo.texto, minimo);
+    campo.vazio = numero == 0 && opcional;
+    return campo;
+  }
+  if (eh_tipo_data_hora(tipo)) {
+    const rtl::TDateTime d = rtl::VarToDateTime(valor);
+    campo.texto = texto_data_campo(d, tipo);
+    campo.vazio = data_campo_vazia(d, tipo);
+    return campo;
+  }
+  switch (tipo) {
+    case tcStrOrig:
+      campo.texto = rtl::VarToStr(valor);
+      campo.vazio = campo.texto.empty();
+      break;
+    case tcNumStr:
+      campo.texto = rtl::Trim(rtl::VarToStr(valor));
+      campo.vazio = campo.texto.empty();
+      campo.texto = completar_zeros_ate(campo.texto, minimo);
+      break;
+    case tcEsp:
+      campo.texto = rtl::Trim(rtl::VarToStr(valor));
+      campo.vazio = campo.texto.empty();
+      campo.conteudoInvalido = !foundation::ContemSoDigitos(campo.texto);
+      break;
+    case tcInt:
+    case tcInt64:
+      campo.texto = texto_inteiro_campo(valor, tipo == tcInt64);
+      campo.vazio = campo.texto == "0" && opcional;
+      campo.texto = completar_zeros_ate(campo.texto, minimo);
+      break;
+    case tcBool:
+    case tcBoolStr:
+      campo.texto = booleano_do_valor(valor) ? "true" : "false";
+      break;
+    default:  // tcStr
+      campo.texto = rtl::Trim(rtl::VarToStr(valor));
+      campo.vazio = campo.texto.empty();
+      break;
+  }
+  return campo;
+}
+
+std::string preencher_alerta(std::string_view formato, const std::string* tagNivel, std::string_view id,
+                             std::string_view tag, std::string_view msg, std::string_view descricao) {
+  std::string s(formato);
+  if (tagNivel) s = SubstituirTextoRapido(s, "%TAGNIVEL%", *tagNivel);
+  s = SubstituirTextoRapido(s, "%TAG%", tag);
+  s = SubstituirTextoRapido(s, "%ID%", id);
+  s = SubstituirTextoRapido(s, "%MSG%", msg);
+  return SubstituirTextoRapido(s, "%DESCRICAO%", rtl::Trim(descricao));
 }
 
 }  // namespace orvo::dfe

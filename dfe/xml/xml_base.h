@@ -92,4 +92,45 @@ int casas_decimais(TOrvoTipoCampo tipo);
 // of the width (32 or 64 bits), and the result is then 0.
 int64_t inteiro_dos_digitos(std::string_view texto, bool bits64, bool& ok);
 
+// The number written at characters `inicio` .. `inicio + tamanho - 1` of a date or time text;
+// EConvertError when it is none. The "ou_zero" form gives 0 instead (seconds may be left out).
+uint16_t parte_numerica(std::string_view texto, int inicio, int tamanho);
+uint16_t parte_numerica_ou_zero(std::string_view texto, int inicio, int tamanho);
+
+// Field texts of the date and time types: tcDat "yyyy-mm-dd", tcDatCFe "yyyymmdd", tcDatVcto
+// "dd/mm/yyyy", tcDatUSA "mm/dd/yyyy", tcDatBol "ddmmyyyy", tcDatHor "yyyy-mm-ddThh:nn:ss",
+// tcDatHorCFe "yyyymmddhhnnss", tcHor "hh:nn:ss", tcHorCFe "hhnnss". Whether the value counts
+// as absent: for the time types when hours, minutes and seconds are all 0, for the others
+// when its day is the zero date (30 December 1899).
+bool eh_tipo_data_hora(TOrvoTipoCampo tipo);
+std::string texto_data_campo(rtl::TDateTime valor, TOrvoTipoCampo tipo);
+bool data_campo_vazia(rtl::TDateTime valor, TOrvoTipoCampo tipo);
+// The value's text read as a 32- or 64-bit integer, in decimal; "0" when it is none.
+std::string texto_inteiro_campo(const rtl::Variant& valor, bool bits64);
+// The value as a number with exactly `casas` decimals, no grouping and `separador` as the
+// decimal character; false, the text "0.00" and the number 0 when it is no number.
+bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separador, std::string& texto,
+                         double& numero);
+// The text left-filled with "0" up to `minimo` characters (never cut).
+std::string completar_zeros_ate(std::string_view texto, int minimo);
+// The value as a Boolean: a Boolean as it is, a number true when not 0, a text true when it
+// is "true" in any case or a number other than 0.
+bool booleano_do_valor(const rtl::Variant& valor);
+// A field value formatted by its type for the writers: the text, whether it counts as absent
+// (an integer or decimal 0 only when `opcional`), and for tcEsp whether the text is not made of
+// digits only. For the decimal types `minimo` and `maximo` are raised by one for the decimal
+// character unless decimals are suppressed; whole values are then written without decimals.
+// Text types and integers are left-filled with "0" up to `minimo` where the layout says so.
+struct TCampoFormatado {
+  std::string texto;
+  bool vazio = false;
+  bool conteudoInvalido = false;
+};
+TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, bool opcional, char32_t separador,
+                               bool suprimirDecimais, int& minimo, int& maximo);
+// An alert from its template: "%TAGNIVEL%" (only when a group path is given), then "%TAG%",
+// "%ID%", "%MSG%" and "%DESCRICAO%" (the description trimmed) replaced everywhere.
+std::string preencher_alerta(std::string_view formato, const std::string* tagNivel, std::string_view id,
+                             std::string_view tag, std::string_view msg, std::string_view descricao);
+
 }  // namespace orvo::dfe

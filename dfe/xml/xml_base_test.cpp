@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/xml/test_print.h"
+
 #include "dfe/xml/xml_document.h"
 
 using namespace orvo::dfe;
@@ -111,4 +113,68 @@ TEST(XmlTextHelpers, IntegerOfTheDigitsKeepsTheSign) {
     EXPECT_EQ(inteiro_dos_digitos(c.texto, c.bits64, ok), c.esperado) << c.texto;
     EXPECT_EQ(ok, c.ok) << c.texto;
   }
+}
+
+namespace {
+
+using orvo::rtl::EncodeDate;
+using orvo::rtl::EncodeDateTime;
+using orvo::rtl::EncodeTime;
+using orvo::rtl::Variant;
+using orvo::rtl::VarFromDateTime;
+using enum TOrvoTipoCampo;
+
+// One element holding the text, read as the type.
+Variant Ler(std::string_view texto, TOrvoTipoCampo tipo, bool floatIsIntString = false) {
+  TOrvoXmlDocument doc("v");
+  doc.Root()->SetContent(texto);
+  doc.Root()->FloatIsIntString = floatIsIntString;
+  return ConteudoTipadoDoNo(doc.Root(), tipo);
+}
+
+}  // namespace
+
+TEST(ConteudoTipadoDoNo, EmptyValuesByType) {
+  EXPECT_EQ(ConteudoTipadoDoNo(nullptr, tcInt), Variant(0));
+  EXPECT_EQ(ConteudoTipadoDoNo(nullptr, tcStr), Variant(""));
+  EXPECT_EQ(ConteudoTipadoDoNo(nullptr, tcBool), Variant(false));
+  EXPECT_EQ(ConteudoTipadoDoNo(nullptr, tcDe2), Variant(0.0));
+  EXPECT_EQ(Ler("   ", tcDat), Variant(0));
+  EXPECT_EQ(Ler("", tcNumStr), Variant(""));
+}
+
+TEST(ConteudoTipadoDoNo, ValuesByType) {
+  struct {
+    const char* texto;
+    TOrvoTipoCampo tipo;
+    Variant esperado;
+  } casos[] = {
+      {" texto ", tcStr, Variant("texto")},
+      {"-5", tcInt, Variant(-5)},  // the sign is kept
+      {"12a3", tcInt, Variant(123)},
+      {"99999999999", tcInt, Variant(0)},
+      {"99999999999", tcInt64, Variant(int64_t{99999999999})},
+      {"1,5", tcDe2, Variant(1.5)},
+      {"1.25", tcDe3, Variant(1.25)},
+      {"abc", tcDe2, Variant(0.0)},
+      {"TRUE", tcBool, Variant(true)},
+      {"1", tcBool, Variant(false)},
+      {"true", tcBoolStr, Variant(true)},
+      {"10:10", tcHor, VarFromDateTime(EncodeTime(10, 10, 0, 0))},
+      {"101520", tcHorCFe, VarFromDateTime(EncodeTime(10, 15, 20, 0))},
+      {"15012024", tcDatBol, VarFromDateTime(EncodeDate(2024, 1, 15))},
+      {"2024-01-31", tcDat, VarFromDateTime(EncodeDate(2024, 1, 31))},
+      {"2024-01-31T10:00:00-03:00", tcDatHor, VarFromDateTime(EncodeDateTime(2024, 1, 31, 10, 0, 0, 0))},
+      {"15/01/2024", tcDatVcto, VarFromDateTime(EncodeDate(2024, 1, 15))},
+      {"01/15/2024", tcDatUSA, VarFromDateTime(EncodeDate(2024, 1, 15))},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Ler(c.texto, c.tipo), c.esperado) << c.texto;
+  EXPECT_EQ(Ler("12345", tcDe2, true), Variant(123.45));
+  EXPECT_EQ(Ler("5", tcDe3, true), Variant(0.005));
+}
+
+TEST(ConteudoTipadoDoNo, MalformedTimesRaise) {
+  EXPECT_THROW(Ler("ab:10", tcHor), orvo::rtl::EConvertError);
+  EXPECT_THROW(Ler("25:00:00", tcHor), orvo::rtl::EConvertError);
+  EXPECT_THROW(Ler("32012024", tcDatBol), orvo::rtl::EConvertError);
 }

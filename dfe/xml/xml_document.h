@@ -273,6 +273,10 @@ class TOrvoXmlNode {
   // program's decimal separator.
   int32_t AsInteger() const;
   double AsDouble() const;
+  // The content read by the date-time mask (TextoParaDataHora); EConvertError when it does not read.
+  rtl::TDateTime AsDateTime(std::string_view Format) const;
+  rtl::TDateTime AsDate(std::string_view Format) const { return AsDateTime(Format); }
+  rtl::TDateTime AsTime(std::string_view Format) const { return AsDateTime(Format); }
 
  private:
   friend class TOrvoXmlDocument;

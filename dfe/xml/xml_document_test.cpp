@@ -240,6 +240,12 @@ TEST(TOrvoXmlNode, TypedReadsOfTheContent) {
   EXPECT_THROW(f.Find("x")->AsInteger(), orvo::rtl::EConvertError);
   EXPECT_THROW(f.Find("x")->AsDouble(), orvo::rtl::EConvertError);
   EXPECT_EQ(f.Find("x")->AsString(), "abc");
+
+  doc.LoadFromXml("<r><dh>31-12-2024 10:20</dh></r>");
+  EXPECT_EQ(doc.Root()->Childrens().Item(0)->AsDateTime("DD/MM/YYYY hh:nn"),
+            orvo::rtl::EncodeDateTime(2024, 12, 31, 10, 20, 0, 0));
+  doc.LoadFromXml("<r>abc</r>");
+  EXPECT_THROW(doc.Root()->AsDateTime("DD/MM/YYYY"), orvo::rtl::EConvertError);
 }
 
 TEST(TOrvoXmlDocument, FilesAndStreams) {

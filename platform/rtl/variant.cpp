@@ -2,10 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 
 namespace orvo::rtl {
@@ -64,40 +62,6 @@ bool TryTextToInt64(std::string_view text, int64_t& value) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-// A floating-point number in the run time's general form: up to 15 significant digits, the
-// program's decimal separator, exponent as "E" followed by the signed power ("1E20", "1E-5").
-std::string GeneralFloatText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-  const char sep = FormatSettings().DecimalSeparator;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  const char* e = std::strchr(buf, 'e');
-  const int exponent = std::atoi(e + 1);
-  std::string out;
-  if (exponent >= 15 || exponent < -4) {
-    std::string mantissa(static_cast<const char*>(buf), e);
-    while (mantissa.back() == '0') mantissa.pop_back();
-    if (mantissa.back() == '.') mantissa.pop_back();
-    for (char& c : mantissa) {
-      if (c == '.') c = sep;
-    }
-    out = mantissa + "E" + std::to_string(exponent);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.*f", 14 - exponent, value);
-    out = buf;
-    if (out.find('.') != std::string::npos) {
-      while (out.back() == '0') out.pop_back();
-      if (out.back() == '.') out.pop_back();
-    }
-    for (char& c : out) {
-      if (c == '.') c = sep;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 Variant Variant::Null() {
@@ -120,7 +84,7 @@ std::string VarToStr(const Variant& v) {
     case TVarKind::varNull: return "";
     case TVarKind::varBoolean: return v.Boolean() ? "True" : "False";
     case TVarKind::varInteger: return std::to_string(v.Integer());
-    case TVarKind::varDouble: return GeneralFloatText(v.Double());
+    case TVarKind::varDouble: return FloatToStr(v.Double());
     case TVarKind::varDate: return DateTimeToStr(v.Date());
     case TVarKind::varString: return v.String();
   }

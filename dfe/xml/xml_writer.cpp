@@ -1,0 +1,161 @@
+#include "dfe/xml/xml_writer.h"
+
+#include <charconv>
+
+#include "foundation/documents/validador.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::dfe {
+
+TOrvoXmlWriter::TOrvoXmlWriter() : FDocument(std::make_unique<TOrvoXmlDocument>()) {
+  FDocument->SaveOptions = xsoNoDeclaration | xsoNoEmptyTags;
+}
+
+TOrvoXmlWriter::~TOrvoXmlWriter() = default;
+
+TOrvoXmlWriterOptions& TOrvoXmlWriter::Opcoes() {
+  if (!FOpcoes) FOpcoes = CriarOpcoes();
+  return *FOpcoes;
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view AName, std::string_view ANamespace,
+                                                           std::string_view APrefix) {
+  if (PrefixoPadrao.empty()) return FDocument->CreateElement(AName, ANamespace, APrefix);
+  std::string nome = PrefixoPadrao;
+  nome.append(":").append(AName);
+  return FDocument->CreateElement(nome, ANamespace, APrefix);
+}
+
+namespace {
+
+// Up to ten characters that follow the field's decimals, read as an integer: above 0 means
+// the value carried more decimals than the field takes.
+bool TemCasasAlemDoPermitido(std::string_view texto, char32_t separador, int casas) {
+  std::string sep;
+  rtl::AppendUtf8(sep, separador);
+  const size_t p = texto.find(sep);
+  if (p == std::string_view::npos) return false;
+  const std::string resto = rtl::Utf8Copy(texto.substr(p + sep.size()), casas + 1, 10);
+  int64_t v = 0;
+  auto [ptr, ec] = std::from_chars(resto.data(), resto.data() + resto.size(), v);
+  return ec == std::errc() && ptr == resto.data() + resto.size() && v > 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID,
+                                                         std::string_view TAG, int16_t min, int16_t max,
+                                                         int16_t ocorrencias, const rtl::Variant& valor,
+                                                         std::string_view Descricao, bool ParseTextoXML,
+                                                         std::string_view Atributo) {
+  using enum TOrvoTipoCampo;
+  if (ocorrencias < 0) return nullptr;
+  TOrvoXmlWriterOptions& opcoes = Opcoes();
+  const std::string id = rtl::Trim(ID);
+  const std::string tag = rtl::Trim(TAG);
+  const std::string atributo = rtl::Trim(Atributo);
+  int minimo = min;
+  int maximo = max;
+
+  // The writer takes only occurrence 0 as optional.
+  const TCampoFormatado campo = formatar_campo(Tipo, valor, ocorrencias == 0, opcoes.DecimalChar,
+                                               opcoes.SuprimirDecimais, minimo, maximo);
+  const std::string& texto = campo.texto;
+  const bool vazio = campo.vazio;
+  if (campo.conteudoInvalido) RegistrarAlerta(id, tag, Descricao, kMsgConteudoInvalido);
+  std::string alerta;
+  const int casas = casas_decimais(Tipo);
+  if (casas > 0 && TemCasasAlemDoPermitido(texto, opcoes.DecimalChar, casas)) {
+    alerta = std::string(kMsgCasasDecimais) + " " + std::to_string(casas);
+  }
+
+  const int tamanho = rtl::Utf8Length(texto);
+  if (ocorrencias == 1 && vazio && minimo > 0) alerta = kMsgNenhumValor;
+  if (alerta.empty() && tamanho < minimo && tamanho > 1) alerta = kMsgTamanhoMenor;
+  if (tamanho > maximo) alerta = kMsgTamanhoMaior;
+  if (!alerta.empty() && alerta.find(kMsgNenhumValor) == std::string::npos && !vazio) {
+    alerta += " [" + rtl::VarToStr(valor) + "]";
+  }
+  RegistrarAlerta(id, tag, Descricao, alerta);
+
+  if (opcoes.SomenteValidar) return nullptr;
+  if (vazio) return ocorrencias == 1 ? NovoElemento(tag) : nullptr;
+
+  auto elemento = NovoElemento(tag);
+  elemento->SetContent(ParseTextoXML ? TratarTextoXml(opcoes.RetirarEspacos, texto, opcoes.RetirarAcentos, true,
+                                                      opcoes.QuebraLinha)
+                                     : texto);
+  if (!atributo.empty()) {
+    const std::vector<std::string> partes = foundation::SepararEmVetor(atributo, U'=');
+    elemento->SetAttribute(rtl::Trim(partes.empty() ? std::string() : partes[0]),
+                           rtl::Trim(partes.size() > 1 ? partes[1] : std::string()));
+  }
+  return elemento;
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,
+                                                             std::string_view documento, bool obrigatorio,
+                                                             bool completarComZeros) {
+  using enum TOrvoTipoCampo;
+  std::string doc = foundation::FiltrarLetrasEDigitos(rtl::Trim(documento));
+  int n = rtl::Utf8Length(doc);
+  const int16_t ocorrencias = obrigatorio ? 1 : 0;
+  std::unique_ptr<TOrvoXmlNode> elemento;
+  if (n >= 1 && n <= 11) {
+    if (completarComZeros && n != 11) {
+      doc = completar_zeros_ate(doc, 11);
+      n = 11;
+    }
+    elemento = GerarCampo(tcStr, IDCPF, "CPF", 0, 11, ocorrencias, doc, "", true, "");
+    if (!foundation::ErroDoCPF(doc).empty()) RegistrarAlerta(IDCPF, "CPF", "CPF", kMsgConteudoInvalido);
+  } else {
+    if (completarComZeros && n != 14 && (obrigatorio || n > 0)) {
+      doc = foundation::CompletarAEsquerda(doc, 14, U'0');
+      n = 14;
+    }
+    elemento = GerarCampo(tcStr, IDCNPJ, "CNPJ", 0, 14, ocorrencias, doc, "", true, "");
+    if (n > 0 && !foundation::ErroDoCNPJ(doc).empty()) RegistrarAlerta(IDCNPJ, "CNPJ", "CNPJ", kMsgConteudoInvalido);
+  }
+  if (n != 0 && n != 11 && n != 14) {
+    RegistrarAlerta(std::string(IDCNPJ) + "-" + std::string(IDCPF), "CNPJ-CPF", "CNPJ/CPF", kMsgConteudoInvalido);
+  }
+  return elemento;
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJSeBrasil(std::string_view ID, std::string_view CNPJ,
+                                                                  int codigoPais, bool obrigatorio) {
+  using enum TOrvoTipoCampo;
+  if (codigoPais != 1058) return GerarCampo(tcStr, ID, "CNPJ", 0, 0, 1, "", "", true, "");
+  const std::string cnpj = foundation::AlfanumericoMaiusculo(rtl::Trim(CNPJ));
+  auto elemento = GerarCampo(tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, cnpj, "CNPJ(MF)", true, "");
+  if (!foundation::ErroDoCNPJ(cnpj).empty()) RegistrarAlerta(ID, "CNPJ", "CNPJ(MF)", kMsgConteudoInvalido);
+  return elemento;
+}
+
+void TOrvoXmlWriter::RegistrarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                                     std::string_view Alerta) {
+  if (rtl::Trim(Alerta).empty()) return;
+  ListaDeAlertas.Add(preencher_alerta(Opcoes().FormatoAlerta, nullptr, ID, TAG, Alerta, Descricao));
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::MontarAssinatura(const TSignature& Signature) {
+  auto signature = FDocument->CreateElement("Signature", kXmlDsigNamespace);
+  TOrvoXmlNode* signedInfo = signature->AddChild("SignedInfo");
+  signedInfo->AddChild("CanonicalizationMethod")->SetAttribute("Algorithm", kC14N);
+  signedInfo->AddChild("SignatureMethod")->SetAttribute("Algorithm", kRsaSha1);
+  TOrvoXmlNode* reference = signedInfo->AddChild("Reference");
+  reference->SetAttribute("URI", Signature.URI);
+  TOrvoXmlNode* transforms = reference->AddChild("Transforms");
+  transforms->AddChild("Transform")->SetAttribute("Algorithm", kEnvelopedSignature);
+  transforms->AddChild("Transform")->SetAttribute("Algorithm", kC14N);
+  reference->AddChild("DigestMethod")->SetAttribute("Algorithm", kSha1);
+  reference->AddChild("DigestValue")->SetContent(Signature.DigestValue);
+  signature->AddChild("SignatureValue")->SetContent(Signature.SignatureValue);
+  signature->AddChild("KeyInfo")->AddChild("X509Data")->AddChild("X509Certificate")->SetContent(
+      Signature.X509Certificate);
+  return signature;
+}
+
+}  // namespace orvo::dfe

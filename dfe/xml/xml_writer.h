@@ -1,0 +1,94 @@
+// dfe/xml/xml_writer.h — the base of the newer XML writers of every document family. A
+// family writer builds its tree in GerarXml, one typed field at a time through GerarCampo,
+// which formats the value by its field type, checks its size and presence against the
+// layout's limits and returns the element for the writer to append. The writer never stops
+// on a bad value: every breach becomes an alert text in ListaDeAlertas, and the document
+// component decides what to do with them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dfe/dfe_conversao.h"
+#include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_document.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::dfe {
+
+// The default alert template; "%TAGNIVEL%" is left as it stands by the writer base.
+inline constexpr std::string_view kFormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+
+// Alert messages of the field checks.
+inline constexpr std::string_view kMsgNenhumValor = "Nenhum valor informado";
+inline constexpr std::string_view kMsgTamanhoMenor = "Tamanho menor que o mínimo permitido";
+inline constexpr std::string_view kMsgTamanhoMaior = "Tamanho maior que o máximo permitido";
+inline constexpr std::string_view kMsgConteudoInvalido = "Conteúdo inválido";
+inline constexpr std::string_view kMsgCasasDecimais = "Numero máximo de casas decimais permitidas";
+
+// Writer options; families derive their own option classes from it.
+class TOrvoXmlWriterOptions {
+ public:
+  virtual ~TOrvoXmlWriterOptions() = default;
+  char32_t DecimalChar = U'.';
+  bool SomenteValidar = false;  // check and record alerts only; GerarCampo creates no element
+  bool RetirarEspacos = true;
+  bool RetirarAcentos = true;
+  bool IdentarXML = false;  // carried for the family writers
+  bool SuprimirDecimais = false;  // whole decimals as integers; the separator not counted
+  std::string FormatoAlerta = std::string(kFormatoAlertaPadrao);
+  std::string QuebraLinha = ";";
+};
+
+class TOrvoXmlWriter {
+ public:
+  // The output document has no root and serialises without a declaration, empty elements
+  // with a start and an end tag.
+  TOrvoXmlWriter();
+  virtual ~TOrvoXmlWriter();
+  TOrvoXmlWriter(const TOrvoXmlWriter&) = delete;
+  TOrvoXmlWriter& operator=(const TOrvoXmlWriter&) = delete;
+
+  rtl::TStringList ListaDeAlertas;
+  TOrvoXmlDocument& Document() { return *FDocument; }
+  // The options, made by CriarOpcoes on first use.
+  TOrvoXmlWriterOptions& Opcoes();
+  // When set, every element NovoElemento makes is named PrefixoPadrao + ":" + name.
+  std::string PrefixoPadrao;
+
+  // A detached element of the output document.
+  virtual std::unique_ptr<TOrvoXmlNode> NovoElemento(std::string_view AName, std::string_view ANamespace = "",
+                                                     std::string_view APrefix = "");
+  // One field: formatted by type, checked (alerts recorded), and returned as a detached
+  // element; null when the field is left out (negative occurrence, optional and empty, or
+  // SomenteValidar). Atributo is "name=value", set on the element.
+  virtual std::unique_ptr<TOrvoXmlNode> GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                                                   int16_t min, int16_t max, int16_t ocorrencias,
+                                                   const rtl::Variant& valor, std::string_view Descricao = "",
+                                                   bool ParseTextoXML = true, std::string_view Atributo = "");
+  virtual std::unique_ptr<TOrvoXmlWriterOptions> CriarOpcoes() = 0;
+  virtual bool GerarXml() = 0;
+
+  // The CPF (up to 11 letters and digits) or CNPJ field of a party.
+  std::unique_ptr<TOrvoXmlNode> IncluirCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,
+                                               std::string_view documento, bool obrigatorio,
+                                               bool completarComZeros);
+  // The CNPJ of a party that may be abroad: checked for Brazil (1058), empty elsewhere.
+  std::unique_ptr<TOrvoXmlNode> IncluirCNPJSeBrasil(std::string_view ID, std::string_view CNPJ, int codigoPais,
+                                                    bool obrigatorio);
+  // Formats one alert from the template; nothing for an empty alert.
+  void RegistrarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                       std::string_view Alerta);
+  // The detached Signature element (C14N 1.0, RSA-SHA1, SHA-1) holding the signature's values.
+  std::unique_ptr<TOrvoXmlNode> MontarAssinatura(const TSignature& Signature);
+  // The file name of the generated document; empty in the base.
+  virtual std::string ObterNomeArquivo() { return {}; }
+
+ private:
+  std::unique_ptr<TOrvoXmlDocument> FDocument;
+  std::unique_ptr<TOrvoXmlWriterOptions> FOpcoes;
+};
+
+}  // namespace orvo::dfe

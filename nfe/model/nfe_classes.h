@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "platform/rtl/currency.h"
@@ -1210,6 +1211,29 @@ struct Tagropecuario : TGrupoNFe<Tagropecuario> {
   TguiaTransito guiaTransito;
 };
 
+// ===== Authorisation protocol ==========================================================
+
+// The authorisation protocol of a document (protNFe), as the authority returned it; the
+// processed-file builder works on the same data.
+struct TProcNFe : TGrupoNFe<TProcNFe> {
+  std::string PathNFe;
+  std::string PathRetConsReciNFe;
+  std::string PathRetConsSitNFe;
+  TOrvoTipoAmbiente tpAmb{};
+  std::string verAplic;
+  std::string chNFe;
+  TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string Versao;
+  int cMsg = 0;
+  std::string xMsg;
+  std::string XML_NFe;
+  std::string XML_prot;
+};
+
 // ===== The document ====================================================================
 
 // One NF-e (model 55) or NFC-e (model 65). A new document has the issuer's and the
@@ -1237,6 +1261,8 @@ class TNFe : public TGrupoNFe<TNFe> {
   Tcana cana;
   TautXMLCollection autXML;
   TinfNFeSupl infNFeSupl;
+  dfe::TSignature signature;  // the enveloped signature's values
+  TProcNFe procNFe;
   TinfRespTec infRespTec;
   Tagropecuario agropecuario;
   TinfPAA infPAA;

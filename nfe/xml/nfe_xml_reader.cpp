@@ -1,0 +1,169 @@
+// nfe/xml/nfe_xml_reader.cpp — the reader's frame: the entry LerXml, the document root and
+// the processed file's protocol, the dispatch over the groups of infNFe, the authorised
+// parties, the NFC-e supplement, the authorised application's signature, and the field
+// helpers every group reader uses.
+#include "nfe/xml/nfe_xml_reader.h"
+
+#include <stdexcept>
+
+#include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_base.h"
+#include "foundation/util_math.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfe/model/nfe_classes.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfe {
+
+using dfe::TOrvoTipoCampo;
+
+TNFeXmlReader::TNFeXmlReader(TNFe* AOwner) : NFe(AOwner) {}
+
+// ---- Field helpers ---------------------------------------------------------------------
+
+TNFeXmlReader::TNode TNFeXmlReader::Filho(TNode ANode, std::string_view Nome) {
+  return ANode ? ANode->Childrens().Find(Nome) : nullptr;
+}
+
+TNFeXmlReader::TNode TNFeXmlReader::FilhoAnyNs(TNode ANode, std::string_view Nome) {
+  return ANode ? ANode->Childrens().FindAnyNs(Nome) : nullptr;
+}
+
+std::string TNFeXmlReader::Texto(TNode ANode, std::string_view Nome) {
+  return rtl::VarToStr(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcStr));
+}
+
+// The parser has already turned the references into characters; a name whose ampersand was
+// escaped twice in the file still holds one, and is decoded once more. The text stays UTF-8
+// all the way, so characters beyond the Windows code page are kept.
+std::string TNFeXmlReader::Nome(TNode ANode, std::string_view NomeDoCampo) {
+  return foundation::TraduzirEntidadesXml(Texto(ANode, NomeDoCampo), true, true);
+}
+
+int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) {
+  return static_cast<int>(rtl::VarToInt64(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcInt)));
+}
+
+double TNFeXmlReader::Decimal(TNode ANode, std::string_view Nome) {
+  return rtl::VarToDouble(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcDe2));
+}
+
+// A date that does not read is no date, as an empty one: reading goes on.
+rtl::TDateTime TNFeXmlReader::Data(TNode ANode, std::string_view Nome) {
+  try {
+    return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcDatHor));
+  } catch (const rtl::EConvertError&) {
+    return 0;
+  }
+}
+
+rtl::TDateTime TNFeXmlReader::Hora(TNode ANode, std::string_view Nome) {
+  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcHor));
+}
+
+double TNFeXmlReader::Versao() const { return NFe->infNFe.Versao; }
+
+// ---- Frame -----------------------------------------------------------------------------
+
+bool TNFeXmlReader::LerXml() {
+  if (!NFe) throw std::runtime_error("Destino não informado, informe a classe [TNFe] de destino.");
+  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml da Nfe não carregado.");
+
+  // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
+  Document().Clear();
+  Document().LoadFromXml(Arquivo);
+
+  TNode documento = Document().Root();
+  const std::string raiz = documento->Name();
+  if (raiz == "nfeProc" || raiz == "procNFe") {
+    LerProtNFe(Filho(documento, "protNFe"));
+    documento = Filho(documento, "NFe");
+    if (!documento) return true;
+  }
+
+  TNode infNFe = Filho(documento, "infNFe");
+  if (!infNFe) throw std::runtime_error("Arquivo xml incorreto.");
+
+  const dfe::TOrvoXmlAttribute* id = infNFe->Attributes().GetItem("Id");
+  if (!id) throw std::runtime_error("Não encontrei o atributo: Id");
+  NFe->infNFe.ID = dfe::ConteudoDoAtributo(id);
+  const dfe::TOrvoXmlAttribute* versao = infNFe->Attributes().GetItem("versao");
+  if (!versao) throw std::runtime_error("Não encontrei o atributo: versao");
+  NFe->infNFe.Versao = foundation::ConverterTextoEmFloat(dfe::ConteudoDoAtributo(versao));
+
+  LerInfNFe(infNFe);
+  LerInfNFeSupl(Filho(documento, "infNFeSupl"));
+  LerInfPAA(Filho(documento, "infPAA"));
+  dfe::LerAssinaturaXml(Filho(documento, "Signature"), NFe->signature);
+  return true;
+}
+
+void TNFeXmlReader::LerProtNFe(TNode ANode) {
+  TNode infProt = FilhoAnyNs(ANode, "infProt");
+  if (!infProt) return;
+  TProcNFe& proc = NFe->procNFe;
+  bool ok = false;
+  proc.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(infProt, "tpAmb"));
+  proc.verAplic = Texto(infProt, "verAplic");
+  proc.chNFe = Texto(infProt, "chNFe");
+  proc.dhRecbto = Data(infProt, "dhRecbto");
+  proc.nProt = Texto(infProt, "nProt");
+  proc.digVal = Texto(infProt, "digVal");
+  proc.cStat = Inteiro(infProt, "cStat");
+  proc.xMotivo = Texto(infProt, "xMotivo");
+  proc.cMsg = Inteiro(infProt, "cMsg");
+  proc.xMsg = Texto(infProt, "xMsg");
+}
+
+void TNFeXmlReader::LerInfNFe(TNode ANode) {
+  LerIde(Filho(ANode, "ide"));
+  LerEmit(Filho(ANode, "emit"));
+  LerAvulsa(Filho(ANode, "avulsa"));
+  LerDest(Filho(ANode, "dest"));
+  LerRetirada(Filho(ANode, "retirada"));
+  LerEntrega(Filho(ANode, "entrega"));
+
+  for (TNode aut : ANode->Childrens().FindAll("autXML")) NFe->autXML.New()->CNPJCPF = ObterCNPJCPF(aut);
+
+  for (TNode det : ANode->Childrens().FindAll("det")) LerDet(det);
+
+  LerTotal(Filho(ANode, "total"));
+  LerTransp(Filho(ANode, "transp"));
+  LerCobrPag(ANode);
+  LerInfIntermed(Filho(ANode, "infIntermed"));
+  LerInfAdic(Filho(ANode, "infAdic"));
+  LerExporta(Filho(ANode, "exporta"));
+  LerCompra(Filho(ANode, "compra"));
+  LerCana(Filho(ANode, "cana"));
+  LerInfRespTec(Filho(ANode, "infRespTec"));
+  LerAgropecuario(Filho(ANode, "agropecuario"));
+}
+
+void TNFeXmlReader::LerInfNFeSupl(TNode ANode) {
+  if (!ANode) return;
+  // Markers written as literal text inside the content lose their first occurrence each;
+  // a real CDATA section reaches here already unwrapped by the parser.
+  std::string qrCode = Texto(ANode, "qrCode");
+  for (std::string_view marca : {std::string_view("<![CDATA["), std::string_view("]]>")}) {
+    const size_t pos = qrCode.find(marca);
+    if (pos != std::string::npos) qrCode.erase(pos, marca.size());
+  }
+  NFe->infNFeSupl.qrCode = qrCode;
+  NFe->infNFeSupl.urlChave = Texto(ANode, "urlChave");
+}
+
+void TNFeXmlReader::LerInfPAA(TNode ANode) {
+  if (!ANode) return;
+  TinfPAA& paa = NFe->infPAA;
+  paa.CNPJPAA = Texto(ANode, "CNPJPAA");
+  TNode assinatura = Filho(ANode, "PAASignature");
+  if (!assinatura) return;
+  paa.SignatureValue = Texto(assinatura, "SignatureValue");
+  TNode chave = Filho(assinatura, "RSAKeyValue");
+  if (!chave) return;
+  paa.Modulus = Texto(chave, "Modulus");
+  paa.Exponent = Texto(chave, "Exponent");
+}
+
+}  // namespace orvo::nfe

@@ -1,0 +1,783 @@
+// nfe/xml/nfe_xml_reader_test.cpp — the NF-e XML reader: its frame errors and roots, the
+// version rules, group recognition, lists cleared or appended to, names and dates, and every
+// NF-e/NFC-e document of other systems in the shared samples, checked against an independent
+// XPath reading of the same file.
+#include "nfe/xml/nfe_xml_reader.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dfe/xml/xml_document.h"
+#include "foundation/base.h"
+#include "nfe/model/nfe_classes.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfe {
+namespace {
+
+constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kId = "NFe35240512345678000195550010000012341000012340";
+
+// An NF-e whose infNFe holds `conteudo`, in the layout version given.
+std::string Documento(const std::string& conteudo, const std::string& versao = "4.00") {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"") + kNamespace +
+         "\"><infNFe Id=\"" + kId + "\" versao=\"" + versao + "\">" + conteudo + "</infNFe></NFe>";
+}
+
+std::string Protocolo() {
+  return "<protNFe versao=\"4.00\"><infProt Id=\"ID135240000012345\"><tpAmb>2</tpAmb>"
+         "<verAplic>SP_NFE_PL009_V4</verAplic><chNFe>35240512345678000195550010000012341000012340</chNFe>"
+         "<dhRecbto>2024-05-10T14:31:02-03:00</dhRecbto><nProt>135240000012345</nProt>"
+         "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+         "<cMsg>7</cMsg><xMsg>Mensagem</xMsg></infProt></protNFe>";
+}
+
+std::string Processado(const std::string& documento, const std::string& raiz = "nfeProc") {
+  std::string semDeclaracao = documento.substr(documento.find("<NFe"));
+  return "<" + raiz + " xmlns=\"" + kNamespace + "\" versao=\"4.00\">" + semDeclaracao + Protocolo() + "</" +
+         raiz + ">";
+}
+
+void Ler(TNFe& nfe, const std::string& xml) {
+  TNFeXmlReader leitor(&nfe);
+  leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.LerXml());
+}
+
+// The message of the exception `acao` raises; empty when it raises none.
+std::string MensagemDe(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+const std::string kIde =
+    "<ide><cUF>35</cUF><cNF>00001234</cNF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie>"
+    "<nNF>1234</nNF><dhEmi>2024-05-10T14:30:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
+    "<cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>0</cDV><tpAmb>2</tpAmb>"
+    "<finNFe>1</finNFe><indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
+    "<verProc>1.0</verProc></ide>";
+
+// ---- Frame -------------------------------------------------------------------------------
+
+TEST(LeitorNFeQuadro, FrameErrors) {
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    std::string mensagem;
+  } casos[] = {
+      {"vazio", "", "Arquivo xml da Nfe não carregado."},
+      {"sem infNFe", std::string("<enviNFe xmlns=\"") + kNamespace + "\"><idLote>1</idLote></enviNFe>",
+       "Arquivo xml incorreto."},
+      {"sem Id", std::string("<NFe><infNFe versao=\"4.00\"/></NFe>"), "Não encontrei o atributo: Id"},
+      {"sem versao", std::string("<NFe><infNFe Id=\"NFe1\"/></NFe>"), "Não encontrei o atributo: versao"},
+  };
+  for (const auto& c : casos) {
+    TNFe nfe;
+    TNFeXmlReader leitor(&nfe);
+    leitor.Arquivo = c.xml;
+    EXPECT_EQ(MensagemDe([&] { leitor.LerXml(); }), c.mensagem) << c.nome;
+  }
+
+  TNFeXmlReader semDestino(nullptr);
+  semDestino.Arquivo = Documento(kIde);
+  EXPECT_EQ(MensagemDe([&] { semDestino.LerXml(); }), "Destino não informado, informe a classe [TNFe] de destino.");
+
+  TNFe nfe;
+  TNFeXmlReader leitor(&nfe);
+  leitor.Arquivo = "<NFe><infNFe";
+  EXPECT_THROW(leitor.LerXml(), dfe::EOrvoXmlException);
+  leitor.Arquivo = "<NFe><infNFe Id=\"NFe1\" versao=\"quatro\"/></NFe>";
+  EXPECT_THROW(leitor.LerXml(), rtl::EConvertError);
+}
+
+TEST(LeitorNFeQuadro, VersionWithEitherSeparator) {
+  for (const char* versao : {"4.00", "4,00"}) {
+    TNFe nfe;
+    Ler(nfe, Documento(kIde, versao));
+    EXPECT_DOUBLE_EQ(nfe.infNFe.Versao, 4.0) << versao;
+    EXPECT_EQ(nfe.infNFe.ID, kId);
+  }
+}
+
+TEST(LeitorNFeQuadro, ProcessedFileGivesTheSameDocumentAndItsProtocol) {
+  const std::string doc = Documento(kIde + "<emit><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome></emit>");
+  TNFe simples;
+  Ler(simples, doc);
+  for (const char* raiz : {"nfeProc", "procNFe"}) {
+    TNFe processado;
+    Ler(processado, Processado(doc, raiz));
+    EXPECT_EQ(processado.infNFe.ID, simples.infNFe.ID) << raiz;
+    EXPECT_EQ(processado.Ide.nNF, 1234) << raiz;
+    EXPECT_EQ(processado.Emit.xNome, "Loja") << raiz;
+    const TProcNFe& p = processado.procNFe;
+    EXPECT_EQ(p.tpAmb, TOrvoTipoAmbiente::taHomologacao) << raiz;
+    EXPECT_EQ(p.verAplic, "SP_NFE_PL009_V4");
+    EXPECT_EQ(p.chNFe, "35240512345678000195550010000012341000012340");
+    EXPECT_EQ(p.dhRecbto, rtl::EncodeDateTime(2024, 5, 10, 14, 31, 2, 0));
+    EXPECT_EQ(p.nProt, "135240000012345");
+    EXPECT_EQ(p.digVal, "abc=");
+    EXPECT_EQ(p.cStat, 100);
+    EXPECT_EQ(p.xMotivo, "Autorizado o uso da NF-e");
+    EXPECT_EQ(p.cMsg, 7);
+    EXPECT_EQ(p.xMsg, "Mensagem");
+    EXPECT_EQ(p.Versao, "");  // the protocol's versao attribute is not read
+  }
+  EXPECT_EQ(simples.procNFe.nProt, "");
+}
+
+TEST(LeitorNFeQuadro, ProcessedFileWithoutDocumentReadsOnlyTheProtocol) {
+  TNFe nfe;
+  nfe.Ide.nNF = 77;
+  nfe.infNFe.ID = "antes";
+  Ler(nfe, std::string("<nfeProc xmlns=\"") + kNamespace + "\" versao=\"4.00\">" + Protocolo() + "</nfeProc>");
+  EXPECT_EQ(nfe.procNFe.nProt, "135240000012345");
+  EXPECT_EQ(nfe.Ide.nNF, 77);
+  EXPECT_EQ(nfe.infNFe.ID, "antes");
+}
+
+TEST(LeitorNFeQuadro, SupplementPaaAndSignature) {
+  const std::string conteudo = kIde;
+  std::string xml = Documento(conteudo);
+  xml.insert(xml.rfind("</NFe>"),
+             "<infNFeSupl><qrCode>&lt;![CDATA[https://qr?p=1]]&gt;|fim]]&gt;</qrCode>"
+             "<urlChave>https://consulta</urlChave></infNFeSupl>"
+             "<infPAA><CNPJPAA>11222333000181</CNPJPAA><PAASignature><SignatureValue>c2ln</SignatureValue>"
+             "<RSAKeyValue><Modulus>bW9k</Modulus><Exponent>AQAB</Exponent></RSAKeyValue></PAASignature></infPAA>"
+             "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe1\">"
+             "<DigestValue>ZGln</DigestValue></Reference></SignedInfo><SignatureValue>c3Y=</SignatureValue>"
+             "<KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate></X509Data></KeyInfo></Signature>");
+  TNFe nfe;
+  Ler(nfe, xml);
+  // Markers standing as text lose their first occurrence each.
+  EXPECT_EQ(nfe.infNFeSupl.qrCode, "https://qr?p=1|fim]]>");
+  EXPECT_EQ(nfe.infNFeSupl.urlChave, "https://consulta");
+  EXPECT_EQ(nfe.infPAA.CNPJPAA, "11222333000181");
+  EXPECT_EQ(nfe.infPAA.SignatureValue, "c2ln");
+  EXPECT_EQ(nfe.infPAA.Modulus, "bW9k");
+  EXPECT_EQ(nfe.infPAA.Exponent, "AQAB");
+  EXPECT_EQ(nfe.signature.URI, "#NFe1");
+  EXPECT_EQ(nfe.signature.DigestValue, "ZGln");
+  EXPECT_EQ(nfe.signature.SignatureValue, "c3Y=");
+  EXPECT_EQ(nfe.signature.X509Certificate, "Y2VydA==");
+}
+
+TEST(LeitorNFeQuadro, SecondReadAppendsToSomeListsAndEmptiesOthers) {
+  const std::string det = "<det nItem=\"1\"><prod><cProd>1</cProd></prod></det>";
+  const std::string xml = Documento(
+      "<ide><cUF>35</cUF><NFref><refNFe>1</refNFe></NFref></ide><autXML><CPF>12345678909</CPF></autXML>" + det +
+      "<transp><modFrete>9</modFrete><vol><qVol>1</qVol></vol></transp>"
+      "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag></pag>");
+  TNFe nfe;
+  Ler(nfe, xml);
+  Ler(nfe, xml);
+  EXPECT_EQ(nfe.Det.Count(), 2);
+  EXPECT_EQ(nfe.Det[1]->Prod.nItem, 2);
+  EXPECT_EQ(nfe.autXML.Count(), 2);
+  EXPECT_EQ(nfe.autXML[0]->CNPJCPF, "12345678909");
+  EXPECT_EQ(nfe.Ide.NFref.Count(), 2);
+  EXPECT_EQ(nfe.pag.Count(), 1);
+  EXPECT_EQ(nfe.Transp.Vol.Count(), 1);
+}
+
+// A failure keeps what was read before it.
+TEST(LeitorNFeQuadro, FailureKeepsWhatWasRead) {
+  TNFe nfe;
+  TNFeXmlReader leitor(&nfe);
+  leitor.Arquivo = Documento("<ide><cUF>35</cUF><natOp>VENDA</natOp><indPag>7</indPag><mod>55</mod></ide>");
+  EXPECT_EQ(MensagemDe([&] { leitor.LerXml(); }), "Valor string inválido para TqzdIndicadorPagamento: 7");
+  EXPECT_EQ(nfe.Ide.cUF, 35);
+  EXPECT_EQ(nfe.Ide.natOp, "VENDA");
+  EXPECT_EQ(nfe.Ide.modelo, 0);
+}
+
+// ---- Identification and parties ------------------------------------------------------
+
+TEST(LeitorNFeIde, IdentificationOfALayout4Document) {
+  TNFe nfe;
+  nfe.Ide.indPag = TqzdIndicadorPagamento::ipPrazo;
+  Ler(nfe, Documento(kIde));
+  const TIde& ide = nfe.Ide;
+  EXPECT_EQ(ide.cUF, 35);
+  EXPECT_EQ(ide.cNF, 1234);
+  EXPECT_EQ(ide.indPag, TqzdIndicadorPagamento::ipNenhum);  // no indPag in ide from 4.00
+  EXPECT_EQ(ide.modelo, 55);
+  // The wall-clock time as written; the offset is dropped.
+  EXPECT_EQ(ide.dEmi, rtl::EncodeDateTime(2024, 5, 10, 14, 30, 0, 0));
+  EXPECT_EQ(ide.tpNF, TTipoNFe::tnSaida);
+  EXPECT_EQ(ide.tpAmb, TOrvoTipoAmbiente::taHomologacao);
+  EXPECT_EQ(ide.indFinal, TqzdConsumidorFinal::cfConsumidorFinal);
+  EXPECT_EQ(ide.indPres, TqzdPresencaComprador::pcPresencial);
+  EXPECT_EQ(ide.verProc, "1.0");
+
+  TNFe zero;
+  Ler(zero, Documento("<ide><cNF>00000000</cNF><dhEmi>2024-05-10T14:30:00+05:00</dhEmi></ide>"));
+  EXPECT_EQ(zero.Ide.cNF, -2);
+  EXPECT_EQ(zero.Ide.dEmi, rtl::EncodeDateTime(2024, 5, 10, 14, 30, 0, 0));
+}
+
+TEST(LeitorNFeIde, OlderLayoutsReadTheirOwnDateFields) {
+  const std::string ide =
+      "<ide><dEmi>2010-03-04</dEmi><dhEmi>2024-05-10T14:30:00-03:00</dhEmi><dSaiEnt>2010-03-05</dSaiEnt>"
+      "<hSaiEnt>08:15:30</hSaiEnt><idDest>2</idDest><indFinal>1</indFinal></ide>";
+  TNFe v2;
+  Ler(v2, Documento(ide, "2.00"));
+  EXPECT_EQ(v2.Ide.dEmi, rtl::EncodeDate(2010, 3, 4));
+  EXPECT_EQ(v2.Ide.dSaiEnt, rtl::EncodeDate(2010, 3, 5));
+  EXPECT_EQ(v2.Ide.hSaiEnt, rtl::EncodeTime(8, 15, 30, 0));
+  EXPECT_EQ(v2.Ide.idDest, TqzdDestinoOperacao::doInterna);  // not read below 3.00
+  EXPECT_EQ(v2.Ide.indFinal, TqzdConsumidorFinal::cfNao);
+
+  TNFe v31;
+  Ler(v31, Documento(ide, "3.10"));
+  EXPECT_EQ(v31.Ide.dEmi, rtl::EncodeDateTime(2024, 5, 10, 14, 30, 0, 0));
+  EXPECT_EQ(v31.Ide.idDest, TqzdDestinoOperacao::doInterestadual);
+}
+
+TEST(LeitorNFeIde, ReferencesGovernmentPurchaseAndAdvancePayments) {
+  TNFe nfe;
+  Ler(nfe, Documento("<ide><NFref><refNFe>4124</refNFe><refNF><cUF>41</cUF><AAMM>2401</AAMM>"
+                     "<CNPJ>12345678000195</CNPJ><mod>01</mod><serie>2</serie><nNF>33</nNF></refNF></NFref>"
+                     "<NFref><refNFP><cUF>35</cUF><AAMM>2402</AAMM><CPF>12345678909</CPF><IE>ISENTO</IE>"
+                     "<mod>04</mod><serie>0</serie><nNF>9</nNF></refNFP></NFref>"
+                     "<NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref>"
+                     "<gCompraGov><tpEnteGov>2</tpEnteGov><pRedutor>12.3456</pRedutor><tpOperGov>1</tpOperGov>"
+                     "</gCompraGov><gPagAntecipado><refNFe> 111 </refNFe><refNFe>222</refNFe><refNFe>333</refNFe>"
+                     "</gPagAntecipado></ide>"));
+  const TIde& ide = nfe.Ide;
+  ASSERT_EQ(ide.NFref.Count(), 3);
+  EXPECT_EQ(ide.NFref[0]->refNFe, "4124");
+  EXPECT_EQ(ide.NFref[0]->RefNF.modelo, 1);
+  EXPECT_EQ(ide.NFref[0]->RefNF.nNF, 33);
+  EXPECT_EQ(ide.NFref[1]->RefNFP.CNPJCPF, "12345678909");
+  EXPECT_EQ(ide.NFref[1]->RefNFP.modelo, "4");
+  EXPECT_EQ(ide.NFref[2]->RefECF.modelo, TqzdECFModRef::ECFModRef2D);
+  EXPECT_EQ(ide.NFref[2]->RefECF.nCOO, "000123");
+  EXPECT_EQ(ide.gCompraGov.tpEnteGov, TtpEnteGov::tcgEstados);
+  EXPECT_DOUBLE_EQ(ide.gCompraGov.pRedutor, 12.3456);
+  ASSERT_EQ(ide.gPagAntecipado.Count(), 3);
+  EXPECT_EQ(ide.gPagAntecipado[0]->refNFe, " 111 ");  // taken as written
+}
+
+TEST(LeitorNFeIde, StrictCodesRaiseTheirMessage) {
+  struct Caso {
+    std::string conteudo;
+    std::string mensagem;
+  } casos[] = {
+      {"<ide><indPag>7</indPag></ide>", "Valor string inválido para TqzdIndicadorPagamento: 7"},
+      {"<ide><tpNFDebito>99</tpNFDebito></ide>", "Valor string inválido para TtpNFDebito: 99"},
+      {"<ide><gCompraGov><tpEnteGov>9</tpEnteGov></gCompraGov></ide>", "Valor string inválido para TtpEnteGov: 9"},
+      {"<agropecuario><guiaTransito><tpGuia>8</tpGuia></guiaTransito></agropecuario>",
+       "Valor string inválido para TtpGuia: 8"},
+      {"<det><prod><tpCredPresIBSZFM>9</tpCredPresIBSZFM></prod></det>",
+       "Valor string inválido para TTpCredPresIBSZFM: 9"},
+      {"<det><imposto><IBSCBS><CST>999</CST></IBSCBS></imposto></det>", "Valor string inválido para TCSTIBSCBS: 999"},
+      {"<det><imposto><IBSCBS><CST>000</CST><gCredPresOper><cCredPres>99</cCredPres></gCredPresOper></IBSCBS>"
+       "</imposto></det>",
+       "Valor string inválido para TcCredPres: 99"},
+      {"<pag><detPag><indPag>5</indPag></detPag></pag>", "Valor string inválido para TqzdIndicadorPagamento: 5"},
+  };
+  for (const auto& c : casos) {
+    TNFe nfe;
+    TNFeXmlReader leitor(&nfe);
+    leitor.Arquivo = Documento(c.conteudo);
+    EXPECT_EQ(MensagemDe([&] { leitor.LerXml(); }), c.mensagem) << c.conteudo;
+    try {
+      leitor.LerXml();
+    } catch (const foundation::EOrvoException&) {
+      continue;
+    } catch (...) {
+    }
+    ADD_FAILURE() << "not the component's exception: " << c.conteudo;
+  }
+}
+
+TEST(LeitorNFeIde, NamesKeepAccentsAndDecodeAmpersandsEscapedTwice) {
+  TNFe nfe;
+  Ler(nfe, Documento("<emit><CNPJ>12345678000195</CNPJ><xNome>Caf&amp;amp; Ação Łódź 漢字</xNome>"
+                     "<xFant>Pão &amp; Cia</xFant><IE>ISENTO</IE><CRT>1</CRT></emit>"
+                     "<dest><CPF>12345678909</CPF><xNome>José &amp;lt;Ñ&amp;gt;</xNome></dest>"
+                     "<transp><transporta><xNome>Frete &amp;amp; Cia — Ltda</xNome></transporta></transp>"));
+  EXPECT_EQ(nfe.Emit.xNome, "Caf& Ação Łódź 漢字");
+  EXPECT_EQ(nfe.Emit.xFant, "Pão & Cia");
+  EXPECT_EQ(nfe.Emit.IE, "ISENTO");
+  EXPECT_EQ(nfe.Emit.CRT, TqzdCRT::crtSimplesNacional);
+  EXPECT_EQ(nfe.Dest.CNPJCPF, "12345678909");
+  EXPECT_EQ(nfe.Dest.xNome, "José <Ñ>");
+  EXPECT_EQ(nfe.Transp.Transporta.xNome, "Frete & Cia — Ltda");
+}
+
+TEST(LeitorNFeIde, RecipientAndPlaces) {
+  TNFe semDest;
+  semDest.Dest.xNome = "anterior";
+  Ler(semDest, Documento(kIde));
+  EXPECT_EQ(semDest.Dest.indIEDest, TindIEDest::inNaoContribuinte);
+  EXPECT_EQ(semDest.Dest.xNome, "anterior");
+
+  TNFe nfe;
+  nfe.Entrega.cPais = 1058;
+  Ler(nfe, Documento("<emit><enderEmit><xLgr>Rua A</xLgr><CEP>01001000</CEP><cPais>1600</cPais>"
+                     "<xPais>CHINA</xPais></enderEmit></emit>"
+                     "<dest><idEstrangeiro>X1</idEstrangeiro><indIEDest>2</indIEDest><IM>55</IM>"
+                     "<email>a@b.c</email><enderDest><xMun>São Paulo</xMun></enderDest></dest>"
+                     "<entrega><CNPJ>12345678000195</CNPJ><xNome>Depósito</xNome><cMun>3550308</cMun></entrega>"));
+  EXPECT_EQ(nfe.Emit.EnderEmit.CEP, 1001000);
+  EXPECT_EQ(nfe.Emit.EnderEmit.cPais, 1600);
+  EXPECT_EQ(nfe.Dest.idEstrangeiro, "X1");
+  EXPECT_EQ(nfe.Dest.indIEDest, TindIEDest::inIsento);
+  EXPECT_EQ(nfe.Dest.Email, "a@b.c");
+  EXPECT_EQ(nfe.Dest.EnderDest.cPais, 1058);
+  EXPECT_EQ(nfe.Dest.EnderDest.xPais, "BRASIL");
+  EXPECT_EQ(nfe.Entrega.cPais, 0);
+  EXPECT_EQ(nfe.Entrega.xPais, "");
+  EXPECT_EQ(nfe.Entrega.xNome, "Depósito");
+}
+
+TEST(LeitorNFeIde, AgriculturalGroupByLocalName) {
+  TNFe nfe;
+  Ler(nfe, Documento("<agropecuario><defensivo><nReceituario>R1</nReceituario><CPFRespTec>12345678909</CPFRespTec>"
+                     "</defensivo><defensivo><nReceituario>R2</nReceituario></defensivo>"
+                     "<guiaTransito><UFGuia>MT</UFGuia><tpGuia>1</tpGuia><serieGuia>A</serieGuia>"
+                     "<nGuia>000123</nGuia></guiaTransito></agropecuario>"));
+  ASSERT_EQ(nfe.agropecuario.defensivo.Count(), 2);
+  EXPECT_EQ(nfe.agropecuario.defensivo[1]->nReceituario, "R2");
+  EXPECT_EQ(nfe.agropecuario.guiaTransito.tpGuia, TtpGuia::tpgGTA);
+  EXPECT_EQ(nfe.agropecuario.guiaTransito.nGuia, "123");
+}
+
+// ---- Items ---------------------------------------------------------------------------
+
+TEST(LeitorNFeItens, ItemsAreNumberedByPosition) {
+  TNFe nfe;
+  Ler(nfe, Documento("<det nItem=\"5\"><prod><cProd>A</cProd></prod></det>"
+                     "<det nItem=\"9\"><prod><cProd>B</cProd></prod></det>"
+                     "<det nItem=\"2\"><prod><cProd>C</cProd></prod></det>"));
+  ASSERT_EQ(nfe.Det.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(nfe.Det[i]->Prod.nItem, i + 1);
+  EXPECT_EQ(nfe.Det[2]->Prod.cProd, "C");
+}
+
+TEST(LeitorNFeItens, ProductAndItsDetails) {
+  const std::string prod =
+      "<prod><cProd>001</cProd><cEAN>SEM GTIN</cEAN><xProd>Produto</xProd><NCM>22021000</NCM>"
+      "<indEscala>N</indEscala><gCred><cCredPresumido>SP000001</cCredPresumido><pCredPresumido>1.5</pCredPresumido>"
+      "<vCredPresumido>2.25</vCredPresumido></gCred><CFOP>5102</CFOP><uCom>UN</uCom><qCom>2.5000</qCom>"
+      "<vUnCom>1.2345678901</vUnCom><vProd>3.09</vProd><qTrib>2.5</qTrib><indTot>1</indTot><NVE>AA0001</NVE>"
+      "<NVE>BB0002</NVE><DI><nDI>1</nDI><dDI>2024-01-02</dDI><tpViaTransp>01</tpViaTransp>"
+      "<tpIntermedio>2</tpIntermedio><CPF>12345678909</CPF><adi><nAdicao>1</nAdicao></adi></DI>"
+      "<DI><nDI>2</nDI><adi><nAdicao>1</nAdicao></adi><adi><nAdicao>2</nAdicao></adi><adi><nSeqAdic>3</nSeqAdic>"
+      "<vDescDI>1.23456</vDescDI></adi></DI>"
+      "<detExport><nDraw>D1</nDraw><exportInd><nRE>123</nRE><chNFe>K</chNFe><qExport>4</qExport></exportInd>"
+      "</detExport><rastro><nLote>L1</nLote><qLote>5</qLote><dFab>2024-01-01</dFab><dVal>2025-01-01</dVal></rastro>"
+      "<med><cProdANVISA>123</cProdANVISA><nLote>X</nLote><vPMC>9.99</vPMC></med>"
+      "<arma><tpArma>1</tpArma><nSerie>S</nSerie></arma>"
+      "<comb><cProdANP>210203001</cProdANP><pMixGN>12.5</pMixGN><UFCons>SP</UFCons><UFcons>RJ</UFcons>"
+      "<CIDE><vCIDE>1</vCIDE></CIDE><encerrante><nBico>2</nBico><vEncIni>100.5</vEncIni></encerrante>"
+      "<origComb><indImport>1</indImport><cUFOrig>35</cUFOrig><pOrig>100</pOrig></origComb>"
+      "<ICMSCons><vICMSSTCons>3</vICMSSTCons><UFCons>MG</UFCons></ICMSCons></comb></prod>";
+  TNFe nfe;
+  Ler(nfe, Documento("<det nItem=\"1\">" + prod +
+                     "<impostoDevol><pDevol>50</pDevol></impostoDevol><infAdProd>info</infAdProd>"
+                     "<obsItem><obsCont><xTexto>T</xTexto></obsCont><obsFisco xCampo=\"F\"><xTexto>U</xTexto>"
+                     "</obsFisco></obsItem><vItem>3.09</vItem><DFeReferenciado><chaveAcesso>K</chaveAcesso>"
+                     "<nItem>4</nItem></DFeReferenciado></det>"));
+  ASSERT_EQ(nfe.Det.Count(), 1);
+  const TDetCollectionItem& item = *nfe.Det[0];
+  const TProd& p = item.Prod;
+  EXPECT_EQ(p.cEAN, "SEM GTIN");
+  EXPECT_EQ(p.indEscala, TqzdIndEscala::ieNaoRelevante);
+  ASSERT_EQ(p.CredPresumido.Count(), 1);
+  EXPECT_DOUBLE_EQ(p.CredPresumido[0]->vCredPresumido, 2.25);
+  EXPECT_EQ(p.qCom, Currency(2.5));
+  EXPECT_DOUBLE_EQ(p.vUnCom, 1.2345678901);  // unit values keep their decimals
+  EXPECT_EQ(p.IndTot, TqzdIndicadorTotal::itSomaTotalNFe);
+  ASSERT_EQ(p.NVE.Count(), 2);
+  EXPECT_EQ(p.NVE[1]->NVE, "BB0002");
+  ASSERT_EQ(p.DI.Count(), 2);
+  EXPECT_EQ(p.DI[0]->tpViaTransp, TqzdTipoViaTransp::tvMaritima);
+  EXPECT_EQ(p.DI[0]->tpIntermedio, TqzdTipoIntermedio::tiContaOrdem);
+  EXPECT_EQ(p.DI[0]->CNPJ, "12345678909");
+  ASSERT_EQ(p.DI[1]->adi.Count(), 3);
+  EXPECT_EQ(p.DI[1]->adi[2]->nSeqAdi, 3);
+  EXPECT_EQ(p.DI[1]->adi[2]->vDescDI, Currency(1.2346));
+  EXPECT_EQ(p.detExport[0]->nRE, "123");
+  EXPECT_EQ(p.rastro[0]->dVal, rtl::EncodeDate(2025, 1, 1));
+  EXPECT_EQ(p.med[0]->cProdANVISA, "123");
+  EXPECT_EQ(p.med[0]->nLote, "X");  // every medicine field is read at every version
+  EXPECT_EQ(p.arma[0]->tpArma, TqzdTipoArma::taUsoRestrito);
+  EXPECT_EQ(p.comb.pMixGN, Currency(12.5));
+  EXPECT_EQ(p.comb.UFcons, "SP");
+  EXPECT_EQ(p.comb.ICMSCons.UFcons, "MG");
+  EXPECT_EQ(p.comb.encerrante.vEncIni, Currency(100.5));
+  EXPECT_EQ(p.comb.origComb[0]->indImport, TindImport::iiImportado);
+  EXPECT_EQ(item.pDevol, Currency(50));
+  EXPECT_EQ(item.infAdProd, "info");
+  EXPECT_EQ(item.obsCont.xTexto, "T");
+  EXPECT_EQ(item.obsFisco.xCampo, "F");
+  EXPECT_EQ(item.vItem, Currency(3.09));
+  EXPECT_EQ(item.DFeReferenciado.nItem, 4);
+
+  // Before 4.00 the scale indicator and the presumed credits are not read.
+  TNFe v31;
+  Ler(v31, Documento("<det>" + prod + "</det>", "3.10"));
+  EXPECT_EQ(v31.Det[0]->Prod.indEscala, TqzdIndEscala::ieNenhum);
+  EXPECT_EQ(v31.Det[0]->Prod.CredPresumido.Count(), 0);
+}
+
+// ---- Item taxes ----------------------------------------------------------------------
+
+TEST(LeitorNFeImpostos, IcmsGroupGivesWhereTheValuesStandAndTheCodeGivesTheSituation) {
+  struct Caso {
+    std::string grupo;
+    TCSTIcms cst;
+    TCSOSNIcms csosn;
+  } casos[] = {
+      {"<ICMS40><orig>0</orig><CST>41</CST></ICMS40>", TCSTIcms::cst41, TCSOSNIcms::csosnVazio},
+      {"<ICMSST><orig>0</orig><CST>41</CST></ICMSST>", TCSTIcms::cstRep41, TCSOSNIcms::csosnVazio},
+      {"<ICMSST><orig>0</orig><CST>60</CST></ICMSST>", TCSTIcms::cstRep60, TCSOSNIcms::csosnVazio},
+      {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>", TCSTIcms::cst60, TCSOSNIcms::csosnVazio},
+      {"<ICMSPart><orig>0</orig><CST>10</CST></ICMSPart>", TCSTIcms::cstPart10, TCSOSNIcms::csosnVazio},
+      {"<ICMSPart><orig>0</orig><CST>90</CST></ICMSPart>", TCSTIcms::cstPart90, TCSOSNIcms::csosnVazio},
+      {"<ICMSPart><orig>0</orig><CST>20</CST></ICMSPart>", TCSTIcms::cst20, TCSOSNIcms::csosnVazio},
+      {"<ICMSSN102><orig>0</orig><CSOSN>400</CSOSN></ICMSSN102>", TCSTIcms::cstVazio, TCSOSNIcms::csosn400},
+      {"<ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900>", TCSTIcms::cstVazio, TCSOSNIcms::csosn900},
+  };
+  for (const auto& c : casos) {
+    TNFe nfe;
+    Ler(nfe, Documento("<det><imposto><ICMS>" + c.grupo + "</ICMS></imposto></det>"));
+    EXPECT_EQ(nfe.Det[0]->Imposto.ICMS.CST, c.cst) << c.grupo;
+    EXPECT_EQ(nfe.Det[0]->Imposto.ICMS.CSOSN, c.csosn) << c.grupo;
+  }
+}
+
+TEST(LeitorNFeImpostos, IcmsFieldsAbsentCodesAndReductionReason) {
+  TNFe nfe;
+  Ler(nfe, Documento("<det><imposto><ICMS><ICMS51><orig>2</orig><CST>51</CST><modBC>3</modBC>"
+                     "<pDif>33.3333</pDif><vBC>100.00</vBC><indDeduzDeson>0</indDeduzDeson></ICMS51></ICMS>"
+                     "</imposto></det><det><imposto><ICMS><ICMS15><CST>15</CST><pRedAdRem>10</pRedAdRem>"
+                     "<motRedAdRem>9</motRedAdRem></ICMS15></ICMS></imposto></det>"
+                     "<det><imposto><ICMS><ICMS15><CST>15</CST><pRedAdRem>0</pRedAdRem>"
+                     "<motRedAdRem>9</motRedAdRem></ICMS15></ICMS></imposto></det>"));
+  const TICMS& a = nfe.Det[0]->Imposto.ICMS;
+  EXPECT_EQ(a.orig, TOrigemMercadoria::oeEstrangeiraAdquiridaBrasil);
+  EXPECT_EQ(a.CST, TCSTIcms::cst51);
+  EXPECT_EQ(a.modBC, TqzdDeterminacaoBaseIcms::dbiValorOperacao);
+  EXPECT_EQ(a.pDif, Currency(33.3333));
+  EXPECT_EQ(a.vBC, Currency(100));
+  EXPECT_EQ(a.indDeduzDeson, TIndicadorEx::tieNao);
+  // Codes the group does not carry read as "no code".
+  EXPECT_EQ(static_cast<int>(a.modBCST), kAusente);
+  EXPECT_EQ(static_cast<int>(a.motDesICMS), kAusente);
+  const TICMS& b = nfe.Det[1]->Imposto.ICMS;
+  EXPECT_EQ(b.modBC, TqzdDeterminacaoBaseIcms::dbiNenhum);
+  EXPECT_EQ(b.indDeduzDeson, TIndicadorEx::tieNenhum);
+  EXPECT_EQ(b.motRedAdRem, TmotRedAdRem::motOutros);
+  // Without a reduction the reason is not read.
+  EXPECT_EQ(nfe.Det[2]->Imposto.ICMS.motRedAdRem, TmotRedAdRem::motTranspColetivo);
+}
+
+TEST(LeitorNFeImpostos, IpiPisCofinsIssqnAndSelectiveTax) {
+  TNFe nfe;
+  Ler(nfe, Documento("<ide><tpNF>1</tpNF></ide>"
+                     "<det><imposto><vTotTrib>1.5</vTotTrib><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST>"
+                     "<vBC>10</vBC><pIPI>5</pIPI><vIPI>0.5</vIPI></IPITrib></IPI>"
+                     "<PIS><PISAliq><CST>01</CST><vBC>10</vBC><pPIS>1.65</pPIS><vPIS>0.17</vPIS></PISAliq>"
+                     "<PISNT><CST>07</CST></PISNT></PIS>"
+                     "<COFINS><COFINSOutr><CST>99</CST><qBCProd>2</qBCProd><vAliqProd>0.5</vAliqProd>"
+                     "<vCOFINS>1</vCOFINS></COFINSOutr></COFINS>"
+                     "<ISSQN><vBC>10</vBC><vAliq>5</vAliq><vISSQN>0.5</vISSQN><cMunFG>3550308</cMunFG>"
+                     "<cListServ>14.01</cListServ><indISSRet>2</indISSRet><indISS>1</indISS><indIncentivo>2</indIncentivo>"
+                     "</ISSQN><IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>10</vBCIS>"
+                     "<pIS>1.123456</pIS><vIS>0.11</vIS></IS></imposto></det>"
+                     "<det><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>"));
+  const TImposto& i = nfe.Det[0]->Imposto;
+  EXPECT_EQ(i.vTotTrib, Currency(1.5));
+  EXPECT_EQ(i.IPI.CST, TqzdCstIpi::ipi50);
+  EXPECT_EQ(i.IPI.vIPI, Currency(0.5));
+  EXPECT_EQ(i.PIS.CST, TCSTPis::pis07);  // the later sub-group's situation...
+  EXPECT_EQ(i.PIS.vPIS, Currency(0.17));  // ...the values of the earlier one
+  EXPECT_EQ(i.COFINS.CST, TCSTCofins::cof99);
+  EXPECT_EQ(i.COFINS.qBCProd, Currency(2));
+  EXPECT_EQ(i.ISSQN.cMunFG, 3550308);
+  EXPECT_EQ(i.ISSQN.cListServ, "14.01");
+  EXPECT_EQ(i.ISSQN.indISSRet, TqzdindISSRet::iirNao);
+  EXPECT_EQ(i.ISSQN.indISS, TqzdindISS::iiExigivel);
+  EXPECT_EQ(i.ISSQN.indIncentivo, TindIncentivo::iiNao);
+  EXPECT_EQ(i.ISel.CSTIS, "000");
+  EXPECT_DOUBLE_EQ(i.ISel.pIS, 1.123456);
+  // Without a sub-group the situation follows the direction: an exit is 03.
+  EXPECT_EQ(nfe.Det[1]->Imposto.IPI.CST, TqzdCstIpi::ipi03);
+
+  TNFe entrada;
+  Ler(entrada, Documento("<ide><tpNF>0</tpNF></ide><det><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>"));
+  EXPECT_EQ(entrada.Det[0]->Imposto.IPI.CST, TqzdCstIpi::ipi53);
+}
+
+TEST(LeitorNFeImpostos, IbsCbsGroupsReachTheNestedModel) {
+  TNFe nfe;
+  Ler(nfe, Documento(
+               "<det><imposto><IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><indDoacao>1</indDoacao>"
+               "<gIBSCBS><vBC>100.00</vBC><gIBSUF><pIBSUF>0.1000</pIBSUF><gDif><pDif>10</pDif><vDif>0.01</vDif></gDif>"
+               "<gRed><pRedAliq>20</pRedAliq><pAliqEfet>0.08</pAliqEfet></gRed><vIBSUF>0.09</vIBSUF></gIBSUF>"
+               "<gIBSMun><pIBSMun>0.05</pIBSMun><vIBSMun>0.05</vIBSMun></gIBSMun><vIBS>0.14</vIBS>"
+               "<gCBS><pCBS>0.9</pCBS><gDevTrib><vDevTrib>0.2</vDevTrib></gDevTrib><vCBS>0.9</vCBS></gCBS>"
+               "<gTribRegular><CSTReg>200</CSTReg><cClassTribReg>200001</cClassTribReg>"
+               "<pAliqEfetRegCBS>0.45</pAliqEfetRegCBS></gTribRegular></gIBSCBS>"
+               "<gIBSCBSMono><gMonoRet><qBCMonoRet>3</qBCMonoRet><vCBSMonoRet>1.5</vCBSMonoRet></gMonoRet>"
+               "</gIBSCBSMono><gAjusteCompet><competApur>2026-03</competApur><vIBS>1</vIBS><vCBS>2</vCBS>"
+               "</gAjusteCompet><gCredPresOper><vBCCredPres>50</vBCCredPres><cCredPres>01</cCredPres>"
+               "<gCBSCredPres><pCredPres>1</pCredPres><vCredPres>0.5</vCredPres></gCBSCredPres></gCredPresOper>"
+               "<gCredPresIBSZFM><competApur>2026-04</competApur><tpCredPresIBSZFM>1</tpCredPresIBSZFM>"
+               "<vCredPresIBSZFM>7</vCredPresIBSZFM></gCredPresIBSZFM></IBSCBS></imposto></det>"
+               "<det><imposto><IBSCBS><CST></CST></IBSCBS></imposto></det>"));
+  const TIBSCBS& g = nfe.Det[0]->Imposto.IBSCBS;
+  EXPECT_EQ(g.CST, TCSTIBSCBS::cst000);
+  EXPECT_EQ(g.cClassTrib, "000001");
+  EXPECT_EQ(g.indDoacao, TIndicadorEx::tieSim);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.vBC, 100.0);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gIBSUF.pIBSUF, 0.1);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gIBSUF.gDif.vDif, 0.01);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gIBSUF.gRed.pAliqEfet, 0.08);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gIBSMun.vIBSMun, 0.05);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.vIBS, 0.14);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gCBS.gDevTrib.vDevTrib, 0.2);
+  EXPECT_EQ(g.gIBSCBS.gTribRegular.CSTReg, TCSTIBSCBS::cst200);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gTribRegular.pAliqEfetRegCBS, 0.45);
+  EXPECT_DOUBLE_EQ(g.gIBSCBSMono.gMonoRet.vCBSMonoRet, 1.5);
+  EXPECT_DOUBLE_EQ(g.gIBSCBSMono.vTotIBSMonoItem, 0);
+  EXPECT_EQ(g.gAjusteCompet.competApur, rtl::EncodeDate(2026, 3, 1));
+  EXPECT_EQ(g.gCredPresOper.cCredPres, TcCredPres::cp01);
+  EXPECT_DOUBLE_EQ(g.gCredPresOper.gCBSCredPres.vCredPres, 0.5);
+  EXPECT_DOUBLE_EQ(g.gCredPresOper.gIBSCredPres.vCredPres, 0);
+  EXPECT_EQ(g.gCredPresIBSZFM.competApur, rtl::EncodeDate(2026, 4, 1));
+  EXPECT_EQ(g.gCredPresIBSZFM.tpCredPresIBSZFM, TTpCredPresIBSZFM::tcpBensConsumoFinal);
+  EXPECT_EQ(nfe.Det[1]->Imposto.IBSCBS.CST, TCSTIBSCBS::cstNenhum);
+}
+
+// ---- Totals, transport, payment and closing groups ------------------------------------
+
+TEST(LeitorNFeTotais, TotalsAsWritten) {
+  const std::string total =
+      "<total><ICMSTot><vBC>10.00</vBC><vProd>99.99</vProd><vNF>123.45</vNF><vTotTrib>1.23</vTotTrib></ICMSTot>"
+      "<ISSQNtot><vServ>50</vServ><dCompet>2024-05-01</dCompet><vISSRet>1</vISSRet></ISSQNtot>"
+      "<retTrib><vRetPIS>1</vRetPIS><vRetPrev>2</vRetPrev></retTrib><ISTot><vIS>3.5</vIS></ISTot>"
+      "<IBSCBSTot><vBCIBSCBS>100</vBCIBSCBS><gIBS><gIBSMun><vIBSMun>0.05</vIBSMun></gIBSMun><vIBS>0.15</vIBS>"
+      "</gIBS><gCBS><vCBS>0.9</vCBS></gCBS><gMono><vIBSMono>1</vIBSMono></gMono>"
+      "<gEstornoCred><vCBSEstCred>4</vCBSEstCred></gEstornoCred></IBSCBSTot></total>";
+  TNFe nfe;
+  nfe.Total.IBSCBSTot.gIBS.gIBSUFTot.vIBSUF = 8;
+  nfe.Total.vNFTot = 5;
+  Ler(nfe, Documento(total, "3.10"));
+  const TTotal& t = nfe.Total;
+  EXPECT_EQ(t.ICMSTot.vNF, Currency(123.45));
+  EXPECT_EQ(t.ICMSTot.vProd, Currency(99.99));
+  EXPECT_EQ(t.ISSQNtot.vServ, Currency(50));
+  EXPECT_EQ(t.ISSQNtot.dCompet, rtl::EncodeDate(2024, 5, 1));
+  EXPECT_EQ(t.ISSQNtot.cRegTrib, TRegTribISSQN::RTISSNenhum);
+  EXPECT_EQ(t.retTrib.vRetPrev, Currency(2));
+  EXPECT_DOUBLE_EQ(t.ISTot.vIS, 3.5);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.gIBSMunTot.vIBSMun, 0.05);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.gIBSUFTot.vIBSUF, 8);  // absent sub-group keeps its values
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.vIBS, 0.15);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gCBS.vCBS, 0.9);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gEstornoCred.vCBSEstCred, 4);
+  EXPECT_DOUBLE_EQ(t.vNFTot, 0);
+
+  TNFe v2;
+  Ler(v2, Documento(total, "2.00"));
+  EXPECT_EQ(v2.Total.ISSQNtot.dCompet, 0);
+  EXPECT_EQ(v2.Total.ISSQNtot.vISSRet, Currency(0));
+}
+
+TEST(LeitorNFeTransporte, TransportVolumesAndSeals) {
+  TNFe nfe;
+  nfe.Transp.Transporta.xNome = "anterior";
+  nfe.Transp.Reboque.New();
+  Ler(nfe, Documento("<transp><modFrete>1</modFrete><retTransp><vServ>10</vServ><CFOP>5353</CFOP>"
+                     "<cMunFG>3550308</cMunFG></retTransp><veicTransp><placa>ABC1234</placa></veicTransp>"
+                     "<vol><qVol>2</qVol><esp>CX</esp><pesoL>1.5</pesoL><lacres><nLacre>L1</nLacre></lacres>"
+                     "<lacres><nLacre>L2</nLacre></lacres></vol><vol><qVol>1</qVol></vol></transp>"));
+  const TTransp& t = nfe.Transp;
+  EXPECT_EQ(t.modFrete, TqzdModalidadeFrete::mfContaDestinatario);
+  EXPECT_EQ(t.Transporta.xNome, "anterior");
+  EXPECT_EQ(t.retTransp.cMunFG, 3550308);
+  EXPECT_EQ(t.veicTransp.placa, "ABC1234");
+  EXPECT_EQ(t.Reboque.Count(), 0);
+  ASSERT_EQ(t.Vol.Count(), 2);
+  EXPECT_EQ(t.Vol[0]->pesoL, Currency(1.5));
+  ASSERT_EQ(t.Vol[0]->Lacres.Count(), 2);
+  EXPECT_EQ(t.Vol[0]->Lacres[1]->nLacre, "L2");
+}
+
+TEST(LeitorNFeTransporte, PaymentsByLayoutVersion) {
+  TNFe v4;
+  Ler(v4, Documento("<cobr><fat><nFat>1</nFat><vLiq>9</vLiq></fat></cobr>"
+                    "<pag><detPag><indPag>0</indPag><tPag>03</tPag><vPag>10.00</vPag><card><tpIntegra>1</tpIntegra>"
+                    "<CNPJ>12345678000195</CNPJ><tBand>02</tBand><cAut>A1</cAut></card></detPag>"
+                    "<detPag><tPag>01</tPag><vPag>5.00</vPag></detPag><vTroco>1.50</vTroco></pag>"));
+  EXPECT_EQ(v4.Cobr.Fat.vLiq, Currency(9));
+  EXPECT_EQ(v4.Cobr.Dup.Count(), 0);
+  ASSERT_EQ(v4.pag.Count(), 2);
+  EXPECT_EQ(v4.pag.vTroco, Currency(1.5));
+  EXPECT_EQ(v4.pag[0]->indPag, TqzdIndicadorPagamento::ipVista);
+  EXPECT_EQ(v4.pag[0]->tPag, TqzdFormaPagamento::fpCartaoCredito);
+  EXPECT_EQ(v4.pag[0]->tBand, TqzdBandeiraCartao::bcMasterCard);
+  EXPECT_EQ(v4.pag[0]->CNPJ, "12345678000195");
+  EXPECT_EQ(v4.pag[1]->indPag, TqzdIndicadorPagamento::ipNenhum);
+  EXPECT_EQ(static_cast<int>(v4.pag[1]->tBand), kAusente);
+
+  TNFe v31;
+  Ler(v31, Documento("<pag><tPag>01</tPag><vPag>10.00</vPag></pag><pag><tPag>04</tPag><vPag>2.00</vPag></pag>",
+                     "3.10"));
+  ASSERT_EQ(v31.pag.Count(), 2);
+  EXPECT_EQ(v31.pag[1]->tPag, TqzdFormaPagamento::fpCartaoDebito);
+  EXPECT_EQ(v31.pag[1]->indPag, TqzdIndicadorPagamento::ipNenhum);
+
+  TNFe v2;
+  v2.pag.New();
+  Ler(v2, Documento("<pag><tPag>01</tPag></pag>", "2.00"));
+  EXPECT_EQ(v2.pag.Count(), 1);
+  EXPECT_EQ(v2.pag[0]->tPag, TqzdFormaPagamento::fpDinheiro);
+}
+
+TEST(LeitorNFeTransporte, ClosingGroups) {
+  TNFe nfe;
+  Ler(nfe, Documento("<infIntermed><CNPJ>1</CNPJ><idCadIntTran>loja</idCadIntTran></infIntermed>"
+                     "<infAdic><infCpl>texto</infCpl><obsCont xCampo=\"A\"><xTexto>1</xTexto></obsCont>"
+                     "<obsCont><xTexto>2</xTexto></obsCont><obsFisco xCampo=\"F\"><xTexto>3</xTexto></obsFisco>"
+                     "<procRef><nProc>P</nProc><indProc>1</indProc><tpAto>08</tpAto></procRef></infAdic>"
+                     "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>Santos</xLocExporta></exporta>"
+                     "<compra><xPed>77</xPed></compra>"
+                     "<cana><safra>2024/2025</safra><forDia dia=\"3\"><qtde>1.23456789</qtde></forDia>"
+                     "<qTotMes>1.5</qTotMes><deduc><xDed>D</xDed><vDed>2</vDed></deduc></cana>"
+                     "<infRespTec><CNPJ>12345678000195</CNPJ><xContato>Ana</xContato><idCSRT>1</idCSRT>"
+                     "<hashCSRT>aGFzaA==</hashCSRT></infRespTec>"));
+  EXPECT_EQ(nfe.infIntermed.idCadIntTran, "loja");
+  ASSERT_EQ(nfe.InfAdic.obsCont.Count(), 2);
+  EXPECT_EQ(nfe.InfAdic.obsCont[0]->xCampo, "A");
+  EXPECT_EQ(nfe.InfAdic.obsCont[1]->xCampo, "");
+  EXPECT_EQ(nfe.InfAdic.obsFisco[0]->xTexto, "3");
+  EXPECT_EQ(nfe.InfAdic.procRef[0]->indProc, TqzdIndicadorProcesso::ipJusticaFederal);
+  EXPECT_EQ(nfe.exporta.xLocExporta, "Santos");
+  EXPECT_EQ(nfe.compra.xPed, "77");
+  ASSERT_EQ(nfe.cana.fordia.Count(), 1);
+  EXPECT_EQ(nfe.cana.fordia[0]->dia, 3);
+  EXPECT_EQ(nfe.cana.fordia[0]->qtde, Currency(1.2346));
+  EXPECT_DOUBLE_EQ(nfe.cana.qTotMes, 1.5);
+  EXPECT_EQ(nfe.infRespTec.idCSRT, 1);
+  EXPECT_EQ(nfe.infRespTec.hashCSRT, "aGFzaA==");
+
+  TNFe diaRuim;
+  TNFeXmlReader leitor(&diaRuim);
+  leitor.Arquivo = Documento("<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>");
+  EXPECT_THROW(leitor.LerXml(), rtl::EConvertError);
+}
+
+// ---- Documents of other systems ------------------------------------------------------
+
+// An independent reading of a document by XPath (libxml2 directly).
+class ConsultaXPath {
+ public:
+  explicit ConsultaXPath(const std::string& xml)
+      : doc_(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET),
+             xmlFreeDoc),
+        ctx_(nullptr, xmlXPathFreeContext) {
+    if (!doc_) throw std::runtime_error("xml");
+    ctx_.reset(xmlXPathNewContext(doc_.get()));
+    xmlXPathRegisterNs(ctx_.get(), BAD_CAST "n", BAD_CAST kNamespace);
+    xmlXPathRegisterNs(ctx_.get(), BAD_CAST "ds", BAD_CAST "http://www.w3.org/2000/09/xmldsig#");
+  }
+  std::string Texto(const std::string& expr) const {
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> r(
+        xmlXPathEvalExpression(BAD_CAST("string(" + expr + ")").c_str(), ctx_.get()), xmlXPathFreeObject);
+    return r && r->stringval ? reinterpret_cast<const char*>(r->stringval) : "";
+  }
+  int Contagem(const std::string& expr) const {
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> r(
+        xmlXPathEvalExpression(BAD_CAST("count(" + expr + ")").c_str(), ctx_.get()), xmlXPathFreeObject);
+    return r ? static_cast<int>(r->floatval) : -1;
+  }
+  Currency Valor(const std::string& expr) const {
+    const std::string t = Texto(expr);
+    return t.empty() ? Currency() : Currency(std::stod(t));
+  }
+
+ private:
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc_;
+  std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctx_;
+};
+
+// The NF-e and NFC-e documents (bare or processed) listed in the samples' index.
+std::vector<std::string> DocumentosDeExemplo() {
+  std::ifstream indice(testing::SharedDataDir() / "samples" / "INDEX.tsv");
+  std::vector<std::string> arquivos;
+  std::string linha;
+  while (std::getline(indice, linha)) {
+    std::istringstream campos(linha);
+    std::string arquivo, raiz, modelo;
+    std::getline(campos, arquivo, '\t');
+    std::getline(campos, raiz, '\t');
+    std::getline(campos, modelo, '\t');
+    if ((raiz == "NFe" || raiz == "nfeProc") && (modelo == "55" || modelo == "65")) arquivos.push_back(arquivo);
+  }
+  return arquivos;
+}
+
+TEST(LeitorNFeExemplos, EveryNFeSampleReadsAsItsXmlSays) {
+  const std::vector<std::string> arquivos = DocumentosDeExemplo();
+  ASSERT_GE(arquivos.size(), 20u);
+  const char* const kTotais[] = {"vBC", "vICMS", "vICMSDeson", "vBCST", "vST", "vProd", "vFrete", "vSeg",
+                                 "vDesc", "vII", "vIPI", "vPIS", "vCOFINS", "vOutro", "vNF", "vTotTrib"};
+  for (const std::string& arquivo : arquivos) {
+    SCOPED_TRACE(arquivo);
+    const std::string xml = testing::ReadFileBytes(testing::SharedDataDir() / arquivo);
+    TNFe nfe;
+    TNFeXmlReader leitor(&nfe);
+    leitor.Arquivo = xml;
+    ASSERT_NO_THROW(leitor.LerXml());
+    const ConsultaXPath x(xml);
+    const std::string inf = "//n:NFe/n:infNFe";
+    EXPECT_EQ(nfe.infNFe.ID, x.Texto(inf + "/@Id"));
+    EXPECT_EQ(nfe.Det.Count(), x.Contagem(inf + "/n:det"));
+    EXPECT_EQ(nfe.Ide.nNF, std::stoi(x.Texto(inf + "/n:ide/n:nNF")));
+    EXPECT_EQ(nfe.Emit.CNPJCPF, x.Texto(inf + "/n:emit/n:CNPJ") + x.Texto(inf + "/n:emit/n:CPF"));
+    const TICMSTot& tot = nfe.Total.ICMSTot;
+    const Currency TICMSTot::*campos[] = {&TICMSTot::vBC,  &TICMSTot::vICMS,   &TICMSTot::vICMSDeson,
+                                          &TICMSTot::vBCST, &TICMSTot::vST,     &TICMSTot::vProd,
+                                          &TICMSTot::vFrete, &TICMSTot::vSeg,   &TICMSTot::vDesc,
+                                          &TICMSTot::vII,  &TICMSTot::vIPI,    &TICMSTot::vPIS,
+                                          &TICMSTot::vCOFINS, &TICMSTot::vOutro, &TICMSTot::vNF,
+                                          &TICMSTot::vTotTrib};
+    for (size_t i = 0; i < std::size(kTotais); ++i)
+      EXPECT_EQ(tot.*campos[i], x.Valor(inf + "/n:total/n:ICMSTot/n:" + kTotais[i])) << kTotais[i];
+    Currency somaItens;
+    for (const TDetCollectionItem* item : nfe.Det) somaItens += item->Prod.vProd;
+    Currency somaXml;
+    for (int i = 1; i <= nfe.Det.Count(); ++i)
+      somaXml += x.Valor(inf + "/n:det[" + std::to_string(i) + "]/n:prod/n:vProd");
+    EXPECT_EQ(somaItens, somaXml);
+    EXPECT_EQ(nfe.procNFe.nProt, x.Texto("/n:nfeProc/n:protNFe/n:infProt/n:nProt"));
+    EXPECT_EQ(nfe.procNFe.chNFe, x.Texto("/n:nfeProc/n:protNFe/n:infProt/n:chNFe"));
+    EXPECT_EQ(nfe.signature.DigestValue, x.Texto("//n:NFe/ds:Signature/ds:SignedInfo/ds:Reference/ds:DigestValue"));
+    EXPECT_EQ(nfe.infNFeSupl.qrCode, x.Texto("//n:NFe/n:infNFeSupl/n:qrCode"));
+    EXPECT_EQ(nfe.pag.Count(), nfe.infNFe.Versao >= 4.0 ? x.Contagem(inf + "/n:pag/n:detPag") : x.Contagem(inf + "/n:pag"));
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfe

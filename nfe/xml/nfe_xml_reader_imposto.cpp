@@ -78,11 +78,6 @@ constexpr std::array<CampoICMS, 51> kDecimaisICMS{{
     {"vICMSMonoOp", &TICMS::vICMSMonoOp},
 }};
 
-// "1" yes, "2" no; the empty text (as any other) gives the first value.
-TqzdindISSRet CodigoParaIndISSRet(std::string_view texto) {
-  return texto == "2" ? TqzdindISSRet::iirNao : TqzdindISSRet::iirSim;
-}
-
 }  // namespace
 
 void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
@@ -229,8 +224,7 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     iss.vOutro = Decimal(no, "vOutro");
     iss.vDescIncond = Decimal(no, "vDescIncond");
     iss.vDescCond = Decimal(no, "vDescCond");
-    // The withholding indicator is read too, or a rewritten document would claim withholding.
-    iss.indISSRet = CodigoParaIndISSRet(Texto(no, "indISSRet"));
+    // indISSRet is a field of the model only: the layout has no such element.
     iss.vISSRet = Decimal(no, "vISSRet");
     iss.indISS = TextToIndISS(ok, Texto(no, "indISS"));
     iss.cServico = Texto(no, "cServico");

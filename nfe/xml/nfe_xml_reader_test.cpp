@@ -20,6 +20,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
 #include "nfe/model/nfe_classes.h"
+#include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
@@ -322,6 +323,26 @@ TEST(LeitorNFeIde, NamesKeepAccentsAndDecodeAmpersandsEscapedTwice) {
   EXPECT_EQ(nfe.Transp.Transporta.xNome, "Frete & Cia — Ltda");
 }
 
+// A file in Latin-1 loaded from disk becomes UTF-8 text while its declaration still names
+// Latin-1; its accents must not be decoded twice.
+TEST(LeitorNFeIde, LatinFileLoadedFromDiskKeepsItsAccents) {
+  const std::string latin = std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
+                            "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><emit><xNome>A\xE7\xE3o</xNome></emit>"
+                            "</infNFe></NFe>";
+  testing::TempDir pasta;
+  testing::WriteFileBytes(pasta / "latin.xml", latin);
+  for (bool doDisco : {false, true}) {
+    TNFe nfe;
+    TNFeXmlReader leitor(&nfe);
+    if (doDisco)
+      leitor.CarregarArquivo((pasta / "latin.xml").string());
+    else
+      leitor.Arquivo = latin;  // the file's own bytes
+    leitor.LerXml();
+    EXPECT_EQ(nfe.Emit.xNome, "Ação") << doDisco;
+  }
+}
+
 TEST(LeitorNFeIde, RecipientAndPlaces) {
   TNFe semDest;
   semDest.Dest.xNome = "anterior";
@@ -501,7 +522,7 @@ TEST(LeitorNFeImpostos, IpiPisCofinsIssqnAndSelectiveTax) {
                      "<COFINS><COFINSOutr><CST>99</CST><qBCProd>2</qBCProd><vAliqProd>0.5</vAliqProd>"
                      "<vCOFINS>1</vCOFINS></COFINSOutr></COFINS>"
                      "<ISSQN><vBC>10</vBC><vAliq>5</vAliq><vISSQN>0.5</vISSQN><cMunFG>3550308</cMunFG>"
-                     "<cListServ>14.01</cListServ><indISSRet>2</indISSRet><indISS>1</indISS><indIncentivo>2</indIncentivo>"
+                     "<cListServ>14.01</cListServ><indISS>1</indISS><indIncentivo>2</indIncentivo>"
                      "</ISSQN><IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>10</vBCIS>"
                      "<pIS>1.123456</pIS><vIS>0.11</vIS></IS></imposto></det>"
                      "<det><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>"));
@@ -515,7 +536,6 @@ TEST(LeitorNFeImpostos, IpiPisCofinsIssqnAndSelectiveTax) {
   EXPECT_EQ(i.COFINS.qBCProd, Currency(2));
   EXPECT_EQ(i.ISSQN.cMunFG, 3550308);
   EXPECT_EQ(i.ISSQN.cListServ, "14.01");
-  EXPECT_EQ(i.ISSQN.indISSRet, TqzdindISSRet::iirNao);
   EXPECT_EQ(i.ISSQN.indISS, TqzdindISS::iiExigivel);
   EXPECT_EQ(i.ISSQN.indIncentivo, TindIncentivo::iiNao);
   EXPECT_EQ(i.ISel.CSTIS, "000");
@@ -686,6 +706,423 @@ TEST(LeitorNFeTransporte, ClosingGroups) {
   TNFeXmlReader leitor(&diaRuim);
   leitor.Arquivo = Documento("<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>");
   EXPECT_THROW(leitor.LerXml(), rtl::EConvertError);
+}
+
+// ---- Round trip through the writer ---------------------------------------------------
+
+std::string Escrever(TNFe& nfe) {
+  TNFeXmlWriter writer(nfe);
+  writer.GerarXml();
+  return writer.Document().Xml();
+}
+
+// A complete layout 4.00 NF-e with one item.
+void PreencherNFe(TNFe& nfe) {
+  nfe.infNFe.Versao = 4.00;
+  TIde& ide = nfe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 12345678;
+  ide.natOp = "VENDA DE MERCADORIA";
+  ide.modelo = 55;
+  ide.serie = 1;
+  ide.nNF = 100;
+  ide.dEmi = rtl::EncodeDateTime(2024, 5, 6, 10, 20, 30, 0);
+  ide.dSaiEnt = rtl::EncodeDateTime(2024, 5, 6, 11, 0, 0, 0);
+  ide.tpNF = TTipoNFe::tnSaida;
+  ide.cMunFG = 3550308;
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
+  ide.indPres = TqzdPresencaComprador::pcPresencial;
+  ide.verProc = "Orvo 1.0";
+
+  TEmit& emit = nfe.Emit;
+  emit.CNPJCPF = "11222333000181";
+  emit.xNome = "EMPRESA & FILHOS AÇÕES Łódź";
+  emit.xFant = "LOJA";
+  emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  emit.EnderEmit.nro = "100";
+  emit.EnderEmit.xBairro = "CENTRO";
+  emit.EnderEmit.cMun = 3550308;
+  emit.EnderEmit.xMun = "SAO PAULO";
+  emit.EnderEmit.UF = "SP";
+  emit.EnderEmit.CEP = 1001000;
+  emit.IE = "110042490114";
+
+  TDest& dest = nfe.Dest;
+  dest.CNPJCPF = "12345678909";
+  dest.xNome = "CLIENTE DE TESTE";
+  dest.EnderDest.xLgr = "AVENIDA BRASIL";
+  dest.EnderDest.nro = "2000";
+  dest.EnderDest.xBairro = "JARDIM";
+  dest.EnderDest.cMun = 3550308;
+  dest.EnderDest.xMun = "SAO PAULO";
+  dest.EnderDest.UF = "SP";
+  dest.EnderDest.CEP = 1002000;
+  dest.indIEDest = TindIEDest::inNaoContribuinte;
+  dest.Email = "cliente@example.com";
+
+  TDetCollectionItem& det = *nfe.Det.New();
+  TProd& prod = det.Prod;
+  prod.nItem = 1;
+  prod.cProd = "001";
+  prod.cEAN = "SEM GTIN";
+  prod.cEANTrib = "SEM GTIN";
+  prod.xProd = "CAMISETA";
+  prod.NCM = "61091000";
+  prod.CFOP = "5102";
+  prod.uCom = "UN";
+  prod.qCom = Currency(2);
+  prod.vUnCom = 10.125;
+  prod.vProd = Currency(20.25);
+  prod.uTrib = "UN";
+  prod.qTrib = Currency(2);
+  prod.vUnTrib = 10.125;
+  TImposto& imposto = det.Imposto;
+  imposto.vTotTrib = Currency(3.5);
+  imposto.ICMS.CST = TCSTIcms::cst00;
+  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
+  imposto.ICMS.vBC = Currency(20.25);
+  imposto.ICMS.pICMS = Currency(18);
+  imposto.ICMS.vICMS = Currency(3.65);
+  imposto.PIS.CST = TCSTPis::pis01;
+  imposto.PIS.vBC = Currency(20.25);
+  imposto.PIS.pPIS = Currency(1.65);
+  imposto.PIS.vPIS = Currency(0.33);
+  imposto.COFINS.CST = TCSTCofins::cof01;
+  imposto.COFINS.vBC = Currency(20.25);
+  imposto.COFINS.pCOFINS = Currency(7.6);
+  imposto.COFINS.vCOFINS = Currency(1.54);
+}
+
+TDetCollectionItem& NovoItem(TNFe& nfe) {
+  TDetCollectionItem& item = *nfe.Det.New();
+  item = *nfe.Det[0];
+  item.Prod.nItem = nfe.Det.Count();
+  return item;
+}
+
+struct CasoIda {
+  const char* nome;
+  std::function<void(TNFe&)> preparar;
+};
+
+const std::vector<CasoIda>& MatrizDeDocumentos() {
+  static const std::vector<CasoIda> casos = {
+      {"nota completa", [](TNFe&) {}},
+      {"referências e locais",
+       [](TNFe& n) {
+         TNFrefCollectionItem& a = *n.Ide.NFref.New();
+         a.refNFe = "35240511222333000181550010000000991000000990";
+         TNFrefCollectionItem& b = *n.Ide.NFref.New();
+         b.RefNF.cUF = 35;
+         b.RefNF.AAMM = "2401";
+         b.RefNF.CNPJ = "11222333000181";
+         b.RefNF.modelo = 1;
+         b.RefNF.serie = 1;
+         b.RefNF.nNF = 10;
+         TNFrefCollectionItem& c = *n.Ide.NFref.New();
+         c.RefNFP.cUF = 35;
+         c.RefNFP.AAMM = "2402";
+         c.RefNFP.CNPJCPF = "12345678909";
+         c.RefNFP.IE = "ISENTO";
+         c.RefNFP.modelo = "4";
+         c.RefNFP.serie = 0;
+         c.RefNFP.nNF = 9;
+         TNFrefCollectionItem& d = *n.Ide.NFref.New();
+         d.RefECF.modelo = TqzdECFModRef::ECFModRef2D;
+         d.RefECF.nECF = "001";
+         d.RefECF.nCOO = "000123";
+         n.Entrega.CNPJCPF = "11222333000181";
+         n.Entrega.xNome = "DEPÓSITO";
+         n.Entrega.xLgr = "RUA DA ENTREGA";
+         n.Entrega.nro = "1";
+         n.Entrega.xBairro = "CENTRO";
+         n.Entrega.cMun = 3550308;
+         n.Entrega.xMun = "SAO PAULO";
+         n.Entrega.UF = "SP";
+         n.Retirada = TRetirada();
+         static_cast<TLocal&>(n.Retirada) = static_cast<const TLocal&>(n.Entrega);
+         n.autXML.New()->CNPJCPF = "12345678909";
+         n.autXML.New()->CNPJCPF = "11222333000181";
+       }},
+      {"detalhes do produto",
+       [](TNFe& n) {
+         TDetCollectionItem& d = *n.Det[0];
+         TProd& p = d.Prod;
+         p.CEST = "2803800";
+         p.indEscala = TqzdIndEscala::ieRelevante;
+         p.CNPJFab = "11222333000181";
+         p.cBenef = "SP123456";
+         p.NVE.New()->NVE = "AA0001";
+         p.xPed = "PED1";
+         p.nItemPed = "0001";
+         p.vFrete = Currency(1.1);
+         p.vDesc = Currency(0.5);
+         TRastroCollectionItem& lote = *p.rastro.New();
+         lote.nLote = "L1";
+         lote.qLote = Currency(1);
+         lote.dFab = rtl::EncodeDate(2024, 1, 1);
+         lote.dVal = rtl::EncodeDate(2025, 1, 1);
+         TDICollectionItem& di = *p.DI.New();
+         di.nDi = "2401234567";
+         di.dDi = rtl::EncodeDate(2024, 4, 1);
+         di.xLocDesemb = "SANTOS";
+         di.UFDesemb = "SP";
+         di.dDesemb = rtl::EncodeDate(2024, 4, 2);
+         di.tpViaTransp = TqzdTipoViaTransp::tvMaritima;
+         di.vAFRMM = Currency(12.34);
+         di.cExportador = "EXP1";
+         TAdiCollectionItem& adi = *di.adi.New();
+         adi.nAdicao = 1;
+         adi.nSeqAdi = 1;
+         adi.cFabricante = "FAB";
+         TdetExportCollectionItem& exp = *p.detExport.New();
+         exp.nDraw = "20240001";
+         exp.nRE = "241234567890";
+         exp.chNFe = "35240511222333000181550010000000991000000990";
+         exp.qExport = Currency(2);
+         d.pDevol = Currency(50);
+         d.vIPIDevol = Currency(1.5);
+         d.infAdProd = "LINHA 1";
+         d.obsCont.xCampo = "CAMPO";
+         d.obsCont.xTexto = "TEXTO";
+       }},
+      {"medicamento e arma",
+       [](TNFe& n) {
+         TMedCollectionItem& med = *n.Det[0]->Prod.med.New();
+         med.cProdANVISA = "1234567890123";
+         med.vPMC = Currency(10);
+         TArmaCollectionItem& arma = *NovoItem(n).Prod.arma.New();
+         arma.tpArma = TqzdTipoArma::taUsoRestrito;
+         arma.nSerie = "S1";
+         arma.nCano = "C1";
+         arma.descr = "PISTOLA";
+       }},
+      {"veículo",
+       [](TNFe& n) {
+         TveicProd& v = n.Det[0]->Prod.veicProd;
+         v.tpOP = TqzdTipoOperacao::toVendaConcessionaria;
+         v.chassi = "9BWZZZ377VT004251";
+         v.cCor = "1";
+         v.xCor = "BRANCO";
+         v.pot = "100";
+         v.Cilin = "1600";
+         v.pesoL = "1000";
+         v.pesoB = "1100";
+         v.nSerie = "123";
+         v.tpComb = "16";
+         v.nMotor = "M1";
+         v.CMT = "1500";
+         v.dist = "2500";
+         v.anoMod = 2024;
+         v.anoFab = 2024;
+         v.tpPint = "S";
+         v.tpVeic = 6;
+         v.espVeic = 1;
+         v.VIN = "N";
+         v.condVeic = TqzdCondicaoVeiculo::cvAcabado;
+         v.cMod = "123456";
+         v.cCorDENATRAN = "16";
+         v.lota = 5;
+         v.tpRest = 0;
+       }},
+      {"combustível",
+       [](TNFe& n) {
+         TComb& comb = n.Det[0]->Prod.comb;
+         comb.cProdANP = 210203001;
+         comb.descANP = "GLP";
+         comb.pGLP = Currency(100);
+         comb.UFcons = "SP";
+         comb.encerrante.nBico = 5;
+         comb.encerrante.nTanque = 1;
+         comb.encerrante.vEncIni = Currency(100);
+         comb.encerrante.vEncFin = Currency(150.5);
+         TorigCombCollectionItem& origem = *comb.origComb.New();
+         origem.cUFOrig = 35;
+         origem.pOrig = Currency(100);
+       }},
+      {"situações de ICMS",
+       [](TNFe& n) {
+         const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,
+                                  TCSTIcms::cst41, TCSTIcms::cst50, TCSTIcms::cst51, TCSTIcms::cst60,
+                                  TCSTIcms::cst70, TCSTIcms::cst90, TCSTIcms::cstPart10, TCSTIcms::cstRep41,
+                                  TCSTIcms::cst02, TCSTIcms::cst15, TCSTIcms::cst53, TCSTIcms::cst61};
+         for (TCSTIcms cst : csts) {
+           TICMS& icms = NovoItem(n).Imposto.ICMS;
+           icms.CST = cst;
+           icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+           icms.pMVAST = Currency(40);
+           icms.vBCST = Currency(28.35);
+           icms.pICMSST = Currency(18);
+           icms.vICMSST = Currency(1.45);
+           icms.pRedBC = Currency(10);
+           icms.vICMSDeson = Currency(0.5);
+           icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+           icms.pDif = Currency(33.3333);
+           icms.vICMSDif = Currency(1);
+           icms.vICMSOp = Currency(3);
+           icms.vBCSTRet = Currency(5);
+           icms.vICMSSTRet = Currency(0.9);
+           icms.pST = Currency(18);
+           icms.UFST = "RJ";
+           icms.pBCOp = Currency(50);
+           icms.qBCMono = Currency(10);
+           icms.adRemICMS = Currency(1.2);
+           icms.vICMSMono = Currency(12);
+         }
+       }},
+      {"Simples Nacional",
+       [](TNFe& n) {
+         n.Emit.CRT = TqzdCRT::crtSimplesNacional;
+         const TCSOSNIcms csosns[] = {TCSOSNIcms::csosn101, TCSOSNIcms::csosn102, TCSOSNIcms::csosn201,
+                                      TCSOSNIcms::csosn202, TCSOSNIcms::csosn500, TCSOSNIcms::csosn900};
+         n.Det[0]->Imposto.ICMS.CST = TCSTIcms::cstVazio;
+         n.Det[0]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn400;
+         for (TCSOSNIcms csosn : csosns) {
+           TICMS& icms = NovoItem(n).Imposto.ICMS;
+           icms.CST = TCSTIcms::cstVazio;
+           icms.CSOSN = csosn;
+           icms.pCredSN = Currency(2.5);
+           icms.vCredICMSSN = Currency(0.51);
+           icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+           icms.vBCST = Currency(28.35);
+           icms.pICMSST = Currency(18);
+           icms.vICMSST = Currency(1.45);
+           icms.vBCSTRet = Currency(5);
+           icms.vICMSSTRet = Currency(0.9);
+           icms.pST = Currency(18);
+         }
+       }},
+      {"IPI, II, PIS e COFINS ST, partilha",
+       [](TNFe& n) {
+         TImposto& i = n.Det[0]->Imposto;
+         i.IPI.cEnq = "999";
+         i.IPI.CST = TqzdCstIpi::ipi50;
+         i.IPI.vBC = Currency(20.25);
+         i.IPI.pIPI = Currency(5);
+         i.IPI.vIPI = Currency(1.01);
+         i.II.vBc = Currency(10);
+         i.II.vDespAdu = Currency(1);
+         i.II.vII = Currency(2);
+         i.II.vIOF = Currency(0.5);
+         i.PISST.vBc = Currency(10);
+         i.PISST.pPis = Currency(1.65);
+         i.PISST.vPIS = Currency(0.17);
+         i.PISST.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
+         i.COFINSST.vBC = Currency(10);
+         i.COFINSST.pCOFINS = Currency(7.6);
+         i.COFINSST.vCOFINS = Currency(0.76);
+         i.COFINSST.indSomaCOFINSST = TIndSomaCOFINSST::iscCOFINSSTNaoCompoe;
+         i.ICMSUFDest.vBCUFDest = Currency(20.25);
+         i.ICMSUFDest.pICMSUFDest = Currency(18);
+         i.ICMSUFDest.pICMSInter = Currency(12);
+         i.ICMSUFDest.pICMSInterPart = Currency(100);
+         i.ICMSUFDest.vICMSUFDest = Currency(1.22);
+         TImposto& q = NovoItem(n).Imposto;
+         q.PIS.CST = TCSTPis::pis03;
+         q.PIS.qBCProd = Currency(2);
+         q.PIS.vAliqProd = Currency(0.5);
+         q.PIS.vPIS = Currency(1);
+         q.COFINS.CST = TCSTCofins::cof99;
+         q.COFINS.vBC = Currency(20);
+         q.COFINS.pCOFINS = Currency(3);
+         q.COFINS.vCOFINS = Currency(0.6);
+         q.IPI.cEnq = "999";
+         q.IPI.CST = TqzdCstIpi::ipi03;
+       }},
+      {"serviço",
+       [](TNFe& n) {
+         TImposto& i = NovoItem(n).Imposto;
+         i.ICMS = TICMS();  // a service item has no ICMS group
+         i.ISSQN.vBC = Currency(100);
+         i.ISSQN.vAliq = Currency(5);
+         i.ISSQN.vISSQN = Currency(5);
+         i.ISSQN.cMunFG = 3550308;
+         i.ISSQN.cListServ = "14.01";
+         i.ISSQN.vDeducao = Currency(1);
+         i.ISSQN.indISS = TqzdindISS::iiExigivel;
+         i.ISSQN.cServico = "1401";
+         i.ISSQN.indIncentivo = TindIncentivo::iiNao;
+         i.IPI.CST = TqzdCstIpi::ipi53;
+       }},
+      {"assinada",
+       [](TNFe& n) {
+         n.signature.DigestValue = "ZGlnZXN0";
+         n.signature.SignatureValue = "c2lnbmF0dXJl";
+         n.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+       }},
+      {"layout 3.10",
+       [](TNFe& n) {
+         n.infNFe.Versao = 3.10;
+         n.Ide.indPag = TqzdIndicadorPagamento::ipPrazo;
+         n.Ide.idDest = TqzdDestinoOperacao::doInterestadual;
+       }},
+      {"layout 2.00",
+       [](TNFe& n) {
+         n.infNFe.Versao = 2.00;
+         n.Ide.indPag = TqzdIndicadorPagamento::ipVista;
+         n.Ide.dEmi = rtl::EncodeDate(2012, 3, 4);
+         n.Ide.dSaiEnt = rtl::EncodeDate(2012, 3, 5);
+         n.Ide.hSaiEnt = rtl::EncodeTime(8, 15, 30, 0);
+         n.Dest.indIEDest = TindIEDest::inContribuinte;
+       }},
+  };
+  return casos;
+}
+
+// Where the model read back differs from the model written, by design; the document written
+// again is the same all the same. Each line says why.
+void ConferirAssimetrias(const TNFe& escrito, const TNFe& lido) {
+  // The item number is the item's position, whatever the nItem attribute says.
+  for (int i = 0; i < lido.Det.Count(); ++i) EXPECT_EQ(lido.Det[i]->Prod.nItem, i + 1);
+  // From 4.00 ide has no indPag: it reads as "none".
+  if (escrito.infNFe.Versao >= 4.0) {
+    EXPECT_EQ(lido.Ide.indPag, TqzdIndicadorPagamento::ipNenhum);
+  }
+  // A producer's invoice model is read as a number: "04" comes back "4" (the writer pads it).
+  for (int i = 0; i < lido.Ide.NFref.Count(); ++i) {
+    if (!escrito.Ide.NFref[i]->RefNFP.modelo.empty()) {
+      EXPECT_EQ(lido.Ide.NFref[i]->RefNFP.modelo, std::to_string(std::stoi(escrito.Ide.NFref[i]->RefNFP.modelo)));
+    }
+  }
+  // The CST of a Simples Nacional item and the CSOSN of a normal-regime item read as empty;
+  // the partition and ST-repass situations come back from their own groups.
+  for (int i = 0; i < lido.Det.Count(); ++i) {
+    const TICMS& a = escrito.Det[i]->Imposto.ICMS;
+    const TICMS& b = lido.Det[i]->Imposto.ICMS;
+    if (a.CST != TCSTIcms::cstVazio) {
+      EXPECT_EQ(b.CST, a.CST) << "item " << i + 1;
+      EXPECT_EQ(b.CSOSN, TCSOSNIcms::csosnVazio) << "item " << i + 1;
+    } else {
+      EXPECT_EQ(b.CSOSN, a.CSOSN) << "item " << i + 1;
+    }
+  }
+  // The dates and times come back as the wall-clock time written, the zone offset dropped.
+  EXPECT_EQ(lido.Ide.dEmi, escrito.Ide.dEmi);
+  // The issuer's and the recipient's country are Brazil when the document leaves them out.
+  EXPECT_EQ(lido.Emit.EnderEmit.cPais, 1058);
+  // The signature's URI is the Id the writer put in it.
+  if (!escrito.signature.DigestValue.empty()) {
+    EXPECT_EQ(lido.signature.URI, "#" + escrito.infNFe.ID);
+  }
+}
+
+TEST(LeitorNFeIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameBytes) {
+  for (const CasoIda& caso : MatrizDeDocumentos()) {
+    SCOPED_TRACE(caso.nome);
+    TNFe original;
+    PreencherNFe(original);
+    caso.preparar(original);
+    const std::string x1 = Escrever(original);
+
+    TNFe lido;
+    Ler(lido, x1);
+    const std::string x2 = Escrever(lido);
+    EXPECT_EQ(x1, x2);
+    EXPECT_EQ(lido.infNFe.ID, original.infNFe.ID);
+    EXPECT_EQ(lido.Det.Count(), original.Det.Count());
+    ConferirAssimetrias(original, lido);
+  }
 }
 
 // ---- Documents of other systems ------------------------------------------------------

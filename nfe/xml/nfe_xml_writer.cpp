@@ -1,0 +1,233 @@
+// nfe/xml/nfe_xml_writer.cpp — the frame of the NF-e writer: the access key and Id, the
+// document root (NFe or nfeProc), infNFe and the order of its groups, the NFC-e supplement,
+// the signature, and the helpers the group writers share.
+#include "nfe/xml/nfe_xml_writer.h"
+
+#include <filesystem>
+
+#include "dfe/dfe_util.h"
+#include "dfe/exceptions.h"
+#include "dfe/qzd_conversao.h"
+#include "foundation/documents/ibge.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "nfe/xml/nfe_xml_writer_icms.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfe {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr std::string_view kMsgOcorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
+// The cache file of the IBGE municipality table, in PathArquivoMunicipios.
+constexpr const char* kArquivoMunicipios = "OrvoIBGE.txt";
+
+}  // namespace
+
+TNFeXmlWriter::TNFeXmlWriter(TNFe& AOwner) : FNFe(AOwner) { Opcoes(); }
+
+TNFeXmlWriter::~TNFeXmlWriter() = default;
+
+std::unique_ptr<dfe::TOrvoXmlWriterOptions> TNFeXmlWriter::CriarOpcoes() {
+  return std::make_unique<TNFeXmlWriterOptions>();
+}
+
+TNFeXmlWriterOptions& TNFeXmlWriter::Opcoes() {
+  return static_cast<TNFeXmlWriterOptions&>(dfe::TOrvoXmlWriter::Opcoes());
+}
+
+std::string TNFeXmlWriter::ObterNomeArquivo() {
+  return foundation::FiltrarDigitos(FNFe.infNFe.ID) + "-nfe.xml";
+}
+
+std::string TNFeXmlWriter::TextoVersao() const {
+  return foundation::FloatParaTextoComSeparador(Versao(), U'.', "#0.00");
+}
+
+bool TNFeXmlWriter::GerarXml() {
+  FpGerarGrupoIBSCBSTot = false;
+  ListaDeAlertas.Clear();
+  FMunicipios.reset();  // the municipality file is read again by each run
+  FpUsar_tcDe4 = Versao() >= 3.10;
+  FormatoValor4ou2 = FpUsar_tcDe4 ? tcDe4 : tcDe2;
+  FormatoValor10ou4 = Versao() >= 2.00 ? tcDe10 : tcDe4;
+
+  TIde& ide = FNFe.Ide;
+  std::string emitente = FNFe.Emit.CNPJCPF;
+  if (!FNFe.Avulsa.CNPJ.empty()) emitente = FNFe.Avulsa.CNPJ;
+  const int tpEmis = std::stoi(dfe::TipoEmissaoParaCodigo(ide.tpEmis));
+  FpChaveNFe = dfe::MontarChaveDeAcesso(ide.cUF, ide.dEmi, emitente, ide.serie, ide.nNF, tpEmis, ide.cNF, ide.modelo);
+  FNFe.infNFe.ID = "NFe" + FpChaveNFe;
+  ide.cDV = dfe::DigitoDaChave(FpChaveNFe);
+  ide.cNF = dfe::CodigoNumericoDaChave(FpChaveNFe);
+
+  Document().Clear();
+  TNode nfe = NovoElemento("NFe", kNamespaceNFe);
+  dfe::TOrvoXmlNode* nfeNode = nfe.get();
+  const bool processada = !FNFe.procNFe.nProt.empty();
+  if (processada) {
+    TNode proc = NovoElemento("nfeProc", kNamespaceNFe);
+    proc->SetAttribute("versao", TextoVersao());
+    proc->AppendChild(std::move(nfe));
+    Document().SetRoot(std::move(proc));
+  } else {
+    Document().SetRoot(std::move(nfe));
+  }
+
+  nfeNode->AppendChild(GerarInfNFe());
+  GerarInfNFeSupl(*nfeNode);
+
+  const dfe::TSignature& sig = FNFe.signature;
+  const bool algumValor = !sig.DigestValue.empty() || !sig.SignatureValue.empty() || !sig.X509Certificate.empty();
+  const bool todosValores = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
+  bool assinar = false;
+  switch (Opcoes().GerarTagAssinatura) {
+    case TOrvoTagAssinatura::taSempre: assinar = true; break;
+    case TOrvoTagAssinatura::taNunca: assinar = false; break;
+    case TOrvoTagAssinatura::taSomenteSeAssinada: assinar = todosValores; break;
+    case TOrvoTagAssinatura::taSomenteParaNaoAssinada: assinar = !algumValor; break;
+  }
+  if (assinar) {
+    FNFe.signature.URI = "#NFe" + foundation::FiltrarDigitos(FNFe.infNFe.ID);
+    nfeNode->AppendChild(MontarAssinatura(FNFe.signature));
+  }
+
+  if (processada) Document().Root()->AppendChild(GerarProtNFe());
+  return true;
+}
+
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfNFe() {
+  TNode infNFe = NovoElemento("infNFe");
+  infNFe->SetAttribute("Id", FNFe.infNFe.ID);
+  infNFe->SetAttribute("versao", TextoVersao());
+
+  const int modelo = FNFe.Ide.modelo;
+  infNFe->AppendChild(GerarIde());
+  infNFe->AppendChild(GerarEmit());
+  infNFe->AppendChild(GerarAvulsa());
+  const TDest& dest = FNFe.Dest;
+  if (!dest.CNPJCPF.empty() || !dest.idEstrangeiro.empty() || dest.EnderDest.UF == "EX" || modelo != 65) {
+    infNFe->AppendChild(GerarDest());
+  }
+  infNFe->AppendChild(GerarRetirada());
+  infNFe->AppendChild(GerarEntrega());
+  Anexar(*infNFe, GerarAutXML());
+  Anexar(*infNFe, GerarDet());
+  infNFe->AppendChild(GerarTotal());
+  infNFe->AppendChild(GerarTransp());
+  infNFe->AppendChild(GerarCobr());
+  if (Versao() >= 4.00 || (Versao() >= 3.00 && modelo != 55)) {
+    TNFeXmlNodes pag;
+    GerarPag(pag);
+    Anexar(*infNFe, std::move(pag));
+  }
+  infNFe->AppendChild(GerarInfIntermed());
+  infNFe->AppendChild(GerarInfAdic());
+  infNFe->AppendChild(GerarExporta());
+  infNFe->AppendChild(GerarCompra());
+  infNFe->AppendChild(GerarCana());
+  if (Versao() >= 4.00) infNFe->AppendChild(GerarInfRespTec());
+  infNFe->AppendChild(GerarAgropecuario());
+  return infNFe;
+}
+
+void TNFeXmlWriter::GerarInfNFeSupl(dfe::TOrvoXmlNode& NFeNode) {
+  const TinfNFeSupl& supl = FNFe.infNFeSupl;
+  if (supl.qrCode.empty()) return;
+  // The older QR-code text carries "&" between its parameters: kept as a CDATA section.
+  std::string qrCode = supl.qrCode;
+  if (qrCode.find("?p=") == std::string::npos) qrCode = "<![CDATA[" + qrCode + "]]>";
+  dfe::TOrvoXmlNode* infNFeSupl = NFeNode.AddChild("infNFeSupl");
+  infNFeSupl->AppendChild(GerarCampo(tcStr, "ZX02", "qrCode", 60, 1000, 1, qrCode,
+                                     "Texto com o QR-Code impresso no DANFE NFC-e.", false));
+  if (Versao() >= 4.00) {
+    infNFeSupl->AppendChild(GerarCampo(tcStr, "ZX03", "urlChave", 21, 85, 1, supl.urlChave,
+                                       "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false));
+  }
+}
+
+// ---- Shared helpers ------------------------------------------------------------------
+
+void TNFeXmlWriter::AlertarOcorrencias(int quantidade, int maximo, const char* ID, const char* TAG,
+                                       const char* Descricao) {
+  if (quantidade <= maximo) return;
+  RegistrarAlerta(ID, TAG, Descricao, std::string(kMsgOcorrencias) + std::to_string(maximo));
+}
+
+void TNFeXmlWriter::Anexar(dfe::TOrvoXmlNode& pai, TNFeXmlNodes&& filhos) {
+  for (auto& filho : filhos) pai.AppendChild(std::move(filho));
+}
+
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarPercentual(const char* ID, const char* TAG, double valor,
+                                                    const char* Descricao, int16_t ocorrencias) {
+  return GerarCampo(FormatoValor4ou2, ID, TAG, 1, FpUsar_tcDe4 ? 7 : 5, ocorrencias, valor, Descricao);
+}
+
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarPercentual(const char* ID, const char* TAG, Currency valor,
+                                                    const char* Descricao, int16_t ocorrencias) {
+  return GerarPercentual(ID, TAG, valor.ToDouble(), Descricao, ocorrencias);
+}
+
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMS(int item) {
+  return TNFeXmlWriterICMS(*this, FNFe, Opcoes(), FormatoAliq4ou2).GerarICMS(item);
+}
+
+// ---- Address normalisation -------------------------------------------------------------
+
+foundation::TOrvoIBGE& TNFeXmlWriter::Municipios() {
+  if (!FMunicipios) {
+    FMunicipios = std::make_unique<foundation::TOrvoIBGE>();
+    const std::filesystem::path pasta = rtl::Trim(Opcoes().PathArquivoMunicipios);
+    const std::filesystem::path arquivo = pasta / kArquivoMunicipios;
+    FMunicipios->SetCacheArquivo(arquivo.string());
+    FMunicipios->SetIgnorarCaixaEAcentos(true);
+    // Only the file is read; the table is never fetched from the network while writing.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(arquivo, ec)) FMunicipios->CarregarCache();
+  }
+  return *FMunicipios;
+}
+
+TNFeXmlWriter::TMunicipioUF TNFeXmlWriter::AjustarMunicipioUF(int cMun, const std::string& xMun,
+                                                              const std::string& UF, int cPais) {
+  TMunicipioUF r{cMun, xMun, UF};
+  if (cPais != 0 && cPais != 1058) r = {9999999, "EXTERIOR", "EX"};
+  if (!Opcoes().NormatizarMunicipios) return r;
+
+  if (r.cMun == 0 && r.xMun != "EXTERIOR") {
+    r.cMun = 0;
+    try {
+      foundation::TOrvoIBGE& ibge = Municipios();
+      const std::string nome = ibge.NomeDeBusca(rtl::Trim(r.xMun));
+      const std::string uf = rtl::Utf8UpperCase(rtl::Trim(r.UF));
+      for (const foundation::TOrvoIBGECidade* cidade : ibge.ListaCidades()) {
+        if (cidade->MunicipioIdx == nome && (uf.empty() || cidade->UF == uf)) {
+          r.cMun = cidade->CodMunicipio;
+          break;
+        }
+      }
+    } catch (const std::exception&) {
+      r.cMun = 0;  // an unreadable file finds nothing
+    }
+  } else if (r.xMun.empty() && r.cMun != 9999999) {
+    r.xMun.clear();
+    r.UF.clear();
+    if (!dfe::CodigoUFValido(r.cMun / 100000)) return r;
+    try {
+      foundation::TOrvoIBGE& ibge = Municipios();
+      const int i = ibge.ListaCidades().Find(r.cMun, true);
+      if (i >= 0) {
+        r.xMun = ibge.ListaCidades().Objects(i)->Municipio;
+        r.UF = ibge.ListaCidades().Objects(i)->UF;
+      }
+    } catch (const std::exception& e) {
+      throw dfe::EOrvoDFeException(e.what());
+    }
+  }
+  return r;
+}
+
+}  // namespace orvo::nfe

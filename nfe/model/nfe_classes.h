@@ -22,6 +22,7 @@
 #include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
+#include "nfe/model/proc_nfe.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 
@@ -1209,29 +1210,6 @@ struct TguiaTransito : TGrupoNFe<TguiaTransito> {
 struct Tagropecuario : TGrupoNFe<Tagropecuario> {
   TdefensivoCollection defensivo;
   TguiaTransito guiaTransito;
-};
-
-// ===== Authorisation protocol ==========================================================
-
-// The authorisation protocol of a document (protNFe), as the authority returned it; the
-// processed-file builder works on the same data.
-struct TProcNFe : TGrupoNFe<TProcNFe> {
-  std::string PathNFe;
-  std::string PathRetConsReciNFe;
-  std::string PathRetConsSitNFe;
-  TOrvoTipoAmbiente tpAmb{};
-  std::string verAplic;
-  std::string chNFe;
-  TDateTime dhRecbto = 0;
-  std::string nProt;
-  std::string digVal;
-  int cStat = 0;
-  std::string xMotivo;
-  std::string Versao;
-  int cMsg = 0;
-  std::string xMsg;
-  std::string XML_NFe;
-  std::string XML_prot;
 };
 
 // ===== The document ====================================================================

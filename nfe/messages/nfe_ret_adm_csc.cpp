@@ -1,0 +1,30 @@
+#include "nfe/messages/nfe_ret_adm_csc.h"
+
+#include "dfe/xml/xml_document.h"
+#include "nfe/messages/mensagens_comum.h"
+
+namespace orvo::nfe {
+
+using dfe::TOrvoXmlNode;
+using namespace mensagens;
+
+bool TRetAdmCSCNFCe::LerXml() {
+  return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
+    if (!raiz) return true;
+    bool ok = false;
+    versao = Atributo(raiz, "versao");
+    tpAmb = Ambiente(raiz);
+    indOP = TextToIndOp(ok, Texto(raiz, "indOp"));
+    cStat = Inteiro(raiz, "cStat");
+    xMotivo = Texto(raiz, "xMotivo");
+    dadosCsc.Clear();
+    for (const TOrvoXmlNode* dados : raiz->Childrens().FindAllAnyNs("dadosCsc")) {
+      TRetdadosCscCollectionItem* item = dadosCsc.New();
+      item->idCsc = Inteiro(dados, "idCsc");
+      item->codigoCsc = Texto(dados, "codigoCsc");
+    }
+    return true;
+  });
+}
+
+}  // namespace orvo::nfe

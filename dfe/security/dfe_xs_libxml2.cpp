@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
@@ -87,43 +88,6 @@ std::string no_em_texto(xmlDoc* doc, xmlNode* no) {
   std::string r(C(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
   xmlBufferFree(buf);
   return r;
-}
-
-// The value of the first `atributo`= after the first start of an `elemento` tag.
-std::string ler_uri_do_elemento(std::string_view xml, const std::string& elemento, const std::string& atributo) {
-  size_t inicio = 0;
-  if (!elemento.empty()) {
-    inicio = xml.find("<" + elemento);
-    if (inicio == std::string_view::npos) return "";
-  }
-  size_t p = xml.find(atributo + "=", inicio);
-  if (p == std::string_view::npos) return "";
-  size_t abre = xml.find('"', p + 2);
-  if (abre == std::string_view::npos) erro("Não encontrei inicio do URI: aspas inicial");
-  size_t fecha = xml.find('"', abre + 1);
-  if (fecha == std::string_view::npos) erro("Não encontrei inicio do URI: aspas final");
-  return std::string(xml.substr(abre + 1, fecha - abre - 1));
-}
-
-// The signature skeleton on one line: empty DigestValue, SignatureValue and X509Certificate.
-std::string montar_elemento_assinatura(const std::string& uri, const std::string& id_signature, TSSLDgst dgst,
-                                       const std::string& id_signature_value, TSSLC14NMode modo) {
-  const std::string_view c14n = modo == cmC14N_EXCLUSIVE ? kExcC14N : kC14N;
-  const std::string_view metodo = dgst == dgstSHA256 ? kRsaSha256 : dgst == dgstSHA512 ? kRsaSha512 : kRsaSha1;
-  const std::string_view digest = dgst == dgstSHA256 ? kSha256 : dgst == dgstSHA512 ? kSha512 : kSha1;
-  std::string t;
-  t.reserve(1024);
-  t.append("<Signature xmlns=\"").append(kXmlDsigNamespace).append("\"").append(id_signature).append(">");
-  t.append("<SignedInfo><CanonicalizationMethod Algorithm=\"").append(c14n).append("\" />");
-  t.append("<SignatureMethod Algorithm=\"").append(metodo).append("\" />");
-  t.append("<Reference URI=\"").append(uri.empty() ? "" : "#" + uri).append("\"><Transforms>");
-  t.append("<Transform Algorithm=\"").append(kEnvelopedSignature).append("\" />");
-  t.append("<Transform Algorithm=\"").append(c14n).append("\" /></Transforms>");
-  t.append("<DigestMethod Algorithm=\"").append(digest).append("\" />");
-  t.append("<DigestValue></DigestValue></Reference></SignedInfo>");
-  t.append("<SignatureValue").append(id_signature_value).append("></SignatureValue>");
-  t.append("<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
-  return t;
 }
 
 const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -284,7 +248,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   const bool declaracao_posta = !foundation::XmlDeclaraUtf8(xml);
   if (declaracao_posta) xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(xml);
 
-  const std::string id = ler_uri_do_elemento(xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
+  const std::string id = LerURIDoElemento(xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
 
   xmlResetLastError();
   DocPtr doc = ler_documento(xml);
@@ -299,7 +263,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
   const TSSLDgst dgst = FpDFeSSL->SSLDgst;
   xmlNode* assinatura = InserirAssinatura(
-      doc.get(), montar_elemento_assinatura(id, IdSignature, dgst, IdSignatureValue, FpDFeSSL->SSLC14NMode),
+      doc.get(), MontarElementoAssinatura(id, true, IdSignature, dgst, IdSignatureValue, FpDFeSSL->SSLC14NMode),
       docElement);
 
   xmlNode* digest_value = ProcurarNo(assinatura, "DigestValue");

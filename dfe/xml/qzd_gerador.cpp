@@ -137,24 +137,26 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
   }
 }
 
-void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
+// The document of a party of a country: checked for Brazil, an empty element elsewhere.
+void TGerador::CampoDocumentoPorPais(std::string_view ID, std::string_view tag, int tamanho,
+                                     std::string_view descricao, bool (*valido)(std::string_view),
+                                     std::string_view documento, int cPais, bool obrigatorio) {
   if (cPais != 1058) {
-    wCampo(TOrvoTipoCampo::tcStr, ID, "CNPJ", 0, 0, 1, "");
+    wCampo(TOrvoTipoCampo::tcStr, ID, tag, 0, 0, 1, "");
     return;
   }
-  const std::string cnpj = foundation::FiltrarDigitos(rtl::Trim(CNPJ));
-  wCampo(TOrvoTipoCampo::tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, cnpj, "CNPJ(MF)");
-  if (!ConferirCNPJ(cnpj)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kInvalido);
+  const std::string digitos = foundation::FiltrarDigitos(rtl::Trim(documento));
+  const auto t = static_cast<int16_t>(tamanho);
+  wCampo(TOrvoTipoCampo::tcEsp, ID, tag, t, t, obrigatorio ? 1 : 0, digitos, descricao);
+  if (!valido(digitos)) wAlerta(ID, tag, descricao, kInvalido);
+}
+
+void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
+  CampoDocumentoPorPais(ID, "CNPJ", 14, "CNPJ(MF)", ConferirCNPJ, CNPJ, cPais, obrigatorio);
 }
 
 void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio) {
-  if (cPais != 1058) {
-    wCampo(TOrvoTipoCampo::tcStr, ID, "CPF", 0, 0, 1, "");
-    return;
-  }
-  const std::string cpf = foundation::FiltrarDigitos(rtl::Trim(CPF));
-  wCampo(TOrvoTipoCampo::tcEsp, ID, "CPF", 11, 11, obrigatorio ? 1 : 0, cpf, "CPF");
-  if (!ConferirCPF(cpf)) wAlerta(ID, "CPF", "CPF", kInvalido);
+  CampoDocumentoPorPais(ID, "CPF", 11, "CPF", ConferirCPF, CPF, cPais, obrigatorio);
 }
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,

@@ -79,6 +79,9 @@ class TGerador {
 
  private:
   void Escrever(std::string_view linha);
+  void CampoDocumentoPorPais(std::string_view ID, std::string_view tag, int tamanho, std::string_view descricao,
+                             bool (*valido)(std::string_view), std::string_view documento, int cPais,
+                             bool obrigatorio);
   std::string FTagNivel;
 };
 

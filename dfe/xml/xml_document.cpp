@@ -290,6 +290,13 @@ TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNo
 
 void TOrvoXmlNode::WrapSubtree() {
   if (FXmlNode->type != XML_ELEMENT_NODE) return;
+  // Each list gets its size once, so wrapping a large document does not regrow them.
+  size_t filhos = 0;
+  size_t atributos = 0;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++filhos;
+  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) ++atributos;
+  FNodeList.FItems.reserve(filhos);
+  FAttributeList.FItems.reserve(atributos);
   for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
     FNodeList.FItems.push_back(std::make_unique<TOrvoXmlNode>(FXmlDoc, c));
   }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "dfe/dfe.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl_base.h"
 #include "dfe/xml/xml_base.h"
@@ -411,6 +412,16 @@ bool GTINValido(std::string_view gtin) { return foundation::ErroDoGTIN(gtin).emp
 bool PrefixoGTINValido(std::string_view gtin) { return foundation::ErroDoPrefixoGTIN(gtin).empty(); }
 
 // ---- XML and hashing -----------------------------------------------------------------
+
+rtl::TDateTime AgoraNoFusoDoDFe(TOrvoDFe& componente) {
+  const TWebServicesConf& ws = componente.Configuracoes().WebServices();
+  if (ws.TimeZoneConf.ModoDeteccao() == foundation::tzSistema) return rtl::Now();
+  foundation::ObterTimeZoneConf().Assign(ws.TimeZoneConf);
+  const rtl::TDateTime agora = rtl::Now();
+  const std::string fuso = foundation::TextoDoFusoHorario(ws.UF(), agora);
+  const int minutos = foundation::MinutosDoFuso(fuso);
+  return foundation::DataHoraLocalParaUtc(foundation::FusoHorarioDoSistema(), agora) - minutos / (24.0 * 60.0);
+}
 
 bool XmlContemAssinatura(std::string_view xml) {
   static constexpr std::string_view kMarca = "<signature";

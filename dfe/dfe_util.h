@@ -93,6 +93,14 @@ bool InscricaoEstadualValida(std::string_view ie, std::string_view uf);
 bool GTINValido(std::string_view gtin);
 bool PrefixoGTINValido(std::string_view gtin);
 
+// ---- Time of the document's state ---------------------------------------------------
+
+class TOrvoDFe;
+// Now, as the component stamps its documents: the host's local time when its time-zone
+// setting detects the system's zone; otherwise (the setting also becomes the process-wide
+// one) the current time shifted into the zone of the component's state or of the fixed text.
+rtl::TDateTime AgoraNoFusoDoDFe(TOrvoDFe& componente);
+
 // ---- XML and hashing -----------------------------------------------------------------
 
 bool XmlContemAssinatura(std::string_view xml);

@@ -4,8 +4,10 @@
 
 #include <deque>
 
+#include "dfe/dfe.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl_base.h"
+#include "foundation/util_datetime.h"
 #include "platform/rtl/exceptions.h"
 
 using namespace orvo::dfe;
@@ -286,4 +288,32 @@ TEST(XmlEHash, SignatureUriNamespaceGroupAndCsrtHash) {
             std::string::npos);
 
   EXPECT_EQ(HashCSRTBase64("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", kChave), "ytB/dk0h5G15NhRNAmXy7PLXDeI=");
+}
+
+// The component stamps the current time in its state's zone (or its fixed zone) unless it
+// follows the host's zone; the host runs on São Paulo time (-03:00) in these tests.
+TEST(AgoraNoFusoDoDFe, CurrentTimeInTheComponentsZone) {
+  const orvo::rtl::TDateTime agora = EncodeDate(2024, 3, 5) + orvo::rtl::EncodeTime(14, 0, 0, 0);
+  auto anterior = orvo::rtl::SetLocalClock([agora] { return agora; });
+  struct {
+    orvo::foundation::TTimeZoneModoDeteccao modo;
+    const char* uf;
+    const char* fixo;
+    double horas;  // the expected shift from the host's time
+  } casos[] = {
+      {orvo::foundation::tzSistema, "AM", "", 0},
+      {orvo::foundation::tzVUD, "SP", "", 0},
+      {orvo::foundation::tzVUD, "AM", "", -1},
+      {orvo::foundation::tzVUD, "AC", "", -2},
+      {orvo::foundation::tzManual, "SP", "+01:00", 4},
+  };
+  for (const auto& c : casos) {
+    TOrvoDFe dfe;
+    dfe.Configuracoes().WebServices().SetUF(c.uf);
+    dfe.Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(c.modo);
+    if (*c.fixo) dfe.Configuracoes().WebServices().TimeZoneConf.SetTimeZoneStr(c.fixo);
+    EXPECT_NEAR(AgoraNoFusoDoDFe(dfe), agora + c.horas / 24.0, 1e-6) << c.uf << " " << c.fixo;
+  }
+  orvo::foundation::ObterTimeZoneConf().SetModoDeteccao(orvo::foundation::tzSistema);
+  orvo::rtl::SetLocalClock(anterior);
 }

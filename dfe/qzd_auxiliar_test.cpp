@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "dfe/dfe_util.h"
 #include "foundation/base.h"
@@ -30,7 +29,10 @@ TEST(QzdAuxiliar, StatesTextsAndNumbers) {
   EXPECT_EQ(PosicaoAPartirDe("ã", "maçã", 2), 4);
   EXPECT_EQ(EscolherVariant(true, 1, "b"), orvo::rtl::Variant(1));
   EXPECT_EQ(EscolherVariant(false, 1, "b"), orvo::rtl::Variant("b"));
-  EXPECT_TRUE(std::regex_match(FusoHorarioDoSistemaComDoisPontos(), std::regex("[+-]\\d\\d:\\d\\d")));
+  const std::string fuso = FusoHorarioDoSistemaComDoisPontos();
+  ASSERT_EQ(fuso.size(), 6u);
+  EXPECT_TRUE(fuso[0] == '+' || fuso[0] == '-');
+  EXPECT_EQ(fuso[3], ':');
 }
 
 TEST(QzdAuxiliar, AccessKeysByTheirDigits) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/dfe_configuracoes.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
@@ -34,6 +35,9 @@ int main() {
     // back as nonsense).
     if (const char* chave = std::getenv("ORVO_CHAVE_CONFIGURACAO"); chave != nullptr && *chave != '\0')
       monitor.Controles.ChaveEmbaralhamento = chave;
+    // The fiscal components scramble the passwords they save under the same key when their
+    // configuration names none.
+    orvo::dfe::DefinirChaveCryptINIPadrao(monitor.Controles.ChaveEmbaralhamento);
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
 

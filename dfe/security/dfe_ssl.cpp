@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
 
 #include "dfe/exceptions.h"
+#include "dfe/security/dfe_http_indy.h"
+#include "dfe/security/dfe_http_openssl.h"
+#include "dfe/security/dfe_http_win_api.h"
 #include "dfe/security/dfe_openssl.h"
 #include "dfe/security/dfe_xs_libxml2.h"
 #include "foundation/util_bytes.h"
@@ -47,6 +51,8 @@ std::istream& fluxo_valido(std::istream* AStream) {
 TDFeSSL::TDFeSSL() : FHttpSendCriticalSection(std::make_shared<std::mutex>()) { Clear(); }
 
 TDFeSSL::~TDFeSSL() {
+  // Exchanges given up after their deadline were aborted; they end before the back ends go.
+  FEnviosAbandonados.clear();
   // The send lock is shared: a send thread still running keeps its own reference.
   FHttpSendCriticalSection.reset();
   if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
@@ -106,18 +112,16 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib AValue) {
 
 void TDFeSSL::SetSSLHttpLib(TSSLHttpLib AValue) {
   if (AValue == FSSLHttpLib) return;
-  // The transports (OpenSSL sockets, the SOAP component, the Windows clients) are not part of
-  // this build yet: refusing them keeps a request from silently going nowhere.
-  switch (AValue) {
-    case httpWinINet: erro("\"httpWinINet\" não suportado em: TDFeSSL");
-    case httpWinHttp: erro("\"httpWinHttp\" não suportado em: TDFeSSL");
-    case httpOpenSSL: erro("\"httpOpenSSL\" não suportado em: TDFeSSL");
-    case httpIndy: erro("\"httpIndy\" não suportado em: TDFeSSL");
-    case httpNone: break;
-  }
   FSSLHttpClass.reset();
   FSSLHttpLib = AValue;
-  FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(this);
+  switch (AValue) {
+    // Both Windows request/response clients; the transport reads SSLHttpLib to pick one.
+    case httpWinINet:
+    case httpWinHttp: FSSLHttpClass = std::make_unique<TDFeHttpWinHttp>(this); break;
+    case httpOpenSSL: FSSLHttpClass = std::make_unique<TDFeHttpOpenSSL>(this); break;
+    case httpIndy: FSSLHttpClass = std::make_unique<TDFeHttpIndy>(this); break;
+    case httpNone: FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(this); break;
+  }
 }
 
 void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib AValue) {
@@ -365,6 +369,115 @@ std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string&
   FSSLHttpClass->DataReq() = ADataToSend;
   FSSLHttpClass->HTTPMethod("POST", AURL);
   return FSSLHttpClass->DataResp();
+}
+
+// ---- Sending ------------------------------------------------------------------------------
+
+std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                            const std::string& AMimeType, const std::string& AAuthorizationHeader,
+                            bool AValidateReturnCode) {
+  if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
+  const std::string mime = AMimeType.empty() ? "application/soap+xml; charset=utf-8" : AMimeType;
+  if (!TimeOutPorThread) {
+    std::lock_guard<std::mutex> lock(*FHttpSendCriticalSection);
+    return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, mime, AAuthorizationHeader, AValidateReturnCode);
+  }
+
+  // Threads given up earlier that have ended since are joined now.
+  std::erase_if(FEnviosAbandonados, [](const std::unique_ptr<TDFeSendThread>& t) { return t->Terminado(); });
+
+  // The wait counts whole seconds of TimeOut.
+  const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(TimeOut / 1000);
+  auto envio = std::make_unique<TDFeSendThread>(this, *FSSLHttpClass, ConteudoXML, AURL, ASoapAction, mime);
+  while (!envio->Done()) {
+    if (std::chrono::steady_clock::now() > prazo) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string resposta = envio->Response();
+  std::string mensagem = envio->ExceptMessage();
+  if (!envio->Done()) {
+    envio->Abort();
+    FEnviosAbandonados.push_back(std::move(envio));
+  }
+  if (!mensagem.empty()) erro("Erro na thread de envio: " + mensagem);
+  if (resposta.empty()) erro("Timeout - Não foi possível obter a resposta do servidor");
+  return resposta;
+}
+
+TDFeSendThread::TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AClasse, const std::string& AConteudoXML,
+                               const std::string& AURL, const std::string& ASoapAction,
+                               const std::string& AMimeType) {
+  if (!ADFeSSL || AConteudoXML.empty() || AURL.empty()) erro("TDFeSendThread, parâmetros inválidos");
+  FSSLHttp = AClasse.NovaInstancia(ADFeSSL);
+  FHttpSendCriticalSection = ADFeSSL->HttpSendCriticalSection();
+  FConteudoXML = AConteudoXML;
+  FURL = AURL;
+  FSoapAction = ASoapAction;
+  FMimeType = AMimeType;
+  FThread = std::thread([this] { Execute(); });
+}
+
+TDFeSendThread::~TDFeSendThread() {
+  if (FThread.joinable()) FThread.join();
+}
+
+void TDFeSendThread::Execute() {
+  {
+    std::lock_guard<std::mutex> estado(FEstado);
+    FHttpDone = false;
+    FResponse.clear();
+    FExceptMessage.clear();
+  }
+  try {
+    std::lock_guard<std::mutex> lock(*FHttpSendCriticalSection);
+    bool abortado;
+    {
+      std::lock_guard<std::mutex> estado(FEstado);
+      abortado = FAbortado;
+    }
+    if (!abortado) {
+      std::string resposta = FSSLHttp->Enviar(FConteudoXML, FURL, FSoapAction, FMimeType, "", true);
+      std::lock_guard<std::mutex> estado(FEstado);
+      FResponse = resposta;
+      FHttpDone = true;
+    }
+  } catch (const std::exception& e) {
+    std::lock_guard<std::mutex> estado(FEstado);
+    FExceptMessage = e.what();
+  }
+  std::lock_guard<std::mutex> estado(FEstado);
+  FTerminado = true;
+}
+
+bool TDFeSendThread::Done() const {
+  std::lock_guard<std::mutex> estado(FEstado);
+  return FTerminado || !FResponse.empty() || !FExceptMessage.empty();
+}
+
+bool TDFeSendThread::Terminado() const {
+  std::lock_guard<std::mutex> estado(FEstado);
+  return FTerminado;
+}
+
+std::string TDFeSendThread::Response() const {
+  std::lock_guard<std::mutex> estado(FEstado);
+  return FResponse;
+}
+
+std::string TDFeSendThread::ExceptMessage() const {
+  std::lock_guard<std::mutex> estado(FEstado);
+  return FExceptMessage;
+}
+
+void TDFeSendThread::Abort() {
+  bool abortar;
+  {
+    std::lock_guard<std::mutex> estado(FEstado);
+    FAbortado = true;
+    abortar = !FHttpDone;
+    FHttpDone = true;
+  }
+  if (abortar) FSSLHttp->Abortar();
 }
 
 }  // namespace orvo::dfe

@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "dfe/security/dfe_ssl_base.h"
 
@@ -26,6 +28,8 @@ using TDFeSSLAntesDeAssinar =
     std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
                        const std::string& SignatureNode, const std::string& SelectionNamespaces,
                        const std::string& IdSignature)>;
+
+class TDFeSendThread;
 
 class TDFeSSL {
  public:
@@ -88,6 +92,22 @@ class TDFeSSL {
   std::string HTTPGet(const std::string& AURL);
   // Clears the HTTP back end, sends the bytes by POST and returns the whole response body.
   std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
+  // ---- Sending ---------------------------------------------------------------------------
+  // One request to a web service through the HTTP back end: the response text. An empty
+  // AMimeType means "application/soap+xml; charset=utf-8". With TimeOutPorThread the exchange
+  // runs in a send thread and the caller waits at most TimeOut (in whole seconds): an abandoned
+  // exchange is aborted and raises "Timeout - Não foi possível obter a resposta do servidor".
+  std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                     const std::string& AMimeType = "", const std::string& AAuthorizationHeader = "",
+                     bool AValidateReturnCode = true);
+  // Check the server's certificate chain and name on https (on by default; an exchange without
+  // the check is logged through OnGerarLog).
+  bool VerificarServidor = true;
+  // A PEM file of further trusted roots for the servers (the tax services' chain).
+  std::string ArquivoCA;
+  // Receives the warnings of the exchanges (never a secret).
+  std::function<void(const std::string& ALogLine)> OnGerarLog;
+
   // The lock that serialises this facade's exchanges. Shared: a send thread keeps its own
   // reference, so an abandoned thread never outlives the lock it holds.
   std::shared_ptr<std::mutex> HttpSendCriticalSection() const { return FHttpSendCriticalSection; }
@@ -167,6 +187,45 @@ class TDFeSSL {
   std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
   TSSLXmlSignLib FSSLXmlSignLib = xsNone;
   std::shared_ptr<std::mutex> FHttpSendCriticalSection;
+  // Send threads given up after their deadline: aborted, and joined before the facade goes.
+  std::vector<std::unique_ptr<TDFeSendThread>> FEnviosAbandonados;
+};
+
+// One exchange on a thread of its own, with its own instance of the facade's HTTP back-end
+// class (so the facade's codes do not change), under the facade's send lock.
+class TDFeSendThread {
+ public:
+  // A missing facade, an empty body or an empty URL raises "TDFeSendThread, parâmetros
+  // inválidos". The thread starts at once.
+  TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AClasse, const std::string& AConteudoXML,
+                 const std::string& AURL, const std::string& ASoapAction, const std::string& AMimeType);
+  // Waits for the thread to end.
+  ~TDFeSendThread();
+  TDFeSendThread(const TDFeSendThread&) = delete;
+  TDFeSendThread& operator=(const TDFeSendThread&) = delete;
+
+  // Ended, or a response or an error is there.
+  bool Done() const;
+  bool Terminado() const;
+  std::string Response() const;
+  std::string ExceptMessage() const;
+  // Gives the exchange up: the transport is told to abort (an exchange not started yet never
+  // starts).
+  void Abort();
+
+ private:
+  void Execute();
+
+  std::unique_ptr<TDFeSSLHttpClass> FSSLHttp;
+  std::shared_ptr<std::mutex> FHttpSendCriticalSection;
+  std::string FConteudoXML, FURL, FSoapAction, FMimeType;
+  mutable std::mutex FEstado;
+  std::string FResponse;
+  bool FHttpDone = true;
+  bool FTerminado = false;
+  bool FAbortado = false;
+  std::string FExceptMessage;
+  std::thread FThread;
 };
 
 }  // namespace orvo::dfe

@@ -13,6 +13,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_strings.h"
+#include "platform/net/ssl_type.h"
 #include "platform/rtl/date_time_chrono.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
@@ -389,6 +390,23 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
          std::to_string(FpHTTPResultCode) + "\r\nURL: " + AURL + "\r\n" + LastErrorDesc() + "\r\n" + resposta);
   }
   return resposta;
+}
+
+net::TlsCredential TDFeSSLHttpClass::CredencialDoCertificado() {
+  net::TlsCredential credencial;
+  credencial.pkcs12 = FpDFeSSL->SSLCryptClass().CertPFXData();
+  if (!credencial.pkcs12.empty()) credencial.password = FpDFeSSL->Senha();
+  return credencial;
+}
+
+void TDFeSSLHttpClass::PrepararTls(net::TlsSettings& ATls, const std::string& AURL) {
+  ATls.verify_peer = FpDFeSSL->VerificarServidor;
+  ATls.ca_file = FpDFeSSL->ArquivoCA;
+  ATls.version = net::TlsVersionOf(static_cast<net::TSSLType>(FpDFeSSL->SSLType));
+  ATls.credential = FpDFeSSL->UseCertificateHTTP ? CredencialDoCertificado() : net::TlsCredential{};
+  if (!ATls.verify_peer && AURL.size() >= 8 && rtl::SameText(AURL.substr(0, 8), "https://") &&
+      FpDFeSSL->OnGerarLog)
+    FpDFeSSL->OnGerarLog("AVISO: certificado do servidor não verificado: " + AURL);
 }
 
 // ---- XML-signature base ----------------------------------------------------------------

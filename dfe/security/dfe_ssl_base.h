@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/tls_context.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 
@@ -195,6 +196,16 @@ class TDFeSSLHttpClass {
   std::string MimeType;
 
  protected:
+  // ---- What the transports share ----
+  // The TLS settings of an exchange from the facade: the server's certificate checked unless
+  // the facade's VerificarServidor is off (logged through the facade for an https URL), the
+  // facade's further trusted roots, the TLS version, and, when the facade's
+  // UseCertificateHTTP is on, the client certificate with its key as PKCS#12 bytes and its
+  // password (emptied otherwise, so an earlier certificate never lingers).
+  void PrepararTls(net::TlsSettings& ATls, const std::string& AURL);
+  // The client certificate (PKCS#12 bytes and password) of the facade's crypto back end.
+  net::TlsCredential CredencialDoCertificado();
+
   std::string FDataResp;
   std::string FDataReq;
   rtl::TStringList FHeaderReq;

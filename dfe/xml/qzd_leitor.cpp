@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "dfe/xml/xml_base.h"
-#include "foundation/net/socket.h"
+#include "foundation/net/http_client.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"

@@ -207,6 +207,12 @@ void TfrmOrvoNfeMonitor::Processar() {
 }
 
 void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta) {
+  if (Controles.rbTCP && Conexao != nullptr) {
+    // The byte 3 ends an answer on the connection, so it cannot appear inside one.
+    std::string texto = resposta;
+    std::erase(texto, '\x03');
+    EnviarParaConexao(Ansi(texto) + '\x03');
+  }
   if (Controles.rbTXT) {
     orvo::foundation::ApagarArquivoComEspera(ArqSaiTMP, 1000);
     // An answer the calling program has not taken yet stays ahead of the new one.

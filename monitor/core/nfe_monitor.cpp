@@ -3,6 +3,8 @@
 #include "monitor/core/nfe_monitor.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/util_unit.h"
@@ -24,9 +27,28 @@ using orvo::rtl::TMemIniFile;
 
 TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
+  // The server's threads (the listener and, started by it, one per connection) must never
+  // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
+  // the creating thread allows.
+  sigset_t mascara;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mascara);
+  TEventLoop::BlockTerminationSignals();
+  TcpServer = std::make_unique<orvo::foundation::TOrvoTCPServer>();
+  pthread_sigmask(SIG_SETMASK, &mascara, nullptr);
+  TcpServer->SetIP("127.0.0.1");
+  TcpServer->SetPort("3434");
+  TcpServer->SetWaitInterval(10);
+  TcpServer->OnDesConecta = [this](orvo::net::TcpSocket* socket, int32_t erro, const std::string& desc) {
+    TcpServerDesConecta(socket, erro, desc);
+  };
 }
 
-TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() { FormDestroy(); }
+TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() {
+  FormDestroy();
+  // First of all members: connection events still in flight run while the rest of the
+  // shell is intact.
+  TcpServer.reset();
+}
 
 void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorComando executor) {
   FExecutores[orvo::rtl::Utf8UpperCase(objeto)] = std::move(executor);
@@ -43,7 +65,17 @@ void TfrmOrvoNfeMonitor::FormCreate() {
   ArqLogTXT.clear();
   ArqLogCompTXT.clear();
   NewLines.clear();
+  Conexao = nullptr;
   ArmarTimer1(1000);
+}
+
+void TfrmOrvoNfeMonitor::FormClose() {
+  PararTimer1();
+  PararVigiaDaPasta();
+  TcpServer->OnDesConecta = nullptr;
+  TcpServer->Desativar();
+  // The connections end on their own threads and their sockets go with them.
+  Conexao = nullptr;
 }
 
 void TfrmOrvoNfeMonitor::FormDestroy() {
@@ -160,6 +192,9 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
       ArmarTimer1(Controles.sedIntervalo);
       IniciarVigiaDaPasta();
     }
+    // The server is off at every start (a terminator cannot change while it is on).
+    TcpServer->Desativar();
+    TcpServer->SetTerminador("#13,#10,#46,#13,#10");
     AdicionarAoPainel("Aguardando comandos");
   });
   bloco([this] {
@@ -173,6 +208,8 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
         AdicionarAoPainel("ATENÇÃO: Use diretórios diferentes para entrada e saída.");
         throw std::runtime_error("Use diretórios diferentes para entrada e saída.");
       }
+    } else if (Controles.rbTCP && TcpServer->Ativo()) {
+      AdicionarEnderecosTCP();
     }
     if (Controles.cbLog) AdicionarAoPainel("Log de comandos será gravado em: " + ArqLogTXT);
     if (Controles.cbLogComp)

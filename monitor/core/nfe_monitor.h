@@ -5,9 +5,11 @@
 // Everything here runs on the thread of the main loop (TEventLoop); a command runs to its
 // end, answer written, before anything else of the shell runs.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,13 @@
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
 #include "platform/rtl/string_list.h"
+
+namespace orvo::foundation {
+class TOrvoTCPServer;
+}
+namespace orvo::net {
+class TcpSocket;
+}
 
 namespace orvo::monitor {
 
@@ -39,6 +48,10 @@ class TfrmOrvoNfeMonitor {
   // Creation: carries the configuration over from its older file name, clears the state
   // and starts the command timer with 1000 ms; its first tick completes the start-up.
   void FormCreate();
+  // Closing the window: stops the command timer and the folder watch, detaches the TCP
+  // server's disconnection handler and deactivates the server. The process goes on, but
+  // no command is taken any more.
+  void FormClose();
   // Stops the command timer and the folder watch.
   void FormDestroy();
   // First tick: reads the configuration, trims the logs, arms the command timer with the
@@ -58,7 +71,8 @@ class TfrmOrvoNfeMonitor {
   void DoOrvoTimer();
   // Processes the text of the command pane.
   void Processar();
-  // Writes one answer: answer file through its ".tmp" file, answer pane, command log.
+  // Writes one answer: in TCP mode to the connection (followed by the byte 3), in file mode
+  // the answer file through its ".tmp" file; then the answer pane and the command log.
   void EscreverResposta(const std::string& comando, const std::string& resposta);
   // Answers "Erro: Timeout" to a command file present while the configuration is read;
   // the command is not run. Whether the answer file was put in place.
@@ -69,6 +83,16 @@ class TfrmOrvoNfeMonitor {
   void AjustarTamanhoArquivo(const std::string& arquivo, int linhas);
   // Reports an exception that left a handler: answer pane and command log.
   void TratarExcecao(const std::exception& e);
+
+  // Handlers of the TCP command server's events (they run on the loop's thread). Only the
+  // disconnection handler is attached; the other two are there for a TCP intake to attach.
+  // Greets the new connection through EscreverResposta.
+  void TcpServerConecta(orvo::net::TcpSocket* TCPBlockSocket, std::string& Enviar);
+  // Takes the received text as the next command text and processes it; the answer goes
+  // through EscreverResposta, not through `Enviar`.
+  void TcpServerRecebeDados(orvo::net::TcpSocket* TCPBlockSocket, const std::string& Recebido, std::string& Enviar);
+  // Notes the end of a connection in the answer pane.
+  void TcpServerDesConecta(orvo::net::TcpSocket* TCPBlockSocket, int32_t Erro, const std::string& ErroDesc);
 
   // Ends the program once the command in hand has its answer ("encerrarmonitor", SIGTERM).
   void Encerrar();
@@ -93,6 +117,11 @@ class TfrmOrvoNfeMonitor {
   orvo::rtl::TStringList mCmd;   // command pane: text waiting to be processed
   orvo::rtl::TStringList mResp;  // answer pane: the last command, its answer, notices
   TControlesConfiguracao Controles;  // the configuration pages' fields
+  // The TCP command server: 127.0.0.1, port 3434, inactive at every start.
+  std::unique_ptr<orvo::foundation::TOrvoTCPServer> TcpServer;
+  // The connection last seen by the server's events; answers in TCP mode go to it while it
+  // is still one of the server's connections.
+  orvo::net::TcpSocket* Conexao = nullptr;
 
   // Each line added to the answer pane, as it is added (the console of the program).
   std::function<void(const std::string&)> OnPainel;
@@ -113,6 +142,8 @@ class TfrmOrvoNfeMonitor {
   void RemoverRespostaAntiga();
   void RecuperarComandosInterrompidos();
   void GravarNoLog(const std::string& texto);
+  void EnviarParaConexao(const std::string& bytes);
+  void AdicionarEnderecosTCP();
 
   TEventLoop& FLoop;
   TEventLoop::TimerId FTimer1 = 0;

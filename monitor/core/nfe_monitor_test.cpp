@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +12,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "foundation/net/tcp_server.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/date_time.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/main_loop.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -327,6 +331,148 @@ TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
   loop.Run();
   EXPECT_EQ(Ler("SAINFE.TXT"), "venda concluida\r\n");
   EXPECT_FALSE(Existe("ENTNFE.TXT.processando"));
+}
+
+// ---- TCP command server ---------------------------------------------------------------
+
+// Runs the calls the server's threads post to the main thread until the condition holds or
+// 5 s pass.
+bool Eventualmente(const std::function<bool()>& condicao) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < limite) {
+    orvo::rtl::ProcessMainThreadCalls();
+    if (condicao()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condicao();
+}
+
+// The program keeps the server off; these tests switch it on, on a free loopback port.
+class MonitorTcpFixture : public MonitorFixture {
+ protected:
+  uint16_t AtivarServidor() {
+    monitor.TcpServer->SetPort("0");
+    monitor.TcpServer->Ativar();
+    return monitor.TcpServer->TCPBlockSocket()->LocalPort();
+  }
+  bool PainelContem(const std::string& linha) { return monitor.mResp.IndexOf(linha) >= 0; }
+  static constexpr const char* kAlerta = "ALERTA: Fim da Conexão com: 127.0.0.1 em: 05/03/24 14:07:09";
+};
+
+TEST_F(MonitorTcpFixture, ServerIsOffAtStartWithOnlyTheDisconnectionHandlerAttached) {
+  Configurar("[VestrelNFe]\r\nModo_TCP=1\r\nModo_TXT=0\r\n");
+  Iniciar();
+  foundation::TOrvoTCPServer& servidor = *monitor.TcpServer;
+  EXPECT_FALSE(servidor.Ativo());
+  EXPECT_EQ(servidor.IP(), "127.0.0.1");
+  EXPECT_EQ(servidor.Port(), "3434");
+  EXPECT_EQ(servidor.WaitInterval(), 10);
+  EXPECT_EQ(servidor.StrTerminador(), "\r\n.\r\n");
+  EXPECT_FALSE(servidor.OnConecta);
+  EXPECT_FALSE(servidor.OnRecebeDados);
+  EXPECT_TRUE(servidor.OnDesConecta);
+  EXPECT_FALSE(monitor.Controles.rbTCP);  // the configuration read keeps file mode
+  EXPECT_FALSE(PainelContem("Porta: [3434]"));
+
+  // Switched on by hand: no greeting, a command is neither run nor answered, and the end
+  // of the connection is noted.
+  net::TcpSocket cliente;
+  ASSERT_TRUE(cliente.Connect("127.0.0.1", AtivarServidor(), 2000));
+  ASSERT_TRUE(cliente.Send("NFE.Fazer(1)\r\n.\r\n"));
+  ::shutdown(cliente.Handle(), SHUT_WR);
+  ASSERT_TRUE(Eventualmente([&] { return PainelContem(kAlerta); })) << monitor.mResp.Text();
+  EXPECT_EQ(cliente.RecvPacket(2000), "");
+  EXPECT_TRUE(recebidos.empty());
+  EXPECT_FALSE(Existe("SAINFE.TXT"));
+}
+
+// With the greeting and receive handlers attached and TCP mode selected, the real loop
+// serves a client: every answer comes on the connection followed by the byte 3, goes to the
+// command log, and no answer file is written; "encerrarmonitor" over TCP ends the loop.
+TEST_F(MonitorTcpFixture, CommandsOverTcpAreAnsweredOnTheConnectionAndLogged) {
+  Configurar();
+  Iniciar();
+  monitor.Controles.rbTCP = true;
+  monitor.Controles.rbTXT = false;
+  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
+    monitor.TcpServerConecta(s, enviar);
+  };
+  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
+    monitor.TcpServerRecebeDados(s, recebido, enviar);
+  };
+  const uint16_t porta = AtivarServidor();
+
+  // Commands in the client's ANSI code page, ended by the terminator; the answers as read.
+  struct Caso {
+    const char* comando;
+    const char* resposta;
+    const char* no_log;  // the command and answer as the log holds them (nullptr: as sent and read)
+  } casos[] = {
+      {"NFE.Fazer(\"A\xE7\xE3o\")", "OK: feito A\xE7\xE3o", nullptr},
+      // Bare line feeds become CR LF before the router sees the text.
+      {"NOTAFISCAL|1|\nA|4.00|", "OK: feito NOTAFISCAL|1|\r\nA|4.00|",
+       "NFE.CriarNFeSEFAZ(\"NOTAFISCAL|1|\r\nA|4.00|\")\r\nOK: feito NOTAFISCAL|1|\r\nA|4.00|"},
+      // The byte 3 ends an answer on the connection, so one inside it is dropped there.
+      {"NFE.Fazer(a\x03z)", "OK: feito az", "NFE.Fazer(a\x03z)\r\nOK: feito a\x03z"},
+      {"NFE.EncerrarMonitor", "OK: ", nullptr},
+  };
+  std::string saudacao;
+  std::vector<std::string> respostas;
+  std::thread cliente([&] {
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      saudacao = c.RecvTerminated("\x03", 5000);
+      for (const Caso& caso : casos) {
+        c.Send(std::string(caso.comando) + "\r\n.\r\n");
+        respostas.push_back(c.RecvTerminated("\x03", 5000));
+      }
+      c.Close();
+    }
+    loop.Terminate();  // in case "encerrarmonitor" did not end it
+  });
+  loop.Run();
+  cliente.join();
+
+  EXPECT_EQ(saudacao,
+            "Vestrel KL-VORN Ver. 0.9.03.2 - CAPICOM\r\nConectado em: 05/03/24 14:07:09\r\nM\xE1quina: "
+            "127.0.0.1\r\nEsperando por comandos.");
+  ASSERT_EQ(respostas.size(), std::size(casos));
+  std::string log = "05/03/2024 14:07:09 - \r\n" + saudacao + "\r\n";
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    EXPECT_EQ(respostas[i], casos[i].resposta) << casos[i].comando;
+    log += "05/03/2024 14:07:09 - " +
+           (casos[i].no_log ? std::string(casos[i].no_log)
+                            : std::string(casos[i].comando) + "\r\n" + casos[i].resposta) +
+           "\r\n";
+  }
+  EXPECT_EQ(Ler("LOG.TXT"), log);
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_TRUE(Eventualmente([&] { return PainelContem(kAlerta); })) << monitor.mResp.Text();
+  // The ended connection is forgotten: a later answer goes only to the pane and the log.
+  EXPECT_EQ(monitor.Conexao, nullptr);
+  monitor.EscreverResposta("NFE.Ativo", "OK: Ativo");
+  EXPECT_TRUE(Ler("LOG.TXT").ends_with("NFE.Ativo\r\nOK: Ativo\r\n"));
+}
+
+TEST_F(MonitorTcpFixture, ClosingDetachesTheDisconnectionHandlerAndDeactivatesTheServer) {
+  Configurar();
+  Iniciar();
+  const uint16_t porta = AtivarServidor();
+  net::TcpSocket cliente;
+  ASSERT_TRUE(cliente.Connect("127.0.0.1", porta, 2000));
+  ASSERT_TRUE(Eventualmente([&] { return monitor.TcpServer->ConnectionCount() == 1; }));
+
+  monitor.FormClose();
+  EXPECT_FALSE(monitor.Timer1Ativo());
+  EXPECT_FALSE(monitor.TcpServer->Ativo());
+  EXPECT_FALSE(monitor.TcpServer->OnDesConecta);
+  // The open connection ends without a note; no new one is accepted.
+  EXPECT_TRUE(Eventualmente([&] { return cliente.WaitReadable(0); }));
+  EXPECT_EQ(cliente.RecvPacket(0), "");
+  orvo::rtl::ProcessMainThreadCalls();
+  EXPECT_FALSE(PainelContem(kAlerta)) << monitor.mResp.Text();
+  net::TcpSocket outro;
+  EXPECT_FALSE(outro.Connect("127.0.0.1", porta, 500));
 }
 
 // A save that changes the intake mode (file, TCP, folder) from the one the file held says

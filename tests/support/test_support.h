@@ -1,5 +1,6 @@
 // tests/support/test_support.h — what tests share: the shared data folder and scratch folders.
 #pragma once
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +32,25 @@ class TempDir {
 // e-CPF client certificates, an expired one, PKCS#12 files with password "1234"); made once per test
 // program in a temporary folder that lives until the program ends.
 std::filesystem::path TestPkiDir();
+
+// The message of the exception a call raises; empty when it raises none.
+template <typename F>
+std::string ExceptionMessage(F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Runs a test tool (openssl, xmlsec1, xmllint...) through the shell and gives its exit status
+// and its standard output, standard error appended when `with_stderr` is set.
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+CommandResult RunCommand(const std::string& command_line, bool with_stderr = false);
 
 // Whole-file helpers for fixtures (bytes as they are).
 std::string ReadFileBytes(const std::filesystem::path& file);

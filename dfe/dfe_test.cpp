@@ -1,0 +1,189 @@
+// The fiscal component base: look-ups in the built-in NF-e service list, redirects, version
+// fall-back, schema files, saving documents and the log-then-raise channel.
+#include "dfe/dfe.h"
+
+#include <gtest/gtest.h>
+
+#include "dfe/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::dfe {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+const char* kNS = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+
+class ComponenteNFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dfe.Configuracoes().WebServices().ResourceName = "ORVONFESERVICOS";
+    dfe.Configuracoes().Arquivos().SetIniServicos((dir / "nao-existe.ini").string());
+  }
+  // A service list of its own, from INI lines.
+  void UsarLista(const std::string& texto) {
+    WriteFileBytes(dir / "lista.ini", texto);
+    dfe.Configuracoes().LerParams((dir / "lista.ini").string());
+    dfe.CarregarIniParams(false);
+  }
+  std::string Erro(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const EOrvoDFeException& e) {
+      return e.what();
+    }
+    return "(nada)";
+  }
+  TempDir dir;
+  TOrvoDFe dfe;
+};
+
+TEST_F(ComponenteNFe, EndpointsOfTheBuiltInList) {
+  struct {
+    const char* modelo;
+    const char* uf;
+    TOrvoTipoAmbiente amb;
+    const char* servico;
+    double versao;
+    const char* url;
+    double versao_achada;
+    const char* ns;
+    const char* acao;
+  } casos[] = {
+      {"NFe", "AC", TOrvoTipoAmbiente::taProducao, "NFeAutorizacao", 4.0,
+       "https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx", 4.0, "NFeAutorizacao4",
+       "NFeAutorizacao4/nfeAutorizacaoLote"},
+      {"NFe", "SP", TOrvoTipoAmbiente::taHomologacao, "NfeStatusServico", 4.0,
+       "https://homologacao.nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx", 4.0, "NFeStatusServico4",
+       "NFeStatusServico4/nfeStatusServicoNF"},
+      {"NFe", "MA", TOrvoTipoAmbiente::taProducao, "NfeStatusServico", 4.0,
+       "https://www.sefazvirtual.fazenda.gov.br/NFeStatusServico4/NFeStatusServico4.asmx", 4.0,
+       "NFeStatusServico4", "NFeStatusServico4/nfeStatusServicoNF"},
+      // The event service exists only at 1.00: a request for 4.00 falls back to it.
+      {"NFe", "PR", TOrvoTipoAmbiente::taProducao, "RecepcaoEvento", 4.0,
+       "https://nfe.sefa.pr.gov.br/nfe/NFeRecepcaoEvento4", 1.0, "NFeRecepcaoEvento4",
+       "NFeRecepcaoEvento4/nfeRecepcaoEvento"},
+      {"NFe", "SVC-AN", TOrvoTipoAmbiente::taHomologacao, "NfeInutilizacao", 4.0,
+       "https://hom.sefazvirtual.fazenda.gov.br/NFeInutilizacao4/NFeInutilizacao4.asmx", 4.0, "NFeInutilizacao4",
+       "NFeInutilizacao4/nfeInutilizacaoNF"},
+      {"NFCe", "RJ", TOrvoTipoAmbiente::taProducao, "NfeAutorizacao", 4.0,
+       "https://nfce.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx", 4.0, "NFeAutorizacao4",
+       "NFeAutorizacao4/nfeAutorizacaoLote"},
+  };
+  for (const auto& c : casos) {
+    double versao = c.versao;
+    std::string url, ns, acao;
+    dfe.LerServicoDeParams(c.modelo, c.uf, c.amb, c.servico, versao, url, ns, acao);
+    EXPECT_EQ(url, c.url) << c.modelo << " " << c.uf << " " << c.servico;
+    EXPECT_EQ(versao, c.versao_achada) << c.uf << " " << c.servico;
+    EXPECT_EQ(ns, std::string(kNS) + c.ns) << c.uf << " " << c.servico;
+    EXPECT_EQ(acao, std::string(kNS) + c.acao) << c.uf << " " << c.servico;
+  }
+}
+
+TEST_F(ComponenteNFe, NfceAddressesOfEachState) {
+  EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", TOrvoTipoAmbiente::taProducao, "URL-QRCode", 2),
+            "https://www.nfce.fazenda.sp.gov.br/qrcode");
+  EXPECT_EQ(dfe.LerURLDeParams("NFCe", "RS", TOrvoTipoAmbiente::taHomologacao, "URL-ConsultaNFCe", 3),
+            "www.sefaz.rs.gov.br/nfce/consulta");
+  EXPECT_EQ(dfe.LerVersaoDeParams("NFCe", "SP", TOrvoTipoAmbiente::taProducao, "URL-QRCode", 2), 2);
+}
+
+TEST_F(ComponenteNFe, LookUpErrors) {
+  UsarLista(
+      "[NFe_AA_P]\nUsar=NFe_BB_P\n[NFe_BB_P]\nUsar=NFe_AA_P\n"
+      "[NFe_CC_P]\nUsar=NFe_ZZ_P\n"
+      "[NFe_DD_P]\nOutro_4.00=x\n"
+      "[NFe_EE_P]\nNfeConsultaCadastro_2.0=https://cad\nServ_3.10=https://s310\n");
+  const auto P = TOrvoTipoAmbiente::taProducao;
+  double v = 4;
+  std::string url;
+  EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "AA", P, "Serv", v, url); }),
+            "Redirecionamento circular detectado: Sessão \"NFe_AA_P\" no arquivo \"ORVONFESERVICOS\"");
+  EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "CC", P, "Serv", v, url); }),
+            "Sessão \"NFe_ZZ_P\", não encontrada no arquivo \"ORVONFESERVICOS\"");
+  EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "DD", P, "Serv", v, url); }),
+            "URL para o serviço \"Serv\" não encontrada na sessão \"NFe_DD_P\" no arquivo \"ORVONFESERVICOS\"");
+  EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("", "DD", P, "Serv", v, url); }), "ModeloDFe não pode ser vazio");
+  EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "", P, "Serv", v, url); }), "UF não pode ser vazia");
+  // A version written with one decimal is found by the scan.
+  v = 2;
+  dfe.LerServicoChaveDeParams("NFe_EE_P", "NfeConsultaCadastro", v, url);
+  EXPECT_EQ(url, "https://cad");
+  EXPECT_EQ(v, 2);
+  // Asking for 3.00 where only 3.10 exists: the key without version, empty here.
+  v = 3;
+  dfe.LerServicoChaveDeParams("NFe_EE_P", "Serv", v, url);
+  EXPECT_EQ(url, "");
+  EXPECT_EQ(v, 0);
+  v = 4.5;
+  dfe.LerServicoChaveDeParams("NFe_EE_P", "Serv", v, url);
+  EXPECT_EQ(url, "https://s310");
+  EXPECT_DOUBLE_EQ(v, 3.1);
+}
+
+TEST_F(ComponenteNFe, SchemaFiles) {
+  std::filesystem::create_directories(dir / "schemas");
+  for (const char* nome : {"nfe_v3.10.xsd", "nfe_v4.00.xsd", "consStatServ_v4.00.xsd"})
+    WriteFileBytes(dir / "schemas" / nome, "<xs:schema/>");
+  dfe.Configuracoes().Arquivos().SetPathSchemas((dir / "schemas").string());
+  const std::string pasta = dfe.Configuracoes().Arquivos().PathSchemas();
+  double v = 4.5;
+  std::string arquivo;
+  dfe.LocalizarSchema("nfe", v, arquivo);
+  EXPECT_EQ(arquivo, pasta + "nfe_v4.00.xsd");
+  EXPECT_EQ(v, 4);
+  v = 4;
+  dfe.LocalizarSchema("CONSSTATSERV", v, arquivo);
+  EXPECT_EQ(arquivo, pasta + "consStatServ_v4.00.xsd");
+  v = 3;
+  dfe.LocalizarSchema("nfe", v, arquivo);
+  EXPECT_EQ(arquivo, "");
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(dfe.VersaoDoNomeSchema("nfe_v4.00.xsd"), "4.00");
+  EXPECT_EQ(dfe.VersaoSchemaParaTexto(0), "");
+
+  dfe.Configuracoes().Arquivos().SetPathSchemas((dir / "vazia").string());
+  EXPECT_EQ(Erro([&] { dfe.LocalizarSchema("nfe", v, arquivo); }),
+            "Nenhum arquivo de Schema encontrado na pasta: \r\n" + (dir / "vazia").string() + "/");
+}
+
+TEST_F(ComponenteNFe, GravarSavesUtf8IntoThePathSalvar) {
+  dfe.Configuracoes().Arquivos().SetPathSalvar((dir / "docs").string());
+  EXPECT_TRUE(dfe.Gravar("a.xml", "<a>ç<-><-></a>"));
+  EXPECT_EQ(ReadFileBytes(dir / "docs" / "a.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç</a>");
+  EXPECT_TRUE(dfe.Gravar("b.xml", "<b/>", (dir / "outra").string(), false));
+  EXPECT_EQ(ReadFileBytes(dir / "outra" / "b.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><b/>");
+  EXPECT_EQ(Erro([&] { dfe.Gravar((dir / "").string(), "<c/>"); }), "Nome de arquivo não informado");
+  // A handler that deals with the error lets the caller go on.
+  std::vector<std::string> log;
+  dfe.OnGerarLog = [&](const std::string& linha, bool& tratado) {
+    log.push_back(linha);
+    tratado = true;
+  };
+  EXPECT_FALSE(dfe.Gravar((dir / "").string(), "<c/>"));
+  EXPECT_EQ(log, std::vector<std::string>{"ERRO: Nome de arquivo não informado"});
+}
+
+TEST_F(ComponenteNFe, GerarExceptionLogsBeforeRaising) {
+  std::vector<std::string> log;
+  bool tratar = false;
+  dfe.OnGerarLog = [&](const std::string& linha, bool& tratado) {
+    log.push_back(linha);
+    tratado = tratar;
+  };
+  std::runtime_error causa("disco cheio");
+  EXPECT_EQ(Erro([&] { dfe.GerarException("Erro ao salvar.", &causa); }), "Erro ao salvar.\r\ndisco cheio");
+  tratar = true;
+  dfe.GerarException("", &causa);
+  EXPECT_EQ(log, (std::vector<std::string>{"ERRO: Erro ao salvar.\r\ndisco cheio", "ERRO: disco cheio"}));
+}
+
+TEST_F(ComponenteNFe, EnviarEmailNeedsTheMailComponent) {
+  EXPECT_EQ(Erro([&] { dfe.EnviarEmail("a@b.test", "assunto", nullptr); }), "Componente OrvoMail não associado");
+}
+
+}  // namespace
+}  // namespace orvo::dfe

@@ -1,0 +1,232 @@
+// dfe/dfe_web_service.cpp
+#include "dfe/dfe_web_service.h"
+
+#include "dfe/dfe_util.h"
+
+#include "dfe/dfe.h"
+#include "dfe/exceptions.h"
+#include "foundation/util_xmlhtml.h"
+#include "platform/net/socket_error.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::dfe {
+
+TDFeWebService::TDFeWebService(TOrvoDFe* AOwner)
+    : FPDFeOwner(AOwner), FPConfiguracoes(AOwner ? &AOwner->Configuracoes() : nullptr) {
+  Clear();
+}
+
+void TDFeWebService::Clear() {
+  FPDadosMsg.clear();
+  FPRetornoWS.clear();
+  FPRetWS.clear();
+  FPMsg.clear();
+}
+
+// ---- The template ------------------------------------------------------------------------------
+
+bool TDFeWebService::Executar() {
+  RegistrarLog("Inicio " + NomeDaClasse(), false);
+  PrepararServico();
+  bool resultado = false;
+  try {
+    DefinirDadosMsg();
+    MontarEnvelopeSoap();
+    GravarEnvio();
+    try {
+      std::exception_ptr falha;
+      try {
+        TransmitirEnvelope();
+        resultado = TratarResposta();
+        if (FPDFeOwner->OnTransmitted) FPDFeOwner->OnTransmitted(FPEnvelopeSoap, FPDFeOwner->SSL().HTTPResultCode());
+      } catch (...) {
+        falha = std::current_exception();
+      }
+      RegistrarLog(MontarMsgLog(), true);
+      GravarResposta();
+      if (falha) std::rethrow_exception(falha);
+    } catch (const EOrvoDFeException& e) {
+      bool tratado = false;
+      FPDFeOwner->FazerLog(std::string("ERRO: ") + e.what(), tratado);
+      if (!tratado) throw;
+    } catch (const std::exception& e) {
+      resultado = false;
+      DispararExcecao(MontarMsgErro(e), &e);
+    }
+  } catch (...) {
+    EncerrarServico();
+    throw;
+  }
+  EncerrarServico();
+  return resultado;
+}
+
+// ---- Steps -------------------------------------------------------------------------------------
+
+void TDFeWebService::RegistrarLog(const std::string& Msg, bool) {
+  if (Msg.empty()) return;
+  bool tratado = false;
+  FPDFeOwner->FazerLog(Msg, tratado);
+}
+
+void TDFeWebService::DispararExcecao(const std::string& Msg, const std::exception* E) {
+  FPDFeOwner->GerarException(Msg, E);
+}
+
+void TDFeWebService::PrepararServico() {
+  Clear();
+  DefinirURL();
+  if (FPURL.empty()) DispararExcecao("URL não definida para: " + NomeDaClasse());
+  DefinirServicoEAction();
+  if (FPServico.empty()) DispararExcecao("Servico não definido para: " + NomeDaClasse());
+  if (FPSoapAction.empty()) DispararExcecao("SoapAction não definido para: " + NomeDaClasse());
+  if (FPSoapAction == "*") FPSoapAction.clear();
+}
+
+void TDFeWebService::DefinirServicoEAction() {
+  FPServico.clear();
+  FPSoapAction.clear();
+  DispararExcecao("DefinirServicoEAction não implementado para: " + NomeDaClasse());
+}
+
+void TDFeWebService::DefinirURL() { DispararExcecao("DefinirURL não implementado para: " + NomeDaClasse()); }
+
+void TDFeWebService::DefinirDadosMsg() {
+  FPDadosMsg.clear();
+  DispararExcecao("DefinirDadosMsg não implementado para: " + NomeDaClasse());
+}
+
+bool TDFeWebService::TratarResposta() {
+  DispararExcecao("TratarResposta não implementado para: " + NomeDaClasse());
+  return false;
+}
+
+std::string TDFeWebService::GerarVersaoDadosSoap() {
+  DispararExcecao("GerarVersaoDadosSoap não implementado para: " + NomeDaClasse());
+  return "";
+}
+
+void TDFeWebService::MontarEnvelopeSoap() {
+  const std::string& s = SoapVersion;
+  std::string e = "<" + s + ":Envelope " + SoapEnvelopeAtributtes + ">";
+  if (!HeaderElement.empty()) {
+    e += "<" + s + ":Header>";
+    e += "<" + HeaderElement + " xmlns=\"" + FPServico + "\">";
+    e += MontarCabecalhoSoap();
+    e += "</" + HeaderElement + ">";
+    e += "</" + s + ":Header>";
+  }
+  e += "<" + s + ":Body>";
+  e += "<" + BodyElement + " xmlns=\"" + FPServico + "\">";
+  e += FPDadosMsg;
+  e += "</" + BodyElement + ">";
+  e += "</" + s + ":Body>";
+  e += "</" + s + ":Envelope>";
+  FPEnvelopeSoap = e;
+}
+
+std::string TDFeWebService::MontarCabecalhoSoap() { return MontarUFSoap() + GerarVersaoDadosSoap(); }
+
+std::string TDFeWebService::MontarUFSoap() {
+  return "<cUF>" + std::to_string(FPConfiguracoes->WebServices().UFCodigo()) + "</cUF>";
+}
+
+std::string TDFeWebService::CarimboArquivo() { return rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now()); }
+
+void TDFeWebService::GravarEnvio() {
+  if (FPArqEnv.empty()) return;
+  const std::string carimbo = CarimboArquivo();
+  if (FPConfiguracoes->Geral().Salvar)
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", FPDadosMsg, "", XmlContemAssinatura(FPDadosMsg));
+  if (FPConfiguracoes->WebServices().Salvar)
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "", XmlContemAssinatura(FPEnvelopeSoap));
+}
+
+void TDFeWebService::GravarResposta() {
+  if (FPArqResp.empty()) return;
+  const std::string carimbo = CarimboArquivo();
+  if (FPConfiguracoes->Geral().Salvar) FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + ".xml", FPRetWS, "", true);
+  if (FPConfiguracoes->WebServices().Salvar)
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + "-soap.xml", FPRetornoWS, "", true);
+}
+
+void TDFeWebService::TransmitirEnvelope() {
+  FPRetWS.clear();
+  FPRetornoWS.clear();
+  TDFeSSL& ssl = FPDFeOwner->SSL();
+  const TCertificadosConf& cert = FPConfiguracoes->Certificados();
+  if ((!cert.NumeroSerie().empty() || !cert.DadosPFX().empty() || !cert.ArquivoPFX().empty()) &&
+      cert.VerificarValidade) {
+    rtl::TDateTime vencimento = ssl.CertDataVenc();
+    if (rtl::Now() > vencimento)
+      throw EOrvoDFeException("Data de Validade do Certificado já expirou: " +
+                              rtl::FormatDateTime("dd/mm/yyyy", vencimento));
+  }
+  if ((FPMimeType.empty() || rtl::Utf8LowerCase(FPMimeType).find("xml") != std::string::npos) &&
+      !FPEnvelopeSoap.empty() && !XmlContemAssinatura(FPEnvelopeSoap))
+    FPEnvelopeSoap = foundation::GarantirXmlUtf8(FPEnvelopeSoap);
+
+  bool retentar;
+  do {
+    retentar = false;
+    bool tratado = false;
+    FPRetWS.clear();
+    FPRetornoWS.clear();
+    int32_t http = 0;
+    int32_t interno = 0;
+    try {
+      if (FPDFeOwner->OnTransmit) {
+        FPDFeOwner->OnTransmit(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, http, interno);
+        if (interno != 0) throw EOrvoDFeException("Erro ao Transmitir");
+      } else {
+        struct Codigos {
+          TDFeSSL& ssl;
+          int32_t& http;
+          int32_t& interno;
+          ~Codigos() {
+            http = ssl.HTTPResultCode();
+            interno = ssl.InternalErrorCode();
+          }
+        } codigos{ssl, http, interno};
+        FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader,
+                                 FPValidateReturnCode);
+      }
+    } catch (const std::exception&) {
+      if (FPDFeOwner->OnTransmitError)
+        FPDFeOwner->OnTransmitError(http, interno, FPURL, FPEnvelopeSoap, FPSoapAction, retentar, tratado);
+      if (interno == net::kErrorTimedOut) throw EOrvoDFeExceptionTimeOut("Connection Time Out");
+      if (!retentar && !tratado) throw;
+      if (!retentar) FPRetornoWS.clear();
+    }
+  } while (retentar);
+}
+
+void TDFeWebService::EncerrarServico() {}
+
+void TDFeWebService::ExigirResposta() {
+  if (!FPRetWS.empty()) return;
+  std::string m = "Erro ao obter resposta do webservice.";
+  if (!FPRetornoWS.empty()) m += "\r\n" + FPRetornoWS;
+  throw EOrvoDFeException(m);
+}
+
+std::string TDFeWebService::PrefixoWsdl() { return FPDFeOwner->GetNameSpaceURI() + "/wsdl/"; }
+
+void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
+                                     const std::string& infElement, const std::string& MsgErro,
+                                     const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                     const std::string& IdSignature) {
+  try {
+    FPDadosMsg = FPDFeOwner->SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
+                                           IdSignature, "", "");
+  } catch (const std::exception& e) {
+    DispararExcecao(MsgErro + (MsgErro.empty() ? "" : "\r\n") + e.what());
+  }
+}
+
+std::string TDFeWebService::MontarMsgLog() { return ""; }
+
+std::string TDFeWebService::MontarMsgErro(const std::exception&) { return ""; }
+
+}  // namespace orvo::dfe

@@ -1,0 +1,180 @@
+// The web-service template against the tax-service stand-in: the envelope as sent, the saved
+// request and reply files, the log lines, the time-out and the retry handler.
+#include "dfe/dfe_web_service.h"
+
+#include <gtest/gtest.h>
+
+#include "dfe/dfe.h"
+#include "dfe/exceptions.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/tax_service.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::dfe {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TestPkiDir;
+
+const char* kNS = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+
+class TServicoTeste : public TDFeWebService {
+ public:
+  using TDFeWebService::TDFeWebService;
+  std::string Url;
+  std::string Acao = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
+  bool SemCabecalho = false;
+
+ protected:
+  std::string NomeDaClasse() const override { return "TServicoTeste"; }
+  void DefinirURL() override {
+    FPURL = Url;
+    FPArqEnv = "ped-sta";
+    FPArqResp = "sta";
+  }
+  void DefinirServicoEAction() override {
+    FPServico = kNS;
+    FPSoapAction = Acao;
+    if (SemCabecalho) HeaderElement.clear();
+  }
+  void DefinirDadosMsg() override { FPDadosMsg = "<consStatServ versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ>"; }
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>4.00</versaoDados>"; }
+  bool TratarResposta() override {
+    FPRetWS = FPRetornoWS.empty() ? "" : "<retConsStatServ/>";
+    return !FPRetWS.empty();
+  }
+  std::string MontarMsgLog() override { return "Resposta: " + FPRetWS; }
+  std::string CarimboArquivo() override { return "20240305101112"; }
+};
+
+class WebService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& c = dfe.Configuracoes();
+    c.Arquivos().SetPathSalvar(dir.path().string());
+    c.WebServices().Salvar = true;
+    c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
+    c.Geral().SetSSLCryptLib(cryOpenSSL);
+    c.Geral().SetSSLHttpLib(httpOpenSSL);
+    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    c.Certificados().SetSenha("1234");
+    dfe.OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+    servico.Url = sefaz.Url("/ws/NFeStatusServico4");
+  }
+  TaxServiceStandIn sefaz;
+  orvo::testing::TempDir dir;
+  TOrvoDFe dfe;
+  TServicoTeste servico{&dfe};
+  std::vector<std::string> log;
+};
+
+TEST_F(WebService, ExecutarSendsTheEnvelopeAndSavesRequestAndReply) {
+  sefaz.ReplySoap("/ws/NFeStatusServico4", "<nfeResultMsg><retConsStatServ/></nfeResultMsg>");
+  EXPECT_TRUE(servico.Executar());
+  const std::string envelope =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+      "<soap12:Header><nfeCabecMsg xmlns=\"" + std::string(kNS) + "\"><cUF>35</cUF><versaoDados>4.00</versaoDados>"
+      "</nfeCabecMsg></soap12:Header><soap12:Body><nfeDadosMsg xmlns=\"" + kNS + "\">"
+      "<consStatServ versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ></nfeDadosMsg></soap12:Body></soap12:Envelope>";
+  auto pedidos = sefaz.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].body, envelope);
+  EXPECT_EQ(pedidos[0].Header("SOAPAction"), "\"" + servico.Acao + "\"");
+  EXPECT_EQ(pedidos[0].Header("Content-Type"), "application/soap+xml; charset=utf-8");
+  EXPECT_FALSE(pedidos[0].client_certificate_subject.empty());
+
+  EXPECT_EQ(ReadFileBytes(dir / "20240305101112-ped-sta.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><consStatServ versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ>");
+  EXPECT_EQ(ReadFileBytes(dir / "20240305101112-ped-sta-soap.xml"), envelope);
+  EXPECT_EQ(ReadFileBytes(dir / "20240305101112-sta.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><retConsStatServ/>");
+  EXPECT_EQ(ReadFileBytes(dir / "20240305101112-sta-soap.xml"), servico.RetornoWS());
+  EXPECT_EQ(log, (std::vector<std::string>{"Inicio TServicoTeste", "Resposta: <retConsStatServ/>"}));
+}
+
+TEST_F(WebService, WithoutHeaderElementTheEnvelopeHasNoHeader) {
+  sefaz.ReplySoap("/ws/NFeStatusServico4", "<r/>");
+  servico.SemCabecalho = true;
+  servico.Acao = "*";
+  servico.Executar();
+  auto p = sefaz.Requests().at(0);
+  EXPECT_EQ(p.body.find("Header"), std::string::npos);
+  EXPECT_EQ(p.Header("SOAPAction"), "");
+}
+
+TEST_F(WebService, ASilentServerIsAConnectionTimeOut) {
+  sefaz.ReplySilence("/ws/NFeStatusServico4");
+  dfe.Configuracoes().WebServices().SetTimeOut(1000);
+  try {
+    servico.Executar();
+    FAIL() << "sem erro";
+  } catch (const EOrvoDFeExceptionTimeOut& e) {
+    EXPECT_STREQ(e.what(), "Connection Time Out");
+  }
+  EXPECT_EQ(log.back(), "ERRO: Connection Time Out");
+}
+
+TEST_F(WebService, AFaultIsLoggedAndRaisedWithTheReply) {
+  sefaz.ReplyFault("/ws/NFeStatusServico4", "soap:Receiver", "Rejeicao");
+  try {
+    servico.Executar();
+    FAIL() << "sem erro";
+  } catch (const EOrvoDFeException& e) {
+    std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + servico.Url, 0), 0u) << m;
+    EXPECT_EQ(log.back(), "ERRO: " + m);
+  }
+}
+
+TEST_F(WebService, TheRetryHandlerDecides) {
+  int tentativas = 0;
+  dfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&, std::string&,
+                       int32_t& http, int32_t& interno) {
+    ++tentativas;
+    http = 503;
+    interno = 1;
+  };
+  dfe.OnTransmitError = [&](int32_t http, int32_t interno, const std::string&, const std::string&,
+                            const std::string&, bool& retentar, bool& tratado) {
+    EXPECT_EQ(http, 503);
+    EXPECT_EQ(interno, 1);
+    retentar = tentativas < 4;
+    tratado = !retentar;
+  };
+  EXPECT_FALSE(servico.Executar());
+  EXPECT_EQ(tentativas, 4);
+  EXPECT_EQ(servico.RetornoWS(), "");
+
+  // 10060 is a time-out even when another attempt was asked for.
+  dfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&, std::string&,
+                       int32_t&, int32_t& interno) { interno = 10060; };
+  dfe.OnTransmitError = [&](int32_t, int32_t, const std::string&, const std::string&, const std::string&,
+                            bool& retentar, bool&) { retentar = true; };
+  EXPECT_THROW(servico.Executar(), EOrvoDFeExceptionTimeOut);
+}
+
+TEST_F(WebService, AMissingUrlIsLoggedAndRaisedUnlessHandled) {
+  servico.Url.clear();
+  EXPECT_THROW(servico.Executar(), EOrvoDFeException);
+  EXPECT_EQ(log.back(), "ERRO: URL não definida para: TServicoTeste");
+}
+
+TEST_F(WebService, AnExpiredCertificateStopsTheRequestAfterSavingIt) {
+  dfe.Configuracoes().Certificados().SetArquivoPFX((TestPkiDir() / "expired.pfx").string());
+  sefaz.ReplySoap("/ws/NFeStatusServico4", "<r/>");
+  const std::string vencimento = rtl::FormatDateTime("dd/mm/yyyy", dfe.SSL().CertDataVenc());
+  try {
+    servico.Executar();
+    FAIL() << "sem erro";
+  } catch (const EOrvoDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "Data de Validade do Certificado já expirou: " + vencimento);
+  }
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "20240305101112-ped-sta-soap.xml"));
+}
+
+}  // namespace
+}  // namespace orvo::dfe

@@ -16,6 +16,7 @@
 
 using namespace orvo::foundation;
 using orvo::rtl::TStringList;
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> Lines(const TStringList& l) { return std::vector<std::string>(l.begin(), l.end()); }
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 void SetMTime(const fs::path& p, int secondsAgo) {
   fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
@@ -109,7 +101,7 @@ TEST(ApagarArquivos, MaskAndWait) {
 
   // A folder matching the mask cannot be deleted as a file.
   fs::create_directory(dir / "pasta.tmp");
-  EXPECT_EQ(ErrorOf([&] { ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), true); }),
+  EXPECT_EQ(ExceptionMessage([&] { ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), true); }),
             "Erro ao apagar: " + (dir.path() / "pasta.tmp").string());
   ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), false);
 
@@ -134,7 +126,7 @@ TEST(ApagarArquivoComEspera, FileThatDisappearsMeanwhileAndFileThatStays) {
   const fs::path stays = dir / "preso.xml";
   fs::create_directory(stays);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorOf([&] { ApagarArquivoComEspera(stays.string(), 250); }), "Erro ao apagar: " + stays.string());
+  EXPECT_EQ(ExceptionMessage([&] { ApagarArquivoComEspera(stays.string(), 250); }), "Erro ao apagar: " + stays.string());
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
@@ -188,7 +180,7 @@ TEST(LerArquivos, WholeFileContentOrFileAndIni) {
   EXPECT_EQ(LerArquivoInteiro(f), "ação\r\nlinha");
   WriteFileBytes(dir / "ansi.txt", "a\xE7\xE3o");
   EXPECT_EQ(LerArquivoInteiro((dir / "ansi.txt").string()), "ação");
-  EXPECT_EQ(ErrorOf([&] { LerArquivoInteiro((dir / "x.txt").string()); }),
+  EXPECT_EQ(ExceptionMessage([&] { LerArquivoInteiro((dir / "x.txt").string()); }),
             "Arquivo: " + (dir / "x.txt").string() + " não encontrado.");
 
   EXPECT_EQ(LerConteudoOuArquivo(f), "ação\r\nlinha\r\n");
@@ -203,8 +195,8 @@ TEST(LerArquivos, WholeFileContentOrFileAndIni) {
   CarregarIniDeArquivoOuTexto((dir / "conf.ini").string(), ini);
   EXPECT_EQ(ini.ReadString("Sec", "Chave", ""), "valor");
   EXPECT_FALSE(ini.SectionExists("Geral"));
-  EXPECT_EQ(ErrorOf([&] { CarregarIniDeArquivoOuTexto("{\"json\":1}", ini); }), "String INI informada não é válida.");
-  EXPECT_EQ(ErrorOf([&] { CarregarIniDeArquivoOuTexto((dir / "falta.ini").string(), ini); }),
+  EXPECT_EQ(ExceptionMessage([&] { CarregarIniDeArquivoOuTexto("{\"json\":1}", ini); }), "String INI informada não é válida.");
+  EXPECT_EQ(ExceptionMessage([&] { CarregarIniDeArquivoOuTexto((dir / "falta.ini").string(), ini); }),
             "Arquivo: " + (dir / "falta.ini").string() + " não encontrado.");
 }
 

@@ -11,19 +11,10 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
-
-template <typename F>
-std::string MensagemDe(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // The certificate of a PEM file as the store reads it.
 certstore::CertificatePtr DoArquivo(const std::filesystem::path& arquivo) {
@@ -76,7 +67,7 @@ TEST(CheckPINError, OnlyWrongOrBlockedPinsRaiseWithoutTheFlag) {
       {0x80100020, true, "Falha ao Definir PIN do Certificado. Erro: 80100020"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(MensagemDe([&] { CheckPINError(c.codigo, c.raise); }), c.esperado) << std::hex << c.codigo;
+    EXPECT_EQ(ExceptionMessage([&] { CheckPINError(c.codigo, c.raise); }), c.esperado) << std::hex << c.codigo;
 }
 
 TEST(GetCertProviderErrorMessage, KnownCodesAndTheRest) {
@@ -93,9 +84,9 @@ TEST(PFXDataToCertContextWinApi, RefusesBadContentAndWrongPasswordBeforeImportin
   std::unique_ptr<certstore::Store> store;
   certstore::CertificatePtr cert;
   const std::string pfx = ReadFileBytes(TestPkiDir() / "company.pfx");
-  EXPECT_EQ(MensagemDe([&] { PFXDataToCertContextWinApi("lixo", "1234", store, cert); }),
+  EXPECT_EQ(ExceptionMessage([&] { PFXDataToCertContextWinApi("lixo", "1234", store, cert); }),
             "PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
-  EXPECT_EQ(MensagemDe([&] { PFXDataToCertContextWinApi(pfx, "9999", store, cert); }),
+  EXPECT_EQ(ExceptionMessage([&] { PFXDataToCertContextWinApi(pfx, "9999", store, cert); }),
             "PFXDataToCertContextWinApi: Senha informada está errada");
   EXPECT_FALSE(store);
   PFXDataToCertContextWinApi(pfx, "1234", store, cert);
@@ -103,7 +94,7 @@ TEST(PFXDataToCertContextWinApi, RefusesBadContentAndWrongPasswordBeforeImportin
   EXPECT_FALSE(GetCertIsHardware(*cert));
   EXPECT_EQ(GetCNPJFromExtensions(cert.get()), "11222333000181");
   // The CA that came with it has no key: it is not a certificate to sign with.
-  EXPECT_EQ(MensagemDe([&] { GetCertIsHardware(*store->Certificates()[1]); }),
+  EXPECT_EQ(ExceptionMessage([&] { GetCertIsHardware(*store->Certificates()[1]); }),
             "Falha em obter Provedor de Criptografia do Certificado. Erro: 8009200B");
 }
 

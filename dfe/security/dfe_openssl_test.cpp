@@ -15,6 +15,7 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TestPkiDir;
 
@@ -47,15 +48,6 @@ class OpenSSL : public ::testing::Test {
     ssl.SetSSLCryptLib(cryOpenSSL);
     ssl.SetSenha(senha);
     ssl.SetDadosPFX(ReadFileBytes(TestPkiDir() / arquivo));
-  }
-  template <typename F>
-  static std::string MensagemDe(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
   TDFeSSL ssl;
 };
@@ -91,14 +83,14 @@ TEST_F(OpenSSL, DocumentFromOtherNamesAndLegacyFiles) {
 
 TEST_F(OpenSSL, WrongPasswordAndWrongContent) {
   Carregar("company.pfx", "errada");
-  std::string msg = MensagemDe([&] { ssl.CarregarCertificado(); });
+  std::string msg = ExceptionMessage([&] { ssl.CarregarCertificado(); });
   const std::string inicio = "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n";
   EXPECT_EQ(msg.substr(0, inicio.size()), inicio);
   EXPECT_GT(msg.size(), inicio.size()) << "the library's error text follows";
   EXPECT_FALSE(ssl.CertificadoLido());
 
   ssl.SetDadosPFX("isto não é PKCS#12");
-  msg = MensagemDe([&] { ssl.CarregarCertificado(); });
+  msg = ExceptionMessage([&] { ssl.CarregarCertificado(); });
   EXPECT_EQ(msg.substr(0, inicio.size()), inicio);
 }
 
@@ -156,12 +148,12 @@ TEST_F(OpenSSL, DigestsOfStreams) {
   std::string digest = ssl.CalcHash("abc", dgstSHA1, outBinary);
   EXPECT_TRUE(ssl.ValidarHash("abc", dgstSHA1, digest + "resto"));
   EXPECT_FALSE(ssl.ValidarHash("abd", dgstSHA1, digest));
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash("abc", dgstSHA, outHexa); }).substr(0, 29), "Erro ao carregar Digest: sha\r");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHash("abc", dgstSHA, outHexa); }).substr(0, 29), "Erro ao carregar Digest: sha\r");
 }
 
 TEST_F(OpenSSL, SigningWithoutACertificateAsksForTheSource) {
   ssl.SetSSLCryptLib(cryOpenSSL);
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
 }
 
@@ -184,9 +176,9 @@ TEST_F(OpenSSL, VersionAndStoreRefusals) {
   auto& back_end = static_cast<TDFeOpenSSL&>(ssl.SSLCryptClass());
   EXPECT_EQ(back_end.Versao().substr(0, 8), "OpenSSL ");
   EXPECT_FALSE(back_end.OpenSSLOldVersion());
-  EXPECT_EQ(MensagemDe([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeOpenSSL");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeOpenSSL");
   ssl.SetNumeroSerie("0a 1b");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL");
 }
 

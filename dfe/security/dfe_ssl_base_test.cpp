@@ -14,21 +14,11 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
-
-// The message of the exception the call raises; empty when it raises none.
-template <typename F>
-std::string MensagemDe(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(TDadosCertificado, SubjectGivesHolderAndDocument) {
   struct {
@@ -110,29 +100,29 @@ TEST(TDFeSSLBases, NoneBackEndsNameTheOperationAndClass) {
     std::string obtido;
     std::string esperado;
   } casos[] = {
-      {MensagemDe([&] { ssl.SSLCryptClass().CalcHash(fluxo, dgstSHA1, false); }),
+      {ExceptionMessage([&] { ssl.SSLCryptClass().CalcHash(fluxo, dgstSHA1, false); }),
        "\"CalcHash\" não suportado em: TDFeSSLCryptClass"},
-      {MensagemDe([&] { ssl.SSLCryptClass().ValidarHash(fluxo, dgstSHA1, "x", false); }),
+      {ExceptionMessage([&] { ssl.SSLCryptClass().ValidarHash(fluxo, dgstSHA1, "x", false); }),
        "\"ValidarHash\" não suportado em: TDFeSSLCryptClass"},
-      {MensagemDe([&] { ssl.SelecionarCertificado(); }), "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass"},
-      {MensagemDe([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass"},
-      {MensagemDe([&] { ssl.CarregarCertificadoPublico("TUlJ"); }),
+      {ExceptionMessage([&] { ssl.SelecionarCertificado(); }), "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass"},
+      {ExceptionMessage([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass"},
+      {ExceptionMessage([&] { ssl.CarregarCertificadoPublico("TUlJ"); }),
        "\"CarregarCertificadoPublico\" não suportado em: TDFeSSLCryptClass"},
-      {MensagemDe([&] { ssl.Assinar("<a/>", "a", "a"); }), "TDFeSSLXmlSignClass.Assinar, não implementado"},
-      {MensagemDe([&] { ssl.SSLXmlSignClass().Validar("<a/>", "x.xsd", msg); }),
+      {ExceptionMessage([&] { ssl.Assinar("<a/>", "a", "a"); }), "TDFeSSLXmlSignClass.Assinar, não implementado"},
+      {ExceptionMessage([&] { ssl.SSLXmlSignClass().Validar("<a/>", "x.xsd", msg); }),
        "\"Validar\" não suportado em: TDFeSSLXmlSignClass"},
-      {MensagemDe([&] { ssl.VerificarAssinatura("<a/>", msg); }),
+      {ExceptionMessage([&] { ssl.VerificarAssinatura("<a/>", msg); }),
        "\"ValidarAssinatura\" não suportado em: TDFeSSLXmlSignClass"},
-      {MensagemDe([&] { ssl.CarregarCertificado(); }),
+      {ExceptionMessage([&] { ssl.CarregarCertificado(); }),
        "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"},
   };
   for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 
   ssl.SetDadosPFX("bytes");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass");
   ssl.SetNumeroSerie("01");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeSSLCryptClass");
   EXPECT_FALSE(ssl.CertificadoLido());
 }
@@ -143,9 +133,9 @@ TEST(TDFeSSLBases, DigestOfSignedXml) {
   EXPECT_EQ(base.DigestDoXml(xml("http://www.w3.org/2000/09/xmldsig#rsa-sha1")), dgstSHA1);
   EXPECT_EQ(base.DigestDoXml(xml("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")), dgstSHA256);
   EXPECT_EQ(base.DigestDoXml(xml("http://www.w3.org/2001/04/xmldsig-more#RSA-SHA512")), dgstSHA512);
-  EXPECT_EQ(MensagemDe([&] { base.DigestDoXml(xml("http://www.w3.org/2001/04/xmldsig-more#rsa-sha384")); }),
+  EXPECT_EQ(ExceptionMessage([&] { base.DigestDoXml(xml("http://www.w3.org/2001/04/xmldsig-more#rsa-sha384")); }),
             "Digest Algorithm, \"rsa-sha384\" não suportado");
-  EXPECT_EQ(MensagemDe([&] { base.DigestDoXml("<Signature/>"); }),
+  EXPECT_EQ(ExceptionMessage([&] { base.DigestDoXml("<Signature/>"); }),
             "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
 }
 
@@ -154,7 +144,7 @@ TEST(TDFeSSLHttpClass, FailedExchangeGivesTheCompositeMessage) {
   TDFeSSLHttpClass& http = ssl.SSLHttpClass();
   http.HeaderReq().Add("X-Antigo: 1");
   // The none transport exchanges nothing: status 0 fails the validation.
-  EXPECT_EQ(MensagemDe([&] { http.Enviar("<a/>", "https://x.test/ws", "acao", "text/xml", "Bearer t", true); }),
+  EXPECT_EQ(ExceptionMessage([&] { http.Enviar("<a/>", "https://x.test/ws", "acao", "text/xml", "Bearer t", true); }),
             "Erro Interno: 0\r\nErro HTTP: 0\r\nURL: https://x.test/ws\r\n\r\n");
   EXPECT_EQ(http.Method, "POST");
   EXPECT_EQ(http.DataReq(), "<a/>");
@@ -184,7 +174,7 @@ TEST_F(CertificadoDeArquivo, FileBecomesTheFacadesBytes) {
   EXPECT_EQ(ssl.DadosPFX(), ReadFileBytes(pfx));
 
   ssl.SetArquivoPFX((dir / "nao-existe.pfx").string());
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }),
             "Arquivo: " + (dir / "nao-existe.pfx").string() + " não encontrado");
   EXPECT_FALSE(ssl.CertificadoLido());
 }
@@ -210,7 +200,7 @@ TEST_F(CertificadoDeArquivo, UrlWithAStaleCacheDownloadsAndKeepsTheHttpSetting) 
   ssl.SetURLPFX("https://certificados.test/empresa.pfx");
   ssl.SetArquivoPFX(cache.string());
   ssl.UseCertificateHTTP = true;
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }),
             "Http erro 0, baixando Certificado de https://certificados.test/empresa.pfx");
   EXPECT_TRUE(ssl.UseCertificateHTTP);
   EXPECT_FALSE(ssl.CertificadoLido());

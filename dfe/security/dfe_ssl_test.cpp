@@ -13,20 +13,11 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
-
-template <typename F>
-std::string MensagemDe(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::string Saida(const std::string& comando) {
   std::string out;
@@ -65,13 +56,13 @@ TEST(TDFeSSL, RefusedBackEndsLeaveTheCurrentOneWorking) {
     std::string obtido;
     const char* esperado;
   } casos[] = {
-      {MensagemDe([&] { ssl.SetSSLCryptLib(cryCapicom); }),
+      {ExceptionMessage([&] { ssl.SetSSLCryptLib(cryCapicom); }),
        "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"},
-      {MensagemDe([&] { ssl.SetSSLXmlSignLib(xsXmlSec); }),
+      {ExceptionMessage([&] { ssl.SetSSLXmlSignLib(xsXmlSec); }),
        "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"},
-      {MensagemDe([&] { ssl.SetSSLXmlSignLib(xsMsXml); }),
+      {ExceptionMessage([&] { ssl.SetSSLXmlSignLib(xsMsXml); }),
        "Suporte a \"xsMsXml\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML}"},
-      {MensagemDe([&] { ssl.SetSSLXmlSignLib(xsMsXmlCapicom); }),
+      {ExceptionMessage([&] { ssl.SetSSLXmlSignLib(xsMsXmlCapicom); }),
        "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
        "{$DEFINE DFE_SEM_MSXML}"},
   };
@@ -133,7 +124,7 @@ TEST(TDFeSSL, AntesDeAssinarMayTakeOverSigning) {
     if (inf == "trocar") xml += "<!--assinado-->";
   };
   EXPECT_EQ(ssl.Assinar("<a/>", "a", "trocar"), "<a/><!--assinado-->");
-  EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<a/>", "a", "manter"); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.Assinar("<a/>", "a", "manter"); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
 }
 
 TEST(TDFeSSL, UtfDeclarationComesBack) {
@@ -168,10 +159,10 @@ TEST(TDFeSSL, DigestOutputsAndChecks) {
   EXPECT_EQ(ssl.CalcHashArquivo((dir / "f.bin").string(), dgstSHA1), hexa);
 
   std::istream* nenhum = nullptr;
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash(nenhum, dgstSHA1); }), "Stream inválido");
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash(std::string(), dgstSHA1); }), "Stream vazio");
-  EXPECT_EQ(MensagemDe([&] { ssl.ValidarHash(std::string(), dgstSHA1, "x"); }), "Stream vazio");
-  EXPECT_EQ(MensagemDe([&] { ssl.ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHash(nenhum, dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHash(std::string(), dgstSHA1); }), "Stream vazio");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.ValidarHash(std::string(), dgstSHA1, "x"); }), "Stream vazio");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
 }
 
 TEST(TDFeSSL, HmacWithA64ByteBlock) {
@@ -212,7 +203,7 @@ TEST(TDFeSSL, DocumentCnpjAgainstTheCertificate) {
       {"45997418000153", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(MensagemDe([&] { ssl.ValidarCNPJCertificado(c.documento); }), c.mensagem) << c.documento;
+    EXPECT_EQ(ExceptionMessage([&] { ssl.ValidarCNPJCertificado(c.documento); }), c.mensagem) << c.documento;
 }
 
 TEST(TDFeSSL, SendLockOutlivesTheFacade) {

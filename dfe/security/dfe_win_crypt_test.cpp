@@ -19,6 +19,7 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
@@ -26,16 +27,6 @@ using orvo::testing::TestToken;
 using orvo::testing::WriteFileBytes;
 
 constexpr const char* kPinErrado = "O cartão não pode ser acessado porque o PIN errado foi apresentado.";
-
-template <typename F>
-std::string MensagemDe(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 int Executar(const std::string& comando) {
   std::string saida;
@@ -99,7 +90,7 @@ TEST_P(StoreBackEnd, TokenCertificateLoadsBySerialAsA3) {
   EXPECT_NE(ssl.CertContextWinApi(), nullptr);
 
   ssl.SetNumeroSerie("0A1B");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), "Certificado Série: \"0A1B\", não encontrado!");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }), "Certificado Série: \"0A1B\", não encontrado!");
 
   // The person's certificate of the folder is an A1.
   ssl.SetSenha("1234");
@@ -127,18 +118,18 @@ TEST_P(StoreBackEnd, SignatureMadeByTheTokenVerifiesWithXmlsec) {
   EXPECT_FALSE(ssl.ValidarHash("documento!", dgstSHA256, assinatura, true));
   EXPECT_EQ(ssl.CalcHash("abc", dgstMD5), "900150983CD24FB0D6963F7D28E17F72");
   EXPECT_TRUE(ssl.ValidarHash("abc", dgstMD5, ssl.CalcHash("abc", dgstMD5, outBinary)));
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash("abc", dgstRMD160); }), "Digest dgstRMD160 não suportado em " + NomeDaClasse());
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHash("abc", dgstRMD160); }), "Digest dgstRMD160 não suportado em " + NomeDaClasse());
 }
 
 TEST_P(StoreBackEnd, WrongPinClearsThePasswordAndLeavesNothingLoaded) {
   ssl.SetSenha("0000");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), kPinErrado);
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }), kPinErrado);
   EXPECT_EQ(ssl.Senha(), "");
   EXPECT_FALSE(ssl.CertificadoLido());
   // Without a password the certificate loads, but its key cannot sign.
   ssl.CarregarCertificado();
   EXPECT_EQ(ssl.CertTipo(), tpcA3);
-  EXPECT_NE(MensagemDe([&] { ssl.CalcHash("x", dgstSHA256, outBinary, true); }), "");
+  EXPECT_NE(ExceptionMessage([&] { ssl.CalcHash("x", dgstSHA256, outBinary, true); }), "");
 }
 
 TEST_P(StoreBackEnd, PinIsHandedOncePerRunUntilUnloaded) {
@@ -152,7 +143,7 @@ TEST_P(StoreBackEnd, PinIsHandedOncePerRunUntilUnloaded) {
   EXPECT_EQ(outro.CalcHash("x", dgstSHA256, outBinary, true).size(), 256u);
   // Unloading takes the PIN back from the token; the next load hands it again.
   ssl.DescarregarCertificado();
-  EXPECT_EQ(MensagemDe([&] { outro.CarregarCertificado(); }), kPinErrado);
+  EXPECT_EQ(ExceptionMessage([&] { outro.CarregarCertificado(); }), kPinErrado);
   ssl.CarregarCertificado();
   EXPECT_EQ(ssl.CalcHash("x", dgstSHA256, outBinary, true).size(), 256u);
 }
@@ -188,7 +179,7 @@ TEST_P(StoreBackEnd, SoftwareCertificateExportsWithItsChain) {
   EXPECT_EQ(ssl.CertTipo(), tpcA1);
   EXPECT_EQ(ssl.SSLCryptClass().CertPFXData(), ssl.DadosPFX());
   ssl.SetSenha("9");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), "PFXDataToCertContextWinApi: Senha informada está errada");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }), "PFXDataToCertContextWinApi: Senha informada está errada");
 }
 
 TEST_P(StoreBackEnd, StoreIsListedAndChosenFrom) {
@@ -235,7 +226,7 @@ TEST_P(StoreBackEnd, PublicCertificateAndStoreErrors) {
 
   ssl.PastaCertificados = (pasta / "nenhuma").string();
   ssl.StoreLocation = slSmartCard;
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), "TDFeWinCrypt. Erro ao abrir StoreName: My Location: 4");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }), "TDFeWinCrypt. Erro ao abrir StoreName: My Location: 4");
   EXPECT_EQ(ssl.SSLCryptClass().Versao(), "crypt32.dll ");
 }
 

@@ -14,6 +14,7 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::SharedDataDir;
 using orvo::testing::TempDir;
@@ -71,15 +72,6 @@ class AssinaturaLibXml2 : public ::testing::Test {
     WriteFileBytes(arquivo, assinado);
     return Executar("xmlsec1 --verify --id-attr:Id " + elemento + " --trusted-pem " +
                     (TestPkiDir() / "ca.pem").string() + " " + arquivo.string());
-  }
-  template <typename F>
-  static std::string MensagemDe(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
   TDFeSSL ssl;
   TempDir dir;
@@ -156,10 +148,10 @@ TEST_F(AssinaturaLibXml2, WithoutIdTheWholeDocumentIsDigested) {
 }
 
 TEST_F(AssinaturaLibXml2, SigningErrors) {
-  EXPECT_EQ(MensagemDe([&] { ssl.Assinar(DocumentoNFCe(1), "NFeX", "infNFe"); }), "Nenhum elemento encontrado");
-  EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<NFe><infNFe Id=\"NFe1></infNFe></NFe>", "NFe", "infNFe"); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.Assinar(DocumentoNFCe(1), "NFeX", "infNFe"); }), "Nenhum elemento encontrado");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.Assinar("<NFe><infNFe Id=\"NFe1></infNFe></NFe>", "NFe", "infNFe"); }),
             "Não encontrei inicio do URI: aspas final");
-  std::string msg = MensagemDe([&] { ssl.Assinar("<NFe><infNFe Id=\"1\"></NFe>", "NFe", "infNFe"); });
+  std::string msg = ExceptionMessage([&] { ssl.Assinar("<NFe><infNFe Id=\"1\"></NFe>", "NFe", "infNFe"); });
   EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << msg;
   EXPECT_NE(msg.find(" --> "), std::string::npos) << msg;
 }
@@ -257,9 +249,9 @@ TEST_F(AssinaturaLibXml2, SchemaValidation) {
   EXPECT_FALSE(ssl.Validar(valido, (dir / "nao-schema.xsd").string(), msg));
   EXPECT_EQ(msg.rfind("Erro: Schema inválido --> ", 0), 0u) << msg;
 
-  EXPECT_EQ(MensagemDe([&] { ssl.Validar(valido, "", msg); }), "Arquivo de Schema não especificado");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.Validar(valido, "", msg); }), "Arquivo de Schema não especificado");
   const std::string falta = (dir / "falta.xsd").string();
-  EXPECT_EQ(MensagemDe([&] { ssl.Validar(valido, falta, msg); }), "Arquivo \r\n" + falta + "\r\nNão encontrado");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.Validar(valido, falta, msg); }), "Arquivo \r\n" + falta + "\r\nNão encontrado");
 }
 
 TEST_F(AssinaturaLibXml2, OutsideDocumentsLoadNoExternalEntity) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/componente_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/ini_files.h"
@@ -50,9 +51,15 @@ void TfrmOrvoNfeMonitor::LerIni() {
   DescartarComandoPendente();
 
   Controles.LerGeral(ini, PastaDoPrograma());
+  AplicarGeralNFe(Controles, ConfiguracoesNFe());
   Controles.LerWebService(ini);
+  AplicarWebServiceNFe(Controles, ConfiguracoesNFe());
   Controles.LerArquivos(ini, pasta_documentos);
+  AplicarArquivosNFe(ConfiguracoesNFe(), pasta_documentos);
   Controles.LerCertificado(ini);
+  AplicarCertificadoNFe(Controles, ConfiguracoesNFe());
+  AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma());
+  AplicarBibliotecasNFe(Controles, ConfiguracoesNFe());
 }
 
 void TfrmOrvoNfeMonitor::SalvarIni() {

@@ -17,6 +17,7 @@
 #include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/componente_nfe.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
@@ -25,7 +26,8 @@ namespace orvo::monitor {
 
 using orvo::rtl::TMemIniFile;
 
-TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
+TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
+    : ComponenteNFe(std::make_unique<TComponenteNFe>()), FLoop(loop) {
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
@@ -49,6 +51,8 @@ TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() {
   // shell is intact.
   TcpServer.reset();
 }
+
+orvo::nfe::TConfiguracoesNFe& TfrmOrvoNfeMonitor::ConfiguracoesNFe() { return ComponenteNFe->ConfiguracoesNFe(); }
 
 void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorComando executor) {
   FExecutores[orvo::rtl::Utf8UpperCase(objeto)] = std::move(executor);

@@ -24,8 +24,13 @@ class TOrvoTCPServer;
 namespace orvo::net {
 class TcpSocket;
 }
+namespace orvo::nfe {
+class TConfiguracoesNFe;
+}
 
 namespace orvo::monitor {
+
+class TComponenteNFe;
 
 // A family's handler: reads `Metodo` and `Params` of the command, sets `Resposta`, or raises
 // an exception whose message becomes the answer "ERRO: " + message.
@@ -60,7 +65,8 @@ class TfrmOrvoNfeMonitor {
   void IniciarMonitoramento();
   // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
   // file or key gives the defaults. Sets the file paths of the intake and answers a command
-  // file left over from before. A conversion error ends the read where it happens.
+  // file left over from before, and sets the NF-e configuration from the web-service,
+  // certificate and folder settings. A conversion error ends the read where it happens.
   void LerIni();
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
@@ -117,6 +123,10 @@ class TfrmOrvoNfeMonitor {
   orvo::rtl::TStringList mCmd;   // command pane: text waiting to be processed
   orvo::rtl::TStringList mResp;  // answer pane: the last command, its answer, notices
   TControlesConfiguracao Controles;  // the configuration pages' fields
+  // The NF-e component's configuration, set by every LerIni. The NF-e component will own it;
+  // until it exists, ComponenteNFe holds it with the security facade it feeds.
+  orvo::nfe::TConfiguracoesNFe& ConfiguracoesNFe();
+  std::unique_ptr<TComponenteNFe> ComponenteNFe;
   // The TCP command server: 127.0.0.1, port 3434, inactive at every start.
   std::unique_ptr<orvo::foundation::TOrvoTCPServer> TcpServer;
   // The connection last seen by the server's events; answers in TCP mode go to it while it

@@ -1,0 +1,126 @@
+#include "monitor/core/componente_nfe.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "dfe/qzd_conversao.h"
+#include "monitor/core/controles_configuracao.h"
+#include "nfe/codes/qzd_conversao_nfe.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+// A waiting time or interval as the configuration takes it: a negative field would wrap into
+// a wait of weeks on the window thread, so it counts as none.
+uint32_t MilissegundosSemSinal(int32_t valor) { return static_cast<uint32_t>(std::max(valor, 0)); }
+
+// The value of a timing field, or, when the field is empty, the configuration's value, which
+// the field then shows.
+template <class Aplicar, class Atual>
+void AplicarTempo(const std::optional<int32_t>& tempo, std::string& campo, Aplicar&& aplicar, Atual&& atual) {
+  if (tempo)
+    aplicar(*tempo);
+  else
+    campo = std::to_string(atual());
+}
+
+}  // namespace
+
+TComponenteNFe::TComponenteNFe() { Name = "OrvoNFe1"; }
+
+orvo::nfe::TConfiguracoesNFe& TComponenteNFe::ConfiguracoesNFe() {
+  return static_cast<orvo::nfe::TConfiguracoesNFe&>(Configuracoes());
+}
+
+std::unique_ptr<orvo::dfe::TConfiguracoes> TComponenteNFe::CriarConfiguracoes() {
+  return std::make_unique<orvo::nfe::TConfiguracoesNFe>(this);
+}
+
+void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
+  if (controles.rgFormaEmissao >= 0) {
+    bool ok = false;
+    const auto forma = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(controles.rgFormaEmissao + 1));
+    if (ok) conf.Geral().FormaEmissao = forma;
+  }
+  conf.Geral().Salvar = controles.ckSalvar;
+}
+
+void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
+  auto& ws = conf.WebServices();
+  ws.AjustaAguardaConsultaRet = controles.cbxAjustarAut;
+  const TTemposWebService& tempos = controles.TemposWebService;
+  AplicarTempo(
+      tempos.AguardarConsultaRet, controles.edtAguardar,
+      [&](int32_t v) { ws.AguardarConsultaRet = MilissegundosSemSinal(v); }, [&] { return ws.AguardarConsultaRet; });
+  AplicarTempo(
+      tempos.IntervaloTentativas, controles.edtIntervalo,
+      [&](int32_t v) { ws.SetIntervaloTentativas(MilissegundosSemSinal(v)); },
+      [&] { return ws.IntervaloTentativas(); });
+  AplicarTempo(
+      tempos.Tentativas, controles.edtTentativas, [&](int32_t v) { ws.SetTentativas(v); },
+      [&] { return ws.Tentativas(); });
+
+  // A state outside the list reaches the configuration as the empty text, which it ignores.
+  ws.SetUF(controles.cbUF);
+  if (controles.rgTipoAmb >= 0) {
+    bool ok = false;
+    const auto ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(controles.rgTipoAmb + 1));
+    if (ok) ws.Ambiente = ambiente;
+  }
+  // Likewise a layout version outside the list keeps the configured one.
+  bool ok = false;
+  const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, controles.cbVersaoWS);
+  if (ok) conf.Geral().SetVersaoDF(versao);
+
+  conf.Geral().SetCSC(orvo::rtl::Trim(controles.edtToken));
+  conf.Geral().SetIdCSC(orvo::rtl::Trim(controles.edtIdToken));
+
+  ws.SetProxyHost(controles.edtProxyHost);
+  ws.SetProxyPort(controles.edtProxyPorta);
+  ws.SetProxyUser(controles.edtProxyUser);
+  ws.SetProxyPass(controles.edtProxySenha);
+}
+
+void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_documentos) {
+  auto& arquivos = conf.Arquivos();
+  arquivos.PathNFe = pasta_documentos;
+  arquivos.PathInu = pasta_documentos;
+  arquivos.PathEvento = pasta_documentos;
+  arquivos.Salvar = true;
+  arquivos.SetSepararPorMes(true);
+  arquivos.AdicionarLiteral = true;
+  arquivos.EmissaoPathNFe = true;
+  arquivos.SalvarEvento = true;
+  arquivos.SepararPorCNPJ = false;
+  arquivos.SepararPorModelo = false;
+  arquivos.SalvarApenasNFeProcessadas = true;
+}
+
+void AplicarCertificadoNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
+  auto& certificados = conf.Certificados();
+  certificados.SetArquivoPFX(controles.edtCaminho);
+  // The password goes on as the UTF-8 text the settings hold: the PKCS#12 reader takes UTF-8
+  // and makes of it the same password Windows makes of the typed characters, where the
+  // Windows-1252 bytes would miss any character outside Latin-1 (the euro sign, for one).
+  certificados.SetSenha(controles.edtSenha);
+  certificados.SetNumeroSerie(controles.edtNumSerie);
+}
+
+void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_programa) {
+  conf.Arquivos().SetPathSchemas(pasta_programa + "schemas");
+}
+
+void AplicarBibliotecasNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
+  auto& geral = conf.Geral();
+  if (controles.cbSSLLib >= 0) geral.SetSSLLib(static_cast<orvo::dfe::TSSLLib>(controles.cbSSLLib));
+  if (controles.cbXmlSignLib >= 0)
+    geral.SetSSLXmlSignLib(static_cast<orvo::dfe::TSSLXmlSignLib>(controles.cbXmlSignLib));
+  if (controles.cbCryptLib >= 0) geral.SetSSLCryptLib(static_cast<orvo::dfe::TSSLCryptLib>(controles.cbCryptLib));
+  if (controles.cbHttpLib >= 0) geral.SetSSLHttpLib(static_cast<orvo::dfe::TSSLHttpLib>(controles.cbHttpLib));
+}
+
+}  // namespace orvo::monitor

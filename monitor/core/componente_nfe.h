@@ -1,0 +1,54 @@
+// monitor/core/componente_nfe.h — the NF-e component's configuration as the main window
+// holds it, and the settings a configuration load gives it.
+//
+// The main window owns the NF-e component for the whole run. Until that component exists,
+// TComponenteNFe stands in its place with what it is made of so far: the fiscal-component
+// base, owning the NF-e configuration (TConfiguracoesNFe) and the security facade the
+// configuration feeds. The NF-e component takes over both: its configuration is the one a
+// load fills here, through the same steps.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "dfe/dfe.h"
+
+namespace orvo::nfe {
+class TConfiguracoesNFe;
+}
+
+namespace orvo::monitor {
+
+struct TControlesConfiguracao;
+
+class TComponenteNFe : public orvo::dfe::TOrvoDFe {
+ public:
+  TComponenteNFe();
+  orvo::nfe::TConfiguracoesNFe& ConfiguracoesNFe();
+
+ protected:
+  std::unique_ptr<orvo::dfe::TConfiguracoes> CriarConfiguracoes() override;
+};
+
+// The steps of a configuration load that set the NF-e configuration from the settings, each
+// run right after the settings it uses are read. A choice with nothing selected (an index the
+// file holds out of the list) leaves the configuration's value as it is.
+
+// Emission form (the selected item's code, 1 to 9) and the saving of web-service exchanges.
+void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
+// Receipt-query timing, state, environment, layout version, NFC-e security code and proxy. A
+// timing field left empty keeps the configuration's value and then shows it.
+void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
+// The folder settings every load fixes, whatever the file holds: NF-e, voiding and event files
+// in `pasta_documentos`, by month, with the literal, by emission date, events and only
+// processed NF-e saved, neither by CNPJ nor by model.
+void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_documentos);
+// PFX file, password and serial number.
+void AplicarCertificadoNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
+// The schema folder: `pasta_programa` (ending with "/") followed by "schemas".
+void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_programa);
+// The library choices, in the order SSLLib, SSLXmlSignLib, SSLCryptLib, SSLHttpLib (SSLLib
+// sets the three others to its usual choices first). A library this build lacks raises the
+// facade's error.
+void AplicarBibliotecasNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
+
+}  // namespace orvo::monitor

@@ -5,6 +5,9 @@
 
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
+#include "dfe/xml/qzd_gerador.h"
+#include "dfe/xml/xml_writer.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_xmlhtml.h"
 #include "platform/net/socket_error.h"
 #include "platform/rtl/date_time.h"
@@ -228,5 +231,23 @@ void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::
 std::string TDFeWebService::MontarMsgLog() { return ""; }
 
 std::string TDFeWebService::MontarMsgErro(const std::exception&) { return ""; }
+
+namespace {
+
+template <typename TOpcoes>
+void copiar_opcoes(TConfiguracoes& conf, TOpcoes& opcoes) {
+  opcoes.FormatoAlerta = conf.Geral().FormatoAlerta();
+  opcoes.RetirarAcentos = conf.Geral().RetirarAcentos;
+  opcoes.RetirarEspacos = conf.Geral().RetirarEspacos;
+  opcoes.IdentarXML = conf.Geral().IdentarXML;
+  opcoes.QuebraLinha = conf.WebServices().QuebradeLinha;
+  foundation::ObterTimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
+}
+
+}  // namespace
+
+void TDFeWebService::CopiarOpcoesGerador(TGeradorOpcoes& AOpcoes) { copiar_opcoes(*FPConfiguracoes, AOpcoes); }
+
+void TDFeWebService::CopiarOpcoesWriter(TOrvoXmlWriterOptions& AOpcoes) { copiar_opcoes(*FPConfiguracoes, AOpcoes); }
 
 }  // namespace orvo::dfe

@@ -12,6 +12,8 @@ namespace orvo::dfe {
 
 class TOrvoDFe;
 class TConfiguracoes;
+class TGeradorOpcoes;
+class TOrvoXmlWriterOptions;
 
 class TDFeWebService {
  public:
@@ -80,6 +82,11 @@ class TDFeWebService {
   virtual std::string MontarUFSoap();
   // The current time as "yyyymmddhhnnss".
   virtual std::string CarimboArquivo();
+  // Hand the configuration's writing options (alert template, accent and blank removal,
+  // indentation, line-break text) to a generator's / writer's options, and the
+  // configuration's time-zone setting to the process-wide one the writers stamp with.
+  void CopiarOpcoesGerador(TGeradorOpcoes& AOpcoes);
+  void CopiarOpcoesWriter(TOrvoXmlWriterOptions& AOpcoes);
   // The concrete service's class name, for the log and the messages.
   virtual std::string NomeDaClasse() const { return "TDFeWebService"; }
 

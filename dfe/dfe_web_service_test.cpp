@@ -1,6 +1,9 @@
 // The web-service template against the tax-service stand-in: the envelope as sent, the saved
 // request and reply files, the log lines, the time-out and the retry handler.
 #include "dfe/dfe_web_service.h"
+#include "dfe/xml/qzd_gerador.h"
+#include "dfe/xml/xml_writer.h"
+#include "foundation/util_datetime.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,10 @@ class TServicoTeste : public TDFeWebService {
   }
   std::string MontarMsgLog() override { return "Resposta: " + FPRetWS; }
   std::string CarimboArquivo() override { return "20240305101112"; }
+
+ public:
+  using TDFeWebService::CopiarOpcoesGerador;
+  using TDFeWebService::CopiarOpcoesWriter;
 };
 
 class WebService : public ::testing::Test {
@@ -174,6 +181,32 @@ TEST_F(WebService, AnExpiredCertificateStopsTheRequestAfterSavingIt) {
   }
   EXPECT_TRUE(sefaz.Requests().empty());
   EXPECT_TRUE(std::filesystem::exists(dir / "20240305101112-ped-sta-soap.xml"));
+}
+
+TEST(TDFeWebServiceOpcoes, CopiesTheWritingOptionsAndTheTimeZone) {
+  TOrvoDFe dfe;
+  auto& c = dfe.Configuracoes();
+  c.Geral().SetFormatoAlerta("%TAG% - %MSG%");
+  c.Geral().RetirarAcentos = false;
+  c.Geral().RetirarEspacos = false;
+  c.Geral().IdentarXML = true;
+  c.WebServices().QuebradeLinha = "#";
+  c.WebServices().TimeZoneConf.SetModoDeteccao(orvo::foundation::tzManual);
+  c.WebServices().TimeZoneConf.SetTimeZoneStr("-04:00");
+  TServicoTeste servico{&dfe};
+  TGeradorOpcoes gerador;
+  TOrvoXmlWriterOptions writer;
+  const orvo::foundation::TTimeZoneConf antes = orvo::foundation::ObterTimeZoneConf();
+  servico.CopiarOpcoesGerador(gerador);
+  servico.CopiarOpcoesWriter(writer);
+  EXPECT_EQ(orvo::foundation::ObterTimeZoneConf().TimeZoneStr(), "-04:00");
+  orvo::foundation::ObterTimeZoneConf().Assign(antes);
+  EXPECT_EQ(gerador.FormatoAlerta, "%TAG% - %MSG%");
+  EXPECT_EQ(writer.FormatoAlerta, "%TAG% - %MSG%");
+  EXPECT_FALSE(gerador.RetirarAcentos || gerador.RetirarEspacos || writer.RetirarAcentos || writer.RetirarEspacos);
+  EXPECT_TRUE(gerador.IdentarXML && writer.IdentarXML);
+  EXPECT_EQ(gerador.QuebraLinha, "#");
+  EXPECT_EQ(writer.QuebraLinha, "#");
 }
 
 }  // namespace

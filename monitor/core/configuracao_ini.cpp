@@ -31,6 +31,24 @@ void GravarArquivoPrivado(TMemIniFile& ini) {
 
 }  // namespace
 
+// Reads the configuration file into the controls and hands the NF-e settings to the NF-e
+// component's configuration, each block in turn. When the CT-e, MDF-e and NFS-e components
+// exist they take their settings at the same points:
+// - after the general block: MDF-e emission form and Salvar, MDF-e PathSalvar = edtPathLogs;
+// - after the web-service block: CT-e and MDF-e AjustaAguardaConsultaRet, then each of
+//   AguardarConsultaRet, Tentativas and IntervaloTentativas set on NF-e, CT-e and MDF-e in turn
+//   (an empty field then shows the MDF-e value, so the field refresh moves after the last
+//   component); CT-e and MDF-e UF, Ambiente and proxy;
+// - after the files block, fixed whatever the file says (documents folder = program folder +
+//   "NFs"): CT-e Salvar, SepararPorMes, AdicionarLiteral, EmissaoPathCTe on, SepararPorCNPJ,
+//   SepararPorModelo, SalvarApenasCTeProcessados off, PathSalvar = documents folder, emission
+//   form from rgFormaEmissao and Geral.Salvar on; MDF-e PathMDFe and PathEvento = documents
+//   folder, Salvar, SepararPorMes, EmissaoPathMDFe on, SepararPorModelo, SepararPorCNPJ,
+//   AdicionarLiteral off;
+// - after the certificate block: PFX file, password and serial number into the older NFS-e,
+//   the multi-provider NFS-e, CT-e and MDF-e after NF-e; CT-e and MDF-e schema folders; then
+//   each library choice across all five components before the next choice (NF-e, older NFS-e,
+//   CT-e, MDF-e, multi-provider NFS-e), which splits AplicarBibliotecasNFe per choice.
 void TfrmOrvoNfeMonitor::LerIni() {
   const TMemIniFile ini(OrvoNFeMonitorINI);
   // One folder serves the documents of every family.

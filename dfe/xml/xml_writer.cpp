@@ -5,6 +5,8 @@
 #include "foundation/documents/validador.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -30,17 +32,28 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view ANam
 
 namespace {
 
-// Up to ten characters that follow the field's decimals, read as an integer: above 0 means
-// the value carried more decimals than the field takes.
-bool TemCasasAlemDoPermitido(std::string_view texto, char32_t separador, int casas) {
-  std::string sep;
-  rtl::AppendUtf8(sep, separador);
-  const size_t p = texto.find(sep);
-  if (p == std::string_view::npos) return false;
-  const std::string resto = rtl::Utf8Copy(texto.substr(p + sep.size()), casas + 1, 10);
-  int64_t v = 0;
-  auto [ptr, ec] = std::from_chars(resto.data(), resto.data() + resto.size(), v);
-  return ec == std::errc() && ptr == resto.data() + resto.size() && v > 0;
+// Whether the value carries more decimals than the field takes, judged on its shortest form
+// of 15 significant digits, so that 0.1 + 0.2 counts as 0.3 and not as its binary expansion.
+// The formatted text cannot tell: it already has exactly the field's decimals.
+bool TemCasasAlemDoPermitido(const rtl::Variant& valor, int casas) {
+  double numero = 0;
+  try {
+    numero = rtl::VarToDouble(valor);
+  } catch (const rtl::EConvertError&) {
+    return false;
+  }
+  rtl::TFormatSettings ponto = rtl::BrazilianFormatSettings();
+  ponto.DecimalSeparator = '.';
+  std::string texto = rtl::FloatToStr(numero, ponto);
+  int expoente = 0;
+  const size_t e = texto.find_first_of("eE");
+  if (e != std::string::npos) {
+    std::from_chars(texto.data() + e + 1 + (texto[e + 1] == '+'), texto.data() + texto.size(), expoente);
+    texto.resize(e);
+  }
+  const size_t p = texto.find('.');
+  const int decimais = (p == std::string::npos ? 0 : static_cast<int>(texto.size() - p - 1)) - expoente;
+  return decimais > casas;
 }
 
 }  // namespace
@@ -67,7 +80,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   if (campo.conteudoInvalido) RegistrarAlerta(id, tag, Descricao, kMsgConteudoInvalido);
   std::string alerta;
   const int casas = casas_decimais(Tipo);
-  if (casas > 0 && TemCasasAlemDoPermitido(texto, opcoes.DecimalChar, casas)) {
+  if (casas > 0 && TemCasasAlemDoPermitido(valor, casas)) {
     alerta = std::string(kMsgCasasDecimais) + " " + std::to_string(casas);
   }
 

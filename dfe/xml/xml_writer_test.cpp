@@ -98,11 +98,14 @@ TEST(GerarCampo, Decimals) {
       {tcDe2, 1, 13, 1, 1234567890123.45, "<CAMPO>1234567890123.45</CAMPO>",
        Alerta("Tamanho maior que o máximo permitido [1234567890123,45]")},
       {tcDe3, 6, 13, 1, 1.5, "<CAMPO>001.500</CAMPO>", ""},  // filled to the raised minimum
-      {tcDe4, 1, 13, 1, 0.00005, "<CAMPO>0.0001</CAMPO>", ""},
-      {tcDe10, 1, 20, 1, 1.0 / 3, "<CAMPO>0.3333333333</CAMPO>", ""},
-      {tcDe2, 1, 13, 1, "1,255", "<CAMPO>1.26</CAMPO>", ""},
+      {tcDe4, 1, 13, 1, 0.00005, "<CAMPO>0.0001</CAMPO>", Alerta("Numero máximo de casas decimais permitidas 4 [5E-5]")},
+      {tcDe10, 1, 20, 1, 1.0 / 3, "<CAMPO>0.3333333333</CAMPO>",
+       Alerta("Numero máximo de casas decimais permitidas 10 [0,333333333333333]")},
+      {tcDe2, 1, 13, 1, "1,255", "<CAMPO>1.26</CAMPO>", Alerta("Numero máximo de casas decimais permitidas 2 [1,255]")},
       {tcDe2, 1, 13, 1, "x", "<CAMPO>0.00</CAMPO>", ""},
-      {tcDe1, 1, 13, 1, 2.25, "<CAMPO>2.3</CAMPO>", ""},
+      {tcDe1, 1, 13, 1, 2.25, "<CAMPO>2.3</CAMPO>", Alerta("Numero máximo de casas decimais permitidas 1 [2,25]")},
+      // Judged on 15 significant digits: 0.1 + 0.2 has one decimal, not seventeen.
+      {tcDe2, 1, 13, 1, 0.1 + 0.2, "<CAMPO>0.30</CAMPO>", ""},
   };
   for (const Caso& c : casos) Conferir(c);
 

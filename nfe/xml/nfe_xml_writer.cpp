@@ -58,7 +58,7 @@ bool TNFeXmlWriter::GerarXml() {
   TIde& ide = FNFe.Ide;
   std::string emitente = FNFe.Emit.CNPJCPF;
   if (!FNFe.Avulsa.CNPJ.empty()) emitente = FNFe.Avulsa.CNPJ;
-  const int tpEmis = std::stoi(dfe::TipoEmissaoParaCodigo(ide.tpEmis));
+  const int tpEmis = detail::TextoParaInteiroOuZero(dfe::TipoEmissaoParaCodigo(ide.tpEmis));
   FpChaveNFe = dfe::MontarChaveDeAcesso(ide.cUF, ide.dEmi, emitente, ide.serie, ide.nNF, tpEmis, ide.cNF, ide.modelo);
   FNFe.infNFe.ID = "NFe" + FpChaveNFe;
   ide.cDV = dfe::DigitoDaChave(FpChaveNFe);

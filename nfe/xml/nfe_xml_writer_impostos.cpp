@@ -155,7 +155,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarII(int item) {
 // given). An NFC-e leaves out the zero group of the taxed situations.
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarPISouCOFINS(const TNomesPISCOFINS& n, const TValoresPISCOFINS& t) {
   const Currency zero;
-  const int cst = std::stoi(t.CST);
+  const int cst = detail::TextoParaInteiroOuZero(t.CST);
   const bool naoTributado = cst >= 4 && cst <= 9;
   const bool outras = cst >= 49;
   const bool zerado = t.vBC == zero && t.p == zero && t.v == zero && t.qBCProd == zero && t.vAliqProd == zero;

@@ -1,0 +1,277 @@
+// Documents written by the NF-e writer, signed with the test company's certificate, checked
+// against the official schemas and verified by xmlsec1: each must give no alert and no
+// schema error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_document.h"
+#include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfe {
+namespace {
+
+using orvo::testing::RunCommand;
+using orvo::testing::SharedDataDir;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+std::filesystem::path Esquema(const char* pacote, const char* arquivo) {
+  return SharedDataDir() / "schemas" / "nfe" / pacote / arquivo;
+}
+
+// A layout 4.00 NF-e of the test company (regime normal) to a consumer, one ICMS00 item,
+// totals, transport, billing with one instalment, bank-slip payment, additional
+// information and the technical responsible.
+void NotaCompleta(TNFe& nfe) {
+  nfe.infNFe.Versao = 4.00;
+  TIde& ide = nfe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 24681357;
+  ide.natOp = "VENDA";
+  ide.modelo = 55;
+  ide.serie = 1;
+  ide.nNF = 321;
+  ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
+  ide.dSaiEnt = rtl::EncodeDateTime(2025, 3, 10, 10, 0, 0, 0);
+  ide.tpNF = TTipoNFe::tnSaida;
+  ide.idDest = TqzdDestinoOperacao::doInterna;
+  ide.cMunFG = 3550308;
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.tpEmis = TOrvoTipoEmissao::teNormal;
+  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  ide.finNFe = TqzdFinalidadeNFe::fnNormal;
+  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
+  ide.indPres = TqzdPresencaComprador::pcPresencial;
+  ide.verProc = "Orvo 1.0";
+
+  TEmit& emit = nfe.Emit;
+  emit.CNPJCPF = "11222333000181";
+  emit.xNome = "EMPRESA DE TESTE LTDA";
+  emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  emit.EnderEmit.nro = "100";
+  emit.EnderEmit.xBairro = "CENTRO";
+  emit.EnderEmit.cMun = 3550308;
+  emit.EnderEmit.xMun = "SAO PAULO";
+  emit.EnderEmit.UF = "SP";
+  emit.EnderEmit.CEP = 1001000;
+  emit.IE = "110042490114";
+  emit.CRT = TqzdCRT::crtRegimeNormal;
+
+  TDest& dest = nfe.Dest;
+  dest.CNPJCPF = "12345678909";
+  dest.xNome = "CLIENTE";
+  dest.EnderDest.xLgr = "AVENIDA BRASIL";
+  dest.EnderDest.nro = "2000";
+  dest.EnderDest.xBairro = "JARDIM";
+  dest.EnderDest.cMun = 3550308;
+  dest.EnderDest.xMun = "SAO PAULO";
+  dest.EnderDest.UF = "SP";
+  dest.EnderDest.CEP = 1002000;
+  dest.indIEDest = TindIEDest::inNaoContribuinte;
+  nfe.autXML.New()->CNPJCPF = "11222333000181";
+
+  TDetCollectionItem& det = *nfe.Det.New();
+  TProd& prod = det.Prod;
+  prod.nItem = 1;
+  prod.cProd = "001";
+  prod.cEAN = "SEM GTIN";
+  prod.cEANTrib = "SEM GTIN";
+  prod.xProd = "CAMISETA";
+  prod.NCM = "61091000";
+  prod.CFOP = "5102";
+  prod.uCom = "UN";
+  prod.qCom = Currency(2);
+  prod.vUnCom = 10;
+  prod.vProd = Currency(20);
+  prod.uTrib = "UN";
+  prod.qTrib = Currency(2);
+  prod.vUnTrib = 10;
+  TImposto& imposto = det.Imposto;
+  imposto.ICMS.CST = TCSTIcms::cst00;
+  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
+  imposto.ICMS.vBC = Currency(20);
+  imposto.ICMS.pICMS = Currency(18);
+  imposto.ICMS.vICMS = Currency(3.6);
+  imposto.PIS.CST = TCSTPis::pis01;
+  imposto.PIS.vBC = Currency(20);
+  imposto.PIS.pPIS = Currency(1.65);
+  imposto.PIS.vPIS = Currency(0.33);
+  imposto.COFINS.CST = TCSTCofins::cof01;
+  imposto.COFINS.vBC = Currency(20);
+  imposto.COFINS.pCOFINS = Currency(7.6);
+  imposto.COFINS.vCOFINS = Currency(1.52);
+
+  TICMSTot& tot = nfe.Total.ICMSTot;
+  tot.vBC = Currency(20);
+  tot.vICMS = Currency(3.6);
+  tot.vProd = Currency(20);
+  tot.vPIS = Currency(0.33);
+  tot.vCOFINS = Currency(1.52);
+  tot.vNF = Currency(20);
+  tot.vTotTrib = Currency(5.45);
+
+  TTransp& t = nfe.Transp;
+  t.modFrete = TqzdModalidadeFrete::mfContaEmitente;
+  t.Transporta.CNPJCPF = "11222333000181";
+  t.Transporta.xNome = "TRANSPORTADORA";
+  t.Transporta.IE = "ISENTO";
+  t.Transporta.xEnder = "RUA DO PORTO, 1";
+  t.Transporta.xMun = "SAO PAULO";
+  t.Transporta.UF = "SP";
+  t.retTransp.vServ = Currency(10);
+  t.retTransp.vBCRet = Currency(10);
+  t.retTransp.pICMSRet = Currency(12);
+  t.retTransp.vICMSRet = Currency(1.2);
+  t.retTransp.CFOP = "5.352";
+  t.retTransp.cMunFG = 3550308;
+  t.veicTransp.placa = "ABC1D23";
+  t.veicTransp.UF = "SP";
+  t.veicTransp.RNTC = "12345678";
+  TReboqueCollectionItem& reboque = *t.Reboque.New();
+  reboque.placa = "XYZ9876";
+  reboque.UF = "PR";
+  TVolCollectionItem& vol = *t.Vol.New();
+  vol.qVol = 2;
+  vol.esp = "CAIXA";
+  vol.marca = "ORVO";
+  vol.nVol = "1-2";
+  vol.pesoL = Currency(1.5);
+  vol.pesoB = Currency(1.75);
+  vol.Lacres.New()->nLacre = "L001";
+  vol.Lacres.New()->nLacre = "L002";
+
+  nfe.Cobr.Fat.nFat = "321";
+  nfe.Cobr.Fat.vOrig = Currency(20);
+  nfe.Cobr.Fat.vLiq = Currency(20);
+  TDupCollectionItem& dup = *nfe.Cobr.Dup.New();
+  dup.nDup = "001";
+  dup.dVenc = rtl::EncodeDate(2025, 4, 10);
+  dup.vDup = Currency(20);
+
+  TpagCollectionItem& pag = *nfe.pag.New();
+  pag.indPag = TqzdIndicadorPagamento::ipPrazo;
+  pag.tPag = TqzdFormaPagamento::fpBoletoBancario;
+  pag.vPag = Currency(20);
+
+  TInfAdic& adic = nfe.InfAdic;
+  adic.infAdFisco = "DOCUMENTO EMITIDO EM HOMOLOGACAO";
+  adic.infCpl = "OBRIGADO PELA PREFERENCIA";
+  TobsContCollectionItem& obsCont = *adic.obsCont.New();
+  obsCont.xCampo = "PEDIDO";
+  obsCont.xTexto = "12345";
+  TobsFiscoCollectionItem& obsFisco = *adic.obsFisco.New();
+  obsFisco.xCampo = "REGIME";
+  obsFisco.xTexto = "ESPECIAL";
+  TprocRefCollectionItem& proc = *adic.procRef.New();
+  proc.nProc = "PROC-1";
+  proc.indProc = TqzdIndicadorProcesso::ipSEFAZ;
+  proc.tpAto = TtpAto::taTermoAcordo;
+
+  nfe.infRespTec.CNPJ = "11222333000181";
+  nfe.infRespTec.xContato = "SUPORTE";
+  nfe.infRespTec.email = "suporte@example.com";
+  nfe.infRespTec.fone = "1133334444";
+}
+
+// An NFC-e of the same sale: no recipient, paid in cash with change.
+void NFCeEmDinheiro(TNFe& nfe) {
+  nfe.Ide.modelo = 65;
+  nfe.Ide.tpImp = TOrvoTipoImpressao::tiNFCe;
+  nfe.Dest = TDest();
+  nfe.Transp = TTransp();
+  nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
+  nfe.Cobr = TCobr();
+  nfe.autXML.Clear();
+  nfe.Det[0]->Prod.xProd = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  nfe.pag.Items(0)->indPag = TqzdIndicadorPagamento::ipVista;
+  nfe.pag.Items(0)->tPag = TqzdFormaPagamento::fpDinheiro;
+  nfe.pag.Items(0)->vPag = Currency(50);
+  nfe.pag.vTroco = Currency(30);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=";  // completed after the key
+  nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+}
+
+struct Caso {
+  const char* nome;
+  std::function<void(TNFe&)> preparar;
+  std::vector<std::string> trechos;  // texts the final document must hold
+  const char* pacote = "PL_010d_NT2026.004_v1.02";
+};
+
+class EsquemaNFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    ssl.SetSenha("1234");
+    ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+  }
+
+  // Writes, signs over infNFe, writes again with the signature in place, and checks the
+  // alerts, the schema and the signature. Returns the final document.
+  std::string Conferir(TNFe& nfe, const Caso& caso) {
+    SCOPED_TRACE(caso.nome);
+    TNFeXmlWriter writer(nfe);
+    writer.IdCSRT = 1;
+    writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    writer.GerarXml();
+    if (nfe.infNFeSupl.qrCode.ends_with("?p=")) {  // the QR text carries the key just made
+      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|1|" + std::string(40, 'A');
+      writer.GerarXml();
+    }
+    std::string alertas;
+    for (const auto& a : writer.ListaDeAlertas) alertas += a + "\n";
+    EXPECT_EQ(alertas, "") << caso.nome;
+
+    dfe::TOrvoXmlDocument assinado;
+    assinado.LoadFromXml(ssl.Assinar(writer.Document().Xml(), "NFe", "infNFe"));
+    dfe::LerAssinaturaXml(assinado.Root()->Childrens().FindAnyNs("Signature"), nfe.signature);
+    writer.GerarXml();
+    const std::string xml = writer.Document().Xml();
+
+    std::string msg;
+    const char* raiz = nfe.procNFe.nProt.empty() ? "nfe_v4.00.xsd" : "procNFe_v4.00.xsd";
+    if (nfe.infNFe.Versao < 4.00) raiz = nfe.procNFe.nProt.empty() ? "nfe_v3.10.xsd" : "procNFe_v3.10.xsd";
+    EXPECT_TRUE(ssl.Validar(xml, Esquema(caso.pacote, raiz).string(), msg)) << caso.nome << ": " << msg << "\n" << xml;
+
+    WriteFileBytes(dir / "nfe.xml", xml);
+    const auto r = RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --trusted-pem " +
+                                  (TestPkiDir() / "ca.pem").string() + " " + (dir / "nfe.xml").string(),
+                              true);
+    EXPECT_EQ(r.status, 0) << caso.nome << "\n" << r.output;
+    for (const std::string& trecho : caso.trechos) {
+      EXPECT_NE(xml.find(trecho), std::string::npos) << caso.nome << ": " << trecho << "\n" << xml;
+    }
+    return xml;
+  }
+
+  dfe::TDFeSSL ssl;
+  TempDir dir;
+};
+
+TEST_F(EsquemaNFe, FixtureMatrix) {
+  const std::vector<Caso> casos = {
+      {"NF-e 55 regime normal completa", [](TNFe&) {},
+       {"<idCSRT>01</idCSRT><hashCSRT>", "<retTransp>", "<reboque>", "<lacres><nLacre>L001", "<dup><nDup>001",
+        "<tPag>15</tPag>", "<obsFisco xCampo=\"REGIME\">", "<tpAto>08</tpAto>"}},
+      {"NFC-e 65 sem destinatário em dinheiro com troco", NFCeEmDinheiro,
+       {"<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>30.00</vTroco></pag>", "<infNFeSupl>"}},
+  };
+  for (const Caso& caso : casos) {
+    TNFe nfe;
+    NotaCompleta(nfe);
+    caso.preparar(nfe);
+    Conferir(nfe, caso);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfe

@@ -199,11 +199,88 @@ void NFCeEmDinheiro(TNFe& nfe) {
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
 }
 
+TDetCollectionItem& NovoItem(TNFe& nfe) {
+  TDetCollectionItem& item = *nfe.Det.New();
+  item = *nfe.Det[0];
+  item.Prod.nItem = nfe.Det.Count();
+  return item;
+}
+
+// One item per ICMS group of the regime normal, with the values each group carries.
+void GruposDoRegimeNormal(TNFe& nfe) {
+  const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,
+                           TCSTIcms::cst41, TCSTIcms::cst50, TCSTIcms::cst51, TCSTIcms::cst60,
+                           TCSTIcms::cst70, TCSTIcms::cst90, TCSTIcms::cstPart10, TCSTIcms::cstPart90,
+                           TCSTIcms::cstRep41, TCSTIcms::cstRep60, TCSTIcms::cst02, TCSTIcms::cst15,
+                           TCSTIcms::cst53, TCSTIcms::cst61};
+  for (TCSTIcms cst : csts) {
+    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
+    icms.CST = cst;
+    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+    icms.pMVAST = Currency(40);
+    icms.vBCST = Currency(28);
+    icms.pICMSST = Currency(18);
+    icms.vICMSST = Currency(1.44);
+    icms.pRedBC = Currency(10);
+    if (cst != TCSTIcms::cstPart10 && cst != TCSTIcms::cstPart90) {
+      icms.vICMSDeson = Currency(0.5);
+      icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    }
+    icms.pDif = Currency(cst == TCSTIcms::cst53 ? 5 : 33.33);
+    icms.vICMSDif = Currency(1);
+    icms.vICMSOp = Currency(3);
+    icms.vBCSTRet = Currency(5);
+    icms.vICMSSTRet = Currency(0.9);
+    icms.pST = Currency(18);
+    icms.vBCSTDest = Currency(5);
+    icms.vICMSSTDest = Currency(0.6);
+    if (cst == TCSTIcms::cstPart10 || cst == TCSTIcms::cstPart90) {
+      icms.UFST = "RJ";
+      icms.pBCOp = Currency(50);
+    }
+    icms.qBCMono = Currency(10);
+    icms.adRemICMS = Currency(1.2);
+    icms.vICMSMono = Currency(12);
+    icms.qBCMonoReten = Currency(10);
+    icms.adRemICMSReten = Currency(1.2);
+    icms.vICMSMonoReten = Currency(12);
+    icms.qBCMonoRet = Currency(10);
+    icms.adRemICMSRet = Currency(1.2);
+    icms.vICMSMonoRet = Currency(12);
+  }
+}
+
+// One item per CSOSN of the Simples Nacional.
+void GruposDoSimples(TNFe& nfe) {
+  nfe.Emit.CRT = TqzdCRT::crtSimplesNacional;
+  nfe.Det[0]->Imposto.ICMS.CST = TCSTIcms::cstVazio;
+  nfe.Det[0]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn102;
+  const TCSOSNIcms csosns[] = {TCSOSNIcms::csosn101, TCSOSNIcms::csosn103, TCSOSNIcms::csosn201,
+                               TCSOSNIcms::csosn202, TCSOSNIcms::csosn203, TCSOSNIcms::csosn300,
+                               TCSOSNIcms::csosn400, TCSOSNIcms::csosn500, TCSOSNIcms::csosn900};
+  for (TCSOSNIcms csosn : csosns) {
+    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
+    icms.CST = TCSTIcms::cstVazio;
+    icms.CSOSN = csosn;
+    icms.pCredSN = Currency(2.5);
+    icms.vCredICMSSN = Currency(0.5);
+    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+    icms.vBCST = Currency(28);
+    icms.pICMSST = Currency(18);
+    icms.vICMSST = Currency(1.44);
+    icms.vBCSTRet = Currency(5);
+    icms.vICMSSTRet = Currency(0.9);
+    icms.pST = Currency(18);
+  }
+}
+
 struct Caso {
   const char* nome;
   std::function<void(TNFe&)> preparar;
   std::vector<std::string> trechos;  // texts the final document must hold
   const char* pacote = "PL_010d_NT2026.004_v1.02";
+  // A schema rejection the writer does not alert: the text the schema's message holds.
+  const char* rejeicao = nullptr;
 };
 
 class EsquemaNFe : public ::testing::Test {
@@ -240,7 +317,13 @@ class EsquemaNFe : public ::testing::Test {
     std::string msg;
     const char* raiz = nfe.procNFe.nProt.empty() ? "nfe_v4.00.xsd" : "procNFe_v4.00.xsd";
     if (nfe.infNFe.Versao < 4.00) raiz = nfe.procNFe.nProt.empty() ? "nfe_v3.10.xsd" : "procNFe_v3.10.xsd";
-    EXPECT_TRUE(ssl.Validar(xml, Esquema(caso.pacote, raiz).string(), msg)) << caso.nome << ": " << msg << "\n" << xml;
+    const bool valido = ssl.Validar(xml, Esquema(caso.pacote, raiz).string(), msg);
+    if (caso.rejeicao) {
+      EXPECT_FALSE(valido) << caso.nome << ": the schema now accepts it";
+      EXPECT_NE(msg.find(caso.rejeicao), std::string::npos) << caso.nome << ": " << msg;
+    } else {
+      EXPECT_TRUE(valido) << caso.nome << ": " << msg << "\n" << xml;
+    }
 
     WriteFileBytes(dir / "nfe.xml", xml);
     const auto r = RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --trusted-pem " +
@@ -264,6 +347,36 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
         "<tPag>15</tPag>", "<obsFisco xCampo=\"REGIME\">", "<tpAto>08</tpAto>"}},
       {"NFC-e 65 sem destinatário em dinheiro com troco", NFCeEmDinheiro,
        {"<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>30.00</vTroco></pag>", "<infNFeSupl>"}},
+      {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal, {"<ICMSPart>", "<ICMS61>"}},
+      {"um item por CSOSN", GruposDoSimples, {"<ICMSSN101>", "<ICMSSN900>"}},
+  };
+  for (const Caso& caso : casos) {
+    TNFe nfe;
+    NotaCompleta(nfe);
+    caso.preparar(nfe);
+    Conferir(nfe, caso);
+  }
+}
+
+// Documents the writer writes without an alert and the schema rejects. Each stays here until
+// the writer either alerts or writes what the schema accepts.
+TEST_F(EsquemaNFe, SchemaRejectionsTheWriterDoesNotAlert) {
+  auto umItem = [](std::function<void(TICMS&)> preparar) {
+    return [preparar](TNFe& nfe) { preparar(nfe.Det[0]->Imposto.ICMS); };
+  };
+  Caso casos[] = {
+      {"ICMSPart de CST 90 com desoneração: vICMSDeson antes de pBCOp",
+       umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cstPart90;
+         i.vBCST = Currency(28);
+         i.pICMSST = Currency(18);
+         i.vICMSST = Currency(1.44);
+         i.UFST = "RJ";
+         i.pBCOp = Currency(50);
+         i.vICMSDeson = Currency(0.5);
+         i.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+       }),
+       {}, "PL_010d_NT2026.004_v1.02", "vICMSDeson"},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

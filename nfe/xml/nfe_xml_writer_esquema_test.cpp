@@ -274,6 +274,148 @@ void GruposDoSimples(TNFe& nfe) {
   }
 }
 
+// The IBS/CBS group of an item under the regular rates, and its totals.
+void IBSCBSRegular(TNFe& nfe, TIBSCBS& i, TCSTIBSCBS cst = TCSTIBSCBS::cst000, const char* cClassTrib = "000001") {
+  i.CST = cst;
+  i.cClassTrib = cClassTrib;
+  i.gIBSCBS.vBC = 20;
+  i.gIBSCBS.gIBSUF.pIBSUF = 0.1;
+  i.gIBSCBS.gIBSUF.vIBSUF = 0.02;
+  i.gIBSCBS.gIBSMun.pIBSMun = 0;
+  i.gIBSCBS.gIBSMun.vIBSMun = 0;
+  i.gIBSCBS.vIBS = 0.02;
+  i.gIBSCBS.gCBS.pCBS = 0.9;
+  i.gIBSCBS.gCBS.vCBS = 0.18;
+  TIBSCBSTot& t = nfe.Total.IBSCBSTot;
+  t.vBCIBSCBS = 20;
+  t.gIBS.gIBSUFTot.vIBSUF = 0.02;
+  t.gIBS.vIBS = 0.02;
+  t.gCBS.vCBS = 0.18;
+  nfe.Total.vNFTot = 20.2;
+}
+
+void ReformaRegular(TNFe& nfe) { IBSCBSRegular(nfe, nfe.Det[0]->Imposto.IBSCBS); }
+
+void ReformaReducaoEDiferimento(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i, TCSTIBSCBS::cst200, "200001");
+  i.indDoacao = TIndicadorEx::tieSim;
+  i.gIBSCBS.gIBSUF.gRed.pRedAliq = 60;
+  i.gIBSCBS.gIBSUF.gRed.pAliqEfet = 0.04;
+  i.gIBSCBS.gCBS.gRed.pRedAliq = 60;
+  i.gIBSCBS.gCBS.gRed.pAliqEfet = 0.36;
+  i.gIBSCBS.gCBS.gDif.pDif = 10;
+  i.gIBSCBS.gCBS.gDif.vDif = 0.02;
+  i.gIBSCBS.gIBSUF.gDevTrib.vDevTrib = 0.01;
+  i.gIBSCBS.gTribRegular.CSTReg = TCSTIBSCBS::cst000;
+  i.gIBSCBS.gTribRegular.cClassTribReg = "000001";
+  i.gIBSCBS.gTribRegular.pAliqEfetRegIBSUF = 0.1;
+  i.gIBSCBS.gTribRegular.vTribRegIBSUF = 0.02;
+  i.gIBSCBS.gTribRegular.pAliqEfetRegCBS = 0.9;
+  i.gIBSCBS.gTribRegular.vTribRegCBS = 0.18;
+  nfe.Total.IBSCBSTot.gCBS.vDif = 0.02;
+  nfe.Total.IBSCBSTot.gIBS.gIBSUFTot.vDevTrib = 0.01;
+  i.gEstornoCred.vIBSEstCred = 12345.67;  // above 9,999.99: the schema's size
+  i.gEstornoCred.vCBSEstCred = 1;
+  nfe.Total.IBSCBSTot.gEstornoCred.vIBSEstCred = 12345.67;
+  nfe.Total.IBSCBSTot.gEstornoCred.vCBSEstCred = 1;
+}
+
+void ReformaMonofasia(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  i.CST = TCSTIBSCBS::cst620;
+  i.cClassTrib = "620001";
+  TgIBSCBSMono& m = i.gIBSCBSMono;
+  m.gMonoPadrao.qBCMono = 10;
+  m.gMonoPadrao.adRemIBS = 0.1;
+  m.gMonoPadrao.adRemCBS = 0.9;
+  m.gMonoPadrao.vIBSMono = 1;
+  m.gMonoPadrao.vCBSMono = 9;
+  m.gMonoReten.qBCMonoReten = 10;
+  m.gMonoReten.adRemIBSReten = 0.1;
+  m.gMonoReten.vIBSMonoReten = 1;
+  m.gMonoReten.adRemCBSReten = 0.9;
+  m.gMonoReten.vCBSMonoReten = 9;
+  m.gMonoRet.qBCMonoRet = 10;
+  m.gMonoRet.adRemIBSRet = 0.1;
+  m.gMonoRet.vIBSMonoRet = 1;
+  m.gMonoRet.adRemCBSRet = 0.9;
+  m.gMonoRet.vCBSMonoRet = 9;
+  m.gMonoDif.pDifIBS = 10;
+  m.gMonoDif.vIBSMonoDif = 0.1;
+  m.gMonoDif.pDifCBS = 10;
+  m.gMonoDif.vCBSMonoDif = 0.9;
+  m.vTotIBSMonoItem = 1;
+  m.vTotCBSMonoItem = 9;
+  nfe.Total.IBSCBSTot.gMono.vIBSMono = 1;
+  nfe.Total.IBSCBSTot.gMono.vCBSMono = 9;
+  nfe.Total.IBSCBSTot.gMono.vIBSMonoReten = 1;
+  nfe.Total.IBSCBSTot.gMono.vCBSMonoReten = 9;
+  nfe.Total.IBSCBSTot.gMono.vIBSMonoRet = 1;
+  nfe.Total.IBSCBSTot.gMono.vCBSMonoRet = 9;
+}
+
+void ReformaTransferenciaEAjuste(TNFe& nfe) {
+  TIBSCBS& a = nfe.Det[0]->Imposto.IBSCBS;
+  a.CST = TCSTIBSCBS::cst800;
+  a.cClassTrib = "800001";
+  a.gTransfCred.vIBS = 1;
+  a.gTransfCred.vCBS = 2;
+  TIBSCBS& b = NovoItem(nfe).Imposto.IBSCBS;
+  b = TIBSCBS();
+  b.CST = TCSTIBSCBS::cst811;
+  b.cClassTrib = "811001";
+  b.gAjusteCompet.competApur = rtl::EncodeDate(2026, 1, 1);
+  b.gAjusteCompet.vIBS = 1;
+  b.gAjusteCompet.vCBS = 2;
+}
+
+void ReformaCompraGovernamental(TNFe& nfe) {
+  nfe.Ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgUniao;
+  nfe.Ide.gCompraGov.pRedutor = 10;
+  nfe.Ide.gCompraGov.tpOperGov = TtpOperGov::togFornecimento;
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i);
+  i.gIBSCBS.gTribCompraGov.pAliqIBSUF = 0.1;
+  i.gIBSCBS.gTribCompraGov.vTribIBSUF = 0.02;
+  i.gIBSCBS.gTribCompraGov.pAliqIBSMun = 0;
+  i.gIBSCBS.gTribCompraGov.vTribIBSMun = 0;
+  i.gIBSCBS.gTribCompraGov.pAliqCBS = 0.9;
+  i.gIBSCBS.gTribCompraGov.vTribCBS = 0.18;
+}
+
+void ReformaCreditoPresumido(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i);
+  i.gCredPresOper.vBCCredPres = 20;
+  i.gCredPresOper.cCredPres = TcCredPres::cp01;
+  i.gCredPresOper.gIBSCredPres.pCredPres = 1;
+  i.gCredPresOper.gIBSCredPres.vCredPres = 0.2;
+  i.gCredPresOper.gIBSCredPres.vCredPresCondSus = 0;
+  i.gCredPresOper.gCBSCredPres.pCredPres = 1;
+  i.gCredPresOper.gCBSCredPres.vCredPres = 0;
+  i.gCredPresOper.gCBSCredPres.vCredPresCondSus = 0.2;
+  nfe.Total.IBSCBSTot.gIBS.vCredPres = 0.2;
+  nfe.Total.IBSCBSTot.gCBS.vCredPresCondSus = 0.2;
+}
+
+void ReformaPagamentoAntecipado(TNFe& nfe) {
+  ReformaRegular(nfe);
+  nfe.Ide.gPagAntecipado.New()->refNFe = "35250311222333000181550010000001231123456780";
+}
+
+void ReformaNFCe(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  TIBSCBS& a = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, a);
+  TIBSCBS& b = NovoItem(nfe).Imposto.IBSCBS;
+  b = TIBSCBS();
+  b.CST = TCSTIBSCBS::cst550;  // in an NFC-e only the code and the class
+  b.cClassTrib = "550001";
+}
+
+constexpr const char* kPL010 = "PL_010_V1.30_full";
+
 struct Caso {
   const char* nome;
   std::function<void(TNFe&)> preparar;
@@ -349,6 +491,17 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
        {"<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>30.00</vTroco></pag>", "<infNFeSupl>"}},
       {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal, {"<ICMSPart>", "<ICMS61>"}},
       {"um item por CSOSN", GruposDoSimples, {"<ICMSSN101>", "<ICMSSN900>"}},
+      {"reforma: tributação regular", ReformaRegular, {"<IBSCBSTot><vBCIBSCBS>20.00", "<vNFTot>20.20"}, kPL010},
+      {"reforma: reduções, diferimento e estorno", ReformaReducaoEDiferimento,
+       {"<indDoacao>1", "<gRed>", "<gDif>", "<gTribRegular>", "<vIBSEstCred>12345.67"}, kPL010},
+      {"reforma: monofasia com os quatro grupos", ReformaMonofasia, {"<gMonoDif>", "<gMono>"}, kPL010},
+      {"reforma: transferência de crédito e ajuste de competência", ReformaTransferenciaEAjuste,
+       {"<gTransfCred>", "<competApur>2026-01</competApur>"}, kPL010},
+      {"reforma: compra governamental", ReformaCompraGovernamental, {"<gCompraGov>", "<gTribCompraGov>"}, kPL010},
+      {"reforma: crédito presumido", ReformaCreditoPresumido, {"<gCredPresOper>", "<vCredPresCondSus>0.20"}, kPL010},
+      {"reforma: pagamento antecipado", ReformaPagamentoAntecipado, {"<gPagAntecipado><refNFe>"}, kPL010},
+      {"reforma: NFC-e com IBS/CBS e CST 550", ReformaNFCe, {"<CST>550</CST><cClassTrib>550001</cClassTrib></IBSCBS>"},
+       kPL010},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

@@ -1060,6 +1060,129 @@ const std::vector<CasoIda>& MatrizDeDocumentos() {
          n.signature.SignatureValue = "c2lnbmF0dXJl";
          n.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
        }},
+      {"totais, transporte, cobrança, pagamento e grupos finais",
+       [](TNFe& n) {
+         TTotal& t = n.Total;
+         t.ICMSTot.vBC = Currency(20.25);
+         t.ICMSTot.vICMS = Currency(3.65);
+         t.ICMSTot.vProd = Currency(20.25);
+         t.ICMSTot.vNF = Currency(20.25);
+         t.ISSQNtot.vServ = Currency(100);
+         t.ISSQNtot.vISS = Currency(5);
+         t.ISSQNtot.dCompet = rtl::EncodeDate(2024, 5, 6);
+         t.ISSQNtot.cRegTrib = TRegTribISSQN::RTISSMEEPP;
+         t.retTrib.vRetPIS = Currency(1);
+         t.retTrib.vIRRF = Currency(2);
+         n.Transp.modFrete = TqzdModalidadeFrete::mfContaDestinatario;
+         n.Transp.Transporta.CNPJCPF = "11222333000181";
+         n.Transp.Transporta.xNome = "TRANSPORTADORA";
+         n.Transp.Transporta.UF = "SP";
+         n.Transp.retTransp.vServ = Currency(10);
+         n.Transp.retTransp.CFOP = "5352";
+         n.Transp.retTransp.cMunFG = 3550308;
+         n.Transp.veicTransp.placa = "ABC1D23";
+         n.Transp.Reboque.New()->placa = "XYZ9876";
+         TVolCollectionItem& vol = *n.Transp.Vol.New();
+         vol.qVol = 2;
+         vol.pesoB = Currency(1.75);
+         vol.Lacres.New()->nLacre = "L1";
+         n.Cobr.Fat.nFat = "100";
+         n.Cobr.Fat.vOrig = Currency(20.25);
+         n.Cobr.Fat.vLiq = Currency(20.25);
+         TDupCollectionItem& dup = *n.Cobr.Dup.New();
+         dup.nDup = "001";
+         dup.dVenc = rtl::EncodeDate(2024, 6, 6);
+         dup.vDup = Currency(20.25);
+         TpagCollectionItem& cartao = *n.pag.New();
+         cartao.indPag = TqzdIndicadorPagamento::ipVista;
+         cartao.tPag = TqzdFormaPagamento::fpCartaoCredito;
+         cartao.vPag = Currency(20.25);
+         cartao.tpIntegra = TtpIntegra::tiPagIntegrado;
+         cartao.CNPJ = "11222333000181";
+         cartao.tBand = TqzdBandeiraCartao::bcVisa;
+         cartao.cAut = "A1";
+         n.pag.vTroco = Currency(0.75);
+         n.infIntermed.CNPJ = "11222333000181";
+         n.infIntermed.idCadIntTran = "LOJA1";
+         n.InfAdic.infCpl = "OBRIGADO";
+         TobsContCollectionItem& obs = *n.InfAdic.obsCont.New();
+         obs.xCampo = "PEDIDO";
+         obs.xTexto = "1";
+         TprocRefCollectionItem& proc = *n.InfAdic.procRef.New();
+         proc.nProc = "P1";
+         proc.tpAto = TtpAto::taRegimeEspecial;
+         n.exporta.UFSaidaPais = "SP";
+         n.exporta.xLocExporta = "SANTOS";
+         n.compra.xPed = "PED1";
+         n.cana.safra = "2024";
+         n.cana.ref = "05/2024";
+         TForDiaCollectionItem& dia = *n.cana.fordia.New();
+         dia.dia = 1;
+         dia.qtde = Currency(1.5);
+         n.cana.qTotMes = 1.5;
+         n.infRespTec.CNPJ = "11222333000181";
+         n.infRespTec.xContato = "SUPORTE";
+         n.infRespTec.email = "suporte@example.com";
+         n.infRespTec.fone = "1133334444";
+         n.Ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgMunicipios;
+         n.Ide.gCompraGov.pRedutor = 5;
+         n.Ide.gCompraGov.tpOperGov = TtpOperGov::togFornecimento;
+         n.Ide.gPagAntecipado.New()->refNFe = "35240511222333000181550010000000991000000990";
+       }},
+      {"IBS e CBS",
+       [](TNFe& n) {
+         TIBSCBS& a = n.Det[0]->Imposto.IBSCBS;
+         a.CST = TCSTIBSCBS::cst200;
+         a.cClassTrib = "200001";
+         a.gIBSCBS.vBC = 20.25;
+         a.gIBSCBS.gIBSUF.pIBSUF = 0.1;
+         a.gIBSCBS.gIBSUF.vIBSUF = 0.02;
+         a.gIBSCBS.gIBSUF.gRed.pRedAliq = 60;
+         a.gIBSCBS.gIBSUF.gRed.pAliqEfet = 0.04;
+         a.gIBSCBS.gCBS.pCBS = 0.9;
+         a.gIBSCBS.gCBS.vCBS = 0.18;
+         a.gIBSCBS.gCBS.gDif.pDif = 10;
+         a.gIBSCBS.gCBS.gDif.vDif = 0.02;
+         a.gEstornoCred.vIBSEstCred = 12345.67;
+         a.gCredPresOper.cCredPres = TcCredPres::cp02;
+         a.gCredPresOper.vBCCredPres = 20.25;
+         a.gCredPresOper.gIBSCredPres.pCredPres = 1;
+         a.gCredPresOper.gIBSCredPres.vCredPres = 0.2;
+         TIBSCBS& b = NovoItem(n).Imposto.IBSCBS;
+         b = TIBSCBS();
+         b.CST = TCSTIBSCBS::cst620;
+         b.cClassTrib = "620001";
+         b.gIBSCBSMono.gMonoPadrao.qBCMono = 10;
+         b.gIBSCBSMono.gMonoPadrao.adRemIBS = 0.1;
+         b.gIBSCBSMono.vTotIBSMonoItem = 1;
+         TIBSCBS& c = NovoItem(n).Imposto.IBSCBS;
+         c = TIBSCBS();
+         c.CST = TCSTIBSCBS::cst811;
+         c.cClassTrib = "811001";
+         c.gAjusteCompet.competApur = rtl::EncodeDate(2026, 1, 1);
+         c.gAjusteCompet.vIBS = 1;
+         TIBSCBSTot& t = n.Total.IBSCBSTot;
+         t.vBCIBSCBS = 20.25;
+         t.gIBS.gIBSMunTot.vDevTrib = 0.01;
+         t.gCBS.vCBS = 0.18;
+         t.gMono.vIBSMono = 1;
+         t.gEstornoCred.vIBSEstCred = 12345.67;
+         n.Total.vNFTot = 20.45;
+       }},
+      {"NFC-e 3.10 com dois pagamentos",
+       [](TNFe& n) {
+         n.infNFe.Versao = 3.10;
+         n.Ide.modelo = 65;
+         n.Ide.tpImp = TOrvoTipoImpressao::tiNFCe;
+         n.Ide.indPag = TqzdIndicadorPagamento::ipVista;
+         n.pag.New()->vPag = Currency(10);
+         TpagCollectionItem& b = *n.pag.New();
+         b.tPag = TqzdFormaPagamento::fpCartaoDebito;
+         b.vPag = Currency(10.25);
+         b.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+         b.tBand = TqzdBandeiraCartao::bcElo;
+         n.pag.vTroco = Currency(1);  // no change before 4.00
+       }},
       {"layout 3.10",
        [](TNFe& n) {
          n.infNFe.Versao = 3.10;
@@ -1114,6 +1237,8 @@ void ConferirAssimetrias(const TNFe& escrito, const TNFe& lido) {
   if (escrito.Dest.CNPJCPF.empty()) {
     EXPECT_EQ(lido.Dest.indIEDest, TindIEDest::inNaoContribuinte);
   }
+  // The change is written, and so read, only from 4.00.
+  EXPECT_EQ(lido.pag.vTroco, escrito.infNFe.Versao >= 4.00 ? escrito.pag.vTroco : Currency());
   // The signature's URI is the Id the writer put in it.
   if (!escrito.signature.DigestValue.empty()) {
     EXPECT_EQ(lido.signature.URI, "#" + escrito.infNFe.ID);

@@ -175,16 +175,87 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarObservacaoDoItem(const TobsItem& obs, const char* nome, const char* idCampo, const char* idTexto);
 
   // ---- Written by the tax-reform, totals, transport, payment and closing writers --------
+  // ---- IBS and CBS of the item ------------------------------------------------------------
   TNode GerarIBSCBS(const TIBSCBS& IBSCBS);
+  // Both the entity type and the operation type of the government purchase are set.
+  bool CompraGovernamental() const;
+  TNode GerarGIBSCBS(const TgIBSCBS& g);
+  TNode GerarGIBSUF(const TgIBSUF& g);
+  TNode GerarGIBSMun(const TgIBSMun& g);
+  TNode GerarGCBS(const TgCBS& g);
+  // One field of the shared IBS/CBS group shape: layout ID, tag, value and description.
+  struct TCampoIBSCBS {
+    const char* ID;
+    const char* TAG;
+    double valor;
+    const char* Descricao;
+  };
+  TNode GerarGrupoIBSouCBS(const char* nome, const TCampoIBSCBS& aliquota, const TgDif& gDif,
+                           const TgDevTrib& gDevTrib, const TgRed& gRed, const TCampoIBSCBS& valor);
+  TNode GerarGDif(const TgDif& g);
+  TNode GerarGDevTrib(const TgDevTrib& g);
+  TNode GerarGRed(const TgRed& g);
+  TNode GerarGTribRegular(const TgTribRegular& g);
+  TNode GerarGTribCompraGov(const TgTribCompraGov& g);
+  TNode GerarGIBSCBSMono(const TgIBSCBSMono& g);
+  TNode GerarGMonoPadrao(const TgMonoPadrao& g);
+  TNode GerarGrupoMonoRetencao(const char* nome, const char* sufixo, double qBC, double adRemIBS, double vIBS,
+                               double adRemCBS, double vCBS);
+  TNode GerarGMonoReten(const TgMonoReten& g);
+  TNode GerarGMonoRet(const TgMonoRet& g);
+  TNode GerarGMonoDif(const TgMonoDif& g);
+  TNode GerarGTransfCred(const TgTransfCred& g);
+  TNode GerarGAjusteCompet(const TgAjusteCompet& g);
+  TNode GerarGEstornoCred(const TgEstornoCred& g);
+  TNode GerarGCredPresOper(const TgCredPresOper& g);
+  TNode GerarGIBSCBSCredPres(const TgIBSCBSCredPres& g, const char* nome);
+  TNode GerarGCredPresIBSZFM(const TCredPresIBSZFM& g);
+
+  // ---- Totals ---------------------------------------------------------------------------
   TNode GerarTotal();
+  TNode GerarICMSTot();
+  TNode GerarISSQNtot();
+  TNode GerarRetTrib();
+  TNode GerarIBSCBSTot(const TIBSCBSTot& t);
+  TNode GerarGIBSTot(const TgIBSTot& t);
+  TNode GerarGIBSUFTot(const TgIBSUFTot& t);
+  TNode GerarGIBSMunTot(const TgIBSMunTot& t);
+  TNode GerarGCBSTot(const TgCBSTot& t);
+  TNode GerarGMonoTot(const TgMono& t);
+  TNode GerarGEstornoCredTot(const TgEstornoCred& t);
+
+  // ---- Transport ------------------------------------------------------------------------
   TNode GerarTransp();
+  TNode GerarTransporta();
+  TNode GerarRetTransp();
+  TNode GerarVeicTransp();
+  TNFeXmlNodes GerarReboque();
+  TNFeXmlNodes GerarVol();
+  TNFeXmlNodes GerarLacres(int volume);
+  // placa, UF and RNTC of the vehicle or of a trailer, with the UF check.
+  void GerarVeiculo(dfe::TOrvoXmlNode& no, const TVeiculo& v, const char* idPlaca, const char* idUF,
+                    const char* idRNTC);
+
+  // ---- Billing and payment --------------------------------------------------------------
   TNode GerarCobr();
+  TNode GerarFat();
+  TNFeXmlNodes GerarDup();
   void GerarPag(TNFeXmlNodes& pag);
+  // The fields of one payment into its detPag (4.00) or pag (before 4.00) element.
+  void GerarDetPag(dfe::TOrvoXmlNode& no, const TpagCollectionItem& p);
+
+  // ---- Additional information and closing groups ----------------------------------------
   TNode GerarInfIntermed();
   TNode GerarInfAdic();
+  template <class TLista>
+  TNFeXmlNodes GerarObservacoes(const TLista& lista, const char* nome, const char* idLista, const char* idCampo,
+                                const char* idTexto, const char* descricaoLista);
+  TNFeXmlNodes GerarProcRef();
   TNode GerarExporta();
   TNode GerarCompra();
   TNode GerarCana();
+  TNFeXmlNodes GerarForDia();
+  TNFeXmlNodes GerarDeduc();
   TNode GerarInfRespTec();
   TNode GerarProtNFe();
   TNode GerarGCompraGov();

@@ -169,7 +169,7 @@ TEST_F(NFeXmlWriterTest, CompleteDocumentHasNoAlertsAndTheFrameOrder) {
   EXPECT_NE(e.xml.find("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe"), std::string::npos)
       << e.xml;
   EXPECT_NE(e.xml.find("versao=\"4.00\""), std::string::npos);
-  EXPECT_EQ(Juntar(e.Filhos("infNFe")), "ide emit dest det");
+  EXPECT_EQ(Juntar(e.Filhos("infNFe")), "ide emit dest det total transp pag");
   EXPECT_EQ(Juntar(e.Filhos("infNFe/det")), "prod imposto");
   EXPECT_EQ(e.No("infNFe/det")->Attributes().GetItem("nItem")->Content(), "1");
 }
@@ -195,7 +195,7 @@ TEST_F(NFeXmlWriterTest, TaxOfficeIssueIdentifiesTheKey) {
   nfe.Avulsa.CNPJ = "00394460005887";
   Escrita e(writer);
   EXPECT_EQ(nfe.infNFe.ID.substr(9, 14), "00394460005887");
-  EXPECT_EQ(Juntar(e.Filhos("infNFe")), "ide emit avulsa dest det");
+  EXPECT_EQ(Juntar(e.Filhos("infNFe")), "ide emit avulsa dest det total transp pag");
 }
 
 TEST_F(NFeXmlWriterTest, WritingTwiceGivesTheSameBytesAndKeepsTheRandomCode) {
@@ -220,7 +220,7 @@ TEST_F(NFeXmlWriterTest, ProtocolMakesTheProcessedRoot) {
   Escrita e(writer);
   EXPECT_EQ(e.doc.Root()->LocalName(), "nfeProc");
   EXPECT_EQ(e.doc.Root()->Attributes().GetItem("versao")->Content(), "4.00");
-  EXPECT_EQ(Juntar(e.Filhos("")), "NFe");  // protNFe is written by the closing groups
+  EXPECT_EQ(Juntar(e.Filhos("")), "NFe protNFe");
   EXPECT_EQ(e.xml.rfind("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe", 0), 0u)
       << e.xml;
 }
@@ -578,7 +578,7 @@ TEST_F(NFeXmlWriterTest, PlacesAuthorisedReadersAndAgriculture) {
   nfe.agropecuario.defensivo.Items(0)->CPFRespTec = "12345678909";
   nfe.agropecuario.guiaTransito.tpGuia = TtpGuia::tpgGTA;  // the pesticide form wins
   Escrita e(writer);
-  EXPECT_EQ(Juntar(e.Filhos("infNFe")), "ide emit dest entrega autXML autXML det agropecuario");
+  EXPECT_EQ(Juntar(e.Filhos("infNFe")), "ide emit dest entrega autXML autXML det total transp pag agropecuario");
   EXPECT_EQ(Juntar(e.Filhos("infNFe/entrega")),
             "CNPJ xLgr nro xBairro cMun xMun UF IE");
   EXPECT_EQ(e.Texto("infNFe/entrega/IE"), "110042490114");

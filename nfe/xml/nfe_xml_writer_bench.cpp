@@ -1,0 +1,109 @@
+// Building, writing, signing and validating a 990-item NF-e with the compiled schema kept
+// between runs (the figure the NF-e component sees for its largest document).
+//
+// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "dfe/security/dfe_ssl.h"
+#include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/date_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvo;
+using namespace orvo::nfe;
+
+fs::path PastaDeDados() {
+  if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
+  for (fs::path p = fs::canonical("/proc/self/exe").parent_path(); p.has_relative_path(); p = p.parent_path())
+    for (fs::path c : {p / "shared" / "data", p / ".." / "shared" / "data"})
+      if (fs::is_directory(c)) return c;
+  throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
+}
+
+void Montar(TNFe& nfe) {
+  nfe.infNFe.Versao = 4.00;
+  TIde& ide = nfe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 24681357;
+  ide.natOp = "VENDA";
+  ide.modelo = 55;
+  ide.serie = 1;
+  ide.nNF = 321;
+  ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
+  ide.cMunFG = 3550308;
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.verProc = "Orvo 1.0";
+  nfe.Emit.CNPJCPF = "06157250000116";
+  nfe.Emit.xNome = "EMPRESA";
+  nfe.Emit.EnderEmit = {};
+  nfe.Emit.EnderEmit.xLgr = "RUA";
+  nfe.Emit.EnderEmit.nro = "100";
+  nfe.Emit.EnderEmit.xBairro = "CENTRO";
+  nfe.Emit.EnderEmit.cMun = 3550308;
+  nfe.Emit.EnderEmit.xMun = "SAO PAULO";
+  nfe.Emit.EnderEmit.UF = "SP";
+  nfe.Emit.EnderEmit.CEP = 1001000;
+  nfe.Emit.IE = "110042490114";
+  nfe.Emit.CRT = TqzdCRT::crtRegimeNormal;
+  nfe.Dest.CNPJCPF = "12345678909";
+  nfe.Dest.xNome = "CLIENTE";
+  nfe.Dest.EnderDest.xLgr = "AVENIDA";
+  nfe.Dest.EnderDest.nro = "1";
+  nfe.Dest.EnderDest.xBairro = "JARDIM";
+  nfe.Dest.EnderDest.cMun = 3550308;
+  nfe.Dest.EnderDest.xMun = "SAO PAULO";
+  nfe.Dest.EnderDest.UF = "SP";
+  nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
+  for (int i = 1; i <= 990; ++i) {
+    TDetCollectionItem& det = *nfe.Det.New();
+    det.Prod.nItem = i;
+    det.Prod.cProd = std::to_string(i);
+    det.Prod.cEAN = "SEM GTIN";
+    det.Prod.cEANTrib = "SEM GTIN";
+    det.Prod.xProd = "PRODUTO " + std::to_string(i);
+    det.Prod.NCM = "61091000";
+    det.Prod.CFOP = "5102";
+    det.Prod.uCom = det.Prod.uTrib = "UN";
+    det.Prod.qCom = det.Prod.qTrib = Currency(1);
+    det.Prod.vUnCom = det.Prod.vUnTrib = 10;
+    det.Prod.vProd = Currency(10);
+    det.Imposto.ICMS.CST = TCSTIcms::cst00;
+    det.Imposto.ICMS.vBC = Currency(10);
+    det.Imposto.ICMS.pICMS = Currency(18);
+    det.Imposto.ICMS.vICMS = Currency(1.8);
+    det.Imposto.PIS.CST = TCSTPis::pis07;
+    det.Imposto.COFINS.CST = TCSTCofins::cof07;
+  }
+  nfe.Total.ICMSTot.vProd = nfe.Total.ICMSTot.vNF = Currency(9900);
+  nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
+  nfe.pag.New()->vPag = Currency(9900);
+}
+
+void BM_NFe990ItensMontarEscreverAssinarValidar(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  const std::string esquema = (dados / "schemas/nfe/PL_010d_NT2026.004_v1.02/nfe_v4.00.xsd").string();
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  ssl.SetSenha("minhasenha");
+  ssl.SetArquivoPFX((dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
+  std::string msg;
+  for (auto _ : state) {
+    TNFe nfe;
+    Montar(nfe);
+    TNFeXmlWriter writer(nfe);
+    writer.GerarXml();
+    const std::string assinado = ssl.Assinar(writer.Document().Xml(), "NFe", "infNFe");
+    if (!ssl.Validar(assinado, esquema, msg)) state.SkipWithError(msg.c_str());
+    benchmark::DoNotOptimize(assinado.data());
+  }
+}
+BENCHMARK(BM_NFe990ItensMontarEscreverAssinarValidar)->Unit(benchmark::kMillisecond);
+
+}  // namespace

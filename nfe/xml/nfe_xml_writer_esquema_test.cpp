@@ -1,0 +1,543 @@
+// Documents written by the NF-e writer, signed with the test company's certificate, checked
+// against the official schemas and verified by xmlsec1: each must give no alert and no
+// schema error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_document.h"
+#include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfe {
+namespace {
+
+using orvo::testing::RunCommand;
+using orvo::testing::SharedDataDir;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+std::filesystem::path Esquema(const char* pacote, const char* arquivo) {
+  return SharedDataDir() / "schemas" / "nfe" / pacote / arquivo;
+}
+
+// A layout 4.00 NF-e of the test company (regime normal) to a consumer, one ICMS00 item,
+// totals, transport, billing with one instalment, bank-slip payment, additional
+// information and the technical responsible.
+void NotaCompleta(TNFe& nfe) {
+  nfe.infNFe.Versao = 4.00;
+  TIde& ide = nfe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 24681357;
+  ide.natOp = "VENDA";
+  ide.modelo = 55;
+  ide.serie = 1;
+  ide.nNF = 321;
+  ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
+  ide.dSaiEnt = rtl::EncodeDateTime(2025, 3, 10, 10, 0, 0, 0);
+  ide.tpNF = TTipoNFe::tnSaida;
+  ide.idDest = TqzdDestinoOperacao::doInterna;
+  ide.cMunFG = 3550308;
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.tpEmis = TOrvoTipoEmissao::teNormal;
+  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  ide.finNFe = TqzdFinalidadeNFe::fnNormal;
+  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
+  ide.indPres = TqzdPresencaComprador::pcPresencial;
+  ide.verProc = "Orvo 1.0";
+
+  TEmit& emit = nfe.Emit;
+  emit.CNPJCPF = "11222333000181";
+  emit.xNome = "EMPRESA DE TESTE LTDA";
+  emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  emit.EnderEmit.nro = "100";
+  emit.EnderEmit.xBairro = "CENTRO";
+  emit.EnderEmit.cMun = 3550308;
+  emit.EnderEmit.xMun = "SAO PAULO";
+  emit.EnderEmit.UF = "SP";
+  emit.EnderEmit.CEP = 1001000;
+  emit.IE = "110042490114";
+  emit.CRT = TqzdCRT::crtRegimeNormal;
+
+  TDest& dest = nfe.Dest;
+  dest.CNPJCPF = "12345678909";
+  dest.xNome = "CLIENTE";
+  dest.EnderDest.xLgr = "AVENIDA BRASIL";
+  dest.EnderDest.nro = "2000";
+  dest.EnderDest.xBairro = "JARDIM";
+  dest.EnderDest.cMun = 3550308;
+  dest.EnderDest.xMun = "SAO PAULO";
+  dest.EnderDest.UF = "SP";
+  dest.EnderDest.CEP = 1002000;
+  dest.indIEDest = TindIEDest::inNaoContribuinte;
+  nfe.autXML.New()->CNPJCPF = "11222333000181";
+
+  TDetCollectionItem& det = *nfe.Det.New();
+  TProd& prod = det.Prod;
+  prod.nItem = 1;
+  prod.cProd = "001";
+  prod.cEAN = "SEM GTIN";
+  prod.cEANTrib = "SEM GTIN";
+  prod.xProd = "CAMISETA";
+  prod.NCM = "61091000";
+  prod.CFOP = "5102";
+  prod.uCom = "UN";
+  prod.qCom = Currency(2);
+  prod.vUnCom = 10;
+  prod.vProd = Currency(20);
+  prod.uTrib = "UN";
+  prod.qTrib = Currency(2);
+  prod.vUnTrib = 10;
+  TImposto& imposto = det.Imposto;
+  imposto.ICMS.CST = TCSTIcms::cst00;
+  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
+  imposto.ICMS.vBC = Currency(20);
+  imposto.ICMS.pICMS = Currency(18);
+  imposto.ICMS.vICMS = Currency(3.6);
+  imposto.PIS.CST = TCSTPis::pis01;
+  imposto.PIS.vBC = Currency(20);
+  imposto.PIS.pPIS = Currency(1.65);
+  imposto.PIS.vPIS = Currency(0.33);
+  imposto.COFINS.CST = TCSTCofins::cof01;
+  imposto.COFINS.vBC = Currency(20);
+  imposto.COFINS.pCOFINS = Currency(7.6);
+  imposto.COFINS.vCOFINS = Currency(1.52);
+
+  TICMSTot& tot = nfe.Total.ICMSTot;
+  tot.vBC = Currency(20);
+  tot.vICMS = Currency(3.6);
+  tot.vProd = Currency(20);
+  tot.vPIS = Currency(0.33);
+  tot.vCOFINS = Currency(1.52);
+  tot.vNF = Currency(20);
+  tot.vTotTrib = Currency(5.45);
+
+  TTransp& t = nfe.Transp;
+  t.modFrete = TqzdModalidadeFrete::mfContaEmitente;
+  t.Transporta.CNPJCPF = "11222333000181";
+  t.Transporta.xNome = "TRANSPORTADORA";
+  t.Transporta.IE = "ISENTO";
+  t.Transporta.xEnder = "RUA DO PORTO, 1";
+  t.Transporta.xMun = "SAO PAULO";
+  t.Transporta.UF = "SP";
+  t.retTransp.vServ = Currency(10);
+  t.retTransp.vBCRet = Currency(10);
+  t.retTransp.pICMSRet = Currency(12);
+  t.retTransp.vICMSRet = Currency(1.2);
+  t.retTransp.CFOP = "5.352";
+  t.retTransp.cMunFG = 3550308;
+  t.veicTransp.placa = "ABC1D23";
+  t.veicTransp.UF = "SP";
+  t.veicTransp.RNTC = "12345678";
+  TReboqueCollectionItem& reboque = *t.Reboque.New();
+  reboque.placa = "XYZ9876";
+  reboque.UF = "PR";
+  TVolCollectionItem& vol = *t.Vol.New();
+  vol.qVol = 2;
+  vol.esp = "CAIXA";
+  vol.marca = "ORVO";
+  vol.nVol = "1-2";
+  vol.pesoL = Currency(1.5);
+  vol.pesoB = Currency(1.75);
+  vol.Lacres.New()->nLacre = "L001";
+  vol.Lacres.New()->nLacre = "L002";
+
+  nfe.Cobr.Fat.nFat = "321";
+  nfe.Cobr.Fat.vOrig = Currency(20);
+  nfe.Cobr.Fat.vLiq = Currency(20);
+  TDupCollectionItem& dup = *nfe.Cobr.Dup.New();
+  dup.nDup = "001";
+  dup.dVenc = rtl::EncodeDate(2025, 4, 10);
+  dup.vDup = Currency(20);
+
+  TpagCollectionItem& pag = *nfe.pag.New();
+  pag.indPag = TqzdIndicadorPagamento::ipPrazo;
+  pag.tPag = TqzdFormaPagamento::fpBoletoBancario;
+  pag.vPag = Currency(20);
+
+  TInfAdic& adic = nfe.InfAdic;
+  adic.infAdFisco = "DOCUMENTO EMITIDO EM HOMOLOGACAO";
+  adic.infCpl = "OBRIGADO PELA PREFERENCIA";
+  TobsContCollectionItem& obsCont = *adic.obsCont.New();
+  obsCont.xCampo = "PEDIDO";
+  obsCont.xTexto = "12345";
+  TobsFiscoCollectionItem& obsFisco = *adic.obsFisco.New();
+  obsFisco.xCampo = "REGIME";
+  obsFisco.xTexto = "ESPECIAL";
+  TprocRefCollectionItem& proc = *adic.procRef.New();
+  proc.nProc = "PROC-1";
+  proc.indProc = TqzdIndicadorProcesso::ipSEFAZ;
+  proc.tpAto = TtpAto::taTermoAcordo;
+
+  nfe.infRespTec.CNPJ = "11222333000181";
+  nfe.infRespTec.xContato = "SUPORTE";
+  nfe.infRespTec.email = "suporte@example.com";
+  nfe.infRespTec.fone = "1133334444";
+}
+
+// An NFC-e of the same sale: no recipient, paid in cash with change.
+void NFCeEmDinheiro(TNFe& nfe) {
+  nfe.Ide.modelo = 65;
+  nfe.Ide.tpImp = TOrvoTipoImpressao::tiNFCe;
+  nfe.Dest = TDest();
+  nfe.Transp = TTransp();
+  nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
+  nfe.Cobr = TCobr();
+  nfe.autXML.Clear();
+  nfe.Det[0]->Prod.xProd = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  nfe.pag.Items(0)->indPag = TqzdIndicadorPagamento::ipVista;
+  nfe.pag.Items(0)->tPag = TqzdFormaPagamento::fpDinheiro;
+  nfe.pag.Items(0)->vPag = Currency(50);
+  nfe.pag.vTroco = Currency(30);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=";  // completed after the key
+  nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+}
+
+TDetCollectionItem& NovoItem(TNFe& nfe) {
+  TDetCollectionItem& item = *nfe.Det.New();
+  item = *nfe.Det[0];
+  item.Prod.nItem = nfe.Det.Count();
+  return item;
+}
+
+// One item per ICMS group of the regime normal, with the values each group carries.
+void GruposDoRegimeNormal(TNFe& nfe) {
+  const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,
+                           TCSTIcms::cst41, TCSTIcms::cst50, TCSTIcms::cst51, TCSTIcms::cst60,
+                           TCSTIcms::cst70, TCSTIcms::cst90, TCSTIcms::cstPart10, TCSTIcms::cstPart90,
+                           TCSTIcms::cstRep41, TCSTIcms::cstRep60, TCSTIcms::cst02, TCSTIcms::cst15,
+                           TCSTIcms::cst53, TCSTIcms::cst61};
+  for (TCSTIcms cst : csts) {
+    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
+    icms.CST = cst;
+    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+    icms.pMVAST = Currency(40);
+    icms.vBCST = Currency(28);
+    icms.pICMSST = Currency(18);
+    icms.vICMSST = Currency(1.44);
+    icms.pRedBC = Currency(10);
+    if (cst != TCSTIcms::cstPart10 && cst != TCSTIcms::cstPart90) {
+      icms.vICMSDeson = Currency(0.5);
+      icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    }
+    icms.pDif = Currency(cst == TCSTIcms::cst53 ? 5 : 33.33);
+    icms.vICMSDif = Currency(1);
+    icms.vICMSOp = Currency(3);
+    icms.vBCSTRet = Currency(5);
+    icms.vICMSSTRet = Currency(0.9);
+    icms.pST = Currency(18);
+    icms.vBCSTDest = Currency(5);
+    icms.vICMSSTDest = Currency(0.6);
+    if (cst == TCSTIcms::cstPart10 || cst == TCSTIcms::cstPart90) {
+      icms.UFST = "RJ";
+      icms.pBCOp = Currency(50);
+    }
+    icms.qBCMono = Currency(10);
+    icms.adRemICMS = Currency(1.2);
+    icms.vICMSMono = Currency(12);
+    icms.qBCMonoReten = Currency(10);
+    icms.adRemICMSReten = Currency(1.2);
+    icms.vICMSMonoReten = Currency(12);
+    icms.qBCMonoRet = Currency(10);
+    icms.adRemICMSRet = Currency(1.2);
+    icms.vICMSMonoRet = Currency(12);
+  }
+}
+
+// One item per CSOSN of the Simples Nacional.
+void GruposDoSimples(TNFe& nfe) {
+  nfe.Emit.CRT = TqzdCRT::crtSimplesNacional;
+  nfe.Det[0]->Imposto.ICMS.CST = TCSTIcms::cstVazio;
+  nfe.Det[0]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn102;
+  const TCSOSNIcms csosns[] = {TCSOSNIcms::csosn101, TCSOSNIcms::csosn103, TCSOSNIcms::csosn201,
+                               TCSOSNIcms::csosn202, TCSOSNIcms::csosn203, TCSOSNIcms::csosn300,
+                               TCSOSNIcms::csosn400, TCSOSNIcms::csosn500, TCSOSNIcms::csosn900};
+  for (TCSOSNIcms csosn : csosns) {
+    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
+    icms.CST = TCSTIcms::cstVazio;
+    icms.CSOSN = csosn;
+    icms.pCredSN = Currency(2.5);
+    icms.vCredICMSSN = Currency(0.5);
+    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+    icms.vBCST = Currency(28);
+    icms.pICMSST = Currency(18);
+    icms.vICMSST = Currency(1.44);
+    icms.vBCSTRet = Currency(5);
+    icms.vICMSSTRet = Currency(0.9);
+    icms.pST = Currency(18);
+  }
+}
+
+// The IBS/CBS group of an item under the regular rates, and its totals.
+void IBSCBSRegular(TNFe& nfe, TIBSCBS& i, TCSTIBSCBS cst = TCSTIBSCBS::cst000, const char* cClassTrib = "000001") {
+  i.CST = cst;
+  i.cClassTrib = cClassTrib;
+  i.gIBSCBS.vBC = 20;
+  i.gIBSCBS.gIBSUF.pIBSUF = 0.1;
+  i.gIBSCBS.gIBSUF.vIBSUF = 0.02;
+  i.gIBSCBS.gIBSMun.pIBSMun = 0;
+  i.gIBSCBS.gIBSMun.vIBSMun = 0;
+  i.gIBSCBS.vIBS = 0.02;
+  i.gIBSCBS.gCBS.pCBS = 0.9;
+  i.gIBSCBS.gCBS.vCBS = 0.18;
+  TIBSCBSTot& t = nfe.Total.IBSCBSTot;
+  t.vBCIBSCBS = 20;
+  t.gIBS.gIBSUFTot.vIBSUF = 0.02;
+  t.gIBS.vIBS = 0.02;
+  t.gCBS.vCBS = 0.18;
+  nfe.Total.vNFTot = 20.2;
+}
+
+void ReformaRegular(TNFe& nfe) { IBSCBSRegular(nfe, nfe.Det[0]->Imposto.IBSCBS); }
+
+void ReformaReducaoEDiferimento(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i, TCSTIBSCBS::cst200, "200001");
+  i.indDoacao = TIndicadorEx::tieSim;
+  i.gIBSCBS.gIBSUF.gRed.pRedAliq = 60;
+  i.gIBSCBS.gIBSUF.gRed.pAliqEfet = 0.04;
+  i.gIBSCBS.gCBS.gRed.pRedAliq = 60;
+  i.gIBSCBS.gCBS.gRed.pAliqEfet = 0.36;
+  i.gIBSCBS.gCBS.gDif.pDif = 10;
+  i.gIBSCBS.gCBS.gDif.vDif = 0.02;
+  i.gIBSCBS.gIBSUF.gDevTrib.vDevTrib = 0.01;
+  i.gIBSCBS.gTribRegular.CSTReg = TCSTIBSCBS::cst000;
+  i.gIBSCBS.gTribRegular.cClassTribReg = "000001";
+  i.gIBSCBS.gTribRegular.pAliqEfetRegIBSUF = 0.1;
+  i.gIBSCBS.gTribRegular.vTribRegIBSUF = 0.02;
+  i.gIBSCBS.gTribRegular.pAliqEfetRegCBS = 0.9;
+  i.gIBSCBS.gTribRegular.vTribRegCBS = 0.18;
+  nfe.Total.IBSCBSTot.gCBS.vDif = 0.02;
+  nfe.Total.IBSCBSTot.gIBS.gIBSUFTot.vDevTrib = 0.01;
+  i.gEstornoCred.vIBSEstCred = 12345.67;  // above 9,999.99: the schema's size
+  i.gEstornoCred.vCBSEstCred = 1;
+  nfe.Total.IBSCBSTot.gEstornoCred.vIBSEstCred = 12345.67;
+  nfe.Total.IBSCBSTot.gEstornoCred.vCBSEstCred = 1;
+}
+
+void ReformaMonofasia(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  i.CST = TCSTIBSCBS::cst620;
+  i.cClassTrib = "620001";
+  TgIBSCBSMono& m = i.gIBSCBSMono;
+  m.gMonoPadrao.qBCMono = 10;
+  m.gMonoPadrao.adRemIBS = 0.1;
+  m.gMonoPadrao.adRemCBS = 0.9;
+  m.gMonoPadrao.vIBSMono = 1;
+  m.gMonoPadrao.vCBSMono = 9;
+  m.gMonoReten.qBCMonoReten = 10;
+  m.gMonoReten.adRemIBSReten = 0.1;
+  m.gMonoReten.vIBSMonoReten = 1;
+  m.gMonoReten.adRemCBSReten = 0.9;
+  m.gMonoReten.vCBSMonoReten = 9;
+  m.gMonoRet.qBCMonoRet = 10;
+  m.gMonoRet.adRemIBSRet = 0.1;
+  m.gMonoRet.vIBSMonoRet = 1;
+  m.gMonoRet.adRemCBSRet = 0.9;
+  m.gMonoRet.vCBSMonoRet = 9;
+  m.gMonoDif.pDifIBS = 10;
+  m.gMonoDif.vIBSMonoDif = 0.1;
+  m.gMonoDif.pDifCBS = 10;
+  m.gMonoDif.vCBSMonoDif = 0.9;
+  m.vTotIBSMonoItem = 1;
+  m.vTotCBSMonoItem = 9;
+  nfe.Total.IBSCBSTot.gMono.vIBSMono = 1;
+  nfe.Total.IBSCBSTot.gMono.vCBSMono = 9;
+  nfe.Total.IBSCBSTot.gMono.vIBSMonoReten = 1;
+  nfe.Total.IBSCBSTot.gMono.vCBSMonoReten = 9;
+  nfe.Total.IBSCBSTot.gMono.vIBSMonoRet = 1;
+  nfe.Total.IBSCBSTot.gMono.vCBSMonoRet = 9;
+}
+
+void ReformaTransferenciaEAjuste(TNFe& nfe) {
+  TIBSCBS& a = nfe.Det[0]->Imposto.IBSCBS;
+  a.CST = TCSTIBSCBS::cst800;
+  a.cClassTrib = "800001";
+  a.gTransfCred.vIBS = 1;
+  a.gTransfCred.vCBS = 2;
+  TIBSCBS& b = NovoItem(nfe).Imposto.IBSCBS;
+  b = TIBSCBS();
+  b.CST = TCSTIBSCBS::cst811;
+  b.cClassTrib = "811001";
+  b.gAjusteCompet.competApur = rtl::EncodeDate(2026, 1, 1);
+  b.gAjusteCompet.vIBS = 1;
+  b.gAjusteCompet.vCBS = 2;
+}
+
+void ReformaCompraGovernamental(TNFe& nfe) {
+  nfe.Ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgUniao;
+  nfe.Ide.gCompraGov.pRedutor = 10;
+  nfe.Ide.gCompraGov.tpOperGov = TtpOperGov::togFornecimento;
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i);
+  i.gIBSCBS.gTribCompraGov.pAliqIBSUF = 0.1;
+  i.gIBSCBS.gTribCompraGov.vTribIBSUF = 0.02;
+  i.gIBSCBS.gTribCompraGov.pAliqIBSMun = 0;
+  i.gIBSCBS.gTribCompraGov.vTribIBSMun = 0;
+  i.gIBSCBS.gTribCompraGov.pAliqCBS = 0.9;
+  i.gIBSCBS.gTribCompraGov.vTribCBS = 0.18;
+}
+
+void ReformaCreditoPresumido(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i);
+  i.gCredPresOper.vBCCredPres = 20;
+  i.gCredPresOper.cCredPres = TcCredPres::cp01;
+  i.gCredPresOper.gIBSCredPres.pCredPres = 1;
+  i.gCredPresOper.gIBSCredPres.vCredPres = 0.2;
+  i.gCredPresOper.gIBSCredPres.vCredPresCondSus = 0;
+  i.gCredPresOper.gCBSCredPres.pCredPres = 1;
+  i.gCredPresOper.gCBSCredPres.vCredPres = 0;
+  i.gCredPresOper.gCBSCredPres.vCredPresCondSus = 0.2;
+  nfe.Total.IBSCBSTot.gIBS.vCredPres = 0.2;
+  nfe.Total.IBSCBSTot.gCBS.vCredPresCondSus = 0.2;
+}
+
+void ReformaPagamentoAntecipado(TNFe& nfe) {
+  ReformaRegular(nfe);
+  nfe.Ide.gPagAntecipado.New()->refNFe = "35250311222333000181550010000001231123456780";
+}
+
+void ReformaNFCe(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  TIBSCBS& a = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, a);
+  TIBSCBS& b = NovoItem(nfe).Imposto.IBSCBS;
+  b = TIBSCBS();
+  b.CST = TCSTIBSCBS::cst550;  // in an NFC-e only the code and the class
+  b.cClassTrib = "550001";
+}
+
+constexpr const char* kPL010 = "PL_010_V1.30_full";
+
+struct Caso {
+  const char* nome;
+  std::function<void(TNFe&)> preparar;
+  std::vector<std::string> trechos;  // texts the final document must hold
+  const char* pacote = "PL_010d_NT2026.004_v1.02";
+  // A schema rejection the writer does not alert: the text the schema's message holds.
+  const char* rejeicao = nullptr;
+};
+
+class EsquemaNFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    ssl.SetSenha("1234");
+    ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+  }
+
+  // Writes, signs over infNFe, writes again with the signature in place, and checks the
+  // alerts, the schema and the signature. Returns the final document.
+  std::string Conferir(TNFe& nfe, const Caso& caso) {
+    SCOPED_TRACE(caso.nome);
+    TNFeXmlWriter writer(nfe);
+    writer.IdCSRT = 1;
+    writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    writer.GerarXml();
+    if (nfe.infNFeSupl.qrCode.ends_with("?p=")) {  // the QR text carries the key just made
+      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|1|" + std::string(40, 'A');
+      writer.GerarXml();
+    }
+    std::string alertas;
+    for (const auto& a : writer.ListaDeAlertas) alertas += a + "\n";
+    EXPECT_EQ(alertas, "") << caso.nome;
+
+    dfe::TOrvoXmlDocument assinado;
+    assinado.LoadFromXml(ssl.Assinar(writer.Document().Xml(), "NFe", "infNFe"));
+    dfe::LerAssinaturaXml(assinado.Root()->Childrens().FindAnyNs("Signature"), nfe.signature);
+    writer.GerarXml();
+    const std::string xml = writer.Document().Xml();
+
+    std::string msg;
+    const char* raiz = nfe.procNFe.nProt.empty() ? "nfe_v4.00.xsd" : "procNFe_v4.00.xsd";
+    if (nfe.infNFe.Versao < 4.00) raiz = nfe.procNFe.nProt.empty() ? "nfe_v3.10.xsd" : "procNFe_v3.10.xsd";
+    const bool valido = ssl.Validar(xml, Esquema(caso.pacote, raiz).string(), msg);
+    if (caso.rejeicao) {
+      EXPECT_FALSE(valido) << caso.nome << ": the schema now accepts it";
+      EXPECT_NE(msg.find(caso.rejeicao), std::string::npos) << caso.nome << ": " << msg;
+    } else {
+      EXPECT_TRUE(valido) << caso.nome << ": " << msg << "\n" << xml;
+    }
+
+    WriteFileBytes(dir / "nfe.xml", xml);
+    const auto r = RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --trusted-pem " +
+                                  (TestPkiDir() / "ca.pem").string() + " " + (dir / "nfe.xml").string(),
+                              true);
+    EXPECT_EQ(r.status, 0) << caso.nome << "\n" << r.output;
+    for (const std::string& trecho : caso.trechos) {
+      EXPECT_NE(xml.find(trecho), std::string::npos) << caso.nome << ": " << trecho << "\n" << xml;
+    }
+    return xml;
+  }
+
+  dfe::TDFeSSL ssl;
+  TempDir dir;
+};
+
+TEST_F(EsquemaNFe, FixtureMatrix) {
+  const std::vector<Caso> casos = {
+      {"NF-e 55 regime normal completa", [](TNFe&) {},
+       {"<idCSRT>01</idCSRT><hashCSRT>", "<retTransp>", "<reboque>", "<lacres><nLacre>L001", "<dup><nDup>001",
+        "<tPag>15</tPag>", "<obsFisco xCampo=\"REGIME\">", "<tpAto>08</tpAto>"}},
+      {"NFC-e 65 sem destinatário em dinheiro com troco", NFCeEmDinheiro,
+       {"<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>30.00</vTroco></pag>", "<infNFeSupl>"}},
+      {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal, {"<ICMSPart>", "<ICMS61>"}},
+      {"um item por CSOSN", GruposDoSimples, {"<ICMSSN101>", "<ICMSSN900>"}},
+      {"reforma: tributação regular", ReformaRegular, {"<IBSCBSTot><vBCIBSCBS>20.00", "<vNFTot>20.20"}, kPL010},
+      {"reforma: reduções, diferimento e estorno", ReformaReducaoEDiferimento,
+       {"<indDoacao>1", "<gRed>", "<gDif>", "<gTribRegular>", "<vIBSEstCred>12345.67"}, kPL010},
+      {"reforma: monofasia com os quatro grupos", ReformaMonofasia, {"<gMonoDif>", "<gMono>"}, kPL010},
+      {"reforma: transferência de crédito e ajuste de competência", ReformaTransferenciaEAjuste,
+       {"<gTransfCred>", "<competApur>2026-01</competApur>"}, kPL010},
+      {"reforma: compra governamental", ReformaCompraGovernamental, {"<gCompraGov>", "<gTribCompraGov>"}, kPL010},
+      {"reforma: crédito presumido", ReformaCreditoPresumido, {"<gCredPresOper>", "<vCredPresCondSus>0.20"}, kPL010},
+      {"reforma: pagamento antecipado", ReformaPagamentoAntecipado, {"<gPagAntecipado><refNFe>"}, kPL010},
+      {"reforma: NFC-e com IBS/CBS e CST 550", ReformaNFCe, {"<CST>550</CST><cClassTrib>550001</cClassTrib></IBSCBS>"},
+       kPL010},
+  };
+  for (const Caso& caso : casos) {
+    TNFe nfe;
+    NotaCompleta(nfe);
+    caso.preparar(nfe);
+    Conferir(nfe, caso);
+  }
+}
+
+// Documents the writer writes without an alert and the schema rejects. Each stays here until
+// the writer either alerts or writes what the schema accepts.
+TEST_F(EsquemaNFe, SchemaRejectionsTheWriterDoesNotAlert) {
+  auto umItem = [](std::function<void(TICMS&)> preparar) {
+    return [preparar](TNFe& nfe) { preparar(nfe.Det[0]->Imposto.ICMS); };
+  };
+  Caso casos[] = {
+      {"ICMSPart de CST 90 com desoneração: vICMSDeson antes de pBCOp",
+       umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cstPart90;
+         i.vBCST = Currency(28);
+         i.pICMSST = Currency(18);
+         i.vICMSST = Currency(1.44);
+         i.UFST = "RJ";
+         i.pBCOp = Currency(50);
+         i.vICMSDeson = Currency(0.5);
+         i.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+       }),
+       {}, "PL_010d_NT2026.004_v1.02", "vICMSDeson"},
+  };
+  for (const Caso& caso : casos) {
+    TNFe nfe;
+    NotaCompleta(nfe);
+    caso.preparar(nfe);
+    Conferir(nfe, caso);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfe

@@ -1,0 +1,97 @@
+// nfe/xml/nfe_xml_writer_pag.cpp — the billing group cobr (invoice and instalments) and the
+// payment group pag of the NF-e writer, by layout version: from 4.00 one pag with a detPag
+// per payment and the change; before 4.00 (NFC-e) one pag per payment.
+#include "dfe/dfe_conversao.h"
+#include "foundation/util_strings.h"
+#include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfe {
+
+using enum TOrvoTipoCampo;
+
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarCobr() {
+  TNode fat = GerarFat();
+  TNFeXmlNodes dup = GerarDup();
+  if (!fat && dup.empty()) return nullptr;
+  TNode no = NovoElemento("cobr");
+  no->AppendChild(std::move(fat));
+  Anexar(*no, std::move(dup));
+  return no;
+}
+
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarFat() {
+  const TFat& f = FNFe.Cobr.Fat;
+  const Currency zero;
+  if (rtl::Trim(f.nFat).empty() && !(f.vOrig > zero || f.vDesc > zero || f.vLiq > zero)) return nullptr;
+  const int16_t ocorrencias = Opcoes().CamposFatObrigatorios && Versao() >= 4.00 ? 1 : 0;
+  TNode no = NovoElemento("fat");
+  no->AppendChild(GerarCampo(tcStr, "Y03", "nFat", 1, 60, ocorrencias, f.nFat, "Número da fatura"));
+  no->AppendChild(GerarCampo(tcDe2, "Y04", "vOrig", 1, 15, ocorrencias, Valor(f.vOrig), "Valor Original da Fatura"));
+  no->AppendChild(GerarCampo(tcDe2, "Y05", "vDesc", 1, 15, ocorrencias, Valor(f.vDesc), "Valor do desconto"));
+  no->AppendChild(GerarCampo(tcDe2, "Y06", "vLiq", 1, 15, ocorrencias, Valor(f.vLiq), "Valor Líquido da Fatura"));
+  return no;
+}
+
+TNFeXmlNodes TNFeXmlWriter::GerarDup() {
+  const int16_t ocorrencias = Versao() >= 4.00 ? 1 : 0;
+  TNFeXmlNodes nos;
+  for (const TDupCollectionItem* d : FNFe.Cobr.Dup) {
+    TNode no = NovoElemento("dup");
+    no->AppendChild(GerarCampo(tcStr, "Y08", "nDup", 1, 60, ocorrencias, d->nDup, "Número da duplicata"));
+    no->AppendChild(GerarCampo(tcDat, "Y09", "dVenc", 10, 10, ocorrencias, Data(d->dVenc), "Data de vencimento"));
+    no->AppendChild(GerarCampo(tcDe2, "Y10", "vDup", 1, 15, 1, Valor(d->vDup), "Valor da duplicata"));
+    nos.push_back(std::move(no));
+  }
+  AlertarOcorrencias(FNFe.Cobr.Dup.Count(), 120, "Y07", "dup", "Numero do item");
+  return nos;
+}
+
+void TNFeXmlWriter::GerarPag(TNFeXmlNodes& pag) {
+  const TpagCollection& pagamentos = FNFe.pag;
+  if (Versao() >= 4.00) {
+    TNode no = NovoElemento("pag");
+    for (const TpagCollectionItem* p : pagamentos) GerarDetPag(*no->AddChild("detPag"), *p);
+    no->AppendChild(GerarCampo(tcDe2, "YA09", "vTroco", 1, 15, 0, Valor(pagamentos.vTroco), "Valor do Pagamento"));
+    pag.push_back(std::move(no));
+  } else {
+    for (const TpagCollectionItem* p : pagamentos) {
+      TNode no = NovoElemento("pag");
+      GerarDetPag(*no, *p);
+      pag.push_back(std::move(no));
+    }
+  }
+  AlertarOcorrencias(pagamentos.Count(), 100, "YA01", "pag");
+}
+
+void TNFeXmlWriter::GerarDetPag(dfe::TOrvoXmlNode& no, const TpagCollectionItem& p) {
+  if (Versao() >= 4.00) {
+    no.AppendChild(GerarCampo(tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToText(p.indPag),
+                              "Indicador da forma de pagamento"));
+  }
+  no.AppendChild(GerarCampo(tcStr, "YA02", "tPag", 2, 2, 1, TPagToText(p.tPag), "Forma de Pagamento"));
+  no.AppendChild(GerarCampo(tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento"));
+  no.AppendChild(GerarCampo(tcDe2, "YA03", "vPag", 1, 15, 1, Valor(p.vPag), "Valor do Pagamento"));
+  no.AppendChild(GerarCampo(tcDat, "YA03a", "dPag", 10, 10, 0, Data(p.dPag),
+                            "Data de pagamento do Documento de Arrecadação"));
+  // The transaction's CNPJ and its state go together: one given requires the other.
+  if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
+    no.AppendChild(GerarCampo(tcStr, "YA03c", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ Transacional do Pagamento"));
+    no.AppendChild(GerarCampo(tcStr, "YA03d", "UFPag", 2, 2, 1, p.UFPag,
+                              "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"));
+  }
+  if (p.tpIntegra == TtpIntegra::tiNaoInformado) return;
+  dfe::TOrvoXmlNode* card = no.AddChild("card");
+  card->AppendChild(GerarCampo(tcStr, "YA04a", "tpIntegra", 1, 1, 1, dfe::TpIntegraParaTexto(p.tpIntegra),
+                               "Tipo de Integração para pagamento"));
+  card->AppendChild(GerarCampo(tcStr, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)"));
+  card->AppendChild(GerarCampo(tcStr, "YA06", "tBand", 2, 2, 0, TBandToText(p.tBand),
+                               "Bandeira da Operadora de Cartão"));
+  card->AppendChild(GerarCampo(tcStr, "YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização"));
+  card->AppendChild(GerarCampo(tcStr, "YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb,
+                               "CNPJ do beneficiário do pagamento"));
+  card->AppendChild(GerarCampo(tcStr, "YA07b", "idTermPag", 0, 40, 0, p.idTermPag,
+                               "Identificador do terminal de pagamento"));
+}
+
+}  // namespace orvo::nfe

@@ -435,6 +435,18 @@ void TCertificadosConf::SetNumeroSerie(const std::string& AValue) {
   if (TDFeSSL* ssl = FConfiguracoes->SSL()) ssl->SetNumeroSerie(FNumeroSerie);
 }
 
+void TCertificadosConf::SetPastaCertificados(const std::string& AValue) {
+  if (AValue == FPastaCertificados) return;
+  FPastaCertificados = AValue;
+  if (TDFeSSL* ssl = FConfiguracoes->SSL()) ssl->PastaCertificados = AValue;
+}
+
+void TCertificadosConf::SetModuloPKCS11(const std::string& AValue) {
+  if (AValue == FModuloPKCS11) return;
+  FModuloPKCS11 = AValue;
+  if (TDFeSSL* ssl = FConfiguracoes->SSL()) ssl->ModuloPKCS11 = AValue;
+}
+
 std::string TCertificadosConf::Senha() const { return foundation::EmbaralharComChave(FSenha, FK); }
 
 void TCertificadosConf::SetSenha(const std::string& AValue) {
@@ -451,6 +463,8 @@ void TCertificadosConf::Assign(const TCertificadosConf& De) {
   SetNumeroSerie(De.NumeroSerie());
   SetSenha(De.Senha());
   VerificarValidade = De.VerificarValidade;
+  SetPastaCertificados(De.PastaCertificados());
+  SetModuloPKCS11(De.ModuloPKCS11());
 }
 
 void TCertificadosConf::GravarIni(rtl::TMemIniFile& AIni) const {
@@ -461,6 +475,8 @@ void TCertificadosConf::GravarIni(rtl::TMemIniFile& AIni) const {
                    EncodeBase64(foundation::EmbaralharComChave(Senha(), FConfiguracoes->ChaveDaSenhaNoIni())));
   AIni.WriteString(kSecaoDFe, "NumeroSerie", FNumeroSerie);
   AIni.WriteBool(kSecaoDFe, "VerificarValidade", VerificarValidade);
+  AIni.WriteString(kSecaoDFe, "PastaCertificados", FPastaCertificados);
+  AIni.WriteString(kSecaoDFe, "ModuloPKCS11", FModuloPKCS11);
 }
 
 void TCertificadosConf::LerIni(const rtl::TMemIniFile& AIni) {
@@ -471,6 +487,8 @@ void TCertificadosConf::LerIni(const rtl::TMemIniFile& AIni) {
                                           FConfiguracoes->ChaveDaSenhaNoIni()));
   SetNumeroSerie(AIni.ReadString(kSecaoDFe, "NumeroSerie", FNumeroSerie));
   VerificarValidade = AIni.ReadBool(kSecaoDFe, "VerificarValidade", VerificarValidade);
+  SetPastaCertificados(AIni.ReadString(kSecaoDFe, "PastaCertificados", FPastaCertificados));
+  SetModuloPKCS11(AIni.ReadString(kSecaoDFe, "ModuloPKCS11", FModuloPKCS11));
 }
 
 // ---- Folder order --------------------------------------------------------------------------

@@ -180,12 +180,18 @@ class TCertificadosConf : public foundation::TOrvoComponent {
   // Kept scrambled under a key made when it is set; a changed password goes to the facade.
   void SetSenha(const std::string& AValue);
   bool VerificarValidade = true;
+  // Where the store-based crypto back ends find certificates on this host: a folder of PKCS#12
+  // and PEM files, and the PKCS#11 module of the tokens (empty for none); each goes to the facade.
+  const std::string& PastaCertificados() const { return FPastaCertificados; }
+  void SetPastaCertificados(const std::string& AValue);
+  const std::string& ModuloPKCS11() const { return FModuloPKCS11; }
+  void SetModuloPKCS11(const std::string& AValue);
 
  protected:
   TConfiguracoes* FConfiguracoes;
 
  private:
-  std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
+  std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie, FPastaCertificados, FModuloPKCS11;
   std::string FSenha;  // scrambled
   std::string FK;      // its key
 };

@@ -70,6 +70,8 @@ TEST(Configuracoes, EveryKeyRoundTrips) {
   cert.SetSenha("1234");
   cert.SetNumeroSerie("ab cd");
   cert.VerificarValidade = false;
+  cert.SetPastaCertificados("/srv/certificados");
+  cert.SetModuloPKCS11("/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so");
   auto& arq = a.Arquivos();
   arq.SetPathSalvar("/srv/docs");
   arq.SetPathSchemas("/srv/schemas");
@@ -110,6 +112,8 @@ TEST(Configuracoes, EveryKeyRoundTrips) {
   EXPECT_EQ(b.Certificados().Senha(), "1234");
   EXPECT_EQ(b.Certificados().DadosPFX(), std::string("\x30\x82\x00\xff", 4));
   EXPECT_EQ(b.Certificados().NumeroSerie(), "ABCD");
+  EXPECT_EQ(b.Certificados().PastaCertificados(), "/srv/certificados");
+  EXPECT_EQ(b.Certificados().ModuloPKCS11(), "/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so");
   EXPECT_TRUE(b.Arquivos().SepararPorMes());
   EXPECT_EQ(b.RespTec().CSRT, "CSRT123");
 }
@@ -229,8 +233,12 @@ TEST(Configuracoes, AssignCopiesEveryField) {
   a.Arquivos().SepararPorAno = true;
   a.Arquivos().OrdenacaoPath.Add()->Item = opIE;
   a.Certificados().SetSenha("xyz");
+  a.Certificados().SetPastaCertificados("/srv/certificados");
+  a.Certificados().SetModuloPKCS11("/usr/lib/softhsm/libsofthsm2.so");
   a.WebServices().ResourceName = "ORVONFESERVICOS";
   b.Assign(a);
+  EXPECT_EQ(b.Certificados().PastaCertificados(), "/srv/certificados");
+  EXPECT_EQ(b.Certificados().ModuloPKCS11(), "/usr/lib/softhsm/libsofthsm2.so");
   EXPECT_TRUE(b.Geral().IdentarXML);
   EXPECT_TRUE(b.Arquivos().SepararPorAno);
   ASSERT_EQ(b.Arquivos().OrdenacaoPath.Count(), 1);
@@ -247,6 +255,10 @@ TEST(Configuracoes, SettingsReachTheOwnersFacadeAtOnce) {
   c.WebServices().SetTimeOut(1234);
   c.WebServices().SetProxyHost("p.test");
   c.Geral().SetSSLHttpLib(httpOpenSSL);
+  c.Certificados().SetPastaCertificados("/srv/certificados");
+  c.Certificados().SetModuloPKCS11("/usr/lib/softhsm/libsofthsm2.so");
+  EXPECT_EQ(dfe.SSL().PastaCertificados, "/srv/certificados");
+  EXPECT_EQ(dfe.SSL().ModuloPKCS11, "/usr/lib/softhsm/libsofthsm2.so");
   EXPECT_EQ(dfe.SSL().NumeroSerie(), "0A1B");
   EXPECT_EQ(dfe.SSL().Senha(), "pin");
   EXPECT_EQ(dfe.SSL().TimeOut, 1234);

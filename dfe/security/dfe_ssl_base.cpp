@@ -270,6 +270,12 @@ bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) {
   NaoSuportado("CarregarCertificadoPublico");
 }
 
+void TDFeSSLCryptClass::CredencialTLS(net::TlsCredential& ACredencial) {
+  ACredencial = net::TlsCredential();
+  ACredencial.pkcs12 = CertPFXData();
+  if (!ACredencial.pkcs12.empty()) ACredencial.password = FpDFeSSL->Senha();
+}
+
 void TDFeSSLCryptClass::CarregarCertificado() {
   DescarregarCertificado();
   Clear();
@@ -392,18 +398,12 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
   return resposta;
 }
 
-net::TlsCredential TDFeSSLHttpClass::CredencialDoCertificado() {
-  net::TlsCredential credencial;
-  credencial.pkcs12 = FpDFeSSL->SSLCryptClass().CertPFXData();
-  if (!credencial.pkcs12.empty()) credencial.password = FpDFeSSL->Senha();
-  return credencial;
-}
-
 void TDFeSSLHttpClass::PrepararTls(net::TlsSettings& ATls, const std::string& AURL) {
   ATls.verify_peer = FpDFeSSL->VerificarServidor;
   ATls.ca_file = FpDFeSSL->ArquivoCA;
   ATls.version = net::TlsVersionOf(static_cast<net::TSSLType>(FpDFeSSL->SSLType));
-  ATls.credential = FpDFeSSL->UseCertificateHTTP ? CredencialDoCertificado() : net::TlsCredential{};
+  ATls.credential = net::TlsCredential{};
+  if (FpDFeSSL->UseCertificateHTTP) FpDFeSSL->SSLCryptClass().CredencialTLS(ATls.credential);
   if (!ATls.verify_peer && AURL.size() >= 8 && rtl::SameText(AURL.substr(0, 8), "https://") &&
       FpDFeSSL->OnGerarLog)
     FpDFeSSL->OnGerarLog("AVISO: certificado do servidor não verificado: " + AURL);

@@ -123,6 +123,10 @@ class TDFeSSLCryptClass {
   virtual std::string SelecionarCertificado();
   virtual void LerCertificadosStore();
   virtual bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
+  // The client certificate the HTTPS transports present, with its key: here the PKCS#12 bytes of
+  // CertPFXData with the facade's password (nothing when there are no bytes). The store-based
+  // back ends give the certificate with a key that, for an A3, stays on the token.
+  virtual void CredencialTLS(net::TlsCredential& ACredencial);
 
   // Loads from the facade's configured source (always reloads).
   void CarregarCertificado();
@@ -200,11 +204,11 @@ class TDFeSSLHttpClass {
   // The TLS settings of an exchange from the facade: the server's certificate checked unless
   // the facade's VerificarServidor is off (logged through the facade for an https URL), the
   // facade's further trusted roots, the TLS version, and, when the facade's
-  // UseCertificateHTTP is on, the client certificate with its key as PKCS#12 bytes and its
-  // password (emptied otherwise, so an earlier certificate never lingers).
+  // UseCertificateHTTP is on, the client certificate with its key (emptied otherwise, so an
+  // earlier certificate never lingers). Every transport takes its client credential here, from
+  // the crypto back end's CredencialTLS, so a token's key signs the handshake on the token
+  // whichever transport is chosen.
   void PrepararTls(net::TlsSettings& ATls, const std::string& AURL);
-  // The client certificate (PKCS#12 bytes and password) of the facade's crypto back end.
-  net::TlsCredential CredencialDoCertificado();
 
   std::string FDataResp;
   std::string FDataReq;

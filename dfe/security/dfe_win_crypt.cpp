@@ -270,15 +270,4 @@ void TDFeWinCrypt::CredencialTLS(net::TlsCredential& ACredencial) {
     erro(GetCertProviderErrorMessage(codigo));
 }
 
-void PreencherCredencialTLS(TDFeSSL& ADFeSSL, net::TlsCredential& ACredencial) {
-  ADFeSSL.CarregarCertificadoSeNecessario();
-  if (auto* loja = dynamic_cast<TDFeWinCrypt*>(&ADFeSSL.SSLCryptClass())) {
-    loja->CredencialTLS(ACredencial);
-    return;
-  }
-  ACredencial = net::TlsCredential();
-  ACredencial.pkcs12 = ADFeSSL.SSLCryptClass().CertPFXData();
-  ACredencial.password = ADFeSSL.Senha();
-}
-
 }  // namespace orvo::dfe

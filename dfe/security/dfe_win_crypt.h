@@ -5,8 +5,8 @@
 // from PKCS#12 content read into a store of its own. It tells keys in software (A1) from keys on a
 // token (A3), hands the facade's password to the token as its PIN once per certificate and run,
 // digests and signs (PKCS#1 v1.5; for an A3 the token signs), checks signatures, exports the
-// certificate with its chain as PKCS#12 for transports that need it (never a token's key), and
-// gives transports the certificate itself.
+// certificate with its chain as PKCS#12 (never a token's key), and gives the HTTPS transports the
+// certificate with a handle of its key, so an A3 signs the TLS handshake on its token.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,10 +15,6 @@
 
 #include "dfe/security/dfe_cry_win_utils.h"
 #include "dfe/security/dfe_ssl_base.h"
-
-namespace orvo::net {
-struct TlsCredential;
-}
 
 namespace orvo::dfe {
 
@@ -46,8 +42,9 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
   void AbrirStore();
   void LerDadosDoCertContext(TDadosCertificado& ADados, const TCertContext* ACertContext, bool ComTipo);
   const TCertContext* Certificado() const { return FpCertContext.get(); }
-  // The TLS client credential of the certificate (loaded when needed); a token's key stays on it.
-  void CredencialTLS(net::TlsCredential& ACredencial);
+  // The certificate (loaded when needed) with its chain as PEM and its key as a handle: a token's
+  // key stays on the token and signs the TLS handshake there.
+  void CredencialTLS(net::TlsCredential& ACredencial) override;
 
  protected:
   // For a class that keeps its own list of the serial numbers whose PIN it handed over.
@@ -75,10 +72,5 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
   std::string& FCertificadosComPIN;
   uint32_t FCodigoDeErro = 0;
 };
-
-// The TLS client credential of the facade's certificate (loaded when needed): for the store-based
-// back ends the certificate with its key, which for an A3 stays on the token; for the others the
-// PKCS#12 content with the facade's password.
-void PreencherCredencialTLS(TDFeSSL& ADFeSSL, net::TlsCredential& ACredencial);
 
 }  // namespace orvo::dfe

@@ -14,12 +14,14 @@
 #include "foundation/crypto/openssl_utils.h"
 #include "platform/net/tls_context.h"
 #include "tests/support/softhsm_token.h"
+#include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
 namespace {
 
 using orvo::testing::ExceptionMessage;
+using orvo::testing::TaxServiceStandIn;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
@@ -158,7 +160,7 @@ TEST_P(StoreBackEnd, TokenKeyIsNeverExported) {
   }
   // The TLS credential keeps the key on the token.
   net::TlsCredential credencial;
-  PreencherCredencialTLS(ssl, credencial);
+  ssl.SSLCryptClass().CredencialTLS(credencial);
   EXPECT_TRUE(credencial.key_handle);
   EXPECT_TRUE(credencial.pkcs12.empty());
   EXPECT_TRUE(credencial.private_key.empty());
@@ -228,6 +230,48 @@ TEST_P(StoreBackEnd, PublicCertificateAndStoreErrors) {
   ssl.StoreLocation = slSmartCard;
   EXPECT_EQ(ExceptionMessage([&] { ssl.CarregarCertificado(); }), "TDFeWinCrypt. Erro ao abrir StoreName: My Location: 4");
   EXPECT_EQ(ssl.SSLCryptClass().Versao(), "crypt32.dll ");
+}
+
+// Every transport presents the certificate to the tax service that demands one: the token's
+// certificate with its key left on the token (which cannot be exported, so the handshake can only
+// have been signed there), and a certificate of the folder with its key in software.
+TEST_P(StoreBackEnd, EveryTransportPresentsTheCertificateWithTheKeyWhereItLives) {
+  TaxServiceStandIn sefaz;
+  sefaz.ReplySoap("/ws/status", "<retConsStatServ><cStat>107</cStat></retConsStatServ>");
+  ssl.ArquivoCA = (TestPkiDir() / "ca.pem").string();
+  struct Caso {
+    TSSLHttpLib transporte;
+    const char* nome;
+  };
+  const Caso casos[] = {{httpOpenSSL, "httpOpenSSL"}, {httpIndy, "httpIndy"}, {httpWinINet, "httpWinINet"},
+                        {httpWinHttp, "httpWinHttp"}};
+  struct Certificado {
+    const char* pem;
+    std::string senha;
+    const char* titular;
+  };
+  const Certificado certificados[] = {{"company.pem", TestToken().pin, "CN=EMPRESA TESTE LTDA:11222333000181"},
+                                      {"person.pem", "1234", "CN=FULANO DE TAL:11144477735"}};
+  for (const Certificado& certificado : certificados) {
+    ssl.SetSenha(certificado.senha);
+    ssl.SetNumeroSerie(SerieDe(certificado.pem));
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(certificado.pem) + " " + caso.nome);
+      ssl.SetSSLHttpLib(caso.transporte);
+      sefaz.ClearRequests();
+      std::string resposta;
+      EXPECT_EQ(ExceptionMessage([&] {
+                  resposta = ssl.Enviar("<soap12:Envelope/>", sefaz.Url("/ws/status"), "http://portal/ws/status");
+                }),
+                "");
+      EXPECT_NE(resposta.find("<cStat>107</cStat>"), std::string::npos);
+      const auto pedidos = sefaz.Requests();
+      ASSERT_EQ(pedidos.size(), 1u);
+      EXPECT_NE(pedidos[0].client_certificate_subject.find(certificado.titular), std::string::npos)
+          << pedidos[0].client_certificate_subject;
+    }
+  }
+  EXPECT_EQ(ssl.CertTipo(), tpcA1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, StoreBackEnd, ::testing::Values(cryWinCrypt, cryCNGCrypt),

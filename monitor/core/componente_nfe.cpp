@@ -108,6 +108,8 @@ void AplicarCertificadoNFe(const TControlesConfiguracao& controles, orvo::nfe::T
   // Windows-1252 bytes would miss any character outside Latin-1 (the euro sign, for one).
   certificados.SetSenha(controles.edtSenha);
   certificados.SetNumeroSerie(controles.edtNumSerie);
+  certificados.SetPastaCertificados(controles.edtPastaCertificados);
+  certificados.SetModuloPKCS11(controles.edtModuloPKCS11);
 }
 
 void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_programa) {

@@ -90,7 +90,9 @@ Chaves ArquivoConhecido() {
         {"XmlSignLib", "4"},
         {"Caminho", "/etc/orvo/empresa.pfx"},
         {"Senha", kSenhaCertificado},
-        {"NumSerie", "ab 12 cd"}}},
+        {"NumSerie", "ab 12 cd"},
+        {"PastaCertificados", "/etc/orvo/certificados"},
+        {"ModuloPKCS11", "/usr/lib/softhsm/libsofthsm2.so"}}},
   };
 }
 
@@ -138,6 +140,8 @@ TEST_F(LeituraNFeFixture, KnownFileReachesTheNFeConfiguration) {
       {"Certificados.ArquivoPFX", cert.ArquivoPFX(), "/etc/orvo/empresa.pfx"},
       {"Certificados.Senha", cert.Senha(), kSenhaCertificado},
       {"Certificados.NumeroSerie", cert.NumeroSerie(), "AB12CD"},
+      {"Certificados.PastaCertificados", cert.PastaCertificados(), "/etc/orvo/certificados"},
+      {"Certificados.ModuloPKCS11", cert.ModuloPKCS11(), "/usr/lib/softhsm/libsofthsm2.so"},
       {"Arquivos.PathSchemas", arq.PathSchemas(), pasta() + "schemas/"},
       {"Geral.SSLLib", std::to_string(geral.SSLLib()), std::to_string(dfe::libOpenSSL)},
       {"Geral.SSLCryptLib", std::to_string(geral.SSLCryptLib()), std::to_string(dfe::cryOpenSSL)},

@@ -156,6 +156,10 @@ void TControlesConfiguracao::LerCertificado(const TMemIniFile& ini) {
   edtCaminho = ini.ReadString("Certificado", "Caminho", "");
   edtSenha = ini.ReadString("Certificado", "Senha", "");
   edtNumSerie = ini.ReadString("Certificado", "NumSerie", "");
+  // Where the certificate-store back ends look on Linux: a folder of certificate files and the
+  // PKCS#11 module of the tokens.
+  edtPastaCertificados = ini.ReadString("Certificado", "PastaCertificados", "");
+  edtModuloPKCS11 = ini.ReadString("Certificado", "ModuloPKCS11", "");
 }
 
 void TControlesConfiguracao::AtualizarHashSenha() {
@@ -220,6 +224,8 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("Certificado", "Caminho", edtCaminho);
   ini.WriteString("Certificado", "Senha", edtSenha);
   ini.WriteString("Certificado", "NumSerie", edtNumSerie);
+  ini.WriteString("Certificado", "PastaCertificados", edtPastaCertificados);
+  ini.WriteString("Certificado", "ModuloPKCS11", edtModuloPKCS11);
 
   ini.WriteBool("Arquivos", "Salvar", cbxSalvarArqs);
   ini.WriteBool("Arquivos", "PastaMensal", cbxPastaMensal);

@@ -117,6 +117,8 @@ struct TControlesConfiguracao {
   std::string edtCaminho;           // PFX file
   std::string edtSenha;             // certificate password (plain in the file)
   std::string edtNumSerie;
+  std::string edtPastaCertificados;  // folder of certificate files (store back ends)
+  std::string edtModuloPKCS11;       // PKCS#11 module of the tokens (store back ends)
 
   // ---- Folders (`Arquivos`) -------------------------------------------------------------------
   bool cbxSalvarArqs = false;

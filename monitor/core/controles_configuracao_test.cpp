@@ -60,7 +60,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "[NFCe]\r\nIdToken=\r\nToken=\r\nNCMPadrao=\r\nUNPadrao=\r\n\r\n"
             "[AjustarValores]\r\nNFe=0\r\n\r\n"
             "[Certificado]\r\nSSLLib=0\r\nCryptLib=0\r\nHttpLib=0\r\nXmlSignLib=0\r\nCaminho=\r\nSenha=\r\n"
-            "NumSerie=\r\n\r\n"
+            "NumSerie=\r\nPastaCertificados=\r\nModuloPKCS11=\r\n\r\n"
             "[Arquivos]\r\nSalvar=0\r\nPastaMensal=0\r\nAddLiteral=0\r\nSatMesAno=0\r\nEmissaoPathNFe=0\r\n"
             "SalvarCCeCanPathEvento=0\r\nSepararPorCNPJ=0\r\nSepararPorModelo=0\r\nSalvarApenasNFesAutorizadas=1\r\n"
             "PathNFe=/srv/monitor/NFs\r\nPathCan=/srv/monitor/NFs\r\nPathInu=/srv/monitor/NFs\r\n"
@@ -113,6 +113,8 @@ TEST(TControlesConfiguracao, SaveThenLoadGivesEveryFieldBack) {
   c.edtCaminho = "/etc/orvo/cert.pfx";
   c.edtSenha = "1234";
   c.edtNumSerie = "5A3F";
+  c.edtPastaCertificados = "/etc/orvo/certificados";
+  c.edtModuloPKCS11 = "/usr/lib/softhsm/libsofthsm2.so";
   c.cbxSalvarArqs = c.cbxPastaMensal = c.cbxAdicionaLiteral = c.cbxSatMesaAno = true;
   c.cbxEmissaoPathNFe = c.cbxSalvaCCeCancelamentoPathEvento = c.cbxSepararPorCNPJ = c.cbxSepararporModelo = true;
 

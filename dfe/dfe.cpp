@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "dfe/dfe_integrador.h"
 #include "dfe/exceptions.h"
 #include "foundation/net/mail.h"
 #include "foundation/util_filesio.h"
@@ -28,7 +29,9 @@ TOrvoDFe::TOrvoDFe(foundation::TOrvoComponent* AOwner)
   };
 }
 
-TOrvoDFe::~TOrvoDFe() = default;
+TOrvoDFe::~TOrvoDFe() {
+  if (FIntegrador) FIntegrador->RemoveFreeNotification(this);
+}
 
 void TOrvoDFe::IniciarConfiguracoes() {
   if (FConfiguracoes || FIniciandoConfiguracoes) return;
@@ -76,7 +79,18 @@ TConfiguracoes& TOrvoDFe::Configuracoes() {
 std::unique_ptr<TConfiguracoes> TOrvoDFe::CriarConfiguracoes() { return std::make_unique<TConfiguracoes>(this); }
 
 void TOrvoDFe::Notification(const foundation::TOrvoComponent* AComponent) {
-  if (AComponent && AComponent == static_cast<const foundation::TOrvoComponent*>(FMAIL)) FMAIL = nullptr;
+  if (!AComponent) return;
+  if (AComponent == static_cast<const foundation::TOrvoComponent*>(FMAIL))
+    FMAIL = nullptr;
+  else if (AComponent == static_cast<const foundation::TOrvoComponent*>(FIntegrador))
+    FIntegrador = nullptr;
+}
+
+void TOrvoDFe::SetIntegrador(TOrvoIntegrador* AValue) {
+  if (AValue == FIntegrador) return;
+  if (FIntegrador) FIntegrador->RemoveFreeNotification(this);
+  FIntegrador = AValue;
+  if (FIntegrador) FIntegrador->FreeNotification(this);
 }
 
 // ---- Log and errors ----------------------------------------------------------------------------

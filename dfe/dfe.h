@@ -27,6 +27,8 @@ class TOrvoMail;
 
 namespace orvo::dfe {
 
+class TOrvoIntegrador;
+
 // Replaces the transmission: receives the envelope, URL, SOAP action and content type, fills
 // the reply and the two codes (a non-zero internal code is a failure).
 using TOrvoDFeOnTransmit =
@@ -55,6 +57,10 @@ class TOrvoDFe : public foundation::TOrvoComponent {
   // ---- Links and events ------------------------------------------------------------------
   foundation::TOrvoMail* MAIL() const { return FMAIL; }
   void SetMAIL(foundation::TOrvoMail* AValue) { FMAIL = AValue; }
+  // When linked, requests go through the MF-e integrator instead of HTTPS; not owned. The
+  // integrator tells this component when it goes, and the link is cleared.
+  TOrvoIntegrador* Integrador() const { return FIntegrador; }
+  void SetIntegrador(TOrvoIntegrador* AValue);
   // The linked component is going away: its link is cleared.
   virtual void Notification(const foundation::TOrvoComponent* AComponent);
 
@@ -135,6 +141,7 @@ class TOrvoDFe : public foundation::TOrvoComponent {
   std::unique_ptr<TConfiguracoes> FConfiguracoes;
   bool FIniciandoConfiguracoes = false;
   foundation::TOrvoMail* FMAIL = nullptr;
+  TOrvoIntegrador* FIntegrador = nullptr;
   rtl::TStringList FListaDeSchemas;
   std::string FPathDosSchemas;  // the folder the list was read from
   rtl::TMemIniFile FIniParams;

@@ -4,10 +4,13 @@
 #include "dfe/dfe_util.h"
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_integrador.h"
 #include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl_base.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/xml_writer.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "platform/net/socket_error.h"
 #include "platform/rtl/date_time.h"
@@ -25,7 +28,10 @@ void TDFeWebService::Clear() {
   FPRetornoWS.clear();
   FPRetWS.clear();
   FPMsg.clear();
+  if (TemIntegrador()) FPDFeOwner->Integrador()->Clear();
 }
+
+bool TDFeWebService::TemIntegrador() const { return FPDFeOwner && FPDFeOwner->Integrador(); }
 
 // ---- The template ------------------------------------------------------------------------------
 
@@ -35,6 +41,7 @@ bool TDFeWebService::Executar() {
   bool resultado = false;
   try {
     DefinirDadosMsg();
+    if (TemIntegrador()) ParametrizarIntegrador();
     MontarEnvelopeSoap();
     GravarEnvio();
     try {
@@ -98,6 +105,14 @@ void TDFeWebService::DefinirURL() { DispararExcecao("DefinirURL não implementad
 void TDFeWebService::DefinirDadosMsg() {
   FPDadosMsg.clear();
   DispararExcecao("DefinirDadosMsg não implementado para: " + NomeDaClasse());
+}
+
+void TDFeWebService::ParametrizarIntegrador() {
+  if (!TemIntegrador()) return;
+  TOrvoIntegrador& integrador = *FPDFeOwner->Integrador();
+  integrador.Clear();
+  integrador.Parametros.SetValues("versaoDados", FPVersaoServico);
+  integrador.Parametros.SetValues("cUF", std::to_string(FPConfiguracoes->WebServices().UFCodigo()));
 }
 
 bool TDFeWebService::TratarResposta() {
@@ -182,6 +197,8 @@ void TDFeWebService::TransmitirEnvelope() {
       if (FPDFeOwner->OnTransmit) {
         FPDFeOwner->OnTransmit(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, http, interno);
         if (interno != 0) throw EOrvoDFeException("Erro ao Transmitir");
+      } else if (TemIntegrador()) {
+        TransmitirPeloIntegrador();
       } else {
         struct Codigos {
           TDFeSSL& ssl;
@@ -203,6 +220,23 @@ void TDFeWebService::TransmitirEnvelope() {
       if (!retentar) FPRetornoWS.clear();
     }
   } while (retentar);
+}
+
+// The integrator answers with fields separated by "|": the seventh is the reply (Base64 or
+// plain), and a shorter answer carries the error text in its third.
+void TDFeWebService::TransmitirPeloIntegrador() {
+  TOrvoIntegrador& integrador = *FPDFeOwner->Integrador();
+  integrador.Parametros.SetValues("dados", EncodeBase64(FPEnvelopeSoap));
+  integrador.Enviar(true);
+  const rtl::TStringList& campos = integrador.Respostas();
+  if (campos.Count() >= 7) {
+    const std::string& resposta = campos[6];
+    FPRetornoWS = foundation::PareceBase64(resposta) ? DecodeBase64(resposta) : resposta;
+  } else if (campos.Count() >= 3) {
+    throw EOrvoDFeException(campos[2]);
+  } else {
+    throw EOrvoDFeException("Resposta do Integrador inválida");
+  }
 }
 
 void TDFeWebService::EncerrarServico() {}

@@ -1,7 +1,8 @@
 // dfe/dfe_web_service.h — the base of every request a fiscal component sends to a tax service.
 // Executar runs the fixed steps: endpoint and service, request body, SOAP 1.2 envelope, saved
 // request, transmission (the owner's OnTransmit, else the facade's HTTPS send), reply, log, saved
-// reply. A failed transmission goes to the owner's OnTransmitError, which may ask for another
+// reply. With an MF-e integrator linked to the owner, the envelope goes through the integrator
+// instead of HTTPS. A failed transmission goes to the owner's OnTransmitError, which may ask for another
 // attempt; socket error 10060 always ends as "Connection Time Out".
 #pragma once
 #include <cstdint>
@@ -22,7 +23,7 @@ class TDFeWebService {
   TDFeWebService(const TDFeWebService&) = delete;
   TDFeWebService& operator=(const TDFeWebService&) = delete;
 
-  // Empties the request body, the replies and the message.
+  // Empties the request body, the replies and the message, and clears a linked integrator.
   virtual void Clear();
   // The template: true when the reply was read (TratarResposta's result).
   virtual bool Executar();
@@ -62,6 +63,9 @@ class TDFeWebService {
   virtual void DefinirServicoEAction();
   virtual void DefinirURL();
   virtual void DefinirDadosMsg();
+  // Clears the linked integrator and gives it "versaoDados" and "cUF"; the families add the
+  // component and method.
+  virtual void ParametrizarIntegrador();
   virtual void MontarEnvelopeSoap();
   virtual void GravarEnvio();
   virtual void TransmitirEnvelope();
@@ -82,11 +86,15 @@ class TDFeWebService {
   virtual std::string MontarUFSoap();
   // The current time as "yyyymmddhhnnss".
   virtual std::string CarimboArquivo();
+  // Whether the owner has an MF-e integrator linked.
+  bool TemIntegrador() const;
   // Hand the configuration's writing options (alert template, accent and blank removal,
   // indentation, line-break text) to a generator's / writer's options, and the
   // configuration's time-zone setting to the process-wide one the writers stamp with.
   void CopiarOpcoesGerador(TGeradorOpcoes& AOpcoes);
   void CopiarOpcoesWriter(TOrvoXmlWriterOptions& AOpcoes);
+  // Sends the envelope through the linked integrator and takes the reply from its answer.
+  void TransmitirPeloIntegrador();
   // The concrete service's class name, for the log and the messages.
   virtual std::string NomeDaClasse() const { return "TDFeWebService"; }
 

@@ -222,11 +222,15 @@ void GruposDoRegimeNormal(TNFe& nfe) {
     icms.pICMSST = Currency(18);
     icms.vICMSST = Currency(1.44);
     icms.pRedBC = Currency(10);
-    if (cst != TCSTIcms::cstPart10 && cst != TCSTIcms::cstPart90) {
-      icms.vICMSDeson = Currency(0.5);
-      icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    icms.vICMSDeson = Currency(0.5);
+    icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    icms.pDif = Currency(33.33);
+    if (cst == TCSTIcms::cst90) {  // FCP and FCP-ST each with the value alone
+      icms.vBC = Currency(20);
+      icms.vICMS = Currency(3.6);
+      icms.vFCP = Currency(0.2);
+      icms.vFCPST = Currency(0.1);
     }
-    icms.pDif = Currency(cst == TCSTIcms::cst53 ? 5 : 33.33);
     icms.vICMSDif = Currency(1);
     icms.vICMSOp = Currency(3);
     icms.vBCSTRet = Currency(5);
@@ -421,8 +425,10 @@ struct Caso {
   std::function<void(TNFe&)> preparar;
   std::vector<std::string> trechos;  // texts the final document must hold
   const char* pacote = "PL_010d_NT2026.004_v1.02";
-  // A schema rejection the writer does not alert: the text the schema's message holds.
+  // A schema rejection: the text the schema's message holds.
   const char* rejeicao = nullptr;
+  // The alert the writer raises for it (none expected when null).
+  const char* alerta = nullptr;
 };
 
 class EsquemaNFe : public ::testing::Test {
@@ -448,7 +454,11 @@ class EsquemaNFe : public ::testing::Test {
     }
     std::string alertas;
     for (const auto& a : writer.ListaDeAlertas) alertas += a + "\n";
-    EXPECT_EQ(alertas, "") << caso.nome;
+    if (caso.alerta) {
+      EXPECT_NE(alertas.find(caso.alerta), std::string::npos) << caso.nome << ": " << alertas;
+    } else {
+      EXPECT_EQ(alertas, "") << caso.nome;
+    }
 
     dfe::TOrvoXmlDocument assinado;
     assinado.LoadFromXml(ssl.Assinar(writer.Document().Xml(), "NFe", "infNFe"));
@@ -489,7 +499,9 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
         "<tPag>15</tPag>", "<obsFisco xCampo=\"REGIME\">", "<tpAto>08</tpAto>"}},
       {"NFC-e 65 sem destinatário em dinheiro com troco", NFCeEmDinheiro,
        {"<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>30.00</vTroco></pag>", "<infNFeSupl>"}},
-      {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal, {"<ICMSPart>", "<ICMS61>"}},
+      {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal,
+       {"<UFST>RJ</UFST><vICMSDeson>0.50</vICMSDeson>", "<vBCFCP>0.00</vBCFCP><pFCP>0.0000</pFCP><vFCP>0.20</vFCP>",
+        "<pDif>33.3300</pDif><vICMSMono>12.00", "<ICMS61>"}},
       {"um item por CSOSN", GruposDoSimples, {"<ICMSSN101>", "<ICMSSN900>"}},
       {"reforma: tributação regular", ReformaRegular, {"<IBSCBSTot><vBCIBSCBS>20.00", "<vNFTot>20.20"}, kPL010},
       {"reforma: reduções, diferimento e estorno", ReformaReducaoEDiferimento,
@@ -511,25 +523,42 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
   }
 }
 
-// Documents the writer writes without an alert and the schema rejects. Each stays here until
-// the writer either alerts or writes what the schema accepts.
-TEST_F(EsquemaNFe, SchemaRejectionsTheWriterDoesNotAlert) {
+// Documents the schema rejects: the writer writes what it was given and raises an alert, so
+// that the rejection never passes unnoticed.
+TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
   auto umItem = [](std::function<void(TICMS&)> preparar) {
-    return [preparar](TNFe& nfe) { preparar(nfe.Det[0]->Imposto.ICMS); };
+    return [preparar](TNFe& nfe) {
+      TICMS& i = nfe.Det[0]->Imposto.ICMS;
+      i = TICMS();
+      i.vBC = Currency(20);
+      i.pICMS = Currency(18);
+      i.vICMS = Currency(3.6);
+      i.vBCST = Currency(28);
+      i.pICMSST = Currency(18);
+      i.vICMSST = Currency(1.44);
+      preparar(i);
+    };
   };
-  Caso casos[] = {
-      {"ICMSPart de CST 90 com desoneração: vICMSDeson antes de pBCOp",
-       umItem([](TICMS& i) {
-         i.CST = TCSTIcms::cstPart90;
-         i.vBCST = Currency(28);
-         i.pICMSST = Currency(18);
-         i.vICMSST = Currency(1.44);
+  constexpr const char* kPacote = "PL_010d_NT2026.004_v1.02";
+  const Caso casos[] = {
+      {"ICMS10 com UF da partilha", umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cst10;
          i.UFST = "RJ";
          i.pBCOp = Currency(50);
-         i.vICMSDeson = Currency(0.5);
-         i.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
        }),
-       {}, "PL_010d_NT2026.004_v1.02", "vICMSDeson"},
+       {"<pBCOp>50.0000</pBCOp><UFST>RJ</UFST></ICMS10>"}, kPacote, "pBCOp", "ID:N24/UFST("},
+      {"ICMS90 com UF da partilha", umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cst90;
+         i.UFST = "RJ";
+       }),
+       {"<UFST>RJ</UFST></ICMS90>"}, kPacote, "pBCOp", "ID:N24/UFST("},
+      {"ICMSPart de CST 10 com desoneração do ST", umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cstPart10;
+         i.UFST = "RJ";
+         i.vICMSSTDeson = Currency(0.5);
+         i.motDesICMSST = TqzdMotivoDesoneracaoICMS::mdiOutros;
+       }),
+       {"<vICMSSTDeson>0.50</vICMSSTDeson>"}, kPacote, "vICMSSTDeson", "ID:N33a/vICMSSTDeson("},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

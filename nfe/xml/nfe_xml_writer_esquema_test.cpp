@@ -418,6 +418,113 @@ void ReformaNFCe(TNFe& nfe) {
   b.cClassTrib = "550001";
 }
 
+// A return of goods referring to every kind of earlier document, issued in the national
+// contingency service.
+void DevolucaoEmContingencia(TNFe& nfe) {
+  nfe.Ide.finNFe = TqzdFinalidadeNFe::fnDevolucao;
+  nfe.Ide.tpNF = TTipoNFe::tnEntrada;
+  nfe.Ide.tpEmis = TOrvoTipoEmissao::teSVCAN;
+  nfe.Ide.dhCont = rtl::EncodeDateTime(2025, 3, 10, 8, 0, 0, 0);
+  nfe.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";
+  nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
+  TNFrefCollectionItem& nf = *nfe.Ide.NFref.New();
+  nf.RefNF.cUF = 35;
+  nf.RefNF.AAMM = "2401";
+  nf.RefNF.CNPJ = "11222333000181";
+  nf.RefNF.modelo = 1;
+  nf.RefNF.serie = 1;
+  nf.RefNF.nNF = 10;
+  TNFrefCollectionItem& nfp = *nfe.Ide.NFref.New();
+  nfp.RefNFP.cUF = 35;
+  nfp.RefNFP.AAMM = "2402";
+  nfp.RefNFP.CNPJCPF = "12345678909";
+  nfp.RefNFP.IE = "ISENTO";
+  nfp.RefNFP.modelo = "04";
+  nfp.RefNFP.nNF = 9;
+  nfe.Ide.NFref.New()->refCTe = "35250311222333000181570010000001001123456782";
+  TNFrefCollectionItem& ecf = *nfe.Ide.NFref.New();
+  ecf.RefECF.modelo = TqzdECFModRef::ECFModRef2D;
+  ecf.RefECF.nECF = "001";
+  ecf.RefECF.nCOO = "000123";
+  nfe.Det[0]->Prod.CFOP = "1202";
+  nfe.Cobr = TCobr();
+  nfe.pag.Items(0)->indPag = TqzdIndicadorPagamento::ipNenhum;
+  nfe.pag.Items(0)->tPag = TqzdFormaPagamento::fpSemPagamento;
+  nfe.pag.Items(0)->vPag = Currency(0);
+}
+
+// An interstate sale to a consumer who pays no ICMS, with the destination state's share.
+void InterestadualConsumidorFinal(TNFe& nfe) {
+  nfe.Ide.idDest = TqzdDestinoOperacao::doInterestadual;
+  nfe.Dest.EnderDest.cMun = 3304557;
+  nfe.Dest.EnderDest.xMun = "RIO DE JANEIRO";
+  nfe.Dest.EnderDest.UF = "RJ";
+  nfe.Det[0]->Prod.CFOP = "6108";
+  TICMSUFDest& d = nfe.Det[0]->Imposto.ICMSUFDest;
+  d.vBCUFDest = Currency(20);
+  d.vBCFCPUFDest = Currency(20);
+  d.pFCPUFDest = Currency(2);
+  d.pICMSUFDest = Currency(20);
+  d.pICMSInter = Currency(12);
+  d.pICMSInterPart = Currency(100);
+  d.vFCPUFDest = Currency(0.4);
+  d.vICMSUFDest = Currency(1.6);
+  d.vICMSUFRemet = Currency(0);
+  nfe.Total.ICMSTot.vFCPUFDest = Currency(0.4);
+  nfe.Total.ICMSTot.vICMSUFDest = Currency(1.6);
+}
+
+// An NFC-e to a consumer known by CPF, paid part by credit card and part by PIX.
+void NFCeCPFCartaoEPix(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  nfe.Dest.CNPJCPF = "12345678909";
+  nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
+  nfe.pag.vTroco = Currency(0);
+  TpagCollectionItem& cartao = *nfe.pag.Items(0);
+  cartao.indPag = TqzdIndicadorPagamento::ipVista;
+  cartao.tPag = TqzdFormaPagamento::fpCartaoCredito;
+  cartao.vPag = Currency(12);
+  cartao.tpIntegra = TtpIntegra::tiPagIntegrado;
+  cartao.CNPJ = "11222333000181";
+  cartao.tBand = TqzdBandeiraCartao::bcVisa;
+  cartao.cAut = "123456";
+  TpagCollectionItem& pix = *nfe.pag.New();
+  pix.indPag = TqzdIndicadorPagamento::ipVista;
+  pix.tPag = TqzdFormaPagamento::fpPagamentoInstantaneo;
+  pix.vPag = Currency(8);
+  pix.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+}
+
+// An NFC-e issued offline, in contingency.
+void NFCeOffline(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  nfe.Ide.tpEmis = TOrvoTipoEmissao::teOffLine;
+  nfe.Ide.dhCont = rtl::EncodeDateTime(2025, 3, 10, 9, 0, 0, 0);
+  nfe.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";
+}
+
+// CST 550 in an NF-e: the code, the class and nothing more.
+void ReformaCST550NFe(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  i.CST = TCSTIBSCBS::cst550;
+  i.cClassTrib = "550001";
+}
+
+// A credit note and a debit note of the reform.
+void ReformaNotaDeCredito(TNFe& nfe) {
+  ReformaRegular(nfe);
+  nfe.Ide.finNFe = TqzdFinalidadeNFe::fnCredito;
+  nfe.Ide.tpNFCredito = TtpNFCredito::tcMultaJuros;
+  nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
+}
+
+void ReformaNotaDeDebito(TNFe& nfe) {
+  ReformaRegular(nfe);
+  nfe.Ide.finNFe = TqzdFinalidadeNFe::fnDebito;
+  nfe.Ide.tpNFDebito = TtpNFDebito::tdMultaJuros;
+  nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -449,7 +556,11 @@ class EsquemaNFe : public ::testing::Test {
     writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
     writer.GerarXml();
     if (nfe.infNFeSupl.qrCode.ends_with("?p=")) {  // the QR text carries the key just made
-      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|1|" + std::string(40, 'A');
+      // Offline, the text also carries the day, the total and the digest of the document.
+      const bool offline = nfe.Ide.tpEmis == TOrvoTipoEmissao::teOffLine;
+      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|" +
+                               (offline ? "10|20.00|" + std::string(56, 'B') + "|" : std::string()) + "1|" +
+                               std::string(40, 'A');
       writer.GerarXml();
     }
     std::string alertas;
@@ -512,6 +623,16 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"reforma: compra governamental", ReformaCompraGovernamental, {"<gCompraGov>", "<gTribCompraGov>"}, kPL010},
       {"reforma: crédito presumido", ReformaCreditoPresumido, {"<gCredPresOper>", "<vCredPresCondSus>0.20"}, kPL010},
       {"reforma: pagamento antecipado", ReformaPagamentoAntecipado, {"<gPagAntecipado><refNFe>"}, kPL010},
+      {"devolução com toda espécie de referência, em contingência SVC-AN", DevolucaoEmContingencia,
+       {"<tpEmis>6</tpEmis>", "<dhCont>", "<refNF>", "<refNFP>", "<refCTe>", "<refECF>"}},
+      {"venda interestadual a consumidor final", InterestadualConsumidorFinal,
+       {"<ICMSUFDest>", "<vICMSUFDest>1.60</vICMSUFDest>"}},
+      {"NFC-e a CPF com cartão e PIX", NFCeCPFCartaoEPix, {"<card><tpIntegra>1</tpIntegra>", "<tPag>17</tPag>"}},
+      {"NFC-e em contingência offline", NFCeOffline, {"<tpEmis>9</tpEmis>"}},
+      {"reforma: CST 550 numa NF-e", ReformaCST550NFe, {"<CST>550</CST><cClassTrib>550001</cClassTrib><gIBSCBS>"},
+       kPL010},
+      {"reforma: nota de crédito", ReformaNotaDeCredito, {"<finNFe>5</finNFe>", "<tpNFCredito>"}, kPL010},
+      {"reforma: nota de débito", ReformaNotaDeDebito, {"<finNFe>6</finNFe>", "<tpNFDebito>"}, kPL010},
       {"reforma: NFC-e com IBS/CBS e CST 550", ReformaNFCe, {"<CST>550</CST><cClassTrib>550001</cClassTrib></IBSCBS>"},
        kPL010},
   };

@@ -680,6 +680,18 @@ TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
          i.motDesICMSST = TqzdMotivoDesoneracaoICMS::mdiOutros;
        }),
        {"<vICMSSTDeson>0.50</vICMSSTDeson>"}, kPacote, "vICMSSTDeson", "ID:N33a/vICMSSTDeson("},
+      {"contingência sem data de entrada",
+       [](TNFe& nfe) {
+         DevolucaoEmContingencia(nfe);
+         nfe.Ide.dhCont = 0;
+       },
+       {}, kPacote, "dhCont", "ID:B28/dhCont(Data e Hora da entrada em contingência) - Nenhum valor informado."},
+      {"ajuste de competência sem mês",
+       [](TNFe& nfe) {
+         ReformaTransferenciaEAjuste(nfe);
+         nfe.Det[1]->Imposto.IBSCBS.gAjusteCompet.competApur = 0;
+       },
+       {}, kPL010, "competApur", "ID:UB112/competApur() - Nenhum valor informado."},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

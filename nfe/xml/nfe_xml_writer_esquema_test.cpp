@@ -222,11 +222,15 @@ void GruposDoRegimeNormal(TNFe& nfe) {
     icms.pICMSST = Currency(18);
     icms.vICMSST = Currency(1.44);
     icms.pRedBC = Currency(10);
-    if (cst != TCSTIcms::cstPart10 && cst != TCSTIcms::cstPart90) {
-      icms.vICMSDeson = Currency(0.5);
-      icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    icms.vICMSDeson = Currency(0.5);
+    icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    icms.pDif = Currency(33.33);
+    if (cst == TCSTIcms::cst90) {  // FCP and FCP-ST each with the value alone
+      icms.vBC = Currency(20);
+      icms.vICMS = Currency(3.6);
+      icms.vFCP = Currency(0.2);
+      icms.vFCPST = Currency(0.1);
     }
-    icms.pDif = Currency(cst == TCSTIcms::cst53 ? 5 : 33.33);
     icms.vICMSDif = Currency(1);
     icms.vICMSOp = Currency(3);
     icms.vBCSTRet = Currency(5);
@@ -414,6 +418,113 @@ void ReformaNFCe(TNFe& nfe) {
   b.cClassTrib = "550001";
 }
 
+// A return of goods referring to every kind of earlier document, issued in the national
+// contingency service.
+void DevolucaoEmContingencia(TNFe& nfe) {
+  nfe.Ide.finNFe = TqzdFinalidadeNFe::fnDevolucao;
+  nfe.Ide.tpNF = TTipoNFe::tnEntrada;
+  nfe.Ide.tpEmis = TOrvoTipoEmissao::teSVCAN;
+  nfe.Ide.dhCont = rtl::EncodeDateTime(2025, 3, 10, 8, 0, 0, 0);
+  nfe.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";
+  nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
+  TNFrefCollectionItem& nf = *nfe.Ide.NFref.New();
+  nf.RefNF.cUF = 35;
+  nf.RefNF.AAMM = "2401";
+  nf.RefNF.CNPJ = "11222333000181";
+  nf.RefNF.modelo = 1;
+  nf.RefNF.serie = 1;
+  nf.RefNF.nNF = 10;
+  TNFrefCollectionItem& nfp = *nfe.Ide.NFref.New();
+  nfp.RefNFP.cUF = 35;
+  nfp.RefNFP.AAMM = "2402";
+  nfp.RefNFP.CNPJCPF = "12345678909";
+  nfp.RefNFP.IE = "ISENTO";
+  nfp.RefNFP.modelo = "04";
+  nfp.RefNFP.nNF = 9;
+  nfe.Ide.NFref.New()->refCTe = "35250311222333000181570010000001001123456782";
+  TNFrefCollectionItem& ecf = *nfe.Ide.NFref.New();
+  ecf.RefECF.modelo = TqzdECFModRef::ECFModRef2D;
+  ecf.RefECF.nECF = "001";
+  ecf.RefECF.nCOO = "000123";
+  nfe.Det[0]->Prod.CFOP = "1202";
+  nfe.Cobr = TCobr();
+  nfe.pag.Items(0)->indPag = TqzdIndicadorPagamento::ipNenhum;
+  nfe.pag.Items(0)->tPag = TqzdFormaPagamento::fpSemPagamento;
+  nfe.pag.Items(0)->vPag = Currency(0);
+}
+
+// An interstate sale to a consumer who pays no ICMS, with the destination state's share.
+void InterestadualConsumidorFinal(TNFe& nfe) {
+  nfe.Ide.idDest = TqzdDestinoOperacao::doInterestadual;
+  nfe.Dest.EnderDest.cMun = 3304557;
+  nfe.Dest.EnderDest.xMun = "RIO DE JANEIRO";
+  nfe.Dest.EnderDest.UF = "RJ";
+  nfe.Det[0]->Prod.CFOP = "6108";
+  TICMSUFDest& d = nfe.Det[0]->Imposto.ICMSUFDest;
+  d.vBCUFDest = Currency(20);
+  d.vBCFCPUFDest = Currency(20);
+  d.pFCPUFDest = Currency(2);
+  d.pICMSUFDest = Currency(20);
+  d.pICMSInter = Currency(12);
+  d.pICMSInterPart = Currency(100);
+  d.vFCPUFDest = Currency(0.4);
+  d.vICMSUFDest = Currency(1.6);
+  d.vICMSUFRemet = Currency(0);
+  nfe.Total.ICMSTot.vFCPUFDest = Currency(0.4);
+  nfe.Total.ICMSTot.vICMSUFDest = Currency(1.6);
+}
+
+// An NFC-e to a consumer known by CPF, paid part by credit card and part by PIX.
+void NFCeCPFCartaoEPix(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  nfe.Dest.CNPJCPF = "12345678909";
+  nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
+  nfe.pag.vTroco = Currency(0);
+  TpagCollectionItem& cartao = *nfe.pag.Items(0);
+  cartao.indPag = TqzdIndicadorPagamento::ipVista;
+  cartao.tPag = TqzdFormaPagamento::fpCartaoCredito;
+  cartao.vPag = Currency(12);
+  cartao.tpIntegra = TtpIntegra::tiPagIntegrado;
+  cartao.CNPJ = "11222333000181";
+  cartao.tBand = TqzdBandeiraCartao::bcVisa;
+  cartao.cAut = "123456";
+  TpagCollectionItem& pix = *nfe.pag.New();
+  pix.indPag = TqzdIndicadorPagamento::ipVista;
+  pix.tPag = TqzdFormaPagamento::fpPagamentoInstantaneo;
+  pix.vPag = Currency(8);
+  pix.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+}
+
+// An NFC-e issued offline, in contingency.
+void NFCeOffline(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  nfe.Ide.tpEmis = TOrvoTipoEmissao::teOffLine;
+  nfe.Ide.dhCont = rtl::EncodeDateTime(2025, 3, 10, 9, 0, 0, 0);
+  nfe.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";
+}
+
+// CST 550 in an NF-e: the code, the class and nothing more.
+void ReformaCST550NFe(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  i.CST = TCSTIBSCBS::cst550;
+  i.cClassTrib = "550001";
+}
+
+// A credit note and a debit note of the reform.
+void ReformaNotaDeCredito(TNFe& nfe) {
+  ReformaRegular(nfe);
+  nfe.Ide.finNFe = TqzdFinalidadeNFe::fnCredito;
+  nfe.Ide.tpNFCredito = TtpNFCredito::tcMultaJuros;
+  nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
+}
+
+void ReformaNotaDeDebito(TNFe& nfe) {
+  ReformaRegular(nfe);
+  nfe.Ide.finNFe = TqzdFinalidadeNFe::fnDebito;
+  nfe.Ide.tpNFDebito = TtpNFDebito::tdMultaJuros;
+  nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -421,8 +532,10 @@ struct Caso {
   std::function<void(TNFe&)> preparar;
   std::vector<std::string> trechos;  // texts the final document must hold
   const char* pacote = "PL_010d_NT2026.004_v1.02";
-  // A schema rejection the writer does not alert: the text the schema's message holds.
+  // A schema rejection: the text the schema's message holds.
   const char* rejeicao = nullptr;
+  // The alert the writer raises for it (none expected when null).
+  const char* alerta = nullptr;
 };
 
 class EsquemaNFe : public ::testing::Test {
@@ -443,12 +556,20 @@ class EsquemaNFe : public ::testing::Test {
     writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
     writer.GerarXml();
     if (nfe.infNFeSupl.qrCode.ends_with("?p=")) {  // the QR text carries the key just made
-      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|1|" + std::string(40, 'A');
+      // Offline, the text also carries the day, the total and the digest of the document.
+      const bool offline = nfe.Ide.tpEmis == TOrvoTipoEmissao::teOffLine;
+      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|" +
+                               (offline ? "10|20.00|" + std::string(56, 'B') + "|" : std::string()) + "1|" +
+                               std::string(40, 'A');
       writer.GerarXml();
     }
     std::string alertas;
     for (const auto& a : writer.ListaDeAlertas) alertas += a + "\n";
-    EXPECT_EQ(alertas, "") << caso.nome;
+    if (caso.alerta) {
+      EXPECT_NE(alertas.find(caso.alerta), std::string::npos) << caso.nome << ": " << alertas;
+    } else {
+      EXPECT_EQ(alertas, "") << caso.nome;
+    }
 
     dfe::TOrvoXmlDocument assinado;
     assinado.LoadFromXml(ssl.Assinar(writer.Document().Xml(), "NFe", "infNFe"));
@@ -489,7 +610,9 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
         "<tPag>15</tPag>", "<obsFisco xCampo=\"REGIME\">", "<tpAto>08</tpAto>"}},
       {"NFC-e 65 sem destinatário em dinheiro com troco", NFCeEmDinheiro,
        {"<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>30.00</vTroco></pag>", "<infNFeSupl>"}},
-      {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal, {"<ICMSPart>", "<ICMS61>"}},
+      {"um item por grupo de ICMS do regime normal", GruposDoRegimeNormal,
+       {"<UFST>RJ</UFST><vICMSDeson>0.50</vICMSDeson>", "<vBCFCP>0.00</vBCFCP><pFCP>0.0000</pFCP><vFCP>0.20</vFCP>",
+        "<pDif>33.3300</pDif><vICMSMono>12.00", "<ICMS61>"}},
       {"um item por CSOSN", GruposDoSimples, {"<ICMSSN101>", "<ICMSSN900>"}},
       {"reforma: tributação regular", ReformaRegular, {"<IBSCBSTot><vBCIBSCBS>20.00", "<vNFTot>20.20"}, kPL010},
       {"reforma: reduções, diferimento e estorno", ReformaReducaoEDiferimento,
@@ -500,6 +623,16 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"reforma: compra governamental", ReformaCompraGovernamental, {"<gCompraGov>", "<gTribCompraGov>"}, kPL010},
       {"reforma: crédito presumido", ReformaCreditoPresumido, {"<gCredPresOper>", "<vCredPresCondSus>0.20"}, kPL010},
       {"reforma: pagamento antecipado", ReformaPagamentoAntecipado, {"<gPagAntecipado><refNFe>"}, kPL010},
+      {"devolução com toda espécie de referência, em contingência SVC-AN", DevolucaoEmContingencia,
+       {"<tpEmis>6</tpEmis>", "<dhCont>", "<refNF>", "<refNFP>", "<refCTe>", "<refECF>"}},
+      {"venda interestadual a consumidor final", InterestadualConsumidorFinal,
+       {"<ICMSUFDest>", "<vICMSUFDest>1.60</vICMSUFDest>"}},
+      {"NFC-e a CPF com cartão e PIX", NFCeCPFCartaoEPix, {"<card><tpIntegra>1</tpIntegra>", "<tPag>17</tPag>"}},
+      {"NFC-e em contingência offline", NFCeOffline, {"<tpEmis>9</tpEmis>"}},
+      {"reforma: CST 550 numa NF-e", ReformaCST550NFe, {"<CST>550</CST><cClassTrib>550001</cClassTrib><gIBSCBS>"},
+       kPL010},
+      {"reforma: nota de crédito", ReformaNotaDeCredito, {"<finNFe>5</finNFe>", "<tpNFCredito>"}, kPL010},
+      {"reforma: nota de débito", ReformaNotaDeDebito, {"<finNFe>6</finNFe>", "<tpNFDebito>"}, kPL010},
       {"reforma: NFC-e com IBS/CBS e CST 550", ReformaNFCe, {"<CST>550</CST><cClassTrib>550001</cClassTrib></IBSCBS>"},
        kPL010},
   };
@@ -511,25 +644,54 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
   }
 }
 
-// Documents the writer writes without an alert and the schema rejects. Each stays here until
-// the writer either alerts or writes what the schema accepts.
-TEST_F(EsquemaNFe, SchemaRejectionsTheWriterDoesNotAlert) {
+// Documents the schema rejects: the writer writes what it was given and raises an alert, so
+// that the rejection never passes unnoticed.
+TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
   auto umItem = [](std::function<void(TICMS&)> preparar) {
-    return [preparar](TNFe& nfe) { preparar(nfe.Det[0]->Imposto.ICMS); };
+    return [preparar](TNFe& nfe) {
+      TICMS& i = nfe.Det[0]->Imposto.ICMS;
+      i = TICMS();
+      i.vBC = Currency(20);
+      i.pICMS = Currency(18);
+      i.vICMS = Currency(3.6);
+      i.vBCST = Currency(28);
+      i.pICMSST = Currency(18);
+      i.vICMSST = Currency(1.44);
+      preparar(i);
+    };
   };
-  Caso casos[] = {
-      {"ICMSPart de CST 90 com desoneração: vICMSDeson antes de pBCOp",
-       umItem([](TICMS& i) {
-         i.CST = TCSTIcms::cstPart90;
-         i.vBCST = Currency(28);
-         i.pICMSST = Currency(18);
-         i.vICMSST = Currency(1.44);
+  constexpr const char* kPacote = "PL_010d_NT2026.004_v1.02";
+  const Caso casos[] = {
+      {"ICMS10 com UF da partilha", umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cst10;
          i.UFST = "RJ";
          i.pBCOp = Currency(50);
-         i.vICMSDeson = Currency(0.5);
-         i.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
        }),
-       {}, "PL_010d_NT2026.004_v1.02", "vICMSDeson"},
+       {"<pBCOp>50.0000</pBCOp><UFST>RJ</UFST></ICMS10>"}, kPacote, "pBCOp", "ID:N24/UFST("},
+      {"ICMS90 com UF da partilha", umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cst90;
+         i.UFST = "RJ";
+       }),
+       {"<UFST>RJ</UFST></ICMS90>"}, kPacote, "pBCOp", "ID:N24/UFST("},
+      {"ICMSPart de CST 10 com desoneração do ST", umItem([](TICMS& i) {
+         i.CST = TCSTIcms::cstPart10;
+         i.UFST = "RJ";
+         i.vICMSSTDeson = Currency(0.5);
+         i.motDesICMSST = TqzdMotivoDesoneracaoICMS::mdiOutros;
+       }),
+       {"<vICMSSTDeson>0.50</vICMSSTDeson>"}, kPacote, "vICMSSTDeson", "ID:N33a/vICMSSTDeson("},
+      {"contingência sem data de entrada",
+       [](TNFe& nfe) {
+         DevolucaoEmContingencia(nfe);
+         nfe.Ide.dhCont = 0;
+       },
+       {}, kPacote, "dhCont", "ID:B28/dhCont(Data e Hora da entrada em contingência) - Nenhum valor informado."},
+      {"ajuste de competência sem mês",
+       [](TNFe& nfe) {
+         ReformaTransferenciaEAjuste(nfe);
+         nfe.Det[1]->Imposto.IBSCBS.gAjusteCompet.competApur = 0;
+       },
+       {}, kPL010, "competApur", "ID:UB112/competApur() - Nenhum valor informado."},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

@@ -246,6 +246,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarGTransfCred(const TgTransfCred& g) {
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGAjusteCompet(const TgAjusteCompet& g) {
   TNode no = NovoElemento("gAjusteCompet");
   no->AppendChild(GerarCampo(tcStr, "UB112", "competApur", 7, 7, 1, TextoCompetencia(g.competApur), ""));
+  if (g.competApur <= 0) RegistrarAlerta("UB112", "competApur", "", dfe::kMsgNenhumValor);  // no month given
   no->AppendChild(GerarCampo(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
   no->AppendChild(GerarCampo(tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
   return no;
@@ -286,6 +287,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarGIBSCBSCredPres(const TgIBSCBSCredPres&
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGCredPresIBSZFM(const TCredPresIBSZFM& g) {
   TNode no = NovoElemento("gCredPresIBSZFM");
   no->AppendChild(GerarCampo(tcStr, "UB132", "competApur", 7, 7, 1, TextoCompetencia(g.competApur), ""));
+  if (g.competApur <= 0) RegistrarAlerta("UB132", "competApur", "", dfe::kMsgNenhumValor);  // no month given
   no->AppendChild(GerarCampo(tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, TpCredPresIBSZFMToText(g.tpCredPresIBSZFM),
                              "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito "
                              "presumido na ZFM"));

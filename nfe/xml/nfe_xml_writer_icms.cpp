@@ -251,12 +251,12 @@ void TNFeXmlWriterICMS::GerarOrigemCST() {
 
 void TNFeXmlWriterICMS::GerarModBC(int ocorrencias) { Texto(kmodBC, 1, 1, ocorrencias, ModBCToText(FICMS->modBC)); }
 
-void TNFeXmlWriterICMS::GerarFCP(const TRotulo* rotulos, int ocorrencias) {
+void TNFeXmlWriterICMS::GerarFCP(const TRotulo* rotulos) {
   const TICMS& i = *FICMS;
   if (!Versao(400) || !AlgumPositivo({i.vBCFCP, i.pFCP, i.vFCP})) return;
-  Valor(rotulos[0], ocorrencias, i.vBCFCP);
-  Percentual(rotulos[1], ocorrencias, i.pFCP);
-  Valor(rotulos[2], ocorrencias, i.vFCP);
+  Valor(rotulos[0], 1, i.vBCFCP);
+  Percentual(rotulos[1], 1, i.pFCP);
+  Valor(rotulos[2], 1, i.vFCP);
 }
 
 void TNFeXmlWriterICMS::GerarFCPDiferido() {
@@ -281,12 +281,12 @@ void TNFeXmlWriterICMS::GerarST(bool pMVASTComDuasCasas) {
   Valor(kvICMSST, 1, i.vICMSST);
 }
 
-void TNFeXmlWriterICMS::GerarFCPST(int ocorrencias) {
+void TNFeXmlWriterICMS::GerarFCPST() {
   const TICMS& i = *FICMS;
   if (!Versao(400) || !AlgumPositivo({i.vBCFCPST, i.pFCPST, i.vFCPST})) return;
-  Valor(kvBCFCPST, ocorrencias, i.vBCFCPST);
-  Percentual(kpFCPST, ocorrencias, i.pFCPST);
-  Valor(kvFCPST, ocorrencias, i.vFCPST);
+  Valor(kvBCFCPST, 1, i.vBCFCPST);
+  Percentual(kpFCPST, 1, i.pFCPST);
+  Valor(kvFCPST, 1, i.vFCPST);
 }
 
 void TNFeXmlWriterICMS::GerarDesoneracao(bool condicaoDoGrupo, const TRotulo* rotulos) {
@@ -309,6 +309,9 @@ void TNFeXmlWriterICMS::GerarPartilha(bool cstDePartilha) {
   if (i.UFST.empty() && i.pBCOp.Escalado() == 0 && !cstDePartilha) return;
   Percentual(kpBCOp, 1, i.pBCOp);
   Texto(kUFST, 2, 2, 1, i.UFST);
+  // The partition fields belong only to the partition group: in the groups of CST 10 and 90
+  // they are written as given, and the document is flagged, since the authority rejects it.
+  if (!cstDePartilha) FWriter.RegistrarAlerta(kUFST.id, kUFST.tag, kUFST.descricao, dfe::kMsgConteudoInvalido);
 }
 
 void TNFeXmlWriterICMS::GerarSTRetido() {
@@ -402,11 +405,15 @@ void TNFeXmlWriterICMS::GerarICMS10() {
   }
   Percentual(kpICMS, 1, i.pICMS);
   Valor(kvICMS, 1, i.vICMS);
-  GerarFCP(kFCP, 1);
+  GerarFCP(kFCP);
   GerarST(false);
-  GerarFCPST(1);
+  GerarFCPST();
   GerarPartilha(partilha);
   GerarDesoneracaoST();
+  // The partition group has no ST relief: written as given, and the document is flagged.
+  if (partilha && Versao(400) && Positivo(i.vICMSSTDeson)) {
+    FWriter.RegistrarAlerta(kvICMSSTDeson.id, kvICMSSTDeson.tag, kvICMSSTDeson.descricao, dfe::kMsgConteudoInvalido);
+  }
   GerarDesoneracao(partilha && Versao(400), kDeson);
 }
 
@@ -417,13 +424,13 @@ void TNFeXmlWriterICMS::GerarICMS20() {
   Valor(kvBC, 1, i.vBC);
   Percentual(kpICMS, 1, i.pICMS);
   Valor(kvICMS, 1, i.vICMS);
-  GerarFCP(kFCP, 1);
+  GerarFCP(kFCP);
   GerarDesoneracao(i.CST == TCSTIcms::cstPart20 ? Versao(400) : Versao(310), kDeson);
 }
 
 void TNFeXmlWriterICMS::GerarICMS30() {
   GerarST(false);
-  GerarFCPST(1);
+  GerarFCPST();
   GerarDesoneracao(Versao(310), kDeson);
 }
 
@@ -451,7 +458,7 @@ void TNFeXmlWriterICMS::GerarICMS51() {
   Percentual(kpDif51, r, i.pDif);
   Valor(kvICMSDif51, r, i.vICMSDif);
   Valor(kvICMS, r, i.vICMS);
-  GerarFCP(kFCP, 1);
+  GerarFCP(kFCP);
   GerarFCPDiferido();
 }
 
@@ -476,9 +483,9 @@ void TNFeXmlWriterICMS::GerarICMS70() {
   Valor(kvBC, 1, i.vBC);
   Percentual(kpICMS, 1, i.pICMS);
   Valor(kvICMS, 1, i.vICMS);
-  GerarFCP(kFCP70, 1);
+  GerarFCP(kFCP70);
   GerarST(false);
-  GerarFCPST(1);
+  GerarFCPST();
   GerarDesoneracao(Versao(300), kDeson);
   GerarDesoneracaoST();
 }
@@ -499,13 +506,20 @@ void TNFeXmlWriterICMS::GerarICMS90() {
     }
     Valor(kvICMS, 1, i.vICMS);
   }
-  if (cst90) GerarFCP(kFCP, 0);
+  // The FCP fields go together or not at all: the layout takes none of them alone.
+  if (cst90) GerarFCP(kFCP);
   GerarFCPDiferido();
   if (AlgumPositivo({i.vBCST, i.vICMSST, i.pICMSST})) GerarST(true);
-  if (cst90) GerarFCPST(0);
-  GerarDesoneracao(Versao(310), kDeson);
-  GerarPartilha(!cst90);
-  if (cst90) GerarDesoneracaoST();
+  if (cst90) {
+    GerarFCPST();
+    GerarDesoneracao(Versao(310), kDeson);
+    GerarPartilha(false);
+    GerarDesoneracaoST();
+  } else {
+    // The partition group carries the partition before the relief.
+    GerarPartilha(true);
+    GerarDesoneracao(Versao(310), kDeson);
+  }
 }
 
 void TNFeXmlWriterICMS::GerarICMSST() {
@@ -543,13 +557,13 @@ void TNFeXmlWriterICMS::GerarICMSSN() {
       break;
     case csosn201:
       GerarST(false);
-      GerarFCPST(1);
+      GerarFCPST();
       GerarCreditoSN();
       break;
     case csosn202:
     case csosn203:
       GerarST(false);
-      GerarFCPST(1);
+      GerarFCPST();
       break;
     case csosn500:
       GerarSTRetido();
@@ -567,7 +581,7 @@ void TNFeXmlWriterICMS::GerarICMSSN() {
         Valor(kvICMS, 1, i.vICMS);
       }
       if (AlgumPositivo({i.vBCST, i.vICMSST})) GerarST(false);
-      GerarFCPST(1);
+      GerarFCPST();
       if (Positivo(i.pCredSN)) GerarCreditoSN();
       break;
     default:  // 102, 103, 300, 400 and an empty CSOSN: nothing more
@@ -616,7 +630,8 @@ void TNFeXmlWriterICMS::GerarICMS53() {
   Valor(kvICMSMonoOp, 0, i.vICMSMonoOp);
   // A full deferral is written with two decimals, any other rate with four.
   FFormatoAliq4ou2 = i.pDif == Currency(100.0) ? TOrvoTipoCampo::tcDe2 : TOrvoTipoCampo::tcDe4;
-  Campo(FFormatoAliq4ou2, kpDif53, 1, 5, 0, i.pDif.ToDouble());
+  // Sized as the layout's rate up to 100 with four decimals ("33.3333", "100.0000").
+  Campo(FFormatoAliq4ou2, kpDif53, 1, 7, 0, i.pDif.ToDouble());
   Valor(kvICMSMonoDif, 0, i.vICMSMonoDif);
   Valor(kvICMSMono53, 0, i.vICMSMono);
 }

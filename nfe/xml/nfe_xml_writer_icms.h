@@ -55,10 +55,10 @@ class TNFeXmlWriterICMS {
   // ---- field blocks shared by the groups ----
   void GerarOrigemCST();
   void GerarModBC(int ocorrencias);
-  void GerarFCP(const TRotulo* rotulos, int ocorrencias);
+  void GerarFCP(const TRotulo* rotulos);
   void GerarFCPDiferido();
   void GerarST(bool pMVASTComDuasCasas);
-  void GerarFCPST(int ocorrencias);
+  void GerarFCPST();
   void GerarDesoneracao(bool condicaoDoGrupo, const TRotulo* rotulos);
   void GerarDesoneracaoST();
   void GerarPartilha(bool cstDePartilha);

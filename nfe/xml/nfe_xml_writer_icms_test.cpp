@@ -57,6 +57,9 @@ std::string Alerta(const char* id, const char* tag, const char* descricao, const
   return std::string("TAG:%TAGNIVEL% ID:") + id + "/" + tag + "(" + descricao + ") - " + msg + ".|";
 }
 
+// The partition fields written in a group of CST 10 or 90, which has no place for them.
+const std::string kPartilhaForaDoGrupo = Alerta("N24", "UFST", "UF para qual é devido o ICMS ST", "Conteúdo inválido");
+
 // The item's ICMS as the writer serialises it, with the alerts it recorded.
 struct Resultado {
   std::string xml;
@@ -193,19 +196,21 @@ TEST(GerarICMS, NormalRegimeGroups00To51) {
               "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST>"
               "<vICMSST>7.20</vICMSST><vBCFCPST>140.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.80</vFCPST>"
               "<vICMSSTDeson>5.00</vICMSSTDeson><motDesICMSST>9</motDesICMSST></ICMS10>"},
-      {.nome = "10 with UFST: pRedBC left out when zero, pBCOp written at zero after FCP-ST",
+      {.nome = "10 with UFST: pRedBC left out when zero, pBCOp written at zero after FCP-ST, flagged",
        .cst = cst10,
        .valores = [](TICMS& i) { i.UFST = "SP"; i.vBCST = 10; i.vFCPST = 1; },
        .xml = "<ICMS10>" + Cst("10") + "<modBC>0</modBC><vBC>0.00</vBC><pICMS>0.0000</pICMS><vICMS>0.00</vICMS>"
               "<modBCST>0</modBCST><vBCST>10.00</vBCST><pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST>"
               "<vBCFCPST>0.00</vBCFCPST><pFCPST>0.0000</pFCPST><vFCPST>1.00</vFCPST>"
-              "<pBCOp>0.0000</pBCOp><UFST>SP</UFST></ICMS10>"},
-      {.nome = "10 with pBCOp writes pRedBC with two decimals",
+              "<pBCOp>0.0000</pBCOp><UFST>SP</UFST></ICMS10>",
+       .alertas = kPartilhaForaDoGrupo},
+      {.nome = "10 with pBCOp writes pRedBC with two decimals, flagged",
        .cst = cst10,
        .valores = [](TICMS& i) { i.pBCOp = 60; i.pRedBC = 12.5; i.UFST = "RJ"; },
        .xml = "<ICMS10>" + Cst("10") + "<modBC>0</modBC><vBC>0.00</vBC><pRedBC>12.50</pRedBC><pICMS>0.0000</pICMS>"
               "<vICMS>0.00</vICMS><modBCST>0</modBCST><vBCST>0.00</vBCST><pICMSST>0.0000</pICMSST>"
-              "<vICMSST>0.00</vICMSST><pBCOp>60.0000</pBCOp><UFST>RJ</UFST></ICMS10>"},
+              "<vICMSST>0.00</vICMSST><pBCOp>60.0000</pBCOp><UFST>RJ</UFST></ICMS10>",
+       .alertas = kPartilhaForaDoGrupo},
       {.nome = "Part10: empty UFST with its alert, zero pBCOp, relief with indDeduzDeson at 4.00",
        .cst = cstPart10,
        .valores =
@@ -448,7 +453,7 @@ TEST(GerarICMS, NormalRegimeGroups60To90AndRepass) {
        .cst = cst90,
        .valores = [](TICMS& i) { i.pICMS = 18; i.pRedBC = 10; },
        .xml = "<ICMS90>" + Cst("90") + "</ICMS90>"},
-      {.nome = "90 at 4.00 with every block; vFCP alone leaves out the zero vBCFCP and pFCP",
+      {.nome = "90 at 4.00 with every block; vFCP alone brings the zero vBCFCP and pFCP; UFST flagged",
        .cst = cst90,
        .valores =
            [](TICMS& i) {
@@ -459,11 +464,21 @@ TEST(GerarICMS, NormalRegimeGroups60To90AndRepass) {
            },
        .xml = "<ICMS90>" + Cst("90") + "<modBC>0</modBC><vBC>100.00</vBC><cBenefRBC>SP123456</cBenefRBC>"
               "<pICMS>12.0000</pICMS><vICMSOp>12.00</vICMSOp><pDif>50.0000</pDif><vICMSDif>6.00</vICMSDif>"
-              "<vICMS>6.00</vICMS><vFCP>1.00</vFCP><pFCPDif>10.0000</pFCPDif><vFCPDif>0.00</vFCPDif>"
+              "<vICMS>6.00</vICMS><vBCFCP>0.00</vBCFCP><pFCP>0.0000</pFCP><vFCP>1.00</vFCP>"
+              "<pFCPDif>10.0000</pFCPDif><vFCPDif>0.00</vFCPDif>"
               "<modBCST>0</modBCST><pMVAST>40.00</pMVAST><vBCST>0.00</vBCST><pICMSST>18.0000</pICMSST>"
-              "<vICMSST>0.00</vICMSST><vFCPST>1.00</vFCPST><vICMSDeson>2.00</vICMSDeson><motDesICMS>9</motDesICMS>"
-              "<pBCOp>0.0000</pBCOp><UFST>SP</UFST>"
-              "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>9</motDesICMSST></ICMS90>"},
+              "<vICMSST>0.00</vICMSST><vBCFCPST>0.00</vBCFCPST><pFCPST>0.0000</pFCPST><vFCPST>1.00</vFCPST>"
+              "<vICMSDeson>2.00</vICMSDeson><motDesICMS>9</motDesICMS><pBCOp>0.0000</pBCOp><UFST>SP</UFST>"
+              "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>9</motDesICMSST></ICMS90>",
+       .alertas = kPartilhaForaDoGrupo},
+      {.nome = "90 at 4.00 with vFCP and vFCPST alone, as the schema has it",
+       .esquema = true,
+       .cst = cst90,
+       .valores = [](TICMS& i) { i.vBC = 100; i.pICMS = 12; i.vICMS = 12; i.vFCP = 1; i.vBCST = 10; i.vFCPST = 1; },
+       .xml = "<ICMS90>" + Cst("90") + "<modBC>0</modBC><vBC>100.00</vBC><pICMS>12.0000</pICMS><vICMS>12.00</vICMS>"
+              "<vBCFCP>0.00</vBCFCP><pFCP>0.0000</pFCP><vFCP>1.00</vFCP><modBCST>0</modBCST><vBCST>10.00</vBCST>"
+              "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST><vBCFCPST>0.00</vBCFCPST><pFCPST>0.0000</pFCPST>"
+              "<vFCPST>1.00</vFCPST></ICMS90>"},
       {.nome = "90 at 4.00 as the schema has it",
        .esquema = true,
        .cst = cst90,
@@ -478,7 +493,7 @@ TEST(GerarICMS, NormalRegimeGroups60To90AndRepass) {
               "<vBCFCP>100.00</vBCFCP><pFCP>2.0000</pFCP><vFCP>2.00</vFCP><pFCPDif>50.0000</pFCPDif>"
               "<vFCPDif>1.00</vFCPDif><vFCPEfet>1.00</vFCPEfet><modBCST>0</modBCST><vBCST>10.00</vBCST>"
               "<pICMSST>18.0000</pICMSST><vICMSST>1.80</vICMSST></ICMS90>"},
-      {.nome = "Part90 with the same values: no deferral rows, no FCP, no FCP-ST, no ST relief",
+      {.nome = "Part90 with the same values: no deferral rows, no FCP, no FCP-ST, partition before relief",
        .cst = cstPart90,
        .valores =
            [](TICMS& i) {
@@ -490,8 +505,19 @@ TEST(GerarICMS, NormalRegimeGroups60To90AndRepass) {
        .xml = "<ICMSPart>" + Cst("90") + "<modBC>0</modBC><vBC>100.00</vBC><cBenefRBC>SP123456</cBenefRBC>"
               "<pICMS>12.0000</pICMS><vICMS>6.00</vICMS><pFCPDif>10.0000</pFCPDif><vFCPDif>0.00</vFCPDif>"
               "<modBCST>0</modBCST><pMVAST>40.00</pMVAST><vBCST>0.00</vBCST><pICMSST>18.0000</pICMSST>"
-              "<vICMSST>0.00</vICMSST><vICMSDeson>2.00</vICMSDeson><motDesICMS>9</motDesICMS>"
-              "<pBCOp>0.0000</pBCOp><UFST>SP</UFST></ICMSPart>"},
+              "<vICMSST>0.00</vICMSST><pBCOp>0.0000</pBCOp><UFST>SP</UFST>"
+              "<vICMSDeson>2.00</vICMSDeson><motDesICMS>9</motDesICMS></ICMSPart>"},
+      {.nome = "Part90 with relief as the schema has it",
+       .esquema = true,
+       .cst = cstPart90,
+       .valores =
+           [](TICMS& i) {
+             i.vBC = 100; i.pICMS = 12; i.vICMS = 12; i.vBCST = 28; i.pICMSST = 18; i.vICMSST = 1.44;
+             i.pBCOp = 50; i.UFST = "RJ"; i.vICMSDeson = 0.5; i.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+           },
+       .xml = "<ICMSPart>" + Cst("90") + "<modBC>0</modBC><vBC>100.00</vBC><pICMS>12.0000</pICMS><vICMS>12.00</vICMS>"
+              "<modBCST>0</modBCST><vBCST>28.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>1.44</vICMSST>"
+              "<pBCOp>50.0000</pBCOp><UFST>RJ</UFST><vICMSDeson>0.50</vICMSDeson><motDesICMS>9</motDesICMS></ICMSPart>"},
       {.nome = "Part90 with an empty UFST: pBCOp and an empty UFST with its alert",
        .cst = cstPart90,
        .xml = "<ICMSPart>" + Cst("90") + "<pBCOp>0.0000</pBCOp><UFST></UFST></ICMSPart>",
@@ -755,8 +781,7 @@ TEST(GerarICMS, SinglePhaseFuelGroups) {
        .cst = cst53,
        .valores = [](TICMS& i) { i.qBCMono = 10; i.pDif = 33.3333; i.vICMSMono = 10; },
        .xml = "<ICMS53>" + Cst("53") + "<qBCMono>10.0000</qBCMono><pDif>33.3333</pDif><vICMSMono>10.00</vICMSMono>"
-              "</ICMS53>",
-       .alertas = Alerta("N15", "pDif", "Percentual do diferimento", "Tamanho maior que o máximo permitido [33,3333]")},
+              "</ICMS53>"},
       {.nome = "61 with values",
        .esquema = true,
        .cst = cst61,

@@ -108,6 +108,10 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarIde() {
       no->AppendChild(GerarCampo(tcStr, "B28", "dhCont", 19, 19, 1, foundation::DataHoraIso(ide.dhCont),
                                  "Data e Hora da entrada em contingência"));
     }
+    // A zero date is written as the layout's text, but no authority takes it: flagged.
+    if (ide.dhCont <= 0) {
+      RegistrarAlerta("B28", "dhCont", "Data e Hora da entrada em contingência", dfe::kMsgNenhumValor);
+    }
     no->AppendChild(GerarCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
                                "Justificativa da entrada em contingência"));
   }

@@ -49,7 +49,9 @@ function(orvo_library)
 
   if(test_sources)
     add_executable(${A_NAME}_tests ${test_sources})
-    target_compile_options(${A_NAME}_tests PRIVATE ${ORVO_WARNINGS})
+    # Test programs are compiled without optimisation: they are half of a clean build and
+    # their speed is the libraries' (which stay optimised).
+    target_compile_options(${A_NAME}_tests PRIVATE ${ORVO_WARNINGS} -O0)
     target_link_libraries(${A_NAME}_tests PRIVATE ${A_NAME} orvo_test_support ${A_TEST_DEPS}
                           GTest::gtest GTest::gmock GTest::gtest_main)
     add_test(NAME ${A_NAME} COMMAND ${A_NAME}_tests --gtest_brief=1)

@@ -525,6 +525,51 @@ void ReformaNotaDeDebito(TNFe& nfe) {
   nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
 }
 
+// A service item beside the goods: IPI and ISSQN instead of ICMS, with the service totals.
+void ItemDeServico(TNFe& nfe) {
+  TDetCollectionItem& item = NovoItem(nfe);
+  item.Prod.cProd = "S01";
+  item.Prod.xProd = "INSTALACAO";
+  item.Prod.NCM = "00";
+  item.Prod.CFOP = "5933";
+  TImposto& i = item.Imposto;
+  i.ICMS = TICMS();
+  i.IPI.cEnq = "999";
+  i.IPI.CST = TqzdCstIpi::ipi99;
+  i.IPI.vBC = Currency(20);
+  i.IPI.pIPI = Currency(5);
+  i.IPI.vIPI = Currency(1);
+  TISSQN& iss = i.ISSQN;
+  iss.vBC = Currency(20);
+  iss.vAliq = Currency(5);
+  iss.vISSQN = Currency(1);
+  iss.cMunFG = 3550308;
+  iss.cListServ = "14.01";
+  iss.vDeducao = Currency(0.5);
+  iss.vISSRet = Currency(0.25);
+  iss.indISS = TqzdindISS::iiExigivel;
+  iss.cServico = "1401";
+  iss.cMun = 3550308;
+  iss.cPais = 1058;
+  iss.indIncentivo = TindIncentivo::iiNao;
+  TISSQNtot& t = nfe.Total.ISSQNtot;
+  t.vServ = Currency(20);
+  t.vBC = Currency(20);
+  t.vISS = Currency(1);
+  t.vPIS = Currency(0.33);
+  t.vCOFINS = Currency(1.52);
+  t.dCompet = rtl::EncodeDate(2025, 3, 10);
+  t.vDeducao = Currency(0.5);
+  t.vISSRet = Currency(0.25);
+  t.cRegTrib = TRegTribISSQN::RTISSMEEPP;
+  nfe.Total.ICMSTot.vIPI = Currency(1);
+  nfe.Total.ICMSTot.vNF = Currency(41);
+  nfe.pag.Items(0)->vPag = Currency(41);
+  nfe.Cobr.Fat.vOrig = Currency(41);
+  nfe.Cobr.Fat.vLiq = Currency(41);
+  nfe.Cobr.Dup.Items(0)->vDup = Currency(41);
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -635,6 +680,9 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"reforma: nota de débito", ReformaNotaDeDebito, {"<finNFe>6</finNFe>", "<tpNFDebito>"}, kPL010},
       {"reforma: NFC-e com IBS/CBS e CST 550", ReformaNFCe, {"<CST>550</CST><cClassTrib>550001</cClassTrib></IBSCBS>"},
        kPL010},
+      {"item de serviço com IPI e ISSQN", ItemDeServico,
+       {"<IPI><cEnq>999</cEnq><IPITrib><CST>99</CST>", "</IPI><ISSQN><vBC>20.00</vBC>",
+        "<cListServ>14.01</cListServ>", "<ISSQNtot><vServ>20.00</vServ>", "<dCompet>2025-03-10</dCompet>"}},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

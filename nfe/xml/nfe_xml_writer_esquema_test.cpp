@@ -10,6 +10,7 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/documents/validador.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -570,6 +571,93 @@ void ItemDeServico(TNFe& nfe) {
   nfe.Cobr.Dup.Items(0)->vDup = Currency(41);
 }
 
+// A supplier or buyer abroad.
+void DestinatarioNoExterior(TNFe& nfe) {
+  nfe.Ide.idDest = TqzdDestinoOperacao::doExterior;
+  nfe.Ide.indFinal = TqzdConsumidorFinal::cfNao;
+  TDest& dest = nfe.Dest;
+  dest.CNPJCPF = "";
+  dest.idEstrangeiro = "US123456";
+  dest.xNome = "OVERSEAS TRADING INC";
+  dest.EnderDest.xLgr = "MAIN STREET";
+  dest.EnderDest.nro = "500";
+  dest.EnderDest.xBairro = "DOWNTOWN";
+  dest.EnderDest.cMun = 9999999;
+  dest.EnderDest.xMun = "EXTERIOR";
+  dest.EnderDest.UF = "EX";
+  dest.EnderDest.CEP = 0;
+  dest.EnderDest.cPais = 2496;
+  dest.EnderDest.xPais = "ESTADOS UNIDOS";
+  dest.indIEDest = TindIEDest::inNaoContribuinte;
+}
+
+// Numbers whose first two digits are this year's: the registers of exports and of the
+// drawback acts are checked against the current year.
+std::string DoAnoCorrente(const std::string& resto) {
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(rtl::Now(), ano, mes, dia);
+  return std::to_string(ano % 100 / 10) + std::to_string(ano % 10) + resto;
+}
+
+std::string NumeroDrawback() {
+  const std::string corpo = DoAnoCorrente("123456");
+  return corpo + foundation::DigitoModulo11(corpo, 2, 9);
+}
+
+// An import: goods bought abroad, one declaration with one addition, and the import tax.
+void Importacao(TNFe& nfe) {
+  DestinatarioNoExterior(nfe);
+  nfe.Ide.natOp = "IMPORTACAO";
+  nfe.Ide.tpNF = TTipoNFe::tnEntrada;
+  TDetCollectionItem& item = *nfe.Det[0];
+  item.Prod.CFOP = "3102";
+  TDICollectionItem& di = *item.Prod.DI.New();
+  di.nDi = "2501234567";
+  di.dDi = rtl::EncodeDate(2025, 3, 1);
+  di.xLocDesemb = "PORTO DE SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = rtl::EncodeDate(2025, 3, 5);
+  di.tpViaTransp = TqzdTipoViaTransp::tvMaritima;
+  di.vAFRMM = Currency(2.5);
+  di.tpIntermedio = TqzdTipoIntermedio::tiContaOrdem;
+  di.CNPJ = "11222333000181";
+  di.UFTerceiro = "SP";
+  di.cExportador = "OVERSEAS01";
+  TAdiCollectionItem& adi = *di.adi.New();
+  adi.nAdicao = 1;
+  adi.nSeqAdi = 1;
+  adi.cFabricante = "FABRICANTE01";
+  adi.vDescDI = Currency(0.5);
+  adi.nDraw = NumeroDrawback();
+  TII& ii = item.Imposto.II;
+  ii.vBc = Currency(20);
+  ii.vDespAdu = Currency(1);
+  ii.vII = Currency(2);
+  ii.vIOF = Currency(0.1);
+  nfe.Total.ICMSTot.vII = Currency(2);
+}
+
+// An export: the place of shipment and, for the item, the drawback act and the register
+// of an indirect export.
+void Exportacao(TNFe& nfe) {
+  DestinatarioNoExterior(nfe);
+  nfe.Ide.natOp = "EXPORTACAO";
+  TDetCollectionItem& item = *nfe.Det[0];
+  item.Prod.CFOP = "7101";
+  item.Imposto.ICMS.CST = TCSTIcms::cst41;
+  TdetExportCollectionItem& direta = *item.Prod.detExport.New();
+  direta.nDraw = NumeroDrawback();
+  TdetExportCollectionItem& indireta = *item.Prod.detExport.New();
+  indireta.nRE = DoAnoCorrente("0123456789");
+  indireta.chNFe = "35250311222333000181550010000001231123456780";
+  indireta.qExport = Currency(2);
+  nfe.Total.ICMSTot.vBC = Currency(0);
+  nfe.Total.ICMSTot.vICMS = Currency(0);
+  nfe.exporta.UFSaidaPais = "SP";
+  nfe.exporta.xLocExporta = "PORTO DE SANTOS";
+  nfe.exporta.xLocDespacho = "RECINTO ALFANDEGADO";
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -683,6 +771,12 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"item de serviço com IPI e ISSQN", ItemDeServico,
        {"<IPI><cEnq>999</cEnq><IPITrib><CST>99</CST>", "</IPI><ISSQN><vBC>20.00</vBC>",
         "<cListServ>14.01</cListServ>", "<ISSQNtot><vServ>20.00</vServ>", "<dCompet>2025-03-10</dCompet>"}},
+      {"importação com declaração, adição e imposto de importação", Importacao,
+       {"<idEstrangeiro>US123456</idEstrangeiro>", "<DI><nDI>2501234567</nDI>", "<vAFRMM>2.50</vAFRMM>",
+        "<adi><nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic>", "<II><vBC>20.00</vBC><vDespAdu>1.00</vDespAdu>"}},
+      {"exportação com local de embarque e registro de exportação", Exportacao,
+       {"<detExport><nDraw>", "<exportInd><nRE>", "<qExport>2.0000</qExport>",
+        "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>PORTO DE SANTOS</xLocExporta>"}},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

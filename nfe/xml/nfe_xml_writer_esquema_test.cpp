@@ -658,6 +658,64 @@ void Exportacao(TNFe& nfe) {
   nfe.exporta.xLocDespacho = "RECINTO ALFANDEGADO";
 }
 
+// Specific products: a new vehicle, a medicine exempt from its ANVISA code with its batch,
+// and an item of two firearms.
+void VeiculoMedicamentoEArma(TNFe& nfe) {
+  TveicProd& v = nfe.Det[0]->Prod.veicProd;
+  nfe.Det[0]->Prod.xProd = "AUTOMOVEL 1.6";
+  nfe.Det[0]->Prod.NCM = "87032310";
+  v.tpOP = TqzdTipoOperacao::toVendaConcessionaria;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.pot = "110";
+  v.Cilin = "1598";
+  v.pesoL = "1050";
+  v.pesoB = "1150";
+  v.nSerie = "123456";
+  v.tpComb = "16";
+  v.nMotor = "CFZ123456";
+  v.CMT = "1.5000000";  // the capacity written with its full nine characters
+  v.dist = "2470";
+  v.anoMod = 2025;
+  v.anoFab = 2024;
+  v.tpPint = "S";
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.VIN = "N";
+  v.condVeic = TqzdCondicaoVeiculo::cvAcabado;
+  v.cMod = "123456";
+  v.cCorDENATRAN = "16";
+  v.lota = 5;
+  v.tpRest = 0;
+
+  TDetCollectionItem& remedio = NovoItem(nfe);
+  remedio.Prod.veicProd = TveicProd();
+  remedio.Prod.xProd = "DIPIRONA 500MG";
+  remedio.Prod.NCM = "30049099";
+  TRastroCollectionItem& lote = *remedio.Prod.rastro.New();
+  lote.nLote = "L2025A";
+  lote.qLote = Currency(2);
+  lote.dFab = rtl::EncodeDate(2025, 1, 10);
+  lote.dVal = rtl::EncodeDate(2027, 1, 10);
+  TMedCollectionItem& med = *remedio.Prod.med.New();
+  med.cProdANVISA = "ISENTO";
+  med.xMotivoIsencao = "PRODUTO DISPENSADO DE REGISTRO";
+  med.vPMC = Currency(15.9);
+
+  TDetCollectionItem& armas = NovoItem(nfe);
+  armas.Prod.veicProd = TveicProd();
+  armas.Prod.xProd = "PISTOLA 9MM";
+  armas.Prod.NCM = "93020000";
+  for (const char* serie : {"S0001", "S0002"}) {
+    TArmaCollectionItem& arma = *armas.Prod.arma.New();
+    arma.tpArma = TqzdTipoArma::taUsoRestrito;
+    arma.nSerie = serie;
+    arma.nCano = std::string("C") + serie;
+    arma.descr = "PISTOLA SEMIAUTOMATICA CALIBRE 9MM";
+  }
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -777,6 +835,10 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"exportação com local de embarque e registro de exportação", Exportacao,
        {"<detExport><nDraw>", "<exportInd><nRE>", "<qExport>2.0000</qExport>",
         "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>PORTO DE SANTOS</xLocExporta>"}},
+      {"veículo, medicamento e armas", VeiculoMedicamentoEArma,
+       {"<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi>", "<cilin>1598</cilin>",
+        "<rastro><nLote>L2025A</nLote>", "<med><cProdANVISA>ISENTO</cProdANVISA><xMotivoIsencao>",
+        "<vPMC>15.90</vPMC></med>", "<arma><tpArma>1</tpArma><nSerie>S0002</nSerie>"}},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

@@ -716,6 +716,37 @@ void VeiculoMedicamentoEArma(TNFe& nfe) {
   }
 }
 
+// The same sale in layout 3.10: the payment term in ide, no payment group in an NF-e and no
+// "SEM GTIN" (the layout takes an empty code).
+void NFe310(TNFe& nfe) {
+  nfe.infNFe.Versao = 3.10;
+  nfe.Ide.indPag = TqzdIndicadorPagamento::ipPrazo;
+  nfe.Det[0]->Prod.cEAN = "";
+  nfe.Det[0]->Prod.cEANTrib = "";
+  nfe.InfAdic.procRef.Items(0)->tpAto = TtpAto::taNenhum;  // no act type in 3.10
+  nfe.Transp.veicTransp.placa = "ABC1234";                    // plates before the Mercosul form
+}
+
+// The NFC-e in layout 3.10: one pag per payment, and the QR text of its time.
+void NFCe310(TNFe& nfe) {
+  NFe310(nfe);
+  NFCeEmDinheiro(nfe);
+  nfe.Ide.indPag = TqzdIndicadorPagamento::ipVista;
+  nfe.pag.Items(0)->vPag = Currency(12);
+  TpagCollectionItem& cartao = *nfe.pag.New();
+  cartao.tPag = TqzdFormaPagamento::fpCartaoDebito;
+  cartao.vPag = Currency(8);
+  cartao.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+  nfe.pag.vTroco = Currency(0);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=";  // completed after the key
+}
+
+// A 4.00 NFC-e carrying the QR text of the older form, with its parameters joined by "&".
+void NFCeQRCodeAntigo(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=";
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -752,6 +783,11 @@ class EsquemaNFe : public ::testing::Test {
       nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|" +
                                (offline ? "10|20.00|" + std::string(56, 'B') + "|" : std::string()) + "1|" +
                                std::string(40, 'A');
+      writer.GerarXml();
+    } else if (nfe.infNFeSupl.qrCode.ends_with("?chNFe=")) {  // the older form, its parameters joined by "&"
+      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "&nVersao=100&tpAmb=2&dhEmi=" + std::string(50, 'a') +
+                               "&vNF=20.00&vICMS=3.60&digVal=" + std::string(56, 'b') +
+                               "&cIdToken=000001&cHashQRCode=" + std::string(40, 'C');
       writer.GerarXml();
     }
     std::string alertas;
@@ -839,6 +875,13 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
        {"<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi>", "<cilin>1598</cilin>",
         "<rastro><nLote>L2025A</nLote>", "<med><cProdANVISA>ISENTO</cProdANVISA><xMotivoIsencao>",
         "<vPMC>15.90</vPMC></med>", "<arma><tpArma>1</tpArma><nSerie>S0002</nSerie>"}},
+      {"NF-e 3.10", NFe310, {"versao=\"3.10\"", "<indPag>1</indPag>", "<cEAN></cEAN>"}, kPL010},
+      {"NFC-e 3.10 com dois pagamentos", NFCe310,
+       {"</transp><pag><tPag>01</tPag><vPag>12.00</vPag></pag><pag><tPag>04</tPag>",
+        "<qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe="}, kPL010},
+      {"NFC-e com o QR-Code na forma antiga", NFCeQRCodeAntigo,
+       {"<qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=",
+        "&nVersao=100&tpAmb=2&dhEmi=", "]]></qrCode><urlChave>"}},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;
@@ -849,7 +892,8 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
 }
 
 // Documents the schema rejects: the writer writes what it was given and raises an alert, so
-// that the rejection never passes unnoticed.
+// that the rejection never passes unnoticed. A case without an alert is a rejection the writer
+// does not see yet, kept here so that it stays known.
 TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
   auto umItem = [](std::function<void(TICMS&)> preparar) {
     return [preparar](TNFe& nfe) {
@@ -896,6 +940,14 @@ TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
          nfe.Det[1]->Imposto.IBSCBS.gAjusteCompet.competApur = 0;
        },
        {}, kPL010, "competApur", "ID:UB112/competApur() - Nenhum valor informado."},
+      // The act type of a referenced process came with layout 4.00; written in a 3.10
+      // document, it is rejected and the writer does not say so.
+      {"NF-e 3.10 com tipo de ato concessório",
+       [](TNFe& nfe) {
+         NFe310(nfe);
+         nfe.InfAdic.procRef.Items(0)->tpAto = TtpAto::taTermoAcordo;
+       },
+       {"<tpAto>08</tpAto>"}, kPL010, "tpAto", nullptr},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

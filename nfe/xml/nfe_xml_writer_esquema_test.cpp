@@ -11,6 +11,7 @@
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/documents/validador.h"
+#include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -32,83 +33,18 @@ std::filesystem::path Esquema(const char* pacote, const char* arquivo) {
 // totals, transport, billing with one instalment, bank-slip payment, additional
 // information and the technical responsible.
 void NotaCompleta(TNFe& nfe) {
-  nfe.infNFe.Versao = 4.00;
+  PreencherNFeDeTeste(nfe);
   TIde& ide = nfe.Ide;
-  ide.cUF = 35;
   ide.cNF = 24681357;
   ide.natOp = "VENDA";
-  ide.modelo = 55;
-  ide.serie = 1;
   ide.nNF = 321;
   ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
   ide.dSaiEnt = rtl::EncodeDateTime(2025, 3, 10, 10, 0, 0, 0);
-  ide.tpNF = TTipoNFe::tnSaida;
-  ide.idDest = TqzdDestinoOperacao::doInterna;
-  ide.cMunFG = 3550308;
-  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
-  ide.tpEmis = TOrvoTipoEmissao::teNormal;
   ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  ide.finNFe = TqzdFinalidadeNFe::fnNormal;
-  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
-  ide.indPres = TqzdPresencaComprador::pcPresencial;
-  ide.verProc = "Orvo 1.0";
-
-  TEmit& emit = nfe.Emit;
-  emit.CNPJCPF = "11222333000181";
-  emit.xNome = "EMPRESA DE TESTE LTDA";
-  emit.EnderEmit.xLgr = "RUA DAS FLORES";
-  emit.EnderEmit.nro = "100";
-  emit.EnderEmit.xBairro = "CENTRO";
-  emit.EnderEmit.cMun = 3550308;
-  emit.EnderEmit.xMun = "SAO PAULO";
-  emit.EnderEmit.UF = "SP";
-  emit.EnderEmit.CEP = 1001000;
-  emit.IE = "110042490114";
-  emit.CRT = TqzdCRT::crtRegimeNormal;
-
-  TDest& dest = nfe.Dest;
-  dest.CNPJCPF = "12345678909";
-  dest.xNome = "CLIENTE";
-  dest.EnderDest.xLgr = "AVENIDA BRASIL";
-  dest.EnderDest.nro = "2000";
-  dest.EnderDest.xBairro = "JARDIM";
-  dest.EnderDest.cMun = 3550308;
-  dest.EnderDest.xMun = "SAO PAULO";
-  dest.EnderDest.UF = "SP";
-  dest.EnderDest.CEP = 1002000;
-  dest.indIEDest = TindIEDest::inNaoContribuinte;
+  nfe.Dest.xNome = "CLIENTE";
   nfe.autXML.New()->CNPJCPF = "11222333000181";
-
-  TDetCollectionItem& det = *nfe.Det.New();
-  TProd& prod = det.Prod;
-  prod.nItem = 1;
-  prod.cProd = "001";
-  prod.cEAN = "SEM GTIN";
-  prod.cEANTrib = "SEM GTIN";
-  prod.xProd = "CAMISETA";
-  prod.NCM = "61091000";
-  prod.CFOP = "5102";
-  prod.uCom = "UN";
-  prod.qCom = Currency(2);
-  prod.vUnCom = 10;
-  prod.vProd = Currency(20);
-  prod.uTrib = "UN";
-  prod.qTrib = Currency(2);
-  prod.vUnTrib = 10;
-  TImposto& imposto = det.Imposto;
-  imposto.ICMS.CST = TCSTIcms::cst00;
-  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
-  imposto.ICMS.vBC = Currency(20);
-  imposto.ICMS.pICMS = Currency(18);
-  imposto.ICMS.vICMS = Currency(3.6);
-  imposto.PIS.CST = TCSTPis::pis01;
-  imposto.PIS.vBC = Currency(20);
-  imposto.PIS.pPIS = Currency(1.65);
-  imposto.PIS.vPIS = Currency(0.33);
-  imposto.COFINS.CST = TCSTCofins::cof01;
-  imposto.COFINS.vBC = Currency(20);
-  imposto.COFINS.pCOFINS = Currency(7.6);
-  imposto.COFINS.vCOFINS = Currency(1.52);
+  nfe.Det[0]->Prod.cEAN = "SEM GTIN";
+  nfe.Det[0]->Prod.cEANTrib = "SEM GTIN";
 
   TICMSTot& tot = nfe.Total.ICMSTot;
   tot.vBC = Currency(20);
@@ -198,13 +134,6 @@ void NFCeEmDinheiro(TNFe& nfe) {
   nfe.pag.vTroco = Currency(30);
   nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=";  // completed after the key
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-}
-
-TDetCollectionItem& NovoItem(TNFe& nfe) {
-  TDetCollectionItem& item = *nfe.Det.New();
-  item = *nfe.Det[0];
-  item.Prod.nItem = nfe.Det.Count();
-  return item;
 }
 
 // One item per ICMS group of the regime normal, with the values each group carries.

@@ -20,6 +20,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
 #include "nfe/model/nfe_classes.h"
+#include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
@@ -716,89 +717,28 @@ std::string Escrever(TNFe& nfe) {
   return writer.Document().Xml();
 }
 
-// A complete layout 4.00 NF-e with one item.
+// The test NF-e with a departure date, names that need escaping and converting, the GTIN
+// marks and values with more places than the writer keeps.
 void PreencherNFe(TNFe& nfe) {
-  nfe.infNFe.Versao = 4.00;
-  TIde& ide = nfe.Ide;
-  ide.cUF = 35;
-  ide.cNF = 12345678;
-  ide.natOp = "VENDA DE MERCADORIA";
-  ide.modelo = 55;
-  ide.serie = 1;
-  ide.nNF = 100;
-  ide.dEmi = rtl::EncodeDateTime(2024, 5, 6, 10, 20, 30, 0);
-  ide.dSaiEnt = rtl::EncodeDateTime(2024, 5, 6, 11, 0, 0, 0);
-  ide.tpNF = TTipoNFe::tnSaida;
-  ide.cMunFG = 3550308;
-  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
-  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
-  ide.indPres = TqzdPresencaComprador::pcPresencial;
-  ide.verProc = "Orvo 1.0";
-
-  TEmit& emit = nfe.Emit;
-  emit.CNPJCPF = "11222333000181";
-  emit.xNome = "EMPRESA & FILHOS AÇÕES Łódź";
-  emit.xFant = "LOJA";
-  emit.EnderEmit.xLgr = "RUA DAS FLORES";
-  emit.EnderEmit.nro = "100";
-  emit.EnderEmit.xBairro = "CENTRO";
-  emit.EnderEmit.cMun = 3550308;
-  emit.EnderEmit.xMun = "SAO PAULO";
-  emit.EnderEmit.UF = "SP";
-  emit.EnderEmit.CEP = 1001000;
-  emit.IE = "110042490114";
-
-  TDest& dest = nfe.Dest;
-  dest.CNPJCPF = "12345678909";
-  dest.xNome = "CLIENTE DE TESTE";
-  dest.EnderDest.xLgr = "AVENIDA BRASIL";
-  dest.EnderDest.nro = "2000";
-  dest.EnderDest.xBairro = "JARDIM";
-  dest.EnderDest.cMun = 3550308;
-  dest.EnderDest.xMun = "SAO PAULO";
-  dest.EnderDest.UF = "SP";
-  dest.EnderDest.CEP = 1002000;
-  dest.indIEDest = TindIEDest::inNaoContribuinte;
-  dest.Email = "cliente@example.com";
-
-  TDetCollectionItem& det = *nfe.Det.New();
+  PreencherNFeDeTeste(nfe);
+  nfe.Ide.dSaiEnt = rtl::EncodeDateTime(2024, 5, 6, 11, 0, 0, 0);
+  nfe.Emit.xNome = "EMPRESA & FILHOS AÇÕES Łódź";
+  nfe.Emit.xFant = "LOJA";
+  nfe.Dest.Email = "cliente@example.com";
+  TDetCollectionItem& det = *nfe.Det[0];
   TProd& prod = det.Prod;
-  prod.nItem = 1;
-  prod.cProd = "001";
   prod.cEAN = "SEM GTIN";
   prod.cEANTrib = "SEM GTIN";
-  prod.xProd = "CAMISETA";
-  prod.NCM = "61091000";
-  prod.CFOP = "5102";
-  prod.uCom = "UN";
-  prod.qCom = Currency(2);
   prod.vUnCom = 10.125;
   prod.vProd = Currency(20.25);
-  prod.uTrib = "UN";
-  prod.qTrib = Currency(2);
   prod.vUnTrib = 10.125;
   TImposto& imposto = det.Imposto;
   imposto.vTotTrib = Currency(3.5);
-  imposto.ICMS.CST = TCSTIcms::cst00;
-  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
   imposto.ICMS.vBC = Currency(20.25);
-  imposto.ICMS.pICMS = Currency(18);
   imposto.ICMS.vICMS = Currency(3.65);
-  imposto.PIS.CST = TCSTPis::pis01;
   imposto.PIS.vBC = Currency(20.25);
-  imposto.PIS.pPIS = Currency(1.65);
-  imposto.PIS.vPIS = Currency(0.33);
-  imposto.COFINS.CST = TCSTCofins::cof01;
   imposto.COFINS.vBC = Currency(20.25);
-  imposto.COFINS.pCOFINS = Currency(7.6);
   imposto.COFINS.vCOFINS = Currency(1.54);
-}
-
-TDetCollectionItem& NovoItem(TNFe& nfe) {
-  TDetCollectionItem& item = *nfe.Det.New();
-  item = *nfe.Det[0];
-  item.Prod.nItem = nfe.Det.Count();
-  return item;
 }
 
 struct CasoIda {

@@ -10,6 +10,8 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/documents/validador.h"
+#include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -31,83 +33,18 @@ std::filesystem::path Esquema(const char* pacote, const char* arquivo) {
 // totals, transport, billing with one instalment, bank-slip payment, additional
 // information and the technical responsible.
 void NotaCompleta(TNFe& nfe) {
-  nfe.infNFe.Versao = 4.00;
+  PreencherNFeDeTeste(nfe);
   TIde& ide = nfe.Ide;
-  ide.cUF = 35;
   ide.cNF = 24681357;
   ide.natOp = "VENDA";
-  ide.modelo = 55;
-  ide.serie = 1;
   ide.nNF = 321;
   ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
   ide.dSaiEnt = rtl::EncodeDateTime(2025, 3, 10, 10, 0, 0, 0);
-  ide.tpNF = TTipoNFe::tnSaida;
-  ide.idDest = TqzdDestinoOperacao::doInterna;
-  ide.cMunFG = 3550308;
-  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
-  ide.tpEmis = TOrvoTipoEmissao::teNormal;
   ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  ide.finNFe = TqzdFinalidadeNFe::fnNormal;
-  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
-  ide.indPres = TqzdPresencaComprador::pcPresencial;
-  ide.verProc = "Orvo 1.0";
-
-  TEmit& emit = nfe.Emit;
-  emit.CNPJCPF = "11222333000181";
-  emit.xNome = "EMPRESA DE TESTE LTDA";
-  emit.EnderEmit.xLgr = "RUA DAS FLORES";
-  emit.EnderEmit.nro = "100";
-  emit.EnderEmit.xBairro = "CENTRO";
-  emit.EnderEmit.cMun = 3550308;
-  emit.EnderEmit.xMun = "SAO PAULO";
-  emit.EnderEmit.UF = "SP";
-  emit.EnderEmit.CEP = 1001000;
-  emit.IE = "110042490114";
-  emit.CRT = TqzdCRT::crtRegimeNormal;
-
-  TDest& dest = nfe.Dest;
-  dest.CNPJCPF = "12345678909";
-  dest.xNome = "CLIENTE";
-  dest.EnderDest.xLgr = "AVENIDA BRASIL";
-  dest.EnderDest.nro = "2000";
-  dest.EnderDest.xBairro = "JARDIM";
-  dest.EnderDest.cMun = 3550308;
-  dest.EnderDest.xMun = "SAO PAULO";
-  dest.EnderDest.UF = "SP";
-  dest.EnderDest.CEP = 1002000;
-  dest.indIEDest = TindIEDest::inNaoContribuinte;
+  nfe.Dest.xNome = "CLIENTE";
   nfe.autXML.New()->CNPJCPF = "11222333000181";
-
-  TDetCollectionItem& det = *nfe.Det.New();
-  TProd& prod = det.Prod;
-  prod.nItem = 1;
-  prod.cProd = "001";
-  prod.cEAN = "SEM GTIN";
-  prod.cEANTrib = "SEM GTIN";
-  prod.xProd = "CAMISETA";
-  prod.NCM = "61091000";
-  prod.CFOP = "5102";
-  prod.uCom = "UN";
-  prod.qCom = Currency(2);
-  prod.vUnCom = 10;
-  prod.vProd = Currency(20);
-  prod.uTrib = "UN";
-  prod.qTrib = Currency(2);
-  prod.vUnTrib = 10;
-  TImposto& imposto = det.Imposto;
-  imposto.ICMS.CST = TCSTIcms::cst00;
-  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
-  imposto.ICMS.vBC = Currency(20);
-  imposto.ICMS.pICMS = Currency(18);
-  imposto.ICMS.vICMS = Currency(3.6);
-  imposto.PIS.CST = TCSTPis::pis01;
-  imposto.PIS.vBC = Currency(20);
-  imposto.PIS.pPIS = Currency(1.65);
-  imposto.PIS.vPIS = Currency(0.33);
-  imposto.COFINS.CST = TCSTCofins::cof01;
-  imposto.COFINS.vBC = Currency(20);
-  imposto.COFINS.pCOFINS = Currency(7.6);
-  imposto.COFINS.vCOFINS = Currency(1.52);
+  nfe.Det[0]->Prod.cEAN = "SEM GTIN";
+  nfe.Det[0]->Prod.cEANTrib = "SEM GTIN";
 
   TICMSTot& tot = nfe.Total.ICMSTot;
   tot.vBC = Currency(20);
@@ -197,13 +134,6 @@ void NFCeEmDinheiro(TNFe& nfe) {
   nfe.pag.vTroco = Currency(30);
   nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=";  // completed after the key
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-}
-
-TDetCollectionItem& NovoItem(TNFe& nfe) {
-  TDetCollectionItem& item = *nfe.Det.New();
-  item = *nfe.Det[0];
-  item.Prod.nItem = nfe.Det.Count();
-  return item;
 }
 
 // One item per ICMS group of the regime normal, with the values each group carries.
@@ -525,6 +455,227 @@ void ReformaNotaDeDebito(TNFe& nfe) {
   nfe.Ide.NFref.New()->refNFe = "35250311222333000181550010000001231123456780";
 }
 
+// A service item beside the goods: IPI and ISSQN instead of ICMS, with the service totals.
+void ItemDeServico(TNFe& nfe) {
+  TDetCollectionItem& item = NovoItem(nfe);
+  item.Prod.cProd = "S01";
+  item.Prod.xProd = "INSTALACAO";
+  item.Prod.NCM = "00";
+  item.Prod.CFOP = "5933";
+  TImposto& i = item.Imposto;
+  i.ICMS = TICMS();
+  i.IPI.cEnq = "999";
+  i.IPI.CST = TqzdCstIpi::ipi99;
+  i.IPI.vBC = Currency(20);
+  i.IPI.pIPI = Currency(5);
+  i.IPI.vIPI = Currency(1);
+  TISSQN& iss = i.ISSQN;
+  iss.vBC = Currency(20);
+  iss.vAliq = Currency(5);
+  iss.vISSQN = Currency(1);
+  iss.cMunFG = 3550308;
+  iss.cListServ = "14.01";
+  iss.vDeducao = Currency(0.5);
+  iss.vISSRet = Currency(0.25);
+  iss.indISS = TqzdindISS::iiExigivel;
+  iss.cServico = "1401";
+  iss.cMun = 3550308;
+  iss.cPais = 1058;
+  iss.indIncentivo = TindIncentivo::iiNao;
+  TISSQNtot& t = nfe.Total.ISSQNtot;
+  t.vServ = Currency(20);
+  t.vBC = Currency(20);
+  t.vISS = Currency(1);
+  t.vPIS = Currency(0.33);
+  t.vCOFINS = Currency(1.52);
+  t.dCompet = rtl::EncodeDate(2025, 3, 10);
+  t.vDeducao = Currency(0.5);
+  t.vISSRet = Currency(0.25);
+  t.cRegTrib = TRegTribISSQN::RTISSMEEPP;
+  nfe.Total.ICMSTot.vIPI = Currency(1);
+  nfe.Total.ICMSTot.vNF = Currency(41);
+  nfe.pag.Items(0)->vPag = Currency(41);
+  nfe.Cobr.Fat.vOrig = Currency(41);
+  nfe.Cobr.Fat.vLiq = Currency(41);
+  nfe.Cobr.Dup.Items(0)->vDup = Currency(41);
+}
+
+// A supplier or buyer abroad.
+void DestinatarioNoExterior(TNFe& nfe) {
+  nfe.Ide.idDest = TqzdDestinoOperacao::doExterior;
+  nfe.Ide.indFinal = TqzdConsumidorFinal::cfNao;
+  TDest& dest = nfe.Dest;
+  dest.CNPJCPF = "";
+  dest.idEstrangeiro = "US123456";
+  dest.xNome = "OVERSEAS TRADING INC";
+  dest.EnderDest.xLgr = "MAIN STREET";
+  dest.EnderDest.nro = "500";
+  dest.EnderDest.xBairro = "DOWNTOWN";
+  dest.EnderDest.cMun = 9999999;
+  dest.EnderDest.xMun = "EXTERIOR";
+  dest.EnderDest.UF = "EX";
+  dest.EnderDest.CEP = 0;
+  dest.EnderDest.cPais = 2496;
+  dest.EnderDest.xPais = "ESTADOS UNIDOS";
+  dest.indIEDest = TindIEDest::inNaoContribuinte;
+}
+
+// Numbers whose first two digits are this year's: the registers of exports and of the
+// drawback acts are checked against the current year.
+std::string DoAnoCorrente(const std::string& resto) {
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(rtl::Now(), ano, mes, dia);
+  return std::to_string(ano % 100 / 10) + std::to_string(ano % 10) + resto;
+}
+
+std::string NumeroDrawback() {
+  const std::string corpo = DoAnoCorrente("123456");
+  return corpo + foundation::DigitoModulo11(corpo, 2, 9);
+}
+
+// An import: goods bought abroad, one declaration with one addition, and the import tax.
+void Importacao(TNFe& nfe) {
+  DestinatarioNoExterior(nfe);
+  nfe.Ide.natOp = "IMPORTACAO";
+  nfe.Ide.tpNF = TTipoNFe::tnEntrada;
+  TDetCollectionItem& item = *nfe.Det[0];
+  item.Prod.CFOP = "3102";
+  TDICollectionItem& di = *item.Prod.DI.New();
+  di.nDi = "2501234567";
+  di.dDi = rtl::EncodeDate(2025, 3, 1);
+  di.xLocDesemb = "PORTO DE SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = rtl::EncodeDate(2025, 3, 5);
+  di.tpViaTransp = TqzdTipoViaTransp::tvMaritima;
+  di.vAFRMM = Currency(2.5);
+  di.tpIntermedio = TqzdTipoIntermedio::tiContaOrdem;
+  di.CNPJ = "11222333000181";
+  di.UFTerceiro = "SP";
+  di.cExportador = "OVERSEAS01";
+  TAdiCollectionItem& adi = *di.adi.New();
+  adi.nAdicao = 1;
+  adi.nSeqAdi = 1;
+  adi.cFabricante = "FABRICANTE01";
+  adi.vDescDI = Currency(0.5);
+  adi.nDraw = NumeroDrawback();
+  TII& ii = item.Imposto.II;
+  ii.vBc = Currency(20);
+  ii.vDespAdu = Currency(1);
+  ii.vII = Currency(2);
+  ii.vIOF = Currency(0.1);
+  nfe.Total.ICMSTot.vII = Currency(2);
+}
+
+// An export: the place of shipment and, for the item, the drawback act and the register
+// of an indirect export.
+void Exportacao(TNFe& nfe) {
+  DestinatarioNoExterior(nfe);
+  nfe.Ide.natOp = "EXPORTACAO";
+  TDetCollectionItem& item = *nfe.Det[0];
+  item.Prod.CFOP = "7101";
+  item.Imposto.ICMS.CST = TCSTIcms::cst41;
+  TdetExportCollectionItem& direta = *item.Prod.detExport.New();
+  direta.nDraw = NumeroDrawback();
+  TdetExportCollectionItem& indireta = *item.Prod.detExport.New();
+  indireta.nRE = DoAnoCorrente("0123456789");
+  indireta.chNFe = "35250311222333000181550010000001231123456780";
+  indireta.qExport = Currency(2);
+  nfe.Total.ICMSTot.vBC = Currency(0);
+  nfe.Total.ICMSTot.vICMS = Currency(0);
+  nfe.exporta.UFSaidaPais = "SP";
+  nfe.exporta.xLocExporta = "PORTO DE SANTOS";
+  nfe.exporta.xLocDespacho = "RECINTO ALFANDEGADO";
+}
+
+// Specific products: a new vehicle, a medicine exempt from its ANVISA code with its batch,
+// and an item of two firearms.
+void VeiculoMedicamentoEArma(TNFe& nfe) {
+  TveicProd& v = nfe.Det[0]->Prod.veicProd;
+  nfe.Det[0]->Prod.xProd = "AUTOMOVEL 1.6";
+  nfe.Det[0]->Prod.NCM = "87032310";
+  v.tpOP = TqzdTipoOperacao::toVendaConcessionaria;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.pot = "110";
+  v.Cilin = "1598";
+  v.pesoL = "1050";
+  v.pesoB = "1150";
+  v.nSerie = "123456";
+  v.tpComb = "16";
+  v.nMotor = "CFZ123456";
+  v.CMT = "1.5000000";  // the capacity written with its full nine characters
+  v.dist = "2470";
+  v.anoMod = 2025;
+  v.anoFab = 2024;
+  v.tpPint = "S";
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.VIN = "N";
+  v.condVeic = TqzdCondicaoVeiculo::cvAcabado;
+  v.cMod = "123456";
+  v.cCorDENATRAN = "16";
+  v.lota = 5;
+  v.tpRest = 0;
+
+  TDetCollectionItem& remedio = NovoItem(nfe);
+  remedio.Prod.veicProd = TveicProd();
+  remedio.Prod.xProd = "DIPIRONA 500MG";
+  remedio.Prod.NCM = "30049099";
+  TRastroCollectionItem& lote = *remedio.Prod.rastro.New();
+  lote.nLote = "L2025A";
+  lote.qLote = Currency(2);
+  lote.dFab = rtl::EncodeDate(2025, 1, 10);
+  lote.dVal = rtl::EncodeDate(2027, 1, 10);
+  TMedCollectionItem& med = *remedio.Prod.med.New();
+  med.cProdANVISA = "ISENTO";
+  med.xMotivoIsencao = "PRODUTO DISPENSADO DE REGISTRO";
+  med.vPMC = Currency(15.9);
+
+  TDetCollectionItem& armas = NovoItem(nfe);
+  armas.Prod.veicProd = TveicProd();
+  armas.Prod.xProd = "PISTOLA 9MM";
+  armas.Prod.NCM = "93020000";
+  for (const char* serie : {"S0001", "S0002"}) {
+    TArmaCollectionItem& arma = *armas.Prod.arma.New();
+    arma.tpArma = TqzdTipoArma::taUsoRestrito;
+    arma.nSerie = serie;
+    arma.nCano = std::string("C") + serie;
+    arma.descr = "PISTOLA SEMIAUTOMATICA CALIBRE 9MM";
+  }
+}
+
+// The same sale in layout 3.10: the payment term in ide, no payment group in an NF-e and no
+// "SEM GTIN" (the layout takes an empty code).
+void NFe310(TNFe& nfe) {
+  nfe.infNFe.Versao = 3.10;
+  nfe.Ide.indPag = TqzdIndicadorPagamento::ipPrazo;
+  nfe.Det[0]->Prod.cEAN = "";
+  nfe.Det[0]->Prod.cEANTrib = "";
+  nfe.InfAdic.procRef.Items(0)->tpAto = TtpAto::taNenhum;  // no act type in 3.10
+  nfe.Transp.veicTransp.placa = "ABC1234";                    // plates before the Mercosul form
+}
+
+// The NFC-e in layout 3.10: one pag per payment, and the QR text of its time.
+void NFCe310(TNFe& nfe) {
+  NFe310(nfe);
+  NFCeEmDinheiro(nfe);
+  nfe.Ide.indPag = TqzdIndicadorPagamento::ipVista;
+  nfe.pag.Items(0)->vPag = Currency(12);
+  TpagCollectionItem& cartao = *nfe.pag.New();
+  cartao.tPag = TqzdFormaPagamento::fpCartaoDebito;
+  cartao.vPag = Currency(8);
+  cartao.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+  nfe.pag.vTroco = Currency(0);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=";  // completed after the key
+}
+
+// A 4.00 NFC-e carrying the QR text of the older form, with its parameters joined by "&".
+void NFCeQRCodeAntigo(TNFe& nfe) {
+  NFCeEmDinheiro(nfe);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=";
+}
+
 constexpr const char* kPL010 = "PL_010_V1.30_full";
 
 struct Caso {
@@ -561,6 +712,11 @@ class EsquemaNFe : public ::testing::Test {
       nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "|2|2|" +
                                (offline ? "10|20.00|" + std::string(56, 'B') + "|" : std::string()) + "1|" +
                                std::string(40, 'A');
+      writer.GerarXml();
+    } else if (nfe.infNFeSupl.qrCode.ends_with("?chNFe=")) {  // the older form, its parameters joined by "&"
+      nfe.infNFeSupl.qrCode += nfe.infNFe.ID.substr(3) + "&nVersao=100&tpAmb=2&dhEmi=" + std::string(50, 'a') +
+                               "&vNF=20.00&vICMS=3.60&digVal=" + std::string(56, 'b') +
+                               "&cIdToken=000001&cHashQRCode=" + std::string(40, 'C');
       writer.GerarXml();
     }
     std::string alertas;
@@ -635,6 +791,26 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"reforma: nota de débito", ReformaNotaDeDebito, {"<finNFe>6</finNFe>", "<tpNFDebito>"}, kPL010},
       {"reforma: NFC-e com IBS/CBS e CST 550", ReformaNFCe, {"<CST>550</CST><cClassTrib>550001</cClassTrib></IBSCBS>"},
        kPL010},
+      {"item de serviço com IPI e ISSQN", ItemDeServico,
+       {"<IPI><cEnq>999</cEnq><IPITrib><CST>99</CST>", "</IPI><ISSQN><vBC>20.00</vBC>",
+        "<cListServ>14.01</cListServ>", "<ISSQNtot><vServ>20.00</vServ>", "<dCompet>2025-03-10</dCompet>"}},
+      {"importação com declaração, adição e imposto de importação", Importacao,
+       {"<idEstrangeiro>US123456</idEstrangeiro>", "<DI><nDI>2501234567</nDI>", "<vAFRMM>2.50</vAFRMM>",
+        "<adi><nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic>", "<II><vBC>20.00</vBC><vDespAdu>1.00</vDespAdu>"}},
+      {"exportação com local de embarque e registro de exportação", Exportacao,
+       {"<detExport><nDraw>", "<exportInd><nRE>", "<qExport>2.0000</qExport>",
+        "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>PORTO DE SANTOS</xLocExporta>"}},
+      {"veículo, medicamento e armas", VeiculoMedicamentoEArma,
+       {"<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi>", "<cilin>1598</cilin>",
+        "<rastro><nLote>L2025A</nLote>", "<med><cProdANVISA>ISENTO</cProdANVISA><xMotivoIsencao>",
+        "<vPMC>15.90</vPMC></med>", "<arma><tpArma>1</tpArma><nSerie>S0002</nSerie>"}},
+      {"NF-e 3.10", NFe310, {"versao=\"3.10\"", "<indPag>1</indPag>", "<cEAN></cEAN>"}, kPL010},
+      {"NFC-e 3.10 com dois pagamentos", NFCe310,
+       {"</transp><pag><tPag>01</tPag><vPag>12.00</vPag></pag><pag><tPag>04</tPag>",
+        "<qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe="}, kPL010},
+      {"NFC-e com o QR-Code na forma antiga", NFCeQRCodeAntigo,
+       {"<qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=",
+        "&nVersao=100&tpAmb=2&dhEmi=", "]]></qrCode><urlChave>"}},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;
@@ -645,7 +821,8 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
 }
 
 // Documents the schema rejects: the writer writes what it was given and raises an alert, so
-// that the rejection never passes unnoticed.
+// that the rejection never passes unnoticed. A case without an alert is a rejection the writer
+// does not see yet, kept here so that it stays known.
 TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
   auto umItem = [](std::function<void(TICMS&)> preparar) {
     return [preparar](TNFe& nfe) {
@@ -692,6 +869,14 @@ TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
          nfe.Det[1]->Imposto.IBSCBS.gAjusteCompet.competApur = 0;
        },
        {}, kPL010, "competApur", "ID:UB112/competApur() - Nenhum valor informado."},
+      // The act type of a referenced process came with layout 4.00; written in a 3.10
+      // document, it is rejected and the writer does not say so.
+      {"NF-e 3.10 com tipo de ato concessório",
+       [](TNFe& nfe) {
+         NFe310(nfe);
+         nfe.InfAdic.procRef.Items(0)->tpAto = TtpAto::taTermoAcordo;
+       },
+       {"<tpAto>08</tpAto>"}, kPL010, "tpAto", nullptr},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

@@ -1,0 +1,91 @@
+// nfe/xml/nfe_xml_test_builder.h — the NF-e that the writer, reader and schema tests start
+// from; each test file changes what its cases need on top of it.
+#pragma once
+
+#include "nfe/model/nfe_classes.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfe {
+
+// A complete layout 4.00 NF-e of the test company to a consumer known by CPF, with one item
+// (ICMS 00, PIS and COFINS 01) of 20.00; the writer raises no alert on it.
+inline void PreencherNFeDeTeste(TNFe& nfe) {
+  nfe.infNFe.Versao = 4.00;
+  TIde& ide = nfe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 12345678;
+  ide.natOp = "VENDA DE MERCADORIA";
+  ide.modelo = 55;
+  ide.serie = 1;
+  ide.nNF = 100;
+  ide.dEmi = rtl::EncodeDateTime(2024, 5, 6, 10, 20, 30, 0);
+  ide.tpNF = TTipoNFe::tnSaida;
+  ide.cMunFG = 3550308;
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
+  ide.indPres = TqzdPresencaComprador::pcPresencial;
+  ide.verProc = "Orvo 1.0";
+
+  TEmit& emit = nfe.Emit;
+  emit.CNPJCPF = "11222333000181";
+  emit.xNome = "EMPRESA DE TESTE LTDA";
+  emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  emit.EnderEmit.nro = "100";
+  emit.EnderEmit.xBairro = "CENTRO";
+  emit.EnderEmit.cMun = 3550308;
+  emit.EnderEmit.xMun = "SAO PAULO";
+  emit.EnderEmit.UF = "SP";
+  emit.EnderEmit.CEP = 1001000;
+  emit.IE = "110042490114";
+
+  TDest& dest = nfe.Dest;
+  dest.CNPJCPF = "12345678909";
+  dest.xNome = "CLIENTE DE TESTE";
+  dest.EnderDest.xLgr = "AVENIDA BRASIL";
+  dest.EnderDest.nro = "2000";
+  dest.EnderDest.xBairro = "JARDIM";
+  dest.EnderDest.cMun = 3550308;
+  dest.EnderDest.xMun = "SAO PAULO";
+  dest.EnderDest.UF = "SP";
+  dest.EnderDest.CEP = 1002000;
+  dest.indIEDest = TindIEDest::inNaoContribuinte;
+
+  TDetCollectionItem& det = *nfe.Det.New();
+  TProd& prod = det.Prod;
+  prod.nItem = 1;
+  prod.cProd = "001";
+  prod.xProd = "CAMISETA";
+  prod.NCM = "61091000";
+  prod.CFOP = "5102";
+  prod.uCom = "UN";
+  prod.qCom = Currency(2);
+  prod.vUnCom = 10;
+  prod.vProd = Currency(20);
+  prod.uTrib = "UN";
+  prod.qTrib = Currency(2);
+  prod.vUnTrib = 10;
+  TImposto& imposto = det.Imposto;
+  imposto.ICMS.CST = TCSTIcms::cst00;
+  imposto.ICMS.modBC = TqzdDeterminacaoBaseIcms::dbiValorOperacao;
+  imposto.ICMS.vBC = Currency(20);
+  imposto.ICMS.pICMS = Currency(18);
+  imposto.ICMS.vICMS = Currency(3.6);
+  imposto.PIS.CST = TCSTPis::pis01;
+  imposto.PIS.vBC = Currency(20);
+  imposto.PIS.pPIS = Currency(1.65);
+  imposto.PIS.vPIS = Currency(0.33);
+  imposto.COFINS.CST = TCSTCofins::cof01;
+  imposto.COFINS.vBC = Currency(20);
+  imposto.COFINS.pCOFINS = Currency(7.6);
+  imposto.COFINS.vCOFINS = Currency(1.52);
+}
+
+// A new item, a copy of the first, numbered after the last.
+inline TDetCollectionItem& NovoItem(TNFe& nfe) {
+  TDetCollectionItem& item = *nfe.Det.New();
+  item = *nfe.Det[0];
+  item.Prod.nItem = nfe.Det.Count();
+  return item;
+}
+
+}  // namespace orvo::nfe

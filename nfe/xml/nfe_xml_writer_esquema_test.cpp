@@ -598,13 +598,13 @@ void VeiculoMedicamentoEArma(TNFe& nfe) {
   v.cCor = "1";
   v.xCor = "BRANCO";
   v.pot = "110";
-  v.Cilin = "1598";
+  v.Cilin = "150";  // a motorcycle: the layout takes 1 to 4 characters
   v.pesoL = "1050";
   v.pesoB = "1150";
   v.nSerie = "123456";
   v.tpComb = "16";
   v.nMotor = "CFZ123456";
-  v.CMT = "1.5000000";  // the capacity written with its full nine characters
+  v.CMT = "1.5";  // the layout takes 1 to 9 characters
   v.dist = "2470";
   v.anoMod = 2025;
   v.anoFab = 2024;
@@ -652,7 +652,7 @@ void NFe310(TNFe& nfe) {
   nfe.Ide.indPag = TqzdIndicadorPagamento::ipPrazo;
   nfe.Det[0]->Prod.cEAN = "";
   nfe.Det[0]->Prod.cEANTrib = "";
-  nfe.InfAdic.procRef.Items(0)->tpAto = TtpAto::taNenhum;  // no act type in 3.10
+  // The act type stays set: the writer leaves it out of a 3.10 document, whose layout lacks it.
   nfe.Transp.veicTransp.placa = "ABC1234";                    // plates before the Mercosul form
 }
 
@@ -801,7 +801,7 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
        {"<detExport><nDraw>", "<exportInd><nRE>", "<qExport>2.0000</qExport>",
         "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>PORTO DE SANTOS</xLocExporta>"}},
       {"veículo, medicamento e armas", VeiculoMedicamentoEArma,
-       {"<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi>", "<cilin>1598</cilin>",
+       {"<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi>", "<cilin>150</cilin>",
         "<rastro><nLote>L2025A</nLote>", "<med><cProdANVISA>ISENTO</cProdANVISA><xMotivoIsencao>",
         "<vPMC>15.90</vPMC></med>", "<arma><tpArma>1</tpArma><nSerie>S0002</nSerie>"}},
       {"NF-e 3.10", NFe310, {"versao=\"3.10\"", "<indPag>1</indPag>", "<cEAN></cEAN>"}, kPL010},
@@ -869,14 +869,6 @@ TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
          nfe.Det[1]->Imposto.IBSCBS.gAjusteCompet.competApur = 0;
        },
        {}, kPL010, "competApur", "ID:UB112/competApur() - Nenhum valor informado."},
-      // The act type of a referenced process came with layout 4.00; written in a 3.10
-      // document, it is rejected and the writer does not say so.
-      {"NF-e 3.10 com tipo de ato concessório",
-       [](TNFe& nfe) {
-         NFe310(nfe);
-         nfe.InfAdic.procRef.Items(0)->tpAto = TtpAto::taTermoAcordo;
-       },
-       {"<tpAto>08</tpAto>"}, kPL010, "tpAto", nullptr},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

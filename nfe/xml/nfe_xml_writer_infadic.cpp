@@ -69,7 +69,8 @@ TNFeXmlNodes TNFeXmlWriter::GerarProcRef() {
                                "Identificador do processo ou ato concessório"));
     no->AppendChild(GerarCampo(tcStr, "Z12", "indProc", 1, 1, 1, IndProcToText(p->indProc),
                                "Indicador da origem do processo"));
-    if (p->tpAto != TtpAto::taNenhum) {
+    // The act type came with layout 4.00: an older document has no place for it.
+    if (p->tpAto != TtpAto::taNenhum && Versao() >= 4.00) {
       no->AppendChild(GerarCampo(tcStr, "Z13", "tpAto", 2, 2, 0, TpAtoToText(p->tpAto), "Tipo do Ato Concessório"));
     }
     nos.push_back(std::move(no));

@@ -290,13 +290,14 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarVeicProd(int item) {
   no->AppendChild(GerarCampo(tcStr, "J04", "cCor", 1, 4, 1, v.cCor, "Cor do Veículo"));
   no->AppendChild(GerarCampo(tcStr, "J05", "xCor", 1, 40, 1, v.xCor, "Descrição da Cor"));
   no->AppendChild(GerarCampo(tcStr, "J06", "pot", 1, 4, 1, v.pot, "Potência Motor"));
-  no->AppendChild(GerarCampo(tcStr, "J07", atual ? "cilin" : "CM3", 4, 4, 1, v.Cilin, "Cilindradas"));
+  no->AppendChild(GerarCampo(tcStr, "J07", atual ? "cilin" : "CM3", atual ? 1 : 4, 4, 1, v.Cilin, "Cilindradas"));
   no->AppendChild(GerarCampo(tcStr, "J08", "pesoL", 0, 9, 1, v.pesoL, "Peso Líquido (em kg)"));
   no->AppendChild(GerarCampo(tcStr, "J09", "pesoB", 0, 9, 1, v.pesoB, "Peso Bruto (em kg)"));
   no->AppendChild(GerarCampo(tcStr, "J10", "nSerie", 0, 9, 1, v.nSerie, "Número de série"));
   no->AppendChild(GerarCampo(tcStr, "J11", "tpComb", 1, 2, 1, v.tpComb, "Tipo de combustível"));
   no->AppendChild(GerarCampo(tcStr, "J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor"));
-  no->AppendChild(GerarCampo(tcStr, "J13", atual ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração"));
+  no->AppendChild(GerarCampo(tcStr, "J13", atual ? "CMT" : "CMKG", atual ? 1 : 9, 9, 1, v.CMT,
+                             "Capacidade Máxima de Tração"));
   no->AppendChild(GerarCampo(tcStr, "J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos"));
   no->AppendChild(GerarCampo(tcInt, "J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação"));
   no->AppendChild(GerarCampo(tcInt, "J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação"));

@@ -415,9 +415,13 @@ std::string FiltrarPelaPaginaAnsi(std::string_view texto) {
 
 std::string TrocarQuebrasDeLinha(std::string_view texto, std::string_view novaQuebra) {
   if (TrimmedView(texto).empty()) return std::string(texto);
+  // Most texts (and whole documents) have no line break at all: one scan, one copy.
+  const size_t primeira = texto.find_first_of("\r\n");
+  if (primeira == std::string_view::npos) return std::string(texto);
   std::string out;
   out.reserve(texto.size());
-  for (size_t i = 0; i < texto.size(); ++i) {
+  out.append(texto.substr(0, primeira));
+  for (size_t i = primeira; i < texto.size(); ++i) {
     char c = texto[i];
     if (c == '\r') {
       if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;

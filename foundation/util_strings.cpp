@@ -415,18 +415,27 @@ std::string FiltrarPelaPaginaAnsi(std::string_view texto) {
 
 std::string TrocarQuebrasDeLinha(std::string_view texto, std::string_view novaQuebra) {
   if (TrimmedView(texto).empty()) return std::string(texto);
+  // The text between breaks is copied in runs (a document has few breaks and long lines);
+  // each kind of break is looked for again only once the one found has been passed.
+  constexpr size_t npos = std::string_view::npos;
+  size_t proximoCR = texto.find('\r');
+  size_t proximoLF = texto.find('\n');
+  if (proximoCR == npos && proximoLF == npos) return std::string(texto);
   std::string out;
   out.reserve(texto.size());
-  for (size_t i = 0; i < texto.size(); ++i) {
-    char c = texto[i];
-    if (c == '\r') {
-      if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-      out.append(novaQuebra);
-    } else if (c == '\n') {
-      out.append(novaQuebra);
-    } else {
-      out += c;
+  size_t i = 0;
+  while (i < texto.size()) {
+    if (proximoCR < i) proximoCR = texto.find('\r', i);
+    if (proximoLF < i) proximoLF = texto.find('\n', i);
+    const size_t quebra = std::min(proximoCR, proximoLF);
+    if (quebra == npos) {
+      out.append(texto.substr(i));
+      break;
     }
+    out.append(texto.substr(i, quebra - i));
+    out.append(novaQuebra);
+    i = quebra + 1;
+    if (texto[quebra] == '\r' && i < texto.size() && texto[i] == '\n') ++i;
   }
   return out;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
@@ -164,19 +165,54 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
     // The whole document is always Canonical XML 1.0.
     n = xmlC14NDocDumpMemory(ADoc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
   } else {
-    DocPtr novo(xmlNewDoc(X("1.0")));
-    xmlNode* copia = novo ? xmlDocCopyNode(ANode, novo.get(), 1) : nullptr;
-    if (!copia) erro("Erro ao selecionar os elementos do XML.");
-    xmlDocSetRootElement(novo.get(), copia);
-    // The copy carries every namespace declaration in scope at the element (the nearest one for
-    // each prefix), so that its canonical form is the element's own within the document; a
-    // prefix the copy already declares is left as it is.
+    // The element is canonicalised as the only content of its document, carrying every
+    // namespace declaration in scope at it (the nearest one for each prefix), so that its
+    // canonical form is the element's own within the document; a prefix the element already
+    // declares is left as it is. Rather than copying a large element into a new document, the
+    // element stands in for the document's content while it is canonicalised, with the
+    // ancestors' declarations (the very ones its descendants refer to) chained after its own;
+    // every link is put back afterwards.
+    struct Elo {
+      xmlNs* ns;
+      xmlNs* seguinte;
+    };
+    std::vector<Elo> herdadas;
     if (xmlNs** em_escopo = xmlGetNsList(ADoc, ANode)) {
-      for (xmlNs** ns = em_escopo; *ns; ++ns) xmlNewNs(copia, (*ns)->href, (*ns)->prefix);
+      for (xmlNs** ns = em_escopo; *ns; ++ns) {
+        bool propria = false;
+        for (xmlNs* p = ANode->nsDef; p && !propria; p = p->next) propria = p == *ns;
+        if (!propria) herdadas.push_back({*ns, (*ns)->next});
+      }
       xmlFree(em_escopo);
     }
+    xmlNs* ultima_propria = ANode->nsDef;
+    while (ultima_propria && ultima_propria->next) ultima_propria = ultima_propria->next;
+    xmlNs** elo = ultima_propria ? &ultima_propria->next : &ANode->nsDef;
+    for (const Elo& h : herdadas) {
+      *elo = h.ns;
+      elo = &h.ns->next;
+    }
+    *elo = nullptr;
+    xmlNode* const pai = ANode->parent;
+    xmlNode* const anterior = ANode->prev;
+    xmlNode* const seguinte = ANode->next;
+    xmlNode* const primeiro = ADoc->children;
+    xmlNode* const ultimo = ADoc->last;
+    ADoc->children = ADoc->last = ANode;
+    ANode->parent = reinterpret_cast<xmlNode*>(ADoc);
+    ANode->prev = ANode->next = nullptr;
     int modo = FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
-    n = xmlC14NDocDumpMemory(novo.get(), nullptr, modo, nullptr, 0, &saida);
+    n = xmlC14NDocDumpMemory(ADoc, nullptr, modo, nullptr, 0, &saida);
+    ADoc->children = primeiro;
+    ADoc->last = ultimo;
+    ANode->parent = pai;
+    ANode->prev = anterior;
+    ANode->next = seguinte;
+    if (ultima_propria)
+      ultima_propria->next = nullptr;
+    else
+      ANode->nsDef = nullptr;
+    for (const Elo& h : herdadas) h.ns->next = h.seguinte;
   }
   if (n < 0 || !saida) {
     xmlFree(saida);

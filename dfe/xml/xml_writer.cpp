@@ -42,8 +42,11 @@ bool TemCasasAlemDoPermitido(const rtl::Variant& valor, int casas) {
   } catch (const rtl::EConvertError&) {
     return false;
   }
-  rtl::TFormatSettings ponto = rtl::BrazilianFormatSettings();
-  ponto.DecimalSeparator = '.';
+  static const rtl::TFormatSettings ponto = [] {
+    rtl::TFormatSettings s = rtl::BrazilianFormatSettings();
+    s.DecimalSeparator = '.';
+    return s;
+  }();
   std::string texto = rtl::FloatToStr(numero, ponto);
   int expoente = 0;
   const size_t e = texto.find_first_of("eE");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "dfe/security/dfe_ssl.h"
 #include "nfe/xml/nfe_xml_writer.h"
@@ -85,14 +86,32 @@ void Montar(TNFe& nfe) {
   nfe.pag.New()->vPag = Currency(9900);
 }
 
-void BM_NFe990ItensMontarEscreverAssinarValidar(benchmark::State& state) {
-  const fs::path dados = PastaDeDados();
-  const std::string esquema = (dados / "schemas/nfe/PL_010d_NT2026.004_v1.02/nfe_v4.00.xsd").string();
-  dfe::TDFeSSL ssl;
+// The company's test certificate, in the shared data.
+void Configurar(dfe::TDFeSSL& ssl, const fs::path& dados) {
   ssl.SetSSLCryptLib(dfe::cryOpenSSL);
   ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
   ssl.SetSenha("minhasenha");
   ssl.SetArquivoPFX((dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
+}
+
+std::string Esquema(const fs::path& dados) {
+  return (dados / "schemas/nfe/PL_010d_NT2026.004_v1.02/nfe_v4.00.xsd").string();
+}
+
+// The unsigned XML of the 990-item document.
+std::string XmlDoDocumento() {
+  TNFe nfe;
+  Montar(nfe);
+  TNFeXmlWriter writer(nfe);
+  writer.GerarXml();
+  return writer.Document().Xml();
+}
+
+void BM_NFe990ItensMontarEscreverAssinarValidar(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  const std::string esquema = Esquema(dados);
+  dfe::TDFeSSL ssl;
+  Configurar(ssl, dados);
   std::string msg;
   for (auto _ : state) {
     TNFe nfe;
@@ -105,5 +124,64 @@ void BM_NFe990ItensMontarEscreverAssinarValidar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NFe990ItensMontarEscreverAssinarValidar)->Unit(benchmark::kMillisecond);
+
+// The phases one by one, each on the output of the one before.
+
+void BM_NFe990ItensMontar(benchmark::State& state) {
+  for (auto _ : state) {
+    TNFe nfe;
+    Montar(nfe);
+    benchmark::DoNotOptimize(&nfe);
+  }
+}
+BENCHMARK(BM_NFe990ItensMontar)->Unit(benchmark::kMillisecond);
+
+void BM_NFe990ItensGerarXml(benchmark::State& state) {
+  TNFe nfe;
+  Montar(nfe);
+  for (auto _ : state) {
+    TNFeXmlWriter writer(nfe);
+    writer.GerarXml();
+    benchmark::DoNotOptimize(writer.Document().Root());
+  }
+}
+BENCHMARK(BM_NFe990ItensGerarXml)->Unit(benchmark::kMillisecond);
+
+void BM_NFe990ItensSerializar(benchmark::State& state) {
+  TNFe nfe;
+  Montar(nfe);
+  TNFeXmlWriter writer(nfe);
+  writer.GerarXml();
+  for (auto _ : state) {
+    const std::string xml = writer.Document().Xml();
+    benchmark::DoNotOptimize(xml.data());
+  }
+}
+BENCHMARK(BM_NFe990ItensSerializar)->Unit(benchmark::kMillisecond);
+
+void BM_NFe990ItensAssinar(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  dfe::TDFeSSL ssl;
+  Configurar(ssl, dados);
+  const std::string xml = XmlDoDocumento();
+  for (auto _ : state) {
+    const std::string assinado = ssl.Assinar(xml, "NFe", "infNFe");
+    benchmark::DoNotOptimize(assinado.data());
+  }
+}
+BENCHMARK(BM_NFe990ItensAssinar)->Unit(benchmark::kMillisecond);
+
+void BM_NFe990ItensValidar(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  const std::string esquema = Esquema(dados);
+  dfe::TDFeSSL ssl;
+  Configurar(ssl, dados);
+  const std::string assinado = ssl.Assinar(XmlDoDocumento(), "NFe", "infNFe");
+  std::string msg;
+  for (auto _ : state) {
+    if (!ssl.Validar(assinado, esquema, msg)) state.SkipWithError(msg.c_str());
+  }
+}
+BENCHMARK(BM_NFe990ItensValidar)->Unit(benchmark::kMillisecond);
 
 }  // namespace

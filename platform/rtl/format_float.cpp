@@ -68,13 +68,39 @@ Decimal SignificantDigits(double value) {
   if (value == 0) return {};
   std::array<char, 32> buf;
   auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, 17);
-  Decimal d = ParseScientific(buf.data(), r.ptr);
-  if (d.digits.compare(kSignificantDigits, 3, "500") == 0) {
+  // "d.ddddddddddddddddde±x": the eighteen digits are rounded here, so that the value keeps
+  // its fifteen digits without a longer text being built for every number formatted.
+  std::array<char, 18> digits;
+  digits[0] = buf[0];
+  std::copy(buf.data() + 2, buf.data() + 19, digits.data() + 1);
+  if (std::string_view(digits.data() + kSignificantDigits, 3) == "500") {
     std::array<char, 800> exact;
     r = std::to_chars(exact.data(), exact.data() + exact.size(), value, std::chars_format::scientific, 770);
-    d = ParseScientific(exact.data(), r.ptr);
+    Decimal d = ParseScientific(exact.data(), r.ptr);
+    RoundDigits(d, kSignificantDigits);
+    return d;
   }
-  RoundDigits(d, kSignificantDigits);
+  Decimal d;
+  const bool negative = buf[20] == '-';
+  int exponent = 0;
+  std::from_chars(buf.data() + 21, r.ptr, exponent);
+  d.exponent = (negative ? -exponent : exponent) + 1;
+  size_t keep = kSignificantDigits;
+  if (digits[kSignificantDigits] >= '5') {
+    size_t i = keep;
+    while (i > 0 && digits[i - 1] == '9') --i;
+    if (i == 0) {
+      // All nines: the value rounds up to the next power of ten.
+      digits[0] = '1';
+      keep = 1;
+      ++d.exponent;
+    } else {
+      ++digits[i - 1];
+      keep = i;
+    }
+  }
+  while (keep > 0 && digits[keep - 1] == '0') --keep;
+  d.digits.assign(digits.data(), keep);
   return d;
 }
 

@@ -142,30 +142,33 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     imposto.II.vIOF = Decimal(no, "vIOF");
   }
 
-  if (TNode no = Filho(ANode, "PIS")) {
-    TPIS& pis = imposto.PIS;
-    if (TNode g = Filho(no, "PISAliq")) {
-      pis.CST = dfe::CodigoParaCSTPis(ok, Texto(g, "CST"));
-      pis.vBC = Decimal(g, "vBC");
-      pis.pPIS = Decimal(g, "pPIS");
-      pis.vPIS = Decimal(g, "vPIS");
+  // PIS and COFINS share one layout: the groups <tax>Aliq, <tax>Qtde, <tax>NT and <tax>Outr,
+  // with the rate and the value named after the tax.
+  auto lerPisCofins = [&](TNode no, const std::string& imposto, auto& g, auto cst, auto aliquota, auto valor) {
+    if (TNode x = Filho(no, imposto + "Aliq")) {
+      g.CST = cst(ok, Texto(x, "CST"));
+      g.vBC = Decimal(x, "vBC");
+      g.*aliquota = Decimal(x, "p" + imposto);
+      g.*valor = Decimal(x, "v" + imposto);
     }
-    if (TNode g = Filho(no, "PISQtde")) {
-      pis.CST = dfe::CodigoParaCSTPis(ok, Texto(g, "CST"));
-      pis.qBCProd = Decimal(g, "qBCProd");
-      pis.vAliqProd = Decimal(g, "vAliqProd");
-      pis.vPIS = Decimal(g, "vPIS");
+    if (TNode x = Filho(no, imposto + "Qtde")) {
+      g.CST = cst(ok, Texto(x, "CST"));
+      g.qBCProd = Decimal(x, "qBCProd");
+      g.vAliqProd = Decimal(x, "vAliqProd");
+      g.*valor = Decimal(x, "v" + imposto);
     }
-    if (TNode g = Filho(no, "PISNT")) pis.CST = dfe::CodigoParaCSTPis(ok, Texto(g, "CST"));
-    if (TNode g = Filho(no, "PISOutr")) {
-      pis.CST = dfe::CodigoParaCSTPis(ok, Texto(g, "CST"));
-      pis.vBC = Decimal(g, "vBC");
-      pis.pPIS = Decimal(g, "pPIS");
-      pis.qBCProd = Decimal(g, "qBCProd");
-      pis.vAliqProd = Decimal(g, "vAliqProd");
-      pis.vPIS = Decimal(g, "vPIS");
+    if (TNode x = Filho(no, imposto + "NT")) g.CST = cst(ok, Texto(x, "CST"));
+    if (TNode x = Filho(no, imposto + "Outr")) {
+      g.CST = cst(ok, Texto(x, "CST"));
+      g.vBC = Decimal(x, "vBC");
+      g.*aliquota = Decimal(x, "p" + imposto);
+      g.qBCProd = Decimal(x, "qBCProd");
+      g.vAliqProd = Decimal(x, "vAliqProd");
+      g.*valor = Decimal(x, "v" + imposto);
     }
-  }
+  };
+  if (TNode no = Filho(ANode, "PIS"))
+    lerPisCofins(no, "PIS", imposto.PIS, dfe::CodigoParaCSTPis, &TPIS::pPIS, &TPIS::vPIS);
 
   if (TNode no = Filho(ANode, "PISST")) {
     TPISST& st = imposto.PISST;
@@ -177,30 +180,8 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     st.indSomaPISST = TextToIndSomaPISST(ok, Texto(no, "indSomaPISST"));
   }
 
-  if (TNode no = Filho(ANode, "COFINS")) {
-    TCOFINS& cofins = imposto.COFINS;
-    if (TNode g = Filho(no, "COFINSAliq")) {
-      cofins.CST = dfe::CodigoParaCSTCofins(ok, Texto(g, "CST"));
-      cofins.vBC = Decimal(g, "vBC");
-      cofins.pCOFINS = Decimal(g, "pCOFINS");
-      cofins.vCOFINS = Decimal(g, "vCOFINS");
-    }
-    if (TNode g = Filho(no, "COFINSQtde")) {
-      cofins.CST = dfe::CodigoParaCSTCofins(ok, Texto(g, "CST"));
-      cofins.qBCProd = Decimal(g, "qBCProd");
-      cofins.vAliqProd = Decimal(g, "vAliqProd");
-      cofins.vCOFINS = Decimal(g, "vCOFINS");
-    }
-    if (TNode g = Filho(no, "COFINSNT")) cofins.CST = dfe::CodigoParaCSTCofins(ok, Texto(g, "CST"));
-    if (TNode g = Filho(no, "COFINSOutr")) {
-      cofins.CST = dfe::CodigoParaCSTCofins(ok, Texto(g, "CST"));
-      cofins.vBC = Decimal(g, "vBC");
-      cofins.pCOFINS = Decimal(g, "pCOFINS");
-      cofins.qBCProd = Decimal(g, "qBCProd");
-      cofins.vAliqProd = Decimal(g, "vAliqProd");
-      cofins.vCOFINS = Decimal(g, "vCOFINS");
-    }
-  }
+  if (TNode no = Filho(ANode, "COFINS"))
+    lerPisCofins(no, "COFINS", imposto.COFINS, dfe::CodigoParaCSTCofins, &TCOFINS::pCOFINS, &TCOFINS::vCOFINS);
 
   if (TNode no = Filho(ANode, "COFINSST")) {
     TCOFINSST& st = imposto.COFINSST;

@@ -123,4 +123,11 @@ std::string EmbaralharComChave(std::string_view bytes, std::string_view chave);
 std::string EmbaralharComChaveCompat(std::string_view bytes, std::string_view chave);
 uint16_t CalcularCrc16Compat(std::string_view bytes);
 
+// ---- Base64 -------------------------------------------------------------------------
+
+// Base64 (standard alphabet, "=" fill, no line breaks) of bytes, and its reverse; blanks and
+// line breaks in the input are skipped, a text that is not Base64 gives an empty result.
+std::string EncodeBase64(std::string_view Bytes);
+std::string DecodeBase64(std::string_view Texto);
+
 }  // namespace orvo::foundation

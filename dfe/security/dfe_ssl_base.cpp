@@ -38,33 +38,6 @@ std::string_view trecho_ate(std::string_view texto, size_t inicio, std::initiali
 
 }  // namespace
 
-// ---- Base64 ----------------------------------------------------------------------------
-
-std::string EncodeBase64(std::string_view Bytes) {
-  std::string out(4 * ((Bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(Bytes.data()), static_cast<int>(Bytes.size()));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
-}
-
-std::string DecodeBase64(std::string_view Texto) {
-  std::string limpo;
-  limpo.reserve(Texto.size());
-  for (char c : Texto)
-    if (static_cast<unsigned char>(c) > ' ') limpo += c;
-  if (limpo.empty() || limpo.size() % 4 != 0) return "";
-  std::string out(limpo.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(limpo.data()), static_cast<int>(limpo.size()));
-  if (n < 0) return "";
-  size_t tamanho = static_cast<size_t>(n);
-  if (limpo.back() == '=') --tamanho;  // EVP_DecodeBlock counts the fill as zero bytes
-  if (limpo[limpo.size() - 2] == '=') --tamanho;
-  out.resize(tamanho);
-  return out;
-}
-
 // ---- Certificate data ------------------------------------------------------------------
 
 std::string RazaoSocialDoSubject(std::string_view SubjectName) {

@@ -6,6 +6,7 @@
 // Byte strings (PKCS#12 content, digests, signatures, request and response bodies) travel in
 // std::string as raw bytes.
 #pragma once
+#include "foundation/util_bytes.h"
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -245,9 +246,8 @@ class TDFeSSLXmlSignClass {
   TDFeSSL* FpDFeSSL;
 };
 
-// Base64 (standard alphabet, "=" fill, no line breaks) of bytes, and its reverse; blanks and
-// line breaks in the input are skipped, a text that is not Base64 gives an empty result.
-std::string EncodeBase64(std::string_view Bytes);
-std::string DecodeBase64(std::string_view Texto);
+// The byte helpers' Base64, under the names the security units use.
+using foundation::DecodeBase64;
+using foundation::EncodeBase64;
 
 }  // namespace orvo::dfe

@@ -2,6 +2,8 @@
 // over OpenSSL 3's EVP, X509, PKCS12 and PEM interfaces.
 #include "foundation/crypto/openssl_utils.h"
 
+#include "foundation/util_bytes.h"
+
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -126,13 +128,7 @@ std::string from_hex(const std::string& text) {
   return out;
 }
 
-std::string to_base64(const std::string& bytes) {
-  if (bytes.empty()) return {};
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes_of(bytes), static_cast<int>(bytes.size()));
-  out.resize(len > 0 ? static_cast<size_t>(len) : 0);
-  return out;
-}
+std::string to_base64(const std::string& bytes) { return EncodeBase64(bytes); }
 
 // Base64 with or without line breaks; empty when the text is not Base64.
 std::string from_base64(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "foundation/net/mime_message.h"
 
+#include "foundation/util_bytes.h"
+
 #include <openssl/evp.h>
 
 #include <array>
@@ -175,13 +177,7 @@ std::string GetEmailAddr(std::string_view value) {
   return rtl::Trim(value);
 }
 
-std::string CodificarBase64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
+std::string CodificarBase64(std::string_view bytes) { return EncodeBase64(bytes); }
 
 std::string Base64EmLinhas(std::string_view bytes) {
   std::string b64 = CodificarBase64(bytes);

@@ -15,26 +15,15 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::CommandOutput;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TestPkiDir;
 
-// The standard output of a command, its trailing line break removed.
-std::string Saida(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
 
 // The value after "=" of an `openssl x509` print, without colons.
 std::string CampoOpenSsl(const std::string& opcao, const std::string& pem) {
-  std::string v = Saida("openssl x509 -noout " + opcao + " -in " + pem);
+  std::string v = CommandOutput("openssl x509 -noout " + opcao + " -in " + pem);
   v = v.substr(v.find('=') + 1);
   std::string r;
   for (char c : v)
@@ -69,7 +58,7 @@ TEST_F(OpenSSL, CompanyCertificateData) {
   EXPECT_GT(ssl.CertDataVenc(), agora + 700);  // issued for 730 days
   EXPECT_LT(ssl.CertDataVenc(), agora + 731);
   // The DER in Base64 is the certificate's own.
-  std::string der = Saida("openssl x509 -in " + pem + " -outform DER | base64 -w0");
+  std::string der = CommandOutput("openssl x509 -in " + pem + " -outform DER | base64 -w0");
   EXPECT_EQ(d.DERBase64, der);
 }
 
@@ -117,7 +106,7 @@ TEST_F(OpenSSL, SignatureOfADigestVerifiesWithTheKeyPair) {
   // The same signature as the openssl command makes with the company key.
   const std::string key = (TestPkiDir() / "company.key").string();
   EXPECT_EQ(ssl.CalcHash(dados, dgstSHA256, outBase64, true),
-            Saida("printf '%s' 'conteúdo a assinar' | openssl dgst -sha256 -sign " + key + " | base64 -w0"));
+            CommandOutput("printf '%s' 'conteúdo a assinar' | openssl dgst -sha256 -sign " + key + " | base64 -w0"));
 }
 
 TEST_F(OpenSSL, DigestsOfStreams) {
@@ -142,7 +131,7 @@ TEST_F(OpenSSL, DigestsOfStreams) {
   // Larger than one read block.
   std::string grande(100000, 'x');
   EXPECT_EQ(ssl.CalcHash(grande, dgstSHA1, outHexa),
-            Saida("head -c 100000 /dev/zero | tr '\\0' x | openssl dgst -sha1 -r | cut -c1-40 | tr a-f A-F"));
+            CommandOutput("head -c 100000 /dev/zero | tr '\\0' x | openssl dgst -sha1 -r | cut -c1-40 | tr a-f A-F"));
 
   // Without signing, a hash that holds the digest followed by other bytes is accepted.
   std::string digest = ssl.CalcHash("abc", dgstSHA1, outBinary);

@@ -13,23 +13,13 @@
 namespace orvo::dfe {
 namespace {
 
+using orvo::testing::CommandOutput;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
-std::string Saida(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 TEST(TDFeSSL, DefaultsAfterCreation) {
   TDFeSSL ssl;
@@ -180,7 +170,7 @@ TEST(TDFeSSL, HmacWithA64ByteBlock) {
   for (auto [dgst, nome] : {std::pair{dgstSHA1, "sha1"}, std::pair{dgstSHA256, "sha256"}}) {
     for (const std::string& chave : {std::string("chave"), chave_longa}) {
       EXPECT_EQ(hexa(ssl.CalcHMAC("mensagem", chave, dgst)),
-                Saida(std::string("printf mensagem | openssl dgst -") + nome + " -hmac " + chave + " -r | cut -d' ' -f1"))
+                CommandOutput(std::string("printf mensagem | openssl dgst -") + nome + " -hmac " + chave + " -r | cut -d' ' -f1"))
           << nome << " " << chave.size();
     }
   }

@@ -30,17 +30,11 @@ using orvo::testing::WriteFileBytes;
 
 constexpr const char* kPinErrado = "O cartão não pode ser acessado porque o PIN errado foi apresentado.";
 
+// The exit status of a test tool; its output joins the failure when it fails.
 int Executar(const std::string& comando) {
-  std::string saida;
-  int status = -1;
-  if (FILE* p = popen((comando + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-    status = pclose(p);
-  }
-  if (status != 0) ADD_FAILURE() << comando << "\n" << saida;
-  return status;
+  orvo::testing::CommandResult r = orvo::testing::RunCommand(comando, true);
+  if (r.status != 0) ADD_FAILURE() << comando << "\n" << r.output;
+  return r.status;
 }
 
 // The serial number of a certificate of the test PKI, as the store writes it.

@@ -42,21 +42,8 @@ std::string DocumentoNFCe(int itens, bool declaracao = false) {
   return x;
 }
 
-struct Comando {
-  int status;
-  std::string saida;
-};
-
-Comando Executar(const std::string& comando) {
-  Comando r{-1, ""};
-  if (FILE* p = popen((comando + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.saida.append(buf, n);
-    r.status = pclose(p);
-  }
-  return r;
-}
+// xmlsec1 and the other tools answer with their exit status and their output, errors included.
+orvo::testing::CommandResult Executar(const std::string& comando) { return orvo::testing::RunCommand(comando, true); }
 
 class AssinaturaLibXml2 : public ::testing::Test {
  protected:
@@ -67,7 +54,7 @@ class AssinaturaLibXml2 : public ::testing::Test {
     ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
   }
   // Whether xmlsec1 accepts the signature with the test CA trusted.
-  Comando VerificarComXmlsec(const std::string& assinado, const std::string& elemento) {
+  orvo::testing::CommandResult VerificarComXmlsec(const std::string& assinado, const std::string& elemento) {
     const auto arquivo = dir / "assinado.xml";
     WriteFileBytes(arquivo, assinado);
     return Executar("xmlsec1 --verify --id-attr:Id " + elemento + " --trusted-pem " +
@@ -92,8 +79,8 @@ TEST_F(AssinaturaLibXml2, VerifiedByXmlsecInEveryMode) {
       EXPECT_NE(assinado.find("<Reference URI=\"#NFe35240611222333000181650010000000011000000019\">"),
                 std::string::npos)
           << caso;
-      Comando xmlsec = VerificarComXmlsec(assinado, std::string(kNFe) + ":infNFe");
-      EXPECT_EQ(xmlsec.status, 0) << caso << "\n" << xmlsec.saida << "\n" << assinado;
+      orvo::testing::CommandResult xmlsec = VerificarComXmlsec(assinado, std::string(kNFe) + ":infNFe");
+      EXPECT_EQ(xmlsec.status, 0) << caso << "\n" << xmlsec.output << "\n" << assinado;
 
       std::string msg;
       EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << caso << ": " << msg;
@@ -195,8 +182,8 @@ TEST_F(AssinaturaLibXml2, NamespacesInScopeAtTheSignedElement) {
       "<env:Raiz xmlns:env=\"urn:env\"><Lote xmlns=\"urn:lote\" xmlns:xs=\"urn:extra\">"
       "<Rps Id=\"r1\"><Numero>1</Numero></Rps></Lote></env:Raiz>";
   std::string assinado = ssl.Assinar(doc, "Lote", "Rps");
-  Comando xmlsec = VerificarComXmlsec(assinado, "urn:lote:Rps");
-  EXPECT_EQ(xmlsec.status, 0) << xmlsec.saida << assinado;
+  orvo::testing::CommandResult xmlsec = VerificarComXmlsec(assinado, "urn:lote:Rps");
+  EXPECT_EQ(xmlsec.status, 0) << xmlsec.output << assinado;
   std::string msg;
   EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "Rps")) << msg;
 }

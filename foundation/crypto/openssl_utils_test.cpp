@@ -21,7 +21,9 @@
 
 using namespace orvo::foundation;
 namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
+using orvo::testing::RunCommand;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
@@ -46,27 +48,7 @@ std::string Unhex(const std::string& hex) {
   return out;
 }
 
-// Runs a shell command and gives its standard output; the exit status goes to `status`.
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  int rc = pclose(pipe);
-  if (status) *status = rc;
-  return out;
-}
 
-std::string ExceptionText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EOrvoOpenSSLException& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
 
 struct X509Free {
   void operator()(X509* x) const { X509_free(x); }
@@ -179,7 +161,7 @@ TEST(OpenSSLDigest, LegacyDigestLoadsTheLegacyProviderOnDemand) {
 
 TEST(OpenSSLDigest, UnknownDigestNamesTheEnumerationValue) {
   TOrvoOpenSSLUtils ssl;
-  EXPECT_EQ(ExceptionText([&] { ssl.CalcHashFromString("x", algSHA, sttHexa, false); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHashFromString("x", algSHA, sttHexa, false); }),
             "Algorithm algSHA not found in OpenSSL");
 }
 
@@ -190,11 +172,11 @@ TEST(OpenSSLDigest, FilesAreCheckedThenDigested) {
   EXPECT_EQ(ssl.MD5FromFile((dir / "a.txt").string()), "900150983CD24FB0D6963F7D28E17F72");
   EXPECT_TRUE(ssl.VerifyHashFromFile((dir / "a.txt").string(), algMD5, "900150983CD24FB0D6963F7D28E17F72", sttHexa,
                                      false));
-  EXPECT_EQ(ExceptionText([&] { ssl.MD5FromFile("  "); }), "FileName is empty");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.MD5FromFile("  "); }), "FileName is empty");
   const std::string missing = (dir / "none.txt").string();
-  EXPECT_EQ(ExceptionText([&] { ssl.CalcHashFromFile(missing, algMD5, sttHexa, false); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHashFromFile(missing, algMD5, sttHexa, false); }),
             "File: " + missing + " does not exists");
-  EXPECT_EQ(ExceptionText([&] { ssl.LoadPFXFromFile(missing, "1234"); }), "File: " + missing + " does not exists");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.LoadPFXFromFile(missing, "1234"); }), "File: " + missing + " does not exists");
 }
 
 TEST(OpenSSLDigest, StreamProgressStartsAtZeroAndFollowsEachChunk) {
@@ -223,11 +205,10 @@ TEST(OpenSSLDigest, UnsignedCheckFindsTheDigestInsideTheGivenBytes) {
 TEST(OpenSSLDigest, SignatureMatchesTheOpensslCommandAndVerifies) {
   TempDir dir;
   WriteFileBytes(dir / "data.txt", "conteudo assinado");
-  int status = -1;
-  RunCommand("openssl dgst -sha256 -sign '" + Pki("company.key") + "' -out '" + (dir / "sig").string() + "' '" +
-          (dir / "data.txt").string() + "'",
-      &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(RunCommand("openssl dgst -sha256 -sign '" + Pki("company.key") + "' -out '" + (dir / "sig").string() +
+                       "' '" + (dir / "data.txt").string() + "'")
+                .status,
+            0);
 
   TOrvoOpenSSLUtils ssl;
   ssl.LoadPrivateKeyFromFile(Pki("company.key"), "");
@@ -241,10 +222,10 @@ TEST(OpenSSLDigest, SignatureMatchesTheOpensslCommandAndVerifies) {
 
 TEST(OpenSSLDigest, MissingKeyIsAskedForThenReported) {
   TOrvoOpenSSLUtils ssl;
-  EXPECT_EQ(ExceptionText([&] { ssl.CalcHashFromString("x", algSHA256, sttHexa, true); }), "Private Key not loaded");
-  EXPECT_EQ(ExceptionText([&] { ssl.VerifyHashFromString("x", algSHA256, "00", sttHexa, true); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHashFromString("x", algSHA256, sttHexa, true); }), "Private Key not loaded");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.VerifyHashFromString("x", algSHA256, "00", sttHexa, true); }),
             "Public Key not loaded");
-  EXPECT_EQ(ExceptionText([&] { ssl.CertificateAsString(); }), "Certificate not loaded");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.CertificateAsString(); }), "Certificate not loaded");
 
   std::vector<TOrvoOpenSSLCredential> asked;
   ssl.OnNeedCredentials = [&](TOrvoOpenSSLCredential c) {
@@ -350,7 +331,7 @@ TEST(OpenSSLCipher, GcmWithoutNonceAndTagIsRefused) {
 TEST(OpenSSLCipher, WrongKeyFailsInTheFinalStep) {
   TOrvoOpenSSLUtils ssl;
   std::string encrypted = ssl.EncryptFromString("texto", "certa", chpAES_128_CBC, sttBinary);
-  std::string text = ExceptionText([&] { ssl.DecryptFromString(encrypted, "errada", chpAES_128_CBC, sttBinary); });
+  std::string text = ExceptionMessage([&] { ssl.DecryptFromString(encrypted, "errada", chpAES_128_CBC, sttBinary); });
   EXPECT_EQ(text.rfind("Error on method EVP_DecryptFinal\r\nError: ", 0), 0u) << text;
 }
 
@@ -377,7 +358,7 @@ TEST(OpenSSLRsa, OaepWithTheWrongKeyNamesTheFailingStep) {
   TOrvoOpenSSLUtils other;
   other.LoadPrivateKeyFromFile(Pki("person.key"), "");
   std::string text =
-      ExceptionText([&] { other.PrivateDecryptFromString(encrypted, algSHA1, rsaPKCS1_OAEP_PADDING, sttBinary); });
+      ExceptionMessage([&] { other.PrivateDecryptFromString(encrypted, algSHA1, rsaPKCS1_OAEP_PADDING, sttBinary); });
   EXPECT_EQ(text.rfind("Error on method EVP_PKEY_decrypt\r\nError: ", 0), 0u) << text;
 }
 
@@ -426,12 +407,12 @@ TEST(OpenSSLLoad, PemDerAndPkcs12GiveTheSameCertificateAndKey) {
 
 TEST(OpenSSLLoad, WrongPkcs12PasswordAppendsTheLibraryError) {
   TOrvoOpenSSLUtils ssl;
-  std::string text = ExceptionText([&] { ssl.LoadPFXFromFile(Pki("company.pfx"), "errada"); });
+  std::string text = ExceptionMessage([&] { ssl.LoadPFXFromFile(Pki("company.pfx"), "errada"); });
   EXPECT_EQ(text.rfind("Error loading PFX Certificate\r\nError: ", 0), 0u) << text;
   EXPECT_NE(text.find("mac verify failure"), std::string::npos) << text;
   EXPECT_EQ(ssl.CertX509(), nullptr);
   // Bytes that are neither DER nor PKCS#12.
-  EXPECT_EQ(ExceptionText([&] { ssl.LoadCertificateFromString("not a certificate", "1234"); }),
+  EXPECT_EQ(ExceptionMessage([&] { ssl.LoadCertificateFromString("not a certificate", "1234"); }),
             "Error loading PFX Certificate");
 }
 
@@ -473,12 +454,12 @@ TEST(OpenSSLLoad, LegacyProviderIsLoadedOnlyWhenNeeded) {
 TEST(OpenSSLLoad, KeyFailuresKeepTheOtherHandles) {
   TOrvoOpenSSLUtils ssl;
   ssl.LoadPFXFromFile(Pki("company.pfx"), "1234");
-  std::string text = ExceptionText([&] { ssl.LoadPrivateKeyFromString("-----BEGIN PRIVATE KEY-----\nxx", ""); });
+  std::string text = ExceptionMessage([&] { ssl.LoadPrivateKeyFromString("-----BEGIN PRIVATE KEY-----\nxx", ""); });
   EXPECT_EQ(text.rfind("Error loading Private Key\r\nError: ", 0), 0u) << text;
-  text = ExceptionText([&] { ssl.LoadPublicKeyFromString("nada"); });
+  text = ExceptionMessage([&] { ssl.LoadPublicKeyFromString("nada"); });
   EXPECT_EQ(text.rfind("Error loading Public Key\r\nError: ", 0), 0u) << text;
   EXPECT_NE(ssl.CertX509(), nullptr);
-  EXPECT_EQ(ExceptionText([&] { ssl.PrivateKeyAsString(); }), "Private Key not loaded");
+  EXPECT_EQ(ExceptionMessage([&] { ssl.PrivateKeyAsString(); }), "Private Key not loaded");
 }
 
 TEST(OpenSSLLoad, EncryptedPrivateKeyUsesThePassword) {
@@ -487,10 +468,9 @@ TEST(OpenSSLLoad, EncryptedPrivateKeyUsesThePassword) {
   const std::string traditional = plain.PrivateKeyAsString();
   EXPECT_EQ(traditional.rfind("-----BEGIN RSA PRIVATE KEY-----\n", 0), 0u);
 
-  int status = -1;
-  std::string encrypted =
-      RunCommand("openssl pkey -in '" + Pki("company.key") + "' -aes-128-cbc -passout pass:1234", &status);
-  ASSERT_EQ(status, 0);
+  auto pkey = RunCommand("openssl pkey -in '" + Pki("company.key") + "' -aes-128-cbc -passout pass:1234");
+  ASSERT_EQ(pkey.status, 0);
+  const std::string encrypted = pkey.output;
   TOrvoOpenSSLUtils ssl;
   ssl.LoadPrivateKeyFromString(encrypted, "1234");
   EXPECT_EQ(ssl.PrivateKeyAsString(), traditional);
@@ -520,7 +500,7 @@ TEST(OpenSSLLoad, PublicKeyFromModulusAndExponent) {
       {"ABCD", "10001G", "Param Exponent has invalid value\r\nError: "},
   };
   for (const auto& e : errors) {
-    std::string text = ExceptionText([&] { ssl.LoadPublicKeyFromModulusAndExponent(e.modulus, e.exponent); });
+    std::string text = ExceptionMessage([&] { ssl.LoadPublicKeyFromModulusAndExponent(e.modulus, e.exponent); });
     EXPECT_EQ(text.rfind(e.message, 0), 0u) << text;
   }
 }
@@ -530,9 +510,9 @@ TEST(OpenSSLExport, OpenSshLineMatchesSshKeygen) {
   ssl.LoadPEMFromFile(Pki("company.pem"), "");
   TempDir dir;
   WriteFileBytes(dir / "pub.pem", ssl.PublicKeyAsString());
-  int status = -1;
-  std::string expected = RunCommand("ssh-keygen -i -m PKCS8 -f '" + (dir / "pub.pem").string() + "'", &status);
-  ASSERT_EQ(status, 0);
+  auto keygen = RunCommand("ssh-keygen -i -m PKCS8 -f '" + (dir / "pub.pem").string() + "'");
+  ASSERT_EQ(keygen.status, 0);
+  std::string expected = keygen.output;
   while (!expected.empty() && (expected.back() == '\n' || expected.back() == ' ')) expected.pop_back();
   EXPECT_EQ(ssl.PublicKeyAsOpenSSH(), expected);
 }
@@ -546,19 +526,21 @@ TEST(OpenSSLCreate, SignRequestVerifiesWithTheSubjectInOrder) {
                                                            "BR", "caixa@loja.test", algSHA256);
   TempDir dir;
   WriteFileBytes(dir / "req.pem", csr);
-  int status = -1;
-  RunCommand("openssl req -verify -noout -in '" + (dir / "req.pem").string() + "'", &status);
-  EXPECT_EQ(status, 0) << csr;
-  std::string subject = RunCommand("openssl req -noout -subject -nameopt compat -in '" + (dir / "req.pem").string() + "'");
+  EXPECT_EQ(RunCommand("openssl req -verify -noout -in '" + (dir / "req.pem").string() + "' 2>/dev/null").status, 0)
+      << csr;
+  std::string subject =
+      RunCommand("openssl req -noout -subject -nameopt compat -in '" + (dir / "req.pem").string() + "'").output;
   EXPECT_EQ(subject, "subject=/emailAddress=caixa@loja.test/C=BR/ST=SP/L=Campinas/OU=Caixa/O=Loja Teste Ltda/CN=Loja "
                      "Teste\n");
   // Empty entries are left out; the common name is always there.
   WriteFileBytes(dir / "req2.pem", ssl.CreateCertificateSignRequest("Só o nome", "", "", "", "", "", "", algSHA1));
-  subject = RunCommand("openssl req -noout -subject -nameopt utf8,sep_comma_plus -in '" + (dir / "req2.pem").string() + "'");
+  subject = RunCommand("openssl req -noout -subject -nameopt utf8,sep_comma_plus -in '" + (dir / "req2.pem").string() +
+                       "'")
+                .output;
   EXPECT_EQ(subject, "subject=CN=Só o nome\n");
   // A country that is not two letters cannot be set.
   std::string text =
-      ExceptionText([&] { ssl.CreateCertificateSignRequest("X", "", "", "", "", "BRA", "", algSHA256); });
+      ExceptionMessage([&] { ssl.CreateCertificateSignRequest("X", "", "", "", "", "BRA", "", algSHA256); });
   EXPECT_EQ(text.rfind("X509_REQ_set_subject_name\r\nError: ", 0), 0u) << text;
 }
 
@@ -571,11 +553,9 @@ TEST(OpenSSLCreate, SelfSignedCertificateVerifiesAgainstItself) {
   const std::string pem2 = ssl.CreateSelfSignedCert("Loja Teste", "Loja", "", "São Paulo", "SP", "BR", "", algSHA256, 30);
   TempDir dir;
   WriteFileBytes(dir / "self.pem", pem);
-  int status = -1;
-  std::string out = RunCommand("openssl verify -CAfile '" + (dir / "self.pem").string() + "' '" +
-                            (dir / "self.pem").string() + "'",
-                        &status);
-  EXPECT_EQ(status, 0) << out;
+  auto verify = RunCommand("openssl verify -CAfile '" + (dir / "self.pem").string() + "' '" + (dir / "self.pem").string() +
+                           "' 2>/dev/null");
+  EXPECT_EQ(verify.status, 0) << verify.output;
 
   CertPtr cert = ReadPemCert(pem), cert2 = ReadPemCert(pem2);
   ASSERT_TRUE(cert && cert2);
@@ -606,7 +586,7 @@ TEST(OpenSSLCreate, Pkcs12RoundTripKeepsKeyCertificateAndFriendlyName) {
 
   TOrvoOpenSSLUtils empty;
   std::string untouched = "kept";
-  EXPECT_EQ(ExceptionText([&] { empty.CreatePFX(untouched, "x", "y"); }), "Private Key not loaded");
+  EXPECT_EQ(ExceptionMessage([&] { empty.CreatePFX(untouched, "x", "y"); }), "Private Key not loaded");
   EXPECT_EQ(untouched, "kept");
 }
 
@@ -665,7 +645,7 @@ TEST(CertificateData, DerSerialThumbprintAndNames) {
                 if (line.rfind("-----", 0) != 0) body += line;
               return body;
             }());
-  std::string fingerprint = RunCommand("openssl x509 -noout -fingerprint -sha1 -in '" + Pki("company.pem") + "'");
+  std::string fingerprint = RunCommand("openssl x509 -noout -fingerprint -sha1 -in '" + Pki("company.pem") + "'").output;
   std::string expected;
   for (char c : fingerprint.substr(fingerprint.find('=') + 1))
     if (std::isxdigit(static_cast<unsigned char>(c))) expected += c;

@@ -68,6 +68,12 @@ CommandResult RunCommand(const std::string& command_line, bool with_stderr) {
   return result;
 }
 
+std::string CommandOutput(const std::string& command_line) {
+  std::string out = RunCommand(command_line).output;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
 std::string ReadFileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());

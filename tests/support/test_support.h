@@ -51,6 +51,8 @@ struct CommandResult {
   std::string output;
 };
 CommandResult RunCommand(const std::string& command_line, bool with_stderr = false);
+// The standard output of a test tool without its trailing line breaks.
+std::string CommandOutput(const std::string& command_line);
 
 // Whole-file helpers for fixtures (bytes as they are).
 std::string ReadFileBytes(const std::filesystem::path& file);

@@ -3,6 +3,7 @@
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -350,16 +351,66 @@ xmlSchema* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema, 
   return schema;
 }
 
+namespace {
+
+// The line the parser is on, for the validator's messages.
+int LinhaDoLeitor(void* contexto, const char** arquivo, unsigned long* linha) {
+  auto* leitor = static_cast<xmlParserCtxtPtr>(contexto);
+  if (arquivo) *arquivo = nullptr;
+  if (linha) *linha = leitor && leitor->input ? static_cast<unsigned long>(leitor->input->line) : 0;
+  return 0;
+}
+
+// Parses the document and validates it as it is read, without building its tree (a large
+// invoice's tree costs as much to build and free as the validation itself). The parser runs
+// under the same safe options as every other reading here — no DTD or external entity loaded,
+// nothing fetched, entities not substituted whatever the library's process-wide defaults —
+// and keeps only the document events that do not build elements (so an internal DTD subset
+// is still read). Answers the parser's verdict: false when the text is not well-formed.
+bool ValidarEnquantoLe(std::string_view xml, xmlSchemaValidCtxtPtr validacao, int& resultado) {
+  xmlParserCtxtPtr leitor = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!leitor) return false;
+  xmlCtxtUseOptions(leitor, kOpcoesLeitura);
+  leitor->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  leitor->replaceEntities = 0;
+  leitor->loadsubset = 0;
+  leitor->validate = 0;
+  xmlSAXHandler semArvore;
+  std::memcpy(&semArvore, leitor->sax, sizeof semArvore);
+  semArvore.startElementNs = nullptr;
+  semArvore.endElementNs = nullptr;
+  semArvore.startElement = nullptr;
+  semArvore.endElement = nullptr;
+  semArvore.characters = nullptr;
+  semArvore.ignorableWhitespace = nullptr;
+  semArvore.cdataBlock = nullptr;
+  semArvore.comment = nullptr;
+  semArvore.processingInstruction = nullptr;
+  semArvore.reference = nullptr;
+  xmlSAXHandlerPtr original = leitor->sax;
+  leitor->sax = &semArvore;
+  xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validacao, &leitor->sax, &leitor->userData);
+  bool lido = false;
+  if (plug) {
+    xmlSchemaValidateSetLocator(validacao, LinhaDoLeitor, leitor);
+    xmlParseDocument(leitor);
+    xmlSchemaSAXUnplug(plug);
+    lido = leitor->wellFormed != 0;
+    resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
+  }
+  leitor->sax = original;
+  if (leitor->myDoc) xmlFreeDoc(leitor->myDoc);
+  leitor->myDoc = nullptr;
+  xmlFreeParserCtxt(leitor);
+  return lido;
+}
+
+}  // namespace
+
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   MsgErro.clear();
   InicializarLibXml2();
-  xmlResetLastError();
-  DocPtr doc = ler_documento(ConteudoXML);
-  if (!doc || !xmlDocGetRootElement(doc.get())) {
-    MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
-    return false;
-  }
   xmlSchema* schema = SchemaDoArquivo(ArqSchema, MsgErro);
   if (!schema) return false;
   xmlSchemaValidCtxtPtr validacao = xmlSchemaNewValidCtxt(schema);
@@ -369,8 +420,13 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   }
   xmlSchemaSetValidStructuredErrors(validacao, silencio, nullptr);
   xmlResetLastError();
-  const int resultado = xmlSchemaValidateDoc(validacao, doc.get());
+  int resultado = 1;
+  const bool lido = ValidarEnquantoLe(ConteudoXML, validacao, resultado);
   xmlSchemaFreeValidCtxt(validacao);
+  if (!lido) {
+    MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    return false;
+  }
   if (resultado == 0) return true;
   MsgErro = MensagemErroLibXml2("");
   if (MsgErro.empty()) MsgErro = "Erro indefinido, ao validar o Documento com o Schema";

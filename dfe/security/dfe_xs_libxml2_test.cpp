@@ -1,6 +1,8 @@
 // dfe/security/dfe_xs_libxml2_test.cpp
 #include "dfe/security/dfe_xs_libxml2.h"
 
+#include <libxml/parser.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -251,6 +253,30 @@ TEST_F(AssinaturaLibXml2, OutsideDocumentsLoadNoExternalEntity) {
   } catch (const EOrvoDFeException&) {
   }
   EXPECT_EQ(assinado.find("SEGREDO"), std::string::npos);
+}
+
+// Validation reads the document as it parses it; an external entity must stay unread there
+// too, even when another part of the program switched the library's defaults to substitute
+// entities and load DTDs.
+TEST_F(AssinaturaLibXml2, ValidationLoadsNoExternalEntity) {
+  WriteFileBytes(dir / "segredo.txt", "SEGREDO");
+  WriteFileBytes(dir / "segredo.xsd",
+                 "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\"><xs:simpleType>"
+                 "<xs:restriction base=\"xs:string\"><xs:enumeration value=\"SEGREDO\"/></xs:restriction>"
+                 "</xs:simpleType></xs:element></xs:schema>");
+  const std::string xsd = (dir / "segredo.xsd").string();
+  std::string msg;
+  ASSERT_TRUE(ssl.Validar("<a>SEGREDO</a>", xsd, msg)) << msg;
+
+  const int substituicao = xmlSubstituteEntitiesDefault(1);
+  const int dtdPadrao = xmlLoadExtDtdDefaultValue;
+  xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
+  const std::string doc =
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + (dir / "segredo.txt").string() + "\">]><a>&x;</a>";
+  const bool valido = ssl.Validar(doc, xsd, msg);
+  xmlSubstituteEntitiesDefault(substituicao);
+  xmlLoadExtDtdDefaultValue = dtdPadrao;
+  EXPECT_FALSE(valido);
 }
 
 }  // namespace

@@ -150,6 +150,58 @@ bool TryNumero(std::string_view texto, double& value) {
 
 }  // namespace
 
+// ---- Wrapper memory ------------------------------------------------------------------
+
+namespace {
+
+// Where a wrapper's memory came from, kept in front of it.
+struct alignas(std::max_align_t) TCabecalhoDeBloco {
+  std::pmr::memory_resource* origem;
+  std::size_t tamanho;
+};
+
+void* AlocarBloco(std::pmr::memory_resource* origem, std::size_t tamanho) {
+  const std::size_t total = tamanho + sizeof(TCabecalhoDeBloco);
+  auto* cabecalho = static_cast<TCabecalhoDeBloco*>(origem->allocate(total, alignof(TCabecalhoDeBloco)));
+  cabecalho->origem = origem;
+  cabecalho->tamanho = total;
+  return cabecalho + 1;
+}
+
+void LiberarBloco(void* p) noexcept {
+  if (!p) return;
+  TCabecalhoDeBloco* cabecalho = static_cast<TCabecalhoDeBloco*>(p) - 1;
+  cabecalho->origem->deallocate(cabecalho, cabecalho->tamanho, alignof(TCabecalhoDeBloco));
+}
+
+std::pmr::memory_resource* MemoriaDo(TOrvoXmlDocument* doc) {
+  return doc ? doc->Memoria() : std::pmr::new_delete_resource();
+}
+
+}  // namespace
+
+void* TOrvoXmlAlocacao::operator new(std::size_t tamanho) {
+  return AlocarBloco(std::pmr::new_delete_resource(), tamanho);
+}
+
+void* TOrvoXmlAlocacao::operator new(std::size_t tamanho, TOrvoXmlDocument& doc) {
+  return AlocarBloco(doc.Memoria(), tamanho);
+}
+
+void TOrvoXmlAlocacao::operator delete(void* p) noexcept { LiberarBloco(p); }
+
+void TOrvoXmlAlocacao::operator delete(void* p, TOrvoXmlDocument&) noexcept { LiberarBloco(p); }
+
+namespace {
+
+// A wrapper from the document's pool.
+template <typename T, typename... A>
+std::unique_ptr<T> NoDaMemoria(TOrvoXmlDocument* doc, A&&... argumentos) {
+  return std::unique_ptr<T>(new (*doc) T(std::forward<A>(argumentos)...));
+}
+
+}  // namespace
+
 // ---- Lists -------------------------------------------------------------------------------
 
 template <typename T>
@@ -207,7 +259,7 @@ TOrvoXmlNamespace* TOrvoXMLNamespaceList::Add(std::string_view ANamespace, std::
   xmlNsPtr ns = xmlNewNs(node, X(href), prefix.empty() ? nullptr : X(prefix));
   if (!ns) throw EOrvoXmlException("Erro ao adicionar namespace");
   xmlSetNs(node, ns);
-  FItems.push_back(std::make_unique<TOrvoXmlNamespace>(FParent, ns));
+  FItems.push_back(NoDaMemoria<TOrvoXmlNamespace>(FParent->Document(), FParent, ns));
   return FItems.back().get();
 }
 
@@ -282,7 +334,12 @@ void TOrvoXmlAttribute::SetContent(std::string_view value) {
 
 // ---- Nodes ---------------------------------------------------------------------------
 
-TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
+TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode)
+    : FXmlNode(xmlNode),
+      FXmlDoc(xmlDoc),
+      FNamespaceList(this, MemoriaDo(xmlDoc)),
+      FNodeList(this, MemoriaDo(xmlDoc)),
+      FAttributeList(this, MemoriaDo(xmlDoc)) {
   if (!xmlDoc) throw EOrvoXmlException("XmlDocument não pode ser nulo.");
   if (!xmlNode) throw EOrvoXmlException("XmlNode não pode ser nulo.");
   WrapSubtree();
@@ -298,13 +355,13 @@ void TOrvoXmlNode::WrapSubtree() {
   FNodeList.FItems.reserve(filhos);
   FAttributeList.FItems.reserve(atributos);
   for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
-    FNodeList.FItems.push_back(std::make_unique<TOrvoXmlNode>(FXmlDoc, c));
+    FNodeList.FItems.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
   }
   for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) {
-    FAttributeList.FItems.push_back(std::make_unique<TOrvoXmlAttribute>(this, a));
+    FAttributeList.FItems.push_back(NoDaMemoria<TOrvoXmlAttribute>(FXmlDoc, this, a));
   }
   for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next) {
-    FNamespaceList.FItems.push_back(std::make_unique<TOrvoXmlNamespace>(this, ns));
+    FNamespaceList.FItems.push_back(NoDaMemoria<TOrvoXmlNamespace>(FXmlDoc, this, ns));
   }
 }
 
@@ -319,7 +376,11 @@ TOrvoXmlNode::~TOrvoXmlNode() {
   }
 }
 
+// Every wrapper of a subtree has its root's document, so a subtree already of `doc` is left
+// alone (a writer appends its groups bottom-up: walking them again at each level would visit
+// the whole document once per level).
 void TOrvoXmlNode::AdoptDocument(TOrvoXmlDocument* doc) {
+  if (FXmlDoc == doc) return;
   FXmlDoc = doc;
   for (auto& c : FNodeList.FItems) c->AdoptDocument(doc);
 }
@@ -347,7 +408,7 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
   if (value.find("<![CDATA[") != std::string_view::npos) {
     const std::string inner = foundation::TrechoEntreMarcas(value, "<![CDATA[", "]]>");
     xmlNodePtr cdata = xmlNewCDataBlock(doc, X(inner), static_cast<int>(inner.size()));
-    AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, cdata));
+    AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, cdata));
     return;
   }
   if (FXmlNode->type != XML_ELEMENT_NODE) {
@@ -357,7 +418,7 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
   if (value.empty()) return;
   xmlNodePtr text =
       xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
-  AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, text));
+  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, text));
 }
 
 std::string TOrvoXmlNode::OuterXml() const { return SerializarNo(FXmlDoc->Handle(), FXmlNode); }
@@ -415,7 +476,7 @@ void TOrvoXmlNode::ImportXml(std::string_view AXmlString) {
   for (xmlNodePtr c = root ? root->children : nullptr; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
     xmlNodePtr copy = xmlDocCopyNode(c, FXmlDoc->Handle(), 1);
-    if (copy) AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, copy));
+    if (copy) AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, copy));
   }
   xmlFreeDoc(temp);
 }
@@ -428,7 +489,7 @@ TOrvoXmlAttribute* TOrvoXmlNode::SetAttribute(std::string_view AName, std::strin
   for (auto& a : FAttributeList.FItems) {
     if (a->xmlAttInternal == attr) return a.get();
   }
-  FAttributeList.FItems.push_back(std::make_unique<TOrvoXmlAttribute>(this, attr));
+  FAttributeList.FItems.push_back(NoDaMemoria<TOrvoXmlAttribute>(FXmlDoc, this, attr));
   return FAttributeList.FItems.back().get();
 }
 
@@ -439,7 +500,7 @@ TOrvoXmlNamespace* TOrvoXmlNode::SetNamespace(std::string_view AHref, std::strin
   const std::string prefix(Aparado(APrefix));
   xmlNsPtr ns = xmlNewNs(FXmlNode, X(uri), prefix.empty() ? nullptr : X(prefix));
   if (!ns) throw EOrvoXmlException("Erro ao adicionar namespace");
-  FNamespaceList.FItems.push_back(std::make_unique<TOrvoXmlNamespace>(this, ns));
+  FNamespaceList.FItems.push_back(NoDaMemoria<TOrvoXmlNamespace>(FXmlDoc, this, ns));
   return FNamespaceList.FItems.back().get();
 }
 
@@ -451,7 +512,7 @@ void TOrvoXmlNode::SetText(std::string_view AContent) {
     }
   }
   const std::string content(AContent);
-  AppendWrapped(std::make_unique<TOrvoXmlNode>(FXmlDoc, xmlNewDocText(FXmlDoc->Handle(), X(content))));
+  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, xmlNewDocText(FXmlDoc->Handle(), X(content))));
 }
 
 bool TOrvoXmlNode::GetNextChild(TOrvoXmlNode*& ANode) {
@@ -495,6 +556,9 @@ rtl::TDateTime TOrvoXmlNode::AsDateTime(std::string_view Format) const {
 TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANamespace, std::string_view APrefix) {
   IniciarBiblioteca();
   xmlDocInternal = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  // Element and attribute names are kept once in the document's dictionary, as in a parsed
+  // document, instead of one copy per element.
+  if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
   if (!AName.empty()) SetRoot(CreateElement(AName, ANamespace, APrefix));
 }
 
@@ -518,7 +582,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
                                                               std::string_view APrefix) {
   const std::string name(AName);
   xmlNodePtr node = xmlDocInternal ? xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr) : nullptr;
-  auto wrapper = std::make_unique<TOrvoXmlNode>(this, node);
+  auto wrapper = NoDaMemoria<TOrvoXmlNode>(this, this, node);
   if (!ANamespace.empty()) wrapper->SetNamespace(ANamespace, APrefix);
   return wrapper;
 }
@@ -526,7 +590,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view AContent) {
   xmlNodePtr node = xmlNewCDataBlock(xmlDocInternal, reinterpret_cast<const xmlChar*>(AContent.data()),
                                      static_cast<int>(AContent.size()));
-  return std::make_unique<TOrvoXmlNode>(this, node);
+  return NoDaMemoria<TOrvoXmlNode>(this, this, node);
 }
 
 void TOrvoXmlDocument::Clear() { xmlRootElement.reset(); }
@@ -572,7 +636,7 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   xmlRootElement.reset();
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = parsed;
-  xmlRootElement = std::make_unique<TOrvoXmlNode>(this, root);
+  xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);
 }
 
 void TOrvoXmlDocument::LoadFromXml(std::string_view AXmlDocument) {

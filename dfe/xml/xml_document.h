@@ -19,10 +19,16 @@
 // CreateElement or CreateCDATA is detached and belongs to the caller (a unique_ptr) until it
 // is appended to a parent or set as root; the document that made it must outlive it.
 // A document and its wrappers are used by one thread at a time.
+//
+// Memory: the wrappers a document makes, and their lists, come from a pool the document owns
+// (a tree of a thousand-item invoice holds some fifty thousand of them); the pool goes with the
+// document, which is why the document must outlive every wrapper it made.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <memory_resource>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -97,7 +103,7 @@ class TOrvoXmlListEnumerator {
 template <typename T>
 class TOrvoXmlList {
  public:
-  explicit TOrvoXmlList(TOrvoXmlNode* parent) : FParent(parent) {}
+  TOrvoXmlList(TOrvoXmlNode* parent, std::pmr::memory_resource* memoria) : FParent(parent), FItems(memoria) {}
   TOrvoXmlList(const TOrvoXmlList&) = delete;
   TOrvoXmlList& operator=(const TOrvoXmlList&) = delete;
 
@@ -114,7 +120,7 @@ class TOrvoXmlList {
 
  protected:
   struct RawIterator {
-    typename std::vector<std::unique_ptr<T>>::const_iterator it;
+    typename std::pmr::vector<std::unique_ptr<T>>::const_iterator it;
     T* operator*() const { return it->get(); }
     RawIterator& operator++() {
       ++it;
@@ -124,7 +130,17 @@ class TOrvoXmlList {
   };
   friend class TOrvoXmlNode;
   TOrvoXmlNode* FParent;
-  std::vector<std::unique_ptr<T>> FItems;
+  std::pmr::vector<std::unique_ptr<T>> FItems;
+};
+
+// Class-level allocation of the wrappers: `new (doc) T(...)` takes the memory from the
+// document's pool, a plain `new` (std::make_unique) from the heap; either is given back by
+// `delete`, which finds where the memory came from in a small header before the object.
+struct TOrvoXmlAlocacao {
+  static void* operator new(std::size_t tamanho);
+  static void* operator new(std::size_t tamanho, TOrvoXmlDocument& doc);
+  static void operator delete(void* p) noexcept;
+  static void operator delete(void* p, TOrvoXmlDocument& doc) noexcept;
 };
 
 class TOrvoXMLNodeList : public TOrvoXmlList<TOrvoXmlNode> {
@@ -162,7 +178,7 @@ class TOrvoXMLNamespaceList : public TOrvoXmlList<TOrvoXmlNamespace> {
 };
 
 // One namespace declaration of a node.
-class TOrvoXmlNamespace {
+class TOrvoXmlNamespace : public TOrvoXmlAlocacao {
  public:
   TOrvoXmlNamespace(TOrvoXmlNode* parent, _xmlNs* ns) : FParentNode(parent), xmlNsInternal(ns) {}
   ~TOrvoXmlNamespace();
@@ -184,7 +200,7 @@ class TOrvoXmlNamespace {
 };
 
 // One attribute of a node.
-class TOrvoXmlAttribute {
+class TOrvoXmlAttribute : public TOrvoXmlAlocacao {
  public:
   TOrvoXmlAttribute(TOrvoXmlNode* parent, _xmlAttr* attr) : FParentNode(parent), xmlAttInternal(attr) {}
   ~TOrvoXmlAttribute();
@@ -207,7 +223,7 @@ class TOrvoXmlAttribute {
   bool FLiberar = true;
 };
 
-class TOrvoXmlNode {
+class TOrvoXmlNode : public TOrvoXmlAlocacao {
  public:
   // Wraps a library node and its whole subtree. Both are required: "XmlDocument não pode ser
   // nulo." and "XmlNode não pode ser nulo.".
@@ -288,9 +304,9 @@ class TOrvoXmlNode {
 
   _xmlNode* FXmlNode;
   TOrvoXmlDocument* FXmlDoc;
-  TOrvoXMLNamespaceList FNamespaceList{this};
-  TOrvoXMLNodeList FNodeList{this};
-  TOrvoXMLAttributeList FAttributeList{this};
+  TOrvoXMLNamespaceList FNamespaceList;
+  TOrvoXMLNodeList FNodeList;
+  TOrvoXMLAttributeList FAttributeList;
   TOrvoXMLNamespaceList::Enumerator FNamespaceEnumerator{FNamespaceList};
   TOrvoXMLNodeList::Enumerator FChildEnumerator{FNodeList};
   TOrvoXMLAttributeList::Enumerator FAttributeEnumerator{FAttributeList};
@@ -308,6 +324,8 @@ class TOrvoXmlDocument {
   TOrvoXmlDocument& operator=(const TOrvoXmlDocument&) = delete;
 
   _xmlDoc* Handle() const { return xmlDocInternal; }
+  // The pool the document's wrappers come from.
+  std::pmr::memory_resource* Memoria() { return &FMemoria; }
   TOrvoXmlNode* Root() const { return xmlRootElement.get(); }
   // Frees the previous root and its tree and makes the node the root element.
   void SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot);
@@ -333,6 +351,8 @@ class TOrvoXmlDocument {
 
  private:
   void ReplaceDocument(_xmlDoc* parsed);
+  // Declared first so that it goes last, after every wrapper of the document.
+  std::pmr::unsynchronized_pool_resource FMemoria;
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;
 };

@@ -145,18 +145,19 @@ TEST(GerarCampo, OptionsAttributesAndSkippedFields) {
   auto e = w.GerarCampo(tcStr, "A01", "CAMPO", 0, 10, 1, "x", "", true, " versao = 4.00 ");
   EXPECT_EQ(Serializado(w, std::move(e)), "<CAMPO versao=\"4.00\">x</CAMPO>");
 
+  // Each element is read before the writer (and the document that made it) goes.
   EscritorDeTeste cdata;
-  e = cdata.GerarCampo(tcStr, "A01", "CAMPO", 0, 100, 1, "<![CDATA[<a>&]]>", "", false);
-  EXPECT_EQ(Serializado(cdata, std::move(e)), "<CAMPO><![CDATA[<a>&]]></CAMPO>");
+  auto e2 = cdata.GerarCampo(tcStr, "A01", "CAMPO", 0, 100, 1, "<![CDATA[<a>&]]>", "", false);
+  EXPECT_EQ(Serializado(cdata, std::move(e2)), "<CAMPO><![CDATA[<a>&]]></CAMPO>");
 
   EscritorDeTeste orig;
-  e = orig.GerarCampo(tcStrOrig, "A01", "CAMPO", 0, 100, 1, "  a  b ", "", false);
-  EXPECT_EQ(Serializado(orig, std::move(e)), "<CAMPO>  a  b </CAMPO>");
+  auto e3 = orig.GerarCampo(tcStrOrig, "A01", "CAMPO", 0, 100, 1, "  a  b ", "", false);
+  EXPECT_EQ(Serializado(orig, std::move(e3)), "<CAMPO>  a  b </CAMPO>");
 
   EscritorDeTeste prefixo;
   prefixo.PrefixoPadrao = "nfe";
-  e = prefixo.GerarCampo(tcStr, "A01", "CAMPO", 0, 10, 1, "x");
-  EXPECT_EQ(e->Name(), "nfe:CAMPO");
+  auto e4 = prefixo.GerarCampo(tcStr, "A01", "CAMPO", 0, 10, 1, "x");
+  EXPECT_EQ(e4->Name(), "nfe:CAMPO");
 
   EscritorDeTeste validar;
   validar.Opcoes().SomenteValidar = true;
@@ -206,12 +207,12 @@ TEST(IncluirCNPJSeBrasil, ChecksOnlyBrazilianParties) {
   EXPECT_EQ(Alertas(w), "");
 
   EscritorDeTeste fora;
-  e = fora.IncluirCNPJSeBrasil("E02", "11222333000181", 1600, true);
-  EXPECT_EQ(Serializado(fora, std::move(e)), "<CNPJ></CNPJ>");
+  auto e2 = fora.IncluirCNPJSeBrasil("E02", "11222333000181", 1600, true);
+  EXPECT_EQ(Serializado(fora, std::move(e2)), "<CNPJ></CNPJ>");
   EXPECT_EQ(Alertas(fora), "");
 
   EscritorDeTeste invalido;
-  e = invalido.IncluirCNPJSeBrasil("E02", "11222333000100", 1058, true);
+  auto e3 = invalido.IncluirCNPJSeBrasil("E02", "11222333000100", 1058, true);
   EXPECT_EQ(Alertas(invalido), "TAG:%TAGNIVEL% ID:E02/CNPJ(CNPJ(MF)) - Conteúdo inválido.|");
 }
 

@@ -19,6 +19,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_serializacao.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/utf8_text.h"
@@ -77,6 +78,7 @@ int escrever_em_texto(void* contexto, const char* bytes, int n) {
 // The whole document, empty elements with a start and an end tag.
 std::string documento_em_texto(xmlDoc* doc) {
   std::string saida;
+  if (SerializarDocumentoUtf8(doc, XML_SAVE_NO_EMPTY, saida)) return saida;
   xmlSaveCtxtPtr ctx = xmlSaveToIO(escrever_em_texto, nullptr, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
   if (!ctx) erro("Erro ao gravar o XML");
   xmlSaveDoc(ctx, doc);

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "dfe/xml/xml_serializacao.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
@@ -596,6 +597,8 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view ACo
 void TOrvoXmlDocument::Clear() { xmlRootElement.reset(); }
 
 std::string TOrvoXmlDocument::Xml() const {
+  std::string rapido;
+  if (SerializarDocumentoUtf8(xmlDocInternal, SaveOptions, rapido)) return rapido;
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", static_cast<int>(SaveOptions));
   if (!ctx) {

@@ -1,0 +1,30 @@
+// dfe/xml/xml_serializacao.h — the serialisation of a document tree as UTF-8 text, written
+// straight into one string instead of through the library's output buffers (which take a call
+// and an encoder pass for every tag, name and text: a third of the time of signing a large
+// invoice).
+//
+// The text is byte for byte what the library's own serialiser writes for the same tree with
+// encoding "UTF-8" and the same options — signatures and stored documents depend on it. Only
+// the trees and options the fiscal documents use are written here: elements, attributes,
+// namespace declarations, text and CDATA sections, with or without the XML declaration, with or
+// without empty-element tags, never indented. For anything else (comments, processing
+// instructions, entity references, a document type, indented output) the answer is false and
+// the caller uses the library.
+#pragma once
+#include <string>
+
+struct _xmlDoc;
+
+namespace orvo::dfe {
+
+// Save options understood here, valued as the library's (XML_SAVE_NO_DECL, XML_SAVE_NO_EMPTY,
+// XML_SAVE_AS_XML); any other option set makes the answer false.
+inline constexpr unsigned kSalvarSemDeclaracao = 2;
+inline constexpr unsigned kSalvarSemTagVazia = 4;
+inline constexpr unsigned kSalvarComoXml = 32;
+
+// Appends the document's text to `saida` and answers true; false (with `saida` as it was)
+// when the tree or the options are not of the kinds written here.
+bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida);
+
+}  // namespace orvo::dfe

@@ -1,0 +1,131 @@
+#include "dfe/xml/xml_serializacao.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dfe/xml/xml_document.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::dfe {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SharedDataDir;
+
+// What the library's serialiser writes for the tree, encoding "UTF-8".
+std::string PelaBiblioteca(xmlDoc* doc, unsigned opcoes) {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", static_cast<int>(opcoes));
+  xmlSaveDoc(ctx, doc);
+  xmlSaveClose(ctx);
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return out;
+}
+
+const unsigned kCombinacoes[] = {0, kSalvarSemDeclaracao, kSalvarSemTagVazia,
+                                 kSalvarSemDeclaracao | kSalvarSemTagVazia | kSalvarComoXml};
+
+// Compares both serialisers under every option set; answers whether this one wrote it.
+bool ComparaComABiblioteca(xmlDoc* doc, const std::string& nome) {
+  bool escreveu = true;
+  for (unsigned opcoes : kCombinacoes) {
+    std::string nosso = "prefixo";
+    if (!SerializarDocumentoUtf8(doc, opcoes, nosso)) {
+      EXPECT_EQ(nosso, "prefixo") << nome;
+      escreveu = false;
+      continue;
+    }
+    EXPECT_EQ(nosso, "prefixo" + PelaBiblioteca(doc, opcoes)) << nome << " options " << opcoes;
+  }
+  return escreveu;
+}
+
+struct DocLido {
+  xmlDoc* doc;
+  explicit DocLido(const std::string& xml)
+      : doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {}
+  ~DocLido() { xmlFreeDoc(doc); }
+};
+
+TEST(SerializarDocumentoUtf8, WritesWhatTheLibraryWritesForEveryDocumentOfTheSharedData) {
+  int escritos = 0;
+  for (const auto& entrada : fs::recursive_directory_iterator(SharedDataDir())) {
+    if (entrada.path().extension() != ".xml") continue;
+    std::ifstream in(entrada.path(), std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DocLido lido(xml);
+    if (!lido.doc) continue;
+    if (ComparaComABiblioteca(lido.doc, entrada.path().string())) ++escritos;
+  }
+  EXPECT_GT(escritos, 40);
+}
+
+TEST(SerializarDocumentoUtf8, EscapesAndQuotesAsTheLibraryDoes) {
+  // Whether this serialiser writes the document; the rest are left to the library: comments,
+  // processing instructions, document types, and attributes beyond ASCII in a document that
+  // declares no encoding.
+  const struct {
+    const char* xml;
+    bool escreve;
+  } casos[] = {
+      {"<a x=\"1 &lt; 2 &amp; 3 &gt; 0\" y=\"&quot;q&quot; 'a'\" z=\"l1&#10;l2&#13;&#9;t\">t &lt; &amp; &gt; "
+       "\"'&#13;\n fim</a>",
+       true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"ação\">ação ç € 𝄞</a>", true},
+      {"<a>ação sem declaração de codificação</a>", true},
+      {"<a b=\"ação\"/>", false},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xE7\">\xE7\xE3o</a>", true},
+      {"<?xml version=\"1.0\" standalone=\"yes\"?><a/>", true},
+      {"<?xml version=\"1.0\" standalone=\"no\"?><a><b/><c></c><d> </d></a>", true},
+      {"<a><![CDATA[<x>&]]><![CDATA[]]><![CDATA[ ]]]]><![CDATA[>fim]]></a>", true},
+      {"<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\" xmlns:q=\"urn:q\"><b q:c=\"1\"><p:d/></b><e xmlns=\"\"/></p:a>", true},
+      {"<a xmlns:p='urn:\"x\"' xmlns:q='urn:\"x&apos;' xml:lang=\"pt\"/>", true},
+      {"<a>um<!-- comentário -->dois</a>", false},
+      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
+      {"<?pi alvo?><a/>", false},
+      {"<a><?pi alvo?></a>", false},
+  };
+  for (const auto& caso : casos) {
+    DocLido lido(caso.xml);
+    ASSERT_NE(lido.doc, nullptr) << caso.xml;
+    EXPECT_EQ(ComparaComABiblioteca(lido.doc, caso.xml), caso.escreve) << caso.xml;
+  }
+}
+
+TEST(SerializarDocumentoUtf8, TreesBuiltByTheDocumentModel) {
+  TOrvoXmlDocument doc("NFe", "http://www.portalfiscal.inf.br/nfe");
+  TOrvoXmlNode* inf = doc.Root()->AddChild("infNFe");
+  inf->SetAttribute("Id", "NFe3525");
+  inf->SetAttribute("versao", "4.00");
+  inf->AddChild("xNome")->SetContent("JOSÉ & FILHOS <LTDA>");
+  inf->AddChild("vazio");
+  inf->AddChild("obs")->SetContent("<![CDATA[texto <livre>]]>");
+  inf->AddChild("nfe:prefixado")->SetContent("1");
+  inf->AddChild("atributo")->SetAttribute("descricao", "ação \"citada\"");
+  ComparaComABiblioteca(doc.Handle(), "modelo");
+
+  // An attribute beyond ASCII in a document without an encoding is the library's.
+  std::string texto;
+  EXPECT_FALSE(SerializarDocumentoUtf8(doc.Handle(), kSalvarSemDeclaracao, texto));
+  EXPECT_EQ(texto, "");
+  TOrvoXmlDocument simples("a");
+  simples.Root()->AddChild("b")->SetContent("ção");
+  EXPECT_TRUE(SerializarDocumentoUtf8(simples.Handle(), kSalvarSemDeclaracao | kSalvarSemTagVazia, texto));
+  EXPECT_EQ(texto, "<a><b>ção</b></a>\n");
+
+  // Indented output and other options are the library's.
+  EXPECT_FALSE(SerializarDocumentoUtf8(simples.Handle(), 1, texto));
+  EXPECT_FALSE(SerializarDocumentoUtf8(simples.Handle(), 16, texto));
+}
+
+}  // namespace
+}  // namespace orvo::dfe

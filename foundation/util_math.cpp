@@ -121,6 +121,15 @@ std::string MontarMascaraDecimal(int decimais, bool agrupar) {
 }
 
 std::string FloatParaTextoComSeparador(double valor, char32_t separador, std::string_view mascara) {
+  // The plain decimal masks of the document fields ("0", "0.00", ...) need no mask reading.
+  if (mascara.size() >= 1 && mascara[0] == '0' &&
+      (mascara.size() == 1 || (mascara[1] == '.' && mascara.size() > 2 &&
+                               mascara.find_first_not_of('0', 2) == std::string_view::npos))) {
+    std::string separadorUtf8;
+    rtl::AppendUtf8(separadorUtf8, separador);
+    return rtl::FormatFloatDecimals(valor, mascara.size() > 2 ? static_cast<int>(mascara.size() - 2) : 0,
+                                    separadorUtf8);
+  }
   const rtl::TFormatSettings& host = rtl::FormatSettings();
   std::string s = mascara.empty() ? rtl::FloatToStr(valor, host) : rtl::FormatFloat(mascara, valor, host);
   std::string wanted;

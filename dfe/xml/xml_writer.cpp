@@ -32,15 +32,31 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view ANam
 
 namespace {
 
+// The text without the blanks and control characters at its ends (as rtl::Trim), not copied.
+std::string_view Aparado(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
 // Whether the value carries more decimals than the field takes, judged on its shortest form
 // of 15 significant digits, so that 0.1 + 0.2 counts as 0.3 and not as its binary expansion.
 // The formatted text cannot tell: it already has exactly the field's decimals.
-bool TemCasasAlemDoPermitido(const rtl::Variant& valor, int casas) {
+bool TemCasasAlemDoPermitido(const rtl::Variant& valor, int casas, std::string_view formatado, char32_t separador) {
   double numero = 0;
   try {
     numero = rtl::VarToDouble(valor);
   } catch (const rtl::EConvertError&) {
     return false;
+  }
+  // The usual answer, cheaply: when the field's text (the value at the field's decimals) reads
+  // back as the very same double, the value is the double nearest a number of at most that many
+  // decimals, and its 15-digit form has no more.
+  if (separador == U'.') {
+    double lido = 0;
+    const char* fim = formatado.data() + formatado.size();
+    auto [ptr, ec] = std::from_chars(formatado.data(), fim, lido);
+    if (ec == std::errc() && ptr == fim && lido == numero) return false;
   }
   static const rtl::TFormatSettings ponto = [] {
     rtl::TFormatSettings s = rtl::BrazilianFormatSettings();
@@ -69,9 +85,9 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   using enum TOrvoTipoCampo;
   if (ocorrencias < 0) return nullptr;
   TOrvoXmlWriterOptions& opcoes = Opcoes();
-  const std::string id = rtl::Trim(ID);
-  const std::string tag = rtl::Trim(TAG);
-  const std::string atributo = rtl::Trim(Atributo);
+  const std::string_view id = Aparado(ID);
+  const std::string_view tag = Aparado(TAG);
+  const std::string_view atributo = Aparado(Atributo);
   int minimo = min;
   int maximo = max;
 
@@ -83,7 +99,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   if (campo.conteudoInvalido) RegistrarAlerta(id, tag, Descricao, kMsgConteudoInvalido);
   std::string alerta;
   const int casas = casas_decimais(Tipo);
-  if (casas > 0 && TemCasasAlemDoPermitido(valor, casas)) {
+  if (casas > 0 && TemCasasAlemDoPermitido(valor, casas, texto, opcoes.DecimalChar)) {
     alerta = std::string(kMsgCasasDecimais) + " " + std::to_string(casas);
   }
 
@@ -152,7 +168,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJSeBrasil(std::string_vi
 
 void TOrvoXmlWriter::RegistrarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                                      std::string_view Alerta) {
-  if (rtl::Trim(Alerta).empty()) return;
+  if (Aparado(Alerta).empty()) return;
   ListaDeAlertas.Add(preencher_alerta(Opcoes().FormatoAlerta, nullptr, ID, TAG, Alerta, Descricao));
 }
 

@@ -364,6 +364,26 @@ std::string FormatFloat(std::string_view mask, double value, const TFormatSettin
   return Apply(sections.text[static_cast<size_t>(section)], layout, Render(d, layout), minus, settings);
 }
 
+std::string FormatFloatDecimals(double value, int decimals, std::string_view separator) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  decimals = std::max(decimals, 0);
+  Decimal d = SignificantDigits(value);
+  if (!d.digits.empty()) RoundDigits(d, d.exponent + decimals);
+  std::string out;
+  out.reserve(static_cast<size_t>(std::max(d.exponent, 1) + decimals) + separator.size() + 1);
+  if (value < 0 && !d.digits.empty()) out += '-';
+  if (d.exponent <= 0) {
+    out += '0';
+  } else {
+    for (int i = 0; i < d.exponent; ++i) out += DigitAt(d, i);
+  }
+  if (decimals > 0) {
+    out.append(separator);
+    for (int i = 0; i < decimals; ++i) out += DigitAt(d, d.exponent + i);
+  }
+  return out;
+}
+
 std::string FormatFloat(std::string_view mask, double value) {
   return FormatFloat(mask, value, FormatSettings());
 }

@@ -36,6 +36,10 @@ namespace orvo::rtl {
 std::string FormatFloat(std::string_view mask, double value, const TFormatSettings& settings);
 // With the program's settings (FormatSettings()).
 std::string FormatFloat(std::string_view mask, double value);
+// FormatFloat with the mask "0" followed, when `decimals` > 0, by the decimal separator and
+// `decimals` zeros ("0.00"), written with `separator` and without reading a mask: the same
+// digits and rounding, for the fields written by the thousand.
+std::string FormatFloatDecimals(double value, int decimals, std::string_view separator);
 
 // The shortest general form: up to 15 significant digits without trailing zeros, in
 // exponent form ("1,5E20", "1E-5") when the value has more than 15 integer digits or is

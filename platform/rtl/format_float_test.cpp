@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace orvo::rtl;
 
@@ -181,4 +185,27 @@ TEST(FloatToStr, ShortestGeneralForm) {
       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value, BrazilianFormatSettings()), c.expected) << c.value;
+}
+
+// The fixed-decimals form writes exactly what the mask "0.00…" writes, halves, carries, zero
+// and signs included, over values of every magnitude.
+TEST(FormatFloatDecimals, MatchesThePlainDecimalMask) {
+  std::vector<double> valores = {0.0, -0.0, 0.125, -0.125, 2.5, -2.5, 0.5, 0.49, 1.005, 2.675, 0.285, 1.115,
+                                 0.1 + 0.2, 9.995, -9.995, 999.995, 0.0049999, -0.004, -0.005, 1e20, 1e-20,
+                                 1234567890123455.0, 123456789.123456789, 1e300, -1e-300, 7.0};
+  std::mt19937_64 gerador(20261213);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> expoente(-12, 16);
+  for (int i = 0; i < 4000; ++i) valores.push_back(mantissa(gerador) * std::pow(10.0, expoente(gerador)));
+  for (int i = 0; i < 2000; ++i) valores.push_back(std::round(mantissa(gerador) * 1e6) / 1000.0);  // exact halves
+  for (double v : valores) {
+    for (int casas = 0; casas <= 10; ++casas) {
+      const std::string mascara = casas == 0 ? "0" : "0." + std::string(static_cast<size_t>(casas), '0');
+      EXPECT_EQ(FormatFloatDecimals(v, casas, ","), FormatFloat(mascara, v, BrazilianFormatSettings()))
+          << "value " << v << " decimals " << casas;
+    }
+  }
+  EXPECT_EQ(FormatFloatDecimals(std::numeric_limits<double>::infinity(), 2, ","),
+            FormatFloat("0.00", std::numeric_limits<double>::infinity(), BrazilianFormatSettings()));
+  EXPECT_EQ(FormatFloatDecimals(-1.5, 2, "·"), "-1·50");
 }

@@ -159,6 +159,8 @@ xmlNode* TDFeSSLXmlSignLibXml2::ProcurarNo(xmlNode* ANode, const std::string& No
 std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
   xmlChar* saida = nullptr;
   int n = -1;
+  std::string rapido;
+  bool feito = false;
   xmlNode* raiz = nullptr;
   if (ANode) {
     raiz = xmlDocGetRootElement(ADoc);
@@ -166,7 +168,8 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
   }
   if (!ANode || ANode == raiz) {
     // The whole document is always Canonical XML 1.0.
-    n = xmlC14NDocDumpMemory(ADoc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
+    feito = CanonizarDocumentoC14N(ADoc, rapido);
+    if (!feito) n = xmlC14NDocDumpMemory(ADoc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
   } else {
     // The element is canonicalised as the only content of its document, carrying every
     // namespace declaration in scope at it (the nearest one for each prefix), so that its
@@ -205,7 +208,8 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
     ANode->parent = reinterpret_cast<xmlNode*>(ADoc);
     ANode->prev = ANode->next = nullptr;
     int modo = FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
-    n = xmlC14NDocDumpMemory(ADoc, nullptr, modo, nullptr, 0, &saida);
+    feito = modo == XML_C14N_1_0 && CanonizarDocumentoC14N(ADoc, rapido);
+    if (!feito) n = xmlC14NDocDumpMemory(ADoc, nullptr, modo, nullptr, 0, &saida);
     ADoc->children = primeiro;
     ADoc->last = ultimo;
     ANode->parent = pai;
@@ -217,6 +221,7 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
       ANode->nsDef = nullptr;
     for (const Elo& h : herdadas) h.ns->next = h.seguinte;
   }
+  if (feito) return rapido;
   if (n < 0 || !saida) {
     xmlFree(saida);
     erro("Erro ao aplicar transformação C14N");

@@ -4,7 +4,9 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace orvo::dfe {
 
@@ -186,7 +188,196 @@ bool EscreverElemento(std::string& s, const xmlNode* raiz, bool semTagVazia, boo
   }
 }
 
+// ---- Canonical XML 1.0 ------------------------------------------------------------------
+
+bool Prefixado(const xmlChar* prefixo) { return prefixo && *prefixo; }
+
+// Text: "&", "<", ">" and the carriage return escaped.
+void CanonizarTexto(std::string& s, const xmlChar* texto) {
+  const char* p = C(texto);
+  const char* trecho = p;
+  for (; *p; ++p) {
+    const char* troca;
+    switch (*p) {
+      case '<': troca = "&lt;"; break;
+      case '>': troca = "&gt;"; break;
+      case '&': troca = "&amp;"; break;
+      case '\r': troca = "&#xD;"; break;
+      default: continue;
+    }
+    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
+    trecho = p + 1;
+  }
+  s.append(trecho, static_cast<size_t>(p - trecho));
+}
+
+// Attribute values: "&", "<", the quote, tab, line feed and carriage return escaped.
+void CanonizarValor(std::string& s, const xmlChar* texto) {
+  const char* p = C(texto);
+  const char* trecho = p;
+  for (; *p; ++p) {
+    const char* troca;
+    switch (*p) {
+      case '<': troca = "&lt;"; break;
+      case '&': troca = "&amp;"; break;
+      case '"': troca = "&quot;"; break;
+      case '\t': troca = "&#x9;"; break;
+      case '\n': troca = "&#xA;"; break;
+      case '\r': troca = "&#xD;"; break;
+      default: continue;
+    }
+    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
+    trecho = p + 1;
+  }
+  s.append(trecho, static_cast<size_t>(p - trecho));
+}
+
+// An absolute URI of plain characters (a scheme, ":", then printable ASCII without blanks,
+// quotes, angle brackets or the other characters a URI may not hold). Anything else is left
+// to the library, which refuses relative namespace URIs in canonical form.
+bool UriAbsolutaSimples(const xmlChar* href) {
+  const char* p = C(href);
+  if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) return false;
+  ++p;
+  while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '+' ||
+         *p == '-' || *p == '.') {
+    ++p;
+  }
+  if (*p != ':') return false;
+  for (; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", c)) return false;
+  }
+  return true;
+}
+
+// One namespace declaration written: its prefix ("" for the default) and URI.
+struct TDeclaracao {
+  const char* prefixo;
+  const char* href;
+};
+
+const TDeclaracao* Procurar(const std::vector<TDeclaracao>& escopo, const char* prefixo) {
+  for (auto it = escopo.rbegin(); it != escopo.rend(); ++it) {
+    if (std::strcmp(it->prefixo, prefixo) == 0) return &*it;
+  }
+  return nullptr;
+}
+
+// The canonical order of attributes: unqualified ones first by name, then by namespace URI
+// and name.
+bool AtributoAntes(const xmlAttr* a, const xmlAttr* b) {
+  if (a->ns == b->ns) return std::strcmp(C(a->name), C(b->name)) < 0;
+  if (!a->ns) return true;
+  if (!b->ns) return false;
+  if (!a->ns->prefix) return true;
+  if (!b->ns->prefix) return false;
+  const int href = std::strcmp(C(a->ns->href), C(b->ns->href));
+  return href != 0 ? href < 0 : std::strcmp(C(a->name), C(b->name)) < 0;
+}
+
+void CanonizarNome(std::string& s, const xmlNode* no) {
+  if (no->ns && Prefixado(no->ns->prefix)) s.append(C(no->ns->prefix)).append(":");
+  s.append(C(no->name));
+}
+
+class TCanonizador {
+ public:
+  explicit TCanonizador(std::string& saida) : s(saida) {}
+
+  bool Elemento(const xmlNode* no) {
+    s += '<';
+    CanonizarNome(s, no);
+    // The declarations made here that change what the ancestors wrote, by prefix, the default
+    // one first; a default undeclaration only where a default was written above.
+    const size_t inicioDoEscopo = escopo.size();
+    novas.clear();
+    for (const xmlNs* ns = no->nsDef; ns; ns = ns->next) {
+      if (ns->type != XML_LOCAL_NAMESPACE || !ns->href) return false;
+      if (ns->prefix && (!*ns->prefix || std::strcmp(C(ns->prefix), "xml") == 0)) return false;
+      if (*ns->href && !UriAbsolutaSimples(ns->href)) return false;
+      const char* prefixo = ns->prefix ? C(ns->prefix) : "";
+      for (const TDeclaracao& d : novas) {
+        if (std::strcmp(d.prefixo, prefixo) == 0) return false;  // declared twice: the library's
+      }
+      const TDeclaracao* anterior = Procurar(escopo, prefixo);
+      const bool muda = anterior ? std::strcmp(anterior->href, C(ns->href)) != 0 : (*prefixo || *ns->href);
+      if (muda) novas.push_back({prefixo, C(ns->href)});
+    }
+    std::sort(novas.begin(), novas.end(),
+              [](const TDeclaracao& a, const TDeclaracao& b) { return std::strcmp(a.prefixo, b.prefixo) < 0; });
+    for (const TDeclaracao& d : novas) {
+      if (*d.prefixo) {
+        s.append(" xmlns:").append(d.prefixo).append("=");
+      } else {
+        s.append(" xmlns=");
+      }
+      EscreverEntreAspas(s, reinterpret_cast<const xmlChar*>(d.href));
+      escopo.push_back(d);
+    }
+    atributos.clear();
+    for (const xmlAttr* a = no->properties; a; a = a->next) {
+      for (const xmlNode* parte = a->children; parte; parte = parte->next) {
+        if (parte->type != XML_TEXT_NODE) return false;
+      }
+      atributos.push_back(a);
+    }
+    std::stable_sort(atributos.begin(), atributos.end(), AtributoAntes);
+    for (const xmlAttr* a : atributos) {
+      s += ' ';
+      if (a->ns && Prefixado(a->ns->prefix)) s.append(C(a->ns->prefix)).append(":");
+      s.append(C(a->name)).append("=\"");
+      for (const xmlNode* parte = a->children; parte; parte = parte->next) {
+        if (parte->content) CanonizarValor(s, parte->content);
+      }
+      s += '"';
+    }
+    s += '>';
+    // The lists above are not needed any more: the children reuse them.
+    for (const xmlNode* filho = no->children; filho; filho = filho->next) {
+      switch (filho->type) {
+        case XML_ELEMENT_NODE:
+          if (!Elemento(filho)) return false;
+          break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+          if (filho->content) CanonizarTexto(s, filho->content);
+          break;
+        case XML_COMMENT_NODE:
+          break;
+        default:
+          return false;
+      }
+    }
+    s += "</";
+    CanonizarNome(s, no);
+    s += '>';
+    escopo.resize(inicioDoEscopo);
+    return true;
+  }
+
+ private:
+  std::string& s;
+  std::vector<TDeclaracao> escopo;  // the declarations written by the open elements, outermost first
+  std::vector<TDeclaracao> novas;
+  std::vector<const xmlAttr*> atributos;
+};
+
 }  // namespace
+
+bool CanonizarDocumentoC14N(const _xmlDoc* doc, std::string& saida) {
+  if (!doc || doc->type != XML_DOCUMENT_NODE || doc->charset != XML_CHAR_ENCODING_UTF8) return false;
+  const size_t tamanhoAntes = saida.size();
+  TCanonizador canonizador(saida);
+  for (const xmlNode* filho = doc->children; filho; filho = filho->next) {
+    if (filho->type == XML_COMMENT_NODE) continue;
+    if (filho->type != XML_ELEMENT_NODE || !canonizador.Elemento(filho)) {
+      saida.resize(tamanhoAntes);
+      return false;
+    }
+  }
+  return true;
+}
 
 bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida) {
   if (!doc || doc->type != XML_DOCUMENT_NODE) return false;

@@ -27,4 +27,12 @@ inline constexpr unsigned kSalvarComoXml = 32;
 // when the tree or the options are not of the kinds written here.
 bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida);
 
+// The document's Canonical XML 1.0 form (inclusive, without comments), byte for byte as the
+// library's canonicaliser writes it, for documents of elements, attributes, namespace
+// declarations with absolute URIs, text, CDATA sections and comments (which the form leaves
+// out). Appends to `saida` and answers true; false (with `saida` as it was) for anything else —
+// processing instructions, entity references, a relative or unusual namespace URI, a document
+// not held in UTF-8 — which the caller leaves to the library.
+bool CanonizarDocumentoC14N(const _xmlDoc* doc, std::string& saida);
+
 }  // namespace orvo::dfe

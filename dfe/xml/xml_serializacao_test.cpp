@@ -1,6 +1,7 @@
 #include "dfe/xml/xml_serializacao.h"
 
 #include <gtest/gtest.h>
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -48,6 +49,27 @@ bool ComparaComABiblioteca(xmlDoc* doc, const std::string& nome) {
   return escreveu;
 }
 
+// What the library's canonicaliser writes (Canonical XML 1.0, without comments).
+std::string CanonicoPelaBiblioteca(xmlDoc* doc) {
+  xmlChar* saida = nullptr;
+  const int n = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
+  std::string out = n >= 0 && saida ? std::string(reinterpret_cast<const char*>(saida), static_cast<size_t>(n))
+                                    : std::string("(falhou)");
+  xmlFree(saida);
+  return out;
+}
+
+// Compares both canonicalisers; answers whether this one wrote the form.
+bool CanonicoComoABiblioteca(xmlDoc* doc, const std::string& nome) {
+  std::string nosso = "prefixo";
+  if (!CanonizarDocumentoC14N(doc, nosso)) {
+    EXPECT_EQ(nosso, "prefixo") << nome;
+    return false;
+  }
+  EXPECT_EQ(nosso, "prefixo" + CanonicoPelaBiblioteca(doc)) << nome;
+  return true;
+}
+
 struct DocLido {
   xmlDoc* doc;
   explicit DocLido(const std::string& xml)
@@ -58,6 +80,7 @@ struct DocLido {
 
 TEST(SerializarDocumentoUtf8, WritesWhatTheLibraryWritesForEveryDocumentOfTheSharedData) {
   int escritos = 0;
+  int canonizados = 0;
   for (const auto& entrada : fs::recursive_directory_iterator(SharedDataDir())) {
     if (entrada.path().extension() != ".xml") continue;
     std::ifstream in(entrada.path(), std::ios::binary);
@@ -65,8 +88,10 @@ TEST(SerializarDocumentoUtf8, WritesWhatTheLibraryWritesForEveryDocumentOfTheSha
     DocLido lido(xml);
     if (!lido.doc) continue;
     if (ComparaComABiblioteca(lido.doc, entrada.path().string())) ++escritos;
+    if (CanonicoComoABiblioteca(lido.doc, entrada.path().string())) ++canonizados;
   }
   EXPECT_GT(escritos, 40);
+  EXPECT_GT(canonizados, 40);
 }
 
 TEST(SerializarDocumentoUtf8, EscapesAndQuotesAsTheLibraryDoes) {
@@ -98,6 +123,35 @@ TEST(SerializarDocumentoUtf8, EscapesAndQuotesAsTheLibraryDoes) {
     DocLido lido(caso.xml);
     ASSERT_NE(lido.doc, nullptr) << caso.xml;
     EXPECT_EQ(ComparaComABiblioteca(lido.doc, caso.xml), caso.escreve) << caso.xml;
+  }
+}
+
+TEST(CanonizarDocumentoC14N, WritesWhatTheLibraryWrites) {
+  // Whether this canonicaliser writes the form; the rest are left to the library.
+  const struct {
+    const char* xml;
+    bool escreve;
+  } casos[] = {
+      {"<a z=\"3\" b=\"1 &lt; 2 &amp; &gt; &quot;\" c=\"l1&#10;l2&#13;&#9;t\">t &lt; &amp; &gt; \"'&#13;\n fim</a>",
+       true},
+      {"<a>ação ç € 𝄞<b/><c></c><![CDATA[<x>&]]></a>", true},
+      // Declarations by prefix, the default first; repeated ones left out; a default undone.
+      {"<p:a xmlns:z=\"urn:z\" xmlns:p=\"urn:p\" xmlns=\"urn:d\"><b xmlns=\"urn:d\" xmlns:p=\"urn:p2\">"
+       "<c xmlns=\"\"><d xmlns=\"\"/></c></b><e xmlns:z=\"urn:z\"/></p:a>",
+       true},
+      {"<a xmlns=\"\"><b/></a>", true},
+      // Attributes: unqualified first by name, then by namespace URI and name.
+      {"<a xmlns:y=\"urn:b\" xmlns:x=\"urn:a\" y:k=\"1\" x:k=\"2\" x:a=\"3\" k=\"4\" a=\"5\" xml:lang=\"pt\"/>", true},
+      {"<a xmlns:q='urn:\"x\"'/>", false},
+      {"<a>um<!-- comentário -->dois</a><!-- fim -->", true},
+      {"<a xmlns=\"relativo\"/>", false},
+      {"<a><?pi alvo?></a>", false},
+      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
+  };
+  for (const auto& caso : casos) {
+    DocLido lido(caso.xml);
+    ASSERT_NE(lido.doc, nullptr) << caso.xml;
+    EXPECT_EQ(CanonicoComoABiblioteca(lido.doc, caso.xml), caso.escreve) << caso.xml;
   }
 }
 

@@ -14,49 +14,54 @@ namespace {
 
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
-// Text content: "<", ">", "&" and the carriage return escaped, everything else as it is.
-void EscreverTexto(std::string& s, const xmlChar* texto) {
+// Copies the text, writing troca(c) in place of each byte c it gives a replacement for.
+template <typename Troca>
+void Escapar(std::string& s, const xmlChar* texto, Troca troca) {
   const char* p = C(texto);
   const char* trecho = p;
   for (; *p; ++p) {
-    const char* troca;
-    switch (*p) {
-      case '<': troca = "&lt;"; break;
-      case '>': troca = "&gt;"; break;
-      case '&': troca = "&amp;"; break;
-      case '\r': troca = "&#13;"; break;
-      default: continue;
-    }
-    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
+    const char* substituto = troca(*p);
+    if (!substituto) continue;
+    s.append(trecho, static_cast<size_t>(p - trecho)).append(substituto);
     trecho = p + 1;
   }
   s.append(trecho, static_cast<size_t>(p - trecho));
+}
+
+// Text content: "<", ">", "&" and the carriage return escaped, everything else as it is.
+void EscreverTexto(std::string& s, const xmlChar* texto) {
+  Escapar(s, texto, [](char c) -> const char* {
+    switch (c) {
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      case '&': return "&amp;";
+      case '\r': return "&#13;";
+      default: return nullptr;
+    }
+  });
 }
 
 // An attribute value: line feed, carriage return, tab, quote, "<", ">" and "&" escaped. False
 // for a byte beyond ASCII in a document without an encoding, which the library writes as a
 // character reference: such a document is left to the library.
 bool EscreverValorDeAtributo(std::string& s, const xmlChar* texto, bool documentoSemCodificacao) {
-  const char* p = C(texto);
-  const char* trecho = p;
-  for (; *p; ++p) {
-    const char* troca;
-    switch (*p) {
-      case '\n': troca = "&#10;"; break;
-      case '\r': troca = "&#13;"; break;
-      case '\t': troca = "&#9;"; break;
-      case '"': troca = "&quot;"; break;
-      case '<': troca = "&lt;"; break;
-      case '>': troca = "&gt;"; break;
-      case '&': troca = "&amp;"; break;
-      default:
-        if (documentoSemCodificacao && static_cast<unsigned char>(*p) >= 0x80) return false;
-        continue;
+  if (documentoSemCodificacao) {
+    for (const xmlChar* p = texto; *p; ++p) {
+      if (*p >= 0x80) return false;
     }
-    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
-    trecho = p + 1;
   }
-  s.append(trecho, static_cast<size_t>(p - trecho));
+  Escapar(s, texto, [](char c) -> const char* {
+    switch (c) {
+      case '\n': return "&#10;";
+      case '\r': return "&#13;";
+      case '\t': return "&#9;";
+      case '"': return "&quot;";
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      case '&': return "&amp;";
+      default: return nullptr;
+    }
+  });
   return true;
 }
 
@@ -194,42 +199,30 @@ bool Prefixado(const xmlChar* prefixo) { return prefixo && *prefixo; }
 
 // Text: "&", "<", ">" and the carriage return escaped.
 void CanonizarTexto(std::string& s, const xmlChar* texto) {
-  const char* p = C(texto);
-  const char* trecho = p;
-  for (; *p; ++p) {
-    const char* troca;
-    switch (*p) {
-      case '<': troca = "&lt;"; break;
-      case '>': troca = "&gt;"; break;
-      case '&': troca = "&amp;"; break;
-      case '\r': troca = "&#xD;"; break;
-      default: continue;
+  Escapar(s, texto, [](char c) -> const char* {
+    switch (c) {
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      case '&': return "&amp;";
+      case '\r': return "&#xD;";
+      default: return nullptr;
     }
-    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
-    trecho = p + 1;
-  }
-  s.append(trecho, static_cast<size_t>(p - trecho));
+  });
 }
 
 // Attribute values: "&", "<", the quote, tab, line feed and carriage return escaped.
 void CanonizarValor(std::string& s, const xmlChar* texto) {
-  const char* p = C(texto);
-  const char* trecho = p;
-  for (; *p; ++p) {
-    const char* troca;
-    switch (*p) {
-      case '<': troca = "&lt;"; break;
-      case '&': troca = "&amp;"; break;
-      case '"': troca = "&quot;"; break;
-      case '\t': troca = "&#x9;"; break;
-      case '\n': troca = "&#xA;"; break;
-      case '\r': troca = "&#xD;"; break;
-      default: continue;
+  Escapar(s, texto, [](char c) -> const char* {
+    switch (c) {
+      case '<': return "&lt;";
+      case '&': return "&amp;";
+      case '"': return "&quot;";
+      case '\t': return "&#x9;";
+      case '\n': return "&#xA;";
+      case '\r': return "&#xD;";
+      default: return nullptr;
     }
-    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
-    trecho = p + 1;
-  }
-  s.append(trecho, static_cast<size_t>(p - trecho));
+  });
 }
 
 // An absolute URI of plain characters (a scheme, ":", then printable ASCII without blanks,

@@ -16,9 +16,11 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/process_memory.h"
 
 int main() {
   using namespace orvo::monitor;
+  orvo::rtl::KeepFreedMemoryForReuse();
   try {
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {

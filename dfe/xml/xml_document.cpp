@@ -516,22 +516,31 @@ void TOrvoXmlNode::SetText(std::string_view AContent) {
   AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, xmlNewDocText(FXmlDoc->Handle(), X(content))));
 }
 
-bool TOrvoXmlNode::GetNextChild(TOrvoXmlNode*& ANode) {
-  const bool ok = FChildEnumerator.MoveNext();
-  ANode = ok ? FChildEnumerator.Current() : nullptr;
-  return ok;
+namespace {
+
+// One step of a node's own walk over one of its lists: the next item and true, or null and
+// false after the last, the walk starting again from the first on the following call.
+template <typename TList, typename TItem>
+bool ProximoDaLista(const TList& lista, int& posicao, TItem*& item) {
+  if (posicao < lista.Count() - 1) {
+    item = lista.Item(++posicao);
+    return true;
+  }
+  posicao = -1;
+  item = nullptr;
+  return false;
 }
 
+}  // namespace
+
+bool TOrvoXmlNode::GetNextChild(TOrvoXmlNode*& ANode) { return ProximoDaLista(FNodeList, FProximoFilho, ANode); }
+
 bool TOrvoXmlNode::GetNextAttribute(TOrvoXmlAttribute*& AAttribute) {
-  const bool ok = FAttributeEnumerator.MoveNext();
-  AAttribute = ok ? FAttributeEnumerator.Current() : nullptr;
-  return ok;
+  return ProximoDaLista(FAttributeList, FProximoAtributo, AAttribute);
 }
 
 bool TOrvoXmlNode::GetNextNamespace(TOrvoXmlNamespace*& ANamespace) {
-  const bool ok = FNamespaceEnumerator.MoveNext();
-  ANamespace = ok ? FNamespaceEnumerator.Current() : nullptr;
-  return ok;
+  return ProximoDaLista(FNamespaceList, FProximoNamespace, ANamespace);
 }
 
 int32_t TOrvoXmlNode::AsInteger() const {

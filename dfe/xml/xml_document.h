@@ -242,9 +242,6 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   const TOrvoXMLNodeList& Childrens() const { return FNodeList; }
   const TOrvoXMLAttributeList& Attributes() const { return FAttributeList; }
 
-  // Decimal contents are read as digits with implied decimals by the typed content reader.
-  bool FloatIsIntString = false;
-
   // The name as the library keeps it: the local name of a parsed element, the name as given
   // (prefix included) of an element created here.
   std::string Name() const;
@@ -307,10 +304,15 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   TOrvoXMLNamespaceList FNamespaceList;
   TOrvoXMLNodeList FNodeList;
   TOrvoXMLAttributeList FAttributeList;
-  TOrvoXMLNamespaceList::Enumerator FNamespaceEnumerator{FNamespaceList};
-  TOrvoXMLNodeList::Enumerator FChildEnumerator{FNodeList};
-  TOrvoXMLAttributeList::Enumerator FAttributeEnumerator{FAttributeList};
+  // Where GetNextNamespace, GetNextChild and GetNextAttribute stand (-1 before the first).
+  int FProximoNamespace = -1;
+  int FProximoFilho = -1;
+  int FProximoAtributo = -1;
   bool FLiberar = true;
+
+ public:
+  // Decimal contents are read as digits with implied decimals by the typed content reader.
+  bool FloatIsIntString = false;
 };
 
 class TOrvoXmlDocument {

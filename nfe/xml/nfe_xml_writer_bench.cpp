@@ -1,5 +1,6 @@
 // Building, writing, signing and validating a 990-item NF-e with the compiled schema kept
-// between runs (the figure the NF-e component sees for its largest document).
+// between runs (the figure the NF-e component sees for its largest document). The process
+// keeps freed memory for reuse, as the monitor program does from its start.
 //
 // Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
 #include <benchmark/benchmark.h>
@@ -12,12 +13,18 @@
 #include "dfe/security/dfe_ssl.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/process_memory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::nfe;
+
+const bool kMemoriaComoNoMonitor = [] {
+  rtl::KeepFreedMemoryForReuse();
+  return true;
+}();
 
 fs::path PastaDeDados() {
   if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;

@@ -42,8 +42,11 @@ using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 // network, and without libxml2 writing its complaints to the console (the last error is kept).
 constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// Short texts are kept inside their nodes (most field values of a fiscal document are): the
+// trees read here are never changed where they were read, only added to.
 DocPtr ler_documento(std::string_view xml) {
-  return DocPtr(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kOpcoesLeitura));
+  return DocPtr(
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kOpcoesLeitura | XML_PARSE_COMPACT));
 }
 
 void silencio(void*, xmlErrorPtr) {}

@@ -312,6 +312,8 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
 
  public:
   // Decimal contents are read as digits with implied decimals by the typed content reader.
+  // (Declared last so that it packs with the flag above: a document holds tens of thousands of
+  // nodes.)
   bool FloatIsIntString = false;
 };
 

@@ -5,6 +5,7 @@
 #include "foundation/base.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
 namespace {
@@ -19,15 +20,6 @@ int HexValue(char c) {
   return -1;
 }
 
-// Both ends without the characters of code 32 or below (blanks, line breaks, controls).
-std::string_view Trimmed(std::string_view s) {
-  size_t first = 0;
-  size_t last = s.size();
-  while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
-  return s.substr(first, last - first);
-}
-
 // The part before the first NUL character or zero byte.
 std::string_view UpToNul(std::string_view s) {
   size_t nul = s.find('\0');
@@ -40,7 +32,7 @@ std::string_view UpToNul(std::string_view s) {
 
 // Hex bytes into `out`; on a pair that is not hexadecimal, false with the pair in `bad`.
 bool DecodeHex(std::string_view texto, std::string& out, std::string_view& bad) {
-  std::string_view hex = Trimmed(texto);
+  std::string_view hex = rtl::TrimView(texto);
   out.clear();
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -280,7 +272,7 @@ std::string LerCodigoDeCaractere(std::string_view item) {
 std::string LerCodigosDeCaracteres(std::string_view texto) {
   // Literal items are written as ANSI; "#" and "," are ASCII, so splitting the ANSI bytes
   // gives the same items as splitting the text.
-  const std::string ansi = TextoParaAnsi(Trimmed(texto));
+  const std::string ansi = TextoParaAnsi(rtl::TrimView(texto));
   std::string out;
   std::string item;
   auto end_item = [&] {

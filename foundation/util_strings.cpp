@@ -17,14 +17,6 @@ bool IsLetterByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 bool IsAlnumByte(char c) { return IsDigitByte(c) || IsLetterByte(c); }
 bool IsHexByte(char c) { return IsDigitByte(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsBase64Byte(char c) { return IsAlnumByte(c) || c == '+' || c == '/'; }
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view TrimmedView(std::string_view s) {
-  size_t first = 0, last = s.size();
-  while (first < last && IsBlankOrControl(s[first])) ++first;
-  while (last > first && IsBlankOrControl(s[last - 1])) --last;
-  return s.substr(first, last - first);
-}
 
 // The bytes of a character kept ready for repeated appends.
 struct Utf8Char {
@@ -169,7 +161,7 @@ std::string CompletarAoCentro(std::string_view texto, int largura, char32_t pree
 }
 
 std::string PreencherComZeros(std::string_view texto, int largura) {
-  return CompletarAEsquerda(TrimmedView(texto), largura, U'0');
+  return CompletarAEsquerda(rtl::TrimView(texto), largura, U'0');
 }
 
 std::string JustificarNosSeparadores(std::string_view texto, int largura, std::string_view separador, bool aparar,
@@ -324,7 +316,7 @@ std::string RemoverVariasOcorrencias(std::string_view bytes, const std::vector<s
 }
 
 std::string CompactarEspacos(std::string_view texto) {
-  std::string_view t = TrimmedView(texto);
+  std::string_view t = rtl::TrimView(texto);
   std::string out;
   out.reserve(t.size());
   for (size_t i = 0; i < t.size(); ++i)
@@ -339,7 +331,7 @@ std::string RemoverTerminador(std::string_view texto, std::string_view terminado
 }
 
 std::string ValorOuPadrao(std::string_view texto, std::string_view padrao, bool aparar) {
-  bool vazio = aparar ? TrimmedView(texto).empty() : texto.empty();
+  bool vazio = aparar ? rtl::TrimView(texto).empty() : texto.empty();
   return std::string(vazio ? padrao : texto);
 }
 
@@ -414,7 +406,7 @@ std::string FiltrarPelaPaginaAnsi(std::string_view texto) {
 // ---- Line breaks, wrapping and slicing -----------------------------------------------
 
 std::string TrocarQuebrasDeLinha(std::string_view texto, std::string_view novaQuebra) {
-  if (TrimmedView(texto).empty()) return std::string(texto);
+  if (rtl::TrimView(texto).empty()) return std::string(texto);
   // The text between breaks is copied in runs (a document has few breaks and long lines);
   // each kind of break is looked for again only once the one found has been passed.
   constexpr size_t npos = std::string_view::npos;

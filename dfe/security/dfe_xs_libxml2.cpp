@@ -19,6 +19,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_leitura_segura.h"
 #include "dfe/xml/xml_serializacao.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -372,19 +373,14 @@ int LinhaDoLeitor(void* contexto, const char** arquivo, unsigned long* linha) {
 }
 
 // Parses the document and validates it as it is read, without building its tree (a large
-// invoice's tree costs as much to build and free as the validation itself). The parser runs
-// under the same safe options as every other reading here — no DTD or external entity loaded,
-// nothing fetched, entities not substituted whatever the library's process-wide defaults —
-// and keeps only the document events that do not build elements (so an internal DTD subset
-// is still read). Answers the parser's verdict: false when the text is not well-formed.
+// invoice's tree costs as much to build and free as the validation itself). The parser is set
+// up as for every outside document (PrepararLeituraSegura) and keeps only the document events
+// that do not build elements (so an internal DTD subset is still read). Answers the parser's
+// verdict: false when the text is not well-formed.
 bool ValidarEnquantoLe(std::string_view xml, xmlSchemaValidCtxtPtr validacao, int& resultado) {
   xmlParserCtxtPtr leitor = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
   if (!leitor) return false;
-  xmlCtxtUseOptions(leitor, kOpcoesLeitura);
-  leitor->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
-  leitor->replaceEntities = 0;
-  leitor->loadsubset = 0;
-  leitor->validate = 0;
+  PrepararLeituraSegura(leitor);
   xmlSAXHandler semArvore;
   std::memcpy(&semArvore, leitor->sax, sizeof semArvore);
   semArvore.startElementNs = nullptr;

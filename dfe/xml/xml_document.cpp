@@ -1,4 +1,5 @@
 #include "dfe/xml/xml_document.h"
+#include "dfe/xml/xml_leitura_segura.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -20,6 +21,7 @@
 #include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
 
@@ -56,21 +58,20 @@ std::string UltimoErroDaBiblioteca() {
   return SemQuebraFinal(e && e->message ? e->message : "");
 }
 
-std::string_view Aparado(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
+}  // namespace
+
+void PrepararLeituraSegura(_xmlParserCtxt* ctxt) {
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
 }
 
-// Parser options for every document of this model. Errors are kept in the parser context
-// instead of being printed; nothing is fetched from the network.
-constexpr int kOpcoesDeLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+namespace {
 
-// Parses a document from memory under the safe options. The library's process-wide defaults
-// (entity substitution, external DTD loading, blank handling), which other parts of the
-// program may switch on for their own documents, are overridden in this context: no entity
-// is substituted and no external subset or entity is loaded. The library refuses documents
-// whose entity references loop or expand beyond its limits ("billion laughs").
+// Parses a document from memory under the safe options; blanks are kept whatever the
+// library's process-wide default for them says.
 xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
   IniciarBiblioteca();
   xmlResetLastError();
@@ -83,11 +84,8 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
     erro = UltimoErroDaBiblioteca();
     return nullptr;
   }
-  xmlCtxtUseOptions(ctxt, kOpcoesDeLeitura);
-  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_NOBLANKS);
-  ctxt->replaceEntities = 0;
-  ctxt->loadsubset = 0;
-  ctxt->validate = 0;
+  PrepararLeituraSegura(ctxt);
+  ctxt->options &= ~XML_PARSE_NOBLANKS;
   ctxt->keepBlanks = 1;
   ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
   xmlParseDocument(ctxt);
@@ -124,7 +122,7 @@ void SoltarReferenciasAoNamespace(xmlNodePtr node, xmlNsPtr ns) {
 }
 
 bool TryInteiro(std::string_view s, int32_t& value) {
-  s = Aparado(s);
+  s = rtl::TrimView(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -132,7 +130,7 @@ bool TryInteiro(std::string_view s, int32_t& value) {
 }
 
 bool TryNumero(std::string_view texto, double& value) {
-  std::string s(Aparado(texto));
+  std::string s(rtl::TrimView(texto));
   const char sep = rtl::FormatSettings().DecimalSeparator;
   for (char& c : s) {
     if (c == sep) {
@@ -256,7 +254,7 @@ TOrvoXmlAttribute* TOrvoXMLAttributeList::GetItem(std::string_view name) const {
 TOrvoXmlNamespace* TOrvoXMLNamespaceList::Add(std::string_view ANamespace, std::string_view APrefix) {
   xmlNodePtr node = FParent->Handle();
   const std::string href(ANamespace);
-  const std::string prefix(Aparado(APrefix));
+  const std::string prefix(rtl::TrimView(APrefix));
   xmlNsPtr ns = xmlNewNs(node, X(href), prefix.empty() ? nullptr : X(prefix));
   if (!ns) throw EOrvoXmlException("Erro ao adicionar namespace");
   xmlSetNs(node, ns);
@@ -289,7 +287,7 @@ std::string TOrvoXmlNamespace::Prefixo() const { return std::string(View(xmlNsIn
 // The declaration is changed where it stands, so the node keeps its place among the
 // node's declarations and every element that uses it follows the change.
 void TOrvoXmlNamespace::SetPrefixo(std::string_view value) {
-  const std::string prefix(Aparado(value));
+  const std::string prefix(rtl::TrimView(value));
   if (xmlNsInternal->prefix) xmlFree(const_cast<xmlChar*>(xmlNsInternal->prefix));
   xmlNsInternal->prefix = prefix.empty() ? nullptr : xmlStrdup(X(prefix));
 }
@@ -495,10 +493,10 @@ TOrvoXmlAttribute* TOrvoXmlNode::SetAttribute(std::string_view AName, std::strin
 }
 
 TOrvoXmlNamespace* TOrvoXmlNode::SetNamespace(std::string_view AHref, std::string_view APrefix) {
-  const std::string href(Aparado(AHref));
+  const std::string href(rtl::TrimView(AHref));
   if (href.empty()) throw EOrvoXmlException("Erro Namespace não pode ser vazio ou nulo");
   const std::string uri(AHref);
-  const std::string prefix(Aparado(APrefix));
+  const std::string prefix(rtl::TrimView(APrefix));
   xmlNsPtr ns = xmlNewNs(FXmlNode, X(uri), prefix.empty() ? nullptr : X(prefix));
   if (!ns) throw EOrvoXmlException("Erro ao adicionar namespace");
   FNamespaceList.FItems.push_back(NoDaMemoria<TOrvoXmlNamespace>(FXmlDoc, this, ns));

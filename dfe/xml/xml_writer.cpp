@@ -32,13 +32,6 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view ANam
 
 namespace {
 
-// The text without the blanks and control characters at its ends (as rtl::Trim), not copied.
-std::string_view Aparado(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Whether the value carries more decimals than the field takes, judged on its shortest form
 // of 15 significant digits, so that 0.1 + 0.2 counts as 0.3 and not as its binary expansion.
 // The formatted text cannot tell: it already has exactly the field's decimals.
@@ -85,9 +78,9 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   using enum TOrvoTipoCampo;
   if (ocorrencias < 0) return nullptr;
   TOrvoXmlWriterOptions& opcoes = Opcoes();
-  const std::string_view id = Aparado(ID);
-  const std::string_view tag = Aparado(TAG);
-  const std::string_view atributo = Aparado(Atributo);
+  const std::string_view id = rtl::TrimView(ID);
+  const std::string_view tag = rtl::TrimView(TAG);
+  const std::string_view atributo = rtl::TrimView(Atributo);
   int minimo = min;
   int maximo = max;
 
@@ -168,7 +161,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJSeBrasil(std::string_vi
 
 void TOrvoXmlWriter::RegistrarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                                      std::string_view Alerta) {
-  if (Aparado(Alerta).empty()) return;
+  if (rtl::TrimView(Alerta).empty()) return;
   ListaDeAlertas.Add(preencher_alerta(Opcoes().FormatoAlerta, nullptr, ID, TAG, Alerta, Descricao));
 }
 

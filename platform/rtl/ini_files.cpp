@@ -8,19 +8,12 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::rtl {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) { return CompareStringsLatin1(a, b, false) == 0; }
-
-// Blanks and control characters around a text go, as they do from every INI line.
-std::string_view Trim(std::string_view s) {
-  size_t first = 0, last = s.size();
-  while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
-  return s.substr(first, last - first);
-}
 
 int DigitValue(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -71,7 +64,7 @@ bool ParseInteger(std::string_view s, int bits, int64_t& out) {
 // sign, digits with at most one decimal separator, an optional exponent ("E-3"). No
 // thousands separators.
 bool ParseFloat(std::string_view s, char decimal_separator, double& out) {
-  s = Trim(s);
+  s = TrimView(s);
   std::string plain;  // the same number in the form from_chars reads
   size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
@@ -317,7 +310,7 @@ void TMemIniFile::Load(const TStringList& list) {
   FSections.clear();
   Section* current = nullptr;
   for (const auto& raw : list) {
-    std::string_view s = Trim(raw);
+    std::string_view s = TrimView(raw);
     if (s.empty()) continue;
     if (s.front() == ';') {
       if (current != nullptr)
@@ -325,13 +318,13 @@ void TMemIniFile::Load(const TStringList& list) {
       else
         FLeadingComments.emplace_back(s);
     } else if (s.front() == '[' && s.back() == ']') {
-      FSections.push_back(Section{std::string(Trim(s.substr(1, s.size() - 2))), {}});
+      FSections.push_back(Section{std::string(TrimView(s.substr(1, s.size() - 2))), {}});
       current = &FSections.back();
     } else if (current != nullptr) {
       size_t eq = s.find('=');
       if (eq != std::string_view::npos)
         current->lines.push_back(
-            Line{Line::Key, std::string(Trim(s.substr(0, eq))), std::string(Trim(s.substr(eq + 1)))});
+            Line{Line::Key, std::string(TrimView(s.substr(0, eq))), std::string(TrimView(s.substr(eq + 1)))});
       else
         current->lines.push_back(Line{Line::Text, std::string(s), {}});
     }

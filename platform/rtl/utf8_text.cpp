@@ -179,12 +179,14 @@ std::string Utf8LowerCase(std::string_view text) {
 
 // Every byte of a multi-byte UTF-8 sequence is 0x80 or above, so trimming bytes of 32 or
 // below never cuts a character.
-std::string Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   size_t first = 0, last = text.size();
   while (first < last && IsBlankOrControl(text[first])) ++first;
   while (last > first && IsBlankOrControl(text[last - 1])) --last;
-  return std::string(text.substr(first, last - first));
+  return text.substr(first, last - first);
 }
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string TrimLeft(std::string_view text) {
   size_t first = 0;

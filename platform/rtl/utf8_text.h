@@ -48,6 +48,8 @@ std::string Utf8LowerCase(std::string_view text);
 // The text without the characters with a code of 32 or below (blanks, tabs, line breaks and
 // other control characters) at both ends / at its start / at its end.
 std::string Trim(std::string_view text);
+// Trim without copying: the part of `text` it keeps.
+std::string_view TrimView(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 

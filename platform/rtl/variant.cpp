@@ -5,6 +5,7 @@
 
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::rtl {
 
@@ -28,16 +29,10 @@ const char* KindName(TVarKind kind) {
                               ") into type (" + target + ")");
 }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 // A number written with the program's decimal separator (blanks around it allowed, an
 // optional sign and exponent).
 bool TryTextToDouble(std::string_view text, double& value) {
-  std::string s(Trimmed(text));
+  std::string s(TrimView(text));
   if (s.empty()) return false;
   const char sep = FormatSettings().DecimalSeparator;
   for (char& c : s) {
@@ -55,7 +50,7 @@ bool TryTextToDouble(std::string_view text, double& value) {
 }
 
 bool TryTextToInt64(std::string_view text, int64_t& value) {
-  std::string_view s = Trimmed(text);
+  std::string_view s = TrimView(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);

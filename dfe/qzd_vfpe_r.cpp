@@ -4,18 +4,15 @@
 #include <stdexcept>
 
 #include "dfe/qzd_vfpe.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::dfe {
 
+using namespace resposta;
+
 namespace {
-
-using enum TOrvoTipoCampo;
-
-std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-int32_t Inteiro(TLeitor& l, std::string_view tag) { return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag))); }
-double Decimal(TLeitor& l, std::string_view tag) { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
 
 // An empty text is 0; anything but a whole number stops the reading.
 int32_t InteiroDoTexto(const std::string& texto) {
@@ -36,14 +33,12 @@ bool EhTextoSimples(const std::string& texto) {
 }  // namespace
 
 bool TVFPeReaderBase::LerXml() {
-  try {
+  return LerSemExcecao([this] {
     Leitor.Grupo = Leitor.Arquivo;
     Limpar();
     Ler();
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 void TEnviarPagamentoR::Limpar() { FModelo.Clear(); }

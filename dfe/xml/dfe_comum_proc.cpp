@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 #include "dfe/exceptions.h"
-#include "dfe/xml/leitura_de_no.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
@@ -70,28 +70,29 @@ std::string TProcDFe::ProtocoloDosCampos() const {
 // one protocol per document of the batch, so matching on the key keeps another document's
 // authorisation from being attached to this one. Any fault leaves the protocol empty.
 std::string TProcDFe::ProtocoloDoRecibo() {
+  using namespace resposta;
   const std::string texto = ler_arquivo(PathRetConsReciDFe);
-  try {
-    TOrvoXmlDocument doc;
-    doc.LoadFromXml(texto);
+  std::string protocolo;
+  LerResposta(texto, [&](const TOrvoXmlNode* raiz) {
     const std::string tagProt = "prot" + FptagDFe, tagCh = "ch" + FptagDFe;
-    for (const TOrvoXmlNode* prot : doc.Root()->Childrens().FindAllAnyNs(tagProt)) {
+    for (const TOrvoXmlNode* prot : raiz->Childrens().FindAllAnyNs(tagProt)) {
       // The key and number stand in infProt in the published layouts; directly under the
       // protocol element in older replies.
-      const TOrvoXmlNode* inf = filho_de(prot, "infProt");
-      const TOrvoXmlNode* dados = filho_de(inf, tagCh) ? inf : prot;
-      if (texto_de(dados, tagCh) != rtl::Trim(chDFe)) continue;
-      const std::string numero = texto_de(dados, "nProt");
+      const TOrvoXmlNode* inf = Filho(prot, "infProt");
+      const TOrvoXmlNode* dados = Filho(inf, tagCh) ? inf : prot;
+      if (Texto(dados, tagCh) != rtl::Trim(chDFe)) continue;
+      const std::string numero = Texto(dados, "nProt");
       if (!numero.empty()) nProt = numero;
-      if (rtl::Trim(nProt).empty()) return {};
+      if (rtl::Trim(nProt).empty()) return false;
       std::string xml = prot->OuterXml();
       if (xml.find("infProt Id") == std::string::npos)
         xml = foundation::SubstituirTextoRapido(xml, "<infProt>", infprot_com_id(nProt));
-      return xml;
+      protocolo = std::move(xml);
+      return true;
     }
-  } catch (const std::exception&) {
-  }
-  return {};
+    return false;
+  });
+  return protocolo;
 }
 
 std::string TProcDFe::ProtocoloDaSituacao() {

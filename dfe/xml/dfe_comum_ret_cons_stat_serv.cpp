@@ -1,29 +1,25 @@
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 
-#include "dfe/xml/leitura_de_no.h"
+#include "dfe/xml/leitura_de_resposta.h"
 
 namespace orvo::dfe {
 
+using namespace resposta;
+
 bool TRetConsStatServ::LerXml() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TOrvoXmlDocument doc;
-    doc.LoadFromXml(XmlRetorno);
-    const TOrvoXmlNode* raiz = doc.Root();
-    versao = atributo_de(raiz, "versao");
-    tpAmb = TextoParaTipoAmbiente(texto_de(raiz, "tpAmb"));
-    verAplic = texto_de(raiz, "verAplic");
-    cStat = inteiro_de(raiz, "cStat");
-    xMotivo = texto_de(raiz, "xMotivo");
-    cUF = inteiro_de(raiz, "cUF");
-    dhRecbto = data_de(raiz, "dhRecbto");
-    tMed = inteiro_de(raiz, "tMed");
-    dhRetorno = data_de(raiz, "dhRetorno");
-    xObs = texto_de(raiz, "xObs");
+  return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
+    versao = Atributo(raiz, "versao");
+    tpAmb = TextoParaTipoAmbiente(Texto(raiz, "tpAmb"));
+    verAplic = Texto(raiz, "verAplic");
+    cStat = Inteiro(raiz, "cStat");
+    xMotivo = Texto(raiz, "xMotivo");
+    cUF = Inteiro(raiz, "cUF");
+    dhRecbto = DataHora(raiz, "dhRecbto");
+    tMed = Inteiro(raiz, "tMed");
+    dhRetorno = DataHora(raiz, "dhRetorno");
+    xObs = Texto(raiz, "xObs");
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orvo::dfe

@@ -7,7 +7,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/security/dfe_ssl_base.h"
-#include "dfe/xml/leitura_de_no.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/compress.h"
 #include "foundation/util_filesio.h"
@@ -17,16 +17,9 @@
 
 namespace orvo::dfe {
 
+using namespace resposta;
+
 namespace {
-
-double decimal_de(const TOrvoXmlNode* pai, std::string_view nome, TOrvoTipoCampo tipo) {
-  return rtl::VarToDouble(ConteudoTipadoDoNo(filho_de(pai, nome), tipo));
-}
-
-TOrvoTipoAmbiente ambiente_de(const TOrvoXmlNode* pai) {
-  bool ok = false;
-  return CodigoParaTipoAmbiente(ok, texto_de(pai, "tpAmb"));
-}
 
 std::string documento_com_declaracao(const TOrvoXmlNode* no) {
   return foundation::InserirPrologoXml(no->OuterXml());
@@ -48,24 +41,20 @@ TOrvoTipoEvento TRetDistDFeInt::tipo_evento(std::string_view codigo) const {
 
 bool TRetDistDFeInt::LerXml() {
   if (XmlRetorno.empty()) return false;
-  try {
-    XML = XmlRetorno;
-    TOrvoXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TOrvoXmlNode* raiz = doc.Root();
-    versao = atributo_de(raiz, "versao");
-    tpAmb = ambiente_de(raiz);
-    verAplic = texto_de(raiz, "verAplic");
-    cStat = inteiro_de(raiz, "cStat");
-    xMotivo = texto_de(raiz, "xMotivo");
-    dhResp = data_de(raiz, "dhResp");
-    ultNSU = texto_de(raiz, "ultNSU");
-    maxNSU = texto_de(raiz, "maxNSU");
-    if (const TOrvoXmlNode* lote = filho_de(raiz, "loteDistDFeInt")) LerLoteDistDFeInt(lote);
+  // XML holds the reply even when it does not parse; each decoded item replaces it in turn.
+  XML = XmlRetorno;
+  return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
+    versao = Atributo(raiz, "versao");
+    tpAmb = Ambiente(raiz);
+    verAplic = Texto(raiz, "verAplic");
+    cStat = Inteiro(raiz, "cStat");
+    xMotivo = Texto(raiz, "xMotivo");
+    dhResp = DataHora(raiz, "dhResp");
+    ultNSU = Texto(raiz, "ultNSU");
+    maxNSU = Texto(raiz, "maxNSU");
+    if (const TOrvoXmlNode* lote = Filho(raiz, "loteDistDFeInt")) LerLoteDistDFeInt(lote);
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 void TRetDistDFeInt::LerLoteDistDFeInt(const TOrvoXmlNode* ANode) {
@@ -73,8 +62,8 @@ void TRetDistDFeInt::LerLoteDistDFeInt(const TOrvoXmlNode* ANode) {
   for (const TOrvoXmlNode* zip : ANode->Childrens().FindAllAnyNs("docZip")) {
     TdocZipCollectionItem& item = *FdocZip->New();
     const int index = FdocZip->Count() - 1;
-    item.NSU = atributo_de(zip, "NSU");
-    std::string schema = atributo_de(zip, "schema");
+    item.NSU = Atributo(zip, "NSU");
+    std::string schema = Atributo(zip, "schema");
     schema = schema.substr(0, schema.find('_'));
     if (schema.rfind("sch", 0) != 0) schema = "sch" + schema;
     item.schema = TextoParaSchemaDFe(schema);
@@ -106,11 +95,11 @@ void TRetDistDFeInt::LerDocumentoDecodificado(const std::string& DocDecod, int I
     LerDocumento(raiz, Index);
   } else if (nome == "procEvento" + FptpDFe) {
     LerEvento(raiz, Index);
-    const TOrvoXmlNode* evento = filho_de(raiz, "evento");
-    if (!evento) evento = filho_de(raiz, "evento" + FptpDFe);
-    LerGrupo_detEvento(filho_de(filho_de(evento, "infEvento"), "detEvento"), Index);
-    LerGrupo_retEvento(filho_de(raiz, "retEvento"), Index);
-    LerGrupo_retEvento(filho_de(raiz, "retEvento" + FptpDFe), Index);
+    const TOrvoXmlNode* evento = Filho(raiz, "evento");
+    if (!evento) evento = Filho(raiz, "evento" + FptpDFe);
+    LerGrupo_detEvento(Filho(Filho(evento, "infEvento"), "detEvento"), Index);
+    LerGrupo_retEvento(Filho(raiz, "retEvento"), Index);
+    LerGrupo_retEvento(Filho(raiz, "retEvento" + FptpDFe), Index);
   }
 }
 
@@ -119,32 +108,32 @@ void TRetDistDFeInt::LerResumo(const TOrvoXmlNode* ANode, int Index) {
   item.XML = documento_com_declaracao(ANode);
   TresDFe& r = item.resDFe;
   bool ok = false;
-  r.chDFe = texto_de(ANode, "ch" + FptpDFe);
+  r.chDFe = Texto(ANode, "ch" + FptpDFe);
   r.CNPJCPF = CNPJouCPFDoNo(ANode);
-  r.xNome = texto_de(ANode, "xNome");
-  r.IE = texto_de(ANode, "IE");
-  r.dhEmi = data_de(ANode, "dhEmi");
-  r.tpNF = CodigoParaTipoNFe(ok, texto_de(ANode, "tpNF"));
-  r.vNF = decimal_de(ANode, "vNF", TOrvoTipoCampo::tcDe2);
-  r.digVal = texto_de(ANode, "digVal");
-  r.dhRecbto = data_de(ANode, "dhRecbto");
-  r.nProt = texto_de(ANode, "nProt");
-  r.cSitDFe = CodigoParaSituacaoDFe(ok, texto_de(ANode, "cSitNFe"));
+  r.xNome = Texto(ANode, "xNome");
+  r.IE = Texto(ANode, "IE");
+  r.dhEmi = DataHora(ANode, "dhEmi");
+  r.tpNF = CodigoParaTipoNFe(ok, Texto(ANode, "tpNF"));
+  r.vNF = Decimal(ANode, "vNF", TOrvoTipoCampo::tcDe2);
+  r.digVal = Texto(ANode, "digVal");
+  r.dhRecbto = DataHora(ANode, "dhRecbto");
+  r.nProt = Texto(ANode, "nProt");
+  r.cSitDFe = CodigoParaSituacaoDFe(ok, Texto(ANode, "cSitNFe"));
 }
 
 void TRetDistDFeInt::LerResumoEvento(const TOrvoXmlNode* ANode, int Index) {
   TdocZipCollectionItem& item = *FdocZip->GetItem(Index);
   item.XML = documento_com_declaracao(ANode);
   TresEvento& r = item.resEvento;
-  r.chDFe = texto_de(ANode, "ch" + FptpDFe);
+  r.chDFe = Texto(ANode, "ch" + FptpDFe);
   r.CNPJCPF = CNPJouCPFDoNo(ANode);
-  r.cOrgao = inteiro_de(ANode, "cOrgao");
-  r.dhEvento = data_de(ANode, "dhEvento");
-  r.tpEvento = tipo_evento(texto_de(ANode, "tpEvento"));
-  r.nSeqEvento = static_cast<int8_t>(inteiro_de(ANode, "nSeqEvento"));
-  r.xEvento = texto_de(ANode, "xEvento");
-  r.dhRecbto = data_de(ANode, "dhRecbto");
-  r.nProt = texto_de(ANode, "nProt");
+  r.cOrgao = Inteiro(ANode, "cOrgao");
+  r.dhEvento = DataHora(ANode, "dhEvento");
+  r.tpEvento = tipo_evento(Texto(ANode, "tpEvento"));
+  r.nSeqEvento = static_cast<int8_t>(Inteiro(ANode, "nSeqEvento"));
+  r.xEvento = Texto(ANode, "xEvento");
+  r.dhRecbto = DataHora(ANode, "dhRecbto");
+  r.nProt = Texto(ANode, "nProt");
 }
 
 void TRetDistDFeInt::LerDocumento(const TOrvoXmlNode* ANode, int Index) {
@@ -154,35 +143,35 @@ void TRetDistDFeInt::LerDocumento(const TOrvoXmlNode* ANode, int Index) {
   const TOrvoXmlNode* documento = nullptr;
   if (FptpDFe == "CTe") {
     for (const char* nome : {"CTe", "CTeOS", "CTeSimp"})
-      if (!documento) documento = filho_de(ANode, nome);
+      if (!documento) documento = Filho(ANode, nome);
   } else {
-    documento = filho_de(ANode, FptpDFe);
+    documento = Filho(ANode, FptpDFe);
   }
-  const TOrvoXmlNode* inf = filho_de(documento, FptpDFe == "CTe" ? std::string("infCte") : "inf" + FptpDFe);
+  const TOrvoXmlNode* inf = Filho(documento, FptpDFe == "CTe" ? std::string("infCte") : "inf" + FptpDFe);
   if (inf) {
-    const std::string id = atributo_de(inf, "Id");
+    const std::string id = Atributo(inf, "Id");
     r.chDFe = id.size() > 44 ? id.substr(id.size() - 44) : id;
-    if (const TOrvoXmlNode* ide = filho_de(inf, "ide")) {
-      r.dhEmi = data_de(ide, "dhEmi");
-      if (r.dhEmi == 0) r.dhEmi = data_de(ide, "dEmi", TOrvoTipoCampo::tcDat);
+    if (const TOrvoXmlNode* ide = Filho(inf, "ide")) {
+      r.dhEmi = DataHora(ide, "dhEmi");
+      if (r.dhEmi == 0) r.dhEmi = DataHora(ide, "dEmi", TOrvoTipoCampo::tcDat);
       bool ok = false;
-      r.tpNF = CodigoParaTipoNFe(ok, texto_de(ide, "tpNF"));
+      r.tpNF = CodigoParaTipoNFe(ok, Texto(ide, "tpNF"));
     }
-    if (const TOrvoXmlNode* emit = filho_de(inf, "emit")) {
+    if (const TOrvoXmlNode* emit = Filho(inf, "emit")) {
       r.CNPJCPF = CNPJouCPFDoNo(emit);
-      r.xNome = texto_de(emit, "xNome");
-      r.IE = texto_de(emit, "IE");
+      r.xNome = Texto(emit, "xNome");
+      r.IE = Texto(emit, "IE");
     }
-    if (const TOrvoXmlNode* tot = filho_de(filho_de(inf, "total"), "ICMSTot"))
-      r.vNF = decimal_de(tot, "vNF", TOrvoTipoCampo::tcDe2);
-    if (const TOrvoXmlNode* prest = filho_de(inf, "vPrest"))
-      r.vNF = decimal_de(prest, "vTPrest", TOrvoTipoCampo::tcDe2);
+    if (const TOrvoXmlNode* tot = Filho(Filho(inf, "total"), "ICMSTot"))
+      r.vNF = Decimal(tot, "vNF", TOrvoTipoCampo::tcDe2);
+    if (const TOrvoXmlNode* prest = Filho(inf, "vPrest"))
+      r.vNF = Decimal(prest, "vTPrest", TOrvoTipoCampo::tcDe2);
   }
-  if (const TOrvoXmlNode* prot = filho_de(filho_de(ANode, "prot" + FptpDFe), "infProt")) {
-    r.digVal = texto_de(prot, "digVal");
-    r.dhRecbto = data_de(prot, "dhRecbto");
-    r.nProt = texto_de(prot, "nProt");
-    switch (inteiro_de(prot, "cStat")) {
+  if (const TOrvoXmlNode* prot = Filho(Filho(ANode, "prot" + FptpDFe), "infProt")) {
+    r.digVal = Texto(prot, "digVal");
+    r.dhRecbto = DataHora(prot, "dhRecbto");
+    r.nProt = Texto(prot, "nProt");
+    switch (Inteiro(prot, "cStat")) {
       case 100: r.cSitDFe = TSituacaoDFe::snAutorizado; break;
       case 101: r.cSitDFe = TSituacaoDFe::snCancelado; break;
       case 110: r.cSitDFe = TSituacaoDFe::snDenegado; break;
@@ -193,77 +182,77 @@ void TRetDistDFeInt::LerDocumento(const TOrvoXmlNode* ANode, int Index) {
 }
 
 void TRetDistDFeInt::LerEvento(const TOrvoXmlNode* ANode, int Index) {
-  const TOrvoXmlNode* evento = filho_de(ANode, "evento");
-  if (!evento) evento = filho_de(ANode, "evento" + FptpDFe);
+  const TOrvoXmlNode* evento = Filho(ANode, "evento");
+  if (!evento) evento = Filho(ANode, "evento" + FptpDFe);
   if (!evento) return;
   TdocZipCollectionItem& item = *FdocZip->GetItem(Index);
   item.XML = documento_com_declaracao(ANode);
-  const TOrvoXmlNode* inf = filho_de(evento, "infEvento");
+  const TOrvoXmlNode* inf = Filho(evento, "infEvento");
   if (!inf) return;
   TprocEvento& p = item.procEvento;
-  p.Id = atributo_de(inf, "Id");
-  p.tpAmb = ambiente_de(inf);
+  p.Id = Atributo(inf, "Id");
+  p.tpAmb = Ambiente(inf);
   p.CNPJ = CNPJouCPFDoNo(inf);
-  p.chDFe = texto_de(inf, "ch" + FptpDFe);
-  p.dhEvento = data_de(inf, "dhEvento");
-  p.tpEvento = tipo_evento(texto_de(inf, "tpEvento"));
-  p.nSeqEvento = inteiro_de(inf, "nSeqEvento");
-  p.verEvento = texto_de(inf, "verEvento");
+  p.chDFe = Texto(inf, "ch" + FptpDFe);
+  p.dhEvento = DataHora(inf, "dhEvento");
+  p.tpEvento = tipo_evento(Texto(inf, "tpEvento"));
+  p.nSeqEvento = Inteiro(inf, "nSeqEvento");
+  p.verEvento = Texto(inf, "verEvento");
 }
 
 void TRetDistDFeInt::LerGrupo_detEvento(const TOrvoXmlNode* ANode, int Index) {
   if (!ANode) return;
   TprocEvento_DetEvento& d = FdocZip->GetItem(Index)->procEvento.detEvento;
-  d.versao = atributo_de(ANode, "versao");
-  d.nProt = texto_de(ANode, "nProt");
-  d.xJust = texto_de(ANode, "xJust");
-  d.xCorrecao = texto_de(ANode, "xCorrecao");
-  d.descEvento = texto_de(ANode, "descEvento");
-  d.tpAutor = inteiro_de(ANode, "tpAutor");
-  d.verAplic = texto_de(ANode, "verAplic");
-  if (const TOrvoXmlNode* cte = filho_de(ANode, "CTe")) {
+  d.versao = Atributo(ANode, "versao");
+  d.nProt = Texto(ANode, "nProt");
+  d.xJust = Texto(ANode, "xJust");
+  d.xCorrecao = Texto(ANode, "xCorrecao");
+  d.descEvento = Texto(ANode, "descEvento");
+  d.tpAutor = Inteiro(ANode, "tpAutor");
+  d.verAplic = Texto(ANode, "verAplic");
+  if (const TOrvoXmlNode* cte = Filho(ANode, "CTe")) {
     bool ok = false;
-    d.CTe.chCTe = texto_de(cte, "chCTe");
-    d.CTe.modal = CodigoParaModal(ok, texto_de(cte, "modal"));
-    d.CTe.dhEmi = data_de(cte, "dhEmi");
-    d.CTe.nProt = texto_de(cte, "nProt");
-    d.CTe.dhRecbto = data_de(cte, "dhRecbto");
+    d.CTe.chCTe = Texto(cte, "chCTe");
+    d.CTe.modal = CodigoParaModal(ok, Texto(cte, "modal"));
+    d.CTe.dhEmi = DataHora(cte, "dhEmi");
+    d.CTe.nProt = Texto(cte, "nProt");
+    d.CTe.dhRecbto = DataHora(cte, "dhRecbto");
   }
-  if (const TOrvoXmlNode* emit = filho_de(ANode, "emit")) {
-    d.emit.CNPJ = texto_de(emit, "CNPJ");
-    d.emit.IE = texto_de(emit, "IE");
-    d.emit.xNome = texto_de(emit, "xNome");
+  if (const TOrvoXmlNode* emit = Filho(ANode, "emit")) {
+    d.emit.CNPJ = Texto(emit, "CNPJ");
+    d.emit.IE = Texto(emit, "IE");
+    d.emit.xNome = Texto(emit, "xNome");
   }
   d.itensAverbados.Clear();
   for (const TOrvoXmlNode* av : ANode->Childrens().FindAllAnyNs("itensAverbados")) {
     TitensAverbadosCollectionItem& i = *d.itensAverbados.New();
-    i.dhEmbarque = data_de(av, "dhEmbarque");
-    i.dhAverbacao = data_de(av, "dhAverbacao");
-    i.nDue = texto_de(av, "nDue");
-    i.nItem = inteiro_de(av, "nItem");
-    i.nItemDue = inteiro_de(av, "nItemDue");
-    i.qItem = decimal_de(av, "qItem", TOrvoTipoCampo::tcDe4);
-    i.motAlteracao = inteiro_de(av, "motAlteracao");
+    i.dhEmbarque = DataHora(av, "dhEmbarque");
+    i.dhAverbacao = DataHora(av, "dhAverbacao");
+    i.nDue = Texto(av, "nDue");
+    i.nItem = Inteiro(av, "nItem");
+    i.nItemDue = Inteiro(av, "nItemDue");
+    i.qItem = Decimal(av, "qItem", TOrvoTipoCampo::tcDe4);
+    i.motAlteracao = Inteiro(av, "motAlteracao");
   }
 }
 
 void TRetDistDFeInt::LerGrupo_retEvento(const TOrvoXmlNode* ANode, int Index) {
-  const TOrvoXmlNode* inf = filho_de(ANode, "infEvento");
+  const TOrvoXmlNode* inf = Filho(ANode, "infEvento");
   if (!inf) return;
   TprocEvento_RetInfEvento& r = FdocZip->GetItem(Index)->procEvento.RetinfEvento;
-  r.Id = atributo_de(inf, "Id");
-  r.tpAmb = ambiente_de(inf);
-  r.verAplic = texto_de(inf, "verAplic");
-  r.cOrgao = inteiro_de(inf, "cOrgao");
-  r.cStat = inteiro_de(inf, "cStat");
-  r.xMotivo = texto_de(inf, "xMotivo");
-  r.chDFe = texto_de(inf, "ch" + FptpDFe);
-  r.tpEvento = tipo_evento(texto_de(inf, "tpEvento"));
-  r.xEvento = texto_de(inf, "xEvento");
-  r.nSeqEvento = inteiro_de(inf, "nSeqEvento");
-  r.CNPJDest = texto_de(inf, "CNPJDest");
-  r.dhRegEvento = data_de(inf, "dhRegEvento");
-  r.nProt = texto_de(inf, "nProt");
+  r.Id = Atributo(inf, "Id");
+  r.tpAmb = Ambiente(inf);
+  r.verAplic = Texto(inf, "verAplic");
+  r.cOrgao = Inteiro(inf, "cOrgao");
+  r.cStat = Inteiro(inf, "cStat");
+  r.xMotivo = Texto(inf, "xMotivo");
+  r.chDFe = Texto(inf, "ch" + FptpDFe);
+  r.tpEvento = tipo_evento(Texto(inf, "tpEvento"));
+  r.xEvento = Texto(inf, "xEvento");
+  r.nSeqEvento = Inteiro(inf, "nSeqEvento");
+  r.CNPJDest = Texto(inf, "CNPJDest");
+  r.dhRegEvento = DataHora(inf, "dhRegEvento");
+  r.nProt = Texto(inf, "nProt");
 }
 
 std::string TRetDistDFeInt::GerarPathDistribuicao(const TdocZipCollectionItem& AItem) const {

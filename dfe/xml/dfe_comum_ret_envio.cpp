@@ -1,30 +1,26 @@
 #include "dfe/xml/dfe_comum_ret_envio.h"
 
-#include "dfe/xml/leitura_de_no.h"
+#include "dfe/xml/leitura_de_resposta.h"
 
 namespace orvo::dfe {
 
+using namespace resposta;
+
 bool TretEnvDFe::LerXml() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TOrvoXmlDocument doc;
-    doc.LoadFromXml(XmlRetorno);
-    const TOrvoXmlNode* raiz = doc.Root();
-    versao = atributo_de(raiz, "versao");
-    tpAmb = TextoParaTipoAmbiente(texto_de(raiz, "tpAmb"));
-    cUF = inteiro_de(raiz, "cUF");
-    verAplic = texto_de(raiz, "verAplic");
-    cStat = inteiro_de(raiz, "cStat");
-    xMotivo = texto_de(raiz, "xMotivo");
-    if (const TOrvoXmlNode* rec = filho_de(raiz, "infRec")) {
-      infRec.nRec = texto_de(rec, "nRec");
-      infRec.dhRecbto = data_de(rec, "dhRecbto");
-      infRec.tMed = inteiro_de(rec, "tMed");
+  return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
+    versao = Atributo(raiz, "versao");
+    tpAmb = TextoParaTipoAmbiente(Texto(raiz, "tpAmb"));
+    cUF = Inteiro(raiz, "cUF");
+    verAplic = Texto(raiz, "verAplic");
+    cStat = Inteiro(raiz, "cStat");
+    xMotivo = Texto(raiz, "xMotivo");
+    if (const TOrvoXmlNode* rec = Filho(raiz, "infRec")) {
+      infRec.nRec = Texto(rec, "nRec");
+      infRec.dhRecbto = DataHora(rec, "dhRecbto");
+      infRec.tMed = Inteiro(rec, "tMed");
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orvo::dfe

@@ -1,7 +1,7 @@
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 
-#include "dfe/qzd_conversao.h"
-#include "platform/rtl/utf8_text.h"
+#include "dfe/xml/leitura_de_resposta.h"
+#include "platform/rtl/variant.h"
 
 namespace orvo::dfe {
 
@@ -13,27 +13,19 @@ TProtDFeCollectionItem* TProtDFeCollection::New() {
 }
 
 bool TRetConsReciDFe::LerXML() {
-  using enum TOrvoTipoCampo;
-  const auto texto = [this](std::string_view tag) { return rtl::VarToStr(Leitor.rCampo(tcStr, tag)); };
-  const auto inteiro = [this](std::string_view tag) {
-    return static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(tcInt, tag)));
-  };
-  const auto ambiente = [&]() {
-    bool ok = false;
-    return CodigoParaTipoAmbiente(ok, texto("tpAmb"));
-  };
-  try {
+  using namespace resposta;
+  return LerSemExcecao([this] {
     Leitor.Grupo = Leitor.Arquivo;
     if (Leitor.rExtrai(1, "retConsReci" + FtagGrupoMsg).empty()) return false;
     versao = rtl::VarToStr(Leitor.rAtributo("versao"));
-    tpAmb = ambiente();
-    verAplic = texto("verAplic");
-    nRec = texto("nRec");
-    cStat = inteiro("cStat");
-    xMotivo = texto("xMotivo");
-    cUF = inteiro("cUF");
-    cMsg = inteiro("cMsg");
-    xMsg = texto("xMsg");
+    tpAmb = Ambiente(Leitor);
+    verAplic = Texto(Leitor, "verAplic");
+    nRec = Texto(Leitor, "nRec");
+    cStat = Inteiro(Leitor, "cStat");
+    xMotivo = Texto(Leitor, "xMotivo");
+    cUF = Inteiro(Leitor, "cUF");
+    cMsg = Inteiro(Leitor, "cMsg");
+    xMsg = Texto(Leitor, "xMsg");
     if (cStat == 104) {
       for (int i = 1;; ++i) {
         const std::string prot = Leitor.rExtrai(1, "prot" + FtagGrupoMsg, "", i);
@@ -42,22 +34,20 @@ bool TRetConsReciDFe::LerXML() {
         item.XMLprotDFe = prot;
         if (Leitor.rExtrai(2, "infProt").empty()) continue;
         item.Id = rtl::VarToStr(Leitor.rAtributo("Id="));
-        item.tpAmb = ambiente();
-        item.verAplic = texto("verAplic");
-        item.chDFe = texto("ch" + FtagGrupoMsg);
-        item.dhRecbto = rtl::VarToDateTime(Leitor.rCampo(tcDatHor, "dhRecbto"));
-        item.nProt = texto("nProt");
-        item.digVal = texto("digVal");
-        item.cStat = inteiro("cStat");
-        item.xMotivo = texto("xMotivo");
-        item.cMSg = inteiro("cMsg");
-        item.xMsg = texto("xMsg");
+        item.tpAmb = Ambiente(Leitor);
+        item.verAplic = Texto(Leitor, "verAplic");
+        item.chDFe = Texto(Leitor, "ch" + FtagGrupoMsg);
+        item.dhRecbto = DataHora(Leitor, "dhRecbto");
+        item.nProt = Texto(Leitor, "nProt");
+        item.digVal = Texto(Leitor, "digVal");
+        item.cStat = Inteiro(Leitor, "cStat");
+        item.xMotivo = Texto(Leitor, "xMotivo");
+        item.cMSg = Inteiro(Leitor, "cMsg");
+        item.xMsg = Texto(Leitor, "xMsg");
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orvo::dfe

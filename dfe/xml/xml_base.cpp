@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
@@ -47,10 +48,6 @@ std::string TSignature::GerarXML() const {
 namespace {
 
 std::string TextoAparadoDoNo(const TOrvoXmlNode* node) { return node ? rtl::Trim(node->Content()) : std::string(); }
-
-const TOrvoXmlNode* Filho(const TOrvoXmlNode* node, std::string_view nome) {
-  return node ? node->Childrens().FindAnyNs(nome) : nullptr;
-}
 
 }  // namespace
 
@@ -125,6 +122,7 @@ rtl::Variant ConteudoTipadoDoNo(const TOrvoXmlNode* ANode, TOrvoTipoCampo Tipo) 
 }
 
 void LerAssinaturaXml(const TOrvoXmlNode* ANode, TSignature& Signature) {
+  using resposta::Filho;
   if (!ANode) return;
   const TOrvoXmlNode* reference = Filho(Filho(ANode, "SignedInfo"), "Reference");
   Signature.URI = reference ? ConteudoDoAtributo(reference->Attributes().GetItem("URI")) : std::string();

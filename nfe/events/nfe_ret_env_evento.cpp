@@ -1,6 +1,7 @@
 #include "nfe/events/nfe_ret_env_evento.h"
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
 #include "nfe/events/nfe_evento_grupos.h"
@@ -14,28 +15,7 @@ namespace {
 using dfe::TOrvoXmlNode;
 using enum dfe::TOrvoTipoCampo;
 using enum TOrvoTipoEvento;
-
-// The first child of that local name, whatever its prefix; null for a null parent.
-const TOrvoXmlNode* Filho(const TOrvoXmlNode* pai, std::string_view tag) {
-  return pai ? pai->Childrens().FindAnyNs(tag) : nullptr;
-}
-
-rtl::Variant Conteudo(const TOrvoXmlNode* pai, std::string_view tag, dfe::TOrvoTipoCampo tipo) {
-  return dfe::ConteudoTipadoDoNo(Filho(pai, tag), tipo);
-}
-std::string Texto(const TOrvoXmlNode* pai, std::string_view tag) { return rtl::VarToStr(Conteudo(pai, tag, tcStr)); }
-int Inteiro(const TOrvoXmlNode* pai, std::string_view tag) {
-  return static_cast<int>(rtl::VarToInt64(Conteudo(pai, tag, tcInt)));
-}
-double Decimal(const TOrvoXmlNode* pai, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDe2) {
-  return rtl::VarToDouble(Conteudo(pai, tag, tipo));
-}
-rtl::TDateTime DataHora(const TOrvoXmlNode* pai, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDatHor) {
-  return rtl::VarToDateTime(Conteudo(pai, tag, tipo));
-}
-std::string Atributo(const TOrvoXmlNode* no, std::string_view nome) {
-  return dfe::ConteudoDoAtributo(no->Attributes().GetItem(nome));
-}
+using namespace dfe::resposta;
 
 // The item number an item element carries in its attribute; its position (1 for the first)
 // when it carries none.
@@ -47,9 +27,9 @@ int NumeroDoItem(const TOrvoXmlNode* elemento, std::string_view atributo, int po
 // The named values of an element's children, for the reform items.
 struct FonteXml {
   const TOrvoXmlNode* no;
-  double Decimal(std::string_view tag) const { return nfe::Decimal(no, tag); }
-  std::string Texto(std::string_view tag) const { return nfe::Texto(no, tag); }
-  int Inteiro(std::string_view tag) const { return nfe::Inteiro(no, tag); }
+  double Decimal(std::string_view tag) const { return dfe::resposta::Decimal(no, tag); }
+  std::string Texto(std::string_view tag) const { return dfe::resposta::Texto(no, tag); }
+  int Inteiro(std::string_view tag) const { return dfe::resposta::Inteiro(no, tag); }
 };
 
 template <class Item>
@@ -184,7 +164,7 @@ void LerInfEvento(const TOrvoXmlNode* inf, TInfEvento& e) {
   bool ok = false;
   e.id = Atributo(inf, "Id");
   e.SetcOrgao(Inteiro(inf, "cOrgao"));
-  e.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(inf, "tpAmb"));
+  e.tpAmb = Ambiente(inf);
   e.CNPJ = dfe::CNPJouCPFDoNo(inf);
   e.chNFe = Texto(inf, "chNFe");
   e.dhEvento = DataHora(inf, "dhEvento");
@@ -198,7 +178,7 @@ void LerRespostaDoEvento(const TOrvoXmlNode* inf, TRetInfEvento& r) {
   bool ok = false;
   r.XML = inf->OuterXml();
   r.Id = Atributo(inf, "Id");
-  r.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(inf, "tpAmb"));
+  r.tpAmb = Ambiente(inf);
   r.verAplic = Texto(inf, "verAplic");
   r.cOrgao = Inteiro(inf, "cOrgao");
   r.cStat = Inteiro(inf, "cStat");
@@ -227,12 +207,7 @@ TcCredPres detail::CCredPresDoNumero(const std::string& texto) {
 }
 
 bool TRetEventoNFe::LerXml() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    // The reply's UTF-8 bytes go to the parser as they are.
-    dfe::TOrvoXmlDocument documento;
-    documento.LoadFromXml(XmlRetorno);
-    const TOrvoXmlNode* raiz = documento.Root();
+  return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
     if (!raiz) return true;
 
     // The batch head: the batch's own data and every reply item.
@@ -271,9 +246,7 @@ bool TRetEventoNFe::LerXml() {
     }
     dfe::LerAssinaturaXml(raiz->Childrens().Find("Signature"), signature);
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orvo::nfe

@@ -1,6 +1,7 @@
 #include "nfe/messages/nfe_inut.h"
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -12,6 +13,7 @@ namespace orvo::nfe {
 
 using dfe::TOrvoXmlNode;
 using foundation::InteiroComZeros;
+using namespace dfe::resposta;
 using namespace mensagens;
 
 std::string TinutNFe::GerarXML() {
@@ -51,11 +53,8 @@ bool TinutNFe::LerXML(const std::string& CaminhoArquivo) {
 }
 
 bool TinutNFe::LerXMLFromString(const std::string& AXML) {
-  TRetInutNFe resposta;
-  try {
-    dfe::TOrvoXmlDocument documento;
-    documento.LoadFromXml(AXML);
-    if (const TOrvoXmlNode* raiz = documento.Root()) {
+  return LerResposta(AXML, [&](const TOrvoXmlNode* raiz) {
+    if (raiz) {
       XML = AXML;
       const TOrvoXmlNode* pedido = raiz;
       if (rtl::SameText(raiz->LocalNameView(), "procInutNFe")) {
@@ -79,6 +78,7 @@ bool TinutNFe::LerXMLFromString(const std::string& AXML) {
       }
     }
 
+    TRetInutNFe resposta;
     resposta.XmlRetorno = AXML;
     if (resposta.LerXml()) {
       if (ID.empty()) {
@@ -93,9 +93,7 @@ bool TinutNFe::LerXMLFromString(const std::string& AXML) {
       if (RetInutNFe.xJust.empty()) RetInutNFe.xJust = xJust;
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orvo::nfe

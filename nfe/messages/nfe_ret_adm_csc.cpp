@@ -1,12 +1,12 @@
 #include "nfe/messages/nfe_ret_adm_csc.h"
 
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
-#include "nfe/messages/mensagens_comum.h"
 
 namespace orvo::nfe {
 
 using dfe::TOrvoXmlNode;
-using namespace mensagens;
+using namespace dfe::resposta;
 
 bool TRetAdmCSCNFCe::LerXml() {
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {

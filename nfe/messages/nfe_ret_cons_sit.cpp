@@ -1,13 +1,13 @@
 #include "nfe/messages/nfe_ret_cons_sit.h"
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
-#include "nfe/messages/mensagens_comum.h"
 
 namespace orvo::nfe {
 
 using dfe::TOrvoXmlNode;
-using namespace mensagens;
+using namespace dfe::resposta;
 
 TRetConsSitNFe::TRetConsSitNFe(const std::string& Versao) { protNFe.Versao = Versao; }
 

@@ -1,13 +1,13 @@
 #include "nfe/messages/nfe_ret_inut.h"
 
 #include "dfe/xml/xml_base.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
-#include "nfe/messages/mensagens_comum.h"
 
 namespace orvo::nfe {
 
 using dfe::TOrvoXmlNode;
-using namespace mensagens;
+using namespace dfe::resposta;
 
 bool TRetInutNFe::LerXml() {
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {

@@ -9,6 +9,7 @@
 
 #include "dfe/dfe.h"
 #include "dfe/qzd_vfpe_w.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_filesio.h"
@@ -138,8 +139,8 @@ std::string TComandoIntegrador::EnviaComando(int32_t numeroSessao, const std::st
   TLeitor& l = *FLeitor;
   l.Arquivo = resposta;
   l.Grupo = resposta;
-  std::string carga = rtl::VarToStr(l.rCampo(TOrvoTipoCampo::tcStr, "retorno"));
-  if (carga.empty()) carga = rtl::VarToStr(l.rCampo(TOrvoTipoCampo::tcStr, "Resposta"));
+  std::string carga = resposta::Texto(l, "retorno");
+  if (carga.empty()) carga = resposta::Texto(l, "Resposta");
   FErro = l.rExtrai(1, "Erro");
   if (carga.empty() && FErro.empty()) return resposta;
   return carga;

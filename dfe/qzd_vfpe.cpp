@@ -2,6 +2,7 @@
 
 #include "dfe/qzd_vfpe_r.h"
 #include "dfe/qzd_vfpe_w.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "platform/rtl/variant.h"
 
@@ -39,15 +40,13 @@ void TIntegradorResposta::Clear() {
 }
 
 void TIntegradorResposta::LerResposta(const std::string& XML) {
-  using enum TOrvoTipoCampo;
   TLeitor& l = *FLeitor;
   l.Arquivo = XML;
   if (l.rExtrai(1, "Integrador").empty()) return;
-  if (!l.rExtrai(2, "Identificador").empty())
-    Identificador = static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, "valor")));
+  if (!l.rExtrai(2, "Identificador").empty()) Identificador = resposta::Inteiro(l, "valor");
   if (!l.rExtrai(2, "IntegradorResposta").empty()) {
-    Codigo = rtl::VarToStr(l.rCampo(tcStr, "Codigo"));
-    Valor = rtl::VarToStr(l.rCampo(tcStr, "Valor"));
+    Codigo = resposta::Texto(l, "Codigo");
+    Valor = resposta::Texto(l, "Valor");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "dfe/xml/qzd_gerador.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
@@ -103,8 +104,8 @@ std::string ProtocoloDoRecibo(TProcNFe& p, dfe::TGerador& gerador) {
     if (grupo.empty()) break;
     // Only the document's own protocol: a protocol number set before the call never takes
     // another document's group.
-    if (!chave.empty() && rtl::Trim(rtl::VarToStr(leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, "chNFe"))) == chave) {
-      p.nProt = rtl::VarToStr(leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, "nProt"));
+    if (!chave.empty() && rtl::Trim(dfe::resposta::Texto(leitor, "chNFe")) == chave) {
+      p.nProt = dfe::resposta::Texto(leitor, "nProt");
       if (!rtl::Trim(p.nProt).empty()) {
         if (grupo.find("infProt Id") == std::string::npos) {
           const std::string comId = "<infProt Id=\"ID" + TrechoEntreMarcas(grupo, "<nProt>", "</nProt>") + "\">";

@@ -122,19 +122,21 @@ std::string TextoDoFormulario(const std::vector<TSecaoDoFormulario>& form) {
   return text;
 }
 
-// The form as the command brings it: INI text read in place.
-void CarregarTexto(TMemIniFile& ini, const std::string& text) { ini.SetText(text); }
+// Reads every key of the form, as a reader of the document does.
+size_t LerTodasAsChaves(const TMemIniFile& ini, const std::vector<TSecaoDoFormulario>& form) {
+  size_t total = 0;
+  for (const auto& secao : form)
+    for (const auto& chave : secao.chaves) total += ini.ReadString(secao.nome, chave.first, "").size();
+  return total;
+}
 
 void BM_IniReadForm(benchmark::State& state) {
   const auto form = FormularioNFe(static_cast<int>(state.range(0)));
   const std::string text = TextoDoFormulario(form);
   for (auto _ : state) {
     TMemIniFile ini;
-    CarregarTexto(ini, text);
-    size_t total = 0;
-    for (const auto& secao : form)
-      for (const auto& chave : secao.chaves) total += ini.ReadString(secao.nome, chave.first, "").size();
-    benchmark::DoNotOptimize(total);
+    ini.SetText(text);  // the form as the command brings it
+    benchmark::DoNotOptimize(LerTodasAsChaves(ini, form));
   }
 }
 BENCHMARK(BM_IniReadForm)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -147,10 +149,7 @@ void BM_IniReadFormFromLines(benchmark::State& state) {
   for (auto _ : state) {
     TMemIniFile ini;
     ini.SetStrings(lines);
-    size_t total = 0;
-    for (const auto& secao : form)
-      for (const auto& chave : secao.chaves) total += ini.ReadString(secao.nome, chave.first, "").size();
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(LerTodasAsChaves(ini, form));
   }
 }
 BENCHMARK(BM_IniReadFormFromLines)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -175,7 +174,7 @@ void BM_IniLookUpManySections(benchmark::State& state) {
   for (int i = 1; i <= secoes; ++i) text += "[Secao" + std::to_string(i) + "]\r\nValor=" + std::to_string(i) + "\r\n";
   for (auto _ : state) {
     TMemIniFile ini;
-    CarregarTexto(ini, text);
+    ini.SetText(text);
     int64_t total = 0;
     for (int i = 1; i <= secoes; ++i) total += ini.ReadInteger("SECAO" + std::to_string(i), "valor", 0);
     benchmark::DoNotOptimize(total);

@@ -16,10 +16,18 @@ namespace {
 
 unsigned char AsciiLowerCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
+// "name=value", made in one allocation.
+std::string KeyLine(std::string_view name, std::string_view value) {
+  std::string line;
+  line.reserve(name.size() + 1 + value.size());
+  line.append(name).append(1, '=').append(value);
+  return line;
+}
+
 // Two names equal without regard to case, as CompareStringsLatin1 compares them. ASCII
 // letters, nearly all of every name, are compared here byte by byte; from the first
 // non-ASCII byte on, CompareStringsLatin1 compares the rest.
-bool SameName(std::string_view a, std::string_view b) {
+inline bool SameName(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
     auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -27,51 +35,6 @@ bool SameName(std::string_view a, std::string_view b) {
     if (x != y && AsciiLowerCase(x) != AsciiLowerCase(y)) return false;
   }
   return a.size() == b.size();
-}
-
-int DigitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (!hex) return -1;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// An integer of `bits` (32 or 64) bits as the Windows hosts read them: leading blanks, a
-// sign, then decimal digits or hexadecimal ones after "$", "x" or "0x". Hexadecimal takes
-// the whole width, so "$FFFFFFFF" is -1 in 32 bits. Anything else, or a value out of
-// range, is no integer.
-bool ParseInteger(std::string_view s, int bits, int64_t& out) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  bool hex = false;
-  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-    hex = true;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
-  if (i >= s.size()) return false;
-  const uint64_t max_hex = bits == 64 ? UINT64_MAX : UINT32_MAX;
-  const uint64_t max_decimal = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
-  uint64_t value = 0;
-  for (; i < s.size(); ++i) {
-    int digit = DigitValue(s[i], hex);
-    if (digit < 0) return false;
-    if (hex) {
-      if (value > (max_hex >> 4)) return false;
-      value = value * 16 + static_cast<uint64_t>(digit);
-    } else {
-      if (value > (max_decimal - static_cast<uint64_t>(digit)) / 10) return false;
-      value = value * 10 + static_cast<uint64_t>(digit);
-    }
-  }
-  if (negative) value = 0 - value;
-  out = bits == 64 ? static_cast<int64_t>(value) : static_cast<int32_t>(static_cast<uint32_t>(value));
-  return true;
 }
 
 // A number as people write it with the decimal separator of the settings: optional blanks,
@@ -264,16 +227,11 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view ident, 
   Changed();
 }
 
-bool TMemIniFile::ReadInteger(std::string_view section, std::string_view ident, int bits,
-                              int64_t& value) const {
-  const Line* line = FindKey(section, ident);
-  return line != nullptr && ParseInteger(line->value, bits, value);
-}
-
 int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                  int32_t default_value) const {
-  int64_t value = 0;
-  return ReadInteger(section, ident, 32, value) ? static_cast<int32_t>(value) : default_value;
+  const Line* line = FindKey(section, ident);
+  int32_t value = 0;
+  return line != nullptr && TryStrToInt(line->value, value) ? value : default_value;
 }
 
 void TMemIniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {
@@ -282,8 +240,9 @@ void TMemIniFile::WriteInteger(std::string_view section, std::string_view ident,
 
 int64_t TMemIniFile::ReadInt64(std::string_view section, std::string_view ident,
                                int64_t default_value) const {
+  const Line* line = FindKey(section, ident);
   int64_t value = 0;
-  return ReadInteger(section, ident, 64, value) ? value : default_value;
+  return line != nullptr && TryStrToInt64(line->value, value) ? value : default_value;
 }
 
 bool TMemIniFile::ReadBool(std::string_view section, std::string_view ident, bool default_value) const {
@@ -360,7 +319,7 @@ void TMemIniFile::GetStrings(TStringList& list) const {
   for (const auto& s : FSections) {
     list.Add("[" + s.name + "]");
     for (const auto& line : s.lines)
-      list.Add(line.kind == Line::Key ? line.name + "=" + line.value : line.name);
+      list.Add(line.kind == Line::Key ? KeyLine(line.name, line.value) : line.name);
     list.Add(std::string());
   }
 }
@@ -413,13 +372,6 @@ void TMemIniFile::LoadLine(std::string_view raw, Section*& current) {
       current->lines.push_back(Line{Line::Text, std::string(s), {}});
   }
   // Anything else before the first section belongs to none and is dropped.
-}
-
-bool TryStrToInt(std::string_view text, int32_t& value) {
-  int64_t parsed = 0;
-  if (!ParseInteger(text, 32, parsed)) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
 }
 
 void TMemIniFile::UpdateFile() {

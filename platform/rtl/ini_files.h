@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/integer_text.h"  // TryStrToInt, the rule of ReadInteger
 #include "platform/rtl/string_list.h"
 
 namespace orvo::rtl {
@@ -49,7 +50,8 @@ class TMemIniFile {
   // section goes at the end of the file).
   void WriteString(std::string_view section, std::string_view ident, std::string_view value);
 
-  // Decimal or hexadecimal ("$1F", "0x1F") integers; anything else gives the default.
+  // Integers by the rule of TryStrToInt (decimal or hexadecimal: "$1F", "0x1F"); anything
+  // else gives the default.
   int32_t ReadInteger(std::string_view section, std::string_view ident, int32_t default_value) const;
   void WriteInteger(std::string_view section, std::string_view ident, int32_t value);
   int64_t ReadInt64(std::string_view section, std::string_view ident, int64_t default_value) const;
@@ -116,7 +118,6 @@ class TMemIniFile {
   Section* FindSection(std::string_view section);
   const Section* FindSection(std::string_view section) const;
   const Line* FindKey(std::string_view section, std::string_view ident) const;
-  bool ReadInteger(std::string_view section, std::string_view ident, int bits, int64_t& value) const;
 
   std::string FFileName;
   std::vector<std::string> FLeadingComments;  // comments before the first section
@@ -135,10 +136,5 @@ class TIniFile : public TMemIniFile {
  protected:
   void Changed() override { UpdateFile(); }
 };
-
-// The integer rule of ReadInteger for a text got otherwise (an edit field filled from the
-// file): leading blanks, a sign, decimal digits or hexadecimal ones after "$", "x" or
-// "0x"; false for anything else or a value beyond 32 bits.
-bool TryStrToInt(std::string_view text, int32_t& value);
 
 }  // namespace orvo::rtl

@@ -112,9 +112,10 @@ class TDFeWebService {
   // FPAuthorizationHeader, FPValidateReturnCode; writes FPEnvelopeSoap (made UTF-8),
   // FPRetornoWS (the raw reply) and empties FPRetWS.
   virtual void TransmitirEnvelope();
-  // Must read the raw reply: the extracted reply into FPRetWS (a service calls ExigirResposta
-  // to raise when it stays empty), the outcome text for the user into FPMsg, the results into the service's
-  // own fields; true when the reply was read (Executar's result).
+  // Must read the raw reply: the extracted reply into FPRetWS (a service calls
+  // ExigirResposta to raise when it stays empty), the outcome text for the user into FPMsg,
+  // the results into the service's own fields; true when the reply was read (Executar's
+  // result).
   // Reads FPRetornoWS; writes FPRetWS, FPMsg. The base reports "TratarResposta não
   // implementado para: " and gives false.
   virtual bool TratarResposta();

@@ -19,6 +19,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -258,10 +259,7 @@ int TipoEmissaoDaChave(std::string_view chave) {
 
 int CodigoNumericoDaChave(std::string_view chave) {
   const std::string c = ChaveSemPrefixo(chave);
-  int64_t modelo = 0;
-  if (!LerCampoNumerico(Trecho(c, 21, 2), modelo)) {
-    throw rtl::EConvertError("'" + std::string(Trecho(c, 21, 2)) + "' is not a valid integer value");
-  }
+  const int64_t modelo = rtl::StrToIntWith<int64_t>(Trecho(c, 21, 2), LerCampoNumerico);
   if (modelo == 59) return static_cast<int>(CampoNumericoOuZero(Trecho(c, 38, 6)));
   if (modelo == 62 || modelo == 66 || modelo == 99) return static_cast<int>(CampoNumericoOuZero(Trecho(c, 37, 7)));
   return static_cast<int>(CampoNumericoOuZero(Trecho(c, 36, 8)));

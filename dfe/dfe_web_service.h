@@ -53,56 +53,146 @@ class TDFeWebService {
   bool ValidateReturnCode() const { return FPValidateReturnCode; }
 
  protected:
-  // ---- Steps, in slot order ----
+  // ---- Extension points ----
+  // A service of a family overrides the steps below; Executar calls them in this order:
+  // RegistrarLog("Inicio ...") → PrepararServico (Clear, DefinirURL, DefinirServicoEAction) →
+  // DefinirDadosMsg → ParametrizarIntegrador (only with an integrator linked) →
+  // MontarEnvelopeSoap (MontarCabecalhoSoap when HeaderElement is set) → GravarEnvio →
+  // TransmitirEnvelope → TratarResposta → MontarMsgLog → RegistrarLog → GravarResposta →
+  // EncerrarServico. EncerrarServico runs whatever happens once DefinirDadosMsg is reached;
+  // an error of PrepararServico leaves without it. Each step's comment names the fields it
+  // reads and writes; an override that calls Base::Step keeps the base's part of that list.
+  // Every step reaches the owner (FPDFeOwner) for its log, its errors and its files.
+
   // Logs a non-empty line through the owner; with Exibir and WebServices.Visualizar an
   // unhandled line is also shown (a non-interactive build logs only).
+  // Reads FPDFeOwner; writes no field.
   virtual void RegistrarLog(const std::string& Msg, bool Exibir = false);
-  // The owner's GerarException.
+  // The owner's GerarException: it logs "ERRO: " + Msg and raises, unless the log handler
+  // set Tratado, in which case the step goes on with what it has.
+  // Reads FPDFeOwner; writes no field.
   virtual void DispararExcecao(const std::string& Msg, const std::exception* E = nullptr);
+  // Clear, DefinirURL, DefinirServicoEAction; an empty FPURL, FPServico or FPSoapAction is
+  // reported through DispararExcecao; a FPSoapAction of "*" (a service without action)
+  // becomes empty.
+  // Reads FPURL, FPServico, FPSoapAction; writes FPSoapAction (and what Clear and the two
+  // steps write).
   virtual void PrepararServico();
+  // Must set the service namespace and the SOAP action ("*" for none).
+  // Writes FPServico, FPSoapAction. The base empties both and reports "DefinirServicoEAction
+  // não implementado para: " + the class name.
   virtual void DefinirServicoEAction();
+  // Must set the endpoint; may set the layout version here or in DefinirDadosMsg.
+  // Writes FPURL (and FPVersaoServico). The base reports "DefinirURL não implementado para: ".
   virtual void DefinirURL();
+  // Must build the request body (AssinarDadosMsg signs it into FPDadosMsg).
+  // Writes FPDadosMsg. The base empties it and reports "DefinirDadosMsg não implementado
+  // para: ". The settings the later steps read (FPVersaoServico, FPArqEnv, FPArqResp,
+  // FPMimeType, FPAuthorizationHeader, FPValidateReturnCode) are set here or in an earlier
+  // step; Clear leaves them as they are.
   virtual void DefinirDadosMsg();
   // Clears the linked integrator and gives it "versaoDados" and "cUF"; the families add the
   // component and method.
+  // Reads FPDFeOwner (its integrator), FPVersaoServico, FPConfiguracoes (WebServices.UFCodigo);
+  // writes no field.
   virtual void ParametrizarIntegrador();
+  // Wraps the body in the envelope: SoapVersion, SoapEnvelopeAtributtes, HeaderElement (with
+  // MontarCabecalhoSoap inside) and BodyElement, both elements in the FPServico namespace.
+  // Reads FPServico, FPDadosMsg and the four public envelope settings; writes FPEnvelopeSoap.
   virtual void MontarEnvelopeSoap();
+  // Saves the request as "<stamp>-<FPArqEnv>.xml" (Geral.Salvar) and the envelope as
+  // "<stamp>-<FPArqEnv>-soap.xml" (WebServices.Salvar); nothing when FPArqEnv is empty.
+  // Reads FPArqEnv, FPDadosMsg, FPEnvelopeSoap, FPConfiguracoes; writes no field.
   virtual void GravarEnvio();
+  // Refuses an expired certificate (when the configuration asks), makes the envelope UTF-8
+  // (unless signed or not XML), then sends it through the owner's OnTransmit, else the
+  // linked integrator, else the facade's HTTPS client; OnTransmitError may ask for another
+  // attempt or swallow the error (FPRetornoWS then stays empty).
+  // Reads FPConfiguracoes (Certificados), FPMimeType, FPURL, FPSoapAction,
+  // FPAuthorizationHeader, FPValidateReturnCode; writes FPEnvelopeSoap (made UTF-8),
+  // FPRetornoWS (the raw reply) and empties FPRetWS.
   virtual void TransmitirEnvelope();
+  // Must read the raw reply: the extracted reply into FPRetWS (a service calls
+  // ExigirResposta to raise when it stays empty), the outcome text for the user into FPMsg,
+  // the results into the service's own fields; true when the reply was read (Executar's
+  // result).
+  // Reads FPRetornoWS; writes FPRetWS, FPMsg. The base reports "TratarResposta não
+  // implementado para: " and gives false.
   virtual bool TratarResposta();
+  // Saves the extracted reply as "<stamp>-<FPArqResp>.xml" (Geral.Salvar) and the raw reply
+  // as "<stamp>-<FPArqResp>-soap.xml" (WebServices.Salvar); nothing when FPArqResp is
+  // empty. Runs after a failed transmission too.
+  // Reads FPArqResp, FPRetWS, FPRetornoWS, FPConfiguracoes; writes no field.
   virtual void GravarResposta();
+  // The last step, run whatever happened once DefinirDadosMsg was reached. The base does
+  // nothing; reads and writes no field.
   virtual void EncerrarServico();
-  // Raises "Erro ao obter resposta do webservice." when no reply was extracted.
+  // Raises "Erro ao obter resposta do webservice." (followed by CR LF and the raw reply
+  // when there is one) when no reply was extracted.
+  // Reads FPRetWS, FPRetornoWS; writes no field.
   virtual void ExigirResposta();
+  // The common start of the service namespaces: the owner's namespace URI + "/wsdl/".
+  // Reads FPDFeOwner; writes no field.
   virtual std::string PrefixoWsdl();
+  // Signs the XML with the facade and makes it the request body; an error is reported
+  // through DispararExcecao as MsgErro, CR LF and the error's message.
+  // Reads FPDFeOwner (its facade); writes FPDadosMsg.
   virtual void AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
                                const std::string& infElement, const std::string& MsgErro = "",
                                const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                                const std::string& IdSignature = "");
+  // The line logged (with Exibir) after the transmission, whether it succeeded or not;
+  // typically made of FPMsg and the service's results. The base gives "" (nothing logged);
+  // reads no field.
   virtual std::string MontarMsgLog();
+  // The message for an error of the transmission part (TransmitirEnvelope to GravarResposta)
+  // that is no EOrvoDFeException; Executar then gives false. The base gives "" (the error's
+  // own message is used); reads no field.
   virtual std::string MontarMsgErro(const std::exception& E);
+  // The content of the header element: MontarUFSoap followed by GerarVersaoDadosSoap.
+  // Reads and writes no field itself.
   virtual std::string MontarCabecalhoSoap();
+  // The version part of the header, typically from FPVersaoServico. The base reports
+  // "GerarVersaoDadosSoap não implementado para: " and gives "".
   virtual std::string GerarVersaoDadosSoap();
+  // "<cUF>" + the configured state code + "</cUF>".
+  // Reads FPConfiguracoes (WebServices.UFCodigo); writes no field.
   virtual std::string MontarUFSoap();
-  // The current time as "yyyymmddhhnnss".
+  // The current time as "yyyymmddhhnnss", in front of the saved file names; reads no field.
   virtual std::string CarimboArquivo();
-  // Whether the owner has an MF-e integrator linked.
+  // Whether the owner has an MF-e integrator linked. Reads FPDFeOwner.
   bool TemIntegrador() const;
   // Hand the configuration's writing options (alert template, accent and blank removal,
   // indentation, line-break text) to a generator's / writer's options, and the
   // configuration's time-zone setting to the process-wide one the writers stamp with.
+  // Read FPConfiguracoes; write no field.
   void CopiarOpcoesGerador(TGeradorOpcoes& AOpcoes);
   void CopiarOpcoesWriter(TOrvoXmlWriterOptions& AOpcoes);
   // Sends the envelope through the linked integrator and takes the reply from its answer.
+  // Reads FPDFeOwner (its integrator), FPEnvelopeSoap; writes FPRetornoWS.
   void TransmitirPeloIntegrador();
   // The concrete service's class name, for the log and the messages.
   virtual std::string NomeDaClasse() const { return "TDFeWebService"; }
 
-  TOrvoDFe* FPDFeOwner;
-  TConfiguracoes* FPConfiguracoes;
-  std::string FPCabMsg, FPDadosMsg, FPEnvelopeSoap, FPRetornoWS, FPRetWS, FPMsg, FPURL, FPVersaoServico;
-  std::string FPArqEnv, FPArqResp, FPServico, FPSoapAction, FPMimeType, FPAuthorizationHeader;
-  bool FPValidateReturnCode = true;
+  // ---- Fields the steps share (each read through the public getter of its name) ----
+  TOrvoDFe* FPDFeOwner;             // the component the request is for; never owned
+  TConfiguracoes* FPConfiguracoes;  // the owner's configuration; null without an owner
+  std::string FPCabMsg;             // header text kept for the services; the base never uses it
+  std::string FPDadosMsg;           // request body: DefinirDadosMsg / AssinarDadosMsg
+  std::string FPEnvelopeSoap;       // the envelope as sent: MontarEnvelopeSoap, TransmitirEnvelope
+  std::string FPRetornoWS;          // the raw reply: TransmitirEnvelope
+  std::string FPRetWS;              // the extracted reply: TratarResposta
+  std::string FPMsg;                // outcome text for the user: TratarResposta
+  std::string FPURL;                // endpoint: DefinirURL
+  std::string FPVersaoServico;      // layout version of the service: DefinirURL or DefinirDadosMsg
+  std::string FPArqEnv, FPArqResp;  // name stems of the saved request and reply; empty: not saved
+  std::string FPServico;            // service namespace: DefinirServicoEAction
+  std::string FPSoapAction;         // SOAP action: DefinirServicoEAction ("*": none)
+  std::string FPMimeType;           // request content type; empty: the facade chooses
+  std::string FPAuthorizationHeader;  // HTTP Authorization header value, when a service needs one
+  bool FPValidateReturnCode = true;   // the facade treats an HTTP error status as a failure
+  // Clear (at the start of every run, through PrepararServico) empties FPDadosMsg,
+  // FPRetornoWS, FPRetWS and FPMsg; the other fields keep what the service set.
 };
 
 }  // namespace orvo::dfe

@@ -5,6 +5,7 @@
 #include "foundation/base.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -163,8 +164,7 @@ std::string BytesParaHexa(std::string_view bytes) {
 std::string HexaParaBytes(std::string_view texto) {
   std::string out;
   std::string_view bad;
-  if (!DecodeHex(texto, out, bad))
-    throw rtl::EConvertError("'" + std::string(bad) + "' is not a valid integer value");
+  if (!DecodeHex(texto, out, bad)) rtl::RaiseInvalidInteger(bad);  // the pair that is no hexadecimal byte
   return out;
 }
 

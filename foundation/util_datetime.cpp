@@ -7,6 +7,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -66,15 +67,16 @@ std::string_view Part(std::string_view text, size_t from, size_t count) {
 }
 
 int StrToIntStrict(std::string_view text) {
-  int value = 0;
-  std::string_view t = text;
-  bool negative = false;
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-    negative = t[0] == '-';
-    t.remove_prefix(1);
-  }
-  if (!DigitsValue(t, value)) throw rtl::EConvertError("'" + std::string(text) + "' is not a valid integer value");
-  return negative ? -value : value;
+  return rtl::StrToIntWith<int>(text, [](std::string_view t, int& value) {
+    bool negative = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+      negative = t[0] == '-';
+      t.remove_prefix(1);
+    }
+    if (!DigitsValue(t, value)) return false;
+    if (negative) value = -value;
+    return true;
+  });
 }
 
 // The reason a zone text is refused, or nullptr when it is a valid zone text.

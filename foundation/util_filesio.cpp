@@ -247,19 +247,19 @@ std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo) {
   return lines.Text();
 }
 
+// The INI text is read in place by the INI object, with no list of lines in between.
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini) {
-  rtl::TStringList lines;
   if (PareceIni(arquivoOuTexto)) {
     // Escaped bytes come back as they were sent: UTF-8 kept, anything else read as ANSI.
-    lines.SetText(Utf8ParaTexto(DesescaparBytes(arquivoOuTexto)));
+    ini.SetText(Utf8ParaTexto(DesescaparBytes(arquivoOuTexto)));
   } else if (!PareceNomeDeArquivo(arquivoOuTexto)) {
     throw EOrvoException("String INI informada não é válida.");
   } else {
     const std::string name(arquivoOuTexto);
     if (!FileExists(name)) throw EOrvoException(ArquivoNaoEncontrado(arquivoOuTexto));
-    lines.LoadFromFile(name);
+    rtl::TTextEncoding found;
+    ini.SetText(rtl::DecodeTextFile(rtl::LoadFileBytes(name), found));  // as a list loads a file
   }
-  ini.SetStrings(lines);
 }
 
 // ---- Recognising content ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -68,11 +69,8 @@ bool LerInteiro(std::string_view s, int64_t& valor);
 
 uint16_t parte_numerica(std::string_view texto, int inicio, int tamanho) {
   const std::string parte = rtl::Utf8Copy(texto, inicio, tamanho);
-  int64_t v = 0;
-  if (!LerInteiro(parte, v) || v < 0 || v > 65535) {
-    throw rtl::EConvertError("'" + parte + "' is not a valid integer value");
-  }
-  return static_cast<uint16_t>(v);
+  return static_cast<uint16_t>(rtl::StrToIntWith<int64_t>(
+      parte, [](std::string_view s, int64_t& v) { return LerInteiro(s, v) && v >= 0 && v <= 65535; }));
 }
 
 uint16_t parte_numerica_ou_zero(std::string_view texto, int inicio, int tamanho) {

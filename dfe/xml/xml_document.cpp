@@ -21,6 +21,7 @@
 #include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -542,10 +543,7 @@ bool TOrvoXmlNode::GetNextNamespace(TOrvoXmlNamespace*& ANamespace) {
 }
 
 int32_t TOrvoXmlNode::AsInteger() const {
-  const std::string s = Content();
-  int32_t value = 0;
-  if (!TryInteiro(s, value)) throw rtl::EConvertError("'" + s + "' is not a valid integer value");
-  return value;
+  return rtl::StrToIntWith<int32_t>(Content(), TryInteiro);
 }
 
 double TOrvoXmlNode::AsDouble() const {

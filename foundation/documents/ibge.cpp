@@ -15,6 +15,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -37,12 +38,10 @@ std::vector<std::string> SplitBar(std::string_view line) {
 }
 
 int32_t ToInt(std::string_view text) {
-  std::string t = rtl::Trim(text);
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-    throw rtl::EConvertError("'" + t + "' is not a valid integer value");
-  return value;
+  return rtl::StrToIntWith<int32_t>(rtl::TrimView(text), [](std::string_view t, int32_t& value) {
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+  });
 }
 
 std::string DoisDigitos(int32_t code) {

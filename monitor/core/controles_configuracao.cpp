@@ -48,10 +48,7 @@ constexpr const char* kMonitor = "VestrelNFe";
 }  // namespace
 
 int32_t InteiroDoCampo(std::string_view campo) {
-  int32_t valor = 0;
-  if (!orvo::rtl::TryStrToInt(campo, valor))
-    throw orvo::rtl::EConvertError("'" + std::string(campo) + "' is not a valid integer value");
-  return valor;
+  return orvo::rtl::StrToInt(campo);
 }
 
 int32_t MilissegundosDoCampo(std::string_view campo) {

@@ -21,6 +21,7 @@
 
 #include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
+#include "foundation/collection.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/model/proc_nfe.h"
 #include "platform/rtl/currency.h"
@@ -37,54 +38,10 @@ struct TGrupoNFe {
   void Assign(const T& Source) { static_cast<T&>(*this) = Source; }
 };
 
-// An owning list of the model. New and Add append an item made by its class's constructor
-// (so its defaults and sub-groups exist) and return it; Items raises rtl::EListError for an
-// index outside 0 to Count - 1; Assign (and the copy) empties the list and appends a copy of
-// every item of the source, in order.
+// An owning list of the model: the collection every document family holds its repeated
+// groups in.
 template <class T>
-class TNFeCollection : protected foundation::TOrvoObjectList<T> {
-  using Base = foundation::TOrvoObjectList<T>;
-
- public:
-  TNFeCollection() = default;
-  TNFeCollection(const TNFeCollection& Source) : Base() { Assign(Source); }
-  TNFeCollection& operator=(const TNFeCollection& Source) {
-    Assign(Source);
-    return *this;
-  }
-
-  T* New() {
-    auto item = std::make_unique<T>();
-    T* novo = item.get();
-    Base::Add(std::move(item));
-    return novo;
-  }
-  T* Add() { return New(); }
-
-  using Base::begin;
-  using Base::Clear;
-  using Base::Count;
-  using Base::end;
-  using Base::Items;
-  using Base::operator[];
-
-  // Puts the item at the index; the item it replaces is freed. An empty item is refused, so
-  // no list ever holds an absent group.
-  void SetItem(int Index, std::unique_ptr<T> Item) {
-    if (!Item) throw std::invalid_argument("item vazio");
-    Base::SetItem(Index, std::move(Item));
-  }
-
-  void Assign(const TNFeCollection& Source) {
-    if (&Source == this) return;
-    // Copies first, so a source reached through this list's own items stays valid.
-    std::vector<std::unique_ptr<T>> copias;
-    copias.reserve(static_cast<std::size_t>(Source.Count()));
-    for (const T* item : Source) copias.push_back(std::make_unique<T>(*item));
-    Base::Clear();
-    for (auto& copia : copias) Base::Add(std::move(copia));
-  }
-};
+using TNFeCollection = foundation::TOrvoCollection<T>;
 
 // ===== Identification and references ==================================================
 

@@ -9,7 +9,7 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/xml/nfe_xml_reader.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
 
 namespace orvo::nfe {
 
@@ -18,10 +18,7 @@ namespace {
 // The day of a daily supply: an absent attribute is day 0; one that is no integer raises.
 int DiaDoFornecimento(const dfe::TOrvoXmlAttribute* atributo) {
   if (!atributo) return 0;
-  const std::string texto = atributo->Content();
-  int32_t dia = 0;
-  if (!rtl::TryStrToInt(texto, dia)) throw rtl::EConvertError("'" + texto + "' is not a valid integer value");
-  return dia;
+  return rtl::StrToInt(atributo->Content());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
@@ -13,51 +14,27 @@
 namespace orvo::rtl {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return CompareStringsLatin1(a, b, false) == 0; }
+unsigned char AsciiLowerCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
-int DigitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (!hex) return -1;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// "name=value", made in one allocation.
+std::string KeyLine(std::string_view name, std::string_view value) {
+  std::string line;
+  line.reserve(name.size() + 1 + value.size());
+  line.append(name).append(1, '=').append(value);
+  return line;
 }
 
-// An integer of `bits` (32 or 64) bits as the Windows hosts read them: leading blanks, a
-// sign, then decimal digits or hexadecimal ones after "$", "x" or "0x". Hexadecimal takes
-// the whole width, so "$FFFFFFFF" is -1 in 32 bits. Anything else, or a value out of
-// range, is no integer.
-bool ParseInteger(std::string_view s, int bits, int64_t& out) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  bool hex = false;
-  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-    hex = true;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
+// Two names equal without regard to case, as CompareStringsLatin1 compares them. ASCII
+// letters, nearly all of every name, are compared here byte by byte; from the first
+// non-ASCII byte on, CompareStringsLatin1 compares the rest.
+inline bool SameName(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) >= 0x80) return CompareStringsLatin1(a.substr(i), b.substr(i), false) == 0;
+    if (x != y && AsciiLowerCase(x) != AsciiLowerCase(y)) return false;
   }
-  if (i >= s.size()) return false;
-  const uint64_t max_hex = bits == 64 ? UINT64_MAX : UINT32_MAX;
-  const uint64_t max_decimal = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
-  uint64_t value = 0;
-  for (; i < s.size(); ++i) {
-    int digit = DigitValue(s[i], hex);
-    if (digit < 0) return false;
-    if (hex) {
-      if (value > (max_hex >> 4)) return false;
-      value = value * 16 + static_cast<uint64_t>(digit);
-    } else {
-      if (value > (max_decimal - static_cast<uint64_t>(digit)) / 10) return false;
-      value = value * 10 + static_cast<uint64_t>(digit);
-    }
-  }
-  if (negative) value = 0 - value;
-  out = bits == 64 ? static_cast<int64_t>(value) : static_cast<int32_t>(static_cast<uint32_t>(value));
-  return true;
+  return a.size() == b.size();
 }
 
 // A number as people write it with the decimal separator of the settings: optional blanks,
@@ -133,6 +110,20 @@ std::string FloatToText(double value, char decimal_separator) {
   return out;
 }
 
+// Calls `each(line)` for every line of the text, split as TStringList::SetText splits
+// them: at CR LF, LF or CR.
+template <class Each>
+void ForEachLineOf(std::string_view text, Each each) {
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t start = p;
+    while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
+    each(text.substr(start, p - start));
+    if (p < text.size() && text[p] == '\r') ++p;
+    if (p < text.size() && text[p] == '\n') ++p;
+  }
+}
+
 }  // namespace
 
 TMemIniFile::TMemIniFile(std::string file_name, TTextEncoding encoding)
@@ -141,19 +132,55 @@ TMemIniFile::TMemIniFile(std::string file_name, TTextEncoding encoding)
   if (FFileName.empty() || !std::filesystem::exists(FFileName, ec)) return;
   const std::string bytes = LoadFileBytes(FFileName);
   TTextEncoding found = encoding;
-  TStringList lines;
-  lines.SetText(DecodeTextFile(bytes, found));
+  const std::string text = DecodeTextFile(bytes, found);
   // Plain ASCII fits any coding: the one asked for stays.
   bool ascii = std::all_of(bytes.begin(), bytes.end(),
                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii) Encoding = found;
-  Load(lines);
+  LoadText(text);
+}
+
+// The hash of the name with its letters folded as SameName folds them, so that two names
+// SameName calls equal always hash alike.
+size_t TMemIniFile::NameHash::operator()(std::string_view name) const {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded code points
+  for (size_t pos = 0; pos < name.size();) {
+    auto byte = static_cast<unsigned char>(name[pos]);
+    char32_t c;
+    if (byte < 0x80) {
+      c = AsciiLowerCase(byte);
+      ++pos;
+    } else {
+      c = LowerCodePoint(NextCodePoint(name, pos));
+    }
+    hash = (hash ^ c) * 1099511628211ull;
+  }
+  return static_cast<size_t>(hash);
+}
+
+bool TMemIniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
+  return SameName(a, b);
+}
+
+TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) {
+  auto found = FSectionIndex.find(section);
+  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
 }
 
 const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) const {
-  for (const auto& s : FSections)
-    if (SameName(s.name, section)) return &s;
-  return nullptr;
+  auto found = FSectionIndex.find(section);
+  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
+}
+
+// A new section goes at the end; the index keeps the first section of a name.
+void TMemIniFile::AddSection(std::string name) {
+  FSections.push_back(Section{std::move(name), {}});
+  FSectionIndex.try_emplace(FSections.back().name, FSections.size() - 1);
+}
+
+void TMemIniFile::RebuildIndex() {
+  FSectionIndex.clear();
+  for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.try_emplace(FSections[i].name, i);
 }
 
 const TMemIniFile::Line* TMemIniFile::FindKey(std::string_view section, std::string_view ident) const {
@@ -181,11 +208,10 @@ std::string TMemIniFile::ReadString(std::string_view section, std::string_view i
 }
 
 void TMemIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
-  auto s = std::find_if(FSections.begin(), FSections.end(),
-                        [&](const Section& each) { return SameName(each.name, section); });
-  if (s == FSections.end()) {
-    FSections.push_back(Section{std::string(section), {}});
-    s = FSections.end() - 1;
+  Section* s = FindSection(section);
+  if (s == nullptr) {
+    AddSection(std::string(section));
+    s = &FSections.back();
   }
   auto line = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& each) {
     return each.kind == Line::Key && SameName(each.name, ident);
@@ -201,16 +227,11 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view ident, 
   Changed();
 }
 
-bool TMemIniFile::ReadInteger(std::string_view section, std::string_view ident, int bits,
-                              int64_t& value) const {
-  const Line* line = FindKey(section, ident);
-  return line != nullptr && ParseInteger(line->value, bits, value);
-}
-
 int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                  int32_t default_value) const {
-  int64_t value = 0;
-  return ReadInteger(section, ident, 32, value) ? static_cast<int32_t>(value) : default_value;
+  const Line* line = FindKey(section, ident);
+  int32_t value = 0;
+  return line != nullptr && TryStrToInt(line->value, value) ? value : default_value;
 }
 
 void TMemIniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {
@@ -219,8 +240,9 @@ void TMemIniFile::WriteInteger(std::string_view section, std::string_view ident,
 
 int64_t TMemIniFile::ReadInt64(std::string_view section, std::string_view ident,
                                int64_t default_value) const {
+  const Line* line = FindKey(section, ident);
   int64_t value = 0;
-  return ReadInteger(section, ident, 64, value) ? value : default_value;
+  return line != nullptr && TryStrToInt64(line->value, value) ? value : default_value;
 }
 
 bool TMemIniFile::ReadBool(std::string_view section, std::string_view ident, bool default_value) const {
@@ -271,13 +293,14 @@ void TMemIniFile::ReadSectionValues(std::string_view section, TStringList& strin
 void TMemIniFile::EraseSection(std::string_view section) {
   size_t before = FSections.size();
   std::erase_if(FSections, [&](const Section& s) { return SameName(s.name, section); });
-  if (FSections.size() != before) Changed();
+  if (FSections.size() == before) return;
+  RebuildIndex();  // the sections after the erased ones moved
+  Changed();
 }
 
 void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
-  auto s = std::find_if(FSections.begin(), FSections.end(),
-                        [&](const Section& each) { return SameName(each.name, section); });
-  if (s == FSections.end()) return;
+  Section* s = FindSection(section);
+  if (s == nullptr) return;
   size_t erased = std::erase_if(s->lines, [&](const Line& line) {
     return line.kind == Line::Key && SameName(line.name, ident);
   });
@@ -287,6 +310,7 @@ void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
 void TMemIniFile::Clear() {
   FLeadingComments.clear();
   FSections.clear();
+  FSectionIndex.clear();
   Changed();
 }
 
@@ -295,48 +319,59 @@ void TMemIniFile::GetStrings(TStringList& list) const {
   for (const auto& s : FSections) {
     list.Add("[" + s.name + "]");
     for (const auto& line : s.lines)
-      list.Add(line.kind == Line::Key ? line.name + "=" + line.value : line.name);
+      list.Add(line.kind == Line::Key ? KeyLine(line.name, line.value) : line.name);
     list.Add(std::string());
   }
 }
 
 void TMemIniFile::SetStrings(const TStringList& list) {
-  Load(list);
+  BeginLoad();
+  Section* current = nullptr;
+  for (const auto& line : list) LoadLine(line, current);
   Changed();
 }
 
-void TMemIniFile::Load(const TStringList& list) {
-  FLeadingComments.clear();
-  FSections.clear();
-  Section* current = nullptr;
-  for (const auto& raw : list) {
-    std::string_view s = TrimView(raw);
-    if (s.empty()) continue;
-    if (s.front() == ';') {
-      if (current != nullptr)
-        current->lines.push_back(Line{Line::Comment, std::string(s), {}});
-      else
-        FLeadingComments.emplace_back(s);
-    } else if (s.front() == '[' && s.back() == ']') {
-      FSections.push_back(Section{std::string(TrimView(s.substr(1, s.size() - 2))), {}});
-      current = &FSections.back();
-    } else if (current != nullptr) {
-      size_t eq = s.find('=');
-      if (eq != std::string_view::npos)
-        current->lines.push_back(
-            Line{Line::Key, std::string(TrimView(s.substr(0, eq))), std::string(TrimView(s.substr(eq + 1)))});
-      else
-        current->lines.push_back(Line{Line::Text, std::string(s), {}});
-    }
-    // Anything else before the first section belongs to none and is dropped.
-  }
+void TMemIniFile::SetText(std::string_view text) {
+  LoadText(text);
+  Changed();
 }
 
-bool TryStrToInt(std::string_view text, int32_t& value) {
-  int64_t parsed = 0;
-  if (!ParseInteger(text, 32, parsed)) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
+// Reads the lines where they stand in the text: only the names, values and comments kept
+// are copied.
+void TMemIniFile::LoadText(std::string_view text) {
+  BeginLoad();
+  Section* current = nullptr;
+  ForEachLineOf(text, [&](std::string_view line) { LoadLine(line, current); });
+}
+
+void TMemIniFile::BeginLoad() {
+  FLeadingComments.clear();
+  FSections.clear();
+  FSectionIndex.clear();
+}
+
+// One line of INI text, read into the section being loaded (`current`, none before the
+// first section line).
+void TMemIniFile::LoadLine(std::string_view raw, Section*& current) {
+  std::string_view s = TrimView(raw);
+  if (s.empty()) return;
+  if (s.front() == ';') {
+    if (current != nullptr)
+      current->lines.push_back(Line{Line::Comment, std::string(s), {}});
+    else
+      FLeadingComments.emplace_back(s);
+  } else if (s.front() == '[' && s.back() == ']') {
+    AddSection(std::string(TrimView(s.substr(1, s.size() - 2))));
+    current = &FSections.back();
+  } else if (current != nullptr) {
+    size_t eq = s.find('=');
+    if (eq != std::string_view::npos)
+      current->lines.push_back(
+          Line{Line::Key, std::string(TrimView(s.substr(0, eq))), std::string(TrimView(s.substr(eq + 1)))});
+    else
+      current->lines.push_back(Line{Line::Text, std::string(s), {}});
+  }
+  // Anything else before the first section belongs to none and is dropped.
 }
 
 void TMemIniFile::UpdateFile() {

@@ -10,6 +10,9 @@
 //   the one read and written (the other stays in the file untouched);
 // - a key present with an empty value reads as the empty text, not as the default.
 //
+// Sections are found through an index of their names, so a form of thousands of sections
+// reads and writes in time proportional to its size.
+//
 // File coding: a byte order mark is honoured (UTF-8, UTF-16); without one, a file holding
 // non-ASCII bytes that are well-formed UTF-8 is read and written back as UTF-8, any other
 // file as Windows-1252. A file that does not exist yet, or holds plain ASCII, is written in
@@ -18,9 +21,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/integer_text.h"  // TryStrToInt, the rule of ReadInteger
 #include "platform/rtl/string_list.h"
 
 namespace orvo::rtl {
@@ -45,7 +50,8 @@ class TMemIniFile {
   // section goes at the end of the file).
   void WriteString(std::string_view section, std::string_view ident, std::string_view value);
 
-  // Decimal or hexadecimal ("$1F", "0x1F") integers; anything else gives the default.
+  // Integers by the rule of TryStrToInt (decimal or hexadecimal: "$1F", "0x1F"); anything
+  // else gives the default.
   int32_t ReadInteger(std::string_view section, std::string_view ident, int32_t default_value) const;
   void WriteInteger(std::string_view section, std::string_view ident, int32_t value);
   int64_t ReadInt64(std::string_view section, std::string_view ident, int64_t default_value) const;
@@ -71,6 +77,9 @@ class TMemIniFile {
   void GetStrings(TStringList& list) const;
   // Replaces the content with INI text given as lines.
   void SetStrings(const TStringList& list);
+  // Replaces the content with INI text, its lines ended by CR LF, LF or CR (as
+  // TStringList::SetText splits them), read in place without a list of lines.
+  void SetText(std::string_view text);
 
   // Writes the whole content to FileName in Encoding, replacing the file at once.
   void UpdateFile();
@@ -90,14 +99,31 @@ class TMemIniFile {
     std::vector<Line> lines;
   };
 
-  void Load(const TStringList& list);
+  // Section names as the index compares them: without regard to the case of ASCII and
+  // Latin-1 letters, as every look-up does.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
+  void BeginLoad();
+  void LoadText(std::string_view text);
+  void LoadLine(std::string_view raw, Section*& current);
+  void AddSection(std::string name);
+  void RebuildIndex();
+  Section* FindSection(std::string_view section);
   const Section* FindSection(std::string_view section) const;
   const Line* FindKey(std::string_view section, std::string_view ident) const;
-  bool ReadInteger(std::string_view section, std::string_view ident, int bits, int64_t& value) const;
 
   std::string FFileName;
   std::vector<std::string> FLeadingComments;  // comments before the first section
   std::vector<Section> FSections;
+  // The position in FSections of the first section of each name.
+  std::unordered_map<std::string, size_t, NameHash, NameEqual> FSectionIndex;
 };
 
 // The INI file written through: every change reaches the file at once, as with the
@@ -110,10 +136,5 @@ class TIniFile : public TMemIniFile {
  protected:
   void Changed() override { UpdateFile(); }
 };
-
-// The integer rule of ReadInteger for a text got otherwise (an edit field filled from the
-// file): leading blanks, a sign, decimal digits or hexadecimal ones after "$", "x" or
-// "0x"; false for anything else or a value beyond 32 bits.
-bool TryStrToInt(std::string_view text, int32_t& value);
 
 }  // namespace orvo::rtl

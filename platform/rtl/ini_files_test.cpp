@@ -158,6 +158,93 @@ TEST(TMemIniFile, SectionsAndStrings) {
   EXPECT_FALSE(ini.SectionExists("A"));
 }
 
+// Sections are found by name through an index: every name that compares equal without
+// regard to case (ASCII and Latin-1 letters) finds the first section of that name, and the
+// index follows sections added, erased and reloaded.
+TEST(TMemIniFile, SectionLookUpFoldsCaseAsNamesCompare) {
+  TMemIniFile ini = IniOf(
+      "[Emissão]\r\nk=1\r\n[ÇÃO]\r\nk=2\r\n[\xC5\xB8]\r\nk=3\r\n[São-Ñ 7]\r\nk=4\r\n"
+      "[emissÃo]\r\nk=5\r\n[Ω]\r\nk=6\r\n");
+  const struct {
+    const char* section;
+    const char* value;  // "-" when no section answers
+  } cases[] = {
+      {"EMISSÃO", "1"}, {"emissão", "1"}, {"ção", "2"},    {"\xC3\xBF", "3"},  // ÿ finds Ÿ
+      {"SÃO-ñ 7", "4"}, {"Ω", "6"},       {"ω", "-"},      // only Latin-1 letters fold
+      {"Emissao", "-"}, {"ÇAO", "-"},     {"Emissão ", "-"}, {"", "-"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.ReadString(c.section, "K", "-"), c.value) << c.section;
+}
+
+TEST(TMemIniFile, SectionIndexFollowsChanges) {
+  TMemIniFile ini = IniOf("[A]\r\nk=a\r\n[B]\r\nk=b\r\n[a]\r\nk=a2\r\n[C]\r\nk=c\r\n");
+  ini.EraseSection("a");  // both sections named A go; B and C move up
+  EXPECT_EQ(ini.ReadString("B", "k", "-"), "b");
+  EXPECT_EQ(ini.ReadString("C", "k", "-"), "c");
+  EXPECT_EQ(ini.ReadString("A", "k", "-"), "-");
+  ini.WriteString("a", "k", "new");  // a new section at the end
+  ini.WriteString("C", "j", "c2");
+  EXPECT_EQ(ini.ReadString("A", "k", "-"), "new");
+  EXPECT_EQ(ini.ReadString("c", "J", "-"), "c2");
+  TStringList lines;
+  ini.GetStrings(lines);
+  EXPECT_THAT(Lines(lines), ElementsAre("[B]", "k=b", "", "[C]", "k=c", "j=c2", "", "[a]", "k=new", ""));
+
+  ini.SetText("[Z]\r\nk=z\r\n");  // reloading forgets every former section
+  EXPECT_EQ(ini.ReadString("B", "k", "-"), "-");
+  EXPECT_EQ(ini.ReadString("z", "k", "-"), "z");
+  ini.Clear();
+  EXPECT_EQ(ini.ReadString("Z", "k", "-"), "-");
+  ini.WriteString("Z", "k", "again");
+  EXPECT_EQ(ini.ReadString("Z", "k", "-"), "again");
+}
+
+// A form of many sections: each one is found, the first of a repeated name wins, and the
+// copy of the object finds its own sections.
+TEST(TMemIniFile, ManySectionsEachFound) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "[Produto" + std::to_string(i) + "]\nvProd=" + std::to_string(i) + "\n";
+  text += "[PRODUTO17]\nvProd=repetida\n";
+  TMemIniFile ini;
+  ini.SetText(text);
+  const TMemIniFile copy = ini;
+  ini.EraseSection("Produto0");
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "produto" + std::to_string(i);
+    ASSERT_EQ(copy.ReadInteger(name, "VPROD", -1), i) << name;
+    ASSERT_EQ(ini.ReadInteger(name, "VPROD", -1), i == 0 ? -1 : i) << name;
+  }
+}
+
+// Text read in place gives what the same text split into lines gives, whatever ends the
+// lines, and tells a change as loading lines does.
+TEST(TMemIniFile, SetTextReadsAsSetStrings) {
+  const char* texts[] = {
+      "[A]\r\nk=1\r\n\r\n[B]\r\nj = 2 \r\n",
+      "; topo\n[A]\nk=1\n;c\nlinha\n[B]\nj=2",
+      "[A]\rk=1\r\r[B]\rj=2\r",
+      "[A]\r\n\nk=1\n\r[B]\n\rj=2\r\n",
+      "sem secao\r\n[A]\r\n",
+      "",
+  };
+  for (const char* text : texts) {
+    TMemIniFile in_place;
+    in_place.SetText(text);
+    TStringList from_text, from_lines;
+    in_place.GetStrings(from_text);
+    IniOf(text).GetStrings(from_lines);
+    EXPECT_EQ(Lines(from_text), Lines(from_lines)) << text;
+  }
+
+  struct Counting : TMemIniFile {
+    int changes = 0;
+    void Changed() override { ++changes; }
+  } counting;
+  counting.SetText("[A]\r\nk=1\r\n");
+  EXPECT_EQ(counting.changes, 1);
+}
+
 class IniFileOnDisk : public ::testing::Test {
  protected:
   std::string Path(const char* name) const { return (dir_ / name).string(); }

@@ -1,0 +1,71 @@
+#include "platform/rtl/integer_text.h"
+
+#include <string>
+
+#include "platform/rtl/exceptions.h"
+
+namespace orvo::rtl {
+namespace {
+
+int DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// An integer of `bits` (32 or 64) bits by the rule of TryStrToInt.
+bool ParseInteger(std::string_view s, int bits, int64_t& out) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  bool hex = false;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= s.size()) return false;
+  const uint64_t max_hex = bits == 64 ? UINT64_MAX : UINT32_MAX;
+  const uint64_t max_decimal = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
+  uint64_t value = 0;
+  for (; i < s.size(); ++i) {
+    int digit = DigitValue(s[i], hex);
+    if (digit < 0) return false;
+    if (hex) {
+      if (value > (max_hex >> 4)) return false;
+      value = value * 16 + static_cast<uint64_t>(digit);
+    } else {
+      if (value > (max_decimal - static_cast<uint64_t>(digit)) / 10) return false;
+      value = value * 10 + static_cast<uint64_t>(digit);
+    }
+  }
+  if (negative) value = 0 - value;
+  out = bits == 64 ? static_cast<int64_t>(value) : static_cast<int32_t>(static_cast<uint32_t>(value));
+  return true;
+}
+
+}  // namespace
+
+void RaiseInvalidInteger(std::string_view text) {
+  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+bool TryStrToInt(std::string_view text, int32_t& value) {
+  int64_t parsed = 0;
+  if (!ParseInteger(text, 32, parsed)) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+bool TryStrToInt64(std::string_view text, int64_t& value) { return ParseInteger(text, 64, value); }
+
+int32_t StrToInt(std::string_view text) { return StrToIntWith<int32_t>(text, TryStrToInt); }
+
+int64_t StrToInt64(std::string_view text) { return StrToIntWith<int64_t>(text, TryStrToInt64); }
+
+}  // namespace orvo::rtl

@@ -33,7 +33,12 @@ function(orvo_add_tests)
   set(cases_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
-"if(NOT EXISTS [==[${cases_file}]==] OR
+"if(NOT EXISTS [==[$<TARGET_FILE:${T_TARGET}>]==])
+  # not built yet: one test that says so, as CTest does for a missing program
+  add_test([==[${T_NAME}_NOT_BUILT]==] [==[${T_NAME}_NOT_BUILT]==])
+  return()
+endif()
+if(NOT EXISTS [==[${cases_file}]==] OR
    NOT [==[${cases_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${T_TARGET}>]==] OR
    NOT [==[${cases_file}]==] IS_NEWER_THAN [==[${include_file}]==] OR
    NOT [==[${cases_file}]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/OrvoTestCases.cmake]==])

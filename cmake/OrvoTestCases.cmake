@@ -53,6 +53,9 @@ foreach(zone IN LISTS zones)
       "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${case}]==] --gtest_brief=1)\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
       " ENVIRONMENT [==[${env}]==] TIMEOUT ${TIMEOUT})\n")
+    if(case MATCHES "(^|\\.)DISABLED_")
+      string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES DISABLED TRUE)\n")
+    endif()
   endforeach()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

@@ -15,11 +15,16 @@ set(ORVO_TEST_PKI_DIR ${PROJECT_BINARY_DIR}/test-pki)
 # The time zone test cases run under unless their folder names others.
 set(ORVO_TEST_ZONES America/Sao_Paulo)
 
+# One CTest test per test case (each case in a process of its own), or per suite (the cases of a
+# suite in one process: fewer program starts, which cost about 0.1 s of CPU each here).
+set(ORVO_TEST_SPLIT case CACHE STRING "One CTest test per Google Test case or per suite (case, suite)")
+set_property(CACHE ORVO_TEST_SPLIT PROPERTY STRINGS case suite)
+
 # orvo_add_tests(TARGET program NAME name [ZONES zones...])
 #
 # Registers every Google Test case of `program` as a CTest test of its own, named
 # "<name>.<Suite>.<Case>", so CTest spreads the cases over the cores and names a
-# failing one. The cases are listed when CTest reads its tests (cmake/OrvoTestCases.cmake,
+# failing one (with ORVO_TEST_SPLIT=suite: every suite, "<name>.<Suite>"). The cases are listed when CTest reads its tests (cmake/OrvoTestCases.cmake,
 # again only after the program or this registration changed), never at build time.
 # Each case runs with the run's environment: the time zone, the repository root and
 # the shared test PKI. With more than one zone every case runs once per zone; the
@@ -46,7 +51,7 @@ if(NOT EXISTS [==[${cases_file}]==] OR
     [==[-DPROGRAM=$<TARGET_FILE:${T_TARGET}>]==] [==[-DNAME=${T_NAME}]==] [==[-DOUTPUT=${cases_file}]==]
     [==[-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==] [==[-DZONES=${zones}]==]
     [==[-DENVIRONMENT=ORVO_SOURCE_DIR=${PROJECT_SOURCE_DIR},ORVO_TEST_PKI=${ORVO_TEST_PKI_DIR}]==]
-    -DTIMEOUT=1200 -P [==[${PROJECT_SOURCE_DIR}/cmake/OrvoTestCases.cmake]==]
+    -DTIMEOUT=1200 [==[-DSPLIT=${ORVO_TEST_SPLIT}]==] -P [==[${PROJECT_SOURCE_DIR}/cmake/OrvoTestCases.cmake]==]
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR [==[the test cases of ${T_TARGET} could not be listed]==])

@@ -4,8 +4,12 @@
 # program at build time.
 #
 # cmake -DPROGRAM=exe -DNAME=prefix -DOUTPUT=file.cmake -DWORKING_DIR=dir -DZONES=z1,z2
-#       -DENVIRONMENT=VAR=value,... -DTIMEOUT=s -P OrvoTestCases.cmake
+#       -DENVIRONMENT=VAR=value,... -DTIMEOUT=s [-DSPLIT=suite] -P OrvoTestCases.cmake
+# SPLIT=suite registers one test per suite ("<name>.<Suite>", all its cases in one process)
+# instead of one per case.
 # (ZONES and ENVIRONMENT are comma-separated so that they pass as one argument.)
+
+cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}" OUTPUT_VARIABLE listing ERROR_VARIABLE errors
@@ -27,7 +31,10 @@ set(cases "")
 set(suite "")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "[ ]*#.*$" "" line "${line}")
-  if(line MATCHES "^  +([^ ]+)$")
+  if(line MATCHES "^  +([^ ]+)$" AND SPLIT STREQUAL "suite")
+    list(APPEND cases "${suite}")
+    list(REMOVE_DUPLICATES cases)
+  elseif(line MATCHES "^  +([^ ]+)$")
     list(APPEND cases "${suite}.${CMAKE_MATCH_1}")
   elseif(line MATCHES "^([^ ]+)\\.$")
     set(suite "${CMAKE_MATCH_1}")
@@ -49,8 +56,12 @@ foreach(zone IN LISTS zones)
   endforeach()
   foreach(case IN LISTS cases)
     set(test "${NAME}.${case}${suffix}")
+    set(filter "${case}")
+    if(SPLIT STREQUAL "suite")
+      set(filter "${case}.*")
+    endif()
     string(APPEND script
-      "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${case}]==] --gtest_brief=1)\n"
+      "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_brief=1)\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
       " ENVIRONMENT [==[${env}]==] TIMEOUT ${TIMEOUT})\n")
     if(case MATCHES "(^|\\.)DISABLED_")

@@ -24,11 +24,12 @@ set_property(CACHE ORVO_TEST_SPLIT PROPERTY STRINGS case suite)
 #
 # Registers every Google Test case of `program` as a CTest test of its own, named
 # "<name>.<Suite>.<Case>", so CTest spreads the cases over the cores and names a
-# failing one (with ORVO_TEST_SPLIT=suite: every suite, "<name>.<Suite>"). The cases are listed when CTest reads its tests (cmake/OrvoTestCases.cmake,
-# again only after the program or this registration changed), never at build time.
-# Each case runs with the run's environment: the time zone, the repository root and
-# the shared test PKI. With more than one zone every case runs once per zone; the
-# cases of the zones after the first carry the zone after their name ("... [UTC]").
+# failing one (with ORVO_TEST_SPLIT=suite: every suite, "<name>.<Suite>"). The cases
+# are listed when CTest reads its tests (cmake/OrvoTestCases.cmake, again only after
+# the program or this registration changed), never at build time. Each case runs with
+# the run's environment: the time zone, the repository root and the shared test PKI.
+# With more than one zone every case runs once per zone; the cases of the zones after
+# the first carry the zone after their name ("... [UTC]").
 function(orvo_add_tests)
   cmake_parse_arguments(T "" "TARGET;NAME" "ZONES" ${ARGN})
   if(NOT T_ZONES)

@@ -6,6 +6,7 @@
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_datetime.h"
 #include "nfe/events/nfe_evento_test_support.h"
+#include "nfe/nfe_assinatura_test_support.h"
 #include "platform/rtl/exceptions.h"
 
 namespace orvo::nfe {
@@ -13,8 +14,6 @@ namespace {
 
 using namespace teste;
 using orvo::testing::TempDir;
-using orvo::testing::TestPkiDir;
-using orvo::testing::RunCommand;
 using orvo::testing::WriteFileBytes;
 
 bool TemAlerta(const TEventoNFe& lote, const std::string& trecho) {
@@ -36,10 +35,7 @@ void LoteDeUmEvento(TEventoNFe& lote, TOrvoTipoEvento tipo, int modelo = 55) {
 class EscritaDeEventos : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    PrepararAssinaturaDeTeste(ssl);
   }
 
   // Signs each event of the batch over its infEvento, as the NF-e component does, and writes
@@ -78,10 +74,7 @@ class EscritaDeEventos : public ::testing::Test {
   void VerificarComXmlsec(const TEventoNFe& lote, const std::string& caso) {
     for (const std::string& evento : Elementos(lote.XmlEnvio, "evento")) {
       WriteFileBytes(dir / "evento.xml", evento);
-      const auto r = RunCommand(std::string("xmlsec1 --verify --id-attr:Id ") + kNamespaceNFe + ":infEvento" +
-                                 " --trusted-pem " + (TestPkiDir() / "ca.pem").string() + " " +
-                                 (dir / "evento.xml").string(),
-                                 true);
+      const auto r = VerificarAssinaturaComXmlsec(dir / "evento.xml", "infEvento");
       EXPECT_EQ(r.status, 0) << caso << "\n" << r.output << "\n" << evento;
     }
   }

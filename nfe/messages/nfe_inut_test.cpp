@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "nfe/messages/mensagens_test_support.h"
+#include "nfe/nfe_assinatura_test_support.h"
 #include "platform/rtl/exceptions.h"
 
 namespace orvo::nfe {
 namespace {
-
-using testing::TestPkiDir;
 
 constexpr const char* kCNPJ = "11222333000181";  // the test PKI's company
 
@@ -73,18 +72,12 @@ TEST(TinutNFe, RequestBytesAndFileName) {
 class InutilizacaoAssinada : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    teste::PrepararAssinaturaDeTeste(ssl);
   }
   std::string Assinar(TinutNFe& inut) { return ssl.Assinar(inut.GerarXML(), "inutNFe", "infInut"); }
   std::string VerificarComXmlsec(const std::string& xml) {
     testing::WriteFileBytes(dir.path() / "inut.xml", xml);
-    const auto r = testing::RunCommand(std::string("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/nfe:"
-                                                   "infInut --trusted-pem ") +
-                                           (TestPkiDir() / "ca.pem").string() + " " + (dir.path() / "inut.xml").string(),
-                                       true);
+    const auto r = teste::VerificarAssinaturaComXmlsec(dir.path() / "inut.xml", "infInut");
     return r.status == 0 ? "" : r.output;
   }
 

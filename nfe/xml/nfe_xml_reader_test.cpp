@@ -29,6 +29,8 @@
 namespace orvo::nfe {
 namespace {
 
+using testing::ExceptionMessage;
+
 constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kId = "NFe35240512345678000195550010000012341000012340";
 
@@ -58,16 +60,6 @@ void Ler(TNFe& nfe, const std::string& xml) {
   ASSERT_TRUE(leitor.LerXml());
 }
 
-// The message of the exception `acao` raises; empty when it raises none.
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return {};
-}
-
 const std::string kIde =
     "<ide><cUF>35</cUF><cNF>00001234</cNF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie>"
     "<nNF>1234</nNF><dhEmi>2024-05-10T14:30:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
@@ -93,12 +85,12 @@ TEST(LeitorNFeQuadro, FrameErrors) {
     TNFe nfe;
     TNFeXmlReader leitor(&nfe);
     leitor.Arquivo = c.xml;
-    EXPECT_EQ(MensagemDe([&] { leitor.LerXml(); }), c.mensagem) << c.nome;
+    EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), c.mensagem) << c.nome;
   }
 
   TNFeXmlReader semDestino(nullptr);
   semDestino.Arquivo = Documento(kIde);
-  EXPECT_EQ(MensagemDe([&] { semDestino.LerXml(); }), "Destino não informado, informe a classe [TNFe] de destino.");
+  EXPECT_EQ(ExceptionMessage([&] { semDestino.LerXml(); }), "Destino não informado, informe a classe [TNFe] de destino.");
 
   TNFe nfe;
   TNFeXmlReader leitor(&nfe);
@@ -202,7 +194,7 @@ TEST(LeitorNFeQuadro, FailureKeepsWhatWasRead) {
   TNFe nfe;
   TNFeXmlReader leitor(&nfe);
   leitor.Arquivo = Documento("<ide><cUF>35</cUF><natOp>VENDA</natOp><indPag>7</indPag><mod>55</mod></ide>");
-  EXPECT_EQ(MensagemDe([&] { leitor.LerXml(); }), "Valor string inválido para TqzdIndicadorPagamento: 7");
+  EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), "Valor string inválido para TqzdIndicadorPagamento: 7");
   EXPECT_EQ(nfe.Ide.cUF, 35);
   EXPECT_EQ(nfe.Ide.natOp, "VENDA");
   EXPECT_EQ(nfe.Ide.modelo, 0);
@@ -298,7 +290,7 @@ TEST(LeitorNFeIde, StrictCodesRaiseTheirMessage) {
     TNFe nfe;
     TNFeXmlReader leitor(&nfe);
     leitor.Arquivo = Documento(c.conteudo);
-    EXPECT_EQ(MensagemDe([&] { leitor.LerXml(); }), c.mensagem) << c.conteudo;
+    EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), c.mensagem) << c.conteudo;
     try {
       leitor.LerXml();
     } catch (const foundation::EOrvoException&) {
@@ -881,58 +873,8 @@ const std::vector<CasoIda>& MatrizDeDocumentos() {
          origem.cUFOrig = 35;
          origem.pOrig = Currency(100);
        }},
-      {"situações de ICMS",
-       [](TNFe& n) {
-         const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,
-                                  TCSTIcms::cst41, TCSTIcms::cst50, TCSTIcms::cst51, TCSTIcms::cst60,
-                                  TCSTIcms::cst70, TCSTIcms::cst90, TCSTIcms::cstPart10, TCSTIcms::cstRep41,
-                                  TCSTIcms::cst02, TCSTIcms::cst15, TCSTIcms::cst53, TCSTIcms::cst61};
-         for (TCSTIcms cst : csts) {
-           TICMS& icms = NovoItem(n).Imposto.ICMS;
-           icms.CST = cst;
-           icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
-           icms.pMVAST = Currency(40);
-           icms.vBCST = Currency(28.35);
-           icms.pICMSST = Currency(18);
-           icms.vICMSST = Currency(1.45);
-           icms.pRedBC = Currency(10);
-           icms.vICMSDeson = Currency(0.5);
-           icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
-           icms.pDif = Currency(33.3333);
-           icms.vICMSDif = Currency(1);
-           icms.vICMSOp = Currency(3);
-           icms.vBCSTRet = Currency(5);
-           icms.vICMSSTRet = Currency(0.9);
-           icms.pST = Currency(18);
-           icms.UFST = "RJ";
-           icms.pBCOp = Currency(50);
-           icms.qBCMono = Currency(10);
-           icms.adRemICMS = Currency(1.2);
-           icms.vICMSMono = Currency(12);
-         }
-       }},
-      {"Simples Nacional",
-       [](TNFe& n) {
-         n.Emit.CRT = TqzdCRT::crtSimplesNacional;
-         const TCSOSNIcms csosns[] = {TCSOSNIcms::csosn101, TCSOSNIcms::csosn102, TCSOSNIcms::csosn201,
-                                      TCSOSNIcms::csosn202, TCSOSNIcms::csosn500, TCSOSNIcms::csosn900};
-         n.Det[0]->Imposto.ICMS.CST = TCSTIcms::cstVazio;
-         n.Det[0]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn400;
-         for (TCSOSNIcms csosn : csosns) {
-           TICMS& icms = NovoItem(n).Imposto.ICMS;
-           icms.CST = TCSTIcms::cstVazio;
-           icms.CSOSN = csosn;
-           icms.pCredSN = Currency(2.5);
-           icms.vCredICMSSN = Currency(0.51);
-           icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
-           icms.vBCST = Currency(28.35);
-           icms.pICMSST = Currency(18);
-           icms.vICMSST = Currency(1.45);
-           icms.vBCSTRet = Currency(5);
-           icms.vICMSSTRet = Currency(0.9);
-           icms.pST = Currency(18);
-         }
-       }},
+      {"situações de ICMS", GruposDoRegimeNormal},
+      {"Simples Nacional", GruposDoSimples},
       {"IPI, II, PIS e COFINS ST, partilha",
        [](TNFe& n) {
          TImposto& i = n.Det[0]->Imposto;

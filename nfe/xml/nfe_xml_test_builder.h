@@ -1,5 +1,5 @@
 // nfe/xml/nfe_xml_test_builder.h — the NF-e that the writer, reader and schema tests start
-// from; each test file changes what its cases need on top of it.
+// from, and the item groups they add to it; each test file changes what its cases need on top.
 #pragma once
 
 #include "nfe/model/nfe_classes.h"
@@ -86,6 +86,78 @@ inline TDetCollectionItem& NovoItem(TNFe& nfe) {
   item = *nfe.Det[0];
   item.Prod.nItem = nfe.Det.Count();
   return item;
+}
+
+// One item per ICMS group of the regime normal, with the values each group carries.
+inline void GruposDoRegimeNormal(TNFe& nfe) {
+  const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,
+                           TCSTIcms::cst41, TCSTIcms::cst50, TCSTIcms::cst51, TCSTIcms::cst60,
+                           TCSTIcms::cst70, TCSTIcms::cst90, TCSTIcms::cstPart10, TCSTIcms::cstPart90,
+                           TCSTIcms::cstRep41, TCSTIcms::cstRep60, TCSTIcms::cst02, TCSTIcms::cst15,
+                           TCSTIcms::cst53, TCSTIcms::cst61};
+  for (TCSTIcms cst : csts) {
+    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
+    icms.CST = cst;
+    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+    icms.pMVAST = Currency(40);
+    icms.vBCST = Currency(28);
+    icms.pICMSST = Currency(18);
+    icms.vICMSST = Currency(1.44);
+    icms.pRedBC = Currency(10);
+    icms.vICMSDeson = Currency(0.5);
+    icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
+    icms.pDif = Currency(33.33);
+    if (cst == TCSTIcms::cst90) {  // FCP and FCP-ST each with the value alone
+      icms.vBC = Currency(20);
+      icms.vICMS = Currency(3.6);
+      icms.vFCP = Currency(0.2);
+      icms.vFCPST = Currency(0.1);
+    }
+    icms.vICMSDif = Currency(1);
+    icms.vICMSOp = Currency(3);
+    icms.vBCSTRet = Currency(5);
+    icms.vICMSSTRet = Currency(0.9);
+    icms.pST = Currency(18);
+    icms.vBCSTDest = Currency(5);
+    icms.vICMSSTDest = Currency(0.6);
+    if (cst == TCSTIcms::cstPart10 || cst == TCSTIcms::cstPart90) {
+      icms.UFST = "RJ";
+      icms.pBCOp = Currency(50);
+    }
+    icms.qBCMono = Currency(10);
+    icms.adRemICMS = Currency(1.2);
+    icms.vICMSMono = Currency(12);
+    icms.qBCMonoReten = Currency(10);
+    icms.adRemICMSReten = Currency(1.2);
+    icms.vICMSMonoReten = Currency(12);
+    icms.qBCMonoRet = Currency(10);
+    icms.adRemICMSRet = Currency(1.2);
+    icms.vICMSMonoRet = Currency(12);
+  }
+}
+
+// One item per CSOSN of the Simples Nacional.
+inline void GruposDoSimples(TNFe& nfe) {
+  nfe.Emit.CRT = TqzdCRT::crtSimplesNacional;
+  nfe.Det[0]->Imposto.ICMS.CST = TCSTIcms::cstVazio;
+  nfe.Det[0]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn102;
+  const TCSOSNIcms csosns[] = {TCSOSNIcms::csosn101, TCSOSNIcms::csosn103, TCSOSNIcms::csosn201,
+                               TCSOSNIcms::csosn202, TCSOSNIcms::csosn203, TCSOSNIcms::csosn300,
+                               TCSOSNIcms::csosn400, TCSOSNIcms::csosn500, TCSOSNIcms::csosn900};
+  for (TCSOSNIcms csosn : csosns) {
+    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
+    icms.CST = TCSTIcms::cstVazio;
+    icms.CSOSN = csosn;
+    icms.pCredSN = Currency(2.5);
+    icms.vCredICMSSN = Currency(0.5);
+    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+    icms.vBCST = Currency(28);
+    icms.pICMSST = Currency(18);
+    icms.vICMSST = Currency(1.44);
+    icms.vBCSTRet = Currency(5);
+    icms.vICMSSTRet = Currency(0.9);
+    icms.pST = Currency(18);
+  }
 }
 
 }  // namespace orvo::nfe

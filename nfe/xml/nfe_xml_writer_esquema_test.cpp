@@ -11,6 +11,7 @@
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/documents/validador.h"
+#include "nfe/nfe_assinatura_test_support.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
@@ -19,10 +20,8 @@
 namespace orvo::nfe {
 namespace {
 
-using orvo::testing::RunCommand;
 using orvo::testing::SharedDataDir;
 using orvo::testing::TempDir;
-using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
 std::filesystem::path Esquema(const char* pacote, const char* arquivo) {
@@ -134,78 +133,6 @@ void NFCeEmDinheiro(TNFe& nfe) {
   nfe.pag.vTroco = Currency(30);
   nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=";  // completed after the key
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-}
-
-// One item per ICMS group of the regime normal, with the values each group carries.
-void GruposDoRegimeNormal(TNFe& nfe) {
-  const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,
-                           TCSTIcms::cst41, TCSTIcms::cst50, TCSTIcms::cst51, TCSTIcms::cst60,
-                           TCSTIcms::cst70, TCSTIcms::cst90, TCSTIcms::cstPart10, TCSTIcms::cstPart90,
-                           TCSTIcms::cstRep41, TCSTIcms::cstRep60, TCSTIcms::cst02, TCSTIcms::cst15,
-                           TCSTIcms::cst53, TCSTIcms::cst61};
-  for (TCSTIcms cst : csts) {
-    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
-    icms.CST = cst;
-    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
-    icms.pMVAST = Currency(40);
-    icms.vBCST = Currency(28);
-    icms.pICMSST = Currency(18);
-    icms.vICMSST = Currency(1.44);
-    icms.pRedBC = Currency(10);
-    icms.vICMSDeson = Currency(0.5);
-    icms.motDesICMS = TqzdMotivoDesoneracaoICMS::mdiOutros;
-    icms.pDif = Currency(33.33);
-    if (cst == TCSTIcms::cst90) {  // FCP and FCP-ST each with the value alone
-      icms.vBC = Currency(20);
-      icms.vICMS = Currency(3.6);
-      icms.vFCP = Currency(0.2);
-      icms.vFCPST = Currency(0.1);
-    }
-    icms.vICMSDif = Currency(1);
-    icms.vICMSOp = Currency(3);
-    icms.vBCSTRet = Currency(5);
-    icms.vICMSSTRet = Currency(0.9);
-    icms.pST = Currency(18);
-    icms.vBCSTDest = Currency(5);
-    icms.vICMSSTDest = Currency(0.6);
-    if (cst == TCSTIcms::cstPart10 || cst == TCSTIcms::cstPart90) {
-      icms.UFST = "RJ";
-      icms.pBCOp = Currency(50);
-    }
-    icms.qBCMono = Currency(10);
-    icms.adRemICMS = Currency(1.2);
-    icms.vICMSMono = Currency(12);
-    icms.qBCMonoReten = Currency(10);
-    icms.adRemICMSReten = Currency(1.2);
-    icms.vICMSMonoReten = Currency(12);
-    icms.qBCMonoRet = Currency(10);
-    icms.adRemICMSRet = Currency(1.2);
-    icms.vICMSMonoRet = Currency(12);
-  }
-}
-
-// One item per CSOSN of the Simples Nacional.
-void GruposDoSimples(TNFe& nfe) {
-  nfe.Emit.CRT = TqzdCRT::crtSimplesNacional;
-  nfe.Det[0]->Imposto.ICMS.CST = TCSTIcms::cstVazio;
-  nfe.Det[0]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn102;
-  const TCSOSNIcms csosns[] = {TCSOSNIcms::csosn101, TCSOSNIcms::csosn103, TCSOSNIcms::csosn201,
-                               TCSOSNIcms::csosn202, TCSOSNIcms::csosn203, TCSOSNIcms::csosn300,
-                               TCSOSNIcms::csosn400, TCSOSNIcms::csosn500, TCSOSNIcms::csosn900};
-  for (TCSOSNIcms csosn : csosns) {
-    TICMS& icms = NovoItem(nfe).Imposto.ICMS;
-    icms.CST = TCSTIcms::cstVazio;
-    icms.CSOSN = csosn;
-    icms.pCredSN = Currency(2.5);
-    icms.vCredICMSSN = Currency(0.5);
-    icms.modBCST = TqzdDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
-    icms.vBCST = Currency(28);
-    icms.pICMSST = Currency(18);
-    icms.vICMSST = Currency(1.44);
-    icms.vBCSTRet = Currency(5);
-    icms.vICMSSTRet = Currency(0.9);
-    icms.pST = Currency(18);
-  }
 }
 
 // The IBS/CBS group of an item under the regular rates, and its totals.
@@ -692,10 +619,7 @@ struct Caso {
 class EsquemaNFe : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    teste::PrepararAssinaturaDeTeste(ssl);
   }
 
   // Writes, signs over infNFe, writes again with the signature in place, and checks the
@@ -745,9 +669,7 @@ class EsquemaNFe : public ::testing::Test {
     }
 
     WriteFileBytes(dir / "nfe.xml", xml);
-    const auto r = RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --trusted-pem " +
-                                  (TestPkiDir() / "ca.pem").string() + " " + (dir / "nfe.xml").string(),
-                              true);
+    const auto r = teste::VerificarAssinaturaComXmlsec(dir / "nfe.xml", "infNFe");
     EXPECT_EQ(r.status, 0) << caso.nome << "\n" << r.output;
     for (const std::string& trecho : caso.trechos) {
       EXPECT_NE(xml.find(trecho), std::string::npos) << caso.nome << ": " << trecho << "\n" << xml;

@@ -1,5 +1,5 @@
 // platform/report/canvas.cpp — text through pango, shapes and pictures through cairo.
-#include "platform/report/canvas.h"
+#include "platform/report/internal/canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/report/canvas.h"
+#include "platform/report/internal/canvas.h"
 #include "platform/report/elements.h"
 
 namespace orvo::report {

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/report/bitmap.h"
-#include "platform/report/canvas.h"
+#include "platform/report/internal/canvas.h"
 
 namespace orvo::report {
 namespace {

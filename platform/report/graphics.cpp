@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/report/canvas.h"
+#include "platform/report/internal/canvas.h"
 
 namespace orvo::report {
 namespace {

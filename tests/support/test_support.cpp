@@ -87,6 +87,9 @@ void WriteFileBytes(const fs::path& file, const std::string& bytes) {
 }
 
 fs::path TestPkiDir() {
+  // Under CTest every case of every program shares the PKI made once for the run.
+  if (const char* env = std::getenv("ORVO_TEST_PKI"); env && *env && fs::exists(fs::path(env) / "done"))
+    return fs::path(env);
   static TempDir dir;  // removed when the test program ends
   static const bool made = [] {
     fs::path script = SourceDir() / "tests" / "support" / "make_test_pki.sh";

@@ -29,8 +29,9 @@ class TempDir {
 };
 
 // The folder of the test PKI made by tests/support/make_test_pki.sh (CA, TLS server, e-CNPJ and
-// e-CPF client certificates, an expired one, PKCS#12 files with password "1234"); made once per test
-// program in a temporary folder that lives until the program ends.
+// e-CPF client certificates, an expired one, PKCS#12 files with password "1234"). Under CTest it is
+// the one made for the run (ORVO_TEST_PKI); else it is made once per test program in a temporary
+// folder that lives until the program ends. Tests only read it.
 std::filesystem::path TestPkiDir();
 
 // The message of the exception a call raises; empty when it raises none.

@@ -1,5 +1,5 @@
-// platform/report/canvas.h — the engine's drawing surface over cairo and pango. Only the
-// engine's own sources include this header; public headers name `Canvas` by declaration only.
+// platform/report/internal/canvas.h — the engine's drawing surface over cairo and pango. Only
+// the engine's own sources include this header; public headers name `Canvas` by declaration only.
 #pragma once
 #include <cairo.h>
 #include <pango/pangocairo.h>

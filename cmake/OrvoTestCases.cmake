@@ -1,0 +1,72 @@
+# Lists the Google Test cases of one test program and writes a CTest file that registers each
+# case as a test of its own. CTest runs this (through the include file orvo_add_tests makes)
+# when it reads the tests, and only when the program is newer than the list; nothing runs the
+# program at build time.
+#
+# cmake -DPROGRAM=exe -DNAME=prefix -DOUTPUT=file.cmake -DWORKING_DIR=dir -DZONES=z1,z2
+#       -DENVIRONMENT=VAR=value,... -DTIMEOUT=s [-DSPLIT=suite] -P OrvoTestCases.cmake
+# SPLIT=suite registers one test per suite ("<name>.<Suite>", all its cases in one process)
+# instead of one per case.
+# (ZONES and ENVIRONMENT are comma-separated so that they pass as one argument.)
+
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKING_DIR}" OUTPUT_VARIABLE listing ERROR_VARIABLE errors
+  RESULT_VARIABLE status TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot list the test cases of ${PROGRAM} (${status}):\n${listing}${errors}")
+endif()
+
+string(REPLACE "," ";" zones "${ZONES}")
+string(REPLACE "," ";" environment "${ENVIRONMENT}")
+list(GET zones 0 first_zone)
+
+# The listing: a suite per line ("Suite." or "Suite/0.  # TypeParam = ..."), its cases below it,
+# indented ("  Case" or "  Case/1  # GetParam() = ..."). Brackets in names never reach CTest's
+# files unquoted: every name is written as a bracket argument.
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(cases "")
+set(suite "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "[ ]*#.*$" "" line "${line}")
+  if(line MATCHES "^  +([^ ]+)$" AND SPLIT STREQUAL "suite")
+    list(APPEND cases "${suite}")
+    list(REMOVE_DUPLICATES cases)
+  elseif(line MATCHES "^  +([^ ]+)$")
+    list(APPEND cases "${suite}.${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^([^ ]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT cases)
+  message(FATAL_ERROR "${PROGRAM} lists no test case:\n${listing}")
+endif()
+
+set(script "")
+foreach(zone IN LISTS zones)
+  set(suffix "")
+  if(NOT zone STREQUAL first_zone)
+    set(suffix " [${zone}]")
+  endif()
+  set(env "TZ=${zone}")
+  foreach(variable IN LISTS environment)
+    string(APPEND env ";${variable}")
+  endforeach()
+  foreach(case IN LISTS cases)
+    set(test "${NAME}.${case}${suffix}")
+    set(filter "${case}")
+    if(SPLIT STREQUAL "suite")
+      set(filter "${case}.*")
+    endif()
+    string(APPEND script
+      "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_brief=1)\n"
+      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+      " ENVIRONMENT [==[${env}]==] TIMEOUT ${TIMEOUT})\n")
+    if(case MATCHES "(^|\\.)DISABLED_")
+      string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES DISABLED TRUE)\n")
+    endif()
+  endforeach()
+endforeach()
+file(WRITE "${OUTPUT}" "${script}")

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The include check of tools/check_layers.py: which includes it lets pass and which it refuses."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
+
+
+class CheckFile(unittest.TestCase):
+    # (including file, include line, text of the finding or None when the include is allowed)
+    CASES = [
+        # down the layers, and within one library
+        ("foundation/util.cpp", '#include "platform/rtl/ini_files.h"', None),
+        ("dfe/xml/a.cpp", '#include "platform/net/tcp_socket.h"', None),  # through foundation
+        ("nfe/xml/a.cpp", '#include "foundation/base.h"', None),
+        ("nfe/xml/a.cpp", '#include "nfe/model/nfe_classes.h"', None),
+        ("monitor/main.cpp", '#include "platform/report/report.h"', None),
+        ("platform/report/a.cpp", '#include "platform/report/internal/canvas.h"', None),
+        ("dfe/security/a.cpp", '#include "dfe/xml/internal/x.h"', None),  # same library, other subfolder
+        ("foundation/a.cpp", "#include <libxml/parser.h>", None),
+        ("foundation/a.cpp", '#include "beside.h"', None),
+        ("foundation/a.cpp", '  #  include "platform/rtl/x.h"', None),
+        # up the layers, quoted or angled
+        ("foundation/a.cpp", '#include "dfe/dfe_util.h"', "foundation/ may not include dfe/"),
+        ("foundation/a.h", "#include <dfe/dfe_util.h>", "foundation/ may not include dfe/"),
+        ("platform/rtl/a.cpp", '#include "foundation/base.h"', "platform/rtl/ may not include foundation/"),
+        ("dfe/a.cpp", '#include "nfe/model/nfe_classes.h"', "dfe/ may not include nfe/"),
+        ("nfe/a.cpp", '#include "monitor/core/util_unit.h"', "nfe/ may not include monitor/core/"),
+        ("monitor/core/a.cpp", '#include "monitor/main.h"', "monitor/core/ may not include monitor/"),
+        # the run-time layer's own order
+        ("platform/net/a.cpp", '#include "platform/http/http_engine.h"',
+         "platform/net/ may not include platform/http/"),
+        ("platform/rtl/a.cpp", '#include "platform/report/report.h"',
+         "platform/rtl/ may not include platform/report/"),
+        # families that declare no use of each other
+        ("cte/a.cpp", '#include "mdfe/b.h"', "cte/ may not include mdfe/"),
+        ("legacy_readers/a.cpp", '#include "cte/b.h"', None),
+        # another library's private headers, even from above
+        ("monitor/main.cpp", '#include "platform/report/internal/canvas.h"',
+         "a private header of platform/report/"),
+        ("nfe/a_test.cpp", '#include "dfe/internal/tabelas.h"', "a private header of dfe/"),
+        # the test support: tests and their helper headers only
+        ("nfe/a_test.cpp", '#include "tests/support/test_support.h"', None),
+        ("nfe/events/evento_test_support.h", '#include "tests/support/test_support.h"', None),
+        ("platform/report/report_bench.cpp", '#include "tests/support/test_support.h"', None),
+        ("nfe/a.cpp", '#include "tests/support/test_support.h"', "the test support is for tests only"),
+        ("monitor/main.cpp", '#include "tests/support/tax_service.h"', "the test support is for tests only"),
+        # tests keep their folder's layer, plus what their program links on top
+        ("foundation/a_test.cpp", '#include "dfe/dfe_util.h"', "foundation/ may not include dfe/"),
+        ("platform/certstore/a_test.cpp", '#include "platform/http/http_engine.h"', None),
+        ("platform/certstore/a.cpp", '#include "platform/http/http_engine.h"',
+         "platform/certstore/ may not include platform/http/"),
+        ("tests/support/a.h", '#include "dfe/dfe_util.h"', "tests/support/ may not include dfe/"),
+        # a folder the table does not know
+        ("novidade/a.cpp", '#include "dfe/dfe_util.h"', "the folder is not in the layer table"),
+    ]
+
+    def test_includes(self):
+        for path, line, expected in self.CASES:
+            with self.subTest(path=path, line=line):
+                findings = check_layers.check_file(path, [line])
+                if expected is None:
+                    self.assertEqual(findings, [])
+                else:
+                    self.assertEqual(len(findings), 1, findings)
+                    self.assertIn(expected, findings[0])
+
+    def test_finding_names_the_line(self):
+        findings = check_layers.check_file("foundation/a.cpp", ["// x", '#include "dfe/b.h"'])
+        self.assertEqual(len(findings), 1)
+        self.assertTrue(findings[0].startswith('foundation/a.cpp:2: #include "dfe/b.h"'), findings[0])
+
+
+class CheckTree(unittest.TestCase):
+    def write(self, root, path, text):
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def test_tree(self):
+        with tempfile.TemporaryDirectory() as root:
+            self.write(root, "foundation/a.cpp", '#include "platform/rtl/x.h"\n')
+            self.write(root, "dfe/b.cpp", '#include "foundation/a.h"\n')
+            # build trees, hidden folders and test data are not read
+            self.write(root, "build/dfe/gerado.cpp", '#include "monitor/x.h"\n')
+            self.write(root, "build-asan/x.cpp", '#include "monitor/x.h"\n')
+            self.write(root, ".git/x.cpp", '#include "monitor/x.h"\n')
+            self.write(root, "platform/report/testdata/x.cpp", '#include "monitor/x.h"\n')
+            self.assertEqual(check_layers.check_tree(root), [])
+            self.assertEqual(check_layers.main(["check_layers.py", root]), 0)
+
+            self.write(root, "foundation/crypto/c.h", '#include <string>\n#include "dfe/b.h"\n')
+            self.assertEqual(check_layers.check_tree(root),
+                             ['foundation/crypto/c.h:2: #include "dfe/b.h": foundation/ may not include dfe/ '
+                              '(it is not below it in the layer table of tools/check_layers.py)'])
+            self.assertEqual(check_layers.main(["check_layers.py", root]), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

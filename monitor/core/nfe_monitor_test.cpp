@@ -156,13 +156,21 @@ TEST_F(MonitorFixture, ObjectWithoutHandlerIsRefused) {
   EXPECT_EQ(Executar("CTE.Fazer(1)"), "ERRO: Comando inv\xE1lido (CTE.Fazer(1))\r\n");
 }
 
-TEST_F(MonitorFixture, BlankCommandFileIsTakenWithoutAnswerOrLog) {
+// A command file with nothing to run still gets an answer: the caller would wait forever.
+TEST_F(MonitorFixture, EmptyBlankOrNulCommandFileIsAnsweredWithAnError) {
   Configurar();
   Iniciar();
-  WriteFileBytes(dir / "ENTNFE.TXT", " \r\n\t\r\n");
-  monitor.DoOrvoTimer();
-  EXPECT_TRUE(recebidos.empty());
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
+  const std::string casos[] = {"", " \r\n\t\r\n", std::string(64, '\0')};
+  for (const std::string& conteudo : casos) {
+    fs::remove(dir / "LOG.TXT");
+    WriteFileBytes(dir / "ENTNFE_2.TXT", conteudo);
+    monitor.DoOrvoTimer();
+    EXPECT_TRUE(recebidos.empty());
+    EXPECT_EQ(Ler("SAINFE_2.TXT"), "ERRO: Arquivo de comando vazio (ENTNFE_2.TXT)\r\n") << conteudo.size();
+    EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - \r\nERRO: Arquivo de comando vazio (ENTNFE_2.TXT)\r\n");
+    fs::remove(dir / "SAINFE_2.TXT");
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+  }
 }
 
 TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {

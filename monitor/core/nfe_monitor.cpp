@@ -311,10 +311,11 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   std::string base = NomeDe(ArqSaiOrig);
   if (const std::string ext = ExtensaoDe(ArqSaiOrig); !ext.empty() && base.ends_with(ext))
     base.resize(base.size() - ext.size());
-  orvo::rtl::TStringList orfaos;
+  orvo::rtl::TStringList orfaos, ajuste;
   orvo::foundation::ListarArquivosDaMascara(pasta_saida + base + "*.tmp.tmp*", orfaos, true);
-  if (!ArqLogTXT.empty()) orvo::foundation::ListarArquivosDaMascara(ArqLogTXT + ".ajuste", orfaos, true);
+  if (!ArqLogTXT.empty()) orvo::foundation::ListarArquivosDaMascara(ArqLogTXT + ".ajuste", ajuste, true);
   for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
+  for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
 }
 
 bool LerUmaInstancia() {

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "foundation/util_filesio.h"
@@ -422,6 +423,15 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
 // the start-up calls this again for a command whose marker is still there.
 void TfrmOrvoNfeMonitor::EntregarResposta() {
   const std::string anterior = ArqSaiTMP + ".anterior", juntando = ArqSaiTMP + ".juntando";
+  // Only regular files this monitor wrote are ever moved into the answer name: anything else
+  // put under one of these names (a symbolic link) is removed, never followed.
+  for (const std::string* nome : {&std::as_const(ArqSaiTMP), &juntando}) {
+    struct stat st {};
+    if (lstat(nome->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      AvisarUmaVez("temporario:" + *nome, "Arquivo temporário não é um arquivo comum e foi removido: " + *nome);
+      RemoverEntrada(*nome);
+    }
+  }
   for (int tentativa = 0; tentativa < 100; ++tentativa) {
     if (ExisteEntrada(juntando)) {
       if (ExisteEntrada(anterior)) {

@@ -82,16 +82,18 @@ bool TemPrefixoConhecido(std::string_view t) {
 std::string MascararSenhas(const std::string& comando) {
   static constexpr std::string_view kMascara = "********";
   std::string texto = comando;
-  // Object.SetCertificado(serial number, password)
-  const size_t ponto = texto.find('.');
-  if (ponto != std::string::npos) {
-    const size_t abre = texto.find('(', ponto);
-    const std::string metodo = orvo::rtl::Trim(std::string_view(texto).substr(
-        ponto + 1, (abre == std::string::npos ? texto.size() : abre) - ponto - 1));
-    if (abre != std::string::npos && orvo::rtl::SameText(metodo, "SetCertificado")) {
-      const size_t virgula = texto.find(',', abre);
-      if (virgula != std::string::npos) texto = texto.substr(0, virgula + 1) + std::string(kMascara) + ")";
-    }
+  // Object.SetCertificado(serial number, password), also where an error message repeats
+  // the command: everything after the first comma of its parameters is hidden.
+  const std::string minusculo = orvo::rtl::Utf8LowerCase(texto);
+  for (size_t p = minusculo.find("setcertificado"); p != std::string::npos;
+       p = minusculo.find("setcertificado", p + 1)) {
+    size_t abre = p + std::string_view("setcertificado").size();
+    while (abre < texto.size() && static_cast<unsigned char>(texto[abre]) <= ' ') ++abre;
+    if (abre >= texto.size() || texto[abre] != '(') continue;
+    const size_t virgula = texto.find(',', abre);
+    if (virgula == std::string::npos) continue;
+    texto = texto.substr(0, virgula + 1) + std::string(kMascara) + ")";
+    break;
   }
   // key=value lines of INI text carried inside a command
   std::string saida;
@@ -391,12 +393,14 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     PassoDoComando("resposta_gravada");
   }
   const std::string mostrado = MascararSenhas(comando);
+  // An error answer may repeat the command, password included.
+  const std::string resposta_mostrada = MascararSenhas(resposta);
   AdicionarAoPainel(mostrado);
-  AdicionarAoPainel(resposta);
+  AdicionarAoPainel(resposta_mostrada);
   if (Controles.cbLog) {
     const auto& fs = orvo::rtl::FormatSettings();
     GravarNoLog(orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
-                " - " + mostrado + "\r\n" + resposta);
+                " - " + mostrado + "\r\n" + resposta_mostrada);
   }
   if (!Controles.rbTXT) return;
   if (!FArqEmProcessamento.empty() && !FComandoConfirmado) {

@@ -154,3 +154,20 @@ void QuatroTerminais(benchmark::State& state) {
 BENCHMARK(QuatroTerminais)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Parsing a command of 800 KB of doubled quotes (a document in one quoted parameter).
+void AnalisarComandoDeAspasDobradas(benchmark::State& state) {
+  std::string texto = "NFE.CriarNFe(\"";
+  for (int i = 0; i < 800 * 1024 / 2; ++i) texto += "\"\"";
+  texto += "\")";
+  for (auto _ : state) {
+    TOrvoNFeCTeCmd cmd;
+    cmd.SetComando(texto);
+    benchmark::DoNotOptimize(cmd.ParamsCount());
+  }
+}
+BENCHMARK(AnalisarComandoDeAspasDobradas)->Unit(benchmark::kMillisecond);
+
+}  // namespace

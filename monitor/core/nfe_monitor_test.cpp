@@ -667,6 +667,14 @@ TEST_F(MonitorFixture, AnswersAndLogAreOwnerOnlyAndPasswordsAreMasked) {
   EXPECT_EQ(log.find("minha senha"), std::string::npos) << log;
   EXPECT_NE(log.find(" - NFE.SetCertificado(12345,********)\r\n"), std::string::npos) << log;
   for (const std::string& linha : console) EXPECT_EQ(linha.find("minha senha"), std::string::npos) << linha;
+  // An error answer that repeats the command does not show the password either.
+  monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) {
+    throw std::runtime_error("Comando inválido (" + cmd.Comando() + ")");
+  });
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.SetCertificado(12345,\"minha senha\")");
+  monitor.DoOrvoTimer();
+  EXPECT_EQ(Ler("LOG.TXT").find("minha senha"), std::string::npos) << Ler("LOG.TXT");
+  for (const std::string& linha : console) EXPECT_EQ(linha.find("minha senha"), std::string::npos) << linha;
 }
 
 TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
@@ -682,6 +690,9 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
       {"NFSE.Ler(\"WSSenha = x1\nProxyPassword=\nClientSecret=s\")",
        "NFSE.Ler(\"WSSenha =********\nProxyPassword=\nClientSecret=********"},
       {"NFE.Ativo", "NFE.Ativo"},
+      {"ERRO: Comando inválido (NFE.SetCertificado(1,\"x\"))",
+       "ERRO: Comando inválido (NFE.SetCertificado(1,********)"},
+      {"NFE.SetCertificadoX", "NFE.SetCertificadoX"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
 }

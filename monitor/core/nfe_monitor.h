@@ -30,6 +30,9 @@ class TcpSocket;
 namespace orvo::nfe {
 class TConfiguracoesNFe;
 }
+namespace orvo::rtl {
+class TMemIniFile;
+}
 
 namespace orvo::monitor {
 
@@ -162,6 +165,7 @@ class TfrmOrvoNfeMonitor {
   void AoMudarPasta();
   bool ProcurarComando();
   bool TomarComando();
+  void LerIniDe(const orvo::rtl::TMemIniFile& ini);
   void ResponderErroDeArquivo(const std::string& mensagem);
   void RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo);
   void ConcluirComando();

@@ -553,7 +553,7 @@ TEST_F(MonitorFixture, TimeThatIsNotANumberStopsTheReadAndIsReported) {
     monitor.DoOrvoTimer();
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "\r\n'cinco' is not a valid integer value");
+    EXPECT_EQ(std::string(e.what()), "\r\n[WebService] Aguardar: 'cinco' is not a valid integer value");
   }
   EXPECT_EQ(monitor.Controles.sedIntervalo, 70);
   EXPECT_EQ(monitor.Controles.edtCaminho, "");

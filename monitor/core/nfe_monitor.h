@@ -68,7 +68,7 @@ class TfrmOrvoNfeMonitor {
   void RegistrarExecutor(std::string_view objeto, TExecutorComando executor);
 
   // Creation: carries the configuration over from its older file name, clears the state
-  // and starts the command timer with 1000 ms; its first tick completes the start-up.
+  // and starts the command timer at once; its first tick completes the start-up.
   void FormCreate();
   // Closing the window: stops the command timer and the folder watch, detaches the TCP
   // server's disconnection handler and deactivates the server. The process goes on, but
@@ -97,8 +97,9 @@ class TfrmOrvoNfeMonitor {
   // Writes one answer: in TCP mode to the connection (followed by the byte 3), in file mode
   // the answer file through its ".tmp" file; then the answer pane and the command log.
   void EscreverResposta(const std::string& comando, const std::string& resposta);
-  // Answers "Erro: Timeout" to a command file present while the configuration is read;
-  // the command is not run. Whether the answer file was put in place.
+  // Answers "Erro: Timeout" to a command file present while the configuration is read,
+  // after the commands an earlier run held; the command is not run, and it is logged.
+  // Whether the answer file was put in place.
   bool DescartarComandoPendente();
   // Trims the command and component logs to their configured sizes.
   void AjustarLogs();

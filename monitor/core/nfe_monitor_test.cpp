@@ -744,3 +744,41 @@ TEST_F(MonitorFixture, CommandFileAboveTheSizeLimitIsAnsweredWithAnErrorUnread) 
 
 }  // namespace
 }  // namespace orvo::monitor
+
+namespace orvo::monitor {
+namespace {
+
+// The folder watch wakes the intake for command files only: the monitor's own writes (log,
+// answers, their temporary files) and other files in the folder leave it asleep until its
+// next period.
+TEST_F(MonitorFixture, OnlyCommandFilesWakeTheIntakeEarly) {
+  Configurar("[VestrelNFe]\r\nIntervalo=60000\r\n");
+  monitor.VigiarPasta = true;
+  monitor.Inicio = false;
+  monitor.IniciarMonitoramento();
+  std::thread executor([this] { loop.Run(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first look is done
+  // A command file that arrives without an event the watch listens to (a hard link).
+  orvo::testing::TempDir fora;
+  WriteFileBytes(fora / "c", "NFE.Fazer(1)");
+  std::error_code ec;
+  fs::create_hard_link(fora / "c", dir / "ENTNFE_1.TXT", ec);
+  if (ec) fs::copy_file(fora / "c", dir / "ENTNFE_1.TXT");  // another file system: still no move event
+  for (const char* nome : {"LOG.TXT", "SAINFE_5.TXT", "SAINFE_5.tmp", "outro.txt", "ENTNFE_1.TXT.processando.x"})
+    WriteFileBytes(dir / nome, "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const bool acordou_cedo = Existe("SAINFE_1.TXT");
+  WriteFileBytes(dir / "ENTNFE_2.TXT", "NFE.Fazer(2)");
+  bool respondido = false;
+  for (int i = 0; i < 500 && !respondido; ++i) {
+    respondido = Existe("SAINFE_1.TXT") || Existe("SAINFE_2.TXT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  loop.Terminate();
+  executor.join();
+  EXPECT_FALSE(acordou_cedo);
+  EXPECT_TRUE(respondido);
+}
+
+}  // namespace
+}  // namespace orvo::monitor

@@ -2,6 +2,8 @@
 # make run         build and start the monitor in run/
 # make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench       build and run the benchmarks
+# make fuzz        build the fuzz targets with clang (libFuzzer, ASan, UBSan) and run each
+#                  for FUZZ_SECONDS seconds
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -11,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench run clean
+.PHONY: deps configure build test check-asan bench fuzz run clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -42,12 +44,27 @@ bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"
 	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done; true
 
+# Each target starts from the seed corpus its replay program writes (the same seeds
+# `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := comando ini xml
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target $(foreach t,$(FUZZ_TARGETS),orvo_fuzz_$(t) orvo_fuzz_$(t)_replay)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  echo "== fuzz $$t for $(FUZZ_SECONDS) s"; \
+	  build-fuzz/fuzz/orvo_fuzz_$${t}_replay --so-gerar build-fuzz/fuzz/corpus/$$t; \
+	  build-fuzz/fuzz/orvo_fuzz_$$t build-fuzz/fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/; \
+	done
+
 # The monitor's program folder is run/ (made on first start, with a configuration and, when
 # the shared data is beside the repository, its schema folder linked in).
 SHARED_DATA ?= $(or $(ORVO_SHARED_DATA),$(abspath $(CURDIR)/../shared/data))
 run: build
 	@mkdir -p run
-	@[ -f run/Vestrel_DFe.ini ] || printf '[VestrelNFe]\r\nIntervalo=50\r\n' > run/Vestrel_DFe.ini
+	@[ -f run/Vestrel_DFe.ini ] || (umask 077 && printf '[VestrelNFe]\r\nIntervalo=50\r\n' > run/Vestrel_DFe.ini)
 	@if [ -d "$(SHARED_DATA)/schemas" ] && [ ! -e run/schemas ]; then ln -s "$(SHARED_DATA)/schemas" run/schemas; fi
 	@echo "Monitor running in $(CURDIR)/run"
 	@echo "  drop a command file:  $(CURDIR)/run/ENTNFE.TXT   (e.g. NFE.Ativo)"
@@ -56,4 +73,4 @@ run: build
 	cd run && exec ../$(BUILD)/monitor/orvo_monitor
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz

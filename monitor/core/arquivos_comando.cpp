@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #include "foundation/util_filesio.h"
 #include "platform/rtl/string_list.h"
@@ -63,8 +68,87 @@ std::string PrimeiroArquivoDaMascara(std::string_view mascara) {
   return std::string();
 }
 
+bool ExisteEntrada(const std::string& caminho) {
+  struct stat st {};
+  return lstat(caminho.c_str(), &st) == 0;
+}
+
+TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::string& bytes) {
+  bytes.clear();
+  // O_NONBLOCK: a pipe put under the name must not hold the monitor up; it is refused below.
+  Descritor f(open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (f.fd < 0) {
+    if (errno == ENOENT) return TLeituraArquivo::Ausente;
+    return errno == ELOOP ? TLeituraArquivo::NaoComum : TLeituraArquivo::Ilegivel;
+  }
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) return TLeituraArquivo::Ilegivel;
+  if (!S_ISREG(st.st_mode)) return TLeituraArquivo::NaoComum;
+  if (static_cast<unsigned long long>(st.st_size) > limite) return TLeituraArquivo::GrandeDemais;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t lidos = 0;
+  for (;;) {
+    if (lidos == bytes.size()) {
+      // The file may have grown since fstat: read on, within the limit.
+      if (bytes.size() > limite) return TLeituraArquivo::GrandeDemais;
+      bytes.resize(bytes.size() + 4096);
+    }
+    const ssize_t n = read(f.fd, bytes.data() + lidos, bytes.size() - lidos);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return TLeituraArquivo::Ilegivel;
+    }
+    if (n == 0) break;
+    lidos += static_cast<size_t>(n);
+  }
+  bytes.resize(lidos);
+  if (lidos > limite) return TLeituraArquivo::GrandeDemais;
+  return TLeituraArquivo::Lido;
+}
+
+namespace {
+
+bool EscreverTudo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+void GravarArquivoNovo(const std::string& caminho, std::string_view bytes) {
+  Descritor f(open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(errno) + ")");
+  if (!EscreverTudo(f.fd, bytes) || fsync(f.fd) != 0) {
+    const int erro = errno;
+    unlink(caminho.c_str());
+    throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")");
+  }
+}
+
+bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes) {
+  Descritor f(open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  if (f.fd < 0) return false;
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return EscreverTudo(f.fd, bytes);
+}
+
+bool RemoverEntrada(const std::string& caminho) { return unlink(caminho.c_str()) == 0 || errno == ENOENT; }
+
+void PassoDoComando(std::string_view passo) {
+  static const char* const alvo = std::getenv("ORVO_MONITOR_FALHAR_EM");
+  if (alvo != nullptr && passo == alvo) raise(SIGKILL);
+}
+
 bool AbertoParaEscrita(const std::string& caminho) {
-  Descritor f(open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  Descritor f(open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (f.fd < 0) return false;
   // A read lease is refused while any process has the file open for writing.
   if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) {

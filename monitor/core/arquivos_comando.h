@@ -19,6 +19,32 @@ void SincronizarPastaDe(const std::string& caminho);
 // regard to case), with its folder; empty when none.
 std::string PrimeiroArquivoDaMascara(std::string_view mascara);
 
+// Whether a name exists in its folder; a symbolic link counts as itself, never as its target.
+bool ExisteEntrada(const std::string& caminho);
+
+// How reading a command, answer or log file ended.
+enum class TLeituraArquivo { Lido, Ausente, NaoComum, GrandeDemais, Ilegivel };
+// Reads a regular file of at most `limite` bytes without ever following a symbolic link:
+// a link, a folder, a pipe or a device is NaoComum and is not opened for reading.
+TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::string& bytes);
+
+// Creates a file that did not exist (never through an existing name or a symbolic link),
+// readable and writable by its owner only, writes the bytes and makes them reach the disk.
+// Raises std::runtime_error when it cannot.
+void GravarArquivoNovo(const std::string& caminho, std::string_view bytes);
+// Appends the bytes to a regular file, created readable and writable by its owner only
+// when missing; a symbolic link or anything else that is not a regular file is refused.
+// Whether the bytes were written.
+bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes);
+// Removes a name from its folder (a symbolic link itself, never its target); whether it
+// is gone.
+bool RemoverEntrada(const std::string& caminho);
+
+// Fault injection for the crash tests of the intake: when the environment variable
+// ORVO_MONITOR_FALHAR_EM names `passo`, the process ends at once with SIGKILL, as a power
+// cut or `kill -9` at that point would end it. Without the variable nothing happens.
+void PassoDoComando(std::string_view passo);
+
 // Whether some process holds the file open for writing (its writer has not finished it).
 // Answers false when the system cannot tell (file of another user, file system without
 // leases).

@@ -19,11 +19,38 @@ std::string After(std::string_view text, size_t pos) {
   return pos < text.size() ? std::string(text.substr(pos)) : std::string();
 }
 
-std::string UndoubleQuotes(std::string text) {
-  for (size_t p = text.find("\"\""); p != std::string::npos; p = text.find("\"\"", p + 1))
-    text.erase(p, 1);
-  return text;
+// Each doubled double quote becomes one, in one pass.
+std::string UndoubleQuotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+  }
+  return out;
 }
+
+// The next position of a character at or after `from`, remembered between calls whose
+// `from` only grows, so that scanning a whole parameter list stays linear.
+class Proximo {
+ public:
+  Proximo(std::string_view text, char c) : text_(text), c_(c) {}
+  size_t From(size_t from) {
+    if (from < computed_from_ || (found_ != std::string_view::npos && found_ < from)) {
+      found_ = from < text_.size() ? text_.find(c_, from) : std::string_view::npos;
+      computed_from_ = from;
+    } else if (from > computed_from_) {
+      computed_from_ = from;
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  char c_;
+  size_t computed_from_ = std::string_view::npos;
+  size_t found_ = std::string_view::npos;
+};
 
 std::string MensagemObjetoInvalido(const std::string& objeto) {
   std::string msg = "Objeto inválido: " + objeto + "\r\n Permitidos: ";
@@ -71,37 +98,57 @@ void TOrvoNFeCTeCmd::SetComando(std::string_view value) {
   if (fsMetodo.empty()) throw EOrvoException("Metodo não informado");
   w = After(w, abre + 1);
 
-  while (!w.empty()) {
-    const size_t aspa = w.find('"');
-    size_t corte = w.find(',');
-    if (corte == std::string::npos) corte = w.find(')');
-    if (corte == std::string::npos) corte = w.size();
+  // The parameter list is walked with positions into one text: every search goes forward
+  // only, so the time is linear in the length of the command.
+  const std::string_view t = w;
+  Proximo aspas(t, '"'), virgulas(t, ','), fechas(t, ')');
+  size_t nao_branco_de = std::string_view::npos, nao_branco = std::string_view::npos;
+  // Position of the first character above a blank at or after `de` (npos when none).
+  auto proximo_nao_branco = [&](size_t de) {
+    if (nao_branco_de == std::string_view::npos || de < nao_branco_de ||
+        (nao_branco != std::string_view::npos && nao_branco < de)) {
+      nao_branco = std::string_view::npos;
+      for (size_t i = de; i < t.size(); ++i)
+        if (static_cast<unsigned char>(t[i]) > ' ') {
+          nao_branco = i;
+          break;
+        }
+    }
+    nao_branco_de = de;
+    return nao_branco;
+  };
+  size_t inicio = 0;
+  while (inicio < t.size()) {
+    const size_t aspa = aspas.From(inicio);
+    size_t corte = virgulas.From(inicio);
+    if (corte == std::string_view::npos) corte = fechas.From(inicio);
+    if (corte == std::string_view::npos) corte = t.size();
 
     std::string param;
-    if (aspa != std::string::npos && aspa < corte) {
+    if (aspa != std::string_view::npos && aspa < corte) {
       // A double quote closes the parameter only when the next character above a blank is
       // a comma or a closing parenthesis, or when nothing but blanks follows it.
       size_t fim = aspa;
       int proximo = ' ';
       while (proximo != -1 && proximo != ',' && proximo != ')') {
         if (proximo == '"') ++fim;  // second quote of a doubled pair
-        const size_t outra = fim + 1 <= w.size() ? w.find('"', fim + 1) : std::string::npos;
-        fim = outra != std::string::npos ? outra : fim + 1;
-        const std::string resto = Trim(After(w, fim + 1));
-        proximo = resto.empty() ? -1 : static_cast<unsigned char>(resto[0]);
+        const size_t outra = fim + 1 <= t.size() ? aspas.From(fim + 1) : std::string_view::npos;
+        fim = outra != std::string_view::npos ? outra : fim + 1;
+        const size_t p = fim + 1 < t.size() ? proximo_nao_branco(fim + 1) : std::string_view::npos;
+        proximo = p == std::string_view::npos ? -1 : static_cast<unsigned char>(t[p]);
       }
-      if (fim >= w.size() || w[fim] != '"') {
+      if (fim >= t.size() || t[fim] != '"') {
         fsParams.Clear();
         throw EOrvoException("Parametro Inválido. String não terminada");
       }
-      param = w.substr(aspa + 1, fim - aspa - 1);
-      corte = w.find(',', fim + 1);
-      if (corte == std::string::npos) corte = w.size();
+      param = UndoubleQuotes(t.substr(aspa + 1, fim - aspa - 1));
+      corte = fim + 1 < t.size() ? virgulas.From(fim + 1) : std::string_view::npos;
+      if (corte == std::string_view::npos) corte = t.size();
     } else {
-      param = w.substr(0, corte);
+      param = UndoubleQuotes(t.substr(inicio, corte - inicio));
     }
-    fsParams.Add(UndoubleQuotes(std::move(param)));
-    w = After(w, corte + 1);
+    fsParams.Add(std::move(param));
+    inicio = corte + 1;
   }
 }
 

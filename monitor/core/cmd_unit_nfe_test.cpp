@@ -98,3 +98,41 @@ TEST(TOrvoNFeCTeCmd, ParamsPastTheLastReadEmpty) {
 
 }  // namespace
 }  // namespace orvo::monitor
+
+namespace orvo::monitor {
+namespace {
+
+// Long texts of the shapes that once took quadratic time parse to the same parameters as
+// short ones: many doubled quotes, many parameters, parameters closed by parentheses only.
+TEST(TOrvoNFeCTeCmd, LongParameterListsKeepTheirParameters) {
+  const int n = 3000;
+  std::string aspas, virgulas, parenteses;
+  for (int i = 0; i < n; ++i) {
+    aspas += "\"\"";
+    virgulas += "a,";
+    parenteses += "b)";
+  }
+  struct Caso {
+    std::string texto;
+    std::vector<std::string> params;
+  } casos[] = {
+      {"NFE.M(\"" + aspas + "\")", {std::string(n, '"')}},
+      {"NFE.M(" + virgulas + "z)", [&] {
+         std::vector<std::string> p(n, "a");
+         p.push_back("z");
+         return p;
+       }()},
+      {"NFE.M(" + parenteses, std::vector<std::string>(n, "b")},
+      {"NFE.M(\"" + std::string(n, ' ') + "x" + std::string(n, ' ') + "\" , 1)", {std::string(n, ' ') + "x" + std::string(n, ' '), " 1"}},
+  };
+  for (const auto& c : casos) {
+    TOrvoNFeCTeCmd cmd;
+    ASSERT_NO_THROW(cmd.SetComando(c.texto));
+    EXPECT_EQ(ParamsOf(cmd), c.params) << c.texto.substr(0, 40);
+  }
+  TOrvoNFeCTeCmd cmd;
+  EXPECT_THROW(cmd.SetComando("NFE.M(\"" + std::string(n, ' ') + "abc"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace orvo::monitor

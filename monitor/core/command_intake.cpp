@@ -1,18 +1,30 @@
 // monitor/core/command_intake.cpp — the command timer's tick, the router and the answer
 // writer.
 //
-// What survives a crash (kill -9 or power loss) at any moment of a command:
-// - until the command file is taken, it stays under its own name;
-// - taking it renames it to its name + ".processando" (one atomic step: the command is
-//   always under one of the two names) and only then is it read;
-// - the answer goes to the ".tmp" file, reaches the disk, and is renamed into place, so the
-//   answer file is never seen half-written; only then is the ".processando" file removed;
-// - at the next start a ".processando" file left behind is answered "Erro: Timeout" and its
-//   text written to the command log; it is not run again.
+// Every command reaches exactly one answer: its real one, or "Erro: Timeout" when it may
+// not have run to its end. The steps, each one atomic, and what a crash after each leaves:
+// 1. the command file is renamed to its name + ".processando" and only then read (a crash
+//    leaves the command under one of the two names: answered "Erro: Timeout" at the next
+//    start, as a command file present at start-up is);
+// 2. the answer alone is written to the ".tmp" file and flushed to disk (a crash: the
+//    ".tmp" file is discarded, the command answered "Erro: Timeout");
+// 3. the command and its answer go to the command log;
+// 4. the held file is renamed to its name + ".respondido" and the folder flushed: the
+//    command counts as answered from here on (a crash: the next start puts the answer in
+//    place and never writes a Timeout for it);
+// 5. the answer is put in place behind any answer not taken yet (EntregarResposta);
+// 6. the marker is removed.
+// No file is ever opened through a symbolic link; answers and logs are created owner-only.
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
@@ -67,6 +79,50 @@ bool TemPrefixoConhecido(std::string_view t) {
 
 }  // namespace
 
+std::string MascararSenhas(const std::string& comando) {
+  static constexpr std::string_view kMascara = "********";
+  std::string texto = comando;
+  // Object.SetCertificado(serial number, password), also where an error message repeats
+  // the command: everything after the first comma of its parameters is hidden.
+  const std::string minusculo = orvo::rtl::Utf8LowerCase(texto);
+  for (size_t p = minusculo.find("setcertificado"); p != std::string::npos;
+       p = minusculo.find("setcertificado", p + 1)) {
+    size_t abre = p + std::string_view("setcertificado").size();
+    while (abre < texto.size() && static_cast<unsigned char>(texto[abre]) <= ' ') ++abre;
+    if (abre >= texto.size() || texto[abre] != '(') continue;
+    const size_t virgula = texto.find(',', abre);
+    if (virgula == std::string::npos) continue;
+    texto = texto.substr(0, virgula + 1) + std::string(kMascara) + ")";
+    break;
+  }
+  // key=value lines of INI text carried inside a command
+  std::string saida;
+  saida.reserve(texto.size());
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    fim = fim == std::string::npos ? texto.size() : fim + 1;
+    std::string_view linha = std::string_view(texto).substr(inicio, fim - inicio);
+    const size_t igual = linha.find('=');
+    if (igual != std::string_view::npos) {
+      const std::string chave = orvo::rtl::Utf8LowerCase(orvo::rtl::Trim(linha.substr(0, igual)));
+      if (chave.find("senha") != std::string::npos || chave.find("password") != std::string::npos ||
+          chave.find("secret") != std::string::npos) {
+        size_t corpo = linha.size();
+        while (corpo > igual + 1 && (linha[corpo - 1] == '\n' || linha[corpo - 1] == '\r')) --corpo;
+        saida.append(linha.substr(0, igual + 1));
+        if (corpo > igual + 1) saida.append(kMascara);
+        saida.append(linha.substr(corpo));
+        inicio = fim;
+        continue;
+      }
+    }
+    saida.append(linha);
+    inicio = fim;
+  }
+  return saida;
+}
+
 void TfrmOrvoNfeMonitor::DoOrvoTimer() {
   PararTimer1();
   if (Inicio) {
@@ -76,21 +132,58 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
   try {
     if (ProcurarComando() && TomarComando()) {
       Processar();
-      if (!FArqEmProcessamento.empty()) {
-        // The answer is in place: the held command file has served its purpose.
-        orvo::foundation::ApagarArquivoComEspera(FArqEmProcessamento, 2000);
-        FArqEmProcessamento.clear();
-      }
+      ConcluirComando();
     } else {
       Processar();
     }
   } catch (const std::exception& e) {
+    // The held file stays where it is: the next start answers it (or puts its answer in
+    // place when the marker says it was answered).
+    FArqEmProcessamento.clear();
+    FComandoConfirmado = false;
     TratarExcecao(e);
   }
   if (!Encerrando()) ArmarTimer1(FIntervaloTimer1);
 }
 
+// The command has its answer in place (or, outside file mode, needs none): the held file
+// or its marker has served its purpose.
+void TfrmOrvoNfeMonitor::ConcluirComando() {
+  if (FArqEmProcessamento.empty()) return;
+  PassoDoComando("resposta_entregue");
+  RemoverEntrada(FArqEmProcessamento);
+  FArqEmProcessamento.clear();
+  FComandoConfirmado = false;
+}
+
+namespace {
+
+// Whether a name is one of the command file names: the command base name, anything, the
+// extension, without regard to case (ENTNFE.TXT, entnfe_12.txt).
+bool NomeDeComando(std::string_view nome, std::string_view base, std::string_view extensao) {
+  return nome.size() >= base.size() + extensao.size() && ComecaSemCaixa(nome, base) &&
+         orvo::rtl::SameText(nome.substr(nome.size() - extensao.size()), extensao);
+}
+
+long long NanoSegundos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+std::vector<std::string> EntradasDaPasta(const std::string& pasta) {
+  std::vector<std::string> nomes;
+  DIR* d = opendir(pasta.empty() ? "." : pasta.c_str());
+  if (d == nullptr) return nomes;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view nome = e->d_name;
+    if (nome != "." && nome != "..") nomes.emplace_back(nome);
+  }
+  closedir(d);
+  return nomes;
+}
+
+}  // namespace
+
 // Looks for a command file; when one is found, sets the command, answer and ".tmp" paths.
+// Of several waiting command files (one per terminal) the one that arrived first is taken,
+// so a busy terminal cannot keep the others waiting.
 bool TfrmOrvoNfeMonitor::ProcurarComando() {
   const std::string pasta = PastaDe(ArqEntOrig);
   std::string achado;
@@ -99,7 +192,8 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
     orvo::foundation::ListarArquivosDaMascara(pasta + "*", entradas, false);
     for (const std::string& nome : entradas) {
       struct stat st {};
-      if (nome.ends_with(kSufixoEmProcessamento) || stat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      if (nome.ends_with(kSufixoEmProcessamento) || nome.ends_with(kSufixoRespondido) ||
+          lstat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         continue;
       achado = nome;
       break;
@@ -107,7 +201,26 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
   } else {
     // Linux names are case-sensitive; the point-of-sale program may write ENTNFE.TXT or
     // entnfe_12.txt alike, so the mask matches without regard to case.
-    achado = NomeDe(PrimeiroArquivoDaMascara(pasta + NomeBase(ArqEntOrig) + "*" + ExtensaoDe(ArqEntOrig)));
+    const std::string base = NomeBase(ArqEntOrig), extensao = ExtensaoDe(ArqEntOrig);
+    const auto agora = std::chrono::steady_clock::now();
+    long long mais_antigo = 0;
+    for (const std::string& nome : EntradasDaPasta(pasta)) {
+      if (!NomeDeComando(nome, base, extensao)) continue;
+      struct stat st {};
+      if (lstat((pasta + nome).c_str(), &st) != 0) continue;
+      if (auto r = FRecusados.find(nome); r != FRecusados.end()) {
+        // Refused before: tried again only once it changed or after the pause.
+        if (r->second.ino == st.st_ino && r->second.mtime_ns == NanoSegundos(st.st_mtim) && agora < r->second.proxima)
+          continue;
+      }
+      // The status change time is when the file arrived under its command name (a rename
+      // changes it, the writing before it does not change it afterwards).
+      const long long chegada = NanoSegundos(st.st_ctim);
+      if (achado.empty() || chegada < mais_antigo || (chegada == mais_antigo && nome < achado)) {
+        achado = nome;
+        mais_antigo = chegada;
+      }
+    }
   }
   if (achado.empty()) return false;
   ArqEntTXT = pasta + achado;
@@ -134,24 +247,84 @@ void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encon
   ArqSaiTMP = TrocarExtensao(ArqSaiTXT, ".tmp");
 }
 
+// A command file that cannot be taken is logged once and left alone for a while (or until
+// it changes), so that a file that can never be taken does not keep the monitor busy.
+void TfrmOrvoNfeMonitor::RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo) {
+  TArquivoRecusado& r = FRecusados[nome];
+  const bool novo = r.ino != st.st_ino || r.mtime_ns != NanoSegundos(st.st_mtim);
+  r.ino = st.st_ino;
+  r.mtime_ns = NanoSegundos(st.st_mtim);
+  r.proxima = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  if (novo) AvisarUmaVez("recusado:" + nome + ":" + std::to_string(r.ino) + ":" + std::to_string(r.mtime_ns),
+                         "Arquivo de comando recusado: " + ArqEntTXT + " (" + motivo + ")");
+}
+
+void TfrmOrvoNfeMonitor::AvisarUmaVez(const std::string& chave, const std::string& aviso) {
+  if (FAvisados.size() > 1000) FAvisados.clear();
+  if (!FAvisados.emplace(chave, true).second) return;
+  AdicionarAoPainel(aviso);
+  if (Controles.cbLog) GravarNoLog(aviso);
+}
+
+// Answers the held command file with an error about the file itself (not a regular file,
+// too large, empty): the caller gets a clear answer instead of waiting for one.
+void TfrmOrvoNfeMonitor::ResponderErroDeArquivo(const std::string& mensagem) {
+  EscreverResposta("", "ERRO: " + mensagem + " (" + NomeDe(ArqEntTXT) + ")");
+}
+
 // Takes the command file: renames it aside and reads it into the command pane. A file its
-// writer still holds open is left for a later tick.
+// writer still holds open is left for a later tick. Nothing is read through a symbolic
+// link: a link under a command name is answered with an error and removed (the link only).
 bool TfrmOrvoNfeMonitor::TomarComando() {
+  const std::string nome = NomeDe(ArqEntTXT);
   struct stat st {};
-  if (stat(ArqEntTXT.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (AbertoParaEscrita(ArqEntTXT)) return false;
+  if (lstat(ArqEntTXT.c_str(), &st) != 0) return false;
   const std::string retido = ArqEntTXT + std::string(kSufixoEmProcessamento);
-  if (std::rename(ArqEntTXT.c_str(), retido.c_str()) != 0)
-    throw std::runtime_error("Erro ao apagar: " + ArqEntTXT);
-  orvo::rtl::TStringList linhas;
-  try {
-    linhas.LoadFromFile(retido);
-  } catch (...) {
-    // Not readable now: back under its own name, for the next tick to try again.
-    std::rename(retido.c_str(), ArqEntTXT.c_str());
-    throw;
+  const bool comum = S_ISREG(st.st_mode);
+  if (!comum && !S_ISLNK(st.st_mode)) {
+    RecusarArquivo(nome, st, "não é um arquivo comum");
+    return false;
+  }
+  if (comum && AbertoParaEscrita(ArqEntTXT)) return false;
+  if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
+    RecusarArquivo(nome, st, std::strerror(errno));
+    return false;
   }
   FArqEmProcessamento = retido;
+  FComandoConfirmado = false;
+  PassoDoComando("comando_tomado");
+  std::string bytes;
+  switch (comum ? LerArquivoComum(retido, kLimiteArquivoComando, bytes) : TLeituraArquivo::NaoComum) {
+    case TLeituraArquivo::Lido:
+      break;
+    case TLeituraArquivo::NaoComum:
+      ResponderErroDeArquivo("Arquivo de comando não é um arquivo comum");
+      return true;
+    case TLeituraArquivo::GrandeDemais:
+      ResponderErroDeArquivo("Arquivo de comando maior que o limite de 16 MiB");
+      return true;
+    case TLeituraArquivo::Ausente:
+    case TLeituraArquivo::Ilegivel: {
+      const int erro = errno;
+      // Not readable now: back under its own name, for a later try.
+      if (RenomearSemSubstituir(retido, ArqEntTXT)) {
+        FArqEmProcessamento.clear();
+        RecusarArquivo(nome, st, std::strerror(erro));
+        return false;
+      }
+      ResponderErroDeArquivo("Arquivo de comando ilegível");
+      return true;
+    }
+  }
+  orvo::rtl::TTextEncoding coding;
+  std::string texto = orvo::rtl::DecodeTextFile(bytes, coding);
+  if (orvo::rtl::TrimView(texto).empty()) {
+    // Nothing to run, but the caller waits for an answer.
+    ResponderErroDeArquivo("Arquivo de comando vazio");
+    return true;
+  }
+  orvo::rtl::TStringList linhas;
+  linhas.SetText(texto);
   mCmd.AddStrings(linhas);
   return true;
 }
@@ -214,40 +387,149 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
   if (Controles.rbTXT) {
-    orvo::foundation::ApagarArquivoComEspera(ArqSaiTMP, 1000);
-    // An answer the calling program has not taken yet stays ahead of the new one.
-    if (!ArqSaiTXT.empty() && std::filesystem::exists(ArqSaiTXT)) RenomearSemSubstituir(ArqSaiTXT, ArqSaiTMP);
-    orvo::foundation::GravarDadosEmArquivo(ArqSaiTMP, Ansi(resposta), true, false, true);
-    SincronizarArquivo(ArqSaiTMP);
-    RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT);
-    SincronizarPastaDe(ArqSaiTXT);
+    // The new answer alone, whole and on disk, before anything else changes.
+    RemoverEntrada(ArqSaiTMP);
+    GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
+    PassoDoComando("resposta_gravada");
   }
-  AdicionarAoPainel(comando);
-  AdicionarAoPainel(resposta);
+  const std::string mostrado = MascararSenhas(comando);
+  // An error answer may repeat the command, password included.
+  const std::string resposta_mostrada = MascararSenhas(resposta);
+  AdicionarAoPainel(mostrado);
+  AdicionarAoPainel(resposta_mostrada);
   if (Controles.cbLog) {
     const auto& fs = orvo::rtl::FormatSettings();
     GravarNoLog(orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
-                " - " + comando + "\r\n" + resposta);
+                " - " + mostrado + "\r\n" + resposta_mostrada);
   }
+  if (!Controles.rbTXT) return;
+  if (!FArqEmProcessamento.empty() && !FComandoConfirmado) {
+    // One atomic rename marks the command answered: after a crash from here on, the next
+    // start puts this answer in place instead of answering "Erro: Timeout".
+    const std::string marca =
+        FArqEmProcessamento.substr(0, FArqEmProcessamento.size() - kSufixoEmProcessamento.size()) +
+        std::string(kSufixoRespondido);
+    if (!RenomearSemSubstituir(FArqEmProcessamento, marca))
+      throw std::runtime_error("Erro ao renomear: " + FArqEmProcessamento + " (" + std::strerror(errno) + ")");
+    if (PastaDe(marca) != PastaDe(ArqSaiTMP)) SincronizarPastaDe(ArqSaiTMP);
+    SincronizarPastaDe(marca);
+    FArqEmProcessamento = marca;
+    FComandoConfirmado = true;
+    PassoDoComando("resposta_confirmada");
+  }
+  EntregarResposta();
+}
+
+// Puts the answer waiting in the ".tmp" file into the answer file. An answer the calling
+// program has not taken yet stays ahead of the new one: it is moved aside (".anterior"),
+// both are joined in a new file (".juntando") that reaches the disk, and only then do the
+// two parts go. Every step can be repeated after a crash and gives the same result, so
+// the start-up calls this again for a command whose marker is still there.
+void TfrmOrvoNfeMonitor::EntregarResposta() {
+  const std::string anterior = ArqSaiTMP + ".anterior", juntando = ArqSaiTMP + ".juntando";
+  // Only regular files this monitor wrote are ever moved into the answer name: anything else
+  // put under one of these names (a symbolic link) is removed, never followed.
+  for (const std::string* nome : {&std::as_const(ArqSaiTMP), &juntando}) {
+    struct stat st {};
+    if (lstat(nome->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      AvisarUmaVez("temporario:" + *nome, "Arquivo temporário não é um arquivo comum e foi removido: " + *nome);
+      RemoverEntrada(*nome);
+    }
+  }
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    if (ExisteEntrada(juntando)) {
+      if (ExisteEntrada(anterior)) {
+        RemoverEntrada(juntando);  // not finished: made again below
+      } else {
+        RemoverEntrada(ArqSaiTMP);  // its answer is in the joined file
+        if (RenomearSemSubstituir(juntando, ArqSaiTXT)) {
+          SincronizarPastaDe(ArqSaiTXT);
+          return;
+        }
+        if (!RenomearSemSubstituir(juntando, ArqSaiTMP))
+          throw std::runtime_error("Erro ao renomear: " + juntando + " (" + std::strerror(errno) + ")");
+        continue;
+      }
+    }
+    if (!ExisteEntrada(ArqSaiTMP)) {
+      // Nothing waits (already delivered); an earlier answer moved aside goes back.
+      if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT))
+        RenomearSemSubstituir(anterior, ArqSaiTMP);
+      else
+        return;
+      continue;
+    }
+    if (!ExisteEntrada(anterior)) {
+      if (RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT)) {
+        SincronizarPastaDe(ArqSaiTXT);
+        return;
+      }
+      if (errno != EEXIST)
+        throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + std::strerror(errno) + ")");
+      // An answer not taken yet: moved aside in one step, so the caller either took it
+      // before or finds it again, ahead of the new one.
+      if (!RenomearSemSubstituir(ArqSaiTXT, anterior)) continue;
+      PassoDoComando("resposta_anterior_retirada");
+    }
+    std::string bytes_anterior, bytes_nova;
+    if (LerArquivoComum(anterior, SIZE_MAX, bytes_anterior) != TLeituraArquivo::Lido) {
+      // Not an answer this monitor wrote (a link or other entry put under the answer
+      // name): it is removed, never followed.
+      AvisarUmaVez("resposta:" + ArqSaiTXT, "Arquivo de resposta não é um arquivo comum e foi removido: " + ArqSaiTXT);
+      RemoverEntrada(anterior);
+      continue;
+    }
+    if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)
+      throw std::runtime_error("Erro ao ler: " + ArqSaiTMP);
+    RemoverEntrada(juntando);
+    GravarArquivoNovo(juntando, bytes_anterior + bytes_nova);
+    SincronizarPastaDe(juntando);
+    PassoDoComando("respostas_juntadas");
+    RemoverEntrada(anterior);
+  }
+  throw std::runtime_error("Erro ao gravar a resposta: " + ArqSaiTXT);
 }
 
 void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) {
-  orvo::foundation::GravarDadosEmArquivo(ArqLogTXT, Ansi(texto), true, false, true);
+  if (!AcrescentarArquivoComum(ArqLogTXT, Ansi(texto) + "\r\n"))
+    AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (não é um arquivo comum?): " + ArqLogTXT);
 }
 
+// A command file present while the configuration is read was left by an earlier run or
+// written while the monitor was down: it is not run. It is taken (renamed to its held
+// name) before anything else, so that a crash from then on leaves it under that name,
+// and answered "Erro: Timeout" through the same steps as any answer. Commands an earlier
+// run held or had answered come first.
 bool TfrmOrvoNfeMonitor::DescartarComandoPendente() {
   if (ArqEntTXT.empty()) return false;
-  const std::string pendente = PrimeiroArquivoDaMascara(ArqEntTXT);
+  RecuperarComandosInterrompidos();
+  std::string pendente;
+  {
+    orvo::rtl::TStringList achados;
+    orvo::foundation::ListarArquivosDaMascara(ArqEntTXT, achados, true);
+    for (const std::string& caminho : achados) {
+      struct stat st {};
+      if (lstat(caminho.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        pendente = caminho;
+        break;
+      }
+    }
+  }
   if (pendente.empty()) return false;
   ArqEntTXT = pendente;
-  orvo::foundation::ApagarArquivoComEspera(ArqEntTXT, 1000);
-  orvo::foundation::ApagarArquivoComEspera(ArqSaiTMP, 1000);
-  orvo::foundation::SobrescreverArquivo(ArqSaiTMP, "Erro: Timeout\r\n", false);
-  SincronizarArquivo(ArqSaiTMP);
-  if (!std::filesystem::exists(ArqSaiTMP)) return false;
-  const bool posto = RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT);
-  SincronizarPastaDe(ArqSaiTXT);
-  return posto;
+  const std::string retido = pendente + std::string(kSufixoEmProcessamento);
+  if (!RenomearSemSubstituir(pendente, retido)) return false;
+  PassoDoComando("pendente_tomado");
+  std::string bytes;
+  orvo::rtl::TTextEncoding coding;
+  const std::string texto = LerArquivoComum(retido, kLimiteArquivoComando, bytes) == TLeituraArquivo::Lido
+                                ? orvo::rtl::Trim(orvo::rtl::DecodeTextFile(bytes, coding))
+                                : std::string();
+  FArqEmProcessamento = retido;
+  FComandoConfirmado = false;
+  EscreverResposta(texto, "Erro: Timeout");
+  ConcluirComando();
+  return ExisteEntrada(ArqSaiTXT);
 }
 
 void TfrmOrvoNfeMonitor::AjustarLogs() {
@@ -257,9 +539,20 @@ void TfrmOrvoNfeMonitor::AjustarLogs() {
 }
 
 void TfrmOrvoNfeMonitor::AjustarTamanhoArquivo(const std::string& arquivo, int linhas) {
-  if (!std::filesystem::exists(arquivo)) return;
+  std::string bytes;
+  switch (LerArquivoComum(arquivo, SIZE_MAX, bytes)) {
+    case TLeituraArquivo::Lido:
+      break;
+    case TLeituraArquivo::Ausente:
+      return;
+    default:
+      // A link or anything else under the log's name is neither read nor rewritten.
+      AvisarUmaVez("ajuste:" + arquivo, "Arquivo não é um arquivo comum e não foi ajustado: " + arquivo);
+      return;
+  }
+  orvo::rtl::TTextEncoding coding;
   orvo::rtl::TStringList lista;
-  lista.LoadFromFile(arquivo);
+  lista.SetText(orvo::rtl::DecodeTextFile(bytes, coding));
   const int atual = lista.Count();
   if (atual <= linhas) return;
   AdicionarAoPainel("Ajustando o tamanho do arquivo: " + arquivo);
@@ -268,7 +561,12 @@ void TfrmOrvoNfeMonitor::AjustarTamanhoArquivo(const std::string& arquivo, int l
   const int manter = linhas < 0 ? 0 : linhas;
   orvo::rtl::TStringList mantidas;
   for (int i = atual - manter; i < atual; ++i) mantidas.Add(lista[i]);
-  mantidas.SaveToFile(arquivo, TTextEncoding::Cp1252);
+  // Written beside the log and renamed over it: the rename replaces the name, never a
+  // file a link would point to.
+  const std::string novo = arquivo + ".ajuste";
+  RemoverEntrada(novo);
+  GravarArquivoNovo(novo, Ansi(mantidas.Text()));
+  if (std::rename(novo.c_str(), arquivo.c_str()) != 0) RemoverEntrada(novo);
 }
 
 }  // namespace orvo::monitor

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -63,5 +64,110 @@ BENCHMARK_CAPTURE(RespostaDeUmComando, intervalo_padrao, false)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RespostaDeUmComando, com_inotify, true)->UseManualTime()->Iterations(300)
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Start-up: from the creation of the shell (the program's FormCreate) to the answer of a
+// command that was already waiting in the folder.
+void InicioAtePrimeiraResposta(benchmark::State& state) {
+  char modelo[] = "/tmp/orvo-bench-XXXXXX";
+  const fs::path dir = mkdtemp(modelo);
+  DefinirPastaDoPrograma(dir.string());
+  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  std::vector<double> tempos;
+  for (auto _ : state) {
+    std::ofstream(dir / "ENTNFE_1.TXT") << "NFE.Ativo";
+    const auto inicio = std::chrono::steady_clock::now();
+    TEventLoop loop;
+    TfrmOrvoNfeMonitor monitor(loop);
+    monitor.RegistrarExecutor("NFE", [&loop](TOrvoNFeCTeCmd& cmd) {
+      cmd.SetResposta("Ativo");
+      loop.Terminate();
+    });
+    monitor.FormCreate();
+    loop.Run();
+    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
+    state.SetIterationTime(passou.count());
+    tempos.push_back(passou.count() * 1000.0);
+    fs::remove(dir / "SAINFE_1.TXT");
+    fs::remove(dir / "LOG.TXT");
+  }
+  fs::remove_all(dir);
+  std::sort(tempos.begin(), tempos.end());
+  if (!tempos.empty()) state.counters["mediana_ms"] = tempos[tempos.size() / 2];
+}
+BENCHMARK(InicioAtePrimeiraResposta)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Fairness: four terminals each sending its next command as soon as it has the answer to
+// the last one, for two seconds. Reported: the answers of the least and of the most served
+// terminal, and the longest wait of any command.
+void QuatroTerminais(benchmark::State& state) {
+  char modelo[] = "/tmp/orvo-bench-XXXXXX";
+  const fs::path dir = mkdtemp(modelo);
+  DefinirPastaDoPrograma(dir.string());
+  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  TEventLoop loop;
+  TfrmOrvoNfeMonitor monitor(loop);
+  monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) { cmd.SetResposta("Ativo"); });
+  monitor.Inicio = false;
+  monitor.IniciarMonitoramento();
+  std::thread executor([&loop] { loop.Run(); });
+  for (auto _ : state) {
+    std::atomic<bool> fim{false};
+    std::vector<int> respostas(4, 0);
+    std::vector<double> pior(4, 0);
+    std::vector<std::thread> terminais;
+    for (int t = 0; t < 4; ++t)
+      terminais.emplace_back([&, t] {
+        const std::string n = std::to_string(t + 1);
+        const fs::path parte = dir / ("c" + n + ".part"), comando = dir / ("ENTNFE_" + n + ".TXT"),
+                       resposta = dir / ("SAINFE_" + n + ".TXT"), tomada = dir / ("t" + n);
+        while (!fim) {
+          std::ofstream(parte) << "NFE.Ativo";
+          const auto inicio = std::chrono::steady_clock::now();
+          fs::rename(parte, comando);
+          std::error_code ec;
+          for (;;) {
+            fs::rename(resposta, tomada, ec);
+            if (!ec) break;
+            std::this_thread::yield();
+          }
+          const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
+          pior[t] = std::max(pior[t], passou.count() * 1000.0);
+          ++respostas[t];
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    fim = true;
+    for (auto& t : terminais) t.join();
+    state.SetIterationTime(2.0);
+    state.counters["menos_servido"] = *std::min_element(respostas.begin(), respostas.end());
+    state.counters["mais_servido"] = *std::max_element(respostas.begin(), respostas.end());
+    state.counters["pior_espera_ms"] = *std::max_element(pior.begin(), pior.end());
+  }
+  loop.Terminate();
+  executor.join();
+  fs::remove_all(dir);
+}
+BENCHMARK(QuatroTerminais)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Parsing a command of 800 KB of doubled quotes (a document in one quoted parameter).
+void AnalisarComandoDeAspasDobradas(benchmark::State& state) {
+  std::string texto = "NFE.CriarNFe(\"";
+  for (int i = 0; i < 800 * 1024 / 2; ++i) texto += "\"\"";
+  texto += "\")";
+  for (auto _ : state) {
+    TOrvoNFeCTeCmd cmd;
+    cmd.SetComando(texto);
+    benchmark::DoNotOptimize(cmd.ParamsCount());
+  }
+}
+BENCHMARK(AnalisarComandoDeAspasDobradas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

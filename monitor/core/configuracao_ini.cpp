@@ -9,7 +9,10 @@
 #include "monitor/core/componente_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
@@ -27,6 +30,24 @@ void GravarArquivoPrivado(TMemIniFile& ini) {
     ::close(fd);
   }
   ini.UpdateFile();
+}
+
+// "[Section] Key: " of the first key whose value is the text the conversion message quotes
+// ("'abc' is not a valid integer value"); empty when none holds it.
+std::string LocalDoValorInvalido(const TMemIniFile& ini, const std::string& mensagem) {
+  const size_t abre = mensagem.find('\'');
+  const size_t fecha = abre == std::string::npos ? std::string::npos : mensagem.rfind("' is not");
+  if (fecha == std::string::npos || fecha <= abre) return std::string();
+  const std::string valor = mensagem.substr(abre + 1, fecha - abre - 1);
+  orvo::rtl::TStringList secoes, chaves;
+  ini.ReadSections(secoes);
+  for (const std::string& secao : secoes) {
+    ini.ReadSection(secao, chaves);
+    for (const std::string& chave : chaves)
+      if (orvo::rtl::Trim(ini.ReadString(secao, chave, "")) == orvo::rtl::Trim(valor))
+        return "[" + secao + "] " + chave + ": ";
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -51,6 +72,15 @@ void GravarArquivoPrivado(TMemIniFile& ini) {
 //   CT-e, MDF-e, multi-provider NFS-e), which splits AplicarBibliotecasNFe per choice.
 void TfrmOrvoNfeMonitor::LerIni() {
   const TMemIniFile ini(OrvoNFeMonitorINI);
+  try {
+    LerIniDe(ini);
+  } catch (const orvo::rtl::EConvertError& e) {
+    // A value that is not a number: the message names where it is in the file.
+    throw orvo::rtl::EConvertError(LocalDoValorInvalido(ini, e.what()) + e.what());
+  }
+}
+
+void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   // One folder serves the documents of every family.
   const std::string pasta_documentos = PastaDoPrograma() + "NFs";
 

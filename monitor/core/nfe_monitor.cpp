@@ -70,7 +70,9 @@ void TfrmOrvoNfeMonitor::FormCreate() {
   ArqLogCompTXT.clear();
   NewLines.clear();
   Conexao = nullptr;
-  ArmarTimer1(1000);
+  // The first tick completes the start-up at once: the folder is looked at as soon as the
+  // configuration is read.
+  ArmarTimer1(0);
 }
 
 void TfrmOrvoNfeMonitor::FormClose() {
@@ -109,9 +111,7 @@ void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
   AdicionarAoPainel(e.what());
   if (Controles.cbLog) {
     try {
-      orvo::foundation::GravarDadosEmArquivo(
-          ArqLogTXT, orvo::rtl::EncodeTextFile(std::string("Exception: ") + e.what(), orvo::rtl::TTextEncoding::Cp1252),
-          true, false, true);
+      GravarNoLog(std::string("Exception: ") + e.what());
     } catch (const std::exception&) {
       // The log itself cannot be written: the answer pane already holds the message.
     }
@@ -144,8 +144,30 @@ void TfrmOrvoNfeMonitor::PararVigiaDaPasta() {
 
 void TfrmOrvoNfeMonitor::AoMudarPasta() {
   alignas(inotify_event) char buffer[4096];
-  while (read(FInotify, buffer, sizeof buffer) > 0) {
+  // Only a command file wakes the intake: the monitor's own writes in the folder (answers,
+  // their temporary files, the command log, held files) do not.
+  const std::string base = orvo::rtl::Trim(NomeDe(ArqEntOrig)), extensao = ExtensaoDe(ArqEntOrig);
+  std::string base_sem_extensao = base;
+  for (size_t p = base_sem_extensao.find(extensao); !extensao.empty() && p != std::string::npos;
+       p = base_sem_extensao.find(extensao, p))
+    base_sem_extensao.erase(p, extensao.size());
+  bool acordar = false;
+  ssize_t n;
+  while ((n = read(FInotify, buffer, sizeof buffer)) > 0) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* ev = reinterpret_cast<const inotify_event*>(p);
+      if ((ev->mask & IN_Q_OVERFLOW) != 0) acordar = true;
+      if (ev->len > 0) {
+        const std::string_view nome(ev->name);
+        acordar = acordar || MonitorarPasta ||
+                  (nome.size() >= base_sem_extensao.size() + extensao.size() &&
+                   orvo::rtl::SameText(nome.substr(0, base_sem_extensao.size()), base_sem_extensao) &&
+                   orvo::rtl::SameText(nome.substr(nome.size() - extensao.size()), extensao));
+      }
+      p += sizeof(inotify_event) + ev->len;
+    }
   }
+  if (!acordar) return;
   // Armed means waiting for the next tick: bring it forward. A tick in progress re-arms the
   // timer itself when it ends.
   if (FTimer1Ativo && FLoop.TimerArmed(FTimer1)) FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
@@ -190,11 +212,14 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
       if (Controles.cbLog) GravarNoLog(aviso);
     });
   bloco([this] { RecuperarComandosInterrompidos(); });
+  bloco([this] { RemoverTemporariosOrfaos(); });
   bloco([this] { AjustarLogs(); });
   bloco([this] {
     if (Controles.rbTXT) {
       ArmarTimer1(Controles.sedIntervalo);
       IniciarVigiaDaPasta();
+      // The first look at the folder is now, not one period later.
+      FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
     }
     // The server is off at every start (a terminator cannot change while it is on).
     TcpServer->Desativar();
@@ -223,35 +248,74 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
 }
 
 void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {
-  orvo::foundation::ApagarArquivosDaMascara(PastaDoPrograma() + orvo::rtl::Trim(Controles.edSaiTXT), true);
+  // An answer whose command's marker is still there was put in place by the run that ended
+  // (or is put in place now): it is the real answer of that command and stays.
+  orvo::rtl::TStringList marcas;
+  orvo::foundation::ListarArquivosDaMascara(
+      PastaDoPrograma() + orvo::rtl::Trim(Controles.edEntTXT) + std::string(kSufixoRespondido), marcas, false);
+  if (marcas.Count() > 0) return;
+  orvo::rtl::TStringList antigas;
+  orvo::foundation::ListarArquivosDaMascara(PastaDoPrograma() + orvo::rtl::Trim(Controles.edSaiTXT), antigas, true);
+  for (const std::string& antiga : antigas) {
+    struct stat st {};
+    if (lstat(antiga.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) RemoverEntrada(antiga);
+  }
 }
 
-// A command file renamed for processing and still there at start-up belongs to a run that
-// ended before the command's answer was in place. The command is not run again (it may
-// have issued a document already): it is answered "Erro: Timeout", as a command file left
-// over is, and its text goes to the command log with that answer before the held file goes.
+// Commands an earlier run held when it ended:
+// - with the marker ".respondido", the answer was complete on disk: it is put in place (if
+//   it was not yet) and the marker removed; no Timeout is written for it;
+// - still ".processando", the command may not have run to its end: it is not run again
+//   (it may already have issued a document), its unfinished answer is discarded, and it
+//   is answered "Erro: Timeout" and logged through the same steps as any answer.
 void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   std::string pasta = PastaDe(ArqEntOrig);
   if (pasta.empty()) pasta = PastaDoPrograma();
-  orvo::rtl::TStringList retidos;
-  orvo::foundation::ListarArquivosDaMascara(pasta + "*" + std::string(kSufixoEmProcessamento), retidos, false);
-  for (const std::string& retido : retidos) {
-    const std::string caminho = pasta + retido;
-    const std::string nome_comando = retido.substr(0, retido.size() - kSufixoEmProcessamento.size());
-    DefinirArquivosDeResposta(nome_comando);
-    struct stat st_retido {}, st_resposta {};
-    const bool respondido = stat(caminho.c_str(), &st_retido) == 0 && stat(ArqSaiTXT.c_str(), &st_resposta) == 0 &&
-                            (st_resposta.st_mtim.tv_sec > st_retido.st_ctim.tv_sec ||
-                             (st_resposta.st_mtim.tv_sec == st_retido.st_ctim.tv_sec &&
-                              st_resposta.st_mtim.tv_nsec >= st_retido.st_ctim.tv_nsec));
-    if (!respondido) {
-      orvo::rtl::TStringList texto;
-      texto.LoadFromFile(caminho);
-      EscreverResposta(orvo::rtl::Trim(texto.Text()), "Erro: Timeout");
+  const std::string ent = ArqEntTXT, sai = ArqSaiTXT, tmp = ArqSaiTMP;
+  for (std::string_view sufixo : {kSufixoRespondido, kSufixoEmProcessamento}) {
+    orvo::rtl::TStringList retidos;
+    orvo::foundation::ListarArquivosDaMascara(pasta + "*" + std::string(sufixo), retidos, false);
+    retidos.Sort();
+    for (const std::string& retido : retidos) {
+      const std::string caminho = pasta + retido;
+      if (!ExisteEntrada(caminho)) continue;
+      const std::string nome_comando = retido.substr(0, retido.size() - sufixo.size());
+      ArqEntTXT = pasta + nome_comando;
+      DefinirArquivosDeResposta(nome_comando);
+      FArqEmProcessamento = caminho;
+      if (sufixo == kSufixoRespondido) {
+        FComandoConfirmado = true;
+        EntregarResposta();
+      } else {
+        FComandoConfirmado = false;
+        std::string bytes;
+        orvo::rtl::TTextEncoding coding;
+        const std::string texto = LerArquivoComum(caminho, kLimiteArquivoComando, bytes) == TLeituraArquivo::Lido
+                                      ? orvo::rtl::Trim(orvo::rtl::DecodeTextFile(bytes, coding))
+                                      : std::string();
+        EscreverResposta(texto, "Erro: Timeout");
+      }
+      ConcluirComando();
+      SincronizarPastaDe(caminho);
     }
-    orvo::foundation::ApagarArquivoComEspera(caminho, 1000);
-    SincronizarPastaDe(caminho);
   }
+  ArqEntTXT = ent;
+  ArqSaiTXT = sai;
+  ArqSaiTMP = tmp;
+}
+
+// Temporary files of answers written by older versions ("SAINFE.tmp.tmp<pid>-<n>") and of
+// a log trimming cut short are removed at start-up: nothing refers to them.
+void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
+  const std::string pasta_saida = PastaDe(ArqSaiOrig).empty() ? PastaDoPrograma() : PastaDe(ArqSaiOrig);
+  std::string base = NomeDe(ArqSaiOrig);
+  if (const std::string ext = ExtensaoDe(ArqSaiOrig); !ext.empty() && base.ends_with(ext))
+    base.resize(base.size() - ext.size());
+  orvo::rtl::TStringList orfaos, ajuste;
+  orvo::foundation::ListarArquivosDaMascara(pasta_saida + base + "*.tmp.tmp*", orfaos, true);
+  if (!ArqLogTXT.empty()) orvo::foundation::ListarArquivosDaMascara(ArqLogTXT + ".ajuste", ajuste, true);
+  for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
+  for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
 }
 
 bool LerUmaInstancia() {

@@ -5,6 +5,9 @@
 // Everything here runs on the thread of the main loop (TEventLoop); a command runs to its
 // end, answer written, before anything else of the shell runs.
 #pragma once
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,6 +30,9 @@ class TcpSocket;
 namespace orvo::nfe {
 class TConfiguracoesNFe;
 }
+namespace orvo::rtl {
+class TMemIniFile;
+}
 
 namespace orvo::monitor {
 
@@ -39,6 +45,17 @@ using TExecutorComando = std::function<void(TOrvoNFeCTeCmd&)>;
 // Suffix of a command file while its command is being processed: the file is renamed to it
 // when taken and removed once the answer is in place, so a command is never only in memory.
 inline constexpr std::string_view kSufixoEmProcessamento = ".processando";
+// Suffix the held command file takes, in one atomic step, once its complete answer is on
+// disk in the ".tmp" file: from then on the command counts as answered, and a restart puts
+// that answer in place instead of answering "Erro: Timeout".
+inline constexpr std::string_view kSufixoRespondido = ".respondido";
+// Largest command file taken; a larger one is answered with an error and not read.
+inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
+
+// The command text as it may be shown on the console and in the command log: the password
+// of "SetCertificado" and the values of keys naming a password ("Senha", "Password",
+// "Secret") inside the text are replaced by asterisks.
+std::string MascararSenhas(const std::string& comando);
 
 class TfrmOrvoNfeMonitor {
  public:
@@ -51,7 +68,7 @@ class TfrmOrvoNfeMonitor {
   void RegistrarExecutor(std::string_view objeto, TExecutorComando executor);
 
   // Creation: carries the configuration over from its older file name, clears the state
-  // and starts the command timer with 1000 ms; its first tick completes the start-up.
+  // and starts the command timer at once; its first tick completes the start-up.
   void FormCreate();
   // Closing the window: stops the command timer and the folder watch, detaches the TCP
   // server's disconnection handler and deactivates the server. The process goes on, but
@@ -80,8 +97,9 @@ class TfrmOrvoNfeMonitor {
   // Writes one answer: in TCP mode to the connection (followed by the byte 3), in file mode
   // the answer file through its ".tmp" file; then the answer pane and the command log.
   void EscreverResposta(const std::string& comando, const std::string& resposta);
-  // Answers "Erro: Timeout" to a command file present while the configuration is read;
-  // the command is not run. Whether the answer file was put in place.
+  // Answers "Erro: Timeout" to a command file present while the configuration is read,
+  // after the commands an earlier run held; the command is not run, and it is logged.
+  // Whether the answer file was put in place.
   bool DescartarComandoPendente();
   // Trims the command and component logs to their configured sizes.
   void AjustarLogs();
@@ -148,6 +166,13 @@ class TfrmOrvoNfeMonitor {
   void AoMudarPasta();
   bool ProcurarComando();
   bool TomarComando();
+  void LerIniDe(const orvo::rtl::TMemIniFile& ini);
+  void ResponderErroDeArquivo(const std::string& mensagem);
+  void RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo);
+  void ConcluirComando();
+  void EntregarResposta();
+  void RemoverTemporariosOrfaos();
+  void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);
   void RemoverRespostaAntiga();
   void RecuperarComandosInterrompidos();
@@ -162,6 +187,16 @@ class TfrmOrvoNfeMonitor {
   int FInotify = -1;
   bool FReiniciar = false;
   std::string FArqEmProcessamento;  // the held command file of the command in hand
+  bool FComandoConfirmado = false;  // its answer is on disk and the held file is the marker
+  // Command files that could not be taken (name too long, unreadable, not a regular file):
+  // logged once, tried again only after a pause or when the file changes.
+  struct TArquivoRecusado {
+    unsigned long long ino = 0;
+    long long mtime_ns = 0;
+    std::chrono::steady_clock::time_point proxima;
+  };
+  std::map<std::string, TArquivoRecusado> FRecusados;
+  std::map<std::string, bool> FAvisados;  // notices already given once (log not writable...)
   std::map<std::string, TExecutorComando> FExecutores;
 };
 

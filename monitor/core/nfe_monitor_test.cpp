@@ -156,13 +156,21 @@ TEST_F(MonitorFixture, ObjectWithoutHandlerIsRefused) {
   EXPECT_EQ(Executar("CTE.Fazer(1)"), "ERRO: Comando inv\xE1lido (CTE.Fazer(1))\r\n");
 }
 
-TEST_F(MonitorFixture, BlankCommandFileIsTakenWithoutAnswerOrLog) {
+// A command file with nothing to run still gets an answer: the caller would wait forever.
+TEST_F(MonitorFixture, EmptyBlankOrNulCommandFileIsAnsweredWithAnError) {
   Configurar();
   Iniciar();
-  WriteFileBytes(dir / "ENTNFE.TXT", " \r\n\t\r\n");
-  monitor.DoOrvoTimer();
-  EXPECT_TRUE(recebidos.empty());
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
+  const std::string casos[] = {"", " \r\n\t\r\n", std::string(64, '\0')};
+  for (const std::string& conteudo : casos) {
+    fs::remove(dir / "LOG.TXT");
+    WriteFileBytes(dir / "ENTNFE_2.TXT", conteudo);
+    monitor.DoOrvoTimer();
+    EXPECT_TRUE(recebidos.empty());
+    EXPECT_EQ(Ler("SAINFE_2.TXT"), "ERRO: Arquivo de comando vazio (ENTNFE_2.TXT)\r\n") << conteudo.size();
+    EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - \r\nERRO: Arquivo de comando vazio (ENTNFE_2.TXT)\r\n");
+    fs::remove(dir / "SAINFE_2.TXT");
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+  }
 }
 
 TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {
@@ -545,7 +553,7 @@ TEST_F(MonitorFixture, TimeThatIsNotANumberStopsTheReadAndIsReported) {
     monitor.DoOrvoTimer();
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "\r\n'cinco' is not a valid integer value");
+    EXPECT_EQ(std::string(e.what()), "\r\n[WebService] Aguardar: 'cinco' is not a valid integer value");
   }
   EXPECT_EQ(monitor.Controles.sedIntervalo, 70);
   EXPECT_EQ(monitor.Controles.edtCaminho, "");
@@ -579,6 +587,197 @@ TEST(BloquearInstanciaUnica, SecondHolderIsRefused) {
   EXPECT_TRUE(LerUmaInstancia());
   EXPECT_TRUE(BloquearInstanciaUnica());
   EXPECT_FALSE(BloquearInstanciaUnica());
+}
+
+}  // namespace
+}  // namespace orvo::monitor
+
+namespace orvo::monitor {
+namespace {
+
+// Names of the program folder made symbolic links to a file outside it (or to the
+// configuration file): nothing is read through them and nothing is written to their target.
+TEST_F(MonitorFixture, SymbolicLinksInTheFolderAreNeverFollowed) {
+  struct Caso {
+    const char* ligacao;  // the name made a link
+    const char* alvo;     // "fora" (a file outside the folder) or a name in the folder
+    const char* comando_arquivo;
+    const char* resposta_arquivo;
+    const char* resposta;
+  } casos[] = {
+      {"ENTNFE.TXT", "fora", "", "SAINFE.TXT", "ERRO: Arquivo de comando n\xE3o \xE9 um arquivo comum (ENTNFE.TXT)\r\n"},
+      {"ENTNFE_2.TXT", "Vestrel_DFe.ini", "", "SAINFE_2.TXT",
+       "ERRO: Arquivo de comando n\xE3o \xE9 um arquivo comum (ENTNFE_2.TXT)\r\n"},
+      {"SAINFE_1.TXT", "fora", "ENTNFE_1.TXT", "SAINFE_1.TXT", "OK: feito 1\r\n"},
+      {"SAINFE_1.tmp", "fora", "ENTNFE_1.TXT", "SAINFE_1.TXT", "OK: feito 1\r\n"},
+      {"SAINFE_1.tmp.juntando", "fora", "ENTNFE_1.TXT", "SAINFE_1.TXT", "OK: feito 1\r\n"},
+      {"LOG.TXT", "fora", "ENTNFE_1.TXT", "SAINFE_1.TXT", "OK: feito 1\r\n"},
+  };
+  Configurar("[VestrelNFe]\r\nLinhas_Log=1\r\n");
+  orvo::testing::TempDir fora;
+  const fs::path segredo = fora / "segredo.txt";
+  const std::string conteudo = "SEGREDO\r\nlinha 2\r\nlinha 3\r\n";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ligacao);
+    WriteFileBytes(segredo, conteudo);
+    for (const auto& nome : Arquivos())
+      if (nome != "Vestrel_DFe.ini") fs::remove(dir / nome);
+    const fs::path alvo = std::string(c.alvo) == "fora" ? segredo : fs::path(dir / c.alvo);
+    // A command name made a link after the start-up (one present at start-up is answered
+    // "Erro: Timeout" unread); the other names before it, for the start-up to meet them too.
+    const bool de_comando = *c.comando_arquivo == '\0';
+    if (!de_comando) fs::create_symlink(alvo, dir / c.ligacao);
+    TEventLoop loop_caso;
+    TfrmOrvoNfeMonitor m(loop_caso);
+    m.VigiarPasta = false;
+    m.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) { cmd.SetResposta("feito " + cmd.Params(0)); });
+    m.FormCreate();
+    m.DoOrvoTimer();  // start-up, with the log trimming
+    if (de_comando) fs::create_symlink(alvo, dir / c.ligacao);
+    if (*c.comando_arquivo != '\0') WriteFileBytes(dir / c.comando_arquivo, "NFE.Fazer(1)");
+    m.DoOrvoTimer();
+    EXPECT_EQ(Ler(c.resposta_arquivo), c.resposta);
+    EXPECT_FALSE(fs::is_symlink(dir / c.resposta_arquivo));
+    EXPECT_EQ(ReadFileBytes(segredo), conteudo);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fora.path()), fs::directory_iterator()), 1);
+    for (const auto& nome : Arquivos()) {
+      if (fs::is_symlink(dir / nome)) continue;
+      EXPECT_EQ(Ler(nome).find("SEGREDO"), std::string::npos) << nome;
+      EXPECT_EQ(Ler(nome).find("[VestrelNFe]"), nome == "Vestrel_DFe.ini" ? 0u : std::string::npos) << nome;
+    }
+  }
+}
+
+// Answers and the command log may carry passwords: only their owner may read them, and a
+// password given inside a command is masked on the console and in the log.
+TEST_F(MonitorFixture, AnswersAndLogAreOwnerOnlyAndPasswordsAreMasked) {
+  Configurar();
+  Iniciar();
+  const mode_t anterior_umask = umask(022);
+  std::vector<std::string> console;
+  monitor.OnPainel = [&console](const std::string& linha) { console.push_back(linha); };
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.SetCertificado(12345,\"minha senha\")");
+  monitor.DoOrvoTimer();
+  umask(anterior_umask);
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: feito 12345\r\n");
+  for (const char* nome : {"SAINFE.TXT", "LOG.TXT"})
+    EXPECT_EQ(fs::status(dir / nome).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << nome;
+  const std::string log = Ler("LOG.TXT");
+  EXPECT_EQ(log.find("minha senha"), std::string::npos) << log;
+  EXPECT_NE(log.find(" - NFE.SetCertificado(12345,********)\r\n"), std::string::npos) << log;
+  for (const std::string& linha : console) EXPECT_EQ(linha.find("minha senha"), std::string::npos) << linha;
+  // An error answer that repeats the command does not show the password either.
+  monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) {
+    throw std::runtime_error("Comando inválido (" + cmd.Comando() + ")");
+  });
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.SetCertificado(12345,\"minha senha\")");
+  monitor.DoOrvoTimer();
+  EXPECT_EQ(Ler("LOG.TXT").find("minha senha"), std::string::npos) << Ler("LOG.TXT");
+  for (const std::string& linha : console) EXPECT_EQ(linha.find("minha senha"), std::string::npos) << linha;
+}
+
+TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
+  struct Caso {
+    const char* comando;
+    const char* mostrado;
+  } casos[] = {
+      {"NFE.SetCertificado(12345,segredo)", "NFE.SetCertificado(12345,********)"},
+      {"cte.setcertificado ( 1 , \"a,b\" )", "cte.setcertificado ( 1 ,********)"},
+      {"NFE.SetCertificado(12345)", "NFE.SetCertificado(12345)"},
+      {"NFE.ConfigGravarValor(\"[Email]\r\nSenha=abc\r\nUsuario=eu\r\n\")",
+       "NFE.ConfigGravarValor(\"[Email]\r\nSenha=********\r\nUsuario=eu\r\n\")"},
+      {"NFSE.Ler(\"WSSenha = x1\nProxyPassword=\nClientSecret=s\")",
+       "NFSE.Ler(\"WSSenha =********\nProxyPassword=\nClientSecret=********"},
+      {"NFE.Ativo", "NFE.Ativo"},
+      {"ERRO: Comando inválido (NFE.SetCertificado(1,\"x\"))",
+       "ERRO: Comando inválido (NFE.SetCertificado(1,********)"},
+      {"NFE.SetCertificadoX", "NFE.SetCertificadoX"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
+}
+
+// A file that can never be taken (a folder under a command name, a name too long for the
+// held name) is logged once and does not keep the other terminals waiting.
+TEST_F(MonitorFixture, CommandFileThatCannotBeTakenIsLoggedOnceAndSkipped) {
+  Configurar();
+  Iniciar();
+  const std::string longo = "ENTNFE" + std::string(255 - 10, 'x') + ".TXT";
+  fs::create_directory(dir / "ENTNFE_9.TXT");
+  WriteFileBytes(dir / longo, "NFE.Fazer(9)");
+  for (int i = 0; i < 20; ++i) monitor.DoOrvoTimer();
+  WriteFileBytes(dir / "ENTNFE_1.TXT", "NFE.Fazer(1)");
+  monitor.DoOrvoTimer();
+  EXPECT_EQ(recebidos, std::vector<std::string>{"NFE|fazer|1"});
+  const std::string log = Ler("LOG.TXT");
+  for (const std::string& nome : {std::string("ENTNFE_9.TXT"), longo}) {
+    const std::string aviso = "Arquivo de comando recusado: " + (dir / nome).string();
+    const size_t p = log.find(aviso);
+    EXPECT_NE(p, std::string::npos) << log;
+    EXPECT_EQ(log.find(aviso, p + 1), std::string::npos) << log;
+  }
+}
+
+// Several terminals waiting: the command file that arrived first is taken first, whatever
+// the folder listing's order.
+TEST_F(MonitorFixture, WaitingCommandFilesAreTakenInOrderOfArrival) {
+  Configurar();
+  Iniciar();
+  for (const char* nome : {"ENTNFE_3.TXT", "ENTNFE_1.TXT", "ENTNFE_2.TXT", "ENTNFE.TXT"}) {
+    WriteFileBytes(dir / nome, std::string("NFE.Fazer(") + nome + ")");
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  for (int i = 0; i < 4; ++i) monitor.DoOrvoTimer();
+  EXPECT_EQ(recebidos, (std::vector<std::string>{"NFE|fazer|ENTNFE_3.TXT", "NFE|fazer|ENTNFE_1.TXT",
+                                                 "NFE|fazer|ENTNFE_2.TXT", "NFE|fazer|ENTNFE.TXT"}));
+}
+
+TEST_F(MonitorFixture, CommandFileAboveTheSizeLimitIsAnsweredWithAnErrorUnread) {
+  Configurar();
+  Iniciar();
+  WriteFileBytes(dir / "ENTNFE_4.TXT", "NFE.Fazer(\"" + std::string(kLimiteArquivoComando, 'a') + "\")");
+  monitor.DoOrvoTimer();
+  EXPECT_TRUE(recebidos.empty());
+  EXPECT_EQ(Ler("SAINFE_4.TXT"), "ERRO: Arquivo de comando maior que o limite de 16 MiB (ENTNFE_4.TXT)\r\n");
+  EXPECT_FALSE(Existe("ENTNFE_4.TXT.processando"));
+}
+
+}  // namespace
+}  // namespace orvo::monitor
+
+namespace orvo::monitor {
+namespace {
+
+// The folder watch wakes the intake for command files only: the monitor's own writes (log,
+// answers, their temporary files) and other files in the folder leave it asleep until its
+// next period.
+TEST_F(MonitorFixture, OnlyCommandFilesWakeTheIntakeEarly) {
+  Configurar("[VestrelNFe]\r\nIntervalo=60000\r\n");
+  monitor.VigiarPasta = true;
+  monitor.Inicio = false;
+  monitor.IniciarMonitoramento();
+  std::thread executor([this] { loop.Run(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first look is done
+  // A command file that arrives without an event the watch listens to (a hard link).
+  orvo::testing::TempDir fora;
+  WriteFileBytes(fora / "c", "NFE.Fazer(1)");
+  std::error_code ec;
+  fs::create_hard_link(fora / "c", dir / "ENTNFE_1.TXT", ec);
+  if (ec) fs::copy_file(fora / "c", dir / "ENTNFE_1.TXT");  // another file system: still no move event
+  for (const char* nome : {"LOG.TXT", "SAINFE_5.TXT", "SAINFE_5.tmp", "outro.txt", "ENTNFE_1.TXT.processando.x"})
+    WriteFileBytes(dir / nome, "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const bool acordou_cedo = Existe("SAINFE_1.TXT");
+  WriteFileBytes(dir / "ENTNFE_2.TXT", "NFE.Fazer(2)");
+  bool respondido = false;
+  for (int i = 0; i < 500 && !respondido; ++i) {
+    respondido = Existe("SAINFE_1.TXT") || Existe("SAINFE_2.TXT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  loop.Terminate();
+  executor.join();
+  EXPECT_FALSE(acordou_cedo);
+  EXPECT_TRUE(respondido);
 }
 
 }  // namespace

@@ -251,6 +251,8 @@ std::string TipoEventoParaTexto(TOrvoTipoEvento valor);
 // A table is a list of codes and a parallel list of values: entry i pairs code i with value
 // i. A value may occur in several entries and a code may be empty. Codes are compared
 // ignoring letter case, accented letters included. Only the entries both lists hold count.
+// They search as the lenient reading of dfe/tabela_codigos.h does, in which this program
+// writes its own code tables.
 
 namespace detail {
 template <class Codigos, class Valores>

@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace orvo::foundation {
 namespace {
 
 using TFabrica = std::function<int()>;
-
-std::string Mensagem(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EOrvoException& e) {
-    return e.what();
-  }
-  return "(nenhuma exceção)";
-}
 
 TEST(TRegistroDeDrivers, RegistersLooksUpAndRefuses) {
   TRegistroDeDrivers<TFabrica> exato("layouts de boleto");
@@ -69,7 +62,10 @@ TEST(TRegistroDeDrivers, RegistersLooksUpAndRefuses) {
        "Nome não registrado em provedores NFS-e: Ginfes. Registrados: BETHA, ISSNET"},
       {[&] { vazio.Obter("Dimep"); }, "Nome não registrado em modelos SAT: Dimep. Registrados: nenhum"},
   };
-  for (const auto& f : falhas) EXPECT_EQ(Mensagem(f.acao), f.mensagem);
+  for (const auto& f : falhas) {
+    EXPECT_EQ(orvo::testing::ExceptionMessage(f.acao), f.mensagem);
+    EXPECT_THROW(f.acao(), EOrvoException) << f.mensagem;
+  }
 
   // A refused registration changes nothing.
   EXPECT_EQ(exato.Obter("237")(), 237);

@@ -1,64 +1,48 @@
 // dfe/dfe_conversao.cpp — the fixed conversions of the shared fiscal enumerations.
 #include "dfe/dfe_conversao.h"
 
-#include "dfe/conversao_tabelas.h"
-#include "foundation/base.h"
-#include "platform/rtl/utf8_text.h"
+#include "dfe/internal/conversao_tabelas.h"
 
 namespace orvo::dfe {
-
-namespace tabelas {
-void ValorInvalido(std::string_view tipo, std::string_view texto) {
-  std::string mensagem = "Valor string inválido para ";
-  mensagem.append(tipo).append(": ").append(texto);
-  throw foundation::EOrvoConversaoEnumeradoException(mensagem);
-}
-}  // namespace tabelas
-
-namespace detail {
-
-bool MesmoTextoSemCaixa(std::string_view a, std::string_view b) { return orvo::rtl::SameText(a, b); }
-
-}  // namespace detail
 
 using namespace tabelas;
 
 std::string TipoImpressaoParaTexto(TOrvoTipoImpressao valor) {
-  return CodigoNaOrdem(kTipoImpressao, valor);
+  return kTipoImpressao.Codigo(valor);
 }
 TOrvoTipoImpressao TextoParaTipoImpressao(std::string_view texto) {
-  return ValorExato(kTipoImpressao, texto, "TOrvoTipoImpressao");
+  return kTipoImpressao.Valor(texto);
 }
 std::string TipoAmbienteParaTexto(TOrvoTipoAmbiente valor) {
-  return CodigoNaOrdem(kTipoAmbiente, valor);
+  return kTipoAmbiente.Codigo(valor);
 }
 TOrvoTipoAmbiente TextoParaTipoAmbiente(std::string_view texto) {
-  return ValorExato(kTipoAmbiente, texto, "TOrvoTipoAmbiente");
+  return kTipoAmbiente.Valor(texto);
 }
 TOrvoTipoEmissao TextoParaTipoEmissao(std::string_view texto) {
-  return ValorExato(kTipoEmissao, texto, "TOrvoTipoEmissao");
+  return kTipoEmissao.Valor(texto);
 }
 std::string ProcessoEmissaoParaTexto(TOrvoProcessoEmissao valor) {
-  return CodigoNaOrdem(kProcessoEmissao, valor);
+  return kProcessoEmissao.Codigo(valor);
 }
 TOrvoProcessoEmissao TextoParaProcessoEmissao(std::string_view texto) {
-  return ValorExato(kProcessoEmissao, texto, "TOrvoProcessoEmissao");
+  return kProcessoEmissao.Valor(texto);
 }
-std::string ModalParaTexto(TModal valor) { return CodigoNaOrdem(kModal, valor); }
-TModal TextoParaModal(std::string_view texto) { return ValorExato(kModal, texto, "TModal"); }
-std::string IndicadorParaTexto(TIndicador valor) { return CodigoNaOrdem(kIndicador, valor); }
+std::string ModalParaTexto(TModal valor) { return kModal.Codigo(valor); }
+TModal TextoParaModal(std::string_view texto) { return kModal.Valor(texto); }
+std::string IndicadorParaTexto(TIndicador valor) { return kIndicador.Codigo(valor); }
 TIndicador TextoParaIndicador(std::string_view texto) {
-  return ValorExato(kIndicador, texto, "TIndicador");
+  return kIndicador.Valor(texto);
 }
-std::string IndicadorExParaTexto(TIndicadorEx valor) { return CodigoNaOrdem(kIndicadorEx, valor); }
+std::string IndicadorExParaTexto(TIndicadorEx valor) { return kIndicadorEx.Codigo(valor); }
 TIndicadorEx TextoParaIndicadorEx(std::string_view texto) {
-  return ValorExato(kIndicadorEx, texto, "TIndicadorEx");
+  return kIndicadorEx.Valor(texto);
 }
-std::string TipoNFeParaTexto(TTipoNFe valor) { return CodigoNaOrdem(kTipoNFe, valor); }
+std::string TipoNFeParaTexto(TTipoNFe valor) { return kTipoNFe.Codigo(valor); }
 std::string OrigemMercadoriaParaTexto(TOrigemMercadoria valor) {
-  return CodigoNaOrdem(kOrigemMercadoria, valor);
+  return kOrigemMercadoria.Codigo(valor);
 }
-std::string CSOSNIcmsParaTexto(TCSOSNIcms valor) { return CodigoNaOrdem(kCSOSNIcms, valor); }
+std::string CSOSNIcmsParaTexto(TCSOSNIcms valor) { return kCSOSNIcms.Codigo(valor); }
 
 std::string CSOSNIcmsParaGrupo(TCSOSNIcms valor) {
   switch (valor) {
@@ -83,79 +67,79 @@ std::string CSOSNIcmsParaGrupo(TCSOSNIcms valor) {
   }
 }
 
-std::string CSTPisParaTexto(TCSTPis valor) { return CodigoNaOrdem(kCSTPis, valor); }
-std::string CSTCofinsParaTexto(TCSTCofins valor) { return CodigoNaOrdem(kCSTCofins, valor); }
+std::string CSTPisParaTexto(TCSTPis valor) { return kCSTPis.Codigo(valor); }
+std::string CSTCofinsParaTexto(TCSTCofins valor) { return kCSTCofins.Codigo(valor); }
 
 std::string CSTIcmsParaTag(TCSTIcms valor) {
-  return CodigoNaOrdem(kCSTIcms, valor, &TEntradaCSTIcms::tag);
+  return kCSTIcmsTag.Codigo(valor);
 }
 TCSTIcms TextoParaCSTIcms(std::string_view texto) {
-  return ValorExato(kCSTIcms, texto, "TCSTIcms", &TEntradaCSTIcms::texto);
+  return kCSTIcms.Valor(texto);
 }
 
-std::string TipoRodadoParaTexto(TTipoRodado valor) { return CodigoNaOrdem(kTipoRodado, valor); }
+std::string TipoRodadoParaTexto(TTipoRodado valor) { return kTipoRodado.Codigo(valor); }
 TTipoRodado TextoParaTipoRodado(std::string_view texto) {
-  return ValorExato(kTipoRodado, texto, "TTipoRodado");
+  return kTipoRodado.Valor(texto);
 }
 std::string TipoCarroceriaParaTexto(TTipoCarroceria valor) {
-  return CodigoNaOrdem(kTipoCarroceria, valor);
+  return kTipoCarroceria.Codigo(valor);
 }
 TTipoCarroceria TextoParaTipoCarroceria(std::string_view texto) {
-  return ValorExato(kTipoCarroceria, texto, "TTipoCarroceria");
+  return kTipoCarroceria.Valor(texto);
 }
-std::string TpIntegraParaTexto(TtpIntegra valor) { return CodigoNaOrdem(kTpIntegra, valor); }
-std::string UnidTranspParaTexto(TUnidTransp valor) { return CodigoNaOrdem(kUnidTransp, valor); }
+std::string TpIntegraParaTexto(TtpIntegra valor) { return kTpIntegra.Codigo(valor); }
+std::string UnidTranspParaTexto(TUnidTransp valor) { return kUnidTransp.Codigo(valor); }
 TUnidTransp TextoParaUnidTransp(std::string_view texto) {
-  return ValorExato(kUnidTransp, texto, "TUnidTransp");
+  return kUnidTransp.Valor(texto);
 }
-std::string UnidCargaParaTexto(TUnidCarga valor) { return CodigoNaOrdem(kUnidCarga, valor); }
+std::string UnidCargaParaTexto(TUnidCarga valor) { return kUnidCarga.Codigo(valor); }
 TUnidCarga TextoParaUnidCarga(std::string_view texto) {
-  return ValorExato(kUnidCarga, texto, "TUnidCarga");
+  return kUnidCarga.Valor(texto);
 }
-std::string TpPropParaTexto(TtpProp valor) { return CodigoNaOrdem(kTpProp, valor); }
-TtpProp TextoParaTpProp(std::string_view texto) { return ValorExato(kTpProp, texto, "TtpProp"); }
-std::string UnidMedParaTexto(TUnidMed valor) { return CodigoNaOrdem(kUnidMed, valor); }
+std::string TpPropParaTexto(TtpProp valor) { return kTpProp.Codigo(valor); }
+TtpProp TextoParaTpProp(std::string_view texto) { return kTpProp.Valor(texto); }
+std::string UnidMedParaTexto(TUnidMed valor) { return kUnidMed.Codigo(valor); }
 TUnidMed TextoParaUnidMed(std::string_view texto) {
-  return ValorExato(kUnidMed, texto, "TUnidMed");
+  return kUnidMed.Valor(texto);
 }
 std::string TipoNavegacaoParaTexto(TTipoNavegacao valor) {
-  return CodigoNaOrdem(kTipoNavegacao, valor);
+  return kTipoNavegacao.Codigo(valor);
 }
 TTipoNavegacao TextoParaTipoNavegacao(std::string_view texto) {
-  return ValorExato(kTipoNavegacao, texto, "TTipoNavegacao");
+  return kTipoNavegacao.Valor(texto);
 }
-std::string IndIEDestParaTexto(TindIEDest valor) { return CodigoNaOrdem(kIndIEDest, valor); }
+std::string IndIEDestParaTexto(TindIEDest valor) { return kIndIEDest.Codigo(valor); }
 TindIEDest TextoParaIndIEDest(std::string_view texto) {
-  return ValorExato(kIndIEDest, texto, "TindIEDest");
+  return kIndIEDest.Valor(texto);
 }
 std::string RegTribISSQNParaTexto(TRegTribISSQN valor) {
-  return CodigoNaOrdem(kRegTribISSQN, valor);
+  return kRegTribISSQN.Codigo(valor);
 }
 std::string IndIncentivoParaTexto(TindIncentivo valor) {
-  return CodigoNaOrdem(kIndIncentivo, valor);
+  return kIndIncentivo.Codigo(valor);
 }
-std::string TpEnteGovParaTexto(TtpEnteGov valor) { return CodigoNaOrdem(kTpEnteGov, valor); }
+std::string TpEnteGovParaTexto(TtpEnteGov valor) { return kTpEnteGov.Codigo(valor); }
 TtpEnteGov TextoParaTpEnteGov(std::string_view texto) {
-  return ValorExato(kTpEnteGov, texto, "TtpEnteGov");
+  return kTpEnteGov.Valor(texto);
 }
-std::string TpOperGovParaTexto(TtpOperGov valor) { return CodigoNaOrdem(kTpOperGov, valor); }
+std::string TpOperGovParaTexto(TtpOperGov valor) { return kTpOperGov.Codigo(valor); }
 TtpOperGov TextoParaTpOperGov(std::string_view texto) {
-  return ValorExato(kTpOperGov, texto, "TtpOperGov");
+  return kTpOperGov.Valor(texto);
 }
-std::string CSTIBSCBSParaTexto(TCSTIBSCBS valor) { return CodigoNaOrdem(kCSTIBSCBS, valor); }
+std::string CSTIBSCBSParaTexto(TCSTIBSCBS valor) { return kCSTIBSCBS.Codigo(valor); }
 TCSTIBSCBS TextoParaCSTIBSCBS(std::string_view texto) {
-  return ValorExato(kCSTIBSCBS, texto, "TCSTIBSCBS");
+  return kCSTIBSCBS.Valor(texto);
 }
-std::string CCredPresParaTexto(TcCredPres valor) { return CodigoNaOrdem(kCCredPres, valor); }
+std::string CCredPresParaTexto(TcCredPres valor) { return kCCredPres.Codigo(valor); }
 TcCredPres TextoParaCCredPres(std::string_view texto) {
-  return ValorExato(kCCredPres, texto, "TcCredPres");
+  return kCCredPres.Valor(texto);
 }
 std::string IndAceitacaoParaTexto(TIndAceitacao valor) {
-  return CodigoNaOrdem(kIndAceitacao, valor);
+  return kIndAceitacao.Codigo(valor);
 }
 TIndAceitacao TextoParaIndAceitacao(std::string_view texto) {
-  return ValorExato(kIndAceitacao, texto, "TIndAceitacao");
+  return kIndAceitacao.Valor(texto);
 }
-std::string TipoEventoParaTexto(TOrvoTipoEvento valor) { return CodigoNaOrdem(kTipoEvento, valor); }
+std::string TipoEventoParaTexto(TOrvoTipoEvento valor) { return kTipoEvento.Codigo(valor); }
 
 }  // namespace orvo::dfe

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "dfe/tabela_codigos.h"
+
 namespace orvo::dfe {
 
 // ---- Document processing -------------------------------------------------------------
@@ -249,44 +251,10 @@ std::string TipoEventoParaTexto(TOrvoTipoEvento valor);
 // A table is a list of codes and a parallel list of values: entry i pairs code i with value
 // i. A value may occur in several entries and a code may be empty. Codes are compared
 // ignoring letter case, accented letters included. Only the entries both lists hold count.
+// They search as the lenient reading of dfe/tabela_codigos.h does, in which this program
+// writes its own code tables.
 
 namespace detail {
-// Whether two texts are equal ignoring letter case (accented letters match their other case).
-bool MesmoTextoSemCaixa(std::string_view a, std::string_view b);
-
-// Position of the first (or last) of n entries whose code, codigo(i), equals the text
-// ignoring letter case; -1 when none does.
-template <class CodigoEm>
-std::ptrdiff_t PosicaoDoCodigo(std::string_view texto, std::size_t n, CodigoEm codigo,
-                               bool ultima) {
-  std::ptrdiff_t achada = -1;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!MesmoTextoSemCaixa(texto, codigo(i))) continue;
-    achada = static_cast<std::ptrdiff_t>(i);
-    if (!ultima) break;
-  }
-  return achada;
-}
-
-// The value at a found position with ok true; at no position, the first entry's value with
-// ok false (a value-initialised one when there are no entries).
-template <class ValorEm>
-auto ValorNaPosicao(bool& ok, std::ptrdiff_t posicao, std::size_t n, ValorEm valor) {
-  using E = std::decay_t<decltype(valor(std::size_t{}))>;
-  ok = posicao >= 0;
-  if (n == 0) return E{};
-  return valor(ok ? static_cast<std::size_t>(posicao) : 0);
-}
-
-// The code of the last of n entries whose value, valor(i), is the given one; empty when none.
-template <class E, class CodigoEm, class ValorEm>
-std::string CodigoDoUltimoValor(E procurado, std::size_t n, CodigoEm codigo, ValorEm valor) {
-  std::string_view achado;
-  for (std::size_t i = 0; i < n; ++i)
-    if (valor(i) == procurado) achado = codigo(i);
-  return std::string(achado);
-}
-
 template <class Codigos, class Valores>
 std::size_t EntradasDeAmbas(const Codigos& codigos, const Valores& valores) {
   return std::size(codigos) < std::size(valores) ? std::size(codigos) : std::size(valores);
@@ -304,9 +272,8 @@ auto ValorPorCodigo(bool& ok, std::string_view texto, const Codigos& codigos,
 template <class E, class Codigos, class Valores>
 std::string CodigoPorValor(E procurado, const Codigos& codigos, const Valores& valores) {
   const std::size_t n = EntradasDeAmbas(codigos, valores);
-  auto codigo = [&](std::size_t i) { return std::string_view(std::data(codigos)[i]); };
-  auto valor = [&](std::size_t i) { return std::data(valores)[i]; };
-  return CodigoDoUltimoValor(procurado, n, codigo, valor);
+  const auto posicao = PosicaoDoUltimoValor(procurado, n, [&](std::size_t i) { return std::data(valores)[i]; });
+  return posicao < 0 ? std::string() : std::string(std::string_view(std::data(codigos)[posicao]));
 }
 }  // namespace detail
 

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
 
-#include "dfe/conversao_tabelas.h"
+#include "dfe/conversores_evento.h"
 #include "dfe/evento_nfe.h"
+#include "dfe/internal/conversao_tabelas.h"
 
 namespace orvo::dfe {
 
@@ -16,29 +16,7 @@ using namespace tabelas;
 
 namespace {
 
-// The older CST table: the situations it knows, in value order.
-constexpr std::size_t kCSTIcmsAntigos = [] {
-  std::size_t n = 0;
-  for (const auto& entrada : kCSTIcms) n += entrada.antiga ? 1 : 0;
-  return n;
-}();
-
-constexpr auto kCSTIcmsAntiga = [] {
-  std::array<TEntradaCSTIcms, kCSTIcmsAntigos> antiga{};
-  std::size_t n = 0;
-  for (const auto& entrada : kCSTIcms)
-    if (entrada.antiga) antiga[n++] = entrada;
-  return antiga;
-}();
-static_assert(kCSTIcmsAntigos == 26);
-
 char MaiusculaAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string MaiusculasAscii(std::string_view texto) {
-  std::string maiusculas(texto);
-  for (char& c : maiusculas) c = MaiusculaAscii(c);
-  return maiusculas;
-}
 
 bool MesmoTextoAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -50,157 +28,157 @@ bool MesmoTextoAscii(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string TipoImpressaoParaCodigo(TOrvoTipoImpressao valor) {
-  return CodigoAntigo(kTipoImpressao, valor);
+  return kTipoImpressao.Codigo(valor);
 }
 TOrvoTipoImpressao CodigoParaTipoImpressao(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoImpressao, codigo);
+  return kTipoImpressao.Valor(ok, codigo);
 }
 std::string TipoEmissaoParaCodigo(TOrvoTipoEmissao valor) {
-  return CodigoAntigo(kTipoEmissao, valor);
+  return kTipoEmissao.Codigo(valor);
 }
 TOrvoTipoEmissao CodigoParaTipoEmissao(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoEmissao, codigo);
+  return kTipoEmissao.Valor(ok, codigo);
 }
 std::string TipoAmbienteParaCodigo(TOrvoTipoAmbiente valor) {
-  return CodigoAntigo(kTipoAmbiente, valor);
+  return kTipoAmbiente.Codigo(valor);
 }
 TOrvoTipoAmbiente CodigoParaTipoAmbiente(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoAmbiente, codigo);
+  return kTipoAmbiente.Valor(ok, codigo);
 }
 std::string ProcessoEmissaoParaCodigo(TOrvoProcessoEmissao valor) {
-  return CodigoAntigo(kProcessoEmissao, valor);
+  return kProcessoEmissao.Codigo(valor);
 }
 TOrvoProcessoEmissao CodigoParaProcessoEmissao(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kProcessoEmissao, codigo);
+  return kProcessoEmissao.Valor(ok, codigo);
 }
 std::string OrigemMercadoriaParaCodigo(TOrigemMercadoria valor) {
-  return CodigoAntigo(kOrigemMercadoria, valor);
+  return kOrigemMercadoria.Codigo(valor);
 }
 TOrigemMercadoria CodigoParaOrigemMercadoria(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kOrigemMercadoria, codigo);
+  return kOrigemMercadoria.Valor(ok, codigo);
 }
-std::string CSOSNIcmsParaCodigo(TCSOSNIcms valor) { return CodigoAntigo(kCSOSNIcms, valor); }
+std::string CSOSNIcmsParaCodigo(TCSOSNIcms valor) { return kCSOSNIcms.Codigo(valor); }
 TCSOSNIcms CodigoParaCSOSNIcms(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kCSOSNIcms, codigo);
+  return kCSOSNIcms.Valor(ok, codigo);
 }
-std::string CSTPisParaCodigo(TCSTPis valor) { return CodigoAntigo(kCSTPis, valor); }
+std::string CSTPisParaCodigo(TCSTPis valor) { return kCSTPis.Codigo(valor); }
 TCSTPis CodigoParaCSTPis(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kCSTPis, codigo);
+  return kCSTPis.Valor(ok, codigo);
 }
-std::string CSTCofinsParaCodigo(TCSTCofins valor) { return CodigoAntigo(kCSTCofins, valor); }
+std::string CSTCofinsParaCodigo(TCSTCofins valor) { return kCSTCofins.Codigo(valor); }
 TCSTCofins CodigoParaCSTCofins(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kCSTCofins, codigo);
+  return kCSTCofins.Valor(ok, codigo);
 }
-std::string TipoRodadoParaCodigo(TTipoRodado valor) { return CodigoAntigo(kTipoRodado, valor); }
+std::string TipoRodadoParaCodigo(TTipoRodado valor) { return kTipoRodado.Codigo(valor); }
 TTipoRodado CodigoParaTipoRodado(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoRodado, codigo);
+  return kTipoRodado.Valor(ok, codigo);
 }
 std::string TipoCarroceriaParaCodigo(TTipoCarroceria valor) {
-  return CodigoAntigo(kTipoCarroceria, valor);
+  return kTipoCarroceria.Codigo(valor);
 }
 TTipoCarroceria CodigoParaTipoCarroceria(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoCarroceria, codigo);
+  return kTipoCarroceria.Valor(ok, codigo);
 }
-std::string RegTribParaCodigo(TRegTrib valor) { return CodigoAntigo(kRegTrib, valor); }
+std::string RegTribParaCodigo(TRegTrib valor) { return kRegTrib.Codigo(valor); }
 TRegTrib CodigoParaRegTrib(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kRegTrib, codigo);
+  return kRegTrib.Valor(ok, codigo);
 }
-std::string IndRatISSQNParaCodigo(TindRatISSQN valor) { return CodigoAntigo(kIndRatISSQN, valor); }
+std::string IndRatISSQNParaCodigo(TindRatISSQN valor) { return kIndRatISSQN.Codigo(valor); }
 TindRatISSQN CodigoParaIndRatISSQN(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kIndRatISSQN, codigo);
+  return kIndRatISSQN.Valor(ok, codigo);
 }
-std::string IndRegraParaCodigo(TindRegra valor) { return CodigoAntigo(kIndRegra, valor); }
+std::string IndRegraParaCodigo(TindRegra valor) { return kIndRegra.Codigo(valor); }
 TindRegra CodigoParaIndRegra(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kIndRegra, codigo);
+  return kIndRegra.Valor(ok, codigo);
 }
-std::string MeioPagamentoParaCodigo(TCodigoMP valor) { return CodigoAntigo(kCodigoMP, valor); }
+std::string MeioPagamentoParaCodigo(TCodigoMP valor) { return kCodigoMP.Codigo(valor); }
 TCodigoMP CodigoParaMeioPagamento(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kCodigoMP, codigo);
+  return kCodigoMP.Valor(ok, codigo);
 }
-std::string UnidTranspParaCodigo(TUnidTransp valor) { return CodigoAntigo(kUnidTransp, valor); }
+std::string UnidTranspParaCodigo(TUnidTransp valor) { return kUnidTransp.Codigo(valor); }
 TUnidTransp CodigoParaUnidTransp(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kUnidTransp, codigo);
+  return kUnidTransp.Valor(ok, codigo);
 }
-std::string UnidCargaParaCodigo(TUnidCarga valor) { return CodigoAntigo(kUnidCarga, valor); }
+std::string UnidCargaParaCodigo(TUnidCarga valor) { return kUnidCarga.Codigo(valor); }
 TUnidCarga CodigoParaUnidCarga(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kUnidCarga, codigo);
+  return kUnidCarga.Valor(ok, codigo);
 }
-std::string IndIEDestParaCodigo(TindIEDest valor) { return CodigoAntigo(kIndIEDest, valor); }
+std::string IndIEDestParaCodigo(TindIEDest valor) { return kIndIEDest.Codigo(valor); }
 TindIEDest CodigoParaIndIEDest(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kIndIEDest, codigo);
+  return kIndIEDest.Valor(ok, codigo);
 }
 std::string IndIncentivoParaCodigo(TindIncentivo valor) {
-  return CodigoAntigo(kIndIncentivo, valor);
+  return kIndIncentivo.Codigo(valor);
 }
 TindIncentivo CodigoParaIndIncentivo(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kIndIncentivo, codigo);
+  return kIndIncentivo.Valor(ok, codigo);
 }
-std::string TpPropParaCodigo(TtpProp valor) { return CodigoAntigo(kTpProp, valor); }
+std::string TpPropParaCodigo(TtpProp valor) { return kTpProp.Codigo(valor); }
 TtpProp CodigoParaTpProp(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTpProp, codigo);
+  return kTpProp.Valor(ok, codigo);
 }
-std::string UnidMedParaCodigo(TUnidMed valor) { return CodigoAntigo(kUnidMed, valor); }
+std::string UnidMedParaCodigo(TUnidMed valor) { return kUnidMed.Codigo(valor); }
 TUnidMed CodigoParaUnidMed(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kUnidMed, codigo);
+  return kUnidMed.Valor(ok, codigo);
 }
-std::string SituacaoDFeParaCodigo(TSituacaoDFe valor) { return CodigoAntigo(kSituacaoDFe, valor); }
+std::string SituacaoDFeParaCodigo(TSituacaoDFe valor) { return kSituacaoDFe.Codigo(valor); }
 TSituacaoDFe CodigoParaSituacaoDFe(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kSituacaoDFe, codigo);
+  return kSituacaoDFe.Valor(ok, codigo);
 }
-std::string ModalParaCodigo(TModal valor) { return CodigoAntigo(kModal, valor); }
+std::string ModalParaCodigo(TModal valor) { return kModal.Codigo(valor); }
 TModal CodigoParaModal(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kModal, codigo);
+  return kModal.Valor(ok, codigo);
 }
 std::string TipoNavegacaoParaCodigo(TTipoNavegacao valor) {
-  return CodigoAntigo(kTipoNavegacao, valor);
+  return kTipoNavegacao.Codigo(valor);
 }
 TTipoNavegacao CodigoParaTipoNavegacao(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoNavegacao, codigo);
+  return kTipoNavegacao.Valor(ok, codigo);
 }
-std::string TpIntegraParaCodigo(TtpIntegra valor) { return CodigoAntigo(kTpIntegra, valor); }
+std::string TpIntegraParaCodigo(TtpIntegra valor) { return kTpIntegra.Codigo(valor); }
 TtpIntegra CodigoParaTpIntegra(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTpIntegra, codigo);
+  return kTpIntegra.Valor(ok, codigo);
 }
-std::string IndicadorParaCodigo(TIndicador valor) { return CodigoAntigo(kIndicador, valor); }
+std::string IndicadorParaCodigo(TIndicador valor) { return kIndicador.Codigo(valor); }
 TIndicador CodigoParaIndicador(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kIndicador, codigo);
+  return kIndicador.Valor(ok, codigo);
 }
-std::string IndicadorExParaCodigo(TIndicadorEx valor) { return CodigoAntigo(kIndicadorEx, valor); }
+std::string IndicadorExParaCodigo(TIndicadorEx valor) { return kIndicadorEx.Codigo(valor); }
 TIndicadorEx CodigoParaIndicadorEx(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kIndicadorEx, codigo);
+  return kIndicadorEx.Valor(ok, codigo);
 }
-std::string TipoNFeParaCodigo(TTipoNFe valor) { return CodigoAntigo(kTipoNFe, valor); }
+std::string TipoNFeParaCodigo(TTipoNFe valor) { return kTipoNFe.Codigo(valor); }
 TTipoNFe CodigoParaTipoNFe(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kTipoNFe, codigo);
+  return kTipoNFe.Valor(ok, codigo);
 }
 
 std::string CSTIcmsParaCodigo(TCSTIcms valor) {
-  return CodigoAntigo(kCSTIcmsAntiga, valor, &TEntradaCSTIcms::tag);
+  return kCSTIcmsTagAntiga.Codigo(valor);
 }
 TCSTIcms CodigoParaCSTIcms(bool& ok, std::string_view codigo) {
-  return ValorAntigo(ok, kCSTIcmsAntiga, codigo, &TEntradaCSTIcms::texto);
+  return kCSTIcmsAntiga.Valor(ok, codigo);
 }
 std::string CSTIcmsParaDescricao(TCSTIcms valor) {
-  return CodigoAntigo(kCSTIcmsAntiga, valor, &TEntradaCSTIcms::descricao);
+  return kCSTIcmsAntiga.Descricao(valor);
 }
 
 // The older regime table begins with "0" (no regime), so an unknown code gives that regime.
 std::string RegTribISSQNParaCodigo(TRegTribISSQN valor) {
-  return CodigoAntigo(kRegTribISSQN, valor);
+  return kRegTribISSQN.Codigo(valor);
 }
 TRegTribISSQN CodigoParaRegTribISSQN(bool& ok, std::string_view codigo) {
-  const TRegTribISSQN valor = ValorAntigo(ok, kRegTribISSQN, codigo);
+  const TRegTribISSQN valor = kRegTribISSQN.Valor(ok, codigo);
   return ok ? valor : TRegTribISSQN::RTISSNenhum;
 }
 
 std::string MeioPagamentoParaDescricao(TCodigoMP valor) {
-  return CodigoNaOrdem(kCodigoMP, valor, &TEntrada<TCodigoMP>::descricao);
+  return kCodigoMP.Descricao(valor);
 }
 std::string UnidMedParaSigla(TUnidMed valor) {
-  return CodigoNaOrdem(kUnidMed, valor, &TEntrada<TUnidMed>::descricao);
+  return kUnidMed.Descricao(valor);
 }
 std::string ModalParaDescricao(TModal valor) {
-  return CodigoNaOrdem(kModal, valor, &TEntrada<TModal>::descricao);
+  return kModal.Descricao(valor);
 }
 
 std::string SiglaUFPorCodigo(int codigo) {
@@ -226,18 +204,18 @@ TSchemaDFe TextoParaSchemaDFe(std::string_view texto) {
 // ---- Event types ---------------------------------------------------------------------
 
 std::string TipoEventoParaCodigo(TOrvoTipoEvento valor) {
-  return CodigoNaOrdem(kTipoEvento, valor);
+  return kTipoEvento.Codigo(valor);
 }
 
 std::string TipoEventoParaNome(TOrvoTipoEvento valor) {
-  return CodigoNaOrdem(kTipoEvento, valor, &TEntrada<TOrvoTipoEvento>::descricao);
+  return kTipoEvento.Descricao(valor);
 }
 
 TOrvoTipoEvento ProcurarTipoEventoPorCodigo(bool& ok, std::string_view codigo,
                                             std::span<const TOrvoTipoEvento> tipos) {
   const auto codigo_de = [&](std::size_t i) {
-    const std::size_t ordinal = Ordinal(tipos[i]);
-    return ordinal < kTipoEvento.size() ? kTipoEvento[ordinal].codigo : std::string_view();
+    const std::size_t ordinal = detail::Ordinal(tipos[i]);
+    return ordinal < kTipoEvento.Linhas().size() ? kTipoEvento.Linhas()[ordinal].codigo : std::string_view();
   };
   const auto posicao = detail::PosicaoDoCodigo(codigo, tipos.size(), codigo_de, true);
   return detail::ValorNaPosicao(ok, posicao, tipos.size(), [&](std::size_t i) { return tipos[i]; });
@@ -245,63 +223,41 @@ TOrvoTipoEvento ProcurarTipoEventoPorCodigo(bool& ok, std::string_view codigo,
 
 namespace {
 
-// The BP-e events (no embarkation, seat change, excess baggage share codes with MDF-e events).
-constexpr TOrvoTipoEvento kEventosBPe[] = {
-    TOrvoTipoEvento::teNaoMapeado,     TOrvoTipoEvento::teCancelamento,
-    TOrvoTipoEvento::teNaoEmbarque,    TOrvoTipoEvento::teAlteracaoPoltrona,
-    TOrvoTipoEvento::teExcessoBagagem,
-};
-
-TOrvoTipoEvento TextoParaTipoEventoBPe(bool& ok, std::string_view s) {
-  return ProcurarTipoEventoPorCodigo(ok, s, kEventosBPe);
-}
-
-// The process-wide registry of event converters, one per family, in registration order. The
-// families whose converters the fiscal core holds are in it from the first use, before any
-// document is read; the other families add theirs when their modules start.
-class TRegistroConversores {
- public:
-  TRegistroConversores() {
-    Registrar(TextoParaTipoEventoNFe, "NFe");
-    Registrar(TextoParaTipoEventoBPe, "BPe");
-  }
-
-  void Registrar(TStrToTpEvento conversor, std::string_view nomeDFe) {
-    std::string nome = MaiusculasAscii(nomeDFe);
-    std::lock_guard trava(FTrava);
-    for (const auto& entrada : FEntradas)
-      if (entrada.NomeDFe == nome) return;
-    FEntradas.push_back({conversor, std::move(nome)});
-  }
-
-  TStrToTpEvento Conversor(std::string_view nomeDFe) {
-    const std::string nome = MaiusculasAscii(nomeDFe);
-    std::lock_guard trava(FTrava);
-    for (const auto& entrada : FEntradas)
-      if (entrada.NomeDFe == nome) return entrada.StrToTpEventoMethod;
-    return nullptr;
-  }
-
- private:
-  std::mutex FTrava;
-  std::vector<TStrToTpEventoDFe> FEntradas;
-};
-
-TRegistroConversores& Registro() {
-  static TRegistroConversores registro;
+// The process-wide registry of event converters, one per family, in registration order.
+TRegistroConversoresTpEvento& Registro() {
+  static TRegistroConversoresTpEvento registro("conversores de evento",
+                                               foundation::TNomeDeDriver::ndSemCaixaAscii);
   return registro;
 }
 
+std::once_flag g_conversores_registrados;
+
 }  // namespace
 
+void RegistrarConversoresDeEvento() {
+  std::call_once(g_conversores_registrados, [] {
+    TRegistroConversoresTpEvento& registro = Registro();
+    registro.RegistrarSeAusente("NFe", TextoParaTipoEventoNFe);
+    registro.RegistrarSeAusente("CTe", TextoParaTipoEventoCTe);
+    registro.RegistrarSeAusente("MDFe", TextoParaTipoEventoMDFe);
+    registro.RegistrarSeAusente("BPe", TextoParaTipoEventoBPe);
+  });
+}
+
+const TRegistroConversoresTpEvento& RegistroConversoresTpEvento() {
+  RegistrarConversoresDeEvento();
+  return Registro();
+}
+
 void RegistrarConversorTpEvento(TStrToTpEvento conversor, std::string_view nomeDFe) {
-  Registro().Registrar(conversor, nomeDFe);
+  RegistrarConversoresDeEvento();
+  Registro().RegistrarSeAusente(nomeDFe, conversor);
 }
 
 TOrvoTipoEvento CodigoParaTpEventoDFe(bool& ok, std::string_view codigo, std::string_view nomeDFe) {
   ok = false;
-  const TStrToTpEvento conversor = Registro().Conversor(nomeDFe);
-  return conversor ? conversor(ok, codigo) : TOrvoTipoEvento::teNaoMapeado;
+  const auto conversor = RegistroConversoresTpEvento().Procurar(nomeDFe);
+  return conversor && *conversor ? (*conversor)(ok, codigo) : TOrvoTipoEvento::teNaoMapeado;
 }
 
 }  // namespace orvo::dfe

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dfe/dfe_conversao.h"
+#include "foundation/registro_drivers.h"
 
 namespace orvo::dfe {
 
@@ -109,13 +110,25 @@ struct TStrToTpEventoDFe {
   std::string NomeDFe;  // the family name, in upper case
 };
 
+// The event-converter registry: family name (ASCII letter case ignored, kept in upper case) to
+// converter, in registration order.
+using TRegistroConversoresTpEvento = foundation::TRegistroDeDrivers<TStrToTpEvento>;
+
+// Registers the converters of the families whose event types the fiscal core knows, in this
+// order: "NFe", "CTe", "MDFe", "BPe". The monitor calls it at start-up; it runs once per
+// process, and every operation below calls it first, so a program that never calls it reads
+// events the same way.
+void RegistrarConversoresDeEvento();
+
+// The registry, with the converters of RegistrarConversoresDeEvento in it.
+const TRegistroConversoresTpEvento& RegistroConversoresTpEvento();
+
 // Adds a family's converter under its name (ASCII letter case ignored). The first
 // registration of a name stays in force; a later one changes nothing.
 void RegistrarConversorTpEvento(TStrToTpEvento conversor, std::string_view nomeDFe);
 
 // The event type that the family's registered converter gives for the code; teNaoMapeado with
-// ok false for a code the family does not know and for a family nobody registered. The
-// registry holds the NF-e and BP-e converters from the start.
+// ok false for a code the family does not know and for a family nobody registered.
 TOrvoTipoEvento CodigoParaTpEventoDFe(bool& ok, std::string_view codigo, std::string_view nomeDFe);
 
 // What a family's converter does: the event type, among the family's, whose code is the given

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dfe/dfe_configuracoes.h"
+#include "dfe/qzd_conversao.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
@@ -22,6 +23,9 @@ int main() {
   using namespace orvo::monitor;
   orvo::rtl::KeepFreedMemoryForReuse();
   try {
+    // The driver families, filled once before any command runs: the event converters of the
+    // document families, by which events read from the tax services get their types.
+    orvo::dfe::RegistrarConversoresDeEvento();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;

@@ -10,38 +10,11 @@
 
 #include "dfe/evento_nfe.h"
 #include "dfe/qzd_conversao.h"
-#include "foundation/base.h"
+#include "dfe/tabela_codigos.h"
 
 namespace orvo::nfe {
 
 namespace {
-
-// ---- The two forms of table ----------------------------------------------------------
-
-// One pair of a code table, as the layout lists it: the code text and its value.
-template <class E>
-struct TPar {
-  std::string_view codigo;
-  E valor;
-};
-
-// A code table as the shared look-ups take it: two parallel arrays built from one list of
-// pairs, so a code can never drift away from its value.
-template <class E, std::size_t N>
-struct TTabela {
-  std::array<std::string_view, N> codigos{};
-  std::array<E, N> valores{};
-};
-
-template <class E, std::size_t N>
-constexpr TTabela<E, N> Tabela(const TPar<E> (&pares)[N]) {
-  TTabela<E, N> tabela;
-  for (std::size_t i = 0; i < N; ++i) {
-    tabela.codigos[i] = pares[i].codigo;
-    tabela.valores[i] = pares[i].valor;
-  }
-  return tabela;
-}
 
 // The "no code" value of the enumerations that allow it.
 template <class E>
@@ -49,85 +22,79 @@ constexpr E Ausente() {
   return static_cast<E>(kAusente);
 }
 
-template <class E, std::size_t N>
-std::string CodigoDe(const TTabela<E, N>& tabela, E valor) {
-  return dfe::ProcurarCodigoPorEnumerado(valor, tabela.codigos, tabela.valores);
-}
-
-template <class E, std::size_t N>
-E ValorDe(bool& ok, const TTabela<E, N>& tabela, std::string_view texto) {
-  return dfe::ProcurarEnumeradoPorCodigo(ok, texto, tabela.codigos, tabela.valores);
-}
-
-// Indexed form: the entry at the value's ordinal; a value beyond the table (a corrupted or
-// unchecked byte) gives the empty text instead of a read past the array.
-template <class E, std::size_t N>
-std::string TextoNaPosicao(const std::array<std::string_view, N>& textos, E valor) {
-  const auto i = static_cast<std::size_t>(valor);
-  return i < N ? std::string(textos[i]) : std::string();
-}
-
-// Indexed form: the ordinal of the first code exactly equal to the text.
-template <class E, std::size_t N>
-E ValorIndexado(const std::array<std::string_view, N>& codigos, std::string_view texto,
-                std::string_view tipo) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (codigos[i] == texto) return static_cast<E>(i);
-  throw foundation::EOrvoException("Valor string inválido para " + std::string(tipo) + ": " +
-                                   std::string(texto));
-}
-
 // ---- Identification and references ---------------------------------------------------
 
 constexpr auto kFinNFe = [] {
   using enum TqzdFinalidadeNFe;
-  return Tabela<TqzdFinalidadeNFe>({{"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste},
-                                    {"4", fnDevolucao}, {"5", fnCredito}, {"6", fnDebito}});
+  return dfe::TabelaDeCodigos<TqzdFinalidadeNFe>("TqzdFinalidadeNFe", {
+      {fnNormal, "1"}, {fnComplementar, "2"}, {fnAjuste, "3"}, {fnDevolucao, "4"}, {fnCredito, "5"},
+      {fnDebito, "6"},
+  });
 }();
 
 constexpr auto kIdDest = [] {
   using enum TqzdDestinoOperacao;
-  return Tabela<TqzdDestinoOperacao>({{"1", doInterna}, {"2", doInterestadual}, {"3", doExterior}});
+  return dfe::TabelaDeCodigos<TqzdDestinoOperacao>("TqzdDestinoOperacao", {
+      {doInterna, "1"}, {doInterestadual, "2"}, {doExterior, "3"},
+  });
 }();
 
 constexpr auto kIndFinal = [] {
   using enum TqzdConsumidorFinal;
-  return Tabela<TqzdConsumidorFinal>({{"0", cfNao}, {"1", cfConsumidorFinal}});
+  return dfe::TabelaDeCodigos<TqzdConsumidorFinal>("TqzdConsumidorFinal", {
+      {cfNao, "0"}, {cfConsumidorFinal, "1"},
+  });
 }();
 
 constexpr auto kIndPres = [] {
   using enum TqzdPresencaComprador;
-  return Tabela<TqzdPresencaComprador>({{"0", pcNao},
-                                        {"1", pcPresencial},
-                                        {"2", pcInternet},
-                                        {"3", pcTeleatendimento},
-                                        {"4", pcEntregaDomicilio},
-                                        {"5", pcPresencialForaEstabelecimento},
-                                        {"9", pcOutros}});
+  return dfe::TabelaDeCodigos<TqzdPresencaComprador>("TqzdPresencaComprador", {
+      {pcNao, "0"}, {pcPresencial, "1"}, {pcInternet, "2"}, {pcTeleatendimento, "3"},
+      {pcEntregaDomicilio, "4"}, {pcPresencialForaEstabelecimento, "5"}, {pcOutros, "9"},
+  });
 }();
 
 constexpr auto kIndIntermed = [] {
   using enum TindIntermed;
-  return Tabela<TindIntermed>({{"", iiSemOperacao},
-                               {"0", iiOperacaoSemIntermediador},
-                               {"1", iiOperacaoComIntermediador}});
+  return dfe::TabelaDeCodigos<TindIntermed>("TindIntermed", {
+      {iiSemOperacao, ""}, {iiOperacaoSemIntermediador, "0"}, {iiOperacaoComIntermediador, "1"},
+  });
 }();
 
-// One code array serves both forms of the payment indicator.
-constexpr std::array<std::string_view, 4> kIndicadorPagamento{"0", "1", "2", ""};
+// One table serves both forms of the payment indicator.
 constexpr auto kIndPag = [] {
   using enum TqzdIndicadorPagamento;
-  TTabela<TqzdIndicadorPagamento, 4> tabela{kIndicadorPagamento, {ipVista, ipPrazo, ipOutras, ipNenhum}};
-  return tabela;
+  return dfe::TabelaDeCodigos<TqzdIndicadorPagamento>("TqzdIndicadorPagamento", {
+      {ipVista, "0"}, {ipPrazo, "1"}, {ipOutras, "2"}, {ipNenhum, ""},
+  });
 }();
 
-constexpr std::array<std::string_view, 9> kTpNFDebito{"", "01", "02", "03", "04", "05", "06", "07", "08"};
-constexpr std::array<std::string_view, 7> kTpNFCredito{"", "01", "02", "03", "04", "05", "06"};
+constexpr auto kTpNFDebito = [] {
+  using enum TtpNFDebito;
+  return dfe::TabelaDeCodigos<TtpNFDebito>("TtpNFDebito", {
+      {tdNenhum, ""}, {tdTransferenciaCreditoCooperativa, "01"}, {tdAnulacao, "02"},
+      {tdDebitosNaoProcessadas, "03"}, {tdMultaJuros, "04"}, {tdTransferenciaCreditoSucessao, "05"},
+      {tdPagamentoAntecipado, "06"}, {tdPerdaEmEstoque, "07"}, {tdDesenquadramentodoSN, "08"},
+  });
+}();
+
+constexpr auto kTpNFCredito = [] {
+  using enum TtpNFCredito;
+  return dfe::TabelaDeCodigos<TtpNFCredito>("TtpNFCredito", {
+      {tcNenhum, ""}, {tcMultaJuros, "01"}, {tcApropriacaoCreditoPresumido, "02"},
+      {tcRetorno, "03"}, {tcReducaoValores, "04"}, {tcTransferenciaCreditoSucessao, "05"},
+      {tcRetornoRecusaParcial, "06"},
+  });
+}();
+
+// The strict forms write by ordinal: their rows are in value order.
+static_assert(kIndPag.EmOrdem() && kTpNFDebito.EmOrdem() && kTpNFCredito.EmOrdem());
 
 constexpr auto kModRefECF = [] {
   using enum TqzdECFModRef;
-  return Tabela<TqzdECFModRef>(
-      {{"", ECFModRefVazio}, {"2B", ECFModRef2B}, {"2C", ECFModRef2C}, {"2D", ECFModRef2D}});
+  return dfe::TabelaDeCodigos<TqzdECFModRef>("TqzdECFModRef", {
+      {ECFModRefVazio, ""}, {ECFModRef2B, "2B"}, {ECFModRef2C, "2C"}, {ECFModRef2D, "2D"},
+  });
 }();
 
 // ---- Issuer --------------------------------------------------------------------------
@@ -136,434 +103,447 @@ constexpr auto kModRefECF = [] {
 // value of an unknown code.
 constexpr auto kCRT = [] {
   using enum TqzdCRT;
-  return Tabela<TqzdCRT>({{"", crtRegimeNormal},
-                          {"1", crtSimplesNacional},
-                          {"2", crtSimplesExcessoReceita},
-                          {"3", crtRegimeNormal},
-                          {"4", crtMEI}});
+  return dfe::TabelaDeCodigos<TqzdCRT>("TqzdCRT", {
+      {crtRegimeNormal, ""}, {crtSimplesNacional, "1"}, {crtSimplesExcessoReceita, "2"},
+      {crtRegimeNormal, "3"}, {crtMEI, "4"},
+  });
 }();
 
 // ---- Items and products --------------------------------------------------------------
 
 constexpr auto kIndTot = [] {
   using enum TqzdIndicadorTotal;
-  return Tabela<TqzdIndicadorTotal>({{"0", itNaoSomaTotalNFe}, {"1", itSomaTotalNFe}});
+  return dfe::TabelaDeCodigos<TqzdIndicadorTotal>("TqzdIndicadorTotal", {
+      {itNaoSomaTotalNFe, "0"}, {itSomaTotalNFe, "1"},
+  });
 }();
 
 constexpr auto kIndEscala = [] {
   using enum TqzdIndEscala;
-  return Tabela<TqzdIndEscala>({{"S", ieRelevante}, {"N", ieNaoRelevante}, {"", ieNenhum}});
+  return dfe::TabelaDeCodigos<TqzdIndEscala>("TqzdIndEscala", {
+      {ieRelevante, "S"}, {ieNaoRelevante, "N"}, {ieNenhum, ""},
+  });
 }();
 
-constexpr std::array<std::string_view, 6> kTpCredPresIBSZFM{"", "0", "1", "2", "3", "4"};
+constexpr auto kTpCredPresIBSZFM = [] {
+  using enum TTpCredPresIBSZFM;
+  return dfe::TabelaDeCodigos<TTpCredPresIBSZFM>("TTpCredPresIBSZFM", {
+      {tcpNenhum, ""}, {tcpSemCredito, "0"}, {tcpBensConsumoFinal, "1"}, {tcpBensCapital, "2"},
+      {tcpBensIntermediarios, "3"}, {tcpBensInformaticaOutros, "4"},
+  });
+}();
 
 constexpr auto kTpViaTransp = [] {
   using enum TqzdTipoViaTransp;
-  return Tabela<TqzdTipoViaTransp>({{"1", tvMaritima},
-                                    {"2", tvFluvial},
-                                    {"3", tvLacustre},
-                                    {"4", tvAerea},
-                                    {"5", tvPostal},
-                                    {"6", tvFerroviaria},
-                                    {"7", tvRodoviaria},
-                                    {"8", tvConduto},
-                                    {"9", tvMeiosProprios},
-                                    {"10", tvEntradaSaidaFicta},
-                                    {"11", tvCourier},
-                                    {"12", tvEmMaos},
-                                    {"13", tvPorReboque}});
+  return dfe::TabelaDeCodigos<TqzdTipoViaTransp>("TqzdTipoViaTransp", {
+      {tvMaritima, "1"}, {tvFluvial, "2"}, {tvLacustre, "3"}, {tvAerea, "4"}, {tvPostal, "5"},
+      {tvFerroviaria, "6"}, {tvRodoviaria, "7"}, {tvConduto, "8"}, {tvMeiosProprios, "9"},
+      {tvEntradaSaidaFicta, "10"}, {tvCourier, "11"}, {tvEmMaos, "12"}, {tvPorReboque, "13"},
+  });
 }();
 
 constexpr auto kTpIntermedio = [] {
   using enum TqzdTipoIntermedio;
-  return Tabela<TqzdTipoIntermedio>({{"1", tiContaPropria}, {"2", tiContaOrdem}, {"3", tiEncomenda}});
+  return dfe::TabelaDeCodigos<TqzdTipoIntermedio>("TqzdTipoIntermedio", {
+      {tiContaPropria, "1"}, {tiContaOrdem, "2"}, {tiEncomenda, "3"},
+  });
 }();
 
 constexpr auto kTpOP = [] {
   using enum TqzdTipoOperacao;
-  return Tabela<TqzdTipoOperacao>({{"1", toVendaConcessionaria},
-                                   {"2", toFaturamentoDireto},
-                                   {"3", toVendaDireta},
-                                   {"0", toOutros}});
+  return dfe::TabelaDeCodigos<TqzdTipoOperacao>("TqzdTipoOperacao", {
+      {toVendaConcessionaria, "1", "1-VENDA CONCESSIONÁRIA"},
+      {toFaturamentoDireto, "2", "2-FAT. DIRETO CONS. FINAL"},
+      {toVendaDireta, "3", "3-VENDA DIRETA"},
+      {toOutros, "0", "0-OUTROS"},
+  });
 }();
 
 constexpr auto kCondVeic = [] {
   using enum TqzdCondicaoVeiculo;
-  return Tabela<TqzdCondicaoVeiculo>({{"1", cvAcabado}, {"2", cvInacabado}, {"3", cvSemiAcabado}});
+  return dfe::TabelaDeCodigos<TqzdCondicaoVeiculo>("TqzdCondicaoVeiculo", {
+      {cvAcabado, "1", "1-ACABADO"},
+      {cvInacabado, "2", "2-INACABADO"},
+      {cvSemiAcabado, "3", "3-SEMI-ACABADO"},
+  });
 }();
 
 constexpr auto kTpArma = [] {
   using enum TqzdTipoArma;
-  return Tabela<TqzdTipoArma>({{"0", taUsoPermitido}, {"1", taUsoRestrito}});
+  return dfe::TabelaDeCodigos<TqzdTipoArma>("TqzdTipoArma", {
+      {taUsoPermitido, "0", "0-USO PERMITIDO"},
+      {taUsoRestrito, "1", "1-USO RESTRITO"},
+  });
 }();
 
 constexpr auto kIndImport = [] {
   using enum TindImport;
-  return Tabela<TindImport>({{"0", iiNacional}, {"1", iiImportado}});
+  return dfe::TabelaDeCodigos<TindImport>("TindImport", {{iiNacional, "0"}, {iiImportado, "1"}});
 }();
 
-constexpr std::array<std::string_view, 8> kTpGuia{"", "1", "2", "3", "4", "5", "6", "7"};
+constexpr auto kTpGuia = [] {
+  using enum TtpGuia;
+  return dfe::TabelaDeCodigos<TtpGuia>("TtpGuia", {
+      {tpgNenhum, ""}, {tpgGTA, "1"}, {tpgTTA, "2"}, {tpgDTA, "3"}, {tpgATV, "4"}, {tpgPTV, "5"},
+      {tpgGTV, "6"}, {tpgGuiaFlorestal, "7"},
+  });
+}();
+
+static_assert(kTpCredPresIBSZFM.EmOrdem() && kTpGuia.EmOrdem());
 
 // ---- Item taxes ----------------------------------------------------------------------
 
 constexpr auto kModBC = [] {
   using enum TqzdDeterminacaoBaseIcms;
-  return Tabela<TqzdDeterminacaoBaseIcms>({{"0", dbiMargemValorAgregado},
-                                           {"1", dbiPauta},
-                                           {"2", dbiPrecoTabelado},
-                                           {"3", dbiValorOperacao},
-                                           {"", dbiNenhum}});
+  return dfe::TabelaDeCodigos<TqzdDeterminacaoBaseIcms>("TqzdDeterminacaoBaseIcms", {
+      {dbiMargemValorAgregado, "0"}, {dbiPauta, "1"}, {dbiPrecoTabelado, "2"},
+      {dbiValorOperacao, "3"}, {dbiNenhum, ""},
+  });
 }();
 
 constexpr auto kModBCST = [] {
   using enum TqzdDeterminacaoBaseIcmsST;
-  return Tabela<TqzdDeterminacaoBaseIcmsST>({{"0", dbisPrecoTabelado},
-                                             {"1", dbisListaNegativa},
-                                             {"2", dbisListaPositiva},
-                                             {"3", dbisListaNeutra},
-                                             {"4", dbisMargemValorAgregado},
-                                             {"5", dbisPauta},
-                                             {"6", dbisValordaOperacao},
-                                             {"", Ausente<TqzdDeterminacaoBaseIcmsST>()}});
+  return dfe::TabelaDeCodigos<TqzdDeterminacaoBaseIcmsST>("TqzdDeterminacaoBaseIcmsST", {
+      {dbisPrecoTabelado, "0"}, {dbisListaNegativa, "1"}, {dbisListaPositiva, "2"},
+      {dbisListaNeutra, "3"}, {dbisMargemValorAgregado, "4"}, {dbisPauta, "5"},
+      {dbisValordaOperacao, "6"}, {Ausente<TqzdDeterminacaoBaseIcmsST>(), ""},
+  });
 }();
 
 constexpr auto kMotRedAdRem = [] {
   using enum TmotRedAdRem;
-  return Tabela<TmotRedAdRem>({{"1", motTranspColetivo}, {"9", motOutros}});
+  return dfe::TabelaDeCodigos<TmotRedAdRem>("TmotRedAdRem", {
+      {motTranspColetivo, "1"}, {motOutros, "9"},
+  });
 }();
 
 constexpr auto kIndSomaPISST = [] {
   using enum TIndSomaPISST;
-  return Tabela<TIndSomaPISST>({{"", ispNenhum}, {"0", ispPISSTNaoCompoe}, {"1", ispPISSTCompoe}});
+  return dfe::TabelaDeCodigos<TIndSomaPISST>("TIndSomaPISST", {
+      {ispNenhum, ""}, {ispPISSTNaoCompoe, "0"}, {ispPISSTCompoe, "1"},
+  });
 }();
 
 constexpr auto kIndSomaCOFINSST = [] {
   using enum TIndSomaCOFINSST;
-  return Tabela<TIndSomaCOFINSST>(
-      {{"", iscNenhum}, {"0", iscCOFINSSTNaoCompoe}, {"1", iscCOFINSSTCompoe}});
+  return dfe::TabelaDeCodigos<TIndSomaCOFINSST>("TIndSomaCOFINSST", {
+      {iscNenhum, ""}, {iscCOFINSSTNaoCompoe, "0"}, {iscCOFINSSTCompoe, "1"},
+  });
 }();
 
 constexpr auto kCSitTribISSQN = [] {
   using enum TqzdISSQNcSitTrib;
-  return Tabela<TqzdISSQNcSitTrib>({{"", ISSQNcSitTribVazio},
-                                    {"N", ISSQNcSitTribNORMAL},
-                                    {"R", ISSQNcSitTribRETIDA},
-                                    {"S", ISSQNcSitTribSUBSTITUTA},
-                                    {"I", ISSQNcSitTribISENTA}});
+  return dfe::TabelaDeCodigos<TqzdISSQNcSitTrib>("TqzdISSQNcSitTrib", {
+      {ISSQNcSitTribVazio, ""}, {ISSQNcSitTribNORMAL, "N"}, {ISSQNcSitTribRETIDA, "R"},
+      {ISSQNcSitTribSUBSTITUTA, "S"}, {ISSQNcSitTribISENTA, "I"},
+  });
 }();
 
 constexpr auto kIndISS = [] {
   using enum TqzdindISS;
-  return Tabela<TqzdindISS>({{"1", iiExigivel},
-                             {"2", iiNaoIncidencia},
-                             {"3", iiIsencao},
-                             {"4", iiExportacao},
-                             {"5", iiImunidade},
-                             {"6", iiExigSuspDecisaoJudicial},
-                             {"7", iiExigSuspProcessoAdm}});
+  return dfe::TabelaDeCodigos<TqzdindISS>("TqzdindISS", {
+      {iiExigivel, "1"}, {iiNaoIncidencia, "2"}, {iiIsencao, "3"}, {iiExportacao, "4"},
+      {iiImunidade, "5"}, {iiExigSuspDecisaoJudicial, "6"}, {iiExigSuspProcessoAdm, "7"},
+  });
 }();
 
 constexpr auto kMotDesICMS = [] {
   using enum TqzdMotivoDesoneracaoICMS;
-  return Tabela<TqzdMotivoDesoneracaoICMS>({{"1", mdiTaxi},
-                                            {"2", mdiDeficienteFisico},
-                                            {"3", mdiProdutorAgropecuario},
-                                            {"4", mdiFrotistaLocadora},
-                                            {"5", mdiDiplomaticoConsular},
-                                            {"6", mdiAmazoniaLivreComercio},
-                                            {"7", mdiSuframa},
-                                            {"8", mdiVendaOrgaosPublicos},
-                                            {"9", mdiOutros},
-                                            {"10", mdiDeficienteCondutor},
-                                            {"11", mdiDeficienteNaoCondutor},
-                                            {"12", mdiOrgaoFomento},
-                                            {"16", mdiOlimpiadaRio2016},
-                                            {"90", mdiSolicitadoFisco},
-                                            {"", Ausente<TqzdMotivoDesoneracaoICMS>()}});
+  return dfe::TabelaDeCodigos<TqzdMotivoDesoneracaoICMS>("TqzdMotivoDesoneracaoICMS", {
+      {mdiTaxi, "1"}, {mdiDeficienteFisico, "2"}, {mdiProdutorAgropecuario, "3"},
+      {mdiFrotistaLocadora, "4"}, {mdiDiplomaticoConsular, "5"}, {mdiAmazoniaLivreComercio, "6"},
+      {mdiSuframa, "7"}, {mdiVendaOrgaosPublicos, "8"}, {mdiOutros, "9"},
+      {mdiDeficienteCondutor, "10"}, {mdiDeficienteNaoCondutor, "11"}, {mdiOrgaoFomento, "12"},
+      {mdiOlimpiadaRio2016, "16"}, {mdiSolicitadoFisco, "90"},
+      {Ausente<TqzdMotivoDesoneracaoICMS>(), ""},
+  });
 }();
 
 constexpr auto kCSTIPI = [] {
   using enum TqzdCstIpi;
-  return Tabela<TqzdCstIpi>({{"00", ipi00},
-                             {"49", ipi49},
-                             {"50", ipi50},
-                             {"99", ipi99},
-                             {"01", ipi01},
-                             {"02", ipi02},
-                             {"03", ipi03},
-                             {"04", ipi04},
-                             {"05", ipi05},
-                             {"51", ipi51},
-                             {"52", ipi52},
-                             {"53", ipi53},
-                             {"54", ipi54},
-                             {"55", ipi55}});
+  return dfe::TabelaDeCodigos<TqzdCstIpi>("TqzdCstIpi", {
+      {ipi00, "00"}, {ipi49, "49"}, {ipi50, "50"}, {ipi99, "99"}, {ipi01, "01"}, {ipi02, "02"},
+      {ipi03, "03"}, {ipi04, "04"}, {ipi05, "05"}, {ipi51, "51"}, {ipi52, "52"}, {ipi53, "53"},
+      {ipi54, "54"}, {ipi55, "55"},
+  });
 }();
 
 // ---- Transport, payment and additional information -----------------------------------
 
 constexpr auto kModFrete = [] {
   using enum TqzdModalidadeFrete;
-  return Tabela<TqzdModalidadeFrete>({{"0", mfContaEmitente},
-                                      {"1", mfContaDestinatario},
-                                      {"2", mfContaTerceiros},
-                                      {"3", mfProprioRemetente},
-                                      {"4", mfProprioDestinatario},
-                                      {"9", mfSemFrete}});
+  return dfe::TabelaDeCodigos<TqzdModalidadeFrete>("TqzdModalidadeFrete", {
+      {mfContaEmitente, "0", "0 - REMETENTE"},
+      {mfContaDestinatario, "1", "1 - DESTINATARIO"},
+      {mfContaTerceiros, "2", "2 - TERCEIROS"},
+      {mfProprioRemetente, "3", "3 - PROP/REMT"},
+      {mfProprioDestinatario, "4", "4 - PROP/DEST"},
+      {mfSemFrete, "9", "9 - SEM FRETE"},
+  });
 }();
 
 constexpr auto kIndProc = [] {
   using enum TqzdIndicadorProcesso;
-  return Tabela<TqzdIndicadorProcesso>({{"0", ipSEFAZ},
-                                        {"1", ipJusticaFederal},
-                                        {"2", ipJusticaEstadual},
-                                        {"3", ipSecexRFB},
-                                        {"4", ipCONFAZ},
-                                        {"9", ipOutros}});
+  return dfe::TabelaDeCodigos<TqzdIndicadorProcesso>("TqzdIndicadorProcesso", {
+      {ipSEFAZ, "0", "SEFAZ"},
+      {ipJusticaFederal, "1", "JUSTIÇA FEDERAL"},
+      {ipJusticaEstadual, "2", "JUSTIÇA ESTADUAL"},
+      {ipSecexRFB, "3", "SECEX / RFB"},
+      {ipCONFAZ, "4", "CONFAZ"},
+      {ipOutros, "9", "OUTROS"},
+  });
 }();
 
 constexpr auto kTpAto = [] {
   using enum TtpAto;
-  return Tabela<TtpAto>({{"", taNenhum},
-                         {"08", taTermoAcordo},
-                         {"10", taRegimeEspecial},
-                         {"12", taAutorizacaoEspecifica},
-                         {"14", taAjusteSNIEF},
-                         {"15", taConvenioICMS}});
+  return dfe::TabelaDeCodigos<TtpAto>("TtpAto", {
+      {taNenhum, ""}, {taTermoAcordo, "08"}, {taRegimeEspecial, "10"},
+      {taAutorizacaoEspecifica, "12"}, {taAjusteSNIEF, "14"}, {taConvenioICMS, "15"},
+  });
 }();
 
 constexpr auto kTPag = [] {
   using enum TqzdFormaPagamento;
-  return Tabela<TqzdFormaPagamento>({{"01", fpDinheiro},
-                                     {"02", fpCheque},
-                                     {"03", fpCartaoCredito},
-                                     {"04", fpCartaoDebito},
-                                     {"05", fpCreditoLoja},
-                                     {"10", fpValeAlimentacao},
-                                     {"11", fpValeRefeicao},
-                                     {"12", fpValePresente},
-                                     {"13", fpValeCombustivel},
-                                     {"14", fpDuplicataMercantil},
-                                     {"15", fpBoletoBancario},
-                                     {"16", fpDepositoBancario},
-                                     {"17", fpPagamentoInstantaneo},
-                                     {"18", fpTransfBancario},
-                                     {"19", fpProgramaFidelidade},
-                                     {"90", fpSemPagamento},
-                                     {"98", fpRegimeEspecial},
-                                     {"99", fpOutro},
-                                     {"20", fpPagamentoInstantaneoEstatico},
-                                     {"21", fpCreditoEmLojaPorDevolucao},
-                                     {"22", fpFalhaHardware},
-                                     {"91", fpPagamentoPosterior},
-                                     {"23", fpPagInstantaneoPIXAutomatico},
-                                     {"24", fpTEFBookTransfer}});
+  return dfe::TabelaDeCodigos<TqzdFormaPagamento>("TqzdFormaPagamento", {
+      {fpDinheiro, "01", "Dinheiro"},
+      {fpCheque, "02", "Cheque"},
+      {fpCartaoCredito, "03", "Cartão de Crédito"},
+      {fpCartaoDebito, "04", "Cartão de Débito"},
+      {fpCreditoLoja, "05", "Cartão da Loja (Private Label)"},
+      {fpValeAlimentacao, "10", "Vale Alimentação"},
+      {fpValeRefeicao, "11", "Vale Refeição"},
+      {fpValePresente, "12", "Vale Presente"},
+      {fpValeCombustivel, "13", "Vale Combustível"},
+      {fpDuplicataMercantil, "14", "Duplicata Mercantil"},
+      {fpBoletoBancario, "15", "Boleto Bancário"},
+      {fpDepositoBancario, "16", "Deposito Bancário"},
+      {fpPagamentoInstantaneo, "17", "PIX - Dinâmico"},
+      {fpTransfBancario, "18", "Transferência Bancária"},
+      {fpProgramaFidelidade, "19", "Programa Fidelidade"},
+      {fpSemPagamento, "90", "Sem Pagamento"},
+      {fpRegimeEspecial, "98", "Regime Especial NFF"},
+      {fpOutro, "99", "Outro"},
+      {fpPagamentoInstantaneoEstatico, "20", "PIX - Estático"},
+      {fpCreditoEmLojaPorDevolucao, "21", "Crédito em Loja"},
+      {fpFalhaHardware, "22", "Falha de hardware do sistema emissor"},
+      {fpPagamentoPosterior, "91", "Pagamento Posterior"},
+      {fpPagInstantaneoPIXAutomatico, "23", "PIX - Automatico"},
+      {fpTEFBookTransfer, "24", "TEF - Book Transfer"},
+  });
 }();
 
 constexpr auto kTBand = [] {
   using enum TqzdBandeiraCartao;
-  return Tabela<TqzdBandeiraCartao>({{"01", bcVisa},
-                                     {"02", bcMasterCard},
-                                     {"03", bcAmericanExpress},
-                                     {"04", bcSorocred},
-                                     {"05", bcDinersClub},
-                                     {"06", bcElo},
-                                     {"07", bcHipercard},
-                                     {"08", bcAura},
-                                     {"09", bcCabal},
-                                     {"10", bcAlelo},
-                                     {"11", bcBanesCard},
-                                     {"12", bcCalCard},
-                                     {"13", bcCredz},
-                                     {"14", bcDiscover},
-                                     {"15", bcGoodCard},
-                                     {"16", bcGreenCard},
-                                     {"17", bcHiper},
-                                     {"18", bcJcB},
-                                     {"19", bcMais},
-                                     {"20", bcMaxVan},
-                                     {"21", bcPolicard},
-                                     {"22", bcRedeCompras},
-                                     {"23", bcSodexo},
-                                     {"24", bcValeCard},
-                                     {"25", bcVerocheque},
-                                     {"26", bcVR},
-                                     {"27", bcTicket},
-                                     {"99", bcOutros},
-                                     {"", Ausente<TqzdBandeiraCartao>()}});
+  return dfe::TabelaDeCodigos<TqzdBandeiraCartao>("TqzdBandeiraCartao", {
+      {bcVisa, "01", "Visa"},
+      {bcMasterCard, "02", "MasterCard"},
+      {bcAmericanExpress, "03", "AmericanExpress"},
+      {bcSorocred, "04", "Sorocred"},
+      {bcDinersClub, "05", "Diners Club"},
+      {bcElo, "06", "Elo"},
+      {bcHipercard, "07", "Hipercard"},
+      {bcAura, "08", "Aura"},
+      {bcCabal, "09", "Cabal"},
+      {bcAlelo, "10", "Alelo"},
+      {bcBanesCard, "11", "BanesCard"},
+      {bcCalCard, "12", "CalCard"},
+      {bcCredz, "13", "Credz"},
+      {bcDiscover, "14", "Discover"},
+      {bcGoodCard, "15", "GoodCard"},
+      {bcGreenCard, "16", "GreenCard"},
+      {bcHiper, "17", "Hiper"},
+      {bcJcB, "18", "JcB"},
+      {bcMais, "19", "Mais"},
+      {bcMaxVan, "20", "MaxVan"},
+      {bcPolicard, "21", "Policard"},
+      {bcRedeCompras, "22", "RedeCompras"},
+      {bcSodexo, "23", "Sodexo"},
+      {bcValeCard, "24", "ValeCard"},
+      {bcVerocheque, "25", "Verocheque"},
+      {bcVR, "26", "VR"},
+      {bcTicket, "27", "Ticket"},
+      {bcOutros, "99", "Outros"},
+      {Ausente<TqzdBandeiraCartao>(), ""},
+  });
 }();
 
 // ---- Events and the CSC administration message ---------------------------------------
 
 constexpr auto kTpAutor = [] {
   using enum TqzdTipoAutor;
-  return Tabela<TqzdTipoAutor>({{"1", taEmpresaEmitente},
-                                {"2", taEmpresaDestinataria},
-                                {"3", taEmpresa},
-                                {"5", taFisco},
-                                {"6", taRFB},
-                                {"9", taOutros},
-                                {"8", taEmpresaSucessora}});
+  return dfe::TabelaDeCodigos<TqzdTipoAutor>("TqzdTipoAutor", {
+      {taEmpresaEmitente, "1"}, {taEmpresaDestinataria, "2"}, {taEmpresa, "3"}, {taFisco, "5"},
+      {taRFB, "6"}, {taOutros, "9"}, {taEmpresaSucessora, "8"},
+  });
 }();
 
 constexpr auto kTpAutorizacao = [] {
   using enum TAutorizacao;
-  return Tabela<TAutorizacao>({{"0", taNaoPermite}, {"1", taPermite}, {"", taNaoInformar}});
+  return dfe::TabelaDeCodigos<TAutorizacao>("TAutorizacao", {
+      {taNaoPermite, "0"}, {taPermite, "1"}, {taNaoInformar, ""},
+  });
 }();
 
 constexpr auto kTpMotivo = [] {
   using enum TtpMotivo;
-  return Tabela<TtpMotivo>(
-      {{"1", tmNaoEncontrado}, {"2", tmRecusa}, {"3", tmInexistente}, {"4", tmOutro}});
+  return dfe::TabelaDeCodigos<TtpMotivo>("TtpMotivo", {
+      {tmNaoEncontrado, "1"}, {tmRecusa, "2"}, {tmInexistente, "3"}, {tmOutro, "4"},
+  });
 }();
 
 constexpr auto kIndOp = [] {
   using enum TqzdIndOperacao;
-  return Tabela<TqzdIndOperacao>({{"1", ioConsultaCSC}, {"2", ioNovoCSC}, {"3", ioRevogaCSC}});
+  return dfe::TabelaDeCodigos<TqzdIndOperacao>("TqzdIndOperacao", {
+      {ioConsultaCSC, "1"}, {ioNovoCSC, "2"}, {ioRevogaCSC, "3"},
+  });
 }();
 
 // ---- Document model and layout version -----------------------------------------------
 
 constexpr auto kModeloDF = [] {
   using enum TqzdModeloDF;
-  return Tabela<TqzdModeloDF>({{"55", moNFe}, {"65", moNFCe}});
+  return dfe::TabelaDeCodigos<TqzdModeloDF>("TqzdModeloDF", {{moNFe, "55"}, {moNFCe, "65"}});
 }();
 
 constexpr auto kVersaoDF = [] {
   using enum TqzdVersaoDF;
-  return Tabela<TqzdVersaoDF>({{"2.00", ve200}, {"3.00", ve300}, {"3.10", ve310}, {"4.00", ve400}});
+  return dfe::TabelaDeCodigos<TqzdVersaoDF>("TqzdVersaoDF", {
+      {ve200, "2.00"}, {ve300, "3.00"}, {ve310, "3.10"}, {ve400, "4.00"},
+  });
 }();
 
 constexpr std::array<double, 4> kVersaoDFNumero{2.0, 3.0, 3.1, 4.0};
 
 constexpr auto kVersaoQrCode = [] {
   using enum TqzdVersaoQrCode;
-  return Tabela<TqzdVersaoQrCode>({{"0", veqr000}, {"1", veqr100}, {"2", veqr200}, {"3", veqr300}});
+  return dfe::TabelaDeCodigos<TqzdVersaoQrCode>("TqzdVersaoQrCode", {
+      {veqr000, "0"}, {veqr100, "1"}, {veqr200, "2"}, {veqr300, "3"},
+  });
 }();
 
 }  // namespace
 
 // ---- Converters of the field codes ---------------------------------------------------
 
-std::string FinNFeToText(TqzdFinalidadeNFe valor) { return CodigoDe(kFinNFe, valor); }
-TqzdFinalidadeNFe TextToFinNFe(bool& ok, std::string_view texto) { return ValorDe(ok, kFinNFe, texto); }
-std::string IdDestToText(TqzdDestinoOperacao valor) { return CodigoDe(kIdDest, valor); }
-TqzdDestinoOperacao TextToIdDest(bool& ok, std::string_view texto) { return ValorDe(ok, kIdDest, texto); }
-std::string IndFinalToText(TqzdConsumidorFinal valor) { return CodigoDe(kIndFinal, valor); }
-TqzdConsumidorFinal TextToIndFinal(bool& ok, std::string_view texto) { return ValorDe(ok, kIndFinal, texto); }
-std::string IndPresToText(TqzdPresencaComprador valor) { return CodigoDe(kIndPres, valor); }
-TqzdPresencaComprador TextToIndPres(bool& ok, std::string_view texto) { return ValorDe(ok, kIndPres, texto); }
-std::string IndIntermedToText(TindIntermed valor) { return CodigoDe(kIndIntermed, valor); }
-TindIntermed TextToIndIntermed(bool& ok, std::string_view texto) { return ValorDe(ok, kIndIntermed, texto); }
-std::string IndPagToText(TqzdIndicadorPagamento valor) { return CodigoDe(kIndPag, valor); }
-TqzdIndicadorPagamento TextToIndPag(bool& ok, std::string_view texto) { return ValorDe(ok, kIndPag, texto); }
+std::string FinNFeToText(TqzdFinalidadeNFe valor) { return kFinNFe.Codigo(valor); }
+TqzdFinalidadeNFe TextToFinNFe(bool& ok, std::string_view texto) { return kFinNFe.Valor(ok, texto); }
+std::string IdDestToText(TqzdDestinoOperacao valor) { return kIdDest.Codigo(valor); }
+TqzdDestinoOperacao TextToIdDest(bool& ok, std::string_view texto) { return kIdDest.Valor(ok, texto); }
+std::string IndFinalToText(TqzdConsumidorFinal valor) { return kIndFinal.Codigo(valor); }
+TqzdConsumidorFinal TextToIndFinal(bool& ok, std::string_view texto) { return kIndFinal.Valor(ok, texto); }
+std::string IndPresToText(TqzdPresencaComprador valor) { return kIndPres.Codigo(valor); }
+TqzdPresencaComprador TextToIndPres(bool& ok, std::string_view texto) { return kIndPres.Valor(ok, texto); }
+std::string IndIntermedToText(TindIntermed valor) { return kIndIntermed.Codigo(valor); }
+TindIntermed TextToIndIntermed(bool& ok, std::string_view texto) { return kIndIntermed.Valor(ok, texto); }
+std::string IndPagToText(TqzdIndicadorPagamento valor) { return kIndPag.Codigo(valor); }
+TqzdIndicadorPagamento TextToIndPag(bool& ok, std::string_view texto) { return kIndPag.Valor(ok, texto); }
 std::string IndicadorPagamentoToText(TqzdIndicadorPagamento valor) {
-  return TextoNaPosicao(kIndicadorPagamento, valor);
+  return kIndPag.Codigo(valor);
 }
 TqzdIndicadorPagamento TextToIndicadorPagamento(std::string_view texto) {
-  return ValorIndexado<TqzdIndicadorPagamento>(kIndicadorPagamento, texto, "TqzdIndicadorPagamento");
+  return kIndPag.Valor(texto);
 }
-std::string TpNFDebitoToText(TtpNFDebito valor) { return TextoNaPosicao(kTpNFDebito, valor); }
+std::string TpNFDebitoToText(TtpNFDebito valor) { return kTpNFDebito.Codigo(valor); }
 TtpNFDebito TextToTpNFDebito(std::string_view texto) {
-  return ValorIndexado<TtpNFDebito>(kTpNFDebito, texto, "TtpNFDebito");
+  return kTpNFDebito.Valor(texto);
 }
-std::string TpNFCreditoToText(TtpNFCredito valor) { return TextoNaPosicao(kTpNFCredito, valor); }
+std::string TpNFCreditoToText(TtpNFCredito valor) { return kTpNFCredito.Codigo(valor); }
 TtpNFCredito TextToTpNFCredito(std::string_view texto) {
-  return ValorIndexado<TtpNFCredito>(kTpNFCredito, texto, "TtpNFCredito");
+  return kTpNFCredito.Valor(texto);
 }
-std::string ModRefECFToText(TqzdECFModRef valor) { return CodigoDe(kModRefECF, valor); }
-TqzdECFModRef TextToModRefECF(bool& ok, std::string_view texto) { return ValorDe(ok, kModRefECF, texto); }
+std::string ModRefECFToText(TqzdECFModRef valor) { return kModRefECF.Codigo(valor); }
+TqzdECFModRef TextToModRefECF(bool& ok, std::string_view texto) { return kModRefECF.Valor(ok, texto); }
 
-std::string CRTNFeToText(TqzdCRT valor) { return CodigoDe(kCRT, valor); }
-TqzdCRT TextToCRTNFe(bool& ok, std::string_view texto) { return ValorDe(ok, kCRT, texto); }
+std::string CRTNFeToText(TqzdCRT valor) { return kCRT.Codigo(valor); }
+TqzdCRT TextToCRTNFe(bool& ok, std::string_view texto) { return kCRT.Valor(ok, texto); }
 
-std::string IndTotToText(TqzdIndicadorTotal valor) { return CodigoDe(kIndTot, valor); }
-TqzdIndicadorTotal TextToIndTot(bool& ok, std::string_view texto) { return ValorDe(ok, kIndTot, texto); }
-std::string IndEscalaToText(TqzdIndEscala valor) { return CodigoDe(kIndEscala, valor); }
-TqzdIndEscala TextToIndEscala(bool& ok, std::string_view texto) { return ValorDe(ok, kIndEscala, texto); }
+std::string IndTotToText(TqzdIndicadorTotal valor) { return kIndTot.Codigo(valor); }
+TqzdIndicadorTotal TextToIndTot(bool& ok, std::string_view texto) { return kIndTot.Valor(ok, texto); }
+std::string IndEscalaToText(TqzdIndEscala valor) { return kIndEscala.Codigo(valor); }
+TqzdIndEscala TextToIndEscala(bool& ok, std::string_view texto) { return kIndEscala.Valor(ok, texto); }
 std::string TpCredPresIBSZFMToText(TTpCredPresIBSZFM valor) {
-  return TextoNaPosicao(kTpCredPresIBSZFM, valor);
+  return kTpCredPresIBSZFM.Codigo(valor);
 }
 TTpCredPresIBSZFM TextToTpCredPresIBSZFM(std::string_view texto) {
-  return ValorIndexado<TTpCredPresIBSZFM>(kTpCredPresIBSZFM, texto, "TTpCredPresIBSZFM");
+  return kTpCredPresIBSZFM.Valor(texto);
 }
-std::string TpViaTranspToText(TqzdTipoViaTransp valor) { return CodigoDe(kTpViaTransp, valor); }
+std::string TpViaTranspToText(TqzdTipoViaTransp valor) { return kTpViaTransp.Codigo(valor); }
 TqzdTipoViaTransp TextToTpViaTransp(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kTpViaTransp, texto);
+  return kTpViaTransp.Valor(ok, texto);
 }
-std::string TpIntermedioToText(TqzdTipoIntermedio valor) { return CodigoDe(kTpIntermedio, valor); }
+std::string TpIntermedioToText(TqzdTipoIntermedio valor) { return kTpIntermedio.Codigo(valor); }
 TqzdTipoIntermedio TextToTpIntermedio(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kTpIntermedio, texto);
+  return kTpIntermedio.Valor(ok, texto);
 }
-std::string TpOPToText(TqzdTipoOperacao valor) { return CodigoDe(kTpOP, valor); }
-TqzdTipoOperacao TextToTpOP(bool& ok, std::string_view texto) { return ValorDe(ok, kTpOP, texto); }
-std::string CondVeicToText(TqzdCondicaoVeiculo valor) { return CodigoDe(kCondVeic, valor); }
-TqzdCondicaoVeiculo TextToCondVeic(bool& ok, std::string_view texto) { return ValorDe(ok, kCondVeic, texto); }
-std::string TpArmaToText(TqzdTipoArma valor) { return CodigoDe(kTpArma, valor); }
-TqzdTipoArma TextToTpArma(bool& ok, std::string_view texto) { return ValorDe(ok, kTpArma, texto); }
-std::string IndImportToText(TindImport valor) { return CodigoDe(kIndImport, valor); }
-TindImport TextToIndImport(bool& ok, std::string_view texto) { return ValorDe(ok, kIndImport, texto); }
-std::string TpGuiaToText(TtpGuia valor) { return TextoNaPosicao(kTpGuia, valor); }
-TtpGuia TextToTpGuia(std::string_view texto) { return ValorIndexado<TtpGuia>(kTpGuia, texto, "TtpGuia"); }
+std::string TpOPToText(TqzdTipoOperacao valor) { return kTpOP.Codigo(valor); }
+TqzdTipoOperacao TextToTpOP(bool& ok, std::string_view texto) { return kTpOP.Valor(ok, texto); }
+std::string CondVeicToText(TqzdCondicaoVeiculo valor) { return kCondVeic.Codigo(valor); }
+TqzdCondicaoVeiculo TextToCondVeic(bool& ok, std::string_view texto) { return kCondVeic.Valor(ok, texto); }
+std::string TpArmaToText(TqzdTipoArma valor) { return kTpArma.Codigo(valor); }
+TqzdTipoArma TextToTpArma(bool& ok, std::string_view texto) { return kTpArma.Valor(ok, texto); }
+std::string IndImportToText(TindImport valor) { return kIndImport.Codigo(valor); }
+TindImport TextToIndImport(bool& ok, std::string_view texto) { return kIndImport.Valor(ok, texto); }
+std::string TpGuiaToText(TtpGuia valor) { return kTpGuia.Codigo(valor); }
+TtpGuia TextToTpGuia(std::string_view texto) { return kTpGuia.Valor(texto); }
 
-std::string ModBCToText(TqzdDeterminacaoBaseIcms valor) { return CodigoDe(kModBC, valor); }
-TqzdDeterminacaoBaseIcms TextToModBC(bool& ok, std::string_view texto) { return ValorDe(ok, kModBC, texto); }
-std::string ModBCSTToText(TqzdDeterminacaoBaseIcmsST valor) { return CodigoDe(kModBCST, valor); }
+std::string ModBCToText(TqzdDeterminacaoBaseIcms valor) { return kModBC.Codigo(valor); }
+TqzdDeterminacaoBaseIcms TextToModBC(bool& ok, std::string_view texto) { return kModBC.Valor(ok, texto); }
+std::string ModBCSTToText(TqzdDeterminacaoBaseIcmsST valor) { return kModBCST.Codigo(valor); }
 TqzdDeterminacaoBaseIcmsST TextToModBCST(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kModBCST, texto);
+  return kModBCST.Valor(ok, texto);
 }
-std::string MotRedAdRemToText(TmotRedAdRem valor) { return CodigoDe(kMotRedAdRem, valor); }
-TmotRedAdRem TextToMotRedAdRem(bool& ok, std::string_view texto) { return ValorDe(ok, kMotRedAdRem, texto); }
-std::string IndSomaPISSTToText(TIndSomaPISST valor) { return CodigoDe(kIndSomaPISST, valor); }
+std::string MotRedAdRemToText(TmotRedAdRem valor) { return kMotRedAdRem.Codigo(valor); }
+TmotRedAdRem TextToMotRedAdRem(bool& ok, std::string_view texto) { return kMotRedAdRem.Valor(ok, texto); }
+std::string IndSomaPISSTToText(TIndSomaPISST valor) { return kIndSomaPISST.Codigo(valor); }
 TIndSomaPISST TextToIndSomaPISST(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kIndSomaPISST, texto);
+  return kIndSomaPISST.Valor(ok, texto);
 }
-std::string IndSomaCOFINSSTToText(TIndSomaCOFINSST valor) { return CodigoDe(kIndSomaCOFINSST, valor); }
+std::string IndSomaCOFINSSTToText(TIndSomaCOFINSST valor) { return kIndSomaCOFINSST.Codigo(valor); }
 TIndSomaCOFINSST TextToIndSomaCOFINSST(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kIndSomaCOFINSST, texto);
+  return kIndSomaCOFINSST.Valor(ok, texto);
 }
-std::string CSitTribISSQNToText(TqzdISSQNcSitTrib valor) { return CodigoDe(kCSitTribISSQN, valor); }
+std::string CSitTribISSQNToText(TqzdISSQNcSitTrib valor) { return kCSitTribISSQN.Codigo(valor); }
 TqzdISSQNcSitTrib TextToCSitTribISSQN(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kCSitTribISSQN, texto);
+  return kCSitTribISSQN.Valor(ok, texto);
 }
-std::string IndISSToText(TqzdindISS valor) { return CodigoDe(kIndISS, valor); }
-TqzdindISS TextToIndISS(bool& ok, std::string_view texto) { return ValorDe(ok, kIndISS, texto); }
-std::string MotDesICMSToText(TqzdMotivoDesoneracaoICMS valor) { return CodigoDe(kMotDesICMS, valor); }
+std::string IndISSToText(TqzdindISS valor) { return kIndISS.Codigo(valor); }
+TqzdindISS TextToIndISS(bool& ok, std::string_view texto) { return kIndISS.Valor(ok, texto); }
+std::string MotDesICMSToText(TqzdMotivoDesoneracaoICMS valor) { return kMotDesICMS.Codigo(valor); }
 TqzdMotivoDesoneracaoICMS TextToMotDesICMS(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kMotDesICMS, texto);
+  return kMotDesICMS.Valor(ok, texto);
 }
-std::string CSTIPIToText(TqzdCstIpi valor) { return CodigoDe(kCSTIPI, valor); }
-TqzdCstIpi TextToCSTIPI(bool& ok, std::string_view texto) { return ValorDe(ok, kCSTIPI, texto); }
+std::string CSTIPIToText(TqzdCstIpi valor) { return kCSTIPI.Codigo(valor); }
+TqzdCstIpi TextToCSTIPI(bool& ok, std::string_view texto) { return kCSTIPI.Valor(ok, texto); }
 
-std::string ModFreteToText(TqzdModalidadeFrete valor) { return CodigoDe(kModFrete, valor); }
-TqzdModalidadeFrete TextToModFrete(bool& ok, std::string_view texto) { return ValorDe(ok, kModFrete, texto); }
-std::string IndProcToText(TqzdIndicadorProcesso valor) { return CodigoDe(kIndProc, valor); }
-TqzdIndicadorProcesso TextToIndProc(bool& ok, std::string_view texto) { return ValorDe(ok, kIndProc, texto); }
-std::string TpAtoToText(TtpAto valor) { return CodigoDe(kTpAto, valor); }
-TtpAto TextToTpAto(bool& ok, std::string_view texto) { return ValorDe(ok, kTpAto, texto); }
-std::string TPagToText(TqzdFormaPagamento valor) { return CodigoDe(kTPag, valor); }
-TqzdFormaPagamento TextToTPag(bool& ok, std::string_view texto) { return ValorDe(ok, kTPag, texto); }
-std::string TBandToText(TqzdBandeiraCartao valor) { return CodigoDe(kTBand, valor); }
-TqzdBandeiraCartao TextToTBand(bool& ok, std::string_view texto) { return ValorDe(ok, kTBand, texto); }
+std::string ModFreteToText(TqzdModalidadeFrete valor) { return kModFrete.Codigo(valor); }
+TqzdModalidadeFrete TextToModFrete(bool& ok, std::string_view texto) { return kModFrete.Valor(ok, texto); }
+std::string IndProcToText(TqzdIndicadorProcesso valor) { return kIndProc.Codigo(valor); }
+TqzdIndicadorProcesso TextToIndProc(bool& ok, std::string_view texto) { return kIndProc.Valor(ok, texto); }
+std::string TpAtoToText(TtpAto valor) { return kTpAto.Codigo(valor); }
+TtpAto TextToTpAto(bool& ok, std::string_view texto) { return kTpAto.Valor(ok, texto); }
+std::string TPagToText(TqzdFormaPagamento valor) { return kTPag.Codigo(valor); }
+TqzdFormaPagamento TextToTPag(bool& ok, std::string_view texto) { return kTPag.Valor(ok, texto); }
+std::string TBandToText(TqzdBandeiraCartao valor) { return kTBand.Codigo(valor); }
+TqzdBandeiraCartao TextToTBand(bool& ok, std::string_view texto) { return kTBand.Valor(ok, texto); }
 
-std::string TpAutorToText(TqzdTipoAutor valor) { return CodigoDe(kTpAutor, valor); }
-TqzdTipoAutor TextToTpAutor(bool& ok, std::string_view texto) { return ValorDe(ok, kTpAutor, texto); }
-std::string TpAutorizacaoToText(TAutorizacao valor) { return CodigoDe(kTpAutorizacao, valor); }
+std::string TpAutorToText(TqzdTipoAutor valor) { return kTpAutor.Codigo(valor); }
+TqzdTipoAutor TextToTpAutor(bool& ok, std::string_view texto) { return kTpAutor.Valor(ok, texto); }
+std::string TpAutorizacaoToText(TAutorizacao valor) { return kTpAutorizacao.Codigo(valor); }
 TAutorizacao TextToTpAutorizacao(bool& ok, std::string_view texto) {
-  return ValorDe(ok, kTpAutorizacao, texto);
+  return kTpAutorizacao.Valor(ok, texto);
 }
-std::string TpMotivoToText(TtpMotivo valor) { return CodigoDe(kTpMotivo, valor); }
-TtpMotivo TextToTpMotivo(bool& ok, std::string_view texto) { return ValorDe(ok, kTpMotivo, texto); }
-std::string IndOpToText(TqzdIndOperacao valor) { return CodigoDe(kIndOp, valor); }
-TqzdIndOperacao TextToIndOp(bool& ok, std::string_view texto) { return ValorDe(ok, kIndOp, texto); }
+std::string TpMotivoToText(TtpMotivo valor) { return kTpMotivo.Codigo(valor); }
+TtpMotivo TextToTpMotivo(bool& ok, std::string_view texto) { return kTpMotivo.Valor(ok, texto); }
+std::string IndOpToText(TqzdIndOperacao valor) { return kIndOp.Codigo(valor); }
+TqzdIndOperacao TextToIndOp(bool& ok, std::string_view texto) { return kIndOp.Valor(ok, texto); }
 
-std::string ModeloDFNFeToText(TqzdModeloDF valor) { return CodigoDe(kModeloDF, valor); }
-TqzdModeloDF TextToModeloDFNFe(bool& ok, std::string_view texto) { return ValorDe(ok, kModeloDF, texto); }
+std::string ModeloDFNFeToText(TqzdModeloDF valor) { return kModeloDF.Codigo(valor); }
+TqzdModeloDF TextToModeloDFNFe(bool& ok, std::string_view texto) { return kModeloDF.Valor(ok, texto); }
 std::string ModeloDFNFeToName(TqzdModeloDF valor) {
   return valor == TqzdModeloDF::moNFCe ? "NFCe" : "NFe";
 }
-std::string VersaoDFNFeToText(TqzdVersaoDF valor) { return CodigoDe(kVersaoDF, valor); }
-TqzdVersaoDF TextToVersaoDFNFe(bool& ok, std::string_view texto) { return ValorDe(ok, kVersaoDF, texto); }
+std::string VersaoDFNFeToText(TqzdVersaoDF valor) { return kVersaoDF.Codigo(valor); }
+TqzdVersaoDF TextToVersaoDFNFe(bool& ok, std::string_view texto) { return kVersaoDF.Valor(ok, texto); }
 double VersaoDFNFeToFloat(TqzdVersaoDF valor) {
   const auto i = static_cast<std::size_t>(valor);
   return i < kVersaoDFNumero.size() ? kVersaoDFNumero[i] : 0;
@@ -577,7 +557,7 @@ TqzdVersaoDF FloatToVersaoDFNFe(bool& ok, double versao) {
   ok = false;  // not a number: no comparison holds
   return TqzdVersaoDF::ve310;
 }
-std::string VersaoQrCodeNFeToText(TqzdVersaoQrCode valor) { return CodigoDe(kVersaoQrCode, valor); }
+std::string VersaoQrCodeNFeToText(TqzdVersaoQrCode valor) { return kVersaoQrCode.Codigo(valor); }
 double VersaoQrCodeNFeToFloat(TqzdVersaoQrCode valor) {
   const auto i = static_cast<std::size_t>(valor);
   return i <= static_cast<std::size_t>(TqzdVersaoQrCode::veqr300) ? static_cast<double>(i) : 0;
@@ -587,54 +567,9 @@ double VersaoQrCodeNFeToFloat(TqzdVersaoQrCode valor) {
 
 namespace {
 
-constexpr auto kTPagDescricao = [] {
-  using enum TqzdFormaPagamento;
-  return Tabela<TqzdFormaPagamento>({{"Dinheiro", fpDinheiro},
-                                     {"Cheque", fpCheque},
-                                     {"Cartão de Crédito", fpCartaoCredito},
-                                     {"Cartão de Débito", fpCartaoDebito},
-                                     {"Cartão da Loja (Private Label)", fpCreditoLoja},
-                                     {"Vale Alimentação", fpValeAlimentacao},
-                                     {"Vale Refeição", fpValeRefeicao},
-                                     {"Vale Presente", fpValePresente},
-                                     {"Vale Combustível", fpValeCombustivel},
-                                     {"Duplicata Mercantil", fpDuplicataMercantil},
-                                     {"Boleto Bancário", fpBoletoBancario},
-                                     {"Deposito Bancário", fpDepositoBancario},
-                                     {"PIX - Dinâmico", fpPagamentoInstantaneo},
-                                     {"Transferência Bancária", fpTransfBancario},
-                                     {"Programa Fidelidade", fpProgramaFidelidade},
-                                     {"Sem Pagamento", fpSemPagamento},
-                                     {"Regime Especial NFF", fpRegimeEspecial},
-                                     {"Outro", fpOutro},
-                                     {"PIX - Estático", fpPagamentoInstantaneoEstatico},
-                                     {"Crédito em Loja", fpCreditoEmLojaPorDevolucao},
-                                     {"Falha de hardware do sistema emissor", fpFalhaHardware},
-                                     {"Pagamento Posterior", fpPagamentoPosterior},
-                                     {"PIX - Automatico", fpPagInstantaneoPIXAutomatico},
-                                     {"TEF - Book Transfer", fpTEFBookTransfer}});
-}();
-
-constexpr std::array<std::string_view, 28> kTBandDescricao{
-    "Visa",     "MasterCard", "AmericanExpress", "Sorocred",  "Diners Club", "Elo",
-    "Hipercard", "Aura",      "Cabal",           "Alelo",     "BanesCard",   "CalCard",
-    "Credz",    "Discover",   "GoodCard",        "GreenCard", "Hiper",       "JcB",
-    "Mais",     "MaxVan",     "Policard",        "RedeCompras", "Sodexo",    "ValeCard",
-    "Verocheque", "VR",       "Ticket",          "Outros"};
-
-constexpr std::array<std::string_view, 6> kIndProcDescricao{
-    "SEFAZ", "JUSTIÇA FEDERAL", "JUSTIÇA ESTADUAL", "SECEX / RFB", "CONFAZ", "OUTROS"};
-
-// The freight wording up to layout 3.10 and from 4.00 on.
+// The freight wording up to layout 3.10 (from 4.00 on, the descriptions of the freight table).
 constexpr std::array<std::string_view, 6> kModFreteAte310{
     "0 - EMITENTE", "1 - DEST/REM", "2 - TERCEIROS", "3 - PROP/REMT", "4 - PROP/DEST", "9 - SEM FRETE"};
-constexpr std::array<std::string_view, 6> kModFrete400{
-    "0 - REMETENTE", "1 - DESTINATARIO", "2 - TERCEIROS", "3 - PROP/REMT", "4 - PROP/DEST", "9 - SEM FRETE"};
-
-constexpr std::array<std::string_view, 4> kTpOPDescricao{
-    "1-VENDA CONCESSIONÁRIA", "2-FAT. DIRETO CONS. FINAL", "3-VENDA DIRETA", "0-OUTROS"};
-constexpr std::array<std::string_view, 3> kCondVeicDescricao{"1-ACABADO", "2-INACABADO", "3-SEMI-ACABADO"};
-constexpr std::array<std::string_view, 2> kTpArmaDescricao{"0-USO PERMITIDO", "1-USO RESTRITO"};
 
 // A label of a traffic-department code.
 struct TRotulo {
@@ -714,20 +649,22 @@ constexpr std::string_view kNaoDefinida = "NÃO DEFINIDA";
 
 std::string TPagToDescription(TqzdFormaPagamento tPag, std::string_view xPag) {
   if (tPag == TqzdFormaPagamento::fpOutro && !xPag.empty()) return std::string(xPag);
-  return CodigoDe(kTPagDescricao, tPag);
+  return kTPag.Descricao(tPag);
 }
-std::string TBandToDescription(TqzdBandeiraCartao valor) { return TextoNaPosicao(kTBandDescricao, valor); }
+std::string TBandToDescription(TqzdBandeiraCartao valor) { return kTBand.Descricao(valor); }
 std::string IndProcToDescription(TqzdIndicadorProcesso valor) {
-  return TextoNaPosicao(kIndProcDescricao, valor);
+  return kIndProc.Descricao(valor);
 }
 std::string ModFreteToDescription(TqzdModalidadeFrete valor, TqzdVersaoDF versao) {
-  return TextoNaPosicao(versao == TqzdVersaoDF::ve400 ? kModFrete400 : kModFreteAte310, valor);
+  if (versao == TqzdVersaoDF::ve400) return kModFrete.Descricao(valor);
+  const auto i = static_cast<std::size_t>(valor);
+  return i < kModFreteAte310.size() ? std::string(kModFreteAte310[i]) : std::string();
 }
-std::string TpOPToDescription(TqzdTipoOperacao valor) { return TextoNaPosicao(kTpOPDescricao, valor); }
+std::string TpOPToDescription(TqzdTipoOperacao valor) { return kTpOP.Descricao(valor); }
 std::string CondVeicToDescription(TqzdCondicaoVeiculo valor) {
-  return TextoNaPosicao(kCondVeicDescricao, valor);
+  return kCondVeic.Descricao(valor);
 }
-std::string TpArmaToDescription(TqzdTipoArma valor) { return TextoNaPosicao(kTpArmaDescricao, valor); }
+std::string TpArmaToDescription(TqzdTipoArma valor) { return kTpArma.Descricao(valor); }
 std::string VINToDescription(std::string_view valor) {
   if (valor == "R") return "R-REMARCADO";
   if (valor == "N") return "N-NORMAL";
@@ -756,23 +693,17 @@ namespace {
 // The first 17 layouts have a service name; three of them share the event service.
 constexpr auto kLayOut = [] {
   using enum TLayOut;
-  return Tabela<TLayOut>({{"NfeRecepcao", LayNfeRecepcao},
-                          {"NfeRetRecepcao", LayNfeRetRecepcao},
-                          {"NfeCancelamento", LayNfeCancelamento},
-                          {"NfeInutilizacao", LayNfeInutilizacao},
-                          {"NfeConsultaProtocolo", LayNfeConsulta},
-                          {"NfeStatusServico", LayNfeStatusServico},
-                          {"NfeConsultaCadastro", LayNfeCadastro},
-                          {"RecepcaoEvento", LayNFeCCe},
-                          {"RecepcaoEvento", LayNFeEvento},
-                          {"RecepcaoEvento", LayNFeEventoAN},
-                          {"NfeConsultaDest", LayNFeConsNFeDest},
-                          {"NfeDownloadNF", LayNFeDownloadNFe},
-                          {"NfeAutorizacao", LayNfeAutorizacao},
-                          {"NfeRetAutorizacao", LayNfeRetAutorizacao},
-                          {"AdministrarCSCNFCe", LayAdministrarCSCNFCe},
-                          {"NFeDistribuicaoDFe", LayDistDFeInt},
-                          {"EventoEPEC", LayNFCeEPEC}});
+  return dfe::TabelaDeCodigos<TLayOut>("TLayOut", {
+      {LayNfeRecepcao, "NfeRecepcao"}, {LayNfeRetRecepcao, "NfeRetRecepcao"},
+      {LayNfeCancelamento, "NfeCancelamento"}, {LayNfeInutilizacao, "NfeInutilizacao"},
+      {LayNfeConsulta, "NfeConsultaProtocolo"}, {LayNfeStatusServico, "NfeStatusServico"},
+      {LayNfeCadastro, "NfeConsultaCadastro"}, {LayNFeCCe, "RecepcaoEvento"},
+      {LayNFeEvento, "RecepcaoEvento"}, {LayNFeEventoAN, "RecepcaoEvento"},
+      {LayNFeConsNFeDest, "NfeConsultaDest"}, {LayNFeDownloadNFe, "NfeDownloadNF"},
+      {LayNfeAutorizacao, "NfeAutorizacao"}, {LayNfeRetAutorizacao, "NfeRetAutorizacao"},
+      {LayAdministrarCSCNFCe, "AdministrarCSCNFCe"}, {LayDistDFeInt, "NFeDistribuicaoDFe"},
+      {LayNFCeEPEC, "EventoEPEC"},
+  });
 }();
 
 // The schema of each layout, in layout order.
@@ -842,67 +773,46 @@ static_assert(kNomesSchema.size() ==
 
 constexpr auto kSchemaEvento = [] {
   using enum TSchemaNFe;
-  return Tabela<TSchemaNFe>({{"e110001", schCancGenerico},
-                             {"e110110", schEnvCCe},
-                             {"e110111", schcancNFe},
-                             {"e110112", schCancSubst},
-                             {"e110140", schEnvEPEC},
-                             {"e111500", schPedProrrog1},
-                             {"e111501", schPedProrrog2},
-                             {"e111502", schCanPedProrrog1},
-                             {"e111503", schCanPedProrrog2},
-                             {"e210200", schManifDestConfirmacao},
-                             {"e210210", schManifDestCiencia},
-                             {"e210220", schManifDestDesconhecimento},
-                             {"e210240", schManifDestOperNaoRealizada},
-                             {"e110130", schCompEntrega},
-                             {"e110131", schCancCompEntrega},
-                             {"e110150", schAtorInteressadoNFe},
-                             {"e110192", schInsucessoEntregaNFe},
-                             {"e110193", schCancInsucessoEntregaNFe},
-                             {"e110750", schConcFinanceira},
-                             {"e110751", schCancConcFinanceira},
-                             {"e112110", schPagIntegLibCredPresAdq},
-                             {"e112120", schImporALCZFM},
-                             {"e112130", schPerecPerdaRouboFurtoTranspContratFornec},
-                             {"e112140", schFornecNaoRealizPagAntec},
-                             {"e211110", schSolicApropCredPres},
-                             {"e211120", schDestItemConsPessoal},
-                             {"e211124", schPerecPerdaRouboFurtoTranspContratAqu},
-                             {"e211128", schAceiteDebitoApuracaoNotaCredito},
-                             {"e211130", schImobilizacaoItem},
-                             {"e211140", schSolicApropCredCombustivel},
-                             {"e211150", schSolicApropCredBensServicos},
-                             {"e212110", schManifPedTransfCredIBSSucessao},
-                             {"e212120", schManifPedTransfCredCBSSucessao},
-                             {"e112150", schAtualizacaoDataPrevisaoEntrega}});
+  return dfe::TabelaDeCodigos<TSchemaNFe>("TSchemaNFe", {
+      {schCancGenerico, "e110001"}, {schEnvCCe, "e110110"}, {schcancNFe, "e110111"},
+      {schCancSubst, "e110112"}, {schEnvEPEC, "e110140"}, {schPedProrrog1, "e111500"},
+      {schPedProrrog2, "e111501"}, {schCanPedProrrog1, "e111502"}, {schCanPedProrrog2, "e111503"},
+      {schManifDestConfirmacao, "e210200"}, {schManifDestCiencia, "e210210"},
+      {schManifDestDesconhecimento, "e210220"}, {schManifDestOperNaoRealizada, "e210240"},
+      {schCompEntrega, "e110130"}, {schCancCompEntrega, "e110131"},
+      {schAtorInteressadoNFe, "e110150"}, {schInsucessoEntregaNFe, "e110192"},
+      {schCancInsucessoEntregaNFe, "e110193"}, {schConcFinanceira, "e110750"},
+      {schCancConcFinanceira, "e110751"}, {schPagIntegLibCredPresAdq, "e112110"},
+      {schImporALCZFM, "e112120"}, {schPerecPerdaRouboFurtoTranspContratFornec, "e112130"},
+      {schFornecNaoRealizPagAntec, "e112140"}, {schSolicApropCredPres, "e211110"},
+      {schDestItemConsPessoal, "e211120"}, {schPerecPerdaRouboFurtoTranspContratAqu, "e211124"},
+      {schAceiteDebitoApuracaoNotaCredito, "e211128"}, {schImobilizacaoItem, "e211130"},
+      {schSolicApropCredCombustivel, "e211140"}, {schSolicApropCredBensServicos, "e211150"},
+      {schManifPedTransfCredIBSSucessao, "e212110"}, {schManifPedTransfCredCBSSucessao, "e212120"},
+      {schAtualizacaoDataPrevisaoEntrega, "e112150"},
+  });
 }();
 
 }  // namespace
 
-std::string LayOutNFeToText(TLayOut valor) { return CodigoDe(kLayOut, valor); }
-TLayOut TextToLayOutNFe(bool& ok, std::string_view texto) { return ValorDe(ok, kLayOut, texto); }
+std::string LayOutNFeToText(TLayOut valor) { return kLayOut.Codigo(valor); }
+TLayOut TextToLayOutNFe(bool& ok, std::string_view texto) { return kLayOut.Valor(ok, texto); }
 TSchemaNFe LayOutNFeToSchemaNFe(TLayOut valor) {
   const auto i = static_cast<std::size_t>(valor);
   return i < kLayOutSchema.size() ? kLayOutSchema[i] : TSchemaNFe::schErro;
 }
 std::string SchemaNFeToText(TSchemaNFe valor) {
-  std::string nome = TextoNaPosicao(kNomesSchema, valor);
+  const auto i = static_cast<std::size_t>(valor);
+  std::string nome = i < kNomesSchema.size() ? std::string(kNomesSchema[i]) : std::string();
   return nome.empty() ? nome : nome.substr(3);  // without "sch"
 }
-std::string SchemaEventoNFeToText(TSchemaNFe valor) { return CodigoDe(kSchemaEvento, valor); }
+std::string SchemaEventoNFeToText(TSchemaNFe valor) { return kSchemaEvento.Codigo(valor); }
 
-// The NF-e event codes are those of the shared event table; the fiscal core holds the list.
+// The NF-e event codes are those of the shared event table; the fiscal core holds the list and
+// registers it under "NFe" (dfe::RegistrarConversoresDeEvento).
 TOrvoTipoEvento TextToTpEventoNFe(bool& ok, std::string_view texto) {
   return dfe::TextoParaTipoEventoNFe(ok, texto);
 }
-
-namespace {
-// Registered once at program start, before any document is read; the registry keeps the
-// first converter of a family, so this changes nothing when the NF-e one is there already.
-[[maybe_unused]] const bool kConversorRegistrado =
-    (dfe::RegistrarConversorTpEvento(TextToTpEventoNFe, "NFe"), true);
-}  // namespace
 
 namespace detail {
 int TextoParaInteiroOuZero(std::string_view texto) {

@@ -3,14 +3,15 @@
 // the code the layout writes; the printed labels of some of those fields; and the tables
 // that tie the NF-e family to its services, schemas, component status and event types.
 //
-// Two forms of converter:
+// Every code table is one list of rows read through dfe/tabela_codigos.h. Two forms of converter:
 // - Table form, <Name>ToText / TextTo<Name>(ok, text): a value gives the code of the last
 //   pair holding it (empty when none does); a code is matched ignoring letter case, the last
 //   matching pair wins with ok true, and a code no pair holds gives the table's first value
 //   with ok false. They never raise.
 // - Indexed form (IndicadorPagamento, TpNFDebito, TpNFCredito, TpCredPresIBSZFM, TpGuia): a
 //   value gives the code at its ordinal (empty for a value outside the enumeration); a code
-//   is compared exactly and one outside the table raises foundation::EOrvoException
+//   is compared exactly and one outside the table raises
+//   foundation::EOrvoConversaoEnumeradoException (an EOrvoException)
 //   "Valor string inválido para <type>: <code>".
 //
 // Three enumerations (TqzdDeterminacaoBaseIcmsST, TqzdMotivoDesoneracaoICMS,

@@ -1,105 +1,35 @@
-// dfe/conversao_tabelas.h — the code tables of the shared fiscal enumerations and the small
-// look-ups over them. Private to the conversion units: each enumeration has ONE table, from
-// which both directions (value to code, code to value) and its descriptions are read, so they
-// can never disagree.
+// dfe/internal/conversao_tabelas.h — the code tables of the shared fiscal enumerations.
+// Private to the conversion units: each enumeration has ONE table, from which both directions
+// (value to code, code to value) and its descriptions are read, so they can never disagree.
 #pragma once
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/tabela_codigos.h"
 
 namespace orvo::dfe::tabelas {
 
-// One entry: a value, the code the layouts write for it and, where the value has one, its
-// printable description.
-template <class E>
-struct TEntrada {
-  E valor;
-  std::string_view codigo;
-  std::string_view descricao{};
-};
-
-template <class E, std::size_t N>
-using TTabela = std::array<TEntrada<E>, N>;
-
-template <class E>
-constexpr std::size_t Ordinal(E valor) {
-  return static_cast<std::size_t>(valor);
-}
-
-// Whether entry i holds the value of ordinal i, for every entry.
-template <class T, std::size_t N>
-constexpr bool EmOrdem(const std::array<T, N>& tabela) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (Ordinal(tabela[i].valor) != i) return false;
-  return true;
-}
-
-// Raises EOrvoConversaoEnumeradoException "Valor string inválido para <tipo>: <texto>".
-[[noreturn]] void ValorInvalido(std::string_view tipo, std::string_view texto);
-
-// --- Fixed conversions: tables in value order, read by ordinal; codes matched exactly. ---
-
-// The text of a column (the code unless told otherwise) at the value's position; empty for a
-// value outside the table.
-template <class T, std::size_t N, class E>
-std::string CodigoNaOrdem(const std::array<T, N>& tabela, E valor,
-                          std::string_view T::*coluna = &T::codigo) {
-  return Ordinal(valor) < N ? std::string(tabela[Ordinal(valor)].*coluna) : std::string();
-}
-
-// The value of the first entry whose code (or other column) is exactly the text; raises
-// naming the type otherwise.
-template <class T, std::size_t N>
-auto ValorExato(const std::array<T, N>& tabela, std::string_view texto, std::string_view tipo,
-                std::string_view T::*coluna = &T::codigo) {
-  for (const auto& entrada : tabela)
-    if (entrada.*coluna == texto) return entrada.valor;
-  ValorInvalido(tipo, texto);
-}
-
-// --- Older conversions: never raise; codes matched ignoring case, the last match wins. ---
-
-// The code (or other column) of the last entry holding the value; empty when none holds it.
-template <class T, std::size_t N, class E>
-std::string CodigoAntigo(const std::array<T, N>& tabela, E valor,
-                         std::string_view T::*coluna = &T::codigo) {
-  return detail::CodigoDoUltimoValor(
-      valor, N, [&](std::size_t i) { return tabela[i].*coluna; },
-      [&](std::size_t i) { return tabela[i].valor; });
-}
-
-// The value of the last entry whose code (or other column) matches, with ok true; else the
-// first entry's value with ok false.
-template <class T, std::size_t N>
-auto ValorAntigo(bool& ok, const std::array<T, N>& tabela, std::string_view texto,
-                 std::string_view T::*coluna = &T::codigo) {
-  const auto posicao = detail::PosicaoDoCodigo(
-      texto, N, [&](std::size_t i) { return tabela[i].*coluna; }, true);
-  return detail::ValorNaPosicao(ok, posicao, N, [&](std::size_t i) { return tabela[i].valor; });
-}
-
 // ---- Tables --------------------------------------------------------------------------
 
-inline constexpr TTabela<TOrvoTipoImpressao, 6> kTipoImpressao{{
+inline constexpr auto kTipoImpressao = TabelaDeCodigos<TOrvoTipoImpressao>("TOrvoTipoImpressao", {
     {TOrvoTipoImpressao::tiSemGeracao, "0"},
     {TOrvoTipoImpressao::tiRetrato, "1"},
     {TOrvoTipoImpressao::tiPaisagem, "2"},
     {TOrvoTipoImpressao::tiSimplificado, "3"},
     {TOrvoTipoImpressao::tiNFCe, "4"},
     {TOrvoTipoImpressao::tiMsgEletronica, "5"},
-}};
-static_assert(EmOrdem(kTipoImpressao));
+});
+static_assert(kTipoImpressao.EmOrdem());
 
-inline constexpr TTabela<TOrvoTipoAmbiente, 2> kTipoAmbiente{{
+inline constexpr auto kTipoAmbiente = TabelaDeCodigos<TOrvoTipoAmbiente>("TOrvoTipoAmbiente", {
     {TOrvoTipoAmbiente::taProducao, "1"},
     {TOrvoTipoAmbiente::taHomologacao, "2"},
-}};
-static_assert(EmOrdem(kTipoAmbiente));
+});
+static_assert(kTipoAmbiente.EmOrdem());
 
-inline constexpr TTabela<TOrvoTipoEmissao, 9> kTipoEmissao{{
+inline constexpr auto kTipoEmissao = TabelaDeCodigos<TOrvoTipoEmissao>("TOrvoTipoEmissao", {
     {TOrvoTipoEmissao::teNormal, "1"},
     {TOrvoTipoEmissao::teContingencia, "2"},
     {TOrvoTipoEmissao::teSCAN, "3"},
@@ -109,48 +39,48 @@ inline constexpr TTabela<TOrvoTipoEmissao, 9> kTipoEmissao{{
     {TOrvoTipoEmissao::teSVCRS, "7"},
     {TOrvoTipoEmissao::teSVCSP, "8"},
     {TOrvoTipoEmissao::teOffLine, "9"},
-}};
-static_assert(EmOrdem(kTipoEmissao));
+});
+static_assert(kTipoEmissao.EmOrdem());
 
-inline constexpr TTabela<TOrvoProcessoEmissao, 5> kProcessoEmissao{{
+inline constexpr auto kProcessoEmissao = TabelaDeCodigos<TOrvoProcessoEmissao>("TOrvoProcessoEmissao", {
     {TOrvoProcessoEmissao::peAplicativoContribuinte, "0"},
     {TOrvoProcessoEmissao::peAvulsaFisco, "1"},
     {TOrvoProcessoEmissao::peAvulsaContribuinte, "2"},
     {TOrvoProcessoEmissao::peContribuinteAplicativoFisco, "3"},
     {TOrvoProcessoEmissao::peProvedorAssinaturaAutorizacao, "4"},
-}};
-static_assert(EmOrdem(kProcessoEmissao));
+});
+static_assert(kProcessoEmissao.EmOrdem());
 
-inline constexpr TTabela<TModal, 6> kModal{{
+inline constexpr auto kModal = TabelaDeCodigos<TModal>("TModal", {
     {TModal::mdRodoviario, "01", "RODOVIÁRIO"},
     {TModal::mdAereo, "02", "AÉREO"},
     {TModal::mdAquaviario, "03", "AQUAVIÁRIO"},
     {TModal::mdFerroviario, "04", "FERROVIÁRIO"},
     {TModal::mdDutoviario, "05", "DUTOVIÁRIO"},
     {TModal::mdMultimodal, "06", "MULTIMODAL"},
-}};
-static_assert(EmOrdem(kModal));
+});
+static_assert(kModal.EmOrdem());
 
-inline constexpr TTabela<TIndicador, 2> kIndicador{{
+inline constexpr auto kIndicador = TabelaDeCodigos<TIndicador>("TIndicador", {
     {TIndicador::tiSim, "1"},
     {TIndicador::tiNao, "0"},
-}};
-static_assert(EmOrdem(kIndicador));
+});
+static_assert(kIndicador.EmOrdem());
 
-inline constexpr TTabela<TIndicadorEx, 3> kIndicadorEx{{
+inline constexpr auto kIndicadorEx = TabelaDeCodigos<TIndicadorEx>("TIndicadorEx", {
     {TIndicadorEx::tieNenhum, ""},
     {TIndicadorEx::tieSim, "1"},
     {TIndicadorEx::tieNao, "0"},
-}};
-static_assert(EmOrdem(kIndicadorEx));
+});
+static_assert(kIndicadorEx.EmOrdem());
 
-inline constexpr TTabela<TTipoNFe, 2> kTipoNFe{{
+inline constexpr auto kTipoNFe = TabelaDeCodigos<TTipoNFe>("TTipoNFe", {
     {TTipoNFe::tnEntrada, "0"},
     {TTipoNFe::tnSaida, "1"},
-}};
-static_assert(EmOrdem(kTipoNFe));
+});
+static_assert(kTipoNFe.EmOrdem());
 
-inline constexpr TTabela<TOrigemMercadoria, 11> kOrigemMercadoria{{
+inline constexpr auto kOrigemMercadoria = TabelaDeCodigos<TOrigemMercadoria>("TOrigemMercadoria", {
     {TOrigemMercadoria::oeNacional, "0"},
     {TOrigemMercadoria::oeEstrangeiraImportacaoDireta, "1"},
     {TOrigemMercadoria::oeEstrangeiraAdquiridaBrasil, "2"},
@@ -162,10 +92,10 @@ inline constexpr TTabela<TOrigemMercadoria, 11> kOrigemMercadoria{{
     {TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior70, "8"},
     {TOrigemMercadoria::oeReservadoParaUsoFuturo, "9"},
     {TOrigemMercadoria::oeVazio, ""},
-}};
-static_assert(EmOrdem(kOrigemMercadoria));
+});
+static_assert(kOrigemMercadoria.EmOrdem());
 
-inline constexpr TTabela<TCSOSNIcms, 11> kCSOSNIcms{{
+inline constexpr auto kCSOSNIcms = TabelaDeCodigos<TCSOSNIcms>("TCSOSNIcms", {
     {TCSOSNIcms::csosnVazio, ""},
     {TCSOSNIcms::csosn101, "101"},
     {TCSOSNIcms::csosn102, "102"},
@@ -177,10 +107,10 @@ inline constexpr TTabela<TCSOSNIcms, 11> kCSOSNIcms{{
     {TCSOSNIcms::csosn400, "400"},
     {TCSOSNIcms::csosn500, "500"},
     {TCSOSNIcms::csosn900, "900"},
-}};
-static_assert(EmOrdem(kCSOSNIcms));
+});
+static_assert(kCSOSNIcms.EmOrdem());
 
-inline constexpr TTabela<TCSTPis, 33> kCSTPis{{
+inline constexpr auto kCSTPis = TabelaDeCodigos<TCSTPis>("TCSTPis", {
     {TCSTPis::pis01, "01"}, {TCSTPis::pis02, "02"}, {TCSTPis::pis03, "03"}, {TCSTPis::pis04, "04"},
     {TCSTPis::pis05, "05"}, {TCSTPis::pis06, "06"}, {TCSTPis::pis07, "07"}, {TCSTPis::pis08, "08"},
     {TCSTPis::pis09, "09"}, {TCSTPis::pis49, "49"}, {TCSTPis::pis50, "50"}, {TCSTPis::pis51, "51"},
@@ -190,10 +120,10 @@ inline constexpr TTabela<TCSTPis, 33> kCSTPis{{
     {TCSTPis::pis67, "67"}, {TCSTPis::pis70, "70"}, {TCSTPis::pis71, "71"}, {TCSTPis::pis72, "72"},
     {TCSTPis::pis73, "73"}, {TCSTPis::pis74, "74"}, {TCSTPis::pis75, "75"}, {TCSTPis::pis98, "98"},
     {TCSTPis::pis99, "99"},
-}};
-static_assert(EmOrdem(kCSTPis));
+});
+static_assert(kCSTPis.EmOrdem());
 
-inline constexpr TTabela<TCSTCofins, 33> kCSTCofins{{
+inline constexpr auto kCSTCofins = TabelaDeCodigos<TCSTCofins>("TCSTCofins", {
     {TCSTCofins::cof01, "01"}, {TCSTCofins::cof02, "02"}, {TCSTCofins::cof03, "03"},
     {TCSTCofins::cof04, "04"}, {TCSTCofins::cof05, "05"}, {TCSTCofins::cof06, "06"},
     {TCSTCofins::cof07, "07"}, {TCSTCofins::cof08, "08"}, {TCSTCofins::cof09, "09"},
@@ -205,10 +135,10 @@ inline constexpr TTabela<TCSTCofins, 33> kCSTCofins{{
     {TCSTCofins::cof67, "67"}, {TCSTCofins::cof70, "70"}, {TCSTCofins::cof71, "71"},
     {TCSTCofins::cof72, "72"}, {TCSTCofins::cof73, "73"}, {TCSTCofins::cof74, "74"},
     {TCSTCofins::cof75, "75"}, {TCSTCofins::cof98, "98"}, {TCSTCofins::cof99, "99"},
-}};
-static_assert(EmOrdem(kCSTCofins));
+});
+static_assert(kCSTCofins.EmOrdem());
 
-inline constexpr TTabela<TTipoRodado, 7> kTipoRodado{{
+inline constexpr auto kTipoRodado = TabelaDeCodigos<TTipoRodado>("TTipoRodado", {
     {TTipoRodado::trNaoAplicavel, "00"},
     {TTipoRodado::trTruck, "01"},
     {TTipoRodado::trToco, "02"},
@@ -216,27 +146,27 @@ inline constexpr TTabela<TTipoRodado, 7> kTipoRodado{{
     {TTipoRodado::trVAN, "04"},
     {TTipoRodado::trUtilitario, "05"},
     {TTipoRodado::trOutros, "06"},
-}};
-static_assert(EmOrdem(kTipoRodado));
+});
+static_assert(kTipoRodado.EmOrdem());
 
-inline constexpr TTabela<TTipoCarroceria, 6> kTipoCarroceria{{
+inline constexpr auto kTipoCarroceria = TabelaDeCodigos<TTipoCarroceria>("TTipoCarroceria", {
     {TTipoCarroceria::tcNaoAplicavel, "00"},
     {TTipoCarroceria::tcAberta, "01"},
     {TTipoCarroceria::tcFechada, "02"},
     {TTipoCarroceria::tcGraneleira, "03"},
     {TTipoCarroceria::tcPortaContainer, "04"},
     {TTipoCarroceria::tcSider, "05"},
-}};
-static_assert(EmOrdem(kTipoCarroceria));
+});
+static_assert(kTipoCarroceria.EmOrdem());
 
-inline constexpr TTabela<TtpIntegra, 3> kTpIntegra{{
+inline constexpr auto kTpIntegra = TabelaDeCodigos<TtpIntegra>("TtpIntegra", {
     {TtpIntegra::tiNaoInformado, ""},
     {TtpIntegra::tiPagIntegrado, "1"},
     {TtpIntegra::tiPagNaoIntegrado, "2"},
-}};
-static_assert(EmOrdem(kTpIntegra));
+});
+static_assert(kTpIntegra.EmOrdem());
 
-inline constexpr TTabela<TUnidTransp, 7> kUnidTransp{{
+inline constexpr auto kUnidTransp = TabelaDeCodigos<TUnidTransp>("TUnidTransp", {
     {TUnidTransp::utRodoTracao, "1"},
     {TUnidTransp::utRodoReboque, "2"},
     {TUnidTransp::utNavio, "3"},
@@ -244,49 +174,49 @@ inline constexpr TTabela<TUnidTransp, 7> kUnidTransp{{
     {TUnidTransp::utAeronave, "5"},
     {TUnidTransp::utVagao, "6"},
     {TUnidTransp::utOutros, "7"},
-}};
-static_assert(EmOrdem(kUnidTransp));
+});
+static_assert(kUnidTransp.EmOrdem());
 
-inline constexpr TTabela<TUnidCarga, 4> kUnidCarga{{
+inline constexpr auto kUnidCarga = TabelaDeCodigos<TUnidCarga>("TUnidCarga", {
     {TUnidCarga::ucContainer, "1"},
     {TUnidCarga::ucULD, "2"},
     {TUnidCarga::ucPallet, "3"},
     {TUnidCarga::ucOutros, "4"},
-}};
-static_assert(EmOrdem(kUnidCarga));
+});
+static_assert(kUnidCarga.EmOrdem());
 
-inline constexpr TTabela<TtpProp, 3> kTpProp{{
+inline constexpr auto kTpProp = TabelaDeCodigos<TtpProp>("TtpProp", {
     {TtpProp::tpTACAgregado, "0"},
     {TtpProp::tpTACIndependente, "1"},
     {TtpProp::tpOutros, "2"},
-}};
-static_assert(EmOrdem(kTpProp));
+});
+static_assert(kTpProp.EmOrdem());
 
 // The description of a unit is its printed abbreviation.
-inline constexpr TTabela<TUnidMed, 6> kUnidMed{{
+inline constexpr auto kUnidMed = TabelaDeCodigos<TUnidMed>("TUnidMed", {
     {TUnidMed::uM3, "00", "M3"},
     {TUnidMed::uKG, "01", "KG"},
     {TUnidMed::uTON, "02", "TON"},
     {TUnidMed::uUNIDADE, "03", "UND"},
     {TUnidMed::uLITROS, "04", "LT"},
     {TUnidMed::uMMBTU, "05", "MMBTU"},
-}};
-static_assert(EmOrdem(kUnidMed));
+});
+static_assert(kUnidMed.EmOrdem());
 
-inline constexpr TTabela<TTipoNavegacao, 2> kTipoNavegacao{{
+inline constexpr auto kTipoNavegacao = TabelaDeCodigos<TTipoNavegacao>("TTipoNavegacao", {
     {TTipoNavegacao::tnInterior, "0"},
     {TTipoNavegacao::tnCabotagem, "1"},
-}};
-static_assert(EmOrdem(kTipoNavegacao));
+});
+static_assert(kTipoNavegacao.EmOrdem());
 
-inline constexpr TTabela<TindIEDest, 3> kIndIEDest{{
+inline constexpr auto kIndIEDest = TabelaDeCodigos<TindIEDest>("TindIEDest", {
     {TindIEDest::inContribuinte, "1"},
     {TindIEDest::inIsento, "2"},
     {TindIEDest::inNaoContribuinte, "9"},
-}};
-static_assert(EmOrdem(kIndIEDest));
+});
+static_assert(kIndIEDest.EmOrdem());
 
-inline constexpr TTabela<TRegTribISSQN, 7> kRegTribISSQN{{
+inline constexpr auto kRegTribISSQN = TabelaDeCodigos<TRegTribISSQN>("TRegTribISSQN", {
     {TRegTribISSQN::RTISSMicroempresaMunicipal, "1"},
     {TRegTribISSQN::RTISSEstimativa, "2"},
     {TRegTribISSQN::RTISSSociedadeProfissionais, "3"},
@@ -294,16 +224,16 @@ inline constexpr TTabela<TRegTribISSQN, 7> kRegTribISSQN{{
     {TRegTribISSQN::RTISSMEI, "5"},
     {TRegTribISSQN::RTISSMEEPP, "6"},
     {TRegTribISSQN::RTISSNenhum, "0"},
-}};
-static_assert(EmOrdem(kRegTribISSQN));
+});
+static_assert(kRegTribISSQN.EmOrdem());
 
-inline constexpr TTabela<TindIncentivo, 2> kIndIncentivo{{
+inline constexpr auto kIndIncentivo = TabelaDeCodigos<TindIncentivo>("TindIncentivo", {
     {TindIncentivo::iiSim, "1"},
     {TindIncentivo::iiNao, "2"},
-}};
-static_assert(EmOrdem(kIndIncentivo));
+});
+static_assert(kIndIncentivo.EmOrdem());
 
-inline constexpr TTabela<TtpEnteGov, 7> kTpEnteGov{{
+inline constexpr auto kTpEnteGov = TabelaDeCodigos<TtpEnteGov>("TtpEnteGov", {
     {TtpEnteGov::tcgNenhum, ""},
     {TtpEnteGov::tcgUniao, "1"},
     {TtpEnteGov::tcgEstados, "2"},
@@ -311,19 +241,19 @@ inline constexpr TTabela<TtpEnteGov, 7> kTpEnteGov{{
     {TtpEnteGov::tcgMunicipios, "4"},
     {TtpEnteGov::tcConsorcioPublico, "5"},
     {TtpEnteGov::tcComiteGestorIBS, "6"},
-}};
-static_assert(EmOrdem(kTpEnteGov));
+});
+static_assert(kTpEnteGov.EmOrdem());
 
-inline constexpr TTabela<TtpOperGov, 5> kTpOperGov{{
+inline constexpr auto kTpOperGov = TabelaDeCodigos<TtpOperGov>("TtpOperGov", {
     {TtpOperGov::togNenhum, ""},
     {TtpOperGov::togFornecimento, "1"},
     {TtpOperGov::togRecebimentoPag, "2"},
     {TtpOperGov::togFornecimentoPagRealizado, "3"},
     {TtpOperGov::togRecebimentoPagFornecPosterior, "4"},
-}};
-static_assert(EmOrdem(kTpOperGov));
+});
+static_assert(kTpOperGov.EmOrdem());
 
-inline constexpr TTabela<TCSTIBSCBS, 19> kCSTIBSCBS{{
+inline constexpr auto kCSTIBSCBS = TabelaDeCodigos<TCSTIBSCBS>("TCSTIBSCBS", {
     {TCSTIBSCBS::cstNenhum, ""}, {TCSTIBSCBS::cst000, "000"}, {TCSTIBSCBS::cst010, "010"},
     {TCSTIBSCBS::cst011, "011"}, {TCSTIBSCBS::cst200, "200"}, {TCSTIBSCBS::cst220, "220"},
     {TCSTIBSCBS::cst221, "221"}, {TCSTIBSCBS::cst222, "222"}, {TCSTIBSCBS::cst400, "400"},
@@ -331,10 +261,10 @@ inline constexpr TTabela<TCSTIBSCBS, 19> kCSTIBSCBS{{
     {TCSTIBSCBS::cst550, "550"}, {TCSTIBSCBS::cst620, "620"}, {TCSTIBSCBS::cst800, "800"},
     {TCSTIBSCBS::cst810, "810"}, {TCSTIBSCBS::cst811, "811"}, {TCSTIBSCBS::cst820, "820"},
     {TCSTIBSCBS::cst830, "830"},
-}};
-static_assert(EmOrdem(kCSTIBSCBS));
+});
+static_assert(kCSTIBSCBS.EmOrdem());
 
-inline constexpr TTabela<TcCredPres, 14> kCCredPres{{
+inline constexpr auto kCCredPres = TabelaDeCodigos<TcCredPres>("TcCredPres", {
     {TcCredPres::cpNenhum, ""},
     {TcCredPres::cp01, "01"},
     {TcCredPres::cp02, "02"},
@@ -349,36 +279,36 @@ inline constexpr TTabela<TcCredPres, 14> kCCredPres{{
     {TcCredPres::cp11, "11"},
     {TcCredPres::cp12, "12"},
     {TcCredPres::cp13, "13"},
-}};
-static_assert(EmOrdem(kCCredPres));
+});
+static_assert(kCCredPres.EmOrdem());
 
-inline constexpr TTabela<TIndAceitacao, 2> kIndAceitacao{{
+inline constexpr auto kIndAceitacao = TabelaDeCodigos<TIndAceitacao>("TIndAceitacao", {
     {TIndAceitacao::iaNaoAceite, "0"},
     {TIndAceitacao::iaAceite, "1"},
-}};
-static_assert(EmOrdem(kIndAceitacao));
+});
+static_assert(kIndAceitacao.EmOrdem());
 
-inline constexpr TTabela<TindRatISSQN, 2> kIndRatISSQN{{
+inline constexpr auto kIndRatISSQN = TabelaDeCodigos<TindRatISSQN>("TindRatISSQN", {
     {TindRatISSQN::irSim, "S"},
     {TindRatISSQN::irNao, "N"},
-}};
-static_assert(EmOrdem(kIndRatISSQN));
+});
+static_assert(kIndRatISSQN.EmOrdem());
 
-inline constexpr TTabela<TindRegra, 2> kIndRegra{{
+inline constexpr auto kIndRegra = TabelaDeCodigos<TindRegra>("TindRegra", {
     {TindRegra::irArredondamento, "A"},
     {TindRegra::irTruncamento, "T"},
-}};
-static_assert(EmOrdem(kIndRegra));
+});
+static_assert(kIndRegra.EmOrdem());
 
-inline constexpr TTabela<TSituacaoDFe, 4> kSituacaoDFe{{
+inline constexpr auto kSituacaoDFe = TabelaDeCodigos<TSituacaoDFe>("TSituacaoDFe", {
     {TSituacaoDFe::snAutorizado, "1"},
     {TSituacaoDFe::snDenegado, "2"},
     {TSituacaoDFe::snCancelado, "3"},
     {TSituacaoDFe::snEncerrado, "4"},
-}};
-static_assert(EmOrdem(kSituacaoDFe));
+});
+static_assert(kSituacaoDFe.EmOrdem());
 
-inline constexpr TTabela<TCodigoMP, 16> kCodigoMP{{
+inline constexpr auto kCodigoMP = TabelaDeCodigos<TCodigoMP>("TCodigoMP", {
     {TCodigoMP::mpDinheiro, "01", "Dinheiro"},
     {TCodigoMP::mpCheque, "02", "Cheque"},
     {TCodigoMP::mpCartaodeCredito, "03", "Cartão de Crédito"},
@@ -395,21 +325,22 @@ inline constexpr TTabela<TCodigoMP, 16> kCodigoMP{{
     {TCodigoMP::mpProgramaFidelidade, "19", "Programa de Fidelidade"},
     {TCodigoMP::mpSemPagamento, "90", "Sem Pagamento"},
     {TCodigoMP::mpOutros, "99", "Outros"},
-}};
-static_assert(EmOrdem(kCodigoMP));
+});
+static_assert(kCodigoMP.EmOrdem());
 
 // The regime codes: "3" (normal regime, older code) reads as the normal regime too, and is the
 // code the normal regime is written with.
-inline constexpr TTabela<TRegTrib, 3> kRegTrib{{
+inline constexpr auto kRegTrib = TabelaDeCodigos<TRegTrib>("TRegTrib", {
     {TRegTrib::RTRegimeNormal, "0"},
     {TRegTrib::RTSimplesNacional, "1"},
     {TRegTrib::RTRegimeNormal, "3"},
-}};
+});
 
 // A CST of ICMS has a code to write and a code to read: the sharing (Part) and passing-on
 // (Rep) situations and the tax due to another state write their plain code but read from a
 // code of their own. The older conversions and the descriptions know only the situations
-// marked as such (the first 25 and the sharing one of CST 20).
+// marked as such (the first 25 and the sharing one of CST 20). The rows below are the one list;
+// the code tables of each direction are made from it.
 struct TEntradaCSTIcms {
   TCSTIcms valor;
   std::string_view tag;
@@ -418,7 +349,7 @@ struct TEntradaCSTIcms {
   bool antiga;
 };
 
-inline constexpr std::array<TEntradaCSTIcms, 34> kCSTIcms{{
+inline constexpr std::array<TEntradaCSTIcms, 34> kCSTIcmsLinhas{{
     {TCSTIcms::cstVazio, "", "", "VAZIO", true},
     {TCSTIcms::cst00, "00", "00", "00 - TRIBUTAÇÃO NORMAL DO ICMS", true},
     {TCSTIcms::cst10, "10", "10", "10 - TRIBUTAÇÃO COM COBRANÇA DO ICMS POR SUBST. TRIBUTÁRIA",
@@ -465,11 +396,29 @@ inline constexpr std::array<TEntradaCSTIcms, 34> kCSTIcms{{
     {TCSTIcms::cst74, "74", "74", "", false},
     {TCSTIcms::cstPart20, "20", "20part", "20 - COM REDUÇÃO DE BASE DE CÁLCULO - PARTILHA", true},
 }};
-static_assert(EmOrdem(kCSTIcms));
+
+// The code table of the CST rows with the chosen code column and their descriptions.
+template <std::string_view TEntradaCSTIcms::*Coluna>
+constexpr auto TabelaCSTIcms() {
+  TLinhaCodigo<TCSTIcms> linhas[kCSTIcmsLinhas.size()]{};
+  for (std::size_t i = 0; i < kCSTIcmsLinhas.size(); ++i)
+    linhas[i] = {kCSTIcmsLinhas[i].valor, kCSTIcmsLinhas[i].*Coluna, kCSTIcmsLinhas[i].descricao};
+  return TabelaDeCodigos<TCSTIcms>("TCSTIcms", linhas);
+}
+
+// Read with the own codes ("91", "10part"...); written with the plain codes.
+inline constexpr auto kCSTIcms = TabelaCSTIcms<&TEntradaCSTIcms::texto>();
+inline constexpr auto kCSTIcmsTag = TabelaCSTIcms<&TEntradaCSTIcms::tag>();
+static_assert(kCSTIcms.EmOrdem() && kCSTIcmsTag.EmOrdem());
+
+// The older tables: only the situations marked as known to the older conversions.
+constexpr bool CSTIcmsAntigo(TCSTIcms valor) { return kCSTIcmsLinhas[detail::Ordinal(valor)].antiga; }
+inline constexpr auto kCSTIcmsAntiga = kCSTIcms.Selecao<26>(CSTIcmsAntigo);
+inline constexpr auto kCSTIcmsTagAntiga = kCSTIcmsTag.Selecao<26>(CSTIcmsAntigo);
 
 // The event codes (tpEvento) in value order, with the name that stands for an event type in
 // words (folder names of downloaded events); an empty name where the type has none.
-inline constexpr TTabela<TOrvoTipoEvento, 96> kTipoEvento{{
+inline constexpr auto kTipoEvento = TabelaDeCodigos<TOrvoTipoEvento>("TOrvoTipoEvento", {
     {TOrvoTipoEvento::teNaoMapeado, "-99999", "NaoMapeado"},
     {TOrvoTipoEvento::teCCe, "110110", "CCe"},
     {TOrvoTipoEvento::teCancelamento, "110111", "Cancelamento"},
@@ -569,8 +518,8 @@ inline constexpr TTabela<TOrvoTipoEvento, 96> kTipoEvento{{
     {TOrvoTipoEvento::teAtualizacaoDataPrevisaoEntrega, "112150", "AtualizacaoDataPrevisaoEntrega"},
     {TOrvoTipoEvento::teVinculoPgto, "110300", "VinculoPagamento"},
     {TOrvoTipoEvento::teCancVinculoPgto, "110301", "CancVinculoPgto"},
-}};
-static_assert(EmOrdem(kTipoEvento));
+});
+static_assert(kTipoEvento.EmOrdem());
 
 // The federative units: abbreviation and IBGE state code.
 struct TEntradaUF {

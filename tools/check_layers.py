@@ -54,6 +54,8 @@ LAYERS = {
     "receipts": ["reports", "monitor/core"],
     # the program: may include every library
     "monitor": ["*"],
+    # fuzz targets of the outside-input readers (command parser, INI, XML loader)
+    "fuzz": ["monitor/core"],
 }
 
 # What the tests of a folder may include besides what the folder may: the test support, and

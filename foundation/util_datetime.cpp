@@ -1,3 +1,4 @@
+#include <limits>
 #include "foundation/util_datetime.h"
 
 #include <array>
@@ -53,10 +54,15 @@ std::string WriteDateTime(TDateTime value, char date_sep, char between, char tim
 }
 
 // The number written by `text` when it is only (one or more) ASCII digits.
+// A run of digits too long for an int is refused like any other text that is not a number.
 bool DigitsValue(std::string_view text, int& value) {
   if (text.empty() || !ContemSoDigitos(text)) return false;
-  value = 0;
-  for (char c : text) value = value * 10 + (c - '0');
+  int64_t total = 0;
+  for (char c : text) {
+    total = total * 10 + (c - '0');
+    if (total > std::numeric_limits<int>::max()) return false;
+  }
+  value = static_cast<int>(total);
   return true;
 }
 

@@ -272,6 +272,9 @@ TEST_F(DataHoraTest, ReadsFreeDates) {
   };
   for (const auto& c : casos) EXPECT_EQ(TextoLivreParaData(c.texto, c.mascara), c.esperado) << c.texto;
   EXPECT_THROW(TextoLivreParaData("aa/bb/cccc", "DD/MM/YYYY"), rtl::EConvertError);
+  // A part with more digits than an integer holds is not a number, not a wrapped-around date.
+  for (const char* longo : {"99999999999/01/2024", "2024/01/99999999999", "01/99999999999/2024"})
+    EXPECT_THROW(TextoLivreParaData(longo, "DD/MM/YYYY"), rtl::EConvertError) << longo;
 }
 
 TEST_F(DataHoraTest, ShortDateChecks) {

@@ -60,12 +60,19 @@ fuzz: deps
 	done
 
 # The monitor's program folder is run/ (made on first start, with a configuration and, when
-# the shared data is beside the repository, its schema folder linked in).
+# the shared data is beside the repository, its schema folder linked in and the ICP-Brasil
+# roots as the trusted CA file of the tax services, unless the configuration names one).
 SHARED_DATA ?= $(or $(ORVO_SHARED_DATA),$(abspath $(CURDIR)/../shared/data))
+CA_ICP_BRASIL = $(SHARED_DATA)/ca/icp-brasil/icp-brasil-roots.pem
 run: build
 	@mkdir -p run
 	@[ -f run/Vestrel_DFe.ini ] || (umask 077 && printf '[VestrelNFe]\r\nIntervalo=50\r\n' > run/Vestrel_DFe.ini)
 	@if [ -d "$(SHARED_DATA)/schemas" ] && [ ! -e run/schemas ]; then ln -s "$(SHARED_DATA)/schemas" run/schemas; fi
+	@if [ -f "$(CA_ICP_BRASIL)" ] && ! grep -q '^ArquivoCA=' run/Vestrel_DFe.ini; then \
+	  if grep -q '^\[WebService\]' run/Vestrel_DFe.ini; then \
+	    sed -i 's|^\[WebService\]\r\?$$|&\nArquivoCA=$(CA_ICP_BRASIL)\r|' run/Vestrel_DFe.ini; \
+	  else printf '[WebService]\r\nArquivoCA=%s\r\n' "$(CA_ICP_BRASIL)" >> run/Vestrel_DFe.ini; fi; \
+	fi
 	@echo "Monitor running in $(CURDIR)/run"
 	@echo "  drop a command file:  $(CURDIR)/run/ENTNFE.TXT   (e.g. NFE.Ativo)"
 	@echo "  the answer appears:   $(CURDIR)/run/SAINFE.TXT"

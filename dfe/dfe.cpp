@@ -29,9 +29,7 @@ TOrvoDFe::TOrvoDFe(foundation::TOrvoComponent* AOwner)
   };
 }
 
-TOrvoDFe::~TOrvoDFe() {
-  if (FIntegrador) FIntegrador->RemoveFreeNotification(this);
-}
+TOrvoDFe::~TOrvoDFe() { AvisarRemocao(); }
 
 void TOrvoDFe::IniciarConfiguracoes() {
   if (FConfiguracoes || FIniciandoConfiguracoes) return;
@@ -86,11 +84,18 @@ void TOrvoDFe::Notification(const foundation::TOrvoComponent* AComponent) {
     FIntegrador = nullptr;
 }
 
+void TOrvoDFe::SetMAIL(foundation::TOrvoMail* AValue) {
+  if (AValue == FMAIL) return;
+  if (FMAIL) RemoveFreeNotification(FMAIL);
+  FMAIL = AValue;
+  if (FMAIL) FreeNotification(FMAIL);
+}
+
 void TOrvoDFe::SetIntegrador(TOrvoIntegrador* AValue) {
   if (AValue == FIntegrador) return;
-  if (FIntegrador) FIntegrador->RemoveFreeNotification(this);
+  if (FIntegrador) RemoveFreeNotification(FIntegrador);
   FIntegrador = AValue;
-  if (FIntegrador) FIntegrador->FreeNotification(this);
+  if (FIntegrador) FreeNotification(FIntegrador);
 }
 
 // ---- Log and errors ----------------------------------------------------------------------------

@@ -55,14 +55,16 @@ class TOrvoDFe : public foundation::TOrvoComponent {
   TConfiguracoes& Configuracoes();
 
   // ---- Links and events ------------------------------------------------------------------
+  // The e-mail component EnviarEmail uses; not owned. It tells this component when it goes,
+  // and the link is cleared.
   foundation::TOrvoMail* MAIL() const { return FMAIL; }
-  void SetMAIL(foundation::TOrvoMail* AValue) { FMAIL = AValue; }
+  void SetMAIL(foundation::TOrvoMail* AValue);
   // When linked, requests go through the MF-e integrator instead of HTTPS; not owned. The
   // integrator tells this component when it goes, and the link is cleared.
   TOrvoIntegrador* Integrador() const { return FIntegrador; }
   void SetIntegrador(TOrvoIntegrador* AValue);
   // The linked component is going away: its link is cleared.
-  virtual void Notification(const foundation::TOrvoComponent* AComponent);
+  void Notification(const foundation::TOrvoComponent* AComponent) override;
 
   TOrvoDFeOnTransmit OnTransmit;
   TOrvoDFeOnTransmitError OnTransmitError;

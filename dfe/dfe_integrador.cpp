@@ -210,20 +210,8 @@ void TComandoIntegrador::FazerBackup(const std::string& NomeArquivo, const std::
 TOrvoIntegrador::TOrvoIntegrador(foundation::TOrvoComponent* AOwner)
     : foundation::TOrvoComponent(AOwner), FComandoIntegrador(this), FGerador(std::make_unique<TGerador>()) {}
 
-TOrvoIntegrador::~TOrvoIntegrador() {
-  const std::vector<TOrvoDFe*> avisar = std::move(FAvisar);
-  FAvisar.clear();
-  for (TOrvoDFe* componente : avisar) componente->Notification(this);
-}
-
-void TOrvoIntegrador::FreeNotification(TOrvoDFe* AComponent) {
-  if (AComponent && std::find(FAvisar.begin(), FAvisar.end(), AComponent) == FAvisar.end())
-    FAvisar.push_back(AComponent);
-}
-
-void TOrvoIntegrador::RemoveFreeNotification(TOrvoDFe* AComponent) {
-  std::erase(FAvisar, AComponent);
-}
+// The components that link this integrator are told while it is still whole.
+TOrvoIntegrador::~TOrvoIntegrador() { AvisarRemocao(); }
 
 void TOrvoIntegrador::DoLog(const std::string& AString) {
   bool tratado = false;

@@ -152,10 +152,6 @@ class TOrvoIntegrador : public foundation::TOrvoComponent {
       TVerificarStatusValidador& AVerificarStatusValidador);
   std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal& ARespostaFiscal);
 
-  // The components that link this integrator and are told (Notification) when it goes.
-  void FreeNotification(TOrvoDFe* AComponent);
-  void RemoveFreeNotification(TOrvoDFe* AComponent);
-
  private:
   [[noreturn]] void Falhar(const std::string& Mensagem);
   template <class TResposta, class TPedido>
@@ -165,7 +161,6 @@ class TOrvoIntegrador : public foundation::TOrvoComponent {
   std::unique_ptr<TGerador> FGerador;
   rtl::TStringList FRespostas;
   int32_t FNumeroSessao = 0;
-  std::vector<TOrvoDFe*> FAvisar;
 };
 
 }  // namespace orvo::dfe

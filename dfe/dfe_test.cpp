@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/dfe_integrador.h"
 #include "dfe/exceptions.h"
+#include "foundation/net/mail.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -182,6 +184,48 @@ TEST_F(ComponenteNFe, GerarExceptionLogsBeforeRaising) {
 }
 
 TEST_F(ComponenteNFe, EnviarEmailNeedsTheMailComponent) {
+  EXPECT_EQ(Erro([&] { dfe.EnviarEmail("a@b.test", "assunto", nullptr); }), "Componente OrvoMail não associado");
+}
+
+// The e-mail and integrator links are not owned: a linked component that goes clears its
+// link, so sending never reaches a freed component; a fiscal component that goes first
+// leaves nothing behind in the linked one (the sanitizer run catches either fault).
+TEST_F(ComponenteNFe, LinkedComponentsThatGoClearTheirLinks) {
+  struct Ligacao {
+    const char* nome;
+    std::function<std::unique_ptr<foundation::TOrvoComponent>()> criar;
+    std::function<void(TOrvoDFe&, foundation::TOrvoComponent*)> ligar;
+    std::function<const foundation::TOrvoComponent*(const TOrvoDFe&)> ligado;
+  } ligacoes[] = {
+      {"MAIL", [] { return std::make_unique<foundation::TOrvoMail>(); },
+       [](TOrvoDFe& d, foundation::TOrvoComponent* c) { d.SetMAIL(static_cast<foundation::TOrvoMail*>(c)); },
+       [](const TOrvoDFe& d) -> const foundation::TOrvoComponent* { return d.MAIL(); }},
+      {"Integrador", [] { return std::make_unique<TOrvoIntegrador>(); },
+       [](TOrvoDFe& d, foundation::TOrvoComponent* c) { d.SetIntegrador(static_cast<TOrvoIntegrador*>(c)); },
+       [](const TOrvoDFe& d) -> const foundation::TOrvoComponent* { return d.Integrador(); }},
+  };
+  for (const auto& l : ligacoes) {
+    // The linked component goes first.
+    auto primeiro = l.criar();
+    auto segundo = l.criar();
+    l.ligar(dfe, primeiro.get());
+    l.ligar(dfe, segundo.get());  // re-linked: the first one no longer concerns the link
+    primeiro.reset();
+    EXPECT_EQ(l.ligado(dfe), segundo.get()) << l.nome;
+    segundo.reset();
+    EXPECT_EQ(l.ligado(dfe), nullptr) << l.nome;
+
+    // The fiscal component goes first; the linked one then goes without touching it.
+    auto outro = std::make_unique<TOrvoDFe>();
+    auto ligado = l.criar();
+    l.ligar(*outro, ligado.get());
+    outro.reset();
+    ligado.reset();
+  }
+  // With its mail component gone, sending says so instead of using it.
+  auto mail = std::make_unique<foundation::TOrvoMail>();
+  dfe.SetMAIL(mail.get());
+  mail.reset();
   EXPECT_EQ(Erro([&] { dfe.EnviarEmail("a@b.test", "assunto", nullptr); }), "Componente OrvoMail não associado");
 }
 

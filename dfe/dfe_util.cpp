@@ -6,6 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "dfe/dfe.h"
@@ -13,9 +16,11 @@
 #include "dfe/security/dfe_ssl_base.h"
 #include "dfe/xml/xml_base.h"
 #include "foundation/crypto/openssl_utils.h"
+#include "foundation/documents/ibge.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -408,6 +413,66 @@ bool InscricaoEstadualValida(std::string_view ie, std::string_view uf) {
 }
 bool GTINValido(std::string_view gtin) { return foundation::ErroDoGTIN(gtin).empty(); }
 bool PrefixoGTINValido(std::string_view gtin) { return foundation::ErroDoPrefixoGTIN(gtin).empty(); }
+
+// ---- Municipalities ------------------------------------------------------------------
+
+namespace {
+
+// The shared table and the lock of its look-ups: documents may be built on more than one
+// thread, and a look-up may load the cache file or download a state's municipalities.
+std::unique_ptr<foundation::TOrvoIBGE>& IBGEDoProcesso() {
+  static std::unique_ptr<foundation::TOrvoIBGE> ibge;
+  return ibge;
+}
+std::recursive_mutex& TravaIBGE() {
+  static std::recursive_mutex trava;
+  return trava;
+}
+
+}  // namespace
+
+foundation::TOrvoIBGE& IBGECompartilhado(const std::string& pasta) {
+  std::lock_guard<std::recursive_mutex> trava(TravaIBGE());
+  auto& ibge = IBGEDoProcesso();
+  if (!ibge) {
+    ibge = std::make_unique<foundation::TOrvoIBGE>();
+    // Names typed on documents ("SAO PAULO") find their municipality ("São Paulo").
+    ibge->SetIgnorarCaixaEAcentos(true);
+  }
+  std::string nome = std::filesystem::path(ibge->CacheArquivo()).filename().string();
+  if (nome.empty()) nome = kArquivoIBGE;
+  ibge->SetCacheArquivo(foundation::PastaComBarra(pasta.empty() ? foundation::PastaDoPrograma() : pasta) + nome);
+  return *ibge;
+}
+
+std::string CidadeEUFPorCodigoIBGE(int codigo, std::string& UF, const std::string& pasta, bool DispararExcecao) {
+  UF.clear();
+  std::string cidade;
+  const std::string texto = std::to_string(codigo);
+  if (codigo <= 0 || texto.size() < 2 || !CodigoUFValido((texto[0] - '0') * 10 + (texto[1] - '0'))) return cidade;
+  std::lock_guard<std::recursive_mutex> trava(TravaIBGE());
+  try {
+    foundation::TOrvoIBGE& ibge = IBGECompartilhado(pasta);
+    if (ibge.BuscarPorCodigo(codigo) > 0) {
+      cidade = ibge.Cidades()[0]->Municipio;
+      UF = ibge.Cidades()[0]->UF;
+    }
+  } catch (const std::exception& e) {
+    UF.clear();
+    cidade.clear();
+    if (DispararExcecao) throw EOrvoDFeException(e.what());
+  }
+  return cidade;
+}
+
+int CodigoIBGEPorCidadeUF(const std::string& cidade, const std::string& UF, const std::string& pasta) {
+  std::lock_guard<std::recursive_mutex> trava(TravaIBGE());
+  foundation::TOrvoIBGE& ibge = IBGECompartilhado(pasta);
+  // The whole name: a name that only begins another one ("Mogi") would give that other
+  // municipality's code.
+  if (ibge.BuscarPorNome(cidade, UF, true) > 0) return ibge.Cidades()[0]->CodMunicipio;
+  return 0;
+}
 
 // ---- XML and hashing -----------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 // the random numeric code, the special numbers of export, drawback, paper-import and customs
 // fields, state, city and country codes, the service-list item, SUFRAMA and address numbers,
 // reading the reference attribute of a signed element, lifting a group out of a document
-// with its namespace and the hash of the technical responsible's code.
+// with its namespace, the hash of the technical responsible's code, and the look-ups of
+// municipalities in the shared IBGE table.
 //
 // The access key: cUF (2), emission "YYMM" (4), issuer CNPJ or CPF (14), model (2), series
 // (3), number (9), emission type (1), numeric code (8; or a site digit and a 7-digit code),
@@ -15,6 +16,10 @@
 #include <string_view>
 
 #include "platform/rtl/date_time.h"
+
+namespace orvo::foundation {
+class TOrvoIBGE;
+}
 
 namespace orvo::dfe {
 
@@ -92,6 +97,24 @@ bool CNPJouCPFValido(std::string_view documento);
 bool InscricaoEstadualValida(std::string_view ie, std::string_view uf);
 bool GTINValido(std::string_view gtin);
 bool PrefixoGTINValido(std::string_view gtin);
+
+// ---- Municipalities ------------------------------------------------------------------
+
+// The IBGE municipality table the whole program shares, made on first use, names searched
+// without regard to case and accents. Each call points its cache file at `pasta` (the
+// program folder when empty) under the file name it has ("OrvoIBGE.txt"); the table read
+// is kept, so documents do not read the file again.
+inline constexpr const char* kArquivoIBGE = "OrvoIBGE.txt";
+foundation::TOrvoIBGE& IBGECompartilhado(const std::string& pasta = "");
+// The municipality's name and (in UF) its state; both empty when the code's first two digits
+// are no state code or the code is not found. A failure of the table (the cache file, or the
+// download of a state the file lacks) leaves both empty, or, with DispararExcecao, raises
+// EOrvoDFeException with its message.
+std::string CidadeEUFPorCodigoIBGE(int codigo, std::string& UF, const std::string& pasta = "",
+                                   bool DispararExcecao = false);
+// The code of the municipality of that whole name (case and accents ignored) in the state
+// (any state when UF is empty); 0 when there is none. The table's own errors are raised.
+int CodigoIBGEPorCidadeUF(const std::string& cidade, const std::string& UF, const std::string& pasta = "");
 
 // ---- Time of the document's state ---------------------------------------------------
 

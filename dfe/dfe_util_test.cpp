@@ -7,8 +7,13 @@
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl_base.h"
+#include "foundation/documents/ibge.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::dfe;
 using orvo::rtl::EncodeDate;
@@ -316,4 +321,76 @@ TEST(AgoraNoFusoDoDFe, CurrentTimeInTheComponentsZone) {
   }
   orvo::foundation::ObterTimeZoneConf().SetModoDeteccao(orvo::foundation::tzSistema);
   orvo::rtl::SetLocalClock(anterior);
+}
+
+// ---- Municipalities of the shared IBGE table ------------------------------------------------
+
+// The process-wide table is read from the first folder it is pointed at; every test here
+// points it at the same folder, which holds the whole table.
+const std::string& PastaIBGE() {
+  static orvo::testing::TempDir pasta;
+  static const bool gravada = (orvo::testing::GravarCacheIBGE(pasta / kArquivoIBGE), true);
+  (void)gravada;
+  static const std::string caminho = pasta.path().string();
+  return caminho;
+}
+
+// Every municipality of the table, both ways: its code gives its name and state, and its
+// name, as written and as typed on documents (upper case, no accents), in its state gives
+// its code back.
+TEST(MunicipiosIBGE, EveryRowOfTheTableBothWays) {
+  const auto municipios = orvo::testing::MunicipiosIBGE();
+  ASSERT_FALSE(municipios.empty());
+  for (const auto& m : municipios) {
+    std::string uf = "XX";
+    EXPECT_EQ(CidadeEUFPorCodigoIBGE(m.codigo, uf, PastaIBGE(), true), m.nome) << m.codigo;
+    EXPECT_EQ(uf, m.UF) << m.codigo;
+  }
+  for (const auto& m : municipios) {
+    EXPECT_EQ(CodigoIBGEPorCidadeUF(m.nome, m.UF, PastaIBGE()), m.codigo) << m.nome << " " << m.UF;
+    const std::string digitado = orvo::rtl::Utf8UpperCase(orvo::foundation::RemoverAcentuacao(m.nome));
+    EXPECT_EQ(CodigoIBGEPorCidadeUF(digitado, m.UF, PastaIBGE()), m.codigo) << digitado << " " << m.UF;
+  }
+}
+
+TEST(MunicipiosIBGE, WhatIsNotThereGivesNothing) {
+  struct {
+    int codigo;
+    const char* cidade;
+  } codigos[] = {
+      {0, ""}, {-3550308, ""}, {9999999, ""}, {1, ""},
+      {8012345, ""},   // 80 is no state code
+      {3599999, ""},   // a state's code that no municipality has
+      {3550308, "São Paulo"},
+  };
+  for (const auto& c : codigos) {
+    std::string uf = "XX";
+    const std::string cidade = CidadeEUFPorCodigoIBGE(c.codigo, uf, PastaIBGE(), true);
+    EXPECT_EQ(cidade, c.cidade) << c.codigo;
+    EXPECT_EQ(uf, cidade.empty() ? "" : "SP") << c.codigo;
+  }
+  struct {
+    const char* cidade;
+    const char* uf;
+    int codigo;
+  } nomes[] = {
+      {"Curitiba", "SP", 0},      // in another state
+      {"Mogi", "SP", 0},          // only the beginning of Mogi das Cruzes, Mogi Guaçu, Mogi Mirim
+      {"Sao Paulo do", "RN", 0},  // the beginning of São Paulo do Potengi
+      {"Cidade Que Nao Ha", "", 0},
+      {"Curitiba", "", 4106902},  // any state
+      {"sao paulo", "sp", 3550308},
+  };
+  for (const auto& n : nomes) EXPECT_EQ(CodigoIBGEPorCidadeUF(n.cidade, n.uf, PastaIBGE()), n.codigo) << n.cidade;
+  // The table's own refusals come out as they are.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { CodigoIBGEPorCidadeUF("Curitiba", "ZZ", PastaIBGE()); }),
+            "UF ZZ não encontrada");
+}
+
+TEST(MunicipiosIBGE, TheSharedTableFollowsTheFolderItIsGiven) {
+  orvo::foundation::TOrvoIBGE& ibge = IBGECompartilhado(PastaIBGE());
+  EXPECT_EQ(ibge.CacheArquivo(), orvo::foundation::PastaComBarra(PastaIBGE()) + "OrvoIBGE.txt");
+  EXPECT_EQ(&IBGECompartilhado(), &ibge);
+  EXPECT_EQ(ibge.CacheArquivo(), orvo::foundation::PastaDoPrograma() + "OrvoIBGE.txt");
+  IBGECompartilhado(PastaIBGE());
 }

@@ -16,6 +16,29 @@
 
 namespace orvo::foundation {
 
+// ---- TOrvoComponent ----------------------------------------------------------------------
+
+void TOrvoComponent::FreeNotification(TOrvoComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FAvisar.begin(), FAvisar.end(), AComponent) == FAvisar.end()) FAvisar.push_back(AComponent);
+  auto& outro = AComponent->FAvisar;
+  if (std::find(outro.begin(), outro.end(), this) == outro.end()) outro.push_back(this);
+}
+
+void TOrvoComponent::RemoveFreeNotification(TOrvoComponent* AComponent) {
+  if (!AComponent) return;
+  std::erase(FAvisar, AComponent);
+  std::erase(AComponent->FAvisar, this);
+}
+
+void TOrvoComponent::AvisarRemocao() {
+  // Untied before the calls, so a handler that unlinks (or ties anew) works on a settled list.
+  const std::vector<TOrvoComponent*> avisar = std::move(FAvisar);
+  FAvisar.clear();
+  for (TOrvoComponent* outro : avisar) std::erase(outro->FAvisar, this);
+  for (TOrvoComponent* outro : avisar) outro->Notification(this);
+}
+
 // ---- TOrvoThreadTimer ------------------------------------------------------------------
 
 struct TOrvoThreadTimer::State {

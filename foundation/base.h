@@ -38,20 +38,38 @@ enum TOrvoAboutInfo { OrvoAbout };
 // Base class of every component. Components are owned by whoever creates them (a
 // std::unique_ptr or a member); `Owner` is a plain reference to the component the new one
 // belongs to, for the components that ask their owner for settings.
+//
+// A component that keeps a link to another one (not owned) asks to be told when that one
+// goes: FreeNotification ties the two, and whichever goes first calls Notification of the
+// other with itself, so the other clears its link instead of keeping a dangling pointer.
 class TOrvoComponent {
  public:
   explicit TOrvoComponent(TOrvoComponent* AOwner = nullptr) : FOwner(AOwner) {}
-  virtual ~TOrvoComponent() = default;
+  virtual ~TOrvoComponent() { AvisarRemocao(); }
   TOrvoComponent(const TOrvoComponent&) = delete;
   TOrvoComponent& operator=(const TOrvoComponent&) = delete;
 
   TOrvoComponent* Owner() const { return FOwner; }
 
+  // Ties this component and AComponent: each is told (Notification) when the other goes.
+  void FreeNotification(TOrvoComponent* AComponent);
+  // Unties them; neither is told any more.
+  void RemoveFreeNotification(TOrvoComponent* AComponent);
+  // A component tied to this one is going away; the base does nothing.
+  virtual void Notification(const TOrvoComponent* AComponent) { (void)AComponent; }
+
   std::string Name;
   TOrvoAboutInfo AboutOrvo = OrvoAbout;
 
+ protected:
+  // Tells every tied component that this one goes, and unties them. A derived component
+  // calls it first thing in its destructor, so the others are told while it is still whole;
+  // the base destructor calls it again for the components that do not.
+  void AvisarRemocao();
+
  private:
   TOrvoComponent* FOwner;
+  std::vector<TOrvoComponent*> FAvisar;
 };
 
 // The message of FindObject on a list changed since its last Sort.

@@ -118,7 +118,11 @@ TOrvoMail::TOrvoMail(TOrvoComponent* AOwner) : TOrvoComponent(AOwner) {
   }
 }
 
-TOrvoMail::~TOrvoMail() { ClearAttachments(); }
+TOrvoMail::~TOrvoMail() {
+  // The components that link this one are told while it is still whole.
+  AvisarRemocao();
+  ClearAttachments();
+}
 
 void TOrvoMail::Assign(const TOrvoComponent* Source) {
   const auto* source = dynamic_cast<const TOrvoMail*>(Source);

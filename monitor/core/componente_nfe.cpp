@@ -83,6 +83,18 @@ void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfigu
   ws.SetProxyPort(controles.edtProxyPorta);
   ws.SetProxyUser(controles.edtProxyUser);
   ws.SetProxyPass(controles.edtProxySenha);
+
+  // Trust: an empty CA file leaves the system store alone.
+  ws.SetArquivoCA(orvo::rtl::Trim(controles.edtArquivoCA));
+  ws.SetVerificarServidor(controles.ckbVerificarServidor);
+  // Another service-list file takes effect at once: the list in memory is read again.
+  auto& arquivos = conf.Arquivos();
+  const std::string lista_antes = arquivos.IniServicos();
+  arquivos.SetIniServicos(orvo::rtl::Trim(controles.edtIniServicos));
+  if (arquivos.IniServicos() != lista_antes) {
+    ws.Params.Clear();
+    if (orvo::dfe::TOrvoDFe* componente = conf.OwnerDFe()) componente->CarregarIniParams(false);
+  }
 }
 
 void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_documentos) {

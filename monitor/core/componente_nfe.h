@@ -35,8 +35,9 @@ class TComponenteNFe : public orvo::dfe::TOrvoDFe {
 
 // Emission form (the selected item's code, 1 to 9) and the saving of web-service exchanges.
 void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
-// Receipt-query timing, state, environment, layout version, NFC-e security code and proxy. A
-// timing field left empty keeps the configuration's value and then shows it.
+// Receipt-query timing, state, environment, layout version, NFC-e security code, proxy, the
+// trusted CA file, the check of the servers' certificates and the service-list file. A timing
+// field left empty keeps the configuration's value and then shows it.
 void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
 // The folder settings every load fixes, whatever the file holds: NF-e, voiding and event files
 // in `pasta_documentos`, by month, with the literal, by emission date, events and only

@@ -245,6 +245,39 @@ TEST_F(LeituraNFeFixture, MissingFileGivesTheDefaults) {
   EXPECT_EQ(conf().Geral().SSLCryptLib(), dfe::cryNone);
 }
 
+// The trusted CA file and the check of the servers' certificates reach the configuration and
+// its facade; a service-list file takes the place of the built-in list at once, and without
+// the keys the system store, the check and the built-in list are back.
+TEST_F(LeituraNFeFixture, TrustAndServiceListReachTheComponent) {
+  const std::string lista = (dir / "servicos.ini").string();
+  orvo::testing::WriteFileBytes(lista, "[NFe_SP_P]\r\nNfeStatusServico_4.00=https://127.0.0.1:9443/status\r\n");
+  const std::string ca = (orvo::testing::SharedDataDir() / "ca/icp-brasil/icp-brasil-roots.pem").string();
+  const std::string embutido = "https://nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx";
+  struct Caso {
+    Chaves chaves;
+    std::string ca;
+    bool verificar;
+    std::string url;
+  } casos[] = {
+      {{}, "", true, embutido},
+      {{{"WebService", {{"ArquivoCA", " " + ca + " "}, {"VerificarServidor", "0"}, {"IniServicos", lista}}}},
+       ca, false, "https://127.0.0.1:9443/status"},
+      {{{"WebService", {{"VerificarServidor", "1"}}}}, "", true, embutido},
+  };
+  for (const Caso& c : casos) {
+    Ler(c.chaves);
+    const auto& ws = conf().WebServices();
+    EXPECT_EQ(ws.ArquivoCA(), c.ca);
+    EXPECT_EQ(ws.VerificarServidor(), c.verificar);
+    EXPECT_EQ(monitor.ComponenteNFe->SSL().ArquivoCA, c.ca);
+    EXPECT_EQ(monitor.ComponenteNFe->SSL().VerificarServidor, c.verificar);
+    EXPECT_EQ(monitor.ComponenteNFe->LerURLDeParams("NFe", "SP", dfe::TOrvoTipoAmbiente::taProducao,
+                                                     "NfeStatusServico", 4),
+              c.url)
+        << c.ca;
+  }
+}
+
 // A library this build does not have ends the read with the facade's error; the
 // certificate is already in place.
 TEST_F(LeituraNFeFixture, LibraryThisBuildLacksEndsTheRead) {

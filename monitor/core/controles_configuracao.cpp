@@ -112,13 +112,16 @@ void TControlesConfiguracao::LerWebService(const TMemIniFile& ini) {
   TemposWebService.AguardarConsultaRet = TempoSeInformado(edtAguardar, true);
   TemposWebService.Tentativas = TempoSeInformado(edtTentativas, false);
   TemposWebService.IntervaloTentativas = TempoSeInformado(edtIntervalo, true);
+  edtArquivoCA = ini.ReadString("WebService", "ArquivoCA", "");
+  ckbVerificarServidor = ini.ReadBool("WebService", "VerificarServidor", true);
+  edtIniServicos = ini.ReadString("WebService", "IniServicos", "");
 
   cbUF = SelecionarPorTexto(kUFs, ini.ReadString("WebService", "UF", "SP"));
   cbVersaoWS = SelecionarPorTexto(kVersoesWS, ini.ReadString("WebService", "Versao", "2.00"));
   rgTipoAmb = IndiceDeGrupo(ini.ReadInteger("WebService", "Ambiente", 0), kItensAmbiente);
 
   edtIdToken = ini.ReadString("NFCe", "IdToken", "");
-  edtToken = ini.ReadString("NFCe", "Token", "");
+  edtToken = LerIniEmbaralhadoComMarca(ini, "NFCe", "Token", ChaveEmbaralhamento);
   edtNCMPadrao = ini.ReadString("NFCe", "NCMPadrao", "");
   edtUNPadrao = ini.ReadString("NFCe", "UNPadrao", "");
 
@@ -201,6 +204,9 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("WebService", "Aguardar", edtAguardar);
   ini.WriteString("WebService", "Tentativas", edtTentativas);
   ini.WriteString("WebService", "Intervalo", edtIntervalo);
+  ini.WriteString("WebService", "ArquivoCA", edtArquivoCA);
+  ini.WriteBool("WebService", "VerificarServidor", ckbVerificarServidor);
+  ini.WriteString("WebService", "IniServicos", edtIniServicos);
 
   ini.WriteString("Proxy", "Host", edtProxyHost);
   ini.WriteString("Proxy", "Porta", edtProxyPorta);
@@ -208,7 +214,7 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   GravarIniEmbaralhado(ini, "Proxy", "Pass", ChaveEmbaralhamento, edtProxySenha);
 
   ini.WriteString("NFCe", "IdToken", edtIdToken);
-  ini.WriteString("NFCe", "Token", edtToken);
+  GravarIniEmbaralhadoComMarca(ini, "NFCe", "Token", ChaveEmbaralhamento, edtToken);
   ini.WriteString("NFCe", "NCMPadrao", edtNCMPadrao);
   ini.WriteString("NFCe", "UNPadrao", edtUNPadrao);
 

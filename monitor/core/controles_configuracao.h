@@ -93,6 +93,13 @@ struct TControlesConfiguracao {
   std::string edtTentativas = "5";
   std::string edtIntervalo = "0";   // seconds (below 1000) or milliseconds
   TTemposWebService TemposWebService;  // the three fields above as the components take them
+  // Trust and service list of the tax services: a PEM file of further trusted roots (the
+  // ICP-Brasil ones; empty: the system store alone), the check of the servers' certificates,
+  // and a service-list file that replaces the built-in one (empty: the built-in list, or the
+  // list file beside the program when there is one).
+  std::string edtArquivoCA;
+  bool ckbVerificarServidor = true;
+  std::string edtIniServicos;
 
   // ---- Proxy (`Proxy`) ------------------------------------------------------------------------
   std::string edtProxyHost;
@@ -102,7 +109,7 @@ struct TControlesConfiguracao {
 
   // ---- NFC-e security code and item defaults (`NFCe`) ---------------------------------------
   std::string edtIdToken;
-  std::string edtToken;
+  std::string edtToken;             // the security code itself: scrambled in the file
   std::string edtNCMPadrao;
   std::string edtUNPadrao;
 

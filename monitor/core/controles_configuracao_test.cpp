@@ -55,7 +55,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "IgnorarComandoModoEmissao=0\r\n\r\n"
             "[Geral]\r\nFormaEmissao=0\r\nSalvar=1\r\nPathSalvar=/srv/monitor/Logs\r\n\r\n"
             "[WebService]\r\nUF=SP\r\nAmbiente=0\r\nVersao=2.00\r\nAjustarAut=0\r\nDescReforma=0\r\nAguardar=0\r\n"
-            "Tentativas=5\r\nIntervalo=0\r\n\r\n"
+            "Tentativas=5\r\nIntervalo=0\r\nArquivoCA=\r\nVerificarServidor=1\r\nIniServicos=\r\n\r\n"
             "[Proxy]\r\nHost=\r\nPorta=\r\nUser=\r\nPass=\r\n\r\n"
             "[NFCe]\r\nIdToken=\r\nToken=\r\nNCMPadrao=\r\nUNPadrao=\r\n\r\n"
             "[AjustarValores]\r\nNFe=0\r\n\r\n"
@@ -97,6 +97,9 @@ TEST(TControlesConfiguracao, SaveThenLoadGivesEveryFieldBack) {
   c.edtTentativas = "9";
   c.edtIntervalo = "2500";
   c.TemposWebService = {5000, 9, 2500};
+  c.edtArquivoCA = "/etc/orvo/icp-brasil-roots.pem";
+  c.ckbVerificarServidor = false;
+  c.edtIniServicos = "/etc/orvo/servicos.ini";
   c.edtProxyHost = "proxy.loja.local";
   c.edtProxyPorta = "8080";
   c.edtProxyUser = "caixa";
@@ -343,6 +346,39 @@ TEST(TControlesConfiguracao, ProxyPasswordIsScrambledInTheFile) {
   outra_chave.LerWebService(ini);
   EXPECT_EQ(mesma_chave.edtProxySenha, "proxy");
   EXPECT_NE(outra_chave.edtProxySenha, "proxy");
+}
+
+// The NFC-e security code never stands in the file as typed, and only the same key reads
+// it; a code an older file holds in clear (even one that looks hexadecimal) is still read,
+// and the next save scrambles it.
+TEST(TControlesConfiguracao, NfceSecurityCodeIsScrambledInTheFile) {
+  struct Caso {
+    const char* token;
+    const char* antigo;  // the line of an older file
+  } casos[] = {{"A1B2C3D4E5F6", "Token=A1B2C3D4E5F6"}, {"ABC123def-ç", "Token=ABC123def-ç"}, {"", "Token="}};
+  for (const auto& caso : casos) {
+    TControlesConfiguracao antigo;
+    antigo.LerWebService(IniDeTexto(std::string("[NFCe]\r\n") + caso.antigo + "\r\n"));
+    EXPECT_EQ(antigo.edtToken, caso.token) << caso.antigo;
+
+    TMemIniFile ini;
+    antigo.Gravar(ini);
+    const std::string gravado = ini.ReadString("NFCe", "Token", "");
+    if (*caso.token) {
+      EXPECT_EQ(gravado.rfind("crypt:", 0), 0u) << gravado;
+      EXPECT_EQ(TextoDe(ini).find(caso.token), std::string::npos) << caso.token;
+    } else {
+      EXPECT_EQ(gravado, "");
+    }
+    TControlesConfiguracao mesma_chave, outra_chave;
+    outra_chave.ChaveEmbaralhamento = "outraCh";
+    mesma_chave.LerWebService(IniDeTexto(TextoDe(ini)));
+    outra_chave.LerWebService(IniDeTexto(TextoDe(ini)));
+    EXPECT_EQ(mesma_chave.edtToken, caso.token);
+    if (*caso.token) {
+      EXPECT_NE(outra_chave.edtToken, caso.token);
+    }
+  }
 }
 
 }  // namespace

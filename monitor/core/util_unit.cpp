@@ -98,6 +98,27 @@ void GravarIniEmbaralhado(orvo::rtl::TMemIniFile& ini, std::string_view secao, s
                   BytesParaHexa(EmbaralharComChave(TextoParaAnsi(valor), TextoParaAnsi(chave_embaralhamento))));
 }
 
+std::string LerIniEmbaralhadoComMarca(const orvo::rtl::TMemIniFile& ini, std::string_view secao,
+                                      std::string_view chave, std::string_view chave_embaralhamento) {
+  using namespace orvo::foundation;
+  const std::string valor = ini.ReadString(secao, chave, "");
+  if (!valor.starts_with(kMarcaEmbaralhado)) return valor;
+  const std::string bytes = HexaAteOPrimeiroErro(std::string_view(valor).substr(kMarcaEmbaralhado.size()));
+  return AnsiParaTexto(EmbaralharComChave(bytes, TextoParaAnsi(chave_embaralhamento)));
+}
+
+void GravarIniEmbaralhadoComMarca(orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                  std::string_view chave_embaralhamento, std::string_view valor) {
+  using namespace orvo::foundation;
+  if (valor.empty()) {
+    ini.WriteString(secao, chave, "");
+    return;
+  }
+  ini.WriteString(secao, chave,
+                  std::string(kMarcaEmbaralhado) +
+                      BytesParaHexa(EmbaralharComChave(TextoParaAnsi(valor), TextoParaAnsi(chave_embaralhamento))));
+}
+
 void MigrarINI() {
   const std::string novo = PastaDoPrograma() + kArquivoConfiguracao;
   const std::string antigo = PastaDoPrograma() + kArquivoConfiguracaoAntigo;

@@ -32,6 +32,16 @@ std::string LerIniEmbaralhado(const orvo::rtl::TMemIniFile& ini, std::string_vie
 void GravarIniEmbaralhado(orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
                           std::string_view chave_embaralhamento, std::string_view valor);
 
+// A secret that older files hold in clear (the NFC-e security code): written as above behind
+// the mark "crypt:", so that reading tells the two apart. A value without the mark is the
+// secret itself, as an older file holds it; the next save scrambles it. An empty value is
+// stored as an empty text.
+inline constexpr std::string_view kMarcaEmbaralhado = "crypt:";
+std::string LerIniEmbaralhadoComMarca(const orvo::rtl::TMemIniFile& ini, std::string_view secao,
+                                      std::string_view chave, std::string_view chave_embaralhamento);
+void GravarIniEmbaralhadoComMarca(orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                  std::string_view chave_embaralhamento, std::string_view valor);
+
 // When the program folder has no "Vestrel_DFe.ini" but has the older "Pelmora.ini", copies
 // the older file to the new name (readable by its owner only); the older file stays. An
 // existing new file is never touched; nothing is reported, and a copy that fails leaves

@@ -3,12 +3,9 @@
 // the signature, and the helpers the group writers share.
 #include "nfe/xml/nfe_xml_writer.h"
 
-#include <filesystem>
-
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
-#include "foundation/documents/ibge.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfe/xml/nfe_xml_writer_icms.h"
@@ -22,8 +19,6 @@ namespace {
 
 constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr std::string_view kMsgOcorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
-// The cache file of the IBGE municipality table, in PathArquivoMunicipios.
-constexpr const char* kArquivoMunicipios = "OrvoIBGE.txt";
 
 }  // namespace
 
@@ -50,7 +45,6 @@ std::string TNFeXmlWriter::TextoVersao() const {
 bool TNFeXmlWriter::GerarXml() {
   FpGerarGrupoIBSCBSTot = false;
   ListaDeAlertas.Clear();
-  FMunicipios.reset();  // the municipality file is read again by each run
   FpUsar_tcDe4 = Versao() >= 3.10;
   FormatoValor4ou2 = FpUsar_tcDe4 ? tcDe4 : tcDe2;
   FormatoValor10ou4 = Versao() >= 2.00 ? tcDe10 : tcDe4;
@@ -177,55 +171,22 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMS(int item) {
 
 // ---- Address normalisation -------------------------------------------------------------
 
-foundation::TOrvoIBGE& TNFeXmlWriter::Municipios() {
-  if (!FMunicipios) {
-    FMunicipios = std::make_unique<foundation::TOrvoIBGE>();
-    const std::filesystem::path pasta = rtl::Trim(Opcoes().PathArquivoMunicipios);
-    const std::filesystem::path arquivo = pasta / kArquivoMunicipios;
-    FMunicipios->SetCacheArquivo(arquivo.string());
-    FMunicipios->SetIgnorarCaixaEAcentos(true);
-    // Only the file is read; the table is never fetched from the network while writing.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(arquivo, ec)) FMunicipios->CarregarCache();
-  }
-  return *FMunicipios;
-}
-
 TNFeXmlWriter::TMunicipioUF TNFeXmlWriter::AjustarMunicipioUF(int cMun, const std::string& xMun,
                                                               const std::string& UF, int cPais) {
   TMunicipioUF r{cMun, xMun, UF};
   if (cPais != 0 && cPais != 1058) r = {9999999, "EXTERIOR", "EX"};
   if (!Opcoes().NormatizarMunicipios) return r;
 
+  // The shared municipality table: read once, not once per document.
+  const std::string pasta = rtl::Trim(Opcoes().PathArquivoMunicipios);
   if (r.cMun == 0 && r.xMun != "EXTERIOR") {
-    r.cMun = 0;
     try {
-      foundation::TOrvoIBGE& ibge = Municipios();
-      const std::string nome = ibge.NomeDeBusca(rtl::Trim(r.xMun));
-      const std::string uf = rtl::Utf8UpperCase(rtl::Trim(r.UF));
-      for (const foundation::TOrvoIBGECidade* cidade : ibge.ListaCidades()) {
-        if (cidade->MunicipioIdx == nome && (uf.empty() || cidade->UF == uf)) {
-          r.cMun = cidade->CodMunicipio;
-          break;
-        }
-      }
+      r.cMun = dfe::CodigoIBGEPorCidadeUF(rtl::Trim(r.xMun), rtl::Trim(r.UF), pasta);
     } catch (const std::exception&) {
-      r.cMun = 0;  // an unreadable file finds nothing
+      r.cMun = 0;  // a table that cannot be read finds nothing
     }
   } else if (r.xMun.empty() && r.cMun != 9999999) {
-    r.xMun.clear();
-    r.UF.clear();
-    if (!dfe::CodigoUFValido(r.cMun / 100000)) return r;
-    try {
-      foundation::TOrvoIBGE& ibge = Municipios();
-      const int i = ibge.ListaCidades().Find(r.cMun, true);
-      if (i >= 0) {
-        r.xMun = ibge.ListaCidades().Objects(i)->Municipio;
-        r.UF = ibge.ListaCidades().Objects(i)->UF;
-      }
-    } catch (const std::exception& e) {
-      throw dfe::EOrvoDFeException(e.what());
-    }
+    r.xMun = dfe::CidadeEUFPorCodigoIBGE(r.cMun, r.UF, pasta, true);
   }
   return r;
 }

@@ -23,10 +23,6 @@
 #include "dfe/xml/xml_writer.h"
 #include "nfe/model/nfe_classes.h"
 
-namespace orvo::foundation {
-class TOrvoIBGE;
-}
-
 namespace orvo::nfe {
 
 using dfe::TOrvoTagAssinatura;
@@ -42,7 +38,8 @@ class TNFeXmlWriterOptions : public dfe::TOrvoXmlWriterOptions {
   // The IPI group is also written for the non-taxed IPI situations.
   bool GerarTagIPIparaNaoTributado = true;
   // Addresses get the city code from the city name, or the name from the code, through the
-  // municipality file in PathArquivoMunicipios.
+  // shared municipality table, whose cache file is in PathArquivoMunicipios (the program
+  // folder when empty).
   bool NormatizarMunicipios = false;
   TOrvoTagAssinatura GerarTagAssinatura = TOrvoTagAssinatura::taSomenteSeAssinada;
   std::string PathArquivoMunicipios;
@@ -99,8 +96,6 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   double Versao() const { return FNFe.infNFe.Versao; }
   // The layout version as written in versao attributes ("4.00").
   std::string TextoVersao() const;
-  // The municipality table of PathArquivoMunicipios, read from its file once per run.
-  foundation::TOrvoIBGE& Municipios();
   // Field values: money as its number, a date-time as a date.
   static rtl::Variant Valor(Currency c) { return c.ToDouble(); }
   static rtl::Variant Data(TDateTime d) { return rtl::Variant::FromDateTime(d); }
@@ -262,7 +257,6 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarGPagAntecipado();
 
   TNFe& FNFe;
-  std::unique_ptr<foundation::TOrvoIBGE> FMunicipios;
 
   // Working fields, set by GerarXml before any group is written.
   bool FpUsar_tcDe4 = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -481,10 +482,7 @@ TEST_F(NFeXmlWriterTest, StreetNumberPadding) {
 
 TEST_F(NFeXmlWriterTest, CityNormalisationFromTheMunicipalityFile) {
   testing::TempDir pasta;
-  testing::WriteFileBytes(pasta / "OrvoIBGE.txt",
-                          "35|SP|S\xe3o Paulo|3|Sudeste|0|0\r\n"
-                          "3550308|S\xe3o Paulo|35|SP|0|0\r\n"
-                          "3304557|Rio de Janeiro|33|RJ|0|0\r\n");
+  testing::GravarCacheIBGE(pasta / "OrvoIBGE.txt");
   writer.Opcoes().NormatizarMunicipios = true;
   writer.Opcoes().PathArquivoMunicipios = pasta.path().string();
   nfe.Dest.EnderDest.cMun = 0;
@@ -495,6 +493,36 @@ TEST_F(NFeXmlWriterTest, CityNormalisationFromTheMunicipalityFile) {
   EXPECT_EQ(e.Texto("infNFe/dest/enderDest/cMun"), "3550308");
   EXPECT_EQ(e.Texto("infNFe/emit/enderEmit/xMun"), "Sao Paulo");  // accents removed by the options
   EXPECT_EQ(e.Texto("infNFe/emit/enderEmit/UF"), "SP");
+}
+
+// The municipality table is read once and shared: the next documents find their cities
+// without reading the file again (here it is gone), and a name is matched whole, never as
+// the beginning of another municipality's name.
+TEST_F(NFeXmlWriterTest, CityNormalisationReadsTheTableOnceForEveryDocument) {
+  testing::TempDir pasta;
+  testing::GravarCacheIBGE(pasta / "OrvoIBGE.txt");
+  writer.Opcoes().NormatizarMunicipios = true;
+  writer.Opcoes().PathArquivoMunicipios = pasta.path().string();
+  nfe.Dest.EnderDest.cMun = 0;
+  nfe.Dest.EnderDest.xMun = "SAO PAULO";
+  { Escrita primeira(writer); }
+  std::filesystem::remove(pasta / "OrvoIBGE.txt");
+  struct Caso {
+    const char* xMun;
+    const char* UF;
+    const char* cMun;
+  } casos[] = {
+      {"Rio de Janeiro", "RJ", "3304557"}, {"  porto alegre ", "RS", "4314902"}, {"BOM JESUS", "PI", "2201903"},
+      {"Mogi", "SP", "0"},  // only the beginning of Mogi das Cruzes, Mogi Guaçu, Mogi Mirim
+      {"Curitiba", "SP", "0"},  // in another state
+  };
+  for (const auto& c : casos) {
+    nfe.Dest.EnderDest.cMun = 0;
+    nfe.Dest.EnderDest.xMun = c.xMun;
+    nfe.Dest.EnderDest.UF = c.UF;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infNFe/dest/enderDest/cMun"), c.cMun) << c.xMun;
+  }
 }
 
 TEST_F(NFeXmlWriterTest, PlacesAuthorisedReadersAndAgriculture) {

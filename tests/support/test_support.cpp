@@ -4,11 +4,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -99,6 +102,86 @@ fs::path TestPkiDir() {
   }();
   (void)made;
   return dir.path();
+}
+
+namespace {
+
+// The rows of one of the shared IBGE CSV files (UTF-8, an optional byte-order mark, a header
+// line, fields separated by commas; no field holds a comma).
+std::vector<std::vector<std::string>> LinhasCsv(const fs::path& arquivo) {
+  std::string texto = ReadFileBytes(arquivo);
+  if (texto.rfind("\xEF\xBB\xBF", 0) == 0) texto.erase(0, 3);
+  std::vector<std::vector<std::string>> linhas;
+  std::istringstream in(texto);
+  std::string linha;
+  std::getline(in, linha);
+  while (std::getline(in, linha)) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    if (linha.empty()) continue;
+    std::vector<std::string> campos;
+    std::istringstream cs(linha);
+    for (std::string c; std::getline(cs, c, ',');) campos.push_back(c);
+    linhas.push_back(std::move(campos));
+  }
+  return linhas;
+}
+
+// UTF-8 text whose characters are all in Latin-1 as Windows-1252 bytes.
+std::string Latin1(const std::string& utf8) {
+  std::string r;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      r += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      throw std::runtime_error("not a Latin-1 name: " + utf8);
+    }
+  }
+  return r;
+}
+
+struct EstadoIBGE {
+  std::string UF, nome, regiao;
+};
+
+std::map<int32_t, EstadoIBGE> EstadosIBGE() {
+  std::map<int32_t, EstadoIBGE> estados;
+  for (const auto& l : LinhasCsv(SharedDataDir() / "ibge" / "estados.csv"))
+    estados[std::stoi(l[0])] = {l[1], l[2], l[5]};
+  return estados;
+}
+
+}  // namespace
+
+std::vector<MunicipioIBGE> MunicipiosIBGE() {
+  const auto estados = EstadosIBGE();
+  std::vector<MunicipioIBGE> municipios;
+  for (const auto& l : LinhasCsv(SharedDataDir() / "ibge" / "municipios.csv")) {
+    const int32_t cUF = std::stoi(l[5]);
+    municipios.push_back({std::stoi(l[0]), l[1], cUF, estados.at(cUF).UF});
+  }
+  std::sort(municipios.begin(), municipios.end(), [](const auto& a, const auto& b) { return a.codigo < b.codigo; });
+  return municipios;
+}
+
+void GravarCacheIBGE(const fs::path& arquivo) {
+  static const std::map<std::string, std::string> siglas = {
+      {"Norte", "N"}, {"Nordeste", "NE"}, {"Sudeste", "SE"}, {"Sul", "S"}, {"Centro-Oeste", "CO"}};
+  const auto estados = EstadosIBGE();
+  std::string texto;
+  int32_t uf_anterior = 0;
+  for (const auto& m : MunicipiosIBGE()) {
+    if (m.cUF != uf_anterior) {
+      const EstadoIBGE& e = estados.at(m.cUF);
+      texto += std::to_string(m.cUF) + "|" + e.UF + "|" + Latin1(e.nome) + "|" + siglas.at(e.regiao) + "|" +
+               e.regiao + "|0|0\r\n";
+      uf_anterior = m.cUF;
+    }
+    texto += std::to_string(m.codigo) + "|" + Latin1(m.nome) + "|" + std::to_string(m.cUF) + "|" + m.UF + "|0|0\r\n";
+  }
+  WriteFileBytes(arquivo, texto);
 }
 
 }  // namespace orvo::testing

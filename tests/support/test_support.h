@@ -1,8 +1,10 @@
 // tests/support/test_support.h — what tests share: the shared data folder and scratch folders.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orvo::testing {
 
@@ -58,5 +60,19 @@ std::string CommandOutput(const std::string& command_line);
 // Whole-file helpers for fixtures (bytes as they are).
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// The municipalities of the shared IBGE table (ibge/municipios.csv, with the abbreviation of
+// their state from estados.csv), in code order; names in UTF-8.
+struct MunicipioIBGE {
+  int32_t codigo = 0;
+  std::string nome;
+  int32_t cUF = 0;
+  std::string UF;
+};
+std::vector<MunicipioIBGE> MunicipiosIBGE();
+// The whole shared IBGE table written as the municipality table's cache file: before the
+// municipalities of each state the line of the state, fields separated by "|", Windows-1252,
+// so that look-ups find everything without a download.
+void GravarCacheIBGE(const std::filesystem::path& arquivo);
 
 }  // namespace orvo::testing

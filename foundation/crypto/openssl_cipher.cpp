@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "foundation/crypto/internal/openssl_helpers.h"
-#include "platform/openssl/legacy_provider.h"
 
 namespace orvo::foundation {
 
@@ -31,17 +30,7 @@ constexpr Named kCiphers[] = {
     {"chpDES_EDE_CBC", "des-ede-cbc"}, {"chpRC2_CBC", "rc2-cbc"}};
 
 openssl::CipherPtr fetch_cipher(TOrvoOpenSSLCipher cipher) {
-  const Named& n = named(kCiphers, std::size(kCiphers), cipher);
-  openssl::CipherPtr c(EVP_CIPHER_fetch(nullptr, n.openssl, nullptr));
-  if (!c && !openssl::LegacyProviderLoaded() && openssl::LoadLegacyProvider()) {
-    ERR_clear_error();
-    c.reset(EVP_CIPHER_fetch(nullptr, n.openssl, nullptr));
-  }
-  if (!c) {
-    ERR_clear_error();
-    fail(std::string("Cipher ") + n.value + " not found in OpenSSL");
-  }
-  return c;
+  return fetch_algorithm<openssl::CipherPtr>(EVP_CIPHER_fetch, named(kCiphers, std::size(kCiphers), cipher), "Cipher");
 }
 
 // One pass of a cipher over the whole input, with the key cut or zero-filled to the cipher's key length

@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "foundation/util_bytes.h"
-#include "platform/openssl/legacy_provider.h"
 #include "platform/rtl/exceptions.h"
 
 namespace orvo::foundation::openssl_internal {
@@ -139,20 +138,9 @@ constexpr Named kAlgorithms[] = {{"algMD2", "md2"},       {"algMD4", "md4"},   {
 
 }  // namespace
 
-// Older algorithms (MD4, RC4, single DES, RC2) live in OpenSSL's legacy provider, which is loaded the
-// first time one of them is asked for.
 openssl::MdPtr fetch_digest(TOrvoOpenSSLAlgorithm algorithm) {
-  const Named& n = named(kAlgorithms, std::size(kAlgorithms), algorithm);
-  openssl::MdPtr md(EVP_MD_fetch(nullptr, n.openssl, nullptr));
-  if (!md && !openssl::LegacyProviderLoaded() && openssl::LoadLegacyProvider()) {
-    ERR_clear_error();
-    md.reset(EVP_MD_fetch(nullptr, n.openssl, nullptr));
-  }
-  if (!md) {
-    ERR_clear_error();
-    fail(std::string("Algorithm ") + n.value + " not found in OpenSSL");
-  }
-  return md;
+  return fetch_algorithm<openssl::MdPtr>(EVP_MD_fetch, named(kAlgorithms, std::size(kAlgorithms), algorithm),
+                                         "Algorithm");
 }
 
 openssl::BioPtr memory_bio() {

@@ -1,6 +1,7 @@
 // foundation/crypto/internal/openssl_helpers.h — what the parts of the OpenSSL component share:
 // text forms of bytes, the component's failures, files, digest names and memory BIOs.
 #pragma once
+#include <openssl/err.h>
 #include <openssl/types.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "foundation/crypto/openssl_utils.h"
 #include "platform/openssl/handles.h"
+#include "platform/openssl/legacy_provider.h"
 
 namespace orvo::foundation::openssl_internal {
 
@@ -48,7 +50,23 @@ struct Named {
 // The entry of the index; an index outside the table raises "Invalid value".
 const Named& named(const Named* table, size_t size, size_t index);
 
-// The digest of the enumeration value, from the legacy provider when the default one lacks it.
+// Fetches an algorithm by the name OpenSSL knows it by. Older algorithms (MD4, RC4, single DES, RC2)
+// live in OpenSSL's legacy provider, which is loaded the first time one of them is asked for; an
+// algorithm neither provider has raises "<kind> <value> not found in OpenSSL".
+template <class Ptr, class Fetch>
+Ptr fetch_algorithm(Fetch fetch, const Named& n, const char* kind) {
+  Ptr algorithm(fetch(nullptr, n.openssl, nullptr));
+  if (!algorithm && !openssl::LegacyProviderLoaded() && openssl::LoadLegacyProvider()) {
+    ERR_clear_error();
+    algorithm.reset(fetch(nullptr, n.openssl, nullptr));
+  }
+  if (!algorithm) {
+    ERR_clear_error();
+    fail(std::string(kind) + " " + n.value + " not found in OpenSSL");
+  }
+  return algorithm;
+}
+
 openssl::MdPtr fetch_digest(TOrvoOpenSSLAlgorithm algorithm);
 
 openssl::BioPtr memory_bio();

@@ -5,7 +5,6 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
 #include <cstdio>
@@ -15,6 +14,9 @@
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/crypto/openssl_utils.h"
+#include "platform/openssl/handles.h"
+#include "platform/openssl/legacy_provider.h"
+#include "platform/openssl/pkcs12.h"
 
 namespace orvo::dfe {
 
@@ -36,15 +38,7 @@ const char* nome_do_digest(TSSLDgst d) {
   return "sha1";
 }
 
-struct CtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxFree>;
-
-struct BioFree {
-  void operator()(BIO* b) const { BIO_free_all(b); }
-};
-using BioPtr = std::unique_ptr<BIO, BioFree>;
+using openssl::BioPtr;
 
 BioPtr bio_com(const std::string& bytes) {
   BioPtr bio(BIO_new(BIO_s_mem()));
@@ -74,9 +68,6 @@ int comparar_versoes(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-void TDFeOpenSSL::KeyFree::operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-void TDFeOpenSSL::CertFree::operator()(X509* c) const { X509_free(c); }
 
 TDFeOpenSSL::TDFeOpenSSL(TDFeSSL* ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) { TDFeOpenSSL::Clear(); }
 
@@ -121,18 +112,14 @@ bool TDFeOpenSSL::OpenSSLOldVersion() {
 
 bool TDFeOpenSSL::LerPFX(const std::string& DadosPFX) {
   LiberarChavePrivada();
-  BioPtr bio = bio_com(DadosPFX);
-  PKCS12* p12 = bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr;
-  if (!p12) return false;
+  openssl::Pkcs12Contents conteudo;
+  const openssl::Pkcs12Result resultado = openssl::OpenPkcs12(DadosPFX, FpDFeSSL->Senha(), conteudo);
+  // Bytes that are no PKCS#12 leave the certificate held as it was.
+  if (resultado == openssl::Pkcs12Result::NotPkcs12) return false;
   LiberarCertificado();
-  LiberarChavePrivada();
-  EVP_PKEY* chave = nullptr;
-  X509* cert = nullptr;
-  bool ok = foundation::AbrirPkcs12(p12, FpDFeSSL->Senha(), &chave, &cert);
-  PKCS12_free(p12);
-  FPrivKey.reset(chave);
-  FCert.reset(cert);
-  if (!ok || !FCert) return false;
+  FPrivKey = std::move(conteudo.key);
+  FCert = std::move(conteudo.certificate);
+  if (resultado != openssl::Pkcs12Result::Opened || !FCert) return false;
   LerDadosDoX509(FCert.get());
   return true;
 }
@@ -170,7 +157,7 @@ void TDFeOpenSSL::Digerir(std::istream& AStream, const std::string& Nome, EVP_MD
   if (!md) falha();
   if (EVP_DigestInit(Ctx, md) != 1) {
     // The older digests live in the legacy provider, loaded only when one is asked for.
-    if (!foundation::CarregarProvedorLegado() || EVP_DigestInit(Ctx, md) != 1) falha();
+    if (!openssl::LoadLegacyProvider() || EVP_DigestInit(Ctx, md) != 1) falha();
     ERR_clear_error();
   }
   std::vector<char> buffer(kBloco);
@@ -187,7 +174,7 @@ void TDFeOpenSSL::Digerir(std::istream& AStream, const std::string& Nome, EVP_MD
 std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
   const std::string nome = nome_do_digest(Digest);
   if (Assina && !FPrivKey) CarregarCertificado();
-  CtxPtr ctx(EVP_MD_CTX_new());
+  openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
   Digerir(AStream, nome, ctx.get());
   std::string saida;
   if (Assina) {
@@ -208,13 +195,12 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
 bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   const std::string nome = nome_do_digest(Digest);
   if (Assinado && !FCert) CarregarCertificado();
-  CtxPtr ctx(EVP_MD_CTX_new());
+  openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
   Digerir(AStream, nome, ctx.get());
   if (Assinado) {
-    EVP_PKEY* chave = X509_get_pubkey(FCert.get());
+    openssl::KeyPtr chave(X509_get_pubkey(FCert.get()));
     int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
-                            static_cast<unsigned int>(Hash.size()), chave);
-    EVP_PKEY_free(chave);
+                            static_cast<unsigned int>(Hash.size()), chave.get());
     ERR_clear_error();
     return r == 1;
   }

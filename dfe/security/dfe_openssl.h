@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dfe/security/dfe_ssl_base.h"
+#include "platform/openssl/handles.h"
 
 namespace orvo::dfe {
 
@@ -37,13 +38,6 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   std::string NomeDaClasse() const override { return "TDFeOpenSSL"; }
 
  private:
-  struct KeyFree {
-    void operator()(EVP_PKEY* k) const;
-  };
-  struct CertFree {
-    void operator()(X509* c) const;
-  };
-
   bool LerPFX(const std::string& DadosPFX);
   void LerDadosDoX509(X509* ACert);
   void LiberarChavePrivada() { FPrivKey.reset(); }
@@ -51,8 +45,8 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   // Feeds the whole stream, from its start, into a digest context of the named digest.
   void Digerir(std::istream& AStream, const std::string& Nome, EVP_MD_CTX* Ctx);
 
-  std::unique_ptr<EVP_PKEY, KeyFree> FPrivKey;
-  std::unique_ptr<X509, CertFree> FCert;
+  openssl::KeyPtr FPrivKey;
+  openssl::X509Ptr FCert;
   std::string FVersion;
   bool FOldVersion = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/net/ssl_type.h"
 #include "platform/rtl/date_time_chrono.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -185,11 +186,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
   {
     const bool usar_certificado = FpDFeSSL->UseCertificateHTTP;
     FpDFeSSL->UseCertificateHTTP = false;
-    struct Restaurar {
-      TDFeSSL* ssl;
-      bool valor;
-      ~Restaurar() { ssl->UseCertificateHTTP = valor; }
-    } restaurar{FpDFeSSL, usar_certificado};
+    rtl::ScopeExit restaurar(
+        [ssl = FpDFeSSL, usar_certificado]() noexcept { ssl->UseCertificateHTTP = usar_certificado; });
     corpo = FpDFeSSL->HTTPGet(url);
     int32_t status = FpDFeSSL->HTTPResultCode();
     if (status < 200 || status > 202)

@@ -13,6 +13,7 @@
 #include "dfe/security/dfe_win_sec_cng.h"
 #include "foundation/crypto/openssl_utils.h"
 #include "platform/net/tls_context.h"
+#include "platform/openssl/handles.h"
 #include "tests/support/softhsm_token.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -40,12 +41,9 @@ int Executar(const std::string& comando) {
 // The serial number of a certificate of the test PKI, as the store writes it.
 std::string SerieDe(const char* arquivo) {
   const std::string pem = ReadFileBytes(TestPkiDir() / arquivo);
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-  BIO_free(bio);
-  std::string serie = x ? foundation::NumeroDeSerieDoCertificado(x) : "";
-  X509_free(x);
-  return serie;
+  openssl::BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  openssl::X509Ptr x(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+  return x ? foundation::NumeroDeSerieDoCertificado(x.get()) : "";
 }
 
 const std::string kNFCe =

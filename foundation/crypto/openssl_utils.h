@@ -1,5 +1,8 @@
 // foundation/crypto/openssl_utils.h — digests, signatures, HMAC, ciphers, keys and certificates over
 // OpenSSL, and the free certificate and PEM routines the HTTP client and the security back ends use.
+// The operations live in one source file per area: openssl_digest.cpp, openssl_hmac.cpp,
+// openssl_cipher.cpp, openssl_keys.cpp, openssl_certificates.cpp, openssl_certificate_data.cpp and
+// openssl_pem.cpp; openssl_utils.cpp holds the component itself.
 #pragma once
 #include <openssl/types.h>
 
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "foundation/base.h"
+#include "platform/openssl/handles.h"
 
 namespace orvo::foundation {
 
@@ -156,16 +160,7 @@ class TOrvoOpenSSLUtils : public TOrvoComponent {
                                    int32_t ValidityDays = 365);
   void CreatePFX(std::string& AStrem, const std::string& Senha, const std::string& FriendlyName);
 
-  struct KeyFree {
-    void operator()(EVP_PKEY* key) const;
-  };
-  struct CertFree {
-    void operator()(X509* cert) const;
-  };
-
  private:
-  using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
-
   EVP_PKEY* RequirePrivateKey();
   EVP_PKEY* RequirePublicKey();
   X509* RequireCertificate();
@@ -177,9 +172,9 @@ class TOrvoOpenSSLUtils : public TOrvoComponent {
 
   int32_t FBufferSize = 32768;
   std::string FVersion;
-  KeyPtr FPrivKey;
-  KeyPtr FPubKey;
-  std::unique_ptr<X509, CertFree> FCert;
+  openssl::KeyPtr FPrivKey;
+  openssl::KeyPtr FPubKey;
+  openssl::X509Ptr FCert;
 };
 
 // Free certificate and PEM routines. Certificates are the caller's, never empty, and only read.
@@ -203,13 +198,6 @@ std::string NomeDoTitularDoCertificado(const X509* certificado);
 std::string NomeDoEmissorDoCertificado(const X509* certificado);
 // The holder's CNPJ (other-name 2.16.76.1.3.3) or else CPF (2.16.76.1.3.1) of an ICP-Brasil certificate.
 std::string DocumentoDoTitularDoCertificado(const X509* certificado);
-// Opens a PKCS#12 structure (a PKCS12*) with the password; when the password is right but the
-// structure's algorithms live in OpenSSL's legacy provider, loads that provider and tries again.
-// The key and certificate out-parameters follow PKCS12_parse; further certificates are freed.
-bool AbrirPkcs12(void* pkcs12, const std::string& senha, EVP_PKEY** chave, X509** certificado);
-// Loads OpenSSL's legacy provider (older digests and ciphers) for the rest of the process; false
-// when it is not available.
-bool CarregarProvedorLegado();
 // "Error: <code> - <text>" of the first error in this thread's OpenSSL error queue (taken off the queue).
 std::string UltimoErroOpenSsl();
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/openssl/handles.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::foundation;
@@ -50,16 +51,11 @@ std::string Unhex(const std::string& hex) {
 
 
 
-struct X509Free {
-  void operator()(X509* x) const { X509_free(x); }
-};
-using CertPtr = std::unique_ptr<X509, X509Free>;
+using CertPtr = orvo::openssl::X509Ptr;
 
 CertPtr ReadPemCert(const std::string& pem) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  CertPtr cert(PEM_read_bio_X509(bio, nullptr, nullptr, nullptr));
-  BIO_free(bio);
-  return cert;
+  orvo::openssl::BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  return CertPtr(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
 }
 
 // TDateTime of a local calendar time, for comparing the certificate dates.
@@ -110,10 +106,9 @@ CertPtr MakeCert(const char* not_before, const char* not_after, const char* san)
   EVP_PKEY* key = X509_get0_pubkey(ssl.CertX509());
   X509_set_pubkey(cert.get(), key);
   if (san) {
-    X509_EXTENSION* ext = X509V3_EXT_nconf_nid(nullptr, nullptr, NID_subject_alt_name, san);
+    orvo::openssl::X509ExtensionPtr ext(X509V3_EXT_nconf_nid(nullptr, nullptr, NID_subject_alt_name, san));
     EXPECT_NE(ext, nullptr) << san;
-    X509_add_ext(cert.get(), ext, -1);
-    X509_EXTENSION_free(ext);
+    X509_add_ext(cert.get(), ext.get(), -1);
   }
   return cert;
 }
@@ -611,8 +606,8 @@ TEST(PemBlock, BodyOfCertificatesAndKeys) {
   ASSERT_TRUE(cert);
   unsigned char* der = nullptr;
   int len = i2d_X509(cert.get(), &der);
+  orvo::openssl::OpenSslBytesPtr owned(der);
   const std::string der_bytes(reinterpret_cast<char*>(der), static_cast<size_t>(len));
-  OPENSSL_free(der);
   EXPECT_EQ(CorpoDoBlocoPem(pem), der_bytes);
   EXPECT_EQ(CorpoDoBlocoPem("texto antes\r\n" + pem), der_bytes);
 

@@ -7,6 +7,7 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfe/events/nfe_evento_grupos.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfe {
@@ -109,13 +110,10 @@ class EscritorDeEvento {
     dfe::TOrvoXmlWriterOptions& opcoes = w.Opcoes();
     const bool retirarAcentos = opcoes.RetirarAcentos;
     if (MantemAcentos(e.tpEvento)) opcoes.RetirarAcentos = false;
-    try {
+    {
+      rtl::ScopeExit restaurar([&]() noexcept { opcoes.RetirarAcentos = retirarAcentos; });
       DetEvento(p);
-    } catch (...) {
-      opcoes.RetirarAcentos = retirarAcentos;
-      throw;
     }
-    opcoes.RetirarAcentos = retirarAcentos;
     evento->AppendChild(std::move(inf));
   }
 

@@ -19,6 +19,9 @@
 
 #include "platform/certstore/pkcs11_tokens.h"
 #include "platform/net/tls_context.h"
+#include "platform/openssl/handles.h"
+#include "platform/openssl/legacy_provider.h"
+#include "platform/openssl/pkcs12.h"
 
 namespace orvo::certstore {
 namespace {
@@ -26,24 +29,9 @@ namespace {
 constexpr size_t kBlock = 32768;
 constexpr int kMaxChain = 10;
 
-struct BioFree {
-  void operator()(BIO* b) const { BIO_free_all(b); }
-};
-using BioPtr = std::unique_ptr<BIO, BioFree>;
-struct MdFree {
-  void operator()(EVP_MD* m) const { EVP_MD_free(m); }
-};
-using MdPtr = std::unique_ptr<EVP_MD, MdFree>;
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-struct PkeyCtxFree {
-  void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
-};
-using PkeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree>;
-struct Pkcs12Free {
-  void operator()(PKCS12* p) const { PKCS12_free(p); }
-};
+using openssl::BioPtr;
+using openssl::KeyCtxPtr;
+using openssl::MdPtr;
 
 BioPtr MemoryBio(std::string_view bytes) {
   return BioPtr(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
@@ -72,29 +60,32 @@ MdPtr FetchDigest(std::string_view algorithm) {
   MdPtr md(EVP_MD_fetch(nullptr, name.c_str(), nullptr));
   if (!md) {
     ERR_clear_error();
-    net::LoadLegacyProvider();
+    openssl::LoadLegacyProvider();
     md.reset(EVP_MD_fetch(nullptr, name.c_str(), nullptr));
   }
   ERR_clear_error();
   return md;
 }
 
-// A certificate that came out of a PKCS#12 file or content, with its key and further certificates.
-std::shared_ptr<Certificate> FromPkcs12(const std::string& der, const std::string& password) {
-  X509* cert = nullptr;
-  EVP_PKEY* key = nullptr;
-  STACK_OF(X509)* extra = nullptr;
-  std::string err = net::OpenPkcs12(der, password, &cert, &key, &extra);
+// A certificate that came out of PKCS#12 content, with its key and further certificates; null with
+// the reason in `result` when the content does not open or holds no certificate.
+std::shared_ptr<Certificate> FromPkcs12(const std::string& der, const std::string& password,
+                                        openssl::Pkcs12Result& result) {
+  openssl::Pkcs12Contents contents;
+  result = openssl::OpenPkcs12(der, password, contents);
   ERR_clear_error();
+  if (result != openssl::Pkcs12Result::Opened || !contents.certificate) return nullptr;
   auto c = std::make_shared<Certificate>();
-  c->x509 = Own(cert);
-  c->key = Own(key);
-  if (extra) {
+  c->x509 = std::move(contents.certificate);
+  c->key = std::move(contents.key);
+  if (STACK_OF(X509)* extra = contents.chain.get())
     while (sk_X509_num(extra) > 0) c->chain.push_back(Own(sk_X509_shift(extra)));
-    sk_X509_free(extra);
-  }
-  if (!err.empty() || !c->x509) return nullptr;
   return c;
+}
+
+std::shared_ptr<Certificate> FromPkcs12(const std::string& der, const std::string& password) {
+  openssl::Pkcs12Result result;
+  return FromPkcs12(der, password, result);
 }
 
 // The private key of a PEM text, when it holds one.
@@ -108,15 +99,11 @@ KeyPtr PemKey(const std::string& text, const std::string& password) {
 
 }  // namespace
 
-void X509Free::operator()(X509* c) const { X509_free(c); }
-void KeyFree::operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-
 std::string Certificate::Der() const {
   unsigned char* der = nullptr;
   int n = x509 ? i2d_X509(x509.get(), &der) : 0;
-  std::string out = n > 0 ? std::string(reinterpret_cast<char*>(der), static_cast<size_t>(n)) : std::string();
-  OPENSSL_free(der);
-  return out;
+  openssl::OpenSslBytesPtr owned(der);
+  return n > 0 ? std::string(reinterpret_cast<char*>(der), static_cast<size_t>(n)) : std::string();
 }
 
 CertificatePtr CertificateFromDer(std::string_view der) {
@@ -199,17 +186,9 @@ uint32_t Store::Open(const StoreSettings& settings, const std::string& password)
 
 uint32_t Store::ImportPkcs12(const std::string& der, const std::string& password) {
   certs_.clear();
-  const unsigned char* p = Bytes(der);
-  std::unique_ptr<PKCS12, Pkcs12Free> p12(d2i_PKCS12(nullptr, &p, static_cast<long>(der.size())));
-  ERR_clear_error();
-  if (!p12) return kBadData;
-  if (PKCS12_mac_present(p12.get())) {
-    bool ok = PKCS12_verify_mac(p12.get(), password.c_str(), static_cast<int>(password.size())) == 1 ||
-              (password.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
-    ERR_clear_error();
-    if (!ok) return kInvalidPassword;
-  }
-  std::shared_ptr<Certificate> c = FromPkcs12(der, password);
+  openssl::Pkcs12Result result;
+  std::shared_ptr<Certificate> c = FromPkcs12(der, password, result);
+  if (result == openssl::Pkcs12Result::WrongPassword) return kInvalidPassword;
   if (!c) return kBadData;
   // The certificate with the key first, then the others the content holds, each a store entry.
   certs_.push_back(c);
@@ -257,7 +236,7 @@ uint32_t AcquirePrivateKey(const Certificate& certificate, KeyPtr& key) {
 
 uint32_t HashStream(std::istream& stream, std::string_view algorithm, std::string& digest) {
   MdPtr md = FetchDigest(algorithm);
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
   if (!md || !ctx || EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) != 1) {
     ERR_clear_error();
     return kBadAlgorithm;
@@ -285,9 +264,9 @@ uint32_t HashStream(std::istream& stream, std::string_view algorithm, std::strin
 namespace {
 
 // A signing or verifying context of the key for PKCS#1 v1.5 over the named digest.
-PkeyCtxPtr Pkcs1Context(EVP_PKEY* key, std::string_view algorithm, bool sign, MdPtr& md) {
+KeyCtxPtr Pkcs1Context(EVP_PKEY* key, std::string_view algorithm, bool sign, MdPtr& md) {
   md = FetchDigest(algorithm);
-  PkeyCtxPtr ctx(key ? EVP_PKEY_CTX_new(key, nullptr) : nullptr);
+  KeyCtxPtr ctx(key ? EVP_PKEY_CTX_new(key, nullptr) : nullptr);
   if (!md || !ctx) return nullptr;
   if ((sign ? EVP_PKEY_sign_init(ctx.get()) : EVP_PKEY_verify_init(ctx.get())) != 1 ||
       EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1 ||
@@ -300,7 +279,7 @@ PkeyCtxPtr Pkcs1Context(EVP_PKEY* key, std::string_view algorithm, bool sign, Md
 
 uint32_t SignDigest(EVP_PKEY* key, std::string_view algorithm, std::string_view digest, std::string& signature) {
   MdPtr md;
-  PkeyCtxPtr ctx = Pkcs1Context(key, algorithm, true, md);
+  KeyCtxPtr ctx = Pkcs1Context(key, algorithm, true, md);
   size_t len = 0;
   if (!ctx || EVP_PKEY_sign(ctx.get(), nullptr, &len, Bytes(digest), digest.size()) != 1) {
     ERR_clear_error();
@@ -320,7 +299,7 @@ uint32_t SignDigest(EVP_PKEY* key, std::string_view algorithm, std::string_view 
 uint32_t VerifyDigest(EVP_PKEY* public_key, std::string_view algorithm, std::string_view digest,
                       std::string_view signature, bool& valid) {
   MdPtr md;
-  PkeyCtxPtr ctx = Pkcs1Context(public_key, algorithm, false, md);
+  KeyCtxPtr ctx = Pkcs1Context(public_key, algorithm, false, md);
   valid = false;
   if (!ctx) {
     ERR_clear_error();
@@ -335,18 +314,16 @@ uint32_t ExportPkcs12(const Certificate& certificate, const std::vector<X509*>& 
                       std::string& pkcs12) {
   if (certificate.OnToken()) return kKeyNotExportable;
   if (!certificate.key) return kNoKey;
-  STACK_OF(X509)* others = sk_X509_new_null();
-  for (size_t i = 1; i < chain.size(); ++i) sk_X509_push(others, chain[i]);
-  PKCS12* p12 = PKCS12_create(password.c_str(), nullptr, certificate.key.get(), certificate.x509.get(), others, 0, 0,
-                              0, 0, 0);
-  sk_X509_free(others);  // the certificates stay the store's
-  std::unique_ptr<PKCS12, Pkcs12Free> owned(p12);
+  openssl::X509StackOnlyPtr others(sk_X509_new_null());  // the certificates stay the store's
+  for (size_t i = 1; i < chain.size(); ++i) sk_X509_push(others.get(), chain[i]);
+  openssl::Pkcs12Ptr p12(PKCS12_create(password.c_str(), nullptr, certificate.key.get(), certificate.x509.get(),
+                                       others.get(), 0, 0, 0, 0, 0));
   unsigned char* der = nullptr;
-  int n = p12 ? i2d_PKCS12(p12, &der) : 0;
+  int n = p12 ? i2d_PKCS12(p12.get(), &der) : 0;
+  openssl::OpenSslBytesPtr owned(der);
   ERR_clear_error();
   if (n <= 0) return kBadData;
   pkcs12.assign(reinterpret_cast<char*>(der), static_cast<size_t>(n));
-  OPENSSL_free(der);
   return 0;
 }
 

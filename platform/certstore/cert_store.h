@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/openssl/handles.h"
+
 namespace orvo::net {
 struct TlsCredential;
 }
@@ -42,12 +44,9 @@ inline constexpr uint32_t kPinBlocked = 0x8010006C;           // the token's PIN
 inline constexpr uint32_t kNotAuthenticated = 0x8010006F;     // the token's PIN was not handed over
 inline constexpr uint32_t kStoreNotFound = 0x00000002;        // the store folder does not exist
 
-struct X509Free {
-  void operator()(X509* c) const;
-};
-struct KeyFree {
-  void operator()(EVP_PKEY* k) const;
-};
+// The deleters a shared certificate or key is made with.
+using X509Free = openssl::Deleter<X509_free>;
+using KeyFree = openssl::Deleter<EVP_PKEY_free>;
 using X509Ptr = std::shared_ptr<X509>;
 using KeyPtr = std::shared_ptr<EVP_PKEY>;
 

@@ -10,6 +10,7 @@
 
 #include "platform/http/http_engine.h"
 #include "platform/net/tls_context.h"
+#include "platform/openssl/handles.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/softhsm_token.h"
 #include "tests/support/test_support.h"
@@ -30,10 +31,8 @@ std::string Subject(const Certificate& c) {
 
 X509Ptr CompanyPem() {
   const std::string pem = ReadFileBytes(TestPkiDir() / "company.pem");
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  X509Ptr x(PEM_read_bio_X509(bio, nullptr, nullptr, nullptr), X509Free());
-  BIO_free(bio);
-  return x;
+  openssl::BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  return X509Ptr(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509Free());
 }
 
 std::string Sha256(const std::string& data) {

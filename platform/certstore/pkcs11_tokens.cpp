@@ -104,7 +104,7 @@ class Module {
   KeyPtr Handle(EVP_PKEY* key) {
     ++*handles_;
     return KeyPtr(key, [handles = handles_](EVP_PKEY* k) {
-      EVP_PKEY_free(k);
+      KeyFree()(k);
       --*handles;
     });
   }

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/net/socket_error.h"
+#include "platform/openssl/handles.h"
 
 namespace orvo::net {
 namespace {
@@ -475,17 +476,15 @@ uint16_t TcpSocket::PeerPort() const {
 
 std::string TcpSocket::PeerCertificateSubject() const {
   if (!ssl_) return "";
-  X509* cert = SSL_get1_peer_certificate(ssl_);
+  openssl::X509Ptr cert(SSL_get1_peer_certificate(ssl_));
   if (!cert) return "";
   std::string subject;
-  if (BIO* bio = BIO_new(BIO_s_mem())) {
-    X509_NAME_print_ex(bio, X509_get_subject_name(cert), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+  if (openssl::BioPtr bio{BIO_new(BIO_s_mem())}) {
+    X509_NAME_print_ex(bio.get(), X509_get_subject_name(cert.get()), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
     char* data = nullptr;
-    long len = BIO_get_mem_data(bio, &data);
+    long len = BIO_get_mem_data(bio.get(), &data);
     subject.assign(data, static_cast<size_t>(len));
-    BIO_free(bio);
   }
-  X509_free(cert);
   return subject;
 }
 

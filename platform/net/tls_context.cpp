@@ -2,35 +2,24 @@
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <openssl/pkcs12.h>
-#include <openssl/provider.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "platform/openssl/handles.h"
+#include "platform/openssl/pkcs12.h"
+
 namespace orvo::net {
 namespace {
 
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-  void operator()(T* p) const { Free(p); }
-};
-using BioPtr = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
-using X509Ptr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using Pkcs12Ptr = std::unique_ptr<PKCS12, Deleter<PKCS12, PKCS12_free>>;
-
-struct ChainDeleter {
-  void operator()(STACK_OF(X509) * s) const { sk_X509_pop_free(s, X509_free); }
-};
-using ChainPtr = std::unique_ptr<STACK_OF(X509), ChainDeleter>;
+using openssl::BioPtr;
 
 struct Identity {
-  X509Ptr certificate;
-  KeyPtr key;
-  ChainPtr chain;
+  openssl::X509Ptr certificate;
+  openssl::KeyPtr key;
+  openssl::X509StackPtr chain;
 };
 
 bool ReadWholeFile(const std::string& file, std::string& bytes) {
@@ -47,15 +36,18 @@ BioPtr MemoryBio(const std::string& bytes) {
 bool IsPem(const std::string& bytes) { return bytes.find("-----BEGIN") != std::string::npos; }
 
 std::string ParsePkcs12(const std::string& der, const std::string& password, Identity& id) {
-  X509* cert = nullptr;
-  EVP_PKEY* key = nullptr;
-  STACK_OF(X509)* chain = nullptr;
-  std::string err = OpenPkcs12(der, password, &cert, &key, &chain);
-  id.certificate.reset(cert);
-  id.key.reset(key);
-  id.chain.reset(chain);
-  if (err.empty() && (!id.certificate || !id.key)) return "the PKCS#12 file holds no certificate with its private key";
-  return err;
+  openssl::Pkcs12Contents contents;
+  switch (openssl::OpenPkcs12(der, password, contents)) {
+    case openssl::Pkcs12Result::Opened: break;
+    case openssl::Pkcs12Result::NotPkcs12: return "not a PKCS#12 file: " + OpenSslErrorText();
+    case openssl::Pkcs12Result::WrongPassword:
+    case openssl::Pkcs12Result::Failed: return "cannot open the PKCS#12 file (wrong password?): " + OpenSslErrorText();
+  }
+  id.certificate = std::move(contents.certificate);
+  id.key = std::move(contents.key);
+  id.chain = std::move(contents.chain);
+  if (!id.certificate || !id.key) return "the PKCS#12 file holds no certificate with its private key";
+  return "";
 }
 
 std::string ParseCertificate(const std::string& bytes, Identity& id) {
@@ -136,33 +128,6 @@ int ProtocolNumber(TlsVersion v) {
 bool TlsCredential::empty() const {
   return pkcs12.empty() && pkcs12_file.empty() && certificate.empty() && certificate_file.empty() &&
          private_key.empty() && private_key_file.empty() && !key_handle;
-}
-
-void LoadLegacyProvider() {
-  struct Providers {
-    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-    ~Providers() {
-      if (legacy) OSSL_PROVIDER_unload(legacy);
-      if (standard) OSSL_PROVIDER_unload(standard);
-    }
-  };
-  static Providers providers;
-}
-
-std::string OpenPkcs12(const std::string& der, const std::string& password, X509** certificate, EVP_PKEY** key,
-                       STACK_OF(X509) * *chain) {
-  BioPtr bio = MemoryBio(der);
-  Pkcs12Ptr p12(d2i_PKCS12_bio(bio.get(), nullptr));
-  if (!p12) return "not a PKCS#12 file: " + OpenSslErrorText();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (PKCS12_parse(p12.get(), password.c_str(), key, certificate, chain) == 1) return "";
-    if (attempt == 0) {
-      ERR_clear_error();
-      LoadLegacyProvider();
-    }
-  }
-  return "cannot open the PKCS#12 file (wrong password?): " + OpenSslErrorText();
 }
 
 std::string OpenSslErrorText() {

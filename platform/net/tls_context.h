@@ -9,8 +9,6 @@
 
 struct ssl_ctx_st;    // OpenSSL's SSL_CTX
 struct evp_pkey_st;   // OpenSSL's EVP_PKEY
-struct x509_st;       // OpenSSL's X509
-struct stack_st_X509;  // OpenSSL's STACK_OF(X509)
 
 namespace orvo::net {
 
@@ -53,17 +51,6 @@ struct TlsSettings {
 // the credential. Returns the reason when something cannot be applied (a wrong password, an
 // unreadable file...), an empty text on success.
 std::string ApplyTlsSettings(ssl_ctx_st* ctx, const TlsSettings& settings, TlsRole role);
-
-// Opens PKCS#12 bytes with the password: the certificate, its private key and the further
-// certificates (each out-parameter owned by the caller afterwards; chain may be null). Files made
-// with older tools use RC2 or 3DES, which OpenSSL 3 keeps in its legacy provider: it is loaded
-// when such a file shows up. Returns the reason when the file cannot be opened, empty on success.
-std::string OpenPkcs12(const std::string& der, const std::string& password, x509_st** certificate,
-                       evp_pkey_st** key, stack_st_X509** chain);
-
-// Loads OpenSSL's legacy provider (older ciphers and digests) beside the default one, once; both
-// stay loaded until the program ends.
-void LoadLegacyProvider();
 
 // The text of OpenSSL's pending errors ("; " between them); the queue is emptied.
 std::string OpenSslErrorText();

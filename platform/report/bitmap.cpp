@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/rtl/scope_exit.h"
+
 namespace orvo::report {
 namespace {
 
@@ -49,22 +51,18 @@ cairo_status_t read_png(void* closure, unsigned char* data, unsigned int length)
 std::shared_ptr<const Bitmap> decode_png(std::string_view bytes) {
   PngSource src{bytes};
   cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(read_png, &src);
+  // Cairo hands back a surface (an error surface when the data is bad) that is destroyed on every
+  // way out, also when the pixel buffer below cannot be allocated.
+  rtl::ScopeExit destruir([surface]() noexcept { cairo_surface_destroy(surface); });
   const cairo_status_t status = cairo_surface_status(surface);
   const cairo_format_t format = cairo_image_surface_get_format(surface);
-  if (status != CAIRO_STATUS_SUCCESS || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) {
-    cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24))
     throw EInvalidGraphic("Imagem PNG inválida");
-  }
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
-  try {
-    check_size(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
-  } catch (...) {
-    cairo_surface_destroy(surface);
-    throw;
-  }
+  check_size(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
     std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(w)], data + static_cast<size_t>(y) * stride,
@@ -72,7 +70,6 @@ std::shared_ptr<const Bitmap> decode_png(std::string_view bytes) {
     if (format == CAIRO_FORMAT_RGB24)
       for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + x] |= 0xFF000000u;
   }
-  cairo_surface_destroy(surface);
   return std::make_shared<Bitmap>(w, h, std::move(pixels));
 }
 

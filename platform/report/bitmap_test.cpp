@@ -1,11 +1,17 @@
 // platform/report/bitmap_test.cpp — pictures recognised by their bytes; damaged data is an error.
 #include "platform/report/bitmap.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <jpeglib.h>
+#include <new>
+#include <string>
 
 #include "platform/report/report.h"
 #include "platform/report/document.h"
@@ -148,6 +154,68 @@ TEST(Bitmap, UnreadableFileIsAnError) {
   EXPECT_THROW(Bitmap::FromFile(dir / "missing.png"), EInvalidGraphic);
   orvo::testing::WriteFileBytes(dir / "logo.bmp", Bmp24());
   EXPECT_EQ(Bitmap::FromFile(dir / "logo.bmp")->Width(), 2);
+}
+
+// A PNG of w x h transparent pixels, written by cairo.
+std::string MakePng(int w, int h) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+// The address space of this process in bytes, as the kernel counts it against RLIMIT_AS.
+size_t AddressSpace() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+  return 0;
+}
+
+// The bytes the allocator has handed out and not yet got back.
+size_t BytesInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Decodes a PNG while the address space leaves room for the decoded surface but not for the pixel
+// buffer copied from it, so the decoding fails for lack of memory. Exit status: 0 when the surface
+// was let go afterwards, 1 when its memory stayed taken, 2 when the decoding did not fail, 3 when it
+// failed otherwise.
+int DecodeWithoutRoomForThePixels(const std::string& png, size_t surface_bytes) {
+  Bitmap::FromBytes(MakePng(4, 4));  // the libraries' one-time set-up, outside the limit
+  const size_t in_use = BytesInUse();
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = AddressSpace() + surface_bytes * 3 / 2;
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+  try {
+    Bitmap::FromBytes(png);
+    return 2;
+  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    return 3;
+  }
+  return BytesInUse() < in_use + surface_bytes / 2 ? 0 : 1;
+}
+
+// A picture whose pixels cannot be allocated leaves no decoded surface behind.
+TEST(Bitmap, LackOfMemoryLeavesNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator takes its memory up front, outside the address-space limit";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kSide = 2000;
+  const std::string png = MakePng(kSide, kSide);
+  EXPECT_EXIT(std::exit(DecodeWithoutRoomForThePixels(png, size_t{kSide} * kSide * 4)), ::testing::ExitedWithCode(0),
+              "");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/openssl/handles.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::testing {
@@ -52,17 +53,15 @@ inline std::string Fill(const SoftHsmToken& t) {
   std::string serial = slot->token->serialnr;
   Require(PKCS11_open_session(slot, 1) == 0 && PKCS11_login(slot, 0, t.pin.c_str()) == 0, "login");
   FILE* f = std::fopen((TestPkiDir() / "company.key").c_str(), "r");
-  EVP_PKEY* key = f ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr;
+  orvo::openssl::KeyPtr key(f ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr);
   if (f) std::fclose(f);
   f = std::fopen((TestPkiDir() / "company.pem").c_str(), "r");
-  X509* cert = f ? PEM_read_X509(f, nullptr, nullptr, nullptr) : nullptr;
+  orvo::openssl::X509Ptr cert(f ? PEM_read_X509(f, nullptr, nullptr, nullptr) : nullptr);
   if (f) std::fclose(f);
   unsigned char id[] = {0x01};
   char name[] = "empresa";
-  Require(key && PKCS11_store_private_key(slot->token, key, name, id, sizeof id) == 0, "store key");
-  Require(cert && PKCS11_store_certificate(slot->token, cert, name, id, sizeof id, nullptr) == 0, "store certificate");
-  EVP_PKEY_free(key);
-  X509_free(cert);
+  Require(key && PKCS11_store_private_key(slot->token, key.get(), name, id, sizeof id) == 0, "store key");
+  Require(cert && PKCS11_store_certificate(slot->token, cert.get(), name, id, sizeof id, nullptr) == 0, "store certificate");
   PKCS11_logout(slot);
   PKCS11_release_all_slots(ctx, slots, n);
   PKCS11_CTX_unload(ctx);

@@ -9,6 +9,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/documents/ibge.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfe/xml/nfe_xml_writer_icms.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr std::string_view kMsgOcorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
+constexpr std::string_view kMsgOcorrenciasMinimo = "Número de ocorrências menor que o mínimo permitido - Mínimo 1";
 // The cache file of the IBGE municipality table, in PathArquivoMunicipios.
 constexpr const char* kArquivoMunicipios = "OrvoIBGE.txt";
 
@@ -131,6 +133,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfNFe() {
   infNFe->AppendChild(GerarCana());
   if (Versao() >= 4.00) infNFe->AppendChild(GerarInfRespTec());
   infNFe->AppendChild(GerarAgropecuario());
+  if (Versao() >= 4.00) infNFe->AppendChild(GerarInfPAA());
   return infNFe;
 }
 
@@ -157,6 +160,11 @@ void TNFeXmlWriter::AlertarOcorrencias(int quantidade, int maximo, const char* I
   RegistrarAlerta(ID, TAG, Descricao, std::string(kMsgOcorrencias) + std::to_string(maximo));
 }
 
+void TNFeXmlWriter::AlertarNenhumaOcorrencia(int quantidade, const char* ID, const char* TAG, const char* Descricao) {
+  if (quantidade > 0) return;
+  RegistrarAlerta(ID, TAG, Descricao, std::string(kMsgOcorrenciasMinimo));
+}
+
 void TNFeXmlWriter::Anexar(dfe::TOrvoXmlNode& pai, TNFeXmlNodes&& filhos) {
   for (auto& filho : filhos) pai.AppendChild(std::move(filho));
 }
@@ -173,6 +181,11 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarPercentual(const char* ID, const char* 
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMS(int item) {
   return TNFeXmlWriterICMS(*this, FNFe, Opcoes(), FormatoAliq4ou2).GerarICMS(item);
+}
+
+std::string TNFeXmlWriter::DataHoraComFuso(TDateTime dataHora, const std::string& fuso) const {
+  if (!fuso.empty()) return foundation::DataHoraIsoComSufixo(fuso, dataHora);
+  return foundation::DataHoraComFusoDaUFCodigo(FNFe.Ide.cUF, dataHora);
 }
 
 // ---- Address normalisation -------------------------------------------------------------

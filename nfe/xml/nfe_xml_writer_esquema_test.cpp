@@ -11,6 +11,7 @@
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/documents/validador.h"
+#include "nfe/xml/nfe_xml_reader.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
@@ -893,7 +894,17 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
     TNFe nfe;
     NotaCompleta(nfe);
     caso.preparar(nfe);
-    Conferir(nfe, caso);
+    const std::string xml = Conferir(nfe, caso);
+    // The valid, signed document read back and written again gives the same bytes.
+    TNFe lido;
+    TNFeXmlReader leitor(&lido);
+    leitor.Arquivo = xml;
+    ASSERT_TRUE(leitor.LerXml()) << caso.nome;
+    TNFeXmlWriter writer(lido);
+    writer.IdCSRT = 1;
+    writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    writer.GerarXml();
+    EXPECT_EQ(writer.Document().Xml(), xml) << caso.nome;
   }
 }
 

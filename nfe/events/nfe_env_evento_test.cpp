@@ -216,22 +216,25 @@ TEST(TEventoNFe, AuthorTakenFromTheKeyOfAnIssuerIdentifiedByCPF) {
   EXPECT_TRUE(TemAlerta(lote, "ID:HP10/CNPJ(CNPJ(MF)) - Conteúdo inválido.")) << Alertas(lote);
 }
 
-// Series 910 to 969 belong to issuers identified by CPF: the author is the CPF at both edges,
-// the CNPJ field just outside them.
+// Series 910 to 969 belong to issuers identified by CPF: the author, given in the 14-digit
+// issuer form or taken from the key, is the CPF at both edges and the CNPJ field just outside.
 TEST(TEventoNFe, AuthorSeriesOfIssuersByCPFAtTheirEdges) {
   const std::pair<int, const char*> casos[] = {{909, "<CNPJ>00011144477735</CNPJ>"},
                                                {910, "<CPF>11144477735</CPF>"},
                                                {969, "<CPF>11144477735</CPF>"},
                                                {970, "<CNPJ>00011144477735</CNPJ>"}};
-  for (const auto& [serie, esperado] : casos) {
-    SCOPED_TRACE(serie);
-    TEventoNFe lote;
-    LoteDeUmEvento(lote, teCancelamento);
-    TInfEvento& e = lote.Evento.Items(0)->InfEvento;
-    e.CNPJ = "";
-    e.chNFe = dfe::MontarChaveDeAcesso(35, rtl::EncodeDate(2025, 3, 1), "00011144477735", serie, 123, 1, 12345678, 55);
-    lote.GerarXml();
-    EXPECT_NE(lote.XmlEnvio.find(esperado), std::string::npos) << esperado << "\n" << lote.XmlEnvio;
+  for (const char* autor : {"00011144477735", ""}) {
+    for (const auto& [serie, esperado] : casos) {
+      SCOPED_TRACE(std::to_string(serie) + " autor [" + autor + "]");
+      TEventoNFe lote;
+      LoteDeUmEvento(lote, teCancelamento);
+      TInfEvento& e = lote.Evento.Items(0)->InfEvento;
+      e.CNPJ = autor;
+      e.chNFe =
+          dfe::MontarChaveDeAcesso(35, rtl::EncodeDate(2025, 3, 1), "00011144477735", serie, 123, 1, 12345678, 55);
+      lote.GerarXml();
+      EXPECT_NE(lote.XmlEnvio.find(esperado), std::string::npos) << esperado << "\n" << lote.XmlEnvio;
+    }
   }
 }
 

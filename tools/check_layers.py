@@ -24,7 +24,8 @@ import sys
 LAYERS = {
     # the run-time layer: its folders in the order platform/CMakeLists.txt declares them
     "platform/rtl": [],
-    "platform/net": [],
+    "platform/openssl": [],
+    "platform/net": ["platform/openssl"],
     "platform/barcode": [],
     "platform/http": ["platform/net"],
     "platform/certstore": ["platform/net"],

@@ -23,6 +23,9 @@ constexpr std::string_view kMsgOcorrencias = "Número de ocorrências maior que 
 constexpr std::string_view kCondicoesAtorInteressado =
     "O emitente ou destinatário da NF-e, declara que permite o transportador declarado no campo CNPJ/CPF deste "
     "evento a autorizar os transportadores subcontratados ou redespachados a terem acesso ao download da NF-e";
+// descEvento is one of the texts each event's layout enumerates; the longest of them (the
+// request for appropriation of credit that depends on the acquirer) has 98 characters.
+constexpr int16_t kTamanhoMaximoDescEvento = 98;
 constexpr int16_t kObrigatorio = 1;
 constexpr int16_t kOpcional = 0;
 
@@ -132,7 +135,7 @@ class EscritorDeEvento {
   TOrvoXmlNode* AbrirDetalhe(TOrvoXmlNode* inf, std::string_view idDescricao) {
     TOrvoXmlNode* det = Grupo(inf, "detEvento");
     det->SetAttribute("versao", w.Versao);
-    Campo(det, tcStr, idDescricao, "descEvento", 4, 60, kObrigatorio, e.DescEvento());
+    Campo(det, tcStr, idDescricao, "descEvento", 4, kTamanhoMaximoDescEvento, kObrigatorio, e.DescEvento());
     return det;
   }
 
@@ -310,7 +313,8 @@ class EscritorDeEvento {
     if (d.tpMotivo == TtpMotivo::tmOutro) Campo(det, tcStr, "P33", "xJustMotivo", 25, 250, kOpcional, d.xJustMotivo);
     Campo(det, tcDe6, "P34", "latGPS", 1, 10, kOpcional, d.latGPS);
     Campo(det, tcDe6, "P35", "longGPS", 1, 11, kOpcional, d.longGPS);
-    Campo(det, tcStr, "P36", "hashTentativaEntrega", 20, 20, kObrigatorio, d.hashTentativaEntrega);
+    // A SHA-1 digest of 20 bytes, written in base64: 28 characters.
+    Campo(det, tcStr, "P36", "hashTentativaEntrega", 28, 28, kObrigatorio, d.hashTentativaEntrega);
     Campo(det, tcStr, "P37", "dhHashTentativaEntrega", 25, 25, kOpcional,
           DataHoraComFuso(d.dhHashTentativaEntrega, d.UF));
   }

@@ -96,19 +96,39 @@ TEST_F(EscritaDeEventos, EveryTypeIsSignedAndValidInBothStages) {
     LoteDeUmEvento(lote, c.tipo, c.modelo);
     const std::string caso = lote.Evento.Items(0)->InfEvento.TipoEvento() + " modelo " + std::to_string(c.modelo);
     AssinarLote(lote);
-    // The layout's size of descEvento is shorter than the descriptions of the reform events,
-    // and its hash of a failed delivery counts bytes where the writer counts characters: those
-    // findings stand, nothing else.
-    for (int i = 0; i < lote.ListaDeAlertas.Count(); ++i) {
-      const std::string& alerta = lote.ListaDeAlertas[i];
-      EXPECT_TRUE(alerta.find("ID:P19/descEvento() - Tamanho maior") != std::string::npos ||
-                  alerta.find("ID:P36/hashTentativaEntrega() - Tamanho maior") != std::string::npos)
-          << caso << "\n" << alerta;
-    }
+    // Every event the schema accepts is written without a finding: the long descriptions of
+    // the reform events and the base64 hash of a failed delivery included.
+    EXPECT_EQ(Alertas(lote), "") << caso;
     EXPECT_EQ(ValidarEmDuasEtapas(lote), "") << caso << "\n" << lote.XmlEnvio;
     VerificarComXmlsec(lote, caso);
     std::string msg;
     EXPECT_TRUE(ssl.VerificarAssinatura(Elementos(lote.XmlEnvio, "evento")[0], msg, "infEvento")) << caso << msg;
+  }
+}
+
+// The hash of a failed delivery is a SHA-1 digest of 20 bytes in base64, 28 characters: a
+// shorter or longer text is flagged.
+TEST(EscritaDeEventosTamanhos, DeliveryAttemptHashHoldsTwentyBytes) {
+  struct Caso {
+    const char* hash;
+    const char* alerta;  // empty: none
+  };
+  const Caso casos[] = {
+      {"QUJDREVGR0hJSktMTU5PUFFSU1Q=", ""},
+      {"QUJDREVGR0hJSktMTU5PUA==", "ID:P36/hashTentativaEntrega() - Tamanho menor"},
+      {"QUJDREVGR0hJSktMTU5PUFFSU1RVVg==", "ID:P36/hashTentativaEntrega() - Tamanho maior"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.hash);
+    TEventoNFe lote;
+    LoteDeUmEvento(lote, teInsucessoEntregaNFe);
+    lote.Evento.Items(0)->InfEvento.detEvento.hashTentativaEntrega = c.hash;
+    lote.GerarXml();
+    if (*c.alerta) {
+      EXPECT_TRUE(TemAlerta(lote, c.alerta)) << Alertas(lote);
+    } else {
+      EXPECT_EQ(Alertas(lote), "");
+    }
   }
 }
 
@@ -187,6 +207,28 @@ TEST(TEventoNFe, AuthorTakenFromTheKeyOfAnIssuerIdentifiedByCPF) {
   lote.Evento.Items(0)->InfEvento.CNPJ = "11.222.333/0001-00";
   lote.GerarXml();
   EXPECT_TRUE(TemAlerta(lote, "ID:HP10/CNPJ(CNPJ(MF)) - Conteúdo inválido.")) << Alertas(lote);
+}
+
+// Series 910 to 969 belong to issuers identified by CPF: the author, given in the 14-digit
+// issuer form or taken from the key, is the CPF at both edges and the CNPJ field just outside.
+TEST(TEventoNFe, AuthorSeriesOfIssuersByCPFAtTheirEdges) {
+  const std::pair<int, const char*> casos[] = {{909, "<CNPJ>00011144477735</CNPJ>"},
+                                               {910, "<CPF>11144477735</CPF>"},
+                                               {969, "<CPF>11144477735</CPF>"},
+                                               {970, "<CNPJ>00011144477735</CNPJ>"}};
+  for (const char* autor : {"00011144477735", ""}) {
+    for (const auto& [serie, esperado] : casos) {
+      SCOPED_TRACE(std::to_string(serie) + " autor [" + autor + "]");
+      TEventoNFe lote;
+      LoteDeUmEvento(lote, teCancelamento);
+      TInfEvento& e = lote.Evento.Items(0)->InfEvento;
+      e.CNPJ = autor;
+      e.chNFe =
+          dfe::MontarChaveDeAcesso(35, rtl::EncodeDate(2025, 3, 1), "00011144477735", serie, 123, 1, 12345678, 55);
+      lote.GerarXml();
+      EXPECT_NE(lote.XmlEnvio.find(esperado), std::string::npos) << esperado << "\n" << lote.XmlEnvio;
+    }
+  }
 }
 
 TEST(TEventoNFe, OrganAndTimeZoneOfTheEventDate) {

@@ -114,6 +114,12 @@ struct TIde : TGrupoNFe<TIde> {
   TDateTime dEmi = 0;
   TDateTime dSaiEnt = 0;
   TDateTime hSaiEnt = 0;
+  // The zone offsets ("-03:00") that dhEmi, dhSaiEnt and dhCont carried in a document read
+  // from XML; written back as they were. Empty for a document made here, which is stamped
+  // with the zone of the time-zone setting.
+  std::string dEmiFuso;
+  std::string dSaiEntFuso;
+  std::string dhContFuso;
   TTipoNFe tpNF{};
   TqzdDestinoOperacao idDest{};
   int cMunFG = 0;

@@ -41,6 +41,8 @@ class TProcNFe {
   std::string verAplic;
   std::string chNFe;
   rtl::TDateTime dhRecbto = 0;
+  // The zone offset dhRecbto carried in a protocol read from XML; empty otherwise.
+  std::string dhRecbtoFuso;
   std::string nProt;
   std::string digVal;
   int cStat = 0;
@@ -50,6 +52,8 @@ class TProcNFe {
   std::string xMsg;
   std::string XML_NFe;   // the document part
   std::string XML_prot;  // the protocol part
+  // The Id attribute of infProt in a protocol read from XML ("ID135..."); empty otherwise.
+  std::string IdProt;
 
   // Builds the processed file into Gerador().ArquivoFormatoXML. With XML_NFe and XML_prot
   // both empty the two parts are gathered first: the document from PathNFe (its key goes to

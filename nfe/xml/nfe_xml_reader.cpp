@@ -8,6 +8,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/xml_base.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfe/model/nfe_classes.h"
@@ -87,6 +88,13 @@ rtl::TDateTime TNFeXmlReader::Data(TNode ANode, std::string_view Nome) {
   }
 }
 
+std::string TNFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
+  const std::string texto = rtl::Trim(Texto(ANode, Nome));
+  if (!foundation::TemFusoHorario(texto)) return {};
+  if (texto.back() == 'Z' || texto.back() == 'z') return texto.substr(texto.size() - 1);
+  return texto.substr(texto.size() - 6);
+}
+
 rtl::TDateTime TNFeXmlReader::Hora(TNode ANode, std::string_view Nome) {
   return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcHor));
 }
@@ -124,7 +132,9 @@ bool TNFeXmlReader::LerXml() {
 
   LerInfNFe(infNFe);
   LerInfNFeSupl(Filho(documento, "infNFeSupl"));
-  LerInfPAA(Filho(documento, "infPAA"));
+  // The layout places infPAA at the end of infNFe; older files carry it beside infNFe.
+  TNode paa = Filho(infNFe, "infPAA");
+  LerInfPAA(paa ? paa : Filho(documento, "infPAA"));
   dfe::LerAssinaturaXml(Filho(documento, "Signature"), NFe->signature);
   return true;
 }
@@ -133,11 +143,14 @@ void TNFeXmlReader::LerProtNFe(TNode ANode) {
   TNode infProt = FilhoAnyNs(ANode, "infProt");
   if (!infProt) return;
   TProcNFe& proc = NFe->procNFe;
+  const dfe::TOrvoXmlAttribute* id = infProt->Attributes().GetItem("Id");
+  proc.IdProt = id ? dfe::ConteudoDoAtributo(id) : std::string();
   bool ok = false;
   proc.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(infProt, "tpAmb"));
   proc.verAplic = Texto(infProt, "verAplic");
   proc.chNFe = Texto(infProt, "chNFe");
   proc.dhRecbto = Data(infProt, "dhRecbto");
+  proc.dhRecbtoFuso = Fuso(infProt, "dhRecbto");
   proc.nProt = Texto(infProt, "nProt");
   proc.digVal = Texto(infProt, "digVal");
   proc.cStat = Inteiro(infProt, "cStat");

@@ -113,6 +113,8 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
   int Inteiro(TNode ANode, std::string_view Nome);
   double Decimal(TNode ANode, std::string_view Nome);
   rtl::TDateTime Data(TNode ANode, std::string_view Nome);
+  // The zone offset that closes a date-time field ("-03:00", or "Z"); empty without one.
+  std::string Fuso(TNode ANode, std::string_view Nome);
   rtl::TDateTime Hora(TNode ANode, std::string_view Nome);
   double Versao() const;
 };

@@ -35,7 +35,11 @@ void TNFeXmlReader::LerIde(TNode ANode) {
   if (Versao() >= 3.00) {
     ide.dEmi = Data(ANode, "dhEmi");
     ide.dSaiEnt = Data(ANode, "dhSaiEnt");
+    ide.dEmiFuso = Fuso(ANode, "dhEmi");
+    ide.dSaiEntFuso = Fuso(ANode, "dhSaiEnt");
   } else {
+    ide.dEmiFuso.clear();
+    ide.dSaiEntFuso.clear();
     ide.dEmi = Data(ANode, "dEmi");
     ide.dSaiEnt = Data(ANode, "dSaiEnt");
     ide.hSaiEnt = Hora(ANode, "hSaiEnt");
@@ -62,6 +66,7 @@ void TNFeXmlReader::LerIde(TNode ANode) {
   ide.procEmi = dfe::CodigoParaProcessoEmissao(ok, Texto(ANode, "procEmi"));
   ide.verProc = Texto(ANode, "verProc");
   ide.dhCont = Data(ANode, "dhCont");
+  ide.dhContFuso = Fuso(ANode, "dhCont");
   ide.xJust = Texto(ANode, "xJust");
 
   for (TNode ref : ANode->Childrens().FindAll("NFref")) LerNFref(ref);

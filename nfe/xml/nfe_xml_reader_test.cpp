@@ -5,18 +5,24 @@
 #include "nfe/xml/nfe_xml_reader.h"
 
 #include <gtest/gtest.h>
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dfe/dfe_util.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
 #include "nfe/model/nfe_classes.h"
@@ -24,6 +30,7 @@
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfe {
@@ -1145,6 +1152,115 @@ TEST(LeitorNFeIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   }
 }
 
+// Groups that documents of other systems carry and that must come back when the document
+// is read and written again; `ausentes` are texts that must not appear in what is written.
+TEST(LeitorNFeIdaEVolta, GroupsOfOtherSystemsComeBackWhenWrittenAgain) {
+  const std::string item =
+      "<det nItem=\"1\"><prod><cProd>1</cProd><xProd>BEBIDA</xProd><NCM>22030000</NCM><CFOP>5102</CFOP>"
+      "<uCom>UN</uCom><qCom>2</qCom><vUnCom>500</vUnCom><vProd>1000.00</vProd><uTrib>UN</uTrib><qTrib>2</qTrib>"
+      "<vUnTrib>500</vUnTrib><indTot>1</indTot></prod><imposto>";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    std::vector<std::string> trechos;
+    std::vector<std::string> ausentes;
+  };
+  const std::vector<Caso> casos = {
+      {"imposto seletivo do item e do total",
+       Documento(kIde + item +
+                 "<IS><CSTIS>000</CSTIS><cClassTribIS>000000</cClassTribIS><vBCIS>1000.00</vBCIS>"
+                 "<pIS>5.0000</pIS><uTrib>UN</uTrib><qTrib>2.0000</qTrib><vIS>50.00</vIS></IS></imposto></det>"
+                 "<total><ICMSTot><vNF>1050.00</vNF></ICMSTot><ISTot><vIS>50.00</vIS></ISTot></total>"),
+       {"<IS><CSTIS>000</CSTIS><cClassTribIS>000000</cClassTribIS><vBCIS>1000.00</vBCIS>"
+                          "<pIS>5.0000</pIS><uTrib>UN</uTrib><qTrib>2.0000</qTrib><vIS>50.00</vIS></IS></imposto>",
+        "</ICMSTot><ISTot><vIS>50.00</vIS></ISTot>"},
+       {}},
+      {"imposto seletivo só com a situação e a alíquota específica",
+       Documento(kIde + item +
+                 "<IS><CSTIS>410</CSTIS><cClassTribIS>410001</cClassTribIS></IS></imposto></det>"
+                 "<det nItem=\"2\"><prod><cProd>2</cProd></prod><imposto><IS><CSTIS>000</CSTIS>"
+                 "<cClassTribIS>000000</cClassTribIS><vBCIS>10.00</vBCIS><pIS>0.00</pIS><pISEspec>1.5000</pISEspec>"
+                 "<vIS>3.00</vIS></IS></imposto></det>"),
+       {"<IS><CSTIS>410</CSTIS><cClassTribIS>410001</cClassTribIS></IS>",
+        "<vBCIS>10.00</vBCIS><pIS>0.0000</pIS><pISEspec>1.5000</pISEspec><vIS>3.00</vIS></IS>",
+        "<ISTot><vIS>0.00</vIS></ISTot>"},
+       {"<uTrib>UN</uTrib><qTrib>0"}},
+      {"assinatura do aplicativo autorizado no fim de infNFe",
+       Documento(kIde + "<infPAA><CNPJPAA>11222333000181</CNPJPAA><PAASignature><SignatureValue>c2ln</SignatureValue>"
+                        "<RSAKeyValue><Modulus>bW9k</Modulus><Exponent>AQAB</Exponent></RSAKeyValue></PAASignature>"
+                        "</infPAA>"),
+       {"<infPAA><CNPJPAA>11222333000181</CNPJPAA><PAASignature><SignatureValue>c2ln</SignatureValue>"
+        "<RSAKeyValue><Modulus>bW9k</Modulus><Exponent>AQAB</Exponent></RSAKeyValue></PAASignature></infPAA>"
+        "</infNFe>"},
+       {}},
+      {"identificador do protocolo", Processado(Documento(kIde)),
+       {"<protNFe versao=\"4.00\"><infProt Id=\"ID135240000012345\"><tpAmb>2</tpAmb>"}, {}},
+      {"fatura sem número", Documento(kIde + "<cobr><fat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat></cobr>"),
+       {"<cobr><fat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat></cobr>"}, {"nFat"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TNFe nfe;
+    Ler(nfe, caso.xml);
+    TNFeXmlWriter writer(nfe);
+    writer.GerarXml();
+    const std::string xml = writer.Document().Xml();
+    std::string alertas;
+    for (const auto& a : writer.ListaDeAlertas) alertas += a + "\n";
+    for (const std::string& trecho : caso.trechos) EXPECT_NE(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
+    for (const std::string& ausente : caso.ausentes) {
+      EXPECT_EQ(xml.find(ausente), std::string::npos) << ausente << "\n" << xml;
+      EXPECT_EQ(alertas.find(ausente), std::string::npos) << ausente << "\n" << alertas;
+    }
+  }
+}
+
+// The date-times of a document read from a file keep the offset they were written with,
+// whatever zone the host is set to; a document made here is stamped with the host's zone
+// (the default time-zone setting).
+TEST(LeitorNFeIdaEVolta, DateTimesKeepTheirOffsetWhateverTheHostZone) {
+  struct Zona {
+    const char* tz;
+    const char* fusoDoSistema;
+  };
+  const Zona zonas[] = {{"America/Sao_Paulo", "-03:00"}, {"UTC", "+00:00"}, {"America/Manaus", "-04:00"}};
+  const char* const fusosLidos[] = {"-03:00", "-04:00", "-05:00", "+00:00"};
+  for (const Zona& zona : zonas) {
+    testing::WithTimeZone(zona.tz, [&] {
+      for (const char* fuso : fusosLidos) {
+        SCOPED_TRACE(std::string(zona.tz) + " " + fuso);
+        const std::string f = fuso;
+        std::string ide = kIde;
+        ide.replace(ide.find("2024-05-10T14:30:00-03:00"), 25, "2024-05-10T14:30:00" + f);
+        ide.insert(ide.find("<tpNF>"), "<dhSaiEnt>2024-05-10T15:00:00" + f + "</dhSaiEnt>");
+        ide.insert(ide.find("</ide>"), "<dhCont>2024-05-10T09:00:00" + f + "</dhCont><xJust>SEM CONEXAO COM A SEFAZ</xJust>");
+        std::string xml = Processado(Documento(ide));
+        xml.replace(xml.find("2024-05-10T14:31:02-03:00"), 25, "2024-05-10T14:31:02" + f);
+        TNFe nfe;
+        Ler(nfe, xml);
+        TNFeXmlWriter writer(nfe);
+        writer.GerarXml();
+        const std::string escrito = writer.Document().Xml();
+        for (const std::string& trecho :
+             {"<dhEmi>2024-05-10T14:30:00" + f + "</dhEmi>", "<dhSaiEnt>2024-05-10T15:00:00" + f + "</dhSaiEnt>",
+              "<dhCont>2024-05-10T09:00:00" + f + "</dhCont>", "<dhRecbto>2024-05-10T14:31:02" + f + "</dhRecbto>"}) {
+          EXPECT_NE(escrito.find(trecho), std::string::npos) << trecho << "\n" << escrito;
+        }
+      }
+      SCOPED_TRACE(std::string(zona.tz) + " documento novo");
+      TNFe novo;
+      PreencherNFeDeTeste(novo);
+      novo.procNFe.nProt = "135240000012345";
+      novo.procNFe.dhRecbto = rtl::EncodeDateTime(2024, 5, 6, 10, 25, 0, 0);
+      const std::string escrito = Escrever(novo);
+      const std::string f = zona.fusoDoSistema;
+      EXPECT_NE(escrito.find("<dhEmi>2024-05-06T10:20:30" + f + "</dhEmi>"), std::string::npos) << escrito;
+      EXPECT_NE(escrito.find("<dhRecbto>2024-05-06T10:25:00" + f + "</dhRecbto>"), std::string::npos) << escrito;
+      EXPECT_EQ(escrito.find("Id=\"ID"), std::string::npos) << escrito;
+    });
+  }
+}
+
 // ---- Documents of other systems ------------------------------------------------------
 
 // An independent reading of a document by XPath (libxml2 directly).
@@ -1233,6 +1349,204 @@ TEST(LeitorNFeExemplos, EveryNFeSampleReadsAsItsXmlSays) {
     EXPECT_EQ(nfe.signature.DigestValue, x.Texto("//n:NFe/ds:Signature/ds:SignedInfo/ds:Reference/ds:DigestValue"));
     EXPECT_EQ(nfe.infNFeSupl.qrCode, x.Texto("//n:NFe/n:infNFeSupl/n:qrCode"));
     EXPECT_EQ(nfe.pag.Count(), nfe.infNFe.Versao >= 4.0 ? x.Contagem(inf + "/n:pag/n:detPag") : x.Contagem(inf + "/n:pag"));
+  }
+}
+
+// ---- Documents of other systems read and written again --------------------------------
+
+// The leaves below an element: the text of every element without element children and every
+// attribute, by path of local names; a name repeated among its siblings carries its position
+// ("det[2]").
+using Folhas = std::map<std::string, std::string>;
+
+void ColherFolhas(const xmlNode* no, const std::string& caminho, Folhas& folhas) {
+  for (const xmlAttr* a = no->properties; a; a = a->next) {
+    xmlChar* valor = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+    folhas[caminho + "/@" + reinterpret_cast<const char*>(a->name)] = valor ? reinterpret_cast<const char*>(valor) : "";
+    xmlFree(valor);
+  }
+  std::map<std::string, int> contagem;
+  for (const xmlNode* f = no->children; f; f = f->next)
+    if (f->type == XML_ELEMENT_NODE) ++contagem[reinterpret_cast<const char*>(f->name)];
+  if (contagem.empty()) {
+    xmlChar* valor = xmlNodeGetContent(no);
+    folhas[caminho] = valor ? reinterpret_cast<const char*>(valor) : "";
+    xmlFree(valor);
+    return;
+  }
+  std::map<std::string, int> posicao;
+  for (const xmlNode* f = no->children; f; f = f->next) {
+    if (f->type != XML_ELEMENT_NODE) continue;
+    const std::string nome = reinterpret_cast<const char*>(f->name);
+    const int n = ++posicao[nome];
+    ColherFolhas(f, caminho + "/" + nome + (contagem[nome] > 1 ? "[" + std::to_string(n) + "]" : ""), folhas);
+  }
+}
+
+// The leaves of the first infNFe of a document, after canonicalisation (exclusive C14N of the
+// whole document, parsed again), so that the comparison sees what a signature would see.
+Folhas FolhasDeInfNFe(const std::string& xml) {
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+  if (!doc) throw std::runtime_error("xml");
+  xmlChar* canonico = nullptr;
+  const int tamanho = xmlC14NDocDumpMemory(doc.get(), nullptr, XML_C14N_EXCLUSIVE_1_0, nullptr, 0, &canonico);
+  if (tamanho < 0) throw std::runtime_error("c14n");
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> c14n(
+      xmlReadMemory(reinterpret_cast<const char*>(canonico), tamanho, nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+  xmlFree(canonico);
+  std::function<const xmlNode*(const xmlNode*)> achar = [&](const xmlNode* no) -> const xmlNode* {
+    for (; no; no = no->next) {
+      if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, BAD_CAST "infNFe")) return no;
+      if (const xmlNode* r = achar(no->children)) return r;
+    }
+    return nullptr;
+  };
+  const xmlNode* infNFe = achar(xmlDocGetRootElement(c14n.get()));
+  if (!infNFe) throw std::runtime_error("infNFe");
+  Folhas folhas;
+  ColherFolhas(infNFe, "infNFe", folhas);
+  return folhas;
+}
+
+bool Numero(const std::string& texto, double& valor) {
+  static const std::regex kNumero(R"(-?[0-9]+(\.[0-9]+)?)");
+  if (!std::regex_match(texto, kNumero)) return false;
+  valor = std::stod(texto);
+  return true;
+}
+
+std::string Folha(const Folhas& folhas, const std::string& caminho) {
+  const auto f = folhas.find(caminho);
+  return f == folhas.end() ? std::string() : f->second;
+}
+
+// Whether the access key in the document's Id says what its own fields say (state, year and
+// month of issue, issuer, model, series, number, emission form and numeric code) and has a
+// correct check digit.
+bool ChaveConfereComOsCampos(const Folhas& f) {
+  const std::string id = Folha(f, "infNFe/@Id");
+  std::string data = Folha(f, "infNFe/ide/dhEmi");
+  if (data.empty()) data = Folha(f, "infNFe/ide/dEmi");
+  std::string emitente = Folha(f, "infNFe/emit/CNPJ") + Folha(f, "infNFe/emit/CPF");
+  if (id.size() != 47 || data.size() < 7 || emitente.empty()) return false;
+  auto preencher = [](const std::string& texto, size_t tamanho) {
+    return texto.size() >= tamanho ? texto : std::string(tamanho - texto.size(), '0') + texto;
+  };
+  const std::string campos = preencher(Folha(f, "infNFe/ide/cUF"), 2) + data.substr(2, 2) + data.substr(5, 2) +
+                             preencher(emitente, 14) + preencher(Folha(f, "infNFe/ide/mod"), 2) +
+                             preencher(Folha(f, "infNFe/ide/serie"), 3) + preencher(Folha(f, "infNFe/ide/nNF"), 9) +
+                             Folha(f, "infNFe/ide/tpEmis") + preencher(Folha(f, "infNFe/ide/cNF"), 8);
+  return id.substr(3, 43) == campos && dfe::ChaveAcessoValida(id.substr(3));
+}
+
+constexpr const char* kTextoDeHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+// The normalisations the writer makes by rule, each with the reason it is allowed. A
+// difference that none of them explains is a loss or a corruption.
+struct Normalizacao {
+  const char* motivo;
+  std::function<bool(const std::string& caminho, const std::string& original, const std::string& escrito,
+                     const Folhas& folhasOriginais)>
+      explica;
+};
+
+const std::vector<Normalizacao>& NormalizacoesPrevistas() {
+  auto termina = [](const std::string& caminho, std::string_view fim) {
+    std::string semPosicao = std::regex_replace(caminho, std::regex(R"(\[[0-9]+\])"), "");
+    return semPosicao.ends_with(fim);
+  };
+  static const std::vector<Normalizacao> lista = {
+      {"number format: the same number with other decimal places",
+       [](const std::string&, const std::string& a, const std::string& b, const Folhas&) {
+         double x = 0, y = 0;
+         return Numero(a, x) && Numero(b, y) && x == y;
+       }},
+      {"optional zero: a zero or empty field written on one side only",
+       [](const std::string&, const std::string& a, const std::string& b, const Folhas&) {
+         double n = 0;
+         const std::string& presente = a.empty() ? b : a;
+         return (a.empty() || b.empty()) && (presente.empty() || (Numero(presente, n) && n == 0));
+       }},
+      {"text trimmed: the layout's text fields are written without leading and trailing blanks",
+       [](const std::string&, const std::string& a, const std::string& b, const Folhas&) {
+         return !b.empty() && a != b && rtl::Trim(a) == b;
+       }},
+      {"key recomputed: the file's key contradicts its own fields or its check digit (edited or anonymised "
+       "samples)",
+       [termina](const std::string& c, const std::string&, const std::string&, const Folhas& f) {
+         return (c == "infNFe/@Id" || termina(c, "infNFe/ide/cDV")) && !ChaveConfereComOsCampos(f);
+       }},
+      {"test environment: the recipient's name and the first NFC-e item's description are forced",
+       [termina](const std::string& c, const std::string&, const std::string& b, const Folhas& f) {
+         return Folha(f, "infNFe/ide/tpAmb") == "2" && b == kTextoDeHomologacao &&
+                (termina(c, "dest/xNome") || termina(c, "prod/xProd"));
+       }},
+      {"\"SEM GTIN\" written for a product without a bar code",
+       [termina](const std::string& c, const std::string& a, const std::string& b, const Folhas& f) {
+         return a.empty() && b == "SEM GTIN" && (termina(c, "prod/cEAN") || termina(c, "prod/cEANTrib")) &&
+                Folha(f, "infNFe/@versao") >= "4.00";
+       }},
+      {"recipient fields outside the layout (xFant, CNAE, CRT) are not written; the schema refuses them",
+       [termina](const std::string& c, const std::string&, const std::string& b, const Folhas&) {
+         return b.empty() && (termina(c, "dest/xFant") || termina(c, "dest/CNAE") || termina(c, "dest/CRT"));
+       }},
+      {"the recipient's state-registration indicator, required from 3.10, written for a file that lacks it",
+       [termina](const std::string& c, const std::string& a, const std::string&, const Folhas& f) {
+         return a.empty() && termina(c, "dest/indIEDest") && Folha(f, "infNFe/@versao") >= "3.10";
+       }},
+      {"a recipient's document of 12 digits (no CPF has 12) is written as a CNPJ",
+       [termina](const std::string& c, const std::string& a, const std::string& b, const Folhas& f) {
+         const std::string cpf = Folha(f, "infNFe/dest/CPF");
+         if (cpf.size() <= 11) return false;
+         return (termina(c, "dest/CPF") && b.empty()) ||
+                (termina(c, "dest/CNPJ") && a.empty() && b == std::string(14 - cpf.size(), '0') + cpf);
+       }},
+  };
+  return lista;
+}
+
+// Every difference between the original's leaves and those written again that no prescribed
+// normalisation explains.
+std::vector<std::string> DiferencasNaoPrevistas(const Folhas& original, const Folhas& escrito) {
+  std::set<std::string> caminhos;
+  for (const auto& [caminho, valor] : original) caminhos.insert(caminho);
+  for (const auto& [caminho, valor] : escrito) caminhos.insert(caminho);
+  std::vector<std::string> diferencas;
+  for (const std::string& caminho : caminhos) {
+    const auto a = original.find(caminho);
+    const auto b = escrito.find(caminho);
+    const std::string va = a == original.end() ? std::string() : a->second;
+    const std::string vb = b == escrito.end() ? std::string() : b->second;
+    if (a != original.end() && b != escrito.end() && va == vb) continue;
+    bool explicada = false;
+    for (const Normalizacao& n : NormalizacoesPrevistas()) explicada = explicada || n.explica(caminho, va, vb, original);
+    if (explicada) continue;
+    diferencas.push_back(caminho + ": " + (a == original.end() ? "<absent>" : "[" + va + "]") + " -> " +
+                         (b == escrito.end() ? "<absent>" : "[" + vb + "]"));
+  }
+  return diferencas;
+}
+
+// Every NF-e and NFC-e of other systems, read and written with the options that keep text as
+// it came, holds the same data in infNFe, but for the normalisations listed above.
+TEST(LeitorNFeExemplos, EveryNFeSampleReadAndWrittenAgainKeepsItsData) {
+  const std::vector<std::string> arquivos = DocumentosDeExemplo();
+  ASSERT_GE(arquivos.size(), 20u);
+  for (const std::string& arquivo : arquivos) {
+    SCOPED_TRACE(arquivo);
+    const std::string xml = testing::ReadFileBytes(testing::SharedDataDir() / arquivo);
+    TNFe nfe;
+    Ler(nfe, xml);
+    TNFeXmlWriter writer(nfe);
+    writer.Opcoes().RetirarAcentos = false;
+    writer.Opcoes().RetirarEspacos = false;
+    writer.Opcoes().QuebraLinha = "\n";
+    writer.GerarXml();
+    std::string lista;
+    for (const std::string& d : DiferencasNaoPrevistas(FolhasDeInfNFe(xml), FolhasDeInfNFe(writer.Document().Xml())))
+      lista += d + "\n";
+    EXPECT_EQ(lista, "");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfe/xml/nfe_xml_writer_icms.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr std::string_view kMsgOcorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
+constexpr std::string_view kMsgOcorrenciasMinimo = "Número de ocorrências menor que o mínimo permitido - Mínimo 1";
 
 }  // namespace
 
@@ -125,6 +127,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfNFe() {
   infNFe->AppendChild(GerarCana());
   if (Versao() >= 4.00) infNFe->AppendChild(GerarInfRespTec());
   infNFe->AppendChild(GerarAgropecuario());
+  if (Versao() >= 4.00) infNFe->AppendChild(GerarInfPAA());
   return infNFe;
 }
 
@@ -151,6 +154,11 @@ void TNFeXmlWriter::AlertarOcorrencias(int quantidade, int maximo, const char* I
   RegistrarAlerta(ID, TAG, Descricao, std::string(kMsgOcorrencias) + std::to_string(maximo));
 }
 
+void TNFeXmlWriter::AlertarNenhumaOcorrencia(int quantidade, const char* ID, const char* TAG, const char* Descricao) {
+  if (quantidade > 0) return;
+  RegistrarAlerta(ID, TAG, Descricao, std::string(kMsgOcorrenciasMinimo));
+}
+
 void TNFeXmlWriter::Anexar(dfe::TOrvoXmlNode& pai, TNFeXmlNodes&& filhos) {
   for (auto& filho : filhos) pai.AppendChild(std::move(filho));
 }
@@ -167,6 +175,11 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarPercentual(const char* ID, const char* 
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMS(int item) {
   return TNFeXmlWriterICMS(*this, FNFe, Opcoes(), FormatoAliq4ou2).GerarICMS(item);
+}
+
+std::string TNFeXmlWriter::DataHoraComFuso(TDateTime dataHora, const std::string& fuso) const {
+  if (!fuso.empty()) return foundation::DataHoraIsoComSufixo(fuso, dataHora);
+  return foundation::DataHoraComFusoDaUFCodigo(FNFe.Ide.cUF, dataHora);
 }
 
 // ---- Address normalisation -------------------------------------------------------------

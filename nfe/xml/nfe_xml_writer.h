@@ -88,6 +88,8 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TMunicipioUF AjustarMunicipioUF(int cMun, const std::string& xMun, const std::string& UF, int cPais);
   // "Número de ocorrências maior que o máximo permitido - Máximo N" when the list is longer.
   void AlertarOcorrencias(int quantidade, int maximo, const char* ID, const char* TAG, const char* Descricao = "");
+  // "Número de ocorrências menor que o mínimo permitido - Mínimo 1" for an empty required list.
+  void AlertarNenhumaOcorrencia(int quantidade, const char* ID, const char* TAG, const char* Descricao);
   // Appends every element of the list in order.
   static void Anexar(dfe::TOrvoXmlNode& pai, TNFeXmlNodes&& filhos);
   // The type and size of a percentage field: four decimals and 1-7 from 3.10, else 2 and 1-5.
@@ -96,6 +98,9 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   double Versao() const { return FNFe.infNFe.Versao; }
   // The layout version as written in versao attributes ("4.00").
   std::string TextoVersao() const;
+  // A date-time with the zone offset it was read with, or, for a document made here (no
+  // offset kept), with the zone of the issuer's state by the time-zone setting.
+  std::string DataHoraComFuso(TDateTime dataHora, const std::string& fuso) const;
   // Field values: money as its number, a date-time as a date.
   static rtl::Variant Valor(Currency c) { return c.ToDouble(); }
   static rtl::Variant Data(TDateTime d) { return rtl::Variant::FromDateTime(d); }
@@ -155,6 +160,7 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarISSQN(int item);
   TNode GerarICMSUFDest(int item);
   TNode GerarImpostoDevol(int item);
+  TNode GerarIS(int item);
   void GerarCredPresumido(int item, TNFeXmlNodes& gCred);
   TNode GerarObsItem(int item);
   TNode GerarObsContItem(int item);
@@ -211,6 +217,7 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarICMSTot();
   TNode GerarISSQNtot();
   TNode GerarRetTrib();
+  TNode GerarISTot();
   TNode GerarIBSCBSTot(const TIBSCBSTot& t);
   TNode GerarGIBSTot(const TgIBSTot& t);
   TNode GerarGIBSUFTot(const TgIBSUFTot& t);
@@ -252,6 +259,7 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNFeXmlNodes GerarForDia();
   TNFeXmlNodes GerarDeduc();
   TNode GerarInfRespTec();
+  TNode GerarInfPAA();
   TNode GerarProtNFe();
   TNode GerarGCompraGov();
   TNode GerarGPagAntecipado();

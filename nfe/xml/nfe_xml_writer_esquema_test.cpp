@@ -12,6 +12,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/documents/validador.h"
 #include "nfe/nfe_assinatura_test_support.h"
+#include "nfe/xml/nfe_xml_reader.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
@@ -258,6 +259,66 @@ void ReformaCreditoPresumido(TNFe& nfe) {
   i.gCredPresOper.gCBSCredPres.vCredPresCondSus = 0.2;
   nfe.Total.IBSCBSTot.gIBS.vCredPres = 0.2;
   nfe.Total.IBSCBSTot.gCBS.vCredPresCondSus = 0.2;
+}
+
+// The presumed IBS credit of the Manaus free-trade zone, in place of the operation's.
+void ReformaCreditoPresumidoZFM(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  IBSCBSRegular(nfe, i);
+  i.gCredPresIBSZFM.competApur = rtl::EncodeDate(2026, 1, 1);
+  i.gCredPresIBSZFM.tpCredPresIBSZFM = TTpCredPresIBSZFM::tcpBensConsumoFinal;
+  i.gCredPresIBSZFM.vCredPresIBSZFM = 0.5;
+}
+
+// The selective tax of the item and of the totals, and the authorised application's
+// signature that documents of other systems carry.
+void ReformaImpostoSeletivo(TNFe& nfe) {
+  ReformaRegular(nfe);
+  TgIS& is = nfe.Det[0]->Imposto.ISel;
+  is.CSTIS = "000";
+  is.cClassTribIS = "000001";
+  is.vBCIS = 20;
+  is.pIS = 5;
+  is.pISEspec = 0.5;
+  is.uTrib = "UN";
+  is.qTrib = 2;
+  is.vIS = 1;
+  nfe.Total.ISTot.vIS = 1;
+  nfe.infPAA.CNPJPAA = "11222333000181";
+  nfe.infPAA.SignatureValue = "c2lnbmF0dXJl";
+  nfe.infPAA.Modulus = "bW9kdWx1cw==";
+  nfe.infPAA.Exponent = "AQAB";
+}
+
+// A fuel item sold at the pump: ANP product, CIDE, the pump's meter readings and the origin of
+// the fuel.
+void ItemDeCombustivel(TNFe& nfe) {
+  TProd& prod = nfe.Det[0]->Prod;
+  prod.NCM = "27101259";
+  prod.CFOP = "5656";
+  prod.uCom = "L";
+  prod.uTrib = "L";
+  TComb& c = prod.comb;
+  c.cProdANP = 320102001;
+  c.descANP = "GASOLINA C COMUM";
+  c.UFcons = "SP";
+  c.CIDE.qBCProd = Currency(2);
+  c.CIDE.vAliqProd = Currency(0.1);
+  c.CIDE.vCIDE = Currency(0.2);
+  c.encerrante.nBico = 1;
+  c.encerrante.nBomba = 1;
+  c.encerrante.nTanque = 2;
+  c.encerrante.vEncIni = Currency(1000);
+  c.encerrante.vEncFin = Currency(1002);
+  c.pBio = Currency(14);
+  TorigCombCollectionItem& nacional = *c.origComb.New();
+  nacional.indImport = TindImport::iiNacional;
+  nacional.cUFOrig = 35;
+  nacional.pOrig = Currency(80);
+  TorigCombCollectionItem& importado = *c.origComb.New();
+  importado.indImport = TindImport::iiImportado;
+  importado.cUFOrig = 33;
+  importado.pOrig = Currency(20);
 }
 
 void ReformaPagamentoAntecipado(TNFe& nfe) {
@@ -701,6 +762,23 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"reforma: compra governamental", ReformaCompraGovernamental, {"<gCompraGov>", "<gTribCompraGov>"}, kPL010},
       {"reforma: crédito presumido", ReformaCreditoPresumido, {"<gCredPresOper>", "<vCredPresCondSus>0.20"}, kPL010},
       {"reforma: pagamento antecipado", ReformaPagamentoAntecipado, {"<gPagAntecipado><refNFe>"}, kPL010},
+      {"reforma: crédito presumido da Zona Franca de Manaus", ReformaCreditoPresumidoZFM,
+       {"<gCredPresIBSZFM><competApur>2026-01</competApur><tpCredPresIBSZFM>1</tpCredPresIBSZFM>"
+        "<vCredPresIBSZFM>0.50</vCredPresIBSZFM></gCredPresIBSZFM></IBSCBS>"},
+       kPL010},
+      {"reforma: imposto seletivo e assinatura do aplicativo autorizado", ReformaImpostoSeletivo,
+       {"</COFINS><IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>20.00</vBCIS>"
+        "<pIS>5.0000</pIS><pISEspec>0.5000</pISEspec><uTrib>UN</uTrib><qTrib>2.0000</qTrib><vIS>1.00</vIS></IS>"
+        "<IBSCBS>",
+        "<ISTot><vIS>1.00</vIS></ISTot><IBSCBSTot>", "<infPAA><CNPJPAA>11222333000181</CNPJPAA>"},
+       kPL010},
+      {"combustível com CIDE, encerrante e origem", ItemDeCombustivel,
+       {"<comb><cProdANP>320102001</cProdANP><descANP>GASOLINA C COMUM</descANP><UFCons>SP</UFCons>"
+        "<CIDE><qBCProd>2.0000</qBCProd><vAliqProd>0.1000</vAliqProd><vCIDE>0.20</vCIDE></CIDE>"
+        "<encerrante><nBico>1</nBico><nBomba>1</nBomba><nTanque>2</nTanque><vEncIni>1000.000</vEncIni>"
+        "<vEncFin>1002.000</vEncFin></encerrante><pBio>14.0000</pBio>"
+        "<origComb><indImport>0</indImport><cUFOrig>35</cUFOrig><pOrig>80.0000</pOrig></origComb>"
+        "<origComb><indImport>1</indImport><cUFOrig>33</cUFOrig><pOrig>20.0000</pOrig></origComb></comb>"}},
       {"devolução com toda espécie de referência, em contingência SVC-AN", DevolucaoEmContingencia,
        {"<tpEmis>6</tpEmis>", "<dhCont>", "<refNF>", "<refNFP>", "<refCTe>", "<refECF>"}},
       {"venda interestadual a consumidor final", InterestadualConsumidorFinal,
@@ -738,7 +816,17 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
     TNFe nfe;
     NotaCompleta(nfe);
     caso.preparar(nfe);
-    Conferir(nfe, caso);
+    const std::string xml = Conferir(nfe, caso);
+    // The valid, signed document read back and written again gives the same bytes.
+    TNFe lido;
+    TNFeXmlReader leitor(&lido);
+    leitor.Arquivo = xml;
+    ASSERT_TRUE(leitor.LerXml()) << caso.nome;
+    TNFeXmlWriter writer(lido);
+    writer.IdCSRT = 1;
+    writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    writer.GerarXml();
+    EXPECT_EQ(writer.Document().Xml(), xml) << caso.nome;
   }
 }
 
@@ -791,6 +879,21 @@ TEST_F(EsquemaNFe, SchemaRejectionsTheWriterAlerts) {
          nfe.Det[1]->Imposto.IBSCBS.gAjusteCompet.competApur = 0;
        },
        {}, kPL010, "competApur", "ID:UB112/competApur() - Nenhum valor informado."},
+      {"NF-e sem pagamento", [](TNFe& nfe) { nfe.pag.Clear(); }, {"<pag></pag>"}, kPacote, "detPag",
+       "ID:YA01a/detPag(Grupo Detalhamento do Pagamento) - Número de ocorrências menor que o mínimo permitido - "
+       "Mínimo 1"},
+      {"NFC-e sem pagamento",
+       [](TNFe& nfe) {
+         NFCeEmDinheiro(nfe);
+         nfe.pag.Clear();
+         nfe.pag.vTroco = Currency();
+       },
+       {"<pag></pag>"}, kPacote, "detPag",
+       "ID:YA01a/detPag(Grupo Detalhamento do Pagamento) - Número de ocorrências menor que o mínimo permitido - "
+       "Mínimo 1"},
+      {"documento sem itens", [](TNFe& nfe) { nfe.Det.Clear(); }, {}, kPacote, "det",
+       "ID:H01/det(Detalhamento de Produtos e Serviços) - Número de ocorrências menor que o mínimo permitido - "
+       "Mínimo 1"},
   };
   for (const Caso& caso : casos) {
     TNFe nfe;

@@ -1,12 +1,14 @@
-// nfe/xml/nfe_xml_writer_ibscbs.cpp — the item's IBSCBS group of the NF-e writer: the state
-// and municipal IBS and the CBS of the tax reform, with their deferral, returned-tax and
-// reduced-rate parts, the regular and government-purchase taxation, the single-phase fuel
-// groups, credit transfer, competence adjustment, credit reversal and the presumed credits.
+// nfe/xml/nfe_xml_writer_ibscbs.cpp — the item's selective tax (IS) and its IBSCBS group of
+// the NF-e writer: the state and municipal IBS and the CBS of the tax reform, with their
+// deferral, returned-tax and reduced-rate parts, the regular and government-purchase
+// taxation, the single-phase fuel groups, credit transfer, competence adjustment, credit
+// reversal and the presumed credits.
 //
 // Every amount and rate of these groups is a double in the model.
 #include "dfe/dfe_conversao.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfe {
 
@@ -25,6 +27,33 @@ std::string TextoCompetencia(TDateTime data) { return rtl::FormatDateTime("yyyy-
 bool TNFeXmlWriter::CompraGovernamental() const {
   const TgCompraGov& compra = FNFe.Ide.gCompraGov;
   return compra.tpEnteGov != TtpEnteGov::tcgNenhum && compra.tpOperGov != TtpOperGov::togNenhum;
+}
+
+// The selective tax of the item, written when the item holds its situation code. The
+// calculation fields go together (base, rate and amount), the specific rate and the taxable
+// unit with its quantity only when given.
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarIS(int item) {
+  const TgIS& is = FNFe.Det.Items(item)->Imposto.ISel;
+  if (rtl::Trim(is.CSTIS).empty()) return nullptr;
+  TNode no = NovoElemento("IS");
+  no->AppendChild(GerarCampo(tcStr, "UB02", "CSTIS", 3, 3, 1, is.CSTIS,
+                             "Código Situação Tributária do Imposto Seletivo"));
+  no->AppendChild(GerarCampo(tcStr, "UB03", "cClassTribIS", 6, 6, 1, is.cClassTribIS,
+                             "Código de Classificação Tributária do Imposto Seletivo"));
+  const bool calculo = is.vBCIS > 0 || is.pIS > 0 || is.pISEspec > 0 || is.qTrib > 0 || is.vIS > 0 ||
+                       !rtl::Trim(is.uTrib).empty();
+  if (calculo) {
+    no->AppendChild(GerarCampo(tcDe2, "UB05", "vBCIS", 1, 15, 1, is.vBCIS, "Valor do BC"));
+    no->AppendChild(GerarCampo(tcDe4, "UB06", "pIS", 1, 7, 1, is.pIS, "Alíquota do Imposto Seletivo"));
+    no->AppendChild(GerarCampo(tcDe4, "UB07", "pISEspec", 1, 7, 0, is.pISEspec,
+                               "Alíquota específica por unidade de medida apropriada"));
+    if (!rtl::Trim(is.uTrib).empty()) {
+      no->AppendChild(GerarCampo(tcStr, "UB09", "uTrib", 1, 6, 1, is.uTrib, "Unidade de Medida Tributável"));
+      no->AppendChild(GerarCampo(tcDe4, "UB10", "qTrib", 1, 15, 1, is.qTrib, "Quantidade Tributável"));
+    }
+    no->AppendChild(GerarCampo(tcDe2, "UB11", "vIS", 1, 15, 1, is.vIS, "Valor do Imposto Seletivo"));
+  }
+  return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarIBSCBS(const TIBSCBS& IBSCBS) {

@@ -34,10 +34,10 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarIde() {
   no->AppendChild(GerarCampo(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
   if (versao >= 3.00) {
     no->AppendChild(GerarCampo(tcStr, "B09", "dhEmi", 25, 25, 1,
-                               foundation::DataHoraComFusoDaUFCodigo(ide.cUF, ide.dEmi), "Data de emissão"));
+                               DataHoraComFuso(ide.dEmi, ide.dEmiFuso), "Data de emissão"));
     if (ide.modelo == 55 && ide.dSaiEnt != 0) {
       no->AppendChild(GerarCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
-                                 foundation::DataHoraComFusoDaUFCodigo(ide.cUF, ide.dSaiEnt),
+                                 DataHoraComFuso(ide.dSaiEnt, ide.dSaiEntFuso),
                                  "Data de saída ou entrada da mercadoria/produto"));
     }
   } else {
@@ -102,7 +102,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarIde() {
     // From 3.00 the date-time is text with the state's offset, so a zero date is written too.
     if (versao >= 3.00) {
       no->AppendChild(GerarCampo(tcStr, "B28", "dhCont", 25, 25, 1,
-                                 foundation::DataHoraComFusoDaUFCodigo(ide.cUF, ide.dhCont),
+                                 DataHoraComFuso(ide.dhCont, ide.dhContFuso),
                                  "Data e Hora da entrada em contingência"));
     } else {
       no->AppendChild(GerarCampo(tcStr, "B28", "dhCont", 19, 19, 1, foundation::DataHoraIso(ide.dhCont),

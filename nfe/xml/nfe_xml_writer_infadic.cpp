@@ -175,15 +175,34 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfRespTec() {
   return no;
 }
 
+// The authorised application's signature, as read from a document that carries it.
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfPAA() {
+  const TinfPAA& paa = FNFe.infPAA;
+  if (rtl::Trim(paa.CNPJPAA).empty()) return nullptr;
+  TNode no = NovoElemento("infPAA");
+  no->AppendChild(GerarCampo(tcStr, "ZF02", "CNPJPAA", 14, 14, 1, paa.CNPJPAA,
+                             "CNPJ do Programa Aplicativo Autorizado"));
+  dfe::TOrvoXmlNode* assinatura = no->AddChild("PAASignature");
+  assinatura->AppendChild(GerarCampo(tcStr, "ZF04", "SignatureValue", 1, 9999, 1, paa.SignatureValue,
+                                     "Assinatura do Programa Aplicativo Autorizado", false));
+  dfe::TOrvoXmlNode* chave = assinatura->AddChild("RSAKeyValue");
+  chave->AppendChild(GerarCampo(tcStr, "ZF06", "Modulus", 1, 9999, 1, paa.Modulus, "Módulo da chave pública", false));
+  chave->AppendChild(GerarCampo(tcStr, "ZF07", "Exponent", 1, 9999, 1, paa.Exponent, "Expoente da chave pública",
+                                false));
+  return no;
+}
+
 // The protocol is copied as it came from the authority: no checks and no alerts.
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarProtNFe() {
   const TProcNFe& p = FNFe.procNFe;
   TNode no = NovoElemento("protNFe");
   no->SetAttribute("versao", TextoVersao());
   dfe::TOrvoXmlNode* inf = no->AddChild("infProt");
+  // A protocol read from a file keeps the identifier the authority gave it.
+  if (!p.IdProt.empty()) inf->SetAttribute("Id", p.IdProt);
   const int cUF = FNFe.Ide.cUF;
   const std::string dhRecbto =
-      Versao() >= 3.10 ? foundation::DataHoraComFusoDaUFCodigo(cUF, p.dhRecbto)
+      Versao() >= 3.10 ? DataHoraComFuso(p.dhRecbto, p.dhRecbtoFuso)
                        : rtl::FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", foundation::DataHoraDaUFCodigo(cUF, p.dhRecbto));
   inf->AddChild("tpAmb")->SetContent(dfe::TipoAmbienteParaCodigo(p.tpAmb));
   inf->AddChild("verAplic")->SetContent(p.verAplic);

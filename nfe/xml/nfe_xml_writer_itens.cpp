@@ -40,6 +40,8 @@ TNFeXmlNodes TNFeXmlWriter::GerarDet() {
     no->AppendChild(GerarDFeReferenciado(det.DFeReferenciado));
     lista.push_back(std::move(no));
   }
+  // The layout requires at least one item.
+  AlertarNenhumaOcorrencia(FNFe.Det.Count(), "H01", "det", "Detalhamento de Produtos e Serviços");
   AlertarOcorrencias(FNFe.Det.Count(), 990, "H02", "nItem", kNumeroDoItem);
   return lista;
 }
@@ -274,6 +276,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarImposto(int item) {
     no->AppendChild(GerarCOFINSST(item));
     if (imposto.ICMSUFDest.pICMSInterPart > Currency()) no->AppendChild(GerarICMSUFDest(item));
   }
+  no->AppendChild(GerarIS(item));
   no->AppendChild(GerarIBSCBS(imposto.IBSCBS));
   return no;
 }

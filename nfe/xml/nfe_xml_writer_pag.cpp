@@ -26,7 +26,11 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarFat() {
   if (rtl::Trim(f.nFat).empty() && !(f.vOrig > zero || f.vDesc > zero || f.vLiq > zero)) return nullptr;
   const int16_t ocorrencias = Opcoes().CamposFatObrigatorios && Versao() >= 4.00 ? 1 : 0;
   TNode no = NovoElemento("fat");
-  no->AppendChild(GerarCampo(tcStr, "Y03", "nFat", 1, 60, ocorrencias, f.nFat, "Número da fatura"));
+  // The invoice number is optional in the layout, and an empty element is refused: an invoice
+  // given by its values alone is written without it, with no finding.
+  const bool temNumero = !rtl::Trim(f.nFat).empty();
+  no->AppendChild(GerarCampo(tcStr, "Y03", "nFat", 1, 60, temNumero ? ocorrencias : int16_t{0}, f.nFat,
+                             "Número da fatura"));
   no->AppendChild(GerarCampo(tcDe2, "Y04", "vOrig", 1, 15, ocorrencias, Valor(f.vOrig), "Valor Original da Fatura"));
   no->AppendChild(GerarCampo(tcDe2, "Y05", "vDesc", 1, 15, ocorrencias, Valor(f.vDesc), "Valor do desconto"));
   no->AppendChild(GerarCampo(tcDe2, "Y06", "vLiq", 1, 15, ocorrencias, Valor(f.vLiq), "Valor Líquido da Fatura"));
@@ -52,6 +56,8 @@ void TNFeXmlWriter::GerarPag(TNFeXmlNodes& pag) {
   if (Versao() >= 4.00) {
     TNode no = NovoElemento("pag");
     for (const TpagCollectionItem* p : pagamentos) GerarDetPag(*no->AddChild("detPag"), *p);
+    // From 4.00 every NF-e and NFC-e carries at least one payment ("90" when there is none).
+    AlertarNenhumaOcorrencia(pagamentos.Count(), "YA01a", "detPag", "Grupo Detalhamento do Pagamento");
     no->AppendChild(GerarCampo(tcDe2, "YA09", "vTroco", 1, 15, 0, Valor(pagamentos.vTroco), "Valor do Pagamento"));
     pag.push_back(std::move(no));
   } else {

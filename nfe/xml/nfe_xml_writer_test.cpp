@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,13 @@ const std::string& ChaveValida() {
   return chave;
 }
 
-// The test NF-e, its registrations typed with their punctuation; free of findings.
+// The test NF-e, its registrations typed with their punctuation, paid in cash; free of
+// findings.
 void PreencherNFe(TNFe& nfe) {
   PreencherNFeDeTeste(nfe);
   nfe.Emit.IE = "110.042.490.114";
   nfe.Dest.CNPJCPF = "123.456.789-09";
+  nfe.pag.New()->vPag = Currency(20);
 }
 
 // The written document, parsed again, with look-ups by path of local names.
@@ -1002,6 +1005,231 @@ TEST_F(NFeXmlWriterTest, DestinationStateShare) {
 }
 
 // ---- Number texts ------------------------------------------------------------------------------------
+
+// The invoice number is optional: an invoice given by its values alone is written without an
+// empty nFat (which the schema refuses) and without a finding, whatever the option says.
+TEST_F(NFeXmlWriterTest, InvoiceWithoutNumber) {
+  struct Caso {
+    bool obrigatorios;
+    const char* nFat;
+    const char* fat;
+  };
+  const Caso casos[] = {
+      {true, "", "<fat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat>"},
+      {true, "   ", "<fat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat>"},
+      {false, "", "<fat><vOrig>10.00</vOrig><vLiq>10.00</vLiq></fat>"},
+      {true, "123", "<fat><nFat>123</nFat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat>"},
+      {false, "123", "<fat><nFat>123</nFat><vOrig>10.00</vOrig><vLiq>10.00</vLiq></fat>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.obrigatorios ? "obrigatórios" : "opcionais") + " [" + c.nFat + "]");
+    writer.Opcoes().CamposFatObrigatorios = c.obrigatorios;
+    nfe.Cobr.Fat.nFat = c.nFat;
+    nfe.Cobr.Fat.vOrig = Currency(10);
+    nfe.Cobr.Fat.vLiq = Currency(10);
+    Escrita e(writer);
+    EXPECT_NE(e.xml.find(std::string("<cobr>") + c.fat + "</cobr>"), std::string::npos) << e.xml;
+    EXPECT_EQ(Alertas(writer), "");
+  }
+}
+
+// A regular IBS/CBS item: CST 000 with the state, municipal and federal rates.
+void IBSCBSDoItem(TNFe& nfe) {
+  TIBSCBS& i = nfe.Det[0]->Imposto.IBSCBS;
+  i.CST = TCSTIBSCBS::cst000;
+  i.cClassTrib = "000001";
+  i.gIBSCBS.vBC = 20;
+  i.gIBSCBS.gIBSUF.pIBSUF = 0.1;
+  i.gIBSCBS.gIBSUF.vIBSUF = 0.02;
+  i.gIBSCBS.vIBS = 0.02;
+  i.gIBSCBS.gCBS.pCBS = 0.9;
+  i.gIBSCBS.gCBS.vCBS = 0.18;
+}
+
+// The rules that decide which IBS/CBS sub-groups an item carries.
+TEST_F(NFeXmlWriterTest, IBSCBSSubGroupRules) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFe&)> preparar;
+    std::vector<std::string> presentes;
+    std::vector<std::string> ausentes;
+  };
+  auto compraGovernamental = [](TNFe& n) {
+    n.Ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgUniao;
+    n.Ide.gCompraGov.pRedutor = 10;
+    n.Ide.gCompraGov.tpOperGov = TtpOperGov::togFornecimento;
+  };
+  const std::vector<Caso> casos = {
+      {"sem redução fora de compra governamental", [](TNFe&) {}, {"<gIBSUF><pIBSUF>0.1000</pIBSUF><vIBSUF>"}, {"<gRed>"}},
+      {"compra governamental traz a redução, mesmo zerada", compraGovernamental,
+       {"<gIBSUF><pIBSUF>0.1000</pIBSUF><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed>",
+        "<gIBSMun><pIBSMun>0.0000</pIBSMun><gRed>", "<gCBS><pCBS>0.9000</pCBS><gRed>", "<gTribCompraGov>"},
+       {}},
+      {"nota de débito por perda em estoque estorna o crédito, mesmo zerado",
+       [](TNFe& n) {
+         n.Ide.finNFe = TqzdFinalidadeNFe::fnDebito;
+         n.Ide.tpNFDebito = TtpNFDebito::tdPerdaEmEstoque;
+       },
+       {"<gEstornoCred><vIBSEstCred>0.00</vIBSEstCred><vCBSEstCred>0.00</vCBSEstCred></gEstornoCred>"},
+       {}},
+      {"outra nota de débito sem estorno",
+       [](TNFe& n) {
+         n.Ide.finNFe = TqzdFinalidadeNFe::fnDebito;
+         n.Ide.tpNFDebito = TtpNFDebito::tdMultaJuros;
+       },
+       {"<IBSCBS>"}, {"<gEstornoCred>"}},
+      {"crédito presumido da operação e da ZFM: só o da operação",
+       [](TNFe& n) {
+         TIBSCBS& i = n.Det[0]->Imposto.IBSCBS;
+         i.gCredPresOper.vBCCredPres = 20;
+         i.gCredPresOper.cCredPres = TcCredPres::cp01;
+         i.gCredPresIBSZFM.competApur = rtl::EncodeDate(2026, 1, 1);
+         i.gCredPresIBSZFM.tpCredPresIBSZFM = TTpCredPresIBSZFM::tcpBensConsumoFinal;
+         i.gCredPresIBSZFM.vCredPresIBSZFM = 0.5;
+       },
+       {"<gCredPresOper><vBCCredPres>20.00</vBCCredPres>"}, {"<gCredPresIBSZFM>"}},
+      {"crédito presumido da ZFM sozinho",
+       [](TNFe& n) {
+         TIBSCBS& i = n.Det[0]->Imposto.IBSCBS;
+         i.gCredPresIBSZFM.competApur = rtl::EncodeDate(2026, 1, 1);
+         i.gCredPresIBSZFM.tpCredPresIBSZFM = TTpCredPresIBSZFM::tcpBensConsumoFinal;
+       },
+       {"<gCredPresIBSZFM><competApur>2026-01</competApur>"}, {"<gCredPresOper>"}},
+      {"monofasia: só a quantidade não faz o grupo padrão",
+       [](TNFe& n) {
+         TIBSCBS& i = n.Det[0]->Imposto.IBSCBS;
+         i.CST = TCSTIBSCBS::cst620;
+         i.cClassTrib = "620001";
+         i.gIBSCBSMono.gMonoPadrao.qBCMono = 10;
+       },
+       {"<gIBSCBSMono><vTotIBSMonoItem>"}, {"<gMonoPadrao>", "<qBCMono>"}},
+      {"monofasia: a alíquota ad rem faz o grupo padrão",
+       [](TNFe& n) {
+         TIBSCBS& i = n.Det[0]->Imposto.IBSCBS;
+         i.CST = TCSTIBSCBS::cst620;
+         i.cClassTrib = "620001";
+         i.gIBSCBSMono.gMonoPadrao.qBCMono = 10;
+         i.gIBSCBSMono.gMonoPadrao.adRemIBS = 0.1;
+       },
+       {"<gIBSCBSMono><gMonoPadrao><qBCMono>10.0000</qBCMono><adRemIBS>0.1000</adRemIBS>"}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe documento;
+    PreencherNFe(documento);
+    IBSCBSDoItem(documento);
+    c.preparar(documento);
+    TNFeXmlWriter w(documento);
+    Escrita e(w);
+    for (const std::string& t : c.presentes) EXPECT_NE(e.xml.find(t), std::string::npos) << t << "\n" << e.xml;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(e.xml.find(t), std::string::npos) << t << "\n" << e.xml;
+  }
+}
+
+// Advance payments: up to 99 referenced keys without a finding, one more with one.
+TEST_F(NFeXmlWriterTest, AdvancePaymentLimit) {
+  for (const int quantidade : {99, 100}) {
+    SCOPED_TRACE(quantidade);
+    nfe.Ide.gPagAntecipado.Clear();
+    for (int i = 0; i < quantidade; ++i) nfe.Ide.gPagAntecipado.New()->refNFe = ChaveValida();
+    Escrita e(writer);
+    EXPECT_EQ(static_cast<int>(e.Filhos("infNFe/ide/gPagAntecipado").size()), quantidade);
+    EXPECT_EQ(Alertas(writer).find("Número de ocorrências maior que o máximo permitido - Máximo 99") !=
+                  std::string::npos,
+              quantidade > 99)
+        << Alertas(writer);
+  }
+}
+
+// The technical responsible's security code goes in only with its identifier set.
+TEST_F(NFeXmlWriterTest, TechnicalResponsibleSecurityCode) {
+  struct Caso {
+    int IdCSRT;
+    const char* CSRT;
+    bool escrito;
+  };
+  const Caso casos[] = {{0, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", false},
+                        {1, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", true},
+                        {1, "", false}};
+  nfe.infRespTec.CNPJ = "11222333000181";
+  nfe.infRespTec.xContato = "SUPORTE";
+  nfe.infRespTec.email = "suporte@example.com";
+  nfe.infRespTec.fone = "1133334444";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.IdCSRT) + " [" + c.CSRT + "]");
+    writer.IdCSRT = c.IdCSRT;
+    writer.CSRT = c.CSRT;
+    Escrita e(writer);
+    EXPECT_EQ(Juntar(e.Filhos("infNFe/infRespTec")),
+              c.escrito ? "CNPJ xContato email fone idCSRT hashCSRT" : "CNPJ xContato email fone");
+    if (c.escrito) {
+      EXPECT_EQ(e.Texto("infNFe/infRespTec/idCSRT"), "01");
+      EXPECT_EQ(e.Texto("infNFe/infRespTec/hashCSRT").size(), 28u);
+    }
+    EXPECT_EQ(Alertas(writer), "");
+  }
+}
+
+// With ValidarInscricoes each registration that its check refuses gets one alert; without
+// the option none is checked.
+TEST_F(NFeXmlWriterTest, RegistrationChecks) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFe&)> preparar;
+    const char* alerta;  // empty: none
+  };
+  const Caso casos[] = {
+      {"todas válidas",
+       [](TNFe& n) {
+         n.Dest.indIEDest = TindIEDest::inContribuinte;
+         n.Dest.CNPJCPF = "11222333000181";
+         n.Dest.IE = "110042490114";
+         n.Dest.ISUF = "200123459";
+         n.Transp.Transporta.CNPJCPF = "11222333000181";
+         n.Transp.Transporta.xNome = "TRANSPORTADORA";
+         n.Transp.Transporta.IE = "110042490114";
+         n.Transp.Transporta.UF = "SP";
+       },
+       ""},
+      {"IE do emitente", [](TNFe& n) { n.Emit.IE = "110042490115"; }, "ID:C17/IE(Inscrição Estadual) - Conteúdo inválido"},
+      {"IE do emitente ausente", [](TNFe& n) { n.Emit.IE = ""; }, "ID:C17/IE(Inscrição Estadual) - Nenhum valor"},
+      {"IE do destinatário",
+       [](TNFe& n) {
+         n.Dest.indIEDest = TindIEDest::inContribuinte;
+         n.Dest.CNPJCPF = "11222333000181";
+         n.Dest.IE = "110042490115";
+       },
+       "ID:E17/IE(Inscrição Estadual) - Conteúdo inválido"},
+      {"SUFRAMA do destinatário", [](TNFe& n) { n.Dest.ISUF = "200123458"; },
+       "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido"},
+      {"IE do transportador",
+       [](TNFe& n) {
+         n.Transp.Transporta.CNPJCPF = "11222333000181";
+         n.Transp.Transporta.xNome = "TRANSPORTADORA";
+         n.Transp.Transporta.IE = "110042490115";
+         n.Transp.Transporta.UF = "SP";
+       },
+       "ID:X07/IE(Inscrição Estadual) - Conteúdo inválido"},
+  };
+  for (const Caso& c : casos) {
+    for (const bool validar : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (validar ? " com verificação" : " sem verificação"));
+      TNFe documento;
+      PreencherNFe(documento);
+      c.preparar(documento);
+      TNFeXmlWriter w(documento);
+      w.Opcoes().ValidarInscricoes = validar;
+      Escrita e(w);
+      const std::string alertas = Alertas(w);
+      if (validar && *c.alerta) {
+        EXPECT_NE(alertas.find(c.alerta), std::string::npos) << alertas;
+        EXPECT_EQ(static_cast<int>(w.ListaDeAlertas.Count()), 1) << alertas;
+      } else {
+        EXPECT_EQ(alertas, "");
+      }
+    }
+  }
+}
 
 TEST_F(NFeXmlWriterTest, NumbersUseAPointAndRoundHalfAwayFromZero) {
   rtl::FormatSettings().DecimalSeparator = ',';

@@ -1,9 +1,10 @@
 // nfe/xml/nfe_xml_writer_total.cpp — the total group of the NF-e writer: the ICMS totals, the
-// service-tax totals, the federal withholdings, the IBS/CBS totals and the grand total with
-// the taxes charged outside the price. Every value is taken from the model unchanged; the
-// writer computes no total.
+// service-tax totals, the federal withholdings, the selective-tax total, the IBS/CBS totals
+// and the grand total with the taxes charged outside the price. Every value is taken from the
+// model unchanged; the writer computes no total.
 #include "dfe/dfe_conversao.h"
 #include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfe {
 
@@ -23,6 +24,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarTotal() {
   no->AppendChild(GerarICMSTot());
   no->AppendChild(GerarISSQNtot());
   no->AppendChild(GerarRetTrib());
+  no->AppendChild(GerarISTot());
   no->AppendChild(GerarIBSCBSTot(FNFe.Total.IBSCBSTot));
   no->AppendChild(GerarCampo(tcDe2, "W60", "vNFTot", 1, 15, 0, FNFe.Total.vNFTot,
                              "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"));
@@ -70,6 +72,18 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMSTot() {
   campo("W15", "vOutro", t.vOutro, 1, "Outras Despesas Acessórias");
   campo("W16", "vNF", t.vNF, 1, "Valor Total do DF-e");
   campo("W16a", "vTotTrib", t.vTotTrib, 0, "Valor Aproximado Total de Tributos");
+  return no;
+}
+
+// The selective-tax total: written when it has a value or an item carries the tax.
+TNFeXmlWriter::TNode TNFeXmlWriter::GerarISTot() {
+  bool algumItem = false;
+  for (const TDetCollectionItem* det : FNFe.Det) {
+    if (!rtl::Trim(det->Imposto.ISel.CSTIS).empty()) algumItem = true;
+  }
+  if (FNFe.Total.ISTot.vIS <= 0 && !algumItem) return nullptr;
+  TNode no = NovoElemento("ISTot");
+  no->AppendChild(GerarCampo(tcDe2, "W34", "vIS", 1, 15, 1, FNFe.Total.ISTot.vIS, "Valor Total do Imposto Seletivo"));
   return no;
 }
 

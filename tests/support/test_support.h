@@ -1,8 +1,11 @@
 // tests/support/test_support.h — what tests share: the shared data folder and scratch folders.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,26 @@ std::string ExceptionMessage(F&& call) {
     return e.what();
   }
   return "";
+}
+
+// Runs `block` with the process's time zone set to `zone` (a TZ value such as "UTC" or
+// "America/Manaus") and restores the zone it found afterwards, also when the block throws, so
+// that a date-time rule can be checked under hosts set to other zones.
+template <typename F>
+void WithTimeZone(const char* zone, F&& block) {
+  std::optional<std::string> saved;
+  if (const char* tz = std::getenv("TZ")) saved = tz;
+  struct Restore {
+    std::optional<std::string>& saved;
+    ~Restore() {
+      if (saved) setenv("TZ", saved->c_str(), 1);
+      else unsetenv("TZ");
+      tzset();
+    }
+  } restore{saved};
+  setenv("TZ", zone, 1);
+  tzset();
+  block();
 }
 
 // Runs a test tool (openssl, xmlsec1, xmllint...) through the shell and gives its exit status

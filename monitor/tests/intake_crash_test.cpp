@@ -108,8 +108,9 @@ class PastaDoMonitor : public ::testing::Test {
     return false;
   }
   // Takes an answer as a point-of-sale program should: renamed away in one step, then read.
+  // Each answer name is taken into a name of its own: terminals take their answers at once.
   std::string Tomar(const std::string& nome) {
-    const fs::path tomado = console.path() / "tomado";
+    const fs::path tomado = console.path() / ("tomado-" + nome);
     std::error_code ec;
     fs::rename(dir / nome, tomado, ec);
     if (ec) return "(sem resposta)";

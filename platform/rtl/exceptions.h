@@ -11,6 +11,12 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A stream or a list handed to a loader that cannot serve as its source.
+class EStreamError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A read past the end of a stream ("Stream read error").
 class EReadError : public std::runtime_error {
  public:

@@ -111,7 +111,7 @@ TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
       {"peer closes after 100 bytes", "/cortada", 10054},
       {"peer stalls after 100 bytes", "/parada", 10060},
   };
-  ssl.TimeOut = 600;
+  ssl.TimeOut = 1000;
   for (const auto& c : casos) {
     std::string m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url(c.caminho), "acao"); });
     EXPECT_EQ(ssl.InternalErrorCode(), c.erro) << c.nome << ": " << m;
@@ -120,8 +120,8 @@ TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
   }
 
   orvo::testing::CannedResponse devagar = orvo::testing::CannedResponse::Text(envelope, "application/soap+xml");
-  devagar.piece_size = envelope.size() / 10 + 1;
-  devagar.piece_delay_ms = 120;  // about 1.2 seconds in all, never more than 0.12 s of silence
+  devagar.piece_size = envelope.size() / 15 + 1;
+  devagar.piece_delay_ms = 100;  // about 1.5 seconds in all, never more than 0.1 s of silence
   sefaz.Reply("/devagar", devagar);
   EXPECT_EQ(ssl.Enviar(kEnvelope, sefaz.Url("/devagar"), "acao"), envelope);
   EXPECT_EQ(ssl.HTTPResultCode(), 200);

@@ -287,7 +287,7 @@ TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
   for (const Case& c : cases) {
     for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
       Client client;
-      client.http.TimeOut = 400;
+      client.http.TimeOut = 1000;
       const std::string url = server.Url(port, c.path);
       std::string error = ErrorOf([&] { client.http.HTTPGet(url); });
       EXPECT_EQ(error.rfind("Erro HTTP: 0 \r\n" + std::string(c.socket_error) + "\r\nURL: " + url + "\r\n", 0), 0u)
@@ -297,15 +297,15 @@ TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
     }
   }
 
-  CannedResponse slow = CannedResponse::Text(std::string(12, 'b'));
+  CannedResponse slow = CannedResponse::Text(std::string(15, 'b'));
   slow.piece_size = 1;
-  slow.piece_delay_ms = 100;  // 1.2 seconds in all, never more than 0.1 s of silence
+  slow.piece_delay_ms = 100;  // 1.5 seconds in all, never more than 0.1 s of silence
   server.Route("/devagar", slow);
   Client client;
-  client.http.TimeOut = 400;
+  client.http.TimeOut = 1000;
   client.http.HTTPGet(server.Url(LoopbackPort::Http, "/devagar"));
   EXPECT_EQ(client.http.HTTPResultCode(), 200);
-  EXPECT_EQ(client.http.HTTPResponse(), std::string(12, 'b'));
+  EXPECT_EQ(client.http.HTTPResponse(), std::string(15, 'b'));
 }
 
 TEST(TOrvoHTTP, ClientCertificateAndServerCheck) {

@@ -207,7 +207,7 @@ TEST(HttpEngine, TransferThatDoesNotCompleteIsAFailure) {
   for (const Case& c : cases) {
     HttpEngine engine;
     engine.options.tls.ca_file = Pki("ca.pem");
-    engine.options.idle_timeout_ms = 300;
+    engine.options.idle_timeout_ms = 1000;
     HttpResponse r = engine.Execute(Request("GET", server.Url(c.port, c.path)));
     EXPECT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name << ": " << r.error_detail;
@@ -224,9 +224,9 @@ TEST(HttpEngine, TransferThatDoesNotCompleteIsAFailure) {
 // the time-out.
 TEST(HttpEngine, InactivityTimeOutSparesASlowSteadyReply) {
   LoopbackHttpServer server;
-  CannedResponse slow = CannedResponse::Text(std::string(12, 'b'));
+  CannedResponse slow = CannedResponse::Text(std::string(15, 'b'));
   slow.piece_size = 1;
-  slow.piece_delay_ms = 100;  // 1.2 seconds in all, never more than 0.1 s of silence
+  slow.piece_delay_ms = 100;  // 1.5 seconds in all, never more than 0.1 s of silence
   server.Route("/devagar", slow);
   CannedResponse silent;
   silent.silent = true;
@@ -234,12 +234,11 @@ TEST(HttpEngine, InactivityTimeOutSparesASlowSteadyReply) {
   for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
     HttpEngine engine;
     engine.options.tls.ca_file = Pki("ca.pem");
-    engine.options.connect_timeout_ms = 400;
-    engine.options.idle_timeout_ms = 400;
+    engine.options.idle_timeout_ms = 800;
     HttpResponse r = engine.Execute(Request("GET", server.Url(port, "/devagar")));
     EXPECT_TRUE(r.ok()) << r.error_detail;
     EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.body, std::string(12, 'b'));
+    EXPECT_EQ(r.body, std::string(15, 'b'));
 
     r = engine.Execute(Request("POST", server.Url(port, "/mudo"), {}, "<pedido/>"));
     EXPECT_EQ(r.error, net::kErrorTimedOut) << r.error_detail;

@@ -25,8 +25,9 @@ void TDFeHttpIndy::PrepararConexao() {
     opcoes.proxy.port = FpDFeSSL->ProxyPort;
   }
   FMimeType = MimeType;
+  // Connecting, and each silence while the reply comes (a long reply that keeps coming is whole).
   opcoes.connect_timeout_ms = FpDFeSSL->TimeOut;
-  opcoes.timeout_ms = FpDFeSSL->TimeOut;
+  opcoes.idle_timeout_ms = FpDFeSSL->TimeOut;
 }
 
 void TDFeHttpIndy::AntesDePostar(http::HttpRequest& ARequisicao) {

@@ -66,8 +66,9 @@ void TDFeHttpOpenSSL::PrepararConexao() {
     FLastErrorMsg = erro_tls;
     throw EOrvoDFeException(erro_tls);
   }
+  // Connecting, and each silence while the reply comes (a long reply that keeps coming is whole).
   opcoes.connect_timeout_ms = FpDFeSSL->TimeOut;
-  opcoes.timeout_ms = FpDFeSSL->TimeOut;
+  opcoes.idle_timeout_ms = FpDFeSSL->TimeOut;
   FRequisicao->body = FDataReq;
 }
 

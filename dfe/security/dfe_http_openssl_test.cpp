@@ -92,6 +92,41 @@ TEST_P(Transporte, SilentServerEndsWithTheSocketTimeOut) {
   EXPECT_EQ(m.rfind("Erro Interno: 10060\r\n", 0), 0u) << m;
 }
 
+// A reply cut short or stalled in the middle of its body is a failed exchange, never a 200 with
+// part of the envelope; the time-out counts silence, so a long reply that keeps coming is whole.
+TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
+  const std::string envelope = TaxServiceStandIn::SoapEnvelope("<retConsStatServ>" + std::string(400, 'x') +
+                                                              "</retConsStatServ>");
+  orvo::testing::CannedResponse cortada = orvo::testing::CannedResponse::Text(envelope, "application/soap+xml");
+  cortada.send_only = 100;
+  sefaz.Reply("/cortada", cortada);
+  orvo::testing::CannedResponse parada = cortada;
+  parada.stall = true;
+  sefaz.Reply("/parada", parada);
+  const struct {
+    const char* nome;
+    const char* caminho;
+    int erro;
+  } casos[] = {
+      {"peer closes after 100 bytes", "/cortada", 10054},
+      {"peer stalls after 100 bytes", "/parada", 10060},
+  };
+  ssl.TimeOut = 1000;
+  for (const auto& c : casos) {
+    std::string m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url(c.caminho), "acao"); });
+    EXPECT_EQ(ssl.InternalErrorCode(), c.erro) << c.nome << ": " << m;
+    EXPECT_EQ(ssl.HTTPResultCode(), 0) << c.nome;
+    EXPECT_EQ(m.rfind("Erro Interno: " + std::to_string(c.erro) + "\r\nErro HTTP: 0\r\n", 0), 0u) << c.nome << ": " << m;
+  }
+
+  orvo::testing::CannedResponse devagar = orvo::testing::CannedResponse::Text(envelope, "application/soap+xml");
+  devagar.piece_size = envelope.size() / 15 + 1;
+  devagar.piece_delay_ms = 100;  // about 1.5 seconds in all, never more than 0.1 s of silence
+  sefaz.Reply("/devagar", devagar);
+  EXPECT_EQ(ssl.Enviar(kEnvelope, sefaz.Url("/devagar"), "acao"), envelope);
+  EXPECT_EQ(ssl.HTTPResultCode(), 200);
+}
+
 TEST_P(Transporte, SilentServerInThreadModeGivesUpAtTheDeadline) {
   sefaz.ReplySilence("/mudo");
   ssl.TimeOut = 1500;
@@ -137,6 +172,17 @@ TEST_P(Transporte, WithoutUseCertificateHttpNoClientCertificateIsPresented) {
   auto pedidos = sefaz.Requests();
   ASSERT_EQ(pedidos.size(), 2u);
   EXPECT_TRUE(pedidos[1].client_certificate_subject.empty());
+}
+
+// The tax service refuses an exchange without the company's certificate on the secure channel:
+// the failure says so (a secure-channel error), not a reset connection, and no request gets in.
+TEST_P(Transporte, RefusalOfAMissingClientCertificateIsASecureChannelError) {
+  sefaz.ReplySoap("/ws", "<ok/>");
+  ssl.UseCertificateHTTP = false;
+  std::string m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url("/ws"), "acao"); });
+  EXPECT_EQ(ssl.InternalErrorCode(), 12157) << m;
+  EXPECT_EQ(ssl.HTTPResultCode(), 0) << m;
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 TEST(TransporteOpenSSL, SendsTheAuthorizationLineAndRefusesRetiredProtocols) {

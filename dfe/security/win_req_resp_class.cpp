@@ -350,9 +350,10 @@ int32_t TOrvoWinReqResp::ReadData(char* ABuffer, int32_t ASize) {
 bool TOrvoWinReqResp::SetConnectionTimeOut() {
   Trace("  SetConnectionTimeOut " + std::to_string(TimeOut));
   VerificarAbortado();
+  // Connecting, and each silence while the reply comes (a long reply that keeps coming is whole).
   if (TimeOut > 0) {
     FMotor->options.connect_timeout_ms = TimeOut;
-    FMotor->options.timeout_ms = TimeOut;
+    FMotor->options.idle_timeout_ms = TimeOut;
   }
   return FpSession;
 }

@@ -203,7 +203,8 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   options.proxy = {ProxyHost, ProxyPort, ProxyUser, ProxyPass};
   options.tls = TLS;
   options.connect_timeout_ms = Timeout;
-  options.timeout_ms = Timeout;
+  options.idle_timeout_ms = Timeout;
+  options.timeout_ms = 0;
   options.version = Protocol == "1.0" ? http::HttpVersion::Http10 : http::HttpVersion::Http11;
   if (OnMonitor) {
     FEngine->OnTrace = [this](http::HttpTraceKind kind, std::string_view text) {
@@ -383,7 +384,7 @@ void TOrvoHTTP::HTTPMethod(const std::string& Method, const std::string& AURL) {
   std::string method = Method;
   std::string body = FHTTPSend.Document;
   std::string mimeType = FHTTPSend.MimeType;
-  FHTTPSend.HTTPMethod(method, FURL);
+  bool completed = FHTTPSend.HTTPMethod(method, FURL);
 
   // Redirections. What belongs to the first origin (its login, Authorization lines and the
   // client certificate) is not handed to another one, and an https answer never sends the
@@ -442,7 +443,7 @@ void TOrvoHTTP::HTTPMethod(const std::string& Method, const std::string& AURL) {
       FHTTPSend.Document = body;
       FHTTPSend.MimeType = mimeType;
     }
-    FHTTPSend.HTTPMethod(method, FURL);
+    completed = FHTTPSend.HTTPMethod(method, FURL);
   }
   FHTTPSend.UserName = user;
   FHTTPSend.Password = password;
@@ -461,7 +462,9 @@ void TOrvoHTTP::HTTPMethod(const std::string& Method, const std::string& AURL) {
     }
   }
   std::string& received = FHTTPSend.OutputStream;
-  if (!encoding.empty() && (encoding.find("gzip") != std::string::npos ||
+  // The bytes of a transfer that did not complete are kept as they came: a cut compressed body
+  // cannot be unpacked.
+  if (completed && !encoding.empty() && (encoding.find("gzip") != std::string::npos ||
                             encoding.find("compress") != std::string::npos ||
                             encoding.find("deflate") != std::string::npos)) {
     RegistrarLog("    Decompress Content", 3);
@@ -474,7 +477,8 @@ void TOrvoHTTP::HTTPMethod(const std::string& Method, const std::string& AURL) {
   }
   RegistrarLog("  Resp.Body: \r\n" + FHTTPResponse, 3);
 
-  if (FHTTPResultCode < 200 || FHTTPResultCode > 299) {
+  // A transfer that did not complete is a failure whatever status line came first.
+  if (!completed || FHTTPResultCode < 200 || FHTTPResultCode > 299) {
     std::string message = "Erro HTTP: " + std::to_string(FHTTPResultCode) + " " + FHTTPSend.ResultString + "\r\n" +
                           "Socket Error: " + std::to_string(FHTTPSend.LastError) + " " + FHTTPSend.LastErrorDesc +
                           "\r\n" + "URL: " + AURL + "\r\n\r\n" + "Resposta HTTP:\r\n" +

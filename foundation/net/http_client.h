@@ -3,7 +3,8 @@
 // query-parameter list, URL and HTML-entity text routines, and `TOrvoHTTP`, which builds the
 // final URL, offers compressed answers, presents a client certificate, follows
 // redirections, decompresses the answer, tells whether it is UTF-8, writes a levelled trace
-// and turns every answer outside 2xx into an exception with a readable message.
+// and turns every answer outside 2xx, and every transfer that did not complete, into an
+// exception with a readable message.
 //
 // Server certificates are checked by default (`HTTPSend().TLS`: system roots plus a CA file;
 // turning the check off is a setting and shows in the trace). A redirection to another
@@ -76,7 +77,9 @@ class THTTPSend {
   std::string Protocol = "1.0";
   std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-  // Milliseconds for connecting and for the whole exchange; 0 or below: no limit of ours.
+  // Milliseconds allowed for connecting, and the longest silence while the exchange runs (a slow
+  // answer that keeps coming is never cut); 0 or below: the engine's own limits (90 seconds of
+  // silence).
   int32_t Timeout = 0;
   // Server checking, trusted roots, version pin and the client certificate.
   net::TlsSettings TLS;
@@ -93,7 +96,8 @@ class THTTPSend {
   // Empties the body, the header lines and the output; content type back to "text/html".
   void Clear();
   // Sends the request: "Content-Type" (with a body), "User-Agent", Basic credentials when a
-  // user name is set, then `Headers`; true when an answer came.
+  // user name is set, then `Headers`; true when a whole answer came. A transfer that did not
+  // complete gives false with `LastError` set and `ResultCode` 0, whatever status line came first.
   bool HTTPMethod(const std::string& Method, const std::string& URL);
   // Ends the exchange under way from another thread.
   void Abort();
@@ -129,7 +133,8 @@ class TOrvoHTTP : public TOrvoComponent {
   void SetProxyUser(const std::string& Value) { FHTTPSend.ProxyUser = Value; }
   const std::string& ProxyPass() const { return FHTTPSend.ProxyPass; }
   void SetProxyPass(const std::string& Value) { FHTTPSend.ProxyPass = Value; }
-  // Milliseconds; 0 or below leaves the sender's own limits.
+  // Milliseconds allowed for connecting and for each silence while the answer comes; 0 or below
+  // leaves the sender's own limits.
   int32_t TimeOut = 90000;
   THttpContentsEncodingCompress ContentsEncodingCompress = 0;
 

@@ -254,6 +254,60 @@ TEST(TOrvoHTTP, ErrorsCarryTheAnswerAndTheSocketError) {
   EXPECT_NE(error.find("Socket Error: 10060 Connection timed out"), std::string::npos) << error;
 }
 
+// A transfer that did not complete raises, with the socket error in the message, whatever
+// status line came first; the time-out counts silence, so a slow answer that keeps coming is
+// whole; a server that never answers is left after the time-out.
+TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
+  LoopbackHttpServer server;
+  CannedResponse cut = CannedResponse::Text(std::string(1200, 'a'));
+  cut.send_only = 500;
+  server.Route("/curto", cut);
+  CannedResponse stalled = cut;
+  stalled.stall = true;
+  server.Route("/parado", stalled);
+  CannedResponse gzipped = cut;
+  gzipped.gzip = true;
+  gzipped.body = std::string(20000, 'z') + "fim";
+  gzipped.send_only = 10;
+  server.Route("/gzip-curto", gzipped);
+  CannedResponse silent;
+  silent.silent = true;
+  server.Route("/mudo", silent);
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* socket_error;
+    size_t bytes_kept;
+  } cases[] = {
+      {"body cut after 500 of 1200 bytes", "/curto", "Socket Error: 10054 Connection reset by peer", 500},
+      {"body stalls after 500 of 1200 bytes", "/parado", "Socket Error: 10060 Connection timed out", 500},
+      {"compressed body cut short", "/gzip-curto", "Socket Error: 10054 Connection reset by peer", 10},
+      {"no answer at all", "/mudo", "Socket Error: 10060 Connection timed out", 0},
+  };
+  for (const Case& c : cases) {
+    for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
+      Client client;
+      client.http.TimeOut = 1000;
+      const std::string url = server.Url(port, c.path);
+      std::string error = ErrorOf([&] { client.http.HTTPGet(url); });
+      EXPECT_EQ(error.rfind("Erro HTTP: 0 \r\n" + std::string(c.socket_error) + "\r\nURL: " + url + "\r\n", 0), 0u)
+          << c.name << ": " << error;
+      EXPECT_EQ(client.http.HTTPResultCode(), 0) << c.name;
+      EXPECT_EQ(client.http.HTTPResponse().size(), c.bytes_kept) << c.name;
+    }
+  }
+
+  CannedResponse slow = CannedResponse::Text(std::string(15, 'b'));
+  slow.piece_size = 1;
+  slow.piece_delay_ms = 100;  // 1.5 seconds in all, never more than 0.1 s of silence
+  server.Route("/devagar", slow);
+  Client client;
+  client.http.TimeOut = 1000;
+  client.http.HTTPGet(server.Url(LoopbackPort::Http, "/devagar"));
+  EXPECT_EQ(client.http.HTTPResultCode(), 200);
+  EXPECT_EQ(client.http.HTTPResponse(), std::string(15, 'b'));
+}
+
 TEST(TOrvoHTTP, ClientCertificateAndServerCheck) {
   LoopbackHttpServer server;
   server.Route("/seguro", CannedResponse::Text("ok"));
@@ -267,7 +321,9 @@ TEST(TOrvoHTTP, ClientCertificateAndServerCheck) {
   }
   {
     Client c;  // the same request without a certificate is refused by the server
-    EXPECT_NE(ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::HttpsClientCert, "/seguro")); }), "");
+    std::string error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::HttpsClientCert, "/seguro")); });
+    EXPECT_EQ(error.rfind("Erro HTTP: 0 \r\nSocket Error: 12157 Secure channel error\r\n", 0), 0u) << error;
+    EXPECT_EQ(c.http.HTTPSend().LastError, 12157);
   }
   {
     Client c;  // certificate and key as PEM texts in memory

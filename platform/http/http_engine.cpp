@@ -1,9 +1,12 @@
 #include "platform/http/http_engine.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -55,20 +58,45 @@ struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
+using Clock = std::chrono::steady_clock;
+
 // What the library's callbacks write into during one exchange.
 struct Exchange {
   HttpResponse* response = nullptr;
   const net::TlsSettings* tls = nullptr;
   std::string tls_error;
+  std::string tls_alert;  // the first fatal alert the peer sent, such as "certificate required"
   const std::function<void(HttpTraceKind, std::string_view)>* trace = nullptr;
+  // When a byte last went out or came in, and the counts seen then.
+  Clock::time_point last_activity = Clock::now();
+  bool activity_seen = false;
+  curl_off_t downloaded = 0, uploaded = 0;
+
+  void Moved() {
+    last_activity = Clock::now();
+    activity_seen = true;
+  }
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Exchange*>(user)->response->body.append(data, size * count);
+  auto* x = static_cast<Exchange*>(user);
+  x->Moved();
+  x->response->body.append(data, size * count);
   return size * count;
 }
 
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  auto* x = static_cast<Exchange*>(user);
+  if (dlnow != x->downloaded || ulnow != x->uploaded) {
+    x->downloaded = dlnow;
+    x->uploaded = ulnow;
+    x->Moved();
+  }
+  return 0;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  static_cast<Exchange*>(user)->Moved();
   HttpResponse& r = *static_cast<Exchange*>(user)->response;
   std::string_view line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -90,9 +118,27 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+// Where a TLS context keeps the exchange it belongs to.
+int ExchangeIndex() {
+  static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+  return index;
+}
+
+// Notes the first fatal alert the peer sends: a server that refuses the client (no certificate,
+// an unknown issuer) says so with an alert, under TLS 1.3 only after the handshake.
+void OnTlsInfo(const SSL* ssl, int where, int value) {
+  if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT || std::string_view(SSL_alert_type_string(value)) != "F")
+    return;
+  auto* x = static_cast<Exchange*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), ExchangeIndex()));
+  if (x && x->tls_alert.empty()) x->tls_alert = SSL_alert_desc_string_long(value);
+}
+
 CURLcode OnSslContext(CURL*, void* ssl_ctx, void* user) {
   auto* x = static_cast<Exchange*>(user);
-  x->tls_error = net::ApplyTlsSettings(static_cast<ssl_ctx_st*>(ssl_ctx), *x->tls, net::TlsRole::Client);
+  auto* ctx = static_cast<ssl_ctx_st*>(ssl_ctx);
+  x->tls_error = net::ApplyTlsSettings(ctx, *x->tls, net::TlsRole::Client);
+  SSL_CTX_set_ex_data(ctx, ExchangeIndex(), x);
+  SSL_CTX_set_info_callback(ctx, OnTlsInfo);
   return x->tls_error.empty() ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
 }
 
@@ -231,8 +277,13 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &x);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &x);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &x);
   if (options.connect_timeout_ms > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long{options.connect_timeout_ms});
   if (options.timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long{options.timeout_ms});
+  // Inactivity is watched below, once the connection stands (connecting has its own limit).
+  const auto idle_limit = std::chrono::milliseconds(EffectiveIdleTimeoutMs(options.idle_timeout_ms));
 
   // Method and body.
   const std::string& method = request.method;
@@ -305,6 +356,8 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   }
   CURLcode result = CURLE_OK;
   bool aborted = false;
+  bool connected = false;
+  bool idle_expired = false;
   for (;;) {
     int still_running = 0;
     if (curl_multi_perform(multi.get(), &still_running) != CURLM_OK) {
@@ -317,7 +370,27 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
       break;
     }
-    curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    const Clock::time_point now = Clock::now();
+    if (!connected) {
+      // The connection stands once the library is ready to send the request.
+      curl_off_t pretransfer = 0;
+      curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+      if (pretransfer > 0 || x.activity_seen) {
+        connected = true;
+        x.last_activity = std::max(x.last_activity, now);
+      }
+    }
+    long wait_ms = 1000;
+    if (connected) {
+      const auto silent = now - x.last_activity;
+      if (silent >= idle_limit) {
+        idle_expired = true;
+        break;
+      }
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(idle_limit - silent).count();
+      wait_ms = std::clamp<long>(static_cast<long>(left), 1, 1000);
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait_ms), nullptr);
     std::lock_guard<std::mutex> lock(mutex_);
     if (abort_) {
       aborted = true;
@@ -334,11 +407,26 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   if (aborted) {
     response.error = net::kErrorInterrupted;
     response.error_detail = "the exchange was aborted";
+  } else if (idle_expired) {
+    response.error = net::kErrorTimedOut;
+    response.error_detail = "nothing sent or received for " + std::to_string(idle_limit.count()) + " ms";
   } else if (result != CURLE_OK) {
     response.error = FailureCode(result, c);
     response.error_detail = !x.tls_error.empty() ? x.tls_error : error_buffer[0] ? error_buffer : curl_easy_strerror(result);
+    const bool channel_ended = response.error == net::kErrorConnectionReset ||
+                               response.error == net::kErrorConnectionAborted || response.error == net::kErrorTlsChannel;
+    if (channel_ended && !x.tls_alert.empty()) {
+      // The peer ended the secure channel on purpose: a refusal, not a broken connection.
+      response.error = net::kErrorTlsChannel;
+      response.error_detail += " (TLS alert from the server: " + x.tls_alert + ")";
+    }
   }
   response.error_description = net::SocketErrorDescription(response.error);
+  if (!response.ok()) {
+    // A reply whose transfer did not complete is no reply, whatever its status line said.
+    response.status = 0;
+    response.reason.clear();
+  }
   if (response.status == 0 && response.ok()) {
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);

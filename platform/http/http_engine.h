@@ -9,7 +9,9 @@
 //
 // Network and TLS failures never throw: the reply carries the Windows socket number of
 // platform/net/socket_error.h (10060 time-out, 10061 refused, 11001 unknown host, 10054 reset,
-// 10004 aborted by Abort(), 1204x/1215x/1217x for TLS) with its description. The server's
+// 10004 aborted by Abort(), 1204x/1215x/1217x for TLS) with its description. A transfer that did
+// not complete (the body cut short, a time-out or a reset in the middle of it) is such a failure
+// whatever status line came first: its status is 0 (the header lines received still show it). The server's
 // certificate is verified by default against the system store plus options.tls.ca_file.
 #pragma once
 #include <functional>
@@ -24,6 +26,13 @@
 namespace orvo::http {
 
 enum class HttpVersion { Http10, Http11 };
+
+// The longest silence an exchange survives when no inactivity time-out is given: 90 seconds.
+inline constexpr int kDefaultIdleTimeoutMs = 90000;
+// The inactivity time-out in force for a setting (0 or below gives kDefaultIdleTimeoutMs).
+constexpr int EffectiveIdleTimeoutMs(int idle_timeout_ms) {
+  return idle_timeout_ms > 0 ? idle_timeout_ms : kDefaultIdleTimeoutMs;
+}
 
 struct HttpRequest {
   std::string method = "GET";
@@ -40,15 +49,20 @@ struct HttpOptions {
   bool use_system_proxy = false;
   // Server verification (on by default), trusted roots, client certificate and version pin.
   net::TlsSettings tls;
-  // Time allowed to connect (TLS handshake included) and for the whole exchange, in milliseconds;
-  // 0 or below leaves the library's own limits (no limit for the whole exchange).
+  // Time allowed to connect (TLS handshake and proxy tunnel included), in milliseconds; 0 or below
+  // leaves the library's own limit (300 seconds).
   int connect_timeout_ms = 0;
+  // Inactivity once connected: the exchange fails with a time-out when no byte is sent or received
+  // for this many milliseconds, so a slow but steady reply is never cut. 0 or below takes
+  // kDefaultIdleTimeoutMs: a server that accepts and never answers does not hold the caller forever.
+  int idle_timeout_ms = 0;
+  // A deadline for the whole exchange, in milliseconds; 0 or below: none.
   int timeout_ms = 0;
   HttpVersion version = HttpVersion::Http11;
 };
 
 struct HttpResponse {
-  int status = 0;
+  int status = 0;                    // 0 when the transfer failed
   std::string reason;                // text after the status code
   std::vector<std::string> headers;  // the status line, then the header lines, without CR LF
   std::string body;                  // bytes as sent (chunking undone, content coding kept)

@@ -177,6 +177,83 @@ TEST(HttpEngine, FailuresGiveTheWindowsSocketNumbers) {
   }
 }
 
+// A transfer that stops before the announced end of the body is a failure, whatever status line
+// came first: a peer that closes early, one that stalls in the middle of the body (the inactivity
+// time-out ends it), over plain HTTP and TLS; the status is not kept, the bytes that came are.
+TEST(HttpEngine, TransferThatDoesNotCompleteIsAFailure) {
+  LoopbackHttpServer server;
+  CannedResponse cut = CannedResponse::Text(std::string(1200, 'a'));
+  cut.send_only = 500;
+  server.Route("/curto", cut);
+  CannedResponse stalled = cut;
+  stalled.stall = true;
+  server.Route("/parado", stalled);
+  CannedResponse head_only = cut;
+  head_only.send_only = 0;
+  head_only.stall = true;
+  server.Route("/so-cabecalho", head_only);
+  struct Case {
+    const char* name;
+    LoopbackPort port;
+    const char* path;
+    int error;
+  } cases[] = {
+      {"peer closes after 500 of 1200 bytes", LoopbackPort::Http, "/curto", net::kErrorConnectionReset},
+      {"peer closes after 500 of 1200 bytes, TLS", LoopbackPort::Https, "/curto", net::kErrorConnectionReset},
+      {"peer stalls after 500 of 1200 bytes", LoopbackPort::Http, "/parado", net::kErrorTimedOut},
+      {"peer stalls after 500 of 1200 bytes, TLS", LoopbackPort::Https, "/parado", net::kErrorTimedOut},
+      {"peer stalls after the header lines", LoopbackPort::Http, "/so-cabecalho", net::kErrorTimedOut},
+  };
+  for (const Case& c : cases) {
+    HttpEngine engine;
+    engine.options.tls.ca_file = Pki("ca.pem");
+    engine.options.idle_timeout_ms = 1000;
+    HttpResponse r = engine.Execute(Request("GET", server.Url(c.port, c.path)));
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name << ": " << r.error_detail;
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.reason, "") << c.name;
+    ASSERT_FALSE(r.headers.empty()) << c.name;
+    EXPECT_EQ(r.headers.front(), "HTTP/1.1 200 OK") << c.name << ": the header lines still show what came";
+    EXPECT_EQ(r.body, std::string(c.path == std::string("/so-cabecalho") ? 0 : 500, 'a')) << c.name;
+  }
+}
+
+// The inactivity time-out counts silence, not the length of the exchange: a reply that keeps
+// coming completes however long it takes; a server that accepts and never answers is left after
+// the time-out.
+TEST(HttpEngine, InactivityTimeOutSparesASlowSteadyReply) {
+  LoopbackHttpServer server;
+  CannedResponse slow = CannedResponse::Text(std::string(15, 'b'));
+  slow.piece_size = 1;
+  slow.piece_delay_ms = 100;  // 1.5 seconds in all, never more than 0.1 s of silence
+  server.Route("/devagar", slow);
+  CannedResponse silent;
+  silent.silent = true;
+  server.Route("/mudo", silent);
+  for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
+    HttpEngine engine;
+    engine.options.tls.ca_file = Pki("ca.pem");
+    engine.options.idle_timeout_ms = 800;
+    HttpResponse r = engine.Execute(Request("GET", server.Url(port, "/devagar")));
+    EXPECT_TRUE(r.ok()) << r.error_detail;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, std::string(15, 'b'));
+
+    r = engine.Execute(Request("POST", server.Url(port, "/mudo"), {}, "<pedido/>"));
+    EXPECT_EQ(r.error, net::kErrorTimedOut) << r.error_detail;
+  }
+}
+
+TEST(HttpEngine, NoInactivityTimeOutGivenMeansTheDefault) {
+  const struct {
+    int setting;
+    int in_force;
+  } cases[] = {{0, kDefaultIdleTimeoutMs}, {-1, kDefaultIdleTimeoutMs}, {1, 1}, {250, 250}};
+  for (const auto& c : cases) EXPECT_EQ(EffectiveIdleTimeoutMs(c.setting), c.in_force) << c.setting;
+  EXPECT_EQ(kDefaultIdleTimeoutMs, 90000);
+}
+
 TEST(HttpEngine, ServerCertificateIsVerifiedUnlessTurnedOff) {
   LoopbackHttpServer server;
   server.Route("/", CannedResponse::Text("seguro"));
@@ -251,7 +328,12 @@ TEST(HttpEngine, ClientCertificateReachesTheDemandingPort) {
         EXPECT_NE(seen[0].client_certificate_subject.find("CN=EMPRESA TESTE LTDA:11222333000181"), std::string::npos)
             << c.name << ": " << seen[0].client_certificate_subject;
       } else {
-        EXPECT_NE(r.error, 0) << c.name;
+        // The refusal is the server's alert on the secure channel, not a reset connection.
+        EXPECT_EQ(r.error, net::kErrorTlsChannel) << c.name << ": " << r.error_detail;
+        EXPECT_NE(r.error_detail.find(version == net::TlsVersion::TLSv1_3 ? "certificate required" : "handshake failure"),
+                  std::string::npos)
+            << c.name << ": " << r.error_detail;
+        EXPECT_EQ(r.status, 0) << c.name;
         EXPECT_TRUE(seen.empty()) << c.name;
       }
     }

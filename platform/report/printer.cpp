@@ -17,13 +17,36 @@ struct DestDeleter {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
 
+// Where the print service is asked: its local socket, or host and port.
+std::string PrintServiceAddress() {
+  const std::string server = cupsServer();
+  return server.empty() || server[0] == '/' ? server : server + ":" + std::to_string(ippPort());
+}
+
+// True when the print service accepts a connection at its address.
+bool PrintServiceReachable() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (!http) return false;
+  httpClose(http);
+  return true;
+}
+
+// A queue that cannot be looked up because nobody answers is not an unknown queue.
+[[noreturn]] void ThrowServiceNotReachable(const std::string& queue) {
+  throw EPrinterError("Serviço de impressão (CUPS) não está acessível em " + PrintServiceAddress() +
+                      "; impressora: " + queue);
+}
+
 }  // namespace
 
 int PrintPdfFile(const std::string& queue, const std::filesystem::path& pdf, int copies, const std::string& title) {
   if (queue.empty()) throw EPrinterError("Impressora não informada");
   if (copies < 1) throw EPrinterError("Número de cópias inválido: " + std::to_string(copies));
   std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
-  if (!dest) throw EPrinterError("Impressora não encontrada: " + queue);
+  if (!dest) {
+    if (!PrintServiceReachable()) ThrowServiceNotReachable(queue);
+    throw EPrinterError("Impressora não encontrada: " + queue);
+  }
 
   cups_option_t* options = nullptr;
   int count = 0;
@@ -31,7 +54,11 @@ int PrintPdfFile(const std::string& queue, const std::filesystem::path& pdf, int
   count = cupsAddOption("sides", "one-sided", count, &options);
   const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, pdf.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (job <= 0) throw EPrinterError("Erro ao imprimir em " + queue + ": " + cupsLastErrorString());
+  if (job <= 0) {
+    const std::string reason = cupsLastErrorString();
+    if (!PrintServiceReachable()) ThrowServiceNotReachable(queue);
+    throw EPrinterError("Erro ao imprimir em " + queue + ": " + reason);
+  }
   return job;
 }
 

@@ -151,6 +151,14 @@ class Layouter {
       for (Band* b : Bands(sub, t)) PrintBody(*b);
   }
 
+  // Sizes the band's contents as they stand; returns the height it prints with.
+  static double Sized(Band& b) {
+    const double content = b.AdjustContents();
+    if (b.AutoSize) return content;
+    if (b.AutoExpand) return std::max(b.Height, content);
+    return b.Height;
+  }
+
   // Runs the band's handler and sizes its contents; returns the height it prints with, or a
   // negative value when it does not print.
   double Ready(Band& b) {
@@ -158,10 +166,7 @@ class Layouter {
     bool print = true;
     if (b.BeforePrint) b.BeforePrint(b, print);
     if (!print || !b.Visible) return -1;
-    const double content = b.AdjustContents();
-    if (b.AutoSize) return content;
-    if (b.AutoExpand) return std::max(b.Height, content);
-    return b.Height;
+    return Sized(b);
   }
 
   // Copies what the band shows onto the page as it stands now.
@@ -198,14 +203,28 @@ class Layouter {
     return unlimited_ ? std::numeric_limits<double>::infinity() : page_h_ - bottom_margin_ - reserve_;
   }
 
-  // Room kept at the page bottom for the column footers and page footers.
+  // The column footers and page footers of a new page: their handlers run once, before the
+  // page's details, so that the room kept for them is the height they print with, grown
+  // contents included (a footer placed at its grown height would otherwise cover the last
+  // details). They are placed when the page ends.
+  void PrepareFooters() {
+    column_footers_.clear();
+    page_footers_.clear();
+    if (!in_summary_)
+      for (Band* b : Bands(r_, BandType::ColumnFooter))
+        if (const double h = Ready(*b); h >= 0) column_footers_.push_back(b);
+    for (Band* b : Bands(r_, BandType::Footer))
+      if (const double h = Ready(*b); h >= 0) page_footers_.push_back(b);
+    Reserve();
+  }
+
+  // Room kept at the page bottom for the column footers (not after the last record) and page
+  // footers.
   void Reserve() {
     reserve_ = 0;
-    for (BandType t : {BandType::ColumnFooter, BandType::Footer}) {
-      if (t == BandType::ColumnFooter && in_summary_) continue;
-      for (Band* b : Bands(r_, t))
-        if (b->Visible) reserve_ += b->Height;
-    }
+    if (!in_summary_)
+      for (Band* b : column_footers_) reserve_ += Sized(*b);
+    for (Band* b : page_footers_) reserve_ += Sized(*b);
   }
 
   void PrintBody(Band& b) {
@@ -233,18 +252,26 @@ class Layouter {
     y_ = top_;
     content_on_page_ = false;
     column_footers_done_ = false;
-    Reserve();
     for (Band* b : Bands(r_, BandType::Header)) PrintFixed(*b);
     if (r_.page_number_ == 1)
       for (Band* b : Bands(r_, BandType::Title))
         if (PrintFixed(*b)) content_on_page_ = true;
     for (Band* b : Bands(r_, BandType::ColumnHeader)) PrintFixed(*b);
+    PrepareFooters();
   }
 
+  // The column footers follow the page's last details; a footer hidden since the page began
+  // does not print.
   void PrintColumnFooters() {
     if (column_footers_done_ || in_summary_) return;
     column_footers_done_ = true;
-    for (Band* b : Bands(r_, BandType::ColumnFooter)) PrintFixed(*b);
+    for (Band* b : column_footers_) {
+      if (!b->Visible) continue;
+      const double h = Sized(*b);
+      Place(*b, y_, h);
+      y_ += h;
+      After(*b);
+    }
   }
 
   void EndPage() {
@@ -252,9 +279,9 @@ class Layouter {
     // Page footers end at the bottom margin (rolls: right after the contents).
     std::vector<std::pair<Band*, double>> footers;
     double total = 0;
-    for (Band* b : Bands(r_, BandType::Footer)) {
-      const double h = Ready(*b);
-      if (h < 0) continue;
+    for (Band* b : page_footers_) {
+      if (!b->Visible) continue;
+      const double h = Sized(*b);
       footers.emplace_back(b, h);
       total += h;
     }
@@ -292,6 +319,8 @@ class Layouter {
   double page_w_ = 0, page_h_ = 0, left_ = 0, top_ = 0, bottom_margin_ = 0;
   double y_ = 0;
   double reserve_ = 0;
+  std::vector<Band*> column_footers_;  // the page's footers that print (handlers run)
+  std::vector<Band*> page_footers_;
   bool content_on_page_ = false;
   bool column_footers_done_ = false;
   bool in_summary_ = false;

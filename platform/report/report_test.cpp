@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <regex>
 
 #include "platform/report/document.h"
 #include "platform/report/report_test_support.h"
@@ -314,6 +316,90 @@ TEST(ReportLayout, RollIsOnePageOfUnlimitedHeight) {
   EXPECT_NEAR(doc.PageHeight(0), 300 * 15 + 30, 1e-6);
   EXPECT_NEAR(footer.PrintedTop(), 300 * 15, 1e-6);
   EXPECT_NEAR(doc.PageWidth(0), MmToUnits(80), 1e-6);
+}
+
+// The word boxes of a PDF file (pdftotext -bbox): per page, each word with its top and bottom.
+struct WordBox {
+  std::string text;
+  double top, bottom;
+};
+
+std::vector<std::vector<WordBox>> WordBoxes(const std::filesystem::path& pdf) {
+  const std::string html = testing::RunCommand("pdftotext -bbox '" + pdf.string() + "' -").output;
+  std::vector<std::vector<WordBox>> pages;
+  static const std::regex page_or_word(
+      R"re(<page [^>]*>|<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re");
+  for (std::sregex_iterator it(html.begin(), html.end(), page_or_word), end; it != end; ++it) {
+    if (!(*it)[1].matched) {
+      pages.emplace_back();
+    } else if (!pages.empty()) {
+      pages.back().push_back({(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    }
+  }
+  return pages;
+}
+
+// A column footer or page footer that grows (a six-line memo filled by its handler in a band
+// designed 20 high) keeps room for its grown height on every page: the details stop above the
+// column footer, the column footer above the page footer, and every memo line prints.
+TEST(ReportLayout, GrowingFootersKeepRoomForTheirGrownHeight) {
+  const struct {
+    const char* name;
+    BandType growing;
+  } cases[] = {{"page footer", BandType::Footer}, {"column footer", BandType::ColumnFooter}};
+  for (const auto& c : cases) {
+    Report report;
+    int record = 0;
+    Band& detail = report.AddBand(BandType::Detail, "detail", 20);
+    Label& item = AddText(detail, "");
+    detail.BeforePrint = [&](Band&, bool&) { item.Caption = "Item" + std::to_string(record); };
+    Band& colfoot = report.AddBand(BandType::ColumnFooter, "colfoot", 20);
+    Band& footer = report.AddBand(BandType::Footer, "footer", 20);
+    Band& growing = c.growing == BandType::Footer ? footer : colfoot;
+    Band& fixed = c.growing == BandType::Footer ? colfoot : footer;
+    AddText(fixed, c.growing == BandType::Footer ? "SOMAFOLHA" : "RODAPE");
+    growing.AutoExpand = true;
+    Memo& memo = growing.Add<Memo>();
+    memo.Width = 400;
+    memo.Height = 14;
+    memo.AutoSize = true;
+    growing.BeforePrint = [&](Band&, bool&) {
+      memo.Clear();
+      for (int line = 1; line <= 6; ++line) memo.AddLine("Observacao" + std::to_string(line) + " da folha");
+    };
+    report.OnDataRecord = [&](int rec, bool& eof, RecordAction&) {
+      record = rec;
+      eof = rec > 120;
+    };
+    orvo::testing::TempDir dir;
+    report.Prepare().SavePdf(dir / "r.pdf", {});
+    const auto pages = WordBoxes(dir / "r.pdf");
+    ASSERT_GE(pages.size(), 2u) << c.name;
+    int items = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      // The bands from top to bottom: details, column footer, page footer.
+      double bottom_of[3] = {0, 0, 0};
+      double top_of[3] = {1e9, 1e9, 1e9};
+      int memo_lines = 0;
+      for (const WordBox& w : pages[p]) {
+        int band = 0;
+        if (w.text.rfind("Item", 0) == 0) {
+          ++items;
+        } else {
+          const bool memo_word = w.text.rfind("Observacao", 0) == 0 || w.text == "da" || w.text == "folha";
+          if (w.text.rfind("Observacao", 0) == 0) ++memo_lines;
+          const bool in_page_footer = memo_word ? c.growing == BandType::Footer : w.text == "RODAPE";
+          band = in_page_footer ? 2 : 1;
+        }
+        bottom_of[band] = std::max(bottom_of[band], w.bottom);
+        top_of[band] = std::min(top_of[band], w.top);
+      }
+      EXPECT_EQ(memo_lines, 6) << c.name << ", page " << p + 1;
+      EXPECT_LE(bottom_of[0], top_of[1]) << c.name << ", page " << p + 1 << ": details run into the column footer";
+      EXPECT_LE(bottom_of[1], top_of[2]) << c.name << ", page " << p + 1 << ": column footer runs into the page footer";
+    }
+    EXPECT_EQ(items, 120) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <openssl/evp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -115,8 +117,8 @@ std::string ReasonFor(int status) {
   }
 }
 
-std::string Compose(const CannedResponse& c) {
-  std::string body = c.gzip ? Gzip(c.body) : c.body;
+// The status line and header lines of an answer whose body has `body_size` bytes.
+std::string Head(const CannedResponse& c, size_t body_size) {
   std::string out = "HTTP/1.1 " + std::to_string(c.status) + " " + c.reason + "\r\n";
   bool has_length = false;
   for (const std::string& line : c.headers) {
@@ -124,9 +126,16 @@ std::string Compose(const CannedResponse& c) {
     if (SameNameNoCase(Trimmed(line.substr(0, line.find(':'))), "Content-Length")) has_length = true;
   }
   if (c.gzip) out += "Content-Encoding: gzip\r\n";
-  if (!has_length) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  if (!has_length) out += "Content-Length: " + std::to_string(body_size) + "\r\n";
   out += "Connection: close\r\n\r\n";
-  return out + body;
+  return out;
+}
+
+std::string Body(const CannedResponse& c) { return c.gzip ? Gzip(c.body) : c.body; }
+
+std::string Compose(const CannedResponse& c) {
+  std::string body = Body(c);
+  return Head(c, body.size()) + body;
 }
 
 bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
@@ -264,7 +273,7 @@ struct LoopbackHttpServer::Impl {
     const Listener& listener = listeners[static_cast<int>(which)];
     if (which != LoopbackPort::Http &&
         !s.StartTls(which == LoopbackPort::Https ? tls : tls_client_cert, "", kIoTimeoutMs))
-      return;
+      return LingeringClose(s, listener);
     RecordedRequest r;
     r.port = which;
     if (!ReadRequest(s, r)) return;
@@ -288,13 +297,39 @@ struct LoopbackHttpServer::Impl {
       s.SetLinger(true, 0);  // closing now resets the connection
       return;
     }
-    if (answer.silent) {
-      while (!listener.stopping()) {
-        if (s.WaitReadable(50) && s.RecvPacket(0).empty()) return;  // the client left
-      }
-      return;
+    if (answer.silent) return HoldOpen(s, listener);
+    const std::string body = Body(answer);
+    const std::string_view sent = std::string_view(body).substr(0, std::min(answer.send_only, body.size()));
+    if (answer.piece_size == 0) {
+      if (!s.Send(Head(answer, body.size()) + std::string(sent), kIoTimeoutMs)) return;
+    } else {
+      if (!s.Send(Head(answer, body.size()), kIoTimeoutMs)) return;
+      for (size_t at = 0; at < sent.size(); at += answer.piece_size)
+        if (!listener.Sleep(answer.piece_delay_ms) ||
+            !s.Send(std::string(sent.substr(at, answer.piece_size)), kIoTimeoutMs))
+          return;
     }
-    s.Send(Compose(answer), kIoTimeoutMs);
+    if (sent.size() < body.size() && answer.stall) HoldOpen(s, listener);
+  }
+
+  // After a refused handshake (under TLS 1.3 the client may already be sending its request): the
+  // sending side is closed and what the client still sends is read and dropped until it leaves,
+  // as servers do, so that closing does not reset the connection before the client has read the
+  // refusal alert.
+  static void LingeringClose(TcpSocket& s, const Listener& listener) {
+    ::shutdown(s.Handle(), SHUT_WR);
+    char buffer[4096];
+    for (int waited = 0; waited < kIoTimeoutMs && !listener.stopping(); waited += 50) {
+      pollfd p{s.Handle(), POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0 && ::recv(s.Handle(), buffer, sizeof buffer, 0) <= 0) return;
+    }
+  }
+
+  // Keeps the connection open, sending nothing, until the client leaves or the server stops.
+  static void HoldOpen(TcpSocket& s, const Listener& listener) {
+    while (!listener.stopping()) {
+      if (s.WaitReadable(50) && s.RecvPacket(0).empty()) return;  // the client left
+    }
   }
 };
 

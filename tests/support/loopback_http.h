@@ -43,6 +43,15 @@ struct CannedResponse {
   int delay_ms = 0;     // wait this long before answering
   bool silent = false;  // read the request and never answer (until the client or the server leaves)
   bool drop = false;    // close the connection without an answer
+  // The body goes out in pieces of `piece_size` bytes with `piece_delay_ms` between them: a slow
+  // but steady sender (0: all at once).
+  size_t piece_size = 0;
+  int piece_delay_ms = 0;
+  // Only the first `send_only` bytes of the body go out, though the head announces the whole
+  // length; then the connection is closed, or with `stall` kept open with nothing more sent
+  // (until the client or the server leaves).
+  size_t send_only = std::string::npos;
+  bool stall = false;
 
   static CannedResponse Text(std::string body, std::string content_type = "text/plain; charset=utf-8");
   // A redirect to the location (relative or absolute), with the usual reason text.

@@ -40,13 +40,15 @@ bool MantemAcentos(TOrvoTipoEvento tipo) {
          (tipo >= tePagIntegLibCredPresAdq && tipo <= teAtualizacaoDataPrevisaoEntrega);
 }
 
-// A date-time of the layout: "yyyy-mm-ddThh:nn:ss" and the zone of the state.
-std::string DataHoraComFuso(rtl::TDateTime dataHora, std::string_view uf) {
+// A date-time of the layout: "yyyy-mm-ddThh:nn:ss" and the zone offset it was read with, or,
+// for an event made here (no offset kept), the zone of the state by the time-zone setting.
+std::string DataHoraComFuso(rtl::TDateTime dataHora, const std::string& fuso, std::string_view uf) {
+  if (!fuso.empty()) return foundation::DataHoraIsoComSufixo(fuso, dataHora);
   return foundation::DataHoraIso(dataHora) + foundation::TextoDoFusoHorario(uf, dataHora);
 }
 
-std::string DataHoraComFusoDoOrgao(rtl::TDateTime dataHora, int cOrgao) {
-  return DataHoraComFuso(dataHora, foundation::CodigoParaSiglaUF(cOrgao));
+std::string DataHoraComFusoDoOrgao(rtl::TDateTime dataHora, const std::string& fuso, int cOrgao) {
+  return DataHoraComFuso(dataHora, fuso, foundation::CodigoParaSiglaUF(cOrgao));
 }
 
 // The sequence number written with at least two digits.
@@ -104,7 +106,8 @@ class EscritorDeEvento {
     Autor(p);
     Campo(p, tcStr, "HP12", "chNFe", 44, 44, kObrigatorio, e.chNFe, "Chave do DFe");
     if (!dfe::ChaveAcessoValida(e.chNFe)) w.RegistrarAlerta("HP12", "chNFe", "", "Chave de NF-e inválida");
-    Campo(p, tcStr, "HP13", "dhEvento", 1, 50, kObrigatorio, DataHoraComFusoDoOrgao(e.dhEvento, e.cOrgao()));
+    Campo(p, tcStr, "HP13", "dhEvento", 1, 50, kObrigatorio,
+          DataHoraComFusoDoOrgao(e.dhEvento, e.dhEventoFuso, e.cOrgao()));
     Campo(p, tcInt, "HP14", "tpEvento", 6, 6, kObrigatorio, e.TipoEvento());
     Campo(p, tcInt, "HP15", "nSeqEvento", 1, 2, kObrigatorio, e.nSeqEvento);
     Campo(p, tcStr, "HP16", "verEvento", 1, 4, kObrigatorio, w.Versao);
@@ -233,7 +236,8 @@ class EscritorDeEvento {
     Campo(det, tcInt, "HP20", "cOrgaoAutor", 1, 2, kObrigatorio, d.cOrgaoAutor);
     Campo(det, tcStr, "HP21", "tpAutor", 1, 1, kObrigatorio, "1");
     Campo(det, tcStr, "HP22", "verAplic", 1, 20, kObrigatorio, d.verAplic);
-    Campo(det, tcStr, "HP23", "dhEmi", 1, 50, kObrigatorio, DataHoraComFusoDoOrgao(d.dhEmi, d.cOrgaoAutor));
+    Campo(det, tcStr, "HP23", "dhEmi", 1, 50, kObrigatorio,
+          DataHoraComFusoDoOrgao(d.dhEmi, d.dhEmiFuso, d.cOrgaoAutor));
     Campo(det, tcStr, "HP24", "tpNF", 1, 1, kObrigatorio, dfe::TipoNFeParaCodigo(d.tpNF));
     Campo(det, tcStr, "HP25", "IE", 2, 14, kObrigatorio, d.IE);
     const TDestinatario& dest = d.dest;
@@ -283,15 +287,15 @@ class EscritorDeEvento {
 
   void ComprovanteDeEntrega(TOrvoXmlNode* det) {
     BlocoDoAutor(det, "HP20", "HP21", "1", "HP22");
-    Campo(det, tcStr, "HP23", "dhEntrega", 25, 25, kObrigatorio, DataHoraComFusoDoOrgao(d.dhEntrega, d.cOrgaoAutor),
-          "Data de emissão");
+    Campo(det, tcStr, "HP23", "dhEntrega", 25, 25, kObrigatorio,
+          DataHoraComFusoDoOrgao(d.dhEntrega, d.dhEntregaFuso, d.cOrgaoAutor), "Data de emissão");
     Campo(det, tcStr, "HP24", "nDoc", 2, 20, kObrigatorio, d.nDoc);
     Campo(det, tcStr, "HP25", "xNome", 2, 60, kObrigatorio, d.xNome);
     Campo(det, tcDe6, "HP26", "latGPS", 1, 10, kOpcional, d.latGPS);
     Campo(det, tcDe6, "HP27", "longGPS", 1, 11, kOpcional, d.longGPS);
     Campo(det, tcStr, "HP28", "hashComprovante", 28, 28, kObrigatorio, d.hashComprovante);
     Campo(det, tcStr, "HP29", "dhHashComprovante", 25, 25, kObrigatorio,
-          DataHoraComFusoDoOrgao(d.dhHashComprovante, d.cOrgaoAutor), "Data de emissão");
+          DataHoraComFusoDoOrgao(d.dhHashComprovante, d.dhHashComprovanteFuso, d.cOrgaoAutor), "Data de emissão");
   }
 
   void AtorInteressado(TOrvoXmlNode* det) {
@@ -307,7 +311,8 @@ class EscritorDeEvento {
   void InsucessoNaEntrega(TOrvoXmlNode* det) {
     Campo(det, tcInt, "P20", "cOrgaoAutor", 1, 2, kObrigatorio, d.cOrgaoAutor);
     Campo(det, tcStr, "P21", "verAplic", 1, 20, kObrigatorio, d.verAplic);
-    Campo(det, tcStr, "P30", "dhTentativaEntrega", 1, 50, kObrigatorio, DataHoraComFuso(d.dhTentativaEntrega, d.UF));
+    Campo(det, tcStr, "P30", "dhTentativaEntrega", 1, 50, kObrigatorio,
+          DataHoraComFuso(d.dhTentativaEntrega, d.dhTentativaEntregaFuso, d.UF));
     Campo(det, tcInt, "P31", "nTentativa", 3, 3, kOpcional, d.nTentativa);
     Campo(det, tcStr, "P32", "tpMotivo", 1, 1, kObrigatorio, TpMotivoToText(d.tpMotivo));
     if (d.tpMotivo == TtpMotivo::tmOutro) Campo(det, tcStr, "P33", "xJustMotivo", 25, 250, kOpcional, d.xJustMotivo);
@@ -316,7 +321,7 @@ class EscritorDeEvento {
     // A SHA-1 digest of 20 bytes, written in base64: 28 characters.
     Campo(det, tcStr, "P36", "hashTentativaEntrega", 28, 28, kObrigatorio, d.hashTentativaEntrega);
     Campo(det, tcStr, "P37", "dhHashTentativaEntrega", 25, 25, kOpcional,
-          DataHoraComFuso(d.dhHashTentativaEntrega, d.UF));
+          DataHoraComFuso(d.dhHashTentativaEntrega, d.dhHashTentativaEntregaFuso, d.UF));
   }
 
   void ConciliacaoFinanceira(TOrvoXmlNode* det) {

@@ -13,6 +13,7 @@ using namespace teste;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::SharedDataDir;
+using orvo::testing::WithTimeZone;
 
 std::string Primeiro(const std::string& xml, const std::string& tag) {
   const std::vector<std::string> achados = Elementos(xml, tag);
@@ -40,6 +41,58 @@ TEST(TEventoNFeXml, WrittenReadAndWrittenAgainGivesTheSameEvent) {
     copia.GerarXml();
     EXPECT_EQ(Primeiro(copia.XmlEnvio, "infEvento"), Primeiro(original.XmlEnvio, "infEvento"))
         << original.Evento.Items(0)->InfEvento.TipoEvento() << " modelo " << modelo;
+  }
+}
+
+// The date-times of an event read from XML (dhEvento and those of the detail) keep the offset
+// they were written with, whatever zone the host is set to; an event made here is stamped with
+// the host's zone (the default time-zone setting).
+TEST(TEventoNFeXml, DateTimesKeepTheirOffsetWhateverTheHostZone) {
+  struct Zona {
+    const char* tz;
+    const char* fusoDoSistema;
+  };
+  const Zona zonas[] = {{"America/Sao_Paulo", "-03:00"}, {"UTC", "+00:00"}, {"America/Manaus", "-04:00"}};
+  const std::string fusosLidos[] = {"-03:00", "-04:00", "-05:00", "+00:00"};
+  // Every type, written where the state and the host agree on -03:00; the offsets of the text
+  // are then changed to the one under test.
+  std::vector<std::string> escritos;
+  WithTimeZone("America/Sao_Paulo", [&] {
+    for (TOrvoTipoEvento tipo : TiposComDetalhe()) {
+      TEventoNFe original;
+      original.Versao = "1.00";
+      PreencherEvento(original.Evento.New()->InfEvento, tipo);
+      original.GerarXml();
+      escritos.push_back(original.XmlEnvio);
+    }
+  });
+  for (const Zona& zona : zonas) {
+    WithTimeZone(zona.tz, [&] {
+      for (const std::string& fuso : fusosLidos) {
+        for (std::string xml : escritos) {
+          for (size_t p = xml.find("-03:00<"); p != std::string::npos; p = xml.find("-03:00<", p + 1))
+            xml.replace(p, 6, fuso);
+          const std::string esperado = Primeiro(xml, "infEvento");
+          SCOPED_TRACE(std::string(zona.tz) + " " + fuso + " " + esperado);
+          TEventoNFe copia;
+          copia.Versao = "1.00";
+          ASSERT_TRUE(copia.LerXMLFromString(xml));
+          copia.GerarXml();
+          EXPECT_EQ(Primeiro(copia.XmlEnvio, "infEvento"), esperado);
+        }
+      }
+      SCOPED_TRACE(std::string(zona.tz) + " evento novo");
+      for (TOrvoTipoEvento tipo : {teEPECNFe, teComprEntregaNFe, teInsucessoEntregaNFe}) {
+        TEventoNFe novo;
+        novo.Versao = "1.00";
+        PreencherEvento(novo.Evento.New()->InfEvento, tipo);
+        novo.GerarXml();
+        const std::string f = zona.fusoDoSistema;
+        EXPECT_NE(novo.XmlEnvio.find("<dhEvento>2025-03-07T14:05:09" + f + "</dhEvento>"), std::string::npos)
+            << novo.XmlEnvio;
+        EXPECT_NE(novo.XmlEnvio.find("2025-03-06T10:00:00" + f + "</"), std::string::npos) << novo.XmlEnvio;
+      }
+    });
   }
 }
 
@@ -87,7 +140,8 @@ TEST(TEventoNFeXml, ProcessedEventAndRepeatedReads) {
 }
 
 // The signed requests of another system read without error, and re-signing their content with
-// their key gives their signature bytes; the writer gives back the same signed content.
+// their key gives their signature bytes; the writer gives back the same signed content, its
+// dhEvento with the offset it was read with, whatever zone the host is set to.
 TEST(TEventoNFeXml, SignedRequestsOfAnotherSystem) {
   const auto pasta = SharedDataDir() / "signing-vectors" / "nfephp-testcert";
   dfe::TDFeSSL ssl;
@@ -95,47 +149,53 @@ TEST(TEventoNFeXml, SignedRequestsOfAnotherSystem) {
   ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
   ssl.SetSenha("nfephp");
   const std::string pfx = ReadFileBytes(pasta / "novo_test_certificate.pfx");
-  int lidos = 0;
-  for (const auto& entrada : std::filesystem::directory_iterator(pasta)) {
-    if (entrada.path().extension() != ".xml") continue;
-    ++lidos;
-    const std::string nome = entrada.path().filename().string();
-    const std::string envEvento = Primeiro(ReadFileBytes(entrada.path()), "envEvento");
-    TEventoNFe lote;
-    ASSERT_TRUE(lote.LerXMLFromString(envEvento)) << nome;
-    ASSERT_EQ(lote.Evento.Count(), 1);
-    // The signature lies inside evento, below the root, where the reader does not look.
-    EXPECT_EQ(lote.Evento.Items(0)->signature.URI, "") << nome;
-    dfe::TOrvoXmlDocument arquivo;
-    arquivo.LoadFromXml(envEvento);
-    dfe::TSignature lida;
-    dfe::LerAssinaturaXml(arquivo.Root()->Childrens().FindAnyNs("evento")->Childrens().FindAnyNs("Signature"), lida);
-    EXPECT_EQ(lida.URI, "#" + lote.Evento.Items(0)->InfEvento.id) << nome;
+  for (const char* zona : {"America/Sao_Paulo", "UTC", "America/Manaus"}) {
+    SCOPED_TRACE(zona);
+    WithTimeZone(zona, [&] {
+      int lidos = 0;
+      for (const auto& entrada : std::filesystem::directory_iterator(pasta)) {
+        if (entrada.path().extension() != ".xml") continue;
+        ++lidos;
+        const std::string nome = entrada.path().filename().string();
+        const std::string envEvento = Primeiro(ReadFileBytes(entrada.path()), "envEvento");
+        TEventoNFe lote;
+        ASSERT_TRUE(lote.LerXMLFromString(envEvento)) << nome;
+        ASSERT_EQ(lote.Evento.Count(), 1);
+        // The signature lies inside evento, below the root, where the reader does not look.
+        EXPECT_EQ(lote.Evento.Items(0)->signature.URI, "") << nome;
+        dfe::TOrvoXmlDocument arquivo;
+        arquivo.LoadFromXml(envEvento);
+        dfe::TSignature lida;
+        dfe::LerAssinaturaXml(arquivo.Root()->Childrens().FindAnyNs("evento")->Childrens().FindAnyNs("Signature"),
+                              lida);
+        EXPECT_EQ(lida.URI, "#" + lote.Evento.Items(0)->InfEvento.id) << nome;
 
-    // The event's own content, its signature taken away, signed again.
-    std::string evento = Primeiro(envEvento, "evento");
-    evento.erase(evento.find("<Signature"), evento.find("</Signature>") + 12 - evento.find("<Signature"));
-    ssl.SetDadosPFX(pfx);
-    dfe::TOrvoXmlDocument assinado;
-    assinado.LoadFromXml(ssl.Assinar(evento, "evento", "infEvento"));
-    dfe::TSignature nova;
-    dfe::LerAssinaturaXml(assinado.Root()->Childrens().FindAnyNs("Signature"), nova);
-    EXPECT_EQ(nova.DigestValue, lida.DigestValue) << nome;
-    EXPECT_EQ(nova.SignatureValue, lida.SignatureValue) << nome;
-    EXPECT_EQ(nova.X509Certificate, lida.X509Certificate) << nome;
+        // The event's own content, its signature taken away, signed again.
+        std::string evento = Primeiro(envEvento, "evento");
+        evento.erase(evento.find("<Signature"), evento.find("</Signature>") + 12 - evento.find("<Signature"));
+        ssl.SetDadosPFX(pfx);
+        dfe::TOrvoXmlDocument assinado;
+        assinado.LoadFromXml(ssl.Assinar(evento, "evento", "infEvento"));
+        dfe::TSignature nova;
+        dfe::LerAssinaturaXml(assinado.Root()->Childrens().FindAnyNs("Signature"), nova);
+        EXPECT_EQ(nova.DigestValue, lida.DigestValue) << nome;
+        EXPECT_EQ(nova.SignatureValue, lida.SignatureValue) << nome;
+        EXPECT_EQ(nova.X509Certificate, lida.X509Certificate) << nome;
 
-    // The extension request writes its quantities with decimals the other system leaves out;
-    // every other request is written back byte for byte, signature included.
-    if (lote.Evento.Items(0)->InfEvento.tpEvento == tePedProrrog1) continue;
-    lote.Versao = "1.00";
-    lote.GerarXml();
-    EXPECT_EQ(Primeiro(lote.XmlEnvio, "infEvento"), Primeiro(envEvento, "infEvento")) << nome;
-    ssl.SetDadosPFX(pfx);
-    assinado.LoadFromXml(ssl.Assinar(Primeiro(lote.XmlEnvio, "evento"), "evento", "infEvento"));
-    dfe::LerAssinaturaXml(assinado.Root()->Childrens().FindAnyNs("Signature"), nova);
-    EXPECT_EQ(nova.SignatureValue, lida.SignatureValue) << nome;
+        // The extension request writes its quantities with decimals the other system leaves out;
+        // every other request is written back byte for byte, signature included.
+        if (lote.Evento.Items(0)->InfEvento.tpEvento == tePedProrrog1) continue;
+        lote.Versao = "1.00";
+        lote.GerarXml();
+        EXPECT_EQ(Primeiro(lote.XmlEnvio, "infEvento"), Primeiro(envEvento, "infEvento")) << nome;
+        ssl.SetDadosPFX(pfx);
+        assinado.LoadFromXml(ssl.Assinar(Primeiro(lote.XmlEnvio, "evento"), "evento", "infEvento"));
+        dfe::LerAssinaturaXml(assinado.Root()->Childrens().FindAnyNs("Signature"), nova);
+        EXPECT_EQ(nova.SignatureValue, lida.SignatureValue) << nome;
+      }
+      EXPECT_EQ(lidos, 5);
+    });
   }
-  EXPECT_EQ(lidos, 5);
 }
 
 // ---- INI ----------------------------------------------------------------------------------

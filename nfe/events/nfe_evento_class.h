@@ -161,7 +161,10 @@ using TgCreditoCollection = TNFeCollection<TgCreditoCollectionItem>;
 
 // ---- The event -------------------------------------------------------------------------
 
-// The detEvento data of every event type.
+// The detEvento data of every event type. Each date-time with a zone has beside it (its name
+// followed by "Fuso") the zone offset ("-03:00") it carried in an event read from XML, written
+// back as it was; empty for an event made here, which is stamped with the zone of the
+// time-zone setting.
 class TDetEvento : public TGrupoNFe<TDetEvento> {
  public:
   std::string versao;      // as read; the writer uses the batch's version
@@ -176,6 +179,7 @@ class TDetEvento : public TGrupoNFe<TDetEvento> {
   TqzdTipoAutor tpAutor{};
   std::string verAplic;
   TDateTime dhEmi = 0;
+  std::string dhEmiFuso;
   TTipoNFe tpNF{};
   std::string IE;
   TDestinatario dest;
@@ -186,21 +190,25 @@ class TDetEvento : public TGrupoNFe<TDetEvento> {
   std::string idPedidoCancelado;
   std::string chNFeRef;
   TDateTime dhEntrega = 0;
+  std::string dhEntregaFuso;
   std::string nDoc;
   std::string xNome;
   double latGPS = 0;
   double longGPS = 0;
   std::string hashComprovante;
   TDateTime dhHashComprovante = 0;
+  std::string dhHashComprovanteFuso;
   std::string nProtEvento;
   TautXMLCollection autXML;
   TAutorizacao tpAutorizacao{};
   TDateTime dhTentativaEntrega = 0;
+  std::string dhTentativaEntregaFuso;
   int nTentativa = 0;
   TtpMotivo tpMotivo{};
   std::string xJustMotivo;
   std::string hashTentativaEntrega;
   TDateTime dhHashTentativaEntrega = 0;
+  std::string dhHashTentativaEntregaFuso;
   std::string UF;  // the state whose time zone the failed-delivery dates carry
   TdetPagCollection detPag;
   std::string tpEventoAut;
@@ -232,6 +240,9 @@ class TInfEvento : public TGrupoNFe<TInfEvento> {
   void SetcOrgao(int valor) { FcOrgao = valor; }
   std::string chNFe;
   TDateTime dhEvento = 0;
+  // The zone offset ("-03:00") dhEvento carried in an event read from XML, written back as it
+  // was; empty for an event made here, which is stamped with the zone of the time-zone setting.
+  std::string dhEventoFuso;
   TOrvoTipoEvento tpEvento{};
   int nSeqEvento = 0;
   std::string versaoEvento;

@@ -3,6 +3,7 @@
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfe/events/nfe_evento_grupos.h"
 #include "platform/rtl/ini_files.h"
@@ -22,6 +23,14 @@ using namespace dfe::resposta;
 int NumeroDoItem(const TOrvoXmlNode* elemento, std::string_view atributo, int posicao) {
   int32_t numero = 0;
   return rtl::TryStrToInt(Atributo(elemento, atributo), numero) ? numero : posicao;
+}
+
+// The zone offset that closes a date-time child ("-03:00", or "Z"); empty without one.
+std::string Fuso(const TOrvoXmlNode* pai, std::string_view tag) {
+  const std::string texto = Texto(pai, tag);
+  if (!foundation::TemFusoHorario(texto)) return {};
+  if (texto.back() == 'Z' || texto.back() == 'z') return texto.substr(texto.size() - 1);
+  return texto.substr(texto.size() - 6);
 }
 
 // The named values of an element's children, for the reform items.
@@ -90,24 +99,29 @@ void LerDetEvento(const TOrvoXmlNode* det, TOrvoTipoEvento tipo, TDetEvento& d) 
   if (const std::string t = Texto(det, "tpAutor"); !t.empty()) d.tpAutor = TextToTpAutor(ok, t);
   d.verAplic = Texto(det, "verAplic");
   d.dhEmi = DataHora(det, "dhEmi");
+  d.dhEmiFuso = Fuso(det, "dhEmi");
   if (const std::string t = Texto(det, "tpNF"); !t.empty()) d.tpNF = dfe::CodigoParaTipoNFe(ok, t);
   d.IE = Texto(det, "IE");
   d.dhEntrega = DataHora(det, "dhEntrega");
+  d.dhEntregaFuso = Fuso(det, "dhEntrega");
   d.nDoc = Texto(det, "nDoc");
   d.xNome = Texto(det, "xNome");
   d.latGPS = Decimal(det, "latGPS", tcDe6);
   d.longGPS = Decimal(det, "longGPS", tcDe6);
   d.hashComprovante = Texto(det, "hashComprovante");
   d.dhHashComprovante = DataHora(det, "dhHashComprovante");
+  d.dhHashComprovanteFuso = Fuso(det, "dhHashComprovante");
   d.nProtEvento = Texto(det, "nProtEvento");
   d.idPedidoCancelado = Texto(det, "idPedidoCancelado");
   if (const std::string t = Texto(det, "tpAutorizacao"); !t.empty()) d.tpAutorizacao = TextToTpAutorizacao(ok, t);
   d.dhTentativaEntrega = DataHora(det, "dhTentativaEntrega");
+  d.dhTentativaEntregaFuso = Fuso(det, "dhTentativaEntrega");
   d.nTentativa = Inteiro(det, "nTentativa");
   d.tpMotivo = TextToTpMotivo(ok, Texto(det, "tpMotivo"));
   d.xJustMotivo = Texto(det, "xJustMotivo");
   d.hashTentativaEntrega = Texto(det, "hashTentativaEntrega");
   d.dhHashTentativaEntrega = DataHora(det, "dhHashTentativaEntrega");
+  d.dhHashTentativaEntregaFuso = Fuso(det, "dhHashTentativaEntrega");
 
   if (const TOrvoXmlNode* dest = Filho(det, "dest")) {
     d.dest.UF = Texto(dest, "UF");
@@ -168,6 +182,7 @@ void LerInfEvento(const TOrvoXmlNode* inf, TInfEvento& e) {
   e.CNPJ = dfe::CNPJouCPFDoNo(inf);
   e.chNFe = Texto(inf, "chNFe");
   e.dhEvento = DataHora(inf, "dhEvento");
+  e.dhEventoFuso = Fuso(inf, "dhEvento");
   e.tpEvento = TextToTpEventoNFe(ok, Texto(inf, "tpEvento"));
   e.nSeqEvento = Inteiro(inf, "nSeqEvento");
   e.versaoEvento = Texto(inf, "verEvento");

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "foundation/util_filesio.h"
+#include "platform/rtl/descritor_io.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::monitor {
@@ -106,26 +107,10 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
   return TLeituraArquivo::Lido;
 }
 
-namespace {
-
-bool EscreverTudo(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
 void GravarArquivoNovo(const std::string& caminho, std::string_view bytes) {
   Descritor f(open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(errno) + ")");
-  if (!EscreverTudo(f.fd, bytes) || fsync(f.fd) != 0) {
+  if (!rtl::WriteAll(f.fd, bytes) || fsync(f.fd) != 0) {
     const int erro = errno;
     unlink(caminho.c_str());
     throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")");
@@ -137,7 +122,7 @@ bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes)
   if (f.fd < 0) return false;
   struct stat st {};
   if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return EscreverTudo(f.fd, bytes);
+  return rtl::WriteAll(f.fd, bytes);
 }
 
 bool RemoverEntrada(const std::string& caminho) { return unlink(caminho.c_str()) == 0 || errno == ENOENT; }

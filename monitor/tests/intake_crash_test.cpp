@@ -1,7 +1,8 @@
 // The real monitor program killed with SIGKILL at chosen steps of a command (through the
 // fault-injection variable ORVO_MONITOR_FALHAR_EM) and at random moments, then started
 // again: every command is answered exactly once, with its real answer when it had one, and
-// nothing temporary is left behind. The program to run is named by ORVO_MONITOR_PROGRAM.
+// nothing temporary is left behind. The program to run is named by ORVO_MONITOR_PROGRAM, or is
+// the monitor built beside this test program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,7 +33,10 @@ using namespace std::chrono_literals;
 
 std::string Programa() {
   const char* p = std::getenv("ORVO_MONITOR_PROGRAM");
-  return p != nullptr ? p : "";
+  if (p != nullptr && *p != '\0') return p;
+  std::error_code ec;
+  const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "orvo_monitor";
+  return !ec && fs::exists(beside) ? beside.string() : "";
 }
 
 // A program folder, the monitor processes started in it (each one only by its own id),
@@ -40,7 +44,7 @@ std::string Programa() {
 class PastaDoMonitor : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(Programa().empty()) << "ORVO_MONITOR_PROGRAM is not set";
+    ASSERT_FALSE(Programa().empty()) << "ORVO_MONITOR_PROGRAM is not set and no orvo_monitor beside the test program";
     WriteFileBytes(dir / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n");
   }
   void TearDown() override {

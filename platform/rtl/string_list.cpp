@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/descritor_io.h"
 #include "platform/rtl/exceptions.h"
 
 namespace orvo::rtl {
@@ -87,18 +88,6 @@ std::string Utf8WithReplacement(std::string_view bytes) {
 
 [[noreturn]] void RaiseCreateError(const std::string& file_name, int error) {
   throw EFCreateError("Cannot create file \"" + file_name + "\". " + std::strerror(error));
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace

@@ -31,11 +31,14 @@ set_property(CACHE ORVO_TEST_SPLIT PROPERTY STRINGS case suite)
 # With more than one zone every case runs once per zone; the cases of the zones after
 # the first carry the zone after their name ("... [UTC]").
 function(orvo_add_tests)
-  cmake_parse_arguments(T "" "TARGET;NAME" "ZONES" ${ARGN})
+  cmake_parse_arguments(T "" "TARGET;NAME" "ZONES;LONG" ${ARGN})
   if(NOT T_ZONES)
     set(T_ZONES ${ORVO_TEST_ZONES})
   endif()
   string(REPLACE ";" "," zones "${T_ZONES}")
+  # LONG names cases (or suites) that take far longer than the rest: CTest starts them first
+  # even before it has timed a run, so they do not end up alone at the end of a parallel run.
+  string(REPLACE ";" "," long "${T_LONG}")
   set(cases_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -52,7 +55,7 @@ if(NOT EXISTS [==[${cases_file}]==] OR
     [==[-DPROGRAM=$<TARGET_FILE:${T_TARGET}>]==] [==[-DNAME=${T_NAME}]==] [==[-DOUTPUT=${cases_file}]==]
     [==[-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==] [==[-DZONES=${zones}]==]
     [==[-DENVIRONMENT=ORVO_SOURCE_DIR=${PROJECT_SOURCE_DIR},ORVO_TEST_PKI=${ORVO_TEST_PKI_DIR}]==]
-    -DTIMEOUT=1200 [==[-DSPLIT=${ORVO_TEST_SPLIT}]==] -P [==[${PROJECT_SOURCE_DIR}/cmake/OrvoTestCases.cmake]==]
+    -DTIMEOUT=1200 [==[-DSPLIT=${ORVO_TEST_SPLIT}]==] [==[-DLONG=${long}]==] -P [==[${PROJECT_SOURCE_DIR}/cmake/OrvoTestCases.cmake]==]
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR [==[the test cases of ${T_TARGET} could not be listed]==])

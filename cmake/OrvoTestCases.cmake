@@ -4,7 +4,7 @@
 # program at build time.
 #
 # cmake -DPROGRAM=exe -DNAME=prefix -DOUTPUT=file.cmake -DWORKING_DIR=dir -DZONES=z1,z2
-#       -DENVIRONMENT=VAR=value,... -DTIMEOUT=s [-DSPLIT=suite] -P OrvoTestCases.cmake
+#       -DENVIRONMENT=VAR=value,... -DTIMEOUT=s [-DSPLIT=suite] [-DLONG=case,...] -P OrvoTestCases.cmake
 # SPLIT=suite registers one test per suite ("<name>.<Suite>", all its cases in one process)
 # instead of one per case.
 # (ZONES and ENVIRONMENT are comma-separated so that they pass as one argument.)
@@ -20,6 +20,7 @@ endif()
 
 string(REPLACE "," ";" zones "${ZONES}")
 string(REPLACE "," ";" environment "${ENVIRONMENT}")
+string(REPLACE "," ";" long_cases "${LONG}")
 list(GET zones 0 first_zone)
 
 # The listing: a suite per line ("Suite." or "Suite/0.  # TypeParam = ..."), its cases below it,
@@ -64,6 +65,11 @@ foreach(zone IN LISTS zones)
       "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_brief=1)\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
       " ENVIRONMENT [==[${env}]==] TIMEOUT ${TIMEOUT})\n")
+    foreach(long_case IN LISTS long_cases)
+      if(case MATCHES "(^|\\.)${long_case}(\\.|$)")
+        string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES COST 1000)\n")
+      endif()
+    endforeach()
     if(case MATCHES "(^|\\.)DISABLED_")
       string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES DISABLED TRUE)\n")
     endif()

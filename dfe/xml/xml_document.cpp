@@ -570,6 +570,7 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
 
 TOrvoXmlDocument::~TOrvoXmlDocument() {
   if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the library document
+  FMemoria.Descartando = true;
   xmlRootElement.reset();
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
 }

@@ -355,8 +355,20 @@ class TOrvoXmlDocument {
 
  private:
   void ReplaceDocument(_xmlDoc* parsed);
+  // The pool of the wrappers. While the document itself is going, the blocks its wrappers
+  // give back one by one are left alone: the pool releases all of its memory at once right
+  // after, and handing back some fifty thousand blocks first would only cost time.
+  class TMemoriaDoDocumento : public std::pmr::unsynchronized_pool_resource {
+   public:
+    bool Descartando = false;
+
+   protected:
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+      if (!Descartando) std::pmr::unsynchronized_pool_resource::do_deallocate(p, bytes, alignment);
+    }
+  };
   // Declared first so that it goes last, after every wrapper of the document.
-  std::pmr::unsynchronized_pool_resource FMemoria;
+  TMemoriaDoDocumento FMemoria;
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;
 };

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <sstream>
 
 #include "dfe/xml/xml_serializacao.h"
@@ -179,6 +180,27 @@ std::pmr::memory_resource* MemoriaDo(TOrvoXmlDocument* doc) {
 }
 
 }  // namespace
+
+void* TOrvoXmlDocument::TMemoriaDoDocumento::do_allocate(std::size_t bytes, std::size_t alignment) {
+  if (alignment > kGrao || bytes > kClasses * kGrao) return FGrandes.allocate(bytes, alignment);
+  const std::size_t classe = bytes == 0 ? 0 : (bytes - 1) / kGrao;
+  if (TLivre* livre = FLivres[classe]) {
+    FLivres[classe] = livre->proximo;
+    return livre;
+  }
+  return FBlocos.allocate((classe + 1) * kGrao, kGrao);
+}
+
+void TOrvoXmlDocument::TMemoriaDoDocumento::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
+  if (Descartando) return;
+  if (alignment > kGrao || bytes > kClasses * kGrao) {
+    FGrandes.deallocate(p, bytes, alignment);
+    return;
+  }
+  const std::size_t classe = bytes == 0 ? 0 : (bytes - 1) / kGrao;
+  TLivre* livre = ::new (p) TLivre{FLivres[classe]};
+  FLivres[classe] = livre;
+}
 
 void* TOrvoXmlAlocacao::operator new(std::size_t tamanho) {
   return AlocarBloco(std::pmr::new_delete_resource(), tamanho);

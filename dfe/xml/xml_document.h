@@ -355,17 +355,28 @@ class TOrvoXmlDocument {
 
  private:
   void ReplaceDocument(_xmlDoc* parsed);
-  // The pool of the wrappers. While the document itself is going, the blocks its wrappers
-  // give back one by one are left alone: the pool releases all of its memory at once right
-  // after, and handing back some fifty thousand blocks first would only cost time.
-  class TMemoriaDoDocumento : public std::pmr::unsynchronized_pool_resource {
+  // The pool of the wrappers. Small blocks are cut from large chunks and, when given back,
+  // kept in a list of free blocks of their size for the next wrapper or list of that size;
+  // larger blocks come from a general pool. While the document itself is going, blocks are
+  // not handed back one by one: all of the memory is released at once right after.
+  class TMemoriaDoDocumento : public std::pmr::memory_resource {
    public:
     bool Descartando = false;
 
    protected:
-    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-      if (!Descartando) std::pmr::unsynchronized_pool_resource::do_deallocate(p, bytes, alignment);
-    }
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+   private:
+    static constexpr std::size_t kGrao = 16;
+    static constexpr std::size_t kClasses = 32;  // blocks of up to 512 bytes
+    struct TLivre {
+      TLivre* proximo;
+    };
+    std::pmr::monotonic_buffer_resource FBlocos;
+    std::pmr::unsynchronized_pool_resource FGrandes;
+    TLivre* FLivres[kClasses] = {};
   };
   // Declared first so that it goes last, after every wrapper of the document.
   TMemoriaDoDocumento FMemoria;

@@ -153,6 +153,37 @@ TEST(TOrvoXmlDocument, RootReplacedAndCleared) {
   EXPECT_EQ(doc.Xml(), "");
 }
 
+// The memory of removed nodes and of replaced trees is used again by the document: the
+// trees built on it must keep every node, attribute and list of their own.
+TEST(TOrvoXmlDocument, TreesBuiltAgainOnReusedMemoryStayWhole) {
+  TOrvoXmlDocument doc("r");
+  doc.SaveOptions = xsoNoDeclaration;
+  std::string esperado;
+  for (int rodada = 0; rodada < 3; ++rodada) {
+    doc.SetRoot(doc.CreateElement("r"));
+    std::vector<TOrvoXmlNode*> grupos;
+    for (int i = 0; i < 40; ++i) {
+      TOrvoXmlNode* g = doc.Root()->AddChild("g");
+      g->SetAttribute("n", std::to_string(i));
+      for (int j = 0; j <= i % 5; ++j) g->AddChild("c")->SetContent(std::to_string(j));
+      grupos.push_back(g);
+    }
+    for (int i = 0; i < 40; i += 2) doc.Root()->Childrens().Remove(grupos[static_cast<size_t>(i)]);
+    esperado = "<r>";
+    for (int i = 1; i < 40; i += 2) {
+      esperado += "<g n=\"" + std::to_string(i) + "\">";
+      for (int j = 0; j <= i % 5; ++j) esperado += "<c>" + std::to_string(j) + "</c>";
+      esperado += "</g>";
+    }
+    for (int i = 0; i < 10; ++i) doc.Root()->AddChild("h")->SetAttribute("m", std::to_string(i));
+    for (int i = 0; i < 10; ++i) esperado += "<h m=\"" + std::to_string(i) + "\"/>";
+    esperado += "</r>";
+    EXPECT_EQ(doc.Root()->OuterXml(), esperado);
+    EXPECT_EQ(doc.Root()->Childrens().Count(), 30);
+    EXPECT_EQ(doc.Root()->Childrens().Item(0)->Attributes().GetItem("n")->Content(), "1");
+  }
+}
+
 TEST(TOrvoXmlDocument, ErrorsCarryTheirMessages) {
   TOrvoXmlDocument doc("r");
   EXPECT_EQ(MensagemDe([&] { doc.Root()->SetName(""); }), "O nome do nó não pode ser vazio.");

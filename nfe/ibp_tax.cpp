@@ -113,20 +113,6 @@ void PreencherComuns(DTO& dto, const MembrosDaResposta& m) {
   dto.ValorTributoImportado = m.Decimal("ValorTributoImportado");
 }
 
-// Puts the log handler back when the query ends, however it ends.
-class RestaurarLog {
- public:
-  RestaurarLog(foundation::TOrvoGravarLog& atual, foundation::TOrvoGravarLog anterior)
-      : FAtual(atual), FAnterior(std::move(anterior)) {}
-  ~RestaurarLog() { FAtual = std::move(FAnterior); }
-  RestaurarLog(const RestaurarLog&) = delete;
-  RestaurarLog& operator=(const RestaurarLog&) = delete;
-
- private:
-  foundation::TOrvoGravarLog& FAtual;
-  foundation::TOrvoGravarLog FAnterior;
-};
-
 }  // namespace
 
 // ---- Rows ---------------------------------------------------------------------------
@@ -487,19 +473,6 @@ std::string TOrvoIBPTax::ConsultarAPI(const std::string& APath,
   }
   url = foundation::FiltrarPelaPaginaAnsi(url);
 
-  // The token travels in the query: every trace line of the request reaches the log handler
-  // and the log file with it masked.
-  RestaurarLog restaurar(OnQuandoGravarLog, OnQuandoGravarLog);
-  OnQuandoGravarLog = [this, anterior = OnQuandoGravarLog](const std::string& ALogLine, bool& Tratado) {
-    std::string linha = MascararToken(ALogLine);
-    if (anterior) anterior(linha, Tratado);
-    if (!Tratado && !ArqLOG.empty()) {
-      std::string registro = rtl::FormatDateTime("dd/mm/yy hh:nn:ss:zzz", rtl::Now()) + " - " + linha;
-      foundation::GravarLinhaDeLog(ArqLOG, rtl::IsValidUtf8(registro) ? foundation::TextoParaAnsi(registro) : registro,
-                                   false);
-    }
-    Tratado = true;
-  };
   try {
     HTTPGet(url);
   } catch (const foundation::EOrvoHTTPError& e) {

@@ -191,6 +191,9 @@ class TOrvoIBPTax : public foundation::TOrvoHTTP {
                            const std::vector<std::pair<std::string, std::string>>& AParametros);
   // The text with the token (as written and as sent in a URL) replaced by "***".
   std::string MascararToken(std::string ATexto) const;
+  // The token travels in the query: every trace line reaches the log handler and the log
+  // file with it masked.
+  std::string LinhaParaLog(const std::string& ALinha) const override { return MascararToken(ALinha); }
 };
 
 }  // namespace orvo::nfe

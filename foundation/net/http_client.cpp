@@ -307,10 +307,11 @@ bool TOrvoHTTP::GetRespIsUTF8() {
 
 void TOrvoHTTP::RegistrarLog(const std::string& ALinha, uint8_t Nivel) {
   if (NivelLog < Nivel) return;
+  const std::string linha = LinhaParaLog(ALinha);
   bool Tratado = false;
-  if (OnQuandoGravarLog) OnQuandoGravarLog(ALinha, Tratado);
+  if (OnQuandoGravarLog) OnQuandoGravarLog(linha, Tratado);
   if (Tratado || ArqLOG.empty()) return;
-  GravarLinhaDeLog(ArqLOG, TraceBytes(rtl::FormatDateTime("dd/mm/yy hh:nn:ss:zzz", rtl::Now()) + " - " + ALinha),
+  GravarLinhaDeLog(ArqLOG, TraceBytes(rtl::FormatDateTime("dd/mm/yy hh:nn:ss:zzz", rtl::Now()) + " - " + linha),
                    false);
 }
 

@@ -187,6 +187,9 @@ class TOrvoHTTP : public TOrvoComponent {
 
  protected:
   void RegistrarLog(const std::string& ALinha, uint8_t NivelLog = 0);
+  // Every trace line passes here before it reaches the log handler or the log file: a
+  // component whose requests carry a secret in the address masks it here.
+  virtual std::string LinhaParaLog(const std::string& ALinha) const { return ALinha; }
 
  private:
   // The value of the first answer line that holds the name (any letter case).

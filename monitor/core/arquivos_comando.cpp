@@ -14,7 +14,6 @@
 
 #include "foundation/util_filesio.h"
 #include "platform/rtl/descritor_io.h"
-#include "platform/rtl/string_list.h"
 
 namespace orvo::monitor {
 
@@ -57,16 +56,6 @@ void SincronizarPastaDe(const std::string& caminho) {
   const std::string pasta = PastaDe(caminho);
   Descritor d(open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (d.fd >= 0) fsync(d.fd);
-}
-
-std::string PrimeiroArquivoDaMascara(std::string_view mascara) {
-  orvo::rtl::TStringList achados;
-  orvo::foundation::ListarArquivosDaMascara(mascara, achados, true);
-  for (const std::string& caminho : achados) {
-    struct stat st {};
-    if (stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return caminho;
-  }
-  return std::string();
 }
 
 bool ExisteEntrada(const std::string& caminho) {

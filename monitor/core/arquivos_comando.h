@@ -15,10 +15,6 @@ void SincronizarArquivo(const std::string& caminho);
 // Makes a rename or removal done in the folder of the file reach the disk.
 void SincronizarPastaDe(const std::string& caminho);
 
-// The first regular file the folder listing gives for the mask (names matched without
-// regard to case), with its folder; empty when none.
-std::string PrimeiroArquivoDaMascara(std::string_view mascara);
-
 // Whether a name exists in its folder; a symbolic link counts as itself, never as its target.
 bool ExisteEntrada(const std::string& caminho);
 

@@ -464,6 +464,13 @@ bool TemFusoHorario(std::string_view texto) {
   return texto.size() >= 6 && IsZoneText(texto.substr(texto.size() - 6));
 }
 
+std::string FusoHorarioDoTexto(std::string_view texto) {
+  const std::string s = rtl::Trim(texto);
+  if (!TemFusoHorario(s)) return {};
+  if (s.back() == 'Z' || s.back() == 'z') return s.substr(s.size() - 1);
+  return s.substr(s.size() - 6);
+}
+
 std::string RemoverFusoHorario(std::string_view texto) {
   std::string s = rtl::Trim(texto);
   if (!TemFusoHorario(s)) return s;

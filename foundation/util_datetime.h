@@ -130,6 +130,8 @@ TDateTime DataHoraDaUFCodigo(int codigoUF, TDateTime dataHora);
 bool EmHorarioDeVerao(std::string_view uf, TDateTime dataHora);
 // Whether the text ends in "Z"/"z" or in a zone text.
 bool TemFusoHorario(std::string_view texto);
+// The zone that closes the trimmed text ("-03:00", or "Z"/"z" as written); empty without one.
+std::string FusoHorarioDoTexto(std::string_view texto);
 // The trimmed text without its final "Z" or zone text (every occurrence of that zone text).
 std::string RemoverFusoHorario(std::string_view texto);
 // The minutes to add to the local time to obtain UTC: "-03:00" gives 180, "+05:30" -330,

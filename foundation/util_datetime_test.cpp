@@ -187,8 +187,12 @@ TEST_F(DataHoraTest, ZoneDesignators) {
     EXPECT_EQ(TemFusoHorario(c.texto), c.tem) << c.texto;
     EXPECT_EQ(RemoverFusoHorario(c.texto), c.sem) << c.texto;
     EXPECT_EQ(MinutosDoFuso(c.texto), c.minutos) << c.texto;
+    // the zone is what the text keeps beyond its date-time
+    EXPECT_EQ(FusoHorarioDoTexto(c.texto), c.tem ? std::string(c.texto).substr(std::string(c.sem).size()) : "")
+        << c.texto;
   }
   EXPECT_EQ(RemoverFusoHorario(" 10:00-03:00 "), "10:00");
+  EXPECT_EQ(FusoHorarioDoTexto(" 10:00-03:00 "), "-03:00");
 }
 
 TEST_F(DataHoraTest, ConvertsBetweenZoneAndUtc) {

@@ -27,10 +27,7 @@ int NumeroDoItem(const TOrvoXmlNode* elemento, std::string_view atributo, int po
 
 // The zone offset that closes a date-time child ("-03:00", or "Z"); empty without one.
 std::string Fuso(const TOrvoXmlNode* pai, std::string_view tag) {
-  const std::string texto = Texto(pai, tag);
-  if (!foundation::TemFusoHorario(texto)) return {};
-  if (texto.back() == 'Z' || texto.back() == 'z') return texto.substr(texto.size() - 1);
-  return texto.substr(texto.size() - 6);
+  return foundation::FusoHorarioDoTexto(Texto(pai, tag));
 }
 
 // The named values of an element's children, for the reform items.

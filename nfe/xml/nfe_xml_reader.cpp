@@ -89,10 +89,7 @@ rtl::TDateTime TNFeXmlReader::Data(TNode ANode, std::string_view Nome) {
 }
 
 std::string TNFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
-  const std::string texto = rtl::Trim(Texto(ANode, Nome));
-  if (!foundation::TemFusoHorario(texto)) return {};
-  if (texto.back() == 'Z' || texto.back() == 'z') return texto.substr(texto.size() - 1);
-  return texto.substr(texto.size() - 6);
+  return foundation::FusoHorarioDoTexto(Texto(ANode, Nome));
 }
 
 rtl::TDateTime TNFeXmlReader::Hora(TNode ANode, std::string_view Nome) {

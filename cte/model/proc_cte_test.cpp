@@ -224,6 +224,25 @@ TEST_F(ProcCTeArquivos, ReceiptReplyWithoutTheDocumentsKeyGivesNoProtocol) {
   EXPECT_EQ(p.Gerador().ArquivoFormatoXML, "");
 }
 
+// A receipt reply cut inside its group holds no whole group: no protocol, no read past its end.
+TEST_F(ProcCTeArquivos, ReceiptReplyCutShortGivesNoProtocol) {
+  const std::string inicio = "<retConsReciCTe><protCTe versao=\"4.00\"><infProt><chCTe>" + chave;
+  const std::string cortes[] = {
+      inicio + "</ch",
+      inicio + "</chCTe><nProt>1",
+      inicio + "</chCTe><nProt>1</nProt></infProt></prot",
+  };
+  for (const std::string& corte : cortes) {
+    TProcCTe proc;
+    proc.Versao = "4.00";
+    proc.PathCTe = cte;
+    proc.PathRetConsReciCTe = Arquivo("recibo.xml", corte);
+    EXPECT_FALSE(proc.GerarXML()) << corte;
+    EXPECT_EQ(proc.XML_prot, "") << corte;
+    EXPECT_EQ(proc.Gerador().ArquivoFormatoXML, "") << corte;
+  }
+}
+
 TEST_F(ProcCTeArquivos, StatusReplyCopiesTheGroupOfItsStatusIntoInfProt) {
   const std::string infProt = "<infProt Id=\"CTe135240000000001\"><tpAmb>2</tpAmb><verAplic>SP-1</verAplic><chCTe>" +
                               chave + "</chCTe><dhRecbto>2024-05-06T07:08:09-03:00</dhRecbto><nProt>135240000000001"

@@ -195,7 +195,9 @@ TEST_F(ProcCTeArquivos, FieldsWithoutAnIdWriteInfProtWithoutIt) {
 }
 
 TEST_F(ProcCTeArquivos, ReceiptReplyGivesTheWholeGroupOfTheDocumentsKey) {
-  const std::string segundo = Protocolo(chave, "135240000000002");
+  // Its text reaches the processed file byte for byte, accents included.
+  std::string segundo = Protocolo(chave, "135240000000002");
+  segundo.replace(segundo.find("Autorizado o uso"), 16, "Autorização de uso");
   p.PathRetConsReciCTe = Arquivo("recibo.xml", "<retConsReciCTe versao=\"4.00\"><cStat>104</cStat>" +
                                                    Protocolo(Chave("57", "000000777"), "135240000000001") + segundo +
                                                    Protocolo(Chave("57", "000000888"), "135240000000003") +

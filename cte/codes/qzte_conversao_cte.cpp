@@ -1,0 +1,499 @@
+// cte/codes/qzte_conversao_cte.cpp — the code tables of the CT-e fields, their DACTE captions,
+// and the service, schema, version and model tables of the family.
+#include "cte/codes/qzte_conversao_cte.h"
+
+#include <array>
+#include <cstddef>
+
+#include "dfe/conversores_evento.h"
+#include "dfe/tabela_codigos.h"
+
+namespace orvo::cte {
+
+namespace {
+
+// ---- Documents carried, identification and parties -----------------------------------
+
+constexpr auto kModeloNF = [] {
+  using enum TqzteModeloNF;
+  return dfe::TabelaDeCodigos<TqzteModeloNF>("TqzteModeloNF", {{moNF011AAvulsa, "01"}, {moNFProdutor, "04"}});
+}();
+
+constexpr auto kFormaPagamento = [] {
+  using enum TqzteFormaPagamento;
+  return dfe::TabelaDeCodigos<TqzteFormaPagamento>("TqzteFormaPagamento", {
+      {fpPago, "0", "PAGO"}, {fpAPagar, "1", "A PAGAR"}, {fpOutros, "2", "OUTROS"},
+  });
+}();
+
+constexpr auto kTipoCTe = [] {
+  using enum TqzteTipoCTe;
+  return dfe::TabelaDeCodigos<TqzteTipoCTe>("TqzteTipoCTe", {
+      {tcNormal, "0", "NORMAL"},
+      {tcComplemento, "1", "COMPLEMENTO"},
+      {tcAnulacao, "2", "ANULAÇÃO"},
+      {tcSubstituto, "3", "SUBSTITUTO"},
+      {tcGTVe, "4", "GTVe"},
+      {tcCTeSimp, "5", "CTe Simplificado"},
+      {tcSubstCTeSimpl, "6", "CTe Simplificado Substituto"},
+  });
+}();
+
+constexpr auto kTipoServico = [] {
+  using enum TqzteTipoServico;
+  return dfe::TabelaDeCodigos<TqzteTipoServico>("TqzteTipoServico", {
+      {tsNormal, "0", "NORMAL"},
+      {tsSubcontratacao, "1", "SUBCONTRATAÇÃO"},
+      {tsRedespacho, "2", "REDESPACHO"},
+      {tsIntermediario, "3", "REDESP. INTERMEDIÁRIO"},
+      {tsMultimodal, "4", "VINC. A MULTIMODAL"},
+      {tsTranspPessoas, "6", "TRANSP. PESSOAS"},
+      {tsTranspValores, "7", "TRANSP. VALORES"},
+      {tsExcessoBagagem, "8", "EXCESSO BAGAGEM"},
+      {tsGTV, "9", "GTV"},
+  });
+}();
+
+constexpr auto kTomador = [] {
+  using enum TqzteTomador;
+  return dfe::TabelaDeCodigos<TqzteTomador>("TqzteTomador", {
+      {tmRemetente, "0", "REMETENTE"},
+      {tmExpedidor, "1", "EXPEDIDOR"},
+      {tmRecebedor, "2", "RECEBEDOR"},
+      {tmDestinatario, "3", "DESTINATARIO"},
+      {tmOutros, "4", "OUTROS"},
+  });
+}();
+
+constexpr auto kRspSeg = [] {
+  using enum TqzteRspSeg;
+  return dfe::TabelaDeCodigos<TqzteRspSeg>("TqzteRspSeg", {
+      {rsRemetente, "0", "REMETENTE"},
+      {rsExpedidor, "1", "EXPEDIDOR"},
+      {rsRecebedor, "2", "RECEBEDOR"},
+      {rsDestinatario, "3", "DESTINATARIO"},
+      {rsEmitenteCTe, "4", "EMITENTE"},
+      {rsTomadorServico, "5", "TOMADOR SERVICO"},
+  });
+}();
+
+constexpr auto kMotivo = [] {
+  using enum TtpMotivo;
+  return dfe::TabelaDeCodigos<TtpMotivo>("TtpMotivo", {
+      {tmNaoEncontrado, "1", "Não Encontrado"},
+      {tmRecusa, "2", "Recusa"},
+      {tmInexistente, "3", "Inexistente"},
+      {tmOutro, "4", "Outro"},
+  });
+}();
+
+constexpr auto kRetira = [] {
+  using enum TqzteRetira;
+  return dfe::TabelaDeCodigos<TqzteRetira>("TqzteRetira", {{rtSim, "0"}, {rtNao, "1"}});
+}();
+
+constexpr auto kLotacao = [] {
+  using enum TqzteLotacao;
+  return dfe::TabelaDeCodigos<TqzteLotacao>("TqzteLotacao", {{ltNao, "0"}, {ltSim, "1"}});
+}();
+
+constexpr auto kDirecao = [] {
+  using enum TqzteDirecao;
+  return dfe::TabelaDeCodigos<TqzteDirecao>("TqzteDirecao", {
+      {drNorte, "N"}, {drLeste, "L"}, {drSul, "S"}, {drOeste, "O"},
+  });
+}();
+
+constexpr auto kTipoTrafego = [] {
+  using enum TqzteTipoTrafego;
+  return dfe::TabelaDeCodigos<TqzteTipoTrafego>("TqzteTipoTrafego", {
+      {ttProprio, "0"}, {ttMutuo, "1"}, {ttRodoferroviario, "2"}, {ttRodoviario, "3"},
+  });
+}();
+
+constexpr auto kTipoDataPeriodo = [] {
+  using enum TqzteTipoDataPeriodo;
+  return dfe::TabelaDeCodigos<TqzteTipoDataPeriodo>("TqzteTipoDataPeriodo", {
+      {tdSemData, "0"}, {tdNaData, "1"}, {tdAteData, "2"}, {tdApartirData, "3"}, {tdNoPeriodo, "4"},
+      {tdNaoInformado, "-1"},
+  });
+}();
+
+constexpr auto kTipoHorarioIntervalo = [] {
+  using enum TqzteTipoHorarioIntervalo;
+  return dfe::TabelaDeCodigos<TqzteTipoHorarioIntervalo>("TqzteTipoHorarioIntervalo", {
+      {thSemHorario, "0"}, {thNoHorario, "1"}, {thAteHorario, "2"}, {thApartirHorario, "3"},
+      {thNoIntervalo, "4"}, {thNaoInformado, "-1"},
+  });
+}();
+
+constexpr auto kTipoDocumento = [] {
+  using enum TqzteTipoDocumento;
+  return dfe::TabelaDeCodigos<TqzteTipoDocumento>("TqzteTipoDocumento", {
+      {tdDeclaracao, "00"}, {tdDutoviario, "10"}, {tdCFeSAT, "59"}, {tdNFCe, "65"}, {tdOutros, "99"},
+  });
+}();
+
+constexpr auto kTipoDocumentoAnterior = [] {
+  using enum TqzteTipoDocumentoAnterior;
+  return dfe::TabelaDeCodigos<TqzteTipoDocumentoAnterior>("TqzteTipoDocumentoAnterior", {
+      {daCTRC, "00"}, {daCTAC, "01"}, {daACT, "02"}, {daNF7, "03"}, {daNF27, "04"}, {daCAN, "05"},
+      {daCTMC, "06"}, {daATRE, "07"}, {daDTA, "08"}, {daCAI, "09"}, {daCCPI, "10"}, {daCA, "11"},
+      {daTIF, "12"}, {daBL, "13"}, {daOutros, "99"},
+  });
+}();
+
+constexpr auto kTipoPropriedade = [] {
+  using enum TqzteTipoPropriedade;
+  return dfe::TabelaDeCodigos<TqzteTipoPropriedade>("TqzteTipoPropriedade", {{tpProprio, "P"}, {tpTerceiro, "T"}});
+}();
+
+constexpr auto kTrafegoMutuo = [] {
+  using enum TqzteTrafegoMutuo;
+  return dfe::TabelaDeCodigos<TqzteTrafegoMutuo>("TqzteTrafegoMutuo", {{tmOrigem, "1"}, {tmDestino, "2"}});
+}();
+
+constexpr auto kIndNegociavel = [] {
+  using enum TqzdindNegociavel;
+  return dfe::TabelaDeCodigos<TqzdindNegociavel>("TqzdindNegociavel", {
+      {inNaoNegociavel, "0"}, {inNegociavel, "1"},
+  });
+}();
+
+constexpr auto kTipoVeiculo = [] {
+  using enum TqzteTipoVeiculo;
+  return dfe::TabelaDeCodigos<TqzteTipoVeiculo>("TqzteTipoVeiculo", {{tvTracao, "0"}, {tvReboque, "1"}});
+}();
+
+constexpr auto kEspecie = [] {
+  using enum TEspecie;
+  return dfe::TabelaDeCodigos<TEspecie>("TEspecie", {
+      {teNumerario, "1"}, {teCheque, "2"}, {teMoeda, "3"}, {teOutros, "4"},
+  });
+}();
+
+constexpr auto kUniMed = [] {
+  using enum TpUniMed;
+  return dfe::TabelaDeCodigos<TpUniMed>("TpUniMed", {
+      {umKG, "1"}, {umKGG, "2"}, {umLitros, "3"}, {umTI, "4"}, {umUnidades, "5"},
+  });
+}();
+
+constexpr auto kTipoFretamento = [] {
+  using enum TtpFretamento;
+  return dfe::TabelaDeCodigos<TtpFretamento>("TtpFretamento", {{tfNenhum, ""}, {tfEventual, "1"}, {tpContinuo, "2"}});
+}();
+
+constexpr auto kComponenteGTVe = [] {
+  using enum TtpComp;
+  return dfe::TabelaDeCodigos<TtpComp>("TtpComp", {
+      {tcCustodia, "1"}, {tcEmbarque, "2"}, {tcTempodeespera, "3"}, {tcMalote, "4"}, {tcAdValorem, "5"},
+      {tcOutros, "6"},
+  });
+}();
+
+constexpr auto kTipoNumerario = [] {
+  using enum TtpNumerario;
+  return dfe::TabelaDeCodigos<TtpNumerario>("TtpNumerario", {{tnNacional, "1"}, {tnEstrangeiro, "2"}});
+}();
+
+constexpr auto kCRT = [] {
+  using enum TCRT;
+  return dfe::TabelaDeCodigos<TCRT>("TCRT", {
+      {crtNenhum, ""}, {crtSimplesNacional, "1"}, {crtSimplesExcessoReceita, "2"}, {crtRegimeNormal, "3"},
+      {crtSimplesNacionalMEI, "4"},
+  });
+}();
+
+constexpr auto kTipoPrestacao = [] {
+  using enum TtpPrest;
+  return dfe::TabelaDeCodigos<TtpPrest>("TtpPrest", {{tpTotal, "1"}, {tpParcial, "2"}});
+}();
+
+constexpr auto kClassDuto = [] {
+  using enum TclassDuto;
+  return dfe::TabelaDeCodigos<TclassDuto>("TclassDuto", {
+      {tcdNenhum, ""}, {tcdGasoduto, "1"}, {tcdMineroduto, "2"}, {tcdOleoduto, "3"},
+  });
+}();
+
+constexpr auto kTipoContratacao = [] {
+  using enum TtpContratacao;
+  return dfe::TabelaDeCodigos<TtpContratacao>("TtpContratacao", {
+      {tcNenhum, ""}, {tcPontaPonto, "1"}, {tcCapacidadeEntrada, "2"}, {tcCapacidadeSaida, "3"},
+  });
+}();
+
+// The strict pairs read in value order and write by ordinal: their rows are in value order.
+static_assert(kModeloNF.EmOrdem() && kClassDuto.EmOrdem() && kTipoContratacao.EmOrdem());
+
+constexpr auto kInfManu = [] {
+  using enum TpInfManu;
+  return dfe::TabelaDeCodigos<TpInfManu>("TpInfManu", {
+      {imCEEAV, "01"}, {imAPCDEA, "02"}, {imSAC, "03"}, {imAPDENR, "04"}, {imAPQI, "05"},
+      {imGSR, "06"}, {imNR, "07"}, {imAPCC, "08"}, {imAAGA, "09"}, {imPI965, "10"},
+      {imPI966, "11"}, {imPI967, "12"}, {imPI968, "13"}, {imPI969, "14"}, {imPI970, "15"},
+      {imOUTRO, "99"},
+  });
+}();
+
+// Layout 2.00 knows the first nine handling codes and "other" only.
+constexpr auto kInfManuCurto = [] {
+  using enum TpInfManu;
+  return dfe::TabelaDeCodigos<TpInfManu>("TpInfManu", {
+      {imCEEAV, "1"}, {imAPCDEA, "2"}, {imSAC, "3"}, {imAPDENR, "4"}, {imAPQI, "5"},
+      {imGSR, "6"}, {imNR, "7"}, {imAPCC, "8"}, {imAAGA, "9"}, {imOUTRO, "99"},
+  });
+}();
+
+// ---- Versions and models -------------------------------------------------------------
+
+constexpr auto kVersao = [] {
+  using enum TVersaoCTe;
+  return dfe::TabelaDeCodigos<TVersaoCTe>("TVersaoCTe", {{ve200, "2.00"}, {ve300, "3.00"}, {ve400, "4.00"}});
+}();
+
+constexpr std::array<double, 3> kVersaoNumero{2.0, 3.0, 4.0};
+
+// Writing: the simplified CT-e has the CT-e's code.
+constexpr auto kModeloParaCodigo = [] {
+  using enum TModeloCTe;
+  return dfe::TabelaDeCodigos<TModeloCTe>("TModeloCTe", {
+      {moCTe, "57"}, {moGTVe, "64"}, {moCTeOS, "67"}, {moCTeSimp, "57"},
+  });
+}();
+
+// Reading: a code names the model, never the simplified layout.
+constexpr auto kCodigoParaModelo = [] {
+  using enum TModeloCTe;
+  return dfe::TabelaDeCodigos<TModeloCTe>("TModeloCTe", {{moCTe, "57"}, {moGTVe, "64"}, {moCTeOS, "67"}});
+}();
+
+// ---- Services and schemas ------------------------------------------------------------
+
+// The two addresses (QR code, public query) have no service name.
+constexpr auto kServico = [] {
+  using enum TLayOutCTe;
+  return dfe::TabelaDeCodigos<TLayOutCTe>("TLayOutCTe", {
+      {LayCTeRecepcao, "CTeRecepcao"},
+      {LayCTeRetRecepcao, "CTeRetRecepcao"},
+      {LayCTeCancelamento, "CTeCancelamento"},
+      {LayCTeInutilizacao, "CTeInutilizacao"},
+      {LayCTeConsulta, "CTeConsultaProtocolo"},
+      {LayCTeStatusServico, "CTeStatusServico"},
+      {LayCTeCadastro, "CTeConsultaCadastro"},
+      {LayCTeEvento, "RecepcaoEvento"},
+      {LayCTeEventoAN, "RecepcaoEventoAN"},
+      {LayCTeDistDFeInt, "CTeDistribuicaoDFe"},
+      {LayCTeRecepcaoOS, "CTeRecepcaoOS"},
+      {LayCTeRecepcaoSinc, "CTeRecepcaoSinc"},
+      {LayCTeRecepcaoGTVe, "CTeRecepcaoGTVe"},
+      {LayCTeRecepcaoSimp, "CTeRecepcaoSimp"},
+  });
+}();
+
+// The schema of each web service, in service order.
+constexpr auto kSchemaDoServico = [] {
+  using enum TSchemaCTe;
+  return std::array<TSchemaCTe, 16>{
+      schCTe,       schconsReciCTe, schcancCTe, schInutCTe,   schconsSitCTe, schconsStatServCTe,
+      schconsCad,   schEventoCTe,   schEventoCTe, schdistDFeInt, schCTeOS,    schCTe,
+      schGTVe,      schErro,        schErro,    schCTeSimp};
+}();
+static_assert(kSchemaDoServico.size() == static_cast<std::size_t>(TLayOutCTe::LayCTeRecepcaoSimp) + 1);
+
+// The names of the schema values, in value order.
+constexpr std::array<std::string_view, 33> kNomesSchema{
+    "schErro",
+    "schCTe",
+    "schCTeOS",
+    "schGTVe",
+    "schcancCTe",
+    "schInutCTe",
+    "schEventoCTe",
+    "schCTeSimp",
+    "schconsReciCTe",
+    "schconsSitCTe",
+    "schconsStatServCTe",
+    "schconsCad",
+    "schcteModalAereo",
+    "schcteModalAquaviario",
+    "schcteModalDutoviario",
+    "schcteModalFerroviario",
+    "schcteModalRodoviario",
+    "schcteMultiModal",
+    "schevEPECCTe",
+    "schevCancCTe",
+    "schevRegMultimodal",
+    "schevCCeCTe",
+    "schdistDFeInt",
+    "schcteModalRodoviarioOS",
+    "schevPrestDesacordo",
+    "schevGTV",
+    "schevCECTe",
+    "schevCancCECTe",
+    "schevCancPrestDesacordo",
+    "schevIECTe",
+    "schevCancIECTe",
+    "schevVincPgto",
+    "schevCancVincPgto"};
+static_assert(kNomesSchema.size() == static_cast<std::size_t>(TSchemaCTe::schevCancVincPgto) + 1);
+
+}  // namespace
+
+// ---- Value to code and code to value -------------------------------------------------
+
+std::string ModeloNFCTeParaTexto(TqzteModeloNF valor) { return kModeloNF.Codigo(valor); }
+TqzteModeloNF TextoParaModeloNFCTe(bool& ok, std::string_view texto) { return kModeloNF.Valor(ok, texto); }
+std::string FormaPagamentoCTeParaTexto(TqzteFormaPagamento valor) { return kFormaPagamento.Codigo(valor); }
+TqzteFormaPagamento TextoParaFormaPagamentoCTe(bool& ok, std::string_view texto) {
+  return kFormaPagamento.Valor(ok, texto);
+}
+std::string TipoCTeParaTexto(TqzteTipoCTe valor) { return kTipoCTe.Codigo(valor); }
+TqzteTipoCTe TextoParaTipoCTe(bool& ok, std::string_view texto) { return kTipoCTe.Valor(ok, texto); }
+std::string TipoServicoCTeParaTexto(TqzteTipoServico valor) { return kTipoServico.Codigo(valor); }
+TqzteTipoServico TextoParaTipoServicoCTe(bool& ok, std::string_view texto) { return kTipoServico.Valor(ok, texto); }
+std::string RetiraCTeParaTexto(TqzteRetira valor) { return kRetira.Codigo(valor); }
+TqzteRetira TextoParaRetiraCTe(bool& ok, std::string_view texto) { return kRetira.Valor(ok, texto); }
+std::string TomadorCTeParaTexto(TqzteTomador valor) { return kTomador.Codigo(valor); }
+TqzteTomador TextoParaTomadorCTe(bool& ok, std::string_view texto) { return kTomador.Valor(ok, texto); }
+std::string LotacaoCTeParaTexto(TqzteLotacao valor) { return kLotacao.Codigo(valor); }
+TqzteLotacao TextoParaLotacaoCTe(bool& ok, std::string_view texto) { return kLotacao.Valor(ok, texto); }
+std::string DirecaoCTeParaTexto(TqzteDirecao valor) { return kDirecao.Codigo(valor); }
+TqzteDirecao TextoParaDirecaoCTe(bool& ok, std::string_view texto) { return kDirecao.Valor(ok, texto); }
+std::string TipoTrafegoCTeParaTexto(TqzteTipoTrafego valor) { return kTipoTrafego.Codigo(valor); }
+TqzteTipoTrafego TextoParaTipoTrafegoCTe(bool& ok, std::string_view texto) { return kTipoTrafego.Valor(ok, texto); }
+std::string TipoDataPeriodoCTeParaTexto(TqzteTipoDataPeriodo valor) { return kTipoDataPeriodo.Codigo(valor); }
+TqzteTipoDataPeriodo TextoParaTipoDataPeriodoCTe(bool& ok, std::string_view texto) {
+  return kTipoDataPeriodo.Valor(ok, texto);
+}
+std::string TipoHorarioIntervaloCTeParaTexto(TqzteTipoHorarioIntervalo valor) {
+  return kTipoHorarioIntervalo.Codigo(valor);
+}
+TqzteTipoHorarioIntervalo TextoParaTipoHorarioIntervaloCTe(bool& ok, std::string_view texto) {
+  return kTipoHorarioIntervalo.Valor(ok, texto);
+}
+std::string TipoDocumentoCTeParaTexto(TqzteTipoDocumento valor) { return kTipoDocumento.Codigo(valor); }
+TqzteTipoDocumento TextoParaTipoDocumentoCTe(bool& ok, std::string_view texto) {
+  return kTipoDocumento.Valor(ok, texto);
+}
+std::string TipoDocumentoAnteriorCTeParaTexto(TqzteTipoDocumentoAnterior valor) {
+  return kTipoDocumentoAnterior.Codigo(valor);
+}
+TqzteTipoDocumentoAnterior TextoParaTipoDocumentoAnteriorCTe(bool& ok, std::string_view texto) {
+  return kTipoDocumentoAnterior.Valor(ok, texto);
+}
+std::string TipoPropriedadeCTeParaTexto(TqzteTipoPropriedade valor) { return kTipoPropriedade.Codigo(valor); }
+TqzteTipoPropriedade TextoParaTipoPropriedadeCTe(bool& ok, std::string_view texto) {
+  return kTipoPropriedade.Valor(ok, texto);
+}
+std::string TrafegoMutuoCTeParaTexto(TqzteTrafegoMutuo valor) { return kTrafegoMutuo.Codigo(valor); }
+TqzteTrafegoMutuo TextoParaTrafegoMutuoCTe(bool& ok, std::string_view texto) {
+  return kTrafegoMutuo.Valor(ok, texto);
+}
+std::string IndNegociavelCTeParaTexto(TqzdindNegociavel valor) { return kIndNegociavel.Codigo(valor); }
+TqzdindNegociavel TextoParaIndNegociavelCTe(bool& ok, std::string_view texto) {
+  return kIndNegociavel.Valor(ok, texto);
+}
+std::string TipoVeiculoCTeParaTexto(TqzteTipoVeiculo valor) { return kTipoVeiculo.Codigo(valor); }
+TqzteTipoVeiculo TextoParaTipoVeiculoCTe(bool& ok, std::string_view texto) { return kTipoVeiculo.Valor(ok, texto); }
+std::string ModeloCTeParaTexto(TModeloCTe valor) { return kModeloParaCodigo.Codigo(valor); }
+TModeloCTe TextoParaModeloCTe(bool& ok, std::string_view texto) { return kCodigoParaModelo.Valor(ok, texto); }
+std::string EspecieCTeParaTexto(TEspecie valor) { return kEspecie.Codigo(valor); }
+TEspecie TextoParaEspecieCTe(bool& ok, std::string_view texto) { return kEspecie.Valor(ok, texto); }
+std::string RespSeguroCTeParaTexto(TqzteRspSeg valor) { return kRspSeg.Codigo(valor); }
+TqzteRspSeg TextoParaRespSeguroCTe(bool& ok, std::string_view texto) { return kRspSeg.Valor(ok, texto); }
+std::string InfManuCTeParaTexto(TpInfManu valor) { return kInfManuCurto.Codigo(valor); }
+std::string InfManuCTeParaTextoDoisDigitos(TpInfManu valor) { return kInfManu.Codigo(valor); }
+TpInfManu TextoParaInfManuCTe(bool& ok, std::string_view texto) { return kInfManu.Valor(ok, texto); }
+TpInfManu TextoCurtoParaInfManuCTe(bool& ok, std::string_view texto) { return kInfManuCurto.Valor(ok, texto); }
+std::string UniMedCTeParaTexto(TpUniMed valor) { return kUniMed.Codigo(valor); }
+TpUniMed TextoParaUniMedCTe(bool& ok, std::string_view texto) { return kUniMed.Valor(ok, texto); }
+std::string TipoFretamentoCTeParaTexto(TtpFretamento valor) { return kTipoFretamento.Codigo(valor); }
+TtpFretamento TextoParaTipoFretamentoCTe(bool& ok, std::string_view texto) {
+  return kTipoFretamento.Valor(ok, texto);
+}
+std::string ComponenteGTVeParaTexto(TtpComp valor) { return kComponenteGTVe.Codigo(valor); }
+TtpComp TextoParaComponenteGTVe(bool& ok, std::string_view texto) { return kComponenteGTVe.Valor(ok, texto); }
+std::string TipoNumerarioCTeParaTexto(TtpNumerario valor) { return kTipoNumerario.Codigo(valor); }
+TtpNumerario TextoParaTipoNumerarioCTe(bool& ok, std::string_view texto) { return kTipoNumerario.Valor(ok, texto); }
+std::string CRTCTeParaTexto(TCRT valor) { return kCRT.Codigo(valor); }
+TCRT TextoParaCRTCTe(bool& ok, std::string_view texto) { return kCRT.Valor(ok, texto); }
+std::string MotivoInsucessoCTeParaTexto(TtpMotivo valor) { return kMotivo.Codigo(valor); }
+TtpMotivo TextoParaMotivoInsucessoCTe(bool& ok, std::string_view texto) { return kMotivo.Valor(ok, texto); }
+std::string TipoPrestacaoCTeParaTexto(TtpPrest valor) { return kTipoPrestacao.Codigo(valor); }
+TtpPrest TextoParaTipoPrestacaoCTe(bool& ok, std::string_view texto) { return kTipoPrestacao.Valor(ok, texto); }
+std::string VersaoCTeParaTexto(TVersaoCTe valor) { return kVersao.Codigo(valor); }
+TVersaoCTe TextoParaVersaoCTe(bool& ok, std::string_view texto) { return kVersao.Valor(ok, texto); }
+
+// ---- Captions printed on the DACTE ---------------------------------------------------
+
+std::string TipoCTeParaDescricao(TqzteTipoCTe valor) { return kTipoCTe.Descricao(valor); }
+std::string FormaPagamentoCTeParaDescricao(TqzteFormaPagamento valor) { return kFormaPagamento.Descricao(valor); }
+std::string TipoServicoCTeParaDescricao(TqzteTipoServico valor) { return kTipoServico.Descricao(valor); }
+std::string TomadorCTeParaDescricao(TqzteTomador valor) { return kTomador.Descricao(valor); }
+std::string RespSeguroCTeParaDescricao(TqzteRspSeg valor) { return kRspSeg.Descricao(valor); }
+std::string MotivoInsucessoCTeParaDescricao(TtpMotivo valor) { return kMotivo.Descricao(valor); }
+
+// ---- Exact pairs that raise on an unknown code ---------------------------------------
+
+std::string ModeloNFCTeParaStr(TqzteModeloNF valor) { return kModeloNF.Codigo(valor); }
+TqzteModeloNF StrParaModeloNFCTe(std::string_view texto) { return kModeloNF.Valor(texto); }
+std::string ClassDutoParaStr(TclassDuto valor) { return kClassDuto.Codigo(valor); }
+TclassDuto StrParaClassDuto(std::string_view texto) { return kClassDuto.Valor(texto); }
+std::string TipoContratacaoParaStr(TtpContratacao valor) { return kTipoContratacao.Codigo(valor); }
+TtpContratacao StrParaTipoContratacao(std::string_view texto) { return kTipoContratacao.Valor(texto); }
+
+// ---- Services, schemas, versions, models and events ----------------------------------
+
+std::string LayOutCTeParaServico(TLayOutCTe valor) { return kServico.Codigo(valor); }
+TLayOutCTe ServicoParaLayOutCTe(bool& ok, std::string_view texto) { return kServico.Valor(ok, texto); }
+
+TSchemaCTe LayOutCTeParaSchema(TLayOutCTe valor) {
+  const auto i = static_cast<std::size_t>(valor);
+  return i < kSchemaDoServico.size() ? kSchemaDoServico[i] : TSchemaCTe::schErro;
+}
+
+std::string SchemaCTeParaTexto(TSchemaCTe valor) {
+  const auto i = static_cast<std::size_t>(valor);
+  return i < kNomesSchema.size() ? std::string(kNomesSchema[i].substr(3)) : std::string();
+}
+
+TVersaoCTe NumeroParaVersaoCTe(bool& ok, double numero) {
+  for (std::size_t i = 0; i < kVersaoNumero.size(); ++i)
+    if (kVersaoNumero[i] == numero) {
+      ok = true;
+      return static_cast<TVersaoCTe>(i);
+    }
+  ok = false;
+  return TVersaoCTe::ve200;
+}
+
+double VersaoCTeParaNumero(TVersaoCTe valor) {
+  const auto i = static_cast<std::size_t>(valor);
+  return i < kVersaoNumero.size() ? kVersaoNumero[i] : 0.0;
+}
+
+std::string VersaoModalCTeParaTexto(TVersaoCTe versao, TModal modal) {
+  if (static_cast<std::size_t>(modal) > static_cast<std::size_t>(TModal::mdMultimodal)) return "";
+  switch (versao) {
+    case TVersaoCTe::ve300: return "3.00";
+    case TVersaoCTe::ve400: return "4.00";
+    default: return "2.00";
+  }
+}
+
+std::string ModeloCTeParaRaiz(TModeloCTe valor) {
+  switch (valor) {
+    case TModeloCTe::moGTVe: return "GTVe";
+    case TModeloCTe::moCTeOS: return "CTeOS";
+    case TModeloCTe::moCTeSimp: return "CTeSimp";
+    default: return "CTe";
+  }
+}
+
+TOrvoTipoEvento TextoParaTipoEventoCTe(bool& ok, std::string_view texto) {
+  return dfe::TextoParaTipoEventoCTe(ok, texto);
+}
+
+}  // namespace orvo::cte

@@ -12,6 +12,7 @@
 
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
+#include "dfe/qzd_conversao.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
@@ -482,6 +483,172 @@ TEST_F(MDFeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
   EXPECT_EQ(ContarAlertas(writer, "ID:#22/xMunCarrega(Nome do Município de Carregamento) - Nenhum valor informado"), 50);
   EXPECT_EQ(ContarAlertas(writer, "ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50"), 1);
   EXPECT_EQ(ContarAlertas(writer, "ID:#318/qrCodMDFe(Texto do QR-Code para consulta) - Tamanho menor"), 1);
+}
+
+// ---- Documents other systems wrote ---------------------------------------------------------
+
+// The text of the child (or "" when absent).
+std::string Filho(const TOrvoXmlNode* no, const char* nome) {
+  const TOrvoXmlNode* filho = no ? no->Childrens().FindAnyNs(nome) : nullptr;
+  return filho ? filho->Content() : "";
+}
+
+int Inteiro(const TOrvoXmlNode* no, const char* nome) {
+  const std::string texto = Filho(no, nome);
+  return texto.empty() ? 0 : std::stoi(texto);
+}
+
+// "2021-10-09T13:42:27-03:00" as the date-time written, its offset left aside.
+TDateTime DataHoraDoTexto(const std::string& texto) {
+  int a = 0, m = 0, d = 0, h = 0, n = 0, seg = 0;
+  EXPECT_EQ(std::sscanf(texto.c_str(), "%d-%d-%dT%d:%d:%d", &a, &m, &d, &h, &n, &seg), 6) << texto;
+  return rtl::EncodeDateTime(a, m, d, h, n, seg, 0);
+}
+
+// The identification and issuer of a sample, put into a document.
+void LerIdeEmit(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
+  bool ok = false;
+  mdfe.infMDFe.versao = std::stod(infMDFe->Attributes().GetItem("versao")->Content());
+  const TOrvoXmlNode* ide = infMDFe->Childrens().FindAnyNs("ide");
+  TIde& i = mdfe.Ide;
+  i.cUF = Inteiro(ide, "cUF");
+  i.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Filho(ide, "tpAmb"));
+  i.tpEmit = TextoParaTipoEmitenteMDFe(ok, Filho(ide, "tpEmit"));
+  i.tpTransp = TextoParaTransportadorMDFe(ok, Filho(ide, "tpTransp"));
+  i.modelo = Filho(ide, "mod");
+  i.serie = Inteiro(ide, "serie");
+  i.nMDF = Inteiro(ide, "nMDF");
+  i.cMDF = Inteiro(ide, "cMDF");
+  i.modal = TextoParaModalMDFe(ok, Filho(ide, "modal"));
+  i.dhEmi = DataHoraDoTexto(Filho(ide, "dhEmi"));
+  i.tpEmis = dfe::CodigoParaTipoEmissao(ok, Filho(ide, "tpEmis"));
+  i.procEmi = dfe::CodigoParaProcessoEmissao(ok, Filho(ide, "procEmi"));
+  i.verProc = Filho(ide, "verProc");
+  i.UFIni = Filho(ide, "UFIni");
+  i.UFFim = Filho(ide, "UFFim");
+  for (const TOrvoXmlNode* mun : ide->Childrens().FindAllAnyNs("infMunCarrega")) {
+    TinfMunCarregaCollectionItem& item = *i.infMunCarrega.New();
+    item.cMunCarrega = Inteiro(mun, "cMunCarrega");
+    item.xMunCarrega = Filho(mun, "xMunCarrega");
+  }
+  for (const TOrvoXmlNode* uf : ide->Childrens().FindAllAnyNs("infPercurso")) i.infPercurso.New()->UFPer = Filho(uf, "UFPer");
+  const std::string viagem = Filho(ide, "dhIniViagem");
+  if (!viagem.empty()) i.dhIniViagem = DataHoraDoTexto(viagem);
+  if (Filho(ide, "indCanalVerde") == "1") i.indCanalVerde = TIndicador::tiSim;
+  if (Filho(ide, "indCarregaPosterior") == "1") i.indCarregaPosterior = TIndicador::tiSim;
+
+  const TOrvoXmlNode* emit = infMDFe->Childrens().FindAnyNs("emit");
+  mdfe.emit.CNPJCPF = Filho(emit, "CNPJ") + Filho(emit, "CPF");
+  mdfe.emit.IE = Filho(emit, "IE");
+  mdfe.emit.xNome = Filho(emit, "xNome");
+  mdfe.emit.xFant = Filho(emit, "xFant");
+  const TOrvoXmlNode* ender = emit->Childrens().FindAnyNs("enderEmit");
+  TenderEmit& e = mdfe.emit.enderEmit;
+  e.xLgr = Filho(ender, "xLgr");
+  e.nro = Filho(ender, "nro");
+  e.xCpl = Filho(ender, "xCpl");
+  e.xBairro = Filho(ender, "xBairro");
+  e.cMun = Inteiro(ender, "cMun");
+  e.xMun = Filho(ender, "xMun");
+  e.CEP = Inteiro(ender, "CEP");
+  e.UF = Filho(ender, "UF");
+  e.fone = Filho(ender, "fone");
+  e.email = Filho(ender, "email");
+}
+
+// Every element below the node, in document order, as "path=text" lines.
+void Listar(const TOrvoXmlNode* no, const std::string& caminho, std::string& saida) {
+  bool temFilhos = false;
+  for (const TOrvoXmlNode* filho : no->Childrens()) {
+    if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
+    temFilhos = true;
+    Listar(filho, caminho + "/" + filho->LocalName(), saida);
+  }
+  if (!temFilhos) saida += caminho + "=" + no->Content() + "\n";
+}
+
+// Documents other systems wrote for the same values: the identification and the issuer come
+// out element for element, the key included. (The samples whose offsets disagree with the
+// issuing state's zone are left out.)
+TEST(MDFeXmlWriterAmostras, IdentificationAndIssuerAsOtherSystemsWroteThem) {
+  ZonaDosEstados zona;
+  const char* amostras[] = {
+      "41200879549135000160580260000004061987672979-mdfe.xml",
+      "41200879549135000160580260000004071215501196-mdfe.xml",
+      "41211022545265000108580260000004081908511405.xml",
+      "43240186933033000100580010000045181240181540-rep.xml",
+      "mdfe.xml",  // layout 1.00
+  };
+  for (const char* nome : amostras) {
+    SCOPED_TRACE(nome);
+    TOrvoXmlDocument amostra;
+    amostra.LoadFromXml(testing::ReadFileBytes(testing::SharedDataDir() / "samples/mdfe/sped-da" / nome));
+    const TOrvoXmlNode* raiz = amostra.Root();
+    if (raiz->LocalName() == "mdfeProc") raiz = raiz->Childrens().FindAnyNs("MDFe");
+    const TOrvoXmlNode* infMDFe = raiz->Childrens().FindAnyNs("infMDFe");
+    ASSERT_NE(infMDFe, nullptr);
+
+    TMDFe mdfe;
+    LerIdeEmit(infMDFe, mdfe);
+    TMDFeXmlWriter writer(mdfe);
+    writer.Opcoes().RetirarAcentos = false;  // the names keep their accents, as in the samples
+    writer.Opcoes().ValidarInscricoes = true;
+    Escrita e(writer);
+    EXPECT_EQ(Alertas(writer), "");
+    EXPECT_EQ(mdfe.infMDFe.Id, infMDFe->Attributes().GetItem("Id")->Content());
+    for (const char* grupo : {"ide", "emit"}) {
+      std::string esperado, escrito;
+      Listar(infMDFe->Childrens().FindAnyNs(grupo), grupo, esperado);
+      Listar(e.No(std::string("infMDFe/") + grupo), grupo, escrito);
+      EXPECT_EQ(escrito, esperado);
+    }
+    EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(),
+              infMDFe->Childrens().FindAnyNs("infModal")->Attributes().GetItem("versaoModal")->Content());
+  }
+}
+
+// ---- Municipality completion ---------------------------------------------------------------
+
+// The issuer's city code from its name, or its name and state from the code, through the shared
+// municipality table; what is written changes, the document does not.
+TEST_F(MDFeXmlWriterTest, MunicipalityCompletionChangesWhatIsWrittenNotTheDocument) {
+  testing::TempDir pasta;
+  testing::GravarCacheIBGE(pasta / "OrvoIBGE.txt");
+  const struct Caso {
+    const char* nome;
+    bool normatizar;
+    int cMun;
+    const char* xMun;
+    const char* UF;
+    const char* cMunEscrito;
+    const char* xMunEscrito;
+    const char* UFEscrito;
+  } casos[] = {
+      {"código pelo nome", true, 0, "São Paulo", "SP", "3550308", "Sao Paulo", "SP"},
+      {"código pelo nome sem acento e com espaços", true, 0, " SAO PAULO ", "SP", "3550308", "SAO PAULO", "SP"},
+      {"nome e UF pelo código", true, 4108403, "", "", "4108403", "Francisco Beltrao", "PR"},
+      {"nome desconhecido", true, 0, "Cidade Que Nao Existe", "SP", "0000000", "Cidade Que Nao Existe", "SP"},
+      {"código desconhecido", true, 3550399, "", "SP", "3550399", "", ""},
+      {"exterior pelo nome", true, 0, "EXTERIOR", "EX", "0000000", "EXTERIOR", "EX"},
+      {"exterior pelo código", true, 9999999, "", "EX", "9999999", "", "EX"},
+      {"ambos informados", true, 4108403, "Outro Nome", "PR", "4108403", "Outro Nome", "PR"},
+      {"sem normatizar", false, 0, "São Paulo", "SP", "0000000", "Sao Paulo", "SP"},
+  };
+  writer.Opcoes().PathArquivoMunicipios = pasta.path().string();
+  for (const Caso& c : casos) {
+    writer.Opcoes().NormatizarMunicipios = c.normatizar;
+    TenderEmit& ender = mdfe.emit.enderEmit;
+    ender.cMun = c.cMun;
+    ender.xMun = c.xMun;
+    ender.UF = c.UF;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infMDFe/emit/enderEmit/cMun"), c.cMunEscrito) << c.nome;
+    EXPECT_EQ(e.Texto("infMDFe/emit/enderEmit/xMun"), c.xMunEscrito) << c.nome;
+    EXPECT_EQ(e.Texto("infMDFe/emit/enderEmit/UF"), c.UFEscrito) << c.nome;
+    EXPECT_EQ(ender.cMun, c.cMun) << c.nome;
+    EXPECT_EQ(ender.xMun, c.xMun) << c.nome;
+    EXPECT_EQ(ender.UF, c.UF) << c.nome;
+  }
 }
 
 // ---- QR-code supplement and signature -------------------------------------------------------

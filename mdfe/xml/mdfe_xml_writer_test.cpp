@@ -786,5 +786,69 @@ TEST_F(AssinaturaMDFe, TheRewrittenDocumentCarriesAValidSignature) {
   }
 }
 
+// Adds a child element with a text.
+void Campo(TOrvoXmlNode* pai, const char* nome, const char* valor) { pai->AddChild(nome)->SetContent(valor); }
+
+// What this writer writes is checked against the official schema. The groups of the transport
+// mode, of the documents carried and of the totals are added here by hand, at their minimum, so
+// that the schema sees a whole document; everything else is the writer's.
+TEST_F(AssinaturaMDFe, WhatTheWriterWritesPassesTheSchema) {
+  const std::filesystem::path pacote = testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03";
+  const struct {
+    const char* nome;
+    bool autorizado;
+    const char* esquema;
+  } casos[] = {
+      {"MDF-e", false, "mdfe_v3.00.xsd"},
+      {"MDF-e autorizado", true, "procMDFe_v3.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TMDFe doc;
+    PreencherMDFe(doc);
+    doc.Ide.dhIniViagem = rtl::EncodeDateTime(2021, 10, 10, 6, 0, 0, 0);
+    doc.Ide.indCanalVerde = TIndicador::tiSim;
+    doc.Ide.indCarregaPosterior = TIndicador::tiSim;
+    doc.emit.enderEmit.xCpl = "SALA 2";
+    doc.emit.enderEmit.email = "mdfe@exemplo.com.br";
+    if (c.autorizado) {
+      dfe::TProcDFe& p = doc.procMDFe;
+      p.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+      p.verAplic = "RS20210927100444";
+      p.chDFe = "41211022545265000108580260000004081908511405";
+      p.dhRecbto = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 31, 0);
+      p.nProt = "941210000016541";
+      p.digVal = "tGvhYQhX3ZiB2wFhQCPqk/n0wZY=";
+      p.cStat = 100;
+      p.xMotivo = "Autorizado o uso do MDF-e";
+    }
+    TMDFeXmlWriter w(doc);
+    w.GerarXml();
+    doc.infMDFeSupl.qrCodMDFe =
+        "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + doc.infMDFe.Id.substr(4) + "&tpAmb=2";
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+
+    TOrvoXmlNode* raiz = w.Document().Root();
+    TOrvoXmlNode* infMDFe = (c.autorizado ? raiz->Childrens().FindAnyNs("MDFe") : raiz)->Childrens().FindAnyNs("infMDFe");
+    TOrvoXmlNode* rodo = infMDFe->Childrens().FindAnyNs("infModal")->AddChild("rodo");
+    Campo(rodo->AddChild("infANTT"), "RNTRC", "12345678");
+    TOrvoXmlNode* mun = infMDFe->AddChild("infDoc")->AddChild("infMunDescarga");
+    Campo(mun, "cMunDescarga", "4314902");
+    Campo(mun, "xMunDescarga", "Porto Alegre");
+    Campo(mun->AddChild("infNFe"), "chNFe", "41211022545265000108550010000000011000000010");
+    TOrvoXmlNode* tot = infMDFe->AddChild("tot");
+    Campo(tot, "qNFe", "1");
+    Campo(tot, "vCarga", "100.00");
+    Campo(tot, "cUnid", "01");
+    Campo(tot, "qCarga", "10.0000");
+
+    const std::string assinado = ssl.Assinar(w.Document().Xml(), "MDFe", "infMDFe");
+    std::string msg;
+    EXPECT_TRUE(ssl.Validar(assinado, (pacote / c.esquema).string(), msg)) << c.nome << ": " << msg << "\n" << assinado;
+    const testing::CommandResult r = Verificar(assinado);
+    EXPECT_EQ(r.status, 0) << c.nome << "\n" << r.output;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::mdfe

@@ -21,9 +21,7 @@ struct Linha {
 
 std::string CaixaTrocada(std::string texto) {
   for (char& c : texto)
-    c = (c >= 'a' && c <= 'z')   ? static_cast<char>(c - 32)
-        : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32)
-                                 : c;
+    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
   return texto;
 }
 
@@ -50,9 +48,9 @@ void ConfereTabela(const char* tipo, const std::vector<Linha<E>>& linhas, std::s
 TEST(CodigosMDFe, EveryRowOfEveryTableConvertsBothWays) {
   {
     using enum TTpEmitenteMDFe;
-    ConfereTabela<TTpEmitenteMDFe>("TTpEmitenteMDFe",
-                                   {{teTransportadora, "1"}, {teTranspCargaPropria, "2"}, {teTranspCTeGlobalizado, "3"}},
-                                   TipoEmitenteMDFeParaTexto, TextoParaTipoEmitenteMDFe);
+    ConfereTabela<TTpEmitenteMDFe>(
+        "TTpEmitenteMDFe", {{teTransportadora, "1"}, {teTranspCargaPropria, "2"}, {teTranspCTeGlobalizado, "3"}},
+        TipoEmitenteMDFeParaTexto, TextoParaTipoEmitenteMDFe);
   }
   {
     using enum TModalMDFe;
@@ -137,10 +135,10 @@ TEST(CodigosMDFe, EveryRowOfEveryTableConvertsBothWays) {
     using enum TLayOutMDFe;
     // The two URL layouts have no service name; the empty name reads as the last of them.
     std::vector<Linha<TLayOutMDFe>> linhas = {
-        {LayMDFeRecepcao, "MDFeRecepcao"},     {LayMDFeRetRecepcao, "MDFeRetRecepcao"},
+        {LayMDFeRecepcao, "MDFeRecepcao"},          {LayMDFeRetRecepcao, "MDFeRetRecepcao"},
         {LayMDFeConsulta, "MDFeConsultaProtocolo"}, {LayMDFeStatusServico, "MDFeStatusServico"},
-        {LayMDFeEvento, "RecepcaoEvento"},     {LayMDFeConsNaoEnc, "MDFeConsNaoEnc"},
-        {LayMDFeDistDFeInt, "MDFeDistDFeInt"}, {LayMDFeRecepcaoSinc, "MDFeRecepcaoSinc"},
+        {LayMDFeEvento, "RecepcaoEvento"},          {LayMDFeConsNaoEnc, "MDFeConsNaoEnc"},
+        {LayMDFeDistDFeInt, "MDFeDistDFeInt"},      {LayMDFeRecepcaoSinc, "MDFeRecepcaoSinc"},
     };
     ConfereTabela<TLayOutMDFe>("TLayOutMDFe", linhas, LayOutMDFeParaServico, ServicoParaLayOutMDFe);
     EXPECT_EQ(LayOutMDFeParaServico(LayMDFeURLQRCode), "");
@@ -200,12 +198,12 @@ TEST(CodigosMDFe, EventCodesReadAsTheFamilysEventTypes) {
     TOrvoTipoEvento tipo;
     bool ok;
   } casos[] = {
-      {"-99999", teNaoMapeado, true},          {"110111", teCancelamento, true},
-      {"110112", teEncerramento, true},        {"110114", teInclusaoCondutor, true},
-      {"110115", teInclusaoDFe, true},         {"110116", tePagamentoOperacao, true},
-      {"310112", teEncerramentoFisco, true},   {"510620", teRegistroPassagemBRId, true},
-      {"110117", teConfirmaServMDFe, true},    {"110118", teAlteracaoPagtoServMDFe, true},
-      {"110110", teNaoMapeado, false},         {"", teNaoMapeado, false},
+      {"-99999", teNaoMapeado, true},        {"110111", teCancelamento, true},
+      {"110112", teEncerramento, true},      {"110114", teInclusaoCondutor, true},
+      {"110115", teInclusaoDFe, true},       {"110116", tePagamentoOperacao, true},
+      {"310112", teEncerramentoFisco, true}, {"510620", teRegistroPassagemBRId, true},
+      {"110117", teConfirmaServMDFe, true},  {"110118", teAlteracaoPagtoServMDFe, true},
+      {"110110", teNaoMapeado, false},       {"", teNaoMapeado, false},
   };
   for (const auto& c : casos) {
     bool ok = !c.ok;
@@ -224,7 +222,7 @@ TEST(CodigosMDFe, LayoutVersionsAreComparedExactly) {
     TVersaoMDFe versao;
     bool ok;
   } casos[] = {
-      {1, TVersaoMDFe::ve100, true},  {3, TVersaoMDFe::ve300, true},  {3.0000001, TVersaoMDFe::ve100, false},
+      {1, TVersaoMDFe::ve100, true},     {3, TVersaoMDFe::ve300, true},  {3.0000001, TVersaoMDFe::ve100, false},
       {2.99, TVersaoMDFe::ve100, false}, {4, TVersaoMDFe::ve100, false}, {0, TVersaoMDFe::ve100, false},
   };
   for (const auto& c : casos) {
@@ -235,8 +233,8 @@ TEST(CodigosMDFe, LayoutVersionsAreComparedExactly) {
   EXPECT_EQ(VersaoMDFeParaNumero(TVersaoMDFe::ve100), 1.0);
   EXPECT_EQ(VersaoMDFeParaNumero(TVersaoMDFe::ve300), 3.0);
   EXPECT_EQ(VersaoMDFeParaNumero(static_cast<TVersaoMDFe>(7)), 0.0);
-  for (TModalMDFe modal : {TModalMDFe::moRodoviario, TModalMDFe::moAereo, TModalMDFe::moAquaviario,
-                           TModalMDFe::moFerroviario}) {
+  for (TModalMDFe modal :
+       {TModalMDFe::moRodoviario, TModalMDFe::moAereo, TModalMDFe::moAquaviario, TModalMDFe::moFerroviario}) {
     EXPECT_EQ(VersaoModalMDFeParaTexto(TVersaoMDFe::ve100, modal), "1.00");
     EXPECT_EQ(VersaoModalMDFeParaTexto(TVersaoMDFe::ve300, modal), "3.00");
     EXPECT_EQ(VersaoModalMDFeParaTexto(static_cast<TVersaoMDFe>(2), modal), "");
@@ -280,16 +278,11 @@ TEST(CodigosMDFe, SchemaNamesAndTheSchemaOfEachLayout) {
     TLayOutMDFe layout;
     TSchemaMDFe schema;
   } schemas[] = {
-      {LayMDFeRecepcao, schMDFe},
-      {LayMDFeRetRecepcao, schconsReciMDFe},
-      {LayMDFeConsulta, schconsSitMDFe},
-      {LayMDFeStatusServico, schconsStatServMDFe},
-      {LayMDFeEvento, schEventoMDFe},
-      {LayMDFeConsNaoEnc, schconsMDFeNaoEnc},
-      {LayMDFeDistDFeInt, schdistDFeInt},
-      {LayMDFeRecepcaoSinc, schMDFe},
-      {LayMDFeURLQRCode, schErro},
-      {LayURLConsultaMDFe, schErro},
+      {LayMDFeRecepcao, schMDFe},         {LayMDFeRetRecepcao, schconsReciMDFe},
+      {LayMDFeConsulta, schconsSitMDFe},  {LayMDFeStatusServico, schconsStatServMDFe},
+      {LayMDFeEvento, schEventoMDFe},     {LayMDFeConsNaoEnc, schconsMDFeNaoEnc},
+      {LayMDFeDistDFeInt, schdistDFeInt}, {LayMDFeRecepcaoSinc, schMDFe},
+      {LayMDFeURLQRCode, schErro},        {LayURLConsultaMDFe, schErro},
   };
   for (std::size_t i = 0; i < std::size(schemas); ++i) {
     ASSERT_EQ(static_cast<std::size_t>(schemas[i].layout), i);

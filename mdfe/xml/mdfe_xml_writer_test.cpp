@@ -53,7 +53,9 @@ struct Escrita {
     TOrvoXmlNode* no = No(caminho);
     return no ? no->Content() : "<ausente>";
   }
-  std::string Filhos(const std::string& caminho) const { return NomesDosFilhos(caminho.empty() ? doc.Root() : No(caminho)); }
+  std::string Filhos(const std::string& caminho) const {
+    return NomesDosFilhos(caminho.empty() ? doc.Root() : No(caminho));
+  }
 
   static std::string NomesDosFilhos(const TOrvoXmlNode* no) {
     if (!no) return "<ausente>";
@@ -185,8 +187,7 @@ TEST_F(MDFeXmlWriterTest, AModelThatIsNotANumberStopsTheWriter) {
 TEST_F(MDFeXmlWriterTest, WithoutAProtocolTheRootIsTheDocument) {
   Escrita e(writer);
   EXPECT_EQ(e.doc.Root()->LocalName(), "MDFe");
-  EXPECT_EQ(e.xml.rfind("<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe41", 0), 0u)
-      << e.xml;
+  EXPECT_EQ(e.xml.rfind("<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe41", 0), 0u) << e.xml;
   EXPECT_EQ(e.Filhos(""), "infMDFe");
   EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal");
   EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(), "3.00");
@@ -241,14 +242,28 @@ TEST_F(MDFeXmlWriterTest, IdentificationFieldByField) {
     const char* campo;
     const char* valor;
   } campos[] = {
-      {"cUF", "41"},          {"tpAmb", "2"},        {"tpEmit", "2"},
-      {"tpTransp", "1"},      {"mod", "58"},         {"serie", "26"},
-      {"nMDF", "408"},        {"cMDF", "90851140"},  {"cDV", "5"},
-      {"modal", "1"},         {"dhEmi", "2021-10-09T13:42:27-03:00"},
-      {"tpEmis", "1"},        {"procEmi", "0"},      {"verProc", "4.7.2"},
-      {"UFIni", "PR"},        {"UFFim", "RS"},       {"infMunCarrega/cMunCarrega", "4108403"},
-      {"infMunCarrega/xMunCarrega", "Francisco Beltrao"}, {"infPercurso/UFPer", "SC"},
-      {"dhIniViagem", "2021-10-10T06:00:00-03:00"}, {"indCanalVerde", "1"}, {"indCarregaPosterior", "1"},
+      {"cUF", "41"},
+      {"tpAmb", "2"},
+      {"tpEmit", "2"},
+      {"tpTransp", "1"},
+      {"mod", "58"},
+      {"serie", "26"},
+      {"nMDF", "408"},
+      {"cMDF", "90851140"},
+      {"cDV", "5"},
+      {"modal", "1"},
+      {"dhEmi", "2021-10-09T13:42:27-03:00"},
+      {"tpEmis", "1"},
+      {"procEmi", "0"},
+      {"verProc", "4.7.2"},
+      {"UFIni", "PR"},
+      {"UFFim", "RS"},
+      {"infMunCarrega/cMunCarrega", "4108403"},
+      {"infMunCarrega/xMunCarrega", "Francisco Beltrao"},
+      {"infPercurso/UFPer", "SC"},
+      {"dhIniViagem", "2021-10-10T06:00:00-03:00"},
+      {"indCanalVerde", "1"},
+      {"indCarregaPosterior", "1"},
   };
   for (const auto& c : campos) EXPECT_EQ(e.Texto(std::string("infMDFe/ide/") + c.campo), c.valor) << c.campo;
 }
@@ -420,7 +435,8 @@ TEST_F(MDFeXmlWriterTest, ChecksOfTheIdentificationAndIssuer) {
     const char* trecho;  // the alert expected
     int vezes;
   } casos[] = {
-      {"estado inválido", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.cUF = 10; }, "ID:#5/cUF(Código IBGE da UF) - Conteúdo inválido", 1},
+      {"estado inválido", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.cUF = 10; },
+       "ID:#5/cUF(Código IBGE da UF) - Conteúdo inválido", 1},
       {"UF de início inválida", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.UFIni = "XX"; },
        "ID:#018/UFIni(Sigla da UF) - Conteúdo inválido", 1},
       {"UF de fim inválida", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.UFFim = "ZZ"; },
@@ -432,14 +448,16 @@ TEST_F(MDFeXmlWriterTest, ChecksOfTheIdentificationAndIssuer) {
       {"CNPJ inválido", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.CNPJCPF = "22545265000109"; },
        "ID:#26/CNPJ(CNPJ) - Conteúdo inválido", 1},
       // The field's own alert and the registration check's.
-      {"IE vazia com verificação", [](TMDFe& m, TMDFeXmlWriter& w) {
+      {"IE vazia com verificação",
+       [](TMDFe& m, TMDFeXmlWriter& w) {
          m.emit.IE.clear();
          w.Opcoes().ValidarInscricoes = true;
        },
        "ID:#26/IE(Inscrição Estadual) - Nenhum valor informado", 2},
       {"IE vazia sem verificação", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.IE.clear(); },
        "ID:#26/IE(Inscrição Estadual) - Nenhum valor informado", 1},
-      {"IE inválida com verificação", [](TMDFe& m, TMDFeXmlWriter& w) {
+      {"IE inválida com verificação",
+       [](TMDFe& m, TMDFeXmlWriter& w) {
          m.emit.IE = "9069531022";
          w.Opcoes().ValidarInscricoes = true;
        },
@@ -480,8 +498,11 @@ TEST_F(MDFeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
   EXPECT_EQ(e.Filhos("infMDFe/emit/enderEmit"), "");
   EXPECT_EQ(e.Filhos("infMDFeSupl"), "");
   EXPECT_EQ(ContarAlertas(writer, "ID:#22/xNome(Razão social ou Nome) - Nenhum valor informado"), 1);
-  EXPECT_EQ(ContarAlertas(writer, "ID:#22/xMunCarrega(Nome do Município de Carregamento) - Nenhum valor informado"), 50);
-  EXPECT_EQ(ContarAlertas(writer, "ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50"), 1);
+  EXPECT_EQ(ContarAlertas(writer, "ID:#22/xMunCarrega(Nome do Município de Carregamento) - Nenhum valor informado"),
+            50);
+  EXPECT_EQ(
+      ContarAlertas(writer, "ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50"),
+      1);
   EXPECT_EQ(ContarAlertas(writer, "ID:#318/qrCodMDFe(Texto do QR-Code para consulta) - Tamanho menor"), 1);
 }
 
@@ -531,7 +552,8 @@ void LerIdeEmit(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
     item.cMunCarrega = Inteiro(mun, "cMunCarrega");
     item.xMunCarrega = Filho(mun, "xMunCarrega");
   }
-  for (const TOrvoXmlNode* uf : ide->Childrens().FindAllAnyNs("infPercurso")) i.infPercurso.New()->UFPer = Filho(uf, "UFPer");
+  for (const TOrvoXmlNode* uf : ide->Childrens().FindAllAnyNs("infPercurso"))
+    i.infPercurso.New()->UFPer = Filho(uf, "UFPer");
   const std::string viagem = Filho(ide, "dhIniViagem");
   if (!viagem.empty()) i.dhIniViagem = DataHoraDoTexto(viagem);
   if (Filho(ide, "indCanalVerde") == "1") i.indCanalVerde = TIndicador::tiSim;
@@ -654,7 +676,8 @@ TEST_F(MDFeXmlWriterTest, MunicipalityCompletionChangesWhatIsWrittenNotTheDocume
 // ---- QR-code supplement and signature -------------------------------------------------------
 
 TEST_F(MDFeXmlWriterTest, TheQRTextIsKeptInACDataSection) {
-  const std::string qr = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=41211022545265000108580260000004081908511405&tpAmb=2";
+  const std::string qr =
+      "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=41211022545265000108580260000004081908511405&tpAmb=2";
   mdfe.infMDFeSupl.qrCodMDFe = qr;
   Escrita e(writer);
   EXPECT_EQ(e.Filhos(""), "infMDFe infMDFeSupl");
@@ -668,8 +691,9 @@ TEST_F(MDFeXmlWriterTest, TheQRTextIsKeptInACDataSection) {
   ASSERT_EQ(mdfe.infMDFeSupl.qrCodMDFe.size(), 37u);
   Escrita curto(writer);
   EXPECT_EQ(curto.Texto("infMDFeSupl/qrCodMDFe"), mdfe.infMDFeSupl.qrCodMDFe);
-  EXPECT_EQ(ContarAlertas(writer, "ID:#318/qrCodMDFe(Texto do QR-Code para consulta) - Tamanho menor que o mínimo permitido"),
-            1)
+  EXPECT_EQ(
+      ContarAlertas(writer, "ID:#318/qrCodMDFe(Texto do QR-Code para consulta) - Tamanho menor que o mínimo permitido"),
+      1)
       << Alertas(writer);
   EXPECT_EQ(writer.ListaDeAlertas.Count(), 1);
 
@@ -714,7 +738,8 @@ TEST_F(MDFeXmlWriterTest, TheSignatureOptionDecidesWhetherTheSignatureIsWritten)
   // A half-filled signature is neither signed nor unsigned.
   mdfe.signature = {};
   mdfe.signature.DigestValue = "ZGlnZXN0";
-  for (TOrvoTagAssinatura opcao : {TOrvoTagAssinatura::taSomenteSeAssinada, TOrvoTagAssinatura::taSomenteParaNaoAssinada}) {
+  for (TOrvoTagAssinatura opcao :
+       {TOrvoTagAssinatura::taSomenteSeAssinada, TOrvoTagAssinatura::taSomenteParaNaoAssinada}) {
     writer.Opcoes().GerarTagAssinatura = opcao;
     Escrita e(writer);
     EXPECT_EQ(e.Filhos(""), "infMDFe infMDFeSupl");
@@ -737,9 +762,11 @@ class AssinaturaMDFe : public MDFeXmlWriterTest {
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
-                               " --trusted-pem " + (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-                               true);
+    return testing::RunCommand(
+        "xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
+        " --trusted-pem " +
+            (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
+        true);
   }
 
   dfe::TDFeSSL ssl;
@@ -759,9 +786,8 @@ TEST_F(AssinaturaMDFe, TheRewrittenDocumentCarriesAValidSignature) {
     w.GerarXml();
     TOrvoXmlDocument assinado;
     assinado.LoadFromXml(ssl.Assinar(w.Document().Xml(), "MDFe", "infMDFe"));
-    TOrvoXmlNode* mdfeAssinado = assinado.Root()->LocalName() == "MDFe"
-                                     ? assinado.Root()
-                                     : assinado.Root()->Childrens().FindAnyNs("MDFe");
+    TOrvoXmlNode* mdfeAssinado =
+        assinado.Root()->LocalName() == "MDFe" ? assinado.Root() : assinado.Root()->Childrens().FindAnyNs("MDFe");
     ASSERT_NE(mdfeAssinado, nullptr) << autorizado;
     dfe::LerAssinaturaXml(mdfeAssinado->Childrens().FindAnyNs("Signature"), doc.signature);
     ASSERT_FALSE(doc.signature.SignatureValue.empty()) << autorizado;
@@ -829,7 +855,8 @@ TEST_F(AssinaturaMDFe, WhatTheWriterWritesPassesTheSchema) {
     EXPECT_EQ(Alertas(w), "") << c.nome;
 
     TOrvoXmlNode* raiz = w.Document().Root();
-    TOrvoXmlNode* infMDFe = (c.autorizado ? raiz->Childrens().FindAnyNs("MDFe") : raiz)->Childrens().FindAnyNs("infMDFe");
+    TOrvoXmlNode* infMDFe =
+        (c.autorizado ? raiz->Childrens().FindAnyNs("MDFe") : raiz)->Childrens().FindAnyNs("infMDFe");
     TOrvoXmlNode* rodo = infMDFe->Childrens().FindAnyNs("infModal")->AddChild("rodo");
     Campo(rodo->AddChild("infANTT"), "RNTRC", "12345678");
     TOrvoXmlNode* mun = infMDFe->AddChild("infDoc")->AddChild("infMunDescarga");

@@ -37,6 +37,7 @@ class TOrvoCollection : protected TOrvoObjectList<T> {
   using Base::begin;
   using Base::Clear;
   using Base::Count;
+  using Base::Delete;
   using Base::end;
   using Base::Items;
   using Base::operator[];

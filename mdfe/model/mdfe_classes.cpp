@@ -1,0 +1,11 @@
+// mdfe/model/mdfe_classes.cpp — the MDF-e document's own set-up: the processed-document
+// builder of its protocol.
+#include "mdfe/model/mdfe_classes.h"
+
+#include <string>
+
+namespace orvo::mdfe {
+
+TMDFe::TMDFe() : procMDFe("3.00", std::string("xmlns=\"") + kNamespaceMDFe + "\"", "mdfeProc", "MDFe") {}
+
+}  // namespace orvo::mdfe

@@ -1,0 +1,202 @@
+// mdfe/model/mdfe_conversao.cpp — the code tables of the MDF-e fields, versions, services and
+// schemas.
+#include "mdfe/model/mdfe_conversao.h"
+
+#include <array>
+#include <cstddef>
+
+#include "dfe/conversores_evento.h"
+#include "dfe/tabela_codigos.h"
+
+namespace orvo::mdfe {
+
+namespace {
+
+constexpr auto kTpEmitente = [] {
+  using enum TTpEmitenteMDFe;
+  return dfe::TabelaDeCodigos<TTpEmitenteMDFe>("TTpEmitenteMDFe", {
+      {teTransportadora, "1"}, {teTranspCargaPropria, "2"}, {teTranspCTeGlobalizado, "3"},
+  });
+}();
+
+constexpr auto kModal = [] {
+  using enum TModalMDFe;
+  return dfe::TabelaDeCodigos<TModalMDFe>("TModalMDFe", {
+      {moRodoviario, "1"}, {moAereo, "2"}, {moAquaviario, "3"}, {moFerroviario, "4"},
+  });
+}();
+
+constexpr auto kTransportador = [] {
+  using enum TTransportadorMDFe;
+  return dfe::TabelaDeCodigos<TTransportadorMDFe>("TTransportadorMDFe", {
+      {ttNenhum, "0"}, {ttETC, "1"}, {ttTAC, "2"}, {ttCTC, "3"},
+  });
+}();
+
+constexpr auto kRspSeg = [] {
+  using enum TRspSegMDFe;
+  return dfe::TabelaDeCodigos<TRspSegMDFe>("TRspSegMDFe", {
+      {rsEmitente, "1", "EMITENTE"}, {rsTomadorServico, "2", "TOMADOR SERVICO"},
+  });
+}();
+
+constexpr auto kCarga = [] {
+  using enum TCarga;
+  return dfe::TabelaDeCodigos<TCarga>("TCarga", {
+      {tcGranelSolido, "01"}, {tcGranelLiquido, "02"}, {tcFrigorificada, "03"}, {tcConteinerizada, "04"},
+      {tcCargaGeral, "05"}, {tcNeogranel, "06"}, {tcPerigosaGranelSolido, "07"},
+      {tcPerigosaGranelLiquido, "08"}, {tcPerigosaCargaFrigorificada, "09"},
+      {tcPerigosaConteinerizada, "10"}, {tcPerigosaCargaGeral, "11"}, {tcGranelPressurizada, "12"},
+  });
+}();
+
+constexpr auto kIndPag = [] {
+  using enum TIndPag;
+  return dfe::TabelaDeCodigos<TIndPag>("TIndPag", {{ipVista, "0"}, {ipPrazo, "1"}});
+}();
+
+constexpr auto kComp = [] {
+  using enum TComp;
+  return dfe::TabelaDeCodigos<TComp>("TComp", {
+      {tcValePedagio, "01"}, {tcImpostos, "02"}, {tcDespesas, "03"}, {tcFrete, "04"}, {tcOutros, "99"},
+  });
+}();
+
+// The high-performance indicator is written only when set.
+constexpr auto kIndAltoDesemp = [] {
+  using enum TIndicador;
+  return dfe::TabelaDeCodigos<TIndicador>("TIndicador", {{tiSim, "1"}, {tiNao, ""}});
+}();
+
+constexpr auto kTpValePed = [] {
+  using enum TtpValePed;
+  return dfe::TabelaDeCodigos<TtpValePed>("TtpValePed", {
+      {tvpNenhum, ""}, {tvpTAG, "01"}, {tvpCupom, "02"}, {tvpCartao, "03"}, {tvpLeituraPlaca, "04"},
+  });
+}();
+
+// The axle categories skip the codes of the categories the toll rules no longer use.
+constexpr auto kCategCombVeic = [] {
+  using enum TcategCombVeic;
+  return dfe::TabelaDeCodigos<TcategCombVeic>("TcategCombVeic", {
+      {tcNenhum, ""}, {tcVeicCom2Eixos, "02"}, {tcVeicCom3Eixos, "04"}, {tcVeicCom4Eixos, "06"},
+      {tcVeicCom5Eixos, "07"}, {tcVeicCom6Eixos, "08"}, {tcVeicCom7Eixos, "10"}, {tcVeicCom8Eixos, "11"},
+      {tcVeicCom9Eixos, "12"}, {tcVeicCom10Eixos, "13"}, {tcVeicComAcima10Eixos, "14"},
+  });
+}();
+
+constexpr auto kTpAntecip = [] {
+  using enum TtpAntecip;
+  return dfe::TabelaDeCodigos<TtpAntecip>("TtpAntecip", {
+      {taNenhum, ""}, {taNaoPermiteAntecipar, "0"}, {taPermiteAntecipar, "1"},
+      {taPermiteAnteciparComConfirmacao, "2"},
+  });
+}();
+
+constexpr auto kVersao = [] {
+  using enum TVersaoMDFe;
+  return dfe::TabelaDeCodigos<TVersaoMDFe>("TVersaoMDFe", {{ve100, "1.00"}, {ve300, "3.00"}});
+}();
+
+constexpr auto kServico = [] {
+  using enum TLayOutMDFe;
+  return dfe::TabelaDeCodigos<TLayOutMDFe>("TLayOutMDFe", {
+      {LayMDFeRecepcao, "MDFeRecepcao"}, {LayMDFeRetRecepcao, "MDFeRetRecepcao"},
+      {LayMDFeConsulta, "MDFeConsultaProtocolo"}, {LayMDFeStatusServico, "MDFeStatusServico"},
+      {LayMDFeEvento, "RecepcaoEvento"}, {LayMDFeConsNaoEnc, "MDFeConsNaoEnc"},
+      {LayMDFeDistDFeInt, "MDFeDistDFeInt"}, {LayMDFeRecepcaoSinc, "MDFeRecepcaoSinc"},
+      {LayMDFeURLQRCode, ""}, {LayURLConsultaMDFe, ""},
+  });
+}();
+
+static_assert(kTpEmitente.EmOrdem() && kModal.EmOrdem() && kTransportador.EmOrdem() && kRspSeg.EmOrdem() &&
+              kCarga.EmOrdem() && kIndPag.EmOrdem() && kComp.EmOrdem() && kIndAltoDesemp.EmOrdem() &&
+              kTpValePed.EmOrdem() && kCategCombVeic.EmOrdem() && kTpAntecip.EmOrdem() && kVersao.EmOrdem() &&
+              kServico.EmOrdem());
+
+// The schema of each layout's message, in layout order.
+constexpr std::array<TSchemaMDFe, 10> kSchemaDoLayOut = {
+    TSchemaMDFe::schMDFe,          TSchemaMDFe::schconsReciMDFe,     TSchemaMDFe::schconsSitMDFe,
+    TSchemaMDFe::schconsStatServMDFe, TSchemaMDFe::schEventoMDFe,    TSchemaMDFe::schconsMDFeNaoEnc,
+    TSchemaMDFe::schdistDFeInt,    TSchemaMDFe::schMDFe,             TSchemaMDFe::schErro,
+    TSchemaMDFe::schErro,
+};
+
+// The schema names without "sch", in value order.
+constexpr std::array<std::string_view, 19> kNomeDoSchema = {
+    "Erro",           "MDFe",           "EventoMDFe",        "consReciMDFe",        "consSitMDFe",
+    "consStatServMDFe", "mdfeModalAereo", "mdfeModalAquaviario", "mdfeModalFerroviario",
+    "mdfeModalRodoviario", "evCancMDFe", "evEncMDFe",         "evIncCondutorMDFe",   "distDFeInt",
+    "consMDFeNaoEnc", "evInclusaoDFeMDFe", "evPagtoOperMDFe", "evConfirmaServMDFe",
+    "evAlteracaoPagtoServMDFe",
+};
+
+template <class E, std::size_t N>
+std::string Nome(const std::array<std::string_view, N>& nomes, E valor) {
+  const auto i = static_cast<std::size_t>(valor);
+  return i < N ? std::string(nomes[i]) : std::string();
+}
+
+}  // namespace
+
+TOrvoTipoEvento TextoParaTipoEventoMDFe(bool& ok, std::string_view texto) {
+  return dfe::TextoParaTipoEventoMDFe(ok, texto);
+}
+
+std::string TipoEmitenteMDFeParaTexto(TTpEmitenteMDFe valor) { return kTpEmitente.Codigo(valor); }
+TTpEmitenteMDFe TextoParaTipoEmitenteMDFe(bool& ok, std::string_view texto) { return kTpEmitente.Valor(ok, texto); }
+std::string ModalMDFeParaTexto(TModalMDFe valor) { return kModal.Codigo(valor); }
+TModalMDFe TextoParaModalMDFe(bool& ok, std::string_view texto) { return kModal.Valor(ok, texto); }
+std::string TransportadorMDFeParaTexto(TTransportadorMDFe valor) { return kTransportador.Codigo(valor); }
+TTransportadorMDFe TextoParaTransportadorMDFe(bool& ok, std::string_view texto) {
+  return kTransportador.Valor(ok, texto);
+}
+std::string RspSegMDFeParaTexto(TRspSegMDFe valor) { return kRspSeg.Codigo(valor); }
+TRspSegMDFe TextoParaRspSegMDFe(bool& ok, std::string_view texto) { return kRspSeg.Valor(ok, texto); }
+std::string RspSegMDFeParaDescricao(TRspSegMDFe valor) { return kRspSeg.Descricao(valor); }
+std::string CargaParaTexto(TCarga valor) { return kCarga.Codigo(valor); }
+TCarga TextoParaCarga(bool& ok, std::string_view texto) { return kCarga.Valor(ok, texto); }
+std::string IndPagParaTexto(TIndPag valor) { return kIndPag.Codigo(valor); }
+TIndPag TextoParaIndPag(bool& ok, std::string_view texto) { return kIndPag.Valor(ok, texto); }
+std::string CompParaTexto(TComp valor) { return kComp.Codigo(valor); }
+TComp TextoParaComp(bool& ok, std::string_view texto) { return kComp.Valor(ok, texto); }
+std::string IndAltoDesempParaTexto(TIndicador valor) { return kIndAltoDesemp.Codigo(valor); }
+TIndicador TextoParaIndAltoDesemp(bool& ok, std::string_view texto) { return kIndAltoDesemp.Valor(ok, texto); }
+std::string TpValePedParaTexto(TtpValePed valor) { return kTpValePed.Codigo(valor); }
+TtpValePed TextoParaTpValePed(bool& ok, std::string_view texto) { return kTpValePed.Valor(ok, texto); }
+std::string CategCombVeicParaTexto(TcategCombVeic valor) { return kCategCombVeic.Codigo(valor); }
+TcategCombVeic TextoParaCategCombVeic(bool& ok, std::string_view texto) { return kCategCombVeic.Valor(ok, texto); }
+std::string TpAntecipParaTexto(TtpAntecip valor) { return kTpAntecip.Codigo(valor); }
+TtpAntecip TextoParaTpAntecip(bool& ok, std::string_view texto) { return kTpAntecip.Valor(ok, texto); }
+
+std::string VersaoMDFeParaTexto(TVersaoMDFe valor) { return kVersao.Codigo(valor); }
+
+TVersaoMDFe NumeroParaVersaoMDFe(bool& ok, double numero) {
+  // Compared exactly: 2.99 is no layout version.
+  ok = numero == 1.0 || numero == 3.0;
+  return numero == 3.0 ? TVersaoMDFe::ve300 : TVersaoMDFe::ve100;
+}
+
+double VersaoMDFeParaNumero(TVersaoMDFe valor) {
+  switch (valor) {
+    case TVersaoMDFe::ve100: return 1.0;
+    case TVersaoMDFe::ve300: return 3.0;
+  }
+  return 0;
+}
+
+std::string VersaoModalMDFeParaTexto(TVersaoMDFe versao, TModalMDFe /*modal*/) {
+  return VersaoMDFeParaTexto(versao);
+}
+
+std::string LayOutMDFeParaServico(TLayOutMDFe valor) { return kServico.Codigo(valor); }
+TLayOutMDFe ServicoParaLayOutMDFe(bool& ok, std::string_view texto) { return kServico.Valor(ok, texto); }
+
+TSchemaMDFe LayOutMDFeParaSchema(TLayOutMDFe valor) {
+  const auto i = static_cast<std::size_t>(valor);
+  return i < kSchemaDoLayOut.size() ? kSchemaDoLayOut[i] : TSchemaMDFe::schErro;
+}
+
+std::string SchemaMDFeParaTexto(TSchemaMDFe valor) { return Nome(kNomeDoSchema, valor); }
+
+}  // namespace orvo::mdfe

@@ -1,0 +1,881 @@
+// mdfe/xml/mdfe_xml_writer_test.cpp — the frame of the MDF-e writer: the access key, the root
+// and protocol, ide and emit field by field (also against documents other systems wrote), the
+// QR-code supplement, the signature and its independent check, and the writer's alerts.
+#include "mdfe/xml/mdfe_xml_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dfe/dfe_util.h"
+#include "dfe/exceptions.h"
+#include "dfe/qzd_conversao.h"
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::mdfe {
+namespace {
+
+using dfe::TOrvoXmlDocument;
+using dfe::TOrvoXmlNode;
+
+// The written document, parsed again, with look-ups by path of local names.
+struct Escrita {
+  std::string xml;
+  TOrvoXmlDocument doc;
+
+  explicit Escrita(TMDFeXmlWriter& writer) {
+    writer.GerarXml();
+    xml = writer.Document().Xml();
+    doc.LoadFromXml(xml);
+  }
+  // The element at the path below the root ("infMDFe/ide"); null when absent.
+  TOrvoXmlNode* No(const std::string& caminho) const {
+    TOrvoXmlNode* no = doc.Root();
+    size_t inicio = 0;
+    while (no && inicio <= caminho.size()) {
+      size_t fim = caminho.find('/', inicio);
+      if (fim == std::string::npos) fim = caminho.size();
+      no = no->Childrens().FindAnyNs(caminho.substr(inicio, fim - inicio));
+      inicio = fim + 1;
+    }
+    return no;
+  }
+  std::string Texto(const std::string& caminho) const {
+    TOrvoXmlNode* no = No(caminho);
+    return no ? no->Content() : "<ausente>";
+  }
+  std::string Filhos(const std::string& caminho) const {
+    return NomesDosFilhos(caminho.empty() ? doc.Root() : No(caminho));
+  }
+
+  static std::string NomesDosFilhos(const TOrvoXmlNode* no) {
+    if (!no) return "<ausente>";
+    std::string nomes;
+    for (TOrvoXmlNode* filho : no->Childrens()) {
+      if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
+      nomes += (nomes.empty() ? "" : " ") + filho->LocalName();
+    }
+    return nomes;
+  }
+};
+
+std::string Alertas(const TMDFeXmlWriter& writer) {
+  std::string r;
+  for (const auto& a : writer.ListaDeAlertas) r += a + "\n";
+  return r;
+}
+
+int ContarAlertas(const TMDFeXmlWriter& writer, const std::string& trecho) {
+  int n = 0;
+  for (const auto& a : writer.ListaDeAlertas) n += a.find(trecho) != std::string::npos;
+  return n;
+}
+
+// The zone of the issuing state for every date-time written; the host's zone again afterwards.
+class ZonaDosEstados {
+ public:
+  ZonaDosEstados() : FAnterior(foundation::ObterTimeZoneConf().ModoDeteccao()) {
+    foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD);
+  }
+  ~ZonaDosEstados() { foundation::ObterTimeZoneConf().SetModoDeteccao(FAnterior); }
+
+ private:
+  foundation::TTimeZoneModoDeteccao FAnterior;
+};
+
+// A road MDF-e of a carrier in Paraná, version 3.00, free of findings.
+void PreencherMDFe(TMDFe& mdfe) {
+  mdfe.infMDFe.versao = 3.00;
+  TIde& ide = mdfe.Ide;
+  ide.cUF = 41;
+  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  ide.tpEmit = TTpEmitenteMDFe::teTranspCargaPropria;
+  ide.tpTransp = TTransportadorMDFe::ttETC;
+  ide.modelo = "58";
+  ide.serie = 26;
+  ide.nMDF = 408;
+  ide.cMDF = 90851140;
+  ide.modal = TModalMDFe::moRodoviario;
+  ide.dhEmi = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 27, 0);
+  ide.tpEmis = TOrvoTipoEmissao::teNormal;
+  ide.procEmi = TOrvoProcessoEmissao::peAplicativoContribuinte;
+  ide.verProc = "4.7.2";
+  ide.UFIni = "PR";
+  ide.UFFim = "RS";
+  TinfMunCarregaCollectionItem& mun = *ide.infMunCarrega.New();
+  mun.cMunCarrega = 4108403;
+  mun.xMunCarrega = "Francisco Beltrao";
+  ide.infPercurso.New()->UFPer = "SC";
+  Temit& emit = mdfe.emit;
+  emit.CNPJCPF = "22.545.265/0001-08";
+  emit.IE = "90695310-21";
+  emit.xNome = "EMPRESA DEMONSTRACAO LTDA";
+  emit.xFant = "FABRICA DE SOFTWARE MATRIZ";
+  emit.enderEmit.xLgr = "AVENIDA JULIO ASSIS CAVALHEIRO";
+  emit.enderEmit.nro = "1";
+  emit.enderEmit.xBairro = "CENTRO";
+  emit.enderEmit.cMun = 4108403;
+  emit.enderEmit.xMun = "Francisco Beltrao";
+  emit.enderEmit.CEP = 85601000;
+  emit.enderEmit.UF = "PR";
+  emit.enderEmit.fone = "(46) 3523-0686";
+}
+
+class MDFeXmlWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PreencherMDFe(mdfe); }
+  ZonaDosEstados zona;
+  TMDFe mdfe;
+  TMDFeXmlWriter writer{mdfe};
+};
+
+// ---- Key, root and protocol -------------------------------------------------------------------
+
+TEST_F(MDFeXmlWriterTest, TheKeyAndWhatItFixesInTheDocument) {
+  Escrita e(writer);
+  EXPECT_EQ(Alertas(writer), "");
+  const std::string chave = "41211022545265000108580260000004081908511405";
+  EXPECT_EQ(mdfe.infMDFe.Id, "MDFe" + chave);
+  EXPECT_EQ(mdfe.Ide.cDV, 5);
+  EXPECT_EQ(mdfe.Ide.cMDF, 90851140);
+  EXPECT_TRUE(dfe::ChaveAcessoValida(chave));
+  EXPECT_EQ(e.No("infMDFe")->Attributes().GetItem("Id")->Content(), "MDFe" + chave);
+  EXPECT_EQ(e.No("infMDFe")->Attributes().GetItem("versao")->Content(), "3.00");
+  EXPECT_EQ(e.Texto("infMDFe/ide/cDV"), "5");
+  EXPECT_EQ(writer.ObterNomeArquivo(), chave + "-MDFe.xml");
+  EXPECT_EQ(writer.VersaoDF, TVersaoMDFe::ve300);
+}
+
+// A document without a numeric code gets a random one from the cryptographic source (replaced
+// here); trivial codes and the document's own number are drawn again.
+TEST_F(MDFeXmlWriterTest, AMissingNumericCodeIsDrawnAndWrittenBack) {
+  std::vector<int64_t> sorteios = {11111111, 408, 12345678, 73025118};
+  size_t proximo = 0;
+  const dfe::TSorteioNumerico anterior =
+      dfe::DefinirSorteioNumerico([&](int64_t) { return sorteios[std::min(proximo++, sorteios.size() - 1)]; });
+  mdfe.Ide.cMDF = 0;
+  Escrita e(writer);
+  dfe::DefinirSorteioNumerico(anterior);
+
+  EXPECT_EQ(mdfe.Ide.cMDF, 73025118);
+  EXPECT_TRUE(dfe::CodigoNumericoAceito(mdfe.Ide.cMDF, mdfe.Ide.nMDF));
+  EXPECT_EQ(e.Texto("infMDFe/ide/cMDF"), "73025118");
+  EXPECT_EQ(mdfe.infMDFe.Id.substr(39, 8), "73025118");
+  EXPECT_EQ(mdfe.Ide.cDV, mdfe.infMDFe.Id.back() - '0');
+  EXPECT_EQ(e.Texto("infMDFe/ide/cDV"), mdfe.infMDFe.Id.substr(47));
+  EXPECT_TRUE(dfe::ChaveAcessoValida(mdfe.infMDFe.Id));
+
+  // A second write keeps the code the first one drew.
+  Escrita segunda(writer);
+  EXPECT_EQ(segunda.Texto("infMDFe/ide/cMDF"), "73025118");
+}
+
+TEST_F(MDFeXmlWriterTest, AModelThatIsNotANumberStopsTheWriter) {
+  mdfe.Ide.modelo = "5B";
+  EXPECT_THROW(writer.GerarXml(), rtl::EConvertError);
+}
+
+TEST_F(MDFeXmlWriterTest, WithoutAProtocolTheRootIsTheDocument) {
+  Escrita e(writer);
+  EXPECT_EQ(e.doc.Root()->LocalName(), "MDFe");
+  EXPECT_EQ(e.xml.rfind("<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe41", 0), 0u) << e.xml;
+  EXPECT_EQ(e.Filhos(""), "infMDFe");
+  EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal");
+  EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(), "3.00");
+}
+
+TEST_F(MDFeXmlWriterTest, AnAuthorisedDocumentGoesWithItsProtocol) {
+  dfe::TProcDFe& p = mdfe.procMDFe;
+  p.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  p.verAplic = "RS20210927100444";
+  p.chDFe = "41211022545265000108580260000004081908511405";
+  p.dhRecbto = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 31, 0);
+  p.nProt = "941210000016541";
+  p.digVal = "tGvhYQhX3ZiB2wFhQCPqk/n0wZY=";
+  p.cStat = 100;
+  p.xMotivo = "Autorizado o uso do MDF-e";
+  Escrita e(writer);
+  EXPECT_EQ(e.xml.rfind("<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><MDFe", 0), 0u)
+      << e.xml;
+  EXPECT_EQ(e.Filhos(""), "MDFe protMDFe");
+  EXPECT_EQ(e.No("protMDFe")->Attributes().GetItem("versao")->Content(), "3.00");
+  EXPECT_EQ(e.Filhos("protMDFe"), "infProt");
+  EXPECT_EQ(e.Filhos("protMDFe/infProt"), "tpAmb verAplic chMDFe dhRecbto nProt digVal cStat xMotivo");
+  const struct {
+    const char* campo;
+    const char* valor;
+  } campos[] = {
+      {"tpAmb", "2"},
+      {"verAplic", "RS20210927100444"},
+      {"chMDFe", "41211022545265000108580260000004081908511405"},
+      {"dhRecbto", "2021-10-09T13:42:31-03:00"},
+      {"nProt", "941210000016541"},
+      {"digVal", "tGvhYQhX3ZiB2wFhQCPqk/n0wZY="},
+      {"cStat", "100"},
+      {"xMotivo", "Autorizado o uso do MDF-e"},
+  };
+  for (const auto& c : campos) EXPECT_EQ(e.Texto(std::string("protMDFe/infProt/") + c.campo), c.valor) << c.campo;
+  EXPECT_EQ(e.No("protMDFe/infProt")->Attributes().Count(), 0);
+}
+
+// ---- Identification -------------------------------------------------------------------------
+
+TEST_F(MDFeXmlWriterTest, IdentificationFieldByField) {
+  mdfe.Ide.dhIniViagem = rtl::EncodeDateTime(2021, 10, 10, 6, 0, 0, 0);
+  mdfe.Ide.indCanalVerde = TIndicador::tiSim;
+  mdfe.Ide.indCarregaPosterior = TIndicador::tiSim;
+  Escrita e(writer);
+  EXPECT_EQ(Alertas(writer), "");
+  EXPECT_EQ(e.Filhos("infMDFe/ide"),
+            "cUF tpAmb tpEmit tpTransp mod serie nMDF cMDF cDV modal dhEmi tpEmis procEmi verProc UFIni UFFim "
+            "infMunCarrega infPercurso dhIniViagem indCanalVerde indCarregaPosterior");
+  const struct {
+    const char* campo;
+    const char* valor;
+  } campos[] = {
+      {"cUF", "41"},
+      {"tpAmb", "2"},
+      {"tpEmit", "2"},
+      {"tpTransp", "1"},
+      {"mod", "58"},
+      {"serie", "26"},
+      {"nMDF", "408"},
+      {"cMDF", "90851140"},
+      {"cDV", "5"},
+      {"modal", "1"},
+      {"dhEmi", "2021-10-09T13:42:27-03:00"},
+      {"tpEmis", "1"},
+      {"procEmi", "0"},
+      {"verProc", "4.7.2"},
+      {"UFIni", "PR"},
+      {"UFFim", "RS"},
+      {"infMunCarrega/cMunCarrega", "4108403"},
+      {"infMunCarrega/xMunCarrega", "Francisco Beltrao"},
+      {"infPercurso/UFPer", "SC"},
+      {"dhIniViagem", "2021-10-10T06:00:00-03:00"},
+      {"indCanalVerde", "1"},
+      {"indCarregaPosterior", "1"},
+  };
+  for (const auto& c : campos) EXPECT_EQ(e.Texto(std::string("infMDFe/ide/") + c.campo), c.valor) << c.campo;
+}
+
+// What the layout version and the defaults of the model leave out.
+TEST_F(MDFeXmlWriterTest, VersionAndDefaultsDecideWhichIdentificationFieldsAreWritten) {
+  const struct Caso {
+    const char* nome;
+    double versao;
+    TTransportadorMDFe tpTransp;
+    TIndicador indicadores;
+    bool viagem;
+    const char* filhos;
+    const char* dhEmi;
+    const char* versaoModal;
+  } casos[] = {
+      {"3.00 com os padrões do modelo", 3.00, TTransportadorMDFe::ttNenhum, TIndicador::tiNao, false,
+       "cUF tpAmb tpEmit mod serie nMDF cMDF cDV modal dhEmi tpEmis procEmi verProc UFIni UFFim infMunCarrega "
+       "infPercurso",
+       "2021-10-09T13:42:27-03:00", "3.00"},
+      {"1.00 preenchido", 1.00, TTransportadorMDFe::ttTAC, TIndicador::tiSim, true,
+       "cUF tpAmb tpEmit mod serie nMDF cMDF cDV modal dhEmi tpEmis procEmi verProc UFIni UFFim infMunCarrega "
+       "infPercurso dhIniViagem",
+       "2021-10-09T13:42:27", "1.00"},
+      // A later version takes the 1.00 variants, but keeps what came with 3.00 and stayed.
+      {"4.00 preenchido", 4.00, TTransportadorMDFe::ttTAC, TIndicador::tiSim, true,
+       "cUF tpAmb tpEmit mod serie nMDF cMDF cDV modal dhEmi tpEmis procEmi verProc UFIni UFFim infMunCarrega "
+       "infPercurso dhIniViagem indCanalVerde indCarregaPosterior",
+       "2021-10-09T13:42:27", "1.00"},
+  };
+  for (const Caso& c : casos) {
+    mdfe.infMDFe.versao = c.versao;
+    mdfe.Ide.tpTransp = c.tpTransp;
+    mdfe.Ide.indCanalVerde = c.indicadores;
+    mdfe.Ide.indCarregaPosterior = c.indicadores;
+    mdfe.Ide.dhIniViagem = c.viagem ? rtl::EncodeDateTime(2021, 10, 10, 6, 0, 0, 0) : 0;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infMDFe/ide"), c.filhos) << c.nome;
+    EXPECT_EQ(e.Texto("infMDFe/ide/dhEmi"), c.dhEmi) << c.nome;
+    EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(), c.versaoModal) << c.nome;
+    if (c.viagem) {
+      EXPECT_EQ(e.Texto("infMDFe/ide/dhIniViagem").size(), std::string(c.dhEmi).size()) << c.nome;
+    }
+    EXPECT_EQ(Alertas(writer), "") << c.nome;
+  }
+}
+
+// The issue date-time carries the offset of the issuing state as the time-zone setting gives it,
+// whatever the host's zone; the time itself is written as entered.
+TEST_F(MDFeXmlWriterTest, IssueDateTimeCarriesTheStatesOffset) {
+  const struct {
+    int cUF;
+    const char* UF;
+    const char* dhEmi;
+  } casos[] = {
+      {13, "AM", "2024-05-06T10:20:30-04:00"},
+      {35, "SP", "2024-05-06T10:20:30-03:00"},
+      {12, "AC", "2024-05-06T10:20:30-05:00"},
+  };
+  mdfe.Ide.dhEmi = rtl::EncodeDateTime(2024, 5, 6, 10, 20, 30, 0);
+  for (const char* zonaDoHost : {"America/Sao_Paulo", "UTC", "Asia/Tokyo", "America/Manaus"}) {
+    testing::WithTimeZone(zonaDoHost, [&] {
+      for (const auto& c : casos) {
+        mdfe.Ide.cUF = c.cUF;
+        Escrita e(writer);
+        EXPECT_EQ(e.Texto("infMDFe/ide/dhEmi"), c.dhEmi) << c.UF << " " << zonaDoHost;
+        // The key's year and month are those of the same clock.
+        EXPECT_EQ(mdfe.infMDFe.Id.substr(6, 4), "2405") << c.UF << " " << zonaDoHost;
+      }
+    });
+  }
+}
+
+// With the setting on the host's zone, the offset is the host's.
+TEST_F(MDFeXmlWriterTest, IssueDateTimeWithTheHostsZone) {
+  foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzSistema);
+  mdfe.Ide.cUF = 35;
+  mdfe.Ide.dhEmi = rtl::EncodeDateTime(2024, 5, 6, 10, 20, 30, 0);
+  const struct {
+    const char* zona;
+    const char* dhEmi;
+  } casos[] = {
+      {"America/Manaus", "2024-05-06T10:20:30-04:00"},
+      {"America/Sao_Paulo", "2024-05-06T10:20:30-03:00"},
+      {"America/Rio_Branco", "2024-05-06T10:20:30-05:00"},
+  };
+  for (const auto& c : casos) {
+    testing::WithTimeZone(c.zona, [&] {
+      Escrita e(writer);
+      EXPECT_EQ(e.Texto("infMDFe/ide/dhEmi"), c.dhEmi) << c.zona;
+    });
+  }
+}
+
+// ---- Issuer ---------------------------------------------------------------------------------
+
+TEST_F(MDFeXmlWriterTest, IssuerFieldByField) {
+  mdfe.emit.enderEmit.xCpl = "SALA 2";
+  mdfe.emit.enderEmit.email = "mdfe@exemplo.com.br";
+  Escrita e(writer);
+  EXPECT_EQ(Alertas(writer), "");
+  EXPECT_EQ(e.Filhos("infMDFe/emit"), "CNPJ IE xNome xFant enderEmit");
+  EXPECT_EQ(e.Filhos("infMDFe/emit/enderEmit"), "xLgr nro xCpl xBairro cMun xMun CEP UF fone email");
+  const struct {
+    const char* campo;
+    const char* valor;
+  } campos[] = {
+      {"CNPJ", "22545265000108"},
+      {"IE", "9069531021"},
+      {"xNome", "EMPRESA DEMONSTRACAO LTDA"},
+      {"xFant", "FABRICA DE SOFTWARE MATRIZ"},
+      {"enderEmit/xLgr", "AVENIDA JULIO ASSIS CAVALHEIRO"},
+      {"enderEmit/nro", "1"},
+      {"enderEmit/xCpl", "SALA 2"},
+      {"enderEmit/xBairro", "CENTRO"},
+      {"enderEmit/cMun", "4108403"},
+      {"enderEmit/xMun", "Francisco Beltrao"},
+      {"enderEmit/CEP", "85601000"},
+      {"enderEmit/UF", "PR"},
+      {"enderEmit/fone", "4635230686"},
+      {"enderEmit/email", "mdfe@exemplo.com.br"},
+  };
+  for (const auto& c : campos) EXPECT_EQ(e.Texto(std::string("infMDFe/emit/") + c.campo), c.valor) << c.campo;
+
+  writer.Opcoes().AjustarTagNro = true;
+  Escrita ajustado(writer);
+  EXPECT_EQ(ajustado.Texto("infMDFe/emit/enderEmit/nro"), "001");
+}
+
+TEST_F(MDFeXmlWriterTest, AnIssuerWithElevenDigitsIsAPerson) {
+  const struct {
+    const char* documento;
+    const char* campo;
+    const char* valor;
+  } casos[] = {
+      {"123.456.789-09", "CPF", "12345678909"},
+      {"22545265000108", "CNPJ", "22545265000108"},
+  };
+  for (const auto& c : casos) {
+    mdfe.emit.CNPJCPF = c.documento;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infMDFe/emit"), std::string(c.campo) + " IE xNome xFant enderEmit") << c.documento;
+    EXPECT_EQ(e.Texto(std::string("infMDFe/emit/") + c.campo), c.valor) << c.documento;
+    EXPECT_EQ(Alertas(writer), "") << c.documento;
+  }
+}
+
+// ---- Alerts ---------------------------------------------------------------------------------
+
+TEST_F(MDFeXmlWriterTest, ListsOverTheirMaximumAreWrittenWholeWithOneAlert) {
+  for (int i = 1; i < 51; ++i) {
+    TinfMunCarregaCollectionItem& mun = *mdfe.Ide.infMunCarrega.New();
+    mun.cMunCarrega = 4108403;
+    mun.xMunCarrega = "Municipio " + std::to_string(i);
+  }
+  for (int i = 1; i < 26; ++i) mdfe.Ide.infPercurso.New()->UFPer = "SC";
+  Escrita e(writer);
+  EXPECT_EQ(e.No("infMDFe/ide")->Childrens().FindAll("infMunCarrega").size(), 51u);
+  EXPECT_EQ(e.No("infMDFe/ide")->Childrens().FindAll("infPercurso").size(), 26u);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50.\n"
+            "TAG:%TAGNIVEL% ID:#24/infPercurso() - Número de ocorrências maior que o máximo permitido - Máximo 25.\n");
+}
+
+TEST_F(MDFeXmlWriterTest, ChecksOfTheIdentificationAndIssuer) {
+  const struct Caso {
+    const char* nome;
+    void (*preparar)(TMDFe&, TMDFeXmlWriter&);
+    const char* trecho;  // the alert expected
+    int vezes;
+  } casos[] = {
+      {"estado inválido", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.cUF = 10; },
+       "ID:#5/cUF(Código IBGE da UF) - Conteúdo inválido", 1},
+      {"UF de início inválida", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.UFIni = "XX"; },
+       "ID:#018/UFIni(Sigla da UF) - Conteúdo inválido", 1},
+      {"UF de fim inválida", [](TMDFe& m, TMDFeXmlWriter&) { m.Ide.UFFim = "ZZ"; },
+       "ID:#019/UFFim(Sigla da UF) - Conteúdo inválido", 1},
+      {"município do emitente inválido", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.enderEmit.cMun = 4108404; },
+       "ID:#29/cMun(Código IBGE do município) - Conteúdo inválido", 1},
+      {"UF do emitente inválida", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.enderEmit.UF = "PY"; },
+       "ID:#32/UF(Sigla da UF) - Conteúdo inválido", 1},
+      {"CNPJ inválido", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.CNPJCPF = "22545265000109"; },
+       "ID:#26/CNPJ(CNPJ) - Conteúdo inválido", 1},
+      // The field's own alert and the registration check's.
+      {"IE vazia com verificação",
+       [](TMDFe& m, TMDFeXmlWriter& w) {
+         m.emit.IE.clear();
+         w.Opcoes().ValidarInscricoes = true;
+       },
+       "ID:#26/IE(Inscrição Estadual) - Nenhum valor informado", 2},
+      {"IE vazia sem verificação", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.IE.clear(); },
+       "ID:#26/IE(Inscrição Estadual) - Nenhum valor informado", 1},
+      {"IE inválida com verificação",
+       [](TMDFe& m, TMDFeXmlWriter& w) {
+         m.emit.IE = "9069531022";
+         w.Opcoes().ValidarInscricoes = true;
+       },
+       "ID:#26/IE(Inscrição Estadual) - Conteúdo inválido", 1},
+      {"nome vazio", [](TMDFe& m, TMDFeXmlWriter&) { m.emit.xNome.clear(); },
+       "ID:#22/xNome(Razão social ou Nome) - Nenhum valor informado", 1},
+  };
+  for (const Caso& c : casos) {
+    TMDFe outro;
+    PreencherMDFe(outro);
+    TMDFeXmlWriter w(outro);
+    c.preparar(outro, w);
+    Escrita e(w);
+    EXPECT_EQ(ContarAlertas(w, c.trecho), c.vezes) << c.nome << "\n" << Alertas(w);
+    EXPECT_EQ(static_cast<int>(w.ListaDeAlertas.Count()), c.vezes) << c.nome << "\n" << Alertas(w);
+  }
+  // The registration is checked only where the layout wants it, with the issuer's state.
+  writer.Opcoes().ValidarInscricoes = true;
+  Escrita e(writer);
+  EXPECT_EQ(Alertas(writer), "");
+}
+
+// Only checking: the groups are built, no field is, and the findings are the same.
+TEST_F(MDFeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
+  writer.Opcoes().SomenteValidar = true;
+  mdfe.emit.xNome.clear();
+  mdfe.infMDFeSupl.qrCodMDFe = "curto";
+  for (int i = 0; i < 50; ++i) mdfe.Ide.infMunCarrega.New()->cMunCarrega = 4108403;
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos(""), "infMDFe infMDFeSupl");
+  EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal");
+  std::string municipios = "infMunCarrega";
+  for (int i = 1; i < 51; ++i) municipios += " infMunCarrega";
+  municipios += " infPercurso";
+  EXPECT_EQ(e.Filhos("infMDFe/ide"), municipios);
+  EXPECT_EQ(e.Filhos("infMDFe/ide/infMunCarrega"), "");
+  EXPECT_EQ(e.Filhos("infMDFe/emit"), "enderEmit");
+  EXPECT_EQ(e.Filhos("infMDFe/emit/enderEmit"), "");
+  EXPECT_EQ(e.Filhos("infMDFeSupl"), "");
+  EXPECT_EQ(ContarAlertas(writer, "ID:#22/xNome(Razão social ou Nome) - Nenhum valor informado"), 1);
+  EXPECT_EQ(ContarAlertas(writer, "ID:#22/xMunCarrega(Nome do Município de Carregamento) - Nenhum valor informado"),
+            50);
+  EXPECT_EQ(
+      ContarAlertas(writer, "ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50"),
+      1);
+  EXPECT_EQ(ContarAlertas(writer, "ID:#318/qrCodMDFe(Texto do QR-Code para consulta) - Tamanho menor"), 1);
+}
+
+// ---- Documents other systems wrote ---------------------------------------------------------
+
+// The text of the child (or "" when absent).
+std::string Filho(const TOrvoXmlNode* no, const char* nome) {
+  const TOrvoXmlNode* filho = no ? no->Childrens().FindAnyNs(nome) : nullptr;
+  return filho ? filho->Content() : "";
+}
+
+int Inteiro(const TOrvoXmlNode* no, const char* nome) {
+  const std::string texto = Filho(no, nome);
+  return texto.empty() ? 0 : std::stoi(texto);
+}
+
+// "2021-10-09T13:42:27-03:00" as the date-time written, its offset left aside.
+TDateTime DataHoraDoTexto(const std::string& texto) {
+  int a = 0, m = 0, d = 0, h = 0, n = 0, seg = 0;
+  EXPECT_EQ(std::sscanf(texto.c_str(), "%d-%d-%dT%d:%d:%d", &a, &m, &d, &h, &n, &seg), 6) << texto;
+  return rtl::EncodeDateTime(a, m, d, h, n, seg, 0);
+}
+
+// The identification and issuer of a sample, put into a document.
+void LerIdeEmit(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
+  bool ok = false;
+  mdfe.infMDFe.versao = std::stod(infMDFe->Attributes().GetItem("versao")->Content());
+  const TOrvoXmlNode* ide = infMDFe->Childrens().FindAnyNs("ide");
+  TIde& i = mdfe.Ide;
+  i.cUF = Inteiro(ide, "cUF");
+  i.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Filho(ide, "tpAmb"));
+  i.tpEmit = TextoParaTipoEmitenteMDFe(ok, Filho(ide, "tpEmit"));
+  i.tpTransp = TextoParaTransportadorMDFe(ok, Filho(ide, "tpTransp"));
+  i.modelo = Filho(ide, "mod");
+  i.serie = Inteiro(ide, "serie");
+  i.nMDF = Inteiro(ide, "nMDF");
+  i.cMDF = Inteiro(ide, "cMDF");
+  i.modal = TextoParaModalMDFe(ok, Filho(ide, "modal"));
+  i.dhEmi = DataHoraDoTexto(Filho(ide, "dhEmi"));
+  i.tpEmis = dfe::CodigoParaTipoEmissao(ok, Filho(ide, "tpEmis"));
+  i.procEmi = dfe::CodigoParaProcessoEmissao(ok, Filho(ide, "procEmi"));
+  i.verProc = Filho(ide, "verProc");
+  i.UFIni = Filho(ide, "UFIni");
+  i.UFFim = Filho(ide, "UFFim");
+  for (const TOrvoXmlNode* mun : ide->Childrens().FindAllAnyNs("infMunCarrega")) {
+    TinfMunCarregaCollectionItem& item = *i.infMunCarrega.New();
+    item.cMunCarrega = Inteiro(mun, "cMunCarrega");
+    item.xMunCarrega = Filho(mun, "xMunCarrega");
+  }
+  for (const TOrvoXmlNode* uf : ide->Childrens().FindAllAnyNs("infPercurso"))
+    i.infPercurso.New()->UFPer = Filho(uf, "UFPer");
+  const std::string viagem = Filho(ide, "dhIniViagem");
+  if (!viagem.empty()) i.dhIniViagem = DataHoraDoTexto(viagem);
+  if (Filho(ide, "indCanalVerde") == "1") i.indCanalVerde = TIndicador::tiSim;
+  if (Filho(ide, "indCarregaPosterior") == "1") i.indCarregaPosterior = TIndicador::tiSim;
+
+  const TOrvoXmlNode* emit = infMDFe->Childrens().FindAnyNs("emit");
+  mdfe.emit.CNPJCPF = Filho(emit, "CNPJ") + Filho(emit, "CPF");
+  mdfe.emit.IE = Filho(emit, "IE");
+  mdfe.emit.xNome = Filho(emit, "xNome");
+  mdfe.emit.xFant = Filho(emit, "xFant");
+  const TOrvoXmlNode* ender = emit->Childrens().FindAnyNs("enderEmit");
+  TenderEmit& e = mdfe.emit.enderEmit;
+  e.xLgr = Filho(ender, "xLgr");
+  e.nro = Filho(ender, "nro");
+  e.xCpl = Filho(ender, "xCpl");
+  e.xBairro = Filho(ender, "xBairro");
+  e.cMun = Inteiro(ender, "cMun");
+  e.xMun = Filho(ender, "xMun");
+  e.CEP = Inteiro(ender, "CEP");
+  e.UF = Filho(ender, "UF");
+  e.fone = Filho(ender, "fone");
+  e.email = Filho(ender, "email");
+}
+
+// Every element below the node, in document order, as "path=text" lines.
+void Listar(const TOrvoXmlNode* no, const std::string& caminho, std::string& saida) {
+  bool temFilhos = false;
+  for (const TOrvoXmlNode* filho : no->Childrens()) {
+    if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
+    temFilhos = true;
+    Listar(filho, caminho + "/" + filho->LocalName(), saida);
+  }
+  if (!temFilhos) saida += caminho + "=" + no->Content() + "\n";
+}
+
+// Documents other systems wrote for the same values: the identification and the issuer come
+// out element for element, the key included. (The samples whose offsets disagree with the
+// issuing state's zone are left out.)
+TEST(MDFeXmlWriterAmostras, IdentificationAndIssuerAsOtherSystemsWroteThem) {
+  ZonaDosEstados zona;
+  const char* amostras[] = {
+      "41200879549135000160580260000004061987672979-mdfe.xml",
+      "41200879549135000160580260000004071215501196-mdfe.xml",
+      "41211022545265000108580260000004081908511405.xml",
+      "43240186933033000100580010000045181240181540-rep.xml",
+      "mdfe.xml",  // layout 1.00
+  };
+  for (const char* nome : amostras) {
+    SCOPED_TRACE(nome);
+    TOrvoXmlDocument amostra;
+    amostra.LoadFromXml(testing::ReadFileBytes(testing::SharedDataDir() / "samples/mdfe/sped-da" / nome));
+    const TOrvoXmlNode* raiz = amostra.Root();
+    if (raiz->LocalName() == "mdfeProc") raiz = raiz->Childrens().FindAnyNs("MDFe");
+    const TOrvoXmlNode* infMDFe = raiz->Childrens().FindAnyNs("infMDFe");
+    ASSERT_NE(infMDFe, nullptr);
+
+    TMDFe mdfe;
+    LerIdeEmit(infMDFe, mdfe);
+    TMDFeXmlWriter writer(mdfe);
+    writer.Opcoes().RetirarAcentos = false;  // the names keep their accents, as in the samples
+    writer.Opcoes().ValidarInscricoes = true;
+    Escrita e(writer);
+    EXPECT_EQ(Alertas(writer), "");
+    EXPECT_EQ(mdfe.infMDFe.Id, infMDFe->Attributes().GetItem("Id")->Content());
+    for (const char* grupo : {"ide", "emit"}) {
+      std::string esperado, escrito;
+      Listar(infMDFe->Childrens().FindAnyNs(grupo), grupo, esperado);
+      Listar(e.No(std::string("infMDFe/") + grupo), grupo, escrito);
+      EXPECT_EQ(escrito, esperado);
+    }
+    EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(),
+              infMDFe->Childrens().FindAnyNs("infModal")->Attributes().GetItem("versaoModal")->Content());
+  }
+}
+
+// ---- Municipality completion ---------------------------------------------------------------
+
+// The issuer's city code from its name, or its name and state from the code, through the shared
+// municipality table; what is written changes, the document does not.
+TEST_F(MDFeXmlWriterTest, MunicipalityCompletionChangesWhatIsWrittenNotTheDocument) {
+  testing::TempDir pasta;
+  testing::GravarCacheIBGE(pasta / "OrvoIBGE.txt");
+  const struct Caso {
+    const char* nome;
+    bool normatizar;
+    int cMun;
+    const char* xMun;
+    const char* UF;
+    const char* cMunEscrito;
+    const char* xMunEscrito;
+    const char* UFEscrito;
+  } casos[] = {
+      {"código pelo nome", true, 0, "São Paulo", "SP", "3550308", "Sao Paulo", "SP"},
+      {"código pelo nome sem acento e com espaços", true, 0, " SAO PAULO ", "SP", "3550308", "SAO PAULO", "SP"},
+      {"nome e UF pelo código", true, 4108403, "", "", "4108403", "Francisco Beltrao", "PR"},
+      {"nome desconhecido", true, 0, "Cidade Que Nao Existe", "SP", "0000000", "Cidade Que Nao Existe", "SP"},
+      {"código desconhecido", true, 3550399, "", "SP", "3550399", "", ""},
+      {"exterior pelo nome", true, 0, "EXTERIOR", "EX", "0000000", "EXTERIOR", "EX"},
+      {"exterior pelo código", true, 9999999, "", "EX", "9999999", "", "EX"},
+      {"ambos informados", true, 4108403, "Outro Nome", "PR", "4108403", "Outro Nome", "PR"},
+      {"sem normatizar", false, 0, "São Paulo", "SP", "0000000", "Sao Paulo", "SP"},
+  };
+  writer.Opcoes().PathArquivoMunicipios = pasta.path().string();
+  for (const Caso& c : casos) {
+    writer.Opcoes().NormatizarMunicipios = c.normatizar;
+    TenderEmit& ender = mdfe.emit.enderEmit;
+    ender.cMun = c.cMun;
+    ender.xMun = c.xMun;
+    ender.UF = c.UF;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infMDFe/emit/enderEmit/cMun"), c.cMunEscrito) << c.nome;
+    EXPECT_EQ(e.Texto("infMDFe/emit/enderEmit/xMun"), c.xMunEscrito) << c.nome;
+    EXPECT_EQ(e.Texto("infMDFe/emit/enderEmit/UF"), c.UFEscrito) << c.nome;
+    EXPECT_EQ(ender.cMun, c.cMun) << c.nome;
+    EXPECT_EQ(ender.xMun, c.xMun) << c.nome;
+    EXPECT_EQ(ender.UF, c.UF) << c.nome;
+  }
+}
+
+// ---- QR-code supplement and signature -------------------------------------------------------
+
+TEST_F(MDFeXmlWriterTest, TheQRTextIsKeptInACDataSection) {
+  const std::string qr =
+      "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=41211022545265000108580260000004081908511405&tpAmb=2";
+  mdfe.infMDFeSupl.qrCodMDFe = qr;
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos(""), "infMDFe infMDFeSupl");
+  EXPECT_NE(e.xml.find("<infMDFeSupl><qrCodMDFe><![CDATA[" + qr + "]]></qrCodMDFe></infMDFeSupl>"), std::string::npos)
+      << e.xml;
+  EXPECT_EQ(e.Texto("infMDFeSupl/qrCodMDFe"), qr);
+  EXPECT_EQ(Alertas(writer), "");
+
+  // 37 characters make 49 with the section's markers: one short of the minimum, written anyway.
+  mdfe.infMDFeSupl.qrCodMDFe = "https://exemplo.gov.br/q?chMDFe=1&x=2";
+  ASSERT_EQ(mdfe.infMDFeSupl.qrCodMDFe.size(), 37u);
+  Escrita curto(writer);
+  EXPECT_EQ(curto.Texto("infMDFeSupl/qrCodMDFe"), mdfe.infMDFeSupl.qrCodMDFe);
+  EXPECT_EQ(
+      ContarAlertas(writer, "ID:#318/qrCodMDFe(Texto do QR-Code para consulta) - Tamanho menor que o mínimo permitido"),
+      1)
+      << Alertas(writer);
+  EXPECT_EQ(writer.ListaDeAlertas.Count(), 1);
+
+  mdfe.infMDFeSupl.qrCodMDFe.clear();
+  Escrita vazio(writer);
+  EXPECT_EQ(vazio.Filhos(""), "infMDFe");
+}
+
+TEST_F(MDFeXmlWriterTest, TheSignatureOptionDecidesWhetherTheSignatureIsWritten) {
+  const struct {
+    TOrvoTagAssinatura opcao;
+    bool assinado;
+    bool escrita;
+  } casos[] = {
+      {TOrvoTagAssinatura::taSomenteSeAssinada, false, false},
+      {TOrvoTagAssinatura::taSomenteSeAssinada, true, true},
+      {TOrvoTagAssinatura::taSomenteParaNaoAssinada, false, true},
+      {TOrvoTagAssinatura::taSomenteParaNaoAssinada, true, false},
+      {TOrvoTagAssinatura::taSempre, false, true},
+      {TOrvoTagAssinatura::taSempre, true, true},
+      {TOrvoTagAssinatura::taNunca, true, false},
+  };
+  mdfe.infMDFeSupl.qrCodMDFe = std::string(60, 'q');
+  for (const auto& c : casos) {
+    const int caso = static_cast<int>(&c - casos);
+    mdfe.signature = {};
+    if (c.assinado) {
+      mdfe.signature.DigestValue = "ZGlnZXN0";
+      mdfe.signature.SignatureValue = "YXNzaW5hdHVyYQ==";
+      mdfe.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+    }
+    writer.Opcoes().GerarTagAssinatura = c.opcao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos(""), c.escrita ? "infMDFe infMDFeSupl Signature" : "infMDFe infMDFeSupl") << caso;
+    EXPECT_EQ(mdfe.signature.URI, c.escrita ? "#MDFe41211022545265000108580260000004081908511405" : "") << caso;
+    if (c.escrita) {
+      EXPECT_NE(e.xml.find("<Reference URI=\"#MDFe41211022545265000108580260000004081908511405\">"), std::string::npos)
+          << caso;
+      EXPECT_EQ(e.Texto("Signature/SignatureValue"), mdfe.signature.SignatureValue) << caso;
+    }
+  }
+  // A half-filled signature is neither signed nor unsigned.
+  mdfe.signature = {};
+  mdfe.signature.DigestValue = "ZGlnZXN0";
+  for (TOrvoTagAssinatura opcao :
+       {TOrvoTagAssinatura::taSomenteSeAssinada, TOrvoTagAssinatura::taSomenteParaNaoAssinada}) {
+    writer.Opcoes().GerarTagAssinatura = opcao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos(""), "infMDFe infMDFeSupl");
+  }
+}
+
+// The document signs what the writer made, takes the signature's values into the model and
+// writes again: the final document carries a signature that xmlsec1 accepts, before the
+// protocol when there is one.
+class AssinaturaMDFe : public MDFeXmlWriterTest {
+ protected:
+  void SetUp() override {
+    MDFeXmlWriterTest::SetUp();
+    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    ssl.SetSenha("1234");
+    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  }
+
+  testing::CommandResult Verificar(const std::string& xml) {
+    const std::filesystem::path arquivo = dir / "mdfe.xml";
+    testing::WriteFileBytes(arquivo, xml);
+    return testing::RunCommand(
+        "xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
+        " --trusted-pem " +
+            (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
+        true);
+  }
+
+  dfe::TDFeSSL ssl;
+  testing::TempDir dir;
+};
+
+TEST_F(AssinaturaMDFe, TheRewrittenDocumentCarriesAValidSignature) {
+  for (const bool autorizado : {false, true}) {
+    TMDFe doc;
+    PreencherMDFe(doc);
+    doc.infMDFeSupl.qrCodMDFe = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=&tpAmb=2";
+    if (autorizado) {
+      doc.procMDFe.nProt = "941210000016541";
+      doc.procMDFe.cStat = 100;
+    }
+    TMDFeXmlWriter w(doc);
+    w.GerarXml();
+    TOrvoXmlDocument assinado;
+    assinado.LoadFromXml(ssl.Assinar(w.Document().Xml(), "MDFe", "infMDFe"));
+    TOrvoXmlNode* mdfeAssinado =
+        assinado.Root()->LocalName() == "MDFe" ? assinado.Root() : assinado.Root()->Childrens().FindAnyNs("MDFe");
+    ASSERT_NE(mdfeAssinado, nullptr) << autorizado;
+    dfe::LerAssinaturaXml(mdfeAssinado->Childrens().FindAnyNs("Signature"), doc.signature);
+    ASSERT_FALSE(doc.signature.SignatureValue.empty()) << autorizado;
+
+    Escrita final(w);
+    const TOrvoXmlNode* mdfeFinal = autorizado ? final.No("MDFe") : final.doc.Root();
+    EXPECT_EQ(Escrita::NomesDosFilhos(mdfeFinal), "infMDFe infMDFeSupl Signature") << autorizado;
+    EXPECT_EQ(final.Filhos(""), autorizado ? "MDFe protMDFe" : "infMDFe infMDFeSupl Signature");
+    EXPECT_EQ(doc.signature.URI, "#" + doc.infMDFe.Id);
+    // The serialised document ends with a line break; the signed element holds none.
+    const std::string semFinal = final.xml.substr(0, final.xml.find_last_not_of('\n') + 1);
+    EXPECT_EQ(semFinal.find_first_of("\r\n"), std::string::npos);
+    const testing::CommandResult r = Verificar(final.xml);
+    EXPECT_EQ(r.status, 0) << autorizado << "\n" << r.output << "\n" << final.xml;
+
+    // The check is real: a changed field breaks it.
+    std::string alterado = final.xml;
+    const size_t nome = alterado.find("EMPRESA DEMONSTRACAO");
+    ASSERT_NE(nome, std::string::npos);
+    alterado.replace(nome, 7, "EMPRESX");
+    EXPECT_NE(Verificar(alterado).status, 0) << autorizado;
+  }
+}
+
+// Adds a child element with a text.
+void Campo(TOrvoXmlNode* pai, const char* nome, const char* valor) { pai->AddChild(nome)->SetContent(valor); }
+
+// What this writer writes is checked against the official schema. The groups of the transport
+// mode, of the documents carried and of the totals are added here by hand, at their minimum, so
+// that the schema sees a whole document; everything else is the writer's.
+TEST_F(AssinaturaMDFe, WhatTheWriterWritesPassesTheSchema) {
+  const std::filesystem::path pacote = testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03";
+  const struct {
+    const char* nome;
+    bool autorizado;
+    const char* esquema;
+  } casos[] = {
+      {"MDF-e", false, "mdfe_v3.00.xsd"},
+      {"MDF-e autorizado", true, "procMDFe_v3.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TMDFe doc;
+    PreencherMDFe(doc);
+    doc.Ide.dhIniViagem = rtl::EncodeDateTime(2021, 10, 10, 6, 0, 0, 0);
+    doc.Ide.indCanalVerde = TIndicador::tiSim;
+    doc.Ide.indCarregaPosterior = TIndicador::tiSim;
+    doc.emit.enderEmit.xCpl = "SALA 2";
+    doc.emit.enderEmit.email = "mdfe@exemplo.com.br";
+    if (c.autorizado) {
+      dfe::TProcDFe& p = doc.procMDFe;
+      p.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+      p.verAplic = "RS20210927100444";
+      p.chDFe = "41211022545265000108580260000004081908511405";
+      p.dhRecbto = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 31, 0);
+      p.nProt = "941210000016541";
+      p.digVal = "tGvhYQhX3ZiB2wFhQCPqk/n0wZY=";
+      p.cStat = 100;
+      p.xMotivo = "Autorizado o uso do MDF-e";
+    }
+    TMDFeXmlWriter w(doc);
+    w.GerarXml();
+    doc.infMDFeSupl.qrCodMDFe =
+        "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + doc.infMDFe.Id.substr(4) + "&tpAmb=2";
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+
+    TOrvoXmlNode* raiz = w.Document().Root();
+    TOrvoXmlNode* infMDFe =
+        (c.autorizado ? raiz->Childrens().FindAnyNs("MDFe") : raiz)->Childrens().FindAnyNs("infMDFe");
+    TOrvoXmlNode* rodo = infMDFe->Childrens().FindAnyNs("infModal")->AddChild("rodo");
+    Campo(rodo->AddChild("infANTT"), "RNTRC", "12345678");
+    TOrvoXmlNode* mun = infMDFe->AddChild("infDoc")->AddChild("infMunDescarga");
+    Campo(mun, "cMunDescarga", "4314902");
+    Campo(mun, "xMunDescarga", "Porto Alegre");
+    Campo(mun->AddChild("infNFe"), "chNFe", "41211022545265000108550010000000011000000010");
+    TOrvoXmlNode* tot = infMDFe->AddChild("tot");
+    Campo(tot, "qNFe", "1");
+    Campo(tot, "vCarga", "100.00");
+    Campo(tot, "cUnid", "01");
+    Campo(tot, "qCarga", "10.0000");
+
+    const std::string assinado = ssl.Assinar(w.Document().Xml(), "MDFe", "infMDFe");
+    std::string msg;
+    EXPECT_TRUE(ssl.Validar(assinado, (pacote / c.esquema).string(), msg)) << c.nome << ": " << msg << "\n" << assinado;
+    const testing::CommandResult r = Verificar(assinado);
+    EXPECT_EQ(r.status, 0) << c.nome << "\n" << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::mdfe

@@ -1,12 +1,9 @@
 // sat/cfe_teste.h — the sale the CF-e tests write: two goods items (one of them fuel), one
 // service item with ISSQN, a buyer CNPJ typed with punctuation, a delivery address, two card
-// payments, a subtotal discount, till 12; and the parse check every produced text passes.
+// payments, a subtotal discount, till 12 (the tests and the benchmark write it).
 #pragma once
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "dfe/xml/xml_document.h"
 #include "sat/qzd_cfe.h"
 
 namespace orvo::sat::teste {
@@ -161,17 +158,6 @@ inline void PreencherVenda(TCFe& cfe) {
   auto* obs = cfe.obsFisco.New();
   obs->xCampo = "xCampo1";
   obs->xTexto = "xTexto1";
-}
-
-// The text is well-formed XML (libxml2 parses it).
-inline ::testing::AssertionResult XmlBemFormado(const std::string& xml) {
-  try {
-    dfe::TOrvoXmlDocument doc;
-    doc.LoadFromXml(xml);
-    return ::testing::AssertionSuccess();
-  } catch (const std::exception& e) {
-    return ::testing::AssertionFailure() << e.what() << "\n" << xml;
-  }
 }
 
 }  // namespace orvo::sat::teste

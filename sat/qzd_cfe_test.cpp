@@ -8,6 +8,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "sat/cfe_teste.h"
+#include "sat/cfe_teste_xml.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::sat;

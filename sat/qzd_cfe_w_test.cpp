@@ -8,6 +8,7 @@
 #include "dfe/xml/xml_document.h"
 #include "dfe/qzd_conversao.h"
 #include "sat/cfe_teste.h"
+#include "sat/cfe_teste_xml.h"
 
 using namespace orvo::sat;
 using namespace orvo::dfe;

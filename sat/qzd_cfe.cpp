@@ -60,8 +60,12 @@ std::string TCFe::GerarXML(bool ApenasTagsAplicacao) {
   writer.Gerador.Opcoes.TamanhoIdentacao = TamanhoIdentacao;
   writer.Opcoes.AjustarTagNro = AjustarTagNro;
   writer.GerarXml(ApenasTagsAplicacao);
-  // The text is UTF-8 already: the declaration goes in front, the bytes stay.
-  FXMLOriginal = foundation::GarantirXmlUtf8(writer.Gerador.ArquivoFormatoXML);
+  // The text is UTF-8 already: the declaration goes in front, the bytes stay. The writer's
+  // text begins with its root element, so it has no declaration of its own to take out.
+  const std::string& texto = writer.Gerador.ArquivoFormatoXML;
+  FXMLOriginal.clear();
+  FXMLOriginal.reserve(foundation::kDeclaracaoXmlUtf8.size() + texto.size());
+  FXMLOriginal.append(foundation::kDeclaracaoXmlUtf8).append(texto);
   return FXMLOriginal;
 }
 

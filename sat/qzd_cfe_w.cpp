@@ -105,6 +105,8 @@ std::string TCFeW::ObterNomeArquivo() const { return foundation::FiltrarDigitos(
 bool TCFeW::GerarXml(bool AApenasTagsAplicacao) {
   ApenasTagsAplicacao = AApenasTagsAplicacao;
   Gerador.ArquivoFormatoXML.clear();
+  // About a kilobyte per item at most, so the text is not copied as it grows.
+  Gerador.ArquivoFormatoXML.reserve(static_cast<size_t>(FCFe.Det.Count() + 4) * 1024);
   Gerador.ArquivoFormatoTXT.clear();
   Gerador.LayoutArquivoTXT.Clear();
   Gerador.ListaDeAlertas.Clear();

@@ -1,15 +1,22 @@
 // Writing a 500-item sale (the most a CF-e holds) as the sale data for the device and as the
-// whole CF-e, both through the model as the SAT component does.
+// whole CF-e, both through the model as the SAT component does. The process keeps freed
+// memory for reuse, as the monitor program does from its start.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "platform/rtl/process_memory.h"
 #include "sat/cfe_teste.h"
 #include "sat/qzd_cfe.h"
 
 namespace {
 
 using namespace orvo::sat;
+
+const bool kMemoriaComoNoMonitor = [] {
+  orvo::rtl::KeepFreedMemoryForReuse();
+  return true;
+}();
 
 void Montar500Itens(TCFe& cfe) {
   teste::PreencherVenda(cfe);

@@ -19,6 +19,26 @@ constexpr std::string_view kMarcaCampo = "\u00A8";  // "¨", the end of a field 
 
 bool ComecaCom(std::string_view texto, std::string_view inicio) { return texto.substr(0, inicio.size()) == inicio; }
 
+// Printable ASCII without the XML special characters, without a blank at either end and
+// without a run of blanks: the text treatment gives it back unchanged, so it is not run.
+bool TextoJaTratado(std::string_view texto) {
+  if (texto.empty()) return true;
+  if (texto.front() == ' ' || texto.back() == ' ') return false;
+  char anterior = 0;
+  for (const char c : texto) {
+    if (c < 0x20 || c > 0x7E) return false;
+    switch (c) {
+      case '&': case '<': case '>': case '"': case '\'': return false;
+      case ' ':
+        if (anterior == ' ') return false;
+        break;
+      default: break;
+    }
+    anterior = c;
+  }
+  return true;
+}
+
 std::vector<std::string> Linhas(std::string_view texto) {
   rtl::TStringList lista;
   lista.SetText(texto);
@@ -42,7 +62,9 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   std::string nome = fechamento ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
   gtNivel(ID);
 
-  if (nome.find("=\"") != std::string::npos || nome.find("= \"") != std::string::npos) {
+  // The first attribute's value fills its TXT field (only a loaded layout has fields).
+  if (LayoutArquivoTXT.Count() > 0 &&
+      (nome.find("=\"") != std::string::npos || nome.find("= \"") != std::string::npos)) {
     const size_t branco = nome.find(' ');
     const size_t igual = nome.find('=', branco == std::string::npos ? 0 : branco);
     const std::string campo = branco == std::string::npos ? std::string() : nome.substr(branco + 1, igual - branco - 1);
@@ -53,7 +75,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
 
   if (!foundation::ConstaNaListaDeBarras(nome, IgnorarTagNivel)) {
     if (!fechamento) {
-      FTagNivel += "<" + nome + ">";
+      FTagNivel.append("<").append(nome).append(">");
     } else if (nome.compare(1, 3, "det") == 0) {
       const size_t p = FTagNivel.find("<det");
       if (p != std::string::npos) FTagNivel.erase(p);
@@ -66,7 +88,9 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
 
   if (Identar && fechamento) --Opcoes.FNivelIdentacao;
   if (foundation::ConstaNaListaDeBarras(nome, IgnorarTagIdentacao)) --Opcoes.FNivelIdentacao;
-  Escrever("<" + nome + ">");
+  nome.insert(nome.begin(), '<');
+  nome.push_back('>');
+  Escrever(nome);
   if (Identar && !fechamento) ++Opcoes.FNivelIdentacao;
 }
 
@@ -97,17 +121,21 @@ void TGerador::wCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view
   wAlerta(id, tag, Descricao, alerta);
 
   if (Opcoes.SomenteValidar) return;
-  gtCampo(tag, vazio ? std::string() : conteudo);
+  gtCampo(tag, vazio ? std::string_view() : std::string_view(conteudo));
   if (!atributo.empty()) atributo.insert(0, " ");
 
   if (obrigatorio && vazio) {
     Escrever(Opcoes.TagVaziaNoFormatoResumido ? "<" + tag + atributo + "/>"
                                               : "<" + tag + atributo + "></" + tag + ">");
   } else if (!vazio) {
-    const std::string texto = ParseTextoXML ? FiltrarTextoXml(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos,
-                                                              Opcoes.QuebraLinha, true)
-                                            : conteudo;
-    Escrever("<" + tag + atributo + ">" + texto + "</" + tag + ">");
+    const std::string texto = ParseTextoXML && !TextoJaTratado(conteudo)
+                                  ? FiltrarTextoXml(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos,
+                                                    Opcoes.QuebraLinha, true)
+                                  : conteudo;
+    std::string linha;
+    linha.reserve(2 * tag.size() + atributo.size() + texto.size() + 5);
+    linha.append("<").append(tag).append(atributo).append(">").append(texto).append("</").append(tag).append(">");
+    Escrever(linha);
   }
 }
 

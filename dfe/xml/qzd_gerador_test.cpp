@@ -4,7 +4,9 @@
 
 #include "dfe/xml/test_print.h"
 
+#include "dfe/qzd_auxiliar.h"
 #include "dfe/xml/xml_writer.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::dfe;
@@ -67,6 +69,29 @@ TEST(TGerador, FieldsByTypeAndOccurrence) {
 }
 
 // Where the older generator and the newer writer base part ways.
+// Every text field's content is the treated text, whether it needed treating or not, for
+// each combination of the blank and accent options.
+TEST(TGerador, TextContentIsAlwaysTheTreatedText) {
+  const std::string textos[] = {
+      "Arroz tipo 1",  "SEM GTIN",  "a  b",     " a",         "b ",        "x&y",     "<x>",
+      "D'Avila",       "\"q\"",     "São João", "linha\r\nnova", "tab\tnada", "~^`{|}",  "12.50",
+      "!",             "a b c d e", "é",        "\x7f",       "a\x01b",    "a   ",    "   ",
+  };
+  for (bool retirarEspacos : {true, false}) {
+    for (bool retirarAcentos : {true, false}) {
+      for (const std::string& texto : textos) {
+        TGerador g;
+        g.Opcoes.RetirarEspacos = retirarEspacos;
+        g.Opcoes.RetirarAcentos = retirarAcentos;
+        g.wCampo(tcStr, "X01", "T", 0, 99, 0, texto);
+        const std::string tratado = FiltrarTextoXml(retirarEspacos, orvo::rtl::Trim(texto), retirarAcentos, "", true);
+        const std::string esperado = orvo::rtl::Trim(texto).empty() ? "" : "<T>" + tratado + "</T>";
+        EXPECT_EQ(g.ArquivoFormatoXML, esperado) << "[" << texto << "] " << retirarEspacos << retirarAcentos;
+      }
+    }
+  }
+}
+
 TEST(TGerador, DiffersFromTheWriterBase) {
   TGerador g;
   EscritorDeTeste w;

@@ -1,0 +1,68 @@
+#include "dfe/xml/qzd_signature.h"
+
+#include "dfe/xml/xml_base.h"
+
+namespace orvo::dfe::qzd {
+
+namespace {
+
+std::string ComAlgoritmo(std::string_view elemento, std::string_view algoritmo) {
+  std::string texto(elemento);
+  texto.append(" Algorithm=\"").append(algoritmo).append("\"/");
+  return texto;
+}
+
+}  // namespace
+
+void TSignature::Clear() {
+  URI.clear();
+  DigestValue.clear();
+  SignatureValue.clear();
+  X509Certificate.clear();
+}
+
+void TSignature::Assign(const TSignature& Source) {
+  if (&Source == this) return;
+  URI = Source.URI;
+  DigestValue = Source.DigestValue;
+  SignatureValue = Source.SignatureValue;
+  X509Certificate = Source.X509Certificate;
+}
+
+bool TSignature::GerarXML() {
+  using enum TOrvoTipoCampo;
+  TGerador& g = Gerador;
+  g.ArquivoFormatoXML.clear();
+  g.ListaDeAlertas.Clear();
+  g.Opcoes.FNivelIdentacao = 0;
+  g.Opcoes.TagVaziaNoFormatoResumido = false;
+  // The empty elements open no level: each of these tags steps back the level its
+  // predecessor opened, so an indented signature keeps its shape.
+  g.IgnorarTagIdentacao = "|Reference URI|SignatureMethod|Transform Algorithm=\"http://www.w3.org/TR/|"
+                          "/Transforms|/Reference|";
+
+  g.wGrupo("Signature xmlns=\"" + std::string(kXmlDsigNamespace) + "\"", "XS01");
+  g.wGrupo("SignedInfo", "XS02");
+  g.wGrupo(ComAlgoritmo("CanonicalizationMethod", kC14N), "XS03");
+  g.wGrupo(ComAlgoritmo("SignatureMethod", kRsaSha1), "XS05");
+  g.wGrupo("Reference URI=\"" + URI + "\"", "XS07");
+  g.wGrupo("Transforms", "XS10");
+  g.wGrupo(ComAlgoritmo("Transform", kEnvelopedSignature), "XS12");
+  g.wGrupo(ComAlgoritmo("Transform", kC14N), "XS12");
+  g.wGrupo("/Transforms");
+  g.wGrupo(ComAlgoritmo("DigestMethod", kSha1), "XS15");
+  // The values are base64 text, written as held; an empty one is reported.
+  g.wCampo(tcStr, "XS17", "DigestValue", 1, 999, 1, DigestValue, "Digest Value", false);
+  g.wGrupo("/Reference");
+  g.wGrupo("/SignedInfo");
+  g.wCampo(tcStr, "XS18", "SignatureValue", 1, 999, 1, SignatureValue, "Signature Value", false);
+  g.wGrupo("KeyInfo", "XS19");
+  g.wGrupo("X509Data", "XS20");
+  g.wCampo(tcStr, "XS21", "X509Certificate", 1, 999, 1, X509Certificate, "X509 Certificate", false);
+  g.wGrupo("/X509Data");
+  g.wGrupo("/KeyInfo");
+  g.wGrupo("/Signature");
+  return g.ListaDeAlertas.Count() == 0;
+}
+
+}  // namespace orvo::dfe::qzd

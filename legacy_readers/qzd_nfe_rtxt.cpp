@@ -14,6 +14,7 @@
 #include "legacy_readers/internal/nfe_rtxt_regras.h"
 #include "legacy_readers/qzd_layout_txt.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::legacy_readers {
 
@@ -80,6 +81,43 @@ bool LerHora(std::string_view s, size_t h, size_t m, size_t seg, rtl::TDateTime&
   uint16_t hh = 0, mm = 0, ss = 0;
   return LerDigitos(Trecho(s, h, 2), hh) && LerDigitos(Trecho(s, m, 2), mm) && LerDigitos(Trecho(s, seg, 2), ss) &&
          rtl::TryEncodeTime(hh, mm, ss, 0, hora);
+}
+
+// The number the digits of a text make, every other character dropped (an empty text or one
+// without digits makes 0); false when it passes `limite`.
+bool DigitosDoTexto(std::string_view s, int64_t limite, int64_t& valor) {
+  valor = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') continue;
+    const int d = c - '0';
+    if (valor > (limite - d) / 10) return false;
+    valor = valor * 10 + d;
+  }
+  return true;
+}
+
+// A decimal written with digits, "." and "," only (the common case), read as the general
+// decimal conversion reads "0" + the text: the last separator is the decimal point, the others
+// are grouping marks. False for any other text, which takes the general conversion.
+bool DecimalSimples(std::string_view s, double& valor) {
+  s = rtl::TrimView(s);
+  char c[64];
+  if (s.size() + 2 > sizeof c) return false;
+  const size_t ultimo = s.find_last_of(".,");
+  size_t n = 0;
+  c[n++] = '0';
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch >= '0' && ch <= '9')
+      c[n++] = ch;
+    else if (ch == '.' || ch == ',') {
+      if (i == ultimo) c[n++] = '.';
+    } else {
+      return false;
+    }
+  }
+  const auto r = std::from_chars(c, c + n, valor);
+  return r.ec == std::errc() && r.ptr == c + n;
 }
 
 [[noreturn]] void ErroDeCampo(std::string_view TAG, std::string_view bruto) {
@@ -212,23 +250,27 @@ std::string_view TNFeRTXT::CampoBruto(std::string_view TAG) const {
   return {};
 }
 
-std::string TNFeRTXT::CampoStr(std::string_view TAG) { return foundation::DecodificarTextoXml(CampoBruto(TAG)); }
+std::string TNFeRTXT::CampoStr(std::string_view TAG) {
+  const std::string_view bruto = CampoBruto(TAG);
+  // Most values hold neither an entity nor a CDATA section: decoding them is trimming them.
+  if (bruto.find('&') == std::string_view::npos && bruto.find("<![CDATA[") == std::string_view::npos)
+    return std::string(rtl::TrimView(bruto));
+  return foundation::DecodificarTextoXml(bruto);
+}
 
 std::string TNFeRTXT::CampoEsp(std::string_view TAG) { return std::string(CampoBruto(TAG)); }
 
 int32_t TNFeRTXT::CampoInt(std::string_view TAG) {
   const std::string_view bruto = CampoBruto(TAG);
-  const std::string digitos = "0" + foundation::FiltrarDigitos(bruto);
-  int32_t valor = 0;
-  if (!LerDigitos(digitos, valor)) ErroDeCampo(TAG, bruto);
-  return valor;
+  int64_t valor = 0;
+  if (!DigitosDoTexto(bruto, std::numeric_limits<int32_t>::max(), valor)) ErroDeCampo(TAG, bruto);
+  return static_cast<int32_t>(valor);
 }
 
 int64_t TNFeRTXT::CampoInt64(std::string_view TAG) {
   const std::string_view bruto = CampoBruto(TAG);
-  const std::string digitos = "0" + foundation::FiltrarDigitos(bruto);
   int64_t valor = 0;
-  if (!LerDigitos(digitos, valor)) ErroDeCampo(TAG, bruto);
+  if (!DigitosDoTexto(bruto, std::numeric_limits<int64_t>::max(), valor)) ErroDeCampo(TAG, bruto);
   return valor;
 }
 
@@ -259,6 +301,8 @@ rtl::TDateTime TNFeRTXT::CampoHor(std::string_view TAG) {
 
 double TNFeRTXT::CampoDe(std::string_view TAG) {
   const std::string_view bruto = CampoBruto(TAG);
+  double valor = 0;
+  if (DecimalSimples(bruto, valor)) return valor;
   // A "0" in front: an empty field reads 0, and a sign makes the text no number.
   try {
     return foundation::ConverterTextoEmFloat("0" + std::string(bruto));

@@ -143,6 +143,7 @@ TEST(TNFeRTXTLerCampo, ConvertsByKind) {
   } casos[] = {
       {"  Loja &amp; Cia  ", tcStr, Variant("Loja & Cia")},
       {"<![CDATA[a<b]]>", tcStr, Variant("a<b")},
+      {" &#x41;&lt;B ", tcStr, Variant("A<B")},
       {"  a  b  ", tcEsp, Variant("a  b  ")},  // leading blanks only are dropped
       {"", tcStr, Variant("")},
       {"\xC2\xA7texto", tcStr, Variant("")},  // a value that begins with the marker reads empty
@@ -150,12 +151,17 @@ TEST(TNFeRTXTLerCampo, ConvertsByKind) {
       {"12.345", tcInt, Variant(12345)},
       {"0000000123", tcInt, Variant(123)},
       {"-7", tcInt, Variant(7)},
+      {"1a2b3", tcInt, Variant(123)},
+      {"00000000000000000000042", tcInt, Variant(42)},
       {"", tcInt, Variant(0)},
       {"2147483647", tcInt, Variant(2147483647)},
       {"9223372036854775807", tcInt64, Variant(int64_t{9223372036854775807})},
       {"1.234,5678", tcDe4, Variant(1234.5678)},
       {"1,234.5678", tcDe2, Variant(1234.5678)},
       {"12,50", tcDe2, Variant(12.5)},
+      {"12,5  ", tcDe2, Variant(12.5)},
+      {"7.", tcDe2, Variant(7.0)},
+      {"1e3", tcDe2, Variant(1000.0)},  // "01e3": the general decimal reading takes an exponent
       {"1.2345678901", tcDe10, Variant(1.2345678901)},
       {"", tcDe3, Variant(0.0)},
       {"2024-01-15", tcDat, data(2024, 1, 15)},
@@ -178,6 +184,7 @@ TEST(TNFeRTXTLerCampo, ValuesThatDoNotConvertNameTheFieldAndTheText) {
     const char* mensagem;
   } casos[] = {
       {"2147483648", tcInt, "infAdFisco", "Erro ao ler o campo infAdFisco. Conteúdo inválido = 2147483648"},
+      {"R$ 99.999.999.999", tcInt, "infAdFisco", "Erro ao ler o campo infAdFisco. Conteúdo inválido = R$ 99.999.999.999"},
       {"99999999999999999999", tcInt64, "INFADFISCO",
        "Erro ao ler o campo INFADFISCO. Conteúdo inválido = 99999999999999999999"},
       {"-5", tcDe2, "infadfisco", "Erro ao ler o campo infadfisco. Conteúdo inválido = -5"},

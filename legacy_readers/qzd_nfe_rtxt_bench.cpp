@@ -1,15 +1,23 @@
 // A 4.00 TXT note of 990 items (the most one note may carry) read into an empty NF-e: the
-// text split into lines, the layout indexed, and every record of every item stored.
+// text split into lines, the layout indexed, and every record of every item stored. Freed
+// memory is kept between notes as the monitor keeps it.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "legacy_readers/qzd_nfe_rtxt.h"
+#include "platform/rtl/process_memory.h"
 
 namespace {
 
 using namespace orvo;
+
+// Freed memory is kept for the next document, as the monitor keeps it.
+const bool kMemoriaComoNoMonitor = [] {
+  rtl::KeepFreedMemoryForReuse();
+  return true;
+}();
 
 std::string Nota(int itens) {
   std::string t =

@@ -844,6 +844,84 @@ TEST(TNFeRTXTLerTxt, MarkersEmptyLinesAndUnknownRecordsFillNothing) {
   EXPECT_EQ(nfe.pag.Count(), 0);
 }
 
+// ---- One sale in each version ----------------------------------------------------------------
+
+TEST(TNFeRTXTLerTxt, TheSameSaleInEveryVersion) {
+  const std::string emitente = "C05|RUA DAS FLORES|100||CENTRO|3550308|SAO PAULO|SP|01001000|1058|BRASIL|1133334444";
+  const std::string destino = "E05|AVENIDA BRASIL|2000||JARDIM|3550308|SAO PAULO|SP|01002000|1058|BRASIL|";
+  const struct {
+    const char* versao;
+    std::vector<std::string> linhas;
+  } casos[] = {
+      {"1.10",
+       {"B|35|12345678|VENDA|0|55|1|100|2024-05-06|2024-05-07|1|3550308|1|1|0|2|1|0|PDV 1", "C|EMPRESA|LOJA|110042490114||||",
+        "C02|11222333000181", emitente, "E|CLIENTE||", "E03|12345678909", destino, "H|1|",
+        "I|001|SEM GTIN|CAMISETA|61091000||61|5102|UN|2|10,5|21|SEM GTIN|UN|2|10,5|||", "N|", "N02|0|00|3|21|18|3,78",
+        "Q|", "Q02|01|21|1,65|0,35", "S|", "S02|01|21|7,6|1,6", "W|", "W02|21|3,78|0|0|21|0|0|0|0|0|0,35|1,6|0|21|0",
+        "X|9", "X26|1|CAIXA|ORVO|1|1,5|1,75", "Z||OBRIGADO"}},
+      {"2.00",
+       {"B|35|12345678|VENDA|0|55|1|100|2024-05-06|2024-05-07|10:00:00|1|3550308|1|1|0|2|1|0|PDV 1||",
+        "C|EMPRESA|LOJA|110042490114||||3", "C02|11222333000181", emitente, "E|CLIENTE|||c@example.com",
+        "E03|12345678909", destino, "H|1|", "I|001|SEM GTIN|CAMISETA|61091000||5102|UN|2|10,5|21|SEM GTIN|UN|2|10,5||||||",
+        "N|", "N02|0|00|3|21|18|3,78", "Q|", "Q02|01|21|1,65|0,35", "S|", "S02|01|21|7,6|1,6", "W|",
+        "W02|21|3,78|0|0|21|0|0|0|0|0|0,35|1,6|0|21|0", "X|9", "X26|1|CAIXA|ORVO|1|1,5|1,75", "Z||OBRIGADO"}},
+      {"3.10",
+       {"B|35|12345678|VENDA|0|55|1|100|2024-05-06T10:20:30|2024-05-07T10:00:00|1|1|3550308|1|1|0|2|1|1|1|0|PDV 1||",
+        "C|EMPRESA|LOJA|110042490114||||3", "C02|11222333000181", emitente, "E|CLIENTE|9||||c@example.com",
+        "E03|12345678909", destino, "H|1|", "I|001|SEM GTIN|CAMISETA|61091000||5102|UN|2|10,5|21|SEM GTIN|UN|2|10,5|||||1|",
+        "N|", "N02|0|00|3|21|18|3,78", "Q|", "Q02|01|21|1,65|0,35", "S|", "S02|01|21|7,6|1,6", "W|",
+        "W02|21|3,78|0|0|0|21|0|0|0|0|0|0,35|1,6|0|21|0", "X|9", "X26|1|CAIXA|ORVO|1|1,5|1,75", "YA|01|21|", "Z||OBRIGADO"}},
+      {"4.00",
+       {"B|35|12345678|VENDA|55|1|100|2024-05-06T10:20:30-03:00|2024-05-07T10:00:00-03:00|1|1|3550308|1|1|0|2|1|1|1|0|PDV 1||",
+        "C|EMPRESA|LOJA|110042490114||||3", "C02|11222333000181", emitente, "E|CLIENTE|9||||c@example.com",
+        "E03|12345678909", destino, "H|1|",
+        "I|001|SEM GTIN|CAMISETA|61091000||5102|UN|2|10,5|21|SEM GTIN|UN|2|10,5|||||1|||||||", "N|",
+        "N02|0|00|3|21|18|3,78||", "Q|", "Q02|01|21|1,65|0,35", "S|", "S02|01|21|7,6|1,6", "W|",
+        "W02|21|3,78|0|0|0|0|0|0|21|0|0|0|0|0|0|0,35|1,6|0|21|0", "X|9", "X26|1|CAIXA|ORVO|1|1,5|1,75", "YA|",
+        "YA01|0|01|21", "Z||OBRIGADO"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.versao);
+    TNFe nfe;
+    ASSERT_TRUE(Ler(nfe, Documento(c.versao, c.linhas)));
+    EXPECT_EQ(nfe.infNFe.ID, kChave);
+    EXPECT_EQ(nfe.Ide.cNF, 12345678);
+    EXPECT_EQ(nfe.Ide.natOp, "VENDA");
+    EXPECT_EQ(nfe.Ide.nNF, 100);
+    EXPECT_EQ(rtl::DateOf(nfe.Ide.dEmi), rtl::EncodeDate(2024, 5, 6));
+    EXPECT_EQ(rtl::DateOf(nfe.Ide.dSaiEnt), rtl::EncodeDate(2024, 5, 7));
+    EXPECT_EQ(nfe.Ide.tpAmb, TOrvoTipoAmbiente::taHomologacao);
+    EXPECT_EQ(nfe.Ide.verProc, "PDV 1");
+    EXPECT_EQ(nfe.Emit.CNPJCPF, "11222333000181");
+    EXPECT_EQ(nfe.Emit.xFant, "LOJA");
+    EXPECT_EQ(nfe.Emit.EnderEmit.CEP, 1001000);
+    EXPECT_EQ(nfe.Emit.EnderEmit.fone, "1133334444");
+    EXPECT_EQ(nfe.Dest.xNome, "CLIENTE");
+    EXPECT_EQ(nfe.Dest.CNPJCPF, "12345678909");
+    EXPECT_EQ(nfe.Dest.EnderDest.xBairro, "JARDIM");
+    ASSERT_EQ(nfe.Det.Count(), 1);
+    const TDetCollectionItem& item = *nfe.Det[0];
+    EXPECT_EQ(item.Prod.xProd, "CAMISETA");
+    EXPECT_EQ(item.Prod.CFOP, "5102");
+    EXPECT_EQ(item.Prod.qCom, Currency(2));
+    EXPECT_DOUBLE_EQ(item.Prod.vUnCom, 10.5);
+    EXPECT_EQ(item.Prod.vProd, Currency(21));
+    EXPECT_EQ(item.Prod.uTrib, "UN");
+    EXPECT_EQ(item.Imposto.ICMS.CST, TCSTIcms::cst00);
+    EXPECT_EQ(item.Imposto.ICMS.vBC, Currency(21));
+    EXPECT_EQ(item.Imposto.ICMS.vICMS, Currency(3.78));
+    EXPECT_EQ(item.Imposto.PIS.vPIS, Currency(0.35));
+    EXPECT_EQ(item.Imposto.COFINS.vCOFINS, Currency(1.6));
+    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency(3.78));
+    EXPECT_EQ(nfe.Total.ICMSTot.vProd, Currency(21));
+    EXPECT_EQ(nfe.Total.ICMSTot.vPIS, Currency(0.35));
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(21));
+    EXPECT_EQ(nfe.Transp.modFrete, TqzdModalidadeFrete::mfSemFrete);
+    EXPECT_EQ(nfe.Transp.Vol[0]->pesoB, Currency(1.75));
+    EXPECT_EQ(nfe.InfAdic.infCpl, "OBRIGADO");
+  }
+}
+
 // ---- Malformed documents -------------------------------------------------------------------
 
 TEST(TNFeRTXTLerTxt, AFieldThatDoesNotConvertStopsTheDocument) {

@@ -233,8 +233,8 @@ std::string TNFeRTXT::RetornarConteudoTag(std::string_view TAG) {
       return i < FCampos.size() ? std::string(FCampos[i]) : std::string();
     }
   }
-  // No position: the text before the record's first "|".
-  return std::string(kMarca) + FID;
+  // No position: the text before the record's first "|" (the marker and the identifier as written).
+  return FRegistro.substr(0, FRegistro.find('|'));
 }
 
 std::string_view TNFeRTXT::CampoBruto(std::string_view TAG) const {

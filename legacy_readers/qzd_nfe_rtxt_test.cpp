@@ -116,6 +116,10 @@ TEST(TNFeRTXTLerTxt, PreparesLinesAndLayout) {
   EXPECT_EQ(nfe.Emit.CNPJCPF, "12345678909");
   EXPECT_EQ(leitor.RetornarConteudoTag("infcpl"), "contribuinte");
   EXPECT_EQ(leitor.RetornarConteudoTag("xCampo"), "\xC2\xA7Z");  // no such field in Z
+  leitor.LerRegistro("\xC2\xA7x25a|VAGAO|");
+  EXPECT_EQ(leitor.ID(), "X25A");
+  EXPECT_EQ(leitor.RetornarConteudoTag("vagao"), "VAGAO");
+  EXPECT_EQ(leitor.RetornarConteudoTag("balsa"), "\xC2\xA7x25a");
 }
 
 // ---- Field kinds -------------------------------------------------------------------------

@@ -125,7 +125,8 @@ TEST_F(ListaDeNotas, SplittingTexts) {
   }
 }
 
-TEST_F(ListaDeNotas, FileWithoutDeclarationIsReadAsUtf8) {
+// Without a declaration a file is UTF-8; with one, it is read as it says.
+TEST_F(ListaDeNotas, FilesKeepTheirAccents) {
   TNFe modelo;
   PreencherNFeDeTeste(modelo);
   modelo.Det[0]->Prod.xProd = "Açúcar cristal";
@@ -136,8 +137,12 @@ TEST_F(ListaDeNotas, FileWithoutDeclarationIsReadAsUtf8) {
   ASSERT_EQ(xml.find("<?xml"), std::string::npos);
   WriteFileBytes(dir / "sem_declaracao.xml", xml);
   WriteFileBytes(dir / "com_bom.xml", "\xEF\xBB\xBF" + xml);
+  // A file in Windows-1252 that says so.
+  std::string latino = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xml;
+  latino.replace(latino.find("Açúcar"), std::string("Açúcar").size(), "A\xE7\xFA" "car");
+  WriteFileBytes(dir / "latino.xml", latino);
 
-  for (const char* arquivo : {"sem_declaracao.xml", "com_bom.xml"}) {
+  for (const char* arquivo : {"sem_declaracao.xml", "com_bom.xml", "latino.xml"}) {
     nfe.NotasFiscais().Clear();
     ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile((dir / arquivo).string())) << arquivo;
     const NotaFiscal& nota = *nfe.NotasFiscais()[0];

@@ -281,6 +281,17 @@ TEST_F(LeituraNFeFixture, TrustAndServiceListReachTheComponent) {
   }
 }
 
+// The main window owns the NF-e component; every load keeps the one NF-e setting the file does
+// not carry: the retained-ST fields of the ICMS groups always written.
+TEST_F(LeituraNFeFixture, TheMainWindowOwnsTheNFeComponent) {
+  EXPECT_EQ(monitor.ComponenteNFe->Name, "OrvoNFe1");
+  EXPECT_EQ(&monitor.ConfiguracoesNFe(), &monitor.ComponenteNFe->Configuracoes());
+  EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao938, nfe::TForcarGeracaoTag::fgtSempre);
+  Ler(ArquivoConhecido());
+  EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao938, nfe::TForcarGeracaoTag::fgtSempre);
+  EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao906, nfe::TForcarGeracaoTag::fgtNunca);
+}
+
 // A library this build does not have ends the read with the facade's error; the
 // certificate is already in place.
 TEST_F(LeituraNFeFixture, LibraryThisBuildLacksEndsTheRead) {

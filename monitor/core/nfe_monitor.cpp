@@ -18,8 +18,8 @@
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/componente_nfe.h"
-#include "nfe/orvo_nfe.h"
 #include "monitor/core/util_unit.h"
+#include "nfe/orvo_nfe.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 

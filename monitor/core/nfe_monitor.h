@@ -37,7 +37,6 @@ class TMemIniFile;
 
 namespace orvo::monitor {
 
-
 // A family's handler: reads `Metodo` and `Params` of the command, sets `Resposta`, or raises
 // an exception whose message becomes the answer "ERRO: " + message.
 using TExecutorComando = std::function<void(TOrvoNFeCTeCmd&)>;

@@ -322,10 +322,13 @@ void TOrvoDFe::LocalizarSchema(const std::string& NomeSchema, double& Versao, st
     }
   double encontrada = 0;
   if (Versao > 0) {
+    // Names are compared without regard to case here too ("NFE_V4.00.XSD" is a version of
+    // "nfe"): the version is read from the name with the prefix and extension as asked.
     const std::string prefixo = NomeSchema + FSeparadorVersao;
     for (const std::string& nome : FListaDeSchemas) {
-      if (nome.rfind(prefixo, 0) != 0) continue;
-      double v = TextoParaVersaoSchema(VersaoDoNomeSchema(nome));
+      if (nome.size() < prefixo.size() || !rtl::SameText(nome.substr(0, prefixo.size()), prefixo)) continue;
+      const std::string normalizado = prefixo + rtl::Utf8LowerCase(nome.substr(prefixo.size()));
+      double v = TextoParaVersaoSchema(VersaoDoNomeSchema(normalizado));
       if (v > 0 && v > encontrada && v <= Versao) {
         encontrada = v;
         Arquivo = nome;

@@ -147,6 +147,17 @@ TEST_F(ComponenteNFe, SchemaFiles) {
   EXPECT_EQ(dfe.VersaoDoNomeSchema("nfe_v4.00.xsd"), "4.00");
   EXPECT_EQ(dfe.VersaoSchemaParaTexto(0), "");
 
+  // A name in other letters is one of the versions too.
+  std::filesystem::create_directories(dir / "maiusculas");
+  WriteFileBytes(dir / "maiusculas" / "NFE_V4.00.XSD", "<xs:schema/>");
+  dfe.Configuracoes().Arquivos().SetPathSchemas((dir / "maiusculas").string());
+  for (double pedida : {4.0, 4.1}) {
+    v = pedida;
+    dfe.LocalizarSchema("nfe", v, arquivo);
+    EXPECT_EQ(arquivo, (dir / "maiusculas").string() + "/NFE_V4.00.XSD") << pedida;
+    EXPECT_EQ(v, 4) << pedida;
+  }
+
   dfe.Configuracoes().Arquivos().SetPathSchemas((dir / "vazia").string());
   EXPECT_EQ(Erro([&] { dfe.LocalizarSchema("nfe", v, arquivo); }),
             "Nenhum arquivo de Schema encontrado na pasta: \r\n" + (dir / "vazia").string() + "/");

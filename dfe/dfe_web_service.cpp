@@ -280,8 +280,14 @@ void copiar_opcoes(TConfiguracoes& conf, TOpcoes& opcoes) {
 
 }  // namespace
 
+void CopiarOpcoesWriter(TConfiguracoes& AConfiguracoes, TOrvoXmlWriterOptions& AOpcoes) {
+  copiar_opcoes(AConfiguracoes, AOpcoes);
+}
+
 void TDFeWebService::CopiarOpcoesGerador(TGeradorOpcoes& AOpcoes) { copiar_opcoes(*FPConfiguracoes, AOpcoes); }
 
-void TDFeWebService::CopiarOpcoesWriter(TOrvoXmlWriterOptions& AOpcoes) { copiar_opcoes(*FPConfiguracoes, AOpcoes); }
+void TDFeWebService::CopiarOpcoesWriter(TOrvoXmlWriterOptions& AOpcoes) {
+  dfe::CopiarOpcoesWriter(*FPConfiguracoes, AOpcoes);
+}
 
 }  // namespace orvo::dfe

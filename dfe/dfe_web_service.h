@@ -16,6 +16,12 @@ class TConfiguracoes;
 class TGeradorOpcoes;
 class TOrvoXmlWriterOptions;
 
+// Hand the configuration's writing options (alert template, accent and blank removal,
+// indentation, line-break text) to a message writer's options, and the configuration's
+// time-zone setting to the process-wide one the writers stamp with: the one copy every writer
+// of a fiscal component gets, its web-service requests and its documents alike.
+void CopiarOpcoesWriter(TConfiguracoes& AConfiguracoes, TOrvoXmlWriterOptions& AOpcoes);
+
 class TDFeWebService {
  public:
   explicit TDFeWebService(TOrvoDFe* AOwner);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "dfe/dfe.h"
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/controles_configuracao.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
@@ -29,16 +30,6 @@ void AplicarTempo(const std::optional<int32_t>& tempo, std::string& campo, Aplic
 }
 
 }  // namespace
-
-TComponenteNFe::TComponenteNFe() { Name = "OrvoNFe1"; }
-
-orvo::nfe::TConfiguracoesNFe& TComponenteNFe::ConfiguracoesNFe() {
-  return static_cast<orvo::nfe::TConfiguracoesNFe&>(Configuracoes());
-}
-
-std::unique_ptr<orvo::dfe::TConfiguracoes> TComponenteNFe::CriarConfiguracoes() {
-  return std::make_unique<orvo::nfe::TConfiguracoesNFe>(this);
-}
 
 void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
   if (controles.rgFormaEmissao >= 0) {

@@ -1,16 +1,8 @@
-// monitor/core/componente_nfe.h — the NF-e component's configuration as the main window
-// holds it, and the settings a configuration load gives it.
-//
-// The main window owns the NF-e component for the whole run. Until that component exists,
-// TComponenteNFe stands in its place with what it is made of so far: the fiscal-component
-// base, owning the NF-e configuration (TConfiguracoesNFe) and the security facade the
-// configuration feeds. The NF-e component takes over both: its configuration is the one a
-// load fills here, through the same steps.
+// monitor/core/componente_nfe.h — the settings a configuration load gives the NF-e component
+// the main window owns for the whole run (orvo::nfe::TOrvoNFe, "OrvoNFe1"): its configuration
+// and, through it, the security facade the configuration feeds.
 #pragma once
-#include <memory>
 #include <string>
-
-#include "dfe/dfe.h"
 
 namespace orvo::nfe {
 class TConfiguracoesNFe;
@@ -19,15 +11,6 @@ class TConfiguracoesNFe;
 namespace orvo::monitor {
 
 struct TControlesConfiguracao;
-
-class TComponenteNFe : public orvo::dfe::TOrvoDFe {
- public:
-  TComponenteNFe();
-  orvo::nfe::TConfiguracoesNFe& ConfiguracoesNFe();
-
- protected:
-  std::unique_ptr<orvo::dfe::TConfiguracoes> CriarConfiguracoes() override;
-};
 
 // The steps of a configuration load that set the NF-e configuration from the settings, each
 // run right after the settings it uses are read. A choice with nothing selected (an index the

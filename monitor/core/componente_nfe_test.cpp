@@ -253,6 +253,9 @@ TEST_F(LeituraNFeFixture, TrustAndServiceListReachTheComponent) {
   orvo::testing::WriteFileBytes(lista, "[NFe_SP_P]\r\nNfeStatusServico_4.00=https://127.0.0.1:9443/status\r\n");
   const std::string ca = (orvo::testing::SharedDataDir() / "ca/icp-brasil/icp-brasil-roots.pem").string();
   const std::string embutido = "https://nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx";
+  // The NF-e component refines a service's version by its schema file in the program folder.
+  std::filesystem::create_directories(dir / "schemas");
+  orvo::testing::WriteFileBytes(dir / "schemas" / "consStatServ_v4.00.xsd", "<xs:schema/>");
   struct Caso {
     Chaves chaves;
     std::string ca;
@@ -276,6 +279,17 @@ TEST_F(LeituraNFeFixture, TrustAndServiceListReachTheComponent) {
               c.url)
         << c.ca;
   }
+}
+
+// The main window owns the NF-e component; every load keeps the one NF-e setting the file does
+// not carry: the retained-ST fields of the ICMS groups always written.
+TEST_F(LeituraNFeFixture, TheMainWindowOwnsTheNFeComponent) {
+  EXPECT_EQ(monitor.ComponenteNFe->Name, "OrvoNFe1");
+  EXPECT_EQ(&monitor.ConfiguracoesNFe(), &monitor.ComponenteNFe->Configuracoes());
+  EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao938, nfe::TForcarGeracaoTag::fgtSempre);
+  Ler(ArquivoConhecido());
+  EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao938, nfe::TForcarGeracaoTag::fgtSempre);
+  EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao906, nfe::TForcarGeracaoTag::fgtNunca);
 }
 
 // A library this build does not have ends the read with the facade's error; the

@@ -19,6 +19,7 @@
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/componente_nfe.h"
 #include "monitor/core/util_unit.h"
+#include "nfe/orvo_nfe.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -27,7 +28,11 @@ namespace orvo::monitor {
 using orvo::rtl::TMemIniFile;
 
 TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
-    : ComponenteNFe(std::make_unique<TComponenteNFe>()), FLoop(loop) {
+    : ComponenteNFe(std::make_unique<orvo::nfe::TOrvoNFe>()), FLoop(loop) {
+  ComponenteNFe->Name = "OrvoNFe1";
+  // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
+  // ICMS groups are always written.
+  ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
@@ -52,7 +57,7 @@ TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() {
   TcpServer.reset();
 }
 
-orvo::nfe::TConfiguracoesNFe& TfrmOrvoNfeMonitor::ConfiguracoesNFe() { return ComponenteNFe->ConfiguracoesNFe(); }
+orvo::nfe::TConfiguracoesNFe& TfrmOrvoNfeMonitor::ConfiguracoesNFe() { return ComponenteNFe->Configuracoes(); }
 
 void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorComando executor) {
   FExecutores[orvo::rtl::Utf8UpperCase(objeto)] = std::move(executor);

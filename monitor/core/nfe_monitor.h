@@ -19,6 +19,7 @@
 #include "monitor/core/cmd_unit_nfe.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
+#include "nfe/orvo_nfe.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::foundation {
@@ -35,8 +36,6 @@ class TMemIniFile;
 }
 
 namespace orvo::monitor {
-
-class TComponenteNFe;
 
 // A family's handler: reads `Metodo` and `Params` of the command, sets `Resposta`, or raises
 // an exception whose message becomes the answer "ERRO: " + message.
@@ -141,10 +140,9 @@ class TfrmOrvoNfeMonitor {
   orvo::rtl::TStringList mCmd;   // command pane: text waiting to be processed
   orvo::rtl::TStringList mResp;  // answer pane: the last command, its answer, notices
   TControlesConfiguracao Controles;  // the configuration pages' fields
-  // The NF-e component's configuration, set by every LerIni. The NF-e component will own it;
-  // until it exists, ComponenteNFe holds it with the security facade it feeds.
+  // The NF-e component ("OrvoNFe1") and its configuration, which every LerIni sets.
   orvo::nfe::TConfiguracoesNFe& ConfiguracoesNFe();
-  std::unique_ptr<TComponenteNFe> ComponenteNFe;
+  std::unique_ptr<orvo::nfe::TOrvoNFe> ComponenteNFe;
   // The TCP command server: 127.0.0.1, port 3434, inactive at every start.
   std::unique_ptr<orvo::foundation::TOrvoTCPServer> TcpServer;
   // The connection last seen by the server's events; answers in TCP mode go to it while it

@@ -26,6 +26,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
 #include "nfe/model/nfe_classes.h"
+#include "nfe/xml/nfe_xml_exemplos_test_support.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "nfe/xml/nfe_xml_writer.h"
 #include "platform/rtl/date_time.h"
@@ -1294,22 +1295,6 @@ class ConsultaXPath {
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc_;
   std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctx_;
 };
-
-// The NF-e and NFC-e documents (bare or processed) listed in the samples' index.
-std::vector<std::string> DocumentosDeExemplo() {
-  std::ifstream indice(testing::SharedDataDir() / "samples" / "INDEX.tsv");
-  std::vector<std::string> arquivos;
-  std::string linha;
-  while (std::getline(indice, linha)) {
-    std::istringstream campos(linha);
-    std::string arquivo, raiz, modelo;
-    std::getline(campos, arquivo, '\t');
-    std::getline(campos, raiz, '\t');
-    std::getline(campos, modelo, '\t');
-    if ((raiz == "NFe" || raiz == "nfeProc") && (modelo == "55" || modelo == "65")) arquivos.push_back(arquivo);
-  }
-  return arquivos;
-}
 
 TEST(LeitorNFeExemplos, EveryNFeSampleReadsAsItsXmlSays) {
   const std::vector<std::string> arquivos = DocumentosDeExemplo();

@@ -88,6 +88,113 @@ inline TDetCollectionItem& NovoItem(TNFe& nfe) {
   return item;
 }
 
+// A layout 4.00 NF-e of the test company (regime normal) to a consumer, one ICMS00 item,
+// totals, transport, billing with one instalment, bank-slip payment, additional
+// information and the technical responsible.
+inline void NotaCompleta(TNFe& nfe) {
+  PreencherNFeDeTeste(nfe);
+  TIde& ide = nfe.Ide;
+  ide.cNF = 24681357;
+  ide.natOp = "VENDA";
+  ide.nNF = 321;
+  ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
+  ide.dSaiEnt = rtl::EncodeDateTime(2025, 3, 10, 10, 0, 0, 0);
+  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  nfe.Dest.xNome = "CLIENTE";
+  nfe.autXML.New()->CNPJCPF = "11222333000181";
+  nfe.Det[0]->Prod.cEAN = "SEM GTIN";
+  nfe.Det[0]->Prod.cEANTrib = "SEM GTIN";
+
+  TICMSTot& tot = nfe.Total.ICMSTot;
+  tot.vBC = Currency(20);
+  tot.vICMS = Currency(3.6);
+  tot.vProd = Currency(20);
+  tot.vPIS = Currency(0.33);
+  tot.vCOFINS = Currency(1.52);
+  tot.vNF = Currency(20);
+  tot.vTotTrib = Currency(5.45);
+
+  TTransp& t = nfe.Transp;
+  t.modFrete = TqzdModalidadeFrete::mfContaEmitente;
+  t.Transporta.CNPJCPF = "11222333000181";
+  t.Transporta.xNome = "TRANSPORTADORA";
+  t.Transporta.IE = "ISENTO";
+  t.Transporta.xEnder = "RUA DO PORTO, 1";
+  t.Transporta.xMun = "SAO PAULO";
+  t.Transporta.UF = "SP";
+  t.retTransp.vServ = Currency(10);
+  t.retTransp.vBCRet = Currency(10);
+  t.retTransp.pICMSRet = Currency(12);
+  t.retTransp.vICMSRet = Currency(1.2);
+  t.retTransp.CFOP = "5.352";
+  t.retTransp.cMunFG = 3550308;
+  t.veicTransp.placa = "ABC1D23";
+  t.veicTransp.UF = "SP";
+  t.veicTransp.RNTC = "12345678";
+  TReboqueCollectionItem& reboque = *t.Reboque.New();
+  reboque.placa = "XYZ9876";
+  reboque.UF = "PR";
+  TVolCollectionItem& vol = *t.Vol.New();
+  vol.qVol = 2;
+  vol.esp = "CAIXA";
+  vol.marca = "ORVO";
+  vol.nVol = "1-2";
+  vol.pesoL = Currency(1.5);
+  vol.pesoB = Currency(1.75);
+  vol.Lacres.New()->nLacre = "L001";
+  vol.Lacres.New()->nLacre = "L002";
+
+  nfe.Cobr.Fat.nFat = "321";
+  nfe.Cobr.Fat.vOrig = Currency(20);
+  nfe.Cobr.Fat.vLiq = Currency(20);
+  TDupCollectionItem& dup = *nfe.Cobr.Dup.New();
+  dup.nDup = "001";
+  dup.dVenc = rtl::EncodeDate(2025, 4, 10);
+  dup.vDup = Currency(20);
+
+  TpagCollectionItem& pag = *nfe.pag.New();
+  pag.indPag = TqzdIndicadorPagamento::ipPrazo;
+  pag.tPag = TqzdFormaPagamento::fpBoletoBancario;
+  pag.vPag = Currency(20);
+
+  TInfAdic& adic = nfe.InfAdic;
+  adic.infAdFisco = "DOCUMENTO EMITIDO EM HOMOLOGACAO";
+  adic.infCpl = "OBRIGADO PELA PREFERENCIA";
+  TobsContCollectionItem& obsCont = *adic.obsCont.New();
+  obsCont.xCampo = "PEDIDO";
+  obsCont.xTexto = "12345";
+  TobsFiscoCollectionItem& obsFisco = *adic.obsFisco.New();
+  obsFisco.xCampo = "REGIME";
+  obsFisco.xTexto = "ESPECIAL";
+  TprocRefCollectionItem& proc = *adic.procRef.New();
+  proc.nProc = "PROC-1";
+  proc.indProc = TqzdIndicadorProcesso::ipSEFAZ;
+  proc.tpAto = TtpAto::taTermoAcordo;
+
+  nfe.infRespTec.CNPJ = "11222333000181";
+  nfe.infRespTec.xContato = "SUPORTE";
+  nfe.infRespTec.email = "suporte@example.com";
+  nfe.infRespTec.fone = "1133334444";
+}
+
+// An NFC-e of the same sale: no recipient, paid in cash with change.
+inline void NFCeEmDinheiro(TNFe& nfe) {
+  nfe.Ide.modelo = 65;
+  nfe.Ide.tpImp = TOrvoTipoImpressao::tiNFCe;
+  nfe.Dest = TDest();
+  nfe.Transp = TTransp();
+  nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
+  nfe.Cobr = TCobr();
+  nfe.autXML.Clear();
+  nfe.Det[0]->Prod.xProd = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  nfe.pag.Items(0)->indPag = TqzdIndicadorPagamento::ipVista;
+  nfe.pag.Items(0)->tPag = TqzdFormaPagamento::fpDinheiro;
+  nfe.pag.Items(0)->vPag = Currency(50);
+  nfe.pag.vTroco = Currency(30);
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=";  // completed after the key
+  nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+}
+
 // One item per ICMS group of the regime normal, with the values each group carries.
 inline void GruposDoRegimeNormal(TNFe& nfe) {
   const TCSTIcms csts[] = {TCSTIcms::cst10, TCSTIcms::cst20, TCSTIcms::cst30, TCSTIcms::cst40,

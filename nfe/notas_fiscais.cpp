@@ -1,0 +1,485 @@
+#include "nfe/notas_fiscais.h"
+
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+#include "dfe/dfe_util.h"
+#include "dfe/dfe_web_service.h"
+#include "dfe/dfe_configuracoes.h"
+#include "dfe/xml/qzd_leitor.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfe/danfe_nfe_base.h"
+#include "nfe/messages/mensagens_comum.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_exceptions.h"
+#include "nfe/orvo_nfe.h"
+#include "nfe/xml/nfe_xml_reader.h"
+#include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfe {
+
+namespace {
+
+constexpr const char* kQuebraDeLinha = "\r\n";
+
+TqzdModeloDF ModeloDoDocumento(int modelo) {
+  return modelo == 65 ? TqzdModeloDF::moNFCe : TqzdModeloDF::moNFe;
+}
+
+}  // namespace
+
+// ===== NotaFiscal ================================================================================
+
+NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
+    : FColecao(Collection),
+      FNFe(std::make_unique<TNFe>()),
+      FNFeW(std::make_unique<TNFeXmlWriter>(*FNFe)),
+      FNFeR(std::make_unique<TNFeXmlReader>(FNFe.get())) {
+  TConfiguracoesNFe& conf = Configuracoes();
+  TNFe& nfe = *FNFe;
+  nfe.Ide.tpNF = TTipoNFe::tnSaida;
+  nfe.Ide.indPag = TqzdIndicadorPagamento::ipVista;
+  nfe.Ide.verProc = "OrvoNFe";
+  nfe.Emit.EnderEmit.xPais = "BRASIL";
+  nfe.Emit.EnderEmit.cPais = 1058;
+  nfe.Emit.EnderEmit.nro = "SEM NUMERO";
+  nfe.Dest.EnderDest.xPais = "BRASIL";
+  nfe.Dest.EnderDest.cPais = 1058;
+  nfe.Ide.modelo = conf.Geral().ModeloDFCodigo();
+  nfe.infNFe.Versao = VersaoDFNFeToFloat(conf.Geral().VersaoDF());
+  nfe.Ide.tpAmb = conf.WebServices().Ambiente;
+  nfe.Ide.tpEmis = conf.Geral().FormaEmissao;
+  if (TOrvoDANFeNFeBase* danfe = Componente().DANFE()) nfe.Ide.tpImp = danfe->TipoDANFE;
+}
+
+NotaFiscal::~NotaFiscal() = default;
+
+void NotaFiscal::Assign(const NotaFiscal& Source) {
+  if (&Source == this) return;
+  FNFe->Assign(*Source.FNFe);
+  FXMLAssinado = Source.FXMLAssinado;
+  FXMLOriginal = Source.FXMLOriginal;
+  FAlertas = Source.FAlertas;
+  FErroValidacao = Source.FErroValidacao;
+  FErroValidacaoCompleto = Source.FErroValidacaoCompleto;
+  FErroRegrasdeNegocios = Source.FErroRegrasdeNegocios;
+  FNomeArq = Source.FNomeArq;
+}
+
+TOrvoNFe& NotaFiscal::Componente() const { return FColecao.OrvoNFe(); }
+
+TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return FColecao.OrvoNFe().Configuracoes(); }
+
+void NotaFiscal::SetXMLOriginal(const std::string& AValue) {
+  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
+  if (dfe::XmlContemAssinatura(FXMLOriginal))
+    FXMLAssinado = FXMLOriginal;
+  else
+    FXMLAssinado.clear();
+}
+
+const std::string& NotaFiscal::XMLAssinado() {
+  if (FXMLAssinado.empty()) Assinar();
+  return FXMLAssinado;
+}
+
+int NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
+
+bool NotaFiscal::Confirmada() const { return TOrvoNFe::CstatConfirmada(cStat()); }
+
+bool NotaFiscal::Processada() const { return TOrvoNFe::CstatProcessado(cStat()); }
+
+bool NotaFiscal::Cancelada() const { return TOrvoNFe::CstatCancelada(cStat()); }
+
+std::string NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
+
+std::string NotaFiscal::NumID() const { return foundation::FiltrarDigitos(FNFe->infNFe.ID); }
+
+bool NotaFiscal::LerXML(const std::string& AXML) {
+  SetXMLOriginal(AXML);
+  FNFeR->Arquivo = FXMLOriginal;
+  FNFeR->LerXml();
+  return true;
+}
+
+std::string NotaFiscal::GerarXML() {
+  const std::string idAnterior = FNFe->infNFe.ID;
+  TConfiguracoesNFe& conf = Configuracoes();
+
+  TNFeXmlWriterOptions& opcoes = FNFeW->Opcoes();
+  // Alert format, accents, spaces, indentation, the line-break text and the time zone the
+  // date writers use: the same copy every message writer of the component gets.
+  dfe::CopiarOpcoesWriter(conf, opcoes);
+  opcoes.NormatizarMunicipios = conf.Arquivos().NormatizarMunicipios;
+  opcoes.PathArquivoMunicipios = conf.Arquivos().PathArquivoMunicipios;
+  opcoes.CamposFatObrigatorios = conf.Geral().CamposFatObrigatorios;
+  opcoes.ForcarGerarTagRejeicao938 = conf.Geral().ForcarGerarTagRejeicao938;
+  opcoes.ForcarGerarTagRejeicao906 = conf.Geral().ForcarGerarTagRejeicao906;
+  FNFeW->IdCSRT = conf.RespTec().IdCSRT;
+  FNFeW->CSRT = conf.RespTec().CSRT;
+
+  FNFeW->GerarXml();
+  SetXMLOriginal(FNFeW->Document().Xml());
+
+  // A file already named follows the new key in its folder.
+  if (!FNomeArq.empty() && idAnterior != FNFe->infNFe.ID) {
+    std::string pasta, nome, extensao;
+    foundation::SepararCaminhoDoArquivo(FNomeArq, pasta, nome, extensao);
+    FNomeArq = CalcularNomeArquivoCompleto("", pasta);
+  }
+  FAlertas = FNFeW->ListaDeAlertas.Text();
+  return FXMLOriginal;
+}
+
+void NotaFiscal::Assinar() {
+  TOrvoNFe& componente = Componente();
+  dfe::TDFeSSL& ssl = componente.SSL();
+  if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
+
+  const std::string xml = GerarXML();
+  const std::string assinado = ssl.Assinar(xml, "NFe", "infNFe");
+  FXMLAssinado = assinado;
+  FXMLOriginal = assinado;
+
+  dfe::TLeitor leitor;
+  leitor.Arquivo = assinado;
+  leitor.Grupo = assinado;
+  FNFe->signature.URI = rtl::VarToStr(leitor.rAtributo("Reference URI="));
+  FNFe->signature.DigestValue = rtl::VarToStr(leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, "DigestValue"));
+  FNFe->signature.SignatureValue = rtl::VarToStr(leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, "SignatureValue"));
+  FNFe->signature.X509Certificate = rtl::VarToStr(leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, "X509Certificate"));
+
+  if (FNFe->Ide.modelo == 65) {
+    FNFe->infNFeSupl.qrCode = componente.GetURLQRCode(*FNFe);
+    if (FNFe->infNFe.Versao >= 4)
+      FNFe->infNFeSupl.urlChave = componente.GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
+    // Written again: the signature from the model's group, the supplement after infNFe.
+    GerarXML();
+  }
+
+  const TArquivosConfNFe& arquivos = Configuracoes().Arquivos();
+  if (arquivos.Salvar && !arquivos.SalvarApenasNFeProcessadas)
+    componente.Gravar(FNomeArq.empty() ? CalcularNomeArquivoCompleto() : FNomeArq, FXMLAssinado, "", true);
+}
+
+const std::string& NotaFiscal::TextoParaConferir() const {
+  return FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
+}
+
+void NotaFiscal::Validar() {
+  TOrvoNFe& componente = Componente();
+  bool ok = false;
+  const TqzdVersaoDF versao = FloatToVersaoDFNFe(ok, FNFe->infNFe.Versao);
+  const bool autorizacao = TOrvoNFe::EhAutorizacao(versao, ModeloDoDocumento(FNFe->Ide.modelo), FNFe->Ide.cUF);
+
+  const std::string xml = dfe::ExtrairGrupoComNamespace(TextoParaConferir(), "NFe", mensagens::kNamespaceNFe);
+  std::string erro;
+  bool valido = false;
+  if (xml.empty()) {
+    erro = "NFe não encontrada no XML";
+  } else {
+    const std::string esquema = componente.GerarNomeArqSchema(
+        autorizacao ? TLayOut::LayNfeAutorizacao : TLayOut::LayNfeRecepcao, FNFe->infNFe.Versao);
+    valido = componente.SSL().Validar(xml, esquema, erro);
+  }
+  if (valido) return;
+  FErroValidacao =
+      "Falha na validação dos dados da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebraDeLinha + FAlertas;
+  FErroValidacaoCompleto = FErroValidacao + kQuebraDeLinha + erro;
+  throw EOrvoNFeException(Configuracoes().Geral().ExibirErroSchema ? FErroValidacaoCompleto : FErroValidacao);
+}
+
+bool NotaFiscal::VerificarAssinatura() {
+  const std::string xml = dfe::ExtrairGrupoComNamespace(TextoParaConferir(), "NFe", mensagens::kNamespaceNFe);
+  std::string erro;
+  bool valido = false;
+  if (xml.empty())
+    erro = "NFe não encontrada no XML";
+  else
+    valido = Componente().SSL().VerificarAssinatura(xml, erro, "infNFe");
+  if (!valido)
+    FErroValidacao =
+        "Falha na validação da assinatura da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebraDeLinha + erro;
+  return valido;
+}
+
+std::string NotaFiscal::CalcularNomeArquivo() const {
+  const std::string id = NumID();
+  if (id.empty()) throw EOrvoNFeException("ID Inválido. Impossível Salvar XML");
+  return id + "-nfe.xml";
+}
+
+std::string NotaFiscal::CalcularPathArquivo() const {
+  TConfiguracoesNFe& conf = Configuracoes();
+  const rtl::TDateTime data = conf.Arquivos().EmissaoPathNFe ? FNFe->Ide.dEmi : rtl::Now();
+  return foundation::PastaComBarra(
+      conf.Arquivos().GetPathNFe(data, FNFe->Emit.CNPJCPF, FNFe->Emit.IE, FNFe->Ide.modelo));
+}
+
+std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) {
+  if (NomeArquivo.empty()) NomeArquivo = CalcularNomeArquivo();
+  std::string pasta, nome, extensao;
+  foundation::SepararCaminhoDoArquivo(NomeArquivo, pasta, nome, extensao);
+  if (!pasta.empty()) return NomeArquivo;
+  if (PathArquivo.empty())
+    PathArquivo = CalcularPathArquivo();
+  else
+    PathArquivo = foundation::PastaComBarra(PathArquivo);
+  return PathArquivo + NomeArquivo;
+}
+
+bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
+  if (FXMLOriginal.empty()) GerarXML();
+  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  return Componente().Gravar(FNomeArq, FXMLOriginal, "", true);
+}
+
+bool NotaFiscal::GravarTXT(const std::string& NomeArquivo, const std::string& PathArquivo) {
+  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  return Componente().Gravar(std::filesystem::path(FNomeArq).replace_extension(".txt").string(), GerarTXT(), "",
+                             true);
+}
+
+bool NotaFiscal::GravarStream(std::string& AStream) {
+  if (FXMLOriginal.empty()) GerarXML();
+  // The document declares UTF-8: its bytes go into the stream as they are.
+  AStream = FXMLOriginal;
+  return true;
+}
+
+void NotaFiscal::VerificarDANFE() const {
+  if (!Componente().DANFE())
+    throw EOrvoNFeException("Componente DA" + Componente().GetNomeModeloDFe() + " não associado.");
+}
+
+void NotaFiscal::Imprimir() {
+  VerificarDANFE();
+  Componente().DANFE()->ImprimirDANFE(FNFe.get());
+}
+
+void NotaFiscal::ImprimirPDF() {
+  VerificarDANFE();
+  TOrvoDANFeNFeBase& danfe = *Componente().DANFE();
+  const std::string classe = danfe.ClassName();
+  const int indice = FColecao.IndexOf(this);
+  danfe.IndexImpressaoIndividual =
+      classe == "TOrvoNFeDANFCEFR" || classe == "TOrvoNFeDANFEFR" ? indice + 1 : indice;
+  danfe.ImprimirDANFEPDF(FNFe.get());
+}
+
+bool NotaFiscal::ImprimirPDF(std::string& AStream) {
+  VerificarDANFE();
+  AStream.clear();
+  Componente().DANFE()->ImprimirDANFEPDF(AStream, FNFe.get());
+  return true;
+}
+
+void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC,
+                             const rtl::TStringList* Anexos, const rtl::TStringList* sReplyTo, bool ManterPDFSalvo,
+                             const rtl::TStringList* sBCC) {
+  TOrvoNFe& componente = Componente();
+  if (!componente.MAIL()) throw EOrvoNFeException("Componente OrvoMail não associado");
+
+  rtl::TStringList anexos;
+  if (Anexos) anexos.Assign(*Anexos);
+  std::string xml;
+  GravarStream(xml);
+
+  std::string pdf;
+  // The PDF made for the mail goes afterwards unless asked to stay, whatever the sending did.
+  rtl::ScopeExit apagarPdf([&]() noexcept {
+    if (!ManterPDFSalvo && !pdf.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(pdf, ec);
+    }
+  });
+  if (EnviaPDF && componente.DANFE()) {
+    ImprimirPDF();
+    pdf = componente.DANFE()->ArquivoPDF();
+    anexos.Add(pdf);
+  }
+  componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-nfe.xml", sReplyTo, sBCC);
+}
+
+// ===== TNotasFiscais ===============================================================================
+
+TNotasFiscais::TNotasFiscais(foundation::TOrvoComponent* AOwner) : FOrvoNFe(dynamic_cast<TOrvoNFe*>(AOwner)) {
+  if (!FOrvoNFe) throw EOrvoNFeException("AOwner deve ser do tipo TOrvoNFe");
+}
+
+TNotasFiscais::~TNotasFiscais() = default;
+
+NotaFiscal* TNotasFiscais::Add() {
+  auto item = std::make_unique<NotaFiscal>(*this);
+  NotaFiscal* novo = item.get();
+  FItens.Add(std::move(item));
+  return novo;
+}
+
+NotaFiscal* TNotasFiscais::Insert(int Index) {
+  auto item = std::make_unique<NotaFiscal>(*this);
+  NotaFiscal* novo = item.get();
+  FItens.Insert(Index, std::move(item));
+  return novo;
+}
+
+void TNotasFiscais::SetItem(int Index, const NotaFiscal& Value) { FItens.Items(Index)->Assign(Value); }
+
+void TNotasFiscais::GerarNFe() {
+  for (NotaFiscal* nota : FItens) nota->GerarXML();
+}
+
+void TNotasFiscais::Assinar() {
+  for (NotaFiscal* nota : FItens) nota->Assinar();
+}
+
+void TNotasFiscais::Validar() {
+  for (NotaFiscal* nota : FItens) nota->Validar();
+}
+
+bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
+  Erros.clear();
+  if (Count() == 0) {
+    Erros = "Nenhuma " + FOrvoNFe->GetNomeModeloDFe() + " carregada";
+    return false;
+  }
+  bool todas = true;
+  for (NotaFiscal* nota : FItens)
+    if (!nota->VerificarAssinatura()) {
+      todas = false;
+      Erros += nota->ErroValidacao() + kQuebraDeLinha;
+    }
+  return todas;
+}
+
+void TNotasFiscais::VerificarDANFE() const {
+  if (!FOrvoNFe->DANFE()) throw EOrvoNFeException("Componente DANFE não associado.");
+}
+
+void TNotasFiscais::Imprimir() {
+  VerificarDANFE();
+  FOrvoNFe->DANFE()->ImprimirDANFE(nullptr);
+}
+
+void TNotasFiscais::ImprimirCancelado() {
+  VerificarDANFE();
+  FOrvoNFe->DANFE()->ImprimirDANFECancelado(nullptr);
+}
+
+void TNotasFiscais::ImprimirResumido() {
+  VerificarDANFE();
+  FOrvoNFe->DANFE()->ImprimirDANFEResumido(nullptr);
+}
+
+void TNotasFiscais::ImprimirPDF() {
+  VerificarDANFE();
+  FOrvoNFe->DANFE()->ImprimirDANFEPDF(nullptr);
+}
+
+bool TNotasFiscais::ImprimirPDF(std::string& AStream) {
+  VerificarDANFE();
+  AStream.clear();
+  FOrvoNFe->DANFE()->ImprimirDANFEPDF(AStream, nullptr);
+  return true;
+}
+
+void TNotasFiscais::ImprimirResumidoPDF() {
+  VerificarDANFE();
+  FOrvoNFe->DANFE()->ImprimirDANFEResumidoPDF(nullptr);
+}
+
+bool TNotasFiscais::ImprimirResumidoPDF(std::string& AStream) {
+  VerificarDANFE();
+  AStream.clear();
+  FOrvoNFe->DANFE()->ImprimirDANFEResumidoPDF(AStream, nullptr);
+  return true;
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
+  std::string texto = foundation::RemoverBomUtf8(foundation::LerArquivoInteiro(CaminhoArquivo));
+  // Without a declaration the file is read as UTF-8.
+  if (foundation::PrologoXml(texto).empty()) texto = std::string(foundation::kDeclaracaoXmlUtf8) + texto;
+  const int antes = Count();
+  const bool ok = LoadFromString(texto, AGerarNFe);
+  if (ok)
+    for (int i = antes; i < Count(); ++i) Items(i)->SetNomeArq(CaminhoArquivo);
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
+  AStream.clear();
+  AStream.seekg(0);
+  const std::string texto{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
+  return LoadFromString(texto, AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
+  // The text as text: bytes of a document declaring UTF-8 read as UTF-8, any other text as it
+  // stands when it is UTF-8, else as Windows-1252; then without its declaration.
+  std::string trabalho = foundation::RemoverBomUtf8(AXMLString);
+  if (foundation::XmlDeclaraUtf8(trabalho))
+    trabalho = foundation::DecodificarXmlUtf8(trabalho);
+  else
+    trabalho = foundation::Utf8ParaTexto(trabalho);
+  trabalho = foundation::TirarPrologoXml(trabalho);
+
+  static constexpr std::string_view kFimNFe = "</NFe>";
+  for (size_t fimNFe; (fimNFe = trabalho.find(kFimNFe)) != std::string::npos;) {
+    std::string_view abertura = "<nfeProc";
+    std::string_view fechamento = "</nfeProc>";
+    size_t fim = trabalho.find(fechamento);
+    if (fim == std::string::npos) {
+      abertura = "<procNFe";
+      fechamento = "</procNFe>";
+      fim = trabalho.find(fechamento);
+    }
+    if (fim == std::string::npos) {
+      abertura = "<NFe";
+      fechamento = kFimNFe;
+      fim = fimNFe;
+    }
+    // A piece whose opening tag is missing runs from the start of the text.
+    size_t inicio = trabalho.find(abertura);
+    if (inicio == std::string::npos || inicio > fim) inicio = 0;
+    const size_t depois = fim + fechamento.size();
+    const std::string parte = trabalho.substr(inicio, depois - inicio);
+    trabalho = rtl::Trim(std::string_view(trabalho).substr(depois));
+
+    NotaFiscal* nota = Add();
+    nota->LerXML(parte);
+    if (AGerarNFe) nota->GerarXML();
+  }
+  return Count() > 0;
+}
+
+bool TNotasFiscais::GravarXML(const std::string& APathNomeArquivo) {
+  std::string pasta, nome, extensao;
+  foundation::SepararCaminhoDoArquivo(APathNomeArquivo, pasta, nome, extensao);
+  bool ok = true;
+  for (int i = 0; i < Count() && ok; ++i) ok = Items(i)->GravarXML(nome + extensao, pasta);
+  return ok;
+}
+
+bool TNotasFiscais::GravarTXT(const std::string& APathNomeArquivo) {
+  rtl::TStringList linhas;
+  for (NotaFiscal* nota : FItens) linhas.Add(nota->GerarTXT());
+  if (Count() == 0) return false;
+  linhas.Insert(0, "NOTA FISCAL|" + std::to_string(Count()));
+  rtl::TStringList conteudo;
+  for (const std::string& linha : linhas)
+    if (!linha.empty()) conteudo.Add(linha);
+  const std::string arquivo = APathNomeArquivo.empty()
+                                  ? FOrvoNFe->Configuracoes().Arquivos().PathSalvar() + "NFe.TXT"
+                                  : APathNomeArquivo;
+  conteudo.SaveToFile(arquivo, rtl::TTextEncoding::Cp1252);
+  return true;
+}
+
+}  // namespace orvo::nfe

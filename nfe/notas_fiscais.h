@@ -1,0 +1,177 @@
+// nfe/notas_fiscais.h — the NF-e component's document list (TNotasFiscais) and one document of
+// it (NotaFiscal): the NF-e or NFC-e model with its XML writer and reader, its texts (the last
+// generated or loaded XML, the signed XML), the file it came from or went to, and its findings.
+// A document goes through: filled (from XML or field by field) → GerarXML → Assinar → Validar →
+// sent → printed, mailed, saved.
+//
+// Texts: XMLOriginal always holds a document that declares UTF-8; XMLAssinado holds the same
+// text when it carries a signature, else nothing (reading it signs first).
+#pragma once
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "foundation/base.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::nfe {
+
+class TNFe;
+class TNFeXmlWriter;
+class TNFeXmlReader;
+class TOrvoNFe;
+class TNotasFiscais;
+
+class NotaFiscal {
+ public:
+  // A new document preset from the component's configuration (model, layout version,
+  // environment, emission form) and its printer's print type.
+  explicit NotaFiscal(TNotasFiscais& Collection);
+  ~NotaFiscal();
+  NotaFiscal(const NotaFiscal&) = delete;
+  NotaFiscal& operator=(const NotaFiscal&) = delete;
+  // Copies another document: its model, texts, name and findings.
+  void Assign(const NotaFiscal& Source);
+
+  TNFe& NFe() { return *FNFe; }
+  const TNFe& NFe() const { return *FNFe; }
+
+  // ---- Texts ------------------------------------------------------------------------------
+  const std::string& XML() const { return FXMLOriginal; }
+  // Loads the document from the text (LerXML).
+  void SetXML(const std::string& AValue) { LerXML(AValue); }
+  const std::string& XMLOriginal() const { return FXMLOriginal; }
+  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
+  void SetXMLOriginal(const std::string& AValue);
+  // Signs first when still empty.
+  const std::string& XMLAssinado();
+  void SetXMLAssinado(const std::string& AValue) { FXMLAssinado = AValue; }
+  const std::string& NomeArq() const { return FNomeArq; }
+  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
+  const std::string& Alertas() const { return FAlertas; }
+  const std::string& ErroValidacao() const { return FErroValidacao; }
+  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+  // ---- Values of the processed document ------------------------------------------------------
+  int cStat() const;
+  bool Confirmada() const;
+  bool Processada() const;
+  bool Cancelada() const;
+  std::string Msg() const;
+  // The digits of infNFe's Id (the access key).
+  std::string NumID() const;
+
+  // ---- Operations ---------------------------------------------------------------------------
+  // Stores the text through XMLOriginal and reads it into the model; true.
+  bool LerXML(const std::string& AXML);
+  // Writes the official XML with the configured writer options; when the key changed and the
+  // document has a file name, the name follows the new key in the same folder.
+  std::string GerarXML();
+  // Always empty.
+  std::string GerarTXT() const { return {}; }
+  // Checks the certificate against the issuer (unless a handler runs before signing), signs
+  // over infNFe, fills the NFC-e QR code (and consultation page from 4.00), saves when asked.
+  void Assinar();
+  // Schema validation; raises EOrvoNFeException with the short or the complete error.
+  void Validar();
+  // Signature check; false with the error in ErroValidacao.
+  bool VerificarAssinatura();
+  bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
+  bool GravarTXT(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
+  // The XML (generated when not yet) into the memory stream; true.
+  bool GravarStream(std::string& AStream);
+  // The file name: NumID + "-nfe.xml" for an empty name; a name with its own folder as it is;
+  // else in the given folder, or in the document folder of the configuration.
+  std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = "", std::string PathArquivo = "");
+
+  // ---- Printing and mail ----------------------------------------------------------------------
+  void Imprimir();
+  void ImprimirPDF();
+  bool ImprimirPDF(std::string& AStream);
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem = nullptr,
+                   bool EnviaPDF = true, const rtl::TStringList* sCC = nullptr,
+                   const rtl::TStringList* Anexos = nullptr, const rtl::TStringList* sReplyTo = nullptr,
+                   bool ManterPDFSalvo = true, const rtl::TStringList* sBCC = nullptr);
+
+ private:
+  TOrvoNFe& Componente() const;
+  TConfiguracoesNFe& Configuracoes() const;
+  std::string CalcularNomeArquivo() const;
+  std::string CalcularPathArquivo() const;
+  // The printer, or "Componente DA" + model name + " não associado.".
+  void VerificarDANFE() const;
+  // The signed text if any, else the original.
+  const std::string& TextoParaConferir() const;
+
+  TNotasFiscais& FColecao;
+  std::unique_ptr<TNFe> FNFe;
+  std::unique_ptr<TNFeXmlWriter> FNFeW;
+  std::unique_ptr<TNFeXmlReader> FNFeR;
+  std::string FXMLAssinado;
+  std::string FXMLOriginal;
+  std::string FAlertas;
+  std::string FErroValidacao;
+  std::string FErroValidacaoCompleto;
+  std::string FErroRegrasdeNegocios;
+  std::string FNomeArq;
+};
+
+class TNotasFiscais {
+ public:
+  // The owner must be the NF-e component: "AOwner deve ser do tipo TOrvoNFe" otherwise.
+  explicit TNotasFiscais(foundation::TOrvoComponent* AOwner);
+  ~TNotasFiscais();
+  TNotasFiscais(const TNotasFiscais&) = delete;
+  TNotasFiscais& operator=(const TNotasFiscais&) = delete;
+
+  TOrvoNFe& OrvoNFe() const { return *FOrvoNFe; }
+  const char* NamePath() const { return "NotaFiscal"; }
+
+  int Count() const { return FItens.Count(); }
+  NotaFiscal* Items(int Index) const { return FItens.Items(Index); }
+  NotaFiscal* operator[](int Index) const { return FItens.Items(Index); }
+  NotaFiscal* GetItem(int Index) const { return FItens.Items(Index); }
+  // Copies the given document into the item at the index.
+  void SetItem(int Index, const NotaFiscal& Value);
+  int IndexOf(const NotaFiscal* Item) const { return FItens.IndexOf(Item); }
+  NotaFiscal* Add();
+  NotaFiscal* Insert(int Index);
+  void Delete(int Index) { FItens.Delete(Index); }
+  void Clear() { FItens.Clear(); }
+
+  void GerarNFe();
+  void Assinar();
+  void Validar();
+  // True when every document's signature checks; the failures' texts in Erros.
+  bool VerificarAssinatura(std::string& Erros);
+
+  // Every document of the list through the linked printer; each first checks the link.
+  void Imprimir();
+  void ImprimirCancelado();
+  void ImprimirResumido();
+  void ImprimirPDF();
+  bool ImprimirPDF(std::string& AStream);
+  void ImprimirResumidoPDF();
+  bool ImprimirResumidoPDF(std::string& AStream);
+
+  // Loading: the file's or stream's bytes, or a text, split into its documents; true when the
+  // list is not empty afterwards.
+  bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+  bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
+  bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);
+
+  // Saving: each document into the folder and under the name of the argument (each document's
+  // default name for an empty name part); true while every save succeeds.
+  bool GravarXML(const std::string& APathNomeArquivo = "");
+  bool GravarTXT(const std::string& APathNomeArquivo = "");
+
+ private:
+  void VerificarDANFE() const;
+
+  TOrvoNFe* FOrvoNFe;
+  foundation::TOrvoObjectList<NotaFiscal> FItens;
+};
+
+}  // namespace orvo::nfe

@@ -1,0 +1,429 @@
+// nfe/notas_fiscais_test.cpp — the NF-e document list: splitting texts into documents, the
+// documents of other systems loaded and saved again, signing checked by xmlsec1 and by the
+// official schemas, the validation and signature-check failures, and file naming.
+#include "nfe/notas_fiscais.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/base.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_assinatura_test_support.h"
+#include "nfe/nfe_exceptions.h"
+#include "nfe/orvo_nfe.h"
+#include "nfe/xml/nfe_xml_exemplos_test_support.h"
+#include "nfe/xml/nfe_xml_test_builder.h"
+#include "nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfe {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::SharedDataDir;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+// The first group of a regular expression in the text; empty when it does not match.
+std::string Trecho(const std::string& texto, const char* expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+}
+
+std::string SemEntidades(std::string s) {
+  const std::pair<const char*, const char*> entidades[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (const auto& [de, para] : entidades)
+    for (size_t p; (p = s.find(de)) != std::string::npos;) s.replace(p, std::string(de).size(), para);
+  return s;
+}
+
+// A sample file's processed wrapper (or bare document) without its declaration.
+std::string SemDeclaracao(const std::string& texto) {
+  const size_t fim = texto.rfind("?>", 200);
+  return texto.rfind("<?xml", 0) == 0 && fim != std::string::npos ? texto.substr(fim + 2) : texto;
+}
+
+class ListaDeNotas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TConfiguracoesNFe& conf = nfe.Configuracoes();
+    conf.Arquivos().SetPathSchemas(
+        (SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+    conf.Arquivos().PathNFe = dir.path().string();
+    conf.Arquivos().SetPathSalvar(dir.path().string());
+    conf.Arquivos().Salvar = false;
+    conf.Geral().SetCSC("CSCDETESTE123");
+    conf.Geral().SetIdCSC("1");
+    teste::PrepararAssinaturaDeTeste(nfe.SSL());
+  }
+
+  NotaFiscal& NovaNFe() {
+    NotaFiscal& nota = *nfe.NotasFiscais().Add();
+    NotaCompleta(nota.NFe());
+    return nota;
+  }
+  NotaFiscal& NovaNFCe(double versao = 4.00) {
+    NotaFiscal& nota = NovaNFe();
+    NFCeEmDinheiro(nota.NFe());
+    nota.NFe().infNFe.Versao = versao;
+    nota.NFe().infNFeSupl = TinfNFeSupl();  // signing fills it
+    return nota;
+  }
+  std::string Pasta() const { return dir.path().string() + "/"; }
+
+  TempDir dir;
+  TOrvoNFe nfe;
+};
+
+// ---- Loading -------------------------------------------------------------------------------------
+
+TEST_F(ListaDeNotas, SplittingTexts) {
+  const std::string proc1 =
+      SemDeclaracao(ReadFileBytes(SharedDataDir() / "samples/nfe/sped-nfe/nfe_layout4_com_prot.xml"));
+  const std::string proc2 = SemDeclaracao(ReadFileBytes(SharedDataDir() / "samples/nfe/sped-nfe/2017protocoled.xml"));
+  const std::string nfce = SemDeclaracao(ReadFileBytes(SharedDataDir() / "samples/nfe/sped-nfe/nfce.xml"));
+  const std::string chave1 = Trecho(proc1, "Id=\"NFe(\\d{44})\"");
+  const std::string chave2 = Trecho(proc2, "Id=\"NFe(\\d{44})\"");
+  const std::string chaveNFCe = Trecho(nfce, "Id=\"NFe(\\d{44})\"");
+  const std::string nfeDoProc1 = "<NFe" + Trecho(proc1, "<NFe([\\s\\S]*?</NFe>)");
+  ASSERT_FALSE(chave1.empty());
+  ASSERT_FALSE(chave2.empty());
+  ASSERT_FALSE(chaveNFCe.empty());
+
+  struct {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> chaves;
+    std::vector<int> cStats;
+  } casos[] = {
+      {"three processed documents", proc1 + "\n" + proc2 + proc1, {chave1, chave2, chave1}, {100, 100, 100}},
+      {"a document and then its processed wrapper: the wrapper only", nfeDoProc1 + proc1, {chave1}, {100}},
+      {"bare documents", nfce + " \r\n" + nfce, {chaveNFCe, chaveNFCe}, {0, 0}},
+      {"byte-order mark and declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + proc2, {chave2},
+       {100}},
+      {"no document", "<nfeProc><protNFe/></nfeProc>", {}, {}},
+  };
+  for (const auto& c : casos) {
+    nfe.NotasFiscais().Clear();
+    EXPECT_EQ(nfe.NotasFiscais().LoadFromString(c.texto), !c.chaves.empty()) << c.nome;
+    std::vector<std::string> chaves;
+    std::vector<int> cStats;
+    for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
+      chaves.push_back(nfe.NotasFiscais()[i]->NumID());
+      cStats.push_back(nfe.NotasFiscais()[i]->cStat());
+    }
+    EXPECT_EQ(chaves, c.chaves) << c.nome;
+    EXPECT_EQ(cStats, c.cStats) << c.nome;
+  }
+}
+
+// Without a declaration a file is UTF-8; with one, it is read as it says.
+TEST_F(ListaDeNotas, FilesKeepTheirAccents) {
+  TNFe modelo;
+  PreencherNFeDeTeste(modelo);
+  modelo.Det[0]->Prod.xProd = "Açúcar cristal";
+  TNFeXmlWriter writer(modelo);
+  writer.Opcoes().RetirarAcentos = false;
+  writer.GerarXml();
+  const std::string xml = writer.Document().Xml();
+  ASSERT_EQ(xml.find("<?xml"), std::string::npos);
+  WriteFileBytes(dir / "sem_declaracao.xml", xml);
+  WriteFileBytes(dir / "com_bom.xml", "\xEF\xBB\xBF" + xml);
+  // A file in Windows-1252 that says so.
+  std::string latino = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xml;
+  latino.replace(latino.find("Açúcar"), std::string("Açúcar").size(), "A\xE7\xFA" "car");
+  WriteFileBytes(dir / "latino.xml", latino);
+
+  for (const char* arquivo : {"sem_declaracao.xml", "com_bom.xml", "latino.xml"}) {
+    nfe.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile((dir / arquivo).string())) << arquivo;
+    const NotaFiscal& nota = *nfe.NotasFiscais()[0];
+    EXPECT_EQ(nota.NFe().Det[0]->Prod.xProd, "Açúcar cristal") << arquivo;
+    EXPECT_EQ(nota.XMLOriginal().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << arquivo;
+  }
+}
+
+TEST_F(ListaDeNotas, LoadFromFileNamesOnlyTheDocumentsItAdded) {
+  const std::string arquivo = (SharedDataDir() / "samples/nfe/sped-nfe/nfe_layout4_com_prot.xml").string();
+  const std::string texto = ReadFileBytes(arquivo);
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(texto));
+  std::istringstream fluxo(texto);
+  fluxo.seekg(0, std::ios::end);  // read from its start whatever its position
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromStream(fluxo));
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(arquivo));
+  ASSERT_EQ(nfe.NotasFiscais().Count(), 3);
+  EXPECT_EQ(nfe.NotasFiscais()[0]->NomeArq(), "");
+  EXPECT_EQ(nfe.NotasFiscais()[1]->NomeArq(), "");
+  EXPECT_EQ(nfe.NotasFiscais()[2]->NomeArq(), arquivo);
+}
+
+// Every NF-e and NFC-e of other systems loads with its key, issuer and total as the file
+// writes them, and comes back the same after being saved.
+TEST_F(ListaDeNotas, SamplesOfOtherSystemsLoadAndSurviveASave) {
+  const std::vector<std::string> arquivos = DocumentosDeExemplo();
+  ASSERT_GE(arquivos.size(), 20u);
+  for (const std::string& relativo : arquivos) {
+    SCOPED_TRACE(relativo);
+    const std::string caminho = (SharedDataDir() / relativo).string();
+    const std::string texto = ReadFileBytes(caminho);
+    const std::string chave = Trecho(texto, "<infNFe[^>]*\\bId=\"NFe(\\d{44})\"");
+    const std::string vNF = Trecho(texto, "<ICMSTot>[\\s\\S]*?<vNF>([^<]*)</vNF>");
+    const std::string xNome = SemEntidades(Trecho(texto, "<emit>[\\s\\S]*?<xNome>([^<]*)</xNome>"));
+
+    TNotasFiscais& lista = nfe.NotasFiscais();
+    lista.Clear();
+    ASSERT_TRUE(lista.LoadFromFile(caminho));
+    ASSERT_EQ(lista.Count(), 1);
+    const NotaFiscal& nota = *lista[0];
+    EXPECT_EQ(nota.NumID(), chave);
+    EXPECT_EQ(nota.NFe().Total.ICMSTot.vNF, rtl::Currency(std::stod(vNF)));
+    EXPECT_EQ(nota.NFe().Emit.xNome, xNome);
+
+    ASSERT_TRUE(lista.GravarXML(Pasta() + "copia.xml"));
+    EXPECT_EQ(nota.NomeArq(), Pasta() + "copia.xml");
+    TOrvoNFe outro;
+    ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(Pasta() + "copia.xml"));
+    const NotaFiscal& copia = *outro.NotasFiscais()[0];
+    EXPECT_EQ(copia.NumID(), chave);
+    EXPECT_EQ(copia.NFe().Total.ICMSTot.vNF, nota.NFe().Total.ICMSTot.vNF);
+    EXPECT_EQ(copia.NFe().Emit.xNome, xNome);
+    EXPECT_EQ(copia.NFe().Det.Count(), nota.NFe().Det.Count());
+    EXPECT_EQ(copia.XMLOriginal(), nota.XMLOriginal());
+    EXPECT_EQ(copia.NFe().procNFe.nProt, nota.NFe().procNFe.nProt);
+  }
+}
+
+TEST_F(ListaDeNotas, XmlOriginalDeclaresUtf8AndKeepsTheSignedText) {
+  NotaFiscal& nota = *nfe.NotasFiscais().Add();
+  struct {
+    const char* texto;
+    const char* guardado;
+    bool assinado;
+  } casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe><a>ção</a></NFe>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><a>ção</a></NFe>", false},
+      {"<NFe><SIGNATURE/></NFe>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><SIGNATURE/></NFe>", true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><Signature/></NFe>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><Signature/></NFe>", true},
+  };
+  for (const auto& c : casos) {
+    nota.SetXMLAssinado("anterior");
+    nota.SetXMLOriginal(c.texto);
+    EXPECT_EQ(nota.XMLOriginal(), c.guardado) << c.texto;
+    if (c.assinado) {
+      EXPECT_EQ(nota.XMLAssinado(), c.guardado) << c.texto;
+    }
+  }
+}
+
+// ---- Signing and validation ----------------------------------------------------------------------
+
+TEST_F(ListaDeNotas, NFeAndNFCeAreSignedValidAndVerified) {
+  NotaFiscal& nota = NovaNFe();
+  NotaFiscal& nfce = NovaNFCe();
+  nfe.NotasFiscais().Assinar();
+  EXPECT_NO_THROW(nfe.NotasFiscais().Validar());
+  std::string erros;
+  EXPECT_TRUE(nfe.NotasFiscais().VerificarAssinatura(erros)) << erros;
+  EXPECT_EQ(erros, "");
+
+  for (NotaFiscal* n : {&nota, &nfce}) {
+    const std::string arquivo = (dir / (n->NumID() + ".xml")).string();
+    WriteFileBytes(arquivo, n->XMLAssinado());
+    const auto r = teste::VerificarAssinaturaComXmlsec(arquivo, "infNFe");
+    EXPECT_EQ(r.status, 0) << n->NFe().Ide.modelo << "\n" << r.output;
+    EXPECT_EQ(n->XMLOriginal(), n->XMLAssinado());
+    EXPECT_EQ(n->NFe().signature.URI, "#NFe" + n->NumID());
+    EXPECT_FALSE(n->NFe().signature.DigestValue.empty());
+  }
+  const std::string qr = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + nfce.NumID() + "|2|2|1|";
+  EXPECT_EQ(nfce.NFe().infNFeSupl.qrCode.substr(0, qr.size()), qr);
+  EXPECT_EQ(nfce.NFe().infNFeSupl.urlChave, "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica");
+  EXPECT_NE(nfce.XMLAssinado().find("<qrCode>"), std::string::npos);
+  EXPECT_NE(nfce.XMLAssinado().find("<urlChave>"), std::string::npos);
+  EXPECT_EQ(nota.XMLAssinado().find("<qrCode>"), std::string::npos);
+}
+
+TEST_F(ListaDeNotas, NFCeOfLayout310CarriesTheQRCodeOnly) {
+  NotaFiscal& nfce = NovaNFCe(3.10);
+  nfce.Assinar();
+  const std::string qr = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=" + nfce.NumID() +
+                         "&nVersao=100&tpAmb=2&";
+  EXPECT_EQ(nfce.NFe().infNFeSupl.qrCode.substr(0, qr.size()), qr);
+  EXPECT_EQ(nfce.NFe().infNFeSupl.urlChave, "");
+  EXPECT_NE(nfce.XMLAssinado().find("<qrCode>"), std::string::npos);
+  EXPECT_EQ(nfce.XMLAssinado().find("<urlChave>"), std::string::npos);
+  EXPECT_TRUE(nfce.VerificarAssinatura()) << nfce.ErroValidacao();
+}
+
+TEST_F(ListaDeNotas, CertificateOfAnotherCompanyIsRefusedBeforeSigning) {
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  NotaFiscal& nota = NovaNFe();
+  nota.NFe().Emit.CNPJCPF = "11444777000161";
+  EXPECT_ANY_THROW(nota.Assinar());
+  EXPECT_EQ(nota.XMLOriginal(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  // With a handler before signing, the check is the handler's.
+  bool chamado = false;
+  nfe.SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&) { chamado = true; });
+  EXPECT_NO_THROW(nota.Assinar());
+  EXPECT_TRUE(chamado);
+}
+
+TEST_F(ListaDeNotas, SignedFileIsSavedUnlessOnlyProcessedOnesAre) {
+  struct {
+    bool salvar, apenasProcessadas, gravado;
+  } casos[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+  for (const auto& c : casos) {
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    nfe.Configuracoes().Arquivos().Salvar = c.salvar;
+    nfe.Configuracoes().Arquivos().SalvarApenasNFeProcessadas = c.apenasProcessadas;
+    NotaFiscal& nota = NovaNFe();
+    nota.Assinar();
+    const std::filesystem::path arquivo = dir / (nota.NumID() + "-nfe.xml");
+    EXPECT_EQ(std::filesystem::exists(arquivo), c.gravado) << c.salvar << c.apenasProcessadas;
+    if (c.gravado) {
+      EXPECT_EQ(ReadFileBytes(arquivo), nota.XMLAssinado());
+    }
+  }
+}
+
+TEST_F(ListaDeNotas, ValidationFailures) {
+  for (bool completo : {true, false}) {
+    nfe.Configuracoes().Geral().ExibirErroSchema = completo;
+    NotaFiscal& nota = NovaNFe();
+    nota.NFe().Emit.xNome = "";
+    nota.GerarXML();
+    ASSERT_NE(nota.Alertas(), "");
+    const std::string mensagem = ExceptionMessage([&] { nota.Validar(); });
+    EXPECT_EQ(nota.ErroValidacao(), "Falha na validação dos dados da nota: 321\r\n" + nota.Alertas());
+    EXPECT_GT(nota.ErroValidacaoCompleto().size(), nota.ErroValidacao().size() + 2);
+    EXPECT_EQ(nota.ErroValidacaoCompleto().substr(0, nota.ErroValidacao().size() + 2), nota.ErroValidacao() + "\r\n");
+    EXPECT_EQ(mensagem, completo ? nota.ErroValidacaoCompleto() : nota.ErroValidacao());
+  }
+  EXPECT_THROW(nfe.NotasFiscais().Validar(), EOrvoNFeException);
+}
+
+TEST_F(ListaDeNotas, TextWithoutTheDocument) {
+  NotaFiscal& nota = NovaNFe();
+  nota.SetXMLOriginal("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><protNFe/></nfeProc>");
+  EXPECT_EQ(ExceptionMessage([&] { nota.Validar(); }),
+            "Falha na validação dos dados da nota: 321\r\n\r\nNFe não encontrada no XML");
+  EXPECT_FALSE(nota.VerificarAssinatura());
+  EXPECT_EQ(nota.ErroValidacao(), "Falha na validação da assinatura da nota: 321\r\nNFe não encontrada no XML");
+}
+
+TEST_F(ListaDeNotas, AlteredSignedTextFailsTheSignatureCheck) {
+  NotaFiscal& nota = NovaNFe();
+  nota.Assinar();
+  ASSERT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
+  std::string alterado = nota.XMLAssinado();
+  const size_t p = alterado.find("<vNF>20.00</vNF>");
+  ASSERT_NE(p, std::string::npos);
+  alterado.replace(p, 16, "<vNF>21.00</vNF>");
+  nota.SetXMLOriginal(alterado);
+  EXPECT_FALSE(nota.VerificarAssinatura());
+  const std::string inicio = "Falha na validação da assinatura da nota: 321\r\n";
+  EXPECT_EQ(nota.ErroValidacao().substr(0, inicio.size()), inicio);
+  EXPECT_GT(nota.ErroValidacao().size(), inicio.size());
+
+  std::string erros;
+  EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, nota.ErroValidacao() + "\r\n");
+}
+
+TEST_F(ListaDeNotas, SignatureCheckOfAnEmptyList) {
+  std::string erros = "anterior";
+  EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhuma NFe carregada");
+  nfe.Configuracoes().Geral().SetModeloDF(TqzdModeloDF::moNFCe);
+  EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhuma NFCe carregada");
+}
+
+// ---- Naming and saving -------------------------------------------------------------------------------
+
+TEST_F(ListaDeNotas, FileNames) {
+  NotaFiscal& sem_chave = *nfe.NotasFiscais().Add();
+  EXPECT_EQ(ExceptionMessage([&] { sem_chave.CalcularNomeArquivoCompleto(); }), "ID Inválido. Impossível Salvar XML");
+
+  NotaFiscal& nota = NovaNFe();
+  nota.GerarXML();
+  const std::string chave = nota.NumID();
+  ASSERT_EQ(chave.size(), 44u);
+  struct {
+    const char* nome;
+    std::string pasta;
+    std::string esperado;
+  } casos[] = {
+      {"", "", Pasta() + chave + "-nfe.xml"},
+      {"", "/var/notas", "/var/notas/" + chave + "-nfe.xml"},
+      {"nota.xml", "/var/notas/", "/var/notas/nota.xml"},
+      {"/srv/outra/nota.xml", "/var/notas", "/srv/outra/nota.xml"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(nota.CalcularNomeArquivoCompleto(c.nome, c.pasta), c.esperado) << c.nome << " " << c.pasta;
+}
+
+TEST_F(ListaDeNotas, NameFollowsAChangedKeyInItsFolder) {
+  NotaFiscal& nota = NovaNFe();
+  nota.GerarXML();
+  nota.SetNomeArq(Pasta() + "sub/minha.xml");
+  nota.GerarXML();
+  EXPECT_EQ(nota.NomeArq(), Pasta() + "sub/minha.xml");
+  nota.NFe().Ide.nNF = 322;
+  nota.GerarXML();
+  EXPECT_EQ(nota.NomeArq(), Pasta() + "sub/" + nota.NumID() + "-nfe.xml");
+
+  ASSERT_TRUE(nota.GravarXML());
+  EXPECT_EQ(ReadFileBytes(nota.NomeArq()), nota.XMLOriginal());
+}
+
+TEST_F(ListaDeNotas, TxtBatchHoldsItsHeaderLine) {
+  EXPECT_FALSE(nfe.NotasFiscais().GravarTXT(Pasta() + "vazio.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "vazio.txt"));
+  nfe.NotasFiscais().Add();
+  nfe.NotasFiscais().Add();
+  ASSERT_TRUE(nfe.NotasFiscais().GravarTXT(Pasta() + "lote.txt"));
+  EXPECT_EQ(ReadFileBytes(dir / "lote.txt"), "NOTA FISCAL|2\r\n");
+  ASSERT_TRUE(nfe.NotasFiscais().GravarTXT());
+  EXPECT_TRUE(std::filesystem::exists(dir / "NFe.TXT"));
+}
+
+TEST(TNotasFiscais, OwnerMustBeTheNFeComponent) {
+  foundation::TOrvoComponent outro;
+  EXPECT_EQ(ExceptionMessage([&] { TNotasFiscais lista(&outro); }), "AOwner deve ser do tipo TOrvoNFe");
+  EXPECT_EQ(ExceptionMessage([&] { TNotasFiscais lista(nullptr); }), "AOwner deve ser do tipo TOrvoNFe");
+}
+
+TEST(TNotasFiscais, NewDocumentsFollowTheConfiguration) {
+  TOrvoNFe nfe;
+  TConfiguracoesNFe& conf = nfe.Configuracoes();
+  conf.Geral().SetModeloDF(TqzdModeloDF::moNFCe);
+  conf.Geral().SetVersaoDF(TqzdVersaoDF::ve310);
+  conf.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  conf.Geral().FormaEmissao = dfe::TOrvoTipoEmissao::teOffLine;
+  const TNFe& doc = nfe.NotasFiscais().Add()->NFe();
+  EXPECT_EQ(doc.Ide.modelo, 65);
+  EXPECT_DOUBLE_EQ(doc.infNFe.Versao, 3.1);
+  EXPECT_EQ(doc.Ide.tpAmb, dfe::TOrvoTipoAmbiente::taProducao);
+  EXPECT_EQ(doc.Ide.tpEmis, dfe::TOrvoTipoEmissao::teOffLine);
+  EXPECT_EQ(doc.Ide.tpNF, TTipoNFe::tnSaida);
+  EXPECT_EQ(doc.Ide.verProc, "OrvoNFe");
+  EXPECT_EQ(doc.Emit.EnderEmit.nro, "SEM NUMERO");
+  EXPECT_EQ(doc.Dest.EnderDest.cPais, 1058);
+}
+
+}  // namespace
+}  // namespace orvo::nfe

@@ -1,0 +1,166 @@
+// The NF-e component's document list at work: an NFC-e of 10 items from the model to the signed,
+// schema-valid XML with its QR code, and a processed NF-e of 990 items loaded from its text.
+//
+// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "nfe/model/nfe_classes.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/process_memory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvo;
+using namespace orvo::nfe;
+
+const bool kMemoriaComoNoMonitor = [] {
+  rtl::KeepFreedMemoryForReuse();
+  return true;
+}();
+
+fs::path PastaDeDados() {
+  if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
+  for (fs::path p = fs::canonical("/proc/self/exe").parent_path(); p.has_relative_path(); p = p.parent_path())
+    for (fs::path c : {p / "shared" / "data", p / ".." / "shared" / "data"})
+      if (fs::is_directory(c)) return c;
+  throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
+}
+
+// The component with the company's test certificate of the shared data, the official schemas
+// and an NFC-e security code.
+void Configurar(TOrvoNFe& componente, const fs::path& dados) {
+  TConfiguracoesNFe& conf = componente.Configuracoes();
+  conf.Arquivos().SetPathSchemas((dados / "schemas/nfe/PL_010d_NT2026.004_v1.02").string());
+  conf.Arquivos().Salvar = false;
+  conf.Geral().SetCSC("CSCDETESTE123");
+  conf.Geral().SetIdCSC("1");
+  dfe::TDFeSSL& ssl = componente.SSL();
+  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  ssl.SetSenha("minhasenha");
+  ssl.SetArquivoPFX((dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
+}
+
+void Montar(TNFe& nfe, int itens, int modelo) {
+  nfe.infNFe.Versao = 4.00;
+  TIde& ide = nfe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 24681357;
+  ide.natOp = "VENDA";
+  ide.modelo = modelo;
+  ide.serie = 1;
+  ide.nNF = 321;
+  ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
+  ide.cMunFG = 3550308;
+  ide.tpImp = modelo == 65 ? TOrvoTipoImpressao::tiNFCe : TOrvoTipoImpressao::tiRetrato;
+  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  ide.indFinal = TqzdConsumidorFinal::cfConsumidorFinal;
+  ide.indPres = TqzdPresencaComprador::pcPresencial;
+  ide.verProc = "Orvo 1.0";
+  nfe.Emit.CNPJCPF = "06157250000116";
+  nfe.Emit.xNome = "EMPRESA";
+  nfe.Emit.EnderEmit.xLgr = "RUA";
+  nfe.Emit.EnderEmit.nro = "100";
+  nfe.Emit.EnderEmit.xBairro = "CENTRO";
+  nfe.Emit.EnderEmit.cMun = 3550308;
+  nfe.Emit.EnderEmit.xMun = "SAO PAULO";
+  nfe.Emit.EnderEmit.UF = "SP";
+  nfe.Emit.EnderEmit.CEP = 1001000;
+  nfe.Emit.IE = "110042490114";
+  nfe.Emit.CRT = TqzdCRT::crtRegimeNormal;
+  if (modelo == 55) {
+    nfe.Dest.CNPJCPF = "12345678909";
+    nfe.Dest.xNome = "CLIENTE";
+    nfe.Dest.EnderDest.xLgr = "AVENIDA";
+    nfe.Dest.EnderDest.nro = "1";
+    nfe.Dest.EnderDest.xBairro = "JARDIM";
+    nfe.Dest.EnderDest.cMun = 3550308;
+    nfe.Dest.EnderDest.xMun = "SAO PAULO";
+    nfe.Dest.EnderDest.UF = "SP";
+    nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
+  }
+  for (int i = 1; i <= itens; ++i) {
+    TDetCollectionItem& det = *nfe.Det.New();
+    det.Prod.nItem = i;
+    det.Prod.cProd = std::to_string(i);
+    det.Prod.cEAN = "SEM GTIN";
+    det.Prod.cEANTrib = "SEM GTIN";
+    det.Prod.xProd = i == 1 && modelo == 65 ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
+                                            : "PRODUTO " + std::to_string(i);
+    det.Prod.NCM = "61091000";
+    det.Prod.CFOP = "5102";
+    det.Prod.uCom = det.Prod.uTrib = "UN";
+    det.Prod.qCom = det.Prod.qTrib = Currency(1);
+    det.Prod.vUnCom = det.Prod.vUnTrib = 10;
+    det.Prod.vProd = Currency(10);
+    det.Imposto.ICMS.CST = TCSTIcms::cst00;
+    det.Imposto.ICMS.vBC = Currency(10);
+    det.Imposto.ICMS.pICMS = Currency(18);
+    det.Imposto.ICMS.vICMS = Currency(1.8);
+    det.Imposto.PIS.CST = TCSTPis::pis07;
+    det.Imposto.COFINS.CST = TCSTCofins::cof07;
+  }
+  nfe.Total.ICMSTot.vBC = Currency(10 * itens);
+  nfe.Total.ICMSTot.vICMS = Currency(1.8 * itens);
+  nfe.Total.ICMSTot.vProd = nfe.Total.ICMSTot.vNF = Currency(10 * itens);
+  nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
+  TpagCollectionItem& pag = *nfe.pag.New();
+  pag.tPag = TqzdFormaPagamento::fpDinheiro;
+  pag.vPag = Currency(10 * itens);
+}
+
+void BM_NFCe10ItensAssinadaValidadaComQRCode(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  TOrvoNFe componente;
+  Configurar(componente, dados);
+  for (auto _ : state) {
+    componente.NotasFiscais().Clear();
+    NotaFiscal& nota = *componente.NotasFiscais().Add();
+    Montar(nota.NFe(), 10, 65);
+    nota.Assinar();
+    nota.Validar();
+    benchmark::DoNotOptimize(nota.XMLAssinado().data());
+  }
+}
+BENCHMARK(BM_NFCe10ItensAssinadaValidadaComQRCode)->Unit(benchmark::kMillisecond);
+
+// The processed file of a signed 990-item NF-e.
+std::string NFeProcessada(const fs::path& dados) {
+  TOrvoNFe componente;
+  Configurar(componente, dados);
+  NotaFiscal& nota = *componente.NotasFiscais().Add();
+  Montar(nota.NFe(), 990, 55);
+  nota.Assinar();
+  std::string nfe = nota.XMLAssinado();
+  nfe = nfe.substr(nfe.find("<NFe"));
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+         "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
+         nfe +
+         "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
+         nota.NumID() +
+         "</chNFe><dhRecbto>2025-03-10T09:31:00-03:00</dhRecbto><nProt>135250000000001</nProt>"
+         "<digVal>" +
+         nota.NFe().signature.DigestValue +
+         "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+}
+
+void BM_NFe990ItensProcessadaLoadFromString(benchmark::State& state) {
+  const std::string texto = NFeProcessada(PastaDeDados());
+  TOrvoNFe componente;
+  for (auto _ : state) {
+    componente.NotasFiscais().Clear();
+    if (!componente.NotasFiscais().LoadFromString(texto) || componente.NotasFiscais()[0]->cStat() != 100)
+      state.SkipWithError("not loaded");
+  }
+}
+BENCHMARK(BM_NFe990ItensProcessadaLoadFromString)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -16,6 +16,8 @@
 #include "nfe/messages/mensagens_comum.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_exceptions.h"
+#include "nfe/nfe_json_reader.h"
+#include "nfe/nfe_validar_regras.h"
 #include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_xml_reader.h"
 #include "nfe/xml/nfe_xml_writer.h"
@@ -40,7 +42,8 @@ NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
     : FColecao(Collection),
       FNFe(std::make_unique<TNFe>()),
       FNFeW(std::make_unique<TNFeXmlWriter>(*FNFe)),
-      FNFeR(std::make_unique<TNFeXmlReader>(FNFe.get())) {
+      FNFeR(std::make_unique<TNFeXmlReader>(FNFe.get())),
+      FNFeJSONR(std::make_unique<TNFeJSONReader>(FNFe.get())) {
   TConfiguracoesNFe& conf = Configuracoes();
   TNFe& nfe = *FNFe;
   nfe.Ide.tpNF = TTipoNFe::tnSaida;
@@ -209,6 +212,25 @@ bool NotaFiscal::VerificarAssinatura() {
   return valido;
 }
 
+bool NotaFiscal::ValidarRegrasdeNegocios() {
+  TConfiguracoesNFe& conf = Configuracoes();
+  TNFeValidarRegras regras(FNFe.get());
+  regras.VersaoDF = conf.Geral().VersaoDF();
+  regras.Ambiente = conf.WebServices().Ambiente;
+  regras.tpEmis = conf.Geral().FormaEmissaoCodigo();
+  regras.CodigoUF = conf.WebServices().UFCodigo();
+  regras.UF = conf.WebServices().UF();
+  const bool aprovada = regras.Validar(dfe::AgoraNoFusoDoDFe(Componente()));
+  FErroRegrasdeNegocios = regras.Erros;
+  return aprovada;
+}
+
+bool NotaFiscal::LerJSON(const std::string& AJSONString) {
+  FNFeJSONR->LerJSON(AJSONString);
+  GerarXML();
+  return true;
+}
+
 std::string NotaFiscal::CalcularNomeArquivo() const {
   const std::string id = NumID();
   if (id.empty()) throw EOrvoNFeException("ID Inválido. Impossível Salvar XML");
@@ -359,6 +381,19 @@ bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
   return todas;
 }
 
+bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
+  Erros.clear();
+  bool todas = true;
+  for (NotaFiscal* nota : FItens)
+    if (!nota->ValidarRegrasdeNegocios()) {
+      todas = false;
+      // Documents of one batch often fail the same way: each text is reported once.
+      if (Erros.find(nota->ErroRegrasdeNegocios()) == std::string::npos)
+        Erros += nota->ErroRegrasdeNegocios() + kQuebraDeLinha;
+    }
+  return todas;
+}
+
 void TNotasFiscais::VerificarDANFE() const {
   if (!FOrvoNFe->DANFE()) throw EOrvoNFeException("Componente DANFE não associado.");
 }
@@ -418,6 +453,19 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
   AStream.seekg(0);
   const std::string texto{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
   return LoadFromString(texto, AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromJSON(const std::string& AJSONString) {
+  const int indice = Count();
+  NotaFiscal* nota = Add();
+  try {
+    nota->LerJSON(AJSONString);
+  } catch (...) {
+    // A form that fails half way leaves no half-filled document behind to be signed and sent.
+    Delete(indice);
+    throw;
+  }
+  return Count() > 0;
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {

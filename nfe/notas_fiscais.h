@@ -20,6 +20,7 @@ namespace orvo::nfe {
 class TNFe;
 class TNFeXmlWriter;
 class TNFeXmlReader;
+class TNFeJSONReader;
 class TOrvoNFe;
 class TNotasFiscais;
 
@@ -66,6 +67,9 @@ class NotaFiscal {
   // ---- Operations ---------------------------------------------------------------------------
   // Stores the text through XMLOriginal and reads it into the model; true.
   bool LerXML(const std::string& AXML);
+  // Fills the document from its JSON form (the text, or the name of a file holding it) and
+  // generates its XML; every failure of the form is raised.
+  bool LerJSON(const std::string& AJSONString);
   // Writes the official XML with the configured writer options; when the key changed and the
   // document has a file name, the name follows the new key in the same folder.
   std::string GerarXML();
@@ -78,6 +82,9 @@ class NotaFiscal {
   void Validar();
   // Signature check; false with the error in ErroValidacao.
   bool VerificarAssinatura();
+  // The authority's business rules checked locally, as of now in the component's time zone;
+  // the findings in ErroRegrasdeNegocios.
+  bool ValidarRegrasdeNegocios();
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   bool GravarTXT(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   // The XML (generated when not yet) into the memory stream; true.
@@ -109,6 +116,7 @@ class NotaFiscal {
   std::unique_ptr<TNFe> FNFe;
   std::unique_ptr<TNFeXmlWriter> FNFeW;
   std::unique_ptr<TNFeXmlReader> FNFeR;
+  std::unique_ptr<TNFeJSONReader> FNFeJSONR;
   std::string FXMLAssinado;
   std::string FXMLOriginal;
   std::string FAlertas;
@@ -146,6 +154,8 @@ class TNotasFiscais {
   void Validar();
   // True when every document's signature checks; the failures' texts in Erros.
   bool VerificarAssinatura(std::string& Erros);
+  // True when every document passes the business rules; each distinct finding text once in Erros.
+  bool ValidarRegrasdeNegocios(std::string& Erros);
 
   // Every document of the list through the linked printer; each first checks the link.
   void Imprimir();
@@ -161,6 +171,8 @@ class TNotasFiscais {
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);
+  // Adds one document read from the JSON form; true when the list is not empty afterwards.
+  bool LoadFromJSON(const std::string& AJSONString);
 
   // Saving: each document into the folder and under the name of the argument (each document's
   // default name for an empty name part); true while every save succeeds.

@@ -15,6 +15,7 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_assinatura_test_support.h"
 #include "nfe/nfe_exceptions.h"
+#include "nfe/nfe_validar_regras_test_support.h"
 #include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_xml_exemplos_test_support.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
@@ -423,6 +424,62 @@ TEST(TNotasFiscais, NewDocumentsFollowTheConfiguration) {
   EXPECT_EQ(doc.Ide.verProc, "OrvoNFe");
   EXPECT_EQ(doc.Emit.EnderEmit.nro, "SEM NUMERO");
   EXPECT_EQ(doc.Dest.EnderDest.cPais, 1058);
+}
+
+// ---- Business rules and the JSON form through the list -------------------------------------------
+
+// The rules run with the component's settings and the clock in the component's zone; a finding
+// two documents share is reported once for the list.
+TEST(TNotasFiscais, BusinessRulesOfTheListReportASharedFindingOnce) {
+  const rtl::TLocalClock anterior = rtl::SetLocalClock([] { return RecebimentoDeTeste(); });
+  struct Restaurar {
+    rtl::TLocalClock relogio;
+    ~Restaurar() { rtl::SetLocalClock(relogio); }
+  } restaurar{anterior};
+
+  TOrvoNFe nfe;
+  TNotasFiscais& lista = nfe.NotasFiscais();
+  std::string erros = "anterior";
+  EXPECT_TRUE(lista.ValidarRegrasdeNegocios(erros));  // an empty list passes
+  EXPECT_EQ(erros, "");
+
+  for (int i = 0; i < 2; ++i) NFeSemErros(lista.Add()->NFe());
+  EXPECT_TRUE(lista.ValidarRegrasdeNegocios(erros)) << erros;
+  EXPECT_EQ(erros, "");
+
+  // Both documents meant for production while the component sends to homologation.
+  for (int i = 0; i < 2; ++i) lista[i]->NFe().Ide.tpAmb = TOrvoTipoAmbiente::taProducao;
+  EXPECT_FALSE(lista.ValidarRegrasdeNegocios(erros));
+  const std::string rejeicao = "252-Rejeição: Ambiente informado diverge";
+  ASSERT_NE(lista[0]->ErroRegrasdeNegocios().find(rejeicao), std::string::npos) << erros;
+  EXPECT_EQ(lista[0]->ErroRegrasdeNegocios(), lista[1]->ErroRegrasdeNegocios());
+  EXPECT_EQ(erros, lista[0]->ErroRegrasdeNegocios() + "\r\n");
+
+  // Another number makes another text: both are reported.
+  lista[1]->NFe().Ide.nNF = 322;
+  AtualizarChave(lista[1]->NFe());
+  EXPECT_FALSE(lista.ValidarRegrasdeNegocios(erros));
+  EXPECT_NE(erros.find(lista[0]->ErroRegrasdeNegocios()), std::string::npos);
+  EXPECT_NE(erros.find(lista[1]->ErroRegrasdeNegocios()), std::string::npos);
+
+  // The component's environment is what the document is compared with.
+  nfe.Configuracoes().WebServices().Ambiente = TOrvoTipoAmbiente::taProducao;
+  EXPECT_TRUE(lista.ValidarRegrasdeNegocios(erros)) << erros;
+}
+
+TEST(TNotasFiscais, LoadFromJSONAddsADocumentOrNothing) {
+  TOrvoNFe nfe;
+  TNotasFiscais& lista = nfe.NotasFiscais();
+  const std::string nota = R"({"NFe":{"infNFe":{"ide":{"cUF":35,"nNF":77,"serie":1,"mod":55}}}})";
+  ASSERT_TRUE(lista.LoadFromJSON(nota));
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista[0]->NFe().Ide.nNF, 77);
+  EXPECT_NE(lista[0]->XML().find("<nNF>77</nNF>"), std::string::npos);  // its XML is generated
+
+  // A form that fails leaves the list as it was.
+  EXPECT_THROW(lista.LoadFromJSON(R"({"outro":{}})"), std::exception);
+  EXPECT_THROW(lista.LoadFromJSON(""), std::exception);
+  EXPECT_EQ(lista.Count(), 1);
 }
 
 }  // namespace

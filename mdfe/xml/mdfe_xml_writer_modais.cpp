@@ -362,7 +362,8 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarFerrov() {
   TNode no = NovoElemento("ferrov");
 
   dfe::TOrvoXmlNode* trem = no->AddChild("trem");
-  trem->AppendChild(GerarCampo(tcStr, "#03", "xPref", 14, 14, 1, ferrov.xPref, "Prefixo do Trem"));
+  // The layout takes a train prefix of 1 to 10 characters.
+  trem->AppendChild(GerarCampo(tcStr, "#03", "xPref", 1, 10, 1, ferrov.xPref, "Prefixo do Trem"));
   // A train without a release time has no dhTrem in either layout: a zero date would be written
   // as a date of 1899, which no authority accepts.
   constexpr const char* kDhTrem = "Data e Hora de liberação do Trem na origem";

@@ -399,6 +399,224 @@ TEST_F(DocumentosMDFe, TheCodeOfTheTechnicalResponsibleLeavesOnlyAsItsHash) {
   }
 }
 
+// ---- Field by field --------------------------------------------------------------------------
+
+// The formats of the groups' fields: decimals, zero-filling, codes, digit filters and the
+// choice between CNPJ and CPF.
+TEST(GruposMDFe, FieldFormats) {
+  ZonaDosEstados zona;
+  TMDFe m;
+  PreencherRodoviarioCompleto(m);
+  m.rodo.infANTT.RNTRC = "1234-5678";
+  m.rodo.veicTracao.prop.RNTRC = "12.345.678";
+  m.prodPred.infLocalCarrega.CEP = 1001000;
+  m.infDoc.infMunDescarga.Items(0)->infCTe.Items(0)->chCTe = " CTe" + Chave(57, 100) + " ";
+  TMDFeXmlWriter w(m);
+  w.IdCSRT = 7;
+  w.CSRT = kCSRT;
+  Escrita e(w);
+  EXPECT_EQ(Alertas(w), "");
+  const std::string antt = "infMDFe/infModal/rodo/infANTT/";
+  const std::string mun = "infMDFe/infDoc/infMunDescarga/";
+  const struct {
+    std::string caminho;
+    const char* texto;
+  } casos[] = {
+      {antt + "RNTRC", "12345678"},
+      {antt + "infCIOT/CNPJ", "22545265000108"},
+      {antt + "valePed/disp/vValePed", "45.30"},
+      {antt + "valePed/disp/tpValePed", "01"},
+      {antt + "valePed/categCombVeic", "07"},
+      {antt + "infContratante/infContrato/vContratoGlobal", "15000.00"},
+      {antt + "infPag/Comp/tpComp", "04"},
+      {antt + "infPag/indPag", "0"},
+      {"infMDFe/infModal/rodo/veicTracao/prop/CPF", "11144477735"},
+      {"infMDFe/infModal/rodo/veicTracao/prop/RNTRC", "12345678"},
+      {"infMDFe/infModal/rodo/veicTracao/prop/tpProp", "1"},
+      {"infMDFe/infModal/rodo/veicTracao/tpRod", "01"},
+      {"infMDFe/infModal/rodo/veicTracao/tpCar", "02"},
+      {"infMDFe/infModal/rodo/veicReboque/prop/CNPJ", "22545265000108"},
+      {"infMDFe/infModal/rodo/veicReboque/prop/IE", "9069531021"},
+      {"infMDFe/infModal/rodo/lacRodo/nLacre", "LR1"},
+      {mun + "cMunDescarga", "4314902"},
+      {mun + "infCTe/chCTe", Chave(57, 100).c_str()},
+      {mun + "infCTe/infUnidTransp/tpUnidTransp", "2"},
+      {mun + "infCTe/infUnidTransp/infUnidCarga/tpUnidCarga", "1"},
+      {mun + "infCTe/infUnidTransp/infUnidCarga/qtdRat", "1.50"},
+      {mun + "infCTe/peri/qTotProd", "5000 L"},
+      {"infMDFe/seg/infResp/respSeg", "2"},
+      {"infMDFe/prodPred/tpCarga", "08"},
+      {"infMDFe/prodPred/infLotacao/infLocalCarrega/CEP", "01001000"},
+      {"infMDFe/tot/cUnid", "01"},
+      {"infMDFe/autXML/CNPJ", "11222333000181"},
+      {"infMDFe/infRespTec/idCSRT", "007"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(e.Texto(c.caminho), c.texto) << c.caminho;
+  EXPECT_EQ(e.Filhos("infMDFe/infModal/rodo/veicTracao"),
+            "cInt placa RENAVAM tara capKG capM3 prop condutor condutor tpRod tpCar UF");
+  EXPECT_EQ(e.Filhos("infMDFe/infModal/rodo/veicTracao/prop"), "CPF RNTRC xNome IE UF tpProp");
+  EXPECT_EQ(e.Filhos("infMDFe/infModal/rodo"),
+            "infANTT veicTracao veicReboque veicReboque veicReboque codAgPorto lacRodo lacRodo");
+  EXPECT_EQ(e.Filhos("infMDFe/infModal/rodo/infANTT"),
+            "RNTRC infCIOT infCIOT valePed infContratante infContratante infPag infPag");
+  EXPECT_EQ(e.Filhos(mun + "infCTe"), "chCTe indReentrega infUnidTransp peri");
+  EXPECT_EQ(e.Filhos(mun + "infCTe/infUnidTransp"), "tpUnidTransp idUnidTransp lacUnidTransp infUnidCarga qtdRat");
+  EXPECT_EQ(e.Filhos(mun + "infCTe/peri"), "nONU xNomeAE xClaRisco grEmb qTotProd qVolTipo");
+  EXPECT_EQ(e.Filhos("infMDFe/infAdic"), "infAdFisco infCpl");
+}
+
+// The alerts of every group's required fields left empty, in writing order: identifier, tag,
+// description and message as the layout's tables give them.
+TEST(GruposMDFe, AlertsOfEmptyRequiredFields) {
+  ZonaDosEstados zona;
+  const struct {
+    const char* nome;
+    void (*preencher)(TMDFe&);
+    const char* alertas;
+  } casos[] = {
+      {"rodoviário e documentos de transportadora",
+       [](TMDFe& m) {
+         PreencherMDFe(m);
+         m.Ide.tpEmit = TTpEmitenteMDFe::teTransportadora;
+         m.rodo.veicTracao = {};
+         m.rodo.veicTracao.prop.xNome = "X";
+         m.rodo.veicTracao.condutor.New();
+         m.rodo.veicReboque.New()->prop.RNTRC = "1";
+         TinfANTT& antt = m.rodo.infANTT;
+         antt.infCIOT.New();
+         antt.valePed.disp.New();
+         antt.infContratante.New();
+         TinfPagCollectionItem& pag = *antt.infPag.New();
+         pag.Comp.New();
+         pag.indPag = TIndPag::ipPrazo;
+         pag.infPrazo.New();
+         m.rodo.lacRodo.New();
+         TinfMunDescargaCollectionItem& mun = *m.infDoc.infMunDescarga.New();
+         TinfCTeCollectionItem& cte = *mun.infCTe.New();
+         TinfUnidTranspCollectionItem& u = *cte.infUnidTransp.New();
+         u.lacUnidTransp.New();
+         u.infUnidCarga.New()->lacUnidCarga.New();
+         cte.peri.New();
+         cte.infNFePrestParcial.New();
+         mun.infCT.New();
+         m.seg.New()->aver.New();
+         m.tot = {};
+         m.lacres.New();
+         m.autXML.New();
+         m.infRespTec.CNPJ = "1";
+         m.prodPred.xProd = "P";
+         m.prodPred.infLocalCarrega.latitude = 1;
+       },
+      "TAG:%TAGNIVEL% ID:#05/CIOT(Código Identificador da Operação de Transporte) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#06/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#25/CNPJForn(CNPJ da empresa fornecedora do Vale-Pedágio) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#26/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#26/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#25/dVenc(Data de vencimento) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#/codBanco(Código do Banco) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#/codAgencia(Código da Agência) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#06/placa(Placa do Veículo) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#11/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#13/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#16/UF(Código IBGE da UF) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#16/UF(Sigla da UF) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#19/xNome(Razão social ou Nome) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#20/CPF(CPF) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#06/placa(Placa do Veículo) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#11/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#14/xNome(Razão social ou Nome) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#16/UF(Código IBGE da UF) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#16/UF(Sigla da UF) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#58/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#045/cMunDescarga(Código IBGE do município) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#046/xMunDescarga(Nome do município) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#049/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#049/chCTe(Chave de acesso do CT-e referenciado) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#053/idUnidTransp(Identificação da Unidade de Transporte) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#055/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#058/idUnidCarga(Identificação da Unidade de Carga) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#060/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#90/nONU(Número ONU/UN) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#94/qTotProd(Quantidade total por produto) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#060/chNFe(Chave do DFe) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#052/nCT(Número do CT) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#055/dEmi(Data de emissão) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#130/xSeg(Nome da Seguradora) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#131/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#060/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#305/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#311/CNPJ(CNPJ(MF)) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#312/xContato(Nome da pessoa a ser contatada) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#313/email(Endereço de E-mail) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#314/fone(Telefone) - Nenhum valor informado.\n" },
+      {"aéreo",
+       [](TMDFe& m) {
+         PreencherMDFe(m);
+         m.Ide.modal = TModalMDFe::moAereo;
+       },
+      "TAG:%TAGNIVEL% ID:#02/nac(Marca da Nacionalidade da Aeronave) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#03/matr(Marca da Matricula da Aeronave) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#04/nVoo(Número do Vôo) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#05/cAerEmb(Aeródromo de Embarque) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#06/cAerDes(Aeródromo de Destino) - Nenhum valor informado.\n" },
+      {"aquaviário e documentos de carga própria",
+       [](TMDFe& m) {
+         PreencherMDFe(m);
+         m.Ide.modal = TModalMDFe::moAquaviario;
+         m.aquav.infTermCarreg.New();
+         m.aquav.infTermDescarreg.New();
+         m.aquav.infEmbComb.New();
+         m.aquav.infUnidCargaVazia.New();
+         m.aquav.infUnidTranspVazia.New();
+         TinfMunDescargaCollectionItem& mun = *m.infDoc.infMunDescarga.New();
+         mun.cMunDescarga = 4314902;
+         mun.xMunDescarga = "POA";
+         mun.infMDFeTransp.New();
+         mun.infNFe.New();
+         mun.infNF.New();
+       },
+      "TAG:%TAGNIVEL% ID:#03/irin(Irin do navio sempre deverá ser informado) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#04/tpEmb(Tipo de Embarcação) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#05/cEmbar(Código da Embarcação) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#06/xEmbar(Nome da Embarcação) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#07/nViag(Número da Viagem) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#08/cPrtEmb(Código do Porto de Embarque) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#09/cPrtDest(Código do Porto de Destino) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#13/cTermCarreg(Código do Terminal de Carregamento) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#14/xTermCarreg(Nome do Terminal de Carregamento) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#16/cTermDescarreg(Código do Terminal de Descarregamento) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#17/xTermDescarreg(Nome do Terminal de Descarregamento) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#18/cEmbComb(Código da Embarcação do comboio) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#19/xBalsa(Identificador da Balsa) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#21/idUnidCargaVazia(Identificação da Unidade de Carga) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#24/idUnidTranspVazia(Identificação da Unidade de Transporte) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#061/CNPJ(CNPJ(MF)) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#062/UF(Sigla da UF) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#065/dEmi(Data de emissão) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#049/chMDFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+      "TAG:%TAGNIVEL% ID:#049/chMDFe(Chave de acesso das NF-e referenciadas) - Nenhum valor informado.\n" },
+      {"ferroviário",
+       [](TMDFe& m) {
+         PreencherMDFe(m);
+         m.Ide.modal = TModalMDFe::moFerroviario;
+         m.ferrov.vag.New();
+       },
+      "TAG:%TAGNIVEL% ID:#03/xPref(Prefixo do Trem) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#05/xOri(Origem do Trem) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#06/xDest(Destino do Trem) - Nenhum valor informado.\n"
+      "TAG:%TAGNIVEL% ID:#12/serie(Número de série) - Nenhum valor informado.\n" },
+  };
+  for (const auto& c : casos) {
+    TMDFe m;
+    c.preencher(m);
+    TMDFeXmlWriter w(m);
+    Escrita e(w);
+    EXPECT_EQ(Alertas(w), c.alertas) << c.nome;
+  }
+}
+
 // ---- Rules, one table each -------------------------------------------------------------------
 
 std::string FilhosDoMunicipio(TMDFe& m) {
@@ -684,6 +902,93 @@ TEST(GruposMDFe, Layout100) {
     EXPECT_EQ(ef.Texto("infMDFe/infModal/ferrov/trem/dhTrem").size(), versao == 3.00 ? 25u : 19u) << versao;
   }
 }
+
+// Details of the air, waterway and rail groups, one case each.
+TEST(GruposMDFe, AirWaterwayAndRailDetails) {
+  ZonaDosEstados zona;
+  const struct {
+    const char* nome;
+    void (*preencher)(TMDFe&);
+    const char* caminho;
+    const char* filhos;
+    const char* alerta;
+  } casos[] = {
+      {"trem sem data de liberação",
+       [](TMDFe& m) {
+         PreencherFerroviario(m);
+         m.ferrov.dhTrem = 0;
+       },
+       "infMDFe/infModal/ferrov/trem", "xPref xOri xDest qVag", ""},
+      {"trem sem data de liberação em 1.00",
+       [](TMDFe& m) {
+         PreencherFerroviario(m);
+         m.infMDFe.versao = 1.00;
+         m.ferrov.dhTrem = 0;
+       },
+       "infMDFe/infModal/ferrov/trem", "xPref xOri xDest qVag", ""},
+      {"vagão sem sequência",
+       [](TMDFe& m) {
+         PreencherFerroviario(m);
+         m.ferrov.vag.Items(0)->nSeq = 0;
+       },
+       "infMDFe/infModal/ferrov/vag", "pesoBC pesoR tpVag serie nVag TU", ""},
+      {"voo sem data",
+       [](TMDFe& m) {
+         PreencherAereo(m);
+         m.aereo.dVoo = 0;
+       },
+       "infMDFe/infModal/aereo", "nac matr nVoo cAerEmb cAerDes", ""},
+      {"entrega parcial zerada",
+       [](TMDFe& m) {
+         PreencherAereo(m);
+         m.infDoc.infMunDescarga.Items(0)->infCTe.Items(0)->infEntregaParcial = {};
+         m.infDoc.infMunDescarga.Items(0)->infCTe.Items(0)->indPrestacaoParcial = TIndicadorEx::tieNao;
+       },
+       "infMDFe/infDoc/infMunDescarga/infCTe", "chCTe infNFePrestParcial", ""},
+      {"entrega parcial no rodoviário",
+       [](TMDFe& m) {
+         PreencherRodoviarioCompleto(m);
+         m.infDoc.infMunDescarga.Items(0)->infCTe.Items(0)->infEntregaParcial.qtdTotal = 5;
+       },
+       "infMDFe/infDoc/infMunDescarga/infCTe", "chCTe indReentrega infUnidTransp peri", ""},
+      {"seis terminais de carregamento",
+       [](TMDFe& m) {
+         PreencherAquaviario(m);
+         for (int i = 0; i < 5; ++i) {
+           TinfTermCarregCollectionItem& t = *m.aquav.infTermCarreg.New();
+           t.cTermCarreg = "T";
+           t.xTermCarreg = "TERMINAL";
+         }
+       },
+       "infMDFe/infModal/aquav",
+       "irin tpEmb cEmbar xEmbar nViag cPrtEmb cPrtDest prtTrans tpNav infTermCarreg infTermCarreg infTermCarreg "
+       "infTermCarreg infTermCarreg infTermCarreg infTermDescarreg infEmbComb infUnidCargaVazia infUnidTranspVazia MMSI",
+       "TAG:%TAGNIVEL% ID:#12/infTermCarreg() - Número de ocorrências maior que o máximo permitido - Máximo 5.\n"},
+      {"IE de proprietário conferida",
+       [](TMDFe& m) {
+         PreencherRodoviarioCompleto(m);
+         m.rodo.veicReboque.Items(0)->prop.IE = "1234567890";
+       },
+       "infMDFe/infModal/rodo/veicReboque/prop", "CNPJ RNTRC xNome IE UF tpProp",
+       "TAG:%TAGNIVEL% ID:#15/IE(Inscrição Estadual) - Conteúdo inválido.\n"},
+  };
+  for (const auto& c : casos) {
+    TMDFe m;
+    c.preencher(m);
+    TMDFeXmlWriter w(m);
+    w.Opcoes().ValidarInscricoes = true;
+    Escrita e(w);
+    EXPECT_EQ(e.Filhos(c.caminho), c.filhos) << c.nome;
+    EXPECT_EQ(Alertas(w), c.alerta) << c.nome;
+  }
+  TMDFe m;
+  PreencherAquaviario(m);
+  m.aquav.tpNav = TTipoNavegacao::tnInterior;
+  TMDFeXmlWriter w(m);
+  Escrita e(w);
+  EXPECT_EQ(e.Texto("infMDFe/infModal/aquav/tpNav"), "0");
+}
+
 
 // Insurance, product, totals and the closing groups.
 TEST(GruposMDFe, ClosingGroups) {

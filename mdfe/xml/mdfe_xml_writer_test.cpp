@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -541,6 +543,215 @@ TEST(MDFeXmlWriterAmostras, IdentificationAndIssuerAsOtherSystemsWroteThem) {
     }
     EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(),
               infMDFe->Childrens().FindAnyNs("infModal")->Attributes().GetItem("versaoModal")->Content());
+  }
+}
+
+// ---- The groups as other systems wrote them -------------------------------------------------
+
+// The children of a node with this local name.
+std::vector<const TOrvoXmlNode*> Filhos(const TOrvoXmlNode* no, const char* nome) {
+  std::vector<const TOrvoXmlNode*> r;
+  if (!no) return r;
+  for (const TOrvoXmlNode* filho : no->Childrens()) {
+    if (filho->NodeType() == dfe::TOrvoXmlNodeType::ntElement && filho->LocalName() == nome) r.push_back(filho);
+  }
+  return r;
+}
+
+const TOrvoXmlNode* Grupo(const TOrvoXmlNode* no, const char* nome) {
+  return no ? no->Childrens().FindAnyNs(nome) : nullptr;
+}
+
+double Numero(const TOrvoXmlNode* no, const char* nome) {
+  const std::string texto = Filho(no, nome);
+  return texto.empty() ? 0 : std::stod(texto);
+}
+
+void LerProp(const TOrvoXmlNode* no, Tprop& prop) {
+  if (!no) return;
+  prop.CNPJCPF = Filho(no, "CNPJ") + Filho(no, "CPF");
+  prop.RNTRC = Filho(no, "RNTRC");
+  prop.xNome = Filho(no, "xNome");
+  prop.IE = Filho(no, "IE");
+  prop.UF = Filho(no, "UF");
+  bool ok = false;
+  prop.tpProp = dfe::CodigoParaTpProp(ok, Filho(no, "tpProp"));
+}
+
+// The road group, the documents, insurance, product, totals, seals and additional information
+// of a sample, filled into the model by hand (the fields the samples use).
+void LerGrupos(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
+  bool ok = false;
+  const TOrvoXmlNode* rodo = Grupo(Grupo(infMDFe, "infModal"), "rodo");
+  const TOrvoXmlNode* antt = Grupo(rodo, "infANTT");
+  mdfe.rodo.infANTT.RNTRC = Filho(antt, "RNTRC");
+  for (const TOrvoXmlNode* no : Filhos(antt, "infCIOT")) {
+    TinfCIOTCollectionItem& c = *mdfe.rodo.infANTT.infCIOT.New();
+    c.CIOT = Filho(no, "CIOT");
+    c.CNPJCPF = Filho(no, "CNPJ") + Filho(no, "CPF");
+  }
+  for (const TOrvoXmlNode* no : Filhos(Grupo(antt, "valePed"), "disp")) {
+    TdispCollectionItem& d = *mdfe.rodo.infANTT.valePed.disp.New();
+    d.CNPJForn = Filho(no, "CNPJForn");
+    d.CNPJPg = Filho(no, "CNPJPg") + Filho(no, "CPFPg");
+    d.nCompra = Filho(no, "nCompra");
+    d.vValePed = Numero(no, "vValePed");
+    d.tpValePed = TextoParaTpValePed(ok, Filho(no, "tpValePed"));
+  }
+  for (const TOrvoXmlNode* no : Filhos(antt, "infContratante")) {
+    TinfContratanteCollectionItem& c = *mdfe.rodo.infANTT.infContratante.New();
+    c.xNome = Filho(no, "xNome");
+    c.CNPJCPF = Filho(no, "CNPJ") + Filho(no, "CPF");
+  }
+  const TOrvoXmlNode* tracao = Grupo(rodo, "veicTracao");
+  TveicTracao& veic = mdfe.rodo.veicTracao;
+  veic.cInt = Filho(tracao, "cInt");
+  veic.placa = Filho(tracao, "placa");
+  veic.RENAVAM = Filho(tracao, "RENAVAM");
+  veic.tara = Inteiro(tracao, "tara");
+  veic.capKG = Inteiro(tracao, "capKG");
+  veic.capM3 = Inteiro(tracao, "capM3");
+  LerProp(Grupo(tracao, "prop"), veic.prop);
+  for (const TOrvoXmlNode* no : Filhos(tracao, "condutor")) {
+    TcondutorCollectionItem& c = *veic.condutor.New();
+    c.xNome = Filho(no, "xNome");
+    c.CPF = Filho(no, "CPF");
+  }
+  veic.tpRod = dfe::CodigoParaTipoRodado(ok, Filho(tracao, "tpRod"));
+  veic.tpCar = dfe::CodigoParaTipoCarroceria(ok, Filho(tracao, "tpCar"));
+  veic.UF = Filho(tracao, "UF");
+  for (const TOrvoXmlNode* no : Filhos(rodo, "veicReboque")) {
+    TveicReboqueCollectionItem& r = *mdfe.rodo.veicReboque.New();
+    r.cInt = Filho(no, "cInt");
+    r.placa = Filho(no, "placa");
+    r.RENAVAM = Filho(no, "RENAVAM");
+    r.tara = Inteiro(no, "tara");
+    r.capKG = Inteiro(no, "capKG");
+    r.capM3 = Inteiro(no, "capM3");
+    LerProp(Grupo(no, "prop"), r.prop);
+    r.tpCar = dfe::CodigoParaTipoCarroceria(ok, Filho(no, "tpCar"));
+    r.UF = Filho(no, "UF");
+  }
+  for (const TOrvoXmlNode* no : Filhos(Grupo(infMDFe, "infDoc"), "infMunDescarga")) {
+    TinfMunDescargaCollectionItem& mun = *mdfe.infDoc.infMunDescarga.New();
+    mun.cMunDescarga = Inteiro(no, "cMunDescarga");
+    mun.xMunDescarga = Filho(no, "xMunDescarga");
+    for (const TOrvoXmlNode* cte : Filhos(no, "infCTe")) mun.infCTe.New()->chCTe = Filho(cte, "chCTe");
+    for (const TOrvoXmlNode* nfe : Filhos(no, "infNFe")) mun.infNFe.New()->chNFe = Filho(nfe, "chNFe");
+  }
+  for (const TOrvoXmlNode* no : Filhos(infMDFe, "seg")) {
+    TSegCollectionItem& s = *mdfe.seg.New();
+    const TOrvoXmlNode* resp = Grupo(no, "infResp");
+    s.respSeg = TextoParaRspSegMDFe(ok, Filho(resp, "respSeg"));
+    s.CNPJCPF = Filho(resp, "CNPJ") + Filho(resp, "CPF");
+    s.xSeg = Filho(Grupo(no, "infSeg"), "xSeg");
+    s.CNPJ = Filho(Grupo(no, "infSeg"), "CNPJ");
+    s.nApol = Filho(no, "nApol");
+    for (const TOrvoXmlNode* aver : Filhos(no, "nAver")) s.aver.New()->nAver = aver->Content();
+  }
+  const TOrvoXmlNode* prod = Grupo(infMDFe, "prodPred");
+  mdfe.prodPred.tpCarga = TextoParaCarga(ok, Filho(prod, "tpCarga"));
+  mdfe.prodPred.xProd = Filho(prod, "xProd");
+  mdfe.prodPred.cEAN = Filho(prod, "cEAN");
+  mdfe.prodPred.NCM = Filho(prod, "NCM");
+  const TOrvoXmlNode* lotacao = Grupo(prod, "infLotacao");
+  mdfe.prodPred.infLocalCarrega.CEP = Inteiro(Grupo(lotacao, "infLocalCarrega"), "CEP");
+  mdfe.prodPred.infLocalDescarrega.CEP = Inteiro(Grupo(lotacao, "infLocalDescarrega"), "CEP");
+  for (const TOrvoXmlNode* no : Filhos(infMDFe, "lacres")) mdfe.lacres.New()->nLacre = Filho(no, "nLacre");
+  mdfe.infAdic.infAdFisco = Filho(Grupo(infMDFe, "infAdic"), "infAdFisco");
+  mdfe.infAdic.infCpl = Filho(Grupo(infMDFe, "infAdic"), "infCpl");
+}
+
+// The lines of `escrito` missing from `esperado` ("+") and those of `esperado` missing from
+// `escrito` ("-"), in order (longest common subsequence).
+std::string Diferencas(const std::string& esperado, const std::string& escrito) {
+  const auto linhas = [](const std::string& s) {
+    std::vector<std::string> r;
+    for (size_t i = 0, j; i < s.size(); i = j + 1) {
+      j = s.find('\n', i);
+      r.push_back(s.substr(i, j - i));
+    }
+    return r;
+  };
+  const std::vector<std::string> a = linhas(esperado), b = linhas(escrito);
+  std::vector<std::vector<int>> t(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (size_t i = a.size(); i-- > 0;)
+    for (size_t j = b.size(); j-- > 0;)
+      t[i][j] = a[i] == b[j] ? t[i + 1][j + 1] + 1 : std::max(t[i + 1][j], t[i][j + 1]);
+  std::string r;
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      ++i, ++j;
+    } else if (j < b.size() && (i == a.size() || t[i][j + 1] >= t[i + 1][j])) {
+      r += "+" + b[j++] + "\n";
+    } else {
+      r += "-" + a[i++] + "\n";
+    }
+  }
+  return r;
+}
+
+// The groups after emit, filled from documents other systems wrote, come out as they wrote
+// them, except where a sample breaks the layout:
+// - an owner type "-1" is no code of the layout: the model reads it as the first value, "0";
+// - a trailer without capacity in kilograms gets the required capKG "0"; its empty optional
+//   RENAVAM and UF are left out; an owner without state gets the required, empty UF (with its
+//   alerts);
+// - seals longer than 20 characters are written as they are, with the size alert;
+// - one sample lists several keys, and NF-e keys, inside a single infCTe of an issuer of its own
+//   cargo: its documents are not compared.
+TEST(MDFeXmlWriterAmostras, TheGroupsAsOtherSystemsWroteThem) {
+  ZonaDosEstados zona;
+  const char* const todos[] = {"infModal", "infDoc", "seg", "prodPred", "tot", "lacres", "autXML", "infAdic"};
+  const char* const semDocumentos[] = {"infModal", "seg", "prodPred", "tot", "lacres", "autXML", "infAdic"};
+  const struct {
+    const char* nome;
+    std::span<const char* const> grupos;
+    const char* diferencas;
+    int alertas;
+  } amostras[] = {
+      {"41200879549135000160580260000004061987672979-mdfe.xml", todos, "", 1},
+      {"41200879549135000160580260000004071215501196-mdfe.xml", todos, "", 1},
+      {"41211022545265000108580260000004081908511405.xml", semDocumentos,
+       "+infModal/rodo/veicTracao/prop/tpProp=0\n"
+       "-infModal/rodo/veicTracao/prop/tpProp=-1\n"
+       "+infModal/rodo/veicReboque/prop/UF=\n"
+       "+infModal/rodo/veicReboque/prop/tpProp=0\n"
+       "-infModal/rodo/veicReboque/prop/tpProp=-1\n"
+       "+infModal/rodo/veicReboque/capKG=0\n"
+       "+infModal/rodo/veicReboque/prop/UF=\n"
+       "+infModal/rodo/veicReboque/prop/tpProp=0\n"
+       "-infModal/rodo/veicReboque/prop/tpProp=-1\n"
+       "-infModal/rodo/veicReboque/RENAVAM=\n"
+       "+infModal/rodo/veicReboque/capKG=0\n"
+       "-infModal/rodo/veicReboque/UF=\n",
+       7},
+      {"43240186933033000100580010000045181240181540-rep.xml", todos, "", 0},
+  };
+  for (const auto& c : amostras) {
+    SCOPED_TRACE(c.nome);
+    TOrvoXmlDocument amostra;
+    amostra.LoadFromXml(testing::ReadFileBytes(testing::SharedDataDir() / "samples/mdfe/sped-da" / c.nome));
+    const TOrvoXmlNode* raiz = amostra.Root();
+    if (raiz->LocalName() == "mdfeProc") raiz = raiz->Childrens().FindAnyNs("MDFe");
+    const TOrvoXmlNode* infMDFe = raiz->Childrens().FindAnyNs("infMDFe");
+    ASSERT_NE(infMDFe, nullptr);
+
+    TMDFe mdfe;
+    LerIdeEmit(infMDFe, mdfe);
+    LerTotEPlaca(infMDFe, mdfe);
+    LerGrupos(infMDFe, mdfe);
+    TMDFeXmlWriter writer(mdfe);
+    writer.Opcoes().RetirarAcentos = false;
+    Escrita e(writer);
+    std::string esperado, escrito;
+    for (const char* grupo : c.grupos) {
+      for (const TOrvoXmlNode* no : Filhos(infMDFe, grupo)) Listar(no, grupo, esperado);
+      for (const TOrvoXmlNode* no : Filhos(e.No("infMDFe"), grupo)) Listar(no, grupo, escrito);
+    }
+    EXPECT_EQ(Diferencas(esperado, escrito), c.diferencas);
+    EXPECT_EQ(writer.ListaDeAlertas.Count(), c.alertas) << Alertas(writer);
   }
 }
 

@@ -114,8 +114,17 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarInfMDFe() {
   infMDFe->AppendChild(GerarIde());
   infMDFe->AppendChild(GerarEmit());
   infMDFe->AppendChild(GerarInfModal());
-  // Then, in this order: infDoc, seg (3.00), prodPred (3.00), tot, lacres, autXML, infAdic and
-  // infRespTec (3.00).
+  infMDFe->AppendChild(GerarInfDoc());
+  const bool ve300 = VersaoDF == TVersaoMDFe::ve300;
+  if (ve300) GerarSeg(*infMDFe);
+  if (ve300 && !FMDFe.prodPred.xProd.empty()) infMDFe->AppendChild(GerarProdPred());
+  infMDFe->AppendChild(GerarTot());
+  GerarLacres(*infMDFe);
+  GerarAutXML(*infMDFe);
+  if (!rtl::Trim(FMDFe.infAdic.infAdFisco).empty() || !rtl::Trim(FMDFe.infAdic.infCpl).empty()) {
+    infMDFe->AppendChild(GerarInfAdic());
+  }
+  if (ve300 && !FMDFe.infRespTec.CNPJ.empty()) infMDFe->AppendChild(GerarInfRespTec());
   return infMDFe;
 }
 
@@ -214,10 +223,16 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarIde() {
   return no;
 }
 
-// The frame of the transport mode: its version; the mode's own group goes inside.
+// The frame of the transport mode: its version and the mode's own group.
 TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarInfModal() {
   TNode no = NovoElemento("infModal");
   no->SetAttribute("versaoModal", VersaoModalMDFeParaTexto(VersaoDF, FMDFe.Ide.modal));
+  switch (FMDFe.Ide.modal) {
+    case TModalMDFe::moRodoviario: no->AppendChild(GerarRodo()); break;
+    case TModalMDFe::moAereo: no->AppendChild(GerarAereo()); break;
+    case TModalMDFe::moAquaviario: no->AppendChild(GerarAquav()); break;
+    case TModalMDFe::moFerroviario: no->AppendChild(GerarFerrov()); break;
+  }
   return no;
 }
 

@@ -8,10 +8,14 @@
 // signature.URI (when the signature is written). A second write thus keeps the random numeric
 // code the first one drew.
 //
-// This writer builds the frame of the document: the key, the root, infMDFe with ide, emit and
-// the infModal element (versaoModal), infMDFeSupl, Signature and protMDFe. The groups of the
-// transport modes inside infModal, and infDoc, seg, prodPred, tot, lacres, autXML, infAdic and
-// infRespTec are not written yet.
+// The frame (key, root, infMDFe with ide and emit, infMDFeSupl, Signature, protMDFe) is in
+// mdfe_xml_writer.cpp; the group of the transport mode inside infModal (rodo, aereo, aquav,
+// ferrov) in mdfe_xml_writer_modais.cpp; infDoc with the documents carried and their cargo
+// units, and seg, prodPred, tot, lacres, autXML, infAdic and infRespTec in
+// mdfe_xml_writer_documentos.cpp.
+//
+// The technical responsible's security code (CSRT) is a secret: only its hash is written, and
+// it never reaches an alert text.
 #pragma once
 #include <memory>
 #include <string>
@@ -71,6 +75,44 @@ class TMDFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarInfModal();
   TNode GerarEmit();
   TNode GerarEnderEmit();
+
+  // Road mode, its vehicles and the freight-registry group.
+  TNode GerarRodo();
+  TNode GerarInfANTT();
+  TNode GerarValePed();
+  TNode GerarVeicTracao();
+  TNode GerarVeicReboque(const TveicReboqueCollectionItem& reboque);
+  TNode GerarProp(const Tprop& prop);
+  TNode GerarInfContratante(const TinfContratanteCollectionItem& contratante);
+  TNode GerarInfPag(const TinfPagCollectionItem& pag);
+  TNode GerarInfBanc(const TinfBanc& banc);
+  // Air, waterway and rail modes.
+  TNode GerarAereo();
+  TNode GerarAquav();
+  TNode GerarFerrov();
+
+  // Documents carried, per unloading municipality, and their cargo units.
+  TNode GerarInfDoc();
+  TNode GerarInfMunDescarga(const TinfMunDescargaCollectionItem& mun);
+  TNode GerarInfCTe(const TinfCTeCollectionItem& cte);
+  TNode GerarInfCT(const TinfCTCollectionItem& ct);
+  TNode GerarInfNFe(const TinfNFeCollectionItem& nfe);
+  TNode GerarInfNF(const TinfNFCollectionItem& nf);
+  TNode GerarInfMDFeTransp(const TinfMDFeTranspCollectionItem& mdfeTransp);
+  void GerarInfUnidTransp(dfe::TOrvoXmlNode& pai, const TinfUnidTranspCTeCollection& unidades);
+  void GerarPeri(dfe::TOrvoXmlNode& pai, const TPeriCTeCollection& peri);
+  // A key of a document carried: its digits, and an alert when the check digit is wrong.
+  TNode GerarChave(const char* TAG, const std::string& chave, const char* Descricao);
+
+  // Insurance, predominant product, totals and the closing groups.
+  void GerarSeg(dfe::TOrvoXmlNode& infMDFe);
+  TNode GerarProdPred();
+  TNode GerarInfLocal(const char* TAG, const TinfLocal& local);
+  TNode GerarTot();
+  void GerarLacres(dfe::TOrvoXmlNode& infMDFe);
+  void GerarAutXML(dfe::TOrvoXmlNode& infMDFe);
+  TNode GerarInfAdic();
+  TNode GerarInfRespTec();
 
   // The issuer's city code, city name and state as written.
   struct TMunicipioUF {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
+#include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
@@ -26,109 +29,7 @@ namespace {
 
 using dfe::TOrvoXmlDocument;
 using dfe::TOrvoXmlNode;
-
-// The written document, parsed again, with look-ups by path of local names.
-struct Escrita {
-  std::string xml;
-  TOrvoXmlDocument doc;
-
-  explicit Escrita(TMDFeXmlWriter& writer) {
-    writer.GerarXml();
-    xml = writer.Document().Xml();
-    doc.LoadFromXml(xml);
-  }
-  // The element at the path below the root ("infMDFe/ide"); null when absent.
-  TOrvoXmlNode* No(const std::string& caminho) const {
-    TOrvoXmlNode* no = doc.Root();
-    size_t inicio = 0;
-    while (no && inicio <= caminho.size()) {
-      size_t fim = caminho.find('/', inicio);
-      if (fim == std::string::npos) fim = caminho.size();
-      no = no->Childrens().FindAnyNs(caminho.substr(inicio, fim - inicio));
-      inicio = fim + 1;
-    }
-    return no;
-  }
-  std::string Texto(const std::string& caminho) const {
-    TOrvoXmlNode* no = No(caminho);
-    return no ? no->Content() : "<ausente>";
-  }
-  std::string Filhos(const std::string& caminho) const {
-    return NomesDosFilhos(caminho.empty() ? doc.Root() : No(caminho));
-  }
-
-  static std::string NomesDosFilhos(const TOrvoXmlNode* no) {
-    if (!no) return "<ausente>";
-    std::string nomes;
-    for (TOrvoXmlNode* filho : no->Childrens()) {
-      if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
-      nomes += (nomes.empty() ? "" : " ") + filho->LocalName();
-    }
-    return nomes;
-  }
-};
-
-std::string Alertas(const TMDFeXmlWriter& writer) {
-  std::string r;
-  for (const auto& a : writer.ListaDeAlertas) r += a + "\n";
-  return r;
-}
-
-int ContarAlertas(const TMDFeXmlWriter& writer, const std::string& trecho) {
-  int n = 0;
-  for (const auto& a : writer.ListaDeAlertas) n += a.find(trecho) != std::string::npos;
-  return n;
-}
-
-// The zone of the issuing state for every date-time written; the host's zone again afterwards.
-class ZonaDosEstados {
- public:
-  ZonaDosEstados() : FAnterior(foundation::ObterTimeZoneConf().ModoDeteccao()) {
-    foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD);
-  }
-  ~ZonaDosEstados() { foundation::ObterTimeZoneConf().SetModoDeteccao(FAnterior); }
-
- private:
-  foundation::TTimeZoneModoDeteccao FAnterior;
-};
-
-// A road MDF-e of a carrier in Paraná, version 3.00, free of findings.
-void PreencherMDFe(TMDFe& mdfe) {
-  mdfe.infMDFe.versao = 3.00;
-  TIde& ide = mdfe.Ide;
-  ide.cUF = 41;
-  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  ide.tpEmit = TTpEmitenteMDFe::teTranspCargaPropria;
-  ide.tpTransp = TTransportadorMDFe::ttETC;
-  ide.modelo = "58";
-  ide.serie = 26;
-  ide.nMDF = 408;
-  ide.cMDF = 90851140;
-  ide.modal = TModalMDFe::moRodoviario;
-  ide.dhEmi = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 27, 0);
-  ide.tpEmis = TOrvoTipoEmissao::teNormal;
-  ide.procEmi = TOrvoProcessoEmissao::peAplicativoContribuinte;
-  ide.verProc = "4.7.2";
-  ide.UFIni = "PR";
-  ide.UFFim = "RS";
-  TinfMunCarregaCollectionItem& mun = *ide.infMunCarrega.New();
-  mun.cMunCarrega = 4108403;
-  mun.xMunCarrega = "Francisco Beltrao";
-  ide.infPercurso.New()->UFPer = "SC";
-  Temit& emit = mdfe.emit;
-  emit.CNPJCPF = "22.545.265/0001-08";
-  emit.IE = "90695310-21";
-  emit.xNome = "EMPRESA DEMONSTRACAO LTDA";
-  emit.xFant = "FABRICA DE SOFTWARE MATRIZ";
-  emit.enderEmit.xLgr = "AVENIDA JULIO ASSIS CAVALHEIRO";
-  emit.enderEmit.nro = "1";
-  emit.enderEmit.xBairro = "CENTRO";
-  emit.enderEmit.cMun = 4108403;
-  emit.enderEmit.xMun = "Francisco Beltrao";
-  emit.enderEmit.CEP = 85601000;
-  emit.enderEmit.UF = "PR";
-  emit.enderEmit.fone = "(46) 3523-0686";
-}
+using namespace testes;
 
 class MDFeXmlWriterTest : public ::testing::Test {
  protected:
@@ -189,7 +90,7 @@ TEST_F(MDFeXmlWriterTest, WithoutAProtocolTheRootIsTheDocument) {
   EXPECT_EQ(e.doc.Root()->LocalName(), "MDFe");
   EXPECT_EQ(e.xml.rfind("<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe41", 0), 0u) << e.xml;
   EXPECT_EQ(e.Filhos(""), "infMDFe");
-  EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal");
+  EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal infDoc tot");
   EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(), "3.00");
 }
 
@@ -488,7 +389,7 @@ TEST_F(MDFeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
   for (int i = 0; i < 50; ++i) mdfe.Ide.infMunCarrega.New()->cMunCarrega = 4108403;
   Escrita e(writer);
   EXPECT_EQ(e.Filhos(""), "infMDFe infMDFeSupl");
-  EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal");
+  EXPECT_EQ(e.Filhos("infMDFe"), "ide emit infModal infDoc tot");
   std::string municipios = "infMunCarrega";
   for (int i = 1; i < 51; ++i) municipios += " infMunCarrega";
   municipios += " infPercurso";
@@ -578,19 +479,30 @@ void LerIdeEmit(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
   e.email = Filho(ender, "email");
 }
 
-// Every element below the node, in document order, as "path=text" lines.
-void Listar(const TOrvoXmlNode* no, const std::string& caminho, std::string& saida) {
-  bool temFilhos = false;
-  for (const TOrvoXmlNode* filho : no->Childrens()) {
-    if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
-    temFilhos = true;
-    Listar(filho, caminho + "/" + filho->LocalName(), saida);
-  }
-  if (!temFilhos) saida += caminho + "=" + no->Content() + "\n";
+// The totals as the sample wrote them, and the traction vehicle's plate, so that the groups the
+// writer always writes hold no finding of their own.
+void LerTotEPlaca(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
+  const TOrvoXmlNode* modal = infMDFe->Childrens().FindAnyNs("infModal");
+  const TOrvoXmlNode* rodo = modal ? modal->Childrens().FindAnyNs("rodo") : nullptr;
+  const TOrvoXmlNode* veic = rodo ? rodo->Childrens().FindAnyNs("veicTracao") : nullptr;
+  mdfe.rodo.veicTracao.placa = Filho(veic, "placa");
+  mdfe.rodo.veicTracao.tara = Inteiro(veic, "tara");
+  const TOrvoXmlNode* tot = infMDFe->Childrens().FindAnyNs("tot");
+  Ttot& t = mdfe.tot;
+  t.qCTe = Inteiro(tot, "qCTe");
+  t.qCT = Inteiro(tot, "qCT");
+  t.qNFe = Inteiro(tot, "qNFe");
+  t.qNF = Inteiro(tot, "qNF");
+  t.qMDFe = Inteiro(tot, "qMDFe");
+  t.vCarga = std::stod(Filho(tot, "vCarga"));
+  bool ok = false;
+  t.cUnid = dfe::CodigoParaUnidMed(ok, Filho(tot, "cUnid"));
+  EXPECT_TRUE(ok);
+  t.qCarga = std::stod(Filho(tot, "qCarga"));
 }
 
-// Documents other systems wrote for the same values: the identification and the issuer come
-// out element for element, the key included. (The samples whose offsets disagree with the
+// Documents other systems wrote for the same values: the identification, the issuer and the
+// totals come out element for element, the key included. (The samples whose offsets disagree with the
 // issuing state's zone are left out.)
 TEST(MDFeXmlWriterAmostras, IdentificationAndIssuerAsOtherSystemsWroteThem) {
   ZonaDosEstados zona;
@@ -612,13 +524,18 @@ TEST(MDFeXmlWriterAmostras, IdentificationAndIssuerAsOtherSystemsWroteThem) {
 
     TMDFe mdfe;
     LerIdeEmit(infMDFe, mdfe);
+    LerTotEPlaca(infMDFe, mdfe);
     TMDFeXmlWriter writer(mdfe);
     writer.Opcoes().RetirarAcentos = false;  // the names keep their accents, as in the samples
     writer.Opcoes().ValidarInscricoes = true;
     Escrita e(writer);
     EXPECT_EQ(Alertas(writer), "");
     EXPECT_EQ(mdfe.infMDFe.Id, infMDFe->Attributes().GetItem("Id")->Content());
-    for (const char* grupo : {"ide", "emit"}) {
+    // The 1.00 sample counts its paper CT before its CT-e; the writer keeps the one order of
+    // the layout (qCTe, qCT, qNFe, qNF, qMDFe), so its totals are compared at 3.00 only.
+    const bool ve300 = mdfe.infMDFe.versao == 3.00;
+    for (const char* grupo : {"ide", "emit", "tot"}) {
+      if (!ve300 && std::string(grupo) == "tot") continue;
       std::string esperado, escrito;
       Listar(infMDFe->Childrens().FindAnyNs(grupo), grupo, esperado);
       Listar(e.No(std::string("infMDFe/") + grupo), grupo, escrito);
@@ -626,6 +543,215 @@ TEST(MDFeXmlWriterAmostras, IdentificationAndIssuerAsOtherSystemsWroteThem) {
     }
     EXPECT_EQ(e.No("infMDFe/infModal")->Attributes().GetItem("versaoModal")->Content(),
               infMDFe->Childrens().FindAnyNs("infModal")->Attributes().GetItem("versaoModal")->Content());
+  }
+}
+
+// ---- The groups as other systems wrote them -------------------------------------------------
+
+// The children of a node with this local name.
+std::vector<const TOrvoXmlNode*> Filhos(const TOrvoXmlNode* no, const char* nome) {
+  std::vector<const TOrvoXmlNode*> r;
+  if (!no) return r;
+  for (const TOrvoXmlNode* filho : no->Childrens()) {
+    if (filho->NodeType() == dfe::TOrvoXmlNodeType::ntElement && filho->LocalName() == nome) r.push_back(filho);
+  }
+  return r;
+}
+
+const TOrvoXmlNode* Grupo(const TOrvoXmlNode* no, const char* nome) {
+  return no ? no->Childrens().FindAnyNs(nome) : nullptr;
+}
+
+double Numero(const TOrvoXmlNode* no, const char* nome) {
+  const std::string texto = Filho(no, nome);
+  return texto.empty() ? 0 : std::stod(texto);
+}
+
+void LerProp(const TOrvoXmlNode* no, Tprop& prop) {
+  if (!no) return;
+  prop.CNPJCPF = Filho(no, "CNPJ") + Filho(no, "CPF");
+  prop.RNTRC = Filho(no, "RNTRC");
+  prop.xNome = Filho(no, "xNome");
+  prop.IE = Filho(no, "IE");
+  prop.UF = Filho(no, "UF");
+  bool ok = false;
+  prop.tpProp = dfe::CodigoParaTpProp(ok, Filho(no, "tpProp"));
+}
+
+// The road group, the documents, insurance, product, totals, seals and additional information
+// of a sample, filled into the model by hand (the fields the samples use).
+void LerGrupos(const TOrvoXmlNode* infMDFe, TMDFe& mdfe) {
+  bool ok = false;
+  const TOrvoXmlNode* rodo = Grupo(Grupo(infMDFe, "infModal"), "rodo");
+  const TOrvoXmlNode* antt = Grupo(rodo, "infANTT");
+  mdfe.rodo.infANTT.RNTRC = Filho(antt, "RNTRC");
+  for (const TOrvoXmlNode* no : Filhos(antt, "infCIOT")) {
+    TinfCIOTCollectionItem& c = *mdfe.rodo.infANTT.infCIOT.New();
+    c.CIOT = Filho(no, "CIOT");
+    c.CNPJCPF = Filho(no, "CNPJ") + Filho(no, "CPF");
+  }
+  for (const TOrvoXmlNode* no : Filhos(Grupo(antt, "valePed"), "disp")) {
+    TdispCollectionItem& d = *mdfe.rodo.infANTT.valePed.disp.New();
+    d.CNPJForn = Filho(no, "CNPJForn");
+    d.CNPJPg = Filho(no, "CNPJPg") + Filho(no, "CPFPg");
+    d.nCompra = Filho(no, "nCompra");
+    d.vValePed = Numero(no, "vValePed");
+    d.tpValePed = TextoParaTpValePed(ok, Filho(no, "tpValePed"));
+  }
+  for (const TOrvoXmlNode* no : Filhos(antt, "infContratante")) {
+    TinfContratanteCollectionItem& c = *mdfe.rodo.infANTT.infContratante.New();
+    c.xNome = Filho(no, "xNome");
+    c.CNPJCPF = Filho(no, "CNPJ") + Filho(no, "CPF");
+  }
+  const TOrvoXmlNode* tracao = Grupo(rodo, "veicTracao");
+  TveicTracao& veic = mdfe.rodo.veicTracao;
+  veic.cInt = Filho(tracao, "cInt");
+  veic.placa = Filho(tracao, "placa");
+  veic.RENAVAM = Filho(tracao, "RENAVAM");
+  veic.tara = Inteiro(tracao, "tara");
+  veic.capKG = Inteiro(tracao, "capKG");
+  veic.capM3 = Inteiro(tracao, "capM3");
+  LerProp(Grupo(tracao, "prop"), veic.prop);
+  for (const TOrvoXmlNode* no : Filhos(tracao, "condutor")) {
+    TcondutorCollectionItem& c = *veic.condutor.New();
+    c.xNome = Filho(no, "xNome");
+    c.CPF = Filho(no, "CPF");
+  }
+  veic.tpRod = dfe::CodigoParaTipoRodado(ok, Filho(tracao, "tpRod"));
+  veic.tpCar = dfe::CodigoParaTipoCarroceria(ok, Filho(tracao, "tpCar"));
+  veic.UF = Filho(tracao, "UF");
+  for (const TOrvoXmlNode* no : Filhos(rodo, "veicReboque")) {
+    TveicReboqueCollectionItem& r = *mdfe.rodo.veicReboque.New();
+    r.cInt = Filho(no, "cInt");
+    r.placa = Filho(no, "placa");
+    r.RENAVAM = Filho(no, "RENAVAM");
+    r.tara = Inteiro(no, "tara");
+    r.capKG = Inteiro(no, "capKG");
+    r.capM3 = Inteiro(no, "capM3");
+    LerProp(Grupo(no, "prop"), r.prop);
+    r.tpCar = dfe::CodigoParaTipoCarroceria(ok, Filho(no, "tpCar"));
+    r.UF = Filho(no, "UF");
+  }
+  for (const TOrvoXmlNode* no : Filhos(Grupo(infMDFe, "infDoc"), "infMunDescarga")) {
+    TinfMunDescargaCollectionItem& mun = *mdfe.infDoc.infMunDescarga.New();
+    mun.cMunDescarga = Inteiro(no, "cMunDescarga");
+    mun.xMunDescarga = Filho(no, "xMunDescarga");
+    for (const TOrvoXmlNode* cte : Filhos(no, "infCTe")) mun.infCTe.New()->chCTe = Filho(cte, "chCTe");
+    for (const TOrvoXmlNode* nfe : Filhos(no, "infNFe")) mun.infNFe.New()->chNFe = Filho(nfe, "chNFe");
+  }
+  for (const TOrvoXmlNode* no : Filhos(infMDFe, "seg")) {
+    TSegCollectionItem& s = *mdfe.seg.New();
+    const TOrvoXmlNode* resp = Grupo(no, "infResp");
+    s.respSeg = TextoParaRspSegMDFe(ok, Filho(resp, "respSeg"));
+    s.CNPJCPF = Filho(resp, "CNPJ") + Filho(resp, "CPF");
+    s.xSeg = Filho(Grupo(no, "infSeg"), "xSeg");
+    s.CNPJ = Filho(Grupo(no, "infSeg"), "CNPJ");
+    s.nApol = Filho(no, "nApol");
+    for (const TOrvoXmlNode* aver : Filhos(no, "nAver")) s.aver.New()->nAver = aver->Content();
+  }
+  const TOrvoXmlNode* prod = Grupo(infMDFe, "prodPred");
+  mdfe.prodPred.tpCarga = TextoParaCarga(ok, Filho(prod, "tpCarga"));
+  mdfe.prodPred.xProd = Filho(prod, "xProd");
+  mdfe.prodPred.cEAN = Filho(prod, "cEAN");
+  mdfe.prodPred.NCM = Filho(prod, "NCM");
+  const TOrvoXmlNode* lotacao = Grupo(prod, "infLotacao");
+  mdfe.prodPred.infLocalCarrega.CEP = Inteiro(Grupo(lotacao, "infLocalCarrega"), "CEP");
+  mdfe.prodPred.infLocalDescarrega.CEP = Inteiro(Grupo(lotacao, "infLocalDescarrega"), "CEP");
+  for (const TOrvoXmlNode* no : Filhos(infMDFe, "lacres")) mdfe.lacres.New()->nLacre = Filho(no, "nLacre");
+  mdfe.infAdic.infAdFisco = Filho(Grupo(infMDFe, "infAdic"), "infAdFisco");
+  mdfe.infAdic.infCpl = Filho(Grupo(infMDFe, "infAdic"), "infCpl");
+}
+
+// The lines of `escrito` missing from `esperado` ("+") and those of `esperado` missing from
+// `escrito` ("-"), in order (longest common subsequence).
+std::string Diferencas(const std::string& esperado, const std::string& escrito) {
+  const auto linhas = [](const std::string& s) {
+    std::vector<std::string> r;
+    for (size_t i = 0, j; i < s.size(); i = j + 1) {
+      j = s.find('\n', i);
+      r.push_back(s.substr(i, j - i));
+    }
+    return r;
+  };
+  const std::vector<std::string> a = linhas(esperado), b = linhas(escrito);
+  std::vector<std::vector<int>> t(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (size_t i = a.size(); i-- > 0;)
+    for (size_t j = b.size(); j-- > 0;)
+      t[i][j] = a[i] == b[j] ? t[i + 1][j + 1] + 1 : std::max(t[i + 1][j], t[i][j + 1]);
+  std::string r;
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      ++i, ++j;
+    } else if (j < b.size() && (i == a.size() || t[i][j + 1] >= t[i + 1][j])) {
+      r += "+" + b[j++] + "\n";
+    } else {
+      r += "-" + a[i++] + "\n";
+    }
+  }
+  return r;
+}
+
+// The groups after emit, filled from documents other systems wrote, come out as they wrote
+// them, except where a sample breaks the layout:
+// - an owner type "-1" is no code of the layout: the model reads it as the first value, "0";
+// - a trailer without capacity in kilograms gets the required capKG "0"; its empty optional
+//   RENAVAM and UF are left out; an owner without state gets the required, empty UF (with its
+//   alerts);
+// - seals longer than 20 characters are written as they are, with the size alert;
+// - one sample lists several keys, and NF-e keys, inside a single infCTe of an issuer of its own
+//   cargo: its documents are not compared.
+TEST(MDFeXmlWriterAmostras, TheGroupsAsOtherSystemsWroteThem) {
+  ZonaDosEstados zona;
+  const char* const todos[] = {"infModal", "infDoc", "seg", "prodPred", "tot", "lacres", "autXML", "infAdic"};
+  const char* const semDocumentos[] = {"infModal", "seg", "prodPred", "tot", "lacres", "autXML", "infAdic"};
+  const struct {
+    const char* nome;
+    std::span<const char* const> grupos;
+    const char* diferencas;
+    int alertas;
+  } amostras[] = {
+      {"41200879549135000160580260000004061987672979-mdfe.xml", todos, "", 1},
+      {"41200879549135000160580260000004071215501196-mdfe.xml", todos, "", 1},
+      {"41211022545265000108580260000004081908511405.xml", semDocumentos,
+       "+infModal/rodo/veicTracao/prop/tpProp=0\n"
+       "-infModal/rodo/veicTracao/prop/tpProp=-1\n"
+       "+infModal/rodo/veicReboque/prop/UF=\n"
+       "+infModal/rodo/veicReboque/prop/tpProp=0\n"
+       "-infModal/rodo/veicReboque/prop/tpProp=-1\n"
+       "+infModal/rodo/veicReboque/capKG=0\n"
+       "+infModal/rodo/veicReboque/prop/UF=\n"
+       "+infModal/rodo/veicReboque/prop/tpProp=0\n"
+       "-infModal/rodo/veicReboque/prop/tpProp=-1\n"
+       "-infModal/rodo/veicReboque/RENAVAM=\n"
+       "+infModal/rodo/veicReboque/capKG=0\n"
+       "-infModal/rodo/veicReboque/UF=\n",
+       7},
+      {"43240186933033000100580010000045181240181540-rep.xml", todos, "", 0},
+  };
+  for (const auto& c : amostras) {
+    SCOPED_TRACE(c.nome);
+    TOrvoXmlDocument amostra;
+    amostra.LoadFromXml(testing::ReadFileBytes(testing::SharedDataDir() / "samples/mdfe/sped-da" / c.nome));
+    const TOrvoXmlNode* raiz = amostra.Root();
+    if (raiz->LocalName() == "mdfeProc") raiz = raiz->Childrens().FindAnyNs("MDFe");
+    const TOrvoXmlNode* infMDFe = raiz->Childrens().FindAnyNs("infMDFe");
+    ASSERT_NE(infMDFe, nullptr);
+
+    TMDFe mdfe;
+    LerIdeEmit(infMDFe, mdfe);
+    LerTotEPlaca(infMDFe, mdfe);
+    LerGrupos(infMDFe, mdfe);
+    TMDFeXmlWriter writer(mdfe);
+    writer.Opcoes().RetirarAcentos = false;
+    Escrita e(writer);
+    std::string esperado, escrito;
+    for (const char* grupo : c.grupos) {
+      for (const TOrvoXmlNode* no : Filhos(infMDFe, grupo)) Listar(no, grupo, esperado);
+      for (const TOrvoXmlNode* no : Filhos(e.No("infMDFe"), grupo)) Listar(no, grupo, escrito);
+    }
+    EXPECT_EQ(Diferencas(esperado, escrito), c.diferencas);
+    EXPECT_EQ(writer.ListaDeAlertas.Count(), c.alertas) << Alertas(writer);
   }
 }
 
@@ -812,12 +938,8 @@ TEST_F(AssinaturaMDFe, TheRewrittenDocumentCarriesAValidSignature) {
   }
 }
 
-// Adds a child element with a text.
-void Campo(TOrvoXmlNode* pai, const char* nome, const char* valor) { pai->AddChild(nome)->SetContent(valor); }
-
-// What this writer writes is checked against the official schema. The groups of the transport
-// mode, of the documents carried and of the totals are added here by hand, at their minimum, so
-// that the schema sees a whole document; everything else is the writer's.
+// What this writer writes is checked against the official schema, near the document's minimum: a
+// later loading to one unloading municipality, the traction vehicle and the totals.
 TEST_F(AssinaturaMDFe, WhatTheWriterWritesPassesTheSchema) {
   const std::filesystem::path pacote = testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03";
   const struct {
@@ -847,27 +969,16 @@ TEST_F(AssinaturaMDFe, WhatTheWriterWritesPassesTheSchema) {
       p.cStat = 100;
       p.xMotivo = "Autorizado o uso do MDF-e";
     }
+    TinfMunDescargaCollectionItem& mun = *doc.infDoc.infMunDescarga.New();
+    mun.cMunDescarga = 4314902;
+    mun.xMunDescarga = "Porto Alegre";
+    doc.tot.qNFe = 1;
     TMDFeXmlWriter w(doc);
     w.GerarXml();
     doc.infMDFeSupl.qrCodMDFe =
         "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + doc.infMDFe.Id.substr(4) + "&tpAmb=2";
     w.GerarXml();
     EXPECT_EQ(Alertas(w), "") << c.nome;
-
-    TOrvoXmlNode* raiz = w.Document().Root();
-    TOrvoXmlNode* infMDFe =
-        (c.autorizado ? raiz->Childrens().FindAnyNs("MDFe") : raiz)->Childrens().FindAnyNs("infMDFe");
-    TOrvoXmlNode* rodo = infMDFe->Childrens().FindAnyNs("infModal")->AddChild("rodo");
-    Campo(rodo->AddChild("infANTT"), "RNTRC", "12345678");
-    TOrvoXmlNode* mun = infMDFe->AddChild("infDoc")->AddChild("infMunDescarga");
-    Campo(mun, "cMunDescarga", "4314902");
-    Campo(mun, "xMunDescarga", "Porto Alegre");
-    Campo(mun->AddChild("infNFe"), "chNFe", "41211022545265000108550010000000011000000010");
-    TOrvoXmlNode* tot = infMDFe->AddChild("tot");
-    Campo(tot, "qNFe", "1");
-    Campo(tot, "vCarga", "100.00");
-    Campo(tot, "cUnid", "01");
-    Campo(tot, "qCarga", "10.0000");
 
     const std::string assinado = ssl.Assinar(w.Document().Xml(), "MDFe", "infMDFe");
     std::string msg;

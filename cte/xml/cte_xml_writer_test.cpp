@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -1561,6 +1562,119 @@ TEST_F(CTeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
   EXPECT_EQ(e.Filhos("infCte/ide"), "toma3");
   EXPECT_EQ(e.Filhos("infCte/emit"), "enderEmit");
   EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#101/xNome(Razão social ou Nome) - Nenhum valor informado.\n");
+}
+
+// ---- Against a CT-e another system wrote -------------------------------------------------------
+
+// Element names in order and, for plain-text leaves, their text, of one group in both trees.
+void CompararGrupo(const TOrvoXmlNode* amostra, const TOrvoXmlNode* nosso, const std::string& caminho,
+                   std::string& diferencas) {
+  if (!amostra || !nosso) {
+    diferencas += caminho + ": " + (amostra ? "ausente no nosso" : "ausente na amostra") + "\n";
+    return;
+  }
+  std::vector<const TOrvoXmlNode*> a;
+  std::vector<const TOrvoXmlNode*> n;
+  for (TOrvoXmlNode* f : amostra->Childrens()) {
+    if (f->NodeType() == dfe::TOrvoXmlNodeType::ntElement) a.push_back(f);
+  }
+  for (TOrvoXmlNode* f : nosso->Childrens()) {
+    if (f->NodeType() == dfe::TOrvoXmlNodeType::ntElement) n.push_back(f);
+  }
+  if (Escrita::NomesDosFilhos(amostra) != Escrita::NomesDosFilhos(nosso)) {
+    diferencas += caminho + ": [" + Escrita::NomesDosFilhos(amostra) + "] x [" + Escrita::NomesDosFilhos(nosso) + "]\n";
+    return;
+  }
+  if (a.empty()) {
+    const std::string texto = amostra->Content();
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii && texto != nosso->Content()) diferencas += caminho + ": " + texto + " x " + nosso->Content() + "\n";
+    return;
+  }
+  for (size_t i = 0; i < a.size(); ++i) CompararGrupo(a[i], n[i], caminho + "/" + a[i]->LocalName(), diferencas);
+}
+
+// The groups of a 3.00 CT-e as another system wrote them, from the same values: names, order,
+// formats and the access key.
+TEST(CTeXmlWriterAmostras, GroupsAsAnotherSystemWroteThem) {
+  ZonaDoDocumento zona(foundation::tzVUD);
+  TOrvoXmlDocument amostra;
+  amostra.LoadFromXml(testing::ReadFileBytes(testing::SharedDataDir() /
+                                             "samples/cte/sped-da/24210231626841000132570010000007811746401259.xml"));
+  const TOrvoXmlNode* infCteAmostra = amostra.Root()->Childrens().FindAnyNs("CTe")->Childrens().FindAnyNs("infCte");
+  ASSERT_NE(infCteAmostra, nullptr);
+
+  TCTe cte;
+  cte.infCTe.versao = 3.00;
+  TIde& ide = cte.ide;
+  ide.cUF = 24;
+  ide.cCT = 74640125;
+  ide.CFOP = 6353;
+  ide.natOp = "PREST SERV TRANSP ESTABELECIMENTO COMERCIAL FOB";
+  ide.modelo = 57;
+  ide.serie = 1;
+  ide.nCT = 781;
+  ide.dhEmi = rtl::EncodeDateTime(2021, 2, 8, 3, 0, 0, 0);
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.tpEmis = TOrvoTipoEmissao::teNormal;
+  ide.tpAmb = TOrvoTipoAmbiente::taProducao;
+  ide.tpCTe = TqzteTipoCTe::tcNormal;
+  ide.procEmi = TOrvoProcessoEmissao::peAplicativoContribuinte;
+  ide.verProc = "1.0.0";
+  ide.cMunEnv = 2408003;
+  ide.xMunEnv = "MOSSORO";
+  ide.UFEnv = "RN";
+  ide.modal = TModal::mdRodoviario;
+  ide.tpServ = TqzteTipoServico::tsNormal;
+  ide.cMunIni = 2408003;
+  ide.xMunIni = "Mossoro";
+  ide.UFIni = "RN";
+  ide.cMunFim = 1100304;
+  ide.xMunFim = "Vilhena";
+  ide.UFFim = "RO";
+  ide.retira = TqzteRetira::rtNao;
+  ide.indIEToma = TindIEDest::inContribuinte;
+  ide.toma03.Toma = TqzteTomador::tmDestinatario;
+  cte.compl_.xObs = "OBSERVACAO";
+  cte.compl_.Entrega.TipoData = TqzteTipoDataPeriodo::tdNaoInformado;
+  cte.compl_.Entrega.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
+  TEmit& emit = cte.emit;
+  emit.CNPJ = "31626841000132";
+  emit.IE = "205015425";
+  emit.xNome = "R. J. T. DOS SANTOS COM E REPRESENTACOES EIRELI";
+  emit.xFant = emit.xNome;
+  emit.enderEmit = {"RUA ARTUR PAULA", "25", "", "NOVA BETANIA", 2408003, "MOSSORO", 59612120, "RN", "8433216364"};
+  TDest& dest = cte.dest;
+  dest.CNPJCPF = "01318353000105";
+  dest.IE = "151889465";
+  dest.xNome = "L T DE SOUSA eamp; CIA LTDA";
+  dest.fone = "9134621376";
+  dest.enderDest = {"TRV ORIENTAL DO MERCADO", "84", "", "CENTRO", 1502202, "CAPANEMA", 68700100, "PA", 1058, "BRASIL"};
+  cte.vPrest.vTPrest = 4840.42;
+  cte.vPrest.vRec = 4840.42;
+  TICMS& icms = cte.imp.ICMS;
+  icms.SituTrib = TCSTIcms::cst20;
+  icms.ICMS20 = {TCSTIcms::cst20, 50, 2420.21, 12, 290.42, 0, ""};
+  TInfCarga& carga = cte.infCTeNorm.infCarga;
+  carga.vCarga = 1716;
+  carga.proPred = "SAL";
+  TInfQCollectionItem& q = *carga.infQ.New();
+  q.cUnid = dfe::TUnidMed::uKG;
+  q.tpMed = "Peso Bruto";
+  q.qCarga = 13000;
+  cte.infRespTec = {"01243220000109", "LEMOS E MARQUES LTDA", "werner@lemarq.com.br", "8433163070", 0, ""};
+
+  TCTeXmlWriter writer(cte);
+  Escrita e(writer);
+  EXPECT_EQ(cte.infCTe.Id, "CTe24210231626841000132570010000007811746401259");
+  std::string diferencas;
+  for (const char* grupo : {"ide", "compl", "emit", "dest", "vPrest", "imp", "infRespTec"}) {
+    CompararGrupo(infCteAmostra->Childrens().FindAnyNs(grupo), e.No(std::string("infCte/") + grupo), grupo,
+                  diferencas);
+  }
+  CompararGrupo(infCteAmostra->Childrens().FindAnyNs("infCTeNorm")->Childrens().FindAnyNs("infCarga"),
+                e.No("infCte/infCTeNorm/infCarga"), "infCarga", diferencas);
+  EXPECT_EQ(diferencas, "");
 }
 
 // ---- Whole documents: signed, checked apart and validated -----------------------------------------

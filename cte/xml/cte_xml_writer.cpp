@@ -142,11 +142,11 @@ bool TCTeXmlWriter::GerarXml() {
   return false;
 }
 
-bool TCTeXmlWriter::EscreverAssinatura() const {
+bool TCTeXmlWriter::EscreverAssinatura() {
   const dfe::TSignature& sig = FCTe.signature;
   const bool todosValores = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
   const bool nenhumValor = sig.DigestValue.empty() && sig.SignatureValue.empty() && sig.X509Certificate.empty();
-  switch (const_cast<TCTeXmlWriter*>(this)->Opcoes().GerarTagAssinatura) {
+  switch (Opcoes().GerarTagAssinatura) {
     case TOrvoTagAssinatura::taSempre: return true;
     case TOrvoTagAssinatura::taNunca: return false;
     case TOrvoTagAssinatura::taSomenteSeAssinada: return todosValores;

@@ -90,7 +90,7 @@ class TCTeXmlWriter : public dfe::TOrvoXmlWriter {
   // ---- Frame and shared helpers ---------------------------------------------------------
   TNode GerarInfCte();
   void GerarInfCTeSupl(dfe::TOrvoXmlNode& CTeNode);
-  bool EscreverAssinatura() const;
+  bool EscreverAssinatura();
   TNode GerarProtCTe();
   TNode GerarEndereco(std::string_view tag, const TEndereco& ender);
   TNode GerarIE(const std::string& IE, const std::string& UF);

@@ -861,6 +861,35 @@ TEST_F(CTeXmlWriterTest, PartiesFieldByField) {
   EXPECT_EQ(ContarAlertas(writer, "ID:#184/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido."), 1) << Alertas(writer);
 }
 
+TEST_F(CTeXmlWriterTest, AddressNumberPaddingAndAddressChecks) {
+  const struct {
+    const char* nome;
+    bool ajustar;
+    const char* nro;
+    int cMun;
+    const char* UF;
+    const char* nroEscrito;
+    const char* alertas;
+  } casos[] = {
+      {"número de dois dígitos", true, "25", 2408003, "RN", "025", ""},
+      {"sem ajustar", false, "25", 2408003, "RN", "25", ""},
+      {"número com letra", true, "25A", 2408003, "RN", "25A", ""},
+      {"município e UF errados", false, "25", 2408004, "XX", "25",
+       "TAG:%TAGNIVEL% ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:C11/UF(Sigla da UF) - Conteúdo inválido.\n"},
+  };
+  for (const auto& c : casos) {
+    writer.Opcoes().AjustarTagNro = c.ajustar;
+    TEndereco& ender = cte.rem.enderReme;
+    ender.nro = c.nro;
+    ender.cMun = c.cMun;
+    ender.UF = c.UF;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/rem/enderReme/nro"), c.nroEscrito) << c.nome;
+    EXPECT_EQ(Alertas(writer), c.alertas) << c.nome;
+  }
+}
+
 TEST_F(CTeXmlWriterTest, PartiesAbroadBlankAndInTheHomologationEnvironment) {
   // A party abroad.
   cte.dest.CNPJCPF = "01318353000105";

@@ -1,0 +1,1827 @@
+// cte/xml/cte_xml_writer_test.cpp — the CT-e writer: the access key and what it fixes in the
+// document for each model, the roots and the protocol, the date-times and their zones, each
+// group field by field, the alerts with their texts, the municipality completion, and whole
+// documents signed, checked by xmlsec1 and validated against the official schemas.
+#include "cte/xml/cte_xml_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dfe/dfe_util.h"
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::cte {
+namespace {
+
+using dfe::TOrvoXmlDocument;
+using dfe::TOrvoXmlNode;
+
+// The written document, parsed again, with look-ups by path of local names.
+struct Escrita {
+  std::string xml;
+  TOrvoXmlDocument doc;
+
+  explicit Escrita(TCTeXmlWriter& writer) {
+    writer.GerarXml();
+    xml = writer.Document().Xml();
+    doc.LoadFromXml(xml);
+  }
+  // The element at the path below the root ("infCte/ide"); null when absent.
+  TOrvoXmlNode* No(const std::string& caminho) const {
+    TOrvoXmlNode* no = doc.Root();
+    size_t inicio = 0;
+    while (no && inicio <= caminho.size()) {
+      size_t fim = caminho.find('/', inicio);
+      if (fim == std::string::npos) fim = caminho.size();
+      no = no->Childrens().FindAnyNs(caminho.substr(inicio, fim - inicio));
+      inicio = fim + 1;
+    }
+    return no;
+  }
+  std::string Texto(const std::string& caminho) const {
+    TOrvoXmlNode* no = No(caminho);
+    return no ? no->Content() : "<ausente>";
+  }
+  std::string Filhos(const std::string& caminho) const {
+    return NomesDosFilhos(caminho.empty() ? doc.Root() : No(caminho));
+  }
+  int Quantos(const std::string& caminho, const std::string& nome) const {
+    TOrvoXmlNode* no = caminho.empty() ? doc.Root() : No(caminho);
+    return no ? static_cast<int>(no->Childrens().FindAllAnyNs(nome).size()) : -1;
+  }
+
+  static std::string NomesDosFilhos(const TOrvoXmlNode* no) {
+    if (!no) return "<ausente>";
+    std::string nomes;
+    for (TOrvoXmlNode* filho : no->Childrens()) {
+      if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
+      nomes += (nomes.empty() ? "" : " ") + filho->LocalName();
+    }
+    return nomes;
+  }
+};
+
+std::string Alertas(const TCTeXmlWriter& writer) {
+  std::string r;
+  for (const auto& a : writer.ListaDeAlertas) r += a + "\n";
+  return r;
+}
+
+int ContarAlertas(const TCTeXmlWriter& writer, const std::string& trecho) {
+  int n = 0;
+  for (const auto& a : writer.ListaDeAlertas) n += a.find(trecho) != std::string::npos;
+  return n;
+}
+
+// The process-wide zone setting for the test's length; the host's zone again afterwards.
+class ZonaDoDocumento {
+ public:
+  explicit ZonaDoDocumento(foundation::TTimeZoneModoDeteccao modo, const char* fixo = "") {
+    foundation::TTimeZoneConf& conf = foundation::ObterTimeZoneConf();
+    conf.SetModoDeteccao(modo);
+    if (modo == foundation::tzManual) conf.SetTimeZoneStr(fixo);
+  }
+  ~ZonaDoDocumento() { foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzSistema); }
+};
+
+// The modulo-11 check digit of the first 43 digits, computed here on its own.
+int DigitoVerificador(const std::string& chave43) {
+  int soma = 0;
+  int peso = 2;
+  for (auto it = chave43.rbegin(); it != chave43.rend(); ++it) {
+    soma += (*it - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return resto < 2 ? 0 : 11 - resto;
+}
+
+// A valid key of another document of the same issuer, of the model given.
+std::string ChaveDoEmitente(int modelo, int numero) {
+  std::string base = "24210231626841000132" + std::to_string(modelo) + "001" +
+                     std::string(9 - std::to_string(numero).size(), '0') + std::to_string(numero) + "174640125";
+  return base + std::to_string(DigitoVerificador(base));
+}
+std::string ChaveCTe(int numero) { return ChaveDoEmitente(57, numero); }
+// The same key with a wrong check digit.
+std::string ChaveErrada(int numero) {
+  std::string chave = ChaveCTe(numero);
+  chave.back() = static_cast<char>('0' + (chave.back() - '0' + 1) % 10);
+  return chave;
+}
+
+const std::string kChaveNFe = ChaveDoEmitente(55, 781);
+
+// A road CT-e 4.00 from Rio Grande do Norte to Rondônia, free of findings in what this writer
+// writes.
+void PreencherCTe(TCTe& cte) {
+  cte.infCTe.versao = 4.00;
+  TIde& ide = cte.ide;
+  ide.cUF = 24;
+  ide.cCT = 74640125;
+  ide.CFOP = 6353;
+  ide.natOp = "PREST SERV TRANSP ESTABELECIMENTO COMERCIAL";
+  ide.modelo = 57;
+  ide.serie = 1;
+  ide.nCT = 781;
+  ide.dhEmi = rtl::EncodeDateTime(2021, 2, 8, 3, 0, 0, 0);
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.tpEmis = TOrvoTipoEmissao::teNormal;
+  ide.tpAmb = TOrvoTipoAmbiente::taProducao;
+  ide.tpCTe = TqzteTipoCTe::tcNormal;
+  ide.procEmi = TOrvoProcessoEmissao::peAplicativoContribuinte;
+  ide.verProc = "1.0.0";
+  ide.cMunEnv = 2408003;
+  ide.xMunEnv = "MOSSORO";
+  ide.UFEnv = "RN";
+  ide.modal = TModal::mdRodoviario;
+  ide.tpServ = TqzteTipoServico::tsNormal;
+  ide.cMunIni = 2408003;
+  ide.xMunIni = "MOSSORO";
+  ide.UFIni = "RN";
+  ide.cMunFim = 1100304;
+  ide.xMunFim = "VILHENA";
+  ide.UFFim = "RO";
+  ide.retira = TqzteRetira::rtNao;
+  ide.indIEToma = TindIEDest::inContribuinte;
+  ide.toma03.Toma = TqzteTomador::tmDestinatario;
+  cte.compl_.Entrega.TipoData = TqzteTipoDataPeriodo::tdNaoInformado;
+  cte.compl_.Entrega.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
+
+  TEmit& emit = cte.emit;
+  emit.CNPJ = "31.626.841/0001-32";
+  emit.IE = "20.501.542-5";
+  emit.xNome = "R J T DOS SANTOS COM E REPRESENTACOES EIRELI";
+  emit.enderEmit.xLgr = "RUA ARTUR PAULA";
+  emit.enderEmit.nro = "25";
+  emit.enderEmit.xBairro = "NOVA BETANIA";
+  emit.enderEmit.cMun = 2408003;
+  emit.enderEmit.xMun = "MOSSORO";
+  emit.enderEmit.CEP = 59612120;
+  emit.enderEmit.UF = "RN";
+  emit.enderEmit.fone = "(84) 3321-6364";
+  emit.CRT = TCRT::crtRegimeNormal;
+
+  TRem& rem = cte.rem;
+  rem.CNPJCPF = "31626841000132";
+  rem.IE = "205015425";
+  rem.xNome = "R J T DOS SANTOS COMERCIO";
+  rem.enderReme = {"RUA ARTUR PAULA", "25", "", "NOVA BETANIA", 2408003, "MOSSORO", 59612120, "RN", 0, ""};
+
+  TDest& dest = cte.dest;
+  dest.CNPJCPF = "01318353000105";
+  dest.xNome = "L T DE SOUSA E CIA LTDA";
+  dest.enderDest = {"AVENIDA CAPITAO CASTRO", "3000", "", "CENTRO", 1100304, "VILHENA", 76980000, "RO", 1058, "BRASIL"};
+
+  cte.vPrest.vTPrest = 1500;
+  cte.vPrest.vRec = 1500;
+  TCompCollectionItem& comp = *cte.vPrest.Comp.New();
+  comp.xNome = "FRETE PESO";
+  comp.vComp = 1500;
+
+  TICMS& icms = cte.imp.ICMS;
+  icms.SituTrib = TCSTIcms::cst00;
+  icms.ICMS00.CST = TCSTIcms::cst00;
+  icms.ICMS00.vBC = 1500;
+  icms.ICMS00.pICMS = 12;
+  icms.ICMS00.vICMS = 180;
+
+  TInfCarga& carga = cte.infCTeNorm.infCarga;
+  carga.vCarga = 25000;
+  carga.proPred = "MOVEIS";
+  TInfQCollectionItem& q = *carga.infQ.New();
+  q.cUnid = dfe::TUnidMed::uKG;
+  q.tpMed = "PESO BRUTO";
+  q.qCarga = 1200.5;
+
+  cte.infRespTec.CNPJ = "22545265000108";
+  cte.infRespTec.xContato = "SUPORTE TECNICO";
+  cte.infRespTec.email = "suporte@exemplo.com.br";
+  cte.infRespTec.fone = "4635230686";
+}
+
+class CTeXmlWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PreencherCTe(cte); }
+  ZonaDoDocumento zona{foundation::tzVUD};
+  TCTe cte;
+  TCTeXmlWriter writer{cte};
+};
+
+// ---- Key, roots and protocol -------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, TheKeyAndWhatItFixesInTheDocumentForEachModel) {
+  const struct Caso {
+    const char* nome;
+    int modelo;
+    TqzteTipoCTe tpCTe;
+    const char* raiz;
+    bool versaoNaRaiz;
+  } casos[] = {
+      {"CT-e", 57, TqzteTipoCTe::tcNormal, "CTe", false},
+      {"GTV-e", 64, TqzteTipoCTe::tcGTVe, "GTVe", true},
+      {"CT-e OS", 67, TqzteTipoCTe::tcNormal, "CTeOS", true},
+      {"CT-e simplificado", 57, TqzteTipoCTe::tcCTeSimp, "CTeSimp", false},
+      {"substituto do simplificado", 57, TqzteTipoCTe::tcSubstCTeSimpl, "CTeSimp", false},
+      {"modelo desconhecido", 58, TqzteTipoCTe::tcNormal, "CTe", false},
+  };
+  for (const Caso& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.modelo = c.modelo;
+    doc.ide.tpCTe = c.tpCTe;
+    TCTeXmlWriter w(doc);
+    Escrita e(w);
+    const std::string& id = doc.infCTe.Id;
+    ASSERT_EQ(id.size(), 47u) << c.nome;
+    const std::string chave = id.substr(3);
+    EXPECT_EQ(id.substr(0, 3), "CTe") << c.nome;
+    EXPECT_EQ(chave.substr(0, 25), "24210231626841000132" + std::to_string(c.modelo) + "001") << c.nome;
+    EXPECT_EQ(chave.substr(25, 10), "0000007811") << c.nome;
+    EXPECT_EQ(chave.substr(35, 8), "74640125") << c.nome;
+    EXPECT_EQ(chave.back() - '0', DigitoVerificador(chave.substr(0, 43))) << c.nome;
+    EXPECT_EQ(doc.ide.cDV, chave.back() - '0') << c.nome;
+    EXPECT_EQ(w.ObterNomeArquivo(), chave + "-cte.xml") << c.nome;
+    EXPECT_EQ(e.doc.Root()->LocalName(), c.raiz) << c.nome;
+    EXPECT_EQ(e.doc.Root()->Attributes().GetItem("versao") != nullptr, c.versaoNaRaiz) << c.nome;
+    EXPECT_EQ(dfe::ConteudoDoAtributo(e.No("infCte")->Attributes().GetItem("Id")), id) << c.nome;
+    EXPECT_EQ(dfe::ConteudoDoAtributo(e.No("infCte")->Attributes().GetItem("versao")), "4.00") << c.nome;
+    EXPECT_EQ(e.Texto("infCte/ide/cDV"), chave.substr(43)) << c.nome;
+    EXPECT_EQ(e.Texto("infCte/ide/mod"), std::to_string(c.modelo)) << c.nome;
+    EXPECT_FALSE(w.GerarXml()) << c.nome;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, AMissingNumericCodeIsDrawnOnceAndABelowMinusOneCodeIsZero) {
+  for (const int cCT : {0, -1}) {
+    cte.ide.cCT = cCT;
+    Escrita primeira(writer);
+    const std::string id = cte.infCTe.Id;
+    EXPECT_NE(cte.ide.cCT, cCT);
+    EXPECT_EQ(id.substr(38, 8), std::string(8 - std::to_string(cte.ide.cCT).size(), '0') + std::to_string(cte.ide.cCT));
+    EXPECT_EQ(primeira.Texto("infCte/ide/cCT"), id.substr(38, 8));
+    Escrita segunda(writer);
+    EXPECT_EQ(cte.infCTe.Id, id) << "a second write keeps the drawn code";
+  }
+  cte.ide.cCT = -5;
+  Escrita e(writer);
+  EXPECT_EQ(cte.infCTe.Id.substr(38, 8), "00000000");
+  EXPECT_EQ(cte.ide.cCT, 0);
+  EXPECT_EQ(e.Texto("infCte/ide/cCT"), "00000000");
+  EXPECT_EQ(cte.ide.cDV, DigitoVerificador(cte.infCTe.Id.substr(3, 43)));
+}
+
+TEST_F(CTeXmlWriterTest, AnAuthorisedDocumentGoesInsideTheWrapperOfItsModelWithItsProtocol) {
+  const struct {
+    int modelo;
+    TqzteTipoCTe tpCTe;
+    const char* wrapper;
+    const char* documento;
+  } casos[] = {
+      {57, TqzteTipoCTe::tcNormal, "cteProc", "CTe"},
+      {64, TqzteTipoCTe::tcGTVe, "GTVeProc", "GTVe"},
+      {67, TqzteTipoCTe::tcNormal, "cteOSProc", "CTeOS"},
+      {57, TqzteTipoCTe::tcCTeSimp, "cteSimpProc", "CTeSimp"},
+  };
+  for (const double versao : {2.00, 4.00}) {
+    for (const auto& c : casos) {
+      TCTe doc;
+      PreencherCTe(doc);
+      doc.infCTe.versao = versao;
+      doc.ide.modelo = c.modelo;
+      doc.ide.tpCTe = c.tpCTe;
+      TProcCTe& p = doc.procCTe;
+      p.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+      p.verAplic = "RN20210201";
+      p.chCTe = "24210231626841000132570010000007811746401259";
+      p.dhRecbto = rtl::EncodeDateTime(2021, 2, 8, 3, 0, 12, 0);
+      p.nProt = "324210000012345";
+      p.digVal = "tGvhYQhX3ZiB2wFhQCPqk/n0wZY=";
+      p.cStat = 100;
+      p.xMotivo = "Autorizado o uso do CT-e";
+      TCTeXmlWriter w(doc);
+      Escrita e(w);
+      EXPECT_EQ(e.doc.Root()->LocalName(), c.wrapper);
+      EXPECT_EQ(e.Filhos(""), std::string(c.documento) + " protCTe") << c.wrapper;
+      EXPECT_EQ(dfe::ConteudoDoAtributo(e.doc.Root()->Attributes().GetItem("versao")), versao == 2.00 ? "2.00" : "4.00");
+      EXPECT_EQ(dfe::ConteudoDoAtributo(e.No("protCTe")->Attributes().GetItem("versao")),
+                versao == 2.00 ? "2.00" : "4.00");
+      EXPECT_EQ(e.Filhos("protCTe/infProt"), "tpAmb verAplic chCTe dhRecbto nProt digVal cStat xMotivo");
+      EXPECT_EQ(e.Texto("protCTe/infProt/tpAmb"), "2");
+      EXPECT_EQ(e.Texto("protCTe/infProt/chCTe"), p.chCTe);
+      // The receipt time carries the issuer state's zone in every layout.
+      EXPECT_EQ(e.Texto("protCTe/infProt/dhRecbto"), "2021-02-08T03:00:12-03:00") << c.wrapper << versao;
+      EXPECT_EQ(e.Texto("protCTe/infProt/cStat"), "100");
+      EXPECT_EQ(e.Texto("protCTe/infProt/xMotivo"), p.xMotivo);
+    }
+  }
+  Escrita semProtocolo(writer);
+  EXPECT_EQ(semProtocolo.doc.Root()->LocalName(), "CTe");
+  EXPECT_EQ(semProtocolo.Filhos(""), "infCte");
+}
+
+// ---- Date-times and zones ----------------------------------------------------------------------
+
+TEST(CTeXmlWriterDataHora, TheIssueDateCarriesTheZoneFrom300OnUnderAnyHostZone) {
+  const struct {
+    foundation::TTimeZoneModoDeteccao modo;
+    const char* fixo;
+    int cUF;
+    double versao;
+    const char* dhEmi;
+  } casos[] = {
+      {foundation::tzManual, "-04:00", 24, 3.00, "2021-02-08T03:00:00-04:00"},
+      {foundation::tzManual, "-04:00", 24, 4.00, "2021-02-08T03:00:00-04:00"},
+      {foundation::tzManual, "-04:00", 24, 2.00, "2021-02-08T03:00:00"},
+      {foundation::tzVUD, "", 24, 4.00, "2021-02-08T03:00:00-03:00"},
+      {foundation::tzVUD, "", 13, 4.00, "2021-02-08T03:00:00-04:00"},
+      {foundation::tzVUD, "", 12, 3.00, "2021-02-08T03:00:00-05:00"},
+      {foundation::tzVUD, "", 13, 2.00, "2021-02-08T03:00:00"},
+  };
+  for (const char* zonaDoHost : {"America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
+    testing::WithTimeZone(zonaDoHost, [&] {
+      for (const auto& c : casos) {
+        ZonaDoDocumento zona(c.modo, c.fixo);
+        TCTe cte;
+        PreencherCTe(cte);
+        cte.ide.cUF = c.cUF;
+        cte.infCTe.versao = c.versao;
+        cte.ide.tpEmis = TOrvoTipoEmissao::teFSDA;
+        cte.ide.dhCont = cte.ide.dhEmi;
+        cte.ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
+        TCTeXmlWriter w(cte);
+        Escrita e(w);
+        EXPECT_EQ(e.Texto("infCte/ide/dhEmi"), c.dhEmi) << zonaDoHost << " " << c.cUF << " " << c.versao;
+        EXPECT_EQ(e.Texto("infCte/ide/dhCont"), c.dhEmi) << zonaDoHost << " " << c.cUF << " " << c.versao;
+        EXPECT_EQ(ContarAlertas(w, "dhEmi"), 0) << Alertas(w);
+      }
+    });
+  }
+  // The GTV-e's departure and arrival always carry the zone, also in 2.00.
+  ZonaDoDocumento zona(foundation::tzManual, "-04:00");
+  TCTe gtve;
+  PreencherCTe(gtve);
+  gtve.infCTe.versao = 2.00;
+  gtve.ide.modelo = 64;
+  gtve.ide.dhSaidaOrig = rtl::EncodeDateTime(2021, 2, 8, 7, 30, 0, 0);
+  gtve.ide.dhChegadaDest = rtl::EncodeDateTime(2021, 2, 8, 18, 5, 9, 0);
+  TCTeXmlWriter w(gtve);
+  Escrita e(w);
+  EXPECT_EQ(e.Texto("infCte/ide/dhSaidaOrig"), "2021-02-08T07:30:00-04:00");
+  EXPECT_EQ(e.Texto("infCte/ide/dhChegadaDest"), "2021-02-08T18:05:09-04:00");
+}
+
+// ---- Identification ----------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, IdentificationFieldByField) {
+  cte.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  cte.ide.indGlobalizado = TIndicador::tiSim;
+  cte.ide.xDetRetira = "RETIRA NO DEPOSITO";
+  Escrita e(writer);
+  const struct {
+    const char* campo;
+    const char* valor;
+  } casos[] = {
+      {"cUF", "24"},        {"cCT", "74640125"},
+      {"CFOP", "6353"},     {"natOp", "PREST SERV TRANSP ESTABELECIMENTO COMERCIAL"},
+      {"mod", "57"},        {"serie", "1"},
+      {"nCT", "781"},       {"dhEmi", "2021-02-08T03:00:00-03:00"},
+      {"tpImp", "1"},       {"tpEmis", "1"},
+      {"tpAmb", "2"},       {"tpCTe", "0"},
+      {"procEmi", "0"},     {"verProc", "1.0.0"},
+      {"indGlobalizado", "1"}, {"cMunEnv", "2408003"},
+      {"xMunEnv", "MOSSORO"}, {"UFEnv", "RN"},
+      {"modal", "01"},      {"tpServ", "0"},
+      {"cMunIni", "2408003"}, {"xMunIni", "MOSSORO"},
+      {"UFIni", "RN"},      {"cMunFim", "1100304"},
+      {"xMunFim", "VILHENA"}, {"UFFim", "RO"},
+      {"retira", "1"},      {"xDetRetira", "RETIRA NO DEPOSITO"},
+      {"indIEToma", "1"},   {"toma3/toma", "3"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(e.Texto(std::string("infCte/ide/") + c.campo), c.valor) << c.campo;
+  EXPECT_EQ(Alertas(writer), "");
+}
+
+// Which identification fields each model and layout writes, in order.
+TEST_F(CTeXmlWriterTest, TheIdentificationOfEachModelAndLayout) {
+  const struct Caso {
+    const char* nome;
+    int modelo;
+    TqzteTipoCTe tpCTe;
+    double versao;
+    const char* filhos;
+  } casos[] = {
+      {"CT-e 4.00", 57, TqzteTipoCTe::tcNormal, 4.00,
+       "cUF cCT CFOP natOp mod serie nCT dhEmi tpImp tpEmis cDV tpAmb tpCTe procEmi verProc cMunEnv xMunEnv UFEnv "
+       "modal tpServ cMunIni xMunIni UFIni cMunFim xMunFim UFFim retira indIEToma toma3"},
+      {"CT-e 2.00", 57, TqzteTipoCTe::tcNormal, 2.00,
+       "cUF cCT CFOP natOp forPag mod serie nCT dhEmi tpImp tpEmis cDV tpAmb tpCTe procEmi verProc cMunEnv xMunEnv "
+       "UFEnv modal tpServ cMunIni xMunIni UFIni cMunFim xMunFim UFFim retira toma03"},
+      {"CT-e OS 4.00", 67, TqzteTipoCTe::tcNormal, 4.00,
+       "cUF cCT CFOP natOp mod serie nCT dhEmi tpImp tpEmis cDV tpAmb tpCTe procEmi verProc cMunEnv xMunEnv UFEnv "
+       "modal tpServ indIEToma cMunIni xMunIni UFIni cMunFim xMunFim UFFim infPercurso"},
+      {"GTV-e 4.00", 64, TqzteTipoCTe::tcGTVe, 4.00,
+       "cUF cCT CFOP natOp mod serie nCT dhEmi tpImp tpEmis cDV tpAmb tpCTe verProc cMunEnv xMunEnv UFEnv modal "
+       "tpServ indIEToma dhSaidaOrig dhChegadaDest toma"},
+      {"simplificado 4.00", 57, TqzteTipoCTe::tcCTeSimp, 4.00,
+       "cUF cCT CFOP natOp mod serie nCT dhEmi tpImp tpEmis cDV tpAmb tpCTe procEmi verProc cMunEnv xMunEnv UFEnv "
+       "modal tpServ UFIni UFFim retira"},
+  };
+  for (const Caso& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.modelo = c.modelo;
+    doc.ide.tpCTe = c.tpCTe;
+    doc.infCTe.versao = c.versao;
+    doc.ide.infPercurso.New()->UFPer = "PB";
+    TCTeXmlWriter w(doc);
+    Escrita e(w);
+    EXPECT_EQ(e.Filhos("infCte/ide"), c.filhos) << c.nome;
+  }
+
+  // A CT-e OS without route writes none of its places and no alert for them; a CT-e without
+  // them gets empty required fields with alerts.
+  for (const int modelo : {67, 57}) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.modelo = modelo;
+    doc.ide.cMunIni = doc.ide.cMunFim = 0;
+    doc.ide.xMunIni = doc.ide.xMunFim = doc.ide.UFIni = doc.ide.UFFim = "";
+    TCTeXmlWriter w(doc);
+    Escrita e(w);
+    if (modelo == 67) {
+      EXPECT_EQ(e.No("infCte/ide/cMunIni"), nullptr);
+      EXPECT_EQ(ContarAlertas(w, "Ini("), 0) << Alertas(w);
+    } else {
+      EXPECT_EQ(e.Texto("infCte/ide/cMunIni"), "0000000");
+      EXPECT_EQ(e.Texto("infCte/ide/xMunIni"), "");
+      EXPECT_EQ(ContarAlertas(w, "ID:#028/cMunIni(Código do Município onde o CT-e está sendo emitido) - Conteúdo "
+                                 "inválido."),
+                1)
+          << Alertas(w);
+      EXPECT_EQ(ContarAlertas(w, "ID:#029/xMunIni(Nome do município) - Nenhum valor informado."), 1) << Alertas(w);
+      EXPECT_EQ(ContarAlertas(w, "ID:#030/UFIni(Sigla da UF) - Conteúdo inválido."), 1) << Alertas(w);
+    }
+  }
+}
+
+TEST_F(CTeXmlWriterTest, ContingencyFieldsOnlyForFSDAAndTheGlobalizedFlagOnlyWhenSet) {
+  const struct {
+    TOrvoTipoEmissao tpEmis;
+    TIndicador indGlobalizado;
+    double versao;
+    bool contingencia;
+    bool globalizado;
+  } casos[] = {
+      {TOrvoTipoEmissao::teNormal, TIndicador::tiNao, 3.00, false, false},
+      {TOrvoTipoEmissao::teContingencia, TIndicador::tiSim, 3.00, false, true},
+      {TOrvoTipoEmissao::teFSDA, TIndicador::tiSim, 2.00, true, false},
+      {TOrvoTipoEmissao::teFSDA, TIndicador::tiNao, 4.00, true, false},
+  };
+  for (const auto& c : casos) {
+    const int caso = static_cast<int>(&c - casos);
+    cte.ide.tpEmis = c.tpEmis;
+    cte.ide.indGlobalizado = c.indGlobalizado;
+    cte.infCTe.versao = c.versao;
+    cte.ide.dhCont = rtl::EncodeDateTime(2021, 2, 8, 2, 0, 0, 0);
+    cte.ide.xJust = "SEFAZ FORA DO AR HA DUAS HORAS";
+    Escrita e(writer);
+    EXPECT_EQ(e.No("infCte/ide/dhCont") != nullptr, c.contingencia) << caso;
+    EXPECT_EQ(e.Texto("infCte/ide/xJust"), c.contingencia ? cte.ide.xJust : "<ausente>") << caso;
+    EXPECT_EQ(e.Texto("infCte/ide/indGlobalizado"), c.globalizado ? "1" : "<ausente>") << caso;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, GovernmentPurchaseOnlyWithAReducer) {
+  TgCompraGovReduzido& g = cte.ide.gCompraGov;
+  g.tpEnteGov = TtpEnteGov::tcgMunicipios;
+  g.tpOperGov = dfe::TtpOperGov::togFornecimento;
+  g.refDFe.New()->refDFeAnt = kChaveNFe;
+  Escrita sem(writer);
+  EXPECT_EQ(sem.No("infCte/ide/gCompraGov"), nullptr);
+
+  g.pRedutor = 12.5;
+  Escrita com(writer);
+  EXPECT_EQ(com.Filhos("infCte/ide/gCompraGov"), "tpEnteGov pRedutor tpOperGov refDFeAnt");
+  EXPECT_EQ(com.Texto("infCte/ide/gCompraGov/tpEnteGov"), "4");
+  EXPECT_EQ(com.Texto("infCte/ide/gCompraGov/pRedutor"), "12.5000");
+  EXPECT_EQ(com.Texto("infCte/ide/gCompraGov/refDFeAnt"), kChaveNFe);
+}
+
+// ---- Complement ----------------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, TheComplementIsLeftOutWhenAllItWouldWriteIsEmpty) {
+  TCompl& c = cte.compl_;
+  c.Entrega.TipoData = TqzteTipoDataPeriodo::tdSemData;
+  c.Entrega.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
+  c.xCaracAd = "   ";
+  Escrita vazio(writer);
+  EXPECT_EQ(vazio.No("infCte/compl"), nullptr);
+
+  // xEmi is not part of the simplified CT-e; origCalc only of the CT-e.
+  const struct {
+    const char* nome;
+    int modelo;
+    TqzteTipoCTe tpCTe;
+    bool comXEmi;
+    bool comOrigCalc;
+  } casos[] = {
+      {"CT-e", 57, TqzteTipoCTe::tcNormal, true, true},
+      {"CT-e OS", 67, TqzteTipoCTe::tcNormal, true, false},
+      {"simplificado", 57, TqzteTipoCTe::tcCTeSimp, false, false},
+  };
+  for (const auto& k : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.modelo = k.modelo;
+    doc.ide.tpCTe = k.tpCTe;
+    TCTeXmlWriter w(doc);
+    doc.compl_.xEmi = "JOAO";
+    EXPECT_EQ(Escrita(w).No("infCte/compl") != nullptr, k.comXEmi) << k.nome;
+    doc.compl_.xEmi.clear();
+    doc.compl_.origCalc = "MOSSORO";
+    EXPECT_EQ(Escrita(w).No("infCte/compl") != nullptr, k.comOrigCalc) << k.nome;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, ComplementFieldsFlowDeliveryAndObservations) {
+  TCompl& c = cte.compl_;
+  c.xCaracAd = "ENTREGA RAPIDA";
+  c.xEmi = "JOAO";
+  c.fluxo.xOrig = "MOS";
+  c.fluxo.pass.New()->xPass = "NAT";
+  c.fluxo.xDest = "VLH";
+  c.Entrega.TipoData = TqzteTipoDataPeriodo::tdNoPeriodo;
+  c.Entrega.noPeriodo.tpPer = TqzteTipoDataPeriodo::tdNoPeriodo;
+  c.Entrega.noPeriodo.dIni = rtl::EncodeDate(2021, 2, 10);
+  c.Entrega.noPeriodo.dFim = rtl::EncodeDate(2021, 2, 12);
+  c.Entrega.TipoHora = TqzteTipoHorarioIntervalo::thNoIntervalo;
+  c.Entrega.noInter.tpHor = TqzteTipoHorarioIntervalo::thNoIntervalo;
+  c.Entrega.noInter.hIni = rtl::EncodeTime(8, 0, 0, 0);
+  c.Entrega.noInter.hFim = rtl::EncodeTime(17, 30, 5, 0);
+  c.origCalc = "MOSSORO";
+  c.xObs = "CARGA FRAGIL";
+  TObsContCollectionItem& obs = *c.ObsCont.New();
+  obs.xCampo = " PEDIDO ";
+  obs.xTexto = "4512";
+  c.ObsFisco.New()->xTexto = "SEM CAMPO";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/compl"), "xCaracAd xEmi fluxo Entrega origCalc xObs ObsCont ObsFisco");
+  EXPECT_EQ(e.Filhos("infCte/compl/fluxo"), "xOrig pass xDest");
+  EXPECT_EQ(e.Texto("infCte/compl/fluxo/pass/xPass"), "NAT");
+  EXPECT_EQ(e.Filhos("infCte/compl/Entrega"), "noPeriodo noInter");
+  EXPECT_EQ(e.Texto("infCte/compl/Entrega/noPeriodo/tpPer"), "4");
+  EXPECT_EQ(e.Texto("infCte/compl/Entrega/noPeriodo/dIni"), "2021-02-10");
+  EXPECT_EQ(e.Texto("infCte/compl/Entrega/noPeriodo/dFim"), "2021-02-12");
+  EXPECT_EQ(e.Texto("infCte/compl/Entrega/noInter/tpHor"), "4");
+  EXPECT_EQ(e.Texto("infCte/compl/Entrega/noInter/hIni"), "08:00:00");
+  EXPECT_EQ(e.Texto("infCte/compl/Entrega/noInter/hFim"), "17:30:05");
+  // The attribute keeps the field name as given; its checks trim it.
+  EXPECT_EQ(dfe::ConteudoDoAtributo(e.No("infCte/compl/ObsCont")->Attributes().GetItem("xCampo")), "PEDIDO");
+  EXPECT_NE(e.xml.find("<ObsCont xCampo=\" PEDIDO \">"), std::string::npos) << e.xml;
+  EXPECT_EQ(e.Texto("infCte/compl/ObsCont/xTexto"), "4512");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:ZO5/xCampo(Identificação do Campo) - Nenhum valor informado.\n");
+
+  // The group of each kind of date and time, with the sub-group's own code.
+  const struct {
+    TqzteTipoDataPeriodo data;
+    TqzteTipoHorarioIntervalo hora;
+    const char* filhos;
+    const char* dataFilhos;
+    const char* horaFilhos;
+  } tipos[] = {
+      {TqzteTipoDataPeriodo::tdSemData, TqzteTipoHorarioIntervalo::thSemHorario, "semData semHora", "tpPer", "tpHor"},
+      {TqzteTipoDataPeriodo::tdAteData, TqzteTipoHorarioIntervalo::thApartirHorario, "comData comHora",
+       "tpPer dProg", "tpHor hProg"},
+  };
+  for (const auto& t : tipos) {
+    c.Entrega.TipoData = t.data;
+    c.Entrega.TipoHora = t.hora;
+    c.Entrega.comData.tpPer = TqzteTipoDataPeriodo::tdNaData;
+    c.Entrega.comData.dProg = rtl::EncodeDate(2021, 2, 11);
+    c.Entrega.comHora.tpHor = TqzteTipoHorarioIntervalo::thNoHorario;
+    c.Entrega.comHora.hProg = rtl::EncodeTime(14, 0, 0, 0);
+    Escrita k(writer);
+    EXPECT_EQ(k.Filhos("infCte/compl/Entrega"), t.filhos);
+    const std::string grupoData = std::string("infCte/compl/Entrega/") + (t.data == TqzteTipoDataPeriodo::tdSemData ? "semData" : "comData");
+    const std::string grupoHora = std::string("infCte/compl/Entrega/") + (t.hora == TqzteTipoHorarioIntervalo::thSemHorario ? "semHora" : "comHora");
+    EXPECT_EQ(k.Filhos(grupoData), t.dataFilhos);
+    EXPECT_EQ(k.Filhos(grupoHora), t.horaFilhos);
+    if (t.data == TqzteTipoDataPeriodo::tdAteData) {
+      EXPECT_EQ(k.Texto(grupoData + "/tpPer"), "1");
+      EXPECT_EQ(k.Texto(grupoData + "/dProg"), "2021-02-11");
+      EXPECT_EQ(k.Texto(grupoHora + "/tpHor"), "1");
+      EXPECT_EQ(k.Texto(grupoHora + "/hProg"), "14:00:00");
+    }
+  }
+}
+
+TEST_F(CTeXmlWriterTest, ObservationListsOverTheirMaximumAreWrittenWholeWithOneAlert) {
+  for (int i = 0; i < 11; ++i) {
+    TObsContCollectionItem& o = *cte.compl_.ObsCont.New();
+    o.xCampo = i == 0 ? "CAMPO COM VINTE E UM " : "CAMPO";
+    o.xTexto = "TEXTO";
+    TObsContCollectionItem& f = *cte.compl_.ObsFisco.New();
+    f.xCampo = "FISCO";
+    f.xTexto = "TEXTO";
+  }
+  cte.compl_.ObsCont[0]->xCampo = "CAMPO COM VINTE E UM.";
+  Escrita e(writer);
+  EXPECT_EQ(e.Quantos("infCte/compl", "ObsCont"), 11);
+  EXPECT_EQ(e.Quantos("infCte/compl", "ObsFisco"), 11);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:ZO5/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido.\n"
+            "TAG:%TAGNIVEL% ID:F01/ObsCont(Observações de interesse do Contribuite) - Número de ocorrências maior "
+            "que o máximo permitido - Máximo 10.\n"
+            "TAG:%TAGNIVEL% ID:F01/ObsFisco(Observações de interesse do Fisco) - Número de ocorrências maior que o "
+            "máximo permitido - Máximo 10.\n");
+  EXPECT_NE(e.xml.find("xCampo=\"CAMPO COM VINTE E UM.\""), std::string::npos);
+}
+
+// ---- Issuer and takers ---------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, IssuerFieldByFieldAndByModel) {
+  cte.emit.IEST = "12.345.678";
+  cte.emit.xFant = "RJT TRANSPORTES";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/emit"), "CNPJ IE IEST xNome xFant enderEmit CRT");
+  EXPECT_EQ(e.Texto("infCte/emit/CNPJ"), "31626841000132");
+  EXPECT_EQ(e.Texto("infCte/emit/IE"), "205015425");
+  EXPECT_EQ(e.Texto("infCte/emit/IEST"), "12345678");
+  EXPECT_EQ(e.Texto("infCte/emit/CRT"), "3");
+  EXPECT_EQ(e.Filhos("infCte/emit/enderEmit"), "xLgr nro xBairro cMun xMun CEP UF fone");
+  EXPECT_EQ(e.Texto("infCte/emit/enderEmit/CEP"), "59612120");
+  EXPECT_EQ(e.Texto("infCte/emit/enderEmit/fone"), "8433216364");
+  EXPECT_EQ(Alertas(writer), "");
+
+  const struct {
+    const char* nome;
+    int modelo;
+    TqzteTipoCTe tpCTe;
+    double versao;
+    TCRT CRT;
+    const char* filhos;
+    const char* alerta;
+  } casos[] = {
+      {"GTV-e", 64, TqzteTipoCTe::tcGTVe, 4.00, TCRT::crtRegimeNormal, "CNPJ IE xNome xFant enderEmit", ""},
+      {"CT-e OS", 67, TqzteTipoCTe::tcNormal, 4.00, TCRT::crtRegimeNormal, "CNPJ IE xNome xFant enderEmit CRT", ""},
+      {"CT-e 3.00 sem CRT", 57, TqzteTipoCTe::tcNormal, 3.00, TCRT::crtNenhum, "CNPJ IE IEST xNome xFant enderEmit",
+       ""},
+      {"CT-e 2.00", 57, TqzteTipoCTe::tcNormal, 2.00, TCRT::crtRegimeNormal, "CNPJ IE xNome xFant enderEmit CRT", ""},
+      {"CT-e 4.00 sem CRT", 57, TqzteTipoCTe::tcNormal, 4.00, TCRT::crtNenhum,
+       "CNPJ IE IEST xNome xFant enderEmit CRT",
+       "TAG:%TAGNIVEL% ID:#103/CRT(Código do Regime Tributário) - Nenhum valor informado.\n"},
+  };
+  for (const auto& c : casos) {
+    cte.ide.modelo = c.modelo;
+    cte.ide.tpCTe = c.tpCTe;
+    cte.infCTe.versao = c.versao;
+    cte.emit.CRT = c.CRT;
+    Escrita k(writer);
+    EXPECT_EQ(k.Filhos("infCte/emit"), c.filhos) << c.nome;
+    EXPECT_EQ(ContarAlertas(writer, "CRT"), c.alerta[0] ? 1 : 0) << c.nome << Alertas(writer);
+    if (c.alerta[0]) {
+      EXPECT_NE(Alertas(writer).find(c.alerta), std::string::npos) << Alertas(writer);
+    }
+  }
+}
+
+TEST_F(CTeXmlWriterTest, TheIndicatedAndTheOtherTaker) {
+  const struct Caso {
+    const char* nome;
+    int modelo;
+    double versao;
+    const char* IE;
+    const char* xNome;
+    const char* filhosIde;  // the taker groups at the end of ide
+  } casos[] = {
+      {"indicado", 57, 4.00, "", "", "toma3"},
+      {"indicado 2.00", 57, 2.00, "", "", "toma03"},
+      {"indicado GTV-e", 64, 4.00, "", "", "toma"},
+      {"outro", 57, 4.00, "", "TOMADOR LTDA", "toma4"},
+      {"outro com IE e sem nome", 57, 4.00, "ISENTO", "", "toma3 toma4"},
+      {"outro GTV-e", 64, 4.00, "", "TOMADOR LTDA", "tomaTerceiro"},
+  };
+  for (const Caso& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.modelo = c.modelo;
+    if (c.modelo == 64) doc.ide.tpCTe = TqzteTipoCTe::tcGTVe;
+    doc.infCTe.versao = c.versao;
+    TToma4& t = doc.ide.toma4;
+    t.IE = c.IE;
+    t.xNome = c.xNome;
+    t.toma = TqzteTomador::tmOutros;
+    t.CNPJCPF = "123.456.789-09";
+    t.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+    TCTeXmlWriter w(doc);
+    Escrita e(w);
+    std::string fim = e.Filhos("infCte/ide");
+    const size_t pos = fim.find(" toma");
+    EXPECT_EQ(pos == std::string::npos ? "" : fim.substr(pos + 1), c.filhosIde) << c.nome;
+    if (std::string(c.filhosIde).find("toma4") != std::string::npos) {
+      EXPECT_EQ(e.Filhos("infCte/ide/toma4"), std::string("toma CPF ") + (c.IE[0] ? "IE " : "") + "xNome enderToma")
+          << c.nome;
+      EXPECT_EQ(e.Texto("infCte/ide/toma4/toma"), "4");
+      EXPECT_EQ(e.Texto("infCte/ide/toma4/CPF"), "12345678909");
+      EXPECT_EQ(doc.ide.toma4.enderToma.cPais, 1058) << "a taker without country is Brazilian";
+      EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/cPais"), "1058");
+    }
+  }
+
+  // A taker abroad.
+  TToma4& t = cte.ide.toma4;
+  t.xNome = "FOREIGN CARRIER INC";
+  t.CNPJCPF = "31626841000132";
+  t.enderToma = {"MAIN STREET", "100", "", "DOWNTOWN", 4108403, "MIAMI", 0, "FL", 2496, "ESTADOS UNIDOS"};
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/ide/toma4"), "toma CNPJ xNome enderToma");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/CNPJ"), "00000000000000");
+  EXPECT_EQ(e.Filhos("infCte/ide/toma4/enderToma"), "xLgr nro xBairro cMun xMun CEP UF cPais xPais");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/cMun"), "9999999");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/xMun"), "EXTERIOR");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/UF"), "EX");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/CEP"), "00000000");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/cPais"), "2496");
+  EXPECT_EQ(e.Texto("infCte/ide/toma4/enderToma/xPais"), "ESTADOS UNIDOS");
+  EXPECT_EQ(Alertas(writer), "");
+}
+
+TEST_F(CTeXmlWriterTest, TheTakerOfTheCTeOSAndOfTheSimplifiedCTe) {
+  TToma& t = cte.toma;
+  t.CNPJCPF = "01318353000105";
+  t.IE = "ISENTO";
+  t.xNome = "L T DE SOUSA E CIA LTDA";
+  t.fone = "(69) 3321-0000";
+  t.Toma = TqzteTomador::tmDestinatario;
+  t.indIEToma = TindIEDest::inIsento;
+  t.ISUF = "123456789";
+  t.enderToma = {"AVENIDA B", "10", "", "CENTRO", 1100304, "VILHENA", 76980000, "RO", 0, ""};
+  cte.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  const struct {
+    const char* nome;
+    int modelo;
+    TqzteTipoCTe tpCTe;
+    const char* filhos;
+    const char* xNome;
+  } casos[] = {
+      {"CT-e OS", 67, TqzteTipoCTe::tcNormal, "CNPJ IE xNome fone enderToma", "L T DE SOUSA E CIA LTDA"},
+      {"simplificado", 57, TqzteTipoCTe::tcCTeSimp, "toma indIEToma CNPJ IE xNome fone enderToma",
+       "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+  };
+  for (const auto& c : casos) {
+    cte.ide.modelo = c.modelo;
+    cte.ide.tpCTe = c.tpCTe;
+    t.enderToma.cPais = 0;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/toma"), c.filhos) << c.nome;
+    EXPECT_EQ(e.Texto("infCte/toma/IE"), "ISENTO") << c.nome;
+    EXPECT_EQ(e.Texto("infCte/toma/xNome"), c.xNome) << c.nome;
+    EXPECT_EQ(e.Texto("infCte/toma/fone"), "6933210000") << c.nome;
+    EXPECT_EQ(t.enderToma.cPais, 1058) << c.nome;
+  }
+  EXPECT_EQ(Escrita(writer).Texto("infCte/toma/toma"), "3");
+  EXPECT_EQ(Escrita(writer).Texto("infCte/toma/indIEToma"), "2");
+  t.IE = " ";
+  t.xNome = "";
+  EXPECT_EQ(Escrita(writer).No("infCte/toma"), nullptr);
+}
+
+TEST_F(CTeXmlWriterTest, StateRegistrationIsWrittenAsDigitsOrISENTOAndCheckedOnRequest) {
+  const struct {
+    const char* IE;
+    bool validar;
+    const char* escrito;
+    bool alerta;
+  } casos[] = {
+      {"ISENTO", false, "ISENTO", false},
+      {" ISENTO ", false, "ISENTO", false},
+      {"20.501.542-5", false, "205015425", false},
+      {"20.501.542-5", true, "205015425", false},
+      {"20.501.542-6", true, "205015426", true},
+      {"", false, "<ausente>", false},
+      {"", true, "<ausente>", false},
+  };
+  for (const auto& c : casos) {
+    cte.rem.IE = c.IE;
+    writer.Opcoes().ValidarInscricoes = c.validar;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/rem/IE"), c.escrito) << c.IE;
+    EXPECT_EQ(ContarAlertas(writer, "ID:#041/IE(Inscrição Estadual) - Conteúdo inválido."), c.alerta ? 1 : 0)
+        << c.IE << Alertas(writer);
+  }
+}
+
+// ---- Parties -----------------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, PartiesFieldByField) {
+  cte.rem.xFant = "RJT";
+  cte.rem.fone = "(84) 9883-3888";
+  cte.rem.email = "rem@exemplo.com.br";
+  cte.dest.ISUF = "200400401";
+  TExped& ex = cte.exped;
+  ex.CNPJCPF = "123.456.789-09";
+  ex.xNome = "JOSE DA SILVA";
+  ex.enderExped = {"RUA C", "7", "FUNDOS", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 1058, "BRASIL"};
+  TReceb& rb = cte.receb;
+  rb.CNPJCPF = "01318353000105";
+  rb.xNome = "DEPOSITO VILHENA";
+  rb.enderReceb = {"RUA D", "8", "", "CENTRO", 1100304, "VILHENA", 76980000, "RO", 1058, "BRASIL"};
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte"), "ide emit rem exped receb dest vPrest imp infCTeNorm infRespTec");
+  EXPECT_EQ(e.Filhos("infCte/rem"), "CNPJ IE xNome xFant fone enderReme email");
+  EXPECT_EQ(e.Texto("infCte/rem/fone"), "8498833888");
+  EXPECT_EQ(e.Filhos("infCte/exped"), "CPF xNome enderExped");
+  EXPECT_EQ(e.Texto("infCte/exped/CPF"), "12345678909");
+  EXPECT_EQ(e.Filhos("infCte/exped/enderExped"), "xLgr nro xCpl xBairro cMun xMun CEP UF cPais xPais");
+  EXPECT_EQ(e.Filhos("infCte/receb"), "CNPJ xNome enderReceb");
+  EXPECT_EQ(e.Filhos("infCte/dest"), "CNPJ xNome ISUF enderDest");
+  EXPECT_EQ(e.Texto("infCte/dest/ISUF"), "200400401");
+  EXPECT_EQ(e.Filhos("infCte/rem/enderReme"), "xLgr nro xBairro cMun xMun CEP UF cPais");
+  EXPECT_EQ(e.Texto("infCte/rem/enderReme/cPais"), "1058");
+  EXPECT_EQ(cte.rem.enderReme.cPais, 1058);
+  EXPECT_EQ(Alertas(writer), "");
+
+  // A wrong SUFRAMA registration is reported only on request.
+  cte.dest.ISUF = "200400402";
+  Escrita semValidar(writer);
+  EXPECT_EQ(Alertas(writer), "");
+  writer.Opcoes().ValidarInscricoes = true;
+  Escrita validando(writer);
+  EXPECT_EQ(ContarAlertas(writer, "ID:#184/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido."), 1) << Alertas(writer);
+}
+
+TEST_F(CTeXmlWriterTest, AddressNumberPaddingAndAddressChecks) {
+  const struct {
+    const char* nome;
+    bool ajustar;
+    const char* nro;
+    int cMun;
+    const char* UF;
+    const char* nroEscrito;
+    const char* alertas;
+  } casos[] = {
+      {"número de dois dígitos", true, "25", 2408003, "RN", "025", ""},
+      {"sem ajustar", false, "25", 2408003, "RN", "25", ""},
+      {"número com letra", true, "25A", 2408003, "RN", "25A", ""},
+      {"município e UF errados", false, "25", 2408004, "XX", "25",
+       "TAG:%TAGNIVEL% ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:C11/UF(Sigla da UF) - Conteúdo inválido.\n"},
+  };
+  for (const auto& c : casos) {
+    writer.Opcoes().AjustarTagNro = c.ajustar;
+    TEndereco& ender = cte.rem.enderReme;
+    ender.nro = c.nro;
+    ender.cMun = c.cMun;
+    ender.UF = c.UF;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/rem/enderReme/nro"), c.nroEscrito) << c.nome;
+    EXPECT_EQ(Alertas(writer), c.alertas) << c.nome;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, PartiesAbroadBlankAndInTheHomologationEnvironment) {
+  // A party abroad.
+  cte.dest.CNPJCPF = "01318353000105";
+  cte.dest.enderDest = {"CALLE 5", "100", "", "CENTRO", 0, "ASUNCION", 0, "", 5860, "PARAGUAI"};
+  // A party without document and name.
+  cte.rem.CNPJCPF = "  ";
+  cte.rem.xNome = " ";
+  // A party with a name and no document.
+  cte.exped.xNome = "JOSE DA SILVA";
+  cte.exped.enderExped = {"RUA C", "7", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+  Escrita e(writer);
+  EXPECT_EQ(e.No("infCte/rem"), nullptr);
+  EXPECT_EQ(e.Texto("infCte/exped/CNPJ"), "00000000000000");
+  EXPECT_EQ(e.Texto("infCte/dest/CNPJ"), "00000000000000");
+  EXPECT_EQ(e.Texto("infCte/dest/enderDest/cMun"), "9999999");
+  EXPECT_EQ(e.Texto("infCte/dest/enderDest/xMun"), "EXTERIOR");
+  EXPECT_EQ(e.Texto("infCte/dest/enderDest/UF"), "EX");
+  EXPECT_EQ(e.Texto("infCte/dest/enderDest/cPais"), "5860");
+  EXPECT_EQ(cte.dest.enderDest.cMun, 0) << "the model keeps its own address";
+
+  const struct {
+    double versao;
+    const char* nome;
+  } casos[] = {
+      {4.00, "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+      {3.00, "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+      {2.00, "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+  };
+  cte.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita h(writer);
+    EXPECT_EQ(h.Texto("infCte/exped/xNome"), c.nome) << c.versao;
+    EXPECT_EQ(h.Texto("infCte/dest/xNome"), c.nome) << c.versao;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, MunicipalityCompletionFromTheTableChangesWhatIsWrittenNotTheDocument) {
+  testing::TempDir pasta;
+  testing::GravarCacheIBGE(pasta / "OrvoIBGE.txt");
+  const struct Caso {
+    const char* nome;
+    bool normatizar;
+    int cMun;
+    const char* xMun;
+    const char* UF;
+    int cPais;
+    const char* cMunEscrito;
+    const char* xMunEscrito;
+    const char* UFEscrito;
+  } casos[] = {
+      {"código pelo nome", true, 0, "Mossoró", "RN", 1058, "2408003", "Mossoro", "RN"},
+      {"nome e UF pelo código", true, 1100304, "", "", 1058, "1100304", "Vilhena", "RO"},
+      {"nome desconhecido", true, 0, "Cidade Que Nao Existe", "RN", 1058, "0000000", "Cidade Que Nao Existe", "RN"},
+      {"exterior", true, 0, "", "", 5860, "9999999", "EXTERIOR", "EX"},
+      {"sem normatizar", false, 0, "Mossoró", "RN", 1058, "0000000", "Mossoro", "RN"},
+  };
+  writer.Opcoes().PathArquivoMunicipios = pasta.path().string();
+  for (const Caso& c : casos) {
+    writer.Opcoes().NormatizarMunicipios = c.normatizar;
+    TEndereco& ender = cte.rem.enderReme;
+    ender.cMun = c.cMun;
+    ender.xMun = c.xMun;
+    ender.UF = c.UF;
+    ender.cPais = c.cPais;
+    cte.emit.enderEmit.cMun = c.cMun;
+    cte.emit.enderEmit.xMun = c.xMun;
+    cte.emit.enderEmit.UF = c.UF;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/rem/enderReme/cMun"), c.cMunEscrito) << c.nome;
+    EXPECT_EQ(e.Texto("infCte/rem/enderReme/xMun"), c.xMunEscrito) << c.nome;
+    EXPECT_EQ(e.Texto("infCte/rem/enderReme/UF"), c.UFEscrito) << c.nome;
+    if (c.cPais == 1058) {
+      EXPECT_EQ(e.Texto("infCte/emit/enderEmit/cMun"), c.cMunEscrito) << c.nome;
+      EXPECT_EQ(e.Texto("infCte/emit/enderEmit/xMun"), c.xMunEscrito) << c.nome;
+    }
+    EXPECT_EQ(ender.cMun, c.cMun) << c.nome;
+    EXPECT_EQ(ender.xMun, c.xMun) << c.nome;
+    EXPECT_EQ(cte.emit.enderEmit.cMun, c.cMun) << c.nome;
+  }
+}
+
+// ---- Values and taxes ----------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, ServiceValueAndItsComponents) {
+  TCompCollection& comp = cte.vPrest.Comp;
+  comp.New()->xNome = "SEM VALOR";
+  TCompCollectionItem& semNome = *comp.New();
+  semNome.xNome = "  ";
+  semNome.vComp = 10;
+  TCompCollectionItem& pedagio = *comp.New();
+  pedagio.xNome = "PEDAGIO";
+  pedagio.vComp = 35.5;
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/vPrest"), "vTPrest vRec Comp Comp");
+  EXPECT_EQ(e.Texto("infCte/vPrest/vTPrest"), "1500.00");
+  TOrvoXmlNode* segundo = e.No("infCte/vPrest")->Childrens().FindAllAnyNs("Comp")[1];
+  EXPECT_EQ(segundo->Childrens().FindAnyNs("xNome")->Content(), "PEDAGIO");
+  EXPECT_EQ(segundo->Childrens().FindAnyNs("vComp")->Content(), "35.50");
+}
+
+TEST_F(CTeXmlWriterTest, TheICMSSituationGroups) {
+  TICMS& icms = cte.imp.ICMS;
+  icms.ICMS20 = {TCSTIcms::cst20, 10, 1350, 12, 162, 0, "RN123456"};
+  icms.ICMS45 = {TCSTIcms::cst40, 0, ""};
+  icms.ICMS60 = {TCSTIcms::cst60, 1500, 180, 12, 0, 25.5, "RN654321"};
+  icms.ICMS90 = {TCSTIcms::cst90, 0, 1500, 12, 180, 0, 0, ""};
+  icms.ICMSOutraUF.CST = TCSTIcms::cst90;
+  icms.ICMSOutraUF.vBCOutraUF = 1500;
+  icms.ICMSOutraUF.pICMSOutraUF = 17;
+  icms.ICMSOutraUF.vICMSOutraUF = 255;
+  icms.ICMSSN.CST = TCSTIcms::cst41;
+  icms.ICMSSN.indSN = 1;
+  const struct Caso {
+    TCSTIcms SituTrib;
+    double versao;
+    const char* grupo;
+    const char* filhos;
+    const char* CST;
+  } casos[] = {
+      {TCSTIcms::cst00, 4.00, "ICMS00", "CST vBC pICMS vICMS", "00"},
+      {TCSTIcms::cst20, 4.00, "ICMS20", "CST pRedBC vBC pICMS vICMS", "20"},
+      {TCSTIcms::cst41, 4.00, "ICMS45", "CST", "40"},
+      {TCSTIcms::cst51, 4.00, "ICMS45", "CST", "40"},
+      {TCSTIcms::cst60, 4.00, "ICMS60", "CST vBCSTRet vICMSSTRet pICMSSTRet vICMSDeson cBenef", "60"},
+      {TCSTIcms::cst90, 4.00, "ICMS90", "CST vBC pICMS vICMS", "90"},
+      {TCSTIcms::cstICMSOutraUF, 4.00, "ICMSOutraUF", "CST vBCOutraUF pICMSOutraUF vICMSOutraUF", "90"},
+      {TCSTIcms::cstICMSSN, 4.00, "ICMSSN", "CST indSN", "90"},
+      {TCSTIcms::cstICMSSN, 3.00, "ICMSSN", "CST indSN", "90"},
+      {TCSTIcms::cstICMSSN, 2.00, "ICMSSN", "indSN", "<ausente>"},
+  };
+  for (const Caso& c : casos) {
+    icms.SituTrib = c.SituTrib;
+    cte.infCTe.versao = c.versao;
+    Escrita e(writer);
+    const std::string g = std::string("infCte/imp/ICMS/") + c.grupo;
+    EXPECT_EQ(e.Filhos("infCte/imp/ICMS"), c.grupo) << c.grupo << c.versao;
+    EXPECT_EQ(e.Filhos(g), c.filhos) << c.grupo << c.versao;
+    EXPECT_EQ(e.Texto(g + "/CST"), c.CST) << c.grupo << c.versao;
+    EXPECT_EQ(Alertas(writer), "") << c.grupo;
+  }
+  icms.SituTrib = TCSTIcms::cst60;
+  Escrita e60(writer);
+  EXPECT_EQ(e60.Texto("infCte/imp/ICMS/ICMS60/vICMSDeson"), "25.50");
+  EXPECT_EQ(e60.Texto("infCte/imp/ICMS/ICMS60/cBenef"), "RN654321");
+
+  // A group whose own CST is unset gives an empty required CST.
+  icms.SituTrib = TCSTIcms::cst41;
+  icms.ICMS45.CST = TCSTIcms::cstVazio;
+  Escrita vazio(writer);
+  EXPECT_EQ(vazio.Texto("infCte/imp/ICMS/ICMS45/CST"), "");
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#228/CST(Código da situação tributária) - Nenhum valor informado.\n");
+
+  // A situation without a group of its own leaves ICMS empty.
+  icms.SituTrib = TCSTIcms::cst10;
+  Escrita cst10(writer);
+  ASSERT_NE(cst10.No("infCte/imp/ICMS"), nullptr);
+  EXPECT_EQ(cst10.Filhos("infCte/imp/ICMS"), "");
+}
+
+TEST_F(CTeXmlWriterTest, ICMSSharedWithTheDestinationState) {
+  const struct {
+    const char* nome;
+    const char* UFIni;
+    const char* UFFim;
+    TindIEDest indIEToma;
+    double vBCUFFim;
+    bool escrito;
+  } casos[] = {
+      {"SP para RJ, não contribuinte", "SP", "RJ", TindIEDest::inNaoContribuinte, 0, true},
+      {"dentro de SP, não contribuinte", "SP", "SP", TindIEDest::inNaoContribuinte, 0, false},
+      {"SP para RJ, contribuinte", "SP", "RJ", TindIEDest::inContribuinte, 0, false},
+      {"dentro de SP com valor", "SP", "SP", TindIEDest::inContribuinte, 100, true},
+  };
+  for (const auto& c : casos) {
+    cte.ide.UFIni = c.UFIni;
+    cte.ide.UFFim = c.UFFim;
+    cte.ide.indIEToma = c.indIEToma;
+    cte.imp.ICMSUFFim.vBCUFFim = c.vBCUFFim;
+    Escrita e(writer);
+    EXPECT_EQ(e.No("infCte/imp/ICMSUFFim") != nullptr, c.escrito) << c.nome;
+    if (c.escrito && c.vBCUFFim == 0) {
+      EXPECT_EQ(e.Filhos("infCte/imp/ICMSUFFim"),
+                "vBCUFFim pFCPUFFim pICMSUFFim pICMSInter vFCPUFFim vICMSUFFim vICMSUFIni");
+      for (const char* campo : {"vBCUFFim", "pICMSInter", "vICMSUFIni"}) {
+        EXPECT_EQ(e.Texto(std::string("infCte/imp/ICMSUFFim/") + campo), "0.00") << campo;
+      }
+    }
+  }
+}
+
+TEST_F(CTeXmlWriterTest, FederalTaxesOfTheCTeOS) {
+  cte.ide.modelo = 67;
+  TToma& toma = cte.toma;
+  toma.xNome = "EMPRESA DE TURISMO LTDA";
+  toma.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 1058, "BRASIL"};
+  const struct {
+    const char* nome;
+    const char* CNPJCPF;
+    TqzteTipoServico tpServ;
+    double vPIS;
+    const char* filhos;
+  } casos[] = {
+      {"passageiros, tomador com CNPJ", "01318353000105", TqzteTipoServico::tsTranspPessoas, 0, "vINSS"},
+      {"bagagem, tomador com CNPJ", "01318353000105", TqzteTipoServico::tsExcessoBagagem, 0, "vINSS"},
+      {"passageiros, tomador com CPF", "12345678909", TqzteTipoServico::tsTranspPessoas, 0, "<ausente>"},
+      {"valores, tomador com CNPJ", "01318353000105", TqzteTipoServico::tsTranspValores, 0, "<ausente>"},
+      {"passageiros, CPF e PIS", "12345678909", TqzteTipoServico::tsTranspPessoas, 9.75, "vPIS"},
+  };
+  for (const auto& c : casos) {
+    toma.CNPJCPF = c.CNPJCPF;
+    cte.ide.tpServ = c.tpServ;
+    cte.imp.infTribFed.vPIS = c.vPIS;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/imp/infTribFed"), c.filhos) << c.nome;
+    if (std::string(c.filhos) == "vINSS") {
+      EXPECT_EQ(e.Texto("infCte/imp/infTribFed/vINSS"), "0.00");
+    }
+  }
+  // Only the CT-e OS from 3.00 on has the group.
+  cte.ide.modelo = 57;
+  toma.CNPJCPF = "01318353000105";
+  cte.ide.tpServ = TqzteTipoServico::tsTranspPessoas;
+  EXPECT_EQ(Escrita(writer).No("infCte/imp/infTribFed"), nullptr);
+}
+
+class IBSCBSTest : public CTeXmlWriterTest {
+ protected:
+  void SetUp() override {
+    CTeXmlWriterTest::SetUp();
+    TIBSCBS& t = cte.imp.IBSCBS;
+    t.CST = TCSTIBSCBS::cst000;
+    t.cClassTrib = "000001";
+    t.gIBSCBS.vBC = 1500;
+    t.gIBSCBS.gIBSUF.pIBS = 0.1;
+    t.gIBSCBS.gIBSUF.vIBS = 1.5;
+    t.gIBSCBS.gIBSMun.pIBS = 0;
+    t.gIBSCBS.gIBSMun.vIBS = 0;
+    t.gIBSCBS.vIBS = 1.5;
+    t.gIBSCBS.gCBS.pCBS = 0.9;
+    t.gIBSCBS.gCBS.vCBS = 13.5;
+  }
+};
+
+TEST_F(IBSCBSTest, TheGroupsWrittenBySituationModelAndValues) {
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/imp"), "ICMS IBSCBS");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS"), "CST cClassTrib gIBSCBS");
+  EXPECT_EQ(e.Texto("infCte/imp/IBSCBS/CST"), "000");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS"), "vBC gIBSUF gIBSMun vIBS gCBS");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS/gIBSUF"), "pIBSUF vIBSUF");
+  EXPECT_EQ(e.Texto("infCte/imp/IBSCBS/gIBSCBS/gIBSUF/pIBSUF"), "0.1000");
+  EXPECT_EQ(e.Texto("infCte/imp/IBSCBS/gIBSCBS/gIBSMun/pIBSMun"), "0.0000");
+  EXPECT_EQ(e.Texto("infCte/imp/IBSCBS/gIBSCBS/gCBS/vCBS"), "13.50");
+  EXPECT_EQ(Alertas(writer), "");
+
+  const struct {
+    const char* nome;
+    int modelo;
+    TCSTIBSCBS CST;
+    double versao;
+    const char* filhos;
+  } casos[] = {
+      {"CT-e cst010", 57, TCSTIBSCBS::cst010, 4.00, "CST cClassTrib"},
+      {"CT-e cst200", 57, TCSTIBSCBS::cst200, 4.00, "CST cClassTrib gIBSCBS"},
+      {"CT-e cst222", 57, TCSTIBSCBS::cst222, 4.00, "CST cClassTrib"},
+      {"CT-e OS cst200", 67, TCSTIBSCBS::cst200, 4.00, "CST cClassTrib"},
+      {"CT-e OS cst222", 67, TCSTIBSCBS::cst222, 4.00, "CST cClassTrib gIBSCBS"},
+      {"CT-e 3.00", 57, TCSTIBSCBS::cst000, 3.00, "<ausente>"},
+      {"sem situação", 57, TCSTIBSCBS::cstNenhum, 4.00, "<ausente>"},
+  };
+  for (const auto& c : casos) {
+    cte.ide.modelo = c.modelo;
+    cte.imp.IBSCBS.CST = c.CST;
+    cte.infCTe.versao = c.versao;
+    EXPECT_EQ(Escrita(writer).Filhos("infCte/imp/IBSCBS"), c.filhos) << c.nome;
+  }
+  cte.ide.modelo = 57;
+  cte.imp.IBSCBS.CST = TCSTIBSCBS::cst000;
+  cte.imp.IBSCBS.cClassTrib = "";
+  EXPECT_EQ(Escrita(writer).No("infCte/imp/IBSCBS"), nullptr);
+}
+
+TEST_F(IBSCBSTest, SubGroupsDeferralRefundReductionRegularAndGovernmentPurchase) {
+  TgIBSCBS& g = cte.imp.IBSCBS.gIBSCBS;
+  g.gIBSUF.gDif = {50, 0.75};
+  g.gIBSMun.gDevTrib.vDevTrib = 0.3;
+  g.gCBS.gRed = {10, 0.81};
+  g.gTribRegular = {TCSTIBSCBS::cst000, "000001", 0.1, 1.5, 0, 0, 0.9, 13.5};
+  cte.imp.IBSCBS.indDoacao = TIndicadorEx::tieSim;
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS"), "CST cClassTrib indDoacao gIBSCBS");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS"), "vBC gIBSUF gIBSMun vIBS gCBS gTribRegular");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS/gIBSUF"), "pIBSUF gDif vIBSUF");
+  EXPECT_EQ(e.Texto("infCte/imp/IBSCBS/gIBSCBS/gIBSUF/gDif/pDif"), "50.0000");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS/gIBSMun"), "pIBSMun gDevTrib vIBSMun");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS/gCBS"), "pCBS gRed vCBS");
+  EXPECT_EQ(e.Texto("infCte/imp/IBSCBS/gIBSCBS/gCBS/gRed/pAliqEfet"), "0.8100");
+  EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gIBSCBS/gTribRegular"),
+            "CSTReg cClassTribReg pAliqEfetRegIBSUF vTribRegIBSUF pAliqEfetRegIBSMun vTribRegIBSMun "
+            "pAliqEfetRegCBS vTribRegCBS");
+
+  // A government purchase with a reducer brings the reduction into all three groups, even with
+  // no reduction of their own, and the purchase's own group when the entity is known.
+  g.gTribCompraGov = {0.05, 0.75, 0.02, 0.3, 0.5, 7.5};
+  cte.ide.gCompraGov.pRedutor = 20;
+  cte.ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgUniao;
+  Escrita gov(writer);
+  for (const char* grupo : {"gIBSUF", "gIBSMun", "gCBS"}) {
+    EXPECT_EQ(gov.Quantos(std::string("infCte/imp/IBSCBS/gIBSCBS/") + grupo, "gRed"), 1) << grupo;
+  }
+  EXPECT_EQ(gov.Texto("infCte/imp/IBSCBS/gIBSCBS/gIBSUF/gRed/pRedAliq"), "0.0000");
+  EXPECT_EQ(gov.Filhos("infCte/imp/IBSCBS/gIBSCBS/gTribCompraGov"),
+            "pAliqIBSUF vTribIBSUF pAliqIBSMun vTribIBSMun pAliqCBS vTribCBS");
+  cte.ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgNenhum;
+  EXPECT_EQ(Escrita(writer).No("infCte/imp/IBSCBS/gIBSCBS/gTribCompraGov"), nullptr);
+}
+
+// A reversal from 10,000.00 up is a common amount: it takes the layout's money size.
+TEST_F(IBSCBSTest, CreditReversalsOfLargeAmountsRaiseNoSizeAlert) {
+  const struct {
+    double vIBSEstCred;
+    double vCBSEstCred;
+    const char* filhos;
+  } casos[] = {
+      {123456.78, 0, "vIBSEstCred vCBSEstCred"},
+      {0, 123456.78, "vIBSEstCred vCBSEstCred"},
+      {9999999999999.99, 1, "vIBSEstCred vCBSEstCred"},
+      {0, 0, "<ausente>"},
+  };
+  for (const auto& c : casos) {
+    cte.imp.IBSCBS.gEstornoCred = {c.vIBSEstCred, c.vCBSEstCred};
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/imp/IBSCBS/gEstornoCred"), c.filhos) << c.vIBSEstCred;
+    EXPECT_EQ(Alertas(writer), "") << c.vIBSEstCred;
+  }
+  cte.imp.IBSCBS.gEstornoCred = {123456.78, 0};
+  EXPECT_EQ(Escrita(writer).Texto("infCte/imp/IBSCBS/gEstornoCred/vIBSEstCred"), "123456.78");
+}
+
+TEST_F(CTeXmlWriterTest, TotalValueOfTheDocumentOnlyIn400) {
+  cte.imp.vTotDFe = 1515;
+  EXPECT_EQ(Escrita(writer).Texto("infCte/imp/vTotDFe"), "1515.00");
+  cte.infCTe.versao = 3.00;
+  EXPECT_EQ(Escrita(writer).Texto("infCte/imp/vTotDFe"), "<ausente>");
+}
+
+// ---- Billing, substitution, payments and closing groups ------------------------------------------
+
+TEST_F(CTeXmlWriterTest, BillingWithAndWithoutInvoice) {
+  TCobr& cobr = cte.infCTeNorm.cobr;
+  EXPECT_EQ(Escrita(writer).No("infCte/infCTeNorm/cobr"), nullptr);
+  TDupCollectionItem& dup = *cobr.dup.New();
+  dup.nDup = "001";
+  dup.dVenc = rtl::EncodeDate(2021, 3, 10);
+  dup.vDup = 1500;
+  Escrita soDup(writer);
+  EXPECT_EQ(soDup.Filhos("infCte/infCTeNorm/cobr"), "dup");
+  EXPECT_EQ(soDup.Filhos("infCte/infCTeNorm/cobr/dup"), "nDup dVenc vDup");
+  EXPECT_EQ(soDup.Texto("infCte/infCTeNorm/cobr/dup/dVenc"), "2021-03-10");
+  cobr.fat.nFat = "781";
+  cobr.fat.vOrig = 1500;
+  cobr.fat.vLiq = 1500;
+  Escrita comFat(writer);
+  EXPECT_EQ(comFat.Filhos("infCte/infCTeNorm/cobr"), "fat dup");
+  EXPECT_EQ(comFat.Filhos("infCte/infCTeNorm/cobr/fat"), "nFat vOrig vLiq");
+}
+
+TEST_F(CTeXmlWriterTest, TheSubstituteCTeReferencesByLayout) {
+  cte.ide.tpCTe = TqzteTipoCTe::tcSubstituto;
+  TInfCteSub& sub = cte.infCTeNorm.infCteSub;
+  sub.chCte = ChaveCTe(700);
+  sub.refCteAnu = ChaveCTe(701);
+  sub.tomaICMS.refNFe = kChaveNFe;
+  sub.tomaICMS.refNF.CNPJCPF = "01318353000105";
+  sub.tomaNaoICMS.refCteAnu = ChaveCTe(702);
+  sub.indAlteraToma = TIndicador::tiSim;
+  const struct {
+    double versao;
+    const char* filhos;
+  } casos[] = {
+      {4.00, "chCte indAlteraToma"},
+      {3.00, "chCte refCteAnu indAlteraToma"},
+      {2.00, "chCte tomaNaoICMS"},
+  };
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infCteSub"), c.filhos) << c.versao;
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCteSub/chCte"), sub.chCte);
+    EXPECT_EQ(ContarAlertas(writer, "Conteúdo inválido"), 0) << Alertas(writer);
+  }
+  // tomaICMS holds the first reference that applies.
+  cte.infCTe.versao = 3.00;
+  sub.refCteAnu = "";
+  Escrita nfe(writer);
+  EXPECT_EQ(nfe.Filhos("infCte/infCTeNorm/infCteSub/tomaICMS"), "refNFe");
+  sub.tomaICMS.refNFe = " ";
+  Escrita nf(writer);
+  EXPECT_EQ(nf.Filhos("infCte/infCTeNorm/infCteSub/tomaICMS/refNF"), "CNPJ mod serie nro valor dEmi");
+  sub.tomaICMS.refNF.CNPJCPF = "";
+  Escrita cteRef(writer);
+  EXPECT_EQ(cteRef.Texto("infCte/infCTeNorm/infCteSub/tomaICMS/refCte"), "");
+  EXPECT_EQ(ContarAlertas(writer, "ID:#407/refCte(Chave do DFe) - Nenhum valor informado."), 1) << Alertas(writer);
+
+  // A wrong key is written as given, with its alert under the element's name.
+  sub.chCte = ChaveErrada(700);
+  Escrita errada(writer);
+  EXPECT_EQ(ContarAlertas(writer, "ID:#395/chCte(Chave de acesso das NF-e referenciadas) - Conteúdo inválido."), 1)
+      << Alertas(writer);
+  // Only a substitute has the group.
+  cte.ide.tpCTe = TqzteTipoCTe::tcNormal;
+  EXPECT_EQ(Escrita(writer).No("infCte/infCTeNorm/infCteSub"), nullptr);
+}
+
+TEST_F(CTeXmlWriterTest, LinkedPaymentsAndTheirLimit) {
+  EXPECT_EQ(Escrita(writer).No("infCte/pgtoVinc"), nullptr);
+  for (const int quantos : {1, 99, 100}) {
+    cte.pgtoVinc.pgto.Clear();
+    for (int i = 0; i < quantos; ++i) {
+      TpgtoCollectionItem& p = *cte.pgtoVinc.pgto.New();
+      p.nPag = i + 1;
+      p.tpMeioPgto = "17";
+      p.CNPJReceb = "31626841000132";
+      p.CNPJBasePSP = "18236120";
+    }
+    Escrita e(writer);
+    EXPECT_EQ(e.Quantos("infCte/pgtoVinc", "pgto"), quantos);
+    EXPECT_EQ(e.Filhos("infCte"), "ide emit rem dest vPrest imp pgtoVinc infCTeNorm infRespTec");
+    EXPECT_EQ(Alertas(writer), quantos < 100 ? ""
+                                             : "TAG:%TAGNIVEL% ID:#42/pgto() - Número de ocorrências maior que o "
+                                               "máximo permitido - Máximo 99.\n")
+        << quantos;
+  }
+  Escrita e(writer);
+  EXPECT_NE(e.xml.find("<pgto nPag=\"1\" idTransacao=\"\"><tpMeioPgto>17</tpMeioPgto><CNPJReceb>31626841000132"
+                       "</CNPJReceb><CNPJBasePSP>18236120</CNPJBasePSP></pgto>"),
+            std::string::npos);
+}
+
+TEST_F(CTeXmlWriterTest, AuthorisedDownloadersAndTheirLimit) {
+  for (int i = 0; i < 11; ++i) cte.autXML.New()->CNPJCPF = i % 2 ? "01318353000105" : "123.456.789-09";
+  Escrita e(writer);
+  EXPECT_EQ(e.Quantos("infCte", "autXML"), 11);
+  EXPECT_EQ(e.Filhos("infCte").substr(0, 60), "ide emit rem dest vPrest imp infCTeNorm autXML autXML autXML");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:F01/autXML() - Número de ocorrências maior que o máximo permitido - Máximo 10.\n");
+}
+
+TEST_F(CTeXmlWriterTest, TechnicalResponsibleAndTheHashOfItsCode) {
+  const std::string CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  const struct {
+    int IdCSRT;
+    const char* CSRT;
+    const char* filhos;
+  } casos[] = {
+      {0, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "CNPJ xContato email fone"},
+      {2, "", "CNPJ xContato email fone"},
+      {2, "CÓDIGO É SEGURO", "CNPJ xContato email fone idCSRT hashCSRT"},
+  };
+  for (const auto& c : casos) {
+    writer.IdCSRT = c.IdCSRT;
+    writer.CSRT = c.CSRT;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/infRespTec"), c.filhos) << c.IdCSRT << c.CSRT;
+    if (e.No("infCte/infRespTec/hashCSRT")) {
+      EXPECT_EQ(e.Texto("infCte/infRespTec/idCSRT"), "002");
+      // The code's Windows-1252 bytes followed by the key, digested apart from our code.
+      testing::TempDir dir;
+      const std::string cp1252 = "C\xD3" "DIGO \xC9 SEGURO" + cte.infCTe.Id.substr(3);
+      testing::WriteFileBytes(dir / "csrt", cp1252);
+      const std::string esperado =
+          testing::CommandOutput("openssl dgst -sha1 -binary " + (dir / "csrt").string() + " | base64");
+      EXPECT_EQ(e.Texto("infCte/infRespTec/hashCSRT"), esperado);
+    }
+    EXPECT_EQ(Alertas(writer), "");
+  }
+  cte.infRespTec.CNPJ = "";
+  EXPECT_EQ(Escrita(writer).No("infCte/infRespTec"), nullptr);
+  cte.infRespTec.CNPJ = "22545265000108";
+  cte.infCTe.versao = 2.00;
+  EXPECT_EQ(Escrita(writer).No("infCte/infRespTec"), nullptr);
+}
+
+// ---- Contents of the normal CT-e ---------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
+  cte.infCTeNorm.infCarga.xOutCat = "CAIXAS";
+  cte.infCTeNorm.infCarga.vCargaAverb = 20000;
+  TSegCollectionItem& seg = *cte.infCTeNorm.seg.New();
+  seg.respSeg = TqzteRspSeg::rsTomadorServico;
+  seg.xSeg = "SEGURADORA";
+  seg.nAver = "123";
+  seg.vCarga = 25000;
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infCarga"), "vCarga proPred xOutCat infQ vCargaAverb");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/vCarga"), "25000.00");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/infQ/cUnid"), "01");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/infQ/qCarga"), "1200.5000");
+
+  cte.infCTe.versao = 2.00;
+  Escrita v2(writer);
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm"), "infCarga seg");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infCarga"), "vCarga proPred xOutCat infQ");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/seg"), "respSeg xSeg nAver vCarga");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/seg/respSeg"), "5");
+
+  for (int i = 0; i < 990; ++i) cte.infCTeNorm.seg.New()->respSeg = TqzteRspSeg::rsRemetente;
+  Escrita muitos(writer);
+  EXPECT_EQ(muitos.Quantos("infCte/infCTeNorm", "seg"), 991);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#360/seg(Informações de seguro da carga) - Número de ocorrências "
+                             "maior que o máximo permitido - Máximo 990.\n");
+}
+
+TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
+  TVeicNovosCollectionItem& v = *cte.infCTeNorm.veicNovos.New();
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.cMod = "1234";
+  v.vUnit = 85000;
+  v.vFrete = 1500;
+  cte.infCTeNorm.infGlobalizado.xObs = "PROCEDIMENTO EFETUADO CONFORME RESOLUCAO";
+  for (int i = 0; i < 999; ++i) cte.infCTeNorm.infServVinc.infCTeMultimodal.New()->chCTeMultimodal = ChaveCTe(900);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga veicNovos infGlobalizado infServVinc");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/veicNovos"), "chassi cCor xCor cMod vUnit vFrete");
+  EXPECT_EQ(e.Quantos("infCte/infCTeNorm/infServVinc", "infCTeMultimodal"), 999);
+  EXPECT_EQ(Alertas(writer), "");
+
+  cte.infCTeNorm.infServVinc.infCTeMultimodal.New()->chCTeMultimodal = ChaveCTe(900);
+  Escrita mil(writer);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#389/infCTeMultimodal(Informações do CT-e Multimodal) - Número de "
+                             "ocorrências maior que o máximo permitido - Máximo 999.\n");
+
+  // The older layout has neither.
+  cte.infCTe.versao = 2.00;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga veicNovos");
+  // Only normal and substitute CT-e have contents.
+  cte.ide.tpCTe = TqzteTipoCTe::tcAnulacao;
+  EXPECT_EQ(Escrita(writer).No("infCte/infCTeNorm"), nullptr);
+}
+
+TEST_F(CTeXmlWriterTest, TheContentsOfTheCTeOS) {
+  cte.ide.modelo = 67;
+  cte.ide.tpServ = TqzteTipoServico::tsTranspValores;
+  TInfCTeNorm& n = cte.infCTeNorm;
+  n.infServico.xDescServ = "TRANSPORTE DE VALORES";
+  n.infServico.qCarga = 0;
+  TinfDocRefCollectionItem& bpe = *n.infDocRef.New();
+  bpe.chBPe = ChaveDoEmitente(63, 781);
+  TinfDocRefCollectionItem& papel = *n.infDocRef.New();
+  papel.nDoc = "12-34";
+  papel.serie = "1";
+  papel.dEmi = rtl::EncodeDate(2021, 2, 1);
+  papel.vDoc = 100;
+  n.refCTeCanc = ChaveCTe(500);
+  TinfGTVeCollectionItem& gtve = *n.infGTVe.New();
+  gtve.chCTe = ChaveCTe(501);
+  gtve.Comp.New()->tpComp = TtpComp::tcCustodia;
+  TinfGTVeCollectionItem& comComp = *n.infGTVe.New();
+  comComp.chCTe = ChaveCTe(502);
+  TinfGTVeCompCollectionItem& c = *comComp.Comp.New();
+  c.tpComp = TtpComp::tcMalote;
+  c.vComp = 30;
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte"), "ide emit vPrest imp infCTeNorm infRespTec");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infServico infDocRef infDocRef refCTeCanc infGTVe infGTVe");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infServico"), "xDescServ");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDocRef"), "chBPe");
+  TOrvoXmlNode* segundo = e.No("infCte/infCTeNorm")->Childrens().FindAllAnyNs("infDocRef")[1];
+  EXPECT_EQ(Escrita::NomesDosFilhos(segundo), "nDoc serie dEmi vDoc");
+  EXPECT_EQ(segundo->Childrens().FindAnyNs("nDoc")->Content(), "1234");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/refCTeCanc"), n.refCTeCanc);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infGTVe"), "chCTe");
+  TOrvoXmlNode* gtve2 = e.No("infCte/infCTeNorm")->Childrens().FindAllAnyNs("infGTVe")[1];
+  EXPECT_EQ(Escrita::NomesDosFilhos(gtve2), "chCTe Comp");
+  EXPECT_EQ(gtve2->Childrens().FindAnyNs("Comp")->Childrens().FindAnyNs("tpComp")->Content(), "4");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // A wrong key of a cancelled CT-e; a service quantity.
+  n.refCTeCanc = ChaveErrada(500);
+  n.infServico.qCarga = 2;
+  Escrita k(writer);
+  EXPECT_EQ(k.Texto("infCte/infCTeNorm/infServico/infQ/qCarga"), "2.0000");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#/refCTeCanc(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n");
+}
+
+// ---- Complement and annulment ------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, ComplementedKeysAndAnnulmentByLayout) {
+  cte.ide.tpCTe = TqzteTipoCTe::tcComplemento;
+  cte.infCteComp.chave = ChaveCTe(10);
+  for (int i = 0; i < 11; ++i) cte.infCteComp10.New()->chCTe = ChaveCTe(20 + i);
+  Escrita e(writer);
+  EXPECT_EQ(e.Quantos("infCte", "infCteComp"), 11);
+  EXPECT_EQ(e.Filhos("infCte/infCteComp"), "chCTe");
+  EXPECT_EQ(e.Texto("infCte/infCteComp/chCTe"), ChaveCTe(20));
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#382/infCteComp() - Número de ocorrências maior que o máximo "
+                             "permitido - Máximo 10.\n");
+
+  const struct {
+    double versao;
+    const char* tag;
+  } casos[] = {{3.00, "chCTe"}, {2.00, "chave"}};
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    cte.infCteComp.chave = ChaveErrada(10);
+    Escrita k(writer);
+    EXPECT_EQ(k.Quantos("infCte", "infCteComp"), 1) << c.versao;
+    EXPECT_EQ(k.Filhos("infCte/infCteComp"), c.tag) << c.versao;
+    EXPECT_EQ(Alertas(writer),
+              "TAG:%TAGNIVEL% ID:#411/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n")
+        << c.versao;
+  }
+
+  cte.ide.tpCTe = TqzteTipoCTe::tcAnulacao;
+  cte.infCteAnu.chCTe = ChaveCTe(30);
+  cte.infCteAnu.dEmi = rtl::EncodeDate(2021, 2, 9);
+  Escrita anu(writer);
+  EXPECT_EQ(anu.No("infCte/infCteComp"), nullptr);
+  EXPECT_EQ(anu.Filhos("infCte/infCteAnu"), "chCte dEmi");
+  EXPECT_EQ(anu.Texto("infCte/infCteAnu/dEmi"), "2021-02-09");
+  cte.infCTe.versao = 4.00;
+  EXPECT_EQ(Escrita(writer).No("infCte/infCteAnu"), nullptr) << "4.00 has no annulment group";
+}
+
+// ---- QR code and signature -----------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, TheQRTextIsKeptInACDataSection) {
+  const std::string base = "https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=" + std::string(44, '1') + "&tpAmb=2";
+  const struct {
+    size_t tamanho;
+    const char* alerta;
+  } casos[] = {
+      {base.size(), ""},
+      {37, "TAG:%TAGNIVEL% ID:ZX02/qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho menor que o mínimo "
+           "permitido"},
+      {38, ""},
+      {988, ""},
+      {989, "TAG:%TAGNIVEL% ID:ZX02/qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho maior que o máximo "
+            "permitido ["},
+  };
+  for (const auto& c : casos) {
+    std::string qr = base;
+    qr.resize(c.tamanho, 'x');
+    cte.infCTeSupl.qrCodCTe = qr;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos(""), "infCte infCTeSupl") << c.tamanho;
+    EXPECT_NE(e.xml.find("<infCTeSupl><qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe></infCTeSupl>"), std::string::npos)
+        << c.tamanho;
+    ASSERT_EQ(writer.ListaDeAlertas.Count(), c.alerta[0] ? 1 : 0) << c.tamanho << Alertas(writer);
+    if (c.alerta[0]) {
+      EXPECT_EQ(writer.ListaDeAlertas[0].rfind(c.alerta, 0), 0u) << Alertas(writer);
+    }
+  }
+}
+
+TEST_F(CTeXmlWriterTest, TheSignatureOptionDecidesWhetherTheSignatureIsWritten) {
+  const struct {
+    TOrvoTagAssinatura opcao;
+    bool assinado;
+    bool escrita;
+  } casos[] = {
+      {TOrvoTagAssinatura::taSomenteSeAssinada, false, false},
+      {TOrvoTagAssinatura::taSomenteSeAssinada, true, true},
+      {TOrvoTagAssinatura::taSomenteParaNaoAssinada, false, true},
+      {TOrvoTagAssinatura::taSomenteParaNaoAssinada, true, false},
+      {TOrvoTagAssinatura::taSempre, false, true},
+      {TOrvoTagAssinatura::taNunca, true, false},
+  };
+  cte.infCTeSupl.qrCodCTe = std::string(60, 'q');
+  for (const auto& c : casos) {
+    const int caso = static_cast<int>(&c - casos);
+    cte.signature = {};
+    if (c.assinado) {
+      cte.signature.DigestValue = "ZGlnZXN0";
+      cte.signature.SignatureValue = "YXNzaW5hdHVyYQ==";
+      cte.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+    }
+    writer.Opcoes().GerarTagAssinatura = c.opcao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos(""), c.escrita ? "infCte infCTeSupl Signature" : "infCte infCTeSupl") << caso;
+    const std::string uri = "#CTe" + cte.infCTe.Id.substr(3);
+    EXPECT_EQ(cte.signature.URI, c.escrita ? uri : "") << caso;
+    if (c.escrita) {
+      EXPECT_NE(e.xml.find("<Reference URI=\"" + uri + "\">"), std::string::npos) << caso;
+      EXPECT_EQ(e.Texto("Signature/SignatureValue"), cte.signature.SignatureValue) << caso;
+    }
+  }
+}
+
+TEST_F(CTeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
+  writer.Opcoes().SomenteValidar = true;
+  cte.emit.xNome = "";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/ide"), "toma3");
+  EXPECT_EQ(e.Filhos("infCte/emit"), "enderEmit");
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#101/xNome(Razão social ou Nome) - Nenhum valor informado.\n");
+}
+
+// ---- Against a CT-e another system wrote -------------------------------------------------------
+
+// Element names in order and, for plain-text leaves, their text, of one group in both trees.
+void CompararGrupo(const TOrvoXmlNode* amostra, const TOrvoXmlNode* nosso, const std::string& caminho,
+                   std::string& diferencas) {
+  if (!amostra || !nosso) {
+    diferencas += caminho + ": " + (amostra ? "ausente no nosso" : "ausente na amostra") + "\n";
+    return;
+  }
+  std::vector<const TOrvoXmlNode*> a;
+  std::vector<const TOrvoXmlNode*> n;
+  for (TOrvoXmlNode* f : amostra->Childrens()) {
+    if (f->NodeType() == dfe::TOrvoXmlNodeType::ntElement) a.push_back(f);
+  }
+  for (TOrvoXmlNode* f : nosso->Childrens()) {
+    if (f->NodeType() == dfe::TOrvoXmlNodeType::ntElement) n.push_back(f);
+  }
+  if (Escrita::NomesDosFilhos(amostra) != Escrita::NomesDosFilhos(nosso)) {
+    diferencas += caminho + ": [" + Escrita::NomesDosFilhos(amostra) + "] x [" + Escrita::NomesDosFilhos(nosso) + "]\n";
+    return;
+  }
+  if (a.empty()) {
+    const std::string texto = amostra->Content();
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii && texto != nosso->Content()) diferencas += caminho + ": " + texto + " x " + nosso->Content() + "\n";
+    return;
+  }
+  for (size_t i = 0; i < a.size(); ++i) CompararGrupo(a[i], n[i], caminho + "/" + a[i]->LocalName(), diferencas);
+}
+
+// The groups of a 3.00 CT-e as another system wrote them, from the same values: names, order,
+// formats and the access key.
+TEST(CTeXmlWriterAmostras, GroupsAsAnotherSystemWroteThem) {
+  ZonaDoDocumento zona(foundation::tzVUD);
+  TOrvoXmlDocument amostra;
+  amostra.LoadFromXml(testing::ReadFileBytes(testing::SharedDataDir() /
+                                             "samples/cte/sped-da/24210231626841000132570010000007811746401259.xml"));
+  const TOrvoXmlNode* infCteAmostra = amostra.Root()->Childrens().FindAnyNs("CTe")->Childrens().FindAnyNs("infCte");
+  ASSERT_NE(infCteAmostra, nullptr);
+
+  TCTe cte;
+  cte.infCTe.versao = 3.00;
+  TIde& ide = cte.ide;
+  ide.cUF = 24;
+  ide.cCT = 74640125;
+  ide.CFOP = 6353;
+  ide.natOp = "PREST SERV TRANSP ESTABELECIMENTO COMERCIAL FOB";
+  ide.modelo = 57;
+  ide.serie = 1;
+  ide.nCT = 781;
+  ide.dhEmi = rtl::EncodeDateTime(2021, 2, 8, 3, 0, 0, 0);
+  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
+  ide.tpEmis = TOrvoTipoEmissao::teNormal;
+  ide.tpAmb = TOrvoTipoAmbiente::taProducao;
+  ide.tpCTe = TqzteTipoCTe::tcNormal;
+  ide.procEmi = TOrvoProcessoEmissao::peAplicativoContribuinte;
+  ide.verProc = "1.0.0";
+  ide.cMunEnv = 2408003;
+  ide.xMunEnv = "MOSSORO";
+  ide.UFEnv = "RN";
+  ide.modal = TModal::mdRodoviario;
+  ide.tpServ = TqzteTipoServico::tsNormal;
+  ide.cMunIni = 2408003;
+  ide.xMunIni = "Mossoro";
+  ide.UFIni = "RN";
+  ide.cMunFim = 1100304;
+  ide.xMunFim = "Vilhena";
+  ide.UFFim = "RO";
+  ide.retira = TqzteRetira::rtNao;
+  ide.indIEToma = TindIEDest::inContribuinte;
+  ide.toma03.Toma = TqzteTomador::tmDestinatario;
+  cte.compl_.xObs = "OBSERVACAO";
+  cte.compl_.Entrega.TipoData = TqzteTipoDataPeriodo::tdNaoInformado;
+  cte.compl_.Entrega.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
+  TEmit& emit = cte.emit;
+  emit.CNPJ = "31626841000132";
+  emit.IE = "205015425";
+  emit.xNome = "R. J. T. DOS SANTOS COM E REPRESENTACOES EIRELI";
+  emit.xFant = emit.xNome;
+  emit.enderEmit = {"RUA ARTUR PAULA", "25", "", "NOVA BETANIA", 2408003, "MOSSORO", 59612120, "RN", "8433216364"};
+  TDest& dest = cte.dest;
+  dest.CNPJCPF = "01318353000105";
+  dest.IE = "151889465";
+  dest.xNome = "L T DE SOUSA eamp; CIA LTDA";
+  dest.fone = "9134621376";
+  dest.enderDest = {"TRV ORIENTAL DO MERCADO", "84", "", "CENTRO", 1502202, "CAPANEMA", 68700100, "PA", 1058, "BRASIL"};
+  cte.vPrest.vTPrest = 4840.42;
+  cte.vPrest.vRec = 4840.42;
+  TICMS& icms = cte.imp.ICMS;
+  icms.SituTrib = TCSTIcms::cst20;
+  icms.ICMS20 = {TCSTIcms::cst20, 50, 2420.21, 12, 290.42, 0, ""};
+  TInfCarga& carga = cte.infCTeNorm.infCarga;
+  carga.vCarga = 1716;
+  carga.proPred = "SAL";
+  TInfQCollectionItem& q = *carga.infQ.New();
+  q.cUnid = dfe::TUnidMed::uKG;
+  q.tpMed = "Peso Bruto";
+  q.qCarga = 13000;
+  cte.infRespTec = {"01243220000109", "LEMOS E MARQUES LTDA", "werner@lemarq.com.br", "8433163070", 0, ""};
+
+  TCTeXmlWriter writer(cte);
+  Escrita e(writer);
+  EXPECT_EQ(cte.infCTe.Id, "CTe24210231626841000132570010000007811746401259");
+  std::string diferencas;
+  for (const char* grupo : {"ide", "compl", "emit", "dest", "vPrest", "imp", "infRespTec"}) {
+    CompararGrupo(infCteAmostra->Childrens().FindAnyNs(grupo), e.No(std::string("infCte/") + grupo), grupo,
+                  diferencas);
+  }
+  CompararGrupo(infCteAmostra->Childrens().FindAnyNs("infCTeNorm")->Childrens().FindAnyNs("infCarga"),
+                e.No("infCte/infCTeNorm/infCarga"), "infCarga", diferencas);
+  EXPECT_EQ(diferencas, "");
+}
+
+// ---- Whole documents: signed, checked apart and validated -----------------------------------------
+
+// Adds a child element with a text.
+void Campo(TOrvoXmlNode* pai, const char* nome, const std::string& valor) { pai->AddChild(nome)->SetContent(valor); }
+
+// The document signs what the writer made, and the signed text is checked by xmlsec1 and by the
+// official schemas. The transport-mode and carried-document groups, which other writers make,
+// are added here by hand at their minimum; everything else is this writer's.
+class DocumentoCompletoCTe : public CTeXmlWriterTest {
+ protected:
+  void SetUp() override {
+    CTeXmlWriterTest::SetUp();
+    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    ssl.SetSenha("1234");
+    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  }
+
+  testing::CommandResult Verificar(const std::string& xml) {
+    const std::filesystem::path arquivo = dir / "cte.xml";
+    testing::WriteFileBytes(arquivo, xml);
+    return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/cte:infCte --trusted-pem " +
+                                   (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
+                               true);
+  }
+
+  std::string Validar(const std::string& xml, const char* esquema) {
+    std::string msg;
+    const std::filesystem::path pacote = testing::SharedDataDir() / "schemas/cte/PL_CTe_400_NT2026.002_RTC_1.00";
+    if (!ssl.Validar(xml, (pacote / esquema).string(), msg)) return msg.empty() ? "inválido" : msg;
+    return "";
+  }
+
+  dfe::TDFeSSL ssl;
+  testing::TempDir dir;
+};
+
+TEST_F(DocumentoCompletoCTe, ANormalCTeSignedPassesXmlsecAndTheSchema) {
+  cte.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  cte.compl_.xObs = "TRANSPORTE DE MOVEIS";
+  cte.compl_.ObsCont.New()->xCampo = "PEDIDO";
+  cte.compl_.ObsCont[0]->xTexto = "4512";
+  cte.exped.CNPJCPF = "12345678909";
+  cte.exped.xNome = "JOSE DA SILVA";
+  cte.exped.enderExped = {"RUA C", "7", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+  cte.imp.vTotTrib = 200;
+  cte.imp.IBSCBS.CST = TCSTIBSCBS::cst000;
+  cte.imp.IBSCBS.cClassTrib = "000001";
+  cte.imp.IBSCBS.gIBSCBS.vBC = 1500;
+  cte.imp.IBSCBS.gIBSCBS.gIBSUF = {0.1, {}, {}, {}, 1.5};
+  cte.imp.IBSCBS.gIBSCBS.vIBS = 1.5;
+  cte.imp.IBSCBS.gIBSCBS.gCBS = {0.9, {}, {}, {}, 13.5};
+  cte.imp.IBSCBS.gEstornoCred = {123456.78, 10};
+  cte.imp.vTotDFe = 1515;
+  cte.autXML.New()->CNPJCPF = "01318353000105";
+  writer.IdCSRT = 1;
+  writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  cte.infCTeSupl.qrCodCTe = "https://cte.svrs.rs.gov.br/qrCode?chCTe=24210231626841000132570010000007811746401259&tpAmb=2";
+  writer.GerarXml();
+  EXPECT_EQ(Alertas(writer), "");
+
+  TOrvoXmlNode* norm = writer.Document().Root()->Childrens().FindAnyNs("infCte")->Childrens().FindAnyNs("infCTeNorm");
+  ASSERT_NE(norm, nullptr);
+  // infDoc and infModal follow infCarga.
+  TOrvoXmlNode* infNFe = norm->AddChild("infDoc")->AddChild("infNFe");
+  Campo(infNFe, "chave", kChaveNFe);
+  TOrvoXmlNode* modal = norm->AddChild("infModal");
+  modal->SetAttribute("versaoModal", "4.00");
+  Campo(modal->AddChild("rodo"), "RNTRC", "12345678");
+
+  const std::string assinado = ssl.Assinar(writer.Document().Xml(), "CTe", "infCte");
+  EXPECT_EQ(Validar(assinado, "cte_v4.00.xsd"), "") << assinado;
+  const testing::CommandResult r = Verificar(assinado);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::string alterado = assinado;
+  const size_t pos = alterado.find("MOVEIS");
+  ASSERT_NE(pos, std::string::npos);
+  alterado.replace(pos, 6, "MOVEIX");
+  EXPECT_NE(Verificar(alterado).status, 0);
+}
+
+TEST_F(DocumentoCompletoCTe, ComplementCTeAndCTeOSPassTheSchemaWithNoAlert) {
+  const struct {
+    const char* nome;
+    int modelo;
+    const char* esquema;
+  } casos[] = {
+      {"CT-e de complemento", 57, "cte_v4.00.xsd"},
+      {"CT-e OS de complemento", 67, "cteOS_v4.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.modelo = c.modelo;
+    doc.ide.tpCTe = TqzteTipoCTe::tcComplemento;
+    doc.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+    if (c.modelo == 67) {
+      doc.ide.CFOP = 5357;
+      doc.ide.tpServ = TqzteTipoServico::tsTranspPessoas;
+      doc.ide.indIEToma = TindIEDest::inNaoContribuinte;
+      doc.ide.infPercurso.New()->UFPer = "PB";
+      TToma& t = doc.toma;
+      t.CNPJCPF = "12345678909";
+      t.xNome = "JOSE DA SILVA";
+      t.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+    }
+    doc.infCteComp10.New()->chCTe = ChaveCTe(c.modelo == 57 ? 40 : 41);
+    doc.infCteComp10.New()->chCTe = ChaveCTe(c.modelo == 57 ? 42 : 43);
+    TCTeXmlWriter w(doc);
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+    const std::string assinado = ssl.Assinar(w.Document().Xml(), c.modelo == 67 ? "CTeOS" : "CTe", "infCte");
+    EXPECT_EQ(Validar(assinado, c.esquema), "") << c.nome << "\n" << assinado;
+    EXPECT_EQ(Verificar(assinado).status, 0) << c.nome;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::cte

@@ -2,6 +2,7 @@
 
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::sat {
@@ -14,8 +15,14 @@ using rtl::Currency;
 
 std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
 int32_t Inteiro(TLeitor& l, std::string_view tag) { return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag))); }
+// A date or time that is not one (letters, a month 13, an hour 25) reads as missing: reading
+// a cancellation raises nothing.
 rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
-  return rtl::VarToDateTime(l.rCampo(tipo, tag));
+  try {
+    return rtl::VarToDateTime(l.rCampo(tipo, tag));
+  } catch (const rtl::EConvertError&) {
+    return 0;
+  }
 }
 
 }  // namespace

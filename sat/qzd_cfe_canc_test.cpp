@@ -251,6 +251,22 @@ TEST(TCFeCancR, TextoQuebrado) {
     PreencherCompleto(canc);
     EXPECT_NO_THROW(canc.SetXMLString(xml.substr(0, n))) << n;
   }
+  // Dates and times that are not ones read as missing.
+  struct {
+    const char* data;
+    const char* hora;
+  } invalidas[] = {{"2024xx04", "14h015"}, {"20241304", "253015"}, {"99", "9"}};
+  for (const auto& c : invalidas) {
+    TCFeCanc canc;
+    EXPECT_NO_THROW(canc.SetXMLString(std::string("<CFeCanc><infCFe chCanc=\"C\"><dEmi>") + c.data + "</dEmi><hEmi>" +
+                                      c.hora + "</hEmi><ide><dEmi>" + c.data + "</dEmi></ide></infCFe></CFeCanc>"))
+        << c.data;
+    EXPECT_EQ(canc.infCFe.dEmi(), 0) << c.data;
+    EXPECT_EQ(canc.infCFe.hEmi(), 0) << c.hora;
+    EXPECT_EQ(canc.ide.dEmi(), 0) << c.data;
+    EXPECT_EQ(canc.infCFe.chCanc, "C") << c.data;
+  }
+
   TCFeCanc canc;
   PreencherCompleto(canc);
   canc.SetXMLString("<outro/>");

@@ -7,6 +7,7 @@
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "foundation/util_math.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::sat {
@@ -24,8 +25,14 @@ int32_t Inteiro(TLeitor& l, std::string_view tag) { return static_cast<int32_t>(
 double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
 // Money and rates are held with four decimals: the value read is rounded to them.
 Currency Valor(TLeitor& l, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDe2) { return Currency(Decimal(l, tipo, tag)); }
+// A date or time that is not one (letters, a month 13, an hour 25) reads as missing: only a
+// bad item number stops the reading.
 rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
-  return rtl::VarToDateTime(l.rCampo(tipo, tag));
+  try {
+    return rtl::VarToDateTime(l.rCampo(tipo, tag));
+  } catch (const rtl::EConvertError&) {
+    return 0;
+  }
 }
 
 // The text of an element only when it is there with something in it.

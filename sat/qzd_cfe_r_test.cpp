@@ -532,6 +532,31 @@ TEST(TCFeR, TextoQuebradoNaoDerrubaALeitura) {
   }
 }
 
+// A date or time that is not one reads as missing instead of stopping the reading.
+TEST(TCFeR, DataEHoraInvalidasLidasComoAusentes) {
+  struct Caso {
+    const char* dEmi;
+    const char* hEmi;
+    double data;
+    double hora;
+  } casos[] = {
+      {"20240503", "143015", orvo::rtl::EncodeDate(2024, 5, 3), orvo::rtl::EncodeTime(14, 30, 15, 0)},
+      {"2024xx03", "14h015", 0, 0},
+      {"20241303", "253015", 0, 0},
+      {"", "", 0, 0},
+      {"2024", "14", 0, 0},
+  };
+  for (const Caso& c : casos) {
+    TCFe cfe;
+    const std::string xml = std::string("<CFe><infCFe><ide><nserieSAT>1</nserieSAT><dEmi>") + c.dEmi +
+                            "</dEmi><hEmi>" + c.hEmi + "</hEmi><numeroCaixa>5</numeroCaixa></ide></infCFe></CFe>";
+    ASSERT_NO_THROW(cfe.SetXMLString(xml)) << c.dEmi << " " << c.hEmi;
+    EXPECT_DOUBLE_EQ(cfe.ide.dEmi(), c.data) << c.dEmi;
+    EXPECT_NEAR(cfe.ide.hEmi(), c.hora, 1e-9) << c.hEmi;
+    EXPECT_EQ(cfe.ide.numeroCaixa, 5);
+  }
+}
+
 // The bytes given are kept; the text read is UTF-8 whether the document declares it or
 // comes in Windows-1252.
 TEST(TCFeR, CodificacaoDoTexto) {

@@ -1,5 +1,6 @@
 #include "sat/qzd_cfe_r.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dfe/qzd_conversao.h"
@@ -80,6 +81,20 @@ bool TCFeR::LerXml() {
   LerDest();
   LerEntrega();
   LerDet(aspas);
+
+  // What follows the items (totals, payments, additional information, the observations of
+  // the tax authority, the signature) starts at the first "<total" after them: it is read
+  // from there, so a long sale is not searched from its start once more for each group.
+  std::string documento;
+  const size_t primeiroItem = Leitor.Arquivo.find(kInicioItem);
+  const size_t resto = primeiroItem == std::string::npos ? std::string::npos : Leitor.Arquivo.find("<total", primeiroItem);
+  if (resto != std::string::npos) {
+    documento = std::move(Leitor.Arquivo);
+    Leitor.Arquivo.assign(documento, resto);
+  }
+  rtl::ScopeExit restaurar([&]() noexcept {
+    if (!documento.empty()) Leitor.Arquivo = std::move(documento);
+  });
   LerTotal();
   LerPagto();
   LerInfAdic();
@@ -89,7 +104,21 @@ bool TCFeR::LerXml() {
 }
 
 void TCFeR::LerInfCFe() {
-  if (Leitor.rExtrai(1, "infCFe").empty()) return;
+  // The attributes are those of the start tag of infCFe, when the element is there: neither
+  // its content nor what follows it is searched (nor copied, for a long sale).
+  const std::string& arquivo = Leitor.Arquivo;
+  size_t fim = arquivo.find("</infCFe>");
+  if (fim == std::string::npos) fim = arquivo.find("</infCFe:");
+  if (fim == std::string::npos) return;
+  const std::string_view antes = std::string_view(arquivo).substr(0, fim);
+  size_t inicio = std::string_view::npos;
+  for (const std::string_view abertura : {"<infCFe>", "<infCFe ", "<infCFe:"}) {
+    inicio = std::min(inicio, antes.find(abertura));
+  }
+  if (inicio == std::string_view::npos) return;
+  const size_t fimDaAbertura = antes.find('>', inicio);
+  Leitor.Grupo.assign(antes.substr(inicio, fimDaAbertura == std::string_view::npos ? fim - inicio
+                                                                                    : fimDaAbertura + 1 - inicio));
   TInfCFe& inf = FCFe.infCFe;
   // "CFe" followed by the 44 digits is held as the 44 digits.
   inf.ID = foundation::SubstituirTextoRapido(rtl::Utf8UpperCase(rtl::VarToStr(Leitor.rAtributo("Id"))), "CFE", "");
@@ -377,7 +406,10 @@ void TCFeR::LerObsFisco() {
 }
 
 void TCFeR::LerAssinatura() {
-  Leitor.Grupo = Leitor.Arquivo;
+  // The signature follows infCFe: its values are looked up from its start on (the whole
+  // text when it has none).
+  const size_t assinatura = Leitor.Arquivo.find("<Signature");
+  Leitor.Grupo = Leitor.Arquivo.substr(assinatura == std::string::npos ? 0 : assinatura);
   dfe::qzd::TSignature& sig = FCFe.signature;
   sig.URI = rtl::VarToStr(Leitor.rAtributo("Reference URI"));
   sig.DigestValue = Texto(Leitor, "DigestValue");

@@ -22,10 +22,16 @@ constexpr std::string_view kInicioItem = "<det nItem=";
 constexpr std::string_view kFimItem = "</det>";
 
 std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-int32_t Inteiro(TLeitor& l, std::string_view tag) { return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag))); }
-double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
+int32_t Inteiro(TLeitor& l, std::string_view tag) {
+  return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag)));
+}
+double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
+  return rtl::VarToDouble(l.rCampo(tipo, tag));
+}
 // Money and rates are held with four decimals: the value read is rounded to them.
-Currency Valor(TLeitor& l, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDe2) { return Currency(Decimal(l, tipo, tag)); }
+Currency Valor(TLeitor& l, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDe2) {
+  return Currency(Decimal(l, tipo, tag));
+}
 // A date or time that is not one (letters, a month 13, an hour 25) reads as missing: only a
 // bad item number stops the reading.
 rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
@@ -87,7 +93,8 @@ bool TCFeR::LerXml() {
   // from there, so a long sale is not searched from its start once more for each group.
   std::string documento;
   const size_t primeiroItem = Leitor.Arquivo.find(kInicioItem);
-  const size_t resto = primeiroItem == std::string::npos ? std::string::npos : Leitor.Arquivo.find("<total", primeiroItem);
+  const size_t resto =
+      primeiroItem == std::string::npos ? std::string::npos : Leitor.Arquivo.find("<total", primeiroItem);
   if (resto != std::string::npos) {
     documento = std::move(Leitor.Arquivo);
     Leitor.Arquivo.assign(documento, resto);

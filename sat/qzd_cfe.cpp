@@ -3,6 +3,8 @@
 #include "dfe/exceptions.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/rtl/code_pages.h"
+#include "sat/qzd_cfe_r.h"
 #include "sat/qzd_cfe_w.h"
 
 namespace orvo::sat {
@@ -74,8 +76,13 @@ std::string TCFe::AsXMLString() {
   return GerarXML(false);
 }
 
-void TCFe::SetXMLString(std::string_view) {
-  throw dfe::EOrvoDFeException("TCFe.SetXMLString: leitura de CF-e não disponível");
+void TCFe::SetXMLString(std::string_view AValue) {
+  TCFeR reader(*this);
+  // A document that declares UTF-8 is read without its declaration; other bytes that are
+  // not UTF-8 are taken as Windows-1252, so the reader always works on UTF-8 text.
+  reader.Leitor.Arquivo = rtl::InputToUtf8(foundation::DecodificarXmlUtf8(AValue));
+  reader.LerXml();
+  FXMLOriginal.assign(AValue);
 }
 
 bool TCFe::LoadFromFile(const std::string& AFileName) {

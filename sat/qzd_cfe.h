@@ -304,8 +304,8 @@ class TCFe {
   // The sale data for the device (ApenasTagsAplicacao) or the whole CF-e, as UTF-8 XML with
   // its declaration; stored as XMLOriginal. The writer's alerts are not consulted.
   std::string GerarXML(bool ApenasTagsAplicacao = false);
-  // Fills the model from CF-e XML and keeps the bytes as XMLOriginal. Reading a CF-e comes
-  // with the reader; until it is part of the library this raises EOrvoDFeException.
+  // Fills the model from CF-e XML (TCFeR) and keeps the bytes as XMLOriginal. An item number
+  // that is not a whole number raises rtl::EConvertError; the model keeps what was read.
   void SetXMLString(std::string_view AValue);
   // Reads the file and loads it with SetXMLString; NomeArquivo becomes the name.
   bool LoadFromFile(const std::string& AFileName);

@@ -1,5 +1,7 @@
 #include "dfe/xml/qzd_leitor.h"
 
+#include <array>
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <stdexcept>
@@ -29,10 +31,51 @@ std::string MaiusculasAscii(std::string_view texto) {
   return s;
 }
 
+char MaiusculaAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// The first position of `padrao` in `texto`; with `semCaixa` the ASCII letters of the text are
+// taken in upper case (the pattern is given in upper case), so the positions are those of a
+// search in an upper-cased copy, without making the copy. A skip table over the last
+// character of each window (Horspool) passes over the many "<" of a group without comparing
+// at each one; documents of hundreds of items are searched once per field.
+size_t Procurar(std::string_view texto, std::string_view padrao, bool semCaixa = false) {
+  const size_t m = padrao.size();
+  const size_t n = texto.size();
+  if (m == 0) return 0;
+  if (m > n) return npos;
+  const auto igual = [semCaixa](char a, char b) { return (semCaixa ? MaiusculaAscii(a) : a) == b; };
+  if (m > 255) {
+    for (size_t i = 0; i + m <= n; ++i) {
+      size_t j = 0;
+      while (j < m && igual(texto[i + j], padrao[j])) ++j;
+      if (j == m) return i;
+    }
+    return npos;
+  }
+  std::array<uint8_t, 256> salto;
+  salto.fill(static_cast<uint8_t>(m));
+  for (size_t j = 0; j + 1 < m; ++j) {
+    const auto c = static_cast<unsigned char>(padrao[j]);
+    salto[c] = static_cast<uint8_t>(m - 1 - j);
+    if (semCaixa && c >= 'A' && c <= 'Z') salto[c + 32] = static_cast<uint8_t>(m - 1 - j);
+  }
+  const char ultimo = padrao[m - 1];
+  for (size_t i = m - 1; i < n; i += salto[static_cast<unsigned char>(texto[i])]) {
+    if (!igual(texto[i], ultimo)) continue;
+    const size_t inicio = i + 1 - m;
+    size_t j = 0;
+    while (j + 1 < m && igual(texto[inicio + j], padrao[j])) ++j;
+    if (j + 1 == m) return inicio;
+  }
+  return npos;
+}
+
+size_t ProcurarSemCaixa(std::string_view texto, std::string_view padrao) { return Procurar(texto, padrao, true); }
+
 // The first "</" + tag + ">" (or, when there is none, "</" + tag + ":") in the text.
 size_t FimDoGrupo(std::string_view texto, const std::string& tag) {
-  size_t p = texto.find("</" + tag + ">");
-  if (p == npos) p = texto.find("</" + tag + ":");
+  size_t p = Procurar(texto, "</" + tag + ">");
+  if (p == npos) p = Procurar(texto, "</" + tag + ":");
   return p;
 }
 
@@ -67,26 +110,26 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 }
 
 std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
-  FNivel[0] = Arquivo;
   const std::string inicio = rtl::Trim(TagInicio);
   std::string fim = rtl::Trim(TagFim);
   if (fim.empty()) fim = inicio;
   Grupo.clear();
   if (nivel < 1 || nivel >= static_cast<int>(FNivel.size())) return {};
 
-  std::string_view texto = FNivel[static_cast<size_t>(nivel - 1)];
+  // Level 0 is the whole document, read in place.
+  std::string_view texto = nivel == 1 ? std::string_view(Arquivo) : std::string_view(FNivel[static_cast<size_t>(nivel - 1)]);
   const std::string fechamento = "</" + fim + ">";
   for (int i = 1; i < item; ++i) {
-    const size_t p = texto.find(fechamento);
+    const size_t p = Procurar(texto, fechamento);
     texto = p == npos ? std::string_view() : texto.substr(p + fechamento.size());
   }
   // Through the first end tag and one character more.
   const size_t p = FimDoGrupo(texto, fim);
   texto = texto.substr(0, (p == npos ? 0 : p) + fim.size() + 3);
 
-  size_t comeco = texto.find("<" + inicio + ">");
-  if (comeco == npos) comeco = texto.find("<" + inicio + " ");
-  if (comeco == npos) comeco = texto.find("<" + inicio + ":");
+  size_t comeco = Procurar(texto, "<" + inicio + ">");
+  if (comeco == npos) comeco = Procurar(texto, "<" + inicio + " ");
+  if (comeco == npos) comeco = Procurar(texto, "<" + inicio + ":");
   if (comeco == npos) return {};
   texto = texto.substr(comeco);
   const size_t final = FimDoGrupo(texto, fim);
@@ -100,23 +143,25 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
 rtl::Variant TLeitor::rCampo(TOrvoTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   using enum TOrvoTipoCampo;
   const std::string tag = MaiusculasAscii(rtl::Trim(TAG));
-  const std::string grupo = MaiusculasAscii(Grupo);
+  // Tags are found without regard to case.
+  const std::string_view grupo = Grupo;
   const std::string abertura = "<" + tag + ">";
   const std::string fechamento = "</" + tag + ">";
-  const size_t p = grupo.find(abertura);
+  const size_t p = ProcurarSemCaixa(grupo, abertura);
+  const size_t posFechamento = ProcurarSemCaixa(grupo, fechamento);
   size_t parada;
   if (!TAGparada.empty()) {
-    parada = grupo.find("<" + MaiusculasAscii(TAGparada) + ">");
+    parada = ProcurarSemCaixa(grupo, "<" + MaiusculasAscii(TAGparada) + ">");
     if (parada == npos) parada = p;
   } else {
-    parada = grupo.find(fechamento);
+    parada = posFechamento;
   }
 
   std::string conteudo;
   // npos stands for "not found" and sorts after every position, as 0 sorts before them.
   const auto antes = [](size_t a, size_t b) { return (a == npos ? 0 : a + 1) < (b == npos ? 0 : b + 1); };
   if (!antes(parada, p)) {
-    const size_t fim = grupo.find(fechamento);
+    const size_t fim = posFechamento;
     if (fim != npos) {
       size_t ini = npos;
       if (p != npos) {

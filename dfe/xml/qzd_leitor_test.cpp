@@ -149,3 +149,40 @@ TEST(TLeitor, LoadsFilesAndStreams) {
   EXPECT_TRUE(l.CarregarArquivo(s));
   EXPECT_EQ(l.Arquivo, "<a>ç</a>");
 }
+
+// Fields are found by name without regard to case, whatever stands around them: a name
+// that begins another one, the first and the last element of the group, repeated letters
+// that make a partial match, a name longer than the skip table.
+TEST(TLeitor, FieldNamesFoundWithoutRegardToCase) {
+  const std::string longo(300, 'a');
+  const std::string grupo = "<vPISST>2</vPISST><VPIS>1</VPIS><aab>x</aab><aaab>y</aaab><" + longo + ">L</" + longo +
+                            "><Fim>z</Fim>";
+  struct Caso {
+    std::string tag;
+    const char* esperado;
+  } casos[] = {
+      {"vPIS", "1"}, {"vpisst", "2"}, {"VPISST", "2"}, {"aab", "x"}, {"AAAB", "y"},
+      {"fim", "z"},  {longo, "L"},    {"vPI", ""},     {"b", ""},    {"", ""},
+  };
+  TLeitor l = LeitorDe(grupo);
+  for (const Caso& c : casos) {
+    l.Grupo = grupo;
+    EXPECT_EQ(orvo::rtl::VarToStr(l.rCampo(tcStr, c.tag)), c.esperado) << c.tag.substr(0, 10);
+  }
+}
+
+// Groups are cut by their own start and end tags, never by a longer name that begins with
+// the same letters, and the n-th group counts from the start of the level above.
+TEST(TLeitor, GroupsCutByTheirOwnTags) {
+  TLeitor l = LeitorDe("<a><PISST><v>9</v></PISST><PIS><v>1</v></PIS><PIS><v>2</v></PIS></a>");
+  struct Caso {
+    const char* tag;
+    int item;
+    const char* esperado;
+  } casos[] = {{"PIS", 1, "<PIS><v>1</v></PIS>"}, {"PIS", 2, "<PIS><v>2</v></PIS>"}, {"PIS", 3, ""},
+               {"PISST", 1, "<PISST><v>9</v></PISST>"}, {"PISS", 1, ""}};
+  for (const Caso& c : casos) {
+    ASSERT_FALSE(l.rExtrai(1, "a").empty());
+    EXPECT_EQ(l.rExtrai(2, c.tag, "", c.item), c.esperado) << c.tag << " " << c.item;
+  }
+}

@@ -157,7 +157,36 @@ TEST_F(EscritaDeEventos, EveryTypeIsSignedValidAndReadBack) {
     const TInfEventoCollectionItem& item = *lido.Evento.Items(0);
     EXPECT_EQ(item.XML, msg.XmlEnvio) << caso;
     CompararEventos(item.InfEvento, Evento(msg), caso);
+    // A bare event carries no reply, and its signature is not read.
+    EXPECT_EQ(item.RetInfEvento.XML, "") << caso;
+    EXPECT_EQ(item.signature.URI, "") << caso;
   }
+}
+
+// A processed event gives the event, its signature and its first reply.
+TEST_F(EscritaDeEventos, AProcessedEventGivesSignatureAndReply) {
+  const std::string evento = EventoAssinado(ssl, tePagamentoOperacao);
+  const std::string proc =
+      ProcEvento(evento, RetEvento(InfEventoDaResposta({.tpEvento = "110116", .nProt = "941250000065432"})));
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(evento);
+  dfe::TSignature assinatura;
+  dfe::LerAssinaturaXml(doc.Root()->Childrens().FindAnyNs("Signature"), assinatura);
+  TEventoMDFe lido;
+  ASSERT_TRUE(lido.LerXMLFromString(proc));
+  ASSERT_EQ(lido.Evento.Count(), 1);
+  const TInfEventoCollectionItem& item = *lido.Evento.Items(0);
+  EXPECT_EQ(item.XML, proc);
+  EXPECT_EQ(item.InfEvento.tpEvento, tePagamentoOperacao);
+  EXPECT_EQ(item.InfEvento.detEvento.infPag.Count(), 2);
+  EXPECT_EQ(item.signature.URI, "#" + item.InfEvento.Id);
+  EXPECT_EQ(item.signature.DigestValue, assinatura.DigestValue);
+  EXPECT_EQ(item.signature.SignatureValue, assinatura.SignatureValue);
+  EXPECT_EQ(item.signature.X509Certificate, assinatura.X509Certificate);
+  EXPECT_EQ(item.RetInfEvento.nProt, "941250000065432");
+  EXPECT_EQ(item.RetInfEvento.cStat, 135);
+  EXPECT_EQ(item.RetInfEvento.tpEvento, tePagamentoOperacao);
+  EXPECT_NE(item.RetInfEvento.XML.find("<nProt>941250000065432</nProt>"), std::string::npos);
 }
 
 // The fields of each type as they stand in the message.

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "foundation/util_datetime.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -17,9 +19,85 @@ namespace {
 
 bool BlankText(std::string_view s) { return rtl::Trim(s).empty(); }
 
+// A number in the general form is kept in the tree as the bytes of its text, marked with
+// this subtype, and written as it stands. Parsed text never gives a binary value, so only
+// AddPairGeneralNumber puts one there, and its text holds a number only.
+constexpr std::uint8_t kGeneralNumber = 0x4E;
+
+bool IsGeneralNumber(const ordered_json& j) {
+  return j.is_binary() && j.get_binary().has_subtype() && j.get_binary().subtype() == kGeneralNumber;
+}
+
+std::string GeneralNumberOf(const ordered_json& j) {
+  const auto& bytes = j.get_binary();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool HoldsGeneralNumber(const ordered_json& j) {
+  if (IsGeneralNumber(j)) return true;
+  if (j.is_structured())
+    for (const auto& e : j)
+      if (HoldsGeneralNumber(e)) return true;
+  return false;
+}
+
+std::string DumpScalar(const ordered_json& j) {
+  return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+void DumpInto(const ordered_json& j, std::string& out) {
+  if (j.is_object()) {
+    out += '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out += ',';
+      first = false;
+      out += DumpScalar(ordered_json(it.key()));
+      out += ':';
+      DumpInto(it.value(), out);
+    }
+    out += '}';
+  } else if (j.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const auto& e : j) {
+      if (!first) out += ',';
+      first = false;
+      DumpInto(e, out);
+    }
+    out += ']';
+  } else if (IsGeneralNumber(j)) {
+    out += GeneralNumberOf(j);
+  } else {
+    out += DumpScalar(j);
+  }
+}
+
 // Compact text; bytes that are not UTF-8 (they can only come from a caller's mistake,
 // since parsed text is checked) become U+FFFD instead of failing the whole output.
-std::string Dump(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+std::string Dump(const ordered_json& j) {
+  if (!HoldsGeneralNumber(j)) return DumpScalar(j);
+  std::string out;
+  DumpInto(j, out);
+  return out;
+}
+
+// "1.2345E-5" written out as "0.000012345": the digits and the exponent of FloatToStr, the
+// point moved left by the exponent.
+std::string WithoutExponent(const std::string& text) {
+  const std::size_t e = text.find('E');
+  std::string mantissa = text.substr(0, e);
+  const int exponent = std::stoi(text.substr(e + 1));
+  std::string sign;
+  if (!mantissa.empty() && mantissa[0] == '-') {
+    sign = "-";
+    mantissa.erase(0, 1);
+  }
+  std::string digits;
+  for (char c : mantissa)
+    if (c != '.') digits += c;
+  return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+}
 
 // Raises the library's own type error when the value is not of the wanted kind.
 void RequireObject(const ordered_json& j) { (void)j.get_ref<const ordered_json::object_t&>(); }
@@ -86,8 +164,20 @@ I AsInteger(const ordered_json* v) {
 
 // ---- TOrvoJSONValueAs ------------------------------------------------------------------
 
+std::string JSONGeneralNumberText(double value) {
+  rtl::TFormatSettings settings;
+  settings.DecimalSeparator = '.';
+  const std::string text = rtl::FloatToStr(value, settings);
+  // FloatToStr turns to the exponent form below 0.0001; the forms keep the plain form down
+  // to 0.00001.
+  const double magnitude = std::fabs(value);
+  if (text.find('E') != std::string::npos && magnitude >= 0.00001 && magnitude < 1) return WithoutExponent(text);
+  return text;
+}
+
 std::string TOrvoJSONValueAs::String(const ordered_json* v) {
   if (!v || v->is_null()) return "";
+  if (IsGeneralNumber(*v)) return GeneralNumberOf(*v);
   if (v->is_string()) return v->get<std::string>();
   return Dump(*v);
 }
@@ -98,6 +188,10 @@ int64_t TOrvoJSONValueAs::Int64(const ordered_json* v) { return AsInteger<int64_
 
 double TOrvoJSONValueAs::Float(const ordered_json* v) {
   if (!v) return 0;
+  if (IsGeneralNumber(*v)) {
+    double d = 0;
+    return TextAsDouble(GeneralNumberOf(*v), d) ? d : 0;
+  }
   if (v->is_number()) return v->get<double>();
   if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
   double d = 0;
@@ -214,6 +308,16 @@ TOrvoJSONObject& TOrvoJSONObject::AddPair(std::string_view name, int64_t value, 
 
 TOrvoJSONObject& TOrvoJSONObject::AddPair(std::string_view name, double value, bool AddEmpty) {
   if (value != 0 || AddEmpty) Put(name, value);
+  return *this;
+}
+
+TOrvoJSONObject& TOrvoJSONObject::AddPairGeneralNumber(std::string_view name, double value) {
+  if (!std::isfinite(value)) {  // as the library writes a non-finite double
+    Put(name, ordered_json(nullptr));
+    return *this;
+  }
+  const std::string text = JSONGeneralNumberText(value);
+  Put(name, ordered_json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kGeneralNumber));
   return *this;
 }
 

@@ -33,6 +33,9 @@ namespace orvo::foundation {
 class TOrvoJSONArray;
 class TOrvoJSONObject;
 
+// The general form of a number written by AddPairGeneralNumber.
+std::string JSONGeneralNumberText(double value);
+
 // Reads one JSON value as a given type; a missing value (nullptr) or null reads as the
 // empty value of the type ("", 0, false). Conversions between kinds: numbers and booleans
 // as text are written as the library writes them; a text is read as a number when it
@@ -110,6 +113,11 @@ class TOrvoJSONObject : public TOrvoJSON {
   TOrvoJSONObject& AddPair(std::string_view name, int32_t value, bool AddEmpty = false);
   TOrvoJSONObject& AddPair(std::string_view name, int64_t value, bool AddEmpty = false);
   TOrvoJSONObject& AddPair(std::string_view name, double value, bool AddEmpty = false);
+  // A number in the general form of the document forms, always written: at most 15
+  // significant digits, "." as separator, no trailing zeros, no point for an integral value
+  // (10.5, 3, -2.25, 0.00005), the exponent form below 0.00001 or beyond 15 integer digits
+  // (1E-6, 1E20). The double adder above writes what the JSON library writes (3.0, 1e-06).
+  TOrvoJSONObject& AddPairGeneralNumber(std::string_view name, double value);
   // Always written, as an array of strings.
   TOrvoJSONObject& AddPair(std::string_view name, const std::vector<std::string>& value);
   // Always written; the wrapper is taken over.

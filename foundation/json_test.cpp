@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "platform/rtl/exceptions.h"
 
 using namespace orvo::foundation;
@@ -193,4 +197,50 @@ TEST(TOrvoJSONObject, DatesAsIsoTexts) {
   double d = -1;
   r->ValueISODate("d", d);
   EXPECT_EQ(d, EncodeDate(2024, 3, 5));
+}
+
+TEST(TOrvoJSONObject, GeneralNumbersAreWrittenInTheFormsOwnNotation) {
+  struct Caso {
+    double valor;
+    const char* texto;
+  } casos[] = {
+      {10.5, "10.5"},
+      {3, "3"},
+      {0, "0"},
+      {-2.25, "-2.25"},
+      {0.0001, "0.0001"},
+      {0.00005, "0.00005"},  // still plain down to 0.00001
+      {0.00001, "0.00001"},
+      {-0.000012345, "-0.000012345"},
+      {0.000001, "1E-6"},
+      {-0.0000025, "-2.5E-6"},
+      {1.2345678901, "1.2345678901"},
+      {0.1 + 0.2, "0.3"},  // 15 significant digits, not the library's 17
+      {123456789012345.0, "123456789012345"},
+      {1e20, "1E20"},
+  };
+  for (const auto& c : casos) {
+    TOrvoJSONObject o;
+    o.AddPairGeneralNumber("v", c.valor);
+    EXPECT_EQ(o.ToJSON(), std::string(R"({"v":)") + c.texto + "}") << c.texto;
+    EXPECT_EQ(JSONGeneralNumberText(c.valor), c.texto);
+    // The text is valid JSON holding the same number, and the wrapper reads it back.
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(o.ToJSON())["v"].get<double>(), std::stod(c.texto)) << c.texto;
+    EXPECT_DOUBLE_EQ(o.GetAsFloat("v"), std::stod(c.texto)) << c.texto;
+    EXPECT_EQ(o.GetAsString("v"), c.texto);
+  }
+}
+
+TEST(TOrvoJSONObject, GeneralNumbersKeepTheirFormInsideTakenOverGroupsAndBesideOtherValues) {
+  auto item = std::make_unique<TOrvoJSONObject>();
+  item->AddPair("t", "a\"b\\c/é\n", true).AddPairGeneralNumber("q", 2).AddPair("r", 3.0, true);
+  auto lista = std::make_unique<TOrvoJSONArray>();
+  lista->AddElementJSON(std::move(item));
+  TOrvoJSONObject raiz;
+  raiz.AddPair("itens", std::move(lista)).AddPair("n", 7, true);
+  EXPECT_EQ(raiz.ToJSON(), R"({"itens":[{"t":"a\"b\\c/é\n","q":2,"r":3.0}],"n":7})");
+
+  TOrvoJSONObject naoFinito;
+  naoFinito.AddPairGeneralNumber("v", std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(naoFinito.ToJSON(), R"({"v":null})");
 }

@@ -164,7 +164,11 @@ class Leitor {
   explicit Leitor(TNFe& nfe) : NFe(nfe) {}
 
   void LerInfNFe(Obj& inf) {
-    NFe.infNFe.ID = rtl::Utf8Copy(Texto(inf, "Id"), 4, 44);
+    // The identifier is "NFe" and the access key; the model keeps the key. A key given without
+    // the prefix (as this form writes a document that was itself read from this form) is kept
+    // whole instead of losing its first three digits.
+    const std::string id = Texto(inf, "Id");
+    NFe.infNFe.ID = rtl::Utf8Copy(id, id.rfind("NFe", 0) == 0 ? 4 : 1, 44);
     const std::string versao = Texto(inf, "versao");
     NFe.infNFe.Versao = foundation::TextoParaFloatOuPadrao(versao, 4.00);
     LerIde(Grupo(inf, "ide"));

@@ -232,6 +232,9 @@ TEST(NFeJSONReader, ValueKinds) {
       {"version unreadable", R"("versao":"quatro")", [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 4.00); }},
       {"access key without its prefix", R"("Id":"NFe35240511222333000181550010000001001123456780")",
        [](const TNFe& n) { EXPECT_EQ(n.infNFe.ID, "35240511222333000181550010000001001123456780"); }},
+      // A bare key (as this form writes a document read from it) keeps all its digits.
+      {"access key given bare", R"("Id":"35240511222333000181550010000001001123456780")",
+       [](const TNFe& n) { EXPECT_EQ(n.infNFe.ID, "35240511222333000181550010000001001123456780"); }},
   });
 }
 

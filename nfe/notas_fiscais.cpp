@@ -16,7 +16,9 @@
 #include "nfe/messages/mensagens_comum.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_exceptions.h"
+#include "nfe/nfe_ini_reader.h"
 #include "nfe/nfe_json_reader.h"
+#include "nfe/nfe_json_writer.h"
 #include "nfe/nfe_validar_regras.h"
 #include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_xml_reader.h"
@@ -43,7 +45,9 @@ NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
       FNFe(std::make_unique<TNFe>()),
       FNFeW(std::make_unique<TNFeXmlWriter>(*FNFe)),
       FNFeR(std::make_unique<TNFeXmlReader>(FNFe.get())),
-      FNFeJSONR(std::make_unique<TNFeJSONReader>(FNFe.get())) {
+      FNFeJSONR(std::make_unique<TNFeJSONReader>(FNFe.get())),
+      FNFeJSONW(std::make_unique<TNFeJSONWriter>(FNFe.get())),
+      FNFeIniR(std::make_unique<TNFeIniReader>(FNFe.get())) {
   TConfiguracoesNFe& conf = Configuracoes();
   TNFe& nfe = *FNFe;
   nfe.Ide.tpNF = TTipoNFe::tnSaida;
@@ -230,6 +234,18 @@ bool NotaFiscal::LerJSON(const std::string& AJSONString) {
   GerarXML();
   return true;
 }
+
+bool NotaFiscal::LerArqIni(const std::string& AIniString) {
+  TConfiguracoesNFe& conf = Configuracoes();
+  FNFeIniR->VersaoDF = conf.Geral().VersaoDF();
+  FNFeIniR->Ambiente = conf.WebServices().AmbienteCodigo();
+  FNFeIniR->tpEmis = conf.Geral().FormaEmissaoCodigo();
+  FNFeIniR->LerIni(AIniString);
+  GerarXML();
+  return true;
+}
+
+std::string NotaFiscal::GerarJSON() const { return FNFeJSONW->GerarJSON(); }
 
 std::string NotaFiscal::CalcularNomeArquivo() const {
   const std::string id = NumID();
@@ -455,11 +471,11 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
   return LoadFromString(texto, AGerarNFe);
 }
 
-bool TNotasFiscais::LoadFromJSON(const std::string& AJSONString) {
+bool TNotasFiscais::AdicionarLida(const std::function<void(NotaFiscal&)>& Ler) {
   const int indice = Count();
   NotaFiscal* nota = Add();
   try {
-    nota->LerJSON(AJSONString);
+    Ler(*nota);
   } catch (...) {
     // A form that fails half way leaves no half-filled document behind to be signed and sent.
     Delete(indice);
@@ -467,6 +483,16 @@ bool TNotasFiscais::LoadFromJSON(const std::string& AJSONString) {
   }
   return Count() > 0;
 }
+
+bool TNotasFiscais::LoadFromJSON(const std::string& AJSONString) {
+  return AdicionarLida([&](NotaFiscal& nota) { nota.LerJSON(AJSONString); });
+}
+
+bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
+  return AdicionarLida([&](NotaFiscal& nota) { nota.LerArqIni(AIniString); });
+}
+
+std::string TNotasFiscais::GerarJSON() const { return Count() == 0 ? std::string() : Items(0)->GerarJSON(); }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
   // The text as text: bytes of a document declaring UTF-8 read as UTF-8, any other text as it

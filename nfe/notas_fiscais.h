@@ -7,6 +7,7 @@
 // Texts: XMLOriginal always holds a document that declares UTF-8; XMLAssinado holds the same
 // text when it carries a signature, else nothing (reading it signs first).
 #pragma once
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ class TNFe;
 class TNFeXmlWriter;
 class TNFeXmlReader;
 class TNFeJSONReader;
+class TNFeJSONWriter;
+class TNFeIniReader;
 class TOrvoNFe;
 class TNotasFiscais;
 
@@ -70,6 +73,12 @@ class NotaFiscal {
   // Fills the document from its JSON form (the text, or the name of a file holding it) and
   // generates its XML; every failure of the form is raised.
   bool LerJSON(const std::string& AJSONString);
+  // Fills the document from the monitor's INI form (the text, or the name of a file holding it)
+  // with the configured layout version, environment and emission form as defaults, and generates
+  // its XML; every failure of the form is raised.
+  bool LerArqIni(const std::string& AIniString);
+  // The document as its JSON form.
+  std::string GerarJSON() const;
   // Writes the official XML with the configured writer options; when the key changed and the
   // document has a file name, the name follows the new key in the same folder.
   std::string GerarXML();
@@ -117,6 +126,8 @@ class NotaFiscal {
   std::unique_ptr<TNFeXmlWriter> FNFeW;
   std::unique_ptr<TNFeXmlReader> FNFeR;
   std::unique_ptr<TNFeJSONReader> FNFeJSONR;
+  std::unique_ptr<TNFeJSONWriter> FNFeJSONW;
+  std::unique_ptr<TNFeIniReader> FNFeIniR;
   std::string FXMLAssinado;
   std::string FXMLOriginal;
   std::string FAlertas;
@@ -173,6 +184,10 @@ class TNotasFiscais {
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);
   // Adds one document read from the JSON form; true when the list is not empty afterwards.
   bool LoadFromJSON(const std::string& AJSONString);
+  // Adds one document read from the INI form; true when the list is not empty afterwards.
+  bool LoadFromIni(const std::string& AIniString);
+  // The first document's JSON form; empty for an empty list.
+  std::string GerarJSON() const;
 
   // Saving: each document into the folder and under the name of the argument (each document's
   // default name for an empty name part); true while every save succeeds.
@@ -181,6 +196,9 @@ class TNotasFiscais {
 
  private:
   void VerificarDANFE() const;
+  // Adds a document, fills it with Ler and, when Ler raises, takes it out again before passing the
+  // error on.
+  bool AdicionarLida(const std::function<void(NotaFiscal&)>& Ler);
 
   TOrvoNFe* FOrvoNFe;
   foundation::TOrvoObjectList<NotaFiscal> FItens;

@@ -482,5 +482,30 @@ TEST(TNotasFiscais, LoadFromJSONAddsADocumentOrNothing) {
   EXPECT_EQ(lista.Count(), 1);
 }
 
+TEST(TNotasFiscais, LoadFromIniUsesTheConfigurationAndGivesTheJSONForm) {
+  TOrvoNFe nfe;
+  nfe.Configuracoes().WebServices().Ambiente = TOrvoTipoAmbiente::taProducao;
+  TNotasFiscais& lista = nfe.NotasFiscais();
+  EXPECT_EQ(lista.GerarJSON(), "");  // an empty list has no form
+  ASSERT_TRUE(lista.LoadFromIni("[Identificacao]\nnNF=88\nserie=2\n"));
+  ASSERT_EQ(lista.Count(), 1);
+  const TNFe& doc = lista[0]->NFe();
+  EXPECT_EQ(doc.Ide.nNF, 88);
+  EXPECT_EQ(doc.Ide.tpAmb, TOrvoTipoAmbiente::taProducao);  // no tpAmb in the form: the configured one
+  EXPECT_NE(lista[0]->XML().find("<nNF>88</nNF>"), std::string::npos);
+
+  // The list's JSON form is its first document's, and reads back into the same document.
+  const std::string json = lista.GerarJSON();
+  EXPECT_EQ(json, lista[0]->GerarJSON());
+  ASSERT_TRUE(lista.LoadFromJSON(json));
+  ASSERT_EQ(lista.Count(), 2);
+  EXPECT_EQ(lista[1]->NFe().Ide.nNF, 88);
+  EXPECT_EQ(lista[1]->NFe().infNFe.ID, lista[0]->NFe().infNFe.ID);
+
+  // A form that fails leaves the list as it was.
+  EXPECT_THROW(lista.LoadFromIni("[Identificacao]\nnNF=89\n[forDia001]\ndia=1a\n"), std::exception);
+  EXPECT_EQ(lista.Count(), 2);
+}
+
 }  // namespace
 }  // namespace orvo::nfe

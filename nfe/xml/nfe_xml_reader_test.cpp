@@ -1195,6 +1195,15 @@ TEST(LeitorNFeIdaEVolta, GroupsOfOtherSystemsComeBackWhenWrittenAgain) {
        {}},
       {"identificador do protocolo", Processado(Documento(kIde)),
        {"<protNFe versao=\"4.00\"><infProt Id=\"ID135240000012345\"><tpAmb>2</tpAmb>"}, {}},
+      {"mensagem do fisco no protocolo", Processado(Documento(kIde)),
+       {"<xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg>7</cMsg><xMsg>Mensagem</xMsg></infProt></protNFe>"}, {}},
+      {"protocolo sem mensagem do fisco",
+       [] {
+         std::string xml = Processado(Documento(kIde));
+         xml.erase(xml.find("<cMsg>"), std::string("<cMsg>7</cMsg><xMsg>Mensagem</xMsg>").size());
+         return xml;
+       }(),
+       {"<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"}, {"cMsg", "xMsg"}},
       {"fatura sem número", Documento(kIde + "<cobr><fat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat></cobr>"),
        {"<cobr><fat><vOrig>10.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat></cobr>"}, {"nFat"}},
   };

@@ -125,6 +125,8 @@ struct TCampoFormatado {
   std::string texto;
   bool vazio = false;
   bool conteudoInvalido = false;
+  // A decimal value seen to carry no more decimals than the field takes (false when not known).
+  bool dentroDasCasas = false;
 };
 TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, bool opcional, char32_t separador,
                                bool suprimirDecimais, int& minimo, int& maximo);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -102,6 +104,25 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
   ctxt->myDoc = nullptr;
   xmlFreeParserCtxt(ctxt);
   return doc;
+}
+
+// A text node of the document. A short text (most field values) is kept inside the node, in
+// the room of the attribute and namespace links a text node does not use, as the library's own
+// parser keeps it in its compact mode: one allocation less to make and to free per field. The
+// library's functions that change, merge, copy or free a text node all know this form.
+xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto) {
+  constexpr size_t kLugar = sizeof(xmlNode::properties) + sizeof(xmlNode::nsDef);
+  static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(xmlNode::properties));
+  if (texto.size() >= kLugar) {
+    return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(texto.data()), static_cast<int>(texto.size()));
+  }
+  xmlNodePtr no = xmlNewDocTextLen(doc, nullptr, 0);
+  if (!no) return nullptr;
+  auto* lugar = reinterpret_cast<xmlChar*>(&no->properties);
+  std::memcpy(lugar, texto.data(), texto.size());
+  lugar[texto.size()] = 0;
+  no->content = lugar;
+  return no;
 }
 
 std::string SerializarNo(xmlDocPtr doc, xmlNodePtr node) {
@@ -438,9 +459,7 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
     return;
   }
   if (value.empty()) return;
-  xmlNodePtr text =
-      xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
-  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, text));
+  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, NovoTexto(doc, value)));
 }
 
 std::string TOrvoXmlNode::OuterXml() const { return SerializarNo(FXmlDoc->Handle(), FXmlNode); }
@@ -609,8 +628,16 @@ std::string TOrvoXmlDocument::Name() const { return xmlDocInternal && xmlDocInte
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view AName, std::string_view ANamespace,
                                                               std::string_view APrefix) {
-  const std::string name(AName);
-  xmlNodePtr node = xmlDocInternal ? xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr) : nullptr;
+  xmlNodePtr node = nullptr;
+  if (xmlDocInternal && xmlDocInternal->dict && AName.size() <= static_cast<size_t>(INT32_MAX)) {
+    // The name straight from the document's dictionary, where the library would look it up.
+    const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(AName.data()),
+                                        static_cast<int>(AName.size()));
+    if (nome) node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
+  } else if (xmlDocInternal) {
+    const std::string name(AName);
+    node = xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr);
+  }
   auto wrapper = NoDaMemoria<TOrvoXmlNode>(this, this, node);
   if (!ANamespace.empty()) wrapper->SetNamespace(ANamespace, APrefix);
   return wrapper;

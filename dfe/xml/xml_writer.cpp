@@ -92,7 +92,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   if (campo.conteudoInvalido) RegistrarAlerta(id, tag, Descricao, kMsgConteudoInvalido);
   std::string alerta;
   const int casas = casas_decimais(Tipo);
-  if (casas > 0 && TemCasasAlemDoPermitido(valor, casas, texto, opcoes.DecimalChar)) {
+  if (casas > 0 && !campo.dentroDasCasas && TemCasasAlemDoPermitido(valor, casas, texto, opcoes.DecimalChar)) {
     alerta = std::string(kMsgCasasDecimais) + " " + std::to_string(casas);
   }
 
@@ -103,7 +103,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   if (!alerta.empty() && alerta.find(kMsgNenhumValor) == std::string::npos && !vazio) {
     alerta += " [" + rtl::VarToStr(valor) + "]";
   }
-  RegistrarAlerta(id, tag, Descricao, alerta);
+  if (!alerta.empty()) RegistrarAlerta(id, tag, Descricao, alerta);
 
   if (opcoes.SomenteValidar) return nullptr;
   if (vazio) return ocorrencias == 1 ? NovoElemento(tag) : nullptr;

@@ -125,6 +125,50 @@ xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto) {
   return no;
 }
 
+// A name or text the old document's dictionary holds, taken into the new document's dictionary
+// (a name) or copied (a text), so that the subtree no longer points into the old dictionary
+// once it belongs to the new document: the old one may go first, and the new one would free
+// the pointer as its own.
+const xmlChar* TrazerDoDicionario(const xmlChar* s, xmlDictPtr antigo, xmlDictPtr novo, bool nome) {
+  if (!s || !antigo || antigo == novo || !xmlDictOwns(antigo, s)) return s;
+  if (nome && novo) return xmlDictLookup(novo, s, -1);
+  return xmlStrdup(s);
+}
+
+void TrazerSubarvore(xmlNodePtr node, xmlDictPtr antigo, xmlDictPtr novo) {
+  for (; node; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE) {
+      node->name = TrazerDoDicionario(node->name, antigo, novo, true);
+      for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        a->name = TrazerDoDicionario(a->name, antigo, novo, true);
+        TrazerSubarvore(a->children, antigo, novo);
+      }
+      TrazerSubarvore(node->children, antigo, novo);
+    } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
+               node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) {
+      if (node->content != reinterpret_cast<xmlChar*>(&node->properties)) {
+        node->content = const_cast<xmlChar*>(TrazerDoDicionario(node->content, antigo, novo, false));
+      }
+      if (node->type == XML_PI_NODE) node->name = TrazerDoDicionario(node->name, antigo, novo, true);
+    }
+  }
+}
+
+// Moves a library subtree to another library document: its names and texts out of the old
+// document's dictionary, then the document links.
+void MudarDeDocumento(xmlNodePtr node, xmlDocPtr doc) {
+  if (!node || node->doc == doc) return;
+  xmlDictPtr antigo = node->doc ? node->doc->dict : nullptr;
+  xmlDictPtr novo = doc ? doc->dict : nullptr;
+  if (antigo && antigo != novo) {
+    xmlNodePtr proximo = node->next;
+    node->next = nullptr;  // the subtree alone, not its siblings
+    TrazerSubarvore(node, antigo, novo);
+    node->next = proximo;
+  }
+  xmlSetTreeDoc(node, doc);
+}
+
 std::string SerializarNo(xmlDocPtr doc, xmlNodePtr node) {
   xmlBufferPtr buf = xmlBufferCreate();
   xmlNodeDump(buf, doc, node, 0, 0);
@@ -488,6 +532,7 @@ TOrvoXmlNode* TOrvoXmlNode::AppendChild(std::unique_ptr<TOrvoXmlNode> ANode) {
 
 TOrvoXmlNode* TOrvoXmlNode::AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode) {
   xmlNodePtr node = ANode->FXmlNode;
+  MudarDeDocumento(node, FXmlNode->doc);
   xmlNodePtr added = xmlAddChild(FXmlNode, node);
   if (!added) throw EOrvoXmlException("XmlNode não pode ser nulo.");
   if (added != node) {
@@ -619,6 +664,7 @@ TOrvoXmlDocument::~TOrvoXmlDocument() {
 void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {
   xmlRootElement.reset();
   if (!ARoot) return;
+  MudarDeDocumento(ARoot->Handle(), xmlDocInternal);
   xmlDocSetRootElement(xmlDocInternal, ARoot->Handle());
   ARoot->AdoptDocument(this);
   xmlRootElement = std::move(ARoot);

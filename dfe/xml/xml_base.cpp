@@ -133,16 +133,20 @@ void LerAssinaturaXml(const TOrvoXmlNode* ANode, TSignature& Signature) {
 
 // ---- Text helpers ----------------------------------------------------------------------
 
-std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool SubstituirQuebras,
-                           std::string_view QuebraLinha) {
-  // Most field texts are plain printable ASCII, single-spaced and trimmed already: none of the
-  // steps below changes them.
+bool TextoXmlJaTratado(std::string_view Texto) {
   bool jaLimpo = !Texto.empty() && Texto.front() != ' ' && Texto.back() != ' ';
   for (size_t i = 0; jaLimpo && i < Texto.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(Texto[i]);
     jaLimpo = c >= 0x20 && c <= 0x7E && !(c == ' ' && i + 1 < Texto.size() && Texto[i + 1] == ' ');
   }
-  if (jaLimpo) return std::string(Texto);
+  return jaLimpo;
+}
+
+std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool SubstituirQuebras,
+                           std::string_view QuebraLinha) {
+  // Most field texts are plain printable ASCII, single-spaced and trimmed already: none of the
+  // steps below changes them.
+  if (TextoXmlJaTratado(Texto)) return std::string(Texto);
   std::string t = RetirarAcentos ? foundation::RemoverAcentuacao(Texto) : std::string(Texto);
   if (RetirarEspacos) {
     while (t.find("  ") != std::string::npos) t = SubstituirTextoRapido(t, "  ", " ");

@@ -9,6 +9,7 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -267,15 +268,31 @@ void TOrvoXmlDocument::TMemoriaDoDocumento::do_deallocate(void* p, std::size_t b
   FLivres[classe] = livre;
 }
 
+namespace {
+
+// Wrappers alive anywhere in the process whose memory came from the heap (a plain `new`, never
+// done by the document model itself). While there is none, every wrapper of a tree is memory of
+// some document's pool and holds nothing else of its own.
+std::atomic<long> gWrappersNoHeap{0};
+
+}  // namespace
+
 void* TOrvoXmlAlocacao::operator new(std::size_t tamanho) {
-  return AlocarBloco(std::pmr::new_delete_resource(), tamanho);
+  void* p = AlocarBloco(std::pmr::new_delete_resource(), tamanho);
+  gWrappersNoHeap.fetch_add(1, std::memory_order_relaxed);
+  return p;
 }
 
 void* TOrvoXmlAlocacao::operator new(std::size_t tamanho, TOrvoXmlDocument& doc) {
   return AlocarBloco(doc.Memoria(), tamanho);
 }
 
-void TOrvoXmlAlocacao::operator delete(void* p) noexcept { LiberarBloco(p); }
+void TOrvoXmlAlocacao::operator delete(void* p) noexcept {
+  if (p && (static_cast<TCabecalhoDeBloco*>(p) - 1)->origem == std::pmr::new_delete_resource()) {
+    gWrappersNoHeap.fetch_sub(1, std::memory_order_relaxed);
+  }
+  LiberarBloco(p);
+}
 
 void TOrvoXmlAlocacao::operator delete(void* p, TOrvoXmlDocument&) noexcept { LiberarBloco(p); }
 
@@ -434,6 +451,7 @@ TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode)
 
 void TOrvoXmlNode::WrapSubtree() {
   if (FXmlNode->type != XML_ELEMENT_NODE) return;
+  if (!FXmlNode->children && !FXmlNode->properties && !FXmlNode->nsDef) return;  // a new element
   // Each list gets its size once, so wrapping a large document does not regrow them.
   size_t filhos = 0;
   size_t atributos = 0;
@@ -657,7 +675,14 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
 TOrvoXmlDocument::~TOrvoXmlDocument() {
   if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the library document
   FMemoria.Descartando = true;
-  xmlRootElement.reset();
+  // With no wrapper on the heap, the wrappers of the tree and their lists are all pool memory
+  // that goes at once below, and their library objects go with the library document: nothing
+  // is left for their destructors to do, and walking tens of thousands of them is skipped.
+  if (gWrappersNoHeap.load(std::memory_order_relaxed) == 0) {
+    (void)xmlRootElement.release();
+  } else {
+    xmlRootElement.reset();
+  }
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
 }
 

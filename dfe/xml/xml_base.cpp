@@ -363,17 +363,24 @@ bool TextoDecimalCurto(double numero, int casas, char32_t separador, std::string
     ultimo = c;
   }
   if (primeiro && (ultimo - primeiro + 1 - (primeiro < ponto && ultimo > ponto ? 1 : 0)) > 15) return false;
-  texto.clear();
-  texto.reserve(static_cast<size_t>(ponto - p) + static_cast<size_t>(casas) + 6);
-  if (negativo && primeiro) texto.push_back('-');
-  texto.append(p, ponto);
-  if (separador < 0x80) {
-    texto.push_back(static_cast<char>(separador));
-  } else {
+  if (separador >= 0x80) {
+    texto.clear();
+    if (negativo && primeiro) texto.push_back('-');
+    texto.append(p, ponto);
     rtl::AppendUtf8(texto, separador);
+    texto.append(decimais, fim);
+    texto.append(static_cast<size_t>(casas - (fim - decimais)), '0');
+    return true;
   }
-  texto.append(decimais, fim);
-  texto.append(static_cast<size_t>(casas - (fim - decimais)), '0');
+  // Built in place and handed over once: sign, whole part, separator, decimals, zeros.
+  char saida[96];
+  char* q = saida;
+  if (negativo && primeiro) *q++ = '-';
+  q = std::copy(p, ponto, q);
+  *q++ = static_cast<char>(separador);
+  q = std::copy(decimais, fim, q);
+  q = std::fill_n(q, casas - (fim - decimais), '0');
+  texto.assign(saida, static_cast<size_t>(q - saida));
   return true;
 }
 

@@ -702,8 +702,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
   xmlNodePtr node = nullptr;
   if (xmlDocInternal && xmlDocInternal->dict && AName.size() <= static_cast<size_t>(INT32_MAX)) {
     // The name straight from the document's dictionary, where the library would look it up.
-    const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(AName.data()),
-                                        static_cast<int>(AName.size()));
+    const xmlChar* nome = NomeDoDicionario(AName);
     if (nome) node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
   } else if (xmlDocInternal) {
     const std::string name(AName);
@@ -712,6 +711,20 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
   auto wrapper = NoDaMemoria<TOrvoXmlNode>(this, this, node);
   if (!ANamespace.empty()) wrapper->SetNamespace(ANamespace, APrefix);
   return wrapper;
+}
+
+const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) {
+  const auto endereco = reinterpret_cast<std::uintptr_t>(AName.data());
+  TNomeGuardado& g = FNomes[((endereco >> 3) ^ (endereco >> 9) ^ AName.size()) % std::size(FNomes)];
+  // The same place and size may hold another text by now: the bytes are compared as well.
+  if (g.origem == AName.data() && g.tamanho == AName.size() && g.nome &&
+      std::memcmp(g.nome, AName.data(), AName.size()) == 0 && g.nome[AName.size()] == 0) {
+    return g.nome;
+  }
+  const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(AName.data()),
+                                      static_cast<int>(AName.size()));
+  if (nome) g = {AName.data(), AName.size(), nome};
+  return nome;
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view AContent) {
@@ -765,6 +778,7 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   xmlRootElement.reset();
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = parsed;
+  for (TNomeGuardado& g : FNomes) g = {};  // they were of the old dictionary
   xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);
 }
 

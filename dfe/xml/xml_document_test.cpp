@@ -284,6 +284,28 @@ TEST(TOrvoXmlNode, TextsShortAndLongAppendMergeReplaceAndMove) {
   }
 }
 
+// Names given from the same buffer with other texts in it, and names given again after the
+// document was loaded anew, are each the name given.
+TEST(TOrvoXmlDocument, ElementNamesAreTheTextsGivenWhateverBufferTheyCameIn) {
+  TOrvoXmlDocument doc("r");
+  std::string nome;
+  const std::vector<std::string> nomes = {"abc", "xyz", "abd", "abc", "ab", "abcd"};
+  for (const std::string& n : nomes) {
+    nome.assign(n);  // the same place, often the same size, another text
+    doc.Root()->AddChild(nome);
+  }
+  EXPECT_EQ(NomesDosFilhos(doc.Root()), nomes);
+
+  doc.LoadFromXml("<r><abc/></r>");
+  for (const std::string& n : nomes) {
+    nome.assign(n);
+    doc.Root()->AddChild(nome);
+  }
+  std::vector<std::string> esperados = {"abc"};
+  esperados.insert(esperados.end(), nomes.begin(), nomes.end());
+  EXPECT_EQ(NomesDosFilhos(doc.Root()), esperados);
+}
+
 TEST(TOrvoXmlNode, AppendImportAndCopyBetweenDocuments) {
   TOrvoXmlDocument doc("r");
   auto solto = doc.CreateElement("Signature", "http://www.w3.org/2000/09/xmldsig#");

@@ -1,5 +1,6 @@
 #include "dfe/xml/xml_base.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
@@ -131,16 +133,20 @@ void LerAssinaturaXml(const TOrvoXmlNode* ANode, TSignature& Signature) {
 
 // ---- Text helpers ----------------------------------------------------------------------
 
-std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool SubstituirQuebras,
-                           std::string_view QuebraLinha) {
-  // Most field texts are plain printable ASCII, single-spaced and trimmed already: none of the
-  // steps below changes them.
+bool TextoXmlJaTratado(std::string_view Texto) {
   bool jaLimpo = !Texto.empty() && Texto.front() != ' ' && Texto.back() != ' ';
   for (size_t i = 0; jaLimpo && i < Texto.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(Texto[i]);
     jaLimpo = c >= 0x20 && c <= 0x7E && !(c == ' ' && i + 1 < Texto.size() && Texto[i + 1] == ' ');
   }
-  if (jaLimpo) return std::string(Texto);
+  return jaLimpo;
+}
+
+std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool SubstituirQuebras,
+                           std::string_view QuebraLinha) {
+  // Most field texts are plain printable ASCII, single-spaced and trimmed already: none of the
+  // steps below changes them.
+  if (TextoXmlJaTratado(Texto)) return std::string(Texto);
   std::string t = RetirarAcentos ? foundation::RemoverAcentuacao(Texto) : std::string(Texto);
   if (RetirarEspacos) {
     while (t.find("  ") != std::string::npos) t = SubstituirTextoRapido(t, "  ", " ");
@@ -330,8 +336,63 @@ std::string texto_inteiro_campo(const rtl::Variant& valor, bool bits64) {
   return std::to_string(i);
 }
 
-bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separador, std::string& texto,
-                         double& numero) {
+namespace {
+
+// The usual field value — one whose shortest decimal form has no more than the field's decimals
+// and fifteen significant digits — written as that form padded with zeros, which is exactly
+// what the general rounding to fifteen digits and then to the field's decimals gives for it.
+// False, with nothing written, for any other value (the general path formats it).
+bool TextoDecimalCurto(double numero, int casas, char32_t separador, std::string& texto) {
+  if (!std::isfinite(numero) || casas > 20) return false;
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, numero, std::chars_format::fixed);
+  if (r.ec != std::errc()) return false;
+  const char* p = buf;
+  const char* fim = r.ptr;
+  const bool negativo = *p == '-';
+  if (negativo) ++p;
+  const char* ponto = std::find(p, fim, '.');
+  const char* decimais = ponto == fim ? fim : ponto + 1;
+  if (fim - decimais > casas) return false;
+  // Significant digits: from the first digit other than 0 to the last one.
+  const char* primeiro = nullptr;
+  const char* ultimo = nullptr;
+  for (const char* c = p; c < fim; ++c) {
+    if (*c == '.' || *c == '0') continue;
+    if (!primeiro) primeiro = c;
+    ultimo = c;
+  }
+  if (primeiro && (ultimo - primeiro + 1 - (primeiro < ponto && ultimo > ponto ? 1 : 0)) > 15) return false;
+  if (separador >= 0x80) {
+    texto.clear();
+    if (negativo && primeiro) texto.push_back('-');
+    texto.append(p, ponto);
+    rtl::AppendUtf8(texto, separador);
+    texto.append(decimais, fim);
+    texto.append(static_cast<size_t>(casas - (fim - decimais)), '0');
+    return true;
+  }
+  // Built in place and handed over once: sign, whole part, separator, decimals, zeros.
+  char saida[96];
+  char* q = saida;
+  if (negativo && primeiro) *q++ = '-';
+  q = std::copy(p, ponto, q);
+  *q++ = static_cast<char>(separador);
+  q = std::copy(decimais, fim, q);
+  q = std::fill_n(q, casas - (fim - decimais), '0');
+  texto.assign(saida, static_cast<size_t>(q - saida));
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// texto_decimal_campo, also telling whether the value was seen to have no more decimals than
+// the field takes.
+bool TextoDecimal(const rtl::Variant& valor, int casas, char32_t separador, std::string& texto, double& numero,
+                  bool& dentroDasCasas) {
+  dentroDasCasas = false;
   try {
     numero = rtl::VarToDouble(valor);
   } catch (const rtl::EConvertError&) {
@@ -339,8 +400,33 @@ bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separado
     texto = "0.00";
     return false;
   }
+  if (casas > 0 && TextoDecimalCurto(numero, casas, separador, texto)) {
+    dentroDasCasas = true;
+    return true;
+  }
   texto = foundation::FloatParaTextoComSeparador(numero, separador, foundation::MontarMascaraDecimal(casas, false));
   return true;
+}
+
+// The text of a field value of a text type, without its surrounding blanks.
+std::string TextoAparado(const rtl::Variant& valor) {
+  if (valor.Kind() == rtl::TVarKind::varString) return std::string(rtl::TrimView(valor.String()));
+  return rtl::Trim(rtl::VarToStr(valor));
+}
+
+// completar_zeros_ate in place.
+void CompletarZeros(std::string& texto, int minimo) {
+  if (static_cast<int>(texto.size()) >= minimo) return;  // never fewer characters than bytes
+  const int falta = minimo - rtl::Utf8Length(texto);
+  if (falta > 0) texto.insert(0, static_cast<size_t>(falta), '0');
+}
+
+}  // namespace
+
+bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separador, std::string& texto,
+                         double& numero) {
+  bool dentroDasCasas = false;
+  return TextoDecimal(valor, casas, separador, texto, numero, dentroDasCasas);
 }
 
 std::string completar_zeros_ate(std::string_view texto, int minimo) {
@@ -377,11 +463,11 @@ TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, b
       ++maximo;
     }
     double numero = 0;
-    texto_decimal_campo(valor, casas, separador, campo.texto, numero);
+    TextoDecimal(valor, casas, separador, campo.texto, numero, campo.dentroDasCasas);
     if (suprimirDecimais && numero == std::trunc(numero)) {
       campo.texto = std::to_string(static_cast<int64_t>(std::llround(numero)));
     }
-    campo.texto = completar_zeros_ate(campo.texto, minimo);
+    CompletarZeros(campo.texto, minimo);
     campo.vazio = numero == 0 && opcional;
     return campo;
   }
@@ -397,12 +483,12 @@ TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, b
       campo.vazio = campo.texto.empty();
       break;
     case tcNumStr:
-      campo.texto = rtl::Trim(rtl::VarToStr(valor));
+      campo.texto = TextoAparado(valor);
       campo.vazio = campo.texto.empty();
-      campo.texto = completar_zeros_ate(campo.texto, minimo);
+      CompletarZeros(campo.texto, minimo);
       break;
     case tcEsp:
-      campo.texto = rtl::Trim(rtl::VarToStr(valor));
+      campo.texto = TextoAparado(valor);
       campo.vazio = campo.texto.empty();
       campo.conteudoInvalido = !foundation::ContemSoDigitos(campo.texto);
       break;
@@ -410,14 +496,14 @@ TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, b
     case tcInt64:
       campo.texto = texto_inteiro_campo(valor, tipo == tcInt64);
       campo.vazio = campo.texto == "0" && opcional;
-      campo.texto = completar_zeros_ate(campo.texto, minimo);
+      CompletarZeros(campo.texto, minimo);
       break;
     case tcBool:
     case tcBoolStr:
       campo.texto = booleano_do_valor(valor) ? "true" : "false";
       break;
     default:  // tcStr
-      campo.texto = rtl::Trim(rtl::VarToStr(valor));
+      campo.texto = TextoAparado(valor);
       campo.vazio = campo.texto.empty();
       break;
   }

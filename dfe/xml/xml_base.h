@@ -64,6 +64,9 @@ void LerAssinaturaXml(const TOrvoXmlNode* ANode, TSignature& Signature);
 // (RetirarEspacos), line breaks replaced by QuebraLinha (SubstituirQuebras), trimmed.
 std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool SubstituirQuebras,
                            std::string_view QuebraLinha);
+// Whether TratarTextoXml leaves the text as it is whatever its options: printable ASCII, not
+// empty, no blank at either end and no two blanks together (most field texts).
+bool TextoXmlJaTratado(std::string_view Texto);
 // Line breaks removed and every blank run next to a tag ("> " or " <") dropped.
 std::string CompactarEspacosDeTags(std::string_view Texto);
 // "<" and ">" as "&lt;" and "&gt;" ("&" stays), to embed one XML text in another.
@@ -125,6 +128,8 @@ struct TCampoFormatado {
   std::string texto;
   bool vazio = false;
   bool conteudoInvalido = false;
+  // A decimal value seen to carry no more decimals than the field takes (false when not known).
+  bool dentroDasCasas = false;
 };
 TCampoFormatado formatar_campo(TOrvoTipoCampo tipo, const rtl::Variant& valor, bool opcional, char32_t separador,
                                bool suprimirDecimais, int& minimo, int& maximo);

@@ -9,7 +9,10 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -102,6 +105,69 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
   ctxt->myDoc = nullptr;
   xmlFreeParserCtxt(ctxt);
   return doc;
+}
+
+// A text node of the document. A short text (most field values) is kept inside the node, in
+// the room of the attribute and namespace links a text node does not use, as the library's own
+// parser keeps it in its compact mode: one allocation less to make and to free per field. The
+// library's functions that change, merge, copy or free a text node all know this form.
+xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto) {
+  constexpr size_t kLugar = sizeof(xmlNode::properties) + sizeof(xmlNode::nsDef);
+  static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(xmlNode::properties));
+  if (texto.size() >= kLugar) {
+    return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(texto.data()), static_cast<int>(texto.size()));
+  }
+  xmlNodePtr no = xmlNewDocTextLen(doc, nullptr, 0);
+  if (!no) return nullptr;
+  auto* lugar = reinterpret_cast<xmlChar*>(&no->properties);
+  std::memcpy(lugar, texto.data(), texto.size());
+  lugar[texto.size()] = 0;
+  no->content = lugar;
+  return no;
+}
+
+// A name or text the old document's dictionary holds, taken into the new document's dictionary
+// (a name) or copied (a text), so that the subtree no longer points into the old dictionary
+// once it belongs to the new document: the old one may go first, and the new one would free
+// the pointer as its own.
+const xmlChar* TrazerDoDicionario(const xmlChar* s, xmlDictPtr antigo, xmlDictPtr novo, bool nome) {
+  if (!s || !antigo || antigo == novo || !xmlDictOwns(antigo, s)) return s;
+  if (nome && novo) return xmlDictLookup(novo, s, -1);
+  return xmlStrdup(s);
+}
+
+void TrazerSubarvore(xmlNodePtr node, xmlDictPtr antigo, xmlDictPtr novo) {
+  for (; node; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE) {
+      node->name = TrazerDoDicionario(node->name, antigo, novo, true);
+      for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        a->name = TrazerDoDicionario(a->name, antigo, novo, true);
+        TrazerSubarvore(a->children, antigo, novo);
+      }
+      TrazerSubarvore(node->children, antigo, novo);
+    } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
+               node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) {
+      if (node->content != reinterpret_cast<xmlChar*>(&node->properties)) {
+        node->content = const_cast<xmlChar*>(TrazerDoDicionario(node->content, antigo, novo, false));
+      }
+      if (node->type == XML_PI_NODE) node->name = TrazerDoDicionario(node->name, antigo, novo, true);
+    }
+  }
+}
+
+// Moves a library subtree to another library document: its names and texts out of the old
+// document's dictionary, then the document links.
+void MudarDeDocumento(xmlNodePtr node, xmlDocPtr doc) {
+  if (!node || node->doc == doc) return;
+  xmlDictPtr antigo = node->doc ? node->doc->dict : nullptr;
+  xmlDictPtr novo = doc ? doc->dict : nullptr;
+  if (antigo && antigo != novo) {
+    xmlNodePtr proximo = node->next;
+    node->next = nullptr;  // the subtree alone, not its siblings
+    TrazerSubarvore(node, antigo, novo);
+    node->next = proximo;
+  }
+  xmlSetTreeDoc(node, doc);
 }
 
 std::string SerializarNo(xmlDocPtr doc, xmlNodePtr node) {
@@ -202,15 +268,31 @@ void TOrvoXmlDocument::TMemoriaDoDocumento::do_deallocate(void* p, std::size_t b
   FLivres[classe] = livre;
 }
 
+namespace {
+
+// Wrappers alive anywhere in the process whose memory came from the heap (a plain `new`, never
+// done by the document model itself). While there is none, every wrapper of a tree is memory of
+// some document's pool and holds nothing else of its own.
+std::atomic<long> gWrappersNoHeap{0};
+
+}  // namespace
+
 void* TOrvoXmlAlocacao::operator new(std::size_t tamanho) {
-  return AlocarBloco(std::pmr::new_delete_resource(), tamanho);
+  void* p = AlocarBloco(std::pmr::new_delete_resource(), tamanho);
+  gWrappersNoHeap.fetch_add(1, std::memory_order_relaxed);
+  return p;
 }
 
 void* TOrvoXmlAlocacao::operator new(std::size_t tamanho, TOrvoXmlDocument& doc) {
   return AlocarBloco(doc.Memoria(), tamanho);
 }
 
-void TOrvoXmlAlocacao::operator delete(void* p) noexcept { LiberarBloco(p); }
+void TOrvoXmlAlocacao::operator delete(void* p) noexcept {
+  if (p && (static_cast<TCabecalhoDeBloco*>(p) - 1)->origem == std::pmr::new_delete_resource()) {
+    gWrappersNoHeap.fetch_sub(1, std::memory_order_relaxed);
+  }
+  LiberarBloco(p);
+}
 
 void TOrvoXmlAlocacao::operator delete(void* p, TOrvoXmlDocument&) noexcept { LiberarBloco(p); }
 
@@ -369,6 +451,7 @@ TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode)
 
 void TOrvoXmlNode::WrapSubtree() {
   if (FXmlNode->type != XML_ELEMENT_NODE) return;
+  if (!FXmlNode->children && !FXmlNode->properties && !FXmlNode->nsDef) return;  // a new element
   // Each list gets its size once, so wrapping a large document does not regrow them.
   size_t filhos = 0;
   size_t atributos = 0;
@@ -438,9 +521,7 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
     return;
   }
   if (value.empty()) return;
-  xmlNodePtr text =
-      xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
-  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, text));
+  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, NovoTexto(doc, value)));
 }
 
 std::string TOrvoXmlNode::OuterXml() const { return SerializarNo(FXmlDoc->Handle(), FXmlNode); }
@@ -469,6 +550,7 @@ TOrvoXmlNode* TOrvoXmlNode::AppendChild(std::unique_ptr<TOrvoXmlNode> ANode) {
 
 TOrvoXmlNode* TOrvoXmlNode::AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode) {
   xmlNodePtr node = ANode->FXmlNode;
+  MudarDeDocumento(node, FXmlNode->doc);
   xmlNodePtr added = xmlAddChild(FXmlNode, node);
   if (!added) throw EOrvoXmlException("XmlNode não pode ser nulo.");
   if (added != node) {
@@ -593,13 +675,21 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
 TOrvoXmlDocument::~TOrvoXmlDocument() {
   if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the library document
   FMemoria.Descartando = true;
-  xmlRootElement.reset();
+  // With no wrapper on the heap, the wrappers of the tree and their lists are all pool memory
+  // that goes at once below, and their library objects go with the library document: nothing
+  // is left for their destructors to do, and walking tens of thousands of them is skipped.
+  if (gWrappersNoHeap.load(std::memory_order_relaxed) == 0) {
+    (void)xmlRootElement.release();
+  } else {
+    xmlRootElement.reset();
+  }
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
 }
 
 void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {
   xmlRootElement.reset();
   if (!ARoot) return;
+  MudarDeDocumento(ARoot->Handle(), xmlDocInternal);
   xmlDocSetRootElement(xmlDocInternal, ARoot->Handle());
   ARoot->AdoptDocument(this);
   xmlRootElement = std::move(ARoot);
@@ -609,11 +699,32 @@ std::string TOrvoXmlDocument::Name() const { return xmlDocInternal && xmlDocInte
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view AName, std::string_view ANamespace,
                                                               std::string_view APrefix) {
-  const std::string name(AName);
-  xmlNodePtr node = xmlDocInternal ? xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr) : nullptr;
+  xmlNodePtr node = nullptr;
+  if (xmlDocInternal && xmlDocInternal->dict && AName.size() <= static_cast<size_t>(INT32_MAX)) {
+    // The name straight from the document's dictionary, where the library would look it up.
+    const xmlChar* nome = NomeDoDicionario(AName);
+    if (nome) node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
+  } else if (xmlDocInternal) {
+    const std::string name(AName);
+    node = xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr);
+  }
   auto wrapper = NoDaMemoria<TOrvoXmlNode>(this, this, node);
   if (!ANamespace.empty()) wrapper->SetNamespace(ANamespace, APrefix);
   return wrapper;
+}
+
+const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) {
+  const auto endereco = reinterpret_cast<std::uintptr_t>(AName.data());
+  TNomeGuardado& g = FNomes[((endereco >> 3) ^ (endereco >> 9) ^ AName.size()) % std::size(FNomes)];
+  // The same place and size may hold another text by now: the bytes are compared as well.
+  if (g.origem == AName.data() && g.tamanho == AName.size() && g.nome &&
+      std::memcmp(g.nome, AName.data(), AName.size()) == 0 && g.nome[AName.size()] == 0) {
+    return g.nome;
+  }
+  const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(AName.data()),
+                                      static_cast<int>(AName.size()));
+  if (nome) g = {AName.data(), AName.size(), nome};
+  return nome;
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view AContent) {
@@ -667,6 +778,7 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   xmlRootElement.reset();
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = parsed;
+  for (TNomeGuardado& g : FNomes) g = {};  // they were of the old dictionary
   xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);
 }
 

@@ -380,6 +380,16 @@ class TOrvoXmlDocument {
   };
   // Declared first so that it goes last, after every wrapper of the document.
   TMemoriaDoDocumento FMemoria;
+  // The element names last taken from the library document's dictionary, by where the asked
+  // name's text lies: a writer asks for the same few dozen names, from the same texts, over and
+  // over. Emptied whenever the library document (and so its dictionary) is replaced.
+  struct TNomeGuardado {
+    const char* origem = nullptr;
+    std::size_t tamanho = 0;
+    const unsigned char* nome = nullptr;
+  };
+  TNomeGuardado FNomes[64];
+  const unsigned char* NomeDoDicionario(std::string_view AName);
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;
 };

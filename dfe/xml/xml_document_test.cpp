@@ -244,6 +244,68 @@ TEST(TOrvoXmlNamespace, ChangeAndRemoveDeclarations) {
   EXPECT_EQ(novo.Xml(), "<x:r xmlns:x=\"urn:x\"/>\n");
 }
 
+// Texts of every length around the sixteen bytes a text node can hold within itself keep their
+// bytes when they are appended to, merged, replaced, read, moved to another document and
+// written; an element moved from a document that then goes keeps its name.
+TEST(TOrvoXmlNode, TextsShortAndLongAppendMergeReplaceAndMove) {
+  const std::string textos[] = {"a", "quatorze bytes", "quinze bytes 15", "dezesseis bytes!", "dezessete bytes!!",
+                                std::string(200, 'x')};
+  for (const std::string& primeiro : textos) {
+    for (const std::string& segundo : textos) {
+      SCOPED_TRACE(primeiro + " + " + segundo);
+      TOrvoXmlDocument doc("r");
+      TOrvoXmlNode* a = doc.Root()->AddChild("a");
+      a->SetContent(primeiro);
+      EXPECT_EQ(a->Content(), primeiro);
+      a->SetContent(segundo);  // merged into the first text
+      EXPECT_EQ(a->Childrens().Count(), 1);
+      EXPECT_EQ(a->Content(), primeiro + segundo);
+      a->Childrens().Item(0)->SetContent(primeiro);  // appended to the text node itself
+      EXPECT_EQ(a->OuterXml(), "<a>" + primeiro + segundo + primeiro + "</a>");
+
+      TOrvoXmlNode* b = doc.Root()->AddChild("b");
+      b->SetContent(segundo);
+      b->SetText(primeiro);
+      EXPECT_EQ(b->Content(), primeiro);
+
+      {  // made by a document that goes before the one it is moved to
+        TOrvoXmlDocument outro("o");
+        auto solto = outro.CreateElement("c");
+        solto->SetContent(segundo);
+        doc.Root()->AppendChild(std::move(solto));
+      }
+      doc.SaveOptions = xsoNoDeclaration;
+      EXPECT_EQ(doc.Xml(), "<r><a>" + primeiro + segundo + primeiro + "</a><b>" + primeiro + "</b><c>" + segundo +
+                               "</c></r>\n");
+      TOrvoXmlDocument lido;
+      lido.LoadFromXml(doc.Xml());
+      EXPECT_EQ(lido.Root()->Content(), primeiro + segundo + primeiro + primeiro + segundo);
+    }
+  }
+}
+
+// Names given from the same buffer with other texts in it, and names given again after the
+// document was loaded anew, are each the name given.
+TEST(TOrvoXmlDocument, ElementNamesAreTheTextsGivenWhateverBufferTheyCameIn) {
+  TOrvoXmlDocument doc("r");
+  std::string nome;
+  const std::vector<std::string> nomes = {"abc", "xyz", "abd", "abc", "ab", "abcd"};
+  for (const std::string& n : nomes) {
+    nome.assign(n);  // the same place, often the same size, another text
+    doc.Root()->AddChild(nome);
+  }
+  EXPECT_EQ(NomesDosFilhos(doc.Root()), nomes);
+
+  doc.LoadFromXml("<r><abc/></r>");
+  for (const std::string& n : nomes) {
+    nome.assign(n);
+    doc.Root()->AddChild(nome);
+  }
+  std::vector<std::string> esperados = {"abc"};
+  esperados.insert(esperados.end(), nomes.begin(), nomes.end());
+  EXPECT_EQ(NomesDosFilhos(doc.Root()), esperados);
+}
+
 TEST(TOrvoXmlNode, AppendImportAndCopyBetweenDocuments) {
   TOrvoXmlDocument doc("r");
   auto solto = doc.CreateElement("Signature", "http://www.w3.org/2000/09/xmldsig#");

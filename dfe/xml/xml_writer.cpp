@@ -32,6 +32,14 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view ANam
 
 namespace {
 
+// TrimView, answering at once for the usual name that neither starts nor ends with a blank.
+std::string_view Aparado(std::string_view s) {
+  if (s.empty() || (static_cast<unsigned char>(s.front()) > 0x20 && static_cast<unsigned char>(s.back()) > 0x20)) {
+    return s;
+  }
+  return rtl::TrimView(s);
+}
+
 // Whether the value carries more decimals than the field takes, judged on its shortest form
 // of 15 significant digits, so that 0.1 + 0.2 counts as 0.3 and not as its binary expansion.
 // The formatted text cannot tell: it already has exactly the field's decimals.
@@ -78,9 +86,9 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   using enum TOrvoTipoCampo;
   if (ocorrencias < 0) return nullptr;
   TOrvoXmlWriterOptions& opcoes = Opcoes();
-  const std::string_view id = rtl::TrimView(ID);
-  const std::string_view tag = rtl::TrimView(TAG);
-  const std::string_view atributo = rtl::TrimView(Atributo);
+  const std::string_view id = Aparado(ID);
+  const std::string_view tag = Aparado(TAG);
+  const std::string_view atributo = Aparado(Atributo);
   int minimo = min;
   int maximo = max;
 
@@ -92,7 +100,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   if (campo.conteudoInvalido) RegistrarAlerta(id, tag, Descricao, kMsgConteudoInvalido);
   std::string alerta;
   const int casas = casas_decimais(Tipo);
-  if (casas > 0 && TemCasasAlemDoPermitido(valor, casas, texto, opcoes.DecimalChar)) {
+  if (casas > 0 && !campo.dentroDasCasas && TemCasasAlemDoPermitido(valor, casas, texto, opcoes.DecimalChar)) {
     alerta = std::string(kMsgCasasDecimais) + " " + std::to_string(casas);
   }
 
@@ -103,15 +111,17 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   if (!alerta.empty() && alerta.find(kMsgNenhumValor) == std::string::npos && !vazio) {
     alerta += " [" + rtl::VarToStr(valor) + "]";
   }
-  RegistrarAlerta(id, tag, Descricao, alerta);
+  if (!alerta.empty()) RegistrarAlerta(id, tag, Descricao, alerta);
 
   if (opcoes.SomenteValidar) return nullptr;
   if (vazio) return ocorrencias == 1 ? NovoElemento(tag) : nullptr;
 
   auto elemento = NovoElemento(tag);
-  elemento->SetContent(ParseTextoXML ? TratarTextoXml(opcoes.RetirarEspacos, texto, opcoes.RetirarAcentos, true,
-                                                      opcoes.QuebraLinha)
-                                     : texto);
+  if (!ParseTextoXML || TextoXmlJaTratado(texto)) {
+    elemento->SetContent(texto);
+  } else {
+    elemento->SetContent(TratarTextoXml(opcoes.RetirarEspacos, texto, opcoes.RetirarAcentos, true, opcoes.QuebraLinha));
+  }
   if (!atributo.empty()) {
     const std::vector<std::string> partes = foundation::SepararEmVetor(atributo, U'=');
     elemento->SetAttribute(rtl::Trim(partes.empty() ? std::string() : partes[0]),

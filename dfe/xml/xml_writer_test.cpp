@@ -106,6 +106,16 @@ TEST(GerarCampo, Decimals) {
       {tcDe1, 1, 13, 1, 2.25, "<CAMPO>2.3</CAMPO>", Alerta("Numero máximo de casas decimais permitidas 1 [2,25]")},
       // Judged on 15 significant digits: 0.1 + 0.2 has one decimal, not seventeen.
       {tcDe2, 1, 13, 1, 0.1 + 0.2, "<CAMPO>0.30</CAMPO>", ""},
+      // Signs, zeros and magnitudes: a minus only before digits other than 0, every value cut
+      // to fifteen significant digits before its decimals are written.
+      {tcDe2, 1, 30, 1, -1.5, "<CAMPO>-1.50</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, -0.0, "<CAMPO>0.00</CAMPO>", ""},
+      {tcDe3, 1, 30, 1, 0.07, "<CAMPO>0.070</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 1e20, "<CAMPO>100000000000000000000.00</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 123456789012345.0, "<CAMPO>123456789012345.00</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 1234567890123456.0, "<CAMPO>1234567890123460.00</CAMPO>", ""},
+      {tcDe4, 1, 30, 1, 12345678901.2345, "<CAMPO>12345678901.2345</CAMPO>", ""},
+      {tcDe4, 1, 30, 1, 123456789012.3456, "<CAMPO>123456789012.3460</CAMPO>", ""},
   };
   for (const Caso& c : casos) Conferir(c);
 

@@ -2,6 +2,10 @@
 // from, and the item groups they add to it; each test file changes what its cases need on top.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "nfe/model/nfe_classes.h"
 #include "platform/rtl/date_time.h"
 
@@ -264,6 +268,58 @@ inline void GruposDoSimples(TNFe& nfe) {
     icms.vBCSTRet = Currency(5);
     icms.vICMSSTRet = Currency(0.9);
     icms.pST = Currency(18);
+  }
+}
+
+// Where the model read back differs from the model written, by design; the document written
+// again is the same all the same. Each line says why.
+inline void ConferirAssimetrias(const TNFe& escrito, const TNFe& lido) {
+  // The item number is the item's position, whatever the nItem attribute says.
+  for (int i = 0; i < lido.Det.Count(); ++i) EXPECT_EQ(lido.Det[i]->Prod.nItem, i + 1);
+  // From 4.00 ide has no indPag: it reads as "none".
+  if (escrito.infNFe.Versao >= 4.0) {
+    EXPECT_EQ(lido.Ide.indPag, TqzdIndicadorPagamento::ipNenhum);
+  }
+  // A producer's invoice model is read as a number: "04" comes back "4" (the writer pads it).
+  for (int i = 0; i < lido.Ide.NFref.Count(); ++i) {
+    if (!escrito.Ide.NFref[i]->RefNFP.modelo.empty()) {
+      EXPECT_EQ(lido.Ide.NFref[i]->RefNFP.modelo, std::to_string(std::stoi(escrito.Ide.NFref[i]->RefNFP.modelo)));
+    }
+  }
+  // The CST of a Simples Nacional item and the CSOSN of a normal-regime item read as empty;
+  // the partition and ST-repass situations come back from their own groups. The items of a
+  // credit or debit note (other than a credit note of return) and of a government purchase's
+  // payment receipt carry only the tax-reform group: their ICMS reads as empty.
+  const TIde& ide = escrito.Ide;
+  const bool soReforma = ((ide.finNFe == TqzdFinalidadeNFe::fnCredito || ide.finNFe == TqzdFinalidadeNFe::fnDebito) &&
+                          ide.tpNFCredito != TtpNFCredito::tcRetorno) ||
+                         ide.gCompraGov.tpOperGov == TtpOperGov::togRecebimentoPag;
+  for (int i = 0; i < lido.Det.Count(); ++i) {
+    const TICMS& a = escrito.Det[i]->Imposto.ICMS;
+    const TICMS& b = lido.Det[i]->Imposto.ICMS;
+    if (soReforma) {
+      EXPECT_EQ(b.CST, TCSTIcms::cstVazio) << "item " << i + 1;
+      EXPECT_EQ(b.CSOSN, TCSOSNIcms::csosnVazio) << "item " << i + 1;
+    } else if (a.CST != TCSTIcms::cstVazio) {
+      EXPECT_EQ(b.CST, a.CST) << "item " << i + 1;
+      EXPECT_EQ(b.CSOSN, TCSOSNIcms::csosnVazio) << "item " << i + 1;
+    } else {
+      EXPECT_EQ(b.CSOSN, a.CSOSN) << "item " << i + 1;
+    }
+  }
+  // The dates and times come back as the wall-clock time written, the zone offset dropped.
+  EXPECT_EQ(lido.Ide.dEmi, escrito.Ide.dEmi);
+  // The issuer's and the recipient's country are Brazil when the document leaves them out.
+  EXPECT_EQ(lido.Emit.EnderEmit.cPais, 1058);
+  // A document without a recipient is one for a non-contributor.
+  if (escrito.Dest.CNPJCPF.empty()) {
+    EXPECT_EQ(lido.Dest.indIEDest, TindIEDest::inNaoContribuinte);
+  }
+  // The change is written, and so read, only from 4.00.
+  EXPECT_EQ(lido.pag.vTroco, escrito.infNFe.Versao >= 4.00 ? escrito.pag.vTroco : Currency());
+  // The signature's URI is the Id the writer put in it.
+  if (!escrito.signature.DigestValue.empty()) {
+    EXPECT_EQ(lido.signature.URI, "#" + escrito.infNFe.ID);
   }
 }
 

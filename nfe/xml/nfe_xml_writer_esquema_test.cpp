@@ -704,8 +704,352 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
       {"NFC-e com o QR-Code na forma antiga", NFCeQRCodeAntigo,
        {"<qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=",
         "&nVersao=100&tpAmb=2&dhEmi=", "]]></qrCode><urlChave>"}},
+      // Documents first made for the reader's round trip: each is also valid, signed, read and
+      // written again to the same bytes.
+      {"nomes a escapar e converter, GTIN e valores de várias casas",
+       [](TNFe& n) {
+         n.Ide.dSaiEnt = rtl::EncodeDateTime(2024, 5, 6, 11, 0, 0, 0);
+         n.Emit.xNome = "EMPRESA & FILHOS AÇÕES Łódź";
+         n.Emit.xFant = "LOJA";
+         n.Dest.Email = "cliente@example.com";
+         TProd& prod = n.Det[0]->Prod;
+         prod.cEAN = "SEM GTIN";
+         prod.cEANTrib = "SEM GTIN";
+         prod.vUnCom = 10.125;
+         prod.vProd = Currency(20.25);
+         prod.vUnTrib = 10.125;
+         TImposto& imposto = n.Det[0]->Imposto;
+         imposto.vTotTrib = Currency(3.5);
+         imposto.ICMS.vBC = Currency(20.25);
+         imposto.ICMS.vICMS = Currency(3.65);
+         imposto.PIS.vBC = Currency(20.25);
+         imposto.COFINS.vBC = Currency(20.25);
+         imposto.COFINS.vCOFINS = Currency(1.54);
+       },
+       {"<xNome>EMPRESA &amp; FILHOS", "<vUnCom>10.1250000000</vUnCom>"}},
+      {"referências e locais",
+       [](TNFe& n) {
+         TNFrefCollectionItem& a = *n.Ide.NFref.New();
+         a.refNFe = "35250311222333000181550010000001231123456780";
+         TNFrefCollectionItem& b = *n.Ide.NFref.New();
+         b.RefNF.cUF = 35;
+         b.RefNF.AAMM = "2401";
+         b.RefNF.CNPJ = "11222333000181";
+         b.RefNF.modelo = 1;
+         b.RefNF.serie = 1;
+         b.RefNF.nNF = 10;
+         TNFrefCollectionItem& c = *n.Ide.NFref.New();
+         c.RefNFP.cUF = 35;
+         c.RefNFP.AAMM = "2402";
+         c.RefNFP.CNPJCPF = "12345678909";
+         c.RefNFP.IE = "ISENTO";
+         c.RefNFP.modelo = "4";
+         c.RefNFP.serie = 0;
+         c.RefNFP.nNF = 9;
+         TNFrefCollectionItem& d = *n.Ide.NFref.New();
+         d.RefECF.modelo = TqzdECFModRef::ECFModRef2D;
+         d.RefECF.nECF = "001";
+         d.RefECF.nCOO = "000123";
+         n.Entrega.CNPJCPF = "11222333000181";
+         n.Entrega.xNome = "DEPÓSITO";
+         n.Entrega.xLgr = "RUA DA ENTREGA";
+         n.Entrega.nro = "1";
+         n.Entrega.xBairro = "CENTRO";
+         n.Entrega.cMun = 3550308;
+         n.Entrega.xMun = "SAO PAULO";
+         n.Entrega.UF = "SP";
+         n.Retirada = TRetirada();
+         static_cast<TLocal&>(n.Retirada) = static_cast<const TLocal&>(n.Entrega);
+         n.autXML.New()->CNPJCPF = "12345678909";
+         n.autXML.New()->CNPJCPF = "11222333000181";
+       }, {}},
+      {"detalhes do produto",
+       [](TNFe& n) {
+         TDetCollectionItem& d = *n.Det[0];
+         TProd& p = d.Prod;
+         p.CEST = "2803800";
+         p.indEscala = TqzdIndEscala::ieRelevante;
+         p.CNPJFab = "11222333000181";
+         p.cBenef = "SP123456";
+         p.NVE.New()->NVE = "AA0001";
+         p.xPed = "PED1";
+         p.nItemPed = "0001";
+         p.vFrete = Currency(1.1);
+         p.vDesc = Currency(0.5);
+         TRastroCollectionItem& lote = *p.rastro.New();
+         lote.nLote = "L1";
+         lote.qLote = Currency(1);
+         lote.dFab = rtl::EncodeDate(2024, 1, 1);
+         lote.dVal = rtl::EncodeDate(2025, 1, 1);
+         TDICollectionItem& di = *p.DI.New();
+         di.nDi = "2401234567";
+         di.dDi = rtl::EncodeDate(2024, 4, 1);
+         di.xLocDesemb = "SANTOS";
+         di.UFDesemb = "SP";
+         di.dDesemb = rtl::EncodeDate(2024, 4, 2);
+         di.tpViaTransp = TqzdTipoViaTransp::tvMaritima;
+         di.vAFRMM = Currency(12.34);
+         di.cExportador = "EXP1";
+         TAdiCollectionItem& adi = *di.adi.New();
+         adi.nAdicao = 1;
+         adi.nSeqAdi = 1;
+         adi.cFabricante = "FAB";
+         TdetExportCollectionItem& exp = *p.detExport.New();
+         exp.nDraw = NumeroDrawback();
+         exp.nRE = DoAnoCorrente("0123456789");
+         exp.chNFe = "35250311222333000181550010000001231123456780";
+         exp.qExport = Currency(2);
+         d.pDevol = Currency(50);
+         d.vIPIDevol = Currency(1.5);
+         d.infAdProd = "LINHA 1";
+         d.obsCont.xCampo = "CAMPO";
+         d.obsCont.xTexto = "TEXTO";
+       }, {}},
+      {"medicamento e arma",
+       [](TNFe& n) {
+         TArmaCollectionItem& arma = *NovoItem(n).Prod.arma.New();  // an item of its own
+         TMedCollectionItem& med = *n.Det[0]->Prod.med.New();
+         med.cProdANVISA = "1234567890123";
+         med.vPMC = Currency(10);
+         arma.tpArma = TqzdTipoArma::taUsoRestrito;
+         arma.nSerie = "S1";
+         arma.nCano = "C1";
+         arma.descr = "PISTOLA";
+       }, {}},
+      {"veículo",
+       [](TNFe& n) {
+         TveicProd& v = n.Det[0]->Prod.veicProd;
+         v.tpOP = TqzdTipoOperacao::toVendaConcessionaria;
+         v.chassi = "9BWZZZ377VT004251";
+         v.cCor = "1";
+         v.xCor = "BRANCO";
+         v.pot = "100";
+         v.Cilin = "1600";
+         v.pesoL = "1000";
+         v.pesoB = "1100";
+         v.nSerie = "123";
+         v.tpComb = "16";
+         v.nMotor = "M1";
+         v.CMT = "1500";
+         v.dist = "2500";
+         v.anoMod = 2024;
+         v.anoFab = 2024;
+         v.tpPint = "S";
+         v.tpVeic = 6;
+         v.espVeic = 1;
+         v.VIN = "N";
+         v.condVeic = TqzdCondicaoVeiculo::cvAcabado;
+         v.cMod = "123456";
+         v.cCorDENATRAN = "16";
+         v.lota = 5;
+         v.tpRest = 0;
+       }, {}},
+      {"combustível",
+       [](TNFe& n) {
+         TComb& comb = n.Det[0]->Prod.comb;
+         comb.cProdANP = 210203001;
+         comb.descANP = "GLP";
+         comb.pGLP = Currency(100);
+         comb.UFcons = "SP";
+         comb.encerrante.nBico = 5;
+         comb.encerrante.nTanque = 1;
+         comb.encerrante.vEncIni = Currency(100);
+         comb.encerrante.vEncFin = Currency(150.5);
+         TorigCombCollectionItem& origem = *comb.origComb.New();
+         origem.cUFOrig = 35;
+         origem.pOrig = Currency(100);
+       }, {}},
+      {"IPI, II, PIS e COFINS ST, partilha",
+       [](TNFe& n) {
+         TImposto& i = n.Det[0]->Imposto;
+         i.IPI.cEnq = "999";
+         i.IPI.CST = TqzdCstIpi::ipi50;
+         i.IPI.vBC = Currency(20.25);
+         i.IPI.pIPI = Currency(5);
+         i.IPI.vIPI = Currency(1.01);
+         i.II.vBc = Currency(10);
+         i.II.vDespAdu = Currency(1);
+         i.II.vII = Currency(2);
+         i.II.vIOF = Currency(0.5);
+         i.PISST.vBc = Currency(10);
+         i.PISST.pPis = Currency(1.65);
+         i.PISST.vPIS = Currency(0.17);
+         i.PISST.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
+         i.COFINSST.vBC = Currency(10);
+         i.COFINSST.pCOFINS = Currency(7.6);
+         i.COFINSST.vCOFINS = Currency(0.76);
+         i.COFINSST.indSomaCOFINSST = TIndSomaCOFINSST::iscCOFINSSTNaoCompoe;
+         i.ICMSUFDest.vBCUFDest = Currency(20.25);
+         i.ICMSUFDest.pICMSUFDest = Currency(18);
+         i.ICMSUFDest.pICMSInter = Currency(12);
+         i.ICMSUFDest.pICMSInterPart = Currency(100);
+         i.ICMSUFDest.vICMSUFDest = Currency(1.22);
+         TImposto& q = NovoItem(n).Imposto;
+         q.PIS.CST = TCSTPis::pis03;
+         q.PIS.qBCProd = Currency(2);
+         q.PIS.vAliqProd = Currency(0.5);
+         q.PIS.vPIS = Currency(1);
+         q.COFINS.CST = TCSTCofins::cof99;
+         q.COFINS.vBC = Currency(20);
+         q.COFINS.pCOFINS = Currency(3);
+         q.COFINS.vCOFINS = Currency(0.6);
+         q.IPI.cEnq = "999";
+         q.IPI.CST = TqzdCstIpi::ipi03;
+       }, {}},
+      {"serviço",
+       [](TNFe& n) {
+         TImposto& i = NovoItem(n).Imposto;
+         i.ICMS = TICMS();  // a service item has no ICMS group
+         i.ISSQN.vBC = Currency(100);
+         i.ISSQN.vAliq = Currency(5);
+         i.ISSQN.vISSQN = Currency(5);
+         i.ISSQN.cMunFG = 3550308;
+         i.ISSQN.cListServ = "14.01";
+         i.ISSQN.vDeducao = Currency(1);
+         i.ISSQN.indISS = TqzdindISS::iiExigivel;
+         i.ISSQN.cServico = "1401";
+         i.ISSQN.indIncentivo = TindIncentivo::iiNao;
+         i.IPI.CST = TqzdCstIpi::ipi53;
+       }, {}},
+      {"totais, transporte, cobrança, pagamento e grupos finais",
+       [](TNFe& n) {
+         TTotal& t = n.Total;
+         t.ICMSTot.vBC = Currency(20.25);
+         t.ICMSTot.vICMS = Currency(3.65);
+         t.ICMSTot.vProd = Currency(20.25);
+         t.ICMSTot.vNF = Currency(20.25);
+         t.ISSQNtot.vServ = Currency(100);
+         t.ISSQNtot.vISS = Currency(5);
+         t.ISSQNtot.dCompet = rtl::EncodeDate(2024, 5, 6);
+         t.ISSQNtot.cRegTrib = TRegTribISSQN::RTISSMEEPP;
+         t.retTrib.vRetPIS = Currency(1);
+         t.retTrib.vIRRF = Currency(2);
+         n.Transp.modFrete = TqzdModalidadeFrete::mfContaDestinatario;
+         n.Transp.Transporta.CNPJCPF = "11222333000181";
+         n.Transp.Transporta.xNome = "TRANSPORTADORA";
+         n.Transp.Transporta.UF = "SP";
+         n.Transp.retTransp.vServ = Currency(10);
+         n.Transp.retTransp.CFOP = "5352";
+         n.Transp.retTransp.cMunFG = 3550308;
+         n.Transp.veicTransp.placa = "ABC1D23";
+         n.Transp.Reboque.New()->placa = "XYZ9876";
+         TVolCollectionItem& vol = *n.Transp.Vol.New();
+         vol.qVol = 2;
+         vol.pesoB = Currency(1.75);
+         vol.Lacres.New()->nLacre = "L1";
+         n.Cobr.Fat.nFat = "100";
+         n.Cobr.Fat.vOrig = Currency(20.25);
+         n.Cobr.Fat.vLiq = Currency(20.25);
+         TDupCollectionItem& dup = *n.Cobr.Dup.New();
+         dup.nDup = "001";
+         dup.dVenc = rtl::EncodeDate(2024, 6, 6);
+         dup.vDup = Currency(20.25);
+         TpagCollectionItem& cartao = *n.pag.New();
+         cartao.indPag = TqzdIndicadorPagamento::ipVista;
+         cartao.tPag = TqzdFormaPagamento::fpCartaoCredito;
+         cartao.vPag = Currency(20.25);
+         cartao.tpIntegra = TtpIntegra::tiPagIntegrado;
+         cartao.CNPJ = "11222333000181";
+         cartao.tBand = TqzdBandeiraCartao::bcVisa;
+         cartao.cAut = "A1";
+         n.pag.vTroco = Currency(0.75);
+         n.infIntermed.CNPJ = "11222333000181";
+         n.infIntermed.idCadIntTran = "LOJA1";
+         n.InfAdic.infCpl = "OBRIGADO";
+         TobsContCollectionItem& obs = *n.InfAdic.obsCont.New();
+         obs.xCampo = "PEDIDO";
+         obs.xTexto = "1";
+         TprocRefCollectionItem& proc = *n.InfAdic.procRef.New();
+         proc.nProc = "P1";
+         proc.tpAto = TtpAto::taRegimeEspecial;
+         n.exporta.UFSaidaPais = "SP";
+         n.exporta.xLocExporta = "SANTOS";
+         n.compra.xPed = "PED1";
+         n.cana.safra = "2024";
+         n.cana.ref = "05/2024";
+         TForDiaCollectionItem& dia = *n.cana.fordia.New();
+         dia.dia = 1;
+         dia.qtde = Currency(1.5);
+         n.cana.qTotMes = 1.5;
+         n.infRespTec.CNPJ = "11222333000181";
+         n.infRespTec.xContato = "SUPORTE";
+         n.infRespTec.email = "suporte@example.com";
+         n.infRespTec.fone = "1133334444";
+         n.Ide.gCompraGov.tpEnteGov = TtpEnteGov::tcgMunicipios;
+         n.Ide.gCompraGov.pRedutor = 5;
+         n.Ide.gCompraGov.tpOperGov = TtpOperGov::togFornecimento;
+         n.Ide.gPagAntecipado.New()->refNFe = "35250311222333000181550010000001231123456780";
+       }, {}, kPL010},
+      {"IBS e CBS",
+       [](TNFe& n) {
+         TIBSCBS& a = n.Det[0]->Imposto.IBSCBS;
+         a.CST = TCSTIBSCBS::cst200;
+         a.cClassTrib = "200001";
+         a.gIBSCBS.vBC = 20.25;
+         a.gIBSCBS.gIBSUF.pIBSUF = 0.1;
+         a.gIBSCBS.gIBSUF.vIBSUF = 0.02;
+         a.gIBSCBS.gIBSUF.gRed.pRedAliq = 60;
+         a.gIBSCBS.gIBSUF.gRed.pAliqEfet = 0.04;
+         a.gIBSCBS.gCBS.pCBS = 0.9;
+         a.gIBSCBS.gCBS.vCBS = 0.18;
+         a.gIBSCBS.gCBS.gDif.pDif = 10;
+         a.gIBSCBS.gCBS.gDif.vDif = 0.02;
+         a.gEstornoCred.vIBSEstCred = 12345.67;
+         a.gCredPresOper.cCredPres = TcCredPres::cp02;
+         a.gCredPresOper.vBCCredPres = 20.25;
+         a.gCredPresOper.gIBSCredPres.pCredPres = 1;
+         a.gCredPresOper.gIBSCredPres.vCredPres = 0.2;
+         TIBSCBS& b = NovoItem(n).Imposto.IBSCBS;
+         b = TIBSCBS();
+         b.CST = TCSTIBSCBS::cst620;
+         b.cClassTrib = "620001";
+         b.gIBSCBSMono.gMonoPadrao.qBCMono = 10;
+         b.gIBSCBSMono.gMonoPadrao.adRemIBS = 0.1;
+         b.gIBSCBSMono.vTotIBSMonoItem = 1;
+         TIBSCBS& c = NovoItem(n).Imposto.IBSCBS;
+         c = TIBSCBS();
+         c.CST = TCSTIBSCBS::cst811;
+         c.cClassTrib = "811001";
+         c.gAjusteCompet.competApur = rtl::EncodeDate(2026, 1, 1);
+         c.gAjusteCompet.vIBS = 1;
+         TIBSCBSTot& t = n.Total.IBSCBSTot;
+         t.vBCIBSCBS = 20.25;
+         t.gIBS.gIBSMunTot.vDevTrib = 0.01;
+         t.gCBS.vCBS = 0.18;
+         t.gMono.vIBSMono = 1;
+         t.gEstornoCred.vIBSEstCred = 12345.67;
+         n.Total.vNFTot = 20.45;
+       }, {}, kPL010},
+      {"NFC-e 3.10 com dois pagamentos",
+       [](TNFe& n) {
+         n.infNFe.Versao = 3.10;
+         n.Ide.modelo = 65;
+         n.Ide.tpImp = TOrvoTipoImpressao::tiNFCe;
+         n.Ide.indPag = TqzdIndicadorPagamento::ipVista;
+         n.Det[0]->Prod.cEAN = "";  // no "SEM GTIN" and no Mercosul plates in this layout
+         n.Det[0]->Prod.cEANTrib = "";
+         n.Transp.veicTransp.placa = "ABC1234";
+         n.pag.Clear();  // cash and a debit card, forms the 3.10 layout lists
+         n.pag.New()->vPag = Currency(10);
+         TpagCollectionItem& b = *n.pag.New();
+         b.tPag = TqzdFormaPagamento::fpCartaoDebito;
+         b.vPag = Currency(10.25);
+         b.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+         b.tBand = TqzdBandeiraCartao::bcMasterCard;  // a brand the 3.10 layout lists
+         n.pag.vTroco = Currency(1);  // no change before 4.00
+       }, {}, kPL010},
+      {"layout 3.10",
+       [](TNFe& n) {
+         n.infNFe.Versao = 3.10;
+         n.Transp.veicTransp.placa = "ABC1234";  // plates before the Mercosul form
+         n.Det[0]->Prod.cEAN = "";                // and no "SEM GTIN" in this layout
+         n.Det[0]->Prod.cEANTrib = "";
+         n.Ide.indPag = TqzdIndicadorPagamento::ipPrazo;
+         n.Ide.idDest = TqzdDestinoOperacao::doInterestadual;
+       }, {}, kPL010},
   };
   for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
     TNFe nfe;
     NotaCompleta(nfe);
     caso.preparar(nfe);
@@ -720,6 +1064,9 @@ TEST_F(EsquemaNFe, FixtureMatrix) {
     writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
     writer.GerarXml();
     EXPECT_EQ(writer.Document().Xml(), xml) << caso.nome;
+    EXPECT_EQ(lido.infNFe.ID, nfe.infNFe.ID) << caso.nome;
+    EXPECT_EQ(lido.Det.Count(), nfe.Det.Count()) << caso.nome;
+    ConferirAssimetrias(nfe, lido);
   }
 }
 

@@ -212,6 +212,12 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarProtNFe() {
   inf->AddChild("digVal")->SetContent(p.digVal);
   inf->AddChild("cStat")->SetContent(std::to_string(p.cStat));
   inf->AddChild("xMotivo")->SetContent(p.xMotivo);
+  // The authority's message to the taxpayer goes as a pair, and only when there is one: an
+  // empty xMsg, or a cMsg without it, would make the stored file fail the layout's schema.
+  if (!p.xMsg.empty()) {
+    inf->AddChild("cMsg")->SetContent(std::to_string(p.cMsg));
+    inf->AddChild("xMsg")->SetContent(p.xMsg);
+  }
   return no;
 }
 

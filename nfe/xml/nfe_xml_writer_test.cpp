@@ -313,21 +313,36 @@ TEST_F(NFeXmlWriterTest, IdeOrderByLayoutVersion) {
   }
 }
 
+// A document made in the program is stamped with the host's zone (the default time-zone
+// setting), whatever zone that is.
 TEST_F(NFeXmlWriterTest, IdeDatesAndContingency) {
-  nfe.Ide.dSaiEnt = rtl::EncodeDateTime(2024, 5, 7, 8, 0, 0, 0);
-  Escrita e(writer);
-  EXPECT_EQ(e.Texto("infNFe/ide/dhEmi"), "2024-05-06T10:20:30-03:00");
-  EXPECT_EQ(e.Texto("infNFe/ide/dhSaiEnt"), "2024-05-07T08:00:00-03:00");
-  EXPECT_EQ(e.No("infNFe/ide/indIntermed"), nullptr);  // iiSemOperacao writes nothing
-  EXPECT_EQ(e.No("infNFe/ide/dhCont"), nullptr);
+  struct Zona {
+    const char* tz;
+    const char* fuso;
+  };
+  const Zona zonas[] = {{"America/Sao_Paulo", "-03:00"}, {"UTC", "+00:00"}, {"America/Manaus", "-04:00"}};
+  const TNFe original = nfe;
+  for (const Zona& zona : zonas) {
+    SCOPED_TRACE(zona.tz);
+    testing::WithTimeZone(zona.tz, [&] {
+      nfe = original;
+      nfe.Ide.dSaiEnt = rtl::EncodeDateTime(2024, 5, 7, 8, 0, 0, 0);
+      Escrita e(writer);
+      EXPECT_EQ(e.Texto("infNFe/ide/dhEmi"), std::string("2024-05-06T10:20:30") + zona.fuso);
+      EXPECT_EQ(e.Texto("infNFe/ide/dhSaiEnt"), std::string("2024-05-07T08:00:00") + zona.fuso);
+      EXPECT_EQ(e.No("infNFe/ide/indIntermed"), nullptr);  // iiSemOperacao writes nothing
+      EXPECT_EQ(e.No("infNFe/ide/dhCont"), nullptr);
 
-  nfe.Ide.modelo = 65;  // an NFC-e has no departure date
-  nfe.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";  // dhCont zero: written all the same
-  nfe.Ide.indIntermed = TindIntermed::iiOperacaoComIntermediador;
-  Escrita nfce(writer);
-  EXPECT_EQ(nfce.No("infNFe/ide/dhSaiEnt"), nullptr);
-  EXPECT_EQ(nfce.Texto("infNFe/ide/dhCont").size(), 25u);
-  EXPECT_EQ(nfce.Texto("infNFe/ide/indIntermed"), "1");
+      nfe.Ide.modelo = 65;  // an NFC-e has no departure date
+      nfe.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";  // dhCont zero: written all the same
+      nfe.Ide.indIntermed = TindIntermed::iiOperacaoComIntermediador;
+      Escrita nfce(writer);
+      EXPECT_EQ(nfce.No("infNFe/ide/dhSaiEnt"), nullptr);
+      EXPECT_EQ(nfce.Texto("infNFe/ide/dhCont").size(), 25u);
+      EXPECT_EQ(nfce.Texto("infNFe/ide/dhCont").substr(19), zona.fuso);
+      EXPECT_EQ(nfce.Texto("infNFe/ide/indIntermed"), "1");
+    });
+  }
 }
 
 TEST_F(NFeXmlWriterTest, ReferencedDocuments) {

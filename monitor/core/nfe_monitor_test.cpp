@@ -545,7 +545,14 @@ TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
   cliente.join();
   EXPECT_EQ(ativo, "OK: Ativo");
   EXPECT_TRUE(fechada);
-  EXPECT_TRUE(Eventualmente([&] { return PainelContem(kAlerta); })) << monitor.mResp.Text();
+  // The end of the connection is noted (the address of a socket closed from this side is
+  // no longer known).
+  EXPECT_TRUE(Eventualmente([&] {
+    for (const std::string& linha : monitor.mResp)
+      if (linha.starts_with("ALERTA: Fim da Conexão com: ")) return true;
+    return false;
+  })) << monitor.mResp.Text();
+  EXPECT_EQ(monitor.Conexao, nullptr);
   EXPECT_TRUE(Ler("LOG.TXT").ends_with("sair\r\nOK: Obrigado por usar o OrvoNFeMonitor\r\n"));
 }
 

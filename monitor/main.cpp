@@ -13,7 +13,7 @@
 
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
-#include "monitor/core/comandos_gerais.h"
+#include "monitor/core/comando_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -47,12 +47,8 @@ int main() {
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
 
-    // The NF-e family's handler is not part of this program yet: the NFE object answers the
-    // general commands and refuses every other method as the handler does an unknown one.
-    monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) {
-      if (!ExecutarComandoGeral(cmd, monitor))
-        throw std::runtime_error("Comando inválido (" + cmd.Comando() + ")");
-    });
+    // The NF-e handler: the NFE object's commands and the general commands of the monitor.
+    RegistrarComandoNFe(monitor);
 
     monitor.FormCreate();
     loop.Run();

@@ -45,6 +45,27 @@ wait_file SAINFE.TXT
   fail "answer: $(od -c SAINFE.TXT)"
 rm SAINFE.TXT
 
+# The general commands, through the program's NF-e handler; answers in Windows-1252.
+while IFS='|' read -r comando resposta; do
+  printf '%s' "$comando" > comando.part && mv comando.part ENTNFE.TXT
+  wait_file SAINFE.TXT
+  [ "$(od -An -c SAINFE.TXT | tr -s ' ')" = "$(printf "$resposta\r\n" | od -An -c | tr -s ' ')" ] ||
+    fail "answer to $comando: $(od -c SAINFE.TXT)"
+  rm SAINFE.TXT
+done <<'CASOS'
+versao|OK: 0.9.03.2
+NFE.VersaoNome|OK: CAPICOM
+ocultar|OK: 
+NFE.Restaurar|OK: 
+bye|OK: Obrigado por usar o OrvoNFeMonitor
+NFE.Xi|ERRO: Comando inv\341lido (NFE.Xi)
+CASOS
+# A closing word written with a bar inside it.
+printf 'NFE.bye|fim' > comando.part && mv comando.part ENTNFE.TXT
+wait_file SAINFE.TXT
+[ "$(cat SAINFE.TXT)" = $'OK: Obrigado por usar o OrvoNFeMonitor\r' ] || fail "answer to NFE.bye|fim: $(od -c SAINFE.TXT)"
+rm SAINFE.TXT
+
 printf 'NFE.EncerrarMonitor' > ENTNFE.TXT
 wait_file SAINFE.TXT
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done

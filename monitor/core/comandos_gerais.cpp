@@ -1,12 +1,25 @@
 #include "monitor/core/comandos_gerais.h"
 
+#include <string_view>
+
 #include "monitor/core/nfe_monitor.h"
 
 namespace orvo::monitor {
 
+bool EhPalavraDeEncerramento(const std::string& metodo) {
+  constexpr std::string_view kPalavras = "|exit|bye|fim|sair|";
+  return kPalavras.find("|" + metodo + "|") != std::string_view::npos;
+}
+
 bool ExecutarComandoGeral(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string& m = cmd.Metodo();
-  if (m == "encerrarmonitor") {
+  if (m == "restaurar") {
+    monitor.Restaurar1Click();
+    cmd.SetResposta("");
+  } else if (m == "ocultar") {
+    monitor.Ocultar1Click();
+    cmd.SetResposta("");
+  } else if (m == "encerrarmonitor") {
     monitor.Encerrar();
     cmd.SetResposta("");
   } else if (m == "ativo") {
@@ -15,8 +28,9 @@ bool ExecutarComandoGeral(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     cmd.SetResposta("0.9.03.2");
   } else if (m == "versaonome") {
     cmd.SetResposta("CAPICOM");
-  } else if (m == "exit" || m == "bye" || m == "fim" || m == "sair") {
+  } else if (EhPalavraDeEncerramento(m)) {
     monitor.mCmd.Clear();
+    monitor.FecharConexao();
     cmd.SetResposta("Obrigado por usar o OrvoNFeMonitor");
   } else {
     return false;

@@ -103,6 +103,19 @@ void TfrmOrvoNfeMonitor::EnviarParaConexao(const std::string& bytes) {
   Conexao = nullptr;
 }
 
+void TfrmOrvoNfeMonitor::FecharConexao() {
+  if (Conexao == nullptr || TcpServer == nullptr) return;
+  std::lock_guard lock(TcpServer->ThreadListLock());
+  for (const orvo::foundation::TOrvoTCPServerThread* conexao : TcpServer->ThreadList()) {
+    if (conexao->TCPBlockSocket() == Conexao) {
+      // Safe from this thread: the connection's own thread sees the end and frees the socket.
+      Conexao->Shutdown();
+      return;
+    }
+  }
+  Conexao = nullptr;
+}
+
 void TfrmOrvoNfeMonitor::AdicionarEnderecosTCP() {
   AdicionarAoPainel("Endereço: " + NomeDaMaquina() + "   " + EnderecosLocais());
   AdicionarAoPainel("Porta: [" + TcpServer->Port() + "]");

@@ -124,6 +124,17 @@ class TfrmOrvoNfeMonitor {
   // (the program exits with kCodigoSaidaReiniciar).
   bool ReiniciarAoEncerrar() const { return FReiniciar; }
 
+  // The window's menu actions: show the monitor, or hide it to the notification area.
+  // Visivel tells which one ran last (shown at start).
+  void Restaurar1Click() { FVisivel = true; }
+  void Ocultar1Click() { FVisivel = false; }
+  bool Visivel() const { return FVisivel; }
+
+  // Closes the TCP client connection the monitor holds, while it is still one of the
+  // server's connections (its socket is freed when the connection ends); the connection's
+  // thread then ends it. Nothing happens without one.
+  void FecharConexao();
+
   // Whether the command timer is running (it stops while a tick runs).
   bool Timer1Ativo() const { return FTimer1Ativo; }
 
@@ -184,6 +195,7 @@ class TfrmOrvoNfeMonitor {
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;
   bool FReiniciar = false;
+  bool FVisivel = true;
   std::string FArqEmProcessamento;  // the held command file of the command in hand
   bool FComandoConfirmado = false;  // its answer is on disk and the held file is the marker
   // Command files that could not be taken (name too long, unreadable, not a regular file):

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "foundation/net/tcp_server.h"
+#include "monitor/core/comando_nfe.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/date_time.h"
@@ -341,6 +342,50 @@ TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
   EXPECT_FALSE(Existe("ENTNFE.TXT.processando"));
 }
 
+// The shell with the program's own NF-e handler in place of the fake one.
+class MonitorNFeFixture : public MonitorFixture {
+ protected:
+  void SetUp() override {
+    MonitorFixture::SetUp();
+    RegistrarComandoNFe(monitor);
+  }
+};
+
+TEST_F(MonitorNFeFixture, GeneralCommandsThroughTheNFeHandler) {
+  Configurar();
+  Iniciar();
+  struct {
+    const char* texto;
+    const char* resposta;
+    bool visivel;  // the shown state after the command
+  } casos[] = {
+      {"NFE.Ativo", "OK: Ativo\r\n", true},
+      {"versao", "OK: 0.9.03.2\r\n", true},
+      {"NFE.VersaoNome", "OK: CAPICOM\r\n", true},
+      {"ocultar", "OK: \r\n", false},
+      {"NFE.Ativo", "OK: Ativo\r\n", false},
+      {"NFE.Restaurar", "OK: \r\n", true},
+      {"bye", "OK: Obrigado por usar o OrvoNFeMonitor\r\n", true},
+      {"NFE.bye|fim", "OK: Obrigado por usar o OrvoNFeMonitor\r\n", true},
+      {"NFE.Xi", "ERRO: Comando inv\xE1lido (NFE.Xi)\r\n", true},
+      {"NFE.fi", "ERRO: Comando inv\xE1lido (NFE.fi)\r\n", true},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Executar(c.texto), c.resposta) << c.texto;
+    EXPECT_EQ(monitor.Visivel(), c.visivel) << c.texto;
+  }
+}
+
+TEST_F(MonitorNFeFixture, LoopAnswersAndEndsOnEncerrarMonitor) {
+  Configurar();
+  monitor.Inicio = false;
+  monitor.IniciarMonitoramento();
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.EncerrarMonitor");
+  loop.Run();  // returns once the command has its answer
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: \r\n");
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
+}
+
 // ---- TCP command server ---------------------------------------------------------------
 
 // Runs the calls the server's threads post to the main thread until the condition holds or
@@ -460,6 +505,55 @@ TEST_F(MonitorTcpFixture, CommandsOverTcpAreAnsweredOnTheConnectionAndLogged) {
   EXPECT_EQ(monitor.Conexao, nullptr);
   monitor.EscreverResposta("NFE.Ativo", "OK: Ativo");
   EXPECT_TRUE(Ler("LOG.TXT").ends_with("NFE.Ativo\r\nOK: Ativo\r\n"));
+}
+
+// A closing word over TCP ends the client's connection from the server's side.
+TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
+  Configurar();
+  Iniciar();
+  RegistrarComandoNFe(monitor);
+  monitor.Controles.rbTCP = true;
+  monitor.Controles.rbTXT = false;
+  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
+    monitor.TcpServerConecta(s, enviar);
+  };
+  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
+    monitor.TcpServerRecebeDados(s, recebido, enviar);
+  };
+  const uint16_t porta = AtivarServidor();
+  std::string ativo;
+  bool fechada = false;
+  std::thread cliente([&] {
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      c.RecvTerminated("\x03", 5000);  // the greeting
+      c.Send("NFE.Ativo\r\n.\r\n");
+      ativo = c.RecvTerminated("\x03", 5000);
+      c.Send("sair\r\n.\r\n");
+      // The client keeps its end open: only the server can end the connection. Anything
+      // that still arrives is read until the end of the stream.
+      while (c.WaitReadable(5000)) {
+        if (c.RecvPacket(1000).empty()) {
+          fechada = true;
+          break;
+        }
+      }
+    }
+    loop.Terminate();
+  });
+  loop.Run();
+  cliente.join();
+  EXPECT_EQ(ativo, "OK: Ativo");
+  EXPECT_TRUE(fechada);
+  // The end of the connection is noted (the address of a socket closed from this side is
+  // no longer known).
+  EXPECT_TRUE(Eventualmente([&] {
+    for (const std::string& linha : monitor.mResp)
+      if (linha.starts_with("ALERTA: Fim da Conexão com: ")) return true;
+    return false;
+  })) << monitor.mResp.Text();
+  EXPECT_EQ(monitor.Conexao, nullptr);
+  EXPECT_TRUE(Ler("LOG.TXT").ends_with("sair\r\nOK: Obrigado por usar o OrvoNFeMonitor\r\n"));
 }
 
 TEST_F(MonitorTcpFixture, ClosingDetachesTheDisconnectionHandlerAndDeactivatesTheServer) {

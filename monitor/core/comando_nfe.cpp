@@ -1,0 +1,76 @@
+#include "monitor/core/comando_nfe.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <system_error>
+
+#include "foundation/base.h"
+#include "monitor/core/comandos_gerais.h"
+#include "monitor/core/nfe_monitor.h"
+#include "nfe/config/nfe_configuracoes.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TOperacaoNFe = bool (*)(TOrvoNFeCTeCmd&, TfrmOrvoNfeMonitor&);
+
+struct TRota {
+  std::array<std::string_view, 6> nomes;  // unused places stay empty
+  TOperacaoNFe operacao;
+};
+
+// The routing table, compared in this order; the first name that equals the method wins.
+// The document operations (status, queries, sending, printing, settings...) join it as
+// they are built; until then their methods answer as any unknown method does.
+const TRota kRotas[] = {
+    {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
+};
+
+bool ArquivoExiste(const std::string& caminho) {
+  std::error_code erro;
+  return !caminho.empty() && fs::is_regular_file(caminho, erro);
+}
+
+}  // namespace
+
+TGuardaPastaDeTrabalho::TGuardaPastaDeTrabalho() {
+  std::error_code erro;
+  FPasta = fs::current_path(erro);
+}
+
+TGuardaPastaDeTrabalho::~TGuardaPastaDeTrabalho() {
+  if (FPasta.empty()) return;
+  std::error_code erro;
+  if (fs::current_path(erro) != FPasta) fs::current_path(FPasta, erro);
+}
+
+void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TGuardaPastaDeTrabalho guarda;
+  const std::string& metodo = cmd.Metodo();
+  for (const TRota& rota : kRotas) {
+    if (std::find(rota.nomes.begin(), rota.nomes.end(), metodo) != rota.nomes.end() && !metodo.empty()) {
+      rota.operacao(cmd, monitor);
+      return;
+    }
+  }
+  // The closing words answer here too (ExecutarComandoGeral knows them).
+  if (!ExecutarComandoGeral(cmd, monitor))
+    throw orvo::foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
+}
+
+void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor) {
+  monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) { ExecutarComandoNFe(cmd, monitor); });
+}
+
+std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  if (ArquivoExiste(parametro)) return parametro;
+  const std::string salvo = monitor.ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
+  if (ArquivoExiste(salvo)) return salvo;
+  throw orvo::foundation::EOrvoException("Arquivo " + parametro + " não encontrado.");
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,45 @@
+// monitor/core/comando_nfe.h — the handler of the object "NFE": the routing of a command's
+// method to its operation, the general commands of the monitor, the rule by which a command
+// parameter names a document file, and the guard that keeps the working folder unchanged
+// across a command.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "monitor/core/cmd_unit_nfe.h"
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+// Runs the command against the main window's NF-e component and leaves the answer in
+// `Resposta`. The method is compared with the routing table in its order; a method that is a
+// closing word ("exit", "bye", "fim", "sair", or a text found between two bars of that list)
+// answers "Obrigado por usar o OrvoNFeMonitor"; anything else raises "Comando inválido (" +
+// the whole command text + ")". The working folder is the same afterwards, whether the
+// command succeeded or failed.
+void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+
+// Registers ExecutarComandoNFe as the monitor's handler of the object "NFE".
+void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor);
+
+// The document file a parameter names: the file itself when it exists, otherwise the file of
+// that name under the NF-e save folder (`PathSalvar` of the monitor's NF-e configuration)
+// when that exists. Raises "Arquivo " + parameter + " não encontrado." when neither does.
+// Any path the local caller names is opened: naming files is what the parameter is for.
+std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor);
+
+// Remembers the working folder and sets it back, when it changed, on leaving the scope by
+// any path (printing, dialogs and file loading may change it).
+class TGuardaPastaDeTrabalho {
+ public:
+  TGuardaPastaDeTrabalho();
+  ~TGuardaPastaDeTrabalho();
+  TGuardaPastaDeTrabalho(const TGuardaPastaDeTrabalho&) = delete;
+  TGuardaPastaDeTrabalho& operator=(const TGuardaPastaDeTrabalho&) = delete;
+
+ private:
+  std::filesystem::path FPasta;
+};
+
+}  // namespace orvo::monitor

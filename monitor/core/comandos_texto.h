@@ -1,0 +1,30 @@
+// monitor/core/comandos_texto.h — helpers the command handlers share for the texts of their
+// commands: the "\x" character escapes, the IBGE code of a state, and the IBGE code of a
+// city looked up by name in the city lists beside the program.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvo::monitor {
+
+// The text with its escapes decoded: a backslash, a lower-case "x" and two hexadecimal
+// digits stand for the character of that code (U+0000 to U+00FF, written in UTF-8, so
+// "\xE9" becomes "é"). Every occurrence of the first escape found (the same four characters,
+// case-sensitive) is replaced at once, then the search starts again from the beginning, so a
+// backslash an escape produced can start a later escape. An escape whose two characters are
+// not hexadecimal digits, or that the text ends before, raises EConvertError.
+std::string ConverterEscapesHex(std::string_view texto);
+
+// The IBGE code of a state from its two capital letters ("SP" -> 35); 0 for anything else,
+// lower-case letters included.
+int CodigoDaUF(std::string_view uf);
+
+// The seven-digit IBGE code of the first city of the state's list whose line contains the
+// name, accents and letter case disregarded. The list is "MunIBGE/MunIBGE-UF" + state code +
+// ".txt" in the program folder (PastaDoPrograma), each line the code in its first seven
+// characters followed by the name. 0 when the name is blank, the list is missing or no line
+// matches; a matching line whose code is no number raises EConvertError.
+int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf);
+
+}  // namespace orvo::monitor

@@ -1,0 +1,136 @@
+#include "monitor/core/comandos_texto.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "monitor/core/util_unit.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
+
+TEST(ConverterEscapesHex, DecodesEveryEscapeAndRestartsAfterEachReplacement) {
+  struct {
+    const char* texto;
+    const char* esperado;
+  } casos[] = {
+      {"sem escapes, A\\X41 e \\ sozinha", "sem escapes, A\\X41 e \\ sozinha"},
+      {"", ""},
+      {"linha1\\x0D\\x0Alinha2", "linha1\r\nlinha2"},
+      {"\\x4a\\x4A", "JJ"},                 // lower- and upper-case digits
+      {"\\x22a\\x22 \\x22b\\x22", "\"a\" \"b\""},  // the same escape several times
+      {"Jos\\xE9 \\xe7", "José ç"},          // codes above 127 are characters, not bytes
+      {"\\x5Cx41", "A"},                     // an escaped backslash starts a later escape
+      {"\\x5Cx5C", "\\"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(ConverterEscapesHex(c.texto), c.esperado) << c.texto;
+  EXPECT_EQ(ConverterEscapesHex(std::string("a\\x00b", 6)), std::string("a\0b", 3));
+}
+
+TEST(ConverterEscapesHex, AMalformedOrTruncatedEscapeIsAConversionError) {
+  struct {
+    const char* texto;
+    const char* mensagem;
+  } casos[] = {
+      {"fim\\x4", "'$4' is not a valid integer value"},
+      {"fim\\x", "'$' is not a valid integer value"},
+      {"\\xG1 depois", "'$G1' is not a valid integer value"},
+      {"\\x41 e \\x-1", "'$-1' is not a valid integer value"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_THROW(ConverterEscapesHex(c.texto), orvo::rtl::EConvertError) << c.texto;
+    EXPECT_EQ(ExceptionMessage([&] { ConverterEscapesHex(c.texto); }), c.mensagem) << c.texto;
+  }
+}
+
+TEST(CodigoDaUF, ExactCapitalLettersOfAState) {
+  struct {
+    const char* uf;
+    int codigo;
+  } casos[] = {
+      {"AC", 12}, {"TO", 17}, {"SP", 35}, {"DF", 53}, {"sp", 0}, {"Sp", 0}, {"S", 0},
+      {"XX", 0},  {"", 0},    {".", 0},   {"C.", 0},  {"SP.", 0}, {".SP", 0},
+  };
+  for (const auto& c : casos) EXPECT_EQ(CodigoDaUF(c.uf), c.codigo) << c.uf;
+}
+
+// A program folder whose "MunIBGE" holds the city list of São Paulo state (code 35) from the
+// shared IBGE table, in Windows-1252 as the lists ship, and a list of Goiás (52) with a line
+// whose code is no number.
+class LocalizarCodigoMunicipioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anterior = PastaDoPrograma();
+    DefinirPastaDoPrograma(dir.path().string());
+    fs::create_directories(dir / "MunIBGE");
+    std::ifstream csv(orvo::testing::SharedDataDir() / "ibge" / "municipios.csv");
+    ASSERT_TRUE(csv.good());
+    std::string linha, lista;
+    std::getline(csv, linha);  // header
+    while (std::getline(csv, linha)) {
+      std::stringstream campos(linha);
+      std::string codigo, nome, lat, lon, capital, uf;
+      std::getline(campos, codigo, ',');
+      std::getline(campos, nome, ',');
+      std::getline(campos, lat, ',');
+      std::getline(campos, lon, ',');
+      std::getline(campos, capital, ',');
+      std::getline(campos, uf, ',');
+      if (uf == "35") lista += codigo + " " + nome + "\r\n";
+    }
+    ASSERT_FALSE(lista.empty());
+    orvo::testing::WriteFileBytes(dir / "MunIBGE" / "MunIBGE-UF35.txt", orvo::rtl::Utf8ToCp1252(lista));
+    orvo::testing::WriteFileBytes(dir / "MunIBGE" / "MunIBGE-UF52.txt",
+                                  orvo::rtl::Utf8ToCp1252("0000000 Cidade Sem C\xC3\xB3" "digo\r\n"
+                                                          "52A0050 Abadia de Goi\xC3\xA1s\r\n"
+                                                          "5200100 Abadi\xC3\xA2nia\r\n"));
+  }
+  void TearDown() override { DefinirPastaDoPrograma(anterior); }
+
+  orvo::testing::TempDir dir;
+  std::string anterior;
+};
+
+TEST_F(LocalizarCodigoMunicipioTest, FirstLineContainingTheNameWithoutRegardToAccentsOrCase) {
+  struct {
+    const char* cidade;
+    const char* uf;
+    int32_t codigo;
+  } casos[] = {
+      {"sao paulo", "SP", 3550308},
+      {"SÃO PAULO", "SP", 3550308},
+      {"Santos", "SP", 3548500},
+      {"Paulo", "SP", 3536604},             // "Paulo de Faria" comes before "São Paulo"
+      {"jose do rio", "SP", 3549706},       // "São José do Rio Pardo" before "... Preto"
+      {"Abadiania", "GO", 5200100},
+      {"Sem Codigo", "GO", 0},              // a line whose code is 0 names no city
+      {"", "SP", 0},                        // an empty name is found in no line
+      {"", "", 0},
+      {"Nenhuma Cidade Assim", "SP", 0},
+      {"Santos", "RJ", 0},                  // a state without a list
+      {"Santos", "sp", 0},                  // letters that name no state
+  };
+  for (const auto& c : casos) EXPECT_EQ(LocalizarCodigoMunicipio(c.cidade, c.uf), c.codigo) << c.cidade << "/" << c.uf;
+}
+
+TEST_F(LocalizarCodigoMunicipioTest, AMatchingLineWhoseCodeIsNoNumberIsAConversionError) {
+  EXPECT_EQ(ExceptionMessage([] { LocalizarCodigoMunicipio("Abadia de Goias", "GO"); }),
+            "'52A0050' is not a valid integer value");
+  EXPECT_THROW(LocalizarCodigoMunicipio("abadia", "GO"), orvo::rtl::EConvertError);
+}
+
+TEST_F(LocalizarCodigoMunicipioTest, WithoutTheListFolderEveryLookUpIsZero) {
+  fs::remove_all(dir / "MunIBGE");
+  EXPECT_EQ(LocalizarCodigoMunicipio("Santos", "SP"), 0);
+}
+
+}  // namespace
+}  // namespace orvo::monitor

@@ -202,6 +202,9 @@ void PreencherCTe(TCTe& cte) {
   q.cUnid = dfe::TUnidMed::uKG;
   q.tpMed = "PESO BRUTO";
   q.qCarga = 1200.5;
+  cte.infCTeNorm.infDoc.infNFe.New()->chave = kChaveNFe;
+  cte.infCTeNorm.rodo.RNTRC = "12345678";
+  cte.infCTeNorm.rodo.dPrev = rtl::EncodeDate(2021, 2, 15);
 
   cte.infRespTec.CNPJ = "22545265000108";
   cte.infRespTec.xContato = "SUPORTE TECNICO";
@@ -1385,7 +1388,7 @@ TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
   seg.nAver = "123";
   seg.vCarga = 25000;
   Escrita e(writer);
-  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal");
   EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infCarga"), "vCarga proPred xOutCat infQ vCargaAverb");
   EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/vCarga"), "25000.00");
   EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/infQ/cUnid"), "01");
@@ -1393,7 +1396,7 @@ TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
 
   cte.infCTe.versao = 2.00;
   Escrita v2(writer);
-  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm"), "infCarga seg");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm"), "infCarga infDoc seg infModal");
   EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infCarga"), "vCarga proPred xOutCat infQ");
   EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/seg"), "respSeg xSeg nAver vCarga");
   EXPECT_EQ(v2.Texto("infCte/infCTeNorm/seg/respSeg"), "5");
@@ -1416,7 +1419,7 @@ TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
   cte.infCTeNorm.infGlobalizado.xObs = "PROCEDIMENTO EFETUADO CONFORME RESOLUCAO";
   for (int i = 0; i < 999; ++i) cte.infCTeNorm.infServVinc.infCTeMultimodal.New()->chCTeMultimodal = ChaveCTe(900);
   Escrita e(writer);
-  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga veicNovos infGlobalizado infServVinc");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal veicNovos infGlobalizado infServVinc");
   EXPECT_EQ(e.Filhos("infCte/infCTeNorm/veicNovos"), "chassi cCor xCor cMod vUnit vFrete");
   EXPECT_EQ(e.Quantos("infCte/infCTeNorm/infServVinc", "infCTeMultimodal"), 999);
   EXPECT_EQ(Alertas(writer), "");
@@ -1428,7 +1431,7 @@ TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
 
   // The older layout has neither.
   cte.infCTe.versao = 2.00;
-  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga veicNovos");
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal veicNovos");
   // Only normal and substitute CT-e have contents.
   cte.ide.tpCTe = TqzteTipoCTe::tcAnulacao;
   EXPECT_EQ(Escrita(writer).No("infCte/infCTeNorm"), nullptr);
@@ -1692,6 +1695,8 @@ TEST(CTeXmlWriterAmostras, GroupsAsAnotherSystemWroteThem) {
   q.tpMed = "Peso Bruto";
   q.qCarga = 13000;
   cte.infRespTec = {"01243220000109", "LEMOS E MARQUES LTDA", "werner@lemarq.com.br", "8433163070", 0, ""};
+  cte.infCTeNorm.infDoc.infNFe.New()->chave = "24210234533611000117550010000005081684535350";
+  cte.infCTeNorm.rodo.RNTRC = "51054788";
 
   TCTeXmlWriter writer(cte);
   Escrita e(writer);
@@ -1701,19 +1706,18 @@ TEST(CTeXmlWriterAmostras, GroupsAsAnotherSystemWroteThem) {
     CompararGrupo(infCteAmostra->Childrens().FindAnyNs(grupo), e.No(std::string("infCte/") + grupo), grupo,
                   diferencas);
   }
-  CompararGrupo(infCteAmostra->Childrens().FindAnyNs("infCTeNorm")->Childrens().FindAnyNs("infCarga"),
-                e.No("infCte/infCTeNorm/infCarga"), "infCarga", diferencas);
+  for (const char* grupo : {"infCarga", "infDoc", "infModal"}) {
+    CompararGrupo(infCteAmostra->Childrens().FindAnyNs("infCTeNorm")->Childrens().FindAnyNs(grupo),
+                  e.No(std::string("infCte/infCTeNorm/") + grupo), grupo, diferencas);
+  }
+  EXPECT_EQ(dfe::ConteudoDoAtributo(e.No("infCte/infCTeNorm/infModal")->Attributes().GetItem("versaoModal")), "3.00");
   EXPECT_EQ(diferencas, "");
 }
 
 // ---- Whole documents: signed, checked apart and validated -----------------------------------------
 
-// Adds a child element with a text.
-void Campo(TOrvoXmlNode* pai, const char* nome, const std::string& valor) { pai->AddChild(nome)->SetContent(valor); }
-
 // The document signs what the writer made, and the signed text is checked by xmlsec1 and by the
-// official schemas. The transport-mode and carried-document groups, which other writers make,
-// are added here by hand at their minimum; everything else is this writer's.
+// official schemas.
 class DocumentoCompletoCTe : public CTeXmlWriterTest {
  protected:
   void SetUp() override {
@@ -1769,12 +1773,7 @@ TEST_F(DocumentoCompletoCTe, ANormalCTeSignedPassesXmlsecAndTheSchema) {
 
   TOrvoXmlNode* norm = writer.Document().Root()->Childrens().FindAnyNs("infCte")->Childrens().FindAnyNs("infCTeNorm");
   ASSERT_NE(norm, nullptr);
-  // infDoc and infModal follow infCarga.
-  TOrvoXmlNode* infNFe = norm->AddChild("infDoc")->AddChild("infNFe");
-  Campo(infNFe, "chave", kChaveNFe);
-  TOrvoXmlNode* modal = norm->AddChild("infModal");
-  modal->SetAttribute("versaoModal", "4.00");
-  Campo(modal->AddChild("rodo"), "RNTRC", "12345678");
+  EXPECT_EQ(Escrita::NomesDosFilhos(norm), "infCarga infDoc infModal");
 
   const std::string assinado = ssl.Assinar(writer.Document().Xml(), "CTe", "infCte");
   EXPECT_EQ(Validar(assinado, "cte_v4.00.xsd"), "") << assinado;
@@ -1823,5 +1822,283 @@ TEST_F(DocumentoCompletoCTe, ComplementCTeAndCTeOSPassTheSchemaWithNoAlert) {
   }
 }
 
+
+// ---- Every model and transport mode, written, signed and validated ---------------------------------
+
+const char* const kNamespaceCTeTeste = "http://www.portalfiscal.inf.br/cte";
+
+void Lacres(TLacreCollection& lista, std::initializer_list<const char*> numeros) {
+  for (const char* n : numeros) lista.New()->nLacre = n;
+}
+
+// A transport unit holding one sealed cargo unit.
+void UnidadeComCarga(TinfUnidTranspCollection& lista) {
+  TinfUnidTranspCollectionItem& t = *lista.New();
+  t.tpUnidTransp = TUnidTransp::utRodoReboque;
+  t.idUnidTransp = "ABC1234";
+  Lacres(t.lacUnidTransp, {"LT1", "LT2"});
+  TinfUnidCargaCollectionItem& c = *t.infUnidCarga.New();
+  c.tpUnidCarga = TUnidCarga::ucPallet;
+  c.idUnidCarga = "PALETE7";
+  Lacres(c.lacUnidCarga, {"LC1"});
+  c.qtdRat = 2.25;
+  t.qtdRat = 1.5;
+}
+
+void Ocorrencia(TRodo& rodo) {
+  TOccCollectionItem& occ = *rodo.occ.New();
+  occ.serie = "1";
+  occ.nOcc = 4521;
+  occ.dEmi = rtl::EncodeDate(2021, 2, 7);
+  occ.emiOcc = {"01318353000105", "77", "205015425", "RN", "(84) 3321-6364"};
+}
+
+void ModalAereo(TCTe& d) {
+  d.ide.modal = TModal::mdAereo;
+  TAereo& a = d.infCTeNorm.aereo;
+  a.nMinu = 123456789;
+  a.nOCA = "12345678901";
+  a.dPrevAereo = rtl::EncodeDate(2021, 2, 10);
+  a.natCarga.xDime = "0100X0200X0300";
+  a.natCarga.cinfManu.New()->nInfManu = TpInfManu::imCEEAV;
+  a.natCarga.cinfManu.New()->nInfManu = TpInfManu::imSAC;
+  a.natCarga.cIMP = "ABC";
+  a.tarifa = {"G", "12", 350};
+  for (const char* onu : {"1203", "1993"}) {
+    TPeriCollectionItem& p = *a.peri.New();
+    p.nONU = onu;
+    p.qTotEmb = "4 TAMBORES";
+    p.qTotProd = "200";
+    p.uniAP = TpUniMed::umLitros;
+  }
+}
+
+void ModalAquaviario(TCTe& d) {
+  d.ide.modal = TModal::mdAquaviario;
+  TAquav& a = d.infCTeNorm.aquav;
+  a.vPrest = 1500;
+  a.vAFRMM = 375;
+  a.xNavio = "NAVIO ESTRELA";
+  a.balsa.New()->xBalsa = "BALSA 1";
+  a.balsa.New()->xBalsa = "BALSA 2";
+  a.nViag = "88";
+  a.direc = TqzteDirecao::drNorte;
+  a.irin = "PP1234";
+  a.tpNav = TTipoNavegacao::tnCabotagem;
+  TdetContCollectionItem& c = *a.detCont.New();
+  c.nCont = "MSKU1234567";
+  Lacres(c.Lacre, {"S1"});
+  c.infDoc.infNFe.New()->chave = kChaveNFe;
+  c.infDoc.infNFe[0]->unidRat = 1.5;
+}
+
+void ModalFerroviario(TCTe& d) {
+  d.ide.modal = TModal::mdFerroviario;
+  TFerrov& f = d.infCTeNorm.ferrov;
+  f.tpTraf = TqzteTipoTrafego::ttMutuo;
+  f.trafMut = {TqzteTrafegoMutuo::tmOrigem, TqzteTrafegoMutuo::tmDestino, 900, ChaveCTe(77)};
+  f.fluxo = "FLX001";
+  TFerroEnvCollectionItem& e = *f.ferroEnv.New();
+  e.CNPJ = "01318353000105";
+  e.cInt = "9";
+  e.IE = "205015425";
+  e.xNome = "FERROVIA NORTE";
+  e.enderFerro = {"RUA DA ESTACAO", "1", "", "CENTRO", 2408003, "MOSSORO", 5960000, "RN"};
+  f.ferroEnv.New();  // neither CNPJ nor name: left out
+}
+
+void ModalDutoviario(TCTe& d) {
+  d.ide.modal = TModal::mdDutoviario;
+  TDuto& u = d.infCTeNorm.duto;
+  u.vTar = 1.234567;
+  u.dIni = rtl::EncodeDate(2021, 2, 1);
+  u.dFim = rtl::EncodeDate(2021, 2, 28);
+  u.classDuto = TclassDuto::tcdGasoduto;
+  u.tpContratacao = TtpContratacao::tcPontaPonto;
+  u.codPontoEntrada = "PE01";
+  u.codPontoSaida = "PS01";
+  u.nContrato = "CT2021";
+}
+
+void ModalMultimodal(TCTe& d) {
+  d.ide.modal = TModal::mdMultimodal;
+  d.infCTeNorm.multimodal = {"COTM123", TqzdindNegociavel::inNegociavel, "SEGURADORA", "01318353000105", "AP1", "AV1"};
+}
+
+// A GTV-e: collection and delivery places, values and vehicles.
+void PreencherGTVe(TCTe& d) {
+  d.ide.modelo = 64;
+  d.ide.tpCTe = TqzteTipoCTe::tcGTVe;
+  d.ide.tpServ = TqzteTipoServico::tsGTV;
+  d.ide.toma03.Toma = TqzteTomador::tmRemetente;
+  d.ide.CFOP = 5353;
+  d.ide.dhSaidaOrig = rtl::EncodeDateTime(2021, 2, 8, 8, 0, 0, 0);
+  d.ide.dhChegadaDest = rtl::EncodeDateTime(2021, 2, 8, 10, 30, 0, 0);
+  d.origem = {"RUA ARTUR PAULA", "25", "", "NOVA BETANIA", 2408003, "MOSSORO", 59612120, "RN", "(84) 3321-6364"};
+  d.destino = {"RUA DO BANCO", "100", "", "CENTRO", 2408003, "MOSSORO", 5960000, "RN", ""};
+  TinfEspecieCollectionItem& e = *d.detGTV.infEspecie.New();
+  e.tpEspecie = TEspecie::teNumerario;
+  e.vEspecie = 150000;
+  e.tpNumerario = TtpNumerario::tnNacional;
+  d.detGTV.qCarga = 12.5;
+  *d.detGTV.infVeiculo.New() = {"ABC1234", "RN", "12345678"};
+}
+
+// A simplified CT-e with two deliveries: one with an NF-e, one with a previous CT-e carried in
+// part.
+void PreencherSimplificado(TCTe& d) {
+  d.ide.tpCTe = TqzteTipoCTe::tcCTeSimp;
+  d.ide.indIEToma = TindIEDest::inNaoContribuinte;
+  TToma& t = d.toma;
+  t.CNPJCPF = "12345678909";
+  t.xNome = "JOSE DA SILVA";
+  t.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+  d.infCarga.vCarga = 25000;
+  d.infCarga.proPred = "MOVEIS";
+  TInfQCollectionItem& q = *d.infCarga.infQ.New();
+  q.cUnid = dfe::TUnidMed::uKG;
+  q.tpMed = "01";
+  q.qCarga = 1200;
+  for (int i = 0; i < 2; ++i) {
+    TdetCollectionItem& det = *d.det.New();
+    det.cMunIni = 2408003;
+    det.xMunIni = "MOSSORO";
+    det.cMunFim = 1100304;
+    det.xMunFim = "VILHENA";
+    det.vPrest = 750;
+    det.vRec = 750;
+    TCompCollectionItem& comp = *det.Comp.New();
+    comp.xNome = "FRETE PESO";
+    comp.vComp = 750;
+  }
+  d.det[0]->infNFe.New()->chave = kChaveNFe;
+  TinfDocAntCollectionItem& ant = *d.det[1]->infdocAnt.New();
+  ant.chCTe = ChaveCTe(500);
+  ant.tpPrest = TtpPrest::tpParcial;
+  ant.infNFeTranspParcial.New()->chNFe = kChaveNFe;
+  ant.infNFeTranspParcial.New()->chNFe = ChaveDoEmitente(55, 782);
+  d.infModal.rodo.RNTRC = "12345678";
+  d.total = {1500, 1500};
+}
+
+// A passenger CT-e OS on an eventual charter.
+void PreencherCTeOSPassageiros(TCTe& d) {
+  d.ide.modelo = 67;
+  d.ide.CFOP = 5357;
+  d.ide.tpServ = TqzteTipoServico::tsTranspPessoas;
+  d.ide.indIEToma = TindIEDest::inNaoContribuinte;
+  d.ide.infPercurso.New()->UFPer = "PB";
+  TToma& t = d.toma;
+  t.CNPJCPF = "12345678909";
+  t.xNome = "JOSE DA SILVA";
+  t.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+  d.infCTeNorm.infServico.xDescServ = "FRETAMENTO EVENTUAL";
+  TRodoOS& r = d.infCTeNorm.rodoOS;
+  r.TAF = "123456789012";
+  r.veic.placa = "ABC1234";
+  r.veic.RENAVAM = "123456789";
+  r.veic.prop = {"01318353000105", "", "1234567890123456789012345", "TRANSPORTES LTDA", "205015425", "RN",
+                 TtpProp::tpOutros};
+  r.veic.UF = "RN";
+  r.infFretamento = {TtpFretamento::tfEventual, rtl::EncodeDateTime(2021, 2, 9, 6, 30, 0, 0)};
+}
+
+class ModelosCTe : public DocumentoCompletoCTe {
+ protected:
+  // The transport-mode element alone, in the document's namespace, for its own schema.
+  static std::string ElementoModal(const std::string& xml, const std::string& nome) {
+    const size_t inicio = xml.find("<" + nome);
+    const size_t fim = xml.find("</" + nome + ">");
+    if (inicio == std::string::npos || fim == std::string::npos) return "";
+    std::string elemento = xml.substr(inicio, fim + nome.size() + 3 - inicio);
+    elemento.insert(nome.size() + 1, std::string(" xmlns=\"") + kNamespaceCTeTeste + "\"");
+    return elemento;
+  }
+};
+
+TEST_F(ModelosCTe, EveryModelAndTransportModeIsSignedAndSchemaValidWithNoAlert) {
+  const struct {
+    const char* nome;
+    void (*preencher)(TCTe&);
+    const char* raiz;
+    const char* esquema;
+    const char* modal;  // the transport-mode element and its schema; none for the GTV-e
+    const char* esquemaModal;
+  } casos[] = {
+      {"rodoviário, duas NF-e, uma com unidade de transporte",
+       [](TCTe& d) {
+         UnidadeComCarga(d.infCTeNorm.infDoc.infNFe[0]->infUnidTransp);
+         TInfNFeCollectionItem& nfe = *d.infCTeNorm.infDoc.infNFe.New();
+         nfe.chave = ChaveDoEmitente(55, 782);
+         nfe.dPrev = rtl::EncodeDate(2021, 2, 12);
+         Ocorrencia(d.infCTeNorm.rodo);
+       },
+       "CTe", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"rodoviário, nota fiscal em papel com unidades",
+       [](TCTe& d) {
+         d.infCTeNorm.infDoc.infNFe.Clear();
+         TInfNFCollectionItem& nf = *d.infCTeNorm.infDoc.infNF.New();
+         nf.modelo = TqzteModeloNF::moNF011AAvulsa;
+         nf.serie = "1";
+         nf.nDoc = "4512";
+         nf.dEmi = rtl::EncodeDate(2021, 2, 5);
+         nf.vBC = 1000;
+         nf.vICMS = 120;
+         nf.vProd = 1000;
+         nf.vNF = 1000;
+         nf.nCFOP = 5102;
+         nf.nPeso = 35.5;
+         // The layout takes either cargo units or transport units for one document.
+         TinfUnidCargaCollectionItem& c = *nf.infUnidCarga.New();
+         c.tpUnidCarga = TUnidCarga::ucContainer;
+         c.idUnidCarga = "MSKU1234567";
+         Lacres(c.lacUnidCarga, {"LC9"});
+         c.qtdRat = 1;
+       },
+       "CTe", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"rodoviário, outros documentos",
+       [](TCTe& d) {
+         d.infCTeNorm.infDoc.infNFe.Clear();
+         TInfOutrosCollectionItem& o = *d.infCTeNorm.infDoc.infOutros.New();
+         o.tpDoc = TqzteTipoDocumento::tdOutros;
+         o.descOutros = "DECLARACAO DE CONTEUDO";
+         o.nDoc = "77";
+         o.dEmi = rtl::EncodeDate(2021, 2, 5);
+         o.vDocFisc = 300;
+         UnidadeComCarga(o.infUnidTransp);
+       },
+       "CTe", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"aéreo com dois produtos perigosos", ModalAereo, "CTe", "cte_v4.00.xsd", "aereo", "cteModalAereo_v4.00.xsd"},
+      {"aquaviário com balsas e contêiner", ModalAquaviario, "CTe", "cte_v4.00.xsd", "aquav",
+       "cteModalAquaviario_v4.00.xsd"},
+      {"ferroviário de tráfego mútuo", ModalFerroviario, "CTe", "cte_v4.00.xsd", "ferrov",
+       "cteModalFerroviario_v4.00.xsd"},
+      {"dutoviário", ModalDutoviario, "CTe", "cte_v4.00.xsd", "duto", "cteModalDutoviario_v4.00.xsd"},
+      {"multimodal", ModalMultimodal, "CTe", "cte_v4.00.xsd", "multimodal", "cteMultiModal_v4.00.xsd"},
+      {"GTV-e", PreencherGTVe, "GTVe", "GTVe_v4.00.xsd", nullptr, nullptr},
+      {"CT-e simplificado", PreencherSimplificado, "CTeSimp", "cteSimp_v4.00.xsd", "rodo",
+       "cteModalRodoviario_v4.00.xsd"},
+      {"CT-e OS de passageiros", PreencherCTeOSPassageiros, "CTeOS", "cteOS_v4.00.xsd", "rodoOS",
+       "cteModalRodoviarioOS_v4.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+    c.preencher(doc);
+    TCTeXmlWriter w(doc);
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+    const std::string assinado = ssl.Assinar(w.Document().Xml(), c.raiz, "infCte");
+    EXPECT_EQ(Validar(assinado, c.esquema), "") << c.nome << "\n" << assinado;
+    EXPECT_EQ(Verificar(assinado).status, 0) << c.nome;
+    if (c.modal) {
+      EXPECT_NE(assinado.find("<infModal versaoModal=\"4.00\">"), std::string::npos) << c.nome;
+      const std::string modal = ElementoModal(assinado, c.modal);
+      ASSERT_NE(modal, "") << c.nome;
+      EXPECT_EQ(Validar(modal, c.esquemaModal), "") << c.nome << "\n" << modal;
+    }
+  }
+}
 }  // namespace
 }  // namespace orvo::cte

@@ -2100,5 +2100,168 @@ TEST_F(ModelosCTe, EveryModelAndTransportModeIsSignedAndSchemaValidWithNoAlert) 
     }
   }
 }
+
+// ---- Documents carried and previous documents --------------------------------------------------
+
+const std::string kMaximo = " - Número de ocorrências maior que o máximo permitido - Máximo ";
+
+TEST_F(CTeXmlWriterTest, DocumentsCarriedInTheirOrderWithTheirUnitsAndSeals) {
+  TInfDoc& doc = cte.infCTeNorm.infDoc;
+  UnidadeComCarga(doc.infNFe[0]->infUnidTransp);
+  TinfUnidCargaCollectionItem& solta = *doc.infNFe[0]->infUnidCarga.New();
+  solta.tpUnidCarga = TUnidCarga::ucULD;
+  solta.idUnidCarga = "ULD1";
+  TInfNFCollectionItem& nf = *doc.infNF.New();
+  nf.modelo = TqzteModeloNF::moNFProdutor;
+  nf.serie = "2";
+  nf.nDoc = "N. 4.512";
+  nf.dEmi = rtl::EncodeDate(2021, 2, 5);
+  nf.vBC = 1000;
+  nf.vNF = 1000.5;
+  nf.nCFOP = 5102;
+  nf.nPeso = 35.5;
+  nf.dPrev = rtl::EncodeDate(2021, 2, 12);
+  TInfOutrosCollectionItem& outro = *doc.infOutros.New();
+  outro.tpDoc = TqzteTipoDocumento::tdDeclaracao;
+  outro.vDocFisc = 300;
+  doc.infDCe.New()->chave = ChaveDoEmitente(99, 5);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc"), "infNF infNFe infOutros infDCe");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNF"),
+            "mod serie nDoc dEmi vBC vICMS vBCST vST vProd vNF nCFOP nPeso dPrev");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/mod"), "04");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/nDoc"), "4512");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/vICMS"), "0.00");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/vNF"), "1000.50");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/nPeso"), "35.500");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/dPrev"), "2021-02-12");
+  // Cargo units first, then transport units; inside a transport unit its seals, its cargo
+  // units, then its own apportioned quantity.
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe"), "chave infUnidCarga infUnidTransp");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe/infUnidCarga"), "tpUnidCarga idUnidCarga");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidCarga/tpUnidCarga"), "2");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp"),
+            "tpUnidTransp idUnidTransp lacUnidTransp lacUnidTransp infUnidCarga qtdRat");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/tpUnidTransp"), "2");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/infUnidCarga"),
+            "tpUnidCarga idUnidCarga lacUnidCarga qtdRat");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/infUnidCarga/lacUnidCarga/nLacre"), "LC1");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infOutros"), "tpDoc vDocFisc");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infOutros/tpDoc"), "00");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infDCe"), "chave");
+  EXPECT_EQ(Alertas(writer), "");
+}
+
+TEST_F(CTeXmlWriterTest, TheApportionedQuantityHasThreeDecimalsFrom400On) {
+  UnidadeComCarga(cte.infCTeNorm.infDoc.infNFe[0]->infUnidTransp);
+  const struct {
+    double versao;
+    const char* carga;
+    const char* transporte;
+  } casos[] = {{4.00, "2.250", "1.500"}, {3.00, "2.25", "1.50"}, {2.00, "2.25", "1.50"}};
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/infUnidCarga/qtdRat"), c.carga) << c.versao;
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/qtdRat"), c.transporte) << c.versao;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, CarriedDocumentsKeysRegistrationsAndLimits) {
+  TInfDoc& doc = cte.infCTeNorm.infDoc;
+  doc.infNFe[0]->chave = ChaveErrada(1);
+  doc.infNFe[0]->PIN = "12";
+  doc.infDCe.New()->chave = ChaveErrada(2);
+  const struct {
+    bool validar;
+    const char* alertas;
+  } casos[] = {
+      {false,
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
+      {true,
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:#299/PIN(Inscrição na SUFRAMA) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
+  };
+  for (const auto& c : casos) {
+    writer.Opcoes().ValidarInscricoes = c.validar;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/PIN"), "12");
+    EXPECT_EQ(Alertas(writer), c.alertas) << c.validar;
+  }
+
+  writer.Opcoes().ValidarInscricoes = false;
+  doc.infNFe[0]->chave = kChaveNFe;
+  doc.infDCe.Clear();
+  for (int i = 0; i < 990; ++i) doc.infNFe.New()->chave = kChaveNFe;
+  Escrita muitas(writer);
+  EXPECT_EQ(muitas.Quantos("infCte/infCTeNorm/infDoc", "infNFe"), 991);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#297/infNFe(Informações da Nota Fiscal Eletrônica)" + kMaximo + "990.\n");
+
+  // A CT-e with no document carried has no infDoc.
+  doc.infNFe.Clear();
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga infModal");
+}
+
+TEST_F(CTeXmlWriterTest, PreviousDocumentsByIssuerAndLayout) {
+  TEmiDocAntCollectionItem& emi = *cte.infCTeNorm.docAnt.emiDocAnt.New();
+  emi.CNPJCPF = "01318353000105";
+  emi.IE = "205015425";
+  emi.UF = "RN";
+  emi.xNome = "TRANSPORTADORA ANTERIOR";
+  TIdDocAntCollectionItem& id = *emi.idDocAnt.New();
+  TIdDocAntPapCollectionItem& pap = *id.idDocAntPap.New();
+  pap.tpDoc = TqzteTipoDocumentoAnterior::daCTRC;
+  pap.serie = "1";
+  pap.subser = "2";
+  pap.nDoc = "4512";
+  pap.dEmi = rtl::EncodeDate(2021, 2, 1);
+  TIdDocAntEleCollectionItem& ele = *id.idDocAntEle.New();
+  ele.chCTe = ChaveCTe(300);
+  ele.chave = ChaveCTe(200);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc docAnt infModal");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt"), "CNPJ IE UF xNome idDocAnt");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt"), "idDocAntPap idDocAntEle");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntPap"), "tpDoc serie subser nDoc dEmi");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntPap/tpDoc"), "00");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntPap/dEmi"), "2021-02-01");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // 2.00 names the key chave and takes it from chave; later layouts from chCTe.
+  const struct {
+    double versao;
+    const char* tag;
+    std::string chave;
+  } casos[] = {{4.00, "chCTe", ChaveCTe(300)}, {3.00, "chCTe", ChaveCTe(300)}, {2.00, "chave", ChaveCTe(200)}};
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita v(writer);
+    EXPECT_EQ(v.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntEle"), c.tag) << c.versao;
+    EXPECT_EQ(v.Texto(std::string("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntEle/") + c.tag), c.chave);
+  }
+  cte.infCTe.versao = 4.00;
+  ele.chCTe = ChaveErrada(300);
+  writer.GerarXml();
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#359/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n");
+  ele.chCTe = ChaveCTe(300);
+
+  // Three groups under one issuer are all written, with one alert; an empty state is reported
+  // missing and invalid.
+  emi.idDocAnt.New()->idDocAntEle.New()->chCTe = ChaveCTe(301);
+  emi.idDocAnt.New()->idDocAntEle.New()->chCTe = ChaveCTe(302);
+  emi.UF = "";
+  emi.IE = "";
+  Escrita tres(writer);
+  EXPECT_EQ(tres.Quantos("infCte/infCTeNorm/docAnt/emiDocAnt", "idDocAnt"), 3);
+  EXPECT_EQ(tres.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/UF"), "");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Nenhum valor informado.\n"
+            "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Conteúdo inválido.\n"
+            "TAG:%TAGNIVEL% ID:#351/idDocAnt(Documentos de transporte anterior)" + kMaximo + "02.\n");
+}
 }  // namespace
 }  // namespace orvo::cte

@@ -1910,7 +1910,7 @@ void ModalFerroviario(TCTe& d) {
 void ModalDutoviario(TCTe& d) {
   d.ide.modal = TModal::mdDutoviario;
   TDuto& u = d.infCTeNorm.duto;
-  u.vTar = 1.234567;
+  u.vTar = 1.2345;
   u.dIni = rtl::EncodeDate(2021, 2, 1);
   u.dFim = rtl::EncodeDate(2021, 2, 28);
   u.classDuto = TclassDuto::tcdGasoduto;
@@ -2262,6 +2262,262 @@ TEST_F(CTeXmlWriterTest, PreviousDocumentsByIssuerAndLayout) {
             "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Nenhum valor informado.\n"
             "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Conteúdo inválido.\n"
             "TAG:%TAGNIVEL% ID:#351/idDocAnt(Documentos de transporte anterior)" + kMaximo + "02.\n");
+}
+
+// ---- Transport modes ----------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, TheRoadCarrierRegistrationIsKeptOnlyWhenExactlyIsento) {
+  const struct {
+    const char* RNTRC;
+    const char* escrito;
+    const char* alertas;
+  } casos[] = {
+      {"ISENTO", "ISENTO", ""},
+      {"1234-5678", "12345678", ""},
+      {"isento", "",
+       "TAG:%TAGNIVEL% ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor "
+       "informado.\n"},
+  };
+  for (const auto& c : casos) {
+    cte.infCTeNorm.rodo.RNTRC = c.RNTRC;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/rodo/RNTRC"), c.escrito) << c.RNTRC;
+    EXPECT_EQ(Alertas(writer), c.alertas) << c.RNTRC;
+  }
+  // The simplified CT-e takes the registration of its own road group.
+  TCTe simp;
+  PreencherCTe(simp);
+  PreencherSimplificado(simp);
+  simp.infCTeNorm.rodo.RNTRC = "ISENTO";
+  simp.infModal.rodo.RNTRC = "isento";
+  TCTeXmlWriter w(simp);
+  Escrita e(w);
+  EXPECT_EQ(e.Texto("infCte/infModal/rodo/RNTRC"), "");
+  EXPECT_EQ(ContarAlertas(w, "ID:#02/RNTRC("), 1) << Alertas(w);
+}
+
+TEST_F(CTeXmlWriterTest, RoadGroupByLayoutAndLoad) {
+  TRodo& rodo = cte.infCTeNorm.rodo;
+  rodo.lota = TqzteLotacao::ltSim;
+  rodo.CIOT = "123456789012";
+  Ocorrencia(rodo);
+  TValePedCollectionItem& vale = *rodo.valePed.New();
+  vale = {"01318353000105", "778", "", 45.5};
+  for (int i = 0; i < 5; ++i) {
+    TVeicCollectionItem& v = *rodo.veic.New();
+    v.RENAVAM = "123456789";
+    v.placa = "ABC123" + std::to_string(i);
+    v.tara = 8000;
+    v.capKG = 20000;
+    v.capM3 = 90;
+    v.tpProp = TqzteTipoPropriedade::tpTerceiro;
+    v.tpRod = TTipoRodado::trTruck;
+    v.tpCar = TTipoCarroceria::tcFechada;
+    v.UF = "RN";
+  }
+  TProp& prop = rodo.veic[0]->Prop;
+  prop = {"12345678909", "ISENTO", "JOSE DA SILVA", "", "RN", TtpProp::tpTACIndependente};
+  Lacres(rodo.lacRodo, {"R1"});
+  *rodo.moto.New() = {"JOSE DA SILVA", "12345678909"};
+
+  // 3.00 and 4.00: the registration and the collection orders only.
+  for (double versao : {4.00, 3.00}) {
+    cte.infCTe.versao = versao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodo"), "RNTRC occ") << versao;
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodo/occ"), "serie nOcc dEmi emiOcc");
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodo/occ/emiOcc"), "CNPJ cInt IE UF fone");
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/rodo/occ/emiOcc/fone"), "8433216364");
+    EXPECT_EQ(Alertas(writer), "") << versao;
+  }
+
+  cte.infCTe.versao = 2.00;
+  Escrita v2(writer);
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo"),
+            "RNTRC dPrev lota CIOT occ valePed veic veic veic veic veic lacRodo moto");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/lota"), "1");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/dPrev"), "2021-02-15");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/valePed"), "CNPJForn nCompra vValePed");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/valePed/vValePed"), "45.50");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/veic"),
+            "RENAVAM placa tara capKG capM3 tpProp tpVeic tpRod tpCar UF prop");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/veic/prop"), "CPF RNTRC xNome UF tpProp");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/prop/RNTRC"), "ISENTO");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/prop/tpProp"), "1");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/tpProp"), "T");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/tpRod"), "01");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/moto"), "xNome CPF");
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#21/veic(Veiculos)" + kMaximo + "4.\n");
+
+  // Without a full load, neither vehicles nor drivers.
+  rodo.lota = TqzteLotacao::ltNao;
+  Escrita semLotacao(writer);
+  EXPECT_EQ(semLotacao.Filhos("infCte/infCTeNorm/infModal/rodo"), "RNTRC dPrev lota CIOT occ valePed lacRodo");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // Eleven collection orders are all written, with one alert.
+  for (int i = 0; i < 10; ++i) Ocorrencia(rodo);
+  Escrita onze(writer);
+  EXPECT_EQ(onze.Quantos("infCte/infCTeNorm/infModal/rodo", "occ"), 11);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#06/occ(Ordens de Coleta associados)" + kMaximo + "10.\n");
+}
+
+TEST_F(CTeXmlWriterTest, AirGroupByLayout) {
+  ModalAereo(cte);
+  const struct {
+    double versao;
+    const char* aereo;
+  } casos[] = {
+      {2.00,
+       "<nMinu>123456789</nMinu><nOCA>12345678901</nOCA><dPrevAereo>2021-02-10</dPrevAereo>"
+       "<tarifa><CL>G</CL><cTar>12</cTar><vTar>350.00</vTar></tarifa>"
+       "<natCarga><xDime>0100X0200X0300</xDime><cInfManu>1</cInfManu><cInfManu>3</cInfManu><cIMP>ABC</cIMP>"
+       "</natCarga>"},
+      {3.00,
+       "<nMinu>123456789</nMinu><nOCA>12345678901</nOCA><dPrevAereo>2021-02-10</dPrevAereo>"
+       "<natCarga><xDime>0100X0200X0300</xDime><cInfManu>01</cInfManu><cInfManu>03</cInfManu></natCarga>"
+       "<tarifa><CL>G</CL><cTar>12</cTar><vTar>350.00</vTar></tarifa>"
+       "<peri><nONU>1203</nONU><qTotEmb>4 TAMBORES</qTotEmb><infTotAP><qTotProd>200</qTotProd><uniAP>3</uniAP>"
+       "</infTotAP></peri>"
+       "<peri><nONU>1993</nONU><qTotEmb>4 TAMBORES</qTotEmb><infTotAP><qTotProd>200</qTotProd><uniAP>3</uniAP>"
+       "</infTotAP></peri>"},
+  };
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita e(writer);
+    ASSERT_NE(e.No("infCte/infCTeNorm/infModal/aereo"), nullptr) << c.versao;
+    EXPECT_EQ(e.No("infCte/infCTeNorm/infModal/aereo")->InnerXml(), c.aereo) << c.versao;
+  }
+  // From 3.00 on, no natCarga without dimension or handling codes, whatever cIMP holds.
+  cte.infCTe.versao = 3.00;
+  cte.infCTeNorm.aereo.natCarga.xDime = " ";
+  cte.infCTeNorm.aereo.natCarga.cinfManu.Clear();
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aereo"), "nMinu nOCA dPrevAereo tarifa peri peri");
+  cte.infCTe.versao = 2.00;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aereo"), "nMinu nOCA dPrevAereo tarifa natCarga");
+}
+
+TEST_F(CTeXmlWriterTest, WaterwayGroupByLayoutAndItsLimits) {
+  ModalAquaviario(cte);
+  cte.infCTeNorm.aquav.nBooking = "BK1";
+  cte.infCTeNorm.aquav.prtEmb = "NATAL";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/aquav"),
+            "vPrest vAFRMM xNavio balsa balsa nViag direc irin detCont tpNav");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/aquav/tpNav"), "1");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/aquav/direc"), "N");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/aquav/detCont"), "nCont lacre infDoc");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/aquav/detCont/infDoc/infNFe"), "chave unidRat");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/aquav/detCont/infDoc/infNFe/unidRat"), "1.50");
+  EXPECT_EQ(Alertas(writer), "");
+
+  cte.infCTe.versao = 2.00;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aquav"),
+            "vPrest vAFRMM nBooking xNavio balsa balsa nViag direc prtEmb tpNav irin detCont");
+
+  cte.infCTe.versao = 4.00;
+  TAquav& a = cte.infCTeNorm.aquav;
+  a.balsa.New()->xBalsa = "BALSA 3";
+  a.balsa.New()->xBalsa = "BALSA 4";
+  Lacres(a.detCont[0]->Lacre, {"S2", "S3", "S4"});
+  a.detCont.New()->nCont = "VAZIO";
+  Escrita limites(writer);
+  EXPECT_EQ(limites.Quantos("infCte/infCTeNorm/infModal/aquav", "balsa"), 4);
+  EXPECT_EQ(limites.Quantos("infCte/infCTeNorm/infModal/aquav/detCont", "lacre"), 4);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#07/balsa(Identificador da Balsa)" + kMaximo + "3.\n"
+            "TAG:%TAGNIVEL% ID:#18/lacre(Número dos Lacres)" + kMaximo + "3.\n");
+  // A container with no document has no infDoc.
+  EXPECT_EQ(Escrita::NomesDosFilhos(
+                limites.No("infCte/infCTeNorm/infModal/aquav")->Childrens().FindAllAnyNs("detCont")[1]),
+            "nCont");
+}
+
+TEST_F(CTeXmlWriterTest, RailGroupByLayoutAndItsPartners) {
+  ModalFerroviario(cte);
+  TFerrov& f = cte.infCTeNorm.ferrov;
+  f.idTrem = "T1";
+  TFerroEnvCollectionItem& semIE = *f.ferroEnv.New();
+  semIE.CNPJ = "31626841000132";
+  semIE.xNome = "FERROVIA SUL";
+  semIE.enderFerro = {"RUA B", "7", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN"};
+  TDetVagCollectionItem& vag = *f.detVag.New();
+  vag = {12345678, 60, "ABC", 55.5, 58};
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf trafMut fluxo");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/ferrov/tpTraf"), "1");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/ferrov/trafMut"),
+            "respFat ferrEmi vFrete chCTeFerroOrigem ferroEnv ferroEnv");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/ferrov/trafMut/ferrEmi"), "2");
+  TOrvoXmlNode* mut = e.No("infCte/infCTeNorm/infModal/ferrov/trafMut");
+  EXPECT_EQ(Escrita::NomesDosFilhos(mut->Childrens().FindAllAnyNs("ferroEnv")[0]), "CNPJ cInt IE xNome enderFerro");
+  EXPECT_EQ(Escrita::NomesDosFilhos(mut->Childrens().FindAllAnyNs("ferroEnv")[1]), "CNPJ xNome enderFerro");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/ferrov/trafMut/ferroEnv/enderFerro"),
+            "xLgr nro xBairro cMun xMun CEP UF");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/ferrov/trafMut/ferroEnv/enderFerro/CEP"), "05960000");
+  EXPECT_EQ(Alertas(writer), "");
+
+  cte.infCTe.versao = 2.00;
+  Escrita v2(writer);
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf trafMut fluxo idTrem ferroEnv ferroEnv detVag");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/ferrov/trafMut"), "respFat ferrEmi");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/ferrov/detVag"), "nVag cap tpVag pesoR pesoBC");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/ferrov/detVag/pesoR"), "55.50");
+
+  // Own traffic has no trafMut; an invalid origin key is reported.
+  cte.infCTe.versao = 4.00;
+  f.trafMut.chCTeFerroOrigem = ChaveErrada(77);
+  Escrita(writer).Filhos("");
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#07/chCTeFerroOrigem(Chave do DFe) - Conteúdo inválido.\n");
+  f.tpTraf = TqzteTipoTrafego::ttProprio;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf fluxo");
+}
+
+TEST_F(CTeXmlWriterTest, PipelineAndMultimodalGroups) {
+  ModalDutoviario(cte);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/duto"),
+            "vTar dIni dFim classDuto tpContratacao codPontoEntrada codPontoSaida nContrato");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/vTar"), "1.234500");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/classDuto"), "1");
+  cte.infCTeNorm.duto.classDuto = TclassDuto::tcdNenhum;
+  cte.infCTeNorm.duto.tpContratacao = TtpContratacao::tcNenhum;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/duto"),
+            "vTar dIni dFim codPontoEntrada codPontoSaida nContrato");
+
+  ModalMultimodal(cte);
+  Escrita m(writer);
+  EXPECT_EQ(m.Filhos("infCte/infCTeNorm/infModal/multimodal"), "COTM indNegociavel seg");
+  EXPECT_EQ(m.Filhos("infCte/infCTeNorm/infModal/multimodal/seg"), "infSeg nApol nAver");
+  EXPECT_EQ(m.Filhos("infCte/infCTeNorm/infModal/multimodal/seg/infSeg"), "xSeg CNPJ");
+  EXPECT_EQ(m.Texto("infCte/infCTeNorm/infModal/multimodal/indNegociavel"), "1");
+  cte.infCTeNorm.multimodal.xSeg = "";
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/multimodal"), "COTM indNegociavel");
+}
+
+TEST_F(CTeXmlWriterTest, PassengerCTeOSRoadGroupAndCharter) {
+  PreencherCTeOSPassageiros(cte);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal"), "rodoOS");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS"), "TAF veic infFretamento");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS/veic"), "placa RENAVAM prop UF");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS/veic/prop"), "CNPJ NroRegEstadual xNome IE UF tpProp");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS/infFretamento"), "tpFretamento dhViagem");
+  // Rio Grande do Norte keeps three hours behind UTC, whatever the host's zone.
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/rodoOS/infFretamento/dhViagem"), "2021-02-09T06:30:00-03:00");
+  EXPECT_EQ(Alertas(writer), "");
+
+  TRodoOS& r = cte.infCTeNorm.rodoOS;
+  r.TAF = "";
+  r.NroRegEstadual = "1234567890123456789012345";
+  r.veic.placa = " ";
+  r.infFretamento.tpFretamento = TtpFretamento::tpContinuo;
+  Escrita continuo(writer);
+  EXPECT_EQ(continuo.Filhos("infCte/infCTeNorm/infModal/rodoOS"), "NroRegEstadual infFretamento");
+  EXPECT_EQ(continuo.Filhos("infCte/infCTeNorm/infModal/rodoOS/infFretamento"), "tpFretamento");
+  EXPECT_EQ(continuo.Texto("infCte/infCTeNorm/infModal/rodoOS/infFretamento/tpFretamento"), "2");
+  r.infFretamento.tpFretamento = TtpFretamento::tfNenhum;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/rodoOS"), "NroRegEstadual");
 }
 }  // namespace
 }  // namespace orvo::cte

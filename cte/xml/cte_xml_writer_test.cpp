@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "cte/model/proc_cte.h"
 #include "dfe/dfe_util.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -2518,6 +2521,132 @@ TEST_F(CTeXmlWriterTest, PassengerCTeOSRoadGroupAndCharter) {
   EXPECT_EQ(continuo.Texto("infCte/infCTeNorm/infModal/rodoOS/infFretamento/tpFretamento"), "2");
   r.infFretamento.tpFretamento = TtpFretamento::tfNenhum;
   EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/rodoOS"), "NroRegEstadual");
+}
+
+// ---- GTV-e and simplified CT-e ------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, GTVePlacesAndValuesCarried) {
+  PreencherGTVe(cte);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte"), "ide emit rem dest origem destino detGTV infRespTec");
+  EXPECT_EQ(e.Filhos("infCte/origem"), "xLgr nro xBairro cMun xMun CEP UF fone");
+  EXPECT_EQ(e.Texto("infCte/origem/fone"), "8433216364");
+  // A seven-digit postal code gets its leading zero; an empty phone is left out.
+  EXPECT_EQ(e.Filhos("infCte/destino"), "xLgr nro xBairro cMun xMun CEP UF");
+  EXPECT_EQ(e.Texto("infCte/destino/CEP"), "05960000");
+  EXPECT_EQ(e.Filhos("infCte/detGTV"), "infEspecie qCarga infVeiculo");
+  EXPECT_EQ(e.Filhos("infCte/detGTV/infEspecie"), "tpEspecie vEspecie tpNumerario");
+  EXPECT_EQ(e.Texto("infCte/detGTV/infEspecie/tpEspecie"), "1");
+  EXPECT_EQ(e.Texto("infCte/detGTV/infEspecie/vEspecie"), "150000.00");
+  EXPECT_EQ(e.Texto("infCte/detGTV/qCarga"), "12.5000");
+  EXPECT_EQ(e.Filhos("infCte/detGTV/infVeiculo"), "placa UF RNTRC");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // A place without a street is left out, whatever else it holds; a zero postal code is eight
+  // zeros.
+  cte.destino.xLgr = "";
+  cte.origem.CEP = 0;
+  cte.origem.cMun = 1234567;
+  for (int i = 0; i < 999; ++i) *cte.detGTV.infVeiculo.New() = {"ABC1234", "RN", "12345678"};
+  Escrita mil(writer);
+  EXPECT_EQ(mil.No("infCte/destino"), nullptr);
+  EXPECT_EQ(mil.Texto("infCte/origem/CEP"), "00000000");
+  EXPECT_EQ(mil.Quantos("infCte/detGTV", "infVeiculo"), 1000);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
+            "TAG:%TAGNIVEL% ID:#148/infVeiculo()" + kMaximo + "999.\n");
+}
+
+TEST_F(CTeXmlWriterTest, SimplifiedCTeDeliveries) {
+  PreencherSimplificado(cte);
+  cte.det.New()->cMunIni = 1234567;  // a third delivery with an invalid municipality
+  TdetCollectionItem& terceiro = *cte.det[2];
+  terceiro.xMunIni = "MOSSORO";
+  terceiro.cMunFim = 1100304;
+  terceiro.xMunFim = "VILHENA";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte"), "ide emit toma infCarga det det det infModal imp total infRespTec");
+  const auto dets = e.No("infCte")->Childrens().FindAllAnyNs("det");
+  ASSERT_EQ(dets.size(), 3u);
+  for (size_t i = 0; i < dets.size(); ++i) {
+    EXPECT_EQ(dfe::ConteudoDoAtributo(dets[i]->Attributes().GetItem("nItem")), std::to_string(i + 1));
+  }
+  EXPECT_EQ(Escrita::NomesDosFilhos(dets[0]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec Comp infNFe");
+  EXPECT_EQ(e.Filhos("infCte/det/infNFe"), "chNFe");
+  EXPECT_EQ(e.Texto("infCte/det/infNFe/chNFe"), kChaveNFe);
+  EXPECT_EQ(Escrita::NomesDosFilhos(dets[1]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec Comp infDocAnt");
+  const TOrvoXmlNode* ant = dets[1]->Childrens().FindAnyNs("infDocAnt");
+  EXPECT_EQ(Escrita::NomesDosFilhos(ant), "chCTe tpPrest infNFeTranspParcial infNFeTranspParcial");
+  EXPECT_EQ(ant->Childrens().FindAnyNs("tpPrest")->Content(), "2");
+  EXPECT_EQ(Escrita::NomesDosFilhos(dets[2]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#027/cMunIni(Código do Município onde o CT-e está sendo emitido) - Conteúdo "
+            "inválido.\n");
+
+  // 991 previous CT-e under one delivery are all written, with one alert.
+  cte.det.Delete(2);
+  for (int i = 0; i < 990; ++i) cte.det[1]->infdocAnt.New()->chCTe = ChaveCTe(500);
+  Escrita muitos(writer);
+  EXPECT_EQ(static_cast<int>(
+                muitos.No("infCte")->Childrens().FindAllAnyNs("det")[1]->Childrens().FindAllAnyNs("infDocAnt").size()),
+            991);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#345/infDocAnt(Emissor do documento anterior)" + kMaximo + "990.\n");
+}
+
+TEST_F(CTeXmlWriterTest, SimplifiedCTeModalGroups) {
+  PreencherSimplificado(cte);
+  ModalAereo(cte);
+  cte.infModal.aereo.tarifa = {"M", "", 90};
+  cte.infModal.aereo.nMinu = 987654321;
+  Escrita aereo(writer);
+  // Its own modal objects, not those of infCTeNorm.
+  EXPECT_EQ(aereo.Filhos("infCte/infModal"), "aereo");
+  EXPECT_EQ(aereo.Filhos("infCte/infModal/aereo"), "nMinu tarifa");
+  EXPECT_EQ(aereo.Texto("infCte/infModal/aereo/nMinu"), "987654321");
+
+  cte.ide.modal = TModal::mdFerroviario;
+  Escrita ferroviario(writer);
+  TOrvoXmlNode* modal = ferroviario.No("infCte/infModal");
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(Escrita::NomesDosFilhos(modal), "");
+  EXPECT_EQ(dfe::ConteudoDoAtributo(modal->Attributes().GetItem("versaoModal")), "4.00");
+}
+
+// ---- Processed documents --------------------------------------------------------------------------
+
+TEST_F(DocumentoCompletoCTe, ProcessedCTeAndGTVeValidateAgainstTheirSchemas) {
+  const struct {
+    const char* nome;
+    void (*preencher)(TCTe&);
+    const char* esquema;
+  } casos[] = {
+      {"CT-e rodoviário", [](TCTe& d) { UnidadeComCarga(d.infCTeNorm.infDoc.infNFe[0]->infUnidTransp); },
+       "procCTe_v4.00.xsd"},
+      {"GTV-e", PreencherGTVe, "procGTVe_v4.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    c.preencher(doc);
+    // A stand-in signature: the schema checks its form, not its value.
+    doc.signature.DigestValue = "Hwr3X8T6PR7EUzdSHZYeHpn14e4=";
+    doc.signature.SignatureValue = "QUJDRA==";
+    doc.signature.X509Certificate = "QUJDRA==";
+    TCTeXmlWriter w(doc);
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+    TProcCTe proc;
+    proc.Versao = "4.00";
+    proc.XML_CTe = w.Document().Xml();
+    proc.XML_prot = "<protCTe versao=\"4.00\"><infProt Id=\"CTe124210000012345\"><tpAmb>1</tpAmb>"
+                    "<verAplic>RS20210208</verAplic><chCTe>" + foundation::FiltrarDigitos(doc.infCTe.Id) +
+                    "</chCTe><dhRecbto>2021-02-08T03:05:00-03:00</dhRecbto><nProt>124210000012345</nProt>"
+                    "<digVal>Hwr3X8T6PR7EUzdSHZYeHpn14e4=</digVal><cStat>100</cStat>"
+                    "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+    EXPECT_TRUE(proc.GerarXML()) << c.nome;
+    const std::string processado = proc.Gerador().ArquivoFormatoXML;
+    EXPECT_EQ(Validar(processado, c.esquema), "") << c.nome << "\n" << processado;
+  }
 }
 }  // namespace
 }  // namespace orvo::cte

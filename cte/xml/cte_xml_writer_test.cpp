@@ -2400,6 +2400,26 @@ TEST_F(CTeXmlWriterTest, AirGroupByLayout) {
   EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aereo"), "nMinu nOCA dPrevAereo tarifa natCarga");
 }
 
+TEST_F(CTeXmlWriterTest, DangerousGoodsOfThe200LayoutFollowTheTransportMode) {
+  cte.infCTe.versao = 2.00;
+  TPeriCollectionItem& p = *cte.infCTeNorm.peri.New();
+  p.nONU = "1203";
+  p.xNomeAE = "GASOLINA";
+  p.xClaRisco = "3";
+  p.grEmb = "II";
+  p.qTotProd = "200 L";
+  p.qVolTipo = "4 TAMBORES";
+  p.pontoFulgor = "-43";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal peri");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/peri"), "nONU xNomeAE xClaRisco grEmb qTotProd qVolTipo pontoFulgor");
+  EXPECT_EQ(Alertas(writer), "");
+  for (int i = 0; i < 990; ++i) *cte.infCTeNorm.peri.New() = p;
+  Escrita muitos(writer);
+  EXPECT_EQ(muitos.Quantos("infCte/infCTeNorm", "peri"), 991);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#369/peri(Produtos Perigosos)" + kMaximo + "990.\n");
+}
+
 TEST_F(CTeXmlWriterTest, WaterwayGroupByLayoutAndItsLimits) {
   ModalAquaviario(cte);
   cte.infCTeNorm.aquav.nBooking = "BK1";

@@ -306,17 +306,4 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarIE(const std::string& IE, const std::st
   return no;
 }
 
-// ---- Groups written by the writers of the transport modes, of the documents carried and of
-// the GTV-e and simplified CT-e; they give nothing until those writers exist. ----------------
-
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfDoc() { return nullptr; }
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarDocAnt() { return nullptr; }
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfModal() { return nullptr; }
-TCTeXmlNodes TCTeXmlWriter::GerarPeri(const TPeriCollection&) { return {}; }
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarOrigem() { return nullptr; }
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarDestino() { return nullptr; }
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarDetGTV() { return nullptr; }
-TCTeXmlNodes TCTeXmlWriter::GerarDet() { return {}; }
-TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfModalSimp() { return nullptr; }
-
 }  // namespace orvo::cte

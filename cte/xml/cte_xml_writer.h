@@ -17,9 +17,9 @@
 //                                infCteSub, pgtoVinc, total, autXML, infRespTec
 //   cte_xml_writer_partes.cpp    rem, exped, receb, dest, infCTeNorm, infCarga, infCteComp,
 //                                infCteAnu
-// The groups of the transport modes, of the documents carried and of the earlier documents, and
-// those of the GTV-e and of the simplified CT-e, are called from their places in the frame and
-// in infCTeNorm but give nothing yet.
+//   cte_xml_writer_documentos.cpp  infDoc with its documents and units, docAnt
+//   cte_xml_writer_modais.cpp      infModal and the group of each transport mode
+//   cte_xml_writer_gtve.cpp        origem, destino, detGTV (GTV-e) and det (simplified CT-e)
 #pragma once
 #include <memory>
 #include <string>
@@ -185,16 +185,56 @@ class TCTeXmlWriter : public dfe::TOrvoXmlWriter {
   TCTeXmlNodes GerarInfCteComp10();
   TNode GerarInfCteAnu();
 
-  // ---- Transport modes, documents carried, GTV-e and simplified CT-e (nothing yet) ---------
+  // ---- Documents carried and previous documents --------------------------------------------
   TNode GerarInfDoc();
+  TCTeXmlNodes GerarInfNF();
+  // The NF-e keys: under chave, or chNFe in the simplified CT-e.
+  TCTeXmlNodes GerarInfNFe(const TInfNFeCollection& infNFe);
+  TCTeXmlNodes GerarInfOutros();
+  TCTeXmlNodes GerarInfDCe();
+  // The units of a document: its cargo units, then its transport units.
+  void GerarUnidades(dfe::TOrvoXmlNode& pai, const TinfUnidCargaCollection& carga,
+                     const TinfUnidTranspCollection& transp);
+  TCTeXmlNodes GerarInfUnidCarga(const TinfUnidCargaCollection& lista);
+  TCTeXmlNodes GerarInfUnidTransp(const TinfUnidTranspCollection& lista);
+  TNode GerarQtdRat(double qtdRat);
+  void ValidarPIN(const std::string& PIN, std::string_view ID);
   TNode GerarDocAnt();
+  TNode GerarEmiDocAnt(const TEmiDocAntCollectionItem& emi);
+  TNode GerarIdDocAnt(const TIdDocAntCollectionItem& id);
+
+  // ---- Transport modes ----------------------------------------------------------------------
   TNode GerarInfModal();
+  TNode GerarInfModalSimp();
+  TNode NovoInfModal();
+  // RNTRC kept when exactly "ISENTO", otherwise reduced to its eight digits.
+  TNode GerarRNTRC(std::string_view ID, const std::string& RNTRC);
+  TNode GerarRodo(const TRodo& rodo);
+  TNode GerarOcc(const TOccCollectionItem& occ);
+  TNode GerarValePed(const TValePedCollectionItem& vale);
+  TNode GerarVeic(const TVeicCollectionItem& veic);
+  TNode GerarRodoOS();
+  TNode GerarVeicOS(const TVeicOS& veic);
+  TNode GerarInfFretamento(const TinfFretamento& fretamento);
+  TNode GerarAereo(const TAereo& aereo);
+  TNode GerarNatCarga(const TNatCarga& natCarga);
+  TNode GerarTarifa(const TTarifa& tarifa);
   TCTeXmlNodes GerarPeri(const TPeriCollection& peri);
+  TNode GerarAquav(const TAquav& aquav);
+  TNode GerarDetCont(const TdetContCollectionItem& cont);
+  TNode GerarFerrov();
+  TNode GerarTrafMut(const TFerrov& ferrov);
+  TNode GerarFerroEnv(const TFerroEnvCollectionItem& ferroEnv);
+  TNode GerarDuto();
+  TNode GerarMultimodal();
+
+  // ---- GTV-e and simplified CT-e ------------------------------------------------------------
   TNode GerarOrigem();
   TNode GerarDestino();
+  TNode GerarEnderGTVe(const char* tag, const TEnderEmit& ender);
   TNode GerarDetGTV();
   TCTeXmlNodes GerarDet();
-  TNode GerarInfModalSimp();
+  TNode GerarInfDocAnt(const TinfDocAntCollectionItem& doc);
 
   TCTe& FCTe;
   std::string FChave;  // the access key of the last write

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "cte/model/proc_cte.h"
 #include "dfe/dfe_util.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -202,6 +205,9 @@ void PreencherCTe(TCTe& cte) {
   q.cUnid = dfe::TUnidMed::uKG;
   q.tpMed = "PESO BRUTO";
   q.qCarga = 1200.5;
+  cte.infCTeNorm.infDoc.infNFe.New()->chave = kChaveNFe;
+  cte.infCTeNorm.rodo.RNTRC = "12345678";
+  cte.infCTeNorm.rodo.dPrev = rtl::EncodeDate(2021, 2, 15);
 
   cte.infRespTec.CNPJ = "22545265000108";
   cte.infRespTec.xContato = "SUPORTE TECNICO";
@@ -1385,7 +1391,7 @@ TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
   seg.nAver = "123";
   seg.vCarga = 25000;
   Escrita e(writer);
-  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal");
   EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infCarga"), "vCarga proPred xOutCat infQ vCargaAverb");
   EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/vCarga"), "25000.00");
   EXPECT_EQ(e.Texto("infCte/infCTeNorm/infCarga/infQ/cUnid"), "01");
@@ -1393,7 +1399,7 @@ TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
 
   cte.infCTe.versao = 2.00;
   Escrita v2(writer);
-  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm"), "infCarga seg");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm"), "infCarga infDoc seg infModal");
   EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infCarga"), "vCarga proPred xOutCat infQ");
   EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/seg"), "respSeg xSeg nAver vCarga");
   EXPECT_EQ(v2.Texto("infCte/infCTeNorm/seg/respSeg"), "5");
@@ -1416,7 +1422,7 @@ TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
   cte.infCTeNorm.infGlobalizado.xObs = "PROCEDIMENTO EFETUADO CONFORME RESOLUCAO";
   for (int i = 0; i < 999; ++i) cte.infCTeNorm.infServVinc.infCTeMultimodal.New()->chCTeMultimodal = ChaveCTe(900);
   Escrita e(writer);
-  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga veicNovos infGlobalizado infServVinc");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal veicNovos infGlobalizado infServVinc");
   EXPECT_EQ(e.Filhos("infCte/infCTeNorm/veicNovos"), "chassi cCor xCor cMod vUnit vFrete");
   EXPECT_EQ(e.Quantos("infCte/infCTeNorm/infServVinc", "infCTeMultimodal"), 999);
   EXPECT_EQ(Alertas(writer), "");
@@ -1428,7 +1434,7 @@ TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
 
   // The older layout has neither.
   cte.infCTe.versao = 2.00;
-  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga veicNovos");
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal veicNovos");
   // Only normal and substitute CT-e have contents.
   cte.ide.tpCTe = TqzteTipoCTe::tcAnulacao;
   EXPECT_EQ(Escrita(writer).No("infCte/infCTeNorm"), nullptr);
@@ -1692,6 +1698,8 @@ TEST(CTeXmlWriterAmostras, GroupsAsAnotherSystemWroteThem) {
   q.tpMed = "Peso Bruto";
   q.qCarga = 13000;
   cte.infRespTec = {"01243220000109", "LEMOS E MARQUES LTDA", "werner@lemarq.com.br", "8433163070", 0, ""};
+  cte.infCTeNorm.infDoc.infNFe.New()->chave = "24210234533611000117550010000005081684535350";
+  cte.infCTeNorm.rodo.RNTRC = "51054788";
 
   TCTeXmlWriter writer(cte);
   Escrita e(writer);
@@ -1701,19 +1709,18 @@ TEST(CTeXmlWriterAmostras, GroupsAsAnotherSystemWroteThem) {
     CompararGrupo(infCteAmostra->Childrens().FindAnyNs(grupo), e.No(std::string("infCte/") + grupo), grupo,
                   diferencas);
   }
-  CompararGrupo(infCteAmostra->Childrens().FindAnyNs("infCTeNorm")->Childrens().FindAnyNs("infCarga"),
-                e.No("infCte/infCTeNorm/infCarga"), "infCarga", diferencas);
+  for (const char* grupo : {"infCarga", "infDoc", "infModal"}) {
+    CompararGrupo(infCteAmostra->Childrens().FindAnyNs("infCTeNorm")->Childrens().FindAnyNs(grupo),
+                  e.No(std::string("infCte/infCTeNorm/") + grupo), grupo, diferencas);
+  }
+  EXPECT_EQ(dfe::ConteudoDoAtributo(e.No("infCte/infCTeNorm/infModal")->Attributes().GetItem("versaoModal")), "3.00");
   EXPECT_EQ(diferencas, "");
 }
 
 // ---- Whole documents: signed, checked apart and validated -----------------------------------------
 
-// Adds a child element with a text.
-void Campo(TOrvoXmlNode* pai, const char* nome, const std::string& valor) { pai->AddChild(nome)->SetContent(valor); }
-
 // The document signs what the writer made, and the signed text is checked by xmlsec1 and by the
-// official schemas. The transport-mode and carried-document groups, which other writers make,
-// are added here by hand at their minimum; everything else is this writer's.
+// official schemas.
 class DocumentoCompletoCTe : public CTeXmlWriterTest {
  protected:
   void SetUp() override {
@@ -1769,12 +1776,7 @@ TEST_F(DocumentoCompletoCTe, ANormalCTeSignedPassesXmlsecAndTheSchema) {
 
   TOrvoXmlNode* norm = writer.Document().Root()->Childrens().FindAnyNs("infCte")->Childrens().FindAnyNs("infCTeNorm");
   ASSERT_NE(norm, nullptr);
-  // infDoc and infModal follow infCarga.
-  TOrvoXmlNode* infNFe = norm->AddChild("infDoc")->AddChild("infNFe");
-  Campo(infNFe, "chave", kChaveNFe);
-  TOrvoXmlNode* modal = norm->AddChild("infModal");
-  modal->SetAttribute("versaoModal", "4.00");
-  Campo(modal->AddChild("rodo"), "RNTRC", "12345678");
+  EXPECT_EQ(Escrita::NomesDosFilhos(norm), "infCarga infDoc infModal");
 
   const std::string assinado = ssl.Assinar(writer.Document().Xml(), "CTe", "infCte");
   EXPECT_EQ(Validar(assinado, "cte_v4.00.xsd"), "") << assinado;
@@ -1823,5 +1825,848 @@ TEST_F(DocumentoCompletoCTe, ComplementCTeAndCTeOSPassTheSchemaWithNoAlert) {
   }
 }
 
+
+// ---- Every model and transport mode, written, signed and validated ---------------------------------
+
+const char* const kNamespaceCTeTeste = "http://www.portalfiscal.inf.br/cte";
+
+void Lacres(TLacreCollection& lista, std::initializer_list<const char*> numeros) {
+  for (const char* n : numeros) lista.New()->nLacre = n;
+}
+
+// A transport unit holding one sealed cargo unit.
+void UnidadeComCarga(TinfUnidTranspCollection& lista) {
+  TinfUnidTranspCollectionItem& t = *lista.New();
+  t.tpUnidTransp = TUnidTransp::utRodoReboque;
+  t.idUnidTransp = "ABC1234";
+  Lacres(t.lacUnidTransp, {"LT1", "LT2"});
+  TinfUnidCargaCollectionItem& c = *t.infUnidCarga.New();
+  c.tpUnidCarga = TUnidCarga::ucPallet;
+  c.idUnidCarga = "PALETE7";
+  Lacres(c.lacUnidCarga, {"LC1"});
+  c.qtdRat = 2.25;
+  t.qtdRat = 1.5;
+}
+
+void Ocorrencia(TRodo& rodo) {
+  TOccCollectionItem& occ = *rodo.occ.New();
+  occ.serie = "1";
+  occ.nOcc = 4521;
+  occ.dEmi = rtl::EncodeDate(2021, 2, 7);
+  occ.emiOcc = {"01318353000105", "77", "205015425", "RN", "(84) 3321-6364"};
+}
+
+void ModalAereo(TCTe& d) {
+  d.ide.modal = TModal::mdAereo;
+  TAereo& a = d.infCTeNorm.aereo;
+  a.nMinu = 123456789;
+  a.nOCA = "12345678901";
+  a.dPrevAereo = rtl::EncodeDate(2021, 2, 10);
+  a.natCarga.xDime = "0100X0200X0300";
+  a.natCarga.cinfManu.New()->nInfManu = TpInfManu::imCEEAV;
+  a.natCarga.cinfManu.New()->nInfManu = TpInfManu::imSAC;
+  a.natCarga.cIMP = "ABC";
+  a.tarifa = {"G", "12", 350};
+  for (const char* onu : {"1203", "1993"}) {
+    TPeriCollectionItem& p = *a.peri.New();
+    p.nONU = onu;
+    p.qTotEmb = "4 TAMBORES";
+    p.qTotProd = "200";
+    p.uniAP = TpUniMed::umLitros;
+  }
+}
+
+void ModalAquaviario(TCTe& d) {
+  d.ide.modal = TModal::mdAquaviario;
+  TAquav& a = d.infCTeNorm.aquav;
+  a.vPrest = 1500;
+  a.vAFRMM = 375;
+  a.xNavio = "NAVIO ESTRELA";
+  a.balsa.New()->xBalsa = "BALSA 1";
+  a.balsa.New()->xBalsa = "BALSA 2";
+  a.nViag = "88";
+  a.direc = TqzteDirecao::drNorte;
+  a.irin = "PP1234";
+  a.tpNav = TTipoNavegacao::tnCabotagem;
+  TdetContCollectionItem& c = *a.detCont.New();
+  c.nCont = "MSKU1234567";
+  Lacres(c.Lacre, {"S1"});
+  c.infDoc.infNFe.New()->chave = kChaveNFe;
+  c.infDoc.infNFe[0]->unidRat = 1.5;
+}
+
+void ModalFerroviario(TCTe& d) {
+  d.ide.modal = TModal::mdFerroviario;
+  TFerrov& f = d.infCTeNorm.ferrov;
+  f.tpTraf = TqzteTipoTrafego::ttMutuo;
+  f.trafMut = {TqzteTrafegoMutuo::tmOrigem, TqzteTrafegoMutuo::tmDestino, 900, ChaveCTe(77)};
+  f.fluxo = "FLX001";
+  TFerroEnvCollectionItem& e = *f.ferroEnv.New();
+  e.CNPJ = "01318353000105";
+  e.cInt = "9";
+  e.IE = "205015425";
+  e.xNome = "FERROVIA NORTE";
+  e.enderFerro = {"RUA DA ESTACAO", "1", "", "CENTRO", 2408003, "MOSSORO", 5960000, "RN"};
+  f.ferroEnv.New();  // neither CNPJ nor name: left out
+}
+
+void ModalDutoviario(TCTe& d) {
+  d.ide.modal = TModal::mdDutoviario;
+  TDuto& u = d.infCTeNorm.duto;
+  u.vTar = 1.2345;
+  u.dIni = rtl::EncodeDate(2021, 2, 1);
+  u.dFim = rtl::EncodeDate(2021, 2, 28);
+  u.classDuto = TclassDuto::tcdGasoduto;
+  u.tpContratacao = TtpContratacao::tcPontaPonto;
+  u.codPontoEntrada = "PE01";
+  u.codPontoSaida = "PS01";
+  u.nContrato = "CT2021";
+}
+
+void ModalMultimodal(TCTe& d) {
+  d.ide.modal = TModal::mdMultimodal;
+  d.infCTeNorm.multimodal = {"COTM123", TqzdindNegociavel::inNegociavel, "SEGURADORA", "01318353000105", "AP1", "AV1"};
+}
+
+// A GTV-e: collection and delivery places, values and vehicles.
+void PreencherGTVe(TCTe& d) {
+  d.ide.modelo = 64;
+  d.ide.tpCTe = TqzteTipoCTe::tcGTVe;
+  d.ide.tpServ = TqzteTipoServico::tsGTV;
+  d.ide.toma03.Toma = TqzteTomador::tmRemetente;
+  d.ide.CFOP = 5353;
+  d.ide.dhSaidaOrig = rtl::EncodeDateTime(2021, 2, 8, 8, 0, 0, 0);
+  d.ide.dhChegadaDest = rtl::EncodeDateTime(2021, 2, 8, 10, 30, 0, 0);
+  d.origem = {"RUA ARTUR PAULA", "25", "", "NOVA BETANIA", 2408003, "MOSSORO", 59612120, "RN", "(84) 3321-6364"};
+  d.destino = {"RUA DO BANCO", "100", "", "CENTRO", 2408003, "MOSSORO", 5960000, "RN", ""};
+  TinfEspecieCollectionItem& e = *d.detGTV.infEspecie.New();
+  e.tpEspecie = TEspecie::teNumerario;
+  e.vEspecie = 150000;
+  e.tpNumerario = TtpNumerario::tnNacional;
+  d.detGTV.qCarga = 12.5;
+  *d.detGTV.infVeiculo.New() = {"ABC1234", "RN", "12345678"};
+}
+
+// A simplified CT-e with two deliveries: one with an NF-e, one with a previous CT-e carried in
+// part.
+void PreencherSimplificado(TCTe& d) {
+  d.ide.tpCTe = TqzteTipoCTe::tcCTeSimp;
+  d.ide.indIEToma = TindIEDest::inNaoContribuinte;
+  TToma& t = d.toma;
+  t.CNPJCPF = "12345678909";
+  t.xNome = "JOSE DA SILVA";
+  t.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+  d.infCarga.vCarga = 25000;
+  d.infCarga.proPred = "MOVEIS";
+  TInfQCollectionItem& q = *d.infCarga.infQ.New();
+  q.cUnid = dfe::TUnidMed::uKG;
+  q.tpMed = "01";
+  q.qCarga = 1200;
+  for (int i = 0; i < 2; ++i) {
+    TdetCollectionItem& det = *d.det.New();
+    det.cMunIni = 2408003;
+    det.xMunIni = "MOSSORO";
+    det.cMunFim = 1100304;
+    det.xMunFim = "VILHENA";
+    det.vPrest = 750;
+    det.vRec = 750;
+    TCompCollectionItem& comp = *det.Comp.New();
+    comp.xNome = "FRETE PESO";
+    comp.vComp = 750;
+  }
+  d.det[0]->infNFe.New()->chave = kChaveNFe;
+  TinfDocAntCollectionItem& ant = *d.det[1]->infdocAnt.New();
+  ant.chCTe = ChaveCTe(500);
+  ant.tpPrest = TtpPrest::tpParcial;
+  ant.infNFeTranspParcial.New()->chNFe = kChaveNFe;
+  ant.infNFeTranspParcial.New()->chNFe = ChaveDoEmitente(55, 782);
+  d.infModal.rodo.RNTRC = "12345678";
+  d.total = {1500, 1500};
+}
+
+// A passenger CT-e OS on an eventual charter.
+void PreencherCTeOSPassageiros(TCTe& d) {
+  d.ide.modelo = 67;
+  d.ide.CFOP = 5357;
+  d.ide.tpServ = TqzteTipoServico::tsTranspPessoas;
+  d.ide.indIEToma = TindIEDest::inNaoContribuinte;
+  d.ide.infPercurso.New()->UFPer = "PB";
+  TToma& t = d.toma;
+  t.CNPJCPF = "12345678909";
+  t.xNome = "JOSE DA SILVA";
+  t.enderToma = {"RUA A", "1", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN", 0, ""};
+  d.infCTeNorm.infServico.xDescServ = "FRETAMENTO EVENTUAL";
+  TRodoOS& r = d.infCTeNorm.rodoOS;
+  r.TAF = "123456789012";
+  r.veic.placa = "ABC1234";
+  r.veic.RENAVAM = "123456789";
+  r.veic.prop = {"01318353000105", "", "1234567890123456789012345", "TRANSPORTES LTDA", "205015425", "RN",
+                 TtpProp::tpOutros};
+  r.veic.UF = "RN";
+  r.infFretamento = {TtpFretamento::tfEventual, rtl::EncodeDateTime(2021, 2, 9, 6, 30, 0, 0)};
+}
+
+class ModelosCTe : public DocumentoCompletoCTe {
+ protected:
+  // The transport-mode element alone, in the document's namespace, for its own schema.
+  static std::string ElementoModal(const std::string& xml, const std::string& nome) {
+    const size_t inicio = xml.find("<" + nome);
+    const size_t fim = xml.find("</" + nome + ">");
+    if (inicio == std::string::npos || fim == std::string::npos) return "";
+    std::string elemento = xml.substr(inicio, fim + nome.size() + 3 - inicio);
+    elemento.insert(nome.size() + 1, std::string(" xmlns=\"") + kNamespaceCTeTeste + "\"");
+    return elemento;
+  }
+};
+
+TEST_F(ModelosCTe, EveryModelAndTransportModeIsSignedAndSchemaValidWithNoAlert) {
+  const struct {
+    const char* nome;
+    void (*preencher)(TCTe&);
+    const char* raiz;
+    const char* esquema;
+    const char* modal;  // the transport-mode element and its schema; none for the GTV-e
+    const char* esquemaModal;
+  } casos[] = {
+      {"rodoviário, duas NF-e, uma com unidade de transporte",
+       [](TCTe& d) {
+         UnidadeComCarga(d.infCTeNorm.infDoc.infNFe[0]->infUnidTransp);
+         TInfNFeCollectionItem& nfe = *d.infCTeNorm.infDoc.infNFe.New();
+         nfe.chave = ChaveDoEmitente(55, 782);
+         nfe.dPrev = rtl::EncodeDate(2021, 2, 12);
+         Ocorrencia(d.infCTeNorm.rodo);
+       },
+       "CTe", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"rodoviário, nota fiscal em papel com unidades",
+       [](TCTe& d) {
+         d.infCTeNorm.infDoc.infNFe.Clear();
+         TInfNFCollectionItem& nf = *d.infCTeNorm.infDoc.infNF.New();
+         nf.modelo = TqzteModeloNF::moNF011AAvulsa;
+         nf.serie = "1";
+         nf.nDoc = "4512";
+         nf.dEmi = rtl::EncodeDate(2021, 2, 5);
+         nf.vBC = 1000;
+         nf.vICMS = 120;
+         nf.vProd = 1000;
+         nf.vNF = 1000;
+         nf.nCFOP = 5102;
+         nf.nPeso = 35.5;
+         // The layout takes either cargo units or transport units for one document.
+         TinfUnidCargaCollectionItem& c = *nf.infUnidCarga.New();
+         c.tpUnidCarga = TUnidCarga::ucContainer;
+         c.idUnidCarga = "MSKU1234567";
+         Lacres(c.lacUnidCarga, {"LC9"});
+         c.qtdRat = 1;
+       },
+       "CTe", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"rodoviário, outros documentos",
+       [](TCTe& d) {
+         d.infCTeNorm.infDoc.infNFe.Clear();
+         TInfOutrosCollectionItem& o = *d.infCTeNorm.infDoc.infOutros.New();
+         o.tpDoc = TqzteTipoDocumento::tdOutros;
+         o.descOutros = "DECLARACAO DE CONTEUDO";
+         o.nDoc = "77";
+         o.dEmi = rtl::EncodeDate(2021, 2, 5);
+         o.vDocFisc = 300;
+         UnidadeComCarga(o.infUnidTransp);
+       },
+       "CTe", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"aéreo com dois produtos perigosos", ModalAereo, "CTe", "cte_v4.00.xsd", "aereo", "cteModalAereo_v4.00.xsd"},
+      {"aquaviário com balsas e contêiner", ModalAquaviario, "CTe", "cte_v4.00.xsd", "aquav",
+       "cteModalAquaviario_v4.00.xsd"},
+      {"ferroviário de tráfego mútuo", ModalFerroviario, "CTe", "cte_v4.00.xsd", "ferrov",
+       "cteModalFerroviario_v4.00.xsd"},
+      {"dutoviário", ModalDutoviario, "CTe", "cte_v4.00.xsd", "duto", "cteModalDutoviario_v4.00.xsd"},
+      {"multimodal", ModalMultimodal, "CTe", "cte_v4.00.xsd", "multimodal", "cteMultiModal_v4.00.xsd"},
+      {"GTV-e", PreencherGTVe, "GTVe", "GTVe_v4.00.xsd", nullptr, nullptr},
+      {"CT-e simplificado", PreencherSimplificado, "CTeSimp", "cteSimp_v4.00.xsd", "rodo",
+       "cteModalRodoviario_v4.00.xsd"},
+      {"CT-e OS de passageiros", PreencherCTeOSPassageiros, "CTeOS", "cteOS_v4.00.xsd", "rodoOS",
+       "cteModalRodoviarioOS_v4.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+    c.preencher(doc);
+    TCTeXmlWriter w(doc);
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+    const std::string assinado = ssl.Assinar(w.Document().Xml(), c.raiz, "infCte");
+    EXPECT_EQ(Validar(assinado, c.esquema), "") << c.nome << "\n" << assinado;
+    EXPECT_EQ(Verificar(assinado).status, 0) << c.nome;
+    if (c.modal) {
+      EXPECT_NE(assinado.find("<infModal versaoModal=\"4.00\">"), std::string::npos) << c.nome;
+      const std::string modal = ElementoModal(assinado, c.modal);
+      ASSERT_NE(modal, "") << c.nome;
+      EXPECT_EQ(Validar(modal, c.esquemaModal), "") << c.nome << "\n" << modal;
+    }
+  }
+}
+
+// ---- Documents carried and previous documents --------------------------------------------------
+
+const std::string kMaximo = " - Número de ocorrências maior que o máximo permitido - Máximo ";
+
+TEST_F(CTeXmlWriterTest, DocumentsCarriedInTheirOrderWithTheirUnitsAndSeals) {
+  TInfDoc& doc = cte.infCTeNorm.infDoc;
+  UnidadeComCarga(doc.infNFe[0]->infUnidTransp);
+  TinfUnidCargaCollectionItem& solta = *doc.infNFe[0]->infUnidCarga.New();
+  solta.tpUnidCarga = TUnidCarga::ucULD;
+  solta.idUnidCarga = "ULD1";
+  TInfNFCollectionItem& nf = *doc.infNF.New();
+  nf.modelo = TqzteModeloNF::moNFProdutor;
+  nf.serie = "2";
+  nf.nDoc = "N. 4.512";
+  nf.dEmi = rtl::EncodeDate(2021, 2, 5);
+  nf.vBC = 1000;
+  nf.vNF = 1000.5;
+  nf.nCFOP = 5102;
+  nf.nPeso = 35.5;
+  nf.dPrev = rtl::EncodeDate(2021, 2, 12);
+  TInfOutrosCollectionItem& outro = *doc.infOutros.New();
+  outro.tpDoc = TqzteTipoDocumento::tdDeclaracao;
+  outro.vDocFisc = 300;
+  doc.infDCe.New()->chave = ChaveDoEmitente(99, 5);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc"), "infNF infNFe infOutros infDCe");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNF"),
+            "mod serie nDoc dEmi vBC vICMS vBCST vST vProd vNF nCFOP nPeso dPrev");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/mod"), "04");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/nDoc"), "4512");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/vICMS"), "0.00");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/vNF"), "1000.50");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/nPeso"), "35.500");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNF/dPrev"), "2021-02-12");
+  // Cargo units first, then transport units; inside a transport unit its seals, its cargo
+  // units, then its own apportioned quantity.
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe"), "chave infUnidCarga infUnidTransp");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe/infUnidCarga"), "tpUnidCarga idUnidCarga");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidCarga/tpUnidCarga"), "2");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp"),
+            "tpUnidTransp idUnidTransp lacUnidTransp lacUnidTransp infUnidCarga qtdRat");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/tpUnidTransp"), "2");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/infUnidCarga"),
+            "tpUnidCarga idUnidCarga lacUnidCarga qtdRat");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/infUnidCarga/lacUnidCarga/nLacre"), "LC1");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infOutros"), "tpDoc vDocFisc");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infOutros/tpDoc"), "00");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infDoc/infDCe"), "chave");
+  EXPECT_EQ(Alertas(writer), "");
+}
+
+TEST_F(CTeXmlWriterTest, TheApportionedQuantityHasThreeDecimalsFrom400On) {
+  UnidadeComCarga(cte.infCTeNorm.infDoc.infNFe[0]->infUnidTransp);
+  const struct {
+    double versao;
+    const char* carga;
+    const char* transporte;
+  } casos[] = {{4.00, "2.250", "1.500"}, {3.00, "2.25", "1.50"}, {2.00, "2.25", "1.50"}};
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/infUnidCarga/qtdRat"), c.carga) << c.versao;
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/infUnidTransp/qtdRat"), c.transporte) << c.versao;
+  }
+}
+
+TEST_F(CTeXmlWriterTest, CarriedDocumentsKeysRegistrationsAndLimits) {
+  TInfDoc& doc = cte.infCTeNorm.infDoc;
+  doc.infNFe[0]->chave = ChaveErrada(1);
+  doc.infNFe[0]->PIN = "12";
+  doc.infDCe.New()->chave = ChaveErrada(2);
+  const struct {
+    bool validar;
+    const char* alertas;
+  } casos[] = {
+      {false,
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
+      {true,
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:#299/PIN(Inscrição na SUFRAMA) - Conteúdo inválido.\n"
+       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
+  };
+  for (const auto& c : casos) {
+    writer.Opcoes().ValidarInscricoes = c.validar;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infDoc/infNFe/PIN"), "12");
+    EXPECT_EQ(Alertas(writer), c.alertas) << c.validar;
+  }
+
+  writer.Opcoes().ValidarInscricoes = false;
+  doc.infNFe[0]->chave = kChaveNFe;
+  doc.infDCe.Clear();
+  for (int i = 0; i < 990; ++i) doc.infNFe.New()->chave = kChaveNFe;
+  Escrita muitas(writer);
+  EXPECT_EQ(muitas.Quantos("infCte/infCTeNorm/infDoc", "infNFe"), 991);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#297/infNFe(Informações da Nota Fiscal Eletrônica)" + kMaximo + "990.\n");
+
+  // A CT-e with no document carried has no infDoc.
+  doc.infNFe.Clear();
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm"), "infCarga infModal");
+}
+
+TEST_F(CTeXmlWriterTest, PreviousDocumentsByIssuerAndLayout) {
+  TEmiDocAntCollectionItem& emi = *cte.infCTeNorm.docAnt.emiDocAnt.New();
+  emi.CNPJCPF = "01318353000105";
+  emi.IE = "205015425";
+  emi.UF = "RN";
+  emi.xNome = "TRANSPORTADORA ANTERIOR";
+  TIdDocAntCollectionItem& id = *emi.idDocAnt.New();
+  TIdDocAntPapCollectionItem& pap = *id.idDocAntPap.New();
+  pap.tpDoc = TqzteTipoDocumentoAnterior::daCTRC;
+  pap.serie = "1";
+  pap.subser = "2";
+  pap.nDoc = "4512";
+  pap.dEmi = rtl::EncodeDate(2021, 2, 1);
+  TIdDocAntEleCollectionItem& ele = *id.idDocAntEle.New();
+  ele.chCTe = ChaveCTe(300);
+  ele.chave = ChaveCTe(200);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc docAnt infModal");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt"), "CNPJ IE UF xNome idDocAnt");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt"), "idDocAntPap idDocAntEle");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntPap"), "tpDoc serie subser nDoc dEmi");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntPap/tpDoc"), "00");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntPap/dEmi"), "2021-02-01");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // 2.00 names the key chave and takes it from chave; later layouts from chCTe.
+  const struct {
+    double versao;
+    const char* tag;
+    std::string chave;
+  } casos[] = {{4.00, "chCTe", ChaveCTe(300)}, {3.00, "chCTe", ChaveCTe(300)}, {2.00, "chave", ChaveCTe(200)}};
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita v(writer);
+    EXPECT_EQ(v.Filhos("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntEle"), c.tag) << c.versao;
+    EXPECT_EQ(v.Texto(std::string("infCte/infCTeNorm/docAnt/emiDocAnt/idDocAnt/idDocAntEle/") + c.tag), c.chave);
+  }
+  cte.infCTe.versao = 4.00;
+  ele.chCTe = ChaveErrada(300);
+  writer.GerarXml();
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#359/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n");
+  ele.chCTe = ChaveCTe(300);
+
+  // Three groups under one issuer are all written, with one alert; an empty state is reported
+  // missing and invalid.
+  emi.idDocAnt.New()->idDocAntEle.New()->chCTe = ChaveCTe(301);
+  emi.idDocAnt.New()->idDocAntEle.New()->chCTe = ChaveCTe(302);
+  emi.UF = "";
+  emi.IE = "";
+  Escrita tres(writer);
+  EXPECT_EQ(tres.Quantos("infCte/infCTeNorm/docAnt/emiDocAnt", "idDocAnt"), 3);
+  EXPECT_EQ(tres.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/UF"), "");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Nenhum valor informado.\n"
+            "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Conteúdo inválido.\n"
+            "TAG:%TAGNIVEL% ID:#351/idDocAnt(Documentos de transporte anterior)" + kMaximo + "02.\n");
+}
+
+// ---- Transport modes ----------------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, TheRoadCarrierRegistrationIsKeptOnlyWhenExactlyIsento) {
+  const struct {
+    const char* RNTRC;
+    const char* escrito;
+    const char* alertas;
+  } casos[] = {
+      {"ISENTO", "ISENTO", ""},
+      {"1234-5678", "12345678", ""},
+      {"isento", "",
+       "TAG:%TAGNIVEL% ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor "
+       "informado.\n"},
+  };
+  for (const auto& c : casos) {
+    cte.infCTeNorm.rodo.RNTRC = c.RNTRC;
+    Escrita e(writer);
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/rodo/RNTRC"), c.escrito) << c.RNTRC;
+    EXPECT_EQ(Alertas(writer), c.alertas) << c.RNTRC;
+  }
+  // The simplified CT-e takes the registration of its own road group.
+  TCTe simp;
+  PreencherCTe(simp);
+  PreencherSimplificado(simp);
+  simp.infCTeNorm.rodo.RNTRC = "ISENTO";
+  simp.infModal.rodo.RNTRC = "isento";
+  TCTeXmlWriter w(simp);
+  Escrita e(w);
+  EXPECT_EQ(e.Texto("infCte/infModal/rodo/RNTRC"), "");
+  EXPECT_EQ(ContarAlertas(w, "ID:#02/RNTRC("), 1) << Alertas(w);
+}
+
+TEST_F(CTeXmlWriterTest, RoadGroupByLayoutAndLoad) {
+  TRodo& rodo = cte.infCTeNorm.rodo;
+  rodo.lota = TqzteLotacao::ltSim;
+  rodo.CIOT = "123456789012";
+  Ocorrencia(rodo);
+  TValePedCollectionItem& vale = *rodo.valePed.New();
+  vale = {"01318353000105", "778", "", 45.5};
+  for (int i = 0; i < 5; ++i) {
+    TVeicCollectionItem& v = *rodo.veic.New();
+    v.RENAVAM = "123456789";
+    v.placa = "ABC123" + std::to_string(i);
+    v.tara = 8000;
+    v.capKG = 20000;
+    v.capM3 = 90;
+    v.tpProp = TqzteTipoPropriedade::tpTerceiro;
+    v.tpRod = TTipoRodado::trTruck;
+    v.tpCar = TTipoCarroceria::tcFechada;
+    v.UF = "RN";
+  }
+  TProp& prop = rodo.veic[0]->Prop;
+  prop = {"12345678909", "ISENTO", "JOSE DA SILVA", "", "RN", TtpProp::tpTACIndependente};
+  Lacres(rodo.lacRodo, {"R1"});
+  *rodo.moto.New() = {"JOSE DA SILVA", "12345678909"};
+
+  // 3.00 and 4.00: the registration and the collection orders only.
+  for (double versao : {4.00, 3.00}) {
+    cte.infCTe.versao = versao;
+    Escrita e(writer);
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodo"), "RNTRC occ") << versao;
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodo/occ"), "serie nOcc dEmi emiOcc");
+    EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodo/occ/emiOcc"), "CNPJ cInt IE UF fone");
+    EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/rodo/occ/emiOcc/fone"), "8433216364");
+    EXPECT_EQ(Alertas(writer), "") << versao;
+  }
+
+  cte.infCTe.versao = 2.00;
+  Escrita v2(writer);
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo"),
+            "RNTRC dPrev lota CIOT occ valePed veic veic veic veic veic lacRodo moto");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/lota"), "1");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/dPrev"), "2021-02-15");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/valePed"), "CNPJForn nCompra vValePed");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/valePed/vValePed"), "45.50");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/veic"),
+            "RENAVAM placa tara capKG capM3 tpProp tpVeic tpRod tpCar UF prop");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/veic/prop"), "CPF RNTRC xNome UF tpProp");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/prop/RNTRC"), "ISENTO");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/prop/tpProp"), "1");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/tpProp"), "T");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/tpRod"), "01");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/moto"), "xNome CPF");
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#21/veic(Veiculos)" + kMaximo + "4.\n");
+
+  // Without a full load, neither vehicles nor drivers.
+  rodo.lota = TqzteLotacao::ltNao;
+  Escrita semLotacao(writer);
+  EXPECT_EQ(semLotacao.Filhos("infCte/infCTeNorm/infModal/rodo"), "RNTRC dPrev lota CIOT occ valePed lacRodo");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // Eleven collection orders are all written, with one alert.
+  for (int i = 0; i < 10; ++i) Ocorrencia(rodo);
+  Escrita onze(writer);
+  EXPECT_EQ(onze.Quantos("infCte/infCTeNorm/infModal/rodo", "occ"), 11);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#06/occ(Ordens de Coleta associados)" + kMaximo + "10.\n");
+}
+
+TEST_F(CTeXmlWriterTest, AirGroupByLayout) {
+  ModalAereo(cte);
+  const struct {
+    double versao;
+    const char* aereo;
+  } casos[] = {
+      {2.00,
+       "<nMinu>123456789</nMinu><nOCA>12345678901</nOCA><dPrevAereo>2021-02-10</dPrevAereo>"
+       "<tarifa><CL>G</CL><cTar>12</cTar><vTar>350.00</vTar></tarifa>"
+       "<natCarga><xDime>0100X0200X0300</xDime><cInfManu>1</cInfManu><cInfManu>3</cInfManu><cIMP>ABC</cIMP>"
+       "</natCarga>"},
+      {3.00,
+       "<nMinu>123456789</nMinu><nOCA>12345678901</nOCA><dPrevAereo>2021-02-10</dPrevAereo>"
+       "<natCarga><xDime>0100X0200X0300</xDime><cInfManu>01</cInfManu><cInfManu>03</cInfManu></natCarga>"
+       "<tarifa><CL>G</CL><cTar>12</cTar><vTar>350.00</vTar></tarifa>"
+       "<peri><nONU>1203</nONU><qTotEmb>4 TAMBORES</qTotEmb><infTotAP><qTotProd>200</qTotProd><uniAP>3</uniAP>"
+       "</infTotAP></peri>"
+       "<peri><nONU>1993</nONU><qTotEmb>4 TAMBORES</qTotEmb><infTotAP><qTotProd>200</qTotProd><uniAP>3</uniAP>"
+       "</infTotAP></peri>"},
+  };
+  for (const auto& c : casos) {
+    cte.infCTe.versao = c.versao;
+    Escrita e(writer);
+    ASSERT_NE(e.No("infCte/infCTeNorm/infModal/aereo"), nullptr) << c.versao;
+    EXPECT_EQ(e.No("infCte/infCTeNorm/infModal/aereo")->InnerXml(), c.aereo) << c.versao;
+  }
+  // From 3.00 on, no natCarga without dimension or handling codes, whatever cIMP holds.
+  cte.infCTe.versao = 3.00;
+  cte.infCTeNorm.aereo.natCarga.xDime = " ";
+  cte.infCTeNorm.aereo.natCarga.cinfManu.Clear();
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aereo"), "nMinu nOCA dPrevAereo tarifa peri peri");
+  cte.infCTe.versao = 2.00;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aereo"), "nMinu nOCA dPrevAereo tarifa natCarga");
+}
+
+TEST_F(CTeXmlWriterTest, DangerousGoodsOfThe200LayoutFollowTheTransportMode) {
+  cte.infCTe.versao = 2.00;
+  TPeriCollectionItem& p = *cte.infCTeNorm.peri.New();
+  p.nONU = "1203";
+  p.xNomeAE = "GASOLINA";
+  p.xClaRisco = "3";
+  p.grEmb = "II";
+  p.qTotProd = "200 L";
+  p.qVolTipo = "4 TAMBORES";
+  p.pontoFulgor = "-43";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm"), "infCarga infDoc infModal peri");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/peri"), "nONU xNomeAE xClaRisco grEmb qTotProd qVolTipo pontoFulgor");
+  EXPECT_EQ(Alertas(writer), "");
+  for (int i = 0; i < 990; ++i) *cte.infCTeNorm.peri.New() = p;
+  Escrita muitos(writer);
+  EXPECT_EQ(muitos.Quantos("infCte/infCTeNorm", "peri"), 991);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#369/peri(Produtos Perigosos)" + kMaximo + "990.\n");
+}
+
+TEST_F(CTeXmlWriterTest, WaterwayGroupByLayoutAndItsLimits) {
+  ModalAquaviario(cte);
+  cte.infCTeNorm.aquav.nBooking = "BK1";
+  cte.infCTeNorm.aquav.prtEmb = "NATAL";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/aquav"),
+            "vPrest vAFRMM xNavio balsa balsa nViag direc irin detCont tpNav");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/aquav/tpNav"), "1");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/aquav/direc"), "N");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/aquav/detCont"), "nCont lacre infDoc");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/aquav/detCont/infDoc/infNFe"), "chave unidRat");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/aquav/detCont/infDoc/infNFe/unidRat"), "1.50");
+  EXPECT_EQ(Alertas(writer), "");
+
+  cte.infCTe.versao = 2.00;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/aquav"),
+            "vPrest vAFRMM nBooking xNavio balsa balsa nViag direc prtEmb tpNav irin detCont");
+
+  cte.infCTe.versao = 4.00;
+  TAquav& a = cte.infCTeNorm.aquav;
+  a.balsa.New()->xBalsa = "BALSA 3";
+  a.balsa.New()->xBalsa = "BALSA 4";
+  Lacres(a.detCont[0]->Lacre, {"S2", "S3", "S4"});
+  a.detCont.New()->nCont = "VAZIO";
+  Escrita limites(writer);
+  EXPECT_EQ(limites.Quantos("infCte/infCTeNorm/infModal/aquav", "balsa"), 4);
+  EXPECT_EQ(limites.Quantos("infCte/infCTeNorm/infModal/aquav/detCont", "lacre"), 4);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#07/balsa(Identificador da Balsa)" + kMaximo + "3.\n"
+            "TAG:%TAGNIVEL% ID:#18/lacre(Número dos Lacres)" + kMaximo + "3.\n");
+  // A container with no document has no infDoc.
+  EXPECT_EQ(Escrita::NomesDosFilhos(
+                limites.No("infCte/infCTeNorm/infModal/aquav")->Childrens().FindAllAnyNs("detCont")[1]),
+            "nCont");
+}
+
+TEST_F(CTeXmlWriterTest, RailGroupByLayoutAndItsPartners) {
+  ModalFerroviario(cte);
+  TFerrov& f = cte.infCTeNorm.ferrov;
+  f.idTrem = "T1";
+  TFerroEnvCollectionItem& semIE = *f.ferroEnv.New();
+  semIE.CNPJ = "31626841000132";
+  semIE.xNome = "FERROVIA SUL";
+  semIE.enderFerro = {"RUA B", "7", "", "CENTRO", 2408003, "MOSSORO", 59600000, "RN"};
+  TDetVagCollectionItem& vag = *f.detVag.New();
+  vag = {12345678, 60, "ABC", 55.5, 58};
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf trafMut fluxo");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/ferrov/tpTraf"), "1");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/ferrov/trafMut"),
+            "respFat ferrEmi vFrete chCTeFerroOrigem ferroEnv ferroEnv");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/ferrov/trafMut/ferrEmi"), "2");
+  TOrvoXmlNode* mut = e.No("infCte/infCTeNorm/infModal/ferrov/trafMut");
+  EXPECT_EQ(Escrita::NomesDosFilhos(mut->Childrens().FindAllAnyNs("ferroEnv")[0]), "CNPJ cInt IE xNome enderFerro");
+  EXPECT_EQ(Escrita::NomesDosFilhos(mut->Childrens().FindAllAnyNs("ferroEnv")[1]), "CNPJ xNome enderFerro");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/ferrov/trafMut/ferroEnv/enderFerro"),
+            "xLgr nro xBairro cMun xMun CEP UF");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/ferrov/trafMut/ferroEnv/enderFerro/CEP"), "05960000");
+  EXPECT_EQ(Alertas(writer), "");
+
+  cte.infCTe.versao = 2.00;
+  Escrita v2(writer);
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf trafMut fluxo idTrem ferroEnv ferroEnv detVag");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/ferrov/trafMut"), "respFat ferrEmi");
+  EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/ferrov/detVag"), "nVag cap tpVag pesoR pesoBC");
+  EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/ferrov/detVag/pesoR"), "55.50");
+
+  // Own traffic has no trafMut; an invalid origin key is reported.
+  cte.infCTe.versao = 4.00;
+  f.trafMut.chCTeFerroOrigem = ChaveErrada(77);
+  Escrita(writer).Filhos("");
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#07/chCTeFerroOrigem(Chave do DFe) - Conteúdo inválido.\n");
+  f.tpTraf = TqzteTipoTrafego::ttProprio;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf fluxo");
+}
+
+TEST_F(CTeXmlWriterTest, PipelineAndMultimodalGroups) {
+  ModalDutoviario(cte);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/duto"),
+            "vTar dIni dFim classDuto tpContratacao codPontoEntrada codPontoSaida nContrato");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/vTar"), "1.234500");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/classDuto"), "1");
+  cte.infCTeNorm.duto.classDuto = TclassDuto::tcdNenhum;
+  cte.infCTeNorm.duto.tpContratacao = TtpContratacao::tcNenhum;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/duto"),
+            "vTar dIni dFim codPontoEntrada codPontoSaida nContrato");
+
+  ModalMultimodal(cte);
+  Escrita m(writer);
+  EXPECT_EQ(m.Filhos("infCte/infCTeNorm/infModal/multimodal"), "COTM indNegociavel seg");
+  EXPECT_EQ(m.Filhos("infCte/infCTeNorm/infModal/multimodal/seg"), "infSeg nApol nAver");
+  EXPECT_EQ(m.Filhos("infCte/infCTeNorm/infModal/multimodal/seg/infSeg"), "xSeg CNPJ");
+  EXPECT_EQ(m.Texto("infCte/infCTeNorm/infModal/multimodal/indNegociavel"), "1");
+  cte.infCTeNorm.multimodal.xSeg = "";
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/multimodal"), "COTM indNegociavel");
+}
+
+TEST_F(CTeXmlWriterTest, PassengerCTeOSRoadGroupAndCharter) {
+  PreencherCTeOSPassageiros(cte);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal"), "rodoOS");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS"), "TAF veic infFretamento");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS/veic"), "placa RENAVAM prop UF");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS/veic/prop"), "CNPJ NroRegEstadual xNome IE UF tpProp");
+  EXPECT_EQ(e.Filhos("infCte/infCTeNorm/infModal/rodoOS/infFretamento"), "tpFretamento dhViagem");
+  // Rio Grande do Norte keeps three hours behind UTC, whatever the host's zone.
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/rodoOS/infFretamento/dhViagem"), "2021-02-09T06:30:00-03:00");
+  EXPECT_EQ(Alertas(writer), "");
+
+  TRodoOS& r = cte.infCTeNorm.rodoOS;
+  r.TAF = "";
+  r.NroRegEstadual = "1234567890123456789012345";
+  r.veic.placa = " ";
+  r.infFretamento.tpFretamento = TtpFretamento::tpContinuo;
+  Escrita continuo(writer);
+  EXPECT_EQ(continuo.Filhos("infCte/infCTeNorm/infModal/rodoOS"), "NroRegEstadual infFretamento");
+  EXPECT_EQ(continuo.Filhos("infCte/infCTeNorm/infModal/rodoOS/infFretamento"), "tpFretamento");
+  EXPECT_EQ(continuo.Texto("infCte/infCTeNorm/infModal/rodoOS/infFretamento/tpFretamento"), "2");
+  r.infFretamento.tpFretamento = TtpFretamento::tfNenhum;
+  EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/rodoOS"), "NroRegEstadual");
+}
+
+// ---- GTV-e and simplified CT-e ------------------------------------------------------------------
+
+TEST_F(CTeXmlWriterTest, GTVePlacesAndValuesCarried) {
+  PreencherGTVe(cte);
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte"), "ide emit rem dest origem destino detGTV infRespTec");
+  EXPECT_EQ(e.Filhos("infCte/origem"), "xLgr nro xBairro cMun xMun CEP UF fone");
+  EXPECT_EQ(e.Texto("infCte/origem/fone"), "8433216364");
+  // A seven-digit postal code gets its leading zero; an empty phone is left out.
+  EXPECT_EQ(e.Filhos("infCte/destino"), "xLgr nro xBairro cMun xMun CEP UF");
+  EXPECT_EQ(e.Texto("infCte/destino/CEP"), "05960000");
+  EXPECT_EQ(e.Filhos("infCte/detGTV"), "infEspecie qCarga infVeiculo");
+  EXPECT_EQ(e.Filhos("infCte/detGTV/infEspecie"), "tpEspecie vEspecie tpNumerario");
+  EXPECT_EQ(e.Texto("infCte/detGTV/infEspecie/tpEspecie"), "1");
+  EXPECT_EQ(e.Texto("infCte/detGTV/infEspecie/vEspecie"), "150000.00");
+  EXPECT_EQ(e.Texto("infCte/detGTV/qCarga"), "12.5000");
+  EXPECT_EQ(e.Filhos("infCte/detGTV/infVeiculo"), "placa UF RNTRC");
+  EXPECT_EQ(Alertas(writer), "");
+
+  // A place without a street is left out, whatever else it holds; a zero postal code is eight
+  // zeros.
+  cte.destino.xLgr = "";
+  cte.origem.CEP = 0;
+  cte.origem.cMun = 1234567;
+  for (int i = 0; i < 999; ++i) *cte.detGTV.infVeiculo.New() = {"ABC1234", "RN", "12345678"};
+  Escrita mil(writer);
+  EXPECT_EQ(mil.No("infCte/destino"), nullptr);
+  EXPECT_EQ(mil.Texto("infCte/origem/CEP"), "00000000");
+  EXPECT_EQ(mil.Quantos("infCte/detGTV", "infVeiculo"), 1000);
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
+            "TAG:%TAGNIVEL% ID:#148/infVeiculo()" + kMaximo + "999.\n");
+}
+
+TEST_F(CTeXmlWriterTest, SimplifiedCTeDeliveries) {
+  PreencherSimplificado(cte);
+  cte.det.New()->cMunIni = 1234567;  // a third delivery with an invalid municipality
+  TdetCollectionItem& terceiro = *cte.det[2];
+  terceiro.xMunIni = "MOSSORO";
+  terceiro.cMunFim = 1100304;
+  terceiro.xMunFim = "VILHENA";
+  Escrita e(writer);
+  EXPECT_EQ(e.Filhos("infCte"), "ide emit toma infCarga det det det infModal imp total infRespTec");
+  const auto dets = e.No("infCte")->Childrens().FindAllAnyNs("det");
+  ASSERT_EQ(dets.size(), 3u);
+  for (size_t i = 0; i < dets.size(); ++i) {
+    EXPECT_EQ(dfe::ConteudoDoAtributo(dets[i]->Attributes().GetItem("nItem")), std::to_string(i + 1));
+  }
+  EXPECT_EQ(Escrita::NomesDosFilhos(dets[0]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec Comp infNFe");
+  EXPECT_EQ(e.Filhos("infCte/det/infNFe"), "chNFe");
+  EXPECT_EQ(e.Texto("infCte/det/infNFe/chNFe"), kChaveNFe);
+  EXPECT_EQ(Escrita::NomesDosFilhos(dets[1]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec Comp infDocAnt");
+  const TOrvoXmlNode* ant = dets[1]->Childrens().FindAnyNs("infDocAnt");
+  EXPECT_EQ(Escrita::NomesDosFilhos(ant), "chCTe tpPrest infNFeTranspParcial infNFeTranspParcial");
+  EXPECT_EQ(ant->Childrens().FindAnyNs("tpPrest")->Content(), "2");
+  EXPECT_EQ(Escrita::NomesDosFilhos(dets[2]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec");
+  EXPECT_EQ(Alertas(writer),
+            "TAG:%TAGNIVEL% ID:#027/cMunIni(Código do Município onde o CT-e está sendo emitido) - Conteúdo "
+            "inválido.\n");
+
+  // 991 previous CT-e under one delivery are all written, with one alert.
+  cte.det.Delete(2);
+  for (int i = 0; i < 990; ++i) cte.det[1]->infdocAnt.New()->chCTe = ChaveCTe(500);
+  Escrita muitos(writer);
+  EXPECT_EQ(static_cast<int>(
+                muitos.No("infCte")->Childrens().FindAllAnyNs("det")[1]->Childrens().FindAllAnyNs("infDocAnt").size()),
+            991);
+  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#345/infDocAnt(Emissor do documento anterior)" + kMaximo + "990.\n");
+}
+
+TEST_F(CTeXmlWriterTest, SimplifiedCTeModalGroups) {
+  PreencherSimplificado(cte);
+  ModalAereo(cte);
+  cte.infModal.aereo.tarifa = {"M", "", 90};
+  cte.infModal.aereo.nMinu = 987654321;
+  Escrita aereo(writer);
+  // Its own modal objects, not those of infCTeNorm.
+  EXPECT_EQ(aereo.Filhos("infCte/infModal"), "aereo");
+  EXPECT_EQ(aereo.Filhos("infCte/infModal/aereo"), "nMinu tarifa");
+  EXPECT_EQ(aereo.Texto("infCte/infModal/aereo/nMinu"), "987654321");
+
+  cte.ide.modal = TModal::mdFerroviario;
+  Escrita ferroviario(writer);
+  TOrvoXmlNode* modal = ferroviario.No("infCte/infModal");
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(Escrita::NomesDosFilhos(modal), "");
+  EXPECT_EQ(dfe::ConteudoDoAtributo(modal->Attributes().GetItem("versaoModal")), "4.00");
+}
+
+// ---- Processed documents --------------------------------------------------------------------------
+
+TEST_F(DocumentoCompletoCTe, ProcessedCTeAndGTVeValidateAgainstTheirSchemas) {
+  const struct {
+    const char* nome;
+    void (*preencher)(TCTe&);
+    const char* esquema;
+  } casos[] = {
+      {"CT-e rodoviário", [](TCTe& d) { UnidadeComCarga(d.infCTeNorm.infDoc.infNFe[0]->infUnidTransp); },
+       "procCTe_v4.00.xsd"},
+      {"GTV-e", PreencherGTVe, "procGTVe_v4.00.xsd"},
+  };
+  for (const auto& c : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    c.preencher(doc);
+    // A stand-in signature: the schema checks its form, not its value.
+    doc.signature.DigestValue = "Hwr3X8T6PR7EUzdSHZYeHpn14e4=";
+    doc.signature.SignatureValue = "QUJDRA==";
+    doc.signature.X509Certificate = "QUJDRA==";
+    TCTeXmlWriter w(doc);
+    w.GerarXml();
+    EXPECT_EQ(Alertas(w), "") << c.nome;
+    TProcCTe proc;
+    proc.Versao = "4.00";
+    proc.XML_CTe = w.Document().Xml();
+    proc.XML_prot = "<protCTe versao=\"4.00\"><infProt Id=\"CTe124210000012345\"><tpAmb>1</tpAmb>"
+                    "<verAplic>RS20210208</verAplic><chCTe>" + foundation::FiltrarDigitos(doc.infCTe.Id) +
+                    "</chCTe><dhRecbto>2021-02-08T03:05:00-03:00</dhRecbto><nProt>124210000012345</nProt>"
+                    "<digVal>Hwr3X8T6PR7EUzdSHZYeHpn14e4=</digVal><cStat>100</cStat>"
+                    "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+    EXPECT_TRUE(proc.GerarXML()) << c.nome;
+    const std::string processado = proc.Gerador().ArquivoFormatoXML;
+    EXPECT_EQ(Validar(processado, c.esquema), "") << c.nome << "\n" << processado;
+  }
+}
 }  // namespace
 }  // namespace orvo::cte

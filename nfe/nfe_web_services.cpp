@@ -339,18 +339,31 @@ bool TNFeStatusServico::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   // The virtual authority of RS answered for a while with its clock an hour ahead outside the
   // former daylight-saving period: such a time is brought back by the hour.
-  std::string hostSVRS;
-  double semVersao = 0;
-  FPDFeOwner->LerServicoChaveDeParams("Hosts", "SVRS", semVersao, hostSVRS);
-  hostSVRS = rtl::Trim(hostSVRS);
-  if (!hostSVRS.empty() && ContemSemCaixa(FPURL, hostSVRS) && dhRecbto != 0 &&
-      std::fabs(dhRecbto - rtl::Now()) * 24 * 60 > 50 &&
+  if (NoHostSVRS() && dhRecbto != 0 && std::fabs(dhRecbto - rtl::Now()) * 24 * 60 > 50 &&
       !foundation::EmHorarioDeVerao(SiglaUF(ret.cUF), dhRecbto))
     dhRecbto = rtl::IncMinute(dhRecbto, -60);
   FPMsg = xMotivo + "\r\n" + xObs;
   if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
     FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
   return cStat == 107;
+}
+
+// The SVRS host is the one of the status address the service list gives the virtual authority of
+// RS for the configured model and environment.
+bool TNFeStatusServico::NoHostSVRS() {
+  std::string url;
+  try {
+    double versao = VersaoDFNFeToFloat(ConfiguracoesNFe().Geral().VersaoDF());
+    FPDFeOwner->LerServicoDeParams(OrvoNFe().GetNomeModeloDFe(), "SVRS", FPConfiguracoes->WebServices().Ambiente,
+                                   LayOutNFeToText(TLayOut::LayNfeStatusServico), versao, url);
+  } catch (const dfe::EOrvoDFeException&) {
+    return false;  // a list without SVRS: no address lies there
+  }
+  const size_t esquema = url.find("://");
+  if (esquema == std::string::npos) return false;
+  const std::string host = rtl::Utf8LowerCase(url.substr(0, url.find('/', esquema + 3)));
+  const std::string atual = rtl::Utf8LowerCase(FPURL);
+  return atual.rfind(host, 0) == 0 && (atual.size() == host.size() || atual[host.size()] == '/');
 }
 
 std::string TNFeStatusServico::MontarMsgLog() {

@@ -118,6 +118,10 @@ class TNFeStatusServico : public TNFeWebService {
   bool TratarResposta() override;
   std::string MontarMsgLog() override;
   std::string MontarMsgErro(const std::exception& E) override;
+
+ private:
+  // Whether the address lies on the host of the virtual authority of RS (SVRS).
+  bool NoHostSVRS();
 };
 
 class TNFeRecepcao : public TNFeWebService {

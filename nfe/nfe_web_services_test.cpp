@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "dfe/dfe_integrador.h"
 #include "dfe/exceptions.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
@@ -123,7 +125,7 @@ class ClientesNFe : public ::testing::Test {
   }
 
   // Every state, SVC, AN and SVRS section of both models on its own path; AC goes to SVRS.
-  std::string ListaDeServicos() const {
+  std::string ListaDeServicos() {
     const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA", "PB",
                          "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO", "SVC-AN", "SVC-RS",
                          "AN", "SVRS"};
@@ -140,11 +142,13 @@ class ClientesNFe : public ::testing::Test {
             ini += "Usar=" + std::string(modelo) + "_SVRS_" + amb + "\r\n";
             continue;
           }
+          // SVRS answers on a host of its own name.
+          const char* host = std::string(uf) == "SVRS" ? "localhost" : "127.0.0.1";
           for (const char* servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao"})
-            ini += std::string(servico) + "_4.00=" + sefaz.Url("/" + secao + "/" + servico) + "\r\n";
+            ini += std::string(servico) + "_4.00=" +
+                   sefaz.server().Url(orvo::testing::LoopbackPort::HttpsClientCert, "/" + secao + "/" + servico, host) +
+                   "\r\n";
         }
-    const std::string svrs = sefaz.Url("/NFe_SVRS");
-    ini += "[Hosts]\r\nSVRS=" + svrs.substr(svrs.find("//") + 2) + "\r\n";
     return ini;
   }
 
@@ -266,8 +270,10 @@ TEST_F(ClientesNFe, ReceptionTimeOfTheVirtualAuthorityOfRS) {
   sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
   sefaz.ReplySoap("/NFe_SVRS_H/NfeStatusServico", Status(107));
   TNFeStatusServico& st = nfe.WebServices().StatusServico();
+  const rtl::TDateTime antes = rtl::IncMinute(rtl::Now(), 0);
   ASSERT_TRUE(st.Executar());
   const rtl::TDateTime recebido = st.dhRecbto;
+  ASSERT_GT(std::fabs(antes - recebido) * 24 * 60, 50);  // far from now, yet kept: SP is no SVRS
   struct {
     int minutos;  // local clock after the reply's time
     rtl::TDateTime esperado;
@@ -474,6 +480,17 @@ TEST_F(ClientesNFe, BodyOfAtMost512000CharactersIsSent) {
   EXPECT_EQ(nfe.WebServices().Enviar().HeaderElement, "nfeCabecMsg");
 }
 
+TEST_F(ClientesNFe, ModelFiftyFiveGoesOverHttpsWithAnIntegratorLinked) {
+  dfe::TOrvoIntegrador integrador;
+  nfe.SetIntegrador(&integrador);
+  sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
+  EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(nfe.Integrador(), &integrador);
+  EXPECT_EQ(integrador.NomeComponente, "NFE");
+  nfe.SetIntegrador(nullptr);
+}
+
 // ---- Errors ------------------------------------------------------------------------------------
 
 TEST_F(ClientesNFe, DigestMismatchIsRaisedWhenChecked) {
@@ -522,22 +539,3 @@ TEST_F(ClientesNFe, EnviarWithoutAPrinterAnswersTheSendResult) {
 }  // namespace
 }  // namespace orvo::nfe
 
-namespace orvo::nfe {
-namespace {
-
-TEST(ListaDeServicosNFe, BuiltInListNamesTheHostOfTheVirtualAuthorityOfRS) {
-  TOrvoNFe nfe;
-  nfe.Configuracoes().Arquivos().SetPathSchemas(
-      (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
-  std::string host;
-  double versao = 0;
-  nfe.LerServicoChaveDeParams("Hosts", "SVRS", versao, host);
-  EXPECT_EQ(host, "svrs.rs.gov.br");
-  double v = 4.00;
-  std::string url;
-  nfe.LerServicoDeParams("NFe", "SVRS", dfe::TOrvoTipoAmbiente::taProducao, "NfeStatusServico", v, url);
-  EXPECT_NE(url.find(host), std::string::npos) << url;
-}
-
-}  // namespace
-}  // namespace orvo::nfe

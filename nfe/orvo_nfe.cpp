@@ -11,6 +11,7 @@
 #include "nfe/messages/mensagens_comum.h"
 #include "nfe/messages/nfe_inut.h"
 #include "nfe/nfe_exceptions.h"
+#include "nfe/nfe_web_services.h"
 #include "nfe/notas_fiscais.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
@@ -26,6 +27,7 @@ TOrvoNFe::TOrvoNFe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
   FCartaCorrecao = std::make_unique<TCartaCorrecao>();
   FEventoNFe = std::make_unique<TEventoNFe>();
   FInutNFe = std::make_unique<TinutNFe>();
+  FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TOrvoNFe::~TOrvoNFe() {
@@ -36,6 +38,7 @@ TOrvoNFe::~TOrvoNFe() {
   FCartaCorrecao.reset();
   FEventoNFe.reset();
   FInutNFe.reset();
+  FWebServices.reset();
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TOrvoNFe::CriarConfiguracoes() {
@@ -160,6 +163,30 @@ std::string TOrvoNFe::LerVersaoDeParams(TLayOut LayOutServico) {
                                                         conf.WebServices().Ambiente, LayOutNFeToText(LayOutServico),
                                                         VersaoDFNFeToFloat(conf.Geral().VersaoDF()));
   return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00");
+}
+
+// ---- Services ----------------------------------------------------------------------------------
+
+bool TOrvoNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  FWebServices->Enviar().Clear();
+  FWebServices->Retorno().Clear();
+  const int quantidade = FNotasFiscais->Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhuma NF-e adicionada ao Lote");
+  if (quantidade > 50)
+    GerarException("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  FNotasFiscais->Assinar();
+  FNotasFiscais->Validar();
+  const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+  if (Imprimir && FDANFE) {
+    for (int i = 0; i < FNotasFiscais->Count(); ++i)
+      if (FNotasFiscais->Items(i)->Confirmada()) FNotasFiscais->Items(i)->Imprimir();
+  }
+  return resultado;
+}
+
+bool TOrvoNFe::Enviar(int64_t ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  return Enviar(std::to_string(ALote), Imprimir, Sincrono, Zipado);
 }
 
 // ---- Printing and mail ------------------------------------------------------------------------------

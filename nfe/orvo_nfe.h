@@ -23,6 +23,7 @@ class TNotasFiscais;
 class TEventoNFe;
 class TinutNFe;
 class TOrvoDANFeNFeBase;
+class TWebServices;
 
 // The correction letters that EnviarCartaCorrecao sends.
 class TCartaCorrecao {
@@ -47,6 +48,7 @@ class TOrvoNFe : public dfe::TOrvoDFe {
   TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
   TEventoNFe& EventoNFe() { return *FEventoNFe; }
   TinutNFe& InutNFe() { return *FInutNFe; }
+  TWebServices& WebServices() { return *FWebServices; }
   TStatusOrvoNFe Status() const { return FStatus; }
   // A change is stored and told to OnStatusChange.
   void SetStatus(TStatusOrvoNFe stNewStatus);
@@ -106,6 +108,13 @@ class TOrvoNFe : public dfe::TOrvoDFe {
   // The check digit of a contingency data key over its first 35 digits.
   static int CalcularDigitoChaveContingencia(const std::string& AChave);
 
+  // ---- Services --------------------------------------------------------------------------
+  // Signs and validates every document, sends the batch (synchronously, or for later
+  // processing with the receipt polled) and, with Imprimir and a linked printer, prints the
+  // confirmed documents. An empty list or more than 50 documents fail before anything is signed.
+  bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  bool Enviar(int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+
   // ---- Printing and mail -----------------------------------------------------------------
   // The event batch or the voiding document through the linked printer; raise
   // "Componente DANFE não associado." without one.
@@ -152,6 +161,7 @@ class TOrvoNFe : public dfe::TOrvoDFe {
   std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
   std::unique_ptr<TEventoNFe> FEventoNFe;
   std::unique_ptr<TinutNFe> FInutNFe;
+  std::unique_ptr<TWebServices> FWebServices;
   TStatusOrvoNFe FStatus = TStatusOrvoNFe::stIdle;
 };
 

@@ -1,6 +1,8 @@
 // tests/support/tax_service.cpp
 #include "tests/support/tax_service.h"
 
+#include <algorithm>
+
 #include "tests/support/test_support.h"
 
 namespace orvo::testing {
@@ -38,6 +40,33 @@ void TaxServiceStandIn::ReplySilence(const std::string& path) {
 void TaxServiceStandIn::ServeFile(const std::string& path, const std::filesystem::path& file) {
   bool pfx = file.extension() == ".pfx" || file.extension() == ".p12";
   server_.Route(path, CannedResponse::Text(ReadFileBytes(file), pfx ? "application/x-pkcs12" : "application/octet-stream"));
+}
+
+void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<ScriptedReply> replies) {
+  auto script = std::make_shared<Script>();
+  script->replies = std::move(replies);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scripts_[path] = script;
+  }
+  server_.Route(path, [this, script](const RecordedRequest& request) {
+    ScriptedReply reply;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const size_t n = script->arrivals.size();
+      script->arrivals.push_back(std::chrono::steady_clock::now());
+      if (!script->replies.empty()) reply = script->replies[std::min(n, script->replies.size() - 1)];
+    }
+    const std::string body = reply ? reply(request) : std::string();
+    return CannedResponse::Text(body.empty() ? std::string() : SoapEnvelope(body),
+                                "application/soap+xml; charset=utf-8");
+  });
+}
+
+std::vector<std::chrono::steady_clock::time_point> TaxServiceStandIn::Arrivals(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = scripts_.find(path);
+  return it == scripts_.end() ? std::vector<std::chrono::steady_clock::time_point>{} : it->second->arrivals;
 }
 
 }  // namespace orvo::testing

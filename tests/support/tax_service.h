@@ -3,7 +3,12 @@
 // path with recorded SOAP replies, a delay, status 500 with a SOAP fault, silence, or any file
 // (a PKCS#12 to download, over plain HTTP too). Every request is recorded.
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +43,15 @@ class TaxServiceStandIn {
   // Any other answer (a status, headers...).
   void Reply(const std::string& path, CannedResponse response) { server_.Route(path, std::move(response)); }
 
+  // A scripted queue: the n-th request to the path is answered with the SOAP 1.2 envelope
+  // around the n-th script's text, made from that request (so a reply can carry the key and
+  // digest of the document sent); the last script answers every further request. A script
+  // that gives an empty text answers with an empty body.
+  using ScriptedReply = std::function<std::string(const RecordedRequest&)>;
+  void ReplyScripted(const std::string& path, std::vector<ScriptedReply> replies);
+  // When each request to a scripted path arrived, in order.
+  std::vector<std::chrono::steady_clock::time_point> Arrivals(const std::string& path) const;
+
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
   void ClearRequests() { server_.ClearRequests(); }
   LoopbackHttpServer& server() { return server_; }
@@ -46,7 +60,13 @@ class TaxServiceStandIn {
   static std::string SoapEnvelope(const std::string& body);
 
  private:
-  LoopbackHttpServer server_;
+  struct Script {
+    std::vector<ScriptedReply> replies;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+  };
+  mutable std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<Script>> scripts_;
+  LoopbackHttpServer server_;  // last: it stops (and stops calling the scripts) first
 };
 
 }  // namespace orvo::testing

@@ -1,0 +1,541 @@
+// The NF-e web-service clients against the tax-service stand-in on loopback HTTPS with a client
+// certificate: service status, synchronous and asynchronous authorisation with receipt polling,
+// the envelope (header, compression, size limit), the error texts and the component's Enviar.
+#include "nfe/nfe_web_services.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "dfe/dfe_integrador.h"
+#include "dfe/exceptions.h"
+#include "foundation/compress.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_exceptions.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
+#include "nfe/xml/nfe_xml_test_builder.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/tax_service.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfe {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RecordedRequest;
+using orvo::testing::SharedDataDir;
+using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+const char* kNS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+const char* kRecibo = "351000000000001";
+
+std::string Trecho(const std::string& texto, const char* expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+}
+
+// The SOAP action of a request, from its SOAPAction header or its content type's action.
+std::string Acao(const RecordedRequest& r) {
+  std::string acao = r.Header("SOAPAction");
+  if (acao.empty()) acao = Trecho(r.Header("Content-Type"), "action=\"?([^\";]*)");
+  if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+  return acao;
+}
+
+// The request's payload: the body element's content, unpacked when it travelled zipped.
+std::string Dados(const RecordedRequest& r) {
+  const std::string zip = Trecho(r.body, "<nfeDadosMsgZip[^>]*>([^<]*)</nfeDadosMsgZip>");
+  if (!zip.empty()) return foundation::DescomprimirTexto(foundation::DecodeBase64(zip));
+  return r.body;
+}
+
+std::string Status(int cStat, const std::string& dhRecbto = "2026-07-14T10:00:00-03:00") {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\"><retConsStatServ " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>" + dhRecbto +
+         "</dhRecbto><tMed>3</tMed><xObs>Observacao da SEFAZ</xObs></retConsStatServ></nfeResultMsg>";
+}
+
+// A protocol for the document the request (or an earlier request) carried.
+struct Documento {
+  std::string chave, digest;
+};
+
+Documento DoPedido(const RecordedRequest& r) {
+  const std::string dados = Dados(r);
+  return {Trecho(dados, "Id=\"NFe(\\d{44})\""), Trecho(dados, "<DigestValue>([^<]*)</DigestValue>")};
+}
+
+std::string Protocolo(const Documento& d, int cStat, const std::string& xMotivo = "Autorizado o uso da NF-e",
+                      const std::string& digest = "") {
+  return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + d.chave +
+         "</chNFe><dhRecbto>2026-12-14T10:00:05-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>" +
+         (digest.empty() ? d.digest : digest) + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+         xMotivo + "</xMotivo></infProt></protNFe>";
+}
+
+std::string RetEnvi(const std::string& miolo, int cStat, const std::string& xMotivo = "Lote processado") {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" + miolo +
+         "</retEnviNFe></nfeResultMsg>";
+}
+
+std::string RetReci(int cStat, const std::string& xMotivo, const std::string& protocolos = "") {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\"><retConsReciNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + kRecibo +
+         "</nRec><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>" +
+         "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" + protocolos + "</retConsReciNFe></nfeResultMsg>";
+}
+
+class ClientesNFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TConfiguracoesNFe& c = nfe.Configuracoes();
+    c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+    c.Arquivos().PathNFe = dir.path().string();
+    c.Arquivos().SetPathSalvar(dir.path().string());
+    c.Arquivos().Salvar = false;
+    c.Geral().Salvar = false;
+    c.Geral().SetCSC("CSCDETESTE123");
+    c.Geral().SetIdCSC("1");
+    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
+    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+    c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
+    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    c.Certificados().SetSenha("1234");
+    WriteFileBytes(dir / "servicos.ini", ListaDeServicos());
+    c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
+    nfe.OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+    nfe.OnStatusChange = [this](dfe::TOrvoDFe&) { estados.push_back(nfe.Status()); };
+    nfe.WebServices().Retorno().Espera.Dormir = [this](int ms) { esperas.push_back(ms); };
+  }
+
+  // Every state, SVC, AN and SVRS section of both models on its own path; AC goes to SVRS.
+  std::string ListaDeServicos() {
+    const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA", "PB",
+                         "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO", "SVC-AN", "SVC-RS",
+                         "AN", "SVRS"};
+    std::string ini;
+    for (const char* modelo : {"NFe", "NFCe"})
+      for (const char* uf : ufs)
+        for (const char* amb : {"P", "H"}) {
+          const std::string secao = std::string(modelo) + "_" + uf + "_" + amb;
+          ini += "[" + secao + "]\r\n";
+          if (std::string(modelo) == "NFCe")
+            ini += "URL-QRCode=https://qrcode.example/" + secao + "\r\nURL-ConsultaNFCe=https://consulta.example/" +
+                   secao + "\r\n";
+          if (std::string(uf) == "AC") {
+            ini += "Usar=" + std::string(modelo) + "_SVRS_" + amb + "\r\n";
+            continue;
+          }
+          // SVRS answers on a host of its own name.
+          const char* host = std::string(uf) == "SVRS" ? "localhost" : "127.0.0.1";
+          for (const char* servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao"})
+            ini += std::string(servico) + "_4.00=" +
+                   sefaz.server().Url(orvo::testing::LoopbackPort::HttpsClientCert, "/" + secao + "/" + servico, host) +
+                   "\r\n";
+        }
+    return ini;
+  }
+
+  NotaFiscal& NovaNFe() {
+    NotaFiscal& nota = *nfe.NotasFiscais().Add();
+    NotaCompleta(nota.NFe());
+    return nota;
+  }
+  NotaFiscal& NovaNFCe() {
+    NotaFiscal& nota = NovaNFe();
+    NFCeEmDinheiro(nota.NFe());
+    nota.NFe().infNFeSupl = TinfNFeSupl();
+    return nota;
+  }
+  void ConfigurarNFCe() { nfe.Configuracoes().Geral().SetModeloDF(TqzdModeloDF::moNFCe); }
+
+  std::vector<RecordedRequest> PedidosPara(const std::string& parte) const {
+    std::vector<RecordedRequest> r;
+    for (const RecordedRequest& p : sefaz.Requests())
+      if (p.Path().find(parte) != std::string::npos) r.push_back(p);
+    return r;
+  }
+
+  // The schema verdict of xmllint on a text.
+  int ValidarEsquema(const std::string& xml, const std::string& esquema) {
+    WriteFileBytes(dir / "validar.xml", xml);
+    const auto xsd = SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02" / esquema;
+    const auto r = orvo::testing::RunCommand(
+        "xmllint --noout --schema " + xsd.string() + " " + (dir / "validar.xml").string(), true);
+    if (r.status != 0) ADD_FAILURE() << r.output;
+    return r.status;
+  }
+
+  TaxServiceStandIn sefaz;
+  TempDir dir;
+  TOrvoNFe nfe;
+  std::vector<std::string> log;
+  std::vector<TStatusOrvoNFe> estados;
+  std::vector<int> esperas;
+};
+
+// ---- Service status ----------------------------------------------------------------------------
+
+TEST_F(ClientesNFe, StatusAnswersByItsCode) {
+  struct {
+    int cStat;
+    bool resultado;
+  } casos[] = {{107, true}, {108, false}};
+  nfe.Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.cStat);
+    sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(caso.cStat));
+    sefaz.ClearRequests();
+    log.clear();
+    nfe.Configuracoes().WebServices().AguardarConsultaRet = 0;
+    TNFeStatusServico& st = nfe.WebServices().StatusServico();
+    EXPECT_EQ(st.Executar(), caso.resultado);
+    EXPECT_EQ(st.cStat, caso.cStat);
+    EXPECT_EQ(st.Msg(), "Servico em Operacao\r\nObservacao da SEFAZ");
+    EXPECT_EQ(st.TMed, 3);
+    EXPECT_EQ(nfe.Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+    EXPECT_EQ(st.HeaderElement, "nfeCabecMsg");
+    EXPECT_EQ(nfe.Status(), TStatusOrvoNFe::stIdle);
+
+    const auto pedidos = sefaz.Requests();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].body.find("Header"), std::string::npos) << pedidos[0].body;
+    EXPECT_NE(pedidos[0].body.find("<consStatServ " + std::string(kNS) +
+                                   " versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ>"),
+              std::string::npos)
+        << pedidos[0].body;
+    EXPECT_EQ(Acao(pedidos[0]), "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
+    EXPECT_FALSE(pedidos[0].client_certificate_subject.empty());
+    const std::string texto = "Versão Layout: 4.00 \r\nAmbiente: 2\r\nVersão Aplicativo: SP_NFE_PL009_V4 \r\n"
+                              "Status Código: " +
+                              std::to_string(caso.cStat) +
+                              "\r\nStatus Descrição: Servico em Operacao\r\nUF: SP\r\nRecebimento: " +
+                              rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", st.dhRecbto) +
+                              "\r\nTempo Médio: 3\r\nRetorno: \r\nObservação: Observacao da SEFAZ\r\n";
+    EXPECT_NE(std::find(log.begin(), log.end(), texto), log.end());
+  }
+  EXPECT_EQ(estados, (std::vector<TStatusOrvoNFe>{TStatusOrvoNFe::stNFeStatusServico, TStatusOrvoNFe::stIdle,
+                                                  TStatusOrvoNFe::stNFeStatusServico, TStatusOrvoNFe::stIdle}));
+}
+
+TEST_F(ClientesNFe, ReplyElementIsFoundWhateverItsPrefixAndCase) {
+  const char* elementos[] = {"ws:nfeResultMsg", "NFERESULTMSG", "ws:NFERESULTMSG", "NfeStatusServicoNFResult"};
+  for (const char* elemento : elementos) {
+    SCOPED_TRACE(elemento);
+    std::string resposta = Status(107);
+    resposta.replace(resposta.find("<nfeResultMsg"), 13, "<" + std::string(elemento) + " xmlns:ws=\"urn:x\"");
+    resposta.replace(resposta.rfind("</nfeResultMsg>"), 15, "</" + std::string(elemento) + ">");
+    sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", resposta);
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(nfe.WebServices().StatusServico().cStat, 107);
+  }
+}
+
+TEST_F(ClientesNFe, EmptyReplyRaisesAndRestoresTheHeader) {
+  sefaz.ReplyScripted("/NFe_SP_H/NfeStatusServico", {[](const RecordedRequest&) { return std::string(); }});
+  TNFeStatusServico& st = nfe.WebServices().StatusServico();
+  EXPECT_EQ(ExceptionMessage([&] { st.Executar(); }), "Erro ao obter resposta do webservice.");
+  EXPECT_EQ(st.HeaderElement, "nfeCabecMsg");
+  EXPECT_EQ(nfe.Status(), TStatusOrvoNFe::stIdle);
+}
+
+TEST_F(ClientesNFe, ClientWithoutCertificateIsRefused) {
+  sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
+  nfe.Configuracoes().Certificados().SetArquivoPFX("");
+  nfe.Configuracoes().Certificados().SetSenha("");
+  EXPECT_THROW(nfe.WebServices().StatusServico().Executar(), dfe::EOrvoDFeException);
+  for (const RecordedRequest& r : sefaz.Requests()) EXPECT_TRUE(r.client_certificate_subject.empty());
+  EXPECT_EQ(nfe.WebServices().StatusServico().cStat, 0);
+}
+
+TEST_F(ClientesNFe, ReceptionTimeOfTheVirtualAuthorityOfRS) {
+  // The same reply through SP and through AC (served by SVRS): only SVRS's time an hour off
+  // from the local clock is brought back by an hour.
+  sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
+  sefaz.ReplySoap("/NFe_SVRS_H/NfeStatusServico", Status(107));
+  TNFeStatusServico& st = nfe.WebServices().StatusServico();
+  const rtl::TDateTime antes = rtl::IncMinute(rtl::Now(), 0);
+  ASSERT_TRUE(st.Executar());
+  const rtl::TDateTime recebido = st.dhRecbto;
+  ASSERT_GT(std::fabs(antes - recebido) * 24 * 60, 50);  // far from now, yet kept: SP is no SVRS
+  struct {
+    int minutos;  // local clock after the reply's time
+    rtl::TDateTime esperado;
+  } casos[] = {{70, rtl::IncMinute(recebido, -60)}, {-70, rtl::IncMinute(recebido, -60)}, {30, recebido}};
+  nfe.Configuracoes().WebServices().SetUF("AC");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.minutos);
+    const rtl::TDateTime agora = rtl::IncMinute(recebido, caso.minutos);
+    auto anterior = rtl::SetLocalClock([agora] { return agora; });
+    const bool ok = st.Executar();
+    rtl::SetLocalClock(anterior);
+    ASSERT_TRUE(ok);
+    EXPECT_NE(st.URL().find("/NFe_SVRS_H/"), std::string::npos);
+    EXPECT_DOUBLE_EQ(st.dhRecbto, caso.esperado);
+  }
+}
+
+// ---- Synchronous authorisation -----------------------------------------------------------------
+
+TEST_F(ClientesNFe, NFCeIsAuthorisedSynchronouslyAndItsFileRewritten) {
+  ConfigurarNFCe();
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  NotaFiscal& nota = NovaNFCe();
+  nota.Assinar();
+  const std::string arquivo = (dir / "carregada.xml").string();
+  WriteFileBytes(arquivo, nota.XMLAssinado());
+  nota.SetNomeArq(arquivo);
+  sefaz.ReplyScripted("/NFCe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return RetEnvi(Protocolo(DoPedido(r), 100), 104);
+                      }});
+  EXPECT_TRUE(nfe.Enviar("7", false, false));  // asked asynchronous: an NFC-e goes synchronously
+
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(Dados(sefaz.Requests()[0]).find("<idLote>7</idLote><indSinc>1</indSinc>"), std::string::npos);
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_EQ(nfe.WebServices().Enviar().Protocolo(), "135260000000001");
+  const std::string gravado = ReadFileBytes(arquivo);
+  EXPECT_NE(gravado.find("<nfeProc"), std::string::npos);
+  EXPECT_EQ(gravado.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(ValidarEsquema(gravado, "procNFe_v4.00.xsd"), 0);
+  EXPECT_EQ(estados, (std::vector<TStatusOrvoNFe>{TStatusOrvoNFe::stNFeRecepcao, TStatusOrvoNFe::stIdle}));
+}
+
+TEST_F(ClientesNFe, SynchronousRefusalLeavesTheDocumentAndRaisesTheProtocolReason) {
+  ConfigurarNFCe();
+  NotaFiscal& nota = NovaNFCe();
+  sefaz.ReplyScripted("/NFCe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return RetEnvi(Protocolo(DoPedido(r), 539, "Rejeicao: Duplicidade"), 104);
+                      }});
+  EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("7", false, true); }), "Rejeicao: Duplicidade");
+  EXPECT_EQ(nota.cStat(), 0);
+  EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+}
+
+TEST_F(ClientesNFe, BatchLimitsStopBeforeAnythingIsSent) {
+  ConfigurarNFCe();
+  NovaNFCe();
+  NovaNFCe();
+  EXPECT_EQ(ExceptionMessage([&] { nfe.WebServices().Envia("1"); }),
+            "ERRO: Conjunto de NFC-e transmitidas (máximo de 1 NFC-e) excedido. Quantidade atual: 2");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+// ---- Asynchronous authorisation and receipt polling --------------------------------------------
+
+class PollingNFe : public ClientesNFe {
+ protected:
+  // Authorisation answers 103 with a receipt; the receipt queries answer as scripted, the
+  // protocols made for the document the authorisation carried.
+  void Roteiro(std::vector<std::function<std::string(const Documento&)>> recibos) {
+    sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[this](const RecordedRequest& r) {
+                          enviado = DoPedido(r);
+                          return RetEnvi("<infRec><nRec>" + std::string(kRecibo) + "</nRec><tMed>1</tMed></infRec>",
+                                         103, "Lote recebido com sucesso");
+                        }});
+    std::vector<TaxServiceStandIn::ScriptedReply> scripts;
+    for (auto& f : recibos) scripts.push_back([this, f](const RecordedRequest&) { return f(enviado); });
+    sefaz.ReplyScripted("/NFe_SP_H/NfeRetAutorizacao", scripts);
+  }
+  static std::function<std::string(const Documento&)> EmProcessamento() {
+    return [](const Documento&) { return RetReci(105, "Lote em processamento"); };
+  }
+  Documento enviado;
+};
+
+TEST_F(PollingNFe, ProcessedAfterFiveAnswersInProcess) {
+  nfe.Configuracoes().WebServices().SetIntervaloTentativas(200);
+  nfe.Configuracoes().WebServices().AguardarConsultaRet = 1500;
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  NotaFiscal& nota = NovaNFe();
+  std::vector<std::function<std::string(const Documento&)>> r(5, EmProcessamento());
+  r.push_back([](const Documento& d) { return RetReci(104, "Lote processado", Protocolo(d, 100)); });
+  Roteiro(r);
+  EXPECT_TRUE(nfe.Enviar("12", false));
+
+  EXPECT_EQ(PedidosPara("NfeRetAutorizacao").size(), 6u);
+  EXPECT_EQ(esperas, (std::vector<int>{1500, 1000, 1000, 1000, 1000, 1000}));
+  EXPECT_NE(Dados(PedidosPara("NfeRetAutorizacao")[0]).find("<nRec>" + std::string(kRecibo) + "</nRec>"),
+            std::string::npos);
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_EQ(nfe.WebServices().Retorno().Protocolo(), "135260000000001");
+  EXPECT_EQ(nfe.WebServices().Retorno().ChaveNFe(), nota.NumID());
+  const std::string gravado = ReadFileBytes(nota.CalcularNomeArquivoCompleto());
+  EXPECT_NE(gravado.find("<nfeProc"), std::string::npos);
+  EXPECT_EQ(ValidarEsquema(gravado, "procNFe_v4.00.xsd"), 0);
+  EXPECT_EQ(estados, (std::vector<TStatusOrvoNFe>{TStatusOrvoNFe::stNFeRecepcao, TStatusOrvoNFe::stIdle,
+                                                  TStatusOrvoNFe::stNFeRetRecepcao, TStatusOrvoNFe::stIdle}));
+}
+
+TEST_F(PollingNFe, UnfinishedOrUnconfirmedBatchesRaise) {
+  struct Caso {
+    const char* nome;
+    int tentativas;
+    std::vector<std::function<std::string(const Documento&)>> recibos;
+    size_t consultas;
+    std::string mensagem;  // "%n" stands for the document number
+  };
+  const std::vector<Caso> casos = {
+      {"still in process", 2, {EmProcessamento()}, 3, "Lote em processamento"},
+      {"one more attempt", 1, {EmProcessamento()}, 2, "Lote em processamento"},
+      {"refused protocol",
+       5,
+       {[](const Documento& d) { return RetReci(104, "Lote processado", Protocolo(d, 539, "Rejeicao: Duplicidade")); }},
+       1,
+       "Nota(s) não confirmadas:\r\n321->539-Rejeicao: Duplicidade\r\n"},
+      {"batch refused", 5, {[](const Documento&) { return RetReci(225, "Rejeicao: Falha no Schema"); }}, 1,
+       "Rejeicao: Falha no Schema"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = NovaNFe();
+    nfe.Configuracoes().WebServices().SetTentativas(caso.tentativas);
+    sefaz.ClearRequests();
+    Roteiro(caso.recibos);
+    EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("12", false); }), caso.mensagem);
+    EXPECT_EQ(PedidosPara("NfeRetAutorizacao").size(), caso.consultas);
+    EXPECT_FALSE(nota.Confirmada());
+    EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(nfe.Status(), TStatusOrvoNFe::stIdle);
+  }
+}
+
+TEST_F(PollingNFe, IntervalsAreWaitedInRealTime) {
+  nfe.WebServices().Retorno().Espera.Dormir = nullptr;
+  nfe.Configuracoes().WebServices().SetTentativas(1);
+  NovaNFe();
+  Roteiro({EmProcessamento(), [](const Documento& d) { return RetReci(104, "Lote processado", Protocolo(d, 100)); }});
+  EXPECT_TRUE(nfe.Enviar("12", false));
+  const auto chegadas = sefaz.Arrivals("/NFe_SP_H/NfeRetAutorizacao");
+  ASSERT_EQ(chegadas.size(), 2u);
+  EXPECT_GE(chegadas[1] - chegadas[0], std::chrono::milliseconds(1000));
+}
+
+TEST_F(PollingNFe, ProtocolsOfAnEarlierAttemptAreWiped) {
+  NotaFiscal& nota = NovaNFe();
+  nfe.NotasFiscais().Assinar();
+  // A polling run leaves its reply's protocols behind; the next attempt's Clear wipes them.
+  TNFeRetRecepcao& ret = nfe.WebServices().Retorno();
+  sefaz.ReplyScripted("/NFe_SP_H/NfeRetAutorizacao", {[&nota](const RecordedRequest&) {
+                        Documento d{nota.NumID(), nota.NFe().signature.DigestValue};
+                        return RetReci(104, "Lote processado", Protocolo(d, 100));
+                      }});
+  ret.SetRecibo(kRecibo);
+  EXPECT_TRUE(ret.Executar());
+  EXPECT_EQ(nota.cStat(), 100);
+  ret.Clear();
+  EXPECT_EQ(nota.cStat(), 0);
+  EXPECT_EQ(nota.NFe().procNFe.nProt, "");
+}
+
+// ---- Envelope ----------------------------------------------------------------------------------
+
+TEST_F(ClientesNFe, ZippedBatchTravelsAsZipAndDecodesToAValidBatch) {
+  NovaNFe();
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return RetEnvi(Protocolo(DoPedido(r), 100), 104);
+                      }});
+  EXPECT_TRUE(nfe.Enviar("5", false, true, true));
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  const RecordedRequest r = sefaz.Requests()[0];
+  EXPECT_NE(r.body.find("<nfeDadosMsgZip"), std::string::npos);
+  EXPECT_EQ(Acao(r), "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
+  const std::string lote = Dados(r);
+  EXPECT_EQ(lote.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe", 0), 0u) << lote.substr(0, 100);
+  EXPECT_EQ(ValidarEsquema(lote, "enviNFe_v4.00.xsd"), 0);
+  EXPECT_EQ(nfe.WebServices().Enviar().BodyElement, "nfeDadosMsgZip");
+}
+
+TEST_F(ClientesNFe, BodyOfAtMost512000CharactersIsSent) {
+  NovaNFe();
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return RetEnvi(Protocolo(DoPedido(r), 100), 104);
+                      }});
+  ASSERT_TRUE(nfe.WebServices().Envia("1", true));
+  const size_t base = nfe.WebServices().Enviar().DadosMsg().size() - 1;
+  // The batch number pads the body to the size wanted.
+  EXPECT_TRUE(nfe.WebServices().Envia(std::string(512000 - base, '9'), true));
+  EXPECT_EQ(nfe.WebServices().Enviar().DadosMsg().size(), 512000u);
+  sefaz.ClearRequests();
+  EXPECT_EQ(ExceptionMessage([&] { nfe.WebServices().Envia(std::string(512001 - base, '9'), true); }),
+            "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: 500 Kbytes");
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfe.WebServices().Enviar().HeaderElement, "nfeCabecMsg");
+}
+
+TEST_F(ClientesNFe, ModelFiftyFiveGoesOverHttpsWithAnIntegratorLinked) {
+  dfe::TOrvoIntegrador integrador;
+  nfe.SetIntegrador(&integrador);
+  sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
+  EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(nfe.Integrador(), &integrador);
+  EXPECT_EQ(integrador.NomeComponente, "NFE");
+  nfe.SetIntegrador(nullptr);
+}
+
+// ---- Errors ------------------------------------------------------------------------------------
+
+TEST_F(ClientesNFe, DigestMismatchIsRaisedWhenChecked) {
+  NotaFiscal& nota = NovaNFe();
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return RetEnvi(Protocolo(DoPedido(r), 100, "Autorizado", "AAAAAAAAAAAAAAAAAAAAAAAAAAA="), 104);
+                      }});
+  const std::string mensagem = ExceptionMessage([&] { nfe.Enviar("1", false, true); });
+  EXPECT_EQ(mensagem, "DigestValue do documento " + nota.NumID() + " não confere.");
+  EXPECT_FALSE(nota.Confirmada());
+  nfe.Configuracoes().Geral().ValidarDigest = false;
+  EXPECT_TRUE(nfe.Enviar("1", false, true));
+  EXPECT_TRUE(nota.Confirmada());
+}
+
+TEST_F(ClientesNFe, DocumentOfTheOtherEnvironmentIsNotSent) {
+  NotaFiscal& nota = NovaNFe();
+  nota.NFe().Ide.tpAmb = dfe::TOrvoTipoAmbiente::taProducao;
+  EXPECT_EQ(ExceptionMessage([&] { nfe.WebServices().Envia("1", true); }),
+            "Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+            "(Configuracoes.WebServices.Ambiente)");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+// ---- The component's send ----------------------------------------------------------------------
+
+TEST_F(ClientesNFe, EnviarRefusesAnEmptyOrOverfullList) {
+  EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("1"); }), "ERRO: Nenhuma NF-e adicionada ao Lote");
+  for (int i = 0; i < 51; ++i) NovaNFe();
+  EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("1"); }),
+            "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+  EXPECT_TRUE(nfe.NotasFiscais().Items(0)->NFe().signature.DigestValue.empty());
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+TEST_F(ClientesNFe, EnviarWithoutAPrinterAnswersTheSendResult) {
+  NotaFiscal& nota = NovaNFe();
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return RetEnvi(Protocolo(DoPedido(r), 100), 104);
+                      }});
+  EXPECT_TRUE(nfe.Enviar(int64_t{3}, true, true));
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_NE(Dados(sefaz.Requests()[0]).find("<idLote>3</idLote>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvo::nfe
+

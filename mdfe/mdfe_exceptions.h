@@ -1,0 +1,12 @@
+// mdfe/mdfe_exceptions.h — the exception of the MDF-e component: a document it cannot handle.
+#pragma once
+#include "dfe/exceptions.h"
+
+namespace orvo::mdfe {
+
+class EOrvoMDFeException : public dfe::EOrvoDFeException {
+ public:
+  using dfe::EOrvoDFeException::EOrvoDFeException;
+};
+
+}  // namespace orvo::mdfe

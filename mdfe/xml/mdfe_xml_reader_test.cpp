@@ -1,0 +1,441 @@
+// mdfe/xml/mdfe_xml_reader_test.cpp — the MDF-e reader: documents of every transport mode written
+// and read back, the other systems' samples read, written and read again, and one table for the
+// roots, the protocol and the reader's own rules.
+#include "mdfe/xml/mdfe_xml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "dfe/security/dfe_ssl.h"
+#include "mdfe/xml/mdfe_xml_test_documentos.h"
+#include "mdfe/xml/mdfe_xml_writer.h"
+#include "mdfe/xml/mdfe_xml_writer_test_util.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::mdfe {
+namespace {
+
+using namespace testes;
+
+std::string Escrever(TMDFe& doc) {
+  TMDFeXmlWriter w(doc);
+  w.GerarXml();
+  return w.Document().Xml();
+}
+
+void Ler(TMDFe& doc, const std::string& xml) {
+  TMDFeXmlReader r(&doc);
+  r.Arquivo = xml;
+  ASSERT_TRUE(r.LerXml());
+}
+
+// The written text as "path=text" lines, so a difference names the field.
+std::string Campos(const std::string& xml) {
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(xml);
+  std::string saida;
+  Listar(doc.Root(), doc.Root()->LocalName(), saida);
+  return saida;
+}
+
+// Every mode written, read into a new document and written again gives the same text, field by
+// field; the values the text cannot show (dates, decimals, codes) are checked in the model.
+TEST(MDFeXmlReader, EveryModeWrittenAndReadBack) {
+  ZonaDosEstados zona;
+  const struct {
+    const char* nome;
+    void (*preencher)(TMDFe&);
+  } casos[] = {
+      {"rodoviario completo", PreencherRodoviarioCompleto}, {"carga propria", PreencherCargaPropria},
+      {"aereo", PreencherAereo},                            {"aquaviario", PreencherAquaviario},
+      {"ferroviario", PreencherFerroviario},
+  };
+  for (const auto& c : casos) {
+    TMDFe original;
+    c.preencher(original);
+    original.infMDFeSupl.qrCodMDFe = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=1&tpAmb=2";
+    original.procMDFe.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+    original.procMDFe.chDFe = "41211022545265000108580260000004081908511405";
+    original.procMDFe.dhRecbto = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 31, 0);
+    original.procMDFe.nProt = "941210000016541";
+    original.procMDFe.cStat = 100;
+    original.procMDFe.xMotivo = "Autorizado o uso do MDF-e";
+    const std::string primeiro = Escrever(original);
+
+    TMDFe lido;
+    Ler(lido, primeiro);
+    EXPECT_EQ(Campos(Escrever(lido)), Campos(primeiro)) << c.nome;
+
+    EXPECT_EQ(lido.infMDFe.Id, original.infMDFe.Id) << c.nome;
+    EXPECT_EQ(lido.infMDFe.versao, 3.0) << c.nome;
+    EXPECT_EQ(lido.Ide.modelo, "58") << c.nome;
+    EXPECT_EQ(lido.Ide.modal, original.Ide.modal) << c.nome;
+    EXPECT_EQ(lido.Ide.dhEmi, original.Ide.dhEmi) << c.nome;
+    EXPECT_EQ(lido.Ide.tpEmit, original.Ide.tpEmit) << c.nome;
+    EXPECT_EQ(lido.procMDFe.dhRecbto, original.procMDFe.dhRecbto) << c.nome;
+    EXPECT_EQ(lido.procMDFe.nProt, "941210000016541") << c.nome;
+    EXPECT_EQ(lido.procMDFe.chDFe, original.procMDFe.chDFe) << c.nome;
+    EXPECT_EQ(lido.infMDFeSupl.qrCodMDFe, original.infMDFeSupl.qrCodMDFe) << c.nome;
+    EXPECT_EQ(lido.tot.qCarga, original.tot.qCarga) << c.nome;
+    EXPECT_EQ(lido.tot.cUnid, original.tot.cUnid) << c.nome;
+    EXPECT_EQ(lido.aereo.dVoo, original.aereo.dVoo) << c.nome;
+    EXPECT_EQ(lido.ferrov.dhTrem, original.ferrov.dhTrem) << c.nome;
+    EXPECT_EQ(lido.aquav.tpNav, original.aquav.tpNav) << c.nome;
+    EXPECT_EQ(lido.prodPred.infLocalDescarrega.latitude, original.prodPred.infLocalDescarrega.latitude) << c.nome;
+    EXPECT_EQ(lido.rodo.veicTracao.prop.tpProp, original.rodo.veicTracao.prop.tpProp) << c.nome;
+    const TinfANTT& a = original.rodo.infANTT;
+    const TinfANTT& b = lido.rodo.infANTT;
+    ASSERT_EQ(b.infPag.Count(), a.infPag.Count()) << c.nome;
+    for (int i = 0; i < a.infPag.Count(); ++i) {
+      EXPECT_EQ(b.infPag[i]->indAntecipaAdiant, a.infPag[i]->indAntecipaAdiant) << c.nome << i;
+      EXPECT_EQ(b.infPag[i]->tpAntecip, a.infPag[i]->tpAntecip) << c.nome << i;
+      ASSERT_EQ(b.infPag[i]->infPrazo.Count(), a.infPag[i]->infPrazo.Count()) << c.nome << i;
+      for (int j = 0; j < a.infPag[i]->infPrazo.Count(); ++j)
+        EXPECT_EQ(b.infPag[i]->infPrazo[j]->dVenc, a.infPag[i]->infPrazo[j]->dVenc) << c.nome << i << j;
+    }
+    ASSERT_EQ(lido.infDoc.infMunDescarga.Count(), original.infDoc.infMunDescarga.Count()) << c.nome;
+    for (int i = 0; i < original.infDoc.infMunDescarga.Count(); ++i) {
+      const TinfMunDescargaCollectionItem& m1 = *original.infDoc.infMunDescarga[i];
+      const TinfMunDescargaCollectionItem& m2 = *lido.infDoc.infMunDescarga[i];
+      ASSERT_EQ(m2.infCTe.Count(), m1.infCTe.Count()) << c.nome;
+      for (int j = 0; j < m1.infCTe.Count(); ++j) {
+        EXPECT_EQ(m2.infCTe[j]->indPrestacaoParcial, m1.infCTe[j]->indPrestacaoParcial) << c.nome;
+        EXPECT_EQ(m2.infCTe[j]->infEntregaParcial.qtdParcial, m1.infCTe[j]->infEntregaParcial.qtdParcial) << c.nome;
+      }
+    }
+
+    // A second reading of the same text gives the same lists, not doubled ones.
+    Ler(lido, primeiro);
+    EXPECT_EQ(Campos(Escrever(lido)), Campos(primeiro)) << c.nome;
+  }
+}
+
+std::filesystem::path PastaAmostras() { return testing::SharedDataDir() / "samples/mdfe/sped-da"; }
+
+// Other systems' files: each reads, and what is written from it reads into the same document.
+// The writer never writes veicPrincipal, cMsg and xMsg, and rewrites the key's Id, cDV and cMDF
+// from the fields; the comparison is of the two written texts, which leave all of those aside.
+TEST(MDFeXmlReaderAmostras, ReadWrittenAndReadAgain) {
+  ZonaDosEstados zona;
+  int lidas = 0;
+  for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
+    const std::string nome = entrada.path().filename().string();
+    TMDFe primeiro;
+    ASSERT_NO_THROW(Ler(primeiro, testing::ReadFileBytes(entrada.path()))) << nome;
+    EXPECT_FALSE(primeiro.infMDFe.Id.empty()) << nome;
+    const std::string escrito = Escrever(primeiro);
+    TMDFe segundo;
+    Ler(segundo, escrito);
+    EXPECT_EQ(Campos(Escrever(segundo)), Campos(escrito)) << nome;
+    EXPECT_EQ(segundo.procMDFe.nProt, primeiro.procMDFe.nProt) << nome;
+    EXPECT_EQ(segundo.procMDFe.cStat, primeiro.procMDFe.cStat) << nome;
+    EXPECT_EQ(segundo.procMDFe.dhRecbto, primeiro.procMDFe.dhRecbto) << nome;
+    EXPECT_EQ(segundo.Ide.dhEmi, primeiro.Ide.dhEmi) << nome;
+    ++lidas;
+  }
+  EXPECT_GE(lidas, 11);
+}
+
+TEST(MDFeXmlReaderAmostras, WhatIsReadFromTheSamplesFieldByField) {
+  TMDFe doc;
+  Ler(doc, testing::ReadFileBytes(PastaAmostras() / "41200879549135000160580260000004061987672979-mdfe.xml"));
+  EXPECT_EQ(doc.procMDFe.cStat, 100);
+  EXPECT_FALSE(doc.procMDFe.nProt.empty());
+  EXPECT_NE(doc.procMDFe.dhRecbto, 0);
+  EXPECT_EQ(doc.Ide.modelo, "58");
+  EXPECT_EQ(doc.infMDFe.Id, "MDFe41200879549135000160580260000004061987672979");
+  EXPECT_FALSE(doc.signature.SignatureValue.empty());
+  EXPECT_EQ(doc.signature.URI, "#" + doc.infMDFe.Id);
+  EXPECT_EQ(doc.infMDFeSupl.qrCodMDFe.find("CDATA"), std::string::npos);
+}
+
+// The valid sample, rewritten and signed again with the test certificate, still passes the schema.
+TEST(MDFeXmlReaderAmostras, TheValidSampleRewrittenAndSignedStillValidates) {
+  TMDFe doc;
+  Ler(doc, testing::ReadFileBytes(PastaAmostras() / "43240186933033000100580010000045181240181540-rep.xml"));
+  doc.signature = dfe::TSignature();
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  ssl.SetSenha("1234");
+  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  const std::string assinado = ssl.Assinar(Escrever(doc), "MDFe", "infMDFe");
+  const std::filesystem::path esquema =
+      testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd";
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(assinado, esquema.string(), msg)) << msg << "\n" << assinado;
+}
+
+// ---- The reader's own rules ---------------------------------------------------------------
+
+const char* const kProt =
+    "<protMDFe versao=\"3.00\"><infProt><tpAmb>{AMB}</tpAmb><verAplic>RS1</verAplic>"
+    "<chMDFe>41211022545265000108580260000004081908511405</chMDFe>"
+    "<dhRecbto>2021-10-09T13:42:31-03:00</dhRecbto><nProt>941210000016541</nProt>"
+    "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo><cMsg>7</cMsg>"
+    "<xMsg>mensagem</xMsg></infProt></protMDFe>";
+
+const char* const kMDFe =
+    "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe1\" versao=\"{VER}\">"
+    "<ide><cUF>41</cUF><tpAmb>2</tpAmb><mod>58</mod><modal>{MODAL}</modal>"
+    "<dhEmi>2021-10-09T13:42:27-03:00</dhEmi><indCanalVerde>1</indCanalVerde></ide>"
+    "<infModal versaoModal=\"3.00\">{MODO}</infModal>{RESTO}</infMDFe>{SUPL}</MDFe>";
+
+std::string Substituir(std::string texto, const std::string& marca, const std::string& valor) {
+  for (size_t p = texto.find(marca); p != std::string::npos; p = texto.find(marca, p + valor.size()))
+    texto.replace(p, marca.size(), valor);
+  return texto;
+}
+
+struct Montagem {
+  std::string raiz{};  // empty: the MDFe alone
+  std::string amb = "2";
+  std::string versao = "3.00";
+  std::string modal = "1";
+  std::string modo{};
+  std::string resto{};
+  std::string supl{};
+  bool comMDFe = true;
+  bool comProt = true;
+
+  std::string Xml() const {
+    std::string mdfe = Substituir(kMDFe, "{VER}", versao);
+    mdfe = Substituir(mdfe, "{MODAL}", modal);
+    mdfe = Substituir(mdfe, "{MODO}", modo);
+    mdfe = Substituir(mdfe, "{RESTO}", resto);
+    mdfe = Substituir(mdfe, "{SUPL}", supl);
+    if (raiz.empty()) return mdfe;
+    const std::string prot = comProt ? Substituir(kProt, "{AMB}", amb) : "";
+    return "<" + raiz + " xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + (comMDFe ? mdfe : "") +
+           prot + "</" + raiz + ">";
+  }
+};
+
+TEST(MDFeXmlReader, RootsProtocolAndFrameErrors) {
+  const rtl::TDateTime recebido = rtl::EncodeDateTime(2021, 10, 9, 13, 42, 31, 0);
+  const struct {
+    const char* nome;
+    std::function<std::string()> xml;
+    const char* erro;  // empty: reads
+    std::function<void(const TMDFe&)> verificar;
+  } casos[] = {
+      {"mdfeProc", [] { return Montagem{.raiz = "mdfeProc"}.Xml(); }, "",
+       [&](const TMDFe& d) {
+         EXPECT_EQ(d.procMDFe.cStat, 100);
+         EXPECT_EQ(d.procMDFe.nProt, "941210000016541");
+         EXPECT_EQ(d.procMDFe.dhRecbto, recebido);
+         EXPECT_EQ(d.procMDFe.tpAmb, TOrvoTipoAmbiente::taHomologacao);
+         EXPECT_EQ(d.procMDFe.chDFe, "41211022545265000108580260000004081908511405");
+         EXPECT_EQ(d.procMDFe.cMsg, 7);
+         EXPECT_EQ(d.procMDFe.xMsg, "mensagem");
+         EXPECT_EQ(d.procMDFe.digVal, "abc=");
+         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+       }},
+      {"MDFeProc", [] { return Montagem{.raiz = "MDFeProc"}.Xml(); }, "",
+       [&](const TMDFe& d) {
+         EXPECT_EQ(d.procMDFe.cStat, 100);
+         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+       }},
+      {"MDFe alone leaves the protocol", [] { return Montagem{}.Xml(); }, "",
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.procMDFe.cStat, 0);
+         EXPECT_EQ(d.procMDFe.tpAmb, TOrvoTipoAmbiente::taProducao);
+         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+       }},
+      {"mdfeProc without MDFe", [] { return Montagem{.raiz = "mdfeProc", .comMDFe = false}.Xml(); }, "",
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.procMDFe.cStat, 100);
+         EXPECT_EQ(d.infMDFe.Id, "");
+       }},
+      {"mdfeProc without protMDFe", [] { return Montagem{.raiz = "mdfeProc", .comProt = false}.Xml(); }, "",
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.procMDFe.cStat, 0);
+         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+       }},
+      {"case of the root counts", [] { return Montagem{.raiz = "MdfeProc"}.Xml(); }, "Arquivo xml incorreto.", nullptr},
+      {"enviMDFe", [] { return Montagem{.raiz = "enviMDFe", .comProt = false}.Xml(); }, "Arquivo xml incorreto.",
+       nullptr},
+      {"no Id",
+       [] { return Substituir(Montagem{}.Xml(), "Id=\"MDFe1\"", ""); }, "Não encontrei o atributo: Id", nullptr},
+      {"no versao",
+       [] { return Substituir(Montagem{}.Xml(), "versao=\"3.00\"", ""); }, "Não encontrei o atributo: versao",
+       nullptr},
+      {"protocol environment 3", [] { return Montagem{.raiz = "mdfeProc", .amb = "3"}.Xml(); },
+       "Valor string inválido para TOrvoTipoAmbiente: 3", nullptr},
+      {"protocol environment absent", [] { return Montagem{.raiz = "mdfeProc", .amb = ""}.Xml(); },
+       "Valor string inválido para TOrvoTipoAmbiente: ", nullptr},
+  };
+  for (const auto& c : casos) {
+    TMDFe doc;
+    TMDFeXmlReader r(&doc);
+    r.Arquivo = c.xml();
+    if (*c.erro) {
+      try {
+        r.LerXml();
+        ADD_FAILURE() << c.nome << ": no error";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), c.erro) << c.nome;
+      }
+      continue;
+    }
+    ASSERT_TRUE(r.LerXml()) << c.nome;
+    c.verificar(doc);
+  }
+}
+
+TEST(MDFeXmlReader, FrameErrorsAreGeneralRuntimeErrors) {
+  TMDFeXmlReader semDestino(nullptr);
+  semDestino.Arquivo = "<MDFe/>";
+  EXPECT_THROW(
+      {
+        try {
+          semDestino.LerXml();
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "Destino não informado, informe a classe [TMDFe] de destino.");
+          throw;
+        }
+      },
+      std::runtime_error);
+  TMDFe doc;
+  TMDFeXmlReader vazio(&doc);
+  try {
+    vazio.LerXml();
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Arquivo xml da MDFe não carregado.");
+  }
+}
+
+TEST(MDFeXmlReader, FieldRules) {
+  const std::string rodoBase = "<rodo><infANTT>{ANTT}</infANTT>{VEIC}</rodo>";
+  const struct {
+    const char* nome;
+    Montagem m;
+    std::function<void(TMDFe&)> antes;  // may be null
+    std::function<void(const TMDFe&)> verificar;
+  } casos[] = {
+      {"dhEmi keeps the wall-clock time", Montagem{}, nullptr,
+       [](const TMDFe& d) { EXPECT_EQ(d.Ide.dhEmi, rtl::EncodeDateTime(2021, 10, 9, 13, 42, 27, 0)); }},
+      {"indCanalVerde 1 at 3.00", Montagem{}, nullptr,
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.Ide.indCanalVerde, TIndicador::tiSim);
+         EXPECT_EQ(d.Ide.indCarregaPosterior, TIndicador::tiNao);
+       }},
+      {"indCanalVerde ignored at 1.00", Montagem{.versao = "1.00"},
+       [](TMDFe& d) { d.Ide.indCarregaPosterior = TIndicador::tiSim; },
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.Ide.indCanalVerde, TIndicador::tiNao);
+         EXPECT_EQ(d.Ide.indCarregaPosterior, TIndicador::tiSim);
+       }},
+      {"modal 2 reads no rodo", Montagem{.modal = "2", .modo = "<rodo><codAgPorto>X</codAgPorto></rodo>"}, nullptr,
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.Ide.modal, TModalMDFe::moAereo);
+         EXPECT_EQ(d.rodo.codAgPorto, "");
+       }},
+      {"CPFPg lands in CNPJPg",
+       Montagem{.modo = "<rodo><infANTT><valePed><disp><CNPJForn>1</CNPJForn><CPFPg>52998224725</CPFPg>"
+                        "</disp></valePed><infPag><xNome>P</xNome><tpAntecip>1</tpAntecip></infPag></infANTT></rodo>"},
+       [](TMDFe& d) { d.rodo.infANTT.valePed.disp.New(); },
+       [](const TMDFe& d) {
+         ASSERT_EQ(d.rodo.infANTT.valePed.disp.Count(), 1);
+         EXPECT_EQ(d.rodo.infANTT.valePed.disp[0]->CNPJPg, "52998224725");
+         ASSERT_EQ(d.rodo.infANTT.infPag.Count(), 1);
+         EXPECT_EQ(d.rodo.infANTT.infPag[0]->indAntecipaAdiant, TIndicador::tiNao);
+         EXPECT_EQ(d.rodo.infANTT.infPag[0]->tpAntecip, TtpAntecip::taPermiteAntecipar);
+       }},
+      {"veicPrincipal after veicTracao wins, owner kept",
+       Montagem{.modo = "<rodo><veicTracao><placa>AAA1111</placa><tara>1</tara><prop><xNome>DONO</xNome></prop>"
+                        "<condutor><xNome>A</xNome><CPF>1</CPF></condutor><tpRod>01</tpRod></veicTracao>"
+                        "<veicPrincipal><placa>BBB2222</placa><tara>2</tara><condutor><xNome>B</xNome>"
+                        "<CPF>2</CPF></condutor></veicPrincipal></rodo>"},
+       nullptr,
+       [](const TMDFe& d) {
+         const TveicTracao& v = d.rodo.veicTracao;
+         EXPECT_EQ(v.placa, "BBB2222");
+         EXPECT_EQ(v.tara, 2);
+         EXPECT_EQ(v.prop.xNome, "DONO");
+         ASSERT_EQ(v.condutor.Count(), 1);
+         EXPECT_EQ(v.condutor[0]->xNome, "B");
+       }},
+      {"nViag and tpNav", Montagem{.modal = "3", .modo = "<aquav><nViag>77</nViag><tpNav>1</tpNav></aquav>"}, nullptr,
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.aquav.nViagem, "77");
+         EXPECT_EQ(d.aquav.tpNav, TTipoNavegacao::tnCabotagem);
+       }},
+      {"nAver keeps its blanks, qrCod loses the markers",
+       Montagem{.resto = "<seg><nApol> A </nApol><nAver> 12 </nAver><nAver>3</nAver></seg>",
+                .supl = "<infMDFeSupl><qrCodMDFe>&lt;![CDATA[https://x?a=1&amp;b=2]]&gt;</qrCodMDFe></infMDFeSupl>"},
+       nullptr,
+       [](const TMDFe& d) {
+         ASSERT_EQ(d.seg.Count(), 1);
+         EXPECT_EQ(d.seg[0]->nApol, "A");
+         ASSERT_EQ(d.seg[0]->aver.Count(), 2);
+         EXPECT_EQ(d.seg[0]->aver[0]->nAver, " 12 ");
+         EXPECT_EQ(d.infMDFeSupl.qrCodMDFe, "https://x?a=1&b=2");
+       }},
+      {"an absent group stays, an absent list empties",
+       Montagem{.resto = ""},
+       [](TMDFe& d) {
+         d.tot.qCTe = 5;
+         d.lacres.New()->nLacre = "L";
+         d.rodo.veicReboque.New();
+       },
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.tot.qCTe, 5);
+         EXPECT_EQ(d.lacres.Count(), 0);
+         EXPECT_EQ(d.rodo.veicReboque.Count(), 1);  // rodo is absent
+       }},
+      {"CT-e without indPrestacaoParcial",
+       Montagem{.resto = "<infDoc><infMunDescarga><cMunDescarga>1</cMunDescarga><infCTe><chCTe>K</chCTe></infCTe>"
+                         "<infCTe><chCTe>L</chCTe><indPrestacaoParcial>1</indPrestacaoParcial></infCTe>"
+                         "</infMunDescarga></infDoc>"},
+       nullptr,
+       [](const TMDFe& d) {
+         ASSERT_EQ(d.infDoc.infMunDescarga.Count(), 1);
+         const TinfCTeCollection& ctes = d.infDoc.infMunDescarga[0]->infCTe;
+         ASSERT_EQ(ctes.Count(), 2);
+         EXPECT_EQ(ctes[0]->indPrestacaoParcial, TIndicadorEx::tieNenhum);
+         EXPECT_EQ(ctes[1]->indPrestacaoParcial, TIndicadorEx::tieSim);
+       }},
+      {"unknown codes give the first value",
+       Montagem{.resto = "<tot><cUnid>99</cUnid><qCarga>1.5</qCarga></tot>"},
+       [](TMDFe& d) { d.tot.cUnid = TUnidMed::uTON; },
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.tot.cUnid, TUnidMed::uM3);
+         EXPECT_EQ(d.tot.qCarga, 1.5);
+       }},
+  };
+  for (const auto& c : casos) {
+    TMDFe doc;
+    if (c.antes) c.antes(doc);
+    TMDFeXmlReader r(&doc);
+    r.Arquivo = c.m.Xml();
+    ASSERT_TRUE(r.LerXml()) << c.nome;
+    SCOPED_TRACE(c.nome);
+    c.verificar(doc);
+  }
+}
+
+TEST(MDFeXmlReader, APaperInvoiceNumberMustBeANumber) {
+  for (const char* nNF : {"", "<nNF>12A</nNF>"}) {
+    TMDFe doc;
+    TMDFeXmlReader r(&doc);
+    r.Arquivo = Montagem{.resto = std::string("<infDoc><infMunDescarga><infNF><CNPJ>1</CNPJ>") + nNF +
+                                  "</infNF></infMunDescarga></infDoc>"}
+                    .Xml();
+    EXPECT_THROW(r.LerXml(), rtl::EConvertError) << nNF;
+    EXPECT_EQ(doc.infMDFe.Id, "MDFe1") << "what was read before stays";
+  }
+  TMDFe doc;
+  Ler(doc, Montagem{.resto = "<infDoc><infMunDescarga><infNF><nNF>123</nNF></infNF></infMunDescarga></infDoc>"}.Xml());
+  EXPECT_EQ(doc.infDoc.infMunDescarga[0]->infNF[0]->nNF, 123);
+}
+
+}  // namespace
+}  // namespace orvo::mdfe

@@ -220,7 +220,10 @@ constexpr auto kClassDuto = [] {
 constexpr auto kTipoContratacao = [] {
   using enum TtpContratacao;
   return dfe::TabelaDeCodigos<TtpContratacao>("TtpContratacao", {
-      {tcNenhum, ""}, {tcPontaPonto, "1"}, {tcCapacidadeEntrada, "2"}, {tcCapacidadeSaida, "3"},
+      // The layout's codes of a gas-pipeline contract: 0 point to point, 1 entry capacity, 2 exit
+      // capacity (counting from 1 would send every contract as the next kind, and exit capacity
+      // as a code the layout refuses).
+      {tcNenhum, ""}, {tcPontaPonto, "0"}, {tcCapacidadeEntrada, "1"}, {tcCapacidadeSaida, "2"},
   });
 }();
 

@@ -313,16 +313,19 @@ TEST(CodigosCTe, ExactPairsReadTheFirstEqualCodeAndRaiseOnAnyOther) {
       {"ClassDuto 2", "2", [](std::string_view t) { return ClassDutoParaStr(StrParaClassDuto(t)); }},
       {"ClassDuto 3", "3", [](std::string_view t) { return ClassDutoParaStr(StrParaClassDuto(t)); }},
       {"Contratacao empty", "", [](std::string_view t) { return TipoContratacaoParaStr(StrParaTipoContratacao(t)); }},
+      {"Contratacao 0", "0", [](std::string_view t) { return TipoContratacaoParaStr(StrParaTipoContratacao(t)); }},
       {"Contratacao 1", "1", [](std::string_view t) { return TipoContratacaoParaStr(StrParaTipoContratacao(t)); }},
       {"Contratacao 2", "2", [](std::string_view t) { return TipoContratacaoParaStr(StrParaTipoContratacao(t)); }},
-      {"Contratacao 3", "3", [](std::string_view t) { return TipoContratacaoParaStr(StrParaTipoContratacao(t)); }},
   };
   for (const auto& c : validos) EXPECT_EQ(c.ler(c.texto), c.texto) << c.caso;
   EXPECT_EQ(StrParaClassDuto(""), TclassDuto::tcdNenhum);
   EXPECT_EQ(StrParaTipoContratacao(""), TtpContratacao::tcNenhum);
   EXPECT_EQ(StrParaModeloNFCTe("04"), TqzteModeloNF::moNFProdutor);
   EXPECT_EQ(StrParaClassDuto("3"), TclassDuto::tcdOleoduto);
-  EXPECT_EQ(StrParaTipoContratacao("2"), TtpContratacao::tcCapacidadeEntrada);
+  // The contract kinds carry the layout's codes: 0 point to point, 1 entry and 2 exit capacity.
+  EXPECT_EQ(StrParaTipoContratacao("0"), TtpContratacao::tcPontaPonto);
+  EXPECT_EQ(StrParaTipoContratacao("1"), TtpContratacao::tcCapacidadeEntrada);
+  EXPECT_EQ(TipoContratacaoParaStr(TtpContratacao::tcCapacidadeSaida), "2");
 
   struct {
     void (*chamar)();
@@ -333,6 +336,7 @@ TEST(CodigosCTe, ExactPairsReadTheFirstEqualCodeAndRaiseOnAnyOther) {
       {[] { StrParaModeloNFCTe(""); }, "Valor string inválido para TqzteModeloNF: "},
       {[] { StrParaModeloNFCTe("1"); }, "Valor string inválido para TqzteModeloNF: 1"},
       {[] { StrParaTipoContratacao("x"); }, "Valor string inválido para TtpContratacao: x"},
+      {[] { StrParaTipoContratacao("3"); }, "Valor string inválido para TtpContratacao: 3"},
   };
   for (const auto& c : invalidos) {
     try {

@@ -2503,6 +2503,7 @@ TEST_F(CTeXmlWriterTest, PipelineAndMultimodalGroups) {
             "vTar dIni dFim classDuto tpContratacao codPontoEntrada codPontoSaida nContrato");
   EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/vTar"), "1.234500");
   EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/classDuto"), "1");
+  EXPECT_EQ(e.Texto("infCte/infCTeNorm/infModal/duto/tpContratacao"), "0");  // point to point
   cte.infCTeNorm.duto.classDuto = TclassDuto::tcdNenhum;
   cte.infCTeNorm.duto.tpContratacao = TtpContratacao::tcNenhum;
   EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/duto"),

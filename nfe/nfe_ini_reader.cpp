@@ -70,20 +70,26 @@ class TFormulario {
 
   bool Existe(std::string_view secao) const { return FIni.SectionExists(secao); }
   bool Presente(std::string_view secao, std::string_view chave) const {
-    return FIni.ValueExists(secao, chave);
+    return Valor(secao, {chave}) != nullptr;
   }
 
   // The first of the names present in the section, or nullptr.
   const std::string_view* Primeira(std::string_view secao, Nomes chaves) const {
     for (const std::string_view& chave : chaves)
-      if (FIni.FindValue(secao, chave) != nullptr) return &chave;
+      if (Valor(secao, {chave}) != nullptr) return &chave;
     return nullptr;
   }
 
-  // The value of the first of the names present in the section, or nullptr.
+  // The value of the first of the names present in the section, or nullptr. The keys are
+  // read one after another from one section, so the section last found is kept.
   const std::string* Valor(std::string_view secao, Nomes chaves) const {
+    if (!FTemSecao || FSecao != secao) {
+      FChaves = FIni.FindSectionKeys(secao);
+      FSecao.assign(secao);
+      FTemSecao = true;
+    }
     for (const std::string_view& chave : chaves)
-      if (const std::string* valor = FIni.FindValue(secao, chave)) return valor;
+      if (const std::string* valor = FChaves.FindValue(chave)) return valor;
     return nullptr;
   }
 
@@ -114,6 +120,9 @@ class TFormulario {
 
  private:
   const rtl::TMemIniFile& FIni;
+  mutable std::string FSecao;  // the name the kept section was found by
+  mutable rtl::TMemIniFile::TSectionKeys FChaves;
+  mutable bool FTemSecao = false;
 };
 
 // The two names of a section: the first when a section of that name exists, else the second.

@@ -202,6 +202,19 @@ const std::string* TMemIniFile::FindValue(std::string_view section, std::string_
   return line != nullptr ? &line->value : nullptr;
 }
 
+TMemIniFile::TSectionKeys TMemIniFile::FindSectionKeys(std::string_view section) const {
+  TSectionKeys keys;
+  keys.FSection = FindSection(section);
+  return keys;
+}
+
+const std::string* TMemIniFile::TSectionKeys::FindValue(std::string_view ident) const {
+  if (FSection == nullptr) return nullptr;
+  for (const auto& line : FSection->lines)
+    if (line.kind == Line::Key && SameName(line.name, ident)) return &line.value;
+  return nullptr;
+}
+
 bool TMemIniFile::ValueExists(std::string_view section, std::string_view ident) const {
   return FindKey(section, ident) != nullptr;
 }

@@ -201,7 +201,8 @@ TEST(TMemIniFile, SectionIndexFollowsChanges) {
 }
 
 // The value where it is held: a missing section or key gives nothing, an empty value the
-// empty text, by the same name rules as ReadString.
+// empty text, by the same name rules as ReadString; a section found once for its keys
+// gives the same values.
 TEST(TMemIniFile, FindValueTellsMissingFromEmpty) {
   TMemIniFile ini;
   ini.SetText(
@@ -218,6 +219,7 @@ TEST(TMemIniFile, FindValueTellsMissingFromEmpty) {
   };
   for (const auto& c : cases) {
     const std::string* found = ini.FindValue(c.section, c.ident);
+    EXPECT_EQ(ini.FindSectionKeys(c.section).FindValue(c.ident), found) << c.section << "/" << c.ident;
     if (c.value == nullptr) {
       EXPECT_EQ(found, nullptr) << c.section << "/" << c.ident;
     } else {

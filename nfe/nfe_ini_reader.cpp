@@ -3,6 +3,7 @@
 // totals, transport, billing, payment and the closing groups.
 #include "nfe/nfe_ini_reader.h"
 
+#include <charconv>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -28,9 +29,18 @@ constexpr std::string_view kFim = "FIM";
 // A section name: the prefix followed by each number with leading zeros to its width.
 std::string Secao(std::string_view prefixo, int numero, int largura) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*d", largura, numero);
-  std::string nome(prefixo);
-  nome += buffer;
+  if (numero < 0) {  // the sign before the zeros, as "%0*d" puts it
+    std::snprintf(buffer, sizeof buffer, "%0*d", largura, numero);
+    return std::string(prefixo) + buffer;
+  }
+  // Thousands of names per form: the digits are written without the formatting routine.
+  const char* fim = std::to_chars(buffer, buffer + sizeof buffer, numero).ptr;
+  const auto digitos = static_cast<size_t>(fim - buffer);
+  const auto minimo = static_cast<size_t>(largura > 0 ? largura : 0);
+  const size_t zeros = minimo > digitos ? minimo - digitos : 0;
+  std::string nome;
+  nome.reserve(prefixo.size() + zeros + digitos);
+  nome.append(prefixo).append(zeros, '0').append(buffer, digitos);
   return nome;
 }
 std::string Secao(std::string_view prefixo, int item, int numero, int largura) {
@@ -60,24 +70,38 @@ class TFormulario {
 
   bool Existe(std::string_view secao) const { return FIni.SectionExists(secao); }
   bool Presente(std::string_view secao, std::string_view chave) const {
-    return FIni.ValueExists(secao, chave);
+    return Valor(secao, {chave}) != nullptr;
   }
 
   // The first of the names present in the section, or nullptr.
   const std::string_view* Primeira(std::string_view secao, Nomes chaves) const {
     for (const std::string_view& chave : chaves)
-      if (FIni.ValueExists(secao, chave)) return &chave;
+      if (Valor(secao, {chave}) != nullptr) return &chave;
+    return nullptr;
+  }
+
+  // The value of the first of the names present in the section, or nullptr. The keys are
+  // read one after another from one section, so the section last found is kept.
+  const std::string* Valor(std::string_view secao, Nomes chaves) const {
+    if (!FTemSecao || FSecao != secao) {
+      FChaves = FIni.FindSectionKeys(secao);
+      FSecao.assign(secao);
+      FTemSecao = true;
+    }
+    for (const std::string_view& chave : chaves)
+      if (const std::string* valor = FChaves.FindValue(chave)) return valor;
     return nullptr;
   }
 
   std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const {
-    const std::string_view* chave = Primeira(secao, chaves);
-    return chave != nullptr ? FIni.ReadString(secao, *chave, padrao) : std::string(padrao);
+    const std::string* valor = Valor(secao, chaves);
+    return valor != nullptr ? *valor : std::string(padrao);
   }
 
   int Inteiro(std::string_view secao, Nomes chaves, int padrao = 0) const {
-    const std::string_view* chave = Primeira(secao, chaves);
-    return chave != nullptr ? FIni.ReadInteger(secao, *chave, padrao) : padrao;
+    const std::string* valor = Valor(secao, chaves);
+    int lido = 0;
+    return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
   }
 
   // An integer that must be one: a text that is no integer raises EConvertError.
@@ -86,7 +110,8 @@ class TFormulario {
   }
 
   double Decimal(std::string_view secao, Nomes chaves, double padrao = 0) const {
-    return foundation::TextoParaFloatOuPadrao(Texto(secao, chaves), padrao);
+    const std::string* valor = Valor(secao, chaves);
+    return foundation::TextoParaFloatOuPadrao(valor != nullptr ? *valor : std::string_view(), padrao);
   }
 
   TDateTime DataHora(std::string_view secao, Nomes chaves) const {
@@ -95,6 +120,9 @@ class TFormulario {
 
  private:
   const rtl::TMemIniFile& FIni;
+  mutable std::string FSecao;  // the name the kept section was found by
+  mutable rtl::TMemIniFile::TSectionKeys FChaves;
+  mutable bool FTemSecao = false;
 };
 
 // The two names of a section: the first when a section of that name exists, else the second.

@@ -197,6 +197,24 @@ bool TMemIniFile::SectionExists(std::string_view section) const {
                                      [](const Line& line) { return line.kind != Line::Comment; });
 }
 
+const std::string* TMemIniFile::FindValue(std::string_view section, std::string_view ident) const {
+  const Line* line = FindKey(section, ident);
+  return line != nullptr ? &line->value : nullptr;
+}
+
+TMemIniFile::TSectionKeys TMemIniFile::FindSectionKeys(std::string_view section) const {
+  TSectionKeys keys;
+  keys.FSection = FindSection(section);
+  return keys;
+}
+
+const std::string* TMemIniFile::TSectionKeys::FindValue(std::string_view ident) const {
+  if (FSection == nullptr) return nullptr;
+  for (const auto& line : FSection->lines)
+    if (line.kind == Line::Key && SameName(line.name, ident)) return &line.value;
+  return nullptr;
+}
+
 bool TMemIniFile::ValueExists(std::string_view section, std::string_view ident) const {
   return FindKey(section, ident) != nullptr;
 }
@@ -340,6 +358,12 @@ void TMemIniFile::SetText(std::string_view text) {
 // are copied.
 void TMemIniFile::LoadText(std::string_view text) {
   BeginLoad();
+  // Room for the sections at once: one per line that starts with "[" (a hint only).
+  size_t sections = !text.empty() && text.front() == '[' ? 1 : 0;
+  for (size_t p = text.find('['); p != std::string_view::npos; p = text.find('[', p + 1))
+    if (p > 0 && (text[p - 1] == '\n' || text[p - 1] == '\r')) ++sections;
+  FSections.reserve(sections);
+  FSectionIndex.reserve(sections);
   Section* current = nullptr;
   ForEachLineOf(text, [&](std::string_view line) { LoadLine(line, current); });
 }

@@ -46,6 +46,27 @@ class TMemIniFile {
 
   std::string ReadString(std::string_view section, std::string_view ident,
                          std::string_view default_value) const;
+  // The value of the key where it is held, or nullptr when the section or the key is
+  // missing (a key present with an empty value gives the empty text). For readers of many
+  // keys: the key is found once and its value is not copied. Valid until the next change.
+  const std::string* FindValue(std::string_view section, std::string_view ident) const;
+
+ private:
+  struct Section;
+
+ public:
+  // The keys of one section, found once and then read key by key by the same rules as
+  // FindValue; empty when there is no such section. Valid until the next change.
+  class TSectionKeys {
+   public:
+    const std::string* FindValue(std::string_view ident) const;
+
+   private:
+    friend class TMemIniFile;
+    const Section* FSection = nullptr;
+  };
+  TSectionKeys FindSectionKeys(std::string_view section) const;
+
   // Replaces the value of the key, or adds the key at the end of its section (a new
   // section goes at the end of the file).
   void WriteString(std::string_view section, std::string_view ident, std::string_view value);

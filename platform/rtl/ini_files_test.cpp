@@ -200,6 +200,36 @@ TEST(TMemIniFile, SectionIndexFollowsChanges) {
   EXPECT_EQ(ini.ReadString("Z", "k", "-"), "again");
 }
 
+// The value where it is held: a missing section or key gives nothing, an empty value the
+// empty text, by the same name rules as ReadString; a section found once for its keys
+// gives the same values.
+TEST(TMemIniFile, FindValueTellsMissingFromEmpty) {
+  TMemIniFile ini;
+  ini.SetText(
+      "[Item]\r\nVazio=\r\nCodigo = 7 \r\ncodigo=segundo\r\n;Nota=comentario\r\nsem igual\r\n"
+      "Lista=[a][b]\r\n  [ Ação ]\r\nk=1\r\n[item]\r\nSo=segunda\r\n");
+  const struct {
+    const char* section;
+    const char* ident;
+    const char* value;  // nullptr: nothing found
+  } cases[] = {
+      {"Item", "Vazio", ""},        {"ITEM", "CODIGO", "7"},     {"item", "Lista", "[a][b]"},
+      {"AÇÃO", "K", "1"},           {"Item", "Ausente", nullptr}, {"Falta", "Vazio", nullptr},
+      {"Item", ";Nota", nullptr},   {"Item", "sem igual", nullptr}, {"Item", "So", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string* found = ini.FindValue(c.section, c.ident);
+    EXPECT_EQ(ini.FindSectionKeys(c.section).FindValue(c.ident), found) << c.section << "/" << c.ident;
+    if (c.value == nullptr) {
+      EXPECT_EQ(found, nullptr) << c.section << "/" << c.ident;
+    } else {
+      ASSERT_NE(found, nullptr) << c.section << "/" << c.ident;
+      EXPECT_EQ(*found, c.value) << c.section << "/" << c.ident;
+      EXPECT_EQ(*found, ini.ReadString(c.section, c.ident, "-"));
+    }
+  }
+}
+
 // A form of many sections: each one is found, the first of a repeated name wins, and the
 // copy of the object finds its own sections.
 TEST(TMemIniFile, ManySectionsEachFound) {

@@ -75,6 +75,22 @@ enum class TOrvoTagAssinatura : std::uint8_t {
   taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada
 };
 
+// Whether a writer writes the document's signature group under the option: always, never, only
+// when the document holds all three values of a signature (digest, signature, certificate), or
+// only when it holds none of them. Every family's writers decide it here.
+template <class TAssinatura>
+bool GerarGrupoAssinatura(TOrvoTagAssinatura Opcao, const TAssinatura& Sig) {
+  const bool algum = !Sig.DigestValue.empty() || !Sig.SignatureValue.empty() || !Sig.X509Certificate.empty();
+  const bool todos = !Sig.DigestValue.empty() && !Sig.SignatureValue.empty() && !Sig.X509Certificate.empty();
+  switch (Opcao) {
+    case TOrvoTagAssinatura::taSempre: return true;
+    case TOrvoTagAssinatura::taNunca: return false;
+    case TOrvoTagAssinatura::taSomenteSeAssinada: return todos;
+    case TOrvoTagAssinatura::taSomenteParaNaoAssinada: return !algum;
+  }
+  return false;
+}
+
 // The field kinds by which the XML writers and readers format and read a field's content.
 enum class TOrvoTipoCampo : std::uint8_t {
   tcStr, tcInt, tcInt64, tcDat, tcDatHor, tcEsp, tcDe1, tcDe2, tcDe3, tcDe4, tcDe5, tcDe6,

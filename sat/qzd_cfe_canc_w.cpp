@@ -173,16 +173,7 @@ void TCFeCancW::GerarInfAdic() {
 
 void TCFeCancW::GerarAssinatura() {
   dfe::qzd::TSignature& sig = FCFeCanc.signature;
-  const bool algum = !sig.DigestValue.empty() || !sig.SignatureValue.empty() || !sig.X509Certificate.empty();
-  const bool todos = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
-  bool gerar = false;
-  switch (Opcoes.GerarTagAssinatura) {
-    case dfe::TOrvoTagAssinatura::taSempre: gerar = true; break;
-    case dfe::TOrvoTagAssinatura::taNunca: gerar = false; break;
-    case dfe::TOrvoTagAssinatura::taSomenteSeAssinada: gerar = todos; break;
-    case dfe::TOrvoTagAssinatura::taSomenteParaNaoAssinada: gerar = !algum; break;
-  }
-  if (!gerar) return;
+  if (!dfe::GerarGrupoAssinatura(Opcoes.GerarTagAssinatura, sig)) return;
   sig.URI = foundation::FiltrarDigitos(FCFeCanc.infCFe.ID);
   sig.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
   sig.GerarXML();

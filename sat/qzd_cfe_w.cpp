@@ -646,16 +646,7 @@ void TCFeW::GerarObsFisco(const TobsFiscoCollection& lista) {
 
 void TCFeW::GerarAssinatura() {
   dfe::qzd::TSignature& sig = FCFe.signature;
-  const bool algum = !sig.DigestValue.empty() || !sig.SignatureValue.empty() || !sig.X509Certificate.empty();
-  const bool todos = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
-  bool gerar = false;
-  switch (Opcoes.GerarTagAssinatura) {
-    case dfe::TOrvoTagAssinatura::taSempre: gerar = true; break;
-    case dfe::TOrvoTagAssinatura::taNunca: gerar = false; break;
-    case dfe::TOrvoTagAssinatura::taSomenteSeAssinada: gerar = todos; break;
-    case dfe::TOrvoTagAssinatura::taSomenteParaNaoAssinada: gerar = !algum; break;
-  }
-  if (!gerar) return;
+  if (!dfe::GerarGrupoAssinatura(Opcoes.GerarTagAssinatura, sig)) return;
   sig.URI = foundation::FiltrarDigitos(FCFe.infCFe.ID);
   sig.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
   sig.GerarXML();

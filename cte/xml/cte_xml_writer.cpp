@@ -143,16 +143,7 @@ bool TCTeXmlWriter::GerarXml() {
 }
 
 bool TCTeXmlWriter::EscreverAssinatura() {
-  const dfe::TSignature& sig = FCTe.signature;
-  const bool todosValores = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
-  const bool nenhumValor = sig.DigestValue.empty() && sig.SignatureValue.empty() && sig.X509Certificate.empty();
-  switch (Opcoes().GerarTagAssinatura) {
-    case TOrvoTagAssinatura::taSempre: return true;
-    case TOrvoTagAssinatura::taNunca: return false;
-    case TOrvoTagAssinatura::taSomenteSeAssinada: return todosValores;
-    case TOrvoTagAssinatura::taSomenteParaNaoAssinada: return nenhumValor;
-  }
-  return false;
+  return dfe::GerarGrupoAssinatura(Opcoes().GerarTagAssinatura, FCTe.signature);
 }
 
 TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfCte() {

@@ -95,16 +95,7 @@ bool TMDFeXmlWriter::GerarXml() {
 }
 
 bool TMDFeXmlWriter::EscreverAssinatura() {
-  const dfe::TSignature& sig = FMDFe.signature;
-  const bool todosValores = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
-  const bool nenhumValor = sig.DigestValue.empty() && sig.SignatureValue.empty() && sig.X509Certificate.empty();
-  switch (Opcoes().GerarTagAssinatura) {
-    case TOrvoTagAssinatura::taSempre: return true;
-    case TOrvoTagAssinatura::taNunca: return false;
-    case TOrvoTagAssinatura::taSomenteSeAssinada: return todosValores;
-    case TOrvoTagAssinatura::taSomenteParaNaoAssinada: return nenhumValor;
-  }
-  return false;
+  return dfe::GerarGrupoAssinatura(Opcoes().GerarTagAssinatura, FMDFe.signature);
 }
 
 TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarInfMDFe() {

@@ -76,17 +76,7 @@ bool TNFeXmlWriter::GerarXml() {
   nfeNode->AppendChild(GerarInfNFe());
   GerarInfNFeSupl(*nfeNode);
 
-  const dfe::TSignature& sig = FNFe.signature;
-  const bool algumValor = !sig.DigestValue.empty() || !sig.SignatureValue.empty() || !sig.X509Certificate.empty();
-  const bool todosValores = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
-  bool assinar = false;
-  switch (Opcoes().GerarTagAssinatura) {
-    case TOrvoTagAssinatura::taSempre: assinar = true; break;
-    case TOrvoTagAssinatura::taNunca: assinar = false; break;
-    case TOrvoTagAssinatura::taSomenteSeAssinada: assinar = todosValores; break;
-    case TOrvoTagAssinatura::taSomenteParaNaoAssinada: assinar = !algumValor; break;
-  }
-  if (assinar) {
+  if (dfe::GerarGrupoAssinatura(Opcoes().GerarTagAssinatura, FNFe.signature)) {
     FNFe.signature.URI = "#NFe" + foundation::FiltrarDigitos(FNFe.infNFe.ID);
     nfeNode->AppendChild(MontarAssinatura(FNFe.signature));
   }

@@ -548,7 +548,8 @@ TEST(TOrvoDFeDANFeReport, PdfFolderOfThePickedDocument) {
   TArquivosConfNFe& arquivos = nfe.Configuracoes().Arquivos();
   arquivos.SepararPorCNPJ = true;
   arquivos.SepararPorModelo = true;
-  arquivos.EmissaoPathNFe = true;
+  arquivos.SetSepararPorMes(true);
+  arquivos.EmissaoPathNFe = true;  // the month folder comes from the document's emission date
   for (const char* cnpj : {"11222333000181", "99888777000166"}) {
     TNFe& doc = nfe.NotasFiscais().Add()->NFe();
     PreencherNFeDeTeste(doc);
@@ -562,11 +563,11 @@ TEST(TOrvoDFeDANFeReport, PdfFolderOfThePickedDocument) {
     std::string esperado;
   };
   const std::vector<Caso> casos = {
-      {false, 0, raiz + "11222333000181/NFe/"},
-      {false, 1, raiz + "99888777000166/NFCe/"},
-      {true, 1, raiz + "11222333000181/NFe/"},
-      {true, 0, raiz + "11222333000181/NFe/"},
-      {true, 2, raiz + "99888777000166/NFCe/"},
+      {false, 0, raiz + "11222333000181/NFe/202405/"},
+      {false, 1, raiz + "99888777000166/NFCe/202405/"},
+      {true, 1, raiz + "11222333000181/NFe/202405/"},
+      {true, 0, raiz + "11222333000181/NFe/202405/"},
+      {true, 2, raiz + "99888777000166/NFCe/202405/"},
       {false, 5, raiz},
   };
   for (const Caso& c : casos) {

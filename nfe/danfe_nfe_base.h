@@ -35,8 +35,10 @@ class TOrvoDANFeNFeBase {
   dfe::TOrvoTipoImpressao TipoDANFE = dfe::TOrvoTipoImpressao::tiRetrato;
   // The file the last PDF print wrote.
   virtual std::string ArquivoPDF() const = 0;
-  // The position in the list of the document a PDF of one document is made for.
-  int IndexImpressaoIndividual = 0;
+  // The position in the list of the document a PDF of one document is made for; the printer
+  // keeps it with its other print settings.
+  virtual int IndexImpressaoIndividual() const = 0;
+  virtual void SetIndexImpressaoIndividual(int AValue) = 0;
 
   // Each prints the given document, or, without one, every document of the linked NF-e
   // component's list (the events and voidings: the component's event batch or voiding

@@ -306,8 +306,8 @@ void NotaFiscal::ImprimirPDF() {
   TOrvoDANFeNFeBase& danfe = *Componente().DANFE();
   const std::string classe = danfe.ClassName();
   const int indice = FColecao.IndexOf(this);
-  danfe.IndexImpressaoIndividual =
-      classe == "TOrvoNFeDANFCEFR" || classe == "TOrvoNFeDANFEFR" ? indice + 1 : indice;
+  danfe.SetIndexImpressaoIndividual(
+      classe == "TOrvoNFeDANFCEFR" || classe == "TOrvoNFeDANFEFR" ? indice + 1 : indice);
   danfe.ImprimirDANFEPDF(FNFe.get());
 }
 

@@ -34,10 +34,12 @@ class DANFeDeTeste : public foundation::TOrvoComponent, public TOrvoDANFeNFeBase
   foundation::TOrvoComponent& ComponenteDoDANFe() override { return *this; }
   std::string ClassName() const override { return FClasse; }
   std::string ArquivoPDF() const override { return Arquivo; }
+  int IndexImpressaoIndividual() const override { return Indice; }
+  void SetIndexImpressaoIndividual(int AValue) override { Indice = AValue; }
   void ImprimirDANFE(const TNFe* NFE) override { Registrar("DANFE", NFE); }
   void ImprimirDANFECancelado(const TNFe* NFE) override { Registrar("Cancelado", NFE); }
   void ImprimirDANFEResumido(const TNFe* NFE) override { Registrar("Resumido", NFE); }
-  void ImprimirDANFEPDF(const TNFe* NFE) override { Registrar("PDF " + std::to_string(IndexImpressaoIndividual), NFE); }
+  void ImprimirDANFEPDF(const TNFe* NFE) override { Registrar("PDF " + std::to_string(Indice), NFE); }
   void ImprimirDANFEPDF(std::string& AStream, const TNFe* NFE) override {
     AStream = "%PDF";
     Registrar("PDF stream", NFE);
@@ -54,6 +56,7 @@ class DANFeDeTeste : public foundation::TOrvoComponent, public TOrvoDANFeNFeBase
 
   std::vector<std::string> Impressoes;
   std::string Arquivo;
+  int Indice = 0;
 
  private:
   void Registrar(const std::string& o_que, const TNFe* NFE) {

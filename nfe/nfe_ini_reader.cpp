@@ -73,11 +73,12 @@ class TFormulario {
     return Valor(secao, {chave}) != nullptr;
   }
 
-  // The first of the names present in the section, or nullptr.
-  const std::string_view* Primeira(std::string_view secao, Nomes chaves) const {
+  // The first of the names present in the section. The name itself is returned, not a pointer into the list of names, which ends with the
+  // caller's expression; the empty name when none is present.
+  std::string_view Primeira(std::string_view secao, Nomes chaves) const {
     for (const std::string_view& chave : chaves)
-      if (Valor(secao, {chave}) != nullptr) return &chave;
-    return nullptr;
+      if (Valor(secao, {chave}) != nullptr) return chave;
+    return {};
   }
 
   // The value of the first of the names present in the section, or nullptr. The keys are
@@ -375,8 +376,8 @@ class TLeitura {
     for (int i = 1; i <= Maximo(3); ++i) {
       const std::string s = Escolher(ini, Secao("Produto", i, 3), Secao("det", i, 3));
       // Here the older name decides: Codigo when present, else cProd.
-      const std::string_view* chave = ini.Primeira(s, {"Codigo", "cProd"});
-      if (chave == nullptr || ini.Texto(s, {*chave}) == kFim) break;
+      const std::string_view chave = ini.Primeira(s, {"Codigo", "cProd"});
+      if (chave.empty() || ini.Texto(s, {chave}) == kFim) break;
       TDetCollectionItem& det = *NFe.Det.New();
       LerProduto(s, i, det);
       LerCreditosPresumidos(i, det.Prod);

@@ -148,6 +148,7 @@ TEST(GruposMDFe, FieldFormats) {
   EXPECT_EQ(Alertas(w), "");
   const std::string antt = "infMDFe/infModal/rodo/infANTT/";
   const std::string mun = "infMDFe/infDoc/infMunDescarga/";
+  const std::string chaveCTe = Chave(57, 100);  // outlives the table that points at it
   const struct {
     std::string caminho;
     const char* texto;
@@ -169,7 +170,7 @@ TEST(GruposMDFe, FieldFormats) {
       {"infMDFe/infModal/rodo/veicReboque/prop/IE", "9069531021"},
       {"infMDFe/infModal/rodo/lacRodo/nLacre", "LR1"},
       {mun + "cMunDescarga", "4314902"},
-      {mun + "infCTe/chCTe", Chave(57, 100).c_str()},
+      {mun + "infCTe/chCTe", chaveCTe.c_str()},
       {mun + "infCTe/infUnidTransp/tpUnidTransp", "2"},
       {mun + "infCTe/infUnidTransp/infUnidCarga/tpUnidCarga", "1"},
       {mun + "infCTe/infUnidTransp/infUnidCarga/qtdRat", "1.50"},

@@ -172,12 +172,7 @@ void TCFeCancW::GerarInfAdic() {
 }
 
 void TCFeCancW::GerarAssinatura() {
-  dfe::qzd::TSignature& sig = FCFeCanc.signature;
-  if (!dfe::GerarGrupoAssinatura(Opcoes.GerarTagAssinatura, sig)) return;
-  sig.URI = foundation::FiltrarDigitos(FCFeCanc.infCFe.ID);
-  sig.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-  sig.GerarXML();
-  Gerador.wTexto(sig.Gerador.ArquivoFormatoXML);
+  FCFeCanc.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, FCFeCanc.infCFe.ID);
 }
 
 }  // namespace orvo::sat

@@ -645,12 +645,7 @@ void TCFeW::GerarObsFisco(const TobsFiscoCollection& lista) {
 }
 
 void TCFeW::GerarAssinatura() {
-  dfe::qzd::TSignature& sig = FCFe.signature;
-  if (!dfe::GerarGrupoAssinatura(Opcoes.GerarTagAssinatura, sig)) return;
-  sig.URI = foundation::FiltrarDigitos(FCFe.infCFe.ID);
-  sig.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-  sig.GerarXML();
-  Gerador.wTexto(sig.Gerador.ArquivoFormatoXML);
+  FCFe.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, FCFe.infCFe.ID);
 }
 
 }  // namespace orvo::sat

@@ -1,6 +1,7 @@
 #include "dfe/xml/qzd_signature.h"
 
 #include "dfe/xml/xml_base.h"
+#include "foundation/util_strings.h"
 
 namespace orvo::dfe::qzd {
 
@@ -63,6 +64,14 @@ bool TSignature::GerarXML() {
   g.wGrupo("/KeyInfo");
   g.wGrupo("/Signature");
   return g.ListaDeAlertas.Count() == 0;
+}
+
+void TSignature::GerarEm(TGerador& Destino, TOrvoTagAssinatura Opcao, std::string_view Id) {
+  if (!GerarGrupoAssinatura(Opcao, *this)) return;
+  URI = foundation::FiltrarDigitos(Id);
+  Gerador.Opcoes.IdentarXML = Destino.Opcoes.IdentarXML;
+  GerarXML();
+  Destino.wTexto(Gerador.ArquivoFormatoXML);
 }
 
 }  // namespace orvo::dfe::qzd

@@ -8,7 +8,9 @@
 // units.
 #pragma once
 #include <string>
+#include <string_view>
 
+#include "dfe/dfe_conversao.h"
 #include "dfe/xml/qzd_gerador.h"
 
 namespace orvo::dfe::qzd {
@@ -28,6 +30,9 @@ class TSignature {
   // Writes the Signature element (C14N 1.0, RSA-SHA1, SHA-1, enveloped) into the generator,
   // emptied first; true when the generator recorded no alert (an empty value is one).
   bool GerarXML();
+  // Appends the Signature element to the document's generator when the option asks for it,
+  // referring to the digits of the document's Id and indented as the document is.
+  void GerarEm(TGerador& Destino, TOrvoTagAssinatura Opcao, std::string_view Id);
 };
 
 }  // namespace orvo::dfe::qzd

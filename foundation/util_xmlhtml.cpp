@@ -236,7 +236,9 @@ std::string ConteudoDaTagXml(std::string_view xml, std::string_view tag, bool ma
     }
   }
   if (tentarPrefixo && !tag.empty()) {
-    size_t colon = xml.find(Joined(":", tag));
+    // The prefixed name is looked for as the name itself was: in any letter case when asked.
+    const TagSearch search(xml, tag, ignorarCaixa);
+    size_t colon = search.Find(Joined(":", search.Tag()), 0);
     if (colon != npos && colon > 0) {
       size_t lt = xml.rfind('<', colon);
       size_t from = lt == npos ? 0 : lt + 1;

@@ -95,6 +95,10 @@ TEST(Tags, ContentByTextSearch) {
     EXPECT_EQ(ConteudoDaTagXml(c.xml, c.tag, c.manter, c.ignorar, c.prefixo), c.esperado) << c.xml << " / " << c.tag;
 
   EXPECT_EQ(ConteudoDaTagXmlComPrefixo("<soap:Body><ns:cUF>35</ns:cUF></soap:Body>", "cUF"), "35");
+  // A prefixed element in another letter case is found when case is ignored, and only then.
+  EXPECT_EQ(ConteudoDaTagXmlComPrefixo("<s:Body><ws:NFERESULTMSG>x</ws:NFERESULTMSG></s:Body>", "nfeResultMsg"), "x");
+  EXPECT_EQ(ConteudoDaTagXmlComPrefixo("<s:Body><ws:NFERESULTMSG>x</ws:NFERESULTMSG></s:Body>", "nfeResultMsg", false),
+            "");
   EXPECT_EQ(ConteudoDaTagXmlCompat("<a>1</a>", "a"), "1");
   EXPECT_EQ(ConteudoDaPrimeiraTagXml({"x", "y", "z"}, "<y> </y><z> 3 </z>"), "3");
   EXPECT_EQ(ConteudoDaPrimeiraTagXml({"x"}, "<y>1</y>"), "");

@@ -85,20 +85,7 @@ bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
 // The reply message: the content of the first of the elements present, in any letter case and
 // under any namespace prefix, whichever way the authority writes them.
 std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  std::string r = foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
-  if (!r.empty()) return r;
-  const std::string minusculo = rtl::Utf8LowerCase(xml);
-  if (minusculo.size() != xml.size()) return r;
-  for (std::string_view tag : tags) {
-    const size_t doisPontos = minusculo.find(":" + rtl::Utf8LowerCase(tag));
-    if (doisPontos == std::string::npos || doisPontos == 0) continue;
-    const size_t menor = xml.rfind('<', doisPontos);
-    if (menor == std::string::npos) continue;
-    const std::string prefixado = xml.substr(menor + 1, doisPontos - menor - 1) + ":" + std::string(tag);
-    r = rtl::Trim(foundation::ConteudoDaTagXml(xml, prefixado, false, true, false));
-    if (!r.empty()) return r;
-  }
-  return r;
+  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 }  // namespace

@@ -238,12 +238,13 @@ void TfrmOrvoNfeMonitor::ReenviarContingencia() {
     notas.Clear();
     if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
     envio.Sincrono = true;
+    envio.Zipado = false;
     // The batch number the layout demands (the service refuses an empty one).
     envio.SetLote("1");
     const bool autorizada = envio.Executar();
     // Only an authorised document leaves the queue: a denial, a paused service or any other
-    // answer keeps it for the next pass. Its mark reaches the disk before its answer is
-    // written, so a crash from here on cannot send it twice.
+    // answer keeps it for the next pass. Its mark reaches the disk at once, before its answer
+    // is written: a crash later in the pass does not send it again.
     if (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat))
       bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
 

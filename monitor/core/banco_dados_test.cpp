@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -127,22 +128,37 @@ TEST_F(BancoFixture, ExistingDatabaseKeepsItsRowsAndGainsTheContingencyTable) {
   EXPECT_EQ(Sql(".schema nfe_contingencia"), kEsquemaContingencia);
 }
 
-// The database cannot be made (a file stands where its folder should be): the monitor starts
-// all the same and says why.
+// The database cannot be made (a file stands where its folder should be) or stands behind a
+// link planted in the program folder: the monitor starts all the same and says why, and the
+// link's target is never touched.
 TEST_F(BancoFixture, DatabaseThatCannotBeOpenedDoesNotStopTheStart) {
-  WriteFileBytes(dir / "DB", "");
-  TfrmOrvoNfeMonitor monitor{loop};
-  std::vector<std::string> painel;
-  monitor.OnPainel = [&painel](const std::string& linha) { painel.push_back(linha); };
-  monitor.VigiarPasta = false;
-  monitor.FormCreate();
-  const std::string erro = "Erro ao abrir o banco de dados " + Banco() + ": unable to open database file";
-  EXPECT_EQ(painel, std::vector<std::string>{erro});
-  // The start-up's steps all run; the one that needed the database raises its error at the
-  // end, for the main loop to report.
-  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { monitor.DoOrvoTimer(); }), "\r\n" + erro);
-  EXPECT_FALSE(monitor.ConexaoDB.Conectado());
-  EXPECT_TRUE(monitor.Timer1Ativo());
+  TempDir fora;
+  const fs::path alvo = fora / "alvo.db";
+  const std::vector<std::function<void()>> preparos = {
+      [&] { WriteFileBytes(dir / "DB", ""); },
+      [&] {
+        fs::create_directories(dir / "DB");
+        WriteFileBytes(alvo, "");
+        fs::create_symlink(alvo, dir / "DB" / "Vestrel.db");
+      },
+  };
+  for (size_t caso = 0; caso < preparos.size(); ++caso) {
+    fs::remove_all(dir / "DB");
+    preparos[caso]();
+    TfrmOrvoNfeMonitor monitor{loop};
+    std::vector<std::string> painel;
+    monitor.OnPainel = [&painel](const std::string& linha) { painel.push_back(linha); };
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    const std::string erro = "Erro ao abrir o banco de dados " + Banco() + ": unable to open database file";
+    EXPECT_EQ(painel, std::vector<std::string>{erro}) << caso;
+    // The start-up's steps all run; the one that needed the database raises its error at the
+    // end, for the main loop to report.
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { monitor.DoOrvoTimer(); }), "\r\n" + erro) << caso;
+    EXPECT_FALSE(monitor.ConexaoDB.Conectado()) << caso;
+    EXPECT_TRUE(monitor.Timer1Ativo()) << caso;
+  }
+  EXPECT_EQ(fs::file_size(alvo), 0u);
 }
 
 // ---- Resend of the documents queued in contingency ------------------------------------------------

@@ -3,7 +3,6 @@
 #include "monitor/core/carregar_dfe.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -109,7 +108,7 @@ void TfrmOrvoNfeMonitor::RegistrarCarregadorDFe(TDFeCarregar tipo, TCarregadorDF
     case TDFeCarregar::tDFeNFe:
     case TDFeCarregar::tDFeEventoNFe:
     case TDFeCarregar::tDFeInutNFe:
-    case TDFeCarregar::tDFeGNRe: throw std::logic_error("RegistrarCarregadorDFe: tipo de documento com destino fixo");
+    case TDFeCarregar::tDFeGNRe: throw EOrvoException("Tipo de documento sem carregador a registrar");
     default: FCarregadores[tipo] = std::move(carregador);
   }
 }

@@ -34,6 +34,7 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
   // ICMS groups are always written.
   ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
+  FContingencia = FLoop.AddTimer([this] { tContingenciaTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
   // the creating thread allows.
@@ -64,6 +65,14 @@ void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorCom
 }
 
 void TfrmOrvoNfeMonitor::FormCreate() {
+  // The local database first; a database that cannot be opened does not keep the monitor
+  // from starting. The console says why now (the command log has no place yet); the
+  // start-up's look at the contingency queue raises it again once the log is known.
+  try {
+    AtivarBD();
+  } catch (const std::exception& e) {
+    AdicionarAoPainel(e.what());
+  }
   MigrarINI();
   mResp.Clear();
   mCmd.Clear();
@@ -92,6 +101,7 @@ void TfrmOrvoNfeMonitor::FormClose() {
 void TfrmOrvoNfeMonitor::FormDestroy() {
   PararTimer1();
   PararVigiaDaPasta();
+  PararContingencia();
 }
 
 void TfrmOrvoNfeMonitor::AdicionarAoPainel(const std::string& linha) {
@@ -217,6 +227,8 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
       if (Controles.cbLog) GravarNoLog(aviso);
     });
   bloco([this] { RecuperarComandosInterrompidos(); });
+  // NF-e queued in contingency by an earlier run are resent once the emission form is normal.
+  bloco([this] { HabilitarContingencia(); });
   bloco([this] { RemoverTemporariosOrfaos(); });
   bloco([this] { AjustarLogs(); });
   bloco([this] {

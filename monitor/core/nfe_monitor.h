@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "monitor/core/banco_dados.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/cmd_unit_nfe.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
@@ -138,6 +140,44 @@ class TfrmOrvoNfeMonitor {
   // Whether the command timer is running (it stops while a tick runs).
   bool Timer1Ativo() const { return FTimer1Ativo; }
 
+  // ---- Local database and contingency resend ----------------------------------------------
+  // Opens "DB/Vestrel.db" under the program folder (AbrirBD); the connection stays open.
+  void AtivarBD();
+  // The open connection: opens the file when the connection is closed, creating the folder,
+  // the file and the tables `nfe_contingencia`, `nfe` and `log` when missing.
+  TConexaoDB& AbrirBD();
+  // One tick of the resend timer (1000 ms): while the NF-e emission form is contingency it
+  // only looks again a second later; otherwise it switches itself off and sends, one by one,
+  // the queued NF-e not yet accepted, each answered under "envio_contingencia". A failure
+  // ends the pass and is reported by TratarExcecao.
+  void tContingenciaTimer();
+  bool tContingenciaAtivo() const;
+  // Enables the resend timer when the queue holds a document not yet accepted ('N'); run at
+  // start and after each insert.
+  void HabilitarContingencia();
+  // Queues an NF-e issued in contingency: its access key and the full path of its saved XML
+  // file, with today's date and time, not yet sent; then enables the resend.
+  void IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml);
+  TConexaoDB ConexaoDB;
+
+  // ---- Document loading helpers -------------------------------------------------------------
+  // The loaders of a CT-e or MDF-e kind, registered by that family; replaces an earlier one.
+  // The NF-e kinds load into ComponenteNFe and cannot be registered.
+  void RegistrarCarregadorDFe(TDFeCarregar tipo, TCarregadorDFe carregador);
+  // Loads one document given as XML text (a text holding a "<" and a ">") or as the path of a
+  // file (for the NF-e kinds and the CT-e, a mask matching files) into its destination;
+  // `PathArquivo` becomes the given path after a load from a file. Raises the kind's message.
+  void CarregarDFe(const std::string& XMLouArquivo, std::string& PathArquivo, TDFeCarregar tipo);
+  // Tries the entries in order until the destination holds a document; when every entry
+  // fails, raises the last entry's message.
+  void CarregarDFe(const orvo::rtl::TStringList& lista, std::string& PathArquivo, TDFeCarregar tipo);
+  // Writes the XML text in Windows-1252 as "<control>-temp.xml" in the program folder (for
+  // the local page to show) and puts it into the answer pane.
+  void LoadXML(const std::string& AXML, const std::string& controle);
+  // Writes the text's lines in Windows-1252 as "temp.xml" in the program folder and puts the
+  // text into the answer pane.
+  void ExibirResposta(const std::string& texto);
+
   // State of the shell.
   std::string OrvoNFeMonitorINI;  // full path of "Vestrel_DFe.ini"
   bool Inicio = true;             // until the first tick
@@ -188,9 +228,17 @@ class TfrmOrvoNfeMonitor {
   void GravarNoLog(const std::string& texto);
   void EnviarParaConexao(const std::string& bytes);
   void AdicionarEnderecosTCP();
+  void ArmarContingencia();
+  void PararContingencia();
+  void ReenviarContingencia();
+  TCarregadorDFe CarregadorDe(TDFeCarregar tipo);
+  bool DestinoTemDocumento(TDFeCarregar tipo);
 
   TEventLoop& FLoop;
   TEventLoop::TimerId FTimer1 = 0;
+  TEventLoop::TimerId FContingencia = 0;  // tContingencia
+  bool FContingenciaAtivo = false;
+  std::map<TDFeCarregar, TCarregadorDFe> FCarregadores;
   bool FTimer1Ativo = false;
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;

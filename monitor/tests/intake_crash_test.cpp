@@ -162,7 +162,7 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
     for (const auto& c : casos) {
       SCOPED_TRACE(std::string(c.passo) + " terminal '" + terminal + "'");
       for (const auto& nome : Arquivos())
-        if (nome != "Vestrel_DFe.ini") fs::remove(dir / nome);
+        if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
       const std::string comando = std::string("ENTNFE") + terminal + ".TXT";
       const std::string resposta = std::string("SAINFE") + terminal + ".TXT";
       Iniciar(c.passo);
@@ -176,7 +176,7 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
       EXPECT_EQ(Tomar(resposta), c.resposta);
       const std::string log = Ler("LOG.TXT");
       EXPECT_EQ(Ocorrencias(log, " - NFE.Ativo\r\n" + std::string(c.resposta)), 1u) << log;
-      EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+      EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
     }
   }
 }
@@ -187,7 +187,7 @@ TEST_F(PastaDoMonitor, LeftoverCommandKilledWhileAnsweredAtStartUpIsAnsweredOnce
   for (const char* passo : {"pendente_tomado", "resposta_gravada", "resposta_confirmada", "resposta_entregue"}) {
     SCOPED_TRACE(passo);
     for (const auto& nome : Arquivos())
-      if (nome != "Vestrel_DFe.ini") fs::remove(dir / nome);
+      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
     Enviar("ENTNFE.TXT", "NFE.CriarEnviarNFe(\"[infNFe]\")");
     Iniciar(passo);
     ASSERT_TRUE(MorreuPorSigkill());
@@ -198,7 +198,7 @@ TEST_F(PastaDoMonitor, LeftoverCommandKilledWhileAnsweredAtStartUpIsAnsweredOnce
     EXPECT_EQ(Tomar("SAINFE.TXT"), "Erro: Timeout\r\n");
     EXPECT_EQ(Ocorrencias(Ler("LOG.TXT"), " - NFE.CriarEnviarNFe(\"[infNFe]\")\r\nErro: Timeout\r\n"), 1u)
         << Ler("LOG.TXT");
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(PastaDoMonitor, AnswerTakenBeforeTheRestartIsNotFollowedByATimeout) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.terminal);
     for (const auto& nome : Arquivos())
-      if (nome != "Vestrel_DFe.ini") fs::remove(dir / nome);
+      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
     const std::string comando = std::string("ENTNFE") + c.terminal + ".TXT";
     const std::string resposta = std::string("SAINFE") + c.terminal + ".TXT";
     Iniciar("resposta_entregue");
@@ -231,7 +231,7 @@ TEST_F(PastaDoMonitor, AnswerTakenBeforeTheRestartIsNotFollowedByATimeout) {
     ASSERT_TRUE(Esperar(resposta));
     Parar();
     EXPECT_EQ(Tomar(resposta), c.segunda);
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(PastaDoMonitor, UnreadAnswerSurvivesAKillWhileTheNextIsJoinedBehindIt) {
   for (const char* passo : {"resposta_anterior_retirada", "respostas_juntadas"}) {
     SCOPED_TRACE(passo);
     for (const auto& nome : Arquivos())
-      if (nome != "Vestrel_DFe.ini") fs::remove(dir / nome);
+      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
     Iniciar(passo);
     ASSERT_TRUE(Pronto());
     Enviar("ENTNFE_1.TXT", "NFE.Ativo");
@@ -253,7 +253,7 @@ TEST_F(PastaDoMonitor, UnreadAnswerSurvivesAKillWhileTheNextIsJoinedBehindIt) {
     ASSERT_TRUE(Pronto());
     Parar();
     EXPECT_EQ(Tomar("SAINFE_1.TXT"), "OK: Ativo\r\nOK: 0.9.03.2\r\n");
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -276,7 +276,7 @@ TEST_F(PastaDoMonitor, HeldCommandAndNewCommandFileAtStartUpAreBothAnswered) {
   EXPECT_NE(primeiro, std::string::npos) << log;
   EXPECT_NE(segundo, std::string::npos) << log;
   EXPECT_LT(primeiro, segundo) << log;
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
 }
 
 // Temporary answer files older versions left behind after a crash are removed at start-up.
@@ -286,7 +286,7 @@ TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
   Iniciar();
   ASSERT_TRUE(Pronto());
   Parar();
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "Vestrel_DFe.ini"}));
 }
 
 // Three terminals send commands one after another while the monitor is killed at random
@@ -352,7 +352,7 @@ TEST_F(PastaDoMonitor, RandomKillsNeverLoseNorDoubleAnAnswer) {
     for (int id : ids)
       EXPECT_NE(log.find(" - NFE.Ativo(" + std::to_string(id) + ")\r\n"), std::string::npos) << "command " << id;
   for (const auto& nome : Arquivos())
-    EXPECT_TRUE(nome == "LOG.TXT" || nome == "Vestrel_DFe.ini") << "left over: " << nome;
+    EXPECT_TRUE(nome == "DB" || nome == "LOG.TXT" || nome == "Vestrel_DFe.ini") << "left over: " << nome;
   std::cout << "answers: " << respondidos_ok << " real, " << respondidos_timeout << " Timeout, " << kMortes
             << " kills\n";
 }

@@ -1,0 +1,265 @@
+// monitor/core/banco_dados.cpp — the connection to the local database, the opening of the
+// database by the main window, and the resend of NF-e issued in contingency.
+#include "monitor/core/banco_dados.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "dfe/xml/dfe_comum_ret_envio.h"
+#include "foundation/base.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/respostas_nfe.h"
+#include "monitor/core/util_unit.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/notas_fiscais.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/scope_exit.h"
+
+namespace orvo::monitor {
+
+using orvo::foundation::EOrvoException;
+using orvo::rtl::Variant;
+
+namespace {
+
+struct FinalizarComando {
+  void operator()(sqlite3_stmt* comando) const noexcept { sqlite3_finalize(comando); }
+};
+using TComandoBD = std::unique_ptr<sqlite3_stmt, FinalizarComando>;
+
+void Vincular(sqlite3* bd, sqlite3_stmt* comando, const std::vector<Variant>& parametros) {
+  for (size_t i = 0; i < parametros.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const Variant& v = parametros[i];
+    int rc = SQLITE_OK;
+    switch (v.Kind()) {
+      case orvo::rtl::TVarKind::varEmpty:
+      case orvo::rtl::TVarKind::varNull: rc = sqlite3_bind_null(comando, n); break;
+      case orvo::rtl::TVarKind::varBoolean: rc = sqlite3_bind_int(comando, n, v.Boolean() ? 1 : 0); break;
+      case orvo::rtl::TVarKind::varInteger: rc = sqlite3_bind_int64(comando, n, v.Integer()); break;
+      case orvo::rtl::TVarKind::varDouble: rc = sqlite3_bind_double(comando, n, v.Double()); break;
+      case orvo::rtl::TVarKind::varDate:
+      case orvo::rtl::TVarKind::varString: {
+        const std::string texto = orvo::rtl::VarToStr(v);
+        rc = sqlite3_bind_text(comando, n, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);
+        break;
+      }
+    }
+    if (rc != SQLITE_OK) throw EOrvoException(std::string("Erro no banco de dados: ") + sqlite3_errmsg(bd));
+  }
+}
+
+Variant Coluna(sqlite3_stmt* comando, int i) {
+  switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_INTEGER: return Variant(static_cast<int64_t>(sqlite3_column_int64(comando, i)));
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(comando, i));
+    case SQLITE_NULL: return Variant::Null();
+    default: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(comando, i));
+      const int tamanho = sqlite3_column_bytes(comando, i);
+      return Variant(bytes == nullptr ? std::string() : std::string(bytes, static_cast<size_t>(tamanho)));
+    }
+  }
+}
+
+}  // namespace
+
+// ---- The connection ----------------------------------------------------------------------------
+
+TConexaoDB::~TConexaoDB() { Fechar(); }
+
+void TConexaoDB::Falhar(std::string_view contexto) const {
+  throw EOrvoException("Erro no banco de dados " + std::string(contexto) + ": " +
+                       (FBD != nullptr ? sqlite3_errmsg(FBD) : "sem conexão"));
+}
+
+void TConexaoDB::Abrir() {
+  if (FBD != nullptr) return;
+  sqlite3* bd = nullptr;
+  // The program folder is writable by the point-of-sale user: a link planted under the
+  // database's name is never followed.
+  const int rc = sqlite3_open_v2(Database.c_str(), &bd,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string mensagem = bd != nullptr ? sqlite3_errmsg(bd) : sqlite3_errstr(rc);
+    sqlite3_close(bd);
+    throw EOrvoException("Erro ao abrir o banco de dados " + Database + ": " + mensagem);
+  }
+  FBD = bd;
+  sqlite3_busy_timeout(FBD, 5000);
+  try {
+    // A document queued for the resend must survive a power cut once its statement returned.
+    Executar("PRAGMA synchronous = FULL");
+  } catch (...) {
+    Fechar();
+    throw;
+  }
+}
+
+void TConexaoDB::Fechar() {
+  if (FBD == nullptr) return;
+  sqlite3_close_v2(FBD);
+  FBD = nullptr;
+}
+
+int TConexaoDB::Executar(std::string_view sql, const std::vector<Variant>& parametros) {
+  Abrir();
+  sqlite3_stmt* bruto = nullptr;
+  if (sqlite3_prepare_v2(FBD, sql.data(), static_cast<int>(sql.size()), &bruto, nullptr) != SQLITE_OK)
+    Falhar(sql);
+  TComandoBD comando(bruto);
+  Vincular(FBD, comando.get(), parametros);
+  int rc;
+  while ((rc = sqlite3_step(comando.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) Falhar(sql);
+  return sqlite3_changes(FBD);
+}
+
+std::vector<TLinhaBD> TConexaoDB::Consultar(std::string_view sql, const std::vector<Variant>& parametros) {
+  Abrir();
+  sqlite3_stmt* bruto = nullptr;
+  if (sqlite3_prepare_v2(FBD, sql.data(), static_cast<int>(sql.size()), &bruto, nullptr) != SQLITE_OK)
+    Falhar(sql);
+  TComandoBD comando(bruto);
+  Vincular(FBD, comando.get(), parametros);
+  std::vector<TLinhaBD> linhas;
+  const int colunas = sqlite3_column_count(comando.get());
+  int rc;
+  while ((rc = sqlite3_step(comando.get())) == SQLITE_ROW) {
+    TLinhaBD linha;
+    linha.reserve(static_cast<size_t>(colunas));
+    for (int i = 0; i < colunas; ++i) linha.push_back(Coluna(comando.get(), i));
+    linhas.push_back(std::move(linha));
+  }
+  if (rc != SQLITE_DONE) Falhar(sql);
+  return linhas;
+}
+
+// ---- The main window's database --------------------------------------------------------------
+
+TConexaoDB& TfrmOrvoNfeMonitor::AbrirBD() {
+  if (!ConexaoDB.Conectado()) {
+    const std::string caminho = PastaDoPrograma() + std::string(kArquivoBD);
+    const std::string pasta = caminho.substr(0, caminho.rfind('/'));
+    if (::mkdir(pasta.c_str(), 0755) != 0 && errno != EEXIST)
+      throw EOrvoException("Erro ao criar a pasta " + pasta + ": " + std::strerror(errno));
+    ConexaoDB.Database = caminho;
+    ConexaoDB.Abrir();
+    // A new file gets the three tables; an existing one keeps its tables and rows.
+    try {
+      ConexaoDB.Executar(kCriarTabelaContingencia);
+      ConexaoDB.Executar(kCriarTabelaNFe);
+      ConexaoDB.Executar(kCriarTabelaLog);
+    } catch (...) {
+      ConexaoDB.Fechar();
+      throw;
+    }
+  }
+  return ConexaoDB;
+}
+
+void TfrmOrvoNfeMonitor::AtivarBD() { AbrirBD(); }
+
+bool TfrmOrvoNfeMonitor::tContingenciaAtivo() const { return FContingenciaAtivo; }
+
+void TfrmOrvoNfeMonitor::ArmarContingencia() {
+  FContingenciaAtivo = true;
+  FLoop.ArmTimer(FContingencia, std::chrono::milliseconds(1000));
+}
+
+void TfrmOrvoNfeMonitor::PararContingencia() {
+  FContingenciaAtivo = false;
+  FLoop.DisarmTimer(FContingencia);
+}
+
+void TfrmOrvoNfeMonitor::HabilitarContingencia() {
+  const auto pendentes = AbrirBD().Consultar("SELECT 1 FROM NFE_CONTINGENCIA WHERE ENVIADA = ? LIMIT 1", {"N"});
+  if (!pendentes.empty() && !FContingenciaAtivo) ArmarContingencia();
+}
+
+void TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml) {
+  const orvo::rtl::TDateTime agora = orvo::rtl::Now();
+  AbrirBD().Executar("INSERT INTO NFE_CONTINGENCIA (CH_NFE, DATA, HORA, XML, ENVIADA) VALUES (?, ?, ?, ?, ?)",
+                     {chave, orvo::rtl::FormatDateTime("dd/mm/yyyy", agora),
+                      orvo::rtl::FormatDateTime("hh:nn:ss", agora), arquivo_xml, "N"});
+  HabilitarContingencia();
+}
+
+namespace {
+
+// The document's identifier without its first "NFe" (in any letter case): the access key.
+std::string ChaveDoId(std::string id) {
+  for (size_t i = 0; i + 3 <= id.size(); ++i) {
+    if ((id[i] == 'N' || id[i] == 'n') && (id[i + 1] == 'F' || id[i + 1] == 'f') &&
+        (id[i + 2] == 'E' || id[i + 2] == 'e')) {
+      id.erase(i, 3);
+      break;
+    }
+  }
+  return id;
+}
+
+}  // namespace
+
+void TfrmOrvoNfeMonitor::tContingenciaTimer() {
+  // In contingency nothing can reach the authority: look again a second later.
+  if (ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia) {
+    ArmarContingencia();
+    return;
+  }
+  // One pass, and the timer stays off after it: the next insert (or the next start) enables
+  // it again.
+  PararContingencia();
+  try {
+    ReenviarContingencia();
+  } catch (const std::exception& e) {
+    TratarExcecao(e);
+  }
+}
+
+void TfrmOrvoNfeMonitor::ReenviarContingencia() {
+  TConexaoDB& bd = AbrirBD();
+  orvo::rtl::ScopeExit fechar([&bd]() noexcept { bd.Fechar(); });
+  const std::vector<TLinhaBD> pendentes =
+      bd.Consultar("SELECT CH_NFE, DATA, XML FROM NFE_CONTINGENCIA WHERE ENVIADA = ?", {"N"});
+  orvo::nfe::TNotasFiscais& notas = ComponenteNFe->NotasFiscais();
+  orvo::nfe::TNFeRecepcao& envio = ComponenteNFe->WebServices().Enviar();
+  for (const TLinhaBD& linha : pendentes) {
+    const std::string chave = orvo::rtl::VarToStr(linha[0]);
+    const std::string arquivo = orvo::rtl::VarToStr(linha[2]);
+    // The stored file is sent as it was signed: neither rebuilt nor signed again.
+    notas.Clear();
+    if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
+    envio.Sincrono = true;
+    envio.Zipado = false;
+    // The batch number the layout demands (the service refuses an empty one).
+    envio.SetLote("1");
+    const bool autorizada = envio.Executar();
+    // Only an authorised document leaves the queue: a denial, a paused service or any other
+    // answer keeps it for the next pass. Its mark reaches the disk at once, before its answer
+    // is written: a crash later in the pass does not send it again.
+    if (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat))
+      bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
+
+    orvo::dfe::TretEnvDFe ret;
+    ret.tpAmb = envio.TpAmb;
+    ret.verAplic = envio.verAplic;
+    ret.cStat = envio.cStat;
+    ret.xMotivo = envio.xMotivo;
+    ret.cUF = envio.cUF;
+    ret.infRec.dhRecbto = envio.dhRecbto();
+    ret.infRec.tMed = envio.TMed();
+    const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
+    Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, ret, ChaveDoId(id)));
+    EscreverResposta("envio_contingencia", Cmd.Resposta());
+  }
+}
+
+}  // namespace orvo::monitor

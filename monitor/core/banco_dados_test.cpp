@@ -1,0 +1,389 @@
+// The monitor's local database in a temporary program folder, inspected with the sqlite3
+// program, and the resend of NF-e queued in contingency against the tax-service stand-in
+// (loopback HTTPS with the test PKI), with signed NF-e files made here.
+#include "monitor/core/banco_dados.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "dfe/dfe_conversao.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/xml/nfe_xml_test_builder.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/tax_service.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CommandOutput;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RecordedRequest;
+using orvo::testing::SharedDataDir;
+using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+// The creation statement of the contingency table as the database must keep it.
+const char* kEsquemaContingencia =
+    "CREATE TABLE IF NOT EXISTS \"nfe_contingencia\" (\t\"CH_NFE\"\tTEXT,\t\"DATA\"\tTEXT,\t\"HORA\"\tTEXT,"
+    "\t\"XML\"\tTEXT,\t\"ENVIADA\"\tTEXT,\tPRIMARY KEY(\"CH_NFE\"));";
+
+std::string Trecho(const std::string& texto, const char* expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+}
+
+// A program folder, the shell over it with a pinned clock, and the sqlite3 program over its
+// database.
+class BancoFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirPastaDoPrograma(dir.path().string());
+    anterior = orvo::rtl::SetLocalClock([] { return orvo::rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0); });
+    WriteFileBytes(dir / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n");
+  }
+  void TearDown() override { orvo::rtl::SetLocalClock(anterior); }
+
+  void Iniciar(TfrmOrvoNfeMonitor& monitor) {
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    monitor.DoOrvoTimer();  // the first tick completes the start-up
+  }
+  std::string Banco() const { return (dir / "DB" / "Vestrel.db").string(); }
+  // The sqlite3 program's output for commands or statements on the database (given on its
+  // standard input, so the text needs no quoting).
+  std::string Sql(const std::string& comando) const {
+    WriteFileBytes(aux / "comando.sql", comando + "\n");
+    return CommandOutput("sqlite3 -batch '" + Banco() + "' < '" + (aux / "comando.sql").string() + "'");
+  }
+  std::string Enviadas() const { return Sql("SELECT CH_NFE || ':' || ENVIADA FROM nfe_contingencia ORDER BY rowid"); }
+
+  TempDir dir, aux;
+  orvo::rtl::TLocalClock anterior;
+  TEventLoop loop;
+};
+
+TEST_F(BancoFixture, FirstStartCreatesTheDatabaseAndLaterStartsChangeNothing) {
+  ASSERT_FALSE(fs::exists(dir / "DB"));
+  {
+    TfrmOrvoNfeMonitor monitor{loop};
+    Iniciar(monitor);
+    ASSERT_TRUE(monitor.ConexaoDB.Conectado());
+    // Every change reaches the disk before its statement returns (2 = FULL).
+    EXPECT_EQ(orvo::rtl::VarToStr(monitor.ConexaoDB.Consultar("PRAGMA synchronous")[0][0]), "2");
+  }
+  ASSERT_TRUE(fs::is_regular_file(Banco()));
+  EXPECT_EQ(Sql("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), "log\nnfe\nnfe_contingencia");
+  EXPECT_EQ(Sql(".schema nfe_contingencia"), kEsquemaContingencia);
+
+  // The statements of the NF-e handler's in-flight rows and of the monthly archive run
+  // against the tables as they were created (column names in either letter case).
+  Sql("INSERT INTO nfe (DEST_CNPJ, SERIE, NNF, MOD, CHNFE, REFER) VALUES ('11222333000181', 1, 321, 55, "
+      "'35250311222333000181550010000003211246813579', 'ENVIO')");
+  Sql("INSERT INTO \"main\".\"nfe\" (\"Refer\", \"cUF\", \"natOp\", \"indPag\", \"mod\", \"serie\", \"nNF\", "
+      "\"dEmi\", \"tpNF\", \"tpEmis\", \"dest_cnpj\", \"dest_nome\", \"dest_cid\", \"dest_uf\", \"vBC\", \"vICMS\", "
+      "\"vST\", \"vIPI\", \"vPIS\", \"vCOFINS\", \"vProd\", \"vDesc\", \"vNF\", \"chNfe\", \"caminho_arquivo\", "
+      "\"cStatus\", \"xStatus\", \"caminho_cancelado\") VALUES ('03/2024', 35, 'VENDA', 0, 55, 1, 322, "
+      "'05/03/2024', 1, 1, '11222333000181', 'CLIENTE', 'SAO PAULO', 'SP', 20, 3.6, 0, 0, 0.33, 1.52, 20, 0, "
+      "20.5, 'chave', '/nfs/chave-nfe.xml', '1', 'Autorizado', '')");
+  Sql("INSERT INTO \"main\".\"log\" (\"mesano\", \"transacao\", \"datahora\", \"descricao\", \"status\") "
+      "VALUES ('03/2024', 'NFP', '05/03/2024 14:07:09', 'Enviado', 'SUCESSO')");
+  EXPECT_EQ(Sql("SELECT CHNFE FROM nfe WHERE refer = 'ENVIO' AND mod = '55' AND serie = '1' AND nNF = '321'"),
+            "35250311222333000181550010000003211246813579");
+  EXPECT_EQ(Sql("SELECT SUM(CASE WHEN cStatus = 1 THEN CAST(vNF AS FLOAT) ELSE 0 END) FROM nfe "
+                "WHERE Refer = '03/2024' AND mod = 55"),
+            "20.5");
+  EXPECT_EQ(Sql("select id,  CAST(mesano as VARCHAR(6)), CAST(datahora as VARCHAR(30)), CAST(descricao as "
+                "VARCHAR(255)), CAST(status as VARCHAR(20)) from log order by datahora desc"),
+            "1|03/2024|05/03/2024 14:07:09|Enviado|SUCESSO");
+
+  const std::string antes = Sql(".dump");
+  {
+    TfrmOrvoNfeMonitor monitor{loop};
+    Iniciar(monitor);
+  }
+  EXPECT_EQ(Sql(".dump"), antes);
+}
+
+TEST_F(BancoFixture, ExistingDatabaseKeepsItsRowsAndGainsTheContingencyTable) {
+  fs::create_directories(dir / "DB");
+  Sql("CREATE TABLE nfe (REFER TEXT, CHNFE TEXT); INSERT INTO nfe VALUES ('ENVIO', 'antiga');"
+      "CREATE TABLE log (id INTEGER PRIMARY KEY, mesano TEXT); INSERT INTO log (mesano) VALUES ('02/2024');");
+  TfrmOrvoNfeMonitor monitor{loop};
+  Iniciar(monitor);
+  EXPECT_EQ(Sql("SELECT REFER || '|' || CHNFE FROM nfe"), "ENVIO|antiga");
+  EXPECT_EQ(Sql("SELECT mesano FROM log"), "02/2024");
+  EXPECT_EQ(Sql(".schema nfe_contingencia"), kEsquemaContingencia);
+}
+
+// The database cannot be made (a file stands where its folder should be) or stands behind a
+// link planted in the program folder: the monitor starts all the same and says why, and the
+// link's target is never touched.
+TEST_F(BancoFixture, DatabaseThatCannotBeOpenedDoesNotStopTheStart) {
+  TempDir fora;
+  const fs::path alvo = fora / "alvo.db";
+  const std::vector<std::function<void()>> preparos = {
+      [&] { WriteFileBytes(dir / "DB", ""); },
+      [&] {
+        fs::create_directories(dir / "DB");
+        WriteFileBytes(alvo, "");
+        fs::create_symlink(alvo, dir / "DB" / "Vestrel.db");
+      },
+  };
+  for (size_t caso = 0; caso < preparos.size(); ++caso) {
+    fs::remove_all(dir / "DB");
+    preparos[caso]();
+    TfrmOrvoNfeMonitor monitor{loop};
+    std::vector<std::string> painel;
+    monitor.OnPainel = [&painel](const std::string& linha) { painel.push_back(linha); };
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    const std::string erro = "Erro ao abrir o banco de dados " + Banco() + ": unable to open database file";
+    EXPECT_EQ(painel, std::vector<std::string>{erro}) << caso;
+    // The start-up's steps all run; the one that needed the database raises its error at the
+    // end, for the main loop to report.
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { monitor.DoOrvoTimer(); }), "\r\n" + erro) << caso;
+    EXPECT_FALSE(monitor.ConexaoDB.Conectado()) << caso;
+    EXPECT_TRUE(monitor.Timer1Ativo()) << caso;
+  }
+  EXPECT_EQ(fs::file_size(alvo), 0u);
+}
+
+// ---- Resend of the documents queued in contingency ------------------------------------------------
+
+const char* kNS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+
+std::string RetEnvi(const std::string& miolo, int cStat, const std::string& xMotivo) {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" + miolo +
+         "</retEnviNFe></nfeResultMsg>";
+}
+
+// The synchronous answer for the document a request carried: its protocol with the status.
+std::string ProtocoloDoPedido(const RecordedRequest& r, int cStat, const std::string& xMotivo) {
+  return RetEnvi("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
+                     Trecho(r.body, "Id=\"NFe(\\d{44})\"") +
+                     "</chNFe><dhRecbto>2026-12-14T10:00:05-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>" +
+                     Trecho(r.body, "<DigestValue>([^<]*)</DigestValue>") + "</digVal><cStat>" +
+                     std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>",
+                 104, "Lote processado");
+}
+
+TaxServiceStandIn::ScriptedReply Autorizar() {
+  return [](const RecordedRequest& r) { return ProtocoloDoPedido(r, 100, "Autorizado o uso da NF-e"); };
+}
+TaxServiceStandIn::ScriptedReply Rejeitar() {
+  return [](const RecordedRequest& r) { return ProtocoloDoPedido(r, 539, "Rejeição: Duplicidade de NF-e"); };
+}
+TaxServiceStandIn::ScriptedReply Denegar() {
+  return [](const RecordedRequest& r) {
+    return ProtocoloDoPedido(r, 110, "Uso Denegado: Irregularidade fiscal do emitente");
+  };
+}
+TaxServiceStandIn::ScriptedReply Paralisado() {
+  return [](const RecordedRequest&) { return RetEnvi("", 108, "Serviço Paralisado Momentaneamente (curto prazo)"); };
+}
+
+// The answer of one resent document, in the order the caller reads its lines.
+std::string Resposta(int cStat, const std::string& xMotivo, const std::string& chave) {
+  return xMotivo + "\r\n[ENVIO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\nCStat=" +
+         std::to_string(cStat) + "\r\nXMotivo=" + xMotivo + "\r\nCUF=35\r\nNRec=\r\nDhRecbto=14/12/2026 10:00:00\r\n" +
+         "TMed=0\r\nChNFe=" + chave + "\r\nMsg=" + xMotivo + "\r\n";
+}
+
+std::string Ansi(const std::string& texto) {
+  return orvo::rtl::EncodeTextFile(texto, orvo::rtl::TTextEncoding::Cp1252);
+}
+
+class ReenvioFixture : public BancoFixture {
+ protected:
+  void SetUp() override {
+    BancoFixture::SetUp();
+    Iniciar(monitor);
+    nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+    c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
+    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+    c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
+    c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    c.Certificados().SetSenha("1234");
+    std::string servicos = "[NFe_SP_H]\r\n";
+    for (const char* servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao"})
+      servicos += std::string(servico) + "_4.00=" + sefaz.Url("/NFe_SP_H/" + std::string(servico)) + "\r\n";
+    WriteFileBytes(dir / "servicos.ini", servicos);
+    c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
+  }
+
+  // A signed NF-e of the given number saved under its key in the program folder; its key.
+  std::string NovaNFe(int numero) {
+    nfe::TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+    notas.Clear();
+    nfe::NotaFiscal& nota = *notas.Add();
+    nfe::NotaCompleta(nota.NFe());
+    nota.NFe().Ide.nNF = numero;
+    nota.Assinar();
+    const std::string chave = nota.NFe().infNFe.ID.substr(3);
+    WriteFileBytes(dir / (chave + "-nfe.xml"), nota.XMLAssinado());
+    notas.Clear();
+    return chave;
+  }
+  std::string Arquivo(const std::string& chave) const { return (dir / (chave + "-nfe.xml")).string(); }
+  void EmContingencia(bool sim) {
+    monitor.ConfiguracoesNFe().Geral().FormaEmissao =
+        sim ? dfe::TOrvoTipoEmissao::teContingencia : dfe::TOrvoTipoEmissao::teNormal;
+  }
+  std::vector<std::string> ChavesEnviadas() const {
+    std::vector<std::string> chaves;
+    for (const RecordedRequest& r : sefaz.Requests()) chaves.push_back(Trecho(r.body, "Id=\"NFe(\\d{44})\""));
+    return chaves;
+  }
+  std::string RespostasEntregues() {
+    const std::string texto = fs::exists(dir / "SAINFE.TXT") ? ReadFileBytes(dir / "SAINFE.TXT") : "";
+    fs::remove(dir / "SAINFE.TXT");
+    return texto;
+  }
+
+  TaxServiceStandIn sefaz;
+  TfrmOrvoNfeMonitor monitor{loop};
+};
+
+TEST_F(ReenvioFixture, WaitsWhileInContingencyThenSendsEachPendingDocumentOnce) {
+  EmContingencia(true);
+  const std::string autorizada = NovaNFe(321), rejeitada = NovaNFe(322);
+  EXPECT_FALSE(monitor.tContingenciaAtivo());
+  monitor.IncluirNFeContingencia(autorizada, Arquivo(autorizada));
+  monitor.IncluirNFeContingencia(rejeitada, Arquivo(rejeitada));
+  ASSERT_TRUE(monitor.tContingenciaAtivo());
+  EXPECT_EQ(Sql("SELECT * FROM nfe_contingencia ORDER BY rowid"),
+            autorizada + "|05/03/2024|14:07:09|" + Arquivo(autorizada) + "|N\n" + rejeitada +
+                "|05/03/2024|14:07:09|" + Arquivo(rejeitada) + "|N");
+  const std::string arquivo_autorizada = ReadFileBytes(Arquivo(autorizada));
+
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar(), Rejeitar(), Autorizar()});
+  for (int tique = 0; tique < 3; ++tique) {
+    monitor.tContingenciaTimer();
+    EXPECT_TRUE(monitor.tContingenciaAtivo()) << tique;
+  }
+  EXPECT_TRUE(sefaz.Requests().empty());
+
+  EmContingencia(false);
+  monitor.tContingenciaTimer();
+  EXPECT_FALSE(monitor.tContingenciaAtivo());
+  EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+  ASSERT_EQ(ChavesEnviadas(), (std::vector<std::string>{autorizada, rejeitada}));
+  // Each stored document travels as it was signed, synchronously, in a numbered batch.
+  const RecordedRequest primeiro = sefaz.Requests()[0];
+  EXPECT_NE(primeiro.body.find("<idLote>1</idLote><indSinc>1</indSinc>"), std::string::npos);
+  EXPECT_NE(primeiro.body.find(Trecho(arquivo_autorizada, "(<Signature[\\s\\S]*</Signature>)")), std::string::npos);
+
+  const std::string respostas = Resposta(100, "Autorizado o uso da NF-e", autorizada) + "\r\n" +
+                                Resposta(539, "Rejeição: Duplicidade de NF-e", rejeitada) + "\r\n";
+  EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
+  EXPECT_EQ(ReadFileBytes(dir / "LOG.TXT"),
+            Ansi("05/03/2024 14:07:09 - envio_contingencia\r\n" + Resposta(100, "Autorizado o uso da NF-e", autorizada) +
+                 "\r\n05/03/2024 14:07:09 - envio_contingencia\r\n" +
+                 Resposta(539, "Rejeição: Duplicidade de NF-e", rejeitada) + "\r\n"));
+  EXPECT_EQ(Enviadas(), autorizada + ":S\n" + rejeitada + ":N");
+
+  // The next pass sends only the document still pending.
+  monitor.HabilitarContingencia();
+  ASSERT_TRUE(monitor.tContingenciaAtivo());
+  sefaz.ClearRequests();
+  monitor.tContingenciaTimer();
+  EXPECT_EQ(ChavesEnviadas(), std::vector<std::string>{rejeitada});
+  EXPECT_EQ(Enviadas(), autorizada + ":S\n" + rejeitada + ":S");
+  EXPECT_EQ(RespostasEntregues(), Ansi(Resposta(100, "Autorizado o uso da NF-e", rejeitada) + "\r\n"));
+  // Nothing pending: nothing to enable.
+  monitor.HabilitarContingencia();
+  EXPECT_FALSE(monitor.tContingenciaAtivo());
+}
+
+// An answer the calling program has not taken yet stays ahead of the resend's answer.
+TEST_F(ReenvioFixture, ResendAnswerGoesBehindAnAnswerNotYetTaken) {
+  WriteFileBytes(dir / "SAINFE.TXT", "OK: anterior\r\n");
+  const std::string chave = NovaNFe(321);
+  monitor.IncluirNFeContingencia(chave, Arquivo(chave));
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar()});
+  monitor.tContingenciaTimer();
+  EXPECT_EQ(RespostasEntregues(), "OK: anterior\r\n" + Ansi(Resposta(100, "Autorizado o uso da NF-e", chave) + "\r\n"));
+}
+
+// Only an authorised document leaves the queue: a denial and a paused service keep theirs,
+// and a key holding quotes is only ever a value of the statement.
+TEST_F(ReenvioFixture, OnlyAnAuthorisedDocumentLeavesTheQueue) {
+  const std::string denegada = NovaNFe(321), paralisada = NovaNFe(322), aspas = NovaNFe(323);
+  const std::string chave_com_aspas = "X' OR '1'='1";
+  monitor.IncluirNFeContingencia(denegada, Arquivo(denegada));
+  monitor.IncluirNFeContingencia(paralisada, Arquivo(paralisada));
+  monitor.IncluirNFeContingencia(chave_com_aspas, Arquivo(aspas));
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Denegar(), Paralisado(), Autorizar()});
+  monitor.tContingenciaTimer();
+  EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{denegada, paralisada, aspas}));
+  EXPECT_EQ(Enviadas(), denegada + ":N\n" + paralisada + ":N\n" + chave_com_aspas + ":S");
+  const std::string respostas = RespostasEntregues();
+  EXPECT_NE(respostas.find("CStat=110\r\n"), std::string::npos);
+  EXPECT_NE(respostas.find(Ansi("XMotivo=Serviço Paralisado Momentaneamente (curto prazo)\r\n")), std::string::npos);
+}
+
+TEST_F(ReenvioFixture, MissingFileEndsThePassAndKeepsEarlierMarks) {
+  const std::string primeira = NovaNFe(321), terceira = NovaNFe(323);
+  const std::string ausente = (dir / "ausente-nfe.xml").string();
+  monitor.IncluirNFeContingencia(primeira, Arquivo(primeira));
+  monitor.IncluirNFeContingencia("35250311222333000181550010000003221246813579", ausente);
+  monitor.IncluirNFeContingencia(terceira, Arquivo(terceira));
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar()});
+  monitor.tContingenciaTimer();
+
+  EXPECT_EQ(ChavesEnviadas(), std::vector<std::string>{primeira});
+  EXPECT_EQ(Enviadas(), primeira + ":S\n35250311222333000181550010000003221246813579:N\n" + terceira + ":N");
+  EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+  EXPECT_FALSE(monitor.tContingenciaAtivo());
+  // The load error reaches the answer pane and the command log.
+  const std::string erro = "Arquivo: " + ausente + " não encontrado.";
+  EXPECT_EQ(monitor.mResp.Count() > 0 ? monitor.mResp[monitor.mResp.Count() - 1] : "", erro);
+  EXPECT_TRUE(ReadFileBytes(dir / "LOG.TXT").ends_with(Ansi("Exception: " + erro + "\r\n")));
+
+  // Nothing enables the timer again but the next insert.
+  monitor.tContingenciaTimer();
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  const std::string quarta = NovaNFe(324);
+  monitor.IncluirNFeContingencia(quarta, Arquivo(quarta));
+  EXPECT_TRUE(monitor.tContingenciaAtivo());
+}
+
+// Documents an earlier run left queued are resent after the next start; a queue holding
+// only sent documents leaves the timer off.
+TEST_F(BancoFixture, StartEnablesTheResendOnlyWithPendingDocuments) {
+  struct {
+    const char* enviada;
+    bool ativo;
+  } casos[] = {{"N", true}, {"S", false}};
+  for (const auto& c : casos) {
+    fs::remove_all(dir / "DB");
+    fs::create_directories(dir / "DB");
+    Sql(std::string(kEsquemaContingencia) + "INSERT INTO nfe_contingencia VALUES ('chave', '05/03/2024', " +
+        "'14:07:09', '/nfs/chave-nfe.xml', '" + c.enviada + "');");
+    TfrmOrvoNfeMonitor monitor{loop};
+    Iniciar(monitor);
+    EXPECT_EQ(monitor.tContingenciaAtivo(), c.ativo) << c.enviada;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::monitor

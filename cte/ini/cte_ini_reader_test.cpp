@@ -512,5 +512,458 @@ TEST_F(DocumentoDoTexto, EveryOtherModelAndTypeFillsTheModelAndWritesASchemaVali
   }
 }
 
+// ---- Syntax and value forms -------------------------------------------------------------------
+
+// A text of the model and type given, with the sections that follow.
+std::string Texto(int modelo, const std::string& resto, int tipo = 0) {
+  return "[ide]\nmod=" + std::to_string(modelo) + "\ntpCTe=" + std::to_string(tipo) + "\n" + resto;
+}
+
+// A reading case: the text, what is looked at in the model, and its expected value.
+struct Leitura {
+  const char* nome;
+  std::string texto;
+  std::function<std::string(const TCTe&)> valor;
+  std::string esperado;
+  TVersaoCTe versao = TVersaoCTe::ve400;
+};
+
+void ConferirLeituras(const std::vector<Leitura>& casos) {
+  for (const Leitura& c : casos) {
+    TCTe cte;
+    Ler(cte, c.texto, c.versao);
+    EXPECT_EQ(c.valor(cte), c.esperado) << c.nome;
+  }
+}
+
+TEST(CTeIniReader, SyntaxAndValueForms) {
+  ConferirLeituras({
+      {"a second section of one name is ignored whole, names in any case",
+       "[IDE]\nCCT=5\nmod=99\n[ide]\ncCT=7\nnCT=9\n", [](const TCTe& c) { return std::to_string(c.ide.cCT) + " " + std::to_string(c.ide.nCT); },
+       "5 0"},
+      {"a line without \"=\" is an absent key", "[ide]\nmod=99\nserie\nnatOp\n",
+       [](const TCTe& c) { return std::to_string(c.ide.serie) + "[" + c.ide.natOp + "]"; }, "1[]"},
+      {"date with \"-\"", Texto(99, "dhEmi=25-12-2024\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); }, "25/12/2024 00:00:00"},
+      {"date with \".\"", Texto(99, "dhEmi=25.12.2024\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); }, "25/12/2024 00:00:00"},
+      {"date and time", Texto(99, "dhEmi=25/12/2024 10:30:00\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); },
+       "25/12/2024 10:30:00"},
+      {"date 0 is no date", Texto(99, "dhEmi=0\n"), [](const TCTe& c) { return Num(c.ide.dhEmi); }, "0.0000"},
+      {"hexadecimal integer", Texto(99, "cCT=0x1F\n"), [](const TCTe& c) { return std::to_string(c.ide.cCT); }, "31"},
+      {"invalid integer gives the key's default", Texto(99, "serie=abc\n"), [](const TCTe& c) { return std::to_string(c.ide.serie); },
+       "1"},
+      {"empty integer gives the key's default", Texto(99, "serie=\n"), [](const TCTe& c) { return std::to_string(c.ide.serie); },
+       "1"},
+      {"thousands mark \",\" and decimal \".\"", Texto(57, "[vPrest]\nvRec=1,234.5\n"),
+       [](const TCTe& c) { return Num(c.vPrest.vRec); }, "1234.5000"},
+      {"thousands mark \".\" and decimal \",\"", Texto(57, "[vPrest]\nvTPrest=1.234,56\n"),
+       [](const TCTe& c) { return Num(c.vPrest.vTPrest); }, "1234.5600"},
+      {"invalid amount gives 0", Texto(57, "[vPrest]\nvTPrest=abc\n"), [](const TCTe& c) { return Num(c.vPrest.vTPrest); },
+       "0.0000"},
+      {"amounts keep four places, the desoneration is a real kept whole",
+       Texto(57, "[ICMS20]\nCST=20\nvBC=100,123456\npRedBC=12,34565001\nvICMSDeson=12,3456789\n"),
+       [](const TCTe& c) {
+         char t[96];
+         const TCST20& g = c.imp.ICMS.ICMS20;
+         std::snprintf(t, sizeof t, "%.6f %.6f %.9f %s", g.vBC.ToDouble(), g.pRedBC.ToDouble(), g.vICMSDeson,
+                       dfe::CSTIcmsParaTag(c.imp.ICMS.SituTrib).c_str());
+         return std::string(t);
+       },
+       "100.123500 12.345700 12.345678900 20"},
+      {"a look-up code outside its table gives the first value", Texto(99, "tpCTe=9\n"),
+       [](const TCTe& c) { return TipoCTeParaTexto(c.ide.tpCTe); }, "0"},
+      {"\\x escapes are bytes of Windows-1252", Texto(57, "[emit]\nxNome=JOS\\xC9\n"),
+       [](const TCTe& c) { return c.emit.xNome; }, "JOSÉ"},
+  });
+}
+
+// ---- Numbered families ------------------------------------------------------------------------
+
+std::string PrimeirosDocumentosAnteriores(const TCTe& c) {
+  std::string r;
+  for (const TEmiDocAntCollectionItem* e : c.infCTeNorm.docAnt.emiDocAnt) {
+    r += e->xNome + "/" + e->CNPJCPF + ":";
+    for (const TIdDocAntCollectionItem* id : e->idDocAnt) {
+      r += "[";
+      for (const TIdDocAntPapCollectionItem* p : id->idDocAntPap)
+        r += TipoDocumentoAnteriorCTeParaTexto(p->tpDoc) + " " + p->serie + " " + p->nDoc + " " + Dia(p->dEmi) + ";";
+      for (const TIdDocAntEleCollectionItem* el : id->idDocAntEle) r += el->chCTe + ";";
+      r += "]";
+    }
+  }
+  return r;
+}
+
+TEST(CTeIniReader, NumberedFamilies) {
+  const std::string docAnt = "CNPJCPF=01318353000105\nxNome=TRANSP ANTERIOR\n";
+  const std::string papel = "tpDoc=07\nserie=1\nnDoc=55\ndEmi=01/02/2021\n";
+  ConferirLeituras({
+      {"an empty government reference is kept, the list goes on",
+       Texto(99, "pRedutor=10\ntpEnteGov=1\ntpOperGov=1\n[refDFe001]\nrefDFeAnt=\n[refDFe002]\nrefDFeAnt=K2\n"),
+       [](const TCTe& c) {
+         std::string r = std::to_string(c.ide.gCompraGov.refDFe.Count());
+         for (const TrefDFeCollectionItem* i : c.ide.gCompraGov.refDFe) r += "[" + i->refDFeAnt + "]";
+         return r;
+       },
+       "2[][K2]"},
+      {"no government references without a reduction", Texto(99, "[refDFe001]\nrefDFeAnt=K1\n"),
+       [](const TCTe& c) { return std::to_string(c.ide.gCompraGov.refDFe.Count()); }, "0"},
+      {"a stop key of blanks ends the list at once", Texto(57, "[PASS001]\nxPass=   \n[PASS002]\nxPass=X\n"),
+       [](const TCTe& c) { return std::to_string(c.compl_.fluxo.pass.Count()); }, "0"},
+      {"a gap ends the list", Texto(57, "[PASS001]\nxPass=A\n[PASS003]\nxPass=C\n"),
+       [](const TCTe& c) { return std::to_string(c.compl_.fluxo.pass.Count()); }, "1"},
+      {"\"Campo\" before \"xCampo\", \"xTexto\" when \"Texto\" is absent",
+       Texto(57, "[ObsCont001]\nxCampo=B\nCampo=A\nxTexto=T\n[ObsFisco001]\nxCampo=F\nTexto=U\n"),
+       [](const TCTe& c) {
+         return c.compl_.ObsCont[0]->xCampo + c.compl_.ObsCont[0]->xTexto + c.compl_.ObsFisco[0]->xCampo +
+                c.compl_.ObsFisco[0]->xTexto;
+       },
+       "ATFU"},
+      {"authorised downloaders keep the digits; a value without digits ends the list",
+       Texto(57, "[autXML01]\nCNPJCPF=01.318.353/0001-05\n[autXML02]\nCNPJCPF=nenhum\n[autXML03]\nCNPJCPF=12345678909\n"),
+       [](const TCTe& c) { return std::to_string(c.autXML.Count()) + " " + c.autXML[0]->CNPJCPF; }, "1 01318353000105"},
+      {"a linked payment whose number is no integer is kept with 0",
+       Texto(57, "[pgtoVinc01]\nnPag=abc\nidTransacao=T1\n[pgtoVinc02]\nnPag=\n"),
+       [](const TCTe& c) {
+         return std::to_string(c.pgtoVinc.pgto.Count()) + " " + std::to_string(c.pgtoVinc.pgto[0]->nPag) + " " +
+                c.pgtoVinc.pgto[0]->idTransacao;
+       },
+       "1 0 T1"},
+      {"issuers and papers under their older names", Texto(57, "[DocAnt001]\n" + docAnt + "[idDocAnt001001]\n" + papel),
+       PrimeirosDocumentosAnteriores, "TRANSP ANTERIOR/01318353000105:[07 1 55 01/02/2021 00:00:00;]"},
+      {"issuers and papers under their own names",
+       Texto(57, "[emiDocAnt001]\n" + docAnt + "[idDocAnt001001]\nnDoc=99\n[idDocAntPap001001]\n" + papel),
+       PrimeirosDocumentosAnteriores, "TRANSP ANTERIOR/01318353000105:[07 1 55 01/02/2021 00:00:00;]"},
+      {"papers and electronic documents of an issuer in two elements",
+       Texto(57, "[emiDocAnt001]\n" + docAnt + "[idDocAntPap001001]\nnDoc=\n[idDocAntEle001001]\nchCTe=K1\n"
+                 "[idDocAntEle001002]\nchCTe=K2\n"),
+       PrimeirosDocumentosAnteriores, "TRANSP ANTERIOR/01318353000105:[][K1;K2;]"},
+      {"a unit under number 001 belongs to every carried document of that number",
+       Texto(57, "[infNF001]\nmod=01\n[infNFe001]\nchave=K\n[infOutros001]\ntpDoc=99\n[infNFe002]\nchave=L\n"
+                 "[infUnidTransp001001]\nidUnidTransp=U1\n[infUnidCarga001001]\nidUnidCarga=C1\n"),
+       [](const TCTe& c) {
+         const TInfDoc& d = c.infCTeNorm.infDoc;
+         return d.infNF[0]->infUnidTransp[0]->idUnidTransp + d.infNFe[0]->infUnidTransp[0]->idUnidTransp +
+                d.infOutros[0]->infUnidTransp[0]->idUnidTransp + d.infNF[0]->infUnidCarga[0]->idUnidCarga +
+                d.infNFe[0]->infUnidCarga[0]->idUnidCarga + std::to_string(d.infNFe[1]->infUnidTransp.Count());
+       },
+       "U1U1U1C1C10"},
+      {"nested cargo units and their seals carry every parent's number",
+       Texto(57, "[infNFe001]\nchave=K\n[infUnidTransp001001]\nidUnidTransp=T\n[infUnidCarga001001001]\nidUnidCarga=A\n"
+                 "[infUnidCarga001001002]\nidUnidCarga=B\n[lacUnidCarga001001002001]\nnLacre=S\n"),
+       [](const TCTe& c) {
+         const TinfUnidTranspCollectionItem& t = *c.infCTeNorm.infDoc.infNFe[0]->infUnidTransp[0];
+         return std::to_string(t.infUnidCarga.Count()) + t.infUnidCarga[1]->idUnidCarga +
+                t.infUnidCarga[1]->lacUnidCarga[0]->nLacre + std::to_string(t.infUnidCarga[0]->lacUnidCarga.Count());
+       },
+       "2BS0"},
+      {"every vehicle section of the passenger road group goes into the one vehicle",
+       Texto(67, "[RodoOS]\nTAF=123\n[veic001]\nplaca=AAA1111\ntpProp=0\n[veic002]\nplaca=BBB2222\nRENAVAM=9\ntpProp=1\n"),
+       [](const TCTe& c) {
+         const TVeicOS& v = c.infCTeNorm.rodoOS.veic;
+         return v.placa + " " + v.RENAVAM + " " + dfe::TpPropParaTexto(v.prop.tpProp);
+       },
+       "BBB2222 9 1"},
+      {"air handling codes are keys of the air section", Texto(57, "[aereo]\nCL=G\ncInfManu001=03\ncInfManu002=99\n"),
+       [](const TCTe& c) {
+         const TpInfManuCollection& m = c.infCTeNorm.aereo.natCarga.cinfManu;
+         return std::to_string(m.Count()) + InfManuCTeParaTextoDoisDigitos(m[0]->nInfManu) +
+                InfManuCTeParaTextoDoisDigitos(m[1]->nInfManu);
+       },
+       "20399"},
+      {"a referenced document with a BP-e key keeps only the key, from \"nDoc\"",
+       Texto(67, "[infDocRef001]\nnDoc=123\nchBPe=K\nserie=1\n[infDocRef002]\nnDoc=77\nserie=2\nvDoc=10,5\n"),
+       [](const TCTe& c) {
+         const TinfDocRefCollection& d = c.infCTeNorm.infDocRef;
+         return d[0]->chBPe + "|" + d[0]->nDoc + d[0]->serie + "|" + d[1]->chBPe + "|" + d[1]->nDoc + d[1]->serie + " " +
+                Num(d[1]->vDoc);
+       },
+       "123||" "|772 10.5000"},
+      {"GTV-e components under the reference's number",
+       Texto(67, "[infGTVe001]\nchCTe=G1\n[infGTVeComp001001]\nvComp=5\ntpComp=4\nxComp=X\n[infGTVeComp001002]\nvComp=\n"),
+       [](const TCTe& c) {
+         const TinfGTVeCollectionItem& g = *c.infCTeNorm.infGTVe[0];
+         return g.chCTe + std::to_string(g.Comp.Count()) + ComponenteGTVeParaTexto(g.Comp[0]->tpComp) + Num(g.Comp[0]->vComp);
+       },
+       "G114" "5.0000"},
+  });
+}
+
+// A text of one numbered family with sections 1 to `ate`, named by `nome`.
+std::string Familia(std::string_view secao, std::string_view chave, int ate, std::string (*nome)(int)) {
+  std::string t;
+  for (int i = 1; i <= ate; ++i) t += "[" + std::string(secao) + nome(i) + "]\n" + std::string(chave) + "=X" + std::to_string(i) + "\n";
+  return t;
+}
+
+TEST(CTeIniReader, AFamilyEndsAtTheLastNumberItsCounterCanName) {
+  const auto dois = [](int i) { return NumeroDaSecao(i, kContadorDoisDigitos); };
+  const auto tres = [](int i) { return NumeroDaSecao(i); };
+  const auto nfe = [](int i) { return NumeroDaSecaoInfNFe(i); };
+  TCTe c;
+  Ler(c, Texto(57, Familia("autXML", "CNPJCPF", 100, +dois) + Familia("PASS", "xPass", 1000, +tres) +
+                       Familia("infNFe", "chave", 10000, +nfe)));
+  EXPECT_EQ(c.autXML.Count(), 99);
+  EXPECT_EQ(c.compl_.fluxo.pass.Count(), 999);
+  ASSERT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 9999);
+  EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[998]->chave, "X999");
+  EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[999]->chave, "X1000");
+  EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[9998]->chave, "X9999");
+}
+
+TEST(CTeIniReader, SectionNamesCarryTheParentsNumbersWithTheirWidths) {
+  EXPECT_EQ(NomeDaSecao("lacUnidTransp", NumeroDaSecao(3) + NumeroDaSecao(1), 2), "lacUnidTransp003001002");
+  EXPECT_EQ(NomeDaSecao("infUnidTransp", NumeroDaSecaoInfNFe(1000), 1), "infUnidTransp1000001");
+  EXPECT_EQ(NomeDaSecao("autXML", 7, kContadorDoisDigitos), "autXML07");
+  EXPECT_EQ(NumeroDaSecaoInfNFe(999), "999");
+  EXPECT_EQ(MaximoDoContador(kContadorTresDigitos), 999);
+}
+
+// ---- Errors -----------------------------------------------------------------------------------
+
+TEST(CTeIniReader, FailuresEndTheReadingWithTheirMessages) {
+  testing::TempDir dir;
+  const std::string ausente = (dir / "none.ini").string();
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::string mensagem;
+    TVersaoCTe versao = TVersaoCTe::ve400;
+  } casos[] = {
+      {"neither INI text nor a file name", "abc<x>", "String INI informada não é válida."},
+      {"a missing file", ausente, "Arquivo: " + ausente + " não encontrado."},
+      {"an owner's type taken from the vehicle's", Texto(57, "[Rodo]\nRNTRC=12345678\n[veic001]\nRENAVAM=123\ntpProp=P\n"),
+       "Valor string inválido para TtpProp: P"},
+      {"a transport mode outside its table", Texto(57, "", 0).replace(0, 5, "[ide]\nmodal=07"),
+       "Valor string inválido para TModal: 07"},
+      {"a waterway section without navigation type", Texto(57, "[aquav]\nxNavio=NAVIO ESTRELA\n"),
+       "Valor string inválido para TTipoNavegacao: "},
+      {"a print form outside its table", Texto(57, "").replace(0, 5, "[ide]\ntpImp=9"),
+       "Valor string inválido para TOrvoTipoImpressao: 9"},
+      {"a CST outside its table", Texto(57, "[ICMS00]\nCST=07\n"), "Valor string inválido para TCSTIcms: 07"},
+      {"a paper invoice model outside its table", Texto(57, "[infNF001]\nmod=55\n"),
+       "Valor string inválido para TqzteModeloNF: 55"},
+  };
+  for (const auto& c : casos) {
+    TCTe cte;
+    TCTeIniReader leitor(&cte);
+    leitor.VersaoDF = c.versao;
+    EXPECT_EQ(testing::ExceptionMessage([&] { leitor.LerIni(c.texto); }), c.mensagem) << c.nome;
+  }
+}
+
+TEST(CTeIniReader, ValuesThatAreNoDateTimeOrIntegerRaiseTheConversionError) {
+  const struct {
+    const char* nome;
+    std::string texto;
+    TVersaoCTe versao;
+  } casos[] = {
+      {"date", Texto(99, "dhEmi=abc\n"), TVersaoCTe::ve400},
+      {"time", Texto(57, "[compl]\nTipoHora=1\nhProg=xx\n"), TVersaoCTe::ve400},
+      {"wagon number of layout 2.00", Texto(57, "[ferrov]\ntpTraf=0\n[detVag001]\nnVag=12A\n"), TVersaoCTe::ve200},
+  };
+  for (const auto& c : casos) {
+    TCTe cte;
+    TCTeIniReader leitor(&cte);
+    leitor.VersaoDF = c.versao;
+    EXPECT_THROW(leitor.LerIni(c.texto), rtl::EConvertError) << c.nome;
+  }
+}
+
+TEST(CTeIniReader, WhatWasReadBeforeAFailureStaysInTheDocument) {
+  const struct {
+    const char* falha;
+    const char* nome;
+  } casos[] = {{"dhEmi=abc", "data"}, {"dhEmi=01/02/2021\ntpImp=9", "forma de impressão"}};
+  for (const auto& c : casos) {
+    TCTe cte;
+    TCTeIniReader leitor(&cte);
+    EXPECT_ANY_THROW(leitor.LerIni("[ide]\ncCT=11\ncUF=35\nCFOP=5353\nnatOp=VENDA\nforPag=1\nmod=67\nserie=4\nnCT=99\n" +
+                                   std::string(c.falha) + "\nverProc=X\n"))
+        << c.nome;
+    EXPECT_EQ(std::to_string(cte.ide.cCT) + " " + std::to_string(cte.ide.cUF) + " " + std::to_string(cte.ide.CFOP) + " " +
+                  cte.ide.natOp + " " + FormaPagamentoCTeParaTexto(cte.ide.forPag) + " " + std::to_string(cte.ide.modelo) +
+                  " " + std::to_string(cte.ide.serie) + " " + std::to_string(cte.ide.nCT) + " [" + cte.ide.verProc + "]",
+              "11 35 5353 VENDA 1 67 4 99 []")
+        << c.nome;
+  }
+}
+
+// ---- Defaults and section sets -----------------------------------------------------------------
+
+TEST(CTeIniReader, DefaultsAndTheSectionsOfEachModelAndType) {
+  const std::string emitenteSP = "[emit]\nxNome=EMITENTE\nUF=SP\n";
+  ConferirLeituras({
+      {"version 3.00 configured", "[ide]\nmod=99\n", [](const TCTe& c) { return Num(c.infCTe.versao); }, "3.0000",
+       TVersaoCTe::ve300},
+      {"version 4.00 configured", "[ide]\nmod=99\n", [](const TCTe& c) { return Num(c.infCTe.versao); }, "4.0000"},
+      {"a text of another model holds only the identification",
+       "[infCTe]\nversao=3.00\n[ide]\nmod=99\nnCT=5\n" + emitenteSP + "[vPrest]\nvTPrest=10\n[toma3]\ntoma=4\n",
+       [](const TCTe& c) {
+         return Num(c.infCTe.versao) + " " + std::to_string(c.ide.nCT) + " " + std::to_string(c.ide.cUF) + " [" +
+                c.emit.xNome + "] " + Num(c.vPrest.vTPrest) + " " + TomadorCTeParaTexto(c.ide.toma03.Toma);
+       },
+       "3.0000 5 0 [] 0.0000 4"},
+      {"no cUF: the issuer's state", Texto(57, emitenteSP), [](const TCTe& c) { return std::to_string(c.ide.cUF); }, "35"},
+      {"an empty cUF: the issuer's state", "[ide]\ncUF=\n" + emitenteSP,
+       [](const TCTe& c) { return std::to_string(c.ide.cUF); }, "35"},
+      {"the defaults of the identification", "[ide]\nnatOp=\n",
+       [](const TCTe& c) {
+         const TIde& i = c.ide;
+         return std::to_string(i.modelo) + " " + std::to_string(i.serie) + " " + dfe::TipoImpressaoParaTexto(i.tpImp) +
+                " " + dfe::ModalParaTexto(i.modal) + " " + dfe::IndIEDestParaTexto(i.indIEToma) + " " + i.verProc +
+                " " + TipoDataPeriodoCTeParaTexto(c.compl_.Entrega.TipoData) + " " + dfe::TipoAmbienteParaTexto(i.tpAmb);
+       },
+       "57 1 1 01 1 OrvoCTe -1 2"},
+      {"an annulment CT-e reads no contents", Texto(57, "[infCarga]\nproPred=MOVEIS\n[vPrest]\nvTPrest=9\n", 2),
+       [](const TCTe& c) { return "[" + c.infCTeNorm.infCarga.proPred + "] " + Num(c.vPrest.vTPrest); }, "[] 9.0000"},
+      {"a GTV-e text ignores taxes", Texto(64, "[Imp]\nvTotTrib=5\n[ICMS00]\nCST=00\nvBC=10\n", 4),
+       [](const TCTe& c) { return Num(c.imp.vTotTrib) + " " + Num(c.imp.ICMS.ICMS00.vBC); }, "0.0000 0.0000"},
+      {"taxes of the ICMS section when the tax section lacks them", Texto(57, "[ICMS]\nvTotTrib=7,5\ninfAdFisco=F\n"),
+       [](const TCTe& c) { return Num(c.imp.vTotTrib) + c.imp.infAdFisco; }, "7.5000F"},
+      {"a later ICMS section decides the situation", Texto(57, "[ICMS00]\nCST=00\n[ICMS90]\nCST=90\n"),
+       [](const TCTe& c) { return dfe::CSTIcmsParaTag(c.imp.ICMS.SituTrib); }, "90"},
+      {"simples nacional only with indSN 1", Texto(57, "[ICMS00]\nCST=00\n[ICMSSN]\nCST=90\nindSN=2\n"),
+       [](const TCTe& c) { return dfe::CSTIcmsParaTag(c.imp.ICMS.SituTrib) + std::to_string(c.imp.ICMS.ICMSSN.indSN); },
+       "000"},
+      {"no tax-reform group without its parent", Texto(57, "[gIBSCBS]\nvBC=100\n[gEstornoCred]\nvIBSEstCred=1\n"),
+       [](const TCTe& c) { return Num(c.imp.IBSCBS.gIBSCBS.vBC) + Num(c.imp.IBSCBS.gEstornoCred.vIBSEstCred); },
+       "0.00000.0000"},
+      {"tax-reform groups under their parents",
+       Texto(57, "[IBSCBS]\nCST=000\ncClassTrib=000001\n[gIBSCBS]\nvBC=100\n[gIBSUF]\npIBSUF=0,1\nvIBSUF=0,1\npDif=5\n"
+                 "[gCBS]\npCBS=0,9\n[gEstornoCred]\nvCBSEstCred=2\n[Imp]\nvTotDFe=100,9\n"),
+       [](const TCTe& c) {
+         const TIBSCBS& t = c.imp.IBSCBS;
+         return dfe::CSTIBSCBSParaTexto(t.CST) + " " + Num(t.gIBSCBS.vBC) + " " + Num(t.gIBSCBS.gIBSUF.pIBS) + " " +
+                Num(t.gIBSCBS.gIBSUF.gDif.pDif) + " " + Num(t.gIBSCBS.gCBS.pCBS) + " " + Num(t.gEstornoCred.vCBSEstCred) +
+                " " + Num(c.imp.vTotDFe);
+       },
+       "000 100.0000 0.1000 5.0000 0.9000 2.0000 100.9000"},
+      {"a taker party without a name is ignored whole", Texto(57, "[toma4]\ntoma=4\nCNPJCPF=1\n"),
+       [](const TCTe& c) { return TomadorCTeParaTexto(c.ide.toma4.toma) + "[" + c.ide.toma4.CNPJCPF + "]"; }, "0[]"},
+      {"a road section without RNTRC is not read, nor its families",
+       Texto(57, "[Rodo]\ndPrev=01/01/2021\n[Occ001]\nnOcc=1\n[moto001]\nxNome=A\n"),
+       [](const TCTe& c) {
+         return Num(c.infCTeNorm.rodo.dPrev) + std::to_string(c.infCTeNorm.rodo.occ.Count() + c.infCTeNorm.rodo.moto.Count());
+       },
+       "0.00000"},
+      {"rail keys of layout 2.00", Texto(57, "[ferrov]\ntpTraf=1\nidTrem=T9\nchCTeFerroOrigem=K\n[detVag001]\nnVag=12\ncap=1,5\n"),
+       [](const TCTe& c) {
+         const TFerrov& f = c.infCTeNorm.ferrov;
+         return f.idTrem + "[" + f.trafMut.chCTeFerroOrigem + "]" + std::to_string(f.detVag.Count());
+       },
+       "T9[]1", TVersaoCTe::ve200},
+      {"rail keys of the later layouts", Texto(57, "[ferrov]\ntpTraf=1\nidTrem=T9\nchCTeFerroOrigem=K\n[detVag001]\nnVag=12A\n"),
+       [](const TCTe& c) {
+         const TFerrov& f = c.infCTeNorm.ferrov;
+         return f.idTrem + "[" + f.trafMut.chCTeFerroOrigem + "]" + std::to_string(f.detVag.Count());
+       },
+       "[K]0"},
+      {"the annulled CT-e and the processing data",
+       Texto(57, "[infCteAnu]\nchCte=A1\ndEmi=02/02/2021\n[procCTe]\ntpAmb=1\nnProt=P1\ncStat=100\ndhRecbto=08/02/2021 10:15:00\n"),
+       [](const TCTe& c) {
+         return c.infCteAnu.chCTe + " " + Dia(c.infCteAnu.dEmi) + " " + c.procCTe.nProt + " " +
+                std::to_string(c.procCTe.cStat) + " " + Dia(c.procCTe.dhRecbto);
+       },
+       "A1 02/02/2021 00:00:00 P1 100 08/02/2021 10:15:00"},
+      {"a receipt time in another form is no date", Texto(57, "[procCTe]\ndhRecbto=08-02-2021\ncStat=100\n"),
+       [](const TCTe& c) { return Num(c.procCTe.dhRecbto); }, "0.0000"},
+      {"delivery period and interval", Texto(57, "[compl]\nTipoData=4\ntpPer=4\ndIni=01/02/2021\ndFim=05/02/2021\n"
+                                                 "TipoHora=4\ntpHor=4\nhIni=08:00\nhFim=17:30:00\n"),
+       [](const TCTe& c) {
+         const TEntrega& e = c.compl_.Entrega;
+         return Dia(e.noPeriodo.dFim) + " " + rtl::FormatDateTime("hh:nn", e.noInter.hIni) + "-" +
+                rtl::FormatDateTime("hh:nn", e.noInter.hFim) + " " + TipoHorarioIntervaloCTeParaTexto(e.noInter.tpHor);
+       },
+       "05/02/2021 00:00:00 08:00-17:30 4"},
+  });
+}
+
+TEST(CTeIniReader, TheEnvironmentSettingIsTheDefaultOfTpAmb) {
+  for (const int ambiente : {1, 2}) {
+    TCTe c;
+    TCTeIniReader leitor(&c);
+    leitor.Ambiente = ambiente;
+    leitor.LerIni("[ide]\nmod=99\n");
+    EXPECT_EQ(c.ide.tpAmb, ambiente == 1 ? TOrvoTipoAmbiente::taProducao : TOrvoTipoAmbiente::taHomologacao);
+  }
+}
+
+TEST(CTeIniReader, TheShareOfTheDestinationStateIsTakenOnlyWithAValue) {
+  TCTe c;
+  c.imp.ICMSUFFim.vBCUFFim = 5;
+  c.imp.ICMSUFFim.pICMSInter = 7;
+  Ler(c, Texto(57, "[ICMSUFFim]\nvBCUFFim=0\npFCPUFFim=0,00\n"));
+  EXPECT_EQ(Num(c.imp.ICMSUFFim.vBCUFFim) + Num(c.imp.ICMSUFFim.pICMSInter), "5.00007.0000");
+  Ler(c, Texto(57, "[ICMSUFFim]\nvICMSUFIni=3\n"));
+  EXPECT_EQ(Num(c.imp.ICMSUFFim.vBCUFFim) + Num(c.imp.ICMSUFFim.pICMSInter) + Num(c.imp.ICMSUFFim.vICMSUFIni),
+            "0.00000.00003.0000");
+}
+
+TEST(CTeIniReader, ReadingTwiceAppendsEveryListAgain) {
+  TCTe c;
+  const std::string texto = Texto(57, "[PASS001]\nxPass=A\n[infNFe001]\nchave=K\n[infUnidTransp001001]\nidUnidTransp=U\n");
+  Ler(c, texto);
+  Ler(c, texto);
+  EXPECT_EQ(c.compl_.fluxo.pass.Count(), 2);
+  ASSERT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 2);
+  EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[1]->infUnidTransp.Count(), 1);
+}
+
+// ---- The names of the form's writer ------------------------------------------------------------
+
+// The writer names the sender's country, the CT-e OS insurance and the air dangerous goods'
+// totals differently; a text it wrote reads back whole, and the reader's own names win.
+TEST(CTeIniReader, TextsOfTheFormsWriterReadBackWhole) {
+  ConferirLeituras({
+      {"the sender's country under the writer's names", Texto(57, "[rem]\nxNome=R\nPaisCod=1600\nPais=CHINA\n"),
+       [](const TCTe& c) { return std::to_string(c.rem.enderReme.cPais) + " " + c.rem.enderReme.xPais; }, "1600 CHINA"},
+      {"the reader's names of the country win", Texto(57, "[rem]\ncPais=32\nxPais=ARGENTINA\nPaisCod=1600\nPais=CHINA\n"),
+       [](const TCTe& c) { return std::to_string(c.rem.enderReme.cPais) + " " + c.rem.enderReme.xPais; }, "32 ARGENTINA"},
+      {"CT-e OS insurance written as infSeg",
+       Texto(67, "[infSeg001]\nrespSeg=4\nxSeg=SEGURADORA\nnApol=A1\nnAver=V1\nvCarga=100,5\n[infSeg002]\nrespSeg=FIM\n"),
+       [](const TCTe& c) {
+         const TSegCollection& s = c.infCTeNorm.seg;
+         return std::to_string(s.Count()) + " " + RespSeguroCTeParaTexto(s[0]->respSeg) + " " + s[0]->xSeg + " " +
+                s[0]->nApol + " " + s[0]->nAver + " " + Num(s[0]->vCarga);
+       },
+       "1 4 SEGURADORA A1 V1 100.5000"},
+      {"dangerous goods with the writer's totals",
+       Texto(57, "[aereo]\nCL=G\n[peri001]\nnONU=1203\nqTotEmb=4 TAMBORES\n[infTotAP001]\nqTotProd=200\nuniAP=3\n"
+                 "[peri002]\nnONU=1993\nqTotProd=10\n[infTotAP002]\nqTotProd=99\n"),
+       [](const TCTe& c) {
+         const TPeriCollection& p = c.infCTeNorm.aereo.peri;
+         return p[0]->qTotEmb + "|" + p[0]->qTotProd + "|" + UniMedCTeParaTexto(p[0]->uniAP) + "|" + p[1]->qTotProd;
+       },
+       "4 TAMBORES|200|3|10"},
+  });
+}
+
+// ---- Files and their codings -------------------------------------------------------------------
+
+TEST(CTeIniReader, FilesInWindows1252AndInUtf8WithAByteOrderMarkReadAlike) {
+  testing::TempDir dir;
+  const std::string texto = "[ide]\r\nmod=57\r\n[emit]\r\nxMun=S{a}o Paulo\r\n[rem]\r\nxNome=JOS{e}\r\n";
+  const auto com = [&](const char* a, const char* e) {
+    std::string t = texto;
+    t.replace(t.find("{a}"), 3, a);
+    t.replace(t.find("{e}"), 3, e);
+    return t;
+  };
+  const struct {
+    const char* nome;
+    std::string bytes;
+  } arquivos[] = {
+      {"cp1252.ini", com("\xE3", "\xC9")},
+      {"utf8bom.ini", "\xEF\xBB\xBF" + com("\xC3\xA3", "\xC3\x89")},
+  };
+  for (const auto& a : arquivos) {
+    testing::WriteFileBytes(dir / a.nome, a.bytes);
+    TCTe c;
+    Ler(c, (dir / a.nome).string());
+    EXPECT_EQ(c.emit.enderEmit.xMun, "São Paulo") << a.nome;
+    EXPECT_EQ(c.rem.xNome, "JOSÉ") << a.nome;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::cte

@@ -1,0 +1,104 @@
+// cte/ini/cte_ini_formulario.cpp — names of the numbered sections and the value forms of the
+// CT-e INI text form.
+#include "cte/ini/cte_ini_formulario.h"
+
+#include <charconv>
+
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::cte {
+
+int MaximoDoContador(int largura) {
+  int maximo = 1;
+  for (int i = 0; i < largura; ++i) maximo *= 10;
+  return maximo - 1;
+}
+
+std::string NumeroDaSecao(int numero, int largura) {
+  // Thousands of names per form: the digits are written without the formatting routine.
+  char digitos[16];
+  const char* fim = std::to_chars(digitos, digitos + sizeof digitos, numero < 0 ? 0 : numero).ptr;
+  const auto quantos = static_cast<size_t>(fim - digitos);
+  const auto minimo = static_cast<size_t>(largura > 0 ? largura : 0);
+  std::string texto;
+  texto.reserve(minimo > quantos ? minimo : quantos);
+  if (minimo > quantos) texto.append(minimo - quantos, '0');
+  texto.append(digitos, quantos);
+  return texto;
+}
+
+std::string NumeroDaSecaoInfNFe(int numero) {
+  return NumeroDaSecao(numero, numero > MaximoDoContador(kContadorTresDigitos) ? 4 : kContadorTresDigitos);
+}
+
+std::string NomeDaSecao(std::string_view prefixo, int numero, int largura) {
+  return NomeDaSecao(prefixo, {}, numero, largura);
+}
+
+std::string NomeDaSecao(std::string_view prefixo, std::string_view numerosDosPais, int numero, int largura) {
+  std::string nome;
+  nome.reserve(prefixo.size() + numerosDosPais.size() + 4);
+  nome.append(prefixo).append(numerosDosPais).append(NumeroDaSecao(numero, largura));
+  return nome;
+}
+
+const std::string* TFormularioCTeIni::Valor(std::string_view secao, Nomes chaves) const {
+  if (!FTemSecao || FSecao != secao) {
+    FChaves = FIni.FindSectionKeys(secao);
+    FSecao.assign(secao);
+    FTemSecao = true;
+  }
+  for (const std::string_view& chave : chaves)
+    if (const std::string* valor = FChaves.FindValue(chave)) return valor;
+  return nullptr;
+}
+
+std::string TFormularioCTeIni::Texto(std::string_view secao, Nomes chaves, std::string_view padrao) const {
+  const std::string* valor = Valor(secao, chaves);
+  return valor != nullptr ? *valor : std::string(padrao);
+}
+
+int TFormularioCTeIni::Inteiro(std::string_view secao, Nomes chaves, int padrao) const {
+  const std::string* valor = Valor(secao, chaves);
+  int32_t lido = 0;
+  return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
+}
+
+int TFormularioCTeIni::InteiroEstrito(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  return rtl::StrToInt(valor != nullptr ? std::string_view(*valor) : std::string_view());
+}
+
+rtl::Currency TFormularioCTeIni::Montante(std::string_view secao, Nomes chaves) const {
+  return rtl::Currency(Real(secao, chaves));
+}
+
+double TFormularioCTeIni::Real(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  return foundation::TextoParaFloatOuPadrao(valor != nullptr ? std::string_view(*valor) : std::string_view(), 0);
+}
+
+rtl::TDateTime TFormularioCTeIni::Data(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  return foundation::TextoParaDataHora(valor != nullptr ? std::string_view(*valor) : std::string_view("0"));
+}
+
+rtl::TDateTime TFormularioCTeIni::Hora(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  if (valor == nullptr || valor->empty()) return 0;  // absent or empty: midnight, as "0"
+  return rtl::StrToTime(*valor);
+}
+
+rtl::TDateTime TFormularioCTeIni::DataHoraSemAjuste(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  return valor != nullptr ? rtl::StrToDateTimeDef(*valor, 0) : 0;
+}
+
+bool TFormularioCTeIni::FimDaLista(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  return valor == nullptr || *valor == kFimDaLista || valor->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace orvo::cte

@@ -1101,7 +1101,8 @@ void TNFeConsulta::SalvarEventosDaConsulta(std::string AEventos, const std::stri
     // reply's text reaches the file name only when it is made of letters and digits, so a
     // reply can never name a file outside the event folder.
     std::string nome;
-    if (const size_t id = texto.find("Id="); id != std::string::npos) nome = texto.substr(id + 6, 52);
+    if (const size_t id = texto.find("Id="); id != std::string::npos && id + 6 <= texto.size())
+      nome = texto.substr(id + 6, 52);
     if (nome.size() != 52 || foundation::FiltrarLetrasEDigitos(nome) != nome)
       nome = rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
 

@@ -300,10 +300,13 @@ TEST_F(ConsultaNFe, CancelledDocumentFollowsTheSetting) {
     nfe.NotasFiscais().Clear();
     NotaFiscal& nota = NotaAssinada();
     nfe.Configuracoes().Geral().AtualizarXMLCancelado = caso.atualizarCancelado;
+    // Of two cancellation events the last one is the document's situation.
     const std::string miolo =
         caso.eventoDeCancelamento
             ? Protocolo(DaNota(nota), 100) +
-                  ProcEvento(nota, {TOrvoTipoEvento::teCancelamento, 1, kCancelamento, "2026-12-14T11:30:00-03:00"})
+                  ProcEvento(nota, {teCancelamento, 1, "135260000000098", "2026-12-14T11:20:00-03:00"}) +
+                  ProcEvento(nota, {teCCe, 1, "135260000000011", "2026-12-14T11:25:00-03:00"}) +
+                  ProcEvento(nota, {teCancelamento, 2, kCancelamento, "2026-12-14T11:30:00-03:00"})
             : Protocolo(DaNota(nota), 101, "Cancelamento de NF-e homologado");
     Responder(RetConsSit(101, "Cancelamento de NF-e homologado", nota.NumID(), miolo));
     const std::string antes = nota.XMLOriginal();
@@ -681,8 +684,8 @@ TEST_F(CadastroNFe, TaxpayersOfTheSuccessfulAnswers) {
       EXPECT_EQ(cad().RetConsCad().InfCad().Items(0)->xNome, "EMPRESA DE TESTE 0");
     }
     const std::string texto = "Versão Layout: 2.00 \r\nVersão Aplicativo: SP-CAD_PL_200 \r\nStatus Código: " +
-                              std::to_string(c.cStat) +
-                              " \r\nStatus Descrição: Situacao do cadastro \r\nUF: SP \r\nConsulta: 14/12/2026 10:00:00 \r\n";
+                              std::to_string(c.cStat) + " \r\nStatus Descrição: Situacao do cadastro \r\nUF: SP \r\n" +
+                              "Consulta: 14/12/2026 10:00:00 \r\n";
     EXPECT_NE(std::find(log.begin(), log.end(), texto), log.end());
   }
 }

@@ -11,7 +11,9 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
+#include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "dfe/xml/qzd_cons_reci_dfe.h"
@@ -20,11 +22,15 @@
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfe/messages/mensagens_comum.h"
+#include "nfe/messages/nfe_cons_sit.h"
+#include "nfe/messages/nfe_inut.h"
 #include "nfe/messages/nfe_ret_cons_sit.h"
+#include "nfe/messages/nfe_ret_inut.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/model/proc_nfe.h"
 #include "nfe/nfe_exceptions.h"
@@ -93,7 +99,6 @@ std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, cons
 // ---- TNFeWebService ----------------------------------------------------------------------------
 
 void TNFeWebService::AplicarProtocoloAoDocumento(NotaFiscal& nota, const TProtocoloDocumento& prot, bool compor) {
-  TOrvoNFe& componente = OrvoNFe();
   TConfiguracoesNFe& conf = ConfiguracoesNFe();
   TNFe& nfe = nota.NFe();
   if (conf.Geral().ValidarDigest && !prot.digVal.empty() && prot.digVal != nfe.signature.DigestValue)
@@ -112,21 +117,32 @@ void TNFeWebService::AplicarProtocoloAoDocumento(NotaFiscal& nota, const TProtoc
   p.XML_prot = prot.XML_prot;
   if (!compor) return;
 
-  TProcNFe escritor;
-  escritor.XML_NFe = foundation::TirarPrologoXml(nota.XMLAssinado());
-  escritor.XML_prot = prot.XML_prot;
-  escritor.Versao = FPVersaoServico;
-  CopiarOpcoesGerador(escritor.Gerador().Opcoes);
-  escritor.GerarXML();
-  nota.SetXMLOriginal(escritor.Gerador().ArquivoFormatoXML);
-
+  ComporProcessado(nota, nota.XMLAssinado(), prot.XML_prot, FPVersaoServico);
   TArquivosConfNFe& arquivos = conf.Arquivos();
   if (!arquivos.Salvar || (arquivos.SalvarApenasNFeProcessadas && !nota.Processada())) return;
+  GravarDocumentoProcessado(nota);
+}
+
+bool TNFeWebService::ComporProcessado(NotaFiscal& nota, const std::string& documento, const std::string& protocolo,
+                                      const std::string& versao) {
+  TProcNFe escritor;
+  escritor.XML_NFe = foundation::TirarPrologoXml(documento);
+  escritor.XML_prot = protocolo;
+  escritor.Versao = versao;
+  CopiarOpcoesGerador(escritor.Gerador().Opcoes);
+  // A document part the writer cannot take (no NFe element of its own) gives no text: the
+  // document keeps the one it has rather than being emptied and saved empty.
+  if (!escritor.GerarXML() || escritor.Gerador().ArquivoFormatoXML.empty()) return false;
+  nota.SetXMLOriginal(escritor.Gerador().ArquivoFormatoXML);
+  return true;
+}
+
+void TNFeWebService::GravarDocumentoProcessado(NotaFiscal& nota) {
   // The file the document came from is replaced whole (temporary file, flush, rename), so a
   // crash leaves either the signed or the authorised document, never a half-written one.
   std::error_code erro;
   if (!nota.NomeArq().empty() && std::filesystem::exists(nota.NomeArq(), erro))
-    componente.Gravar(nota.NomeArq(), foundation::InserirPrologoXml(nota.XMLOriginal()));
+    OrvoNFe().Gravar(nota.NomeArq(), foundation::InserirPrologoXml(nota.XMLOriginal()));
   if (nota.NomeArq() != nota.CalcularNomeArquivoCompleto()) nota.GravarXML();
 }
 
@@ -814,6 +830,556 @@ std::string TNFeRecibo::MontarMsgLog() {
          SiglaUF(cUF) + " \r\n";
 }
 
+// ---- Protocol query ----------------------------------------------------------------------------
+
+namespace {
+
+// The content of the first element of the name in the text (between its opening and closing
+// tags); empty when the element is not there.
+std::string ConteudoDoElemento(const std::string& xml, const std::string& tag) {
+  const size_t inicio = xml.find("<" + tag);
+  if (inicio == std::string::npos) return "";
+  const size_t abertura = xml.find('>', inicio);
+  const size_t fim = xml.find("</" + tag + ">", abertura);
+  if (abertura == std::string::npos || fim == std::string::npos) return "";
+  return xml.substr(abertura + 1, fim - abertura - 1);
+}
+
+// The value of the first versao attribute of the text.
+std::string PrimeiraVersao(const std::string& xml) {
+  const size_t p = xml.find("versao=");
+  if (p == std::string::npos || p + 8 > xml.size()) return "";
+  const char aspas = xml[p + 7];
+  const size_t fim = xml.find(aspas, p + 8);
+  return fim == std::string::npos ? "" : xml.substr(p + 8, fim - p - 8);
+}
+
+// The processed events of a situation reply: from the first procEventoNFe up to the end of the
+// reply's root.
+std::string EventosDaResposta(const std::string& xml) {
+  const size_t inicio = xml.find("<procEventoNFe");
+  if (inicio == std::string::npos) return "";
+  const size_t fim = xml.find("</retConsSitNFe", inicio);
+  return xml.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+}
+
+}  // namespace
+
+TNFeConsulta::TNFeConsulta(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFeWebService(AOwner), FNotasFiscais(ANotasFiscais) {
+  Clear();
+}
+
+TNFeConsulta::~TNFeConsulta() = default;
+
+void TNFeConsulta::Clear() {
+  TNFeWebService::Clear();
+  FPStatus = TStatusOrvoNFe::stNFeConsulta;
+  FPLayout = TLayOut::LayNfeConsulta;
+  FPArqEnv = "ped-sit";
+  FPArqResp = "sit";
+  verAplic.clear();
+  cStat = 0;
+  FXMotivo.clear();
+  FProtocolo.clear();
+  FDhRecbto = 0;
+  versao.clear();
+  FRetNFeDFe.clear();
+  if (FPConfiguracoes) {
+    TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+  FprotNFe = std::make_unique<TProcNFe>();
+  FretCancNFe = std::make_unique<TRetCancNFe>();
+  FprocEventoNFe = std::make_unique<TRetEventoNFeCollection>();
+}
+
+void TNFeConsulta::SetNFeChave(const std::string& AValue) {
+  if (AValue == FNFeChave) return;
+  const std::string digitos = foundation::FiltrarDigitos(AValue);
+  if (!dfe::ChaveAcessoValida(digitos)) throw EOrvoNFeException("Chave \"" + AValue + "\" inválida.");
+  FNFeChave = digitos;
+}
+
+void TNFeConsulta::DefinirURL() {
+  const TqzdModeloDF modelo = ModeloPelaChave(FNFeChave);
+  cUF = dfe::UFDaChave(FNFeChave);
+  // The environment of the loaded documents, which the request then asks for too.
+  TpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0)->NFe().Ide.tpAmb : FPConfiguracoes->WebServices().Ambiente;
+  DefinirURLPorDocumento(modelo, cUF, TpAmb, VersaoDFNFeToFloat(ConfiguracoesNFe().Geral().VersaoDF()));
+}
+
+void TNFeConsulta::DefinirServicoEAction() {
+  const TGeralConfNFe& geral = ConfiguracoesNFe().Geral();
+  if (geral.VersaoDF() >= TqzdVersaoDF::ve400)
+    DefinirServicoPorNome("NFeConsultaProtocolo4", "nfeConsultaNF", "", true);
+  else if (FPConfiguracoes->WebServices().UFCodigo() == 29 && geral.ModeloDF() == TqzdModeloDF::moNFe &&
+           geral.VersaoDF() == TqzdVersaoDF::ve310 && geral.FormaEmissao == dfe::TOrvoTipoEmissao::teNormal)
+    DefinirServicoPorNome("NfeConsulta", "", "", false);
+  else
+    DefinirServicoPorNome("NfeConsulta2", "", "", false);
+}
+
+void TNFeConsulta::DefinirDadosMsg() {
+  TConsSitNFe cons;
+  cons.tpAmb = TpAmb;
+  cons.chNFe = FNFeChave;
+  cons.Versao = FPVersaoServico;
+  FPDadosMsg = cons.GerarXML();
+}
+
+void TNFeConsulta::ParametrizarIntegrador() {
+  TNFeWebService::ParametrizarIntegrador();
+  if (!TemIntegrador()) return;
+  FPDFeOwner->Integrador()->Parametros.SetValues("versaoDados",
+                                                  VersaoDFNFeToText(ConfiguracoesNFe().Geral().VersaoDF()));
+  NomearMetodoIntegrador("NfeConsulta2Soap12");
+}
+
+std::string TNFeConsulta::MontarUFSoap() { return "<cUF>" + std::to_string(dfe::UFDaChave(FNFeChave)) + "</cUF>"; }
+
+std::string TNFeConsulta::CarimboArquivo() { return FNFeChave; }
+
+bool TNFeConsulta::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"}, FPRetornoWS);
+  ExigirResposta();
+  TRetConsSitNFe ret(FPVersaoServico);
+  ret.XmlRetorno = FPRetWS;
+  ret.LerXml();
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  FXMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  FPMsg = FXMotivo;
+
+  bool cancelada = false;
+  if (ret.retCancNFe.cStat > 0) {
+    TRetCancNFe& c = *FretCancNFe;
+    c.versao = ret.retCancNFe.versao;
+    c.tpAmb = ret.retCancNFe.tpAmb;
+    c.verAplic = ret.retCancNFe.verAplic;
+    c.cStat = ret.retCancNFe.cStat;
+    c.xMotivo = ret.retCancNFe.xMotivo;
+    c.cUF = ret.retCancNFe.cUF;
+    c.chNFE = ret.retCancNFe.chNFE;
+    c.dhRecbto = ret.retCancNFe.dhRecbto;
+    c.nProt = ret.retCancNFe.nProt;
+    cancelada = true;
+    FProtocolo = c.nProt;
+    FDhRecbto = c.dhRecbto;
+    FPMsg = ret.xMotivo;
+  }
+
+  TProcNFe& p = *FprotNFe;
+  p.PathNFe = ret.protNFe.PathNFe;
+  p.PathRetConsReciNFe = ret.protNFe.PathRetConsReciNFe;
+  p.PathRetConsSitNFe = ret.protNFe.PathRetConsSitNFe;
+  p.tpAmb = ret.protNFe.tpAmb;
+  p.verAplic = ret.protNFe.verAplic;
+  p.chNFe = ret.protNFe.chNFe;
+  p.dhRecbto = ret.protNFe.dhRecbto;
+  p.nProt = ret.protNFe.nProt;
+  p.digVal = ret.protNFe.digVal;
+  p.cStat = ret.protNFe.cStat;
+  p.xMotivo = ret.protNFe.xMotivo;
+  p.cMsg = ret.protNFe.cMsg;
+  p.xMsg = ret.protNFe.xMsg;
+  p.Versao = ret.versao;
+
+  if (ret.procEventoNFe && ret.procEventoNFe->Count() > 0) {
+    FprocEventoNFe->Clear();
+    for (int i = 0; i < ret.procEventoNFe->Count(); ++i) {
+      const TRetEventoNFe& evento = ret.procEventoNFe->Items(i)->RetEventoNFe;
+      FprocEventoNFe->New()->RetEventoNFe = evento;
+      // A cancellation registered as an event is the document's current situation; the last
+      // one of the reply wins.
+      for (int j = 0; j < evento.retEvento.Count(); ++j) {
+        const TRetInfEvento& r = evento.retEvento.Items(j)->RetInfEvento;
+        if (r.tpEvento != TOrvoTipoEvento::teCancelamento && r.tpEvento != TOrvoTipoEvento::teCancSubst) continue;
+        cancelada = true;
+        FProtocolo = r.nProt;
+        FDhRecbto = r.dhRegEvento;
+        FPMsg = r.xMotivo;
+      }
+    }
+  }
+  if (!cancelada && !p.nProt.empty()) {
+    FProtocolo = p.nProt;
+    FDhRecbto = p.dhRecbto;
+    FPMsg = p.xMotivo;
+  }
+
+  const bool resultado = !FPDFeOwner || TOrvoNFe::CstatProcessado(cStat) || TOrvoNFe::CstatCancelada(cStat);
+  if (!resultado) return false;
+
+  if (FNotasFiscais.Count() > 0) {
+    if (NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, FNFeChave)) AtualizarDocumento(*nota, ret);
+  } else if (ExtrairEventos && ConfiguracoesNFe().Arquivos().SalvarEvento) {
+    const std::string eventos = EventosDaResposta(FPRetWS);
+    if (!eventos.empty()) SalvarEventosDaConsulta(eventos, PrimeiraVersao(eventos));
+  }
+  return true;
+}
+
+void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret) {
+  TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  const bool atualizarCancelada = conf.Geral().AtualizarXMLCancelado;
+  const bool respostaCancelada = TOrvoNFe::CstatCancelada(ret.cStat);
+  // A cancelled document keeps its XML unless the configuration asks otherwise; its
+  // authorisation protocol, when the reply carries it, is still written.
+  bool atualizar = !ret.XMLprotNFe.empty();
+  if (respostaCancelada && !atualizarCancelada) atualizar = false;
+  if (!atualizar && TOrvoNFe::CstatProcessado(ret.protNFe.cStat)) atualizar = true;
+
+  TNFe& nfe = nota.NFe();
+  if (conf.Geral().ValidarDigest && !ret.protNFe.digVal.empty() && !nfe.signature.DigestValue.empty() &&
+      rtl::Utf8UpperCase(ret.protNFe.digVal) != rtl::Utf8UpperCase(nfe.signature.DigestValue))
+    throw EOrvoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
+
+  TProcNFe& p = nfe.procNFe;
+  p.cStat = ret.cStat;
+  if (atualizar && respostaCancelada && atualizarCancelada) {
+    p.tpAmb = ret.tpAmb;
+    p.verAplic = ret.verAplic;
+    p.chNFe = ret.chNfe;
+    p.dhRecbto = FDhRecbto;
+    p.nProt = FProtocolo;
+    p.digVal = ret.protNFe.digVal;
+    p.cStat = ret.cStat;
+    p.xMotivo = ret.xMotivo;
+    p.Versao = ret.versao;
+    nota.GerarXML();
+  } else if (atualizar) {
+    const TProcNFe& prot = ret.protNFe;
+    p.tpAmb = prot.tpAmb;
+    p.verAplic = prot.verAplic;
+    p.chNFe = prot.chNFe;
+    p.dhRecbto = prot.dhRecbto;
+    p.nProt = prot.nProt;
+    p.digVal = prot.digVal;
+    p.cStat = prot.cStat;
+    p.xMotivo = prot.xMotivo;
+    p.cMsg = prot.cMsg;
+    p.xMsg = prot.xMsg;
+    p.Versao = ret.versao;
+    std::string protocolo = ret.XMLprotNFe;
+    std::replace(protocolo.begin(), protocolo.end(), '\'', '"');
+    ComporProcessado(nota, nota.XMLOriginal(), protocolo, ret.versao.empty() ? FPVersaoServico : ret.versao);
+  }
+
+  FRetNFeDFe.clear();
+  const std::string eventos = EventosDaResposta(FPRetWS);
+  const std::string versaoEventos = PrimeiraVersao(eventos);
+  if (!eventos.empty())
+    FRetNFeDFe = std::string(foundation::kDeclaracaoXmlUtf8) + "<NFeDFe><procNFe versao=\"" + ret.versao + "\">" +
+                 ConteudoDoElemento(nota.XMLOriginal(), "nfeProc") + "</procNFe>" + eventos + "</NFeDFe>";
+
+  if (!conf.Arquivos().Salvar || !atualizar) return;
+  const rtl::TDateTime data = conf.Arquivos().EmissaoPathNFe ? nfe.Ide.dEmi : 0;
+  const std::string pasta =
+      foundation::PastaComBarra(conf.Arquivos().GetPathNFe(data, nfe.Emit.CNPJCPF, nfe.Emit.IE, nfe.Ide.modelo));
+  if (!FRetNFeDFe.empty()) OrvoNFe().Gravar(pasta + FNFeChave + "-NFeDFe.xml", FRetNFeDFe);
+  GravarDocumentoProcessado(nota);
+  if (ExtrairEventos && !eventos.empty()) SalvarEventosDaConsulta(eventos, versaoEventos);
+}
+
+void TNFeConsulta::SalvarEventosDaConsulta(std::string AEventos, const std::string& AVersao) {
+  TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  static const std::string kFim = "</procEventoNFe>";
+  while (!AEventos.empty()) {
+    const size_t inicio = AEventos.find("<procEventoNFe");
+    const size_t fim = inicio == std::string::npos ? std::string::npos : AEventos.find(kFim, inicio);
+    if (fim == std::string::npos) break;  // what is left holds no whole event
+    const std::string elemento = AEventos.substr(inicio, fim + kFim.size() - inicio);
+    AEventos.erase(0, fim + kFim.size());
+    const std::string texto = "<procEventoNFe versao=\"" + AVersao + "\" " + NamespaceNFe() + ">" +
+                              ConteudoDoElemento(elemento, "procEventoNFe") + "</procEventoNFe>";
+
+    // The event's identifier (type, key and sequence behind its "ID") names the file. The
+    // reply's text reaches the file name only when it is made of letters and digits, so a
+    // reply can never name a file outside the event folder.
+    std::string nome;
+    if (const size_t id = texto.find("Id="); id != std::string::npos && id + 6 <= texto.size())
+      nome = texto.substr(id + 6, 52);
+    if (nome.size() != 52 || foundation::FiltrarLetrasEDigitos(nome) != nome)
+      nome = rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+
+    bool ok = false;
+    const TOrvoTipoEvento tipo =
+        TextToTpEventoNFe(ok, rtl::Trim(foundation::TrechoEntreMarcas(texto, "<tpEvento>", "</tpEvento>")));
+    const rtl::TDateTime data = foundation::TextoParaDataHoraOuPadrao(
+        rtl::Trim(foundation::TrechoEntreMarcas(texto, "<dhEvento>", "</dhEvento>")), "YYYY-MM-DD", 0);
+    std::string autor = foundation::TrechoEntreMarcas(texto, "<CNPJ>", "</CNPJ>");
+    if (autor.empty()) autor = foundation::TrechoEntreMarcas(texto, "<CPF>", "</CPF>");
+    const std::string pasta = foundation::PastaComBarra(arquivos.GetPathEvento(tipo, autor, "", data));
+    if (arquivos.SalvarEvento && !texto.empty()) OrvoNFe().Gravar(pasta + nome + "-procEventoNFe.xml", texto);
+  }
+}
+
+std::string TNFeConsulta::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nIdentificador: " + FNFeChave + " \r\nAmbiente: " +
+         dfe::TipoAmbienteParaTexto(TpAmb) + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+         std::to_string(cStat) + " \r\nStatus Descrição: " + FXMotivo + " \r\nUF: " + SiglaUF(cUF) +
+         " \r\nChave Acesso: " + FNFeChave + " \r\nRecebimento: " + DataHora(FDhRecbto) + " \r\nProtocolo: " +
+         FProtocolo + " \r\nDigest Value: " + FprotNFe->digVal + " \r\n";
+}
+
+// ---- Number voiding ----------------------------------------------------------------------------
+
+TNFeInutilizacao::TNFeInutilizacao(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+
+void TNFeInutilizacao::Clear() {
+  TNFeWebService::Clear();
+  FPStatus = TStatusOrvoNFe::stNFeInutilizacao;
+  FPLayout = TLayOut::LayNfeInutilizacao;
+  FPArqEnv = "ped-inu";
+  FPArqResp = "inu";
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  versao.clear();
+  dhRecbto = 0;
+  Protocolo.clear();
+  XML_ProcInutNFe.clear();
+  if (FPConfiguracoes) {
+    TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+}
+
+void TNFeInutilizacao::SetJustificativa(const std::string& AValue) {
+  const std::string texto = rtl::Trim(AValue);
+  if (texto.empty())
+    DispararExcecao("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+  else if (rtl::Utf8Length(texto) < 15)
+    DispararExcecao("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo "
+                    "15 caracteres");
+  FJustificativa = texto;
+}
+
+TqzdModeloDF TNFeInutilizacao::ModeloDaFaixa() const {
+  bool ok = false;
+  const TqzdModeloDF modelo = TextToModeloDFNFe(ok, std::to_string(Modelo));
+  if (!ok) throw EOrvoNFeException("Modelo Inválido: " + std::to_string(Modelo));
+  return modelo;
+}
+
+void TNFeInutilizacao::DefinirURL() {
+  const TqzdModeloDF modelo = ModeloDaFaixa();
+  FPVersaoServico.clear();
+  FPURL.clear();
+  FPServico.clear();
+  FPSoapAction.clear();
+  double versao = VersaoDFNFeToFloat(ConfiguracoesNFe().Geral().VersaoDF());
+  // The configured state answers for every voiding, contingency or not.
+  FPDFeOwner->LerServicoDeParams(ModeloDFNFeToName(modelo), FPConfiguracoes->WebServices().UF(),
+                                 FPConfiguracoes->WebServices().Ambiente, LayOutNFeToText(FPLayout), versao, FPURL,
+                                 FPServico, FPSoapAction);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TNFeInutilizacao::DefinirServicoEAction() {
+  const TGeralConfNFe& geral = ConfiguracoesNFe().Geral();
+  if (geral.VersaoDF() >= TqzdVersaoDF::ve400)
+    DefinirServicoPorNome("NFeInutilizacao4", "nfeInutilizacaoNF", "", true);
+  else if (FPConfiguracoes->WebServices().UFCodigo() == 29 && Modelo == 55 && geral.VersaoDF() == TqzdVersaoDF::ve310 &&
+           geral.FormaEmissao == dfe::TOrvoTipoEmissao::teNormal)
+    DefinirServicoPorNome("NfeInutilizacao", "", "NfeInutilizacao", false);
+  else
+    DefinirServicoPorNome("NfeInutilizacao2", "", "", false);
+}
+
+void TNFeInutilizacao::DefinirDadosMsg() {
+  TinutNFe inut;
+  inut.tpAmb = FPConfiguracoes->WebServices().Ambiente;
+  inut.cUF = FPConfiguracoes->WebServices().UFCodigo();
+  inut.ano = Ano;
+  inut.CNPJ = CNPJ;
+  inut.modelo = Modelo;
+  inut.serie = Serie;
+  inut.nNFIni = NumeroInicial;
+  inut.nNFFin = NumeroFinal;
+  inut.xJust = FJustificativa;
+  inut.Versao = FPVersaoServico;
+  AssinarDadosMsg(foundation::TextoParaUtf8(inut.GerarXML()), "inutNFe", "infInut",
+                  "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
+  ID = inut.ID;
+}
+
+void TNFeInutilizacao::ParametrizarIntegrador() {
+  TNFeWebService::ParametrizarIntegrador();
+  if (!TemIntegrador()) return;
+  FPDFeOwner->Integrador()->Parametros.SetValues("versaoDados",
+                                                  VersaoDFNFeToText(ConfiguracoesNFe().Geral().VersaoDF()));
+  NomearMetodoIntegrador("NfeInutilizacao2Soap12");
+}
+
+std::string TNFeInutilizacao::CarimboArquivo() { return foundation::FiltrarDigitos(ID); }
+
+std::string TNFeInutilizacao::PastaInutilizacao() {
+  TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  return arquivos.GetPathInu(arquivos.SepararPorCNPJ ? CNPJ : "", "", ModeloDFNFeToName(ModeloDaFaixa()));
+}
+
+bool TNFeInutilizacao::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"}, FPRetornoWS);
+  ExigirResposta();
+  TRetInutNFe ret;
+  ret.XmlRetorno = FPRetWS;
+  ret.LerXml();
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  dhRecbto = ret.dhRecbto;
+  Protocolo = ret.nProt;
+  FPMsg = xMotivo;
+  // A voided range, and one voided before (563), is kept as the request with its answer.
+  if (cStat == 102 || cStat == 563) {
+    XML_ProcInutNFe = std::string(foundation::kDeclaracaoXmlUtf8) + "<ProcInutNFe versao=\"" + FPVersaoServico +
+                      "\" " + NamespaceNFe() + ">" + foundation::TirarPrologoXml(FPDadosMsg) +
+                      foundation::TirarPrologoXml(FPRetWS) + "</ProcInutNFe>";
+    NomeArquivo =
+        foundation::PastaComBarra(PastaInutilizacao()) + foundation::FiltrarDigitos(ID) + "-procInutNFe.xml";
+    if (ConfiguracoesNFe().Arquivos().Salvar) OrvoNFe().Gravar(NomeArquivo, XML_ProcInutNFe);
+  }
+  return cStat == 102;
+}
+
+std::string TNFeInutilizacao::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) + " \r\nRecebimento: " + DataHora(dhRecbto) +
+         " \r\n";
+}
+
+// ---- Taxpayer register -------------------------------------------------------------------------
+
+TNFeConsultaCadastro::TNFeConsultaCadastro(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+
+TNFeConsultaCadastro::~TNFeConsultaCadastro() = default;
+
+void TNFeConsultaCadastro::Clear() {
+  TNFeWebService::Clear();
+  FPStatus = TStatusOrvoNFe::stNFeCadastro;
+  FPLayout = TLayOut::LayNfeCadastro;
+  FPArqEnv = "ped-cad";
+  FPArqResp = "cad";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  DhCons = 0;
+  if (FPConfiguracoes) cUF = FPConfiguracoes->WebServices().UFCodigo();
+  FRetConsCad = std::make_unique<dfe::TRetConsCad>();
+}
+
+void TNFeConsultaCadastro::SetIE(const std::string& AValue) {
+  FIE = AValue;
+  if (AValue.empty()) return;
+  FCNPJ.clear();
+  FCPF.clear();
+}
+
+void TNFeConsultaCadastro::SetCNPJ(const std::string& AValue) {
+  FCNPJ = AValue;
+  if (AValue.empty()) return;
+  FIE.clear();
+  FCPF.clear();
+}
+
+void TNFeConsultaCadastro::SetCPF(const std::string& AValue) {
+  FCPF = AValue;
+  if (AValue.empty()) return;
+  FIE.clear();
+  FCNPJ.clear();
+}
+
+bool TNFeConsultaCadastro::CorpoConsultaCadastro() const {
+  return ConfiguracoesNFe().Geral().VersaoDF() >= TqzdVersaoDF::ve400 && rtl::Utf8UpperCase(UF) != "MT";
+}
+
+void TNFeConsultaCadastro::PrepararServico() {
+  // Kept before the family step, which does not change it, so that its clean-up after a
+  // failure puts back what was there.
+  FOldBodyElement = BodyElement;
+  TNFeWebService::PrepararServico();
+  if (CorpoConsultaCadastro()) BodyElement = "consultaCadastro";
+}
+
+void TNFeConsultaCadastro::EncerrarServico() {
+  TNFeWebService::EncerrarServico();
+  BodyElement = FOldBodyElement;
+}
+
+void TNFeConsultaCadastro::DefinirURL() {
+  if (UF.empty()) UF = FPConfiguracoes->WebServices().UF();
+  FPVersaoServico.clear();
+  FPURL.clear();
+  FPServico.clear();
+  FPSoapAction.clear();
+  double versao = VersaoDFNFeToFloat(ConfiguracoesNFe().Geral().VersaoDF());
+  FPDFeOwner->LerServicoDeParams(OrvoNFe().GetNomeModeloDFe(), UF, FPConfiguracoes->WebServices().Ambiente,
+                                 LayOutNFeToText(FPLayout), versao, FPURL, FPServico, FPSoapAction);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction() {
+  if (ConfiguracoesNFe().Geral().VersaoDF() >= TqzdVersaoDF::ve400)
+    DefinirServicoPorNome("CadConsultaCadastro4", "consultaCadastro", "", true);
+  else
+    DefinirServicoPorNome("CadConsultaCadastro2", "", "", false);
+}
+
+std::string TNFeConsultaCadastro::MontarUFSoap() {
+  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(UF)) + "</cUF>";
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+  dfe::TConsCad cons;
+  cons.UF = UF;
+  cons.IE = FIE;
+  cons.CNPJ = FCNPJ;
+  cons.CPF = FCPF;
+  cons.Versao = FPVersaoServico;
+  FPDadosMsg = cons.GerarXML();
+  if (CorpoConsultaCadastro()) FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
+}
+
+void TNFeConsultaCadastro::ParametrizarIntegrador() {
+  TNFeWebService::ParametrizarIntegrador();
+  if (!TemIntegrador()) return;
+  FPDFeOwner->Integrador()->Parametros.SetValues("versaoDados",
+                                                  VersaoDFNFeToText(ConfiguracoesNFe().Geral().VersaoDF()));
+  NomearMetodoIntegrador("CadConsultaCadastro2Soap12");
+}
+
+bool TNFeConsultaCadastro::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno(
+      {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}, FPRetornoWS);
+  ExigirResposta();
+  FRetConsCad->XmlRetorno = FPRetWS;
+  FRetConsCad->LerXML();
+  versao = FRetConsCad->versao;
+  verAplic = FRetConsCad->verAplic;
+  cStat = FRetConsCad->cStat;
+  xMotivo = FRetConsCad->xMotivo;
+  DhCons = FRetConsCad->dhCons;
+  cUF = FRetConsCad->cUF;
+  FPMsg = xMotivo;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TNFeConsultaCadastro::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
+         " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
+}
+
 // ---- Holder ------------------------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrvoNFe* AOwner) : FOrvoNFe(AOwner) {
@@ -821,6 +1387,9 @@ TWebServices::TWebServices(TOrvoNFe* AOwner) : FOrvoNFe(AOwner) {
   FEnviar = std::make_unique<TNFeRecepcao>(AOwner, AOwner->NotasFiscais());
   FRetorno = std::make_unique<TNFeRetRecepcao>(AOwner, AOwner->NotasFiscais());
   FRecibo = std::make_unique<TNFeRecibo>(AOwner, AOwner->NotasFiscais());
+  FConsulta = std::make_unique<TNFeConsulta>(AOwner, AOwner->NotasFiscais());
+  FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
+  FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -828,6 +1397,9 @@ TWebServices::~TWebServices() {
   FEnviar.reset();
   FRetorno.reset();
   FRecibo.reset();
+  FConsulta.reset();
+  FInutilizacao.reset();
+  FConsultaCadastro.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
@@ -845,6 +1417,21 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
 
 bool TWebServices::Envia(int64_t ALote, bool ASincrono, bool AZipado) {
   return Envia(std::to_string(ALote), ASincrono, AZipado);
+}
+
+void TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                             int Serie, int NumeroInicial, int NumeroFinal) {
+  const std::string digitos = foundation::FiltrarDigitos(CNPJ);
+  if (!dfe::CNPJouCPFValido(digitos)) throw EOrvoNFeException("CNPJ: " + digitos + ", inválido.");
+  TNFeInutilizacao& inut = *FInutilizacao;
+  inut.CNPJ = digitos;
+  inut.Modelo = Modelo;
+  inut.Serie = Serie;
+  inut.Ano = Ano;
+  inut.NumeroInicial = NumeroInicial;
+  inut.NumeroFinal = NumeroFinal;
+  inut.SetJustificativa(AJustificativa);
+  if (!inut.Executar()) FOrvoNFe->GerarException(inut.Msg());
 }
 
 }  // namespace orvo::nfe

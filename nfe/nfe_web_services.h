@@ -4,9 +4,10 @@
 // component's status while a request runs, the address from the service lists, the SOAP header
 // of the layouts before 4.00 (4.00 requests carry none), the integrator parameters, and the rule
 // that model-55 requests never go through the MF-e integrator. The concrete clients here are the
-// service status, the batch authorisation and the two receipt queries; TWebServices owns them
-// and runs a batch authorisation followed, when the batch was accepted for later processing,
-// by the polling of its receipt.
+// service status, the batch authorisation, the two receipt queries, the protocol query of one
+// document, the voiding of a range of numbers and the taxpayer-register query; TWebServices owns
+// them, runs a batch authorisation followed, when the batch was accepted for later processing,
+// by the polling of its receipt, and runs a voiding after checking the issuer's number.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,11 +16,13 @@
 #include "dfe/dfe_web_service.h"
 #include "dfe/security/dfe_ssl.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
+#include "nfe/messages/nfe_ret_cons_sit.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::dfe {
 class TretEnvDFe;
 class TRetConsReciDFe;
+class TRetConsCad;
 }  // namespace orvo::dfe
 
 namespace orvo::nfe {
@@ -85,6 +88,13 @@ class TNFeWebService : public dfe::TDFeWebService {
   // The protocol-to-document steps: the digest check, the protocol into the document's procNFe
   // and, with compor, its processed file composed and saved as the configuration asks.
   void AplicarProtocoloAoDocumento(NotaFiscal& nota, const TProtocoloDocumento& prot, bool compor);
+  // The document's nfeProc from its document part and the protocol element, made its
+  // XMLOriginal; a document part that cannot be joined leaves the text as it was (false).
+  bool ComporProcessado(NotaFiscal& nota, const std::string& documento, const std::string& protocolo,
+                        const std::string& versao);
+  // The authorised document saved: the file it was loaded from rewritten when it exists, then
+  // under its standard name and folder unless that is the same file.
+  void GravarDocumentoProcessado(NotaFiscal& nota);
 
   dfe::TSSLType FOldSSLType = dfe::LT_TLSv1_2;
   std::string FOldHeaderElement;
@@ -248,6 +258,160 @@ class TNFeRecibo : public TNFeConsultaRecibo {
   std::string MontarMsgLog() override;
 };
 
+// The situation of one NF-e or NFC-e by its access key: its authorisation protocol, a
+// cancellation and the events registered for it. A loaded document of that key in a final
+// situation gets the protocol, its nfeProc, the combined document-and-events file and its saved
+// files; the events can be saved as files of their own.
+class TNFeConsulta : public TNFeWebService {
+ public:
+  TNFeConsulta(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais);
+  ~TNFeConsulta() override;
+  void Clear() override;
+
+  const std::string& NFeChave() const { return FNFeChave; }
+  // Keeps the 44 digits of a valid access key written in any way; an invalid one raises
+  // "Chave \"<value as passed>\" inválida." and leaves the key as it was.
+  void SetNFeChave(const std::string& AValue);
+  bool ExtrairEventos = false;  // save the events of the reply as files of their own
+
+  const std::string& Protocolo() const { return FProtocolo; }
+  rtl::TDateTime DhRecbto() const { return FDhRecbto; }
+  const std::string& XMotivo() const { return FXMotivo; }
+  std::string versao;
+  dfe::TOrvoTipoAmbiente TpAmb = dfe::TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  int cUF = 0;  // the key's state before the run, the reply's after it
+  const std::string& RetNFeDFe() const { return FRetNFeDFe; }
+  TProcNFe& protNFe() { return *FprotNFe; }
+  TRetCancNFe& retCancNFe() { return *FretCancNFe; }
+  TRetEventoNFeCollection& procEventoNFe() { return *FprocEventoNFe; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TNFeConsulta"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  void ParametrizarIntegrador() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string MontarUFSoap() override;
+  std::string CarimboArquivo() override;
+
+ private:
+  // The document of the key takes the reply: protocol, nfeProc, combined file and files.
+  void AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret);
+  // Each processed event of the text saved as a file of its own in the event folder.
+  void SalvarEventosDaConsulta(std::string AEventos, const std::string& AVersao);
+
+  std::string FNFeChave;
+  TNotasFiscais& FNotasFiscais;
+  std::string FProtocolo;
+  rtl::TDateTime FDhRecbto = 0;
+  std::string FXMotivo;
+  std::string FRetNFeDFe;
+  std::unique_ptr<TProcNFe> FprotNFe;
+  std::unique_ptr<TRetCancNFe> FretCancNFe;
+  std::unique_ptr<TRetEventoNFeCollection> FprocEventoNFe;
+};
+
+// The voiding of a range of NF-e or NFC-e numbers that will never be issued: the signed request
+// and, for a voided range (and for a range already voided, though the run answers false), the
+// processed voiding document saved in the voiding folder.
+class TNFeInutilizacao : public TNFeWebService {
+ public:
+  explicit TNFeInutilizacao(TOrvoNFe* AOwner);
+  void Clear() override;
+
+  const std::string& Justificativa() const { return FJustificativa; }
+  // Stored trimmed; an empty or shorter than 15 characters reason is refused.
+  void SetJustificativa(const std::string& AValue);
+
+  std::string ID;  // the voiding identifier the request was written with
+  std::string Protocolo;
+  int Modelo = 0;  // 55 or 65
+  int Serie = 0;
+  int Ano = 0;
+  std::string CNPJ;  // the issuer's CNPJ (or CPF) digits
+  int NumeroInicial = 0;
+  int NumeroFinal = 0;
+  std::string versao;
+  dfe::TOrvoTipoAmbiente TpAmb = dfe::TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime dhRecbto = 0;
+  std::string NomeArquivo;      // the processed voiding file with its folder
+  std::string XML_ProcInutNFe;  // the processed voiding document
+
+ protected:
+  std::string NomeDaClasse() const override { return "TNFeInutilizacao"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  void ParametrizarIntegrador() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string CarimboArquivo() override;
+
+ private:
+  // The model of Modelo; "Modelo Inválido: <Modelo>" for any code but 55 and 65.
+  TqzdModeloDF ModeloDaFaixa() const;
+  std::string PastaInutilizacao();
+
+  std::string FJustificativa;
+};
+
+// The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF.
+class TNFeConsultaCadastro : public TNFeWebService {
+ public:
+  explicit TNFeConsultaCadastro(TOrvoNFe* AOwner);
+  ~TNFeConsultaCadastro() override;
+  void Clear() override;
+
+  std::string UF;  // the state asked (empty: the configured one)
+  const std::string& IE() const { return FIE; }
+  const std::string& CNPJ() const { return FCNPJ; }
+  const std::string& CPF() const { return FCPF; }
+  // Setting one identification that is not empty empties the other two.
+  void SetIE(const std::string& AValue);
+  void SetCNPJ(const std::string& AValue);
+  void SetCPF(const std::string& AValue);
+
+  std::string versao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime DhCons = 0;
+  // The reply with its taxpayers.
+  dfe::TRetConsCad& RetConsCad() { return *FRetConsCad; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TNFeConsultaCadastro"; }
+  void PrepararServico() override;
+  void EncerrarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  void ParametrizarIntegrador() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string MontarUFSoap() override;
+
+ private:
+  // At 4.00 every state but MT names the body element "consultaCadastro" and wraps the
+  // message in nfeDadosMsg.
+  bool CorpoConsultaCadastro() const;
+
+  std::string FOldBodyElement;
+  std::string FIE;
+  std::string FCNPJ;
+  std::string FCPF;
+  std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TOrvoNFe* AOwner);
@@ -260,11 +424,19 @@ class TWebServices {
   TNFeRecepcao& Enviar() { return *FEnviar; }
   TNFeRetRecepcao& Retorno() { return *FRetorno; }
   TNFeRecibo& Recibo() { return *FRecibo; }
+  TNFeConsulta& Consulta() { return *FConsulta; }
+  TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
+  TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
 
   // The batch authorisation, followed by the polling of its receipt when the batch was
   // accepted for later processing; a false run is raised with its Msg.
   bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
   bool Envia(int64_t ALote, bool ASincrono = false, bool AZipado = false);
+  // The voiding of a range: the issuer's number must be a valid CNPJ or CPF once reduced to
+  // its digits ("CNPJ: <digits>, inválido." otherwise, before anything is sent); a false run is
+  // raised with its Msg.
+  void Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                 int NumeroInicial, int NumeroFinal);
 
  private:
   TOrvoNFe* FOrvoNFe;
@@ -272,6 +444,9 @@ class TWebServices {
   std::unique_ptr<TNFeRecepcao> FEnviar;
   std::unique_ptr<TNFeRetRecepcao> FRetorno;
   std::unique_ptr<TNFeRecibo> FRecibo;
+  std::unique_ptr<TNFeConsulta> FConsulta;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
 };
 
 

@@ -189,6 +189,31 @@ bool TOrvoNFe::Enviar(int64_t ALote, bool Imprimir, bool Sincrono, bool Zipado) 
   return Enviar(std::to_string(ALote), Imprimir, Sincrono, Zipado);
 }
 
+bool TOrvoNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  if (FNotasFiscais->Count() == 0 && AChave.empty())
+    GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+  TNFeConsulta& consulta = FWebServices->Consulta();
+  consulta.ExtrairEventos = AExtrairEventos;
+  if (!AChave.empty()) {
+    FNotasFiscais->Clear();
+    consulta.SetNFeChave(AChave);
+    consulta.Executar();
+  } else {
+    for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+      consulta.SetNFeChave(FNotasFiscais->Items(i)->NumID());
+      consulta.Executar();
+    }
+  }
+  return true;
+}
+
+bool TOrvoNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
+}
+
 // ---- Printing and mail ------------------------------------------------------------------------------
 
 TOrvoDANFeNFeBase* TOrvoNFe::DANFEAssociado() {

@@ -114,6 +114,12 @@ class TOrvoNFe : public dfe::TOrvoDFe {
   // confirmed documents. An empty list or more than 50 documents fail before anything is signed.
   bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
   bool Enviar(int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  // The situation query: of the key alone (the document list is emptied first), or of every
+  // loaded document; true whatever the authority answered (the reply stays in the query client).
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+  // Voids the range of numbers of the configured model; failures are raised.
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
 
   // ---- Printing and mail -----------------------------------------------------------------
   // The event batch or the voiding document through the linked printer; raise

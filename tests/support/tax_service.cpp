@@ -2,6 +2,7 @@
 #include "tests/support/tax_service.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "tests/support/test_support.h"
 
@@ -49,13 +50,24 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
     std::lock_guard<std::mutex> lock(mutex_);
     scripts_[path] = script;
   }
-  server_.Route(path, [this, script](const RecordedRequest& request) {
+  server_.Route(path, [this, script, path](const RecordedRequest& request) {
     ScriptedReply reply;
+    std::vector<RequestCheck> checks;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       const size_t n = script->arrivals.size();
       script->arrivals.push_back(std::chrono::steady_clock::now());
       if (!script->replies.empty()) reply = script->replies[std::min(n, script->replies.size() - 1)];
+      if (auto it = checks_.find(path); it != checks_.end()) checks = it->second;
+    }
+    for (const RequestCheck& check : checks) {
+      const std::string finding = check(request);
+      if (finding.empty()) continue;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        findings_.push_back(path + ": " + finding);
+      }
+      return CannedResponse::SoapFault("soap:Sender", finding);
     }
     const std::string body = reply ? reply(request) : std::string();
     return CannedResponse::Text(body.empty() ? std::string() : SoapEnvelope(body),
@@ -67,6 +79,65 @@ std::vector<std::chrono::steady_clock::time_point> TaxServiceStandIn::Arrivals(c
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = scripts_.find(path);
   return it == scripts_.end() ? std::vector<std::chrono::steady_clock::time_point>{} : it->second->arrivals;
+}
+
+}  // namespace orvo::testing
+
+namespace orvo::testing {
+
+void TaxServiceStandIn::CheckRequests(const std::string& path, std::vector<RequestCheck> checks) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  checks_[path] = std::move(checks);
+}
+
+std::vector<std::string> TaxServiceStandIn::Findings() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return findings_;
+}
+
+std::string TaxServiceStandIn::Payload(const RecordedRequest& request, const std::string& root) {
+  const std::regex abertura("<([A-Za-z_][\\w.-]*:)?" + root + "[\\s>/]");
+  std::smatch m;
+  if (!std::regex_search(request.body, m, abertura)) return "";
+  const size_t inicio = static_cast<size_t>(m.position(0));
+  const std::string fecha = "</" + m[1].str() + root + ">";
+  const size_t fim = request.body.find(fecha, inicio);
+  return fim == std::string::npos ? "" : request.body.substr(inicio, fim + fecha.size() - inicio);
+}
+
+std::filesystem::path TaxServiceStandIn::ScratchFile(const std::string& payload) {
+  int n;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    n = ++scratch_files_;
+  }
+  const std::filesystem::path file = scratch_ / ("pedido-" + std::to_string(n) + ".xml");
+  WriteFileBytes(file, payload);
+  return file;
+}
+
+TaxServiceStandIn::RequestCheck TaxServiceStandIn::SchemaCheck(const std::string& root,
+                                                               const std::filesystem::path& xsd) {
+  return [this, root, xsd](const RecordedRequest& request) -> std::string {
+    const std::string payload = Payload(request, root);
+    if (payload.empty()) return "no " + root + " in the body";
+    const CommandResult r =
+        RunCommand("xmllint --noout --schema '" + xsd.string() + "' '" + ScratchFile(payload).string() + "'", true);
+    return r.status == 0 ? "" : "schema: " + r.output;
+  };
+}
+
+TaxServiceStandIn::RequestCheck TaxServiceStandIn::SignatureCheck(const std::string& root, const std::string& ns,
+                                                                  const std::string& element) {
+  return [this, root, ns, element](const RecordedRequest& request) -> std::string {
+    const std::string payload = Payload(request, root);
+    if (payload.empty()) return "no " + root + " in the body";
+    const CommandResult r = RunCommand("xmlsec1 --verify --id-attr:Id '" + ns + ":" + element + "' --trusted-pem '" +
+                                           (TestPkiDir() / "ca.pem").string() + "' '" +
+                                           ScratchFile(payload).string() + "'",
+                                       true);
+    return r.status == 0 ? "" : "signature: " + r.output;
+  };
 }
 
 }  // namespace orvo::testing

@@ -1,7 +1,9 @@
 // tests/support/tax_service.h — the tax-service stand-in of the web-service tests: a loopback
 // HTTPS server that demands a client certificate of the test CA (TestPkiDir()), answering per
 // path with recorded SOAP replies, a delay, status 500 with a SOAP fault, silence, or any file
-// (a PKCS#12 to download, over plain HTTP too). Every request is recorded.
+// (a PKCS#12 to download, over plain HTTP too). Every request is recorded; the requests of a
+// scripted path can be checked as a tax service checks them (schema, signature, identifier)
+// before they are answered.
 #pragma once
 #include <chrono>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/loopback_http.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::testing {
 
@@ -52,6 +55,25 @@ class TaxServiceStandIn {
   // When each request to a scripted path arrived, in order.
   std::vector<std::chrono::steady_clock::time_point> Arrivals(const std::string& path) const;
 
+  // A check of a request as the tax service makes it: what is wrong with it, empty when
+  // nothing is.
+  using RequestCheck = std::function<std::string(const RecordedRequest&)>;
+  // The requests to a scripted path go through the checks before they are answered; a request
+  // that fails one is answered with status 500 and a SOAP fault instead of its script, and
+  // what was wrong is kept (Findings).
+  void CheckRequests(const std::string& path, std::vector<RequestCheck> checks);
+  // What the checks found, in order, each "<path>: <finding>".
+  std::vector<std::string> Findings() const;
+
+  // The element `root` of the request's body (under any namespace prefix) with its tags;
+  // empty when the body holds none.
+  static std::string Payload(const RecordedRequest& request, const std::string& root);
+  // The payload against the schema file, by xmllint.
+  RequestCheck SchemaCheck(const std::string& root, const std::filesystem::path& xsd);
+  // The payload's signature over the element `element` (its Id attribute) of the namespace,
+  // by xmlsec1 trusting the test CA alone.
+  RequestCheck SignatureCheck(const std::string& root, const std::string& ns, const std::string& element);
+
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
   void ClearRequests() { server_.ClearRequests(); }
   LoopbackHttpServer& server() { return server_; }
@@ -64,8 +86,15 @@ class TaxServiceStandIn {
     std::vector<ScriptedReply> replies;
     std::vector<std::chrono::steady_clock::time_point> arrivals;
   };
+  // A fresh file of the scratch folder for a payload the tools read.
+  std::filesystem::path ScratchFile(const std::string& payload);
+
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Script>> scripts_;
+  std::map<std::string, std::vector<RequestCheck>> checks_;
+  std::vector<std::string> findings_;
+  int scratch_files_ = 0;
+  TempDir scratch_;
   LoopbackHttpServer server_;  // last: it stops (and stops calling the scripts) first
 };
 

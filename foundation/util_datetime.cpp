@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/base.h"
 #include "foundation/util_math.h"
@@ -213,22 +214,25 @@ std::string DataHoraCompacta(TDateTime dataHora) { return WriteDateTime(dataHora
 
 TDateTime TextoParaDataHora(std::string_view texto, std::string_view mascara) {
   if (texto.empty() || texto == "0") return 0;
-  rtl::TFormatSettings fs = ConfiguracaoDeFormatoAtual();
+  const rtl::TFormatSettings& atual = ConfiguracaoDeFormatoAtual();
+  std::optional<rtl::TFormatSettings> daMascara;  // copied only when a mask changes them
   if (!mascara.empty()) {
+    daMascara.emplace(atual);
     size_t blank = mascara.find(' ');
     std::string data = rtl::Trim(mascara.substr(0, blank));
     std::string hora = blank == std::string_view::npos ? std::string() : rtl::Trim(mascara.substr(blank + 1));
-    fs.ShortDateFormat = data;
-    if (!hora.empty()) fs.ShortTimeFormat = hora;
+    daMascara->ShortDateFormat = data;
+    if (!hora.empty()) daMascara->ShortTimeFormat = hora;
     if (mascara.find('/') != std::string_view::npos)
-      fs.DateSeparator = '/';
+      daMascara->DateSeparator = '/';
     else if (mascara.find('-') != std::string_view::npos)
-      fs.DateSeparator = '-';
+      daMascara->DateSeparator = '-';
     else if (mascara.find('.') != std::string_view::npos)
-      fs.DateSeparator = '.';
+      daMascara->DateSeparator = '.';
   }
+  const rtl::TFormatSettings& fs = daMascara ? *daMascara : atual;
   std::string s = RemoverFusoHorario(texto);
-  const char time_sep = ConfiguracaoDeFormatoAtual().TimeSeparator;
+  const char time_sep = atual.TimeSeparator;
   for (char& c : s) {
     if (c == '.' || c == '-' || c == '/')
       c = fs.DateSeparator;

@@ -251,7 +251,11 @@ std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo) {
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini) {
   if (PareceIni(arquivoOuTexto)) {
     // Escaped bytes come back as they were sent: UTF-8 kept, anything else read as ANSI.
-    ini.SetText(Utf8ParaTexto(DesescaparBytes(arquivoOuTexto)));
+    // Plain ASCII without escapes, the usual form, comes back unchanged: it is read in place.
+    if (rtl::IsAscii(arquivoOuTexto) && arquivoOuTexto.find("\\x") == std::string_view::npos)
+      ini.SetText(arquivoOuTexto);
+    else
+      ini.SetText(Utf8ParaTexto(DesescaparBytes(arquivoOuTexto)));
   } else if (!PareceNomeDeArquivo(arquivoOuTexto)) {
     throw EOrvoException("String INI informada não é válida.");
   } else {

@@ -81,7 +81,7 @@ double StrToFloatHost(std::string_view text) {
 // The text with every "." and "," as the host decimal separator, only the last one kept.
 std::string NormaliseSeparators(std::string_view texto) {
   const char decimal = rtl::FormatSettings().DecimalSeparator;
-  std::string s = rtl::Trim(texto);
+  const std::string_view s = rtl::TrimView(texto);
   size_t last = s.find_last_of(".,");
   std::string out;
   out.reserve(s.size());
@@ -224,7 +224,7 @@ bool FloatZerado(double valor) { return valor == 0; }
 bool FloatNaoZerado(double valor) { return valor != 0; }
 bool TamanhoIgualA(std::string_view texto, int tamanho) { return rtl::Utf8Length(texto) == tamanho; }
 
-rtl::TFormatSettings ConfiguracaoDeFormatoAtual() {
+const rtl::TFormatSettings& ConfiguracaoDeFormatoAtual() {
   static const rtl::TFormatSettings capturada = rtl::FormatSettings();
   return capturada;
 }

@@ -79,7 +79,7 @@ bool TamanhoIgualA(std::string_view texto, int tamanho);
 
 // A copy of the program's format settings as they were when first asked for (while the
 // program starts); later changes do not reach it.
-rtl::TFormatSettings ConfiguracaoDeFormatoAtual();
+const rtl::TFormatSettings& ConfiguracaoDeFormatoAtual();
 
 // Older names kept for the callers of the legacy utility unit.
 std::string InteiroComZerosCompat(int64_t valor, int largura);

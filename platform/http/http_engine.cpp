@@ -1,6 +1,7 @@
 #include "platform/http/http_engine.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
@@ -48,14 +49,8 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct EasyDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-struct MultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -124,22 +119,60 @@ int ExchangeIndex() {
   return index;
 }
 
+// Where the TLS callbacks of a connection find the exchange under way. A kept connection outlives
+// the exchange that opened it, so its callbacks go through this holder, which the engine owns
+// for as long as the connection lives; between exchanges it points at none.
+struct ExchangeSlot {
+  Exchange* current = nullptr;
+};
+
 // Notes the first fatal alert the peer sends: a server that refuses the client (no certificate,
 // an unknown issuer) says so with an alert, under TLS 1.3 only after the handshake.
 void OnTlsInfo(const SSL* ssl, int where, int value) {
   if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT || std::string_view(SSL_alert_type_string(value)) != "F")
     return;
-  auto* x = static_cast<Exchange*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), ExchangeIndex()));
+  auto* slot = static_cast<ExchangeSlot*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), ExchangeIndex()));
+  Exchange* x = slot != nullptr ? slot->current : nullptr;
   if (x && x->tls_alert.empty()) x->tls_alert = SSL_alert_desc_string_long(value);
 }
 
 CURLcode OnSslContext(CURL*, void* ssl_ctx, void* user) {
-  auto* x = static_cast<Exchange*>(user);
+  auto* slot = static_cast<ExchangeSlot*>(user);
+  Exchange* x = slot->current;
   auto* ctx = static_cast<ssl_ctx_st*>(ssl_ctx);
   x->tls_error = net::ApplyTlsSettings(ctx, *x->tls, net::TlsRole::Client);
-  SSL_CTX_set_ex_data(ctx, ExchangeIndex(), x);
+  SSL_CTX_set_ex_data(ctx, ExchangeIndex(), slot);
   SSL_CTX_set_info_callback(ctx, OnTlsInfo);
   return x->tls_error.empty() ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
+
+// A digest of every setting that shapes a connection, so a kept connection serves only requests
+// made with the same ones (a connection opened with one client certificate never carries a
+// request meant to go out with another). The secrets themselves are not kept.
+std::string ConnectionKey(const HttpOptions& options, const HttpProxy& proxy) {
+  std::string text;
+  auto field = [&](std::string_view value) {
+    text += std::to_string(value.size());
+    text += ':';
+    text.append(value);
+  };
+  const net::TlsSettings& tls = options.tls;
+  field(tls.verify_peer ? "1" : "0");
+  field(tls.use_system_store ? "1" : "0");
+  field(tls.ca_file);
+  field(std::to_string(static_cast<int>(tls.version)));
+  const net::TlsCredential& c = tls.credential;
+  for (const std::string* each : {&c.pkcs12, &c.pkcs12_file, &c.certificate, &c.certificate_file, &c.private_key,
+                                  &c.private_key_file, &c.password})
+    field(*each);
+  field(std::to_string(reinterpret_cast<uintptr_t>(c.key_handle.get())));
+  for (const std::string* each : {&proxy.host, &proxy.port, &proxy.user, &proxy.password}) field(*each);
+  field(options.version == HttpVersion::Http10 ? "1.0" : "1.1");
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+  OPENSSL_cleanse(text.data(), text.size());
+  return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -235,6 +268,23 @@ std::string MaskSecretHeaders(std::string_view text) {
   return out;
 }
 
+// The handles kept between exchanges: the multi handle holds the open connections, the easy
+// handle the TLS sessions. Both are made for one set of connection settings (`key`).
+struct HttpEngine::Connection {
+  std::string key;
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  ExchangeSlot slot;
+
+  Connection() : multi(curl_multi_init()), easy(curl_easy_init()) {}
+  ~Connection() {
+    if (multi) curl_multi_cleanup(multi);  // closes the connections still open
+    if (easy) curl_easy_cleanup(easy);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+};
+
 HttpEngine::HttpEngine() { GlobalInit(); }
 
 HttpEngine::~HttpEngine() = default;
@@ -255,14 +305,37 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   x.trace = &OnTrace;
   char error_buffer[CURL_ERROR_SIZE] = "";
 
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!easy || !multi) {
+  // Proxy: the given one, the environment's when asked for, else none.
+  HttpProxy proxy = options.proxy;
+  if (proxy.host.empty() && options.use_system_proxy) proxy = SystemProxy(request.url);
+
+  // The connection kept from the last exchange serves when it was made with the same settings.
+  std::string key = ConnectionKey(options, proxy);
+  if (connection_ && connection_->key != key) connection_.reset();
+  if (!connection_) {
+    connection_ = std::make_unique<Connection>();
+    connection_->key = std::move(key);
+  }
+  if (!connection_->easy || !connection_->multi) {
+    connection_.reset();
     response.error = net::kErrorNoBufferSpace;
     response.error_description = net::SocketErrorDescription(response.error);
     return response;
   }
-  CURL* c = easy.get();
+  CURL* c = connection_->easy;
+  CURLM* multi = connection_->multi;
+  ExchangeSlot& slot = connection_->slot;
+  slot.current = &x;
+  // Between exchanges the handle keeps no pointer into this call's frame (a connection closed
+  // later, or by the next exchange, must not reach it); the connections and TLS sessions stay.
+  struct Detach {
+    CURL* easy;
+    ExchangeSlot& slot;
+    ~Detach() {
+      curl_easy_reset(easy);
+      slot.current = nullptr;
+    }
+  } detach{c, slot};
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -316,9 +389,6 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   std::unique_ptr<curl_slist, ListDeleter> list(raw_list);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, raw_list);
 
-  // Proxy: the given one, the environment's when asked for, else none.
-  HttpProxy proxy = options.proxy;
-  if (proxy.host.empty() && options.use_system_proxy) proxy = SystemProxy(request.url);
   std::string proxy_host = proxy.host.find(':') != std::string::npos ? "[" + proxy.host + "]" : proxy.host;
   curl_easy_setopt(c, CURLOPT_PROXY, proxy_host.c_str());  // "" means none, whatever the environment says
   if (!proxy.host.empty()) {
@@ -338,7 +408,7 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
   curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &x);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &slot);
 
   if (OnTrace) {
     if (!options.tls.verify_peer && request.url.compare(0, 8, "https://") == 0)
@@ -348,10 +418,10 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &x);
   }
 
-  curl_multi_add_handle(multi.get(), c);
+  curl_multi_add_handle(multi, c);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    running_ = multi.get();
+    running_ = multi;
     abort_ = false;
   }
   CURLcode result = CURLE_OK;
@@ -360,13 +430,13 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   bool idle_expired = false;
   for (;;) {
     int still_running = 0;
-    if (curl_multi_perform(multi.get(), &still_running) != CURLM_OK) {
+    if (curl_multi_perform(multi, &still_running) != CURLM_OK) {
       result = CURLE_OUT_OF_MEMORY;
       break;
     }
     if (!still_running) {
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued))
+      while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
       break;
     }
@@ -390,7 +460,7 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(idle_limit - silent).count();
       wait_ms = std::clamp<long>(static_cast<long>(left), 1, 1000);
     }
-    curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait_ms), nullptr);
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait_ms), nullptr);
     std::lock_guard<std::mutex> lock(mutex_);
     if (abort_) {
       aborted = true;
@@ -402,7 +472,7 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
     running_ = nullptr;
     abort_ = false;
   }
-  curl_multi_remove_handle(multi.get(), c);
+  curl_multi_remove_handle(multi, c);
 
   if (aborted) {
     response.error = net::kErrorInterrupted;

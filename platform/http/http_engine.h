@@ -13,8 +13,16 @@
 // not complete (the body cut short, a time-out or a reset in the middle of it) is such a failure
 // whatever status line came first: its status is 0 (the header lines received still show it). The server's
 // certificate is verified by default against the system store plus options.tls.ca_file.
+//
+// The engine keeps its connection open after an exchange, so the next request to the same server
+// goes out at once, without a new TCP connection or TLS handshake. A connection is kept only while
+// the settings that shaped it (TLS settings with the client certificate, proxy, HTTP version) stay
+// the same: any change closes it and the next request opens a new one. A request sent on a kept
+// connection that the server had already closed, and that got no byte back, is sent once more on
+// a new connection (the tax services refuse a repeated document or event as a duplicate).
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -99,9 +107,12 @@ class HttpEngine {
   void Abort();
 
  private:
+  struct Connection;
   std::mutex mutex_;
   void* running_ = nullptr;  // the transfer under way (libcurl multi handle)
   bool abort_ = false;
+  // The connection kept open after an exchange for the next one to the same server.
+  std::unique_ptr<Connection> connection_;
 };
 
 // The text with the values of Authorization and Proxy-Authorization header lines replaced by "***".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -346,6 +347,56 @@ TEST(HttpEngine, ClientCertificateReachesTheDemandingPort) {
   HttpResponse r = wrong_password.Execute(Request("GET", server.Url(LoopbackPort::HttpsClientCert, "/nfe")));
   EXPECT_EQ(r.error, net::kErrorTlsChannel);
   EXPECT_NE(r.error_detail.find("wrong password"), std::string::npos) << r.error_detail;
+}
+
+TEST(HttpEngine, KeptConnectionCarriesOnlyRequestsWithItsSettings) {
+  LoopbackHttpServer server;
+  CannedResponse kept = CannedResponse::Text("autorizado");
+  kept.keep_alive = true;
+  server.Route("/nfe", kept);
+  CannedResponse closing = kept;
+  closing.close_after = true;  // says keep-alive, then closes before the next request
+  server.Route("/fecha", closing);
+  server.Route("/encerra", CannedResponse::Text("encerrado"));  // "Connection: close"
+
+  HttpEngine engine;
+  engine.options.tls.ca_file = Pki("ca.pem");
+  engine.options.tls.credential.pkcs12_file = Pki("company.pfx");
+  engine.options.tls.credential.password = "1234";
+  auto post = [&](const char* path) {
+    HttpResponse r = engine.Execute(Request("POST", server.Url(LoopbackPort::HttpsClientCert, path), {}, "<nfe/>"));
+    EXPECT_EQ(r.error, 0) << path << ": " << r.error_detail;
+    EXPECT_EQ(r.status, 200) << path;
+    return r;
+  };
+  struct Step {
+    const char* path;
+    std::function<void()> before;  // a change of settings made before the request
+    int connection;                // the connection the server saw it on
+  } steps[] = {
+      {"/nfe", nullptr, 1},
+      {"/nfe", nullptr, 1},  // the same connection: no new handshake
+      // The same certificate given another way is another setting: a new connection.
+      {"/nfe", [&] { engine.options.tls.credential = {};
+                     engine.options.tls.credential.certificate_file = Pki("company.pem");
+                     engine.options.tls.credential.private_key_file = Pki("company.key"); }, 2},
+      {"/fecha", nullptr, 2},
+      // The server closed the kept connection: the request goes out once, on a new one.
+      {"/nfe", nullptr, 3},
+      {"/encerra", nullptr, 3},
+      {"/nfe", nullptr, 4},
+      {"/nfe", [&] { engine.options.tls.version = net::TlsVersion::TLSv1_2; }, 5},
+  };
+  for (const Step& step : steps) {
+    if (step.before) step.before();
+    post(step.path);
+  }
+  std::vector<RecordedRequest> seen = server.Requests();
+  ASSERT_EQ(seen.size(), std::size(steps));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].connection, steps[i].connection) << "request " << i + 1 << " " << steps[i].path;
+    EXPECT_NE(seen[i].client_certificate_subject.find("11222333000181"), std::string::npos) << "request " << i + 1;
+  }
 }
 
 TEST(HttpEngine, GoesThroughAProxyWithCredentials) {

@@ -199,6 +199,13 @@ bool TlsContext::Init(const TlsSettings& settings, TlsRole role) {
   }
   ctx_.reset(ctx, SSL_CTX_free);
   SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+  if (role == TlsRole::Server) {
+    // A client that resumes an earlier session (a new connection of the same client) is
+    // accepted: without a session context a server that checks client certificates ends such a
+    // handshake with an internal error.
+    static const unsigned char kSessionContext[] = "orvo";
+    SSL_CTX_set_session_id_context(ctx, kSessionContext, sizeof kSessionContext - 1);
+  }
   error_ = ApplyTlsSettings(ctx, settings, role);
   if (!error_.empty()) ctx_.reset();
   return error_.empty();

@@ -59,10 +59,12 @@ std::string Utf8ToSingleByte(std::string_view utf8, FromCp from_cp) {
   out.reserve(utf8.size());
   size_t pos = 0;
   while (pos < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[pos]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++pos;
+    // A run of ASCII, nearly the whole of most texts, is copied as it stands.
+    size_t ascii_end = pos;
+    while (ascii_end < utf8.size() && static_cast<unsigned char>(utf8[ascii_end]) < 0x80) ++ascii_end;
+    if (ascii_end > pos) {
+      out.append(utf8, pos, ascii_end - pos);
+      pos = ascii_end;
       continue;
     }
     int mapped = from_cp(NextCodePoint(utf8, pos));

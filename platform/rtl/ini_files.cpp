@@ -148,7 +148,7 @@ size_t TMemIniFile::NameHash::operator()(std::string_view name) const {
     auto byte = static_cast<unsigned char>(name[pos]);
     char32_t c;
     if (byte < 0x80) {
-      c = AsciiLowerCase(byte);
+      c = byte | 0x20;  // folds every letter with its other case (and a few signs together)
       ++pos;
     } else {
       c = LowerCodePoint(NextCodePoint(name, pos));
@@ -365,7 +365,20 @@ void TMemIniFile::LoadText(std::string_view text) {
   FSections.reserve(sections);
   FSectionIndex.reserve(sections);
   Section* current = nullptr;
-  ForEachLineOf(text, [&](std::string_view line) { LoadLine(line, current); });
+  ForEachLineOf(text, [&](std::string_view line) {
+    Section* before = current;
+    LoadLine(line, current);
+    if (current != before) {
+      // Room for the new section's lines at once: the line breaks up to the next line that
+      // starts with "[" (a hint only), so a section's lines are not moved as it grows.
+      const size_t from = static_cast<size_t>(line.data() + line.size() - text.data());
+      size_t next = text.find("\n[", from);
+      if (next == std::string_view::npos) next = text.size();
+      const auto breaks = std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                     text.begin() + static_cast<std::ptrdiff_t>(next), '\n');
+      current->lines.reserve(static_cast<size_t>(breaks));
+    }
+  });
 }
 
 void TMemIniFile::BeginLoad() {

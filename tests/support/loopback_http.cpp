@@ -127,7 +127,7 @@ std::string Head(const CannedResponse& c, size_t body_size) {
   }
   if (c.gzip) out += "Content-Encoding: gzip\r\n";
   if (!has_length) out += "Content-Length: " + std::to_string(body_size) + "\r\n";
-  out += "Connection: close\r\n\r\n";
+  out += c.keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
   return out;
 }
 
@@ -268,15 +268,27 @@ struct LoopbackHttpServer::Impl {
   mutable std::mutex mutex;
   std::map<std::string, RequestHandler> routes;
   std::vector<RecordedRequest> requests;
+  std::atomic<int> connections[3] = {0, 0, 0};
 
   void Serve(TcpSocket& s, LoopbackPort which) {
     const Listener& listener = listeners[static_cast<int>(which)];
+    const int connection = ++connections[static_cast<int>(which)];
     if (which != LoopbackPort::Http &&
         !s.StartTls(which == LoopbackPort::Https ? tls : tls_client_cert, "", kIoTimeoutMs))
       return LingeringClose(s, listener);
+    // One request after another while the answers keep the connection open.
+    while (ServeOne(s, which, connection, listener)) {
+      while (!listener.stopping() && !s.WaitReadable(50)) {}
+      if (listener.stopping()) return;
+    }
+  }
+
+  // Reads one request and answers it; true when the connection stays open for the next one.
+  bool ServeOne(TcpSocket& s, LoopbackPort which, int connection, const Listener& listener) {
     RecordedRequest r;
     r.port = which;
-    if (!ReadRequest(s, r)) return;
+    r.connection = connection;
+    if (!ReadRequest(s, r)) return false;
     r.client_certificate_subject = s.PeerCertificateSubject();
     RequestHandler handler;
     {
@@ -292,24 +304,31 @@ struct LoopbackHttpServer::Impl {
       answer.status = 404;
       answer.reason = ReasonFor(404);
     }
-    if (!listener.Sleep(answer.delay_ms)) return;
+    if (!listener.Sleep(answer.delay_ms)) return false;
     if (answer.drop) {
       s.SetLinger(true, 0);  // closing now resets the connection
-      return;
+      return false;
     }
-    if (answer.silent) return HoldOpen(s, listener);
+    if (answer.silent) {
+      HoldOpen(s, listener);
+      return false;
+    }
     const std::string body = Body(answer);
     const std::string_view sent = std::string_view(body).substr(0, std::min(answer.send_only, body.size()));
     if (answer.piece_size == 0) {
-      if (!s.Send(Head(answer, body.size()) + std::string(sent), kIoTimeoutMs)) return;
+      if (!s.Send(Head(answer, body.size()) + std::string(sent), kIoTimeoutMs)) return false;
     } else {
-      if (!s.Send(Head(answer, body.size()), kIoTimeoutMs)) return;
+      if (!s.Send(Head(answer, body.size()), kIoTimeoutMs)) return false;
       for (size_t at = 0; at < sent.size(); at += answer.piece_size)
         if (!listener.Sleep(answer.piece_delay_ms) ||
             !s.Send(std::string(sent.substr(at, answer.piece_size)), kIoTimeoutMs))
-          return;
+          return false;
     }
-    if (sent.size() < body.size() && answer.stall) HoldOpen(s, listener);
+    if (sent.size() < body.size()) {
+      if (answer.stall) HoldOpen(s, listener);
+      return false;
+    }
+    return answer.keep_alive && !answer.close_after;
   }
 
   // After a refused handshake (under TLS 1.3 the client may already be sending its request): the

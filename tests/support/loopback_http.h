@@ -27,6 +27,7 @@ struct RecordedRequest {
   std::vector<std::string> header_lines;  // exactly as received, without CR LF
   std::string body;
   std::string client_certificate_subject;  // RFC 2253 subject, empty without a certificate
+  int connection = 0;  // the connection it came on: 1, 2... in the order the port accepted them
 
   // The trimmed value of the first header with that name (any letter case), empty for none.
   std::string Header(std::string_view name) const;
@@ -52,6 +53,11 @@ struct CannedResponse {
   // (until the client or the server leaves).
   size_t send_only = std::string::npos;
   bool stall = false;
+  // The answer says "Connection: keep-alive" (not "close") and the connection then waits for the
+  // client's next request; with `close_after` it is closed all the same, as a server does when
+  // its keep-alive time runs out between two requests.
+  bool keep_alive = false;
+  bool close_after = false;
 
   static CannedResponse Text(std::string body, std::string content_type = "text/plain; charset=utf-8");
   // A redirect to the location (relative or absolute), with the usual reason text.

@@ -706,12 +706,16 @@ TEST(CTeXmlReader, AnExternalEntityIsNotLoaded) {
   TCTe cte;
   TCTeXmlReader leitor(&cte);
   leitor.Arquivo = xml;
+  bool lido = true;
   try {
     leitor.LerXml();
   } catch (const std::exception&) {
-    // refusing the document is as good as leaving the entity out
+    lido = false;  // refusing the document is as good as leaving the entity out
   }
   EXPECT_EQ(cte.compl_.xObs.find("SEGREDO"), std::string::npos) << cte.compl_.xObs;
+  if (lido) {
+    EXPECT_EQ(cte.compl_.xObs, "AB");
+  }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // dfe/xml/xml_reader.h — the base of the newer XML readers of every document family. It
 // holds the document text to read and a document model to parse it into; the family's
-// LerXml parses Arquivo (handing its UTF-8 bytes to Document().LoadFromXml) and walks the
-// tree with FindAnyNs, FindAllAnyNs, ObterConteudo and ObterCNPJCPF.
+// LerXml parses Arquivo (AnalisarArquivo hands its UTF-8 bytes to Document().LoadFromXml)
+// and walks the tree with FindAnyNs, FindAllAnyNs, ObterConteudo and ObterCNPJCPF.
 #pragma once
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/xml/xml_document.h"
@@ -34,6 +35,18 @@ class TOrvoXmlReader {
   rtl::Variant ObterConteudo(const TOrvoXmlNode* ANode, TOrvoTipoCampo Tipo);
   // The text of the child named exactly "CNPJ", or of "CPF" when that is blank.
   std::string ObterCNPJCPF(const TOrvoXmlNode* ANode);
+
+  // The text handed to the parser. Text in Arquivo is UTF-8 (a file loaded from disk has been
+  // converted already), while its declaration may still name the file's original encoding,
+  // which would make the parser decode the accents a second time: the declaration is then
+  // made to name UTF-8 (in `ajustado`, which the result then views). Bytes that are not UTF-8
+  // are the file's own and go as they are, to be read by their declaration.
+  static std::string_view TextoParaOAnalisador(const std::string& texto, std::string& ajustado);
+
+ protected:
+  // Empties Document() and parses Arquivo into it (TextoParaOAnalisador, then the safe
+  // parser set-up of LoadFromXml); parse errors propagate.
+  void AnalisarArquivo();
 
  private:
   std::unique_ptr<TOrvoXmlDocument> FDocument;

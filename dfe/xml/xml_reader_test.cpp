@@ -51,3 +51,27 @@ TEST(TOrvoXmlReader, LoadsTextFromFilesAndStreams) {
   r.LerXml();
   EXPECT_EQ(r.Document().Root()->Content(), "São");
 }
+
+// UTF-8 text whose declaration names the code page of the file it came from is declared UTF-8
+// for the parser; bytes that are not UTF-8 keep their own declaration.
+TEST(TOrvoXmlReader, TheTextForTheParserNamesUTF8WhenItIs) {
+  const struct {
+    const char* texto;
+    const char* esperado;
+  } casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>S\xC3\xA3o</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>S\xC3\xA3o</a>"},
+      {" \xEF\xBB\xBF<?xml version='1.0' encoding='windows-1252'?><a/>",
+       " \xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a/>"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>S\xE3o</a>",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>S\xE3o</a>"},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>"},
+      {"<?xml version=\"1.0\"?><a encoding=\"x\"/>", "<?xml version=\"1.0\"?><a encoding=\"x\"/>"},
+      {"<a>sem declaração</a>", "<a>sem declaração</a>"},
+  };
+  for (const auto& c : casos) {
+    const std::string texto = c.texto;
+    std::string ajustado;
+    EXPECT_EQ(TOrvoXmlReader::TextoParaOAnalisador(texto, ajustado), c.esperado) << c.texto;
+  }
+}

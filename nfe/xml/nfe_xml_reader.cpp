@@ -21,33 +21,6 @@ namespace orvo::nfe {
 
 using dfe::TOrvoTipoCampo;
 
-namespace {
-
-// The text handed to the parser. Text in Arquivo is UTF-8 (a file loaded from disk has been
-// converted already), while its declaration may still name the file's original encoding,
-// which would make the parser decode the accents a second time: the declaration is then made
-// to name UTF-8. Bytes that are not UTF-8 are the file's own and go as they are, to be read
-// by their declaration.
-std::string_view TextoParaOAnalisador(const std::string& texto, std::string& ajustado) {
-  if (!rtl::IsValidUtf8(texto)) return texto;
-  size_t inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string::npos) return texto;
-  if (texto.compare(inicio, 3, "\xEF\xBB\xBF") == 0) inicio += 3;
-  if (texto.compare(inicio, 5, "<?xml") != 0) return texto;
-  const size_t fim = texto.find("?>", inicio);
-  const size_t chave = texto.find("encoding", inicio);
-  if (fim == std::string::npos || chave == std::string::npos || chave > fim) return texto;
-  const size_t aspa = texto.find_first_of("\"'", chave);
-  if (aspa == std::string::npos || aspa > fim) return texto;
-  const size_t fecha = texto.find(texto[aspa], aspa + 1);
-  if (fecha == std::string::npos || fecha > fim) return texto;
-  if (rtl::SameText(std::string_view(texto).substr(aspa + 1, fecha - aspa - 1), "UTF-8")) return texto;
-  ajustado = texto.substr(0, aspa + 1) + "UTF-8" + texto.substr(fecha);
-  return ajustado;
-}
-
-}  // namespace
-
 TNFeXmlReader::TNFeXmlReader(TNFe* AOwner) : NFe(AOwner) {}
 
 // ---- Field helpers ---------------------------------------------------------------------
@@ -105,9 +78,7 @@ bool TNFeXmlReader::LerXml() {
   if (Arquivo.empty()) throw std::runtime_error("Arquivo xml da Nfe não carregado.");
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
-  Document().Clear();
-  std::string ajustado;
-  Document().LoadFromXml(TextoParaOAnalisador(Arquivo, ajustado));
+  AnalisarArquivo();
 
   TNode documento = Document().Root();
   const std::string raiz = documento->Name();

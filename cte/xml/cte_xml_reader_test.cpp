@@ -1,0 +1,723 @@
+// cte/xml/cte_xml_reader_test.cpp — the CT-e reader: every document the writer makes read back
+// and written again to the same bytes, the other systems' files, the roots and the protocol, the
+// frame errors with their texts, the reading rules of values and codes, reading twice into one
+// model, and a document that names an outside file in an entity.
+#include "cte/xml/cte_xml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cte/xml/cte_xml_test_documentos.h"
+#include "cte/xml/cte_xml_writer.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/base.h"
+#include "foundation/util_datetime.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::cte {
+namespace {
+
+using namespace testes;
+
+constexpr const char* kNs = "http://www.portalfiscal.inf.br/cte";
+
+// The process-wide zone setting by the issuer's state for the test's length.
+class ZonaPorEstado {
+ public:
+  ZonaPorEstado() { foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD); }
+  ~ZonaPorEstado() { foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzSistema); }
+};
+
+// The writer's text of a document, with the technical responsible's code set.
+std::string Escrever(TCTe& cte) {
+  TCTeXmlWriter writer(cte);
+  writer.IdCSRT = 1;
+  writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  writer.GerarXml();
+  return writer.Document().Xml();
+}
+
+void Ler(TCTe& cte, const std::string& xml) {
+  TCTeXmlReader leitor(&cte);
+  leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.LerXml());
+}
+
+// ---- Every document the writer makes, read back ------------------------------------------------
+
+// ICMS with relief in each group that carries it.
+void Desoneracao(TCTe& d, TCSTIcms situacao) {
+  TICMS& icms = d.imp.ICMS;
+  icms.SituTrib = situacao;
+  switch (situacao) {
+    case TCSTIcms::cst20: icms.ICMS20 = {TCSTIcms::cst20, 10, 1350, 12, 162, 15.5, "RN123456"}; break;
+    case TCSTIcms::cst41: icms.ICMS45 = {TCSTIcms::cst41, 180, "SP000123"}; break;
+    case TCSTIcms::cst60: icms.ICMS60 = {TCSTIcms::cst60, 1500, 180, 12, 10, 7.25, "PR001234"}; break;
+    case TCSTIcms::cst90: icms.ICMS90 = {TCSTIcms::cst90, 5, 1425, 12, 171, 3, 9.99, "MG0000001"}; break;
+    case TCSTIcms::cstICMSOutraUF: icms.ICMSOutraUF = {TCSTIcms::cst90, 0, 1500, 7, 105, 1.01, "RS12345678"}; break;
+    default: break;
+  }
+}
+
+// A road CT-e with every optional group the 4.00 layout writes for it.
+void CTeCompleto(TCTe& d) {
+  d.compl_.xCaracAd = "FRAGIL";
+  d.compl_.xCaracSer = "ENTREGA PROGRAMADA";
+  d.compl_.xEmi = "JOAO";
+  d.compl_.fluxo.xOrig = "MOS";
+  d.compl_.fluxo.pass.New()->xPass = "NAT";
+  d.compl_.fluxo.pass.New()->xPass = "REC";
+  d.compl_.fluxo.xDest = "VLH";
+  d.compl_.fluxo.xRota = "R1";
+  TEntrega& e = d.compl_.Entrega;
+  e.TipoData = TqzteTipoDataPeriodo::tdNoPeriodo;
+  e.noPeriodo = {TqzteTipoDataPeriodo::tdNoPeriodo, rtl::EncodeDate(2021, 2, 10), rtl::EncodeDate(2021, 2, 12)};
+  e.TipoHora = TqzteTipoHorarioIntervalo::thNoIntervalo;
+  e.noInter = {TqzteTipoHorarioIntervalo::thNoIntervalo, rtl::EncodeTime(8, 0, 0, 0), rtl::EncodeTime(17, 30, 0, 0)};
+  d.compl_.origCalc = "MOSSORO";
+  d.compl_.destCalc = "VILHENA";
+  d.compl_.xObs = "TRANSPORTE DE MOVEIS";
+  *d.compl_.ObsCont.New() = {"PEDIDO", "4512"};
+  *d.compl_.ObsFisco.New() = {"REGIME", "ESPECIAL"};
+  d.emit.IEST = "123456789";
+  d.emit.xFant = "RJT";
+  d.rem.xFant = "RJT COMERCIO";
+  d.rem.fone = "8433216364";
+  d.rem.email = "rem@exemplo.com.br";
+  d.exped = {"12345678909", "", "JOSE DA SILVA", "8499998888", {"RUA C", "7", "FUNDOS", "CENTRO", 2408003, "MOSSORO",
+                                                                  59600000, "RN", 1058, "BRASIL"}, "exped@exemplo.com"};
+  d.receb = {"01318353000105", "205015425", "RECEBEDOR LTDA", "", {"RUA D", "8", "", "CENTRO", 1100304, "VILHENA",
+                                                                    76980000, "RO", 1058, "BRASIL"}, ""};
+  d.dest.IE = "151889465";
+  d.dest.ISUF = "123456789";
+  d.vPrest.Comp.New()->xNome = "PEDAGIO";
+  d.vPrest.Comp[1]->vComp = 12.34;
+  d.imp.vTotTrib = 200;
+  d.imp.infAdFisco = "ICMS RECOLHIDO";
+  d.imp.ICMSUFFim = {1500, 2, 17, 12, 0, 30, 75, 0};
+  d.ide.indIEToma = TindIEDest::inNaoContribuinte;
+  TIBSCBS& ibs = d.imp.IBSCBS;
+  ibs.CST = TCSTIBSCBS::cst000;
+  ibs.cClassTrib = "000001";
+  ibs.indDoacao = TIndicadorEx::tieSim;
+  ibs.gIBSCBS.vBC = 1500;
+  ibs.gIBSCBS.gIBSUF = {0.1, {5, 0.08}, {0.5}, {10, 0.09}, 1.5};
+  ibs.gIBSCBS.gIBSMun = {0.05, {}, {}, {}, 0.75};
+  ibs.gIBSCBS.vIBS = 2.25;
+  ibs.gIBSCBS.gCBS = {0.9, {}, {1.25}, {}, 13.5};
+  ibs.gIBSCBS.gTribRegular = {TCSTIBSCBS::cst200, "200001", 0.1, 1.5, 0.05, 0.75, 0.9, 13.5};
+  ibs.gEstornoCred = {123456.78, 10};
+  d.imp.vTotDFe = 1515;
+  TpgtoCollectionItem& pgto = *d.pgtoVinc.pgto.New();
+  pgto = {"17", "22545265000108", "12345678", 1, "TX-0001"};
+  *d.pgtoVinc.pgto.New() = {"03", "22545265000108", "87654321", 2, ""};
+  TInfCTeNorm& norm = d.infCTeNorm;
+  norm.infCarga.xOutCat = "PALETIZADA";
+  norm.infCarga.vCargaAverb = 24000;
+  *norm.infCarga.infQ.New() = {dfe::TUnidMed::uM3, "VOLUME", 12.3456};
+  norm.infDoc.infNFe[0]->PIN = "123456789";
+  norm.infDoc.infNFe[0]->dPrev = rtl::EncodeDate(2021, 2, 14);
+  norm.infDoc.infDCe.New()->chave = ChaveDoEmitente(99, 5);
+  TEmiDocAntCollectionItem& emi = *norm.docAnt.emiDocAnt.New();
+  emi = {"01318353000105", "205015425", "RN", "TRANSPORTADORA ANTERIOR", {}};
+  TIdDocAntCollectionItem& id = *emi.idDocAnt.New();
+  *id.idDocAntPap.New() = {TqzteTipoDocumentoAnterior::daCTRC, "1", "2", "4521", rtl::EncodeDate(2021, 2, 1)};
+  id.idDocAntEle.New()->chCTe = ChaveCTe(300);
+  *norm.veicNovos.New() = {"9BWZZZ377VT004251", "0001", "BRANCO", "123456", 55000, 800};
+  norm.cobr.fat = {"FAT-1", 1500, 100, 1400};
+  *norm.cobr.dup.New() = {"001", rtl::EncodeDate(2021, 3, 8), 700};
+  *norm.cobr.dup.New() = {"002", rtl::EncodeDate(2021, 4, 8), 700};
+  norm.infGlobalizado.xObs = "CTE GLOBALIZADO DE ENTREGAS";
+  norm.infServVinc.infCTeMultimodal.New()->chCTeMultimodal = ChaveCTe(900);
+  d.autXML.New()->CNPJCPF = "01318353000105";
+  d.autXML.New()->CNPJCPF = "12345678909";
+}
+
+// A CT-e OS of valuables with federal taxes, references, insurance and GTV-e references.
+void CTeOSValores(TCTe& d) {
+  PreencherCTeOSPassageiros(d);
+  d.ide.tpServ = TqzteTipoServico::tsTranspValores;
+  d.toma.xFant = "JS";
+  d.toma.email = "js@exemplo.com";
+  d.imp.infTribFed = {10, 20, 30, 40, 50};
+  TInfCTeNorm& norm = d.infCTeNorm;
+  norm.infServico.qCarga = 2.5;
+  *norm.infDocRef.New() = {"4512", "1", "2", rtl::EncodeDate(2021, 2, 1), 300, ""};
+  norm.infDocRef.New()->chBPe = ChaveDoEmitente(63, 12);
+  *norm.seg.New() = {TqzteRspSeg::rsTomadorServico, "SEGURADORA", "AP1", "", 0};
+  norm.refCTeCanc = ChaveDoEmitente(67, 3);
+  TinfGTVeCollectionItem& gtve = *norm.infGTVe.New();
+  gtve.chCTe = ChaveDoEmitente(64, 4);
+  *gtve.Comp.New() = {TtpComp::tcCustodia, 150, ""};
+  *gtve.Comp.New() = {TtpComp::tcOutros, 25, "ESCOLTA"};
+}
+
+// The simplified CT-e with its taker's indicator where its layout has it.
+void Simplificado(TCTe& d) {
+  PreencherSimplificado(d);
+  d.toma.indIEToma = d.ide.indIEToma;
+  d.ide.indIEToma = TindIEDest::inContribuinte;
+}
+
+TEST(CTeXmlReader, EveryWrittenDocumentReadBackIsWrittenAgainByteForByte) {
+  // What this reader never reads, so the documents below leave it empty: the places of
+  // collection and delivery (rem.locColeta, dest.locEnt), the taker's SUFRAMA registration
+  // (toma.ISUF), the layout 2.00 groups (ide.forPag, infCTeNorm.peri, ferrov.detVag, the key
+  // idDocAntEle.chave), the peri fields of layout 2.00, and the signature's Id attributes
+  // (IdSignature, IdSignatureValue). idCSRT and hashCSRT are written from the writer's own code.
+  // The simplified CT-e carries its taker's registration indicator in toma, not in ide: its
+  // ide.indIEToma (by which the writer decides on an empty ICMSUFFim) stays at its first value.
+  ZonaPorEstado zona;
+  const struct Caso {
+    const char* nome;
+    std::function<void(TCTe&)> preencher;
+  } casos[] = {
+      {"rodoviário com todos os grupos", CTeCompleto},
+      {"rodoviário, unidades, ocorrência e outro tomador",
+       [](TCTe& d) {
+         UnidadeComCarga(d.infCTeNorm.infDoc.infNFe[0]->infUnidTransp);
+         UnidadeComCarga(d.infCTeNorm.infDoc.infNFe[0]->infUnidTransp);
+         d.infCTeNorm.infDoc.infNFe.New()->chave = ChaveDoEmitente(55, 782);
+         Ocorrencia(d.infCTeNorm.rodo);
+         TToma4& t = d.ide.toma4;
+         t.toma = TqzteTomador::tmOutros;
+         t.CNPJCPF = "22545265000108";
+         t.IE = "ISENTO";
+         t.xNome = "TOMADOR TERCEIRO";
+         t.xFant = "TT";
+         t.fone = "4133334444";
+         t.enderToma = {"RUA E", "9", "", "CENTRO", 4106902, "CURITIBA", 80000000, "PR", 1058, "BRASIL"};
+         t.email = "tt@exemplo.com";
+       }},
+      {"nota em papel e outros documentos com unidades",
+       [](TCTe& d) {
+         TInfNFCollectionItem& nf = *d.infCTeNorm.infDoc.infNF.New();
+         nf = {"R1", "P1", TqzteModeloNF::moNFProdutor, "1", "4512", rtl::EncodeDate(2021, 2, 5), 1000, 120, 10, 1.2,
+               1000, 1011.2, 5102, 35.5, "", rtl::EncodeDate(2021, 2, 9), {}, {}};
+         UnidadeComCarga(nf.infUnidTransp);
+         TInfOutrosCollectionItem& o = *d.infCTeNorm.infDoc.infOutros.New();
+         o.tpDoc = TqzteTipoDocumento::tdOutros;
+         o.descOutros = "DECLARACAO";
+         o.nDoc = "77";
+         o.vDocFisc = 300;
+         Lacres(o.infUnidCarga.New()->lacUnidCarga, {"A", "B", "C"});
+         o.infUnidCarga[0]->idUnidCarga = "C1";
+       }},
+      {"ICMS 20 com desoneração", [](TCTe& d) { Desoneracao(d, TCSTIcms::cst20); }},
+      {"ICMS 45 (41) com desoneração", [](TCTe& d) { Desoneracao(d, TCSTIcms::cst41); }},
+      {"ICMS 60 com desoneração", [](TCTe& d) { Desoneracao(d, TCSTIcms::cst60); }},
+      {"ICMS 90 com desoneração", [](TCTe& d) { Desoneracao(d, TCSTIcms::cst90); }},
+      {"ICMS de outra UF com desoneração", [](TCTe& d) { Desoneracao(d, TCSTIcms::cstICMSOutraUF); }},
+      {"Simples Nacional",
+       [](TCTe& d) {
+         d.imp.ICMS.SituTrib = TCSTIcms::cstICMSSN;
+         d.imp.ICMS.ICMSSN.indSN = 1;
+       }},
+      {"compra governamental",
+       [](TCTe& d) {
+         d.ide.gCompraGov = {TtpEnteGov::tcgUniao, 12.5, TtpOperGov::togFornecimento, {}};
+         d.ide.gCompraGov.refDFe.New()->refDFeAnt = ChaveCTe(33);
+         TIBSCBS& ibs = d.imp.IBSCBS;
+         ibs.CST = TCSTIBSCBS::cst000;
+         ibs.cClassTrib = "000001";
+         ibs.gIBSCBS.vBC = 1500;
+         ibs.gIBSCBS.gIBSUF = {0.1, {}, {}, {12.5, 0.0875}, 1.31};
+         ibs.gIBSCBS.gIBSMun = {0, {}, {}, {12.5, 0}, 0};
+         ibs.gIBSCBS.gCBS = {0.9, {}, {}, {12.5, 0.7875}, 11.81};
+         ibs.gIBSCBS.gTribCompraGov = {0.1, 1.5, 0, 0, 0.9, 13.5};
+       }},
+      {"aéreo", ModalAereo},
+      {"aquaviário", ModalAquaviario},
+      {"ferroviário", ModalFerroviario},
+      {"dutoviário", ModalDutoviario},
+      {"multimodal", ModalMultimodal},
+      {"complemento de dois CT-e",
+       [](TCTe& d) {
+         d.ide.tpCTe = TqzteTipoCTe::tcComplemento;
+         d.infCteComp10.New()->chCTe = ChaveCTe(40);
+         d.infCteComp10.New()->chCTe = ChaveCTe(42);
+       }},
+      {"substituto",
+       [](TCTe& d) {
+         d.ide.tpCTe = TqzteTipoCTe::tcSubstituto;
+         d.infCTeNorm.infCteSub.chCte = ChaveCTe(700);
+         d.infCTeNorm.infCteSub.indAlteraToma = TIndicador::tiSim;
+       }},
+      {"contingência FS-DA",
+       [](TCTe& d) {
+         d.ide.tpEmis = TOrvoTipoEmissao::teFSDA;
+         d.ide.dhCont = rtl::EncodeDateTime(2021, 2, 8, 2, 15, 0, 0);
+         d.ide.xJust = "FALHA NA CONEXAO COM A SEFAZ";
+       }},
+      {"autorizado e assinado",
+       [](TCTe& d) {
+         d.procCTe.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+         d.procCTe.verAplic = "RS20210201";
+         d.procCTe.chCTe = "24210231626841000132570010000007811746401259";
+         d.procCTe.dhRecbto = rtl::EncodeDateTime(2021, 2, 8, 3, 1, 2, 0);
+         d.procCTe.nProt = "324210000012345";
+         d.procCTe.digVal = "c2lnbmF0dXJl";
+         d.procCTe.cStat = 100;
+         d.procCTe.xMotivo = "Autorizado o uso do CT-e";
+         d.signature.DigestValue = "ZGlnZXN0";
+         d.signature.SignatureValue = "c2lnbmF0dXJl";
+         d.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+         d.infCTeSupl.qrCodCTe = "https://cte.svrs.rs.gov.br/qrCode?chCTe=1&tpAmb=2";
+       }},
+      {"GTV-e com tomador terceiro",
+       [](TCTe& d) {
+         PreencherGTVe(d);
+         d.ide.toma4 = {TqzteTomador::tmOutros, "22545265000108", "", "BANCO", "", "", {"RUA F", "1", "", "CENTRO",
+                        2408003, "MOSSORO", 59600000, "RN", 1058, "BRASIL"}, ""};
+         *d.detGTV.infEspecie.New() = {TEspecie::teMoeda, 99.5, TtpNumerario::tnEstrangeiro, "DOLAR"};
+       }},
+      {"CT-e simplificado", Simplificado},
+      {"CT-e simplificado aéreo, tomador destinatário",
+       [](TCTe& d) {
+         Simplificado(d);
+         d.toma.Toma = TqzteTomador::tmDestinatario;
+         d.ide.modal = TModal::mdAereo;
+         d.infModal.aereo.nMinu = 987654321;
+         d.infModal.aereo.natCarga.cinfManu.New()->nInfManu = TpInfManu::imPI967;
+         d.infModal.aereo.tarifa = {"M", "1", 80};
+         d.cobr.fat = {"F9", 1500, 0, 1500};
+       }},
+      {"CT-e simplificado substituto",
+       [](TCTe& d) {
+         Simplificado(d);
+         d.ide.tpCTe = TqzteTipoCTe::tcSubstCTeSimpl;
+         d.infCteSub.chCte = ChaveCTe(701);
+         d.imp.vTotDFe = 1500;
+       }},
+      {"CT-e OS de passageiros", PreencherCTeOSPassageiros},
+      {"CT-e OS de valores", CTeOSValores},
+  };
+  for (const Caso& c : casos) {
+    TCTe original;
+    PreencherCTe(original);
+    original.ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+    c.preencher(original);
+    const std::string xml = Escrever(original);
+
+    TCTe lido;
+    Ler(lido, xml);
+    EXPECT_EQ(Escrever(lido), xml) << c.nome;
+  }
+}
+
+// ---- Other systems' files ---------------------------------------------------------------------------
+
+std::string Amostra(const char* nome) {
+  return testing::ReadFileBytes(testing::SharedDataDir() / "samples/cte/sped-da" / nome);
+}
+
+TEST(CTeXmlReaderAmostras, WhatIsReadFromTheSamples) {
+  TCTe comProt;
+  Ler(comProt, Amostra("cte_hom_com_prot.xml"));
+  EXPECT_EQ(comProt.procCTe.cStat, 100);
+  EXPECT_EQ(comProt.infCTeNorm.infDoc.infNFe.Count(), 31);
+  EXPECT_EQ(comProt.infCTe.versao, 3.0);
+  EXPECT_EQ(comProt.infCTe.Id, "CTe41181028796029000140570260000000081486169211");
+
+  TCTe semProt;
+  semProt.procCTe.nProt = "anterior";
+  semProt.procCTe.cStat = 7;
+  Ler(semProt, Amostra("cte_hom_sem_prot.xml"));
+  EXPECT_EQ(semProt.procCTe.nProt, "anterior");
+  EXPECT_EQ(semProt.procCTe.cStat, 7);
+  EXPECT_EQ(semProt.ide.nCT, 9);
+
+  TCTe v200;
+  v200.ide.toma03.Toma = TqzteTomador::tmOutros;
+  Ler(v200, Amostra("cte_hom_prot_canc.xml"));
+  EXPECT_EQ(v200.ide.toma03.Toma, TqzteTomador::tmRemetente);
+  EXPECT_EQ(v200.infCTe.versao, 2.0);
+  EXPECT_EQ(v200.ide.nCT, 1003);
+
+  // A processed file followed by its cancellation: the document and its protocol are read.
+  TCTe cancelado;
+  Ler(cancelado, Amostra("41200679549135000160570260000000141828508111-procCancCTe.xml"));
+  EXPECT_EQ(cancelado.infCTe.Id, "CTe41200679549135000160570260000000141828508111");
+  EXPECT_EQ(cancelado.ide.nCT, 14);
+  EXPECT_EQ(cancelado.procCTe.nProt, "141200000043917");
+  EXPECT_EQ(cancelado.procCTe.cStat, 100);
+  EXPECT_EQ(cancelado.procCTe.dhRecbto, rtl::EncodeDateTime(2020, 8, 21, 14, 21, 11, 0));
+}
+
+// Element names in order and, for leaves, their texts, of two trees: one line per difference,
+// the path alone for a leaf whose text differs.
+void Comparar(const dfe::TOrvoXmlNode* amostra, const dfe::TOrvoXmlNode* nosso, const std::string& caminho,
+              std::string& diferencas) {
+  auto elementos = [](const dfe::TOrvoXmlNode* no) {
+    std::vector<const dfe::TOrvoXmlNode*> r;
+    for (dfe::TOrvoXmlNode* f : no->Childrens()) {
+      if (f->NodeType() == dfe::TOrvoXmlNodeType::ntElement) r.push_back(f);
+    }
+    return r;
+  };
+  auto nomes = [](const std::vector<const dfe::TOrvoXmlNode*>& nos) {
+    std::string r;
+    for (const dfe::TOrvoXmlNode* n : nos) r += (r.empty() ? "" : " ") + n->LocalName();
+    return r;
+  };
+  const auto a = elementos(amostra);
+  const auto n = elementos(nosso);
+  if (a.empty() && n.empty()) {
+    if (rtl::Trim(amostra->Content()) != rtl::Trim(nosso->Content())) diferencas += caminho + "\n";
+    return;
+  }
+  if (nomes(a) != nomes(n)) {
+    diferencas += caminho + ": [" + nomes(a) + "] x [" + nomes(n) + "]\n";
+    return;
+  }
+  for (size_t i = 0; i < a.size(); ++i) Comparar(a[i], n[i], caminho + "/" + a[i]->LocalName(), diferencas);
+}
+
+// Each file read and written again equals the original but where the writer's own rules differ
+// from what the other system wrote: accents taken out and line breaks made ";" in texts, the
+// required CEP and Brazil's country code written in addresses, a party abroad written with the
+// CNPJ of zeros, an optional total of taxes of 0.00 left out; and the cancellation that follows
+// a processed file, which is no part of the document.
+TEST(CTeXmlReaderAmostras, ReadAndWrittenAgainEqualsTheOriginalButForTheWritersRules) {
+  ZonaPorEstado zona;
+  const struct {
+    const char* arquivo;
+    const char* diferencas;
+  } casos[] = {
+      {"24210231626841000132570010000007811746401259.xml",
+       "cteProc/CTe/infCte/ide/xMunIni\n"
+       "cteProc/CTe/infCte/compl/xObs\n"
+       "cteProc/CTe/infCte/rem/enderReme: [xLgr nro xBairro cMun xMun UF] x [xLgr nro xBairro cMun xMun CEP UF cPais]\n"},
+      {"cte_hom_com_prot.xml",
+       "cteProc/CTe/infCte/compl/xObs\n"
+       "cteProc/CTe/infCte/dest/enderDest: [xLgr nro xBairro cMun xMun UF cPais xPais] x "
+       "[xLgr nro xBairro cMun xMun CEP UF cPais xPais]\n"
+       "cteProc/CTe/infCte/imp: [ICMS vTotTrib] x [ICMS]\n"},
+      {"cte_hom_sem_prot.xml",
+       "CTe/infCte/compl/xObs\n"
+       "CTe/infCte/dest: [CPF IE xNome enderDest] x [CNPJ IE xNome enderDest]\n"
+       "CTe/infCte/imp: [ICMS vTotTrib] x [ICMS]\n"},
+      {"41200679549135000160570260000000141828508111-procCancCTe.xml",
+       "cteProc: [CTe protCTe procCancCTe] x [CTe protCTe]\n"},
+      {"cte_hom_prot_canc.xml", "cteProc: [CTe protCTe procCancCTe] x [CTe protCTe]\n"},
+  };
+  for (const auto& c : casos) {
+    const std::string original = Amostra(c.arquivo);
+    TCTe cte;
+    Ler(cte, original);
+    TCTeXmlWriter writer(cte);
+    writer.GerarXml();
+    dfe::TOrvoXmlDocument amostra;
+    amostra.LoadFromXml(original);
+    dfe::TOrvoXmlDocument nosso;
+    nosso.LoadFromXml(writer.Document().Xml());
+    std::string diferencas;
+    Comparar(amostra.Root(), nosso.Root(), amostra.Root()->LocalName(), diferencas);
+    EXPECT_EQ(diferencas, c.diferencas) << c.arquivo;
+  }
+}
+
+// ---- Roots, protocol and frame errors ------------------------------------------------------------------
+
+const std::string kIde =
+    "<ide><cUF>35</cUF><cCT>12345678</cCT><CFOP>5353</CFOP><natOp>PRESTACAO</natOp><mod>57</mod><serie>1</serie>"
+    "<nCT>10</nCT><dhEmi>2024-05-10T14:30:00-03:00</dhEmi><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>5</cDV>"
+    "<tpAmb>2</tpAmb><tpCTe>0</tpCTe><procEmi>0</procEmi><verProc>1.0</verProc><cMunEnv>3550308</cMunEnv>"
+    "<xMunEnv>SAO PAULO</xMunEnv><UFEnv>SP</UFEnv><modal>01</modal><tpServ>0</tpServ></ide>";
+
+const std::string kProtocolo =
+    "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP-4</verAplic><chCTe>35240512345678000195570010000000101123456785"
+    "</chCTe><dhRecbto>2024-05-10T14:31:05-03:00</dhRecbto><nProt>135240000000001</nProt><digVal>ZGln</digVal>"
+    "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+
+// A bare CT-e whose infCte holds the identification and `grupos`.
+std::string Documento(const std::string& grupos, const std::string& atributos = " Id=\"CTe1\" versao=\"4.00\"",
+                      const std::string& ide = kIde) {
+  return std::string("<CTe xmlns=\"") + kNs + "\"><infCte" + atributos + ">" + ide + grupos + "</infCte></CTe>";
+}
+
+std::string Processado(const std::string& documento) {
+  return std::string("<cteProc xmlns=\"") + kNs + "\" versao=\"4.00\">" + documento + kProtocolo + "</cteProc>";
+}
+
+std::string Trocar(std::string texto, const std::string& de, const std::string& para) {
+  const size_t pos = texto.find(de);
+  if (pos != std::string::npos) texto.replace(pos, de.size(), para);
+  return texto;
+}
+
+TEST(CTeXmlReader, TheRootsOfEachModelAndTheirProtocol) {
+  const struct {
+    const char* raiz;
+    const char* documento;
+  } casos[] = {{"cteProc", "CTe"}, {"cteOSProc", "CTeOS"}, {"cteSimpProc", "CTeSimp"}, {"GTVeProc", "GTVe"}};
+  for (const auto& c : casos) {
+    const std::string xml = std::string("<") + c.raiz + " xmlns=\"" + kNs + "\">" + kProtocolo + "<" + c.documento +
+                            "><infCte Id=\"CTe2\" versao=\"4.00\">" + kIde + "</infCte></" + c.documento + "></" +
+                            c.raiz + ">";
+    TCTe cte;
+    Ler(cte, xml);
+    EXPECT_EQ(cte.procCTe.nProt, "135240000000001") << c.raiz;
+    EXPECT_EQ(cte.procCTe.tpAmb, TOrvoTipoAmbiente::taHomologacao) << c.raiz;
+    EXPECT_EQ(cte.procCTe.dhRecbto, rtl::EncodeDateTime(2024, 5, 10, 14, 31, 5, 0)) << c.raiz;
+    EXPECT_EQ(cte.procCTe.xMotivo, "Autorizado o uso do CT-e") << c.raiz;
+    EXPECT_EQ(cte.infCTe.Id, "CTe2") << c.raiz;
+  }
+
+  // Any other root is the document itself, whatever its name; a protocol without infProt is
+  // left alone.
+  TCTe outro;
+  outro.procCTe.cStat = 9;
+  Ler(outro, std::string("<Qualquer><infCte Id=\" CTe3 \" versao=\"3,00\">") + kIde +
+                 "</infCte><protCTe><cStat>100</cStat></protCTe></Qualquer>");
+  EXPECT_EQ(outro.infCTe.Id, " CTe3 ");
+  EXPECT_EQ(outro.infCTe.versao, 3.0);
+  EXPECT_EQ(outro.procCTe.cStat, 9);
+}
+
+TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
+  // The frame errors are plain run-time errors; the codes of the shared tables raise the
+  // family's conversion error; a cargo unit outside the table is a conversion error.
+  enum class Tipo { Geral, Conversao, Rtl };
+  const struct Caso {
+    const char* nome;
+    std::string xml;
+    Tipo tipo;
+    const char* mensagem;
+  } casos[] = {
+      {"sem CTe", std::string("<cteProc xmlns=\"") + kNs + "\">" + kProtocolo + "</cteProc>", Tipo::Geral,
+       "Arquivo Xml incorreto."},
+      {"sem infCte", Processado("<CTe><infCTe Id=\"CTe1\" versao=\"4.00\"/></CTe>"), Tipo::Geral,
+       "Arquivo Xml incorreto."},
+      {"sem Id", Processado(Documento("", " versao=\"4.00\"")), Tipo::Geral, "Não encontrei o atributo: Id."},
+      {"sem versao", Processado(Documento("", " Id=\"CTe1\"")), Tipo::Geral, "Não encontrei o atributo: versão."},
+      {"procEmi 7", Processado(Documento("", " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<procEmi>0", "<procEmi>7"))),
+       Tipo::Conversao, "Valor string inválido para TOrvoProcessoEmissao: 7"},
+      {"tpImp 9", Processado(Documento("", " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<tpImp>1", "<tpImp>9"))),
+       Tipo::Conversao, "Valor string inválido para TOrvoTipoImpressao: 9"},
+      {"tpNav 3",
+       Processado(Documento("<infCTeNorm><infModal><aquav><xNavio>N</xNavio><tpNav>3</tpNav></aquav></infModal>"
+                            "</infCTeNorm>")),
+       Tipo::Conversao, "Valor string inválido para TTipoNavegacao: 3"},
+      {"mod de nota em papel",
+       Processado(Documento("<infCTeNorm><infDoc><infNF><mod>55</mod></infNF></infDoc></infCTeNorm>")),
+       Tipo::Conversao, "Valor string inválido para TqzteModeloNF: 55"},
+      {"tpProp de proprietário do CT-e OS",
+       Processado(Documento("<toma><xNome>T</xNome></toma><infCTeNorm><infModal><rodoOS><veic><placa>ABC1234</placa>"
+                            "<prop><CPF>12345678909</CPF><tpProp>9</tpProp></prop></veic></rodoOS></infModal>"
+                            "</infCTeNorm>",
+                            " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<mod>57", "<mod>67"))),
+       Tipo::Conversao, "Valor string inválido para TtpProp: 9"},
+      {"cUnid 07",
+       Processado(Documento("<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>")),
+       Tipo::Rtl, nullptr},
+      {"CFOP vazio", Processado(Documento("", " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<CFOP>5353", "<CFOP>"))),
+       Tipo::Rtl, nullptr},
+      {"nPag sem número",
+       Processado(Documento("<pgtoVinc><pgto nPag=\"x\"><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")), Tipo::Rtl,
+       nullptr},
+      {"data inválida", Processado(Documento("<infCteAnu><chCte>1</chCte><dEmi>2024-13-45</dEmi></infCteAnu>")),
+       Tipo::Rtl, nullptr},
+  };
+  for (const Caso& c : casos) {
+    TCTe cte;
+    TCTeXmlReader leitor(&cte);
+    leitor.Arquivo = c.xml;
+    try {
+      leitor.LerXml();
+      ADD_FAILURE() << c.nome << ": nada levantado";
+    } catch (const rtl::EConvertError&) {
+      EXPECT_EQ(c.tipo, Tipo::Rtl) << c.nome;
+    } catch (const foundation::EOrvoException& e) {
+      EXPECT_EQ(c.tipo, Tipo::Conversao) << c.nome;
+      EXPECT_STREQ(e.what(), c.mensagem) << c.nome;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(c.tipo, Tipo::Geral) << c.nome;
+      EXPECT_STREQ(e.what(), c.mensagem) << c.nome;
+    }
+    EXPECT_EQ(cte.procCTe.nProt, "135240000000001") << c.nome;
+  }
+
+  TCTe cte;
+  TCTeXmlReader vazio(&cte);
+  try {
+    vazio.LerXml();
+    ADD_FAILURE() << "Arquivo vazio";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Arquivo Xml do CTe não carregado.");
+  }
+  TCTeXmlReader semModelo(nullptr);
+  semModelo.Arquivo = Documento("");
+  try {
+    semModelo.LerXml();
+    ADD_FAILURE() << "sem modelo";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Destino não informado, informe a classe [TCTe] de destino.");
+  }
+}
+
+// ---- Reading rules --------------------------------------------------------------------------------------
+
+TEST(CTeXmlReader, DatesCodesAndNumbersAsWritten) {
+  TCTe cte;
+  cte.ide.retira = TqzteRetira::rtSim;
+  cte.ide.indIEToma = TindIEDest::inIsento;
+  cte.ide.xJust = "anterior";
+  cte.imp.ICMS.SituTrib = TCSTIcms::cst90;
+  cte.infCTeNorm.rodo.lota = TqzteLotacao::ltSim;
+  cte.infCTeNorm.aquav.tpNav = TTipoNavegacao::tnCabotagem;
+  cte.infCTeNorm.ferrov.ferroEnv.New()->CNPJ = "anterior";
+  cte.infCteComp10.New()->chCTe = "anterior";
+  const std::string ide = Trocar(Trocar(kIde, "2024-05-10T14:30:00-03:00", "2024-11-03T23:59:58-02:00"),
+                                 "<tpServ>0</tpServ>", "<tpServ>5</tpServ>") ;
+  Ler(cte, Documento(
+               "<compl><xObs>OBS</xObs><Entrega><comData><tpPer>1</tpPer><dProg>2024-05-12</dProg></comData>"
+               "<comHora><tpHor>1</tpHor><hProg>08:30:15</hProg></comHora></Entrega></compl>"
+               "<emit><CNPJ>12345678000195</CNPJ><enderEmit><CEP>01001-000</CEP></enderEmit></emit>"
+               "<rem><CPF>12345678909</CPF><enderReme><CEP> 01001000 </CEP><cPais>1058</cPais></enderReme></rem>"
+               "<imp><ICMS><ICMS45><CST>45</CST></ICMS45></ICMS></imp>"
+               "<infCTeNorm><infDoc><infNFe><chNFe>35240512345678000195550010000000011000000010</chNFe></infNFe>"
+               "</infDoc><infModal><rodo><RNTRC>12345678</RNTRC></rodo><aquav><xNavio>N</xNavio></aquav>"
+               "<ferrov><tpTraf>0</tpTraf><fluxo>F</fluxo></ferrov></infModal></infCTeNorm>"
+               "<infCteComp><chCTe>A</chCTe></infCteComp><infCteComp><chCTe>B</chCTe></infCteComp>",
+               " Id=\"CTe1\" versao=\"3.00\"", ide));
+  EXPECT_EQ(cte.ide.dhEmi, rtl::EncodeDateTime(2024, 11, 3, 23, 59, 58, 0));
+  EXPECT_EQ(cte.ide.tpServ, TqzteTipoServico::tsNormal);
+  EXPECT_EQ(cte.ide.retira, TqzteRetira::rtSim);
+  EXPECT_EQ(cte.ide.indIEToma, TindIEDest::inIsento);
+  EXPECT_EQ(cte.ide.xJust, "");
+  EXPECT_EQ(cte.compl_.Entrega.TipoData, TqzteTipoDataPeriodo::tdNaData);
+  EXPECT_EQ(cte.compl_.Entrega.comData.tpPer, TqzteTipoDataPeriodo::tdNaData);
+  EXPECT_EQ(cte.compl_.Entrega.comData.dProg, rtl::EncodeDate(2024, 5, 12));
+  EXPECT_EQ(cte.compl_.Entrega.TipoHora, TqzteTipoHorarioIntervalo::thNoHorario);
+  EXPECT_EQ(cte.compl_.Entrega.comHora.hProg, rtl::EncodeTime(8, 30, 15, 0));
+  EXPECT_EQ(cte.emit.enderEmit.CEP, 1001000);
+  EXPECT_EQ(cte.rem.enderReme.CEP, 1001000);
+  EXPECT_EQ(cte.rem.CNPJCPF, "12345678909");
+  EXPECT_EQ(cte.imp.ICMS.SituTrib, TCSTIcms::cst90);
+  EXPECT_EQ(cte.imp.ICMS.ICMS45.CST, TCSTIcms::cst45);
+  EXPECT_EQ(cte.infCTeNorm.infDoc.infNFe[0]->chave, "35240512345678000195550010000000011000000010");
+  EXPECT_EQ(cte.infCTeNorm.rodo.lota, TqzteLotacao::ltNao);
+  EXPECT_EQ(cte.infCTeNorm.aquav.tpNav, TTipoNavegacao::tnCabotagem);
+  ASSERT_EQ(cte.infCTeNorm.ferrov.ferroEnv.Count(), 1);
+  EXPECT_EQ(cte.infCTeNorm.ferrov.ferroEnv[0]->CNPJ, "anterior");
+  // Up to 3.00 the first complemented key only; the list of the newer layout stays.
+  EXPECT_EQ(cte.infCteComp.chave, "A");
+  ASSERT_EQ(cte.infCteComp10.Count(), 1);
+  EXPECT_EQ(cte.infCteComp10[0]->chCTe, "anterior");
+
+  TCTe v400;
+  Ler(v400, Documento("<infCteComp><chCTe>A</chCTe></infCteComp><infCteComp><chCTe>B</chCTe></infCteComp>"));
+  ASSERT_EQ(v400.infCteComp10.Count(), 2);
+  EXPECT_EQ(v400.infCteComp10[1]->chCTe, "B");
+  EXPECT_EQ(v400.infCteComp.chave, "");
+
+  TCTe toma;
+  Ler(toma, Documento("", " Id=\"CTe1\" versao=\"4.00\"",
+                      Trocar(kIde, "</ide>", "<toma3><toma>0</toma></toma3><toma4><toma>4</toma><CNPJ>22545265000108"
+                                             "</CNPJ><xNome>OUTRO</xNome></toma4></ide>")));
+  EXPECT_EQ(toma.ide.toma4.toma, TqzteTomador::tmOutros);
+  EXPECT_EQ(toma.ide.toma03.Toma, TqzteTomador::tmOutros);
+  EXPECT_EQ(toma.ide.toma4.CNPJCPF, "22545265000108");
+}
+
+TEST(CTeXmlReader, ICMS45TakesOnlyItsOwnSituations) {
+  const struct {
+    const char* cst;
+    TCSTIcms situacao;
+  } casos[] = {{"40", TCSTIcms::cst40}, {"41", TCSTIcms::cst41}, {"51", TCSTIcms::cst51}, {"45", TCSTIcms::cst20}};
+  for (const auto& c : casos) {
+    TCTe cte;
+    cte.imp.ICMS.SituTrib = TCSTIcms::cst20;
+    Ler(cte, Documento(std::string("<imp><ICMS><ICMS45><CST>") + c.cst +
+                       "</CST><vICMSDeson>12.50</vICMSDeson><cBenef>SP000123</cBenef></ICMS45></ICMS></imp>"));
+    EXPECT_EQ(cte.imp.ICMS.SituTrib, c.situacao) << c.cst;
+    EXPECT_EQ(cte.imp.ICMS.ICMS45.vICMSDeson, 12.5) << c.cst;
+    EXPECT_EQ(cte.imp.ICMS.ICMS45.cBenef, "SP000123") << c.cst;
+  }
+}
+
+// The internal code of a vehicle is text: letters and leading zeros are kept.
+TEST(CTeXmlReader, TheVehicleInternalCodeIsText) {
+  TCTe cte;
+  Ler(cte, Documento("<infCTeNorm><infModal><rodo><veic><cInt>007A</cInt><tpRod>01</tpRod><tpCar>02</tpCar></veic>"
+                     "<veic><cInt>0042</cInt><tpRod>01</tpRod><tpCar>02</tpCar></veic></rodo></infModal></infCTeNorm>"));
+  ASSERT_EQ(cte.infCTeNorm.rodo.veic.Count(), 2);
+  EXPECT_EQ(cte.infCTeNorm.rodo.veic[0]->cInt, "007A");
+  EXPECT_EQ(cte.infCTeNorm.rodo.veic[1]->cInt, "0042");
+}
+
+TEST(CTeXmlReader, TheQRTextLosesItsLiteralMarkersOnce) {
+  TCTe cte;
+  Ler(cte, std::string("<CTe xmlns=\"") + kNs + "\"><infCte Id=\"CTe1\" versao=\"4.00\">" + kIde +
+               "</infCte><infCTeSupl><qrCodCTe>&lt;![CDATA[https://q?a=1&amp;b=2]]&gt;]]&gt;</qrCodCTe></infCTeSupl>"
+               "</CTe>");
+  EXPECT_EQ(cte.infCTeSupl.qrCodCTe, "https://q?a=1&b=2]]>");
+  TCTe secao;
+  Ler(secao, std::string("<CTe><infCte Id=\"CTe1\" versao=\"4.00\">") + kIde +
+                 "</infCte><infCTeSupl><qrCodCTe><![CDATA[https://q?a=1&b=2]]></qrCodCTe></infCTeSupl></CTe>");
+  EXPECT_EQ(secao.infCTeSupl.qrCodCTe, "https://q?a=1&b=2");
+}
+
+TEST(CTeXmlReader, ReadingOneDocumentTwiceKeepsOneItemPerElement) {
+  TCTe base;
+  PreencherCTe(base);
+  CTeCompleto(base);
+  const std::string xml = Escrever(base);
+  TCTe cte;
+  TCTeXmlReader leitor(&cte);
+  leitor.Arquivo = xml;
+  leitor.LerXml();
+  leitor.LerXml();
+  EXPECT_EQ(cte.compl_.ObsCont.Count(), 1);
+  EXPECT_EQ(cte.compl_.ObsFisco.Count(), 1);
+  EXPECT_EQ(cte.compl_.fluxo.pass.Count(), 2);
+  EXPECT_EQ(cte.autXML.Count(), 2);
+  EXPECT_EQ(cte.pgtoVinc.pgto.Count(), 2);
+  EXPECT_EQ(cte.infCTeNorm.infDoc.infNFe.Count(), 1);
+  EXPECT_EQ(cte.infCTeNorm.docAnt.emiDocAnt.Count(), 1);
+  EXPECT_EQ(cte.infCTeNorm.cobr.dup.Count(), 2);
+  EXPECT_EQ(cte.vPrest.Comp.Count(), 2);
+  EXPECT_EQ(Escrever(cte), xml);
+}
+
+// The text reaches the parser as its UTF-8 bytes, even when its declaration names the code
+// page of the file it came from.
+TEST(CTeXmlReader, AccentsSurviveAnotherDeclaredEncoding) {
+  TCTe cte;
+  Ler(cte, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+               Documento("<compl><xObs>Ação — São Paulo</xObs></compl>"));
+  EXPECT_EQ(cte.compl_.xObs, "Ação — São Paulo");
+}
+
+// An entity naming an outside file never brings that file's text into the document.
+TEST(CTeXmlReader, AnExternalEntityIsNotLoaded) {
+  testing::TempDir pasta;
+  testing::WriteFileBytes(pasta / "segredo.txt", "SEGREDO-LOCAL");
+  const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE CTe [<!ENTITY x SYSTEM \"file://" +
+                          (pasta / "segredo.txt").string() + "\">]>" + Documento("<compl><xObs>A&x;B</xObs></compl>");
+  TCTe cte;
+  TCTeXmlReader leitor(&cte);
+  leitor.Arquivo = xml;
+  bool lido = true;
+  try {
+    leitor.LerXml();
+  } catch (const std::exception&) {
+    lido = false;  // refusing the document is as good as leaving the entity out
+  }
+  EXPECT_EQ(cte.compl_.xObs.find("SEGREDO"), std::string::npos) << cte.compl_.xObs;
+  if (lido) {
+    EXPECT_EQ(cte.compl_.xObs, "AB");
+  }
+}
+
+}  // namespace
+}  // namespace orvo::cte
+

@@ -1,0 +1,87 @@
+// platform/report/printer_queues_test.cpp — the queues a print service offers, asked of a
+// print service of the test's own (cupsd on a local socket, queues on file devices).
+#include "platform/report/printer_queues.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/net/tcp_socket.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::report {
+namespace {
+
+// A print service started for the test with the given queues, stopped at the end.
+class LocalPrintService {
+ public:
+  explicit LocalPrintService(const std::string& queues) {
+    const auto result = orvo::testing::RunCommand(
+        (orvo::testing::SourceDir() / "tests/support/local_cups.sh").string() + " " + dir_.path().string() + " " +
+            queues,
+        true);
+    started_ = result.status == 0;
+    output_ = result.output;
+    cupsSetServer((dir_ / "cups.sock").c_str());
+  }
+  ~LocalPrintService() {
+    cupsSetServer(nullptr);
+    std::ifstream pid_file(dir_ / "cupsd.pid");
+    pid_t pid = 0;
+    if (!(pid_file >> pid) || pid <= 0) return;
+    kill(pid, SIGTERM);
+    // Its folder goes only once the service has left it (it removes its socket on the way out).
+    for (int i = 0; i < 200 && std::filesystem::exists(dir_ / "cups.sock"); ++i) usleep(25000);
+  }
+  bool started() const { return started_; }
+  const std::string& output() const { return output_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+
+ private:
+  orvo::testing::TempDir dir_;
+  bool started_ = false;
+  std::string output_;
+};
+
+// The saved option sets of a queue (instances, kept in the user's option file) are the same
+// queue, not one more to choose from.
+TEST(ListPrinterQueues, ListsTheServiceQueuesWithoutTheirInstances) {
+  // The option file is found through HOME, which the print library reads once, at its first use.
+  orvo::testing::TempDir home;
+  std::filesystem::create_directories(home / ".cups");
+  std::ofstream(home / ".cups/lpoptions") << "Dest fila-danfe/duas-vias copies=2\n";
+  const char* before = std::getenv("HOME");
+  const std::string home_before = before ? before : "";
+  setenv("HOME", home.path().c_str(), 1);
+  struct RestoreHome {
+    const std::string& value;
+    bool had;
+    ~RestoreHome() { had ? setenv("HOME", value.c_str(), 1) : unsetenv("HOME"); }
+  } restore{home_before, before != nullptr};
+  LocalPrintService service("fila-danfe fila_cupom");
+  ASSERT_TRUE(service.started()) << service.output();
+  EXPECT_EQ(ListPrinterQueues(), (std::vector<std::string>{"fila-danfe", "fila_cupom"}));
+}
+
+// A service with no queue, and no service at the address: no printer installed either way.
+TEST(ListPrinterQueues, NoQueueOrNoServiceGivesNoPrinter) {
+  {
+    LocalPrintService service("");
+    ASSERT_TRUE(service.started()) << service.output();
+    EXPECT_TRUE(ListPrinterQueues().empty());
+  }
+  net::TcpSocket probe;
+  ASSERT_TRUE(probe.Bind("127.0.0.1", 0));
+  const std::string closed = "127.0.0.1:" + std::to_string(probe.LocalPort());
+  probe.Close();
+  cupsSetServer(closed.c_str());
+  EXPECT_TRUE(ListPrinterQueues().empty());
+  cupsSetServer(nullptr);
+}
+
+}  // namespace
+}  // namespace orvo::report

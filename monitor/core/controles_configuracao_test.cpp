@@ -14,6 +14,9 @@ using orvo::rtl::TMemIniFile;
 
 constexpr const char* kPasta = "/srv/monitor/";
 constexpr const char* kDocumentos = "/srv/monitor/NFs";
+// The installed printers and the serial ports found, as the window lists them.
+const std::vector<std::string> kImpressoras = {"fila-danfe", "Cupom_40col"};
+const std::vector<std::string> kPortas = {"/dev/ttyS0", "/dev/ttyUSB0"};
 
 TMemIniFile IniDeTexto(const std::string& texto) {
   TMemIniFile ini;
@@ -34,8 +37,16 @@ void Carregar(TControlesConfiguracao& c, const TMemIniFile& ini) {
   c.LerTrava(ini);
   c.LerMonitor(ini);
   c.LerGeral(ini, kPasta);
+  c.LerImpressoras(ini, kImpressoras);
   c.LerWebService(ini);
+  c.LerLogos(ini);
+  c.LerECF(ini, kPortas);
+  c.LerGaveta(ini);
+  c.LerDANFE(ini);
+  c.LerEmail(ini);
   c.LerArquivos(ini, kDocumentos);
+  c.LerNFSe(ini);
+  c.LerSAT(ini);
   c.LerCertificado(ini);
 }
 
@@ -53,11 +64,16 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "Linhas_Log_Comp=0\r\nModo_TCP=0\r\nModo_TXT=1\r\nMonitorarPasta=0\r\nTXT_Entrada=ENTNFE.TXT\r\n"
             "TXT_Saida=SAINFE.TXT\r\nGravar_Log=1\r\nArquivo_Log=LOG.TXT\r\nUma_Instancia=0\r\nModoXML=0\r\n"
             "IgnorarComandoModoEmissao=0\r\n\r\n"
-            "[Geral]\r\nFormaEmissao=0\r\nSalvar=1\r\nPathSalvar=/srv/monitor/Logs\r\n\r\n"
+            "[Geral]\r\nFormaEmissao=0\r\nSalvar=1\r\nPathSalvar=/srv/monitor/Logs\r\nDANFE=0\r\nLogoMarca=\r\n"
+            "LogoCpe=\r\nLogoCpeCarne=\r\nFonteIBPT=\r\nbEmpCpe=1\r\nbLogoCpe=0\r\nbLogoCpeCarne=0\r\nbNaoJuros=0\r\n"
+            "bLogoCpeTroca=0\r\nMaiorEsp=0\r\nLayoutOld=0\r\nbLogoCpeRecibo=0\r\nbLogoCpeCond=0\r\nPortaGaveta=\r\n"
+            "Impressora=\r\nImpressora2=\r\nImpressoraETQ=0\r\nPortaBalanca=\r\nModeloImp40Col=\r\nReceb20Col=0\r\n\r\n"
             "[WebService]\r\nUF=SP\r\nAmbiente=0\r\nVersao=2.00\r\nAjustarAut=0\r\nDescReforma=0\r\nAguardar=0\r\n"
             "Tentativas=5\r\nIntervalo=0\r\nArquivoCA=\r\nVerificarServidor=1\r\nIniServicos=\r\n\r\n"
             "[Proxy]\r\nHost=\r\nPorta=\r\nUser=\r\nPass=\r\n\r\n"
-            "[NFCe]\r\nIdToken=\r\nToken=\r\nNCMPadrao=\r\nUNPadrao=\r\n\r\n"
+            "[NFCe]\r\nIdToken=\r\nToken=\r\nNCMPadrao=\r\nUNPadrao=\r\nModelo=0\r\nModoImpressaoEvento=0\r\n"
+            "MarcaImpressora=-1\r\nPorta=\r\nVelocidade=9600\r\nLinhasEntreCupom=7\r\nImprimirItem1Linha=1\r\n"
+            "ImprimirDescAcresItem=1\r\n\r\n"
             "[AjustarValores]\r\nNFe=0\r\n\r\n"
             "[Certificado]\r\nSSLLib=0\r\nCryptLib=0\r\nHttpLib=0\r\nXmlSignLib=0\r\nCaminho=\r\nSenha=\r\n"
             "NumSerie=\r\nPastaCertificados=\r\nModuloPKCS11=\r\n\r\n"
@@ -65,7 +81,21 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "SalvarCCeCanPathEvento=0\r\nSepararPorCNPJ=0\r\nSepararPorModelo=0\r\nSalvarApenasNFesAutorizadas=1\r\n"
             "PathNFe=/srv/monitor/NFs\r\nPathCan=/srv/monitor/NFs\r\nPathInu=/srv/monitor/NFs\r\n"
             "PathDPEC=/srv/monitor/NFs\r\nPathCCe=/srv/monitor/NFs\r\nPathEvento=/srv/monitor/NFs\r\n"
-            "PathPDF=/srv/monitor/NFs\r\nPathSAT=/srv/monitor/NFs\r\n\r\n");
+            "PathPDF=/srv/monitor/NFs\r\nPathSAT=/srv/monitor/NFs\r\n\r\n"
+            "[DANFE]\r\nModelo=0\r\nSite=\r\nEmail=\r\nFax=\r\nImpDescPorc=0\r\nMostraPreview=0\r\nCopias=1\r\n"
+            "Copias2=1\r\nProdutosPagina=0\r\nEspessuraBorda=1\r\nFonteRazao=12\r\nFonteCampos=10\r\nMargem=0,8\r\n"
+            "MargemSup=0,8\r\nMargemDir=0,51\r\nMargemEsq=0,6\r\nDecimaisQTD=2\r\nDecimaisValor=2\r\nExibeResumo=0\r\n"
+            "ImprimirTributosItem=0\r\nImprimirValLiq=0\r\nPreImpresso=0\r\nMostrarStatus=1\r\nExpandirLogo=0\r\n"
+            "ListarPrazo=1\r\nListarForma=1\r\nFonte=0\r\nLocalCanhoto=0\r\nPathPDF=/srv/monitor/NFs\r\n\r\n"
+            "[ECF]\r\nModelo=0\r\nPorta=0\r\nTimeout=10\r\n\r\n"
+            "[Email]\r\nHost=\r\nPort=\r\nUser=\r\nPass=\r\nAssunto=\r\nSSL=0\r\nTLS=0\r\nUsarFiscal=0\r\nTipo=0\r\n"
+            "Copia1=\r\nCopia2=\r\nMensagem=\r\n\r\n"
+            "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nReforma=0\r\nRetCompleto=0\r\n"
+            "PathLogsNfse=\r\nSchemas=\r\nAmbiente=0\r\nMetodoEnvio=0\r\nTimeout=10\r\nLogo=\r\nIniCfg=\r\nIniProv=\r\n"
+            "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\n\r\n"
+            "[SAT]\r\nNomeDLL=c:\\Pelmora\\DLL\\SATDLL.DLL\r\nCodAtivacao=\r\nNumCaixa=1\r\nAmbiente=0\r\nVersaoEnt=0,06\r\n"
+            "PagCod=0\r\nAssinatura=\r\nCnpjSw=00000000000000\r\nTEF=0\r\nTEFSeparado=0\r\nArredondar=1\r\nEmulador=0\r\n"
+            "TipoDllSat=0\r\n\r\n");
   EXPECT_EQ(c.fsHashSenha, -1);
   EXPECT_FALSE(c.cbSenha);
   EXPECT_EQ(c.TemposWebService, (TTemposWebService{0, 5, 0}));

@@ -33,6 +33,7 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
   // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
   // ICMS groups are always written.
   ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
+  ComponenteNFe->SetDANFE(OrvoNFeDANFeRL1.get());
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
@@ -65,6 +66,7 @@ void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorCom
 
 void TfrmOrvoNfeMonitor::FormCreate() {
   MigrarINI();
+  PreencherImpressoras();
   mResp.Clear();
   mCmd.Clear();
   Inicio = true;

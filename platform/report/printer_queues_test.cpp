@@ -5,6 +5,8 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,35 +18,49 @@
 namespace orvo::report {
 namespace {
 
-// A print service started for the test with the given queues, stopped at the end.
+// A print service started for the test with the given queues (its process a child of the
+// test's, ended with it even when the test dies), stopped and waited for at the end.
 class LocalPrintService {
  public:
-  explicit LocalPrintService(const std::string& queues) {
-    const auto result = orvo::testing::RunCommand(
-        (orvo::testing::SourceDir() / "tests/support/local_cups.sh").string() + " " + dir_.path().string() + " " +
-            queues,
-        true);
-    started_ = result.status == 0;
-    output_ = result.output;
+  explicit LocalPrintService(std::vector<std::string> queues) {
+    const std::string script = (orvo::testing::SourceDir() / "tests/support/local_cups.sh").string();
+    std::vector<std::string> args = {script, dir_.path().string()};
+    args.insert(args.end(), queues.begin(), queues.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 400 && pid_ > 0; ++i) {
+      if (std::filesystem::exists(dir_ / "ready")) {
+        started_ = true;
+        break;
+      }
+      if (std::filesystem::exists(dir_ / "failed") || waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+      usleep(25000);
+    }
     cupsSetServer((dir_ / "cups.sock").c_str());
   }
   ~LocalPrintService() {
     cupsSetServer(nullptr);
-    std::ifstream pid_file(dir_ / "cupsd.pid");
-    pid_t pid = 0;
-    if (!(pid_file >> pid) || pid <= 0) return;
-    kill(pid, SIGTERM);
-    // Its folder goes only once the service has left it (it removes its socket on the way out).
-    for (int i = 0; i < 200 && std::filesystem::exists(dir_ / "cups.sock"); ++i) usleep(25000);
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
   }
   bool started() const { return started_; }
-  const std::string& output() const { return output_; }
-  const std::filesystem::path& dir() const { return dir_.path(); }
+  std::string log() const {
+    const auto file = dir_ / "log/error_log";
+    return std::filesystem::exists(file) ? orvo::testing::ReadFileBytes(file) : "no service log in " + file.string();
+  }
 
  private:
   orvo::testing::TempDir dir_;
+  pid_t pid_ = -1;
   bool started_ = false;
-  std::string output_;
 };
 
 // The saved option sets of a queue (instances, kept in the user's option file) are the same
@@ -62,16 +78,16 @@ TEST(ListPrinterQueues, ListsTheServiceQueuesWithoutTheirInstances) {
     bool had;
     ~RestoreHome() { had ? setenv("HOME", value.c_str(), 1) : unsetenv("HOME"); }
   } restore{home_before, before != nullptr};
-  LocalPrintService service("fila-danfe fila_cupom");
-  ASSERT_TRUE(service.started()) << service.output();
+  LocalPrintService service({"fila-danfe", "fila_cupom"});
+  ASSERT_TRUE(service.started()) << service.log();
   EXPECT_EQ(ListPrinterQueues(), (std::vector<std::string>{"fila-danfe", "fila_cupom"}));
 }
 
 // A service with no queue, and no service at the address: no printer installed either way.
 TEST(ListPrinterQueues, NoQueueOrNoServiceGivesNoPrinter) {
   {
-    LocalPrintService service("");
-    ASSERT_TRUE(service.started()) << service.output();
+    LocalPrintService service({});
+    ASSERT_TRUE(service.started()) << service.log();
     EXPECT_TRUE(ListPrinterQueues().empty());
   }
   net::TcpSocket probe;

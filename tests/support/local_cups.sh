@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A print service (cupsd) of its own for a test, in a folder the test gives, listening only on
 # a local socket in that folder; each further argument becomes a queue on a file device in the
-# same folder. Prints nothing; the service's socket is <folder>/cups.sock, its process id in
-# <folder>/cupsd.pid, its log in <folder>/log/error_log.
+# same folder. The script becomes the service (its process is the service's, so the test that
+# started it stops it and waits for it); the file <folder>/ready appears once the queues are
+# made, <folder>/failed when one could not be. The socket is <folder>/cups.sock, the log
+# <folder>/log/error_log.
 # Usage: local_cups.sh <folder> [queue...]
 set -euo pipefail
 dir=$(realpath "$1")
@@ -39,14 +41,17 @@ ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
 CONF
-/usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >/dev/null 2>&1 &
-echo $! > "$dir/cupsd.pid"
-export CUPS_SERVER="$dir/cups.sock"
-# The service answers once its socket is there; a queue is retried while it starts up.
-for queue in "$@"; do
-  for try in $(seq 200); do
-    [ -S "$dir/cups.sock" ] && lpadmin -p "$queue" -E -v "file://$dir/$queue.prn" 2>/dev/null && break
-    [ "$try" -lt 200 ] || { echo "local_cups.sh: queue $queue not made" >&2; exit 1; }
-    sleep 0.05
+# The queues are made once the service answers, by a helper that outlives the exec below.
+(
+  export CUPS_SERVER="$dir/cups.sock"
+  for queue in "$@"; do
+    for try in $(seq 200); do
+      [ -S "$dir/cups.sock" ] && lpadmin -p "$queue" -E -v "file://$dir/$queue.prn" 2>/dev/null && break
+      if [ "$try" -eq 200 ]; then echo "queue $queue not made" > "$dir/failed"; exit 1; fi
+      sleep 0.05
+    done
   done
-done
+  for _ in $(seq 200); do [ -S "$dir/cups.sock" ] && break; sleep 0.05; done
+  touch "$dir/ready"
+) </dev/null >/dev/null 2>&1 &
+exec /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >/dev/null 2>&1

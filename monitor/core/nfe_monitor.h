@@ -84,8 +84,9 @@ class TfrmOrvoNfeMonitor {
   void IniciarMonitoramento();
   // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
   // file or key gives the defaults. Sets the file paths of the intake and answers a command
-  // file left over from before, and sets the NF-e configuration from the web-service,
-  // certificate and folder settings. A conversion error ends the read where it happens.
+  // file left over from before, sets the NF-e configuration from the web-service,
+  // certificate and folder settings, and the DANFE printers, devices and NFS-e components from
+  // theirs. A conversion error ends the read where it happens.
   void LerIni();
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so

@@ -17,6 +17,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 
 int main() {
@@ -46,6 +47,8 @@ int main() {
     orvo::dfe::DefinirChaveCryptINIPadrao(monitor.Controles.ChaveEmbaralhamento);
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
+    // The printer choices offer the queues of the print service.
+    monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
 
     // The NF-e handler: the NFE object's commands and the general commands of the monitor.
     RegistrarComandoNFe(monitor);

@@ -119,13 +119,24 @@ void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pa
   conf.Arquivos().SetPathSchemas(pasta_programa + "schemas");
 }
 
-void AplicarBibliotecasNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
+void AplicarBibliotecaNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf,
+                          TEscolhaBiblioteca escolha) {
   auto& geral = conf.Geral();
-  if (controles.cbSSLLib >= 0) geral.SetSSLLib(static_cast<orvo::dfe::TSSLLib>(controles.cbSSLLib));
-  if (controles.cbXmlSignLib >= 0)
-    geral.SetSSLXmlSignLib(static_cast<orvo::dfe::TSSLXmlSignLib>(controles.cbXmlSignLib));
-  if (controles.cbCryptLib >= 0) geral.SetSSLCryptLib(static_cast<orvo::dfe::TSSLCryptLib>(controles.cbCryptLib));
-  if (controles.cbHttpLib >= 0) geral.SetSSLHttpLib(static_cast<orvo::dfe::TSSLHttpLib>(controles.cbHttpLib));
+  switch (escolha) {
+    case TEscolhaBiblioteca::SSLLib:
+      if (controles.cbSSLLib >= 0) geral.SetSSLLib(static_cast<orvo::dfe::TSSLLib>(controles.cbSSLLib));
+      break;
+    case TEscolhaBiblioteca::SSLXmlSignLib:
+      if (controles.cbXmlSignLib >= 0)
+        geral.SetSSLXmlSignLib(static_cast<orvo::dfe::TSSLXmlSignLib>(controles.cbXmlSignLib));
+      break;
+    case TEscolhaBiblioteca::SSLCryptLib:
+      if (controles.cbCryptLib >= 0) geral.SetSSLCryptLib(static_cast<orvo::dfe::TSSLCryptLib>(controles.cbCryptLib));
+      break;
+    case TEscolhaBiblioteca::SSLHttpLib:
+      if (controles.cbHttpLib >= 0) geral.SetSSLHttpLib(static_cast<orvo::dfe::TSSLHttpLib>(controles.cbHttpLib));
+      break;
+  }
 }
 
 }  // namespace orvo::monitor

@@ -30,9 +30,15 @@ void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& p
 void AplicarCertificadoNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
 // The schema folder: `pasta_programa` (ending with "/") followed by "schemas".
 void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_programa);
-// The library choices, in the order SSLLib, SSLXmlSignLib, SSLCryptLib, SSLHttpLib (SSLLib
-// sets the three others to its usual choices first). A library this build lacks raises the
-// facade's error.
-void AplicarBibliotecasNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
+// The four library choices, in the order a load gives each one to every component before the
+// next one.
+enum class TEscolhaBiblioteca { SSLLib, SSLXmlSignLib, SSLCryptLib, SSLHttpLib };
+inline constexpr TEscolhaBiblioteca kOrdemDasBibliotecas[] = {
+    TEscolhaBiblioteca::SSLLib, TEscolhaBiblioteca::SSLXmlSignLib, TEscolhaBiblioteca::SSLCryptLib,
+    TEscolhaBiblioteca::SSLHttpLib};
+// One library choice (SSLLib sets the three others to its usual choices first). A library this
+// build lacks raises the facade's error.
+void AplicarBibliotecaNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf,
+                          TEscolhaBiblioteca escolha);
 
 }  // namespace orvo::monitor

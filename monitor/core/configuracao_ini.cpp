@@ -52,9 +52,11 @@ std::string LocalDoValorInvalido(const TMemIniFile& ini, const std::string& mens
 
 }  // namespace
 
-// Reads the configuration file into the controls and hands the NF-e settings to the NF-e
-// component's configuration, each block in turn. When the CT-e, MDF-e and NFS-e components
-// exist they take their settings at the same points:
+// Reads the configuration file into the controls and hands the settings to the NF-e
+// component's configuration, its DANFE printers and the components reached through their
+// interface (DACTE printer, SAT receipt, cash drawer, fiscal printer, scale, both NFS-e
+// components), each block in turn. When the CT-e and MDF-e components exist they take their
+// settings at the same points:
 // - after the general block: MDF-e emission form and Salvar, MDF-e PathSalvar = edtPathLogs;
 // - after the web-service block: CT-e and MDF-e AjustaAguardaConsultaRet, then each of
 //   AguardarConsultaRet, Tentativas and IntervaloTentativas set on NF-e, CT-e and MDF-e in turn
@@ -66,10 +68,9 @@ std::string LocalDoValorInvalido(const TMemIniFile& ini, const std::string& mens
 //   form from rgFormaEmissao and Geral.Salvar on; MDF-e PathMDFe and PathEvento = documents
 //   folder, Salvar, SepararPorMes, EmissaoPathMDFe on, SepararPorModelo, SepararPorCNPJ,
 //   AdicionarLiteral off;
-// - after the certificate block: PFX file, password and serial number into the older NFS-e,
-//   the multi-provider NFS-e, CT-e and MDF-e after NF-e; CT-e and MDF-e schema folders; then
-//   each library choice across all five components before the next choice (NF-e, older NFS-e,
-//   CT-e, MDF-e, multi-provider NFS-e), which splits AplicarBibliotecasNFe per choice.
+// - after the certificate block: PFX file, password and serial number into CT-e and MDF-e after
+//   the two NFS-e components; CT-e and MDF-e schema folders; each library choice into CT-e and
+//   MDF-e after the older NFS-e component and before the multi-provider one.
 void TfrmOrvoNfeMonitor::LerIni() {
   const TMemIniFile ini(OrvoNFeMonitorINI);
   try {
@@ -100,14 +101,36 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
 
   Controles.LerGeral(ini, PastaDoPrograma());
   AplicarGeralNFe(Controles, ConfiguracoesNFe());
+  Controles.LerImpressoras(ini, ImpressorasInstaladas);
   Controles.LerWebService(ini);
   AplicarWebServiceNFe(Controles, ConfiguracoesNFe());
+
+  // Logos, fiscal printer, cash drawer, DANFE and NFC-e printing, DACTE.
+  Controles.LerLogos(ini);
+  AplicarLogos(ini);
+  Controles.LerECF(ini, PortasSeriais);
+  AplicarECF();
+  Controles.LerGaveta(ini);
+  if (OrvoGAV1) OrvoGAV1->SetPorta(orvo::rtl::Trim(Controles.edtPortaGaveta));
+  Controles.LerDANFE(ini);
+  ConfiguraDANFe();
+  if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetMostraPreview(Controles.cbxMostrarPreview);
+  AplicarDACTe();
+  Controles.LerEmail(ini);
+  AplicarMargensEDecimaisDANFe();
+
   Controles.LerArquivos(ini, pasta_documentos);
   AplicarArquivosNFe(ConfiguracoesNFe(), pasta_documentos);
+  Controles.LerNFSe(ini);
+  Controles.LerSAT(ini);
   Controles.LerCertificado(ini);
   AplicarCertificadoNFe(Controles, ConfiguracoesNFe());
+  AplicarCertificadoNFSe();
+  if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetImpressora(Controles.cbxImpressora);
   AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma());
-  AplicarBibliotecasNFe(Controles, ConfiguracoesNFe());
+  if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) ConfiguraComponenteNFSe();
+  AplicarBibliotecas();
+  AplicarImpressorasAoFinal(pasta_documentos);
 }
 
 void TfrmOrvoNfeMonitor::SalvarIni() {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include "foundation/util_bytes.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -45,10 +50,185 @@ std::string PastaComBarraFinal(std::string pasta) {
 
 constexpr const char* kMonitor = "VestrelNFe";
 
+// A choice filled from a list found at run time (installed printers, serial ports): the
+// item equal to the text, or none.
+std::string SelecionarEm(const std::vector<std::string>& itens, const std::string& texto) {
+  return std::find(itens.begin(), itens.end(), texto) != itens.end() ? texto : std::string();
+}
+
+// The e-mail message as the file keeps it: its lines, each ended by CR LF, in Windows-1252,
+// every byte as two upper-case hexadecimal digits.
+std::string MensagemParaHexa(const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const std::string& linha : linhas) texto += linha + "\r\n";
+  return orvo::foundation::BytesParaHexa(orvo::foundation::TextoParaAnsi(texto));
+}
+
+// The message back from the file: the complete digit pairs up to the first character that is
+// not a hexadecimal digit (a final odd digit is dropped), read as Windows-1252, split into lines.
+std::vector<std::string> MensagemDeHexa(const std::string& hexa) {
+  const std::string texto = orvo::rtl::Trim(hexa);
+  size_t fim = 0;
+  while (fim < texto.size() && std::isxdigit(static_cast<unsigned char>(texto[fim]))) ++fim;
+  orvo::rtl::TStringList linhas;
+  linhas.SetText(orvo::foundation::AnsiParaTexto(orvo::foundation::HexaParaBytes(texto.substr(0, fim))));
+  return std::vector<std::string>(linhas.begin(), linhas.end());
+}
+
+// Writes the settings of printing, devices, e-mail, NFS-e and SAT; the parts go where their
+// sections' other keys are written.
+void GravarImpressorasGeral(const TControlesConfiguracao& c, TMemIniFile& ini) {
+  ini.WriteInteger("Geral", "DANFE", c.rgTipoDanfe);
+  ini.WriteString("Geral", "LogoMarca", c.edtLogoMarca);
+  ini.WriteString("Geral", "LogoCpe", c.edtLogoCpe);
+  ini.WriteString("Geral", "LogoCpeCarne", c.edtLogoCpeCarne);
+  ini.WriteString("Geral", "FonteIBPT", c.edtIBPT);
+  ini.WriteBool("Geral", "bEmpCpe", c.ckbEmpCpe);
+  ini.WriteBool("Geral", "bLogoCpe", c.ckbLogoCpe);
+  ini.WriteBool("Geral", "bLogoCpeCarne", c.ckbLogoCpeCarne);
+  ini.WriteBool("Geral", "bNaoJuros", c.ckbNaoJuros);
+  ini.WriteBool("Geral", "bLogoCpeTroca", c.ckbLogoCpeTroca);
+  ini.WriteBool("Geral", "MaiorEsp", c.cbMaiorEsp);
+  ini.WriteBool("Geral", "LayoutOld", c.ckbLayoutVd);
+  ini.WriteBool("Geral", "bLogoCpeRecibo", c.ckbLogoCpeRecibo);
+  ini.WriteBool("Geral", "bLogoCpeCond", c.ckbLogoCpeCond);
+  ini.WriteString("Geral", "PortaGaveta", orvo::rtl::Trim(c.edtPortaGaveta));
+  ini.WriteString("Geral", "Impressora", c.cbxImpressora);
+  ini.WriteString("Geral", "Impressora2", c.cbxImpressora2);
+  ini.WriteString("Geral", "ImpressoraETQ", c.cbfImpressoraETQ);
+  ini.WriteString("Geral", "PortaBalanca", c.edtPortaBalanca);
+  ini.WriteString("Geral", "ModeloImp40Col", c.cmbModeloImp);
+  ini.WriteBool("Geral", "Receb20Col", c.ckbReceb20Col);
+}
+
+void GravarImpressaoNFCe(const TControlesConfiguracao& c, TMemIniFile& ini) {
+  ini.WriteInteger("NFCe", "Modelo", c.rgModeloDANFeNFCE);
+  ini.WriteInteger("NFCe", "ModoImpressaoEvento", c.rgModoImpressaoEvento);
+  ini.WriteInteger("NFCe", "MarcaImpressora", c.cbMarcaImpressoraESCPOS);
+  ini.WriteString("NFCe", "Porta", c.cbPortaESCPOS);
+  ini.WriteString("NFCe", "Velocidade", c.cbVelocidadeESCPOS);
+  ini.WriteInteger("NFCe", "LinhasEntreCupom", c.sedLinhasEntreCupom);
+  ini.WriteBool("NFCe", "ImprimirItem1Linha", c.cbxImprimirItem1LinhaESCPOS);
+  ini.WriteBool("NFCe", "ImprimirDescAcresItem", c.cbxImprimirDescAcresItemESCPOS);
+}
+
+// `DANFE`, `ECF`, `Email`, `NFSe` and `SAT`, in that order. A time-out or code-page field that
+// is not an integer raises rtl::EConvertError; the keys before it are written.
+void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
+  ini.WriteInteger("DANFE", "Modelo", c.rgModeloDanfe);
+  ini.WriteString("DANFE", "Site", c.edtSiteEmpresa);
+  ini.WriteString("DANFE", "Email", c.edtEmailEmpresa);
+  ini.WriteString("DANFE", "Fax", c.edtFaxEmpresa);
+  ini.WriteBool("DANFE", "ImpDescPorc", c.cbxImpDescPorc);
+  ini.WriteBool("DANFE", "MostraPreview", c.cbxMostrarPreview);
+  ini.WriteString("DANFE", "Copias", c.edtNumCopia);
+  ini.WriteString("DANFE", "Copias2", c.edtNumCopia2);
+  ini.WriteString("DANFE", "ProdutosPagina", c.edtProdPag);
+  ini.WriteString("DANFE", "EspessuraBorda", c.edtEspBorda);
+  ini.WriteString("DANFE", "FonteRazao", c.edtFonteRazao);
+  ini.WriteString("DANFE", "FonteCampos", c.edtFonteCampos);
+  ini.WriteString("DANFE", "Margem", c.edtMargemInf);
+  ini.WriteString("DANFE", "MargemSup", c.edtMargemSup);
+  ini.WriteString("DANFE", "MargemDir", c.edtMargemDir);
+  ini.WriteString("DANFE", "MargemEsq", c.edtMargemEsq);
+  ini.WriteInteger("DANFE", "DecimaisQTD", c.rgCasasDecimaisQtd);
+  ini.WriteInteger("DANFE", "DecimaisValor", c.spedtDecimaisVUnit);
+  ini.WriteBool("DANFE", "ExibeResumo", c.cbxExibeResumo);
+  ini.WriteBool("DANFE", "ImprimirTributosItem", c.cbxImprimirTributos);
+  ini.WriteBool("DANFE", "ImprimirValLiq", c.cbxImpValLiq);
+  ini.WriteBool("DANFE", "PreImpresso", c.cbxFormCont);
+  ini.WriteBool("DANFE", "MostrarStatus", c.cbxMostraStatus);
+  ini.WriteBool("DANFE", "ExpandirLogo", c.cbxExpandirLogo);
+  ini.WriteBool("DANFE", "ListarPrazo", c.cbxListarPrazo);
+  ini.WriteBool("DANFE", "ListarForma", c.cbxTextFormas);
+  ini.WriteInteger("DANFE", "Fonte", c.rgTipoFonte);
+  ini.WriteInteger("DANFE", "LocalCanhoto", c.rgLocalCanhoto);
+  ini.WriteString("DANFE", "PathPDF", c.edtPathPDF);
+
+  ini.WriteInteger("ECF", "Modelo", c.cbxModelo);
+  ini.WriteInteger("ECF", "Porta", c.cbxPorta);
+  ini.WriteInteger("ECF", "Timeout", InteiroDoCampo(c.seTimeOut));
+
+  ini.WriteString("Email", "Host", c.edtSmtpHost);
+  ini.WriteString("Email", "Port", c.edtSmtpPort);
+  ini.WriteString("Email", "User", c.edtSmtpUser);
+  GravarIniEmbaralhado(ini, "Email", "Pass", c.ChaveEmbaralhamento, c.edtSmtpPass);
+  ini.WriteString("Email", "Assunto", c.edtEmailAssunto);
+  ini.WriteBool("Email", "SSL", c.cbEmailSSL);
+  ini.WriteBool("Email", "TLS", c.cbEmailTLS);
+  ini.WriteBool("Email", "UsarFiscal", c.ckbEmailFiscal);
+  ini.WriteInteger("Email", "Tipo", c.rgEmailTipoEnvio);
+  ini.WriteString("Email", "Copia1", c.edtEmailCopia1);
+  ini.WriteString("Email", "Copia2", c.edtEmailCopia2);
+  ini.WriteString("Email", "Mensagem", MensagemParaHexa(c.mmEmailMsg));
+
+  using orvo::rtl::Trim;
+  ini.WriteString("NFSe", "Municipio", Trim(c.cbCidades));
+  ini.WriteString("NFSe", "CodMunicipio", Trim(c.edtCodCidade));
+  ini.WriteBool("NFSe", "SalvarLog", c.ckSalvarNfse);
+  ini.WriteBool("NFSe", "UsarPadraoNac", c.UsarPadraoNac);
+  ini.WriteBool("NFSe", "Reforma", c.ckbReformaNFSe);
+  ini.WriteBool("NFSe", "RetCompleto", c.ckbRetComp);
+  ini.WriteString("NFSe", "PathLogsNfse", Trim(c.edtPathLogsNfse));
+  ini.WriteString("NFSe", "Schemas", Trim(c.edtSchemas));
+  ini.WriteInteger("NFSe", "Ambiente", c.rdoAmbiente);
+  ini.WriteInteger("NFSe", "MetodoEnvio", c.MetodoEnvio);
+  ini.WriteInteger("NFSe", "Timeout", InteiroDoCampo(c.edtNFSeTimeOut));
+  ini.WriteString("NFSe", "Logo", Trim(c.edtPrefeiLogo));
+  ini.WriteString("NFSe", "IniCfg", Trim(c.edtIniCfg));
+  ini.WriteString("NFSe", "IniProv", Trim(c.edtIniProv));
+  ini.WriteString("NFSe", "PrestLogo", Trim(c.edtPrestLogo));
+  ini.WriteString("NFSe", "Prefeitura", Trim(c.edtPrefeitura));
+  ini.WriteString("NFSe", "WSUsuario", c.edtNFSeWSUsuario);
+  GravarIniEmbaralhado(ini, "NFSe", "WSSenha", c.ChaveEmbaralhamento, c.edtNFSeWSSenha);
+
+  ini.WriteString("SAT", "NomeDLL", Trim(c.edNomeDLL));
+  ini.WriteString("SAT", "CodAtivacao", Trim(c.edtCodigoAtivacao));
+  ini.WriteString("SAT", "NumCaixa", Trim(c.seNumeroCaixa));
+  ini.WriteInteger("SAT", "Ambiente", c.cbxAmbiente);
+  ini.WriteString("SAT", "VersaoEnt", Trim(c.sfeVersaoEnt));
+  ini.WriteInteger("SAT", "PagCod", InteiroDoCampo(c.sePagCod));
+  ini.WriteString("SAT", "Assinatura", Trim(c.edtSwHAssinatura));
+  ini.WriteString("SAT", "CnpjSw", Trim(c.edtCnpjSw));
+  ini.WriteBool("SAT", "TEF", c.ckTef);
+  ini.WriteBool("SAT", "TEFSeparado", c.ckTefSeparado);
+  ini.WriteBool("SAT", "Arredondar", c.ckbArredondar);
+  ini.WriteBool("SAT", "Emulador", c.ckEmulador);
+  ini.WriteInteger("SAT", "TipoDllSat", c.TipoDllSat);
+}
+
 }  // namespace
 
 int32_t InteiroDoCampo(std::string_view campo) {
   return orvo::rtl::StrToInt(campo);
+}
+
+double DecimalDoCampo(std::string_view campo) {
+  const std::string texto = orvo::rtl::Trim(campo);
+  const char separador = orvo::rtl::FormatSettings().DecimalSeparator;
+  // The same number in the form from_chars reads: sign, digits and at most one separator.
+  std::string numero;
+  bool algarismo = false, separado = false, valido = !texto.empty();
+  for (size_t i = 0; i < texto.size() && valido; ++i) {
+    const char ch = texto[i];
+    if (ch >= '0' && ch <= '9') {
+      numero += ch;
+      algarismo = true;
+    } else if (ch == separador && !separado) {
+      numero += '.';
+      separado = true;
+    } else if ((ch == '-' || ch == '+') && i == 0) {
+      if (ch == '-') numero += ch;
+    } else {
+      valido = false;
+    }
+  }
+  double valor = 0;
+  if (valido && algarismo) {
+    const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
+    if (erro == std::errc() && fim == numero.data() + numero.size() && std::isfinite(valor)) return valor;
+  }
+  throw orvo::rtl::EConvertError("'" + std::string(campo) + "' is not a valid floating point value");
 }
 
 int32_t MilissegundosDoCampo(std::string_view campo) {
@@ -162,6 +342,139 @@ void TControlesConfiguracao::LerCertificado(const TMemIniFile& ini) {
   edtModuloPKCS11 = ini.ReadString("Certificado", "ModuloPKCS11", "");
 }
 
+void TControlesConfiguracao::LerImpressoras(const TMemIniFile& ini, const std::vector<std::string>& impressoras) {
+  cbxImpressora = SelecionarEm(impressoras, ini.ReadString("Geral", "Impressora", "0"));
+  cbxImpressora2 = SelecionarEm(impressoras, ini.ReadString("Geral", "Impressora2", "0"));
+  cbfImpressoraETQ = ini.ReadString("Geral", "ImpressoraETQ", "0");
+  cmbModeloImp = ini.ReadString("Geral", "ModeloImp40Col", "");
+  edtPortaBalanca = ini.ReadString("Geral", "PortaBalanca", "");
+  ckbReceb20Col = ini.ReadBool("Geral", "Receb20Col", false);
+}
+
+void TControlesConfiguracao::LerLogos(const TMemIniFile& ini) {
+  rgTipoDanfe = IndiceDeGrupo(ini.ReadInteger("Geral", "DANFE", 0), kItensDoisValores);
+  edtLogoMarca = ini.ReadString("Geral", "LogoMarca", "");
+  edtLogoCpe = ini.ReadString("Geral", "LogoCpe", "");
+  edtLogoCpeCarne = ini.ReadString("Geral", "LogoCpeCarne", "");
+  edtIBPT = ini.ReadString("Geral", "FonteIBPT", "");
+  ckbEmpCpe = ini.ReadBool("Geral", "bEmpCpe", true);
+  ckbLogoCpe = ini.ReadBool("Geral", "bLogoCpe", false);
+  ckbLogoCpeCarne = ini.ReadBool("Geral", "bLogoCpeCarne", false);
+  ckbNaoJuros = ini.ReadBool("Geral", "bNaoJuros", false);
+  ckbLogoCpeTroca = ini.ReadBool("Geral", "bLogoCpeTroca", false);
+  cbMaiorEsp = ini.ReadBool("Geral", "MaiorEsp", false);
+  ckbLayoutVd = ini.ReadBool("Geral", "LayoutOld", false);
+}
+
+void TControlesConfiguracao::LerECF(const TMemIniFile& ini, const std::vector<std::string>& portas) {
+  cbxModelo = IndiceDeLista(ini.ReadInteger("ECF", "Modelo", 0), kItensModeloECF);
+  cbxPorta = IndiceDeLista(ini.ReadInteger("ECF", "Porta", 0), static_cast<int>(portas.size()));
+  cbxPortaTexto = cbxPorta >= 0 ? portas[static_cast<size_t>(cbxPorta)] : std::string();
+  seTimeOut = ini.ReadString("ECF", "Timeout", "10");
+}
+
+void TControlesConfiguracao::LerGaveta(const TMemIniFile& ini) {
+  edtPortaGaveta = ini.ReadString("Geral", "PortaGaveta", "");
+  ckbLogoCpeRecibo = ini.ReadBool("Geral", "bLogoCpeRecibo", false);
+  ckbLogoCpeCond = ini.ReadBool("Geral", "bLogoCpeCond", false);
+}
+
+void TControlesConfiguracao::LerDANFE(const TMemIniFile& ini) {
+  rgModeloDanfe = IndiceDeGrupo(ini.ReadInteger("DANFE", "Modelo", 0), kItensDoisValores);
+  edtSiteEmpresa = ini.ReadString("DANFE", "Site", "");
+  edtEmailEmpresa = ini.ReadString("DANFE", "Email", "");
+  edtFaxEmpresa = ini.ReadString("DANFE", "Fax", "");
+  cbxImpDescPorc = ini.ReadBool("DANFE", "ImpDescPorc", false);
+  cbxMostrarPreview = ini.ReadBool("DANFE", "MostraPreview", false);
+  edtNumCopia = ini.ReadString("DANFE", "Copias", "1");
+  edtNumCopia2 = ini.ReadString("DANFE", "Copias2", "1");
+  edtProdPag = ini.ReadString("DANFE", "ProdutosPagina", "0");
+  edtEspBorda = ini.ReadString("DANFE", "EspessuraBorda", "1");
+  edtFonteRazao = ini.ReadString("DANFE", "FonteRazao", "12");
+  edtFonteCampos = ini.ReadString("DANFE", "FonteCampos", "10");
+  edtMargemInf = ini.ReadString("DANFE", "Margem", "0,8");
+  edtMargemSup = ini.ReadString("DANFE", "MargemSup", "0,8");
+  edtMargemDir = ini.ReadString("DANFE", "MargemDir", "0,51");
+  edtMargemEsq = ini.ReadString("DANFE", "MargemEsq", "0,6");
+  rgCasasDecimaisQtd = IndiceDeGrupo(ini.ReadInteger("DANFE", "DecimaisQTD", 2), kItensDecimaisQtd);
+  spedtDecimaisVUnit = ini.ReadInteger("DANFE", "DecimaisValor", 2);
+  cbxExibeResumo = ini.ReadBool("DANFE", "ExibeResumo", false);
+  cbxImprimirTributos = ini.ReadBool("DANFE", "ImprimirTributosItem", false);
+  cbxImpValLiq = ini.ReadBool("DANFE", "ImprimirValLiq", false);
+  cbxFormCont = ini.ReadBool("DANFE", "PreImpresso", false);
+  cbxMostraStatus = ini.ReadBool("DANFE", "MostrarStatus", true);
+  cbxExpandirLogo = ini.ReadBool("DANFE", "ExpandirLogo", false);
+  cbxListarPrazo = ini.ReadBool("DANFE", "ListarPrazo", true);
+  cbxTextFormas = ini.ReadBool("DANFE", "ListarForma", true);
+  rgTipoFonte = IndiceDeGrupo(ini.ReadInteger("DANFE", "Fonte", 0), kItensDoisValores);
+  rgLocalCanhoto = IndiceDeGrupo(ini.ReadInteger("DANFE", "LocalCanhoto", 0), kItensDoisValores);
+
+  rgModeloDANFeNFCE = IndiceDeGrupo(ini.ReadInteger("NFCe", "Modelo", 0), kItensDoisValores);
+  rgModoImpressaoEvento = IndiceDeGrupo(ini.ReadInteger("NFCe", "ModoImpressaoEvento", 0), kItensDoisValores);
+  // Neither pick list has items: nothing can be selected.
+  cbMarcaImpressoraESCPOS = IndiceDeLista(ini.ReadInteger("NFCe", "MarcaImpressora", 0), 0);
+  cbPortaESCPOS = SelecionarEm({}, ini.ReadString("NFCe", "Porta", "COM1"));
+  cbVelocidadeESCPOS = ini.ReadString("NFCe", "Velocidade", "9600");
+  sedLinhasEntreCupom = ini.ReadInteger("NFCe", "LinhasEntreCupom", 7);
+  cbxImprimirItem1LinhaESCPOS = ini.ReadBool("NFCe", "ImprimirItem1Linha", true);
+  cbxImprimirDescAcresItemESCPOS = ini.ReadBool("NFCe", "ImprimirDescAcresItem", true);
+}
+
+void TControlesConfiguracao::LerEmail(const TMemIniFile& ini) {
+  edtSmtpHost = ini.ReadString("Email", "Host", "");
+  edtSmtpPort = ini.ReadString("Email", "Port", "");
+  edtSmtpUser = ini.ReadString("Email", "User", "");
+  edtSmtpPass = LerIniEmbaralhado(ini, "Email", "Pass", ChaveEmbaralhamento);
+  edtEmailAssunto = ini.ReadString("Email", "Assunto", "");
+  cbEmailSSL = ini.ReadBool("Email", "SSL", false);
+  cbEmailTLS = ini.ReadBool("Email", "TLS", cbEmailSSL);
+  ckbEmailFiscal = ini.ReadBool("Email", "UsarFiscal", false);
+  rgEmailTipoEnvio = IndiceDeGrupo(ini.ReadInteger("Email", "Tipo", 0), kItensDoisValores);
+  mmEmailMsg = MensagemDeHexa(ini.ReadString("Email", "Mensagem", ""));
+  edtEmailCopia1 = ini.ReadString("Email", "Copia1", "");
+  edtEmailCopia2 = ini.ReadString("Email", "Copia2", "");
+  edtEmailArquivar = ini.ReadString("Email", "Arquivar", "");
+}
+
+void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {
+  cbCidades = ini.ReadString("NFSe", "Municipio", "");
+  edtCodCidade = ini.ReadString("NFSe", "CodMunicipio", "");
+  ckSalvarNfse = ini.ReadBool("NFSe", "SalvarLog", true);
+  UsarPadraoNac = ini.ReadBool("NFSe", "UsarPadraoNac", false);
+  ckbReformaNFSe = ini.ReadBool("NFSe", "Reforma", false);
+  ckbRetComp = ini.ReadBool("NFSe", "RetCompleto", false);
+  edtPathLogsNfse = ini.ReadString("NFSe", "PathLogsNfse", "");
+  edtSchemas = ini.ReadString("NFSe", "Schemas", "");
+  rdoAmbiente = IndiceDeGrupo(ini.ReadInteger("NFSe", "Ambiente", 0), kItensAmbiente);
+  MetodoEnvio = IndiceDeGrupo(ini.ReadInteger("NFSe", "MetodoEnvio", 0), kItensDoisValores);
+  edtNFSeTimeOut = std::to_string(ini.ReadInteger("NFSe", "Timeout", 10));
+  edtPrefeiLogo = ini.ReadString("NFSe", "Logo", "");
+  edtIniCfg = ini.ReadString("NFSe", "IniCfg", "");
+  edtIniProv = ini.ReadString("NFSe", "IniProv", "");
+  edtPrestLogo = ini.ReadString("NFSe", "PrestLogo", "");
+  edtPrefeitura = ini.ReadString("NFSe", "Prefeitura", "");
+  edtNFSeWSUsuario = ini.ReadString("NFSe", "WSUsuario", kUsuarioWebServiceNFSePadrao);
+  edtNFSeWSSenha = ini.ValueExists("NFSe", "WSSenha")
+                       ? LerIniEmbaralhado(ini, "NFSe", "WSSenha", ChaveEmbaralhamento)
+                       : std::string(kSenhaWebServiceNFSePadrao);
+}
+
+void TControlesConfiguracao::LerSAT(const TMemIniFile& ini) {
+  edNomeDLL = ini.ReadString("SAT", "NomeDLL", "c:\\Pelmora\\DLL\\SATDLL.DLL");
+  edtCodigoAtivacao = ini.ReadString("SAT", "CodAtivacao", "");
+  seNumeroCaixa = ini.ReadString("SAT", "NumCaixa", "1");
+  cbxAmbiente = IndiceDeGrupo(ini.ReadInteger("SAT", "Ambiente", 0), kItensDoisValores);
+  sfeVersaoEnt = ini.ReadString("SAT", "VersaoEnt", "0,06");
+  sePagCod = std::to_string(ini.ReadInteger("SAT", "PagCod", 0));
+  edtSwHAssinatura = ini.ReadString("SAT", "Assinatura", "");
+  edtCnpjSw = ini.ReadString("SAT", "CnpjSw", kCnpjSoftwareHousePadrao);
+  ckTef = ini.ReadBool("SAT", "TEF", false);
+  ckTefSeparado = ini.ReadBool("SAT", "TEFSeparado", false);
+  ckbArredondar = ini.ReadBool("SAT", "Arredondar", true);
+  ckEmulador = ini.ReadBool("SAT", "Emulador", false);
+  TipoDllSat = IndiceDeGrupo(ini.ReadInteger("SAT", "TipoDllSat", 0), kItensDoisValores);
+}
+
 void TControlesConfiguracao::AtualizarHashSenha() {
   if (cbSenha && !edSenha.empty() && edSenha != kSenhaOculta) fsHashSenha = HashDaSenha(edSenha);
 }
@@ -195,6 +508,7 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteInteger("Geral", "FormaEmissao", rgFormaEmissao);
   ini.WriteBool("Geral", "Salvar", ckSalvar);
   ini.WriteString("Geral", "PathSalvar", edtPathLogs);
+  GravarImpressorasGeral(*this, ini);
 
   ini.WriteString("WebService", "UF", cbUF);
   ini.WriteInteger("WebService", "Ambiente", rgTipoAmb);
@@ -217,6 +531,7 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   GravarIniEmbaralhadoComMarca(ini, "NFCe", "Token", ChaveEmbaralhamento, edtToken);
   ini.WriteString("NFCe", "NCMPadrao", edtNCMPadrao);
   ini.WriteString("NFCe", "UNPadrao", edtUNPadrao);
+  GravarImpressaoNFCe(*this, ini);
 
   ini.WriteBool("AjustarValores", "NFe", cbxForcarAjuste);
 
@@ -247,6 +562,8 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("Arquivos", "PathEvento", edtPathEvento);
   ini.WriteString("Arquivos", "PathPDF", edtPathPDF);
   ini.WriteString("Arquivos", "PathSAT", edtPathSAT);
+
+  GravarDemaisSecoes(*this, ini);
 }
 
 }  // namespace orvo::monitor

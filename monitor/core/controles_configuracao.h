@@ -3,15 +3,16 @@
 // it stands for; the file is read into them and written from them, and the intake, the
 // handlers and the monthly archive read them, never the file.
 //
-// Sections held here: `VestrelNFe` (intake, TCP, logs, configuration lock), the document
-// keys of `Geral`, `WebService`, `Proxy`, the security-code keys of `NFCe`,
-// `AjustarValores`, `Certificado` and `Arquivos`. Keys of other sections already in the
-// file are kept as they are when the file is saved.
+// Sections held here: `VestrelNFe` (intake, TCP, logs, configuration lock), `Geral`,
+// `WebService`, `Proxy`, `NFCe`, `AjustarValores`, `Certificado`, `Arquivos`, `DANFE`, `ECF`,
+// `Email`, `NFSe` and `SAT`. Keys of other sections already in the file are kept as they are
+// when the file is saved.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvo::rtl {
 class TMemIniFile;
@@ -39,6 +40,15 @@ inline constexpr int kItensSSLLib = 6;        // libNone ... libCustom
 inline constexpr int kItensCryptLib = 5;      // cryNone ... cryCNGCrypt
 inline constexpr int kItensHttpLib = 5;       // httpNone ... httpIndy
 inline constexpr int kItensXmlSignLib = 5;    // xsNone ... xsLibXml2
+inline constexpr int kItensDoisValores = 2;   // the choices of two items ("Retrato", "Paisagem"...)
+inline constexpr int kItensDecimaisQtd = 3;   // "2", "3", "4"
+inline constexpr int kItensModeloECF = 18;    // ecfNenhum ... ecfECFVirtual
+
+// Placeholders of values an install sets for itself: the software-house CNPJ of the SAT, and
+// the user and password the NFS-e providers that ask for them receive. No real value is built in.
+inline constexpr const char* kCnpjSoftwareHousePadrao = "00000000000000";
+inline constexpr const char* kUsuarioWebServiceNFSePadrao = "00000000000";
+inline constexpr const char* kSenhaWebServiceNFSePadrao = "0000";
 
 // The web-service timing the NF-e, CT-e and MDF-e components receive from a load; a value
 // is absent when its field is empty, and the components then keep their own.
@@ -140,6 +150,131 @@ struct TControlesConfiguracao {
   std::string edtPathNFe, edtPathCan, edtPathInu, edtPathDPEC, edtPathCCe, edtPathEvento, edtPathPDF,
       edtPathSAT;
 
+  // ---- Printers, logos, store receipts, cash drawer, scale and labels (`Geral`) -------------
+  // The two printer choices hold an installed printer's name, or nothing (empty).
+  int32_t rgTipoDanfe = 0;              // "Retrato", "Paisagem"
+  std::string edtLogoMarca;
+  std::string edtLogoCpe;
+  std::string edtLogoCpeCarne;
+  std::string edtIBPT;
+  bool ckbEmpCpe = true;
+  bool ckbLogoCpe = false;
+  bool ckbLogoCpeCarne = false;
+  bool ckbNaoJuros = false;
+  bool ckbLogoCpeTroca = false;
+  bool cbMaiorEsp = false;
+  bool ckbLayoutVd = false;
+  bool ckbLogoCpeRecibo = false;
+  bool ckbLogoCpeCond = false;
+  std::string edtPortaGaveta;
+  std::string cbxImpressora;             // SAT receipt and store receipts
+  std::string cbxImpressora2;            // DANFE and DANFSe
+  std::string cbfImpressoraETQ = "0";    // labels
+  std::string edtPortaBalanca;
+  std::string cmbModeloImp;              // "<Padrão>", "Simplificado", "Resumido"
+  bool ckbReceb20Col = false;
+
+  // ---- DANFE and reports (`DANFE`) -------------------------------------------------------------
+  int32_t rgModeloDanfe = 0;             // "Normal", "PDF"
+  std::string edtSiteEmpresa;
+  std::string edtEmailEmpresa;
+  std::string edtFaxEmpresa;
+  bool cbxImpDescPorc = false;
+  bool cbxMostrarPreview = false;
+  std::string edtNumCopia = "1";
+  std::string edtNumCopia2 = "1";
+  std::string edtProdPag = "0";
+  std::string edtEspBorda = "1";
+  std::string edtFonteRazao = "12";
+  std::string edtFonteCampos = "10";
+  // Margins in centimetres, written with the decimal comma.
+  std::string edtMargemInf = "0,8";
+  std::string edtMargemSup = "0,8";
+  std::string edtMargemDir = "0,51";
+  std::string edtMargemEsq = "0,6";
+  int32_t rgCasasDecimaisQtd = 2;        // "2", "3", "4" decimals of quantities
+  int32_t spedtDecimaisVUnit = 2;        // decimals of unit values
+  bool cbxExibeResumo = false;
+  bool cbxImprimirTributos = false;
+  bool cbxImpValLiq = false;
+  bool cbxFormCont = false;              // "Não mostrar parcelas"
+  bool cbxMostraStatus = true;
+  bool cbxExpandirLogo = false;
+  bool cbxListarPrazo = true;
+  bool cbxTextFormas = true;
+  int32_t rgTipoFonte = 0;               // "Times", "Courier"
+  int32_t rgLocalCanhoto = 0;            // "Cabeçalho", "Rodapé"
+
+  // ---- NFC-e receipt printing (`NFCe`) ---------------------------------------------------------
+  int32_t rgModeloDANFeNFCE = 0;         // "Fortes", "ESC-POS"
+  int32_t rgModoImpressaoEvento = 0;     // "A4", "Bobina"
+  // Printer brand and port of the ESC-POS receipt: their pick lists have no items, so a load
+  // leaves both without a selection whatever the file holds.
+  int32_t cbMarcaImpressoraESCPOS = -1;
+  std::string cbPortaESCPOS;
+  std::string cbVelocidadeESCPOS = "9600";
+  int32_t sedLinhasEntreCupom = 7;
+  bool cbxImprimirItem1LinhaESCPOS = true;
+  bool cbxImprimirDescAcresItemESCPOS = true;
+
+  // ---- Fiscal printer (`ECF`) ---------------------------------------------------------------
+  int32_t cbxModelo = 0;                 // index of the model; -1: none
+  int32_t cbxPorta = 0;                  // index among the serial ports found; -1: none
+  std::string cbxPortaTexto;             // the selected port's name, empty without one
+  std::string seTimeOut = "10";          // seconds
+
+  // ---- E-mail (`Email`) -----------------------------------------------------------------------
+  std::string edtSmtpHost;
+  std::string edtSmtpPort;
+  std::string edtSmtpUser;
+  std::string edtSmtpPass;               // scrambled in the file
+  std::string edtEmailAssunto;
+  bool cbEmailSSL = false;
+  bool cbEmailTLS = false;
+  bool ckbEmailFiscal = false;
+  int32_t rgEmailTipoEnvio = 0;
+  std::string edtEmailCopia1;            // copy
+  std::string edtEmailCopia2;            // blind copy
+  std::string edtEmailArquivar;          // read, never saved
+  std::vector<std::string> mmEmailMsg;   // the message's lines
+
+  // ---- NFS-e (`NFSe`) -------------------------------------------------------------------------
+  std::string cbCidades;                 // "Americana/3501608/SP"
+  std::string edtCodCidade;
+  bool ckSalvarNfse = true;
+  bool UsarPadraoNac = false;            // the multi-provider component instead of the older one
+  bool ckbReformaNFSe = false;
+  bool ckbRetComp = false;
+  std::string edtPathLogsNfse;
+  std::string edtSchemas;
+  int32_t rdoAmbiente = 0;               // "Produção", "Homologação"
+  int32_t MetodoEnvio = 0;               // "Sincrono", "Assincrono"
+  std::string edtNFSeTimeOut = "10";     // seconds
+  std::string edtPrefeiLogo;
+  std::string edtIniCfg;
+  std::string edtIniProv;
+  std::string edtPrestLogo;
+  std::string edtPrefeitura;
+  // The issuer's user and password of the providers that ask for them (the password scrambled
+  // in the file).
+  std::string edtNFSeWSUsuario = kUsuarioWebServiceNFSePadrao;
+  std::string edtNFSeWSSenha = kSenhaWebServiceNFSePadrao;
+
+  // ---- SAT (`SAT`) ----------------------------------------------------------------------------
+  std::string edNomeDLL = "c:\\Pelmora\\DLL\\SATDLL.DLL";
+  std::string edtCodigoAtivacao;
+  std::string seNumeroCaixa = "1";
+  int32_t cbxAmbiente = 0;               // "Homologacao", "Producao"
+  std::string sfeVersaoEnt = "0,06";
+  std::string sePagCod = "0";            // code page of the SAT's texts
+  std::string edtSwHAssinatura;
+  std::string edtCnpjSw = kCnpjSoftwareHousePadrao;
+  bool ckTef = false;
+  bool ckTefSeparado = false;
+  bool ckbArredondar = true;
+  bool ckEmulador = false;
+  int32_t TipoDllSat = 0;                // "stdcall", "cdecl"
+
   // ---- Reading, one block at a time, in the order a load runs them --------------------------
   // The lock: `HashSenha` (scrambled), else the older plain `Senha`; a lock in force ticks
   // cbSenha and shows kSenhaOculta.
@@ -158,6 +293,24 @@ struct TControlesConfiguracao {
   void LerArquivos(const orvo::rtl::TMemIniFile& ini, const std::string& pasta_documentos);
   // `Certificado`.
   void LerCertificado(const orvo::rtl::TMemIniFile& ini);
+  // The printer, scale, label-printer and receipt-layout keys of `Geral`. A printer choice
+  // keeps the name only when it is one of `impressoras` (the installed printers).
+  void LerImpressoras(const orvo::rtl::TMemIniFile& ini, const std::vector<std::string>& impressoras);
+  // The print type, logos and store-receipt options of `Geral`.
+  void LerLogos(const orvo::rtl::TMemIniFile& ini);
+  // `ECF`; `portas` are the serial ports found.
+  void LerECF(const orvo::rtl::TMemIniFile& ini, const std::vector<std::string>& portas);
+  // The cash-drawer port and the last two store-receipt logo options of `Geral`.
+  void LerGaveta(const orvo::rtl::TMemIniFile& ini);
+  // `DANFE` and the receipt-printing keys of `NFCe`.
+  void LerDANFE(const orvo::rtl::TMemIniFile& ini);
+  // `Email`: the password unscrambled, TLS by default as SSL, the message from its hexadecimal
+  // form (complete digit pairs up to the first character that is not one).
+  void LerEmail(const orvo::rtl::TMemIniFile& ini);
+  // `NFSe`.
+  void LerNFSe(const orvo::rtl::TMemIniFile& ini);
+  // `SAT`.
+  void LerSAT(const orvo::rtl::TMemIniFile& ini);
 
   // ---- Writing ------------------------------------------------------------------------------
   // A new password typed into a ticked lock becomes the lock's hash.
@@ -178,5 +331,9 @@ int32_t MilissegundosDoCampo(std::string_view campo);
 // The integer of a field, Delphi-style; rtl::EConvertError ("'x' is not a valid integer
 // value") when the text is not one.
 int32_t InteiroDoCampo(std::string_view campo);
+
+// The decimal number of a field written with the program's decimal separator (","), blanks
+// around it allowed; rtl::EConvertError ("'x' is not a valid floating point value") otherwise.
+double DecimalDoCampo(std::string_view campo);
 
 }  // namespace orvo::monitor

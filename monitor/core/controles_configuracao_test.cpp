@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor {
 namespace {
@@ -14,6 +15,9 @@ using orvo::rtl::TMemIniFile;
 
 constexpr const char* kPasta = "/srv/monitor/";
 constexpr const char* kDocumentos = "/srv/monitor/NFs";
+// The installed printers and the serial ports found, as the window lists them.
+const std::vector<std::string> kImpressoras = {"fila-danfe", "Cupom_40col"};
+const std::vector<std::string> kPortas = {"/dev/ttyS0", "/dev/ttyUSB0"};
 
 TMemIniFile IniDeTexto(const std::string& texto) {
   TMemIniFile ini;
@@ -34,8 +38,16 @@ void Carregar(TControlesConfiguracao& c, const TMemIniFile& ini) {
   c.LerTrava(ini);
   c.LerMonitor(ini);
   c.LerGeral(ini, kPasta);
+  c.LerImpressoras(ini, kImpressoras);
   c.LerWebService(ini);
+  c.LerLogos(ini);
+  c.LerECF(ini, kPortas);
+  c.LerGaveta(ini);
+  c.LerDANFE(ini);
+  c.LerEmail(ini);
   c.LerArquivos(ini, kDocumentos);
+  c.LerNFSe(ini);
+  c.LerSAT(ini);
   c.LerCertificado(ini);
 }
 
@@ -53,11 +65,16 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "Linhas_Log_Comp=0\r\nModo_TCP=0\r\nModo_TXT=1\r\nMonitorarPasta=0\r\nTXT_Entrada=ENTNFE.TXT\r\n"
             "TXT_Saida=SAINFE.TXT\r\nGravar_Log=1\r\nArquivo_Log=LOG.TXT\r\nUma_Instancia=0\r\nModoXML=0\r\n"
             "IgnorarComandoModoEmissao=0\r\n\r\n"
-            "[Geral]\r\nFormaEmissao=0\r\nSalvar=1\r\nPathSalvar=/srv/monitor/Logs\r\n\r\n"
+            "[Geral]\r\nFormaEmissao=0\r\nSalvar=1\r\nPathSalvar=/srv/monitor/Logs\r\nDANFE=0\r\nLogoMarca=\r\n"
+            "LogoCpe=\r\nLogoCpeCarne=\r\nFonteIBPT=\r\nbEmpCpe=1\r\nbLogoCpe=0\r\nbLogoCpeCarne=0\r\nbNaoJuros=0\r\n"
+            "bLogoCpeTroca=0\r\nMaiorEsp=0\r\nLayoutOld=0\r\nbLogoCpeRecibo=0\r\nbLogoCpeCond=0\r\nPortaGaveta=\r\n"
+            "Impressora=\r\nImpressora2=\r\nImpressoraETQ=0\r\nPortaBalanca=\r\nModeloImp40Col=\r\nReceb20Col=0\r\n\r\n"
             "[WebService]\r\nUF=SP\r\nAmbiente=0\r\nVersao=2.00\r\nAjustarAut=0\r\nDescReforma=0\r\nAguardar=0\r\n"
             "Tentativas=5\r\nIntervalo=0\r\nArquivoCA=\r\nVerificarServidor=1\r\nIniServicos=\r\n\r\n"
             "[Proxy]\r\nHost=\r\nPorta=\r\nUser=\r\nPass=\r\n\r\n"
-            "[NFCe]\r\nIdToken=\r\nToken=\r\nNCMPadrao=\r\nUNPadrao=\r\n\r\n"
+            "[NFCe]\r\nIdToken=\r\nToken=\r\nNCMPadrao=\r\nUNPadrao=\r\nModelo=0\r\nModoImpressaoEvento=0\r\n"
+            "MarcaImpressora=-1\r\nPorta=\r\nVelocidade=9600\r\nLinhasEntreCupom=7\r\nImprimirItem1Linha=1\r\n"
+            "ImprimirDescAcresItem=1\r\n\r\n"
             "[AjustarValores]\r\nNFe=0\r\n\r\n"
             "[Certificado]\r\nSSLLib=0\r\nCryptLib=0\r\nHttpLib=0\r\nXmlSignLib=0\r\nCaminho=\r\nSenha=\r\n"
             "NumSerie=\r\nPastaCertificados=\r\nModuloPKCS11=\r\n\r\n"
@@ -65,7 +82,21 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "SalvarCCeCanPathEvento=0\r\nSepararPorCNPJ=0\r\nSepararPorModelo=0\r\nSalvarApenasNFesAutorizadas=1\r\n"
             "PathNFe=/srv/monitor/NFs\r\nPathCan=/srv/monitor/NFs\r\nPathInu=/srv/monitor/NFs\r\n"
             "PathDPEC=/srv/monitor/NFs\r\nPathCCe=/srv/monitor/NFs\r\nPathEvento=/srv/monitor/NFs\r\n"
-            "PathPDF=/srv/monitor/NFs\r\nPathSAT=/srv/monitor/NFs\r\n\r\n");
+            "PathPDF=/srv/monitor/NFs\r\nPathSAT=/srv/monitor/NFs\r\n\r\n"
+            "[DANFE]\r\nModelo=0\r\nSite=\r\nEmail=\r\nFax=\r\nImpDescPorc=0\r\nMostraPreview=0\r\nCopias=1\r\n"
+            "Copias2=1\r\nProdutosPagina=0\r\nEspessuraBorda=1\r\nFonteRazao=12\r\nFonteCampos=10\r\nMargem=0,8\r\n"
+            "MargemSup=0,8\r\nMargemDir=0,51\r\nMargemEsq=0,6\r\nDecimaisQTD=2\r\nDecimaisValor=2\r\nExibeResumo=0\r\n"
+            "ImprimirTributosItem=0\r\nImprimirValLiq=0\r\nPreImpresso=0\r\nMostrarStatus=1\r\nExpandirLogo=0\r\n"
+            "ListarPrazo=1\r\nListarForma=1\r\nFonte=0\r\nLocalCanhoto=0\r\nPathPDF=/srv/monitor/NFs\r\n\r\n"
+            "[ECF]\r\nModelo=0\r\nPorta=0\r\nTimeout=10\r\n\r\n"
+            "[Email]\r\nHost=\r\nPort=\r\nUser=\r\nPass=\r\nAssunto=\r\nSSL=0\r\nTLS=0\r\nUsarFiscal=0\r\nTipo=0\r\n"
+            "Copia1=\r\nCopia2=\r\nMensagem=\r\n\r\n"
+            "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nReforma=0\r\nRetCompleto=0\r\n"
+            "PathLogsNfse=\r\nSchemas=\r\nAmbiente=0\r\nMetodoEnvio=0\r\nTimeout=10\r\nLogo=\r\nIniCfg=\r\nIniProv=\r\n"
+            "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\n\r\n"
+            "[SAT]\r\nNomeDLL=c:\\Pelmora\\DLL\\SATDLL.DLL\r\nCodAtivacao=\r\nNumCaixa=1\r\nAmbiente=0\r\nVersaoEnt=0,06\r\n"
+            "PagCod=0\r\nAssinatura=\r\nCnpjSw=00000000000000\r\nTEF=0\r\nTEFSeparado=0\r\nArredondar=1\r\nEmulador=0\r\n"
+            "TipoDllSat=0\r\n\r\n");
   EXPECT_EQ(c.fsHashSenha, -1);
   EXPECT_FALSE(c.cbSenha);
   EXPECT_EQ(c.TemposWebService, (TTemposWebService{0, 5, 0}));
@@ -379,6 +410,275 @@ TEST(TControlesConfiguracao, NfceSecurityCodeIsScrambledInTheFile) {
       EXPECT_NE(outra_chave.edtToken, caso.token);
     }
   }
+}
+
+
+// Every key of printing, devices, e-mail, NFS-e and SAT read back as saved.
+TEST(TControlesConfiguracao, PrintingDevicesMailNfseAndSatComeBackAsSaved) {
+  TControlesConfiguracao c;
+  Carregar(c, TMemIniFile());
+  c.rgTipoDanfe = 1;
+  c.edtLogoMarca = "/etc/orvo/logo.png";
+  c.edtLogoCpe = "/etc/orvo/cpe.bmp";
+  c.edtLogoCpeCarne = "/etc/orvo/carne.bmp";
+  c.edtIBPT = "/etc/orvo/ibpt.csv";
+  c.ckbEmpCpe = false;
+  c.ckbLogoCpe = c.ckbLogoCpeCarne = c.ckbNaoJuros = c.ckbLogoCpeTroca = c.cbMaiorEsp = c.ckbLayoutVd = true;
+  c.ckbLogoCpeRecibo = c.ckbLogoCpeCond = c.ckbReceb20Col = true;
+  c.edtPortaGaveta = "/dev/ttyS1";
+  c.cbxImpressora = "Cupom_40col";
+  c.cbxImpressora2 = "fila-danfe";
+  c.cbfImpressoraETQ = "zebra";
+  c.edtPortaBalanca = "/dev/ttyUSB1";
+  c.cmbModeloImp = "Resumido";
+  c.rgModeloDanfe = 1;
+  c.edtSiteEmpresa = "www.loja.com.br";
+  c.edtEmailEmpresa = "nf@loja.com.br";
+  c.edtFaxEmpresa = "1133334444";
+  c.cbxImpDescPorc = c.cbxMostrarPreview = c.cbxExibeResumo = c.cbxImprimirTributos = c.cbxImpValLiq = true;
+  c.cbxFormCont = c.cbxExpandirLogo = true;
+  c.cbxMostraStatus = c.cbxListarPrazo = c.cbxTextFormas = false;
+  c.edtNumCopia = "2";
+  c.edtNumCopia2 = "3";
+  c.edtProdPag = "40";
+  c.edtEspBorda = "2";
+  c.edtFonteRazao = "14";
+  c.edtFonteCampos = "9";
+  c.edtMargemInf = "1,1";
+  c.edtMargemSup = "1,2";
+  c.edtMargemDir = "1,3";
+  c.edtMargemEsq = "1,4";
+  c.rgCasasDecimaisQtd = 0;
+  c.spedtDecimaisVUnit = 4;
+  c.rgTipoFonte = c.rgLocalCanhoto = 1;
+  c.rgModeloDANFeNFCE = c.rgModoImpressaoEvento = 1;
+  c.cbVelocidadeESCPOS = "115200";
+  c.sedLinhasEntreCupom = 12;
+  c.cbxImprimirItem1LinhaESCPOS = c.cbxImprimirDescAcresItemESCPOS = false;
+  c.cbxModelo = 17;
+  c.cbxPorta = 1;
+  c.cbxPortaTexto = "/dev/ttyUSB0";
+  c.seTimeOut = "30";
+  c.edtSmtpHost = "smtp.loja.com.br";
+  c.edtSmtpPort = "587";
+  c.edtSmtpUser = "nf@loja.com.br";
+  c.edtSmtpPass = "s3nha çã=;";
+  c.edtEmailAssunto = "Nota fiscal";
+  c.cbEmailSSL = false;
+  c.cbEmailTLS = c.ckbEmailFiscal = true;
+  c.rgEmailTipoEnvio = 1;
+  c.edtEmailCopia1 = "copia@loja.com.br";
+  c.edtEmailCopia2 = "oculta@loja.com.br";
+  c.mmEmailMsg = {"Prezado cliente,", "", "segue a nota de serviço ç € — fim"};
+  c.cbCidades = "Americana/3501608/SP";
+  c.edtCodCidade = "3501608";
+  c.ckSalvarNfse = false;
+  c.UsarPadraoNac = c.ckbReformaNFSe = c.ckbRetComp = true;
+  c.edtPathLogsNfse = "/var/log/nfse";
+  c.edtSchemas = "/srv/schemas/nfse";
+  c.rdoAmbiente = c.MetodoEnvio = 1;
+  c.edtNFSeTimeOut = "45";
+  c.edtPrefeiLogo = "/etc/orvo/prefeitura.png";
+  c.edtIniCfg = "/etc/orvo/cidades";
+  c.edtIniProv = "/etc/orvo/provedores";
+  c.edtPrestLogo = "/etc/orvo/prestador.png";
+  c.edtPrefeitura = "Prefeitura de Americana";
+  c.edtNFSeWSUsuario = "12345678901";
+  c.edtNFSeWSSenha = "9876";
+  c.edNomeDLL = "/usr/lib/libsat.so";
+  c.edtCodigoAtivacao = "12345678";
+  c.seNumeroCaixa = "12";
+  c.cbxAmbiente = 1;
+  c.sfeVersaoEnt = "0,08";
+  c.sePagCod = "65001";
+  c.edtSwHAssinatura = std::string(344, 'A');
+  c.edtCnpjSw = "11222333000181";
+  c.ckTef = c.ckTefSeparado = c.ckEmulador = true;
+  c.ckbArredondar = false;
+  c.TipoDllSat = 1;
+
+  TMemIniFile ini;
+  c.Gravar(ini);
+  TControlesConfiguracao lido;
+  Carregar(lido, IniDeTexto(TextoDe(ini)));
+  EXPECT_EQ(lido, c) << TextoDe(ini);
+}
+
+// Keys read and never saved, saved and never read, and one the monitor neither reads nor
+// writes (store receipts read it from the file themselves).
+TEST(TControlesConfiguracao, KeysReadOnlyWrittenOnlyOrNeither) {
+  TMemIniFile ini = IniDeTexto(
+      "[Geral]\r\nLogoCpe2=/etc/orvo/segundo.bmp\r\n[DANFE]\r\nPathPDF=/outra/pasta\r\n"
+      "[Email]\r\nArquivar=arquivo@loja.com.br\r\n"
+      "[NFCe]\r\nMarcaImpressora=3\r\nPorta=COM2\r\n");
+  TControlesConfiguracao c;
+  Carregar(c, ini);
+  EXPECT_EQ(c.edtPathPDF, kDocumentos);  // the PDF folder is not read
+  EXPECT_EQ(c.edtEmailArquivar, "arquivo@loja.com.br");
+  EXPECT_EQ(c.cbMarcaImpressoraESCPOS, -1);
+  EXPECT_EQ(c.cbPortaESCPOS, "");
+
+  c.edtEmailArquivar = "outro@loja.com.br";
+  c.Gravar(ini);
+  EXPECT_EQ(ini.ReadString("DANFE", "PathPDF", "?"), kDocumentos);
+  EXPECT_EQ(ini.ReadString("Email", "Arquivar", "?"), "arquivo@loja.com.br");  // as it was
+  EXPECT_EQ(ini.ReadString("Geral", "LogoCpe2", "?"), "/etc/orvo/segundo.bmp");
+  EXPECT_EQ(ini.ReadString("NFCe", "MarcaImpressora", "?"), "-1");
+  EXPECT_EQ(ini.ReadString("NFCe", "Porta", "?"), "");
+
+  TMemIniFile novo;
+  c.Gravar(novo);
+  EXPECT_FALSE(novo.ValueExists("Email", "Arquivar"));
+  EXPECT_FALSE(novo.ValueExists("Geral", "LogoCpe2"));
+}
+
+TEST(TControlesConfiguracao, ChoicesFilledFromWhatTheMachineHas) {
+  struct Caso {
+    const char* ini;
+    std::string impressora, impressora2, porta;
+    int32_t modelo, indice_porta;
+  } casos[] = {
+      {"", "", "", "/dev/ttyS0", 0, 0},  // "0" names no installed printer
+      {"[Geral]\r\nImpressora=fila-danfe\r\nImpressora2=Cupom_40col\r\n[ECF]\r\nModelo=17\r\nPorta=1\r\n",
+       "fila-danfe", "Cupom_40col", "/dev/ttyUSB0", 17, 1},
+      {"[Geral]\r\nImpressora=FILA-DANFE\r\nImpressora2=fila\r\n[ECF]\r\nModelo=18\r\nPorta=2\r\n", "", "", "", -1,
+       -1},
+      {"[ECF]\r\nModelo=-1\r\nPorta=-5\r\n", "", "", "", -1, -1},
+  };
+  for (const auto& caso : casos) {
+    TControlesConfiguracao c;
+    Carregar(c, IniDeTexto(caso.ini));
+    EXPECT_EQ(c.cbxImpressora, caso.impressora) << caso.ini;
+    EXPECT_EQ(c.cbxImpressora2, caso.impressora2) << caso.ini;
+    EXPECT_EQ(c.cbxModelo, caso.modelo) << caso.ini;
+    EXPECT_EQ(c.cbxPorta, caso.indice_porta) << caso.ini;
+    EXPECT_EQ(c.cbxPortaTexto, caso.porta) << caso.ini;
+  }
+}
+
+TEST(TControlesConfiguracao, MailSecurityTlsFollowsSslUnlessGiven) {
+  struct {
+    const char* ini;
+    bool ssl, tls;
+  } casos[] = {
+      {"", false, false},
+      {"SSL=1\r\n", true, true},
+      {"SSL=1\r\nTLS=0\r\n", true, false},
+      {"SSL=0\r\nTLS=1\r\n", false, true},
+      {"SSL=1\r\nTLS=x\r\n", true, true},
+  };
+  for (const auto& caso : casos) {
+    TControlesConfiguracao c;
+    c.LerEmail(IniDeTexto(std::string("[Email]\r\n") + caso.ini));
+    EXPECT_EQ(c.cbEmailSSL, caso.ssl) << caso.ini;
+    EXPECT_EQ(c.cbEmailTLS, caso.tls) << caso.ini;
+  }
+}
+
+// The message is kept as the hexadecimal of its Windows-1252 bytes, each line ended by CR LF.
+TEST(TControlesConfiguracao, MailMessageIsKeptAsHexadecimal) {
+  TControlesConfiguracao c;
+  c.mmEmailMsg = {"Olá,", "segue a nota ç"};
+  TMemIniFile ini;
+  c.Gravar(ini);
+  EXPECT_EQ(ini.ReadString("Email", "Mensagem", ""), "4F6CE12C0D0A73656775652061206E6F746120E70D0A");
+
+  struct {
+    const char* gravado;
+    std::vector<std::string> linhas;
+  } casos[] = {
+      {"4F6CE12C0D0A73656775652061206E6F746120E70D0A", {"Olá,", "segue a nota ç"}},
+      {"4F6B0D0A4", {"Ok"}},           // a final odd digit is dropped
+      {"4f6b0a4f6b", {"Ok", "Ok"}},    // lower case, LF only, no final line end
+      {"4F6BZZ0D0A4F", {"Ok"}},        // pairs up to the first character that is not a digit
+      {"", {}},
+  };
+  for (const auto& caso : casos) {
+    TControlesConfiguracao lido;
+    lido.LerEmail(IniDeTexto(std::string("[Email]\r\nMensagem=") + caso.gravado + "\r\n"));
+    EXPECT_EQ(lido.mmEmailMsg, caso.linhas) << caso.gravado;
+  }
+}
+
+// Passwords never stand in the file as typed; only the same key reads them back.
+TEST(TControlesConfiguracao, MailAndProviderPasswordsAreScrambledInTheFile) {
+  TControlesConfiguracao c;
+  c.edtSmtpPass = "segredo-do-email";
+  c.edtNFSeWSSenha = "senha-do-provedor";
+  TMemIniFile ini;
+  c.Gravar(ini);
+  const std::string texto = TextoDe(ini);
+  EXPECT_EQ(texto.find("segredo-do-email"), std::string::npos);
+  EXPECT_EQ(texto.find("senha-do-provedor"), std::string::npos);
+  TControlesConfiguracao mesma_chave, outra_chave;
+  outra_chave.ChaveEmbaralhamento = "outraCh";
+  for (TControlesConfiguracao* lido : {&mesma_chave, &outra_chave}) {
+    lido->LerEmail(ini);
+    lido->LerNFSe(ini);
+  }
+  EXPECT_EQ(mesma_chave.edtSmtpPass, "segredo-do-email");
+  EXPECT_EQ(mesma_chave.edtNFSeWSSenha, "senha-do-provedor");
+  EXPECT_NE(outra_chave.edtSmtpPass, "segredo-do-email");
+  EXPECT_NE(outra_chave.edtNFSeWSSenha, "senha-do-provedor");
+}
+
+// Keys saved trimmed, and integer fields saved as their value.
+TEST(TControlesConfiguracao, FieldsSavedTrimmedOrAsTheirInteger) {
+  TControlesConfiguracao c;
+  c.edtCodigoAtivacao = "  1234 5678  ";
+  c.edtPortaGaveta = " /dev/ttyS2 ";
+  c.edtCodCidade = " 3501608 ";
+  c.edtSchemas = " /srv/schemas ";
+  c.edtCnpjSw = " 11222333000181\t";
+  c.seTimeOut = " 25";
+  c.edtNFSeTimeOut = "$1E";
+  c.sePagCod = "+1252";
+  TMemIniFile ini;
+  c.Gravar(ini);
+  const struct {
+    const char *secao, *chave, *gravado;
+  } casos[] = {
+      {"SAT", "CodAtivacao", "1234 5678"}, {"Geral", "PortaGaveta", "/dev/ttyS2"},
+      {"NFSe", "CodMunicipio", "3501608"},  {"NFSe", "Schemas", "/srv/schemas"},
+      {"SAT", "CnpjSw", "11222333000181"},  {"ECF", "Timeout", "25"},
+      {"NFSe", "Timeout", "30"},            {"SAT", "PagCod", "1252"},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(ini.ReadString(caso.secao, caso.chave, "?"), caso.gravado) << caso.secao << " " << caso.chave;
+}
+
+// An ECF or NFS-e time-out or a SAT code page that is not a number ends the save there: the
+// keys before it are written, the ones after it are not.
+TEST(TControlesConfiguracao, IntegerFieldThatIsNotANumberStopsTheSave) {
+  struct Caso {
+    std::string TControlesConfiguracao::*campo;
+    const char *antes_secao, *antes_chave, *depois_secao, *depois_chave;
+  } casos[] = {
+      {&TControlesConfiguracao::seTimeOut, "ECF", "Porta", "Email", "Host"},
+      {&TControlesConfiguracao::edtNFSeTimeOut, "NFSe", "MetodoEnvio", "NFSe", "Logo"},
+      {&TControlesConfiguracao::sePagCod, "SAT", "VersaoEnt", "SAT", "Assinatura"},
+  };
+  for (const auto& caso : casos) {
+    TControlesConfiguracao c;
+    c.*caso.campo = "dez";
+    TMemIniFile ini;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.Gravar(ini); }), "'dez' is not a valid integer value")
+        << caso.antes_chave;
+    EXPECT_TRUE(ini.ValueExists(caso.antes_secao, caso.antes_chave)) << caso.antes_chave;
+    EXPECT_FALSE(ini.ValueExists(caso.depois_secao, caso.depois_chave)) << caso.depois_chave;
+  }
+}
+
+TEST(DecimalDoCampo, NumbersWithTheDecimalComma) {
+  const struct {
+    const char* campo;
+    double valor;
+  } validos[] = {{"0,8", 0.8}, {" 0,51 ", 0.51}, {"2", 2}, {"-0,5", -0.5}, {"+1,", 1}, {",6", 0.6}};
+  for (const auto& caso : validos) EXPECT_DOUBLE_EQ(DecimalDoCampo(caso.campo), caso.valor) << caso.campo;
+  for (const char* campo : {"0.8", "abc", "", " ", "1,2,3", "1e3", "--1", "1 000"})
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { DecimalDoCampo(campo); }),
+              std::string("'") + campo + "' is not a valid floating point value")
+        << campo;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
   // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
   // ICMS groups are always written.
   ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
+  ComponenteNFe->SetDANFE(OrvoNFeDANFeRL1.get());
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   FContingencia = FLoop.AddTimer([this] { tContingenciaTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
@@ -74,6 +75,7 @@ void TfrmOrvoNfeMonitor::FormCreate() {
     AdicionarAoPainel(e.what());
   }
   MigrarINI();
+  PreencherImpressoras();
   mResp.Clear();
   mCmd.Clear();
   Inicio = true;

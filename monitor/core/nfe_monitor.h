@@ -15,12 +15,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "monitor/core/banco_dados.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/componentes_monitor.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
+#include "nfe/danfe_nfe_classes.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/string_list.h"
 
@@ -83,8 +86,9 @@ class TfrmOrvoNfeMonitor {
   void IniciarMonitoramento();
   // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
   // file or key gives the defaults. Sets the file paths of the intake and answers a command
-  // file left over from before, and sets the NF-e configuration from the web-service,
-  // certificate and folder settings. A conversion error ends the read where it happens.
+  // file left over from before, sets the NF-e configuration from the web-service,
+  // certificate and folder settings, and the DANFE printers, devices and NFS-e components from
+  // theirs. A conversion error ends the read where it happens.
   void LerIni();
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
@@ -200,6 +204,33 @@ class TfrmOrvoNfeMonitor {
   // is still one of the server's connections.
   orvo::net::TcpSocket* Conexao = nullptr;
 
+  // ---- Printing, devices and NFS-e --------------------------------------------------------
+  // The two NF-e DANFE printers; the first is the NF-e component's.
+  std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL1 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
+  std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL2 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
+  // The components a load reaches through their interface (componentes_monitor.h); empty
+  // while the component is not built, and the load passes it by.
+  std::unique_ptr<IImpressoraDACTe> OrvoCTeDACTeRL1;
+  std::unique_ptr<IExtratoSAT> OrvoSATExtratoFortes1;
+  std::unique_ptr<IGaveta> OrvoGAV1;
+  std::unique_ptr<IBalanca> Balanca;
+  std::unique_ptr<IECF> OrvoECF1;
+  std::unique_ptr<IComponenteNFSeAntigo> OrvoNFSe1;
+  std::unique_ptr<IComponenteNFSeX> OrvoNFSeX1;
+  // The installed printers, the items of both printer choices: asked of the print service
+  // (ListarImpressoras) when the window is created. The serial ports found, the items of the
+  // fiscal printer's port choice.
+  std::function<std::vector<std::string>()> ListarImpressoras;
+  std::vector<std::string> ImpressorasInstaladas;
+  std::vector<std::string> PortasSeriais;
+  void PreencherImpressoras();
+  // Configures the NFS-e component the settings choose (UsarPadraoNac) from the settings, its
+  // municipality last; raises what the component raises for a municipality it does not know.
+  void ConfiguraComponenteNFSe();
+  // The options of both NF-e DANFE printers: a pre-printed form shows no billing block and
+  // never the payments.
+  void ConfiguraDANFe();
+
   // Each line added to the answer pane, as it is added (the console of the program).
   std::function<void(const std::string&)> OnPainel;
   // Wake the command timer as soon as a file lands in the command folder (inotify); the
@@ -216,6 +247,14 @@ class TfrmOrvoNfeMonitor {
   bool ProcurarComando();
   bool TomarComando();
   void LerIniDe(const orvo::rtl::TMemIniFile& ini);
+  // Steps of LerIniDe for printing and devices (configuracao_componentes.cpp).
+  void AplicarLogos(const orvo::rtl::TMemIniFile& ini);
+  void AplicarECF();
+  void AplicarDACTe();
+  void AplicarMargensEDecimaisDANFe();
+  void AplicarCertificadoNFSe();
+  void AplicarBibliotecas();
+  void AplicarImpressorasAoFinal(const std::string& pasta_documentos);
   void ResponderErroDeArquivo(const std::string& mensagem);
   void RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo);
   void ConcluirComando();

@@ -1,0 +1,160 @@
+// monitor/core/componentes_monitor.h — the components of the main window that a configuration
+// load sets through a small interface each: the CT-e component's DACTE printer, the SAT
+// receipt printer, the cash drawer, the scale, the fiscal printer and the two NFS-e
+// components. Each component implements its interface; the window holds none of a component
+// not built yet, and a load then passes it by.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "dfe/dfe_configuracoes.h"
+#include "dfe/dfe_conversao.h"
+
+namespace orvo::monitor {
+
+// What a load gives the DACTE printer. Margins in centimetres, as the settings hold them.
+struct TAjustesDACTe {
+  orvo::dfe::TOrvoTipoImpressao TipoDACTE = orvo::dfe::TOrvoTipoImpressao::tiRetrato;
+  std::string Logo;
+  std::string Site;
+  std::string Email;
+  bool MostraPreview = false;
+  std::string Impressora;
+  int32_t NumCopias = 1;
+  double MargemInferior = 0.8;
+  double MargemSuperior = 0.8;
+  double MargemDireita = 0.51;
+  double MargemEsquerda = 0.6;
+  std::string PathPDF;
+  bool MostraStatus = true;
+  bool ExpandeLogoMarca = false;
+  bool operator==(const TAjustesDACTe&) const = default;
+};
+
+class IImpressoraDACTe {
+ public:
+  virtual ~IImpressoraDACTe() = default;
+  // Links the printer to the window's CT-e component, which prints through it.
+  virtual void VincularAoCTe() = 0;
+  virtual void Configurar(const TAjustesDACTe& ajustes) = 0;
+};
+
+// The CF-e receipt printer.
+class IExtratoSAT {
+ public:
+  virtual ~IExtratoSAT() = default;
+  // Loads the logo picture from the file; a file that cannot be loaded raises the loader's error.
+  virtual void CarregarLogo(const std::string& arquivo) = 0;
+  virtual void SetMostraPreview(bool mostrar) = 0;
+  // The printer queue; empty: none chosen.
+  virtual void SetImpressora(const std::string& impressora) = 0;
+};
+
+// The cash drawer.
+class IGaveta {
+ public:
+  virtual ~IGaveta() = default;
+  virtual void SetPorta(const std::string& porta) = 0;
+};
+
+// The scale.
+class IBalanca {
+ public:
+  virtual ~IBalanca() = default;
+  virtual void SetPorta(const std::string& porta) = 0;
+  virtual bool Ativo() const = 0;
+  virtual void Desativar() = 0;
+  // Starts the scale driver on its port; raises the device's error.
+  virtual void Ativar() = 0;
+};
+
+// The fiscal printer.
+class IECF {
+ public:
+  virtual ~IECF() = default;
+  // Index into the fiscal-printer models (-1: none).
+  virtual void SetModelo(int32_t modelo) = 0;
+  virtual void SetPorta(const std::string& porta) = 0;
+  virtual void SetTimeOut(int32_t segundos) = 0;
+  virtual void SetIntervaloAposComando(int32_t milissegundos) = 0;
+  virtual void SetPaginaDeCodigo(int32_t pagina) = 0;
+};
+
+// ---- NFS-e --------------------------------------------------------------------------------
+
+struct TCertificadoNFSe {
+  std::string ArquivoPFX;
+  std::string Senha;
+  std::string NumeroSerie;
+  bool operator==(const TCertificadoNFSe&) const = default;
+};
+
+// The folders and saving options a configuration of an NFS-e component sets together.
+struct TPastasNFSe {
+  std::string PathSchemas;
+  std::string PathIniCidades;   // the older component's city list folder (the other leaves it)
+  std::string PathIniProvedor;  // the older component's provider file folder (likewise)
+  bool Salvar = true;           // the general saving of exchanges
+  std::string PathSalvar;       // empty: the component's own default folder
+  bool AdicionarLiteral = true;
+  bool EmissaoPathNFSe = true;
+  bool SepararPorCNPJ = false;
+  bool SepararPorMes = true;
+  bool SepararPorModelo = false;
+  bool SalvarApenasNFSeProcessadas = false;  // set on the older component only
+  std::string PathCan;
+  std::string PathGer;
+  std::string PathNFSe;
+  bool operator==(const TPastasNFSe&) const = default;
+};
+
+// The texts of a DANFSe printer; the provider's logo is set on the older component's only.
+struct TAjustesDANFSe {
+  std::string Logo;
+  std::optional<std::string> PrestLogo;
+  std::string Prefeitura;
+  bool operator==(const TAjustesDANFSe&) const = default;
+};
+
+// What both NFS-e components take.
+class IComponenteNFSe {
+ public:
+  virtual ~IComponenteNFSe() = default;
+  virtual void SetCertificados(const TCertificadoNFSe& certificado) = 0;
+  virtual void SetSSLLib(orvo::dfe::TSSLLib valor) = 0;
+  virtual void SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) = 0;
+  virtual void SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) = 0;
+  virtual void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) = 0;
+  virtual void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) = 0;
+  virtual void SetPastas(const TPastasNFSe& pastas) = 0;
+  // The municipality (0: none). The multi-provider component resolves the municipality's
+  // provider, version and addresses here and raises its error for a code it does not know.
+  virtual void SetCodigoMunicipio(int32_t codigo) = 0;
+  // The PDF folder of its DANFSe printer.
+  virtual void SetPathPDFDANFSe(const std::string& pasta) = 0;
+  // Whether a DANFSe printer is linked to the component.
+  virtual bool TemDANFSe() const = 0;
+  virtual void ConfigurarDANFSe(const TAjustesDANFSe& ajustes) = 0;
+};
+
+// The multi-provider component.
+class IComponenteNFSeX : public IComponenteNFSe {
+ public:
+  // Drops the certificate its security facade holds, so the next operation loads the one set.
+  virtual void DescarregarCertificado() = 0;
+  // The issuer's user and password for the providers that authenticate with them.
+  virtual void SetEmitenteWS(const std::string& usuario, const std::string& senha) = 0;
+  // The provider's own layout.
+  virtual void SetLayoutProvedor() = 0;
+};
+
+// The older component.
+class IComponenteNFSeAntigo : public IComponenteNFSe {
+ public:
+  // Reads the city list and the provider file for the municipality set; raises for a
+  // municipality they do not know.
+  virtual void SetConfigMunicipio() = 0;
+};
+
+}  // namespace orvo::monitor

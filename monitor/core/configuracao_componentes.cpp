@@ -1,0 +1,234 @@
+// monitor/core/configuracao_componentes.cpp — the steps of a configuration load that set the
+// printers, the devices and the NFS-e components from the settings, and the configuration of
+// the NFS-e component the settings choose.
+#include <array>
+#include <initializer_list>
+
+#include "dfe/qzd_conversao.h"
+#include "monitor/core/componente_nfe.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using orvo::rtl::Trim;
+
+// One library choice into an NFS-e component; nothing selected leaves the component's value.
+void AplicarBibliotecaNFSe(const TControlesConfiguracao& c, IComponenteNFSe& nfse, TEscolhaBiblioteca escolha) {
+  switch (escolha) {
+    case TEscolhaBiblioteca::SSLLib:
+      if (c.cbSSLLib >= 0) nfse.SetSSLLib(static_cast<orvo::dfe::TSSLLib>(c.cbSSLLib));
+      break;
+    case TEscolhaBiblioteca::SSLXmlSignLib:
+      if (c.cbXmlSignLib >= 0) nfse.SetSSLXmlSignLib(static_cast<orvo::dfe::TSSLXmlSignLib>(c.cbXmlSignLib));
+      break;
+    case TEscolhaBiblioteca::SSLCryptLib:
+      if (c.cbCryptLib >= 0) nfse.SetSSLCryptLib(static_cast<orvo::dfe::TSSLCryptLib>(c.cbCryptLib));
+      break;
+    case TEscolhaBiblioteca::SSLHttpLib:
+      if (c.cbHttpLib >= 0) nfse.SetSSLHttpLib(static_cast<orvo::dfe::TSSLHttpLib>(c.cbHttpLib));
+      break;
+  }
+}
+
+// The order in which the configuration of an NFS-e component sets the four libraries.
+constexpr std::array<TEscolhaBiblioteca, 4> kBibliotecasNFSe = {
+    TEscolhaBiblioteca::SSLLib, TEscolhaBiblioteca::SSLCryptLib, TEscolhaBiblioteca::SSLHttpLib,
+    TEscolhaBiblioteca::SSLXmlSignLib};
+
+// The password goes on as the UTF-8 text the settings hold, as the NF-e component takes it.
+TCertificadoNFSe CertificadoNFSe(const TControlesConfiguracao& c) { return {c.edtCaminho, c.edtSenha, c.edtNumSerie}; }
+
+// The environment of the selected item (code = index + 1); nothing selected leaves the component's.
+void AplicarAmbienteNFSe(const TControlesConfiguracao& c, IComponenteNFSe& nfse) {
+  if (c.rdoAmbiente < 0) return;
+  bool ok = false;
+  const auto ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(c.rdoAmbiente + 1));
+  if (ok) nfse.SetAmbiente(ambiente);
+}
+
+// A field's integer, or `padrao` when it is not one.
+int32_t InteiroOuPadrao(const std::string& campo, int32_t padrao) {
+  int32_t valor = 0;
+  return orvo::rtl::TryStrToInt(campo, valor) ? valor : padrao;
+}
+
+// A margin field's value, or `padrao` when it is not a decimal number.
+double MargemOuPadrao(const std::string& campo, double padrao) {
+  try {
+    return DecimalDoCampo(campo);
+  } catch (const orvo::rtl::EConvertError&) {
+    return padrao;
+  }
+}
+
+// Masks of the unit value for 1 to 6 decimals.
+constexpr std::array<const char*, 6> kMascarasValorUnitario = {",0.0",    ",0.00",    ",0.000",
+                                                               ",0.0000", ",0.00000", ",0.000000"};
+
+}  // namespace
+
+void TfrmOrvoNfeMonitor::PreencherImpressoras() {
+  ImpressorasInstaladas = ListarImpressoras ? ListarImpressoras() : std::vector<std::string>();
+}
+
+void TfrmOrvoNfeMonitor::AplicarLogos(const orvo::rtl::TMemIniFile& ini) {
+  auto& danfe = *OrvoNFeDANFeRL1;
+  danfe.LogoemCima = true;
+  // Taken from the file: its field is filled later in the load.
+  danfe.ExpandeLogoMarca = ini.ReadBool("DANFE", "ExpandirLogo", false);
+  danfe.Logo = Trim(Controles.edtLogoMarca);
+  const std::string logo_cpe = Trim(Controles.edtLogoCpe);
+  if (OrvoSATExtratoFortes1 && !logo_cpe.empty()) OrvoSATExtratoFortes1->CarregarLogo(logo_cpe);
+}
+
+void TfrmOrvoNfeMonitor::AplicarECF() {
+  if (OrvoECF1) {
+    OrvoECF1->SetModelo(Controles.cbxModelo);
+    OrvoECF1->SetPorta(Controles.cbxPortaTexto);
+  }
+  // A time-out that is not a number ends the load here, with or without a fiscal printer.
+  const int32_t timeout = InteiroDoCampo(Controles.seTimeOut);
+  if (OrvoECF1) {
+    OrvoECF1->SetTimeOut(timeout);
+    OrvoECF1->SetIntervaloAposComando(100);
+    OrvoECF1->SetPaginaDeCodigo(0);
+  }
+}
+
+void TfrmOrvoNfeMonitor::ConfiguraDANFe() {
+  for (orvo::nfe::TOrvoNFeDANFEClass* danfe : {OrvoNFeDANFeRL1.get(), OrvoNFeDANFeRL2.get()}) {
+    danfe->ExibeCampoFatura = !Controles.cbxFormCont;
+    if (Controles.cbxFormCont) danfe->ExibeCampoDePagamento = orvo::nfe::TqzdInformacoesDePagamento::eipNunca;
+  }
+}
+
+void TfrmOrvoNfeMonitor::AplicarDACTe() {
+  if (!OrvoCTeDACTeRL1) return;
+  OrvoCTeDACTeRL1->VincularAoCTe();
+  TAjustesDACTe ajustes;
+  bool ok = false;
+  const auto tipo = orvo::dfe::CodigoParaTipoImpressao(ok, std::to_string(Controles.rgTipoDanfe + 1));
+  if (ok) ajustes.TipoDACTE = tipo;
+  ajustes.Logo = Controles.edtLogoMarca;
+  ajustes.Site = Controles.edtSiteEmpresa;
+  ajustes.Email = Controles.edtEmailEmpresa;
+  ajustes.MostraPreview = Controles.cbxMostrarPreview;
+  ajustes.Impressora = Controles.cbxImpressora2;
+  ajustes.NumCopias = InteiroOuPadrao(Controles.edtNumCopia2, 1);
+  // Margins that are not numbers give the usual ones here; the NF-e DANFE step after this one
+  // refuses them.
+  ajustes.MargemInferior = MargemOuPadrao(Controles.edtMargemInf, 0.8);
+  ajustes.MargemSuperior = MargemOuPadrao(Controles.edtMargemSup, 0.8);
+  ajustes.MargemDireita = MargemOuPadrao(Controles.edtMargemDir, 0.51);
+  ajustes.MargemEsquerda = MargemOuPadrao(Controles.edtMargemEsq, 0.6);
+  // The PDF folder of the previous load: the folder settings are read after this step.
+  ajustes.PathPDF = Controles.edtPathPDF;
+  ajustes.MostraStatus = Controles.cbxMostraStatus;
+  ajustes.ExpandeLogoMarca = Controles.cbxExpandirLogo;
+  OrvoCTeDACTeRL1->Configurar(ajustes);
+}
+
+void TfrmOrvoNfeMonitor::AplicarMargensEDecimaisDANFe() {
+  auto& danfe = *OrvoNFeDANFeRL1;
+  // A margin of 0 keeps the printer's own; one that is not a number ends the load.
+  const std::initializer_list<std::pair<const std::string*, double*>> margens = {
+      {&Controles.edtMargemInf, &danfe.MargemInferior},
+      {&Controles.edtMargemSup, &danfe.MargemSuperior},
+      {&Controles.edtMargemDir, &danfe.MargemDireita},
+      {&Controles.edtMargemEsq, &danfe.MargemEsquerda}};
+  for (const auto& [campo, margem] : margens) {
+    const double valor = DecimalDoCampo(*campo);
+    if (valor != 0) *margem = valor;
+  }
+
+  auto& casas = danfe.CasasDecimais();
+  switch (Controles.rgCasasDecimaisQtd) {
+    case 1:
+      casas.MaskqCom = ",0.000";
+      casas.SetqCom(3);
+      break;
+    case 2:
+      casas.MaskqCom = ",0.0000";
+      casas.SetqCom(4);
+      break;
+    default:
+      casas.MaskqCom = ",0.00";
+      casas.SetqCom(2);
+      break;
+  }
+  const int32_t decimais = Controles.spedtDecimaisVUnit;
+  if (decimais >= 1 && decimais <= 6) casas.MaskvUnCom = kMascarasValorUnitario[static_cast<size_t>(decimais - 1)];
+}
+
+void TfrmOrvoNfeMonitor::AplicarCertificadoNFSe() {
+  if (OrvoNFSe1) OrvoNFSe1->SetCertificados(CertificadoNFSe(Controles));
+  if (OrvoNFSeX1) OrvoNFSeX1->SetCertificados(CertificadoNFSe(Controles));
+}
+
+void TfrmOrvoNfeMonitor::AplicarBibliotecas() {
+  for (TEscolhaBiblioteca escolha : kOrdemDasBibliotecas) {
+    AplicarBibliotecaNFe(Controles, ConfiguracoesNFe(), escolha);
+    if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
+    if (OrvoNFSeX1) AplicarBibliotecaNFSe(Controles, *OrvoNFSeX1, escolha);
+  }
+}
+
+void TfrmOrvoNfeMonitor::AplicarImpressorasAoFinal(const std::string& pasta_documentos) {
+  OrvoNFeDANFeRL1->SetPathPDF(pasta_documentos + "/PDF");
+  if (Balanca && !Controles.edtPortaBalanca.empty()) {
+    Balanca->SetPorta(Controles.edtPortaBalanca);
+    if (Balanca->Ativo()) Balanca->Desativar();
+    Balanca->Ativar();
+  }
+}
+
+void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
+  const std::string pasta_documentos = PastaDoPrograma() + "NFs";
+  const std::string pasta_pdf = pasta_documentos + "/PDF";
+  // A code that is not a number is municipality 0.
+  const int32_t municipio = InteiroOuPadrao(Controles.edtCodCidade, 0);
+  TPastasNFSe pastas;
+  pastas.PathSchemas = Controles.edtSchemas;
+  pastas.PathCan = pasta_documentos;
+  pastas.PathGer = Controles.edtPathLogsNfse;
+  pastas.PathNFSe = pasta_documentos;
+
+  if (Controles.UsarPadraoNac) {
+    if (!OrvoNFSeX1) return;
+    IComponenteNFSeX& nfse = *OrvoNFSeX1;
+    nfse.SetCertificados(CertificadoNFSe(Controles));
+    nfse.DescarregarCertificado();
+    for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);
+    nfse.SetEmitenteWS(Controles.edtNFSeWSUsuario, Controles.edtNFSeWSSenha);
+    AplicarAmbienteNFSe(Controles, nfse);
+    nfse.SetPastas(pastas);
+    nfse.SetPathPDFDANFSe(pasta_pdf);
+    if (nfse.TemDANFSe()) nfse.ConfigurarDANFSe({Controles.edtPrefeiLogo, std::nullopt, Controles.edtPrefeitura});
+    nfse.SetLayoutProvedor();
+    // Last: the municipality resolves the provider with everything above in place.
+    nfse.SetCodigoMunicipio(municipio);
+    return;
+  }
+
+  if (!OrvoNFSe1) return;
+  IComponenteNFSeAntigo& nfse = *OrvoNFSe1;
+  nfse.SetCertificados(CertificadoNFSe(Controles));
+  for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);
+  nfse.SetCodigoMunicipio(municipio);
+  AplicarAmbienteNFSe(Controles, nfse);
+  pastas.PathIniCidades = Controles.edtIniCfg;
+  pastas.PathIniProvedor = Controles.edtIniProv;
+  nfse.SetPastas(pastas);
+  nfse.SetPathPDFDANFSe(pasta_pdf);
+  nfse.SetConfigMunicipio();
+  if (nfse.TemDANFSe())
+    nfse.ConfigurarDANFSe({Controles.edtPrefeiLogo, Controles.edtPrestLogo, Controles.edtPrefeitura});
+}
+
+}  // namespace orvo::monitor

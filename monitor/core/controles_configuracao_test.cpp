@@ -65,7 +65,11 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "SalvarCCeCanPathEvento=0\r\nSepararPorCNPJ=0\r\nSepararPorModelo=0\r\nSalvarApenasNFesAutorizadas=1\r\n"
             "PathNFe=/srv/monitor/NFs\r\nPathCan=/srv/monitor/NFs\r\nPathInu=/srv/monitor/NFs\r\n"
             "PathDPEC=/srv/monitor/NFs\r\nPathCCe=/srv/monitor/NFs\r\nPathEvento=/srv/monitor/NFs\r\n"
-            "PathPDF=/srv/monitor/NFs\r\nPathSAT=/srv/monitor/NFs\r\n\r\n");
+            "PathPDF=/srv/monitor/NFs\r\nPathSAT=/srv/monitor/NFs\r\n\r\n"
+            "[Contador]\r\nEnviarCnpj=0\r\nCnpjCpf=\r\n\r\n"
+            "[IniNFe]\r\nVerProc=Vestrel DFe Monitor\r\nRespTecCNPJ=12345678000195\r\n"
+            "RespTecContato=Vestrel Sistemas\r\nRespTecEmail=suporte@vestrel.com.br\r\nRespTecFone=1130000000\r\n"
+            "CNPJBeneficio=\r\n\r\n");
   EXPECT_EQ(c.fsHashSenha, -1);
   EXPECT_FALSE(c.cbSenha);
   EXPECT_EQ(c.TemposWebService, (TTemposWebService{0, 5, 0}));
@@ -120,6 +124,11 @@ TEST(TControlesConfiguracao, SaveThenLoadGivesEveryFieldBack) {
   c.edtModuloPKCS11 = "/usr/lib/softhsm/libsofthsm2.so";
   c.cbxSalvarArqs = c.cbxPastaMensal = c.cbxAdicionaLiteral = c.cbxSatMesaAno = true;
   c.cbxEmissaoPathNFe = c.cbxSalvaCCeCancelamentoPathEvento = c.cbxSepararPorCNPJ = c.cbxSepararporModelo = true;
+  c.ckbEnviarCNPJContador = true;
+  c.edtContabilista = "12345678909";
+  c.edtVerProc = "PDV 2.1";
+  c.edtRespTecCNPJ = "11222333000181";
+  c.edtCNPJBeneficio = "11222333000181";
 
   TMemIniFile ini;
   c.Gravar(ini);

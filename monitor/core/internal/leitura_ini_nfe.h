@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
@@ -39,7 +41,7 @@ std::string Secao(std::string_view prefixo, int n, int m, int k);
 // integer is taken from the first alternative whose value is an integer.
 class TValores {
  public:
-  explicit TValores(const orvo::rtl::TMemIniFile& ini) : FIni(ini) {}
+  explicit TValores(const orvo::rtl::TMemIniFile& ini);
 
   // The value of the first alternative whose line exists, or nullptr.
   const std::string* Valor(std::string_view secao, Nomes chaves) const;
@@ -80,9 +82,18 @@ class TValores {
 
  private:
   const orvo::rtl::TMemIniFile& FIni;
-  // The keys of the section last looked in: one form's keys are read section by section.
+  // The names of the form's sections without their numbers, in lower case ("produto",
+  // "icms"...): a section of a family the form does not have is not looked for. Most item
+  // sections a form could have are absent from a sale's form.
+  std::unordered_set<std::string> FFamilias;
+  // The keys of the section last looked in, in the text's order: one form's keys are read
+  // section by section, dozens of look-ups in each.
+  struct TChave {
+    std::string_view nome;
+    const std::string* valor;
+  };
   mutable std::string FSecao;
-  mutable orvo::rtl::TMemIniFile::TSectionKeys FChaves;
+  mutable std::vector<TChave> FChaves;
   mutable bool FTemSecao = false;
 };
 

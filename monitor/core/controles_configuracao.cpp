@@ -311,6 +311,16 @@ void TControlesConfiguracao::LerWebService(const TMemIniFile& ini) {
   edtProxyPorta = ini.ReadString("Proxy", "Porta", "");
   edtProxyUser = ini.ReadString("Proxy", "User", "");
   edtProxySenha = LerIniEmbaralhado(ini, "Proxy", "Pass", ChaveEmbaralhamento);
+
+  ckbEnviarCNPJContador = ini.ReadBool("Contador", "EnviarCnpj", false);
+  edtContabilista = ini.ReadString("Contador", "CnpjCpf", "");
+  const TControlesConfiguracao padrao;
+  edtVerProc = ini.ReadString("IniNFe", "VerProc", padrao.edtVerProc);
+  edtRespTecCNPJ = ini.ReadString("IniNFe", "RespTecCNPJ", padrao.edtRespTecCNPJ);
+  edtRespTecContato = ini.ReadString("IniNFe", "RespTecContato", padrao.edtRespTecContato);
+  edtRespTecEmail = ini.ReadString("IniNFe", "RespTecEmail", padrao.edtRespTecEmail);
+  edtRespTecFone = ini.ReadString("IniNFe", "RespTecFone", padrao.edtRespTecFone);
+  edtCNPJBeneficio = ini.ReadString("IniNFe", "CNPJBeneficio", "");
 }
 
 void TControlesConfiguracao::LerArquivos(const TMemIniFile& ini, const std::string& pasta_documentos) {
@@ -564,6 +574,14 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("Arquivos", "PathSAT", edtPathSAT);
 
   GravarDemaisSecoes(*this, ini);
+  ini.WriteBool("Contador", "EnviarCnpj", ckbEnviarCNPJContador);
+  ini.WriteString("Contador", "CnpjCpf", edtContabilista);
+  ini.WriteString("IniNFe", "VerProc", edtVerProc);
+  ini.WriteString("IniNFe", "RespTecCNPJ", edtRespTecCNPJ);
+  ini.WriteString("IniNFe", "RespTecContato", edtRespTecContato);
+  ini.WriteString("IniNFe", "RespTecEmail", edtRespTecEmail);
+  ini.WriteString("IniNFe", "RespTecFone", edtRespTecFone);
+  ini.WriteString("IniNFe", "CNPJBeneficio", edtCNPJBeneficio);
 }
 
 }  // namespace orvo::monitor

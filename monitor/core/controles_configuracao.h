@@ -319,6 +319,22 @@ struct TControlesConfiguracao {
   void Gravar(orvo::rtl::TMemIniFile& ini) const;
 
   bool operator==(const TControlesConfiguracao&) const = default;
+
+  // ---- NF-e INI form (`Contador`, `IniNFe`), read and written with `WebService` ----------------
+  // The accountant's document, added to the parties allowed to download the XML when the
+  // option is ticked and the document is not blank.
+  bool ckbEnviarCNPJContador = false;  // "Enviar CNPJ do contador na NFe"
+  std::string edtContabilista;         // "CNPJ/CPF ou ID do Contabilista"
+  // The application name a form without `verProc` gets, and the technical contact every
+  // document read from the form carries.
+  std::string edtVerProc = "Vestrel DFe Monitor";
+  std::string edtRespTecCNPJ = "12345678000195";
+  std::string edtRespTecContato = "Vestrel Sistemas";
+  std::string edtRespTecEmail = "suporte@vestrel.com.br";
+  std::string edtRespTecFone = "1130000000";
+  // The issuer whose items of ICMS CST 51 get the fixed benefit code by their CFOP; empty:
+  // no issuer does.
+  std::string edtCNPJBeneficio;
 };
 
 // CRC-16/ARC of the text's ANSI bytes: the hash the configuration lock keeps.

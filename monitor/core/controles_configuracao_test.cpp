@@ -96,7 +96,11 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\n\r\n"
             "[SAT]\r\nNomeDLL=c:\\Pelmora\\DLL\\SATDLL.DLL\r\nCodAtivacao=\r\nNumCaixa=1\r\nAmbiente=0\r\nVersaoEnt=0,06\r\n"
             "PagCod=0\r\nAssinatura=\r\nCnpjSw=00000000000000\r\nTEF=0\r\nTEFSeparado=0\r\nArredondar=1\r\nEmulador=0\r\n"
-            "TipoDllSat=0\r\n\r\n");
+            "TipoDllSat=0\r\n\r\n"
+            "[Contador]\r\nEnviarCnpj=0\r\nCnpjCpf=\r\n\r\n"
+            "[IniNFe]\r\nVerProc=Vestrel DFe Monitor\r\nRespTecCNPJ=12345678000195\r\n"
+            "RespTecContato=Vestrel Sistemas\r\nRespTecEmail=suporte@vestrel.com.br\r\nRespTecFone=1130000000\r\n"
+            "CNPJBeneficio=\r\n\r\n");
   EXPECT_EQ(c.fsHashSenha, -1);
   EXPECT_FALSE(c.cbSenha);
   EXPECT_EQ(c.TemposWebService, (TTemposWebService{0, 5, 0}));
@@ -151,6 +155,11 @@ TEST(TControlesConfiguracao, SaveThenLoadGivesEveryFieldBack) {
   c.edtModuloPKCS11 = "/usr/lib/softhsm/libsofthsm2.so";
   c.cbxSalvarArqs = c.cbxPastaMensal = c.cbxAdicionaLiteral = c.cbxSatMesaAno = true;
   c.cbxEmissaoPathNFe = c.cbxSalvaCCeCancelamentoPathEvento = c.cbxSepararPorCNPJ = c.cbxSepararporModelo = true;
+  c.ckbEnviarCNPJContador = true;
+  c.edtContabilista = "12345678909";
+  c.edtVerProc = "PDV 2.1";
+  c.edtRespTecCNPJ = "11222333000181";
+  c.edtCNPJBeneficio = "11222333000181";
 
   TMemIniFile ini;
   c.Gravar(ini);

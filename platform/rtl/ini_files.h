@@ -60,6 +60,11 @@ class TMemIniFile {
   class TSectionKeys {
    public:
     const std::string* FindValue(std::string_view ident) const;
+    // Calls visit(name, value) for every key line of the section in the order of the text,
+    // repeated names included (comments and lines without "=" are no keys). For readers that
+    // index a section's keys once.
+    template <class F>
+    void ForEachKey(F&& visit) const;
 
    private:
     friend class TMemIniFile;
@@ -146,6 +151,13 @@ class TMemIniFile {
   // The position in FSections of the first section of each name.
   std::unordered_map<std::string, size_t, NameHash, NameEqual> FSectionIndex;
 };
+
+template <class F>
+void TMemIniFile::TSectionKeys::ForEachKey(F&& visit) const {
+  if (FSection == nullptr) return;
+  for (const Line& line : FSection->lines)
+    if (line.kind == Line::Key) visit(std::string_view(line.name), line.value);
+}
 
 // The INI file written through: every change reaches the file at once, as with the
 // Windows profile routines, so a program that stops never loses a setting it wrote.

@@ -230,6 +230,20 @@ TEST(TMemIniFile, FindValueTellsMissingFromEmpty) {
   }
 }
 
+// A section's key lines one by one, in the text's order: repeated names too, comments and
+// lines without "=" not; nothing for a missing section.
+TEST(TMemIniFile, ForEachKeyVisitsTheKeyLinesInOrder) {
+  TMemIniFile ini;
+  ini.SetText("[Item]\r\nB=2\r\n;A=comentario\r\nsem igual\r\na=1\r\nb=de novo\r\nVazio=\r\n[item]\r\nC=3\r\n");
+  std::string visto;
+  ini.FindSectionKeys("ITEM").ForEachKey(
+      [&](std::string_view nome, const std::string& valor) { visto += std::string(nome) + "=" + valor + ";"; });
+  EXPECT_EQ(visto, "B=2;a=1;b=de novo;Vazio=;");
+  int chamadas = 0;
+  ini.FindSectionKeys("Falta").ForEachKey([&](std::string_view, const std::string&) { ++chamadas; });
+  EXPECT_EQ(chamadas, 0);
+}
+
 // A form of many sections: each one is found, the first of a repeated name wins, and the
 // copy of the object finds its own sections.
 TEST(TMemIniFile, ManySectionsEachFound) {

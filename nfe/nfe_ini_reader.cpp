@@ -15,6 +15,7 @@
 #include "foundation/util_strings.h"
 #include "nfe/model/nfe_classes.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/ini_form_lookup.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -66,9 +67,9 @@ auto Leniente(F conversao, std::string_view codigo) {
 // The values of one form, read by the kinds of the form.
 class TFormulario {
  public:
-  explicit TFormulario(const rtl::TMemIniFile& ini) : FIni(ini) {}
+  explicit TFormulario(const rtl::TMemIniFile& ini) : FBusca(ini) {}
 
-  bool Existe(std::string_view secao) const { return FIni.SectionExists(secao); }
+  bool Existe(std::string_view secao) const { return FBusca.SectionExists(secao); }
   bool Presente(std::string_view secao, std::string_view chave) const {
     return Valor(secao, {chave}) != nullptr;
   }
@@ -83,16 +84,7 @@ class TFormulario {
 
   // The value of the first of the names present in the section, or nullptr. The keys are
   // read one after another from one section, so the section last found is kept.
-  const std::string* Valor(std::string_view secao, Nomes chaves) const {
-    if (!FTemSecao || FSecao != secao) {
-      FChaves = FIni.FindSectionKeys(secao);
-      FSecao.assign(secao);
-      FTemSecao = true;
-    }
-    for (const std::string_view& chave : chaves)
-      if (const std::string* valor = FChaves.FindValue(chave)) return valor;
-    return nullptr;
-  }
+  const std::string* Valor(std::string_view secao, Nomes chaves) const { return FBusca.Find(secao, chaves); }
 
   std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const {
     const std::string* valor = Valor(secao, chaves);
@@ -120,10 +112,7 @@ class TFormulario {
   }
 
  private:
-  const rtl::TMemIniFile& FIni;
-  mutable std::string FSecao;  // the name the kept section was found by
-  mutable rtl::TMemIniFile::TSectionKeys FChaves;
-  mutable bool FTemSecao = false;
+  rtl::IniFormLookup FBusca;
 };
 
 // The two names of a section: the first when a section of that name exists, else the second.

@@ -34,36 +34,9 @@ void AcrescentarNumero(std::string& nome, int n) {
   nome.append(digitos, 3);
 }
 
-// A section's name without its number, ASCII letters in lower case; empty for a name with
-// other letters, which no name the reader looks for can equal.
-std::string Familia(std::string_view secao) {
-  size_t fim = secao.size();
-  while (fim > 0 && secao[fim - 1] >= '0' && secao[fim - 1] <= '9') --fim;
-  std::string familia(secao.substr(0, fim));
-  for (char& c : familia) {
-    if (static_cast<unsigned char>(c) >= 0x80) return {};
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return familia;
-}
-
-bool MesmoNomeAscii(std::string_view a, std::string_view b) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-TValores::TValores(const orvo::rtl::TMemIniFile& ini) : FIni(ini) {
-  orvo::rtl::TStringList secoes;
-  FIni.ReadSections(secoes);
-  for (int i = 0; i < secoes.Count(); ++i) FFamilias.insert(Familia(secoes[i]));
-}
+TValores::TValores(const orvo::rtl::TMemIniFile& ini) : FBusca(ini) {}
 
 std::string Secao(std::string_view prefixo, int n) {
   std::string nome;
@@ -86,21 +59,7 @@ std::string Secao(std::string_view prefixo, int n, int m, int k) {
 }
 
 const std::string* TValores::Valor(std::string_view secao, Nomes chaves) const {
-  if (!FTemSecao || FSecao != secao) {
-    FChaves.clear();
-    if (FFamilias.count(Familia(secao)) != 0)
-      FIni.FindSectionKeys(secao).ForEachKey(
-          [this](std::string_view nome, const std::string& valor) { FChaves.push_back({nome, &valor}); });
-    FSecao.assign(secao);
-    FTemSecao = true;
-  }
-  // The reader's key names are ASCII: a name of the text equals one when it has the same
-  // bytes but for the case of ASCII letters (a name with other letters equals none). The
-  // first line of a name counts.
-  for (const std::string_view chave : chaves)
-    for (const TChave& c : FChaves)
-      if (c.nome.size() == chave.size() && MesmoNomeAscii(c.nome, chave)) return c.valor;
-  return nullptr;
+  return FBusca.Find(secao, chaves);
 }
 
 std::string TValores::Texto(std::string_view secao, Nomes chaves, std::string_view padrao) const {

@@ -12,6 +12,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/ini_form_lookup.h"
 
 namespace orvo::nfe {
 class TNFe;
@@ -81,20 +82,8 @@ class TValores {
   }
 
  private:
-  const orvo::rtl::TMemIniFile& FIni;
-  // The names of the form's sections without their numbers, in lower case ("produto",
-  // "icms"...): a section of a family the form does not have is not looked for. Most item
-  // sections a form could have are absent from a sale's form.
-  std::unordered_set<std::string> FFamilias;
-  // The keys of the section last looked in, in the text's order: one form's keys are read
-  // section by section, dozens of look-ups in each.
-  struct TChave {
-    std::string_view nome;
-    const std::string* valor;
-  };
-  mutable std::string FSecao;
-  mutable std::vector<TChave> FChaves;
-  mutable bool FTemSecao = false;
+  // Keys of the section last looked in, and no look-up of sections the form lacks.
+  orvo::rtl::IniFormLookup FBusca;
 };
 
 // The sums the items hand to the totals. Amounts of four decimals (ICMS, the IBS/CBS base)

@@ -7,17 +7,21 @@ namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A section's name without its number, ASCII letters in lower case; empty for a name with
-// other letters, which no name a reader looks for can equal.
-std::string Family(std::string_view section) {
+// A digest of a section's name without its number, ASCII letters folded; kNoFamily for a
+// name with other letters, which is always looked for. Two names of one family always give
+// one digest; a digest two families share only costs a look-up.
+constexpr uint64_t kNoFamily = 0;
+
+uint64_t Family(std::string_view section) {
   size_t end = section.size();
   while (end > 0 && section[end - 1] >= '0' && section[end - 1] <= '9') --end;
-  std::string family(section.substr(0, end));
-  for (char& c : family) {
-    if (static_cast<unsigned char>(c) >= 0x80) return {};
-    c = AsciiLower(c);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(section[i]);
+    if (c >= 0x80) return kNoFamily;
+    hash = (hash ^ static_cast<unsigned char>(AsciiLower(static_cast<char>(c)))) * 1099511628211ull;
   }
-  return family;
+  return hash == kNoFamily ? 1 : hash;
 }
 
 bool SameAsciiName(std::string_view a, std::string_view b) {
@@ -36,7 +40,8 @@ IniFormLookup::IniFormLookup(const TMemIniFile& ini) : ini_(ini) {
 }
 
 bool IniFormLookup::FamilyPresent(std::string_view section) const {
-  return families_.count(Family(section)) != 0;
+  const uint64_t family = Family(section);
+  return family == kNoFamily || families_.count(family) != 0;
 }
 
 void IniFormLookup::Select(std::string_view section) const {

@@ -10,6 +10,7 @@
 // for the case of ASCII letters (a name with other letters equals none of them, as under the
 // INI file's own rule). Of two lines of one name, the first counts.
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -39,7 +40,7 @@ class IniFormLookup {
   void Select(std::string_view section) const;
 
   const TMemIniFile& ini_;
-  std::unordered_set<std::string> families_;
+  std::unordered_set<uint64_t> families_;  // digests of the form's section families
   struct Key {
     std::string_view name;
     const std::string* value;

@@ -530,7 +530,9 @@ class TEscrita {
   void EscreverICMS(int n, const TICMS& i) {
     const std::string s = Secao("ICMS", n, 3);
     Texto(s, "orig", dfe::OrigemMercadoriaParaCodigo(i.orig));
-    Texto(s, "CST", dfe::CSTIcmsParaCodigo(i.CST));
+    // The own code keeps the sharing and passing-on situations ("10part", "41rep") apart
+    // from the plain ones, as the reader reads them.
+    Texto(s, "CST", dfe::CSTIcmsParaTexto(i.CST));
     Texto(s, "CSOSN", dfe::CSOSNIcmsParaCodigo(i.CSOSN));
     Texto(s, "modBC", ModBCToText(i.modBC));
     Valor(s, "pRedBC", i.pRedBC);
@@ -883,14 +885,28 @@ class TEscrita {
     EscreverTotaisDaReforma();
   }
 
+  // The totals of the reform: each group when it holds a value, and the group of IBS and CBS
+  // when it has a base or any of its groups is written, so that the totals of a document
+  // without a base (single-phase fuel only) or with only a presumed credit or a returned tax
+  // are not lost.
   void EscreverTotaisDaReforma() {
     const TTotal& total = NFe.Total;
     if (total.ISTot.vIS > 0) Real("ISTot", "vIS", total.ISTot.vIS);
     const TIBSCBSTot& t = total.IBSCBSTot;
-    if (!(t.vBCIBSCBS > 0)) return;
-    Real("IBSCBSTot", "vBCIBSCBS", t.vBCIBSCBS);
     const TgIBSTot& ibs = t.gIBS;
-    if (ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 || ibs.gIBSMunTot.vDif > 0) {
+    const TgCBSTot& cbs = t.gCBS;
+    const TgMono& m = t.gMono;
+    const bool comIBS = ibs.vIBS > 0 || ibs.vCredPres > 0 || ibs.vCredPresCondSus > 0 || ibs.gIBSUFTot.vDif > 0 ||
+                        ibs.gIBSUFTot.vDevTrib > 0 || ibs.gIBSUFTot.vIBSUF > 0 || ibs.gIBSMunTot.vDif > 0 ||
+                        ibs.gIBSMunTot.vDevTrib > 0 || ibs.gIBSMunTot.vIBSMun > 0;
+    const bool comCBS =
+        cbs.vCBS > 0 || cbs.vDif > 0 || cbs.vDevTrib > 0 || cbs.vCredPres > 0 || cbs.vCredPresCondSus > 0;
+    const bool comMono = m.vIBSMono > 0 || m.vCBSMono > 0 || m.vIBSMonoReten > 0 || m.vCBSMonoReten > 0 ||
+                         m.vIBSMonoRet > 0 || m.vCBSMonoRet > 0;
+    const bool comEstorno = t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0;
+    if (!(t.vBCIBSCBS > 0 || comIBS || comCBS || comMono || comEstorno)) return;
+    Real("IBSCBSTot", "vBCIBSCBS", t.vBCIBSCBS);
+    if (comIBS) {
       Real("gIBS", "vIBS", ibs.vIBS);
       Real("gIBS", "vCredPres", ibs.vCredPres);
       Real("gIBS", "vCredPresCondSus", ibs.vCredPresCondSus);
@@ -901,17 +917,14 @@ class TEscrita {
       Real("gIBSMunTot", "vDevTrib", ibs.gIBSMunTot.vDevTrib);
       Real("gIBSMunTot", "vIBSMun", ibs.gIBSMunTot.vIBSMun);
     }
-    const TgCBSTot& cbs = t.gCBS;
-    if (cbs.vCBS > 0 || cbs.vDif > 0) {
+    if (comCBS) {
       Real("gCBSTot", "vDif", cbs.vDif);
       Real("gCBSTot", "vDevTrib", cbs.vDevTrib);
       Real("gCBSTot", "vCBS", cbs.vCBS);
       Real("gCBSTot", "vCredPres", cbs.vCredPres);
       Real("gCBSTot", "vCredPresCondSus", cbs.vCredPresCondSus);
     }
-    const TgMono& m = t.gMono;
-    if (m.vIBSMono > 0 || m.vCBSMono > 0 || m.vIBSMonoReten > 0 || m.vCBSMonoReten > 0 || m.vIBSMonoRet > 0 ||
-        m.vCBSMonoRet > 0) {
+    if (comMono) {
       Real("gMono", "vIBSMono", m.vIBSMono);
       Real("gMono", "vCBSMono", m.vCBSMono);
       Real("gMono", "vIBSMonoReten", m.vIBSMonoReten);
@@ -919,7 +932,7 @@ class TEscrita {
       Real("gMono", "vIBSMonoRet", m.vIBSMonoRet);
       Real("gMono", "vCBSMonoRet", m.vCBSMonoRet);
     }
-    if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) {
+    if (comEstorno) {
       Real("gEstornoCredTot", "vIBSEstCred", t.gEstornoCred.vIBSEstCred);
       Real("gEstornoCredTot", "vCBSEstCred", t.gEstornoCred.vCBSEstCred);
     }

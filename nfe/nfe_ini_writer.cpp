@@ -3,6 +3,8 @@
 // product and tax groups, totals, transport, billing, payment and the closing groups.
 #include "nfe/nfe_ini_writer.h"
 
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,6 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/rtl/ini_files.h"
-#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfe {
@@ -43,11 +43,70 @@ std::string SemLinhasVazias(const std::string& texto) {
   return resultado;
 }
 
-// The sections of one document, written into an in-memory INI table that keeps sections and
-// keys in the order of their first write.
+// The text of the in-memory INI table the writer fills: sections in the order of their first
+// key, each "[name]", its "key=value" lines and one empty line, every line ended by CR LF.
+// The writer writes each section's keys together and never a section or a key twice, so the
+// text is built as the keys come, without looking names up (a test holds the text to the
+// table's own).
+class TTextoIni {
+ public:
+  TTextoIni() { FTexto.reserve(1 << 16); }
+
+  void Escrever(std::string_view secao, std::string_view chave, std::string_view valor) {
+    if (secao != FSecao) {
+      if (!FTexto.empty()) FTexto += "\r\n";  // the empty line that ends the section before
+      FTexto.append(1, '[').append(secao).append("]\r\n");
+      FSecao.assign(secao);
+    }
+    FTexto.append(chave).append(1, '=').append(valor).append("\r\n");
+  }
+
+  // The text with every CR LF CR LF replaced by CR LF: no empty line, one CR LF at the end.
+  std::string Texto() {
+    if (!FTexto.empty()) FTexto += "\r\n";
+    return SemLinhasVazias(FTexto);
+  }
+
+ private:
+  std::string FTexto;
+  std::string FSecao;
+};
+
+// An amount held with four decimals as the value it stands for, in the general form with ","
+// ("10,5", "-2,25", "0"), written from its digits when it has at most 15 significant digits,
+// the general form's precision; else through the general form itself.
+std::string_view ValorEscalado(Currency valor, char (&buffer)[32]) {
+  const int64_t escalado = valor.Escalado();
+  if (escalado == 0) return "0";
+  uint64_t resto = escalado < 0 ? 0 - static_cast<uint64_t>(escalado) : static_cast<uint64_t>(escalado);
+  char digitos[24];
+  int n = 0;
+  for (uint64_t v = resto; v > 0; v /= 10) digitos[n++] = static_cast<char>('0' + v % 10);  // units first
+  int zeros = 0;
+  while (digitos[zeros] == '0') ++zeros;
+  const int inteiros = n > 4 ? n - 4 : 0;
+  if (n - zeros > 15 || inteiros > 15) {
+    const std::string geral = rtl::FloatToStr(static_cast<double>(escalado) / Currency::Escala,
+                                              rtl::BrazilianFormatSettings());
+    const size_t tamanho = geral.copy(buffer, sizeof buffer);
+    return {buffer, tamanho};
+  }
+  char* p = buffer;
+  if (escalado < 0) *p++ = '-';
+  if (inteiros == 0) *p++ = '0';
+  for (int i = n - 1; i >= 4; --i) *p++ = digitos[i];
+  const int ultimaDecimal = zeros;  // the decimals down to the last one that is not zero
+  if (ultimaDecimal < 4) {
+    *p++ = ',';
+    for (int i = 3; i >= ultimaDecimal; --i) *p++ = i < n ? digitos[i] : '0';
+  }
+  return {buffer, static_cast<size_t>(p - buffer)};
+}
+
+// The sections of one document, in the form's writing order.
 class TEscrita {
  public:
-  TEscrita(const TNFe& nfe, rtl::TMemIniFile& ini) : NFe(nfe), Ini(ini) {}
+  TEscrita(const TNFe& nfe, TTextoIni& ini) : NFe(nfe), Ini(ini) {}
 
   void Escrever() {
     EscreverInfNFe();
@@ -77,22 +136,27 @@ class TEscrita {
  private:
   // ---- Values ------------------------------------------------------------------------------
 
-  void Texto(const std::string& s, std::string_view chave, std::string_view valor) { Ini.WriteString(s, chave, valor); }
-  void Inteiro(const std::string& s, std::string_view chave, int valor) { Ini.WriteString(s, chave, std::to_string(valor)); }
+  void Texto(const std::string& s, std::string_view chave, std::string_view valor) { Ini.Escrever(s, chave, valor); }
+  void Inteiro(const std::string& s, std::string_view chave, int valor) {
+    char buffer[16];
+    const char* fim = std::to_chars(buffer, buffer + sizeof buffer, valor).ptr;
+    Ini.Escrever(s, chave, std::string_view(buffer, static_cast<size_t>(fim - buffer)));
+  }
   // Floating values in the general form with the Brazilian separator: "10,5", "4", "0".
   void Real(const std::string& s, std::string_view chave, double valor) {
-    Ini.WriteString(s, chave, rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()));
+    Ini.Escrever(s, chave, rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()));
   }
   // An amount, quantity or rate held with four decimals, written as the value it stands for.
   void Valor(const std::string& s, std::string_view chave, Currency valor) {
-    Real(s, chave, static_cast<double>(valor.Escalado()) / Currency::Escala);
+    char buffer[32];
+    Ini.Escrever(s, chave, ValorEscalado(valor, buffer));
   }
   void Data(const std::string& s, std::string_view chave, TDateTime valor) {
-    Ini.WriteString(s, chave, rtl::DateToStr(valor, rtl::BrazilianFormatSettings()));
+    Ini.Escrever(s, chave, rtl::DateToStr(valor, rtl::BrazilianFormatSettings()));
   }
   // The time is left out at midnight, so an unset value gives "30/12/1899".
   void DataHora(const std::string& s, std::string_view chave, TDateTime valor) {
-    Ini.WriteString(s, chave, rtl::DateTimeToStr(valor, rtl::BrazilianFormatSettings()));
+    Ini.Escrever(s, chave, rtl::DateTimeToStr(valor, rtl::BrazilianFormatSettings()));
   }
 
   // ---- Identification and references ---------------------------------------------------
@@ -1163,7 +1227,7 @@ class TEscrita {
   }
 
   const TNFe& NFe;
-  rtl::TMemIniFile& Ini;
+  TTextoIni& Ini;
 };
 
 }  // namespace
@@ -1173,11 +1237,9 @@ TNFeIniWriter::TNFeIniWriter(TNFe* AOwner) : NFe(AOwner) {}
 std::string TNFeIniWriter::GravarIni() const {
   if (!dfe::ChaveAcessoValida(NFe->infNFe.ID))
     throw EOrvoNFeException("NFe Inconsistente para gerar INI. Chave Inválida.");
-  rtl::TMemIniFile ini;
+  TTextoIni ini;
   TEscrita(*NFe, ini).Escrever();
-  rtl::TStringList linhas;
-  ini.GetStrings(linhas);
-  return SemLinhasVazias(linhas.Text());
+  return ini.Texto();
 }
 
 }  // namespace orvo::nfe

@@ -3,7 +3,8 @@
 //
 // Writing rules:
 // - Sections in a fixed order, each written whole once a group is written: every key of the
-//   group, empty texts and zeros included. Numbered sections carry the entry's position in
+//   group, empty texts and zeros included (the export group leaves out its older state key when
+//   empty, so that the reader, which looks at it first, reads the exit state). Numbered sections carry the entry's position in
 //   its list with leading zeros ("pag001", "autXML01", "NVE001002"); a position is consumed
 //   also by an entry that writes nothing, so a skipped export detail leaves a gap.
 // - The text: "[section]" lines and their "key=value" lines, every line ended by CR LF, no

@@ -146,6 +146,10 @@ TEST(EscritorIniNFe, ValueFormats) {
     n.Det[0]->Prod.qCom = Currency(0.0001);
     n.Total.vNFTot = 1234567.89;
     n.Total.ICMSTot.vDesc = Currency(-2.25);
+    n.Total.ICMSTot.vFrete = Currency::DeEscalado(123456789012345678);  // 18 significant digits
+    n.Total.ICMSTot.vSeg = Currency::DeEscalado(-123456789012345678);
+    n.Total.ICMSTot.vOutro = Currency::DeEscalado(5);
+    n.Total.ICMSTot.vII = Currency::DeEscalado(1000000);
     n.cana.qTotMes = 1.5;
     n.Cobr.Dup[0]->dVenc = rtl::EncodeDateTime(2025, 4, 10, 13, 5, 9, 0);
     n.Det[0]->Imposto.IBSCBS.CST = TCSTIBSCBS::cst811;
@@ -169,6 +173,10 @@ TEST(EscritorIniNFe, ValueFormats) {
       {"Produto001", "nItem", "1"},
       {"Total", "vNFTot", "1234567,89"},
       {"Total", "vDesc", "-2,25"},
+      {"Total", "vFrete", "12345678901234,6"},
+      {"Total", "vSeg", "-12345678901234,6"},
+      {"Total", "vOutro", "0,0005"},
+      {"Total", "vII", "100"},
       {"cana", "qTotMes", "1,5"},
       {"Identificacao", "dhEmi", "10/03/2025"},
       {"Identificacao", "dhSaiEnt", "10/03/2025 10:00:00"},
@@ -618,6 +626,13 @@ TEST(IdaEVoltaIniNFe, EveryDocumentOfTheMatrixReadsBackAsWritten) {
     documento.preparar(original);
     Xml(original);
     const std::string texto = Ini(original);
+    // The text is the in-memory INI table's own: no section or key in it is written twice.
+    rtl::TStringList linhas;
+    Lido(texto).ini.GetStrings(linhas);
+    std::string tabela = linhas.Text();
+    for (size_t p = tabela.find("\r\n\r\n"); p != std::string::npos; p = tabela.find("\r\n\r\n", p + 2))
+      tabela.replace(p, 4, "\r\n");
+    EXPECT_EQ(tabela, texto);
 
     TNFe lido = LerIni(texto);
     CopiarOQueOFormularioNaoLeva(original, lido);

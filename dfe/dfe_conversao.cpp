@@ -76,6 +76,7 @@ std::string CSTIcmsParaTag(TCSTIcms valor) {
 TCSTIcms TextoParaCSTIcms(std::string_view texto) {
   return kCSTIcms.Valor(texto);
 }
+std::string CSTIcmsParaTexto(TCSTIcms valor) { return kCSTIcms.Codigo(valor); }
 
 std::string TipoRodadoParaTexto(TTipoRodado valor) { return kTipoRodado.Codigo(valor); }
 TTipoRodado TextoParaTipoRodado(std::string_view texto) {

@@ -228,6 +228,9 @@ std::string CSTPisParaTexto(TCSTPis valor);
 std::string CSTCofinsParaTexto(TCSTCofins valor);
 // The code written for a CST: sharing and passing-on situations write their plain code.
 std::string CSTIcmsParaTag(TCSTIcms valor);
+// A CST by its own code, the one TextoParaCSTIcms reads ("10part", "41rep", "91"...), so that
+// a text form keeps the sharing and passing-on situations apart.
+std::string CSTIcmsParaTexto(TCSTIcms valor);
 // Reads a CST; the sharing and passing-on situations have codes of their own ("10part",
 // "41rep", "91" for the tax due to another state...).
 TCSTIcms TextoParaCSTIcms(std::string_view texto);

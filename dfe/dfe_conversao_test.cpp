@@ -131,6 +131,7 @@ TEST(Conversao, CstIcmsWritesPlainCodesAndReadsItsOwnCodes) {
       "61", "01", "12", "13", "14", "21",     "72",     "73",    "74",    "20part"};
   ConfereCodigos<TCSTIcms>("TCSTIcms", escrita, CSTIcmsParaTag, nullptr);
   ConfereCodigos<TCSTIcms>("TCSTIcms", leitura, nullptr, TextoParaCSTIcms);
+  ConfereCodigos<TCSTIcms>("TCSTIcms", leitura, CSTIcmsParaTexto, nullptr);  // the own codes, written
   EXPECT_EQ(MensagemDe([] { TextoParaCSTIcms("sn"); }), "Valor string inválido para TCSTIcms: sn");
 }
 

@@ -3,8 +3,6 @@
 // totals, transport, billing, payment and the closing groups.
 #include "nfe/nfe_ini_reader.h"
 
-#include <charconv>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfe/internal/nfe_ini_secoes.h"
 #include "nfe/model/nfe_classes.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/ini_form_lookup.h"
@@ -27,26 +26,7 @@ using Nomes = std::initializer_list<std::string_view>;
 
 constexpr std::string_view kFim = "FIM";
 
-// A section name: the prefix followed by each number with leading zeros to its width.
-std::string Secao(std::string_view prefixo, int numero, int largura) {
-  char buffer[16];
-  if (numero < 0) {  // the sign before the zeros, as "%0*d" puts it
-    std::snprintf(buffer, sizeof buffer, "%0*d", largura, numero);
-    return std::string(prefixo) + buffer;
-  }
-  // Thousands of names per form: the digits are written without the formatting routine.
-  const char* fim = std::to_chars(buffer, buffer + sizeof buffer, numero).ptr;
-  const auto digitos = static_cast<size_t>(fim - buffer);
-  const auto minimo = static_cast<size_t>(largura > 0 ? largura : 0);
-  const size_t zeros = minimo > digitos ? minimo - digitos : 0;
-  std::string nome;
-  nome.reserve(prefixo.size() + zeros + digitos);
-  nome.append(prefixo).append(zeros, '0').append(buffer, digitos);
-  return nome;
-}
-std::string Secao(std::string_view prefixo, int item, int numero, int largura) {
-  return Secao(prefixo, item, 3) + Secao("", numero, largura);
-}
+using ini::Secao;
 
 // The highest number a list of the width can hold.
 int Maximo(int largura) {

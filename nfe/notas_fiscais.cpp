@@ -17,6 +17,7 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_exceptions.h"
 #include "nfe/nfe_ini_reader.h"
+#include "nfe/nfe_ini_writer.h"
 #include "nfe/nfe_json_reader.h"
 #include "nfe/nfe_json_writer.h"
 #include "nfe/nfe_validar_regras.h"
@@ -47,7 +48,8 @@ NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
       FNFeR(std::make_unique<TNFeXmlReader>(FNFe.get())),
       FNFeJSONR(std::make_unique<TNFeJSONReader>(FNFe.get())),
       FNFeJSONW(std::make_unique<TNFeJSONWriter>(FNFe.get())),
-      FNFeIniR(std::make_unique<TNFeIniReader>(FNFe.get())) {
+      FNFeIniR(std::make_unique<TNFeIniReader>(FNFe.get())),
+      FNFeIniW(std::make_unique<TNFeIniWriter>(FNFe.get())) {
   TConfiguracoesNFe& conf = Configuracoes();
   TNFe& nfe = *FNFe;
   nfe.Ide.tpNF = TTipoNFe::tnSaida;
@@ -246,6 +248,8 @@ bool NotaFiscal::LerArqIni(const std::string& AIniString) {
 }
 
 std::string NotaFiscal::GerarJSON() const { return FNFeJSONW->GerarJSON(); }
+
+std::string NotaFiscal::GerarNFeIni() const { return FNFeIniW->GravarIni(); }
 
 std::string NotaFiscal::CalcularNomeArquivo() const {
   const std::string id = NumID();
@@ -493,6 +497,8 @@ bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
 }
 
 std::string TNotasFiscais::GerarJSON() const { return Count() == 0 ? std::string() : Items(0)->GerarJSON(); }
+
+std::string TNotasFiscais::GerarIni() const { return Count() == 0 ? std::string() : Items(0)->GerarNFeIni(); }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
   // The text as text: bytes of a document declaring UTF-8 read as UTF-8, any other text as it

@@ -24,6 +24,7 @@ class TNFeXmlReader;
 class TNFeJSONReader;
 class TNFeJSONWriter;
 class TNFeIniReader;
+class TNFeIniWriter;
 class TOrvoNFe;
 class TNotasFiscais;
 
@@ -79,6 +80,8 @@ class NotaFiscal {
   bool LerArqIni(const std::string& AIniString);
   // The document as its JSON form.
   std::string GerarJSON() const;
+  // The document as the monitor's INI form; raises when its Id is not a valid access key.
+  std::string GerarNFeIni() const;
   // Writes the official XML with the configured writer options; when the key changed and the
   // document has a file name, the name follows the new key in the same folder.
   std::string GerarXML();
@@ -128,6 +131,7 @@ class NotaFiscal {
   std::unique_ptr<TNFeJSONReader> FNFeJSONR;
   std::unique_ptr<TNFeJSONWriter> FNFeJSONW;
   std::unique_ptr<TNFeIniReader> FNFeIniR;
+  std::unique_ptr<TNFeIniWriter> FNFeIniW;
   std::string FXMLAssinado;
   std::string FXMLOriginal;
   std::string FAlertas;
@@ -188,6 +192,8 @@ class TNotasFiscais {
   bool LoadFromIni(const std::string& AIniString);
   // The first document's JSON form; empty for an empty list.
   std::string GerarJSON() const;
+  // The first document's INI form; empty for an empty list.
+  std::string GerarIni() const;
 
   // Saving: each document into the folder and under the name of the argument (each document's
   // default name for an empty name part); true while every save succeeds.

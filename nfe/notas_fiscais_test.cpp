@@ -507,5 +507,24 @@ TEST(TNotasFiscais, LoadFromIniUsesTheConfigurationAndGivesTheJSONForm) {
   EXPECT_EQ(lista.Count(), 2);
 }
 
+// The list's INI form is its first document's; a document whose key is not valid gives none.
+TEST(TNotasFiscais, GerarIniGivesTheFirstDocumentsForm) {
+  TOrvoNFe nfe;
+  TNotasFiscais& lista = nfe.NotasFiscais();
+  EXPECT_EQ(lista.GerarIni(), "");
+  NotaFiscal& nota = *lista.Add();
+  EXPECT_EQ(ExceptionMessage([&] { lista.GerarIni(); }), "NFe Inconsistente para gerar INI. Chave Inválida.");
+  NotaCompleta(nota.NFe());
+  nota.GerarXML();
+  const std::string ini = lista.GerarIni();
+  EXPECT_EQ(ini, nota.GerarNFeIni());
+  EXPECT_TRUE(ini.starts_with("[infNFe]\r\nID=" + nota.NFe().infNFe.ID + "\r\n")) << ini;
+  // Read back through the list, it gives the same document and the same form.
+  ASSERT_TRUE(lista.LoadFromIni(ini));
+  ASSERT_EQ(lista.Count(), 2);
+  EXPECT_EQ(lista[1]->NFe().infNFe.ID, nota.NFe().infNFe.ID);
+  EXPECT_EQ(lista[1]->GerarNFeIni(), ini);
+}
+
 }  // namespace
 }  // namespace orvo::nfe

@@ -741,31 +741,10 @@ void PreencherNFe(TNFe& nfe) {
   imposto.COFINS.vCOFINS = Currency(1.54);
 }
 
-struct CasoIda {
-  const char* nome;
-  std::function<void(TNFe&)> preparar;
-};
-
-const std::vector<CasoIda>& MatrizDeDocumentos() {
-  static const std::vector<CasoIda> casos = {
-      // Layout 2.00 has no schema in the shared data, so it cannot be in the writer's schema
-      // matrix (nfe_xml_writer_esquema_test.cpp, which writes, validates, signs, reads and writes
-      // again every other document of this set): its round trip is checked here alone.
-      {"layout 2.00",
-       [](TNFe& n) {
-         n.infNFe.Versao = 2.00;
-         n.Ide.indPag = TqzdIndicadorPagamento::ipVista;
-         n.Ide.dEmi = rtl::EncodeDate(2012, 3, 4);
-         n.Ide.dSaiEnt = rtl::EncodeDate(2012, 3, 5);
-         n.Ide.hSaiEnt = rtl::EncodeTime(8, 15, 30, 0);
-         n.Dest.indIEDest = TindIEDest::inContribuinte;
-       }},
-  };
-  return casos;
-}
-
 TEST(LeitorNFeIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameBytes) {
-  for (const CasoIda& caso : MatrizDeDocumentos()) {
+  // The documents with a schema go through the same round trip in the schema matrix.
+  for (const DocumentoDaMatriz& caso : MatrizDeDocumentos()) {
+    if (caso.pacote != nullptr) continue;
     SCOPED_TRACE(caso.nome);
     TNFe original;
     PreencherNFe(original);

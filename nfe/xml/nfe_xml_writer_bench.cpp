@@ -11,8 +11,8 @@
 #include <string>
 
 #include "dfe/security/dfe_ssl.h"
+#include "nfe/xml/nfe_bench_documento.h"
 #include "nfe/xml/nfe_xml_writer.h"
-#include "platform/rtl/date_time.h"
 #include "platform/rtl/process_memory.h"
 
 namespace {
@@ -34,65 +34,6 @@ fs::path PastaDeDados() {
   throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
 }
 
-void Montar(TNFe& nfe) {
-  nfe.infNFe.Versao = 4.00;
-  TIde& ide = nfe.Ide;
-  ide.cUF = 35;
-  ide.cNF = 24681357;
-  ide.natOp = "VENDA";
-  ide.modelo = 55;
-  ide.serie = 1;
-  ide.nNF = 321;
-  ide.dEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
-  ide.cMunFG = 3550308;
-  ide.tpImp = TOrvoTipoImpressao::tiRetrato;
-  ide.verProc = "Orvo 1.0";
-  nfe.Emit.CNPJCPF = "06157250000116";
-  nfe.Emit.xNome = "EMPRESA";
-  nfe.Emit.EnderEmit = {};
-  nfe.Emit.EnderEmit.xLgr = "RUA";
-  nfe.Emit.EnderEmit.nro = "100";
-  nfe.Emit.EnderEmit.xBairro = "CENTRO";
-  nfe.Emit.EnderEmit.cMun = 3550308;
-  nfe.Emit.EnderEmit.xMun = "SAO PAULO";
-  nfe.Emit.EnderEmit.UF = "SP";
-  nfe.Emit.EnderEmit.CEP = 1001000;
-  nfe.Emit.IE = "110042490114";
-  nfe.Emit.CRT = TqzdCRT::crtRegimeNormal;
-  nfe.Dest.CNPJCPF = "12345678909";
-  nfe.Dest.xNome = "CLIENTE";
-  nfe.Dest.EnderDest.xLgr = "AVENIDA";
-  nfe.Dest.EnderDest.nro = "1";
-  nfe.Dest.EnderDest.xBairro = "JARDIM";
-  nfe.Dest.EnderDest.cMun = 3550308;
-  nfe.Dest.EnderDest.xMun = "SAO PAULO";
-  nfe.Dest.EnderDest.UF = "SP";
-  nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
-  for (int i = 1; i <= 990; ++i) {
-    TDetCollectionItem& det = *nfe.Det.New();
-    det.Prod.nItem = i;
-    det.Prod.cProd = std::to_string(i);
-    det.Prod.cEAN = "SEM GTIN";
-    det.Prod.cEANTrib = "SEM GTIN";
-    det.Prod.xProd = "PRODUTO " + std::to_string(i);
-    det.Prod.NCM = "61091000";
-    det.Prod.CFOP = "5102";
-    det.Prod.uCom = det.Prod.uTrib = "UN";
-    det.Prod.qCom = det.Prod.qTrib = Currency(1);
-    det.Prod.vUnCom = det.Prod.vUnTrib = 10;
-    det.Prod.vProd = Currency(10);
-    det.Imposto.ICMS.CST = TCSTIcms::cst00;
-    det.Imposto.ICMS.vBC = Currency(10);
-    det.Imposto.ICMS.pICMS = Currency(18);
-    det.Imposto.ICMS.vICMS = Currency(1.8);
-    det.Imposto.PIS.CST = TCSTPis::pis07;
-    det.Imposto.COFINS.CST = TCSTCofins::cof07;
-  }
-  nfe.Total.ICMSTot.vProd = nfe.Total.ICMSTot.vNF = Currency(9900);
-  nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
-  nfe.pag.New()->vPag = Currency(9900);
-}
-
 // The company's test certificate, in the shared data.
 void Configurar(dfe::TDFeSSL& ssl, const fs::path& dados) {
   ssl.SetSSLCryptLib(dfe::cryOpenSSL);
@@ -108,7 +49,7 @@ std::string Esquema(const fs::path& dados) {
 // The unsigned XML of the 990-item document.
 std::string XmlDoDocumento() {
   TNFe nfe;
-  Montar(nfe);
+  MontarNFe990Itens(nfe);
   TNFeXmlWriter writer(nfe);
   writer.GerarXml();
   return writer.Document().Xml();
@@ -122,7 +63,7 @@ void BM_NFe990ItensMontarEscreverAssinarValidar(benchmark::State& state) {
   std::string msg;
   for (auto _ : state) {
     TNFe nfe;
-    Montar(nfe);
+    MontarNFe990Itens(nfe);
     TNFeXmlWriter writer(nfe);
     writer.GerarXml();
     const std::string assinado = ssl.Assinar(writer.Document().Xml(), "NFe", "infNFe");
@@ -137,7 +78,7 @@ BENCHMARK(BM_NFe990ItensMontarEscreverAssinarValidar)->Unit(benchmark::kMillisec
 void BM_NFe990ItensMontar(benchmark::State& state) {
   for (auto _ : state) {
     TNFe nfe;
-    Montar(nfe);
+    MontarNFe990Itens(nfe);
     benchmark::DoNotOptimize(&nfe);
   }
 }
@@ -145,7 +86,7 @@ BENCHMARK(BM_NFe990ItensMontar)->Unit(benchmark::kMillisecond);
 
 void BM_NFe990ItensGerarXml(benchmark::State& state) {
   TNFe nfe;
-  Montar(nfe);
+  MontarNFe990Itens(nfe);
   for (auto _ : state) {
     TNFeXmlWriter writer(nfe);
     writer.GerarXml();
@@ -156,7 +97,7 @@ BENCHMARK(BM_NFe990ItensGerarXml)->Unit(benchmark::kMillisecond);
 
 void BM_NFe990ItensSerializar(benchmark::State& state) {
   TNFe nfe;
-  Montar(nfe);
+  MontarNFe990Itens(nfe);
   TNFeXmlWriter writer(nfe);
   writer.GerarXml();
   for (auto _ : state) {

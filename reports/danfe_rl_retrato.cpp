@@ -554,7 +554,6 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   PreencherRetirada();
   PosicionarCanhoto();
   fpQuantItens = nota.Det.Count();
-  FPreparado = true;
 }
 
 void TfrlDANFeRLRetrato::PreencherStatus() {

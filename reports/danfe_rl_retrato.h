@@ -102,7 +102,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
 
   std::vector<report::Band*> FBandas;  // every band but the item lines
   Caixa FCaixaCabecalho, FCaixaDestinatario, FCaixaRetirada, FCaixaEntrega, FCaixaImposto, FCaixaTransp;
-  bool FPreparado = false;
 };
 
 }  // namespace orvo::reports

@@ -372,6 +372,27 @@ TEST(TOrvoNFeDANFeRL, OneJobRestartsNumberingPreviewPrintsNothing) {
   componente.SetDANFE(nullptr);
 }
 
+// A changed scale enlarges the form's texts and geometry by NovaEscala / 96.
+TEST(TOrvoNFeDANFeRL, ScaleFollowsNovaEscala) {
+  const nfe::TNFe nota = NotaDeTeste();
+  TempDir dir;
+  auto altura = [&](bool alterar, int escala) {
+    TOrvoNFeDANFeRL danfe;
+    danfe.AlterarEscalaPadrao = alterar;
+    danfe.NovaEscala = escala;
+    std::string pdf;
+    danfe.ImprimirDANFEPDF(pdf, &nota);
+    orvo::testing::WriteFileBytes(dir / "e.pdf", pdf);
+    const std::string xml = RunCommand("pdftotext -bbox-layout '" + (dir / "e.pdf").string() + "' -").output;
+    double caixa[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(report::testing::WordBox(xml, "DANFE", caixa)) << xml;
+    return caixa[3] - caixa[1];
+  };
+  const double normal = altura(false, 144);
+  EXPECT_NEAR(altura(true, 144) / normal, 1.5, 0.1);
+  EXPECT_NEAR(altura(true, 96) / normal, 1.0, 0.01);
+}
+
 // Page 1 of the authorised sample against its reviewed picture (reports/testdata/make_golden.sh
 // runs this test with ORVO_UPDATE_GOLDEN set).
 TEST(TfrlDANFeRLRetrato, MatchesGoldenImage) {

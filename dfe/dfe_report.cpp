@@ -34,9 +34,14 @@ void TOrvoDFeReport::SetNumCopias(int AValue) {
   if (AValue >= 0) FNumCopias = AValue;
 }
 
+std::string TOrvoDFeReport::PastaDoProgramaDoRelatorio() const {
+  const std::string pasta = rtl::Trim(PastaPrograma);
+  return pasta.empty() ? foundation::PastaDoPrograma() : foundation::PastaComBarra(pasta);
+}
+
 std::string TOrvoDFeReport::PathPDF() {
   std::string pasta = rtl::Trim(FPathPDF);
-  if (pasta.empty()) pasta = foundation::PastaComBarra(foundation::PastaDoPrograma() + "pdf");
+  if (pasta.empty()) pasta = foundation::PastaComBarra(PastaDoProgramaDoRelatorio() + "pdf");
   if (UsaSeparadorPathPDF) pasta = foundation::PastaComBarra(MontarPastaPDF(pasta));
   return pasta;
 }

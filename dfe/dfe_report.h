@@ -77,6 +77,9 @@ class TOrvoDFeReport : public foundation::TOrvoComponent {
   bool AlterarEscalaPadrao = false;
   int NovaEscala = 96;
   bool FormularioContinuo = false;
+  // The program folder the owner works in (with or without its trailing "/"): where a bare
+  // PDF name and the default PDF folder go. Empty: the folder of the program's file.
+  std::string PastaPrograma;
 
   // Position of the document, and of the event, that a report form prints on its own.
   int FIndexImpressaoIndividual = 0;
@@ -89,6 +92,8 @@ class TOrvoDFeReport : public foundation::TOrvoComponent {
   int NumCopias() const { return FNumCopias; }
   void SetNumCopias(int AValue);
 
+  // The program folder with its trailing "/": PastaPrograma, or the program file's folder.
+  std::string PastaDoProgramaDoRelatorio() const;
   // The PDF folder: the stored one trimmed, or "<program folder>/pdf/" when empty; with
   // UsaSeparadorPathPDF passed through MontarPastaPDF, always ending with "/".
   std::string PathPDF();

@@ -93,6 +93,13 @@ TEST(TOrvoDFeReport, PdfFolderAndFileName) {
     EXPECT_EQ(r.PathPDF(), padrao);
     r.SetPathPDF("   ");
     EXPECT_EQ(r.PathPDF(), padrao);
+    // The owner's program folder, with or without its trailing "/", replaces the program
+    // file's folder.
+    for (const char* pasta : {"/srv/monitor", "/srv/monitor/"}) {
+      r.PastaPrograma = pasta;
+      EXPECT_EQ(r.PathPDF(), "/srv/monitor/pdf/") << pasta;
+      EXPECT_EQ(r.PastaDoProgramaDoRelatorio(), "/srv/monitor/") << pasta;
+    }
   }
   {
     TOrvoDFeReport r;

@@ -19,6 +19,7 @@
 #include "monitor/core/util_unit.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
+#include "reports/danfe_rl.h"
 
 int main() {
   using namespace orvo::monitor;
@@ -37,6 +38,10 @@ int main() {
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
+    // The NF-e DANFE printer, kept for the whole run; it works in the monitor's program folder
+    // (bare PDF names and the default PDF folder), not in the folder of the program's file.
+    orvo::reports::TOrvoNFeDANFeRL danfe;
+    danfe.PastaPrograma = PastaDoPrograma();
     // The key that scrambles the passwords in the configuration file, when the install
     // keeps its own (set it before the first save: values scrambled with another key read
     // back as nonsense).

@@ -15,30 +15,9 @@ namespace {
 
 using testing::RunCommand;
 
-std::string PdfInfo(const std::filesystem::path& pdf) { return RunCommand("pdfinfo '" + pdf.string() + "'").output; }
-
-// The value of a "Field:   value" line of pdfinfo's output.
-std::string InfoField(const std::string& output, const std::string& field) {
-  const std::string info = "\n" + output;
-  const size_t at = info.find("\n" + field + ":");
-  if (at == std::string::npos) return "";
-  const size_t start = info.find_first_not_of(' ', at + field.size() + 2);
-  return info.substr(start, info.find('\n', start) - start);
-}
-
-// The box of a word in pdftotext's -bbox-layout output: xMin, yMin, xMax, yMax in points.
-bool WordBox(const std::string& xml, const std::string& word, double box[4]) {
-  const size_t end = xml.find("\">" + word + "</word>");
-  if (end == std::string::npos) return false;
-  size_t at = xml.rfind("<word ", end);
-  for (const char* name : {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""}) {
-    at = xml.find(name, at);
-    if (at == std::string::npos || at > end) return false;
-    at += std::string_view(name).size();
-    *box++ = std::stod(xml.substr(at, xml.find('"', at) - at));
-  }
-  return true;
-}
+using testing::InfoField;
+using testing::PdfInfo;
+using testing::WordBox;
 
 TEST(DocumentPdf, PageSizesAndMetadata) {
   struct {
@@ -296,17 +275,7 @@ TEST(DocumentPng, MatchesGoldenImage) {
   const auto actual = Bitmap::FromBytes(png);
   ASSERT_EQ(actual->Width(), expected->Width());
   ASSERT_EQ(actual->Height(), expected->Height());
-  // Small rendering differences (anti-aliasing of edges) are tolerated; a moved or missing
-  // element changes far more pixels.
-  size_t differing = 0;
-  for (size_t i = 0; i < actual->Pixels().size(); ++i) {
-    const uint32_t a = actual->Pixels()[i], e = expected->Pixels()[i];
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)) > 48) {
-        ++differing;
-        break;
-      }
-  }
+  const size_t differing = testing::DifferingPixels(*actual, *expected);
   EXPECT_LE(differing, actual->Pixels().size() / 500) << differing << " pixels differ";
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
@@ -78,6 +79,48 @@ inline std::string PageText(const std::filesystem::path& pdf, int page) {
   return RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
              pdf.string() + "' -")
       .output;
+}
+
+// pdfinfo's report of a PDF file.
+inline std::string PdfInfo(const std::filesystem::path& pdf) { return RunCommand("pdfinfo '" + pdf.string() + "'").output; }
+
+// The value of a "Field:   value" line of pdfinfo's output.
+inline std::string InfoField(const std::string& output, const std::string& field) {
+  const std::string info = "\n" + output;
+  const size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) return "";
+  const size_t start = info.find_first_not_of(' ', at + field.size() + 2);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+// The box of a word in pdftotext's -bbox-layout output: xMin, yMin, xMax, yMax in points.
+inline bool WordBox(const std::string& xml, const std::string& word, double box[4]) {
+  const size_t end = xml.find("\">" + word + "</word>");
+  if (end == std::string::npos) return false;
+  size_t at = xml.rfind("<word ", end);
+  for (const char* name : {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""}) {
+    at = xml.find(name, at);
+    if (at == std::string::npos || at > end) return false;
+    at += std::string_view(name).size();
+    *box++ = std::stod(xml.substr(at, xml.find('"', at) - at));
+  }
+  return true;
+}
+
+// Pixels of two pictures of one size whose colour differs clearly (by more than 48 in a
+// channel): small rendering differences (anti-aliasing of edges) are not counted, a moved or
+// missing element changes far more pixels.
+inline size_t DifferingPixels(const Bitmap& actual, const Bitmap& expected) {
+  size_t differing = 0;
+  for (size_t i = 0; i < actual.Pixels().size() && i < expected.Pixels().size(); ++i) {
+    const uint32_t a = actual.Pixels()[i], e = expected.Pixels()[i];
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)) > 48) {
+        ++differing;
+        break;
+      }
+  }
+  return differing;
 }
 
 // Colour of a pixel of a PNG picture as $00BBGGRR.

@@ -1,0 +1,162 @@
+// platform/report/output.cpp
+#include "platform/report/output.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/report/graphics.h"
+#include "platform/report/printer.h"
+
+namespace orvo::report {
+namespace {
+
+struct OutputState {
+  std::mutex mutex;
+  PrintSink* sink = nullptr;  // nullptr: the print service
+  std::string queue;          // empty: not chosen yet
+  int copies = 1;
+  std::filesystem::path preview;
+};
+
+OutputState& State() {
+  static OutputState state;
+  return state;
+}
+
+PrintSink& SinkLocked(OutputState& s) {
+  static CupsPrintSink cups;
+  return s.sink ? *s.sink : cups;
+}
+
+// The name of a preview file: the characters that could leave the folder or hide the file
+// become "_".
+std::string SafeFileName(const std::string& name) {
+  std::string out;
+  for (char c : name) out += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+  if (out.empty() || out == "." || out == ".." || out[0] == '.') out = "_" + out;
+  return out;
+}
+
+}  // namespace
+
+bool CupsPrintSink::QueueExists(const std::string& queue) {
+  if (queue.empty()) return false;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+  if (!dest) return false;
+  cupsFreeDests(1, dest);
+  return true;
+}
+
+std::string CupsPrintSink::DefaultQueue() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!dest) return {};
+  std::string name = dest->name ? dest->name : "";
+  cupsFreeDests(1, dest);
+  return name;
+}
+
+void CupsPrintSink::Print(const Document& document, const std::string& queue, int copies, const DocumentInfo& info) {
+  PrintDocument(document, queue, copies, info);
+}
+
+bool RecordingPrintSink::QueueExists(const std::string& queue) {
+  for (const auto& q : Queues)
+    if (q == queue) return true;
+  return false;
+}
+
+std::string RecordingPrintSink::DefaultQueue() { return Queues.empty() ? std::string() : Queues.front(); }
+
+void RecordingPrintSink::Print(const Document& document, const std::string& queue, int copies,
+                               const DocumentInfo& info) {
+  if (!QueueExists(queue)) throw EPrinterError("Impressora não encontrada: " + queue);
+  Jobs.push_back(Job{queue, copies, info.Title, document.ToPdf(info), document.PageCount()});
+}
+
+ScopedPrintSink::ScopedPrintSink(PrintSink& sink) {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  previous_ = s.sink;
+  s.sink = &sink;
+  s.queue.clear();
+  s.copies = 1;
+}
+
+ScopedPrintSink::~ScopedPrintSink() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sink = previous_;
+  s.queue.clear();
+  s.copies = 1;
+}
+
+std::string CurrentPrinter() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.queue.empty()) s.queue = SinkLocked(s).DefaultQueue();
+  return s.queue;
+}
+
+bool SelectPrinter(const std::string& queue) {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (queue.empty() || !SinkLocked(s).QueueExists(queue)) return false;
+  s.queue = queue;
+  return true;
+}
+
+int PrinterCopies() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.copies;
+}
+
+void SetPrinterCopies(int copies) {
+  if (copies < 1) return;
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.copies = copies;
+}
+
+void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info) {
+  PrintSink* sink;
+  std::string queue;
+  int copies;
+  {
+    OutputState& s = State();
+    std::lock_guard lock(s.mutex);
+    sink = &SinkLocked(s);
+    if (s.queue.empty()) s.queue = sink->DefaultQueue();
+    queue = s.queue;
+    copies = s.copies;
+  }
+  if (queue.empty()) throw EPrinterError("Nenhuma impressora padrão definida");
+  sink->Print(document, queue, copies, info);
+}
+
+std::filesystem::path PreviewFolder() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.preview.empty()) return std::filesystem::temp_directory_path() / "orvo-visualizacao";
+  return s.preview;
+}
+
+void SetPreviewFolder(const std::filesystem::path& folder) {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.preview = folder;
+}
+
+std::filesystem::path SavePreview(const Document& document, const DocumentInfo& info, const std::string& name) {
+  const std::filesystem::path folder = PreviewFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw EReportError("Erro ao criar a pasta de visualização " + folder.string());
+  const std::filesystem::path file = folder / (SafeFileName(name) + ".pdf");
+  document.SavePdf(file, info);
+  return file;
+}
+
+}  // namespace orvo::report

@@ -1,0 +1,128 @@
+// reports/danfe_rl.h — the DANFE printing component: prints the documents of the NF-e component
+// it is linked to, or writes them as PDF files or PDF bytes, through the report form of the
+// configured DANFE kind; its font settings (TFonte) and the options the forms read. Also the base
+// of every DANFE form (TfrlDANFeRL), which makes one form a document, chains them into one job,
+// and prints, previews or exports them.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfe/danfe_nfe_classes.h"
+#include "platform/report/graphics.h"
+#include "reports/dfe_report_fortes.h"
+
+namespace orvo::nfe {
+class TNFe;
+}
+
+namespace orvo::reports {
+
+// The creator every DANFE PDF carries.
+inline constexpr const char* kCriadorPDFDANFe = "Projeto Orvo (Componente NF-e)";
+
+enum class TNomeFonte : std::uint8_t { nfTimesNewRoman, nfCourierNew, nfArial };
+
+// The DANFE forms' font: family, bold values and the text sizes of the kinds of text.
+class TFonte : public foundation::TOrvoComponent {
+ public:
+  explicit TFonte(foundation::TOrvoComponent* AOwner);
+
+  TNomeFonte Nome = TNomeFonte::nfTimesNewRoman;
+  bool Negrito = false;
+  int TamanhoFonteRazaoSocial = 8;
+  int TamanhoFonteEndereco = 0;
+  int TamanhoFonteInformacoesComplementares = 8;
+  int TamanhoFonteDemaisCampos = 8;
+};
+
+// The DANFE forms there are; the portrait form serves every kind but the other three.
+enum class TFormularioDANFe : std::uint8_t { fdRetrato, fdPaisagem, fdSimplificado, fdEtiqueta };
+
+class TfrlDANFeRL;
+
+class TOrvoNFeDANFeRL : public nfe::TOrvoNFeDANFEClass {
+ public:
+  explicit TOrvoNFeDANFeRL(foundation::TOrvoComponent* AOwner = nullptr);
+  ~TOrvoNFeDANFeRL() override;
+  std::string ClassName() const override { return "TOrvoNFeDANFeRL"; }
+
+  std::string MarcadAgua;  // file name of the watermark picture
+  int LarguraCodProd = 54;
+  int AltLinhaComun = 30;
+  int EspacoEntreProdutos = 7;
+  bool AlternaCoresProdutos = false;
+  report::TColor CorDestaqueProdutos = report::clWhite;  // kept only; forms shade light grey
+  int TamanhoLogoHeight = 0;
+  int TamanhoLogoWidth = 0;
+  int RecuoEndereco = 0;
+  int RecuoEmpresa = 0;
+  int RecuoLogo = 0;
+  bool ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = false;
+
+  TFonte& Fonte() const { return *FFonte; }
+
+  // The EAN column of the landscape form; never on while the DANFE kind is portrait.
+  bool ExibeEAN() const { return FExibeEAN && TipoDANFE != dfe::TOrvoTipoImpressao::tiRetrato; }
+  virtual void SetExibeEAN(bool AValue);
+  // Stores the kind; portrait switches the EAN column off.
+  void SetTipoDANFE(dfe::TOrvoTipoImpressao AValue);
+
+  // Landscape, simplified, label (Etiqueta) or else portrait.
+  TFormularioDANFe EscolherFormulario() const;
+  // A form of the chosen kind for one document; a kind whose form is not built raises
+  // "<form> não implementado em: TOrvoNFeDANFeRL".
+  std::unique_ptr<TfrlDANFeRL> CriarFormulario();
+
+  // Prints (or previews) the document, or every document of the linked component in one job.
+  void ImprimirDANFE(const nfe::TNFe* ANFe = nullptr) override;
+  // One PDF file per document in the PDF folder ("<key digits>-nfe.pdf", or NomeDocumento);
+  // ArquivoPDF holds the names, joined by CR LF.
+  void ImprimirDANFEPDF(const nfe::TNFe* ANFe = nullptr) override;
+  // The PDF bytes of the document, or of each document in turn (the last one remains).
+  void ImprimirDANFEPDF(std::string& AStream, const nfe::TNFe* ANFe = nullptr) override;
+  // Without a stream: "AStream precisa estar definido".
+  void ImprimirDANFEPDF(std::string* AStream, const nfe::TNFe* ANFe = nullptr);
+
+ private:
+  std::vector<const nfe::TNFe*> DocumentosAImprimir(const nfe::TNFe* ANFe) const;
+  std::unique_ptr<TFonte> FFonte;
+  bool FExibeEAN = false;
+};
+
+// The base of the DANFE forms: the report, its PDF filter and the document and component it
+// prints. A form is made for one document and lives for one print, preview or export.
+class TfrlDANFeRL {
+ public:
+  TfrlDANFeRL();
+  virtual ~TfrlDANFeRL();
+  TfrlDANFeRL(const TfrlDANFeRL&) = delete;
+  TfrlDANFeRL& operator=(const TfrlDANFeRL&) = delete;
+
+  TRLReport RLNFe;
+  TRLPDFFilter RLPDFFilter1;
+  const nfe::TNFe* fpNFe = nullptr;
+  TOrvoNFeDANFeRL* fpDANFe = nullptr;
+  report::TColor fpCorDestaqueProdutos = 0xE5E5E5;
+  int fpLinhasUtilizadas = 0;
+  int fpAuxDiferencaPDF = 0;  // left-justified values are this much narrower in a PDF
+  int fpQuantItens = 0;
+  int fpItemAtual = 0;
+
+  // Multiplies the form's geometry and font sizes (the component's NovaEscala / 96).
+  virtual void Escalar(double fator) = 0;
+
+  // Every document in one job, each numbered from page 1; preview (a PDF in the preview folder)
+  // with MostraPreview, else the current printer. Nothing for an empty list.
+  static void Imprimir(TOrvoNFeDANFeRL& ADANFe, const std::vector<const nfe::TNFe*>& ANotas);
+  static void SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe, const std::string& AFile);
+  static void SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe, std::string& AStream);
+
+  // The PDF information of a document: title "DANFE - Nota fiscal nº <number>" and keywords.
+  static report::DocumentInfo InformacoesDoDocumento(const TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe);
+
+ private:
+  static std::unique_ptr<TfrlDANFeRL> CriarPara(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe);
+};
+
+}  // namespace orvo::reports

@@ -30,26 +30,23 @@ void ConferirLimite(int quantidade, int maximo, std::string_view grupo) {
                             std::to_string(maximo) + " ocorrências.");
 }
 
-// The lines of the in-memory INI joined by CR LF, then every pair of line ends made one, which
-// drops the empty line after each section.
-std::string TextoSemLinhasVazias(const rtl::TMemIniFile& ini) {
+// Each section, in the order of its first write, as its name between brackets and its key
+// lines, every line ended by CR LF and no empty line between sections. The sections are
+// taken one at a time, so a form of thousands of sections never holds a second copy of
+// itself as a list of lines.
+// `tamanho` is an upper bound of the text's size: the room is taken once.
+std::string TextoDoIni(const rtl::TMemIniFile& ini, size_t tamanho) {
+  rtl::TStringList secoes;
+  ini.ReadSections(secoes);
   rtl::TStringList linhas;
-  ini.GetStrings(linhas);
   std::string texto;
-  for (const std::string& linha : linhas) {
-    texto += linha;
-    texto += "\r\n";
+  texto.reserve(tamanho);
+  for (const std::string& secao : secoes) {
+    texto.append(1, '[').append(secao).append("]\r\n");
+    ini.ReadSectionValues(secao, linhas);
+    for (const std::string& linha : linhas) texto.append(linha).append("\r\n");
   }
-  constexpr std::string_view kDuasQuebras = "\r\n\r\n";
-  std::string resultado;
-  resultado.reserve(texto.size());
-  size_t inicio = 0;
-  for (size_t p = texto.find(kDuasQuebras); p != std::string::npos; p = texto.find(kDuasQuebras, inicio)) {
-    resultado.append(texto, inicio, p - inicio).append("\r\n");
-    inicio = p + kDuasQuebras.size();
-  }
-  resultado.append(texto, inicio, std::string::npos);
-  return resultado;
+  return texto;
 }
 
 class TEscrita {
@@ -74,13 +71,16 @@ class TEscrita {
     else if (modelo == 64)
       EscreverGTVe();
     if (CTe.procCTe.cStat != 0) EscreverProcCTe();
-    return TextoSemLinhasVazias(ini);
+    return TextoDoIni(ini, FTamanho);
   }
 
  private:
   // ---- Keys by their forms ---------------------------------------------------------------
 
-  void Texto(const std::string& s, std::string_view chave, std::string_view valor) { ini.WriteString(s, chave, valor); }
+  void Texto(const std::string& s, std::string_view chave, std::string_view valor) {
+    ini.WriteString(s, chave, valor);
+    FTamanho += s.size() + chave.size() + valor.size() + 8;  // the key line, and its section's line at most
+  }
   void Inteiro(const std::string& s, std::string_view chave, int valor) { Texto(s, chave, TextoDoInteiro(valor)); }
   void Montante(const std::string& s, std::string_view chave, Currency valor) {
     Texto(s, chave, TextoDoMontante(valor));
@@ -1151,6 +1151,7 @@ class TEscrita {
   const TCTe& CTe;
   TVersaoCTe Versao;
   rtl::TMemIniFile ini;
+  size_t FTamanho = 0;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
 
 namespace orvo::cte {
@@ -43,6 +45,22 @@ std::string NomeDaSecao(std::string_view prefixo, std::string_view numerosDosPai
   nome.append(prefixo).append(numerosDosPais).append(NumeroDaSecao(numero, largura));
   return nome;
 }
+
+std::string TextoDoInteiro(int valor) { return std::to_string(valor); }
+
+std::string TextoDoMontante(rtl::Currency valor) { return TextoDoReal(valor.ToDouble()); }
+
+std::string TextoDoReal(double valor) { return rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()); }
+
+std::string TextoDoRealComoMontante(double valor) { return TextoDoMontante(rtl::Currency(valor)); }
+
+std::string TextoDaData(rtl::TDateTime valor) { return rtl::DateToStr(valor, rtl::BrazilianFormatSettings()); }
+
+std::string TextoDaDataHora(rtl::TDateTime valor) {
+  return rtl::DateTimeToStr(valor, rtl::BrazilianFormatSettings());
+}
+
+std::string TextoDaHora(rtl::TDateTime valor) { return rtl::TimeToStr(valor, rtl::BrazilianFormatSettings()); }
 
 const std::string* TFormularioCTeIni::Valor(std::string_view secao, Nomes chaves) const {
   if (!FTemSecao || FSecao != secao) {

@@ -12,6 +12,11 @@
 // both separators, every one but the last a thousands mark; empty or invalid 0), the amount
 // rounded to four places half to even; a date day first with ".", "-" and "/" all taken as
 // the date separator, "0" or empty no date, anything else that is no date raises.
+//
+// Written values follow the Brazilian settings whatever the host's locale: amounts and reals
+// in the general number format with the comma ("12,5", "100"), reals with up to 15
+// significant digits; dates day/month/year ("30/12/1899" for no date); date-times with the
+// long time after the date, left out at midnight; times "hh:nn:ss".
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -39,6 +44,16 @@ std::string NumeroDaSecaoInfNFe(int numero);
 std::string NomeDaSecao(std::string_view prefixo, int numero, int largura = kContadorTresDigitos);
 std::string NomeDaSecao(std::string_view prefixo, std::string_view numerosDosPais, int numero,
                         int largura = kContadorTresDigitos);
+
+// The written forms of the values.
+std::string TextoDoInteiro(int valor);
+std::string TextoDoMontante(rtl::Currency valor);
+std::string TextoDoReal(double valor);
+// A double kept as an amount: rounded to four decimal places first.
+std::string TextoDoRealComoMontante(double valor);
+std::string TextoDaData(rtl::TDateTime valor);
+std::string TextoDaDataHora(rtl::TDateTime valor);
+std::string TextoDaHora(rtl::TDateTime valor);
 
 // The value that ends a numbered list when its stop key is absent.
 inline constexpr std::string_view kFimDaLista = "FIM";

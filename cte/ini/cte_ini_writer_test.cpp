@@ -1,0 +1,535 @@
+// cte/ini/cte_ini_writer_test.cpp — a CT-e written as the INI text form: the key check, the
+// shape of the text and the value forms, the sections of each model and type, the shared unit
+// sections, the previous documents, the list limits, and the round trip through the form's
+// reader (text, file, text again) for one document of every model and type.
+#include "cte/ini/cte_ini_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cte/cte_exceptions.h"
+#include "cte/ini/cte_ini_reader.h"
+#include "cte/ini/cte_ini_test_textos.h"
+#include "cte/model/cte_classes.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::cte {
+namespace {
+
+using namespace textos_de_teste;
+
+const std::string kMensagemChaveInvalida = "CTe Inconsistente para gerar INI. Chave Inválida.";
+
+// ---- The text taken apart ----------------------------------------------------------------------
+
+struct Secao {
+  std::string nome;
+  std::vector<std::pair<std::string, std::string>> chaves;
+};
+
+// The sections of a text with CR LF line ends, in their order; a line that is no section and
+// no key line is kept as a key without "=" so that a test sees it.
+std::vector<Secao> Secoes(const std::string& texto) {
+  std::vector<Secao> secoes;
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find("\r\n", inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    const std::string linha = texto.substr(inicio, fim - inicio);
+    inicio = fim + 2;
+    if (linha.size() > 1 && linha.front() == '[' && linha.back() == ']') {
+      secoes.push_back({linha.substr(1, linha.size() - 2), {}});
+    } else if (!secoes.empty()) {
+      const size_t igual = linha.find('=');
+      secoes.back().chaves.emplace_back(linha.substr(0, igual),
+                                        igual == std::string::npos ? "<sem =>" : linha.substr(igual + 1));
+    }
+  }
+  return secoes;
+}
+
+const Secao* Achar(const std::vector<Secao>& secoes, const std::string& nome) {
+  for (const Secao& s : secoes)
+    if (s.nome == nome) return &s;
+  return nullptr;
+}
+
+// "key=value" of the section joined by "|", or "<ausente>".
+std::string Linhas(const std::string& texto, const std::string& nome) {
+  const std::vector<Secao> secoes = Secoes(texto);
+  const Secao* s = Achar(secoes, nome);
+  if (s == nullptr) return "<ausente>";
+  std::string r;
+  for (const auto& [k, v] : s->chaves) r += (r.empty() ? "" : "|") + k + "=" + v;
+  return r;
+}
+
+std::string Valor(const std::string& texto, const std::string& secao, const std::string& chave) {
+  const std::vector<Secao> secoes = Secoes(texto);
+  if (const Secao* s = Achar(secoes, secao))
+    for (const auto& [k, v] : s->chaves)
+      if (k == chave) return v;
+  return "<ausente>";
+}
+
+bool Tem(const std::string& texto, const std::string& secao) { return Linhas(texto, secao) != "<ausente>"; }
+
+// ---- Documents ---------------------------------------------------------------------------------
+
+std::unique_ptr<TCTe> Ler(const std::string& texto) {
+  auto cte = std::make_unique<TCTe>();
+  TCTeIniReader leitor(cte.get());
+  leitor.VersaoDF = TVersaoCTe::ve400;
+  leitor.Ambiente = 2;
+  leitor.tpEmis = 1;
+  leitor.LerIni(texto);
+  return cte;
+}
+
+std::string Gravar(TCTe& cte) { return TCTeIniWriter(&cte).GravarIni(); }
+
+// A document of the model and type with issuer, parties, values and ICMS, and a valid key.
+std::unique_ptr<TCTe> Documento(int modelo = 57, int tipo = 0) {
+  auto cte = Ler(Ide(modelo, tipo) + kEmit + kRemDest + kValoresEImpostos);
+  cte->infCTe.Id = "CTe" + Chave(modelo, 781);
+  return cte;
+}
+
+// ---- The key check -----------------------------------------------------------------------------
+
+TEST(CTeIniWriter, OnlyADocumentWithAValidAccessKeyIsWritten) {
+  std::string chaveErrada = Chave(57, 781);
+  chaveErrada.back() = chaveErrada.back() == '9' ? '0' : static_cast<char>(chaveErrada.back() + 1);
+  const struct {
+    const char* caso;
+    std::string Id;
+    bool escrito;
+  } casos[] = {
+      {"with the CTe prefix", "CTe" + Chave(57, 781), true},
+      {"the digits alone", Chave(57, 781), true},
+      {"a wrong check digit", "CTe" + chaveErrada, false},
+      {"an empty Id", "", false},
+  };
+  for (const auto& c : casos) {
+    auto cte = Documento();
+    cte->infCTe.Id = c.Id;
+    std::string texto = "<nenhum>";
+    try {
+      texto = Gravar(*cte);
+      EXPECT_TRUE(c.escrito) << c.caso;
+      EXPECT_EQ(Valor(texto, "infCTe", "versao"), "4.00") << c.caso;
+    } catch (const EOrvoCTeException& e) {
+      EXPECT_FALSE(c.escrito) << c.caso;
+      EXPECT_EQ(std::string(e.what()), kMensagemChaveInvalida) << c.caso;
+      EXPECT_EQ(texto, "<nenhum>") << c.caso;
+    }
+  }
+}
+
+// ---- Shape of the text and value forms ---------------------------------------------------------
+
+TEST(CTeIniWriter, TheTextHasNoEmptyLineEndsInCrLfAndKeepsTheOrderOfWriting) {
+  auto cte = Documento();
+  cte->vPrest.vRec = rtl::Currency(987.6);
+  cte->ide.dhEmi = rtl::EncodeDate(2024, 12, 25) + rtl::EncodeTime(10, 30, 0, 0);
+  cte->ide.dhCont = 0;
+  cte->imp.ICMS.ICMS20.CST = TCSTIcms::cst20;
+  cte->imp.ICMS.ICMS20.vICMSDeson = 12.3456789;
+  cte->procCTe.cStat = 100;
+  cte->procCTe.dhRecbto = rtl::EncodeDate(2024, 12, 26);
+  const std::string texto = Gravar(*cte);
+
+  EXPECT_EQ(texto.find("\r\n\r\n"), std::string::npos);
+  ASSERT_GE(texto.size(), 2u);
+  EXPECT_EQ(texto.substr(texto.size() - 2), "\r\n");
+  for (size_t p = texto.find('\n'); p != std::string::npos; p = texto.find('\n', p + 1))
+    ASSERT_TRUE(p > 0 && texto[p - 1] == '\r') << "a line end without CR at " << p;
+
+  std::string ordem;
+  for (const Secao& s : Secoes(texto)) ordem += s.nome + " ";
+  EXPECT_EQ(ordem,
+            "infCTe ide toma3 toma4 compl emit rem locColeta Exped Receb Dest vPrest Imp ICMS00 ICMS20 ICMSUFFim "
+            "Comp001 infCarga cobr infGlobalizado infRespTec infCTeSupl procCTe ");
+
+  const std::vector<Secao> secoes = Secoes(texto);
+  const Secao* ide = Achar(secoes, "ide");
+  ASSERT_NE(ide, nullptr);
+  std::string chaves;
+  for (const auto& [k, v] : ide->chaves) chaves += k + " ";
+  EXPECT_EQ(chaves,
+            "cCT CFOP natOp forPag mod serie nCT dhEmi tpImp tpEmis tpAmb procEmi verProc dhCont xJust tpCTe refCTe "
+            "cMunEnv xMunEnv UFEnv modal tpServ cMunIni xMunIni UFIni cMunFim xMunFim UFFim retira xDetRetira "
+            "indGlobalizado indIEToma cUF ");
+
+  const struct {
+    const char* secao;
+    const char* chave;
+    const char* esperado;
+  } valores[] = {
+      {"vPrest", "vRec", "987,6"},
+      {"vPrest", "vTPrest", "1500"},
+      {"ide", "dhEmi", "25/12/2024"},
+      {"ide", "dhCont", "30/12/1899"},
+      {"ide", "cUF", "24"},
+      {"ICMS20", "vICMSDeson", "12,3457"},
+      {"ICMS20", "CST", "20"},
+      {"procCTe", "dhRecbto", "26/12/2024"},
+      {"ICMS00", "pICMS", "12"},
+  };
+  for (const auto& v : valores) EXPECT_EQ(Valor(texto, v.secao, v.chave), v.esperado) << v.secao << "." << v.chave;
+}
+
+TEST(CTeIniWriter, DateTimesKeepTheirTimeAndDoublesHeldAsAmountsAreRounded) {
+  auto cte = Documento(64, 4);
+  cte->procCTe.cStat = 100;
+  cte->procCTe.dhRecbto = rtl::EncodeDate(2024, 12, 26) + rtl::EncodeTime(14, 5, 9, 0);
+  cte->detGTV.qCarga = 12.34567;
+  cte->detGTV.infEspecie.New()->vEspecie = 1.23456;
+  cte->imp.IBSCBS.gIBSCBS.vBC = 100;  // no taxes in a GTV-e, whatever the model holds
+  const std::string texto = Gravar(*cte);
+  EXPECT_EQ(Valor(texto, "procCTe", "dhRecbto"), "26/12/2024 14:05:09");
+  EXPECT_EQ(Valor(texto, "detGTV", "qCarga"), "12,3457");
+  EXPECT_EQ(Valor(texto, "infEspecie001", "vEspecie"), "1,2346");
+  EXPECT_FALSE(Tem(texto, "Imp"));
+  EXPECT_FALSE(Tem(texto, "IBSCBS"));
+}
+
+// ---- Sections of each model and type -----------------------------------------------------------
+
+TEST(CTeIniWriter, SectionsFollowTheModelTheTypeTheModeAndTheVersion) {
+  const struct {
+    const char* caso;
+    void (*preparar)(TCTe&);
+    std::vector<std::pair<std::string, std::string>> esperado;  // section or section.key, and its lines
+  } casos[] = {
+      {"a CT-e without documents carried: cargo, no document sections", [](TCTe&) {},
+       {{"infCarga", "vCarga=0|proPred=|xOutCat=|vCargaAverb=0"},
+        {"infNF001", "<ausente>"},
+        {"infNFe001", "<ausente>"},
+        {"infOutros001", "<ausente>"},
+        {"infDCe001", "<ausente>"}}},
+      {"a complement: the single key and the list share infCteComp01",
+       [](TCTe& c) {
+         c.ide.tpCTe = TqzteTipoCTe::tcComplemento;
+         c.infCteComp.chave = Chave(57, 40);
+         c.infCteComp10.New()->chCTe = Chave(57, 40);
+         c.infCteComp10.New()->chCTe = Chave(57, 42);
+       },
+       {{"infCteComp01", "chave=" + Chave(57, 40) + "|chCTe=" + Chave(57, 40)},
+        {"InfCteComp02", "chCTe=" + Chave(57, 42)},
+        {"Comp001", "<ausente>"},
+        {"infCarga", "<ausente>"}}},
+      {"a multimodal CT-e: no modal section",
+       [](TCTe& c) {
+         c.ide.modal = TModal::mdMultimodal;
+         c.infCTeNorm.rodo.RNTRC = "12345678";
+         c.infCTeNorm.aereo.tarifa.CL = "G";
+       },
+       {{"Rodo", "<ausente>"}, {"aereo", "<ausente>"}, {"aquav", "<ausente>"}, {"ferrov", "<ausente>"},
+        {"duto", "<ausente>"}}},
+      {"a road CT-e without RNTRC: no Rodo, its collection orders all the same",
+       [](TCTe& c) { c.infCTeNorm.rodo.occ.New()->nOcc = 7; },
+       {{"Rodo", "<ausente>"}, {"occ001", "nOcc=7|serie=|dEmi=30/12/1899|CNPJ=|cInt=|IE=|UF=|fone="}}},
+      {"air in layout 2.00: agency and id, no dangerous goods",
+       [](TCTe& c) {
+         c.infCTe.versao = 2.0;
+         c.ide.modal = TModal::mdAereo;
+         c.infCTeNorm.aereo.xLAgEmi = "AGENCIA";
+         c.infCTeNorm.aereo.peri.New()->nONU = "1203";
+       },
+       {{"aereo.xLAgEmi", "AGENCIA"}, {"aereo.IdT", ""}, {"peri001", "<ausente>"}, {"infCTe.versao", "2.00"}}},
+      {"air in layout 4.00: dangerous goods with their totals, no agency",
+       [](TCTe& c) {
+         c.ide.modal = TModal::mdAereo;
+         c.infCTeNorm.aereo.xLAgEmi = "AGENCIA";
+         c.infCTeNorm.aereo.natCarga.cinfManu.New()->nInfManu = TpInfManu::imAPDENR;
+         TPeriCollectionItem& p = *c.infCTeNorm.aereo.peri.New();
+         p.nONU = "1203";
+         p.qTotEmb = "4 TAMBORES";
+         p.qTotProd = "200";
+         p.uniAP = TpUniMed::umLitros;
+       },
+       {{"aereo.xLAgEmi", "<ausente>"},
+        {"aereo.cInfManu001", InfManuCTeParaTextoDoisDigitos(TpInfManu::imAPDENR)},
+        {"peri001", "nONU=1203|qTotEmb=4 TAMBORES"},
+        {"infTotAP001", "qTotProd=200|uniAP=" + UniMedCTeParaTexto(TpUniMed::umLitros)}}},
+      {"a version none of 2, 3 and 4 is written 2.00", [](TCTe& c) { c.infCTe.versao = 3.1; },
+       {{"infCTe.versao", "2.00"}}},
+      {"a sender abroad: the country under PaisCod and Pais",
+       [](TCTe& c) {
+         c.rem.enderReme.cPais = 1600;
+         c.rem.enderReme.xPais = "CHINA";
+       },
+       {{"rem.PaisCod", "1600"}, {"rem.Pais", "CHINA"}, {"rem.cPais", "<ausente>"}}},
+      {"authorised: the processing data with its eight keys",
+       [](TCTe& c) {
+         TProcCTe& p = c.procCTe;
+         p.tpAmb = TOrvoTipoAmbiente::taHomologacao;
+         p.verAplic = "RS20210201";
+         p.chCTe = Chave(57, 781);
+         p.dhRecbto = rtl::EncodeDate(2021, 2, 8) + rtl::EncodeTime(3, 0, 5, 0);
+         p.nProt = "324210000012345";
+         p.digVal = "abc=";
+         p.cStat = 100;
+         p.xMotivo = "Autorizado o uso do CT-e";
+       },
+       {{"procCTe", "tpAmb=2|verAplic=RS20210201|chCTe=" + Chave(57, 781) +
+                        "|dhRecbto=08/02/2021 03:00:05|nProt=324210000012345|digVal=abc=|cStat=100|"
+                        "xMotivo=Autorizado o uso do CT-e"}}},
+      {"the tax reform only with a base",
+       [](TCTe& c) {
+         c.imp.IBSCBS.CST = TCSTIBSCBS::cst000;
+         c.imp.IBSCBS.gIBSCBS.gTribRegular.pAliqEfetRegIBSUF = 0;
+       },
+       {{"IBSCBS", "<ausente>"}, {"gIBSCBS", "<ausente>"}}},
+      {"the tax reform with a base and a regular taxation",
+       [](TCTe& c) {
+         TIBSCBS& t = c.imp.IBSCBS;
+         t.CST = TCSTIBSCBS::cst000;
+         t.cClassTrib = "000001";
+         t.gIBSCBS.vBC = 1500;
+         t.gIBSCBS.gCBS.pCBS = 0.9;
+         t.gIBSCBS.gTribRegular.pAliqEfetRegIBSUF = 0.1;
+         t.gEstornoCred.vCBSEstCred = 0;
+       },
+       {{"IBSCBS.cClassTrib", "000001"},
+        {"gIBSCBS", "vBC=1500|vIBS=0"},
+        {"gCBS.pCBS", "0,9"},
+        {"gTribRegular.pAliqEfetRegIBSUF", "0,1"},
+        {"gTribCompraGov", "<ausente>"},
+        {"gEstornoCred", "<ausente>"}}},
+      {"a CT-e OS: route, services and federal taxes, no taker role and no Comp",
+       [](TCTe& c) {
+         c.ide.modelo = 67;
+         c.ide.infPercurso.New()->UFPer = "PB";
+         c.infCTeNorm.infServico.xDescServ = "FRETAMENTO";
+         c.imp.infTribFed.vPIS = rtl::Currency(1.5);
+       },
+       {{"toma3", "<ausente>"},
+        {"infPercurso001", "UFPer=PB"},
+        {"infServico", "xDescServ=FRETAMENTO|qCarga=0"},
+        {"infTribFed.vPIS", "1,5"},
+        {"infCteSub", "chCte="},
+        {"RodoOS", "<ausente>"},
+        {"Comp001", "<ausente>"},
+        {"rem", "<ausente>"}}},
+      {"a simplified road CT-e still writes the air and waterway sections",
+       [](TCTe& c) {
+         c.ide.tpCTe = TqzteTipoCTe::tcCTeSimp;
+         c.infModal.rodo.RNTRC = "12345678";
+       },
+       {{"Rodo.RNTRC", "12345678"},
+        {"aereo.CL", ""},
+        {"aquav.vPrest", "0"},
+        {"ide.cMunIni", "<ausente>"},
+        {"ide.indIEToma", "<ausente>"},
+        {"vPrest", "<ausente>"},
+        {"total", "vTPrest=0|vTRec=0"}}},
+  };
+  for (const auto& c : casos) {
+    auto cte = Documento();
+    c.preparar(*cte);
+    const std::string texto = Gravar(*cte);
+    for (const auto& [onde, esperado] : c.esperado) {
+      const size_t ponto = onde.find('.');
+      const std::string obtido =
+          ponto == std::string::npos ? Linhas(texto, onde) : Valor(texto, onde.substr(0, ponto), onde.substr(ponto + 1));
+      EXPECT_EQ(obtido, esperado) << c.caso << ": " << onde;
+    }
+  }
+}
+
+// ---- Units of the documents carried and previous documents -------------------------------------
+
+TEST(CTeIniWriter, DocumentsWithOneNumberShareTheirUnitSectionsAndTheFirstWritesThem) {
+  auto cte = Documento();
+  TInfDoc& doc = cte->infCTeNorm.infDoc;
+  TInfNFCollectionItem& nf = *doc.infNF.New();
+  nf.nDoc = "123";
+  TinfUnidTranspCollectionItem& daNF = *nf.infUnidTransp.New();
+  daNF.idUnidTransp = "DA-NF";
+  daNF.lacUnidTransp.New()->nLacre = "L-NF";
+  TInfNFeCollectionItem& nfe = *doc.infNFe.New();
+  nfe.chave = Chave(55, 1);
+  TinfUnidTranspCollectionItem& daNFe = *nfe.infUnidTransp.New();
+  daNFe.idUnidTransp = "DA-NFE";
+  daNFe.lacUnidTransp.New()->nLacre = "L-NFE";
+  daNFe.lacUnidTransp.New()->nLacre = "L-NFE2";
+  nfe.infUnidCarga.New()->idUnidCarga = "CARGA-NFE";
+  const std::string texto = Gravar(*cte);
+
+  EXPECT_EQ(Valor(texto, "infUnidTransp001001", "idUnidTransp"), "DA-NF");
+  EXPECT_EQ(Linhas(texto, "lacUnidTransp001001001"), "nLacre=L-NF");
+  EXPECT_FALSE(Tem(texto, "lacUnidTransp001001002"));
+  // The NF-e key's own cargo unit has no namesake yet, so it is written.
+  EXPECT_EQ(Valor(texto, "infUnidCarga001001", "idUnidCarga"), "CARGA-NFE");
+  EXPECT_EQ(texto.find("DA-NFE"), std::string::npos);
+}
+
+TEST(CTeIniWriter, EveryPreviousDocumentOfAnIssuerKeepsASectionOfItsOwn) {
+  auto cte = Documento();
+  TEmiDocAntCollectionItem& emi = *cte->infCTeNorm.docAnt.emiDocAnt.New();
+  emi.CNPJCPF = "01318353000105";
+  emi.xNome = "EMISSOR ANTERIOR";
+  const char* numeros[] = {"11", "22"};
+  for (const char* n : numeros) {
+    TIdDocAntCollectionItem& grupo = *emi.idDocAnt.New();
+    TIdDocAntPapCollectionItem& p = *grupo.idDocAntPap.New();
+    p.serie = "1";
+    p.nDoc = n;
+    grupo.idDocAntEle.New()->chCTe = Chave(57, std::stoi(n));
+  }
+  const std::string texto = Gravar(*cte);
+  EXPECT_EQ(Valor(texto, "idDocAntPap001001", "nDoc"), "11");
+  EXPECT_EQ(Valor(texto, "idDocAntPap001002", "nDoc"), "22");
+  EXPECT_EQ(Valor(texto, "idDocAntEle001001", "chCTe"), Chave(57, 11));
+  EXPECT_EQ(Valor(texto, "idDocAntEle001002", "chCTe"), Chave(57, 22));
+
+  auto lido = Ler(texto);
+  ASSERT_EQ(lido->infCTeNorm.docAnt.emiDocAnt.Count(), 1);
+  const TIdDocAntCollection& grupos = lido->infCTeNorm.docAnt.emiDocAnt[0]->idDocAnt;
+  ASSERT_EQ(grupos.Count(), 2);
+  ASSERT_EQ(grupos[0]->idDocAntPap.Count(), 2);
+  EXPECT_EQ(grupos[0]->idDocAntPap[0]->nDoc, "11");
+  EXPECT_EQ(grupos[0]->idDocAntPap[1]->nDoc, "22");
+  EXPECT_EQ(grupos[1]->idDocAntEle.Count(), 2);
+}
+
+TEST(CTeIniWriter, ADocumentReferencedByItsBPeKeyAloneReadsBackWithTheOnesAfterIt) {
+  auto cte = Documento(67, 0);
+  cte->infCTeNorm.infDocRef.New()->chBPe = Chave(63, 5);
+  TinfDocRefCollectionItem& papel = *cte->infCTeNorm.infDocRef.New();
+  papel.nDoc = "900";
+  papel.serie = "1";
+  const std::string texto = Gravar(*cte);
+  EXPECT_EQ(Valor(texto, "infDocRef001", "nDoc"), "<ausente>");
+  EXPECT_EQ(Valor(texto, "infDocRef002", "nDoc"), "900");
+
+  auto lido = Ler(texto);
+  ASSERT_EQ(lido->infCTeNorm.infDocRef.Count(), 2);
+  EXPECT_EQ(lido->infCTeNorm.infDocRef[0]->chBPe, Chave(63, 5));
+  EXPECT_EQ(lido->infCTeNorm.infDocRef[1]->nDoc, "900");
+}
+
+// ---- Limits ------------------------------------------------------------------------------------
+
+TEST(CTeIniWriter, AListLongerThanItsCounterIsRefusedWithoutText) {
+  const struct {
+    const char* caso;
+    void (*encher)(TCTe&);
+    std::string mensagem;  // empty: written
+  } casos[] = {
+      {"1,000 paper invoices",
+       [](TCTe& c) {
+         for (int i = 0; i < 1000; ++i) c.infCTeNorm.infDoc.infNF.New();
+       },
+       "CTe Inconsistente para gerar INI. Grupo infNF com mais de 999 ocorrências."},
+      {"999 paper invoices",
+       [](TCTe& c) {
+         for (int i = 0; i < 999; ++i) c.infCTeNorm.infDoc.infNF.New();
+       },
+       ""},
+      {"10,000 NF-e keys",
+       [](TCTe& c) {
+         for (int i = 0; i < 10000; ++i) c.infCTeNorm.infDoc.infNFe.New()->chave = "X";
+       },
+       "CTe Inconsistente para gerar INI. Grupo infNFe com mais de 9999 ocorrências."},
+      {"100 persons authorised to download",
+       [](TCTe& c) {
+         for (int i = 0; i < 100; ++i) c.autXML.New();
+       },
+       "CTe Inconsistente para gerar INI. Grupo autXML com mais de 99 ocorrências."},
+      {"1,000 seals of one transport unit",
+       [](TCTe& c) {
+         TinfUnidTranspCollectionItem& u = *c.infCTeNorm.infDoc.infNFe.New()->infUnidTransp.New();
+         for (int i = 0; i < 1000; ++i) u.lacUnidTransp.New();
+       },
+       "CTe Inconsistente para gerar INI. Grupo lacUnidTransp com mais de 999 ocorrências."},
+  };
+  for (const auto& c : casos) {
+    auto cte = Documento();
+    c.encher(*cte);
+    std::string texto = "<nenhum>";
+    try {
+      texto = Gravar(*cte);
+      EXPECT_EQ(c.mensagem, "") << c.caso;
+    } catch (const EOrvoCTeException& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem) << c.caso;
+      EXPECT_EQ(texto, "<nenhum>") << c.caso;
+    }
+  }
+}
+
+// ---- Round trip through the reader -------------------------------------------------------------
+
+// The text written, read back from a file into a fresh document and written again is the same
+// text, for one document of every model and type. The fixtures leave empty what the form
+// writes but the reader skips: collection orders without an RNTRC, a "toma4" without a name,
+// the air and waterway groups of a simplified CT-e without "CL" and "xNavio", and the ICMS of
+// another state (read back under its base code "90").
+TEST(CTeIniWriter, WrittenReadAndWrittenAgainGivesTheSameText) {
+  std::string aereo = Ide(57, 0);
+  aereo.replace(aereo.find("modal=01"), 8, "modal=02");
+  aereo += kEmit + kRemDest + kValoresEImpostos +
+           "[infCarga]\nvCarga=100\nproPred=RADIOFARMACOS\n[infNFe001]\nchave=" + Chave(55, 9) +
+           "\n[aereo]\nnMinu=123456789\nnOCA=1\ndPrevAereo=10/02/2021\nCL=G\ncTar=1\nvTar=87,35\nxDime=1X2X3\n"
+           "cInfManu001=01\ncInfManu002=10\n[peri001]\nnONU=2915\nqTotEmb=2 CAIXAS\n[infTotAP001]\nqTotProd=1,5\n"
+           "uniAP=1\n[peri002]\nnONU=3332\nqTotEmb=1 CAIXA\n[infTotAP002]\nqTotProd=10\nuniAP=2\n";
+  std::string estrangeiro = Ide(57, 0) + kEmit + kValoresEImpostos +
+                            "[rem]\nCNPJCPF=\nxNome=SHANGHAI TRADING CO\nxLgr=NANJING ROAD\nnro=100\nxMun=EXTERIOR\n"
+                            "cMun=9999999\nUF=EX\ncPais=1600\nxPais=CHINA\n[Dest]\nCNPJCPF=01318353000105\n"
+                            "xNome=L T DE SOUSA E CIA LTDA\nUF=RO\n[infCarga]\nvCarga=10\n[infOutros001]\ntpDoc=99\n"
+                            "descOutros=INVOICE\nnDoc=77\nvDocFisc=10\n[infUnidCarga001001]\ntpUnidCarga=1\n"
+                            "idUnidCarga=CONT1\n[lacUnidCarga001001001]\nnLacre=S1\n[emiDocAnt001]\nCNPJCPF=01318353000105\n"
+                            "xNome=ANTERIOR\nUF=RO\n[idDocAntPap001001]\ntpDoc=07\nserie=1\nnDoc=10\ndEmi=01/02/2021\n"
+                            "[idDocAntEle001001]\nchCTe=" + Chave(57, 10) + "\n[Rodo]\nRNTRC=12345678\n";
+  const std::string seguros =
+      "[infSeg001]\nrespSeg=4\nxSeg=SEGURADORA\nnApol=A1\nnAver=V1\nvCarga=100,5\n[infDocRef001]\nchBPe=" +
+      Chave(63, 5) + "\n[infDocRef002]\nnDoc=900\nserie=1\ndEmi=01/02/2021\nvDoc=10\n[infGTVe001]\nchCTe=" +
+      Chave(64, 3) + "\n[infGTVeComp001001]\ntpComp=1\nvComp=5\nxComp=ESCOLTA\n";
+  const struct {
+    const char* caso;
+    std::string texto;
+    int modelo;
+    std::vector<std::string> secoes;  // sections the text must hold
+  } casos[] = {
+      {"normal CT-e with 1,000 NF-e keys and units", TextoRodoviario(), 57,
+       {"infNFe1000", "infUnidTransp001001", "lacUnidTransp001001002", "infUnidCarga001001001",
+        "lacUnidCarga001001001001", "infUnidTransp1000001", "Rodo", "occ001", "Comp001"}},
+      {"substitute CT-e", TextoSubstituto(), 57, {"infCTeSub", "infNFe001"}},
+      {"complement CT-e", TextoComplemento(), 57, {"infCteComp01", "InfCteComp02"}},
+      {"CT-e OS with insurance", Ide(67, 0) + kEmit + kTomador + kValoresEImpostos + kCTeOSPassageiros + seguros, 67,
+       {"infSeg001", "RodoOS", "veic001", "prop001", "infFretamento", "infDocRef002", "infGTVeComp001001"}},
+      {"GTV-e", TextoGTVe(), 64, {"origem", "destino", "detGTV", "infEspecie001", "infVeiculo001"}},
+      {"simplified CT-e", TextoSimplificado(), 57,
+       {"det002", "Comp001001", "infNFe001001", "infDocAnt002001", "infNFeTranspParcial002001002", "total"}},
+      {"air CT-e 4.00 with dangerous goods", aereo, 57, {"aereo", "peri002", "infTotAP002"}},
+      {"foreign sender", estrangeiro, 57,
+       {"infOutros001", "infUnidCarga001001", "lacUnidCarga001001001", "emiDocAnt001", "idDocAntEle001001"}},
+  };
+  testing::TempDir pasta;
+  for (const auto& c : casos) {
+    auto primeiro = Ler(c.texto);
+    primeiro->infCTe.Id = "CTe" + Chave(c.modelo, 781);
+    const std::string texto = Gravar(*primeiro);
+    for (const std::string& s : c.secoes) EXPECT_TRUE(Tem(texto, s)) << c.caso << ": " << s;
+
+    const std::string arquivo = (pasta.path() / "cte.ini").string();
+    {
+      std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
+      f << texto;
+    }
+    auto segundo = Ler(arquivo);
+    segundo->infCTe.Id = primeiro->infCTe.Id;
+    EXPECT_EQ(Gravar(*segundo), texto) << c.caso;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::cte

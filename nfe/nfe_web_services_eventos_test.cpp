@@ -25,8 +25,6 @@
 #include "nfe/nfe_assinatura_test_support.h"
 #include "nfe/nfe_web_services_eventos.h"
 #include "nfe/nfe_web_services_test_support.h"
-#include "platform/report/document.h"
-#include "platform/report/report.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/smtp_server.h"
 
@@ -304,8 +302,15 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
   struct Caso {
     const char* nome;
     int cStatLote;
-    std::string erro;
-  } casos[] = {{"registered", 128, ""}, {"batch refused", 489, "Rejeicao: CNPJ do autor do evento invalido"}};
+    std::string justificativa;
+    std::string erro;  // how the failure begins
+    size_t pedidos;
+  } casos[] = {
+      {"registered", 128, "Pedido cancelado pelo cliente", "", 2},
+      {"batch refused", 489, "Pedido cancelado pelo cliente", "Rejeicao: CNPJ do autor do evento invalido", 2},
+      // Refused before it reached the authority: the failure itself, not an empty reason.
+      {"detail refused by its schema", 128, "Curta demais", "Falha na validação dos dados do Evento: ", 1},
+  };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     sefaz.ClearRequests();
@@ -318,12 +323,14 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
     sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
                         {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
     Autoridade("/NFe_SP_H/RecepcaoEvento", c.cStatLote);
-    EXPECT_EQ(ExceptionMessage([&] { EXPECT_TRUE(nfe.Cancelamento("Pedido cancelado pelo cliente", 5)); }),
-              c.erro);
+    const std::string erro = ExceptionMessage([&] { EXPECT_TRUE(nfe.Cancelamento(c.justificativa, 5)); });
+    EXPECT_EQ(erro.substr(0, c.erro.size()), c.erro);
+    EXPECT_EQ(erro.empty(), c.erro.empty()) << erro;
 
     const auto pedidos = sefaz.Requests();
-    ASSERT_EQ(pedidos.size(), 2u);
+    ASSERT_EQ(pedidos.size(), c.pedidos);
     EXPECT_EQ(pedidos[0].Path(), "/NFe_SP_H/NfeConsultaProtocolo");
+    if (c.pedidos < 2) continue;
     EXPECT_EQ(pedidos[1].Path(), "/NFe_SP_H/RecepcaoEvento");
     const std::string evento = TaxServiceStandIn::Payload(pedidos[1], "infEvento");
     EXPECT_NE(evento.find("<cOrgao>35</cOrgao>"), std::string::npos) << evento;
@@ -576,7 +583,7 @@ TEST_F(EventosNFe, GenericSendCarriesTheTextAsItIsAndAnswersTheBody) {
 
 // ---- Mailing an event ------------------------------------------------------------------------
 
-// A printer whose event print writes a one-page PDF with the report engine.
+// A printer whose event print writes a one-page PDF.
 class ImpressoraDeEventos : public foundation::TOrvoComponent, public TOrvoDANFeNFeBase {
  public:
   explicit ImpressoraDeEventos(std::filesystem::path pdf) : FArquivo(std::move(pdf)) {}
@@ -594,9 +601,11 @@ class ImpressoraDeEventos : public foundation::TOrvoComponent, public TOrvoDANFe
   void ImprimirDANFEResumidoPDF(std::string&, const TNFe*) override {}
   void ImprimirEVENTO(const TNFe*) override {}
   void ImprimirEVENTOPDF(const TNFe*) override {
-    report::Report relatorio;
-    relatorio.AddBand(report::BandType::Detail, "evento", 20).Add<report::Label>().Caption = "Carta de Correção";
-    relatorio.Prepare().SavePdf(FArquivo, {"Evento", "", "", "", ""});
+    orvo::testing::WriteFileBytes(FArquivo,
+                                  "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                  "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                  "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                                  "trailer<</Root 1 0 R>>\n%%EOF\n");
   }
   void ImprimirINUTILIZACAO(const TNFe*) override {}
   void ImprimirINUTILIZACAOPDF(const TNFe*) override {}

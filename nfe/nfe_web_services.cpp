@@ -34,6 +34,7 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/model/proc_nfe.h"
 #include "nfe/nfe_exceptions.h"
+#include "nfe/nfe_web_services_eventos.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/scope_exit.h"
@@ -1390,6 +1391,10 @@ TWebServices::TWebServices(TOrvoNFe* AOwner) : FOrvoNFe(AOwner) {
   FConsulta = std::make_unique<TNFeConsulta>(AOwner, AOwner->NotasFiscais());
   FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
   FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
+  FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
+  FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
+  FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
+  FEnvioWebService = std::make_unique<TNFeEnvioWebService>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -1400,6 +1405,10 @@ TWebServices::~TWebServices() {
   FConsulta.reset();
   FInutilizacao.reset();
   FConsultaCadastro.reset();
+  FEnvEvento.reset();
+  FAdministrarCSCNFCe.reset();
+  FDistribuicaoDFe.reset();
+  FEnvioWebService.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {

@@ -5,7 +5,8 @@
 // of the layouts before 4.00 (4.00 requests carry none), the integrator parameters, and the rule
 // that model-55 requests never go through the MF-e integrator. The concrete clients here are the
 // service status, the batch authorisation, the two receipt queries, the protocol query of one
-// document, the voiding of a range of numbers and the taxpayer-register query; TWebServices owns
+// document, the voiding of a range of numbers and the taxpayer-register query (the event, CSC,
+// distribution and generic-send clients are in nfe_web_services_eventos.h); TWebServices owns
 // them, runs a batch authorisation followed, when the batch was accepted for later processing,
 // by the polling of its receipt, and runs a voiding after checking the issuer's number.
 #pragma once
@@ -33,6 +34,10 @@ class NotaFiscal;
 class TConfiguracoesNFe;
 class TRetConsSitNFe;
 class TWebServices;
+class TNFeEnvEvento;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
+class TNFeEnvioWebService;
 
 // A protocol as it is written into a document.
 struct TProtocoloDocumento {
@@ -427,6 +432,11 @@ class TWebServices {
   TNFeConsulta& Consulta() { return *FConsulta; }
   TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
   TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+  // The event, CSC, distribution and generic-send clients (nfe/nfe_web_services_eventos.h).
+  TNFeEnvEvento& EnvEvento() { return *FEnvEvento; }
+  TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
+  TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
+  TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
   // The batch authorisation, followed by the polling of its receipt when the batch was
   // accepted for later processing; a false run is raised with its Msg.
@@ -447,6 +457,10 @@ class TWebServices {
   std::unique_ptr<TNFeConsulta> FConsulta;
   std::unique_ptr<TNFeInutilizacao> FInutilizacao;
   std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+  std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };
 
 

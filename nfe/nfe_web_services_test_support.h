@@ -115,7 +115,8 @@ class ClientesNFe : public ::testing::Test {
           const char* host = std::string(uf) == "SVRS" ? "localhost" : "127.0.0.1";
           for (const char* servico : {"NfeStatusServico_4.00", "NfeAutorizacao_4.00", "NfeRetAutorizacao_4.00",
                                       "NfeConsultaProtocolo_4.00", "NfeConsultaProtocolo_3.10",
-                                      "NfeInutilizacao_4.00", "NfeConsultaCadastro_2.00"}) {
+                                      "NfeInutilizacao_4.00", "NfeConsultaCadastro_2.00", "RecepcaoEvento_1.00",
+                                      "EventoEPEC_1.00", "AdministrarCSCNFCe_1.00", "NFeDistribuicaoDFe_1.01"}) {
             const std::string nome(servico);
             ini += nome + "=" +
                    sefaz.server().Url(orvo::testing::LoopbackPort::HttpsClientCert,

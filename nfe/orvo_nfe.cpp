@@ -12,7 +12,9 @@
 #include "nfe/messages/nfe_inut.h"
 #include "nfe/nfe_exceptions.h"
 #include "nfe/nfe_web_services.h"
+#include "nfe/nfe_web_services_eventos.h"
 #include "nfe/notas_fiscais.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -212,6 +214,151 @@ bool TOrvoNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
   FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
                           ANumFinal);
   return true;
+}
+
+bool TOrvoNFe::EnviarEvento(int64_t idLote) {
+  const int quantidade = FEventoNFe->Evento.Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (quantidade > 20)
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  TNFeEnvEvento& envio = FWebServices->EnvEvento();
+  envio.idLote = idLote;
+  for (TInfEventoCollectionItem* item : FEventoNFe->Evento) {
+    TInfEvento& evento = item->InfEvento;
+    if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
+    evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FNotasFiscais->Count() == 0) continue;
+
+    const std::string chave = foundation::FiltrarDigitos(evento.chNFe);
+    NotaFiscal* nota = nullptr;
+    if (chave.empty()) {
+      nota = FNotasFiscais->Items(0);
+    } else {
+      for (int i = 0; i < FNotasFiscais->Count() && !nota; ++i)
+        if (FNotasFiscais->Items(i)->NumID() == chave) nota = FNotasFiscais->Items(i);
+      if (!nota) GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+    }
+    if (!nota) continue;  // a handled failure: the event goes as it is
+    if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = nota->NFe().Emit.CNPJCPF;
+    if (chave.empty()) evento.chNFe = nota->NumID();
+
+    const bool cancelamento = evento.tpEvento == dfe::TOrvoTipoEvento::teCancelamento ||
+                              evento.tpEvento == dfe::TOrvoTipoEvento::teCancSubst;
+    if (cancelamento && rtl::Trim(evento.detEvento.nProt).empty()) {
+      evento.detEvento.nProt = nota->NFe().procNFe.nProt;
+      if (rtl::Trim(evento.detEvento.nProt).empty()) {
+        // The document carries no protocol: the authority tells it.
+        TNFeConsulta& consulta = FWebServices->Consulta();
+        consulta.SetNFeChave(evento.chNFe);
+        if (consulta.Executar())
+          evento.detEvento.nProt = consulta.Protocolo();
+        else
+          GerarException(consulta.Msg());
+      }
+    }
+  }
+  const bool resultado = envio.Executar();
+  if (!resultado) GerarException(envio.Msg());
+  return resultado;
+}
+
+bool TOrvoNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (FNotasFiscais->Count() == 0) GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+  TNFeConsulta& consulta = FWebServices->Consulta();
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    NotaFiscal& nota = *FNotasFiscais->Items(i);
+    consulta.SetNFeChave(nota.NumID());
+    if (!consulta.Executar()) {
+      GerarException(consulta.Msg());
+      continue;
+    }
+    FEventoNFe->Evento.Clear();
+    TInfEvento& evento = FEventoNFe->Evento.New()->InfEvento;
+    evento.CNPJ = nota.NFe().Emit.CNPJCPF;
+    int32_t orgao = 0;
+    if (!rtl::TryStrToInt(consulta.NFeChave().substr(0, 2), orgao)) orgao = 0;
+    evento.SetcOrgao(orgao);
+    evento.dhEvento = dfe::AgoraNoFusoDoDFe(*this);
+    evento.tpEvento = dfe::TOrvoTipoEvento::teCancelamento;
+    evento.chNFe = consulta.NFeChave();
+    evento.detEvento.nProt = consulta.Protocolo();
+    evento.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception& e) {
+      // The authority's reason for refusing the event; the failure itself when the event never
+      // reached the authority.
+      const std::string& motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+      GerarException(motivo.empty() ? std::string(e.what()) : motivo);
+    }
+  }
+  return true;
+}
+
+bool TOrvoNFe::EnviarCartaCorrecao(int64_t idLote) {
+  FEventoNFe->Evento.Clear();
+  for (const TInfEventoCollectionItem* item : FCartaCorrecao->CCe().Evento) {
+    const TInfEvento& carta = item->InfEvento;
+    TInfEvento& evento = FEventoNFe->Evento.New()->InfEvento;
+    evento.id = carta.id;
+    evento.SetcOrgao(carta.cOrgao());
+    evento.tpAmb = carta.tpAmb;
+    evento.CNPJ = carta.CNPJ;
+    evento.chNFe = carta.chNFe;
+    evento.dhEvento = carta.dhEvento;
+    evento.dhEventoFuso = carta.dhEventoFuso;
+    evento.nSeqEvento = carta.nSeqEvento;
+    evento.versaoEvento = carta.versaoEvento;
+    evento.detEvento.versao = carta.detEvento.versao;
+    evento.detEvento.descEvento = carta.detEvento.descEvento;
+    evento.detEvento.SetxCondUso(carta.detEvento.xCondUso());
+    evento.detEvento.xCorrecao = carta.detEvento.xCorrecao;
+    evento.tpEvento = dfe::TOrvoTipoEvento::teCCe;
+  }
+  return EnviarEvento(idLote);
+}
+
+bool TOrvoNFe::AdministrarCSC(const std::string& ARaizCNPJ, TqzdIndOperacao AIndOP, int AIdCSC,
+                              const std::string& ACodigoCSC) {
+  TAdministrarCSCNFCe& csc = FWebServices->AdministrarCSCNFCe();
+  csc.RaizCNPJ = ARaizCNPJ;
+  csc.indOP = AIndOP;
+  csc.idCsc = AIdCSC;
+  csc.codigoCsc = ACodigoCSC;
+  const bool resultado = csc.Executar();
+  if (!resultado) GerarException(csc.Msg());
+  return resultado;
+}
+
+bool TOrvoNFe::ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                                       const std::string& ANSU, const std::string& AchNFe) {
+  TDistribuicaoDFe& dist = FWebServices->DistribuicaoDFe();
+  dist.cUFAutor = AcUFAutor;
+  dist.CNPJCPF = ACNPJCPF;
+  dist.ultNSU = AultNSU;
+  dist.NSU = ANSU;
+  dist.chNFe = AchNFe;
+  const bool resultado = dist.Executar();
+  if (!resultado) GerarException(dist.Msg());
+  return resultado;
+}
+
+bool TOrvoNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, ANSU, AchNFe);
+}
+
+bool TOrvoNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TOrvoNFe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TOrvoNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
 }
 
 // ---- Printing and mail ------------------------------------------------------------------------------

@@ -120,6 +120,27 @@ class TOrvoNFe : public dfe::TOrvoDFe {
   // Voids the range of numbers of the configured model; failures are raised.
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
                   int ANumFinal);
+  // Sends the event batch: up to 20 events, a sequence number 0 sent as 1, the configured
+  // environment; with documents loaded, each event takes its document (the one of its key, the
+  // first one when it has none) for a missing author or key, and a cancellation without a
+  // protocol takes the document's, or the authority's when the document has none. A refused
+  // batch is raised with the client's Msg.
+  bool EnviarEvento(int64_t idLote);
+  // Cancels every loaded document: its situation is queried, then a cancellation event with the
+  // queried protocol is sent; a refused event is raised with the authority's reason.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Sends the correction letters of CartaCorrecao as the event batch.
+  bool EnviarCartaCorrecao(int64_t idLote);
+  // Consults, creates or revokes the NFC-e security code; a refusal is raised with its Msg.
+  bool AdministrarCSC(const std::string& ARaizCNPJ, TqzdIndOperacao AIndOP, int AIdCSC = 0,
+                      const std::string& ACodigoCSC = "");
+  // The documents the national environment holds for the taxpayer: by NSU when one is given,
+  // else by access key, else from the last NSU received; a refusal is raised with its Msg.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe);
 
   // ---- Printing and mail -----------------------------------------------------------------
   // The event batch or the voiding document through the linked printer; raise
@@ -147,6 +168,8 @@ class TOrvoNFe : public dfe::TOrvoDFe {
   // The linked printer; without one the failure "Componente DANFE não associado." goes through
   // the error path, and a handled one leaves nothing to print with.
   TOrvoDANFeNFeBase* DANFEAssociado();
+  bool ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe);
   // The token id as the QR version writes it, and the security code (a substitute built from
   // the key and the token id when none is configured, which is logged).
   std::string TokenId(TqzdVersaoQrCode versao);

@@ -105,6 +105,19 @@ std::string TaxServiceStandIn::Payload(const RecordedRequest& request, const std
   return fim == std::string::npos ? "" : request.body.substr(inicio, fim + fecha.size() - inicio);
 }
 
+std::vector<std::string> TaxServiceStandIn::Payloads(const RecordedRequest& request, const std::string& root) {
+  std::vector<std::string> found;
+  const std::regex abertura("<([A-Za-z_][\\w.-]*:)?" + root + "[\\s>/]");
+  for (auto it = std::sregex_iterator(request.body.begin(), request.body.end(), abertura); it != std::sregex_iterator();
+       ++it) {
+    const size_t inicio = static_cast<size_t>(it->position(0));
+    const std::string fecha = "</" + (*it)[1].str() + root + ">";
+    const size_t fim = request.body.find(fecha, inicio);
+    if (fim != std::string::npos) found.push_back(request.body.substr(inicio, fim + fecha.size() - inicio));
+  }
+  return found;
+}
+
 std::filesystem::path TaxServiceStandIn::ScratchFile(const std::string& payload) {
   int n;
   {
@@ -137,6 +150,22 @@ TaxServiceStandIn::RequestCheck TaxServiceStandIn::SignatureCheck(const std::str
                                            ScratchFile(payload).string() + "'",
                                        true);
     return r.status == 0 ? "" : "signature: " + r.output;
+  };
+}
+
+TaxServiceStandIn::RequestCheck TaxServiceStandIn::EachSignatureCheck(const std::string& root, const std::string& ns,
+                                                                      const std::string& element) {
+  return [this, root, ns, element](const RecordedRequest& request) -> std::string {
+    const std::vector<std::string> payloads = Payloads(request, root);
+    if (payloads.empty()) return "no " + root + " in the body";
+    for (size_t i = 0; i < payloads.size(); ++i) {
+      const CommandResult r = RunCommand("xmlsec1 --verify --id-attr:Id '" + ns + ":" + element +
+                                             "' --trusted-pem '" + (TestPkiDir() / "ca.pem").string() + "' '" +
+                                             ScratchFile(payloads[i]).string() + "'",
+                                         true);
+      if (r.status != 0) return "signature of " + root + " " + std::to_string(i + 1) + ": " + r.output;
+    }
+    return "";
   };
 }
 

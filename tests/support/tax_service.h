@@ -68,11 +68,16 @@ class TaxServiceStandIn {
   // The element `root` of the request's body (under any namespace prefix) with its tags;
   // empty when the body holds none.
   static std::string Payload(const RecordedRequest& request, const std::string& root);
+  // Every element `root` of the request's body with its tags, in order.
+  static std::vector<std::string> Payloads(const RecordedRequest& request, const std::string& root);
   // The payload against the schema file, by xmllint.
   RequestCheck SchemaCheck(const std::string& root, const std::filesystem::path& xsd);
   // The payload's signature over the element `element` (its Id attribute) of the namespace,
   // by xmlsec1 trusting the test CA alone.
   RequestCheck SignatureCheck(const std::string& root, const std::string& ns, const std::string& element);
+  // The signature of every element `root` of the body (a batch of signed events), each
+  // verified on its own; a body without one fails.
+  RequestCheck EachSignatureCheck(const std::string& root, const std::string& ns, const std::string& element);
 
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
   void ClearRequests() { server_.ClearRequests(); }

@@ -202,7 +202,7 @@ TEST(TNFeRLerXml, FailuresOfSingleFields) {
 
 TEST(TNFeRLerXml, OtherGroupsOfTheDocument) {
   TNFe nfe;
-  Ler(nfe, Documento("4.00", "<NFref><refNF><cUF>35</cUF><mod>01</mod><nNF>7</nNF></refNF></NFref>"
+  const std::string texto = Documento("4.00", "<NFref><refNF><cUF>35</cUF><mod>01</mod><nNF>7</nNF></refNF></NFref>"
                              "<NFref><refNFP><CPF>123</CPF><mod>04</mod></refNFP></NFref>",
                      "<dest><CPF>12345678909</CPF><indIEDest>9</indIEDest><enderDest><xLgr>Rua D</xLgr></enderDest></dest>"
                      "<autXML><CNPJ>1</CNPJ></autXML><autXML><CPF>2</CPF></autXML>",
@@ -213,7 +213,9 @@ TEST(TNFeRLerXml, OtherGroupsOfTheDocument) {
                      "<dup><nDup>002</nDup></dup></cobr>"
                      "<infAdic><obsCont xCampo=\"c1\"><xTexto>t1</xTexto></obsCont></infAdic>"
                      "<infNFeSupl><qrCode><![CDATA[http://qr?p=1]]></qrCode></infNFeSupl>"
-                     "<agropecuario><defensivo><nReceituario>R1</nReceituario></defensivo></agropecuario>"));
+                     "<agropecuario><defensivo><nReceituario>R1</nReceituario></defensivo></agropecuario>");
+  Ler(nfe, texto);
+  Ler(nfe, texto);  // a second reading replaces every list it reads
   ASSERT_EQ(nfe.Ide.NFref.Count(), 2);
   EXPECT_EQ(nfe.Ide.NFref.Items(0)->RefNF.modelo, 1);
   EXPECT_EQ(nfe.Ide.NFref.Items(0)->RefNF.nNF, 7);

@@ -147,8 +147,16 @@ rtl::Variant TLeitor::rCampo(TOrvoTipoCampo Tipo, std::string_view TAG, std::str
   const std::string_view grupo = Grupo;
   const std::string abertura = "<" + tag + ">";
   const std::string fechamento = "</" + tag + ">";
-  const size_t p = ProcurarSemCaixa(grupo, abertura);
+  // Without an end tag there is no content: the group is searched once. With one, the start
+  // tag is first looked for before it (where it stands in a well-formed group), and after it
+  // only when it is not there, so the positions are those of two whole-group searches.
   const size_t posFechamento = ProcurarSemCaixa(grupo, fechamento);
+  if (posFechamento == npos) return ConverterCampo(Tipo, tag, std::string());
+  size_t p = ProcurarSemCaixa(grupo.substr(0, posFechamento), abertura);
+  if (p == npos) {
+    const size_t depois = ProcurarSemCaixa(grupo.substr(posFechamento), abertura);
+    if (depois != npos) p = posFechamento + depois;
+  }
   size_t parada;
   if (!TAGparada.empty()) {
     parada = ProcurarSemCaixa(grupo, "<" + MaiusculasAscii(TAGparada) + ">");
@@ -174,7 +182,11 @@ rtl::Variant TLeitor::rCampo(TOrvoTipoCampo Tipo, std::string_view TAG, std::str
       if (ini != npos && ini <= fim) conteudo = rtl::Trim(std::string_view(Grupo).substr(ini, fim - ini));
     }
   }
+  return ConverterCampo(Tipo, tag, conteudo);
+}
 
+rtl::Variant TLeitor::ConverterCampo(TOrvoTipoCampo Tipo, const std::string& tag, const std::string& conteudo) const {
+  using enum TOrvoTipoCampo;
   if (const auto& conversao = ConversaoDeCampoLeitor()) {
     rtl::Variant valor;
     if (conversao(Tipo, tag, conteudo, valor)) return valor;

@@ -57,6 +57,9 @@ class TLeitor {
   void GroupRestore(bool ARemoveLast = true);
 
  private:
+  // The value of a field's content by its type (the hook first).
+  rtl::Variant ConverterCampo(TOrvoTipoCampo Tipo, const std::string& tag, const std::string& conteudo) const;
+
   std::array<std::string, 11> FNivel;
   std::vector<std::string> FGroup;
 };

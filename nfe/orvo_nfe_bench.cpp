@@ -12,6 +12,7 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
+#include "nfe/xml/nfe_bench_documento.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/process_memory.h"
 
@@ -87,27 +88,10 @@ void Montar(TNFe& nfe, int itens, int modelo) {
     nfe.Dest.EnderDest.UF = "SP";
     nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
   }
-  for (int i = 1; i <= itens; ++i) {
-    TDetCollectionItem& det = *nfe.Det.New();
-    det.Prod.nItem = i;
-    det.Prod.cProd = std::to_string(i);
-    det.Prod.cEAN = "SEM GTIN";
-    det.Prod.cEANTrib = "SEM GTIN";
-    det.Prod.xProd = i == 1 && modelo == 65 ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
-                                            : "PRODUTO " + std::to_string(i);
-    det.Prod.NCM = "61091000";
-    det.Prod.CFOP = "5102";
-    det.Prod.uCom = det.Prod.uTrib = "UN";
-    det.Prod.qCom = det.Prod.qTrib = Currency(1);
-    det.Prod.vUnCom = det.Prod.vUnTrib = 10;
-    det.Prod.vProd = Currency(10);
-    det.Imposto.ICMS.CST = TCSTIcms::cst00;
-    det.Imposto.ICMS.vBC = Currency(10);
-    det.Imposto.ICMS.pICMS = Currency(18);
-    det.Imposto.ICMS.vICMS = Currency(1.8);
-    det.Imposto.PIS.CST = TCSTPis::pis07;
-    det.Imposto.COFINS.CST = TCSTCofins::cof07;
-  }
+  for (int i = 1; i <= itens; ++i)
+    PreencherItemDeBench(*nfe.Det.New(), i,
+                         i == 1 && modelo == 65 ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
+                                                : "PRODUTO " + std::to_string(i));
   nfe.Total.ICMSTot.vBC = Currency(10 * itens);
   nfe.Total.ICMSTot.vICMS = Currency(1.8 * itens);
   nfe.Total.ICMSTot.vProd = nfe.Total.ICMSTot.vNF = Currency(10 * itens);

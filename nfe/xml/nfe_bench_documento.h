@@ -3,11 +3,34 @@
 // one payment; the issuer is the company of the shared signing test certificate.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "nfe/model/nfe_classes.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfe {
+
+
+// One item of the benchmark documents: a product of 10,00 with ICMS 18 % and PIS/COFINS exempt.
+inline void PreencherItemDeBench(TDetCollectionItem& det, int i, std::string xProd) {
+  det.Prod.nItem = i;
+  det.Prod.cProd = std::to_string(i);
+  det.Prod.cEAN = "SEM GTIN";
+  det.Prod.cEANTrib = "SEM GTIN";
+  det.Prod.xProd = std::move(xProd);
+  det.Prod.NCM = "61091000";
+  det.Prod.CFOP = "5102";
+  det.Prod.uCom = det.Prod.uTrib = "UN";
+  det.Prod.qCom = det.Prod.qTrib = Currency(1);
+  det.Prod.vUnCom = det.Prod.vUnTrib = 10;
+  det.Prod.vProd = Currency(10);
+  det.Imposto.ICMS.CST = TCSTIcms::cst00;
+  det.Imposto.ICMS.vBC = Currency(10);
+  det.Imposto.ICMS.pICMS = Currency(18);
+  det.Imposto.ICMS.vICMS = Currency(1.8);
+  det.Imposto.PIS.CST = TCSTPis::pis07;
+  det.Imposto.COFINS.CST = TCSTCofins::cof07;
+}
 
 inline void MontarNFe990Itens(TNFe& nfe) {
   nfe.infNFe.Versao = 4.00;
@@ -43,26 +66,7 @@ inline void MontarNFe990Itens(TNFe& nfe) {
   nfe.Dest.EnderDest.xMun = "SAO PAULO";
   nfe.Dest.EnderDest.UF = "SP";
   nfe.Dest.indIEDest = TindIEDest::inNaoContribuinte;
-  for (int i = 1; i <= 990; ++i) {
-    TDetCollectionItem& det = *nfe.Det.New();
-    det.Prod.nItem = i;
-    det.Prod.cProd = std::to_string(i);
-    det.Prod.cEAN = "SEM GTIN";
-    det.Prod.cEANTrib = "SEM GTIN";
-    det.Prod.xProd = "PRODUTO " + std::to_string(i);
-    det.Prod.NCM = "61091000";
-    det.Prod.CFOP = "5102";
-    det.Prod.uCom = det.Prod.uTrib = "UN";
-    det.Prod.qCom = det.Prod.qTrib = Currency(1);
-    det.Prod.vUnCom = det.Prod.vUnTrib = 10;
-    det.Prod.vProd = Currency(10);
-    det.Imposto.ICMS.CST = TCSTIcms::cst00;
-    det.Imposto.ICMS.vBC = Currency(10);
-    det.Imposto.ICMS.pICMS = Currency(18);
-    det.Imposto.ICMS.vICMS = Currency(1.8);
-    det.Imposto.PIS.CST = TCSTPis::pis07;
-    det.Imposto.COFINS.CST = TCSTCofins::cof07;
-  }
+  for (int i = 1; i <= 990; ++i) PreencherItemDeBench(*nfe.Det.New(), i, "PRODUTO " + std::to_string(i));
   nfe.Total.ICMSTot.vProd = nfe.Total.ICMSTot.vNF = Currency(9900);
   nfe.Transp.modFrete = TqzdModalidadeFrete::mfSemFrete;
   nfe.pag.New()->vPag = Currency(9900);

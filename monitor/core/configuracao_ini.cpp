@@ -117,6 +117,7 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetMostraPreview(Controles.cbxMostrarPreview);
   AplicarDACTe();
   Controles.LerEmail(ini);
+  Controles.LerArquivoFiscal(ini);
   AplicarMargensEDecimaisDANFe();
 
   Controles.LerArquivos(ini, pasta_documentos);

@@ -582,6 +582,41 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("IniNFe", "RespTecEmail", edtRespTecEmail);
   ini.WriteString("IniNFe", "RespTecFone", edtRespTecFone);
   ini.WriteString("IniNFe", "CNPJBeneficio", edtCNPJBeneficio);
+
+  ini.WriteString("Contador", "Nome", edtContabilNome);
+  ini.WriteString("Contador", "Responsavel", edtContabilResp);
+  ini.WriteString("Contador", "Email1", edtContabilMail1);
+  ini.WriteString("Contador", "Email2", edtContabilMail2);
+  ini.WriteString("Empresa", "Cnpj", edtEmpresaCnpj);
+  ini.WriteString("Empresa", "Razao", edtEmpresaRazao);
+  ini.WriteString("Empresa", "Fantasia", edtEmpresFant);
+  ini.WriteString("Empresa", "Identificador", edtIdentificador);
+  ini.WriteString("Agendador", "Dia", cbfDiaNfp);
+  ini.WriteBool("Agendador", "Ativo", ckbEnviarNFP);
+  ini.WriteString("Agendador", "UrlArquivos", edtUrlArquivosNFP);
+  ini.WriteString("Agendador", "UrlImagens", edtUrlImagensNFP);
+  ini.WriteString("Agendador", "SmtpHost", edtSmtpFiscalHost);
+  ini.WriteString("Agendador", "SmtpUser", edtSmtpFiscalUser);
+  GravarIniEmbaralhado(ini, "Agendador", "SmtpPass", ChaveEmbaralhamento, edtSmtpFiscalPass);
+}
+
+void TControlesConfiguracao::LerArquivoFiscal(const TMemIniFile& ini) {
+  const TControlesConfiguracao padrao;
+  edtContabilNome = ini.ReadString("Contador", "Nome", "");
+  edtContabilResp = ini.ReadString("Contador", "Responsavel", "");
+  edtContabilMail1 = ini.ReadString("Contador", "Email1", "");
+  edtContabilMail2 = ini.ReadString("Contador", "Email2", "");
+  edtEmpresaCnpj = ini.ReadString("Empresa", "Cnpj", "");
+  edtEmpresaRazao = ini.ReadString("Empresa", "Razao", "");
+  edtEmpresFant = ini.ReadString("Empresa", "Fantasia", "");
+  edtIdentificador = ini.ReadString("Empresa", "Identificador", "");
+  cbfDiaNfp = ini.ReadString("Agendador", "Dia", padrao.cbfDiaNfp);
+  ckbEnviarNFP = ini.ReadBool("Agendador", "Ativo", false);
+  edtUrlArquivosNFP = ini.ReadString("Agendador", "UrlArquivos", padrao.edtUrlArquivosNFP);
+  edtUrlImagensNFP = ini.ReadString("Agendador", "UrlImagens", padrao.edtUrlImagensNFP);
+  edtSmtpFiscalHost = ini.ReadString("Agendador", "SmtpHost", padrao.edtSmtpFiscalHost);
+  edtSmtpFiscalUser = ini.ReadString("Agendador", "SmtpUser", padrao.edtSmtpFiscalUser);
+  edtSmtpFiscalPass = LerIniEmbaralhado(ini, "Agendador", "SmtpPass", ChaveEmbaralhamento);
 }
 
 }  // namespace orvo::monitor

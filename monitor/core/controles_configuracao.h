@@ -335,6 +335,27 @@ struct TControlesConfiguracao {
   // The issuer whose items of ICMS CST 51 get the fixed benefit code by their CFOP; empty:
   // no issuer does.
   std::string edtCNPJBeneficio;
+
+  // ---- Monthly fiscal archive (`Contador`, `Empresa`, `Agendador`) ------------------------------
+  std::string edtContabilNome;   // "Nome do Escritório"
+  std::string edtContabilResp;   // "Pessoa Responsável"
+  std::string edtContabilMail1;  // "Email (1) "
+  std::string edtContabilMail2;  // "Email (2) "
+  std::string edtEmpresaCnpj;    // "CNPJ da Empresa"
+  std::string edtEmpresaRazao;   // "Razão Social"
+  std::string edtEmpresFant;     // "Nome Fantasia"
+  std::string edtIdentificador;  // "Identificador do Envio"
+  std::string cbfDiaNfp = "01";  // "Enviar a partir do dia", "01" to "10"
+  bool ckbEnviarNFP = false;     // "Habilitar envio automático"
+  // The archive service, the host of the images of the archive's e-mail, and the operator's
+  // own mail account the archive uses with ckbEmailFiscal (its password scrambled in the file).
+  std::string edtUrlArquivosNFP = "https://arquivos.vestrel.com.br";
+  std::string edtUrlImagensNFP = "https://www.vestrel.com.br";
+  std::string edtSmtpFiscalHost = "smtp.vestrel.com.br";
+  std::string edtSmtpFiscalUser = "fiscal@vestrel.com.br";
+  std::string edtSmtpFiscalPass;
+  // Reads the archive's keys of `Contador`, `Empresa` and `Agendador`.
+  void LerArquivoFiscal(const orvo::rtl::TMemIniFile& ini);
 };
 
 // CRC-16/ARC of the text's ANSI bytes: the hash the configuration lock keeps.

@@ -97,10 +97,14 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "[SAT]\r\nNomeDLL=c:\\Pelmora\\DLL\\SATDLL.DLL\r\nCodAtivacao=\r\nNumCaixa=1\r\nAmbiente=0\r\nVersaoEnt=0,06\r\n"
             "PagCod=0\r\nAssinatura=\r\nCnpjSw=00000000000000\r\nTEF=0\r\nTEFSeparado=0\r\nArredondar=1\r\nEmulador=0\r\n"
             "TipoDllSat=0\r\n\r\n"
-            "[Contador]\r\nEnviarCnpj=0\r\nCnpjCpf=\r\n\r\n"
+            "[Contador]\r\nEnviarCnpj=0\r\nCnpjCpf=\r\nNome=\r\nResponsavel=\r\nEmail1=\r\nEmail2=\r\n\r\n"
             "[IniNFe]\r\nVerProc=Vestrel DFe Monitor\r\nRespTecCNPJ=12345678000195\r\n"
             "RespTecContato=Vestrel Sistemas\r\nRespTecEmail=suporte@vestrel.com.br\r\nRespTecFone=1130000000\r\n"
-            "CNPJBeneficio=\r\n\r\n");
+            "CNPJBeneficio=\r\n\r\n"
+            "[Empresa]\r\nCnpj=\r\nRazao=\r\nFantasia=\r\nIdentificador=\r\n\r\n"
+            "[Agendador]\r\nDia=01\r\nAtivo=0\r\nUrlArquivos=https://arquivos.vestrel.com.br\r\n"
+            "UrlImagens=https://www.vestrel.com.br\r\nSmtpHost=smtp.vestrel.com.br\r\nSmtpUser=fiscal@vestrel.com.br\r\n"
+            "SmtpPass=\r\n\r\n");
   EXPECT_EQ(c.fsHashSenha, -1);
   EXPECT_FALSE(c.cbSenha);
   EXPECT_EQ(c.TemposWebService, (TTemposWebService{0, 5, 0}));

@@ -36,6 +36,8 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
   ComponenteNFe->SetDANFE(OrvoNFeDANFeRL1.get());
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   FContingencia = FLoop.AddTimer([this] { tContingenciaTimer(); });
+  DoNFP = std::make_unique<TDoNFP>(*this);
+  FAgendadorNFP = FLoop.AddTimer([this] { AgendadorNFPTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
   // the creating thread allows.
@@ -104,6 +106,8 @@ void TfrmOrvoNfeMonitor::FormDestroy() {
   PararTimer1();
   PararVigiaDaPasta();
   PararContingencia();
+  FLoop.DisarmTimer(FAgendadorNFP);
+  FAgendadorNFPAtivo = false;
 }
 
 void TfrmOrvoNfeMonitor::AdicionarAoPainel(const std::string& linha) {
@@ -263,7 +267,29 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
     if (Controles.cbLogComp)
       AdicionarAoPainel("Log de mensagens do componente será gravado em: " + ArqLogCompTXT);
   });
+  // The month's archive: one attempt now, then the scheduler, which stays on.
+  bloco([this] {
+    try {
+      DoNFP->EnviarNFPAgendado(false, "automatico", true);
+    } catch (...) {
+      FAgendadorNFPAtivo = true;
+      FLoop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
+      throw;
+    }
+    FAgendadorNFPAtivo = true;
+    FLoop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
+  });
   if (!erros.empty()) throw std::runtime_error(erros);
+}
+
+void TfrmOrvoNfeMonitor::AgendadorNFPTimer() {
+  // Armed again first, so a failing attempt never stops the scheduler.
+  FLoop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
+  try {
+    DoNFP->EnviarNFPAgendado(false, "automatico", true);
+  } catch (const std::exception& e) {
+    TratarExcecao(e);
+  }
 }
 
 void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {

@@ -22,6 +22,7 @@
 #include "monitor/core/cmd_unit_nfe.h"
 #include "monitor/core/componentes_monitor.h"
 #include "monitor/core/controles_configuracao.h"
+#include "monitor/core/do_nfp.h"
 #include "monitor/core/event_loop.h"
 #include "nfe/danfe_nfe_classes.h"
 #include "nfe/orvo_nfe.h"
@@ -164,6 +165,13 @@ class TfrmOrvoNfeMonitor {
   void IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml);
   TConexaoDB ConexaoDB;
 
+  // ---- Monthly fiscal archive -------------------------------------------------------------------
+  // The archive (DoNFP); the first tick runs one scheduled attempt and then starts the
+  // scheduler timer `AgendadorNFP`, whose every tick (120000 ms) runs another.
+  std::unique_ptr<TDoNFP> DoNFP;
+  void AgendadorNFPTimer();
+  bool AgendadorNFPAtivo() const { return FAgendadorNFPAtivo; }
+
   // ---- Document loading helpers -------------------------------------------------------------
   // The loaders of a CT-e or MDF-e kind, registered by that family; replaces an earlier one.
   // The NF-e kinds load into ComponenteNFe and cannot be registered.
@@ -276,6 +284,8 @@ class TfrmOrvoNfeMonitor {
   TEventLoop& FLoop;
   TEventLoop::TimerId FTimer1 = 0;
   TEventLoop::TimerId FContingencia = 0;  // tContingencia
+  TEventLoop::TimerId FAgendadorNFP = 0;
+  bool FAgendadorNFPAtivo = false;
   bool FContingenciaAtivo = false;
   std::map<TDFeCarregar, TCarregadorDFe> FCarregadores;
   bool FTimer1Ativo = false;

@@ -415,7 +415,9 @@ class TEscrita {
       Texto(s, "vICMSDeson", TextoDoRealComoMontante(g.vICMSDeson));
       Texto(s, "cBenef", g.cBenef);
     }
-    if (icms.ICMSOutraUF.CST == TCSTIcms::cstICMSOutraUF) {
+    // A document read from its XML holds the group's tag code (90) as its CST and marks the
+    // other state's ICMS in SituTrib alone; either way the group is the document's ICMS.
+    if (icms.ICMSOutraUF.CST == TCSTIcms::cstICMSOutraUF || icms.SituTrib == TCSTIcms::cstICMSOutraUF) {
       const TICMSOutraUF& g = icms.ICMSOutraUF;
       const std::string s = "ICMSOutraUF";
       Texto(s, "CST", dfe::CSTIcmsParaTag(g.CST));
@@ -426,7 +428,12 @@ class TEscrita {
       Texto(s, "vICMSDeson", TextoDoRealComoMontante(g.vICMSDeson));
       Texto(s, "cBenef", g.cBenef);
     }
-    if (icms.ICMSSN.indSN == 1 && icms.SituTrib == TCSTIcms::cstICMSSN) Inteiro("ICMSSN", "indSN", 1);
+    // The reader takes an ICMS section only with its "CST", so the Simples Nacional group
+    // carries the tag code of its CST (always 90) before "indSN".
+    if (icms.ICMSSN.indSN == 1 && icms.SituTrib == TCSTIcms::cstICMSSN) {
+      Texto("ICMSSN", "CST", "90");
+      Inteiro("ICMSSN", "indSN", 1);
+    }
 
     const TICMSUFFim& f = imp.ICMSUFFim;
     const std::string s = "ICMSUFFim";

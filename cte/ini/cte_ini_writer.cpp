@@ -170,6 +170,9 @@ class TEscrita {
   void EscreverToma4() {
     const TToma4& t = CTe.ide.toma4;
     const std::string s = "toma4";
+    // The role ("4", other) that the XML's taker group carries; without it the text reads back
+    // as the sender's role.
+    Texto(s, "toma", TomadorCTeParaTexto(t.toma));
     Texto(s, "CNPJCPF", t.CNPJCPF);
     Texto(s, "IE", t.IE);
     Texto(s, "xNome", t.xNome);
@@ -329,6 +332,9 @@ class TEscrita {
   void EscreverToma() {
     const TToma& t = CTe.toma;
     const std::string s = "toma";
+    // The taker's role and registration indicator, which the reader takes from this section.
+    Texto(s, "toma", TomadorCTeParaTexto(t.Toma));
+    Texto(s, "indIEToma", dfe::IndIEDestParaTexto(t.indIEToma));
     Texto(s, "CNPJCPF", t.CNPJCPF);
     Texto(s, "IE", t.IE);
     Texto(s, "xNome", t.xNome);

@@ -1,7 +1,8 @@
 // cte/ini/cte_ini_writer_test.cpp — a CT-e written as the INI text form: the key check, the
 // shape of the text and the value forms, the sections of each model and type, the shared unit
-// sections, the previous documents, the list limits, and the round trip through the form's
-// reader (text, file, text again) for one document of every model and type.
+// sections, the previous documents, the list limits, the taker roles and ICMS groups read back,
+// the round trip through the form's reader (text, file, text again) for one document of every
+// model and type, and every document of the XML tests taken from XML to INI text and back.
 #include "cte/ini/cte_ini_writer.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,69 @@ TEST(CTeIniWriter, DateTimesKeepTheirTimeAndDoublesHeldAsAmountsAreRounded) {
   EXPECT_EQ(Valor(texto, "infEspecie001", "vEspecie"), "1,2346");
   EXPECT_FALSE(Tem(texto, "Imp"));
   EXPECT_FALSE(Tem(texto, "IBSCBS"));
+}
+
+// The taker's role and registration indicator and the ICMS groups as a document read from its
+// XML holds them are written in keys the reader takes back.
+TEST(CTeIniWriter, TakerRolesAndTheIcmsGroupsOfADocumentReadFromXmlReadBack) {
+  const struct {
+    const char* caso;
+    int modelo;
+    int tipo;
+    std::function<void(TCTe&)> preencher;
+    const char* secao;
+    const char* linhas;
+    std::function<std::string(const TCTe&)> lido;
+    const char* esperado;
+  } casos[] = {
+      {"the taker of its own", 57, 0,
+       [](TCTe& d) {
+         d.ide.toma03.Toma = TqzteTomador::tmOutros;
+         d.ide.toma4.toma = TqzteTomador::tmOutros;
+         d.ide.toma4.xNome = "TOMADOR";
+       },
+       "toma4", "toma=4|CNPJCPF=|IE=|xNome=TOMADOR",
+       [](const TCTe& d) { return TomadorCTeParaTexto(d.ide.toma4.toma); }, "4"},
+      {"the simplified CT-e's taker", 57, 5,
+       [](TCTe& d) {
+         d.toma.Toma = TqzteTomador::tmDestinatario;
+         d.toma.indIEToma = TindIEDest::inNaoContribuinte;
+         d.toma.CNPJCPF = "12345678909";
+       },
+       "toma", "toma=3|indIEToma=9|CNPJCPF=12345678909",
+       [](const TCTe& d) { return TomadorCTeParaTexto(d.toma.Toma) + dfe::IndIEDestParaTexto(d.toma.indIEToma); },
+       "39"},
+      {"the ICMS of another state under its tag code", 57, 0,
+       [](TCTe& d) {
+         d.imp.ICMS.SituTrib = TCSTIcms::cstICMSOutraUF;
+         d.imp.ICMS.ICMSOutraUF.CST = TCSTIcms::cst90;
+         d.imp.ICMS.ICMSOutraUF.vBCOutraUF = 1500;
+       },
+       "ICMSOutraUF", "CST=90|pRedBCOutraUF=0|vBCOutraUF=1500",
+       [](const TCTe& d) {
+         return dfe::CSTIcmsParaTag(d.imp.ICMS.SituTrib) + (d.imp.ICMS.ICMSOutraUF.vBCOutraUF == 1500 ? "/1500" : "/outro");
+       },
+       "90/1500"},
+      {"the Simples Nacional group", 57, 0,
+       [](TCTe& d) {
+         d.imp.ICMS.SituTrib = TCSTIcms::cstICMSSN;
+         d.imp.ICMS.ICMSSN.indSN = 1;
+       },
+       "ICMSSN", "CST=90|indSN=1",
+       [](const TCTe& d) {
+         return std::string(d.imp.ICMS.SituTrib == TCSTIcms::cstICMSSN ? "SN" : "outro") +
+                std::to_string(d.imp.ICMS.ICMSSN.indSN);
+       },
+       "SN1"},
+  };
+  for (const auto& c : casos) {
+    auto cte = Documento(c.modelo, c.tipo);
+    cte->imp.ICMS = {};
+    c.preencher(*cte);
+    const std::string texto = Gravar(*cte);
+    EXPECT_EQ(Linhas(texto, c.secao).substr(0, std::string(c.linhas).size()), c.linhas) << c.caso;
+    EXPECT_EQ(c.lido(*Ler(texto)), c.esperado) << c.caso;
+  }
 }
 
 // ---- Sections of each model and type -----------------------------------------------------------
@@ -608,13 +672,6 @@ const std::vector<ForaDoFormulario>& OQueOFormularioNaoLeva() {
          d.dest.email.clear();
          d.dest.ISUF.clear();
        }},
-      {"the role and the registration indicator of the CT-e OS or simplified CT-e taker (not written)",
-       [](TCTe& d) {
-         d.toma.Toma = TqzteTomador{};
-         d.toma.indIEToma = TindIEDest::inContribuinte;
-       }},
-      {"the role inside the taker of its own (not written; read back as the sender)",
-       [](TCTe& d) { d.ide.toma4.toma = TqzteTomador{}; }},
       {"the GTV-e's taker (neither its taker role nor its own taker is written for model 64)",
        [](TCTe& d) {
          if (d.ide.modelo != 64) return;

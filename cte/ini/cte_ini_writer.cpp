@@ -170,6 +170,9 @@ class TEscrita {
   void EscreverToma4() {
     const TToma4& t = CTe.ide.toma4;
     const std::string s = "toma4";
+    // The role ("4", other) that the XML's taker group carries; without it the text reads back
+    // as the sender's role.
+    Texto(s, "toma", TomadorCTeParaTexto(t.toma));
     Texto(s, "CNPJCPF", t.CNPJCPF);
     Texto(s, "IE", t.IE);
     Texto(s, "xNome", t.xNome);
@@ -329,6 +332,9 @@ class TEscrita {
   void EscreverToma() {
     const TToma& t = CTe.toma;
     const std::string s = "toma";
+    // The taker's role and registration indicator, which the reader takes from this section.
+    Texto(s, "toma", TomadorCTeParaTexto(t.Toma));
+    Texto(s, "indIEToma", dfe::IndIEDestParaTexto(t.indIEToma));
     Texto(s, "CNPJCPF", t.CNPJCPF);
     Texto(s, "IE", t.IE);
     Texto(s, "xNome", t.xNome);
@@ -415,7 +421,9 @@ class TEscrita {
       Texto(s, "vICMSDeson", TextoDoRealComoMontante(g.vICMSDeson));
       Texto(s, "cBenef", g.cBenef);
     }
-    if (icms.ICMSOutraUF.CST == TCSTIcms::cstICMSOutraUF) {
+    // A document read from its XML holds the group's tag code (90) as its CST and marks the
+    // other state's ICMS in SituTrib alone; either way the group is the document's ICMS.
+    if (icms.ICMSOutraUF.CST == TCSTIcms::cstICMSOutraUF || icms.SituTrib == TCSTIcms::cstICMSOutraUF) {
       const TICMSOutraUF& g = icms.ICMSOutraUF;
       const std::string s = "ICMSOutraUF";
       Texto(s, "CST", dfe::CSTIcmsParaTag(g.CST));
@@ -426,7 +434,12 @@ class TEscrita {
       Texto(s, "vICMSDeson", TextoDoRealComoMontante(g.vICMSDeson));
       Texto(s, "cBenef", g.cBenef);
     }
-    if (icms.ICMSSN.indSN == 1 && icms.SituTrib == TCSTIcms::cstICMSSN) Inteiro("ICMSSN", "indSN", 1);
+    // The reader takes an ICMS section only with its "CST", so the Simples Nacional group
+    // carries the tag code of its CST (always 90) before "indSN".
+    if (icms.ICMSSN.indSN == 1 && icms.SituTrib == TCSTIcms::cstICMSSN) {
+      Texto("ICMSSN", "CST", "90");
+      Inteiro("ICMSSN", "indSN", 1);
+    }
 
     const TICMSUFFim& f = imp.ICMSUFFim;
     const std::string s = "ICMSUFFim";

@@ -1,12 +1,15 @@
 // cte/ini/cte_ini_writer_test.cpp — a CT-e written as the INI text form: the key check, the
 // shape of the text and the value forms, the sections of each model and type, the shared unit
-// sections, the previous documents, the list limits, and the round trip through the form's
-// reader (text, file, text again) for one document of every model and type.
+// sections, the previous documents, the list limits, the taker roles and ICMS groups read back,
+// the round trip through the form's reader (text, file, text again) for one document of every
+// model and type, and every document of the XML tests taken from XML to INI text and back.
 #include "cte/ini/cte_ini_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +19,10 @@
 #include "cte/ini/cte_ini_reader.h"
 #include "cte/ini/cte_ini_test_textos.h"
 #include "cte/model/cte_classes.h"
+#include "cte/xml/cte_xml_reader.h"
+#include "cte/xml/cte_xml_test_documentos.h"
+#include "cte/xml/cte_xml_writer.h"
+#include "foundation/util_datetime.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -198,6 +205,69 @@ TEST(CTeIniWriter, DateTimesKeepTheirTimeAndDoublesHeldAsAmountsAreRounded) {
   EXPECT_EQ(Valor(texto, "infEspecie001", "vEspecie"), "1,2346");
   EXPECT_FALSE(Tem(texto, "Imp"));
   EXPECT_FALSE(Tem(texto, "IBSCBS"));
+}
+
+// The taker's role and registration indicator and the ICMS groups as a document read from its
+// XML holds them are written in keys the reader takes back.
+TEST(CTeIniWriter, TakerRolesAndTheIcmsGroupsOfADocumentReadFromXmlReadBack) {
+  const struct {
+    const char* caso;
+    int modelo;
+    int tipo;
+    std::function<void(TCTe&)> preencher;
+    const char* secao;
+    const char* linhas;
+    std::function<std::string(const TCTe&)> lido;
+    const char* esperado;
+  } casos[] = {
+      {"the taker of its own", 57, 0,
+       [](TCTe& d) {
+         d.ide.toma03.Toma = TqzteTomador::tmOutros;
+         d.ide.toma4.toma = TqzteTomador::tmOutros;
+         d.ide.toma4.xNome = "TOMADOR";
+       },
+       "toma4", "toma=4|CNPJCPF=|IE=|xNome=TOMADOR",
+       [](const TCTe& d) { return TomadorCTeParaTexto(d.ide.toma4.toma); }, "4"},
+      {"the simplified CT-e's taker", 57, 5,
+       [](TCTe& d) {
+         d.toma.Toma = TqzteTomador::tmDestinatario;
+         d.toma.indIEToma = TindIEDest::inNaoContribuinte;
+         d.toma.CNPJCPF = "12345678909";
+       },
+       "toma", "toma=3|indIEToma=9|CNPJCPF=12345678909",
+       [](const TCTe& d) { return TomadorCTeParaTexto(d.toma.Toma) + dfe::IndIEDestParaTexto(d.toma.indIEToma); },
+       "39"},
+      {"the ICMS of another state under its tag code", 57, 0,
+       [](TCTe& d) {
+         d.imp.ICMS.SituTrib = TCSTIcms::cstICMSOutraUF;
+         d.imp.ICMS.ICMSOutraUF.CST = TCSTIcms::cst90;
+         d.imp.ICMS.ICMSOutraUF.vBCOutraUF = 1500;
+       },
+       "ICMSOutraUF", "CST=90|pRedBCOutraUF=0|vBCOutraUF=1500",
+       [](const TCTe& d) {
+         return dfe::CSTIcmsParaTag(d.imp.ICMS.SituTrib) + (d.imp.ICMS.ICMSOutraUF.vBCOutraUF == 1500 ? "/1500" : "/outro");
+       },
+       "90/1500"},
+      {"the Simples Nacional group", 57, 0,
+       [](TCTe& d) {
+         d.imp.ICMS.SituTrib = TCSTIcms::cstICMSSN;
+         d.imp.ICMS.ICMSSN.indSN = 1;
+       },
+       "ICMSSN", "CST=90|indSN=1",
+       [](const TCTe& d) {
+         return std::string(d.imp.ICMS.SituTrib == TCSTIcms::cstICMSSN ? "SN" : "outro") +
+                std::to_string(d.imp.ICMS.ICMSSN.indSN);
+       },
+       "SN1"},
+  };
+  for (const auto& c : casos) {
+    auto cte = Documento(c.modelo, c.tipo);
+    cte->imp.ICMS = {};
+    c.preencher(*cte);
+    const std::string texto = Gravar(*cte);
+    EXPECT_EQ(Linhas(texto, c.secao).substr(0, std::string(c.linhas).size()), c.linhas) << c.caso;
+    EXPECT_EQ(c.lido(*Ler(texto)), c.esperado) << c.caso;
+  }
 }
 
 // ---- Sections of each model and type -----------------------------------------------------------
@@ -528,6 +598,161 @@ TEST(CTeIniWriter, WrittenReadAndWrittenAgainGivesTheSameText) {
     auto segundo = Ler(arquivo);
     segundo->infCTe.Id = primeiro->infCTe.Id;
     EXPECT_EQ(Gravar(*segundo), texto) << c.caso;
+  }
+}
+
+// ---- XML to INI and back -----------------------------------------------------------------------
+
+// The process-wide zone setting by the issuer's state for the test's length, as the XML writer
+// gives each document the offset of its issuer's state.
+class ZonaPorEstado {
+ public:
+  ZonaPorEstado() { foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD); }
+  ~ZonaPorEstado() { foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzSistema); }
+};
+
+std::string EscreverXml(TCTe& cte) {
+  TCTeXmlWriter writer(cte);
+  writer.IdCSRT = 1;
+  writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  writer.GerarXml();
+  return writer.Document().Xml();
+}
+
+std::unique_ptr<TCTe> LerXml(const std::string& xml) {
+  auto cte = std::make_unique<TCTe>();
+  TCTeXmlReader leitor(cte.get());
+  leitor.Arquivo = xml;
+  EXPECT_TRUE(leitor.LerXml());
+  return cte;
+}
+
+// What the INI form does not carry, each step taking it out of a document read from its XML,
+// so that the document's XML is the one its INI text gives back.
+struct ForaDoFormulario {
+  const char* oque;
+  std::function<void(TCTe&)> retirar;
+};
+
+const std::vector<ForaDoFormulario>& OQueOFormularioNaoLeva() {
+  static const std::vector<ForaDoFormulario> passos = {
+      {"the time of issue and of contingency (the form writes their date alone)",
+       [](TCTe& d) {
+         d.ide.dhEmi = rtl::DateOf(d.ide.dhEmi);
+         d.ide.dhCont = rtl::DateOf(d.ide.dhCont);
+       }},
+      {"the time of the GTV-e's departure and arrival (written as dates)",
+       [](TCTe& d) {
+         d.ide.dhSaidaOrig = rtl::DateOf(d.ide.dhSaidaOrig);
+         d.ide.dhChegadaDest = rtl::DateOf(d.ide.dhChegadaDest);
+       }},
+      {"the issuer's IEST (no key)", [](TCTe& d) { d.emit.IEST.clear(); }},
+      {"the expected delivery of a paper invoice (read, not written)",
+       [](TCTe& d) {
+         for (int i = 0; i < d.infCTeNorm.infDoc.infNF.Count(); ++i) d.infCTeNorm.infDoc.infNF[i]->dPrev = 0;
+       }},
+      {"the waterway containers (no section)", [](TCTe& d) { d.infCTeNorm.aquav.detCont.Clear(); }},
+      {"the freight of the mutual rail traffic (no key)", [](TCTe& d) { d.infCTeNorm.ferrov.trafMut.vFrete = 0; }},
+      {"the multimodal group (no section)", [](TCTe& d) { d.infCTeNorm.multimodal = {}; }},
+      {"the service value's components outside a normal or substitute CT-e (not written)",
+       [](TCTe& d) {
+         const bool normalOuSubstituto = d.ide.modelo == 57 && (d.ide.tpCTe == TqzteTipoCTe::tcNormal ||
+                                                                d.ide.tpCTe == TqzteTipoCTe::tcSubstituto);
+         if (!normalOuSubstituto) d.vPrest.Comp.Clear();
+       }},
+      {"the signature (no section)", [](TCTe& d) { d.signature = {}; }},
+      {"the e-mail of the shipper, the receiver and the CT-e OS or simplified CT-e taker (not written)",
+       [](TCTe& d) {
+         d.exped.email.clear();
+         d.receb.email.clear();
+         d.toma.email.clear();
+       }},
+      {"the recipient's e-mail and SUFRAMA registration (not written)",
+       [](TCTe& d) {
+         d.dest.email.clear();
+         d.dest.ISUF.clear();
+       }},
+      {"the GTV-e's taker (neither its taker role nor its own taker is written for model 64)",
+       [](TCTe& d) {
+         if (d.ide.modelo != 64) return;
+         d.ide.toma4 = {};
+         d.ide.toma03.Toma = TqzteTomador{};
+       }},
+      {"the units of carried documents with one number (one set of unit sections, read by each)",
+       [](TCTe& d) {
+         TInfDoc& doc = d.infCTeNorm.infDoc;
+         auto copiar = [](auto& destino, const auto& origem) {
+           if (&destino == &origem) return;
+           destino.Clear();
+           for (int j = 0; j < origem.Count(); ++j) *destino.New() = *origem[j];
+         };
+         for (int i = 0; i < std::max({doc.infNF.Count(), doc.infNFe.Count(), doc.infOutros.Count()}); ++i) {
+           std::vector<TinfUnidTranspCollection*> transporte;
+           std::vector<TinfUnidCargaCollection*> carga;
+           if (i < doc.infNF.Count()) transporte.push_back(&doc.infNF[i]->infUnidTransp), carga.push_back(&doc.infNF[i]->infUnidCarga);
+           if (i < doc.infNFe.Count()) transporte.push_back(&doc.infNFe[i]->infUnidTransp), carga.push_back(&doc.infNFe[i]->infUnidCarga);
+           if (i < doc.infOutros.Count()) transporte.push_back(&doc.infOutros[i]->infUnidTransp), carga.push_back(&doc.infOutros[i]->infUnidCarga);
+           auto primeira = [](auto& listas) {
+             for (auto* l : listas)
+               if (l->Count() > 0) return l;
+             return listas.front();
+           };
+           auto* t = primeira(transporte);
+           auto* c = primeira(carga);
+           for (auto* l : transporte) copiar(*l, *t);
+           for (auto* l : carga) copiar(*l, *c);
+         }
+       }},
+      {"the previous documents of an issuer (read back as one element of papers, then one of keys)",
+       [](TCTe& d) {
+         TEmiDocAntCollection& emitentes = d.infCTeNorm.docAnt.emiDocAnt;
+         for (int i = 0; i < emitentes.Count(); ++i) {
+           TIdDocAntCollection& lista = emitentes[i]->idDocAnt;
+           TIdDocAntCollectionItem papeis, chaves;
+           for (int k = 0; k < lista.Count(); ++k) {
+             for (int j = 0; j < lista[k]->idDocAntPap.Count(); ++j) *papeis.idDocAntPap.New() = *lista[k]->idDocAntPap[j];
+             for (int j = 0; j < lista[k]->idDocAntEle.Count(); ++j) *chaves.idDocAntEle.New() = *lista[k]->idDocAntEle[j];
+           }
+           lista.Clear();
+           if (papeis.idDocAntPap.Count() > 0) *lista.New() = papeis;
+           if (chaves.idDocAntEle.Count() > 0) *lista.New() = chaves;
+         }
+       }},
+      {"the internal code of a rail sender (no key)",
+       [](TCTe& d) {
+         for (int i = 0; i < d.infCTeNorm.ferrov.ferroEnv.Count(); ++i) d.infCTeNorm.ferrov.ferroEnv[i]->cInt.clear();
+       }},
+  };
+  return passos;
+}
+
+// The first place where two texts differ, with some text around it on both sides.
+std::string PrimeiraDiferenca(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "";
+  const size_t de = i > 80 ? i - 80 : 0;
+  return "\n  expected: ..." + a.substr(de, 200) + "\n  actual:   ..." + b.substr(de, 200);
+}
+
+// Each document of the XML tests, written as XML, read by the XML reader, written as INI text,
+// read by the INI reader into a fresh document and written as XML again, gives the XML of the
+// first reading less what the form does not carry.
+TEST(CTeIniWriter, EveryWrittenXmlReadWrittenAsIniAndReadBackGivesTheSameXml) {
+  ZonaPorEstado zona;
+  for (const testes::DocumentoDoEscritor& c : testes::DocumentosDoEscritor()) {
+    TCTe original;
+    testes::PreencherDocumento(original, c);
+    const std::string xml = EscreverXml(original);
+
+    auto doXml = LerXml(xml);
+    auto deVolta = Ler(Gravar(*doXml));
+
+    auto esperado = LerXml(xml);
+    for (const ForaDoFormulario& passo : OQueOFormularioNaoLeva()) passo.retirar(*esperado);
+    const std::string xmlEsperado = EscreverXml(*esperado);
+    const std::string xmlDeVolta = EscreverXml(*deVolta);
+    EXPECT_TRUE(xmlDeVolta == xmlEsperado) << c.nome << PrimeiraDiferenca(xmlEsperado, xmlDeVolta);
   }
 }
 

@@ -16,8 +16,6 @@ using internal::CamposLeitor;
 
 namespace {
 
-constexpr size_t npos = std::string::npos;
-
 // The unit of measure of a load quantity: its code is the unit's position among the six
 // units. A code that is no number, or one outside the six units, raises rtl::EConvertError.
 dfe::TUnidMed UnidadeDeMedida(CamposLeitor& c) {
@@ -27,17 +25,6 @@ dfe::TUnidMed UnidadeDeMedida(CamposLeitor& c) {
     throw rtl::EConvertError("'" + texto + "' is not a valid unit of measure");
   }
   return static_cast<dfe::TUnidMed>(n);
-}
-
-// A transport unit's own apportioned quantity: the last qtdRat of its text when it comes after
-// the last load unit (load units carry qtdRat of their own); 0 otherwise.
-double QtdRatDaUnidade(std::string_view grupo) {
-  const size_t fimCarga = grupo.rfind("</infUnidCarga>");
-  const size_t abre = grupo.rfind("<qtdRat>");
-  const size_t fecha = grupo.rfind("</qtdRat>");
-  if (fecha == npos || (fimCarga != npos && fecha < fimCarga)) return 0;
-  if (abre == npos || abre + 8 > fecha) return 0;
-  return foundation::TextoParaFloatOuPadrao(grupo.substr(abre + 8, fecha - abre - 8), 0);
 }
 
 void LerLacres(CamposLeitor& c, int nivel, std::string_view tag, TLacreCollection& lista) {
@@ -215,7 +202,7 @@ void TCTeR::LerUnidades(int nivel, Documento& doc) {
     TinfUnidTranspCollectionItem& u = *doc.infUnidTransp.New();
     u.tpUnidTransp = c.Cod("tpUnidTransp", dfe::CodigoParaUnidTransp);
     u.idUnidTransp = c.Str("idUnidTransp");
-    u.qtdRat = QtdRatDaUnidade(Leitor.Grupo);
+    u.qtdRat = internal::QtdRatDaUnidade(Leitor.Grupo);
     LerLacres(c, nivel + 2, "lacUnidTransp", u.lacUnidTransp);
     u.infUnidCarga.Clear();
     for (int j = 1; c.Grupo(nivel + 2, "infUnidCarga", j); ++j) {

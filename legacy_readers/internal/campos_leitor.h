@@ -2,10 +2,12 @@
 // tag reader, shared by the tag-by-tag document readers.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dfe/xml/qzd_leitor.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
 
@@ -53,6 +55,33 @@ inline std::string SemMarcasCData(std::string texto) {
     if (p != std::string::npos) texto.erase(p, marca.size());
   }
   return texto;
+}
+
+// A transport unit's own apportioned quantity: the last qtdRat of its text when it comes after
+// the last load unit (load units carry qtdRat of their own); 0 otherwise, also when the text is
+// cut so that the last "<qtdRat>" has no end tag after it.
+inline double QtdRatDaUnidade(std::string_view grupo) {
+  constexpr size_t npos = std::string_view::npos;
+  const size_t fimCarga = grupo.rfind("</infUnidCarga>");
+  const size_t abre = grupo.rfind("<qtdRat>");
+  const size_t fecha = grupo.rfind("</qtdRat>");
+  if (fecha == npos || (fimCarga != npos && fecha < fimCarga)) return 0;
+  if (abre == npos || abre + 8 > fecha) return 0;
+  return foundation::TextoParaFloatOuPadrao(grupo.substr(abre + 8, fecha - abre - 8), 0);
+}
+
+// A vehicle's own state where its group also holds its owner's: the two characters after a
+// "<UF>" written right after the first "</tpCar>"; nothing when no "<UF>" follows it directly.
+// A text cut short, or an empty UF, gives only the characters there are before the next tag.
+inline std::optional<std::string> UFAposTipoCarroceria(std::string_view grupo) {
+  constexpr std::string_view fimTpCar = "</tpCar>";
+  constexpr std::string_view inicioUF = "<UF>";
+  const size_t p = grupo.find(fimTpCar);
+  if (p == std::string_view::npos) return std::nullopt;
+  const std::string_view resto = grupo.substr(p + fimTpCar.size());
+  if (!resto.starts_with(inicioUF)) return std::nullopt;
+  const std::string_view uf = resto.substr(inicioUF.size(), 2);
+  return std::string(uf.substr(0, uf.find('<')));
 }
 
 }  // namespace orvo::legacy_readers::internal

@@ -358,6 +358,9 @@ TEST(HttpEngine, KeptConnectionCarriesOnlyRequestsWithItsSettings) {
   closing.close_after = true;  // says keep-alive, then closes before the next request
   server.Route("/fecha", closing);
   server.Route("/encerra", CannedResponse::Text("encerrado"));  // "Connection: close"
+  CannedResponse cortada = kept;
+  cortada.send_only = 3;  // the body cut short on a connection that says keep-alive
+  server.Route("/cortada", cortada);
 
   HttpEngine engine;
   engine.options.tls.ca_file = Pki("ca.pem");
@@ -365,8 +368,14 @@ TEST(HttpEngine, KeptConnectionCarriesOnlyRequestsWithItsSettings) {
   engine.options.tls.credential.password = "1234";
   auto post = [&](const char* path) {
     HttpResponse r = engine.Execute(Request("POST", server.Url(LoopbackPort::HttpsClientCert, path), {}, "<nfe/>"));
-    EXPECT_EQ(r.error, 0) << path << ": " << r.error_detail;
-    EXPECT_EQ(r.status, 200) << path;
+    if (std::string_view(path) == "/cortada") {
+      // A transfer cut short is a failure, and its connection is not kept for the next request.
+      EXPECT_NE(r.error, 0) << path;
+      EXPECT_EQ(r.status, 0) << path;
+    } else {
+      EXPECT_EQ(r.error, 0) << path << ": " << r.error_detail;
+      EXPECT_EQ(r.status, 200) << path;
+    }
     return r;
   };
   struct Step {
@@ -386,6 +395,8 @@ TEST(HttpEngine, KeptConnectionCarriesOnlyRequestsWithItsSettings) {
       {"/encerra", nullptr, 3},
       {"/nfe", nullptr, 4},
       {"/nfe", [&] { engine.options.tls.version = net::TlsVersion::TLSv1_2; }, 5},
+      {"/cortada", nullptr, 5},
+      {"/nfe", nullptr, 6},
   };
   for (const Step& step : steps) {
     if (step.before) step.before();

@@ -51,7 +51,7 @@ LAYERS = {
     "ecf": ["devices"],
     "tef": ["devices"],
     # the shell's core sits under the handlers of the families (the store receipts use it)
-    "monitor/core": ["nfe", "platform/report"],
+    "monitor/core": ["nfe", "platform/report", "reports", "legacy_readers"],
     "receipts": ["reports", "monitor/core"],
     # the program: may include every library
     "monitor": ["*"],

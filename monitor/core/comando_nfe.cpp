@@ -8,6 +8,7 @@
 #include "foundation/base.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
 
 namespace orvo::monitor {
@@ -71,6 +72,14 @@ std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMo
   const std::string salvo = monitor.ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
   if (ArquivoExiste(salvo)) return salvo;
   throw orvo::foundation::EOrvoException("Arquivo " + parametro + " não encontrado.");
+}
+
+void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TConfiguracoesNFe& conf = monitor.ConfiguracoesNFe();
+  if (conf.Geral().Salvar) return;
+  const std::string pasta = PastaDoPrograma() + "Logs";
+  fs::create_directories(pasta);
+  conf.Arquivos().SetPathSalvar(pasta);
 }
 
 }  // namespace orvo::monitor

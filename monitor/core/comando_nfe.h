@@ -29,6 +29,12 @@ void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor);
 // Any path the local caller names is opened: naming files is what the parameter is for.
 std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor);
 
+// The create and sign commands: when the NF-e component does not save its working files
+// (`Geral.Salvar` off), the folder "Logs" is made under the monitor's program folder and
+// becomes the component's save folder (`PathSalvar`) for the rest of the run, until the
+// configuration is read again.
+void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor);
+
 // Remembers the working folder and sets it back, when it changed, on leaving the scope by
 // any path (printing, dialogs and file loading may change it).
 class TGuardaPastaDeTrabalho {

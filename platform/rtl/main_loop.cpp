@@ -26,9 +26,12 @@ struct Queue {
   std::deque<std::shared_ptr<PostedCall>> calls;
 };
 
+// Never destroyed: a background thread (a mail being sent, a connection) may still be waiting
+// for its call when the program ends, and destroying a condition variable that has waiters
+// blocks the exit for ever.
 Queue& TheQueue() {
-  static Queue queue;
-  return queue;
+  static Queue* const queue = new Queue;
+  return *queue;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -47,4 +48,18 @@ TEST(RunOnMainThread, OnTheMainThreadRunsAtOnceAndErrorsReachTheCaller) {
   worker.join();
   EXPECT_FALSE(onMain);
   EXPECT_EQ(caught, "falhou no principal");
+}
+
+// A background thread still waiting for its call when the program ends (the main thread no
+// longer pumps) must not keep the program from ending.
+TEST(RunOnMainThreadDeathTest, AWaitingThreadDoesNotHoldTheExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::thread([] { RunOnMainThread([] {}); }).detach();
+        while (!WaitForMainThreadCalls(std::chrono::milliseconds(5))) {
+        }
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
 }

@@ -8,6 +8,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_r.h"
 #include "monitor/core/comandos_texto.h"
 #include "monitor/core/internal/leitura_ini_nfe.h"
@@ -28,21 +29,6 @@ namespace {
 
 using namespace orvo::nfe;
 using leitura_ini::Secao;
-
-// Every CR LF CR LF replaced by one CR LF, left to right, the replaced text not looked at
-// again: the empty line after each section goes.
-std::string SemLinhasVazias(const std::string& texto) {
-  static constexpr std::string_view kDupla = "\r\n\r\n";
-  std::string resultado;
-  resultado.reserve(texto.size());
-  size_t inicio = 0;
-  for (size_t p = texto.find(kDupla); p != std::string::npos; p = texto.find(kDupla, inicio)) {
-    resultado.append(texto, inicio, p - inicio).append("\r\n");
-    inicio = p + kDupla.size();
-  }
-  resultado.append(texto, inicio, std::string::npos);
-  return resultado;
-}
 
 // The keys of one document written into an in-memory INI table, in the form's order.
 class TEscritaIni {
@@ -662,7 +648,8 @@ std::string EscreverIniNFe(const TNFe& nfe) {
   TEscritaIni(nfe, ini).Escrever();
   rtl::TStringList linhas;
   ini.GetStrings(linhas);
-  return SemLinhasVazias(linhas.Text());
+  // Each section is followed by an empty line: every CR LF CR LF becomes one CR LF.
+  return foundation::SubstituirTextoRapido(linhas.Text(), "\r\n\r\n", "\r\n");
 }
 
 std::string ConverterNFeParaIni(const std::string& parametro, TOrvoNFe& componente) {

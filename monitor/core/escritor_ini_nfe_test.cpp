@@ -208,9 +208,10 @@ std::string Valor(Currency v) { return std::to_string(v.Escalado()); }
 std::string Real(double v) { return rtl::FloatToStr(v, rtl::BrazilianFormatSettings()); }
 std::string Dia(rtl::TDateTime d) { return rtl::DateToStr(d, rtl::BrazilianFormatSettings()); }
 
-// A document using every group both the writer and the reader cover.
-TNFe DocumentoRico() {
-  TNFe nfe = Documento();
+// What the shared documents leave out and both sides of the form cover: references of every
+// kind, pick-up and delivery places, an IPI, PIS by quantity and COFINS of both kinds, withheld
+// taxes, a purchase and the sugar-cane supply.
+void ReferenciasLocaisECana(TNFe& nfe) {
   TIde& ide = nfe.Ide;
   ide.finNFe = TqzdFinalidadeNFe::fnComplementar;
   ide.NFref.New()->refNFe = "35250311222333000181550010000003201246813574";
@@ -253,44 +254,19 @@ TNFe DocumentoRico() {
   }
 
   TDetCollectionItem& d1 = *nfe.Det[0];
-  d1.infAdProd = "ITEM IMPORTADO";
+  d1.infAdProd = "ITEM COM IPI";
   d1.Prod.xPed = "PED-9";
   d1.Prod.nItemPed = "7";
   d1.Prod.vFrete = Currency(1.5);
   d1.Prod.vOutro = Currency(0.25);
-  TDICollectionItem& di = *d1.Prod.DI.New();
-  di.nDi = "2501234567";
-  di.dDi = rtl::EncodeDate(2025, 2, 1);
-  di.xLocDesemb = "SANTOS";
-  di.UFDesemb = "SP";
-  di.dDesemb = rtl::EncodeDate(2025, 2, 3);
-  di.tpViaTransp = TqzdTipoViaTransp::tvMaritima;
-  di.tpIntermedio = TqzdTipoIntermedio::tiContaPropria;
-  di.cExportador = "EXP1";
-  TAdiCollectionItem& adi = *di.adi.New();
-  adi.nAdicao = 1;
-  adi.nSeqAdi = 1;
-  adi.cFabricante = "FAB1";
-  adi.vDescDI = Currency(0.5);
   d1.Imposto.IPI.CST = TqzdCstIpi::ipi50;
   d1.Imposto.IPI.cEnq = "999";
   d1.Imposto.IPI.vBC = Currency(20);
   d1.Imposto.IPI.pIPI = Currency(10);
   d1.Imposto.IPI.vIPI = Currency(2);
-  d1.Imposto.II.vBc = Currency(20);
-  d1.Imposto.II.vDespAdu = Currency(1);
-  d1.Imposto.II.vII = Currency(2);
-  d1.Imposto.II.vIOF = Currency(0.1);
 
   TDetCollectionItem& d2 = NovoItem(nfe);
-  d2.Prod.cProd = "002";
-  d2.Prod.xProd = "PISTOLA";
   d2.Prod.vUnCom = 1234.5678901;
-  TArmaCollectionItem& arma = *d2.Prod.arma.New();
-  arma.tpArma = TqzdTipoArma::taUsoRestrito;
-  arma.nSerie = "S123";
-  arma.nCano = "C456";
-  arma.descr = "PISTOLA 9MM";
   d2.Imposto.PIS.CST = TCSTPis::pis03;
   d2.Imposto.PIS.vBC = Currency(0);
   d2.Imposto.PIS.pPIS = Currency(0);
@@ -298,53 +274,9 @@ TNFe DocumentoRico() {
   d2.Imposto.PIS.vAliqProd = Currency(0.5);
   d2.Imposto.PIS.vPIS = Currency(1);
   d2.Imposto.COFINS.CST = TCSTCofins::cof99;
-  d2.Imposto.COFINS.qBCProd = Currency(0);
 
-  TDetCollectionItem& d3 = NovoItem(nfe);
-  d3.Prod.cProd = "003";
-  d3.Prod.xProd = "GASOLINA COMUM";
-  d3.Prod.comb.cProdANP = 320102001;
-  d3.Prod.comb.descANP = "GASOLINA C COMUM";
-  d3.Prod.comb.UFcons = "SP";
-  d3.Prod.comb.CIDE.qBCProd = Currency(100);
-  d3.Prod.comb.CIDE.vAliqProd = Currency(0.1);
-  d3.Prod.comb.CIDE.vCIDE = Currency(10);
-
-  TDetCollectionItem& d4 = NovoItem(nfe);
-  d4.Prod.cProd = "004";
-  d4.Prod.xProd = "AUTOMOVEL";
-  TveicProd& v = d4.Prod.veicProd;
-  v.tpOP = TqzdTipoOperacao::toVendaDireta;
-  v.chassi = "9BWZZZ377VT004251";
-  v.cCor = "01";
-  v.xCor = "PRATA";
-  v.pot = "110";
-  v.Cilin = "1598";
-  v.pesoL = "1100";
-  v.pesoB = "1200";
-  v.nSerie = "SER1";
-  v.tpComb = "16";
-  v.nMotor = "MOT1";
-  v.CMT = "1500";
-  v.dist = "2600";
-  v.anoMod = 2025;
-  v.anoFab = 2024;
-  v.tpPint = "S";
-  v.tpVeic = 6;
-  v.espVeic = 1;
-  v.VIN = "N";
-  v.condVeic = TqzdCondicaoVeiculo::cvAcabado;
-  v.cMod = "123456";
-  v.cCorDENATRAN = "10";
-  v.lota = 5;
-  v.tpRest = 0;
-
-  nfe.Transp.retTransp.CFOP = "5352";
   nfe.Total.retTrib.vRetPIS = Currency(0.13);
   nfe.Total.retTrib.vIRRF = Currency(1.5);
-  nfe.Cobr.Fat.vDesc = Currency(0);
-  nfe.exporta.UFembarq = "SP";
-  nfe.exporta.xLocEmbarq = "PORTO DE SANTOS";
   nfe.compra.xNEmp = "EMP-1";
   nfe.compra.xPed = "PED-1";
   nfe.compra.xCont = "CONT-1";
@@ -363,7 +295,6 @@ TNFe DocumentoRico() {
   TDeducCollectionItem& ded = *cana.deduc.New();
   ded.xDed = "FRETE";
   ded.vDed = Currency(50);
-  return nfe;
 }
 
 // The document written as XML and read by the older reader, then written in the INI form and read
@@ -372,26 +303,6 @@ TNFe DocumentoRico() {
 // export keys, and a producer's invoice model travels as a number: those few values are
 // compared with the document the older reader made only.
 TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
-  orvo::testing::TempDir dir;
-  const std::string pasta = PastaDoPrograma();
-  DefinirPastaDoPrograma(dir.path().string() + "/");
-  TOrvoNFe componente;
-  TNFe original = DocumentoRico();
-  std::string xml;
-  {
-    NotaFiscal& nota = *componente.NotasFiscais().Add();
-    nota.NFe() = original;
-    xml = nota.GerarXML();
-    original = nota.NFe();  // the key the writer made
-  }
-  const std::string ini = ConverterNFeParaIni(xml, componente);
-  const TNFe carregado = componente.NotasFiscais()[0]->NFe();
-  TControlesConfiguracao controles;
-  LerIniNFe(ini, componente, controles);
-  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
-  const TNFe& lido = componente.NotasFiscais()[0]->NFe();
-  DefinirPastaDoPrograma(pasta);
-
   using Campo = std::function<std::string(const TNFe&)>;
   const struct {
     const char* nome;
@@ -446,6 +357,7 @@ TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
                 std::to_string(l->cMun) + "|" + l->xMun + "|" + l->UF + ";";
          return r;
        }},
+      // An empty order item number reads back as 0.
       {"items", [](const TNFe& n) {
          std::string r;
          for (int i = 0; i < n.Det.Count(); ++i) {
@@ -455,7 +367,7 @@ TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
                 p.CFOP + "|" + p.uCom + "|" + Valor(p.qCom) + "|" + Real(p.vUnCom) + "|" + Valor(p.vProd) + "|" +
                 p.cEANTrib + "|" + p.uTrib + "|" + Valor(p.qTrib) + "|" + Real(p.vUnTrib) + "|" + Valor(p.vFrete) +
                 "|" + Valor(p.vSeg) + "|" + Valor(p.vDesc) + "|" + Valor(p.vOutro) + "|" + IndTotToText(p.IndTot) +
-                "|" + p.xPed + "|" + p.nItemPed + "|" + Valor(d.Imposto.vTotTrib) + ";";
+                "|" + p.xPed + "|" + (p.nItemPed.empty() ? "0" : p.nItemPed) + "|" + Valor(d.Imposto.vTotTrib) + ";";
          }
          return r;
        }},
@@ -504,16 +416,22 @@ TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
          }
          return r;
        }},
+      // The XML holds only the fields of each ICMS situation's group.
       {"ICMS", [](const TNFe& n) {
          std::string r;
          for (int i = 0; i < n.Det.Count(); ++i) {
            const TICMS& c = n.Det[i]->Imposto.ICMS;
            r += dfe::OrigemMercadoriaParaCodigo(c.orig) + "|" + dfe::CSTIcmsParaCodigo(c.CST) + "|" +
-                ModBCToText(c.modBC) + "|" + Valor(c.pRedBC) + "|" + Valor(c.vBC) + "|" + Valor(c.pICMS) + "|" +
-                Valor(c.vICMS) + ";";
+                dfe::CSOSNIcmsParaCodigo(c.CSOSN) + "|" + ModBCToText(c.modBC) + "|" + Valor(c.pRedBC) + "|" +
+                Valor(c.vBC) + "|" + Valor(c.pICMS) + "|" + Valor(c.vICMS) + "|" + ModBCSTToText(c.modBCST) + "|" +
+                Valor(c.pMVAST) + "|" + Valor(c.pRedBCST) + "|" + Valor(c.vBCST) + "|" + Valor(c.pICMSST) + "|" +
+                Valor(c.vICMSST) + "|" + c.UFST + "|" + Valor(c.pBCOp) + "|" + Valor(c.vBCSTRet) + "|" +
+                Valor(c.vICMSSTRet) + "|" + MotDesICMSToText(c.motDesICMS) + "|" + Valor(c.pCredSN) + "|" +
+                Valor(c.vCredICMSSN) + "|" + Valor(c.vBCSTDest) + "|" + Valor(c.vICMSSTDest) + ";";
          }
          return r;
-       }},
+       },
+       false},
       {"IPI, II", [](const TNFe& n) {
          std::string r;
          for (int i = 0; i < n.Det.Count(); ++i) {
@@ -591,12 +509,48 @@ TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
          return r;
        }},
   };
-  for (const auto& c : campos) {
-    EXPECT_EQ(c.campo(lido), c.campo(carregado)) << c.nome;
-    if (c.comoOriginal) {
-      EXPECT_EQ(c.campo(carregado), c.campo(original)) << c.nome;
+
+  const struct {
+    const char* nome;
+    std::function<void(TNFe&)> montar;
+  } documentos[] = {
+      {"completa", [](TNFe&) {}},
+      {"referências, locais e cana", ReferenciasLocaisECana},
+      {"importação", Importacao},
+      {"veículo, medicamento e arma", VeiculoMedicamentoEArma},
+      {"combustível", ItemDeCombustivel},
+      {"regime normal", GruposDoRegimeNormal},
+      {"simples", GruposDoSimples},
+  };
+  orvo::testing::TempDir dir;
+  const std::string pasta = PastaDoPrograma();
+  DefinirPastaDoPrograma(dir.path().string() + "/");
+  for (const auto& d : documentos) {
+    TOrvoNFe componente;
+    std::string xml;
+    TNFe original;
+    {
+      NotaFiscal& nota = *componente.NotasFiscais().Add();
+      NotaCompleta(nota.NFe());
+      nota.NFe().Transp.retTransp.CFOP = "5352";  // the layout's CFOP is digits only
+      d.montar(nota.NFe());
+      xml = nota.GerarXML();
+      original = nota.NFe();
+    }
+    const std::string ini = ConverterNFeParaIni(xml, componente);
+    const TNFe carregado = componente.NotasFiscais()[0]->NFe();
+    TControlesConfiguracao controles;
+    LerIniNFe(ini, componente, controles);
+    ASSERT_EQ(componente.NotasFiscais().Count(), 1) << d.nome;
+    const TNFe& lido = componente.NotasFiscais()[0]->NFe();
+    for (const auto& c : campos) {
+      EXPECT_EQ(c.campo(lido), c.campo(carregado)) << d.nome << ": " << c.nome;
+      if (c.comoOriginal) {
+        EXPECT_EQ(c.campo(carregado), c.campo(original)) << d.nome << ": " << c.nome;
+      }
     }
   }
+  DefinirPastaDoPrograma(pasta);
 }
 
 }  // namespace

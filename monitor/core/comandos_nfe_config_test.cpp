@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -391,22 +392,45 @@ TEST_F(ComandosConfiguracaoTest, FreeTextReportOnlyForTheEscPosReceipt) {
 
 // ---- The INI form of an NF-e ----------------------------------------------------------------
 
-// A processed document given as XML text, through the older reader.
-TEST_F(ComandosConfiguracaoTest, ReadNFeAnswersTheIniFormOfAProcessedSample) {
-  const std::string resposta = Executar("NFE.LerNFe(" + Aspas(Amostra("sped-nfe/nfe_layout4_com_prot.xml")) + ")");
-  ASSERT_EQ(resposta.rfind("OK: [infNFe]\r\n", 0), 0u) << resposta.substr(0, 300);
-  EXPECT_NE(resposta.find("\r\nVersao=4\r\n"), std::string::npos);
-  EXPECT_EQ(resposta.find("\r\n\r\n"), std::string::npos);
-  EXPECT_EQ(resposta.substr(resposta.size() - 2), "\r\n");
-  EXPECT_NE(resposta.find("[procNFe]\r\ntpAmb="), std::string::npos);
-  EXPECT_NE(resposta.find("\r\ncStat=100\r\n"), std::string::npos);
-  // The document stays loaded for the next commands.
-  EXPECT_EQ(monitor.ComponenteNFe->NotasFiscais().Count(), 1);
+// Documents made by other systems given as XML text, through the older reader: one product
+// section an item, the protocol's status, no empty line, CR LF at the end.
+TEST_F(ComandosConfiguracaoTest, ReadNFeAnswersTheIniFormOfSamples) {
+  const struct {
+    const char* arquivo;
+    const char* versao;
+    const char* cStat;
+  } casos[] = {
+      {"sped-nfe/2017protocoled.xml", "3,1", "100"},
+      {"sped-nfe/nfe_layout4_com_prot.xml", "4", "100"},
+      {"sped-da/nfe_2025_anonimizada.xml", "4", "100"},
+      {"sped-da/nfce111.xml", "4", "100"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const std::string xml = Amostra(c.arquivo);
+    int itens = 0;
+    for (size_t p = xml.find("<det nItem="); p != std::string::npos; p = xml.find("<det nItem=", p + 1)) ++itens;
+    const std::string resposta = Executar("NFE.LerNFe(" + Aspas(xml) + ")");
+    ASSERT_EQ(resposta.rfind("OK: [infNFe]\r\nID=NFe", 0), 0u) << resposta.substr(0, 300);
+    EXPECT_NE(resposta.find(std::string("\r\nVersao=") + c.versao + "\r\n[Identificacao]\r\n"), std::string::npos);
+    EXPECT_EQ(resposta.find("\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(resposta.substr(resposta.size() - 2), "\r\n");
+    EXPECT_NE(resposta.find(std::string("\r\ncStat=") + c.cStat + "\r\nxMotivo="), std::string::npos)
+        << resposta.substr(resposta.rfind("[procNFe]"));
+    char ultimo[32];
+    std::snprintf(ultimo, sizeof ultimo, "[Produto%03d]", itens);
+    EXPECT_NE(resposta.find(ultimo), std::string::npos);
+    std::snprintf(ultimo, sizeof ultimo, "[Produto%03d]", itens + 1);
+    EXPECT_EQ(resposta.find(ultimo), std::string::npos);
+    // The document stays loaded for the next commands.
+    EXPECT_EQ(monitor.ComponenteNFe->NotasFiscais().Count(), 1);
+  }
 
-  // The same document named by its file.
+  // A document named by its file is loaded as it stands.
   const std::string doArquivo = Executar(
       "NFE.LerNFe(" + Aspas((SharedDataDir() / "samples" / "nfe" / "sped-nfe" / "nfe_layout4_com_prot.xml").string()) + ")");
-  EXPECT_EQ(doArquivo.rfind("OK: [infNFe]\r\n", 0), 0u) << doArquivo.substr(0, 300);
+  EXPECT_EQ(doArquivo.rfind("OK: [infNFe]\r\nID=NFe43180906929383000163550010000000261000010301\r\n", 0), 0u)
+      << doArquivo.substr(0, 300);
 }
 
 TEST_F(ComandosConfiguracaoTest, ReadNFeOfATextThatIsNoNFeFailsWithTheReadersMessage) {

@@ -4,6 +4,7 @@
 // is finished and answered first.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "dfe/dfe_configuracoes.h"
+#include "foundation/net/mail.h"
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/comando_nfe.h"
 #include "monitor/core/event_loop.h"
@@ -60,6 +62,9 @@ int main() {
 
     monitor.FormCreate();
     loop.Run();
+    // A mail still being sent (the monthly archive's) ends before the components it reports
+    // to are freed; a server that does not answer holds the exit for a minute at most.
+    orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::minutes(1));
     monitor.FormDestroy();
     std::cout << "Monitor encerrado." << std::endl;
     return monitor.ReiniciarAoEncerrar() ? kCodigoSaidaReiniciar : 0;

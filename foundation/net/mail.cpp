@@ -1,5 +1,7 @@
 #include "foundation/net/mail.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -16,10 +18,22 @@
 namespace orvo::foundation {
 namespace {
 
-// One threaded SMTP dialogue at a time in the whole process.
+// One threaded SMTP dialogue at a time in the whole process. Never destroyed: a sending
+// thread may still hold it while the program ends.
 std::mutex& MailLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* const lock = new std::mutex;
+  return *lock;
+}
+
+// The background sends not yet ended (never destroyed, for the same reason).
+struct EnviosEmAndamento {
+  std::mutex mutex;
+  std::condition_variable terminou;
+  int quantos = 0;
+};
+EnviosEmAndamento& Envios() {
+  static EnviosEmAndamento* const envios = new EnviosEmAndamento;
+  return *envios;
 }
 
 std::string FileNameOnly(const std::string& path) {
@@ -338,10 +352,43 @@ void TOrvoMail::Send(bool UseThreadNow) {
   }
   auto copy = std::make_unique<TOrvoMail>();
   copy->Assign(this);
-  std::thread([copy = std::move(copy)]() mutable {
-    TOrvoMailThread thread(std::move(copy));
-    thread.Execute();
-  }).detach();
+  EnviosEmAndamento& envios = Envios();
+  {
+    std::lock_guard lock(envios.mutex);
+    ++envios.quantos;
+  }
+  try {
+    std::thread([copy = std::move(copy)]() mutable {
+      {
+        TOrvoMailThread thread(std::move(copy));
+        thread.Execute();
+      }
+      EnviosEmAndamento& fim = Envios();
+      std::lock_guard lock(fim.mutex);
+      --fim.quantos;
+      fim.terminou.notify_all();
+    }).detach();
+  } catch (...) {
+    std::lock_guard lock(envios.mutex);
+    --envios.quantos;
+    throw;
+  }
+}
+
+bool TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::milliseconds limite) {
+  const auto prazo = std::chrono::steady_clock::now() + limite;
+  EnviosEmAndamento& envios = Envios();
+  const bool principal = rtl::IsMainThread();
+  for (;;) {
+    if (principal) rtl::ProcessMainThreadCalls();
+    std::unique_lock lock(envios.mutex);
+    if (envios.quantos == 0) return true;
+    const auto agora = std::chrono::steady_clock::now();
+    if (agora >= prazo) return false;
+    // Short waits on the main thread: a send may be waiting for it to run an event.
+    const auto passo = principal ? std::chrono::milliseconds(10) : std::chrono::milliseconds(100);
+    envios.terminou.wait_for(lock, std::min<std::chrono::steady_clock::duration>(passo, prazo - agora));
+  }
 }
 
 void TOrvoMail::SendDirect() {

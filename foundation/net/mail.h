@@ -7,6 +7,7 @@
 // dialogue runs at a time in the process. Its events run on the main thread
 // (rtl::RunOnMainThread), with the copy as their mail argument.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -144,6 +145,11 @@ class TOrvoMail : public TOrvoComponent {
   bool SaveToStream(std::string& AStream);
 
   void Send(bool UseThreadNow);
+  // Waits until every mail sent in the background (Send(true)) has ended, sent or failed, for at
+  // most `limite`; on the main thread it runs the calls the sends post there meanwhile (their
+  // events). True when none is left. The program calls it before it ends, so a mail being sent
+  // is not cut off (and its thread does not outlive what it uses).
+  static bool AguardarEnviosEmSegundoPlano(std::chrono::milliseconds limite);
   void Send() { Send(UseThread); }
   void MailProcess(TMailStatus aStatus);
 

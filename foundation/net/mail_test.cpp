@@ -376,5 +376,24 @@ TEST(TOrvoMail, ThreadedCopyKeepsDeliveryConfirmation) {
   EXPECT_EQ(reported, "SMTP Error: The SMTP Server does not support Delivery Status Notification");
 }
 
+TEST(TOrvoMail, WaitingForBackgroundSendsRunsTheirEventsUntilTheyEnd) {
+  EXPECT_TRUE(TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::milliseconds(0)));
+  SmtpTestServer server;
+  TOrvoMail mail;
+  PrepareSender(mail, server);
+  int after = 0;
+  mail.OnAfterMailProcess = [&](TOrvoMail&) { ++after; };
+  for (const char* to : {"um@orvo.test", "dois@orvo.test"}) {
+    mail.AddAddress(to);
+    mail.AltBody().SetText(to);
+    mail.Send(true);
+    mail.Clear();
+  }
+  // The sends wait for the main thread to run their events: the wait runs them.
+  EXPECT_TRUE(TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(30)));
+  EXPECT_EQ(after, 2);
+  EXPECT_EQ(server.Messages().size(), 2u);
+}
+
 }  // namespace
 }  // namespace orvo::foundation

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/net/mail.h"
 #include "foundation/util_bytes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/relatorio_livro_saida.h"
@@ -270,6 +271,11 @@ class DespachoFixture : public ArquivoFiscalFixture {
     Documento(55, 1, 100, 4, 10.5);
     fs::create_directories(dir / "NFs" / "202403");
     WriteFileBytes(dir / "NFs" / "202403" / "1-nfe.xml", "<a/>");
+  }
+  // A mail still being sent when the case ends would outlive the stand-ins it talks to.
+  void TearDown() override {
+    EXPECT_TRUE(foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(60)));
+    ArquivoFiscalFixture::TearDown();
   }
   std::vector<orvo::testing::ReceivedMail> Mensagens(size_t esperadas) {
     for (int i = 0; i < 200 && smtp.Messages().size() < esperadas && erro_mail.empty(); ++i) {

@@ -70,9 +70,7 @@ void TfrlDANFeEventoRL::Imprimir(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEventoC
   std::unique_ptr<TfrlDANFeEventoRL> form = CriarPara(ADANFe, FEventoNFe, ANFe);
   // A preview is named by its document's key.
   if (ADANFe.MostraPreview && ANFe) form->RLEvento.Title = foundation::FiltrarDigitos(ANFe->infNFe.ID);
-  report::DocumentInfo info = Informacoes(ADANFe, ANFe);
-  if (info.Title.empty()) info.Title = form->RLEvento.Title;
-  ImprimirRelatorio(form->RLEvento, ADANFe, info, form->RLEvento.Title);
+  ImprimirRelatorio(form->RLEvento, ADANFe, Informacoes(ADANFe, ANFe));
 }
 
 void TfrlDANFeEventoRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEventoCollectionItem& FEventoNFe,

@@ -279,6 +279,17 @@ TEST(TOrvoNFeDANFeRL, EventsArePrintedWithTheirDocuments) {
   orvo::testing::WriteFileBytes(dir / "b.pdf", sink.Jobs[1].Pdf);
   EXPECT_EQ(PageText(dir / "a.pdf", 1).find("EMITENTE"), std::string::npos) << "no document has its key";
   EXPECT_NE(PageText(dir / "b.pdf", 1).find("EMPRESA DE TESTE LTDA"), std::string::npos);
+  EXPECT_EQ(sink.Jobs[1].Title, "Evento - Nota fiscal nº 000.006.670");
+
+  // A preview is a PDF named by the document's key; nothing is printed.
+  const auto antes = report::PreviewFolder();
+  report::SetPreviewFolder(dir / "previa");
+  danfe.MostraPreview = true;
+  danfe.ImprimirEVENTO();
+  report::SetPreviewFolder(antes);
+  danfe.MostraPreview = false;
+  EXPECT_EQ(sink.Jobs.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(dir / "previa" / (outra + ".pdf")));
 
   danfe.SetPathPDF(dir.path().string());
   danfe.ImprimirEVENTOPDF();

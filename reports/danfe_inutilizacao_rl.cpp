@@ -48,9 +48,7 @@ report::DocumentInfo TfrmNFeDAInutRL::Informacoes(const nfe::TNFe* ANFe) {
 
 void TfrmNFeDAInutRL::Imprimir(TOrvoNFeDANFeRL& aDANFe, const nfe::TinutNFe& AInutNFe, const nfe::TNFe* ANFe) {
   std::unique_ptr<TfrmNFeDAInutRL> form = CriarPara(aDANFe, AInutNFe, ANFe);
-  report::DocumentInfo info = Informacoes(ANFe);
-  if (info.Title.empty()) info.Title = form->RLNFeInut.Title;
-  ImprimirRelatorio(form->RLNFeInut, aDANFe, info, form->RLNFeInut.Title);
+  ImprimirRelatorio(form->RLNFeInut, aDANFe, Informacoes(ANFe));
 }
 
 void TfrmNFeDAInutRL::SalvarPDF(TOrvoNFeDANFeRL& aDANFe, const nfe::TinutNFe& AInutNFe, const std::string& AFile,

@@ -10,6 +10,7 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
+#include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -131,6 +132,24 @@ TEST(TfrmNFeDAInutRLRetrato, RangeJustificationAndFooter) {
   auto form = Preparado(danfe, vazia);
   EXPECT_EQ(form->Texto("rllNumeracao"), "0 a 0");
   EXPECT_EQ(form->Texto("rllProtocolo"), " ") << "no date for an answer without one";
+}
+
+// Printed through the component: one job of the NF-e component's voided range.
+TEST(TOrvoNFeDANFeRL, VoidedRangePrintsOneJob) {
+  report::RecordingPrintSink sink;
+  sink.Queues = {"padrao"};
+  report::ScopedPrintSink scoped(sink);
+  nfe::TOrvoNFe componente;
+  TOrvoNFeDANFeRL danfe;
+  componente.SetDANFE(&danfe);
+  danfe.MostraPreview = false;
+  componente.InutNFe().RetInutNFe.nNFIni = 10;
+  componente.InutNFe().RetInutNFe.nNFFin = 15;
+  danfe.ImprimirINUTILIZACAO();
+  ASSERT_EQ(sink.Jobs.size(), 1u);
+  EXPECT_EQ(sink.Jobs[0].Title, "Inutilização");
+  EXPECT_EQ(sink.Jobs[0].Pages, 1);
+  componente.SetDANFE(nullptr);
 }
 
 }  // namespace

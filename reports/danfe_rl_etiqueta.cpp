@@ -65,13 +65,13 @@ void TfrlDANFeRLEtiqueta::CriarBandas() {
   logo.Left = 5, logo.Top = 3;
   logo.Center = true;
   logo.Stretch = true;
-  Faixa(e, "RLLabel17", "DANFE Simplificada", 185, 3, 185, 12);
-  Rotulo(e, "rllTipoEmissao", "EMISSÃO NORMAL", 185, 26, 185, 14, 0, 10, true, C);
-  Rotulo(e, "RLLabel3", "0 - ENTRADA / 1 - SAÍDA", 195, 42, 140, 14, 0, 8);
-  Rotulo(e, "rllEntradaSaida", "", 340, 42, 30, 14, 0, 10, true);
-  Rotulo(e, "lblNumero", "", 185, 58, 185, 14, 0, 8, true, C);
-  Rotulo(e, "rllEmissao", "", 185, 74, 185, 14, 0, 8, false, C);
-  Memo& emitente = Memorando(e, "rlmEmitente", 5, 92, 175, 40, 0, 8);
+  Faixa(e, "RLLabel17", "DANFE Simplificada", 150, 3, 220, 12);
+  Rotulo(e, "rllTipoEmissao", "EMISSÃO NORMAL", 150, 26, 220, 14, 0, 10, true, C);
+  Rotulo(e, "RLLabel3", "0 - ENTRADA / 1 - SAÍDA", 180, 42, 130, 14, 0, 8);
+  Rotulo(e, "rllEntradaSaida", "", 320, 42, 30, 14, 0, 10, true);
+  Rotulo(e, "lblNumero", "", 150, 58, 220, 14, 0, 10, true, C);
+  Rotulo(e, "rllEmissao", "", 150, 74, 220, 14, 0, 10, false, C);
+  Memo& emitente = Memorando(e, "rlmEmitente", 5, 92, 140, 40, 0, 8);
   emitente.AutoSize = true;
 
   rlb01_Chave = &FBandas.Nova(BandType::Title, "rlb01_Chave", 110);
@@ -103,6 +103,7 @@ void TfrlDANFeRLEtiqueta::CriarBandas() {
 
   rlb05c_Lin_Itens = &FBandas.Nova(BandType::Footer, "rlb05c_Lin_Itens", 2);
   Linha(*rlb05c_Lin_Itens, "RLDraw1", report::Shape::Kind::HorizontalLine, 0, 1, kLargura);
+  FBandas.Familia("Times New Roman");
 }
 
 void TfrlDANFeRLEtiqueta::Escalar(double fator) { FBandas.Escalar(fator); }

@@ -274,8 +274,8 @@ void TfrlDANFeRLSimplificado::CriarBandas() {
   rlb06a_Totais_Etiqueta = &FBandas.Nova(BandType::Summary, "rlb06a_Totais_Etiqueta", 20);
   rlb06a_Totais_Etiqueta->AutoExpand = true;
   rlb06a_Totais_Etiqueta->Borders.Top = true;
-  Rotulo(*rlb06a_Totais_Etiqueta, "RLLabel13", "VALOR TOTAL DA NOTA FISCAL:", 0, 3, 180, 14, 0, 10, true);
-  Rotulo(*rlb06a_Totais_Etiqueta, "rllValorTotalNotaFiscal", "", 180, 3, 84, 14, 0, 10, true, D);
+  Rotulo(*rlb06a_Totais_Etiqueta, "RLLabel13", "VALOR TOTAL DA NOTA FISCAL:", 0, 3, 190, 14, 0, 9, true);
+  Rotulo(*rlb06a_Totais_Etiqueta, "rllValorTotalNotaFiscal", "", 190, 3, 74, 14, 0, 9, true, D);
 
   RLBand1 = &FBandas.Nova(BandType::Summary, "RLBand1", 40);
   RLBand1->AutoExpand = true;
@@ -284,6 +284,7 @@ void TfrlDANFeRLSimplificado::CriarBandas() {
 
   rlb05c_Lin_Itens = &FBandas.Nova(BandType::Footer, "rlb05c_Lin_Itens", 2);
   Linha(*rlb05c_Lin_Itens, "RLDraw1", report::Shape::Kind::HorizontalLine, 0, 1, kLargura);
+  FBandas.Familia("Times New Roman");
 }
 
 void TfrlDANFeRLSimplificado::Escalar(double fator) { FBandas.Escalar(fator); }

@@ -91,12 +91,12 @@ double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig) {
   return AConfig.NovaEscala / report::kUnitsPerInch;
 }
 
-void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, const report::DocumentInfo& info,
-                       const std::string& nomePrevia) {
+void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, report::DocumentInfo info) {
   TDFeReportFortes::AjustarReport(relatorio, AConfig);
   const report::Document documento = relatorio.Prepare();
+  if (info.Title.empty()) info.Title = relatorio.Title;
   if (AConfig.MostraPreview)
-    report::SavePreview(documento, info, nomePrevia);
+    report::SavePreview(documento, info, relatorio.Title);
   else
     report::PrintOnCurrentPrinter(documento, info);
 }
@@ -164,6 +164,12 @@ std::string BandasDoFormulario::Texto(const std::string& nome) const {
 
 Label& BandasDoFormulario::L(const std::string& nome) const { return *static_cast<Label*>(Controle(nome)); }
 Memo& BandasDoFormulario::M(const std::string& nome) const { return *static_cast<Memo*>(Controle(nome)); }
+
+void BandasDoFormulario::Familia(const std::string& nome) {
+  for (Band* b : FBandas)
+    for (const auto& e : b->Controls())
+      if (report::Font* f = FonteDe(*e)) f->Name = nome;
+}
 
 void BandasDoFormulario::Escalar(double fator) {
   for (Band* b : FBandas) {

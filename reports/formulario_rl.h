@@ -37,9 +37,9 @@ void PapelSemLimiteDeAltura(report::PageSetup& pagina, double largura, double al
 // scale, else 0 (the form keeps its size).
 double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig);
 // The report, adjusted to the component's print options, laid out and printed on the current
-// printer; with MostraPreview written into the preview folder as `nomePrevia` instead.
-void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, const report::DocumentInfo& info,
-                       const std::string& nomePrevia);
+// printer; with MostraPreview written into the preview folder, named by the report's title,
+// instead. A job without a title of its own takes the report's title as laid out.
+void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, report::DocumentInfo info);
 // The report's PDF file through the filter (AjustarFiltroPDF names it), or its PDF bytes
 // appended to AStream.
 void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,
@@ -86,6 +86,8 @@ class BandasDoFormulario {
   report::Label& L(const std::string& nome) const;
   report::Memo& M(const std::string& nome) const;
 
+  // The family of every text of the bands.
+  void Familia(const std::string& nome);
   // Multiplies the heights of the bands and the place, size and font size of every control.
   void Escalar(double fator);
   // The family of every text of the bands by the font choice ("Courier New" one point

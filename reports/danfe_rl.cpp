@@ -5,13 +5,20 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfe/events/nfe_env_evento.h"
+#include "nfe/messages/nfe_inut.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_exceptions.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
+#include "reports/danfe_evento_rl.h"
+#include "reports/danfe_inutilizacao_rl.h"
+#include "reports/danfe_rl_etiqueta.h"
 #include "reports/danfe_rl_retrato.h"
+#include "reports/danfe_rl_simplificado.h"
+#include "reports/formulario_rl.h"
 
 namespace orvo::reports {
 
@@ -42,8 +49,8 @@ std::unique_ptr<TfrlDANFeRL> TOrvoNFeDANFeRL::CriarFormulario() {
   switch (EscolherFormulario()) {
     case TFormularioDANFe::fdRetrato: return std::make_unique<TfrlDANFeRLRetrato>(PosCanhoto);
     case TFormularioDANFe::fdPaisagem: NaoImplementado("TfrlDANFeRLPaisagem");
-    case TFormularioDANFe::fdSimplificado: NaoImplementado("TfrlDANFeRLSimplificado");
-    case TFormularioDANFe::fdEtiqueta: NaoImplementado("TfrlDANFeRLEtiqueta");
+    case TFormularioDANFe::fdSimplificado: return std::make_unique<TfrlDANFeRLSimplificado>();
+    case TFormularioDANFe::fdEtiqueta: return std::make_unique<TfrlDANFeRLEtiqueta>();
   }
   NaoImplementado("TfrlDANFeRL");
 }
@@ -60,12 +67,15 @@ std::vector<const nfe::TNFe*> TOrvoNFeDANFeRL::DocumentosAImprimir(const nfe::TN
 
 void TOrvoNFeDANFeRL::ImprimirDANFE(const nfe::TNFe* ANFe) { TfrlDANFeRL::Imprimir(*this, DocumentosAImprimir(ANFe)); }
 
+std::string TOrvoNFeDANFeRL::NomeDoPDF(const std::string& padrao) {
+  return foundation::MontarNomeDeArquivo(PathPDF(), padrao, NomeDocumento(), "pdf");
+}
+
 void TOrvoNFeDANFeRL::ImprimirDANFEPDF(const nfe::TNFe* ANFe) {
   SetArquivoPDF("");
   std::string arquivos;
   auto salvar = [&](const nfe::TNFe& nota) {
-    const std::string padrao = foundation::FiltrarDigitos(nota.infNFe.ID) + "-nfe.pdf";
-    const std::string arquivo = foundation::MontarNomeDeArquivo(PathPDF(), padrao, NomeDocumento(), "pdf");
+    const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(nota.infNFe.ID) + "-nfe.pdf");
     TfrlDANFeRL::SalvarPDF(*this, nota, arquivo);
     if (!arquivos.empty()) arquivos += "\r\n";
     arquivos += arquivo;
@@ -95,6 +105,80 @@ void TOrvoNFeDANFeRL::ImprimirDANFEPDF(std::string* AStream, const nfe::TNFe* AN
   ImprimirDANFEPDF(*AStream, ANFe);
 }
 
+// ---- Events and voided ranges ----------------------------------------------------------------
+
+const nfe::TNFe* TOrvoNFeDANFeRL::DocumentoDoEvento(const nfe::TInfEventoCollectionItem& evento) const {
+  const std::string chave = foundation::FiltrarDigitos(evento.InfEvento.chNFe);
+  for (const nfe::TNFe* nota : DocumentosAImprimir(nullptr))
+    if (foundation::FiltrarDigitos(nota->infNFe.ID) == chave) return nota;
+  return nullptr;
+}
+
+std::vector<std::pair<const nfe::TInfEventoCollectionItem*, const nfe::TNFe*>> TOrvoNFeDANFeRL::EventosAImprimir(
+    const nfe::TNFe* ANFe) const {
+  std::vector<std::pair<const nfe::TInfEventoCollectionItem*, const nfe::TNFe*>> pares;
+  nfe::TOrvoNFe* componente = NFeVinculada();
+  if (!componente) return pares;
+  const bool procurar = !ANFe && !DocumentosAImprimir(nullptr).empty();
+  const nfe::TInfEventoCollection& eventos = componente->EventoNFe().Evento;
+  for (int i = 0; i < eventos.Count(); ++i)
+    pares.emplace_back(eventos[i], procurar ? DocumentoDoEvento(*eventos[i]) : ANFe);
+  return pares;
+}
+
+void TOrvoNFeDANFeRL::ImprimirEVENTO(const nfe::TNFe* ANFe) {
+  for (const auto& [evento, nota] : EventosAImprimir(ANFe)) TfrlDANFeEventoRL::Imprimir(*this, *evento, nota);
+}
+
+void TOrvoNFeDANFeRL::ImprimirEVENTOPDF(const nfe::TNFe* ANFe) {
+  SetArquivoPDF("");
+  std::string arquivos;
+  for (const auto& [evento, nota] : EventosAImprimir(ANFe)) {
+    const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(evento->InfEvento.id) + "-procEventoNFe.pdf");
+    TfrlDANFeEventoRL::SalvarPDF(*this, *evento, arquivo, nota);
+    if (!arquivos.empty()) arquivos += "\r\n";
+    arquivos += arquivo;
+  }
+  SetArquivoPDF(arquivos);
+}
+
+void TOrvoNFeDANFeRL::ImprimirEVENTOPDF(std::string& AStream, const nfe::TNFe* ANFe) {
+  nfe::TOrvoNFe* componente = NFeVinculada();
+  if (!componente) return;
+  nfe::TInfEventoCollection& eventos = componente->EventoNFe().Evento;
+  if (!ANFe) {
+    // Every event, with its loaded document or none.
+    for (int i = 0; i < eventos.Count(); ++i)
+      TfrlDANFeEventoRL::SalvarPDF(*this, *eventos[i], AStream, DocumentoDoEvento(*eventos[i]));
+    return;
+  }
+  const std::string chave = foundation::FiltrarDigitos(ANFe->infNFe.ID);
+  for (int i = 0; i < eventos.Count(); ++i)
+    if (foundation::FiltrarDigitos(eventos[i]->InfEvento.chNFe) == chave) {
+      TfrlDANFeEventoRL::SalvarPDF(*this, *eventos[i], AStream, ANFe);
+      return;
+    }
+  if (eventos.Count() > 0) TfrlDANFeEventoRL::SalvarPDF(*this, *eventos[0], AStream, nullptr);
+}
+
+void TOrvoNFeDANFeRL::ImprimirINUTILIZACAO(const nfe::TNFe* ANFe) {
+  if (nfe::TOrvoNFe* componente = NFeVinculada()) TfrmNFeDAInutRL::Imprimir(*this, componente->InutNFe(), ANFe);
+}
+
+void TOrvoNFeDANFeRL::ImprimirINUTILIZACAOPDF(const nfe::TNFe* ANFe) {
+  SetArquivoPDF("");
+  nfe::TOrvoNFe* componente = NFeVinculada();
+  if (!componente) return;
+  const nfe::TinutNFe& inutilizacao = componente->InutNFe();
+  const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(inutilizacao.ID) + "-procInutNFe.pdf");
+  TfrmNFeDAInutRL::SalvarPDF(*this, inutilizacao, arquivo, ANFe);
+  SetArquivoPDF(arquivo);
+}
+
+void TOrvoNFeDANFeRL::ImprimirINUTILIZACAOPDF(std::string& AStream, const nfe::TNFe* ANFe) {
+  if (nfe::TOrvoNFe* componente = NFeVinculada()) TfrmNFeDAInutRL::SalvarPDF(*this, componente->InutNFe(), AStream, ANFe);
+}
+
 // ---- Base form -----------------------------------------------------------------------------
 
 TfrlDANFeRL::TfrlDANFeRL() {
@@ -108,21 +192,27 @@ std::unique_ptr<TfrlDANFeRL> TfrlDANFeRL::CriarPara(TOrvoNFeDANFeRL& ADANFe, con
   std::unique_ptr<TfrlDANFeRL> form = ADANFe.CriarFormulario();
   form->fpNFe = &ANFe;
   form->fpDANFe = &ADANFe;
-  if (ADANFe.AlterarEscalaPadrao && ADANFe.NovaEscala > 0 && ADANFe.NovaEscala != 96)
-    form->Escalar(ADANFe.NovaEscala / report::kUnitsPerInch);
+  if (const double fator = FatorDeEscala(ADANFe)) form->Escalar(fator);
   return form;
 }
 
 report::DocumentInfo TfrlDANFeRL::InformacoesDoDocumento(const TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe) {
-  const std::string numero = ADANFe.FormatarNumeroDocumento
-                                 ? foundation::FormatarNumeroBrasil(ANFe.Ide.nNF, "000,000,000")
-                                 : std::to_string(ANFe.Ide.nNF);
+  return InformacoesDoDocumento(&ANFe, "DANFE", ADANFe.FormatarNumeroDocumento, true);
+}
+
+report::DocumentInfo TfrlDANFeRL::InformacoesDoDocumento(const nfe::TNFe* ANotaFiscal, const std::string& ATipo,
+                                                         bool AFormatarNumero, bool AValorTotal) {
   report::DocumentInfo info;
-  info.Title = "DANFE - Nota fiscal nº " + numero;
-  info.Keywords = "Número:" + numero + "; Data de emissão: " + foundation::DataParaTexto(ANFe.Ide.dEmi, "DD/MM/YYYY") +
-                  "; Destinatário: " + ANFe.Dest.xNome + "; CNPJ: " + ANFe.Dest.CNPJCPF +
-                  "; Valor total: " + foundation::FormatarNumeroBrasil(ANFe.Total.ICMSTot.vNF.ToDouble(), ",0.00");
   info.Creator = kCriadorPDFDANFe;
+  if (!ANotaFiscal) return info;
+  const nfe::TNFe& ANFe = *ANotaFiscal;
+  const std::string numero =
+      AFormatarNumero ? foundation::FormatarNumeroBrasil(ANFe.Ide.nNF, "000,000,000") : std::to_string(ANFe.Ide.nNF);
+  info.Title = ATipo + " - Nota fiscal nº " + numero;
+  info.Keywords = "Número:" + numero + "; Data de emissão: " + foundation::DataParaTexto(ANFe.Ide.dEmi, "DD/MM/YYYY") +
+                  "; Destinatário: " + ANFe.Dest.xNome + "; CNPJ: " + ANFe.Dest.CNPJCPF;
+  if (AValorTotal)
+    info.Keywords += "; Valor total: " + foundation::FormatarNumeroBrasil(ANFe.Total.ICMSTot.vNF.ToDouble(), ",0.00");
   return info;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfe/danfe_nfe_classes.h"
@@ -14,6 +15,7 @@
 
 namespace orvo::nfe {
 class TNFe;
+struct TInfEventoCollectionItem;
 }
 
 namespace orvo::reports {
@@ -70,8 +72,8 @@ class TOrvoNFeDANFeRL : public nfe::TOrvoNFeDANFEClass {
 
   // Landscape, simplified, label (Etiqueta) or else portrait.
   TFormularioDANFe EscolherFormulario() const;
-  // A form of the chosen kind for one document; a kind whose form is not built raises
-  // "<form> não implementado em: TOrvoNFeDANFeRL".
+  // A form of the chosen kind for one document; the landscape form, not built yet, raises
+  // "TfrlDANFeRLPaisagem não implementado em: TOrvoNFeDANFeRL".
   std::unique_ptr<TfrlDANFeRL> CriarFormulario();
 
   // Prints (or previews) the document, or every document of the linked component in one job.
@@ -84,8 +86,31 @@ class TOrvoNFeDANFeRL : public nfe::TOrvoNFeDANFEClass {
   // Without a stream: "AStream precisa estar definido".
   void ImprimirDANFEPDF(std::string* AStream, const nfe::TNFe* ANFe = nullptr);
 
+  // Each event of the linked component's batch, one job an event: with ANFe, or else with the
+  // loaded document whose key it names (none when no document has it).
+  void ImprimirEVENTO(const nfe::TNFe* ANFe = nullptr) override;
+  // One PDF file an event ("<digits of the event Id>-procEventoNFe.pdf", or NomeDocumento);
+  // ArquivoPDF holds the names, joined by CR LF.
+  void ImprimirEVENTOPDF(const nfe::TNFe* ANFe = nullptr) override;
+  // Appends the events' PDF bytes to AStream: with ANFe only the first event of its key (or,
+  // when none has it, the batch's first event without document); else every event.
+  void ImprimirEVENTOPDF(std::string& AStream, const nfe::TNFe* ANFe = nullptr) override;
+  // The linked component's voided range (InutNFe), printed, as a PDF file
+  // ("<digits of its ID>-procInutNFe.pdf", or NomeDocumento) or appended to AStream.
+  void ImprimirINUTILIZACAO(const nfe::TNFe* ANFe = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(const nfe::TNFe* ANFe = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(std::string& AStream, const nfe::TNFe* ANFe = nullptr) override;
+
  private:
   std::vector<const nfe::TNFe*> DocumentosAImprimir(const nfe::TNFe* ANFe) const;
+  // The linked component's events in order, each with the document it prints with: ANFe, or
+  // when none is given and documents are loaded, the one of the event's key (or none).
+  std::vector<std::pair<const nfe::TInfEventoCollectionItem*, const nfe::TNFe*>> EventosAImprimir(
+      const nfe::TNFe* ANFe) const;
+  // The first loaded document whose key is the event's; none when no document has it.
+  const nfe::TNFe* DocumentoDoEvento(const nfe::TInfEventoCollectionItem& evento) const;
+  // The PDF file name of a printout: NomeDocumento, or the default name, in the PDF folder.
+  std::string NomeDoPDF(const std::string& padrao);
   std::unique_ptr<TFonte> FFonte;
   bool FExibeEAN = false;
 };
@@ -120,6 +145,11 @@ class TfrlDANFeRL {
 
   // The PDF information of a document: title "DANFE - Nota fiscal nº <number>" and keywords.
   static report::DocumentInfo InformacoesDoDocumento(const TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe);
+  // The same for the printouts about a document: title "<ATipo> - Nota fiscal nº <number>", the
+  // number as "000.000.000" when AFormatarNumero, the total value among the keywords only when
+  // AValorTotal. Without a document only the creator.
+  static report::DocumentInfo InformacoesDoDocumento(const nfe::TNFe* ANFe, const std::string& ATipo,
+                                                     bool AFormatarNumero, bool AValorTotal);
 
  private:
   static std::unique_ptr<TfrlDANFeRL> CriarPara(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe);

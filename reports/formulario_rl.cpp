@@ -1,0 +1,200 @@
+// reports/formulario_rl.cpp
+#include "reports/formulario_rl.h"
+
+#include <algorithm>
+
+#include "platform/report/output.h"
+#include "reports/danfe_rl.h"
+
+namespace orvo::reports {
+
+using report::Band;
+using report::Element;
+using report::Label;
+using report::Memo;
+using report::Shape;
+
+Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, double esquerda, double topo,
+              double largura, double altura, int tag, double tamanho, bool negrito, report::Alignment alinhamento) {
+  Label& l = banda.Add<Label>(nome);
+  l.Caption = texto;
+  l.Left = esquerda;
+  l.Top = topo;
+  l.Width = largura;
+  l.Height = altura;
+  l.Tag = tag;
+  l.Font.Size = tamanho;
+  l.Font.Bold = negrito;
+  l.Alignment = alinhamento;
+  return l;
+}
+
+Memo& Memorando(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
+                int tag, double tamanho, bool negrito) {
+  Memo& m = banda.Add<Memo>(nome);
+  m.Left = esquerda;
+  m.Top = topo;
+  m.Width = largura;
+  m.Height = altura;
+  m.Tag = tag;
+  m.Font.Size = tamanho;
+  m.Font.Bold = negrito;
+  return m;
+}
+
+Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
+  Shape& s = banda.Add<Shape>(nome);
+  s.Left = esquerda;
+  s.Top = topo;
+  s.Width = largura;
+  s.Height = altura;
+  return s;
+}
+
+Shape& Linha(Band& banda, const std::string& nome, Shape::Kind tipo, double esquerda, double topo, double comprimento) {
+  Shape& s = banda.Add<Shape>(nome);
+  s.ShapeKind = tipo;
+  s.Left = esquerda;
+  s.Top = topo;
+  if (tipo == Shape::Kind::HorizontalLine)
+    s.Width = comprimento;
+  else
+    s.Height = comprimento;
+  return s;
+}
+
+report::Font* FonteDe(Element& e) {
+  if (auto* l = dynamic_cast<Label*>(&e)) return &l->Font;
+  if (auto* m = dynamic_cast<Memo*>(&e)) return &m->Font;
+  return nullptr;
+}
+
+report::Barcode& CodigoDeBarrasDaChave(Band& banda, const std::string& nome, double esquerda, double topo,
+                                       double largura, double altura) {
+  report::Barcode& barras = banda.Add<report::Barcode>(nome);
+  barras.Symbology = barcode::Symbology::Code128C;
+  barras.Left = esquerda, barras.Top = topo, barras.Width = largura, barras.Height = altura;
+  barras.ModuleWidth = 1;
+  barras.Alignment = report::Alignment::Center;
+  return barras;
+}
+
+void PapelSemLimiteDeAltura(report::PageSetup& pagina, double largura, double altura) {
+  pagina.PaperSize = report::PaperSize::Custom;
+  pagina.PaperWidth = largura;
+  pagina.PaperHeight = altura;
+  pagina.UnlimitedHeight = true;
+}
+
+double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig) {
+  if (!AConfig.AlterarEscalaPadrao || AConfig.NovaEscala <= 0 || AConfig.NovaEscala == 96) return 0;
+  return AConfig.NovaEscala / report::kUnitsPerInch;
+}
+
+void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, report::DocumentInfo info) {
+  TDFeReportFortes::AjustarReport(relatorio, AConfig);
+  const report::Document documento = relatorio.Prepare();
+  if (info.Title.empty()) info.Title = relatorio.Title;
+  if (AConfig.MostraPreview)
+    report::SavePreview(documento, info, relatorio.Title);
+  else
+    report::PrintOnCurrentPrinter(documento, info);
+}
+
+void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,
+                        const std::string& AFile, const report::DocumentInfo& info) {
+  TDFeReportFortes::AjustarReport(relatorio, AConfig);
+  TDFeReportFortes::AjustarFiltroPDF(filtro, AConfig, AFile);
+  filtro.DocumentInfo = info;
+  relatorio.Prepare().SavePdf(filtro.FileName, filtro.DocumentInfo);
+}
+
+void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,
+                        std::string& AStream, const report::DocumentInfo& info) {
+  TDFeReportFortes::AjustarReport(relatorio, AConfig);
+  TDFeReportFortes::AjustarFiltroStream(filtro, AConfig);
+  filtro.DocumentInfo = info;
+  AStream += relatorio.Prepare().ToPdf(filtro.DocumentInfo);
+}
+
+double GradeDeCampos(Band& banda, double topo, double largura, double altura,
+                     const std::vector<std::vector<DefCampo>>& linhas, const EstiloDaGrade& estilo) {
+  const double total = altura * static_cast<double>(linhas.size());
+  Moldura(banda, banda.Name + "Moldura", 0, topo, largura, total);
+  for (size_t k = 0; k < linhas.size(); ++k) {
+    const double y = topo + altura * static_cast<double>(k);
+    if (k > 0) Linha(banda, "", Shape::Kind::HorizontalLine, 0, y, largura);
+    for (size_t i = 0; i < linhas[k].size(); ++i) {
+      const DefCampo& d = linhas[k][i];
+      if (i > 0) Linha(banda, "", Shape::Kind::VerticalLine, d.esquerda, y, altura);
+      Rotulo(banda, std::string(d.nomeValor) + "_Titulo", d.titulo, d.esquerda + 3, y + 1, d.largura - 6,
+             altura / 2 - 1, estilo.tagTitulo, estilo.tamanhoTitulo);
+      Rotulo(banda, d.nomeValor, "", d.esquerda + 3, y + altura / 2 - 2, d.largura - 6, altura / 2, estilo.tagValor,
+             estilo.tamanhoValor, estilo.valorNegrito, d.alinhamento);
+    }
+  }
+  return topo + total;
+}
+
+Band& BandasDoFormulario::Nova(report::BandType tipo, const std::string& nome, double altura) {
+  Band& b = FRelatorio->AddBand(tipo, nome, altura);
+  FBandas.push_back(&b);
+  return b;
+}
+
+Band& BandasDoFormulario::NovaEm(report::SubDetail& sub, report::BandType tipo, const std::string& nome,
+                                 double altura) {
+  Band& b = sub.AddBand(tipo, nome, altura);
+  FBandas.push_back(&b);
+  return b;
+}
+
+Element* BandasDoFormulario::Controle(const std::string& nome) const {
+  for (Band* b : FBandas)
+    if (Element* e = b->Find(nome)) return e;
+  return nullptr;
+}
+
+std::string BandasDoFormulario::Texto(const std::string& nome) const {
+  Element* e = Controle(nome);
+  if (auto* l = dynamic_cast<Label*>(e)) return l->Caption;
+  if (auto* m = dynamic_cast<Memo*>(e)) return m->Lines;
+  return {};
+}
+
+Label& BandasDoFormulario::L(const std::string& nome) const { return *static_cast<Label*>(Controle(nome)); }
+Memo& BandasDoFormulario::M(const std::string& nome) const { return *static_cast<Memo*>(Controle(nome)); }
+
+void BandasDoFormulario::Familia(const std::string& nome) {
+  for (Band* b : FBandas)
+    for (const auto& e : b->Controls())
+      if (report::Font* f = FonteDe(*e)) f->Name = nome;
+}
+
+void BandasDoFormulario::Escalar(double fator) {
+  for (Band* b : FBandas) {
+    b->Height *= fator;
+    for (const auto& e : b->Controls()) {
+      e->Left *= fator, e->Top *= fator, e->Width *= fator, e->Height *= fator;
+      if (report::Font* f = FonteDe(*e)) f->Size *= fator;
+    }
+  }
+}
+
+void BandasDoFormulario::AplicarFonte(const TFonte& fonte, int negritoNaTag) {
+  const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
+  const char* familia = courier ? "Courier New" : fonte.Nome == TNomeFonte::nfArial ? "Arial" : "Times New Roman";
+  for (Band* b : FBandas)
+    for (const auto& e : b->Controls()) {
+      report::Font* f = FonteDe(*e);
+      if (!f) continue;
+      f->Name = familia;
+      if (courier) f->Size = std::max(1.0, f->Size - 1);
+      if (negritoNaTag != 0 && e->Tag == negritoNaTag) {
+        f->Bold = fonte.Negrito;
+        if (!fonte.Negrito) f->Italic = f->Underline = false;
+      }
+    }
+}
+
+}  // namespace orvo::reports

@@ -68,6 +68,19 @@ Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, do
   return l;
 }
 
+Memo& Memorando(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
+                int tag, const char* fonte, double tamanho) {
+  Memo& m = banda.Add<Memo>(nome);
+  m.Left = esquerda;
+  m.Top = topo;
+  m.Width = largura;
+  m.Height = altura;
+  m.Tag = tag;
+  m.Font.Name = fonte;
+  m.Font.Size = tamanho;
+  return m;
+}
+
 Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
   Shape& s = banda.Add<Shape>(nome);
   s.Left = esquerda;
@@ -316,14 +329,8 @@ void TfrlDANFeRLRetrato::CriarCanhoto() {
 void TfrlDANFeRLRetrato::CriarCanhotoBarra() {
   Band& b = *rlbReciboHeaderBarra;
   Moldura(b, "rliCanhotoBarra", 0, 0, kLarguraBanda, 86);
-  Memo& frase = b.Add<Memo>("rlmRecebemosDeBarra");
-  frase.Left = 4, frase.Top = 2, frase.Width = 440, frase.Height = 20, frase.Tag = kTagInformacoes;
-  frase.Font.Name = "Courier New";
-  frase.Font.Size = 6;
-  Memo& resumo = b.Add<Memo>("rlmResumoBarra");
-  resumo.Left = 4, resumo.Top = 17, resumo.Width = 440, resumo.Height = 12, resumo.Tag = kTagInformacoes;
-  resumo.Font.Name = "Courier New";
-  resumo.Font.Size = 6;
+  Memorando(b, "rlmRecebemosDeBarra", 4, 2, 440, 20, kTagInformacoes, "Courier New", 6);
+  Memorando(b, "rlmResumoBarra", 4, 17, 440, 12, kTagInformacoes, "Courier New", 6);
   Linha(b, "rliCanhotoBarra1", Shape::Kind::HorizontalLine, 0, 40, kLarguraBanda);
   Linha(b, "rliCanhotoBarra2", Shape::Kind::VerticalLine, 120, 40, 46);
   Linha(b, "rliCanhotoBarra3", Shape::Kind::VerticalLine, 451, 0, 86);
@@ -416,10 +423,8 @@ void TfrlDANFeRLRetrato::CriarCabecalhoItens() {
     return Rotulo(b, nome, texto, esquerda, topo, largura, 8, kTagTitulo, 5, false, Alignment::Center);
   };
   auto legendaMemo = [&](const char* nome, const char* texto, double esquerda, double largura) {
-    Memo& m = b.Add<Memo>(nome);
+    Memo& m = Memorando(b, nome, esquerda, 14, largura, 14, kTagTitulo, "Arial", 5);
     m.Lines = texto;
-    m.Left = esquerda, m.Top = 14, m.Width = largura, m.Height = 14, m.Tag = kTagTitulo;
-    m.Font.Size = 5;
     m.Alignment = Alignment::Center;
   };
   legendaMemo("rlmCabCodigo", "CÓDIGO DO PROD. / SERV.", 3, 52);
@@ -467,9 +472,7 @@ void TfrlDANFeRLRetrato::CriarLinhaItem() {
     return l;
   };
   auto celulaMemo = [&](const char* nome, double esquerda, double largura, Alignment alinhamento) -> Memo& {
-    Memo& m = b.Add<Memo>(nome);
-    m.Left = esquerda, m.Top = 1, m.Width = largura, m.Height = 11, m.Tag = kTagItens;
-    m.Font.Size = kTamanhoFonteItens;
+    Memo& m = Memorando(b, nome, esquerda, 1, largura, 11, kTagItens, "Arial", kTamanhoFonteItens);
     m.Alignment = alinhamento;
     m.AutoSize = true;
     return m;
@@ -504,10 +507,7 @@ void TfrlDANFeRLRetrato::CriarLinhaItem() {
   c.LinhaFimItens = &Linha(b, "LinhaFimItens", Shape::Kind::HorizontalLine, 0, 12, kLarguraBanda);
 
   Band& inf = *RLBandInfAd;
-  c.RLMemoInfAd = &inf.Add<Memo>("RLMemoInfAd");
-  c.RLMemoInfAd->Left = 3, c.RLMemoInfAd->Top = 1, c.RLMemoInfAd->Width = 736, c.RLMemoInfAd->Height = 12;
-  c.RLMemoInfAd->Tag = kTagItens;
-  c.RLMemoInfAd->Font.Size = kTamanhoFonteItens;
+  c.RLMemoInfAd = &Memorando(inf, "RLMemoInfAd", 3, 1, 736, 12, kTagItens, "Arial", kTamanhoFonteItens);
   c.RLMemoInfAd->AutoSize = true;
   c.linhasInfAd = {&Linha(inf, "LinhaInfAdEsquerda", Shape::Kind::VerticalLine, 0, 0, 14),
                    &Linha(inf, "LinhaInfAdDireita", Shape::Kind::VerticalLine, kLarguraBanda, 0, 14)};
@@ -591,14 +591,8 @@ void TfrlDANFeRLRetrato::CriarDadosAdicionais() {
   Linha(b, "rliDadosAdicionais1", Shape::Kind::VerticalLine, 464, 11, 145);
   Rotulo(b, "rllInformacoesComplementares", "INFORMAÇÕES COMPLEMENTARES", 3, 12, 300, 8, kTagTitulo, 5);
   Rotulo(b, "rllReservadoFisco", "RESERVADO AO FISCO", 467, 12, 200, 8, kTagTitulo, 5);
-  Memo& infCpl = b.Add<Memo>("rlmDadosAdicionais");
-  infCpl.Left = 3, infCpl.Top = 22, infCpl.Width = 458, infCpl.Height = 120, infCpl.Tag = kTagInformacoes;
-  infCpl.Font.Name = "Times New Roman";
-  infCpl.Font.Size = 8;
-  Memo& fisco = b.Add<Memo>("rlmDadosFisco");
-  fisco.Left = 467, fisco.Top = 22, fisco.Width = 272, fisco.Height = 120, fisco.Tag = kTagInformacoes;
-  fisco.Font.Name = "Times New Roman";
-  fisco.Font.Size = 8;
+  Memo& infCpl = Memorando(b, "rlmDadosAdicionais", 3, 22, 458, 120, kTagInformacoes, "Times New Roman", 8);
+  Memorando(b, "rlmDadosFisco", 467, 22, 272, 120, kTagInformacoes, "Times New Roman", 8);
   Label& homologacao = Rotulo(b, "rllHomologacao", "", 0, 60, kLarguraBanda, 20, 0, 12, true, Alignment::Center);
   homologacao.Font.Color = report::clRed;
   homologacao.Visible = false;
@@ -618,11 +612,7 @@ void TfrlDANFeRLRetrato::CriarContinuacao() {
   Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, kLarguraBanda, 11,
          kTagTituloCaixa, 7, true);
   Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
-  Memo& memo = b.Add<Memo>("rlmContinuacaoDadosAdicionais");
-  memo.Left = 3, memo.Top = 16, memo.Width = 673, memo.Height = 20, memo.Tag = kTagInformacoes;
-  memo.Font.Name = "Times New Roman";
-  memo.Font.Size = 8;
-  memo.AutoSize = true;
+  Memorando(b, "rlmContinuacaoDadosAdicionais", 3, 16, 673, 20, kTagInformacoes, "Times New Roman", 8).AutoSize = true;
   Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, kLarguraBanda);
   Linha(b, "rliContinuacao3", Shape::Kind::VerticalLine, 0, 14, 24);
   Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, kLarguraBanda, 14, 24);

@@ -163,6 +163,28 @@ TEST(TfrlDANFeRLRetratoItens, CstCaptionsByTaxRegime) {
   }
 }
 
+// The font settings reach the form's bands but not the item lines.
+TEST(TfrlDANFeRLRetratoItens, ItemCellsKeepTheirFont) {
+  const nfe::TNFe nota = Nota();
+  TOrvoNFeDANFeRL danfe;
+  danfe.Fonte().Nome = TNomeFonte::nfCourierNew;
+  danfe.Fonte().TamanhoFonteDemaisCampos = 12;
+  danfe.Fonte().Negrito = true;
+  auto form = Preparado(danfe, nota);
+  for (const char* nome : {"txtValorTotal", "txtCST", "txtNCM"}) {
+    const auto& l = static_cast<const report::Label&>(E(*form, nome));
+    EXPECT_EQ(l.Font.Name, "Arial") << nome;
+    EXPECT_EQ(l.Font.Size, 6) << nome;
+    EXPECT_FALSE(l.Font.Bold) << nome;
+  }
+  for (const char* nome : {"rlmDescricao", "txtQuantidade", "RLMemoInfAd"}) {
+    const auto& m = static_cast<const report::Memo&>(E(*form, nome));
+    EXPECT_EQ(m.Font.Name, "Arial") << nome;
+    EXPECT_EQ(m.Font.Size, 6) << nome;
+  }
+  EXPECT_EQ(static_cast<const report::Label&>(E(*form, "rllTotalNF")).Font.Name, "Courier New");
+}
+
 // ---- Item lines as printed -------------------------------------------------------------------------
 
 // What one printed item line showed.
@@ -700,8 +722,11 @@ TEST(TfrlDANFeRLRetratoDadosAdicionais, ContinuationPageAndExpansion) {
   const std::string titulo = "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES";
   {
     TOrvoNFeDANFeRL danfe;
+    danfe.ExibeDadosISSQN = true;
     const auto paginas = Paginas(danfe, nota);
     ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_NE(paginas[0].find("CÁLCULO DO ISSQN"), std::string::npos);
+    EXPECT_EQ(paginas[1].find("CÁLCULO DO ISSQN"), std::string::npos) << "no ISSQN from page 2 on";
     EXPECT_EQ(paginas[0].find(titulo), std::string::npos);
     EXPECT_NE(paginas[1].find(titulo), std::string::npos) << paginas[1];
     EXPECT_NE(paginas[1].find("Observação número 60"), std::string::npos);

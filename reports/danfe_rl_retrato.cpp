@@ -472,9 +472,9 @@ void TfrlDANFeRLRetrato::CriarLinhaItem() {
     return l;
   };
   auto celulaMemo = [&](const char* nome, double esquerda, double largura, Alignment alinhamento) -> Memo& {
+    // Sized to its text by the line handler, which measures each distinct text once.
     Memo& m = Memorando(b, nome, esquerda, 1, largura, 11, kTagItens, "Arial", kTamanhoFonteItens);
     m.Alignment = alinhamento;
-    m.AutoSize = true;
     return m;
   };
   c.txtCodigo = &celulaMemo("txtCodigo", 3, 52, Alignment::Left);
@@ -726,6 +726,7 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   TDFeReportFortes::AjustarMargem(RLNFe, danfe);
   rlbCanceladaDenegada->Visible = false;
   FAlturaLinhaItem = danfe.EspacoEntreProdutos >= 13 ? danfe.EspacoEntreProdutos : 12;
+  FItem.alturas.clear();
   AjustarAlturaItem(FAlturaLinhaItem);
 
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
@@ -886,6 +887,14 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
   M("rlmEmitente").Font.Size = fonte.TamanhoFonteRazaoSocial;
   const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
   const char* familia = courier ? "Courier New" : fonte.Nome == TNomeFonte::nfArial ? "Arial" : "Times New Roman";
+  // The values share a handful of fonts: each line height is measured once.
+  std::vector<std::pair<report::Font, double>> alturas;
+  auto alturaDaLinha = [&alturas](const report::Font& f) {
+    for (const auto& [medida, altura] : alturas)
+      if (medida.Name == f.Name && medida.Size == f.Size && medida.Bold == f.Bold && medida.Italic == f.Italic)
+        return altura;
+    return alturas.emplace_back(f, report::TextHeight(f, "Ág", 0)).second;
+  };
   for (Band* b : FBandas) {
     for (const auto& e : b->Controls()) {
       report::Font* f = FonteDe(*e);
@@ -906,7 +915,7 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
           // Sized again to the new font with its left edge kept; a left-justified value is
           // narrower in a PDF.
           const double largura = l->Width;
-          l->Height = report::TextHeight(l->Font, "Ág", 0);
+          l->Height = alturaDaLinha(l->Font);
           l->Width = l->Alignment == Alignment::Left ? largura - fpAuxDiferencaPDF : largura;
         }
     }
@@ -1357,17 +1366,47 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band&, bool&) {
   c.txtAliqICMS->Caption = dinheiro(icms.pICMS);
   c.txtAliqIPI->Caption = dinheiro(det.Imposto.IPI.pIPI);
 
-  // The line is as tall as its tallest cell.
+  // The memos take the height of their wrapped text; the line is as tall as its tallest cell.
+  // (The NCM label is one line of the same font: it never sets the height.)
   double altura = FAlturaLinhaItem;
-  for (Element* e : std::initializer_list<Element*>{c.txtCodigo, c.rlmDescricao, c.txtNCM, c.txtUnidade,
-                                                    c.txtQuantidade, c.txtValorUnitario}) {
-    e->AdjustSize();
-    altura = std::max(altura, std::ceil(e->Bottom() + 1));
+  for (Memo* m : {c.txtCodigo, c.rlmDescricao, c.txtUnidade, c.txtQuantidade, c.txtValorUnitario}) {
+    m->Height = AlturaDaCelula(*m);
+    altura = std::max(altura, std::ceil(m->Bottom() + 1));
   }
   AjustarAlturaItem(altura);
   // Every second line shaded with the form's light grey.
   c.FundoItem->Visible = danfe.AlternaCoresProdutos && i % 2 == 1;
   c.FundoItem->Color = fpCorDestaqueProdutos;
+}
+
+// The height of a cell's wrapped text. A text of Latin letters without line breaks that could not
+// reach the cell's edge even in the widest letters (1.1 em each) is one line; any other text is laid
+// out once and its height kept for the next item with the same text.
+double TfrlDANFeRLRetrato::AlturaDaCelula(const Memo& m) {
+  const double em = m.Font.Size * report::kUnitsPerInch / 72;
+  size_t letras = 0;
+  bool latino = true;
+  for (const char ch : m.Lines) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20) {
+      latino = false;  // a line break or a tab
+      break;
+    }
+    if (c < 0x80 || c == 0xC2 || c == 0xC3) {
+      ++letras;  // ASCII, or the first byte of a Latin-1 letter
+    } else if ((c & 0xC0) != 0x80) {
+      latino = false;  // beyond Latin-1
+      break;
+    }
+  }
+  if (latino && static_cast<double>(letras) * 1.1 * em < m.Width) {
+    auto [linha, nova] = FItem.alturas.try_emplace(std::string("\n") + m.Font.Name + std::to_string(m.Font.Size), 0.0);
+    if (nova) linha->second = report::TextHeight(m.Font, "X", 0);
+    return linha->second;
+  }
+  auto [medida, nova] = FItem.alturas.try_emplace(m.Name + '\n' + m.Lines, 0.0);
+  if (nova) medida->second = report::TextHeight(m.Font, m.Lines, m.Width);
+  return medida->second;
 }
 
 void TfrlDANFeRLRetrato::AjustarAlturaItem(double altura) {

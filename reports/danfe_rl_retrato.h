@@ -6,6 +6,7 @@
 // the additional information, cut to its footer box and continued after the items.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/report/report.h"
@@ -125,6 +126,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void AjustarGradeParcelas(report::Band& banda, int quantidade);
   void LinhaDeVolume(const nfe::TVolCollectionItem& volume, const std::string& sufixo);
   void AjustarAlturaItem(double altura);
+  double AlturaDaCelula(const report::Memo& memo);
   double AlturaDoTexto(const std::string& texto) const;
   void CriarLocal(report::Band& banda, const char* titulo, const char* prefixo, Caixa& caixa);
   Caixa CriarCaixa(report::Band& banda, const char* titulo, double topo,
@@ -164,6 +166,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
     std::vector<report::Shape*> linhasInfAd;   // the outer lines beside the extra information
     report::Shape* LinhaFimItens = nullptr;
     report::Shape* LinhaFimInfAd = nullptr;
+    // Heights of the texts measured in the sized memos (memo name and text), while printing.
+    std::unordered_map<std::string, double> alturas;
   } FItem;
   double FAlturaLinhaItem = 12;  // the line height before its cells grow
 };

@@ -34,6 +34,13 @@ namespace {
 constexpr double kLarguraBanda = 742;
 constexpr double kAlturaMolduraEmitente = 117;
 constexpr report::TColor kCinza = 0xDDDDDD;
+constexpr double kDivisoriaTotalProdutos = 573;
+constexpr int kSlotsDuplicatas = 60;
+constexpr int kSlotsPagamentos = 16;
+constexpr int kParcelasPorLinha = 4;
+constexpr double kLarguraColunaParcelas = 185;
+// The item texts keep their own font: Arial 8 units high.
+constexpr double kTamanhoFonteItens = 6;
 
 // Tags of the kinds of text, which the font settings follow.
 constexpr int kTagRecebemos = 1;
@@ -43,6 +50,7 @@ constexpr int kTagInformacoes = 20;
 constexpr int kTagTituloCaixa = 30;
 constexpr int kTagValor = 703;
 constexpr int kTagPortal = 704;
+constexpr int kTagItens = 705;
 
 Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, double esquerda, double topo,
               double largura, double altura, int tag, double tamanho, bool negrito = false,
@@ -58,6 +66,19 @@ Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, do
   l.Font.Bold = negrito;
   l.Alignment = alinhamento;
   return l;
+}
+
+Memo& Memorando(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
+                int tag, const char* fonte, double tamanho) {
+  Memo& m = banda.Add<Memo>(nome);
+  m.Left = esquerda;
+  m.Top = topo;
+  m.Width = largura;
+  m.Height = altura;
+  m.Tag = tag;
+  m.Font.Name = fonte;
+  m.Font.Size = tamanho;
+  return m;
 }
 
 Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
@@ -125,6 +146,14 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) {
   rlbDivisaoRecibo->BeforePrint = somentePrimeiraPagina;
   rlbEmitente->BeforePrint = [this](Band& b, bool& imprimir) { RegrasDaPagina(b, imprimir); };
   rlbDadosAdicionais->BeforePrint = [this](Band& b, bool& imprimir) { PosicionarMarcaDagua(b, imprimir); };
+  rlbItens->BeforePrint = [this](Band& b, bool& imprimir) { rlbItensBeforePrint(b, imprimir); };
+  // The extra information grows with its text; its outer lines and bottom line follow.
+  RLBandInfAd->BeforePrint = [this](Band& b, bool&) {
+    FItem.RLMemoInfAd->AdjustSize();
+    b.Height = std::max(14.0, std::ceil(FItem.RLMemoInfAd->Bottom() + 1));
+    for (Shape* linha : FItem.linhasInfAd) linha->Height = b.Height;
+    FItem.LinhaFimInfAd->Top = b.Height;
+  };
 }
 
 // ---- Design --------------------------------------------------------------------------------------
@@ -197,19 +226,28 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
   CriarLocal(*rlbEntrega, "INFORMAÇÕES DO LOCAL DE ENTREGA", "rllEntrega", FCaixaEntrega);
 
   const Alignment D = Alignment::Right;
+  CriarFatura();
+  CriarGradeParcelas(*rlbFatura, "DUPLICATAS",
+                     {{"Nº DUPLICATA", "rllFatNum", 3, 54}, {"VENC.", "rllFatData", 59, 58},
+                      {"VALOR", "rllFatValor", 119, 63, D}},
+                     1, kSlotsDuplicatas);
+  CriarGradeParcelas(*rlbPagamentoReal, "PAGAMENTO",
+                     {{"DESCRIÇÃO", "RLPagDescricao", 3, 110}, {"VALOR", "RLPagValor", 115, 67, D}}, 0,
+                     kSlotsPagamentos);
+  // Row 1 as designed with the approximate-taxes column; the tax step places its columns.
   FCaixaImposto = CriarCaixa(*rlbImposto, "CÁLCULO DO IMPOSTO", 11,
-                             {{{"BASE DE CÁLCULO DO ICMS", "rllBaseICMS", 0, 124, D},
-                               {"VALOR DO ICMS", "rllValorICMS", 124, 124, D},
-                               {"BASE CÁLC. ICMS SUBST.", "rllBaseICMSST", 248, 124, D},
-                               {"VALOR DO ICMS SUBST.", "rllValorICMSST", 372, 124, D},
-                               {"VALOR APROX. DOS TRIBUTOS", "rllTotalTributos", 496, 123, D},
-                               {"VALOR TOTAL DOS PRODUTOS", "rllTotalProdutos", 619, 123, D}},
-                              {{"VALOR DO FRETE", "rllValorFrete", 0, 124, D},
-                               {"VALOR DO SEGURO", "rllValorSeguro", 124, 124, D},
-                               {"DESCONTO", "rllDescontos", 248, 124, D},
-                               {"OUTRAS DESP. ACESS.", "rllAcessorias", 372, 124, D},
-                               {"VALOR DO IPI", "rllValorIPI", 496, 123, D},
-                               {"VALOR TOTAL DA NOTA", "rllTotalNF", 619, 123, D}}});
+                             {{{"BASE DE CÁLCULO DO ICMS", "rllBaseICMS", 0, 112, D},
+                               {"VALOR DO ICMS", "rllValorICMS", 112, 116, D},
+                               {"BASE CÁLC. ICMS SUBST.", "rllBaseICMSST", 228, 116, D},
+                               {"VALOR DO ICMS SUBST.", "rllValorICMSST", 344, 116, D},
+                               {"VALOR APROX. DOS TRIBUTOS", "rllTotalTributos", 460, 113, D},
+                               {"VALOR TOTAL DOS PRODUTOS", "rllTotalProdutos", kDivisoriaTotalProdutos, 169, D}},
+                              {{"VALOR DO FRETE", "rllValorFrete", 0, 112, D},
+                               {"VALOR DO SEGURO", "rllValorSeguro", 112, 116, D},
+                               {"DESCONTO", "rllDescontos", 228, 116, D},
+                               {"OUTRAS DESP. ACESS.", "rllAcessorias", 344, 116, D},
+                               {"VALOR DO IPI", "rllValorIPI", 460, 113, D},
+                               {"VALOR TOTAL DA NOTA", "rllTotalNF", kDivisoriaTotalProdutos, 169, D}}});
   Shape& filler = rlbImposto->Add<Shape>("rliTotalNF");
   filler.Color = kCinza;
   filler.PenStyle = report::PenStyle::Clear;
@@ -252,20 +290,11 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
   Rotulo(*rlbCabecalhoItens, "rllTituloItens", "DADOS DO PRODUTO / SERVIÇOS", 0, 2, kLarguraBanda, 11,
          kTagTituloCaixa, 7, true);
 
-  // Additional information (its texts are laid in by the totals part) and the homologation mark.
-  Rotulo(*rlbDadosAdicionais, "rllDadosAdicionais", "DADOS ADICIONAIS", 0, 0, 200, 11, kTagTituloCaixa, 7, true);
-  Moldura(*rlbDadosAdicionais, "rliDadosAdicionais", 0, 11, kLarguraBanda, 145);
-  Linha(*rlbDadosAdicionais, "rliDadosAdicionais1", Shape::Kind::VerticalLine, 495, 11, 145);
-  Rotulo(*rlbDadosAdicionais, "rllInformacoesComplementares", "INFORMAÇÕES COMPLEMENTARES", 3, 12, 300, 8,
-         kTagTitulo, 5);
-  Rotulo(*rlbDadosAdicionais, "rllReservadoFisco", "RESERVADO AO FISCO", 498, 12, 200, 8, kTagTitulo, 5);
-  Memo& infCpl = rlbDadosAdicionais->Add<Memo>("rlmDadosAdicionais");
-  infCpl.Left = 3, infCpl.Top = 22, infCpl.Width = 489, infCpl.Height = 130, infCpl.Tag = kTagInformacoes;
-  infCpl.Font.Size = 8;
-  Label& homologacao = Rotulo(*rlbDadosAdicionais, "rllHomologacao", "", 0, 60, kLarguraBanda, 20, 0, 12, true,
-                              Alignment::Center);
-  homologacao.Font.Color = report::clRed;
-  homologacao.Visible = false;
+  CriarCabecalhoItens();
+  CriarLinhaItem();
+  CriarContinuacao();
+  CriarISSQN();
+  CriarDadosAdicionais();
 
   rliMarcaDagua1 = &RLNFe.Background().Add<report::Image>("rliMarcaDagua1");
   rliMarcaDagua1->Width = 327;
@@ -300,14 +329,8 @@ void TfrlDANFeRLRetrato::CriarCanhoto() {
 void TfrlDANFeRLRetrato::CriarCanhotoBarra() {
   Band& b = *rlbReciboHeaderBarra;
   Moldura(b, "rliCanhotoBarra", 0, 0, kLarguraBanda, 86);
-  Memo& frase = b.Add<Memo>("rlmRecebemosDeBarra");
-  frase.Left = 4, frase.Top = 2, frase.Width = 440, frase.Height = 20, frase.Tag = kTagInformacoes;
-  frase.Font.Name = "Courier New";
-  frase.Font.Size = 6;
-  Memo& resumo = b.Add<Memo>("rlmResumoBarra");
-  resumo.Left = 4, resumo.Top = 17, resumo.Width = 440, resumo.Height = 12, resumo.Tag = kTagInformacoes;
-  resumo.Font.Name = "Courier New";
-  resumo.Font.Size = 6;
+  Memorando(b, "rlmRecebemosDeBarra", 4, 2, 440, 20, kTagInformacoes, "Courier New", 6);
+  Memorando(b, "rlmResumoBarra", 4, 17, 440, 12, kTagInformacoes, "Courier New", 6);
   Linha(b, "rliCanhotoBarra1", Shape::Kind::HorizontalLine, 0, 40, kLarguraBanda);
   Linha(b, "rliCanhotoBarra2", Shape::Kind::VerticalLine, 120, 40, 46);
   Linha(b, "rliCanhotoBarra3", Shape::Kind::VerticalLine, 451, 0, 86);
@@ -388,6 +411,214 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
                                  {"CNPJ / CPF", "rllCNPJ", 493, 249}}});
   FCaixaCabecalho.moldura->Name = "RLDraw6";
   FCaixaCabecalho.campos[0][1].titulo->Name = "rllDadosVariaveis3_Descricao";
+}
+
+// Column header of the items: the title above a grey frame holding the captions, one or two
+// stacked a column, and the dividers the item lines follow.
+void TfrlDANFeRLRetrato::CriarCabecalhoItens() {
+  Band& b = *rlbCabecalhoItens;
+  Shape& moldura = Moldura(b, "rliCabecalhoItens", 0, 12, kLarguraBanda, 19);
+  moldura.Color = kCinza;
+  auto legenda = [&](const char* nome, const char* texto, double esquerda, double topo, double largura) -> Label& {
+    return Rotulo(b, nome, texto, esquerda, topo, largura, 8, kTagTitulo, 5, false, Alignment::Center);
+  };
+  auto legendaMemo = [&](const char* nome, const char* texto, double esquerda, double largura) {
+    Memo& m = Memorando(b, nome, esquerda, 14, largura, 14, kTagTitulo, "Arial", 5);
+    m.Lines = texto;
+    m.Alignment = Alignment::Center;
+  };
+  legendaMemo("rlmCabCodigo", "CÓDIGO DO PROD. / SERV.", 3, 52);
+  legendaMemo("rlmCabDescricao", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 58, 181);
+  legenda("rllCabNCM", "NCM / SH", 244, 18, 38);
+  legenda("rllCabCST1", "CST", 284, 13, 22);
+  legenda("rllCabCST2", "CST", 284, 21, 22);
+  legenda("rllCabCFOP", "CFOP", 308, 18, 22);
+  legenda("rllCabUnidade", "UNID.", 331, 18, 27);
+  legenda("rllCabQuantidade", "QUANT.", 359, 18, 46);
+  legenda("rllCabValorUnitario1", "VALOR", 405, 13, 50);
+  legenda("rllCabValorUnitario2", "UNITÁRIO", 405, 21, 50);
+  legenda("rllCabValorTotal1", "VALOR", 455, 13, 52);
+  legenda("rllCabValorTotal2", "TOTAL", 455, 21, 52);
+  legenda("rllCabDesconto1", "VALOR", 509, 13, 44);
+  legenda("rllCabDesconto2", "DESCONTO", 509, 21, 44);
+  legenda("rllCabBaseICMS1", "BASE", 556, 13, 52);
+  legenda("rllCabBaseICMS2", "CÁLC. ICMS", 556, 21, 52);
+  legenda("rllCabValorICMS1", "VALOR", 611, 13, 38);
+  legenda("rllCabValorICMS2", "I.C.M.S.", 611, 21, 38);
+  legenda("rllCabValorIPI1", "VALOR", 652, 13, 38);
+  legenda("rllCabValorIPI2", "I.P.I.", 652, 21, 38);
+  legenda("rllCabAliquotas", "ALÍQUOTAS", 692, 13, 46);
+  legenda("rllCabAliqICMS", "ICMS", 692, 21, 22);
+  legenda("rllCabAliqIPI", "IPI", 716, 21, 22);
+  Linha(b, "rlsLinhaAliquotas", Shape::Kind::HorizontalLine, 691, 20, kLarguraBanda - 691);
+  const double divisorias[] = {56, 242, 283, 307, 330, 358, 404, 455, 508, 554, 609, 650, 691};
+  for (size_t k = 0; k < std::size(divisorias); ++k)
+    Linha(b, k == 0 ? std::string("rlsDivProd") : "rlsDivProd" + std::to_string(k + 1), Shape::Kind::VerticalLine,
+          divisorias[k], 12, 19);
+  Linha(b, "rlsDivProd14", Shape::Kind::VerticalLine, 715, 20, 11);
+}
+
+// One item line: a shading label behind it, the cells, and the dividers that run the line's
+// full height; under it the band of the item's extra information.
+void TfrlDANFeRLRetrato::CriarLinhaItem() {
+  Band& b = *rlbItens;
+  CelulasItem& c = FItem;
+  c.FundoItem = &b.Add<Label>("FundoItem");
+  c.FundoItem->Width = kLarguraBanda;
+  c.FundoItem->Height = 12;
+  c.FundoItem->Visible = false;
+  auto celula = [&](const char* nome, double esquerda, double largura, Alignment alinhamento) -> Label& {
+    Label& l = Rotulo(b, nome, "", esquerda, 1, largura, 10, kTagItens, kTamanhoFonteItens, false, alinhamento);
+    return l;
+  };
+  auto celulaMemo = [&](const char* nome, double esquerda, double largura, Alignment alinhamento) -> Memo& {
+    // Sized to its text by the line handler, which measures each distinct text once.
+    Memo& m = Memorando(b, nome, esquerda, 1, largura, 11, kTagItens, "Arial", kTamanhoFonteItens);
+    m.Alignment = alinhamento;
+    return m;
+  };
+  c.txtCodigo = &celulaMemo("txtCodigo", 3, 52, Alignment::Left);
+  c.rlmDescricao = &celulaMemo("rlmDescricao", 58, 162, Alignment::Left);
+  c.txtNCM = &celula("txtNCM", 244, 38, Alignment::Center);
+  c.txtNCM->AutoSize = true;
+  c.txtCST = &celula("txtCST", 284, 22, Alignment::Center);
+  c.txtCFOP = &celula("txtCFOP", 308, 22, Alignment::Left);
+  c.txtUnidade = &celulaMemo("txtUnidade", 331, 27, Alignment::Left);
+  // A second (taxable) line shows in full: these two grow like the other memos.
+  c.txtQuantidade = &celulaMemo("txtQuantidade", 359, 46, Alignment::Right);
+  c.txtValorUnitario = &celulaMemo("txtValorUnitario", 405, 50, Alignment::Right);
+  c.txtValorTotal = &celula("txtValorTotal", 455, 52, Alignment::Right);
+  c.txtValorDesconto = &celula("txtValorDesconto", 509, 44, Alignment::Right);
+  c.txtBaseICMS = &celula("txtBaseICMS", 556, 52, Alignment::Right);
+  c.txtValorICMS = &celula("txtValorICMS", 611, 38, Alignment::Right);
+  c.txtValorIPI = &celula("txtValorIPI", 652, 38, Alignment::Right);
+  c.txtAliqICMS = &celula("txtAliqICMS", 692, 22, Alignment::Right);
+  c.txtAliqIPI = &celula("txtAliqIPI", 716, 22, Alignment::Right);
+  const struct {
+    const char* nome;
+    double esquerda;
+  } linhas[] = {{"LinhaItem", 0},          {"LinhaDescricao", 56},       {"LinhaNCM", 242},
+                {"LinhaCST", 283},         {"LinhaCFOP", 307},           {"LinhaUnidade", 330},
+                {"LinhaQuantidade", 358},  {"LinhaValorUnitario", 404},  {"LinhaValorTotal", 455},
+                {"LinhaDesconto", 508},    {"LinhaBaseICMS", 554},       {"LinhaValorICMS", 609},
+                {"LinhaValorIPI", 650},    {"LinhaAliqICMS", 691},       {"LinhaAliqIPI", 715},
+                {"LinhaFinal", kLarguraBanda}};
+  for (const auto& l : linhas) c.linhas.push_back(&Linha(b, l.nome, Shape::Kind::VerticalLine, l.esquerda, 0, 12));
+  c.LinhaFimItens = &Linha(b, "LinhaFimItens", Shape::Kind::HorizontalLine, 0, 12, kLarguraBanda);
+
+  Band& inf = *RLBandInfAd;
+  c.RLMemoInfAd = &Memorando(inf, "RLMemoInfAd", 3, 1, 736, 12, kTagItens, "Arial", kTamanhoFonteItens);
+  c.RLMemoInfAd->AutoSize = true;
+  c.linhasInfAd = {&Linha(inf, "LinhaInfAdEsquerda", Shape::Kind::VerticalLine, 0, 0, 14),
+                   &Linha(inf, "LinhaInfAdDireita", Shape::Kind::VerticalLine, kLarguraBanda, 0, 14)};
+  c.LinhaFimInfAd = &Linha(inf, "LinhaFimInfAd", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
+}
+
+// The invoice: one row of payment kind, number and values on a grey caption strip.
+void TfrlDANFeRLRetrato::CriarFatura() {
+  const Alignment D = Alignment::Right;
+  FCaixaFatura = CriarCaixa(*rlbFaturaReal, "FATURA", 11,
+                            {{{"PAGAMENTO", "rllFaturaTipo", 0, 261},
+                              {"NÚMERO", "rllFaturaNumero", 261, 175},
+                              {"VALOR ORIGINAL", "rllFaturaValorOriginal", 436, 102, D},
+                              {"VALOR DESCONTO", "rllFaturaValorDesconto", 538, 111, D},
+                              {"VALOR LÍQUIDO", "rllFaturaValorLiquido", 649, 93, D}}});
+  FCaixaFatura.moldura->Name = "RLDraw12";
+  Shape& faixa = Moldura(*rlbFaturaReal, "rliFaturaTitulos", 0, 11, kLarguraBanda, 10);
+  faixa.Color = kCinza;
+  faixa.PenStyle = report::PenStyle::Clear;
+  rlbFaturaReal->SendToBack(faixa);
+  Linha(*rlbFaturaReal, "rliFaturaLinhaTitulos", Shape::Kind::HorizontalLine, 0, 21, kLarguraBanda);
+}
+
+// A box of slots four to a row (duplicates, payments): the captions of each of the four
+// columns on a grey strip, the slots named prefix + number from `primeiro`, slot i (counted
+// from 0) in column i mod 4 and row i div 4.
+void TfrlDANFeRLRetrato::CriarGradeParcelas(Band& b, const char* titulo, const std::vector<DefCampo>& colunas,
+                                            int primeiro, int quantidade) {
+  constexpr double kTopoMoldura = 15;
+  Rotulo(b, b.Name + "Titulo", titulo, 0, 2, 400, 10, kTagTituloCaixa, 7, true);
+  Shape& faixa = Moldura(b, b.Name + "Faixa", 0, kTopoMoldura, kLarguraBanda, 12);
+  faixa.Color = kCinza;
+  faixa.PenStyle = report::PenStyle::Clear;
+  Moldura(b, b.Name + "Moldura", 0, kTopoMoldura, kLarguraBanda, 27);
+  for (int coluna = 0; coluna < kParcelasPorLinha; ++coluna) {
+    const double esquerda = coluna * kLarguraColunaParcelas;
+    if (coluna > 0)
+      Linha(b, b.Name + "Divisoria" + std::to_string(coluna), Shape::Kind::VerticalLine, esquerda, kTopoMoldura, 27);
+    for (const DefCampo& d : colunas)
+      Rotulo(b, "", d.titulo, esquerda + d.esquerda, kTopoMoldura + 2, d.largura, 8, kTagTitulo, 5, false,
+             d.alinhamento);
+  }
+  for (int i = 0; i < quantidade; ++i) {
+    const double esquerda = (i % kParcelasPorLinha) * kLarguraColunaParcelas;
+    const double topo = kTopoMoldura + 13 + 13 * (i / kParcelasPorLinha);
+    for (const DefCampo& d : colunas)
+      Rotulo(b, d.nomeValor + std::to_string(primeiro + i), "", esquerda + d.esquerda, topo, d.largura, 12, kTagValor,
+             8, false, d.alinhamento);
+  }
+}
+
+// Frame of n slots: 27 high for one row and 13 more for each further row, the band 17 higher;
+// the column dividers take the frame's top and height.
+void TfrlDANFeRLRetrato::AjustarGradeParcelas(Band& b, int quantidade) {
+  const int linhas = (quantidade + kParcelasPorLinha - 1) / kParcelasPorLinha;
+  Element& moldura = *b.Find(b.Name + "Moldura");
+  moldura.Height = 27 + 13 * (linhas - 1);
+  b.Height = moldura.Height + 17;
+  for (int coluna = 1; coluna < kParcelasPorLinha; ++coluna) {
+    Element& divisoria = *b.Find(b.Name + "Divisoria" + std::to_string(coluna));
+    divisoria.Top = moldura.Top;
+    divisoria.Height = moldura.Height;
+  }
+}
+
+void TfrlDANFeRLRetrato::CriarISSQN() {
+  const Alignment D = Alignment::Right;
+  CriarCaixa(*rlbISSQN, "CÁLCULO DO ISSQN", 11,
+             {{{"INSCRIÇÃO MUNICIPAL", "rllISSQNInscricao", 0, 185},
+               {"VALOR TOTAL DOS SERVIÇOS", "rllISSQNValorServicos", 185, 185, D},
+               {"BASE DE CÁLCULO DO ISSQN", "rllISSQNBaseCalculo", 370, 186, D},
+               {"VALOR DO ISSQN", "rllISSQNValor", 556, 186, D}}});
+}
+
+// Additional information at the foot of the first page: the information memo, the area reserved
+// to the tax authority, the homologation mark and, under the frame, the print and developer lines.
+void TfrlDANFeRLRetrato::CriarDadosAdicionais() {
+  Band& b = *rlbDadosAdicionais;
+  Rotulo(b, "rllDadosAdicionais", "DADOS ADICIONAIS", 0, 0, 200, 11, kTagTituloCaixa, 7, true);
+  Moldura(b, "rliDadosAdicionais", 0, 11, kLarguraBanda, 145);
+  Linha(b, "rliDadosAdicionais1", Shape::Kind::VerticalLine, 464, 11, 145);
+  Rotulo(b, "rllInformacoesComplementares", "INFORMAÇÕES COMPLEMENTARES", 3, 12, 300, 8, kTagTitulo, 5);
+  Rotulo(b, "rllReservadoFisco", "RESERVADO AO FISCO", 467, 12, 200, 8, kTagTitulo, 5);
+  Memo& infCpl = Memorando(b, "rlmDadosAdicionais", 3, 22, 458, 120, kTagInformacoes, "Times New Roman", 8);
+  Memorando(b, "rlmDadosFisco", 467, 22, 272, 120, kTagInformacoes, "Times New Roman", 8);
+  Label& homologacao = Rotulo(b, "rllHomologacao", "", 0, 60, kLarguraBanda, 20, 0, 12, true, Alignment::Center);
+  homologacao.Font.Color = report::clRed;
+  homologacao.Visible = false;
+  Rotulo(b, "rllUsuario", "", 0, 157, 400, 10, 0, 6).Visible = false;
+  Rotulo(b, "rllSistema", "", 342, 157, 400, 10, 0, 6, false, Alignment::Right).Visible = false;
+
+  // The memo that measures how much of the information fits lives, hidden, in the stub band.
+  Memo& medida = M("rlmDadosAdicionaisAuxiliar");
+  medida.Width = infCpl.Width;
+  medida.Font = infCpl.Font;
+  medida.AutoSize = true;
+}
+
+// What does not fit the footer box continues after the items, in a frame of four lines.
+void TfrlDANFeRLRetrato::CriarContinuacao() {
+  Band& b = *rlbContinuacaoInformacoesComplementares;
+  Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, kLarguraBanda, 11,
+         kTagTituloCaixa, 7, true);
+  Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
+  Memorando(b, "rlmContinuacaoDadosAdicionais", 3, 16, 673, 20, kTagInformacoes, "Times New Roman", 8).AutoSize = true;
+  Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, kLarguraBanda);
+  Linha(b, "rliContinuacao3", Shape::Kind::VerticalLine, 0, 14, 24);
+  Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, kLarguraBanda, 14, 24);
+  b.BeforePrint = [this](Band& banda, bool& imprimir) {
+    rlbContinuacaoInformacoesComplementaresBeforePrint(banda, imprimir);
+  };
 }
 
 void TfrlDANFeRLRetrato::CriarLocal(Band& banda, const char* titulo, const char* prefixo, Caixa& caixa) {
@@ -494,7 +725,9 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   TOrvoNFeDANFeRL& danfe = *fpDANFe;
   TDFeReportFortes::AjustarMargem(RLNFe, danfe);
   rlbCanceladaDenegada->Visible = false;
-  rlbItens->Height = danfe.EspacoEntreProdutos >= 13 ? danfe.EspacoEntreProdutos : 12;
+  FAlturaLinhaItem = danfe.EspacoEntreProdutos >= 13 ? danfe.EspacoEntreProdutos : 12;
+  FItem.alturas.clear();
+  AjustarAlturaItem(FAlturaLinhaItem);
 
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   if (!TDFeReportFortes::CarregarLogo(logo, danfe.Logo)) {
@@ -527,7 +760,18 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   homologacao.Visible = nota.Ide.tpAmb == dfe::TOrvoTipoAmbiente::taHomologacao;
   if (homologacao.Visible) homologacao.Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
 
+  // Print line and developer line under the additional information.
+  Label& usuario = L("rllUsuario");
+  usuario.Visible = !danfe.Usuario.empty();
+  if (usuario.Visible)
+    usuario.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now(), "DD/MM/YYYY hh:nn:ss") +
+                      " - " + danfe.Usuario;
+  Label& sistema = L("rllSistema");
+  sistema.Visible = !danfe.Sistema.empty();
+  sistema.Caption = danfe.Sistema;
+
   PreencherStatus();
+  AjustarColunasItens();
 
   // Pre-printed paper already carries the fixed parts of the page.
   if (danfe.FormularioContinuo)
@@ -547,13 +791,48 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
 
   AjustarFontes();
   AjustarAlturaLinhas();
+  CarregarDadosAdicionais();
   PreencherIdentificacao();
   PreencherEmitente();
   PreencherDestinatario();
+  PreencherImpostos();
+  PreencherISSQN();
+  PreencherTransporte();
   PreencherEntrega();
   PreencherRetirada();
+  PreencherFatura();
+  PreencherDuplicatas();
+  PreencherPagamentos();
+  AjustarCabecalhoItens();
+  DividirDadosAdicionais();
   PosicionarCanhoto();
+
+  // The continuation's frame: the bottom line 2 under its memo, the side lines down to it.
+  if (rlbContinuacaoInformacoesComplementares->Visible) {
+    Memo& continuacao = M("rlmContinuacaoDadosAdicionais");
+    continuacao.AdjustSize();
+    Element& topo = *Controle("rliContinuacao1");
+    Element& base = *Controle("rliContinuacao2");
+    base.Top = continuacao.Bottom() + 2;
+    for (const char* lado : {"rliContinuacao3", "rliContinuacao4"}) {
+      Element& linha = *Controle(lado);
+      linha.Top = topo.Top;
+      linha.Height = base.Top - topo.Top;
+    }
+  }
   fpQuantItens = nota.Det.Count();
+
+  // Expanded additional information: the footer grows to the whole text.
+  if (danfe.ExpandirDadosAdicionaisAuto) {
+    Memo& infCpl = M("rlmDadosAdicionais");
+    infCpl.AutoSize = true;
+    infCpl.AdjustSize();
+    Element& moldura = *Controle("rliDadosAdicionais");
+    moldura.Height = infCpl.Bottom() - L("rllInformacoesComplementares").Top + 10;
+    Controle("rliDadosAdicionais1")->Height = moldura.Height;
+    L("rllUsuario").Top = L("rllSistema").Top = moldura.Bottom() + 1;
+    rlbDadosAdicionais->AutoExpand = true;
+  }
 }
 
 void TfrlDANFeRLRetrato::PreencherStatus() {
@@ -608,6 +887,14 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
   M("rlmEmitente").Font.Size = fonte.TamanhoFonteRazaoSocial;
   const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
   const char* familia = courier ? "Courier New" : fonte.Nome == TNomeFonte::nfArial ? "Arial" : "Times New Roman";
+  // The values share a handful of fonts: each line height is measured once.
+  std::vector<std::pair<report::Font, double>> alturas;
+  auto alturaDaLinha = [&alturas](const report::Font& f) {
+    for (const auto& [medida, altura] : alturas)
+      if (medida.Name == f.Name && medida.Size == f.Size && medida.Bold == f.Bold && medida.Italic == f.Italic)
+        return altura;
+    return alturas.emplace_back(f, report::TextHeight(f, "Ág", 0)).second;
+  };
   for (Band* b : FBandas) {
     for (const auto& e : b->Controls()) {
       report::Font* f = FonteDe(*e);
@@ -628,7 +915,7 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
           // Sized again to the new font with its left edge kept; a left-justified value is
           // narrower in a PDF.
           const double largura = l->Width;
-          l->Height = report::TextHeight(l->Font, "Ág", 0);
+          l->Height = alturaDaLinha(l->Font);
           l->Width = l->Alignment == Alignment::Left ? largura - fpAuxDiferencaPDF : largura;
         }
     }
@@ -656,6 +943,17 @@ void TfrlDANFeRLRetrato::AjustarAlturaLinhas() {
   filler.Width = kLarguraBanda - filler.Left;
   filler.Height = L - 1;
   Dispor(FCaixaTransp, FCaixaTransp.titulo->Bottom() + 1, L);
+
+  // Invoice: a line under the captions with the grey strip above it; the values rest on the
+  // row's bottom but never rise above 1 under that line.
+  Dispor(FCaixaFatura, FCaixaFatura.titulo->Bottom() + 1, L);
+  const double topoFatura = FCaixaFatura.moldura->Top;
+  Element& linhaTitulos = *Controle("rliFaturaLinhaTitulos");
+  linhaTitulos.Top = topoFatura + 10;
+  Element& faixa = *Controle("rliFaturaTitulos");
+  faixa.Top = topoFatura;
+  faixa.Height = linhaTitulos.Top - topoFatura;
+  for (Campo& campo : FCaixaFatura.campos[0]) campo.valor->Top = std::max(campo.valor->Top, linhaTitulos.Top + 1);
 }
 
 void TfrlDANFeRLRetrato::PreencherIdentificacao() {
@@ -928,6 +1226,454 @@ void TfrlDANFeRLRetrato::PosicionarCanhoto() {
   const bool rodape = danfe.PosCanhoto == dfe::TPosRecibo::prRodape;
   const BandType tipo = rodape ? BandType::Footer : BandType::Header;
   rlbReciboHeader->BandType = rlbReciboHeaderBarra->BandType = rlbDivisaoRecibo->BandType = tipo;
+}
+
+// ---- Item lines ------------------------------------------------------------------------------------
+
+void TfrlDANFeRLRetrato::AjustarColunasItens() {
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  const double larguraCodigo = danfe.LarguraCodProd;
+  Memo& cabCodigo = M("rlmCabCodigo");
+  Memo& cabDescricao = M("rlmCabDescricao");
+  Element& divisoria = *Controle("rlsDivProd");
+  Element& linhaDescricao = *Controle("LinhaDescricao");
+  cabCodigo.Width = larguraCodigo;
+  FItem.txtCodigo->Width = larguraCodigo;
+  divisoria.Left = larguraCodigo + 2;
+  linhaDescricao.Left = divisoria.Left;  // the line's divider follows the header's
+  cabDescricao.Left = divisoria.Left + 2;
+  cabDescricao.Width = Controle("rlsDivProd2")->Left - 3 - cabDescricao.Left;
+  FItem.rlmDescricao->Left = linhaDescricao.Left + 2;
+  FItem.rlmDescricao->Width = Controle("LinhaNCM")->Left - linhaDescricao.Left - 24;
+
+  // Two caption lines in a narrow column, one in a wide one; a short caption where the full
+  // one does not fit.
+  auto linhas = [](Memo& m, double ateDuasLinhas) {
+    const bool duas = m.Width <= ateDuasLinhas;
+    m.Top = duas ? 14 : 18;
+    m.Height = duas ? 14 : 7;
+  };
+  linhas(cabCodigo, 90);
+  cabCodigo.Lines = cabCodigo.Width < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO";
+  linhas(cabDescricao, 128);
+  cabDescricao.Lines = cabDescricao.Width < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO";
+
+  int largura = 0, esquerda = 0;
+  AjustarColunaDesconto(largura, esquerda);
+}
+
+void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerda) {
+  const nfe::TNFe& nota = *fpNFe;
+  const bool desconto = fpDANFe->ManterColunaDesconto(nota.Total.ICMSTot.vDesc.ToDouble());
+  for (Element* e : {Controle("rllCabDesconto1"), Controle("rllCabDesconto2"), Controle("LinhaDesconto"),
+                     Controle("rlsDivProd9"), static_cast<Element*>(FItem.txtValorDesconto)})
+    e->Visible = desconto;
+
+  Label& cabQuantidade = L("rllCabQuantidade");
+  Label& cabUnitario1 = L("rllCabValorUnitario1");
+  Label& cabUnitario2 = L("rllCabValorUnitario2");
+  Label& cabTotal1 = L("rllCabValorTotal1");
+  Label& cabTotal2 = L("rllCabValorTotal2");
+  Memo& quantidade = *FItem.txtQuantidade;
+  Memo& unitario = *FItem.txtValorUnitario;
+  Label& total = *FItem.txtValorTotal;
+  Element* divisoriasUnitario[] = {Controle("rlsDivProd7"), Controle("LinhaValorUnitario")};
+  Element* divisoriasTotal[] = {Controle("rlsDivProd8"), Controle("LinhaValorTotal")};
+  auto coluna = [](double esquerda, double largura, std::initializer_list<Element*> elementos) {
+    for (Element* e : elementos) e->Left = esquerda, e->Width = largura;
+  };
+  double divisoriaUnitario, esquerdaUnitario, larguraUnitario, divisoriaTotal, esquerdaTotal, larguraTotal;
+  double larguraQuantidade;
+  if (desconto) {
+    larguraQuantidade = 45;
+    divisoriaUnitario = 404, esquerdaUnitario = 405, larguraUnitario = 50;
+    divisoriaTotal = 455, esquerdaTotal = 455, larguraTotal = 52;
+  } else {
+    // Quantity, unit value and total share the room up to the discount column's right edge.
+    const double direita = FItem.txtValorDesconto->Right();
+    larguraQuantidade = std::trunc((direita - quantidade.Left - 12) / 3);
+    divisoriaUnitario = quantidade.Left + larguraQuantidade + 2;
+    esquerdaUnitario = quantidade.Left + larguraQuantidade + 4;
+    larguraUnitario = larguraQuantidade;
+    divisoriaTotal = esquerdaUnitario + larguraUnitario + 2;
+    esquerdaTotal = esquerdaUnitario + larguraUnitario + 4;
+    larguraTotal = direita - esquerdaTotal;
+  }
+  cabQuantidade.Width = quantidade.Width = larguraQuantidade;
+  for (Element* e : divisoriasUnitario) e->Left = divisoriaUnitario;
+  coluna(esquerdaUnitario, larguraUnitario, {&cabUnitario1, &cabUnitario2, &unitario});
+  for (Element* e : divisoriasTotal) e->Left = divisoriaTotal;
+  coluna(esquerdaTotal, larguraTotal, {&cabTotal1, &cabTotal2, &total});
+  ALarguraCampo = static_cast<int>(larguraQuantidade);
+  AEsquerda = static_cast<int>(esquerdaTotal + larguraTotal);
+
+  cabQuantidade.Caption = cabQuantidade.Width < 48 ? "QUANT." : "QUANTIDADE";
+  cabUnitario1.Visible = cabUnitario2.Width < 62;
+  cabUnitario2.Caption = cabUnitario1.Visible ? "UNITÁRIO" : "VALOR UNITÁRIO";
+  cabUnitario2.Top = cabUnitario1.Visible ? 21 : 18;
+  cabTotal1.Visible = cabTotal2.Width < 53;
+  cabTotal2.Caption = cabTotal1.Visible ? "TOTAL" : "VALOR TOTAL";
+  cabTotal2.Top = cabTotal1.Visible ? 21 : 18;
+}
+
+void TfrlDANFeRLRetrato::AjustarCabecalhoItens() {
+  const nfe::TqzdCRT crt = fpNFe->Emit.CRT;
+  const bool simples = crt == nfe::TqzdCRT::crtSimplesNacional || crt == nfe::TqzdCRT::crtMEI;
+  L("rllCabCST1").Caption = simples ? "CSOSN" : "CST";
+  L("rllCabCST2").Caption = simples ? "/ CST" : "";
+  L("rllCabDesconto1").Caption = "DESCONTO";
+  L("rllCabDesconto2").Caption = "";
+}
+
+void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band&, bool&) {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  const int i = FNumItem;
+  const nfe::TDetCollectionItem& det = *nota.Det[i];
+  const nfe::TProd& prod = det.Prod;
+  const nfe::TICMS& icms = det.Imposto.ICMS;
+  CelulasItem& c = FItem;
+
+  c.txtCodigo->Lines = danfe.ManterCodigo(prod.cEAN, prod.cProd);
+  c.rlmDescricao->Lines = danfe.ManterXProd(nota, i);
+  c.RLMemoInfAd->Lines =
+      foundation::SubstituirTextoRapido(rtl::Trim(det.infAdProd), danfe.CaractereQuebraDeLinha(), "\n");
+  RLBandInfAd->Visible = !c.RLMemoInfAd->Lines.empty() &&
+                         danfe.ExibeInforAdicProduto == nfe::TinfAdcProd::infSeparadamente;
+  c.txtNCM->Caption = prod.NCM;
+  // A service item has no CST.
+  c.txtCST->Caption = !det.Imposto.ISSQN.cListServ.empty()
+                          ? std::string()
+                          : dfe::OrigemMercadoriaParaCodigo(icms.orig) +
+                                danfe.ManterCst(nota.Emit.CRT, icms.CSOSN, icms.CST);
+  c.txtCFOP->Caption = prod.CFOP;
+  const bool tributavel = danfe.ImprimeValor == nfe::TImprimirUnidQtdeValor::iuTributavel;
+  if (danfe.ImprimeValor == nfe::TImprimirUnidQtdeValor::iuComercialETributavel && prod.uCom != prod.uTrib) {
+    c.txtUnidade->Lines = danfe.ManterUnidades(prod.uCom, prod.uTrib);
+    c.txtQuantidade->Lines = danfe.ManterQuantidades(prod.qCom.ToDouble(), prod.qTrib.ToDouble());
+    c.txtValorUnitario->Lines = danfe.ManterValoresUnitarios(prod.vUnCom, prod.vUnTrib);
+  } else {
+    c.txtUnidade->Lines = tributavel ? prod.uTrib : prod.uCom;
+    c.txtQuantidade->Lines = danfe.FormatarQuantidade((tributavel ? prod.qTrib : prod.qCom).ToDouble(), true);
+    c.txtValorUnitario->Lines = danfe.FormatarValorUnitario(tributavel ? prod.vUnTrib : prod.vUnCom);
+  }
+  auto dinheiro = [](rtl::Currency v) { return foundation::FormatarNumeroBrasil(v.ToDouble()); };
+  c.txtValorTotal->Caption = dinheiro(prod.vProd);
+  c.txtValorDesconto->Caption = dinheiro(prod.vDesc);
+  c.txtBaseICMS->Caption = dinheiro(icms.vBC);
+  c.txtValorICMS->Caption = dinheiro(icms.vICMS);
+  c.txtValorIPI->Caption = dinheiro(det.Imposto.IPI.vIPI);
+  c.txtAliqICMS->Caption = dinheiro(icms.pICMS);
+  c.txtAliqIPI->Caption = dinheiro(det.Imposto.IPI.pIPI);
+
+  // The memos take the height of their wrapped text; the line is as tall as its tallest cell.
+  // (The NCM label is one line of the same font: it never sets the height.)
+  double altura = FAlturaLinhaItem;
+  for (Memo* m : {c.txtCodigo, c.rlmDescricao, c.txtUnidade, c.txtQuantidade, c.txtValorUnitario}) {
+    m->Height = AlturaDaCelula(*m);
+    altura = std::max(altura, std::ceil(m->Bottom() + 1));
+  }
+  AjustarAlturaItem(altura);
+  // Every second line shaded with the form's light grey.
+  c.FundoItem->Visible = danfe.AlternaCoresProdutos && i % 2 == 1;
+  c.FundoItem->Color = fpCorDestaqueProdutos;
+}
+
+// The height of a cell's wrapped text. A text of Latin letters without line breaks that could not
+// reach the cell's edge even in the widest letters (1.1 em each) is one line; any other text is laid
+// out once and its height kept for the next item with the same text.
+double TfrlDANFeRLRetrato::AlturaDaCelula(const Memo& m) {
+  const double em = m.Font.Size * report::kUnitsPerInch / 72;
+  size_t letras = 0;
+  bool latino = true;
+  for (const char ch : m.Lines) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20) {
+      latino = false;  // a line break or a tab
+      break;
+    }
+    if (c < 0x80 || c == 0xC2 || c == 0xC3) {
+      ++letras;  // ASCII, or the first byte of a Latin-1 letter
+    } else if ((c & 0xC0) != 0x80) {
+      latino = false;  // beyond Latin-1
+      break;
+    }
+  }
+  if (latino && static_cast<double>(letras) * 1.1 * em < m.Width) {
+    auto [linha, nova] = FItem.alturas.try_emplace(std::string("\n") + m.Font.Name + std::to_string(m.Font.Size), 0.0);
+    if (nova) linha->second = report::TextHeight(m.Font, "X", 0);
+    return linha->second;
+  }
+  auto [medida, nova] = FItem.alturas.try_emplace(m.Name + '\n' + m.Lines, 0.0);
+  if (nova) medida->second = report::TextHeight(m.Font, m.Lines, m.Width);
+  return medida->second;
+}
+
+void TfrlDANFeRLRetrato::AjustarAlturaItem(double altura) {
+  rlbItens->Height = altura;
+  FItem.FundoItem->Height = altura;
+  for (Shape* linha : FItem.linhas) linha->Height = altura;
+  FItem.LinhaFimItens->Top = altura;
+}
+
+// ---- Invoice, duplicates, payments ------------------------------------------------------------------
+
+void TfrlDANFeRLRetrato::PreencherFatura() {
+  const nfe::TNFe& nota = *fpNFe;
+  const bool exibir = fpDANFe->ExibeCampoFatura;
+  const nfe::TFat& fat = nota.Cobr.Fat;
+  Label& tipo = L("rllFaturaTipo");
+  rlbFaturaReal->Visible = exibir;
+  if (nota.infNFe.Versao >= 4) {
+    L("rllFaturaTipo_Titulo").Caption = "";
+    tipo.Caption = "DADOS DA FATURA";
+    rlbFaturaReal->Visible = !fat.nFat.empty() && exibir;
+  } else {
+    switch (nota.Ide.indPag) {
+      case nfe::TqzdIndicadorPagamento::ipVista: tipo.Caption = "PAGAMENTO A VISTA"; break;
+      case nfe::TqzdIndicadorPagamento::ipPrazo: tipo.Caption = "PAGAMENTO A PRAZO"; break;
+      case nfe::TqzdIndicadorPagamento::ipOutras:
+        tipo.Caption = "OUTROS";
+        rlbFaturaReal->Visible = !fat.nFat.empty() && exibir;
+        break;
+      case nfe::TqzdIndicadorPagamento::ipNenhum: break;
+    }
+  }
+  const struct {
+    const char* nome;
+    const char* titulo;
+    double esquerda;
+  } colunas[] = {{"rllFaturaNumero", "NÚMERO", 264},
+                 {"rllFaturaValorOriginal", "VALOR ORIGINAL", 439},
+                 {"rllFaturaValorDesconto", "VALOR DESCONTO", 541},
+                 {"rllFaturaValorLiquido", "VALOR LÍQUIDO", 652}};
+  const std::string valores[] = {fat.nFat, foundation::FormatarNumeroBrasil(fat.vOrig.ToDouble()),
+                                 foundation::FormatarNumeroBrasil(fat.vDesc.ToDouble()),
+                                 foundation::FormatarNumeroBrasil(fat.vLiq.ToDouble())};
+  for (size_t k = 0; k < std::size(colunas); ++k) {
+    Label& titulo = L(std::string(colunas[k].nome) + "_Titulo");
+    Label& valor = L(colunas[k].nome);
+    if (fat.nFat.empty()) {
+      titulo.Caption.clear();
+      valor.Caption.clear();
+      continue;
+    }
+    titulo.Caption = colunas[k].titulo;
+    titulo.Left = colunas[k].esquerda;
+    // The value stays under its caption, its right edge where it was.
+    const double direita = valor.Right();
+    valor.Left = titulo.Left;
+    valor.Width = direita - valor.Left;
+    valor.Caption = valores[k];
+  }
+}
+
+void TfrlDANFeRLRetrato::PreencherDuplicatas() {
+  const nfe::TNFe& nota = *fpNFe;
+  Band& b = *rlbFatura;
+  b.Visible = nota.Cobr.Dup.Count() > 0 && fpDANFe->ExibeCampoDuplicata;
+  if (!b.Visible) return;
+  auto rotulo = [&b](const char* prefixo, int k) -> Label& {
+    return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
+  };
+  for (int k = 1; k <= kSlotsDuplicatas; ++k)
+    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) rotulo(prefixo, k).Caption.clear();
+  rotulo("rllFatNum", 1).AutoSize = true;
+  const int n = std::min(nota.Cobr.Dup.Count(), kSlotsDuplicatas);  // no more than 60 are printed
+  for (int k = 1; k <= n; ++k) {
+    const nfe::TDupCollectionItem& dup = *nota.Cobr.Dup[k - 1];
+    rotulo("rllFatNum", k).Caption = dup.nDup;
+    rotulo("rllFatData", k).Caption = foundation::DataParaTexto(dup.dVenc, "DD/MM/YYYY");
+    rotulo("rllFatValor", k).Caption = foundation::FormatarNumeroBrasil(dup.vDup.ToDouble());
+  }
+  AjustarGradeParcelas(b, n);
+}
+
+void TfrlDANFeRLRetrato::PreencherPagamentos() {
+  const nfe::TNFe& nota = *fpNFe;
+  Band& b = *rlbPagamentoReal;
+  b.Visible = fpDANFe->ExibeCampoDePagamento == nfe::TqzdInformacoesDePagamento::eipQuadro && nota.pag.Count() > 0;
+  if (!b.Visible) return;
+  auto rotulo = [&b](const char* prefixo, int k) -> Label& {
+    return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
+  };
+  for (int k = 0; k < kSlotsPagamentos; ++k)
+    for (const char* prefixo : {"RLPagDescricao", "RLPagValor"}) rotulo(prefixo, k).Caption.clear();
+  const int n = std::min(nota.pag.Count(), kSlotsPagamentos);
+  for (int k = 0; k < n; ++k) {
+    const nfe::TpagCollectionItem& pag = *nota.pag[k];
+    rotulo("RLPagDescricao", k).Caption = nfe::TPagToDescription(pag.tPag, pag.xPag);
+    rotulo("RLPagValor", k).Caption = foundation::FormatarNumeroBrasil(pag.vPag.ToDouble());
+  }
+  AjustarGradeParcelas(b, n);
+}
+
+// ---- Tax totals, ISSQN, transport -------------------------------------------------------------------
+
+void TfrlDANFeRLRetrato::PreencherImpostos() {
+  const nfe::TICMSTot& t = fpNFe->Total.ICMSTot;
+  const std::pair<const char*, rtl::Currency> valores[] = {
+      {"rllBaseICMS", t.vBC},       {"rllValorICMS", t.vICMS},  {"rllBaseICMSST", t.vBCST},
+      {"rllValorICMSST", t.vST},    {"rllTotalProdutos", t.vProd}, {"rllValorFrete", t.vFrete},
+      {"rllValorSeguro", t.vSeg},   {"rllDescontos", t.vDesc},  {"rllAcessorias", t.vOutro},
+      {"rllValorIPI", t.vIPI},      {"rllTotalNF", t.vNF}};
+  for (const auto& [nome, valor] : valores) L(nome).Caption = foundation::FormatarNumeroBrasil(valor.ToDouble());
+
+  // Row 1 is placed right to left from the divider before the products' total; without the
+  // approximate taxes the four ICMS columns share its room.
+  std::vector<Campo>& linha = FCaixaImposto.campos[0];
+  Campo& tributos = linha[4];
+  const bool comTributos = t.vTotTrib.ToDouble() > 0 && fpDANFe->ImprimeTributos == nfe::TqzdTributos::trbNormal;
+  tributos.titulo->Visible = tributos.valor->Visible = tributos.divisoria->Visible = comTributos;
+  tributos.valor->Caption = comTributos ? foundation::FormatarNumeroBrasil(t.vTotTrib.ToDouble()) : "";
+  const double largura = comTributos ? 116 : 144;
+  double divisoria = kDivisoriaTotalProdutos;
+  auto colocar = [](Campo& campo, double esquerda, double largura) {
+    if (campo.divisoria) campo.divisoria->Left = esquerda;
+    campo.titulo->Left = esquerda + 3;
+    campo.valor->Left = esquerda + 7;
+    campo.valor->Width = largura - 10;
+  };
+  if (comTributos) {
+    colocar(tributos, 460, divisoria - 460);
+    divisoria = 460;
+  }
+  for (int k = 3; k >= 1; --k) {
+    divisoria -= largura;
+    colocar(linha[static_cast<size_t>(k)], divisoria, largura);
+  }
+  colocar(linha[0], 0, divisoria);
+}
+
+void TfrlDANFeRLRetrato::PreencherISSQN() {
+  const nfe::TNFe& nota = *fpNFe;
+  const nfe::TISSQNtot& iss = nota.Total.ISSQNtot;
+  rlbISSQN->Visible = fpDANFe->ExibeDadosISSQN || ((iss.vServ + iss.vBC + iss.vISS).ToDouble() > 0 && !nota.Emit.IM.empty());
+  if (!rlbISSQN->Visible) return;
+  L("rllISSQNInscricao").Caption = nota.Emit.IM;
+  L("rllISSQNValorServicos").Caption = foundation::FormatarNumeroBrasil(iss.vServ.ToDouble());
+  L("rllISSQNBaseCalculo").Caption = foundation::FormatarNumeroBrasil(iss.vBC.ToDouble());
+  L("rllISSQNValor").Caption = foundation::FormatarNumeroBrasil(iss.vISS.ToDouble());
+}
+
+void TfrlDANFeRLRetrato::PreencherTransporte() {
+  const nfe::TNFe& nota = *fpNFe;
+  const nfe::TTransp& t = nota.Transp;
+  bool ok = false;
+  L("rllTransModFrete").Caption =
+      nfe::ModFreteToDescription(t.modFrete, nfe::FloatToVersaoDFNFe(ok, nota.infNFe.Versao));
+  L("rllTransCNPJ").Caption = foundation::MascararCNPJouCPF(t.Transporta.CNPJCPF);
+  L("rllTransNome").Caption = t.Transporta.xNome;
+  L("rllTransIE").Caption = t.Transporta.IE;
+  L("rllTransEndereco").Caption = t.Transporta.xEnder;
+  L("rllTransCidade").Caption = t.Transporta.xMun;
+  L("rllTransUF").Caption = t.Transporta.UF;
+  L("rllTransCodigoANTT").Caption = t.veicTransp.RNTC;
+  L("rllTransPlaca").Caption = t.veicTransp.placa;
+  L("rllTransUFPlaca").Caption = t.veicTransp.UF;
+
+  std::vector<Campo>& volumes = FCaixaTransp.campos[2];
+  if (t.Vol.Count() == 0) {
+    for (Campo& campo : volumes) campo.valor->Caption.clear();
+    return;
+  }
+  LinhaDeVolume(*t.Vol[0], "");
+  // Each further volume on a row of new labels, one label height under the one before.
+  for (int j = 1; j < t.Vol.Count(); ++j) {
+    const std::string sufixo = std::to_string(j);
+    for (Campo& campo : volumes) {
+      const Label& modelo = *campo.valor;
+      const std::string nome = modelo.Name + sufixo;
+      auto* rotulo = dynamic_cast<Label*>(rlbTransp->Find(nome));
+      if (!rotulo) rotulo = static_cast<Label*>(&rlbTransp->Insert(modelo.Clone()));
+      rotulo->Name = nome;
+      rotulo->Alignment = modelo.Alignment;
+      rotulo->AutoSize = modelo.AutoSize;
+      rotulo->Font = modelo.Font;
+      rotulo->Tag = modelo.Tag;
+      rotulo->Height = modelo.Height;
+      rotulo->Width = modelo.Width;
+      rotulo->Left = modelo.Left;
+      rotulo->Top = modelo.Top + j * modelo.Height;
+    }
+    LinhaDeVolume(*t.Vol[j], sufixo);
+  }
+  // The frame grows by a label height for each further volume; the third row's dividers reach
+  // its bottom.
+  Shape& moldura = *FCaixaTransp.moldura;
+  moldura.Height += (t.Vol.Count() - 1) * volumes[0].valor->Height;
+  for (Campo& campo : volumes)
+    if (campo.divisoria) campo.divisoria->Height = moldura.Bottom() - campo.divisoria->Top;
+  rlbTransp->Height = moldura.Bottom() + 2;
+}
+
+// One volume's quantity, kind, brand, numbering and weights into the third row's labels (or
+// the further row named with `sufixo`); a zero quantity or weight prints nothing.
+void TfrlDANFeRLRetrato::LinhaDeVolume(const nfe::TVolCollectionItem& volume, const std::string& sufixo) {
+  const std::vector<Campo>& volumes = FCaixaTransp.campos[2];
+  auto rotulo = [&](size_t k) -> Label& { return *static_cast<Label*>(rlbTransp->Find(volumes[k].valor->Name + sufixo)); };
+  const std::string mascaraPeso = foundation::MontarMascaraDecimal(3, true);
+  auto peso = [&](rtl::Currency p) {
+    return p.ToDouble() > 0 ? foundation::FormatarNumeroBrasil(p.ToDouble(), mascaraPeso) : std::string();
+  };
+  rotulo(0).Caption = volume.qVol > 0 ? std::to_string(volume.qVol) : "";
+  rotulo(1).Caption = volume.esp;
+  rotulo(2).Caption = volume.marca;
+  rotulo(3).Caption = volume.nVol;
+  rotulo(4).Caption = peso(volume.pesoB);
+  rotulo(5).Caption = peso(volume.pesoL);
+}
+
+// ---- Additional information -------------------------------------------------------------------------
+
+void TfrlDANFeRLRetrato::CarregarDadosAdicionais() {
+  M("rlmDadosAdicionaisAuxiliar").Lines = fpDANFe->ManterInformacoesDadosAdicionais(*fpNFe);
+}
+
+// The height of a text in the information memo's width and font; a line break at its very end
+// adds no line.
+double TfrlDANFeRLRetrato::AlturaDoTexto(const std::string& texto) const {
+  std::string_view v = texto;
+  if (!v.empty() && v.back() == '\n') v.remove_suffix(1);
+  if (!v.empty() && v.back() == '\r') v.remove_suffix(1);
+  const Memo& medida = M("rlmDadosAdicionaisAuxiliar");
+  return report::TextHeight(medida.Font, v, medida.Width);
+}
+
+void TfrlDANFeRLRetrato::DividirDadosAdicionais() {
+  Memo& rodape = M("rlmDadosAdicionais");
+  Memo& medida = M("rlmDadosAdicionaisAuxiliar");
+  const std::string texto = medida.Lines;
+  if (fpDANFe->ExpandirDadosAdicionaisAuto || rodape.Height >= AlturaDoTexto(texto)) {
+    rlbContinuacaoInformacoesComplementares->Visible = false;
+  } else {
+    rlbContinuacaoInformacoesComplementares->Visible = true;
+    // The cut falls on the last blank, CR or LF whose preceding text still fits the footer
+    // box. The text's height grows with its length, so the break is found by halving.
+    std::vector<size_t> quebras;
+    for (size_t k = 0; k < texto.size(); ++k)
+      if (texto[k] == ' ' || texto[k] == '\r' || texto[k] == '\n') quebras.push_back(k);
+    size_t cabem = 0, naoCabem = quebras.size();  // quebras[0, cabem) fit, quebras[naoCabem, ...) do not
+    while (cabem < naoCabem) {
+      const size_t meio = cabem + (naoCabem - cabem) / 2;
+      if (rodape.Height >= AlturaDoTexto(texto.substr(0, quebras[meio])))
+        cabem = meio + 1;
+      else
+        naoCabem = meio;
+    }
+    // Without a break that fits, the footer box stays empty and the whole text continues.
+    const size_t corte = cabem == 0 ? 0 : quebras[cabem - 1];
+    medida.Lines = texto.substr(0, corte);
+    M("rlmContinuacaoDadosAdicionais").Lines = cabem == 0 ? texto : texto.substr(corte + 1);
+  }
+  rodape.Lines = medida.Lines;
+  Memo& fisco = M("rlmDadosFisco");
+  fisco.Clear();
+  fisco.Lines = fpNFe->procNFe.xMsg;
+}
+
+void TfrlDANFeRLRetrato::rlbContinuacaoInformacoesComplementaresBeforePrint(Band&, bool&) {
+  if (!fpDANFe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1) RLNFe.NewPage();
 }
 
 // ---- Page rules -----------------------------------------------------------------------------------

@@ -1,14 +1,20 @@
 // reports/danfe_rl_retrato.h — the portrait DANFE on A4 pages: the receipt stub, the header with
 // the issuer, the DANFE title, number, series and pages, the access key with its barcode, the
 // status of the document and the protocol, the recipient and the pickup and delivery places,
-// the page rules of the pages after the first and the watermark. The item cells and the
-// totals, transport and additional-information texts are laid into the bands kept for them.
+// the page rules of the pages after the first and the watermark; the item lines with their
+// columns and shading; the invoice, duplicates, payments, tax totals, transport and ISSQN boxes;
+// the additional information, cut to its footer box and continued after the items.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/report/report.h"
 #include "reports/danfe_rl.h"
+
+namespace orvo::nfe {
+struct TVolCollectionItem;
+}
 
 namespace orvo::reports {
 
@@ -62,6 +68,26 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PreencherEntrega();
   void PreencherRetirada();
   void PosicionarCanhoto();
+  // The item columns: the code and description widths and captions, then the discount column.
+  virtual void AjustarColunasItens();
+  // Shows or hides the discount column and shares its room out; the computed width and the
+  // running left edge are handed back.
+  virtual void AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerda);
+  virtual void AjustarCabecalhoItens();
+  virtual void CarregarDadosAdicionais();
+  virtual void PreencherImpostos();
+  virtual void PreencherISSQN();
+  virtual void PreencherTransporte();
+  virtual void PreencherFatura();
+  virtual void PreencherDuplicatas();
+  virtual void PreencherPagamentos();
+  virtual void DividirDadosAdicionais();
+
+  // ---- Handlers ----------------------------------------------------------------------------------
+  // Fills the line of item FNumItem: its cells, its extra-information band and its shading.
+  virtual void rlbItensBeforePrint(report::Band& Sender, bool& PrintIt);
+  // Starts the continuation on page 2 unless it may follow the items on page 1.
+  virtual void rlbContinuacaoInformacoesComplementaresBeforePrint(report::Band& Sender, bool& PrintIt);
 
  private:
   struct Campo {
@@ -89,6 +115,19 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void CriarCanhoto();
   void CriarCanhotoBarra();
   void CriarEmitente();
+  void CriarCabecalhoItens();
+  void CriarLinhaItem();
+  void CriarFatura();
+  void CriarGradeParcelas(report::Band& banda, const char* titulo, const std::vector<DefCampo>& colunas,
+                          int primeiro, int quantidade);
+  void CriarISSQN();
+  void CriarDadosAdicionais();
+  void CriarContinuacao();
+  void AjustarGradeParcelas(report::Band& banda, int quantidade);
+  void LinhaDeVolume(const nfe::TVolCollectionItem& volume, const std::string& sufixo);
+  void AjustarAlturaItem(double altura);
+  double AlturaDaCelula(const report::Memo& memo);
+  double AlturaDoTexto(const std::string& texto) const;
   void CriarLocal(report::Band& banda, const char* titulo, const char* prefixo, Caixa& caixa);
   Caixa CriarCaixa(report::Band& banda, const char* titulo, double topo,
                    const std::vector<std::vector<DefCampo>>& linhas);
@@ -101,7 +140,36 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   report::Memo& M(const std::string& nome) const;
 
   std::vector<report::Band*> FBandas;  // every band but the item lines
-  Caixa FCaixaCabecalho, FCaixaDestinatario, FCaixaRetirada, FCaixaEntrega, FCaixaImposto, FCaixaTransp;
+  Caixa FCaixaCabecalho, FCaixaDestinatario, FCaixaRetirada, FCaixaEntrega, FCaixaImposto, FCaixaTransp,
+      FCaixaFatura;
+
+  // The cells of the item line, filled for every item.
+  struct CelulasItem {
+    report::Label* FundoItem = nullptr;
+    report::Memo* txtCodigo = nullptr;
+    report::Memo* rlmDescricao = nullptr;
+    report::Label* txtNCM = nullptr;
+    report::Label* txtCST = nullptr;
+    report::Label* txtCFOP = nullptr;
+    report::Memo* txtUnidade = nullptr;
+    report::Memo* txtQuantidade = nullptr;
+    report::Memo* txtValorUnitario = nullptr;
+    report::Label* txtValorTotal = nullptr;
+    report::Label* txtValorDesconto = nullptr;
+    report::Label* txtBaseICMS = nullptr;
+    report::Label* txtValorICMS = nullptr;
+    report::Label* txtValorIPI = nullptr;
+    report::Label* txtAliqICMS = nullptr;
+    report::Label* txtAliqIPI = nullptr;
+    report::Memo* RLMemoInfAd = nullptr;
+    std::vector<report::Shape*> linhas;        // the dividers, full line height
+    std::vector<report::Shape*> linhasInfAd;   // the outer lines beside the extra information
+    report::Shape* LinhaFimItens = nullptr;
+    report::Shape* LinhaFimInfAd = nullptr;
+    // Heights of the texts measured in the sized memos (memo name and text), while printing.
+    std::unordered_map<std::string, double> alturas;
+  } FItem;
+  double FAlturaLinhaItem = 12;  // the line height before its cells grow
 };
 
 }  // namespace orvo::reports

@@ -61,14 +61,23 @@ fuzz: deps
 	done
 
 # The monitor's program folder is run/ (made on first start, with a configuration and, when
-# the shared data is beside the repository, its schema folder linked in and the ICP-Brasil
+# the shared data is beside the repository, its NF-e schema files linked in and the ICP-Brasil
 # roots as the trusted CA file of the tax services, unless the configuration names one).
 SHARED_DATA ?= $(or $(ORVO_SHARED_DATA),$(abspath $(CURDIR)/../shared/data))
 CA_ICP_BRASIL = $(SHARED_DATA)/ca/icp-brasil/icp-brasil-roots.pem
+# The NF-e component looks for its schema files directly in the schema folder: the full
+# package (events, register, distribution) first, then the newest package over it.
+NFE_SCHEMA_PACKAGES = PL_010_V1.30_full PL_010d_NT2026.004_v1.02
 run: build
 	@mkdir -p run
 	@[ -f run/Vestrel_DFe.ini ] || (umask 077 && printf '[VestrelNFe]\r\nIntervalo=50\r\n' > run/Vestrel_DFe.ini)
-	@if [ -d "$(SHARED_DATA)/schemas" ] && [ ! -e run/schemas ]; then ln -s "$(SHARED_DATA)/schemas" run/schemas; fi
+	@if [ -L run/schemas ]; then rm run/schemas; fi
+	@if [ -d "$(SHARED_DATA)/schemas/nfe" ] && [ ! -e run/schemas ]; then \
+	  mkdir run/schemas; \
+	  for pacote in $(NFE_SCHEMA_PACKAGES); do \
+	    ln -sf "$(SHARED_DATA)/schemas/nfe/$$pacote"/*.xsd run/schemas/; \
+	  done; \
+	fi
 	@if [ -f "$(CA_ICP_BRASIL)" ] && ! grep -q '^ArquivoCA=' run/Vestrel_DFe.ini; then \
 	  if grep -q '^\[WebService\]' run/Vestrel_DFe.ini; then \
 	    sed -i 's|^\[WebService\]\r\?$$|&\nArquivoCA=$(CA_ICP_BRASIL)\r|' run/Vestrel_DFe.ini; \

@@ -7,6 +7,7 @@
 
 #include "foundation/base.h"
 #include "monitor/core/comandos_gerais.h"
+#include "monitor/core/comandos_nfe_envio.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -28,6 +29,11 @@ struct TRota {
 // The document operations (status, queries, sending, printing, settings...) join it as
 // they are built; until then their methods answer as any unknown method does.
 const TRota kRotas[] = {
+    {{"enviarnfe"}, ExecutarEnviarNFe},
+    {{"recibonfe"}, ExecutarReciboNFe},
+    {{"criarnfe", "criarenviarnfe", "criarnfesefaz", "criarenviarnfesefaz", "adicionarnfe", "adicionarnfesefaz"},
+     ExecutarCriarEnviarNFe},
+    {{"enviarlotenfe", "enviardpecnfe"}, ExecutarCriarEnviarNFe},
     {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
 };
 

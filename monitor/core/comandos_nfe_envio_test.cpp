@@ -334,7 +334,8 @@ TEST_F(EnvioFixture, BatchNumberIsTheParametersDigitsOrOne) {
 // the caller sends the number again, the service refuses it as a duplicate, and the answer is
 // the situation of the earlier document.
 TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
-  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(400);
+  // The first answer comes after the client's time-out; the later exchanges have the usual one.
+  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(1500);
   std::atomic<int> envios{0};
   std::string primeira_chave;
   std::mutex mutex;
@@ -345,7 +346,7 @@ TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
       primeira_chave = d.chave;
       CannedResponse tarde = CannedResponse::Text(
           TaxServiceStandIn::SoapEnvelope(Sincrona(r, 100, "Autorizado o uso da NF-e")), "application/soap+xml");
-      tarde.delay_ms = 1500;
+      tarde.delay_ms = 3500;
       return tarde;
     }
     return CannedResponse::Text(
@@ -369,6 +370,7 @@ TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
   EXPECT_NE(Falha("NFE.CriarEnviarNFe(\"" + formulario + "\",1)"), "");
   ASSERT_EQ(primeira_chave.size(), 44u);
   EXPECT_EQ(Registro(), "501|NFe" + primeira_chave + "\n");
+  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(10000);
 
   const std::string resposta = Executar("NFE.CriarEnviarNFe(\"" + formulario + "\",1)");
   ASSERT_EQ(envios, 2);

@@ -37,7 +37,7 @@ std::string Formulario20Itens(int numero) {
     std::snprintf(n, sizeof n, "%03d", i);
     f += "[Produto" + std::string(n) + "]\r\nCodigo=" + std::to_string(i) +
          "\r\nEAN=SEM GTIN\r\nDescricao=PRODUTO " + std::to_string(i) +
-         "\r\nNCM=09012100\r\nCFOP=5102\r\nQuantidade=1\r\nValorUnitario=1\r\nValorTotal=1\r\n[ICMS" + n +
+         "\r\nNCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=1\r\nValorTotal=1\r\n[ICMS" + n +
          "]\r\nCSOSN=102\r\n[PIS" + n + "]\r\nCST=49\r\n[COFINS" + n + "]\r\nCST=49\r\n";
   }
   return f + "[Total]\r\nValorProduto=20\r\nValorNota=20\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\n"

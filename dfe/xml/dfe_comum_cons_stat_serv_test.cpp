@@ -140,6 +140,17 @@ TEST(TretEnvDFe, ReadsTheReceiptWhenThereIsOne) {
   EXPECT_EQ(ret.infRec.nRec, "351000000012345");
   EXPECT_EQ(ret.infRec.tMed, 2);
 
+  // The NF-e layout puts the reception time beside infRec.
+  TretEnvDFe nfe;
+  nfe.XmlRetorno =
+      "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<verAplic>SP</verAplic><cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+      "<dhRecbto>2024-01-02T03:04:05-03:00</dhRecbto><infRec><nRec>351000000012345</nRec><tMed>2</tMed>"
+      "</infRec></retEnviNFe>";
+  ASSERT_TRUE(nfe.LerXml());
+  EXPECT_EQ(nfe.infRec.dhRecbto, ret.infRec.dhRecbto);
+  EXPECT_NE(nfe.infRec.dhRecbto, 0);
+
   TretEnvDFe sem;
   sem.infRec.nRec = "anterior";
   sem.XmlRetorno = "<retEnviNFe versao=\"4.00\"><tpAmb>1</tpAmb><cStat>225</cStat></retEnviNFe>";

@@ -17,6 +17,8 @@ bool TretEnvDFe::LerXml() {
     if (const TOrvoXmlNode* rec = Filho(raiz, "infRec")) {
       infRec.nRec = Texto(rec, "nRec");
       infRec.dhRecbto = DataHora(rec, "dhRecbto");
+      // The NF-e reply carries the reception time beside infRec, the CT-e and MDF-e ones in it.
+      if (infRec.dhRecbto == 0) infRec.dhRecbto = DataHora(raiz, "dhRecbto");
       infRec.tMed = Inteiro(rec, "tMed");
     }
     return true;

@@ -11,6 +11,7 @@
 
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "foundation/base.h"
+#include "monitor/core/comandos_nfe_envio.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/respostas_nfe.h"
 #include "monitor/core/util_unit.h"
@@ -184,12 +185,23 @@ void TfrmOrvoNfeMonitor::HabilitarContingencia() {
   if (!pendentes.empty() && !FContingenciaAtivo) ArmarContingencia();
 }
 
-void TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml) {
-  const orvo::rtl::TDateTime agora = orvo::rtl::Now();
-  AbrirBD().Executar("INSERT INTO NFE_CONTINGENCIA (CH_NFE, DATA, HORA, XML, ENVIADA) VALUES (?, ?, ?, ?, ?)",
-                     {chave, orvo::rtl::FormatDateTime("dd/mm/yyyy", agora),
-                      orvo::rtl::FormatDateTime("hh:nn:ss", agora), arquivo_xml, "N"});
+bool TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml,
+                                                orvo::rtl::TDateTime quando) {
+  const orvo::rtl::TDateTime agora = quando != 0 ? quando : orvo::rtl::Now();
+  // A key queued twice (a duplicate recovered after its first send was queued) keeps the row
+  // it has: the document was already sent, and its sender must not see the error.
+  const bool incluida =
+      AbrirBD().Executar(
+          "INSERT OR IGNORE INTO NFE_CONTINGENCIA (CH_NFE, DATA, HORA, XML, ENVIADA) VALUES (?, ?, ?, ?, ?)",
+          {chave, orvo::rtl::FormatDateTime("dd/mm/yyyy", agora), orvo::rtl::FormatDateTime("hh:nn:ss", agora),
+           arquivo_xml, "N"}) > 0;
+  if (!incluida) {
+    const std::string aviso = "NF-e " + chave + " já está na fila de contingência; registro mantido.";
+    AdicionarAoPainel(aviso);
+    if (Controles.cbLog) GravarNoLog(aviso);
+  }
   HabilitarContingencia();
+  return incluida;
 }
 
 namespace {
@@ -248,16 +260,8 @@ void TfrmOrvoNfeMonitor::ReenviarContingencia() {
     if (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat))
       bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
 
-    orvo::dfe::TretEnvDFe ret;
-    ret.tpAmb = envio.TpAmb;
-    ret.verAplic = envio.verAplic;
-    ret.cStat = envio.cStat;
-    ret.xMotivo = envio.xMotivo;
-    ret.cUF = envio.cUF;
-    ret.infRec.dhRecbto = envio.dhRecbto();
-    ret.infRec.tMed = envio.TMed();
     const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
-    Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, ret, ChaveDoId(id)));
+    Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
     EscreverResposta("envio_contingencia", Cmd.Resposta());
   }
 }

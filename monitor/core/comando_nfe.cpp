@@ -8,6 +8,7 @@
 #include "foundation/base.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/comandos_nfe_config.h"
+#include "monitor/core/comandos_nfe_envio.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -36,6 +37,11 @@ const TRota kRotas[] = {
     {{"arquivoxml", "fileexists", "certificadodatavencimento", "datavencimentocertificado", "cnpjcertificado"},
      ExecutarComandoConfiguracaoNFe},
     {{"lerini", "gerarchave", "imprimirrelatorio"}, ExecutarComandoConfiguracaoNFe},
+    {{"enviarnfe"}, ExecutarEnviarNFe},
+    {{"recibonfe"}, ExecutarReciboNFe},
+    {{"criarnfe", "criarenviarnfe", "criarnfesefaz", "criarenviarnfesefaz", "adicionarnfe", "adicionarnfesefaz"},
+     ExecutarCriarEnviarNFe},
+    {{"enviarlotenfe", "enviardpecnfe"}, ExecutarCriarEnviarNFe},
     {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
 };
 

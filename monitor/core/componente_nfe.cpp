@@ -7,6 +7,7 @@
 #include "dfe/dfe.h"
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/utf8_text.h"
@@ -38,6 +39,11 @@ void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfig
     if (ok) conf.Geral().FormaEmissao = forma;
   }
   conf.Geral().Salvar = controles.ckSalvar;
+  // The save folder lies under the monitor's program folder: the folder of the saved
+  // exchanges ("Logs" unless the settings name another). Every load sets it again, so the
+  // move to "Logs" of a create command lasts until the next load.
+  const std::string pasta = orvo::rtl::Trim(controles.edtPathLogs);
+  conf.Arquivos().SetPathSalvar(pasta.empty() ? PastaDoPrograma() + "Logs" : pasta);
 }
 
 void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {

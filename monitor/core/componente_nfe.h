@@ -16,7 +16,9 @@ struct TControlesConfiguracao;
 // run right after the settings it uses are read. A choice with nothing selected (an index the
 // file holds out of the list) leaves the configuration's value as it is.
 
-// Emission form (the selected item's code, 1 to 9) and the saving of web-service exchanges.
+// Emission form (the selected item's code, 1 to 9), the saving of web-service exchanges and
+// the save folder (`PathSalvar`): the folder of the saved exchanges, or, when that field is
+// empty, the program folder's "Logs".
 void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
 // Receipt-query timing, state, environment, layout version, NFC-e security code, proxy, the
 // trusted CA file, the check of the servers' certificates and the service-list file. A timing

@@ -161,8 +161,11 @@ class TfrmOrvoNfeMonitor {
   // start and after each insert.
   void HabilitarContingencia();
   // Queues an NF-e issued in contingency: its access key and the full path of its saved XML
-  // file, with today's date and time, not yet sent; then enables the resend.
-  void IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml);
+  // file, with the date and time `quando` (now when 0), not yet sent; then enables the resend.
+  // A key already queued keeps its row, which the answer pane and the command log tell; false
+  // then.
+  bool IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml,
+                              orvo::rtl::TDateTime quando = 0);
   TConexaoDB ConexaoDB;
 
   // ---- Monthly fiscal archive -------------------------------------------------------------------
@@ -216,6 +219,10 @@ class TfrmOrvoNfeMonitor {
   // The two NF-e DANFE printers; the first is the NF-e component's.
   std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL1 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
   std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL2 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
+  // The NFC-e receipt printer, attached to the NF-e component by the commands that print an
+  // NFC-e; its base prints nothing until the receipt form is plugged in here.
+  std::unique_ptr<orvo::nfe::TOrvoNFeDANFCEClass> OrvoNFeDANFCeFortes1 =
+      std::make_unique<orvo::nfe::TOrvoNFeDANFCEClass>();
   // The components a load reaches through their interface (componentes_monitor.h); empty
   // while the component is not built, and the load passes it by.
   std::unique_ptr<IImpressoraDACTe> OrvoCTeDACTeRL1;

@@ -7,6 +7,7 @@
 
 #include "foundation/base.h"
 #include "monitor/core/comandos_gerais.h"
+#include "monitor/core/comandos_nfe_consulta.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -28,6 +29,16 @@ struct TRota {
 // The document operations (status, queries, sending, printing, settings...) join it as
 // they are built; until then their methods answer as any unknown method does.
 const TRota kRotas[] = {
+    {{"statusservico"}, ComandoStatusServico},
+    {{"pesquisarnfes", "pesquisarnfe"}, ComandoPesquisarNFes},
+    {{"baixarxml", "downloadxml"}, ComandoBaixarXML},
+    {{"manifestarnfe"}, ComandoManifestarNFe},
+    {{"consultarnfe"}, ComandoConsultarNFe},
+    {{"consultarnfexml"}, ComandoConsultarNFeXML},
+    {{"cancelarnfe"}, ComandoCancelarNFe},
+    {{"inutilizarnfe"}, ComandoInutilizarNFe},
+    {{"consultacadastro"}, ComandoConsultaCadastro},
+    {{"enviarevento", "cartadecorrecao"}, ComandoEnviarEvento},
     {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
 };
 

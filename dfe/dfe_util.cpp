@@ -153,6 +153,8 @@ TSorteioNumerico DefinirSorteioNumerico(TSorteioNumerico sorteio) {
   return anterior;
 }
 
+int64_t SortearNumero(int64_t limite) { return Sorteio() ? Sorteio()(limite) : SorteioDoSistema(limite); }
+
 bool CodigoNumericoAceito(int codigo, int numero, int digitos) {
   if (codigo == numero) return false;
   if (digitos == 8) return !Contem(kTriviais8, codigo);
@@ -163,8 +165,7 @@ bool CodigoNumericoAceito(int codigo, int numero, int digitos) {
 int CodigoNumericoAleatorio(int numero, int digitos) {
   const int64_t limite = Pot10Menos1(digitos);
   for (;;) {
-    const int64_t sorteado = Sorteio() ? Sorteio()(limite) : SorteioDoSistema(limite);
-    const int codigo = static_cast<int>(sorteado);
+    const int codigo = static_cast<int>(SortearNumero(limite));
     if (CodigoNumericoAceito(codigo, numero, digitos)) return codigo;
   }
 }

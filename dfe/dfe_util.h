@@ -43,6 +43,8 @@ bool CodigoNumericoAceito(int codigo, int numero, int digitos = 8);
 // operating system's cryptographic generator. Returns the source it replaces (tests).
 using TSorteioNumerico = std::function<int64_t(int64_t limite)>;
 TSorteioNumerico DefinirSorteioNumerico(TSorteioNumerico sorteio);
+// A number drawn from that source: 0 .. limite - 1.
+int64_t SortearNumero(int64_t limite);
 
 // The key (prefix allowed) has 44 digits, its check digit, a state code, a valid year and
 // month and a valid CPF or CNPJ of the issuer.

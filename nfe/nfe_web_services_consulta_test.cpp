@@ -44,14 +44,6 @@ bool Existe(const std::string& arquivo) { return std::filesystem::is_regular_fil
 
 // ---- Replies of the situation query --------------------------------------------------------------
 
-std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string& chave, const std::string& miolo) {
-  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe " +
-         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T12:00:00-03:00</dhRecbto><chNFe>" + chave + "</chNFe>" + miolo +
-         "</retConsSitNFe></nfeResultMsg>";
-}
-
 // An event of the document, signed with the test PKI as its issuer signs it, in the processed
 // form the authority keeps it: the event and the authority's answer to it.
 struct Evento {
@@ -590,20 +582,6 @@ TEST_F(InutilizacaoNFe, IssuerGivenByCPFAndTheConfiguredModel) {
 }
 
 // ---- Taxpayer register --------------------------------------------------------------------------
-
-std::string RetConsCad(int cStat, const std::string& xMotivo, int contribuintes) {
-  std::string cadastros;
-  for (int i = 0; i < contribuintes; ++i)
-    cadastros += "<infCad><IE>11004249011" + std::to_string(i) +
-                 "</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
-                 "<indCredCTe>4</indCredCTe><xNome>EMPRESA DE TESTE " +
-                 std::to_string(i) + "</xNome></infCad>";
-  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\"><retConsCad " +
-         std::string(kNS) + " versao=\"2.00\"><infCons><verAplic>SP-CAD_PL_200</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-14T10:00:00-03:00</dhCons><cUF>35</cUF>" +
-         cadastros + "</infCons></retConsCad></nfeResultMsg>";
-}
 
 class CadastroNFe : public ClientesNFe {
  protected:

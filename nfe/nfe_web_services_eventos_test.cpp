@@ -47,53 +47,6 @@ std::vector<std::string> ArquivosEm(const std::filesystem::path& pasta) {
   return achados;
 }
 
-// ---- Replies to an event batch -------------------------------------------------------------------
-
-// The authority's answer to one event of the request, by its position in the batch.
-using StatusDoItem = std::function<int(size_t)>;
-
-// A batch answer made from the request: one item per event, in reverse order (an answer need not
-// follow the batch), each carrying the event's key, kind and sequence and a protocol of its own.
-std::string RetEnvEvento(const RecordedRequest& pedido, int cStat, const StatusDoItem& status) {
-  std::string itens;
-  const std::vector<std::string> eventos = TaxServiceStandIn::Payloads(pedido, "evento");
-  for (size_t i = eventos.size(); i-- > 0;) {
-    const std::string& e = eventos[i];
-    const int item = status(i);
-    itens += "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic>"
-             "<cOrgao>35</cOrgao><cStat>" + std::to_string(item) + "</cStat><xMotivo>" +
-             (item == 135 ? "Evento registrado e vinculado a NF-e" : "Rejeicao: Duplicidade de evento") +
-             "</xMotivo><chNFe>" + Trecho(e, "<chNFe>([^<]*)<") + "</chNFe><tpEvento>" +
-             Trecho(e, "<tpEvento>([^<]*)<") + "</tpEvento><xEvento>Registrado</xEvento><nSeqEvento>" +
-             Trecho(e, "<nSeqEvento>([^<]*)<") + "</nSeqEvento><dhRegEvento>2026-12-14T11:0" + std::to_string(i) +
-             ":00-03:00</dhRegEvento><nProt>13526000000010" + std::to_string(i) + "</nProt></infEvento></retEvento>";
-  }
-  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4\"><retEnvEvento " +
-         std::string(kNS) + " versao=\"1.00\"><idLote>" + Trecho(pedido.body, "<idLote>([^<]*)<") +
-         "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" +
-         (cStat == 128 ? "Lote de Evento Processado" : "Rejeicao: CNPJ do autor do evento invalido") +
-         "</xMotivo>" + (cStat == 128 ? itens : std::string()) + "</retEnvEvento></nfeResultMsg>";
-}
-
-// Each event's detail against the schema of its own kind, as the authority checks it.
-std::string ConferirDetalhes(const RecordedRequest& pedido) {
-  std::string erros;
-  for (const std::string& evento : TaxServiceStandIn::Payloads(pedido, "evento")) {
-    TInfEvento e;
-    bool ok = false;
-    e.tpEvento = TextToTpEventoNFe(ok, Trecho(evento, "<tpEvento>([^<]*)<"));
-    e.chNFe = Trecho(evento, "<chNFe>([^<]*)<");
-    std::string detalhe = Elementos(evento, "detEvento").at(0);
-    detalhe.insert(std::string("<detEvento").size(), std::string(" xmlns=\"") + kNamespaceNFe + "\"");
-    dfe::TDFeSSL ssl;
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    std::string msg;
-    if (!ssl.Validar(detalhe, SchemaDoDetalhe(e), msg)) erros += e.TipoEvento() + ": " + msg;
-  }
-  return erros;
-}
-
 class EventosNFe : public ClientesNFe {
  protected:
   void SetUp() override {
@@ -104,9 +57,7 @@ class EventosNFe : public ClientesNFe {
 
   // The authority of the path checks every request and answers the batch with `cStat`.
   void Autoridade(const std::string& rota, int cStat = 128, StatusDoItem status = [](size_t) { return 135; }) {
-    sefaz.CheckRequests(rota, {sefaz.SchemaCheck("envEvento", EsquemaCompleto("envEvento_v1.00.xsd")),
-                               sefaz.EachSignatureCheck("evento", kNamespaceNFe, "infEvento"), ConferirDetalhes});
-    sefaz.ReplyScripted(rota, {[cStat, status](const RecordedRequest& r) { return RetEnvEvento(r, cStat, status); }});
+    AutoridadeDeEventos(rota, cStat, std::move(status));
   }
 
   TInfEvento& NovoEvento(TOrvoTipoEvento tipo, int modelo = 55) {
@@ -411,19 +362,6 @@ TEST_F(EventosNFe, CscRequestCarriesTheHeaderAndTheCodeToRevoke) {
 
 // ---- Document distribution ----------------------------------------------------------------------
 
-std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
-  return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" +
-         foundation::EncodeBase64(foundation::ComprimirTextoGZip(xml)) + "</docZip>";
-}
-
-std::string ResNFe(const std::string& chave) {
-  return "<resNFe " + std::string(kNS) + " versao=\"1.01\"><chNFe>" + chave +
-         "</chNFe><CNPJ>11222333000181</CNPJ><xNome>EMPRESA DE TESTE</xNome><IE>110042490114</IE>"
-         "<dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.00</vNF>"
-         "<digVal>QkNEREVGR0hJSktMTU5PUFFSU1Q=</digVal><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto>"
-         "<nProt>135260000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
-}
-
 std::string ResEvento(const std::string& chave) {
   return "<resEvento " + std::string(kNS) + " versao=\"1.01\"><cOrgao>35</cOrgao><CNPJ>11222333000181</CNPJ>"
          "<chNFe>" + chave + "</chNFe><dhEvento>2026-12-11T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
@@ -441,16 +379,6 @@ std::string ProcEventoDistribuido(const std::string& chave) {
          "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
          "<dhRegEvento>2026-12-11T10:00:05-03:00</dhRegEvento><nProt>135260000000002</nProt></infEvento></retEvento>"
          "</procEventoNFe>";
-}
-
-std::string RetDist(int cStat, const std::string& itens) {
-  return "<nfeDistDFeInteresseResponse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe\">"
-         "<nfeDistDFeInteresseResult><retDistDFeInt " + std::string(kNS) + " versao=\"1.01\"><tpAmb>2</tpAmb>"
-         "<verAplic>1.4.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-         (cStat == 138 ? "Documento localizado" : cStat == 137 ? "Nenhum documento localizado" : "Rejeicao: Consumo Indevido") +
-         "</xMotivo><dhResp>2026-12-14T10:00:00-03:00</dhResp><ultNSU>000000000000102</ultNSU>"
-         "<maxNSU>000000000000102</maxNSU>" + (itens.empty() ? "" : "<loteDistDFeInt>" + itens + "</loteDistDFeInt>") +
-         "</retDistDFeInt></nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>";
 }
 
 class DistribuicaoNFe : public EventosNFe {

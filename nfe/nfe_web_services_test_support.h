@@ -6,12 +6,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
+#include "nfe/codes/qzd_conversao_nfe.h"
+#include "nfe/events/nfe_evento_test_support.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/notas_fiscais.h"
@@ -69,10 +72,114 @@ inline std::string Protocolo(const Documento& d, int cStat, const std::string& x
          xMotivo + "</xMotivo></infProt></protNFe>";
 }
 
+// ---- Replies of the situation query, the event batch and the distribution --------------------
+
+// A situation reply for the key; `miolo` is what follows the key (a protocol, events).
+inline std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string& chave, const std::string& miolo) {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T12:00:00-03:00</dhRecbto><chNFe>" + chave + "</chNFe>" + miolo +
+         "</retConsSitNFe></nfeResultMsg>";
+}
+
+// The authority's answer to one event of the request, by its position in the batch.
+using StatusDoItem = std::function<int(size_t)>;
+
+// A batch answer made from the request: one item per event, in reverse order (an answer need not
+// follow the batch), each carrying the event's key, kind and sequence and a protocol of its own.
+inline std::string RetEnvEvento(const RecordedRequest& pedido, int cStat, const StatusDoItem& status) {
+  std::string itens;
+  const std::vector<std::string> eventos = TaxServiceStandIn::Payloads(pedido, "evento");
+  for (size_t i = eventos.size(); i-- > 0;) {
+    const std::string& e = eventos[i];
+    const int item = status(i);
+    itens += "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic>"
+             "<cOrgao>35</cOrgao><cStat>" + std::to_string(item) + "</cStat><xMotivo>" +
+             (item == 135 ? "Evento registrado e vinculado a NF-e" : "Rejeicao: Duplicidade de evento") +
+             "</xMotivo><chNFe>" + Trecho(e, "<chNFe>([^<]*)<") + "</chNFe><tpEvento>" +
+             Trecho(e, "<tpEvento>([^<]*)<") + "</tpEvento><xEvento>Registrado</xEvento><nSeqEvento>" +
+             Trecho(e, "<nSeqEvento>([^<]*)<") + "</nSeqEvento><dhRegEvento>2026-12-14T11:0" + std::to_string(i) +
+             ":00-03:00</dhRegEvento><nProt>13526000000010" + std::to_string(i) + "</nProt></infEvento></retEvento>";
+  }
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4\"><retEnvEvento " +
+         std::string(kNS) + " versao=\"1.00\"><idLote>" + Trecho(pedido.body, "<idLote>([^<]*)<") +
+         "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" +
+         (cStat == 128 ? "Lote de Evento Processado" : "Rejeicao: CNPJ do autor do evento invalido") +
+         "</xMotivo>" + (cStat == 128 ? itens : std::string()) + "</retEnvEvento></nfeResultMsg>";
+}
+
+// Each event's detail against the schema of its own kind, as the authority checks it.
+inline std::string ConferirDetalhes(const RecordedRequest& pedido) {
+  std::string erros;
+  for (const std::string& evento : TaxServiceStandIn::Payloads(pedido, "evento")) {
+    TInfEvento e;
+    bool ok = false;
+    e.tpEvento = TextToTpEventoNFe(ok, Trecho(evento, "<tpEvento>([^<]*)<"));
+    e.chNFe = Trecho(evento, "<chNFe>([^<]*)<");
+    std::string detalhe = Elementos(evento, "detEvento").at(0);
+    detalhe.insert(std::string("<detEvento").size(), std::string(" xmlns=\"") + kNamespaceNFe + "\"");
+    dfe::TDFeSSL ssl;
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    std::string msg;
+    if (!ssl.Validar(detalhe, SchemaDoDetalhe(e), msg)) erros += e.TipoEvento() + ": " + msg;
+  }
+  return erros;
+}
+
+// A taxpayer-register reply with that many registered establishments.
+inline std::string RetConsCad(int cStat, const std::string& xMotivo, int contribuintes) {
+  std::string cadastros;
+  for (int i = 0; i < contribuintes; ++i)
+    cadastros += "<infCad><IE>11004249011" + std::to_string(i) +
+                 "</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+                 "<indCredCTe>4</indCredCTe><xNome>EMPRESA DE TESTE " +
+                 std::to_string(i) + "</xNome></infCad>";
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\"><retConsCad " +
+         std::string(kNS) + " versao=\"2.00\"><infCons><verAplic>SP-CAD_PL_200</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-14T10:00:00-03:00</dhCons><cUF>35</cUF>" +
+         cadastros + "</infCons></retConsCad></nfeResultMsg>";
+}
+
+// A distributed document, compressed as the distribution service sends it.
+inline std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
+  return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" +
+         foundation::EncodeBase64(foundation::ComprimirTextoGZip(xml)) + "</docZip>";
+}
+
+inline std::string ResNFe(const std::string& chave) {
+  return "<resNFe " + std::string(kNS) + " versao=\"1.01\"><chNFe>" + chave +
+         "</chNFe><CNPJ>11222333000181</CNPJ><xNome>EMPRESA DE TESTE</xNome><IE>110042490114</IE>"
+         "<dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.00</vNF>"
+         "<digVal>QkNEREVGR0hJSktMTU5PUFFSU1Q=</digVal><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto>"
+         "<nProt>135260000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
+}
+
+inline std::string RetDist(int cStat, const std::string& itens) {
+  return "<nfeDistDFeInteresseResponse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe\">"
+         "<nfeDistDFeInteresseResult><retDistDFeInt " + std::string(kNS) + " versao=\"1.01\"><tpAmb>2</tpAmb>"
+         "<verAplic>1.4.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+         (cStat == 138 ? "Documento localizado" : cStat == 137 ? "Nenhum documento localizado" : "Rejeicao: Consumo Indevido") +
+         "</xMotivo><dhResp>2026-12-14T10:00:00-03:00</dhResp><ultNSU>000000000000102</ultNSU>"
+         "<maxNSU>000000000000102</maxNSU>" + (itens.empty() ? "" : "<loteDistDFeInt>" + itens + "</loteDistDFeInt>") +
+         "</retDistDFeInt></nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>";
+}
+
 class ClientesNFe : public ::testing::Test {
  protected:
   void SetUp() override {
-    TConfiguracoesNFe& c = nfe.Configuracoes();
+    Configurar(nfe);
+    nfe.OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+    nfe.OnStatusChange = [this](dfe::TOrvoDFe&) { estados.push_back(nfe.Status()); };
+    nfe.WebServices().Retorno().Espera.Dormir = [this](int ms) { esperas.push_back(ms); };
+  }
+
+  // A component set against the stand-in: the test PKI's certificate and CA, the schemas, the
+  // service list below and the temporary folder for its files.
+  void Configurar(TOrvoNFe& componente) {
+    TConfiguracoesNFe& c = componente.Configuracoes();
     c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
     c.Arquivos().PathNFe = dir.path().string();
     c.Arquivos().SetPathSalvar(dir.path().string());
@@ -88,9 +195,6 @@ class ClientesNFe : public ::testing::Test {
     c.Certificados().SetSenha("1234");
     WriteFileBytes(dir / "servicos.ini", ListaDeServicos());
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
-    nfe.OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
-    nfe.OnStatusChange = [this](dfe::TOrvoDFe&) { estados.push_back(nfe.Status()); };
-    nfe.WebServices().Retorno().Espera.Dormir = [this](int ms) { esperas.push_back(ms); };
   }
 
   // Every state, SVC, AN and SVRS section of both models on its own path; AC goes to SVRS.
@@ -125,6 +229,15 @@ class ClientesNFe : public ::testing::Test {
           }
         }
     return ini;
+  }
+
+  // The authority of the path checks every event batch (its schema, each event's signature
+  // and detail) and answers the batch with `cStat`, each event with what `status` gives.
+  void AutoridadeDeEventos(const std::string& rota, int cStat = 128,
+                           StatusDoItem status = [](size_t) { return 135; }) {
+    sefaz.CheckRequests(rota, {sefaz.SchemaCheck("envEvento", PastaDeSchemas() / "envEvento_v1.00.xsd"),
+                               sefaz.EachSignatureCheck("evento", kNamespaceNFe, "infEvento"), ConferirDetalhes});
+    sefaz.ReplyScripted(rota, {[cStat, status](const RecordedRequest& r) { return RetEnvEvento(r, cStat, status); }});
   }
 
   NotaFiscal& NovaNFe() {

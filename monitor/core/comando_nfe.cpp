@@ -9,6 +9,7 @@
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/comandos_nfe_config.h"
 #include "monitor/core/comandos_nfe_envio.h"
+#include "monitor/core/comandos_nfe_consulta.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -42,6 +43,16 @@ const TRota kRotas[] = {
     {{"criarnfe", "criarenviarnfe", "criarnfesefaz", "criarenviarnfesefaz", "adicionarnfe", "adicionarnfesefaz"},
      ExecutarCriarEnviarNFe},
     {{"enviarlotenfe", "enviardpecnfe"}, ExecutarCriarEnviarNFe},
+    {{"statusservico"}, ComandoStatusServico},
+    {{"pesquisarnfes", "pesquisarnfe"}, ComandoPesquisarNFes},
+    {{"baixarxml", "downloadxml"}, ComandoBaixarXML},
+    {{"manifestarnfe"}, ComandoManifestarNFe},
+    {{"consultarnfe"}, ComandoConsultarNFe},
+    {{"consultarnfexml"}, ComandoConsultarNFeXML},
+    {{"cancelarnfe"}, ComandoCancelarNFe},
+    {{"inutilizarnfe"}, ComandoInutilizarNFe},
+    {{"consultacadastro"}, ComandoConsultaCadastro},
+    {{"enviarevento", "cartadecorrecao"}, ComandoEnviarEvento},
     {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
 };
 

@@ -56,7 +56,7 @@ TEST_F(ComandoNFeTest, GeneralCommandsClosingWordsAndUnknownMethods) {
       {"NFE.Xi", "ERRO: Comando inválido (NFE.Xi)"},
       {"NFE.Xi(\"a\", 2)", "ERRO: Comando inválido (NFE.Xi(\"a\", 2))"},
       // Document operations are not in the table yet: never a success.
-      {"NFE.StatusServico", "ERRO: Comando inválido (NFE.StatusServico)"},
+      {"NFE.EnviarEmail", "ERRO: Comando inválido (NFE.EnviarEmail)"},
   };
   for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
 }

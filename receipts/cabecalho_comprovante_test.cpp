@@ -5,9 +5,6 @@
 #include "receipts/cabecalho_comprovante.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-
-#include <cstdlib>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
@@ -21,34 +18,6 @@ using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
 using testing::Png;
 using testing::TextoDoPdf;
-
-// An RGB JPEG of one colour, written with libjpeg.
-std::string Jpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(w);
-  cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> linha(static_cast<size_t>(w) * 3);
-  for (size_t x = 0; x < linha.size(); x += 3) linha[x] = r, linha[x + 1] = g, linha[x + 2] = b;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW p = linha.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return out;
-}
 
 // A form built as the sale receipt builds its header: logo block, company block, one line of
 // its own and the vendor footer, with the creation steps of the blocks.
@@ -101,7 +70,7 @@ TEST_F(CabecalhoFixture, SwitchesAndLogoPictures) {
                  "[EMPRESA]\r\nNome= Loja Teste \r\nender=Rua A, 1\r\ncidade=Campinas - SP\r\nfone=(19) 3333-4444\r\n"
                  "cnpj=12.345.678/0001-95\r\n");
   WriteFileBytes(dir / "logo.png", Png(40, 10, 1, 0, 0));  // wide: stretched to the image
-  WriteFileBytes(dir / "logo.jpg", Jpeg(16, 16, 0, 0, 255));
+  WriteFileBytes(dir / "logo.jpg", report::testing::MakeJpeg(16, 16, 0, 0, 255));
   WriteFileBytes(dir / "danificado.png", Png(40, 10, 1, 0, 0).substr(0, 60));
   WriteFileBytes(dir / "enorme.bmp", testing::BmpDeclarado(100000, 100000));
   const std::string jpeg_caminho_completo = "bLogoCpe=1\r\nLogoCpe=" + dir.path().string() + "/logo.jpg\r\n";

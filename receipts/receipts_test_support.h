@@ -3,7 +3,6 @@
 // the print service, receipt files written in Windows-1252 as point-of-sale programs write
 // them, the text of printed pages, and pictures for logos.
 #pragma once
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,24 +30,8 @@ inline std::string TextoDoPdf(const std::string& pdf) {
   return report::testing::RunCommand("pdftotext -layout '" + (dir / "d.pdf").string() + "' -").output;
 }
 
-// A PNG picture of one colour (r, g, b), w by h pixels.
-inline std::string Png(int w, int h, double r, double g, double b) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  std::string bytes;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &bytes);
-  cairo_surface_destroy(s);
-  return bytes;
-}
+// A PNG picture of one colour (r, g, b from 0 to 1), w by h pixels.
+inline std::string Png(int w, int h, double r, double g, double b) { return report::testing::MakePng(w, h, true, r, g, b); }
 
 // A 24-bit BMP whose header claims `w` by `h` pixels, with one row of data: a picture far
 // beyond what a logo may be when the size is absurd.

@@ -91,10 +91,7 @@ void TfrmAvulsos::Montar(TModelo& m, bool vinte_colunas) {
   m.Separador->PenStyle = report::PenStyle::Clear;
   m.Separador->Visible = false;
 
-  r.OnDataRecord = [this](int, bool& Eof, report::RecordAction& Action) {
-    Eof = fEOF < fSeqProd;
-    Action = report::RecordAction::UseIt;
-  };
+  LigarLacoDeRegistros(r);
   m.Linha->BeforePrint = [this, &m](report::Band&, bool& PrintIt) { LinhaBeforePrint(m, PrintIt); };
 }
 

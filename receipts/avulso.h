@@ -35,9 +35,6 @@ class TfrmAvulsos : public TfrmComprovante {
   TModelo Modelo40ColA;
   TModelo Modelo20ColA;
 
-  int fSeqProd = 1;  // number of the next line
-  int fEOF = 0;      // number of lines
-
  protected:
   void FormCreate() override;
 

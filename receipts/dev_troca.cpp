@@ -67,10 +67,7 @@ TfrmDevTroca::TfrmDevTroca(TAmbienteComprovante ambiente) : TfrmComprovante(std:
                       ini.LerTexto(secao, "Total", "0,00");
     ++fSeqProd;
   };
-  r.OnDataRecord = [this](int, bool& Eof, report::RecordAction& Action) {
-    Eof = fEOF < fSeqProd;
-    Action = report::RecordAction::UseIt;
-  };
+  LigarLacoDeRegistros(r);
 
   report::Band& total = r.AddBand(report::BandType::Summary, "rlbTotal", 22);
   report::Label& valor_total = Linha(total, 4, largura, 9, true, report::Alignment::Right);

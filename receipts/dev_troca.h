@@ -21,9 +21,6 @@ class TfrmDevTroca : public TfrmComprovante {
   TBlocoLogo rlbLogo;
   TBlocoEmpresa rlbEmpresa;
 
-  int fSeqProd = 1;  // number of the next item
-  int fEOF = 0;      // number of items
-
  protected:
   void FormCreate() override;
 

@@ -19,6 +19,13 @@ reports::TRLReport* TfrmComprovante::Modelo(std::string_view nome) const {
 
 void TfrmComprovante::RegistrarModelo(reports::TRLReport& modelo) { FModelos.push_back(&modelo); }
 
+void TfrmComprovante::LigarLacoDeRegistros(reports::TRLReport& modelo) {
+  modelo.OnDataRecord = [this](int, bool& Eof, report::RecordAction& Action) {
+    Eof = fEOF < fSeqProd;
+    Action = report::RecordAction::UseIt;
+  };
+}
+
 void TfrmComprovante::Criar() {
   try {
     FormCreate();

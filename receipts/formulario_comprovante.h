@@ -48,11 +48,18 @@ class TfrmComprovante {
   // as it was set up).
   void Criar();
 
+  // The record loop of the forms: the creation handler counts the records of the receipt file
+  // (fEOF) and the detail band advances the number of the next one (fSeqProd).
+  int fSeqProd = 1;
+  int fEOF = 0;
+
  protected:
   // The creation handler: start-up settings, counting the records of the receipt file.
   virtual void FormCreate() {}
   // Makes a model known by its Name.
   void RegistrarModelo(reports::TRLReport& modelo);
+  // Runs the model's records while fSeqProd has not passed fEOF.
+  void LigarLacoDeRegistros(reports::TRLReport& modelo);
 
   TAmbienteComprovante FAmbiente;
 

@@ -147,6 +147,7 @@ std::string FloatParaTextoComSeparador(double valor, char32_t separador, std::st
 }
 
 double ConverterTextoEmFloat(std::string_view texto) { return StrToFloatHost(NormaliseSeparators(texto)); }
+double ConverterTextoEmFloatEstrito(std::string_view texto) { return StrToFloatHost(texto); }
 
 double TextoParaFloatOuPadrao(std::string_view texto, double padrao) {
   double value = 0;

@@ -41,6 +41,11 @@ std::string FloatParaTextoComSeparador(double valor, char32_t separador = U'.', 
 // 1234.56, "1.234" gives 1.234). A text that is not a number, the empty text included,
 // raises rtl::EConvertError.
 double ConverterTextoEmFloat(std::string_view texto);
+// A decimal text written with the program's decimal separator and no thousands marks
+// (blanks and control characters around it allowed): "199,90" gives 199.9 under the
+// Brazilian settings, while "1.234,56" and the empty text are no number and raise
+// rtl::EConvertError "'<text>' is not a valid floating point value".
+double ConverterTextoEmFloatEstrito(std::string_view texto);
 // ConverterTextoEmFloat, or `padrao` when the text is empty or not a number.
 double TextoParaFloatOuPadrao(std::string_view texto, double padrao = 0);
 // Implied decimals: the float times 10^|decimais|, rounded half away from zero, as a decimal

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/rtl/exceptions.h"
 
 namespace orvo::foundation {
@@ -73,6 +75,36 @@ TEST(Leitura, EitherSeparator) {
     EXPECT_EQ(TextoParaFloatOuPadrao(invalido, 7), 7) << invalido;
   }
   EXPECT_EQ(TextoParaFloatOuPadraoCompat("2,5"), 2.5);
+}
+
+// Receipt amounts: only the program's decimal separator, no thousands marks; the message
+// names the text as written.
+TEST(Leitura, StrictReadingTakesOnlyTheProgramsDecimalSeparator) {
+  rtl::TFormatSettings& settings = rtl::FormatSettings();
+  const rtl::TFormatSettings saved = settings;
+  struct {
+    char decimal;
+    const char* texto;
+    double esperado;  // NaN: no number
+  } casos[] = {
+      {',', "199,90", 199.9}, {',', " 12,5 ", 12.5}, {',', "-3", -3},     {',', "0,00", 0},
+      {',', "1.234,56", NAN}, {',', "12,5x", NAN},   {',', "", NAN},      {',', "1,2,3", NAN},
+      {',', "1.5", NAN},      {'.', "1.5", 1.5},     {'.', "0,00", NAN},
+  };
+  for (const auto& c : casos) {
+    settings.DecimalSeparator = c.decimal;
+    if (std::isnan(c.esperado)) {
+      try {
+        ConverterTextoEmFloatEstrito(c.texto);
+        ADD_FAILURE() << c.texto << " with '" << c.decimal << "' should fail";
+      } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("'") + c.texto + "' is not a valid floating point value");
+      }
+    } else {
+      EXPECT_DOUBLE_EQ(ConverterTextoEmFloatEstrito(c.texto), c.esperado) << c.texto << " with '" << c.decimal << "'";
+    }
+  }
+  settings = saved;
 }
 
 TEST(DecimaisImplicitos, ScaleBothWays) {

@@ -21,6 +21,7 @@
 #include "monitor/core/util_unit.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
+#include "receipts/do_cpe.h"
 #include "reports/danfe_rl.h"
 
 int main() {
@@ -59,6 +60,8 @@ int main() {
 
     // The NF-e handler: the NFE object's commands and the general commands of the monitor.
     RegistrarComandoNFe(monitor);
+    // The store receipts: the CPE object's commands.
+    orvo::receipts::RegistrarComandoCPE(monitor);
 
     monitor.FormCreate();
     loop.Run();

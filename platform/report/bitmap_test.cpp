@@ -20,36 +20,9 @@
 namespace orvo::report {
 namespace {
 
+using testing::MakeJpeg;
+using testing::MakePng;
 using testing::PixelAt;
-
-// An RGB JPEG of one colour, written with libjpeg.
-std::string MakeJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(w);
-  cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-  for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return out;
-}
 
 void put16(std::string& s, size_t at, uint32_t v) {
   s[at] = static_cast<char>(v & 0xFF);
@@ -154,21 +127,6 @@ TEST(Bitmap, UnreadableFileIsAnError) {
   EXPECT_THROW(Bitmap::FromFile(dir / "missing.png"), EInvalidGraphic);
   orvo::testing::WriteFileBytes(dir / "logo.bmp", Bmp24());
   EXPECT_EQ(Bitmap::FromFile(dir / "logo.bmp")->Width(), 2);
-}
-
-// A PNG of w x h transparent pixels, written by cairo.
-std::string MakePng(int w, int h) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  std::string png;
-  cairo_surface_write_to_png_stream(
-      surface,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &png);
-  cairo_surface_destroy(surface);
-  return png;
 }
 
 // The address space of this process in bytes, as the kernel counts it against RLIMIT_AS.

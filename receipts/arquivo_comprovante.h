@@ -1,0 +1,90 @@
+// receipts/arquivo_comprovante.h — the receipt files the point-of-sale program writes into the
+// program folder before it sends a CPE command ("COMPROVANTE.INI", "AVULSO.INI", ...), as every
+// receipt form reads them.
+//
+// A reader holds the file as it was when the reader was made: a band handler makes its own
+// reader when it runs, so every band sees the file as it stands at that moment. Nothing here
+// writes, renames or deletes the file.
+//
+// Reading rules: "[section]" lines, then "key=value" lines; section and key names compare
+// without regard to case; a value is the text after the first "=" of its line, exactly as
+// written; of two sections or two keys with one name the first is read; lines starting with
+// ";" are comments. Coding: a byte order mark is honoured, well-formed UTF-8 is read as UTF-8,
+// anything else as Windows-1252. A missing file, section or key reads as the default.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo::receipts {
+
+// The receipt files, in the program folder.
+inline constexpr const char* kArquivoComprovante = "COMPROVANTE.INI";  // sale-type documents
+inline constexpr const char* kArquivoAvulso = "AVULSO.INI";            // free-text receipt
+
+// How the number of a numbered section is written: both give three digits with zeros in front
+// up to 999 and differ only past it, where no list reaches (see TArquivoComprovante::ContarLista).
+enum class TNumeracaoSecao {
+  ZerosCompat,  // InteiroComZerosCompat: "Prod" and "Fatura" sections
+  CasasFixas,   // InteiroEmCasasFixas: "RECIBO", "Linha" and the other voucher sections
+};
+
+// Sections of a numbered list never go past this number: a longer list would need a fourth
+// digit, which the three-digit names cannot carry.
+inline constexpr int kUltimaSecaoNumerada = 999;
+
+class TArquivoComprovante {
+ public:
+  // Reads the file now; a missing file reads as empty. A file that exists but cannot be read
+  // raises rtl::EFOpenError.
+  explicit TArquivoComprovante(const std::string& arquivo);
+
+  // The value exactly as written after the "=", or the default.
+  std::string LerBruto(std::string_view secao, std::string_view chave, std::string_view padrao) const;
+  // The value without blanks and control characters at either end, or the default.
+  std::string LerTexto(std::string_view secao, std::string_view chave, std::string_view padrao = "") const;
+  // A decimal number in the program's regional form, without thousands marks; an absent key
+  // reads "0,00". A value that is no such number (an empty one included) raises
+  // rtl::EConvertError "'<value>' is not a valid floating point value".
+  double LerNumero(std::string_view secao, std::string_view chave) const;
+  // LerNumero written with the receipt mask "###,###,##0.00" (decimal comma, thousands point).
+  std::string LerNumeroFormatado(std::string_view secao, std::string_view chave) const;
+  // An integer (decimal or hexadecimal, as the configuration files take them); an absent or
+  // non-integer value gives the default.
+  int32_t LerInteiro(std::string_view secao, std::string_view chave, int32_t padrao) const;
+  // An integer flag: 0 false, any other integer true; an absent or non-integer value ("S",
+  // "True") gives the default.
+  bool LerFlag(std::string_view secao, std::string_view chave, bool padrao) const;
+
+  // The name of the n-th section of a list: the prefix and n in three digits ("Prod001").
+  static std::string NomeDaSecao(std::string_view prefixo, int n, TNumeracaoSecao numeracao);
+  // The entries of a numbered list: the sections prefix + 001, 002, ... up to the first whose
+  // sentinel key, read raw with the default "FIM", equals "FIM" (section or key absent, or the
+  // key holding exactly "FIM"; an empty value is an entry). Sections after a gap are never
+  // read, and no list goes past section kUltimaSecaoNumerada.
+  int ContarLista(std::string_view prefixo, std::string_view sentinela, TNumeracaoSecao numeracao) const;
+
+ private:
+  struct TChave {
+    std::string nome;
+    std::string valor;
+  };
+  struct TSecao {
+    std::string nome;
+    std::vector<TChave> chaves;
+  };
+  // Names compared as the configuration files compare them (case of ASCII and Latin-1
+  // letters ignored).
+  struct TMenorSemCaixa {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  const std::string* Procurar(std::string_view secao, std::string_view chave) const;
+
+  std::vector<TSecao> FSecoes;
+  std::map<std::string, size_t, TMenorSemCaixa> FIndice;  // the first section of each name
+};
+
+}  // namespace orvo::receipts

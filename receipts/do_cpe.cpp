@@ -1,0 +1,201 @@
+#include "receipts/do_cpe.h"
+
+#include <exception>
+
+#include "foundation/base.h"
+#include "foundation/util_filesio.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "platform/report/document.h"
+#include "platform/report/output.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
+#include "receipts/avulso.h"
+#include "receipts/dev_troca.h"
+
+namespace orvo::receipts {
+namespace {
+
+enum class TAcao {
+  Imprimir,           // on the receipt printer
+  ImprimirDuasVezes,  // two complete runs of the report, one after the other
+  GerarPDF,           // into the file named by the first parameter; no printer is chosen
+  Visualizar,         // a preview in the preview folder, nothing printed
+  Gaveta,             // the cash-drawer script
+};
+
+// How the model is chosen.
+enum class TEscolha {
+  Fixo,         // the model named in the row
+  Venda,        // by the 40-column model setting
+  VendaPadrao,  // the default sale model, whatever the model setting
+  Receb20Col,   // Modelo20ColA with the 20-column setting, else Modelo40ColA
+};
+
+struct TMetodo {
+  std::string_view metodo;
+  const char* formulario;
+  TEscolha escolha;
+  const char* modelo;
+  TAcao acao;
+};
+
+// In the order they are looked up, names exactly as the parser hands them over (lower case).
+// The print service reads a queue's settings with every job, so no method needs to have the
+// printer's settings read again.
+constexpr const char* k40A = "Modelo40ColA";
+constexpr TMetodo kMetodos[] = {
+    {"venda", "TfrmComprovantes", TEscolha::Venda, nullptr, TAcao::Imprimir},
+    {"vendacompleta", "TfrmComprovantes", TEscolha::VendaPadrao, nullptr, TAcao::Imprimir},
+    {"os", "TfrmOS", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"venda20col", "TfrmComprovantes", TEscolha::Fixo, "Modelo20Col", TAcao::Imprimir},
+    {"devtroca", "TfrmDevTroca", TEscolha::Fixo, k40A, TAcao::Visualizar},
+    {"contrato", "TfrmComprovantes", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"valepresente", "TfrmValePresente", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"orcamento", "TfrmComprovantes", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"prevenda", "TfrmComprovantes", TEscolha::Fixo, "Modelo40ColB", TAcao::ImprimirDuasVezes},
+    {"transf", "TfrmTransferencia", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"vendagas", "TfrmComprovantes", TEscolha::Fixo, "Modelo40ColGas", TAcao::Imprimir},
+    {"gaveta", nullptr, TEscolha::Fixo, nullptr, TAcao::Gaveta},
+    {"troca", "TfrmTroca", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"sorteio", "TfrmSorteio", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"ticket", "TfrmTroca", TEscolha::Fixo, "ModeloTicket", TAcao::Imprimir},
+    {"carne", "TfrmCarnesBelvo", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"carneextrato", "TfrmCarneExtrato", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"condicional", "TfrmCondicional", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"acerto", "TfrmAcertoCond", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"devolucao", "TfrmAcertoDev", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"recibo", "TfrmRecibos", TEscolha::Fixo, k40A, TAcao::Imprimir},
+    {"recibopdf", "TfrmRecibos", TEscolha::Fixo, k40A, TAcao::GerarPDF},
+    {"recibounico", "TfrmRecibosUnico", TEscolha::Receb20Col, nullptr, TAcao::Imprimir},
+    {"recibounicopdf", "TfrmRecibosUnico", TEscolha::Fixo, k40A, TAcao::GerarPDF},
+    {"avulso", "TfrmAvulsos", TEscolha::Receb20Col, nullptr, TAcao::Imprimir},
+};
+
+// The model a row prints; empty when the sale model setting names none of the three models.
+std::string EscolherModelo(const TMetodo& m, const monitor::TControlesConfiguracao& c) {
+  const char* padrao = c.ckbLayoutVd ? "Modelo40ColM" : "Modelo40ColA";
+  switch (m.escolha) {
+    case TEscolha::Fixo:
+      return m.modelo;
+    case TEscolha::VendaPadrao:
+      return padrao;
+    case TEscolha::Receb20Col:
+      return c.ckbReceb20Col ? "Modelo20ColA" : "Modelo40ColA";
+    case TEscolha::Venda: {
+      const std::string texto = c.cmbModeloImp.empty() ? "<Padrão>" : c.cmbModeloImp;
+      if (texto == "<Padrão>") return padrao;
+      if (texto == "Simplificado") return "Modelo40ColM";
+      if (texto == "Resumido") return "Modelo40ColR";
+      return {};
+    }
+  }
+  return {};
+}
+
+// The receipt printer by its name, the letter case aside; an unknown or empty name keeps the
+// printer chosen before.
+void SelecionarImpressora(const std::string& nome, const std::vector<std::string>& instaladas) {
+  if (report::SelectPrinter(nome)) return;
+  for (const std::string& fila : instaladas)
+    if (!nome.empty() && rtl::SameText(fila, nome)) {
+      report::SelectPrinter(fila);
+      return;
+    }
+}
+
+// The cash-drawer script the configuration names, in the program folder unless it names a
+// folder of its own.
+std::string ScriptGaveta(const monitor::TfrmOrvoNfeMonitor& monitor) {
+  const std::string arquivo =
+      monitor.OrvoNFeMonitorINI.empty() ? monitor::PastaDoPrograma() + monitor::kArquivoConfiguracao : monitor.OrvoNFeMonitorINI;
+  const rtl::TMemIniFile ini(arquivo);
+  const std::string nome = rtl::Trim(ini.ReadString("Geral", "ScriptGaveta", kScriptGavetaPadrao));
+  return monitor::CompletarCaminho(nome.empty() ? std::string(kScriptGavetaPadrao) : nome);
+}
+
+// The method's action. Anything it raises becomes the answer "Erro:" + message.
+void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrvoCPE& cpe,
+              monitor::TfrmOrvoNfeMonitor& monitor) {
+  if (m.acao == TAcao::Gaveta) {
+    // Whether the script is there and could start is not the command's concern.
+    foundation::ExecutarPrograma(ScriptGaveta(monitor), {}, false);
+    return;
+  }
+  const std::string pdf = m.acao == TAcao::GerarPDF ? cmd.Params(0) : std::string();
+  // Without a file name the receipt would go to the printer instead.
+  if (m.acao == TAcao::GerarPDF && rtl::TrimView(pdf).empty())
+    throw foundation::EOrvoException("Erro ao gerar PDF. Arquivo não informado");
+  const std::string nome_modelo = EscolherModelo(m, monitor.Controles);
+  if (nome_modelo.empty()) return;
+
+  const auto criador = cpe.Formularios.find(std::string_view(m.formulario));
+  if (criador == cpe.Formularios.end() || !criador->second)
+    throw foundation::EOrvoException(std::string(m.formulario) + " não implementado em: DoOrvoCPE");
+  TAmbienteComprovante ambiente;
+  ambiente.PastaPrograma = monitor::PastaDoPrograma();
+  ambiente.TratarExcecao = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
+  const std::unique_ptr<TfrmComprovante> form = criador->second(ambiente);
+  reports::TRLReport* modelo = form->Modelo(nome_modelo);
+  if (modelo == nullptr) throw foundation::EOrvoException(nome_modelo + " não implementado em: " + form->ClassName());
+  modelo->PrintDialog = false;
+  modelo->ShowProgress = false;
+  report::DocumentInfo info;
+  info.Title = modelo->Title;
+
+  if (m.acao == TAcao::GerarPDF) {
+    form->RLPDFFilter1.FileName = pdf;  // as given: no folder or extension added
+    modelo->Prepare().SavePdf(form->RLPDFFilter1.FileName, info);
+    return;
+  }
+  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor.ImpressorasInstaladas);
+  if (m.acao == TAcao::Visualizar) {
+    report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
+    return;
+  }
+  report::PrintOnCurrentPrinter(modelo->Prepare(), info);
+  if (m.acao == TAcao::ImprimirDuasVezes) report::PrintOnCurrentPrinter(modelo->Prepare(), info);
+}
+
+}  // namespace
+
+TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
+    : ApagarArquivoComEspera(foundation::ApagarArquivoComEspera), FMonitor(monitor) {
+  Formularios["TfrmAvulsos"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAvulsos>(a); };
+  Formularios["TfrmDevTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmDevTroca>(a); };
+}
+
+void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {
+  FMonitor.mResp.Clear();
+  // Leaves the dispatcher when the file stays: the shell answers "ERRO: " and the message.
+  // An answer the caller has not taken yet is not touched here: the shell keeps it ahead of
+  // this command's answer.
+  ApagarArquivoComEspera(FMonitor.ArqSaiTMP, 1000);
+
+  const TMetodo* metodo = nullptr;
+  for (const TMetodo& m : kMetodos)
+    if (m.metodo == cmd.Metodo()) {
+      metodo = &m;
+      break;
+    }
+  try {
+    if (metodo != nullptr) Executar(*metodo, cmd, *this, FMonitor);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(std::string("Erro:") + e.what());
+    return;
+  }
+  cmd.SetResposta("OK!");
+}
+
+}  // namespace orvo::receipts
+
+namespace orvo::receipts {
+
+std::shared_ptr<TDoOrvoCPE> RegistrarComandoCPE(monitor::TfrmOrvoNfeMonitor& monitor) {
+  auto cpe = std::make_shared<TDoOrvoCPE>(monitor);
+  monitor.RegistrarExecutor("CPE", [cpe](monitor::TOrvoNFeCTeCmd& cmd) { cpe->ExecutarComandoCPE(cmd); });
+  return cpe;
+}
+
+}  // namespace orvo::receipts

@@ -1,0 +1,357 @@
+// receipts/do_cpe_test.cpp — the CPE commands through the monitor's command file: the method
+// table with its models and settings, the answers, the receipt printer, the PDF methods, the
+// preview, the temporary answer file and the cash drawer. Forms of later receipts are stood in
+// for by test forms that print their class and model names.
+#include "receipts/do_cpe.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "foundation/base.h"
+#include "platform/report/bitmap.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
+#include "receipts/receipts_test_support.h"
+
+namespace orvo::receipts {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+using testing::TextoDoPdf;
+
+// A form with the given models; each prints one line: its class and its model.
+class TfrmModelosTeste : public TfrmComprovante {
+ public:
+  TfrmModelosTeste(TAmbienteComprovante ambiente, std::string classe, const std::vector<std::string>& modelos)
+      : TfrmComprovante(std::move(ambiente)), FClasse(std::move(classe)) {
+    for (const std::string& nome : modelos) {
+      auto& r = *FModelos.emplace_back(std::make_unique<reports::TRLReport>());
+      r.Name = nome;
+      r.PageSetup.PaperSize = report::PaperSize::Custom;
+      r.PageSetup.PaperWidth = 80;
+      r.PageSetup.UnlimitedHeight = true;
+      auto& linha = r.AddBand(report::BandType::Detail, "linha", 20).Add<report::Label>();
+      linha.Caption = FClasse + " " + nome;
+      linha.Width = 250;
+      linha.Height = 20;
+      RegistrarModelo(r);
+    }
+  }
+  std::string ClassName() const override { return FClasse; }
+  reports::TRLReport& Primeiro() { return *FModelos.front(); }
+
+ private:
+  std::string FClasse;
+  std::vector<std::unique_ptr<reports::TRLReport>> FModelos;
+};
+
+// A test form, created.
+template <class... Args>
+std::unique_ptr<TfrmModelosTeste> CriarTeste(const TAmbienteComprovante& a, Args&&... args) {
+  auto form = std::make_unique<TfrmModelosTeste>(a, std::forward<Args>(args)...);
+  form->Criar();
+  return form;
+}
+
+class DoCPEFixture : public testing::ComprovanteFixture {
+ protected:
+  void SetUp() override {
+    ComprovanteFixture::SetUp();
+    const std::vector<std::string> todos = {"Modelo40ColA", "Modelo40ColM", "Modelo40ColR", "Modelo40ColB",
+                                            "Modelo40ColGas", "Modelo20Col", "Modelo20ColA", "ModeloTicket"};
+    for (const char* classe : {"TfrmComprovantes", "TfrmOS", "TfrmValePresente", "TfrmTransferencia", "TfrmTroca",
+                               "TfrmSorteio", "TfrmCarnesBelvo", "TfrmCarneExtrato", "TfrmCondicional",
+                               "TfrmAcertoCond", "TfrmAcertoDev", "TfrmRecibos", "TfrmRecibosUnico"})
+      cpe->Formularios[classe] = [classe, todos](const TAmbienteComprovante& a) -> std::unique_ptr<TfrmComprovante> {
+        return CriarTeste(a, classe, todos);
+      };
+  }
+  // The first line of each job's text.
+  std::vector<std::string> Impressos() {
+    std::vector<std::string> textos;
+    for (size_t i = 0; i < sink.Jobs.size(); ++i) textos.push_back(rtl::Trim(TextoDoTrabalho(i)));
+    sink.Jobs.clear();
+    return textos;
+  }
+};
+
+TEST_F(DoCPEFixture, MethodTableModelsAndSettings) {
+  Iniciar();
+  struct {
+    const char* comando;
+    const char* modelo_venda;  // the 40-column model setting
+    bool layout_antigo;
+    bool receb_20;
+    const char* resposta;
+    std::vector<std::string> impressos;
+  } casos[] = {
+      {"CPE.venda", "Resumido", false, false, "OK!", {"TfrmComprovantes Modelo40ColR"}},
+      {"CPE.venda", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
+      {"CPE.venda", "", true, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
+      {"CPE.venda", "<Padrão>", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
+      {"CPE.venda", "Simplificado", false, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
+      {"CPE.venda", "Outro", false, false, "OK!", {}},
+      {"CPE.venda", "resumido", false, false, "OK!", {}},  // the model texts are exact
+      {"CPE.Venda", "Resumido", false, false, "OK!", {"TfrmComprovantes Modelo40ColR"}},
+      {"CPE.vendacompleta", "Simplificado", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
+      {"CPE.vendacompleta", "Resumido", true, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
+      {"CPE.prevenda", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColB", "TfrmComprovantes Modelo40ColB"}},
+      {"CPE.venda20col", "", false, false, "OK!", {"TfrmComprovantes Modelo20Col"}},
+      {"CPE.vendagas", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColGas"}},
+      {"CPE.contrato", "Resumido", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
+      {"CPE.orcamento", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
+      {"CPE.os", "", false, false, "OK!", {"TfrmOS Modelo40ColA"}},
+      {"CPE.valepresente", "", false, false, "OK!", {"TfrmValePresente Modelo40ColA"}},
+      {"CPE.transf", "", false, false, "OK!", {"TfrmTransferencia Modelo40ColA"}},
+      {"CPE.troca", "", false, false, "OK!", {"TfrmTroca Modelo40ColA"}},
+      {"CPE.ticket", "", false, false, "OK!", {"TfrmTroca ModeloTicket"}},
+      {"CPE.sorteio", "", false, false, "OK!", {"TfrmSorteio Modelo40ColA"}},
+      {"CPE.carne", "", false, false, "OK!", {"TfrmCarnesBelvo Modelo40ColA"}},
+      {"CPE.carneextrato", "", false, false, "OK!", {"TfrmCarneExtrato Modelo40ColA"}},
+      {"CPE.condicional", "", false, false, "OK!", {"TfrmCondicional Modelo40ColA"}},
+      {"CPE.acerto", "", false, false, "OK!", {"TfrmAcertoCond Modelo40ColA"}},
+      {"CPE.devolucao", "", false, false, "OK!", {"TfrmAcertoDev Modelo40ColA"}},
+      {"CPE.recibo(ignorado)", "", false, false, "OK!", {"TfrmRecibos Modelo40ColA"}},
+      {"CPE.recibounico", "", false, true, "OK!", {"TfrmRecibosUnico Modelo20ColA"}},
+      {"CPE.recibounico", "", false, false, "OK!", {"TfrmRecibosUnico Modelo40ColA"}},
+      {"CPE.naoexiste", "", false, false, "OK!", {}},
+      {"CPE.VENDA_", "", false, false, "OK!", {}},
+  };
+  for (const auto& c : casos) {
+    monitor.Controles.cmbModeloImp = c.modelo_venda;
+    monitor.Controles.ckbLayoutVd = c.layout_antigo;
+    monitor.Controles.ckbReceb20Col = c.receb_20;
+    EXPECT_EQ(Executar(c.comando), std::string(c.resposta) + "\r\n") << c.comando << " " << c.modelo_venda;
+    EXPECT_EQ(Impressos(), c.impressos) << c.comando << " " << c.modelo_venda;
+  }
+}
+
+TEST_F(DoCPEFixture, FreeTextReceiptInTwentyOrFortyColumns) {
+  Iniciar();
+  GravarIni("AVULSO.INI", "[Linha001]\r\nLinha=PALAVRA\r\n");
+  for (bool vinte : {false, true}) {
+    monitor.Controles.ckbReceb20Col = vinte;
+    ASSERT_EQ(Executar("CPE.avulso"), "OK!\r\n");
+    ASSERT_EQ(sink.Jobs.size(), 1u);
+    orvo::testing::TempDir pdf;
+    WriteFileBytes(pdf / "j.pdf", sink.Jobs[0].Pdf);
+    const std::string caixas = report::testing::RunCommand("pdftotext -bbox '" + (pdf / "j.pdf").string() + "' -").output;
+    double caixa[4];
+    ASSERT_TRUE(report::testing::WordBox(caixas, "PALAVRA", caixa));
+    // 7 points in 40 columns, 4 points in 20.
+    EXPECT_NEAR(caixa[3] - caixa[1], vinte ? 4.5 : 8, 1.5) << (vinte ? "20" : "40");
+    sink.Jobs.clear();
+  }
+}
+
+TEST_F(DoCPEFixture, ReceiptPrinterByNameWhateverTheCase) {
+  Iniciar();
+  struct {
+    const char* impressora;
+    const char* fila;
+  } casos[] = {
+      {"", "padrao"}, {"Recibos", "Recibos"}, {"RECIBOS", "Recibos"}, {"Outra", "Recibos"}, {"padrao", "padrao"},
+  };
+  for (const auto& c : casos) {
+    monitor.Controles.cbxImpressora = c.impressora;
+    ASSERT_EQ(Executar("CPE.avulso"), "OK!\r\n") << c.impressora;
+    ASSERT_EQ(sink.Jobs.size(), 1u) << c.impressora;
+    EXPECT_EQ(sink.Jobs[0].Queue, c.fila) << c.impressora << ": an unknown name keeps the queue chosen before";
+    sink.Jobs.clear();
+  }
+}
+
+TEST_F(DoCPEFixture, PdfMethodsWriteTheNamedFileAndPrintNothing) {
+  Iniciar();
+  monitor.Controles.cbxImpressora = "Recibos";
+  monitor.Controles.ckbReceb20Col = true;
+  const std::string recibo = (dir / "recibo.pdf").string(), unico = (dir / "unico.pdf").string();
+  struct {
+    std::string comando;
+    std::string resposta;
+    std::string arquivo;  // written, with this form and model
+    std::string texto;
+  } casos[] = {
+      {"CPE.recibopdf(\"" + recibo + "\")", "OK!\r\n", recibo, "TfrmRecibos Modelo40ColA"},
+      {"CPE.recibounicopdf(\"" + unico + "\", 2)", "OK!\r\n", unico, "TfrmRecibosUnico Modelo40ColA"},
+      // Without a file name nothing is printed either.
+      {"CPE.recibopdf", "Erro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n", "", ""},
+      {"CPE.recibounicopdf(\"\")", "Erro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n", "", ""},
+      {"CPE.recibopdf(\"  \")", "Erro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n", "", ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+    if (!c.arquivo.empty()) {
+      EXPECT_EQ(rtl::Trim(TextoDoPdf(ReadFileBytes(c.arquivo))), c.texto) << c.comando;
+    }
+    EXPECT_TRUE(sink.Jobs.empty()) << c.comando;
+  }
+  // A file that cannot be written: the error, and the next receipt goes to its printer.
+  const std::string resposta = Executar("CPE.recibopdf(\"" + (dir / "nao/existe/x.pdf").string() + "\")");
+  EXPECT_TRUE(resposta.starts_with("Erro:")) << resposta;
+  EXPECT_EQ(Executar("CPE.recibo"), "OK!\r\n");
+  ASSERT_EQ(sink.Jobs.size(), 1u);
+  EXPECT_EQ(sink.Jobs[0].Queue, "Recibos");
+}
+
+TEST_F(DoCPEFixture, FailuresAnswerErroWithTheMessage) {
+  Iniciar();
+  cpe->Formularios["TfrmComprovantes"] = [](const TAmbienteComprovante& a) -> std::unique_ptr<TfrmComprovante> {
+    auto form = CriarTeste(a, "TfrmComprovantes", std::vector<std::string>{"Modelo40ColA"});
+    form->Primeiro().BeforePrint = [](report::Report&, bool&) {
+      throw foundation::EOrvoException("Falha ao preparar o comprovante");
+    };
+    return form;
+  };
+  cpe->Formularios.erase("TfrmRecibos");
+  struct {
+    const char* comando;
+    const char* resposta;
+  } casos[] = {
+      {"CPE.contrato", "Erro:Falha ao preparar o comprovante\r\n"},
+      // The form has no such model.
+      {"CPE.vendagas", "Erro:Modelo40ColGas n\xE3o implementado em: TfrmComprovantes\r\n"},
+      // A receipt whose form is not there prints nothing and says so.
+      {"CPE.recibo", "Erro:TfrmRecibos n\xE3o implementado em: DoOrvoCPE\r\n"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+    EXPECT_TRUE(sink.Jobs.empty()) << c.comando;
+  }
+  // A printer the print service refuses.
+  sink.Queues.clear();
+  EXPECT_EQ(Executar("CPE.avulso"), "Erro:Nenhuma impressora padr\xE3o definida\r\n");
+}
+
+// The temporary answer file is removed first, waiting up to a second; when it stays, the
+// message leaves the handler and nothing is printed.
+TEST_F(DoCPEFixture, TemporaryAnswerFileThatStays) {
+  Iniciar();
+  std::vector<std::pair<std::string, int>> pedidos;
+  cpe->ApagarArquivoComEspera = [&pedidos](std::string_view arquivo, int limite) {
+    pedidos.emplace_back(std::string(arquivo), limite);
+    throw foundation::EOrvoException("Erro ao apagar: " + std::string(arquivo));
+  };
+  const std::string tmp = (dir / "SAINFE.tmp").string();
+  EXPECT_EQ(Executar("CPE.avulso"), "ERRO: Erro ao apagar: " + tmp + "\r\n");
+  EXPECT_EQ(pedidos, (std::vector<std::pair<std::string, int>>{{tmp, 1000}}));
+  EXPECT_TRUE(sink.Jobs.empty());
+}
+
+// An answer the caller has not taken stays ahead of the next one.
+TEST_F(DoCPEFixture, UntakenAnswerStaysAheadOfTheNext) {
+  Iniciar();
+  EXPECT_EQ(Executar("CPE.naoexiste", false), "OK!\r\n");
+  EXPECT_EQ(Executar("CPE.recibopdf", false), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n");
+  EXPECT_EQ(Executar("CPE.avulso"), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\nOK!\r\n");
+}
+
+TEST_F(DoCPEFixture, ReturnAndExchangeReceiptIsPreviewedNotPrinted) {
+  Iniciar();
+  monitor.Controles.cbxImpressora = "Recibos";
+  GravarIni("COMPROVANTE.INI",
+            "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nSerNum=000123\r\nData=05/03/2024\r\nHora=14:07\r\n"
+            "Vendedor=Ana\r\nTotal=59,80\r\n[cliente]\r\nCodigo=77\r\nNome=Jo\xC3\xA3o\r\n"
+            "[Prod001]\r\nCodigo=10\r\nDescricao=Camisa\r\nQtd=2\r\nPreco=29,90\r\nTotal=59,80\r\n"
+            "[Prod002]\r\nCodigo=FIM\r\n");
+  EXPECT_EQ(Executar("CPE.devtroca"), "OK!\r\n");
+  EXPECT_TRUE(sink.Jobs.empty());
+  EXPECT_EQ(report::CurrentPrinter(), "Recibos");
+  const std::string texto = TextoDoPdf(ReadFileBytes(dir / "previa" / "devtroca.pdf"));
+  for (const char* esperado : {"Loja Teste", "DEVOLUÇÃO / TROCA", "000123", "77-João", "Ana", "10 Camisa",
+                               "2 x 29,90 = 59,80", "Total: 59,80", "suporte@vestrel.com.br"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << " in\n" << texto;
+}
+
+// A logo that cannot be read reaches the monitor's error handler (answer pane and command
+// log); the receipt is made all the same, without the logo block.
+TEST_F(DoCPEFixture, UnreadableLogoGoesToTheMonitorsErrorHandler) {
+  Iniciar("bLogoCpe=1\r\nLogoCpe=logo.png\r\n");
+  GravarIni("COMPROVANTE.INI", "[empresa]\r\nnome=Loja Teste\r\n");
+  struct {
+    const char* caso;
+    std::string bytes;
+  } casos[] = {
+      {"damaged", testing::Png(40, 10, 1, 0, 0).substr(0, 70)},
+      {"absurd size", testing::BmpDeclarado(60000, 60000)},
+  };
+  for (const auto& c : casos) {
+    WriteFileBytes(dir / "logo.png", c.bytes);
+    const std::string erro = orvo::testing::ExceptionMessage([&] { report::Bitmap::FromFile(dir / "logo.png"); });
+    ASSERT_FALSE(erro.empty()) << c.caso;
+    painel.clear();
+    EXPECT_EQ(Executar("CPE.devtroca"), "OK!\r\n") << c.caso;
+    EXPECT_NE(std::find(painel.begin(), painel.end(), erro), painel.end()) << c.caso;
+    EXPECT_NE(ReadFileBytes(dir / "LOG.TXT").find("Exception: " + rtl::Utf8ToCp1252(erro)), std::string::npos) << c.caso;
+    const std::string previa = ReadFileBytes(dir / "previa" / "devtroca.pdf");
+    EXPECT_NE(TextoDoPdf(previa).find("DEVOLUÇÃO / TROCA"), std::string::npos) << c.caso;
+  }
+  // The same receipt with a readable logo is one logo block (125 units, 93.75 points) taller.
+  const auto altura = [this] {
+    const std::string info = report::testing::PdfInfo(dir / "previa" / "devtroca.pdf");
+    const std::string tamanho = report::testing::InfoField(info, "Page size");
+    return std::stod(tamanho.substr(tamanho.find(" x ") + 3));
+  };
+  const double sem_logo = altura();
+  WriteFileBytes(dir / "logo.png", testing::Png(40, 10, 1, 0, 0));
+  EXPECT_EQ(Executar("CPE.devtroca"), "OK!\r\n");
+  EXPECT_NEAR(altura() - sem_logo, 93.75, 0.5);
+}
+
+// The cash-drawer script starts without the command waiting for it, once; without it (or
+// without its execute bit) nothing happens and the answer is the same.
+TEST_F(DoCPEFixture, CashDrawerScript) {
+  Iniciar();
+  const std::string espiao =
+      "#!/bin/sh\n"
+      "cd \"$(dirname \"$0\")\"\n"
+      "echo aberta >> gaveta.marca\n"
+      "while [ ! -e gaveta.liberar ]; do sleep 0.02; done\n"
+      "echo fim > gaveta.fim\n";
+  auto esperar = [this](const char* nome) {
+    for (int i = 0; i < 500 && !fs::exists(dir / nome); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(dir / nome);
+  };
+  struct {
+    const char* caso;
+    const char* geral;   // lines of `Geral`
+    const char* script;  // the spy's file name; nullptr: none
+    mode_t modo;
+    bool abre;
+  } casos[] = {
+      {"default name", "", "abregaveta.sh", 0755, true},
+      {"name from the settings", "ScriptGaveta=gaveta loja.sh\r\n", "gaveta loja.sh", 0755, true},
+      {"no script", "", nullptr, 0, false},
+      {"no execute bit", "", "abregaveta.sh", 0644, false},
+  };
+  for (const auto& c : casos) {
+    for (const char* f : {"gaveta.marca", "gaveta.liberar", "gaveta.fim", "abregaveta.sh", "gaveta loja.sh"})
+      fs::remove(dir / f);
+    if (c.script != nullptr) {
+      WriteFileBytes(dir / c.script, espiao);
+      ::chmod((dir / c.script).c_str(), c.modo);
+    }
+    GravarIni("Vestrel_DFe.ini", std::string("[VestrelNFe]\r\nIntervalo=50\r\n[Geral]\r\n") + c.geral);
+    EXPECT_EQ(Executar("CPE.gaveta"), "OK!\r\n") << c.caso;
+    if (c.abre) {
+      ASSERT_TRUE(esperar("gaveta.marca")) << c.caso;
+      EXPECT_FALSE(fs::exists(dir / "gaveta.fim")) << c.caso << ": the answer did not wait for the script";
+      WriteFileBytes(dir / "gaveta.liberar", "");
+      ASSERT_TRUE(esperar("gaveta.fim")) << c.caso;
+      EXPECT_EQ(ReadFileBytes(dir / "gaveta.marca"), "aberta\n") << c.caso << ": started once";
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_FALSE(fs::exists(dir / "gaveta.marca")) << c.caso;
+    }
+    EXPECT_TRUE(sink.Jobs.empty()) << c.caso;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::receipts

@@ -1,0 +1,78 @@
+// receipts/formulario_comprovante.h — what every store receipt form shares: the monitor's
+// program folder and error handler it works with, its report models found by name, its PDF
+// export filter, and the creation step whose errors go to the monitor's error handler.
+//
+// A receipt form is made for one CPE command and freed when the command ends. Its creation
+// handler reads its start-up settings; its report models read the receipt file band by band
+// while they are prepared.
+#pragma once
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/dfe_report_fortes.h"
+
+namespace orvo::receipts {
+
+// What a receipt form takes from the monitor.
+struct TAmbienteComprovante {
+  // The program folder, ending with "/": the receipt files, "Vestrel_DFe.ini" and logos given
+  // by a bare name are there.
+  std::string PastaPrograma;
+  // The monitor's application-wide error handler (answer pane and command log).
+  std::function<void(const std::exception&)> TratarExcecao;
+
+  // A file of the program folder; a name with a folder stays as it is.
+  std::string Arquivo(std::string_view nome) const;
+};
+
+class TfrmComprovante {
+ public:
+  explicit TfrmComprovante(TAmbienteComprovante ambiente);
+  virtual ~TfrmComprovante();
+  TfrmComprovante(const TfrmComprovante&) = delete;
+  TfrmComprovante& operator=(const TfrmComprovante&) = delete;
+
+  virtual std::string ClassName() const = 0;
+  // The report model of that name ("Modelo40ColA", ...); nullptr when the form has none.
+  reports::TRLReport* Modelo(std::string_view nome) const;
+
+  // The PDF export: a print whose filter names a file writes the file instead of printing.
+  reports::TRLPDFFilter RLPDFFilter1;
+
+  // Runs the creation handler. An exception raised there does not stop the form: it goes to
+  // the monitor's error handler, and the steps after it are skipped (the form prints as far
+  // as it was set up).
+  void Criar();
+
+  // The record loop of the forms: the creation handler counts the records of the receipt file
+  // (fEOF) and the detail band advances the number of the next one (fSeqProd).
+  int fSeqProd = 1;
+  int fEOF = 0;
+
+ protected:
+  // The creation handler: start-up settings, counting the records of the receipt file.
+  virtual void FormCreate() {}
+  // Makes a model known by its Name.
+  void RegistrarModelo(reports::TRLReport& modelo);
+  // Runs the model's records while fSeqProd has not passed fEOF.
+  void LigarLacoDeRegistros(reports::TRLReport& modelo);
+
+  TAmbienteComprovante FAmbiente;
+
+ private:
+  std::vector<reports::TRLReport*> FModelos;
+};
+
+// A new form, created (its creation handler run).
+template <class TForm>
+std::unique_ptr<TForm> CriarFormulario(const TAmbienteComprovante& ambiente) {
+  auto form = std::make_unique<TForm>(ambiente);
+  form->Criar();
+  return form;
+}
+
+}  // namespace orvo::receipts

@@ -1,6 +1,7 @@
 // reports/dfe_report_fortes.cpp
 #include "reports/dfe_report_fortes.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/base.h"
@@ -79,15 +80,33 @@ void TDFeReportFortes::DiminuirFonteSeNecessario(report::Memo& ARLMemo, int Tama
 
 std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, int AWidth, const report::Font& AFonte) {
   const report::Font medida = AFonte;
-  int n = foundation::TamanhoDoTexto(AText);
+  const int tamanho = foundation::TamanhoDoTexto(AText);
+  if (AWidth <= 0) return foundation::JustificarNosSeparadores(AText, tamanho - 1, "|", true, U' ');
   // A blank is wider than a quarter unit in any font of 1 point or more, so the widest
   // justification lies below this length; the bound also ends the search when a font
   // measures nothing.
-  const int limite = n + 4 * (AWidth > 0 ? AWidth : 0) + 1;
-  double largura = 0;
-  while (largura < AWidth && n < limite) {
-    ++n;
-    largura = report::TextWidth(medida, foundation::JustificarNosSeparadores(AText, n, "|", true, U' '));
+  const int limite = tamanho + 4 * AWidth + 1;
+  auto alcanca = [&](int n) {
+    return report::TextWidth(medida, foundation::JustificarNosSeparadores(AText, n, "|", true, U' ')) >= AWidth;
+  };
+  // The first length from tamanho + 1 whose drawn width reaches AWidth (or the bound). Each
+  // length more adds one blank, so the width only grows with it: the length is found by
+  // doubling the step and halving back rather than by measuring every length in turn (forms
+  // spread a text on every item line).
+  int abaixo = tamanho;  // the lengths up to here stay below the width
+  int passo = 1;
+  int n = std::min(abaixo + passo, limite);
+  while (n < limite && !alcanca(n)) {
+    abaixo = n;
+    passo *= 2;
+    n = std::min(abaixo + passo, limite);
+  }
+  while (n - abaixo > 1) {
+    const int meio = abaixo + (n - abaixo) / 2;
+    if (alcanca(meio))
+      n = meio;
+    else
+      abaixo = meio;
   }
   return foundation::JustificarNosSeparadores(AText, n - 1, "|", true, U' ');
 }

@@ -222,5 +222,36 @@ TEST(TDFeReportFortes, EspacejarTextoGrafico) {
   EXPECT_LE(foundation::TamanhoDoTexto(TDFeReportFortes::EspacejarTextoGrafico("a|b", 50, nula)), 3 + 4 * 50 + 1);
 }
 
+// The spread text is the one found by adding one blank at a time until the width is reached.
+TEST(TDFeReportFortes, EspacejarTextoGraficoAsOneBlankAtATime) {
+  auto umAUm = [](const std::string& texto, int largura, const report::Font& fonte) {
+    int n = foundation::TamanhoDoTexto(texto);
+    const int limite = n + 4 * std::max(largura, 0) + 1;
+    double medida = 0;
+    while (medida < largura && n < limite) {
+      ++n;
+      medida = report::TextWidth(fonte, foundation::JustificarNosSeparadores(texto, n, "|", true, U' '));
+    }
+    return foundation::JustificarNosSeparadores(texto, n - 1, "|", true, U' ');
+  };
+  report::Font arial;
+  arial.Size = 7;
+  report::Font mono;
+  mono.Name = "Lucida Console";
+  mono.Size = 7;
+  const struct {
+    const char* texto;
+    int largura;
+  } cases[] = {
+      {"#|Cód|Descrição|Qtd|Un|Vl Unit.|Vl Total", 250}, {"| 2,500|KG X 4,99|", 180}, {"| 1|UN X 10,00|", 31},
+      {"Total|12,50", 400},  {"sem separador", 120}, {"a|b", 1}, {"largo demais|para a largura", 20},
+      {"a|b", 0},
+  };
+  for (const auto& c : cases)
+    for (const report::Font* fonte : {&arial, &mono})
+      EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico(c.texto, c.largura, *fonte), umAUm(c.texto, c.largura, *fonte))
+          << c.texto << " " << c.largura << " " << fonte->Name;
+}
+
 }  // namespace
 }  // namespace orvo::reports

@@ -5,29 +5,17 @@
 #include <string>
 
 #include "nfe/model/nfe_classes.h"
-#include "nfe/xml/nfe_xml_test_builder.h"
 #include "reports/danfce_fortes.h"
+#include "reports/danfce_fortes_test_support.h"
 
 namespace orvo::reports {
 namespace {
 
+// Fifty items with a longer description, one with a discount.
 nfe::TNFe Venda(int itens) {
-  nfe::TNFe nota;
-  nfe::PreencherNFeDeTeste(nota);
-  nota.infNFe.ID = "NFe35240511222333000181650070000012341123456780";
-  nota.Ide.modelo = 65;
-  nota.Det[0]->Prod.xProd = "ARROZ BRANCO TIPO 1 PACOTE 5KG";
-  for (int i = 1; i < itens; ++i) nfe::NovoItem(nota);
+  nfe::TNFe nota = testing::NFCeDeTeste(itens);
+  for (int i = 0; i < itens; ++i) nota.Det[i]->Prod.xProd = "ARROZ BRANCO TIPO 1 PACOTE 5KG";
   nota.Det[3]->Prod.vDesc = rtl::Currency(1);
-  nota.Total.ICMSTot.vProd = rtl::Currency(20.0 * itens);
-  nota.Total.ICMSTot.vNF = nota.Total.ICMSTot.vProd;
-  nfe::TpagCollectionItem& pag = *nota.pag.New();
-  pag.tPag = nfe::TqzdFormaPagamento::fpDinheiro;
-  pag.vPag = nota.Total.ICMSTot.vNF;
-  nota.procNFe.cStat = 100;
-  nota.procNFe.nProt = "135240000000001";
-  nota.infNFeSupl.qrCode = "https://www.nfce.fazenda.sp.gov.br/qrcode?p=35240511222333000181650070000012341123456780|2|1|1|ABC";
-  nota.infNFeSupl.urlChave = "https://www.nfce.fazenda.sp.gov.br/consulta";
   return nota;
 }
 

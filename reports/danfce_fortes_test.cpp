@@ -22,6 +22,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 #include "reports/danfce_fortes_fr.h"
+#include "reports/danfce_fortes_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {
@@ -34,33 +35,8 @@ using orvo::testing::TempDir;
 using report::testing::PageText;
 using report::testing::RunCommand;
 
-const char* kChave = "35240511222333000181650070000012341123456780";
-
-// An authorised NFC-e of the test company: items of 10,00 each, paid in cash.
-nfe::TNFe NFCeDeTeste(int itens = 1) {
-  nfe::TNFe nota;
-  nfe::PreencherNFeDeTeste(nota);
-  nota.infNFe.ID = std::string("NFe") + kChave;
-  nota.Ide.modelo = 65;
-  nota.Ide.serie = 7;
-  nota.Ide.nNF = 1234;
-  nota.Ide.tpAmb = TOrvoTipoAmbiente::taProducao;
-  nota.Ide.tpEmis = TOrvoTipoEmissao::teNormal;
-  nota.Det[0]->Prod.qCom = rtl::Currency(1);
-  nota.Det[0]->Prod.vProd = rtl::Currency(10);
-  for (int i = 1; i < itens; ++i) nfe::NovoItem(nota);
-  nota.Total.ICMSTot.vProd = rtl::Currency(10.0 * itens);
-  nota.Total.ICMSTot.vNF = nota.Total.ICMSTot.vProd;
-  nfe::TpagCollectionItem& pag = *nota.pag.New();
-  pag.tPag = nfe::TqzdFormaPagamento::fpDinheiro;
-  pag.vPag = nota.Total.ICMSTot.vNF;
-  nota.procNFe.cStat = 100;
-  nota.procNFe.nProt = "135240000000001";
-  nota.procNFe.dhRecbto = rtl::EncodeDateTime(2024, 5, 6, 10, 21, 0, 0);
-  nota.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + std::string(kChave) + "|2|1|1|ABC";
-  nota.infNFeSupl.urlChave = "https://www.nfce.fazenda.sp.gov.br/consulta";
-  return nota;
-}
+using testing::NFCeDeTeste;
+const char* const kChave = testing::kChaveNFCe;
 
 // The receipt laid out as the component prints it; the form keeps the state of its last band.
 std::unique_ptr<TOrvoNFeDANFCeFortesFr> Preparado(TOrvoNFeDANFCeFortes& danfce, const nfe::TNFe& nota,

@@ -80,13 +80,6 @@ Label& Linha(Band& b, const std::string& titulo, const std::string& nomeValor, d
   return Rotulo(b, nomeValor, "", topo, px, negrito, Alignment::Right);
 }
 
-report::Font* FonteDe(Element& e) {
-  if (auto* l = dynamic_cast<Label*>(&e)) return &l->Font;
-  if (auto* m = dynamic_cast<Memo*>(&e)) return &m->Font;
-  if (auto* b = dynamic_cast<report::Barcode*>(&e)) return &b->Font;
-  return nullptr;
-}
-
 // Places the visible elements one under the other from `topo`, each sized to its contents;
 // returns the bottom of the last.
 double Empilhar(std::initializer_list<Element*> elementos, double topo = 0) {
@@ -453,12 +446,7 @@ Element* TOrvoNFeDANFCeFortesFr::Controle(const std::string& nome) const {
   return nullptr;
 }
 
-std::string TOrvoNFeDANFCeFortesFr::Texto(const std::string& nome) const {
-  Element* e = Controle(nome);
-  if (auto* l = dynamic_cast<Label*>(e)) return l->Caption;
-  if (auto* m = dynamic_cast<Memo*>(e)) return m->Lines;
-  return {};
-}
+std::string TOrvoNFeDANFCeFortesFr::Texto(const std::string& nome) const { return TextoDoElemento(Controle(nome)); }
 
 Label& TOrvoNFeDANFCeFortesFr::L(const std::string& nome) const { return *static_cast<Label*>(Controle(nome)); }
 Memo& TOrvoNFeDANFCeFortesFr::M(const std::string& nome) const { return *static_cast<Memo*>(Controle(nome)); }
@@ -470,7 +458,7 @@ void TOrvoNFeDANFCeFortesFr::Escalar(double fator) {
   auto escalar = [fator](const auto& self, report::Container& c) -> void {
     for (const auto& e : c.Controls()) {
       e->Left *= fator, e->Top *= fator, e->Width *= fator, e->Height *= fator;
-      if (report::Font* f = FonteDe(*e)) f->Size *= fator;
+      if (report::Font* f = FonteDoElemento(*e)) f->Size *= fator;
       if (auto* p = dynamic_cast<report::Panel*>(e.get())) self(self, *p);
     }
   };
@@ -556,7 +544,7 @@ void TOrvoNFeDANFCeFortesFr::rlVendaBeforePrint(report::Report&, bool&) {
   // Item lines in the component's item font.
   for (Band* b : {rlbDetItem, rlbDescItem, rlbFreteItem, rlbOutroItem})
     for (const auto& e : b->Controls())
-      if (report::Font* f = FonteDe(*e)) {
+      if (report::Font* f = FonteDoElemento(*e)) {
         *f = d.FonteLinhaItem;
         f->Size *= FEscala;
       }

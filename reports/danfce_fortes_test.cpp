@@ -23,6 +23,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "reports/danfce_fortes_fr.h"
 #include "reports/danfce_fortes_test_support.h"
+#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {
@@ -590,6 +591,47 @@ TEST(TOrvoNFeDANFCeFortesFr, IssuerHeader) {
     EXPECT_NE(form->Texto("lNumeroSerie").find(std::string("NFC-e nº ") + c.numero + " Série 007"), std::string::npos)
         << c.name;
   }
+}
+
+TEST(TOrvoNFeDANFCeFortesFr, LogoOnTopOrBesideTheIssuer) {
+  const nfe::TNFe nota = NFCeDeTeste();
+  const struct {
+    const char* name;
+    bool lateral;
+    double clicheEsquerda, clicheTopo;
+    report::Alignment alinhamento;
+  } cases[] = {
+      {"on top", false, 0, 50, report::Alignment::Center},
+      {"beside", true, 77, 0, report::Alignment::Left},
+  };
+  for (const auto& c : cases) {
+    TOrvoNFeDANFCeFortes danfce;
+    danfce.Logo = testing::PngBytes();
+    danfce.ImprimeLogoLateral = c.lateral;
+    auto form = Preparado(danfce, nota);
+    const report::Element& logo = *form->Controle("pLogo");
+    const report::Element& cliche = *form->Controle("pCliche");
+    EXPECT_TRUE(logo.Visible) << c.name;
+    EXPECT_DOUBLE_EQ(cliche.Left, c.clicheEsquerda) << c.name;
+    EXPECT_DOUBLE_EQ(cliche.Top, c.clicheTopo) << c.name;
+    EXPECT_DOUBLE_EQ(cliche.Left + cliche.Width, form->rlbDadosCliche->Width()) << c.name;
+    EXPECT_EQ(static_cast<report::Memo*>(form->Controle("lRazaoSocial"))->Alignment, c.alinhamento) << c.name;
+    EXPECT_GE(form->rlbDadosCliche->PrintedHeight(), 50) << c.name;
+  }
+}
+
+// With its own scale the form's texts grow by NovaEscala / 96.
+TEST(TOrvoNFeDANFCeFortes, ScaleOfTheForm) {
+  const nfe::TNFe nota = NFCeDeTeste();
+  TOrvoNFeDANFCeFortes danfce;
+  auto normal = Preparado(danfce, nota);
+  danfce.AlterarEscalaPadrao = true;
+  danfce.NovaEscala = 120;
+  auto escalado = Preparado(danfce, nota);
+  for (const char* nome : {"lRazaoSocial", "mLinhaItem", "lConsumidor"})
+    EXPECT_DOUBLE_EQ(static_cast<report::Memo*>(escalado->Controle(nome))->Font.Size,
+                     static_cast<report::Memo*>(normal->Controle(nome))->Font.Size * 1.25)
+        << nome;
 }
 
 TEST(TOrvoNFeDANFCeFortes, CancellationReceipt) {

@@ -13,6 +13,19 @@
 
 namespace orvo::reports {
 
+std::string TextoDoElemento(const report::Element* AElemento) {
+  if (auto* l = dynamic_cast<const report::Label*>(AElemento)) return l->Caption;
+  if (auto* m = dynamic_cast<const report::Memo*>(AElemento)) return m->Lines;
+  return {};
+}
+
+report::Font* FonteDoElemento(report::Element& AElemento) {
+  if (auto* l = dynamic_cast<report::Label*>(&AElemento)) return &l->Font;
+  if (auto* m = dynamic_cast<report::Memo*>(&AElemento)) return &m->Font;
+  if (auto* b = dynamic_cast<report::Barcode*>(&AElemento)) return &b->Font;
+  return nullptr;
+}
+
 void TDFeReportFortes::AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig) {
   FReport.ShowProgress = AConfig.MostraStatus;
   FReport.PrintDialog = AConfig.MostraSetup && !AConfig.MostraPreview;

@@ -29,6 +29,11 @@ struct TRLPDFFilter {
   report::DocumentInfo DocumentInfo;
 };
 
+// The caption of a label or the lines of a memo; empty for any other element and for none.
+std::string TextoDoElemento(const report::Element* AElemento);
+// The font of a label, memo or bar code; nullptr for elements without text.
+report::Font* FonteDoElemento(report::Element& AElemento);
+
 class TDFeReportFortes {
  public:
   // Progress and dialog flags (the dialog only without preview); with NumCopias above 0 the

@@ -11,6 +11,7 @@
 #include "platform/report/bitmap.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
+#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {
@@ -19,17 +20,7 @@ namespace {
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
-// A small PNG picture drawn by the engine itself.
-std::string PngBytes() {
-  report::Report r;
-  r.PageSetup.PaperSize = report::PaperSize::Custom;
-  r.PageSetup.PaperWidth = r.PageSetup.PaperHeight = 10;
-  r.PageSetup.LeftMargin = r.PageSetup.TopMargin = 0;
-  report::Shape& s = r.AddBand(report::BandType::Detail, "d", 30).Add<report::Shape>();
-  s.Color = 0x804000;
-  s.Width = s.Height = 20;
-  return r.Prepare().PageToPng(0, 96);
-}
+using testing::PngBytes;
 
 // The smallest JPEG there is: one grey pixel.
 const unsigned char kJpeg[] = {

@@ -148,27 +148,12 @@ std::string AjustarLinhaItem(const std::string& AAntes, const std::string& AXPro
   const double alvo = ALargura - 40;
   const std::string descricao = rtl::Trim(AXProd);
   auto linha = [&](int n) { return AAntes + foundation::CompletarADireita(descricao, n) + ADepois; };
-  auto larga = [&](int n) { return report::TextWidth(AFonte, linha(n)) >= alvo; };
-  // Each character more in the slot widens the line, so the first wide enough length is found
-  // by doubling the slot and halving back instead of one measurement a character. A blank is
-  // wider than a quarter unit in any font of 1 point or more: past this bound no length is.
-  int menor = 10;
-  if (larga(menor)) return linha(menor);
+  // Each character more in the slot widens the line. A blank is wider than a quarter unit in
+  // any font of 1 point or more: past this bound no length is too narrow.
   const int limite = 10 + 4 * static_cast<int>(alvo) + 4;
-  int maior = 20;
-  while (maior < limite && !larga(maior)) {
-    menor = maior;
-    maior *= 2;
-  }
-  maior = std::min(maior, limite);
-  while (maior - menor > 1) {  // the line at `menor` is too narrow, the one at `maior` is not
-    const int meio = menor + (maior - menor) / 2;
-    if (larga(meio))
-      maior = meio;
-    else
-      menor = meio;
-  }
-  return linha(maior);
+  const int n = PrimeiroComprimentoQueAlcanca(10, limite, alvo,
+                                              [&](int comprimento) { return report::TextWidth(AFonte, linha(comprimento)); });
+  return linha(n);
 }
 
 // ---- Design ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "reports/dfe_report_fortes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "foundation/base.h"
@@ -91,6 +92,53 @@ void TDFeReportFortes::DiminuirFonteSeNecessario(report::Memo& ARLMemo, int Tama
   ARLMemo.Font.Size = medida.Size;
 }
 
+int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir) {
+  if (menor >= limite) return limite;
+  const double w0 = medir(menor);
+  if (w0 >= alvo) return menor;
+  int abaixo = menor;  // the widths up to this length stay below alvo
+  const double w1 = medir(abaixo + 1);
+  if (w1 >= alvo || abaixo + 1 >= limite) return abaixo + 1;
+  abaixo += 1;
+  // The guess: as many lengths more as the last character's width fits into what is missing.
+  const double passo = w1 - w0;
+  int acima = limite;  // from this length on the width reaches alvo (or the bound)
+  int palpite = passo > 0 ? abaixo + static_cast<int>(std::ceil((alvo - w1) / passo)) : limite;
+  palpite = std::clamp(palpite, abaixo + 1, limite);
+  if (palpite < limite) {
+    if (medir(palpite) >= alvo) {
+      acima = palpite;
+      // Usually the length just before it is still below: then the guess is the answer.
+      if (acima - 1 > abaixo) {
+        if (medir(acima - 1) < alvo) return acima;
+        acima -= 1;
+      }
+    } else {
+      // Too short: the step doubles from the guess until a length reaches alvo.
+      abaixo = palpite;
+      int salto = std::max(1, palpite - menor);
+      for (;;) {
+        const int n = std::min(abaixo + salto, limite);
+        if (n >= limite) break;
+        if (medir(n) >= alvo) {
+          acima = n;
+          break;
+        }
+        abaixo = n;
+        salto *= 2;
+      }
+    }
+  }
+  while (acima - abaixo > 1) {
+    const int meio = abaixo + (acima - abaixo) / 2;
+    if (medir(meio) >= alvo)
+      acima = meio;
+    else
+      abaixo = meio;
+  }
+  return acima;
+}
+
 std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, int AWidth, const report::Font& AFonte) {
   const report::Font medida = AFonte;
   const int tamanho = foundation::TamanhoDoTexto(AText);
@@ -99,28 +147,11 @@ std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, in
   // justification lies below this length; the bound also ends the search when a font
   // measures nothing.
   const int limite = tamanho + 4 * AWidth + 1;
-  auto alcanca = [&](int n) {
-    return report::TextWidth(medida, foundation::JustificarNosSeparadores(AText, n, "|", true, U' ')) >= AWidth;
-  };
-  // The first length from tamanho + 1 whose drawn width reaches AWidth (or the bound). Each
-  // length more adds one blank, so the width only grows with it: the length is found by
-  // doubling the step and halving back rather than by measuring every length in turn (forms
-  // spread a text on every item line).
-  int abaixo = tamanho;  // the lengths up to here stay below the width
-  int passo = 1;
-  int n = std::min(abaixo + passo, limite);
-  while (n < limite && !alcanca(n)) {
-    abaixo = n;
-    passo *= 2;
-    n = std::min(abaixo + passo, limite);
-  }
-  while (n - abaixo > 1) {
-    const int meio = abaixo + (n - abaixo) / 2;
-    if (alcanca(meio))
-      n = meio;
-    else
-      abaixo = meio;
-  }
+  // The first length past the text's own whose drawn width reaches AWidth: each length more
+  // adds one blank, so the width only grows with it.
+  const int n = PrimeiroComprimentoQueAlcanca(tamanho + 1, limite, AWidth, [&](int comprimento) {
+    return report::TextWidth(medida, foundation::JustificarNosSeparadores(AText, comprimento, "|", true, U' '));
+  });
   return foundation::JustificarNosSeparadores(AText, n - 1, "|", true, U' ');
 }
 

@@ -3,6 +3,7 @@
 // logo picture and its placement, shrinking a font until a text fits, and spreading a text over
 // a drawn width. No document type is named here, so the forms of every family use it.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "dfe/dfe_report.h"
@@ -33,6 +34,12 @@ struct TRLPDFFilter {
 std::string TextoDoElemento(const report::Element* AElemento);
 // The font of a label, memo or bar code; nullptr for elements without text.
 report::Font* FonteDoElemento(report::Element& AElemento);
+
+// The first length from `menor` up to `limite` whose drawn width, given by `medir`, reaches
+// `alvo`; `limite` when none below it does. For texts that only grow wider with their length
+// (padding with blanks, adding characters): the length is guessed from the width one more
+// character adds and then confirmed, so a line is measured a few times instead of once a length.
+int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir);
 
 class TDFeReportFortes {
  public:

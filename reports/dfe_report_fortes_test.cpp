@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "foundation/util_strings.h"
 #include "platform/report/bitmap.h"
@@ -242,6 +244,40 @@ TEST(TDFeReportFortes, EspacejarTextoGraficoAsOneBlankAtATime) {
     for (const report::Font* fonte : {&arial, &mono})
       EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico(c.texto, c.largura, *fonte), umAUm(c.texto, c.largura, *fonte))
           << c.texto << " " << c.largura << " " << fonte->Name;
+}
+
+}  // namespace
+}  // namespace orvo::reports
+
+namespace orvo::reports {
+namespace {
+
+// Widths that grow with the length, in steps of every shape: the length found is the first the
+// length-by-length search finds, or the bound.
+TEST(PrimeiroComprimentoQueAlcanca, SameLengthAsMeasuringEveryLength) {
+  auto umAUm = [](int menor, int limite, double alvo, const std::function<double(int)>& medir) {
+    int n = menor;
+    while (n < limite && medir(n) < alvo) ++n;
+    return n;
+  };
+  const struct {
+    const char* name;
+    std::function<double(int)> largura;
+  } formas[] = {
+      {"even steps", [](int n) { return 5.0 * n; }},
+      {"narrow then wide", [](int n) { return n < 30 ? 2.0 * n : 60 + 9.0 * (n - 30); }},
+      {"wide then narrow", [](int n) { return n < 12 ? 9.0 * n : 108 + 1.5 * (n - 12); }},
+      {"uneven characters", [](int n) { return 4.0 * n + (n % 3 == 0 ? 2.5 : 0) + (n > 20 ? 0.5 * (n - 20) : 0); }},
+      {"flat", [](int) { return 10.0; }},
+      {"flat after a while", [](int n) { return std::min(6.0 * n, 90.0); }},
+  };
+  for (const auto& f : formas)
+    for (int menor : {1, 10, 18})
+      for (int limite : {menor, menor + 1, 25, 400})
+        for (double alvo : {0.0, 11.0, 60.0, 89.0, 90.0, 150.0, 700.0, 5000.0})
+          EXPECT_EQ(PrimeiroComprimentoQueAlcanca(menor, limite, alvo, f.largura),
+                    umAUm(menor, std::max(menor, limite), alvo, f.largura))
+              << f.name << " from " << menor << " to " << limite << " reaching " << alvo;
 }
 
 }  // namespace

@@ -151,8 +151,9 @@ std::string AjustarLinhaItem(const std::string& AAntes, const std::string& AXPro
   // Each character more in the slot widens the line. A blank is wider than a quarter unit in
   // any font of 1 point or more: past this bound no length is too narrow.
   const int limite = 10 + 4 * static_cast<int>(alvo) + 4;
-  const int n = PrimeiroComprimentoQueAlcanca(10, limite, alvo,
-                                              [&](int comprimento) { return report::TextWidth(AFonte, linha(comprimento)); });
+  const int alem = foundation::TamanhoDoTexto(AAntes) + foundation::TamanhoDoTexto(ADepois);
+  const int n = PrimeiroComprimentoQueAlcanca(
+      10, limite, alvo, [&](int comprimento) { return report::TextWidth(AFonte, linha(comprimento)); }, alem);
   return linha(n);
 }
 

@@ -92,18 +92,18 @@ void TDFeReportFortes::DiminuirFonteSeNecessario(report::Memo& ARLMemo, int Tama
   ARLMemo.Font.Size = medida.Size;
 }
 
-int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir) {
+int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir,
+                                  int caracteresAlem) {
   if (menor >= limite) return limite;
   const double w0 = medir(menor);
   if (w0 >= alvo) return menor;
   int abaixo = menor;  // the widths up to this length stay below alvo
-  const double w1 = medir(abaixo + 1);
-  if (w1 >= alvo || abaixo + 1 >= limite) return abaixo + 1;
-  abaixo += 1;
-  // The guess: as many lengths more as the last character's width fits into what is missing.
-  const double passo = w1 - w0;
+  // The guess: as many lengths more as characters of the text's mean width fit into what is
+  // missing (exact for the fixed-pitch fonts of item lines).
+  const int caracteres = menor + caracteresAlem;
+  const double passo = caracteres > 0 ? w0 / caracteres : 0;
   int acima = limite;  // from this length on the width reaches alvo (or the bound)
-  int palpite = passo > 0 ? abaixo + static_cast<int>(std::ceil((alvo - w1) / passo)) : limite;
+  int palpite = passo > 0 ? abaixo + static_cast<int>(std::ceil((alvo - w0) / passo)) : limite;
   palpite = std::clamp(palpite, abaixo + 1, limite);
   if (palpite < limite) {
     if (medir(palpite) >= alvo) {

@@ -37,9 +37,11 @@ report::Font* FonteDoElemento(report::Element& AElemento);
 
 // The first length from `menor` up to `limite` whose drawn width, given by `medir`, reaches
 // `alvo`; `limite` when none below it does. For texts that only grow wider with their length
-// (padding with blanks, adding characters): the length is guessed from the width one more
-// character adds and then confirmed, so a line is measured a few times instead of once a length.
-int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir);
+// (padding with blanks, adding characters), whose text at length n has n + `caracteresAlem`
+// characters: the length is guessed from the mean width of a character and then confirmed, so
+// a line is measured a few times instead of once a length.
+int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir,
+                                  int caracteresAlem = 0);
 
 class TDFeReportFortes {
  public:

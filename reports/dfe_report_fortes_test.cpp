@@ -275,9 +275,10 @@ TEST(PrimeiroComprimentoQueAlcanca, SameLengthAsMeasuringEveryLength) {
     for (int menor : {1, 10, 18})
       for (int limite : {menor, menor + 1, 25, 400})
         for (double alvo : {0.0, 11.0, 60.0, 89.0, 90.0, 150.0, 700.0, 5000.0})
-          EXPECT_EQ(PrimeiroComprimentoQueAlcanca(menor, limite, alvo, f.largura),
-                    umAUm(menor, std::max(menor, limite), alvo, f.largura))
-              << f.name << " from " << menor << " to " << limite << " reaching " << alvo;
+          for (int alem : {0, 7})
+            EXPECT_EQ(PrimeiroComprimentoQueAlcanca(menor, limite, alvo, f.largura, alem),
+                      umAUm(menor, std::max(menor, limite), alvo, f.largura))
+                << f.name << " from " << menor << " to " << limite << " reaching " << alvo << " with " << alem;
 }
 
 }  // namespace

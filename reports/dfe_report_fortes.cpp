@@ -1,6 +1,8 @@
 // reports/dfe_report_fortes.cpp
 #include "reports/dfe_report_fortes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "foundation/base.h"
@@ -11,6 +13,19 @@
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::reports {
+
+std::string TextoDoElemento(const report::Element* AElemento) {
+  if (auto* l = dynamic_cast<const report::Label*>(AElemento)) return l->Caption;
+  if (auto* m = dynamic_cast<const report::Memo*>(AElemento)) return m->Lines;
+  return {};
+}
+
+report::Font* FonteDoElemento(report::Element& AElemento) {
+  if (auto* l = dynamic_cast<report::Label*>(&AElemento)) return &l->Font;
+  if (auto* m = dynamic_cast<report::Memo*>(&AElemento)) return &m->Font;
+  if (auto* b = dynamic_cast<report::Barcode*>(&AElemento)) return &b->Font;
+  return nullptr;
+}
 
 void TDFeReportFortes::AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig) {
   FReport.ShowProgress = AConfig.MostraStatus;
@@ -77,18 +92,66 @@ void TDFeReportFortes::DiminuirFonteSeNecessario(report::Memo& ARLMemo, int Tama
   ARLMemo.Font.Size = medida.Size;
 }
 
+int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir,
+                                  int caracteresAlem) {
+  if (menor >= limite) return limite;
+  const double w0 = medir(menor);
+  if (w0 >= alvo) return menor;
+  int abaixo = menor;  // the widths up to this length stay below alvo
+  // The guess: as many lengths more as characters of the text's mean width fit into what is
+  // missing (exact for the fixed-pitch fonts of item lines).
+  const int caracteres = menor + caracteresAlem;
+  const double passo = caracteres > 0 ? w0 / caracteres : 0;
+  int acima = limite;  // from this length on the width reaches alvo (or the bound)
+  int palpite = passo > 0 ? abaixo + static_cast<int>(std::ceil((alvo - w0) / passo)) : limite;
+  palpite = std::clamp(palpite, abaixo + 1, limite);
+  if (palpite < limite) {
+    if (medir(palpite) >= alvo) {
+      acima = palpite;
+      // Usually the length just before it is still below: then the guess is the answer.
+      if (acima - 1 > abaixo) {
+        if (medir(acima - 1) < alvo) return acima;
+        acima -= 1;
+      }
+    } else {
+      // Too short: the step doubles from the guess until a length reaches alvo.
+      abaixo = palpite;
+      int salto = std::max(1, palpite - menor);
+      for (;;) {
+        const int n = std::min(abaixo + salto, limite);
+        if (n >= limite) break;
+        if (medir(n) >= alvo) {
+          acima = n;
+          break;
+        }
+        abaixo = n;
+        salto *= 2;
+      }
+    }
+  }
+  while (acima - abaixo > 1) {
+    const int meio = abaixo + (acima - abaixo) / 2;
+    if (medir(meio) >= alvo)
+      acima = meio;
+    else
+      abaixo = meio;
+  }
+  return acima;
+}
+
 std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, int AWidth, const report::Font& AFonte) {
   const report::Font medida = AFonte;
-  int n = foundation::TamanhoDoTexto(AText);
+  const int tamanho = foundation::TamanhoDoTexto(AText);
+  if (AWidth <= 0) return foundation::JustificarNosSeparadores(AText, tamanho - 1, "|", true, U' ');
   // A blank is wider than a quarter unit in any font of 1 point or more, so the widest
   // justification lies below this length; the bound also ends the search when a font
   // measures nothing.
-  const int limite = n + 4 * (AWidth > 0 ? AWidth : 0) + 1;
-  double largura = 0;
-  while (largura < AWidth && n < limite) {
-    ++n;
-    largura = report::TextWidth(medida, foundation::JustificarNosSeparadores(AText, n, "|", true, U' '));
-  }
+  const int limite = tamanho + 4 * AWidth + 1;
+  // The first length past the text's own whose drawn width reaches AWidth: each length more
+  // adds one blank, so the width only grows with it.
+  const int n = PrimeiroComprimentoQueAlcanca(tamanho + 1, limite, AWidth, [&](int comprimento) {
+    return report::TextWidth(medida, foundation::JustificarNosSeparadores(AText, comprimento, "|", true, U' '));
+  });
   return foundation::JustificarNosSeparadores(AText, n - 1, "|", true, U' ');
 }
 

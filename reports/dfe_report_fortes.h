@@ -3,6 +3,7 @@
 // logo picture and its placement, shrinking a font until a text fits, and spreading a text over
 // a drawn width. No document type is named here, so the forms of every family use it.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "dfe/dfe_report.h"
@@ -28,6 +29,19 @@ struct TRLPDFFilter {
   std::string DisplayName = "Documento PDF";
   report::DocumentInfo DocumentInfo;
 };
+
+// The caption of a label or the lines of a memo; empty for any other element and for none.
+std::string TextoDoElemento(const report::Element* AElemento);
+// The font of a label, memo or bar code; nullptr for elements without text.
+report::Font* FonteDoElemento(report::Element& AElemento);
+
+// The first length from `menor` up to `limite` whose drawn width, given by `medir`, reaches
+// `alvo`; `limite` when none below it does. For texts that only grow wider with their length
+// (padding with blanks, adding characters), whose text at length n has n + `caracteresAlem`
+// characters: the length is guessed from the mean width of a character and then confirmed, so
+// a line is measured a few times instead of once a length.
+int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir,
+                                  int caracteresAlem = 0);
 
 class TDFeReportFortes {
  public:

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "foundation/util_strings.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
+#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {
@@ -19,17 +22,7 @@ namespace {
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
-// A small PNG picture drawn by the engine itself.
-std::string PngBytes() {
-  report::Report r;
-  r.PageSetup.PaperSize = report::PaperSize::Custom;
-  r.PageSetup.PaperWidth = r.PageSetup.PaperHeight = 10;
-  r.PageSetup.LeftMargin = r.PageSetup.TopMargin = 0;
-  report::Shape& s = r.AddBand(report::BandType::Detail, "d", 30).Add<report::Shape>();
-  s.Color = 0x804000;
-  s.Width = s.Height = 20;
-  return r.Prepare().PageToPng(0, 96);
-}
+using testing::PngBytes;
 
 // The smallest JPEG there is: one grey pixel.
 const unsigned char kJpeg[] = {
@@ -220,6 +213,72 @@ TEST(TDFeReportFortes, EspacejarTextoGrafico) {
   report::Font nula = fonte;
   nula.Size = 0;
   EXPECT_LE(foundation::TamanhoDoTexto(TDFeReportFortes::EspacejarTextoGrafico("a|b", 50, nula)), 3 + 4 * 50 + 1);
+}
+
+// The spread text is the one found by adding one blank at a time until the width is reached.
+TEST(TDFeReportFortes, EspacejarTextoGraficoAsOneBlankAtATime) {
+  auto umAUm = [](const std::string& texto, int largura, const report::Font& fonte) {
+    int n = foundation::TamanhoDoTexto(texto);
+    const int limite = n + 4 * std::max(largura, 0) + 1;
+    double medida = 0;
+    while (medida < largura && n < limite) {
+      ++n;
+      medida = report::TextWidth(fonte, foundation::JustificarNosSeparadores(texto, n, "|", true, U' '));
+    }
+    return foundation::JustificarNosSeparadores(texto, n - 1, "|", true, U' ');
+  };
+  report::Font arial;
+  arial.Size = 7;
+  report::Font mono;
+  mono.Name = "Lucida Console";
+  mono.Size = 7;
+  const struct {
+    const char* texto;
+    int largura;
+  } cases[] = {
+      {"#|Cód|Descrição|Qtd|Un|Vl Unit.|Vl Total", 250}, {"| 2,500|KG X 4,99|", 180}, {"| 1|UN X 10,00|", 31},
+      {"Total|12,50", 400},  {"sem separador", 120}, {"a|b", 1}, {"largo demais|para a largura", 20},
+      {"a|b", 0},
+  };
+  for (const auto& c : cases)
+    for (const report::Font* fonte : {&arial, &mono})
+      EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico(c.texto, c.largura, *fonte), umAUm(c.texto, c.largura, *fonte))
+          << c.texto << " " << c.largura << " " << fonte->Name;
+}
+
+}  // namespace
+}  // namespace orvo::reports
+
+namespace orvo::reports {
+namespace {
+
+// Widths that grow with the length, in steps of every shape: the length found is the first the
+// length-by-length search finds, or the bound.
+TEST(PrimeiroComprimentoQueAlcanca, SameLengthAsMeasuringEveryLength) {
+  auto umAUm = [](int menor, int limite, double alvo, const std::function<double(int)>& medir) {
+    int n = menor;
+    while (n < limite && medir(n) < alvo) ++n;
+    return n;
+  };
+  const struct {
+    const char* name;
+    std::function<double(int)> largura;
+  } formas[] = {
+      {"even steps", [](int n) { return 5.0 * n; }},
+      {"narrow then wide", [](int n) { return n < 30 ? 2.0 * n : 60 + 9.0 * (n - 30); }},
+      {"wide then narrow", [](int n) { return n < 12 ? 9.0 * n : 108 + 1.5 * (n - 12); }},
+      {"uneven characters", [](int n) { return 4.0 * n + (n % 3 == 0 ? 2.5 : 0) + (n > 20 ? 0.5 * (n - 20) : 0); }},
+      {"flat", [](int) { return 10.0; }},
+      {"flat after a while", [](int n) { return std::min(6.0 * n, 90.0); }},
+  };
+  for (const auto& f : formas)
+    for (int menor : {1, 10, 18})
+      for (int limite : {menor, menor + 1, 25, 400})
+        for (double alvo : {0.0, 11.0, 60.0, 89.0, 90.0, 150.0, 700.0, 5000.0})
+          for (int alem : {0, 7})
+            EXPECT_EQ(PrimeiroComprimentoQueAlcanca(menor, limite, alvo, f.largura, alem),
+                      umAUm(menor, std::max(menor, limite), alvo, f.largura))
+                << f.name << " from " << menor << " to " << limite << " reaching " << alvo << " with " << alem;
 }
 
 }  // namespace

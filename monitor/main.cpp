@@ -22,6 +22,7 @@
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 #include "receipts/do_cpe.h"
+#include "reports/danfce_fortes.h"
 #include "reports/danfe_rl.h"
 
 int main() {
@@ -45,6 +46,10 @@ int main() {
     // (bare PDF names and the default PDF folder), not in the folder of the program's file.
     orvo::reports::TOrvoNFeDANFeRL danfe;
     danfe.PastaPrograma = PastaDoPrograma();
+    // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
+    auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
+    danfce->PastaPrograma = PastaDoPrograma();
+    monitor.OrvoNFeDANFCeFortes1 = std::move(danfce);
     // The key that scrambles the passwords in the configuration file, when the install
     // keeps its own (set it before the first save: values scrambled with another key read
     // back as nonsense).

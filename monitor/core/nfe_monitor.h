@@ -220,7 +220,7 @@ class TfrmOrvoNfeMonitor {
   std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL1 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
   std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL2 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
   // The NFC-e receipt printer, attached to the NF-e component by the commands that print an
-  // NFC-e; its base prints nothing until the receipt form is plugged in here.
+  // NFC-e; the program puts the receipt form's printer here (tests put a fake one).
   std::unique_ptr<orvo::nfe::TOrvoNFeDANFCEClass> OrvoNFeDANFCeFortes1 =
       std::make_unique<orvo::nfe::TOrvoNFeDANFCEClass>();
   // The components a load reaches through their interface (componentes_monitor.h); empty

@@ -161,7 +161,14 @@ uint32_t HashName(std::string_view name) {
     if ((word & kHighBits) != 0) return static_cast<uint32_t>(HashFoldedCodePoints(name));
     hash = MixWord(hash, word | (kCaseBits >> (8 * (8 - n))));
   }
-  return static_cast<uint32_t>(hash ^ (hash >> 32));
+  // Every bit of the state moved into the low bits the index uses: names of a form differ
+  // mostly in their last bytes (ICMS001, ICMS002), which the words carry in their high bits.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  hash ^= hash >> 33;
+  return static_cast<uint32_t>(hash);
 }
 
 // Drops blanks and control characters at both ends; most names and values have none and

@@ -36,6 +36,20 @@ namespace detail {
 // Whether two texts are equal ignoring letter case (accented letters match their other case).
 bool MesmoTextoSemCaixa(std::string_view a, std::string_view b);
 
+// The same test, with the usual case answered here: a change of case keeps the byte length,
+// so texts of other lengths differ, and ASCII codes are compared byte by byte; a text with
+// other letters goes to MesmoTextoSemCaixa.
+inline bool MesmoCodigoSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    if ((x | y) >= 0x80) return MesmoTextoSemCaixa(a, b);
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+  }
+  return true;
+}
+
 // Raises foundation::EOrvoConversaoEnumeradoException "Valor string inválido para <tipo>: <texto>".
 [[noreturn]] void CodigoInvalido(std::string_view tipo, std::string_view texto);
 
@@ -50,11 +64,11 @@ template <class CodigoEm>
 std::ptrdiff_t PosicaoDoCodigo(std::string_view texto, std::size_t n, CodigoEm codigo, bool ultima) {
   if (ultima) {
     for (std::size_t i = n; i-- > 0;)
-      if (MesmoTextoSemCaixa(texto, codigo(i))) return static_cast<std::ptrdiff_t>(i);
+      if (MesmoCodigoSemCaixa(texto, codigo(i))) return static_cast<std::ptrdiff_t>(i);
     return -1;
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (MesmoTextoSemCaixa(texto, codigo(i))) return static_cast<std::ptrdiff_t>(i);
+    if (MesmoCodigoSemCaixa(texto, codigo(i))) return static_cast<std::ptrdiff_t>(i);
   return -1;
 }
 

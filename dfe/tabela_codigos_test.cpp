@@ -97,6 +97,31 @@ TEST(TabelaDeCodigos, LenientReadingIgnoresCaseTakesTheLastMatchAndNeverRaises) 
   EXPECT_TRUE(ok);
 }
 
+// Case is ignored for letters only: signs that differ from a letter's other case by the
+// same bit stay different, and a code is never matched by a text of another length.
+TEST(TabelaDeCodigos, LenientReadingFoldsLettersOnly) {
+  constexpr auto kSinais = TabelaDeCodigos<TCor>("TCor", {
+      {TCor::corNenhuma, "00"},
+      {TCor::corAzul, "@1"},
+      {TCor::corVerde, "10part"},
+      {TCor::corAcai, "[Ç]"},
+  });
+  struct {
+    const char* texto;
+    TCor valor;
+    bool ok;
+  } casos[] = {
+      {"@1", TCor::corAzul, true},     {"`1", TCor::corNenhuma, false},   {"10PART", TCor::corVerde, true},
+      {"10Part", TCor::corVerde, true}, {"10par", TCor::corNenhuma, false}, {"10partX", TCor::corNenhuma, false},
+      {"[ç]", TCor::corAcai, true},    {"{Ç}", TCor::corNenhuma, false},  {"0", TCor::corNenhuma, false},
+  };
+  for (const auto& c : casos) {
+    bool ok = !c.ok;
+    EXPECT_EQ(kSinais.Valor(ok, c.texto), c.valor) << c.texto;
+    EXPECT_EQ(ok, c.ok) << c.texto;
+  }
+}
+
 TEST(TabelaDeCodigos, LenientReadingPrefersTheLastOfTwoEqualCodes) {
   constexpr auto kRepetida = TabelaDeCodigos<TCor>("TCor", {
       {TCor::corAzul, "x"},

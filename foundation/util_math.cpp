@@ -95,6 +95,39 @@ std::string NormaliseSeparators(std::string_view texto) {
   return out;
 }
 
+// The usual number of a form, read without the general path: blanks around it, an optional
+// sign, then only digits and "." or "," separators (the last one the decimal separator), at
+// most 15 digits. The digits make an integer below 2^53 and the powers of ten up to 10^15 are
+// exact, so the one division rounds as reading the whole text does. False for anything else.
+bool LerDecimalSimples(std::string_view texto, double& valor) {
+  static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const std::string_view s = rtl::TrimView(texto);
+  size_t i = 0;
+  bool negativo = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negativo = s[i++] == '-';
+  uint64_t mantissa = 0;
+  int digitos = 0, decimais = 0;  // the decimals: the digits after the last separator
+  bool separador = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++digitos > 15) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (separador) ++decimais;
+    } else if (c == '.' || c == ',') {
+      separador = true;
+      decimais = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digitos == 0) return false;
+  const double v = static_cast<double>(mantissa) / kPotencias[decimais];
+  valor = negativo ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 std::string NumeroComZeros(int64_t valor, int largura) { return PreencherComZeros(std::to_string(valor), largura); }
@@ -151,7 +184,9 @@ double ConverterTextoEmFloatEstrito(std::string_view texto) { return StrToFloatH
 
 double TextoParaFloatOuPadrao(std::string_view texto, double padrao) {
   double value = 0;
-  if (texto.empty() || !ParseHostFloat(NormaliseSeparators(texto), value)) return padrao;
+  if (texto.empty()) return padrao;
+  if (LerDecimalSimples(texto, value)) return value;
+  if (!ParseHostFloat(NormaliseSeparators(texto), value)) return padrao;
   return value;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "platform/rtl/exceptions.h"
 
@@ -105,6 +108,48 @@ TEST(Leitura, StrictReadingTakesOnlyTheProgramsDecimalSeparator) {
     }
   }
   settings = saved;
+}
+
+// A form's number of digits and separators gives the same double as reading its last
+// separator as the decimal point and dropping the others (the correctly rounded value),
+// however many digits and decimals it has; blanks around it and a sign are allowed.
+TEST(Leitura, FormNumbersGiveTheCorrectlyRoundedValue) {
+  const auto lido_como_c = [](std::string texto) {  // the other separators dropped, the last one a point
+    const size_t ultimo = texto.find_last_of(".,");
+    std::string c;
+    for (size_t i = 0; i < texto.size(); ++i)
+      if (i == ultimo)
+        c += '.';
+      else if (texto[i] != '.' && texto[i] != ',')
+        c += texto[i];
+    double valor = 0;
+    std::from_chars(c.data(), c.data() + c.size(), valor);
+    return valor;
+  };
+  std::mt19937 gerador(35);
+  for (int n = 0; n < 4000; ++n) {
+    std::string texto = n % 3 == 0 ? "-" : "";
+    const int digitos = 1 + static_cast<int>(gerador() % 18);  // past the 15 digits of an exact integer too
+    for (int d = 0; d < digitos; ++d) {
+      texto += static_cast<char>('0' + gerador() % 10);
+      if (d + 1 < digitos && gerador() % 5 == 0) texto += gerador() % 2 ? '.' : ',';
+    }
+    const double esperado = lido_como_c(texto);
+    EXPECT_EQ(TextoParaFloatOuPadrao(texto, 7), esperado) << texto;
+    EXPECT_EQ(TextoParaFloatOuPadrao(" " + texto + "\t", 7), esperado) << texto;
+  }
+  struct {
+    const char* texto;
+    double esperado;
+  } casos[] = {
+      {"0,123456789", 0.123456789}, {"999999999999999", 999999999999999.0}, {"0000000000000000001,5", 1.5},
+      {"1.234", 1.234},             {"1.2.3,45", 123.45},                   {"+3", 3},
+      {"5,", 5},                    {",25", 0.25},                          {"0,1", 0.1},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TextoParaFloatOuPadrao(c.texto, 7), c.esperado) << c.texto;
+  EXPECT_TRUE(std::signbit(TextoParaFloatOuPadrao("-0,00", 7)));
+  for (const char* invalido : {",", "-", "+,", "1-2", "1 000", "0x10", "1..e"})
+    EXPECT_EQ(TextoParaFloatOuPadrao(invalido, 7), 7) << invalido;
 }
 
 TEST(DecimaisImplicitos, ScaleBothWays) {

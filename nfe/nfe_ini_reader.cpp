@@ -26,7 +26,14 @@ using Nomes = std::initializer_list<std::string_view>;
 
 constexpr std::string_view kFim = "FIM";
 
-using ini::Secao;
+using ini::TNomeSecao;
+
+// The name of a numbered section, and of an entry of an item (the item's number in three
+// digits, then the entry's).
+TNomeSecao Secao(std::string_view prefixo, int numero, int largura) { return {prefixo, numero, largura}; }
+TNomeSecao Secao(std::string_view prefixo, int item, int numero, int largura) {
+  return TNomeSecao(prefixo, item, 3).Numero(numero, largura);
+}
 
 // The highest number a list of the width can hold.
 int Maximo(int largura) {
@@ -44,19 +51,27 @@ auto Leniente(F conversao, std::string_view codigo) {
   return conversao(ok, codigo);
 }
 
-// The values of one form, read by the kinds of the form.
+// The keys of one section listed once, for a group read key by key.
+using TSecao = rtl::IniFormLookup::SectionKeys;
+
+// The values of one form, read by the kinds of the form. A section is given by its name, or
+// by its keys listed once (Chaves) where many keys of it are read.
 class TFormulario {
  public:
   explicit TFormulario(const rtl::TMemIniFile& ini) : FBusca(ini) {}
 
   bool Existe(std::string_view secao) const { return FBusca.SectionExists(secao); }
-  bool Presente(std::string_view secao, std::string_view chave) const {
+  TSecao Chaves(std::string_view secao) const { return FBusca.Keys(secao); }
+
+  template <class S>
+  bool Presente(const S& secao, std::string_view chave) const {
     return Valor(secao, {chave}) != nullptr;
   }
 
   // The first of the names present in the section. The name itself is returned, not a pointer into the list of names, which ends with the
   // caller's expression; the empty name when none is present.
-  std::string_view Primeira(std::string_view secao, Nomes chaves) const {
+  template <class S>
+  std::string_view Primeira(const S& secao, Nomes chaves) const {
     for (const std::string_view& chave : chaves)
       if (Valor(secao, {chave}) != nullptr) return chave;
     return {};
@@ -65,29 +80,35 @@ class TFormulario {
   // The value of the first of the names present in the section, or nullptr. The keys are
   // read one after another from one section, so the section last found is kept.
   const std::string* Valor(std::string_view secao, Nomes chaves) const { return FBusca.Find(secao, chaves); }
+  const std::string* Valor(const TSecao& secao, Nomes chaves) const { return secao.Find(chaves); }
 
-  std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const {
+  template <class S>
+  std::string Texto(const S& secao, Nomes chaves, std::string_view padrao = {}) const {
     const std::string* valor = Valor(secao, chaves);
     return valor != nullptr ? *valor : std::string(padrao);
   }
 
-  int Inteiro(std::string_view secao, Nomes chaves, int padrao = 0) const {
+  template <class S>
+  int Inteiro(const S& secao, Nomes chaves, int padrao = 0) const {
     const std::string* valor = Valor(secao, chaves);
     int lido = 0;
     return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
   }
 
   // An integer that must be one: a text that is no integer raises EConvertError.
-  int InteiroEstrito(std::string_view secao, Nomes chaves) const {
+  template <class S>
+  int InteiroEstrito(const S& secao, Nomes chaves) const {
     return rtl::StrToInt(Texto(secao, chaves));
   }
 
-  double Decimal(std::string_view secao, Nomes chaves, double padrao = 0) const {
+  template <class S>
+  double Decimal(const S& secao, Nomes chaves, double padrao = 0) const {
     const std::string* valor = Valor(secao, chaves);
     return foundation::TextoParaFloatOuPadrao(valor != nullptr ? *valor : std::string_view(), padrao);
   }
 
-  TDateTime DataHora(std::string_view secao, Nomes chaves) const {
+  template <class S>
+  TDateTime DataHora(const S& secao, Nomes chaves) const {
     return foundation::TextoParaDataHora(Texto(secao, chaves, "0"));
   }
 
@@ -96,7 +117,8 @@ class TFormulario {
 };
 
 // The two names of a section: the first when a section of that name exists, else the second.
-std::string Escolher(const TFormulario& ini, std::string primeira, std::string segunda) {
+template <class Nome>
+Nome Escolher(const TFormulario& ini, Nome primeira, Nome segunda) {
   return ini.Existe(primeira) ? primeira : segunda;
 }
 
@@ -184,7 +206,7 @@ class TLeitura {
 
   void LerPagAntecipado() {
     for (int i = 1; i <= Maximo(2); ++i) {
-      const std::string s = Secao("gPagAntecipado", i, 2);
+      const TNomeSecao s = Secao("gPagAntecipado", i, 2);
       const std::string refNFe = ini.Texto(s, {"refNFe"});
       if (!Preenchido(refNFe)) break;
       NFe.Ide.gPagAntecipado.New()->refNFe = refNFe;
@@ -192,7 +214,7 @@ class TLeitura {
   }
 
   // The kind of a reference: its Tipo, else the first of its identifying keys filled.
-  std::string TipoReferencia(const std::string& s) const {
+  std::string TipoReferencia(std::string_view s) const {
     const std::string tipo = ini.Texto(s, {"Tipo"});
     if (Preenchido(tipo)) return rtl::Utf8UpperCase(tipo);
     static constexpr std::pair<std::string_view, std::string_view> kChaves[] = {
@@ -205,7 +227,7 @@ class TLeitura {
 
   void LerNFref() {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Secao("NFref", i, 3);
+      const TNomeSecao s = Secao("NFref", i, 3);
       const std::string tipo = TipoReferencia(s);
       if (tipo.empty()) break;
       TNFrefCollectionItem& ref = *NFe.Ide.NFref.New();
@@ -241,14 +263,14 @@ class TLeitura {
 
   // The street number and the complement: read only when one of their names is filled, so
   // a form without them keeps what the document holds.
-  void LerNumeroEComplemento(const std::string& s, TEndereco& ender) const {
+  void LerNumeroEComplemento(std::string_view s, TEndereco& ender) const {
     if (!ini.Texto(s, {"nro"}).empty() || !ini.Texto(s, {"Numero"}).empty())
       ender.nro = ini.Texto(s, {"nro", "Numero"});
     if (!ini.Texto(s, {"xCpl"}).empty() || !ini.Texto(s, {"Complemento"}).empty())
       ender.xCpl = ini.Texto(s, {"xCpl", "Complemento"});
   }
 
-  void LerEndereco(const std::string& s, TEndereco& ender) const {
+  void LerEndereco(std::string_view s, TEndereco& ender) const {
     ender.xLgr = ini.Texto(s, {"xLgr", "Logradouro"});
     LerNumeroEComplemento(s, ender);
     ender.xBairro = ini.Texto(s, {"xBairro", "Bairro"});
@@ -308,7 +330,7 @@ class TLeitura {
     LerEndereco(s, dest.EnderDest);
   }
 
-  void LerLocal(const std::string& s, TLocal& local) {
+  void LerLocal(std::string_view s, TLocal& local) {
     if (ini.Texto(s, {"xLgr"}).empty()) return;
     local.CNPJCPF = ini.Texto(s, {"CNPJ", "CPF", "CNPJCPF"});
     local.xNome = ini.Texto(s, {"xNome"});
@@ -343,7 +365,7 @@ class TLeitura {
   // Each item section with its product groups and its taxes, before the next item.
   void LerItens() {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Escolher(ini, Secao("Produto", i, 3), Secao("det", i, 3));
+      const TSecao s = ini.Chaves(Escolher(ini, Secao("Produto", i, 3), Secao("det", i, 3)));
       // Here the older name decides: Codigo when present, else cProd.
       const std::string_view chave = ini.Primeira(s, {"Codigo", "cProd"});
       if (chave.empty() || ini.Texto(s, {chave}) == kFim) break;
@@ -374,7 +396,7 @@ class TLeitura {
     }
   }
 
-  void LerProduto(const std::string& s, int item, TDetCollectionItem& det) {
+  void LerProduto(const TSecao& s, int item, TDetCollectionItem& det) {
     TProd& prod = det.Prod;
     prod.nItem = item;
     det.infAdProd = ini.Texto(s, {"infAdProd"});
@@ -420,7 +442,7 @@ class TLeitura {
   // Presumed credits: one digit per entry after the item number.
   void LerCreditosPresumidos(int item, TProd& prod) {
     for (int j = 1; j <= Maximo(1); ++j) {
-      const std::string s = Secao("gCred", item, j, 1);
+      const TSecao s = ini.Chaves(Secao("gCred", item, j, 1));
       const std::string codigo = ini.Texto(s, {"cCredPresumido"});
       if (codigo.empty()) break;
       TCredPresumidoCollectionItem& cred = *prod.CredPresumido.New();
@@ -440,7 +462,7 @@ class TLeitura {
 
   void LerRastro(int item, TProd& prod) {
     for (int j = 1; j <= Maximo(3); ++j) {
-      const std::string s = Secao("rastro", item, j, 3);
+      const TSecao s = ini.Chaves(Secao("rastro", item, j, 3));
       const std::string nLote = ini.Texto(s, {"nLote"});
       if (nLote.empty()) break;
       TRastroCollectionItem& rastro = *prod.rastro.New();
@@ -454,7 +476,7 @@ class TLeitura {
 
   void LerDeclaracoesDeImportacao(int item, TProd& prod) {
     for (int j = 1; j <= Maximo(3); ++j) {
-      const std::string s = Secao("DI", item, j, 3);
+      const TSecao s = ini.Chaves(Secao("DI", item, j, 3));
       // Here the older name wins.
       const std::string nDi = ini.Texto(s, {"NumeroDI", "nDi"});
       if (nDi.empty()) break;
@@ -471,8 +493,7 @@ class TLeitura {
       di.UFTerceiro = ini.Texto(s, {"UFTerceiro"});
       di.cExportador = ini.Texto(s, {"cExportador", "CodigoExportador"});
       for (int k = 1; k <= Maximo(3); ++k) {
-        const std::string a = Escolher(ini, Secao("LADI", item, j, 3) + Secao("", k, 3),
-                                       Secao("adi", item, j, 3) + Secao("", k, 3));
+        const TSecao a = ini.Chaves(Escolher(ini, Secao("LADI", item, j, 3).Numero(k, 3), Secao("adi", item, j, 3).Numero(k, 3)));
         if (!Preenchido(ini.Texto(a, {"nAdicao", "NumeroAdicao"}))) break;
         TAdiCollectionItem& adi = *di.adi.New();
         adi.nAdicao = ini.InteiroEstrito(a, {"nAdicao", "NumeroAdicao"});
@@ -486,7 +507,7 @@ class TLeitura {
 
   void LerDetExport(int item, TProd& prod) {
     for (int j = 1; j <= Maximo(3); ++j) {
-      const std::string s = Secao("detExport", item, j, 3);
+      const TSecao s = ini.Chaves(Secao("detExport", item, j, 3));
       const std::string nDraw = ini.Texto(s, {"nDraw"});
       const std::string nRE = ini.Texto(s, {"nRE"});
       const std::string chNFe = ini.Texto(s, {"chNFe"});
@@ -501,14 +522,14 @@ class TLeitura {
 
   // The returned-goods values of their own section replace those of the item section.
   void LerImpostoDevol(int item, TDetCollectionItem& det) {
-    const std::string s = Secao("impostoDevol", item, 3);
+    const TSecao s = ini.Chaves(Secao("impostoDevol", item, 3));
     if (!Preenchido(ini.Texto(s, {"pDevol"}))) return;
     det.pDevol = ini.Decimal(s, {"pDevol"});
     det.vIPIDevol = ini.Decimal(s, {"vIPIDevol"});
   }
 
   void LerVeiculo(int item, TProd& prod) {
-    const std::string s = Escolher(ini, Secao("Veiculo", item, 3), Secao("veicProd", item, 3));
+    const TSecao s = ini.Chaves(Escolher(ini, Secao("Veiculo", item, 3), Secao("veicProd", item, 3)));
     if (!Preenchido(ini.Texto(s, {"Chassi"}))) return;
     TveicProd& v = prod.veicProd;
     v.tpOP = Leniente(TextToTpOP, ini.Texto(s, {"tpOP"}, "0"));
@@ -539,7 +560,7 @@ class TLeitura {
 
   void LerMedicamentos(int item, TProd& prod) {
     for (int j = 1; j <= Maximo(3); ++j) {
-      const std::string s = Escolher(ini, Secao("Medicamento", item, j, 3), Secao("med", item, j, 3));
+      const TSecao s = ini.Chaves(Escolher(ini, Secao("Medicamento", item, j, 3), Secao("med", item, j, 3)));
       const std::string codigo = ini.Texto(s, {"cProdANVISA"});
       if (!Preenchido(codigo)) break;
       TMedCollectionItem& med = *prod.med.New();
@@ -555,7 +576,7 @@ class TLeitura {
 
   void LerArmas(int item, TProd& prod) {
     for (int j = 1; j <= Maximo(3); ++j) {
-      const std::string s = Secao("Arma", item, j, 3);
+      const TSecao s = ini.Chaves(Secao("Arma", item, j, 3));
       const std::string nSerie = ini.Texto(s, {"nSerie"});
       if (!Preenchido(nSerie)) break;
       TArmaCollectionItem& arma = *prod.arma.New();
@@ -568,7 +589,7 @@ class TLeitura {
 
   // The fuel group, and only with it its origins, CIDE, pump reading and ICMS sections.
   void LerCombustivel(int item, TProd& prod) {
-    const std::string s = Escolher(ini, Secao("Combustivel", item, 3), Secao("comb", item, 3));
+    const TSecao s = ini.Chaves(Escolher(ini, Secao("Combustivel", item, 3), Secao("comb", item, 3)));
     if (!Preenchido(ini.Texto(s, {"cProdANP"}))) return;
     TComb& comb = prod.comb;
     comb.cProdANP = ini.Inteiro(s, {"cProdANP"});
@@ -584,7 +605,7 @@ class TLeitura {
     comb.pBio = ini.Decimal(s, {"pBio"});
 
     for (int j = 1; j <= Maximo(2); ++j) {
-      const std::string o = Secao("origComb", item, j, 2);
+      const TSecao o = ini.Chaves(Secao("origComb", item, j, 2));
       if (!Preenchido(ini.Texto(o, {"cUFOrig"}))) break;
       TorigCombCollectionItem& orig = *comb.origComb.New();
       orig.cUFOrig = ini.Inteiro(o, {"cUFOrig"});
@@ -592,31 +613,31 @@ class TLeitura {
       orig.pOrig = ini.Decimal(o, {"pOrig"});
     }
 
-    const std::string cide = Secao("CIDE", item, 3);
+    const TSecao cide = ini.Chaves(Secao("CIDE", item, 3));
     comb.CIDE.qBCProd = ini.Decimal(cide, {"qBCprod"});
     comb.CIDE.vAliqProd = ini.Decimal(cide, {"vAliqProd"});
     comb.CIDE.vCIDE = ini.Decimal(cide, {"vCIDE"});
 
-    const std::string enc = Secao("encerrante", item, 3);
+    const TSecao enc = ini.Chaves(Secao("encerrante", item, 3));
     comb.encerrante.nBico = ini.Inteiro(enc, {"nBico"});
     comb.encerrante.nBomba = ini.Inteiro(enc, {"nBomba"});
     comb.encerrante.nTanque = ini.Inteiro(enc, {"nTanque"});
     comb.encerrante.vEncIni = ini.Decimal(enc, {"vEncIni"});
     comb.encerrante.vEncFin = ini.Decimal(enc, {"vEncFin"});
 
-    const std::string icms = Secao("ICMSComb", item, 3);
+    const TSecao icms = ini.Chaves(Secao("ICMSComb", item, 3));
     comb.ICMS.vBCICMS = ini.Decimal(icms, {"vBCICMS"});
     comb.ICMS.vICMS = ini.Decimal(icms, {"vICMS"});
     comb.ICMS.vBCICMSST = ini.Decimal(icms, {"vBCICMSST"});
     comb.ICMS.vICMSST = ini.Decimal(icms, {"vICMSST"});
 
-    const std::string inter = Secao("ICMSInter", item, 3);
+    const TSecao inter = ini.Chaves(Secao("ICMSInter", item, 3));
     if (Preenchido(ini.Texto(inter, {"vBCICMSSTDest"}))) {
       comb.ICMSInter.vBCICMSSTDest = ini.Decimal(inter, {"vBCICMSSTDest"});
       comb.ICMSInter.vICMSSTDest = ini.Decimal(inter, {"vICMSSTDest"});
     }
 
-    const std::string cons = Secao("ICMSCons", item, 3);
+    const TSecao cons = ini.Chaves(Secao("ICMSCons", item, 3));
     if (Preenchido(ini.Texto(cons, {"vBCICMSSTCons"}))) {
       comb.ICMSCons.vBCICMSSTCons = ini.Decimal(cons, {"vBCICMSSTCons"});
       comb.ICMSCons.vICMSSTCons = ini.Decimal(cons, {"vICMSSTCons"});
@@ -624,13 +645,13 @@ class TLeitura {
     }
   }
 
-  void LerObservacaoDoItem(const std::string& s, TobsItem& obs) {
+  void LerObservacaoDoItem(std::string_view s, TobsItem& obs) {
     obs.xCampo = ini.Texto(s, {"xCampo"});
     obs.xTexto = ini.Texto(s, {"xTexto"});
   }
 
   void LerDFeReferenciado(int item, TDFeReferenciado& ref) {
-    const std::string s = Secao("DFeReferenciado", item, 3);
+    const TNomeSecao s = Secao("DFeReferenciado", item, 3);
     if (!ini.Existe(s)) return;
     ref.chaveAcesso = ini.Texto(s, {"chaveAcesso"});
     ref.nItem = ini.Inteiro(s, {"nItem"});
@@ -641,7 +662,7 @@ class TLeitura {
   // Read when CST, or failing that CSOSN, is present and not FIM; CST keeps its default
   // "00" in a section that gives only CSOSN.
   void LerICMS(int item, TICMS& icms) {
-    const std::string s = Secao("ICMS", item, 3);
+    const TSecao s = ini.Chaves(Secao("ICMS", item, 3));
     const bool temCST = ini.Presente(s, "CST") && ini.Texto(s, {"CST"}) != kFim;
     const bool temCSOSN = ini.Presente(s, "CSOSN") && ini.Texto(s, {"CSOSN"}) != kFim;
     if (!temCST && !temCSOSN) return;
@@ -710,7 +731,7 @@ class TLeitura {
   }
 
   void LerICMSUFDest(int item, TICMSUFDest& uf) {
-    const std::string s = Secao("ICMSUFDest", item, 3);
+    const TSecao s = ini.Chaves(Secao("ICMSUFDest", item, 3));
     if (!ini.Presente(s, "vBCUFDest") || ini.Texto(s, {"vBCUFDest"}) == kFim) return;
     uf.vBCUFDest = ini.Decimal(s, {"vBCUFDest"});
     uf.vBCFCPUFDest = ini.Decimal(s, {"vBCFCPUFDest"});
@@ -726,7 +747,7 @@ class TLeitura {
   // The CST is set even when it is outside its table (as its first code); the values are
   // read only for a CST of the table.
   void LerIPI(int item, TIPI& ipi) {
-    const std::string s = Secao("IPI", item, 3);
+    const TSecao s = ini.Chaves(Secao("IPI", item, 3));
     if (!ini.Presente(s, "CST") || ini.Texto(s, {"CST"}) == kFim) return;
     bool ok = false;
     ipi.CST = TextToCSTIPI(ok, ini.Texto(s, {"CST"}));
@@ -744,7 +765,7 @@ class TLeitura {
   }
 
   void LerII(int item, TII& ii) {
-    const std::string s = Secao("II", item, 3);
+    const TSecao s = ini.Chaves(Secao("II", item, 3));
     if (!Preenchido(ini.Texto(s, {"vBC", "ValorBase"}))) return;
     ii.vBc = ini.Decimal(s, {"vBC", "ValorBase"});
     ii.vDespAdu = ini.Decimal(s, {"vDespAdu", "ValorDespAduaneiras"});
@@ -754,14 +775,14 @@ class TLeitura {
 
   // The joined test of the substitution sections: ValorBase (absent "F") and Quantidade
   // (absent "IM"), else vBC and qBCProd the same way; read unless that gives "FIM" or "".
-  bool SubstituicaoPresente(const std::string& s) const {
+  bool SubstituicaoPresente(const TSecao& s) const {
     std::string junto = ini.Texto(s, {"ValorBase"}, "F") + ini.Texto(s, {"Quantidade"}, "IM");
     if (junto == kFim) junto = ini.Texto(s, {"vBC"}, "F") + ini.Texto(s, {"qBCProd"}, "IM");
     return Preenchido(junto);
   }
 
   void LerPIS(int item, TImposto& imposto) {
-    const std::string s = Secao("PIS", item, 3);
+    const TSecao s = ini.Chaves(Secao("PIS", item, 3));
     if (ini.Presente(s, "CST") && ini.Texto(s, {"CST"}) != kFim) {
       bool ok = false;
       imposto.PIS.CST = dfe::CodigoParaCSTPis(ok, ini.Texto(s, {"CST"}));
@@ -773,7 +794,7 @@ class TLeitura {
         imposto.PIS.vPIS = ini.Decimal(s, {"vPIS", "Valor"});
       }
     }
-    const std::string st = Secao("PISST", item, 3);
+    const TSecao st = ini.Chaves(Secao("PISST", item, 3));
     if (SubstituicaoPresente(st)) {
       TPISST& p = imposto.PISST;
       p.vBc = ini.Decimal(st, {"vBC", "ValorBase"});
@@ -786,7 +807,7 @@ class TLeitura {
   }
 
   void LerCOFINS(int item, TImposto& imposto) {
-    const std::string s = Secao("COFINS", item, 3);
+    const TSecao s = ini.Chaves(Secao("COFINS", item, 3));
     if (ini.Presente(s, "CST") && ini.Texto(s, {"CST"}) != kFim) {
       bool ok = false;
       imposto.COFINS.CST = dfe::CodigoParaCSTCofins(ok, ini.Texto(s, {"CST"}));
@@ -798,7 +819,7 @@ class TLeitura {
         imposto.COFINS.vCOFINS = ini.Decimal(s, {"vCOFINS", "Valor"});
       }
     }
-    const std::string st = Secao("COFINSST", item, 3);
+    const TSecao st = ini.Chaves(Secao("COFINSST", item, 3));
     if (SubstituicaoPresente(st)) {
       TCOFINSST& c = imposto.COFINSST;
       c.vBC = ini.Decimal(st, {"vBC", "ValorBase"});
@@ -813,7 +834,7 @@ class TLeitura {
   // Read when its base (ValorBase, the older name winning, else vBC) is above 0; the city
   // of the taxable event must then be an integer.
   void LerISSQN(int item, TISSQN& iss) {
-    const std::string s = Secao("ISSQN", item, 3);
+    const TSecao s = ini.Chaves(Secao("ISSQN", item, 3));
     const std::string base = ini.Texto(s, {"ValorBase", "vBC"});
     if (!Preenchido(base) || foundation::TextoParaFloatOuPadrao(base) <= 0) return;
     iss.vBC = foundation::TextoParaFloatOuPadrao(base);
@@ -836,7 +857,7 @@ class TLeitura {
   }
 
   void LerIS(int item, TgIS& is) {
-    const std::string s = Secao("IS", item, 3);
+    const TNomeSecao s = Secao("IS", item, 3);
     if (!ini.Existe(s)) return;
     is.CSTIS = ini.Texto(s, {"CSTIS"});
     is.cClassTribIS = ini.Texto(s, {"cClassTribIS"});
@@ -850,8 +871,9 @@ class TLeitura {
 
   // The sections of a tax-reform group and its sub-groups: each is read only when it
   // exists, and its own sub-sections only under it.
-  void LerGrupoDoIBS(const std::string& s, double& aliquota, double& valor, std::string_view chaveAliquota,
+  void LerGrupoDoIBS(std::string_view nome, double& aliquota, double& valor, std::string_view chaveAliquota,
                      std::string_view chaveValor, TgDif& dif, TgDevTrib& dev, TgRed& red) {
+    const TSecao s = ini.Chaves(nome);
     aliquota = ini.Decimal(s, {chaveAliquota});
     valor = ini.Decimal(s, {chaveValor});
     dif.pDif = ini.Decimal(s, {"pDif"});
@@ -863,25 +885,25 @@ class TLeitura {
 
   void LerIBSCBS(int item, TIBSCBS& t) {
     auto secao = [item](std::string_view prefixo) { return Secao(prefixo, item, 3); };
-    const std::string s = secao("IBSCBS");
+    const TNomeSecao s = secao("IBSCBS");
     if (!ini.Existe(s)) return;
     t.CST = dfe::TextoParaCSTIBSCBS(ini.Texto(s, {"CST"}));
     t.cClassTrib = ini.Texto(s, {"cClassTrib"});
     t.indDoacao = Leniente(dfe::CodigoParaIndicadorEx, ini.Texto(s, {"indDoacao"}));
 
-    if (const std::string g = secao("gIBSCBS"); ini.Existe(g)) {
+    if (const TNomeSecao g = secao("gIBSCBS"); ini.Existe(g)) {
       TgIBSCBS& c = t.gIBSCBS;
       c.vBC = ini.Decimal(g, {"vBC"});
       c.vIBS = ini.Decimal(g, {"vIBS"});
-      if (const std::string u = secao("gIBSUF"); ini.Existe(u))
+      if (const TNomeSecao u = secao("gIBSUF"); ini.Existe(u))
         LerGrupoDoIBS(u, c.gIBSUF.pIBSUF, c.gIBSUF.vIBSUF, "pIBSUF", "vIBSUF", c.gIBSUF.gDif, c.gIBSUF.gDevTrib,
                       c.gIBSUF.gRed);
-      if (const std::string m = secao("gIBSMun"); ini.Existe(m))
+      if (const TNomeSecao m = secao("gIBSMun"); ini.Existe(m))
         LerGrupoDoIBS(m, c.gIBSMun.pIBSMun, c.gIBSMun.vIBSMun, "pIBSMun", "vIBSMun", c.gIBSMun.gDif,
                       c.gIBSMun.gDevTrib, c.gIBSMun.gRed);
-      if (const std::string b = secao("gCBS"); ini.Existe(b))
+      if (const TNomeSecao b = secao("gCBS"); ini.Existe(b))
         LerGrupoDoIBS(b, c.gCBS.pCBS, c.gCBS.vCBS, "pCBS", "vCBS", c.gCBS.gDif, c.gCBS.gDevTrib, c.gCBS.gRed);
-      if (const std::string r = secao("gTribRegular"); ini.Existe(r)) {
+      if (const TNomeSecao r = secao("gTribRegular"); ini.Existe(r)) {
         TgTribRegular& reg = c.gTribRegular;
         reg.CSTReg = dfe::TextoParaCSTIBSCBS(ini.Texto(r, {"CSTReg"}));
         reg.cClassTribReg = ini.Texto(r, {"cClassTribReg"});
@@ -892,7 +914,7 @@ class TLeitura {
         reg.pAliqEfetRegCBS = ini.Decimal(r, {"pAliqEfetRegCBS"});
         reg.vTribRegCBS = ini.Decimal(r, {"vTribRegCBS"});
       }
-      if (const std::string gov = secao("gTribCompraGov"); ini.Existe(gov)) {
+      if (const TNomeSecao gov = secao("gTribCompraGov"); ini.Existe(gov)) {
         TgTribCompraGov& cg = c.gTribCompraGov;
         cg.pAliqIBSUF = ini.Decimal(gov, {"pAliqIBSUF"});
         cg.vTribIBSUF = ini.Decimal(gov, {"vTribIBSUF"});
@@ -903,32 +925,32 @@ class TLeitura {
       }
     }
 
-    if (const std::string m = secao("gIBSCBSMono"); ini.Existe(m)) {
+    if (const TNomeSecao m = secao("gIBSCBSMono"); ini.Existe(m)) {
       TgIBSCBSMono& mono = t.gIBSCBSMono;
       mono.vTotIBSMonoItem = ini.Decimal(m, {"vTotIBSMonoItem"});
       mono.vTotCBSMonoItem = ini.Decimal(m, {"vTotCBSMonoItem"});
-      if (const std::string p = secao("gMonoPadrao"); ini.Existe(p)) {
+      if (const TNomeSecao p = secao("gMonoPadrao"); ini.Existe(p)) {
         mono.gMonoPadrao.qBCMono = ini.Decimal(p, {"qBCMono"});
         mono.gMonoPadrao.adRemIBS = ini.Decimal(p, {"adRemIBS"});
         mono.gMonoPadrao.adRemCBS = ini.Decimal(p, {"adRemCBS"});
         mono.gMonoPadrao.vIBSMono = ini.Decimal(p, {"vIBSMono"});
         mono.gMonoPadrao.vCBSMono = ini.Decimal(p, {"vCBSMono"});
       }
-      if (const std::string r = secao("gMonoReten"); ini.Existe(r)) {
+      if (const TNomeSecao r = secao("gMonoReten"); ini.Existe(r)) {
         mono.gMonoReten.qBCMonoReten = ini.Decimal(r, {"qBCMonoReten"});
         mono.gMonoReten.adRemIBSReten = ini.Decimal(r, {"adRemIBSReten"});
         mono.gMonoReten.vIBSMonoReten = ini.Decimal(r, {"vIBSMonoReten"});
         mono.gMonoReten.adRemCBSReten = ini.Decimal(r, {"adRemCBSReten"});
         mono.gMonoReten.vCBSMonoReten = ini.Decimal(r, {"vCBSMonoReten"});
       }
-      if (const std::string r = secao("gMonoRet"); ini.Existe(r)) {
+      if (const TNomeSecao r = secao("gMonoRet"); ini.Existe(r)) {
         mono.gMonoRet.qBCMonoRet = ini.Decimal(r, {"qBCMonoRet"});
         mono.gMonoRet.adRemIBSRet = ini.Decimal(r, {"adRemIBSRet"});
         mono.gMonoRet.vIBSMonoRet = ini.Decimal(r, {"vIBSMonoRet"});
         mono.gMonoRet.adRemCBSRet = ini.Decimal(r, {"adRemCBSRet"});
         mono.gMonoRet.vCBSMonoRet = ini.Decimal(r, {"vCBSMonoRet"});
       }
-      if (const std::string d = secao("gMonoDif"); ini.Existe(d)) {
+      if (const TNomeSecao d = secao("gMonoDif"); ini.Existe(d)) {
         mono.gMonoDif.pDifIBS = ini.Decimal(d, {"pDifIBS"});
         mono.gMonoDif.vIBSMonoDif = ini.Decimal(d, {"vIBSMonoDif"});
         mono.gMonoDif.pDifCBS = ini.Decimal(d, {"pDifCBS"});
@@ -936,32 +958,32 @@ class TLeitura {
       }
     }
 
-    if (const std::string g = secao("gTransfCred"); ini.Existe(g)) {
+    if (const TNomeSecao g = secao("gTransfCred"); ini.Existe(g)) {
       t.gTransfCred.vIBS = ini.Decimal(g, {"vIBS"});
       t.gTransfCred.vCBS = ini.Decimal(g, {"vCBS"});
     }
-    if (const std::string g = secao("gAjusteCompet"); ini.Existe(g)) {
+    if (const TNomeSecao g = secao("gAjusteCompet"); ini.Existe(g)) {
       t.gAjusteCompet.competApur = ini.DataHora(g, {"competApur"});
       t.gAjusteCompet.vIBS = ini.Decimal(g, {"vIBS"});
       t.gAjusteCompet.vCBS = ini.Decimal(g, {"vCBS"});
     }
-    if (const std::string g = secao("gEstornoCred"); ini.Existe(g)) {
+    if (const TNomeSecao g = secao("gEstornoCred"); ini.Existe(g)) {
       t.gEstornoCred.vIBSEstCred = ini.Decimal(g, {"vIBSEstCred"});
       t.gEstornoCred.vCBSEstCred = ini.Decimal(g, {"vCBSEstCred"});
     }
-    if (const std::string g = secao("gCredPresOper"); ini.Existe(g)) {
+    if (const TNomeSecao g = secao("gCredPresOper"); ini.Existe(g)) {
       TgCredPresOper& cp = t.gCredPresOper;
       cp.vBCCredPres = ini.Decimal(g, {"vBCCredPres"});
       cp.cCredPres = dfe::TextoParaCCredPres(ini.Texto(g, {"cCredPres"}));
       for (auto [prefixo, grupo] : {std::pair{"gIBSCredPres", &cp.gIBSCredPres}, std::pair{"gCBSCredPres", &cp.gCBSCredPres}}) {
-        const std::string c = secao(prefixo);
+        const TNomeSecao c = secao(prefixo);
         if (!ini.Existe(c)) continue;
         grupo->pCredPres = ini.Decimal(c, {"pCredPres"});
         grupo->vCredPres = ini.Decimal(c, {"vCredPres"});
         grupo->vCredPresCondSus = ini.Decimal(c, {"vCredPresCondSus"});
       }
     }
-    if (const std::string g = secao("gCredPresIBSZFM"); ini.Existe(g)) {
+    if (const TNomeSecao g = secao("gCredPresIBSZFM"); ini.Existe(g)) {
       t.gCredPresIBSZFM.competApur = ini.DataHora(g, {"competApur"});
       t.gCredPresIBSZFM.tpCredPresIBSZFM = TextToTpCredPresIBSZFM(ini.Texto(g, {"tpCredPresIBSZFM"}));
       t.gCredPresIBSZFM.vCredPresIBSZFM = ini.Decimal(g, {"vCredPresIBSZFM"});
@@ -1106,7 +1128,7 @@ class TLeitura {
 
   void LerReboques() {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Secao("Reboque", i, 3);
+      const TSecao s = ini.Chaves(Secao("Reboque", i, 3));
       const std::string placa = ini.Texto(s, {"placa"});
       if (!Preenchido(placa)) break;
       TReboqueCollectionItem& reboque = *NFe.Transp.Reboque.New();
@@ -1120,7 +1142,7 @@ class TLeitura {
     static const Nomes kQVol{"qVol", "Quantidade"}, kEsp{"esp", "Especie"}, kMarca{"Marca"},
         kNVol{"nVol", "Numeracao"}, kPesoL{"pesoL", "PesoLiquido"}, kPesoB{"pesoB", "PesoBruto"};
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Escolher(ini, Secao("Volume", i, 3), Secao("vol", i, 3));
+      const TSecao s = ini.Chaves(Escolher(ini, Secao("Volume", i, 3), Secao("vol", i, 3)));
       bool algum = false;
       for (const Nomes& chaves : {kQVol, kEsp, kMarca, kNVol, kPesoL, kPesoB})
         algum = algum || !ini.Texto(s, chaves).empty();
@@ -1133,7 +1155,7 @@ class TLeitura {
       vol.pesoL = ini.Decimal(s, kPesoL);
       vol.pesoB = ini.Decimal(s, kPesoB);
       for (int j = 1; j <= Maximo(3); ++j) {
-        const std::string l = Escolher(ini, Secao("lacres", i, j, 3), Secao("Lacre", i, j, 3));
+        const TSecao l = ini.Chaves(Escolher(ini, Secao("lacres", i, j, 3), Secao("Lacre", i, j, 3)));
         const std::string nLacre = ini.Texto(l, {"nLacre"});
         if (!Preenchido(nLacre)) break;
         vol.Lacres.New()->nLacre = nLacre;
@@ -1154,7 +1176,7 @@ class TLeitura {
 
   void LerDuplicatas() {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Escolher(ini, Secao("Duplicata", i, 3), Secao("dup", i, 3));
+      const TSecao s = ini.Chaves(Escolher(ini, Secao("Duplicata", i, 3), Secao("dup", i, 3)));
       const std::string nDup = ini.Texto(s, {"nDup", "Numero"});
       if (!Preenchido(nDup)) break;
       TDupCollectionItem& dup = *NFe.Cobr.Dup.New();
@@ -1166,7 +1188,7 @@ class TLeitura {
 
   void LerPagamentos() {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Secao("pag", i, 3);
+      const TSecao s = ini.Chaves(Secao("pag", i, 3));
       const std::string tPag = ini.Texto(s, {"tpag"});
       if (!Preenchido(tPag)) break;
       TpagCollectionItem& pag = *NFe.pag.New();
@@ -1205,7 +1227,7 @@ class TLeitura {
   template <class TLista>
   void LerObservacoes(TLista& lista, std::string_view prefixo, std::string_view prefixoAntigo) {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = prefixoAntigo.empty()
+      const TNomeSecao s = prefixoAntigo.empty()
                                 ? Secao(prefixo, i, 3)
                                 : Escolher(ini, Secao(prefixo, i, 3), Secao(prefixoAntigo, i, 3));
       const std::string xCampo = ini.Texto(s, {"xCampo", "Campo"});
@@ -1223,7 +1245,7 @@ class TLeitura {
 
   void LerProcRef() {
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string s = Secao("procRef", i, 3);
+      const TSecao s = ini.Chaves(Secao("procRef", i, 3));
       const std::string nProc = ini.Texto(s, {"nProc"});
       if (!Preenchido(nProc)) break;
       TprocRefCollectionItem& proc = *NFe.InfAdic.procRef.New();
@@ -1266,14 +1288,14 @@ class TLeitura {
     cana.vTotDed = ini.Decimal(s, {"vTotDed"});
     cana.vLiqFor = ini.Decimal(s, {"vLiqFor"});
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string d = Secao("forDia", i, 3);
+      const TNomeSecao d = Secao("forDia", i, 3);
       if (!Preenchido(ini.Texto(d, {"dia"}))) break;
       TForDiaCollectionItem& dia = *cana.fordia.New();
       dia.dia = ini.InteiroEstrito(d, {"dia"});
       dia.qtde = ini.Decimal(d, {"qtde"});
     }
     for (int i = 1; i <= Maximo(3); ++i) {
-      const std::string d = Secao("deduc", i, 3);
+      const TNomeSecao d = Secao("deduc", i, 3);
       const std::string xDed = ini.Texto(d, {"xDed"});
       if (!Preenchido(xDed)) break;
       TDeducCollectionItem& deduc = *cana.deduc.New();
@@ -1299,7 +1321,7 @@ class TLeitura {
 
   void LerDefensivos() {
     for (int i = 1; i <= Maximo(2); ++i) {
-      const std::string s = Secao("defensivo", i, 2);
+      const TSecao s = ini.Chaves(Secao("defensivo", i, 2));
       const std::string nReceituario = ini.Texto(s, {"nReceituario"});
       if (!Preenchido(nReceituario)) break;
       TdefensivoCollectionItem& defensivo = *NFe.agropecuario.defensivo.New();

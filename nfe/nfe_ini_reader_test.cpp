@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "nfe/internal/nfe_ini_secoes.h"
 #include "nfe/model/nfe_classes.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -50,6 +51,27 @@ std::string FalhaAoLer(TNFe& nfe, std::string_view ini) {
 }
 
 Currency Moeda(double valor) { return Currency(valor); }
+
+// The numbered names of the form: each number with leading zeros to its width, a number
+// wider than its width whole, the entry's number after the item's.
+TEST(NFeIniReader, NumberedSectionNames) {
+  struct {
+    std::string nome;
+    const char* esperado;
+  } casos[] = {
+      {ini::Secao("pag", 1, 3), "pag001"},
+      {ini::Secao("gPagAntecipado", 42, 2), "gPagAntecipado42"},
+      {ini::Secao("NFref", 999, 3), "NFref999"},
+      {ini::Secao("det", 1000, 3), "det1000"},
+      {ini::Secao("autXML", 12345, 2), "autXML12345"},
+      {ini::Secao("x", 0, 3), "x000"},
+      {ini::Secao("x", -5, 3), "x-05"},
+      {ini::Secao("gCred", 5, 2, 1), "gCred0052"},
+      {ini::Secao("rastro", 2, 3, 3), "rastro002003"},
+      {std::string(ini::TNomeSecao("LADI", 12, 3).Numero(1, 3).Numero(1, 3).Texto()), "LADI012001001"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.nome, c.esperado);
+}
 
 TEST(NFeIniReader, LineRules) {
   ConferirCasos({

@@ -1,9 +1,11 @@
 #include "platform/rtl/ini_files.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/rtl/code_pages.h"
@@ -28,6 +30,7 @@ std::string KeyLine(std::string_view name, std::string_view value) {
 // letters, nearly all of every name, are compared here byte by byte; from the first
 // non-ASCII byte on, CompareStringsLatin1 compares the rest.
 inline bool SameName(std::string_view a, std::string_view b) {
+  if (a == b) return true;  // the usual case: the name asked for as it is written
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
     auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -110,17 +113,106 @@ std::string FloatToText(double value, char decimal_separator) {
   return out;
 }
 
+// The hash of a name with its letters folded as SameName folds them, so that two names
+// SameName calls equal always hash alike. A name of ASCII bytes, as nearly every name is, is
+// taken eight bytes at a time with its letters folded by setting the case bit (which also
+// puts a few signs together: the hash only sorts, SameName decides); a name with other
+// bytes goes code point by code point, and never equals an ASCII name.
+uint64_t HashFoldedCodePoints(std::string_view name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded code points
+  for (size_t pos = 0; pos < name.size();) {
+    auto byte = static_cast<unsigned char>(name[pos]);
+    char32_t c;
+    if (byte < 0x80) {
+      c = byte | 0x20;
+      ++pos;
+    } else {
+      c = LowerCodePoint(NextCodePoint(name, pos));
+    }
+    hash = (hash ^ c) * 1099511628211ull;
+  }
+  return hash;
+}
+
+inline uint64_t MixWord(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+  return hash ^ (hash >> 29);
+}
+
+uint32_t HashName(std::string_view name) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull, kCaseBits = 0x2020202020202020ull;
+  const char* p = name.data();
+  size_t n = name.size();
+  uint64_t hash = n;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & kHighBits) != 0) return static_cast<uint32_t>(HashFoldedCodePoints(name));
+    hash = MixWord(hash, word | kCaseBits);
+  }
+  if (n > 0) {
+    uint64_t word = 0;
+    if (std::endian::native == std::endian::little && name.size() >= 8) {
+      std::memcpy(&word, p + n - 8, 8);  // the last eight bytes, the tail in the upper ones
+      word >>= 8 * (8 - n);
+    } else {
+      for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    if ((word & kHighBits) != 0) return static_cast<uint32_t>(HashFoldedCodePoints(name));
+    hash = MixWord(hash, word | (kCaseBits >> (8 * (8 - n))));
+  }
+  // Every bit of the state moved into the low bits the index uses: names of a form differ
+  // mostly in their last bytes (ICMS001, ICMS002), which the words carry in their high bits.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  hash ^= hash >> 33;
+  return static_cast<uint32_t>(hash);
+}
+
+// Drops blanks and control characters at both ends; most names and values have none and
+// are given back as they are.
+inline std::string_view Trimmed(std::string_view s) {
+  if (!s.empty() && static_cast<unsigned char>(s.front()) > 0x20 && static_cast<unsigned char>(s.back()) > 0x20)
+    return s;
+  return TrimView(s);
+}
+
+// What one line of INI text holds, without the blanks around it, its names and its value.
+struct ParsedLine {
+  enum Kind { Nothing, SectionName, Key, Text, Comment } kind;
+  std::string_view name;   // the section's or the key's name, or the whole line
+  std::string_view value;  // the key's value
+};
+
+ParsedLine ParseLine(std::string_view raw) {
+  const std::string_view s = Trimmed(raw);
+  if (s.empty()) return {ParsedLine::Nothing, {}, {}};
+  if (s.front() == ';') return {ParsedLine::Comment, s, {}};
+  if (s.front() == '[' && s.back() == ']') return {ParsedLine::SectionName, Trimmed(s.substr(1, s.size() - 2)), {}};
+  const size_t eq = s.find('=');
+  if (eq == std::string_view::npos) return {ParsedLine::Text, s, {}};
+  return {ParsedLine::Key, Trimmed(s.substr(0, eq)), Trimmed(s.substr(eq + 1))};
+}
+
 // Calls `each(line)` for every line of the text, split as TStringList::SetText splits
 // them: at CR LF, LF or CR.
 template <class Each>
 void ForEachLineOf(std::string_view text, Each each) {
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t start = p;
-    while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
-    each(text.substr(start, p - start));
-    if (p < text.size() && text[p] == '\r') ++p;
-    if (p < text.size() && text[p] == '\n') ++p;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  while (p < end) {
+    // The line runs up to the next LF, or to a CR before it.
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = lf != nullptr ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
+    if (cr != nullptr) stop = cr;
+    each(std::string_view(p, static_cast<size_t>(stop - p)));
+    p = stop;
+    if (p < end && *p == '\r') ++p;
+    if (p < end && *p == '\n') ++p;
   }
 }
 
@@ -140,47 +232,67 @@ TMemIniFile::TMemIniFile(std::string file_name, TTextEncoding encoding)
   LoadText(text);
 }
 
-// The hash of the name with its letters folded as SameName folds them, so that two names
-// SameName calls equal always hash alike.
-size_t TMemIniFile::NameHash::operator()(std::string_view name) const {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded code points
-  for (size_t pos = 0; pos < name.size();) {
-    auto byte = static_cast<unsigned char>(name[pos]);
-    char32_t c;
-    if (byte < 0x80) {
-      c = byte | 0x20;  // folds every letter with its other case (and a few signs together)
-      ++pos;
-    } else {
-      c = LowerCodePoint(NextCodePoint(name, pos));
-    }
-    hash = (hash ^ c) * 1099511628211ull;
+const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) const {
+  if (FIndexed == 0) return nullptr;
+  const uint32_t hash = HashName(section);
+  const size_t mask = FSectionIndex.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const IndexSlot& slot = FSectionIndex[i];
+    if (slot.position == 0) return nullptr;
+    if (slot.hash == hash && SameName(FSections[slot.position - 1].name, section)) return &FSections[slot.position - 1];
   }
-  return static_cast<size_t>(hash);
-}
-
-bool TMemIniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
-  return SameName(a, b);
 }
 
 TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) {
-  auto found = FSectionIndex.find(section);
-  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
+  return const_cast<Section*>(std::as_const(*this).FindSection(section));
 }
 
-const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) const {
-  auto found = FSectionIndex.find(section);
-  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
+// Room in the index for the names it holds and `names` more, at most half of its places
+// taken.
+void TMemIniFile::ReserveIndex(size_t names) {
+  size_t places = FSectionIndex.empty() ? 16 : FSectionIndex.size();
+  while (places < 2 * (FIndexed + names)) places *= 2;
+  if (places == FSectionIndex.size()) return;
+  std::vector<IndexSlot> old(places);
+  old.swap(FSectionIndex);
+  const size_t mask = places - 1;
+  for (const IndexSlot& slot : old) {
+    if (slot.position == 0) continue;
+    size_t i = slot.hash & mask;
+    while (FSectionIndex[i].position != 0) i = (i + 1) & mask;
+    FSectionIndex[i] = slot;
+  }
+}
+
+// Puts the section at the position into the index, unless an earlier section of its name is
+// there: the first section of a name is the one read.
+void TMemIniFile::IndexSection(size_t position) {
+  ReserveIndex(1);
+  const std::string& name = FSections[position].name;
+  const uint32_t hash = HashName(name);
+  const size_t mask = FSectionIndex.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    IndexSlot& slot = FSectionIndex[i];
+    if (slot.position == 0) {
+      slot = IndexSlot{hash, static_cast<uint32_t>(position + 1)};
+      ++FIndexed;
+      return;
+    }
+    if (slot.hash == hash && SameName(FSections[slot.position - 1].name, name)) return;
+  }
 }
 
 // A new section goes at the end; the index keeps the first section of a name.
 void TMemIniFile::AddSection(std::string name) {
   FSections.push_back(Section{std::move(name), {}});
-  FSectionIndex.try_emplace(FSections.back().name, FSections.size() - 1);
+  IndexSection(FSections.size() - 1);
 }
 
 void TMemIniFile::RebuildIndex() {
   FSectionIndex.clear();
-  for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.try_emplace(FSections[i].name, i);
+  FIndexed = 0;
+  ReserveIndex(FSections.size());
+  for (size_t i = 0; i < FSections.size(); ++i) IndexSection(i);
 }
 
 const TMemIniFile::Line* TMemIniFile::FindKey(std::string_view section, std::string_view ident) const {
@@ -326,9 +438,7 @@ void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
 }
 
 void TMemIniFile::Clear() {
-  FLeadingComments.clear();
-  FSections.clear();
-  FSectionIndex.clear();
+  BeginLoad();
   Changed();
 }
 
@@ -342,10 +452,57 @@ void TMemIniFile::GetStrings(TStringList& list) const {
   }
 }
 
+// Reads INI lines one by one into the object. The lines of a section are gathered where they
+// stand until the section ends, so its list is made at once at its full size and only the
+// names, values and comments kept are copied.
+class TMemIniFile::Loader {
+ public:
+  explicit Loader(TMemIniFile& ini) : ini_(ini) { ini_.BeginLoad(); }
+
+  void Add(std::string_view raw) {
+    const ParsedLine line = ParseLine(raw);
+    switch (line.kind) {
+      case ParsedLine::Nothing:
+        break;
+      case ParsedLine::SectionName:
+        Finish();
+        ini_.AddSection(std::string(line.name));
+        current_ = &ini_.FSections.back();
+        break;
+      default:
+        if (current_ != nullptr)
+          pending_.push_back(line);
+        else if (line.kind == ParsedLine::Comment)
+          ini_.FLeadingComments.emplace_back(line.name);
+        // Anything else before the first section belongs to none and is dropped.
+        break;
+    }
+  }
+
+  // Ends the section being read.
+  void Finish() {
+    if (current_ == nullptr) return;
+    std::vector<Line>& lines = current_->lines;
+    lines.reserve(lines.size() + pending_.size());
+    for (const ParsedLine& each : pending_) {
+      Line& line = lines.emplace_back();
+      line.kind = each.kind == ParsedLine::Key ? Line::Key : each.kind == ParsedLine::Text ? Line::Text : Line::Comment;
+      line.name.assign(each.name);
+      line.value.assign(each.value);
+    }
+    pending_.clear();
+  }
+
+ private:
+  TMemIniFile& ini_;
+  Section* current_ = nullptr;
+  std::vector<ParsedLine> pending_;
+};
+
 void TMemIniFile::SetStrings(const TStringList& list) {
-  BeginLoad();
-  Section* current = nullptr;
-  for (const auto& line : list) LoadLine(line, current);
+  Loader loader(*this);
+  for (const auto& line : list) loader.Add(line);
+  loader.Finish();
   Changed();
 }
 
@@ -354,61 +511,24 @@ void TMemIniFile::SetText(std::string_view text) {
   Changed();
 }
 
-// Reads the lines where they stand in the text: only the names, values and comments kept
-// are copied.
+// Reads the lines where they stand in the text.
 void TMemIniFile::LoadText(std::string_view text) {
-  BeginLoad();
+  Loader loader(*this);
   // Room for the sections at once: one per line that starts with "[" (a hint only).
   size_t sections = !text.empty() && text.front() == '[' ? 1 : 0;
   for (size_t p = text.find('['); p != std::string_view::npos; p = text.find('[', p + 1))
     if (p > 0 && (text[p - 1] == '\n' || text[p - 1] == '\r')) ++sections;
   FSections.reserve(sections);
-  FSectionIndex.reserve(sections);
-  Section* current = nullptr;
-  ForEachLineOf(text, [&](std::string_view line) {
-    Section* before = current;
-    LoadLine(line, current);
-    if (current != before) {
-      // Room for the new section's lines at once: the line breaks up to the next line that
-      // starts with "[" (a hint only), so a section's lines are not moved as it grows.
-      const size_t from = static_cast<size_t>(line.data() + line.size() - text.data());
-      size_t next = text.find("\n[", from);
-      if (next == std::string_view::npos) next = text.size();
-      const auto breaks = std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
-                                     text.begin() + static_cast<std::ptrdiff_t>(next), '\n');
-      current->lines.reserve(static_cast<size_t>(breaks));
-    }
-  });
+  ReserveIndex(sections);
+  ForEachLineOf(text, [&](std::string_view line) { loader.Add(line); });
+  loader.Finish();
 }
 
 void TMemIniFile::BeginLoad() {
   FLeadingComments.clear();
   FSections.clear();
   FSectionIndex.clear();
-}
-
-// One line of INI text, read into the section being loaded (`current`, none before the
-// first section line).
-void TMemIniFile::LoadLine(std::string_view raw, Section*& current) {
-  std::string_view s = TrimView(raw);
-  if (s.empty()) return;
-  if (s.front() == ';') {
-    if (current != nullptr)
-      current->lines.push_back(Line{Line::Comment, std::string(s), {}});
-    else
-      FLeadingComments.emplace_back(s);
-  } else if (s.front() == '[' && s.back() == ']') {
-    AddSection(std::string(TrimView(s.substr(1, s.size() - 2))));
-    current = &FSections.back();
-  } else if (current != nullptr) {
-    size_t eq = s.find('=');
-    if (eq != std::string_view::npos)
-      current->lines.push_back(
-          Line{Line::Key, std::string(TrimView(s.substr(0, eq))), std::string(TrimView(s.substr(eq + 1)))});
-    else
-      current->lines.push_back(Line{Line::Text, std::string(s), {}});
-  }
-  // Anything else before the first section belongs to none and is dropped.
+  FIndexed = 0;
 }
 
 void TMemIniFile::UpdateFile() {

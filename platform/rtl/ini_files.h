@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -125,21 +124,20 @@ class TMemIniFile {
     std::vector<Line> lines;
   };
 
-  // Section names as the index compares them: without regard to the case of ASCII and
-  // Latin-1 letters, as every look-up does.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const;
+  // One place of the index of section names: the hash of the name (folded as names
+  // compare) and the position of the section in FSections plus one; 0 marks a free place.
+  struct IndexSlot {
+    uint32_t hash = 0;
+    uint32_t position = 0;
   };
-  struct NameEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
+
+  class Loader;  // reads lines of INI text into the object
 
   void BeginLoad();
   void LoadText(std::string_view text);
-  void LoadLine(std::string_view raw, Section*& current);
   void AddSection(std::string name);
+  void IndexSection(size_t position);
+  void ReserveIndex(size_t names);
   void RebuildIndex();
   Section* FindSection(std::string_view section);
   const Section* FindSection(std::string_view section) const;
@@ -148,8 +146,10 @@ class TMemIniFile {
   std::string FFileName;
   std::vector<std::string> FLeadingComments;  // comments before the first section
   std::vector<Section> FSections;
-  // The position in FSections of the first section of each name.
-  std::unordered_map<std::string, size_t, NameHash, NameEqual> FSectionIndex;
+  // The position in FSections of the first section of each name: open addressing over a
+  // power-of-two number of places, at most half of them taken (no allocation per section).
+  std::vector<IndexSlot> FSectionIndex;
+  size_t FIndexed = 0;  // the names in the index
 };
 
 template <class F>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -259,6 +260,32 @@ TEST(TMemIniFile, ManySectionsEachFound) {
     ASSERT_EQ(copy.ReadInteger(name, "VPROD", -1), i) << name;
     ASSERT_EQ(ini.ReadInteger(name, "VPROD", -1), i == 0 ? -1 : i) << name;
   }
+}
+
+// Names of every length, found in any case and only by an equal name: one letter changed,
+// one more or one less, or a sign that differs from a letter's other case by the same bit
+// finds another section or none. Names with non-ASCII letters past their first bytes fold too.
+TEST(TMemIniFile, SectionNamesOfEveryLengthFoundOnlyByEqualNames) {
+  const std::string letras = "ProdutoDetalheImpostoIcmsCofinsSt";
+  std::string text;
+  for (size_t n = 1; n <= 26; ++n) text += "[" + letras.substr(0, n) + "]\nk=" + std::to_string(n) + "\n";
+  text += "[Produto0Ação]\nk=acao\n[Grupo@Fim]\nk=arroba\n[GRUPO`FIM]\nk=crase\n";
+  TMemIniFile ini;
+  ini.SetText(text);
+  for (size_t n = 1; n <= 26; ++n) {
+    const std::string nome = letras.substr(0, n);
+    std::string maiusculas = nome, trocada = nome;
+    for (char& c : maiusculas) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    trocada[n / 2] = trocada[n / 2] == 'x' ? 'y' : 'x';
+    EXPECT_EQ(ini.ReadString(maiusculas, "k", "-"), std::to_string(n)) << maiusculas;
+    EXPECT_EQ(ini.ReadString(trocada, "k", "-"), "-") << trocada;
+    EXPECT_EQ(ini.ReadString(nome + "o", "k", "-"), n < 26 && letras[n] == 'o' ? std::to_string(n + 1) : "-") << nome;
+  }
+  EXPECT_EQ(ini.ReadString("PRODUTO0AÇÃO", "k", "-"), "acao");
+  EXPECT_EQ(ini.ReadString("produto0ação", "k", "-"), "acao");
+  EXPECT_EQ(ini.ReadString("Produto0Acao", "k", "-"), "-");
+  EXPECT_EQ(ini.ReadString("grupo@fim", "k", "-"), "arroba");
+  EXPECT_EQ(ini.ReadString("grupo`fim", "k", "-"), "crase");
 }
 
 // Text read in place gives what the same text split into lines gives, whatever ends the

@@ -1,69 +1,75 @@
 #include "platform/rtl/ini_form_lookup.h"
 
-#include "platform/rtl/string_list.h"
-
 namespace orvo::rtl {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A digest of a section's name without its number, ASCII letters folded; kNoFamily for a
-// name with other letters, which is always looked for. Two names of one family always give
-// one digest; a digest two families share only costs a look-up.
-constexpr uint64_t kNoFamily = 0;
-
-uint64_t Family(std::string_view section) {
-  size_t end = section.size();
-  while (end > 0 && section[end - 1] >= '0' && section[end - 1] <= '9') --end;
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (size_t i = 0; i < end; ++i) {
-    const auto c = static_cast<unsigned char>(section[i]);
-    if (c >= 0x80) return kNoFamily;
-    hash = (hash ^ static_cast<unsigned char>(AsciiLower(static_cast<char>(c)))) * 1099511628211ull;
-  }
-  return hash == kNoFamily ? 1 : hash;
-}
-
 bool SameAsciiName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
+}
+
+// One of 64 marks of a name, from its length and its first and last bytes with the case bit
+// set (so a name and its other-case spellings share a mark). Names SameAsciiName calls equal
+// always share one; names of one mark still have to be compared.
+inline uint32_t Mark(std::string_view name) {
+  if (name.empty()) return 0;
+  const uint32_t first = static_cast<unsigned char>(name.front()) | 0x20u;
+  const uint32_t last = static_cast<unsigned char>(name.back()) | 0x20u;
+  return (static_cast<uint32_t>(name.size()) * 7u + first * 3u + last) & 63u;
 }
 
 }  // namespace
 
-IniFormLookup::IniFormLookup(const TMemIniFile& ini) : ini_(ini) {
-  TStringList sections;
-  ini_.ReadSections(sections);
-  for (int i = 0; i < sections.Count(); ++i) families_.insert(Family(sections[i]));
+IniFormLookup::IniFormLookup(const TMemIniFile& ini) : ini_(ini) {}
+
+void IniFormLookup::SectionKeys::Add(const Key& key) {
+  if (count_ < kInPlace)
+    in_place_[count_] = key;
+  else
+    more_.push_back(key);
+  ++count_;
+  marks_ |= uint64_t{1} << key.mark;
 }
 
-bool IniFormLookup::FamilyPresent(std::string_view section) const {
-  const uint64_t family = Family(section);
-  return family == kNoFamily || families_.count(family) != 0;
+void IniFormLookup::SectionKeys::List(TMemIniFile::TSectionKeys keys) {
+  count_ = 0;
+  more_.clear();
+  marks_ = 0;
+  keys.ForEachKey([this](std::string_view name, const std::string& value) { Add({name, &value, Mark(name)}); });
 }
 
-void IniFormLookup::Select(std::string_view section) const {
-  if (selected_ && section_ == section) return;
-  keys_.clear();
-  if (FamilyPresent(section))
-    ini_.FindSectionKeys(section).ForEachKey(
-        [this](std::string_view name, const std::string& value) { keys_.push_back({name, &value}); });
-  section_.assign(section);
-  selected_ = true;
-}
-
-const std::string* IniFormLookup::Find(std::string_view section, Names names) const {
-  Select(section);
-  for (const std::string_view name : names)
-    for (const Key& key : keys_)
-      if (SameAsciiName(key.name, name)) return key.value;
+const std::string* IniFormLookup::SectionKeys::Find(Names names) const {
+  const size_t in_place = count_ < kInPlace ? count_ : kInPlace;
+  for (const std::string_view name : names) {
+    const uint32_t mark = Mark(name);
+    if ((marks_ & (uint64_t{1} << mark)) == 0) continue;
+    for (size_t i = 0; i < in_place; ++i)
+      if (in_place_[i].mark == mark && SameAsciiName(in_place_[i].name, name)) return in_place_[i].value;
+    for (const Key& key : more_)
+      if (key.mark == mark && SameAsciiName(key.name, name)) return key.value;
+  }
   return nullptr;
 }
 
-bool IniFormLookup::SectionExists(std::string_view section) const {
-  return FamilyPresent(section) && ini_.SectionExists(section);
+IniFormLookup::SectionKeys IniFormLookup::Keys(std::string_view section) const {
+  SectionKeys keys;
+  keys.List(ini_.FindSectionKeys(section));
+  return keys;
 }
+
+const std::string* IniFormLookup::Find(std::string_view section, Names names) const {
+  if (!selected_ || section_ != section) {
+    keys_.List(ini_.FindSectionKeys(section));
+    section_.assign(section);
+    selected_ = true;
+  }
+  return keys_.Find(names);
+}
+
+bool IniFormLookup::SectionExists(std::string_view section) const { return ini_.SectionExists(section); }
 
 }  // namespace orvo::rtl

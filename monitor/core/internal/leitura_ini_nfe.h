@@ -86,7 +86,7 @@ class TValores {
   }
 
  private:
-  // Keys of the section last looked in, and no look-up of sections the form lacks.
+  // Keys of the section last looked in, listed once.
   orvo::rtl::IniFormLookup FBusca;
 };
 

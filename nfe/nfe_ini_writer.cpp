@@ -3,7 +3,6 @@
 // product and tax groups, totals, transport, billing, payment and the closing groups.
 #include "nfe/nfe_ini_writer.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "nfe/internal/nfe_ini_secoes.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_exceptions.h"
+#include "nfe/nfe_ini_escrita.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
@@ -103,17 +103,28 @@ std::string_view ValorEscalado(Currency valor, char (&buffer)[32]) {
   return {buffer, static_cast<size_t>(p - buffer)};
 }
 
+// The component's form names the keys of these groups after the layout's fields.
+constexpr TChavesEndereco kChavesEndereco{"xLgr", "nro", "xCpl", "xBairro", "cMun", "xMun", "cPais", "xPais"};
+constexpr TChavesEmitente kChavesEmitente{"CNPJCPF", "xNome", "xFant", kChavesEndereco};
+constexpr TChavesTransporte kChavesTransporte{
+    "modFrete", "CNPJCPF", "xNome", "xEnder", "xMun", "vServ", "vBCRet", "pICMSRet", "vICMSRet", "cMunFG",
+    "qVol", "esp", "nVol", "pesoL", "pesoB"};
+constexpr TChavesCobranca kChavesCobranca{"nFat", "vOrig", "vDesc", "vLiq", "nDup", "dVenc", "vDup"};
+constexpr TChavesObservacoes kChavesObservacoes{"infAdFisco", "infCpl", "xCampo", "xTexto"};
+constexpr TChavesContribuicao kChavesPIS{"vBC", "pPIS", "qBCProd", "vAliqProd", "vPIS"};
+constexpr TChavesContribuicao kChavesCOFINS{"vBC", "pCOFINS", "qBCProd", "vAliqProd", "vCOFINS"};
+
 // The sections of one document, in the form's writing order.
-class TEscrita {
+class TEscrita final : public TEscritaIniNFe {
  public:
-  TEscrita(const TNFe& nfe, TTextoIni& ini) : NFe(nfe), Ini(ini) {}
+  TEscrita(const TNFe& nfe, TTextoIni& ini) : TEscritaIniNFe(nfe), Ini(ini) {}
 
   void Escrever() {
     EscreverInfNFe();
     EscreverIdentificacao();
     EscreverPagAntecipado();
-    EscreverNFRef();
-    EscreverEmitente();
+    EscreverReferencias(true);  // a signed NF-e is a kind of reference of its own
+    EscreverEmitente(kChavesEmitente);
     EscreverAvulsa();
     EscreverDestinatario();
     EscreverLocal("Retirada", NFe.Retirada);
@@ -123,49 +134,38 @@ class TEscrita {
     EscreverISSQNtot();
     EscreverRetTrib();
     EscreverAutXML();
-    EscreverTransportador();
-    EscreverFatura();
+    EscreverTransporte(kChavesTransporte);
+    EscreverCobranca(kChavesCobranca);
     EscreverPagamentos();
     EscreverDadosAdicionais();
     EscreverExportaECompra();
     EscreverCana();
     EscreverFechamento();
-    EscreverProcNFe();
+    if (!NFe.procNFe.nProt.empty()) EscreverProtocolo();
   }
 
  private:
   // ---- Values ------------------------------------------------------------------------------
 
-  void Texto(const std::string& s, std::string_view chave, std::string_view valor) { Ini.Escrever(s, chave, valor); }
-  void Inteiro(const std::string& s, std::string_view chave, int valor) {
-    char buffer[16];
-    const char* fim = std::to_chars(buffer, buffer + sizeof buffer, valor).ptr;
-    Ini.Escrever(s, chave, std::string_view(buffer, static_cast<size_t>(fim - buffer)));
-  }
-  // Floating values in the general form with the Brazilian separator: "10,5", "4", "0".
-  void Real(const std::string& s, std::string_view chave, double valor) {
-    Ini.Escrever(s, chave, rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()));
+  void Texto(std::string_view s, std::string_view chave, std::string_view valor) override {
+    Ini.Escrever(s, chave, valor);
   }
   // An amount, quantity or rate held with four decimals, written as the value it stands for.
-  void Valor(const std::string& s, std::string_view chave, Currency valor) {
+  void Valor(std::string_view s, std::string_view chave, Currency valor) override {
     char buffer[32];
     Ini.Escrever(s, chave, ValorEscalado(valor, buffer));
   }
-  void Data(const std::string& s, std::string_view chave, TDateTime valor) {
-    Ini.Escrever(s, chave, rtl::DateToStr(valor, rtl::BrazilianFormatSettings()));
-  }
   // The time is left out at midnight, so an unset value gives "30/12/1899".
-  void DataHora(const std::string& s, std::string_view chave, TDateTime valor) {
+  void DataHora(std::string_view s, std::string_view chave, TDateTime valor) override {
     Ini.Escrever(s, chave, rtl::DateTimeToStr(valor, rtl::BrazilianFormatSettings()));
   }
+  // The position with three digits at least: a longer number is written whole.
+  std::string NomeDaSecao(std::string_view prefixo, int numero) const override {
+    return Secao(prefixo, numero, 3);
+  }
+  using TEscritaIniNFe::NomeDaSecao;
 
   // ---- Identification and references ---------------------------------------------------
-
-  void EscreverInfNFe() {
-    const std::string s = "infNFe";
-    Texto(s, "ID", NFe.infNFe.ID);
-    Real(s, "Versao", NFe.infNFe.Versao);
-  }
 
   void EscreverIdentificacao() {
     const std::string s = "Identificacao";
@@ -212,94 +212,7 @@ class TEscrita {
       Texto(Secao("gPagAntecipado", i + 1, 2), "refNFe", NFe.Ide.gPagAntecipado[i]->refNFe);
   }
 
-  // The kind of a reference is the first of its identifying fields filled; a reference of no
-  // kind writes nothing but keeps its number.
-  void EscreverNFRef() {
-    const auto preenchido = [](std::string_view valor) { return !rtl::Trim(valor).empty(); };
-    for (int i = 0; i < NFe.Ide.NFref.Count(); ++i) {
-      const TNFrefCollectionItem& ref = *NFe.Ide.NFref[i];
-      const std::string s = Secao("NFRef", i + 1, 3);
-      if (preenchido(ref.refNFe)) {
-        Texto(s, "Tipo", "NFe");
-        Texto(s, "refNFe", ref.refNFe);
-      } else if (preenchido(ref.refNFeSig)) {
-        Texto(s, "Tipo", "NFe");
-        Texto(s, "refNFeSig", ref.refNFeSig);
-      } else if (preenchido(ref.RefNF.CNPJ)) {
-        Texto(s, "Tipo", "NF");
-        Inteiro(s, "cUF", ref.RefNF.cUF);
-        Texto(s, "AAMM", ref.RefNF.AAMM);
-        Texto(s, "CNPJ", ref.RefNF.CNPJ);
-        Inteiro(s, "Modelo", ref.RefNF.modelo);
-        Inteiro(s, "Serie", ref.RefNF.serie);
-        Inteiro(s, "nNF", ref.RefNF.nNF);
-      } else if (preenchido(ref.RefNFP.CNPJCPF)) {
-        Texto(s, "Tipo", "NFP");
-        Inteiro(s, "cUF", ref.RefNFP.cUF);
-        Texto(s, "AAMM", ref.RefNFP.AAMM);
-        Texto(s, "CNPJ", ref.RefNFP.CNPJCPF);
-        Texto(s, "IE", ref.RefNFP.IE);
-        Texto(s, "Modelo", ref.RefNFP.modelo);
-        Inteiro(s, "Serie", ref.RefNFP.serie);
-        Inteiro(s, "nNF", ref.RefNFP.nNF);
-      } else if (preenchido(ref.refCTe)) {
-        Texto(s, "Tipo", "CTe");
-        Texto(s, "refCTe", ref.refCTe);
-      } else if (preenchido(ref.RefECF.nCOO)) {
-        Texto(s, "Tipo", "ECF");
-        Texto(s, "modelo", ModRefECFToText(ref.RefECF.modelo));
-        Texto(s, "nECF", ref.RefECF.nECF);
-        Texto(s, "nCOO", ref.RefECF.nCOO);
-      }
-    }
-  }
-
   // ---- Parties -----------------------------------------------------------------------------
-
-  void EscreverEndereco(const std::string& s, const TEndereco& ender) {
-    Texto(s, "xLgr", ender.xLgr);
-    Texto(s, "nro", ender.nro);
-    Texto(s, "xCpl", ender.xCpl);
-    Texto(s, "xBairro", ender.xBairro);
-    Inteiro(s, "cMun", ender.cMun);
-    Texto(s, "xMun", ender.xMun);
-    Texto(s, "UF", ender.UF);
-    Inteiro(s, "CEP", ender.CEP);
-    Inteiro(s, "cPais", ender.cPais);
-    Texto(s, "xPais", ender.xPais);
-    Texto(s, "Fone", ender.fone);
-  }
-
-  void EscreverEmitente() {
-    const std::string s = "Emitente";
-    const TEmit& emit = NFe.Emit;
-    Texto(s, "CNPJCPF", emit.CNPJCPF);
-    Texto(s, "xNome", emit.xNome);
-    Texto(s, "xFant", emit.xFant);
-    Texto(s, "IE", emit.IE);
-    Texto(s, "IEST", emit.IEST);
-    Texto(s, "IM", emit.IM);
-    Texto(s, "CNAE", emit.CNAE);
-    Texto(s, "CRT", CRTNFeToText(emit.CRT));
-    EscreverEndereco(s, emit.EnderEmit);
-  }
-
-  void EscreverAvulsa() {
-    const TAvulsa& a = NFe.Avulsa;
-    if (a.CNPJ.empty()) return;
-    const std::string s = "Avulsa";
-    Texto(s, "CNPJ", a.CNPJ);
-    Texto(s, "xOrgao", a.xOrgao);
-    Texto(s, "matr", a.matr);
-    Texto(s, "xAgente", a.xAgente);
-    Texto(s, "fone", a.fone);
-    Texto(s, "UF", a.UF);
-    Texto(s, "nDAR", a.nDAR);
-    DataHora(s, "dEmi", a.dEmi);
-    Valor(s, "vDAR", a.vDAR);
-    Texto(s, "repEmi", a.repEmi);
-    DataHora(s, "dPag", a.dPag);
-  }
 
   void EscreverDestinatario() {
     const std::string s = "Destinatario";
@@ -312,7 +225,7 @@ class TEscrita {
     Texto(s, "IM", dest.IM);
     Texto(s, "ISUF", dest.ISUF);
     Texto(s, "Email", dest.Email);
-    EscreverEndereco(s, dest.EnderDest);
+    EscreverEndereco(s, dest.EnderDest, kChavesEndereco);
   }
 
   void EscreverLocal(const std::string& s, const TLocal& local) {
@@ -371,16 +284,11 @@ class TEscrita {
       Valor(s, "pDevol", det.pDevol);
       Valor(s, "vIPIDevol", det.vIPIDevol);
     }
-    EscreverVeiculo(n, prod.veicProd);
-    EscreverMedicamentos(n, prod);
-    for (int j = 0; j < prod.arma.Count(); ++j) {
-      const TArmaCollectionItem& a = *prod.arma[j];
-      const std::string s = Secao("Arma", n, j + 1, 3);
-      Texto(s, "tpArma", TpArmaToText(a.tpArma));
-      Texto(s, "nSerie", a.nSerie);
-      Texto(s, "nCano", a.nCano);
-      Texto(s, "descr", a.descr);
-    }
+    EscreverVeiculo(n, prod.veicProd, false);
+    // From layout 4.00 a medicine is its ANVISA code (or the reason of its exemption); before,
+    // it was its batch.
+    EscreverMedicamentos(n, prod, true);
+    EscreverArmas(n, prod);
     EscreverCombustivel(n, prod.comb);
     for (int j = 0; j < prod.CredPresumido.Count(); ++j) {
       const TCredPresumidoCollectionItem& c = *prod.CredPresumido[j];
@@ -481,55 +389,6 @@ class TEscrita {
     }
   }
 
-  void EscreverVeiculo(int n, const TveicProd& v) {
-    if (v.chassi.empty()) return;
-    const std::string s = Secao("Veiculo", n, 3);
-    Texto(s, "tpOP", TpOPToText(v.tpOP));
-    Texto(s, "Chassi", v.chassi);
-    Texto(s, "cCor", v.cCor);
-    Texto(s, "xCor", v.xCor);
-    Texto(s, "pot", v.pot);
-    Texto(s, "Cilin", v.Cilin);
-    Texto(s, "pesoL", v.pesoL);
-    Texto(s, "pesoB", v.pesoB);
-    Texto(s, "nSerie", v.nSerie);
-    Texto(s, "tpComb", v.tpComb);
-    Texto(s, "nMotor", v.nMotor);
-    Texto(s, "CMT", v.CMT);
-    Texto(s, "dist", v.dist);
-    Inteiro(s, "anoMod", v.anoMod);
-    Inteiro(s, "anoFab", v.anoFab);
-    Texto(s, "tpPint", v.tpPint);
-    Inteiro(s, "tpVeic", v.tpVeic);
-    Inteiro(s, "espVeic", v.espVeic);
-    Texto(s, "VIN", v.VIN);
-    Texto(s, "condVeic", CondVeicToText(v.condVeic));
-    Texto(s, "cMod", v.cMod);
-    Texto(s, "cCorDENATRAN", v.cCorDENATRAN);
-    Inteiro(s, "lota", v.lota);
-    Inteiro(s, "tpRest", v.tpRest);
-  }
-
-  // From layout 4.00 a medicine is its ANVISA code (or the reason of its exemption); before,
-  // it was its batch.
-  void EscreverMedicamentos(int n, const TProd& prod) {
-    const bool layout4 = NFe.infNFe.Versao >= 4.0;
-    for (int j = 0; j < prod.med.Count(); ++j) {
-      const TMedCollectionItem& m = *prod.med[j];
-      const std::string s = Secao("Medicamento", n, j + 1, 3);
-      if (layout4) {
-        Texto(s, "cProdANVISA", m.cProdANVISA);
-        Texto(s, "xMotivoIsencao", m.xMotivoIsencao);
-      } else {
-        Texto(s, "nLote", m.nLote);
-        Valor(s, "qLote", m.qLote);
-        DataHora(s, "dFab", m.dFab);
-        DataHora(s, "dVal", m.dVal);
-      }
-      Valor(s, "vPMC", m.vPMC);
-    }
-  }
-
   // The fuel group when it has its ANP code; its origins, CIDE, pump readings and ICMS
   // always, the interstate and consumption ICMS when they have a base.
   void EscreverCombustivel(int n, const TComb& comb) {
@@ -564,22 +423,7 @@ class TEscrita {
     Inteiro(enc, "nTanque", comb.encerrante.nTanque);
     Valor(enc, "vEncIni", comb.encerrante.vEncIni);
     Valor(enc, "vEncFin", comb.encerrante.vEncFin);
-    const std::string icms = Secao("ICMSComb", n, 3);
-    Valor(icms, "vBCICMS", comb.ICMS.vBCICMS);
-    Valor(icms, "vICMS", comb.ICMS.vICMS);
-    Valor(icms, "vBCICMSST", comb.ICMS.vBCICMSST);
-    Valor(icms, "vICMSST", comb.ICMS.vICMSST);
-    if (Positivo(comb.ICMSInter.vBCICMSSTDest)) {
-      const std::string s = Secao("ICMSInter", n, 3);
-      Valor(s, "vBCICMSSTDest", comb.ICMSInter.vBCICMSSTDest);
-      Valor(s, "vICMSSTDest", comb.ICMSInter.vICMSSTDest);
-    }
-    if (Positivo(comb.ICMSCons.vBCICMSSTCons)) {
-      const std::string s = Secao("ICMSCons", n, 3);
-      Valor(s, "vBCICMSSTCons", comb.ICMSCons.vBCICMSSTCons);
-      Valor(s, "vICMSSTCons", comb.ICMSCons.vICMSSTCons);
-      Texto(s, "UFCons", comb.ICMSCons.UFcons);
-    }
+    EscreverICMSDoCombustivel(n, comb);
   }
 
   void EscreverObservacaoDoItem(const std::string& s, const TobsItem& obs) {
@@ -697,28 +541,9 @@ class TEscrita {
     Valor(s, "vIOF", ii.vIOF);
   }
 
-  // The value keys of PIS and COFINS by their tax situation: rate on a base ("01", "02"),
-  // amount per unit ("03"), both ("99"), none otherwise.
-  void EscreverContribuicao(const std::string& s, const std::string& cst, std::string_view chaveAliquota,
-                            std::string_view chaveValor, Currency vBC, Currency aliquota, Currency qBCProd,
-                            Currency vAliqProd, Currency valor) {
-    Texto(s, "CST", cst);
-    const bool porBase = cst == "01" || cst == "02" || cst == "99";
-    const bool porQuantidade = cst == "03" || cst == "99";
-    if (porBase) {
-      Valor(s, "vBC", vBC);
-      Valor(s, chaveAliquota, aliquota);
-    }
-    if (porQuantidade) {
-      Valor(s, "qBCProd", qBCProd);
-      Valor(s, "vAliqProd", vAliqProd);
-    }
-    if (porBase || porQuantidade) Valor(s, chaveValor, valor);
-  }
-
   void EscreverPIS(int n, const TImposto& imposto) {
     const TPIS& p = imposto.PIS;
-    EscreverContribuicao(Secao("PIS", n, 3), dfe::CSTPisParaCodigo(p.CST), "pPIS", "vPIS", p.vBC, p.pPIS, p.qBCProd,
+    EscreverContribuicao(Secao("PIS", n, 3), dfe::CSTPisParaCodigo(p.CST), kChavesPIS, p.vBC, p.pPIS, p.qBCProd,
                          p.vAliqProd, p.vPIS);
     const TPISST& st = imposto.PISST;
     if (!Positivo(st.vBc)) return;
@@ -733,7 +558,7 @@ class TEscrita {
 
   void EscreverCOFINS(int n, const TImposto& imposto) {
     const TCOFINS& c = imposto.COFINS;
-    EscreverContribuicao(Secao("COFINS", n, 3), dfe::CSTCofinsParaCodigo(c.CST), "pCOFINS", "vCOFINS", c.vBC,
+    EscreverContribuicao(Secao("COFINS", n, 3), dfe::CSTCofinsParaCodigo(c.CST), kChavesCOFINS, c.vBC,
                          c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
     const TCOFINSST& st = imposto.COFINSST;
     if (!Positivo(st.vBC)) return;
@@ -1019,78 +844,7 @@ class TEscrita {
     Texto(s, "cRegTrib", dfe::RegTribISSQNParaCodigo(t.cRegTrib));
   }
 
-  void EscreverRetTrib() {
-    const std::string s = "retTrib";
-    const TretTrib& t = NFe.Total.retTrib;
-    Valor(s, "vRetPIS", t.vRetPIS);
-    Valor(s, "vRetCOFINS", t.vRetCOFINS);
-    Valor(s, "vRetCSLL", t.vRetCSLL);
-    Valor(s, "vBCIRRF", t.vBCIRRF);
-    Valor(s, "vIRRF", t.vIRRF);
-    Valor(s, "vBCRetPrev", t.vBCRetPrev);
-    Valor(s, "vRetPrev", t.vRetPrev);
-  }
-
-  // ---- Transport ---------------------------------------------------------------------------
-
-  void EscreverTransportador() {
-    const std::string s = "Transportador";
-    const TTransp& t = NFe.Transp;
-    Texto(s, "modFrete", ModFreteToText(t.modFrete));
-    Texto(s, "CNPJCPF", t.Transporta.CNPJCPF);
-    Texto(s, "xNome", t.Transporta.xNome);
-    Texto(s, "IE", t.Transporta.IE);
-    Texto(s, "xEnder", t.Transporta.xEnder);
-    Texto(s, "xMun", t.Transporta.xMun);
-    Texto(s, "UF", t.Transporta.UF);
-    Valor(s, "vServ", t.retTransp.vServ);
-    Valor(s, "vBCRet", t.retTransp.vBCRet);
-    Valor(s, "pICMSRet", t.retTransp.pICMSRet);
-    Valor(s, "vICMSRet", t.retTransp.vICMSRet);
-    Texto(s, "CFOP", t.retTransp.CFOP);
-    Inteiro(s, "cMunFG", t.retTransp.cMunFG);
-    Texto(s, "Placa", t.veicTransp.placa);
-    Texto(s, "UFPlaca", t.veicTransp.UF);
-    Texto(s, "RNTC", t.veicTransp.RNTC);
-    Texto(s, "vagao", t.vagao);
-    Texto(s, "balsa", t.balsa);
-    for (int i = 0; i < t.Reboque.Count(); ++i) {
-      const TReboqueCollectionItem& r = *t.Reboque[i];
-      const std::string sr = Secao("Reboque", i + 1, 3);
-      Texto(sr, "placa", r.placa);
-      Texto(sr, "UF", r.UF);
-      Texto(sr, "RNTC", r.RNTC);
-    }
-    for (int i = 0; i < t.Vol.Count(); ++i) {
-      const TVolCollectionItem& v = *t.Vol[i];
-      const std::string sv = Secao("Volume", i + 1, 3);
-      Inteiro(sv, "qVol", v.qVol);
-      Texto(sv, "esp", v.esp);
-      Texto(sv, "Marca", v.marca);
-      Texto(sv, "nVol", v.nVol);
-      Valor(sv, "pesoL", v.pesoL);
-      Valor(sv, "pesoB", v.pesoB);
-      for (int j = 0; j < v.Lacres.Count(); ++j) Texto(Secao("Lacre", i + 1, j + 1, 3), "nLacre", v.Lacres[j]->nLacre);
-    }
-  }
-
-  // ---- Billing and payment -----------------------------------------------------------------
-
-  void EscreverFatura() {
-    const std::string s = "Fatura";
-    const TFat& fat = NFe.Cobr.Fat;
-    Texto(s, "nFat", fat.nFat);
-    Valor(s, "vOrig", fat.vOrig);
-    Valor(s, "vDesc", fat.vDesc);
-    Valor(s, "vLiq", fat.vLiq);
-    for (int i = 0; i < NFe.Cobr.Dup.Count(); ++i) {
-      const TDupCollectionItem& d = *NFe.Cobr.Dup[i];
-      const std::string sd = Secao("Duplicata", i + 1, 3);
-      Texto(sd, "nDup", d.nDup);
-      DataHora(sd, "dVenc", d.dVenc);
-      Valor(sd, "vDup", d.vDup);
-    }
-  }
+  // ---- Payment -----------------------------------------------------------------------------
 
   // The change of the whole payment goes once, as the last key of the last payment.
   void EscreverPagamentos() {
@@ -1120,26 +874,7 @@ class TEscrita {
   void EscreverDadosAdicionais() {
     Texto("infIntermed", "CNPJ", NFe.infIntermed.CNPJ);
     Texto("infIntermed", "idCadIntTran", NFe.infIntermed.idCadIntTran);
-    const TInfAdic& adic = NFe.InfAdic;
-    Texto("DadosAdicionais", "infAdFisco", adic.infAdFisco);
-    Texto("DadosAdicionais", "infCpl", adic.infCpl);
-    for (int i = 0; i < adic.obsCont.Count(); ++i) {
-      const std::string s = Secao("InfAdic", i + 1, 3);
-      Texto(s, "xCampo", adic.obsCont[i]->xCampo);
-      Texto(s, "xTexto", adic.obsCont[i]->xTexto);
-    }
-    for (int i = 0; i < adic.obsFisco.Count(); ++i) {
-      const std::string s = Secao("ObsFisco", i + 1, 3);
-      Texto(s, "xCampo", adic.obsFisco[i]->xCampo);
-      Texto(s, "xTexto", adic.obsFisco[i]->xTexto);
-    }
-    for (int i = 0; i < adic.procRef.Count(); ++i) {
-      const TprocRefCollectionItem& p = *adic.procRef[i];
-      const std::string s = Secao("procRef", i + 1, 3);
-      Texto(s, "nProc", p.nProc);
-      Texto(s, "indProc", IndProcToText(p.indProc));
-      Texto(s, "tpAto", TpAtoToText(p.tpAto));
-    }
+    EscreverObservacoes(kChavesObservacoes, true);  // a process reference with its act type
   }
 
   // The export group is written when it has a place of shipment. The older state key goes
@@ -1162,29 +897,6 @@ class TEscrita {
       Texto(s, "xNEmp", c.xNEmp);
       Texto(s, "xPed", c.xPed);
       Texto(s, "xCont", c.xCont);
-    }
-  }
-
-  void EscreverCana() {
-    const std::string s = "cana";
-    const Tcana& cana = NFe.cana;
-    Texto(s, "safra", cana.safra);
-    Texto(s, "ref", cana.ref);
-    Real(s, "qTotMes", cana.qTotMes);
-    Real(s, "qTotAnt", cana.qTotAnt);
-    Real(s, "qTotGer", cana.qTotGer);
-    Valor(s, "vFor", cana.vFor);
-    Valor(s, "vTotDed", cana.vTotDed);
-    Valor(s, "vLiqFor", cana.vLiqFor);
-    for (int i = 0; i < cana.fordia.Count(); ++i) {
-      const std::string d = Secao("forDia", i + 1, 3);
-      Inteiro(d, "dia", cana.fordia[i]->dia);
-      Valor(d, "qtde", cana.fordia[i]->qtde);
-    }
-    for (int i = 0; i < cana.deduc.Count(); ++i) {
-      const std::string d = Secao("deduc", i + 1, 3);
-      Texto(d, "xDed", cana.deduc[i]->xDed);
-      Valor(d, "vDed", cana.deduc[i]->vDed);
     }
   }
 
@@ -1212,21 +924,6 @@ class TEscrita {
     }
   }
 
-  void EscreverProcNFe() {
-    const TProcNFe& p = NFe.procNFe;
-    if (p.nProt.empty()) return;
-    const std::string s = "procNFe";
-    Texto(s, "tpAmb", dfe::TipoAmbienteParaCodigo(p.tpAmb));
-    Texto(s, "verAplic", p.verAplic);
-    Texto(s, "chNFe", p.chNFe);
-    DataHora(s, "dhRecbto", p.dhRecbto);
-    Texto(s, "nProt", p.nProt);
-    Texto(s, "digVal", p.digVal);
-    Inteiro(s, "cStat", p.cStat);
-    Texto(s, "xMotivo", p.xMotivo);
-  }
-
-  const TNFe& NFe;
   TTextoIni& Ini;
 };
 

@@ -89,9 +89,7 @@ void TfrlDANFeEventoRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEvento
 
 TfrlDANFeEventoRLRetrato::TfrlDANFeEventoRLRetrato() : FBandas(RLEvento) {
   RLEvento.Title = "Danfe Retrato ";
-  RLEvento.PageSetup.PaperSize = report::PaperSize::A4;
-  RLEvento.PageSetup.LeftMargin = RLEvento.PageSetup.RightMargin = 7;
-  RLEvento.PageSetup.TopMargin = RLEvento.PageSetup.BottomMargin = 7;
+  PapelA4(RLEvento.PageSetup, 7);
   CriarBandas();
   RLEvento.BeforePrint = [this](report::Report&, bool&) {
     AjustarLayout();

@@ -184,6 +184,8 @@ void TOrvoNFeDANFeRL::ImprimirINUTILIZACAOPDF(std::string& AStream, const nfe::T
 TfrlDANFeRL::TfrlDANFeRL() {
   RLNFe.Title = "DANFe";
   RLPDFFilter1.DocumentInfo.Creator = kCriadorPDFDANFe;
+  // A form prints one document: its report runs over a single record.
+  RLNFe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
 }
 
 TfrlDANFeRL::~TfrlDANFeRL() = default;
@@ -239,20 +241,14 @@ void TfrlDANFeRL::Imprimir(TOrvoNFeDANFeRL& ADANFe, const std::vector<const nfe:
 
 void TfrlDANFeRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe, const std::string& AFile) {
   std::unique_ptr<TfrlDANFeRL> form = CriarPara(ADANFe, ANFe);
-  TDFeReportFortes::AjustarReport(form->RLNFe, ADANFe);
-  TDFeReportFortes::AjustarFiltroPDF(form->RLPDFFilter1, ADANFe, AFile);
-  form->RLPDFFilter1.DocumentInfo = InformacoesDoDocumento(ADANFe, ANFe);
   form->fpAuxDiferencaPDF = 10;
-  form->RLNFe.Prepare().SavePdf(form->RLPDFFilter1.FileName, form->RLPDFFilter1.DocumentInfo);
+  SalvarRelatorioPDF(form->RLNFe, form->RLPDFFilter1, ADANFe, AFile, InformacoesDoDocumento(ADANFe, ANFe));
 }
 
 void TfrlDANFeRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe, std::string& AStream) {
   std::unique_ptr<TfrlDANFeRL> form = CriarPara(ADANFe, ANFe);
-  TDFeReportFortes::AjustarReport(form->RLNFe, ADANFe);
-  TDFeReportFortes::AjustarFiltroStream(form->RLPDFFilter1, ADANFe);
-  form->RLPDFFilter1.DocumentInfo = InformacoesDoDocumento(ADANFe, ANFe);
   form->fpAuxDiferencaPDF = 10;
-  AStream += form->RLNFe.Prepare().ToPdf(form->RLPDFFilter1.DocumentInfo);
+  SalvarRelatorioPDF(form->RLNFe, form->RLPDFFilter1, ADANFe, AStream, InformacoesDoDocumento(ADANFe, ANFe));
 }
 
 }  // namespace orvo::reports

@@ -40,7 +40,6 @@ TfrlDANFeRLEtiqueta::TfrlDANFeRLEtiqueta() : FBandas(RLNFe) {
     TDFeReportFortes::AjustarMargem(RLNFe, *fpDANFe);
     if (fpDANFe->Etiqueta) FBandas.L("RLLabel17").Caption = "DANFE Etiqueta";
   };
-  RLNFe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
   rlb02_Emitente->BeforePrint = [this](Band&, bool&) { rlb02_EmitenteBeforePrint(); };
   rlb01_Chave->BeforePrint = [this](Band&, bool& imprimir) {
     imprimir = RLNFe.PageNumber() == 1;

@@ -52,60 +52,13 @@ constexpr int kTagValor = 703;
 constexpr int kTagPortal = 704;
 constexpr int kTagItens = 705;
 
-Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, double esquerda, double topo,
-              double largura, double altura, int tag, double tamanho, bool negrito = false,
-              Alignment alinhamento = Alignment::Left) {
-  Label& l = banda.Add<Label>(nome);
-  l.Caption = texto;
-  l.Left = esquerda;
-  l.Top = topo;
-  l.Width = largura;
-  l.Height = altura;
-  l.Tag = tag;
-  l.Font.Size = tamanho;
-  l.Font.Bold = negrito;
-  l.Alignment = alinhamento;
-  return l;
-}
-
-Memo& Memorando(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
-                int tag, const char* fonte, double tamanho) {
-  Memo& m = banda.Add<Memo>(nome);
-  m.Left = esquerda;
-  m.Top = topo;
-  m.Width = largura;
-  m.Height = altura;
-  m.Tag = tag;
+// A memo made in a font of its own; the font settings keep that font for the items and, unless
+// they choose Courier New, for the additional information.
+Memo& MemorandoNaFonte(Band& banda, const std::string& nome, double esquerda, double topo, double largura,
+                       double altura, int tag, const char* fonte, double tamanho) {
+  Memo& m = Memorando(banda, nome, esquerda, topo, largura, altura, tag, tamanho);
   m.Font.Name = fonte;
-  m.Font.Size = tamanho;
   return m;
-}
-
-Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
-  Shape& s = banda.Add<Shape>(nome);
-  s.Left = esquerda;
-  s.Top = topo;
-  s.Width = largura;
-  s.Height = altura;
-  return s;
-}
-
-Shape& Linha(Band& banda, const std::string& nome, Shape::Kind tipo, double esquerda, double topo, double comprimento) {
-  Shape& s = banda.Add<Shape>(nome);
-  s.ShapeKind = tipo;
-  s.Left = esquerda;
-  s.Top = topo;
-  if (tipo == Shape::Kind::HorizontalLine)
-    s.Width = comprimento;
-  else
-    s.Height = comprimento;
-  return s;
-}
-
-report::Font* FonteDe(Element& e) {
-  if (auto* l = dynamic_cast<Label*>(&e)) return &l->Font;
-  if (auto* m = dynamic_cast<Memo*>(&e)) return &m->Font;
-  return nullptr;
 }
 
 // The address's number part: ", " and the number, nothing for the number "0".
@@ -115,11 +68,9 @@ bool TemHora(rtl::TDateTime data) { return data - std::floor(data) > 1e-9; }
 
 }  // namespace
 
-TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) {
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) : FBandas(RLNFe) {
   RLNFe.Title = "Danfe Retrato";
-  RLNFe.PageSetup.PaperSize = report::PaperSize::A4;
-  RLNFe.PageSetup.LeftMargin = RLNFe.PageSetup.RightMargin = 7;
-  RLNFe.PageSetup.TopMargin = RLNFe.PageSetup.BottomMargin = 7;
+  PapelA4(RLNFe.PageSetup, 7);
   CriarBandas(APosCanhoto);
 
   RLNFe.BeforePrint = [this](report::Report&, bool&) {
@@ -134,7 +85,6 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) {
       endereco.Left = 8, endereco.Top = 80, endereco.Width = 255, endereco.Height = 25;
     }
   };
-  RLNFe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
   subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction& Action) {
     FNumItem = RecNo - 1;
     Eof = RecNo > fpNFe->Det.Count();
@@ -159,11 +109,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) {
 // ---- Design --------------------------------------------------------------------------------------
 
 void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
-  auto banda = [this](BandType tipo, const char* nome, double altura) -> Band* {
-    Band* b = &RLNFe.AddBand(tipo, nome, altura);
-    FBandas.push_back(b);
-    return b;
-  };
+  auto banda = [this](BandType tipo, const char* nome, double altura) { return &FBandas.Nova(tipo, nome, altura); };
   const bool rodape = APosCanhoto == dfe::TPosRecibo::prRodape;
   auto criarCanhotos = [&]() {
     if (rodape) rlbDivisaoRecibo = banda(BandType::Header, "rlbDivisaoRecibo", 16);
@@ -187,8 +133,8 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
   rlbCabecalhoItens = banda(BandType::ColumnHeader, "rlbCabecalhoItens", 31);
   rlbCabecalhoItens->AutoExpand = true;
   subItens = &RLNFe.AddSubDetail("subItens");
-  rlbItens = &subItens->AddBand(BandType::Detail, "rlbItens", 12);
-  RLBandInfAd = &subItens->AddBand(BandType::Detail, "RLBandInfAd", 14);
+  rlbItens = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItens", 12);
+  RLBandInfAd = &FBandas.NovaEm(*subItens, BandType::Detail, "RLBandInfAd", 14);
   RLBandInfAd->Visible = false;
   rlbContinuacaoInformacoesComplementares = banda(BandType::Summary, "rlbContinuacaoInformacoesComplementares", 41);
   rlbContinuacaoInformacoesComplementares->AutoExpand = true;
@@ -329,8 +275,8 @@ void TfrlDANFeRLRetrato::CriarCanhoto() {
 void TfrlDANFeRLRetrato::CriarCanhotoBarra() {
   Band& b = *rlbReciboHeaderBarra;
   Moldura(b, "rliCanhotoBarra", 0, 0, kLarguraBanda, 86);
-  Memorando(b, "rlmRecebemosDeBarra", 4, 2, 440, 20, kTagInformacoes, "Courier New", 6);
-  Memorando(b, "rlmResumoBarra", 4, 17, 440, 12, kTagInformacoes, "Courier New", 6);
+  MemorandoNaFonte(b, "rlmRecebemosDeBarra", 4, 2, 440, 20, kTagInformacoes, "Courier New", 6);
+  MemorandoNaFonte(b, "rlmResumoBarra", 4, 17, 440, 12, kTagInformacoes, "Courier New", 6);
   Linha(b, "rliCanhotoBarra1", Shape::Kind::HorizontalLine, 0, 40, kLarguraBanda);
   Linha(b, "rliCanhotoBarra2", Shape::Kind::VerticalLine, 120, 40, 46);
   Linha(b, "rliCanhotoBarra3", Shape::Kind::VerticalLine, 451, 0, 86);
@@ -383,12 +329,7 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
   Label& motivo = Rotulo(b, "rllXmotivo", "", 435, 5, 298, 40, 0, 14, true, Alignment::Center);
   motivo.Font.Color = report::clRed;
   motivo.Layout = report::VerticalAlignment::Center;
-  report::Barcode& barra = b.Add<report::Barcode>("rlbCodigoBarras");
-  barra.Symbology = barcode::Symbology::Code128C;
-  barra.Left = 435, barra.Top = 5, barra.Width = 298, barra.Height = 40;
-  // Whole-unit modules centred in the area leave the quiet zone readers need beside the frame.
-  barra.ModuleWidth = 1;
-  barra.Alignment = Alignment::Center;
+  CodigoDeBarrasDaChave(b, "rlbCodigoBarras", 435, 5, 298, 40);
   Rotulo(b, "rllChaveAcesso", "CHAVE DE ACESSO", 432, 50, 200, 8, kTagTitulo, 5);
   Label& chave = Rotulo(b, "rllChave", "", 432, 60, 300, 14, kTagValor, 9, true);
   chave.AutoSize = true;
@@ -423,7 +364,7 @@ void TfrlDANFeRLRetrato::CriarCabecalhoItens() {
     return Rotulo(b, nome, texto, esquerda, topo, largura, 8, kTagTitulo, 5, false, Alignment::Center);
   };
   auto legendaMemo = [&](const char* nome, const char* texto, double esquerda, double largura) {
-    Memo& m = Memorando(b, nome, esquerda, 14, largura, 14, kTagTitulo, "Arial", 5);
+    Memo& m = MemorandoNaFonte(b, nome, esquerda, 14, largura, 14, kTagTitulo, "Arial", 5);
     m.Lines = texto;
     m.Alignment = Alignment::Center;
   };
@@ -473,7 +414,7 @@ void TfrlDANFeRLRetrato::CriarLinhaItem() {
   };
   auto celulaMemo = [&](const char* nome, double esquerda, double largura, Alignment alinhamento) -> Memo& {
     // Sized to its text by the line handler, which measures each distinct text once.
-    Memo& m = Memorando(b, nome, esquerda, 1, largura, 11, kTagItens, "Arial", kTamanhoFonteItens);
+    Memo& m = MemorandoNaFonte(b, nome, esquerda, 1, largura, 11, kTagItens, "Arial", kTamanhoFonteItens);
     m.Alignment = alinhamento;
     return m;
   };
@@ -507,7 +448,7 @@ void TfrlDANFeRLRetrato::CriarLinhaItem() {
   c.LinhaFimItens = &Linha(b, "LinhaFimItens", Shape::Kind::HorizontalLine, 0, 12, kLarguraBanda);
 
   Band& inf = *RLBandInfAd;
-  c.RLMemoInfAd = &Memorando(inf, "RLMemoInfAd", 3, 1, 736, 12, kTagItens, "Arial", kTamanhoFonteItens);
+  c.RLMemoInfAd = &MemorandoNaFonte(inf, "RLMemoInfAd", 3, 1, 736, 12, kTagItens, "Arial", kTamanhoFonteItens);
   c.RLMemoInfAd->AutoSize = true;
   c.linhasInfAd = {&Linha(inf, "LinhaInfAdEsquerda", Shape::Kind::VerticalLine, 0, 0, 14),
                    &Linha(inf, "LinhaInfAdDireita", Shape::Kind::VerticalLine, kLarguraBanda, 0, 14)};
@@ -591,8 +532,8 @@ void TfrlDANFeRLRetrato::CriarDadosAdicionais() {
   Linha(b, "rliDadosAdicionais1", Shape::Kind::VerticalLine, 464, 11, 145);
   Rotulo(b, "rllInformacoesComplementares", "INFORMAÇÕES COMPLEMENTARES", 3, 12, 300, 8, kTagTitulo, 5);
   Rotulo(b, "rllReservadoFisco", "RESERVADO AO FISCO", 467, 12, 200, 8, kTagTitulo, 5);
-  Memo& infCpl = Memorando(b, "rlmDadosAdicionais", 3, 22, 458, 120, kTagInformacoes, "Times New Roman", 8);
-  Memorando(b, "rlmDadosFisco", 467, 22, 272, 120, kTagInformacoes, "Times New Roman", 8);
+  Memo& infCpl = MemorandoNaFonte(b, "rlmDadosAdicionais", 3, 22, 458, 120, kTagInformacoes, "Times New Roman", 8);
+  MemorandoNaFonte(b, "rlmDadosFisco", 467, 22, 272, 120, kTagInformacoes, "Times New Roman", 8);
   Label& homologacao = Rotulo(b, "rllHomologacao", "", 0, 60, kLarguraBanda, 20, 0, 12, true, Alignment::Center);
   homologacao.Font.Color = report::clRed;
   homologacao.Visible = false;
@@ -612,7 +553,8 @@ void TfrlDANFeRLRetrato::CriarContinuacao() {
   Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, kLarguraBanda, 11,
          kTagTituloCaixa, 7, true);
   Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
-  Memorando(b, "rlmContinuacaoDadosAdicionais", 3, 16, 673, 20, kTagInformacoes, "Times New Roman", 8).AutoSize = true;
+  MemorandoNaFonte(b, "rlmContinuacaoDadosAdicionais", 3, 16, 673, 20, kTagInformacoes, "Times New Roman", 8)
+      .AutoSize = true;
   Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, kLarguraBanda);
   Linha(b, "rliContinuacao3", Shape::Kind::VerticalLine, 0, 14, 24);
   Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, kLarguraBanda, 14, 24);
@@ -686,37 +628,9 @@ void TfrlDANFeRLRetrato::Dispor(Caixa& c, double topo, double L) {
   c.banda->Height = c.moldura->Top + c.moldura->Height + 2;
 }
 
-// ---- Look-ups ---------------------------------------------------------------------------------------
+// ---- Scaling ---------------------------------------------------------------------------------------
 
-Element* TfrlDANFeRLRetrato::Controle(const std::string& nome) const {
-  for (Band* b : FBandas)
-    if (Element* e = b->Find(nome)) return e;
-  if (Element* e = rlbItens->Find(nome)) return e;
-  return RLBandInfAd->Find(nome);
-}
-
-std::string TfrlDANFeRLRetrato::Texto(const std::string& nome) const {
-  Element* e = Controle(nome);
-  if (auto* l = dynamic_cast<Label*>(e)) return l->Caption;
-  if (auto* m = dynamic_cast<Memo*>(e)) return m->Lines;
-  return {};
-}
-
-Label& TfrlDANFeRLRetrato::L(const std::string& nome) const { return *static_cast<Label*>(Controle(nome)); }
-Memo& TfrlDANFeRLRetrato::M(const std::string& nome) const { return *static_cast<Memo*>(Controle(nome)); }
-
-void TfrlDANFeRLRetrato::Escalar(double fator) {
-  auto escalar = [fator](Band& b) {
-    b.Height *= fator;
-    for (const auto& e : b.Controls()) {
-      e->Left *= fator, e->Top *= fator, e->Width *= fator, e->Height *= fator;
-      if (report::Font* f = FonteDe(*e)) f->Size *= fator;
-    }
-  };
-  for (Band* b : FBandas) escalar(*b);
-  escalar(*rlbItens);
-  escalar(*RLBandInfAd);
-}
+void TfrlDANFeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
 
 // ---- Preparation ------------------------------------------------------------------------------------
 
@@ -895,7 +809,9 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
         return altura;
     return alturas.emplace_back(f, report::TextHeight(f, "Ág", 0)).second;
   };
-  for (Band* b : FBandas) {
+  for (Band* b : FBandas.Bandas()) {
+    // The item texts keep their own font.
+    if (b == rlbItens || b == RLBandInfAd) continue;
     for (const auto& e : b->Controls()) {
       report::Font* f = FonteDe(*e);
       if (!f) continue;

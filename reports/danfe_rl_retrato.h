@@ -11,6 +11,7 @@
 
 #include "platform/report/report.h"
 #include "reports/danfe_rl.h"
+#include "reports/formulario_rl.h"
 
 namespace orvo::nfe {
 struct TVolCollectionItem;
@@ -51,9 +52,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   report::Image* rliMarcaDagua1 = nullptr;
 
   // The control of that name on one of the form's bands (nullptr when there is none).
-  report::Element* Controle(const std::string& nome) const;
+  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
   // The caption of a label or the lines of a memo of that name; empty when there is none.
-  std::string Texto(const std::string& nome) const;
+  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   int FNumItem = 0;
   std::string FRecebemoDe;
@@ -103,14 +104,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
     std::vector<std::vector<Campo>> campos;
     double folgaMoldura = 1;  // the frame is rows * L + this high
   };
-  struct DefCampo {
-    const char* titulo;
-    const char* nomeValor;
-    double esquerda;
-    double largura;
-    report::Alignment alinhamento = report::Alignment::Left;
-  };
-
   void CriarBandas(dfe::TPosRecibo APosCanhoto);
   void CriarCanhoto();
   void CriarCanhotoBarra();
@@ -136,10 +129,10 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PreencherLocal(const nfe::TNFe& nota, bool entrega);
   void RegrasDaPagina(report::Band& banda, bool& imprimir);
   void PosicionarMarcaDagua(report::Band& banda, bool& imprimir);
-  report::Label& L(const std::string& nome) const;
-  report::Memo& M(const std::string& nome) const;
+  report::Label& L(const std::string& nome) const { return FBandas.L(nome); }
+  report::Memo& M(const std::string& nome) const { return FBandas.M(nome); }
 
-  std::vector<report::Band*> FBandas;  // every band but the item lines
+  BandasDoFormulario FBandas;  // every band of the form, the item lines among them
   Caixa FCaixaCabecalho, FCaixaDestinatario, FCaixaRetirada, FCaixaEntrega, FCaixaImposto, FCaixaTransp,
       FCaixaFatura;
 

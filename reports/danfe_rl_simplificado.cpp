@@ -123,7 +123,6 @@ TfrlDANFeRLSimplificado::TfrlDANFeRLSimplificado() : FBandas(RLNFe) {
   CriarBandas();
 
   RLNFe.BeforePrint = [this](report::Report&, bool&) { RLNFeBeforePrint(); };
-  RLNFe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
   subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
     FNumItem = RecNo - 1;
     Eof = RecNo > fpNFe->Det.Count();

@@ -14,32 +14,36 @@ using report::Label;
 using report::Memo;
 using report::Shape;
 
+namespace {
+
+// A label or memo on the band: its place and size, its tag and its font's size and weight.
+template <class Texto>
+Texto& NovoTexto(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
+                 int tag, double tamanho, bool negrito) {
+  Texto& t = banda.Add<Texto>(nome);
+  t.Left = esquerda;
+  t.Top = topo;
+  t.Width = largura;
+  t.Height = altura;
+  t.Tag = tag;
+  t.Font.Size = tamanho;
+  t.Font.Bold = negrito;
+  return t;
+}
+
+}  // namespace
+
 Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, double esquerda, double topo,
               double largura, double altura, int tag, double tamanho, bool negrito, report::Alignment alinhamento) {
-  Label& l = banda.Add<Label>(nome);
+  Label& l = NovoTexto<Label>(banda, nome, esquerda, topo, largura, altura, tag, tamanho, negrito);
   l.Caption = texto;
-  l.Left = esquerda;
-  l.Top = topo;
-  l.Width = largura;
-  l.Height = altura;
-  l.Tag = tag;
-  l.Font.Size = tamanho;
-  l.Font.Bold = negrito;
   l.Alignment = alinhamento;
   return l;
 }
 
 Memo& Memorando(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
                 int tag, double tamanho, bool negrito) {
-  Memo& m = banda.Add<Memo>(nome);
-  m.Left = esquerda;
-  m.Top = topo;
-  m.Width = largura;
-  m.Height = altura;
-  m.Tag = tag;
-  m.Font.Size = tamanho;
-  m.Font.Bold = negrito;
-  return m;
+  return NovoTexto<Memo>(banda, nome, esquerda, topo, largura, altura, tag, tamanho, negrito);
 }
 
 Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
@@ -84,6 +88,12 @@ void PapelSemLimiteDeAltura(report::PageSetup& pagina, double largura, double al
   pagina.PaperWidth = largura;
   pagina.PaperHeight = altura;
   pagina.UnlimitedHeight = true;
+}
+
+void PapelA4(report::PageSetup& pagina, double margem) {
+  pagina.PaperSize = report::PaperSize::A4;
+  pagina.LeftMargin = pagina.RightMargin = margem;
+  pagina.TopMargin = pagina.BottomMargin = margem;
 }
 
 double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig) {

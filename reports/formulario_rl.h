@@ -32,6 +32,8 @@ report::Barcode& CodigoDeBarrasDaChave(report::Band& banda, const std::string& n
 // A roll or label paper `largura` mm wide whose page grows with its content (`altura` mm is the
 // paper's nominal length).
 void PapelSemLimiteDeAltura(report::PageSetup& pagina, double largura, double altura);
+// An A4 sheet with margins of `margem` mm on every side.
+void PapelA4(report::PageSetup& pagina, double margem);
 
 // The factor a form is scaled by: NovaEscala / 96 when AlterarEscalaPadrao asks for another
 // scale, else 0 (the form keeps its size).

@@ -56,12 +56,12 @@ const TRota kRotas[] = {
     {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
 };
 
+}  // namespace
+
 bool ArquivoExiste(const std::string& caminho) {
   std::error_code erro;
   return !caminho.empty() && fs::is_regular_file(caminho, erro);
 }
-
-}  // namespace
 
 TGuardaPastaDeTrabalho::TGuardaPastaDeTrabalho() {
   std::error_code erro;

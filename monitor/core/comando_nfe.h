@@ -23,6 +23,9 @@ void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // Registers ExecutarComandoNFe as the monitor's handler of the object "NFE".
 void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor);
 
+// Whether a regular file is at the path (an empty path names none).
+bool ArquivoExiste(const std::string& caminho);
+
 // The document file a parameter names: the file itself when it exists, otherwise the file of
 // that name under the NF-e save folder (`PathSalvar` of the monitor's NF-e configuration)
 // when that exists. Raises "Arquivo " + parameter + " não encontrado." when neither does.

@@ -29,11 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using orvo::foundation::EOrvoException;
 
-bool ArquivoExiste(const std::string& caminho) {
-  std::error_code erro;
-  return !caminho.empty() && fs::is_regular_file(caminho, erro);
-}
-
 // Empties the document list and loads the file the parameter names by itself (never a file of
 // the save folder): "Arquivo X não encontrado." when it is missing, the load's message when it
 // holds no NF-e (a file without one would otherwise pass every check on an empty list).

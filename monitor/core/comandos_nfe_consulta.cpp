@@ -59,15 +59,7 @@ void ComPrefixoNaFalha(Prefixo prefixo, Passo passo) {
 
 // The query client's answer: its message, key and protocol, and the reply fields it kept.
 std::string RespostaDaConsulta(TNFeConsulta& consulta) {
-  orvo::nfe::TRetConsSitNFe ret(consulta.versao);
-  ret.tpAmb = consulta.TpAmb;
-  ret.verAplic = consulta.verAplic;
-  ret.cStat = consulta.cStat;
-  ret.xMotivo = consulta.XMotivo();
-  ret.cUF = consulta.cUF;
-  ret.dhRecbto = consulta.DhRecbto();
-  ret.protNFe.digVal = consulta.protNFe().digVal;
-  return RespostaConsulta({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()}, ret);
+  return RespostaConsulta({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()}, RetornoDaConsulta(consulta));
 }
 
 // Runs the query client on the key it holds and answers with what it kept, whatever the
@@ -255,6 +247,19 @@ bool ComandoConsultaCadastro(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   cadastro.Executar();  // a refused query still answers with its shape
   cmd.SetResposta(RespostaConsultaCadastro(cadastro.Msg(), cadastro.RetConsCad()));
   return true;
+}
+
+orvo::nfe::TRetConsSitNFe RetornoDaConsulta(orvo::nfe::TNFeConsulta& consulta) {
+  orvo::nfe::TRetConsSitNFe ret(consulta.versao);
+  ret.versao = consulta.versao;
+  ret.tpAmb = consulta.TpAmb;
+  ret.verAplic = consulta.verAplic;
+  ret.cStat = consulta.cStat;
+  ret.xMotivo = consulta.XMotivo();
+  ret.cUF = consulta.cUF;
+  ret.dhRecbto = consulta.DhRecbto();
+  ret.protNFe.digVal = consulta.protNFe().digVal;
+  return ret;
 }
 
 }  // namespace orvo::monitor

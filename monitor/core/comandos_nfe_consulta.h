@@ -7,6 +7,11 @@
 #pragma once
 
 #include "monitor/core/cmd_unit_nfe.h"
+#include "nfe/messages/nfe_ret_cons_sit.h"
+
+namespace orvo::nfe {
+class TNFeConsulta;
+}
 
 namespace orvo::monitor {
 
@@ -51,5 +56,10 @@ bool ComandoBaixarXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // "consultacadastro" (state, number, "1" for a state registration): a number of up to 11
 // characters is a CPF, a longer one a CNPJ. A refused query still answers with its shape.
 bool ComandoConsultaCadastro(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+
+
+// The query client's last reply as the answers read it (the query answer and the duplicate
+// case of the send commands).
+orvo::nfe::TRetConsSitNFe RetornoDaConsulta(orvo::nfe::TNFeConsulta& consulta);
 
 }  // namespace orvo::monitor

@@ -11,6 +11,7 @@
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_rtxt.h"
 #include "monitor/core/comando_nfe.h"
+#include "monitor/core/comandos_nfe_consulta.h"
 #include "monitor/core/leitor_ini_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/registro_nfe.h"
@@ -37,11 +38,6 @@ using orvo::nfe::NotaFiscal;
 using orvo::nfe::TNotasFiscais;
 
 constexpr const char* kQuebra = "\r\n";
-
-bool ArquivoExiste(const std::string& caminho) {
-  std::error_code erro;
-  return !caminho.empty() && fs::is_regular_file(caminho, erro);
-}
 
 // The batch number of a parameter: its digits, leading zeros kept, or "1" without any.
 std::string LoteDoParametro(const std::string& parametro) {
@@ -116,20 +112,6 @@ void ImprimirNFCe(TfrmOrvoNfeMonitor& monitor) {
   if (danfce.MostraPreview) monitor.Restaurar1Click();
   for (int copia = 1; copia <= CopiasDoDANFE(monitor); ++copia) monitor.ComponenteNFe->NotasFiscais().Imprimir();
   monitor.Ocultar1Click();
-}
-
-// The query client's last reply as the duplicate answer reads it.
-orvo::nfe::TRetConsSitNFe RetornoDaConsulta(orvo::nfe::TNFeConsulta& consulta) {
-  orvo::nfe::TRetConsSitNFe ret(consulta.versao);
-  ret.versao = consulta.versao;
-  ret.tpAmb = consulta.TpAmb;
-  ret.verAplic = consulta.verAplic;
-  ret.cStat = consulta.cStat;
-  ret.xMotivo = consulta.XMotivo();
-  ret.cUF = consulta.cUF;
-  ret.dhRecbto = consulta.DhRecbto();
-  ret.protNFe.digVal = consulta.protNFe().digVal;
-  return ret;
 }
 
 // What the in-flight register knows a document by.

@@ -275,12 +275,13 @@ TEST_F(ComandosConfiguracaoTest, FailedSigningStillRestoresSaving) {
   nfe::NotaCompleta(nota.NFe());
   nota.NFe().Emit.CNPJCPF = "33000167000101";
   WriteFileBytes(aux / "outra.xml", nota.GerarXML());
-  notas.Clear();
+  const std::string chave = nota.NumID();
+  notas.Clear();  // `nota` is gone from here on
 
   const std::string resposta = Executar("NFE.AssinarNFe(" + Aspas((aux / "outra.xml").string()) + ")");
   EXPECT_EQ(resposta.rfind("ERRO: ", 0), 0u) << resposta;
   EXPECT_FALSE(monitor.ConfiguracoesNFe().Geral().Salvar);
-  EXPECT_FALSE(fs::exists(dir / "Logs" / (nota.NumID() + "-nfe.xml")));
+  EXPECT_FALSE(fs::exists(dir / "Logs" / (chave + "-nfe.xml")));
 }
 
 // The three commands take only a file that exists by itself and holds an NF-e.

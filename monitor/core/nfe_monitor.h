@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "monitor/core/acoes_teste.h"
 #include "monitor/core/banco_dados.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/cmd_unit_nfe.h"
@@ -174,6 +175,11 @@ class TfrmOrvoNfeMonitor {
   std::unique_ptr<TDoNFP> DoNFP;
   void AgendadorNFPTimer();
   bool AgendadorNFPAtivo() const { return FAgendadorNFPAtivo; }
+
+  // ---- Console test actions ------------------------------------------------------------------
+  // The test actions the local web page offers, in the order of their panels' buttons; each
+  // family appends its own (acoes_teste.h).
+  std::vector<TAcaoTeste> Acoes;
 
   // ---- Document loading helpers -------------------------------------------------------------
   // The loaders of a CT-e or MDF-e kind, registered by that family; replaces an earlier one.

@@ -10,7 +10,11 @@
 namespace orvo::receipts {
 namespace {
 
-report::Font Arial(double tamanho, bool negrito) {
+report::Font Arial(double tamanho, bool negrito) { return FonteArial(tamanho, negrito); }
+
+}  // namespace
+
+report::Font FonteArial(double tamanho, bool negrito) {
   report::Font fonte;
   fonte.Name = "Arial";
   fonte.Size = tamanho;
@@ -18,14 +22,13 @@ report::Font Arial(double tamanho, bool negrito) {
   return fonte;
 }
 
-}  // namespace
-
 TConfiguracaoCabecalho TConfiguracaoCabecalho::Ler(const TAmbienteComprovante& ambiente) {
   const rtl::TMemIniFile ini(ambiente.Arquivo("Vestrel_DFe.ini"));
   TConfiguracaoCabecalho c;
   c.bEmpCpe = ini.ReadBool("Geral", "bEmpCpe", true);
   c.LogoCpe = ini.ReadString("Geral", "LogoCpe", "");
   c.bLogoCpe = ini.ReadBool("Geral", "bLogoCpe", false);
+  c.bLogoCpeCond = ini.ReadBool("Geral", "bLogoCpeCond", false);
   return c;
 }
 

@@ -25,10 +25,15 @@ struct TConfiguracaoCabecalho {
   bool bEmpCpe = true;   // company block printed
   std::string LogoCpe;   // picture file; a bare name is in the program folder
   bool bLogoCpe = false;  // logo block printed
+  // Logo block of the conditional sale, its settlements and the stock transfer.
+  bool bLogoCpeCond = false;
 
   // Reads the program folder's configuration file; a missing file or key gives the defaults.
   static TConfiguracaoCabecalho Ler(const TAmbienteComprovante& ambiente);
 };
+
+// An Arial font of the receipts.
+report::Font FonteArial(double tamanho, bool negrito);
 
 // The company block's lines, from top to bottom: name, address, city, phone, tax id. Each
 // line shows the value alone, centred; an empty value leaves the line blank.

@@ -11,8 +11,12 @@
 #include "platform/report/output.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
+#include "receipts/acerto_condicional.h"
 #include "receipts/avulso.h"
+#include "receipts/condicional.h"
 #include "receipts/dev_troca.h"
+#include "receipts/ordem_servico.h"
+#include "receipts/transferencia.h"
 
 namespace orvo::receipts {
 namespace {
@@ -164,6 +168,11 @@ TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
     : ApagarArquivoComEspera(foundation::ApagarArquivoComEspera), FMonitor(monitor) {
   Formularios["TfrmAvulsos"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAvulsos>(a); };
   Formularios["TfrmDevTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmDevTroca>(a); };
+  Formularios["TfrmCondicional"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmCondicional>(a); };
+  Formularios["TfrmAcertoCond"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAcertoCond>(a); };
+  Formularios["TfrmAcertoDev"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAcertoDev>(a); };
+  Formularios["TfrmOS"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmOS>(a); };
+  Formularios["TfrmTransferencia"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmTransferencia>(a); };
 }
 
 void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {

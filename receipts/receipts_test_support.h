@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/report/document.h"
 #include "platform/report/output.h"
+#include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "receipts/do_cpe.h"
@@ -28,6 +31,34 @@ inline std::string TextoDoPdf(const std::string& pdf) {
   orvo::testing::TempDir dir;
   orvo::testing::WriteFileBytes(dir / "d.pdf", pdf);
   return report::testing::RunCommand("pdftotext -layout '" + (dir / "d.pdf").string() + "' -").output;
+}
+
+// The line of a page's text (as TextoDoPdf gives it) that holds `trecho` once its runs of
+// blanks are squeezed to one, squeezed and trimmed; empty when no line holds it.
+inline std::string LinhaImpressa(const std::string& texto, const std::string& trecho) {
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string linha;
+    for (size_t i = inicio; i < fim; ++i)
+      if (texto[i] != ' ' || (!linha.empty() && linha.back() != ' ')) linha += texto[i];
+    while (!linha.empty() && (linha.back() == ' ' || linha.back() == '\r' || linha.back() == '\f')) linha.pop_back();
+    if (linha.find(trecho) != std::string::npos) return linha;
+    inicio = fim + 1;
+  }
+  return {};
+}
+
+// Prepares the report: the names of those of `bandas` that printed, in the order they printed
+// (nullptr entries are skipped); `texto` gets the text of the pages.
+inline std::vector<std::string> ImprimirBandas(report::Report& relatorio, std::initializer_list<report::Band*> bandas,
+                                               std::string& texto) {
+  std::vector<std::string> impressas;
+  for (report::Band* b : bandas)
+    if (b != nullptr) b->AfterPrint = [&impressas](report::Band& s) { impressas.push_back(s.Name); };
+  texto = TextoDoPdf(relatorio.Prepare().ToPdf({}));
+  return impressas;
 }
 
 // A PNG picture of one colour (r, g, b from 0 to 1), w by h pixels.

@@ -12,7 +12,13 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/avulso.h"
+#include "receipts/carne_extrato.h"
+#include "receipts/carnes.h"
 #include "receipts/dev_troca.h"
+#include "receipts/recibos.h"
+#include "receipts/sorteio.h"
+#include "receipts/troca.h"
+#include "receipts/vale_presente.h"
 
 namespace orvo::receipts {
 namespace {
@@ -164,6 +170,13 @@ TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
     : ApagarArquivoComEspera(foundation::ApagarArquivoComEspera), FMonitor(monitor) {
   Formularios["TfrmAvulsos"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAvulsos>(a); };
   Formularios["TfrmDevTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmDevTroca>(a); };
+  Formularios["TfrmRecibos"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmRecibos>(a); };
+  Formularios["TfrmRecibosUnico"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmRecibosUnico>(a); };
+  Formularios["TfrmCarneExtrato"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmCarneExtrato>(a); };
+  Formularios["TfrmCarnesBelvo"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmCarnesBelvo>(a); };
+  Formularios["TfrmTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmTroca>(a); };
+  Formularios["TfrmSorteio"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmSorteio>(a); };
+  Formularios["TfrmValePresente"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmValePresente>(a); };
 }
 
 void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {

@@ -55,7 +55,7 @@ TfrmCarneExtrato::TfrmCarneExtrato(TAmbienteComprovante ambiente) : TfrmComprova
   titulo.Color = report::clWhite;
   titulo.Layout = report::VerticalAlignment::Center;
   titulo.Borders.SetAll(true);
-  CampoAoLado(*rlbTopo, "rllSerNum", "CONTROLE", 0, 24, 62, 74, 8);
+  CampoAoLado(*rlbTopo, "rllSerNum", "CONTROLE", 0, 24, 66, 70, 8);
   CampoAoLado(*rlbTopo, "rllData", "DATA", 136, 24, 34, w - 170, 8);
   reports::Rotulo(*rlbTopo, "rllCliente", "", 0, 40, w, 14, 0, 8, true);
   const char* campos[][2] = {

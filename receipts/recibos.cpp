@@ -90,8 +90,8 @@ TfrmRecibos::TfrmRecibos(TAmbienteComprovante ambiente)
       {"rllTdc", "Tdc.", 156, 50, 93, false},          {"rllVencimento", "Vencimento", 206, w - 212, 93, false},
       {"rllValor", "Valor", 6, 80, 125, true},         {"rllAcresc", "Acrésc.", 86, 70, 125, false},
       {"rllDesc", "Desc.", 156, 50, 125, false},       {"rllPago", "Pago", 206, w - 212, 125, true},
-      {"rllOperador", "Operador", 6, 74, 189, false},  {"rllData", "Data", 80, 96, 189, false},
-      {"rllTerminal", "Terminal", 176, 50, 189, false}, {"rllOrdem", "Ordem Pagamento", 226, w - 232, 189, false},
+      {"rllOperador", "Operador", 6, 50, 189, false},  {"rllData", "Data", 56, 108, 189, false},
+      {"rllTerminal", "Terminal", 164, 46, 189, false}, {"rllOrdem", "Ordem Pagamento", 212, w - 218, 189, false},
   };
   for (const auto& c : campos)
     CampoComTitulo(topo, c.nome, c.titulo, c.esquerda, c.topo, c.largura, 7, 8).Font.Bold = c.negrito;

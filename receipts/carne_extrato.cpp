@@ -28,13 +28,7 @@ std::string TermoDeDivida(const std::string& valor_total) {
 
 TfrmCarneExtrato::TfrmCarneExtrato(TAmbienteComprovante ambiente) : TfrmComprovante(std::move(ambiente)) {
   reports::TRLReport& r = Modelo40ColA;
-  r.Name = "Modelo40ColA";
-  r.Title = "Carnê de pagamento";
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 84, 800);
-  r.PageSetup.LeftMargin = 4;
-  r.PageSetup.TopMargin = 5;
-  r.PageSetup.RightMargin = 8;
-  r.PageSetup.BottomMargin = 5;
+  PapelDoComprovante(r, "Modelo40ColA", "Carnê de pagamento", 84, 800, {4, 5, 8, 5});
   const double w = r.PrintableWidth();
 
   rlbLogo = CriarBlocoLogo(r, "rlbLogo");

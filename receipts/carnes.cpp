@@ -17,13 +17,7 @@ void Regua(report::Band& banda, const std::string& nome, double topo, double lar
 TfrmCarnesBelvo::TfrmCarnesBelvo(TAmbienteComprovante ambiente)
     : TfrmComprovante(std::move(ambiente)), FArquivo(FAmbiente.Arquivo(kArquivoCarne)) {
   reports::TRLReport& r = Modelo40ColA;
-  r.Name = "Modelo40ColA";
-  r.Title = "Carnê de pagamento";
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 84, 400);
-  r.PageSetup.LeftMargin = 4;
-  r.PageSetup.TopMargin = 5;
-  r.PageSetup.RightMargin = 8;
-  r.PageSetup.BottomMargin = 1;
+  PapelDoComprovante(r, "Modelo40ColA", "Carnê de pagamento", 84, 400, {4, 5, 8, 1});
   const double w = r.PrintableWidth();
 
   rlbLogo = CriarBlocoLogo(r, "rlbLogo");

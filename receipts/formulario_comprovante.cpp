@@ -1,6 +1,7 @@
 #include "receipts/formulario_comprovante.h"
 
 #include "platform/barcode/barcode.h"
+#include "reports/formulario_rl.h"
 
 namespace orvo::receipts {
 
@@ -36,45 +37,30 @@ void TfrmComprovante::Criar() {
   }
 }
 
+void PapelDoComprovante(reports::TRLReport& modelo, const std::string& nome, const std::string& titulo,
+                        double largura, double comprimento, const TMargens& margens) {
+  modelo.Name = nome;
+  modelo.Title = titulo;
+  reports::PapelSemLimiteDeAltura(modelo.PageSetup, largura, comprimento);
+  modelo.PageSetup.LeftMargin = margens.Esquerda;
+  modelo.PageSetup.TopMargin = margens.Topo;
+  modelo.PageSetup.RightMargin = margens.Direita;
+  modelo.PageSetup.BottomMargin = margens.Base;
+}
+
 report::Label& CampoComTitulo(report::Band& banda, const std::string& nome, const std::string& titulo,
                               double esquerda, double topo, double largura, double tamanho_titulo,
                               double tamanho_valor, report::Alignment alinhamento) {
-  auto& legenda = banda.Add<report::Label>(nome + "Titulo");
-  legenda.Caption = titulo;
-  legenda.Left = esquerda;
-  legenda.Top = topo;
-  legenda.Width = largura;
-  legenda.Height = tamanho_titulo + 5;
-  legenda.Font.Size = tamanho_titulo;
-  legenda.Font.Bold = true;
-  legenda.Alignment = alinhamento;
-  auto& valor = banda.Add<report::Label>(nome);
-  valor.Left = esquerda;
-  valor.Top = legenda.Bottom();
-  valor.Width = largura;
-  valor.Height = tamanho_valor + 7;
-  valor.Font.Size = tamanho_valor;
-  valor.Alignment = alinhamento;
-  return valor;
+  const report::Label& legenda = reports::Rotulo(banda, nome + "Titulo", titulo, esquerda, topo, largura,
+                                                 tamanho_titulo + 5, 0, tamanho_titulo, true, alinhamento);
+  return reports::Rotulo(banda, nome, "", esquerda, legenda.Bottom(), largura, tamanho_valor + 7, 0, tamanho_valor,
+                         false, alinhamento);
 }
 
 report::Label& CampoAoLado(report::Band& banda, const std::string& nome, const std::string& titulo, double esquerda,
                            double topo, double largura_titulo, double largura_valor, double tamanho) {
-  auto& legenda = banda.Add<report::Label>(nome + "Titulo");
-  legenda.Caption = titulo;
-  legenda.Left = esquerda;
-  legenda.Top = topo;
-  legenda.Width = largura_titulo;
-  legenda.Height = tamanho + 5;
-  legenda.Font.Size = tamanho;
-  legenda.Font.Bold = true;
-  auto& valor = banda.Add<report::Label>(nome);
-  valor.Left = legenda.Right();
-  valor.Top = topo;
-  valor.Width = largura_valor;
-  valor.Height = legenda.Height;
-  valor.Font.Size = tamanho;
-  return valor;
+  reports::Rotulo(banda, nome + "Titulo", titulo, esquerda, topo, largura_titulo, tamanho + 5, 0, tamanho, true);
+  return reports::Rotulo(banda, nome, "", esquerda + largura_titulo, topo, largura_valor, tamanho + 5, 0, tamanho);
 }
 
 report::Label& TarjaDeTitulo(report::Band& banda, const std::string& nome, const std::string& titulo, double esquerda,

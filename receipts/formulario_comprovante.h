@@ -78,6 +78,14 @@ std::unique_ptr<TForm> CriarFormulario(const TAmbienteComprovante& ambiente) {
 
 // Layout pieces of the voucher and payment forms.
 
+// A model printed on a roll `largura` mm wide whose page is as long as its content
+// (`comprimento` mm is the paper's nominal length), with its margins in millimetres.
+struct TMargens {
+  double Esquerda, Topo, Direita, Base;
+};
+void PapelDoComprovante(reports::TRLReport& modelo, const std::string& nome, const std::string& titulo,
+                        double largura, double comprimento, const TMargens& margens);
+
 // A caption over its value, both `largura` wide from (`esquerda`, `topo`): the caption in bold
 // Arial of `tamanho_titulo` points, the value in Arial of `tamanho_valor` points under it.
 // Returns the value's label (named `nome`); the caption is named `nome` + "Titulo".

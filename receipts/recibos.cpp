@@ -11,6 +11,7 @@ namespace {
 using report::Alignment;
 
 constexpr const char* kTituloRecibo = "COMPROVANTE DE PAGAMENTO";
+constexpr const char* kTituloDoTrabalho = "Comprovante de pagamento";  // of the print job
 
 std::string SecaoDoTitulo(int n) { return TArquivoComprovante::NomeDaSecao("Titulo", n, TNumeracaoSecao::CasasFixas); }
 
@@ -57,11 +58,7 @@ int ClassificarFormaDePagamento(const std::string& forma) {
 TfrmRecibos::TfrmRecibos(TAmbienteComprovante ambiente)
     : TfrmComprovante(std::move(ambiente)), FArquivo(FAmbiente.Arquivo(kArquivoRecibo)) {
   reports::TRLReport& r = Modelo40ColA;
-  r.Name = "Modelo40ColA";
-  r.Title = "Comprovante de pagamento";
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 85, 400);
-  r.PageSetup.LeftMargin = r.PageSetup.RightMargin = 2;
-  r.PageSetup.TopMargin = r.PageSetup.BottomMargin = 0;
+  PapelDoComprovante(r, "Modelo40ColA", kTituloDoTrabalho, 85, 400, {2, 0, 2, 0});
   const double w = r.PrintableWidth();
 
   rlbLogo = CriarBlocoLogo(r, "rlbLogo");
@@ -128,8 +125,6 @@ void TfrmRecibos::rlbTopoBeforePrint() {
 
 TfrmRecibosUnico::TfrmRecibosUnico(TAmbienteComprovante ambiente)
     : TfrmComprovante(std::move(ambiente)), FArquivo(FAmbiente.Arquivo(kArquivoRecibo)) {
-  Modelo40ColA.Relatorio.Name = "Modelo40ColA";
-  Modelo20ColA.Relatorio.Name = "Modelo20ColA";
   Montar(Modelo40ColA, false);
   Montar(Modelo20ColA, true);
   RegistrarModelo(Modelo40ColA.Relatorio);
@@ -138,12 +133,7 @@ TfrmRecibosUnico::TfrmRecibosUnico(TAmbienteComprovante ambiente)
 
 void TfrmRecibosUnico::Montar(TModelo& m, bool vinte_colunas) {
   reports::TRLReport& r = m.Relatorio;
-  r.Title = "Comprovante de pagamento";
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 80, 1800);
-  r.PageSetup.LeftMargin = 1;
-  r.PageSetup.TopMargin = 5;
-  r.PageSetup.RightMargin = 8;
-  r.PageSetup.BottomMargin = 5;
+  PapelDoComprovante(r, vinte_colunas ? "Modelo20ColA" : "Modelo40ColA", kTituloDoTrabalho, 80, 1800, {1, 5, 8, 5});
   // The 20-column model lays its fields out in two thirds of the width.
   const double w = vinte_colunas ? 180 : r.PrintableWidth();
   const double titulo = vinte_colunas ? 6 : 7, valor = vinte_colunas ? 7 : 8;

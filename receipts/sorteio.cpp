@@ -8,13 +8,7 @@ namespace orvo::receipts {
 
 TfrmSorteio::TfrmSorteio(TAmbienteComprovante ambiente) : TfrmComprovante(std::move(ambiente)) {
   reports::TRLReport& r = Modelo40ColA;
-  r.Name = "Modelo40ColA";
-  r.Title = "Cupom de sorteio";
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 80, 400);
-  r.PageSetup.LeftMargin = 1;
-  r.PageSetup.TopMargin = 0;
-  r.PageSetup.RightMargin = 2;
-  r.PageSetup.BottomMargin = 3;
+  PapelDoComprovante(r, "Modelo40ColA", "Cupom de sorteio", 80, 400, {1, 0, 2, 3});
   const double w = r.PrintableWidth();
 
   rlbTopo = &r.AddBand(report::BandType::Header, "rlbTopo", 0);

@@ -13,13 +13,7 @@ report::Label& LabelDe(const report::Band& banda, const char* nome) {
 }
 
 void PaginaDoVale(reports::TRLReport& r, const char* nome, const char* titulo) {
-  r.Name = nome;
-  r.Title = titulo;
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 80, 400);
-  r.PageSetup.LeftMargin = 1;
-  r.PageSetup.TopMargin = 5;
-  r.PageSetup.RightMargin = 8;
-  r.PageSetup.BottomMargin = 5;
+  PapelDoComprovante(r, nome, titulo, 80, 400, {1, 5, 8, 5});
 }
 
 }  // namespace

@@ -31,13 +31,7 @@ std::string ValorDoValePresente(const std::string& valor) {
 
 TfrmValePresente::TfrmValePresente(TAmbienteComprovante ambiente) : TfrmComprovante(std::move(ambiente)) {
   reports::TRLReport& r = Modelo40ColA;
-  r.Name = "Modelo40ColA";
-  r.Title = "Vale presente";
-  reports::PapelSemLimiteDeAltura(r.PageSetup, 80, 400);
-  r.PageSetup.LeftMargin = 4;
-  r.PageSetup.TopMargin = 5;
-  r.PageSetup.RightMargin = 4;
-  r.PageSetup.BottomMargin = 5;
+  PapelDoComprovante(r, "Modelo40ColA", "Vale presente", 80, 400, {4, 5, 4, 5});
   const double w = r.PrintableWidth();
 
   rlbLogo = CriarBlocoLogo(r, "rlbLogo");

@@ -1,5 +1,7 @@
 #include "receipts/carne_extrato.h"
 
+#include <initializer_list>
+
 #include "receipts/arquivo_comprovante.h"
 #include "reports/formulario_rl.h"
 

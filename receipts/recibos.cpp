@@ -1,5 +1,7 @@
 #include "receipts/recibos.h"
 
+#include <vector>
+
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/utf8_text.h"

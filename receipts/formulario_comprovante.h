@@ -76,7 +76,7 @@ std::unique_ptr<TForm> CriarFormulario(const TAmbienteComprovante& ambiente) {
   return form;
 }
 
-// Layout pieces of the voucher and payment forms.
+// Layout helpers of the voucher and payment forms.
 
 // A model printed on a roll `largura` mm wide whose page is as long as its content
 // (`comprimento` mm is the paper's nominal length), with its margins in millimetres.

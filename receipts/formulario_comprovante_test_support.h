@@ -46,7 +46,7 @@ class FormularioFixture : public ::testing::Test {
   std::vector<std::string> erros;
 };
 
-// Whether the text holds the piece.
+// Whether the text holds the fragment.
 inline ::testing::AssertionResult Contem(const std::string& texto, const std::string& trecho) {
   if (texto.find(trecho) != std::string::npos) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\"" << trecho << "\" not in:\n" << texto;

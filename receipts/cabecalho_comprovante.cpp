@@ -23,13 +23,22 @@ report::Font FonteArial(double tamanho, bool negrito) {
 }
 
 TConfiguracaoCabecalho TConfiguracaoCabecalho::Ler(const TAmbienteComprovante& ambiente) {
+  return LerConfiguracaoCabecalho(ambiente, "LogoCpe", "bLogoCpe");
+}
+
+TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TAmbienteComprovante& ambiente, std::string_view chave_logo,
+                                                std::string_view chave_mostrar_logo) {
   const rtl::TMemIniFile ini(ambiente.Arquivo("Vestrel_DFe.ini"));
   TConfiguracaoCabecalho c;
   c.bEmpCpe = ini.ReadBool("Geral", "bEmpCpe", true);
-  c.LogoCpe = ini.ReadString("Geral", "LogoCpe", "");
-  c.bLogoCpe = ini.ReadBool("Geral", "bLogoCpe", false);
+  c.LogoCpe = ini.ReadString("Geral", chave_logo, "");
+  c.bLogoCpe = ini.ReadBool("Geral", chave_mostrar_logo, false);
   c.bLogoCpeCond = ini.ReadBool("Geral", "bLogoCpeCond", false);
   return c;
+}
+
+bool LerOpcaoDaConfiguracao(const TAmbienteComprovante& ambiente, std::string_view chave, bool padrao) {
+  return rtl::TMemIniFile(ambiente.Arquivo("Vestrel_DFe.ini")).ReadBool("Geral", chave, padrao);
 }
 
 TEstiloBlocoEmpresa EstiloEmpresaPadrao() {
@@ -80,6 +89,14 @@ TBlocoLogo CriarBlocoLogo(report::Report& relatorio, std::string nome) {
   bloco.Imagem->Stretch = true;
   bloco.Imagem->Color = report::clWhite;  // opaque
   return bloco;
+}
+
+void CarregarLogoDoArquivo(report::Image& imagem, const TAmbienteComprovante& ambiente, const TArquivoComprovante& ini) {
+  const std::string logo = ini.LerBruto("empresa", "Logo", "");
+  if (logo.empty())
+    imagem.Clear();
+  else
+    imagem.LoadFromFile(ambiente.PastaPrograma + logo);
 }
 
 report::Band& CriarRodapeFornecedor(report::Report& relatorio, std::string nome) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/report/elements.h"
@@ -34,6 +35,13 @@ struct TConfiguracaoCabecalho {
 
 // An Arial font of the receipts.
 report::Font FonteArial(double tamanho, bool negrito);
+// The header settings of a receipt whose logo file and logo switch have keys of their own
+// (`LogoCpeCarne` and `bLogoCpeCarne` for the instalment forms, `bLogoCpeRecibo` for the payment
+// receipts, `bLogoCpeTroca` for the exchange voucher); `bEmpCpe` as for every receipt.
+TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TAmbienteComprovante& ambiente, std::string_view chave_logo,
+                                                std::string_view chave_mostrar_logo);
+// A flag of section `Geral` of the program folder's "Vestrel_DFe.ini" (`bNaoJuros`).
+bool LerOpcaoDaConfiguracao(const TAmbienteComprovante& ambiente, std::string_view chave, bool padrao);
 
 // The company block's lines, from top to bottom: name, address, city, phone, tax id. Each
 // line shows the value alone, centred; an empty value leaves the line blank.
@@ -65,6 +73,12 @@ struct TBlocoLogo {
 // A header band 125 units high, hidden until shown, with a 244 by 113 opaque image centred
 // across the width; the picture is stretched to the image, proportions lost.
 TBlocoLogo CriarBlocoLogo(report::Report& relatorio, std::string nome);
+
+// The logo a receipt file names in its section `empresa`, key `Logo` (read as written: a name in
+// the program folder), loaded into the image when the block prints; an empty key empties the
+// image. A picture that cannot be read raises report::EInvalidGraphic, which ends the print.
+class TArquivoComprovante;
+void CarregarLogoDoArquivo(report::Image& imagem, const TAmbienteComprovante& ambiente, const TArquivoComprovante& ini);
 
 // The vendor footer: the last band of the report, two fixed lines centred in Arial 6 pt bold.
 report::Band& CriarRodapeFornecedor(report::Report& relatorio, std::string nome);

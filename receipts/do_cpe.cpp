@@ -13,10 +13,16 @@
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
 #include "receipts/avulso.h"
+#include "receipts/carne_extrato.h"
+#include "receipts/carnes.h"
 #include "receipts/condicional.h"
 #include "receipts/dev_troca.h"
 #include "receipts/ordem_servico.h"
+#include "receipts/recibos.h"
+#include "receipts/sorteio.h"
 #include "receipts/transferencia.h"
+#include "receipts/troca.h"
+#include "receipts/vale_presente.h"
 
 namespace orvo::receipts {
 namespace {
@@ -173,6 +179,13 @@ TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
   Formularios["TfrmAcertoDev"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAcertoDev>(a); };
   Formularios["TfrmOS"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmOS>(a); };
   Formularios["TfrmTransferencia"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmTransferencia>(a); };
+  Formularios["TfrmRecibos"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmRecibos>(a); };
+  Formularios["TfrmRecibosUnico"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmRecibosUnico>(a); };
+  Formularios["TfrmCarneExtrato"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmCarneExtrato>(a); };
+  Formularios["TfrmCarnesBelvo"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmCarnesBelvo>(a); };
+  Formularios["TfrmTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmTroca>(a); };
+  Formularios["TfrmSorteio"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmSorteio>(a); };
+  Formularios["TfrmValePresente"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmValePresente>(a); };
 }
 
 void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {

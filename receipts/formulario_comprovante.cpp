@@ -1,5 +1,8 @@
 #include "receipts/formulario_comprovante.h"
 
+#include "platform/barcode/barcode.h"
+#include "reports/formulario_rl.h"
+
 namespace orvo::receipts {
 
 std::string TAmbienteComprovante::Arquivo(std::string_view nome) const {
@@ -32,6 +35,60 @@ void TfrmComprovante::Criar() {
   } catch (const std::exception& e) {
     if (FAmbiente.TratarExcecao) FAmbiente.TratarExcecao(e);
   }
+}
+
+void PapelDoComprovante(reports::TRLReport& modelo, const std::string& nome, const std::string& titulo,
+                        double largura, double comprimento, const TMargens& margens) {
+  modelo.Name = nome;
+  modelo.Title = titulo;
+  reports::PapelSemLimiteDeAltura(modelo.PageSetup, largura, comprimento);
+  modelo.PageSetup.LeftMargin = margens.Esquerda;
+  modelo.PageSetup.TopMargin = margens.Topo;
+  modelo.PageSetup.RightMargin = margens.Direita;
+  modelo.PageSetup.BottomMargin = margens.Base;
+}
+
+report::Label& CampoComTitulo(report::Band& banda, const std::string& nome, const std::string& titulo,
+                              double esquerda, double topo, double largura, double tamanho_titulo,
+                              double tamanho_valor, report::Alignment alinhamento) {
+  const report::Label& legenda = reports::Rotulo(banda, nome + "Titulo", titulo, esquerda, topo, largura,
+                                                 tamanho_titulo + 5, 0, tamanho_titulo, true, alinhamento);
+  return reports::Rotulo(banda, nome, "", esquerda, legenda.Bottom(), largura, tamanho_valor + 7, 0, tamanho_valor,
+                         false, alinhamento);
+}
+
+report::Label& CampoAoLado(report::Band& banda, const std::string& nome, const std::string& titulo, double esquerda,
+                           double topo, double largura_titulo, double largura_valor, double tamanho) {
+  reports::Rotulo(banda, nome + "Titulo", titulo, esquerda, topo, largura_titulo, tamanho + 5, 0, tamanho, true);
+  return reports::Rotulo(banda, nome, "", esquerda + largura_titulo, topo, largura_valor, tamanho + 5, 0, tamanho);
+}
+
+report::Label& TarjaDeTitulo(report::Band& banda, const std::string& nome, const std::string& titulo, double esquerda,
+                             double topo, double largura, double altura, double tamanho) {
+  auto& tarja = banda.Add<report::Label>(nome);
+  tarja.Caption = titulo;
+  tarja.Left = esquerda;
+  tarja.Top = topo;
+  tarja.Width = largura;
+  tarja.Height = altura;
+  tarja.Color = report::clBlack;
+  tarja.Font.Size = tamanho;
+  tarja.Font.Bold = true;
+  tarja.Font.Color = report::clWhite;
+  tarja.Alignment = report::Alignment::Center;
+  tarja.Layout = report::VerticalAlignment::Center;
+  return tarja;
+}
+
+TCodigoDeBarrasComprovante::TCodigoDeBarrasComprovante() {
+  Symbology = barcode::Symbology::Code128;
+  Alignment = report::Alignment::Center;
+}
+
+void TCodigoDeBarrasComprovante::AdjustSize() {
+  const barcode::Symbol simbolo = barcode::Encode(Symbology, Caption);
+  ModuleWidth = simbolo.Empty() ? 0 : Width / (simbolo.Columns + 20);
+  report::Barcode::AdjustSize();
 }
 
 }  // namespace orvo::receipts

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/report/elements.h"
 #include "reports/dfe_report_fortes.h"
 
 namespace orvo::receipts {
@@ -74,5 +75,42 @@ std::unique_ptr<TForm> CriarFormulario(const TAmbienteComprovante& ambiente) {
   form->Criar();
   return form;
 }
+
+// Layout helpers of the voucher and payment forms.
+
+// A model printed on a roll `largura` mm wide whose page is as long as its content
+// (`comprimento` mm is the paper's nominal length), with its margins in millimetres.
+struct TMargens {
+  double Esquerda, Topo, Direita, Base;
+};
+void PapelDoComprovante(reports::TRLReport& modelo, const std::string& nome, const std::string& titulo,
+                        double largura, double comprimento, const TMargens& margens);
+
+// A caption over its value, both `largura` wide from (`esquerda`, `topo`): the caption in bold
+// Arial of `tamanho_titulo` points, the value in Arial of `tamanho_valor` points under it.
+// Returns the value's label (named `nome`); the caption is named `nome` + "Titulo".
+report::Label& CampoComTitulo(report::Band& banda, const std::string& nome, const std::string& titulo,
+                              double esquerda, double topo, double largura, double tamanho_titulo,
+                              double tamanho_valor, report::Alignment alinhamento = report::Alignment::Left);
+
+// A caption in bold with its value beside it on one line, both in Arial of `tamanho` points:
+// the caption `largura_titulo` wide from `esquerda`, the value `largura_valor` wide after it.
+// Returns the value's label (named `nome`).
+report::Label& CampoAoLado(report::Band& banda, const std::string& nome, const std::string& titulo, double esquerda,
+                           double topo, double largura_titulo, double largura_valor, double tamanho);
+
+// A title in bold white letters on a black bar `largura` wide, centred.
+report::Label& TarjaDeTitulo(report::Band& banda, const std::string& nome, const std::string& titulo, double esquerda,
+                             double topo, double largura, double altura, double tamanho);
+
+// A Code 128 barcode of its caption across its box (the character sets chosen by the data,
+// so a reader gives back the same text), with the text under the bars when `ShowText`. The
+// modules are narrowed so that the quiet zone scanners need (ten modules on either side)
+// stays inside the box, however long the text.
+class TCodigoDeBarrasComprovante : public report::Barcode {
+ public:
+  TCodigoDeBarrasComprovante();
+  void AdjustSize() override;
+};
 
 }  // namespace orvo::receipts

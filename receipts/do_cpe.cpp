@@ -12,6 +12,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/avulso.h"
+#include "receipts/comprovantes.h"
 #include "receipts/dev_troca.h"
 
 namespace orvo::receipts {
@@ -164,6 +165,7 @@ TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
     : ApagarArquivoComEspera(foundation::ApagarArquivoComEspera), FMonitor(monitor) {
   Formularios["TfrmAvulsos"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmAvulsos>(a); };
   Formularios["TfrmDevTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmDevTroca>(a); };
+  Formularios["TfrmComprovantes"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmComprovantes>(a); };
 }
 
 void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {

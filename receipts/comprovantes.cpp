@@ -1,6 +1,7 @@
 #include "receipts/comprovantes.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -157,6 +158,8 @@ constexpr TColunaItem kColunasItem[] = {
     {"lbIgual", nullptr, .40, .05},     {"cpQtd", "Qtd.", .45, .17},    {"cpPreco", "Preço", .62, .18},
     {"cpTotal", "Total", .80, .20},
 };
+const std::vector<TColunaParcela> kTodasAsColunas = {TColunaParcela::Parcela, TColunaParcela::Vencimento,
+                                                     TColunaParcela::Valor, TColunaParcela::Forma};
 constexpr const char* kQuebraQuantidade[] = {"cpQtdTot", "lbMenos", "cpQtdDesc", "lbIgual"};
 
 void CriarValoresDoItem(Band& b, const std::string& s, double y, double w) {
@@ -222,28 +225,26 @@ TBlocoCrescente CriarTopo(Band& b, const std::string& s, double w, double passo,
   y += passo;
   Texto(b, "cpCliente" + s, "", 4, y, w - 8, 8, true);
   y += passo;
-  titulo("CPF/CNPJ", 4, 60);
-  Texto(b, "cpCpfCnpj" + s, "", x, y, resto);
-  y += passo;
+  // A row: its caption, then its values sharing the rest of the width.
+  const auto linha = [&](const char* rotulo, std::initializer_list<const char*> valores) {
+    titulo(rotulo, 4, 60);
+    const double largura = resto / static_cast<double>(valores.size());
+    double esquerda = x;
+    for (const char* valor : valores) {
+      Texto(b, valor + s, "", esquerda, y, largura);
+      esquerda += largura;
+    }
+    y += passo;
+  };
+  linha("CPF/CNPJ", {"cpCpfCnpj"});
   titulo("ENDEREÇO", 4, 60);
   Memo& endereco = Bloco(b, "mmEndereco" + s, x, y, resto);
   y += passo;
-  titulo("BAIRRO", 4, 60);
-  Texto(b, "cpBairro" + s, "", x, y, resto);
-  y += passo;
-  titulo("CIDADE", 4, 60);
-  Texto(b, "cpCidade" + s, "", x, y, resto);
-  y += passo;
-  titulo("TELEFONE", 4, 60);
-  Texto(b, "cpFone1" + s, "", x, y, resto / 2);
-  Texto(b, "cpCel1" + s, "", x + resto / 2, y, resto / 2);
-  y += passo;
-  titulo("PLANO", 4, 60);
-  Texto(b, "cpPlano" + s, "", x, y, resto);
-  y += passo;
-  titulo("VENDEDOR", 4, 60);
-  Texto(b, "cpVendedor" + s, "", x, y, resto);
-  y += passo;
+  linha("BAIRRO", {"cpBairro"});
+  linha("CIDADE", {"cpCidade"});
+  linha("TELEFONE", {"cpFone1", "cpCel1"});
+  linha("PLANO", {"cpPlano"});
+  linha("VENDEDOR", {"cpVendedor"});
   Shape& moldura = reports::Moldura(b, "shpMolduraTopo" + s, 0, 0, w, y + 2);
   y += 6;
   if (itens) {
@@ -333,37 +334,50 @@ Band& CriarObs(report::Report& r, const std::string& nome, const std::string& s,
   return b;
 }
 
-Band& CriarTermo(report::Report& r, const std::string& nome, const std::string& s, double w) {
-  Band& b = r.AddBand(BandType::Summary, nome, 134);
-  reports::Moldura(b, "", 0, 2, w, 128);
-  Memo& texto = reports::Memorando(b, "", 4, 6, w - 8, 60, 0, 7.5);
-  texto.Alignment = Alignment::Justify;
-  texto.Lines = kTextoTermo;
+// A framed block of the given height; with a text, the text justified at its top.
+Band& Quadro(report::Report& r, const std::string& nome, double altura, double w, const char* texto = nullptr,
+             double altura_texto = 0) {
+  Band& b = r.AddBand(BandType::Summary, nome, altura);
+  reports::Moldura(b, "", 0, 2, w, altura - 4);
+  if (texto != nullptr) {
+    Memo& m = reports::Memorando(b, "", 4, 6, w - 8, altura_texto, 0, 7.5);
+    m.Alignment = Alignment::Justify;
+    m.Lines = texto;
+  }
+  return b;
+}
+
+// The customer's signature line at `y`, with its caption under it.
+void LinhaDeAssinatura(Band& b, double y, double w) {
+  Regua(b, "", w * 0.1, y, w * 0.8);
+  Texto(b, "", kAssinaturaCliente, 0, y + 2, w, 7, false, Alignment::Center);
+}
+
+void CriarTermo(report::Report& r, const std::string& nome, const std::string& s, double w) {
+  Band& b = Quadro(r, nome, 134, w, kTextoTermo, 60);
   Texto(b, "rlTaxaJuros" + s, "", 4, 70, w - 8, 8, true, Alignment::Center);
-  Regua(b, "", w * 0.1, 110, w * 0.8);
-  Texto(b, "", kAssinaturaCliente, 0, 112, w, 7, false, Alignment::Center);
-  return b;
+  LinhaDeAssinatura(b, 110, w);
 }
 
-Band& CriarAssinatura(report::Report& r, const std::string& nome, double w) {
-  Band& b = r.AddBand(BandType::Summary, nome, 60);
-  reports::Moldura(b, "", 0, 2, w, 56);
-  Regua(b, "", w * 0.1, 36, w * 0.8);
-  Texto(b, "", kAssinaturaCliente, 0, 38, w, 7, false, Alignment::Center);
-  return b;
+void CriarAssinatura(report::Report& r, const std::string& nome, double w) {
+  LinhaDeAssinatura(Quadro(r, nome, 60, w), 36, w);
 }
 
-Band& CriarTermoEntrega(report::Report& r, const std::string& nome, double w) {
-  Band& b = r.AddBand(BandType::Summary, nome, 110);
-  reports::Moldura(b, "", 0, 2, w, 106);
-  Memo& texto = reports::Memorando(b, "", 4, 6, w - 8, 16, 0, 7.5);
-  texto.Alignment = Alignment::Justify;
-  texto.Lines = kTextoEntrega;
+void CriarTermoEntrega(report::Report& r, const std::string& nome, double w) {
+  Band& b = Quadro(r, nome, 110, w, kTextoEntrega, 16);
   Texto(b, "", "Data do Recebimento             /           /      ", 4, 26, w - 8, 8, true, Alignment::Center);
   Texto(b, "", "Hora do Recebimento            :           :      ", 4, 42, w - 8, 8, true, Alignment::Center);
-  Regua(b, "", w * 0.1, 86, w * 0.8);
-  Texto(b, "", kAssinaturaCliente, 0, 88, w, 7, false, Alignment::Center);
-  return b;
+  LinhaDeAssinatura(b, 86, w);
+}
+
+// The closing blocks of a 40-column sale model: its purchase terms (one a layout), the
+// signature and delivery-receipt blocks and the vendor footer.
+void CriarFechamento(report::Report& r, std::initializer_list<const char*> termos, const char* assinatura,
+                     const std::string& s, const char* rodape, double w) {
+  for (const char* termo : termos) CriarTermo(r, std::string("rlbTermo") + termo, termo, w);
+  CriarAssinatura(r, assinatura, w);
+  CriarTermoEntrega(r, "rlbTermoEntrega" + s, w);
+  CriarRodapeFornecedor(r, rodape);
 }
 
 void Papel(reports::TRLReport& r, const char* nome, double altura, bool sem_limite, double esquerda, double topo,
@@ -435,6 +449,35 @@ void TfrmComprovantes::CriarTopos(reports::TRLReport& r, std::initializer_list<T
   }
 }
 
+void TfrmComprovantes::CriarLinhasDoItem(reports::TRLReport& r, const char* primeira, const std::string& s1,
+                                         const char* segunda, const std::string& s2, double w) {
+  Band& produtos = r.AddBand(BandType::Detail, primeira, kLinha + 1);
+  produtos.AutoExpand = true;
+  CriarDescricaoDoItem(produtos, s1, 0, w);
+  produtos.BeforePrint = [this, w, s1](Band& b, bool& PrintIt) {
+    const auto ini = Comprovante();
+    const std::string secao = SecaoDoItem(fSeqProd, PrintIt, *ini);
+    if (secao.empty()) return;
+    PreencherDescricaoDoItem(b, s1, *ini, secao, w);
+    ++fSeqProd;
+  };
+  Band& valores = r.AddBand(BandType::Detail, segunda, kLinha + 2);
+  CriarValoresDoItem(valores, s2, 0, w);
+  valores.BeforePrint = [this, s2](Band& b, bool& PrintIt) {
+    const auto ini = Comprovante();
+    const std::string secao = SecaoDoItem(fSeqProd2, PrintIt, *ini);
+    if (secao.empty()) return;
+    PreencherValoresDoItem(b, s2, *ini, secao);
+    ++fSeqProd2;
+  };
+}
+
+void TfrmComprovantes::LigarGrade(TGradeParcelas& grade, bool filtrar) {
+  grade.Banda->BeforePrint = [this, &grade, filtrar](Band&, bool&) {
+    PreencherGradeParcelas(grade, *Comprovante(), TConfiguracaoParcelas::Ler(FAmbiente), filtrar);
+  };
+}
+
 void TfrmComprovantes::MontarModeloA() {
   reports::TRLReport& r = Modelo40ColA;
   const double w = r.PrintableWidth();
@@ -446,26 +489,7 @@ void TfrmComprovantes::MontarModeloA() {
 
   CriarTopos(r, {{"rlbTopo", "", kLinha}, {"rlbTopo2", "2", kLinhaMaior}}, "rlbObs", w, true);
 
-  // Item lines: code and description, then quantities, price and total.
-  Band& produtos = r.AddBand(BandType::Detail, "rlbProdutos", kLinha + 1);
-  produtos.AutoExpand = true;
-  CriarDescricaoDoItem(produtos, "", 0, w);
-  produtos.BeforePrint = [this, w](Band& b, bool& PrintIt) {
-    const auto ini = Comprovante();
-    const std::string secao = SecaoDoItem(fSeqProd, PrintIt, *ini);
-    if (secao.empty()) return;
-    PreencherDescricaoDoItem(b, "", *ini, secao, w);
-    ++fSeqProd;
-  };
-  Band& produtosB = r.AddBand(BandType::Detail, "rlbProdutosB", kLinha + 2);
-  CriarValoresDoItem(produtosB, "B", 0, w);
-  produtosB.BeforePrint = [this](Band& b, bool& PrintIt) {
-    const auto ini = Comprovante();
-    const std::string secao = SecaoDoItem(fSeqProd2, PrintIt, *ini);
-    if (secao.empty()) return;
-    PreencherValoresDoItem(b, "B", *ini, secao);
-    ++fSeqProd2;
-  };
+  CriarLinhasDoItem(r, "rlbProdutos", "", "rlbProdutosB", "B", w);
   // The larger-spacing layout: both lines in one taller band.
   Band& produtos2 = r.AddBand(BandType::Detail, "rlbProdutos2", 2 * kLinhaMaior + 4);
   produtos2.AutoExpand = true;
@@ -489,23 +513,11 @@ void TfrmComprovantes::MontarModeloA() {
     totais.BeforePrint = [this, sufixo](Band& b, bool&) { PreencherTotais(b, sufixo, *Comprovante()); };
   }
   CriarObs(r, "rlbObs", "", w, true);
-  rlbParcelas = CriarGradeParcelas(r, "rlbParcelas", w,
-                                   {TColunaParcela::Parcela, TColunaParcela::Vencimento, TColunaParcela::Valor,
-                                    TColunaParcela::Forma},
-                                   8);
-  rlbParcelas2 = CriarGradeParcelas(r, "rlbParcelas2", w,
-                                    {TColunaParcela::Parcela, TColunaParcela::Vencimento, TColunaParcela::Valor,
-                                     TColunaParcela::Forma},
-                                    9);
-  for (TGradeParcelas* grade : {&rlbParcelas, &rlbParcelas2})
-    grade->Banda->BeforePrint = [this, grade](Band&, bool&) {
-      PreencherGradeParcelas(*grade, *Comprovante(), TConfiguracaoParcelas::Ler(FAmbiente), true);
-    };
-  CriarTermo(r, "rlbTermo", "", w);
-  CriarTermo(r, "rlbTermo2", "2", w);
-  CriarAssinatura(r, "RlbAss", w);
-  CriarTermoEntrega(r, "rlbTermoEntrega", w);
-  CriarRodapeFornecedor(r, "RLBand5");
+  rlbParcelas = CriarGradeParcelas(r, "rlbParcelas", w, kTodasAsColunas, 8);
+  LigarGrade(rlbParcelas, true);
+  rlbParcelas2 = CriarGradeParcelas(r, "rlbParcelas2", w, kTodasAsColunas, 9);
+  LigarGrade(rlbParcelas2, true);
+  CriarFechamento(r, {"", "2"}, "RlbAss", "", "RLBand5", w);
 }
 
 void TfrmComprovantes::MontarModeloM() {
@@ -516,41 +528,16 @@ void TfrmComprovantes::MontarModeloM() {
   FEmpresaM = CriarBlocoEmpresa(r, "rlbEmpresaM", FAmbiente.Arquivo(kArquivoComprovante), EstiloEmpresaPadrao()).Banda;
   CriarTopos(r, {{"rlbTopoM", "M", kLinha}}, "rlbObsM", w, true);
 
-  Band& produtos = r.AddBand(BandType::Detail, "rlbProdutosM", kLinha + 1);
-  produtos.AutoExpand = true;
-  CriarDescricaoDoItem(produtos, "M", 0, w);
-  produtos.BeforePrint = [this, w](Band& b, bool& PrintIt) {
-    const auto ini = Comprovante();
-    const std::string secao = SecaoDoItem(fSeqProd, PrintIt, *ini);
-    if (secao.empty()) return;
-    PreencherDescricaoDoItem(b, "M", *ini, secao, w);
-    ++fSeqProd;
-  };
-  Band& produtos2 = r.AddBand(BandType::Detail, "rlbProdutosM2", kLinha + 2);
-  CriarValoresDoItem(produtos2, "M2", 0, w);
-  produtos2.BeforePrint = [this](Band& b, bool& PrintIt) {
-    const auto ini = Comprovante();
-    const std::string secao = SecaoDoItem(fSeqProd2, PrintIt, *ini);
-    if (secao.empty()) return;
-    PreencherValoresDoItem(b, "M2", *ini, secao);
-    ++fSeqProd2;
-  };
+  CriarLinhasDoItem(r, "rlbProdutosM", "M", "rlbProdutosM2", "M2", w);
 
-  rlbParcelasM = CriarGradeParcelas(r, "rlbParcelasM", w,
-                                    {TColunaParcela::Parcela, TColunaParcela::Vencimento, TColunaParcela::Valor,
-                                     TColunaParcela::Forma},
-                                    8);
-  rlbParcelasM.Banda->BeforePrint = [this](Band&, bool&) {
-    PreencherGradeParcelas(rlbParcelasM, *Comprovante(), TConfiguracaoParcelas::Ler(FAmbiente), false);
-  };
+  // Every instalment in the row of its number.
+  rlbParcelasM = CriarGradeParcelas(r, "rlbParcelasM", w, kTodasAsColunas, 8);
+  LigarGrade(rlbParcelasM, false);
   Band& totais = r.AddBand(BandType::Summary, "rlbTotaisM");
   CriarTotais(totais, "M", w, kLinha);
   totais.BeforePrint = [this](Band& b, bool&) { PreencherTotais(b, "M", *Comprovante()); };
   CriarObs(r, "rlbObsM", "M", w, true);
-  CriarTermo(r, "rlbTermoM", "M", w);
-  CriarAssinatura(r, "rlbAssM", w);
-  CriarTermoEntrega(r, "rlbTermoEntregaM", w);
-  CriarRodapeFornecedor(r, "RLBand23");
+  CriarFechamento(r, {"M"}, "rlbAssM", "M", "RLBand23", w);
 }
 
 void TfrmComprovantes::MontarModeloR() {
@@ -582,10 +569,7 @@ void TfrmComprovantes::MontarModeloR() {
     L(b, "cpTotalGeralR").Caption = ini->LerNumeroFormatado("compra", "Total");
   };
   CriarObs(r, "rlbObsR", "R", w, true);
-  CriarTermo(r, "rlbTermoR", "R", w);
-  CriarAssinatura(r, "rlbAssR", w);
-  CriarTermoEntrega(r, "rlbTermoEntregaR", w);
-  CriarRodapeFornecedor(r, "RLBand24");
+  CriarFechamento(r, {"R"}, "rlbAssR", "R", "RLBand24", w);
 }
 
 void TfrmComprovantes::MontarModeloB() {
@@ -798,9 +782,7 @@ void TfrmComprovantes::MontarModeloGas() {
 
   RLBand11 = CriarGradeParcelas(r, "RLBand11", w,
                                 {TColunaParcela::Parcela, TColunaParcela::Vencimento, TColunaParcela::Valor}, 8);
-  RLBand11.Banda->BeforePrint = [this](Band&, bool&) {
-    PreencherGradeParcelas(RLBand11, *Comprovante(), TConfiguracaoParcelas::Ler(FAmbiente), true);
-  };
+  LigarGrade(RLBand11, true);
 
   Band& posicao = r.AddBand(BandType::Summary, "RLBand17", 96);
   Texto(posicao, "", "ACUMULADO:", 4, 4, 90, 8, true);
@@ -939,9 +921,7 @@ void TfrmComprovantes::MontarModelo20Col() {
   CriarObs(r, "rlbObs20Col", "20", w, false);
   rlbParcelas20Col = CriarGradeParcelas(
       r, "rlbParcelas20Col", w, {TColunaParcela::Vencimento, TColunaParcela::Valor, TColunaParcela::Forma}, 7);
-  rlbParcelas20Col.Banda->BeforePrint = [this](Band&, bool&) {
-    PreencherGradeParcelas(rlbParcelas20Col, *Comprovante(), TConfiguracaoParcelas::Ler(FAmbiente), true);
-  };
+  LigarGrade(rlbParcelas20Col, true);
   CriarRodapeFornecedor(r, "RLBand22");
 }
 

@@ -75,6 +75,12 @@ class TfrmComprovantes : public TfrmComprovante {
   };
   void CriarTopos(reports::TRLReport& r, std::initializer_list<TDesenhoTopo> topos, const char* obs, double w,
                   bool itens);
+  // The two item lines of models A and M: code and description (advancing fSeqProd), then
+  // the quantities, price and total (advancing fSeqProd2).
+  void CriarLinhasDoItem(reports::TRLReport& r, const char* primeira, const std::string& s1, const char* segunda,
+                         const std::string& s2, double w);
+  // An instalment grid rebuilt from the file each time it prints, filtered or by number.
+  void LigarGrade(TGradeParcelas& grade, bool filtrar);
   // What every model does when it starts a run: the items from the first again.
   void LigarInicio(reports::TRLReport& modelo);
   // The receipt file as it stands now.

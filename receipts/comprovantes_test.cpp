@@ -12,6 +12,7 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/scope_exit.h"
 #include "receipts/receipts_test_support.h"
 
 namespace orvo::receipts {
@@ -468,10 +469,7 @@ TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
 TEST_F(ComandosComprovantesFixture, FuelStationSale) {
   Iniciar();
   const rtl::TLocalClock anterior = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2024, 3, 5, 23, 59, 58, 0); });
-  struct Restaurar {
-    rtl::TLocalClock relogio;
-    ~Restaurar() { rtl::SetLocalClock(relogio); }
-  } restaurar{anterior};
+  const rtl::ScopeExit restaurar([&anterior]() noexcept { rtl::SetLocalClock(anterior); });
   GravarIni("COMPROVANTE.INI",
             Venda("Total=1234,5\r\nPlano=30/60 DIAS\r\nUsuemi=CAIXA2\r\nAcumulado=1.500,00\r\nCredito=20,00\r\n", ""));
   const std::vector<std::string> impressos = Imprimir("CPE.vendagas");

@@ -198,7 +198,7 @@ void PreencherDescricaoDoItem(const Band& b, const std::string& s, const TArquiv
   traco.Left = codigo.Right() + 1;
   Memo& descricao = M(b, "mmDescricao" + s);
   descricao.Left = traco.Right() + 1;
-  descricao.Width = w - descricao.Left;
+  descricao.Width = std::max(w - descricao.Left, w / 4);  // a code wider than the line keeps a column
   descricao.Lines = ini.LerTexto(secao, "Descricao");
 }
 

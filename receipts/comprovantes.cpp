@@ -106,7 +106,7 @@ Memo& M(const Band& b, const std::string& nome) { return dynamic_cast<Memo&>(*b.
 // Values of the file into the controls of a band (trimmed; a memo takes the value as its text).
 struct TCampo {
   const char* controle;
-  const char* secao;
+  const char* secao;  // nullptr: the item's section
   const char* chave;
   const char* padrao = "";
 };

@@ -1,5 +1,7 @@
 #include "receipts/arquivo_comprovante.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "dfe/qzd_auxiliar.h"
@@ -88,6 +90,21 @@ int TArquivoComprovante::ContarLista(std::string_view prefixo, std::string_view 
   int n = 0;
   while (n < kUltimaSecaoNumerada && LerBruto(NomeDaSecao(prefixo, n + 1, numeracao), sentinela, "FIM") != "FIM") ++n;
   return n;
+}
+
+std::shared_ptr<const TArquivoComprovante> TLeitorDeComprovante::Ler() {
+  TIdentidade agora;
+  struct stat st {};
+  if (!FArquivo.empty() && ::stat(FArquivo.c_str(), &st) == 0) {
+    const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    agora = {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+             ns(st.st_mtim), ns(st.st_ctim)};
+  }
+  if (!FConteudo || !(agora == FIdentidade)) {
+    FConteudo = std::make_shared<const TArquivoComprovante>(FArquivo);
+    FIdentidade = agora;
+  }
+  return FConteudo;
 }
 
 }  // namespace orvo::receipts

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,29 @@ class TArquivoComprovante {
 
   std::vector<TSecao> FSecoes;
   std::map<std::string, size_t, TMenorSemCaixa> FIndice;  // the first section of each name
+};
+
+// The receipt file for band handlers that read it each time they print: the file is read
+// again only when it is another file or changed on disk (its device and inode, size,
+// modification or change time), so a long receipt reads one unchanged file once instead of
+// once a band, and a handler still sees the file as it stands when its band prints.
+class TLeitorDeComprovante {
+ public:
+  explicit TLeitorDeComprovante(std::string arquivo) : FArquivo(std::move(arquivo)) {}
+
+  // The file as it stands now (empty when missing); EFOpenError as TArquivoComprovante.
+  std::shared_ptr<const TArquivoComprovante> Ler();
+
+ private:
+  struct TIdentidade {
+    bool existe = false;
+    uint64_t dispositivo = 0, inode = 0;
+    int64_t tamanho = 0, modificado_ns = 0, alterado_ns = 0;
+    bool operator==(const TIdentidade&) const = default;
+  };
+  std::string FArquivo;
+  TIdentidade FIdentidade;
+  std::shared_ptr<const TArquivoComprovante> FConteudo;
 };
 
 }  // namespace orvo::receipts

@@ -3,7 +3,11 @@
 // numbered lists with their sentinels.
 #include "receipts/arquivo_comprovante.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
@@ -167,6 +171,40 @@ TEST(TArquivoComprovante, SectionNames) {
       {1000, TNumeracaoSecao::CasasFixas, "Prod000"},
   };
   for (const auto& c : casos) EXPECT_EQ(TArquivoComprovante::NomeDaSecao("Prod", c.n, c.numeracao), c.esperado) << c.n;
+}
+
+// The file is read again when it is another file or changed on disk, and only then.
+TEST(TLeitorDeComprovante, ReadsAgainOnlyWhenTheFileChanged) {
+  TempDir dir;
+  const std::filesystem::path arquivo = dir / "COMPROVANTE.INI";
+  TLeitorDeComprovante leitor(arquivo.string());
+  const auto nome = [&leitor] { return leitor.Ler()->LerTexto("empresa", "nome", "(nada)"); };
+  // Puts the modification time back, so that only the size or the file itself tells.
+  const auto mesma_hora = [&arquivo](const struct stat& antes) {
+    const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, arquivo.c_str(), tempos, 0), 0);
+  };
+  struct stat st {};
+
+  EXPECT_EQ(nome(), "(nada)");
+  WriteFileBytes(arquivo, "[empresa]\nnome=Loja A\n");
+  EXPECT_EQ(nome(), "Loja A");
+  const auto primeiro = leitor.Ler();
+  EXPECT_EQ(leitor.Ler(), primeiro) << "unchanged: not read again";
+
+  ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+  WriteFileBytes(arquivo, "[empresa]\nnome=Loja AB\n");
+  mesma_hora(st);
+  EXPECT_EQ(nome(), "Loja AB") << "another size";
+
+  ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+  WriteFileBytes(dir / "novo.ini", "[empresa]\nnome=Loja CD\n");
+  std::filesystem::rename(dir / "novo.ini", arquivo);
+  mesma_hora(st);
+  EXPECT_EQ(nome(), "Loja CD") << "another file of the same size and time";
+
+  std::filesystem::remove(arquivo);
+  EXPECT_EQ(nome(), "(nada)");
 }
 
 }  // namespace

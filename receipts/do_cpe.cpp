@@ -15,6 +15,7 @@
 #include "receipts/avulso.h"
 #include "receipts/carne_extrato.h"
 #include "receipts/carnes.h"
+#include "receipts/comprovantes.h"
 #include "receipts/condicional.h"
 #include "receipts/dev_troca.h"
 #include "receipts/ordem_servico.h"
@@ -186,6 +187,7 @@ TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
   Formularios["TfrmTroca"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmTroca>(a); };
   Formularios["TfrmSorteio"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmSorteio>(a); };
   Formularios["TfrmValePresente"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmValePresente>(a); };
+  Formularios["TfrmComprovantes"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmComprovantes>(a); };
 }
 
 void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {

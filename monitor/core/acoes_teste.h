@@ -33,6 +33,9 @@ struct TPerguntaAcao {
   std::string Filtro;
   // Folder a file choice starts in (empty: the program folder).
   std::function<std::string(TfrmOrvoNfeMonitor&)> PastaInicial;
+  // When set, the default of a text question as it is asked (the current month of the
+  // archive's month question), in place of `Padrao`, which then holds the value at start.
+  std::function<std::string(TfrmOrvoNfeMonitor&)> PadraoAtual;
 };
 
 // What an action hands back besides the answer pane.

@@ -1,15 +1,22 @@
 // monitor/core/componentes_monitor.h — the components of the main window that a configuration
 // load sets through a small interface each: the CT-e component's DACTE printer, the SAT
 // receipt printer, the cash drawer, the scale, the fiscal printer and the two NFS-e
-// components. Each component implements its interface; the window holds none of a component
+// components; and the events the SAT, card-payment (TEF) and fiscal-printer components raise
+// to the window. Each component implements its interface; the window holds none of a component
 // not built yet, and a load then passes it by.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/dfe_conversao.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::tef {
+class TOrvoTEFDResp;
+}
 
 namespace orvo::monitor {
 
@@ -69,6 +76,12 @@ class IBalanca {
   virtual void Ativar() = 0;
 };
 
+// The fiscal printer's state.
+enum class TOrvoECFEstado {
+  estNaoInicializada, estDesconhecido, estLivre, estVenda, estPagamento,
+  estRelatorio, estBloqueada, estRequerZ, estRequerX, estNaoFiscal,
+};
+
 // The fiscal printer.
 class IECF {
  public:
@@ -79,6 +92,81 @@ class IECF {
   virtual void SetTimeOut(int32_t segundos) = 0;
   virtual void SetIntervaloAposComando(int32_t milissegundos) = 0;
   virtual void SetPaginaDeCodigo(int32_t pagina) = 0;
+  virtual bool Ativo() const = 0;
+  // Opens the printer on its port; raises the device's error.
+  virtual void Ativar() = 0;
+  // The open receipt's subtotal and the amount already paid on it.
+  virtual double Subtotal() = 0;
+  virtual double TotalPago() = 0;
+  virtual TOrvoECFEstado Estado() = 0;
+
+  // Low paper detected: with a handler attached the driver calls it instead of showing its
+  // own message box.
+  std::function<void()> OnMsgPoucoPapel;
+};
+
+// ---- SAT ------------------------------------------------------------------------------------
+
+// The CF-e SAT component: what it asks its owner for and the log lines it hands over.
+class ISAT {
+ public:
+  virtual ~ISAT() = default;
+  // Asked each time the activation code or the software-house signature is needed; the
+  // handler fills `Chave` (bytes in Windows-1252, as the device takes them).
+  std::function<void(std::string& Chave)> OnGetcodigoDeAtivacao;
+  std::function<void(std::string& Chave)> OnGetsignAC;
+  // Every log line; `Tratado` starts false, and set it keeps the line out of the component's
+  // own log file.
+  std::function<void(const std::string& ALogLine, bool& Tratado)> OnGravarLog;
+};
+
+// ---- Card payment (TEF) ----------------------------------------------------------------------
+
+// The payment managers the TEF component drives.
+enum class TOrvoTEFDTipo {
+  gpNenhum, gpTefDial, gpTefDisc, gpHiperTef, gpCliSiTef, gpTefGpu, gpVeSPague, gpBanese,
+  gpTefAuttar, gpGoodCard, gpFoxWin, gpCliDTEF, gpPetrocard, gpCrediShop, gpTicketCar, gpConvCard,
+  gpCappta, gpPayGo, gpPayGoWeb, gpCliSiTefModular, gpTefDirecao, gpTefDialScopeGetcard, gpTefElgin,
+};
+// What the TEF component asks of the fiscal printer.
+enum class TOrvoTEFDInfoECF { ineSubTotal, ineEstadoECF, ineTotalAPagar };
+// The messages it asks the window to show or remove.
+enum class TOrvoTEFDOperacaoMensagem {
+  opmOK, opmYesNo, opmExibirMsgOperador, opmRemoverMsgOperador, opmExibirMsgCliente, opmRemoverMsgCliente,
+  opmDestaqueVia,
+};
+// The printer commands it asks the window to run.
+enum class TOrvoTEFDOperacaoECF {
+  opeAbreGerencial, opeFechaGerencial, opePulaLinhas, opeSubTotalizaCupom, opeFechaCupom, opeFechaVinculado,
+  opeCancelaCupom, opeImprimePagamentos,
+};
+// The report a voucher copy is printed in.
+enum class TOrvoTEFDTipoRelatorio { trGerencial, trVinculado };
+
+// The TEF component: the state the fiscal-printer question looks at and the events through
+// which it asks the window. An out value a handler leaves alone keeps what the component set
+// before raising the event.
+class ITEF {
+ public:
+  virtual ~ITEF() = default;
+  // The current payment manager.
+  virtual TOrvoTEFDTipo GPAtual() const = 0;
+  // Whether the current manager has been initialised.
+  virtual bool TefClassInicializado() const = 0;
+
+  std::function<void(TOrvoTEFDInfoECF Operacao, std::string& RetornoECF)> OnInfoECF;
+  std::function<void(TOrvoTEFDOperacaoMensagem Operacao, const std::string& Mensagem, int32_t& AModalResult)>
+      OnExibeMsg;
+  // `Resp` is the current manager's reply.
+  std::function<void(TOrvoTEFDOperacaoECF Operacao, orvo::tef::TOrvoTEFDResp& Resp, int32_t& RetornoECF)>
+      OnComandaECF;
+  std::function<void(double DescAcre, int32_t& RetornoECF)> OnComandaECFSubtotaliza;
+  std::function<void(const std::string& IndiceECF, double Valor, int32_t& RetornoECF)> OnComandaECFPagamento;
+  std::function<void(const std::string& COO, const std::string& IndiceECF, double Valor, int32_t& RetornoECF)>
+      OnComandaECFAbreVinculado;
+  std::function<void(TOrvoTEFDTipoRelatorio TipoRelatorio, int32_t Via, const orvo::rtl::TStringList& ImagemComprovante,
+                     int32_t& RetornoECF)>
+      OnComandaECFImprimeVia;
 };
 
 // ---- NFS-e --------------------------------------------------------------------------------

@@ -85,6 +85,11 @@ class ECFGravador : public IECF {
   void SetTimeOut(int32_t v) override { r_.push_back("ECF.TimeOut(" + Num(v) + ")"); }
   void SetIntervaloAposComando(int32_t v) override { r_.push_back("ECF.IntervaloAposComando(" + Num(v) + ")"); }
   void SetPaginaDeCodigo(int32_t v) override { r_.push_back("ECF.PaginaDeCodigo(" + Num(v) + ")"); }
+  bool Ativo() const override { return false; }
+  void Ativar() override {}
+  double Subtotal() override { return 0; }
+  double TotalPago() override { return 0; }
+  TOrvoECFEstado Estado() override { return TOrvoECFEstado::estNaoInicializada; }
 
  private:
   Registro& r_;

@@ -16,6 +16,7 @@
 
 #include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
+#include "monitor/core/acoes_teste_nfe.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/componente_nfe.h"
 #include "monitor/core/util_unit.h"
@@ -37,6 +38,8 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   FContingencia = FLoop.AddTimer([this] { tContingenciaTimer(); });
   DoNFP = std::make_unique<TDoNFP>(*this);
+  // The console's test actions of the NF-e component and of the monthly archive.
+  AdicionarAcoesTesteNFe(*this);
   FAgendadorNFP = FLoop.AddTimer([this] { AgendadorNFPTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
@@ -68,6 +71,8 @@ void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorCom
 }
 
 void TfrmOrvoNfeMonitor::FormCreate() {
+  // The events of the SAT, TEF and fiscal-printer components reach the window's handlers.
+  LigarEventosDosComponentes();
   // The local database first; a database that cannot be opened does not keep the monitor
   // from starting. The console says why now (the command log has no place yet); the
   // start-up's look at the contingency queue raises it again once the log is known.

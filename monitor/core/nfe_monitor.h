@@ -238,6 +238,9 @@ class TfrmOrvoNfeMonitor {
   std::unique_ptr<IECF> OrvoECF1;
   std::unique_ptr<IComponenteNFSeAntigo> OrvoNFSe1;
   std::unique_ptr<IComponenteNFSeX> OrvoNFSeX1;
+  // The SAT and card-payment (TEF) components, whose events the window answers.
+  std::unique_ptr<ISAT> OrvoSAT1;
+  std::unique_ptr<ITEF> OrvoTEFD1;
   // The installed printers, the items of both printer choices: asked of the print service
   // (ListarImpressoras) when the window is created. The serial ports found, the items of the
   // fiscal printer's port choice.
@@ -251,6 +254,35 @@ class TfrmOrvoNfeMonitor {
   // The options of both NF-e DANFE printers: a pre-printed form shows no billing block and
   // never the payments.
   void ConfiguraDANFe();
+
+  // ---- Component events (eventos_componentes.cpp) ------------------------------------------
+  // Attaches the window's handlers to the SAT, TEF and fiscal-printer components present;
+  // run when the window is created (FormCreate).
+  void LigarEventosDosComponentes();
+  // SAT: the activation code and the software-house signature are the trimmed page fields in
+  // Windows-1252; a log line goes to the answer pane, handled.
+  void OrvoSAT1GetcodigoDeAtivacao(std::string& Chave);
+  void OrvoSAT1GetsignAC(std::string& Chave);
+  void OrvoSAT1GravarLog(const std::string& ALogLine, bool& Tratado);
+  // TEF: the fiscal printer's subtotal still to pay ("ineSubTotal") or its state as one letter
+  // ("ineEstadoECF"), activating the printer first when it is not active.
+  void OrvoTEFD1InfoECF(TOrvoTEFDInfoECF Operacao, std::string& RetornoECF);
+  // TEF events the window leaves alone: the component's out values stay as it set them.
+  void OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem Operacao, const std::string& Mensagem, int32_t& AModalResult);
+  void OrvoTEFD1ComandaECF(TOrvoTEFDOperacaoECF Operacao, orvo::tef::TOrvoTEFDResp& Resp, int32_t& RetornoECF);
+  void OrvoTEFD1ComandaECFSubtotaliza(double DescAcre, int32_t& RetornoECF);
+  void OrvoTEFD1ComandaECFPagamento(const std::string& IndiceECF, double Valor, int32_t& RetornoECF);
+  void OrvoTEFD1ComandaECFAbreVinculado(const std::string& COO, const std::string& IndiceECF, double Valor,
+                                        int32_t& RetornoECF);
+  void OrvoTEFD1ComandaECFImprimeVia(TOrvoTEFDTipoRelatorio TipoRelatorio, int32_t Via,
+                                     const orvo::rtl::TStringList& ImagemComprovante, int32_t& RetornoECF);
+  // Fiscal printer: low paper; attached so the driver shows no message box, and does nothing.
+  void OrvoECF1MsgPoucoPapel();
+  // Component log of the NF-e and CT-e components: with the component log on, the line and
+  // CR LF appended in Windows-1252 to ArqLogCompTXT. Not attached to either component: the
+  // component log file is only trimmed at start-up.
+  void OrvoNFe1GerarLog(const std::string& ALogLine, bool& Tratado);
+  void OrvoCTe1GerarLog(const std::string& ALogLine, bool& Tratado);
 
   // Each line added to the answer pane, as it is added (the console of the program).
   std::function<void(const std::string&)> OnPainel;

@@ -98,12 +98,14 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) : FBandas(RL
   rlbDadosAdicionais->BeforePrint = [this](Band& b, bool& imprimir) { PosicionarMarcaDagua(b, imprimir); };
   rlbItens->BeforePrint = [this](Band& b, bool& imprimir) { rlbItensBeforePrint(b, imprimir); };
   // The extra information grows with its text; its outer lines and bottom line follow.
-  RLBandInfAd->BeforePrint = [this](Band& b, bool&) {
-    FItem.RLMemoInfAd->AdjustSize();
-    b.Height = std::max(14.0, std::ceil(FItem.RLMemoInfAd->Bottom() + 1));
-    for (Shape* linha : FItem.linhasInfAd) linha->Height = b.Height;
-    FItem.LinhaFimInfAd->Top = b.Height;
-  };
+  RLBandInfAd->BeforePrint = [this](Band& b, bool&) { DimensionarInfAd(b); };
+}
+
+void TfrlDANFeRLRetrato::DimensionarInfAd(Band& b) {
+  FItem.RLMemoInfAd->AdjustSize();
+  b.Height = std::max(14.0, std::ceil(FItem.RLMemoInfAd->Bottom() + 1));
+  for (Shape* linha : FItem.linhasInfAd) linha->Height = b.Height;
+  FItem.LinhaFimInfAd->Top = b.Height;
 }
 
 // ---- Design --------------------------------------------------------------------------------------
@@ -643,25 +645,12 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   FItem.alturas.clear();
   AjustarAlturaItem(FAlturaLinhaItem);
 
+  CarregarLogoEMarcaDagua();
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  if (!TDFeReportFortes::CarregarLogo(logo, danfe.Logo)) {
-    M("rlmEndereco").Left = M("rlmEmitente").Left;
-    M("rlmEndereco").Width = M("rlmEmitente").Width;
-  }
-  std::error_code ec;
-  if (!danfe.MarcadAgua.empty() && std::filesystem::is_regular_file(danfe.MarcadAgua, ec))
-    rliMarcaDagua1->LoadFromFile(danfe.MarcadAgua);
 
   // Stub summary and the homologation mark.
-  Label& resumo = L("rllResumo");
+  PreencherResumoEMarcas();
   const double linhaCanhoto = danfe.ExibeResumoCanhoto ? 25 : 15;
-  resumo.Visible = danfe.ExibeResumoCanhoto;
-  if (danfe.ExibeResumoCanhoto)
-    resumo.Caption = !danfe.TextoResumoCanhoto.empty()
-                         ? danfe.TextoResumoCanhoto
-                         : "EMISSÃO: " + foundation::DataParaTexto(nota.Ide.dEmi, "DD/MM/YYYY") + "  -  " +
-                               "DEST. / REM.: " + nota.Dest.xNome + "  -  " + "VALOR TOTAL: R$ " +
-                               foundation::FormatarNumeroBrasil(nota.Total.ICMSTot.vNF.ToDouble());
   Shape& canhoto = *static_cast<Shape*>(Controle("rliCanhoto"));
   Shape& linha1 = *static_cast<Shape*>(Controle("rliCanhoto1"));
   Shape& divisor = *static_cast<Shape*>(Controle("rliCanhoto2"));
@@ -670,31 +659,10 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   divisor.Height = canhoto.Bottom() - linhaCanhoto;
   L("rllDataRecebimento").Top = linhaCanhoto + 3;
   L("rllIdentificacao").Top = linhaCanhoto + 3;
-  Label& homologacao = L("rllHomologacao");
-  homologacao.Visible = nota.Ide.tpAmb == dfe::TOrvoTipoAmbiente::taHomologacao;
-  if (homologacao.Visible) homologacao.Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
-
-  // Print line and developer line under the additional information.
-  Label& usuario = L("rllUsuario");
-  usuario.Visible = !danfe.Usuario.empty();
-  if (usuario.Visible)
-    usuario.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now(), "DD/MM/YYYY hh:nn:ss") +
-                      " - " + danfe.Usuario;
-  Label& sistema = L("rllSistema");
-  sistema.Visible = !danfe.Sistema.empty();
-  sistema.Caption = danfe.Sistema;
 
   PreencherStatus();
   AjustarColunasItens();
-
-  // Pre-printed paper already carries the fixed parts of the page.
-  if (danfe.FormularioContinuo)
-    for (const char* nome : {"rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao", "rllNFe",
-                             "rliCanhoto", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3", "rliDivisao", "rliTipoEntrada",
-                             "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida",
-                             "rllIdentificacaoEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente",
-                             "rllChaveAcesso", "rliChave", "rliChave2", "rliChave3"})
-      Controle(nome)->Visible = false;
+  OcultarPartesPreImpressas();
 
   if (danfe.TamanhoLogoHeight == 0 && danfe.TamanhoLogoWidth == 0 && danfe.ExpandeLogoMarca) {
     M("rlmEmitente").Visible = false;
@@ -721,32 +689,85 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   DividirDadosAdicionais();
   PosicionarCanhoto();
 
-  // The continuation's frame: the bottom line 2 under its memo, the side lines down to it.
-  if (rlbContinuacaoInformacoesComplementares->Visible) {
-    Memo& continuacao = M("rlmContinuacaoDadosAdicionais");
-    continuacao.AdjustSize();
-    Element& topo = *Controle("rliContinuacao1");
-    Element& base = *Controle("rliContinuacao2");
-    base.Top = continuacao.Bottom() + 2;
-    for (const char* lado : {"rliContinuacao3", "rliContinuacao4"}) {
-      Element& linha = *Controle(lado);
-      linha.Top = topo.Top;
-      linha.Height = base.Top - topo.Top;
-    }
-  }
+  AjustarMolduraContinuacao();
   fpQuantItens = nota.Det.Count();
+  if (danfe.ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais(10);
+}
 
-  // Expanded additional information: the footer grows to the whole text.
-  if (danfe.ExpandirDadosAdicionaisAuto) {
-    Memo& infCpl = M("rlmDadosAdicionais");
-    infCpl.AutoSize = true;
-    infCpl.AdjustSize();
-    Element& moldura = *Controle("rliDadosAdicionais");
-    moldura.Height = infCpl.Bottom() - L("rllInformacoesComplementares").Top + 10;
-    Controle("rliDadosAdicionais1")->Height = moldura.Height;
-    L("rllUsuario").Top = L("rllSistema").Top = moldura.Bottom() + 1;
-    rlbDadosAdicionais->AutoExpand = true;
+void TfrlDANFeRLRetrato::CarregarLogoEMarcaDagua() {
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
+  if (!TDFeReportFortes::CarregarLogo(logo, danfe.Logo)) {
+    M("rlmEndereco").Left = M("rlmEmitente").Left;
+    M("rlmEndereco").Width = M("rlmEmitente").Width;
   }
+  std::error_code ec;
+  if (!danfe.MarcadAgua.empty() && std::filesystem::is_regular_file(danfe.MarcadAgua, ec))
+    rliMarcaDagua1->LoadFromFile(danfe.MarcadAgua);
+}
+
+void TfrlDANFeRLRetrato::PreencherResumoEMarcas() {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  Label& resumo = L("rllResumo");
+  resumo.Visible = danfe.ExibeResumoCanhoto;
+  if (danfe.ExibeResumoCanhoto)
+    resumo.Caption = !danfe.TextoResumoCanhoto.empty()
+                         ? danfe.TextoResumoCanhoto
+                         : "EMISSÃO: " + foundation::DataParaTexto(nota.Ide.dEmi, "DD/MM/YYYY") + "  -  " +
+                               "DEST. / REM.: " + nota.Dest.xNome + "  -  " + "VALOR TOTAL: R$ " +
+                               foundation::FormatarNumeroBrasil(nota.Total.ICMSTot.vNF.ToDouble());
+  Label& homologacao = L("rllHomologacao");
+  homologacao.Visible = nota.Ide.tpAmb == dfe::TOrvoTipoAmbiente::taHomologacao;
+  if (homologacao.Visible) homologacao.Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
+
+  // Print line and developer line under the additional information.
+  Label& usuario = L("rllUsuario");
+  usuario.Visible = !danfe.Usuario.empty();
+  if (usuario.Visible)
+    usuario.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now(), "DD/MM/YYYY hh:nn:ss") +
+                      " - " + danfe.Usuario;
+  Label& sistema = L("rllSistema");
+  sistema.Visible = !danfe.Sistema.empty();
+  sistema.Caption = danfe.Sistema;
+}
+
+// Pre-printed paper already carries the fixed parts of the page.
+void TfrlDANFeRLRetrato::OcultarPartesPreImpressas() {
+  if (!fpDANFe->FormularioContinuo) return;
+  for (const char* nome : {"rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao", "rllNFe",
+                           "rliCanhoto", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3", "rliDivisao", "rliTipoEntrada",
+                           "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida",
+                           "rllIdentificacaoEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente",
+                           "rllChaveAcesso", "rliChave", "rliChave2", "rliChave3"})
+    Controle(nome)->Visible = false;
+}
+
+// The continuation's frame: the bottom line 2 under its memo, the side lines down to it.
+void TfrlDANFeRLRetrato::AjustarMolduraContinuacao() {
+  if (!rlbContinuacaoInformacoesComplementares->Visible) return;
+  Memo& continuacao = M("rlmContinuacaoDadosAdicionais");
+  continuacao.AdjustSize();
+  Element& topo = *Controle("rliContinuacao1");
+  Element& base = *Controle("rliContinuacao2");
+  base.Top = continuacao.Bottom() + 2;
+  for (const char* lado : {"rliContinuacao3", "rliContinuacao4"}) {
+    Element& linha = *Controle(lado);
+    linha.Top = topo.Top;
+    linha.Height = base.Top - topo.Top;
+  }
+}
+
+// Expanded additional information: the footer grows to the whole text.
+void TfrlDANFeRLRetrato::ExpandirDadosAdicionais(double folga) {
+  Memo& infCpl = M("rlmDadosAdicionais");
+  infCpl.AutoSize = true;
+  infCpl.AdjustSize();
+  Element& moldura = *Controle("rliDadosAdicionais");
+  moldura.Height = infCpl.Bottom() - L("rllInformacoesComplementares").Top + folga;
+  Controle("rliDadosAdicionais1")->Height = moldura.Height;
+  L("rllUsuario").Top = L("rllSistema").Top = moldura.Bottom() + 1;
+  rlbDadosAdicionais->AutoExpand = true;
 }
 
 void TfrlDANFeRLRetrato::PreencherStatus() {
@@ -916,8 +937,10 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
   aviso.Caption = "DANFE em Contingência - Impresso em decorrência de problemas técnicos";
   Label& portal1 = L("rllDadosVariaveis1a");
   Label& portal2 = L("rllDadosVariaveis1b");
-  Label& portal3 = L("rllDadosVariaveis1c");
-  portal1.Visible = portal2.Visible = portal3.Visible = false;
+  // A layout may carry the portal lines in two labels.
+  Element* portal3 = Controle("rllDadosVariaveis1c");
+  portal1.Visible = portal2.Visible = false;
+  if (portal3) portal3->Visible = false;
   const std::string protocoloAutorizacao =
       nota.procNFe.nProt + " " +
       (nota.procNFe.dhRecbto == 0 ? "" : foundation::DataHoraParaTexto(nota.procNFe.dhRecbto, "DD/MM/YYYY hh:nn:ss"));
@@ -953,7 +976,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
     case TOrvoTipoEmissao::teSVCAN:
     case TOrvoTipoEmissao::teSVCRS:
     case TOrvoTipoEmissao::teSVCSP:
-      portal1.Visible = portal2.Visible = portal3.Visible = nota.procNFe.cStat > 0;
+      portal1.Visible = portal2.Visible = nota.procNFe.cStat > 0;
+      if (portal3) portal3->Visible = portal1.Visible;
       protocolo.Caption = !danfe.Protocolo.empty() ? danfe.Protocolo : protocoloAutorizacao;
       break;
     case TOrvoTipoEmissao::teOffLine: break;
@@ -964,10 +988,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
                                    " Motivo contingência: " + nota.Ide.xJust;
 }
 
-void TfrlDANFeRLRetrato::PreencherEmitente() {
+void TfrlDANFeRLRetrato::PreencherFraseEInscricoes() {
   const nfe::TNFe& nota = *fpNFe;
-  TOrvoNFeDANFeRL& danfe = *fpDANFe;
-  const auto& e = nota.Emit.EnderEmit;
   if (FRecebemoDe.empty()) FRecebemoDe = L("rllRecebemosDe").Caption;
   std::string frase = FRecebemoDe;
   if (const size_t at = frase.find("%s"); at != std::string::npos) frase.replace(at, 2, nota.Emit.xNome);
@@ -975,24 +997,42 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
   L("rllInscricaoEstadual").Caption = nota.Emit.IE;
   L("rllInscrEstSubst").Caption = nota.Emit.IEST;
   L("rllCNPJ").Caption = foundation::MascararCNPJouCPF(nota.Emit.CNPJCPF);
+}
+
+void TfrlDANFeRLRetrato::PreencherEnderecoPadrao(const char* antesDoCep) {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  const auto& e = nota.Emit.EnderEmit;
+  Memo& nome = M("rlmEmitente");
+  Memo& endereco = M("rlmEndereco");
+  const Shape& moldura = *static_cast<Shape*>(Controle("rliEmitente"));
+  endereco.Clear();
+  nome.AutoSize = endereco.AutoSize = false;
+  nome.Lines = danfe.ManterNomeImpresso(nota.Emit.xNome, nota.Emit.xFant);
+  endereco.Top = nome.Bottom();
+  const std::string complemento = rtl::Trim(e.xCpl);
+  endereco.AddLine(rtl::Trim(e.xLgr) + ParteNumero(e.nro) + " " + (complemento.empty() ? "" : complemento) + " - " +
+                   rtl::Trim(e.xBairro) + antesDoCep + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun +
+                   " - " + e.UF);
+  endereco.AddLine("TEL: " + foundation::MascararTelefone(e.fone));
+  if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
+  if (!danfe.Email.empty()) endereco.AddLine(danfe.Email);
+  endereco.Height = moldura.Height - endereco.Top - 15;
+}
+
+void TfrlDANFeRLRetrato::PreencherEmitente() {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  const auto& e = nota.Emit.EnderEmit;
+  PreencherFraseEInscricoes();
   Memo& nome = M("rlmEmitente");
   Memo& endereco = M("rlmEndereco");
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   const Shape& moldura = *static_cast<Shape*>(Controle("rliEmitente"));
-  endereco.Clear();
   if (danfe.TamanhoLogoHeight == 0 && danfe.TamanhoLogoWidth == 0) {
-    nome.AutoSize = endereco.AutoSize = false;
-    nome.Lines = danfe.ManterNomeImpresso(nota.Emit.xNome, nota.Emit.xFant);
-    endereco.Top = nome.Bottom();
-    const std::string complemento = rtl::Trim(e.xCpl);
-    endereco.AddLine(rtl::Trim(e.xLgr) + ParteNumero(e.nro) + " " + (complemento.empty() ? "" : complemento) + " - " +
-                     rtl::Trim(e.xBairro) + " - CEP:" + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun +
-                     " - " + e.UF);
-    endereco.AddLine("TEL: " + foundation::MascararTelefone(e.fone));
-    if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
-    if (!danfe.Email.empty()) endereco.AddLine(danfe.Email);
-    endereco.Height = moldura.Height - endereco.Top - 15;
+    PreencherEnderecoPadrao(" - CEP:");
   } else {
+    endereco.Clear();
     nome.AutoSize = endereco.AutoSize = true;
     nome.Lines = nota.Emit.xNome;
     endereco.AddLine(e.xLgr + ParteNumero(e.nro) + " " + e.xCpl + " - " + e.xBairro + " - " + e.xMun + " - " + e.UF +
@@ -1263,6 +1303,26 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band&, bool&) {
                           : dfe::OrigemMercadoriaParaCodigo(icms.orig) +
                                 danfe.ManterCst(nota.Emit.CRT, icms.CSOSN, icms.CST);
   c.txtCFOP->Caption = prod.CFOP;
+  PreencherUnidadeQuantidadeValor(prod);
+  auto dinheiro = [](rtl::Currency v) { return foundation::FormatarNumeroBrasil(v.ToDouble()); };
+  c.txtValorTotal->Caption = dinheiro(prod.vProd);
+  c.txtValorDesconto->Caption = dinheiro(prod.vDesc);
+  c.txtBaseICMS->Caption = dinheiro(icms.vBC);
+  c.txtValorICMS->Caption = dinheiro(icms.vICMS);
+  c.txtValorIPI->Caption = dinheiro(det.Imposto.IPI.vIPI);
+  c.txtAliqICMS->Caption = dinheiro(icms.pICMS);
+  c.txtAliqIPI->Caption = dinheiro(det.Imposto.IPI.pIPI);
+
+  // (The NCM label is one line of the same font: it never sets the height.)
+  CrescerLinhaItem({c.txtCodigo, c.rlmDescricao, c.txtUnidade, c.txtQuantidade, c.txtValorUnitario});
+  // Every second line shaded with the form's light grey.
+  c.FundoItem->Visible = danfe.AlternaCoresProdutos && i % 2 == 1;
+  c.FundoItem->Color = fpCorDestaqueProdutos;
+}
+
+void TfrlDANFeRLRetrato::PreencherUnidadeQuantidadeValor(const nfe::TProd& prod) {
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  CelulasItem& c = FItem;
   const bool tributavel = danfe.ImprimeValor == nfe::TImprimirUnidQtdeValor::iuTributavel;
   if (danfe.ImprimeValor == nfe::TImprimirUnidQtdeValor::iuComercialETributavel && prod.uCom != prod.uTrib) {
     c.txtUnidade->Lines = danfe.ManterUnidades(prod.uCom, prod.uTrib);
@@ -1273,26 +1333,16 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band&, bool&) {
     c.txtQuantidade->Lines = danfe.FormatarQuantidade((tributavel ? prod.qTrib : prod.qCom).ToDouble(), true);
     c.txtValorUnitario->Lines = danfe.FormatarValorUnitario(tributavel ? prod.vUnTrib : prod.vUnCom);
   }
-  auto dinheiro = [](rtl::Currency v) { return foundation::FormatarNumeroBrasil(v.ToDouble()); };
-  c.txtValorTotal->Caption = dinheiro(prod.vProd);
-  c.txtValorDesconto->Caption = dinheiro(prod.vDesc);
-  c.txtBaseICMS->Caption = dinheiro(icms.vBC);
-  c.txtValorICMS->Caption = dinheiro(icms.vICMS);
-  c.txtValorIPI->Caption = dinheiro(det.Imposto.IPI.vIPI);
-  c.txtAliqICMS->Caption = dinheiro(icms.pICMS);
-  c.txtAliqIPI->Caption = dinheiro(det.Imposto.IPI.pIPI);
+}
 
-  // The memos take the height of their wrapped text; the line is as tall as its tallest cell.
-  // (The NCM label is one line of the same font: it never sets the height.)
+// The memos take the height of their wrapped text; the line is as tall as its tallest cell.
+void TfrlDANFeRLRetrato::CrescerLinhaItem(std::initializer_list<Memo*> memos, double folga) {
   double altura = FAlturaLinhaItem;
-  for (Memo* m : {c.txtCodigo, c.rlmDescricao, c.txtUnidade, c.txtQuantidade, c.txtValorUnitario}) {
+  for (Memo* m : memos) {
     m->Height = AlturaDaCelula(*m);
-    altura = std::max(altura, std::ceil(m->Bottom() + 1));
+    altura = std::max(altura, std::ceil(m->Bottom() + folga));
   }
   AjustarAlturaItem(altura);
-  // Every second line shaded with the form's light grey.
-  c.FundoItem->Visible = danfe.AlternaCoresProdutos && i % 2 == 1;
-  c.FundoItem->Color = fpCorDestaqueProdutos;
 }
 
 // The height of a cell's wrapped text. A text of Latin letters without line breaks that could not
@@ -1607,7 +1657,7 @@ void TfrlDANFeRLRetrato::RegrasDaPagina(Band& banda, bool&) {
 // The watermark centred between the item header and the additional information.
 void TfrlDANFeRLRetrato::PosicionarMarcaDagua(Band& banda, bool&) {
   double rodape = banda.Height;
-  if (fpDANFe->PosCanhoto == dfe::TPosRecibo::prRodape && RLNFe.PageNumber() == 1)
+  if (fpDANFe->PosCanhoto == dfe::TPosRecibo::prRodape && RLNFe.PageNumber() == 1 && rlbDivisaoRecibo)
     rodape += rlbDivisaoRecibo->Height + (rlbReciboHeader->Visible ? rlbReciboHeader->Height : rlbReciboHeaderBarra->Height);
   const double topoDados = RLNFe.PageHeight() - report::MmToUnits(RLNFe.PageSetup.BottomMargin) - rodape;
   const double topoItens = rlbCabecalhoItens->PrintedTop();

@@ -153,16 +153,104 @@ TEST(TfrlDANFeRLPaisagem, CaptionsThatDifferFromThePortrait) {
   EXPECT_EQ(Preparado(danfe, nota)->Texto("rllFaturaTipo"), "PAGAMENTO À VISTA");
 }
 
-// A document of two pages: the stub on the first only; the second page's header and item header
-// take its 73 units.
+// The stub's line along the strip lies 25 from its edge with the summary, 15 without; the date
+// and signature boxes beside it. The watermark stands in the middle of the bands.
+TEST(TfrlDANFeRLPaisagem, StubLineAndWatermark) {
+  for (bool resumo : {false, true}) {
+    const nfe::TNFe nota = Nota();
+    Paisagem danfe;
+    danfe.ExibeResumoCanhoto = resumo;
+    auto form = Preparado(danfe, nota);
+    const double linha = resumo ? 25 : 15;
+    EXPECT_EQ(E(*form, "rllResumo").Visible, resumo);
+    EXPECT_EQ(E(*form, "rliCanhoto1").Left, linha);
+    EXPECT_EQ(E(*form, "rliCanhoto2").Left, linha);
+    EXPECT_EQ(E(*form, "rliCanhoto2").Right(), E(*form, "rliCanhoto").Right());
+    for (const char* nome : {"rllDataRecebimento", "rllIdentificacao"}) EXPECT_EQ(E(*form, nome).Left, linha + 3);
+    const report::Image& marca = *form->rliMarcaDagua1;
+    const double meioDasBandas =
+        report::MmToUnits(form->RLNFe.PageSetup.LeftMargin) + form->rlbItens->Width() / 2;
+    EXPECT_NEAR(marca.Left + marca.Width / 2, meioDasBandas, 1);
+  }
+}
+
+// Values one point above the chosen size (bold with Negrito); the family reaches the captions
+// inside the item header's panels but not the item cells; Courier New makes the header number
+// two points smaller and the plain texts one.
+TEST(TfrlDANFeRLPaisagem, FontSettings) {
+  const struct {
+    TNomeFonte nome;
+    bool negrito;
+    const char* familia;
+    double numero;  // the header number's size
+  } cases[] = {{TNomeFonte::nfArial, true, "Arial", 10}, {TNomeFonte::nfCourierNew, false, "Courier New", 7}};
+  for (const auto& c : cases) {
+    const nfe::TNFe nota = Nota();
+    Paisagem danfe;
+    danfe.Fonte().Nome = c.nome;
+    danfe.Fonte().Negrito = c.negrito;
+    danfe.Fonte().TamanhoFonteDemaisCampos = 9;
+    auto form = Formulario(danfe, nota);
+    form->AjustarFontes();
+    auto fonte = [&](const char* nome) -> const report::Font& {
+      const report::Element& e = E(*form, nome);
+      if (auto* l = dynamic_cast<const report::Label*>(&e)) return l->Font;
+      return static_cast<const report::Memo&>(e).Font;
+    };
+    for (const char* nome : {"rllDestNome", "rllChave", "rllTotalNF"}) {
+      EXPECT_EQ(fonte(nome).Name, c.familia) << nome;
+      EXPECT_EQ(fonte(nome).Size, 10) << nome << ": the key keeps it too";
+      EXPECT_EQ(fonte(nome).Bold, c.negrito) << nome;
+    }
+    EXPECT_EQ(fonte("rllCabNCM").Name, c.familia) << "a caption inside the item header's panel";
+    EXPECT_EQ(fonte("RLMemoInfAd").Name, c.familia);
+    EXPECT_EQ(fonte("txtNCM").Name, "Arial") << "the item cells keep their font";
+    EXPECT_EQ(fonte("txtNCM").Size, 6);
+    EXPECT_EQ(fonte("rllNumNF1").Size, c.numero);
+    EXPECT_EQ(E(*form, "rllNumNF1").Top, c.nome == TNomeFonte::nfCourierNew ? 73 : 72);
+    EXPECT_EQ(fonte("rlmDadosAdicionais").Name, c.nome == TNomeFonte::nfCourierNew ? "Courier New" : "Times New Roman")
+        << "the information keeps its own family unless Courier New";
+    form->AjustarAlturaLinhas();
+    EXPECT_EQ(fonte("rllRetiradaNome").Size, fonte("rllDestNome").Size) << "pickup values as the recipient's";
+    EXPECT_EQ(fonte("rllEntregaUF").Name, c.familia);
+  }
+}
+
+// The additional information grown to its whole text: the frame 2 below the memo, the turned
+// title "DADOS" "ADIC." along it.
+TEST(TfrlDANFeRLPaisagem, ExpandedAdditionalInformation) {
+  nfe::TNFe nota = Nota();
+  for (int i = 0; i < 40; ++i) nota.InfAdic.infCpl += "Linha de informacao complementar numero " + std::to_string(i) + ";";
+  Paisagem danfe;
+  danfe.ExpandirDadosAdicionaisAuto = true;
+  auto form = Preparado(danfe, nota);
+  const report::Element& moldura = E(*form, "rliDadosAdicionais");
+  EXPECT_EQ(moldura.Height, E(*form, "rlmDadosAdicionais").Bottom() - E(*form, "rllInformacoesComplementares").Top + 2);
+  EXPECT_GT(moldura.Height, 106);
+  EXPECT_EQ(E(*form, "rliDadosAdicionaisTitulo").Height, moldura.Height);
+  EXPECT_EQ(form->Texto("rllDadosAdicionais"), "DADOS");
+  EXPECT_EQ(form->Texto("rllDadosAdicionais2"), "ADIC.");
+  for (const char* nome : {"rllDadosAdicionais", "rllDadosAdicionais2"}) {
+    EXPECT_EQ(E(*form, nome).Top, moldura.Top + 2) << nome;
+    EXPECT_EQ(E(*form, nome).Height, moldura.Height - 4) << nome;
+  }
+  EXPECT_FALSE(form->rlbContinuacaoInformacoesComplementares->Visible);
+}
+
+// A document of two pages: the stub on the first only; the second page's header, item header,
+// item extra information and continuation take its 73 units.
 TEST(TfrlDANFeRLPaisagem, StubOnTheFirstPageOnlyItsRoomToTheLaterPages) {
   for (dfe::TPosRecibo posicao : {dfe::TPosRecibo::prCabecalho, dfe::TPosRecibo::prRodape}) {
-    const nfe::TNFe nota = Nota(40);
+    nfe::TNFe nota = Nota(20);
+    for (int i = 0; i < nota.Det.Count(); ++i) nota.Det[i]->infAdProd = "lote " + std::to_string(i);
+    for (int i = 0; i < 30; ++i) nota.InfAdic.infCpl += "Linha de informacao complementar numero " + std::to_string(i) + ";";
     Paisagem danfe;
     danfe.PosCanhoto = posicao;
+    danfe.ExibeInforAdicProduto = nfe::TinfAdcProd::infSeparadamente;
     auto form = Formulario(danfe, nota);
     struct Pagina {
-      double largura = 0, chave = 0, natureza = 0, cabecalho = 0, painel = 0, direita = 0, barras = 0;
+      double largura = 0, chave = 0, natureza = 0, cabecalho = 0, painel = 0, barras = 0, infAd = 0, infAdFinal = 0,
+             continuacao = 0;
     };
     std::map<int, Pagina> paginas;
     form->rlbEmitente->AfterPrint = [&](report::Band& b) {
@@ -177,8 +265,20 @@ TEST(TfrlDANFeRLPaisagem, StubOnTheFirstPageOnlyItsRoomToTheLaterPages) {
       p.cabecalho = E(*form, "rliCabecalhoItens").Width;
       p.painel = E(*form, "pnlCabecalho1").Left;
     };
+    form->RLBandInfAd->AfterPrint = [&](report::Band&) {
+      Pagina& p = paginas[form->RLNFe.PageNumber()];
+      p.infAd = E(*form, "RLDInfAdcBarra").Width;
+      p.infAdFinal = E(*form, "RLDrawFinal").Left;
+    };
+    form->rlbContinuacaoInformacoesComplementares->AfterPrint = [&](report::Band&) {
+      paginas[form->RLNFe.PageNumber()].continuacao = E(*form, "rliContinuacao4").Left;
+    };
     const report::Document doc = form->RLNFe.Prepare();
     ASSERT_EQ(doc.PageCount(), 2) << static_cast<int>(posicao);
+    EXPECT_EQ(paginas[1].infAd, 998);
+    EXPECT_EQ(paginas[2].infAd, 998 + 73);
+    EXPECT_EQ(paginas[2].infAdFinal, 998 + 73 - 1);
+    EXPECT_EQ(paginas[2].continuacao, 998 + 73) << "the continuation after the items, on page 2";
     EXPECT_NEAR(paginas[1].largura + 73, report::MmToUnits(297 - danfe.MargemEsquerda - danfe.MargemDireita), 1e-6)
         << "the bands beside the stub";
     EXPECT_NEAR(paginas[2].largura - paginas[1].largura, 73, 1e-6);

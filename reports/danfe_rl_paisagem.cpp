@@ -244,25 +244,11 @@ void TfrlDANFeRLPaisagem::CriarBandas() {
                                     {"PESO LÍQUIDO (Kg)", "rllTransPesoLiq", 830, 168, D}}});
   Linha(*rlbTransp, "rliTransp6", Shape::Kind::VerticalLine, kLarguraTitulo, 0, 0);
 
-  // Status band of a cancelled or denied document: white letters on grey across the page.
-  Shape& fundo = Moldura(*rlbCanceladaDenegada, "rliCanceladaDenegada", 0, 2, kLarguraBanda, 26);
-  fundo.Color = report::clGray;
-  fundo.PenStyle = report::PenStyle::Clear;
-  Label& cancelada = Rotulo(*rlbCanceladaDenegada, "rllCanceladaDenegada", "", 0, 5, kLarguraBanda, 20, 0, 14, true,
-                            Alignment::Center);
-  cancelada.Font.Color = report::clWhite;
-  rlbCanceladaDenegada->Visible = false;
-  Label& aviso = Rotulo(*rlbAvisoContingencia, "rllAvisoContingencia", "", 0, 2, kLarguraBanda, 16, 0, 10, true,
-                        Alignment::Center);
-  aviso.Color = report::clGray;
-  aviso.Font.Color = report::clWhite;
-  aviso.Layout = report::VerticalAlignment::Center;
-  Rotulo(*rlbAvisoContingencia, "rllContingencia", "", 0, 21, kLarguraBanda, 12, 0, 7, false, Alignment::Center);
-  rlbAvisoContingencia->Visible = false;
+  CriarFaixasDeStatus(kLarguraBanda);
 
   CriarCabecalhoItens();
   CriarLinhaItem();
-  CriarContinuacao();
+  CriarContinuacao(kLarguraBanda, kLarguraBanda - 8);
   FCaixaISSQN = CriarCaixaGirada(*rlbISSQN, {"ISSQN"}, kTagValor,
                                  {{{"INSCRIÇÃO MUNICIPAL", "rllISSQNInscricao", 32, 242},
                                    {"VALOR TOTAL DOS SERVIÇOS", "rllISSQNValorServicos", 274, 242, D},
@@ -584,22 +570,6 @@ void TfrlDANFeRLPaisagem::CriarDadosAdicionais() {
   medida.Width = infCpl.Width;
   medida.Font = infCpl.Font;
   medida.AutoSize = true;
-}
-
-// What does not fit the footer box continues after the items, in a frame of four lines.
-void TfrlDANFeRLPaisagem::CriarContinuacao() {
-  Band& b = *rlbContinuacaoInformacoesComplementares;
-  Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, kLarguraBanda, 11, 0, 7, true);
-  Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
-  MemorandoNaFonte(b, "rlmContinuacaoDadosAdicionais", 3, 16, kLarguraBanda - 8, 20, kTagInformacoes,
-                   "Times New Roman", 8)
-      .AutoSize = true;
-  Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, kLarguraBanda);
-  Linha(b, "rliContinuacao3", Shape::Kind::VerticalLine, 0, 14, 24);
-  Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, kLarguraBanda, 14, 24);
-  b.BeforePrint = [this](Band& banda, bool& imprimir) {
-    rlbContinuacaoInformacoesComplementaresBeforePrint(banda, imprimir);
-  };
 }
 
 TfrlDANFeRLPaisagem::TituloGirado& TfrlDANFeRLPaisagem::Titulo(Band& banda) {
@@ -992,18 +962,7 @@ void TfrlDANFeRLPaisagem::PreencherDuplicatas() {
   Band& b = *rlbFatura;
   b.Visible = nota.Cobr.Dup.Count() > 0 && fpDANFe->ExibeCampoDuplicata;
   if (nota.Cobr.Dup.Count() == 0) return;
-  auto rotulo = [&b](const char* prefixo, int k) -> Label& {
-    return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
-  };
-  for (int k = 1; k <= kSlotsParcelas; ++k)
-    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) rotulo(prefixo, k).Caption.clear();
-  const int n = std::min(nota.Cobr.Dup.Count(), kSlotsParcelas);  // no more than 15 are printed
-  for (int k = 1; k <= n; ++k) {
-    const nfe::TDupCollectionItem& dup = *nota.Cobr.Dup[k - 1];
-    rotulo("rllFatNum", k).Caption = dup.nDup;
-    rotulo("rllFatData", k).Caption = foundation::DataParaTexto(dup.dVenc, "DD/MM/YYYY");
-    rotulo("rllFatValor", k).Caption = foundation::FormatarNumeroBrasil(dup.vDup.ToDouble());
-  }
+  const int n = PreencherSlotsDuplicatas(kSlotsParcelas);  // no more than 15 are printed
   // A single row has room for the short title only.
   L("rlbFaturaTitulo").Caption = n < 6 ? "DUPL" : "DUPLICATA";
   AjustarGradeParcelas(b, n);
@@ -1014,18 +973,7 @@ void TfrlDANFeRLPaisagem::PreencherPagamentos() {
   Band& b = *rlbPagamentoReal;
   b.Visible = fpDANFe->ExibeCampoDePagamento == nfe::TqzdInformacoesDePagamento::eipQuadro && nota.pag.Count() > 0;
   if (!b.Visible) return;
-  auto rotulo = [&b](const char* prefixo, int k) -> Label& {
-    return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
-  };
-  for (int k = 0; k < kSlotsParcelas; ++k)
-    for (const char* prefixo : {"RLPagDescricao", "RLPagValor"}) rotulo(prefixo, k).Caption.clear();
-  const int n = std::min(nota.pag.Count(), kSlotsParcelas);
-  for (int k = 0; k < n; ++k) {
-    const nfe::TpagCollectionItem& pag = *nota.pag[k];
-    rotulo("RLPagDescricao", k).Caption = nfe::TPagToDescription(pag.tPag, pag.xPag);
-    rotulo("RLPagValor", k).Caption = foundation::FormatarNumeroBrasil(pag.vPag.ToDouble());
-  }
-  AjustarGradeParcelas(b, n);
+  AjustarGradeParcelas(b, PreencherSlotsPagamentos(kSlotsParcelas));
 }
 
 // ---- Item lines ------------------------------------------------------------------------------------
@@ -1083,54 +1031,8 @@ void TfrlDANFeRLPaisagem::AjustarColunasItens() {
 }
 
 void TfrlDANFeRLPaisagem::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerda) {
-  const nfe::TNFe& nota = *fpNFe;
-  const bool desconto = fpDANFe->ManterColunaDesconto(nota.Total.ICMSTot.vDesc.ToDouble());
-  for (Element* e : {Controle("rllCabDesconto1"), Controle("rllCabDesconto2"), Controle("LinhaDesconto"),
-                     Controle("rlsDesconto"), static_cast<Element*>(FItem.txtValorDesconto)})
-    e->Visible = desconto;
-
-  Label& cabQuantidade = L("rllCabQuantidade");
-  Label& cabUnitario1 = L("rllCabValorUnitario1");
-  Label& cabUnitario2 = L("rllCabValorUnitario2");
-  Label& cabTotal1 = L("rllCabValorTotal1");
-  Label& cabTotal2 = L("rllCabValorTotal2");
-  Memo& quantidade = *FItem.txtQuantidade;
-  double larguraQuantidade, divisoriaUnitario, esquerdaUnitario, larguraUnitario, divisoriaTotal, esquerdaTotal,
-      larguraTotal;
-  if (desconto) {
-    larguraQuantidade = 51;
-    divisoriaUnitario = 180, esquerdaUnitario = 182, larguraUnitario = 62;
-    divisoriaTotal = 244, esquerdaTotal = 247, larguraTotal = 43;
-  } else {
-    // Quantity, unit value and total share the room up to the discount column's right edge.
-    const double direita = FItem.txtValorDesconto->Right();
-    larguraQuantidade = std::trunc((direita - quantidade.Left - 12) / 3);
-    divisoriaUnitario = quantidade.Left + larguraQuantidade + 2;
-    esquerdaUnitario = quantidade.Left + larguraQuantidade + 4;
-    larguraUnitario = larguraQuantidade;
-    divisoriaTotal = esquerdaUnitario + larguraUnitario + 2;
-    esquerdaTotal = esquerdaUnitario + larguraUnitario + 4;
-    larguraTotal = direita - esquerdaTotal;
-  }
-  cabQuantidade.Width = quantidade.Width = larguraQuantidade;
-  for (const char* nome : {"rlsValorUnitario", "LinhaValorUnitario"}) Controle(nome)->Left = divisoriaUnitario;
-  for (Element* e : {static_cast<Element*>(&cabUnitario1), static_cast<Element*>(&cabUnitario2),
-                     static_cast<Element*>(FItem.txtValorUnitario)})
-    e->Left = esquerdaUnitario, e->Width = larguraUnitario;
-  for (const char* nome : {"rlsValorTotal", "LinhaValorTotal"}) Controle(nome)->Left = divisoriaTotal;
-  for (Element* e : {static_cast<Element*>(&cabTotal1), static_cast<Element*>(&cabTotal2),
-                     static_cast<Element*>(FItem.txtValorTotal)})
-    e->Left = esquerdaTotal, e->Width = larguraTotal;
-  ALarguraCampo = static_cast<int>(larguraQuantidade);
-  AEsquerda = static_cast<int>(esquerdaTotal + larguraTotal);
-
-  cabQuantidade.Caption = cabQuantidade.Width < 48 ? "QUANT." : "QUANTIDADE";
-  cabUnitario1.Visible = cabUnitario2.Width < 62;
-  cabUnitario2.Caption = cabUnitario1.Visible ? "UNITÁRIO" : "VALOR UNITÁRIO";
-  cabUnitario2.Top = cabUnitario1.Visible ? 10 : 8;
-  cabTotal1.Visible = cabTotal2.Width < 53;
-  cabTotal2.Caption = cabTotal1.Visible ? "TOTAL" : "VALOR TOTAL";
-  cabTotal2.Top = cabTotal1.Visible ? 10 : 8;
+  AjustarColunaDescontoCom({51, 180, 182, 62, 244, 247, 43, 10, 8, "rlsValorUnitario", "rlsValorTotal", "rlsDesconto"},
+                           ALarguraCampo, AEsquerda);
 }
 
 void TfrlDANFeRLPaisagem::AjustarCabecalhoItens() {

@@ -65,7 +65,6 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
   void CriarLinhaItem();
   void CriarGradeParcelas(report::Band& banda, const std::vector<DefCampo>& colunas, int primeiro, int quantidade);
   void CriarDadosAdicionais();
-  void CriarContinuacao();
   Caixa CriarCaixaGirada(report::Band& banda, std::initializer_list<const char*> titulo, int tagValor,
                          const std::vector<std::vector<DefCampo>>& linhas);
   TituloGirado& Titulo(report::Band& banda);

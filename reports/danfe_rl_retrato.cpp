@@ -218,29 +218,14 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
                               {"PESO BRUTO (Kg)", "rllTransPesoBruto", 490, 126, D},
                               {"PESO LÍQUIDO (Kg)", "rllTransPesoLiq", 616, 126, D}}});
 
-  // Status band of a cancelled or denied document: white letters on grey across the page.
-  Shape& fundo = Moldura(*rlbCanceladaDenegada, "rliCanceladaDenegada", 0, 2, kLarguraBanda, 26);
-  fundo.Color = report::clGray;
-  fundo.PenStyle = report::PenStyle::Clear;
-  Label& cancelada = Rotulo(*rlbCanceladaDenegada, "rllCanceladaDenegada", "", 0, 5, kLarguraBanda, 20, 0, 14, true,
-                            Alignment::Center);
-  cancelada.Font.Color = report::clWhite;
-  rlbCanceladaDenegada->Visible = false;
-
-  Label& aviso = Rotulo(*rlbAvisoContingencia, "rllAvisoContingencia", "", 0, 2, kLarguraBanda, 16, 0, 10, true,
-                        Alignment::Center);
-  aviso.Color = report::clGray;
-  aviso.Font.Color = report::clWhite;
-  aviso.Layout = report::VerticalAlignment::Center;
-  Rotulo(*rlbAvisoContingencia, "rllContingencia", "", 0, 21, kLarguraBanda, 12, 0, 7, false, Alignment::Center);
-  rlbAvisoContingencia->Visible = false;
+  CriarFaixasDeStatus(kLarguraBanda);
 
   Rotulo(*rlbCabecalhoItens, "rllTituloItens", "DADOS DO PRODUTO / SERVIÇOS", 0, 2, kLarguraBanda, 11,
          kTagTituloCaixa, 7, true);
 
   CriarCabecalhoItens();
   CriarLinhaItem();
-  CriarContinuacao();
+  CriarContinuacao(kLarguraBanda, 673);
   CriarISSQN();
   CriarDadosAdicionais();
 
@@ -251,6 +236,26 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
   rliMarcaDagua1->Top = 300;
   rliMarcaDagua1->Center = true;
   rliMarcaDagua1->Scaled = true;
+}
+
+// Status band of a cancelled or denied document: white letters on grey across the page; the
+// contingency notice the same way, with the contingency's time and reason under it.
+void TfrlDANFeRLRetrato::CriarFaixasDeStatus(double largura) {
+  Shape& fundo = Moldura(*rlbCanceladaDenegada, "rliCanceladaDenegada", 0, 2, largura, 26);
+  fundo.Color = report::clGray;
+  fundo.PenStyle = report::PenStyle::Clear;
+  Label& cancelada =
+      Rotulo(*rlbCanceladaDenegada, "rllCanceladaDenegada", "", 0, 5, largura, 20, 0, 14, true, Alignment::Center);
+  cancelada.Font.Color = report::clWhite;
+  rlbCanceladaDenegada->Visible = false;
+
+  Label& aviso =
+      Rotulo(*rlbAvisoContingencia, "rllAvisoContingencia", "", 0, 2, largura, 16, 0, 10, true, Alignment::Center);
+  aviso.Color = report::clGray;
+  aviso.Font.Color = report::clWhite;
+  aviso.Layout = report::VerticalAlignment::Center;
+  Rotulo(*rlbAvisoContingencia, "rllContingencia", "", 0, 21, largura, 12, 0, 7, false, Alignment::Center);
+  rlbAvisoContingencia->Visible = false;
 }
 
 void TfrlDANFeRLRetrato::CriarCanhoto() {
@@ -550,16 +555,16 @@ void TfrlDANFeRLRetrato::CriarDadosAdicionais() {
 }
 
 // What does not fit the footer box continues after the items, in a frame of four lines.
-void TfrlDANFeRLRetrato::CriarContinuacao() {
+void TfrlDANFeRLRetrato::CriarContinuacao(double largura, double larguraMemo) {
   Band& b = *rlbContinuacaoInformacoesComplementares;
-  Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, kLarguraBanda, 11,
-         kTagTituloCaixa, 7, true);
-  Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
-  MemorandoNaFonte(b, "rlmContinuacaoDadosAdicionais", 3, 16, 673, 20, kTagInformacoes, "Times New Roman", 8)
+  Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, largura, 11, kTagTituloCaixa, 7,
+         true);
+  Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, largura);
+  MemorandoNaFonte(b, "rlmContinuacaoDadosAdicionais", 3, 16, larguraMemo, 20, kTagInformacoes, "Times New Roman", 8)
       .AutoSize = true;
-  Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, kLarguraBanda);
+  Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, largura);
   Linha(b, "rliContinuacao3", Shape::Kind::VerticalLine, 0, 14, 24);
-  Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, kLarguraBanda, 14, 24);
+  Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, largura, 14, 24);
   b.BeforePrint = [this](Band& banda, bool& imprimir) {
     rlbContinuacaoInformacoesComplementaresBeforePrint(banda, imprimir);
   };
@@ -1219,10 +1224,15 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
 }
 
 void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerda) {
+  AjustarColunaDescontoCom({45, 404, 405, 50, 455, 455, 52, 21, 18, "rlsDivProd7", "rlsDivProd8", "rlsDivProd9"},
+                           ALarguraCampo, AEsquerda);
+}
+
+void TfrlDANFeRLRetrato::AjustarColunaDescontoCom(const GeometriaDesconto& g, int& ALarguraCampo, int& AEsquerda) {
   const nfe::TNFe& nota = *fpNFe;
   const bool desconto = fpDANFe->ManterColunaDesconto(nota.Total.ICMSTot.vDesc.ToDouble());
   for (Element* e : {Controle("rllCabDesconto1"), Controle("rllCabDesconto2"), Controle("LinhaDesconto"),
-                     Controle("rlsDivProd9"), static_cast<Element*>(FItem.txtValorDesconto)})
+                     Controle(g.divisoriaDesconto), static_cast<Element*>(FItem.txtValorDesconto)})
     e->Visible = desconto;
 
   Label& cabQuantidade = L("rllCabQuantidade");
@@ -1233,17 +1243,17 @@ void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerd
   Memo& quantidade = *FItem.txtQuantidade;
   Memo& unitario = *FItem.txtValorUnitario;
   Label& total = *FItem.txtValorTotal;
-  Element* divisoriasUnitario[] = {Controle("rlsDivProd7"), Controle("LinhaValorUnitario")};
-  Element* divisoriasTotal[] = {Controle("rlsDivProd8"), Controle("LinhaValorTotal")};
+  Element* divisoriasUnitario[] = {Controle(g.divisoriaUnitario), Controle("LinhaValorUnitario")};
+  Element* divisoriasTotal[] = {Controle(g.divisoriaTotal), Controle("LinhaValorTotal")};
   auto coluna = [](double esquerda, double largura, std::initializer_list<Element*> elementos) {
     for (Element* e : elementos) e->Left = esquerda, e->Width = largura;
   };
   double divisoriaUnitario, esquerdaUnitario, larguraUnitario, divisoriaTotal, esquerdaTotal, larguraTotal;
   double larguraQuantidade;
   if (desconto) {
-    larguraQuantidade = 45;
-    divisoriaUnitario = 404, esquerdaUnitario = 405, larguraUnitario = 50;
-    divisoriaTotal = 455, esquerdaTotal = 455, larguraTotal = 52;
+    larguraQuantidade = g.quantidade;
+    divisoriaUnitario = g.divUnitario, esquerdaUnitario = g.esqUnitario, larguraUnitario = g.largUnitario;
+    divisoriaTotal = g.divTotal, esquerdaTotal = g.esqTotal, larguraTotal = g.largTotal;
   } else {
     // Quantity, unit value and total share the room up to the discount column's right edge.
     const double direita = FItem.txtValorDesconto->Right();
@@ -1266,10 +1276,10 @@ void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerd
   cabQuantidade.Caption = cabQuantidade.Width < 48 ? "QUANT." : "QUANTIDADE";
   cabUnitario1.Visible = cabUnitario2.Width < 62;
   cabUnitario2.Caption = cabUnitario1.Visible ? "UNITÁRIO" : "VALOR UNITÁRIO";
-  cabUnitario2.Top = cabUnitario1.Visible ? 21 : 18;
+  cabUnitario2.Top = cabUnitario1.Visible ? g.topoDuasLinhas : g.topoUmaLinha;
   cabTotal1.Visible = cabTotal2.Width < 53;
   cabTotal2.Caption = cabTotal1.Visible ? "TOTAL" : "VALOR TOTAL";
-  cabTotal2.Top = cabTotal1.Visible ? 21 : 18;
+  cabTotal2.Top = cabTotal1.Visible ? g.topoDuasLinhas : g.topoUmaLinha;
 }
 
 void TfrlDANFeRLRetrato::AjustarCabecalhoItens() {
@@ -1442,17 +1452,26 @@ void TfrlDANFeRLRetrato::PreencherDuplicatas() {
   auto rotulo = [&b](const char* prefixo, int k) -> Label& {
     return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
   };
-  for (int k = 1; k <= kSlotsDuplicatas; ++k)
-    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) rotulo(prefixo, k).Caption.clear();
   rotulo("rllFatNum", 1).AutoSize = true;
-  const int n = std::min(nota.Cobr.Dup.Count(), kSlotsDuplicatas);  // no more than 60 are printed
+  AjustarGradeParcelas(b, PreencherSlotsDuplicatas(kSlotsDuplicatas));  // no more than 60 are printed
+}
+
+int TfrlDANFeRLRetrato::PreencherSlotsDuplicatas(int slots) {
+  const nfe::TNFe& nota = *fpNFe;
+  Band& b = *rlbFatura;
+  auto rotulo = [&b](const char* prefixo, int k) -> Label& {
+    return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
+  };
+  for (int k = 1; k <= slots; ++k)
+    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) rotulo(prefixo, k).Caption.clear();
+  const int n = std::min(nota.Cobr.Dup.Count(), slots);
   for (int k = 1; k <= n; ++k) {
     const nfe::TDupCollectionItem& dup = *nota.Cobr.Dup[k - 1];
     rotulo("rllFatNum", k).Caption = dup.nDup;
     rotulo("rllFatData", k).Caption = foundation::DataParaTexto(dup.dVenc, "DD/MM/YYYY");
     rotulo("rllFatValor", k).Caption = foundation::FormatarNumeroBrasil(dup.vDup.ToDouble());
   }
-  AjustarGradeParcelas(b, n);
+  return n;
 }
 
 void TfrlDANFeRLRetrato::PreencherPagamentos() {
@@ -1460,18 +1479,24 @@ void TfrlDANFeRLRetrato::PreencherPagamentos() {
   Band& b = *rlbPagamentoReal;
   b.Visible = fpDANFe->ExibeCampoDePagamento == nfe::TqzdInformacoesDePagamento::eipQuadro && nota.pag.Count() > 0;
   if (!b.Visible) return;
+  AjustarGradeParcelas(b, PreencherSlotsPagamentos(kSlotsPagamentos));
+}
+
+int TfrlDANFeRLRetrato::PreencherSlotsPagamentos(int slots) {
+  const nfe::TNFe& nota = *fpNFe;
+  Band& b = *rlbPagamentoReal;
   auto rotulo = [&b](const char* prefixo, int k) -> Label& {
     return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
   };
-  for (int k = 0; k < kSlotsPagamentos; ++k)
+  for (int k = 0; k < slots; ++k)
     for (const char* prefixo : {"RLPagDescricao", "RLPagValor"}) rotulo(prefixo, k).Caption.clear();
-  const int n = std::min(nota.pag.Count(), kSlotsPagamentos);
+  const int n = std::min(nota.pag.Count(), slots);
   for (int k = 0; k < n; ++k) {
     const nfe::TpagCollectionItem& pag = *nota.pag[k];
     rotulo("RLPagDescricao", k).Caption = nfe::TPagToDescription(pag.tPag, pag.xPag);
     rotulo("RLPagValor", k).Caption = foundation::FormatarNumeroBrasil(pag.vPag.ToDouble());
   }
-  AjustarGradeParcelas(b, n);
+  return n;
 }
 
 // ---- Tax totals, ISSQN, transport -------------------------------------------------------------------

@@ -133,6 +133,24 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   // The item's extra information grows with its text; its outer lines and bottom line follow.
   void DimensionarInfAd(report::Band& banda);
 
+  // The discount column's places when it shows (quantity width; unit-value and total dividers,
+  // lefts and widths), the tops of the lower caption in two rows and of a caption in one, and
+  // the names of the header dividers the unit value, total and discount columns start at.
+  struct GeometriaDesconto {
+    double quantidade, divUnitario, esqUnitario, largUnitario, divTotal, esqTotal, largTotal;
+    double topoDuasLinhas, topoUmaLinha;
+    const char* divisoriaUnitario;
+    const char* divisoriaTotal;
+    const char* divisoriaDesconto;
+  };
+  void AjustarColunaDescontoCom(const GeometriaDesconto& g, int& ALarguraCampo, int& AEsquerda);
+  // Empties the first `slots` duplicate (payment) slots and fills as many as the document has;
+  // returns how many were filled.
+  int PreencherSlotsDuplicatas(int slots);
+  int PreencherSlotsPagamentos(int slots);
+  void CriarFaixasDeStatus(double largura);
+  void CriarContinuacao(double largura, double larguraMemo);
+
   void CriarBandas(dfe::TPosRecibo APosCanhoto);
   void CriarCanhoto();
   void CriarCanhotoBarra();
@@ -144,7 +162,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
                           int primeiro, int quantidade);
   void CriarISSQN();
   void CriarDadosAdicionais();
-  void CriarContinuacao();
   void AjustarGradeParcelas(report::Band& banda, int quantidade);
   void LinhaDeVolume(const nfe::TVolCollectionItem& volume, const std::string& sufixo);
   virtual void AjustarAlturaItem(double altura);

@@ -318,34 +318,9 @@ void TfrlDANFeRLPaisagem::CriarEmitente() {
   endereco.Left = 104, endereco.Top = 40, endereco.Width = 344, endereco.Height = 62, endereco.Tag = kTagEndereco;
   endereco.Font.Bold = true;
 
-  Rotulo(b, "rllDANFE", "DANFE", 458, 2, 150, 18, 0, 14, true, Alignment::Center);
-  Rotulo(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", 458, 20, 150, 9, 0, 6, false, Alignment::Center);
-  Rotulo(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", 458, 29, 150, 9, 0, 6, false, Alignment::Center);
-  Rotulo(b, "rllTipoEntrada", "0 - ENTRADA", 468, 44, 90, 10, 0, 7);
-  Rotulo(b, "rllTipoSaida", "1 - SAÍDA", 468, 56, 90, 10, 0, 7);
-  Moldura(b, "rliTipoEntrada", 572, 43, 25, 25);
-  Rotulo(b, "rllEntradaSaida", "", 572, 46, 25, 18, 0, 12, true, Alignment::Center);
-  Rotulo(b, "rllNumNF1", "", 458, 72, 150, 13, 0, 10, true, Alignment::Center);
-  Rotulo(b, "rllSERIE1", "", 458, 86, 150, 12, 0, 9, true, Alignment::Center);
-  auto& folha = b.Add<report::SystemInfo>("rliFolha");
-  folha.Info = report::SystemInfo::Kind::PageOfPages;
-  folha.Caption = "FL. ";
-  folha.Left = 458, folha.Top = 99, folha.Width = 150, folha.Height = 12;
-  folha.Font.Size = 9;
-  folha.Font.Bold = true;
-  folha.Alignment = Alignment::Center;
-
+  CriarTituloDANFe(b, 458, "FL. ");
   const double chave = 611, larguraChave = kLarguraBanda - chave;
-  Moldura(b, "rliChave", chave, 0, larguraChave, kAlturaMolduraEmitente);
-  Linha(b, "rliChave2", Shape::Kind::HorizontalLine, chave, 48, larguraChave);
-  Linha(b, "rliChave3", Shape::Kind::HorizontalLine, chave, 78, larguraChave);
-  Label& motivo = Rotulo(b, "rllXmotivo", "", chave + 6, 5, larguraChave - 12, 40, 0, 14, true, Alignment::Center);
-  motivo.Font.Color = report::clRed;
-  motivo.Layout = report::VerticalAlignment::Center;
-  CodigoDeBarrasDaChave(b, "rlbCodigoBarras", chave + 6, 5, larguraChave - 12, 40);
-  Rotulo(b, "rllChaveAcesso", "CHAVE DE ACESSO", chave + 3, 50, 200, 8, kTagTitulo, 5);
-  Label& rotuloChave = Rotulo(b, "rllChave", "", chave + 3, 60, 300, 14, kTagValor, 9, true);
-  rotuloChave.AutoSize = true;
+  CriarQuadroChave(b, chave, larguraChave, kTagValor);
   Rotulo(b, "rllDadosVariaveis1a", "Consulta de autenticidade no portal nacional da NF-e", chave, 84, larguraChave,
          10, 0, 7, true, Alignment::Center);
   Rotulo(b, "rllDadosVariaveis1b", "www.nfe.fazenda.gov.br/portal ou no site da Sefaz autorizadora", chave, 98,

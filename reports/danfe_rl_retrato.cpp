@@ -313,33 +313,8 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
   endereco.Left = 81, endereco.Top = 43, endereco.Width = 185, endereco.Height = 59, endereco.Tag = kTagValor;
   endereco.Font.Bold = true;
 
-  Rotulo(b, "rllDANFE", "DANFE", 276, 2, 150, 18, 0, 14, true, Alignment::Center);
-  Rotulo(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", 276, 20, 150, 9, 0, 6, false, Alignment::Center);
-  Rotulo(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", 276, 29, 150, 9, 0, 6, false, Alignment::Center);
-  Rotulo(b, "rllTipoEntrada", "0 - ENTRADA", 286, 44, 90, 10, 0, 7);
-  Rotulo(b, "rllTipoSaida", "1 - SAÍDA", 286, 56, 90, 10, 0, 7);
-  Moldura(b, "rliTipoEntrada", 390, 43, 25, 25);
-  Rotulo(b, "rllEntradaSaida", "", 390, 46, 25, 18, 0, 12, true, Alignment::Center);
-  Rotulo(b, "rllNumNF1", "", 276, 72, 150, 13, 0, 10, true, Alignment::Center);
-  Rotulo(b, "rllSERIE1", "", 276, 86, 150, 12, 0, 9, true, Alignment::Center);
-  auto& folha = b.Add<report::SystemInfo>("rliFolha");
-  folha.Info = report::SystemInfo::Kind::PageOfPages;
-  folha.Caption = "fl. ";
-  folha.Left = 276, folha.Top = 99, folha.Width = 150, folha.Height = 12;
-  folha.Font.Size = 9;
-  folha.Font.Bold = true;
-  folha.Alignment = Alignment::Center;
-
-  Moldura(b, "rliChave", 429, 0, 313, kAlturaMolduraEmitente);
-  Linha(b, "rliChave2", Shape::Kind::HorizontalLine, 429, 48, 313);
-  Linha(b, "rliChave3", Shape::Kind::HorizontalLine, 429, 78, 313);
-  Label& motivo = Rotulo(b, "rllXmotivo", "", 435, 5, 298, 40, 0, 14, true, Alignment::Center);
-  motivo.Font.Color = report::clRed;
-  motivo.Layout = report::VerticalAlignment::Center;
-  CodigoDeBarrasDaChave(b, "rlbCodigoBarras", 435, 5, 298, 40);
-  Rotulo(b, "rllChaveAcesso", "CHAVE DE ACESSO", 432, 50, 200, 8, kTagTitulo, 5);
-  Label& chave = Rotulo(b, "rllChave", "", 432, 60, 300, 14, kTagValor, 9, true);
-  chave.AutoSize = true;
+  CriarTituloDANFe(b, 276, "fl. ");
+  CriarQuadroChave(b, 429, 313, kTagValor);
   Rotulo(b, "rllDadosVariaveis1a", "Consulta de autenticidade no portal nacional da NF-e", 429, 81, 313, 10,
          kTagPortal, 7, true, Alignment::Center);
   Rotulo(b, "rllDadosVariaveis1b", "www.nfe.fazenda.gov.br/portal", 429, 92, 313, 10, kTagPortal, 7, true,
@@ -359,6 +334,42 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
                                  {"CNPJ / CPF", "rllCNPJ", 493, 249}}});
   FCaixaCabecalho.moldura->Name = "RLDraw6";
   FCaixaCabecalho.campos[0][1].titulo->Name = "rllDadosVariaveis3_Descricao";
+}
+
+// The middle column of the header from `esquerda`, 150 wide: the DANFE title, the entry/exit
+// box, number, series and the page label (its text before the page numbers).
+void TfrlDANFeRLRetrato::CriarTituloDANFe(Band& b, double esquerda, const char* textoFolha) {
+  Rotulo(b, "rllDANFE", "DANFE", esquerda, 2, 150, 18, 0, 14, true, Alignment::Center);
+  Rotulo(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", esquerda, 20, 150, 9, 0, 6, false, Alignment::Center);
+  Rotulo(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", esquerda, 29, 150, 9, 0, 6, false, Alignment::Center);
+  Rotulo(b, "rllTipoEntrada", "0 - ENTRADA", esquerda + 10, 44, 90, 10, 0, 7);
+  Rotulo(b, "rllTipoSaida", "1 - SAÍDA", esquerda + 10, 56, 90, 10, 0, 7);
+  Moldura(b, "rliTipoEntrada", esquerda + 114, 43, 25, 25);
+  Rotulo(b, "rllEntradaSaida", "", esquerda + 114, 46, 25, 18, 0, 12, true, Alignment::Center);
+  Rotulo(b, "rllNumNF1", "", esquerda, 72, 150, 13, 0, 10, true, Alignment::Center);
+  Rotulo(b, "rllSERIE1", "", esquerda, 86, 150, 12, 0, 9, true, Alignment::Center);
+  auto& folha = b.Add<report::SystemInfo>("rliFolha");
+  folha.Info = report::SystemInfo::Kind::PageOfPages;
+  folha.Caption = textoFolha;
+  folha.Left = esquerda, folha.Top = 99, folha.Width = 150, folha.Height = 12;
+  folha.Font.Size = 9;
+  folha.Font.Bold = true;
+  folha.Alignment = Alignment::Center;
+}
+
+// The access-key frame from `esquerda`: the barcode with the status word in its place, the
+// caption and the key in blocks under it, split by two lines.
+void TfrlDANFeRLRetrato::CriarQuadroChave(Band& b, double esquerda, double largura, int tagChave) {
+  Moldura(b, "rliChave", esquerda, 0, largura, kAlturaMolduraEmitente);
+  Linha(b, "rliChave2", Shape::Kind::HorizontalLine, esquerda, 48, largura);
+  Linha(b, "rliChave3", Shape::Kind::HorizontalLine, esquerda, 78, largura);
+  Label& motivo = Rotulo(b, "rllXmotivo", "", esquerda + 6, 5, largura - 15, 40, 0, 14, true, Alignment::Center);
+  motivo.Font.Color = report::clRed;
+  motivo.Layout = report::VerticalAlignment::Center;
+  CodigoDeBarrasDaChave(b, "rlbCodigoBarras", esquerda + 6, 5, largura - 15, 40);
+  Rotulo(b, "rllChaveAcesso", "CHAVE DE ACESSO", esquerda + 3, 50, 200, 8, kTagTitulo, 5);
+  Label& chave = Rotulo(b, "rllChave", "", esquerda + 3, 60, 300, 14, tagChave, 9, true);
+  chave.AutoSize = true;
 }
 
 // Column header of the items: the title above a grey frame holding the captions, one or two

@@ -149,6 +149,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   int PreencherSlotsDuplicatas(int slots);
   int PreencherSlotsPagamentos(int slots);
   void CriarFaixasDeStatus(double largura);
+  void CriarTituloDANFe(report::Band& b, double esquerda, const char* textoFolha);
+  void CriarQuadroChave(report::Band& b, double esquerda, double largura, int tagChave);
   void CriarContinuacao(double largura, double larguraMemo);
 
   void CriarBandas(dfe::TPosRecibo APosCanhoto);

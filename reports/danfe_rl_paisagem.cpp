@@ -823,7 +823,8 @@ void TfrlDANFeRLPaisagem::AjustarAlturaLinhas() {
   filler.Width = kLarguraBanda - filler.Left;
   filler.Height = linha - 1;
   // The dividers beside the turned titles run down their frames.
-  for (const auto& [nome, caixa] : {std::pair{"rliDivImposto0", &FCaixaImposto}, std::pair{"rliTransp6", &FCaixaTransp}}) {
+  for (const auto& [nome, caixa] :
+       {std::pair{"rliDivImposto0", &FCaixaImposto}, std::pair{"rliTransp6", &FCaixaTransp}}) {
     Controle(nome)->Top = caixa->moldura->Top;
     Controle(nome)->Height = caixa->moldura->Height;
   }

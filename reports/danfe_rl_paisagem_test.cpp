@@ -221,7 +221,8 @@ TEST(TfrlDANFeRLPaisagem, FontSettings) {
 // title "DADOS" "ADIC." along it.
 TEST(TfrlDANFeRLPaisagem, ExpandedAdditionalInformation) {
   nfe::TNFe nota = Nota();
-  for (int i = 0; i < 40; ++i) nota.InfAdic.infCpl += "Linha de informacao complementar numero " + std::to_string(i) + ";";
+  for (int i = 0; i < 40; ++i)
+    nota.InfAdic.infCpl += "Linha de informacao complementar numero " + std::to_string(i) + ";";
   Paisagem danfe;
   danfe.ExpandirDadosAdicionaisAuto = true;
   auto form = Preparado(danfe, nota);
@@ -244,7 +245,8 @@ TEST(TfrlDANFeRLPaisagem, StubOnTheFirstPageOnlyItsRoomToTheLaterPages) {
   for (dfe::TPosRecibo posicao : {dfe::TPosRecibo::prCabecalho, dfe::TPosRecibo::prRodape}) {
     nfe::TNFe nota = Nota(20);
     for (int i = 0; i < nota.Det.Count(); ++i) nota.Det[i]->infAdProd = "lote " + std::to_string(i);
-    for (int i = 0; i < 30; ++i) nota.InfAdic.infCpl += "Linha de informacao complementar numero " + std::to_string(i) + ";";
+    for (int i = 0; i < 30; ++i)
+      nota.InfAdic.infCpl += "Linha de informacao complementar numero " + std::to_string(i) + ";";
     Paisagem danfe;
     danfe.PosCanhoto = posicao;
     danfe.ExibeInforAdicProduto = nfe::TinfAdcProd::infSeparadamente;

@@ -16,6 +16,7 @@
 #include "reports/danfe_evento_rl.h"
 #include "reports/danfe_inutilizacao_rl.h"
 #include "reports/danfe_rl_etiqueta.h"
+#include "reports/danfe_rl_paisagem.h"
 #include "reports/danfe_rl_retrato.h"
 #include "reports/danfe_rl_simplificado.h"
 #include "reports/formulario_rl.h"
@@ -48,7 +49,7 @@ TFormularioDANFe TOrvoNFeDANFeRL::EscolherFormulario() const {
 std::unique_ptr<TfrlDANFeRL> TOrvoNFeDANFeRL::CriarFormulario() {
   switch (EscolherFormulario()) {
     case TFormularioDANFe::fdRetrato: return std::make_unique<TfrlDANFeRLRetrato>(PosCanhoto);
-    case TFormularioDANFe::fdPaisagem: NaoImplementado("TfrlDANFeRLPaisagem");
+    case TFormularioDANFe::fdPaisagem: return std::make_unique<TfrlDANFeRLPaisagem>();
     case TFormularioDANFe::fdSimplificado: return std::make_unique<TfrlDANFeRLSimplificado>();
     case TFormularioDANFe::fdEtiqueta: return std::make_unique<TfrlDANFeRLEtiqueta>();
   }

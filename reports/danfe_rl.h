@@ -72,8 +72,7 @@ class TOrvoNFeDANFeRL : public nfe::TOrvoNFeDANFEClass {
 
   // Landscape, simplified, label (Etiqueta) or else portrait.
   TFormularioDANFe EscolherFormulario() const;
-  // A form of the chosen kind for one document; the landscape form, not built yet, raises
-  // "TfrlDANFeRLPaisagem não implementado em: TOrvoNFeDANFeRL".
+  // A form of the chosen kind for one document.
   std::unique_ptr<TfrlDANFeRL> CriarFormulario();
 
   // Prints (or previews) the document, or every document of the linked component in one job.

@@ -1,5 +1,6 @@
-// reports/danfe_rl_bench.cpp — the portrait DANFE of an NF-e of 100 and of 990 items written as
-// PDF bytes in memory, the way "NFE.ImprimirDANFEPDF" makes it.
+// reports/danfe_rl_bench.cpp — the portrait DANFE of an NF-e of 100 and of 990 items, and the
+// landscape DANFE of 100 items, written as PDF bytes in memory, the way "NFE.ImprimirDANFEPDF"
+// makes them.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,9 +22,10 @@ nfe::TNFe Documento(int itens) {
   return nota;
 }
 
-void BM_DanfeRetratoPdf(benchmark::State& state) {
+void DanfePdf(benchmark::State& state, dfe::TOrvoTipoImpressao tipo) {
   const nfe::TNFe nota = Documento(static_cast<int>(state.range(0)));
   reports::TOrvoNFeDANFeRL danfe;
+  danfe.SetTipoDANFE(tipo);
   std::string pdf;
   for (auto _ : state) {
     danfe.ImprimirDANFEPDF(pdf, &nota);
@@ -31,6 +33,11 @@ void BM_DanfeRetratoPdf(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(pdf.size());
 }
+void BM_DanfeRetratoPdf(benchmark::State& state) { DanfePdf(state, dfe::TOrvoTipoImpressao::tiRetrato); }
 BENCHMARK(BM_DanfeRetratoPdf)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+// Within a fifth of the portrait's time for the same document.
+void BM_DanfePaisagemPdf(benchmark::State& state) { DanfePdf(state, dfe::TOrvoTipoImpressao::tiPaisagem); }
+BENCHMARK(BM_DanfePaisagemPdf)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -98,12 +98,14 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) : FBandas(RL
   rlbDadosAdicionais->BeforePrint = [this](Band& b, bool& imprimir) { PosicionarMarcaDagua(b, imprimir); };
   rlbItens->BeforePrint = [this](Band& b, bool& imprimir) { rlbItensBeforePrint(b, imprimir); };
   // The extra information grows with its text; its outer lines and bottom line follow.
-  RLBandInfAd->BeforePrint = [this](Band& b, bool&) {
-    FItem.RLMemoInfAd->AdjustSize();
-    b.Height = std::max(14.0, std::ceil(FItem.RLMemoInfAd->Bottom() + 1));
-    for (Shape* linha : FItem.linhasInfAd) linha->Height = b.Height;
-    FItem.LinhaFimInfAd->Top = b.Height;
-  };
+  RLBandInfAd->BeforePrint = [this](Band& b, bool&) { DimensionarInfAd(b); };
+}
+
+void TfrlDANFeRLRetrato::DimensionarInfAd(Band& b) {
+  FItem.RLMemoInfAd->AdjustSize();
+  b.Height = std::max(14.0, std::ceil(FItem.RLMemoInfAd->Bottom() + 1));
+  for (Shape* linha : FItem.linhasInfAd) linha->Height = b.Height;
+  FItem.LinhaFimInfAd->Top = b.Height;
 }
 
 // ---- Design --------------------------------------------------------------------------------------
@@ -216,29 +218,14 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
                               {"PESO BRUTO (Kg)", "rllTransPesoBruto", 490, 126, D},
                               {"PESO LÍQUIDO (Kg)", "rllTransPesoLiq", 616, 126, D}}});
 
-  // Status band of a cancelled or denied document: white letters on grey across the page.
-  Shape& fundo = Moldura(*rlbCanceladaDenegada, "rliCanceladaDenegada", 0, 2, kLarguraBanda, 26);
-  fundo.Color = report::clGray;
-  fundo.PenStyle = report::PenStyle::Clear;
-  Label& cancelada = Rotulo(*rlbCanceladaDenegada, "rllCanceladaDenegada", "", 0, 5, kLarguraBanda, 20, 0, 14, true,
-                            Alignment::Center);
-  cancelada.Font.Color = report::clWhite;
-  rlbCanceladaDenegada->Visible = false;
-
-  Label& aviso = Rotulo(*rlbAvisoContingencia, "rllAvisoContingencia", "", 0, 2, kLarguraBanda, 16, 0, 10, true,
-                        Alignment::Center);
-  aviso.Color = report::clGray;
-  aviso.Font.Color = report::clWhite;
-  aviso.Layout = report::VerticalAlignment::Center;
-  Rotulo(*rlbAvisoContingencia, "rllContingencia", "", 0, 21, kLarguraBanda, 12, 0, 7, false, Alignment::Center);
-  rlbAvisoContingencia->Visible = false;
+  CriarFaixasDeStatus(kLarguraBanda);
 
   Rotulo(*rlbCabecalhoItens, "rllTituloItens", "DADOS DO PRODUTO / SERVIÇOS", 0, 2, kLarguraBanda, 11,
          kTagTituloCaixa, 7, true);
 
   CriarCabecalhoItens();
   CriarLinhaItem();
-  CriarContinuacao();
+  CriarContinuacao(kLarguraBanda, 673);
   CriarISSQN();
   CriarDadosAdicionais();
 
@@ -249,6 +236,26 @@ void TfrlDANFeRLRetrato::CriarBandas(dfe::TPosRecibo APosCanhoto) {
   rliMarcaDagua1->Top = 300;
   rliMarcaDagua1->Center = true;
   rliMarcaDagua1->Scaled = true;
+}
+
+// Status band of a cancelled or denied document: white letters on grey across the page; the
+// contingency notice the same way, with the contingency's time and reason under it.
+void TfrlDANFeRLRetrato::CriarFaixasDeStatus(double largura) {
+  Shape& fundo = Moldura(*rlbCanceladaDenegada, "rliCanceladaDenegada", 0, 2, largura, 26);
+  fundo.Color = report::clGray;
+  fundo.PenStyle = report::PenStyle::Clear;
+  Label& cancelada =
+      Rotulo(*rlbCanceladaDenegada, "rllCanceladaDenegada", "", 0, 5, largura, 20, 0, 14, true, Alignment::Center);
+  cancelada.Font.Color = report::clWhite;
+  rlbCanceladaDenegada->Visible = false;
+
+  Label& aviso =
+      Rotulo(*rlbAvisoContingencia, "rllAvisoContingencia", "", 0, 2, largura, 16, 0, 10, true, Alignment::Center);
+  aviso.Color = report::clGray;
+  aviso.Font.Color = report::clWhite;
+  aviso.Layout = report::VerticalAlignment::Center;
+  Rotulo(*rlbAvisoContingencia, "rllContingencia", "", 0, 21, largura, 12, 0, 7, false, Alignment::Center);
+  rlbAvisoContingencia->Visible = false;
 }
 
 void TfrlDANFeRLRetrato::CriarCanhoto() {
@@ -306,33 +313,8 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
   endereco.Left = 81, endereco.Top = 43, endereco.Width = 185, endereco.Height = 59, endereco.Tag = kTagValor;
   endereco.Font.Bold = true;
 
-  Rotulo(b, "rllDANFE", "DANFE", 276, 2, 150, 18, 0, 14, true, Alignment::Center);
-  Rotulo(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", 276, 20, 150, 9, 0, 6, false, Alignment::Center);
-  Rotulo(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", 276, 29, 150, 9, 0, 6, false, Alignment::Center);
-  Rotulo(b, "rllTipoEntrada", "0 - ENTRADA", 286, 44, 90, 10, 0, 7);
-  Rotulo(b, "rllTipoSaida", "1 - SAÍDA", 286, 56, 90, 10, 0, 7);
-  Moldura(b, "rliTipoEntrada", 390, 43, 25, 25);
-  Rotulo(b, "rllEntradaSaida", "", 390, 46, 25, 18, 0, 12, true, Alignment::Center);
-  Rotulo(b, "rllNumNF1", "", 276, 72, 150, 13, 0, 10, true, Alignment::Center);
-  Rotulo(b, "rllSERIE1", "", 276, 86, 150, 12, 0, 9, true, Alignment::Center);
-  auto& folha = b.Add<report::SystemInfo>("rliFolha");
-  folha.Info = report::SystemInfo::Kind::PageOfPages;
-  folha.Caption = "fl. ";
-  folha.Left = 276, folha.Top = 99, folha.Width = 150, folha.Height = 12;
-  folha.Font.Size = 9;
-  folha.Font.Bold = true;
-  folha.Alignment = Alignment::Center;
-
-  Moldura(b, "rliChave", 429, 0, 313, kAlturaMolduraEmitente);
-  Linha(b, "rliChave2", Shape::Kind::HorizontalLine, 429, 48, 313);
-  Linha(b, "rliChave3", Shape::Kind::HorizontalLine, 429, 78, 313);
-  Label& motivo = Rotulo(b, "rllXmotivo", "", 435, 5, 298, 40, 0, 14, true, Alignment::Center);
-  motivo.Font.Color = report::clRed;
-  motivo.Layout = report::VerticalAlignment::Center;
-  CodigoDeBarrasDaChave(b, "rlbCodigoBarras", 435, 5, 298, 40);
-  Rotulo(b, "rllChaveAcesso", "CHAVE DE ACESSO", 432, 50, 200, 8, kTagTitulo, 5);
-  Label& chave = Rotulo(b, "rllChave", "", 432, 60, 300, 14, kTagValor, 9, true);
-  chave.AutoSize = true;
+  CriarTituloDANFe(b, 276, "fl. ");
+  CriarQuadroChave(b, 429, 313, kTagValor);
   Rotulo(b, "rllDadosVariaveis1a", "Consulta de autenticidade no portal nacional da NF-e", 429, 81, 313, 10,
          kTagPortal, 7, true, Alignment::Center);
   Rotulo(b, "rllDadosVariaveis1b", "www.nfe.fazenda.gov.br/portal", 429, 92, 313, 10, kTagPortal, 7, true,
@@ -352,6 +334,42 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
                                  {"CNPJ / CPF", "rllCNPJ", 493, 249}}});
   FCaixaCabecalho.moldura->Name = "RLDraw6";
   FCaixaCabecalho.campos[0][1].titulo->Name = "rllDadosVariaveis3_Descricao";
+}
+
+// The middle column of the header from `esquerda`, 150 wide: the DANFE title, the entry/exit
+// box, number, series and the page label (its text before the page numbers).
+void TfrlDANFeRLRetrato::CriarTituloDANFe(Band& b, double esquerda, const char* textoFolha) {
+  Rotulo(b, "rllDANFE", "DANFE", esquerda, 2, 150, 18, 0, 14, true, Alignment::Center);
+  Rotulo(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", esquerda, 20, 150, 9, 0, 6, false, Alignment::Center);
+  Rotulo(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", esquerda, 29, 150, 9, 0, 6, false, Alignment::Center);
+  Rotulo(b, "rllTipoEntrada", "0 - ENTRADA", esquerda + 10, 44, 90, 10, 0, 7);
+  Rotulo(b, "rllTipoSaida", "1 - SAÍDA", esquerda + 10, 56, 90, 10, 0, 7);
+  Moldura(b, "rliTipoEntrada", esquerda + 114, 43, 25, 25);
+  Rotulo(b, "rllEntradaSaida", "", esquerda + 114, 46, 25, 18, 0, 12, true, Alignment::Center);
+  Rotulo(b, "rllNumNF1", "", esquerda, 72, 150, 13, 0, 10, true, Alignment::Center);
+  Rotulo(b, "rllSERIE1", "", esquerda, 86, 150, 12, 0, 9, true, Alignment::Center);
+  auto& folha = b.Add<report::SystemInfo>("rliFolha");
+  folha.Info = report::SystemInfo::Kind::PageOfPages;
+  folha.Caption = textoFolha;
+  folha.Left = esquerda, folha.Top = 99, folha.Width = 150, folha.Height = 12;
+  folha.Font.Size = 9;
+  folha.Font.Bold = true;
+  folha.Alignment = Alignment::Center;
+}
+
+// The access-key frame from `esquerda`: the barcode with the status word in its place, the
+// caption and the key in blocks under it, split by two lines.
+void TfrlDANFeRLRetrato::CriarQuadroChave(Band& b, double esquerda, double largura, int tagChave) {
+  Moldura(b, "rliChave", esquerda, 0, largura, kAlturaMolduraEmitente);
+  Linha(b, "rliChave2", Shape::Kind::HorizontalLine, esquerda, 48, largura);
+  Linha(b, "rliChave3", Shape::Kind::HorizontalLine, esquerda, 78, largura);
+  Label& motivo = Rotulo(b, "rllXmotivo", "", esquerda + 6, 5, largura - 15, 40, 0, 14, true, Alignment::Center);
+  motivo.Font.Color = report::clRed;
+  motivo.Layout = report::VerticalAlignment::Center;
+  CodigoDeBarrasDaChave(b, "rlbCodigoBarras", esquerda + 6, 5, largura - 15, 40);
+  Rotulo(b, "rllChaveAcesso", "CHAVE DE ACESSO", esquerda + 3, 50, 200, 8, kTagTitulo, 5);
+  Label& chave = Rotulo(b, "rllChave", "", esquerda + 3, 60, 300, 14, tagChave, 9, true);
+  chave.AutoSize = true;
 }
 
 // Column header of the items: the title above a grey frame holding the captions, one or two
@@ -548,16 +566,16 @@ void TfrlDANFeRLRetrato::CriarDadosAdicionais() {
 }
 
 // What does not fit the footer box continues after the items, in a frame of four lines.
-void TfrlDANFeRLRetrato::CriarContinuacao() {
+void TfrlDANFeRLRetrato::CriarContinuacao(double largura, double larguraMemo) {
   Band& b = *rlbContinuacaoInformacoesComplementares;
-  Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, kLarguraBanda, 11,
-         kTagTituloCaixa, 7, true);
-  Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, kLarguraBanda);
-  MemorandoNaFonte(b, "rlmContinuacaoDadosAdicionais", 3, 16, 673, 20, kTagInformacoes, "Times New Roman", 8)
+  Rotulo(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 0, 2, largura, 11, kTagTituloCaixa, 7,
+         true);
+  Linha(b, "rliContinuacao1", Shape::Kind::HorizontalLine, 0, 14, largura);
+  MemorandoNaFonte(b, "rlmContinuacaoDadosAdicionais", 3, 16, larguraMemo, 20, kTagInformacoes, "Times New Roman", 8)
       .AutoSize = true;
-  Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, kLarguraBanda);
+  Linha(b, "rliContinuacao2", Shape::Kind::HorizontalLine, 0, 38, largura);
   Linha(b, "rliContinuacao3", Shape::Kind::VerticalLine, 0, 14, 24);
-  Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, kLarguraBanda, 14, 24);
+  Linha(b, "rliContinuacao4", Shape::Kind::VerticalLine, largura, 14, 24);
   b.BeforePrint = [this](Band& banda, bool& imprimir) {
     rlbContinuacaoInformacoesComplementaresBeforePrint(banda, imprimir);
   };
@@ -643,25 +661,12 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   FItem.alturas.clear();
   AjustarAlturaItem(FAlturaLinhaItem);
 
+  CarregarLogoEMarcaDagua();
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  if (!TDFeReportFortes::CarregarLogo(logo, danfe.Logo)) {
-    M("rlmEndereco").Left = M("rlmEmitente").Left;
-    M("rlmEndereco").Width = M("rlmEmitente").Width;
-  }
-  std::error_code ec;
-  if (!danfe.MarcadAgua.empty() && std::filesystem::is_regular_file(danfe.MarcadAgua, ec))
-    rliMarcaDagua1->LoadFromFile(danfe.MarcadAgua);
 
   // Stub summary and the homologation mark.
-  Label& resumo = L("rllResumo");
+  PreencherResumoEMarcas();
   const double linhaCanhoto = danfe.ExibeResumoCanhoto ? 25 : 15;
-  resumo.Visible = danfe.ExibeResumoCanhoto;
-  if (danfe.ExibeResumoCanhoto)
-    resumo.Caption = !danfe.TextoResumoCanhoto.empty()
-                         ? danfe.TextoResumoCanhoto
-                         : "EMISSÃO: " + foundation::DataParaTexto(nota.Ide.dEmi, "DD/MM/YYYY") + "  -  " +
-                               "DEST. / REM.: " + nota.Dest.xNome + "  -  " + "VALOR TOTAL: R$ " +
-                               foundation::FormatarNumeroBrasil(nota.Total.ICMSTot.vNF.ToDouble());
   Shape& canhoto = *static_cast<Shape*>(Controle("rliCanhoto"));
   Shape& linha1 = *static_cast<Shape*>(Controle("rliCanhoto1"));
   Shape& divisor = *static_cast<Shape*>(Controle("rliCanhoto2"));
@@ -670,31 +675,10 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   divisor.Height = canhoto.Bottom() - linhaCanhoto;
   L("rllDataRecebimento").Top = linhaCanhoto + 3;
   L("rllIdentificacao").Top = linhaCanhoto + 3;
-  Label& homologacao = L("rllHomologacao");
-  homologacao.Visible = nota.Ide.tpAmb == dfe::TOrvoTipoAmbiente::taHomologacao;
-  if (homologacao.Visible) homologacao.Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
-
-  // Print line and developer line under the additional information.
-  Label& usuario = L("rllUsuario");
-  usuario.Visible = !danfe.Usuario.empty();
-  if (usuario.Visible)
-    usuario.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now(), "DD/MM/YYYY hh:nn:ss") +
-                      " - " + danfe.Usuario;
-  Label& sistema = L("rllSistema");
-  sistema.Visible = !danfe.Sistema.empty();
-  sistema.Caption = danfe.Sistema;
 
   PreencherStatus();
   AjustarColunasItens();
-
-  // Pre-printed paper already carries the fixed parts of the page.
-  if (danfe.FormularioContinuo)
-    for (const char* nome : {"rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao", "rllNFe",
-                             "rliCanhoto", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3", "rliDivisao", "rliTipoEntrada",
-                             "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida",
-                             "rllIdentificacaoEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente",
-                             "rllChaveAcesso", "rliChave", "rliChave2", "rliChave3"})
-      Controle(nome)->Visible = false;
+  OcultarPartesPreImpressas();
 
   if (danfe.TamanhoLogoHeight == 0 && danfe.TamanhoLogoWidth == 0 && danfe.ExpandeLogoMarca) {
     M("rlmEmitente").Visible = false;
@@ -721,32 +705,85 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   DividirDadosAdicionais();
   PosicionarCanhoto();
 
-  // The continuation's frame: the bottom line 2 under its memo, the side lines down to it.
-  if (rlbContinuacaoInformacoesComplementares->Visible) {
-    Memo& continuacao = M("rlmContinuacaoDadosAdicionais");
-    continuacao.AdjustSize();
-    Element& topo = *Controle("rliContinuacao1");
-    Element& base = *Controle("rliContinuacao2");
-    base.Top = continuacao.Bottom() + 2;
-    for (const char* lado : {"rliContinuacao3", "rliContinuacao4"}) {
-      Element& linha = *Controle(lado);
-      linha.Top = topo.Top;
-      linha.Height = base.Top - topo.Top;
-    }
-  }
+  AjustarMolduraContinuacao();
   fpQuantItens = nota.Det.Count();
+  if (danfe.ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais(10);
+}
 
-  // Expanded additional information: the footer grows to the whole text.
-  if (danfe.ExpandirDadosAdicionaisAuto) {
-    Memo& infCpl = M("rlmDadosAdicionais");
-    infCpl.AutoSize = true;
-    infCpl.AdjustSize();
-    Element& moldura = *Controle("rliDadosAdicionais");
-    moldura.Height = infCpl.Bottom() - L("rllInformacoesComplementares").Top + 10;
-    Controle("rliDadosAdicionais1")->Height = moldura.Height;
-    L("rllUsuario").Top = L("rllSistema").Top = moldura.Bottom() + 1;
-    rlbDadosAdicionais->AutoExpand = true;
+void TfrlDANFeRLRetrato::CarregarLogoEMarcaDagua() {
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
+  if (!TDFeReportFortes::CarregarLogo(logo, danfe.Logo)) {
+    M("rlmEndereco").Left = M("rlmEmitente").Left;
+    M("rlmEndereco").Width = M("rlmEmitente").Width;
   }
+  std::error_code ec;
+  if (!danfe.MarcadAgua.empty() && std::filesystem::is_regular_file(danfe.MarcadAgua, ec))
+    rliMarcaDagua1->LoadFromFile(danfe.MarcadAgua);
+}
+
+void TfrlDANFeRLRetrato::PreencherResumoEMarcas() {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  Label& resumo = L("rllResumo");
+  resumo.Visible = danfe.ExibeResumoCanhoto;
+  if (danfe.ExibeResumoCanhoto)
+    resumo.Caption = !danfe.TextoResumoCanhoto.empty()
+                         ? danfe.TextoResumoCanhoto
+                         : "EMISSÃO: " + foundation::DataParaTexto(nota.Ide.dEmi, "DD/MM/YYYY") + "  -  " +
+                               "DEST. / REM.: " + nota.Dest.xNome + "  -  " + "VALOR TOTAL: R$ " +
+                               foundation::FormatarNumeroBrasil(nota.Total.ICMSTot.vNF.ToDouble());
+  Label& homologacao = L("rllHomologacao");
+  homologacao.Visible = nota.Ide.tpAmb == dfe::TOrvoTipoAmbiente::taHomologacao;
+  if (homologacao.Visible) homologacao.Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
+
+  // Print line and developer line under the additional information.
+  Label& usuario = L("rllUsuario");
+  usuario.Visible = !danfe.Usuario.empty();
+  if (usuario.Visible)
+    usuario.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now(), "DD/MM/YYYY hh:nn:ss") +
+                      " - " + danfe.Usuario;
+  Label& sistema = L("rllSistema");
+  sistema.Visible = !danfe.Sistema.empty();
+  sistema.Caption = danfe.Sistema;
+}
+
+// Pre-printed paper already carries the fixed parts of the page.
+void TfrlDANFeRLRetrato::OcultarPartesPreImpressas() {
+  if (!fpDANFe->FormularioContinuo) return;
+  for (const char* nome : {"rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao", "rllNFe",
+                           "rliCanhoto", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3", "rliDivisao", "rliTipoEntrada",
+                           "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida",
+                           "rllIdentificacaoEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente",
+                           "rllChaveAcesso", "rliChave", "rliChave2", "rliChave3"})
+    Controle(nome)->Visible = false;
+}
+
+// The continuation's frame: the bottom line 2 under its memo, the side lines down to it.
+void TfrlDANFeRLRetrato::AjustarMolduraContinuacao() {
+  if (!rlbContinuacaoInformacoesComplementares->Visible) return;
+  Memo& continuacao = M("rlmContinuacaoDadosAdicionais");
+  continuacao.AdjustSize();
+  Element& topo = *Controle("rliContinuacao1");
+  Element& base = *Controle("rliContinuacao2");
+  base.Top = continuacao.Bottom() + 2;
+  for (const char* lado : {"rliContinuacao3", "rliContinuacao4"}) {
+    Element& linha = *Controle(lado);
+    linha.Top = topo.Top;
+    linha.Height = base.Top - topo.Top;
+  }
+}
+
+// Expanded additional information: the footer grows to the whole text.
+void TfrlDANFeRLRetrato::ExpandirDadosAdicionais(double folga) {
+  Memo& infCpl = M("rlmDadosAdicionais");
+  infCpl.AutoSize = true;
+  infCpl.AdjustSize();
+  Element& moldura = *Controle("rliDadosAdicionais");
+  moldura.Height = infCpl.Bottom() - L("rllInformacoesComplementares").Top + folga;
+  Controle("rliDadosAdicionais1")->Height = moldura.Height;
+  L("rllUsuario").Top = L("rllSistema").Top = moldura.Bottom() + 1;
+  rlbDadosAdicionais->AutoExpand = true;
 }
 
 void TfrlDANFeRLRetrato::PreencherStatus() {
@@ -916,8 +953,10 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
   aviso.Caption = "DANFE em Contingência - Impresso em decorrência de problemas técnicos";
   Label& portal1 = L("rllDadosVariaveis1a");
   Label& portal2 = L("rllDadosVariaveis1b");
-  Label& portal3 = L("rllDadosVariaveis1c");
-  portal1.Visible = portal2.Visible = portal3.Visible = false;
+  // A layout may carry the portal lines in two labels.
+  Element* portal3 = Controle("rllDadosVariaveis1c");
+  portal1.Visible = portal2.Visible = false;
+  if (portal3) portal3->Visible = false;
   const std::string protocoloAutorizacao =
       nota.procNFe.nProt + " " +
       (nota.procNFe.dhRecbto == 0 ? "" : foundation::DataHoraParaTexto(nota.procNFe.dhRecbto, "DD/MM/YYYY hh:nn:ss"));
@@ -953,7 +992,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
     case TOrvoTipoEmissao::teSVCAN:
     case TOrvoTipoEmissao::teSVCRS:
     case TOrvoTipoEmissao::teSVCSP:
-      portal1.Visible = portal2.Visible = portal3.Visible = nota.procNFe.cStat > 0;
+      portal1.Visible = portal2.Visible = nota.procNFe.cStat > 0;
+      if (portal3) portal3->Visible = portal1.Visible;
       protocolo.Caption = !danfe.Protocolo.empty() ? danfe.Protocolo : protocoloAutorizacao;
       break;
     case TOrvoTipoEmissao::teOffLine: break;
@@ -964,10 +1004,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
                                    " Motivo contingência: " + nota.Ide.xJust;
 }
 
-void TfrlDANFeRLRetrato::PreencherEmitente() {
+void TfrlDANFeRLRetrato::PreencherFraseEInscricoes() {
   const nfe::TNFe& nota = *fpNFe;
-  TOrvoNFeDANFeRL& danfe = *fpDANFe;
-  const auto& e = nota.Emit.EnderEmit;
   if (FRecebemoDe.empty()) FRecebemoDe = L("rllRecebemosDe").Caption;
   std::string frase = FRecebemoDe;
   if (const size_t at = frase.find("%s"); at != std::string::npos) frase.replace(at, 2, nota.Emit.xNome);
@@ -975,24 +1013,42 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
   L("rllInscricaoEstadual").Caption = nota.Emit.IE;
   L("rllInscrEstSubst").Caption = nota.Emit.IEST;
   L("rllCNPJ").Caption = foundation::MascararCNPJouCPF(nota.Emit.CNPJCPF);
+}
+
+void TfrlDANFeRLRetrato::PreencherEnderecoPadrao(const char* antesDoCep) {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  const auto& e = nota.Emit.EnderEmit;
+  Memo& nome = M("rlmEmitente");
+  Memo& endereco = M("rlmEndereco");
+  const Shape& moldura = *static_cast<Shape*>(Controle("rliEmitente"));
+  endereco.Clear();
+  nome.AutoSize = endereco.AutoSize = false;
+  nome.Lines = danfe.ManterNomeImpresso(nota.Emit.xNome, nota.Emit.xFant);
+  endereco.Top = nome.Bottom();
+  const std::string complemento = rtl::Trim(e.xCpl);
+  endereco.AddLine(rtl::Trim(e.xLgr) + ParteNumero(e.nro) + " " + (complemento.empty() ? "" : complemento) + " - " +
+                   rtl::Trim(e.xBairro) + antesDoCep + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun +
+                   " - " + e.UF);
+  endereco.AddLine("TEL: " + foundation::MascararTelefone(e.fone));
+  if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
+  if (!danfe.Email.empty()) endereco.AddLine(danfe.Email);
+  endereco.Height = moldura.Height - endereco.Top - 15;
+}
+
+void TfrlDANFeRLRetrato::PreencherEmitente() {
+  const nfe::TNFe& nota = *fpNFe;
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  const auto& e = nota.Emit.EnderEmit;
+  PreencherFraseEInscricoes();
   Memo& nome = M("rlmEmitente");
   Memo& endereco = M("rlmEndereco");
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   const Shape& moldura = *static_cast<Shape*>(Controle("rliEmitente"));
-  endereco.Clear();
   if (danfe.TamanhoLogoHeight == 0 && danfe.TamanhoLogoWidth == 0) {
-    nome.AutoSize = endereco.AutoSize = false;
-    nome.Lines = danfe.ManterNomeImpresso(nota.Emit.xNome, nota.Emit.xFant);
-    endereco.Top = nome.Bottom();
-    const std::string complemento = rtl::Trim(e.xCpl);
-    endereco.AddLine(rtl::Trim(e.xLgr) + ParteNumero(e.nro) + " " + (complemento.empty() ? "" : complemento) + " - " +
-                     rtl::Trim(e.xBairro) + " - CEP:" + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun +
-                     " - " + e.UF);
-    endereco.AddLine("TEL: " + foundation::MascararTelefone(e.fone));
-    if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
-    if (!danfe.Email.empty()) endereco.AddLine(danfe.Email);
-    endereco.Height = moldura.Height - endereco.Top - 15;
+    PreencherEnderecoPadrao(" - CEP:");
   } else {
+    endereco.Clear();
     nome.AutoSize = endereco.AutoSize = true;
     nome.Lines = nota.Emit.xNome;
     endereco.AddLine(e.xLgr + ParteNumero(e.nro) + " " + e.xCpl + " - " + e.xBairro + " - " + e.xMun + " - " + e.UF +
@@ -1179,10 +1235,15 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
 }
 
 void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerda) {
+  AjustarColunaDescontoCom({45, 404, 405, 50, 455, 455, 52, 21, 18, "rlsDivProd7", "rlsDivProd8", "rlsDivProd9"},
+                           ALarguraCampo, AEsquerda);
+}
+
+void TfrlDANFeRLRetrato::AjustarColunaDescontoCom(const GeometriaDesconto& g, int& ALarguraCampo, int& AEsquerda) {
   const nfe::TNFe& nota = *fpNFe;
   const bool desconto = fpDANFe->ManterColunaDesconto(nota.Total.ICMSTot.vDesc.ToDouble());
   for (Element* e : {Controle("rllCabDesconto1"), Controle("rllCabDesconto2"), Controle("LinhaDesconto"),
-                     Controle("rlsDivProd9"), static_cast<Element*>(FItem.txtValorDesconto)})
+                     Controle(g.divisoriaDesconto), static_cast<Element*>(FItem.txtValorDesconto)})
     e->Visible = desconto;
 
   Label& cabQuantidade = L("rllCabQuantidade");
@@ -1193,17 +1254,17 @@ void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerd
   Memo& quantidade = *FItem.txtQuantidade;
   Memo& unitario = *FItem.txtValorUnitario;
   Label& total = *FItem.txtValorTotal;
-  Element* divisoriasUnitario[] = {Controle("rlsDivProd7"), Controle("LinhaValorUnitario")};
-  Element* divisoriasTotal[] = {Controle("rlsDivProd8"), Controle("LinhaValorTotal")};
+  Element* divisoriasUnitario[] = {Controle(g.divisoriaUnitario), Controle("LinhaValorUnitario")};
+  Element* divisoriasTotal[] = {Controle(g.divisoriaTotal), Controle("LinhaValorTotal")};
   auto coluna = [](double esquerda, double largura, std::initializer_list<Element*> elementos) {
     for (Element* e : elementos) e->Left = esquerda, e->Width = largura;
   };
   double divisoriaUnitario, esquerdaUnitario, larguraUnitario, divisoriaTotal, esquerdaTotal, larguraTotal;
   double larguraQuantidade;
   if (desconto) {
-    larguraQuantidade = 45;
-    divisoriaUnitario = 404, esquerdaUnitario = 405, larguraUnitario = 50;
-    divisoriaTotal = 455, esquerdaTotal = 455, larguraTotal = 52;
+    larguraQuantidade = g.quantidade;
+    divisoriaUnitario = g.divUnitario, esquerdaUnitario = g.esqUnitario, larguraUnitario = g.largUnitario;
+    divisoriaTotal = g.divTotal, esquerdaTotal = g.esqTotal, larguraTotal = g.largTotal;
   } else {
     // Quantity, unit value and total share the room up to the discount column's right edge.
     const double direita = FItem.txtValorDesconto->Right();
@@ -1226,10 +1287,10 @@ void TfrlDANFeRLRetrato::AjustarColunaDesconto(int& ALarguraCampo, int& AEsquerd
   cabQuantidade.Caption = cabQuantidade.Width < 48 ? "QUANT." : "QUANTIDADE";
   cabUnitario1.Visible = cabUnitario2.Width < 62;
   cabUnitario2.Caption = cabUnitario1.Visible ? "UNITÁRIO" : "VALOR UNITÁRIO";
-  cabUnitario2.Top = cabUnitario1.Visible ? 21 : 18;
+  cabUnitario2.Top = cabUnitario1.Visible ? g.topoDuasLinhas : g.topoUmaLinha;
   cabTotal1.Visible = cabTotal2.Width < 53;
   cabTotal2.Caption = cabTotal1.Visible ? "TOTAL" : "VALOR TOTAL";
-  cabTotal2.Top = cabTotal1.Visible ? 21 : 18;
+  cabTotal2.Top = cabTotal1.Visible ? g.topoDuasLinhas : g.topoUmaLinha;
 }
 
 void TfrlDANFeRLRetrato::AjustarCabecalhoItens() {
@@ -1263,6 +1324,26 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band&, bool&) {
                           : dfe::OrigemMercadoriaParaCodigo(icms.orig) +
                                 danfe.ManterCst(nota.Emit.CRT, icms.CSOSN, icms.CST);
   c.txtCFOP->Caption = prod.CFOP;
+  PreencherUnidadeQuantidadeValor(prod);
+  auto dinheiro = [](rtl::Currency v) { return foundation::FormatarNumeroBrasil(v.ToDouble()); };
+  c.txtValorTotal->Caption = dinheiro(prod.vProd);
+  c.txtValorDesconto->Caption = dinheiro(prod.vDesc);
+  c.txtBaseICMS->Caption = dinheiro(icms.vBC);
+  c.txtValorICMS->Caption = dinheiro(icms.vICMS);
+  c.txtValorIPI->Caption = dinheiro(det.Imposto.IPI.vIPI);
+  c.txtAliqICMS->Caption = dinheiro(icms.pICMS);
+  c.txtAliqIPI->Caption = dinheiro(det.Imposto.IPI.pIPI);
+
+  // (The NCM label is one line of the same font: it never sets the height.)
+  CrescerLinhaItem({c.txtCodigo, c.rlmDescricao, c.txtUnidade, c.txtQuantidade, c.txtValorUnitario});
+  // Every second line shaded with the form's light grey.
+  c.FundoItem->Visible = danfe.AlternaCoresProdutos && i % 2 == 1;
+  c.FundoItem->Color = fpCorDestaqueProdutos;
+}
+
+void TfrlDANFeRLRetrato::PreencherUnidadeQuantidadeValor(const nfe::TProd& prod) {
+  TOrvoNFeDANFeRL& danfe = *fpDANFe;
+  CelulasItem& c = FItem;
   const bool tributavel = danfe.ImprimeValor == nfe::TImprimirUnidQtdeValor::iuTributavel;
   if (danfe.ImprimeValor == nfe::TImprimirUnidQtdeValor::iuComercialETributavel && prod.uCom != prod.uTrib) {
     c.txtUnidade->Lines = danfe.ManterUnidades(prod.uCom, prod.uTrib);
@@ -1273,26 +1354,16 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band&, bool&) {
     c.txtQuantidade->Lines = danfe.FormatarQuantidade((tributavel ? prod.qTrib : prod.qCom).ToDouble(), true);
     c.txtValorUnitario->Lines = danfe.FormatarValorUnitario(tributavel ? prod.vUnTrib : prod.vUnCom);
   }
-  auto dinheiro = [](rtl::Currency v) { return foundation::FormatarNumeroBrasil(v.ToDouble()); };
-  c.txtValorTotal->Caption = dinheiro(prod.vProd);
-  c.txtValorDesconto->Caption = dinheiro(prod.vDesc);
-  c.txtBaseICMS->Caption = dinheiro(icms.vBC);
-  c.txtValorICMS->Caption = dinheiro(icms.vICMS);
-  c.txtValorIPI->Caption = dinheiro(det.Imposto.IPI.vIPI);
-  c.txtAliqICMS->Caption = dinheiro(icms.pICMS);
-  c.txtAliqIPI->Caption = dinheiro(det.Imposto.IPI.pIPI);
+}
 
-  // The memos take the height of their wrapped text; the line is as tall as its tallest cell.
-  // (The NCM label is one line of the same font: it never sets the height.)
+// The memos take the height of their wrapped text; the line is as tall as its tallest cell.
+void TfrlDANFeRLRetrato::CrescerLinhaItem(std::initializer_list<Memo*> memos, double folga) {
   double altura = FAlturaLinhaItem;
-  for (Memo* m : {c.txtCodigo, c.rlmDescricao, c.txtUnidade, c.txtQuantidade, c.txtValorUnitario}) {
+  for (Memo* m : memos) {
     m->Height = AlturaDaCelula(*m);
-    altura = std::max(altura, std::ceil(m->Bottom() + 1));
+    altura = std::max(altura, std::ceil(m->Bottom() + folga));
   }
   AjustarAlturaItem(altura);
-  // Every second line shaded with the form's light grey.
-  c.FundoItem->Visible = danfe.AlternaCoresProdutos && i % 2 == 1;
-  c.FundoItem->Color = fpCorDestaqueProdutos;
 }
 
 // The height of a cell's wrapped text. A text of Latin letters without line breaks that could not
@@ -1392,17 +1463,26 @@ void TfrlDANFeRLRetrato::PreencherDuplicatas() {
   auto rotulo = [&b](const char* prefixo, int k) -> Label& {
     return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
   };
-  for (int k = 1; k <= kSlotsDuplicatas; ++k)
-    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) rotulo(prefixo, k).Caption.clear();
   rotulo("rllFatNum", 1).AutoSize = true;
-  const int n = std::min(nota.Cobr.Dup.Count(), kSlotsDuplicatas);  // no more than 60 are printed
+  AjustarGradeParcelas(b, PreencherSlotsDuplicatas(kSlotsDuplicatas));  // no more than 60 are printed
+}
+
+int TfrlDANFeRLRetrato::PreencherSlotsDuplicatas(int slots) {
+  const nfe::TNFe& nota = *fpNFe;
+  Band& b = *rlbFatura;
+  auto rotulo = [&b](const char* prefixo, int k) -> Label& {
+    return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
+  };
+  for (int k = 1; k <= slots; ++k)
+    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) rotulo(prefixo, k).Caption.clear();
+  const int n = std::min(nota.Cobr.Dup.Count(), slots);
   for (int k = 1; k <= n; ++k) {
     const nfe::TDupCollectionItem& dup = *nota.Cobr.Dup[k - 1];
     rotulo("rllFatNum", k).Caption = dup.nDup;
     rotulo("rllFatData", k).Caption = foundation::DataParaTexto(dup.dVenc, "DD/MM/YYYY");
     rotulo("rllFatValor", k).Caption = foundation::FormatarNumeroBrasil(dup.vDup.ToDouble());
   }
-  AjustarGradeParcelas(b, n);
+  return n;
 }
 
 void TfrlDANFeRLRetrato::PreencherPagamentos() {
@@ -1410,18 +1490,24 @@ void TfrlDANFeRLRetrato::PreencherPagamentos() {
   Band& b = *rlbPagamentoReal;
   b.Visible = fpDANFe->ExibeCampoDePagamento == nfe::TqzdInformacoesDePagamento::eipQuadro && nota.pag.Count() > 0;
   if (!b.Visible) return;
+  AjustarGradeParcelas(b, PreencherSlotsPagamentos(kSlotsPagamentos));
+}
+
+int TfrlDANFeRLRetrato::PreencherSlotsPagamentos(int slots) {
+  const nfe::TNFe& nota = *fpNFe;
+  Band& b = *rlbPagamentoReal;
   auto rotulo = [&b](const char* prefixo, int k) -> Label& {
     return *static_cast<Label*>(b.Find(prefixo + std::to_string(k)));
   };
-  for (int k = 0; k < kSlotsPagamentos; ++k)
+  for (int k = 0; k < slots; ++k)
     for (const char* prefixo : {"RLPagDescricao", "RLPagValor"}) rotulo(prefixo, k).Caption.clear();
-  const int n = std::min(nota.pag.Count(), kSlotsPagamentos);
+  const int n = std::min(nota.pag.Count(), slots);
   for (int k = 0; k < n; ++k) {
     const nfe::TpagCollectionItem& pag = *nota.pag[k];
     rotulo("RLPagDescricao", k).Caption = nfe::TPagToDescription(pag.tPag, pag.xPag);
     rotulo("RLPagValor", k).Caption = foundation::FormatarNumeroBrasil(pag.vPag.ToDouble());
   }
-  AjustarGradeParcelas(b, n);
+  return n;
 }
 
 // ---- Tax totals, ISSQN, transport -------------------------------------------------------------------
@@ -1607,7 +1693,7 @@ void TfrlDANFeRLRetrato::RegrasDaPagina(Band& banda, bool&) {
 // The watermark centred between the item header and the additional information.
 void TfrlDANFeRLRetrato::PosicionarMarcaDagua(Band& banda, bool&) {
   double rodape = banda.Height;
-  if (fpDANFe->PosCanhoto == dfe::TPosRecibo::prRodape && RLNFe.PageNumber() == 1)
+  if (fpDANFe->PosCanhoto == dfe::TPosRecibo::prRodape && RLNFe.PageNumber() == 1 && rlbDivisaoRecibo)
     rodape += rlbDivisaoRecibo->Height + (rlbReciboHeader->Visible ? rlbReciboHeader->Height : rlbReciboHeaderBarra->Height);
   const double topoDados = RLNFe.PageHeight() - report::MmToUnits(RLNFe.PageSetup.BottomMargin) - rodape;
   const double topoItens = rlbCabecalhoItens->PrintedTop();

@@ -5,6 +5,7 @@
 // columns and shading; the invoice, duplicates, payments, tax totals, transport and ISSQN boxes;
 // the additional information, cut to its footer box and continued after the items.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 
 namespace orvo::nfe {
 struct TVolCollectionItem;
+struct TProd;
 }
 
 namespace orvo::reports {
@@ -60,11 +62,11 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   std::string FRecebemoDe;
 
   // ---- Steps of the preparation ----------------------------------------------------------------
-  void PrepararRelatorio();
-  void AjustarFontes();
-  void AjustarAlturaLinhas();
-  void PreencherIdentificacao();
-  void PreencherEmitente();
+  virtual void PrepararRelatorio();
+  virtual void AjustarFontes();
+  virtual void AjustarAlturaLinhas();
+  virtual void PreencherIdentificacao();
+  virtual void PreencherEmitente();
   void PreencherDestinatario();
   void PreencherEntrega();
   void PreencherRetirada();
@@ -90,7 +92,12 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   // Starts the continuation on page 2 unless it may follow the items on page 1.
   virtual void rlbContinuacaoInformacoesComplementaresBeforePrint(report::Band& Sender, bool& PrintIt);
 
- private:
+ protected:
+  // For a form of another layout built on this one: it makes its own bands and controls (with
+  // the same names) and sets its own handlers.
+  struct SemDesenho {};
+  explicit TfrlDANFeRLRetrato(SemDesenho) : FBandas(RLNFe) {}
+
   struct Campo {
     report::Label* titulo = nullptr;
     report::Label* valor = nullptr;
@@ -104,6 +111,48 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
     std::vector<std::vector<Campo>> campos;
     double folgaMoldura = 1;  // the frame is rows * L + this high
   };
+  // Pieces of the preparation that a layout built on this one shares: the logo (the address
+  // takes the name's room without one) and the watermark picture; the stub summary, the
+  // homologation mark and the print and developer lines; the fixed parts hidden on pre-printed
+  // paper; the continuation's frame; the footer grown to the whole additional information, its
+  // frame `folga` below the memo's bottom.
+  void CarregarLogoEMarcaDagua();
+  void PreencherResumoEMarcas();
+  void OcultarPartesPreImpressas();
+  void AjustarMolduraContinuacao();
+  void ExpandirDadosAdicionais(double folga);
+  // The stub sentence with the issuer's name and the issuer's registrations.
+  void PreencherFraseEInscricoes();
+  // The issuer's name and its address in lines; `antesDoCep` goes before the postal code.
+  void PreencherEnderecoPadrao(const char* antesDoCep);
+  // Unit, quantity and unit value of an item by ImprimeValor.
+  void PreencherUnidadeQuantidadeValor(const nfe::TProd& prod);
+  // The line as tall as its tallest cell (never below the line height).
+  // `folga` under the lowest cell.
+  void CrescerLinhaItem(std::initializer_list<report::Memo*> memos, double folga = 1);
+  // The item's extra information grows with its text; its outer lines and bottom line follow.
+  void DimensionarInfAd(report::Band& banda);
+
+  // The discount column's places when it shows (quantity width; unit-value and total dividers,
+  // lefts and widths), the tops of the lower caption in two rows and of a caption in one, and
+  // the names of the header dividers the unit value, total and discount columns start at.
+  struct GeometriaDesconto {
+    double quantidade, divUnitario, esqUnitario, largUnitario, divTotal, esqTotal, largTotal;
+    double topoDuasLinhas, topoUmaLinha;
+    const char* divisoriaUnitario;
+    const char* divisoriaTotal;
+    const char* divisoriaDesconto;
+  };
+  void AjustarColunaDescontoCom(const GeometriaDesconto& g, int& ALarguraCampo, int& AEsquerda);
+  // Empties the first `slots` duplicate (payment) slots and fills as many as the document has;
+  // returns how many were filled.
+  int PreencherSlotsDuplicatas(int slots);
+  int PreencherSlotsPagamentos(int slots);
+  void CriarFaixasDeStatus(double largura);
+  void CriarTituloDANFe(report::Band& b, double esquerda, const char* textoFolha);
+  void CriarQuadroChave(report::Band& b, double esquerda, double largura, int tagChave);
+  void CriarContinuacao(double largura, double larguraMemo);
+
   void CriarBandas(dfe::TPosRecibo APosCanhoto);
   void CriarCanhoto();
   void CriarCanhotoBarra();
@@ -115,10 +164,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
                           int primeiro, int quantidade);
   void CriarISSQN();
   void CriarDadosAdicionais();
-  void CriarContinuacao();
   void AjustarGradeParcelas(report::Band& banda, int quantidade);
   void LinhaDeVolume(const nfe::TVolCollectionItem& volume, const std::string& sufixo);
-  void AjustarAlturaItem(double altura);
+  virtual void AjustarAlturaItem(double altura);
   double AlturaDaCelula(const report::Memo& memo);
   double AlturaDoTexto(const std::string& texto) const;
   void CriarLocal(report::Band& banda, const char* titulo, const char* prefixo, Caixa& caixa);

@@ -20,6 +20,7 @@
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "reports/danfe_rl_retrato.h"
+#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {
@@ -404,18 +405,7 @@ TEST(TfrlDANFeRLRetrato, MatchesGoldenImage) {
   form->fpNFe = &componente.NotasFiscais().Items(0)->NFe();
   form->fpDANFe = &danfe;
   const std::string png = form->RLNFe.Prepare().PageToPng(0, std::getenv("DPI") ? atof(std::getenv("DPI")) : 72);
-  const auto golden = orvo::testing::SourceDir() / "reports/testdata/danfe_retrato.png";
-  if (std::getenv("ORVO_UPDATE_GOLDEN")) {
-    orvo::testing::WriteFileBytes(golden, png);
-    GTEST_SKIP() << "golden image written to " << golden;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-  const auto expected = report::Bitmap::FromFile(golden);
-  const auto actual = report::Bitmap::FromBytes(png);
-  ASSERT_EQ(actual->Width(), expected->Width());
-  ASSERT_EQ(actual->Height(), expected->Height());
-  const size_t differing = report::testing::DifferingPixels(*actual, *expected);
-  EXPECT_LE(differing, actual->Pixels().size() / 500) << differing << " pixels differ";
+  ORVO_COMPARAR_COM_IMAGEM_DE_REFERENCIA(png, "danfe_retrato.png");
   componente.SetDANFE(nullptr);
 }
 

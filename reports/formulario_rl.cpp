@@ -18,7 +18,7 @@ namespace {
 
 // A label or memo on the band: its place and size, its tag and its font's size and weight.
 template <class Texto>
-Texto& NovoTexto(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
+Texto& NovoTexto(report::Container& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
                  int tag, double tamanho, bool negrito) {
   Texto& t = banda.Add<Texto>(nome);
   t.Left = esquerda;
@@ -33,7 +33,7 @@ Texto& NovoTexto(Band& banda, const std::string& nome, double esquerda, double t
 
 }  // namespace
 
-Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, double esquerda, double topo,
+Label& Rotulo(report::Container& banda, const std::string& nome, const std::string& texto, double esquerda, double topo,
               double largura, double altura, int tag, double tamanho, bool negrito, report::Alignment alinhamento) {
   Label& l = NovoTexto<Label>(banda, nome, esquerda, topo, largura, altura, tag, tamanho, negrito);
   l.Caption = texto;
@@ -41,12 +41,12 @@ Label& Rotulo(Band& banda, const std::string& nome, const std::string& texto, do
   return l;
 }
 
-Memo& Memorando(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
+Memo& Memorando(report::Container& banda, const std::string& nome, double esquerda, double topo, double largura, double altura,
                 int tag, double tamanho, bool negrito) {
   return NovoTexto<Memo>(banda, nome, esquerda, topo, largura, altura, tag, tamanho, negrito);
 }
 
-Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
+Shape& Moldura(report::Container& banda, const std::string& nome, double esquerda, double topo, double largura, double altura) {
   Shape& s = banda.Add<Shape>(nome);
   s.Left = esquerda;
   s.Top = topo;
@@ -55,7 +55,7 @@ Shape& Moldura(Band& banda, const std::string& nome, double esquerda, double top
   return s;
 }
 
-Shape& Linha(Band& banda, const std::string& nome, Shape::Kind tipo, double esquerda, double topo, double comprimento) {
+Shape& Linha(report::Container& banda, const std::string& nome, Shape::Kind tipo, double esquerda, double topo, double comprimento) {
   Shape& s = banda.Add<Shape>(nome);
   s.ShapeKind = tipo;
   s.Left = esquerda;
@@ -162,6 +162,10 @@ Band& BandasDoFormulario::NovaEm(report::SubDetail& sub, report::BandType tipo, 
 Element* BandasDoFormulario::Controle(const std::string& nome) const {
   for (Band* b : FBandas)
     if (Element* e = b->Find(nome)) return e;
+  for (report::Panel* p : FPaineis) {
+    if (p->Name == nome) return p;
+    if (Element* e = p->Find(nome)) return e;
+  }
   return nullptr;
 }
 
@@ -181,13 +185,26 @@ void BandasDoFormulario::Familia(const std::string& nome) {
       if (report::Font* f = FonteDe(*e)) f->Name = nome;
 }
 
+namespace {
+
+void EscalarControles(const report::Container& c, double fator) {
+  for (const auto& e : c.Controls()) {
+    e->Left *= fator, e->Top *= fator, e->Width *= fator, e->Height *= fator;
+    if (report::Font* f = FonteDe(*e)) f->Size *= fator;
+    if (auto* painel = dynamic_cast<report::Panel*>(e.get())) EscalarControles(*painel, fator);
+  }
+}
+
+}  // namespace
+
 void BandasDoFormulario::Escalar(double fator) {
   for (Band* b : FBandas) {
     b->Height *= fator;
-    for (const auto& e : b->Controls()) {
-      e->Left *= fator, e->Top *= fator, e->Width *= fator, e->Height *= fator;
-      if (report::Font* f = FonteDe(*e)) f->Size *= fator;
-    }
+    EscalarControles(*b, fator);
+  }
+  for (report::Panel* p : FPaineis) {
+    p->Left *= fator, p->Top *= fator, p->Width *= fator, p->Height *= fator;
+    EscalarControles(*p, fator);
   }
 }
 

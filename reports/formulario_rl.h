@@ -13,14 +13,14 @@ namespace orvo::reports {
 
 class TFonte;
 
-report::Label& Rotulo(report::Band& banda, const std::string& nome, const std::string& texto, double esquerda,
+report::Label& Rotulo(report::Container& banda, const std::string& nome, const std::string& texto, double esquerda,
                       double topo, double largura, double altura, int tag, double tamanho, bool negrito = false,
                       report::Alignment alinhamento = report::Alignment::Left);
-report::Memo& Memorando(report::Band& banda, const std::string& nome, double esquerda, double topo, double largura,
+report::Memo& Memorando(report::Container& banda, const std::string& nome, double esquerda, double topo, double largura,
                         double altura, int tag, double tamanho, bool negrito = false);
-report::Shape& Moldura(report::Band& banda, const std::string& nome, double esquerda, double topo, double largura,
+report::Shape& Moldura(report::Container& banda, const std::string& nome, double esquerda, double topo, double largura,
                        double altura);
-report::Shape& Linha(report::Band& banda, const std::string& nome, report::Shape::Kind tipo, double esquerda,
+report::Shape& Linha(report::Container& banda, const std::string& nome, report::Shape::Kind tipo, double esquerda,
                      double topo, double comprimento);
 // The font of a label or memo; nullptr for the other controls.
 report::Font* FonteDe(report::Element& e);
@@ -80,6 +80,10 @@ class BandasDoFormulario {
   report::Band& Nova(report::BandType tipo, const std::string& nome, double altura);
   report::Band& NovaEm(report::SubDetail& sub, report::BandType tipo, const std::string& nome, double altura);
   const std::vector<report::Band*>& Bandas() const { return FBandas; }
+  // A panel of the form outside the bands (a side panel over the page): its controls are found
+  // by name and scaled with the bands'.
+  void Painel(report::Panel& painel) { FPaineis.push_back(&painel); }
+  const std::vector<report::Panel*>& Paineis() const { return FPaineis; }
 
   // The control of that name on one of the bands (nullptr when there is none).
   report::Element* Controle(const std::string& nome) const;
@@ -90,7 +94,8 @@ class BandasDoFormulario {
 
   // The family of every text of the bands.
   void Familia(const std::string& nome);
-  // Multiplies the heights of the bands and the place, size and font size of every control.
+  // Multiplies the heights of the bands and the place, size and font size of every control
+  // (those inside panels too).
   void Escalar(double fator);
   // The family of every text of the bands by the font choice ("Courier New" one point
   // smaller); with `negritoNaTag` not 0, the controls of that tag become bold when the choice
@@ -100,6 +105,7 @@ class BandasDoFormulario {
  private:
   report::Report* FRelatorio;
   std::vector<report::Band*> FBandas;
+  std::vector<report::Panel*> FPaineis;
 };
 
 }  // namespace orvo::reports

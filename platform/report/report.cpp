@@ -97,7 +97,6 @@ class Layouter {
     unlimited_ = s.UnlimitedHeight;
     page_w_ = r_.PageWidth();
     page_h_ = r_.PageHeight();
-    left_ = MmToUnits(s.LeftMargin);
     top_ = MmToUnits(s.TopMargin);
     bottom_margin_ = MmToUnits(s.BottomMargin);
 
@@ -169,10 +168,11 @@ class Layouter {
     return Sized(b);
   }
 
-  // Copies what the band shows onto the page as it stands now.
+  // Copies what the band shows onto the page as it stands now, between the margins as they stand
+  // now: a handler may move them for the bands after it (room for a side panel on some pages).
   void Place(Band& b, double top, double height) {
     auto snapshot = std::make_unique<Panel>();
-    snapshot->Left = left_;
+    snapshot->Left = MmToUnits(r_.PageSetup.LeftMargin);
     snapshot->Top = top;
     snapshot->Width = b.Width();
     snapshot->Height = height;
@@ -316,7 +316,7 @@ class Layouter {
   Document& doc_;
   int index_;
   bool unlimited_ = false;
-  double page_w_ = 0, page_h_ = 0, left_ = 0, top_ = 0, bottom_margin_ = 0;
+  double page_w_ = 0, page_h_ = 0, top_ = 0, bottom_margin_ = 0;
   double y_ = 0;
   double reserve_ = 0;
   std::vector<Band*> column_footers_;  // the page's footers that print (handlers run)

@@ -262,6 +262,39 @@ TEST(ReportLayout, RunTimeChangesFromHandlers) {
   EXPECT_NE(PageText(dir / "r.pdf", 1).find("criado no handler"), std::string::npos);
 }
 
+// A handler that moves the margins moves the bands printed after it, each as wide as the room
+// between the margins: room kept for a side panel on the first page only.
+TEST(ReportLayout, MarginsSetByAHandlerPlaceTheLaterBands) {
+  Report report;
+  report.PageSetup.LeftMargin = 30;
+  Band& header = report.AddBand(BandType::Header, "header", 20);
+  AddText(header, "CABECALHO");
+  Band& detail = report.AddBand(BandType::Detail, "detail", 700);
+  AddText(detail, "DETALHE");
+  std::vector<double> widths;
+  header.BeforePrint = [&](Band& b, bool&) {
+    if (b.Owner().PageNumber() == 2) b.Owner().PageSetup.LeftMargin = 10;
+    widths.push_back(b.Width());
+  };
+  report.OnDataRecord = [](int rec, bool& eof, RecordAction&) { eof = rec > 2; };
+  orvo::testing::TempDir dir;
+  report.Prepare().SavePdf(dir / "m.pdf", {});
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_NEAR(widths[0], MmToUnits(210 - 30 - 10), 1e-6);
+  EXPECT_NEAR(widths[1], MmToUnits(210 - 10 - 10), 1e-6);
+  for (int page = 1; page <= 2; ++page) {
+    const std::string xml = testing::RunCommand("pdftotext -f " + std::to_string(page) + " -l " +
+                                                std::to_string(page) + " -bbox-layout '" +
+                                                (dir / "m.pdf").string() + "' -")
+                                .output;
+    double box[4];
+    for (const char* word : {"CABECALHO", "DETALHE"}) {
+      ASSERT_TRUE(testing::WordBox(xml, word, box)) << word;
+      EXPECT_NEAR(box[0], (page == 1 ? 30 : 10) / 25.4 * 72, 1.5) << word << " on page " << page;
+    }
+  }
+}
+
 // Sub-details run their own record loops, nested, with their header and summary bands around
 // the records; ignored records print nothing.
 TEST(ReportLayout, NestedSubDetails) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -366,6 +367,26 @@ TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
   EXPECT_EQ(monitor.Controles.edtNumSerie, serie);
   EXPECT_EQ(monitor.ConfiguracoesNFe().Certificados().NumeroSerie(), serie);
   EXPECT_EQ(monitor.ConfiguracoesNFe().Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
+}
+
+// A real browser renders a panel with its script (allowed by the page's content policy): the
+// script marks the page ready and applies the enabling rules.
+TEST_F(ConsoleFixture, RendersInChromium) {
+  Iniciar();
+  orvo::testing::TempDir perfil;
+  const std::string comando = "timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+                              "--user-data-dir=" + perfil.path().string() + " --dump-dom " + console.Endereco() +
+                              "painel/pConfig 2>/dev/null";
+  std::string dom;
+  FILE* saida = popen(comando.c_str(), "r");
+  ASSERT_NE(saida, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, saida)) > 0) dom.append(buf, n);
+  EXPECT_EQ(pclose(saida), 0);
+  EXPECT_NE(dom.find("data-pronto=\"1\""), std::string::npos) << dom.substr(0, 2000);
+  EXPECT_NE(dom.find("<h2>Modos de Comando</h2>"), std::string::npos);
+  EXPECT_NE(dom.find("id=\"edSenha\" name=\"edSenha\" value=\"\" disabled"), std::string::npos);
 }
 
 }  // namespace

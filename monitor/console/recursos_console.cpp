@@ -189,6 +189,7 @@ function estado(){
   }).catch(function(){});
 }
 setInterval(estado,2000);
+document.body.dataset.pronto='1';
 })();
 )JS";
 

@@ -30,6 +30,6 @@ PY
 mkdir -p "$saida"
 for painel in pComandos pConfig pWebservices pCertificados pSATECF pImpressos pEmail pCaminhos; do
   chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --no-first-run --user-data-dir="$pasta/perfil" \
-    --window-size=1280,2600 --screenshot="$saida/$painel.png" "http://127.0.0.1:$porta/painel/$painel" 2>/dev/null
+    --window-size=1280,1700 --screenshot="$saida/$painel.png" "http://127.0.0.1:$porta/painel/$painel" 2>/dev/null
 done
 ls "$saida"

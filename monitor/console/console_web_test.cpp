@@ -374,7 +374,8 @@ TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
 TEST_F(ConsoleFixture, RendersInChromium) {
   Iniciar();
   orvo::testing::TempDir perfil;
-  const std::string comando = "timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+  const std::string comando = "timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions "
+                              "--disable-background-networking --disable-component-update --disable-sync "
                               "--user-data-dir=" + perfil.path().string() + " --dump-dom " + console.Endereco() +
                               "painel/pConfig 2>/dev/null";
   std::string dom;

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "dfe/security/dfe_ssl.h"
+#include "foundation/util_xmlhtml.h"
 #include "monitor/console/paineis_console.h"
 #include "monitor/console/recursos_console.h"
 #include "monitor/console/regras_console.h"
@@ -27,13 +28,15 @@
 
 namespace orvo::monitor {
 
-using orvo::web::EscapeHtml;
 using orvo::web::JsonString;
 using orvo::web::WebRequest;
 using orvo::web::WebResponse;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Text made safe inside HTML text and attribute values.
+std::string EscapeHtml(std::string_view texto) { return orvo::foundation::TraduzirEntidadesXml(texto); }
 
 constexpr const char* kCookieSessao = "orvo_sessao";
 

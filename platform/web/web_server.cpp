@@ -180,22 +180,6 @@ void WebServer::Stop() {
   FImpl->routes = std::move(routes);
 }
 
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {

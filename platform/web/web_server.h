@@ -71,8 +71,6 @@ class WebServer {
   int FPort = 0;
 };
 
-// Text made safe inside HTML text and attribute values.
-std::string EscapeHtml(std::string_view text);
 // Text as a JSON string literal, quotes included.
 std::string JsonString(std::string_view text);
 // Text made safe inside a URL's query value.

@@ -80,8 +80,7 @@ TEST_F(WebServerTest, StopsAndStartsAgain) {
   EXPECT_EQ(res->body, "raiz");
 }
 
-TEST(WebText, EscapesHtmlJsonAndUrl) {
-  EXPECT_EQ(EscapeHtml("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
+TEST(WebText, EscapesJsonAndUrl) {
   EXPECT_EQ(JsonString("a\"b\\c\n</script>\x01"), "\"a\\\"b\\\\c\\n\\u003c/script>\\u0001\"");
   EXPECT_EQ(EscapeUrl("/a b/ç&x"), "/a%20b/%C3%A7%26x");
 }

@@ -343,13 +343,48 @@ TEST_F(ConsoleFixture, CommandPane) {
   EXPECT_NE(r.body.find("OK: visto ativo"), std::string::npos) << r.body;
 }
 
+// An NFS-e component that keeps what the monitor gives it at once.
+template <class Base>
+class TNFSeDeTeste : public Base {
+ public:
+  void SetCertificados(const TCertificadoNFSe& c) override { certificado = c; }
+  void SetSSLLib(orvo::dfe::TSSLLib) override {}
+  void SetSSLCryptLib(orvo::dfe::TSSLCryptLib) override {}
+  void SetSSLHttpLib(orvo::dfe::TSSLHttpLib v) override { http = v; }
+  void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib) override {}
+  void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente) override {}
+  void SetPastas(const TPastasNFSe&) override {}
+  void SetCodigoMunicipio(int32_t) override {}
+  void SetPathPDFDANFSe(const std::string&) override {}
+  bool TemDANFSe() const override { return false; }
+  void ConfigurarDANFSe(const TAjustesDANFSe&) override {}
+  TCertificadoNFSe certificado;
+  orvo::dfe::TSSLHttpLib http = orvo::dfe::httpNone;
+};
+class TNFSeXDeTeste : public TNFSeDeTeste<IComponenteNFSeX> {
+ public:
+  void DescarregarCertificado() override {}
+  void SetEmitenteWS(const std::string&, const std::string&) override {}
+  void SetLayoutProvedor() override {}
+};
+class TNFSeAntigoDeTeste : public TNFSeDeTeste<IComponenteNFSeAntigo> {
+ public:
+  void SetConfigMunicipio() override {}
+};
+
 // The certificate picker lists the certificates with a CNPJ (or CPF) of the certificate folder;
-// the one chosen becomes the serial number of the settings and the NF-e component at once. A
-// library choice reaches the NF-e component at once too.
+// the one chosen becomes the serial number of the settings, the NF-e component and both NFS-e
+// components at once. A library choice reaches the three components at once too.
 TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
   fs::create_directories(dir / "certs");
   fs::copy_file(TestPkiDir() / "person.pem", dir / "certs" / "person.pem");
   fs::copy_file(TestPkiDir() / "ca.pem", dir / "certs" / "ca.pem");
+  auto antigo = std::make_unique<TNFSeAntigoDeTeste>();
+  auto novo = std::make_unique<TNFSeXDeTeste>();
+  auto* nfse = antigo.get();
+  auto* nfsex = novo.get();
+  monitor.OrvoNFSe1 = std::move(antigo);
+  monitor.OrvoNFSeX1 = std::move(novo);
   Iniciar(std::string(kIniBase) + "[Certificado]\r\nCryptLib=3\r\nXmlSignLib=4\r\nPastaCertificados=" +
           (dir / "certs").string() + "\r\n");
   auto lista = Get("/api/certificados");
@@ -367,6 +402,10 @@ TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
   EXPECT_EQ(monitor.Controles.edtNumSerie, serie);
   EXPECT_EQ(monitor.ConfiguracoesNFe().Certificados().NumeroSerie(), serie);
   EXPECT_EQ(monitor.ConfiguracoesNFe().Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
+  EXPECT_EQ(nfse->certificado.NumeroSerie, serie);
+  EXPECT_EQ(nfse->http, orvo::dfe::httpOpenSSL);
+  EXPECT_EQ(nfsex->certificado.NumeroSerie, serie);
+  EXPECT_EQ(nfsex->http, orvo::dfe::httpOpenSSL);
 }
 
 // A real browser renders a panel with its script (allowed by the page's content policy): the

@@ -121,6 +121,9 @@ int WebServer::Start(int port) {
   auto& svr = FImpl->server;
   svr.new_task_queue = [] { return new httplib::ThreadPool(4); };
   svr.set_keep_alive_timeout(1);
+  // Answers leave at once: the page waits for each, and a small one held back for the
+  // acknowledgement of the one before costs tens of milliseconds.
+  svr.set_tcp_nodelay(true);
   svr.set_payload_max_length(kLimiteCorpo);
   auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
     // Security headers of every answer: framed only by the console's own pages, never cached, the

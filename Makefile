@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -86,8 +86,19 @@ run: build
 	@echo "Monitor running in $(CURDIR)/run"
 	@echo "  drop a command file:  $(CURDIR)/run/ENTNFE.TXT   (e.g. NFE.Ativo)"
 	@echo "  the answer appears:   $(CURDIR)/run/SAINFE.TXT"
+	@echo "  the console: the address printed below as \"Console:\" (open it in a browser)"
 	@echo "  stop: the command NFE.EncerrarMonitor, or Ctrl+C"
 	cd run && exec ../$(BUILD)/monitor/orvo_monitor
+
+# The tax-service stand-in of the tests, for trying the console's "Status Serviço" by hand
+# (run it in a second terminal beside `make run`; it prints what to set in the console).
+sefaz-teste: build
+	@mkdir -p run
+	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run
+
+# Headless Chromium pictures of every panel of the console, in console-screenshots/.
+console-screenshots: build
+	tools/console_screenshots.sh console-screenshots
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

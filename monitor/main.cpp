@@ -15,6 +15,7 @@
 #include "dfe/dfe_configuracoes.h"
 #include "foundation/net/mail.h"
 #include "dfe/qzd_conversao.h"
+#include "monitor/console/console_web.h"
 #include "monitor/core/comando_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
@@ -69,7 +70,17 @@ int main() {
     orvo::receipts::RegistrarComandoCPE(monitor);
 
     monitor.FormCreate();
+    // The local web console: the monitor's pages on 127.0.0.1. A port taken by another
+    // program leaves the monitor running without its pages.
+    TConsoleWeb console(monitor, loop);
+    try {
+      console.Iniciar(LerPortaConsole(PastaDoPrograma() + kArquivoConfiguracao));
+      std::cout << "Console: " << console.Endereco() << std::endl;
+    } catch (const std::exception& e) {
+      std::cerr << "Console desligado: " << e.what() << std::endl;
+    }
     loop.Run();
+    console.Parar();
     // A mail still being sent (the monthly archive's) ends before the components it reports
     // to are freed; a server that does not answer holds the exit for a minute at most.
     orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::minutes(1));

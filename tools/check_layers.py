@@ -30,6 +30,7 @@ LAYERS = {
     "platform/http": ["platform/net"],
     "platform/certstore": ["platform/net"],
     "platform/report": ["platform/rtl", "platform/barcode"],
+    "platform/web": [],
     "resources": [],
     "tools": [],
     # the test support (stand-in servers, test PKI): used by tests only
@@ -53,6 +54,8 @@ LAYERS = {
     # the shell's core sits under the handlers of the families (the store receipts use it)
     "monitor/core": ["nfe", "platform/report", "reports", "legacy_readers"],
     "receipts": ["reports", "monitor/core"],
+    # the local web console: the shell's pages over the web page server
+    "monitor/console": ["monitor/core", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader)

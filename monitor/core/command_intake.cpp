@@ -341,6 +341,10 @@ void TfrmOrvoNfeMonitor::Processar() {
     mCmd.Clear();
     mResp.Clear();
     if (t.empty()) continue;
+    {
+      std::lock_guard lock(FStatusMutex);
+      FProcessando = MascararSenhas(t);
+    }
 
     try {
       const bool conhecido = TemPrefixoConhecido(t);

@@ -8,6 +8,7 @@
 #include "monitor/core/componente_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
@@ -177,6 +178,17 @@ void TfrmOrvoNfeMonitor::AplicarBibliotecas() {
     if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
     if (OrvoNFSeX1) AplicarBibliotecaNFSe(Controles, *OrvoNFSeX1, escolha);
   }
+}
+
+void TfrmOrvoNfeMonitor::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
+  AplicarBibliotecaNFe(Controles, ConfiguracoesNFe(), escolha);
+  if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
+  if (OrvoNFSeX1) AplicarBibliotecaNFSe(Controles, *OrvoNFSeX1, escolha);
+}
+
+void TfrmOrvoNfeMonitor::edtNumSerieChange() {
+  ConfiguracoesNFe().Certificados().SetNumeroSerie(Controles.edtNumSerie);
+  AplicarCertificadoNFSe();
 }
 
 void TfrmOrvoNfeMonitor::AplicarImpressorasAoFinal(const std::string& pasta_documentos) {

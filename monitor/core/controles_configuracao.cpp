@@ -495,6 +495,9 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   std::string hash = std::to_string(fsHashSenha);
   if (hash.size() < 8) hash.insert(0, 8 - hash.size(), '0');
   GravarIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento, hash);
+  // A lock taken off also drops the older plain password, which would lock the pages again at
+  // the next read.
+  if (fsHashSenha < 1 && ini.ValueExists(kMonitor, "Senha")) ini.DeleteKey(kMonitor, "Senha");
   int32_t porta = 0;
   ini.WriteInteger(kMonitor, "TCP_Porta", orvo::rtl::TryStrToInt(edPortaTCP, porta) ? porta : 3434);
   ini.WriteInteger(kMonitor, "Conexoes_Simultaneas", sedConexoesTCP);

@@ -241,6 +241,7 @@ struct TControlesConfiguracao {
   // ---- NFS-e (`NFSe`) -------------------------------------------------------------------------
   std::string cbCidades;                 // "Americana/3501608/SP"
   std::string edtCodCidade;
+  std::string edtEmitUF;                 // shown only: the state of the chosen city
   bool ckSalvarNfse = true;
   bool UsarPadraoNac = false;            // the multi-provider component instead of the older one
   bool ckbReformaNFSe = false;

@@ -345,6 +345,23 @@ TEST(TControlesConfiguracao, LockReadsItsHashOrTheOlderPassword) {
   }
 }
 
+// Unticking a lock that came from the older plain password takes the lock off for good.
+TEST(TControlesConfiguracao, LockTakenOffDropsTheOlderPassword) {
+  TMemIniFile ini = IniDeTexto("[VestrelNFe]\r\nSenha=abc\r\n");
+  TControlesConfiguracao c;
+  c.LerTrava(ini);
+  ASSERT_EQ(c.fsHashSenha, 38712);
+  c.cbSenha = false;
+  c.fsHashSenha = -1;
+  c.edSenha.clear();
+  c.Gravar(ini);
+  EXPECT_FALSE(ini.ValueExists("VestrelNFe", "Senha"));
+  TControlesConfiguracao lido;
+  lido.LerTrava(ini);
+  EXPECT_EQ(lido.fsHashSenha, -1);
+  EXPECT_FALSE(lido.cbSenha);
+}
+
 TEST(TControlesConfiguracao, LockIsSavedAsItsScrambledHash) {
   // The hash of an older plain password is saved in the new form; the older key stays.
   TMemIniFile ini = IniDeTexto("[VestrelNFe]\r\nSenha=abc\r\n");

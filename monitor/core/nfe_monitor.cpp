@@ -133,8 +133,24 @@ void TfrmOrvoNfeMonitor::PararTimer1() {
 
 void TfrmOrvoNfeMonitor::Encerrar() { FLoop.Terminate(); }
 
+std::string TfrmOrvoNfeMonitor::StatusBar1() const {
+  std::lock_guard lock(FStatusMutex);
+  return FStatusBar1;
+}
+
+std::string TfrmOrvoNfeMonitor::sbProcessando() const {
+  std::lock_guard lock(FStatusMutex);
+  return FProcessando;
+}
+
+void TfrmOrvoNfeMonitor::SetStatusBar1(const std::string& texto) {
+  std::lock_guard lock(FStatusMutex);
+  FStatusBar1 = texto;
+}
+
 void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
   AdicionarAoPainel(e.what());
+  SetStatusBar1("Exception");
   if (Controles.cbLog) {
     try {
       GravarNoLog(std::string("Exception: ") + e.what());

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "monitor/core/banco_dados.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/componente_nfe.h"
 #include "monitor/core/componentes_monitor.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/do_nfp.h"
@@ -142,6 +144,20 @@ class TfrmOrvoNfeMonitor {
   // server's connections (its socket is freed when the connection ends); the connection's
   // thread then ends it. Nothing happens without one.
   void FecharConexao();
+
+  // The status bar: the first panel ("Exception" once TratarExcecao has run) and the command
+  // in progress (sbProcessando, the command text with its passwords masked). The console's
+  // page reads them from its own thread while a command runs.
+  std::string StatusBar1() const;
+  std::string sbProcessando() const;
+  void SetStatusBar1(const std::string& texto);
+
+  // One library choice of the certificate page, given at once to the NF-e component and both
+  // NFS-e components (the CT-e and MDF-e ones take theirs at the next load).
+  void AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha);
+  // The certificate's serial number, given at once to the NF-e component and both NFS-e
+  // components.
+  void edtNumSerieChange();
 
   // Whether the command timer is running (it stops while a tick runs).
   bool Timer1Ativo() const { return FTimer1Ativo; }
@@ -338,6 +354,8 @@ class TfrmOrvoNfeMonitor {
   int FInotify = -1;
   bool FReiniciar = false;
   bool FVisivel = true;
+  mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
+  std::string FStatusBar1, FProcessando;
   std::string FArqEmProcessamento;  // the held command file of the command in hand
   bool FComandoConfirmado = false;  // its answer is on disk and the held file is the marker
   // Command files that could not be taken (name too long, unreadable, not a regular file):

@@ -310,9 +310,25 @@ TEST_F(MonitorFixture, WithoutConfigurationRunsOnDefaultsAndSaysWhereToConfigure
 TEST_F(MonitorFixture, ExceptionReportedToPaneAndLog) {
   Configurar();
   Iniciar();
+  EXPECT_EQ(monitor.StatusBar1(), "");
   monitor.TratarExcecao(std::runtime_error("Falha geral"));
   EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1], "Falha geral");
   EXPECT_EQ(Ler("LOG.TXT"), "Exception: Falha geral\r\n");
+  EXPECT_EQ(monitor.StatusBar1(), "Exception");
+}
+
+// The status bar shows the command in progress as the console shows it: passwords masked.
+TEST_F(MonitorFixture, StatusBarShowsTheCommandInProgress) {
+  Configurar();
+  Iniciar();
+  std::string visto;
+  monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
+    visto = monitor.sbProcessando();
+    cmd.SetResposta("");
+  });
+  Executar("NFE.SetCertificado(\"/c/a.pfx\",\"segredo\")");
+  EXPECT_EQ(visto, MascararSenhas("NFE.SetCertificado(\"/c/a.pfx\",\"segredo\")"));
+  EXPECT_EQ(visto.find("segredo"), std::string::npos);
 }
 
 TEST_F(MonitorFixture, LoopAnswersAndEndsOnEncerrarMonitor) {

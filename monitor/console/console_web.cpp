@@ -1,0 +1,809 @@
+// monitor/console/console_web.cpp — the monitor's local web console.
+#include "monitor/console/console_web.h"
+
+#include <sys/random.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <stdexcept>
+#include <type_traits>
+
+#include "dfe/security/dfe_ssl.h"
+#include "foundation/util_xmlhtml.h"
+#include "monitor/console/paineis_console.h"
+#include "monitor/console/recursos_console.h"
+#include "monitor/console/regras_console.h"
+#include "monitor/console/seletor_arquivos.h"
+#include "monitor/core/event_loop.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+using orvo::web::JsonString;
+using orvo::web::WebRequest;
+using orvo::web::WebResponse;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Text made safe inside HTML text and attribute values.
+std::string EscapeHtml(std::string_view texto) { return orvo::foundation::TraduzirEntidadesXml(texto); }
+
+constexpr const char* kCookieSessao = "orvo_sessao";
+
+std::string SegredoAleatorio() {
+  unsigned char bytes[32];
+  size_t lidos = 0;
+  while (lidos < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + lidos, sizeof bytes - lidos, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("Fonte aleatória do sistema indisponível");
+    }
+    lidos += static_cast<size_t>(n);
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing.
+bool IguaisSemPressa(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned char d = 0;
+  for (size_t i = 0; i < a.size(); ++i) d |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return d == 0;
+}
+
+WebResponse JsonErro(int status, const std::string& mensagem) {
+  WebResponse r = WebResponse::Json("{\"erro\":" + JsonString(mensagem) + "}");
+  r.status = status;
+  return r;
+}
+
+std::string JsonLista(const std::vector<std::string>& itens) {
+  std::string out = "[";
+  for (size_t i = 0; i < itens.size(); ++i) out += (i ? "," : "") + JsonString(itens[i]);
+  return out + "]";
+}
+
+// The folders the pickers may show: the program folder, the folders the settings name and
+// the NF-e component's save folder.
+std::vector<std::string> PastasPermitidas(TfrmOrvoNfeMonitor& m) {
+  std::vector<std::string> out = {PastaDoPrograma()};
+  for (const auto& painel : PaineisConsole())
+    for (const auto& grupo : painel.Grupos)
+      for (const auto& campo : grupo.Campos)
+        if (campo.Tipo == TTipoCampo::Pasta) out.push_back(m.Controles.*std::get<std::string TControlesConfiguracao::*>(campo.Membro));
+  if (m.ComponenteNFe) out.push_back(m.ConfiguracoesNFe().Arquivos().PathSalvar());
+  return out;
+}
+
+std::string TipoPergunta(TPerguntaAcao::TTipo t) {
+  switch (t) {
+    case TPerguntaAcao::TTipo::Arquivo: return "arquivo";
+    case TPerguntaAcao::TTipo::SimNao: return "simnao";
+    default: return "texto";
+  }
+}
+
+// ---- Page parts ---------------------------------------------------------------------------
+
+struct TEstadoPagina {
+  std::string status, processando;
+  bool visivel = true;
+};
+
+std::string Layout(const std::string& token, const std::string& atual, const std::string& titulo,
+                   const std::string& corpo, const TEstadoPagina& estado) {
+  std::ostringstream h;
+  h << "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><meta name=\"token\" content=\""
+    << EscapeHtml(token) << "\"><title>" << EscapeHtml(kLegendaJanela) << "</title>"
+    << "<link rel=\"stylesheet\" href=\"/console.css\"></head><body><header><span id=\"legenda\">"
+    << EscapeHtml(kLegendaJanela) << "</span><span>";
+  for (const auto& [acao, legenda] : {std::pair{"restaurar", "Restaurar"}, std::pair{"ocultar", "Ocultar"},
+                                      std::pair{"encerrar", "Encerrar Monitor"}}) {
+    h << "<form method=\"post\" action=\"/janela/" << acao << "\"><input type=\"hidden\" name=\"_token\" value=\""
+      << EscapeHtml(token) << "\"><button>" << legenda << "</button></form>";
+  }
+  h << "</span></header><main><nav>";
+  for (const auto& p : PaineisConsole())
+    h << "<a href=\"/painel/" << p.Id << "\"" << (atual == p.Id ? " class=\"atual\"" : "") << ">" << EscapeHtml(p.Titulo)
+      << "</a>";
+  h << "</nav><section><h2>" << EscapeHtml(titulo) << "</h2>" << corpo << "</section></main><footer><span id=\"status1\">"
+    << EscapeHtml(estado.status) << "</span><span id=\"status2\">" << EscapeHtml(estado.processando)
+    << "</span><span id=\"janela\">" << (estado.visivel ? "Janela visível" : "Janela oculta") << "</span></footer>"
+    << "<dialog id=\"seletor\"><div id=\"pasta\"></div><div class=\"aviso\"></div><div id=\"lista\"></div>"
+       "<label>Arquivo <input id=\"nome\"></label> <label>Tipo <select></select></label><br>"
+       "<button id=\"ok\">OK</button><button id=\"cancelar\">Cancelar</button></dialog>"
+       "<dialog id=\"simnao\"><h3></h3><p></p><button id=\"sim\">Sim</button><button id=\"nao\">Não</button>"
+       "<button id=\"snCancelar\">Cancelar</button></dialog>"
+       "<script src=\"/console.js\"></script></body></html>";
+  return h.str();
+}
+
+std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabilitado) {
+  const auto& ctl = m.Controles;
+  std::ostringstream h;
+  const std::string nome = c.Nome;
+  const std::string dis = desabilitado ? " disabled" : "";
+  h << "<div class=\"l\"><label class=\"c\" for=\"" << nome << "\">" << EscapeHtml(c.Legenda) << "</label>";
+  auto texto = [&]() -> std::string { return ctl.*std::get<std::string TControlesConfiguracao::*>(c.Membro); };
+  switch (c.Tipo) {
+    case TTipoCampo::Texto:
+    case TTipoCampo::Digitos:
+    case TTipoCampo::Margem: {
+      const char* regra = c.Tipo == TTipoCampo::Digitos ? " data-regra=\"digitos\"" : c.Tipo == TTipoCampo::Margem ? " data-regra=\"margem\"" : "";
+      const bool so_leitura = nome == "edtEmitUF";
+      const bool aplicar = nome == "edtNumSerie";
+      h << "<input id=\"" << nome << "\" name=\"" << nome << "\" value=\"" << EscapeHtml(texto()) << "\"" << regra << dis
+        << (so_leitura ? " readonly" : "") << (aplicar ? " data-aplicar=\"1\"" : "") << ">";
+      if (nome == "edtNumSerie") h << " <button type=\"button\" id=\"btnCertificados\">...</button>";
+      break;
+    }
+    case TTipoCampo::Inteiro:
+      h << "<input id=\"" << nome << "\" name=\"" << nome << "\" data-regra=\"digitos\" value=\""
+        << ctl.*std::get<int32_t TControlesConfiguracao::*>(c.Membro) << "\"" << dis << ">";
+      break;
+    case TTipoCampo::Senha:
+      // The secret never reaches the page: a placeholder says one is set; an empty field keeps it.
+      h << "<input type=\"password\" autocomplete=\"new-password\" id=\"" << nome << "\" name=\"" << nome << "\" value=\"\""
+        << (texto().empty() ? "" : " placeholder=\"********\"") << dis << ">";
+      if (nome != "edSenha" && !texto().empty())
+        h << " <label><input type=\"checkbox\" name=\"" << nome << "__apagar\" value=\"1\"> apagar</label>";
+      break;
+    case TTipoCampo::Marca: {
+      const bool marcado = ctl.*std::get<bool TControlesConfiguracao::*>(c.Membro);
+      h << "<input type=\"checkbox\" id=\"" << nome << "\" name=\"" << nome << "\" value=\"1\"" << (marcado ? " checked" : "")
+        << dis;
+      if (nome == "cbMonitorarPasta")
+        h << " data-pergunta=\"" << EscapeHtml(kPerguntaMonitorarPasta) << "\"><input type=\"hidden\" id=\""
+          << nome << "_confirmado\" name=\"" << nome << "_confirmado\" value=\"\"";
+      h << ">";
+      break;
+    }
+    case TTipoCampo::Indice:
+    case TTipoCampo::Escolha: {
+      std::vector<std::string> itens = c.Itens;
+      if (std::string(c.Fonte) == "impressoras") itens = m.ImpressorasInstaladas;
+      if (std::string(c.Fonte) == "portas") itens = m.PortasSeriais;
+      const bool aplicar = nome == "cbSSLLib" || nome == "cbCryptLib" || nome == "cbHttpLib" || nome == "cbXmlSignLib";
+      h << "<select id=\"" << nome << "\" name=\"" << nome << "\"" << dis << (aplicar ? " data-aplicar=\"1\"" : "") << ">";
+      if (c.Tipo == TTipoCampo::Indice) {
+        const int32_t atual = ctl.*std::get<int32_t TControlesConfiguracao::*>(c.Membro);
+        if (atual < 0 || atual >= static_cast<int32_t>(itens.size())) h << "<option value=\"-1\" selected></option>";
+        for (size_t i = 0; i < itens.size(); ++i)
+          h << "<option value=\"" << i << "\"" << (static_cast<int32_t>(i) == atual ? " selected" : "") << ">"
+            << EscapeHtml(itens[i]) << "</option>";
+      } else {
+        const std::string atual = texto();
+        bool achou = false;
+        for (const auto& i : itens) achou = achou || i == atual;
+        if (!achou) h << "<option value=\"" << EscapeHtml(atual) << "\" selected>" << EscapeHtml(atual) << "</option>";
+        for (const auto& i : itens)
+          h << "<option value=\"" << EscapeHtml(i) << "\"" << (i == atual ? " selected" : "") << ">" << EscapeHtml(i)
+            << "</option>";
+      }
+      h << "</select>";
+      break;
+    }
+    case TTipoCampo::Pasta:
+    case TTipoCampo::Arquivo:
+      h << "<input id=\"" << nome << "\" name=\"" << nome << "\" size=\"50\" value=\"" << EscapeHtml(texto()) << "\"" << dis
+        << "> <button type=\"button\" data-seletor=\"" << (c.Tipo == TTipoCampo::Pasta ? "pasta" : "arquivo")
+        << "\" data-campo=\"" << nome << "\" data-filtro=\"" << EscapeHtml(c.Filtro) << "\" data-inicio=\""
+        << EscapeHtml(PastaDoPrograma()) << "\"" << dis << ">...</button>";
+      break;
+    case TTipoCampo::Linhas: {
+      std::string texto_linhas;
+      for (const auto& l : ctl.*std::get<std::vector<std::string> TControlesConfiguracao::*>(c.Membro)) texto_linhas += l + "\n";
+      h << "<textarea id=\"" << nome << "\" name=\"" << nome << "\" rows=\"5\" cols=\"60\"" << dis << ">"
+        << EscapeHtml(texto_linhas) << "</textarea>";
+      break;
+    }
+    case TTipoCampo::Modo:
+      h << "<label><input type=\"radio\" id=\"modo_txt\" name=\"modo\" value=\"txt\"" << (ctl.rbTXT ? " checked" : "") << "> "
+        << EscapeHtml(c.Itens[0]) << "</label> <label><input type=\"radio\" id=\"modo_tcp\" name=\"modo\" value=\"tcp\""
+        << (ctl.rbTCP && !ctl.rbTXT ? " checked" : "") << "> " << EscapeHtml(c.Itens[1]) << "</label>";
+      break;
+  }
+  h << "</div>";
+  return h.str();
+}
+
+// The page's values into the settings, by the input rules; the controls the boxes disable
+// keep their values.
+void AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TControlesConfiguracao& c) {
+  const TControlesConfiguracao antes = c;
+  // The boxes first: the enabling of the other controls follows their new state.
+  TControlesConfiguracao caixas = c;
+  for (const auto& g : painel.Grupos)
+    for (const auto& campo : g.Campos) {
+      if (campo.Tipo == TTipoCampo::Marca)
+        caixas.*std::get<bool TControlesConfiguracao::*>(campo.Membro) = r.Field(campo.Nome) == "1";
+      if (campo.Tipo == TTipoCampo::Modo && r.HasField("modo")) {
+        caixas.rbTXT = r.Field("modo") != "tcp";
+        caixas.rbTCP = !caixas.rbTXT;
+      }
+    }
+  const auto fora = ControlesDesabilitados(caixas);
+  for (const auto& g : painel.Grupos)
+    for (const auto& campo : g.Campos) {
+      const std::string nome = campo.Nome;
+      if (fora.count(nome) || nome == "edtEmitUF") continue;
+      const bool presente = r.HasField(nome);
+      const std::string valor = r.Field(nome);
+      switch (campo.Tipo) {
+        case TTipoCampo::Texto:
+        case TTipoCampo::Pasta:
+        case TTipoCampo::Arquivo:
+        case TTipoCampo::Escolha:
+          if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = valor;
+          break;
+        case TTipoCampo::Digitos:
+          if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = ApenasDigitos(valor);
+          break;
+        case TTipoCampo::Margem:
+          if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = MargemDigitada(valor);
+          break;
+        case TTipoCampo::Inteiro: {
+          const std::string digitos = ApenasDigitos(valor);
+          if (presente && !digitos.empty() && digitos.size() < 10)
+            c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = std::stoi(digitos);
+          break;
+        }
+        case TTipoCampo::Indice: {
+          int32_t indice = 0;
+          if (presente && orvo::rtl::TryStrToInt(valor, indice))
+            c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = indice;
+          break;
+        }
+        case TTipoCampo::Senha:
+          if (r.Field(nome + "__apagar") == "1")
+            c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = "";
+          else if (!valor.empty())
+            c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = valor;
+          break;
+        case TTipoCampo::Marca:
+          c.*std::get<bool TControlesConfiguracao::*>(campo.Membro) = r.Field(nome) == "1";
+          break;
+        case TTipoCampo::Linhas: {
+          if (!presente) break;
+          orvo::rtl::TStringList linhas;
+          linhas.SetText(valor);
+          auto& destino = c.*std::get<std::vector<std::string> TControlesConfiguracao::*>(campo.Membro);
+          destino.clear();
+          for (int i = 0; i < linhas.Count(); ++i) destino.push_back(linhas[i]);
+          break;
+        }
+        case TTipoCampo::Modo:
+          c.rbTXT = caixas.rbTXT;
+          c.rbTCP = caixas.rbTCP;
+          break;
+      }
+    }
+  for (const auto& g : painel.Grupos)
+    for (const auto& campo : g.Campos) {
+      const std::string nome = campo.Nome;
+      if (nome == "modo") AplicarModoComando(c);
+      // Folder mode is switched on only once the user said yes to the question.
+      if (nome == "cbMonitorarPasta" && c.cbMonitorarPasta && !antes.cbMonitorarPasta &&
+          r.Field("cbMonitorarPasta_confirmado") != "S")
+        c.cbMonitorarPasta = false;
+      if (nome == "cbSenha") {
+        if (!c.cbSenha)
+          DesmarcarSenha(c);
+        else if (c.edSenha.empty() && antes.fsHashSenha > 0)
+          c.edSenha = kSenhaOculta;  // the password in force stays
+      }
+      if (nome == "cbLog") AplicarLogComandos(c);
+      if (nome == "cbCidades" && c.cbCidades != antes.cbCidades) AplicarCidade(c);
+    }
+}
+
+}  // namespace
+
+int LerPortaConsole(const std::string& arquivo_ini) {
+  std::error_code ec;
+  if (!fs::exists(arquivo_ini, ec)) return kPortaConsolePadrao;
+  orvo::rtl::TMemIniFile ini(arquivo_ini);
+  const int32_t porta = ini.ReadInteger("VestrelNFe", kChavePortaConsole, kPortaConsolePadrao);
+  return porta < 0 || porta > 65535 ? kPortaConsolePadrao : porta;
+}
+
+struct TConsoleWeb::TSessao {};
+
+TConsoleWeb::TConsoleWeb(TfrmOrvoNfeMonitor& monitor, TEventLoop& loop)
+    : GerarSegredo(SegredoAleatorio), FMonitor(monitor), FLoop(loop) {
+  Registrar();
+}
+
+TConsoleWeb::~TConsoleWeb() { Parar(); }
+
+int TConsoleWeb::Iniciar(int porta) {
+  FToken = GerarSegredo();
+  return FServidor.Start(porta);
+}
+
+void TConsoleWeb::Parar() { FServidor.Stop(); }
+
+template <class F>
+auto TConsoleWeb::NoLaco(F&& f) {
+  using R = std::invoke_result_t<F&>;
+  // A job the loop never started is dropped when the monitor ends; one it started is awaited.
+  struct TEstado {
+    std::mutex mutex;
+    bool iniciado = false;
+    bool desistiu = false;
+    std::promise<R> promessa;
+  };
+  auto estado = std::make_shared<TEstado>();
+  auto futuro = estado->promessa.get_future();
+  FLoop.Post([this, estado, f = std::forward<F>(f)]() mutable {
+    {
+      std::lock_guard lock(estado->mutex);
+      if (estado->desistiu) return;
+      estado->iniciado = true;
+    }
+    try {
+      if constexpr (std::is_void_v<R>) {
+        f();
+        estado->promessa.set_value();
+      } else {
+        estado->promessa.set_value(f());
+      }
+    } catch (...) {
+      estado->promessa.set_exception(std::current_exception());
+    }
+    FTravado = FMonitor.Controles.fsHashSenha > 0 || FMonitor.Inicio;
+  });
+  while (futuro.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    if (!FLoop.Terminated()) continue;
+    std::lock_guard lock(estado->mutex);
+    if (!estado->iniciado) {
+      estado->desistiu = true;
+      throw std::runtime_error("O monitor foi encerrado");
+    }
+  }
+  return futuro.get();
+}
+
+bool TConsoleWeb::TokenValido(const WebRequest& r) const { return IguaisSemPressa(r.Field("_token"), FToken); }
+
+bool TConsoleWeb::SessaoValida(const WebRequest& r) const {
+  const std::string sessao = r.Cookie(kCookieSessao);
+  std::lock_guard lock(FMutex);
+  return !sessao.empty() && FSessoes.count(sessao) > 0;
+}
+
+std::string TConsoleWeb::NovaSessao() {
+  std::string s = GerarSegredo();
+  std::lock_guard lock(FMutex);
+  FSessoes.insert(s);
+  return s;
+}
+
+std::optional<WebResponse> TConsoleWeb::Barrar(const WebRequest& r, bool altera) {
+  if (altera && !TokenValido(r)) return WebResponse::Text(403, "Requisição sem o código da página");
+  struct TTrava {
+    bool iniciando;
+    bool travado;
+  };
+  const TTrava trava = NoLaco([this] { return TTrava{FMonitor.Inicio, FMonitor.Controles.fsHashSenha > 0}; });
+  if (trava.iniciando) return WebResponse::Text(503, "O monitor está iniciando; tente novamente em instantes.");
+  if (trava.travado && !SessaoValida(r)) return PaginaEntrar("", 401);
+  return std::nullopt;
+}
+
+WebResponse TConsoleWeb::PaginaEntrar(const std::string& aviso, int status) {
+  WebResponse r;
+  r.status = status;
+  r.body = "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><meta name=\"token\" content=\"" +
+           EscapeHtml(FToken) + "\"><title>" + EscapeHtml(kLegendaJanela) +
+           "</title><link rel=\"stylesheet\" href=\"/console.css\"></head><body><header>" + EscapeHtml(kLegendaJanela) +
+           "</header><section><h2>Configurações protegidas</h2><p class=\"aviso\">" + EscapeHtml(aviso) +
+           "</p><form method=\"post\" action=\"/entrar\"><input type=\"hidden\" name=\"_token\" value=\"" +
+           EscapeHtml(FToken) +
+           "\"><label>Senha <input type=\"password\" name=\"senha\" autofocus></label> <button>Entrar</button></form>"
+           "</section></body></html>";
+  return r;
+}
+
+WebResponse TConsoleWeb::Entrar(const WebRequest& r) {
+  if (!TokenValido(r)) return WebResponse::Text(403, "Requisição sem o código da página");
+  const std::string senha = r.Field("senha");
+  const bool ok = NoLaco([this, senha] {
+    const int32_t hash = FMonitor.Controles.fsHashSenha;
+    return hash <= 0 || HashDaSenha(senha) == hash;
+  });
+  if (!ok) return PaginaEntrar("Senha inválida", 403);
+  WebResponse resp = WebResponse::Redirect("/");
+  resp.headers.emplace_back("Set-Cookie", std::string(kCookieSessao) + "=" + NovaSessao() +
+                                              "; Path=/; HttpOnly; SameSite=Strict");
+  return resp;
+}
+
+void TConsoleWeb::Registrar() {
+  auto& s = FServidor;
+  s.Handle("GET", "/console.css", [](const WebRequest&) {
+    WebResponse r;
+    r.content_type = "text/css; charset=utf-8";
+    r.body = kCssConsole;
+    return r;
+  });
+  s.Handle("GET", "/console.js", [](const WebRequest&) {
+    WebResponse r;
+    r.content_type = "text/javascript; charset=utf-8";
+    r.body = kJsConsole;
+    return r;
+  });
+  s.Handle("GET", "/", [this](const WebRequest& r) {
+    if (r.path != "/") return WebResponse::Text(404, "Não encontrado");
+    return Painel(r);
+  });
+  s.Handle("GET", "/painel/", [this](const WebRequest& r) { return Painel(r); });
+  s.Handle("POST", "/painel/", [this](const WebRequest& r) { return FecharPainel(r); });
+  s.Handle("POST", "/entrar", [this](const WebRequest& r) { return Entrar(r); });
+  s.Handle("POST", "/aplicar", [this](const WebRequest& r) { return Aplicar(r); });
+  s.Handle("POST", "/comando", [this](const WebRequest& r) { return Comando(r); });
+  s.Handle("GET", "/api/pasta", [this](const WebRequest& r) { return ListarPasta(r); });
+  s.Handle("GET", "/api/certificados", [this](const WebRequest& r) { return Certificados(r); });
+  s.Handle("POST", "/certificado", [this](const WebRequest& r) { return EscolherCertificado(r); });
+  s.Handle("POST", "/acao/", [this](const WebRequest& r) { return ExecutarAcao(r); });
+  s.Handle("GET", "/pdf/", [this](const WebRequest& r) { return Pdf(r); });
+  s.Handle("GET", "/xml", [this](const WebRequest& r) { return Xml(r); });
+  s.Handle("GET", "/estado", [this](const WebRequest& r) { return Estado(r); });
+  s.Handle("POST", "/janela/", [this](const WebRequest& r) { return Janela(r); });
+}
+
+WebResponse TConsoleWeb::Painel(const WebRequest& r) {
+  if (auto barrado = Barrar(r, false)) return *barrado;
+  std::string id = r.path.starts_with("/painel/") ? r.path.substr(8) : "pComandos";
+  const TPainelConsole* painel = PainelConsole(id);
+  if (painel == nullptr) return WebResponse::Text(404, "Painel não encontrado");
+  WebResponse resp;
+  resp.headers.emplace_back("Content-Security-Policy",
+                            "default-src 'self'; style-src 'self'; script-src 'self'; frame-ancestors 'self'");
+  resp.body = NoLaco([this, painel] {
+    auto& m = FMonitor;
+    std::ostringstream corpo;
+    if (std::string(painel->Id) == "pComandos") {
+      corpo << "<form id=\"formComando\"><label for=\"mCmd\">Comando</label><br><textarea id=\"mCmd\" rows=\"4\" "
+               "cols=\"80\"></textarea><br><button>Processar</button></form>";
+    } else {
+      const auto fora = ControlesDesabilitados(m.Controles);
+      corpo << "<form method=\"post\" action=\"/painel/" << painel->Id << "/fechar\"><input type=\"hidden\" name=\"_token\" value=\""
+            << EscapeHtml(FToken) << "\">";
+      for (const auto& g : painel->Grupos) {
+        corpo << "<fieldset><legend>" << EscapeHtml(g.Titulo) << "</legend>";
+        for (const auto& c : g.Campos) corpo << CampoHtml(c, m, fora.count(c.Nome) > 0);
+        corpo << "</fieldset>";
+      }
+      corpo << "<button id=\"fechar\">Fechar e salvar</button></form>";
+    }
+    // The test actions of this panel (and, on the command panel, those of no known panel).
+    std::ostringstream dados;
+    dados << "[";
+    bool primeira = true;
+    corpo << "<div class=\"acoes\">";
+    for (const auto& a : m.Acoes) {
+      const bool daqui = a.Painel == painel->Id ||
+                         std::find(painel->SubPaginas.begin(), painel->SubPaginas.end(), a.Painel) != painel->SubPaginas.end();
+      bool conhecido = false;
+      for (const auto& p : PaineisConsole())
+        conhecido = conhecido || a.Painel == p.Id ||
+                    std::find(p.SubPaginas.begin(), p.SubPaginas.end(), a.Painel) != p.SubPaginas.end();
+      if (!daqui && !(std::string(painel->Id) == "pComandos" && !conhecido)) continue;
+      corpo << "<button type=\"button\" data-acao=\"" << EscapeHtml(a.Id) << "\">" << EscapeHtml(a.Legenda) << "</button>";
+      dados << (primeira ? "" : ",") << "{\"id\":" << JsonString(a.Id) << ",\"perguntas\":[";
+      primeira = false;
+      for (size_t i = 0; i < a.Perguntas.size(); ++i) {
+        const auto& p = a.Perguntas[i];
+        const std::string pasta = p.PastaInicial ? p.PastaInicial(m) : PastaDoPrograma();
+        dados << (i ? "," : "") << "{\"tipo\":\"" << TipoPergunta(p.Tipo) << "\",\"titulo\":" << JsonString(p.Titulo)
+              << ",\"prompt\":" << JsonString(p.Prompt) << ",\"padrao\":" << JsonString(p.Padrao)
+              << ",\"filtro\":" << JsonString(p.Filtro) << ",\"pasta\":" << JsonString(pasta) << "}";
+      }
+      dados << "]}";
+    }
+    dados << "]";
+    corpo << "</div><script type=\"application/json\" id=\"acoes\">" << dados.str() << "</script>";
+    corpo << "<div id=\"resultado\"></div><h3>Resposta</h3><textarea id=\"mResp\" class=\"resp\" readonly>"
+          << EscapeHtml(m.mResp.Text()) << "</textarea>";
+    if (std::string(painel->Id) == "pComandos")
+      corpo << "<h3>XML</h3><iframe id=\"xmlView\" src=\"/xml\" width=\"100%\" height=\"300\"></iframe>";
+    if (std::string(painel->Id) == "pCertificados")
+      corpo << "<dialog id=\"certificados\"><div class=\"aviso\"></div><table class=\"grade\"><thead><tr><th "
+               "style=\"width:220px\">Num.Série</th><th style=\"width:250px\">Razão Social</th><th "
+               "style=\"width:120px\">CNPJ</th><th style=\"width:80px\">Validade</th><th "
+               "style=\"width:150px\">Certificadora</th></tr></thead><tbody></tbody></table>"
+               "<button id=\"certOk\">OK</button><button id=\"certCancelar\">Cancelar</button></dialog>";
+    TEstadoPagina estado{m.StatusBar1(), m.sbProcessando(), m.Visivel()};
+    return Layout(FToken, painel->Id, painel->Titulo, corpo.str(), estado);
+  });
+  return resp;
+}
+
+WebResponse TConsoleWeb::FecharPainel(const WebRequest& r) {
+  if (auto barrado = Barrar(r, true)) return *barrado;
+  std::string id = r.path.substr(8);
+  if (!id.ends_with("/fechar")) return WebResponse::Text(404, "Não encontrado");
+  id.resize(id.size() - 7);
+  const TPainelConsole* painel = PainelConsole(id);
+  if (painel == nullptr) return WebResponse::Text(404, "Painel não encontrado");
+  struct TFim {
+    bool encerrado;
+    std::string resposta;
+    bool nova_trava;
+  };
+  const TFim fim = NoLaco([this, painel, r]() -> TFim {
+    auto& m = FMonitor;
+    const int32_t hash_antes = m.Controles.fsHashSenha;
+    try {
+      AplicarFormulario(*painel, r, m.Controles);
+      // Closing a panel saves the settings and reads them back.
+      m.SalvarIni();
+      if (!m.Encerrando()) m.LerIni();
+    } catch (const std::exception& e) {
+      m.TratarExcecao(e);
+    }
+    const bool nova = m.Controles.fsHashSenha > 0 && m.Controles.fsHashSenha != hash_antes;
+    return {m.Encerrando(), m.mResp.Text(), nova};
+  });
+  if (fim.encerrado) {
+    WebResponse resp;
+    resp.body = "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>" + EscapeHtml(kLegendaJanela) +
+                "</title></head><body><pre>" + EscapeHtml(fim.resposta) + "</pre></body></html>";
+    return resp;
+  }
+  WebResponse resp = WebResponse::Redirect("/painel/pComandos");
+  // Whoever set the new password knows it: the page stays open for them.
+  if (fim.nova_trava)
+    resp.headers.emplace_back("Set-Cookie", std::string(kCookieSessao) + "=" + NovaSessao() +
+                                                "; Path=/; HttpOnly; SameSite=Strict");
+  return resp;
+}
+
+WebResponse TConsoleWeb::Aplicar(const WebRequest& r) {
+  if (auto barrado = Barrar(r, true)) return *barrado;
+  const std::string campo = r.Field("campo"), valor = r.Field("valor");
+  const bool ok = NoLaco([this, campo, valor] {
+    auto& m = FMonitor;
+    try {
+      int32_t indice = -1;
+      const bool numero = orvo::rtl::TryStrToInt(valor, indice);
+      if (campo == "edtNumSerie") {
+        m.Controles.edtNumSerie = valor;
+        m.edtNumSerieChange();
+      } else if (numero && campo == "cbSSLLib") {
+        m.Controles.cbSSLLib = indice;
+        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLLib);
+      } else if (numero && campo == "cbCryptLib") {
+        m.Controles.cbCryptLib = indice;
+        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLCryptLib);
+      } else if (numero && campo == "cbHttpLib") {
+        m.Controles.cbHttpLib = indice;
+        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLHttpLib);
+      } else if (numero && campo == "cbXmlSignLib") {
+        m.Controles.cbXmlSignLib = indice;
+        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLXmlSignLib);
+      } else {
+        return false;
+      }
+    } catch (const std::exception& e) {
+      m.TratarExcecao(e);
+    }
+    return true;
+  });
+  return ok ? WebResponse::Json("{}") : JsonErro(400, "Campo desconhecido");
+}
+
+namespace {
+
+std::string ResultadoJson(TfrmOrvoNfeMonitor& m, const TResultadoAcao& res, const std::string& pdf) {
+  std::ostringstream j;
+  j << "{\"resposta\":" << JsonString(m.mResp.Text()) << ",\"status\":" << JsonString(m.StatusBar1())
+    << ",\"colunas\":" << JsonLista(res.Colunas) << ",\"linhas\":[";
+  for (size_t i = 0; i < res.Linhas.size(); ++i) j << (i ? "," : "") << JsonLista(res.Linhas[i]);
+  j << "],\"pdf\":" << JsonString(pdf) << "}";
+  return j.str();
+}
+
+}  // namespace
+
+WebResponse TConsoleWeb::Comando(const WebRequest& r) {
+  if (auto barrado = Barrar(r, true)) return *barrado;
+  const std::string texto = r.Field("texto");
+  return WebResponse::Json(NoLaco([this, texto] {
+    auto& m = FMonitor;
+    try {
+      orvo::rtl::TStringList linhas;
+      linhas.SetText(texto);
+      m.mCmd.AddStrings(linhas);
+      m.Processar();
+    } catch (const std::exception& e) {
+      m.TratarExcecao(e);
+    }
+    return ResultadoJson(m, {}, "");
+  }));
+}
+
+WebResponse TConsoleWeb::ListarPasta(const WebRequest& r) {
+  if (auto barrado = Barrar(r, false)) return *barrado;
+  const std::string caminho = r.Field("caminho"), mascara = r.Field("mascara");
+  const auto permitidas = NoLaco([this] {
+    auto pastas = PastasPermitidas(FMonitor);
+    for (const auto& a : FMonitor.Acoes)
+      for (const auto& p : a.Perguntas)
+        if (p.PastaInicial) pastas.push_back(p.PastaInicial(FMonitor));
+    return pastas;
+  });
+  try {
+    const auto l = orvo::monitor::ListarPasta(caminho.empty() ? PastaDoPrograma() : caminho, mascara, permitidas);
+    return WebResponse::Json("{\"pasta\":" + JsonString(l.Pasta) + ",\"acima\":" + JsonString(l.Acima) +
+                             ",\"pastas\":" + JsonLista(l.Pastas) + ",\"arquivos\":" + JsonLista(l.Arquivos) + "}");
+  } catch (const std::exception& e) {
+    return JsonErro(403, e.what());
+  }
+}
+
+WebResponse TConsoleWeb::Certificados(const WebRequest& r) {
+  if (auto barrado = Barrar(r, false)) return *barrado;
+  return WebResponse::Json(NoLaco([this] {
+    std::ostringstream j;
+    try {
+      auto& ssl = FMonitor.ComponenteNFe->SSL();
+      ssl.LerCertificadosStore();
+      auto& lista = ssl.ListaCertificados();
+      j << "{\"colunas\":[\"Num.Série\",\"Razão Social\",\"CNPJ\",\"Validade\",\"Certificadora\"],\"linhas\":[";
+      bool primeira = true;
+      for (int i = 0; i < lista.Count(); ++i) {
+        const auto* c = lista[i];
+        if (c->CNPJ.empty()) continue;  // only certificates of a company or person with a document
+        j << (primeira ? "" : ",")
+          << JsonLista({c->NumeroSerie, c->RazaoSocial, c->CNPJ, orvo::rtl::FormatDateTime("dd/mm/yyyy", c->DataVenc),
+                        c->Certificadora});
+        primeira = false;
+      }
+      j << "]}";
+    } catch (const std::exception& e) {
+      return "{\"erro\":" + JsonString(e.what()) + ",\"linhas\":[]}";
+    }
+    return j.str();
+  }));
+}
+
+WebResponse TConsoleWeb::EscolherCertificado(const WebRequest& r) {
+  if (auto barrado = Barrar(r, true)) return *barrado;
+  const std::string serie = r.Field("serie");
+  if (serie.empty()) return JsonErro(400, "Nenhum certificado escolhido");
+  NoLaco([this, serie] {
+    FMonitor.Controles.edtNumSerie = serie;
+    try {
+      FMonitor.edtNumSerieChange();
+    } catch (const std::exception& e) {
+      FMonitor.TratarExcecao(e);
+    }
+  });
+  return WebResponse::Json("{}");
+}
+
+WebResponse TConsoleWeb::ExecutarAcao(const WebRequest& r) {
+  if (auto barrado = Barrar(r, true)) return *barrado;
+  const std::string id = r.path.substr(6);
+  const std::vector<std::string> respostas = r.Fields("r");
+  return NoLaco([this, id, respostas]() -> WebResponse {
+    auto& m = FMonitor;
+    const TAcaoTeste* acao = nullptr;
+    for (const auto& a : m.Acoes)
+      if (a.Id == id) acao = &a;
+    if (acao == nullptr) return JsonErro(404, "Ação não encontrada");
+    // Every question answered, or nothing runs.
+    if (respostas.size() != acao->Perguntas.size()) return JsonErro(400, "Ação cancelada");
+    const auto permitidas = PastasPermitidas(m);
+    for (size_t i = 0; i < respostas.size(); ++i) {
+      const auto& p = acao->Perguntas[i];
+      if (p.Tipo != TPerguntaAcao::TTipo::Arquivo) continue;
+      auto pastas = permitidas;
+      if (p.PastaInicial) pastas.push_back(p.PastaInicial(m));
+      if (!PastaPermitida(respostas[i], pastas)) return JsonErro(403, "Arquivo fora das pastas permitidas");
+    }
+    TResultadoAcao res;
+    try {
+      res = acao->Executar(m, respostas);
+    } catch (const std::exception& e) {
+      m.TratarExcecao(e);
+    }
+    std::string link;
+    if (!res.ArquivoPDF.empty()) {
+      std::lock_guard lock(FMutex);
+      const std::string chave = std::to_string(FProximoPdf++);
+      FPdfs[chave] = res.ArquivoPDF;
+      link = "/pdf/" + chave;
+    }
+    return WebResponse::Json(ResultadoJson(m, res, link));
+  });
+}
+
+WebResponse TConsoleWeb::Pdf(const WebRequest& r) {
+  if (auto barrado = Barrar(r, false)) return *barrado;
+  std::string arquivo;
+  {
+    std::lock_guard lock(FMutex);
+    auto it = FPdfs.find(r.path.substr(5));
+    if (it == FPdfs.end()) return WebResponse::Text(404, "PDF não encontrado");
+    arquivo = it->second;
+  }
+  std::ifstream in(arquivo, std::ios::binary);
+  if (!in) return WebResponse::Text(404, "PDF não encontrado");
+  WebResponse resp;
+  resp.content_type = "application/pdf";
+  resp.body.assign(std::istreambuf_iterator<char>(in), {});
+  return resp;
+}
+
+WebResponse TConsoleWeb::Xml(const WebRequest& r) {
+  if (auto barrado = Barrar(r, false)) return *barrado;
+  // The newest file the answer pane's XML view writes: "<control>-temp.xml" or "temp.xml".
+  fs::path escolhido;
+  fs::file_time_type quando{};
+  std::error_code ec;
+  for (fs::directory_iterator it(PastaDoPrograma(), ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = it->path().filename().string();
+    std::error_code ec2;
+    if (!(nome == "temp.xml" || nome.ends_with("-temp.xml")) || !it->is_regular_file(ec2) || it->is_symlink(ec2)) continue;
+    const auto t = it->last_write_time(ec2);
+    if (!ec2 && (escolhido.empty() || t > quando)) {
+      escolhido = it->path();
+      quando = t;
+    }
+  }
+  WebResponse resp;
+  // Shown as text: a document's XML is never run as a page.
+  resp.content_type = "text/plain; charset=windows-1252";
+  if (escolhido.empty()) return resp;
+  std::ifstream in(escolhido, std::ios::binary);
+  resp.body.assign(std::istreambuf_iterator<char>(in), {});
+  return resp;
+}
+
+WebResponse TConsoleWeb::Estado(const WebRequest& r) {
+  // The status bar is read while a command runs, without waiting for the main loop; with the
+  // lock on, only a session sees it.
+  if (FTravado && !SessaoValida(r)) return JsonErro(401, "Senha necessária");
+  return WebResponse::Json("{\"status\":" + JsonString(FMonitor.StatusBar1()) +
+                           ",\"processando\":" + JsonString(FMonitor.sbProcessando()) + "}");
+}
+
+WebResponse TConsoleWeb::Janela(const WebRequest& r) {
+  if (auto barrado = Barrar(r, true)) return *barrado;
+  const std::string acao = r.path.substr(8);
+  const bool ok = NoLaco([this, acao] {
+    if (acao == "restaurar")
+      FMonitor.Restaurar1Click();
+    else if (acao == "ocultar")
+      FMonitor.Ocultar1Click();
+    else if (acao == "encerrar")
+      FMonitor.FormClose();
+    else
+      return false;
+    return true;
+  });
+  if (!ok) return WebResponse::Text(404, "Não encontrado");
+  return WebResponse::Redirect("/painel/pComandos");
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,433 @@
+// monitor/console/console_web_test.cpp — the console against a monitor on a temporary program
+// folder, its main loop on a thread of its own, spoken to over HTTP as the page does.
+#include "monitor/console/console_web.h"
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "foundation/base.h"
+#include "monitor/core/event_loop.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "nfe/orvo_nfe.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+// The intake keys as a save writes them, so a save that changes no mode does not end the monitor.
+constexpr const char* kIniBase = "[VestrelNFe]\r\nModo_TXT=1\r\nModo_TCP=0\r\nMonitorarPasta=0\r\nIntervalo=50\r\n";
+
+struct Resposta {
+  int status = 0;
+  std::string body;
+  std::string cookie;
+};
+
+class ConsoleFixture : public ::testing::Test {
+ protected:
+  void Iniciar(const std::string& ini = kIniBase) {
+    DefinirPastaDoPrograma(dir.path().string());
+    fs::create_directories(dir / "NFs");
+    WriteFileBytes(dir / "Vestrel_DFe.ini", ini);
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    monitor.DoOrvoTimer();  // the first tick reads the configuration
+    porta = console.Iniciar(0);
+    laco = std::thread([this] {
+      id_laco = std::this_thread::get_id();
+      loop.Run();
+    });
+    token = Token(Get("/painel/pComandos").body);
+  }
+  void TearDown() override { Parar(); }
+  void Parar() {
+    console.Parar();
+    loop.Terminate();
+    if (laco.joinable()) laco.join();
+  }
+
+  static std::string Token(const std::string& pagina) {
+    std::smatch m;
+    return std::regex_search(pagina, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")) ? m[1].str() : "";
+  }
+  Resposta Get(const std::string& caminho) {
+    httplib::Client cli("127.0.0.1", porta);
+    httplib::Headers h;
+    if (!cookie.empty()) h.emplace("Cookie", cookie);
+    auto res = cli.Get(caminho, h);
+    if (!res) return {};
+    return {res->status, res->body, res->get_header_value("Set-Cookie")};
+  }
+  Resposta Post(const std::string& caminho, httplib::Params campos, bool com_token = true) {
+    httplib::Client cli("127.0.0.1", porta);
+    if (com_token) campos.emplace("_token", token);
+    httplib::Headers h;
+    if (!cookie.empty()) h.emplace("Cookie", cookie);
+    auto res = cli.Post(caminho, h, campos);
+    if (!res) return {};
+    return {res->status, res->body, res->get_header_value("Set-Cookie")};
+  }
+  std::string Chave(const char* secao, const char* chave) {
+    orvo::rtl::TMemIniFile ini((dir / "Vestrel_DFe.ini").string());
+    return ini.ReadString(secao, chave, "(ausente)");
+  }
+
+  orvo::testing::TempDir dir;
+  TEventLoop loop;
+  TfrmOrvoNfeMonitor monitor{loop};
+  TConsoleWeb console{monitor, loop};
+  std::thread laco;
+  std::thread::id id_laco;
+  int porta = 0;
+  std::string token, cookie;
+};
+
+// Each panel shows the file's values; closing it saves the change, which the reload shows.
+TEST_F(ConsoleFixture, PanelsShowTheFileAndCloseSavesAndReloads) {
+  Iniciar(std::string(kIniBase) +
+          "Linhas_Log=40\r\n[WebService]\r\nUF=PR\r\n[DANFE]\r\nMargem=0,7\r\n[Email]\r\nHost=smtp.antigo.com.br\r\n"
+          "[Certificado]\r\nNumSerie=ABC123\r\n[SAT]\r\nNumCaixa=7\r\n[Arquivos]\r\nSalvar=1\r\nPastaMensal=0\r\n");
+  struct {
+    const char *painel, *mostrado, *campo, *novo, *secao, *chave, *gravado, *mostrado_depois;
+  } casos[] = {
+      {"pConfig", "value=\"40\"", "sedLogLinhas", "55", "VestrelNFe", "Linhas_Log", "55", "value=\"55\""},
+      {"pWebservices", "<option value=\"PR\" selected>", "cbUF", "RS", "WebService", "UF", "RS", "<option value=\"RS\" selected>"},
+      {"pImpressos", "value=\"0,7\"", "edtMargemInf", "1.5", "DANFE", "Margem", "1,5", "value=\"1,5\""},
+      {"pEmail", "value=\"smtp.antigo.com.br\"", "edtSmtpHost", "smtp.novo.com.br", "Email", "Host", "smtp.novo.com.br",
+       "value=\"smtp.novo.com.br\""},
+      {"pCertificados", "value=\"ABC123\"", "edtNumSerie", "DEF456", "Certificado", "NumSerie", "DEF456", "value=\"DEF456\""},
+      {"pSATECF", "value=\"7\"", "seNumeroCaixa", "12a", "SAT", "NumCaixa", "12", "value=\"12\""},
+      {"pCaminhos", "id=\"cbxPastaMensal\" name=\"cbxPastaMensal\" value=\"1\">", "cbxPastaMensal", "1", "Arquivos",
+       "PastaMensal", "1", "id=\"cbxPastaMensal\" name=\"cbxPastaMensal\" value=\"1\" checked>"},
+  };
+  for (const auto& c : casos) {
+    auto antes = Get(std::string("/painel/") + c.painel);
+    ASSERT_EQ(antes.status, 200) << c.painel;
+    EXPECT_NE(antes.body.find(c.mostrado), std::string::npos) << c.painel << ": " << c.mostrado;
+    httplib::Params campos{{c.campo, c.novo}, {"modo", "txt"}, {"cbLog", "1"}, {"cbxSalvarArqs", "1"}};
+    auto fechou = Post(std::string("/painel/") + c.painel + "/fechar", campos);
+    EXPECT_EQ(fechou.status, 303) << c.painel << " " << fechou.body;
+    EXPECT_EQ(Chave(c.secao, c.chave), c.gravado) << c.painel;
+    auto depois = Get(std::string("/painel/") + c.painel);
+    EXPECT_NE(depois.body.find(c.mostrado_depois), std::string::npos) << c.painel << ": " << c.mostrado_depois;
+  }
+  EXPECT_FALSE(monitor.Encerrando());
+}
+
+// The rules of the pages, as the server applies them to what a page sends.
+TEST_F(ConsoleFixture, InputRulesOnSave) {
+  Iniciar();
+  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"edEntTXT", ""}, {"edSaiTXT", ""}, {"edPortaTCP", "34a4"},
+                                  {"cbMonitorarPasta", "1"}, {"cbLog", "1"}, {"edLogArq", ""}});
+  EXPECT_EQ(Chave("VestrelNFe", "TXT_Entrada"), "COMANDO.TXT");
+  EXPECT_EQ(Chave("VestrelNFe", "TXT_Saida"), "RETORNO.TXT");
+  EXPECT_EQ(Chave("VestrelNFe", "TCP_Porta"), "344");
+  // Folder mode without the user's yes stays off (and the monitor goes on).
+  EXPECT_EQ(Chave("VestrelNFe", "MonitorarPasta"), "0");
+  EXPECT_EQ(Chave("VestrelNFe", "Arquivo_Log"), "LOG.TXT");
+  EXPECT_FALSE(monitor.Encerrando());
+
+  Post("/painel/pWebservices/fechar", {{"cbCidades", "Americana/3501608/SP"}, {"edtCodCidade", "9999999"}});
+  EXPECT_EQ(Chave("NFSe", "Municipio"), "Americana/3501608/SP");
+  EXPECT_EQ(Chave("NFSe", "CodMunicipio"), "3501608");
+  auto pagina = Get("/painel/pWebservices").body;
+  EXPECT_NE(pagina.find("id=\"edtEmitUF\" name=\"edtEmitUF\" value=\"SP\""), std::string::npos);
+
+  // Controles a box disables keep their values whatever the page sends.
+  Post("/painel/pCaminhos/fechar", {{"edtPathNFe", "/tmp/outra"}, {"cbxPastaMensal", "1"}});
+  EXPECT_EQ(Chave("Arquivos", "PastaMensal"), "0");
+  EXPECT_NE(Chave("Arquivos", "PathNFe"), "/tmp/outra");
+}
+
+TEST_F(ConsoleFixture, ChangedIntakeModeEndsTheMonitor) {
+  Iniciar();
+  auto r = Post("/painel/pConfig/fechar", {{"modo", "tcp"}, {"edPortaTCP", ""}, {"sedConexoesTCP", "0"}});
+  EXPECT_NE(r.body.find("O Método de Monitoramento do KL-VORN foi modificado"), std::string::npos) << r.body;
+  Parar();
+  EXPECT_TRUE(monitor.ReiniciarAoEncerrar());
+  EXPECT_EQ(Chave("VestrelNFe", "Modo_TCP"), "1");
+  EXPECT_EQ(Chave("VestrelNFe", "TCP_Porta"), "3434");
+  EXPECT_EQ(Chave("VestrelNFe", "Conexoes_Simultaneas"), "1");
+}
+
+// A change without the page's token is refused and changes nothing.
+TEST_F(ConsoleFixture, ChangesWithoutThePageTokenAreRefused) {
+  Iniciar(std::string(kIniBase) + "[Email]\r\nHost=smtp.antigo.com.br\r\n");
+  ASSERT_FALSE(token.empty());
+  for (const char* caminho : {"/painel/pEmail/fechar", "/janela/ocultar", "/aplicar", "/comando", "/acao/x", "/entrar",
+                              "/certificado"}) {
+    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}}, false).status, 403) << caminho;
+    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"_token", "0" + token.substr(1)}}, false).status, 403)
+        << caminho;
+  }
+  EXPECT_EQ(Chave("Email", "Host"), "smtp.antigo.com.br");
+  EXPECT_NE(Get("/").body.find("Janela visível"), std::string::npos);
+}
+
+// With the lock on, every page asks the password; unticking the lock opens the pages again.
+TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
+  Iniciar();
+  // Whoever sets the password keeps the page open.
+  auto travou = Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}, {"cbSenha", "1"}, {"edSenha", "abc"}});
+  EXPECT_EQ(monitor.Controles.fsHashSenha, HashDaSenha("abc"));
+  EXPECT_NE(travou.cookie, "");
+  cookie.clear();
+  for (const char* caminho : {"/", "/painel/pConfig", "/painel/pCertificados", "/xml", "/api/pasta", "/api/certificados",
+                              "/estado"}) {
+    auto r = Get(caminho);
+    EXPECT_EQ(r.status, 401) << caminho;
+    EXPECT_EQ(r.body.find("edtSmtpHost"), std::string::npos) << caminho;
+  }
+  EXPECT_EQ(Post("/painel/pEmail/fechar", {{"edtSmtpHost", "x"}}).status, 401);
+  EXPECT_EQ(Post("/entrar", {{"senha", "abd"}}).status, 403);
+  auto entrou = Post("/entrar", {{"senha", "abc"}});
+  EXPECT_EQ(entrou.status, 303);
+  cookie = entrou.cookie.substr(0, entrou.cookie.find(';'));
+  EXPECT_EQ(Get("/painel/pConfig").status, 200);
+  EXPECT_EQ(Get("/estado").status, 200);
+  // The password in force is never on the page, and an untouched field keeps it.
+  EXPECT_EQ(Get("/painel/pConfig").body.find(kSenhaOculta), std::string::npos);
+  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}, {"cbSenha", "1"}});
+  EXPECT_EQ(monitor.Controles.fsHashSenha, HashDaSenha("abc"));
+
+  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}});  // the lock box unticked
+  EXPECT_EQ(monitor.Controles.fsHashSenha, -1);
+  cookie.clear();
+  EXPECT_EQ(Get("/painel/pConfig").status, 200);
+}
+
+// Secrets reach no page: a placeholder says one is set, and an empty field keeps it.
+TEST_F(ConsoleFixture, SecretsNeverReachThePage) {
+  Iniciar(std::string(kIniBase) + "[Certificado]\r\nSenha=senhaDoPFX\r\n[NFCe]\r\nToken=CSCsecreto\r\n[SAT]\r\nCodAtivacao=ativa123\r\n");
+  std::string todas;
+  for (const char* p : {"pComandos", "pConfig", "pWebservices", "pCertificados", "pSATECF", "pImpressos", "pEmail", "pCaminhos"})
+    todas += Get(std::string("/painel/") + p).body;
+  for (const char* segredo : {"senhaDoPFX", "CSCsecreto", "ativa123"}) EXPECT_EQ(todas.find(segredo), std::string::npos) << segredo;
+  EXPECT_NE(todas.find("id=\"edtSenha\" name=\"edtSenha\" value=\"\" placeholder=\"********\""), std::string::npos);
+  Post("/painel/pCertificados/fechar", {{"edtSenha", ""}, {"edtNumSerie", "1"}});
+  EXPECT_EQ(Chave("Certificado", "Senha"), "senhaDoPFX");
+  Post("/painel/pCertificados/fechar", {{"edtSenha", "nova"}});
+  EXPECT_EQ(Chave("Certificado", "Senha"), "nova");
+  Post("/painel/pCertificados/fechar", {{"edtSenha__apagar", "1"}});
+  EXPECT_EQ(Chave("Certificado", "Senha"), "");
+}
+
+// The pickers list the program folder and the configured folders only.
+TEST_F(ConsoleFixture, PickersStayInsideTheAllowedFolders) {
+  Iniciar();
+  WriteFileBytes(dir / "NFs" / "35-nfe.xml", "<a/>");
+  auto dentro = Get("/api/pasta?caminho=" + orvo::web::EscapeUrl((dir / "NFs").string()) + "&mascara=*-nfe.XML");
+  EXPECT_EQ(dentro.status, 200);
+  EXPECT_NE(dentro.body.find("\"35-nfe.xml\""), std::string::npos) << dentro.body;
+  for (const std::string& fora : {(dir / "..").string(), (dir / "NFs" / ".." / "..").string(), std::string("/etc")}) {
+    auto r = Get("/api/pasta?caminho=" + orvo::web::EscapeUrl(fora));
+    EXPECT_EQ(r.status, 403) << fora;
+    EXPECT_NE(r.body.find("Pasta fora das pastas permitidas"), std::string::npos) << fora;
+  }
+}
+
+// Test actions are rendered on their panel, ask their questions, run on the main loop and
+// show the answer pane, a table and a PDF; a cancelled or failing action behaves as the window's.
+TEST_F(ConsoleFixture, TestActionsRunOnTheMainLoop) {
+  std::vector<std::string> recebidas;
+  std::thread::id executou_em;
+  TAcaoTeste eco;
+  eco.Id = "btnEco";
+  eco.Painel = "pComandos";
+  eco.Legenda = "Eco de Teste";
+  TPerguntaAcao lote, nfe, confirmar;
+  lote.Titulo = "WebServices Enviar";
+  lote.Prompt = "Numero do Lote";
+  lote.Padrao = "1";
+  nfe.Tipo = TPerguntaAcao::TTipo::Arquivo;
+  nfe.Titulo = "Selecione a NFE";
+  nfe.Padrao = "*-nfe.XML";
+  nfe.Filtro = "Arquivos NFE (*-nfe.XML)|*-nfe.XML";
+  nfe.PastaInicial = [this](TfrmOrvoNfeMonitor&) { return (dir / "NFs").string(); };
+  confirmar.Tipo = TPerguntaAcao::TTipo::SimNao;
+  confirmar.Titulo = "Confirmar";
+  confirmar.Prompt = "Enviar?";
+  eco.Perguntas = {lote, nfe, confirmar};
+  eco.Executar = [&](TfrmOrvoNfeMonitor& m, const std::vector<std::string>& r) {
+    recebidas = r;
+    executou_em = std::this_thread::get_id();
+    m.ExibirResposta("eco " + r[0] + " " + r[2]);
+    TResultadoAcao res;
+    res.Colunas = {"Data", "Situação"};
+    res.Linhas = {{"01/02/2026", "Enviado"}};
+    res.ArquivoPDF = (dir / "relatorio.pdf").string();
+    return res;
+  };
+  TAcaoTeste falha{"btnFalha", "pWebservices", "Status Serviço", {}, [](TfrmOrvoNfeMonitor&, const std::vector<std::string>&) -> TResultadoAcao {
+                     throw orvo::foundation::EOrvoException("Serviço indisponível");
+                   }};
+  TAcaoTeste outra{"btnOutra", "pOutraFamilia", "Outra Família", {}, [](TfrmOrvoNfeMonitor&, const std::vector<std::string>&) {
+                     return TResultadoAcao{};
+                   }};
+  monitor.Acoes = {eco, falha, outra};
+  WriteFileBytes(dir / "relatorio.pdf", "%PDF-1.4 teste");
+  fs::create_directories(dir / "NFs");
+  WriteFileBytes(dir / "NFs" / "35-nfe.xml", "<a/>");
+  Iniciar();
+
+  const std::string comandos = Get("/painel/pComandos").body;
+  EXPECT_NE(comandos.find(">Eco de Teste</button>"), std::string::npos);
+  EXPECT_NE(comandos.find(">Outra Família</button>"), std::string::npos);  // a panel not built yet
+  EXPECT_EQ(comandos.find(">Status Serviço</button>"), std::string::npos);
+  EXPECT_NE(comandos.find("\"titulo\":\"WebServices Enviar\",\"prompt\":\"Numero do Lote\",\"padrao\":\"1\""), std::string::npos);
+  EXPECT_NE(Get("/painel/pWebservices").body.find(">Status Serviço</button>"), std::string::npos);
+
+  const std::string arquivo = (dir / "NFs" / "35-nfe.xml").string();
+  // A cancel at any question: fewer answers, nothing runs.
+  EXPECT_EQ(Post("/acao/btnEco", {{"r", "5"}, {"r", arquivo}}).status, 400);
+  // A file outside the allowed folders: nothing runs.
+  EXPECT_EQ(Post("/acao/btnEco", {{"r", "5"}, {"r", "/etc/passwd"}, {"r", "S"}}).status, 403);
+  EXPECT_TRUE(recebidas.empty());
+
+  httplib::Params respostas;
+  respostas.emplace("r", "5");
+  auto ok = Post("/acao/btnEco", {{"r", "5"}, {"r", arquivo}, {"r", "S"}});
+  ASSERT_EQ(ok.status, 200) << ok.body;
+  EXPECT_EQ(recebidas, (std::vector<std::string>{"5", arquivo, "S"}));
+  EXPECT_EQ(executou_em, id_laco);
+  EXPECT_NE(ok.body.find("eco 5 S\\r\\n\",\"status\":\"\""), std::string::npos) << ok.body;
+  EXPECT_NE(ok.body.find("\"colunas\":[\"Data\",\"Situação\"],\"linhas\":[[\"01/02/2026\",\"Enviado\"]]"), std::string::npos);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(ok.body, m, std::regex("\"pdf\":\"(/pdf/[0-9]+)\"")));
+  auto pdf = Get(m[1].str());
+  EXPECT_EQ(pdf.body, "%PDF-1.4 teste");
+  EXPECT_NE(Get("/xml").body.find("eco 5 S"), std::string::npos);
+
+  auto erro = Post("/acao/btnFalha", {});
+  EXPECT_NE(erro.body.find("Serviço indisponível\\r\\n\",\"status\":\"Exception\""), std::string::npos) << erro.body;
+  EXPECT_NE(erro.body.find("\"status\":\"Exception\""), std::string::npos);
+  EXPECT_NE(Get("/estado").body.find("\"status\":\"Exception\""), std::string::npos);
+}
+
+// The notification-area menu: "Ocultar", "Restaurar" and "Encerrar Monitor" (no command is
+// read any more, the monitor and its pages stay).
+TEST_F(ConsoleFixture, WindowMenu) {
+  Iniciar();
+  EXPECT_EQ(Post("/janela/ocultar", {}).status, 303);
+  EXPECT_NE(Get("/").body.find("Janela oculta"), std::string::npos);
+  Post("/janela/restaurar", {});
+  EXPECT_NE(Get("/").body.find("Janela visível"), std::string::npos);
+  Post("/janela/encerrar", {});
+  EXPECT_EQ(Get("/").status, 200);
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Ativo");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Parar();
+  EXPECT_FALSE(monitor.Timer1Ativo());
+  EXPECT_TRUE(fs::exists(dir / "ENTNFE.TXT"));
+}
+
+// The command pane runs what is typed into it, as a command file would.
+TEST_F(ConsoleFixture, CommandPane) {
+  Iniciar();
+  monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) { cmd.SetResposta("visto " + cmd.Metodo()); });
+  auto r = Post("/comando", {{"texto", "NFE.Ativo"}});
+  EXPECT_NE(r.body.find("OK: visto ativo"), std::string::npos) << r.body;
+}
+
+// An NFS-e component that keeps what the monitor gives it at once.
+template <class Base>
+class TNFSeDeTeste : public Base {
+ public:
+  void SetCertificados(const TCertificadoNFSe& c) override { certificado = c; }
+  void SetSSLLib(orvo::dfe::TSSLLib) override {}
+  void SetSSLCryptLib(orvo::dfe::TSSLCryptLib) override {}
+  void SetSSLHttpLib(orvo::dfe::TSSLHttpLib v) override { http = v; }
+  void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib) override {}
+  void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente) override {}
+  void SetPastas(const TPastasNFSe&) override {}
+  void SetCodigoMunicipio(int32_t) override {}
+  void SetPathPDFDANFSe(const std::string&) override {}
+  bool TemDANFSe() const override { return false; }
+  void ConfigurarDANFSe(const TAjustesDANFSe&) override {}
+  TCertificadoNFSe certificado;
+  orvo::dfe::TSSLHttpLib http = orvo::dfe::httpNone;
+};
+class TNFSeXDeTeste : public TNFSeDeTeste<IComponenteNFSeX> {
+ public:
+  void DescarregarCertificado() override {}
+  void SetEmitenteWS(const std::string&, const std::string&) override {}
+  void SetLayoutProvedor() override {}
+};
+class TNFSeAntigoDeTeste : public TNFSeDeTeste<IComponenteNFSeAntigo> {
+ public:
+  void SetConfigMunicipio() override {}
+};
+
+// The certificate picker lists the certificates with a CNPJ (or CPF) of the certificate folder;
+// the one chosen becomes the serial number of the settings, the NF-e component and both NFS-e
+// components at once. A library choice reaches the three components at once too.
+TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
+  fs::create_directories(dir / "certs");
+  fs::copy_file(TestPkiDir() / "person.pem", dir / "certs" / "person.pem");
+  fs::copy_file(TestPkiDir() / "ca.pem", dir / "certs" / "ca.pem");
+  auto antigo = std::make_unique<TNFSeAntigoDeTeste>();
+  auto novo = std::make_unique<TNFSeXDeTeste>();
+  auto* nfse = antigo.get();
+  auto* nfsex = novo.get();
+  monitor.OrvoNFSe1 = std::move(antigo);
+  monitor.OrvoNFSeX1 = std::move(novo);
+  Iniciar(std::string(kIniBase) + "[Certificado]\r\nCryptLib=3\r\nXmlSignLib=4\r\nPastaCertificados=" +
+          (dir / "certs").string() + "\r\n");
+  auto lista = Get("/api/certificados");
+  EXPECT_NE(lista.body.find("\"colunas\":[\"Num.Série\",\"Razão Social\",\"CNPJ\",\"Validade\",\"Certificadora\"]"),
+            std::string::npos) << lista.body;
+  EXPECT_NE(lista.body.find("\"11144477735\""), std::string::npos) << lista.body;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(lista.body, m, std::regex("\"linhas\":\\[\\[\"([0-9A-F]+)\",[^\\]]*\"([0-9]{2}/[0-9]{2}/[0-9]{4})\"")))
+      << lista.body;
+  EXPECT_EQ(lista.body.find("],["), std::string::npos);  // one row: the CA has no CNPJ
+  const std::string serie = m[1].str();
+  EXPECT_EQ(Post("/certificado", {{"serie", serie}}).status, 200);
+  EXPECT_EQ(Post("/aplicar", {{"campo", "cbHttpLib"}, {"valor", "3"}}).status, 200);
+  Parar();
+  EXPECT_EQ(monitor.Controles.edtNumSerie, serie);
+  EXPECT_EQ(monitor.ConfiguracoesNFe().Certificados().NumeroSerie(), serie);
+  EXPECT_EQ(monitor.ConfiguracoesNFe().Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
+  EXPECT_EQ(nfse->certificado.NumeroSerie, serie);
+  EXPECT_EQ(nfse->http, orvo::dfe::httpOpenSSL);
+  EXPECT_EQ(nfsex->certificado.NumeroSerie, serie);
+  EXPECT_EQ(nfsex->http, orvo::dfe::httpOpenSSL);
+}
+
+// A real browser renders a panel with its script (allowed by the page's content policy): the
+// script marks the page ready and applies the enabling rules.
+TEST_F(ConsoleFixture, RendersInChromium) {
+  Iniciar();
+  orvo::testing::TempDir perfil;
+  const std::string comando = "timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions "
+                              "--disable-background-networking --disable-component-update --disable-sync "
+                              "--user-data-dir=" + perfil.path().string() + " --dump-dom " + console.Endereco() +
+                              "painel/pConfig 2>/dev/null";
+  std::string dom;
+  FILE* saida = popen(comando.c_str(), "r");
+  ASSERT_NE(saida, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, saida)) > 0) dom.append(buf, n);
+  EXPECT_EQ(pclose(saida), 0);
+  EXPECT_NE(dom.find("data-pronto=\"1\""), std::string::npos) << dom.substr(0, 2000);
+  EXPECT_NE(dom.find("<h2>Modos de Comando</h2>"), std::string::npos);
+  EXPECT_NE(dom.find("id=\"edSenha\" name=\"edSenha\" value=\"\" disabled"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvo::monitor

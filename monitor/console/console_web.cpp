@@ -17,6 +17,7 @@
 #include "monitor/console/recursos_console.h"
 #include "monitor/console/regras_console.h"
 #include "monitor/console/seletor_arquivos.h"
+#include "monitor/core/acoes_teste_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -513,14 +514,34 @@ WebResponse TConsoleWeb::Painel(const WebRequest& r) {
       for (size_t i = 0; i < a.Perguntas.size(); ++i) {
         const auto& p = a.Perguntas[i];
         const std::string pasta = p.PastaInicial ? p.PastaInicial(m) : PastaDoPrograma();
+        // A default that depends on the moment (the month) is taken when the page asks.
+        const std::string padrao = p.PadraoAtual ? p.PadraoAtual(m) : p.Padrao;
         dados << (i ? "," : "") << "{\"tipo\":\"" << TipoPergunta(p.Tipo) << "\",\"titulo\":" << JsonString(p.Titulo)
-              << ",\"prompt\":" << JsonString(p.Prompt) << ",\"padrao\":" << JsonString(p.Padrao)
+              << ",\"prompt\":" << JsonString(p.Prompt) << ",\"padrao\":" << JsonString(padrao)
               << ",\"filtro\":" << JsonString(p.Filtro) << ",\"pasta\":" << JsonString(pasta) << "}";
       }
       dados << "]}";
     }
     dados << "]";
     corpo << "</div><script type=\"application/json\" id=\"acoes\">" << dados.str() << "</script>";
+    if (std::string(painel->Id) == "pWebservices") {
+      // Opening the web-service page reloads the archive's log grid.
+      TResultadoAcao log;
+      try {
+        log = CarregarLogNFP(m);
+      } catch (const std::exception& e) {
+        m.TratarExcecao(e);
+      }
+      corpo << "<h3>NFP - Agendador/Logs</h3><table class=\"grade\" id=\"gradeLog\"><thead><tr>";
+      for (const auto& c : log.Colunas) corpo << "<th>" << EscapeHtml(c) << "</th>";
+      corpo << "</tr></thead><tbody>";
+      for (const auto& linha : log.Linhas) {
+        corpo << "<tr>";
+        for (const auto& v : linha) corpo << "<td>" << EscapeHtml(v) << "</td>";
+        corpo << "</tr>";
+      }
+      corpo << "</tbody></table>";
+    }
     corpo << "<div id=\"resultado\"></div><h3>Resposta</h3><textarea id=\"mResp\" class=\"resp\" readonly>"
           << EscapeHtml(m.mResp.Text()) << "</textarea>";
     if (std::string(painel->Id) == "pComandos")

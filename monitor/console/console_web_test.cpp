@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <regex>
 #include <thread>
 
@@ -431,3 +432,21 @@ TEST_F(ConsoleFixture, RendersInChromium) {
 
 }  // namespace
 }  // namespace orvo::monitor
+
+// Opening the web-service page shows the archive's log grid, and the archive's actions sit on it.
+TEST_F(ConsoleFixture, WebServicePageShowsTheArchiveLogAndActions) {
+  Iniciar();
+  std::promise<void> gravado;
+  loop.Post([&] {
+    monitor.DoNFP->GravarLog("11/2026", "Envio", "Envio automatico p/ contador@exemplo.com.br", "SUCESSO");
+    gravado.set_value();
+  });
+  gravado.get_future().wait();
+  const std::string pagina = Get("/painel/pWebservices").body;
+  EXPECT_NE(pagina.find("id=\"gradeLog\""), std::string::npos);
+  EXPECT_NE(pagina.find("<td>11/2026</td>"), std::string::npos) << pagina;
+  EXPECT_NE(pagina.find("<td>Envio automatico p/ contador@exemplo.com.br</td>"), std::string::npos);
+  for (const char* legenda : {">Recarregar LOG</button>", ">Relatorio - NFe</button>", ">Enviar NFP</button>"})
+    EXPECT_NE(pagina.find(legenda), std::string::npos) << legenda;
+  EXPECT_EQ(Get("/painel/pComandos").body.find(">Recarregar LOG</button>"), std::string::npos);
+}

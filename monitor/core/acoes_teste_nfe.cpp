@@ -167,7 +167,7 @@ TPerguntaAcao PerguntaMes(int modelo) {
 }
 
 TAcaoTeste RelatorioNFP(const char* id, const char* legenda, int modelo) {
-  return {id, "pWebservices", legenda, {PerguntaMes(modelo)},
+  return {id, "tsNFP", legenda, {PerguntaMes(modelo)},
           [modelo](TfrmOrvoNfeMonitor& m, const TRespostas& r) {
             TResultadoAcao resultado;
             resultado.ArquivoPDF = m.DoNFP->RelatorioNFP(modelo, r[0]);
@@ -216,24 +216,24 @@ void AdicionarAcoesTesteNFe(TfrmOrvoNfeMonitor& monitor) {
   acoes.push_back(RelatorioNFP("Button20", "Relatorio - NFCe", 65));
   acoes.push_back(RelatorioNFP("Button13", "Relatorio - SAT", 59));
   acoes.push_back(RelatorioNFP("Button21", "Relatorio - NFSe", 56));
-  acoes.push_back({"Button19", "pWebservices", "Enviar NFP", {PerguntaMes(0)},
+  acoes.push_back({"Button19", "tsNFP", "Enviar NFP", {PerguntaMes(0)},
                    [](TfrmOrvoNfeMonitor& m, const TRespostas& r) {
                      m.DoNFP->EnviarNFPManual(r[0]);
                      return TResultadoAcao{};
                    }});
-  acoes.push_back({"Button22", "pWebservices", "Testar Envio NFP", {},
+  acoes.push_back({"Button22", "tsNFP", "Testar Envio NFP", {},
                    [](TfrmOrvoNfeMonitor&, const TRespostas&) { return TResultadoAcao{}; }});
   TPerguntaAcao fechado;
   fechado.Tipo = TTipo::SimNao;
   fechado.Prompt =
       "Deseja enviar o mês competência fechado? (caso não, será enviada a competência atual que pode ainda não "
       "estar encerrada)";
-  acoes.push_back({"btnTestarNFP", "pWebservices", "Testar Envio", {fechado},
+  acoes.push_back({"btnTestarNFP", "tsNFP", "Testar Envio", {fechado},
                    [](TfrmOrvoNfeMonitor& m, const TRespostas& r) {
                      m.DoNFP->EnviarNFPAgendado(true, "teste", r[0] == "S");
                      return CarregarLogNFP(m);
                    }});
-  acoes.push_back({"btnCarregarLog", "pWebservices", "Recarregar LOG", {},
+  acoes.push_back({"btnCarregarLog", "tsNFP", "Recarregar LOG", {},
                    [](TfrmOrvoNfeMonitor& m, const TRespostas&) { return CarregarLogNFP(m); }});
 
   // The answers come from the page: an action runs only with one answer per question.

@@ -76,19 +76,19 @@ TEST(AcoesTesteNFe, ActionsDeclareTheirButtonsAndQuestionsInOrder) {
       {"btnEnviar", "pComandos", "Enviar XML NFe", {"WebServices Enviar|Numero do Lote|", "arquivo *-nfe.XML"}},
       {"btnImprimir", "pComandos", "Imprimir NFe", {"arquivo *-nfe.XML"}},
       {"btnEnviarEmail", "pComandos", "Imprimir NFCe", {"arquivo *-nfe.XML"}},
-      {"btnEnviarNFP", "pWebservices", "Relatorio - NFe", {"Nota Fiscal Eletrônica|Informe o Mês/Ano (Ex. 01/2020):|*"}},
-      {"Button20", "pWebservices", "Relatorio - NFCe",
+      {"btnEnviarNFP", "tsNFP", "Relatorio - NFe", {"Nota Fiscal Eletrônica|Informe o Mês/Ano (Ex. 01/2020):|*"}},
+      {"Button20", "tsNFP", "Relatorio - NFCe",
        {"Nota Fiscal Consumidor Eletrônica|Informe o Mês/Ano (Ex. 01/2020):|*"}},
-      {"Button13", "pWebservices", "Relatorio - SAT",
+      {"Button13", "tsNFP", "Relatorio - SAT",
        {"Cupom Fiscal Eletrônico - SAT|Informe o Mês/Ano (Ex. 01/2020):|*"}},
-      {"Button21", "pWebservices", "Relatorio - NFSe",
+      {"Button21", "tsNFP", "Relatorio - NFSe",
        {"Nota Fiscal de Serviço Eletrônica|Informe o Mês/Ano (Ex. 01/2020):|*"}},
-      {"Button19", "pWebservices", "Enviar NFP", {"Arquivos Fiscais|Informe o Mês/Ano (Ex. 01/2020):|*"}},
-      {"Button22", "pWebservices", "Testar Envio NFP", {}},
-      {"btnTestarNFP", "pWebservices", "Testar Envio",
+      {"Button19", "tsNFP", "Enviar NFP", {"Arquivos Fiscais|Informe o Mês/Ano (Ex. 01/2020):|*"}},
+      {"Button22", "tsNFP", "Testar Envio NFP", {}},
+      {"btnTestarNFP", "tsNFP", "Testar Envio",
        {"sim/não|Deseja enviar o mês competência fechado? (caso não, será enviada a competência atual que pode "
         "ainda não estar encerrada)"}},
-      {"btnCarregarLog", "pWebservices", "Recarregar LOG", {}},
+      {"btnCarregarLog", "tsNFP", "Recarregar LOG", {}},
   };
   ASSERT_EQ(monitor.Acoes.size(), std::size(casos));
   for (size_t i = 0; i < std::size(casos); ++i) {

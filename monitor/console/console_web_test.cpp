@@ -430,9 +430,6 @@ TEST_F(ConsoleFixture, RendersInChromium) {
   EXPECT_NE(dom.find("id=\"edSenha\" name=\"edSenha\" value=\"\" disabled"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace orvo::monitor
-
 // Opening the web-service page shows the archive's log grid, and the archive's actions sit on it.
 TEST_F(ConsoleFixture, WebServicePageShowsTheArchiveLogAndActions) {
   Iniciar();
@@ -450,3 +447,6 @@ TEST_F(ConsoleFixture, WebServicePageShowsTheArchiveLogAndActions) {
     EXPECT_NE(pagina.find(legenda), std::string::npos) << legenda;
   EXPECT_EQ(Get("/painel/pComandos").body.find(">Recarregar LOG</button>"), std::string::npos);
 }
+
+}  // namespace
+}  // namespace orvo::monitor

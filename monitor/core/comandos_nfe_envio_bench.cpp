@@ -81,6 +81,9 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   monitor.DoOrvoTimer();
   monitor.ConfiguracoesNFe().Arquivos().SetPathSchemas(
       (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+  // Under a profiler (callgrind) every exchange is many times slower: the time-out must not end
+  // the run. An answer that comes at once never meets it.
+  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(120000);
   std::thread executor([&loop] { loop.Run(); });
 
   const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";

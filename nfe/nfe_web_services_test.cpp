@@ -101,6 +101,36 @@ TEST_F(ClientesNFe, StatusAnswersByItsCode) {
                                                   TStatusOrvoNFe::stNFeStatusServico, TStatusOrvoNFe::stIdle}));
 }
 
+// A service that keeps its connections gets the component's next requests on the same one
+// (one TLS handshake with the client certificate, whatever the service asked); one that
+// closes them gets a new connection for each request.
+TEST_F(ClientesNFe, RequestsReuseTheConnectionTheServiceKeeps) {
+  struct {
+    bool mantem;
+    std::vector<int> conexoes;
+  } casos[] = {{false, {1, 2, 3}}, {true, {4, 4, 4}}};
+  sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
+  sefaz.ReplySoap("/NFe_SP_H/NfeConsultaProtocolo",
+                  RetConsSit(217, "Rejeicao: NF-e nao consta na base de dados da SEFAZ",
+                             "35250311222333000181550010000003211246813579", ""));
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mantem);
+    sefaz.KeepConnections(caso.mantem);
+    sefaz.ClearRequests();
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    TNFeConsulta& consulta = nfe.WebServices().Consulta();
+    consulta.SetNFeChave("35250311222333000181550010000003211246813579");
+    EXPECT_FALSE(consulta.Executar());
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    std::vector<int> conexoes;
+    for (const RecordedRequest& r : sefaz.Requests()) {
+      conexoes.push_back(r.connection);
+      EXPECT_FALSE(r.client_certificate_subject.empty());
+    }
+    EXPECT_EQ(conexoes, caso.conexoes);
+  }
+}
+
 TEST_F(ClientesNFe, ReplyElementIsFoundWhateverItsPrefixAndCase) {
   const char* elementos[] = {"ws:nfeResultMsg", "NFERESULTMSG", "ws:NFERESULTMSG", "NfeStatusServicoNFResult"};
   for (const char* elemento : elementos) {

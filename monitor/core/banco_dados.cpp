@@ -236,6 +236,24 @@ void TfrmOrvoNfeMonitor::tContingenciaTimer() {
   }
 }
 
+// A document refused as a duplicate reached the authority before: a query of its key finds
+// whether it stands authorised (also when cancelled since), so that it leaves the queue. The
+// list is emptied first, as the send command's own duplicate recovery does: the query only
+// reads the situation, nothing is written to the document or its files. A failed query is
+// reported and the document stays queued.
+bool TfrmOrvoNfeMonitor::AutorizacaoRecuperada(const std::string& chave) {
+  orvo::nfe::TNFeConsulta& consulta = ComponenteNFe->WebServices().Consulta();
+  try {
+    ComponenteNFe->NotasFiscais().Clear();
+    consulta.SetNFeChave(chave);
+    return consulta.Executar() && orvo::nfe::TOrvoNFe::CstatConfirmada(consulta.protNFe().cStat) &&
+           consulta.protNFe().chNFe == chave;
+  } catch (const std::exception& e) {
+    TratarExcecao(EOrvoException("NF-e " + chave + " em duplicidade, situação não consultada: " + e.what()));
+    return false;
+  }
+}
+
 void TfrmOrvoNfeMonitor::ReenviarContingencia() {
   TConexaoDB& bd = AbrirBD();
   orvo::rtl::ScopeExit fechar([&bd]() noexcept { bd.Fechar(); });
@@ -246,21 +264,31 @@ void TfrmOrvoNfeMonitor::ReenviarContingencia() {
   for (const TLinhaBD& linha : pendentes) {
     const std::string chave = orvo::rtl::VarToStr(linha[0]);
     const std::string arquivo = orvo::rtl::VarToStr(linha[2]);
-    // The stored file is sent as it was signed: neither rebuilt nor signed again.
+    // The stored file is sent as it was signed: neither rebuilt nor signed again. One that
+    // cannot be read (no path was stored, the file is gone or damaged) is reported and stays
+    // queued; the documents queued behind it are still sent.
     notas.Clear();
-    if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
+    try {
+      if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
+    } catch (const std::exception& e) {
+      notas.Clear();
+      TratarExcecao(EOrvoException("NF-e " + chave + " não reenviada: " + e.what()));
+      continue;
+    }
+    const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
     envio.Sincrono = true;
     envio.Zipado = false;
     // The batch number the layout demands (the service refuses an empty one).
     envio.SetLote("1");
     const bool autorizada = envio.Executar();
-    // Only an authorised document leaves the queue: a denial, a paused service or any other
-    // answer keeps it for the next pass. Its mark reaches the disk at once, before its answer
-    // is written: a crash later in the pass does not send it again.
-    if (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat))
-      bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
+    // Only an authorised document leaves the queue, or one refused as a duplicate whose
+    // authorisation the query finds: a denial, any other rejection, a paused service or any
+    // other answer keeps it for the next pass. Its mark reaches the disk at once, before its
+    // answer is written: a crash later in the pass does not send it again.
+    const bool enviada = (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat)) ||
+                         (RejeicaoPorDuplicidade(envio.xMotivo) && AutorizacaoRecuperada(ChaveDoId(id)));
+    if (enviada) bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
 
-    const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
     Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
     EscreverResposta("envio_contingencia", Cmd.Resposta());
   }

@@ -16,6 +16,7 @@
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_web_services_test_support.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "platform/rtl/date_time.h"
@@ -187,6 +188,11 @@ TaxServiceStandIn::ScriptedReply Autorizar() {
   return [](const RecordedRequest& r) { return ProtocoloDoPedido(r, 100, "Autorizado o uso da NF-e"); };
 }
 TaxServiceStandIn::ScriptedReply Rejeitar() {
+  return [](const RecordedRequest& r) {
+    return ProtocoloDoPedido(r, 228, "Rejeição: Data de Emissão muito atrasada");
+  };
+}
+TaxServiceStandIn::ScriptedReply Duplicidade() {
   return [](const RecordedRequest& r) { return ProtocoloDoPedido(r, 539, "Rejeição: Duplicidade de NF-e"); };
 }
 TaxServiceStandIn::ScriptedReply Denegar() {
@@ -221,10 +227,11 @@ class ReenvioFixture : public BancoFixture {
     c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
     c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+    c.Geral().SetVersaoDF(nfe::TqzdVersaoDF::ve400);
     c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
     c.Certificados().SetSenha("1234");
     std::string servicos = "[NFe_SP_H]\r\n";
-    for (const char* servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao"})
+    for (const char* servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo"})
       servicos += std::string(servico) + "_4.00=" + sefaz.Url("/NFe_SP_H/" + std::string(servico)) + "\r\n";
     WriteFileBytes(dir / "servicos.ini", servicos);
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
@@ -293,12 +300,12 @@ TEST_F(ReenvioFixture, WaitsWhileInContingencyThenSendsEachPendingDocumentOnce) 
   EXPECT_NE(primeiro.body.find(Trecho(arquivo_autorizada, "(<Signature[\\s\\S]*</Signature>)")), std::string::npos);
 
   const std::string respostas = Resposta(100, "Autorizado o uso da NF-e", autorizada) + "\r\n" +
-                                Resposta(539, "Rejeição: Duplicidade de NF-e", rejeitada) + "\r\n";
+                                Resposta(228, "Rejeição: Data de Emissão muito atrasada", rejeitada) + "\r\n";
   EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
   EXPECT_EQ(ReadFileBytes(dir / "LOG.TXT"),
             Ansi("05/03/2024 14:07:09 - envio_contingencia\r\n" + Resposta(100, "Autorizado o uso da NF-e", autorizada) +
                  "\r\n05/03/2024 14:07:09 - envio_contingencia\r\n" +
-                 Resposta(539, "Rejeição: Duplicidade de NF-e", rejeitada) + "\r\n"));
+                 Resposta(228, "Rejeição: Data de Emissão muito atrasada", rejeitada) + "\r\n"));
   EXPECT_EQ(Enviadas(), autorizada + ":S\n" + rejeitada + ":N");
 
   // The next pass sends only the document still pending.
@@ -341,30 +348,96 @@ TEST_F(ReenvioFixture, OnlyAnAuthorisedDocumentLeavesTheQueue) {
   EXPECT_NE(respostas.find(Ansi("XMotivo=Serviço Paralisado Momentaneamente (curto prazo)\r\n")), std::string::npos);
 }
 
-TEST_F(ReenvioFixture, MissingFileEndsThePassAndKeepsEarlierMarks) {
-  const std::string primeira = NovaNFe(321), terceira = NovaNFe(323);
-  const std::string ausente = (dir / "ausente-nfe.xml").string();
+// A queued document that cannot be read (its file gone, no path stored because saving was
+// off, a damaged file) is reported by its key in the answer pane and the command log and stays
+// queued; the documents queued behind it are still sent in the same pass.
+TEST_F(ReenvioFixture, UnreadableDocumentIsReportedAndThePassGoesOn) {
+  const std::string primeira = NovaNFe(321), ultima = NovaNFe(325);
+  const std::string ausente = (dir / "ausente-nfe.xml").string(), danificado = (dir / "danificado-nfe.xml").string();
+  WriteFileBytes(danificado, "<NFe><infNFe");
+  const struct {
+    std::string chave, arquivo, erro;
+  } ilegiveis[] = {
+      {"35250311222333000181550010000003221246813579", ausente, "Arquivo: " + ausente + " não encontrado."},
+      {"35250311222333000181550010000003231246813579", "", "Arquivo:  não encontrado."},
+      {"35250311222333000181550010000003241246813579", danificado, ""},
+  };
   monitor.IncluirNFeContingencia(primeira, Arquivo(primeira));
-  monitor.IncluirNFeContingencia("35250311222333000181550010000003221246813579", ausente);
-  monitor.IncluirNFeContingencia(terceira, Arquivo(terceira));
+  for (const auto& c : ilegiveis) monitor.IncluirNFeContingencia(c.chave, c.arquivo);
+  monitor.IncluirNFeContingencia(ultima, Arquivo(ultima));
   sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar()});
   monitor.tContingenciaTimer();
 
-  EXPECT_EQ(ChavesEnviadas(), std::vector<std::string>{primeira});
-  EXPECT_EQ(Enviadas(), primeira + ":S\n35250311222333000181550010000003221246813579:N\n" + terceira + ":N");
+  EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{primeira, ultima}));
+  std::string marcas = primeira + ":S\n";
+  for (const auto& c : ilegiveis) marcas += c.chave + ":N\n";
+  EXPECT_EQ(Enviadas(), marcas + ultima + ":S");
+  EXPECT_EQ(RespostasEntregues(), Ansi(Resposta(100, "Autorizado o uso da NF-e", primeira) + "\r\n" +
+                                       Resposta(100, "Autorizado o uso da NF-e", ultima) + "\r\n"));
   EXPECT_FALSE(monitor.ConexaoDB.Conectado());
   EXPECT_FALSE(monitor.tContingenciaAtivo());
-  // The load error reaches the answer pane and the command log.
-  const std::string erro = "Arquivo: " + ausente + " não encontrado.";
-  EXPECT_EQ(monitor.mResp.Count() > 0 ? monitor.mResp[monitor.mResp.Count() - 1] : "", erro);
-  EXPECT_TRUE(ReadFileBytes(dir / "LOG.TXT").ends_with(Ansi("Exception: " + erro + "\r\n")));
 
-  // Nothing enables the timer again but the next insert.
-  monitor.tContingenciaTimer();
-  EXPECT_EQ(sefaz.Requests().size(), 1u);
-  const std::string quarta = NovaNFe(324);
-  monitor.IncluirNFeContingencia(quarta, Arquivo(quarta));
+  // Each unreadable row reaches the answer pane and the command log, named by its key.
+  const std::string log = ReadFileBytes(dir / "LOG.TXT");
+  for (const auto& c : ilegiveis) {
+    const std::string inicio = "NF-e " + c.chave + " não reenviada: " + c.erro;
+    bool no_painel = false;
+    for (int i = 0; i < monitor.mResp.Count(); ++i) no_painel = no_painel || monitor.mResp[i].starts_with(inicio);
+    EXPECT_TRUE(no_painel) << c.chave;
+    EXPECT_NE(log.find(Ansi("Exception: " + inicio)), std::string::npos) << c.chave;
+  }
+
+  // They stay queued: the next start (or insert) enables the resend again, and they are
+  // reported again while the ones sent are not sent twice.
+  monitor.HabilitarContingencia();
   EXPECT_TRUE(monitor.tContingenciaAtivo());
+  sefaz.ClearRequests();
+  monitor.tContingenciaTimer();
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(Enviadas(), marcas + ultima + ":S");
+}
+
+// A document refused as a duplicate reached the authority before: the query of its key
+// decides. Found authorised (also when cancelled since) it leaves the queue; a key the
+// authority does not hold (its number went to another document) or a query that fails keeps
+// it, the failure reported. The answer of each send is written as it came.
+TEST_F(ReenvioFixture, DuplicateLeavesTheQueueOnceTheQueryFindsItAuthorised) {
+  using orvo::nfe::teste::Protocolo;
+  using orvo::nfe::teste::RetConsSit;
+  const std::string autorizada = NovaNFe(321), cancelada = NovaNFe(322), outra = NovaNFe(323),
+                    sem_consulta = NovaNFe(324), seguinte = NovaNFe(325);
+  for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta, seguinte})
+    monitor.IncluirNFeContingencia(chave, Arquivo(chave));
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Duplicidade()});
+  auto situacao = [](int cStat, const char* motivo, bool com_protocolo) -> TaxServiceStandIn::ScriptedReply {
+    return [=](const RecordedRequest& r) {
+      const std::string chave = Trecho(r.body, "<chNFe>(\\d{44})</chNFe>");
+      return RetConsSit(cStat, motivo, chave, com_protocolo ? Protocolo({chave, "ZGlnZXN0"}, 100) : "");
+    };
+  };
+  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
+                      {situacao(100, "Autorizado o uso da NF-e", true), situacao(101, "Cancelamento de NF-e homologado", true),
+                       situacao(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", false),
+                       [](const RecordedRequest&) { return std::string(); },
+                       situacao(100, "Autorizado o uso da NF-e", true)});
+  monitor.tContingenciaTimer();
+
+  std::vector<std::string> consultadas;
+  for (const RecordedRequest& r : sefaz.Requests())
+    if (r.Path() == "/NFe_SP_H/NfeConsultaProtocolo") consultadas.push_back(Trecho(r.body, "<chNFe>(\\d{44})</chNFe>"));
+  EXPECT_EQ(consultadas, (std::vector<std::string>{autorizada, cancelada, outra, sem_consulta, seguinte}));
+  EXPECT_EQ(Enviadas(), autorizada + ":S\n" + cancelada + ":S\n" + outra + ":N\n" + sem_consulta + ":N\n" +
+                            seguinte + ":S");
+  std::string respostas;
+  for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta, seguinte})
+    respostas += Resposta(539, "Rejeição: Duplicidade de NF-e", chave) + "\r\n";
+  EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
+  const std::string falha =
+      "NF-e " + sem_consulta + " em duplicidade, situação não consultada: Erro ao obter resposta do webservice.";
+  bool no_painel = false;
+  for (int i = 0; i < monitor.mResp.Count(); ++i) no_painel = no_painel || monitor.mResp[i] == falha;
+  EXPECT_TRUE(no_painel);
+  EXPECT_NE(ReadFileBytes(dir / "LOG.TXT").find(Ansi("Exception: " + falha)), std::string::npos);
 }
 
 // Documents an earlier run left queued are resent after the next start; a queue holding

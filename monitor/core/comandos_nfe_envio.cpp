@@ -142,7 +142,7 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
 
   const std::string motivo = envio.xMotivo;
   const std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
-  if (MotivoContem(motivo, "Rejeição") && MotivoContem(motivo, "Duplicidade de NF-e")) {
+  if (RejeicaoPorDuplicidade(motivo)) {
     // The number was sent before: an earlier attempt still in the register was authorised
     // although its answer never reached the caller, who gets that document's situation now.
     orvo::nfe::TNFeConsulta& consulta = componente.WebServices().Consulta();
@@ -187,6 +187,10 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
 }
 
 }  // namespace
+
+bool RejeicaoPorDuplicidade(const std::string& motivo) {
+  return MotivoContem(motivo, "Rejeição") && MotivoContem(motivo, "Duplicidade de NF-e");
+}
 
 orvo::dfe::TretEnvDFe RetornoDoEnvio(orvo::nfe::TNFeRecepcao& envio) {
   orvo::dfe::TretEnvDFe ret;

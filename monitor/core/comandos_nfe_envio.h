@@ -9,6 +9,8 @@
 // Batch folders lie under the monitor's program folder: "Lotes/Lote" + the batch number
 // without its surrounding blanks, one "<44-digit key>-nfe.xml" file a document.
 #pragma once
+#include <string>
+
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "monitor/core/cmd_unit_nfe.h"
 
@@ -40,6 +42,11 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // "recibonfe": the result of the receipt number of parameter 0, one protocol section per
 // document, and, when the component saves its working files, the file of the reply.
 bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+
+// The tax service's reason rejects the document as a duplicate of one it already holds
+// ("Rejeição" and "Duplicidade de NF-e", searched without regard to case, accented capitals
+// included).
+bool RejeicaoPorDuplicidade(const std::string& motivo);
 
 // The send client's last reply as the send answers read it (a synchronous reply is held in
 // the client's own fields, not in its batch reply).

@@ -50,7 +50,10 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   DefinirPastaDoPrograma(dir.string());
   fs::create_directories(dir / "MunIBGE");
   std::ofstream(dir / "MunIBGE" / "MunIBGE-UF35.txt") << orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n");
+  // The stand-in keeps its connections, as a tax service does: only the first command pays the
+  // TLS handshake with the client certificate.
   orvo::testing::TaxServiceStandIn sefaz;
+  sefaz.KeepConnections();
   sefaz.ReplyScripted("/NfeAutorizacao", {[](const RecordedRequest& r) {
                         using namespace orvo::nfe::teste;
                         return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
@@ -78,6 +81,9 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   monitor.DoOrvoTimer();
   monitor.ConfiguracoesNFe().Arquivos().SetPathSchemas(
       (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+  // Under a profiler (callgrind) every exchange is many times slower: the time-out must not end
+  // the run. An answer that comes at once never meets it.
+  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(120000);
   std::thread executor([&loop] { loop.Run(); });
 
   const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
@@ -106,6 +112,9 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
     state.counters["mediana_ms"] = tempos[tempos.size() / 2];
     state.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
   }
+  // How many connections the sends took (1 when the client kept its connection throughout).
+  const std::vector<RecordedRequest> pedidos = sefaz.Requests();
+  if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
 }
 
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

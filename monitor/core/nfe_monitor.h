@@ -170,8 +170,10 @@ class TfrmOrvoNfeMonitor {
   TConexaoDB& AbrirBD();
   // One tick of the resend timer (1000 ms): while the NF-e emission form is contingency it
   // only looks again a second later; otherwise it switches itself off and sends, one by one,
-  // the queued NF-e not yet accepted, each answered under "envio_contingencia". A failure
-  // ends the pass and is reported by TratarExcecao.
+  // the queued NF-e not yet accepted, each answered under "envio_contingencia". A document
+  // refused as a duplicate is marked sent once a query finds it authorised. A queued document
+  // that cannot be read is reported by TratarExcecao, stays queued and the pass goes on; any
+  // other failure ends the pass and is reported by TratarExcecao.
   void tContingenciaTimer();
   bool tContingenciaAtivo() const;
   // Enables the resend timer when the queue holds a document not yet accepted ('N'); run at
@@ -339,6 +341,7 @@ class TfrmOrvoNfeMonitor {
   void ArmarContingencia();
   void PararContingencia();
   void ReenviarContingencia();
+  bool AutorizacaoRecuperada(const std::string& chave);
   TCarregadorDFe CarregadorDe(TDFeCarregar tipo);
   bool DestinoTemDocumento(TDFeCarregar tipo);
 

@@ -21,7 +21,7 @@ void TaxServiceStandIn::ReplySoap(const std::string& path, const std::string& bo
 void TaxServiceStandIn::ReplyRecorded(const std::string& path, const std::string& envelope, int delay_ms) {
   CannedResponse r = CannedResponse::Text(envelope, "application/soap+xml; charset=utf-8");
   r.delay_ms = delay_ms;
-  server_.Route(path, std::move(r));
+  Answer(path, std::move(r));
 }
 
 void TaxServiceStandIn::ReplySample(const std::string& path, const std::string& sample) {
@@ -29,7 +29,7 @@ void TaxServiceStandIn::ReplySample(const std::string& path, const std::string& 
 }
 
 void TaxServiceStandIn::ReplyFault(const std::string& path, const std::string& code, const std::string& reason) {
-  server_.Route(path, CannedResponse::SoapFault(code, reason));
+  Answer(path, CannedResponse::SoapFault(code, reason));
 }
 
 void TaxServiceStandIn::ReplySilence(const std::string& path) {
@@ -40,7 +40,15 @@ void TaxServiceStandIn::ReplySilence(const std::string& path) {
 
 void TaxServiceStandIn::ServeFile(const std::string& path, const std::filesystem::path& file) {
   bool pfx = file.extension() == ".pfx" || file.extension() == ".p12";
-  server_.Route(path, CannedResponse::Text(ReadFileBytes(file), pfx ? "application/x-pkcs12" : "application/octet-stream"));
+  Answer(path, CannedResponse::Text(ReadFileBytes(file), pfx ? "application/x-pkcs12" : "application/octet-stream"));
+}
+
+void TaxServiceStandIn::Answer(const std::string& path, CannedResponse response) {
+  server_.Route(path, [this, response = std::move(response)](const RecordedRequest&) {
+    CannedResponse answer = response;
+    answer.keep_alive = keep_alive_;
+    return answer;
+  });
 }
 
 void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<ScriptedReply> replies) {
@@ -67,11 +75,15 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
         std::lock_guard<std::mutex> lock(mutex_);
         findings_.push_back(path + ": " + finding);
       }
-      return CannedResponse::SoapFault("soap:Sender", finding);
+      CannedResponse fault = CannedResponse::SoapFault("soap:Sender", finding);
+      fault.keep_alive = keep_alive_;
+      return fault;
     }
     const std::string body = reply ? reply(request) : std::string();
-    return CannedResponse::Text(body.empty() ? std::string() : SoapEnvelope(body),
-                                "application/soap+xml; charset=utf-8");
+    CannedResponse answer =
+        CannedResponse::Text(body.empty() ? std::string() : SoapEnvelope(body), "application/soap+xml; charset=utf-8");
+    answer.keep_alive = keep_alive_;
+    return answer;
   });
 }
 

@@ -5,6 +5,7 @@
 // scripted path can be checked as a tax service checks them (schema, signature, identifier)
 // before they are answered.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -43,8 +44,14 @@ class TaxServiceStandIn {
   void ReplySilence(const std::string& path);
   // The file's bytes (application/x-pkcs12 for a .pfx), on every port.
   void ServeFile(const std::string& path, const std::filesystem::path& file);
-  // Any other answer (a status, headers...).
+  // Any other answer (a status, headers...), sent exactly as given.
   void Reply(const std::string& path, CannedResponse response) { server_.Route(path, std::move(response)); }
+
+  // From now on the answers of the paths above (all but Reply's) keep their connection open
+  // ("Connection: keep-alive") for the client's next request, as a tax service does, so only a
+  // client's first request pays the TLS handshake with its certificate. Off by default: every
+  // answer closes its connection.
+  void KeepConnections(bool keep = true) { keep_alive_ = keep; }
 
   // A scripted queue: the n-th request to the path is answered with the SOAP 1.2 envelope
   // around the n-th script's text, made from that request (so a reply can carry the key and
@@ -93,12 +100,15 @@ class TaxServiceStandIn {
   };
   // A fresh file of the scratch folder for a payload the tools read.
   std::filesystem::path ScratchFile(const std::string& payload);
+  // The same answer for every request to the path, keeping the connection when asked to.
+  void Answer(const std::string& path, CannedResponse response);
 
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Script>> scripts_;
   std::map<std::string, std::vector<RequestCheck>> checks_;
   std::vector<std::string> findings_;
   int scratch_files_ = 0;
+  std::atomic<bool> keep_alive_{false};
   TempDir scratch_;
   LoopbackHttpServer server_;  // last: it stops (and stops calling the scripts) first
 };

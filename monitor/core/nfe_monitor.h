@@ -114,6 +114,9 @@ class TfrmOrvoNfeMonitor {
   void AjustarTamanhoArquivo(const std::string& arquivo, int linhas);
   // Reports an exception that left a handler: answer pane and command log.
   void TratarExcecao(const std::exception& e);
+  // A notice of a command (a cause replaced by a shorter message, a check switched off):
+  // answer pane and, with the command log on, the log.
+  void RegistrarAviso(const std::string& aviso);
 
   // Handlers of the TCP command server's events (they run on the loop's thread). Only the
   // disconnection handler is attached; the other two are there for a TCP intake to attach.
@@ -238,6 +241,8 @@ class TfrmOrvoNfeMonitor {
   std::unique_ptr<IECF> OrvoECF1;
   std::unique_ptr<IComponenteNFSeAntigo> OrvoNFSe1;
   std::unique_ptr<IComponenteNFSeX> OrvoNFSeX1;
+  // The CT-e component's document list, read by the document e-mail's placeholders.
+  std::unique_ptr<IConhecimentosCTe> OrvoCTe1;
   // The installed printers, the items of both printer choices: asked of the print service
   // (ListarImpressoras) when the window is created. The serial ports found, the items of the
   // fiscal printer's port choice.

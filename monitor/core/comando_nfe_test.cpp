@@ -55,8 +55,8 @@ TEST_F(ComandoNFeTest, GeneralCommandsClosingWordsAndUnknownMethods) {
       // The whole command as written, not the lower-cased method.
       {"NFE.Xi", "ERRO: Comando inválido (NFE.Xi)"},
       {"NFE.Xi(\"a\", 2)", "ERRO: Comando inválido (NFE.Xi(\"a\", 2))"},
-      // Document operations are not in the table yet: never a success.
-      {"NFE.EnviarEmail", "ERRO: Comando inválido (NFE.EnviarEmail)"},
+      // A document operation without its document is never a success.
+      {"NFE.EnviarEmail", "ERRO: Arquivo  não encontrado."},
   };
   for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
 }

@@ -173,6 +173,23 @@ TEST_F(ImpressaoTest, DANFeOfAnNFCeGoesToTheSecondPrinter) {
   EXPECT_TRUE(Previews().empty());
 }
 
+// A cancelled NF-e: its key is queried first, then it prints with the DANFE attached as it is,
+// with the printer and copies of the command.
+TEST_F(ImpressaoTest, CancelledNFeIsQueriedThenPrinted) {
+  for (const char* rota : {"/NFe_SP_H/NfeConsultaProtocolo", "/NFe_RS_H/NfeConsultaProtocolo"})
+    sefaz.ReplyScripted(rota, {[](const RecordedRequest& r) {
+                          return RetConsSit(101, "Cancelamento de NF-e homologado", Trecho(r.body, "<chNFe>([^<]*)<"), "");
+                        }});
+  EXPECT_EQ(Executar("NFE.ImprimirCancelamento(" + Aspas(kNFe) + ",\"Fila2\",\"2\")"), "OK: Danfe Impresso com sucesso");
+  const std::vector<RecordedRequest> pedidos = PedidosPara("NfeConsultaProtocolo");
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(Trecho(pedidos[0].body, "<chNFe>([^<]*)<"), kChaveNFe);
+  ASSERT_EQ(sink.Jobs.size(), 1u);
+  EXPECT_EQ(sink.Jobs[0].Queue, "Fila2");
+  EXPECT_EQ(sink.Jobs[0].Copies, 2);
+  EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFeRL1.get());
+}
+
 // The file is looked for as named and then under the save folder.
 TEST_F(ImpressaoTest, DANFeOfAMissingFileFails) {
   EXPECT_EQ(Executar("NFE.ImprimirDANFe(\"nada.xml\")"), "ERRO: Arquivo nada.xml não encontrado.");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "monitor/core/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "tests/support/test_support.h"
@@ -20,14 +21,7 @@ class ComandoNFeTest : public ::testing::Test {
  protected:
   // Parses the text as the shell does and runs it; the answer, or "ERRO: " + the message.
   std::string Executar(const std::string& texto) {
-    TOrvoNFeCTeCmd cmd;
-    cmd.SetComando(texto);
-    try {
-      ExecutarComandoNFe(cmd, monitor);
-    } catch (const std::exception& e) {
-      return "ERRO: " + std::string(e.what());
-    }
-    return "OK: " + cmd.Resposta();
+    return teste::ExecutarComoOShell(texto, monitor);
   }
 
   TEventLoop loop;

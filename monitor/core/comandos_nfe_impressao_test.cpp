@@ -13,6 +13,7 @@
 
 #include "foundation/net/mime_message.h"
 #include "monitor/core/comando_nfe.h"
+#include "monitor/core/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/nfe_web_services_test_support.h"
@@ -69,14 +70,7 @@ class ImpressaoTest : public ClientesNFe {
   }
 
   std::string Executar(const std::string& texto) {
-    TOrvoNFeCTeCmd cmd;
-    cmd.SetComando(texto);
-    try {
-      ExecutarComandoNFe(cmd, monitor);
-    } catch (const std::exception& e) {
-      return "ERRO: " + std::string(e.what());
-    }
-    return "OK: " + cmd.Resposta();
+    return teste::ExecutarComoOShell(texto, monitor);
   }
 
   // The text of a recorded job's first page.

@@ -105,6 +105,9 @@ class TOrvoDFeReport : public foundation::TOrvoComponent {
   // extension gets ".pdf"; an empty name leaves the stored one.
   const std::string& NomeDocumento() const { return FNomeDocumento; }
   void SetNomeDocumento(const std::string& AValue);
+  // Forgets the PDF file name (which an empty value cannot): the next PDF takes its default
+  // name again.
+  void LimparNomeDocumento() { FNomeDocumento.clear(); }
 
   // Full name of the last PDF file a report form wrote.
   const std::string& ArquivoPDFGerado() const { return FArquivoPDF; }

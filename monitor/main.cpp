@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -43,10 +44,13 @@ int main() {
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
-    // The NF-e DANFE printer, kept for the whole run; it works in the monitor's program folder
-    // (bare PDF names and the default PDF folder), not in the folder of the program's file.
-    orvo::reports::TOrvoNFeDANFeRL danfe;
-    danfe.PastaPrograma = PastaDoPrograma();
+    // The NF-e DANFE printer, kept for the whole run and attached to the NF-e component (the
+    // print commands print through it); it works in the monitor's program folder (bare PDF
+    // names and the default PDF folder), not in the folder of the program's file.
+    auto danfe = std::make_unique<orvo::reports::TOrvoNFeDANFeRL>();
+    danfe->PastaPrograma = PastaDoPrograma();
+    monitor.OrvoNFeDANFeRL1 = std::move(danfe);
+    monitor.ComponenteNFe->SetDANFE(monitor.OrvoNFeDANFeRL1.get());
     // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
     auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
     danfce->PastaPrograma = PastaDoPrograma();

@@ -13,6 +13,7 @@
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
 #include "reports/danfce_fortes_fr.h"
+#include "reports/dfe_report_fortes.h"
 
 namespace orvo::reports {
 
@@ -86,8 +87,10 @@ void TOrvoNFeDANFCeFortes::Imprimir(bool ACancelado, bool AResumido, TOrvoNFeDAN
   }
   const std::string padrao = foundation::FiltrarDigitos(FpNFe->infNFe.ID) + "-nfe.pdf";
   const std::string arquivo = foundation::MontarNomeDeArquivo(PathPDF(), padrao, NomeDocumento(), "pdf");
-  documento.SavePdf(arquivo, info);
-  SetArquivoPDF(arquivo);
+  // A PDF folder not made yet is made, as for the DANFE forms' PDFs.
+  TDFeReportFortes::AjustarFiltroPDF(form->RLPDFFilter1, *this, arquivo);
+  documento.SavePdf(form->RLPDFFilter1.FileName, info);
+  SetArquivoPDF(form->RLPDFFilter1.FileName);
 }
 
 void TOrvoNFeDANFCeFortes::ImprimirDANFE(const nfe::TNFe* ANFe) {

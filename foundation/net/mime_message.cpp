@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -249,6 +250,31 @@ TMimePart* TMimeMess::AddPart(TMimePart* parent) {
     return FMessagePart.get();
   }
   return parent->AddSubPart();
+}
+
+TMimePart* TMimeMess::AddPartText(const rtl::TStringList& lines, TMimeChar charset, TMimePart* parent) {
+  TMimePart* part = AddPart(parent);
+  part->Primary = "text";
+  part->Secondary = "plain";
+  part->Charset = charset;
+  part->Content = TextoNoCharset(lines.Text(), charset);
+  part->Disposition = "inline";
+  return part;
+}
+
+TMimePart* TMimeMess::AddPartBinaryFromFile(const std::string& fileName, TMimePart* parent) {
+  std::string bytes = rtl::LoadFileBytes(fileName);  // read first: nothing is added on failure
+  TMimePart* part = AddPart(parent);
+  part->Content = std::move(bytes);
+  const size_t barra = fileName.find_last_of("/\\");
+  part->FileName = barra == std::string::npos ? fileName : fileName.substr(barra + 1);
+  part->Description = part->FileName;
+  part->Disposition = "attachment";
+  const std::string type = MimeTypeFromExt(part->FileName);
+  const size_t slash = type.find('/');
+  part->Primary = type.substr(0, slash);
+  part->Secondary = type.substr(slash + 1);
+  return part;
 }
 
 void TMimeMess::EncodeMessage() {

@@ -90,6 +90,11 @@ class TMimeMess {
   TMimePart* AddPartMultipart(std::string_view kind, TMimePart* parent);
   // A part under the parent (the top part when there is none).
   TMimePart* AddPart(TMimePart* parent);
+  // A plain-text part under the parent: the lines (UTF-8) joined by CR LF, in the charset.
+  TMimePart* AddPartText(const rtl::TStringList& lines, TMimeChar charset, TMimePart* parent);
+  // An attachment part under the parent carrying the bytes of the file, named after the file
+  // and typed by its extension; a file that cannot be read raises rtl::EFOpenError.
+  TMimePart* AddPartBinaryFromFile(const std::string& fileName, TMimePart* parent);
   TMimePart* MessagePart() const { return FMessagePart.get(); }
 
   // Writes the header and the parts into the message bytes and `Lines`.

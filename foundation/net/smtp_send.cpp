@@ -1,9 +1,12 @@
 #include "foundation/net/smtp_send.h"
 
 #include <charconv>
+#include <regex>
 
 #include "foundation/net/mime_message.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
+#include "resources/resources.h"
 
 namespace orvo::foundation {
 namespace {
@@ -17,7 +20,33 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+// The descriptions of the enhanced status codes' parts, built into the program: "N" a class,
+// "X.N" a subject, "X.N.N" a detail.
+const rtl::TMemIniFile& DescricoesDeCodigoEstendido() {
+  static const rtl::TMemIniFile descricoes = [] {
+    rtl::TMemIniFile ini;
+    if (const auto texto = resources::FindResource("smtp/codigos_estendidos.ini")) ini.SetText(*texto);
+    return ini;
+  }();
+  return descricoes;
+}
+
 }  // namespace
+
+std::string TSMTPSend::EnhCodeString() const {
+  static const std::regex codigo(R"(^\d{3}[ -]([245])\.(\d{1,3})\.(\d{1,3})(\s|$))");
+  std::smatch m;
+  if (!std::regex_search(FResultString, m, codigo)) return "";
+  const auto& descricoes = DescricoesDeCodigoEstendido();
+  std::string texto;
+  for (const std::string& chave : {m[1].str(), "X." + m[2].str(), "X." + m[2].str() + "." + m[3].str()}) {
+    const std::string descricao = descricoes.ReadString("Descricoes", chave, "");
+    if (descricao.empty()) continue;
+    if (!texto.empty()) texto += "-";
+    texto += descricao;
+  }
+  return texto;
+}
 
 bool TSMTPSend::ReadResult() {
   FFullResult.clear();
@@ -84,7 +113,9 @@ bool TSMTPSend::Login() {
   if (FullSSL && !FSock.StartTls(tls, TargetHost, connectTimeout)) return false;
   if (!ReadResult() || FResultCode / 100 != 2) return false;
   if (!Ehlo()) return false;
-  if (AutoTLS && !FullSSL && !FindCap("STARTTLS").empty()) {
+  if (AutoTLS && !FullSSL) {
+    // Asked for a secure connection, a server that does not offer it gets no login.
+    if (FindCap("STARTTLS").empty()) return false;
     if (!Command("STARTTLS", 2)) return false;
     if (!FSock.StartTls(tls, TargetHost, connectTimeout)) return false;
     if (!Ehlo()) return false;

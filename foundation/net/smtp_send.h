@@ -24,7 +24,9 @@ class TSMTPSend {
   std::string TargetPort = "25";
   std::string UserName;
   std::string Password;
-  // TLS from the start of the connection / STARTTLS when the server offers it.
+  // TLS from the start of the connection / STARTTLS. With either one asked, a connection that
+  // cannot be made secure (STARTTLS not offered, a failed handshake) fails the login before
+  // any authentication, so the password never goes in clear.
   bool FullSSL = false;
   bool AutoTLS = false;
   net::TlsSettings TLS;
@@ -57,6 +59,13 @@ class TSMTPSend {
   // The server's last reply line ("535 5.7.8 Authentication credentials invalid"); empty
   // when the server did not answer.
   const std::string& ResultString() const { return FResultString; }
+  // Every line of the server's last reply, in order; empty when the server did not answer.
+  const std::vector<std::string>& FullResult() const { return FFullResult; }
+  // The description of the enhanced status code of the last reply ("550 5.1.1 ..." gives
+  // "Permanent Failure-Addressing Status-Bad destination mailbox address"): the texts of its
+  // class, subject and detail joined by "-", the unknown ones left out; empty when the reply
+  // carries no such code.
+  std::string EnhCodeString() const;
   net::TcpSocket& Sock() { return FSock; }
 
  private:

@@ -10,6 +10,7 @@
 #include "monitor/core/comandos_nfe_config.h"
 #include "monitor/core/comandos_nfe_envio.h"
 #include "monitor/core/comandos_nfe_consulta.h"
+#include "monitor/core/comandos_nfe_impressao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -40,14 +41,23 @@ const TRota kRotas[] = {
     {{"consultarnfe"}, ComandoConsultarNFe},
     {{"consultarnfexml"}, ComandoConsultarNFeXML},
     {{"cancelarnfe"}, ComandoCancelarNFe},
+    {{"imprimircancelamento"}, ComandoImprimirCancelamento},
+    {{"imprimirdanfe"}, ComandoImprimirDANFe},
+    {{"imprimirdanfepdf"}, ComandoImprimirDANFePDF},
+    {{"imprimirinutilizacao"}, ComandoImprimirInutilizacao},
+    {{"imprimirevento"}, ComandoImprimirEvento},
+    {{"imprimireventopdf"}, ComandoImprimirEventoPDF},
     {{"inutilizarnfe"}, ComandoInutilizarNFe},
     {{"enviarnfe"}, ExecutarEnviarNFe},
     {{"recibonfe"}, ExecutarReciboNFe},
     {{"consultacadastro"}, ComandoConsultaCadastro},
+    {{"vernfe"}, ComandoVerNFe},
     {{"criarnfe", "criarenviarnfe", "criarnfesefaz", "criarenviarnfesefaz", "adicionarnfe", "adicionarnfesefaz"},
      ExecutarCriarEnviarNFe},
     {{"enviarlotenfe", "enviardpecnfe"}, ExecutarCriarEnviarNFe},
     {{"enviarevento", "cartadecorrecao"}, ComandoEnviarEvento},
+    {{"enviaremail"}, ComandoEnviarEmail},
+    {{"enviaremailevento"}, ComandoEnviarEmailEvento},
     {{"setcertificado", "setambiente", "setformaemissao", "setversaodf", "setmodelodf"}, ExecutarComandoConfiguracaoNFe},
     {{"settoken", "setidtoken", "lernfe", "nfetotxt", "savetofile", "loadfromfile"}, ExecutarComandoConfiguracaoNFe},
     {{"arquivoxml", "fileexists", "certificadodatavencimento", "datavencimentocertificado", "cnpjcertificado"},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "monitor/core/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "tests/support/test_support.h"
@@ -20,14 +21,7 @@ class ComandoNFeTest : public ::testing::Test {
  protected:
   // Parses the text as the shell does and runs it; the answer, or "ERRO: " + the message.
   std::string Executar(const std::string& texto) {
-    TOrvoNFeCTeCmd cmd;
-    cmd.SetComando(texto);
-    try {
-      ExecutarComandoNFe(cmd, monitor);
-    } catch (const std::exception& e) {
-      return "ERRO: " + std::string(e.what());
-    }
-    return "OK: " + cmd.Resposta();
+    return teste::ExecutarComoOShell(texto, monitor);
   }
 
   TEventLoop loop;
@@ -55,8 +49,8 @@ TEST_F(ComandoNFeTest, GeneralCommandsClosingWordsAndUnknownMethods) {
       // The whole command as written, not the lower-cased method.
       {"NFE.Xi", "ERRO: Comando inválido (NFE.Xi)"},
       {"NFE.Xi(\"a\", 2)", "ERRO: Comando inválido (NFE.Xi(\"a\", 2))"},
-      // Document operations are not in the table yet: never a success.
-      {"NFE.EnviarEmail", "ERRO: Comando inválido (NFE.EnviarEmail)"},
+      // A document operation without its document is never a success.
+      {"NFE.EnviarEmail", "ERRO: Arquivo  não encontrado."},
   };
   for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
 }

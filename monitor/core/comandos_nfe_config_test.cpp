@@ -13,6 +13,7 @@
 
 #include "dfe/security/dfe_ssl.h"
 #include "monitor/core/comando_nfe.h"
+#include "monitor/core/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -66,14 +67,7 @@ class ComandosConfiguracaoTest : public ::testing::Test {
   // Parses the text as the shell does and runs it through the dispatcher: "OK: " + the
   // answer, or "ERRO: " + the message.
   std::string Executar(const std::string& texto) {
-    TOrvoNFeCTeCmd cmd;
-    cmd.SetComando(texto);
-    try {
-      ExecutarComandoNFe(cmd, monitor);
-    } catch (const std::exception& e) {
-      return "ERRO: " + std::string(e.what());
-    }
-    return "OK: " + cmd.Resposta();
+    return teste::ExecutarComoOShell(texto, monitor);
   }
   std::string Configuracao() const { return ReadFileBytes(dir / "Vestrel_DFe.ini"); }
   std::string Salvo(const char* secao, const char* chave) const {

@@ -13,6 +13,7 @@
 
 #include "dfe/dfe_util.h"
 #include "monitor/core/comando_nfe.h"
+#include "monitor/core/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -45,14 +46,7 @@ class ComandosConsultaTest : public ClientesNFe {
   // Parses the text as the shell does and runs it: "OK: " + the answer, or "ERRO: " + the
   // message.
   std::string Executar(const std::string& texto) {
-    TOrvoNFeCTeCmd cmd;
-    cmd.SetComando(texto);
-    try {
-      ExecutarComandoNFe(cmd, monitor);
-    } catch (const std::exception& e) {
-      return "ERRO: " + std::string(e.what());
-    }
-    return "OK: " + cmd.Resposta();
+    return teste::ExecutarComoOShell(texto, monitor);
   }
 
   // The situation query answers `cStat` for the key it is asked, with a protocol (and the

@@ -169,6 +169,25 @@ class ITEF {
       OnComandaECFImprimeVia;
 };
 
+// ---- CT-e document list --------------------------------------------------------------------
+
+// What the document e-mail reads of a CT-e of the CT-e component's list.
+struct TDadosCTeEmail {
+  std::string EmitCNPJ, EmitIE, EmitxNome, EmitxFant;
+  std::string DestCNPJCPF, DestIE, DestxNome;
+  int32_t nCT = 0;
+  std::string chCTe;  // the authorisation protocol's access key
+};
+
+// The CT-e component's document list (Conhecimentos).
+class IConhecimentosCTe {
+ public:
+  virtual ~IConhecimentosCTe() = default;
+  virtual int Count() const = 0;
+  // The document at the index; a range error outside the list.
+  virtual TDadosCTeEmail GetItem(int Index) const = 0;
+};
+
 // ---- NFS-e --------------------------------------------------------------------------------
 
 struct TCertificadoNFSe {

@@ -161,6 +161,8 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("Email", "Copia1", c.edtEmailCopia1);
   ini.WriteString("Email", "Copia2", c.edtEmailCopia2);
   ini.WriteString("Email", "Mensagem", MensagemParaHexa(c.mmEmailMsg));
+  ini.WriteString("Email", "ArquivoCA", c.edtEmailArquivoCA);
+  ini.WriteBool("Email", "VerificarServidor", c.ckbEmailVerificarServidor);
 
   using orvo::rtl::Trim;
   ini.WriteString("NFSe", "Municipio", Trim(c.cbCidades));
@@ -444,6 +446,8 @@ void TControlesConfiguracao::LerEmail(const TMemIniFile& ini) {
   edtEmailCopia1 = ini.ReadString("Email", "Copia1", "");
   edtEmailCopia2 = ini.ReadString("Email", "Copia2", "");
   edtEmailArquivar = ini.ReadString("Email", "Arquivar", "");
+  edtEmailArquivoCA = ini.ReadString("Email", "ArquivoCA", "");
+  ckbEmailVerificarServidor = ini.ReadBool("Email", "VerificarServidor", true);
 }
 
 void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {

@@ -237,6 +237,11 @@ struct TControlesConfiguracao {
   std::string edtEmailCopia2;            // blind copy
   std::string edtEmailArquivar;          // read, never saved
   std::vector<std::string> mmEmailMsg;   // the message's lines
+  // Trust of the mail server's certificate: a PEM file of further trusted roots (empty: the
+  // system store alone) and the check of the server's certificate and name (switching it
+  // off is logged at each mail).
+  std::string edtEmailArquivoCA;
+  bool ckbEmailVerificarServidor = true;
 
   // ---- NFS-e (`NFSe`) -------------------------------------------------------------------------
   std::string cbCidades;                 // "Americana/3501608/SP"

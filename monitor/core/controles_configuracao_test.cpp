@@ -90,7 +90,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "ListarPrazo=1\r\nListarForma=1\r\nFonte=0\r\nLocalCanhoto=0\r\nPathPDF=/srv/monitor/NFs\r\n\r\n"
             "[ECF]\r\nModelo=0\r\nPorta=0\r\nTimeout=10\r\n\r\n"
             "[Email]\r\nHost=\r\nPort=\r\nUser=\r\nPass=\r\nAssunto=\r\nSSL=0\r\nTLS=0\r\nUsarFiscal=0\r\nTipo=0\r\n"
-            "Copia1=\r\nCopia2=\r\nMensagem=\r\n\r\n"
+            "Copia1=\r\nCopia2=\r\nMensagem=\r\nArquivoCA=\r\nVerificarServidor=1\r\n\r\n"
             "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nReforma=0\r\nRetCompleto=0\r\n"
             "PathLogsNfse=\r\nSchemas=\r\nAmbiente=0\r\nMetodoEnvio=0\r\nTimeout=10\r\nLogo=\r\nIniCfg=\r\nIniProv=\r\n"
             "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\n\r\n"
@@ -499,6 +499,8 @@ TEST(TControlesConfiguracao, PrintingDevicesMailNfseAndSatComeBackAsSaved) {
   c.rgEmailTipoEnvio = 1;
   c.edtEmailCopia1 = "copia@loja.com.br";
   c.edtEmailCopia2 = "oculta@loja.com.br";
+  c.edtEmailArquivoCA = "/etc/orvo/raizes-email.pem";
+  c.ckbEmailVerificarServidor = false;
   c.mmEmailMsg = {"Prezado cliente,", "", "segue a nota de serviço ç € — fim"};
   c.cbCidades = "Americana/3501608/SP";
   c.edtCodCidade = "3501608";

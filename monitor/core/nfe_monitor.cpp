@@ -160,6 +160,11 @@ void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
   }
 }
 
+void TfrmOrvoNfeMonitor::RegistrarAviso(const std::string& aviso) {
+  AdicionarAoPainel(aviso);
+  if (Controles.cbLog) GravarNoLog(aviso);
+}
+
 // The folder watch only wakes the command timer early: when a file is written and closed,
 // or moved, in the command folder, the next tick runs now instead of at its period.
 void TfrmOrvoNfeMonitor::IniciarVigiaDaPasta() {

@@ -116,6 +116,9 @@ class TfrmOrvoNfeMonitor {
   void AjustarTamanhoArquivo(const std::string& arquivo, int linhas);
   // Reports an exception that left a handler: answer pane and command log.
   void TratarExcecao(const std::exception& e);
+  // A notice of a command (a cause replaced by a shorter message, a check switched off):
+  // answer pane and, with the command log on, the log.
+  void RegistrarAviso(const std::string& aviso);
 
   // Handlers of the TCP command server's events (they run on the loop's thread). Only the
   // disconnection handler is attached; the other two are there for a TCP intake to attach.
@@ -259,6 +262,8 @@ class TfrmOrvoNfeMonitor {
   // The SAT and card-payment (TEF) components, whose events the window answers.
   std::unique_ptr<ISAT> OrvoSAT1;
   std::unique_ptr<ITEF> OrvoTEFD1;
+  // The CT-e component's document list, read by the document e-mail's placeholders.
+  std::unique_ptr<IConhecimentosCTe> OrvoCTe1;
   // The installed printers, the items of both printer choices: asked of the print service
   // (ListarImpressoras) when the window is created. The serial ports found, the items of the
   // fiscal printer's port choice.

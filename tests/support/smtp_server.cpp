@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 SmtpTestServer::SmtpTestServer(SmtpServerOptions options) {
   std::vector<std::string> args = {"/usr/bin/python3", (SourceDir() / "tests" / "support" / "smtp_server.py").string(),
                                    "--dir", dir_.path().string()};
-  if (options.starttls) {
+  if (options.starttls || options.implicit_tls) {
     args.insert(args.end(), {"--cert", (TestPkiDir() / "server.pem").string(), "--key",
                              (TestPkiDir() / "server.key").string()});
   }
@@ -26,6 +26,9 @@ SmtpTestServer::SmtpTestServer(SmtpServerOptions options) {
   if (options.refuse_login) args.push_back("--refuse-login");
   if (options.auth_plain) args.push_back("--auth-plain");
   if (options.dsn) args.push_back("--dsn");
+  if (options.implicit_tls) args.push_back("--implicit-tls");
+  for (const auto& [endereco, resposta] : options.refuse_rcpt)
+    args.insert(args.end(), {"--refuse-rcpt", endereco + "=" + resposta});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -17,6 +18,10 @@ struct SmtpServerOptions {
   bool refuse_login = false; // offer AUTH and refuse every login
   bool auth_plain = false;   // allow AUTH on a connection without TLS
   bool dsn = false;          // announce DSN and accept NOTIFY= in RCPT TO
+  bool implicit_tls = false; // TLS from the first byte with TestPkiDir()/server.pem (no STARTTLS)
+  // RCPT TO of each address (compared without regard to case) answered with its reply line,
+  // as "550 5.1.1 <x@y>: Recipient address rejected".
+  std::vector<std::pair<std::string, std::string>> refuse_rcpt{};
 };
 
 // One message as the server received it.

@@ -13,6 +13,8 @@ Options:
   --refuse-login      offer AUTH and refuse every login
   --auth-plain        allow AUTH before STARTTLS
   --dsn               announce DSN and accept NOTIFY= in RCPT TO
+  --implicit-tls      speak TLS from the first byte (with --cert/--key) instead of offering STARTTLS
+  --refuse-rcpt A=R   answer RCPT TO of the address A with the reply line R (repeatable)
 """
 import argparse
 import asyncio
@@ -53,7 +55,8 @@ class Handler:
                 "rcpt_tos": envelope.rcpt_tos,
                 "rcpt_options": envelope.rcpt_options,
                 "mail_options": envelope.mail_options,
-                "tls": session.ssl is not None,
+                # An implicit-TLS server takes no other connection.
+                "tls": session.ssl is not None or args.implicit_tls,
                 "auth": session.authenticated,
                 "login": session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword) else "",
             }, f)
@@ -83,6 +86,13 @@ class TestSMTP(SMTP):
         super().connection_lost(exc)
 
     async def smtp_RCPT(self, arg):
+        if arg and args.refuse_rcpt:
+            m = re.match(r"\s*TO:\s*<([^>]*)>", arg, re.IGNORECASE)
+            for refused in args.refuse_rcpt:
+                address, _, reply = refused.partition("=")
+                if m and m.group(1).lower() == address.lower():
+                    await self.push(reply)
+                    return
         notify = None
         if args.dsn and arg:
             m = re.search(r"\s+NOTIFY=(\S+)", arg, re.IGNORECASE)
@@ -105,6 +115,8 @@ def main():
     p.add_argument("--refuse-login", action="store_true")
     p.add_argument("--auth-plain", action="store_true")
     p.add_argument("--dsn", action="store_true")
+    p.add_argument("--implicit-tls", action="store_true")
+    p.add_argument("--refuse-rcpt", action="append", default=[])
     args = p.parse_args()
 
     tls = None
@@ -115,7 +127,9 @@ def main():
     handler = Handler()
 
     def factory():
-        kwargs = dict(hostname="orvo-test-smtp", tls_context=tls, auth_require_tls=not args.auth_plain)
+        # With implicit TLS the whole connection is already secure: no STARTTLS is offered.
+        kwargs = dict(hostname="orvo-test-smtp", tls_context=None if args.implicit_tls else tls,
+                      auth_require_tls=not args.auth_plain and not args.implicit_tls)
         if auth:
             kwargs["authenticator"] = authenticator
         else:
@@ -123,7 +137,8 @@ def main():
         return TestSMTP(handler, **kwargs)
 
     loop = asyncio.new_event_loop()
-    server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
+    server = loop.run_until_complete(
+        loop.create_server(factory, "127.0.0.1", 0, ssl=tls if args.implicit_tls else None))
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
     # Ends when the test closes our standard input (or the process is ended).
     loop.add_reader(sys.stdin.fileno(), lambda: loop.stop() if not sys.stdin.buffer.read1(1) else None)

@@ -49,6 +49,9 @@ int main() {
     // names and the default PDF folder), not in the folder of the program's file.
     auto danfe = std::make_unique<orvo::reports::TOrvoNFeDANFeRL>();
     danfe->PastaPrograma = PastaDoPrograma();
+    // Prints go to the printer; a command asks for a preview with its own parameter. (The
+    // report component's own default is a preview, which would keep every DANFE off paper.)
+    danfe->MostraPreview = false;
     monitor.OrvoNFeDANFeRL1 = std::move(danfe);
     monitor.ComponenteNFe->SetDANFE(monitor.OrvoNFeDANFeRL1.get());
     // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.

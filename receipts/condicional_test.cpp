@@ -13,6 +13,7 @@
 #include "platform/report/document.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
+#include "receipts/formulario_comprovante_test_support.h"
 #include "receipts/receipts_test_support.h"
 #include "receipts/transferencia.h"
 #include "resources/resources.h"
@@ -23,15 +24,8 @@ namespace {
 using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
 
-class CondicionalFixture : public ::testing::Test {
+class CondicionalFixture : public testing::FormularioFixture {
  protected:
-  template <class TForm>
-  std::unique_ptr<TForm> Criar() {
-    TAmbienteComprovante ambiente;
-    ambiente.PastaPrograma = dir.path().string() + "/";
-    ambiente.TratarExcecao = [this](const std::exception& e) { erros.push_back(e.what()); };
-    return CriarFormulario<TForm>(ambiente);
-  }
   void Comprovante(const std::string& texto) { WriteFileBytes(dir / "COMPROVANTE.INI", rtl::Utf8ToCp1252(texto)); }
   void Geral(const std::string& linhas) { WriteFileBytes(dir / "Vestrel_DFe.ini", "[Geral]\r\n" + linhas); }
 
@@ -45,8 +39,6 @@ class CondicionalFixture : public ::testing::Test {
   std::string Linha(const std::string& trecho) const { return testing::LinhaImpressa(texto, trecho); }
   bool Impresso(const std::string& trecho) const { return texto.find(trecho) != std::string::npos; }
 
-  TempDir dir;
-  std::vector<std::string> erros;
   std::string texto;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/report/document.h"
+#include "receipts/formulario_comprovante_test_support.h"
 #include "receipts/receipts_test_support.h"
 
 namespace orvo::receipts {
@@ -29,14 +30,9 @@ const char* const kOrdem =
     "[objeto]\r\ncodigo=CEL-9\r\nnome=Celular Modelo X\r\n"
     "[Prod001]\r\nCodigo=P1\r\nDescricao=Conector de carga\r\nQtd=1\r\nPreco=80,00\r\nTotal=80,00\r\n";
 
-class OrdemServicoFixture : public ::testing::Test {
+class OrdemServicoFixture : public testing::FormularioFixture {
  protected:
-  std::unique_ptr<TfrmOS> Criar() {
-    TAmbienteComprovante ambiente;
-    ambiente.PastaPrograma = dir.path().string() + "/";
-    ambiente.TratarExcecao = [this](const std::exception& e) { erros.push_back(e.what()); };
-    return CriarFormulario<TfrmOS>(ambiente);
-  }
+  std::unique_ptr<TfrmOS> Criar() { return FormularioFixture::Criar<TfrmOS>(); }
   // The COMPROVANTE.INI of the service order with `compra` lines added at its start (the first
   // of two keys of one name is read).
   void Ordem(const std::string& compra, const std::string& itens = "") {
@@ -54,8 +50,6 @@ class OrdemServicoFixture : public ::testing::Test {
   std::string Linha(const std::string& trecho) const { return testing::LinhaImpressa(texto, trecho); }
   bool Impresso(const std::string& trecho) const { return texto.find(trecho) != std::string::npos; }
 
-  TempDir dir;
-  std::vector<std::string> erros;
   std::string texto;
 };
 

@@ -222,7 +222,7 @@ TEST_F(AcoesNFeTest, CancellationQueriesThenSendsTheEventWithTheBatchAndJustific
       << UltimaLinha(monitor);
 
   EXPECT_EQ(Rotas(), (std::vector<std::string>{"NfeConsultaProtocolo", "RecepcaoEvento"}));
-  const RecordedRequest& pedido = sefaz.Requests()[1];
+  const RecordedRequest pedido = sefaz.Requests()[1];  // a copy: Requests() returns a new list
   EXPECT_EQ(Trecho(pedido.body, "<idLote>([^<]*)<"), "7");
   const std::vector<std::string> eventos = TaxServiceStandIn::Payloads(pedido, "evento");
   ASSERT_EQ(eventos.size(), 1u);

@@ -50,12 +50,14 @@ TOrvoDFeDANFeReport& Anexar(TfrmOrvoNfeMonitor& monitor, TOrvoDFeDANFeReport& da
   return danfe;
 }
 
-// Empties the document list and loads the file the parameter names; its path.
+// Empties the document list and loads the file the parameter names; its path. A file that
+// holds no NF-e (a CT-e, a cut copy) is refused with the load's message, never printed or
+// mailed as if it were one.
 std::string CarregarNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
   notas.Clear();
   const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
-  notas.LoadFromFile(arquivo);
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
   return arquivo;
 }
 
@@ -233,7 +235,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   notas.Clear();
   const std::string arquivo = cmd.Params(0);
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
-  notas.LoadFromFile(arquivo);
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
   monitor.ConfiguraDANFe();
   TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
   danfe.MostraPreview = true;

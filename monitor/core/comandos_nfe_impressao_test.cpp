@@ -195,6 +195,17 @@ TEST_F(ImpressaoTest, DANFeOfAMissingFileFails) {
 
 // The folder given stays for later PDF commands; the file must exist by itself (not under the
 // save folder); a folder that cannot be made fails with the short message, its cause logged.
+// A file that holds no NF-e (a CT-e made by another system) is refused, never printed as an
+// NFC-e nor mailed as an NF-e.
+TEST_F(ImpressaoTest, AFileWithoutAnNFeIsRefused) {
+  const std::string cte = (SharedDataDir() / "samples" / "cte" / "sped-da" / "cte_hom_com_prot.xml").string();
+  const std::string esperado = "ERRO: Erro ao abrir o arquivo " + cte;
+  for (const std::string& comando : {"NFE.ImprimirDANFe(" + Aspas(cte) + ")", "NFE.ImprimirDANFePDF(" + Aspas(cte) + ")",
+                                     "NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(cte) + ")"})
+    EXPECT_EQ(Executar(comando), esperado) << comando;
+  EXPECT_TRUE(sink.Jobs.empty());
+}
+
 TEST_F(ImpressaoTest, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {
   const std::string pasta = (dir / "x").string();
   const std::string esperado = "OK: Arquivo criado em: " + pasta + "/" + kChaveNFe + "-nfe.pdf";

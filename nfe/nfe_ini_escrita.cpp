@@ -4,11 +4,16 @@
 
 #include "dfe/qzd_conversao.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
+#include "nfe/internal/nfe_ini_secoes.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfe {
+
+std::string TEscritaIniNFe::NomeDaSecao(std::string_view prefixo, int numero) const {
+  return ini::Secao(prefixo, numero, 3);
+}
 
 void TEscritaIniNFe::Real(std::string_view secao, std::string_view chave, double valor) {
   Texto(secao, chave, rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()));

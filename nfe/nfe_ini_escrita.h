@@ -5,8 +5,6 @@
 // same keys, in the same order, under the same rules) are written here once; each writer
 // derives from TEscritaIniNFe and gives the few things in which its form differs:
 // - where a key's line goes (each writer keeps its own INI text);
-// - the number in a section's name: the component writes it with three digits at least, the
-//   monitor's form with exactly three (its lists never pass 999);
 // - an amount held with four decimals, written as the value it stands for;
 // - the date-time fields of the groups written here (the free-lance form's dates, a medicine's
 //   batch dates, an instalment's due date, the protocol's receipt): the component writes the
@@ -71,8 +69,9 @@ class TEscritaIniNFe {
   virtual void Valor(std::string_view secao, std::string_view chave, Currency valor) = 0;
   // A date-time field of the groups written here.
   virtual void DataHora(std::string_view secao, std::string_view chave, TDateTime valor) = 0;
-  // The name of a numbered section: the prefix and the entry's position with leading zeros.
-  virtual std::string NomeDaSecao(std::string_view prefixo, int numero) const = 0;
+  // The name of a numbered section: the prefix and the entry's position with three digits at
+  // least (a longer number is written whole, so entry 1000 never overwrites entry 1).
+  std::string NomeDaSecao(std::string_view prefixo, int numero) const;
 
   // ---- Values both forms write alike -------------------------------------------------------
 

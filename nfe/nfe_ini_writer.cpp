@@ -159,10 +159,6 @@ class TEscrita final : public TEscritaIniNFe {
   void DataHora(std::string_view s, std::string_view chave, TDateTime valor) override {
     Ini.Escrever(s, chave, rtl::DateTimeToStr(valor, rtl::BrazilianFormatSettings()));
   }
-  // The position with three digits at least: a longer number is written whole.
-  std::string NomeDaSecao(std::string_view prefixo, int numero) const override {
-    return Secao(prefixo, numero, 3);
-  }
   using TEscritaIniNFe::NomeDaSecao;
 
   // ---- Identification and references ---------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dfe/qzd_auxiliar.h"
@@ -105,6 +106,18 @@ std::shared_ptr<const TArquivoComprovante> TLeitorDeComprovante::Ler() {
     FIdentidade = agora;
   }
   return FConteudo;
+}
+
+std::string CodigoENomeDoCliente(const TArquivoComprovante& ini) {
+  return ini.LerTexto("cliente", "Codigo") + "-" + ini.LerTexto("cliente", "Nome");
+}
+
+std::string SecaoDoItemDaBanda(const TArquivoComprovante& ini, int n, int& fEOF, bool& PrintIt) {
+  std::string secao = TArquivoComprovante::NomeDaSecao("Prod", n, TNumeracaoSecao::ZerosCompat);
+  if (ini.LerBruto(secao, "Codigo", "FIM") != "FIM") return secao;
+  PrintIt = false;
+  fEOF = std::min(fEOF, n - 1);
+  return {};
 }
 
 }  // namespace orvo::receipts

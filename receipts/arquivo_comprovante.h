@@ -111,4 +111,12 @@ class TLeitorDeComprovante {
   std::shared_ptr<const TArquivoComprovante> FConteudo;
 };
 
+// The customer as the receipts print it: code, "-" and name, joined without blanks.
+std::string CodigoENomeDoCliente(const TArquivoComprovante& ini);
+// The section of item `n` ("Prod" and three digits) for an item band about to print. When the
+// file no longer has that item (it changed after the items were counted) the band does not
+// print and the list ends before it (`fEOF` at most n - 1), instead of printing the last item
+// for ever; the section is empty then.
+std::string SecaoDoItemDaBanda(const TArquivoComprovante& ini, int n, int& fEOF, bool& PrintIt);
+
 }  // namespace orvo::receipts

@@ -33,7 +33,6 @@ TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TAmbienteComprovante& ambi
   c.bEmpCpe = ini.ReadBool("Geral", "bEmpCpe", true);
   c.LogoCpe = ini.ReadString("Geral", chave_logo, "");
   c.bLogoCpe = ini.ReadBool("Geral", chave_mostrar_logo, false);
-  c.bLogoCpeCond = ini.ReadBool("Geral", "bLogoCpeCond", false);
   return c;
 }
 

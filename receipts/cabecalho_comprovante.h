@@ -26,8 +26,6 @@ struct TConfiguracaoCabecalho {
   bool bEmpCpe = true;   // company block printed
   std::string LogoCpe;   // picture file; a bare name is in the program folder
   bool bLogoCpe = false;  // logo block printed
-  // Logo block of the conditional sale, its settlements and the stock transfer.
-  bool bLogoCpeCond = false;
 
   // Reads the program folder's configuration file; a missing file or key gives the defaults.
   static TConfiguracaoCabecalho Ler(const TAmbienteComprovante& ambiente);

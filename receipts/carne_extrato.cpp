@@ -164,7 +164,7 @@ void TfrmCarneExtrato::rlbTopoBeforePrint() {
   LabelDe(t, "rllTitulo").Caption = contrato ? "Comprovante de Débito" : "CARNÊ DE PAGAMENTO";
   LabelDe(t, "rllSerNum").Caption = ini.LerTexto("compra", "SerNum");
   LabelDe(t, "rllData").Caption = ini.LerTexto("compra", "Data") + " " + ini.LerTexto("compra", "Hora");
-  LabelDe(t, "rllCliente").Caption = ini.LerTexto("cliente", "Codigo") + "-" + ini.LerTexto("cliente", "Nome");
+  LabelDe(t, "rllCliente").Caption = CodigoENomeDoCliente(ini);
   LabelDe(t, "rllCpfCnpj").Caption = ini.LerTexto("cliente", "CpfCnpj");
   LabelDe(t, "rllEndereco").Caption = ini.LerTexto("cliente", "Ender");
   LabelDe(t, "rllBairro").Caption = ini.LerTexto("cliente", "Bairro");

@@ -22,7 +22,6 @@ using report::Label;
 using report::Memo;
 using report::Shape;
 
-constexpr const char* kFim = "FIM";
 constexpr double kLinha = 14;        // a row of text, units
 constexpr double kLinhaMaior = 18;   // a row of the larger-spacing layout
 constexpr double kLargura20Col = 202;
@@ -265,7 +264,7 @@ TBlocoCrescente CriarTopo(Band& b, const std::string& s, double w, double passo,
 void PreencherTopo(const Band& b, const std::string& s, const TArquivoComprovante& ini) {
   Preencher(b, s, kCamposTopo, ini);
   L(b, "rlTitulo" + s).Caption = TituloDoDocumento(ini);
-  L(b, "cpCliente" + s).Caption = ini.LerTexto("cliente", "Codigo") + "-" + ini.LerTexto("cliente", "Nome");
+  L(b, "cpCliente" + s).Caption = CodigoENomeDoCliente(ini);
 }
 
 // The exchange-rights note of an observation block, shown for the stores that asked for it;
@@ -424,13 +423,7 @@ void TfrmComprovantes::LigarInicio(reports::TRLReport& modelo) {
 }
 
 std::string TfrmComprovantes::SecaoDoItem(int& contador, bool& PrintIt, const TArquivoComprovante& ini) {
-  std::string secao = TArquivoComprovante::NomeDaSecao("Prod", contador, TNumeracaoSecao::ZerosCompat);
-  if (ini.LerBruto(secao, "Codigo", kFim) != kFim) return secao;
-  // The file lost items after they were counted: the list ends here instead of printing the
-  // last item for ever.
-  PrintIt = false;
-  fEOF = std::min(fEOF, contador - 1);
-  return {};
+  return SecaoDoItemDaBanda(ini, contador, fEOF, PrintIt);
 }
 
 void TfrmComprovantes::CriarTopos(reports::TRLReport& r, std::initializer_list<TDesenhoTopo> topos, const char* obs,
@@ -744,7 +737,7 @@ void TfrmComprovantes::MontarModeloGas() {
                                          {"cpCpfCnpjG", "cliente", "CpfCnpj"}, {"cpFone1G", "cliente", "Fone1"}};
     const auto ini = Comprovante();
     Preencher(b, "", kCampos, *ini);
-    L(b, "cpClienteG").Caption = ini->LerTexto("cliente", "Codigo") + "-" + ini->LerTexto("cliente", "Nome");
+    L(b, "cpClienteG").Caption = CodigoENomeDoCliente(*ini);
     crescente.Ajustar();
   };
 

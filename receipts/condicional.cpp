@@ -63,23 +63,11 @@ report::Shape& MolduraNaBanda(report::Band& banda, double x, double y, double la
   return s;
 }
 
-std::string CodigoENomeDoCliente(const TArquivoComprovante& ini) {
-  return ini.LerTexto("cliente", "Codigo") + "-" + ini.LerTexto("cliente", "Nome");
-}
-
 void PrepararRolo(reports::TRLReport& relatorio, std::string titulo, report::PageSetup pagina) {
   relatorio.Title = std::move(titulo);
   relatorio.PageSetup = pagina;
   relatorio.PageSetup.PaperSize = report::PaperSize::Custom;
   relatorio.PageSetup.UnlimitedHeight = true;
-}
-
-std::string SecaoDoItemDaBanda(const TArquivoComprovante& ini, int n, int& fEOF, bool& PrintIt) {
-  std::string secao = TArquivoComprovante::NomeDaSecao("Prod", n, TNumeracaoSecao::ZerosCompat);
-  if (ini.LerBruto(secao, "Codigo", "FIM") != "FIM") return secao;
-  PrintIt = false;
-  fEOF = n - 1;
-  return {};
 }
 
 int ContarItens(const TArquivoComprovante& ini, double* soma_quantidades) {
@@ -366,7 +354,8 @@ void TfrmBaseCondicional::MontarResumo(double largura) {
 }
 
 void TfrmBaseCondicional::AplicarConfiguracao() {
-  const TConfiguracaoCabecalho c = TConfiguracaoCabecalho::Ler(FAmbiente);
+  // The logo block has its own switch here.
+  const TConfiguracaoCabecalho c = LerConfiguracaoCabecalho(FAmbiente, "LogoCpe", "bLogoCpeCond");
   if (!c.LogoCpe.empty()) {
     const std::string mascara = FAmbiente.Arquivo(c.LogoCpe);
     if (foundation::ExisteArquivoNaMascaraCompat(mascara))
@@ -375,7 +364,7 @@ void TfrmBaseCondicional::AplicarConfiguracao() {
       imgLogo->Clear();
   }
   rlbEmpresa.Banda->Visible = c.bEmpCpe;
-  rlbLogo->Visible = c.bLogoCpeCond;
+  rlbLogo->Visible = c.bLogoCpe;
 }
 
 void TfrmBaseCondicional::FormCreate() {

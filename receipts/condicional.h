@@ -119,15 +119,9 @@ report::Label& TextoNaBanda(report::Band& banda, double x, double y, double larg
                             report::Alignment alinhamento = report::Alignment::Left, std::string texto = {});
 // A drawn frame around the given box of a band.
 report::Shape& MolduraNaBanda(report::Band& banda, double x, double y, double largura, double altura);
-// The customer as these receipts print it: code, "-" and name, joined without blanks.
-std::string CodigoENomeDoCliente(const TArquivoComprovante& ini);
 // Sets the report up for a receipt roll of the given paper and margins (millimetres): the
 // receipt is as long as its bands, never cut into pages.
 void PrepararRolo(reports::TRLReport& relatorio, std::string titulo, report::PageSetup pagina);
-// The section of item `n` ("Prod" and three digits) for an item band about to print. When the
-// file no longer has that item (it changed after the items were counted) the band does not
-// print and the list ends before it, `fEOF` becoming n - 1; the section is empty then.
-std::string SecaoDoItemDaBanda(const TArquivoComprovante& ini, int n, int& fEOF, bool& PrintIt);
 // The items of the file and the sum of their quantities ("," or "." as decimal separator; a
 // quantity that is no number counts 0).
 int ContarItens(const TArquivoComprovante& ini, double* soma_quantidades = nullptr);

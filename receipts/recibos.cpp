@@ -40,10 +40,6 @@ constexpr TChaveCampo kCamposCliente[] = {
     {"rllBairro", "cliente", "Bairro"},   {"rllCidade", "cliente", "Cidade"},
 };
 
-std::string LinhaDoCliente(const TArquivoComprovante& ini) {
-  return ini.LerTexto("cliente", "Codigo") + "-" + ini.LerTexto("cliente", "Nome");
-}
-
 }  // namespace
 
 int ClassificarFormaDePagamento(const std::string& forma) {
@@ -110,7 +106,7 @@ void TfrmRecibos::rlbTopoBeforePrint() {
   // the logo block is not shown.
   CarregarLogoDoArquivo(*rlbLogo.Imagem, FAmbiente, ini);
   const report::Band& b = *rlbTopo;
-  Preencher(b, "rllCliente", LinhaDoCliente(ini));
+  Preencher(b, "rllCliente", CodigoENomeDoCliente(ini));
   for (const TChaveCampo& c : kCamposCliente) Preencher(b, c.rotulo, ini.LerTexto(c.secao, c.chave));
   const TChaveCampo titulo[] = {
       {"rllDocto", "titulo", "Docto"},     {"rllParcela", "titulo", "Parcela"},   {"rllTdc", "titulo", "Tdc"},
@@ -241,7 +237,7 @@ void TfrmRecibosUnico::FormCreate() {
 
 void TfrmRecibosUnico::rlbTopoBeforePrint(TModelo& m) {
   const TArquivoComprovante ini(FArquivo);
-  Preencher(*m.rlbTopo, "rllCliente", LinhaDoCliente(ini));
+  Preencher(*m.rlbTopo, "rllCliente", CodigoENomeDoCliente(ini));
   Preencher(*m.rlbTopo, "rllCpfCnpj", ini.LerTexto("cliente", "CpfCnpj"));
   const report::Band& t = *m.rlbTotais;
   Preencher(t, "rllTAcres", ini.LerTexto("titulo", "TAcres"));

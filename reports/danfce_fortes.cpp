@@ -14,6 +14,7 @@
 #include "platform/rtl/scope_exit.h"
 #include "reports/danfce_fortes_fr.h"
 #include "reports/dfe_report_fortes.h"
+#include "reports/formulario_rl.h"
 
 namespace orvo::reports {
 
@@ -44,8 +45,7 @@ int TOrvoNFeDANFCeFortes::LarguraDoPapelMM() const {
 std::unique_ptr<TOrvoNFeDANFCeFortesFr> TOrvoNFeDANFCeFortes::CriarFormulario(bool ACancelado, bool AResumido,
                                                                              TOrvoNFeDANFCeFiltro AFiltro) {
   auto form = std::make_unique<TOrvoNFeDANFCeFortesFr>(*this);
-  if (AlterarEscalaPadrao && NovaEscala > 0 && NovaEscala != report::kUnitsPerInch)
-    form->Escalar(NovaEscala / report::kUnitsPerInch);
+  if (const double fator = FatorDeEscala(*this)) form->Escalar(fator);
   form->Filtro = AFiltro;
   form->Resumido = AResumido || !ImprimeItens;
   TRLReport& relatorio = ACancelado ? form->rlCancelamento : form->rlVenda;

@@ -747,7 +747,7 @@ void TfrlDANFeRLPaisagem::AjustarFontes() {
   const TFonte& fonte = fpDANFe->Fonte();
   M("rlmEmitente").Font.Size = fonte.TamanhoFonteRazaoSocial;
   const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
-  const char* familia = courier ? "Courier New" : fonte.Nome == TNomeFonte::nfArial ? "Arial" : "Times New Roman";
+  const char* familia = FamiliaDaFonte(fonte);
   const double tamanhoValores = fonte.TamanhoFonteDemaisCampos + 1;
   // The family reaches the controls inside a control (the captions of the item header's panels,
   // the item's extra information); Courier New one point smaller for the plain texts.

@@ -837,7 +837,7 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
   const TFonte& fonte = fpDANFe->Fonte();
   M("rlmEmitente").Font.Size = fonte.TamanhoFonteRazaoSocial;
   const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
-  const char* familia = courier ? "Courier New" : fonte.Nome == TNomeFonte::nfArial ? "Arial" : "Times New Roman";
+  const char* familia = FamiliaDaFonte(fonte);
   // The values share a handful of fonts: each line height is measured once.
   std::vector<std::pair<report::Font, double>> alturas;
   auto alturaDaLinha = [&alturas](const report::Font& f) {

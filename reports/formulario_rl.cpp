@@ -68,9 +68,8 @@ Shape& Linha(report::Container& banda, const std::string& nome, Shape::Kind tipo
 }
 
 report::Font* FonteDe(Element& e) {
-  if (auto* l = dynamic_cast<Label*>(&e)) return &l->Font;
-  if (auto* m = dynamic_cast<Memo*>(&e)) return &m->Font;
-  return nullptr;
+  // Texts only: a bar code keeps its own font.
+  return dynamic_cast<report::Barcode*>(&e) != nullptr ? nullptr : FonteDoElemento(e);
 }
 
 report::Barcode& CodigoDeBarrasDaChave(Band& banda, const std::string& nome, double esquerda, double topo,
@@ -169,12 +168,7 @@ Element* BandasDoFormulario::Controle(const std::string& nome) const {
   return nullptr;
 }
 
-std::string BandasDoFormulario::Texto(const std::string& nome) const {
-  Element* e = Controle(nome);
-  if (auto* l = dynamic_cast<Label*>(e)) return l->Caption;
-  if (auto* m = dynamic_cast<Memo*>(e)) return m->Lines;
-  return {};
-}
+std::string BandasDoFormulario::Texto(const std::string& nome) const { return TextoDoElemento(Controle(nome)); }
 
 Label& BandasDoFormulario::L(const std::string& nome) const { return *static_cast<Label*>(Controle(nome)); }
 Memo& BandasDoFormulario::M(const std::string& nome) const { return *static_cast<Memo*>(Controle(nome)); }
@@ -208,9 +202,17 @@ void BandasDoFormulario::Escalar(double fator) {
   }
 }
 
+const char* FamiliaDaFonte(const TFonte& fonte) {
+  switch (fonte.Nome) {
+    case TNomeFonte::nfCourierNew: return "Courier New";
+    case TNomeFonte::nfArial: return "Arial";
+    default: return "Times New Roman";
+  }
+}
+
 void BandasDoFormulario::AplicarFonte(const TFonte& fonte, int negritoNaTag) {
   const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
-  const char* familia = courier ? "Courier New" : fonte.Nome == TNomeFonte::nfArial ? "Arial" : "Times New Roman";
+  const char* familia = FamiliaDaFonte(fonte);
   for (Band* b : FBandas)
     for (const auto& e : b->Controls()) {
       report::Font* f = FonteDe(*e);

@@ -38,6 +38,8 @@ void PapelA4(report::PageSetup& pagina, double margem);
 // The factor a form is scaled by: NovaEscala / 96 when AlterarEscalaPadrao asks for another
 // scale, else 0 (the form keeps its size).
 double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig);
+// The type family the DANFE's font setting names.
+const char* FamiliaDaFonte(const TFonte& fonte);
 // The report, adjusted to the component's print options, laid out and printed on the current
 // printer; with MostraPreview written into the preview folder, named by the report's title,
 // instead. A job without a title of its own takes the report's title as laid out.

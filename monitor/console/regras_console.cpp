@@ -3,16 +3,12 @@
 
 #include <cctype>
 
+#include "foundation/util_strings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
-std::string ApenasDigitos(std::string_view texto) {
-  std::string out;
-  for (char ch : texto)
-    if (std::isdigit(static_cast<unsigned char>(ch))) out += ch;
-  return out;
-}
+std::string ApenasDigitos(std::string_view texto) { return orvo::foundation::FiltrarDigitos(texto); }
 
 std::string MargemDigitada(std::string_view texto) {
   std::string out;

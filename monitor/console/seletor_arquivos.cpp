@@ -1,6 +1,8 @@
 // monitor/console/seletor_arquivos.cpp — the confined file and folder pickers.
 #include "monitor/console/seletor_arquivos.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -46,25 +48,7 @@ std::vector<std::string> Separar(const std::string& mascaras) {
 }  // namespace
 
 bool CombinaMascara(const std::string& nome, const std::string& mascara) {
-  // Iterative wild-card match with one backtracking point for the last "*".
-  size_t n = 0, m = 0, estrela = std::string::npos, volta = 0;
-  auto igual = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
-  while (n < nome.size()) {
-    if (m < mascara.size() && (mascara[m] == '?' || igual(mascara[m], nome[n]))) {
-      ++n;
-      ++m;
-    } else if (m < mascara.size() && mascara[m] == '*') {
-      estrela = m++;
-      volta = n;
-    } else if (estrela != std::string::npos) {
-      m = estrela + 1;
-      n = ++volta;
-    } else {
-      return false;
-    }
-  }
-  while (m < mascara.size() && mascara[m] == '*') ++m;
-  return m == mascara.size();
+  return ::fnmatch(mascara.c_str(), nome.c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::optional<std::string> PastaPermitida(const std::string& caminho, const std::vector<std::string>& permitidas) {

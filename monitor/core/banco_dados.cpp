@@ -197,8 +197,7 @@ bool TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const 
            arquivo_xml, "N"}) > 0;
   if (!incluida) {
     const std::string aviso = "NF-e " + chave + " já está na fila de contingência; registro mantido.";
-    AdicionarAoPainel(aviso);
-    if (Controles.cbLog) GravarNoLog(aviso);
+    RegistrarAviso(aviso);
   }
   HabilitarContingencia();
   return incluida;

@@ -29,8 +29,6 @@ struct TRota {
 };
 
 // The routing table, compared in this order; the first name that equals the method wins.
-// The document operations (status, queries, sending, printing, settings...) join it as
-// they are built; until then their methods answer as any unknown method does.
 const TRota kRotas[] = {
     {{"statusservico"}, ComandoStatusServico},
     {{"pesquisarnfes", "pesquisarnfe"}, ComandoPesquisarNFes},

@@ -9,6 +9,7 @@
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "foundation/base.h"
+#include "monitor/core/comando_nfe.h"
 #include "monitor/core/leitor_ini_evento.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/respostas_nfe.h"
@@ -40,11 +41,6 @@ constexpr const char* kQuebra = "\r\n";
 
 TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *monitor.ComponenteNFe; }
 TWebServices& Clientes(TfrmOrvoNfeMonitor& monitor) { return Componente(monitor).WebServices(); }
-
-bool ArquivoComum(const std::string& caminho) {
-  std::error_code erro;
-  return !caminho.empty() && std::filesystem::is_regular_file(caminho, erro);
-}
 
 // Runs the step; a failure leaves as one message: what `prefixo` gives once the step has
 // failed (a client's message or reason), a line break and the failure's own message.
@@ -127,8 +123,8 @@ bool ComandoConsultarNFeXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string parametro = cmd.Params(0);
   // Here the document under the save folder wins over a file of the same name elsewhere.
   const std::string salvo = monitor.ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
-  const bool existeSalvo = ArquivoComum(salvo);
-  if (!existeSalvo && !ArquivoComum(parametro)) {
+  const bool existeSalvo = ArquivoExiste(salvo);
+  if (!existeSalvo && !ArquivoExiste(parametro)) {
     if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro))
       throw EOrvoException("Chave " + parametro + " inválida.");
     consulta.SetNFeChave(parametro);

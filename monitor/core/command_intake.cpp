@@ -262,8 +262,7 @@ void TfrmOrvoNfeMonitor::RecusarArquivo(const std::string& nome, const struct st
 void TfrmOrvoNfeMonitor::AvisarUmaVez(const std::string& chave, const std::string& aviso) {
   if (FAvisados.size() > 1000) FAvisados.clear();
   if (!FAvisados.emplace(chave, true).second) return;
-  AdicionarAoPainel(aviso);
-  if (Controles.cbLog) GravarNoLog(aviso);
+  RegistrarAviso(aviso);
 }
 
 // Answers the held command file with an error about the file itself (not a regular file,

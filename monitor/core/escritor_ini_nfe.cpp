@@ -102,8 +102,6 @@ class TEscritaIni final : public TEscritaIniNFe {
   }
   // The form writes the date of a date-time field alone.
   void DataHora(std::string_view s, std::string_view chave, TDateTime valor) override { Data(s, chave, valor); }
-  // The position in exactly three digits.
-  std::string NomeDaSecao(std::string_view prefixo, int numero) const override { return Secao(prefixo, numero); }
   using TEscritaIniNFe::NomeDaSecao;
   void Hora(std::string_view s, std::string_view chave, TDateTime valor) {
     Ini.WriteString(s, chave, rtl::TimeToStr(valor, rtl::BrazilianFormatSettings()));
@@ -411,9 +409,6 @@ std::string ConverterNFeParaIni(const std::string& parametro, TOrvoNFe& componen
     legacy_readers::TNFeR leitor(nota.NFe());
     leitor.Leitor.Arquivo = xml;
     leitor.LerXml();
-    // The text becomes the document's XML as it stands: the model is the one just read, not a
-    // second reading of the same text.
-    nota.SetXMLOriginal(xml);
     notas.GerarNFe();
   }
   return EscreverIniNFe(notas.GetItem(0)->NFe());

@@ -71,7 +71,8 @@ void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorCom
 }
 
 void TfrmOrvoNfeMonitor::FormCreate() {
-  // The events of the SAT, TEF and fiscal-printer components reach the window's handlers.
+  // The events of the SAT, TEF and fiscal-printer components present reach the window's
+  // handlers (the program builds none of those components yet).
   LigarEventosDosComponentes();
   // The local database first; a database that cannot be opened does not keep the monitor
   // from starting. The console says why now (the command log has no place yet); the
@@ -255,8 +256,7 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
       const std::string aviso = "Arquivo de configuração não encontrado: " + OrvoNFeMonitorINI +
                                 "\r\nUsando a configuração padrão. Para configurar o monitor, crie esse arquivo "
                                 "e reinicie o monitor.";
-      AdicionarAoPainel(aviso);
-      if (Controles.cbLog) GravarNoLog(aviso);
+      RegistrarAviso(aviso);
     });
   bloco([this] { RecuperarComandosInterrompidos(); });
   // NF-e queued in contingency by an earlier run are resent once the emission form is normal.

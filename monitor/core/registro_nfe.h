@@ -1,6 +1,6 @@
 // monitor/core/registro_nfe.h — two records the NF-e send commands keep in the monitor's local
-// database: the in-flight register (rows of table `NFE` with `REFER` "ENVIO": each document a
-// create-and-send command is about to send, by issuer, series, number and model, with the
+// database: the in-flight register (rows of table `NFE` with `REFER` "ENVIO": the first document
+// of each send of a create-and-send command, by issuer, series, number and model, with the
 // `infNFe` Id of that attempt), by which a later duplicate rejection of the same number finds
 // the attempt that was authorised; and the contingency store (`NFE_CONTINGENCIA`), the
 // documents issued while the NF-e emission form is contingency.

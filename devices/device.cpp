@@ -16,19 +16,9 @@
 namespace orvo::devices {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
 // "COM" or "LPT" followed by a port number, in any case: the number, else 0.
 int NumeroDaPorta(std::string_view porta, std::string_view prefixo) {
-  if (porta.size() <= prefixo.size() || Upper(porta.substr(0, prefixo.size())) != prefixo) return 0;
+  if (porta.size() <= prefixo.size() || rtl::Utf8UpperCase(porta.substr(0, prefixo.size())) != prefixo) return 0;
   int numero = 0;
   for (char c : porta.substr(prefixo.size())) {
     if (!std::isdigit(static_cast<unsigned char>(c)) || numero > 100000) return 0;
@@ -39,16 +29,16 @@ int NumeroDaPorta(std::string_view porta, std::string_view prefixo) {
 
 TOrvoDeviceType TipoDaPorta(const std::string& porta) {
   if (porta.empty()) return dtNenhum;
-  const std::string upper = Upper(porta);
+  const std::string upper = rtl::Utf8UpperCase(porta);
   if (NumeroDaPorta(porta, "COM") > 0) return dtSerial;
   if (NumeroDaPorta(porta, "LPT") > 0) return dtParallel;
   if (upper == "DLL") return dtHook;
-  if (StartsWith(upper, "TCP:")) return dtTCP;
-  if (StartsWith(upper, "RAW:")) return dtRawPrinter;
-  if (upper == "USB" || StartsWith(upper, "USB:")) return dtUSB;
-  if (StartsWith(upper, "BTH:") || StartsWith(upper, "BT:")) return dtBlueTooth;
-  if (StartsWith(porta, "/dev/tty") || StartsWith(porta, "/dev/pts/") || StartsWith(porta, "/dev/serial/") ||
-      StartsWith(porta, "/dev/rfcomm"))
+  if (upper.starts_with("TCP:")) return dtTCP;
+  if (upper.starts_with("RAW:")) return dtRawPrinter;
+  if (upper == "USB" || upper.starts_with("USB:")) return dtUSB;
+  if (upper.starts_with("BTH:") || upper.starts_with("BT:")) return dtBlueTooth;
+  if (porta.starts_with("/dev/tty") || porta.starts_with("/dev/pts/") || porta.starts_with("/dev/serial/") ||
+      porta.starts_with("/dev/rfcomm"))
     return dtSerial;
   return dtFile;
 }
@@ -71,22 +61,21 @@ bool OrdemNatural(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const std::vector<std::string> cTAGS_CARACTER = {"<e>", "</e>", "<a>", "</a>", "<n>", "</n>", "<s>",
-                                                 "</s>", "<c>", "</c>", "<i>", "</i>", "</fn>"};
+const std::vector<std::string> cTAGS_CARACTER = {"<e>",  "</e>", "<a>",  "</a>", "<n>",  "</n>", "<s>",
+                                                 "</s>", "<c>",  "</c>", "<i>",  "</i>", "</fn>"};
 const std::vector<std::string> cTAGS_CARACTER_HELP = {
-    "Liga Expandido",     "Desliga Expandido",  "Liga Altura Dupla",  "Desliga Altura Dupla", "Liga Negrito",
-    "Desliga Negrito",    "Liga Sublinhado",    "Desliga Sublinhado", "Liga Condensado",      "Desliga Condensado",
-    "Liga Italico",       "Desliga Italico",    "Fonte Normal"};
+    "Liga Expandido",  "Desliga Expandido", "Liga Altura Dupla",  "Desliga Altura Dupla", "Liga Negrito",
+    "Desliga Negrito", "Liga Sublinhado",   "Desliga Sublinhado", "Liga Condensado",      "Desliga Condensado",
+    "Liga Italico",    "Desliga Italico",   "Fonte Normal"};
 const std::vector<std::string> cTAGS_LINHAS = {"</linha_simples>", "</linha_dupla>", "</pular_linhas>"};
 const std::vector<std::string> cTAGS_LINHAS_HELP = {"Imprime Linha Simples", "Imprime Linha Dupla",
                                                     "Pula N Linhas de acordo com propriedade do componente"};
 const std::vector<std::string> cTAGS_ALINHAMENTO = {"<ad>", "<ae>", "<ce>"};
 const std::vector<std::string> cTAGS_ALINHAMENTO_HELP = {"Texto Alinhado a Direita", "Texto Alinhado a Esquerda",
                                                          "Texto Centralizado"};
-const std::vector<std::string> cTAGS_BARRAS = {"<ean8>",    "<ean13>",   "<std>",      "<inter>",
-                                               "<code11>",  "<code39>",  "<code93>",   "<code128>",
-                                               "<upca>",    "<upce>",    "<codabar>",  "<msi>",
-                                               "<code128a>", "<code128b>", "<code128c>", "<qrcode>"};
+const std::vector<std::string> cTAGS_BARRAS = {
+    "<ean8>", "<ean13>", "<std>",     "<inter>", "<code11>",   "<code39>",   "<code93>",   "<code128>",
+    "<upca>", "<upce>",  "<codabar>", "<msi>",   "<code128a>", "<code128b>", "<code128c>", "<qrcode>"};
 const std::vector<std::string> cTAGS_BARRAS_HELP = {
     "Cod.Barras EAN8 - 7 numeros e 1 dig.verificador",
     "Cod.Barras EAN13 - 12 numeros e 1 dig.verificador",
@@ -167,7 +156,7 @@ void TOrvoDevice::ExigirAtivo() const {
 
 void TOrvoDevice::SetPorta(const std::string& AValue) {
   std::string porta = rtl::Trim(AValue);
-  if (NumeroDaPorta(porta, "COM") > 0 || NumeroDaPorta(porta, "LPT") > 0) porta = Upper(porta);
+  if (NumeroDaPorta(porta, "COM") > 0 || NumeroDaPorta(porta, "LPT") > 0) porta = rtl::Utf8UpperCase(porta);
   if (porta == FPorta) return;
   if (FAtivo) DoException(kMsgPortaAtiva);
   FPorta = porta;
@@ -253,9 +242,7 @@ void TOrvoDevice::Limpar() {
   if (FAtivo) Driver().Purge();
 }
 
-std::string TOrvoDevice::DeviceToString() const {
-  return IsSerialPort() ? FPorta + " " + ParamsString() : FPorta;
-}
+std::string TOrvoDevice::DeviceToString() const { return IsSerialPort() ? FPorta + " " + ParamsString() : FPorta; }
 
 void TOrvoDevice::AcharPortasSeriais(rtl::TStringList& AStringList, int32_t UltimaPorta) {
   GravaLog("AcharPortasSeriais(" + std::to_string(UltimaPorta) + ")");
@@ -280,7 +267,7 @@ void TOrvoDevice::AcharPortasSeriais(rtl::TStringList& AStringList, int32_t Ulti
   std::error_code ec;
   for (const auto& entrada : std::filesystem::directory_iterator("/dev", ec)) {
     const std::string nome = entrada.path().filename().string();
-    if (StartsWith(nome, "ttyUSB") || StartsWith(nome, "ttyACM")) adaptadores.push_back(entrada.path().string());
+    if (nome.starts_with("ttyUSB") || nome.starts_with("ttyACM")) adaptadores.push_back(entrada.path().string());
   }
   std::sort(adaptadores.begin(), adaptadores.end(), OrdemNatural);
   for (const std::string& caminho : adaptadores) {
@@ -356,8 +343,8 @@ void TOrvoDevice::SetSoftFlow(bool AValue) {
 }
 
 std::string TOrvoDevice::ParamsString() const {
-  return "BAUD=" + std::to_string(Baud()) + " DATA=" + std::to_string(Data()) + " PARITY=" +
-         std::string(1, kLetrasParity[Parity()]) + " STOP=" + kTextosStop[FStop] +
+  return "BAUD=" + std::to_string(Baud()) + " DATA=" + std::to_string(Data()) +
+         " PARITY=" + std::string(1, kLetrasParity[Parity()]) + " STOP=" + kTextosStop[FStop] +
          " HANDSHAKE=" + kTextosHandShake[FHandShake];
 }
 
@@ -369,8 +356,8 @@ void TOrvoDevice::SetParamsString(const std::string& AValue) {
     pos = fim + 1;
     const size_t igual = item.find('=');
     if (igual == std::string::npos) continue;
-    const std::string chave = Upper(item.substr(0, igual));
-    const std::string valor = Upper(item.substr(igual + 1));
+    const std::string chave = rtl::Utf8UpperCase(item.substr(0, igual));
+    const std::string valor = rtl::Utf8UpperCase(item.substr(igual + 1));
     if (chave == "BAUD" || chave == "DATA") {
       int32_t numero = 0;
       try {
@@ -389,7 +376,8 @@ void TOrvoDevice::SetParamsString(const std::string& AValue) {
     } else if (chave == "HANDSHAKE") {
       for (int i = 0; i <= hsDTR_DSR; ++i) {
         const auto hs = static_cast<TOrvoHandShake>(i);
-        if (valor == Upper(kTextosHandShake[i]) || valor == Upper(NomeHandShake(hs))) SetHandShake(hs);
+        if (valor == rtl::Utf8UpperCase(kTextosHandShake[i]) || valor == rtl::Utf8UpperCase(NomeHandShake(hs)))
+          SetHandShake(hs);
       }
     }
   }

@@ -3,6 +3,8 @@
 // round trip is the kernel's and the device thread's, not a polling interval.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "devices/device.h"
 #include "tests/support/scripted_serial_device.h"
 
@@ -10,7 +12,8 @@ namespace {
 
 void EnqReplyRoundTrip(benchmark::State& state) {
   orvo::testing::ScriptedSerialDevice outro_lado;
-  outro_lado.Expect("\x05").Reply("\x02" "00012\x03").RepeatForever().Start();
+  const std::string resposta = std::string("\x02") + "00012\x03";  // STX, five digits, ETX
+  outro_lado.Expect("\x05").Reply(resposta).RepeatForever().Start();
   orvo::devices::TOrvoDevice device;
   device.SetPorta(outro_lado.SlavePath());
   device.Ativar();

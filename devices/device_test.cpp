@@ -164,9 +164,8 @@ TEST(TOrvoDeviceSerial, AcharPortasSeriaisListsThePortsThatOpen) {
   orvo::testing::TempDir pasta;
   TOrvoDevice device;
   device.ArqLOG = (pasta / "device.log").string();
-  device.MapaPortas = {{"COM1", outro_lado.SlavePath()},
-                       {"COM2", (pasta / "nao-existe").string()},
-                       {"COM3", "/dev/sem-permissao"}};
+  device.MapaPortas = {
+      {"COM1", outro_lado.SlavePath()}, {"COM2", (pasta / "nao-existe").string()}, {"COM3", "/dev/sem-permissao"}};
   device.ProvarPorta = [](const std::string& caminho) {
     return caminho == "/dev/sem-permissao" ? EACCES : net::SerialPort::Probe(caminho);
   };
@@ -237,7 +236,8 @@ TEST(TOrvoDevicePorta, HookUsbAndBluetoothPorts) {
   device.SetPorta("DLL");
   device.Ativar();
   EXPECT_TRUE(device.Ativo());
-  EXPECT_EQ(ExceptionMessage([&] { device.EnviaString("x"); }), "A porta DLL é controlada pela biblioteca do fabricante");
+  EXPECT_EQ(ExceptionMessage([&] { device.EnviaString("x"); }),
+            "A porta DLL é controlada pela biblioteca do fabricante");
   device.Desativar();
   for (const char* porta : {"USB", "BTH:00:11:22:33:44:55"}) {
     TOrvoDevice outro;
@@ -294,10 +294,9 @@ TEST(TOrvoDeviceConfiguracao, SettersRefuseOutOfRangeValues) {
 // The settings text written and read back gives the same text, and a handshake sets its flow
 // control.
 TEST(TOrvoDeviceConfiguracao, ParamsStringRoundTrip) {
-  for (const char* texto : {"BAUD=115200 DATA=7 PARITY=E STOP=2 HANDSHAKE=RTS/CTS",
-                            "BAUD=2400 DATA=8 PARITY=O STOP=1.5 HANDSHAKE=XON/XOFF",
-                            "BAUD=9600 DATA=5 PARITY=S STOP=1 HANDSHAKE=DTR/DSR",
-                            "BAUD=250000 DATA=6 PARITY=M STOP=1 HANDSHAKE=Nenhum"}) {
+  for (const char* texto :
+       {"BAUD=115200 DATA=7 PARITY=E STOP=2 HANDSHAKE=RTS/CTS", "BAUD=2400 DATA=8 PARITY=O STOP=1.5 HANDSHAKE=XON/XOFF",
+        "BAUD=9600 DATA=5 PARITY=S STOP=1 HANDSHAKE=DTR/DSR", "BAUD=250000 DATA=6 PARITY=M STOP=1 HANDSHAKE=Nenhum"}) {
     TOrvoDevice device;
     device.SetParamsString(texto);
     EXPECT_EQ(device.ParamsString(), texto);
@@ -406,7 +405,9 @@ TOrvoTagProcessor ProcessadorDeTeste() {
   p.AddTags(cTAGS_LINHAS, cTAGS_LINHAS_HELP, false);
   p.AddTags(cTAGS_ALINHAMENTO, cTAGS_ALINHAMENTO_HELP, true);
   p.AddTags(cTAGS_BARRAS, cTAGS_BARRAS_HELP, true);
-  p.OnTraduzirTag = [](const std::string& tag, std::string& traduzida) { traduzida = "{" + tag.substr(1, tag.size() - 2) + "}"; };
+  p.OnTraduzirTag = [](const std::string& tag, std::string& traduzida) {
+    traduzida = "{" + tag.substr(1, tag.size() - 2) + "}";
+  };
   p.OnTraduzirTagBloco = [](const std::string& tag, const std::string& conteudo, std::string& traduzido) {
     traduzido = "[" + tag.substr(1, tag.size() - 2) + ":" + conteudo + "]";
   };
@@ -441,7 +442,8 @@ TEST(TOrvoTagProcessor, TranslationOffAndIgnoredTags) {
   p.TraduzirTags = true;
   p.IgnorarTags = true;
   EXPECT_EQ(p.DecodificarTagsFormatacao("<ce><n>x</n></ce><e>"), "x");
-  EXPECT_EQ(TOrvoTagProcessor().DecodificarTagsFormatacao("<n>sem tags registradas</n>"), "<n>sem tags registradas</n>");
+  EXPECT_EQ(TOrvoTagProcessor().DecodificarTagsFormatacao("<n>sem tags registradas</n>"),
+            "<n>sem tags registradas</n>");
 }
 
 TEST(TOrvoTagProcessor, TagGroupsAndHelpTexts) {

@@ -33,7 +33,8 @@ class SerialDriver : public PortDriver {
   void Open() override {
     net::SerialPort& serial = device_.Serial();
     if (!serial.Open(device_.CaminhoDaPorta(), CurrentSettings()))
-      Raise("Erro abrindo a porta " + device_.Porta() + " (" + device_.CaminhoDaPorta() + "): " + serial.LastErrorDesc());
+      Raise("Erro abrindo a porta " + device_.Porta() + " (" + device_.CaminhoDaPorta() +
+            "): " + serial.LastErrorDesc());
     serial.SetDTR(true);
     serial.SetRTS(true);
   }
@@ -42,12 +43,13 @@ class SerialDriver : public PortDriver {
 
   void Send(const std::string& bytes) override {
     net::SerialPort& serial = device_.Serial();
-    if (!serial.SendString(bytes)) Raise("Erro enviando para a porta " + device_.Porta() + ": " + serial.LastErrorDesc());
+    if (!serial.SendString(bytes))
+      Raise("Erro enviando para a porta " + device_.Porta() + ": " + serial.LastErrorDesc());
   }
 
   std::string Read(int timeout_ms, int count, const std::string& terminator) override {
     net::SerialPort& serial = device_.Serial();
-    std::string lido = count > 0            ? serial.RecvBufferStr(static_cast<size_t>(count), timeout_ms)
+    std::string lido = count > 0             ? serial.RecvBufferStr(static_cast<size_t>(count), timeout_ms)
                        : !terminator.empty() ? serial.RecvTerminated(terminator, timeout_ms)
                                              : serial.RecvPacket(timeout_ms);
     if (serial.LastError() == ETIMEDOUT) Raise("Tempo de espera esgotado lendo a porta " + device_.Porta());
@@ -63,8 +65,10 @@ class SerialDriver : public PortDriver {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       bool linha = true;
-      if (device_.HandShake() == hsDTR_DSR) linha = serial.DSR();
-      else if (device_.HandShake() == hsRTS_CTS) linha = serial.CTS();
+      if (device_.HandShake() == hsDTR_DSR)
+        linha = serial.DSR();
+      else if (device_.HandShake() == hsRTS_CTS)
+        linha = serial.CTS();
       if (linha) return true;
       if (std::chrono::steady_clock::now() >= limite) return false;
       std::this_thread::sleep_for(kIntervaloLinhas);
@@ -119,7 +123,7 @@ class TcpDriver : public PortDriver {
   }
 
   std::string Read(int timeout_ms, int count, const std::string& terminator) override {
-    std::string lido = count > 0            ? socket_.RecvBytes(static_cast<size_t>(count), timeout_ms)
+    std::string lido = count > 0             ? socket_.RecvBytes(static_cast<size_t>(count), timeout_ms)
                        : !terminator.empty() ? socket_.RecvTerminated(terminator, timeout_ms)
                                              : socket_.RecvPacket(timeout_ms);
     // Nothing arrived in time when any answer would do: no data, not a failure.
@@ -189,7 +193,8 @@ class RawPrinterDriver : public PortDriver {
     bytes.swap(job_);
     if (bytes.empty()) return;
     const std::string fila = AposPrefixo(device_.Porta());
-    const print::RawJobResult r = print::SubmitRawBytes(fila, bytes, device_.Name.empty() ? "TOrvoDevice" : device_.Name);
+    const print::RawJobResult r =
+        print::SubmitRawBytes(fila, bytes, device_.Name.empty() ? "TOrvoDevice" : device_.Name);
     if (!r.ok()) Raise("Erro imprimindo na fila " + fila + ": " + r.error);
   }
 
@@ -239,12 +244,14 @@ std::unique_ptr<PortDriver> MakePortDriver(TOrvoDeviceType type, TOrvoDevice& de
     case dtHook: return std::make_unique<HookDriver>(device);
     case dtUSB:
       return std::make_unique<UnsupportedDriver>(
-          device, "Porta USB não suportada: informe o caminho do dispositivo (/dev/usb/lp0, /dev/ttyUSB0, "
-                  "/dev/ttyACM0) ou a fila de impressão (RAW:fila)");
+          device,
+          "Porta USB não suportada: informe o caminho do dispositivo (/dev/usb/lp0, /dev/ttyUSB0, "
+          "/dev/ttyACM0) ou a fila de impressão (RAW:fila)");
     case dtBlueTooth:
       return std::make_unique<UnsupportedDriver>(
-          device, "Porta Bluetooth não suportada: associe o dispositivo a uma porta serial (/dev/rfcomm0) e "
-                  "informe esse caminho");
+          device,
+          "Porta Bluetooth não suportada: associe o dispositivo a uma porta serial (/dev/rfcomm0) e "
+          "informe esse caminho");
     case dtParallel:
     case dtFile: return std::make_unique<FileDriver>(device);
     case dtNenhum: break;

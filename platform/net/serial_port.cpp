@@ -33,9 +33,7 @@ int Left(long long deadline_ms) {
 // A port without modem lines answers their ioctls with one of these.
 bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 
-int OpenPortFile(const std::string& path) {
-  return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
+int OpenPortFile(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
 
 }  // namespace
 

@@ -31,9 +31,9 @@ class ESerialError : public std::runtime_error {
 // The line settings of a port.
 struct SerialSettings {
   int baud = 9600;
-  int data_bits = 8;    // 5 to 8
-  char parity = 'N';    // N, O, E, M (mark) or S (space)
-  int stop_bits = 1;    // 1, 2; 15 stands for one and a half (two on this system)
+  int data_bits = 8;       // 5 to 8
+  char parity = 'N';       // N, O, E, M (mark) or S (space)
+  int stop_bits = 1;       // 1, 2; 15 stands for one and a half (two on this system)
   bool hard_flow = false;  // RTS/CTS
   bool soft_flow = false;  // XON/XOFF both ways
 };

@@ -395,6 +395,14 @@ TEST(TOrvoDeviceRaw, OneJobHoldingExactlyTheBytesSent) {
   EXPECT_NE(ExceptionMessage([&] { device.Desativar(); }).find("Erro imprimindo na fila nao_existe: "),
             std::string::npos);
   EXPECT_FALSE(device.Ativo());
+  // A queue name is only a name for the print service, never shell text.
+  orvo::testing::TempDir pasta;
+  const auto marca = pasta / "nao-deve-existir";
+  device.SetPorta("RAW:x;touch " + marca.string() + ";$(touch " + marca.string() + ")");
+  device.Ativar();
+  device.EnviaString("x");
+  EXPECT_NE(ExceptionMessage([&] { device.Desativar(); }), "");
+  EXPECT_FALSE(std::filesystem::exists(marca));
 }
 
 // ---- Formatting tags ------------------------------------------------------------------------

@@ -49,19 +49,12 @@ void TOrvoNFSeX::SetProvider() {
   if (!FProvider) return;
   TConfigGeral& cg = FProvider->ConfigGeral();
   cg.TabServicosExt = Configuracoes().Arquivos().TabServicosExt();
-  const TOrvoNFSeXAutenticacao& a = cg.Autenticacao;
-  geral.Autenticacao = {a.RequerCertificado, a.RequerLogin, a.RequerChaveAcesso, a.RequerChaveAutorizacao,
-                        a.RequerFraseSecreta};
-  const TOrvoNFSeXServicosDispobilizados& s = cg.ServicosDisponibilizados;
-  geral.ServicosDisponibilizados = {
-      s.EnviarLoteAssincrono, s.EnviarLoteSincrono, s.EnviarUnitario,     s.ConsultarSituacao,
-      s.ConsultarLote,        s.ConsultarRps,       s.ConsultarNfse,      s.ConsultarFaixaNfse,
-      s.ConsultarServicoPrestado, s.ConsultarServicoTomado, s.CancelarNfse, s.SubstituirNfse,
-      s.GerarToken,           s.EnviarEvento,       s.ConsultarEvento,    s.ConsultarDFe,
-      s.ConsultarParam,       s.ConsultarSeqRps,    s.ConsultarLinkNfse,  s.ConsultarNfseChave,
-      s.TestarEnvio};
-  const TOrvoNFSeXParticularidades& p = cg.Particularidades;
-  geral.Particularidades = {p.PermiteMaisDeUmServico, p.PermiteTagOutrasInformacoes, p.AtendeReformaTributaria};
+  geral.Autenticacao = cg.Autenticacao;
+  // The configuration has no place for the DANFSe service: it keeps its own value.
+  const bool obterDANFSE = geral.ServicosDisponibilizados.ObterDANFSE;
+  geral.ServicosDisponibilizados = cg.ServicosDisponibilizados;
+  geral.ServicosDisponibilizados.ObterDANFSE = obterDANFSE;
+  geral.Particularidades = cg.Particularidades;
 }
 
 void TOrvoNFSeX::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao) {

@@ -19,51 +19,18 @@
 
 #include "dfe/dfe_configuracoes.h"
 #include "nfse/codes/nfse_conversao.h"
+#include "nfse/config/nfse_parametros_provedor.h"
 #include "platform/rtl/ini_files.h"
 
 namespace orvo::nfse {
 
 class TOrvoNFSeX;
 
-// What the chosen provider requires.
-struct TAutenticacao {
-  bool RequerCertificado = false;
-  bool RequerLogin = false;
-  bool RequerChaveAcesso = false;
-  bool RequerChaveAutorizacao = false;
-  bool RequerFraseSecreta = false;
-};
-
-// Which services the chosen provider offers.
-struct TServicosDispobilizados {
-  bool EnviarLoteAssincrono = false;
-  bool EnviarLoteSincrono = false;
-  bool EnviarUnitario = false;
-  bool ConsultarSituacao = false;
-  bool ConsultarLote = false;
-  bool ConsultarRps = false;
-  bool ConsultarNfse = false;
-  bool ConsultarFaixaNfse = false;
-  bool ConsultarServicoPrestado = false;
-  bool ConsultarServicoTomado = false;
-  bool CancelarNfse = false;
-  bool SubstituirNfse = false;
-  bool GerarToken = false;
-  bool EnviarEvento = false;
-  bool ConsultarEvento = false;
-  bool ConsultarDFe = false;
-  bool ConsultarParam = false;
-  bool ConsultarSeqRps = false;
-  bool ConsultarLinkNfse = false;
-  bool ConsultarNfseChave = false;
-  bool TestarEnvio = false;
-};
-
-struct TParticularidades {
-  bool PermiteMaisDeUmServico = false;
-  bool PermiteTagOutrasInformacoes = false;
-  bool AtendeReformaTributaria = false;
-};
+// What the chosen provider requires, which services it offers (ObterDANFSE stays with the
+// provider) and its particularities: the provider's own sets, all false until a provider is chosen.
+using TAutenticacao = TOrvoNFSeXAutenticacao;
+using TServicosDispobilizados = TOrvoNFSeXServicosDispobilizados;
+using TParticularidades = TOrvoNFSeXParticularidades;
 
 struct TDadosEmitente {
   std::string NomeFantasia;
@@ -135,7 +102,7 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   // The municipality table as last loaded.
   const rtl::TMemIniFile& PIniParams() const { return FPIniParams; }
   // What the chosen provider requires and offers; the component copies them from the provider.
-  TAutenticacao Autenticacao;
+  TAutenticacao Autenticacao{false};
   TServicosDispobilizados ServicosDisponibilizados;
   TFormatoDiscriminacao FormatoDiscriminacao = TFormatoDiscriminacao::fdNenhum;
   TParticularidades Particularidades;

@@ -194,6 +194,7 @@ TEST_F(ConfiguracaoNFSe, AMissingTableFileFallsBackToTheBuiltInTableReadOnce) {
 }
 
 TEST_F(ConfiguracaoNFSe, TheProviderHandsItsCapabilitiesToTheConfiguration) {
+  EXPECT_FALSE(Geral().Autenticacao.RequerCertificado) << "nothing is required before a provider is chosen";
   componente.Configuracoes().Arquivos().SetTabServicosExt(true);
   Geral().SetCodigoMunicipio(4106902);
   EXPECT_TRUE(ultimo->FGeral.TabServicosExt);

@@ -256,6 +256,7 @@ TEST_F(ConfiguracaoNFSe, SavedSettingsRoundTripWithScrambledCredentials) {
   g.ConsultaAposCancelar = false;
   g.MontarPathSchema = false;
   g.Assinaturas = TAssinaturas::taNaoAssinar;
+  g.LayoutNFSe = TLayoutNFSe::lnfsPadraoNacionalv101;  // saved, not applied to the municipality in use
   g.FormatoDiscriminacao = TFormatoDiscriminacao::fdJson;
   g.GerarTodasSecoes = true;
   g.Documentar = true;
@@ -304,9 +305,13 @@ TEST_F(ConfiguracaoNFSe, SavedSettingsRoundTripWithScrambledCredentials) {
   lido.Configuracoes().Arquivos().SetIniServicos((pasta / "municipios.ini").string());
   lido.Configuracoes().LerIni(gravado);
   const TGeralConfNFSe& l = lido.Configuracoes().Geral();
+  // The municipality is resolved first, under the LayoutNFSe in force; the keys read after it do
+  // not resolve again.
   EXPECT_EQ(l.CodigoMunicipio(), 4205407);
   EXPECT_EQ(l.Provedor, TnfseProvedor::proBetha);
   EXPECT_EQ(l.Versao(), TVersaoNFSe::ve202);
+  EXPECT_EQ(l.LayoutNFSe, TLayoutNFSe::lnfsPadraoNacionalv101);
+  EXPECT_FALSE(l.APIPropria());
   EXPECT_EQ(l.CNPJPrefeitura, "82892282000143");
   EXPECT_FALSE(l.ConsultaLoteAposEnvio);
   EXPECT_FALSE(l.ConsultaAposCancelar);

@@ -422,6 +422,7 @@ void TCFeR::LerAssinatura() {
   sig.DigestValue = Texto(Leitor, "DigestValue");
   sig.SignatureValue = Texto(Leitor, "SignatureValue");
   sig.X509Certificate = Texto(Leitor, "X509Certificate");
+  sig.LerAlgoritmos(Leitor);
 }
 
 }  // namespace orvo::sat

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
 #include "platform/rtl/exceptions.h"
 #include "sat/cfe_teste.h"
 #include "sat/cfe_teste_xml.h"
 #include "sat/qzd_cfe_w.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::sat;
 using namespace orvo::dfe;
@@ -236,6 +239,48 @@ TEST(TCFeR, IdPerdeOPrefixoCFe) {
     lido.SetXMLString(texto);
     EXPECT_EQ(lido.infCFe.ID, c.esperado) << c.id;
   }
+}
+
+// A CF-e built and signed here (RSA-SHA256 and SHA-256, as the SAT signs), read and written
+// again: its Id keeps the "CFe" prefix, the signature refers to it ("#" + Id) and keeps the
+// algorithms it carried, and xmlsec1 still verifies the document, before and after.
+TEST(TCFeR, SignedCFeReadAndWrittenAgainStillVerifies) {
+  orvo::testing::TempDir pasta;
+  const auto verificar = [&](const std::string& xml) {
+    const std::filesystem::path arquivo = pasta.path() / "cfe.xml";
+    orvo::testing::WriteFileBytes(arquivo, xml);
+    return orvo::testing::RunCommand("xmlsec1 --verify --id-attr:Id infCFe --trusted-pem " +
+                                   (orvo::testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
+                               true);
+  };
+  TCFe cfe;
+  PreencherVenda(cfe);
+  orvo::dfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(orvo::dfe::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(orvo::dfe::xsLibXml2);
+  ssl.SetSenha("1234");
+  ssl.SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
+  ssl.SSLDgst = orvo::dfe::dgstSHA256;
+  const std::string assinado = ssl.Assinar(cfe.GerarXML(), "CFe", "infCFe");
+  const orvo::testing::CommandResult antes = verificar(assinado);
+  ASSERT_EQ(antes.status, 0) << antes.output;
+
+  TCFe lido;
+  lido.SetXMLString(assinado);
+  EXPECT_EQ(lido.signature.SignatureMethod, orvo::dfe::kRsaSha256);
+  EXPECT_EQ(lido.signature.DigestMethod, orvo::dfe::kSha256);
+  const std::string reescrito = lido.GerarXML();
+  EXPECT_NE(reescrito.find("Id=\"CFe" + std::string(kChave) + "\""), std::string::npos);
+  EXPECT_NE(reescrito.find("<Reference URI=\"#CFe" + std::string(kChave) + "\">"), std::string::npos);
+  const orvo::testing::CommandResult depois = verificar(reescrito);
+  EXPECT_EQ(depois.status, 0) << depois.output;
+
+  // A CF-e signed with the older algorithms keeps them too.
+  ssl.SSLDgst = orvo::dfe::dgstSHA1;
+  TCFe sha1;
+  sha1.SetXMLString(ssl.Assinar(cfe.GerarXML(), "CFe", "infCFe"));
+  EXPECT_EQ(sha1.signature.SignatureMethod, orvo::dfe::kRsaSha1);
+  EXPECT_EQ(verificar(sha1.GerarXML()).status, 0);
 }
 
 // A CF-e issued by the device replaces the sale the model held, issuer included.

@@ -126,7 +126,7 @@ void TCFeW::GerarInfCFe() {
   grupo += " " + Atributo("versaoDadosEnt", Versao(inf.versaoDadosEnt));
   if (!ApenasTagsAplicacao) {
     grupo += " " + Atributo("versaoSB", dfe::completar_zeros_ate(std::to_string(inf.versaoSB), 6));
-    grupo += " " + Atributo("Id", inf.ID);
+    grupo += " " + Atributo("Id", IdDoCFe(inf.ID));
   }
   Gerador.wGrupo(grupo, "A01");
   GerarIde();
@@ -645,7 +645,7 @@ void TCFeW::GerarObsFisco(const TobsFiscoCollection& lista) {
 }
 
 void TCFeW::GerarAssinatura() {
-  FCFe.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, FCFe.infCFe.ID);
+  FCFe.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, IdDoCFe(FCFe.infCFe.ID));
 }
 
 }  // namespace orvo::sat

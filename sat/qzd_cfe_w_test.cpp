@@ -704,11 +704,16 @@ TEST(TCFeW, SignatureByOption) {
         EXPECT_EQ(depois, "</CFe>") << caso;
         continue;
       }
-      // The signature comes after infCFe and refers to the digits of the key.
+      // The signature comes after infCFe, refers to its Id and carries the SAT's algorithms.
       EXPECT_EQ(depois.rfind("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">", 0), 0u) << caso;
-      EXPECT_NE(depois.find("<Reference URI=\"35240511222333000181590009000040190000127\">"), std::string::npos)
+      EXPECT_NE(depois.find("<Reference URI=\"#CFe35240511222333000181590009000040190000127\">"), std::string::npos)
           << caso;
-      EXPECT_EQ(cfe.signature.URI, "35240511222333000181590009000040190000127") << caso;
+      EXPECT_NE(depois.find("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"),
+                std::string::npos)
+          << caso;
+      EXPECT_NE(depois.find("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"), std::string::npos)
+          << caso;
+      EXPECT_EQ(cfe.signature.URI, "#CFe35240511222333000181590009000040190000127") << caso;
       EXPECT_NE(depois.find("<DigestValue>" + cfe.signature.DigestValue + "</DigestValue>"), std::string::npos)
           << caso;
       EXPECT_EQ(depois.substr(depois.size() - 18), "</Signature></CFe>") << caso;

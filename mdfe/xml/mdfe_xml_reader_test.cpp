@@ -156,7 +156,7 @@ TEST(MDFeXmlReaderAmostras, WrittenAgainKeepEveryDateTimeWithItsOffset) {
         const std::string original = testing::ReadFileBytes(entrada.path());
         TMDFe doc;
         Ler(doc, original);
-        comparadas += ::testing::CompararDatasHoras(Campos(original), Campos(Escrever(doc)), std::string(zona) + " " + nome);
+        comparadas += testing::CompararDatasHoras(Campos(original), Campos(Escrever(doc)), std::string(zona) + " " + nome);
       }
       EXPECT_GE(comparadas, 18) << zona;  // the samples' dhEmi and dhRecbto
     });

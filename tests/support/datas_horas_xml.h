@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace testing {
+namespace orvo::testing {
 
 // `original` and `reescrito` are the two documents as "path=text" lines. Every date-time of the
 // original with an offset ("2021-02-09T16:33:07-00:00") whose path the written document has too
@@ -38,4 +38,4 @@ inline int CompararDatasHoras(const std::string& original, const std::string& re
   return comparadas;
 }
 
-}  // namespace testing
+}  // namespace orvo::testing

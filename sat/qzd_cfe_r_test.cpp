@@ -322,7 +322,7 @@ TEST(TCFeR, CFeDoAparelhoSubstituiTudo) {
   EXPECT_EQ(cfe.Total.DescAcrEntr.vDescSubtot, Currency());
   ASSERT_EQ(cfe.Pagto.Count(), 1);
   EXPECT_EQ(cfe.Pagto[0]->cMP, TCodigoMP::mpCartaodeCredito);
-  EXPECT_EQ(cfe.Pagto[0]->cAut, "");  // authorisation codes come with 0.09
+  EXPECT_EQ(cfe.Pagto[0]->cAut, "A1");  // read as the device wrote it
   EXPECT_EQ(cfe.Pagto.vTroco, Currency(5.41));
   EXPECT_EQ(cfe.InfAdic.infCpl, "Volte sempre");
   EXPECT_EQ(cfe.InfAdic.obsFisco.Count(), 0);
@@ -438,8 +438,9 @@ TEST(TCFeR, NumeroDeItemInvalidoLevantaErro) {
   }
 }
 
-// The CF-e layout version decides CEST, the authorisation code and where the observations
-// of the tax authority go; for sale data the model's version decides.
+// The CF-e layout version decides where the observations of the tax authority go (for sale
+// data the model's version decides); CEST and the authorisation code are read whenever the text
+// holds them, so sale data read into a fresh model keeps them.
 TEST(TCFeR, VersaoDoCFeDecide) {
   const std::string corpo =
       "<det nItem=\"1\"><prod><cProd>A</cProd><CEST>1700100</CEST></prod></det><total/>"
@@ -454,12 +455,13 @@ TEST(TCFeR, VersaoDoCFeDecide) {
     const char* obsInfAdic;
     const char* obsDocumento;
   } casos[] = {
-      {"0.07", 0, "", "", "dentro", "dentro"},
-      {"0.08", 0, "1700100", "", "", "dentro,fora"},
+      {"0.07", 0, "1700100", "AUT9", "dentro", "dentro"},
+      {"0.08", 0, "1700100", "AUT9", "", "dentro,fora"},
       {"0.09", 0, "1700100", "AUT9", "", "dentro,fora"},
-      {nullptr, 0.07, "", "", "dentro", "dentro"},
+      {nullptr, 0.07, "1700100", "AUT9", "dentro", "dentro"},
+      {nullptr, 0, "1700100", "AUT9", "dentro", "dentro"},  // sale data into a fresh model
       {nullptr, 0.09, "1700100", "AUT9", "", "dentro,fora"},
-      {"abc", 0.08, "1700100", "", "", "dentro,fora"},  // no number: the model's version stays
+      {"abc", 0.08, "1700100", "AUT9", "", "dentro,fora"},  // no number: the model's version stays
   };
   for (const Caso& c : casos) {
     const std::string attr = c.atributo ? std::string(" versao=\"") + c.atributo + "\"" : "";

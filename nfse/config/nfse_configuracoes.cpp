@@ -15,22 +15,6 @@ namespace orvo::nfse {
 namespace {
 
 constexpr const char* kSecaoNFSe = "NFSe";
-// Marks a credential stored scrambled.
-constexpr std::string_view kMarcaEmbaralhado = "crypt:";
-
-// A credential as the INI holds it: scrambled with the key and Base64-encoded behind the mark.
-std::string EmbaralharCredencial(const std::string& valor, const std::string& chave) {
-  if (valor.empty()) return "";
-  return std::string(kMarcaEmbaralhado) + foundation::EncodeBase64(foundation::EmbaralharComChave(valor, chave));
-}
-
-// The stored credential: scrambled behind the mark, or in clear as older files hold it.
-std::string DesembaralharCredencial(const std::string& valor, const std::string& chave) {
-  if (valor.compare(0, kMarcaEmbaralhado.size(), kMarcaEmbaralhado) != 0) return valor;
-  return foundation::EmbaralharComChave(
-      foundation::DecodeBase64(std::string_view(valor).substr(kMarcaEmbaralhado.size())), chave);
-}
-
 template <class E>
 void LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave, int quantos, E& valor) {
   const int32_t n = ini.ReadInteger(secao, chave, static_cast<int32_t>(valor));
@@ -155,10 +139,10 @@ void TGeralConfNFSe::GravarIni(rtl::TMemIniFile& AIni) const {
   AIni.WriteString(s, "Emitente.CodigoImobiliario", Emitente.CodigoImobiliario);
   AIni.WriteString(s, "Emitente.RazSocial", Emitente.RazSocial);
   AIni.WriteString(s, "Emitente.WSUser", Emitente.WSUser);
-  AIni.WriteString(s, "Emitente.WSSenha", EmbaralharCredencial(Emitente.WSSenha, chave));
-  AIni.WriteString(s, "Emitente.WSFraseSecr", EmbaralharCredencial(Emitente.WSFraseSecr, chave));
-  AIni.WriteString(s, "Emitente.WSChaveAcesso", EmbaralharCredencial(Emitente.WSChaveAcesso, chave));
-  AIni.WriteString(s, "Emitente.WSChaveAutoriz", EmbaralharCredencial(Emitente.WSChaveAutoriz, chave));
+  AIni.WriteString(s, "Emitente.WSSenha", foundation::EmbaralharSegredo(Emitente.WSSenha, chave));
+  AIni.WriteString(s, "Emitente.WSFraseSecr", foundation::EmbaralharSegredo(Emitente.WSFraseSecr, chave));
+  AIni.WriteString(s, "Emitente.WSChaveAcesso", foundation::EmbaralharSegredo(Emitente.WSChaveAcesso, chave));
+  AIni.WriteString(s, "Emitente.WSChaveAutoriz", foundation::EmbaralharSegredo(Emitente.WSChaveAutoriz, chave));
   const TDadosEmitente& d = Emitente.DadosEmitente;
   AIni.WriteString(s, "Emitente.Dados.NomeFantasia", d.NomeFantasia);
   AIni.WriteString(s, "Emitente.Dados.InscricaoEstadual", d.InscricaoEstadual);
@@ -193,7 +177,7 @@ void TGeralConfNFSe::LerIni(const rtl::TMemIniFile& AIni) {
   Documentar = AIni.ReadBool(s, "Documentar", Documentar);
   const auto ler = [&](const char* nome, std::string& campo) { campo = AIni.ReadString(s, nome, campo); };
   const auto lerSegredo = [&](const char* nome, std::string& campo) {
-    if (AIni.ValueExists(s, nome)) campo = DesembaralharCredencial(AIni.ReadString(s, nome, ""), chave);
+    if (AIni.ValueExists(s, nome)) campo = foundation::DesembaralharSegredo(AIni.ReadString(s, nome, ""), chave);
   };
   ler("Emitente.CNPJ", Emitente.CNPJ);
   ler("Emitente.InscMun", Emitente.InscMun);

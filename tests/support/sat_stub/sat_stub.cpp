@@ -99,13 +99,13 @@ std::string padrao(const std::string& funcao) {
       {"ConsultarNumeroSessao", "11003|0000|Sessão não existe|0|"},
       {"ConsultarSAT", "08000|0000|SAT em operação|0|"},
       {"ConsultarStatusOperacional",
-       "10000|0000|Resposta com Sucesso|0||900004019|DHCP|192.168.0.10|00:11:22:33:44:55|255.255.255.0|"
+       "10000|Resposta com Sucesso|0||900004019|DHCP|192.168.0.10|00:11:22:33:44:55|255.255.255.0|"
        "192.168.0.1|8.8.8.8|8.8.4.4|CONECTADO|ALTO|2 GB|100 MB|20240503143015|01.00.00|00.08|"
        "CFe35240511222333000181590009000040190000127|CFe35240511222333000181590009000040010000015|"
-       "CFe35240511222333000181590009000040190000127|20240503143015|20240503143000|20230101|20280101|0"},
+       "CFe35240511222333000181590009000040190000127|20240503143015|20240503143000|20230101000000|20280101000000|0"},
       {"DesbloquearSAT", "17000|0000|Equipamento SAT desbloqueado com sucesso|0|"},
       {"EnviarDadosVenda", "06099|1999|Erro desconhecido|0|"},
-      {"ExtrairLogs", "15000|0000|Transferência completa|0||" + base64("20240503143015|SAT|info|Log do SAT\r\n")},
+      {"ExtrairLogs", "15000|Transferência completa|0||" + base64("20240503143015|SAT|info|Log do SAT\r\n")},
       {"TesteFimAFim", "09099|1999|Erro desconhecido|0|"},
       {"TrocarCodigoDeAtivacao", "18000|0000|Código de ativação alterado com sucesso|0|"},
       {"ConsultarUltimaSessaoFiscal", "19099|1999|Erro desconhecido|0|"},

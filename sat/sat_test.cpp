@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/net/mail.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -373,6 +374,14 @@ TEST_F(ComponenteSAT, LifeCycle) {
   sat_.SetInicializado(true);
   EXPECT_TRUE(sat_.Inicializado());
   EXPECT_TRUE(NoLog("OrvoSAT.Inicializado"));
+
+  // The e-mail component is only linked: its going clears the link.
+  {
+    foundation::TOrvoMail mail;
+    sat_.SetMAIL(&mail);
+    EXPECT_EQ(sat_.MAIL(), &mail);
+  }
+  EXPECT_EQ(sat_.MAIL(), nullptr);
 }
 
 TEST_F(ComponenteSAT, CancellationOfTheLastSale) {

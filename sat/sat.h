@@ -101,7 +101,8 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   foundation::TOrvoMail* MAIL() const { return FMAIL; }
   void SetMAIL(foundation::TOrvoMail* AValue);
 
-  // Makes the session numbers a fixed sequence (tests); Inicializar seeds them from the clock.
+  // Makes the session numbers a fixed sequence from here on (tests); Inicializar seeds them
+  // from the clock.
   void SemearNumeroSessao(uint64_t ASemente) { FGeradorSessao.seed(ASemente); }
 
   // The activation code and the application signature are never kept: each read asks its

@@ -351,35 +351,15 @@ TEST(TOrvoSAT, ModelChoosesTheDeviceObject) {
   EXPECT_EQ(sat.Integrador(), nullptr);
 }
 
+// Every operation of every model is checked by the registered-model suite of the drivers' tests;
+// here, the whole text once.
 TEST(TOrvoSATClass, TheBaseModelImplementsNoOperation) {
   TOrvoSAT sat;
   TOrvoSATClass& d = sat.SAT();
   EXPECT_EQ(ExceptionMessage([&] { d.EnviarDadosVenda("<CFe/>"); }),
             "Procedure: EnviarDadosVenda \r\n não implementada para o SAT: Não Definido\r\n\r\n"
             "Ajude no desenvolvimento do OrvoSAT. \r\nAcesse nosso Forum em: https://www.vestrel.com.br/forum");
-  const std::vector<std::pair<const char*, std::function<void()>>> operacoes = {
-      {"LoadDLLFunctions", [&] { d.Inicializar(); }},
-      {"AssociarAssinatura", [&] { d.AssociarAssinatura("", ""); }},
-      {"AtivarSAT", [&] { d.AtivarSAT(1, "", 35); }},
-      {"AtualizarSoftwareSAT", [&] { d.AtualizarSoftwareSAT(); }},
-      {"BloquearSAT", [&] { d.BloquearSAT(); }},
-      {"CancelarUltimaVenda", [&] { d.CancelarUltimaVenda("", ""); }},
-      {"ComunicarCertificadoICPBRASIL", [&] { d.ComunicarCertificadoICPBRASIL(""); }},
-      {"ConfigurarInterfaceDeRede", [&] { d.ConfigurarInterfaceDeRede(""); }},
-      {"ConsultarNumeroSessao", [&] { d.ConsultarNumeroSessao(1); }},
-      {"ConsultarSAT", [&] { d.ConsultarSAT(); }},
-      {"ConsultarStatusOperacional", [&] { d.ConsultarStatusOperacional(); }},
-      {"DesbloquearSAT", [&] { d.DesbloquearSAT(); }},
-      {"EnviarDadosVenda", [&] { d.EnviarDadosVenda(""); }},
-      {"ExtrairLogs", [&] { d.ExtrairLogs(); }},
-      {"TesteFimAFim", [&] { d.TesteFimAFim(""); }},
-      {"TrocarCodigoDeAtivacao", [&] { d.TrocarCodigoDeAtivacao("", 1, ""); }},
-      {"ConsultarUltimaSessaoFiscal", [&] { d.ConsultarUltimaSessaoFiscal(); }},
-  };
-  for (const auto& [nome, chamar] : operacoes) {
-    EXPECT_THROW(chamar(), EOrvoSATErro) << nome;
-    EXPECT_EQ(ExceptionMessage(chamar), MensagemNaoImplementado(nome, "Não Definido")) << nome;
-  }
+  EXPECT_EQ(ExceptionMessage([&] { d.Inicializar(); }), MensagemNaoImplementado("LoadDLLFunctions", "Não Definido"));
   EXPECT_NO_THROW(d.DesInicializar());
 }
 

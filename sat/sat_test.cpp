@@ -256,6 +256,17 @@ TEST_F(ComponenteSAT, AFailingCallEndsTheCommandAndTheNextOneRuns) {
   EXPECT_EQ(sat_.ConsultarSAT(), "200000|08000|0000|SAT em operação|0|");
 }
 
+// The request cannot be saved (its folder is a file): the command still ends, nothing is sent.
+TEST_F(ComponenteSAT, ARequestThatCannotBeSavedEndsItsCommand) {
+  testing::WriteFileBytes(Pasta("arquivo"), "x");
+  sat_.ConfigArquivos().SalvarEnvio = true;
+  sat_.ConfigArquivos().SetPastaEnvio(Pasta("arquivo"));
+  EXPECT_THROW(sat_.EnviarDadosVenda("<CFe/>"), std::exception);
+  EXPECT_FALSE(sat_.AguardandoResposta());
+  EXPECT_TRUE(stub_.Diario().empty());
+  EXPECT_EQ(sat_.ConsultarSAT().substr(0, 13), "200000|08000|");
+}
+
 TEST_F(ComponenteSAT, ALibraryWithoutTheOptionalExportFailsThatCommandOnly) {
   SatStub outro(testing::VarianteSatStub::SemConsultarUltimaSessaoFiscal);
   sat_.DesInicializar();

@@ -27,6 +27,7 @@
 #include "receipts/do_cpe.h"
 #include "reports/danfce_fortes.h"
 #include "reports/danfe_rl.h"
+#include "sat/sat_modelos.h"
 
 int main() {
   using namespace orvo::monitor;
@@ -35,6 +36,7 @@ int main() {
     // The driver families, filled once before any command runs: the event converters of the
     // document families, by which events read from the tax services get their types.
     orvo::dfe::RegistrarConversoresDeEvento();
+    orvo::sat::RegistrarModelosSAT();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;

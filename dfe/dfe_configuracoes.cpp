@@ -697,6 +697,23 @@ std::string TArquivosConf::GetPathDownloadEvento(TOrvoTipoEvento tipoEvento, con
   return dir;
 }
 
+// ---- Secrets in the settings file -------------------------------------------------------------
+
+namespace {
+// Marks a secret stored scrambled; a CSRT or CSC itself is made of letters and digits only.
+constexpr std::string_view kMarcaEmbaralhado = "crypt:";
+}  // namespace
+
+std::string EmbaralharSegredoNoIni(const std::string& segredo, const std::string& chave) {
+  if (segredo.empty()) return "";
+  return std::string(kMarcaEmbaralhado) + EncodeBase64(foundation::EmbaralharComChave(segredo, chave));
+}
+
+std::string DesembaralharSegredoDoIni(const std::string& valor, const std::string& chave) {
+  if (valor.compare(0, kMarcaEmbaralhado.size(), kMarcaEmbaralhado) != 0) return valor;
+  return foundation::EmbaralharComChave(DecodeBase64(std::string_view(valor).substr(kMarcaEmbaralhado.size())), chave);
+}
+
 // ---- TRespTecConf ------------------------------------------------------------------------------
 
 TRespTecConf::TRespTecConf(TConfiguracoes* AConfiguracoes)
@@ -711,14 +728,15 @@ void TRespTecConf::GravarIni(rtl::TMemIniFile& AIni) const {
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
   AIni.WriteInteger(s, "IdCSRT", IdCSRT);
-  AIni.WriteString(s, "CSRT", CSRT);
+  AIni.WriteString(s, "CSRT", EmbaralharSegredoNoIni(CSRT, FConfiguracoes->ChaveDaSenhaNoIni()));
 }
 
 void TRespTecConf::LerIni(const rtl::TMemIniFile& AIni) {
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
   IdCSRT = AIni.ReadInteger(s, "IdCSRT", IdCSRT);
-  CSRT = AIni.ReadString(s, "CSRT", CSRT);
+  if (AIni.ValueExists(s, "CSRT"))
+    CSRT = DesembaralharSegredoDoIni(AIni.ReadString(s, "CSRT", ""), FConfiguracoes->ChaveDaSenhaNoIni());
 }
 
 // ---- TConfiguracoes ----------------------------------------------------------------------------

@@ -289,7 +289,14 @@ class TArquivosConf : public foundation::TOrvoComponent {
   bool FSepararPorDia = false;
 };
 
-// The technical contact's security code.
+// A secret kept in a settings file (the technical contact's CSRT, the NFC-e security code):
+// scrambled with the key of the configuration's stored passwords and Base64-encoded behind the
+// mark "crypt:"; an empty secret stays empty. A stored value without the mark, as older files
+// hold it, is the secret itself.
+std::string EmbaralharSegredoNoIni(const std::string& segredo, const std::string& chave);
+std::string DesembaralharSegredoDoIni(const std::string& valor, const std::string& chave);
+
+// The technical contact's security code; the CSRT is stored scrambled.
 class TRespTecConf : public foundation::TOrvoComponent {
  public:
   explicit TRespTecConf(TConfiguracoes* AConfiguracoes);

@@ -11,6 +11,7 @@
 
 #include "cte/cte_exceptions.h"
 #include "cte/dacte_cte_class.h"
+#include "cte/messages/cte_env_evento.h"
 #include "cte/model/cte_classes.h"
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
@@ -20,6 +21,8 @@
 #include "foundation/util_strings.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/date_time.h"
+#include "foundation/net/mail.h"
+#include "tests/support/smtp_server.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::cte {
@@ -339,6 +342,52 @@ TEST_F(ComponenteCTe, DacteLinkBothWaysAndPrintingWithoutIt) {
   dacte.SetOrvoCTE(componente.get());
   componente.reset();
   EXPECT_EQ(dacte.OrvoCTE(), nullptr);
+}
+
+// A printer stand-in whose event PDF is a small file of its own.
+class DACTEDeEventos : public TOrvoCTeDACTEClass {
+ public:
+  explicit DACTEDeEventos(std::filesystem::path arquivo) : FArquivo(std::move(arquivo)) {}
+  void ImprimirEVENTOPDF(const TCTe*) override {
+    testing::WriteFileBytes(FArquivo, "%PDF-1.4\n%%EOF\n");
+    ArquivoPDF = FArquivo.string();
+  }
+
+ private:
+  std::filesystem::path FArquivo;
+};
+
+// The event message's XML goes to a stream (written first when not yet) and, with the event's
+// print, by e-mail under the digits of its Id.
+TEST_F(ComponenteCTe, EventMailCarriesTheEventAndItsPrint) {
+  TInfEvento& evento = cte.EventoCTe().Evento.New()->InfEvento;
+  evento.tpEvento = dfe::TOrvoTipoEvento::teCancelamento;
+  evento.chCTe = dfe::MontarChaveDeAcesso(35, rtl::EncodeDate(2025, 3, 1), "11222333000181", 1, 9, 1, 12345678, 57);
+  evento.nSeqEvento = 1;
+  cte.EventoCTe().Versao = "4.00";
+  std::string xml;
+  ASSERT_TRUE(cte.GravarStream(xml));
+  EXPECT_TRUE(xml.starts_with("<eventoCTe")) << xml;
+  EXPECT_EQ(xml, cte.EventoCTe().XmlEnvio);
+
+  testing::TempDir dir;
+  testing::SmtpTestServer smtp;
+  foundation::TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(smtp.port()));
+  mail.From = "transportadora@orvo.test";
+  mail.TimeOut = 5000;
+  cte.SetMAIL(&mail);
+  DACTEDeEventos dacte(dir / "evento.pdf");
+  cte.SetDACTE(&dacte);
+  cte.EnviarEmailEvento("cliente@orvo.test", "Cancelamento", nullptr);
+  cte.SetDACTE(nullptr);
+  cte.SetMAIL(nullptr);
+  const auto recebidas = smtp.Messages();
+  ASSERT_EQ(recebidas.size(), 1u);
+  EXPECT_NE(recebidas[0].data.find("110111" + evento.chCTe + "001-procEventoCTe.xml"), std::string::npos);
+  EXPECT_NE(recebidas[0].data.find("evento.pdf"), std::string::npos);
+  EXPECT_EQ(cte.Status(), TStatusOrvoCTe::stCTeIdle);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "platform/report/report.h"
 #include "reports/danfce_fortes.h"
-#include "reports/dfe_report_fortes.h"
+#include "reports/common/dfe_report_fortes.h"
 
 namespace orvo::nfe {
 class TNFe;

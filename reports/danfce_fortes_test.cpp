@@ -23,7 +23,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "reports/danfce_fortes_fr.h"
 #include "reports/danfce_fortes_test_support.h"
-#include "reports/formularios_test_support.h"
+#include "reports/common/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

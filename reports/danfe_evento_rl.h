@@ -7,7 +7,7 @@
 #include <string>
 
 #include "reports/danfe_rl.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::nfe {
 struct TInfEventoCollectionItem;

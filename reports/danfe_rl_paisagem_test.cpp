@@ -21,7 +21,7 @@
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "reports/danfe_rl.h"
-#include "reports/formularios_test_support.h"
+#include "reports/common/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

@@ -12,7 +12,7 @@
 
 #include "platform/report/report.h"
 #include "reports/danfe_rl.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::nfe {
 struct TVolCollectionItem;

@@ -19,7 +19,8 @@ import sys
 
 # Each library folder and the library folders its own files may include directly (besides
 # itself). What those may include follows: the table is closed transitively. The order of the
-# layers is platform -> foundation -> dfe -> nfe -> reports -> the other families -> monitor.
+# layers is platform -> foundation -> dfe -> reports/common -> nfe -> reports -> the other families
+# -> monitor/core -> the command handlers (monitor/<object>) -> monitor.
 # A new family adds its line here, naming only what it needs.
 LAYERS = {
     # the run-time layer: its folders in the order platform/CMakeLists.txt declares them
@@ -39,23 +40,31 @@ LAYERS = {
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],
-    # the families to come, each on the core and the shared report utilities
-    "reports": ["nfe", "platform/report"],
-    "cte": ["dfe", "reports"],
-    "mdfe": ["dfe", "reports"],
-    "sat": ["dfe", "reports"],
-    "nfse": ["dfe", "reports"],
-    "nfse_legacy": ["dfe", "reports"],
+    # the report-form utilities every family's forms use; they name no family
+    "reports/common": ["dfe", "platform/report"],
+    # the NF-e printed forms (DANFE, NFC-e receipt, event and voided-range printouts)
+    "reports": ["nfe", "reports/common"],
+    # the other families, each on the core and the shared form utilities (never the NF-e forms)
+    "cte": ["dfe", "reports/common"],
+    "mdfe": ["dfe", "reports/common"],
+    "sat": ["dfe", "reports/common"],
+    "nfse": ["dfe", "reports/common"],
+    "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],
-    "boleto": ["dfe", "reports"],
+    "boleto": ["dfe", "reports/common"],
     "devices": ["foundation"],
     "ecf": ["devices"],
     "tef": ["devices"],
-    # the shell's core sits under the handlers of the families (the store receipts use it)
-    "monitor/core": ["nfe", "platform/report", "reports", "legacy_readers"],
-    "receipts": ["reports", "monitor/core"],
+    # the shell's core: intake, routing, answers, settings, database, the pieces every handler
+    # shares; it names no family, so every handler can sit on it
+    "monitor/core": ["dfe"],
+    # the command handlers, one folder each: the shell's core and their own family only
+    "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
+    # the store receipts: the CPE handler and its forms
+    "receipts": ["reports/common", "monitor/core"],
     # the local web console: the shell's pages over the web page server
-    "monitor/console": ["monitor/core", "platform/web"],
+    # (its settings page shows and tests the NF-e component's folders and certificate)
+    "monitor/console": ["monitor/core", "monitor/nfe", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader)

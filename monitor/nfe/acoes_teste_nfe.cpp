@@ -1,14 +1,15 @@
-// monitor/core/acoes_teste_nfe.cpp — the console's test actions of the NF-e component and of
+// monitor/nfe/acoes_teste_nfe.cpp — the console's test actions of the NF-e component and of
 // the monthly fiscal archive.
-#include "monitor/core/acoes_teste_nfe.h"
+#include "monitor/nfe/acoes_teste_nfe.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
-#include "monitor/core/do_nfp.h"
+#include "monitor/nfe/do_nfp.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/events/nfe_env_evento.h"
 #include "nfe/nfe_web_services.h"
@@ -27,8 +28,8 @@ namespace {
 using TTipo = TPerguntaAcao::TTipo;
 using TRespostas = std::vector<std::string>;
 
-orvo::nfe::TOrvoNFe& NFe(TfrmOrvoNfeMonitor& m) { return *m.ComponenteNFe; }
-orvo::nfe::TWebServices& Clientes(TfrmOrvoNfeMonitor& m) { return m.ComponenteNFe->WebServices(); }
+orvo::nfe::TOrvoNFe& NFe(TfrmOrvoNfeMonitor& m) { return *ParteNFe(m).ComponenteNFe; }
+orvo::nfe::TWebServices& Clientes(TfrmOrvoNfeMonitor& m) { return ParteNFe(m).ComponenteNFe->WebServices(); }
 
 // An NF-e file of the server, the dialog starting in the component's save folder.
 TPerguntaAcao ArquivoNFe(const char* padrao) {
@@ -37,7 +38,7 @@ TPerguntaAcao ArquivoNFe(const char* padrao) {
   p.Titulo = "Selecione a NFE";
   p.Padrao = padrao;
   p.Filtro = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
-  p.PastaInicial = [](TfrmOrvoNfeMonitor& m) { return m.ConfiguracoesNFe().Arquivos().PathSalvar(); };
+  p.PastaInicial = [](TfrmOrvoNfeMonitor& m) { return ParteNFe(m).ConfiguracoesNFe().Arquivos().PathSalvar(); };
   return p;
 }
 
@@ -130,7 +131,7 @@ TResultadoAcao EnviarNFe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
 
 TResultadoAcao ImprimirNFe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
   CarregarNFe(m, r[0]);
-  m.ConfiguraDANFe();
+  ParteNFe(m).ConfiguraDANFe();
   NFe(m).NotasFiscais().Imprimir();
   return {};
 }
@@ -141,7 +142,7 @@ TResultadoAcao ImprimirNFCe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
   CarregarNFe(m, r[0]);
   orvo::nfe::TOrvoNFe& nfe = NFe(m);
   orvo::nfe::TOrvoDANFeNFeBase* anterior = nfe.DANFE();
-  nfe.SetDANFE(m.OrvoNFeDANFCeFortes1.get());
+  nfe.SetDANFE(ParteNFe(m).OrvoNFeDANFCeFortes1.get());
   orvo::rtl::ScopeExit religar([&]() noexcept { nfe.SetDANFE(anterior); });
   nfe.NotasFiscais().Imprimir();
   return {};
@@ -170,7 +171,7 @@ TAcaoTeste RelatorioNFP(const char* id, const char* legenda, int modelo) {
   return {id, "tsNFP", legenda, {PerguntaMes(modelo)},
           [modelo](TfrmOrvoNfeMonitor& m, const TRespostas& r) {
             TResultadoAcao resultado;
-            resultado.ArquivoPDF = m.DoNFP->RelatorioNFP(modelo, r[0]);
+            resultado.ArquivoPDF = ParteNFe(m).DoNFP->RelatorioNFP(modelo, r[0]);
             return resultado;
           }};
 }
@@ -218,7 +219,7 @@ void AdicionarAcoesTesteNFe(TfrmOrvoNfeMonitor& monitor) {
   acoes.push_back(RelatorioNFP("Button21", "Relatorio - NFSe", 56));
   acoes.push_back({"Button19", "tsNFP", "Enviar NFP", {PerguntaMes(0)},
                    [](TfrmOrvoNfeMonitor& m, const TRespostas& r) {
-                     m.DoNFP->EnviarNFPManual(r[0]);
+                     ParteNFe(m).DoNFP->EnviarNFPManual(r[0]);
                      return TResultadoAcao{};
                    }});
   acoes.push_back({"Button22", "tsNFP", "Testar Envio NFP", {},
@@ -230,7 +231,7 @@ void AdicionarAcoesTesteNFe(TfrmOrvoNfeMonitor& monitor) {
       "estar encerrada)";
   acoes.push_back({"btnTestarNFP", "tsNFP", "Testar Envio", {fechado},
                    [](TfrmOrvoNfeMonitor& m, const TRespostas& r) {
-                     m.DoNFP->EnviarNFPAgendado(true, "teste", r[0] == "S");
+                     ParteNFe(m).DoNFP->EnviarNFPAgendado(true, "teste", r[0] == "S");
                      return CarregarLogNFP(m);
                    }});
   acoes.push_back({"btnCarregarLog", "tsNFP", "Recarregar LOG", {},

@@ -1,4 +1,4 @@
-// monitor/core/acoes_teste_nfe.h — the console's test actions of the NF-e component (status,
+// monitor/nfe/acoes_teste_nfe.h — the console's test actions of the NF-e component (status,
 // query, cancellation, voiding, send, DANFE and NFC-e receipt print) and of the monthly
 // fiscal archive (output-book previews, manual and test dispatch, the log grid).
 #pragma once

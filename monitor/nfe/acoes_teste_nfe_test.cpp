@@ -2,7 +2,7 @@
 // raised error handed to TratarExcecao), with the monitor's NF-e component against the
 // tax-service stand-in (loopback HTTPS demanding the test PKI's client certificate), and the
 // monthly archive's actions over a temporary program folder.
-#include "monitor/core/acoes_teste_nfe.h"
+#include "monitor/nfe/acoes_teste_nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "monitor/core/do_nfp.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/do_nfp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/danfe_nfe_classes.h"
 #include "nfe/nfe_web_services_test_support.h"
@@ -57,7 +59,7 @@ std::string UltimaLinha(const TfrmOrvoNfeMonitor& monitor) {
 
 TEST(AcoesTesteNFe, ActionsDeclareTheirButtonsAndQuestionsInOrder) {
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor(loop);
+  TMonitorComNFe monitor(loop);
   struct {
     const char* id;
     const char* painel;
@@ -125,9 +127,9 @@ class AcoesNFeTest : public ClientesNFe {
     ClientesNFe::SetUp();
     DefinirPastaDoPrograma(dir.path().string() + "/");
     relogio = orvo::rtl::SetLocalClock([] { return orvo::rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
-    Configurar(*monitor.ComponenteNFe);
-    monitor.ConfiguracoesNFe().Arquivos().SetPathSchemas(PastaDeSchemas().string());
-    monitor.ComponenteNFe->WebServices().Retorno().Espera.Dormir = [](int) {};
+    Configurar(*ParteNFe(monitor).ComponenteNFe);
+    ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSchemas(PastaDeSchemas().string());
+    ParteNFe(monitor).ComponenteNFe->WebServices().Retorno().Espera.Dormir = [](int) {};
     // No configuration was read: the command log has no file.
     monitor.Controles.cbLog = false;
   }
@@ -165,7 +167,7 @@ class AcoesNFeTest : public ClientesNFe {
   orvo::rtl::TLocalClock relogio;
   std::string chave, digest;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 TEST_F(AcoesNFeTest, StatusShowsTheServiceReason) {
@@ -209,9 +211,9 @@ TEST_F(AcoesNFeTest, QueryLoadsTheChosenFileAloneAndShowsTheReply) {
   ASSERT_TRUE(ComoAPagina(monitor, "btnConsultar", {arquivo})) << UltimaLinha(monitor);
   EXPECT_EQ(Rotas(), std::vector<std::string>{"NfeConsultaProtocolo"});
   EXPECT_EQ(Trecho(sefaz.Requests()[0].body, "<chNFe>([^<]*)<"), chave);
-  EXPECT_EQ(monitor.ComponenteNFe->NotasFiscais().Count(), 1);
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(), 1);
   EXPECT_NE(UltimaLinha(monitor).find("<cStat>100</cStat>"), std::string::npos) << UltimaLinha(monitor);
-  EXPECT_FALSE(monitor.ComponenteNFe->WebServices().Enviar().Sincrono);
+  EXPECT_FALSE(ParteNFe(monitor).ComponenteNFe->WebServices().Enviar().Sincrono);
 }
 
 TEST_F(AcoesNFeTest, CancellationQueriesThenSendsTheEventWithTheBatchAndJustification) {
@@ -286,9 +288,9 @@ TEST_F(AcoesNFeTest, PrintsUseTheirFormAndTheNFeKeepsItsDANFE) {
   auto danfce = std::make_unique<DANFCeDeTeste>();
   DANFEDeTeste& rl = *danfe;
   DANFCeDeTeste& fortes = *danfce;
-  monitor.OrvoNFeDANFeRL1 = std::move(danfe);
-  monitor.OrvoNFeDANFCeFortes1 = std::move(danfce);
-  monitor.ComponenteNFe->SetDANFE(&rl);
+  ParteNFe(monitor).OrvoNFeDANFeRL1 = std::move(danfe);
+  ParteNFe(monitor).OrvoNFeDANFCeFortes1 = std::move(danfce);
+  ParteNFe(monitor).ComponenteNFe->SetDANFE(&rl);
   const std::string arquivo = GravarNFe(503);
   struct {
     const char* id;
@@ -306,7 +308,7 @@ TEST_F(AcoesNFeTest, PrintsUseTheirFormAndTheNFeKeepsItsDANFE) {
     EXPECT_EQ(ComoAPagina(monitor, c.id, {arquivo}), !c.falhar) << c.id;
     EXPECT_EQ(rl.impressoes, c.danfe) << c.id;
     EXPECT_EQ(fortes.impressoes, c.danfce) << c.id;
-    EXPECT_EQ(monitor.ComponenteNFe->DANFE(), &rl) << c.id;
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), &rl) << c.id;
   }
   EXPECT_EQ(UltimaLinha(monitor), "Impressora desligada");
 }
@@ -333,8 +335,8 @@ TEST_F(AcoesNFeTest, SendGoesForLaterProcessingInTheBatchTyped) {
                       }});
   auto danfe = std::make_unique<DANFEDeTeste>();
   DANFEDeTeste& rl = *danfe;
-  monitor.OrvoNFeDANFeRL1 = std::move(danfe);
-  monitor.ComponenteNFe->SetDANFE(&rl);
+  ParteNFe(monitor).OrvoNFeDANFeRL1 = std::move(danfe);
+  ParteNFe(monitor).ComponenteNFe->SetDANFE(&rl);
   ASSERT_TRUE(ComoAPagina(monitor, "btnEnviar", {"42", arquivo})) << UltimaLinha(monitor);
   EXPECT_EQ(Rotas(), (std::vector<std::string>{"NfeAutorizacao", "NfeRetAutorizacao"}));
   const std::string envio = TaxServiceStandIn::Payload(sefaz.Requests()[0], "enviNFe");
@@ -371,7 +373,7 @@ class AcoesArquivoFiscalTest : public ::testing::Test {
   orvo::rtl::TDateTime agora = orvo::rtl::EncodeDateTime(2024, 4, 3, 10, 0, 0, 0);
   orvo::rtl::TLocalClock anterior;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 TEST_F(AcoesArquivoFiscalTest, MonthQuestionProposesTheMonthOfTheMoment) {
@@ -407,9 +409,9 @@ TEST_F(AcoesArquivoFiscalTest, ReportsPreviewTheOutputBooksOfNFeAndNFCeOnly) {
 TEST_F(AcoesArquivoFiscalTest, LogGridListsTheRowsNewestFirst) {
   // Written on 28 March, then on 2 April: by their text the older one would sort first.
   agora = orvo::rtl::EncodeDateTime(2024, 3, 28, 9, 0, 0, 0);
-  monitor.DoNFP->GravarLog("02/2024", "NFP", "Envio automatico p/ marta@contabil.test", "SUCESSO");
+  ParteNFe(monitor).DoNFP->GravarLog("02/2024", "NFP", "Envio automatico p/ marta@contabil.test", "SUCESSO");
   agora = orvo::rtl::EncodeDateTime(2024, 4, 2, 9, 30, 0, 0);
-  monitor.DoNFP->GravarLog("03/2024", "NFP", "Erro no envio dos arquivos: error", "ERRO");
+  ParteNFe(monitor).DoNFP->GravarLog("03/2024", "NFP", "Erro no envio dos arquivos: error", "ERRO");
 
   TResultadoAcao grade;
   ASSERT_TRUE(ComoAPagina(monitor, "btnCarregarLog", {}, &grade));

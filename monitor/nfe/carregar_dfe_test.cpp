@@ -11,6 +11,8 @@
 
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/events/nfe_env_evento.h"
 #include "nfe/messages/nfe_inut.h"
 #include "nfe/notas_fiscais.h"
@@ -94,12 +96,12 @@ class CarregarFixture : public ::testing::Test {
     WriteFileBytes(dir / nome, ReadFileBytes(origem));
     return (dir / nome).string();
   }
-  int NFes() { return monitor.ComponenteNFe->NotasFiscais().Count(); }
-  int Eventos() { return monitor.ComponenteNFe->EventoNFe().Evento.Count(); }
+  int NFes() { return ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(); }
+  int Eventos() { return ParteNFe(monitor).ComponenteNFe->EventoNFe().Evento.Count(); }
 
   TempDir dir;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   CarregadorFalso falso;
   std::string nfe_a, nfe_b, evento, inutilizacao, documento, invalido;
 };
@@ -123,17 +125,17 @@ TEST_F(CarregarFixture, NFeKindsLoadFromTextFileOrMaskIntoTheNFeComponent) {
       {"GNRe does nothing", TDFeCarregar::tDFeGNRe, nfe_a, "antes", 0, 0},
   };
   for (const Caso& c : casos) {
-    monitor.ComponenteNFe->NotasFiscais().Clear();
-    monitor.ComponenteNFe->EventoNFe().Evento.Clear();
+    ParteNFe(monitor).ComponenteNFe->NotasFiscais().Clear();
+    ParteNFe(monitor).ComponenteNFe->EventoNFe().Evento.Clear();
     std::string caminho = "antes";
     EXPECT_EQ(ExceptionMessage([&] { monitor.CarregarDFe(c.parametro, caminho, c.tipo); }), "") << c.nome;
     EXPECT_EQ(caminho, c.caminho) << c.nome;
     EXPECT_EQ(NFes(), c.nfes) << c.nome;
     EXPECT_EQ(Eventos(), c.eventos) << c.nome;
     for (int i = 0; i < NFes(); ++i)
-      EXPECT_EQ(monitor.ComponenteNFe->NotasFiscais().Items(i)->NFe().infNFe.ID.size(), 47u) << c.nome;
+      EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Items(i)->NFe().infNFe.ID.size(), 47u) << c.nome;
   }
-  EXPECT_EQ(monitor.ComponenteNFe->InutNFe().nNFFin, 20);
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->InutNFe().nNFFin, 20);
 }
 
 TEST_F(CarregarFixture, EachKindRaisesItsOwnMessage) {

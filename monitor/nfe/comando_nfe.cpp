@@ -1,19 +1,24 @@
-#include "monitor/core/comando_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
 #include "foundation/base.h"
 #include "monitor/core/comandos_gerais.h"
-#include "monitor/core/comandos_nfe_config.h"
-#include "monitor/core/comandos_nfe_envio.h"
-#include "monitor/core/comandos_nfe_consulta.h"
-#include "monitor/core/comandos_nfe_impressao.h"
+#include "monitor/nfe/acoes_teste_nfe.h"
+#include "monitor/nfe/comandos_nfe_config.h"
+#include "monitor/nfe/comandos_nfe_envio.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
+#include "monitor/nfe/comandos_nfe_impressao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
+#include "reports/danfce_fortes.h"
+#include "reports/danfe_rl.h"
 
 namespace orvo::monitor {
 
@@ -97,18 +102,40 @@ void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor) {
+  monitor.AdicionarParte(std::make_unique<TMonitorNFe>(monitor));
+  // The console's test actions of the NF-e component and of the monthly archive.
+  AdicionarAcoesTesteNFe(monitor);
   monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) { ExecutarComandoNFe(cmd, monitor); });
+}
+
+void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor) {
+  RegistrarComandoNFe(monitor);
+  TMonitorNFe& parte = ParteNFe(monitor);
+  // The NF-e DANFE printer, kept for the whole run and attached to the NF-e component (the
+  // print commands print through it); it works in the monitor's program folder (bare PDF
+  // names and the default PDF folder), not in the folder of the program's file.
+  auto danfe = std::make_unique<orvo::reports::TOrvoNFeDANFeRL>();
+  danfe->PastaPrograma = PastaDoPrograma();
+  // Prints go to the printer; a command asks for a preview with its own parameter. (The
+  // report component's own default is a preview, which would keep every DANFE off paper.)
+  danfe->MostraPreview = false;
+  parte.OrvoNFeDANFeRL1 = std::move(danfe);
+  parte.ComponenteNFe->SetDANFE(parte.OrvoNFeDANFeRL1.get());
+  // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
+  auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
+  danfce->PastaPrograma = PastaDoPrograma();
+  parte.OrvoNFeDANFCeFortes1 = std::move(danfce);
 }
 
 std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   if (ArquivoExiste(parametro)) return parametro;
-  const std::string salvo = monitor.ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
+  const std::string salvo = ParteNFe(monitor).ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
   if (ArquivoExiste(salvo)) return salvo;
   throw orvo::foundation::EOrvoException("Arquivo " + parametro + " não encontrado.");
 }
 
 void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TConfiguracoesNFe& conf = monitor.ConfiguracoesNFe();
+  orvo::nfe::TConfiguracoesNFe& conf = ParteNFe(monitor).ConfiguracoesNFe();
   if (conf.Geral().Salvar) return;
   const std::string pasta = PastaDoPrograma() + "Logs";
   fs::create_directories(pasta);

@@ -1,4 +1,4 @@
-// monitor/core/comando_nfe.h — the handler of the object "NFE": the routing of a command's
+// monitor/nfe/comando_nfe.h — the handler of the object "NFE": the routing of a command's
 // method to its operation, the general commands of the monitor, the rule by which a command
 // parameter names a document file, and the guard that keeps the working folder unchanged
 // across a command.
@@ -20,8 +20,14 @@ class TfrmOrvoNfeMonitor;
 // command succeeded or failed.
 void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 
-// Registers ExecutarComandoNFe as the monitor's handler of the object "NFE".
+// Joins the NFE handler to the monitor: attaches its part (monitor_nfe.h: the NF-e component,
+// its printers, the monthly archive, the contingency resend), adds its console test actions and
+// registers ExecutarComandoNFe as the handler of the object "NFE". The printers are the plain
+// ones; RegistrarManipuladorNFe puts the program's report forms in.
 void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor);
+// The program's one call (monitor/main.cpp): RegistrarComandoNFe with the DANFE form and the
+// NFC-e receipt form of reports/ as the component's printers, working in the program folder.
+void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor);
 
 // Whether a regular file is at the path (an empty path names none).
 bool ArquivoExiste(const std::string& caminho);

@@ -1,12 +1,13 @@
-#include "monitor/core/comando_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "monitor/core/comando_nfe_test_support.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "tests/support/test_support.h"
 
@@ -25,7 +26,7 @@ class ComandoNFeTest : public ::testing::Test {
   }
 
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 TEST_F(ComandoNFeTest, GeneralCommandsClosingWordsAndUnknownMethods) {
@@ -99,7 +100,7 @@ TEST(TGuardaPastaDeTrabalho, RestoresTheWorkingFolderOnFailure) {
 // folder.
 TEST_F(ComandoNFeTest, DocumentFileByItselfFirstThenUnderTheSaveFolder) {
   orvo::testing::TempDir trabalho, salvos;
-  monitor.ConfiguracoesNFe().Arquivos().SetPathSalvar(salvos.path().string());
+  ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSalvar(salvos.path().string());
   WriteFileBytes(trabalho / "ambos.xml", "<a/>");
   WriteFileBytes(salvos / "ambos.xml", "<b/>");
   WriteFileBytes(salvos / "salvo.xml", "<c/>");

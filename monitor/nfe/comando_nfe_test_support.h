@@ -1,10 +1,23 @@
-// monitor/core/comando_nfe_test_support.h — what the tests of the NF-e commands share.
+// monitor/nfe/comando_nfe_test_support.h — what the tests of the NF-e commands share.
 #pragma once
 #include <exception>
 #include <string>
 
 #include "monitor/core/cmd_unit_nfe.h"
-#include "monitor/core/comando_nfe.h"
+#include "monitor/core/event_loop.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/comando_nfe.h"
+
+namespace orvo::monitor {
+
+// The main window with the NFE handler registered (its part and its commands), as the program
+// has it.
+class TMonitorComNFe : public TfrmOrvoNfeMonitor {
+ public:
+  explicit TMonitorComNFe(TEventLoop& loop) : TfrmOrvoNfeMonitor(loop) { RegistrarComandoNFe(*this); }
+};
+
+}  // namespace orvo::monitor
 
 namespace orvo::monitor::teste {
 

@@ -1,5 +1,5 @@
-// monitor/core/comandos_nfe_config.cpp — the NFE settings, certificate and file commands.
-#include "monitor/core/comandos_nfe_config.h"
+// monitor/nfe/comandos_nfe_config.cpp — the NFE settings, certificate and file commands.
+#include "monitor/nfe/comandos_nfe_config.h"
 
 #include <chrono>
 #include <filesystem>
@@ -9,10 +9,11 @@
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
 #include "monitor/core/carregar_dfe.h"
-#include "monitor/core/comando_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
 #include "monitor/core/comandos_texto.h"
-#include "monitor/core/escritor_ini_nfe.h"
+#include "monitor/nfe/escritor_ini_nfe.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
@@ -33,7 +34,7 @@ using orvo::foundation::EOrvoException;
 // the save folder): "Arquivo X não encontrado." when it is missing, the load's message when it
 // holds no NF-e (a file without one would otherwise pass every check on an empty list).
 orvo::nfe::TNotasFiscais& CarregarArquivoNFe(const std::string& arquivo, TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+  orvo::nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
   notas.Clear();
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
   if (!notas.LoadFromFile(arquivo, false))
@@ -47,7 +48,7 @@ orvo::nfe::TNotasFiscais& CarregarArquivoNFe(const std::string& arquivo, TfrmOrv
 std::string Assinar(const std::string& arquivo, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TNotasFiscais& notas = CarregarArquivoNFe(arquivo, monitor);
   UsarPastaLogsSeNaoSalva(monitor);
-  orvo::nfe::TConfiguracoesNFe& conf = monitor.ConfiguracoesNFe();
+  orvo::nfe::TConfiguracoesNFe& conf = ParteNFe(monitor).ConfiguracoesNFe();
   const bool salvar = conf.Geral().Salvar;
   const orvo::rtl::ScopeExit restaurar([&]() noexcept { conf.Geral().Salvar = salvar; });
   conf.Geral().Salvar = true;
@@ -71,7 +72,7 @@ void DefinirAmbiente(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) 
   const int32_t codigo = InteiroDoCampo(parametro);
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
-  auto& ws = monitor.ConfiguracoesNFe().WebServices();
+  auto& ws = ParteNFe(monitor).ConfiguracoesNFe().WebServices();
   ws.Ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(codigo));
   monitor.Controles.rgTipoAmb = ws.AmbienteCodigo() - 1;
   monitor.SalvarIni();
@@ -82,7 +83,7 @@ void DefinirFormaEmissao(const std::string& parametro, TfrmOrvoNfeMonitor& monit
   const int32_t codigo = InteiroDoCampo(parametro);
   if (codigo < 1 || codigo > 9) throw EOrvoException("Forma de Emissão Inválida.");
   bool ok = false;
-  auto& geral = monitor.ConfiguracoesNFe().Geral();
+  auto& geral = ParteNFe(monitor).ConfiguracoesNFe().Geral();
   geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
   monitor.Controles.rgFormaEmissao = geral.FormaEmissaoCodigo() - 1;
   monitor.SalvarIni();
@@ -92,7 +93,7 @@ void DefinirVersao(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   bool ok = false;
   const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, parametro);
   if (!ok) throw EOrvoException("Versão Inválida.");
-  monitor.ConfiguracoesNFe().Geral().SetVersaoDF(versao);
+  ParteNFe(monitor).ConfiguracoesNFe().Geral().SetVersaoDF(versao);
   // The version list shows the item of that text, or none.
   bool na_lista = false;
   for (const char* item : {"2.00", "3.00", "3.10", "4.00"}) na_lista = na_lista || parametro == item;
@@ -104,7 +105,7 @@ void DefinirModelo(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   bool ok = false;
   const auto modelo = orvo::nfe::TextToModeloDFNFe(ok, parametro);
   if (!ok) throw EOrvoException("Modelo Inválido(55/65).");
-  monitor.ConfiguracoesNFe().Geral().SetModeloDF(modelo);
+  ParteNFe(monitor).ConfiguracoesNFe().Geral().SetModeloDF(modelo);
 }
 
 // The text's lines (split at CR LF, CR or LF), each followed by CR LF, in Windows-1252.
@@ -165,7 +166,7 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
     // Accepted; nothing to do.
   } else if (m == "lernfe") {
     try {
-      resposta = ConverterNFeParaIni(cmd.Params(0), *monitor.ComponenteNFe);
+      resposta = ConverterNFeParaIni(cmd.Params(0), *ParteNFe(monitor).ComponenteNFe);
     } catch (const std::exception& e) {
       throw EOrvoException(std::string("Erro ao gerar INI da NFe.\r\n") + e.what());
     }
@@ -181,11 +182,11 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
   } else if (m == "fileexists") {
     if (!ArquivoExiste(cmd.Params(0))) throw EOrvoException("Arquivo " + cmd.Params(0) + " não encontrado");
   } else if (m == "certificadodatavencimento" || m == "datavencimentocertificado") {
-    resposta = orvo::rtl::DateToStr(monitor.ComponenteNFe->SSL().CertDataVenc(), orvo::rtl::BrazilianFormatSettings());
+    resposta = orvo::rtl::DateToStr(ParteNFe(monitor).ComponenteNFe->SSL().CertDataVenc(), orvo::rtl::BrazilianFormatSettings());
   } else if (m == "lerini") {
     monitor.LerIni();
   } else if (m == "imprimirrelatorio") {
-    monitor.ConfiguraDANFe();
+    ParteNFe(monitor).ConfiguraDANFe();
     // Only the ESC/POS receipt prints free text; the text is decoded for it.
     if (monitor.Controles.rgModeloDANFeNFCE != 1)
       throw EOrvoException("Comando disponível apenas para o DANFe modelo DANFe ESCPOS");

@@ -1,4 +1,4 @@
-// monitor/core/comandos_nfe_config.h — the NFE commands that change the NF-e component's
+// monitor/nfe/comandos_nfe_config.h — the NFE commands that change the NF-e component's
 // run-time settings, answer about the certificate, check or sign an XML file without sending
 // it, give an NF-e back in the INI form, and use the monitor as a file go-between (write a
 // text file, wait for one and read it, test that one exists).

@@ -1,7 +1,7 @@
 // The NFE settings, certificate and file commands run as the dispatcher runs them, on a monitor
 // over a temporary program folder with its configuration file, the test PKI, the official
 // schemas and NF-e samples made by other systems.
-#include "monitor/core/comandos_nfe_config.h"
+#include "monitor/nfe/comandos_nfe_config.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,11 @@
 #include <thread>
 
 #include "dfe/security/dfe_ssl.h"
-#include "monitor/core/comando_nfe.h"
-#include "monitor/core/comando_nfe_test_support.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_assinatura_test_support.h"
@@ -56,7 +57,7 @@ class ComandosConfiguracaoTest : public ::testing::Test {
     monitor.VigiarPasta = false;
     monitor.FormCreate();
     monitor.DoOrvoTimer();  // the first tick reads the configuration
-    nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+    nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
     c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
     c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
@@ -75,7 +76,7 @@ class ComandosConfiguracaoTest : public ::testing::Test {
   }
   // An unsigned NF-e of the test company (the certificate's owner) written to a file.
   std::string NFeSemAssinatura(const std::string& nome) {
-    nfe::TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+    nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
     notas.Clear();
     nfe::NotaFiscal& nota = *notas.Add();
     nfe::NotaCompleta(nota.NFe());
@@ -86,7 +87,7 @@ class ComandosConfiguracaoTest : public ::testing::Test {
 
   TempDir dir, aux;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 // ---- Settings ---------------------------------------------------------------------------
@@ -94,7 +95,7 @@ class ComandosConfiguracaoTest : public ::testing::Test {
 // Refused settings change neither the component nor the configuration file.
 TEST_F(ComandosConfiguracaoTest, RefusedSettingsAnswerTheirMessageAndChangeNothing) {
   const std::string antes = Configuracao();
-  const nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+  const nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
   const auto ambiente = c.WebServices().Ambiente;
   const auto forma = c.Geral().FormaEmissao;
   const auto versao = c.Geral().VersaoDF();
@@ -137,7 +138,7 @@ TEST_F(ComandosConfiguracaoTest, RefusedSettingsAnswerTheirMessageAndChangeNothi
 // The environment, emission form and layout version reach the component, the settings' choice
 // and the saved file; the model reaches the component only.
 TEST_F(ComandosConfiguracaoTest, SetCommandsChangeTheComponentAndSaveTheChoice) {
-  nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+  nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
 
   EXPECT_EQ(Executar("NFE.SetAmbiente(2)"), "OK: ");
   EXPECT_EQ(c.WebServices().Ambiente, dfe::TOrvoTipoAmbiente::taHomologacao);
@@ -176,7 +177,7 @@ TEST_F(ComandosConfiguracaoTest, SetCommandsChangeTheComponentAndSaveTheChoice) 
 // The setting that ignores the emission-form command is on only when changed while running:
 // every reading of the configuration turns it off.
 TEST_F(ComandosConfiguracaoTest, EmissionFormCommandIgnoredOnlyWhileTheSettingIsOn) {
-  nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+  nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
   monitor.Controles.cbModoEmissao = true;
   const std::string antes = Configuracao();
   const auto forma = c.Geral().FormaEmissao;
@@ -198,7 +199,7 @@ TEST_F(ComandosConfiguracaoTest, ReloadTakesTheFileSettings) {
   WriteFileBytes(dir / "Vestrel_DFe.ini",
                  "[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nAmbiente=1\r\nVersao=3.10\r\n[Geral]\r\nFormaEmissao=5\r\n");
   EXPECT_EQ(Executar("NFE.LerIni"), "OK: ");
-  const nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+  const nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
   EXPECT_EQ(c.WebServices().Ambiente, dfe::TOrvoTipoAmbiente::taHomologacao);
   EXPECT_EQ(c.Geral().VersaoDF(), nfe::TqzdVersaoDF::ve310);
   EXPECT_EQ(c.Geral().FormaEmissao, dfe::TOrvoTipoEmissao::teSVCAN);
@@ -210,14 +211,14 @@ TEST_F(ComandosConfiguracaoTest, ReloadTakesTheFileSettings) {
 // The expiry is the certificate's end of validity in the host's zone: the certificate that
 // ended at 2020-01-01 00:00 UTC ended on the last day of 2019 in São Paulo.
 TEST_F(ComandosConfiguracaoTest, CertificateExpiryDateInTheHostZone) {
-  monitor.ConfiguracoesNFe().Certificados().SetArquivoPFX((TestPkiDir() / "expired.pfx").string());
+  ParteNFe(monitor).ConfiguracoesNFe().Certificados().SetArquivoPFX((TestPkiDir() / "expired.pfx").string());
   struct {
     const char* zona;
     const char* resposta;
   } casos[] = {{"UTC", "OK: 01/01/2020"}, {"America/Sao_Paulo", "OK: 31/12/2019"}, {"Asia/Tokyo", "OK: 01/01/2020"}};
   for (const auto& c : casos) {
     orvo::testing::WithTimeZone(c.zona, [&] {
-      monitor.ComponenteNFe->SSL().DescarregarCertificado();
+      ParteNFe(monitor).ComponenteNFe->SSL().DescarregarCertificado();
       EXPECT_EQ(Executar("NFE.CertificadoDataVencimento"), c.resposta) << c.zona;
       EXPECT_EQ(Executar("NFE.DataVencimentoCertificado"), c.resposta) << c.zona;
     });
@@ -225,7 +226,7 @@ TEST_F(ComandosConfiguracaoTest, CertificateExpiryDateInTheHostZone) {
 }
 
 TEST_F(ComandosConfiguracaoTest, CertificateExpiryFailsWithoutACertificate) {
-  monitor.ConfiguracoesNFe().Certificados().SetArquivoPFX((aux / "nenhum.pfx").string());
+  ParteNFe(monitor).ConfiguracoesNFe().Certificados().SetArquivoPFX((aux / "nenhum.pfx").string());
   EXPECT_EQ(Executar("NFE.CertificadoDataVencimento").rfind("ERRO: ", 0), 0u);
 }
 
@@ -236,11 +237,11 @@ TEST_F(ComandosConfiguracaoTest, CertificateExpiryFailsWithoutACertificate) {
 TEST_F(ComandosConfiguracaoTest, SigningWritesTheSignedDocumentIntoLogsAndRestoresSaving) {
   const std::string entrada = NFeSemAssinatura("nota.xml");
   const std::string original = ReadFileBytes(entrada);
-  nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+  nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
   ASSERT_FALSE(c.Geral().Salvar);
 
   const std::string resposta = Executar("NFE.AssinarNFe(" + Aspas(entrada) + ")");
-  const std::string chave = monitor.ComponenteNFe->NotasFiscais().GetItem(0)->NumID();
+  const std::string chave = ParteNFe(monitor).ComponenteNFe->NotasFiscais().GetItem(0)->NumID();
   ASSERT_EQ(chave.size(), 44u);
   const fs::path assinado = dir / "Logs" / (chave + "-nfe.xml");
   ASSERT_EQ(resposta, "OK: " + assinado.string());
@@ -264,7 +265,7 @@ TEST_F(ComandosConfiguracaoTest, SigningWritesTheSignedDocumentIntoLogsAndRestor
 
 // A signing that fails (the certificate belongs to another company) leaves saving off as well.
 TEST_F(ComandosConfiguracaoTest, FailedSigningStillRestoresSaving) {
-  nfe::TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+  nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
   nfe::NotaFiscal& nota = *notas.Add();
   nfe::NotaCompleta(nota.NFe());
   nota.NFe().Emit.CNPJCPF = "33000167000101";
@@ -274,7 +275,7 @@ TEST_F(ComandosConfiguracaoTest, FailedSigningStillRestoresSaving) {
 
   const std::string resposta = Executar("NFE.AssinarNFe(" + Aspas((aux / "outra.xml").string()) + ")");
   EXPECT_EQ(resposta.rfind("ERRO: ", 0), 0u) << resposta;
-  EXPECT_FALSE(monitor.ConfiguracoesNFe().Geral().Salvar);
+  EXPECT_FALSE(ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar);
   EXPECT_FALSE(fs::exists(dir / "Logs" / (chave + "-nfe.xml")));
 }
 
@@ -283,21 +284,21 @@ TEST_F(ComandosConfiguracaoTest, FileCommandsRefuseMissingFilesAndFilesWithoutAn
   WriteFileBytes(aux / "vazio.xml", "<nada/>");
   const std::string vazio = (aux / "vazio.xml").string();
   // A file only under the save folder is not taken either.
-  monitor.ConfiguracoesNFe().Arquivos().SetPathSalvar(aux.path().string());
+  ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSalvar(aux.path().string());
   for (const char* metodo : {"ValidarNFe", "AssinarNFe", "NFeToTxt"}) {
     EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(nenhum.xml)"), "ERRO: Arquivo nenhum.xml não encontrado.");
     EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(vazio.xml)"), "ERRO: Arquivo vazio.xml não encontrado.");
     EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(" + Aspas(vazio) + ")"), "ERRO: Erro ao abrir o arquivo " + vazio)
         << metodo;
   }
-  EXPECT_FALSE(monitor.ConfiguracoesNFe().Geral().Salvar);
+  EXPECT_FALSE(ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar);
 }
 
 TEST_F(ComandosConfiguracaoTest, TxtNameOfAnNFeFileWritesNothing) {
   const std::string entrada = NFeSemAssinatura("nota.xml");
   EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"), "OK: " + (aux / "nota.txt").string());
   EXPECT_FALSE(fs::exists(aux / "nota.txt"));
-  EXPECT_EQ(monitor.ComponenteNFe->NotasFiscais().Count(), 1);
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(), 1);
 }
 
 // ---- Text files -------------------------------------------------------------------------------
@@ -418,7 +419,7 @@ TEST_F(ComandosConfiguracaoTest, ReadNFeAnswersTheIniFormOfSamples) {
     std::snprintf(ultimo, sizeof ultimo, "[Produto%03d]", itens + 1);
     EXPECT_EQ(resposta.find(ultimo), std::string::npos);
     // The document stays loaded for the next commands.
-    EXPECT_EQ(monitor.ComponenteNFe->NotasFiscais().Count(), 1);
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(), 1);
   }
 
   // A document named by its file is loaded as it stands.

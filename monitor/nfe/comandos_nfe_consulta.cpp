@@ -1,4 +1,4 @@
-#include "monitor/core/comandos_nfe_consulta.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
 
 #include <filesystem>
 #include <string>
@@ -9,10 +9,11 @@
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "foundation/base.h"
-#include "monitor/core/comando_nfe.h"
-#include "monitor/core/leitor_ini_evento.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/leitor_ini_evento.h"
 #include "monitor/core/nfe_monitor.h"
-#include "monitor/core/respostas_nfe.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/events/nfe_env_evento.h"
 #include "nfe/events/nfe_ret_env_evento.h"
@@ -39,7 +40,7 @@ using orvo::nfe::TWebServices;
 
 constexpr const char* kQuebra = "\r\n";
 
-TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *monitor.ComponenteNFe; }
+TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *ParteNFe(monitor).ComponenteNFe; }
 TWebServices& Clientes(TfrmOrvoNfeMonitor& monitor) { return Componente(monitor).WebServices(); }
 
 // Runs the step; a failure leaves as one message: what `prefixo` gives once the step has
@@ -122,7 +123,7 @@ bool ComandoConsultarNFeXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   notas.Clear();
   const std::string parametro = cmd.Params(0);
   // Here the document under the save folder wins over a file of the same name elsewhere.
-  const std::string salvo = monitor.ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
+  const std::string salvo = ParteNFe(monitor).ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
   const bool existeSalvo = ArquivoExiste(salvo);
   if (!existeSalvo && !ArquivoExiste(parametro)) {
     if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro))

@@ -1,4 +1,4 @@
-// monitor/core/comandos_nfe_consulta.h — the NF-e commands that ask the tax services about
+// monitor/nfe/comandos_nfe_consulta.h — the NF-e commands that ask the tax services about
 // documents and act on documents already issued: the service status, the protocol query by
 // key or by file, the cancellation, the voiding of a range of numbers, the events of the event
 // INI form, the recipient's manifestation, the distribution of the documents addressed to the

@@ -2,7 +2,7 @@
 // commands through the dispatcher, with the monitor's NF-e component against the tax-service
 // stand-in (loopback HTTPS demanding the test PKI's client certificate), which checks the event
 // batches as the authorities do: the schema, each event's signature and its detail.
-#include "monitor/core/comandos_nfe_consulta.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "dfe/dfe_util.h"
-#include "monitor/core/comando_nfe.h"
-#include "monitor/core/comando_nfe_test_support.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/nfe_web_services_eventos.h"
 #include "nfe/nfe_web_services_test_support.h"
@@ -35,7 +36,7 @@ class ComandosConsultaTest : public ClientesNFe {
     ClientesNFe::SetUp();
     DefinirPastaDoPrograma(dir.path().string() + "/");
     relogio = orvo::rtl::SetLocalClock([] { return orvo::rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
-    Configurar(*monitor.ComponenteNFe);
+    Configurar(*ParteNFe(monitor).ComponenteNFe);
     conf().Arquivos().SetPathSchemas(PastaDeSchemas().string());
   }
   void TearDown() override {
@@ -91,12 +92,12 @@ class ComandosConsultaTest : public ClientesNFe {
     return chave.substr(0, 43) + (chave.back() == '9' ? "0" : "9");
   }
 
-  nfe::TConfiguracoesNFe& conf() { return monitor.ConfiguracoesNFe(); }
+  nfe::TConfiguracoesNFe& conf() { return ParteNFe(monitor).ConfiguracoesNFe(); }
 
   orvo::rtl::TLocalClock relogio;
   std::map<std::string, std::string> digests;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 // ---- Service status and registry --------------------------------------------------------------
@@ -424,7 +425,7 @@ TEST_F(ComandosConsultaTest, DistributionAnswersTheCommandTextAndItsDocuments) {
                       }});
   const std::string baixa = "NFE.BaixarXML(35,11222333000181," + chave + ")";
   const std::string resposta = Executar(baixa);
-  const std::string arquivo = monitor.ComponenteNFe->WebServices().DistribuicaoDFe().NomeArq();
+  const std::string arquivo = ParteNFe(monitor).ComponenteNFe->WebServices().DistribuicaoDFe().NomeArq();
   EXPECT_NE(arquivo.find(outra), std::string::npos) << arquivo;
   std::string segunda = secao;
   const std::string primeiro = "[NFE001]\r\nNSU=101";

@@ -1,4 +1,4 @@
-#include "monitor/core/comandos_nfe_envio.h"
+#include "monitor/nfe/comandos_nfe_envio.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,12 +10,13 @@
 #include "foundation/base.h"
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_rtxt.h"
-#include "monitor/core/comando_nfe.h"
-#include "monitor/core/comandos_nfe_consulta.h"
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 #include "monitor/core/nfe_monitor.h"
-#include "monitor/core/registro_nfe.h"
-#include "monitor/core/respostas_nfe.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "monitor/nfe/registro_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/danfe_nfe_base.h"
@@ -55,12 +56,12 @@ bool MotivoContem(const std::string& motivo, const char* trecho) {
 }
 
 bool EmContingencia(TfrmOrvoNfeMonitor& monitor) {
-  return monitor.ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
+  return ParteNFe(monitor).ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
 }
 
 // The printer of the NF-e component's attached DANFE component.
 void DefinirImpressoraDoDANFE(TfrmOrvoNfeMonitor& monitor, const std::string& impressora) {
-  if (auto* relatorio = dynamic_cast<orvo::dfe::TOrvoDFeReport*>(monitor.ComponenteNFe->DANFE()))
+  if (auto* relatorio = dynamic_cast<orvo::dfe::TOrvoDFeReport*>(ParteNFe(monitor).ComponenteNFe->DANFE()))
     relatorio->Impressora = impressora;
 }
 
@@ -77,7 +78,7 @@ void LerTXTNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   const bool texto = parametro.starts_with("NOTAFISCAL") || parametro.starts_with("NOTA FISCAL");
   if (!texto && !ArquivoExiste(parametro))
     throw EOrvoException("Arquivo " + parametro + " não encontrado.");
-  TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+  TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
   notas.Clear();
   orvo::legacy_readers::TNFeRTXT leitor(notas.Add()->NFe());
   if (texto)
@@ -105,12 +106,12 @@ std::vector<std::string> ArquivosDoLote(const std::string& pasta) {
 // attached), on the first printer, with the preview setting, as many times as the copies
 // setting says (read again before each copy).
 void ImprimirNFCe(TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TOrvoNFeDANFCEClass& danfce = *monitor.OrvoNFeDANFCeFortes1;
-  monitor.ComponenteNFe->SetDANFE(&danfce);
+  orvo::nfe::TOrvoNFeDANFCEClass& danfce = *ParteNFe(monitor).OrvoNFeDANFCeFortes1;
+  ParteNFe(monitor).ComponenteNFe->SetDANFE(&danfce);
   danfce.Impressora = monitor.Controles.cbxImpressora;
   danfce.MostraPreview = monitor.Controles.cbxMostrarPreview;
   if (danfce.MostraPreview) monitor.Restaurar1Click();
-  for (int copia = 1; copia <= CopiasDoDANFE(monitor); ++copia) monitor.ComponenteNFe->NotasFiscais().Imprimir();
+  for (int copia = 1; copia <= CopiasDoDANFE(monitor); ++copia) ParteNFe(monitor).ComponenteNFe->NotasFiscais().Imprimir();
   monitor.Ocultar1Click();
 }
 
@@ -128,7 +129,7 @@ TNumeroNFe NumeroDa(const NotaFiscal& nota) {
 
 // The send of the loaded list, synchronously, in the batch of `parametro_lote`, and its answer.
 void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote) {
-  orvo::nfe::TOrvoNFe& componente = *monitor.ComponenteNFe;
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
   NotaFiscal& primeira = *notas.Items(0);
   const TNumeroNFe n = NumeroDa(primeira);
@@ -212,10 +213,10 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const bool criar_enviar = metodo == "criarenviarnfe" || metodo == "criarenviarnfesefaz";
   const bool adicionar = metodo == "adicionarnfe" || metodo == "adicionarnfesefaz";
   const bool lote = metodo == "enviarlotenfe" || metodo == "enviardpecnfe";
-  orvo::nfe::TOrvoNFe& componente = *monitor.ComponenteNFe;
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
 
-  monitor.ConfiguraDANFe();
+  ParteNFe(monitor).ConfiguraDANFe();
   if (!lote) {
     if (metodo.ends_with("sefaz"))
       LerTXTNFe(cmd.Params(0), monitor);
@@ -280,7 +281,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TOrvoNFe& componente = *monitor.ComponenteNFe;
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
   notas.Clear();
   const std::string arquivo = cmd.Params(0);
@@ -316,7 +317,7 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   // The first document is printed once, whether the reply carried its protocol through the
   // receipt or the answer came without a receipt.
   if (envio.Recibo().empty() || protocolos) {
-    monitor.ConfiguraDANFe();
+    ParteNFe(monitor).ConfiguraDANFe();
     const std::string impressora = cmd.Params(4);
     DefinirImpressoraDoDANFE(monitor, orvo::rtl::Trim(impressora).empty() ? monitor.Controles.cbxImpressora
                                                                            : impressora);
@@ -326,7 +327,7 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TOrvoNFe& componente = *monitor.ComponenteNFe;
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   orvo::nfe::TNFeRecibo& recibo = componente.WebServices().Recibo();
   recibo.SetRecibo(cmd.Params(0));
   if (!recibo.Executar()) throw EOrvoException(recibo.xMotivo);

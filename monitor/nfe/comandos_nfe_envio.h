@@ -1,4 +1,4 @@
-// monitor/core/comandos_nfe_envio.h — the NF-e commands that create documents and send them:
+// monitor/nfe/comandos_nfe_envio.h — the NF-e commands that create documents and send them:
 // an NF-e or NFC-e built from the monitor's INI form ("criarnfe", "criarenviarnfe",
 // "adicionarnfe") or from the TXT layout (the same names ending in "sefaz"), signed, checked
 // against the schemas and saved, kept unsigned in a numbered batch folder, or sent at once

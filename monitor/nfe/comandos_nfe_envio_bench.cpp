@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/core/comando_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/code_pages.h"
 
@@ -74,16 +76,15 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
       << "XmlSignLib=4\r\nCaminho=" << pki << "/company.pfx\r\nSenha=1234\r\n";
 
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor(loop);
+  TMonitorComNFe monitor(loop);
   monitor.VigiarPasta = true;
-  RegistrarComandoNFe(monitor);
   monitor.FormCreate();
   monitor.DoOrvoTimer();
-  monitor.ConfiguracoesNFe().Arquivos().SetPathSchemas(
+  ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSchemas(
       (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
   // Under a profiler (callgrind) every exchange is many times slower: the time-out must not end
   // the run. An answer that comes at once never meets it.
-  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(120000);
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(120000);
   std::thread executor([&loop] { loop.Run(); });
 
   const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";

@@ -2,7 +2,7 @@
 // read from the monitor's INI form and from the TXT layout, signed with the test PKI's company
 // certificate, checked against the official schemas, saved and sent to the tax-service
 // stand-in (loopback HTTPS demanding the client certificate), with the real local database.
-#include "monitor/core/comandos_nfe_envio.h"
+#include "monitor/nfe/comandos_nfe_envio.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
-#include "monitor/core/comando_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/danfe_nfe_classes.h"
 #include "nfe/nfe_assinatura_test_support.h"
@@ -138,7 +140,7 @@ class EnvioFixture : public ::testing::Test {
     monitor.FormCreate();
     monitor.DoOrvoTimer();
 
-    nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+    nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
     c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
     c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
@@ -160,10 +162,10 @@ class EnvioFixture : public ::testing::Test {
     }
     WriteFileBytes(dir / "servicos.ini", servicos);
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
-    monitor.ComponenteNFe->WebServices().Retorno().Espera.Dormir = [](int) {};
+    ParteNFe(monitor).ComponenteNFe->WebServices().Retorno().Espera.Dormir = [](int) {};
     auto impressora = std::make_unique<TImpressoraNFCeDeTeste>();
     nfce = impressora.get();
-    monitor.OrvoNFeDANFCeFortes1 = std::move(impressora);
+    ParteNFe(monitor).OrvoNFeDANFCeFortes1 = std::move(impressora);
   }
   void TearDown() override { orvo::dfe::DefinirSorteioNumerico(sorteioAnterior); }
 
@@ -208,7 +210,7 @@ class EnvioFixture : public ::testing::Test {
   orvo::dfe::TSorteioNumerico sorteioAnterior;
   TaxServiceStandIn sefaz;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   TImpressoraNFCeDeTeste* nfce = nullptr;
 };
 
@@ -216,8 +218,8 @@ class EnvioFixture : public ::testing::Test {
 
 TEST_F(EnvioFixture, CreateAnswersTheSignedValidFileInTheSaveFolder) {
   const std::string resposta = Executar("NFE.CriarNFe(\"" + Formulario(FormularioNFCe(501)) + "\")");
-  ASSERT_EQ(monitor.ComponenteNFe->NotasFiscais().Count(), 1);
-  const std::string chave = monitor.ComponenteNFe->NotasFiscais()[0]->NumID();
+  ASSERT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(), 1);
+  const std::string chave = ParteNFe(monitor).ComponenteNFe->NotasFiscais()[0]->NumID();
   ASSERT_EQ(chave.size(), 44u);
   EXPECT_EQ(resposta, Programa() + "Logs/" + chave + "-nfe.xml");
   ASSERT_TRUE(fs::is_regular_file(resposta));
@@ -242,7 +244,7 @@ TEST_F(EnvioFixture, CreateAnswersTheSignedValidFileInTheSaveFolder) {
 // Saving on: the configured save folder; saving off: "Logs" under the program folder, which
 // stays the save folder for the rest of the run.
 TEST_F(EnvioFixture, CreateWithSavingOffMovesTheSaveFolderToLogsForTheRun) {
-  nfe::TConfiguracoesNFe& c = monitor.ConfiguracoesNFe();
+  nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
   c.Arquivos().SetPathSalvar((dir / "Salvos").string());
   const struct {
     bool salvar;
@@ -274,7 +276,7 @@ TEST_F(EnvioFixture, BatchFolderCollectsUnsignedDocumentsAndSendsTheFirstByName)
   EXPECT_TRUE(sefaz.Requests().empty());
 
   Autorizar();
-  monitor.ConfiguracoesNFe().Geral().SetModeloDF(nfe::TqzdModeloDF::moNFe);
+  ParteNFe(monitor).ConfiguracoesNFe().Geral().SetModeloDF(nfe::TqzdModeloDF::moNFe);
   const std::string primeiro = std::min(arquivos[0], arquivos[1]);
   const int nNF = primeiro == arquivos[0] ? 602 : 601;
   const std::string resposta = Executar("NFE.EnviarLoteNFe(07)");
@@ -335,7 +337,7 @@ TEST_F(EnvioFixture, BatchNumberIsTheParametersDigitsOrOne) {
 // the situation of the earlier document.
 TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
   // The first answer comes after the client's time-out; the later exchanges have the usual one.
-  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(1500);
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(1500);
   std::atomic<int> envios{0};
   std::string primeira_chave;
   std::mutex mutex;
@@ -370,7 +372,7 @@ TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
   EXPECT_NE(Falha("NFE.CriarEnviarNFe(\"" + formulario + "\",1)"), "");
   ASSERT_EQ(primeira_chave.size(), 44u);
   EXPECT_EQ(Registro(), "501|NFe" + primeira_chave + "\n");
-  monitor.ConfiguracoesNFe().WebServices().SetTimeOut(10000);
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(10000);
 
   const std::string resposta = Executar("NFE.CriarEnviarNFe(\"" + formulario + "\",1)");
   ASSERT_EQ(envios, 2);
@@ -413,11 +415,11 @@ TEST_F(EnvioFixture, OtherRejectionRemovesTheNumberFromTheRegister) {
 
 TEST_F(EnvioFixture, ContingencySendIsRecordedInTheStore) {
   const std::string agora = orvo::rtl::FormatDateTime("yyyymm", orvo::rtl::Now());
-  monitor.ConfiguracoesNFe().Geral().FormaEmissao = dfe::TOrvoTipoEmissao::teContingencia;
+  ParteNFe(monitor).ConfiguracoesNFe().Geral().FormaEmissao = dfe::TOrvoTipoEmissao::teContingencia;
   Autorizar();
   int numero = 501;
   for (bool salvar : {true, false}) {
-    monitor.ConfiguracoesNFe().Geral().Salvar = salvar;
+    ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar = salvar;
     Executar("NFE.CriarEnviarNFe(\"" + Formulario(FormularioNFCe(numero++, 55)) + "\",1)");
   }
   const auto pedidos = Pedidos("/NfeAutorizacao");
@@ -453,14 +455,14 @@ TEST_F(EnvioFixture, AuthorisedNFCeIsPrintedAsManyTimesAsTheCopiesSettingSays) {
     const std::string resposta = Executar("NFE.CriarEnviarNFe(\"" + Formulario(FormularioNFCe(numero, c.modelo)) +
                                           "\",1," + c.imprimir + ")");
     EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
-    const std::string chave = monitor.ComponenteNFe->NotasFiscais()[0]->NumID();
+    const std::string chave = ParteNFe(monitor).ComponenteNFe->NotasFiscais()[0]->NumID();
     EXPECT_EQ(resposta.find("\r\nMsg=Autorizado o uso da NF-e\r\nChNFe=" + chave + "\r\n[NFE") != std::string::npos,
               c.modelo == 65)
         << resposta;
     EXPECT_EQ(nfce->impressoes, c.impressoes);
-    EXPECT_EQ(monitor.ComponenteNFe->DANFE() == nfce, !c.impressoes.empty());
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE() == nfce, !c.impressoes.empty());
     EXPECT_FALSE(!c.impressoes.empty() && monitor.Visivel());
-    monitor.ComponenteNFe->SetDANFE(monitor.OrvoNFeDANFeRL1.get());
+    ParteNFe(monitor).ComponenteNFe->SetDANFE(ParteNFe(monitor).OrvoNFeDANFeRL1.get());
     ++numero;
   }
 }
@@ -523,7 +525,7 @@ TEST_F(EnvioFixture, ReceiptQueryNumbersEachSectionByTheKey) {
                           "XMotivo=Autorizado o uso da NF-e\r\nCUF=35\r\nChNFe=" + chave +
                           "\r\nDhRecbto=14/12/2026 10:00:05\r\nNProt=135260000000001\r\nDigVal=ZGlnZXN0\r\n"
                           "Arquivo=" + Programa() + "Logs/" + kRecibo + "-pro-rec.xml");
-  monitor.ConfiguracoesNFe().Geral().Salvar = false;
+  ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar = false;
   EXPECT_TRUE(Executar(std::string("NFE.ReciboNFe(") + kRecibo + ")").ends_with("DigVal=ZGlnZXN0\r\n"));
 }
 

@@ -1,4 +1,4 @@
-#include "monitor/core/comandos_nfe_impressao.h"
+#include "monitor/nfe/comandos_nfe_impressao.h"
 
 #include <exception>
 #include <string>
@@ -6,11 +6,12 @@
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
-#include "monitor/core/comando_nfe.h"
-#include "monitor/core/email_documento.h"
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/email_documento.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/danfe_nfe_classes.h"
 #include "nfe/events/nfe_env_evento.h"
 #include "nfe/messages/nfe_inut.h"
@@ -32,7 +33,7 @@ using orvo::nfe::TOrvoNFe;
 
 constexpr const char* kErroPDF = "Erro ao criar o arquivo PDF";
 
-TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *monitor.ComponenteNFe; }
+TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *ParteNFe(monitor).ComponenteNFe; }
 
 bool EmBranco(const std::string& texto) { return orvo::rtl::TrimView(texto).empty(); }
 
@@ -205,11 +206,11 @@ bool ComandoImprimirDANFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   CarregarNFe(cmd.Params(0), monitor);
   orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
   if (notas.Count() > 0 && notas.Items(0)->NFe().Ide.modelo == 55) {
-    Anexar(monitor, *monitor.OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
-    monitor.ConfiguraDANFe();
+    Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
+    ParteNFe(monitor).ConfiguraDANFe();
     AplicarOpcoesDeImpressao(cmd, monitor, janela);
   } else {
-    Anexar(monitor, *monitor.OrvoNFeDANFCeFortes1, monitor.Controles.cbxImpressora2);
+    Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFCeFortes1, monitor.Controles.cbxImpressora2);
   }
   notas.Imprimir();
   cmd.SetResposta("Danfe Impresso com sucesso");
@@ -236,7 +237,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string arquivo = cmd.Params(0);
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
   if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
-  monitor.ConfiguraDANFe();
+  ParteNFe(monitor).ConfiguraDANFe();
   TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
   danfe.MostraPreview = true;
   if (!EmBranco(cmd.Params(1))) danfe.Protocolo = cmd.Params(1);
@@ -249,7 +250,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   ImprimirComJanela(cmd, monitor, [&] {
     Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
-    monitor.ConfiguraDANFe();
+    ParteNFe(monitor).ConfiguraDANFe();
     Componente(monitor).ImprimirInutilizacao();
   });
   return true;
@@ -258,7 +259,7 @@ bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
 bool ComandoImprimirEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   ImprimirComJanela(cmd, monitor, [&] {
     CarregarEvento(cmd.Params(0), monitor);
-    monitor.ConfiguraDANFe();
+    ParteNFe(monitor).ConfiguraDANFe();
     Componente(monitor).ImprimirEvento();
   });
   return true;
@@ -267,15 +268,15 @@ bool ComandoImprimirEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ComandoImprimirEventoPDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   CarregarEvento(cmd.Params(0), monitor);
   CarregarNFeOpcional(cmd.Params(1), monitor);
-  monitor.ConfiguraDANFe();
-  Componente(monitor).SetDANFE(monitor.OrvoNFeDANFCeFortes1.get());
+  ParteNFe(monitor).ConfiguraDANFe();
+  Componente(monitor).SetDANFE(ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
   cmd.SetResposta("Arquivo criado em: " + GerarPDFDoEvento(monitor));
   return true;
 }
 
 bool ComandoVerNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   Componente(monitor).NotasFiscais().Clear();
-  monitor.ConfiguraDANFe();
+  ParteNFe(monitor).ConfiguraDANFe();
   DANFEAtual(monitor).MostraPreview = false;
   LerIniNFe(cmd.Params(0), Componente(monitor), monitor.Controles);
   Componente(monitor).NotasFiscais().Items(0)->GravarXML(PastaDoPrograma() + "preVisDanfe.XML");
@@ -286,9 +287,9 @@ bool ComandoVerNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 bool ComandoEnviarEmail(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string xml = CarregarNFe(cmd.Params(1), monitor);
-  monitor.ConfiguraDANFe();
+  ParteNFe(monitor).ConfiguraDANFe();
   const std::string impressora = DANFEAtual(monitor).Impressora;
-  TOrvoDFeDANFeReport& danfe = Anexar(monitor, *monitor.OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
+  TOrvoDFeDANFeReport& danfe = Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
   std::string pdf;
   if (cmd.Params(2) == "1") {
     pdf = GerarPDFDaNFe(monitor);
@@ -302,7 +303,7 @@ bool ComandoEnviarEmail(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ComandoEnviarEmailEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string xml = CarregarEvento(cmd.Params(1), monitor);
   CarregarNFeOpcional(cmd.Params(2), monitor);
-  monitor.ConfiguraDANFe();
+  ParteNFe(monitor).ConfiguraDANFe();
   const std::string pdf = cmd.Params(3) == "1" ? GerarPDFDoEvento(monitor) : std::string();
   EnviarEmail(monitor, cmd.Params(0), cmd.Params(4), xml, pdf, cmd.Params(5));
   cmd.SetResposta("Email enviado com sucesso");

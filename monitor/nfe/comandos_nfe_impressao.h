@@ -1,4 +1,4 @@
-// monitor/core/comandos_nfe_impressao.h — the NF-e commands that turn documents already on
+// monitor/nfe/comandos_nfe_impressao.h — the NF-e commands that turn documents already on
 // disk into paper, PDF files or e-mail: the DANFE of an NF-e or NFC-e and of a cancelled NF-e,
 // the printouts of a voided range and of an event, the PDF of the DANFE and of an event, the
 // preview XML made from the INI text form, and the e-mail of an NF-e or of an event with its

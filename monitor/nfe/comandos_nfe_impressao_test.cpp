@@ -1,7 +1,7 @@
 // The NF-e print, PDF, preview-XML and e-mail commands through the dispatcher: the monitor's
 // NF-e component with the real DANFE and NFC-e receipt components, a recording print sink in
 // place of the print service, the documents of the shared samples, and a local SMTP server.
-#include "monitor/core/comandos_nfe_impressao.h"
+#include "monitor/nfe/comandos_nfe_impressao.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "foundation/net/mime_message.h"
-#include "monitor/core/comando_nfe.h"
-#include "monitor/core/comando_nfe_test_support.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
@@ -48,16 +49,16 @@ class ImpressaoTest : public ClientesNFe {
   void SetUp() override {
     ClientesNFe::SetUp();
     DefinirPastaDoPrograma(dir.path().string() + "/");
-    Configurar(*monitor.ComponenteNFe);
+    Configurar(*ParteNFe(monitor).ComponenteNFe);
     auto danfe = std::make_unique<reports::TOrvoNFeDANFeRL>();
     danfe->PastaPrograma = dir.path().string();
     danfe->MostraPreview = false;
-    monitor.OrvoNFeDANFeRL1 = std::move(danfe);
-    monitor.ComponenteNFe->SetDANFE(monitor.OrvoNFeDANFeRL1.get());
+    ParteNFe(monitor).OrvoNFeDANFeRL1 = std::move(danfe);
+    ParteNFe(monitor).ComponenteNFe->SetDANFE(ParteNFe(monitor).OrvoNFeDANFeRL1.get());
     auto danfce = std::make_unique<reports::TOrvoNFeDANFCeFortes>();
     danfce->PastaPrograma = dir.path().string();
     danfce->MostraPreview = false;
-    monitor.OrvoNFeDANFCeFortes1 = std::move(danfce);
+    ParteNFe(monitor).OrvoNFeDANFCeFortes1 = std::move(danfce);
     sink.Queues = {"Padrao", "Fila1", "Fila2", "Caixa"};
     guarda = std::make_unique<report::ScopedPrintSink>(sink);
     report::SetPreviewFolder(dir / "previews");
@@ -98,7 +99,7 @@ class ImpressaoTest : public ClientesNFe {
     c.edtEmailArquivoCA = (orvo::testing::TestPkiDir() / "ca.pem").string();
   }
 
-  reports::TOrvoNFeDANFeRL& danfe() { return static_cast<reports::TOrvoNFeDANFeRL&>(*monitor.OrvoNFeDANFeRL1); }
+  reports::TOrvoNFeDANFeRL& danfe() { return static_cast<reports::TOrvoNFeDANFeRL&>(*ParteNFe(monitor).OrvoNFeDANFeRL1); }
   // The command log (written in Windows-1252) as text.
   std::string Log() {
     if (!fs::exists(dir / "LOG.TXT")) return "";
@@ -107,7 +108,7 @@ class ImpressaoTest : public ClientesNFe {
   }
 
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   report::RecordingPrintSink sink;
   std::unique_ptr<report::ScopedPrintSink> guarda;
 };
@@ -137,7 +138,7 @@ TEST_F(ImpressaoTest, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
     const std::string texto = TextoDoTrabalho(sink.Jobs[0]);
     EXPECT_TRUE(std::regex_search(texto, std::regex(R"((^|\s)123(\s|$))"))) << c.parametros << texto;
     EXPECT_EQ(texto.find("143180006932433"), std::string::npos) << c.parametros;
-    EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFeRL1.get());
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
   }
   EXPECT_TRUE(Previews().empty());
   EXPECT_TRUE(monitor.Visivel());
@@ -163,7 +164,7 @@ TEST_F(ImpressaoTest, DANFeOfAnNFCeGoesToTheSecondPrinter) {
   EXPECT_EQ(sink.Jobs[0].Queue, "Caixa");
   EXPECT_EQ(sink.Jobs[0].Copies, 1);
   EXPECT_EQ(TextoDoTrabalho(sink.Jobs[0]).find("999"), std::string::npos);
-  EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFCeFortes1.get());
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
   EXPECT_TRUE(Previews().empty());
 }
 
@@ -181,7 +182,7 @@ TEST_F(ImpressaoTest, CancelledNFeIsQueriedThenPrinted) {
   ASSERT_EQ(sink.Jobs.size(), 1u);
   EXPECT_EQ(sink.Jobs[0].Queue, "Fila2");
   EXPECT_EQ(sink.Jobs[0].Copies, 2);
-  EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFeRL1.get());
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
 }
 
 // The file is looked for as named and then under the save folder.
@@ -257,8 +258,8 @@ TEST_F(ImpressaoTest, EventPDFIsWrittenUnderTheNameAnswered) {
   EXPECT_EQ(Executar("NFE.ImprimirEventoPDF(" + Aspas(kEvento) + "," + Aspas(kNFe) + ")"),
             "OK: Arquivo criado em: " + pdf);
   EXPECT_TRUE(fs::exists(pdf)) << Log();
-  EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFCeFortes1.get());
-  EXPECT_EQ(monitor.OrvoNFeDANFCeFortes1->NomeDocumento(), "");
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
+  EXPECT_EQ(ParteNFe(monitor).OrvoNFeDANFCeFortes1->NomeDocumento(), "");
   EXPECT_EQ(Executar("NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ",\"nada.xml\")"),
             "ERRO: Arquivo nada.xml não encontrado.");
 }
@@ -313,7 +314,7 @@ TEST_F(ImpressaoTest, EmailOfAnNFeWithItsPDFAndCopies) {
   EXPECT_EQ(data.find("\nCc:"), std::string::npos);
   EXPECT_EQ(data.find("copia1@orvo.test"), std::string::npos);
   EXPECT_NE(data.find(orvo::foundation::Base64EmLinhas("Segue a nota 000000026.\r\nObrigado\r\n")), std::string::npos);
-  EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFeRL1.get());
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
   EXPECT_EQ(Log().find("s3nh@"), std::string::npos);
 }
 

@@ -1,4 +1,4 @@
-#include "monitor/core/componente_nfe.h"
+#include "monitor/nfe/componente_nfe.h"
 
 #include <algorithm>
 #include <cstdint>

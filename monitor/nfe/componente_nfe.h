@@ -1,8 +1,10 @@
-// monitor/core/componente_nfe.h — the settings a configuration load gives the NF-e component
-// the main window owns for the whole run (orvo::nfe::TOrvoNFe, "OrvoNFe1"): its configuration
+// monitor/nfe/componente_nfe.h — the settings a configuration load gives the NF-e component
+// the NFE handler's part of the main window owns for the whole run (orvo::nfe::TOrvoNFe, "OrvoNFe1"): its configuration
 // and, through it, the security facade the configuration feeds.
 #pragma once
 #include <string>
+
+#include "monitor/core/parte_monitor.h"
 
 namespace orvo::nfe {
 class TConfiguracoesNFe;
@@ -32,12 +34,6 @@ void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& p
 void AplicarCertificadoNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
 // The schema folder: `pasta_programa` (ending with "/") followed by "schemas".
 void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_programa);
-// The four library choices, in the order a load gives each one to every component before the
-// next one.
-enum class TEscolhaBiblioteca { SSLLib, SSLXmlSignLib, SSLCryptLib, SSLHttpLib };
-inline constexpr TEscolhaBiblioteca kOrdemDasBibliotecas[] = {
-    TEscolhaBiblioteca::SSLLib, TEscolhaBiblioteca::SSLXmlSignLib, TEscolhaBiblioteca::SSLCryptLib,
-    TEscolhaBiblioteca::SSLHttpLib};
 // One library choice (SSLLib sets the three others to its usual choices first). A library this
 // build lacks raises the facade's error.
 void AplicarBibliotecaNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf,

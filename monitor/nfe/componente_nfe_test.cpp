@@ -1,4 +1,4 @@
-#include "monitor/core/componente_nfe.h"
+#include "monitor/nfe/componente_nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/ini_files.h"
@@ -30,7 +32,7 @@ class LeituraNFeFixture : public ::testing::Test {
     DefinirPastaDoPrograma(dir.path().string() + "/");
     monitor.VigiarPasta = false;
     monitor.OrvoNFeMonitorINI = (dir / "Vestrel_DFe.ini").string();
-    monitor.ComponenteNFe->OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+    ParteNFe(monitor).ComponenteNFe->OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
   }
 
   // Writes the keys (the proxy password scrambled, as the file keeps it) and reads the file.
@@ -48,12 +50,12 @@ class LeituraNFeFixture : public ::testing::Test {
     monitor.LerIni();
   }
 
-  nfe::TConfiguracoesNFe& conf() { return monitor.ConfiguracoesNFe(); }
+  nfe::TConfiguracoesNFe& conf() { return ParteNFe(monitor).ConfiguracoesNFe(); }
   std::string pasta() const { return dir.path().string() + "/"; }
 
   orvo::testing::TempDir dir;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   std::vector<std::string> log;
 };
 
@@ -157,7 +159,7 @@ TEST_F(LeituraNFeFixture, PasswordsReachTheFacadeWithoutBeingLogged) {
   Chaves chaves = ArquivoConhecido();
   chaves["Certificado"].erase("NumSerie");  // a serial number would take the file's place
   Ler(chaves);
-  dfe::TDFeSSL& ssl = monitor.ComponenteNFe->SSL();
+  dfe::TDFeSSL& ssl = ParteNFe(monitor).ComponenteNFe->SSL();
   EXPECT_EQ(ssl.Senha(), kSenhaCertificado);
   EXPECT_EQ(ssl.ArquivoPFX(), "/etc/orvo/empresa.pfx");
   EXPECT_EQ(ssl.ProxyPass, kSenhaProxy);
@@ -239,7 +241,7 @@ TEST_F(LeituraNFeFixture, MissingFileGivesTheDefaults) {
   EXPECT_EQ(conf().Certificados().ArquivoPFX(), "");
   EXPECT_EQ(conf().Certificados().Senha(), "");
   EXPECT_EQ(conf().Certificados().NumeroSerie(), "");
-  EXPECT_EQ(monitor.ComponenteNFe->SSL().Senha(), "");
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->SSL().Senha(), "");
   EXPECT_EQ(conf().Arquivos().PathNFe, pasta() + "NFs");
   EXPECT_TRUE(conf().Arquivos().SalvarApenasNFeProcessadas);
   EXPECT_EQ(conf().Geral().SSLCryptLib(), dfe::cryNone);
@@ -272,24 +274,33 @@ TEST_F(LeituraNFeFixture, TrustAndServiceListReachTheComponent) {
     const auto& ws = conf().WebServices();
     EXPECT_EQ(ws.ArquivoCA(), c.ca);
     EXPECT_EQ(ws.VerificarServidor(), c.verificar);
-    EXPECT_EQ(monitor.ComponenteNFe->SSL().ArquivoCA, c.ca);
-    EXPECT_EQ(monitor.ComponenteNFe->SSL().VerificarServidor, c.verificar);
-    EXPECT_EQ(monitor.ComponenteNFe->LerURLDeParams("NFe", "SP", dfe::TOrvoTipoAmbiente::taProducao,
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->SSL().ArquivoCA, c.ca);
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->SSL().VerificarServidor, c.verificar);
+    EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->LerURLDeParams("NFe", "SP", dfe::TOrvoTipoAmbiente::taProducao,
                                                      "NfeStatusServico", 4),
               c.url)
         << c.ca;
   }
 }
 
-// The main window owns the NF-e component; every load keeps the one NF-e setting the file does
-// not carry: the retained-ST fields of the ICMS groups always written.
+// The NFE handler's part of the main window owns the NF-e component; every load keeps the one
+// NF-e setting the file does not carry: the retained-ST fields of the ICMS groups always
+// written.
 TEST_F(LeituraNFeFixture, TheMainWindowOwnsTheNFeComponent) {
-  EXPECT_EQ(monitor.ComponenteNFe->Name, "OrvoNFe1");
-  EXPECT_EQ(&monitor.ConfiguracoesNFe(), &monitor.ComponenteNFe->Configuracoes());
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->Name, "OrvoNFe1");
+  EXPECT_EQ(&ParteNFe(monitor).ConfiguracoesNFe(), &ParteNFe(monitor).ComponenteNFe->Configuracoes());
   EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao938, nfe::TForcarGeracaoTag::fgtSempre);
   Ler(ArquivoConhecido());
   EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao938, nfe::TForcarGeracaoTag::fgtSempre);
   EXPECT_EQ(conf().Geral().ForcarGerarTagRejeicao906, nfe::TForcarGeracaoTag::fgtNunca);
+}
+
+// The NFE handler's registration leaves the component's log event unattached: the component log
+// file is only trimmed at start-up.
+TEST(ParteNFe, ComponentLogEventStaysUnattached) {
+  TEventLoop loop;
+  TMonitorComNFe monitor{loop};
+  EXPECT_FALSE(ParteNFe(monitor).ComponenteNFe->OnGerarLog);
 }
 
 // A library this build does not have ends the read with the facade's error; the

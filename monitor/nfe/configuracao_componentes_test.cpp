@@ -12,6 +12,8 @@
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/test_support.h"
@@ -193,12 +195,12 @@ class ConfiguracaoComponentesFixture : public ::testing::Test {
   DACTeGravador& dacte() { return static_cast<DACTeGravador&>(*monitor.OrvoCTeDACTeRL1); }
   NFSeXGravador& nfsex() { return static_cast<NFSeXGravador&>(*monitor.OrvoNFSeX1); }
   NFSeAntigoGravador& nfse() { return static_cast<NFSeAntigoGravador&>(*monitor.OrvoNFSe1); }
-  nfe::TOrvoNFeDANFEClass& danfe() { return *monitor.OrvoNFeDANFeRL1; }
+  nfe::TOrvoNFeDANFEClass& danfe() { return *ParteNFe(monitor).OrvoNFeDANFeRL1; }
   std::string pasta() const { return dir.path().string() + "/"; }
 
   orvo::testing::TempDir dir;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   Registro registro;
 };
 
@@ -315,7 +317,7 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
   EXPECT_EQ(nfsex().pastas, pastas);
   EXPECT_EQ(nfsex().danfse, (TAjustesDANFSe{"/etc/orvo/prefeitura.png", std::nullopt, "Prefeitura de Americana"}));
 
-  EXPECT_EQ(monitor.ComponenteNFe->DANFE(), monitor.OrvoNFeDANFeRL1.get());
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
   EXPECT_TRUE(danfe().LogoemCima);
   EXPECT_TRUE(danfe().ExpandeLogoMarca);
   EXPECT_EQ(danfe().Logo, "/etc/orvo/logo.png");
@@ -456,15 +458,15 @@ TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
 }
 
 TEST_F(ConfiguracaoComponentesFixture, PrePrintedFormOnBothDanfePrinters) {
-  for (auto* d : {monitor.OrvoNFeDANFeRL1.get(), monitor.OrvoNFeDANFeRL2.get()})
+  for (auto* d : {ParteNFe(monitor).OrvoNFeDANFeRL1.get(), ParteNFe(monitor).OrvoNFeDANFeRL2.get()})
     d->ExibeCampoDePagamento = nfe::TqzdInformacoesDePagamento::eipQuadro;
   Ler({{"DANFE", {{"PreImpresso", "0"}}}});
-  for (auto* d : {monitor.OrvoNFeDANFeRL1.get(), monitor.OrvoNFeDANFeRL2.get()}) {
+  for (auto* d : {ParteNFe(monitor).OrvoNFeDANFeRL1.get(), ParteNFe(monitor).OrvoNFeDANFeRL2.get()}) {
     EXPECT_TRUE(d->ExibeCampoFatura);
     EXPECT_EQ(d->ExibeCampoDePagamento, nfe::TqzdInformacoesDePagamento::eipQuadro);
   }
   Ler({{"DANFE", {{"PreImpresso", "1"}}}});
-  for (auto* d : {monitor.OrvoNFeDANFeRL1.get(), monitor.OrvoNFeDANFeRL2.get()}) {
+  for (auto* d : {ParteNFe(monitor).OrvoNFeDANFeRL1.get(), ParteNFe(monitor).OrvoNFeDANFeRL2.get()}) {
     EXPECT_FALSE(d->ExibeCampoFatura);
     EXPECT_EQ(d->ExibeCampoDePagamento, nfe::TqzdInformacoesDePagamento::eipNunca);
   }
@@ -525,7 +527,7 @@ TEST(ConfiguracaoComponentes, LoadWithoutTheComponentsNotBuiltYet) {
   orvo::testing::TempDir dir;
   DefinirPastaDoPrograma(dir.path().string() + "/");
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   monitor.VigiarPasta = false;
   monitor.OrvoNFeMonitorINI = (dir / "Vestrel_DFe.ini").string();
   orvo::testing::WriteFileBytes(
@@ -533,7 +535,7 @@ TEST(ConfiguracaoComponentes, LoadWithoutTheComponentsNotBuiltYet) {
       "[Geral]\r\nLogoCpe=/nao/existe.bmp\r\nPortaBalanca=/dev/ttyS3\r\n[NFSe]\r\nCodMunicipio=3501608\r\n");
   EXPECT_NO_THROW(monitor.LerIni());
   EXPECT_EQ(monitor.Controles.edtCodCidade, "3501608");
-  EXPECT_EQ(monitor.OrvoNFeDANFeRL1->PathPDF(), dir.path().string() + "/NFs/PDF/");
+  EXPECT_EQ(ParteNFe(monitor).OrvoNFeDANFeRL1->PathPDF(), dir.path().string() + "/NFs/PDF/");
 }
 
 }  // namespace

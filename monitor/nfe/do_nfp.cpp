@@ -1,5 +1,5 @@
-// monitor/core/do_nfp.cpp — the monthly fiscal archive.
-#include "monitor/core/do_nfp.h"
+// monitor/nfe/do_nfp.cpp — the monthly fiscal archive.
+#include "monitor/nfe/do_nfp.h"
 
 #include <zip.h>
 
@@ -16,7 +16,8 @@
 #include "foundation/util_bytes.h"
 #include "foundation/net/http_client.h"
 #include "monitor/core/nfe_monitor.h"
-#include "monitor/core/relatorio_livro_saida.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "monitor/nfe/relatorio_livro_saida.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
@@ -146,7 +147,7 @@ bool TDoNFP::ValidarDadosNFP() {
 void TDoNFP::ImportarXMLs(const std::string& mes, int modelo) {
   try {
     TConexaoDB& bd = FMonitor.AbrirBD();
-    const std::string pasta = FMonitor.ConfiguracoesNFe().Arquivos().GetPathNFe(
+    const std::string pasta = ParteNFe(FMonitor).ConfiguracoesNFe().Arquivos().GetPathNFe(
         orvo::rtl::StrToDate("01/" + mes), "", "", modelo);
     std::vector<fs::path> arquivos;
     std::error_code ec;
@@ -154,7 +155,7 @@ void TDoNFP::ImportarXMLs(const std::string& mes, int modelo) {
       if (it->is_regular_file() && TerminaEmXml(it->path())) arquivos.push_back(it->path());
     std::sort(arquivos.begin(), arquivos.end());
 
-    nfe::TNotasFiscais& notas = FMonitor.ComponenteNFe->NotasFiscais();
+    nfe::TNotasFiscais& notas = ParteNFe(FMonitor).ComponenteNFe->NotasFiscais();
     for (const fs::path& arquivo : arquivos) {
       notas.Clear();
       notas.LoadFromFile(arquivo.string());

@@ -1,4 +1,4 @@
-// monitor/core/do_nfp.h — the monthly fiscal archive: once a month the month's NF-e and NFC-e
+// monitor/nfe/do_nfp.h — the monthly fiscal archive: once a month the month's NF-e and NFC-e
 // are registered in the local database, their output books printed to PDF, the month's
 // documents folder compressed into a ZIP, everything mailed to the accounting office and
 // uploaded to the archive service, and the outcome written into the table `log`.

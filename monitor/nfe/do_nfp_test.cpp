@@ -1,7 +1,7 @@
 // The monthly fiscal archive in a temporary program folder: the SQLite file inspected with the
 // sqlite3 program, the output books read back with pdftotext, the ZIP listed with unzip, the
 // e-mail received by a local SMTP server and the upload by a loopback HTTPS stand-in.
-#include "monitor/core/do_nfp.h"
+#include "monitor/nfe/do_nfp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@
 #include "foundation/net/mail.h"
 #include "foundation/util_bytes.h"
 #include "monitor/core/nfe_monitor.h"
-#include "monitor/core/relatorio_livro_saida.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "monitor/nfe/relatorio_livro_saida.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
@@ -76,13 +78,13 @@ class ArquivoFiscalFixture : public ::testing::Test {
                          (aux / "comando.sql").string() + "'");
   }
   std::string PastaXml(int modelo) {
-    return monitor.ConfiguracoesNFe().Arquivos().GetPathNFe(orvo::rtl::EncodeDateTime(2024, 3, 1, 0, 0, 0, 0), "",
+    return ParteNFe(monitor).ConfiguracoesNFe().Arquivos().GetPathNFe(orvo::rtl::EncodeDateTime(2024, 3, 1, 0, 0, 0, 0), "",
                                                             "", modelo);
   }
   // A document of the month written into its model's folder: with its protocol status (0: no
   // protocol), day of March and value.
   void Documento(int modelo, int numero, int cStat, int dia, double valor) {
-    nfe::TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+    nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
     notas.Clear();
     nfe::NotaFiscal& nota = *notas.Add();
     nfe::TNFe& n = nota.NFe();
@@ -110,7 +112,7 @@ class ArquivoFiscalFixture : public ::testing::Test {
   TempDir dir, aux;
   orvo::rtl::TLocalClock anterior;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 TEST_F(ArquivoFiscalFixture, ImportRegistersEachProcessedDocumentOnceWithItsStatus) {
@@ -118,28 +120,28 @@ TEST_F(ArquivoFiscalFixture, ImportRegistersEachProcessedDocumentOnceWithItsStat
   Documento(55, 2, 150, 4, 20);
   Documento(55, 3, 110, 5, 7.25);
   Documento(55, 4, 0, 5, 99);
-  for (int vez = 0; vez < 2; ++vez) monitor.DoNFP->ImportarXMLs("03/2024", 55);
+  for (int vez = 0; vez < 2; ++vez) ParteNFe(monitor).DoNFP->ImportarXMLs("03/2024", 55);
   EXPECT_EQ(Sql("SELECT Refer, nNF, cStatus, xStatus, vNF, dEmi FROM nfe ORDER BY nNF"),
             "03/2024|1|1|Autorizado|10.5|04/03/2024\n"
             "03/2024|2|1|Autorizado|20.0|04/03/2024\n"
             "03/2024|3|0|Cancelado|7.25|05/03/2024");
-  const TTotaisNFP t = monitor.DoNFP->TotaisDoMes("03/2024", 55);
+  const TTotaisNFP t = ParteNFe(monitor).DoNFP->TotaisDoMes("03/2024", 55);
   EXPECT_DOUBLE_EQ(t.Autorizado, 30.5);
   EXPECT_DOUBLE_EQ(t.Cancelado, 7.25);
   EXPECT_DOUBLE_EQ(t.Soma, 37.75);
   // A model or month without rows sums to nothing.
-  const TTotaisNFP vazio = monitor.DoNFP->TotaisDoMes("03/2024", 65);
+  const TTotaisNFP vazio = ParteNFe(monitor).DoNFP->TotaisDoMes("03/2024", 65);
   EXPECT_EQ(vazio.Soma, 0);
   // A month text carrying quotes is only a value.
-  EXPECT_EQ(monitor.DoNFP->TotaisDoMes("03/2024' OR '1'='1", 55).Soma, 0);
+  EXPECT_EQ(ParteNFe(monitor).DoNFP->TotaisDoMes("03/2024' OR '1'='1", 55).Soma, 0);
 }
 
 TEST_F(ArquivoFiscalFixture, OutputBookShowsDaysSubtotalsAndMonthTotal) {
   Documento(55, 1, 100, 4, 10.5);
   Documento(55, 2, 110, 4, 2);
   Documento(55, 3, 100, 6, 7.25);
-  ASSERT_TRUE(monitor.DoNFP->GerarLivro("03/2024", 55, false));
-  const std::string pdf = monitor.DoNFP->CaminhoLivro("03/2024", 55);
+  ASSERT_TRUE(ParteNFe(monitor).DoNFP->GerarLivro("03/2024", 55, false));
+  const std::string pdf = ParteNFe(monitor).DoNFP->CaminhoLivro("03/2024", 55);
   EXPECT_EQ(pdf, (dir / "NFP" / "03-2024" / "NFe 03-2024.pdf").string());
   const std::string texto = CommandOutput("pdftotext -layout '" + pdf + "' -");
   // pdftotext shows a run of blanks as one.
@@ -156,32 +158,32 @@ TEST_F(ArquivoFiscalFixture, OutputBookShowsDaysSubtotalsAndMonthTotal) {
   EXPECT_EQ(autorizados, (std::vector<std::string>{"10,50", "7,25", "17,75"})) << texto;
   // A4 across.
   EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("841.89 x 595.2"), std::string::npos);
-  EXPECT_EQ(monitor.DoNFP->Anexos_NFP.Count(), 1);
+  EXPECT_EQ(ParteNFe(monitor).DoNFP->Anexos_NFP.Count(), 1);
 
   // A month without documents makes no book.
-  EXPECT_FALSE(monitor.DoNFP->GerarLivro("02/2024", 55, false));
-  EXPECT_FALSE(fs::exists(monitor.DoNFP->CaminhoLivro("02/2024", 55)));
+  EXPECT_FALSE(ParteNFe(monitor).DoNFP->GerarLivro("02/2024", 55, false));
+  EXPECT_FALSE(fs::exists(ParteNFe(monitor).DoNFP->CaminhoLivro("02/2024", 55)));
 }
 
 TEST_F(ArquivoFiscalFixture, ZipHoldsTheWholeDocumentsFolderByRelativeName) {
   fs::create_directories(dir / "NFs" / "202403" / "Evento");
   WriteFileBytes(dir / "NFs" / "202403" / "a-nfe.xml", "<a/>");
   WriteFileBytes(dir / "NFs" / "202403" / "Evento" / "b.xml", "<b/>");
-  ASSERT_TRUE(monitor.DoNFP->CompactarMes("03/2024"));
-  const std::string zip = monitor.DoNFP->CaminhoZip("03/2024");
+  ASSERT_TRUE(ParteNFe(monitor).DoNFP->CompactarMes("03/2024"));
+  const std::string zip = ParteNFe(monitor).DoNFP->CaminhoZip("03/2024");
   EXPECT_EQ(zip, (dir / "NFP" / "03-2024" / "XMLs 03-2024.zip").string());
   const std::string lista = CommandOutput("unzip -Z1 '" + zip + "'");
   EXPECT_EQ(lista, "Evento/b.xml\na-nfe.xml") << lista;
   EXPECT_EQ(CommandOutput("unzip -p '" + zip + "' Evento/b.xml"), "<b/>");
-  EXPECT_FALSE(monitor.DoNFP->CompactarMes("02/2024"));
+  EXPECT_FALSE(ParteNFe(monitor).DoNFP->CompactarMes("02/2024"));
 }
 
 TEST_F(ArquivoFiscalFixture, SettingsCheckNamesTheMissingItemsInOrder) {
-  EXPECT_TRUE(monitor.DoNFP->ValidarDadosNFP());
+  EXPECT_TRUE(ParteNFe(monitor).DoNFP->ValidarDadosNFP());
   monitor.Controles.edtEmpresFant = " ";
   monitor.Controles.edtIdentificador = "";
   monitor.Controles.cbfDiaNfp = "";
-  EXPECT_FALSE(monitor.DoNFP->ValidarDadosNFP());
+  EXPECT_FALSE(ParteNFe(monitor).DoNFP->ValidarDadosNFP());
   ASSERT_EQ(monitor.mResp.Count(), 1);
   EXPECT_EQ(monitor.mResp[0],
             "Configure os seguintes dados em WebService para envio dos Arquivos:\r\n * Nome Fantasia.\r\n"
@@ -191,7 +193,7 @@ TEST_F(ArquivoFiscalFixture, SettingsCheckNamesTheMissingItemsInOrder) {
 // The archive's settings are read from and saved to their sections; the operator account's
 // password never stands plain in the file. The first tick has started the scheduler.
 TEST_F(ArquivoFiscalFixture, SettingsOfTheArchiveRoundTrip) {
-  EXPECT_TRUE(monitor.AgendadorNFPAtivo());
+  EXPECT_TRUE(ParteNFe(monitor).AgendadorNFPAtivo());
   WriteFileBytes(dir / "Vestrel_DFe.ini",
                  "[Contador]\r\nNome=Escritorio\r\nResponsavel=Ana\r\nEmail1=a@b.test\r\nEmail2=c@d.test\r\n"
                  "[Empresa]\r\nCnpj=1\r\nRazao=R\r\nFantasia=F\r\nIdentificador=I\r\n"
@@ -255,9 +257,9 @@ class DespachoFixture : public ArquivoFiscalFixture {
     c.edtSmtpUser = "loja@mercado.test";
     c.edtSmtpPass = "senha-da-loja";
     c.cbEmailTLS = true;
-    monitor.DoNFP->MailNFP.TLS().ca_file = (orvo::testing::TestPkiDir() / "ca.pem").string();
+    ParteNFe(monitor).DoNFP->MailNFP.TLS().ca_file = (orvo::testing::TestPkiDir() / "ca.pem").string();
     c.edtUrlArquivosNFP = servidor.Url(orvo::testing::LoopbackPort::Https, "/");
-    monitor.DoNFP->CAArquivos = (orvo::testing::TestPkiDir() / "ca.pem").string();
+    ParteNFe(monitor).DoNFP->CAArquivos = (orvo::testing::TestPkiDir() / "ca.pem").string();
     servidor.Route("/dfe/api/empresa/enviar",
                    [this](const orvo::testing::RecordedRequest&) { return orvo::testing::CannedResponse::Text(registro); });
     servidor.Route("/dfe/api/arquivos/enviar", [this](const orvo::testing::RecordedRequest&) {
@@ -265,7 +267,7 @@ class DespachoFixture : public ArquivoFiscalFixture {
       if (falhar_arquivos) r.status = 500, r.reason = "Internal Server Error";
       return r;
     });
-    monitor.DoNFP->MailNFP.OnMailException = [this](const foundation::TOrvoMail&, const std::exception& e, bool&) {
+    ParteNFe(monitor).DoNFP->MailNFP.OnMailException = [this](const foundation::TOrvoMail&, const std::exception& e, bool&) {
       erro_mail = e.what();
     };
     Documento(55, 1, 100, 4, 10.5);
@@ -301,7 +303,7 @@ class DespachoFixture : public ArquivoFiscalFixture {
 };
 
 TEST_F(DespachoFixture, MailsAndUploadsTheClosedMonthOnce) {
-  monitor.DoNFP->EnviarNFPAgendado(false, "automatico", true);
+  ParteNFe(monitor).DoNFP->EnviarNFPAgendado(false, "automatico", true);
   EXPECT_EQ(Log(), "03/2024|SUCESSO|Envio automatico p/ marta@contabil.test fiscal@contabil.test");
 
   const auto mails = Mensagens(1);
@@ -340,7 +342,7 @@ TEST_F(DespachoFixture, MailsAndUploadsTheClosedMonthOnce) {
 
   // The next tick finds the month sent and sends nothing.
   servidor.ClearRequests();
-  monitor.AgendadorNFPTimer();
+  ParteNFe(monitor).AgendadorNFPTimer();
   EXPECT_TRUE(servidor.Requests().empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(smtp.Messages().size(), 1u);
@@ -350,7 +352,7 @@ TEST_F(DespachoFixture, RegistrationRepliesOtherThanSuccessWithIdLogAnError) {
   for (const char* resposta : {"success", "error"}) {
     registro = resposta;
     servidor.ClearRequests();
-    EXPECT_NO_THROW(monitor.DoNFP->EnviarNFPAgendado(true, "teste", true)) << resposta;
+    EXPECT_NO_THROW(ParteNFe(monitor).DoNFP->EnviarNFPAgendado(true, "teste", true)) << resposta;
     EXPECT_TRUE(Pedidos("/dfe/api/arquivos/enviar").empty()) << resposta;
   }
   EXPECT_EQ(Contar(Log(), "|ERRO|"), 2);
@@ -359,13 +361,13 @@ TEST_F(DespachoFixture, RegistrationRepliesOtherThanSuccessWithIdLogAnError) {
 
 TEST_F(DespachoFixture, FailedUploadIsRetriedWithoutMailingAgain) {
   falhar_arquivos = true;
-  monitor.DoNFP->EnviarNFPAgendado(false, "automatico", true);
+  ParteNFe(monitor).DoNFP->EnviarNFPAgendado(false, "automatico", true);
   EXPECT_EQ(Contar(Log(), "|ERRO|"), 1);
   ASSERT_EQ(Mensagens(1).size(), 1u);
 
   falhar_arquivos = false;
   servidor.ClearRequests();
-  monitor.AgendadorNFPTimer();
+  ParteNFe(monitor).AgendadorNFPTimer();
   EXPECT_EQ(Pedidos("/dfe/api/arquivos/enviar").size(), 2u);
   EXPECT_NE(Log().find("SUCESSO"), std::string::npos);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -374,9 +376,9 @@ TEST_F(DespachoFixture, FailedUploadIsRetriedWithoutMailingAgain) {
 
 TEST_F(DespachoFixture, ConfiguredDayHoldsOnlyTheCurrentMonth) {
   // Day 3, configured day 05: the closed month goes, the current month waits.
-  monitor.DoNFP->EnviarNFPAgendado(true, "teste", false);
+  ParteNFe(monitor).DoNFP->EnviarNFPAgendado(true, "teste", false);
   EXPECT_TRUE(servidor.Requests().empty());
-  monitor.DoNFP->EnviarNFPAgendado(true, "teste", true);
+  ParteNFe(monitor).DoNFP->EnviarNFPAgendado(true, "teste", true);
   EXPECT_EQ(Pedidos("/dfe/api/empresa/enviar").size(), 1u);
 }
 

@@ -1,4 +1,4 @@
-#include "monitor/core/email_documento.h"
+#include "monitor/nfe/email_documento.h"
 
 #include <utility>
 
@@ -7,6 +7,7 @@
 #include "foundation/net/smtp_send.h"
 #include "monitor/core/componentes_monitor.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
@@ -117,7 +118,7 @@ std::string SubstituirCamposEmail(const std::string& modelo, TfrmOrvoNfeMonitor&
   if (orvo::rtl::TrimView(modelo).empty()) return "";
   std::string texto = modelo;
   TCampos campos;
-  orvo::nfe::TNotasFiscais& notas = monitor.ComponenteNFe->NotasFiscais();
+  orvo::nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
   if (notas.Count() > 0)
     campos = CamposNFe(notas.Items(0)->NFe());
   else if (monitor.OrvoCTe1 && monitor.OrvoCTe1->Count() > 0)

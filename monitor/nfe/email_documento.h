@@ -1,4 +1,4 @@
-// monitor/core/email_documento.h — the e-mail of a fiscal document: the placeholders of a
+// monitor/nfe/email_documento.h — the e-mail of a fiscal document: the placeholders of a
 // subject or body filled with the data of the document the NF-e component (or else the CT-e
 // component) holds, and one blocking SMTP exchange that sends a plain-text body with up to two
 // attached files to a recipient and to copy recipients. The NF-e e-mail commands use both, and

@@ -1,6 +1,6 @@
 // The placeholders of the document e-mail, filled from the NF-e the monitor's component holds,
 // or else from the CT-e component's list (a stand-in list here).
-#include "monitor/core/email_documento.h"
+#include "monitor/nfe/email_documento.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
@@ -40,7 +42,7 @@ class CamposEmailTest : public ::testing::Test {
 
   // An NF-e of series 12, number 4567, total 99,90, issued 05/03/2024, left 06/03/2024 14:05:09.
   nfe::TNFe& NFeNaLista() {
-    nfe::TNFe& nota = monitor.ComponenteNFe->NotasFiscais().Add()->NFe();
+    nfe::TNFe& nota = ParteNFe(monitor).ComponenteNFe->NotasFiscais().Add()->NFe();
     nota.Emit.xNome = "EMPRESA DE TESTE LTDA";
     nota.Emit.xFant = "LOJA TESTE";
     nota.Emit.CNPJCPF = "11222333000181";
@@ -58,7 +60,7 @@ class CamposEmailTest : public ::testing::Test {
   }
 
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   ConhecimentosFalsos* ctes = nullptr;
 };
 

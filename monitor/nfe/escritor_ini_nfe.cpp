@@ -1,8 +1,8 @@
-// monitor/core/escritor_ini_nfe.cpp — the document written in the monitor's INI form, section
+// monitor/nfe/escritor_ini_nfe.cpp — the document written in the monitor's INI form, section
 // by section: identification, references, parties, each item with its product, declarations,
 // vehicle, medicines, weapons, fuel and taxes, then totals, transport, billing, additional
 // information, export, purchase, sugar cane and the protocol.
-#include "monitor/core/escritor_ini_nfe.h"
+#include "monitor/nfe/escritor_ini_nfe.h"
 
 #include <string_view>
 
@@ -11,7 +11,7 @@
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_r.h"
 #include "monitor/core/comandos_texto.h"
-#include "monitor/core/internal/leitura_ini_nfe.h"
+#include "monitor/nfe/internal/leitura_ini_nfe.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_ini_escrita.h"

@@ -1,4 +1,4 @@
-// monitor/core/escritor_ini_nfe.h — an NF-e given back to the point-of-sale program in the
+// monitor/nfe/escritor_ini_nfe.h — an NF-e given back to the point-of-sale program in the
 // monitor's own INI form (the form the create commands read, monitor/core/leitor_ini_nfe.h):
 // the answer of "lernfe".
 //

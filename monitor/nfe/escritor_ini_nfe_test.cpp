@@ -1,6 +1,6 @@
 // The monitor's INI form written from documents the tests build, and read back by the monitor's
 // INI reader after the trip through XML and the older reader.
-#include "monitor/core/escritor_ini_nfe.h"
+#include "monitor/nfe/escritor_ini_nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "dfe/qzd_conversao.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"

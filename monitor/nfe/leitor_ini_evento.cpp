@@ -1,9 +1,9 @@
-#include "monitor/core/leitor_ini_evento.h"
+#include "monitor/nfe/leitor_ini_evento.h"
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_math.h"
-#include "monitor/core/internal/leitura_ini_nfe.h"
+#include "monitor/nfe/internal/leitura_ini_nfe.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/events/nfe_env_evento.h"
 #include "platform/rtl/currency.h"

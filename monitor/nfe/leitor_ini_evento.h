@@ -1,4 +1,4 @@
-// monitor/core/leitor_ini_evento.h — the event INI form the point-of-sale program writes for the
+// monitor/nfe/leitor_ini_evento.h — the event INI form the point-of-sale program writes for the
 // commands "enviarevento" and "cartadecorrecao": the batch number in section CCE or EVENTO,
 // one section EVENTO001, EVENTO002... an event, and one section DEST with the recipient every
 // EPEC of the batch shares.

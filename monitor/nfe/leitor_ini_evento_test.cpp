@@ -1,7 +1,7 @@
 // The event INI form read into an event batch: the batch number, where the list of events
 // ends, the correction letter forced by the command, the EPEC fields with the one shared
 // recipient, the four-decimal amounts, and the text given as a file, with escapes, or not INI.
-#include "monitor/core/leitor_ini_evento.h"
+#include "monitor/nfe/leitor_ini_evento.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-// monitor/core/leitor_ini_nfe.cpp — the document groups of the monitor's NF-e INI form, read in
+// monitor/nfe/leitor_ini_nfe.cpp — the document groups of the monitor's NF-e INI form, read in
 // the form's fixed order: version, identification, references, parties, items (the item
 // reading), totals, transport, billing, payments, the closing groups and the contingency.
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 
 #include <charconv>
 
@@ -12,7 +12,7 @@
 #include "foundation/util_math.h"
 #include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/core/internal/leitura_ini_nfe.h"
+#include "monitor/nfe/internal/leitura_ini_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"

@@ -1,4 +1,4 @@
-// monitor/core/leitor_ini_nfe.h — the monitor's own INI form of an NF-e (model 55) or NFC-e
+// monitor/nfe/leitor_ini_nfe.h — the monitor's own INI form of an NF-e (model 55) or NFC-e
 // (model 65), as the point-of-sale program writes it for the commands that create a document,
 // read into the one document of the NF-e component's list.
 //

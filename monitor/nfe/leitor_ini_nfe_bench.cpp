@@ -7,7 +7,7 @@
 #include <string>
 
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"

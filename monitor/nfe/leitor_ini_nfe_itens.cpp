@@ -1,4 +1,4 @@
-// monitor/core/leitor_ini_nfe_itens.cpp — the items of the monitor's NF-e INI form: product,
+// monitor/nfe/leitor_ini_nfe_itens.cpp — the items of the monitor's NF-e INI form: product,
 // batch, the item's lists, vehicle, fuel, the tax groups, and the IBS and CBS of the tax
 // reform computed from the item's value and three rates.
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_math.h"
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/core/internal/leitura_ini_nfe.h"
-#include "monitor/core/produtos_anp.h"
+#include "monitor/nfe/internal/leitura_ini_nfe.h"
+#include "monitor/nfe/produtos_anp.h"
 #include "nfe/model/nfe_classes.h"
 #include "platform/rtl/utf8_text.h"
 

@@ -1,4 +1,4 @@
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// monitor/core/produtos_anp.h — the fuel products of the national petroleum agency (ANP): the
+// monitor/nfe/produtos_anp.h — the fuel products of the national petroleum agency (ANP): the
 // description an NF-e fuel item carries for its product code. The table is built into the
 // program (resource "anp/produtos_anp.txt": one product a line, the nine-digit code, a tab,
 // the description), in the alphabetical order of the descriptions.

@@ -1,4 +1,4 @@
-#include "monitor/core/produtos_anp.h"
+#include "monitor/nfe/produtos_anp.h"
 
 #include <gtest/gtest.h>
 

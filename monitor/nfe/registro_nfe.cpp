@@ -1,7 +1,8 @@
-#include "monitor/core/registro_nfe.h"
+#include "monitor/nfe/registro_nfe.h"
 
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/scope_exit.h"
@@ -69,7 +70,7 @@ std::string ConsultarChaveEmEnvio(TfrmOrvoNfeMonitor& monitor, const std::string
 void GravarNFeContingencia(TfrmOrvoNfeMonitor& monitor, const std::string& chave) {
   const orvo::rtl::TDateTime agora = orvo::rtl::Now();
   std::string xml;
-  if (monitor.ConfiguracoesNFe().Geral().Salvar)
+  if (ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar)
     xml = PastaDoPrograma() + "NFs/" + orvo::rtl::FormatDateTime("yyyymm", agora) + "/NFe/" + chave + "-nfe.xml";
   ComBanco(monitor, [&](TConexaoDB&) { return monitor.IncluirNFeContingencia(chave, xml, agora); });
 }

@@ -1,4 +1,4 @@
-// monitor/core/registro_nfe.h — two records the NF-e send commands keep in the monitor's local
+// monitor/nfe/registro_nfe.h — two records the NF-e send commands keep in the monitor's local
 // database: the in-flight register (rows of table `NFE` with `REFER` "ENVIO": the first document
 // of each send of a create-and-send command, by issuer, series, number and model, with the
 // `infNFe` Id of that attempt), by which a later duplicate rejection of the same number finds

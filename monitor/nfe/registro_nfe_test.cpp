@@ -1,6 +1,6 @@
 // The in-flight register and the contingency store against the monitor's real database file
 // in a temporary program folder.
-#include "monitor/core/registro_nfe.h"
+#include "monitor/nfe/registro_nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -39,7 +41,7 @@ class RegistroFixture : public ::testing::Test {
   TempDir dir;
   orvo::rtl::TLocalClock anterior;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
 };
 
 const char* kId1 = "NFe35240311222333000181650020000005011000000011";
@@ -90,9 +92,9 @@ TEST_F(RegistroFixture, ContingencyRecordKeepsTheFirstRowOfAKey) {
   for (const char* zona : {"America/Sao_Paulo", "Asia/Tokyo"}) {
     orvo::testing::WithTimeZone(zona, [&] {
       monitor.AbrirBD().Executar("DELETE FROM NFE_CONTINGENCIA");
-      monitor.ConfiguracoesNFe().Geral().Salvar = true;
+      ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar = true;
       GravarNFeContingencia(monitor, chave);
-      monitor.ConfiguracoesNFe().Geral().Salvar = false;
+      ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar = false;
       GravarNFeContingencia(monitor, chave);
       GravarNFeContingencia(monitor, "35240311222333000181650020000005021000000027");
       EXPECT_FALSE(monitor.ConexaoDB.Conectado());

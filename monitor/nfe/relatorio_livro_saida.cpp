@@ -1,5 +1,5 @@
-// monitor/core/relatorio_livro_saida.cpp — the output books laid out band by band.
-#include "monitor/core/relatorio_livro_saida.h"
+// monitor/nfe/relatorio_livro_saida.cpp — the output books laid out band by band.
+#include "monitor/nfe/relatorio_livro_saida.h"
 
 #include <utility>
 

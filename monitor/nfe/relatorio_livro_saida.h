@@ -1,4 +1,4 @@
-// monitor/core/relatorio_livro_saida.h — the monthly output books ("Livro Fiscal de Saída") of
+// monitor/nfe/relatorio_livro_saida.h — the monthly output books ("Livro Fiscal de Saída") of
 // NF-e, NFC-e and CF-e SAT on the report engine: landscape, one group per emission day with
 // its subtotal, the month's total at the end.
 #pragma once

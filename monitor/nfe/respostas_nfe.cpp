@@ -1,4 +1,4 @@
-#include "monitor/core/respostas_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
 
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/util_unit.h"

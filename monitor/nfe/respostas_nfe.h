@@ -1,4 +1,4 @@
-// monitor/core/respostas_nfe.h — the answers of the NF-e operations that talk to the tax
+// monitor/nfe/respostas_nfe.h — the answers of the NF-e operations that talk to the tax
 // services: key=value lines under bracketed section names, each line ended by CR LF unless
 // a shape says otherwise. Dates, times and amounts are written in the Brazilian format
 // whatever the process's locale: "05/03/2024 14:07:09", a midnight value as the date alone,

@@ -1,4 +1,4 @@
-#include "monitor/core/respostas_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
 
 #include <gtest/gtest.h>
 

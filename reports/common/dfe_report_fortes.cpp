@@ -1,5 +1,5 @@
-// reports/dfe_report_fortes.cpp
-#include "reports/dfe_report_fortes.h"
+// reports/common/dfe_report_fortes.cpp
+#include "reports/common/dfe_report_fortes.h"
 
 #include <algorithm>
 #include <cmath>

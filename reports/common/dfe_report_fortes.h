@@ -1,4 +1,4 @@
-// reports/dfe_report_fortes.h — what every report form of the fiscal documents does with the
+// reports/common/dfe_report_fortes.h — what every report form of the fiscal documents does with the
 // settings of its printing component: print options and printer, margins, the PDF file, the
 // logo picture and its placement, shrinking a font until a text fits, and spreading a text over
 // a drawn width. No document type is named here, so the forms of every family use it.

@@ -1,7 +1,7 @@
-// reports/dfe_report_fortes_test.cpp — the settings a printing component carries onto a report:
+// reports/common/dfe_report_fortes_test.cpp — the settings a printing component carries onto a report:
 // printer and copies through a recording print sink, margins, the PDF file, logos from files and
 // from bytes, font shrinking and text spreading.
-#include "reports/dfe_report_fortes.h"
+#include "reports/common/dfe_report_fortes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/report/bitmap.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
-#include "reports/formularios_test_support.h"
+#include "reports/common/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

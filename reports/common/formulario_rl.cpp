@@ -1,10 +1,10 @@
-// reports/formulario_rl.cpp
-#include "reports/formulario_rl.h"
+// reports/common/formulario_rl.cpp
+#include "reports/common/formulario_rl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/report/output.h"
-#include "reports/danfe_rl.h"
 
 namespace orvo::reports {
 
@@ -100,12 +100,22 @@ double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig) {
   return AConfig.NovaEscala / report::kUnitsPerInch;
 }
 
+TFonte::TFonte(foundation::TOrvoComponent* AOwner) : foundation::TOrvoComponent(AOwner) { Name = "Fonte"; }
+
 void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, report::DocumentInfo info) {
-  TDFeReportFortes::AjustarReport(relatorio, AConfig);
-  const report::Document documento = relatorio.Prepare();
-  if (info.Title.empty()) info.Title = relatorio.Title;
+  ImprimirRelatorios({&relatorio}, AConfig, std::move(info));
+}
+
+void ImprimirRelatorios(const std::vector<TRLReport*>& relatorios, const dfe::TOrvoDFeReport& AConfig,
+                        report::DocumentInfo info) {
+  if (relatorios.empty()) return;
+  TRLReport& primeiro = *relatorios.front();
+  TDFeReportFortes::AjustarReport(primeiro, AConfig);
+  const report::Document documento =
+      report::PrepareReports(std::vector<report::Report*>(relatorios.begin(), relatorios.end()));
+  if (info.Title.empty()) info.Title = primeiro.Title;
   if (AConfig.MostraPreview)
-    report::SavePreview(documento, info, relatorio.Title);
+    report::SavePreview(documento, info, primeiro.Title);
   else
     report::PrintOnCurrentPrinter(documento, info);
 }

@@ -1,17 +1,35 @@
-// reports/formulario_rl.h — what the event, voided-range, simplified and label forms share when
-// they lay out their bands: making labels, memos, frames and lines in one call, finding a control
-// of the form by its name, scaling the whole form, and applying the DANFE font choice by the
-// controls' tags.
+// reports/common/formulario_rl.h — what the forms of every family share when they lay out their
+// bands: making labels, memos, frames, lines and the access-key barcode in one call, the paper
+// (A4 sheet, roll or label), finding a control of the form by its name, scaling the whole form,
+// the font choice of a form (family, bold, text sizes) applied by the controls' tags, and
+// printing, previewing or exporting a form, or several documents' forms in one job. It names no
+// document type: a DACTE, DAMDFE, CF-e receipt or DANFSE starts from these, never from the NF-e
+// forms of reports/.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "foundation/base.h"
 #include "platform/report/report.h"
-#include "reports/dfe_report_fortes.h"
+#include "reports/common/dfe_report_fortes.h"
 
 namespace orvo::reports {
 
-class TFonte;
+enum class TNomeFonte : std::uint8_t { nfTimesNewRoman, nfCourierNew, nfArial };
+
+// The font choice of a form: family, bold values and the text sizes of the kinds of text.
+class TFonte : public foundation::TOrvoComponent {
+ public:
+  explicit TFonte(foundation::TOrvoComponent* AOwner);
+
+  TNomeFonte Nome = TNomeFonte::nfTimesNewRoman;
+  bool Negrito = false;
+  int TamanhoFonteRazaoSocial = 8;
+  int TamanhoFonteEndereco = 0;
+  int TamanhoFonteInformacoesComplementares = 8;
+  int TamanhoFonteDemaisCampos = 8;
+};
 
 report::Label& Rotulo(report::Container& banda, const std::string& nome, const std::string& texto, double esquerda,
                       double topo, double largura, double altura, int tag, double tamanho, bool negrito = false,
@@ -38,12 +56,18 @@ void PapelA4(report::PageSetup& pagina, double margem);
 // The factor a form is scaled by: NovaEscala / 96 when AlterarEscalaPadrao asks for another
 // scale, else 0 (the form keeps its size).
 double FatorDeEscala(const dfe::TOrvoDFeReport& AConfig);
-// The type family the DANFE's font setting names.
+// The type family the font choice names.
 const char* FamiliaDaFonte(const TFonte& fonte);
 // The report, adjusted to the component's print options, laid out and printed on the current
 // printer; with MostraPreview written into the preview folder, named by the report's title,
 // instead. A job without a title of its own takes the report's title as laid out.
 void ImprimirRelatorio(TRLReport& relatorio, const dfe::TOrvoDFeReport& AConfig, report::DocumentInfo info);
+// Several forms in one job (one per document or event), each numbered from page 1, adjusted to
+// the print options by the first, printed on the current printer or, with MostraPreview, written
+// into the preview folder named by the first form's title. A job without a title of its own
+// takes that title. Nothing for an empty list.
+void ImprimirRelatorios(const std::vector<TRLReport*>& relatorios, const dfe::TOrvoDFeReport& AConfig,
+                        report::DocumentInfo info);
 // The report's PDF file through the filter (AjustarFiltroPDF names it), or its PDF bytes
 // appended to AStream.
 void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,

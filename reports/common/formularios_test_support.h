@@ -1,4 +1,4 @@
-// reports/formularios_test_support.h — what the tests of the report forms share.
+// reports/common/formularios_test_support.h — what the tests of the report forms share.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// monitor/core/internal/leitura_ini_nfe.h — what the document reading and the item reading of
+// monitor/nfe/internal/leitura_ini_nfe.h — what the document reading and the item reading of
 // the monitor's NF-e INI form share: the values of the form read by their kinds, the names of
 // numbered sections, and the running sums the items hand to the totals.
 #pragma once

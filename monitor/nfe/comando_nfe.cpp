@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "foundation/base.h"
+#include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/nfe/acoes_teste_nfe.h"
 #include "monitor/nfe/comandos_nfe_config.h"
@@ -71,22 +72,6 @@ const TRota kRotas[] = {
 
 }  // namespace
 
-bool ArquivoExiste(const std::string& caminho) {
-  std::error_code erro;
-  return !caminho.empty() && fs::is_regular_file(caminho, erro);
-}
-
-TGuardaPastaDeTrabalho::TGuardaPastaDeTrabalho() {
-  std::error_code erro;
-  FPasta = fs::current_path(erro);
-}
-
-TGuardaPastaDeTrabalho::~TGuardaPastaDeTrabalho() {
-  if (FPasta.empty()) return;
-  std::error_code erro;
-  if (fs::current_path(erro) != FPasta) fs::current_path(FPasta, erro);
-}
-
 void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   TGuardaPastaDeTrabalho guarda;
   const std::string& metodo = cmd.Metodo();
@@ -128,10 +113,7 @@ void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor) {
 }
 
 std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
-  if (ArquivoExiste(parametro)) return parametro;
-  const std::string salvo = ParteNFe(monitor).ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
-  if (ArquivoExiste(salvo)) return salvo;
-  throw orvo::foundation::EOrvoException("Arquivo " + parametro + " não encontrado.");
+  return ResolverArquivoDocumento(parametro, ParteNFe(monitor).ConfiguracoesNFe().Arquivos().PathSalvar());
 }
 
 void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor) {

@@ -3,10 +3,10 @@
 // parameter names a document file, and the guard that keeps the working folder unchanged
 // across a command.
 #pragma once
-#include <filesystem>
 #include <string>
 
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/comandos_arquivo.h"
 
 namespace orvo::monitor {
 
@@ -29,13 +29,8 @@ void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor);
 // NFC-e receipt form of reports/ as the component's printers, working in the program folder.
 void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor);
 
-// Whether a regular file is at the path (an empty path names none).
-bool ArquivoExiste(const std::string& caminho);
-
-// The document file a parameter names: the file itself when it exists, otherwise the file of
-// that name under the NF-e save folder (`PathSalvar` of the monitor's NF-e configuration)
-// when that exists. Raises "Arquivo " + parameter + " não encontrado." when neither does.
-// Any path the local caller names is opened: naming files is what the parameter is for.
+// The document file a parameter names (comandos_arquivo.h) with the NF-e save folder
+// (`PathSalvar` of the monitor's NF-e configuration).
 std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor);
 
 // The create and sign commands: when the NF-e component does not save its working files
@@ -43,18 +38,5 @@ std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMo
 // becomes the component's save folder (`PathSalvar`) for the rest of the run, until the
 // configuration is read again.
 void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor);
-
-// Remembers the working folder and sets it back, when it changed, on leaving the scope by
-// any path (printing, dialogs and file loading may change it).
-class TGuardaPastaDeTrabalho {
- public:
-  TGuardaPastaDeTrabalho();
-  ~TGuardaPastaDeTrabalho();
-  TGuardaPastaDeTrabalho(const TGuardaPastaDeTrabalho&) = delete;
-  TGuardaPastaDeTrabalho& operator=(const TGuardaPastaDeTrabalho&) = delete;
-
- private:
-  std::filesystem::path FPasta;
-};
 
 }  // namespace orvo::monitor

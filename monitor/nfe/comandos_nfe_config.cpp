@@ -1,14 +1,13 @@
 // monitor/nfe/comandos_nfe_config.cpp — the NFE settings, certificate and file commands.
 #include "monitor/nfe/comandos_nfe_config.h"
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
 #include "monitor/core/carregar_dfe.h"
+#include "monitor/core/comandos_arquivo.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/core/comandos_texto.h"
 #include "monitor/nfe/escritor_ini_nfe.h"
@@ -78,17 +77,6 @@ void DefinirAmbiente(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) 
   monitor.SalvarIni();
 }
 
-void DefinirFormaEmissao(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
-  if (monitor.Controles.cbModoEmissao) return;
-  const int32_t codigo = InteiroDoCampo(parametro);
-  if (codigo < 1 || codigo > 9) throw EOrvoException("Forma de Emissão Inválida.");
-  bool ok = false;
-  auto& geral = ParteNFe(monitor).ConfiguracoesNFe().Geral();
-  geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
-  monitor.Controles.rgFormaEmissao = geral.FormaEmissaoCodigo() - 1;
-  monitor.SalvarIni();
-}
-
 void DefinirVersao(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   bool ok = false;
   const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, parametro);
@@ -106,30 +94,6 @@ void DefinirModelo(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   const auto modelo = orvo::nfe::TextToModeloDFNFe(ok, parametro);
   if (!ok) throw EOrvoException("Modelo Inválido(55/65).");
   ParteNFe(monitor).ConfiguracoesNFe().Geral().SetModeloDF(modelo);
-}
-
-// The text's lines (split at CR LF, CR or LF), each followed by CR LF, in Windows-1252.
-void GravarTexto(const std::string& arquivo, const std::string& texto) {
-  orvo::rtl::TStringList linhas;
-  linhas.SetText(ConverterEscapesHex(texto));
-  linhas.SaveToFile(arquivo, orvo::rtl::TTextEncoding::Cp1252);
-}
-
-// Looks for the file every 100 ms until the deadline (by the local clock) has passed; the
-// command thread only sleeps meanwhile.
-std::string EsperarTexto(const std::string& arquivo, const std::string& segundos) {
-  int32_t espera = 0;
-  if (!orvo::rtl::TryStrToInt(segundos, espera)) espera = 1;
-  const orvo::rtl::TDateTime limite = orvo::rtl::Now() + static_cast<double>(espera) * 1000.0 / orvo::rtl::MSecsPerDay;
-  while (orvo::rtl::Now() <= limite) {
-    if (ArquivoExiste(arquivo)) {
-      orvo::rtl::TStringList linhas;
-      linhas.LoadFromFile(arquivo);
-      return linhas.Text();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return std::string();
 }
 
 // The part of the key at a 1-based position, as much of it as the key has.
@@ -153,11 +117,11 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
   } else if (m == "assinarnfe") {
     resposta = Assinar(cmd.Params(0), monitor);
   } else if (m == "setcertificado") {
-    if (cmd.Params(0).empty()) throw EOrvoException("Certificado " + cmd.Params(0) + " Inválido.");
+    ConferirCertificadoInformado(cmd.Params(0));
   } else if (m == "setambiente") {
     DefinirAmbiente(cmd.Params(0), monitor);
   } else if (m == "setformaemissao") {
-    DefinirFormaEmissao(cmd.Params(0), monitor);
+    AlterarFormaEmissao(cmd.Params(0), ParteNFe(monitor).ConfiguracoesNFe().Geral(), monitor);
   } else if (m == "setversaodf") {
     DefinirVersao(cmd.Params(0), monitor);
   } else if (m == "setmodelodf") {
@@ -174,13 +138,13 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
     const orvo::nfe::TNotasFiscais& notas = CarregarArquivoNFe(cmd.Params(0), monitor);
     resposta = fs::path(notas.GetItem(0)->NomeArq()).replace_extension(".txt").string();
   } else if (m == "savetofile") {
-    GravarTexto(cmd.Params(0), cmd.Params(1));
+    GravarTextoEmArquivo(cmd.Params(0), cmd.Params(1));
   } else if (m == "loadfromfile") {
-    resposta = EsperarTexto(cmd.Params(0), cmd.Params(1));
+    resposta = EsperarTextoDoArquivo(cmd.Params(0), cmd.Params(1));
   } else if (m == "arquivoxml") {
     ConferirChave(cmd.Params(1));
   } else if (m == "fileexists") {
-    if (!ArquivoExiste(cmd.Params(0))) throw EOrvoException("Arquivo " + cmd.Params(0) + " não encontrado");
+    ConferirArquivoExiste(cmd.Params(0));
   } else if (m == "certificadodatavencimento" || m == "datavencimentocertificado") {
     resposta = orvo::rtl::DateToStr(ParteNFe(monitor).ComponenteNFe->SSL().CertDataVenc(), orvo::rtl::BrazilianFormatSettings());
   } else if (m == "lerini") {

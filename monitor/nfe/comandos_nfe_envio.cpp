@@ -10,6 +10,7 @@
 #include "foundation/base.h"
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_rtxt.h"
+#include "monitor/core/lotes.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comandos_nfe_consulta.h"
 #include "monitor/nfe/leitor_ini_nfe.h"
@@ -39,16 +40,6 @@ using orvo::nfe::NotaFiscal;
 using orvo::nfe::TNotasFiscais;
 
 constexpr const char* kQuebra = "\r\n";
-
-// The batch number of a parameter: its digits, leading zeros kept, or "1" without any.
-std::string LoteDoParametro(const std::string& parametro) {
-  const std::string digitos = orvo::foundation::FiltrarDigitos(orvo::rtl::Trim(parametro));
-  return digitos.empty() ? "1" : digitos;
-}
-
-std::string PastaDoLote(const std::string& lote) {
-  return PastaDoPrograma() + "Lotes/Lote" + orvo::rtl::Trim(lote);
-}
 
 // The tax service's reason searched without regard to case, accented capitals included.
 bool MotivoContem(const std::string& motivo, const char* trecho) {
@@ -86,20 +77,6 @@ void LerTXTNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   else
     leitor.CarregarArquivo(parametro);
   if (!leitor.LerTxt()) throw EOrvoException("Arquivo inválido!");
-}
-
-// Every file of the batch folder named "*-nfe.xml" (in any letter case), by name.
-std::vector<std::string> ArquivosDoLote(const std::string& pasta) {
-  std::vector<std::string> arquivos;
-  for (const fs::directory_entry& entrada : fs::directory_iterator(pasta)) {
-    std::error_code erro;
-    if (!entrada.is_regular_file(erro)) continue;
-    const std::string nome = entrada.path().filename().string();
-    if (nome.size() >= 8 && orvo::rtl::SameText(std::string_view(nome).substr(nome.size() - 8), "-nfe.xml"))
-      arquivos.push_back(entrada.path().string());
-  }
-  std::sort(arquivos.begin(), arquivos.end());
-  return arquivos;
 }
 
 // The authorised NFC-e list on the receipt printer: attached to the NF-e component (it stays
@@ -265,7 +242,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     std::error_code erro;
     if (!fs::is_directory(pasta, erro)) throw EOrvoException("Diretório não encontrado:" + pasta);
     notas.Clear();
-    for (const std::string& arquivo : ArquivosDoLote(pasta)) notas.LoadFromFile(arquivo);
+    for (const std::string& arquivo : ArquivosDoLote(pasta, "-nfe.xml")) notas.LoadFromFile(arquivo);
     if (notas.Count() == 0) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + cmd.Params(0));
     notas.GerarNFe();
     notas.Assinar();

@@ -499,10 +499,11 @@ void TDoNFP::EnviarNFPAgendado(bool forcar, const std::string& tipo, bool mes_an
   const orvo::rtl::TDateTime referencia = mes_anterior ? orvo::rtl::IncDay(agora, -(dia_num + 1)) : agora;
   const std::string curta = orvo::rtl::DateToStr(referencia);
   const std::string mes = MesDaData(referencia);
-  int dia = 0, dia_configurado = 0;
+  int dia = 0;
+  int32_t dia_configurado = 0;
   orvo::rtl::TryStrToInt(curta.substr(0, 2), dia);
-  if (!orvo::rtl::TryStrToInt(Trim(c.cbfDiaNfp), dia_configurado))
-    throw std::runtime_error("'" + c.cbfDiaNfp + "' is not a valid integer value");
+  // The day setting converts as every whole number of the settings does, with the same error.
+  dia_configurado = orvo::rtl::StrToInt(Trim(c.cbfDiaNfp));
   if (dia_configurado > dia) return;
   if (Trim(mes).empty()) {
     GravarLog(mes, "NFP", kMesInvalido, "ERRO");

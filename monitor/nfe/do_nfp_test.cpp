@@ -26,6 +26,7 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/main_loop.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/smtp_server.h"
@@ -188,6 +189,28 @@ TEST_F(ArquivoFiscalFixture, SettingsCheckNamesTheMissingItemsInOrder) {
   EXPECT_EQ(monitor.mResp[0],
             "Configure os seguintes dados em WebService para envio dos Arquivos:\r\n * Nome Fantasia.\r\n"
             " * Identificador API do Cliente.\r\n * Dia para auto envio da NFP.");
+}
+
+// The day of the automatic send is a whole number (blanks around it aside); anything else stops
+// the attempt with the error of the integer conversion every setting uses.
+TEST_F(ArquivoFiscalFixture, DayOfTheAutomaticSendThatIsNotANumberStopsTheAttempt) {
+  struct {
+    const char* dia;
+    const char* erro;  // nullptr: accepted (the 28th of this month lies ahead: nothing is sent)
+  } casos[] = {{" 28 ", nullptr}, {"5A", "'5A' is not a valid integer value"}, {"5 5", "'5 5' is not a valid integer value"}};
+  for (const auto& c : casos) {
+    monitor.Controles.cbfDiaNfp = c.dia;
+    if (c.erro == nullptr) {
+      EXPECT_NO_THROW(ParteNFe(monitor).DoNFP->EnviarNFPAgendado(false, "automatico", false)) << c.dia;
+      continue;
+    }
+    try {
+      ParteNFe(monitor).DoNFP->EnviarNFPAgendado(false, "automatico", false);
+      ADD_FAILURE() << c.dia << ": no error";
+    } catch (const orvo::rtl::EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+  }
 }
 
 // The archive's settings are read from and saved to their sections; the operator account's

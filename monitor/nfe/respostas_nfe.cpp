@@ -1,6 +1,7 @@
 #include "monitor/nfe/respostas_nfe.h"
 
 #include "dfe/qzd_conversao.h"
+#include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
@@ -12,39 +13,7 @@ namespace orvo::monitor {
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
-
-// Builds an answer line by line.
-class TResposta {
- public:
-  explicit TResposta(std::string inicio = "") : FTexto(std::move(inicio)) {}
-  TResposta& Texto(std::string_view texto) {
-    FTexto += texto;
-    return *this;
-  }
-  TResposta& Linha(std::string_view texto) {
-    FTexto += texto;
-    FTexto += kQuebra;
-    return *this;
-  }
-  TResposta& Campo(std::string_view chave, std::string_view valor) {
-    FTexto += chave;
-    FTexto += '=';
-    return Linha(valor);
-  }
-  TResposta& Campo(std::string_view chave, int64_t valor) { return Campo(chave, std::to_string(valor)); }
-  // The last line of shapes that end without a line break.
-  TResposta& CampoFinal(std::string_view chave, std::string_view valor) {
-    FTexto += chave;
-    FTexto += '=';
-    FTexto += valor;
-    return *this;
-  }
-  std::string Fim() { return std::move(FTexto); }
-
- private:
-  std::string FTexto;
-};
+using TResposta = TRespostaSecoes;
 
 std::string DataHora(orvo::rtl::TDateTime valor) {
   return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
@@ -57,10 +26,6 @@ std::string Valor(double valor) {
 
 std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente tpAmb) { return orvo::dfe::TipoAmbienteParaCodigo(tpAmb); }
 
-std::string Tres(int numero) {
-  std::string texto = std::to_string(numero);
-  return texto.size() < 3 ? std::string(3 - texto.size(), '0') + texto : texto;
-}
 
 // The file's name relative to the folder when the file is under it (the folder compared
 // without regard to case); other names unchanged.
@@ -73,7 +38,7 @@ std::string RelativoAPasta(const std::string& arquivo, const std::string& pasta)
 void SecaoDistribuicao(TResposta& r, int posicao, const orvo::dfe::TdocZipCollectionItem& item,
                        const std::string* NomeArq) {
   const orvo::dfe::TresDFe& res = item.resDFe;
-  r.Linha("[NFE" + Tres(posicao) + "]")
+  r.Linha("[NFE" + NumeroSecao(posicao) + "]")
       .Campo("NSU", item.NSU)
       .Campo("tpNF", orvo::dfe::TipoNFeParaCodigo(res.tpNF))
       .Campo("chNFe", res.chDFe)
@@ -122,8 +87,7 @@ TResposta& LinhasConsulta(TResposta& r, const TClienteConsulta& cliente, const o
 
 TResposta LinhasEnvio(const TClienteEnvio& cliente, const orvo::dfe::TretEnvDFe& ret) {
   TResposta r(cliente.Msg);
-  r.Texto(kQuebra)
-      .Linha("[ENVIO]")
+  r.Secao("ENVIO")
       .Campo("Versao", ret.verAplic)
       .Campo("TpAmb", Ambiente(ret.tpAmb))
       .Campo("VerAplic", ret.verAplic)
@@ -140,7 +104,7 @@ TResposta LinhasEnvio(const TClienteEnvio& cliente, const orvo::dfe::TretEnvDFe&
 
 std::string RespostaConsulta(const TClienteConsulta& cliente, const orvo::nfe::TRetConsSitNFe& ret) {
   TResposta r(cliente.Msg);
-  r.Texto(kQuebra).Linha("[CONSULTA]");
+  r.Secao("CONSULTA");
   return LinhasConsulta(r, cliente, ret).Fim();
 }
 
@@ -155,14 +119,13 @@ std::string RespostaEnvioCompleta(const TClienteEnvio& cliente, const orvo::dfe:
 
 std::string RespostaEnvioDuplicada(const TClienteConsulta& cliente, const orvo::nfe::TRetConsSitNFe& ret) {
   TResposta r(cliente.Msg);
-  r.Texto(kQuebra).Linha("[ENVIO]");
+  r.Secao("ENVIO");
   return LinhasConsulta(r, cliente, ret).CampoFinal("Msg", cliente.Msg).Fim();
 }
 
 std::string RespostaRetornoLote(const std::string& Msg, orvo::dfe::TRetConsReciDFe& ret) {
   return TResposta(Msg)
-      .Texto(kQuebra)
-      .Linha("[RETORNO]")
+      .Secao("RETORNO")
       .Campo("Versao", ret.verAplic)
       .Campo("TpAmb", Ambiente(ret.tpAmb))
       .Campo("VerAplic", ret.verAplic)
@@ -178,8 +141,7 @@ std::string RespostaRetornoRecibo(const TClienteRecibo& cliente, orvo::dfe::TRet
   const orvo::dfe::TProtDFeCollectionItem vazio;
   const orvo::dfe::TProtDFeCollectionItem& prot = ret.ProtDFe().Count() > 0 ? *ret.ProtDFe().Items(0) : vazio;
   return TResposta(cliente.Msg)
-      .Texto(kQuebra)
-      .Linha("[RETORNO]")
+      .Secao("RETORNO")
       .Campo("Versao", ret.verAplic)
       .Campo("TpAmb", Ambiente(ret.tpAmb))
       .Campo("VerAplic", ret.verAplic)
@@ -225,7 +187,7 @@ std::string SecaoNFeProcessada(const orvo::nfe::TNFe& nfe) {
 
 std::string RespostaDistribuicao(const std::string& comando, orvo::dfe::TRetDistDFeInt& ret) {
   TResposta r(comando);
-  r.Texto(kQuebra).Linha("[NSUS]").Campo("Ultimo", ret.ultNSU).Campo("Maximo", ret.maxNSU);
+  r.Secao("NSUS").Campo("Ultimo", ret.ultNSU).Campo("Maximo", ret.maxNSU);
   for (int i = 0; i < ret.docZip().Count(); ++i) {
     const orvo::dfe::TdocZipCollectionItem& item = *ret.docZip().Items(i);
     // An item without a summary key (an event, a full document) gets no section; the
@@ -238,15 +200,14 @@ std::string RespostaDistribuicao(const std::string& comando, orvo::dfe::TRetDist
 
 std::string RespostaDownload(const std::string& comando, const std::string& NomeArq, orvo::dfe::TRetDistDFeInt& ret) {
   TResposta r(comando);
-  r.Texto(kQuebra);
+  r.Quebra();
   for (int i = 0; i < ret.docZip().Count(); ++i) SecaoDistribuicao(r, i + 1, *ret.docZip().Items(i), &NomeArq);
   return r.Fim();
 }
 
 std::string RespostaInutilizacao(const TClienteInutilizacao& cliente, const orvo::nfe::TRetInutNFe& ret) {
   return TResposta(cliente.Msg)
-      .Texto(kQuebra)
-      .Linha("[INUTILIZACAO]")
+      .Secao("INUTILIZACAO")
       .Campo("Versao", ret.verAplic)
       .Campo("TpAmb", Ambiente(ret.tpAmb))
       .Campo("VerAplic", ret.verAplic)
@@ -260,7 +221,7 @@ std::string RespostaInutilizacao(const TClienteInutilizacao& cliente, const orvo
 
 std::string RespostaCancelamento(const orvo::nfe::TRetEventoNFe& ret) {
   TResposta r(ret.xMotivo);
-  r.Texto(kQuebra).Linha("[CANCELAMENTO]");
+  r.Secao("CANCELAMENTO");
   // A batch the service refused as a whole holds no result: its reason is the answer.
   if (ret.retEvento.Count() == 0) return r.Fim();
   const orvo::nfe::TRetInfEvento& ev = ret.retEvento.Items(0)->RetInfEvento;
@@ -284,7 +245,7 @@ std::string RespostaCancelamento(const orvo::nfe::TRetEventoNFe& ret) {
 
 std::string RespostaLoteEvento(const orvo::nfe::TRetEventoNFe& ret) {
   TResposta r;
-  r.Texto(kQuebra)
+  r.Quebra()
       .Campo("idLote", ret.idLote)
       .Campo("tpAmb", Ambiente(ret.tpAmb))
       .Campo("verAplic", ret.verAplic)
@@ -293,8 +254,7 @@ std::string RespostaLoteEvento(const orvo::nfe::TRetEventoNFe& ret) {
       .Campo("xMotivo", ret.xMotivo);
   for (int i = 0; i < ret.retEvento.Count(); ++i) {
     const orvo::nfe::TRetInfEvento& ev = ret.retEvento.Items(i)->RetInfEvento;
-    r.Texto(kQuebra)
-        .Linha("[EVENTO" + Tres(i + 1) + "]")
+    r.Secao("EVENTO" + NumeroSecao(i + 1))
         .Campo("cStat", ev.cStat)
         .Campo("xMotivo", ev.xMotivo)
         .Campo("chNFe", ev.chNFe)
@@ -328,7 +288,7 @@ std::string RespostaManifestacao(const orvo::nfe::TRetEventoNFe& ret) {
 
 std::string RespostaConsultaCadastro(const std::string& Msg, const orvo::dfe::TRetConsCad& ret) {
   return TResposta(Msg)
-      .Texto(kQuebra)
+      .Quebra()
       .Campo("verAplic", ret.verAplic)
       .Campo("cStat", ret.cStat)
       .Campo("xMotivo", ret.xMotivo)

@@ -9,7 +9,10 @@ and holds them against the table below; the build runs it as a test, so `make te
     not declared);
   - any file including a header under another library's `internal/` folder;
   - a library file including the test support (only tests and their support headers may);
-  - a source in a folder the table does not know (add the folder to the table first).
+  - a source in a folder the table does not know (add the folder to the table first);
+  - a table that lets the shell's core or the shared form utilities reach a family, a command
+    handler name anything but the shell's core and families, or a family other than the NF-e
+    reach the NF-e or its printed forms.
 
 Usage: check_layers.py [ROOT]   (ROOT: the repository root; default: this file's parent folder)
 """
@@ -64,12 +67,25 @@ LAYERS = {
     "receipts": ["reports/common", "monitor/core"],
     # the local web console: the shell's pages over the web page server
     # (its settings page shows and tests the NF-e component's folders and certificate)
-    "monitor/console": ["monitor/core", "monitor/nfe", "platform/web"],
+    "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader)
     "fuzz": ["monitor/core"],
 }
+
+# The document families, their printed forms and the device families. A folder reaches one only
+# by naming it in its own line, never through another folder: the NFE handler names the NF-e
+# readers of legacy_readers, which does not let it include the CT-e.
+FAMILIES = {"nfe", "reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
+            "receipts", "devices", "ecf", "tef"}
+# What sits below every family and must reach none: the shell's core (every command handler sits
+# on it) and the report-form utilities (every family's forms use them).
+SHARED = ("monitor/core", "reports/common")
+# The families whose forms use the shared form utilities and never the NF-e's.
+NOT_NFE = ("cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto")
+# The folders of the program that are no command handler.
+SHELL = ("monitor", "monitor/core", "monitor/console")
 
 # What the tests of a folder may include besides what the folder may: the test support, and
 # the libraries their test program links on top (TEST_DEPS in the folder's CMakeLists.txt).
@@ -95,16 +111,37 @@ def library_of(path):
 
 
 def allowed_folders(library, layers=LAYERS):
-    """The folders `library` may include, itself included, closed transitively."""
+    """The folders `library` may include, itself included, closed transitively; a family only
+    when `library` names it (or is it)."""
+    named = set(layers.get(library, []))
     seen = {library}
-    todo = list(layers.get(library, []))
+    todo = list(named)
     while todo:
         folder = todo.pop()
-        if folder in seen:
+        if folder in seen or (folder in FAMILIES and folder not in named):
             continue
         seen.add(folder)
         todo.extend(layers.get(folder, []))
     return seen
+
+
+def check_table(layers=LAYERS):
+    """The findings of the table itself: what the shell's core, the shared form utilities, the
+    command handlers (monitor/<object>) and the families other than the NF-e may reach."""
+    findings = []
+    for shared in SHARED:
+        for family in sorted(allowed_folders(shared, layers) & FAMILIES):
+            findings.append(f"{shared}/ reaches the family {family}/: it must stay below every family")
+    for folder, named in sorted(layers.items()):
+        if folder.startswith("monitor/") and folder not in SHELL:
+            for other in named:
+                if other != "monitor/core" and other not in FAMILIES:
+                    findings.append(f"{folder}/ is a command handler: it names only monitor/core/ and "
+                                    f"families, not {other}/")
+    for family in NOT_NFE:
+        for nfe in sorted(allowed_folders(family, layers) & {"nfe", "reports"}):
+            findings.append(f"{family}/ reaches {nfe}/: its forms use reports/common/, never the NF-e's")
+    return [f"tools/check_layers.py: {finding}" for finding in findings]
 
 
 def is_test_file(path):
@@ -156,7 +193,7 @@ def source_files(root):
 
 
 def check_tree(root):
-    findings = []
+    findings = check_table()
     for path in sorted(source_files(root)):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             findings.extend(check_file(path, f))

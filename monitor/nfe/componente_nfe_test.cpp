@@ -301,6 +301,9 @@ TEST(ParteNFe, ComponentLogEventStaysUnattached) {
   TEventLoop loop;
   TMonitorComNFe monitor{loop};
   EXPECT_FALSE(ParteNFe(monitor).ComponenteNFe->OnGerarLog);
+  // Without the registration the window holds no NF-e component.
+  TfrmOrvoNfeMonitor sem_nfe{loop};
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ParteNFe(sem_nfe); }), "Componente NF-e não registrado no monitor");
 }
 
 // A library this build does not have ends the read with the facade's error; the

@@ -14,13 +14,13 @@
 #include <string>
 
 #include "dfe/dfe_configuracoes.h"
-#include "foundation/net/mail.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/net/mail.h"
 #include "monitor/console/console_web.h"
-#include "monitor/nfe/comando_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 #include "receipts/do_cpe.h"

@@ -13,13 +13,13 @@
 #include "nfe/orvo_nfe.h"
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
+#include "reports/common/formulario_rl.h"
 #include "reports/danfe_evento_rl.h"
 #include "reports/danfe_inutilizacao_rl.h"
 #include "reports/danfe_rl_etiqueta.h"
 #include "reports/danfe_rl_paisagem.h"
 #include "reports/danfe_rl_retrato.h"
 #include "reports/danfe_rl_simplificado.h"
-#include "reports/common/formulario_rl.h"
 
 namespace orvo::reports {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
-#include "monitor/nfe/do_nfp.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/do_nfp.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/events/nfe_env_evento.h"

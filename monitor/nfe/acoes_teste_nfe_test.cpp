@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "monitor/nfe/comando_nfe_test_support.h"
-#include "monitor/nfe/do_nfp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/do_nfp.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/danfe_nfe_classes.h"

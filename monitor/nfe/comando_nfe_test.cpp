@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "tests/support/test_support.h"

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
-#include "monitor/nfe/comando_nfe.h"
+#include "dfe/dfe_util.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
@@ -26,9 +27,8 @@
 #include "nfe/nfe_web_services.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "nfe/notas_fiscais.h"
-#include "platform/rtl/date_time.h"
-#include "dfe/dfe_util.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "foundation/net/mime_message.h"
-#include "monitor/nfe/comando_nfe.h"
-#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/report/output.h"

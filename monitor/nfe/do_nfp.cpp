@@ -13,12 +13,12 @@
 #include <system_error>
 
 #include "dfe/dfe_conversao.h"
-#include "foundation/util_bytes.h"
 #include "foundation/net/http_client.h"
+#include "foundation/util_bytes.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "monitor/nfe/relatorio_livro_saida.h"
-#include "monitor/core/util_unit.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"

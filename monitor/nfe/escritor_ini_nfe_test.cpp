@@ -9,10 +9,10 @@
 
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
-#include "nfe/codes/qzd_conversao_nfe.h"
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/nfe/leitor_ini_nfe.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
+#include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"

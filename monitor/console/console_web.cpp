@@ -90,7 +90,9 @@ std::vector<std::string> PastasPermitidas(TfrmOrvoNfeMonitor& m) {
     for (const auto& grupo : painel.Grupos)
       for (const auto& campo : grupo.Campos)
         if (campo.Tipo == TTipoCampo::Pasta) out.push_back(m.Controles.*std::get<std::string TControlesConfiguracao::*>(campo.Membro));
-  if (ParteNFe(m).ComponenteNFe) out.push_back(ParteNFe(m).ConfiguracoesNFe().Arquivos().PathSalvar());
+  // (the NF-e component's folder only when the NFE handler is registered)
+  if (const TMonitorNFe* nfe = m.Parte<TMonitorNFe>())
+    out.push_back(nfe->ComponenteNFe->Configuracoes().Arquivos().PathSalvar());
   return out;
 }
 

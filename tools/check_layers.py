@@ -34,6 +34,7 @@ LAYERS = {
     "platform/http": ["platform/net"],
     "platform/certstore": ["platform/net"],
     "platform/report": ["platform/rtl", "platform/barcode"],
+    "platform/print": [],
     "platform/web": [],
     "resources": [],
     "tools": [],
@@ -55,7 +56,7 @@ LAYERS = {
     "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],
     "boleto": ["dfe", "reports/common"],
-    "devices": ["foundation"],
+    "devices": ["foundation", "platform/print"],
     "ecf": ["devices"],
     "tef": ["devices"],
     # the shell's core: intake, routing, answers, settings, database, the pieces every handler

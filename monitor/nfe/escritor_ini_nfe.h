@@ -1,5 +1,5 @@
 // monitor/nfe/escritor_ini_nfe.h — an NF-e given back to the point-of-sale program in the
-// monitor's own INI form (the form the create commands read, monitor/core/leitor_ini_nfe.h):
+// monitor's own INI form (the form the create commands read, monitor/nfe/leitor_ini_nfe.h):
 // the answer of "lernfe".
 //
 // The writer covers less of the form than the reader reads, and writes a few keys of its own

@@ -6,8 +6,8 @@
 // "enviardpecnfe"); an XML file sent for later processing with its receipt polled
 // ("enviarnfe"); and the query of a receipt ("recibonfe").
 //
-// Batch folders lie under the monitor's program folder: "Lotes/Lote" + the batch number
-// without its surrounding blanks, one "<44-digit key>-nfe.xml" file a document.
+// Batch folders lie under the monitor's program folder (monitor/core/lotes.h): "Lotes/Lote" +
+// the batch number without its surrounding blanks, one "<44-digit key>-nfe.xml" file a document.
 #pragma once
 #include <string>
 

@@ -15,18 +15,16 @@
 
 #include "devices/device.h"
 #include "dfe/dfe_configuracoes.h"
-#include "foundation/net/mail.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/net/mail.h"
 #include "monitor/console/console_web.h"
-#include "monitor/core/comando_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 #include "receipts/do_cpe.h"
-#include "reports/danfce_fortes.h"
-#include "reports/danfe_rl.h"
 #include "sat/sat_modelos.h"
 
 int main() {
@@ -47,20 +45,6 @@ int main() {
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
-    // The NF-e DANFE printer, kept for the whole run and attached to the NF-e component (the
-    // print commands print through it); it works in the monitor's program folder (bare PDF
-    // names and the default PDF folder), not in the folder of the program's file.
-    auto danfe = std::make_unique<orvo::reports::TOrvoNFeDANFeRL>();
-    danfe->PastaPrograma = PastaDoPrograma();
-    // Prints go to the printer; a command asks for a preview with its own parameter. (The
-    // report component's own default is a preview, which would keep every DANFE off paper.)
-    danfe->MostraPreview = false;
-    monitor.OrvoNFeDANFeRL1 = std::move(danfe);
-    monitor.ComponenteNFe->SetDANFE(monitor.OrvoNFeDANFeRL1.get());
-    // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
-    auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
-    danfce->PastaPrograma = PastaDoPrograma();
-    monitor.OrvoNFeDANFCeFortes1 = std::move(danfce);
     // The key that scrambles the passwords in the configuration file, when the install
     // keeps its own (set it before the first save: values scrambled with another key read
     // back as nonsense).
@@ -82,9 +66,10 @@ int main() {
       for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
     }
 
-    // The NF-e handler: the NFE object's commands and the general commands of the monitor.
-    RegistrarComandoNFe(monitor);
-    // The store receipts: the CPE object's commands.
+    // The command handlers, one call each: the NFE object's commands (and the general commands
+    // of the monitor) with the NF-e component, its DANFE and NFC-e receipt forms and the monthly
+    // archive; the store receipts (CPE).
+    RegistrarManipuladorNFe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
 
     monitor.FormCreate();

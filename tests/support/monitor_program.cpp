@@ -113,7 +113,7 @@ void MonitorProgram::WriteSettings() {
   fs::permissions(folder_ / "Vestrel_DFe.ini", fs::perms::owner_read | fs::perms::owner_write);
 }
 
-bool MonitorProgram::Start() {
+bool MonitorProgram::Launch() {
   if (program_.empty()) {
     ADD_FAILURE() << "ORVO_MONITOR_PROGRAM is not set and no monitor program beside the test program";
     return false;
@@ -159,6 +159,10 @@ bool MonitorProgram::Start() {
     execve(program_.c_str(), argv, envp.data());
     _exit(127);
   }
+  return true;
+}
+
+bool MonitorProgram::WaitUntilReady() {
   return Aguardar(
       [&] {
         if (Output().find("Aguardando comandos") != std::string::npos) return true;

@@ -12,6 +12,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -81,7 +82,11 @@ class MonitorProgram {
 
   // Writes the settings and starts the program; whether it said "Aguardando comandos"
   // within 10 s (false also when it ended first).
-  bool Start();
+  bool Start() { return Launch() && WaitUntilReady(); }
+  // The two halves of Start: the program started (whether it could be), and the wait for it
+  // to say it waits for commands.
+  bool Launch();
+  bool WaitUntilReady();
   // Whether the program is still running.
   bool Running();
   // Waits up to `limit` for the program to end; its wait status, or -1 when it did not end.
@@ -137,7 +142,7 @@ class MonitorProgram {
   std::map<std::string, std::string> environment_;
   pid_t pid_ = -1;
   int last_status_ = -1;  // wait status of the last run that ended
-  int taken_ = 0;
+  std::atomic<int> taken_{0};  // terminals may take their answers from threads of their own
 };
 
 }  // namespace orvo::testing

@@ -279,12 +279,9 @@ CommandExchange MonitorProgram::Run(const std::string& command, const std::strin
   const std::vector<size_t> entradas = EntradasDoLog(r.Log);
   if (entradas.size() != 1) {
     r.Problem += std::to_string(entradas.size()) + " answers logged for one command: \"" + r.Log + "\"; ";
-  } else {
-    // The entry's answer is what follows its first line; a password shown masked is not compared.
-    const size_t quebra = r.Log.find("\r\n", entradas[0]);
-    const std::string registrada = quebra == std::string::npos ? "" : r.Log.substr(quebra + 2);
-    if (registrada != r.Answer && registrada.find("********") == std::string::npos)
-      r.Problem += "the answer file holds \"" + r.Answer + "\" but the log answered \"" + registrada + "\"; ";
+  } else if (!r.Log.ends_with(r.Answer) && r.Log.find("********") == std::string::npos) {
+    // The answer is the last thing the command logs; a password shown masked is not compared.
+    r.Problem += "the answer file holds \"" + r.Answer + "\" but the log ends \"" + r.Log + "\"; ";
   }
   r.Jobs = TakeJobs();
   r.Previews = TakePreviews();

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -236,6 +240,43 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   EXPECT_EQ(r.Jobs[0].Queue, "Fila2");
   EXPECT_EQ(r.Jobs[0].Copies, 2);
   EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), kA4, 1);
+}
+
+// The XML and the DANFE PDF mailed over STARTTLS with the server checked; the sender is the
+// SMTP user; the copies go in the envelope only: the parameter's two, then the two configured
+// ones. Nothing is printed, and the password is in neither the answer nor the log.
+TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
+  orvo::testing::SmtpTestServer smtp({.starttls = true, .user = "loja@orvo.test", .password = "s3nh@-da-loja"});
+  rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
+  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "Port", std::to_string(smtp.port()));
+  monitor.Set("Email", "User", "loja@orvo.test");
+  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
+  monitor.Set("Email", "TLS", "1");
+  monitor.Set("Email", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  monitor.Set("Email", "Copia1", "copia1@orvo.test");
+  monitor.Set("Email", "Copia2", "copia2@orvo.test");
+  Iniciar();
+  const CommandExchange r = Executar("NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(kNFe) +
+                                     ",\"1\",\"Nota [NumeroNF]\",\"a@orvo.test;b@orvo.test\")");
+  EXPECT_EQ(Texto(r.Answer), "OK: ");
+  EXPECT_TRUE(r.Jobs.empty());
+  EXPECT_TRUE(r.Previews.empty());
+  const auto mails = smtp.Messages();
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string& env = mails[0].envelope_json;
+  EXPECT_NE(env.find("\"mail_from\": \"loja@orvo.test\""), std::string::npos) << env;
+  EXPECT_NE(env.find("\"rcpt_tos\": [\"cliente@orvo.test\", \"a@orvo.test\", \"b@orvo.test\", \"copia1@orvo.test\", "
+                     "\"copia2@orvo.test\"]"),
+            std::string::npos)
+      << env;
+  const std::string& data = mails[0].data;
+  EXPECT_NE(data.find(kChaveNFe + "-nfe.pdf"), std::string::npos);
+  EXPECT_NE(data.find("nfe_layout4_com_prot.xml"), std::string::npos);
+  EXPECT_NE(data.find("Subject: Nota 000000026"), std::string::npos) << data.substr(0, 600);
+  EXPECT_EQ(data.find("copia1@orvo.test"), std::string::npos);
+  EXPECT_EQ(monitor.Log().find("s3nh@"), std::string::npos);
 }
 
 // ---- Each document on its model's form, whatever ran before -------------------------------------

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,12 +146,15 @@ bool MonitorProgram::Launch() {
   const std::string pasta = folder_.path().string(), arquivo_saida = saida.string();
   char* argv[] = {program_.data(), nullptr};
 
+  const pid_t pai = getpid();
   pid_ = fork();
   if (pid_ < 0) {
     ADD_FAILURE() << "fork failed";
     return false;
   }
   if (pid_ == 0) {
+    // A test program that dies (a crash, a time-out's kill) takes its monitor with it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
     if (chdir(pasta.c_str()) != 0) _exit(127);
     const int fd = open(arquivo_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) _exit(127);

@@ -1,6 +1,8 @@
 // platform/report/print_record.cpp
 #include "platform/report/print_record.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -51,8 +53,10 @@ FolderPrintSink::FolderPrintSink(fs::path folder) : folder_(std::move(folder)) {
 
 void FolderPrintSink::Print(const Document& document, const std::string& queue, int copies, const DocumentInfo& info) {
   RecordingPrintSink::Print(document, queue, copies, info);  // refuses an unknown queue
-  const Job job = std::move(Jobs.back());
+  Job job = std::move(Jobs.back());
   Jobs.clear();  // kept on disk only: a long run holds no documents in memory
+  std::replace(job.Title.begin(), job.Title.end(), '\n', ' ');  // one line of the description
+  std::replace(job.Title.begin(), job.Title.end(), '\r', ' ');
   char nome[32];
   std::snprintf(nome, sizeof nome, "trabalho-%04d", next_++);
   GravarInteiro(folder_ / (std::string(nome) + ".pdf"), job.Pdf);

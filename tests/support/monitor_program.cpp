@@ -233,12 +233,19 @@ void MonitorProgram::Send(const std::string& command, const std::string& termina
 
 std::string MonitorProgram::TakeAnswer(const std::string& terminal, std::chrono::milliseconds limit) {
   const fs::path resposta = folder_ / ("SAINFE" + terminal + ".TXT");
-  if (!Aguardar([&] { return fs::exists(resposta); }, limit)) return kSemResposta;
-  // Renamed away in one step: the monitor never writes into a file it has handed over.
+  // Renamed away in one step: the monitor never writes into a file it has handed over. The
+  // file may go between the look and the rename (the monitor moving it aside to join a later
+  // answer behind it): then it is looked for again.
   const fs::path tomada = aside_ / ("resposta-" + std::to_string(++taken_));
-  std::error_code ec;
-  fs::rename(resposta, tomada, ec);
-  if (ec) return kSemResposta;
+  const bool tomou = Aguardar(
+      [&] {
+        std::error_code ec;
+        if (!fs::exists(resposta, ec)) return false;
+        fs::rename(resposta, tomada, ec);
+        return !ec;
+      },
+      limit);
+  if (!tomou) return kSemResposta;
   std::string bytes = ReadFileBytes(tomada);
   fs::remove(tomada);
   return bytes;

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "devices/device.h"
 #include "dfe/dfe_configuracoes.h"
 #include "foundation/net/mail.h"
 #include "dfe/qzd_conversao.h"
@@ -72,6 +73,14 @@ int main() {
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
     // The printer choices offer the queues of the print service.
     monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
+    // The fiscal printer's port choice offers the serial ports that open, up to "COM64", and
+    // the USB serial adapters; looked for once, as the window is created.
+    {
+      orvo::devices::TOrvoDevice dispositivo;
+      orvo::rtl::TStringList portas;
+      dispositivo.AcharPortasSeriais(portas, 64);
+      for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
+    }
 
     // The NF-e handler: the NFE object's commands and the general commands of the monitor.
     RegistrarComandoNFe(monitor);

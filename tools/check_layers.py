@@ -30,6 +30,7 @@ LAYERS = {
     "platform/http": ["platform/net"],
     "platform/certstore": ["platform/net"],
     "platform/report": ["platform/rtl", "platform/barcode"],
+    "platform/print": [],
     "platform/web": [],
     "resources": [],
     "tools": [],
@@ -48,7 +49,7 @@ LAYERS = {
     "nfse_legacy": ["dfe", "reports"],
     "legacy_readers": ["nfe", "cte", "mdfe"],
     "boleto": ["dfe", "reports"],
-    "devices": ["foundation"],
+    "devices": ["foundation", "platform/print"],
     "ecf": ["devices"],
     "tef": ["devices"],
     # the shell's core sits under the handlers of the families (the store receipts use it)

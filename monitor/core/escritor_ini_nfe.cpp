@@ -155,6 +155,8 @@ class TEscritaIni final : public TEscritaIniNFe {
     const std::string_view s = "Destinatario";
     const TDest& dest = NFe.Dest;
     Texto(s, "CNPJ", dest.CNPJCPF);
+    // A buyer abroad is named by its foreign id, which the monitor's INI reader reads back.
+    if (!dest.idEstrangeiro.empty()) Texto(s, "idEstrangeiro", dest.idEstrangeiro);
     Texto(s, "NomeRazao", dest.xNome);
     Texto(s, "IE", dest.IE);
     Texto(s, "ISUF", dest.ISUF);

@@ -346,7 +346,8 @@ TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
       {"Dest", [](const TNFe& n) {
          const TDest& d = n.Dest;
          const TEndereco& a = d.EnderDest;
-         return d.CNPJCPF + "|" + d.xNome + "|" + d.IE + "|" + d.ISUF + "|" + d.Email + "|" + a.xLgr + "|" + a.nro +
+         return d.CNPJCPF + "|" + d.idEstrangeiro + "|" + d.xNome + "|" + d.IE + "|" + d.ISUF + "|" + d.Email + "|" +
+                a.xLgr + "|" + a.nro +
                 "|" + a.xCpl + "|" + a.xBairro + "|" + std::to_string(a.cMun) + "|" + a.xMun + "|" + a.UF + "|" +
                 std::to_string(a.CEP) + "|" + std::to_string(a.cPais) + "|" + a.xPais + "|" + a.fone;
        }},
@@ -515,6 +516,12 @@ TEST(ConverterNFeParaIni, ValuesSurviveTheTripThroughTheIniReader) {
     std::function<void(TNFe&)> montar;
   } documentos[] = {
       {"completa", [](TNFe&) {}},
+      // A buyer abroad is named by its foreign id, with no CNPJ or CPF.
+      {"comprador estrangeiro", [](TNFe& n) {
+         n.Dest.CNPJCPF.clear();
+         n.Dest.idEstrangeiro = "PAS123456X";
+         n.Dest.IE.clear();
+       }},
       {"referências, locais e cana", ReferenciasLocaisECana},
       {"importação", Importacao},
       {"veículo, medicamento e arma", VeiculoMedicamentoEArma},

@@ -102,7 +102,8 @@ TEST_F(ImpressaoPrograma, PreviewParameterPreviewsOnlyThatPrint) {
   EXPECT_EQ(Texto(previa.Answer), "OK: Danfe Impresso com sucesso");
   EXPECT_TRUE(previa.Jobs.empty());
   ASSERT_EQ(previa.Previews.size(), 1u);
-  EXPECT_NE(TextoDoPdf(previa.Previews[0].Pdf).find(kChaveNFe.substr(0, 4)), std::string::npos);
+  EXPECT_NEAR(LarguraDaPagina(previa.Previews[0].Pdf), kA4, 1);
+  EXPECT_NE(TextoDoPdf(previa.Previews[0].Pdf).find("NOTA FISCAL ELETRÔNICA"), std::string::npos);
   const CommandExchange impressao = Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ")");
   EXPECT_EQ(impressao.Jobs.size(), 1u);
   EXPECT_TRUE(impressao.Previews.empty());

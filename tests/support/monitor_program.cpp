@@ -265,7 +265,7 @@ std::string MonitorProgram::StrayAnswers() {
 
 void MonitorProgram::WaitForCommandEnd(const std::string& terminal) {
   const std::string base = (folder_ / ("ENTNFE" + terminal + ".TXT")).string();
-  Aguardar([&] { return !fs::exists(base + ".processando") && !fs::exists(base + ".respondido"); }, 30s);
+  Aguardar([&] { return (!fs::exists(base + ".processando") && !fs::exists(base + ".respondido")) || !Running(); }, 30s);
 }
 
 CommandExchange MonitorProgram::Run(const std::string& command, const std::string& terminal,
@@ -274,13 +274,21 @@ CommandExchange MonitorProgram::Run(const std::string& command, const std::strin
   if (const std::string s = StrayAnswers(); !s.empty()) r.Problem += "stray answer before the command: " + s + "; ";
   const size_t log_antes = Log().size();
   Send(command, terminal);
-  r.Answer = TakeAnswer(terminal, limit);
+  // A monitor that ends gives no answer later: the wait stops with it.
+  const fs::path resposta = folder_ / ("SAINFE" + terminal + ".TXT");
+  Aguardar([&] { return fs::exists(resposta) || !Running(); }, limit);
+  r.Answer = TakeAnswer(terminal, 100ms);
   if (r.Answer == kSemResposta) {
-    r.Problem += "no answer within " + std::to_string(limit.count()) + " ms; console: " + Output();
+    r.Problem += (Running() ? "no answer within " + std::to_string(limit.count()) + " ms" : std::string("no answer, the monitor ended")) +
+                 "; console: " + Output();
     return r;
   }
   WaitForCommandEnd(terminal);
   std::this_thread::sleep_for(SettleTime);
+  std::string minusculo = command;
+  for (char& c : minusculo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!Running() && !minusculo.ends_with("encerrarmonitor"))
+    r.Problem += "the monitor ended after answering; console: " + Output() + "; ";
   if (fs::exists(folder_ / ("SAINFE" + terminal + ".TXT")))
     r.Problem += "answered twice: a second answer \"" + TakeAnswer(terminal, 0ms) + "\" came after \"" + r.Answer +
                  "\" was taken; ";

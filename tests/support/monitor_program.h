@@ -104,8 +104,10 @@ class MonitorProgram {
 
   // The whole exchange of one command on a terminal ("" for ENTNFE.TXT, "_7" for
   // ENTNFE_7.TXT): stray answers looked for first, the command sent, its answer waited for
-  // up to `limit` and taken, the command's end awaited, then `SettleTime` more for a second
-  // answer; the command log, print jobs and previews of the command gathered.
+  // up to `limit` (or until the monitor ends) and taken, the command's end awaited, then
+  // `SettleTime` more for a second answer; the command log, print jobs and previews of the
+  // command gathered. A monitor that ends after any command but NFE.EncerrarMonitor is a
+  // problem too.
   CommandExchange Run(const std::string& command, const std::string& terminal = "",
                     std::chrono::milliseconds limit = std::chrono::seconds(60));
   // Run, with any problem reported as a failure of the running test.

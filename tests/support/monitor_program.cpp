@@ -105,13 +105,14 @@ void MonitorProgram::Set(const std::string& section, const std::string& key, con
 }
 
 void MonitorProgram::WriteSettings() {
+  if (settings_file_.empty()) return;
   std::string texto;
   for (const auto& [secao, chaves] : settings_) {
     texto += "[" + secao + "]\r\n";
     for (const auto& [k, v] : chaves) texto += k + "=" + v + "\r\n";
   }
-  WriteFileBytes(folder_ / "Vestrel_DFe.ini", texto);
-  fs::permissions(folder_ / "Vestrel_DFe.ini", fs::perms::owner_read | fs::perms::owner_write);
+  WriteFileBytes(folder_ / settings_file_, texto);
+  fs::permissions(folder_ / settings_file_, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 bool MonitorProgram::Launch() {

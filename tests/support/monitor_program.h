@@ -73,6 +73,9 @@ class MonitorProgram {
   // A key of the settings file, written when the program starts (again at each start): the
   // keys keep the order they were first set in; an empty section removes nothing.
   void Set(const std::string& section, const std::string& key, const std::string& value);
+  // The name the settings are written under in the program folder ("Vestrel_DFe.ini"; an older
+  // install's "Pelmora.ini"); empty: no settings file at all.
+  void SetSettingsFile(std::string name) { settings_file_ = std::move(name); }
   // The printer queues of the print record (the first is the default queue); "Padrao" alone
   // unless the test names others.
   void SetQueues(std::vector<std::string> queues) { queues_ = std::move(queues); }
@@ -140,6 +143,7 @@ class MonitorProgram {
   std::string program_;
   TempDir folder_, aside_;
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> settings_;
+  std::string settings_file_ = "Vestrel_DFe.ini";
   std::vector<std::string> queues_{"Padrao"};
   std::map<std::string, std::string> environment_;
   pid_t pid_ = -1;

@@ -56,6 +56,9 @@ TEST(InicioPrograma, GeneralCommandsAndTheEnd) {
       {"NFE.Xi", "ERRO: Comando inv\xE1lido (NFE.Xi)\r\n"},
   };
   for (const auto& c : casos) EXPECT_EQ(monitor.Command(c.comando).Answer, c.resposta) << c.comando;
+  // A command written straight into the command file, without a rename, is taken once closed.
+  WriteFileBytes(monitor / "ENTNFE.TXT", "NFE.Ativo");
+  EXPECT_EQ(monitor.TakeAnswer(), "OK: Ativo\r\n");
   EXPECT_EQ(monitor.Stop(), "");
   const std::string log = monitor.Log();
   EXPECT_NE(log.find(" - NFE.Ativo\r\nOK: Ativo\r\n"), std::string::npos) << log;

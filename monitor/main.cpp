@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "devices/device.h"
 #include "dfe/dfe_configuracoes.h"
@@ -22,6 +23,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
+#include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 #include "receipts/do_cpe.h"
@@ -71,6 +73,27 @@ int main() {
     // archive; the store receipts (CPE).
     RegistrarManipuladorNFe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
+
+    // Test facilities, off in the program as shipped. The print record: with
+    // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is
+    // written there as files and no job reaches the print service; the printer choices are
+    // the record's queues and previews go to its "visualizacao" folder
+    // (platform/report/print_record.h). A test build (ORVO_MONITOR_TESTE_RESPOSTA_DUPLA) adds
+    // the faulty command "NFE.TesteRespostaDupla(ms)", answered once, then again after `ms`
+    // milliseconds, by which the tests show their fixture catches a command answered twice.
+    const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
+    if (registro_impressao) {
+      monitor.ListarImpressoras = [r = registro_impressao.get()] { return r->Queues(); };
+      std::cout << "Impressão registrada em " << registro_impressao->Folder().string() << " (teste)" << std::endl;
+    }
+#ifdef ORVO_MONITOR_TESTE_RESPOSTA_DUPLA
+    monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) {
+      if (cmd.Metodo() != "testerespostadupla") return ExecutarComandoNFe(cmd, monitor);
+      monitor.EscreverResposta(cmd.Comando(), "OK: primeira resposta");
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(cmd.Params(0).c_str())));
+      cmd.SetResposta("segunda resposta");
+    });
+#endif
 
     monitor.FormCreate();
     // The local web console: the monitor's pages on 127.0.0.1. A port taken by another

@@ -9,6 +9,7 @@
 #include "mdfe/manifestos.h"
 #include "mdfe/mdfe_damdfe_class.h"
 #include "mdfe/mdfe_exceptions.h"
+#include "mdfe/mdfe_web_services.h"
 #include "mdfe/messages/mdfe_env_evento.h"
 #include "mdfe/model/mdfe_classes.h"
 #include "platform/rtl/scope_exit.h"
@@ -27,6 +28,7 @@ std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoCom
 TOrvoMDFe::TOrvoMDFe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
   FManifestos = std::make_unique<TManifestos>(this);
   FEventoMDFe = std::make_unique<TEventoMDFe>();
+  FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TOrvoMDFe::~TOrvoMDFe() {
@@ -34,6 +36,7 @@ TOrvoMDFe::~TOrvoMDFe() {
   AvisarRemocao();
   FManifestos.reset();
   FEventoMDFe.reset();
+  FWebServices.reset();
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TOrvoMDFe::CriarConfiguracoes() {
@@ -172,6 +175,143 @@ std::string TOrvoMDFe::GetURLConsulta(int CUF, dfe::TOrvoTipoAmbiente TipoAmbien
   return LerURLDeParams(kModelo, foundation::CodigoParaSiglaUF(CUF), TipoAmbiente, "URL-ConsultaMDFe", 0);
 }
 
+// ---- Services ----------------------------------------------------------------------------------
+
+bool TOrvoMDFe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+  FWebServices->Enviar().Clear();
+  FWebServices->Retorno().Clear();
+  const int quantidade = FManifestos->Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");
+  if (quantidade > 1)
+    GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  FManifestos->Assinar();
+  FManifestos->Validar();
+  const bool resultado = FWebServices->Envia(ALote, ASincrono);
+  if (Imprimir && FDAMDFE)
+    for (int i = 0; i < FManifestos->Count(); ++i)
+      if (FManifestos->Items(i)->Confirmado()) FManifestos->Items(i)->Imprimir();
+  return resultado;
+}
+
+bool TOrvoMDFe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+  return Enviar(std::to_string(ALote), Imprimir, ASincrono);
+}
+
+bool TOrvoMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  if (FManifestos->Count() == 0 && AChave.empty()) GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
+  TMDFeConsulta& consulta = FWebServices->Consulta();
+  if (!AChave.empty()) {
+    FManifestos->Clear();
+    consulta.SetMDFeChave(AChave);
+    consulta.ExtrairEventos = AExtrairEventos;
+    consulta.Executar();
+  } else {
+    for (int i = 0; i < FManifestos->Count(); ++i) {
+      consulta.SetMDFeChave(FManifestos->Items(i)->NumID());
+      consulta.ExtrairEventos = AExtrairEventos;
+      consulta.Executar();
+    }
+  }
+  return true;
+}
+
+bool TOrvoMDFe::EnviarEvento(int64_t idLote) {
+  const int quantidade = FEventoMDFe->Evento.Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (quantidade > 1)
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  TMDFeEnvEvento& envio = FWebServices->EnvEvento();
+  envio.idLote = idLote;
+  if (quantidade > 0) {
+    TInfEvento& evento = FEventoMDFe->Evento.Items(0)->InfEvento;
+    if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
+    evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FManifestos->Count() > 0) {
+      const std::string chave = foundation::FiltrarDigitos(evento.chMDFe);
+      TManifesto* m = chave.empty() ? FManifestos->Items(0) : ManifestoDaChave(*FManifestos, chave);
+      if (!m) GerarException("Não existe MDFe com a chave [" + chave + "] carregado");
+      if (m) {
+        if (rtl::Trim(evento.CNPJCPF).empty()) evento.CNPJCPF = m->MDFe().emit.CNPJCPF;
+        if (chave.empty()) evento.chMDFe = m->NumID();
+        if (evento.tpEvento == TOrvoTipoEvento::teCancelamento && rtl::Trim(evento.detEvento.nProt).empty()) {
+          evento.detEvento.nProt = m->MDFe().procMDFe.nProt;
+          if (rtl::Trim(evento.detEvento.nProt).empty()) {
+            // The manifest carries no protocol: the authority tells it.
+            TMDFeConsulta& consulta = FWebServices->Consulta();
+            consulta.SetMDFeChave(evento.chMDFe);
+            if (consulta.Executar())
+              evento.detEvento.nProt = consulta.Protocolo();
+            else
+              GerarException(consulta.Msg());
+          }
+        }
+      }
+    }
+  }
+  const bool resultado = envio.Executar();
+  if (!resultado) GerarException(envio.Msg());
+  return resultado;
+}
+
+bool TOrvoMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (FManifestos->Count() == 0) GerarException("ERRO: Nenhum MDF-e Informado!");
+  TMDFeConsulta& consulta = FWebServices->Consulta();
+  for (int i = 0; i < FManifestos->Count(); ++i) {
+    TManifesto& m = *FManifestos->Items(i);
+    consulta.SetMDFeChave(m.NumID());
+    if (!consulta.Executar()) throw foundation::EOrvoException(consulta.Msg());
+    FEventoMDFe->Evento.Clear();
+    TInfEvento& evento = FEventoMDFe->Evento.New()->InfEvento;
+    evento.CNPJCPF = m.MDFe().emit.CNPJCPF;
+    int32_t orgao = 0;
+    if (!rtl::TryStrToInt(consulta.MDFeChave().substr(0, 2), orgao)) orgao = 0;
+    evento.SetcOrgao(orgao);
+    evento.dhEvento = dfe::AgoraNoFusoDoDFe(*this);
+    evento.tpEvento = TOrvoTipoEvento::teCancelamento;
+    evento.chMDFe = consulta.MDFeChave();
+    evento.detEvento.nProt = consulta.Protocolo();
+    evento.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception& e) {
+      // The authority's reason for refusing the event; the failure itself when the event never
+      // reached the authority.
+      const std::string& motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+      throw foundation::EOrvoException(motivo.empty() ? std::string(e.what()) : motivo);
+    }
+  }
+  return true;
+}
+
+bool TOrvoMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) { return FWebServices->ConsultaMDFeNaoEnc(ACNPJCPF); }
+
+bool TOrvoMDFe::DistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& AchMDFe,
+                                const std::string& ANSU) {
+  TDistribuicaoDFe& dist = FWebServices->DistribuicaoDFe();
+  dist.CNPJCPF = ACNPJCPF;
+  dist.ultNSU = AultNSU;
+  dist.chMDFe = AchMDFe;
+  dist.NSU = ANSU;
+  const bool resultado = dist.Executar();
+  if (!resultado) GerarException(dist.Msg());
+  return resultado;
+}
+
+bool TOrvoMDFe::DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU) {
+  return DistribuicaoDFe(ACNPJCPF, AultNSU, "", "");
+}
+
+bool TOrvoMDFe::DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU) {
+  return DistribuicaoDFe(ACNPJCPF, "", "", ANSU);
+}
+
+bool TOrvoMDFe::DistribuicaoDFePorChaveMDFe(const std::string&, const std::string&) {
+  GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+  return false;
+}
+
 // ---- Printing and mail ------------------------------------------------------------------------------
 
 TOrvoMDFeDAMDFeClass& TOrvoMDFe::DAMDFEAssociado() const {
@@ -195,6 +335,27 @@ void TOrvoMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunt
     }
   });
   dfe::TOrvoDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamMDFe, NomeArq, sReplyTo, sBCC);
+}
+
+void TOrvoMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                                  const rtl::TStringList* sMensagem, const rtl::TStringList* sCC,
+                                  const rtl::TStringList* Anexos, const rtl::TStringList* sReplyTo) {
+  rtl::TStringList anexos;
+  if (Anexos) anexos.Assign(*Anexos);
+  std::string xml;
+  GravarStream(xml);
+  ImprimirEventoPDF();
+  anexos.Add(FDAMDFE->ArquivoPDF());
+  const std::string id = FEventoMDFe->Evento.Count() > 0 ? FEventoMDFe->Evento.Items(0)->InfEvento.Id : "";
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, foundation::FiltrarDigitos(id) + "-procEventoMDFe.xml",
+              sReplyTo, nullptr);
+}
+
+bool TOrvoMDFe::GravarStream(std::string& AStream) {
+  if (FEventoMDFe->XmlEnvio.empty()) FEventoMDFe->GerarXml();
+  // The message declares UTF-8: its bytes go into the stream as they are.
+  AStream = FEventoMDFe->XmlEnvio;
+  return true;
 }
 
 }  // namespace orvo::mdfe

@@ -19,6 +19,7 @@ class TMDFe;
 class TManifestos;
 class TEventoMDFe;
 class TOrvoMDFeDAMDFeClass;
+class TWebServices;
 
 class TOrvoMDFe : public dfe::TOrvoDFe {
  public:
@@ -30,6 +31,7 @@ class TOrvoMDFe : public dfe::TOrvoDFe {
 
   TManifestos& Manifestos() { return *FManifestos; }
   TEventoMDFe& EventoMDFe() { return *FEventoMDFe; }
+  TWebServices& WebServices() { return *FWebServices; }
   TStatusOrvoMDFe Status() const { return FStatus; }
   // A change is stored and told to OnStatusChange.
   void SetStatus(TStatusOrvoMDFe stNewStatus);
@@ -80,6 +82,31 @@ class TOrvoMDFe : public dfe::TOrvoDFe {
   // The state's query page for the environment (the version is not used).
   std::string GetURLConsulta(int CUF, dfe::TOrvoTipoAmbiente TipoAmbiente, double Versao = 0);
 
+  // ---- Services --------------------------------------------------------------------------
+  // Signs and validates the one manifest loaded, sends it (always synchronously: the authority
+  // takes no other way) and, with Imprimir and a linked printer, prints it when confirmed. An
+  // empty list or more than one manifest fail before anything is signed.
+  bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = true);
+  bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = true);
+  // The situation query: of the key alone (the manifest list is emptied first), or of every
+  // loaded manifest; true whatever the authority answered (the reply stays in the client).
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+  // Cancels every loaded manifest: its situation is queried, then a cancellation event with the
+  // queried protocol is sent; a refused event is raised with the authority's reason.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Sends the one event of the envelope: a sequence 0 goes as 1, the configured environment;
+  // with manifests loaded, the event takes its manifest (by key, the first one without a key)
+  // for a missing author or key, and a cancellation without a protocol takes the manifest's, or
+  // the authority's. A refused event is raised with the client's Msg.
+  bool EnviarEvento(int64_t idLote);
+  // The manifests of the issuer not yet closed (WebServices().ConsMDFeNaoEnc().InfMDFe()).
+  bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
+  // The documents the authority holds for the company: from the last NSU received, or one NSU;
+  // a refusal is raised with its Msg. By key the service does not answer yet.
+  bool DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveMDFe(const std::string& ACNPJCPF, const std::string& AchMDFe);
+
   // ---- Printing and mail -----------------------------------------------------------------
   // Every event of the envelope through the linked printer; "Componente DAMDFE não associado."
   // without one.
@@ -90,17 +117,27 @@ class TOrvoMDFe : public dfe::TOrvoDFe {
                    const rtl::TStringList* sCC = nullptr, const rtl::TStringList* Anexos = nullptr,
                    const std::string* StreamMDFe = nullptr, const std::string& NomeArq = "",
                    const rtl::TStringList* sReplyTo = nullptr, const rtl::TStringList* sBCC = nullptr) override;
+  // Mails the event's XML ("<Id digits>-procEventoMDFe.xml") with its PDF print (which stays on
+  // disk); "Componente DAMDFE não associado." without a printer.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                         const rtl::TStringList* sCC = nullptr, const rtl::TStringList* Anexos = nullptr,
+                         const rtl::TStringList* sReplyTo = nullptr);
+  // The event message (generated when not yet) into the memory stream as its UTF-8 bytes; true.
+  bool GravarStream(std::string& AStream);
 
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
 
  private:
   TOrvoMDFeDAMDFeClass& DAMDFEAssociado() const;
+  bool DistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& AchMDFe,
+                       const std::string& ANSU);
 
   TOrvoMDFeDAMDFeClass* FDAMDFE = nullptr;
   foundation::TOrvoComponent* FComponenteDAMDFE = nullptr;  // the linked printer as a component
   std::unique_ptr<TManifestos> FManifestos;
   std::unique_ptr<TEventoMDFe> FEventoMDFe;
+  std::unique_ptr<TWebServices> FWebServices;
   TStatusOrvoMDFe FStatus = TStatusOrvoMDFe::stMDFeIdle;
 };
 

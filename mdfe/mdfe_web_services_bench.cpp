@@ -18,6 +18,7 @@
 #include "mdfe/mdfe_web_services.h"
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/orvo_mdfe.h"
+#include "mdfe/xml/mdfe_bench_documento.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/process_memory.h"
 #include "tests/support/tax_service.h"
@@ -37,51 +38,6 @@ const bool kMemoriaComoNoMonitor = [] {
 std::string Trecho(const std::string& texto, const char* expressao) {
   std::smatch m;
   return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
-}
-
-// A road manifest of the test PKI's company, issuing its own cargo in Paraná.
-void Montar(TMDFe& m) {
-  m.infMDFe.versao = 3.00;
-  TIde& ide = m.Ide;
-  ide.cUF = 41;
-  ide.tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  ide.tpEmit = TTpEmitenteMDFe::teTranspCargaPropria;
-  ide.modelo = "58";
-  ide.serie = 1;
-  ide.nMDF = 77;
-  ide.cMDF = 24681357;
-  ide.modal = TModalMDFe::moRodoviario;
-  ide.dhEmi = rtl::EncodeDateTime(2025, 3, 10, 9, 30, 0, 0);
-  ide.verProc = "Orvo 1.0";
-  ide.UFIni = "PR";
-  ide.UFFim = "SC";
-  TinfMunCarregaCollectionItem& carrega = *ide.infMunCarrega.New();
-  carrega.cMunCarrega = 4106902;
-  carrega.xMunCarrega = "CURITIBA";
-  m.emit.CNPJCPF = "11222333000181";
-  m.emit.IE = "9044016688";
-  m.emit.xNome = "EMPRESA TESTE LTDA";
-  m.emit.enderEmit.xLgr = "RUA";
-  m.emit.enderEmit.nro = "100";
-  m.emit.enderEmit.xBairro = "CENTRO";
-  m.emit.enderEmit.cMun = 4106902;
-  m.emit.enderEmit.xMun = "CURITIBA";
-  m.emit.enderEmit.CEP = 80010000;
-  m.emit.enderEmit.UF = "PR";
-  m.rodo.veicTracao.placa = "AAA1A11";
-  m.rodo.veicTracao.tara = 8000;
-  m.rodo.veicTracao.tpRod = TTipoRodado::trTruck;
-  m.rodo.veicTracao.tpCar = TTipoCarroceria::tcFechada;
-  m.rodo.veicTracao.UF = "PR";
-  TinfMunDescargaCollectionItem& descarga = *m.infDoc.infMunDescarga.New();
-  descarga.cMunDescarga = 4205407;
-  descarga.xMunDescarga = "FLORIANOPOLIS";
-  descarga.infNFe.New()->chNFe =
-      dfe::MontarChaveDeAcesso(41, ide.dhEmi, "11222333000181", 1, 5, 1, 10000005, 55);
-  m.tot.qNFe = 1;
-  m.tot.vCarga = 1000;
-  m.tot.cUnid = TUnidMed::uKG;
-  m.tot.qCarga = 250;
 }
 
 void BM_MDFeAutorizacaoSincrona(benchmark::State& state) {
@@ -119,7 +75,18 @@ void BM_MDFeAutorizacaoSincrona(benchmark::State& state) {
   c.Certificados().SetArquivoPFX((pki / "company.pfx").string());
   c.Certificados().SetSenha("1234");
   TManifesto& m = *mdfe.Manifestos().Add();
-  Montar(m.MDFe());
+  // A carrier of the test PKI's company in Paraná, one CT-e unloaded.
+  bench::ManifestoDeBench pequeno;
+  pequeno.cUF = 41;
+  pequeno.UF = "PR";
+  pequeno.cMun = 4106902;
+  pequeno.xMun = "CURITIBA";
+  pequeno.CEP = 80010000;
+  pequeno.CNPJ = "11222333000181";
+  pequeno.IE = "9044016688";
+  pequeno.municipios = 1;
+  pequeno.ctes = 1;
+  bench::Montar(m.MDFe(), pequeno);
   m.Assinar();
   mdfe.WebServices().Envia("1");  // the TLS handshake
   for (auto _ : state) {

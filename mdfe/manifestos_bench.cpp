@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::mdfe;
 
-const bool kMemoriaComoNoMonitor = [] {
-  rtl::KeepFreedMemoryForReuse();
-  return true;
-}();
-
 // The manifest's INI form: 50 unloading municipalities of 10 CT-e each.
 std::string IniDoManifesto() {
   TMDFe m;

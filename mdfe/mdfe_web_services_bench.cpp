@@ -30,11 +30,6 @@ namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::mdfe;
 
-const bool kMemoriaComoNoMonitor = [] {
-  rtl::KeepFreedMemoryForReuse();
-  return true;
-}();
-
 std::string Trecho(const std::string& texto, const char* expressao) {
   std::smatch m;
   return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();

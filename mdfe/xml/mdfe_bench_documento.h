@@ -10,8 +10,15 @@
 #include "dfe/dfe_util.h"
 #include "mdfe/model/mdfe_classes.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/process_memory.h"
 
 namespace orvo::mdfe::bench {
+
+// Freed memory is kept for reuse, as the monitor keeps it.
+inline const bool kMemoriaComoNoMonitor = [] {
+  rtl::KeepFreedMemoryForReuse();
+  return true;
+}();
 
 // ORVO_SHARED_DATA, or the shared data beside the build folder.
 inline std::filesystem::path PastaDeDados() {

@@ -18,11 +18,6 @@ namespace {
 using namespace orvo;
 using namespace orvo::mdfe;
 
-const bool kMemoriaComoNoMonitor = [] {
-  rtl::KeepFreedMemoryForReuse();
-  return true;
-}();
-
 // The processed document: the written MDF-e with its authorisation protocol.
 std::string XmlProcessado(TMDFe& m) {
   m.procMDFe.tpAmb = TOrvoTipoAmbiente::taHomologacao;

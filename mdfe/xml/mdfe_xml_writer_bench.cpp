@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::mdfe;
 
-const bool kMemoriaComoNoMonitor = [] {
-  rtl::KeepFreedMemoryForReuse();
-  return true;
-}();
-
 void Configurar(dfe::TDFeSSL& ssl, const fs::path& dados) {
   ssl.SetSSLCryptLib(dfe::cryOpenSSL);
   ssl.SetSSLXmlSignLib(dfe::xsLibXml2);

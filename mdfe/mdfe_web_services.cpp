@@ -142,9 +142,11 @@ void TMDFeWebService::DefinirURLPara(int ACUF, TOrvoTipoAmbiente AAmbiente, doub
   try {
     FPDFeOwner->LerServicoDeParams("MDFe", dfe::SiglaUFPorCodigo(ACUF), AAmbiente, LayOutMDFeParaServico(FPLayout),
                                    versao, FPURL);
-  } catch (const dfe::EOrvoDFeException&) {
+  } catch (const dfe::EOrvoDFeException& e) {
     // A service the list does not offer at this version has no address: the template then
-    // names the client that has none ("URL não definida para: ").
+    // names the client that has none ("URL não definida para: "). Any other fault of the list
+    // (a missing section, a circular redirection) is raised as it is.
+    if (std::string_view(e.what()).rfind("URL para o serviço", 0) != 0) throw;
     FPURL.clear();
   }
   FPVersaoServico = VersaoComPonto(versao);

@@ -118,7 +118,8 @@ TEST_F(EnvioMDFe, TheManifestGoesZippedAndComesBackAuthorised) {
 TEST_F(EnvioMDFe, ASendAskedAsynchronousIsStillAnsweredAtOnceAndNotPolled) {
   Autoridade(100);
   TManifesto& m = NovoManifesto();
-  EXPECT_TRUE(mdfe.WebServices().Envia("1", false) || true);  // the manifest is signed on demand
+  // Not yet signed: the send signs it on demand.
+  EXPECT_TRUE(mdfe.WebServices().Envia("1", false));
   EXPECT_TRUE(m.Confirmado());
   EXPECT_TRUE(PedidosPara("RetRecepcao").empty());
   EXPECT_EQ(mdfe.WebServices().Retorno().cStat, 100);

@@ -174,6 +174,16 @@ TEST_F(ComponenteMDFe, XmlOriginalDecidesTheSignedText) {
   EXPECT_EQ(m.XMLAssinado(), assinado);
 }
 
+TEST_F(ComponenteMDFe, TheStreamHoldsTheManifestsUtf8Bytes) {
+  mdfe.Configuracoes().Geral().RetirarAcentos = false;
+  TManifesto& m = NovoManifesto();
+  m.MDFe().emit.xNome = "TRANSPORTES SÃO JOSÉ LTDA";
+  std::string fluxo = "restos de antes";
+  ASSERT_TRUE(m.GravarStream(fluxo));
+  EXPECT_EQ(fluxo, m.XMLOriginal());
+  EXPECT_NE(fluxo.find("TRANSPORTES S\xC3\x83O JOS\xC3\x89 LTDA"), std::string::npos);
+}
+
 // ---- Loading ------------------------------------------------------------------------------------
 
 class CarregarManifestos : public ComponenteMDFe {

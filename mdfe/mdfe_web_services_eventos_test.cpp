@@ -268,6 +268,27 @@ TEST_F(ClientesMDFe, DistributionWritesTheManifestsAndTheEventsOnlyWhenAsked) {
             "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
 }
 
+TEST_F(ClientesMDFe, DistributedDataCannotNameAFileOutsideTheDownloadFolder) {
+  std::string evento = EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, Chave(), "941250000000077");
+  const std::string id = "ID110112" + Chave() + "01";
+  evento.replace(evento.find(id), id.size(), "ID/../../../../tmp/mdfe-distribuido");
+  evento.replace(evento.find("<CNPJ>11222333000181</CNPJ>"), 27, "<CNPJ>../../../../tmp</CNPJ>");
+  TConfiguracoesMDFe& conf = mdfe.Configuracoes();
+  conf.Arquivos().Salvar = true;
+  conf.Arquivos().SalvarEvento = true;
+  conf.Arquivos().SepararPorCNPJ = true;
+  conf.Arquivos().DownloadDFe.PathDownload = (dir / "baixados").string();
+  sefaz.ReplySoap("/H/MDFeDistDFeInt", RetDist(138, DocZip("000000000000101", "procEventoMDFe_v3.00.xsd", evento)));
+  mdfe.DistribuicaoDFePorUltNSU("11222333000181", "100");
+  ASSERT_EQ(mdfe.WebServices().DistribuicaoDFe().ListaArqs().Count(), 1);
+  EXPECT_TRUE(fs::exists(mdfe.WebServices().DistribuicaoDFe().ListaArqs()[0]));
+  for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+    if (!e.is_regular_file() || e.path() == dir / "servicos.ini") continue;
+    EXPECT_EQ(e.path().string().rfind((dir / "baixados").string(), 0), 0u) << e.path();
+  }
+  EXPECT_FALSE(fs::exists("/tmp/mdfe-distribuido-procEventoMDFe.xml"));
+}
+
 TEST_F(ClientesMDFe, TheGenericSendPostsTheCallersRequest) {
   sefaz.ReplySoap("/generico", "<resposta>ok</resposta>");
   TMDFeEnvioWebService& envio = mdfe.WebServices().EnvioWebService();

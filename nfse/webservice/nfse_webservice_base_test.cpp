@@ -153,10 +153,10 @@ TEST_F(ClienteNFSe, SavingFollowsTheTwoSwitches) {
 }
 
 TEST_F(ClienteNFSe, JsonFormatsSavePlainFilesWithTheirOwnBytes) {
-  provedor->Geral.FormatoArqEnvio = TFormatoArq::tfaJson;
-  provedor->Geral.FormatoArqEnvioSoap = TFormatoArq::tfaJson;
-  provedor->Geral.FormatoArqRetorno = TFormatoArq::tfaJson;
-  provedor->Geral.FormatoArqRetornoSoap = TFormatoArq::tfaTxt;
+  provedor->ConfigGeral().FormatoArqEnvio = TFormatoArq::tfaJson;
+  provedor->ConfigGeral().FormatoArqEnvioSoap = TFormatoArq::tfaJson;
+  provedor->ConfigGeral().FormatoArqRetorno = TFormatoArq::tfaJson;
+  provedor->ConfigGeral().FormatoArqRetornoSoap = TFormatoArq::tfaTxt;
   const std::string resposta = rtl::Utf8ToCp1252("{\"protocolo\": \"77\", \"situacao\": \"Lote recebido, não processado\"}");
   servidor.Route("/ws", CannedResponse::Text(resposta, "application/json"));
   const std::string msg = "{\"rps\": \"Serviço\"}";
@@ -311,7 +311,7 @@ TEST_F(ClienteNFSe, AnExpiredCertificateStopsTheCallBeforeTheServer) {
 
 TEST_F(ClienteNFSe, WithoutTheCertificateForHttpNoneIsCheckedOrSent) {
   UsarCertificado("expired.pfx");
-  provedor->Geral.UseCertificateHTTP = false;
+  provedor->ConfigGeral().UseCertificateHTTP = false;
   EXPECT_EQ(Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml", TMetodo::tmRecepcionar, LoopbackPort::Https)
                 ->Recepcionar("", kMsg),
             "<Protocolo>77</Protocolo>");

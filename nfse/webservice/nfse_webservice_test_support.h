@@ -12,6 +12,7 @@
 
 #include "dfe/dfe_util.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_base.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -27,23 +28,60 @@ using orvo::testing::RecordedRequest;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 
-// A provider that only holds its parameter sets (the client reads its general settings).
-class TProvedorDeTeste : public IOrvoNFSeXProvider {
+// A provider of the tests: the base's defaults and codes, phases that do nothing, every layout
+// version, and no web-service client of its own (a test makes the client it needs).
+class TProvedorDeTeste : public TOrvoNFSeXProvider {
  public:
-  TProvedorDeTeste() { Geral.UseCertificateHTTP = true; }
-  TConfigGeral& ConfigGeral() override { return Geral; }
-  TConfigWebServices& ConfigWebServices() override { return WebServices; }
-  TConfigMsgDados& ConfigMsgDados() override { return MsgDados; }
-  TConfigAssinar& ConfigAssinar() override { return Assinar; }
-  TConfigSchemas& ConfigSchemas() override { return Schemas; }
+  using TOrvoNFSeXProvider::TOrvoNFSeXProvider;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
   void AlteraVersao(TVersaoNFSe) override {}
   bool SuportaVersao(TVersaoNFSe) override { return true; }
-
-  TConfigGeral Geral;
-  TConfigWebServices WebServices;
-  TConfigMsgDados MsgDados;
-  TConfigAssinar Assinar;
-  TConfigSchemas Schemas;
+  void MontarPedidoEmissao(TNFSeEmiteResponse&) override {}
+  void EnveloparPedidoEmissao(TNFSeEmiteResponse&) override {}
+  void LerRespostaEmissao(TNFSeEmiteResponse&) override {}
+  void MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) override {}
+  void EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) override {}
+  void LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse&) override {}
+  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
+  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
+  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
+  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
+  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
+  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
+  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
+  void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
+  void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
+  void MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {}
+  void EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {}
+  void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {}
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
+  void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
+  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
+  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
+  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
+  void MontarPedidoToken(TNFSeGerarTokenResponse&) override {}
+  void EnveloparPedidoToken(TNFSeGerarTokenResponse&) override {}
+  void LerRespostaToken(TNFSeGerarTokenResponse&) override {}
+  void MontarPedidoEvento(TNFSeEnviarEventoResponse&) override {}
+  void EnveloparPedidoEvento(TNFSeEnviarEventoResponse&) override {}
+  void LerRespostaEvento(TNFSeEnviarEventoResponse&) override {}
+  void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse&) override {}
+  void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse&) override {}
+  void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse&) override {}
+  void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse&) override {}
+  void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse&) override {}
+  void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse&) override {}
+  void MontarPedidoConsultaParam(TNFSeConsultarParamResponse&) override {}
+  void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse&) override {}
+  void LerRespostaConsultaParam(TNFSeConsultarParamResponse&) override {}
+  void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) override {}
+  void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) override {}
+  void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) override {}
+  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse&) override {}
+  void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) override {}
+  void LerRespostaDANFSE(TNFSeObterDANFSEResponse&) override {}
+  using TOrvoNFSeXProvider::AssinarPedido;
 };
 
 // A provider's client over a transport: its batch send hands the message to the service as it
@@ -116,7 +154,7 @@ class ClienteNFSe : public ::testing::Test {
   LoopbackHttpServer servidor;
   TempDir pasta;
   TOrvoNFSeX nfse;
-  std::shared_ptr<TProvedorDeTeste> provedor = std::make_shared<TProvedorDeTeste>();
+  std::shared_ptr<TProvedorDeTeste> provedor = TOrvoNFSeXProvider::Criar<TProvedorDeTeste>(&nfse);
   std::vector<std::string> log;
   bool marcarTratado = false;
   rtl::TLocalClock relogio;

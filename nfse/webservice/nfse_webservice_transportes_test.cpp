@@ -127,10 +127,10 @@ TEST_F(Transportes, EachPutsItsOwnRequestOnTheWire) {
 }
 
 TEST_F(Transportes, NoHeaderOfOneCallReachesTheNext) {
-  provedor->Geral.UseAuthorizationHeader = true;
+  provedor->ConfigGeral().UseAuthorizationHeader = true;
   nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-1";
   Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg);
-  provedor->Geral.UseAuthorizationHeader = false;
+  provedor->ConfigGeral().UseAuthorizationHeader = false;
   Cliente<TOrvoNFSeXWebserviceRest>("application/xml")->Recepcionar("", kMsg);
   auto pedidos = servidor.Requests();
   ASSERT_EQ(pedidos.size(), 2u);

@@ -78,8 +78,11 @@ class ConfiguracaoNFSe : public ::testing::Test {
             p->FGeral.ServicosDisponibilizados.ConsultarDFe = true;
             p->FGeral.ServicosDisponibilizados.ObterDANFSE = true;
             p->FGeral.Particularidades.AtendeReformaTributaria = true;
-            ++Atual()->criados;
-            Atual()->ultimo = p;
+            // A case of another suite in the same process may resolve one of these names.
+            if (Atual()) {
+              ++Atual()->criados;
+              Atual()->ultimo = p;
+            }
             return p;
           });
     }

@@ -9,6 +9,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "platform/rtl/code_pages.h"
@@ -17,17 +18,6 @@
 namespace orvo::nfse {
 
 namespace {
-
-std::string Extensao(TFormatoArq AFormato) {
-  switch (AFormato) {
-    case TFormatoArq::tfaJson:
-      return ".json";
-    case TFormatoArq::tfaTxt:
-      return ".txt";
-    default:
-      return ".xml";
-  }
-}
 
 std::string ComDoisPontos(const std::string& prefixo) { return prefixo.empty() ? "" : prefixo + ":"; }
 
@@ -485,7 +475,7 @@ void TOrvoNFSeXProvider::ConferirSchema(TNFSeWebserviceResponse& Response, TMeto
 std::string TOrvoNFSeXProvider::GravarNoFormato(std::string ANome, const std::string& AConteudo, TFormatoArq AFormato,
                                                 bool AComponente) {
   if (AFormato != TFormatoArq::tfaXml) {
-    for (size_t p; (p = ANome.find(".xml")) != std::string::npos;) ANome.replace(p, 4, Extensao(AFormato));
+    for (size_t p; (p = ANome.find(".xml")) != std::string::npos;) ANome.replace(p, 4, ExtensaoDoFormato(AFormato));
     if (FAOwner->Configuracoes().Arquivos().Salvar)
       foundation::GravarDadosEmArquivo(ANome, foundation::TirarPrologoXml(AConteudo), false, false, false);
   } else if (FAOwner->Configuracoes().Arquivos().Salvar) {

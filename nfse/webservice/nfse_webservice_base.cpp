@@ -13,6 +13,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/config/nfse_parametros_provedor.h"
+#include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -21,17 +22,6 @@
 namespace orvo::nfse {
 
 namespace {
-
-std::string Extensao(TFormatoArq AFormato) {
-  switch (AFormato) {
-    case TFormatoArq::tfaJson:
-      return ".json";
-    case TFormatoArq::tfaTxt:
-      return ".txt";
-    default:
-      return ".xml";
-  }
-}
 
 void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
   for (size_t p = 0; (p = texto.find(de, p)) != std::string::npos; p += para.size()) texto.replace(p, de.size(), para);
@@ -206,13 +196,13 @@ void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::
   if (FConfiguracoes->Geral().Salvar) {
     Prefixo = MontarPrefixoArquivo();
     // A text message file is written in Windows-1252, as the REST services receive it.
-    GravarArquivo(Prefixo + "-" + ArqEnv + Extensao(cg.FormatoArqEnvio),
+    GravarArquivo(Prefixo + "-" + ArqEnv + ExtensaoDoFormato(cg.FormatoArqEnvio),
                   texto ? rtl::Utf8ToCp1252(foundation::TirarPrologoXml(AMsg)) : AMsg, texto);
   }
   if (FConfiguracoes->WebServices().Salvar) {
     Prefixo = MontarPrefixoArquivo();
     // A text envelope file holds the body's bytes as they went.
-    GravarArquivo(Prefixo + "-" + ArqEnv + "-soap" + Extensao(cg.FormatoArqEnvioSoap),
+    GravarArquivo(Prefixo + "-" + ArqEnv + "-soap" + ExtensaoDoFormato(cg.FormatoArqEnvioSoap),
                   texto && CorpoAnsi ? rtl::Utf8ToCp1252(AEnvelope) : AEnvelope, texto);
   }
 }
@@ -221,7 +211,7 @@ void TOrvoNFSeXWebservice::GravarRespostaSoap(const std::string& ARetorno) {
   if (ArqResp.empty() || !FConfiguracoes->WebServices().Salvar) return;
   const TConfigGeral& cg = ConfigGeral();
   Prefixo = MontarPrefixoArquivo();
-  const std::string nome = Prefixo + "-" + ArqResp + "-soap" + Extensao(cg.FormatoArqRetornoSoap);
+  const std::string nome = Prefixo + "-" + ArqResp + "-soap" + ExtensaoDoFormato(cg.FormatoArqRetornoSoap);
   if (cg.FormatoArqRetornoSoap != TFormatoArq::tfaXml) {
     const bool pdf = FOwner->WebService().ConsultaNFSe().InfConsultaNFSe.tpRetorno == TtpRetorno::trPDF;
     GravarArquivo(nome, pdf ? ARetorno : foundation::TirarPrologoXml(ARetorno), true);
@@ -235,7 +225,7 @@ void TOrvoNFSeXWebservice::GravarRespostaMsg(const std::string& AResposta) {
   if (ArqResp.empty() || !FConfiguracoes->Geral().Salvar) return;
   const TConfigGeral& cg = ConfigGeral();
   Prefixo = MontarPrefixoArquivo();
-  const std::string nome = Prefixo + "-" + ArqResp + Extensao(cg.FormatoArqRetorno);
+  const std::string nome = Prefixo + "-" + ArqResp + ExtensaoDoFormato(cg.FormatoArqRetorno);
   if (cg.FormatoArqRetorno != TFormatoArq::tfaXml) {
     const bool pdf = AResposta.find("%PDF-") != std::string::npos;
     GravarArquivo(nome, pdf ? AResposta : foundation::TirarPrologoXml(AResposta), true);

@@ -1,7 +1,11 @@
 // nfse/nfse_provider.h — the face of an NFS-e provider the component sees: its five parameter
-// sets and its layout versions. A provider is held through std::shared_ptr and lives as long as a
-// holder keeps it.
+// sets, its schema folder, its layout versions and its codes of the enumerations (the writers and
+// readers convert through them). A provider is held through std::shared_ptr and lives as long as
+// a holder keeps it.
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_parametros_provedor.h"
 
@@ -16,10 +20,57 @@ class IOrvoNFSeXProvider {
   virtual TConfigMsgDados& ConfigMsgDados() = 0;
   virtual TConfigAssinar& ConfigAssinar() = 0;
   virtual TConfigSchemas& ConfigSchemas() = 0;
+  // The provider's schema folder.
+  virtual std::string GetSchemaPath() = 0;
   // Told of a change of the layout version.
   virtual void AlteraVersao(TVersaoNFSe AVersao) = 0;
   // Whether the provider writes that layout version.
   virtual bool SuportaVersao(TVersaoNFSe AVersao) = 0;
+
+  // ---- The provider's codes of the enumerations (value to code, code to value with ok, and
+  // the captions printed on the DANFSe) ----------------------------------------------------
+  virtual std::string SituacaoLoteRpsToStr(TSituacaoLoteRps t) = 0;
+  virtual TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) = 0;
+  virtual std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps t) = 0;
+  virtual std::string SimNaoToStr(TnfseSimNao t) = 0;
+  virtual TnfseSimNao StrToSimNao(bool& ok, std::string_view s) = 0;
+  virtual std::string SimNaoDescricao(TnfseSimNao t) = 0;
+  virtual std::string SimNaoOpcToStr(TnfseSimNaoOpc t) = 0;
+  virtual TnfseSimNaoOpc StrToSimNaoOpc(bool& ok, std::string_view s) = 0;
+  virtual std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) = 0;
+  virtual TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) = 0;
+  virtual std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) = 0;
+  virtual std::string SituacaoTributariaToStr(TnfseSituacaoTributaria t) = 0;
+  virtual TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) = 0;
+  virtual std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria t) = 0;
+  virtual std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) = 0;
+  virtual TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) = 0;
+  virtual std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) = 0;
+  virtual std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) = 0;
+  virtual std::string TipoPessoaToStr(TTipoPessoa t) = 0;
+  virtual TTipoPessoa StrToTipoPessoa(bool& ok, std::string_view s) = 0;
+  virtual std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS t) = 0;
+  virtual TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) = 0;
+  virtual std::string ExigibilidadeISSDescricao(TnfseExigibilidadeISS t) = 0;
+  virtual std::string TipoRPSToStr(TTipoRPS t) = 0;
+  virtual TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) = 0;
+  virtual std::string SituacaoTribToStr(TSituacaoTrib t) = 0;
+  virtual TSituacaoTrib StrToSituacaoTrib(bool& ok, std::string_view s) = 0;
+  virtual std::string TributacaoToStr(TTributacao t) = 0;
+  virtual TTributacao StrToTributacao(bool& ok, std::string_view s) = 0;
+  virtual std::string TributacaoDescricao(TTributacao t) = 0;
+  virtual std::string TipoDeducaoToStr(TTipoDeducao t) = 0;
+  virtual TTipoDeducao StrToTipoDeducao(bool& ok, std::string_view s) = 0;
+  virtual std::string DeducaoPorToStr(TDeducaoPor t) = 0;
+  virtual TDeducaoPor StrToDeducaoPor(bool& ok, std::string_view s) = 0;
+  virtual std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS t) = 0;
+  virtual TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) = 0;
+  virtual std::string CondicaoPagToStr(TnfseCondicaoPagamento t) = 0;
+  virtual TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) = 0;
+  virtual std::string StatusRPSToStr(TStatusRPS t) = 0;
+  virtual TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) = 0;
+  virtual std::string tpDedRedToStr(TtpDedRed t) = 0;
+  virtual TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) = 0;
 };
 
 }  // namespace orvo::nfse

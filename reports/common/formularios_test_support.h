@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -58,12 +59,17 @@ inline ::testing::AssertionResult ConfereComImagemDeReferencia(const std::string
   EXPECT_TRUE(orvo::reports::testing::ConfereComImagemDeReferencia((png), std::string("reports/testdata/") + (arquivo)))
 
 // The texts of a page whose ink leaves their box (cut off, or over their neighbours), one a
-// line: "element 'text'"; empty when every text lies inside its box. Half a unit of ink over
+// line: "element 'text' ink l,t-r,b box l,t-r,b" (units); empty when every text lies inside its box. Half a unit of ink over
 // the edge is the anti-aliasing of a glyph that touches it.
 inline std::string TextosForaDaCaixa(const report::Document& documento, int pagina) {
   std::string fora;
   for (const report::TextRun& t : documento.TextRuns(pagina))
-    if (!t.Inside(0.5)) fora += t.Element + " '" + t.Text + "'\n";
+    if (!t.Inside(0.5)) {
+      char caixas[160];
+      std::snprintf(caixas, sizeof caixas, " ink %.1f,%.1f-%.1f,%.1f box %.1f,%.1f-%.1f,%.1f", t.Ink.Left, t.Ink.Top,
+                    t.Ink.Right, t.Ink.Bottom, t.Box.Left, t.Box.Top, t.Box.Right, t.Box.Bottom);
+      fora += t.Element + " '" + t.Text + "'" + caixas + "\n";
+    }
   return fora;
 }
 

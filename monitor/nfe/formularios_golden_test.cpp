@@ -92,6 +92,18 @@ class FormulariosNFe : public ::testing::Test {
     return Imprimir(DANFe(), [&] { DANFe().ImprimirDANFE(); });
   }
 
+  // A receipt of the NFC-e sample through the NFC-e receipt printer. That printer keeps its
+  // preview default at start (a fault of its own); the pictures are of what it prints, so the
+  // preview is switched off here.
+  template <class F>
+  FormularioImpresso ReciboNFCe(F imprimir) {
+    CarregarNFe(kAmostraNFCe);
+    nfe::TOrvoNFeDANFCEClass& danfce = *ParteNFe(monitor).OrvoNFeDANFCeFortes1;
+    danfce.MostraPreview = false;
+    return Imprimir(danfce, [&] { imprimir(danfce); });
+  }
+  std::string QrDaAmostraNFCe() { return "QR-Code:" + Componente().NotasFiscais().Items(0)->NFe().infNFeSupl.qrCode + "\n"; }
+
   orvo::testing::TempDir dir;
   ImpressoraDeImagens impressora_de_imagens;
   report::ScopedPrintSink trocada{impressora_de_imagens};
@@ -164,25 +176,16 @@ TEST_F(FormulariosNFe, DISABLED_VoidedRange) {
   ConferirFormulario(impresso, "reports/testdata/monitor/inutilizacao.png", "");
 }
 
-// The NFC-e receipt printer keeps its preview default at start (a fault of its own); the
-// pictures are of what it prints, so the preview is switched off here.
 // Fault: the quantity 11.002 prints "11,00" instead of the document's own decimals.
 TEST_F(FormulariosNFe, DISABLED_NFCeReceipt) {
-  CarregarNFe(kAmostraNFCe);
-  nfe::TOrvoNFeDANFCEClass& danfce = *ParteNFe(monitor).OrvoNFeDANFCeFortes1;
-  danfce.MostraPreview = false;
-  const std::string qr = Componente().NotasFiscais().Items(0)->NFe().infNFeSupl.qrCode;
-  const FormularioImpresso impresso = Imprimir(danfce, [&] { danfce.ImprimirDANFE(); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/nfce.png", "QR-Code:" + qr + "\n");
+  const FormularioImpresso impresso = ReciboNFCe([](nfe::TOrvoNFeDANFCEClass& danfce) { danfce.ImprimirDANFE(); });
+  ConferirFormulario(impresso, "reports/testdata/monitor/nfce.png", QrDaAmostraNFCe());
 }
 
 TEST_F(FormulariosNFe, NFCeCancellationReceipt) {
-  CarregarNFe(kAmostraNFCe);
-  nfe::TOrvoNFeDANFCEClass& danfce = *ParteNFe(monitor).OrvoNFeDANFCeFortes1;
-  danfce.MostraPreview = false;
-  const std::string qr = Componente().NotasFiscais().Items(0)->NFe().infNFeSupl.qrCode;
-  const FormularioImpresso impresso = Imprimir(danfce, [&] { danfce.ImprimirDANFECancelado(); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/nfce_cancelamento.png", "QR-Code:" + qr + "\n");
+  const FormularioImpresso impresso =
+      ReciboNFCe([](nfe::TOrvoNFeDANFCEClass& danfce) { danfce.ImprimirDANFECancelado(); });
+  ConferirFormulario(impresso, "reports/testdata/monitor/nfce_cancelamento.png", QrDaAmostraNFCe());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots golden clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -36,6 +36,10 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Remakes the golden pictures of the printed forms (look at each before committing it).
+golden: build
+	BUILD=$(BUILD) tools/make_golden.sh
 
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \

@@ -2,6 +2,7 @@
 
 #include "cte/conhecimentos.h"
 #include "cte/cte_exceptions.h"
+#include "cte/cte_web_services.h"
 #include "cte/dacte_cte_class.h"
 #include "cte/messages/cte_env_evento.h"
 #include "cte/messages/cte_inut.h"
@@ -32,6 +33,7 @@ TOrvoCTe::TOrvoCTe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
   FConhecimentos = std::make_unique<TConhecimentos>(this);
   FEventoCTe = std::make_unique<TEventoCTe>();
   FInutCTe = std::make_unique<TinutCTe>();
+  FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TOrvoCTe::~TOrvoCTe() {
@@ -40,6 +42,7 @@ TOrvoCTe::~TOrvoCTe() {
   FConhecimentos.reset();
   FEventoCTe.reset();
   FInutCTe.reset();
+  FWebServices.reset();
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TOrvoCTe::CriarConfiguracoes() {
@@ -252,6 +255,34 @@ std::string TOrvoCTe::GerarChaveContingencia(const TCTe& FCTe) {
   chave += FCTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF != Currency() ? "1" : "2";
   chave += rtl::FormatDateTime("dd", FCTe.ide.dhEmi);
   return chave + std::to_string(dfe::DigitoChaveContingencia(chave));
+}
+
+// ---- Operations ----------------------------------------------------------------------------------
+
+bool TOrvoCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+  FWebServices->Enviar().Clear();
+  FWebServices->Retorno().Clear();
+  const int quantidade = FConhecimentos->Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
+  if (ASincrono && quantidade > 1)
+    GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  else if (quantidade > 50)
+    GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  FConhecimentos->Assinar();
+  FConhecimentos->Validar();
+  const bool resultado = Configuracoes().Geral().ModeloDF() == TModeloCTe::moCTeOS
+                             ? FWebServices->EnviaOS(ALote)
+                             : FWebServices->Envia(ALote, ASincrono);
+  if (FDACTE && Imprimir)
+    for (int i = 0; i < FConhecimentos->Count(); ++i)
+      if (FConhecimentos->Items(i)->Confirmado()) FConhecimentos->Items(i)->Imprimir();
+  return resultado;
+}
+
+bool TOrvoCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+  return Enviar(std::to_string(ALote), Imprimir, ASincrono);
 }
 
 // ---- Printing and mail ------------------------------------------------------------------------------

@@ -6,9 +6,10 @@
 // classes, the schema-name rules, the service and version look-ups with the authorizer of the
 // emission form, the QR-code text and the contingency data key.
 //
-// The operations that run web services (send, query, cancellation, events, voiding,
-// distribution) come with the CT-e service clients.
+// It owns the container of its web-service clients (cte/cte_web_services.h) and sends its
+// documents through them.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ class TConhecimentos;
 class TEventoCTe;
 class TinutCTe;
 class TOrvoCTeDACTEClass;
+class TWebServices;
 
 class TOrvoCTe : public dfe::TOrvoDFe {
  public:
@@ -35,6 +37,7 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   TConhecimentos& Conhecimentos() { return *FConhecimentos; }
   TEventoCTe& EventoCTe() { return *FEventoCTe; }
   TinutCTe& InutCTe() { return *FInutCTe; }
+  TWebServices& WebServices() { return *FWebServices; }
   TStatusOrvoCTe Status() const { return FStatus; }
   // A change is stored and told to OnStatusChange.
   void SetStatus(TStatusOrvoCTe stNewStatus);
@@ -92,6 +95,13 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   // The 36-digit contingency data key of a CT-e.
   std::string GerarChaveContingencia(const TCTe& FCTe);
 
+  // ---- Operations -------------------------------------------------------------------------
+  // Signs, validates and sends the documents of the list (one synchronously, up to 50 as a
+  // batch; a CT-e OS always alone and never polled), then prints the confirmed ones when asked
+  // and a DACTE is linked. True when the send chain completed; its failures are raised.
+  bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
+  bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
+
   // ---- Printing and mail -----------------------------------------------------------------
   // The event message or the voiding message through the linked DACTE; raise
   // "Componente DACTE não associado." without one.
@@ -121,6 +131,7 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TEventoCTe> FEventoCTe;
   std::unique_ptr<TinutCTe> FInutCTe;
+  std::unique_ptr<TWebServices> FWebServices;
   TStatusOrvoCTe FStatus = TStatusOrvoCTe::stCTeIdle;
 };
 

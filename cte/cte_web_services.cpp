@@ -1,0 +1,800 @@
+// cte/cte_web_services.cpp
+#include "cte/cte_web_services.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "cte/conhecimentos.h"
+#include "cte/cte_exceptions.h"
+#include "cte/messages/cte_ret_cons_sit.h"
+#include "cte/model/cte_classes.h"
+#include "cte/model/proc_cte.h"
+#include "cte/orvo_cte.h"
+#include "cte/xml/cte_xml_writer.h"
+#include "dfe/qzd_conversao.h"
+#include "dfe/xml/dfe_comum_cons_stat_serv.h"
+#include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
+#include "dfe/xml/dfe_comum_ret_envio.h"
+#include "dfe/xml/qzd_cons_reci_dfe.h"
+#include "dfe/xml/qzd_gerador.h"
+#include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "foundation/compress.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::cte {
+
+namespace {
+
+std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+
+std::string NamespaceCTe() { return "xmlns=\"" + std::string(kNamespaceCTe) + "\""; }
+
+// The layout version of the first document, or the configured one for an empty list.
+TVersaoCTe VersaoDoLote(TConhecimentos& lista, TVersaoCTe configurada) {
+  if (lista.Count() == 0) return configurada;
+  bool ok = false;
+  const TVersaoCTe v = NumeroParaVersaoCTe(ok, lista.Items(0)->CTe().infCTe.versao);
+  return ok ? v : configurada;
+}
+
+// Every "de" (any letter case) replaced by "para".
+std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
+  const std::string minusculo = rtl::Utf8LowerCase(texto);
+  const std::string alvo = rtl::Utf8LowerCase(de);
+  if (minusculo.size() != texto.size()) return texto;
+  std::string r;
+  size_t inicio = 0;
+  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
+    r += texto.substr(inicio, p - inicio) + para;
+  return r + texto.substr(inicio);
+}
+
+bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
+  return rtl::Utf8LowerCase(texto).find(rtl::Utf8LowerCase(parte)) != std::string::npos;
+}
+
+// The reply message: the content of the first of the elements present, in any letter case and
+// under any namespace prefix.
+std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
+  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
+}
+
+// The document element of a model.
+const char* RaizDoModelo(TModeloCTe modelo) {
+  switch (modelo) {
+    case TModeloCTe::moCTeOS: return "CTeOS";
+    case TModeloCTe::moCTeSimp: return "CTeSimp";
+    case TModeloCTe::moGTVe: return "GTVe";
+    case TModeloCTe::moCTe: break;
+  }
+  return "CTe";
+}
+
+// The signed document cut to its root element: anything before or after it (the declaration)
+// is dropped.
+std::string ElementoRaiz(const std::string& xml, TModeloCTe modelo) {
+  const std::string raiz = RaizDoModelo(modelo);
+  // "<CTe" must not stop at "<CTeOS" or "<CTeSimp": the tag name ends at a blank or ">".
+  size_t inicio = 0;
+  for (; (inicio = xml.find("<" + raiz, inicio)) != std::string::npos; ++inicio) {
+    const size_t depois = inicio + raiz.size() + 1;
+    if (depois < xml.size() && (xml[depois] == ' ' || xml[depois] == '>' || xml[depois] == '\t' ||
+                                xml[depois] == '\r' || xml[depois] == '\n'))
+      break;
+  }
+  if (inicio == std::string::npos) return "";
+  const std::string fim = "</" + raiz + ">";
+  const size_t final = xml.find(fim, inicio);
+  if (final == std::string::npos) return "";
+  return xml.substr(inicio, final + fim.size() - inicio);
+}
+
+}  // namespace
+
+Conhecimento* ConhecimentoDaChave(TConhecimentos& lista, const std::string& chave) {
+  const std::string digitos = foundation::FiltrarDigitos(chave);
+  if (digitos.empty()) return nullptr;
+  for (int i = 0; i < lista.Count(); ++i)
+    if (lista.Items(i)->NumID() == digitos) return lista.Items(i);
+  return nullptr;
+}
+
+// ---- TCTeWebService ----------------------------------------------------------------------------
+
+TCTeWebService::TCTeWebService(TOrvoCTe* AOwner)
+    : dfe::TDFeWebService(AOwner), FPConfiguracoesCTe(&AOwner->Configuracoes()) {
+  HeaderElement = "cteCabecMsg";
+  BodyElement = "cteDadosMsg";
+}
+
+TOrvoCTe& TCTeWebService::OrvoCTe() const { return *static_cast<TOrvoCTe*>(FPDFeOwner); }
+
+TConfiguracoesCTe& TCTeWebService::ConfiguracoesCTe() const { return *FPConfiguracoesCTe; }
+
+bool TCTeWebService::Versao400() const { return FPConfiguracoesCTe->Geral().VersaoDF() > TVersaoCTe::ve300; }
+
+void TCTeWebService::Clear() {
+  dfe::TDFeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeIdle;
+  if (FPDFeOwner) FPDFeOwner->SSL().UseCertificateHTTP = true;
+}
+
+void TCTeWebService::PrepararServico() {
+  dfe::TDFeWebService::PrepararServico();
+  OrvoCTe().SetStatus(FPStatus);
+}
+
+void TCTeWebService::EncerrarServico() { OrvoCTe().SetStatus(TStatusOrvoCTe::stCTeIdle); }
+
+void TCTeWebService::AjustarCabecalho() { HeaderElement = Versao400() ? "" : "cteCabecMsg"; }
+
+void TCTeWebService::DefinirURL() {
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = 0;
+  OrvoCTe().LerServicoDeParams(FPLayout, versao, FPURL);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TCTeWebService::ModeloEUFDoLote(TConhecimentos& ALista, TModeloCTe& AModelo, int& ACUF) {
+  TConfiguracoesCTe& conf = ConfiguracoesCTe();
+  AModelo = conf.Geral().ModeloDF();
+  ACUF = conf.WebServices().UFCodigo();
+  if (ALista.Count() == 0) return;
+  const TCTe& primeiro = ALista.Items(0)->CTe();
+  switch (primeiro.ide.modelo) {
+    case 64: AModelo = TModeloCTe::moGTVe; break;
+    case 67: AModelo = TModeloCTe::moCTeOS; break;
+    default: AModelo = TModeloCTe::moCTe;
+  }
+  if (primeiro.ide.tpCTe == TqzteTipoCTe::tcCTeSimp || primeiro.ide.tpCTe == TqzteTipoCTe::tcSubstCTeSimpl)
+    AModelo = TModeloCTe::moCTeSimp;
+  ACUF = primeiro.ide.cUF;
+  if (primeiro.ide.tpAmb != conf.WebServices().Ambiente)
+    throw EOrvoCTeException(
+        "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+}
+
+void TCTeWebService::DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersaoCTe AVersao) {
+  std::string autorizador;
+  switch (ConfiguracoesCTe().Geral().FormaEmissao) {
+    case dfe::TOrvoTipoEmissao::teSVCRS: autorizador = "SVC-RS"; break;
+    case dfe::TOrvoTipoEmissao::teSVCSP: autorizador = "SVC-SP"; break;
+    default: autorizador = SiglaUF(ACUF);
+  }
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = VersaoCTeParaNumero(AVersao);
+  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(AModelo), autorizador, FPConfiguracoes->WebServices().Ambiente,
+                                 LayOutCTeParaServico(FPLayout), versao, FPURL);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TCTeWebService::DefinirServicoPorNome(const std::string& ANomeServico, const std::string& ASufixoAcao) {
+  FPServico = PrefixoWsdl() + ANomeServico;
+  FPSoapAction = FPServico + ASufixoAcao;
+}
+
+std::string TCTeWebService::GerarVersaoDadosSoap() {
+  if (FPVersaoServico.empty()) FPVersaoServico = OrvoCTe().LerVersaoDeParams(FPLayout);
+  return "<versaoDados>" + FPVersaoServico + "</versaoDados>";
+}
+
+void TCTeWebService::AplicarProtocolo(Conhecimento& doc, const TProtocoloCTe& prot, bool compor) {
+  TConfiguracoesCTe& conf = ConfiguracoesCTe();
+  TCTe& cte = doc.CTe();
+  if (conf.Geral().ValidarDigest && !prot.digVal.empty() && prot.digVal != cte.signature.DigestValue)
+    throw EOrvoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
+  TProcCTe& p = cte.procCTe;
+  p.tpAmb = prot.tpAmb;
+  p.verAplic = prot.verAplic;
+  p.chCTe = prot.chCTe;
+  p.dhRecbto = prot.dhRecbto;
+  p.nProt = prot.nProt;
+  p.digVal = prot.digVal;
+  p.cStat = prot.cStat;
+  p.xMotivo = prot.xMotivo;
+  if (!compor) return;
+
+  TProcCTe escritor;
+  escritor.XML_CTe = foundation::TirarPrologoXml(doc.XMLAssinado());
+  escritor.XML_prot = prot.XML_prot;
+  escritor.Versao = FPVersaoServico;
+  CopiarOpcoesGerador(escritor.Gerador().Opcoes);
+  // A document the builder cannot join keeps the text it has rather than being emptied and
+  // saved empty.
+  if (!escritor.GerarXML() || escritor.Gerador().ArquivoFormatoXML.empty()) return;
+  doc.SetXMLOriginal(escritor.Gerador().ArquivoFormatoXML);
+  TArquivosConfCTe& arquivos = conf.Arquivos();
+  if (!arquivos.Salvar || (arquivos.SalvarApenasCTeProcessados && !doc.Processado())) return;
+  GravarDocumentoProcessado(doc);
+}
+
+void TCTeWebService::GravarDocumentoProcessado(Conhecimento& doc) {
+  // The file the document came from is replaced whole (temporary file, flush, rename), so a
+  // crash leaves either the signed or the authorised document, never a half-written one.
+  std::error_code erro;
+  bool gravou = false;
+  if (!doc.NomeArq().empty() && std::filesystem::exists(doc.NomeArq(), erro))
+    gravou = OrvoCTe().Gravar(doc.NomeArq(), doc.XMLOriginal());
+  if (!gravou || doc.NomeArq() != doc.CalcularNomeArquivoCompleto()) doc.GravarXML();
+}
+
+std::string TCTeWebService::SiglaUF(int ACUF) { return ACUF > 0 ? dfe::SiglaUFPorCodigo(ACUF) : std::string(); }
+
+std::string TCTeWebService::DataHora(rtl::TDateTime AValor) {
+  return AValor == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", AValor);
+}
+
+// ---- Service status ----------------------------------------------------------------------------
+
+TCTeStatusServico::TCTeStatusServico(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+
+void TCTeStatusServico::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeStatusServico;
+  FPLayout = TLayOutCTe::LayCTeStatusServico;
+  FPArqEnv = "ped-sta";
+  FPArqResp = "sta";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  dhRecbto = 0;
+  TMed = 0;
+  dhRetorno = 0;
+  xObs.clear();
+  if (FPConfiguracoes) {
+    tpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+}
+
+void TCTeStatusServico::DefinirURL() {
+  TCTeWebService::DefinirURL();
+  AjustarCabecalho();
+}
+
+void TCTeStatusServico::DefinirServicoEAction() {
+  DefinirServicoPorNome(Versao400() ? "CTeStatusServicoV4" : "CteStatusServico", "/cteStatusServicoCT");
+}
+
+void TCTeStatusServico::DefinirDadosMsg() {
+  const bool v400 = Versao400();
+  dfe::TConsStatServ cons(FPVersaoServico, NamespaceCTe(), v400 ? "CTe" : "Cte", v400);
+  cons.tpAmb = FPConfiguracoes->WebServices().Ambiente;
+  cons.cUF = FPConfiguracoes->WebServices().UFCodigo();
+  FPDadosMsg = cons.GerarXML();
+}
+
+bool TCTeStatusServico::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteStatusServicoCTResult"}, FPRetornoWS);
+  ExigirResposta();
+  // The older root name is read as the current one.
+  FPRetWS = foundation::SubstituirTextoRapido(FPRetWS, "retConsStatServCte", "retConsStatServCTe");
+  dfe::TRetConsStatServ ret("CTe");
+  ret.XmlRetorno = FPRetWS;
+  ret.LerXml();
+  versao = ret.versao;
+  tpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  dhRecbto = ret.dhRecbto;
+  TMed = ret.tMed;
+  dhRetorno = ret.dhRetorno;
+  xObs = ret.xObs;
+  FPMsg = xMotivo + "\r\n" + xObs;
+  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
+    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  return cStat == 107 || cStat == 113;
+}
+
+std::string TCTeStatusServico::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(tpAmb) +
+         "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+         "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
+         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
+         "\r\nObservação: " + xObs + "\r\n";
+}
+
+std::string TCTeStatusServico::MontarMsgErro(const std::exception&) {
+  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- Authorisation -----------------------------------------------------------------------------
+
+TCTeRecepcao::TCTeRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {
+  Clear();
+}
+
+TCTeRecepcao::~TCTeRecepcao() = default;
+
+std::string TCTeRecepcao::Lote() const { return rtl::Trim(FLote); }
+std::string TCTeRecepcao::Recibo() const { return rtl::Trim(FRecibo); }
+
+void TCTeRecepcao::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeRecepcao;
+  FPLayout = TLayOutCTe::LayCTeRecepcao;
+  FPArqEnv = "env-lot";
+  FPArqResp = "rec";
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  cStat = 0;
+  FRecibo.clear();
+  FProtocolo.clear();
+  dhRecbto = 0;
+  TMed = 0;
+  if (FPConfiguracoes) {
+    TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+  FCTeRetornoSincrono = std::make_unique<TRetConsSitCTe>(FPVersaoServico);
+  FCTeRetorno = std::make_unique<dfe::TretEnvDFe>();
+}
+
+bool TCTeRecepcao::EhLote() const {
+  return ConfiguracoesCTe().Geral().ModeloDF() == TModeloCTe::moCTe && !Sincrono;
+}
+
+void TCTeRecepcao::PrepararServico() {
+  if (Versao400()) Sincrono = true;
+  FVersaoDF = VersaoDoLote(FConhecimentos, ConfiguracoesCTe().Geral().VersaoDF());
+  TCTeWebService::PrepararServico();
+}
+
+void TCTeRecepcao::DefinirURL() {
+  const bool v400 = Versao400();
+  switch (ConfiguracoesCTe().Geral().ModeloDF()) {
+    case TModeloCTe::moCTe:
+      FPLayout = Sincrono ? TLayOutCTe::LayCTeRecepcaoSinc : TLayOutCTe::LayCTeRecepcao;
+      HeaderElement = Sincrono ? "" : "cteCabecMsg";
+      break;
+    case TModeloCTe::moCTeOS:
+      FPLayout = TLayOutCTe::LayCTeRecepcaoOS;
+      HeaderElement = v400 ? "" : "cteCabecMsg";
+      break;
+    case TModeloCTe::moGTVe:
+      FPLayout = TLayOutCTe::LayCTeRecepcaoGTVe;
+      HeaderElement.clear();
+      break;
+    case TModeloCTe::moCTeSimp:
+      FPLayout = TLayOutCTe::LayCTeRecepcaoSimp;
+      HeaderElement.clear();
+      break;
+  }
+  TModeloCTe modelo;
+  int uf;
+  ModeloEUFDoLote(FConhecimentos, modelo, uf);
+  DefinirURLPorDocumento(modelo, uf, FVersaoDF);
+}
+
+void TCTeRecepcao::DefinirServicoEAction() {
+  const bool v400 = Versao400();
+  switch (ConfiguracoesCTe().Geral().ModeloDF()) {
+    case TModeloCTe::moCTe:
+      if (!Sincrono)
+        DefinirServicoPorNome("CteRecepcao", "/cteRecepcaoLote");
+      else if (v400)
+        DefinirServicoPorNome("CTeRecepcaoSincV4", "/cteRecepcao");
+      else
+        DefinirServicoPorNome("CteRecepcaoSinc", "/cteRecepcaoSinc");
+      break;
+    case TModeloCTe::moCTeOS:
+      if (v400)
+        DefinirServicoPorNome("CTeRecepcaoOSV4", "/cteRecepcaoOS");
+      else
+        DefinirServicoPorNome("CteRecepcaoOS", "/cteOSRecepcao");
+      break;
+    case TModeloCTe::moCTeSimp: DefinirServicoPorNome("CTeRecepcaoSimpV4", "/cteRecepcaoSimp"); break;
+    case TModeloCTe::moGTVe:
+      DefinirServicoPorNome(v400 ? "CTeRecepcaoGTVeV4" : "CTeRecepcaoGTVe", "/cteRecepcaoGTVe");
+      break;
+  }
+}
+
+void TCTeRecepcao::DefinirDadosMsg() {
+  const TModeloCTe modelo = ConfiguracoesCTe().Geral().ModeloDF();
+  const bool v400 = Versao400();
+  const int quantidade = FConhecimentos.Count();
+  if (!EhLote() && quantidade > 1) {
+    const std::string atual = std::to_string(quantidade);
+    switch (modelo) {
+      case TModeloCTe::moCTeOS:
+        DispararExcecao("ERRO: Conjunto de CT-e OS transmitidos (máximo de 1 CT-e OS) excedido. Quantidade atual: " +
+                        atual);
+        break;
+      case TModeloCTe::moCTeSimp:
+        DispararExcecao(
+            "ERRO: Conjunto de CT-e Simplificado transmitidos (máximo de 1 CT-e Simplificado) excedido. "
+            "Quantidade atual: " + atual);
+        break;
+      case TModeloCTe::moGTVe:
+        DispararExcecao("ERRO: Conjunto de GTV-e transmitidos (máximo de 1 GTV-e) excedido. Quantidade atual: " +
+                        atual);
+        break;
+      case TModeloCTe::moCTe:
+        DispararExcecao("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
+                        atual);
+        break;
+    }
+  }
+  if (EhLote()) {
+    std::string documentos;
+    for (int i = 0; i < quantidade; ++i)
+      documentos += ElementoRaiz(FConhecimentos.Items(i)->XMLAssinado(), modelo);
+    FMsgUnZip.clear();
+    FPDadosMsg = "<enviCTe " + NamespaceCTe() + " versao=\"" + FPVersaoServico + "\"><idLote>" + Lote() +
+                 "</idLote>" + documentos + "</enviCTe>";
+  } else {
+    FPDadosMsg = quantidade > 0 ? ElementoRaiz(FConhecimentos.Items(0)->XMLAssinado(), modelo) : std::string();
+    const bool comprimir = modelo == TModeloCTe::moGTVe || modelo == TModeloCTe::moCTe || v400;
+    if (comprimir) {
+      FMsgUnZip = FPDadosMsg;
+      // The signed UTF-8 bytes go into the gzip as they are: any other encoding would change
+      // accented text and break the signed digest.
+      FPDadosMsg = foundation::EncodeBase64(foundation::ComprimirTextoGZip(FMsgUnZip));
+    } else {
+      FMsgUnZip.clear();
+    }
+  }
+  const int tamanho = rtl::Utf8Length(FPDadosMsg);
+  if (tamanho > kTamanhoMaximoDados)
+    DispararExcecao("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(tamanho / 1024) +
+                    " Kbytes");
+  FRecibo.clear();
+}
+
+bool TCTeRecepcao::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteRecepcaoLoteResult", "cteRecepcaoOSResult", "cteOSRecepcaoResult",
+                               "cteRecepcaoOSCTResult", "cteRecepcaoSincResult", "CTeRecepcaoGTVeResult",
+                               "cteRecepcaoSimpResult", "cteRecepcaoResult"},
+                              FPRetornoWS);
+  ExigirResposta();
+  if (EhLote()) {
+    dfe::TretEnvDFe& ret = *FCTeRetorno;
+    ret.XmlRetorno = FPRetWS;
+    ret.LerXml();
+    versao = ret.versao;
+    TpAmb = ret.tpAmb;
+    verAplic = ret.verAplic;
+    cStat = ret.cStat;
+    xMotivo = ret.xMotivo;
+    cUF = ret.cUF;
+    dhRecbto = ret.infRec.dhRecbto;
+    TMed = ret.infRec.tMed;
+    FPMsg = xMotivo;
+    FRecibo = ret.infRec.nRec;
+    return cStat == 103;
+  }
+
+  // The situation reader reads every synchronous reply once its root is renamed.
+  std::string texto = FPRetWS;
+  switch (ConfiguracoesCTe().Geral().ModeloDF()) {
+    case TModeloCTe::moCTeOS:
+      for (const char* raiz : {"retCTeOS", "retEnviOS", "retConsReciCTe"})
+        if (ContemSemCaixa(texto, raiz)) {
+          texto = TrocarSemCaixa(texto, raiz, "retConsSitCTe");
+          break;
+        }
+      break;
+    case TModeloCTe::moCTeSimp: texto = TrocarSemCaixa(texto, "retCTeSimp", "retConsSitCTe"); break;
+    case TModeloCTe::moGTVe: texto = TrocarSemCaixa(texto, "retGTVe", "retConsSitCTe"); break;
+    case TModeloCTe::moCTe: texto = TrocarSemCaixa(texto, "retCTe", "retConsSitCTe"); break;
+  }
+  TRetConsSitCTe& ret = *FCTeRetornoSincrono;
+  ret.XmlRetorno = texto;
+  ret.LerXml();
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cUF = ret.cUF;
+  cStat = ret.protCTe.cStat > 0 ? ret.protCTe.cStat : ret.cStat;
+  if (ConfiguracoesCTe().Geral().ModeloDF() == TModeloCTe::moCTe) dhRecbto = ret.protCTe.dhRecbto;
+  xMotivo = !ret.protCTe.xMotivo.empty() ? ret.protCTe.xMotivo : ret.xMotivo;
+  FPMsg = xMotivo;
+  if (!TOrvoCTe::cStatProcessado(ret.protCTe.cStat)) return false;
+
+  FProtocolo = ret.protCTe.nProt;
+  if (Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, ret.protCTe.chDFe)) {
+    TProtocoloCTe prot;
+    prot.tpAmb = ret.tpAmb;
+    prot.verAplic = ret.verAplic;
+    prot.chCTe = ret.protCTe.chDFe;
+    prot.dhRecbto = ret.protCTe.dhRecbto;
+    prot.nProt = ret.protCTe.nProt;
+    prot.digVal = ret.protCTe.digVal;
+    prot.cStat = ret.protCTe.cStat;
+    prot.xMotivo = ret.protCTe.xMotivo;
+    prot.XML_prot = ret.XMLprotCTe;
+    AplicarProtocolo(*doc, prot, true);
+  }
+  return true;
+}
+
+std::string TCTeRecepcao::MontarMsgLog() {
+  if (!EhLote()) {
+    const TRetConsSitCTe& ret = *FCTeRetornoSincrono;
+    const bool cte = ConfiguracoesCTe().Geral().ModeloDF() == TModeloCTe::moCTe;
+    const int codigo = cte && ret.protCTe.cStat != 0 ? ret.protCTe.cStat : ret.cStat;
+    const std::string descricao = cte ? ret.protCTe.xMotivo : ret.xMotivo;
+    return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(ret.tpAmb) +
+           " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(codigo) +
+           " \r\nStatus Descrição: " + descricao + " \r\nUF: " + SiglaUF(ret.cUF) +
+           " \r\ndhRecbto: " + DataHora(ret.protCTe.dhRecbto) + " \r\nchCTe: " + ret.chCTe + " \r\n";
+  }
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) + " \r\nRecibo: " + FRecibo +
+         " \r\nRecebimento: " + DataHora(dhRecbto) + " \r\nTempo Médio: " + std::to_string(TMed) + " \r\n";
+}
+
+std::string TCTeRecepcao::CarimboArquivo() {
+  if (EhLote()) return Lote();
+  if (!Recibo().empty()) {
+    FPArqResp = "pro-rec";
+    return Recibo();
+  }
+  FPArqResp = "pro-lot";
+  return Lote();
+}
+
+// ---- Receipt queries ---------------------------------------------------------------------------
+
+TCTeConsultaRecibo::TCTeConsultaRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos, int AcStatSucesso)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos), FcStatSucesso(AcStatSucesso) {}
+
+TCTeConsultaRecibo::~TCTeConsultaRecibo() = default;
+
+std::string TCTeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
+
+void TCTeConsultaRecibo::LimparResultados(TStatusOrvoCTe AStatus) {
+  FPStatus = AStatus;
+  FPLayout = TLayOutCTe::LayCTeRetRecepcao;
+  FPArqEnv = "ped-rec";
+  FPArqResp = "pro-rec";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  cMsg = 0;
+  xMsg.clear();
+  if (FPConfiguracoes) {
+    TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+  FCTeRetorno = std::make_unique<dfe::TRetConsReciDFe>("CTe");
+}
+
+void TCTeConsultaRecibo::PrepararServico() {
+  FVersaoDF = VersaoDoLote(FConhecimentos, ConfiguracoesCTe().Geral().VersaoDF());
+  TCTeWebService::PrepararServico();
+}
+
+void TCTeConsultaRecibo::DefinirURL() {
+  AjustarCabecalho();
+  FPLayout = TLayOutCTe::LayCTeRetRecepcao;
+  TModeloCTe modelo;
+  int uf;
+  ModeloEUFDoLote(FConhecimentos, modelo, uf);
+  DefinirURLPorDocumento(modelo, uf, FVersaoDF);
+}
+
+void TCTeConsultaRecibo::DefinirServicoEAction() { DefinirServicoPorNome("CteRetRecepcao", "/cteRetRecepcao"); }
+
+void TCTeConsultaRecibo::DefinirDadosMsg() {
+  dfe::TConsReciDFe cons(FPVersaoServico, NamespaceCTe(), "CTe");
+  CopiarOpcoesGerador(cons.Gerador.Opcoes);
+  cons.tpAmb = FPConfiguracoes->WebServices().Ambiente;
+  cons.nRec = Recibo();
+  cons.GerarXML();
+  FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+}
+
+bool TCTeConsultaRecibo::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteRetRecepcaoResult"}, FPRetornoWS);
+  ExigirResposta();
+  FCTeRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
+  FCTeRetorno->LerXML();
+  versao = FCTeRetorno->versao;
+  TpAmb = FCTeRetorno->tpAmb;
+  verAplic = FCTeRetorno->verAplic;
+  cStat = FCTeRetorno->cStat;
+  xMotivo = FCTeRetorno->xMotivo;
+  cUF = FCTeRetorno->cUF;
+  cMsg = FCTeRetorno->cMsg;
+  xMsg = FCTeRetorno->xMsg;
+  FPMsg = xMotivo;
+  return cStat == FcStatSucesso;
+}
+
+TCTeRetRecepcao::TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos)
+    : TCTeConsultaRecibo(AOwner, AConhecimentos, 105) {
+  Clear();
+}
+
+void TCTeRetRecepcao::Clear() {
+  // The protocols of the previous reply leave the documents: only the final reply's count.
+  if (FCTeRetorno) {
+    for (int i = 0; i < FCTeRetorno->ProtDFe().Count(); ++i) {
+      Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, FCTeRetorno->ProtDFe().Items(i)->chDFe);
+      if (!doc) continue;
+      TProcCTe& p = doc->CTe().procCTe;
+      p.verAplic.clear();
+      p.chCTe.clear();
+      p.dhRecbto = 0;
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+    }
+  }
+  TCTeWebService::Clear();
+  LimparResultados(TStatusOrvoCTe::stCTeRetRecepcao);
+  FProtocolo.clear();
+  FChaveCTe.clear();
+}
+
+void TCTeRetRecepcao::Dormir(uint32_t Milissegundos) {
+  if (Milissegundos == 0) return;
+  if (Espera.Dormir)
+    Espera.Dormir(static_cast<int>(Milissegundos));
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
+}
+
+bool TCTeRetRecepcao::Executar() {
+  TOrvoCTe& componente = OrvoCTe();
+  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
+  componente.SetStatus(TStatusOrvoCTe::stCTeRetRecepcao);
+  {
+    rtl::ScopeExit ocioso([&componente]() noexcept {
+      try {
+        componente.SetStatus(TStatusOrvoCTe::stCTeIdle);
+      } catch (...) {  // a failing status handler must not hide the polling's own outcome
+      }
+    });
+    Dormir(ws.AguardarConsultaRet);
+    const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
+    const int tentativas = std::max(ws.Tentativas(), 0);
+    int feitas = 0;
+    // A batch still in process (105) is asked again after the interval.
+    while (TCTeConsultaRecibo::Executar() && feitas < tentativas) {
+      Dormir(intervalo);
+      ++feitas;
+    }
+  }
+  if (cStat != 104) return false;
+  return ConcluirRetornoLote();
+}
+
+// The status stays on the polling between the tries.
+void TCTeRetRecepcao::EncerrarServico() {}
+
+bool TCTeRetRecepcao::ConcluirRetornoLote() {
+  dfe::TProtDFeCollection& protocolos = FCTeRetorno->ProtDFe();
+  if (protocolos.Count() > 0) {
+    FPMsg = protocolos.Items(0)->xMotivo;
+    xMotivo = FPMsg;
+  }
+  for (int i = 0; i < protocolos.Count(); ++i) {
+    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
+    Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, item.chDFe);
+    if (!doc) continue;
+    TProtocoloCTe prot;
+    prot.tpAmb = item.tpAmb;
+    prot.verAplic = item.verAplic;
+    prot.chCTe = item.chDFe;
+    prot.dhRecbto = item.dhRecbto;
+    prot.nProt = item.nProt;
+    prot.digVal = item.digVal;
+    prot.cStat = item.cStat;
+    prot.xMotivo = item.xMotivo;
+    prot.XML_prot = item.XMLprotDFe;
+    // A rejected document takes its protocol but builds and saves nothing.
+    AplicarProtocolo(*doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
+  }
+  bool algumConfirmado = false;
+  bool todosConfirmados = true;
+  for (int i = 0; i < FConhecimentos.Count(); ++i) {
+    if (FConhecimentos.Items(i)->Confirmado())
+      algumConfirmado = true;
+    else
+      todosConfirmados = false;
+  }
+  if (!todosConfirmados) {
+    FPMsg = "Conhecimento(s) não confirmados:\r\n";
+    for (int i = 0; i < FConhecimentos.Count(); ++i) {
+      Conhecimento& doc = *FConhecimentos.Items(i);
+      if (doc.Confirmado()) continue;
+      FPMsg += std::to_string(doc.CTe().ide.nCT) + "->" + std::to_string(doc.cStat()) + "-" + doc.Msg() + "\r\n";
+    }
+  }
+  if (protocolos.Count() > 0) {
+    FChaveCTe = protocolos.Items(0)->chDFe;
+    FProtocolo = protocolos.Items(0)->nProt;
+    cStat = protocolos.Items(0)->cStat;
+  }
+  return algumConfirmado;
+}
+
+std::string TCTeRetRecepcao::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FCTeRetorno->nRec +
+         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
+         SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
+}
+
+std::string TCTeRetRecepcao::CarimboArquivo() { return Recibo(); }
+
+TCTeRecibo::TCTeRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos)
+    : TCTeConsultaRecibo(AOwner, AConhecimentos, 104) {
+  Clear();
+}
+
+void TCTeRecibo::Clear() {
+  TCTeWebService::Clear();
+  LimparResultados(TStatusOrvoCTe::stCTeRecibo);
+}
+
+std::string TCTeRecibo::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FCTeRetorno->nRec +
+         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
+         SiglaUF(cUF) + " \r\n";
+}
+
+// ---- Holder ------------------------------------------------------------------------------------
+
+TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
+  FStatusServico = std::make_unique<TCTeStatusServico>(AOwner);
+  FEnviar = std::make_unique<TCTeRecepcao>(AOwner, AOwner->Conhecimentos());
+  FRetorno = std::make_unique<TCTeRetRecepcao>(AOwner, AOwner->Conhecimentos());
+  FRecibo = std::make_unique<TCTeRecibo>(AOwner, AOwner->Conhecimentos());
+}
+
+TWebServices::~TWebServices() {
+  FStatusServico.reset();
+  FEnviar.reset();
+  FRetorno.reset();
+  FRecibo.reset();
+}
+
+bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
+  FEnviar->Clear();
+  FRetorno->Clear();
+  FEnviar->SetLote(ALote);
+  FEnviar->Sincrono = ASincrono;
+  if (!FEnviar->Executar()) FOrvoCTe->GerarException(FEnviar->Msg());
+  // A synchronous reply without a receipt was the authorisation itself.
+  if (FEnviar->Sincrono && (FEnviar->Recibo().empty() || FEnviar->cStat != 103)) return true;
+  FRetorno->SetRecibo(FEnviar->Recibo());
+  if (!FRetorno->Executar()) FOrvoCTe->GerarException(FRetorno->Msg());
+  return true;
+}
+
+bool TWebServices::Envia(int64_t ALote, bool ASincrono) { return Envia(std::to_string(ALote), ASincrono); }
+
+bool TWebServices::EnviaOS(const std::string& ALote) {
+  FEnviar->Clear();
+  FRetorno->Clear();
+  FEnviar->SetLote(ALote);
+  if (!FEnviar->Executar()) FOrvoCTe->GerarException(FEnviar->Msg());
+  return true;
+}
+
+bool TWebServices::EnviaOS(int64_t ALote) { return EnviaOS(std::to_string(ALote)); }
+
+}  // namespace orvo::cte

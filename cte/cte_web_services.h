@@ -1,0 +1,277 @@
+// cte/cte_web_services.h — the CT-e web-service clients and their holder.
+//
+// TCTeWebService fills in what every CT-e service shares over the web-service template: the
+// component's status while a request runs, the address from the built-in list "ORVOCTESERVICOS"
+// (the authorizer of the emission form, or of the documents' state), the SOAP header of the
+// layouts before 4.00 (4.00 requests carry none) and the version part of that header. The
+// clients here are the service status, the authorisation of a CT-e, CT-e OS, GTV-e or simplified
+// CT-e (one document synchronously, or up to 50 CT-e as a batch answered with a receipt), the
+// polling of a receipt until its batch is processed and the one-off query of a receipt.
+// TWebServices owns them and runs an authorisation followed, when the authority took a batch for
+// later processing, by the polling of its receipt.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cte/codes/qzte_conversao_cte.h"
+#include "dfe/dfe_integrador.h"
+#include "dfe/dfe_web_service.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::dfe {
+class TretEnvDFe;
+class TRetConsReciDFe;
+}  // namespace orvo::dfe
+
+namespace orvo::cte {
+
+class TOrvoCTe;
+class TConhecimentos;
+class Conhecimento;
+class TConfiguracoesCTe;
+class TRetConsSitCTe;
+
+// A protocol as it is written into a document.
+struct TProtocoloCTe {
+  TOrvoTipoAmbiente tpAmb{};
+  std::string verAplic;
+  std::string chCTe;
+  rtl::TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string XML_prot;  // the protCTe element with its tags
+};
+
+// The first document of the list whose access key equals the digits of `chave`; none: null.
+Conhecimento* ConhecimentoDaChave(TConhecimentos& lista, const std::string& chave);
+
+class TCTeWebService : public dfe::TDFeWebService {
+ public:
+  explicit TCTeWebService(TOrvoCTe* AOwner);
+
+  void Clear() override;
+  TStatusOrvoCTe Status() const { return FPStatus; }
+  TLayOutCTe Layout() const { return FPLayout; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeWebService"; }
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void EncerrarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+
+  TOrvoCTe& OrvoCTe() const;
+  TConfiguracoesCTe& ConfiguracoesCTe() const;
+  // Layout 4.00 (a configured version above 3.00).
+  bool Versao400() const;
+  // The SOAP header of the layouts before 4.00: "cteCabecMsg", none at 4.00.
+  void AjustarCabecalho();
+  // FPServico = the family's WSDL prefix + the name; FPSoapAction = FPServico + the suffix.
+  void DefinirServicoPorNome(const std::string& ANomeServico, const std::string& ASufixoAcao);
+  // The model and state of the first document of the list (a simplified type makes the
+  // simplified model), refusing a document of another environment; the configured model and
+  // state for an empty list.
+  void ModeloEUFDoLote(TConhecimentos& ALista, TModeloCTe& AModelo, int& ACUF);
+  // The address of FPLayout for a model and a state at a layout version: the SVC forms name
+  // their authorizer, any other form the state.
+  void DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersaoCTe AVersao);
+  // The protocol into the document: the digest check, the protocol part and, with compor, the
+  // processed document (cteProc...) made its XMLOriginal and saved as the configuration asks.
+  void AplicarProtocolo(Conhecimento& doc, const TProtocoloCTe& prot, bool compor);
+  // The authorised document saved: the file it was loaded from rewritten when it exists, then
+  // under its standard name and folder unless that is the same file.
+  void GravarDocumentoProcessado(Conhecimento& doc);
+  static std::string SiglaUF(int ACUF);
+  static std::string DataHora(rtl::TDateTime AValor);
+
+  TStatusOrvoCTe FPStatus = TStatusOrvoCTe::stCTeIdle;
+  TLayOutCTe FPLayout = TLayOutCTe::LayCTeStatusServico;
+  TConfiguracoesCTe* FPConfiguracoesCTe;
+};
+
+class TCTeStatusServico : public TCTeWebService {
+ public:
+  explicit TCTeStatusServico(TOrvoCTe* AOwner);
+  void Clear() override;
+
+  std::string versao;
+  TOrvoTipoAmbiente tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime dhRecbto = 0;
+  int TMed = 0;
+  rtl::TDateTime dhRetorno = 0;
+  std::string xObs;
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeStatusServico"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string MontarMsgErro(const std::exception& E) override;
+};
+
+class TCTeRecepcao : public TCTeWebService {
+ public:
+  TCTeRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos);
+  ~TCTeRecepcao() override;
+  void Clear() override;
+
+  std::string Lote() const;
+  void SetLote(const std::string& AValue) { FLote = AValue; }
+  std::string Recibo() const;
+  // Forced on at layout 4.00: every 4.00 send is synchronous.
+  bool Sincrono = false;
+  const std::string& Protocolo() const { return FProtocolo; }
+  // The request body before it was compressed.
+  const std::string& MsgUnZip() const { return FMsgUnZip; }
+
+  std::string versao;
+  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  int cUF = 0;
+  std::string xMotivo;
+  rtl::TDateTime dhRecbto = 0;
+  int TMed = 0;
+
+  TRetConsSitCTe& CTeRetornoSincrono() { return *FCTeRetornoSincrono; }
+
+  // The largest request body, in characters.
+  static constexpr int kTamanhoMaximoDados = 512000;
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeRecepcao"; }
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string CarimboArquivo() override;
+
+ private:
+  // A batch of CT-e (enviCTe), answered with a receipt: the CT-e model sent asynchronously.
+  bool EhLote() const;
+
+  TConhecimentos& FConhecimentos;
+  std::string FLote;
+  std::string FRecibo;
+  std::string FProtocolo;
+  std::string FMsgUnZip;
+  TVersaoCTe FVersaoDF = TVersaoCTe::ve400;
+  std::unique_ptr<TRetConsSitCTe> FCTeRetornoSincrono;
+  std::unique_ptr<dfe::TretEnvDFe> FCTeRetorno;
+};
+
+// What the receipt polling and the receipt query share: the request, the address and the
+// reading of the receipt reply.
+class TCTeConsultaRecibo : public TCTeWebService {
+ public:
+  // AcStatSucesso: the reply status for which a run answers true.
+  TCTeConsultaRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos, int AcStatSucesso);
+  ~TCTeConsultaRecibo() override;
+
+  std::string Recibo() const;
+  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
+  std::string versao;
+  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  int cMsg = 0;
+  std::string xMsg;
+  dfe::TRetConsReciDFe& CTeRetorno() { return *FCTeRetorno; }
+
+ protected:
+  void LimparResultados(TStatusOrvoCTe AStatus);
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+
+  std::string FRecibo;
+  TConhecimentos& FConhecimentos;
+  TVersaoCTe FVersaoDF = TVersaoCTe::ve400;
+  std::unique_ptr<dfe::TRetConsReciDFe> FCTeRetorno;
+  int FcStatSucesso;
+};
+
+class TCTeRetRecepcao : public TCTeConsultaRecibo {
+ public:
+  TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos);
+  // Wipes the protocol parts the previous reply wrote into the documents, then the results.
+  void Clear() override;
+  // The polling: the first wait, then one query plus at most Tentativas repeats while the batch
+  // is in process (105), each after an interval of at least one second; the protocols of a
+  // processed batch (104) are applied at the end. True when a document of the list is confirmed.
+  bool Executar() override;
+
+  const std::string& Protocolo() const { return FProtocolo; }
+  const std::string& ChaveCTe() const { return FChaveCTe; }
+  // Clock and sleeper of the polling waits (the host's when empty).
+  dfe::TEsperaIntegrador Espera;
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeRetRecepcao"; }
+  void EncerrarServico() override;
+  std::string MontarMsgLog() override;
+  std::string CarimboArquivo() override;
+  bool ConcluirRetornoLote();
+
+ private:
+  void Dormir(uint32_t Milissegundos);
+
+  std::string FProtocolo;
+  std::string FChaveCTe;
+};
+
+class TCTeRecibo : public TCTeConsultaRecibo {
+ public:
+  TCTeRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos);
+  void Clear() override;
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeRecibo"; }
+  std::string MontarMsgLog() override;
+};
+
+class TWebServices {
+ public:
+  explicit TWebServices(TOrvoCTe* AOwner);
+  ~TWebServices();
+  TWebServices(const TWebServices&) = delete;
+  TWebServices& operator=(const TWebServices&) = delete;
+
+  TOrvoCTe& OrvoCTe() const { return *FOrvoCTe; }
+  TCTeStatusServico& StatusServico() { return *FStatusServico; }
+  TCTeRecepcao& Enviar() { return *FEnviar; }
+  TCTeRetRecepcao& Retorno() { return *FRetorno; }
+  TCTeRecibo& Recibo() { return *FRecibo; }
+
+  // The authorisation, followed by the polling of its receipt when the authority took a batch
+  // for later processing; a false run is raised with its Msg.
+  bool Envia(const std::string& ALote, bool ASincrono = false);
+  bool Envia(int64_t ALote, bool ASincrono = false);
+  // The CT-e OS authorisation: one request, never a receipt polling.
+  bool EnviaOS(const std::string& ALote);
+  bool EnviaOS(int64_t ALote);
+
+ private:
+  TOrvoCTe* FOrvoCTe;
+  std::unique_ptr<TCTeStatusServico> FStatusServico;
+  std::unique_ptr<TCTeRecepcao> FEnviar;
+  std::unique_ptr<TCTeRetRecepcao> FRetorno;
+  std::unique_ptr<TCTeRecibo> FRecibo;
+};
+
+}  // namespace orvo::cte

@@ -16,6 +16,7 @@
 #include "cte/cte_web_services_test_support.h"
 #include "cte/messages/cte_ret_cons_sit.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte::teste {
 namespace {
@@ -435,6 +436,36 @@ TEST_F(LoteCTe300, TriesRunOut) {
   EXPECT_TRUE(a->Confirmado() && b->Confirmado());
   EXPECT_EQ(cte.WebServices().Retorno().Msg(), "Autorizado o uso do CT-e");
   EXPECT_EQ(cte.Status(), stCTeIdle);
+}
+
+// The body limit counts characters, not bytes: a batch of exactly 512000 characters goes (its
+// accented observation taking twice as many bytes), one more is refused before sending with the
+// size in whole Kbytes.
+TEST_F(LoteCTe300, BodyLimitCountsCharacters) {
+  cte.Configuracoes().Geral().RetirarAcentos = false;
+  cte.Conhecimentos().Delete(1);
+  const std::string envelope = "<enviCTe " + kNSCTe + " versao=\"3.00\"><idLote>7</idLote></enviCTe>";
+  const auto observacao = [this, &envelope](size_t caracteres) {
+    std::string texto;
+    for (size_t i = 0; i < caracteres; ++i) texto += "é";
+    a->CTe().compl_.xObs = texto;
+    a->GerarXML();
+    a->Assinar();
+    return rtl::Utf8Length(envelope) + rtl::Utf8Length(RaizAssinada(*a, "CTe"));
+  };
+  const int base = observacao(100000);
+  ASSERT_LT(base, TCTeRecepcao::kTamanhoMaximoDados);
+  const size_t completar = 100000 + static_cast<size_t>(TCTeRecepcao::kTamanhoMaximoDados - base);
+  ASSERT_EQ(observacao(completar), TCTeRecepcao::kTamanhoMaximoDados);
+  Recibos({[](const RecordedRequest&) { return RetConsReciCTe(104, "Lote processado"); }});
+  EXPECT_THROW(cte.WebServices().Envia("7", false), std::exception);  // processed, nothing confirmed
+  EXPECT_EQ(PedidosPara("/CTe_RN_H/CTeRecepcao").size(), 1u);
+
+  sefaz.ClearRequests();
+  ASSERT_EQ(observacao(completar + 1), TCTeRecepcao::kTamanhoMaximoDados + 1);
+  EXPECT_EQ(Falha([&] { cte.WebServices().Envia("7", false); }),
+            "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: 500 Kbytes");
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 // The receipt query asks once and only reports.

@@ -8,11 +8,14 @@
 
 #include "cte/conhecimentos.h"
 #include "cte/cte_exceptions.h"
+#include "cte/messages/cte_cons_sit.h"
 #include "cte/messages/cte_ret_cons_sit.h"
 #include "cte/model/cte_classes.h"
 #include "cte/model/proc_cte.h"
 #include "cte/orvo_cte.h"
 #include "cte/xml/cte_xml_writer.h"
+#include "dfe/dfe_util.h"
+#include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
@@ -22,6 +25,7 @@
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -756,6 +760,267 @@ std::string TCTeRecibo::MontarMsgLog() {
          SiglaUF(cUF) + " \r\n";
 }
 
+// ---- Protocol query ----------------------------------------------------------------------------
+
+namespace {
+
+// A name part taken from a reply: exactly `tamanho` characters, digits only or, for a key, digits
+// and capital letters. Anything else would let a reply name a file outside its folder.
+bool ParteDeNomeSegura(const std::string& texto, size_t tamanho, bool aceitaLetras) {
+  if (texto.size() != tamanho) return false;
+  for (const char c : texto)
+    if (!((c >= '0' && c <= '9') || (aceitaLetras && c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+}  // namespace
+
+TCTeConsulta::TCTeConsulta(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {
+  Clear();
+}
+
+TCTeConsulta::~TCTeConsulta() = default;
+
+void TCTeConsulta::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeConsulta;
+  FPLayout = TLayOutCTe::LayCTeConsulta;
+  FPArqEnv = "ped-sit";
+  FPArqResp = "sit";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  FXMotivo.clear();
+  FProtocolo.clear();
+  FDhRecbto = 0;
+  FRetCTeDFe.clear();
+  if (FPConfiguracoes) {
+    TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+  FprotCTe = std::make_unique<TProcCTe>();
+  FretCancCTe = std::make_unique<TRetCancCTe>();
+  FRetorno = std::make_unique<TRetConsSitCTe>(FPVersaoServico);
+}
+
+int TCTeConsulta::procEventoCTeCount() const { return FRetorno->procEventoCTe.Count(); }
+
+TRetEventoCTeCollectionItem& TCTeConsulta::procEventoCTe(int Index) { return *FRetorno->procEventoCTe.Items(Index); }
+
+void TCTeConsulta::SetCTeChave(const std::string& AValue) {
+  if (AValue == FCTeChave) return;
+  const std::string digitos = foundation::FiltrarDigitos(AValue);
+  if (!dfe::ConferirChaveAcesso(digitos)) throw EOrvoCTeException("Chave \"" + AValue + "\" inválida.");
+  FCTeChave = digitos;
+}
+
+void TCTeConsulta::DefinirURL() {
+  AjustarCabecalho();
+  TModeloCTe modelo = TModeloCTe::moCTe;
+  const std::string codigo = FCTeChave.size() >= 22 ? FCTeChave.substr(20, 2) : std::string();
+  if (codigo == "64") modelo = TModeloCTe::moGTVe;
+  if (codigo == "67") modelo = TModeloCTe::moCTeOS;
+  cUF = dfe::UFDaChave(FCTeChave);
+  // The environment of the loaded documents, which the request then asks for too.
+  TpAmb = FConhecimentos.Count() > 0 ? FConhecimentos.Items(0)->CTe().ide.tpAmb
+                                     : FPConfiguracoes->WebServices().Ambiente;
+  std::string autorizador;
+  switch (ConfiguracoesCTe().Geral().FormaEmissao) {
+    case dfe::TOrvoTipoEmissao::teSVCRS: autorizador = "SVC-RS"; break;
+    case dfe::TOrvoTipoEmissao::teSVCSP: autorizador = "SVC-SP"; break;
+    default: autorizador = SiglaUF(cUF);
+  }
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
+  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(modelo), autorizador, TpAmb, LayOutCTeParaServico(FPLayout),
+                                 versao, FPURL);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TCTeConsulta::DefinirServicoEAction() {
+  DefinirServicoPorNome(Versao400() ? "CTeConsultaV4" : "CteConsulta", "/cteConsultaCT");
+}
+
+void TCTeConsulta::DefinirDadosMsg() {
+  TConsSitCTe cons;
+  cons.tpAmb = TpAmb;
+  cons.chCTe = FCTeChave;
+  cons.Versao = FPVersaoServico;
+  FPDadosMsg = cons.GerarXML();
+}
+
+std::string TCTeConsulta::MontarUFSoap() { return "<cUF>" + std::to_string(dfe::UFDaChave(FCTeChave)) + "</cUF>"; }
+
+std::string TCTeConsulta::CarimboArquivo() { return rtl::Trim(FCTeChave); }
+
+bool TCTeConsulta::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteConsultaCTResult"}, FPRetornoWS);
+  ExigirResposta();
+  FRetorno = std::make_unique<TRetConsSitCTe>(FPVersaoServico);
+  TRetConsSitCTe& ret = *FRetorno;
+  ret.XmlRetorno = FPRetWS;
+  ret.LerXml();
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  FXMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  FDhRecbto = ret.dhRecbto;
+  FPMsg = FXMotivo;
+
+  bool tomado = false;
+  if (ret.retCancCTe.cStat > 0) {
+    *FretCancCTe = ret.retCancCTe;
+    FProtocolo = ret.retCancCTe.nProt;
+    FDhRecbto = ret.retCancCTe.dhRecbto;
+    FPMsg = ret.xMotivo;
+    tomado = true;
+  }
+  TProcCTe& p = *FprotCTe;
+  p.PathCTe = ret.protCTe.PathDFe;
+  p.PathRetConsReciCTe = ret.protCTe.PathRetConsReciDFe;
+  p.PathRetConsSitCTe = ret.protCTe.PathRetConsSitDFe;
+  p.tpAmb = ret.protCTe.tpAmb;
+  p.verAplic = ret.protCTe.verAplic;
+  p.chCTe = ret.protCTe.chDFe;
+  p.dhRecbto = ret.protCTe.dhRecbto;
+  p.nProt = ret.protCTe.nProt;
+  p.digVal = ret.protCTe.digVal;
+  p.cStat = ret.protCTe.cStat;
+  p.xMotivo = ret.protCTe.xMotivo;
+  if (FCTeChave.empty()) {
+    FCTeChave = p.chCTe;
+    FDhRecbto = p.dhRecbto;
+  }
+  // A cancellation registered as an event is the document's current situation.
+  for (int i = 0; i < ret.procEventoCTe.Count(); ++i) {
+    const TRetEventoCTe& evento = ret.procEventoCTe.Items(i)->RetEventoCTe;
+    for (int j = 0; j < evento.retEvento.Count(); ++j) {
+      const TRetInfEvento& r = evento.retEvento.Items(j)->RetInfEvento;
+      if (r.tpEvento != TOrvoTipoEvento::teCancelamento) continue;
+      FProtocolo = r.nProt;
+      FDhRecbto = r.dhRegEvento;
+      FPMsg = r.xMotivo;
+      tomado = true;
+    }
+  }
+  if (!tomado && !p.nProt.empty()) {
+    FProtocolo = p.nProt;
+    FDhRecbto = p.dhRecbto;
+    FPMsg = p.xMotivo;
+  }
+
+  if (!TOrvoCTe::cStatProcessado(cStat) && !TOrvoCTe::cStatCancelado(cStat)) return false;
+  if (FConhecimentos.Count() > 0) {
+    if (Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, FCTeChave)) AtualizarDocumento(*doc, ret);
+  } else if (ExtrairEventos && ConfiguracoesCTe().Arquivos().SalvarEvento &&
+             FPRetWS.find("procEventoCTe") != std::string::npos) {
+    SalvarEventos(ret);
+  }
+  return true;
+}
+
+void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret) {
+  TConfiguracoesCTe& conf = ConfiguracoesCTe();
+  bool atualizar = !ret.XMLprotCTe.empty() && !TOrvoCTe::cStatCancelado(ret.protCTe.cStat);
+  // Mato Grosso answers a cancelled CT-e with the cancellation in its protocol.
+  if (ret.cUF == 51 && ret.cStat == 101) atualizar = true;
+
+  TCTe& cte = doc.CTe();
+  if (conf.Geral().ValidarDigest && !ret.protCTe.digVal.empty() && !cte.signature.DigestValue.empty() &&
+      rtl::Utf8UpperCase(ret.protCTe.digVal) != rtl::Utf8UpperCase(cte.signature.DigestValue))
+    throw EOrvoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
+
+  TProcCTe& p = cte.procCTe;
+  p.cStat = ret.protCTe.cStat;
+  if (atualizar) {
+    p.Id = ret.protCTe.Id;
+    p.tpAmb = ret.tpAmb;
+    p.verAplic = ret.verAplic;
+    p.chCTe = !ret.chCTe.empty() ? ret.chCTe : ret.protCTe.chDFe;  // 4.00 answers carry it in the protocol only
+    p.dhRecbto = FDhRecbto;
+    p.nProt = FProtocolo;
+    p.digVal = ret.protCTe.digVal;
+    p.cStat = ret.protCTe.cStat;
+    p.xMotivo = ret.protCTe.xMotivo;
+
+    TProcCTe escritor;
+    escritor.XML_CTe = foundation::TirarPrologoXml(doc.XMLOriginal());
+    escritor.XML_prot = ret.XMLprotCTe;
+    escritor.Versao = FPVersaoServico;
+    CopiarOpcoesGerador(escritor.Gerador().Opcoes);
+    if (escritor.GerarXML() && !escritor.Gerador().ArquivoFormatoXML.empty())
+      doc.SetXMLOriginal(escritor.Gerador().ArquivoFormatoXML);
+
+    FRetCTeDFe.clear();
+    const size_t eventos = FPRetWS.find("<procEventoCTe");
+    if (eventos != std::string::npos) {
+      const size_t fim = FPRetWS.find("</retConsSitCTe", eventos);
+      FRetCTeDFe = "<CTeDFe><procCTe versao=\"" + ret.versao + "\">" +
+                   foundation::ConteudoDaTagXml(doc.XMLOriginal(), "cteProc") + "</procCTe><procEventoCTe versao=\"" +
+                   ret.versao + "\">" + FPRetWS.substr(eventos, fim == std::string::npos ? std::string::npos : fim - eventos) +
+                   "</procEventoCTe></CTeDFe>";
+    }
+
+    TArquivosConfCTe& arquivos = conf.Arquivos();
+    if (arquivos.Salvar && (!arquivos.SalvarApenasCTeProcessados || doc.Processado())) {
+      const std::string pasta = foundation::PastaComBarra(arquivos.GetPathCTe(
+          arquivos.EmissaoPathCTe ? cte.ide.dhEmi : rtl::Now(), cte.emit.CNPJ, cte.emit.IE, 0));
+      if (!FRetCTeDFe.empty()) {
+        if (ParteDeNomeSegura(FCTeChave, 44, true))
+          OrvoCTe().Gravar(pasta + FCTeChave + "-CTeDFe.xml", FRetCTeDFe);
+        else
+          RegistrarLog("Chave da resposta imprópria para nome de arquivo: " + FCTeChave);
+      }
+      GravarDocumentoProcessado(doc);
+    }
+  }
+  if (ExtrairEventos) SalvarEventos(ret);
+}
+
+void TCTeConsulta::SalvarEventos(const TRetConsSitCTe& ret) {
+  TArquivosConfCTe& arquivos = ConfiguracoesCTe().Arquivos();
+  const size_t tamanho = Versao400() || ret.versao == "4.00" ? 53 : 52;
+  for (int i = 0; i < ret.procEventoCTe.Count(); ++i) {
+    const std::string& xml = ret.procEventoCTe.Items(i)->RetEventoCTe.XML;
+    std::string texto = "<procEventoCTe versao=\"" + ret.versao + "\" " + NamespaceCTe() + ">" +
+                        foundation::ConteudoDaTagXml(xml, "procEventoCTe") + "</procEventoCTe>";
+    // The event's identifier (type, key and sequence behind its "ID") names the file; only
+    // digits reach the name, so a reply can never name a file outside the event folder.
+    std::string nome;
+    if (const size_t id = texto.find("Id="); id != std::string::npos) {
+      nome = id + 6 <= texto.size() ? texto.substr(id + 6, tamanho) : std::string();
+      if (!ParteDeNomeSegura(nome, tamanho, false)) {
+        RegistrarLog("Identificador de evento impróprio para nome de arquivo: " + nome);
+        continue;
+      }
+    } else {
+      nome = rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+    }
+    bool ok = false;
+    const TOrvoTipoEvento tipo =
+        TextoParaTipoEventoCTe(ok, rtl::Trim(foundation::TrechoEntreMarcas(texto, "<tpEvento>", "</tpEvento>")));
+    const rtl::TDateTime data = foundation::TextoParaDataHoraOuPadrao(
+        rtl::Trim(foundation::TrechoEntreMarcas(texto, "<dhEvento>", "</dhEvento>")).substr(0, 10), "YYYY-MM-DD", 0);
+    std::string autor = foundation::TrechoEntreMarcas(texto, "<CNPJ>", "</CNPJ>");
+    if (autor.empty()) autor = foundation::TrechoEntreMarcas(texto, "<CPF>", "</CPF>");
+    const std::string pasta = foundation::PastaComBarra(arquivos.GetPathEvento(tipo, autor, "", data));
+    texto = foundation::SubstituirTextoRapido(texto, "ds:", "");
+    if (arquivos.SalvarEvento && !texto.empty()) OrvoCTe().Gravar(pasta + nome + "-procEventoCTe.xml", texto);
+  }
+}
+
+std::string TCTeConsulta::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nIdentificador: " + FCTeChave + " \r\nAmbiente: " +
+         dfe::TipoAmbienteParaCodigo(TpAmb) + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+         std::to_string(cStat) + " \r\nStatus Descrição: " + FXMotivo + " \r\nUF: " + SiglaUF(cUF) +
+         " \r\nChave Acesso: " + FCTeChave + " \r\nRecebimento: " + DataHora(FDhRecbto) + " \r\nProtocolo: " +
+         FProtocolo + " \r\nDigest Value: " + FprotCTe->digVal + " \r\n";
+}
+
 // ---- Holder ------------------------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
@@ -763,6 +1028,7 @@ TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
   FEnviar = std::make_unique<TCTeRecepcao>(AOwner, AOwner->Conhecimentos());
   FRetorno = std::make_unique<TCTeRetRecepcao>(AOwner, AOwner->Conhecimentos());
   FRecibo = std::make_unique<TCTeRecibo>(AOwner, AOwner->Conhecimentos());
+  FConsulta = std::make_unique<TCTeConsulta>(AOwner, AOwner->Conhecimentos());
 }
 
 TWebServices::~TWebServices() {
@@ -770,6 +1036,7 @@ TWebServices::~TWebServices() {
   FEnviar.reset();
   FRetorno.reset();
   FRecibo.reset();
+  FConsulta.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

@@ -31,6 +31,9 @@ class TConhecimentos;
 class Conhecimento;
 class TConfiguracoesCTe;
 class TRetConsSitCTe;
+class TProcCTe;
+struct TRetCancCTe;
+struct TRetEventoCTeCollectionItem;
 
 // A protocol as it is written into a document.
 struct TProtocoloCTe {
@@ -245,6 +248,64 @@ class TCTeRecibo : public TCTeConsultaRecibo {
   std::string MontarMsgLog() override;
 };
 
+// The situation of one CT-e by its access key: its authorisation protocol, a cancellation and the
+// events registered for it. The first loaded document of that key in a final situation takes the
+// protocol and its processed XML and is saved; the events can be saved as files of their own.
+class TCTeConsulta : public TCTeWebService {
+ public:
+  TCTeConsulta(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos);
+  ~TCTeConsulta() override;
+  void Clear() override;
+
+  const std::string& CTeChave() const { return FCTeChave; }
+  // Keeps the 44 digits of a valid access key written in any way; anything else raises
+  // "Chave \"<value as passed>\" inválida." and leaves the key as it was.
+  void SetCTeChave(const std::string& AValue);
+  bool ExtrairEventos = false;  // save the events of the reply as files of their own
+
+  // The protocol that counts: a cancellation's, else a cancellation event's, else the
+  // authorisation's; with its time.
+  const std::string& Protocolo() const { return FProtocolo; }
+  rtl::TDateTime DhRecbto() const { return FDhRecbto; }
+  const std::string& XMotivo() const { return FXMotivo; }
+  std::string versao;
+  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  int cUF = 0;
+  // The document and its events joined ("CTeDFe"), when the reply carries events.
+  const std::string& RetCTeDFe() const { return FRetCTeDFe; }
+  TProcCTe& protCTe() { return *FprotCTe; }
+  TRetCancCTe& retCancCTe() { return *FretCancCTe; }
+  int procEventoCTeCount() const;
+  TRetEventoCTeCollectionItem& procEventoCTe(int Index);
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeConsulta"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string MontarUFSoap() override;
+  std::string CarimboArquivo() override;
+
+ private:
+  void AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret);
+  // Each processed event of the reply saved in the folder of its type.
+  void SalvarEventos(const TRetConsSitCTe& ret);
+
+  TConhecimentos& FConhecimentos;
+  std::string FCTeChave;
+  std::string FProtocolo;
+  rtl::TDateTime FDhRecbto = 0;
+  std::string FXMotivo;
+  std::string FRetCTeDFe;
+  std::unique_ptr<TProcCTe> FprotCTe;
+  std::unique_ptr<TRetCancCTe> FretCancCTe;
+  std::unique_ptr<TRetConsSitCTe> FRetorno;  // the last reply read, with its events
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TOrvoCTe* AOwner);
@@ -257,6 +318,7 @@ class TWebServices {
   TCTeRecepcao& Enviar() { return *FEnviar; }
   TCTeRetRecepcao& Retorno() { return *FRetorno; }
   TCTeRecibo& Recibo() { return *FRecibo; }
+  TCTeConsulta& Consulta() { return *FConsulta; }
 
   // The authorisation, followed by the polling of its receipt when the authority took a batch
   // for later processing; a false run is raised with its Msg.
@@ -272,6 +334,7 @@ class TWebServices {
   std::unique_ptr<TCTeRecepcao> FEnviar;
   std::unique_ptr<TCTeRetRecepcao> FRetorno;
   std::unique_ptr<TCTeRecibo> FRecibo;
+  std::unique_ptr<TCTeConsulta> FConsulta;
 };
 
 }  // namespace orvo::cte

@@ -122,6 +122,13 @@ inline std::string RetConsStatServ(const std::string& raiz, int cStat, const std
          raiz + "></cteStatusServicoCTResult>";
 }
 
+// A situation reply; `miolo` follows the state code (a protocol, events).
+inline std::string RetConsSitCTe(int cStat, const std::string& xMotivo, const std::string& miolo) {
+  return "<cteConsultaCTResult xmlns=\"" + kWsdlCTe + "CTeConsultaV4\"><retConsSitCTe " + kNSCTe +
+         " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>RN-CTe-4.00</verAplic><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>24</cUF>" + miolo + "</retConsSitCTe></cteConsultaCTResult>";
+}
+
 // The form's text issued by the test company (the certificate's CNPJ), its name accented.
 inline std::string DaEmpresa(std::string texto) {
   texto = foundation::SubstituirTextoRapido(texto, "\nCNPJ=31626841000132", std::string("\nCNPJ=") + kEmpresa);
@@ -191,7 +198,8 @@ class ClientesCTe : public ::testing::Test {
           for (const char* servico :
                {"CTeStatusServico_3.00", "CTeStatusServico_4.00", "CTeRecepcao_3.00", "CTeRetRecepcao_3.00",
                 "CTeRecepcaoOS_3.00", "CTeRecepcaoOS_4.00", "CTeRecepcaoSinc_3.00", "CTeRecepcaoSinc_4.00",
-                "CTeRecepcaoGTVe_3.00", "CTeRecepcaoGTVe_4.00", "CTeRecepcaoSimp_4.00"}) {
+                "CTeRecepcaoGTVe_3.00", "CTeRecepcaoGTVe_4.00", "CTeRecepcaoSimp_4.00", "CTeConsultaProtocolo_3.00",
+                "CTeConsultaProtocolo_4.00"}) {
             const std::string nome(servico);
             ini += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
           }

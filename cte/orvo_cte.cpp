@@ -285,6 +285,23 @@ bool TOrvoCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
   return Enviar(std::to_string(ALote), Imprimir, ASincrono);
 }
 
+bool TOrvoCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  if (FConhecimentos->Count() == 0 && AChave.empty()) GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
+  TCTeConsulta& consulta = FWebServices->Consulta();
+  consulta.ExtrairEventos = AExtrairEventos;
+  if (!AChave.empty()) {
+    FConhecimentos->Clear();
+    consulta.SetCTeChave(AChave);
+    consulta.Executar();
+    return true;
+  }
+  for (int i = 0; i < FConhecimentos->Count(); ++i) {
+    consulta.SetCTeChave(FConhecimentos->Items(i)->NumID());
+    consulta.Executar();
+  }
+  return true;
+}
+
 // ---- Printing and mail ------------------------------------------------------------------------------
 
 TOrvoCTeDACTEClass& TOrvoCTe::DACTEAssociado() {

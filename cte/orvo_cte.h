@@ -101,6 +101,9 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   // and a DACTE is linked. True when the send chain completed; its failures are raised.
   bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
   bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
+  // The situation of a key (the list is emptied first), or of every loaded document in turn;
+  // the query writes the answer into the matching loaded document itself. True.
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
 
   // ---- Printing and mail -----------------------------------------------------------------
   // The event message or the voiding message through the linked DACTE; raise

@@ -9,12 +9,15 @@
 #include "cte/conhecimentos.h"
 #include "cte/cte_exceptions.h"
 #include "cte/messages/cte_cons_sit.h"
+#include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_ret_env_evento.h"
 #include "cte/messages/cte_ret_cons_sit.h"
 #include "cte/model/cte_classes.h"
 #include "cte/model/proc_cte.h"
 #include "cte/orvo_cte.h"
 #include "cte/xml/cte_xml_writer.h"
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_ssl.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
@@ -1021,6 +1024,247 @@ std::string TCTeConsulta::MontarMsgLog() {
          FProtocolo + " \r\nDigest Value: " + FprotCTe->digVal + " \r\n";
 }
 
+// ---- Event send --------------------------------------------------------------------------------
+
+namespace {
+
+using enum TOrvoTipoEvento;
+
+// The detail element of an event type and its schema; schErro for a type the client does not
+// send.
+std::pair<const char*, TSchemaCTe> DetalheDoEvento(TOrvoTipoEvento tipo) {
+  using enum TSchemaCTe;
+  switch (tipo) {
+    case teCCe: return {"evCCeCTe", schevCCeCTe};
+    case teCancelamento: return {"evCancCTe", schevCancCTe};
+    case teEPEC: return {"evEPECCTe", schevEPECCTe};
+    case teMultiModal: return {"evRegMultimodal", schevRegMultimodal};
+    case tePrestDesacordo: return {"evPrestDesacordo", schevPrestDesacordo};
+    case teGTV: return {"evGTV", schevGTV};
+    case teComprEntrega: return {"evCECTe", schevCECTe};
+    case teCancComprEntrega: return {"evCancCECTe", schevCancCECTe};
+    case teCancPrestDesacordo: return {"evCancPrestDesacordo", schevCancPrestDesacordo};
+    case teInsucessoEntregaCTe: return {"evIECTe", schevIECTe};
+    case teCancInsucessoEntregaCTe: return {"evCancIECTe", schevCancIECTe};
+    case teVinculoPgto: return {"evVincPgto", schevVincPgto};
+    case teCancVinculoPgto: return {"evCancVincPgto", schevCancVincPgto};
+    default: return {"", schErro};
+  }
+}
+
+// The types the authorizer's own event service receives; every other one (EPEC among them)
+// goes to the national environment.
+bool EventoDoAutorizador(TOrvoTipoEvento tipo) {
+  switch (tipo) {
+    case teCCe:
+    case teCancelamento:
+    case teMultiModal:
+    case tePrestDesacordo:
+    case teGTV:
+    case teComprEntrega:
+    case teCancComprEntrega:
+    case teCancPrestDesacordo:
+    case teInsucessoEntregaCTe:
+    case teCancInsucessoEntregaCTe:
+    case teVinculoPgto:
+    case teCancVinculoPgto: return true;
+    default: return false;
+  }
+}
+
+bool EventoRegistrado(int cStat) { return cStat == 134 || cStat == 135 || cStat == 136; }
+
+}  // namespace
+
+TCTeEnvEvento::TCTeEnvEvento(TOrvoCTe* AOwner, TEventoCTe& AEvento) : TCTeWebService(AOwner), FEvento(AEvento) {
+  Clear();
+}
+
+TCTeEnvEvento::~TCTeEnvEvento() = default;
+
+void TCTeEnvEvento::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeEvento;
+  FPLayout = TLayOutCTe::LayCTeEvento;
+  FPArqEnv = "ped-eve";
+  FPArqResp = "eve";
+  cStat = 0;
+  xMotivo.clear();
+  FCNPJ.clear();
+  if (FPConfiguracoes) TpAmb = FPConfiguracoes->WebServices().Ambiente;
+  FEventoRetorno = std::make_unique<TRetEventoCTe>();
+}
+
+bool TCTeEnvEvento::Executar() {
+  // Each event travels in a request of its own, so each is checked against the schema of its
+  // own type and takes the answer to itself.
+  const int total = FEvento.Evento.Count();
+  if (total == 0) {
+    FIndice = 0;
+    return TCTeWebService::Executar();
+  }
+  for (FIndice = 0; FIndice < total; ++FIndice)
+    if (!TCTeWebService::Executar()) return false;
+  return true;
+}
+
+void TCTeEnvEvento::DefinirURL() {
+  AjustarCabecalho();
+  std::string chave;
+  TOrvoTipoEvento tipo = teNaoMapeado;
+  if (FIndice < FEvento.Evento.Count()) {
+    const TInfEvento& evento = FEvento.Evento.Items(FIndice)->InfEvento;
+    FCNPJ = evento.CNPJ;
+    FIE = evento.detEvento.IE;
+    TpAmb = evento.tpAmb;
+    chave = evento.chCTe;
+    tipo = evento.tpEvento;
+  }
+  TModeloCTe modelo = TModeloCTe::moCTe;
+  const std::string digitos = foundation::FiltrarDigitos(chave);
+  const std::string codigo = digitos.size() >= 22 ? digitos.substr(20, 2) : std::string();
+  if (codigo == "64") modelo = TModeloCTe::moGTVe;
+  if (codigo == "67") modelo = TModeloCTe::moCTeOS;
+  std::string autorizador;
+  switch (ConfiguracoesCTe().Geral().FormaEmissao) {
+    case dfe::TOrvoTipoEmissao::teSVCRS: autorizador = "SVC-RS"; break;
+    case dfe::TOrvoTipoEmissao::teSVCSP: autorizador = "SVC-SP"; break;
+    default: autorizador = SiglaUF(dfe::UFDaChave(digitos));
+  }
+  FPLayout = EventoDoAutorizador(tipo) ? TLayOutCTe::LayCTeEvento : TLayOutCTe::LayCTeEventoAN;
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
+  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(modelo), autorizador, TpAmb, LayOutCTeParaServico(FPLayout),
+                                 versao, FPURL);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TCTeEnvEvento::DefinirServicoEAction() {
+  DefinirServicoPorNome(Versao400() ? "CTeRecepcaoEventoV4" : "CteRecepcaoEvento", "/cteRecepcaoEvento");
+}
+
+void TCTeEnvEvento::DefinirDadosMsg() {
+  // The request is written from a copy of the event: the component's event keeps what the
+  // caller gave it and takes back only its identifier once the request is valid.
+  TEventoCTe mensagem;
+  mensagem.idLote = idLote;
+  TOrvoTipoEvento tipo = teNaoMapeado;
+  if (FIndice < FEvento.Evento.Count()) {
+    const TInfEventoCollectionItem& original = *FEvento.Evento.Items(FIndice);
+    TInfEvento& e = mensagem.Evento.New()->InfEvento;
+    e = original.InfEvento;
+    e.tpAmb = TpAmb;
+    e.SetcOrgao(original.InfEvento.cOrgao());
+    tipo = e.tpEvento;
+  }
+  mensagem.Versao = FPVersaoServico;
+  CopiarOpcoesWriter(mensagem.Opcoes());
+  mensagem.GerarXml();
+
+  AssinarDadosMsg(mensagem.XmlEnvio, "eventoCTe", "infEvento", "Falha ao assinar o Envio de Evento ");
+
+  // The message against its schema, then the detail against the schema of its type.
+  const double versao = foundation::TextoParaFloatOuPadrao(FPVersaoServico, 0);
+  std::string erro;
+  bool valido = FPDFeOwner->SSL().Validar(FPDadosMsg, OrvoCTe().GerarNomeArqSchema(FPLayout, versao), erro);
+  if (valido) {
+    const auto [elemento, esquema] = DetalheDoEvento(tipo);
+    const std::string detalhe = dfe::ExtrairGrupoComNamespace(
+        foundation::ConteudoDaTagXml(FPDadosMsg, "detEvento", true, false), elemento, kNamespaceCTe);
+    if (esquema == TSchemaCTe::schErro || detalhe.empty()) {
+      valido = false;
+      erro = "Schema do Evento não foi definido";
+    } else {
+      valido = FPDFeOwner->SSL().Validar(detalhe, OrvoCTe().GerarNomeArqSchemaEvento(esquema, versao), erro);
+    }
+  }
+  if (!valido) {
+    FPMsg = erro;
+    throw EOrvoCTeException("Falha na validação dos dados do Evento: " + erro);
+  }
+  if (FIndice < FEvento.Evento.Count() && mensagem.Evento.Count() > 0)
+    FEvento.Evento.Items(FIndice)->InfEvento.Id = mensagem.Evento.Items(0)->InfEvento.Id;
+}
+
+void TCTeEnvEvento::MontarEnvelopeSoap() {
+  // Mato Grosso's service reads the envelope under the prefix "soap"; no request carries a header.
+  const std::string s = FPConfiguracoes->WebServices().UFCodigo() == 51 ? "soap" : "soap12";
+  FPEnvelopeSoap = std::string(foundation::kDeclaracaoXmlUtf8) + "<" + s +
+                   ":Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                   "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:" + s +
+                   "=\"http://www.w3.org/2003/05/soap-envelope\"><" + s + ":Body><cteDadosMsg xmlns=\"" + FPServico +
+                   "\">" + FPDadosMsg + "</cteDadosMsg></" + s + ":Body></" + s + ":Envelope>";
+}
+
+std::string TCTeEnvEvento::CarimboArquivo() { return std::to_string(idLote); }
+
+bool TCTeEnvEvento::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteRecepcaoEventoResult"}, FPRetornoWS);
+  ExigirResposta();
+  FEvento.idLote = idLote;
+  TRetEventoCTe& ret = *FEventoRetorno;
+  ret.XmlRetorno = FPRetWS;
+  ret.LerXml();
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  TpAmb = ret.tpAmb;
+  FPMsg = xMotivo;
+  if (!EventoRegistrado(cStat)) return false;
+  if (FIndice >= FEvento.Evento.Count()) return true;
+
+  TInfEventoCollectionItem& item = *FEvento.Evento.Items(FIndice);
+  const TInfEvento& evento = item.InfEvento;
+  int achado = -1;
+  for (int k = 0; k < ret.retEvento.Count() && achado < 0; ++k)
+    if (ret.retEvento.Items(k)->RetInfEvento.chCTe == evento.chCTe) achado = k;
+  if (achado < 0) return true;
+
+  TRetInfEvento& resposta = ret.retEvento.Items(achado)->RetInfEvento;
+  TRetInfEvento& destino = item.RetInfEvento;
+  destino.tpAmb = resposta.tpAmb;
+  destino.nProt = resposta.nProt;
+  destino.dhRegEvento = resposta.dhRegEvento;
+  destino.cStat = resposta.cStat;
+  destino.xMotivo = resposta.xMotivo;
+  destino.chCTe = resposta.chCTe;
+  if (!EventoRegistrado(resposta.cStat)) return true;
+
+  // The processed event: the event as it was signed, with the authority's answer to it.
+  const std::string versao = OrvoCTe().LerVersaoDeParams(TLayOutCTe::LayCTeEvento);
+  const std::string processado =
+      "<procEventoCTe versao=\"" + versao + "\" " + NamespaceCTe() + "><eventoCTe versao=\"" + versao + "\">" +
+      foundation::ConteudoDaTagXml(FPDadosMsg, "infEvento", true, false) +
+      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" +
+      foundation::ConteudoDaTagXml(FPDadosMsg, "Signature", false, false) + "</Signature></eventoCTe><retEventoCTe versao=\"" +
+      versao + "\">" + foundation::ConteudoDaTagXml(FPRetWS, "infEvento", true, false) +
+      "</retEventoCTe></procEventoCTe>";
+  TArquivosConfCTe& arquivos = ConfiguracoesCTe().Arquivos();
+  if (arquivos.SalvarEvento) {
+    // The name comes from the identifier this request was written with, never from the reply.
+    const std::string arquivo =
+        foundation::PastaComBarra(arquivos.GetPathEvento(evento.tpEvento, evento.CNPJ, evento.detEvento.IE)) +
+        foundation::FiltrarDigitos(evento.Id) + "-procEventoCTe.xml";
+    OrvoCTe().Gravar(arquivo, processado);
+    resposta.NomeArquivo = arquivo;
+    destino.NomeArquivo = arquivo;
+  }
+  const std::string texto = foundation::GarantirXmlUtf8(foundation::Utf8ParaTexto(processado));
+  resposta.XML = texto;
+  destino.XML = texto;
+  return true;
+}
+
+std::string TCTeEnvEvento::MontarMsgLog() {
+  const TRetEventoCTe& ret = *FEventoRetorno;
+  std::string texto = "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(ret.tpAmb) +
+                      " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
+                      " \r\nStatus Descrição: " + ret.xMotivo + " \r\n";
+  if (ret.retEvento.Count() > 0)
+    texto += "Recebimento: " + DataHora(ret.retEvento.Items(0)->RetInfEvento.dhRegEvento) + " \r\n";
+  return texto;
+}
+
 // ---- Holder ------------------------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
@@ -1029,6 +1273,7 @@ TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
   FRetorno = std::make_unique<TCTeRetRecepcao>(AOwner, AOwner->Conhecimentos());
   FRecibo = std::make_unique<TCTeRecibo>(AOwner, AOwner->Conhecimentos());
   FConsulta = std::make_unique<TCTeConsulta>(AOwner, AOwner->Conhecimentos());
+  FEnvEvento = std::make_unique<TCTeEnvEvento>(AOwner, AOwner->EventoCTe());
 }
 
 TWebServices::~TWebServices() {
@@ -1037,6 +1282,7 @@ TWebServices::~TWebServices() {
   FRetorno.reset();
   FRecibo.reset();
   FConsulta.reset();
+  FEnvEvento.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

@@ -34,6 +34,8 @@ class TRetConsSitCTe;
 class TProcCTe;
 struct TRetCancCTe;
 struct TRetEventoCTeCollectionItem;
+class TEventoCTe;
+class TRetEventoCTe;
 
 // A protocol as it is written into a document.
 struct TProtocoloCTe {
@@ -306,6 +308,45 @@ class TCTeConsulta : public TCTeWebService {
   std::unique_ptr<TRetConsSitCTe> FRetorno;  // the last reply read, with its events
 };
 
+// Sends the events of the component's event message, one request per event (each the signed
+// eventoCTe of that event, checked against the message schema and the detail schema of its type
+// before it leaves), to the authorizer's event service or, for EPEC and the types only the
+// national environment takes, to the national one. An accepted event gets its protocol and its
+// processed document (procEventoCTe), saved when the settings ask for it.
+class TCTeEnvEvento : public TCTeWebService {
+ public:
+  TCTeEnvEvento(TOrvoCTe* AOwner, TEventoCTe& AEvento);
+  ~TCTeEnvEvento() override;
+  void Clear() override;
+  // One request per event of the list, in order; false at the first reply that is not a
+  // registration batch answer (its Msg tells why). True when every request was answered.
+  bool Executar() override;
+
+  int64_t idLote = 0;
+  int cStat = 0;
+  std::string xMotivo;
+  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
+  // The reply to the last request.
+  TRetEventoCTe& EventoRetorno() { return *FEventoRetorno; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeEnvEvento"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  void MontarEnvelopeSoap() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string CarimboArquivo() override;
+
+ private:
+  TEventoCTe& FEvento;
+  int FIndice = 0;  // the event this request carries
+  std::string FCNPJ;
+  std::string FIE;
+  std::unique_ptr<TRetEventoCTe> FEventoRetorno;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TOrvoCTe* AOwner);
@@ -319,6 +360,7 @@ class TWebServices {
   TCTeRetRecepcao& Retorno() { return *FRetorno; }
   TCTeRecibo& Recibo() { return *FRecibo; }
   TCTeConsulta& Consulta() { return *FConsulta; }
+  TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
   // The authorisation, followed by the polling of its receipt when the authority took a batch
   // for later processing; a false run is raised with its Msg.
@@ -335,6 +377,7 @@ class TWebServices {
   std::unique_ptr<TCTeRetRecepcao> FRetorno;
   std::unique_ptr<TCTeRecibo> FRecibo;
   std::unique_ptr<TCTeConsulta> FConsulta;
+  std::unique_ptr<TCTeEnvEvento> FEnvEvento;
 };
 
 }  // namespace orvo::cte

@@ -129,6 +129,21 @@ inline std::string RetConsSitCTe(int cStat, const std::string& xMotivo, const st
          "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>24</cUF>" + miolo + "</retConsSitCTe></cteConsultaCTResult>";
 }
 
+// The event service's answer to the event the request carried: the batch code and one result
+// with that event's key (or the key given), type and sequence.
+inline std::string RetEventoDoPedido(const RecordedRequest& pedido, int cStat, const std::string& nProt,
+                                     const std::string& chave = "") {
+  const std::string dados = Dados(pedido);
+  return "<cteRecepcaoEventoResult xmlns=\"" + kWsdlCTe + "CTeRecepcaoEventoV4\"><retEventoCTe " + kNSCTe +
+         " versao=\"4.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>RN-CTe-4.00</verAplic>"
+         "<cOrgao>24</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+         (cStat == 135 ? "Evento registrado e vinculado a CT-e" : "Rejeicao: Duplicidade de evento") +
+         "</xMotivo><chCTe>" + (chave.empty() ? Trecho(dados, "<chCTe>([^<]*)<") : chave) + "</chCTe><tpEvento>" +
+         Trecho(dados, "<tpEvento>([^<]*)<") + "</tpEvento><xEvento>Registrado</xEvento><nSeqEvento>" +
+         Trecho(dados, "<nSeqEvento>([^<]*)<") + "</nSeqEvento><dhRegEvento>2026-12-14T11:00:00-03:00</dhRegEvento>"
+         "<nProt>" + nProt + "</nProt></infEvento></retEventoCTe></cteRecepcaoEventoResult>";
+}
+
 // The form's text issued by the test company (the certificate's CNPJ), its name accented.
 inline std::string DaEmpresa(std::string texto) {
   texto = foundation::SubstituirTextoRapido(texto, "\nCNPJ=31626841000132", std::string("\nCNPJ=") + kEmpresa);
@@ -191,7 +206,7 @@ class ClientesCTe : public ::testing::Test {
   std::string ListaDeServicos() const {
     std::string ini;
     for (const char* raiz : {"CTe", "CTeOS", "GTVe", "CTeSimp"})
-      for (const char* uf : {"RN", "SVC-RS", "SVC-SP"})
+      for (const char* uf : {"RN", "SP", "MT", "SVC-RS", "SVC-SP"})
         for (const char* amb : {"P", "H"}) {
           const std::string secao = std::string(raiz) + "_" + uf + "_" + amb;
           ini += "[" + secao + "]\r\nURL-QRCode=https://qrcode.example/" + secao + "\r\n";
@@ -199,7 +214,7 @@ class ClientesCTe : public ::testing::Test {
                {"CTeStatusServico_3.00", "CTeStatusServico_4.00", "CTeRecepcao_3.00", "CTeRetRecepcao_3.00",
                 "CTeRecepcaoOS_3.00", "CTeRecepcaoOS_4.00", "CTeRecepcaoSinc_3.00", "CTeRecepcaoSinc_4.00",
                 "CTeRecepcaoGTVe_3.00", "CTeRecepcaoGTVe_4.00", "CTeRecepcaoSimp_4.00", "CTeConsultaProtocolo_3.00",
-                "CTeConsultaProtocolo_4.00"}) {
+                "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00", "RecepcaoEventoAN_4.00"}) {
             const std::string nome(servico);
             ini += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
           }

@@ -1,10 +1,13 @@
 #include "cte/orvo_cte.h"
 
+#include <cctype>
+
 #include "cte/conhecimentos.h"
 #include "cte/cte_exceptions.h"
 #include "cte/cte_web_services.h"
 #include "cte/dacte_cte_class.h"
 #include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_ret_env_evento.h"
 #include "cte/messages/cte_inut.h"
 #include "cte/model/cte_classes.h"
 #include "cte/xml/cte_xml_writer.h"
@@ -300,6 +303,74 @@ bool TOrvoCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
     consulta.Executar();
   }
   return true;
+}
+
+bool TOrvoCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (FConhecimentos->Count() == 0) GerarException("ERRO: Nenhum CT-e Informado!");
+  TCTeConsulta& consulta = FWebServices->Consulta();
+  for (int i = 0; i < FConhecimentos->Count(); ++i) {
+    Conhecimento& doc = *FConhecimentos->Items(i);
+    consulta.SetCTeChave(doc.NumID());
+    if (!consulta.Executar()) throw foundation::EOrvoException(consulta.Msg());
+    FEventoCTe->Evento.Clear();
+    TInfEvento& evento = FEventoCTe->Evento.New()->InfEvento;
+    evento.CNPJ = doc.CTe().emit.CNPJ;
+    const std::string chave = consulta.CTeChave();
+    int orgao = 0;
+    if (chave.size() >= 2 && std::isdigit(static_cast<unsigned char>(chave[0])) &&
+        std::isdigit(static_cast<unsigned char>(chave[1])))
+      orgao = std::stoi(chave.substr(0, 2));
+    evento.SetcOrgao(orgao);
+    evento.dhEvento = rtl::Now();
+    evento.tpEvento = TOrvoTipoEvento::teCancelamento;
+    evento.chCTe = chave;
+    evento.detEvento.nProt = consulta.Protocolo();
+    evento.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception&) {
+      // The caller sees the authority's reason for refusing the cancellation.
+      throw foundation::EOrvoException(FWebServices->EnvEvento().EventoRetorno().xMotivo);
+    }
+  }
+  return true;
+}
+
+bool TOrvoCTe::EnviarEvento(int64_t idLote) {
+  const int quantidade = FEventoCTe->Evento.Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (quantidade > 20)
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  TCTeEnvEvento& envio = FWebServices->EnvEvento();
+  envio.idLote = idLote;
+  for (int i = 0; i < FEventoCTe->Evento.Count(); ++i) {
+    TInfEvento& evento = FEventoCTe->Evento.Items(i)->InfEvento;
+    if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
+    evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FConhecimentos->Count() == 0) continue;
+    const std::string digitos = foundation::FiltrarDigitos(evento.chCTe);
+    Conhecimento* doc = FConhecimentos->Items(0);
+    if (!digitos.empty()) {
+      doc = ConhecimentoDaChave(*FConhecimentos, digitos);
+      if (!doc) GerarException("Não existe CTe com a chave [" + digitos + "] carregado");
+      if (!doc) continue;
+    }
+    if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = doc->CTe().emit.CNPJ;
+    if (evento.chCTe.empty()) evento.chCTe = doc->NumID();
+    if (evento.tpEvento == TOrvoTipoEvento::teCancelamento && rtl::Trim(evento.detEvento.nProt).empty()) {
+      evento.detEvento.nProt = doc->CTe().procCTe.nProt;
+      if (rtl::Trim(evento.detEvento.nProt).empty()) {
+        TCTeConsulta& consulta = FWebServices->Consulta();
+        consulta.SetCTeChave(evento.chCTe);
+        if (!consulta.Executar()) GerarException(consulta.Msg());
+        evento.detEvento.nProt = consulta.Protocolo();
+      }
+    }
+  }
+  const bool resultado = envio.Executar();
+  if (!resultado) GerarException(envio.Msg());
+  return resultado;
 }
 
 // ---- Printing and mail ------------------------------------------------------------------------------

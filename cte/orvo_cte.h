@@ -104,6 +104,12 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   // The situation of a key (the list is emptied first), or of every loaded document in turn;
   // the query writes the answer into the matching loaded document itself. True.
   bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+  // Cancels every loaded document in turn: its protocol queried, then the cancellation event
+  // sent; the authority's reason is raised as a general error.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Sends the events of EventoCTe (at most 20), completed from the loaded documents (author,
+  // key, the protocol a cancellation needs); the event client's failure is raised.
+  bool EnviarEvento(int64_t idLote);
 
   // ---- Printing and mail -----------------------------------------------------------------
   // The event message or the voiding message through the linked DACTE; raise

@@ -10,6 +10,8 @@
 #include "cte/cte_exceptions.h"
 #include "cte/messages/cte_cons_sit.h"
 #include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_inut.h"
+#include "cte/messages/cte_ret_inut.h"
 #include "cte/messages/cte_ret_env_evento.h"
 #include "cte/messages/cte_ret_cons_sit.h"
 #include "cte/model/cte_classes.h"
@@ -1265,6 +1267,119 @@ std::string TCTeEnvEvento::MontarMsgLog() {
   return texto;
 }
 
+// ---- Number voiding ---------------------------------------------------------------------------
+
+TCTeInutilizacao::TCTeInutilizacao(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+
+void TCTeInutilizacao::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeInutilizacao;
+  FPLayout = TLayOutCTe::LayCTeInutilizacao;
+  FPArqEnv = "ped-inu";
+  FPArqResp = "inu";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  dhRecbto = 0;
+  Protocolo.clear();
+  XML_procInutCTe.clear();
+  if (FPConfiguracoes) {
+    TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    cUF = FPConfiguracoes->WebServices().UFCodigo();
+  }
+}
+
+void TCTeInutilizacao::SetJustificativa(const std::string& AValue) {
+  const std::string texto = rtl::Trim(AValue);
+  if (texto.empty())
+    DispararExcecao("Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico");
+  else if (rtl::Utf8Length(texto) < 15)
+    DispararExcecao("A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo "
+                    "15 caracteres");
+  FJustificativa = texto;
+}
+
+void TCTeInutilizacao::DefinirURL() {
+  // Refused before the address is even looked up, so a list without the service cannot hide why.
+  if (Versao400()) throw EOrvoCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+  AjustarCabecalho();
+  TModeloCTe modelo;
+  switch (Modelo) {
+    case 57: modelo = TModeloCTe::moCTe; break;
+    case 64: modelo = TModeloCTe::moGTVe; break;
+    case 67: modelo = TModeloCTe::moCTeOS; break;
+    default: throw EOrvoCTeException("Modelo Inválido: " + std::to_string(Modelo));
+  }
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
+  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(modelo), FPConfiguracoes->WebServices().UF(),
+                                 FPConfiguracoes->WebServices().Ambiente, LayOutCTeParaServico(FPLayout), versao, FPURL);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TCTeInutilizacao::DefinirServicoEAction() { DefinirServicoPorNome("CteInutilizacao", "/cteInutilizacaoCT"); }
+
+void TCTeInutilizacao::DefinirDadosMsg() {
+  TinutCTe inut;
+  inut.tpAmb = FPConfiguracoes->WebServices().Ambiente;
+  inut.cUF = FPConfiguracoes->WebServices().UFCodigo();
+  inut.ano = Ano;
+  inut.CNPJ = CNPJ;
+  inut.modelo = Modelo;
+  inut.serie = Serie;
+  inut.nCTIni = NumeroInicial;
+  inut.nCTFin = NumeroFinal;
+  inut.xJust = FJustificativa;
+  inut.Versao = FPVersaoServico;
+  CopiarOpcoesGerador(inut.Gerador.Opcoes);
+  inut.GerarXML();
+  AssinarDadosMsg(inut.Gerador.ArquivoFormatoXML, "inutCTe", "infInut", "Falha ao assinar Inutilização de numeração.");
+  ID = inut.ID;
+}
+
+std::string TCTeInutilizacao::CarimboArquivo() { return rtl::Trim(foundation::FiltrarDigitos(ID)); }
+
+std::string TCTeInutilizacao::GerarPathInutilizacao() {
+  TArquivosConfCTe& arquivos = ConfiguracoesCTe().Arquivos();
+  return arquivos.GetPathInu(rtl::Now(), arquivos.SepararPorCNPJ ? CNPJ : "", "");
+}
+
+bool TCTeInutilizacao::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteInutilizacaoCTResult"}, FPRetornoWS);
+  ExigirResposta();
+  TRetInutCTe ret;
+  ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
+  ret.LerXml();
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  dhRecbto = ret.dhRecbto;
+  Protocolo = ret.nProt;
+  FPMsg = xMotivo;
+  // A voided range, and one the authority reports as voided before (682), is kept as the request
+  // with its answer.
+  if (cStat == 102 || cStat == 682) {
+    XML_procInutCTe = std::string(foundation::kDeclaracaoXmlUtf8) + "<ProcInutCTe versao=\"" + FPVersaoServico +
+                      "\" " + NamespaceCTe() + ">" + foundation::TirarPrologoXml(FPDadosMsg) +
+                      foundation::TirarPrologoXml(FPRetWS) + "</ProcInutCTe>";
+    NomeArquivo = foundation::PastaComBarra(GerarPathInutilizacao()) + CarimboArquivo() + "-procInutCTe.xml";
+    if (ConfiguracoesCTe().Arquivos().Salvar) OrvoCTe().Gravar(NomeArquivo, XML_procInutCTe);
+  }
+  return cStat == 102;
+}
+
+std::string TCTeInutilizacao::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) + " \r\nRecebimento: " + DataHora(dhRecbto) +
+         " \r\n";
+}
+
 // ---- Holder ------------------------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
@@ -1274,6 +1389,7 @@ TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
   FRecibo = std::make_unique<TCTeRecibo>(AOwner, AOwner->Conhecimentos());
   FConsulta = std::make_unique<TCTeConsulta>(AOwner, AOwner->Conhecimentos());
   FEnvEvento = std::make_unique<TCTeEnvEvento>(AOwner, AOwner->EventoCTe());
+  FInutilizacao = std::make_unique<TCTeInutilizacao>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -1283,6 +1399,7 @@ TWebServices::~TWebServices() {
   FRecibo.reset();
   FConsulta.reset();
   FEnvEvento.reset();
+  FInutilizacao.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
@@ -1309,5 +1426,20 @@ bool TWebServices::EnviaOS(const std::string& ALote) {
 }
 
 bool TWebServices::EnviaOS(int64_t ALote) { return EnviaOS(std::to_string(ALote)); }
+
+void TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                             int Serie, int NumeroInicial, int NumeroFinal) {
+  const std::string digitos = foundation::FiltrarDigitos(CNPJ);
+  if (!dfe::CNPJValido(digitos)) throw EOrvoCTeException("CNPJ: " + digitos + ", inválido.");
+  TCTeInutilizacao& inut = *FInutilizacao;
+  inut.CNPJ = digitos;
+  inut.Modelo = Modelo;
+  inut.Serie = Serie;
+  inut.Ano = Ano;
+  inut.NumeroInicial = NumeroInicial;
+  inut.NumeroFinal = NumeroFinal;
+  inut.SetJustificativa(AJustificativa);
+  if (!inut.Executar()) FOrvoCTe->GerarException(inut.Msg());
+}
 
 }  // namespace orvo::cte

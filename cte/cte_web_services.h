@@ -347,6 +347,52 @@ class TCTeEnvEvento : public TCTeWebService {
   std::unique_ptr<TRetEventoCTe> FEventoRetorno;
 };
 
+// The voiding of a range of CT-e numbers of the layouts before 4.00 (4.00 has no voiding
+// service): the signed request and, for a voided range (and for 682, though the run answers
+// false), the processed voiding document saved in the voiding folder.
+class TCTeInutilizacao : public TCTeWebService {
+ public:
+  explicit TCTeInutilizacao(TOrvoCTe* AOwner);
+  void Clear() override;
+
+  const std::string& Justificativa() const { return FJustificativa; }
+  // Stored trimmed; an empty or shorter than 15 characters reason is refused.
+  void SetJustificativa(const std::string& AValue);
+
+  std::string CNPJ;  // the issuer's CNPJ digits
+  int Modelo = 0;    // 57, 64 or 67
+  int Serie = 0;
+  int Ano = 0;
+  int NumeroInicial = 0;
+  int NumeroFinal = 0;
+  std::string ID;  // the voiding identifier the request was written with
+  std::string Protocolo;
+  std::string versao;
+  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime dhRecbto = 0;
+  std::string XML_procInutCTe;  // the processed voiding document
+  std::string NomeArquivo;      // its file with its folder
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeInutilizacao"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string CarimboArquivo() override;
+
+ private:
+  // The voiding folder: with SepararPorCNPJ the issuer's sub-folder.
+  std::string GerarPathInutilizacao();
+
+  std::string FJustificativa;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TOrvoCTe* AOwner);
@@ -361,6 +407,7 @@ class TWebServices {
   TCTeRecibo& Recibo() { return *FRecibo; }
   TCTeConsulta& Consulta() { return *FConsulta; }
   TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
+  TCTeInutilizacao& Inutilizacao() { return *FInutilizacao; }
 
   // The authorisation, followed by the polling of its receipt when the authority took a batch
   // for later processing; a false run is raised with its Msg.
@@ -369,6 +416,10 @@ class TWebServices {
   // The CT-e OS authorisation: one request, never a receipt polling.
   bool EnviaOS(const std::string& ALote);
   bool EnviaOS(int64_t ALote);
+  // The voiding of a range: the issuer's CNPJ ("CNPJ: <digits>, inválido." otherwise) and the
+  // reason are checked before anything is sent; a false run is raised with its Msg.
+  void Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                 int NumeroInicial, int NumeroFinal);
 
  private:
   TOrvoCTe* FOrvoCTe;
@@ -378,6 +429,7 @@ class TWebServices {
   std::unique_ptr<TCTeRecibo> FRecibo;
   std::unique_ptr<TCTeConsulta> FConsulta;
   std::unique_ptr<TCTeEnvEvento> FEnvEvento;
+  std::unique_ptr<TCTeInutilizacao> FInutilizacao;
 };
 
 }  // namespace orvo::cte

@@ -144,6 +144,19 @@ inline std::string RetEventoDoPedido(const RecordedRequest& pedido, int cStat, c
          "<nProt>" + nProt + "</nProt></infEvento></retEventoCTe></cteRecepcaoEventoResult>";
 }
 
+// The voiding reply for the range the request carried.
+inline std::string RetInutCTe(const RecordedRequest& pedido, int cStat, const std::string& xMotivo) {
+  const std::string dados = Dados(pedido);
+  return "<cteInutilizacaoCTResult xmlns=\"" + kWsdlCTe + "CteInutilizacao\"><retInutCTe " + kNSCTe +
+         " versao=\"3.00\"><infInut Id=\"ID324260000000300\"><tpAmb>2</tpAmb><verAplic>RN-CTe-3.00</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>24</cUF><ano>" +
+         Trecho(dados, "<ano>([^<]*)<") + "</ano><CNPJ>" + Trecho(dados, "<CNPJ>([^<]*)<") + "</CNPJ><mod>" +
+         Trecho(dados, "<mod>([^<]*)<") + "</mod><serie>" + Trecho(dados, "<serie>([^<]*)<") + "</serie><nCTIni>" +
+         Trecho(dados, "<nCTIni>([^<]*)<") + "</nCTIni><nCTFin>" + Trecho(dados, "<nCTFin>([^<]*)<") +
+         "</nCTFin><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto><nProt>324260000000300</nProt></infInut>"
+         "</retInutCTe></cteInutilizacaoCTResult>";
+}
+
 // The form's text issued by the test company (the certificate's CNPJ), its name accented.
 inline std::string DaEmpresa(std::string texto) {
   texto = foundation::SubstituirTextoRapido(texto, "\nCNPJ=31626841000132", std::string("\nCNPJ=") + kEmpresa);
@@ -214,7 +227,7 @@ class ClientesCTe : public ::testing::Test {
                {"CTeStatusServico_3.00", "CTeStatusServico_4.00", "CTeRecepcao_3.00", "CTeRetRecepcao_3.00",
                 "CTeRecepcaoOS_3.00", "CTeRecepcaoOS_4.00", "CTeRecepcaoSinc_3.00", "CTeRecepcaoSinc_4.00",
                 "CTeRecepcaoGTVe_3.00", "CTeRecepcaoGTVe_4.00", "CTeRecepcaoSimp_4.00", "CTeConsultaProtocolo_3.00",
-                "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00", "RecepcaoEventoAN_4.00"}) {
+                "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00", "RecepcaoEventoAN_4.00", "CTeInutilizacao_3.00"}) {
             const std::string nome(servico);
             ini += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
           }

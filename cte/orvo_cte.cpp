@@ -373,6 +373,13 @@ bool TOrvoCTe::EnviarEvento(int64_t idLote) {
   return resultado;
 }
 
+bool TOrvoCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
+}
+
 // ---- Printing and mail ------------------------------------------------------------------------------
 
 TOrvoCTeDACTEClass& TOrvoCTe::DACTEAssociado() {

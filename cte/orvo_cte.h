@@ -110,6 +110,9 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   // Sends the events of EventoCTe (at most 20), completed from the loaded documents (author,
   // key, the protocol a cancellation needs); the event client's failure is raised.
   bool EnviarEvento(int64_t idLote);
+  // Voids a range of numbers of the configured model (layouts before 4.00). True.
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
 
   // ---- Printing and mail -----------------------------------------------------------------
   // The event message or the voiding message through the linked DACTE; raise

@@ -22,7 +22,9 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
+#include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "dfe/xml/qzd_cons_reci_dfe.h"
@@ -1380,6 +1382,127 @@ std::string TCTeInutilizacao::MontarMsgLog() {
          " \r\n";
 }
 
+// ---- Taxpayer-registry query ------------------------------------------------------------------
+
+namespace {
+constexpr const char* kWsdlNFe = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+constexpr const char* kVersaoConsCad = "2.00";
+}
+
+TCTeConsultaCadastro::TCTeConsultaCadastro(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+
+TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
+
+void TCTeConsultaCadastro::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeCadastro;
+  FPLayout = TLayOutCTe::LayCTeCadastro;
+  FPArqEnv = "ped-cad";
+  FPArqResp = "cad";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  DhCons = 0;
+  if (FPConfiguracoes) cUF = FPConfiguracoes->WebServices().UFCodigo();
+  FRetConsCad = std::make_unique<dfe::TRetConsCad>();
+}
+
+void TCTeConsultaCadastro::SetIE(const std::string& AValue) {
+  FIE = AValue;
+  if (AValue.empty()) return;
+  FCNPJ.clear();
+  FCPF.clear();
+}
+
+void TCTeConsultaCadastro::SetCNPJ(const std::string& AValue) {
+  FCNPJ = AValue;
+  if (AValue.empty()) return;
+  FIE.clear();
+  FCPF.clear();
+}
+
+void TCTeConsultaCadastro::SetCPF(const std::string& AValue) {
+  FCPF = AValue;
+  if (AValue.empty()) return;
+  FIE.clear();
+  FCNPJ.clear();
+}
+
+bool TCTeConsultaCadastro::CorpoConsultaCadastro() const {
+  const std::string uf = UF.empty() ? FPConfiguracoes->WebServices().UF() : UF;
+  return ConfiguracoesCTe().Geral().VersaoDF() != TVersaoCTe::ve200 && rtl::Utf8UpperCase(uf) != "MT";
+}
+
+bool TCTeConsultaCadastro::Executar() {
+  const std::string anterior = BodyElement;
+  rtl::ScopeExit restaurar([this, anterior]() noexcept { BodyElement = anterior; });
+  if (CorpoConsultaCadastro()) BodyElement = "consultaCadastro";
+  return TCTeWebService::Executar();
+}
+
+void TCTeConsultaCadastro::DefinirURL() {
+  AjustarCabecalho();
+  if (UF.empty()) UF = FPConfiguracoes->WebServices().UF();
+  FPVersaoServico.clear();
+  FPURL.clear();
+  FPServico.clear();
+  FPSoapAction.clear();
+  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
+  FPDFeOwner->LerServicoDeParams(OrvoCTe().GetNomeModeloDFe(), UF, FPConfiguracoes->WebServices().Ambiente,
+                                 LayOutCTeParaServico(FPLayout), versao, FPURL, FPServico, FPSoapAction);
+  // The list files the registry under the CT-e layout's version, but the registry service speaks
+  // its own message layout only: a ConsCad of any other version is refused by its schema.
+  FPVersaoServico = kVersaoConsCad;
+}
+
+void TCTeConsultaCadastro::DefinirServicoEAction() {
+  // The registry is the NF-e's service: its namespace, unless the list names another.
+  if (ConfiguracoesCTe().Geral().VersaoDF() != TVersaoCTe::ve200) {
+    if (FPServico.empty()) FPServico = std::string(kWsdlNFe) + "CadConsultaCadastro4";
+    if (FPSoapAction.empty()) FPSoapAction = FPServico + "/consultaCadastro";
+  } else {
+    FPServico = std::string(kWsdlNFe) + "CadConsultaCadastro2";
+    FPSoapAction = FPServico;
+  }
+}
+
+std::string TCTeConsultaCadastro::MontarUFSoap() {
+  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(UF)) + "</cUF>";
+}
+
+void TCTeConsultaCadastro::DefinirDadosMsg() {
+  dfe::TConsCad cons;
+  cons.UF = UF;
+  cons.IE = FIE;
+  cons.CNPJ = FCNPJ;
+  cons.CPF = FCPF;
+  cons.Versao = FPVersaoServico;
+  FPDadosMsg = cons.GerarXML();
+  if (CorpoConsultaCadastro()) FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
+}
+
+bool TCTeConsultaCadastro::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}, FPRetornoWS);
+  ExigirResposta();
+  FRetConsCad->XmlRetorno = FPRetWS;
+  FRetConsCad->LerXML();
+  versao = FRetConsCad->versao;
+  verAplic = FRetConsCad->verAplic;
+  cStat = FRetConsCad->cStat;
+  xMotivo = FRetConsCad->xMotivo;
+  DhCons = FRetConsCad->dhCons;
+  cUF = FRetConsCad->cUF;
+  FPMsg = xMotivo;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TCTeConsultaCadastro::MontarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
+         " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
+}
+
 // ---- Holder ------------------------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
@@ -1390,6 +1513,7 @@ TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
   FConsulta = std::make_unique<TCTeConsulta>(AOwner, AOwner->Conhecimentos());
   FEnvEvento = std::make_unique<TCTeEnvEvento>(AOwner, AOwner->EventoCTe());
   FInutilizacao = std::make_unique<TCTeInutilizacao>(AOwner);
+  FConsultaCadastro = std::make_unique<TCTeConsultaCadastro>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -1400,6 +1524,7 @@ TWebServices::~TWebServices() {
   FConsulta.reset();
   FEnvEvento.reset();
   FInutilizacao.reset();
+  FConsultaCadastro.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

@@ -22,6 +22,7 @@
 namespace orvo::dfe {
 class TretEnvDFe;
 class TRetConsReciDFe;
+class TRetConsCad;
 }  // namespace orvo::dfe
 
 namespace orvo::cte {
@@ -393,6 +394,53 @@ class TCTeInutilizacao : public TCTeWebService {
   std::string FJustificativa;
 };
 
+// The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF
+// through the NF-e registry service the CT-e list points to.
+class TCTeConsultaCadastro : public TCTeWebService {
+ public:
+  explicit TCTeConsultaCadastro(TOrvoCTe* AOwner);
+  ~TCTeConsultaCadastro() override;
+  void Clear() override;
+  // The request; after 2.00, outside Mato Grosso, the body element is "consultaCadastro" for
+  // this call only (put back also when the call fails).
+  bool Executar() override;
+
+  std::string UF;  // the state asked (empty: the configured one)
+  const std::string& IE() const { return FIE; }
+  const std::string& CNPJ() const { return FCNPJ; }
+  const std::string& CPF() const { return FCPF; }
+  // Setting one identification that is not empty empties the other two.
+  void SetIE(const std::string& AValue);
+  void SetCNPJ(const std::string& AValue);
+  void SetCPF(const std::string& AValue);
+
+  std::string versao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime DhCons = 0;
+  dfe::TRetConsCad& RetConsCad() { return *FRetConsCad; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeConsultaCadastro"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string MontarUFSoap() override;
+
+ private:
+  // After 2.00 every state but MT takes the message wrapped in nfeDadosMsg.
+  bool CorpoConsultaCadastro() const;
+
+  std::string FIE;
+  std::string FCNPJ;
+  std::string FCPF;
+  std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TOrvoCTe* AOwner);
@@ -408,6 +456,7 @@ class TWebServices {
   TCTeConsulta& Consulta() { return *FConsulta; }
   TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
   TCTeInutilizacao& Inutilizacao() { return *FInutilizacao; }
+  TCTeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
 
   // The authorisation, followed by the polling of its receipt when the authority took a batch
   // for later processing; a false run is raised with its Msg.
@@ -430,6 +479,7 @@ class TWebServices {
   std::unique_ptr<TCTeConsulta> FConsulta;
   std::unique_ptr<TCTeEnvEvento> FEnvEvento;
   std::unique_ptr<TCTeInutilizacao> FInutilizacao;
+  std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
 };
 
 }  // namespace orvo::cte

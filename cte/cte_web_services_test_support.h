@@ -227,7 +227,8 @@ class ClientesCTe : public ::testing::Test {
                {"CTeStatusServico_3.00", "CTeStatusServico_4.00", "CTeRecepcao_3.00", "CTeRetRecepcao_3.00",
                 "CTeRecepcaoOS_3.00", "CTeRecepcaoOS_4.00", "CTeRecepcaoSinc_3.00", "CTeRecepcaoSinc_4.00",
                 "CTeRecepcaoGTVe_3.00", "CTeRecepcaoGTVe_4.00", "CTeRecepcaoSimp_4.00", "CTeConsultaProtocolo_3.00",
-                "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00", "RecepcaoEventoAN_4.00", "CTeInutilizacao_3.00"}) {
+                "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00", "RecepcaoEventoAN_4.00", "CTeInutilizacao_3.00",
+                "CTeConsultaCadastro_3.00"}) {
             const std::string nome(servico);
             ini += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
           }

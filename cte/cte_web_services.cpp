@@ -23,6 +23,9 @@
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_cad.h"
+#include "dfe/xml/dfe_comum_dist_dfe_int.h"
+#include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
+#include "dfe/xml/qzd_leitor.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
@@ -38,6 +41,8 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
@@ -1503,6 +1508,122 @@ std::string TCTeConsultaCadastro::MontarMsgLog() {
          " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
 }
 
+// ---- Distribution ------------------------------------------------------------------------------
+
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+
+TDistribuicaoDFe::~TDistribuicaoDFe() = default;
+
+void TDistribuicaoDFe::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeDistDFeInt;
+  FPLayout = TLayOutCTe::LayCTeDistDFeInt;
+  FPArqEnv = "con-dist-dfe";
+  FPArqResp = "dist-dfe";
+  BodyElement = "cteDistDFeInteresse";
+  HeaderElement.clear();
+  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "CTe");
+  FListaArqs = std::make_unique<rtl::TStringList>();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+  AjustarCabecalho();
+  FPLayout = TLayOutCTe::LayCTeDistDFeInt;
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
+  FPDFeOwner->LerServicoDeParams(OrvoCTe().GetNomeModeloDFe(), "AN", FPConfiguracoes->WebServices().Ambiente,
+                                 LayOutCTeParaServico(FPLayout), versao, FPURL);
+  FPVersaoServico = VersaoComPonto(versao);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() { DefinirServicoPorNome("CTeDistribuicaoDFe", "/cteDistDFeInteresse"); }
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  dfe::TDistDFeInt dist(FPVersaoServico, NamespaceCTe(), "cteDadosMsg", "consChCTe", "chCTe", true);
+  dist.tpAmb = FPConfiguracoes->WebServices().Ambiente;
+  dist.cUFAutor = cUFAutor;
+  dist.CNPJCPF = CNPJCPF;
+  dist.ultNSU = ultNSU;
+  dist.NSU = NSU;
+  dist.Chave = rtl::Trim(chCTe);
+  FPDadosMsg = dist.GerarXML();
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  FPRetWS = ConteudoDoRetorno({"cteDistDFeInteresseResult"}, FPRetornoWS);
+  ExigirResposta();
+  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
+  ret.XmlRetorno = FPRetWS;
+  ret.LerXml();
+  const bool salvar = ConfiguracoesCTe().Arquivos().Salvar;
+  // Each document goes under the name and folder the reply reader made for it, which hold only
+  // the letters and digits of the reply's data.
+  for (int i = 0; i < ret.docZip().Count(); ++i) {
+    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
+    FNomeArq.clear();
+    if (item.XML.empty()) continue;
+    if (ret.GerarNomeArquivo(item).empty()) continue;  // a summary
+    FNomeArq = item.NomeArq;
+    FListaArqs->Add(item.NomeArq);
+    if (salvar) OrvoCTe().Gravar(item.NomeArq, item.XML);
+  }
+  FPMsg = ret.xMotivo;
+  return ret.cStat == 137 || ret.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::MontarMsgLog() {
+  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
+  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(ret.tpAmb) +
+         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
+         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
+         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- Generic send ------------------------------------------------------------------------------
+
+TCTeEnvioWebService::TCTeEnvioWebService(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+
+void TCTeEnvioWebService::Clear() {
+  TCTeWebService::Clear();
+  FPStatus = TStatusOrvoCTe::stCTeEnvioWebService;
+  FVersao.clear();
+}
+
+void TCTeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
+
+void TCTeEnvioWebService::DefinirServicoEAction() {
+  // The caller's action names the service too.
+  FPServico = SoapActionEnvio;
+  FPSoapAction = SoapActionEnvio;
+}
+
+void TCTeEnvioWebService::DefinirDadosMsg() {
+  dfe::TLeitor leitor;
+  leitor.Arquivo = XMLEnvio;
+  leitor.Grupo = XMLEnvio;
+  FVersao = rtl::VarToStr(leitor.rAtributo("versao"));
+  FPVersaoServico = FVersao;
+  FPDadosMsg = XMLEnvio;
+}
+
+std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
+
+bool TCTeEnvioWebService::TratarResposta() {
+  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
+  ExigirResposta();
+  FPMsg.clear();
+  return true;
+}
+
+std::string TCTeEnvioWebService::MontarMsgErro(const std::exception&) {
+  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---- Holder ------------------------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
@@ -1514,6 +1635,8 @@ TWebServices::TWebServices(TOrvoCTe* AOwner) : FOrvoCTe(AOwner) {
   FEnvEvento = std::make_unique<TCTeEnvEvento>(AOwner, AOwner->EventoCTe());
   FInutilizacao = std::make_unique<TCTeInutilizacao>(AOwner);
   FConsultaCadastro = std::make_unique<TCTeConsultaCadastro>(AOwner);
+  FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
+  FEnvioWebService = std::make_unique<TCTeEnvioWebService>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -1525,6 +1648,8 @@ TWebServices::~TWebServices() {
   FEnvEvento.reset();
   FInutilizacao.reset();
   FConsultaCadastro.reset();
+  FDistribuicaoDFe.reset();
+  FEnvioWebService.reset();
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

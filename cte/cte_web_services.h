@@ -23,7 +23,11 @@ namespace orvo::dfe {
 class TretEnvDFe;
 class TRetConsReciDFe;
 class TRetConsCad;
+class TRetDistDFeInt;
 }  // namespace orvo::dfe
+namespace orvo::rtl {
+class TStringList;
+}  // namespace orvo::rtl
 
 namespace orvo::cte {
 
@@ -441,6 +445,67 @@ class TCTeConsultaCadastro : public TCTeWebService {
   std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
 };
 
+// The CT-e documents and events addressed to a company, downloaded from the national
+// environment by NSU; each document and event of the reply is listed and, with Arquivos.Salvar,
+// saved under the name and in the folder the shared reply reader gives it (summaries are neither
+// listed nor saved).
+class TDistribuicaoDFe : public TCTeWebService {
+ public:
+  explicit TDistribuicaoDFe(TOrvoCTe* AOwner);
+  ~TDistribuicaoDFe() override;
+  void Clear() override;
+
+  int cUFAutor = 0;     // the author's state
+  std::string CNPJCPF;  // the interested taxpayer
+  std::string ultNSU;   // the last NSU already received
+  std::string NSU;      // one NSU to fetch
+  std::string chCTe;    // one access key (the component never fills it)
+  const std::string& NomeArq() const { return FNomeArq; }
+  // The names of the documents and events of the last reply with their folders, in order.
+  const rtl::TStringList& ListaArqs() const { return *FListaArqs; }
+  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override;
+  std::string MontarMsgErro(const std::exception& E) override;
+
+ private:
+  std::string FNomeArq;
+  std::unique_ptr<rtl::TStringList> FListaArqs;
+  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
+};
+
+// The caller's XML sent unchanged to the caller's address with the caller's SOAP action (which
+// names the service too); the answer is the content of the reply's "soap:Body".
+class TCTeEnvioWebService : public TCTeWebService {
+ public:
+  explicit TCTeEnvioWebService(TOrvoCTe* AOwner);
+  void Clear() override;
+
+  std::string XMLEnvio;
+  std::string URLEnvio;
+  std::string SoapActionEnvio;
+  // The versao attribute of the text sent.
+  const std::string& Versao() const { return FVersao; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TCTeEnvioWebService"; }
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  std::string GerarVersaoDadosSoap() override;
+  bool TratarResposta() override;
+  std::string MontarMsgErro(const std::exception& E) override;
+
+ private:
+  std::string FVersao;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TOrvoCTe* AOwner);
@@ -457,6 +522,8 @@ class TWebServices {
   TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
   TCTeInutilizacao& Inutilizacao() { return *FInutilizacao; }
   TCTeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+  TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
+  TCTeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
   // The authorisation, followed by the polling of its receipt when the authority took a batch
   // for later processing; a false run is raised with its Msg.
@@ -480,6 +547,8 @@ class TWebServices {
   std::unique_ptr<TCTeEnvEvento> FEnvEvento;
   std::unique_ptr<TCTeInutilizacao> FInutilizacao;
   std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TCTeEnvioWebService> FEnvioWebService;
 };
 
 }  // namespace orvo::cte

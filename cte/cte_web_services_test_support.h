@@ -214,8 +214,8 @@ class ClientesCTe : public ::testing::Test {
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
   }
 
-  // Every model root in RN and the SVC authorizers, each environment, on a path of its own:
-  // "/<section>/<service>".
+  // Every model root in RN, SP, MT and the SVC authorizers, each environment, and the national
+  // environment, each service on a path of its own: "/<section>/<service>".
   std::string ListaDeServicos() const {
     std::string ini;
     for (const char* raiz : {"CTe", "CTeOS", "GTVe", "CTeSimp"})
@@ -233,6 +233,10 @@ class ClientesCTe : public ::testing::Test {
             ini += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
           }
         }
+    // The national environment offers the distribution only.
+    for (const char* amb : {"P", "H"})
+      ini += std::string("[CTe_AN_") + amb + "]\r\nCTeDistribuicaoDFe_1.00=" +
+             sefaz.Url(std::string("/CTe_AN_") + amb + "/CTeDistribuicaoDFe") + "\r\n";
     return ini;
   }
 

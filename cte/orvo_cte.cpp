@@ -373,6 +373,38 @@ bool TOrvoCTe::EnviarEvento(int64_t idLote) {
   return resultado;
 }
 
+bool TOrvoCTe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+  if (!AchNFe.empty()) GerarException("Aguardando a SEFAZ implementar consulta pela chave, já existente para a NF-e.");
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, ANSU, "");
+}
+
+bool TOrvoCTe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TOrvoCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TOrvoCTe::DistribuicaoDFePorChaveCTe(int, const std::string&, const std::string&) {
+  GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+  return false;
+}
+
+bool TOrvoCTe::ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                                       const std::string& ANSU, const std::string& AchCTe) {
+  cte::TDistribuicaoDFe& dist = FWebServices->DistribuicaoDFe();
+  dist.cUFAutor = AcUFAutor;
+  dist.CNPJCPF = ACNPJCPF;
+  dist.ultNSU = AultNSU;
+  dist.NSU = ANSU;
+  dist.chCTe = AchCTe;
+  const bool resultado = dist.Executar();
+  if (!resultado) GerarException(dist.Msg());
+  return resultado;
+}
+
 bool TOrvoCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                           int ANumInicial, int ANumFinal) {
   FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,

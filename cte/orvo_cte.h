@@ -110,6 +110,13 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   // Sends the events of EventoCTe (at most 20), completed from the loaded documents (author,
   // key, the protocol a cancellation needs); the event client's failure is raised.
   bool EnviarEvento(int64_t idLote);
+  // The documents addressed to the company, from the national environment: after the last NSU
+  // received, or one NSU. A query by key is not offered by the authority for the CT-e yet.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
   // Voids a range of numbers of the configured model (layouts before 4.00). True.
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
                   int ANumFinal);
@@ -138,6 +145,8 @@ class TOrvoCTe : public dfe::TOrvoDFe {
 
  private:
   TOrvoCTeDACTEClass& DACTEAssociado();
+  bool ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchCTe);
 
   TOrvoCTeDACTEClass* FDACTE = nullptr;
   std::unique_ptr<TConhecimentos> FConhecimentos;

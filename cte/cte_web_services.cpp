@@ -180,6 +180,11 @@ void TCTeWebService::ModeloEUFDoLote(TConhecimentos& ALista, TModeloCTe& AModelo
 }
 
 void TCTeWebService::DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersaoCTe AVersao) {
+  DefinirURLPorDocumento(AModelo, ACUF, AVersao, FPConfiguracoes->WebServices().Ambiente);
+}
+
+void TCTeWebService::DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersaoCTe AVersao,
+                                            TOrvoTipoAmbiente AAmbiente) {
   std::string autorizador;
   switch (ConfiguracoesCTe().Geral().FormaEmissao) {
     case dfe::TOrvoTipoEmissao::teSVCRS: autorizador = "SVC-RS"; break;
@@ -189,9 +194,17 @@ void TCTeWebService::DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersa
   FPVersaoServico.clear();
   FPURL.clear();
   double versao = VersaoCTeParaNumero(AVersao);
-  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(AModelo), autorizador, FPConfiguracoes->WebServices().Ambiente,
-                                 LayOutCTeParaServico(FPLayout), versao, FPURL);
+  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(AModelo), autorizador, AAmbiente, LayOutCTeParaServico(FPLayout),
+                                 versao, FPURL);
   FPVersaoServico = VersaoComPonto(versao);
+}
+
+TModeloCTe TCTeWebService::ModeloDaChave(const std::string& AChave) {
+  const std::string digitos = foundation::FiltrarDigitos(AChave);
+  const std::string codigo = digitos.size() >= 22 ? digitos.substr(20, 2) : std::string();
+  if (codigo == "64") return TModeloCTe::moGTVe;
+  if (codigo == "67") return TModeloCTe::moCTeOS;
+  return TModeloCTe::moCTe;
 }
 
 void TCTeWebService::DefinirServicoPorNome(const std::string& ANomeServico, const std::string& ASufixoAcao) {
@@ -829,26 +842,11 @@ void TCTeConsulta::SetCTeChave(const std::string& AValue) {
 
 void TCTeConsulta::DefinirURL() {
   AjustarCabecalho();
-  TModeloCTe modelo = TModeloCTe::moCTe;
-  const std::string codigo = FCTeChave.size() >= 22 ? FCTeChave.substr(20, 2) : std::string();
-  if (codigo == "64") modelo = TModeloCTe::moGTVe;
-  if (codigo == "67") modelo = TModeloCTe::moCTeOS;
   cUF = dfe::UFDaChave(FCTeChave);
   // The environment of the loaded documents, which the request then asks for too.
   TpAmb = FConhecimentos.Count() > 0 ? FConhecimentos.Items(0)->CTe().ide.tpAmb
                                      : FPConfiguracoes->WebServices().Ambiente;
-  std::string autorizador;
-  switch (ConfiguracoesCTe().Geral().FormaEmissao) {
-    case dfe::TOrvoTipoEmissao::teSVCRS: autorizador = "SVC-RS"; break;
-    case dfe::TOrvoTipoEmissao::teSVCSP: autorizador = "SVC-SP"; break;
-    default: autorizador = SiglaUF(cUF);
-  }
-  FPVersaoServico.clear();
-  FPURL.clear();
-  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
-  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(modelo), autorizador, TpAmb, LayOutCTeParaServico(FPLayout),
-                                 versao, FPURL);
-  FPVersaoServico = VersaoComPonto(versao);
+  DefinirURLPorDocumento(ModeloDaChave(FCTeChave), cUF, ConfiguracoesCTe().Geral().VersaoDF(), TpAmb);
 }
 
 void TCTeConsulta::DefinirServicoEAction() {
@@ -1129,24 +1127,9 @@ void TCTeEnvEvento::DefinirURL() {
     chave = evento.chCTe;
     tipo = evento.tpEvento;
   }
-  TModeloCTe modelo = TModeloCTe::moCTe;
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  const std::string codigo = digitos.size() >= 22 ? digitos.substr(20, 2) : std::string();
-  if (codigo == "64") modelo = TModeloCTe::moGTVe;
-  if (codigo == "67") modelo = TModeloCTe::moCTeOS;
-  std::string autorizador;
-  switch (ConfiguracoesCTe().Geral().FormaEmissao) {
-    case dfe::TOrvoTipoEmissao::teSVCRS: autorizador = "SVC-RS"; break;
-    case dfe::TOrvoTipoEmissao::teSVCSP: autorizador = "SVC-SP"; break;
-    default: autorizador = SiglaUF(dfe::UFDaChave(digitos));
-  }
   FPLayout = EventoDoAutorizador(tipo) ? TLayOutCTe::LayCTeEvento : TLayOutCTe::LayCTeEventoAN;
-  FPVersaoServico.clear();
-  FPURL.clear();
-  double versao = VersaoCTeParaNumero(ConfiguracoesCTe().Geral().VersaoDF());
-  FPDFeOwner->LerServicoDeParams(ModeloCTeParaRaiz(modelo), autorizador, TpAmb, LayOutCTeParaServico(FPLayout),
-                                 versao, FPURL);
-  FPVersaoServico = VersaoComPonto(versao);
+  DefinirURLPorDocumento(ModeloDaChave(chave), dfe::UFDaChave(foundation::FiltrarDigitos(chave)),
+                         ConfiguracoesCTe().Geral().VersaoDF(), TpAmb);
 }
 
 void TCTeEnvEvento::DefinirServicoEAction() {

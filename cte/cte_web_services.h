@@ -85,9 +85,13 @@ class TCTeWebService : public dfe::TDFeWebService {
   // simplified model), refusing a document of another environment; the configured model and
   // state for an empty list.
   void ModeloEUFDoLote(TConhecimentos& ALista, TModeloCTe& AModelo, int& ACUF);
-  // The address of FPLayout for a model and a state at a layout version: the SVC forms name
-  // their authorizer, any other form the state.
+  // The address of FPLayout for a model and a state at a layout version (for the configured
+  // environment, or the one given): the SVC forms name their authorizer, any other form the
+  // state.
   void DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersaoCTe AVersao);
+  void DefinirURLPorDocumento(TModeloCTe AModelo, int ACUF, TVersaoCTe AVersao, TOrvoTipoAmbiente AAmbiente);
+  // The model written in an access key (positions 21 and 22): 64 GTV-e, 67 CT-e OS, else CT-e.
+  static TModeloCTe ModeloDaChave(const std::string& AChave);
   // The protocol into the document: the digest check, the protocol part and, with compor, the
   // processed document (cteProc...) made its XMLOriginal and saved as the configuration asks.
   void AplicarProtocolo(Conhecimento& doc, const TProtocoloCTe& prot, bool compor);

@@ -106,6 +106,29 @@ TEST_F(ConsultaCTe, ACancellationEventGivesItsProtocol) {
   EXPECT_EQ(cte.WebServices().Consulta().Msg(), "Evento registrado e vinculado a CT-e");
 }
 
+// A protocol that is itself a cancellation updates the loaded document only when Mato Grosso
+// answers it; elsewhere only its status is taken. Every loaded document is asked in turn.
+TEST_F(ConsultaCTe, CancellationInTheProtocolUpdatesTheDocumentOnlyFromMatoGrosso) {
+  Conhecimento& doc = Carregar(TextoNormal());
+  doc.Assinar();
+  const Documento d{doc.NumID(), ""};
+  for (const int uf : {24, 51}) {
+    SCOPED_TRACE(uf);
+    doc.CTe().procCTe.nProt.clear();
+    doc.CTe().procCTe.cStat = 0;
+    sefaz.ClearRequests();
+    sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[d, uf](const RecordedRequest&) {
+                          std::string r = RetConsSitCTe(101, "Cancelamento de CT-e homologado",
+                                                        ProtCTe(d, 101, "Cancelamento de CT-e homologado", "324260000000055"));
+                          return foundation::SubstituirTextoRapido(r, "<cUF>24</cUF>", "<cUF>" + std::to_string(uf) + "</cUF>");
+                        }});
+    EXPECT_TRUE(cte.Consultar());
+    EXPECT_EQ(sefaz.Requests().size(), 1u);
+    EXPECT_EQ(doc.cStat(), 101);
+    EXPECT_EQ(doc.CTe().procCTe.nProt, uf == 51 ? "324260000000055" : "");
+  }
+}
+
 TEST_F(ConsultaCTe, AnInvalidKeySendsNothing) {
   const std::string errada = "CTe 2421023162684100013257001000000781174640120";
   EXPECT_EQ(Falha([&] { cte.Consultar(errada); }), "Chave \"" + errada + "\" inválida.");

@@ -1189,7 +1189,11 @@ void TCTeEnvEvento::MontarEnvelopeSoap() {
                    "\">" + FPDadosMsg + "</cteDadosMsg></" + s + ":Body></" + s + ":Envelope>";
 }
 
-std::string TCTeEnvEvento::CarimboArquivo() { return std::to_string(idLote); }
+std::string TCTeEnvEvento::CarimboArquivo() {
+  // Several events travel in requests of their own: each keeps its request and reply files.
+  if (FEvento.Evento.Count() > 1) return std::to_string(idLote) + "-" + std::to_string(FIndice + 1);
+  return std::to_string(idLote);
+}
 
 bool TCTeEnvEvento::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"cteRecepcaoEventoResult"}, FPRetornoWS);

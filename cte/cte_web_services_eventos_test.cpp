@@ -79,6 +79,7 @@ TEST_F(EventosCTe, CancellationQueriesTheProtocolFirst) {
 // Each event is a request of its own to the service of its type (EPEC to the national one),
 // each takes its own result; with SalvarEvento off nothing is written but XML is filled.
 TEST_F(EventosCTe, OneRequestAndOneResultPerEvent) {
+  cte.Configuracoes().Geral().Salvar = true;
   Autoridade("/CTe_SP_H/RecepcaoEvento");
   Autoridade("/CTe_SP_H/RecepcaoEventoAN");
   NovoEvento(TOrvoTipoEvento::teCCe, Chave(123));
@@ -95,6 +96,9 @@ TEST_F(EventosCTe, OneRequestAndOneResultPerEvent) {
   EXPECT_NE(eventos.Items(1)->RetInfEvento.XML.find("<tpEvento>110113</tpEvento>"), std::string::npos);
   EXPECT_FALSE(eventos.Items(0)->RetInfEvento.XML.empty());
   EXPECT_FALSE(fs::exists(dir / "eventos"));
+  // Each request keeps its own files.
+  for (const char* nome : {"3-1-ped-eve.xml", "3-1-eve.xml", "3-2-ped-eve.xml", "3-2-eve.xml"})
+    EXPECT_TRUE(fs::exists(dir / "salvos" / nome)) << nome;
 }
 
 // A result for another key is not taken, though it is the only one; Mato Grosso's envelope goes

@@ -660,5 +660,83 @@ TEST_F(NotaXml, TheNfseGroupWrittenAndRead) {
   EXPECT_DOUBLE_EQ(l.totCIBS.gCBS.vCBS, 0.9);
 }
 
+// ---- Note conversions of the provider ------------------------------------------------------
+
+// A text layout: one line per note with the RPS number, the provider's settings it was handed
+// and an alert.
+class TEscritorTexto : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override {
+    FConteudoTxt.Add("RPS;" + NFSe->IdentificacaoRps.Numero + ";" + CNPJEmitente + ";" +
+                     (Ambiente == dfe::TOrvoTipoAmbiente::taProducao ? "P" : "H"));
+    RegistrarAlerta("#9", "Numero", "Numero", "Conferir");
+    return true;
+  }
+};
+
+// A reader of an XML layout of one element: the RPS number and the taker's name.
+class TLeitorSimples : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override {
+    Arquivo = NormatizarXml(Arquivo);
+    tpXML = XmlEhNFSe(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
+    AnalisarArquivo();
+    NFSe->IdentificacaoRps.Numero = Texto(Document().Root(), "Numero");
+    NFSe->Tomador.RazaoSocial = Texto(Document().Root(), "Tomador");
+    return true;
+  }
+};
+
+class TProvedorDeLayout : public TProvedorDeTeste {
+ public:
+  using TProvedorDeTeste::TProvedorDeTeste;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
+    auto escritor = TNFSeWClass::Criar<TEscritorTexto>(*this);
+    escritor->NFSe = &ANFSe;
+    return escritor;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
+    auto leitor = std::make_unique<TLeitorSimples>(*this);
+    leitor->NFSe = &ANFSe;
+    return leitor;
+  }
+};
+
+TEST_F(NotaXml, TheProviderConvertsNotesThroughItsLayout) {
+  componente.Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+  auto layout = TOrvoNFSeXProvider::Criar<TProvedorDeLayout>(&componente);
+  nota.IdentificacaoRps.Numero = "15";
+  std::string xml, alertas;
+  EXPECT_TRUE(layout->GerarXml(nota, xml, alertas));
+  const std::string ambiente = componente.Configuracoes().WebServices().AmbienteCodigo() == 1 ? "P" : "H";
+  EXPECT_EQ(xml, "RPS;15;11222333000181;" + ambiente + "\r\n");
+  EXPECT_NE(alertas.find("Conferir"), std::string::npos);
+
+  // A second conversion starts from a new writer.
+  nota.IdentificacaoRps.Numero = "16";
+  EXPECT_TRUE(layout->GerarXml(nota, xml, alertas));
+  EXPECT_EQ(xml, "RPS;16;11222333000181;" + ambiente + "\r\n");
+
+  TNFSe lida;
+  TtpXML tipo = TtpXML::txmlEspelho;
+  std::string tratado;
+  EXPECT_TRUE(layout->LerXML("<ns2:InfNfse xmlns:ns2=\"urn:n\"><Numero>7</Numero><Obs>a & b</Obs></ns2:InfNfse>",
+                             lida, tipo, tratado));
+  EXPECT_EQ(tipo, TtpXML::txmlNFSe);
+  EXPECT_NE(tratado.find("a &amp; b"), std::string::npos);
+  EXPECT_EQ(lida.IdentificacaoRps.Numero, "7");
+  EXPECT_EQ(lida.Tomador.RazaoSocial, "Tomador Não Identificado");
+
+  TNFSe comNome;
+  layout->LerXML("<Rps><Tomador>Maria</Tomador></Rps>", comNome, tipo, tratado);
+  EXPECT_EQ(tipo, TtpXML::txmlRPS);
+  EXPECT_EQ(comNome.Tomador.RazaoSocial, "Maria");
+
+  // The bases raise through the conversion.
+  EXPECT_EQ(ExceptionMessage([&] { provedor->GerarXml(nota, xml, alertas); }), "TNFSeWClass.GerarXml, não implementado");
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

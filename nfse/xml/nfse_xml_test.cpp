@@ -343,6 +343,21 @@ TEST_F(NotaXml, ANoteIsToldFromAnRpsByItsClosingTags) {
   EXPECT_FALSE(leitor->XmlEhNFSe("<x:InfNfse>1</x:InfNfse>"));
 }
 
+// Another system's DPS: an RPS-side document that parses unchanged after normalisation.
+TEST_F(NotaXml, ADpsOfAnotherSystemIsNoNoteAndParsesAfterNormalisation) {
+  const std::string dps =
+      orvo::testing::ReadFileBytes(SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml");
+  auto leitor = Leitor();
+  EXPECT_FALSE(leitor->XmlEhNFSe(dps));
+  EXPECT_EQ(leitor->NormatizarXml(dps), dps);
+  std::string serie;
+  leitor->Ler(dps, [&](const dfe::TOrvoXmlNode* raiz) {
+    serie = rtl::VarToStr(leitor->ObterConteudo(raiz->Childrens().FindAnyNs("infDPS")->Childrens().FindAnyNs("serie"),
+                                                TOrvoTipoCampo::tcStr));
+  });
+  EXPECT_EQ(serie, "900");
+}
+
 TEST_F(NotaXml, EscapedMarkupInATextStaysText) {
   auto leitor = Leitor();
   std::string discriminacao, nome;

@@ -145,16 +145,24 @@ namespace {
 
 // The first bracketed group of the text: from the first "[" or "{" to its matching closing
 // character (nesting of that kind counted); the whole text when none opens or the group never
-// closes.
-std::string_view PrimeiroGrupo(std::string_view texto) {
+// closes. With `json`, brackets inside JSON strings do not count, so a description holding "]"
+// still gives the whole array.
+std::string_view PrimeiroGrupo(std::string_view texto, bool json = false) {
   const size_t inicio = texto.find_first_of("[{");
   if (inicio == std::string_view::npos) return texto;
   const char abre = texto[inicio];
   const char fecha = abre == '[' ? ']' : '}';
   int nivel = 0;
+  bool emTexto = false;
   for (size_t i = inicio; i < texto.size(); ++i) {
-    if (texto[i] == abre) ++nivel;
-    if (texto[i] == fecha && --nivel == 0) return texto.substr(inicio, i - inicio + 1);
+    if (json && emTexto) {
+      if (texto[i] == '\\') ++i;
+      else if (texto[i] == '"') emTexto = false;
+      continue;
+    }
+    if (json && texto[i] == '"') emTexto = true;
+    else if (texto[i] == abre) ++nivel;
+    else if (texto[i] == fecha && --nivel == 0) return texto.substr(inicio, i - inicio + 1);
   }
   return texto;
 }
@@ -182,13 +190,17 @@ void TNFSeRClass::AdicionarItem(std::string ACodigo, std::string ADescricao, dou
 void TNFSeRClass::ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao) {
   TConfigGeral& geral = Owner().ConfigGeral();
   geral.DetalharServico = false;
-  std::string grupo(PrimeiroGrupo(ADiscriminacao));
+  // A JSON group is taken with its strings' brackets left out of the count (a description may
+  // hold "]"); any other text as it stands.
+  const std::string_view grupoJson = PrimeiroGrupo(ADiscriminacao, true);
+  const bool json = grupoJson.find("\":") != std::string_view::npos;
+  std::string grupo(json ? grupoJson : PrimeiroGrupo(ADiscriminacao));
   for (char c : std::string_view("[]{}")) {
     if (grupo.find(c) == std::string::npos) return;
   }
   geral.DetalharServico = true;
 
-  if (grupo.find("\":") != std::string::npos) {
+  if (json) {
     auto documento = foundation::TOrvoJSONObject::Parse("{\"a\": " + grupo + "}");
     foundation::TOrvoJSONArray* itens = documento->GetAsJSONArray("a");
     auto moeda = [](foundation::TOrvoJSONObject* o, std::string_view nome) {

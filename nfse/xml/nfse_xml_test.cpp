@@ -429,7 +429,7 @@ TEST_F(NotaXml, DescriptionsThatHoldNoItems) {
 }
 
 TEST_F(NotaXml, AJsonDescriptionReadsBackItemForItem) {
-  auto& a = Item("Placa \"A\", 3 mm; {x}", 21);
+  auto& a = Item("Placa \"A\", 3 mm; lote 2] {x}", 21);
   a.ItemListaServico = "07.02", a.Quantidade = 2, a.ValorUnitario = 10.5, a.BaseCalculo = 21, a.Aliquota = 2.5;
   auto& b = Item("Reparo", 40);
   b.ItemListaServico = "14.01", b.Quantidade = 1, b.ValorUnitario = 40, b.BaseCalculo = 40, b.Aliquota = 5;

@@ -1,5 +1,5 @@
-// nfse/nfse_provider.h — the face of an NFS-e provider the component sees: its five parameter
-// sets, its schema folder, its layout versions and its codes of the enumerations (the writers and
+// nfse/nfse_provider.h — the face of an NFS-e provider the component sees: the note conversions,
+// its five parameter sets, its schema folder, its layout versions and its codes of the enumerations (the writers and
 // readers convert through them). A provider is held through std::shared_ptr and lives as long as
 // a holder keeps it.
 #pragma once
@@ -11,9 +11,19 @@
 
 namespace orvo::nfse {
 
+struct TNFSe;
+
 class IOrvoNFSeXProvider {
  public:
   virtual ~IOrvoNFSeXProvider() = default;
+
+  // ---- Note conversions, through the provider's own writer and reader -------------------------
+  // The note in the provider's layout: aXml receives the writer's text (a text layout's content,
+  // else the XML), aAlerts its alerts one a line; the writer's result.
+  virtual bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) = 0;
+  // The note read from the text: ATipo receives what the reader recognised (RPS, NFS-e, mirror),
+  // aXmlTratado the text after the reader's normalisation; the reader's result.
+  virtual bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) = 0;
 
   virtual TConfigGeral& ConfigGeral() = 0;
   virtual TConfigWebServices& ConfigWebServices() = 0;

@@ -12,6 +12,9 @@
 #include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/xml/nfse_xml_writer.h"
+#include "foundation/util_datetime.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/ini_files.h"
 
@@ -182,6 +185,57 @@ void TOrvoNFSeXProvider::LerEnderecosWebservice() {
   if (ws.Homologacao.NameSpace.empty()) ws.LoadNameSpaceHomologacao(ini, p);
   if (ws.Producao.SoapAction.empty()) ws.LoadSoapActionProducao(ini, p);
   if (ws.Homologacao.SoapAction.empty()) ws.LoadSoapActionHomologacao(ini, p);
+}
+
+// ---- Note conversions -----------------------------------------------------------------------
+
+bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) {
+  std::unique_ptr<TNFSeWClass> escritor = InstanciarGravadorXml(aNFSe);
+  const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  const TGeralConfNFSe& geral = conf.Geral();
+  escritor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
+                                                                 : dfe::TOrvoTipoAmbiente::taHomologacao;
+  escritor->CodMunEmit = geral.CodigoMunicipio();
+  escritor->CNPJPrefeitura = geral.CNPJPrefeitura;
+  escritor->CNPJEmitente = geral.Emitente.CNPJ;
+  escritor->Usuario = geral.Emitente.WSUser;
+  escritor->Senha = geral.Emitente.WSSenha;
+  escritor->ChaveAcesso = geral.Emitente.WSChaveAcesso;
+  escritor->ChaveAutoriz = geral.Emitente.WSChaveAutoriz;
+  escritor->FraseSecreta = geral.Emitente.WSFraseSecr;
+  escritor->Provedor = geral.Provedor;
+  escritor->VersaoNFSe = geral.Versao();
+  escritor->IniParams = &geral.PIniParams();
+  escritor->FormatoDiscriminacao = geral.FormatoDiscriminacao;
+  foundation::ObterTimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
+
+  TXmlWriterOptions& opcoes = escritor->Opcoes();
+  opcoes.FormatoAlerta = geral.FormatoAlerta();
+  opcoes.RetirarAcentos = geral.RetirarAcentos;
+  opcoes.RetirarEspacos = geral.RetirarEspacos;
+  opcoes.IdentarXML = geral.IdentarXML;
+  opcoes.QuebraLinha = conf.WebServices().QuebradeLinha;
+
+  const bool resultado = escritor->GerarXml();
+  aXml = escritor->ConteudoTxt();
+  if (aXml.empty()) aXml = escritor->Document().Xml();
+  aAlerts = escritor->ListaDeAlertas.Text();
+  return resultado;
+}
+
+bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) {
+  std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
+  const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  leitor->Arquivo = aXML;
+  leitor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
+                                                               : dfe::TOrvoTipoAmbiente::taHomologacao;
+  leitor->Provedor = conf.Geral().Provedor;
+  leitor->IniParams = &conf.Geral().PIniParams();
+  const bool resultado = leitor->LerXml();
+  ATipo = leitor->tpXML;
+  aXmlTratado = leitor->Arquivo;
+  if (aNFSe.Tomador.RazaoSocial.empty()) aNFSe.Tomador.RazaoSocial = "Tomador Não Identificado";
+  return resultado;
 }
 
 std::string TOrvoNFSeXProvider::GetSchemaPath() {

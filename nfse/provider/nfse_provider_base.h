@@ -27,6 +27,8 @@ namespace orvo::nfse {
 
 class TOrvoNFSeX;
 class TOrvoNFSeXWebservice;
+class TNFSeWClass;
+class TNFSeRClass;
 
 class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
  public:
@@ -71,6 +73,12 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   TNFSeConsultarSeqRpsResponse& ConsultarSeqRpsResponse() const;
   TNFSeObterDANFSEResponse& ObterDANFSEResponse() const;
 
+  // The note conversions through InstanciarGravadorXml / InstanciarLeitorXml, the component's
+  // settings handed to the writer or reader. Reading leaves a note without a taker's name named
+  // "Tomador Não Identificado".
+  bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
+  bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) override;
+
   // ---- Virtual operations, in slot order ------------------------------------------------------
   // The defaults of the five sets, then LerEnderecosWebservice.
   virtual void ConfigurarProvedor();
@@ -86,6 +94,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
                                          const std::string& AIdAttr);
   // The provider's web-service client for an operation kind.
   virtual std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) = 0;
+  // The provider's note writer and reader, bound to the note.
+  virtual std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) = 0;
+  virtual std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) = 0;
   // Validates the request (with ConfigSchemas.Validar): "X001" for a schema "***", "X800" for a
   // refusal.
   virtual void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo);

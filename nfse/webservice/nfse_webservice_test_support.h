@@ -14,6 +14,8 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/xml/nfse_xml_writer.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/loopback_http.h"
@@ -34,6 +36,17 @@ class TProvedorDeTeste : public TOrvoNFSeXProvider {
  public:
   using TOrvoNFSeXProvider::TOrvoNFSeXProvider;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
+  // The bases themselves: a test that converts notes gives its provider a layout of its own.
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
+    auto escritor = TNFSeWClass::Criar<TNFSeWClass>(*this);
+    escritor->NFSe = &ANFSe;
+    return escritor;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
+    auto leitor = std::make_unique<TNFSeRClass>(*this);
+    leitor->NFSe = &ANFSe;
+    return leitor;
+  }
   void AlteraVersao(TVersaoNFSe) override {}
   bool SuportaVersao(TVersaoNFSe) override { return true; }
   void MontarPedidoEmissao(TNFSeEmiteResponse&) override {}

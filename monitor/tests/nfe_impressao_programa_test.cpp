@@ -43,6 +43,21 @@ const char* const kInutilizacao =
     "<nNFIni>1</nNFIni><nNFFin>10</nNFFin><xJust>Numeracao pulada por falha no sistema</xJust>"
     "</infInut></inutNFe>";
 
+// The cancellation of the sample NFC-e (kNFCe), as the tax service returns it.
+const char* const kCancelamentoNFCe =
+    "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+    "<infEvento Id=\"ID1101114120032328508900018565001000001305181782249601\"><cOrgao>41</cOrgao><tpAmb>2</tpAmb>"
+    "<CNPJ>23285089000185</CNPJ><chNFe>41200323285089000185650010000013051817822496</chNFe>"
+    "<dhEvento>2020-03-20T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+    "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+    "<nProt>141200000012345</nProt><xJust>Venda desfeita pelo consumidor</xJust></detEvento></infEvento>"
+    "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>PR-v4</verAplic><cOrgao>41"
+    "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NFC-e</xMotivo>"
+    "<chNFe>41200323285089000185650010000013051817822496</chNFe><tpEvento>110111</tpEvento>"
+    "<nSeqEvento>1</nSeqEvento><dhRegEvento>2020-03-20T10:00:05-03:00</dhRegEvento>"
+    "<nProt>141200000012399</nProt></infEvento></retEvento></procEventoNFe>";
+const std::string kIdCancelamentoNFCe = "1101114120032328508900018565001000001305181782249601";
+
 // The monitor with the printers "Fila1" (the DANFE's) and "Caixa" (the NFC-e receipt's) and
 // three copies of each DANFE; more queues ("Padrao", the default, and "Fila2") exist.
 class ImpressaoPrograma : public ::testing::Test {
@@ -109,10 +124,10 @@ TEST_F(ImpressaoPrograma, PreviewParameterPreviewsOnlyThatPrint) {
   EXPECT_TRUE(impressao.Previews.empty());
 }
 
-// An NFC-e goes to the receipt printer (the second printer) once; the printer, copies,
-// protocol and preview parameters are for the DANFE and are ignored.
-// Known fault: on a freshly started monitor the NFC-e print becomes a preview answered "printed".
-TEST_F(ImpressaoPrograma, DISABLED_DANFeOfAnNFCeGoesToTheSecondPrinter) {
+// An NFC-e goes to the receipt printer (the second printer) once, also on a freshly started
+// monitor; the printer, copies, protocol and preview parameters are for the DANFE and are
+// ignored.
+TEST_F(ImpressaoPrograma, DANFeOfAnNFCeGoesToTheSecondPrinter) {
   Iniciar();
   const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(kNFCe) + ",\"Fila2\",\"5\",\"999\",\"1\")");
   EXPECT_EQ(Texto(r.Answer), "OK: Danfe Impresso com sucesso");
@@ -177,10 +192,10 @@ TEST_F(ImpressaoPrograma, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {
   EXPECT_NE(Texto(r.Log).find("Erro ao criar o arquivo PDF: Erro ao gerar PDF"), std::string::npos) << Texto(r.Log);
 }
 
-// The event's PDF is written under the name answered, in the program's PDF folder.
+// The event's PDF is written under the name answered, in the NF-e DANFE's PDF folder.
 TEST_F(ImpressaoPrograma, EventPDFIsWrittenUnderTheNameAnswered) {
   Iniciar();
-  const std::string pdf = (monitor / "pdf").string() + "/" + kIdEvento + "-procEventoNFe.pdf";
+  const std::string pdf = (monitor / "NFs" / "PDF").string() + "/" + kIdEvento + "-procEventoNFe.pdf";
   const CommandExchange r = Executar("NFE.ImprimirEventoPDF(" + Aspas(kEvento) + "," + Aspas(kNFe) + ")");
   EXPECT_EQ(Texto(r.Answer), "OK: Arquivo criado em: " + pdf);
   EXPECT_TRUE(std::filesystem::exists(pdf)) << Texto(monitor.Log());
@@ -283,29 +298,51 @@ TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
 // ---- Each document on its model's form, whatever ran before -------------------------------------
 
 // What a step of a sequence gives: a job on a queue, or a PDF file in a folder of the program
-// folder, on the A4 form or the 80 mm receipt.
+// folder, on the A4 form or the 80 mm receipt, with a text and a code read from its page.
 struct Passo {
   std::string comando;
-  std::string fila;   // the job's queue; empty: no job but a PDF file
-  std::string pasta;  // the PDF's folder under the program folder; empty: any folder
-  double largura;     // the page width
-  std::string texto;  // a text of the page
+  std::string fila;    // the job's queue; empty: no job but a PDF file
+  std::string pasta;   // the PDF's folder under the program folder
+  double largura;      // the page width
+  std::string texto;   // a text of the page
+  std::string codigo;  // a barcode or QR code of the page ("TYPE:data" as zbarimg reads it)
+  std::string ausente = {};  // a text the page must not show
 };
 struct Sequencia {
   const char* nome;
   std::vector<Passo> passos;
 };
 
-const Passo kImprimirNFe{"NFE.ImprimirDANFe(" + Aspas(kNFe) + ")", "Fila1", "", kA4, "NOTA FISCAL ELETRÔNICA"};
-const Passo kImprimirNFCe{"NFE.ImprimirDANFe(" + Aspas(kNFCe) + ")", "Caixa", "", kBobina80mm, "CONSUMIDOR ELETRÔNICA"};
-const Passo kPdfNFe{"NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")", "", "NFs/PDF", kA4, "NOTA FISCAL ELETRÔNICA"};
-const Passo kPdfNFCe{"NFE.ImprimirDANFePDF(" + Aspas(kNFCe) + ")", "", "", kBobina80mm, "CONSUMIDOR ELETRÔNICA"};
-const Passo kImprimirEvento{"NFE.ImprimirEvento(" + Aspas(kEvento) + ")", "Fila1", "", kA4, "CORREÇÃO"};
-const Passo kPdfEvento{"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ")", "", "pdf", kA4, "CORREÇÃO"};
-const Passo kImprimirInutilizacao{"NFE.ImprimirInutilizacao(\"inut.xml\")", "Fila1", "", kA4, "INUTILIZAÇÃO"};
+const std::string kBarrasNFe = "CODE-128:" + kChaveNFe;
+const std::string kQRCodeNFCe = "QR-Code:http";
+const Passo kImprimirNFe{"NFE.ImprimirDANFe(" + Aspas(kNFe) + ")", "Fila1", "", kA4, "NOTA FISCAL ELETRÔNICA",
+                         kBarrasNFe};
+const Passo kImprimirNFCe{"NFE.ImprimirDANFe(" + Aspas(kNFCe) + ")", "Caixa", "", kBobina80mm, "CONSUMIDOR ELETRÔNICA",
+                          kQRCodeNFCe};
+const Passo kPdfNFe{"NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")", "", "NFs/PDF", kA4, "NOTA FISCAL ELETRÔNICA",
+                    kBarrasNFe};
+const Passo kPdfNFCe{"NFE.ImprimirDANFePDF(" + Aspas(kNFCe) + ")", "", "pdf", kBobina80mm, "CONSUMIDOR ELETRÔNICA",
+                     kQRCodeNFCe};
+// A correction letter: on the A4 event form, never as a cancelled NFC-e, with or without the
+// NF-e file (here another document's, which the letter does not name).
+const Passo kImprimirEvento{"NFE.ImprimirEvento(" + Aspas(kEvento) + ")", "Fila1", "", kA4, "CORREÇÃO", "",
+                            "CANCELADO"};
+const Passo kPdfEvento{"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ")", "", "NFs/PDF", kA4, "CORREÇÃO", "",
+                       "CANCELADO"};
+const Passo kPdfEventoComNFe{"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + "," + Aspas(kNFe) + ")", "", "NFs/PDF", kA4,
+                             "CORREÇÃO", "", "CANCELADO"};
+const Passo kImprimirInutilizacao{"NFE.ImprimirInutilizacao(\"inut.xml\")", "Fila1", "", kA4, "INUTILIZAÇÃO", ""};
+// The cancellation of an NFC-e with its NFC-e: the NFC-e's cancellation receipt; without it,
+// the A4 event form with the justification.
+const Passo kImprimirCancelamentoNFCe{"NFE.ImprimirEvento(\"canc65.xml\")", "Caixa", "", kBobina80mm,
+                                      "DOCUMENTO CANCELADO", kQRCodeNFCe};
+const Passo kPdfCancelamentoNFCe{"NFE.ImprimirEventoPDF(\"canc65.xml\"," + Aspas(kNFCe) + ")", "", "pdf",
+                                 kBobina80mm, "DOCUMENTO CANCELADO", kQRCodeNFCe};
+const Passo kPdfCancelamentoNFCeSemNFCe{"NFE.ImprimirEventoPDF(\"canc65.xml\")", "", "NFs/PDF", kA4,
+                                        "Venda desfeita pelo consumidor", "", "DOCUMENTO CANCELADO"};
 
 // Each sequence on a freshly started monitor: every step must give its document on its form,
-// a print as a job and a PDF as a file.
+// a print as a job and a PDF as a file, never a preview.
 void VerificarSequencias(const std::vector<Sequencia>& sequencias) {
   for (const Sequencia& s : sequencias) {
     SCOPED_TRACE(s.nome);
@@ -315,6 +352,7 @@ void VerificarSequencias(const std::vector<Sequencia>& sequencias) {
     monitor.Set("Geral", "Impressora2", "Caixa");
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     WriteFileBytes(monitor / "inut.xml", kInutilizacao);
+    WriteFileBytes(monitor / "canc65.xml", kCancelamentoNFCe);
     for (const Passo& p : s.passos) {
       SCOPED_TRACE(p.comando);
       const CommandExchange r = monitor.Command(p.comando);
@@ -329,14 +367,20 @@ void VerificarSequencias(const std::vector<Sequencia>& sequencias) {
       } else {
         EXPECT_TRUE(r.Jobs.empty());
         const std::string prefixo = "OK: Arquivo criado em: " + (monitor / p.pasta).string() + "/";
-        if (!p.pasta.empty()) {
-          EXPECT_TRUE(Texto(r.Answer).starts_with(prefixo)) << Texto(r.Answer);
-        }
+        EXPECT_TRUE(Texto(r.Answer).starts_with(prefixo)) << Texto(r.Answer);
         if (!Texto(r.Answer).starts_with("OK: Arquivo criado em: ")) continue;
         pdf = ReadFileBytes(Texto(r.Answer).substr(4 + std::string("Arquivo criado em: ").size()));
       }
       EXPECT_NEAR(LarguraDaPagina(pdf), p.largura, 1);
-      EXPECT_NE(TextoDoPdf(pdf).find(p.texto), std::string::npos) << TextoDoPdf(pdf).substr(0, 400);
+      const std::string texto = TextoDoPdf(pdf);
+      EXPECT_NE(texto.find(p.texto), std::string::npos) << texto.substr(0, 400);
+      if (!p.ausente.empty()) {
+        EXPECT_EQ(texto.find(p.ausente), std::string::npos) << texto.substr(0, 400);
+      }
+      if (!p.codigo.empty()) {
+        const std::string codigos = CodigosDoPdf(pdf);
+        EXPECT_NE(codigos.find(p.codigo), std::string::npos) << codigos;
+      }
     }
     EXPECT_EQ(monitor.Stop(), "");
   }
@@ -352,23 +396,42 @@ TEST(SequenciasDeImpressaoPrograma, EachDocumentOnItsModelsForm) {
   });
 }
 
-// Known faults of the print commands, to be mended: each row names what goes wrong today.
-TEST(SequenciasDeImpressaoPrograma, DISABLED_EachDocumentOnItsModelsFormKnownFaults) {
+// A print stays a print: the NFC-e receipt prints from the start, and no PDF leaves a preview
+// flag behind.
+TEST(SequenciasDeImpressaoPrograma, APrintIsAJob) {
   VerificarSequencias({
-      // A print turned into a preview: the NFC-e receipt keeps its preview default, and a PDF
-      // command leaves the preview flag on.
-      {"fresh monitor, NFC-e print (a preview)", {kImprimirNFCe}},
-      {"NF-e print, NFC-e print (a preview)", {kImprimirNFe, kImprimirNFCe, kImprimirNFe}},
-      {"NF-e PDF, then NF-e print (a preview)", {kPdfNFe, kImprimirNFe}},
-      // The form of the printer attached last, not the document's model.
-      {"fresh monitor, NFC-e PDF (an A4 DANFE)", {kPdfNFCe}},
-      {"NF-e PDF, then NFC-e PDF (an A4 DANFE)", {kPdfNFe, kPdfNFCe}},
-      {"NFC-e PDF, then NF-e print", {kPdfNFCe, kImprimirNFe}},
-      // Events on the NFC-e receipt form, and their PDF failing without the optional NF-e file.
-      {"fresh monitor, NF-e event print (an NFC-e cancellation preview)", {kImprimirEvento}},
-      {"NF-e event PDF without the NF-e file (fails)", {kImprimirNFe, kPdfEvento}},
+      {"fresh monitor, NFC-e print", {kImprimirNFCe}},
+      {"NF-e print, NFC-e print, NF-e print", {kImprimirNFe, kImprimirNFCe, kImprimirNFe}},
+      {"NF-e PDF, then NF-e print", {kPdfNFe, kImprimirNFe}},
+      {"NFC-e PDF, then NFC-e print", {kPdfNFCe, kImprimirNFCe}},
+      {"event PDF, then event print and voided range print",
+       {kPdfEvento, kImprimirEvento, kImprimirInutilizacao, kImprimirNFe}},
+  });
+}
+
+// The form follows the document, not the component a command attached before.
+TEST(SequenciasDeImpressaoPrograma, TheFormFollowsTheDocument) {
+  VerificarSequencias({
+      {"fresh monitor, NFC-e PDF", {kPdfNFCe}},
+      {"NF-e PDF, then NFC-e PDF", {kPdfNFe, kPdfNFCe}},
+      {"NFC-e PDF, then NF-e PDF and print", {kPdfNFCe, kPdfNFe, kImprimirNFe}},
+      {"A4 print, then NFC-e PDF", {kImprimirNFe, kPdfNFCe}},
+      {"NFC-e print, then NF-e PDF", {kImprimirNFCe, kPdfNFe}},
+  });
+}
+
+// Events and voided ranges on their own forms, whatever ran before; the event form needs no
+// NF-e file.
+TEST(SequenciasDeImpressaoPrograma, EventsAndVoidedRangesOnTheirOwnForms) {
+  VerificarSequencias({
+      {"fresh monitor, NF-e event print", {kImprimirEvento}},
+      {"NF-e event PDF without the NF-e file", {kImprimirNFe, kPdfEvento}},
+      {"NF-e event PDF with another NF-e file", {kPdfEventoComNFe}},
       {"event PDF, then NF-e PDF", {kImprimirNFe, kPdfEvento, kPdfNFe}},
-      {"event PDF, then voided range print (refused)", {kImprimirNFe, kPdfEvento, kImprimirInutilizacao}},
+      {"event PDF, then voided range print", {kImprimirNFe, kPdfEvento, kImprimirInutilizacao}},
+      {"NFC-e PDF, then voided range print", {kPdfNFCe, kImprimirInutilizacao}},
+      {"NFC-e cancellation with its NFC-e", {kImprimirNFCe, kImprimirCancelamentoNFCe, kPdfCancelamentoNFCe}},
+      {"NFC-e cancellation without its NFC-e", {kPdfCancelamentoNFCeSemNFCe}},
   });
 }
 

@@ -39,6 +39,16 @@ inline std::string TextoDoPdf(const std::string& pdf) {
   return orvo::testing::RunCommand("pdftotext -layout '" + (dir / "d.pdf").string() + "' -").output;
 }
 
+// The barcodes and QR codes of a PDF's first page, one "TYPE:data" line each, as zbarimg reads
+// them from a 300-dpi picture of the page.
+inline std::string CodigosDoPdf(const std::string& pdf) {
+  orvo::testing::TempDir dir;
+  orvo::testing::WriteFileBytes(dir / "d.pdf", pdf);
+  orvo::testing::RunCommand("pdftoppm -r 300 -f 1 -l 1 -singlefile -png '" + (dir / "d.pdf").string() + "' '" +
+                            (dir / "p").string() + "'");
+  return orvo::testing::RunCommand("zbarimg --quiet '" + (dir / "p.png").string() + "' 2>/dev/null").output;
+}
+
 // The width of a PDF's first page in points (A4: 595; an 80 mm receipt: about 227).
 inline double LarguraDaPagina(const std::string& pdf) {
   orvo::testing::TempDir dir;

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
+#include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
@@ -256,6 +258,70 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   EXPECT_EQ(r.Jobs[0].Queue, "Fila2");
   EXPECT_EQ(r.Jobs[0].Copies, 2);
   EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), kA4, 1);
+}
+
+// An NFC-e sent and printed as authorised leaves the receipt component attached (and its preview
+// setting on it); the print commands after it still give each document its own form: the NF-e's
+// A4 DANFE in its folder and a job on its printer, the NFC-e's receipt as a job, never a preview.
+TEST_F(ImpressaoPrograma, AfterAnNFCeSendEachDocumentStillGetsItsForm) {
+  TaxServiceStandIn sefaz;
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
+                               "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+                               "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote "
+                               "processado</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" +
+                               orvo::nfe::teste::Protocolo(orvo::nfe::teste::DoPedido(r), 100) +
+                               "</retEnviNFe></nfeResultMsg>";
+                      }});
+  const std::string servicos = "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
+                               "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00=" +
+                               sefaz.Url("/NfeAutorizacao") + "\r\n";
+  WriteFileBytes(monitor / "servicos.ini", servicos);
+  monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
+  monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  monitor.Set("WebService", "UF", "SP");
+  monitor.Set("WebService", "Ambiente", "1");
+  monitor.Set("WebService", "Versao", "4.00");
+  monitor.Set("NFCe", "IdToken", "1");
+  monitor.Set("NFCe", "Token", "CSCDETESTE123");
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("Certificado", "CryptLib", "1");
+  monitor.Set("Certificado", "HttpLib", "3");
+  monitor.Set("Certificado", "XmlSignLib", "4");
+  monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
+  monitor.Set("Certificado", "Senha", "1234");
+  Iniciar();
+  WriteFileBytes(monitor / "nfce.ini",
+                 "[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\nSerie=2\r\nNumero=501\r\n"
+                 "indPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\nIE=110042490114\r\n"
+                 "CRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\nCidade=Sao Paulo\r\n"
+                 "CidadeCod=3550308\r\nUF=SP\r\nCEP=01001000\r\n[Produto001]\r\nCodigo=10\r\nEAN=SEM GTIN\r\nDescricao=CAFE 500G\r\n"
+                 "NCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=15\r\nValorTotal=15\r\n"
+                 "[ICMS001]\r\nCSOSN=102\r\n[PIS001]\r\nCST=49\r\n[COFINS001]\r\nCST=49\r\n[Total]\r\n"
+                 "ValorProduto=15\r\nValorNota=15\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\ntpag=01\r\n"
+                 "vPag=15\r\n");
+  const CommandExchange envio = Executar("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1,1)");
+  ASSERT_NE(Texto(envio.Answer).find("CStat=100"), std::string::npos) << Texto(envio.Answer) << Texto(envio.Log);
+  EXPECT_EQ(envio.Previews.size(), 1u) << "the send previews the receipt, as its setting says";
+
+  const CommandExchange pdf = Executar("NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")");
+  const std::string arquivo = (monitor / "NFs" / "PDF").string() + "/" + kChaveNFe + "-nfe.pdf";
+  EXPECT_EQ(Texto(pdf.Answer), "OK: Arquivo criado em: " + arquivo);
+  const std::string bytes = ReadFileBytes(arquivo);
+  EXPECT_NEAR(LarguraDaPagina(bytes), kA4, 1);
+  EXPECT_NE(TextoDoPdf(bytes).find("NOTA FISCAL ELETRÔNICA"), std::string::npos);
+  EXPECT_NE(CodigosDoPdf(bytes).find("CODE-128:" + kChaveNFe), std::string::npos);
+  EXPECT_EQ(CodigosDoPdf(bytes).find("QR-Code"), std::string::npos);
+
+  for (const auto& [documento, fila, largura] :
+       {std::tuple{kNFe, "Fila1", kA4}, std::tuple{kNFCe, "Caixa", kBobina80mm}}) {
+    const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(documento) + ")");
+    EXPECT_EQ(Texto(r.Answer), "OK: Danfe Impresso com sucesso") << documento;
+    EXPECT_TRUE(r.Previews.empty()) << documento;
+    ASSERT_EQ(r.Jobs.size(), 1u) << documento;
+    EXPECT_EQ(r.Jobs[0].Queue, fila);
+    EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), largura, 1) << documento;
+  }
 }
 
 // The XML and the DANFE PDF mailed over STARTTLS with the server checked; the sender is the

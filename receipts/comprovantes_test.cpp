@@ -419,7 +419,7 @@ TEST_F(ComandosComprovantesFixture, SaleContractAndQuoteCommands) {
   EXPECT_TRUE(sink.Jobs.empty());
 }
 
-// The pre-sale order prints twice, each copy with every item; prices and totals only for
+// The pre-sale order prints once, a job of two copies, each with every item; prices and totals only for
 // the stores that asked for them; the title from the file; the tracking barcode always.
 TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
   Iniciar();
@@ -435,8 +435,8 @@ TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
   for (const auto& c : casos) {
     GravarIni("COMPROVANTE.INI", Venda("Rastreio=12345678\r\n", "", c.empresa));
     const std::vector<std::string> copias = Imprimir("CPE.prevenda");
-    ASSERT_EQ(copias.size(), 2u) << c.empresa;
-    EXPECT_EQ(copias[0], copias[1]) << c.empresa;
+    ASSERT_EQ(copias.size(), 1u) << c.empresa;
+    EXPECT_EQ(sink.Jobs[0].Copies, 2) << c.empresa;
     const std::string& texto = copias[0];
     for (const char* parte : {c.titulo, "Controle 4567 05/03/2024 14:07", "Ana", "João da Silva (77)"})
       EXPECT_TRUE(Tem(texto, parte)) << parte << "\n" << texto;

@@ -4,10 +4,12 @@
 // samples and, for a cancelled document, the tax-service stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "monitor/core/controles_configuracao.h"
@@ -321,6 +323,43 @@ TEST_F(ImpressaoPrograma, AfterAnNFCeSendEachDocumentStillGetsItsForm) {
     ASSERT_EQ(r.Jobs.size(), 1u) << documento;
     EXPECT_EQ(r.Jobs[0].Queue, fila);
     EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), largura, 1) << documento;
+  }
+}
+
+// The leftmost and topmost edges of the words of a PDF's first page, in points.
+std::pair<double, double> CantoDoTexto(const std::string& pdf) {
+  orvo::testing::TempDir dir;
+  WriteFileBytes(dir / "d.pdf", pdf);
+  const std::string caixas =
+      orvo::testing::RunCommand("pdftotext -bbox -f 1 -l 1 '" + (dir / "d.pdf").string() + "' -").output;
+  double x = 1e9, y = 1e9;
+  const std::regex palavra(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)")re");
+  for (auto p = std::sregex_iterator(caixas.begin(), caixas.end(), palavra); p != std::sregex_iterator(); ++p) {
+    x = std::min(x, std::stod((*p)[1]));
+    y = std::min(y, std::stod((*p)[2]));
+  }
+  return {x, y};
+}
+
+// The settings keep the margins in centimetres: at their defaults ("0,6" left, "0,8" top) the
+// DANFE keeps 6 mm and 8 mm clear and its key barcode reads; "1,5" moves the text 15 mm in.
+TEST(MargensPrograma, TheSettingsMarginsAreCentimetres) {
+  constexpr double kPontosPorMilimetro = 72 / 25.4;
+  for (const auto& [esquerda, milimetros] : {std::pair{"", 6.0}, std::pair{"1,5", 15.0}}) {
+    MonitorProgram monitor;
+    if (*esquerda != '\0') monitor.Set("DANFE", "MargemEsq", esquerda);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const CommandExchange r = monitor.Command("NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")");
+    ASSERT_TRUE(Texto(r.Answer).starts_with("OK: Arquivo criado em: ")) << Texto(r.Answer);
+    const std::string pdf = ReadFileBytes(Texto(r.Answer).substr(std::string("OK: Arquivo criado em: ").size()));
+    const auto [x, y] = CantoDoTexto(pdf);
+    EXPECT_GE(x, milimetros * kPontosPorMilimetro - 0.1) << esquerda;
+    EXPECT_LT(x, (milimetros + 4) * kPontosPorMilimetro) << esquerda;
+    EXPECT_GE(y, 8 * kPontosPorMilimetro - 0.1) << esquerda;
+    if (*esquerda == '\0') {
+      EXPECT_NE(CodigosDoPdf(pdf).find("CODE-128:" + kChaveNFe), std::string::npos);
+    }
+    EXPECT_EQ(monitor.Stop(), "");
   }
 }
 

@@ -308,6 +308,15 @@ void CriarTotais(Band& b, const std::string& s, double w, double passo) {
   b.Height = y + 5;
 }
 
+// The tracking code as its Interleaved 2 of 5 barcode carries it: the symbology encodes digit
+// pairs, so an odd count of digits gets a leading zero (the number it stands for is the same).
+// Any other text is kept, and draws no barcode.
+std::string CodigoDeRastreio(const std::string& rastreio) {
+  const bool digitos =
+      !rastreio.empty() && std::all_of(rastreio.begin(), rastreio.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digitos && rastreio.size() % 2 == 1 ? "0" + rastreio : rastreio;
+}
+
 void PreencherTotais(const Band& b, const std::string& s, const TArquivoComprovante& ini) {
   L(b, "cpSubTotal" + s).Caption = ini.LerNumeroFormatado("compra", "SubTotal");
   L(b, "cpDesconto" + s).Caption = ini.LerNumeroFormatado("compra", "Desconto");
@@ -316,7 +325,8 @@ void PreencherTotais(const Band& b, const std::string& s, const TArquivoComprova
                                              {"cpPago", "compra", "Pago", "0,00"},
                                              {"cpTroco", "compra", "Troco", "0,00"}};
   Preencher(b, s, kComoEscritos, ini);
-  dynamic_cast<report::Barcode&>(*b.Find("bcRastreio" + s)).Caption = ini.LerTexto("compra", "Rastreio");
+  dynamic_cast<report::Barcode&>(*b.Find("bcRastreio" + s)).Caption =
+      CodigoDeRastreio(ini.LerTexto("compra", "Rastreio"));
 }
 
 // Four observation lines in a frame, and the exchange-rights note under them (hidden).
@@ -678,7 +688,8 @@ void TfrmComprovantes::MontarModeloB() {
   resumo.BeforePrint = [this](Band& b, bool&) {
     const auto ini = Comprovante();
     L(b, "cpTotalPedido").Caption = ini->LerTexto("compra", "Total", "0,00");
-    dynamic_cast<report::Barcode&>(*b.Find("bcRastreioB")).Caption = ini->LerTexto("compra", "Rastreio");
+    dynamic_cast<report::Barcode&>(*b.Find("bcRastreioB")).Caption =
+        CodigoDeRastreio(ini->LerTexto("compra", "Rastreio"));
   };
 }
 

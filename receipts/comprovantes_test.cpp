@@ -461,6 +461,17 @@ TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
         << c.empresa;
     sink.Jobs.clear();
   }
+  // A tracking code of an odd count of digits: the barcode carries it with a leading zero, as
+  // the symbology's digit pairs require, and the digits print under it.
+  GravarIni("COMPROVANTE.INI", Venda("Rastreio=1234567\r\n"));
+  ASSERT_EQ(Imprimir("CPE.prevenda").size(), 1u);
+  TempDir pdf;
+  WriteFileBytes(pdf / "p.pdf", sink.Jobs[0].Pdf);
+  report::testing::RunCommand("pdftoppm -r 300 -x 0 -y 0 -W 1000 -H 2500 -png '" + (pdf / "p.pdf").string() + "' '" +
+                              (pdf / "p").string() + "'");
+  EXPECT_EQ(report::testing::RunCommand("zbarimg --quiet '" + (pdf / "p-1.png").string() + "' 2>/dev/null").output,
+            "I2/5:01234567\n");
+  EXPECT_TRUE(Tem(TextoDoTrabalho(0), "01234567")) << TextoDoTrabalho(0);
 }
 
 // The fuel-station sale: customer block, items without codes, the reformatted total, the

@@ -410,7 +410,9 @@ TfrmComprovantes::TfrmComprovantes(TAmbienteComprovante ambiente)
   Papel(Modelo40ColA, "Modelo40ColA", 1500, true, 5, 3, 2, 5);
   Papel(Modelo40ColM, "Modelo40ColM", 1500, true, 4, 5, 8, 5);
   Papel(Modelo40ColR, "Modelo40ColR", 1500, true, 4, 5, 8, 5);
-  Papel(Modelo40ColB, "Modelo40ColB", 900, false, 4, 5, 8, 5);
+  // The pre-sale too ends where its content ends: a fixed 900 mm page would feed most of a metre
+  // of blank roll after every order.
+  Papel(Modelo40ColB, "Modelo40ColB", 900, true, 4, 5, 8, 5);
   Papel(Modelo40ColGas, "Modelo40ColGas", 900, false, 3, 3, 5, 5);
   Papel(Modelo20Col, "Modelo20Col", 1500, true, 1, 2, 1, 2);
   MontarModeloA();

@@ -114,6 +114,19 @@ TEST_F(ComprovantesPrograma, PreSalePrintsOnce) {
   EXPECT_EQ(venda.Jobs[0].Copies, 1);
 }
 
+// The pre-sale ends where its content ends, as the sale receipt does, instead of feeding a
+// 900 mm page.
+TEST_F(ComprovantesPrograma, PreSaleIsAsLongAsItsContent) {
+  Iniciar();
+  constexpr double kPontosPorMilimetro = 72 / 25.4;
+  for (const char* metodo : {"prevenda", "venda"}) {
+    const CommandExchange r = Executar(std::string("CPE.") + metodo);
+    ASSERT_EQ(r.Jobs.size(), 1u) << metodo;
+    EXPECT_LT(TamanhoDaPagina(r.Jobs[0].Pdf).second, 300 * kPontosPorMilimetro) << metodo;
+    EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("Camisa"), std::string::npos) << metodo;
+  }
+}
+
 // The gift voucher's value takes the decimal comma and no thousands points.
 TEST_F(ComprovantesPrograma, GiftVoucherPrintedOrRefused) {
   Iniciar();

@@ -78,6 +78,20 @@ class ImpressaoPrograma : public ::testing::Test {
     }
   }
   void Iniciar() { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
+  // The tax-service stand-in's addresses (a service list in the program folder), its CA, the
+  // homologation environment and the test company's certificate.
+  void ComServicos(const std::string& servicos) {
+    WriteFileBytes(monitor / "servicos.ini", servicos);
+    monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
+    monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+    monitor.Set("WebService", "Ambiente", "1");
+    monitor.Set("WebService", "Versao", "4.00");
+    monitor.Set("Certificado", "CryptLib", "1");
+    monitor.Set("Certificado", "HttpLib", "3");
+    monitor.Set("Certificado", "XmlSignLib", "4");
+    monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
+    monitor.Set("Certificado", "Senha", "1234");
+  }
   // One command through the program, its problems failing the test.
   CommandExchange Executar(const std::string& comando) { return monitor.Command(comando); }
 
@@ -239,16 +253,7 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   std::string servicos;
   for (const char* secao : {"NFe_RS_H", "NFe_RS_P", "NFe_SP_H", "NFe_SP_P"})
     servicos += std::string("[") + secao + "]\r\nNfeConsultaProtocolo_4.00=" + sefaz.Url("/NfeConsultaProtocolo") + "\r\n";
-  WriteFileBytes(monitor / "servicos.ini", servicos);
-  monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
-  monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
-  monitor.Set("WebService", "Ambiente", "1");
-  monitor.Set("WebService", "Versao", "4.00");
-  monitor.Set("Certificado", "CryptLib", "1");
-  monitor.Set("Certificado", "HttpLib", "3");
-  monitor.Set("Certificado", "XmlSignLib", "4");
-  monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
-  monitor.Set("Certificado", "Senha", "1234");
+  ComServicos(servicos);
   Iniciar();
 
   const CommandExchange r = Executar("NFE.ImprimirCancelamento(" + Aspas(kNFe) + ",\"Fila2\",\"2\")");
@@ -278,20 +283,11 @@ TEST_F(ImpressaoPrograma, AfterAnNFCeSendEachDocumentStillGetsItsForm) {
   const std::string servicos = "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
                                "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00=" +
                                sefaz.Url("/NfeAutorizacao") + "\r\n";
-  WriteFileBytes(monitor / "servicos.ini", servicos);
-  monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
-  monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  ComServicos(servicos);
   monitor.Set("WebService", "UF", "SP");
-  monitor.Set("WebService", "Ambiente", "1");
-  monitor.Set("WebService", "Versao", "4.00");
   monitor.Set("NFCe", "IdToken", "1");
   monitor.Set("NFCe", "Token", "CSCDETESTE123");
   monitor.Set("DANFE", "MostraPreview", "1");
-  monitor.Set("Certificado", "CryptLib", "1");
-  monitor.Set("Certificado", "HttpLib", "3");
-  monitor.Set("Certificado", "XmlSignLib", "4");
-  monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
-  monitor.Set("Certificado", "Senha", "1234");
   Iniciar();
   WriteFileBytes(monitor / "nfce.ini",
                  "[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\nSerie=2\r\nNumero=501\r\n"

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "mdfe/mdfe_test_support.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/mdfe/ini_mdfe_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/code_pages.h"
@@ -198,47 +198,8 @@ TEST_F(IniMDFeTest, RoadDataOnlyWithARegistryNumber) {
   EXPECT_EQ(com.rodo.veicTracao.condutor.Count(), 1);
 }
 
-// A 44-digit access key: the 43 digits and their check digit.
-std::string Chave(const std::string& digitos) {
-  int dv = 0;
-  EXPECT_TRUE(orvo::dfe::CalcularDigitoChaveAcesso(digitos, dv));
-  return digitos + std::to_string(dv);
-}
-
-// A whole road manifest of the test company as the point-of-sale program writes it.
-std::string IniCompleto() {
-  return "[ide]\r\ncUF=41\r\nserie=1\r\nnMDF=4321\r\ncMDF=12345678\r\nUFIni=PR\r\nUFFim=SP\r\n"
-         "dhIniViagem=10/12/2025\r\n"
-         "[CARR001]\r\ncMunCarrega=4106902\r\nxMunCarrega=CURITIBA\r\n"
-         "[PERC001]\r\nUFPer=SC\r\n"
-         "[emit]\r\nCNPJ=" +
-         std::string(mdfe::teste::kCNPJEmpresa) +
-         "\r\nIE=9012345678\r\nxNome=EMPRESA DE TESTE\r\nxFant=TESTE\r\nxLgr=RUA UM\r\nnro=100\r\n"
-         "xBairro=CENTRO\r\ncMun=4106902\r\nxMun=CURITIBA\r\nCEP=80000000\r\nUF=PR\r\nfone=4133334444\r\n"
-         "[Rodo]\r\nRNTRC=12345678\r\ncodAgPorto=AG1\r\n"
-         "[veicTracao]\r\ncInt=1\r\nplaca=ABC1D23\r\nRENAVAM=12345678901\r\ntara=9000\r\ncapKG=30000\r\ncapM3=90\r\n"
-         "tpRod=03\r\ntpCar=02\r\nUF=PR\r\n"
-         "[moto001]\r\nxNome=JOAO DA SILVA\r\nCPF=12345678909\r\n"
-         "[reboque01]\r\ncInt=2\r\nplaca=XYZ9E87\r\nRENAVAM=10987654321\r\ntara=7000\r\ncapKG=25000\r\ncapM3=80\r\n"
-         "CNPJCPF=11222333000181\r\nRNRTC=87654321\r\nxNome=DONO DO REBOQUE\r\nIE=1234567890\r\nUFProp=PR\r\n"
-         "tpProp=0\r\ntpCar=02\r\nUF=PR\r\n"
-         "[valePed001]\r\nCNPJForn=11222333000181\r\nCNPJPg=" +
-         std::string(mdfe::teste::kCNPJEmpresa) +
-         "\r\nnCompra=123456\r\n"
-         "[DESC001]\r\ncMunDescarga=3550308\r\nxMunDescarga=SAO PAULO\r\n"
-         "[infCTe001001]\r\nchCTe=" + Chave("4125121122233300018157001000000001100000001") + "\r\n"
-         "[infNFe001001]\r\nchNFe=" + Chave("4125121122233300018155001000000001100000001") + "\r\n"
-         "[DESC002]\r\ncMunDescarga=3509502\r\nxMunDescarga=CAMPINAS\r\n"
-         "[infCTe002001]\r\nchCTe=" + Chave("4125121122233300018157001000000002100000002") + "\r\n"
-         "[infCTe002002]\r\nchCTe=" + Chave("4125121122233300018157001000000003100000003") + "\r\n"
-         "[tot]\r\nqCTe=3\r\nqNFe=1\r\nvCarga=15000,50\r\ncUnid=01\r\nqCarga=1200,5\r\n"
-         "[lacres001]\r\nnLacre=L-001\r\n[lacres002]\r\nnLacre=L-002\r\n"
-         "[autXML01]\r\nCNPJCPF=11222333000181\r\n"
-         "[infAdic]\r\ninfCpl=CARGA FRAGIL\r\ninfAdFisco=NADA\r\n";
-}
-
 TEST_F(IniMDFeTest, AWholeFormIsGeneratedSignedAndValid) {
-  TMDFe& m = Ler(IniCompleto());
+  TMDFe& m = Ler(teste::IniCompleto());
   EXPECT_EQ(m.rodo.infANTT.valePed.disp.Count(), 1);
   EXPECT_EQ(m.rodo.veicReboque.Items(0)->prop.RNTRC, "87654321");
   // Read, though a carrier's manifest carries no NF-e of its own.
@@ -343,7 +304,7 @@ TEST_F(IniMDFeTest, WritesTheKeysItCoversWithoutBlankLines) {
 }
 
 TEST_F(IniMDFeTest, ReadBackLosesWhatTheFormDoesNotCarryBothWays) {
-  TMDFe& m = Ler(IniCompleto());
+  TMDFe& m = Ler(teste::IniCompleto());
   m.tot.qCT = 2;
   m.tot.qNF = 4;
   mdfe.Manifestos().GerarMDFe();

@@ -53,9 +53,48 @@ struct Protocolo {
   std::string nProt, digVal;
 };
 
+// The authority's version (twice, as every MDFE answer carries it), environment, status and
+// reason of a service's reply.
+template <class Servico>
+TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, const std::string& motivo) {
+  return resposta.Campo("Versao", s.verAplic)
+      .Campo("TpAmb", Ambiente(s.TpAmb))
+      .Campo("VerAplic", s.verAplic)
+      .Campo("CStat", s.cStat)
+      .Campo("XMotivo", motivo);
+}
+
 template <class Origem>
 Protocolo ProtocoloDe(const Origem& p) {
   return {p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chDFe, p.dhRecbto, p.nProt, p.digVal};
+}
+
+// A protocol's section: the protocol's version, environment, status and reason, the reply's
+// state, then the key, time, protocol number and digest.
+void SecaoProtocolo(TRespostaSecoes& resposta, const std::string& nome, const Protocolo& p, int32_t cUF) {
+  resposta.Secao(nome)
+      .Campo("Versao", p.verAplic)
+      .Campo("TpAmb", Ambiente(p.tpAmb))
+      .Campo("VerAplic", p.verAplic)
+      .Campo("CStat", p.cStat)
+      .Campo("XMotivo", p.xMotivo)
+      .Campo("CUF", cUF)
+      .Campo("chDFe", p.chDFe)
+      .Campo("DhRecbto", DataHora(p.dhRecbto))
+      .Campo("NProt", p.nProt)
+      .Campo("DigVal", p.digVal);
+}
+
+// The "[RETORNO]" section of a receipt reply (the polling after a send, the receipt query).
+TRespostaSecoes& SecaoRetorno(TRespostaSecoes& resposta, const TMDFeConsultaRecibo& s, const std::string& nRec) {
+  return resposta.Secao("RETORNO")
+      .Campo("Versao", s.verAplic)
+      .Campo("TpAmb", Ambiente(s.TpAmb))
+      .Campo("VerAplic", s.verAplic)
+      .Campo("NRec", nRec)
+      .Campo("CStat", s.cStat)
+      .Campo("XMotivo", s.xMotivo)
+      .Campo("CUF", s.cUF);
 }
 
 class ComandoMDFe {
@@ -168,13 +207,8 @@ void ComandoMDFe::Consultar() {
   }
   try {
     consulta.Executar();
-    Responder(TRespostaSecoes(consulta.Msg())
-                  .Secao("CONSULTA")
-                  .Campo("Versao", consulta.verAplic)
-                  .Campo("TpAmb", Ambiente(consulta.TpAmb))
-                  .Campo("VerAplic", consulta.verAplic)
-                  .Campo("CStat", consulta.cStat)
-                  .Campo("XMotivo", consulta.XMotivo())
+    TRespostaSecoes resposta(consulta.Msg());
+    Responder(Situacao(resposta.Secao("CONSULTA"), consulta, consulta.XMotivo())
                   .Campo("CUF", consulta.cUF)
                   .Campo("ChMDFe", consulta.MDFeChave())
                   .Campo("DhRecbto", DataHora(consulta.DhRecbto()))
@@ -202,12 +236,7 @@ void ComandoMDFe::EnviarArquivo() {
   envio.Sincrono = true;
   envio.Executar();
   TRespostaSecoes resposta(envio.Msg());
-  resposta.Secao("ENVIO")
-      .Campo("Versao", envio.verAplic)
-      .Campo("TpAmb", Ambiente(envio.TpAmb))
-      .Campo("VerAplic", envio.verAplic)
-      .Campo("CStat", envio.cStat)
-      .Campo("XMotivo", envio.xMotivo)
+  Situacao(resposta.Secao("ENVIO"), envio, envio.xMotivo)
       .Campo("CUF", envio.cUF)
       .Campo("NRec", envio.Recibo())
       .Campo("DhRecbto", DataHora(envio.dhRecbto))
@@ -233,31 +262,11 @@ void ComandoMDFe::EnviarArquivo() {
     cUF = retorno.MDFeRetorno().cUF;
     for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDe(*p));
   }
-  resposta.Texto(retorno.Msg())
-      .Secao("RETORNO")
-      .Campo("Versao", retorno.verAplic)
-      .Campo("TpAmb", Ambiente(retorno.TpAmb))
-      .Campo("VerAplic", retorno.verAplic)
-      .Campo("NRec", nRec)
-      .Campo("CStat", retorno.cStat)
-      .Campo("XMotivo", retorno.xMotivo)
-      .Campo("CUF", retorno.cUF);
+  SecaoRetorno(resposta.Texto(retorno.Msg()), retorno, nRec);
   for (size_t i = 0; i < protocolos.size(); ++i) {
     const Protocolo& p = protocolos[i];
     TManifesto* m = ManifestoDaChave(lista, p.chDFe);
-    if (m != nullptr) {
-      resposta.Secao("MDFe" + orvo::rtl::Trim(std::to_string(m->MDFe().Ide.nMDF)))
-          .Campo("Versao", p.verAplic)
-          .Campo("TpAmb", Ambiente(p.tpAmb))
-          .Campo("VerAplic", p.verAplic)
-          .Campo("CStat", p.cStat)
-          .Campo("XMotivo", p.xMotivo)
-          .Campo("CUF", cUF)
-          .Campo("chDFe", p.chDFe)
-          .Campo("DhRecbto", DataHora(p.dhRecbto))
-          .Campo("NProt", p.nProt)
-          .Campo("DigVal", p.digVal);
-    }
+    if (m != nullptr) SecaoProtocolo(resposta, "MDFe" + std::to_string(m->MDFe().Ide.nMDF), p, cUF);
     AjustarImpressora(P(4).empty() ? monitor.Controles.cbxImpressora : P(4));
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(3) == "1")
       lista.Imprimir();
@@ -272,31 +281,15 @@ void ComandoMDFe::Recibo() {
   auto& protocolos = recibo.MDFeRetorno().ProtDFe();
   const orvo::dfe::TProtDFeCollectionItem* primeiro = protocolos.Count() > 0 ? protocolos.Items(0) : nullptr;
   TRespostaSecoes resposta(recibo.Msg());
-  resposta.Secao("RETORNO")
-      .Campo("Versao", recibo.verAplic)
-      .Campo("TpAmb", Ambiente(recibo.TpAmb))
-      .Campo("VerAplic", recibo.verAplic)
-      .Campo("NRec", recibo.Recibo())
-      .Campo("CStat", recibo.cStat)
-      .Campo("XMotivo", recibo.xMotivo)
-      .Campo("CUF", recibo.cUF)
+  SecaoRetorno(resposta, recibo, recibo.Recibo())
       .Campo("chDFe", primeiro ? primeiro->chDFe : "")
       .Campo("NProt", primeiro ? primeiro->nProt : "")
       .Campo("MotivoMDFe", primeiro ? primeiro->xMotivo : "");
   for (const auto* p : protocolos) {
     // Named by the MDF-e number in the key (its characters 26 to 34).
     const std::string numero = p->chDFe.size() >= 25 ? p->chDFe.substr(25, 9) : std::string();
-    resposta.Secao("MDFe" + std::to_string(orvo::rtl::StrToInt(numero)))
-        .Campo("Versao", p->verAplic)
-        .Campo("TpAmb", Ambiente(p->tpAmb))
-        .Campo("VerAplic", p->verAplic)
-        .Campo("CStat", p->cStat)
-        .Campo("XMotivo", p->xMotivo)
-        .Campo("CUF", recibo.MDFeRetorno().cUF)
-        .Campo("chDFe", p->chDFe)
-        .Campo("DhRecbto", DataHora(p->dhRecbto))
-        .Campo("NProt", p->nProt)
-        .Campo("DigVal", p->digVal);
+    SecaoProtocolo(resposta, "MDFe" + std::to_string(orvo::rtl::StrToInt(numero)), ProtocoloDe(*p),
+                   recibo.MDFeRetorno().cUF);
   }
   if (Conf().Geral().Salvar) resposta.CampoFinal("Arquivo", PastaSalvar() + P(0) + "-pro-rec.xml");
   Responder(resposta.Fim());
@@ -346,13 +339,8 @@ void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::st
   const std::string chave = orvo::rtl::Trim(proc.chDFe);
   // The file the MDF-e was saved under ("-mdfe.xml").
   const std::string arquivo = PastaSalvar() + d.NumID() + "-mdfe.xml";
-  Responder(TRespostaSecoes(envio.Msg())
-                .Secao("ENVIO")
-                .Campo("Versao", envio.verAplic)
-                .Campo("TpAmb", Ambiente(envio.TpAmb))
-                .Campo("VerAplic", envio.verAplic)
-                .Campo("CStat", envio.cStat)
-                .Campo("XMotivo", envio.xMotivo)
+  TRespostaSecoes resposta(envio.Msg());
+  Responder(Situacao(resposta.Secao("ENVIO"), envio, envio.xMotivo)
                 .Campo("CUF", envio.cUF)
                 .Campo("DhRecbto", DataHora(envio.dhRecbto))
                 .Campo("TMed", envio.TMed)

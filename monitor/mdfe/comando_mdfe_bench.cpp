@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "mdfe/config/mdfe_configuracoes.h"
+#include "foundation/compress.h"
+#include "foundation/util_bytes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/mdfe/comando_mdfe.h"
@@ -46,7 +48,7 @@ void CriarEnviarMDFe(benchmark::State& state) {
                         std::string dados = r.body;
                         const std::string zip = Trecho(dados, "<mdfeDadosMsg[^>]*>([A-Za-z0-9+/=\\s]+)</mdfeDadosMsg>");
                         if (!zip.empty())
-                          dados = orvo::testing::RunCommand("printf '%s' '" + zip + "' | base64 -d | gunzip").output;
+                          dados = orvo::foundation::DescomprimirTexto(orvo::foundation::DecodeBase64(zip));
                         return "<mdfeRecepcaoResult xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoSinc\">"
                                "<retMDFe " + ns + " versao=\"3.00\"><tpAmb>2</tpAmb><cUF>41</cUF><verAplic>RS20250301"
                                "</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo><protMDFe "

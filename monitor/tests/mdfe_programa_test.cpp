@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 
+#include "foundation/compress.h"
+#include "foundation/util_bytes.h"
 #include "monitor/mdfe/ini_mdfe_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/tax_service.h"
@@ -50,7 +52,7 @@ std::string ProtMDFe(const std::string& chave, const std::string& digest, const 
 std::string DadosDoEnvio(const RecordedRequest& r) {
   const std::string zip = Trecho(r.body, "<mdfeDadosMsg[^>]*>([A-Za-z0-9+/=\\s]+)</mdfeDadosMsg>");
   if (zip.empty()) return r.body;
-  return orvo::testing::RunCommand("printf '%s' '" + zip + "' | base64 -d | gunzip").output;
+  return orvo::foundation::DescomprimirTexto(orvo::foundation::DecodeBase64(zip));
 }
 
 class MDFePrograma : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "mdfe/config/mdfe_configuracoes.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
+#include "monitor/core/ida_e_volta_bench.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/mdfe/comando_mdfe.h"
@@ -81,32 +82,18 @@ void CriarEnviarMDFe(benchmark::State& state) {
   conf.WebServices().SetTimeOut(120000);
   std::thread executor([&loop] { loop.Run(); });
 
-  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
-  std::vector<double> tempos;
-  int numero = 1;
-  for (auto _ : state) {
-    std::ofstream(dir / "mdfe.ini") << teste::IniCompleto(numero++);
-    std::ofstream(parte) << "MDFE.CriarEnviarMDFe(\"" << (dir / "mdfe.ini").string() << "\",1)";
-    const auto inicio = std::chrono::steady_clock::now();
-    fs::rename(parte, comando);
-    while (!fs::exists(resposta)) std::this_thread::yield();
-    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
-    state.SetIterationTime(passou.count());
-    tempos.push_back(passou.count() * 1000.0);
-    std::ifstream arquivo(resposta);
-    const std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-    if (texto.find("NProt=941250000000001") == std::string::npos) state.SkipWithError(texto.c_str());
-    fs::remove(resposta);
-  }
+  bench::MedirIdaEVolta(
+      state, dir,
+      [&dir](int i) {
+        std::ofstream(dir / "mdfe.ini") << teste::IniCompleto(i + 1);
+        return "MDFE.CriarEnviarMDFe(\"" + (dir / "mdfe.ini").string() + "\",1)";
+      },
+      [](const std::string& texto) {
+        return texto.find("NProt=941250000000001") == std::string::npos ? texto : std::string();
+      });
   loop.Terminate();
   executor.join();
   fs::remove_all(dir);
-
-  std::sort(tempos.begin(), tempos.end());
-  if (!tempos.empty()) {
-    state.counters["mediana_ms"] = tempos[tempos.size() / 2];
-    state.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
-  }
 }
 
 BENCHMARK(CriarEnviarMDFe)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

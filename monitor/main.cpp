@@ -22,6 +22,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/report/print_record.h"
@@ -72,8 +73,9 @@ int main() {
 
     // The command handlers, one call each: the NFE object's commands (and the general commands
     // of the monitor) with the NF-e component, its DANFE and NFC-e receipt forms and the monthly
-    // archive; the store receipts (CPE).
+    // archive; the MDF-e commands (MDFE) with the MDF-e component; the store receipts (CPE).
     RegistrarManipuladorNFe(monitor);
+    RegistrarComandoMDFe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
 
     // Test facilities, off in the program as shipped. The print record: with

@@ -64,6 +64,8 @@ LAYERS = {
     "monitor/core": ["dfe"],
     # the command handlers, one folder each: the shell's core and their own family only
     "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
+    # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
+    "monitor/mdfe": ["monitor/core", "mdfe", "legacy_readers"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
     # the local web console: the shell's pages over the web page server

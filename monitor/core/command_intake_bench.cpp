@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/core/ida_e_volta_bench.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 
@@ -37,27 +38,11 @@ void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
   monitor.IniciarMonitoramento();
   std::thread executor([&loop] { loop.Run(); });
 
-  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
-  std::vector<double> tempos;
-  for (auto _ : state) {
-    std::ofstream(parte) << "NFE.Ativo";
-    const auto inicio = std::chrono::steady_clock::now();
-    fs::rename(parte, comando);
-    while (!fs::exists(resposta)) std::this_thread::yield();
-    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
-    state.SetIterationTime(passou.count());
-    tempos.push_back(passou.count() * 1000.0);
-    fs::remove(resposta);
-  }
+  bench::MedirIdaEVolta(
+      state, dir, [](int) { return std::string("NFE.Ativo"); }, [](const std::string&) { return std::string(); });
   loop.Terminate();
   executor.join();
   fs::remove_all(dir);
-
-  std::sort(tempos.begin(), tempos.end());
-  if (!tempos.empty()) {
-    state.counters["mediana_ms"] = tempos[tempos.size() / 2];
-    state.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
-  }
 }
 
 BENCHMARK_CAPTURE(RespostaDeUmComando, intervalo_padrao, false)->UseManualTime()->Iterations(100)

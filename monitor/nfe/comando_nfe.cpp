@@ -119,11 +119,7 @@ std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMo
 }
 
 void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TConfiguracoesNFe& conf = ParteNFe(monitor).ConfiguracoesNFe();
-  if (conf.Geral().Salvar) return;
-  const std::string pasta = PastaDoPrograma() + "Logs";
-  fs::create_directories(pasta);
-  conf.Arquivos().SetPathSalvar(pasta);
+  UsarPastaLogsSeNaoSalva(ParteNFe(monitor).ConfiguracoesNFe());
 }
 
 }  // namespace orvo::monitor

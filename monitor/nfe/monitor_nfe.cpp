@@ -96,7 +96,7 @@ void TMonitorNFe::ConfiguraDANFe() {
 void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {
   TControlesConfiguracao& controles = FMonitor.Controles;
   switch (etapa) {
-    case TEtapaConfiguracao::Geral: AplicarGeralNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Geral: AplicarGeralDFe(controles, ConfiguracoesNFe()); break;
     case TEtapaConfiguracao::WebService: AplicarWebServiceNFe(controles, ConfiguracoesNFe()); break;
     case TEtapaConfiguracao::Logos: {
       auto& danfe = *OrvoNFeDANFeRL1;
@@ -111,7 +111,7 @@ void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl:
     case TEtapaConfiguracao::Arquivos:
       AplicarArquivosNFe(ConfiguracoesNFe(), TfrmOrvoNfeMonitor::PastaDocumentos());
       break;
-    case TEtapaConfiguracao::Certificado: AplicarCertificadoNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Certificado: AplicarCertificadoDFe(controles, ConfiguracoesNFe()); break;
     case TEtapaConfiguracao::Schemas: AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma()); break;
     case TEtapaConfiguracao::Impressoras:
       OrvoNFeDANFeRL1->SetPathPDF(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
@@ -154,7 +154,7 @@ void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
 }
 
 void TMonitorNFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
-  AplicarBibliotecaNFe(FMonitor.Controles, ConfiguracoesNFe(), escolha);
+  AplicarBibliotecaDFe(FMonitor.Controles, ConfiguracoesNFe(), escolha);
 }
 
 void TMonitorNFe::NumeroSerieAlterado() {

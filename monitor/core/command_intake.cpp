@@ -389,7 +389,11 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     std::erase(texto, '\x03');
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
-  if (Controles.rbTXT) {
+  // Only the command of a terminal's command file is answered in a file, that terminal's: a
+  // command typed on the console or the outcome of the contingency resend goes to the pane
+  // and the log only, never into the answer file of whichever terminal was served last.
+  const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
+  if (para_terminal) {
     // The new answer alone, whole and on disk, before anything else changes.
     RemoverEntrada(ArqSaiTMP);
     GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
@@ -405,8 +409,8 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     GravarNoLog(orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
                 " - " + mostrado + "\r\n" + resposta_mostrada);
   }
-  if (!Controles.rbTXT) return;
-  if (!FArqEmProcessamento.empty() && !FComandoConfirmado) {
+  if (!para_terminal) return;
+  if (!FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next
     // start puts this answer in place instead of answering "Erro: Timeout".
     const std::string marca =

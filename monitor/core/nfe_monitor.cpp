@@ -245,9 +245,8 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
     }
   };
 
-  // An answer left in the answer file by an earlier run is stale: nobody waits for it now.
-  // This is the only time the shell removes an answer it did not write in this run.
-  bloco([this] { RemoverRespostaAntiga(); });
+  // An answer not taken when an earlier run ended stays where it is, in the default
+  // terminal's file as in the others': its point-of-sale program may still be waiting for it.
   bloco([this] { LerIni(); });
   // Without a configuration file the monitor runs on the defaults; the console and the
   // command log say where the file it looks for belongs.
@@ -315,21 +314,6 @@ void TfrmOrvoNfeMonitor::AgendadorNFPTimer() {
     DoNFP->EnviarNFPAgendado(false, "automatico", true);
   } catch (const std::exception& e) {
     TratarExcecao(e);
-  }
-}
-
-void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {
-  // An answer whose command's marker is still there was put in place by the run that ended
-  // (or is put in place now): it is the real answer of that command and stays.
-  orvo::rtl::TStringList marcas;
-  orvo::foundation::ListarArquivosDaMascara(
-      PastaDoPrograma() + orvo::rtl::Trim(Controles.edEntTXT) + std::string(kSufixoRespondido), marcas, false);
-  if (marcas.Count() > 0) return;
-  orvo::rtl::TStringList antigas;
-  orvo::foundation::ListarArquivosDaMascara(PastaDoPrograma() + orvo::rtl::Trim(Controles.edSaiTXT), antigas, true);
-  for (const std::string& antiga : antigas) {
-    struct stat st {};
-    if (lstat(antiga.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) RemoverEntrada(antiga);
   }
 }
 

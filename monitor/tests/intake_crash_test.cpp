@@ -132,7 +132,9 @@ class PastaDoMonitor : public ::testing::Test {
   std::string Ler(const std::string& nome) { return LerCaminho(dir / nome); }
   std::vector<std::string> Arquivos() {
     std::vector<std::string> nomes;
-    for (const auto& e : fs::directory_iterator(dir.path())) nomes.push_back(e.path().filename().string());
+    // The console's access code is the install's own file, made at every first start.
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().filename() != "Console_Segredo.txt") nomes.push_back(e.path().filename().string());
     std::sort(nomes.begin(), nomes.end());
     return nomes;
   }
@@ -277,6 +279,30 @@ TEST_F(PastaDoMonitor, HeldCommandAndNewCommandFileAtStartUpAreBothAnswered) {
   EXPECT_NE(segundo, std::string::npos) << log;
   EXPECT_LT(primeiro, segundo) << log;
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+}
+
+// An answer not taken when the monitor was killed waits for its caller after the restart, in
+// the default terminal's file as in the others', and a new answer joins behind it.
+TEST_F(PastaDoMonitor, UntakenAnswerSurvivesAKillAndARestartOnEveryTerminal) {
+  for (const char* terminal : {"", "_4"}) {
+    SCOPED_TRACE(std::string("terminal '") + terminal + "'");
+    const std::string comando = std::string("ENTNFE") + terminal + ".TXT";
+    const std::string resposta = std::string("SAINFE") + terminal + ".TXT";
+    Iniciar();
+    ASSERT_TRUE(Pronto());
+    Enviar(comando, "NFE.Ativo");
+    ASSERT_TRUE(Esperar(resposta));
+    for (int i = 0; i < 500 && fs::exists(dir / (comando + ".respondido")); ++i) std::this_thread::sleep_for(10ms);
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(MorreuPorSigkill());
+    Iniciar();
+    ASSERT_TRUE(Pronto());
+    EXPECT_EQ(Ler(resposta), "OK: Ativo\r\n");
+    Enviar(comando, "NFE.Versao");
+    for (int i = 0; i < 500 && Ler(resposta) == "OK: Ativo\r\n"; ++i) std::this_thread::sleep_for(10ms);
+    Parar();
+    EXPECT_EQ(Tomar(resposta), "OK: Ativo\r\nOK: 0.9.03.2\r\n");
+  }
 }
 
 // Temporary answer files older versions left behind after a crash are removed at start-up.

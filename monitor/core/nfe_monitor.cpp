@@ -359,8 +359,9 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   ArqSaiTMP = tmp;
 }
 
-// Temporary files of answers written by older versions ("SAINFE.tmp.tmp<pid>-<n>") and of
-// a log trimming cut short are removed at start-up: nothing refers to them.
+// Temporary files of answers written by older versions ("SAINFE.tmp.tmp<pid>-<n>"), of a log
+// trimming cut short and of a configuration save cut short are removed at start-up: nothing
+// refers to them.
 void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   const std::string pasta_saida = PastaDe(ArqSaiOrig).empty() ? PastaDoPrograma() : PastaDe(ArqSaiOrig);
   std::string base = NomeDe(ArqSaiOrig);
@@ -369,6 +370,8 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   orvo::rtl::TStringList orfaos, ajuste;
   orvo::foundation::ListarArquivosDaMascara(pasta_saida + base + "*.tmp.tmp*", orfaos, true);
   if (!ArqLogTXT.empty()) orvo::foundation::ListarArquivosDaMascara(ArqLogTXT + ".ajuste", ajuste, true);
+  // Copies a configuration save was writing when the monitor stopped (they hold passwords).
+  if (!OrvoNFeMonitorINI.empty()) orvo::foundation::ListarArquivosDaMascara(OrvoNFeMonitorINI + ".tmp*", ajuste, true);
   for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
   for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
 }

@@ -803,6 +803,15 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
       {"ERRO: Comando inválido (NFE.SetCertificado(1,\"x\"))",
        "ERRO: Comando inválido (NFE.SetCertificado(1,********)"},
       {"NFE.SetCertificadoX", "NFE.SetCertificadoX"},
+      // The one-line INI form, line breaks written as escapes, is masked like real lines.
+      {"NFE.CriarNFe(\"[Certificado]\\x0D\\x0ASenha=abc\\x0D\\x0ANumSerie=1\\x0ASenha = def\\x0d\\x0aX=1\")",
+       "NFE.CriarNFe(\"[Certificado]\\x0D\\x0ASenha=********\\x0D\\x0ANumSerie=1\\x0ASenha =********\\x0d\\x0aX=1\")"},
+      // The CSC of SetToken, and every key the configuration keeps scrambled.
+      {"NFE.SetToken(000001,\"A1B2C3D4\")", "NFE.SetToken(********)"},
+      {"NFE.ConfigGravarValor(\"[Email]\r\nPass=p1\r\n[NFCe]\r\nToken=csc1\r\nCSC=csc2\r\n[Agendador]\r\nSmtpPass=p2\r\n"
+       "HashSenha=0A0B\r\nIdToken=000001\r\n\")",
+       "NFE.ConfigGravarValor(\"[Email]\r\nPass=********\r\n[NFCe]\r\nToken=********\r\nCSC=********\r\n[Agendador]\r\n"
+       "SmtpPass=********\r\nHashSenha=********\r\nIdToken=000001\r\n\")"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
 }

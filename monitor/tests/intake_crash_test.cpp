@@ -305,9 +305,10 @@ TEST_F(PastaDoMonitor, UntakenAnswerSurvivesAKillAndARestartOnEveryTerminal) {
   }
 }
 
-// Temporary answer files older versions left behind after a crash are removed at start-up.
+// Temporary answer files older versions left behind after a crash, and the copy a
+// configuration save was writing (passwords in it), are removed at start-up.
 TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
-  for (const char* orfao : {"SAINFE.tmp.tmp4242-0", "SAINFE_3.tmp.tmp17-5", "sainfe_2.tmp.tmp9-1"})
+  for (const char* orfao : {"SAINFE.tmp.tmp4242-0", "SAINFE_3.tmp.tmp17-5", "sainfe_2.tmp.tmp9-1", "Vestrel_DFe.ini.tmp4242-3"})
     WriteFileBytes(dir / orfao, "OK: meio\r\n");
   Iniciar();
   ASSERT_TRUE(Pronto());

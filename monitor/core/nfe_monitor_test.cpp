@@ -208,14 +208,16 @@ TEST_F(MonitorFixture, CommandFilePresentAtConfigurationReadIsAnsweredTimeout) {
   EXPECT_FALSE(Existe("SAINFE.tmp"));
 }
 
-TEST_F(MonitorFixture, StaleAnswerIsRemovedAtStartUpOnly) {
+// An answer not taken before the start waits for its caller, on the default terminal as on
+// the others; the next answer joins behind it.
+TEST_F(MonitorFixture, UntakenAnswerOfEveryTerminalSurvivesAStart) {
   Configurar();
   WriteFileBytes(dir / "SAINFE.TXT", "OK: de outra execucao\r\n");
   WriteFileBytes(dir / "SAINFE_3.TXT", "OK: de outro caixa\r\n");
   Iniciar();
-  EXPECT_FALSE(Existe("SAINFE.TXT"));
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: de outra execucao\r\n");
   EXPECT_TRUE(Existe("SAINFE_3.TXT"));
-  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: de outra execucao\r\nOK: feito 1\r\n");
   EXPECT_TRUE(Existe("SAINFE_3.TXT"));  // an answer another caller has not taken stays
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "platform/rtl/date_time.h"
@@ -61,6 +62,11 @@ bool ComecaSemCaixa(std::string_view texto, std::string_view prefixo) {
   return texto.size() >= prefixo.size() &&
          orvo::rtl::SameText(texto.substr(0, prefixo.size()), prefixo);
 }
+
+// The lines of a text joined by CR LF, as the command pane gives them back, kept as one entry
+// of the pane: a command of millions of short lines costs a copy of its text, not an entry
+// per line.
+std::string ComLinhasCRLF(std::string_view texto) { return orvo::foundation::TrocarQuebrasDeLinha(texto, "\r\n"); }
 
 // Objects whose answer the router writes behind "OK: ".
 bool RespostaComOK(const std::string& objeto) {
@@ -345,17 +351,13 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     ResponderErroDeArquivo("Arquivo de comando vazio");
     return true;
   }
-  orvo::rtl::TStringList linhas;
-  linhas.SetText(texto);
-  mCmd.AddStrings(linhas);
+  mCmd.Add(ComLinhasCRLF(texto));
   return true;
 }
 
 void TfrmOrvoNfeMonitor::Processar() {
   if (!NewLines.empty()) {
-    orvo::rtl::TStringList novas;
-    novas.SetText(NewLines);
-    mCmd.AddStrings(novas);
+    mCmd.Add(ComLinhasCRLF(NewLines));
     NewLines.clear();
   }
   while (mCmd.Count() > 0) {

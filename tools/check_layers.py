@@ -28,7 +28,7 @@ LAYERS = {
     "platform/net": ["platform/openssl"],
     "platform/barcode": [],
     "platform/http": ["platform/net"],
-    "platform/certstore": ["platform/net"],
+    "platform/certstore": ["platform/net", "platform/rtl"],
     "platform/report": ["platform/rtl", "platform/barcode"],
     "platform/web": [],
     "resources": [],

@@ -58,8 +58,9 @@ LAYERS = {
     "monitor/console": ["monitor/core", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
-    # fuzz targets of the outside-input readers (command parser, INI, XML loader)
-    "fuzz": ["monitor/core"],
+    # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
+    # forms and readers of every family, the replies, the receipt files, the console)
+    "fuzz": ["monitor/core", "receipts", "monitor/console"],
 }
 
 # What the tests of a folder may include besides what the folder may: the test support, and

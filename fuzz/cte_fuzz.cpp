@@ -1,6 +1,5 @@
 // The CT-e readers on any input: the XML reader (documents from the tax service or a caller)
 // and the INI form reader (commands of a point-of-sale program). The first byte picks.
-#include <stdexcept>
 #include <string>
 
 #include "cte/ini/cte_ini_reader.h"
@@ -9,21 +8,7 @@
 #include "fuzz/alvo_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const std::string texto(reinterpret_cast<const char*>(data) + 1, size - 1);
-  orvo::cte::TCTe cte;
-  try {
-    if (data[0] & 1) {
-      orvo::cte::TCTeIniReader leitor(&cte);
-      leitor.LerIni(texto);
-    } else {
-      orvo::cte::TCTeXmlReader leitor(&cte);
-      leitor.Arquivo = texto;
-      leitor.LerXml();
-    }
-  } catch (const std::exception&) {
-    // A malformed document is refused with the reader's message.
-  }
+  LerIniOuXml<orvo::cte::TCTe, orvo::cte::TCTeIniReader, orvo::cte::TCTeXmlReader>(data, size);
   return 0;
 }
 

@@ -1,5 +1,4 @@
 // The MDF-e readers on any input: the XML reader and the INI form reader. The first byte picks.
-#include <stdexcept>
 #include <string>
 
 #include "fuzz/alvo_fuzz.h"
@@ -8,21 +7,7 @@
 #include "mdfe/xml/mdfe_xml_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const std::string texto(reinterpret_cast<const char*>(data) + 1, size - 1);
-  orvo::mdfe::TMDFe mdfe;
-  try {
-    if (data[0] & 1) {
-      orvo::mdfe::TMDFeIniReader leitor(&mdfe);
-      leitor.LerIni(texto);
-    } else {
-      orvo::mdfe::TMDFeXmlReader leitor(&mdfe);
-      leitor.Arquivo = texto;
-      leitor.LerXml();
-    }
-  } catch (const std::exception&) {
-    // A malformed document is refused with the reader's message.
-  }
+  LerIniOuXml<orvo::mdfe::TMDFe, orvo::mdfe::TMDFeIniReader, orvo::mdfe::TMDFeXmlReader>(data, size);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/alvo_fuzz.h"
-#include "monitor/core/leitor_ini_evento.h"
+#include "monitor/nfe/leitor_ini_evento.h"
 #include "nfe/events/nfe_env_evento.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 
 #include "fuzz/alvo_fuzz.h"
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/core/leitor_ini_nfe.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_ini_reader.h"
 #include "nfe/notas_fiscais.h"

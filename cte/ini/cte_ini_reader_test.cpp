@@ -18,6 +18,7 @@
 #include "cte/ini/cte_ini_test_textos.h"
 #include "cte/model/cte_classes.h"
 #include "cte/xml/cte_xml_writer.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_datetime.h"
 #include "platform/rtl/date_time.h"
@@ -66,10 +67,7 @@ using namespace textos_de_teste;
 class DocumentoDoTexto : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    dfe::teste::PrepararAssinaturaDeTeste(ssl);
     // Date-times carry the offset of the issuer's state, as the layout requires.
     foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD);
   }

@@ -14,6 +14,7 @@
 #include "cte/model/proc_cte.h"
 #include "cte/xml/cte_xml_test_documentos.h"
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/xml_base.h"
@@ -1616,18 +1617,13 @@ class DocumentoCompletoCTe : public CTeXmlWriterTest {
  protected:
   void SetUp() override {
     CTeXmlWriterTest::SetUp();
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    dfe::teste::PrepararAssinaturaDeTeste(ssl);
   }
 
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "cte.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/cte:infCte --trusted-pem " +
-                                   (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-                               true);
+    return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceCTe, "infCte");
   }
 
   std::string Validar(const std::string& xml, const char* esquema) {

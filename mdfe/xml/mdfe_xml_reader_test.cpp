@@ -16,6 +16,7 @@
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/datas_horas_xml.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -140,6 +141,26 @@ TEST(MDFeXmlReaderAmostras, ReadWrittenAndReadAgain) {
     ++lidas;
   }
   EXPECT_GE(lidas, 11);
+}
+
+// Other systems' documents written again keep every date-time as they carried it, offset
+// included ("-00:00", "-02:00" of the former summer time), whatever the host's zone. Groups the
+// document model does not hold (the closing and cancellation events some files append) are not
+// written, so only the date-times of written paths are compared.
+TEST(MDFeXmlReaderAmostras, WrittenAgainKeepEveryDateTimeWithItsOffset) {
+  for (const char* zona : {"UTC", "America/Sao_Paulo"}) {
+    testing::WithTimeZone(zona, [&] {
+      int comparadas = 0;
+      for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
+        const std::string nome = entrada.path().filename().string();
+        const std::string original = testing::ReadFileBytes(entrada.path());
+        TMDFe doc;
+        Ler(doc, original);
+        comparadas += testing::CompararDatasHoras(Campos(original), Campos(Escrever(doc)), std::string(zona) + " " + nome);
+      }
+      EXPECT_GE(comparadas, 18) << zona;  // the samples' dhEmi and dhRecbto
+    });
+  }
 }
 
 TEST(MDFeXmlReaderAmostras, WhatIsReadFromTheSamplesFieldByField) {

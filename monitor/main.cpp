@@ -23,6 +23,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
+#include "nfse/orvo_nfsex.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
@@ -37,6 +38,7 @@ int main() {
     // document families, by which events read from the tax services get their types.
     orvo::dfe::RegistrarConversoresDeEvento();
     orvo::sat::RegistrarModelosSAT();
+    orvo::nfse::RegistrarProvedoresNFSe();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;

@@ -148,13 +148,15 @@ inline void PrepararAssinaturaDeTeste(dfe::TDFeSSL& ssl) {
   ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
 }
 
-// xmlsec1's verdict on the signed event file, whose signature covers infEvento, trusting the
-// test CA alone: its exit status and its output, standard error included.
-inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo) {
-  return testing::RunCommand(
-      "xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infEvento --trusted-pem " +
-          (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-      true);
+// xmlsec1's verdict on the signed file, whose signature covers `elemento` of the MDF-e
+// namespace (the event's infEvento, the manifest's infMDFe), trusting the test CA alone: its exit
+// status and its output, standard error included.
+inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo,
+                                                 const std::string& elemento = "infEvento") {
+  return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:" + elemento +
+                                 " --trusted-pem " + (testing::TestPkiDir() / "ca.pem").string() + " " +
+                                 arquivo.string(),
+                             true);
 }
 
 // ---- Reply fixtures, in the official layout ------------------------------------------------

@@ -288,6 +288,17 @@ TEST_F(ConsoleFixture, FailedSignInsAreThrottledAndLockedOut) {
   EXPECT_EQ(Get("/painel/pConfig").status, 200);
 }
 
+// A command pasted into the console is heard up to 1 MiB; past it the page is told why.
+TEST_F(ConsoleFixture, LargeRequestsAreHeardUpToTheLimitAndRefusedWithTheirReason) {
+  Iniciar();
+  auto grande = Post("/comando", {{"texto", "NFE.Ativo(\"" + std::string(200 * 1024, 'x') + "\")"}});
+  EXPECT_EQ(grande.status, 200);
+  EXPECT_NE(grande.body.find("OK: Ativo"), std::string::npos) << grande.body.substr(0, 200);
+  auto demais = Post("/comando", {{"texto", std::string(1100 * 1024, 'x')}});
+  EXPECT_EQ(demais.status, 413);
+  EXPECT_EQ(demais.body, "Requisição maior que o limite de 1 MiB");
+}
+
 // With the lock on, every page asks the password; unticking the lock opens the pages again.
 TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
   Iniciar();

@@ -1,13 +1,20 @@
 // The readers of the tax services' replies on any bytes a server (or anyone between) may send:
 // service status, batch receipt, taxpayer register, number voiding, CSC administration, event
-// and protocol query replies. The first byte picks the reader.
+// and protocol query replies of the NF-e, and the CT-e's and MDF-e's own (voiding, protocol
+// query, event, manifests not closed). The first byte picks the reader.
 #include <stdexcept>
 #include <string>
 
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
+#include "cte/messages/cte_ret_cons_sit.h"
+#include "cte/messages/cte_ret_env_evento.h"
+#include "cte/messages/cte_ret_inut.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "fuzz/alvo_fuzz.h"
+#include "mdfe/messages/mdfe_ret_cons_nao_enc.h"
+#include "mdfe/messages/mdfe_ret_cons_sit.h"
+#include "mdfe/messages/mdfe_ret_env_evento.h"
 #include "nfe/events/nfe_ret_env_evento.h"
 #include "nfe/messages/nfe_ret_adm_csc.h"
 #include "nfe/messages/nfe_ret_cons_sit.h"
@@ -27,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string xml(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
-    switch (data[0] % 7) {
+    switch (data[0] % 13) {
       case 0: Ler(orvo::dfe::TRetConsStatServ("NFe"), xml); break;
       case 1: {
         orvo::dfe::TRetConsReciDFe ret("NFe");
@@ -44,7 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: Ler(orvo::nfe::TRetInutNFe(), xml); break;
       case 4: Ler(orvo::nfe::TRetAdmCSCNFCe(), xml); break;
       case 5: Ler(orvo::nfe::TRetEventoNFe(), xml); break;
-      default: Ler(orvo::nfe::TRetConsSitNFe("4.00"), xml); break;
+      case 6: Ler(orvo::nfe::TRetConsSitNFe("4.00"), xml); break;
+      case 7: {
+        orvo::cte::TRetInutCTe ret;
+        ret.Leitor.Arquivo = xml;
+        ret.LerXml();
+        break;
+      }
+      case 8: Ler(orvo::cte::TRetConsSitCTe("4.00"), xml); break;
+      case 9: Ler(orvo::cte::TRetEventoCTe(), xml); break;
+      case 10: Ler(orvo::mdfe::TRetConsSitMDFe("3.00"), xml); break;
+      case 11: Ler(orvo::mdfe::TRetConsMDFeNaoEnc(), xml); break;
+      default: Ler(orvo::mdfe::TRetEventoMDFe(), xml); break;
     }
   } catch (const std::exception&) {
     // A reply that cannot be read is reported with the reader's message.
@@ -70,5 +88,15 @@ std::vector<std::string> SementesDoAlvo() {
       "\x06<retConsSitNFe versao=\"4.00\"><cStat>100</cStat><chNFe>1</chNFe><protNFe versao=\"4.00\"><infProt><cStat>100"
       "</cStat></infProt></protNFe><procEventoNFe versao=\"1.00\"><evento><infEvento><tpEvento>110111</tpEvento></infEvento>"
       "</evento><retEvento><infEvento><cStat>135</cStat></infEvento></retEvento></procEventoNFe></retConsSitNFe>",
+      "\x07<retInutCTe versao=\"4.00\"><infInut><cStat>102</cStat><nCTIni>1</nCTIni></infInut></retInutCTe>",
+      "\x08<retConsSitCTe versao=\"4.00\"><cStat>100</cStat><protCTe versao=\"4.00\"><infProt><cStat>100</cStat></infProt>"
+      "</protCTe><procEventoCTe versao=\"4.00\"><eventoCTe><infEvento><tpEvento>110111</tpEvento></infEvento></eventoCTe>"
+      "</procEventoCTe></retConsSitCTe>",
+      "\x09<retEventoCTe versao=\"4.00\"><infEvento><cStat>135</cStat><tpEvento>110110</tpEvento></infEvento></retEventoCTe>",
+      "\x0A<retConsSitMDFe versao=\"3.00\"><cStat>100</cStat><protMDFe versao=\"3.00\"><infProt><cStat>100</cStat>"
+      "</infProt></protMDFe></retConsSitMDFe>",
+      "\x0B<retConsMDFeNaoEnc versao=\"3.00\"><tpAmb>2</tpAmb><cStat>111</cStat><infMDFe><chMDFe>1</chMDFe><nProt>1</nProt>"
+      "</infMDFe></retConsMDFeNaoEnc>",
+      "\x0C<retEventoMDFe versao=\"3.00\"><infEvento><cStat>135</cStat><tpEvento>110112</tpEvento></infEvento></retEventoMDFe>",
   };
 }

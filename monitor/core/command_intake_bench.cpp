@@ -22,11 +22,17 @@ namespace {
 using namespace orvo::monitor;
 namespace fs = std::filesystem;
 
-void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
+// A program folder of its own for one benchmark, with the command timer's default settings.
+fs::path PastaDeBancada() {
   char modelo[] = "/tmp/orvo-bench-XXXXXX";
   const fs::path dir = mkdtemp(modelo);
   DefinirPastaDoPrograma(dir.string());
   std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  return dir;
+}
+
+void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
+  const fs::path dir = PastaDeBancada();
 
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor(loop);
@@ -72,10 +78,7 @@ namespace {
 // Start-up: from the creation of the shell (the program's FormCreate) to the answer of a
 // command that was already waiting in the folder.
 void InicioAtePrimeiraResposta(benchmark::State& state) {
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
-  DefinirPastaDoPrograma(dir.string());
-  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  const fs::path dir = PastaDeBancada();
   std::vector<double> tempos;
   for (auto _ : state) {
     std::ofstream(dir / "ENTNFE_1.TXT") << "NFE.Ativo";
@@ -104,10 +107,7 @@ BENCHMARK(InicioAtePrimeiraResposta)->UseManualTime()->Iterations(30)->Unit(benc
 // the last one, for two seconds. Reported: the answers of the least and of the most served
 // terminal, and the longest wait of any command.
 void QuatroTerminais(benchmark::State& state) {
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
-  DefinirPastaDoPrograma(dir.string());
-  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  const fs::path dir = PastaDeBancada();
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor(loop);
   monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) { cmd.SetResposta("Ativo"); });
@@ -186,10 +186,7 @@ long MemoriaKiB(const char* campo) {
 // command of a million parameters. Reported: the time of the tick that takes, parses and
 // answers the file, and how far the process's peak memory rose above what it held before.
 void ComandoGrande(benchmark::State& state, int caso) {
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
-  DefinirPastaDoPrograma(dir.string());
-  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  const fs::path dir = PastaDeBancada();
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor(loop);
   monitor.VigiarPasta = false;

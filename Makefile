@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots golden clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -36,6 +36,10 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Remakes the golden pictures of the printed forms (look at each before committing it).
+golden: build
+	BUILD=$(BUILD) tools/make_golden.sh
 
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
@@ -78,6 +82,15 @@ run: build
 	  for pacote in $(NFE_SCHEMA_PACKAGES); do \
 	    ln -sf "$(SHARED_DATA)/schemas/nfe/$$pacote"/*.xsd run/schemas/; \
 	  done; \
+	fi
+	@# The NFS-e schema tree: <provider>/<version>/ (an ABRASF 2.04 provider's "nfse.xsd" and the
+	@# national standard's 1.01 package), each built once.
+	@a="$(SHARED_DATA)/schemas/nfse-providers/abrasf-2.04"; if [ -d "$$a" ] && [ ! -e run/schemas/Betha ]; then \
+	  mkdir -p run/schemas/Betha/2.04 && ln -sf "$$a/nfse_v2-04.xsd" run/schemas/Betha/2.04/nfse.xsd && \
+	  ln -sf "$$a/xmldsig-core-schema20020212.xsd" run/schemas/Betha/2.04/; \
+	fi
+	@n="$(SHARED_DATA)/schemas/nfse-nacional/v1.01-libxml2"; if [ -d "$$n" ] && [ ! -e run/schemas/PadraoNacional ]; then \
+	  mkdir -p run/schemas/PadraoNacional/1.01 && ln -sf "$$n"/*.xsd run/schemas/PadraoNacional/1.01/; \
 	fi
 	@if [ -f "$(CA_ICP_BRASIL)" ] && ! grep -q '^ArquivoCA=' run/Vestrel_DFe.ini; then \
 	  if grep -q '^\[WebService\]' run/Vestrel_DFe.ini; then \

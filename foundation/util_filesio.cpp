@@ -90,6 +90,17 @@ bool Enclosed(std::string_view texto, char open, char close) {
 
 // ---- Folders and names -----------------------------------------------------------------
 
+std::string NomeArquivoSeguro(std::string_view nome) {
+  std::string r;
+  for (char c : nome) {
+    const bool permitido = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '-';
+    if (!permitido || (c == '.' && (r.empty() || r.back() == '.'))) continue;
+    r += c;
+  }
+  return r;
+}
+
 std::string PastaComBarra(std::string_view pasta) {
   std::string p = rtl::Trim(pasta);
   if (!p.empty() && !EndsWith(p, kSeparadorDePastas)) p += kSeparadorDePastas;

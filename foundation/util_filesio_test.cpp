@@ -66,6 +66,25 @@ TEST(Pastas, BarraNoFimENomes) {
   EXPECT_EQ(MontarNomeDeArquivo("/docs/", "nota", " recibo ", ".xml"), "/docs/recibo.xml");
 }
 
+// Names made from outside data never leave their folder; ordinary names pass unchanged.
+TEST(NomeArquivoSeguro, KeepsOrdinaryNamesAndStaysInTheFolder) {
+  struct {
+    const char* nome;
+    const char* esperado;
+  } casos[] = {
+      {"35261211222333000181550010000000011000000012", "35261211222333000181550010000000011000000012"},
+      {"NFSe_2024-000123.v2", "NFSe_2024-000123.v2"},
+      {"../../etc/cron.d/x", "etccron.dx"},
+      {"..\\..\\boot.ini", "boot.ini"},
+      {".oculto", "oculto"},
+      {"a..b", "a.b"},
+      {"nota 12/2024", "nota122024"},
+      {"ação", "ao"},
+      {"", ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(NomeArquivoSeguro(c.nome), c.esperado) << c.nome;
+}
+
 TEST(ListarArquivosDaMascara, MixedCaseMaskSortedByDateAndName) {
   TempDir dir;
   WriteFileBytes(dir / "b.xml", "b");

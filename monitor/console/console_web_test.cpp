@@ -183,8 +183,9 @@ TEST_F(ConsoleFixture, ChangesWithoutThePageTokenAreRefused) {
   for (const char* caminho : {"/painel/pEmail/fechar", "/janela/ocultar", "/aplicar", "/comando", "/acao/x", "/entrar",
                               "/certificado"}) {
     EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}}, false).status, 403) << caminho;
-    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"_token", "0" + token.substr(1)}}, false).status, 403)
-        << caminho;
+    // A token one character off the real one (whatever the real one's first character is).
+    const std::string quase = (token[0] == '0' ? "1" : "0") + token.substr(1);
+    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"_token", quase}}, false).status, 403) << caminho;
   }
   EXPECT_EQ(Chave("Email", "Host"), "smtp.antigo.com.br");
   EXPECT_NE(Get("/").body.find("Janela visível"), std::string::npos);

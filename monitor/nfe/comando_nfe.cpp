@@ -106,9 +106,11 @@ void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor) {
   danfe->MostraPreview = false;
   parte.OrvoNFeDANFeRL1 = std::move(danfe);
   parte.ComponenteNFe->SetDANFE(parte.OrvoNFeDANFeRL1.get());
-  // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
+  // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with. It
+  // prints too: the monitor has no screen to show a preview on.
   auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
   danfce->PastaPrograma = PastaDoPrograma();
+  danfce->MostraPreview = false;
   parte.OrvoNFeDANFCeFortes1 = std::move(danfce);
 }
 

@@ -122,14 +122,15 @@ void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl:
 void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
   const TControlesConfiguracao& controles = FMonitor.Controles;
   auto& danfe = *OrvoNFeDANFeRL1;
-  // A margin of 0 keeps the printer's own; one that is not a number ends the load.
+  // The margins of the settings in millimetres (MargemEmMilimetros). A margin of 0 keeps the
+  // printer's own; one that is not a number ends the load.
   const std::initializer_list<std::pair<const std::string*, double*>> margens = {
       {&controles.edtMargemInf, &danfe.MargemInferior},
       {&controles.edtMargemSup, &danfe.MargemSuperior},
       {&controles.edtMargemDir, &danfe.MargemDireita},
       {&controles.edtMargemEsq, &danfe.MargemEsquerda}};
   for (const auto& [campo, margem] : margens) {
-    const double valor = DecimalDoCampo(*campo);
+    const double valor = MargemEmMilimetros(*campo);
     if (valor != 0) *margem = valor;
   }
 

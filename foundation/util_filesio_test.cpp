@@ -282,6 +282,24 @@ TEST(ExecutarPrograma, ArgumentsGoAsTheyAreWithoutAShell) {
   EXPECT_FALSE(ExecutarPrograma("programa-que-nao-existe-orvo", {}, true));
 }
 
+// A library or program another account could replace is neither loaded nor started.
+TEST(ServicosDoHost, CodeOthersCouldReplaceIsNeitherLoadedNorRun) {
+  orvo::testing::TempDir dir;
+  const fs::path lib = dir / "libz.so", programa = dir / "touch", marca = dir / "rodou";
+  fs::copy_file("/usr/lib/x86_64-linux-gnu/libz.so.1", lib);
+  fs::copy_file("/usr/bin/touch", programa);
+  for (const bool gravavel : {true, false}) {
+    const fs::perms modo = gravavel ? fs::perms::all : fs::perms::owner_all;
+    fs::permissions(lib, modo);
+    fs::permissions(programa, modo);
+    void* fn = nullptr;
+    void* mod = nullptr;
+    EXPECT_EQ(CarregarFuncaoDeDllComModulo(lib.string(), "crc32", fn, mod), !gravavel);
+    EXPECT_EQ(ExecutarPrograma(programa.string(), {marca.string()}, true), !gravavel);
+    EXPECT_EQ(fs::exists(marca), !gravavel);
+  }
+}
+
 TEST(ServicosDoHost, LibrariesErrorsEnvironmentAndDevices) {
   void* fn = reinterpret_cast<void*>(1);
   void* mod = nullptr;

@@ -101,11 +101,13 @@ int main() {
 
     monitor.FormCreate();
     // The local web console: the monitor's pages on 127.0.0.1. A port taken by another
-    // program leaves the monitor running without its pages.
+    // program (or a code file that cannot be made) leaves the monitor running without its pages.
     TConsoleWeb console(monitor, loop);
     try {
       console.Iniciar(LerPortaConsole(PastaDoPrograma() + kArquivoConfiguracao));
-      std::cout << "Console: " << console.Endereco() << std::endl;
+      // The address carries the access code, as the owner's way in (the code is also in the
+      // owner-only file of the program folder).
+      std::cout << "Console: " << console.EnderecoDeEntrada() << std::endl;
     } catch (const std::exception& e) {
       std::cerr << "Console desligado: " << e.what() << std::endl;
     }

@@ -32,7 +32,7 @@ LAYERS = {
     "platform/net": ["platform/openssl"],
     "platform/barcode": [],
     "platform/http": ["platform/net"],
-    "platform/certstore": ["platform/net"],
+    "platform/certstore": ["platform/net", "platform/rtl"],
     "platform/report": ["platform/rtl", "platform/barcode"],
     "platform/print": [],
     "platform/web": [],
@@ -73,8 +73,9 @@ LAYERS = {
     "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
-    # fuzz targets of the outside-input readers (command parser, INI, XML loader)
-    "fuzz": ["monitor/core"],
+    # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
+    # forms and readers of every family, the replies, the receipt files, the console)
+    "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "nfe", "cte", "mdfe", "legacy_readers", "receipts"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only

@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots golden clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -109,6 +109,11 @@ run: build
 sefaz-teste: build
 	@mkdir -p run
 	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run
+
+# A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside
+# `make run` (it prints the port to set as "PortaBalanca").
+balanca-teste: build
+	$(BUILD)/monitor/orvo_balanca_teste
 
 # Headless Chromium pictures of every panel of the console, in console-screenshots/.
 console-screenshots: build

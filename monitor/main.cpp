@@ -18,6 +18,7 @@
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/net/mail.h"
+#include "monitor/bal/comandos_balanca.h"
 #include "monitor/console/console_web.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
@@ -73,10 +74,12 @@ int main() {
 
     // The command handlers, one call each: the NFE object's commands (and the general commands
     // of the monitor) with the NF-e component, its DANFE and NFC-e receipt forms and the monthly
-    // archive; the MDF-e commands (MDFE) with the MDF-e component; the store receipts (CPE).
+    // archive; the MDF-e commands (MDFE) with the MDF-e component; the store receipts (CPE); the
+    // scale and label commands (BAL, ETQ), with the window's scale.
     RegistrarManipuladorNFe(monitor);
     RegistrarComandoMDFe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
+    RegistrarComandosBalancaEtiqueta(monitor);
 
     // Test facilities, off in the program as shipped. The print record: with
     // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is

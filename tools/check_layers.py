@@ -68,6 +68,8 @@ LAYERS = {
     "monitor/mdfe": ["monitor/core", "mdfe", "legacy_readers"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
+    # the scale and label commands (BAL, ETQ): the scale component and the raw print job
+    "monitor/bal": ["monitor/core", "devices"],
     # the local web console: the shell's pages over the web page server
     # (its settings page shows and tests the NF-e component's folders and certificate)
     "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],

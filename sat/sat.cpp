@@ -23,6 +23,7 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
+#include "sat/qzd_cfe_ini.h"
 #include "sat/sat_extrato_class.h"
 #include "sat/sat_modelos.h"
 
@@ -353,6 +354,8 @@ bool TOrvoSAT::ValidarDadosVenda(const std::string& dadosVenda, std::string& Msg
   SSL().SetSSLXmlSignLib(Config().XmlSignLib());
   return SSL().Validar(dados, Config().ArqSchema, MsgErro);
 }
+
+std::string TOrvoSAT::GerarCFeIni() const { return sat::GerarCFeIni(CFe()); }
 
 // ---- Receipt and e-mail ----------------------------------------------------------------------
 

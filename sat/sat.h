@@ -165,6 +165,9 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   // the device.
   bool ValidarDadosVenda(const std::string& dadosVenda, std::string& MsgErro);
 
+  // The component's CFe as INI text (GerarCFeIni of sat/qzd_cfe_ini.h).
+  std::string GerarCFeIni() const;
+
   // ---- Receipt and e-mail ----
   // Hand the component's CFe (and CFeCanc) to the linked receipt.
   void ImprimirExtrato();

@@ -92,6 +92,7 @@ TEST_F(DocumentosSAT, BatchKindsAndMissingTags) {
       {"no opening tag", cfe + "</LoteCFe>", false, 0, 0},
       {"nothing", "texto", false, 0, 0},
   };
+  sat_.CFe().infCFe.ID = "da venda";
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     sat_.LoteCFe().New();  // emptied by every read
@@ -100,7 +101,7 @@ TEST_F(DocumentosSAT, BatchKindsAndMissingTags) {
     EXPECT_EQ(sat_.LoteCFe().Count(), c.vendas);
     EXPECT_EQ(sat_.LoteCFeCanc().Count(), c.cancelamentos);
   }
-  EXPECT_EQ(sat_.LoteCFeCanc().Count(), 0);
+  EXPECT_EQ(sat_.CFe().infCFe.ID, "da venda");  // untouched without saving
   Gravar(dir_ / "lote.xml", "<LoteCFeCanc>" + canc + "</LoteCFeCanc>");
   ASSERT_TRUE(sat_.LerLoteCFe((dir_ / "lote.xml").string(), true));
   EXPECT_EQ(sat_.LoteCFeCanc().Items(0)->infCFe.chCanc, "CFe35240511222333000181590009000040190000127");

@@ -130,6 +130,11 @@ void Preencher(TNFSe& n) {
   }
 }
 
+TTipoLancamento StrParaTipoLancamentoOu(std::string_view codigo) {
+  bool ok = false;
+  return StrParaTipoLancamento(ok, codigo);
+}
+
 std::string ComCRLF(std::string_view texto) {
   std::string r;
   for (char c : texto) {
@@ -384,6 +389,75 @@ TEST_F(FormaIni, TheReadersOwnKeysWinOverTheWritersKeys) {
   EXPECT_EQ(nota.Prestador.IdentificacaoPrestador.CpfCnpj, "222");
   EXPECT_EQ(nota.RegimeEspecialTributacao, TnfseRegimeEspecialTributacao::retMicroempresaMunicipal);
   EXPECT_EQ(nota.Tomador.IdentificacaoTomador.Tipo, TTipoPessoa::tpPF);
+}
+
+// ---- Through the provider and the note writer ----------------------------------------------
+
+TEST_F(FormaIni, ProviderWritesWithTheComponentsOptionsAndReadsBack) {
+  TNFSe nota;
+  Preencher(nota);
+  EXPECT_EQ(provedor->GerarIni(nota), ComCRLF(kRpsPreenchido));
+  componente.Configuracoes().Geral().Documentar = true;
+  EXPECT_EQ(provedor->GerarIni(nota), ComCRLF(kRpsPreenchidoDocumentado));
+  componente.Configuracoes().Geral().GerarTodasSecoes = true;
+  EXPECT_NE(provedor->GerarIni(nota).find("[Intermediario]\r\n; Seção Opcional que contem dados do Intermediário.\r\nCNPJCPF="),
+            std::string::npos);
+
+  TNFSe lida;
+  EXPECT_TRUE(provedor->LerIni(ComCRLF(kRpsPreenchido), lida));
+  EXPECT_EQ(lida.Prestador.RazaoSocial, "Oficina Boa Vista Ltda");
+  EXPECT_EQ(lida.Servico.ItemServico.Count(), 1);
+}
+
+TEST_F(FormaIni, TextThatIsNoIniAndMissingFileAreRefused) {
+  TNFSe nota;
+  EXPECT_THROW(Ler("sem secao nenhuma", nota), foundation::EOrvoException);
+  EXPECT_THROW(Ler("/nao/existe/nota.ini", nota), foundation::EOrvoException);
+}
+
+TEST_F(FormaIni, NfseFormWritesItsOwnSections) {
+  TNFSe nota;
+  nota.tpXML = TtpXML::txmlNFSe;
+  nota.Numero = "2024000001";
+  nota.infNFSe.ID = "NFS4205407";
+  nota.infNFSe.emit.RazaoSocial = "Oficina Boa Vista Ltda";
+  nota.ValoresNfse.ValorIss = 3.01;
+  nota.OrgaoGerador.Uf = "SC";
+  const std::string texto = Gravar(nota);
+  for (const char* trecho :
+       {"[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\nNumero=2024000001\r\n", "\r\nId=NFS4205407\r\n",
+        "\r\n\r\n[Emitente]\r\nCNPJCPF=\r\n", "\r\nRazaoSocial=Oficina Boa Vista Ltda\r\n",
+        "\r\n\r\n[ValoresNFSe]\r\nBaseCalculo=0\r\nAliquota=0\r\nValorLiquidoNfse=0\r\nValorIss=3,01\r\n",
+        "\r\n\r\n[IdentificacaoRps]\r\n", "[OrgaoGerador]\r\nCodigoMunicipio=\r\nUF=SC\r\n\r\n"})
+    EXPECT_NE(texto.find(trecho), std::string::npos) << trecho;
+  EXPECT_EQ(texto.find("[NFSeCancelamento]"), std::string::npos);
+  EXPECT_LT(texto.find("[Itens001]"), texto.find("[OrgaoGerador]"));
+
+  // Read as an RPS, the identifier goes to the note's own identifier and the number draws an
+  // 8-digit code; the NFS-e form itself is not read by the base reader.
+  TNFSe lida;
+  Ler("[IdentificacaoNFSe]\nTipoXML=RPS\nNumero=2024000001\nId=NFS4205407\n[ValoresNFSe]\nValorIss=3,01\n", lida);
+  EXPECT_EQ(lida.InfID.ID, "NFS4205407");
+  EXPECT_EQ(lida.Numero, "2024000001");
+  EXPECT_GT(lida.cNFSe, 0);
+  EXPECT_LT(lida.cNFSe, 100000000);
+  EXPECT_DOUBLE_EQ(lida.ValoresNfse.ValorIss, 3.01);
+  TNFSe naoLida;
+  EXPECT_TRUE(Ler(texto, naoLida));
+  EXPECT_EQ(naoLida.Numero, "");
+}
+
+TEST_F(FormaIni, ServiceSectionIsReadAndSetsThePrintingOfThePlaceOfService) {
+  TNFSe nota;
+  Ler("[Servico]\nDiscriminacao=Linha 1;Linha 2\nxPais=Brasil\nMunicipioPrestacaoServico=Florianopolis\n", nota);
+  EXPECT_EQ(nota.Servico.Discriminacao, "Linha 1\r\nLinha 2");
+  EXPECT_EQ(nota.Servico.Endereco.xPais, "Brasil");
+  EXPECT_EQ(nota.Servico.xPais, "Brasil");
+  EXPECT_TRUE(nota.Servico.PrestadoEmViasPublicas);
+  EXPECT_EQ(nota.Servico.TipoLancamento, StrParaTipoLancamentoOu("P"));
+  EXPECT_TRUE(provedor->ConfigGeral().ImprimirLocalPrestServ);
+  Ler("[Servico]\nMunicipioPrestacaoServico= \n", nota);
+  EXPECT_FALSE(provedor->ConfigGeral().ImprimirLocalPrestServ);
 }
 
 }  // namespace

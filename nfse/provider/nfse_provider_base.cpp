@@ -223,6 +223,25 @@ bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
   return resultado;
 }
 
+std::string TOrvoNFSeXProvider::GerarIni(TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeWClass> escritor = InstanciarGravadorXml(aNFSe);
+  const TGeralConfNFSe& geral = FAOwner->Configuracoes().Geral();
+  escritor->Opcoes().GerarTodasSecoes = geral.GerarTodasSecoes;
+  escritor->Opcoes().Documentar = geral.Documentar;
+  return escritor->GerarIni();
+}
+
+bool TOrvoNFSeXProvider::LerIni(const std::string& aINI, TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
+  const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  leitor->Arquivo = aINI;
+  leitor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
+                                                               : dfe::TOrvoTipoAmbiente::taHomologacao;
+  leitor->Provedor = conf.Geral().Provedor;
+  leitor->IniParams = &conf.Geral().PIniParams();
+  return leitor->LerIni();
+}
+
 bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) {
   std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
   const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();

@@ -78,6 +78,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // "Tomador Não Identificado".
   bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
   bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) override;
+  // The writer's INI form with the component's GerarTodasSecoes and Documentar.
+  std::string GerarIni(TNFSe& aNFSe) override;
+  // The reader's INI reading, with the environment, provider and municipality table as LerXML.
+  bool LerIni(const std::string& aINI, TNFSe& aNFSe) override;
 
   // ---- Virtual operations, in slot order ------------------------------------------------------
   // The defaults of the five sets, then LerEnderecosWebservice.

@@ -66,6 +66,8 @@ rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, 
                  : rtl::StrToDateDef(*valor, padrao, rtl::BrazilianFormatSettings());
 }
 
+bool EmBranco(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
 namespace {
 
 Campo Linha(std::string_view chave, Lado lado) {

@@ -59,6 +59,9 @@ rtl::TDateTime LerDataFlexivel(const std::string* valor);
 // The regional short date (with the time for a date-time); missing or invalid: the default.
 rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, bool comHora);
 
+// Empty or only blanks and line breaks.
+bool EmBranco(std::string_view texto);
+
 // ---- Rows -----------------------------------------------------------------------------------
 enum class Leitura : std::uint8_t { Sempre, SoPresente };
 enum class FormaData : std::uint8_t { Flexivel, Regional };

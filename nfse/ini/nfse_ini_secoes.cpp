@@ -5,6 +5,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/format_settings.h"
 
 namespace orvo::nfse::ini {
 
@@ -14,20 +15,6 @@ constexpr Lado L = Lado::Leitura;
 
 namespace {
 
-std::string Substituir(std::string_view texto, std::string_view de, std::string_view para) {
-  if (de.empty()) return std::string(texto);
-  std::string resultado;
-  resultado.reserve(texto.size());
-  size_t inicio = 0;
-  for (size_t pos; (pos = texto.find(de, inicio)) != std::string_view::npos; inicio = pos + de.size())
-    resultado.append(texto.substr(inicio, pos - inicio)).append(para);
-  resultado.append(texto.substr(inicio));
-  return resultado;
-}
-
-bool EmBranco(std::string_view texto) {
-  return texto.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
 
 // A text whose line breaks travel as the provider's token.
 Campo TextoComQuebras(std::string_view chave, std::string& p, IOrvoNFSeXProvider& prov, Lado lado = Lado::Ambos) {
@@ -60,11 +47,11 @@ const char* const kComentarioTipoPessoa =
 }  // namespace
 
 std::string QuebrasParaToken(std::string_view texto, std::string_view token) {
-  return Substituir(texto, "\r\n", token);
+  return foundation::SubstituirTextoRapido(texto, "\r\n", token);
 }
 
 std::string TokenParaQuebras(std::string_view texto, std::string_view token) {
-  return Substituir(texto, token, "\r\n");
+  return foundation::SubstituirTextoRapido(texto, token, "\r\n");
 }
 
 // ---- Identification and parties -------------------------------------------------------------

@@ -1,6 +1,7 @@
 // nfse/ini/nfse_ini_writer.cpp — writing a note in the NFS-e INI form.
 #include "nfse/ini/nfse_ini_writer.h"
 
+#include "foundation/util_strings.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
@@ -13,18 +14,6 @@ namespace {
 constexpr std::string_view kComentarioOpcional = "OrvoDocO";
 constexpr std::string_view kComentarioIndice = "OrvoDocI";
 constexpr std::string_view kPularLinha = "OrvoPularLinha";
-
-std::string Substituir(std::string texto, std::string_view de, std::string_view para) {
-  std::string resultado;
-  resultado.reserve(texto.size());
-  size_t inicio = 0;
-  for (size_t pos; (pos = texto.find(de, inicio)) != std::string::npos; inicio = pos + de.size())
-    resultado.append(texto, inicio, pos - inicio).append(para);
-  resultado.append(texto, inicio, std::string::npos);
-  return resultado;
-}
-
-bool EmBranco(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace
 
@@ -39,11 +28,11 @@ std::string TNFSeIniWriter::GerarArquivoIni() {
 
   rtl::TStringList linhas;
   ini.GetStrings(linhas);
-  std::string texto = Substituir(linhas.Text(), "\r\n\r\n", "\r\n");
-  texto = Substituir(std::move(texto), "OrvoDocO=", "; ");
-  texto = Substituir(std::move(texto), "OrvoDocI=", "; ");
-  for (int n = 10; n >= 1; --n) texto = Substituir(std::move(texto), "OrvoDocF" + std::to_string(n) + "=", "; ");
-  return Substituir(std::move(texto), "OrvoPularLinha=PL", "");
+  std::string texto = foundation::SubstituirTextoRapido(linhas.Text(), "\r\n\r\n", "\r\n");
+  texto = foundation::SubstituirTextoRapido(texto, "OrvoDocO=", "; ");
+  texto = foundation::SubstituirTextoRapido(texto, "OrvoDocI=", "; ");
+  for (int n = 10; n >= 1; --n) texto = foundation::SubstituirTextoRapido(texto, "OrvoDocF" + std::to_string(n) + "=", "; ");
+  return foundation::SubstituirTextoRapido(texto, "OrvoPularLinha=PL", "");
 }
 
 bool TNFSeIniWriter::SecaoOpcional(rtl::TMemIniFile& ini, std::string_view secao, std::string_view descricao,

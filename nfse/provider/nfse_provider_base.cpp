@@ -232,24 +232,24 @@ std::string TOrvoNFSeXProvider::GerarIni(TNFSe& aNFSe) {
 }
 
 bool TOrvoNFSeXProvider::LerIni(const std::string& aINI, TNFSe& aNFSe) {
+  return CriarLeitor(aINI, aNFSe)->LerIni();
+}
+
+// A reader of the provider for the text, with the component's environment, provider and
+// municipality table.
+std::unique_ptr<TNFSeRClass> TOrvoNFSeXProvider::CriarLeitor(const std::string& aArquivo, TNFSe& aNFSe) {
   std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
   const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
-  leitor->Arquivo = aINI;
+  leitor->Arquivo = aArquivo;
   leitor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
                                                                : dfe::TOrvoTipoAmbiente::taHomologacao;
   leitor->Provedor = conf.Geral().Provedor;
   leitor->IniParams = &conf.Geral().PIniParams();
-  return leitor->LerIni();
+  return leitor;
 }
 
 bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) {
-  std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
-  const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
-  leitor->Arquivo = aXML;
-  leitor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
-                                                               : dfe::TOrvoTipoAmbiente::taHomologacao;
-  leitor->Provedor = conf.Geral().Provedor;
-  leitor->IniParams = &conf.Geral().PIniParams();
+  std::unique_ptr<TNFSeRClass> leitor = CriarLeitor(aXML, aNFSe);
   const bool resultado = leitor->LerXml();
   ATipo = leitor->tpXML;
   aXmlTratado = leitor->Arquivo;

@@ -258,6 +258,8 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
 
  private:
+  // The provider's reader of the text with the component's environment, provider and table.
+  std::unique_ptr<TNFSeRClass> CriarLeitor(const std::string& aArquivo, TNFSe& aNFSe);
   // Signs ArquivoEnvio: the Id from AIdDoc, the document element ADocElemento, the element AInf.
   void Assinar(TNFSeWebserviceResponse& Response, const std::string& AIdDoc, const std::string& ADocElemento,
                const std::string& AInf, const std::string& AIdAttr);

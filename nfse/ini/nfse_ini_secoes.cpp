@@ -1,10 +1,13 @@
 // nfse/ini/nfse_ini_secoes.cpp — the key tables of the NFS-e INI form.
 #include "nfse/ini/nfse_ini_secoes.h"
 
+#include <algorithm>
+
 #include "dfe/dfe_util.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/format_settings.h"
 
 namespace orvo::nfse::ini {
@@ -37,6 +40,16 @@ Campo DataOuHoje(std::string_view chave, rtl::TDateTime& p, bool comHora) {
     return std::optional<std::string>(TextoData(p > 0 ? p : rtl::Date()));
   };
   return c;
+}
+
+// The text back from UTF-8 that was read as ANSI ("JoÃ£o" → "João"): its ANSI bytes decoded as
+// UTF-8. A text whose ANSI bytes are no UTF-8 ("João") is kept, and so is a text holding a
+// character ANSI lacks, which the conversion would turn into "?".
+std::string RepararDuplaCodificacao(const std::string& texto) {
+  const std::string ansi = foundation::TextoParaAnsi(texto);
+  if (ansi == texto || !rtl::IsValidUtf8(ansi)) return texto;
+  if (std::count(ansi.begin(), ansi.end(), '?') != std::count(texto.begin(), texto.end(), '?')) return texto;
+  return ansi;
 }
 
 Campo Sempre(std::string_view chave, std::string valor) { return Fixo(chave, std::move(valor)); }
@@ -246,9 +259,7 @@ Campos CamposPrestador(TNFSe& n, IOrvoNFSeXProvider& p) {
   codigoUF.ler = [&r](const std::string* v) { r.cUF = foundation::SiglaUFParaCodigo(v != nullptr ? *v : "SP"); };
   // A district that arrived coded twice (UTF-8 read as ANSI) is put right.
   Campo bairro = Texto("Bairro", r.Endereco.Bairro);
-  bairro.ler = [&r](const std::string* v) {
-    r.Endereco.Bairro = v != nullptr ? foundation::Utf8ParaTexto(foundation::TextoParaAnsi(*v)) : std::string();
-  };
+  bairro.ler = [&r](const std::string* v) { r.Endereco.Bairro = v != nullptr ? RepararDuplaCodificacao(*v) : ""; };
   Campo dataOptante = DataHora("DataOptanteSimplesNacional", n.DataOptanteSimplesNacional, FormaData::Regional);
   Campo valorReceita = Numero("ValorReceitaBruta", r.ValorReceitaBruta);
   Campo inicioAtividade = Data("DataInicioAtividade", r.DataInicioAtividade, FormaData::Flexivel);

@@ -2,6 +2,7 @@
 // back, the reader's rules for sections, keys, values and lists.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "foundation/base.h"
@@ -458,6 +459,24 @@ TEST_F(FormaIni, ServiceSectionIsReadAndSetsThePrintingOfThePlaceOfService) {
   EXPECT_TRUE(provedor->ConfigGeral().ImprimirLocalPrestServ);
   Ler("[Servico]\nMunicipioPrestacaoServico= \n", nota);
   EXPECT_FALSE(provedor->ConfigGeral().ImprimirLocalPrestServ);
+}
+
+// A district coded twice is put right; a district with letters the ANSI code page lacks is kept
+// as it came instead of turning them into "?". Read from a UTF-8 file, which comes in unchanged.
+TEST_F(FormaIni, ProvidersDistrictCodedTwiceIsRepairedWithoutLosingOtherLetters) {
+  const struct {
+    const char* lido;
+    const char* esperado;
+  } casos[] = {{"JoÃ£o Paulo", "João Paulo"}, {"Centro Histórico", "Centro Histórico"},
+               {"Bairro Łódź", "Bairro Łódź"}, {"Vila São? JoÃ£o", "Vila São? JoÃ£o"}, {"Centro", "Centro"}};
+  TempDir pasta;
+  for (const auto& c : casos) {
+    const std::string arquivo = (pasta / "nota.ini").string();
+    std::ofstream(arquivo, std::ios::binary) << "[Prestador]\r\nBairro=" << c.lido << "\r\n";
+    TNFSe nota;
+    Ler(arquivo, nota);
+    EXPECT_EQ(nota.Prestador.Endereco.Bairro, c.esperado) << c.lido;
+  }
 }
 
 }  // namespace

@@ -392,6 +392,37 @@ TEST_F(FormaIni, TheReadersOwnKeysWinOverTheWritersKeys) {
   EXPECT_EQ(nota.Tomador.IdentificacaoTomador.Tipo, TTipoPessoa::tpPF);
 }
 
+// An item's keys under older names stand in when the item's own are missing; the item's own
+// deduction comes from the deduction section of its number.
+TEST_F(FormaIni, ItemFallbackKeysAndItsOwnDeduction) {
+  TNFSe nota;
+  Ler("[Itens001]\nDescricao=A\nidCnae=6201501\nValorServicos=90,5\nCodMunPrestacao=4205407\n"
+      "ValorTotalRecebido=10\nValorOutrasRetencoes=1,5\n"
+      "[Itens002]\nDescricao=B\nCodigoCnae=1\nidCnae=2\nValorTotal=7\nValorServicos=8\nCodigoMunicipio=X\n"
+      "CodMunPrestacao=3550308\n"
+      "[Deducoes002]\nCpfCnpj=12345678000195\nValorADeduzir=5,25\n"
+      "[Itens003]\nDescricao=FIM\n",
+      nota);
+  ASSERT_EQ(nota.Servico.ItemServico.Count(), 2);
+  const auto& a = *nota.Servico.ItemServico[0];
+  EXPECT_EQ(a.CodigoCnae, "6201501");
+  EXPECT_EQ(a.idCnae, "6201501");
+  EXPECT_DOUBLE_EQ(a.ValorTotal, 90.5);
+  EXPECT_EQ(a.CodMunPrestacao, "4205407");
+  EXPECT_EQ(a.CodigoMunicipio, 4205407);
+  EXPECT_DOUBLE_EQ(a.ValorRecebido, 10);
+  EXPECT_DOUBLE_EQ(a.OutrasRetencoes, 1.5);
+  EXPECT_EQ(a.DadosDeducao.CpfCnpj, "");
+  const auto& b = *nota.Servico.ItemServico[1];
+  EXPECT_EQ(b.CodigoCnae, "1");
+  EXPECT_EQ(b.idCnae, "1");
+  EXPECT_DOUBLE_EQ(b.ValorTotal, 7);
+  EXPECT_EQ(b.CodMunPrestacao, "X");
+  EXPECT_EQ(b.CodigoMunicipio, 0);
+  EXPECT_EQ(b.DadosDeducao.CpfCnpj, "12345678000195");
+  EXPECT_DOUBLE_EQ(b.DadosDeducao.ValorADeduzir, 5.25);
+}
+
 // ---- Through the provider and the note writer ----------------------------------------------
 
 TEST_F(FormaIni, ProviderWritesWithTheComponentsOptionsAndReadsBack) {

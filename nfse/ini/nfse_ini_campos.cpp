@@ -1,5 +1,5 @@
 // nfse/ini/nfse_ini_campos.cpp — the rows of the NFS-e INI form and their value forms.
-#include "nfse/ini/nfse_ini_campos.h"
+#include "nfse/internal/nfse_ini_campos.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 // nfse/ini/nfse_ini_reader.cpp — reading a note from the NFS-e INI form: the base reading every
 // provider uses unless its reader puts its own in place.
 #include "foundation/util_filesio.h"
-#include "nfse/ini/nfse_ini_secoes.h"
+#include "nfse/internal/nfse_ini_secoes.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "platform/rtl/ini_form_lookup.h"
 

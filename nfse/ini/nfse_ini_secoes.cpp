@@ -1,5 +1,5 @@
 // nfse/ini/nfse_ini_secoes.cpp — the key tables of the NFS-e INI form.
-#include "nfse/ini/nfse_ini_secoes.h"
+#include "nfse/internal/nfse_ini_secoes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 // nfse/ini/nfse_ini_writer.cpp — writing a note in the NFS-e INI form.
 #include "nfse/ini/nfse_ini_writer.h"
 
+#include "nfse/internal/nfse_ini_secoes.h"
+
 #include "foundation/util_strings.h"
 #include "platform/rtl/string_list.h"
 

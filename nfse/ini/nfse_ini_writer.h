@@ -9,11 +9,16 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "nfse/ini/nfse_ini_secoes.h"
 #include "nfse/xml/nfse_xml_writer.h"
 
 namespace orvo::nfse {
+
+namespace ini {
+struct Campo;
+struct Lista;
+}  // namespace ini
 
 class TNFSeIniWriter : public TNFSeWClass {
  public:
@@ -41,7 +46,7 @@ class TNFSeIniWriter : public TNFSeWClass {
   // when the section is to be written.
   bool SecaoOpcional(rtl::TMemIniFile& ini, std::string_view secao, std::string_view descricao, bool presente);
   // The keys of the writer's side into the current section, then the end of the section.
-  void GravarSecao(rtl::TMemIniFile& ini, const ini::Campos& campos);
+  void GravarSecao(rtl::TMemIniFile& ini, const std::vector<ini::Campo>& campos);
   void FecharSecao(rtl::TMemIniFile& ini);
   // The index comment of a list, into its first entry's section.
   void ComentarIndice(rtl::TMemIniFile& ini, const ini::Lista& lista);

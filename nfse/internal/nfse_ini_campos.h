@@ -1,4 +1,4 @@
-// nfse/ini/nfse_ini_campos.h — the keys of the NFS-e INI form held as data, shared by the
+// nfse/internal/nfse_ini_campos.h — the keys of the NFS-e INI form held as data, shared by the
 // writer and the reader so that one table per section says, key by key, which side handles it,
 // how its value is written and read and what a missing key gives.
 //

@@ -1,10 +1,10 @@
-// nfse/ini/nfse_ini_secoes.h — the sections of the NFS-e INI form, one table of keys each, in
+// nfse/internal/nfse_ini_secoes.h — the sections of the NFS-e INI form, one table of keys each, in
 // the writer's order; the rows say which side handles a key (see nfse_ini_campos.h). The tables
 // bind the properties of one note (and of one of its list entries) for one writing or reading.
 #pragma once
 #include <string_view>
 
-#include "nfse/ini/nfse_ini_campos.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/model/nfse_classes.h"
 
 namespace orvo::nfse::ini {

@@ -24,6 +24,11 @@ class IOrvoNFSeXProvider {
   // The note read from the text: ATipo receives what the reader recognised (RPS, NFS-e, mirror),
   // aXmlTratado the text after the reader's normalisation; the reader's result.
   virtual bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) = 0;
+  // The note in the INI form, through the provider's writer.
+  virtual std::string GerarIni(TNFSe& aNFSe) = 0;
+  // The INI form (text, or the name of an INI file) read into the note by the provider's
+  // reader; the reader's result.
+  virtual bool LerIni(const std::string& aINI, TNFSe& aNFSe) = 0;
 
   virtual TConfigGeral& ConfigGeral() = 0;
   virtual TConfigWebServices& ConfigWebServices() = 0;

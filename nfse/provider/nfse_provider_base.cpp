@@ -223,14 +223,33 @@ bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
   return resultado;
 }
 
-bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) {
+std::string TOrvoNFSeXProvider::GerarIni(TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeWClass> escritor = InstanciarGravadorXml(aNFSe);
+  const TGeralConfNFSe& geral = FAOwner->Configuracoes().Geral();
+  escritor->Opcoes().GerarTodasSecoes = geral.GerarTodasSecoes;
+  escritor->Opcoes().Documentar = geral.Documentar;
+  return escritor->GerarIni();
+}
+
+bool TOrvoNFSeXProvider::LerIni(const std::string& aINI, TNFSe& aNFSe) {
+  return CriarLeitor(aINI, aNFSe)->LerIni();
+}
+
+// A reader of the provider for the text, with the component's environment, provider and
+// municipality table.
+std::unique_ptr<TNFSeRClass> TOrvoNFSeXProvider::CriarLeitor(const std::string& aArquivo, TNFSe& aNFSe) {
   std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
   const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
-  leitor->Arquivo = aXML;
+  leitor->Arquivo = aArquivo;
   leitor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
                                                                : dfe::TOrvoTipoAmbiente::taHomologacao;
   leitor->Provedor = conf.Geral().Provedor;
   leitor->IniParams = &conf.Geral().PIniParams();
+  return leitor;
+}
+
+bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) {
+  std::unique_ptr<TNFSeRClass> leitor = CriarLeitor(aXML, aNFSe);
   const bool resultado = leitor->LerXml();
   ATipo = leitor->tpXML;
   aXmlTratado = leitor->Arquivo;

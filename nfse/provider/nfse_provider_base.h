@@ -78,6 +78,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // "Tomador Não Identificado".
   bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
   bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) override;
+  // The writer's INI form with the component's GerarTodasSecoes and Documentar.
+  std::string GerarIni(TNFSe& aNFSe) override;
+  // The reader's INI reading, with the environment, provider and municipality table as LerXML.
+  bool LerIni(const std::string& aINI, TNFSe& aNFSe) override;
 
   // ---- Virtual operations, in slot order ------------------------------------------------------
   // The defaults of the five sets, then LerEnderecosWebservice.
@@ -254,6 +258,8 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
 
  private:
+  // The provider's reader of the text with the component's environment, provider and table.
+  std::unique_ptr<TNFSeRClass> CriarLeitor(const std::string& aArquivo, TNFSe& aNFSe);
   // Signs ArquivoEnvio: the Id from AIdDoc, the document element ADocElemento, the element AInf.
   void Assinar(TNFSeWebserviceResponse& Response, const std::string& AIdDoc, const std::string& ADocElemento,
                const std::string& AInf, const std::string& AIdAttr);

@@ -12,6 +12,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/ini_form_lookup.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
@@ -69,6 +70,15 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // OutrasInformacoes, as written, up to a blank; else the provider's link template.
   void LerCampoLink();
 
+  // Reads the INI form in Arquivo (INI text, or the name of an INI file) into the note: the RPS
+  // form when "TipoXML" of "IdentificacaoNFSe" is absent or exactly "RPS", else LerIniNfse.
+  // Answers true; a strict code that is not one of its codes raises and keeps what was read.
+  virtual bool LerIni();
+  // The whole reading of the RPS form; lists are added to, never emptied.
+  virtual void LerIniRps(const rtl::TMemIniFile& AINIRec);
+  // The reading of the NFS-e form: nothing in the base reader.
+  virtual void LerIniNfse(const rtl::TMemIniFile& AINIRec);
+
  protected:
   void CarregarIniParamsTab(bool ASomenteUmaVez);
   std::string BuscarDescricaoServico(std::string_view ACodigo);
@@ -84,6 +94,8 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   void ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao);
   // The NFS-e side tax-reform group.
   void ExtrairIBSCBSNfse(TNode ANode, TIBSCBSNfse& IBSCBS);
+  // The "Itens" entries, each with its own "Deducoes" entry of the same number.
+  void LerItens(const rtl::IniFormLookup& AForm);
 
   // Typed reads of a child found by its local name (nothing found: empty, zero).
   static TNode Filho(TNode ANode, std::string_view ANome);

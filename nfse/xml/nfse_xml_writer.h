@@ -63,6 +63,9 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
 
   // The digits of NFSe.InfID.ID followed by ".xml".
   std::string ObterNomeArquivo() override;
+  // The note in the INI form (a TNFSeIniWriter with this writer's IniParams and the options
+  // GerarTodasSecoes and Documentar).
+  std::string GerarIni();
   // The TXT content of layouts that write text, as one text (lines ended by CR LF).
   std::string ConteudoTxt() const;
   TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(dfe::TOrvoXmlWriter::Opcoes()); }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -344,6 +345,12 @@ class TfrmOrvoNfeMonitor {
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;
   bool FReiniciar = false;
+  // The intake mode (file, TCP, folder watch) the last configuration read put in force.
+  struct TModoMonitoramento {
+    bool txt = false, tcp = false, pasta = false;
+  };
+  std::optional<TModoMonitoramento> FModoEmVigor;
+  bool FComandosAnterioresVistos = false;  // commands of an earlier run looked at (first read)
   bool FVisivel = true;
   mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
   std::string FStatusBar1, FProcessando;

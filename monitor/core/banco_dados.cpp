@@ -206,12 +206,18 @@ void TfrmOrvoNfeMonitor::tContingenciaTimer() {
   // One pass, and the timer stays off after it: the next insert (or the next start) enables
   // it again.
   PararContingencia();
+  bool nova_tentativa = false;
   for (const auto& parte : FPartes) {
     try {
-      parte->ReenviarContingencia();
+      nova_tentativa = !parte->ReenviarContingencia() || nova_tentativa;
     } catch (const std::exception& e) {
       TratarExcecao(e);
+      nova_tentativa = true;
     }
+  }
+  if (nova_tentativa && !FContingenciaAtivo) {
+    FContingenciaAtivo = true;
+    FLoop.ArmTimer(FContingencia, kIntervaloNovaTentativaContingencia);
   }
 }
 

@@ -382,6 +382,19 @@ void TfrmOrvoNfeMonitor::Processar() {
   }
 }
 
+std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, const std::string& resposta) {
+  const std::string mostrado = MascararSenhas(comando);
+  // An error answer may repeat the command, password included.
+  const std::string resposta_mostrada = MascararSenhas(resposta);
+  AdicionarAoPainel(mostrado);
+  AdicionarAoPainel(resposta_mostrada);
+  const auto& fs = orvo::rtl::FormatSettings();
+  const std::string registro = orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
+                               " - " + mostrado + "\r\n" + resposta_mostrada;
+  if (Controles.cbLog) GravarNoLog(registro);
+  return registro;
+}
+
 void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta) {
   if (Controles.rbTCP && Conexao != nullptr) {
     // The byte 3 ends an answer on the connection, so it cannot appear inside one.
@@ -395,16 +408,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
     PassoDoComando("resposta_gravada");
   }
-  const std::string mostrado = MascararSenhas(comando);
-  // An error answer may repeat the command, password included.
-  const std::string resposta_mostrada = MascararSenhas(resposta);
-  AdicionarAoPainel(mostrado);
-  AdicionarAoPainel(resposta_mostrada);
-  if (Controles.cbLog) {
-    const auto& fs = orvo::rtl::FormatSettings();
-    GravarNoLog(orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
-                " - " + mostrado + "\r\n" + resposta_mostrada);
-  }
+  RegistrarResultado(comando, resposta);
   if (!Controles.rbTXT) return;
   if (!FArqEmProcessamento.empty() && !FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next

@@ -174,7 +174,8 @@ void TfrmOrvoNfeMonitor::PararContingencia() {
 
 void TfrmOrvoNfeMonitor::HabilitarContingencia() {
   const auto pendentes = AbrirBD().Consultar("SELECT 1 FROM NFE_CONTINGENCIA WHERE ENVIADA = ? LIMIT 1", {"N"});
-  if (!pendentes.empty() && !FContingenciaAtivo) ArmarContingencia();
+  // Armed again also when a later retry was waiting: the next look is a second from now.
+  if (!pendentes.empty()) ArmarContingencia();
 }
 
 bool TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml,

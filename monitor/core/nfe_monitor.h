@@ -193,8 +193,8 @@ class TfrmOrvoNfeMonitor {
   // service is back, without waiting for the next document or the next start.
   void tContingenciaTimer();
   bool tContingenciaAtivo() const;
-  // Enables the resend timer when the queue holds a document not yet accepted ('N'); run at
-  // start and after each insert.
+  // Enables the resend timer, for a look a second from now, when the queue holds a document
+  // not yet accepted ('N'); run at start, after each insert and when the emission form is set.
   void HabilitarContingencia();
   // Queues an NF-e issued in contingency: its access key and the full path of its saved XML
   // file, with the date and time `quando` (now when 0), not yet sent; then enables the resend.

@@ -166,6 +166,11 @@ class TLeitura {
     if (Componente.Configuracoes().Geral().FormaEmissao == dfe::TOrvoTipoEmissao::teContingencia) {
       NFe.Ide.dhCont = orvo::rtl::Now();
       NFe.Ide.xJust = kJustificativaContingencia;
+    } else if (NFe.Ide.tpEmis != dfe::TOrvoTipoEmissao::teNormal) {
+      // Every contingency form states when it began and why; a form that gives neither gets
+      // the moment of issue and the usual reason.
+      if (NFe.Ide.dhCont == 0) NFe.Ide.dhCont = orvo::rtl::Now();
+      if (orvo::rtl::Trim(NFe.Ide.xJust).empty()) NFe.Ide.xJust = kJustificativaContingencia;
     }
   }
 

@@ -111,6 +111,32 @@ class EnvioPrograma : public ::testing::Test {
   MonitorProgram monitor;
 };
 
+// ---- Sending --------------------------------------------------------------------------------
+
+// An NFC-e authorised whose receipt cannot be printed (the print service cannot take the job)
+// is answered as authorised, with its key, the sending result and its document section, and
+// then the print error: the point-of-sale program must not issue it again.
+TEST_F(EnvioPrograma, AuthorisedNFCeWhosePrintFailsIsAnsweredAsAuthorised) {
+  monitor.Set("Geral", "Impressora", "Padrao");
+  ServicoAutoriza();
+  Iniciar();
+  // The print record (the print service) can no longer keep a job.
+  std::filesystem::remove_all(monitor.RecordFolder());
+  WriteFileBytes(monitor.RecordFolder(), "");
+  const CommandExchange r = monitor.Command("NFE.CriarEnviarNFe(" + Formulario(FormularioNFCe(805)) + ",1,1)");
+  const std::string resposta = Texto(r.Answer);
+  ASSERT_EQ(ChavesEnviadas().size(), 1u);
+  const std::string chave = ChavesEnviadas()[0];
+  EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso da NF-e\r\n[ENVIO]\r\n")) << resposta;
+  EXPECT_NE(resposta.find("\r\nChNFe=" + chave + "\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("\r\n[NFE805]\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+  const size_t erro = resposta.find("\r\nErro ao imprimir: ");
+  EXPECT_NE(erro, std::string::npos) << resposta;
+  EXPECT_GT(erro, resposta.find("[NFE805]")) << "the print error after the document section";
+  EXPECT_TRUE(r.Jobs.empty());
+}
+
 // ---- Contingency while the service is down ---------------------------------------------------
 
 // An NFC-e issued offline while the service is out of reach: the answer keeps the error and

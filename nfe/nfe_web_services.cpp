@@ -545,6 +545,16 @@ bool TNFeRecepcao::TratarResposta() {
   cStat = ret.protNFe.cStat > 0 ? ret.protNFe.cStat : ret.cStat;
   xMotivo = !ret.protNFe.xMotivo.empty() ? ret.protNFe.xMotivo : ret.xMotivo;
   FPMsg = xMotivo;
+  // A synchronous send the authority took for later processing ("Lote recebido com sucesso")
+  // carries a receipt: the send succeeded, and the receipt is polled for the protocols.
+  // Its receipt stands in infRec, as in an asynchronous reply.
+  if (ret.cStat == 103) {
+    FNFeRetorno->XmlRetorno = FPRetWS;
+    FNFeRetorno->LerXml();
+    if (FRecibo.empty()) FRecibo = FNFeRetorno->infRec.nRec;
+    FTMed = FNFeRetorno->infRec.tMed;
+    if (!rtl::Trim(FRecibo).empty()) return true;
+  }
   const bool autorizado = ret.cStat == 104 && TOrvoNFe::CstatProcessado(ret.protNFe.cStat);
   if (!autorizado) return false;
   FProtocolo = ret.protNFe.nProt;

@@ -148,8 +148,20 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     throw EOrvoException(std::string(e.what()) + kQuebra + "ChNFe=" + chave + kQuebra + "Arquivo=" + arquivo);
   }
 
-  const std::string motivo = envio.xMotivo;
-  const std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
+  std::string motivo = envio.xMotivo;
+  std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
+  if (envio.cStat == 103 && !orvo::rtl::Trim(envio.Recibo()).empty()) {
+    // Taken for later processing although sent synchronously: the receipt is polled, its
+    // answer follows the send's, and the document's own protocol decides the outcome.
+    orvo::nfe::TNFeRetRecepcao& retorno = componente.WebServices().Retorno();
+    retorno.SetRecibo(envio.Recibo());
+    retorno.Executar();
+    orvo::dfe::TRetConsReciDFe& ret = retorno.NFeRetorno();
+    completa += RespostaRetornoLote(retorno.Msg(), ret);
+    motivo = ret.xMotivo;
+    for (int i = 0; i < ret.ProtDFe().Count(); ++i)
+      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) motivo = ret.ProtDFe().Items(i)->xMotivo;
+  }
   if (RejeicaoPorDuplicidade(motivo)) {
     // The number was sent before: an earlier attempt still in the register was authorised
     // although its answer never reached the caller, who gets that document's situation now.

@@ -137,6 +137,36 @@ TEST_F(EnvioPrograma, AuthorisedNFCeWhosePrintFailsIsAnsweredAsAuthorised) {
   EXPECT_TRUE(r.Jobs.empty());
 }
 
+// A synchronous send the authority takes for later processing (103, with a receipt) is not an
+// error: the receipt is polled and the document's protocol answered.
+TEST_F(EnvioPrograma, SynchronousSendTakenForLaterProcessingPollsItsReceipt) {
+  const std::string recibo = "351000000012345";
+  orvo::nfe::teste::Documento documento;
+  sefaz.ReplyScripted("/NfeAutorizacao", {[&](const RecordedRequest& r) {
+                        documento = orvo::nfe::teste::DoPedido(r);
+                        return orvo::nfe::teste::RetEnviNFe("<infRec><nRec>" + recibo + "</nRec><tMed>1</tMed></infRec>",
+                                                            103, "Lote recebido com sucesso");
+                      }});
+  sefaz.ReplyScripted("/NfeRetAutorizacao", {[&](const RecordedRequest&) {
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\">"
+                               "<retConsReciNFe " + std::string(orvo::nfe::teste::kNS) +
+                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + recibo +
+                               "</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                               "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" +
+                               orvo::nfe::teste::Protocolo(documento, 100) + "</retConsReciNFe></nfeResultMsg>";
+                      }});
+  Iniciar();
+  const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioNFCe(806, 55)) + ",1)");
+  EXPECT_TRUE(resposta.starts_with("OK: Lote recebido com sucesso\r\n[ENVIO]\r\n")) << resposta;
+  EXPECT_NE(resposta.find("\r\nNRec=" + recibo + "\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("\r\n[RETORNO]\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("\r\n[NFE806]\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+  int consultas = 0;
+  for (const RecordedRequest& r : sefaz.Requests()) consultas += r.Path() == "/NfeRetAutorizacao";
+  EXPECT_EQ(consultas, 1);
+}
+
 // ---- Contingency while the service is down ---------------------------------------------------
 
 // An NFC-e issued offline while the service is out of reach: the answer keeps the error and

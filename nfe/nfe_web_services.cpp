@@ -822,7 +822,7 @@ std::string TNFeRetRecepcao::MontarMsgLog() {
          SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
 }
 
-std::string TNFeRetRecepcao::CarimboArquivo() { return Recibo(); }
+std::string TNFeConsultaRecibo::CarimboArquivo() { return Recibo(); }
 
 TNFeRecibo::TNFeRecibo(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
     : TNFeConsultaRecibo(AOwner, ANotasFiscais, 104) {

@@ -167,6 +167,28 @@ TEST_F(EnvioPrograma, SynchronousSendTakenForLaterProcessingPollsItsReceipt) {
   EXPECT_EQ(consultas, 1);
 }
 
+// The receipt query answers where its reply is saved, and the reply is there.
+TEST_F(EnvioPrograma, ReceiptQueryReplyIsSavedUnderTheNameAnswered) {
+  const std::string recibo = "351000000012345";
+  sefaz.ReplyScripted("/NfeRetAutorizacao", {[&](const RecordedRequest&) {
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\">"
+                               "<retConsReciNFe " + std::string(orvo::nfe::teste::kNS) +
+                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + recibo +
+                               "</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                               "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" +
+                               orvo::nfe::teste::Protocolo({"35261211222333000181550020000008071000000019", "ZGln"}, 100) +
+                               "</retConsReciNFe></nfeResultMsg>";
+                      }});
+  Iniciar();
+  const std::string resposta = Executar("NFE.ReciboNFe(" + recibo + ")");
+  const size_t p = resposta.rfind("\r\nArquivo=");
+  ASSERT_NE(p, std::string::npos) << resposta;
+  const std::string arquivo = resposta.substr(p + 10);
+  EXPECT_TRUE(arquivo.ends_with("/" + recibo + "-pro-rec.xml")) << arquivo;
+  ASSERT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+  EXPECT_NE(ReadFileBytes(arquivo).find("<nRec>" + recibo + "</nRec>"), std::string::npos);
+}
+
 // ---- Contingency while the service is down ---------------------------------------------------
 
 // An NFC-e issued offline while the service is out of reach: the answer keeps the error and

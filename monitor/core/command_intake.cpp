@@ -377,7 +377,9 @@ void TfrmOrvoNfeMonitor::Processar() {
         EscreverResposta(t, CmdXML.Resposta);
       }
     } catch (const std::exception& e) {
-      EscreverResposta(t, std::string("ERRO: ") + e.what());
+      // A message that already says it is an error is not prefixed twice.
+      const std::string mensagem = e.what();
+      EscreverResposta(t, mensagem.starts_with("ERRO: ") ? mensagem : "ERRO: " + mensagem);
     }
   }
 }

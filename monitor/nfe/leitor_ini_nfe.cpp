@@ -3,10 +3,13 @@
 // reading), totals, transport, billing, payments, the closing groups and the contingency.
 #include "monitor/nfe/leitor_ini_nfe.h"
 
+#include "foundation/base.h"
+
 #include <charconv>
 
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -42,6 +45,9 @@ void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini)
     orvo::rtl::TStringList linhas;
     linhas.LoadFromFile(std::string(parametro));
     ini.SetStrings(linhas);
+  } else if (podeSerArquivo && !orvo::rtl::TrimView(parametro).empty() && parametro.find('[') == std::string_view::npos) {
+    // One line with no section: the name of a file that is not there, never a form.
+    throw orvo::foundation::EOrvoException("Arquivo " + std::string(parametro) + " não encontrado.");
   } else {
     ini.SetText(ConverterEscapesHex(parametro));
   }

@@ -189,6 +189,18 @@ TEST_F(EnvioPrograma, ReceiptQueryReplyIsSavedUnderTheNameAnswered) {
   EXPECT_NE(ReadFileBytes(arquivo).find("<nRec>" + recibo + "</nRec>"), std::string::npos);
 }
 
+// A form or event file that is not there is said to be missing, once: never built into an
+// empty document, never "ERRO: " twice.
+TEST_F(EnvioPrograma, MissingFormFileIsSaidToBeMissing) {
+  Iniciar();
+  const std::string ausente = (monitor / "ausente.ini").string();
+  for (const char* comando : {"NFE.CriarNFe(", "NFE.CriarEnviarNFe(", "NFE.EnviarEvento("})
+    EXPECT_EQ(Executar(comando + Aspas(ausente) + ")"), "ERRO: Arquivo " + ausente + " não encontrado.") << comando;
+  EXPECT_EQ(Executar("NFE.EnviarEvento(" + Formulario("[EVENTO]\r\nidLote=1\r\n", "evento.ini") + ")"),
+            "ERRO: Nenhum Evento adicionado ao Lote");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
 // ---- Contingency while the service is down ---------------------------------------------------
 
 // An NFC-e issued offline while the service is out of reach: the answer keeps the error and

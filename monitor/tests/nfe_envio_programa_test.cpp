@@ -245,6 +245,23 @@ TEST_F(EnvioPrograma, OfflineNFCeIssuedWhileTheServiceIsDownIsSentWhenItIsBack) 
   EXPECT_EQ(ChavesEnviadas().size(), enviadas_antes + 1);
 }
 
+// An offline NFC-e made while the service is down prints its receipt with the contingency band.
+// Known fault of the print commands: the NFC-e file given to NFE.ImprimirDANFE is answered "OK"
+// and nothing is printed.
+TEST_F(EnvioPrograma, DISABLED_OfflineNFCeReceiptCarriesTheContingencyBand) {
+  monitor.Set("Geral", "Impressora", "Padrao");
+  monitor.Set("Geral", "Impressora2", "Padrao");
+  ServicoForaDoAr();
+  Iniciar();
+  EXPECT_EQ(Executar("NFE.SetFormaEmissao(9)"), "OK: ");
+  const std::string arquivo = Executar("NFE.CriarNFe(" + Formulario(FormularioNFCe(807)) + ")").substr(4);
+  ASSERT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+  const CommandExchange r = monitor.Command("NFE.ImprimirDANFE(" + Aspas(arquivo) + ")");
+  EXPECT_TRUE(Texto(r.Answer).starts_with("OK: ")) << Texto(r.Answer);
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("EMITIDA EM CONTINGÊNCIA"), std::string::npos) << TextoDoPdf(r.Jobs[0].Pdf);
+}
+
 // A form the model does not allow is refused before anything is built or sent.
 TEST_F(EnvioPrograma, FormTheModelDoesNotAllowIsRefusedBeforeTheDocumentIsBuilt) {
   ServicoAutoriza();

@@ -27,13 +27,20 @@ using orvo::testing::MonitorProgram;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::RecordedRequest;
 using orvo::testing::TaxServiceStandIn;
-using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
 // What follows "<key>=" on a line of an answer; empty when the answer has no such line.
 std::string Valor(const std::string& resposta, const std::string& chave) {
   std::smatch m;
   return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + "=([^\r\n]*)")) ? m.str(2) : std::string();
+}
+
+// The receipt service's answer: the batch of the receipt processed, with the protocol.
+std::string RetConsReci(const std::string& recibo, const std::string& protocolo) {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\"><retConsReciNFe " +
+         std::string(orvo::nfe::teste::kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" +
+         recibo + "</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+         "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" + protocolo + "</retConsReciNFe></nfeResultMsg>";
 }
 
 // The monitor of a shop in São Paulo issuing in homologation against the stand-in: the
@@ -49,19 +56,10 @@ class EnvioPrograma : public ::testing::Test {
       for (const char* servico : {"NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo"})
         servicos += std::string(servico) + "_4.00=" + sefaz.Url("/" + std::string(servico)) + "\r\n";
     }
-    WriteFileBytes(monitor / "servicos.ini", servicos);
+    UsarServicosDeTeste(monitor, servicos);
     std::filesystem::create_directories(monitor / "MunIBGE");
     WriteFileBytes(monitor / "MunIBGE" / "MunIBGE-UF35.txt", rtl::Utf8ToCp1252("3550308 São Paulo\r\n"));
-    monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
-    monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
-    monitor.Set("WebService", "Ambiente", "1");
-    monitor.Set("WebService", "Versao", "4.00");
     monitor.Set("WebService", "UF", "SP");
-    monitor.Set("Certificado", "CryptLib", "1");
-    monitor.Set("Certificado", "HttpLib", "3");
-    monitor.Set("Certificado", "XmlSignLib", "4");
-    monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
-    monitor.Set("Certificado", "Senha", "1234");
     monitor.Set("NFCe", "IdToken", "000001");
     monitor.Set("NFCe", "Token", "CSCDETESTE123");
   }
@@ -148,12 +146,7 @@ TEST_F(EnvioPrograma, SynchronousSendTakenForLaterProcessingPollsItsReceipt) {
                                                             103, "Lote recebido com sucesso");
                       }});
   sefaz.ReplyScripted("/NfeRetAutorizacao", {[&](const RecordedRequest&) {
-                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\">"
-                               "<retConsReciNFe " + std::string(orvo::nfe::teste::kNS) +
-                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + recibo +
-                               "</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                               "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" +
-                               orvo::nfe::teste::Protocolo(documento, 100) + "</retConsReciNFe></nfeResultMsg>";
+                        return RetConsReci(recibo, orvo::nfe::teste::Protocolo(documento, 100));
                       }});
   Iniciar();
   const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioNFCe(806, 55)) + ",1)");
@@ -171,13 +164,8 @@ TEST_F(EnvioPrograma, SynchronousSendTakenForLaterProcessingPollsItsReceipt) {
 TEST_F(EnvioPrograma, ReceiptQueryReplyIsSavedUnderTheNameAnswered) {
   const std::string recibo = "351000000012345";
   sefaz.ReplyScripted("/NfeRetAutorizacao", {[&](const RecordedRequest&) {
-                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\">"
-                               "<retConsReciNFe " + std::string(orvo::nfe::teste::kNS) +
-                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + recibo +
-                               "</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                               "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" +
-                               orvo::nfe::teste::Protocolo({"35261211222333000181550020000008071000000019", "ZGln"}, 100) +
-                               "</retConsReciNFe></nfeResultMsg>";
+                        return RetConsReci(recibo,
+                                           orvo::nfe::teste::Protocolo({"35261211222333000181550020000008071000000019", "ZGln"}, 100));
                       }});
   Iniciar();
   const std::string resposta = Executar("NFE.ReciboNFe(" + recibo + ")");

@@ -220,16 +220,7 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   std::string servicos;
   for (const char* secao : {"NFe_RS_H", "NFe_RS_P", "NFe_SP_H", "NFe_SP_P"})
     servicos += std::string("[") + secao + "]\r\nNfeConsultaProtocolo_4.00=" + sefaz.Url("/NfeConsultaProtocolo") + "\r\n";
-  WriteFileBytes(monitor / "servicos.ini", servicos);
-  monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
-  monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
-  monitor.Set("WebService", "Ambiente", "1");
-  monitor.Set("WebService", "Versao", "4.00");
-  monitor.Set("Certificado", "CryptLib", "1");
-  monitor.Set("Certificado", "HttpLib", "3");
-  monitor.Set("Certificado", "XmlSignLib", "4");
-  monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
-  monitor.Set("Certificado", "Senha", "1234");
+  UsarServicosDeTeste(monitor, servicos);
   Iniciar();
 
   const CommandExchange r = Executar("NFE.ImprimirCancelamento(" + Aspas(kNFe) + ",\"Fila2\",\"2\")");

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -84,6 +85,50 @@ class PastaDoMonitor : public ::testing::Test {
   void Limpar() {
     for (const auto& nome : Arquivos())
       if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(monitor / nome);
+  }
+  // The storm: `terminais` terminals send "NFE.Ativo(<id>)" one after another, each waiting
+  // for its answer (up to 15 s: the monitor may be restarting), while the monitor is killed
+  // `mortes` times at random moments (`espera` apart) and started again at once; then
+  // `depois` runs with the terminals still sending. Each answer reaches `respondido` (with
+  // the terminal and the command's id); an answer that is neither the real one nor
+  // "Erro: Timeout" is a failure, returned with the others.
+  std::vector<std::string> Tempestade(int terminais, int mortes, std::uniform_int_distribution<int> espera,
+                                      const std::function<void(int, int, const std::string&)>& respondido,
+                                      const std::function<void()>& depois) {
+    std::atomic<bool> fim{false};
+    std::mutex m;
+    std::vector<std::string> falhas;
+    auto terminal = [&](int t) {
+      const std::string comando = "ENTNFE_" + std::to_string(t) + ".TXT";
+      const std::string resposta = "SAINFE_" + std::to_string(t) + ".TXT";
+      for (int id = t * 100000; !fim; ++id) {
+        Enviar(comando, "NFE.Ativo(" + std::to_string(id) + ")");
+        std::string r = "(sem resposta)";
+        for (int i = 0; i < 1500; ++i) {
+          r = Tomar(resposta);
+          if (r != "(sem resposta)") break;
+          std::this_thread::sleep_for(10ms);
+        }
+        std::lock_guard<std::mutex> l(m);
+        respondido(t, id, r);
+        if (r != "OK: Ativo\r\n" && r != "Erro: Timeout\r\n") {
+          falhas.push_back("terminal " + std::to_string(t) + " command " + std::to_string(id) + ": " + r);
+          fim = true;
+        }
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t <= terminais; ++t) threads.emplace_back(terminal, t);
+    std::mt19937 aleatorio(std::random_device{}());
+    for (int morte = 0; morte < mortes && !fim; ++morte) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(espera(aleatorio)));
+      monitor.Kill();
+      Iniciar();
+    }
+    depois();
+    fim = true;
+    for (auto& t : threads) t.join();
+    return falhas;
   }
   static size_t Ocorrencias(const std::string& texto, const std::string& trecho) {
     size_t n = 0;
@@ -238,58 +283,24 @@ TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
 // one answer, its real one or "Erro: Timeout", and appears in the command log.
 TEST_F(PastaDoMonitor, RandomKillsNeverLoseNorDoubleAnAnswer) {
   constexpr int kTerminais = 3, kMortes = 30;
-  std::atomic<bool> fim{false};
-  std::mutex m;
-  std::vector<std::string> falhas;
   std::map<int, std::vector<int>> enviados;
-  std::atomic<int> respondidos_ok{0}, respondidos_timeout{0};
+  int respondidos_ok = 0, respondidos_timeout = 0;
 
   Iniciar();
   ASSERT_TRUE(Pronto());
-  auto terminal = [&](int t) {
-    const std::string comando = "ENTNFE_" + std::to_string(t) + ".TXT";
-    const std::string resposta = "SAINFE_" + std::to_string(t) + ".TXT";
-    for (int id = t * 100000; !fim; ++id) {
-      Enviar(comando, "NFE.Ativo(" + std::to_string(id) + ")");
-      {
-        std::lock_guard<std::mutex> l(m);
+  const std::vector<std::string> falhas = Tempestade(
+      kTerminais, kMortes, std::uniform_int_distribution<int>(100, 1200),
+      [&](int t, int id, const std::string& r) {
         enviados[t].push_back(id);
-      }
-      std::string r = "(sem resposta)";
-      for (int i = 0; i < 1500; ++i) {  // up to 15 s: the monitor may be restarting
-        r = Tomar(resposta);
-        if (r != "(sem resposta)") break;
-        std::this_thread::sleep_for(10ms);
-      }
-      if (r == "OK: Ativo\r\n") {
-        ++respondidos_ok;
-      } else if (r == "Erro: Timeout\r\n") {
-        ++respondidos_timeout;
-      } else {
-        std::lock_guard<std::mutex> l(m);
-        falhas.push_back("terminal " + std::to_string(t) + " command " + std::to_string(id) + ": " + r);
-        fim = true;
-      }
-    }
-  };
-  std::vector<std::thread> terminais;
-  for (int t = 1; t <= kTerminais; ++t) terminais.emplace_back(terminal, t);
-
-  std::mt19937 aleatorio(std::random_device{}());
-  std::uniform_int_distribution<int> espera_ms(100, 1200);
-  for (int morte = 0; morte < kMortes && !fim; ++morte) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(espera_ms(aleatorio)));
-    monitor.Kill();
-    Iniciar();
-  }
-  std::this_thread::sleep_for(500ms);
-  fim = true;
-  for (auto& t : terminais) t.join();
+        respondidos_ok += r == "OK: Ativo\r\n";
+        respondidos_timeout += r == "Erro: Timeout\r\n";
+      },
+      [] { std::this_thread::sleep_for(500ms); });
   ASSERT_TRUE(Pronto());
   Parar();
 
   EXPECT_TRUE(falhas.empty()) << falhas.front();
-  EXPECT_GT(respondidos_ok.load(), 0);
+  EXPECT_GT(respondidos_ok, 0);
   const std::string log = Ler("LOG.TXT");
   for (const auto& [t, ids] : enviados)
     for (int id : ids)
@@ -348,50 +359,20 @@ TEST_F(PastaDoMonitor, RandomKillsDuringAContingencyResendLoseNoDocument) {
                       }});
   ASSERT_EQ(orvo::monitor::teste::Texto(monitor.Command("NFE.SetFormaEmissao(1)").Answer), "OK: ");
 
-  std::atomic<bool> fim{false};
-  std::mutex m;
-  std::vector<std::string> falhas;
-  auto terminal = [&](int t) {
-    const std::string comando = "ENTNFE_" + std::to_string(t) + ".TXT";
-    const std::string resposta = "SAINFE_" + std::to_string(t) + ".TXT";
-    for (int id = t * 100000; !fim; ++id) {
-      Enviar(comando, "NFE.Ativo(" + std::to_string(id) + ")");
-      std::string r = "(sem resposta)";
-      for (int i = 0; i < 1500; ++i) {
-        r = Tomar(resposta);
-        if (r != "(sem resposta)") break;
-        std::this_thread::sleep_for(10ms);
-      }
-      if (r != "OK: Ativo\r\n" && r != "Erro: Timeout\r\n") {
-        std::lock_guard<std::mutex> l(m);
-        falhas.push_back("terminal " + std::to_string(t) + " command " + std::to_string(id) + ": " + r);
-        fim = true;
-      }
-    }
-  };
-  std::vector<std::thread> terminais;
-  for (int t = 1; t <= kTerminais; ++t) terminais.emplace_back(terminal, t);
-  std::mt19937 aleatorio(std::random_device{}());
-  std::uniform_int_distribution<int> espera_ms(50, 600);
-  for (int morte = 0; morte < kMortes && !fim; ++morte) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(espera_ms(aleatorio)));
-    monitor.Kill();
-    Iniciar();
-  }
-  // The last start resends what is still queued.
   std::string reenvios;
-  for (int i = 0; i < 1000; ++i) {
-    reenvios = Ler("ENVIO_CONTINGENCIA.TXT");
-    bool todas = true;
-    for (const std::string& chave : chaves)
-      todas = todas && reenvios.find("CStat=100\r\nXMotivo=Autorizado o uso da NF-e\r\nCUF=35\r\nNRec=\r\n") !=
-                           std::string::npos &&
-              reenvios.find("ChNFe=" + chave + "\r\n") != std::string::npos;
-    if (todas) break;
-    std::this_thread::sleep_for(20ms);
-  }
-  fim = true;
-  for (auto& t : terminais) t.join();
+  const std::vector<std::string> falhas = Tempestade(
+      kTerminais, kMortes, std::uniform_int_distribution<int>(50, 600), [](int, int, const std::string&) {},
+      [&] {
+        // The last start resends what is still queued.
+        for (int i = 0; i < 1000; ++i) {
+          reenvios = Ler("ENVIO_CONTINGENCIA.TXT");
+          bool todas = true;
+          for (const std::string& chave : chaves)
+            todas = todas && reenvios.find("ChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e\r\n") != std::string::npos;
+          if (todas) break;
+          std::this_thread::sleep_for(20ms);
+        }
+      });
   ASSERT_TRUE(Pronto());
   Parar();
 

@@ -213,7 +213,9 @@ void TOrvoDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   if (ModeloDFe.empty()) throw EOrvoDFeException("ModeloDFe não pode ser vazio");
   if (UF.empty()) throw EOrvoDFeException("UF não pode ser vazia");
   CarregarIniParams(true);
-  const std::string recurso = "\"" + Configuracoes().WebServices().ResourceName + "\"";
+  // The list the addresses were looked for in: the service-list file read, else the built-in one.
+  const TWebServicesConf& ws = Configuracoes().WebServices();
+  const std::string recurso = "\"" + (ws.ArquivoParams.empty() ? ws.ResourceName : ws.ArquivoParams) + "\"";
   std::string sessao = ModeloDFe + "_" + UF + "_" + (TipoAmbiente == TOrvoTipoAmbiente::taHomologacao ? "H" : "P");
   double v = Versao;
   // Endpoint, namespace and action of the service in one section; each look-up that finds its

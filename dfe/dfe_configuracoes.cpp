@@ -310,6 +310,7 @@ std::string TWebServicesConf::LerParamsDoRecurso() {
 
 void TWebServicesConf::LerParams() {
   std::string dados = LerParamsDoArquivo();
+  ArquivoParams = dados.empty() ? std::string() : rtl::Trim(FConfiguracoes->Arquivos().IniServicos());
   if (dados.empty()) dados = LerParamsDoRecurso();
   rtl::TTextEncoding encontrada;
   Params.SetText(rtl::DecodeTextFile(dados, encontrada));
@@ -329,6 +330,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& De) {
   AjustaAguardaConsultaRet = De.AjustaAguardaConsultaRet;
   Salvar = De.Salvar;
   Params.Assign(De.Params);
+  ArquivoParams = De.ArquivoParams;
   SetTimeOut(De.TimeOut());
   SetTimeOutPorThread(De.TimeOutPorThread());
   QuebradeLinha = De.QuebradeLinha;
@@ -822,6 +824,7 @@ void TConfiguracoes::LerParams(const std::string& NomeArqParams) {
   rtl::TStringList linhas;
   linhas.LoadFromFile(NomeArqParams);
   WebServices().Params.Assign(linhas);
+  WebServices().ArquivoParams = NomeArqParams;
 }
 
 }  // namespace orvo::dfe

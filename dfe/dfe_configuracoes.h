@@ -124,6 +124,9 @@ class TWebServicesConf : public foundation::TOrvoComponent {
   bool AjustaAguardaConsultaRet = false;
   bool Salvar = false;
   rtl::TStringList Params;
+  // Where Params came from: the service-list file read, or empty for the built-in list
+  // (ResourceName). Messages about a missing service name it.
+  std::string ArquivoParams;
   int32_t TimeOut() const { return FTimeOut; }
   void SetTimeOut(int32_t AValue);
   bool TimeOutPorThread() const { return FTimeOutPorThread; }

@@ -102,12 +102,14 @@ TEST_F(ComponenteNFe, LookUpErrors) {
   const auto P = TOrvoTipoAmbiente::taProducao;
   double v = 4;
   std::string url;
+  // The messages name the list the addresses were looked for in: the file read.
+  const std::string lista = "\"" + (dir / "lista.ini").string() + "\"";
   EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "AA", P, "Serv", v, url); }),
-            "Redirecionamento circular detectado: Sessão \"NFe_AA_P\" no arquivo \"ORVONFESERVICOS\"");
+            "Redirecionamento circular detectado: Sessão \"NFe_AA_P\" no arquivo " + lista);
   EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "CC", P, "Serv", v, url); }),
-            "Sessão \"NFe_ZZ_P\", não encontrada no arquivo \"ORVONFESERVICOS\"");
+            "Sessão \"NFe_ZZ_P\", não encontrada no arquivo " + lista);
   EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "DD", P, "Serv", v, url); }),
-            "URL para o serviço \"Serv\" não encontrada na sessão \"NFe_DD_P\" no arquivo \"ORVONFESERVICOS\"");
+            "URL para o serviço \"Serv\" não encontrada na sessão \"NFe_DD_P\" no arquivo " + lista);
   EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("", "DD", P, "Serv", v, url); }), "ModeloDFe não pode ser vazio");
   EXPECT_EQ(Erro([&] { dfe.LerServicoDeParams("NFe", "", P, "Serv", v, url); }), "UF não pode ser vazia");
   // A version written with one decimal is found by the scan.

@@ -28,6 +28,7 @@ void TDFeWebService::Clear() {
   FPRetornoWS.clear();
   FPRetWS.clear();
   FPMsg.clear();
+  FPCarimbo.clear();
   if (TemIntegrador()) FPDFeOwner->Integrador()->Clear();
 }
 
@@ -150,7 +151,10 @@ std::string TDFeWebService::MontarUFSoap() {
   return "<cUF>" + std::to_string(FPConfiguracoes->WebServices().UFCodigo()) + "</cUF>";
 }
 
-std::string TDFeWebService::CarimboArquivo() { return rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now()); }
+std::string TDFeWebService::CarimboArquivo() {
+  if (FPCarimbo.empty()) FPCarimbo = rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+  return FPCarimbo;
+}
 
 void TDFeWebService::GravarEnvio() {
   if (FPArqEnv.empty()) return;

@@ -187,7 +187,9 @@ class TDFeWebService {
   // "<cUF>" + the configured state code + "</cUF>".
   // Reads FPConfiguracoes (WebServices.UFCodigo); writes no field.
   virtual std::string MontarUFSoap();
-  // The current time as "yyyymmddhhnnss", in front of the saved file names; reads no field.
+  // The time of the exchange as "yyyymmddhhnnss", in front of the saved file names: taken
+  // once per exchange (Clear forgets it), so a request and its reply share it even when a
+  // second boundary falls between them.
   virtual std::string CarimboArquivo();
   // Whether the owner has an MF-e integrator linked. Reads FPDFeOwner.
   bool TemIntegrador() const;
@@ -215,6 +217,7 @@ class TDFeWebService {
   std::string FPURL;                // endpoint: DefinirURL
   std::string FPVersaoServico;      // layout version of the service: DefinirURL or DefinirDadosMsg
   std::string FPArqEnv, FPArqResp;  // name stems of the saved request and reply; empty: not saved
+  std::string FPCarimbo;            // the exchange's time stamp: CarimboArquivo, emptied by Clear
   std::string FPServico;            // service namespace: DefinirServicoEAction
   std::string FPSoapAction;         // SOAP action: DefinirServicoEAction ("*": none)
   std::string FPMimeType;           // request content type; empty: the facade chooses

@@ -212,8 +212,12 @@ void TCTeR::LerIde() {
 
 void TCTeR::LerCompl() {
   CamposLeitor c(Leitor);
-  if (!c.Grupo(1, "compl")) return;
   TCompl& compl_ = FCTe.compl_;
+  // No delivery terms unless the document gives them: a document without `compl` written again
+  // gains no `Entrega` group.
+  compl_.Entrega.TipoData = TqzteTipoDataPeriodo::tdNaoInformado;
+  compl_.Entrega.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
+  if (!c.Grupo(1, "compl")) return;
   compl_.xCaracAd = c.Str("xCaracAd");
   compl_.xCaracSer = c.Str("xCaracSer");
   compl_.xEmi = c.Str("xEmi");
@@ -231,8 +235,6 @@ void TCTeR::LerCompl() {
 
   // The delivery terms: each present group sets its kind, so the last present one stands.
   TEntrega& e = compl_.Entrega;
-  e.TipoData = TqzteTipoDataPeriodo::tdNaoInformado;
-  e.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
   if (c.Grupo(2, "Entrega")) {
     if (c.Grupo(3, "semData")) {
       e.TipoData = TqzteTipoDataPeriodo::tdSemData;

@@ -179,6 +179,11 @@ TEST(TCTeRLerXml, DeliveryTerms) {
   Ler(semEntrega, Documento("3.00", "", "<compl><xObs>o</xObs></compl>"));
   EXPECT_EQ(semEntrega.compl_.Entrega.TipoData, TqzteTipoDataPeriodo::tdNaoInformado);
   EXPECT_EQ(semEntrega.compl_.Entrega.TipoHora, TqzteTipoHorarioIntervalo::thNaoInformado);
+  // Without `compl` at all the model's delivery defaults go too.
+  TCTe semCompl;
+  Ler(semCompl, Documento("3.00", "", ""));
+  EXPECT_EQ(semCompl.compl_.Entrega.TipoData, TqzteTipoDataPeriodo::tdNaoInformado);
+  EXPECT_EQ(semCompl.compl_.Entrega.TipoHora, TqzteTipoHorarioIntervalo::thNaoInformado);
 }
 
 TEST(TCTeRLerXml, IcmsGroupsCountOnlyWithTheirOwnSituation) {

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -32,7 +34,8 @@
 #include "receipts/do_cpe.h"
 #include "sat/sat_modelos.h"
 
-int main() {
+int main(int argc, char** argv) {
+  (void)argc;
   using namespace orvo::monitor;
   orvo::rtl::KeepFreedMemoryForReuse();
   try {
@@ -121,7 +124,17 @@ int main() {
     orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::minutes(1));
     monitor.FormDestroy();
     std::cout << "Monitor encerrado." << std::endl;
-    return monitor.ReiniciarAoEncerrar() ? kCodigoSaidaReiniciar : 0;
+    if (!monitor.ReiniciarAoEncerrar()) return 0;
+    // A new intake mode: the answer of the command that saved it is written. Under the
+    // service unit (systemd names the run in INVOCATION_ID) the exit status asks systemd to
+    // start the monitor again; run by hand, it starts itself again in place, so that commands
+    // written from now on are answered.
+    if (std::getenv("INVOCATION_ID") == nullptr) {
+      std::cout << "Reiniciando o monitor." << std::endl;
+      ::execv("/proc/self/exe", argv);
+      std::cerr << "Não foi possível reiniciar o monitor: " << std::strerror(errno) << std::endl;
+    }
+    return kCodigoSaidaReiniciar;
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;
     return 1;

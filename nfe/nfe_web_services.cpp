@@ -324,6 +324,26 @@ void TNFeStatusServico::ParametrizarIntegrador() {
   NomearMetodoIntegrador("NfeStatusServico2Soap12");
 }
 
+namespace {
+
+// How far, in minutes, the reply's dhRecbto (read as the wall time it was written in) stands from
+// the host's clock: both in UTC when the reply gives its offset, else both as wall times.
+double DistanciaDoRelogioEmMinutos(const std::string& resposta, rtl::TDateTime dhRecbto) {
+  const rtl::TDateTime agora = rtl::Now();
+  std::string texto;
+  if (const size_t inicio = resposta.find("<dhRecbto>"); inicio != std::string::npos) {
+    const size_t fim = resposta.find("</dhRecbto>", inicio);
+    if (fim != std::string::npos) texto = resposta.substr(inicio + 10, fim - inicio - 10);
+  }
+  const std::string fuso = foundation::FusoHorarioDoTexto(texto);
+  if (fuso.empty()) return std::fabs(dhRecbto - agora) * 24 * 60;
+  const double resposta_utc = dhRecbto + foundation::MinutosDoFuso(fuso) / 1440.0;
+  const double agora_utc = agora + foundation::MinutosDoFuso(foundation::FusoHorarioDoSistema(agora)) / 1440.0;
+  return std::fabs(resposta_utc - agora_utc) * 24 * 60;
+}
+
+}  // namespace
+
 bool TNFeStatusServico::TratarResposta() {
   FPRetWS = ConteudoDoRetorno(
       {"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"}, FPRetornoWS);
@@ -342,8 +362,10 @@ bool TNFeStatusServico::TratarResposta() {
   xObs = ret.xObs;
   dhRecbto = ret.dhRecbto;
   // The virtual authority of RS answered for a while with its clock an hour ahead outside the
-  // former daylight-saving period: such a time is brought back by the hour.
-  if (NoHostSVRS() && dhRecbto != 0 && std::fabs(dhRecbto - rtl::Now()) * 24 * 60 > 50 &&
+  // former daylight-saving period: such a time is brought back by the hour. The reply's time is
+  // compared in UTC, by its own offset, with the host's clock in UTC: a host in another zone
+  // than the reply's is no hour off.
+  if (NoHostSVRS() && dhRecbto != 0 && DistanciaDoRelogioEmMinutos(FPRetWS, dhRecbto) > 50 &&
       !foundation::EmHorarioDeVerao(SiglaUF(ret.cUF), dhRecbto))
     dhRecbto = rtl::IncMinute(dhRecbto, -60);
   FPMsg = xMotivo + "\r\n" + xObs;
@@ -545,6 +567,16 @@ bool TNFeRecepcao::TratarResposta() {
   cStat = ret.protNFe.cStat > 0 ? ret.protNFe.cStat : ret.cStat;
   xMotivo = !ret.protNFe.xMotivo.empty() ? ret.protNFe.xMotivo : ret.xMotivo;
   FPMsg = xMotivo;
+  // A synchronous send the authority took for later processing ("Lote recebido com sucesso")
+  // carries a receipt: the send succeeded, and the receipt is polled for the protocols.
+  // Its receipt stands in infRec, as in an asynchronous reply.
+  if (ret.cStat == 103) {
+    FNFeRetorno->XmlRetorno = FPRetWS;
+    FNFeRetorno->LerXml();
+    if (FRecibo.empty()) FRecibo = FNFeRetorno->infRec.nRec;
+    FTMed = FNFeRetorno->infRec.tMed;
+    if (!rtl::Trim(FRecibo).empty()) return true;
+  }
   const bool autorizado = ret.cStat == 104 && TOrvoNFe::CstatProcessado(ret.protNFe.cStat);
   if (!autorizado) return false;
   FProtocolo = ret.protNFe.nProt;
@@ -812,7 +844,7 @@ std::string TNFeRetRecepcao::MontarMsgLog() {
          SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
 }
 
-std::string TNFeRetRecepcao::CarimboArquivo() { return Recibo(); }
+std::string TNFeConsultaRecibo::CarimboArquivo() { return Recibo(); }
 
 TNFeRecibo::TNFeRecibo(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
     : TNFeConsultaRecibo(AOwner, ANotasFiscais, 104) {

@@ -210,6 +210,8 @@ class TNFeConsultaRecibo : public TNFeWebService {
 
  protected:
   void LimparResultados(TStatusOrvoNFe AStatus);
+  // The receipt: a receipt's query and its reply are saved under it ("<receipt>-pro-rec.xml").
+  std::string CarimboArquivo() override;
   void PrepararServico() override;
   void DefinirURL() override;
   void DefinirServicoEAction() override;
@@ -243,7 +245,6 @@ class TNFeRetRecepcao : public TNFeConsultaRecibo {
   std::string NomeDaClasse() const override { return "TNFeRetRecepcao"; }
   void EncerrarServico() override;
   std::string MontarMsgLog() override;
-  std::string CarimboArquivo() override;
   bool AplicarProtocolos();
 
  private:

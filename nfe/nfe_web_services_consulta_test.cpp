@@ -277,6 +277,27 @@ TEST_F(ConsultaNFe, EventIdentifierOutsideLettersAndDigitsDoesNotNameTheFile) {
   EXPECT_EQ(std::filesystem::path(salvos[0]).parent_path().string().rfind((pasta / "eventos").string(), 0), 0u);
 }
 
+// A query and its reply are saved under one time stamp, taken once for the exchange: a clock
+// that moves a second at each reading does not split them.
+TEST_F(ConsultaNFe, RequestAndReplyShareOneStamp) {
+  nfe.Configuracoes().Geral().Salvar = true;
+  NotaFiscal& nota = NotaAssinada();
+  const std::string chave = nota.NumID();
+  Responder(RetConsSit(100, "Autorizado o uso da NF-e", chave, Protocolo(DaNota(nota), 100)));
+  consulta().SetNFeChave(chave);
+  int segundos = 0;
+  auto anterior = rtl::SetLocalClock([&segundos] { return rtl::EncodeDateTime(2026, 12, 14, 15, 4, segundos++ % 60, 0); });
+  consulta().Executar();
+  rtl::SetLocalClock(anterior);
+  std::vector<std::string> carimbos;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string nome = e.path().filename().string();
+    if (nome.ends_with("-ped-sit.xml") || nome.ends_with("-sit.xml")) carimbos.push_back(nome.substr(0, 14));
+  }
+  ASSERT_EQ(carimbos.size(), 2u);
+  EXPECT_EQ(carimbos[0], carimbos[1]);
+}
+
 // ---- Cancelled documents ------------------------------------------------------------------------
 
 TEST_F(ConsultaNFe, CancelledDocumentFollowsTheSetting) {

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "dfe/exceptions.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/nfe_exceptions.h"
@@ -161,31 +164,54 @@ TEST_F(ClientesNFe, ClientWithoutCertificateIsRefused) {
   EXPECT_EQ(nfe.WebServices().StatusServico().cStat, 0);
 }
 
+// The same reply through SP and through AC (served by SVRS): only SVRS's time an hour off from
+// the clock is brought back by an hour. The reply says its own offset (-03:00): the host's clock
+// is compared in UTC, so a host in another zone sees no hour off.
 TEST_F(ClientesNFe, ReceptionTimeOfTheVirtualAuthorityOfRS) {
-  // The same reply through SP and through AC (served by SVRS): only SVRS's time an hour off
-  // from the local clock is brought back by an hour.
   sefaz.ReplySoap("/NFe_SP_H/NfeStatusServico", Status(107));
   sefaz.ReplySoap("/NFe_SVRS_H/NfeStatusServico", Status(107));
   TNFeStatusServico& st = nfe.WebServices().StatusServico();
-  const rtl::TDateTime antes = rtl::IncMinute(rtl::Now(), 0);
-  ASSERT_TRUE(st.Executar());
-  const rtl::TDateTime recebido = st.dhRecbto;
-  ASSERT_GT(std::fabs(antes - recebido) * 24 * 60, 50);  // far from now, yet kept: SP is no SVRS
-  struct {
-    int minutos;  // local clock after the reply's time
-    rtl::TDateTime esperado;
-  } casos[] = {{70, rtl::IncMinute(recebido, -60)}, {-70, rtl::IncMinute(recebido, -60)}, {30, recebido}};
-  nfe.Configuracoes().WebServices().SetUF("AC");
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.minutos);
-    const rtl::TDateTime agora = rtl::IncMinute(recebido, caso.minutos);
-    auto anterior = rtl::SetLocalClock([agora] { return agora; });
-    const bool ok = st.Executar();
-    rtl::SetLocalClock(anterior);
-    ASSERT_TRUE(ok);
-    EXPECT_NE(st.URL().find("/NFe_SVRS_H/"), std::string::npos);
-    EXPECT_DOUBLE_EQ(st.dhRecbto, caso.esperado);
+  const std::string zona_anterior = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
+  for (const char* zona : {"UTC", "America/Sao_Paulo", "Asia/Tokyo"}) {
+    SCOPED_TRACE(zona);
+    setenv("TZ", zona, 1);
+    tzset();
+    nfe.Configuracoes().WebServices().SetUF("SP");
+    // The reply's wall time (10:00 at -03:00) is 13:00 UTC; the host's wall clock at that
+    // moment is 13:00 plus the host's own offset.
+    const rtl::TDateTime recebido = rtl::EncodeDateTime(2026, 7, 14, 10, 0, 0, 0);
+    const rtl::TDateTime utc = rtl::IncMinute(recebido, 180);
+    const int host = foundation::MinutosDoFuso(foundation::FusoHorarioDoSistema(utc));
+    auto relogio = [&](int minutos) {
+      const rtl::TDateTime agora = rtl::IncMinute(utc, minutos - host);
+      return rtl::SetLocalClock([agora] { return agora; });
+    };
+    {
+      auto anterior = relogio(120);
+      ASSERT_TRUE(st.Executar());
+      rtl::SetLocalClock(anterior);
+      EXPECT_DOUBLE_EQ(st.dhRecbto, recebido) << "far from now, yet kept: SP is no SVRS";
+    }
+    struct {
+      int minutos;  // the clock after the reply's time
+      rtl::TDateTime esperado;
+    } casos[] = {{70, rtl::IncMinute(recebido, -60)}, {-70, rtl::IncMinute(recebido, -60)}, {30, recebido}, {0, recebido}};
+    nfe.Configuracoes().WebServices().SetUF("AC");
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(caso.minutos);
+      auto anterior = relogio(caso.minutos);
+      const bool ok = st.Executar();
+      rtl::SetLocalClock(anterior);
+      ASSERT_TRUE(ok);
+      EXPECT_NE(st.URL().find("/NFe_SVRS_H/"), std::string::npos);
+      EXPECT_DOUBLE_EQ(st.dhRecbto, caso.esperado);
+    }
   }
+  if (zona_anterior.empty())
+    unsetenv("TZ");
+  else
+    setenv("TZ", zona_anterior.c_str(), 1);
+  tzset();
 }
 
 // ---- Synchronous authorisation -----------------------------------------------------------------

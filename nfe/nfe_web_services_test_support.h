@@ -72,6 +72,21 @@ inline std::string Protocolo(const Documento& d, int cStat, const std::string& x
          xMotivo + "</xMotivo></infProt></protNFe>";
 }
 
+// The authorisation service's answer (retEnviNFe) with the status of the batch; `miolo` is
+// what follows the receipt time (a protocol, a receipt).
+inline std::string RetEnviNFe(const std::string& miolo, int cStat, const std::string& xMotivo = "Lote processado") {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" + miolo +
+         "</retEnviNFe></nfeResultMsg>";
+}
+
+// The synchronous answer for the document of the request: its protocol with the status.
+inline std::string RetEnviSincrona(const RecordedRequest& r, int cStat, const std::string& xMotivo) {
+  return RetEnviNFe(Protocolo(DoPedido(r), cStat, xMotivo), 104);
+}
+
 // ---- Replies of the situation query, the event batch and the distribution --------------------
 
 // A situation reply for the key; `miolo` is what follows the key (a protocol, events).

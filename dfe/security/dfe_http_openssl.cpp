@@ -56,7 +56,8 @@ void TDFeHttpOpenSSL::PrepararConexao() {
   // The Host line carries the host name alone.
   h.push_back("Host: " + http::UrlHost(URL));
   if (!MimeType.empty()) h.push_back("Content-Type: " + MimeType);
-  h.push_back("User-Agent: Synapse OpenSSL Orvo/1.0");
+  // The product's own name and version: the tax services see who calls them.
+  h.push_back("User-Agent: Orvo/1.0");
   if (!SoapAction.empty()) h.push_back("SOAPAction: \"" + SoapAction + "\"");
   for (const std::string& linha : FHeaderReq) h.push_back(linha);
 

@@ -195,7 +195,7 @@ TEST(TransporteOpenSSL, SendsTheAuthorizationLineAndRefusesRetiredProtocols) {
   EXPECT_EQ(p.Header("Authorization"), "Bearer abc");
   EXPECT_EQ(p.Header("Content-Type"), "text/xml");
   EXPECT_EQ(p.Header("SOAPAction"), "");  // an empty action adds no line
-  EXPECT_EQ(p.Header("User-Agent"), "Synapse OpenSSL Orvo/1.0");
+  EXPECT_EQ(p.Header("User-Agent"), "Orvo/1.0");
 
   for (TSSLType t : {LT_SSLv2, LT_SSLv3}) {
     ssl.SSLType = t;

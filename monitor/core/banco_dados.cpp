@@ -174,7 +174,8 @@ void TfrmOrvoNfeMonitor::PararContingencia() {
 
 void TfrmOrvoNfeMonitor::HabilitarContingencia() {
   const auto pendentes = AbrirBD().Consultar("SELECT 1 FROM NFE_CONTINGENCIA WHERE ENVIADA = ? LIMIT 1", {"N"});
-  if (!pendentes.empty() && !FContingenciaAtivo) ArmarContingencia();
+  // Armed again also when a later retry was waiting: the next look is a second from now.
+  if (!pendentes.empty()) ArmarContingencia();
 }
 
 bool TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml,
@@ -206,12 +207,18 @@ void TfrmOrvoNfeMonitor::tContingenciaTimer() {
   // One pass, and the timer stays off after it: the next insert (or the next start) enables
   // it again.
   PararContingencia();
+  bool nova_tentativa = false;
   for (const auto& parte : FPartes) {
     try {
-      parte->ReenviarContingencia();
+      nova_tentativa = !parte->ReenviarContingencia() || nova_tentativa;
     } catch (const std::exception& e) {
       TratarExcecao(e);
+      nova_tentativa = true;
     }
+  }
+  if (nova_tentativa && !FContingenciaAtivo) {
+    FContingenciaAtivo = true;
+    FLoop.ArmTimer(FContingencia, kIntervaloNovaTentativaContingencia);
   }
 }
 

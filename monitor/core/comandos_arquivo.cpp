@@ -78,6 +78,15 @@ void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
   geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
   monitor.Controles.rgFormaEmissao = geral.FormaEmissaoCodigo() - 1;
   monitor.SalvarIni();
+  // Documents queued in contingency go out a second from now (the form may have left
+  // contingency, the service be back), not after the wait of a pass that found it down.
+  // The form is saved whatever the database says; a database that cannot be opened is
+  // reported.
+  try {
+    monitor.HabilitarContingencia();
+  } catch (const std::exception& e) {
+    monitor.TratarExcecao(e);
+  }
 }
 
 TGuardaPastaDeTrabalho::TGuardaPastaDeTrabalho() {

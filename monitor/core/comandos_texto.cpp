@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/util_unit.h"
@@ -100,6 +101,9 @@ void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini)
     orvo::rtl::TStringList linhas;
     linhas.LoadFromFile(std::string(parametro));
     ini.SetStrings(linhas);
+  } else if (podeSerArquivo && !orvo::rtl::TrimView(parametro).empty() && parametro.find('[') == std::string_view::npos) {
+    // One line with no section: the name of a file that is not there, never a form.
+    throw orvo::foundation::EOrvoException("Arquivo " + std::string(parametro) + " não encontrado.");
   } else {
     ini.SetText(ConverterEscapesHex(parametro));
   }

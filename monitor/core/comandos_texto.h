@@ -33,7 +33,8 @@ int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf);
 
 // A handler's INI form into `ini`: the lines of the file the parameter names (a name or a mask
 // that at least one entry matches), else the parameter with its "\x" escapes decoded. A text
-// with a line break is never taken for a file name.
+// with a line break is never taken for a file name; one line with no section that names no
+// file fails with "Arquivo <name> não encontrado.".
 void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini);
 
 }  // namespace orvo::monitor

@@ -402,9 +402,24 @@ void TfrmOrvoNfeMonitor::Processar() {
         EscreverResposta(t, CmdXML.Resposta);
       }
     } catch (const std::exception& e) {
-      EscreverResposta(t, std::string("ERRO: ") + e.what());
+      // A message that already says it is an error is not prefixed twice.
+      const std::string mensagem = e.what();
+      EscreverResposta(t, mensagem.starts_with("ERRO: ") ? mensagem : "ERRO: " + mensagem);
     }
   }
+}
+
+std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, const std::string& resposta) {
+  const std::string mostrado = MascararSenhas(comando);
+  // An error answer may repeat the command, password included.
+  const std::string resposta_mostrada = MascararSenhas(resposta);
+  AdicionarAoPainel(mostrado);
+  AdicionarAoPainel(resposta_mostrada);
+  const auto& fs = orvo::rtl::FormatSettings();
+  const std::string registro = orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
+                               " - " + mostrado + "\r\n" + resposta_mostrada;
+  if (Controles.cbLog) GravarNoLog(registro);
+  return registro;
 }
 
 void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta) {
@@ -424,16 +439,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
     PassoDoComando("resposta_gravada");
   }
-  const std::string mostrado = MascararSenhas(comando);
-  // An error answer may repeat the command, password included.
-  const std::string resposta_mostrada = MascararSenhas(resposta);
-  AdicionarAoPainel(mostrado);
-  AdicionarAoPainel(resposta_mostrada);
-  if (Controles.cbLog) {
-    const auto& fs = orvo::rtl::FormatSettings();
-    GravarNoLog(orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
-                " - " + mostrado + "\r\n" + resposta_mostrada);
-  }
+  RegistrarResultado(comando, resposta);
   if (!para_terminal) return;
   if (!FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next

@@ -88,6 +88,12 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
 
   Controles.LerMonitor(ini);
   MonitorarPasta = false;
+  // The intake mode the monitor runs in from now on: a later save compares against it.
+  FModoEmVigor = {Controles.rbTXT, Controles.rbTCP, Controles.cbMonitorarPasta};
+  // A command in hand ("NFE.LerIni" itself) keeps the command and answer files it came with:
+  // its answer goes to the terminal that sent it.
+  const bool comando_em_andamento = !FArqEmProcessamento.empty();
+  const std::string ent = ArqEntTXT, sai = ArqSaiTXT, tmp = ArqSaiTMP;
   ArqEntTXT = CompletarCaminho(Controles.edEntTXT);
   ArqEntOrig = ArqEntTXT;
   ArqSaiTXT = CompletarCaminho(Controles.edSaiTXT);
@@ -96,7 +102,18 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   DefinirArquivosDeResposta(NomeDe(ArqEntTXT));
   ArqLogTXT = CompletarCaminho(Controles.edLogArq);
   ArqLogCompTXT = CompletarCaminho(Controles.edLogComp);
-  DescartarComandoPendente();
+  if (comando_em_andamento) {
+    ArqEntTXT = ent;
+    ArqSaiTXT = sai;
+    ArqSaiTMP = tmp;
+  }
+  // Commands left by an earlier run are looked at once, at the start: a later read (the
+  // "lerini" command, the console's save) would take a command still in hand, or one just
+  // written and waiting for the next tick, for a leftover.
+  if (!FComandosAnterioresVistos) {
+    FComandosAnterioresVistos = true;
+    DescartarComandoPendente();
+  }
 
   Controles.LerGeral(ini, PastaDoPrograma());
   AplicarEtapa(TEtapaConfiguracao::Geral, ini);
@@ -137,9 +154,12 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
 void TfrmOrvoNfeMonitor::SalvarIni() {
   Controles.AtualizarHashSenha();
   TMemIniFile ini(OrvoNFeMonitorINI);
-  const bool tcp_antes = ini.ReadBool("VestrelNFe", "Modo_TCP", false);
-  const bool txt_antes = ini.ReadBool("VestrelNFe", "Modo_TXT", false);
-  const bool pasta_antes = ini.ReadBool("VestrelNFe", "MonitorarPasta", false);
+  // The mode in force is the one the last read set (the file's keys may be missing or hold a
+  // mode the read does not take); before any read, the file's own.
+  const TModoMonitoramento antes =
+      FModoEmVigor.value_or(TModoMonitoramento{ini.ReadBool("VestrelNFe", "Modo_TXT", false),
+                                                ini.ReadBool("VestrelNFe", "Modo_TCP", false),
+                                                ini.ReadBool("VestrelNFe", "MonitorarPasta", false)});
   // What was written before a failure reaches the file, as each key would on its own.
   try {
     Controles.Gravar(ini);
@@ -149,7 +169,9 @@ void TfrmOrvoNfeMonitor::SalvarIni() {
   }
   GravarArquivoPrivado(ini);
 
-  if (Controles.rbTXT != txt_antes || Controles.rbTCP != tcp_antes || Controles.cbMonitorarPasta != pasta_antes) {
+  // A new mode needs a restart: the monitor ends once the command in hand has its answer
+  // (the loop finishes the tick first) and starts again (main).
+  if (Controles.rbTXT != antes.txt || Controles.rbTCP != antes.tcp || Controles.cbMonitorarPasta != antes.pasta) {
     AdicionarAoPainel(
         "O Método de Monitoramento do KL-VORN foi modificado\r\nSerá necessário reinicar o KL-VORN.");
     FReiniciar = true;

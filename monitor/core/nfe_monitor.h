@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,11 @@ class TfrmOrvoNfeMonitor {
   // Writes one answer: in TCP mode to the connection (followed by the byte 3), in file mode
   // the answer file through its ".tmp" file; then the answer pane and the command log.
   void EscreverResposta(const std::string& comando, const std::string& resposta);
+  // What EscreverResposta shows and logs of an answer, without writing an answer anywhere:
+  // the answer pane and, with the command log on, the log (passwords masked). Work the
+  // monitor does on its own (the contingency resend) reports its outcomes so: no terminal
+  // asked for them. The dated entry as the log has it.
+  std::string RegistrarResultado(const std::string& comando, const std::string& resposta);
   // Answers "Erro: Timeout" to a command file present while the configuration is read,
   // after the commands an earlier run held; the command is not run, and it is logged.
   // Whether the answer file was put in place.
@@ -182,10 +188,13 @@ class TfrmOrvoNfeMonitor {
   // switches itself off and lets the parts send the queued documents not yet accepted
   // (TParteMonitor::ReenviarContingencia; the NFE handler's). A failure that ends a pass is
   // reported by TratarExcecao.
+  // A part that could not reach the authority for a document (ReenviarContingencia false)
+  // gets another pass after kIntervaloNovaTentativaContingencia: the queue is sent once the
+  // service is back, without waiting for the next document or the next start.
   void tContingenciaTimer();
   bool tContingenciaAtivo() const;
-  // Enables the resend timer when the queue holds a document not yet accepted ('N'); run at
-  // start and after each insert.
+  // Enables the resend timer, for a look a second from now, when the queue holds a document
+  // not yet accepted ('N'); run at start, after each insert and when the emission form is set.
   void HabilitarContingencia();
   // Queues an NF-e issued in contingency: its access key and the full path of its saved XML
   // file, with the date and time `quando` (now when 0), not yet sent; then enables the resend.
@@ -343,6 +352,12 @@ class TfrmOrvoNfeMonitor {
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;
   bool FReiniciar = false;
+  // The intake mode (file, TCP, folder watch) the last configuration read put in force.
+  struct TModoMonitoramento {
+    bool txt = false, tcp = false, pasta = false;
+  };
+  std::optional<TModoMonitoramento> FModoEmVigor;
+  bool FComandosAnterioresVistos = false;  // commands of an earlier run looked at (first read)
   bool FVisivel = true;
   mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
   std::string FStatusBar1, FProcessando;
@@ -374,5 +389,7 @@ bool BloquearInstanciaUnica();
 inline constexpr const char* kMensagemJaEmExecucao = "OrvoNFeMonitor já está em execução!";
 // Exit status of a monitor ended to take a new intake mode: the service unit restarts it.
 inline constexpr int kCodigoSaidaReiniciar = 3;
+// The wait before another resend pass when a pass could not reach the authority.
+inline constexpr std::chrono::milliseconds kIntervaloNovaTentativaContingencia{60000};
 
 }  // namespace orvo::monitor

@@ -603,18 +603,22 @@ TEST_F(MonitorTcpFixture, ClosingDetachesTheDisconnectionHandlerAndDeactivatesTh
   EXPECT_FALSE(outro.Connect("127.0.0.1", porta, 500));
 }
 
-// A save that changes the intake mode (file, TCP, folder) from the one the file held says
-// so and ends the monitor to be started again; a save that keeps it changes nothing.
-TEST(SalvarIni, NewIntakeModeEndsTheMonitorForARestart) {
+// A save that changes the intake mode (file, TCP, folder) from the one in force says so and
+// ends the monitor to be started again; a save that keeps it changes nothing, whatever the
+// file held before (the read always puts the file mode in force).
+TEST(SalvarIni, OnlyANewIntakeModeEndsTheMonitorForARestart) {
   struct Caso {
     const char* ini;  // nullptr: no file
+    bool tcp;         // the TCP mode chosen after the start
     bool reinicia;
   } casos[] = {
-      {"[VestrelNFe]\r\nModo_TCP=1\r\nModo_TXT=0\r\n", true},  // the load forces file mode
-      {"[VestrelNFe]\r\nIntervalo=50\r\n", true},                // first save: no Modo_TXT yet
-      {nullptr, true},
-      {"[VestrelNFe]\r\nModo_TXT=1\r\n", false},
-      {"[VestrelNFe]\r\nModo_TXT=1\r\nMonitorarPasta=1\r\n", true},
+      {"[VestrelNFe]\r\nModo_TCP=1\r\nModo_TXT=0\r\n", false, false},  // the read forced file mode
+      {"[VestrelNFe]\r\nIntervalo=50\r\n", false, false},                // no Modo_TXT yet
+      {nullptr, false, false},
+      {"[VestrelNFe]\r\nModo_TXT=1\r\n", false, false},
+      {"[VestrelNFe]\r\nModo_TXT=1\r\nMonitorarPasta=1\r\n", false, false},
+      {"[VestrelNFe]\r\nModo_TXT=1\r\n", true, true},
+      {"[VestrelNFe]\r\nIntervalo=50\r\n", true, true},
   };
   for (const auto& c : casos) {
     orvo::testing::TempDir dir;
@@ -625,8 +629,12 @@ TEST(SalvarIni, NewIntakeModeEndsTheMonitorForARestart) {
     monitor.VigiarPasta = false;
     monitor.FormCreate();
     monitor.DoOrvoTimer();
+    if (c.tcp) {
+      monitor.Controles.rbTCP = true;
+      monitor.Controles.rbTXT = false;
+    }
     monitor.SalvarIni();
-    const std::string rotulo = c.ini == nullptr ? "(sem arquivo)" : c.ini;
+    const std::string rotulo = std::string(c.ini == nullptr ? "(sem arquivo)" : c.ini) + (c.tcp ? " +TCP" : "");
     EXPECT_EQ(monitor.Encerrando(), c.reinicia) << rotulo;
     EXPECT_EQ(monitor.ReiniciarAoEncerrar(), c.reinicia) << rotulo;
     EXPECT_EQ(monitor.mResp.Text().find("O Método de Monitoramento do KL-VORN foi modificado\r\n"
@@ -634,10 +642,12 @@ TEST(SalvarIni, NewIntakeModeEndsTheMonitorForARestart) {
               c.reinicia)
         << rotulo;
     const orvo::rtl::TMemIniFile gravado((dir / "Vestrel_DFe.ini").string());
-    EXPECT_EQ(gravado.ReadString("VestrelNFe", "Modo_TCP", "?"), "0") << rotulo;
-    EXPECT_EQ(gravado.ReadString("VestrelNFe", "Modo_TXT", "?"), "1") << rotulo;
+    EXPECT_EQ(gravado.ReadString("VestrelNFe", "Modo_TCP", "?"), c.tcp ? "1" : "0") << rotulo;
+    EXPECT_EQ(gravado.ReadString("VestrelNFe", "Modo_TXT", "?"), c.tcp ? "0" : "1") << rotulo;
 
-    // The same monitor saving again finds the mode it wrote.
+    // A monitor that has read no configuration compares with the mode the file holds (its own
+    // controls are the file mode's).
+    if (c.tcp) continue;
     TEventLoop outro_loop;
     TfrmOrvoNfeMonitor segundo(outro_loop);
     segundo.OrvoNFeMonitorINI = monitor.OrvoNFeMonitorINI;

@@ -57,10 +57,12 @@ class TParteMonitor {
 
   // The contingency queue of the local database (table `nfe_contingencia`): whether the
   // documents it holds must still wait (their emission form is contingency), and one pass that
-  // sends the pending ones, each answered under "envio_contingencia". The part that issues
-  // the queued documents answers; the others leave them alone.
+  // sends the pending ones, each outcome reported under "envio_contingencia" (never in a
+  // terminal's answer file: no terminal asked). The part that issues the queued documents
+  // sends them; the others leave them alone. The pass is false when a document could not
+  // reach the authority (a network failure): the shell tries again later.
   virtual bool AguardarContingencia() { return false; }
-  virtual bool ReenviarContingencia() { return false; }
+  virtual bool ReenviarContingencia() { return true; }
 };
 
 }  // namespace orvo::monitor

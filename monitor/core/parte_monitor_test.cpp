@@ -49,11 +49,12 @@ class TParteGravada : public TParteMonitor {
   bool ReenviarContingencia() override {
     FRegistro.push_back("Reenviar");
     if (!FalhaAoReenviar.empty()) throw std::runtime_error(FalhaAoReenviar);
-    return true;
+    return Alcancou;
   }
 
   std::string FalhaAoIniciar, FalhaAoReenviar;
   bool Aguardar = false;
+  bool Alcancou = true;  // every queued document reached the authority
 
  private:
   std::vector<std::string>& FRegistro;
@@ -109,7 +110,8 @@ TEST_F(ParteMonitorFixture, PartThatFailsToStartDoesNotStopTheShell) {
 }
 
 // The resend timer waits while a part says the queue must wait, then runs one pass of every
-// part and stays off; a failing pass is reported.
+// part and stays off; a pass that could not reach the authority, or failed, is tried again
+// later (a failure is reported).
 TEST_F(ParteMonitorFixture, ContingencyResendWaitsThenRunsOnePass) {
   Iniciar();
   registro.clear();
@@ -119,10 +121,18 @@ TEST_F(ParteMonitorFixture, ContingencyResendWaitsThenRunsOnePass) {
   EXPECT_TRUE(registro.empty());
 
   parte->Aguardar = false;
-  parte->FalhaAoReenviar = "Serviço paralisado";
   monitor.tContingenciaTimer();
   EXPECT_FALSE(monitor.tContingenciaAtivo());
   EXPECT_EQ(registro, std::vector<std::string>{"Reenviar"});
+
+  parte->Alcancou = false;
+  monitor.tContingenciaTimer();
+  EXPECT_TRUE(monitor.tContingenciaAtivo());
+
+  parte->FalhaAoReenviar = "Serviço paralisado";
+  monitor.tContingenciaTimer();
+  EXPECT_TRUE(monitor.tContingenciaAtivo());
+  EXPECT_EQ(registro, (std::vector<std::string>{"Reenviar", "Reenviar", "Reenviar"}));
   EXPECT_EQ(monitor.StatusBar1(), "Exception");
   EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1], "Serviço paralisado");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dfe/dfe_report.h"
+#include "dfe/qzd_conversao.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/base.h"
 #include "foundation/util_strings.h"
@@ -48,6 +49,23 @@ bool MotivoContem(const std::string& motivo, const char* trecho) {
 
 bool EmContingencia(TfrmOrvoNfeMonitor& monitor) {
   return ParteNFe(monitor).ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
+}
+
+// The emission forms each model may be issued in: the NFC-e normally or offline (9); the NF-e
+// in any form but the NFC-e's offline one. A document in another form would be built, signed
+// and refused by its own schema or by the authority; it is refused before it is built.
+void ConferirFormaDeEmissao(const orvo::nfe::TNFe& nfe) {
+  using orvo::dfe::TOrvoTipoEmissao;
+  const TOrvoTipoEmissao forma = nfe.Ide.tpEmis;
+  const bool permitida = nfe.Ide.modelo == 65 ? forma == TOrvoTipoEmissao::teNormal || forma == TOrvoTipoEmissao::teOffLine
+                                              : forma != TOrvoTipoEmissao::teOffLine;
+  if (!permitida)
+    throw EOrvoException("Forma de Emissão " + orvo::dfe::TipoEmissaoParaCodigo(forma) + " não permitida para o modelo " +
+                         std::to_string(nfe.Ide.modelo) + (nfe.Ide.modelo == 65 ? " (NFC-e)." : " (NF-e)."));
+}
+
+bool EmitidaEmContingencia(const NotaFiscal& nota) {
+  return nota.NFe().Ide.tpEmis != orvo::dfe::TOrvoTipoEmissao::teNormal;
 }
 
 // The printer of the NF-e component's attached DANFE component.
@@ -105,21 +123,45 @@ TNumeroNFe NumeroDa(const NotaFiscal& nota) {
 }
 
 // The send of the loaded list, synchronously, in the batch of `parametro_lote`, and its answer.
-void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote) {
+// `arquivo` is where the first document lies signed.
+void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote,
+                 const std::string& arquivo) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
   NotaFiscal& primeira = *notas.Items(0);
   const TNumeroNFe n = NumeroDa(primeira);
   const std::string chave = primeira.NumID();
+  const bool contingencia = EmitidaEmContingencia(primeira);
   RegistrarNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo, n.id);
 
   orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();
   envio.SetLote(LoteDoParametro(parametro_lote));
   envio.Sincrono = true;
-  envio.Executar();
+  try {
+    envio.Executar();
+  } catch (const std::exception& e) {
+    // A document issued in contingency exists whether the authority was reached or not: it
+    // is queued to be sent when the service is back, and the caller learns its key and file
+    // with the error.
+    if (!contingencia) throw;
+    GravarNFeContingencia(monitor, chave, arquivo);
+    throw EOrvoException(std::string(e.what()) + kQuebra + "ChNFe=" + chave + kQuebra + "Arquivo=" + arquivo);
+  }
 
-  const std::string motivo = envio.xMotivo;
-  const std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
+  std::string motivo = envio.xMotivo;
+  std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
+  if (envio.cStat == 103 && !orvo::rtl::Trim(envio.Recibo()).empty()) {
+    // Taken for later processing although sent synchronously: the receipt is polled, its
+    // answer follows the send's, and the document's own protocol decides the outcome.
+    orvo::nfe::TNFeRetRecepcao& retorno = componente.WebServices().Retorno();
+    retorno.SetRecibo(envio.Recibo());
+    retorno.Executar();
+    orvo::dfe::TRetConsReciDFe& ret = retorno.NFeRetorno();
+    completa += RespostaRetornoLote(retorno.Msg(), ret);
+    motivo = ret.xMotivo;
+    for (int i = 0; i < ret.ProtDFe().Count(); ++i)
+      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) motivo = ret.ProtDFe().Items(i)->xMotivo;
+  }
   if (RejeicaoPorDuplicidade(motivo)) {
     // The number was sent before: an earlier attempt still in the register was authorised
     // although its answer never reached the caller, who gets that document's situation now.
@@ -151,16 +193,26 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
   }
 
   // Not rejected: the register keeps the row, so that a later duplicate finds this attempt.
-  if (EmContingencia(monitor)) GravarNFeContingencia(monitor, chave);
+  // A document issued in contingency and not authorised now (a paused service, a receipt to
+  // wait for) is queued as well, to be sent when the service is back.
+  if (EmContingencia(monitor) || (contingencia && !primeira.Confirmada())) GravarNFeContingencia(monitor, chave, arquivo);
   std::string resposta = cmd.Resposta();
+  std::string falha_impressao;
   if (envio.Recibo().empty() && primeira.NFe().Ide.modelo != 55) {
     // An NFC-e answered at once; an NF-e is never printed here.
     resposta += "ChNFe=" + chave + kQuebra;
     cmd.SetResposta(resposta);
     DefinirImpressoraDoDANFE(monitor, monitor.Controles.cbxImpressora);
-    if (primeira.Confirmada() && cmd.Params(2) == "1") ImprimirNFCe(monitor);
+    // The document stands authorised whatever the printer does: a print that fails is told
+    // after the sending result, never instead of it, so the caller does not issue it again.
+    try {
+      if (primeira.Confirmada() && cmd.Params(2) == "1") ImprimirNFCe(monitor);
+    } catch (const std::exception& e) {
+      falha_impressao = e.what();
+    }
   }
   if (notas.Count() > 0) resposta += SecaoNFeProcessada(notas.Items(0)->NFe());
+  if (!falha_impressao.empty()) resposta += "Erro ao imprimir: " + falha_impressao + kQuebra;
   cmd.SetResposta(resposta);
 }
 
@@ -199,6 +251,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
       LerTXTNFe(cmd.Params(0), monitor);
     else
       LerIniNFe(cmd.Params(0), componente, monitor.Controles);
+    ConferirFormaDeEmissao(notas.Items(0)->NFe());
   }
 
   std::string caminho, alertas;
@@ -244,6 +297,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     notas.Clear();
     for (const std::string& arquivo : ArquivosDoLote(pasta, "-nfe.xml")) notas.LoadFromFile(arquivo);
     if (notas.Count() == 0) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + cmd.Params(0));
+    for (int i = 0; i < notas.Count(); ++i) ConferirFormaDeEmissao(notas.Items(i)->NFe());
     notas.GerarNFe();
     notas.Assinar();
     notas.Validar();
@@ -253,7 +307,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
       return true;
     }
   }
-  EnviarNotas(cmd, monitor, criar_enviar ? cmd.Params(1) : cmd.Params(0));
+  EnviarNotas(cmd, monitor, criar_enviar ? cmd.Params(1) : cmd.Params(0), caminho);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/formulario_nfce_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/danfe_nfe_classes.h"
@@ -35,6 +36,7 @@ namespace orvo::monitor {
 namespace {
 
 namespace fs = std::filesystem;
+using orvo::monitor::teste::FormularioNFCe;
 using orvo::nfe::teste::DoPedido;
 using orvo::nfe::teste::Documento;
 using orvo::nfe::teste::kNS;
@@ -49,24 +51,6 @@ using orvo::testing::TaxServiceStandIn;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
-
-// An NFC-e of the test company (its certificate signs it) with one item, paid in cash; of model
-// 55, an NF-e to a company of the same city.
-std::string FormularioNFCe(int numero, int modelo = 65) {
-  const std::string destinatario =
-      modelo == 55 ? "[Destinatario]\r\nCNPJ=33000167000101\r\nNomeRazao=CLIENTE CONTRIBUINTE SA\r\n"
-                     "IE=110042490114\r\nLogradouro=AVENIDA BRASIL\r\nNumero=2000\r\nBairro=JARDIM\r\n"
-                     "Cidade=Sao Paulo\r\nUF=SP\r\nCEP=01002000\r\n"
-                   : "";
-  return destinatario + "[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=" + std::to_string(modelo) +
-         "\r\nSerie=2\r\nNumero=" + std::to_string(numero) +
-         "\r\nindPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\nIE=110042490114\r\n"
-         "CRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\nCidade=sao paulo\r\nUF=SP\r\n"
-         "CEP=01001000\r\n[Produto001]\r\nCodigo=10\r\nEAN=SEM GTIN\r\nDescricao=CAFE 500G\r\nNCM=09012100\r\n"
-         "CFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=15\r\nValorTotal=15\r\n[ICMS001]\r\nCSOSN=102\r\n[PIS001]\r\n"
-         "CST=49\r\n[COFINS001]\r\nCST=49\r\n[Total]\r\nValorProduto=15\r\nValorNota=15\r\n[Transportador]\r\n"
-         "FretePorConta=9\r\n[pag001]\r\ntpag=01\r\nvPag=15\r\n";
-}
 
 // A 4.00 NFC-e of the test company in the TXT layout, of version `versao`.
 std::string NotaTXT(const std::string& versao = "4.00") {
@@ -102,16 +86,10 @@ std::string NotaTXT(const std::string& versao = "4.00") {
 }
 
 std::string RetEnvi(const std::string& miolo, int cStat, const std::string& xMotivo) {
-  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe " +
-         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" + miolo +
-         "</retEnviNFe></nfeResultMsg>";
+  return orvo::nfe::teste::RetEnviNFe(miolo, cStat, xMotivo);
 }
-
-// The synchronous answer for the document of the request: its protocol with the status.
 std::string Sincrona(const RecordedRequest& r, int cStat, const std::string& xMotivo) {
-  return RetEnvi(Protocolo(DoPedido(r), cStat, xMotivo), 104, "Lote processado");
+  return orvo::nfe::teste::RetEnviSincrona(r, cStat, xMotivo);
 }
 
 const char* kRecibo = "351000000012345";
@@ -426,8 +404,10 @@ TEST_F(EnvioFixture, ContingencySendIsRecordedInTheStore) {
   ASSERT_EQ(pedidos.size(), 2u);
   const std::string chave1 = DoPedido(pedidos[0]).chave, chave2 = DoPedido(pedidos[1]).chave;
   const std::string linhas = Sql("SELECT CH_NFE, XML, ENVIADA, length(DATA), length(HORA) FROM NFE_CONTINGENCIA");
-  EXPECT_EQ(linhas, chave1 + "|" + Programa() + "NFs/" + agora + "/NFe/" + chave1 + "-nfe.xml|N|10|8\n" + chave2 +
-                        "||N|10|8\n");
+  // Saving off, the component keeps no processed file: the signed one the command wrote is
+  // recorded, so that the resend finds what to send.
+  EXPECT_EQ(linhas, chave1 + "|" + Programa() + "NFs/" + agora + "/NFe/" + chave1 + "-nfe.xml|N|10|8\n" + chave2 + "|" +
+                        Programa() + "Logs/" + chave2 + "-nfe.xml|N|10|8\n");
 }
 
 TEST_F(EnvioFixture, AuthorisedNFCeIsPrintedAsManyTimesAsTheCopiesSettingSays) {

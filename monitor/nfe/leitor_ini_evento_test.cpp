@@ -73,8 +73,10 @@ TEST_F(LerIniEventoTest, EventsRunFromOneUntilTheFirstMissingEmptyOrEndKey) {
       {"[EVENTO001]\ncOrgao=35\n[EVENTO002]\nchNFe=B\n", {}},
       {"[EVENTO1]\nchNFe=A\n", {}},  // three digits
       {"", {}},
-      {"isto nao e um formulario", {}},
   };
+  // One line that is no form names a file, which is not there.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler("isto nao e um formulario"); }),
+            "Arquivo isto nao e um formulario não encontrado.");
   for (const auto& c : casos) {
     Ler(c.form);
     EXPECT_EQ(Chaves(), c.chaves) << c.form;
@@ -191,10 +193,9 @@ TEST_F(LerIniEventoTest, FormFromAFileOrFromOneLineWithEscapes) {
   ASSERT_EQ(Chaves(), std::vector<std::string>{"ESCAPADA"});
   EXPECT_EQ(Evento(0).detEvento.xJust, "Devolução");
 
-  // A name of no file is read as the form itself: no section, no event.
-  Ler((dir / "outro.ini").string());
-  EXPECT_EQ(lote.idLote, 0);
-  EXPECT_EQ(lote.Evento.Count(), 0);
+  // A name of no file is said to be missing, never read as an empty form.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler((dir / "outro.ini").string()); }),
+            "Arquivo " + (dir / "outro.ini").string() + " não encontrado.");
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // reading), totals, transport, billing, payments, the closing groups and the contingency.
 #include "monitor/nfe/leitor_ini_nfe.h"
 
+#include "foundation/base.h"
+
 #include <charconv>
 
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -155,6 +158,11 @@ class TLeitura {
     if (Componente.Configuracoes().Geral().FormaEmissao == dfe::TOrvoTipoEmissao::teContingencia) {
       NFe.Ide.dhCont = orvo::rtl::Now();
       NFe.Ide.xJust = kJustificativaContingencia;
+    } else if (NFe.Ide.tpEmis != dfe::TOrvoTipoEmissao::teNormal) {
+      // Every contingency form states when it began and why; a form that gives neither gets
+      // the moment of issue and the usual reason.
+      if (NFe.Ide.dhCont == 0) NFe.Ide.dhCont = orvo::rtl::Now();
+      if (orvo::rtl::Trim(NFe.Ide.xJust).empty()) NFe.Ide.xJust = kJustificativaContingencia;
     }
   }
 

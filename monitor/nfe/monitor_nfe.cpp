@@ -9,6 +9,7 @@
 
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "foundation/base.h"
+#include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comandos_nfe_envio.h"
@@ -213,6 +214,13 @@ bool TMonitorNFe::AutorizacaoRecuperada(const std::string& chave) {
   }
 }
 
+void TMonitorNFe::RegistrarReenvio(const std::string& resultado) {
+  const std::string registro = FMonitor.RegistrarResultado("envio_contingencia", resultado);
+  const std::string arquivo = PastaDoPrograma() + kArquivoReenvioContingencia;
+  if (!AcrescentarArquivoComum(arquivo, orvo::rtl::EncodeTextFile(registro + "\r\n", orvo::rtl::TTextEncoding::Cp1252)))
+    FMonitor.RegistrarAviso("Resultado do envio em contingência não pode ser gravado em " + arquivo);
+}
+
 bool TMonitorNFe::ReenviarContingencia() {
   TConexaoDB& bd = FMonitor.AbrirBD();
   orvo::rtl::ScopeExit fechar([&bd]() noexcept { bd.Fechar(); });
@@ -220,6 +228,7 @@ bool TMonitorNFe::ReenviarContingencia() {
       bd.Consultar("SELECT CH_NFE, DATA, XML FROM NFE_CONTINGENCIA WHERE ENVIADA = ?", {"N"});
   orvo::nfe::TNotasFiscais& notas = ComponenteNFe->NotasFiscais();
   orvo::nfe::TNFeRecepcao& envio = ComponenteNFe->WebServices().Enviar();
+  bool alcancou = true;
   for (const TLinhaBD& linha : pendentes) {
     const std::string chave = orvo::rtl::VarToStr(linha[0]);
     const std::string arquivo = orvo::rtl::VarToStr(linha[2]);
@@ -231,7 +240,7 @@ bool TMonitorNFe::ReenviarContingencia() {
       if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
     } catch (const std::exception& e) {
       notas.Clear();
-      FMonitor.TratarExcecao(EOrvoException("NF-e " + chave + " não reenviada: " + e.what()));
+      RegistrarReenvio("NF-e " + chave + " não reenviada: " + e.what());
       continue;
     }
     const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
@@ -239,19 +248,27 @@ bool TMonitorNFe::ReenviarContingencia() {
     envio.Zipado = false;
     // The batch number the layout demands (the service refuses an empty one).
     envio.SetLote("1");
-    const bool autorizada = envio.Executar();
+    bool autorizada = false;
+    // A send that fails (the service out of reach, a document of another environment) is
+    // reported with its key; the document stays queued and the next one is sent.
+    try {
+      autorizada = envio.Executar();
+    } catch (const std::exception& e) {
+      notas.Clear();
+      alcancou = false;
+      RegistrarReenvio("NF-e " + chave + " não reenviada: " + e.what());
+      continue;
+    }
     // Only an authorised document leaves the queue, or one refused as a duplicate whose
     // authorisation the query finds: a denial, any other rejection, a paused service or any
     // other answer keeps it for the next pass. Its mark reaches the disk at once, before its
-    // answer is written: a crash later in the pass does not send it again.
+    // outcome is written: a crash later in the pass does not send it again.
     const bool enviada = (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat)) ||
                          (RejeicaoPorDuplicidade(envio.xMotivo) && AutorizacaoRecuperada(ChaveDoId(id)));
     if (enviada) bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
-
-    FMonitor.Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
-    FMonitor.EscreverResposta("envio_contingencia", FMonitor.Cmd.Resposta());
+    RegistrarReenvio(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
   }
-  return true;
+  return alcancou;
 }
 
 }  // namespace orvo::monitor

@@ -62,20 +62,28 @@ class TMonitorNFe : public TParteMonitor {
   // While the NF-e emission form is contingency the queue waits.
   bool AguardarContingencia() override;
   // Sends, one by one, the queued NF-e not yet accepted, each as it was stored (synchronously,
-  // batch 1), each answered under "envio_contingencia". A document refused as a duplicate is
-  // marked sent once a query finds it authorised. A queued document that cannot be read is
-  // reported by TratarExcecao, stays queued and the pass goes on; any other failure ends the
-  // pass (raised).
+  // batch 1). A document refused as a duplicate is marked sent once a query finds it
+  // authorised. A queued document that cannot be read, or whose send fails (the service out
+  // of reach, an environment other than the configured one), is reported, stays queued and
+  // the pass goes on; false then when a send failed, so the shell tries again later. Each
+  // outcome goes to the answer pane, the command log and the resend's own file
+  // (kArquivoReenvioContingencia), never to a terminal's answer file.
   bool ReenviarContingencia() override;
 
  private:
   bool AutorizacaoRecuperada(const std::string& chave);
+  // One outcome of the resend under "envio_contingencia": pane, log and the resend's file.
+  void RegistrarReenvio(const std::string& resultado);
   void AplicarMargensEDecimaisDANFe();
 
   TfrmOrvoNfeMonitor& FMonitor;
   TEventLoop::TimerId FAgendadorNFP = 0;
   bool FAgendadorNFPAtivo = false;
 };
+
+// The file in the program folder where the contingency resend appends the outcome of each
+// document it sends (dated, under "envio_contingencia", as the command log has it).
+inline constexpr const char* kArquivoReenvioContingencia = "ENVIO_CONTINGENCIA.TXT";
 
 // The NFE handler's part of the window; raises when RegistrarComandoNFe has not attached it.
 TMonitorNFe& ParteNFe(const TfrmOrvoNfeMonitor& monitor);

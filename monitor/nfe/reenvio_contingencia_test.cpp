@@ -79,6 +79,11 @@ TaxServiceStandIn::ScriptedReply Paralisado() {
   return [](const RecordedRequest&) { return RetEnvi("", 108, "Serviço Paralisado Momentaneamente (curto prazo)"); };
 }
 
+// One outcome as the resend's file and the command log hold it.
+std::string Registro(const std::string& resultado) {
+  return "05/03/2024 14:07:09 - envio_contingencia\r\n" + resultado + "\r\n";
+}
+
 // The answer of one resent document, in the order the caller reads its lines.
 std::string Resposta(int cStat, const std::string& xMotivo, const std::string& chave) {
   return xMotivo + "\r\n[ENVIO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\nCStat=" +
@@ -113,12 +118,13 @@ class ReenvioFixture : public BancoFixture {
   }
 
   // A signed NF-e of the given number saved under its key in the program folder; its key.
-  std::string NovaNFe(int numero) {
+  std::string NovaNFe(int numero, dfe::TOrvoTipoAmbiente ambiente = dfe::TOrvoTipoAmbiente::taHomologacao) {
     nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
     notas.Clear();
     nfe::NotaFiscal& nota = *notas.Add();
     nfe::NotaCompleta(nota.NFe());
     nota.NFe().Ide.nNF = numero;
+    nota.NFe().Ide.tpAmb = ambiente;
     nota.Assinar();
     const std::string chave = nota.NFe().infNFe.ID.substr(3);
     WriteFileBytes(dir / (chave + "-nfe.xml"), nota.XMLAssinado());
@@ -135,25 +141,15 @@ class ReenvioFixture : public BancoFixture {
     for (const RecordedRequest& r : sefaz.Requests()) chaves.push_back(Trecho(r.body, "Id=\"NFe(\\d{44})\""));
     return chaves;
   }
-  // The resend's outcomes since the last call, as the command log holds them; none of them
-  // ever reaches a terminal's answer file.
+  // The outcomes the resend wrote into its own file since the last look (the file taken);
+  // no terminal's answer file ever gets one.
   std::string RespostasEntregues() {
-    EXPECT_FALSE(fs::exists(dir / "SAINFE.TXT") && ReadFileBytes(dir / "SAINFE.TXT").find("envio") != std::string::npos);
-    const std::string log = fs::exists(dir / "LOG.TXT") ? ReadFileBytes(dir / "LOG.TXT") : "";
-    const std::string novo = log.substr(std::min(lidos_do_log, log.size()));
-    lidos_do_log = log.size();
-    const std::string marca = "05/03/2024 14:07:09 - envio_contingencia\r\n";
-    std::string respostas;
-    for (size_t p = novo.find(marca); p != std::string::npos;) {
-      const size_t inicio = p + marca.size();
-      p = novo.find(marca, inicio);
-      respostas += novo.substr(inicio, (p == std::string::npos ? novo.size() : p) - inicio);
-    }
-    // The failures the pass reports are logged between the outcomes.
-    static const std::regex falhas("Exception: [^\r]*\r\n");
-    return std::regex_replace(respostas, falhas, "");
+    EXPECT_FALSE(fs::exists(dir / "SAINFE.TXT"));
+    const fs::path arquivo = dir / kArquivoReenvioContingencia;
+    const std::string texto = fs::exists(arquivo) ? ReadFileBytes(arquivo) : "";
+    fs::remove(arquivo);
+    return texto;
   }
-  size_t lidos_do_log = 0;
 
   TaxServiceStandIn sefaz;
   TMonitorComNFe monitor{loop};
@@ -188,13 +184,10 @@ TEST_F(ReenvioFixture, WaitsWhileInContingencyThenSendsEachPendingDocumentOnce) 
   EXPECT_NE(primeiro.body.find("<idLote>1</idLote><indSinc>1</indSinc>"), std::string::npos);
   EXPECT_NE(primeiro.body.find(Trecho(arquivo_autorizada, "(<Signature[\\s\\S]*</Signature>)")), std::string::npos);
 
-  const std::string respostas = Resposta(100, "Autorizado o uso da NF-e", autorizada) + "\r\n" +
-                                Resposta(228, "Rejeição: Data de Emissão muito atrasada", rejeitada) + "\r\n";
+  const std::string respostas = Registro(Resposta(100, "Autorizado o uso da NF-e", autorizada)) +
+                                Registro(Resposta(228, "Rejeição: Data de Emissão muito atrasada", rejeitada));
   EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
-  EXPECT_EQ(ReadFileBytes(dir / "LOG.TXT"),
-            Ansi("05/03/2024 14:07:09 - envio_contingencia\r\n" + Resposta(100, "Autorizado o uso da NF-e", autorizada) +
-                 "\r\n05/03/2024 14:07:09 - envio_contingencia\r\n" +
-                 Resposta(228, "Rejeição: Data de Emissão muito atrasada", rejeitada) + "\r\n"));
+  EXPECT_EQ(ReadFileBytes(dir / "LOG.TXT"), Ansi(respostas));
   EXPECT_EQ(Enviadas(), autorizada + ":S\n" + rejeitada + ":N");
 
   // The next pass sends only the document still pending.
@@ -204,23 +197,54 @@ TEST_F(ReenvioFixture, WaitsWhileInContingencyThenSendsEachPendingDocumentOnce) 
   monitor.tContingenciaTimer();
   EXPECT_EQ(ChavesEnviadas(), std::vector<std::string>{rejeitada});
   EXPECT_EQ(Enviadas(), autorizada + ":S\n" + rejeitada + ":S");
-  EXPECT_EQ(RespostasEntregues(), Ansi(Resposta(100, "Autorizado o uso da NF-e", rejeitada) + "\r\n"));
+  EXPECT_EQ(RespostasEntregues(), Ansi(Registro(Resposta(100, "Autorizado o uso da NF-e", rejeitada))));
   // Nothing pending: nothing to enable.
   monitor.HabilitarContingencia();
   EXPECT_FALSE(monitor.tContingenciaAtivo());
 }
 
-// The resend's outcome goes to the pane and the log, never into the answer file of the terminal
-// served last: that terminal's answer not taken yet stays alone in its file.
-TEST_F(ReenvioFixture, ResendOutcomeNeverReachesATerminalsAnswerFile) {
+// An answer the calling program has not taken yet is left alone: the resend's outcome goes
+// to its own file, never into a terminal's answer file.
+TEST_F(ReenvioFixture, ResendOutcomeNeverReachesTheAnswerFile) {
   WriteFileBytes(dir / "SAINFE.TXT", "OK: anterior\r\n");
   const std::string chave = NovaNFe(321);
   monitor.IncluirNFeContingencia(chave, Arquivo(chave));
   sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar()});
   monitor.tContingenciaTimer();
-  EXPECT_EQ(RespostasEntregues(), Ansi(Resposta(100, "Autorizado o uso da NF-e", chave) + "\r\n"));
   EXPECT_EQ(ReadFileBytes(dir / "SAINFE.TXT"), "OK: anterior\r\n");
-  EXPECT_NE(monitor.mResp.Text().find("envio_contingencia"), std::string::npos);
+  fs::remove(dir / "SAINFE.TXT");
+  EXPECT_EQ(RespostasEntregues(), Ansi(Registro(Resposta(100, "Autorizado o uso da NF-e", chave))));
+}
+
+// A send that fails for one document (a document of the production environment while the
+// homologation one is configured; the service out of reach) reports that document by its key
+// and the pass goes on; the failed ones stay queued and the pass is tried again later.
+TEST_F(ReenvioFixture, FailedSendIsReportedAndThePassGoesOn) {
+  const std::string primeira = NovaNFe(321), producao = NovaNFe(322, dfe::TOrvoTipoAmbiente::taProducao),
+                    ultima = NovaNFe(323);
+  for (const std::string& chave : {primeira, producao, ultima}) monitor.IncluirNFeContingencia(chave, Arquivo(chave));
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar()});
+  monitor.tContingenciaTimer();
+  EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{primeira, ultima}));
+  EXPECT_EQ(Enviadas(), primeira + ":S\n" + producao + ":N\n" + ultima + ":S");
+  const std::string respostas = RespostasEntregues();
+  EXPECT_NE(respostas.find(Ansi("envio_contingencia\r\nNF-e " + producao + " não reenviada: ")), std::string::npos)
+      << respostas;
+  EXPECT_NE(respostas.find(Ansi(Registro(Resposta(100, "Autorizado o uso da NF-e", ultima)))), std::string::npos);
+  EXPECT_TRUE(monitor.tContingenciaAtivo()) << "tried again later";
+
+  // The service out of reach: every document reported, none marked, and another pass later.
+  orvo::testing::CannedResponse sem_resposta;
+  sem_resposta.drop = true;
+  sefaz.Reply("/NFe_SP_H/NfeAutorizacao", sem_resposta);
+  const std::string quarta = NovaNFe(324);
+  monitor.IncluirNFeContingencia(quarta, Arquivo(quarta));
+  monitor.tContingenciaTimer();
+  const std::string fora = RespostasEntregues();
+  EXPECT_NE(fora.find(Ansi("NF-e " + producao + " não reenviada: ")), std::string::npos) << fora;
+  EXPECT_NE(fora.find(Ansi("NF-e " + quarta + " não reenviada: ")), std::string::npos) << fora;
+  EXPECT_EQ(Enviadas(), primeira + ":S\n" + producao + ":N\n" + ultima + ":S\n" + quarta + ":N");
+  EXPECT_TRUE(monitor.tContingenciaAtivo());
 }
 
 // Only an authorised document leaves the queue: a denial and a paused service keep theirs,
@@ -264,19 +288,22 @@ TEST_F(ReenvioFixture, UnreadableDocumentIsReportedAndThePassGoesOn) {
   std::string marcas = primeira + ":S\n";
   for (const auto& c : ilegiveis) marcas += c.chave + ":N\n";
   EXPECT_EQ(Enviadas(), marcas + ultima + ":S");
-  EXPECT_EQ(RespostasEntregues(), Ansi(Resposta(100, "Autorizado o uso da NF-e", primeira) + "\r\n" +
-                                       Resposta(100, "Autorizado o uso da NF-e", ultima) + "\r\n"));
+  const std::string respostas = RespostasEntregues();
+  EXPECT_TRUE(respostas.starts_with(Ansi(Registro(Resposta(100, "Autorizado o uso da NF-e", primeira)))));
+  EXPECT_TRUE(respostas.ends_with(Ansi(Registro(Resposta(100, "Autorizado o uso da NF-e", ultima)))));
   EXPECT_FALSE(monitor.ConexaoDB.Conectado());
   EXPECT_FALSE(monitor.tContingenciaAtivo());
 
-  // Each unreadable row reaches the answer pane and the command log, named by its key.
+  // Each unreadable row reaches the answer pane, the command log and the resend's file, named
+  // by its key.
   const std::string log = ReadFileBytes(dir / "LOG.TXT");
   for (const auto& c : ilegiveis) {
     const std::string inicio = "NF-e " + c.chave + " não reenviada: " + c.erro;
     bool no_painel = false;
     for (int i = 0; i < monitor.mResp.Count(); ++i) no_painel = no_painel || monitor.mResp[i].starts_with(inicio);
     EXPECT_TRUE(no_painel) << c.chave;
-    EXPECT_NE(log.find(Ansi("Exception: " + inicio)), std::string::npos) << c.chave;
+    EXPECT_NE(log.find(Ansi("envio_contingencia\r\n" + inicio)), std::string::npos) << c.chave;
+    EXPECT_NE(respostas.find(Ansi("envio_contingencia\r\n" + inicio)), std::string::npos) << c.chave;
   }
 
   // They stay queued: the next start (or insert) enables the resend again, and they are
@@ -322,7 +349,7 @@ TEST_F(ReenvioFixture, DuplicateLeavesTheQueueOnceTheQueryFindsItAuthorised) {
                             seguinte + ":S");
   std::string respostas;
   for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta, seguinte})
-    respostas += Resposta(539, "Rejeição: Duplicidade de NF-e", chave) + "\r\n";
+    respostas += Registro(Resposta(539, "Rejeição: Duplicidade de NF-e", chave));
   EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
   const std::string falha =
       "NF-e " + sem_consulta + " em duplicidade, situação não consultada: Erro ao obter resposta do webservice.";

@@ -1,5 +1,6 @@
 #include "monitor/nfe/registro_nfe.h"
 
+#include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/monitor_nfe.h"
@@ -67,11 +68,12 @@ std::string ConsultarChaveEmEnvio(TfrmOrvoNfeMonitor& monitor, const std::string
   return linhas.empty() ? std::string() : orvo::rtl::VarToStr(linhas.front().front());
 }
 
-void GravarNFeContingencia(TfrmOrvoNfeMonitor& monitor, const std::string& chave) {
+void GravarNFeContingencia(TfrmOrvoNfeMonitor& monitor, const std::string& chave, const std::string& arquivo_assinado) {
   const orvo::rtl::TDateTime agora = orvo::rtl::Now();
   std::string xml;
   if (ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar)
     xml = PastaDoPrograma() + "NFs/" + orvo::rtl::FormatDateTime("yyyymm", agora) + "/NFe/" + chave + "-nfe.xml";
+  if (!arquivo_assinado.empty() && (xml.empty() || !ArquivoExiste(xml))) xml = arquivo_assinado;
   ComBanco(monitor, [&](TConexaoDB&) { return monitor.IncluirNFeContingencia(chave, xml, agora); });
 }
 

@@ -32,7 +32,11 @@ std::string ConsultarChaveEmEnvio(TfrmOrvoNfeMonitor& monitor, const std::string
 // Records the 44-digit key in the contingency store with today's date ("dd/mm/yyyy") and time
 // ("hh:nn:ss"), not yet sent ("N"), and the path its XML file has when the NF-e component
 // saves its working files (`Geral.Salvar`): the program folder + "NFs/" + "yyyymm" of today +
-// "/NFe/" + the key + "-nfe.xml"; empty otherwise. A key already recorded keeps its row.
-void GravarNFeContingencia(TfrmOrvoNfeMonitor& monitor, const std::string& chave);
+// "/NFe/" + the key + "-nfe.xml"; empty otherwise. When no file lies at that path (the
+// document was not authorised, so the component saved no processed file) the signed file
+// `arquivo_assinado` is recorded instead, when given: the resend must find what to send. A
+// key already recorded keeps its row.
+void GravarNFeContingencia(TfrmOrvoNfeMonitor& monitor, const std::string& chave,
+                           const std::string& arquivo_assinado = "");
 
 }  // namespace orvo::monitor

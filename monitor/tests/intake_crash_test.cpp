@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -22,7 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/nfe/formulario_nfce_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "nfe/nfe_web_services_test_support.h"
+#include "platform/rtl/code_pages.h"
 #include "tests/support/monitor_program.h"
+#include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -80,6 +87,50 @@ class PastaDoMonitor : public ::testing::Test {
   void Limpar() {
     for (const auto& nome : Arquivos())
       if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(monitor / nome);
+  }
+  // The storm: `terminais` terminals send "NFE.Ativo(<id>)" one after another, each waiting
+  // for its answer (up to 15 s: the monitor may be restarting), while the monitor is killed
+  // `mortes` times at random moments (`espera` apart) and started again at once; then
+  // `depois` runs with the terminals still sending. Each answer reaches `respondido` (with
+  // the terminal and the command's id); an answer that is neither the real one nor
+  // "Erro: Timeout" is a failure, returned with the others.
+  std::vector<std::string> Tempestade(int terminais, int mortes, std::uniform_int_distribution<int> espera,
+                                      const std::function<void(int, int, const std::string&)>& respondido,
+                                      const std::function<void()>& depois) {
+    std::atomic<bool> fim{false};
+    std::mutex m;
+    std::vector<std::string> falhas;
+    auto terminal = [&](int t) {
+      const std::string comando = "ENTNFE_" + std::to_string(t) + ".TXT";
+      const std::string resposta = "SAINFE_" + std::to_string(t) + ".TXT";
+      for (int id = t * 100000; !fim; ++id) {
+        Enviar(comando, "NFE.Ativo(" + std::to_string(id) + ")");
+        std::string r = "(sem resposta)";
+        for (int i = 0; i < 1500; ++i) {
+          r = Tomar(resposta);
+          if (r != "(sem resposta)") break;
+          std::this_thread::sleep_for(10ms);
+        }
+        std::lock_guard<std::mutex> l(m);
+        respondido(t, id, r);
+        if (r != "OK: Ativo\r\n" && r != "Erro: Timeout\r\n") {
+          falhas.push_back("terminal " + std::to_string(t) + " command " + std::to_string(id) + ": " + r);
+          fim = true;
+        }
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t <= terminais; ++t) threads.emplace_back(terminal, t);
+    std::mt19937 aleatorio(std::random_device{}());
+    for (int morte = 0; morte < mortes && !fim; ++morte) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(espera(aleatorio)));
+      monitor.Kill();
+      Iniciar();
+    }
+    depois();
+    fim = true;
+    for (auto& t : threads) t.join();
+    return falhas;
   }
   static size_t Ocorrencias(const std::string& texto, const std::string& trecho) {
     size_t n = 0;
@@ -258,58 +309,24 @@ TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
 // one answer, its real one or "Erro: Timeout", and appears in the command log.
 TEST_F(PastaDoMonitor, RandomKillsNeverLoseNorDoubleAnAnswer) {
   constexpr int kTerminais = 3, kMortes = 30;
-  std::atomic<bool> fim{false};
-  std::mutex m;
-  std::vector<std::string> falhas;
   std::map<int, std::vector<int>> enviados;
-  std::atomic<int> respondidos_ok{0}, respondidos_timeout{0};
+  int respondidos_ok = 0, respondidos_timeout = 0;
 
   Iniciar();
   ASSERT_TRUE(Pronto());
-  auto terminal = [&](int t) {
-    const std::string comando = "ENTNFE_" + std::to_string(t) + ".TXT";
-    const std::string resposta = "SAINFE_" + std::to_string(t) + ".TXT";
-    for (int id = t * 100000; !fim; ++id) {
-      Enviar(comando, "NFE.Ativo(" + std::to_string(id) + ")");
-      {
-        std::lock_guard<std::mutex> l(m);
+  const std::vector<std::string> falhas = Tempestade(
+      kTerminais, kMortes, std::uniform_int_distribution<int>(100, 1200),
+      [&](int t, int id, const std::string& r) {
         enviados[t].push_back(id);
-      }
-      std::string r = "(sem resposta)";
-      for (int i = 0; i < 1500; ++i) {  // up to 15 s: the monitor may be restarting
-        r = Tomar(resposta);
-        if (r != "(sem resposta)") break;
-        std::this_thread::sleep_for(10ms);
-      }
-      if (r == "OK: Ativo\r\n") {
-        ++respondidos_ok;
-      } else if (r == "Erro: Timeout\r\n") {
-        ++respondidos_timeout;
-      } else {
-        std::lock_guard<std::mutex> l(m);
-        falhas.push_back("terminal " + std::to_string(t) + " command " + std::to_string(id) + ": " + r);
-        fim = true;
-      }
-    }
-  };
-  std::vector<std::thread> terminais;
-  for (int t = 1; t <= kTerminais; ++t) terminais.emplace_back(terminal, t);
-
-  std::mt19937 aleatorio(std::random_device{}());
-  std::uniform_int_distribution<int> espera_ms(100, 1200);
-  for (int morte = 0; morte < kMortes && !fim; ++morte) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(espera_ms(aleatorio)));
-    monitor.Kill();
-    Iniciar();
-  }
-  std::this_thread::sleep_for(500ms);
-  fim = true;
-  for (auto& t : terminais) t.join();
+        respondidos_ok += r == "OK: Ativo\r\n";
+        respondidos_timeout += r == "Erro: Timeout\r\n";
+      },
+      [] { std::this_thread::sleep_for(500ms); });
   ASSERT_TRUE(Pronto());
   Parar();
 
   EXPECT_TRUE(falhas.empty()) << falhas.front();
-  EXPECT_GT(respondidos_ok.load(), 0);
+  EXPECT_GT(respondidos_ok, 0);
   const std::string log = Ler("LOG.TXT");
   for (const auto& [t, ids] : enviados)
     for (int id : ids)
@@ -318,6 +335,88 @@ TEST_F(PastaDoMonitor, RandomKillsNeverLoseNorDoubleAnAnswer) {
     EXPECT_TRUE(nome == "DB" || nome == "LOG.TXT" || nome == "Vestrel_DFe.ini") << "left over: " << nome;
   std::cout << "answers: " << respondidos_ok << " real, " << respondidos_timeout << " Timeout, " << kMortes
             << " kills\n";
+}
+
+
+// NFC-e issued offline while the tax service is down are queued; the service comes back and
+// the resend pass runs while three terminals send commands and the monitor is killed at random
+// moments (20 kills) and started again at once. No queued document is lost: each ends
+// authorised in the resend's file; every command gets exactly one answer.
+TEST_F(PastaDoMonitor, RandomKillsDuringAContingencyResendLoseNoDocument) {
+  constexpr int kDocumentos = 8, kTerminais = 3, kMortes = 20;
+  orvo::testing::TaxServiceStandIn sefaz;
+  std::string servicos;
+  for (const char* secao : {"NFe_SP_H", "NFCe_SP_H"}) {
+    servicos += "[" + std::string(secao) + "]\r\n";
+    servicos += "URL-QRCode=https://qrcode.example/\r\nURL-ConsultaNFCe=https://consulta.example/\r\n";
+    for (const char* servico : {"NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo"})
+      servicos += std::string(servico) + "_4.00=" + sefaz.Url("/" + std::string(servico)) + "\r\n";
+  }
+  orvo::monitor::teste::UsarServicosDeTeste(monitor, servicos);
+  fs::create_directories(monitor / "MunIBGE");
+  WriteFileBytes(monitor / "MunIBGE" / "MunIBGE-UF35.txt", orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n"));
+  monitor.Set("WebService", "UF", "SP");
+  monitor.Set("NFCe", "IdToken", "000001");
+  monitor.Set("NFCe", "Token", "CSCDETESTE123");
+  orvo::testing::CannedResponse sem_resposta;
+  sem_resposta.drop = true;
+  sefaz.Reply("/NfeAutorizacao", sem_resposta);
+  Iniciar();
+  ASSERT_TRUE(Pronto());
+
+  // The documents issued offline while the service is down: each answered with its key.
+  ASSERT_EQ(orvo::monitor::teste::Texto(monitor.Command("NFE.SetFormaEmissao(9)").Answer), "OK: ");
+  std::set<std::string> chaves;
+  for (int n = 0; n < kDocumentos; ++n) {
+    WriteFileBytes(monitor / "nota.ini", orvo::monitor::teste::FormularioNFCe(900 + n));
+    const std::string r = orvo::monitor::teste::Texto(
+        monitor.Command("NFE.CriarEnviarNFe(" + orvo::monitor::teste::Aspas((monitor / "nota.ini").string()) + ",1)").Answer);
+    const size_t p = r.find("\r\nChNFe=");
+    ASSERT_NE(p, std::string::npos) << r;
+    chaves.insert(r.substr(p + 8, 44));
+  }
+  ASSERT_EQ(chaves.size(), static_cast<size_t>(kDocumentos));
+
+  // The service is back; the shop returns to the normal form and the storm begins.
+  // Each answer takes a while, so that the kills fall inside the pass.
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const orvo::testing::RecordedRequest& r) {
+                        std::this_thread::sleep_for(250ms);
+                        return orvo::nfe::teste::RetEnviSincrona(r, 100, "Autorizado o uso da NF-e");
+                      }});
+  ASSERT_EQ(orvo::monitor::teste::Texto(monitor.Command("NFE.SetFormaEmissao(1)").Answer), "OK: ");
+
+  std::string reenvios;
+  const std::vector<std::string> falhas = Tempestade(
+      kTerminais, kMortes, std::uniform_int_distribution<int>(50, 600), [](int, int, const std::string&) {},
+      [&] {
+        // The last start resends what is still queued.
+        for (int i = 0; i < 1000; ++i) {
+          reenvios = Ler("ENVIO_CONTINGENCIA.TXT");
+          bool todas = true;
+          for (const std::string& chave : chaves)
+            todas = todas && reenvios.find("ChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e\r\n") != std::string::npos;
+          if (todas) break;
+          std::this_thread::sleep_for(20ms);
+        }
+      });
+  ASSERT_TRUE(Pronto());
+  Parar();
+
+  EXPECT_TRUE(falhas.empty()) << falhas.front();
+  EXPECT_EQ(Ocorrencias(Ler("SAINFE.TXT"), "envio_contingencia"), 0u);
+  std::set<std::string> enviadas;
+  int envios = 0;
+  for (const orvo::testing::RecordedRequest& r : sefaz.Requests())
+    if (r.Path() == "/NfeAutorizacao" && !orvo::nfe::teste::DoPedido(r).chave.empty()) {
+      enviadas.insert(orvo::nfe::teste::DoPedido(r).chave);
+      ++envios;
+    }
+  std::cout << "resend: " << envios << " sends of " << kDocumentos << " queued documents, " << kMortes << " kills\n";
+  for (const std::string& chave : chaves) {
+    EXPECT_TRUE(enviadas.count(chave)) << "never sent: " << chave;
+    EXPECT_NE(reenvios.find("ChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e\r\n"), std::string::npos)
+        << "not authorised in the resend's file: " << chave;
+  }
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST_F(ConfiguracaoPrograma, SetCommandsSaveTheChoice) {
   EXPECT_EQ(Executar("NFE.Ativo"), "OK: Ativo");
 }
 
-// Known fault: on the settings file `make run` writes (no "Modo_TXT" key) the first saving
-// command answers "OK: " and then ends the monitor, as if the command mode had changed.
-TEST_F(ConfiguracaoPrograma, DISABLED_SetCommandKeepsTheMonitorRunningOnTheDefaultSettings) {
+// On the settings file `make run` writes (no "Modo_TXT" key) a saving command keeps the
+// monitor running: the command mode in force has not changed.
+TEST_F(ConfiguracaoPrograma, SetCommandKeepsTheMonitorRunningOnTheDefaultSettings) {
   Iniciar();
   EXPECT_EQ(Executar("NFE.SetFormaEmissao(9)"), "OK: ");
   EXPECT_EQ(Salvo("Geral", "FormaEmissao"), "8");
@@ -145,18 +145,20 @@ TEST_F(ConfiguracaoPrograma, EmissionFormCommandObeyedAfterTheStartWhateverTheFi
   EXPECT_EQ(Executar("NFE.SetFormaEmissao(99)"), "ERRO: Forma de Emissão Inválida.");
 }
 
-// Known fault: "lerini" is answered twice ("Erro: Timeout", then "OK: "): the reload takes the
-// running command's own held file for one an earlier run left.
-TEST_F(ConfiguracaoPrograma, DISABLED_ReloadIsAnsweredOnce) {
+// "lerini" is answered once, on the terminal that sent it: the reload never takes the running
+// command's own held file for one an earlier run left.
+TEST_F(ConfiguracaoPrograma, ReloadIsAnsweredOnce) {
   Iniciar();
-  const CommandExchange r = monitor.Run("NFE.LerIni");
-  EXPECT_EQ(r.Answer, "OK: \r\n");
-  EXPECT_EQ(r.Problem, "");
+  for (const char* terminal : {"", "_3"}) {
+    const CommandExchange r = monitor.Run("NFE.LerIni", terminal);
+    EXPECT_EQ(r.Answer, "OK: \r\n") << terminal;
+    EXPECT_EQ(r.Problem, "") << terminal;
+  }
   EXPECT_EQ(Executar("NFE.Ativo"), "OK: Ativo");
 }
 
 // "lerini" replaces the settings with the file's: a certificate named in the file since the
-// start is used after it. (Its double answer is the known fault above; here it is only taken.)
+// start is used after it.
 TEST_F(ConfiguracaoPrograma, ReloadTakesTheFileSettings) {
   monitor.SetEnvironment("TZ", "America/Sao_Paulo");
   Iniciar();
@@ -165,7 +167,7 @@ TEST_F(ConfiguracaoPrograma, ReloadTakesTheFileSettings) {
   texto += "[Certificado]\r\nCryptLib=1\r\nHttpLib=3\r\nXmlSignLib=4\r\nCaminho=" + (TestPkiDir() / "expired.pfx").string() +
            "\r\nSenha=1234\r\n";
   WriteFileBytes(monitor / "Vestrel_DFe.ini", texto);
-  monitor.Run("NFE.LerIni");
+  EXPECT_EQ(Executar("NFE.LerIni"), "OK: ");
   EXPECT_EQ(Executar("NFE.CertificadoDataVencimento"), "OK: 31/12/2019");
 }
 

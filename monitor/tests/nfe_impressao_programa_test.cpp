@@ -80,18 +80,7 @@ class ImpressaoPrograma : public ::testing::Test {
   void Iniciar() { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
   // The tax-service stand-in's addresses (a service list in the program folder), its CA, the
   // homologation environment and the test company's certificate.
-  void ComServicos(const std::string& servicos) {
-    WriteFileBytes(monitor / "servicos.ini", servicos);
-    monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
-    monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
-    monitor.Set("WebService", "Ambiente", "1");
-    monitor.Set("WebService", "Versao", "4.00");
-    monitor.Set("Certificado", "CryptLib", "1");
-    monitor.Set("Certificado", "HttpLib", "3");
-    monitor.Set("Certificado", "XmlSignLib", "4");
-    monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
-    monitor.Set("Certificado", "Senha", "1234");
-  }
+  void ComServicos(const std::string& servicos) { UsarServicosDeTeste(monitor, servicos); }
   // One command through the program, its problems failing the test.
   CommandExchange Executar(const std::string& comando) { return monitor.Command(comando); }
 
@@ -253,7 +242,7 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   std::string servicos;
   for (const char* secao : {"NFe_RS_H", "NFe_RS_P", "NFe_SP_H", "NFe_SP_P"})
     servicos += std::string("[") + secao + "]\r\nNfeConsultaProtocolo_4.00=" + sefaz.Url("/NfeConsultaProtocolo") + "\r\n";
-  ComServicos(servicos);
+  UsarServicosDeTeste(monitor, servicos);
   Iniciar();
 
   const CommandExchange r = Executar("NFE.ImprimirCancelamento(" + Aspas(kNFe) + ",\"Fila2\",\"2\")");

@@ -14,6 +14,22 @@ namespace orvo::monitor::teste {
 
 namespace fs = std::filesystem;
 
+// The program against a tax service in homologation: the service list written as
+// "servicos.ini" in its folder, the test PKI's CA trusted and its company certificate for
+// signing and the connection.
+inline void UsarServicosDeTeste(orvo::testing::MonitorProgram& monitor, const std::string& servicos) {
+  orvo::testing::WriteFileBytes(monitor / "servicos.ini", servicos);
+  monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
+  monitor.Set("WebService", "ArquivoCA", (orvo::testing::TestPkiDir() / "ca.pem").string());
+  monitor.Set("WebService", "Ambiente", "1");
+  monitor.Set("WebService", "Versao", "4.00");
+  monitor.Set("Certificado", "CryptLib", "1");
+  monitor.Set("Certificado", "HttpLib", "3");
+  monitor.Set("Certificado", "XmlSignLib", "4");
+  monitor.Set("Certificado", "Caminho", (orvo::testing::TestPkiDir() / "company.pfx").string());
+  monitor.Set("Certificado", "Senha", "1234");
+}
+
 // An answer (or log) of the program as UTF-8 text, without the final line break.
 inline std::string Texto(const std::string& cp1252) {
   std::string t = rtl::Cp1252ToUtf8(cp1252);

@@ -205,8 +205,9 @@ TEST_F(MDFePrograma, BatchFolders) {
   EXPECT_EQ(Executar("MDFE.EnviarLoteMDFe(7)"), "ERRO: Não foi encontrada nenhuma nota para o Lote: 7");
   fs::copy_file(Criar(1), fs::path(pasta) / "a-mdfe.xml");
   fs::copy_file(Criar(2), fs::path(pasta) / "b-mdfe.xml");
+  // The component's own message already begins "ERRO: ": the shell does not prefix it again.
   EXPECT_EQ(Executar("MDFE.EnviarLoteMDFe(7)"),
-            "ERRO: ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: 2");
+            "ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: 2");
   fs::remove(fs::path(pasta) / "b-mdfe.xml");
   const std::string r = Executar("MDFE.EnviarLoteMDFe(7)");
   EXPECT_NE(r.find("[RETORNO]"), std::string::npos) << r;

@@ -176,8 +176,8 @@ TEST_F(FormulariosNFe, DISABLED_VoidedRange) {
   ConferirFormulario(impresso, "reports/testdata/monitor/inutilizacao.png", "");
 }
 
-// Fault: the quantity 11.002 prints "11,00" instead of the document's own decimals.
-TEST_F(FormulariosNFe, DISABLED_NFCeReceipt) {
+// The quantity 11.002 prints with the document's own three decimals, whatever the receipt's decimals.
+TEST_F(FormulariosNFe, NFCeReceipt) {
   const FormularioImpresso impresso = ReciboNFCe([](nfe::TOrvoNFeDANFCEClass& danfce) { danfce.ImprimirDANFE(); });
   ConferirFormulario(impresso, "reports/testdata/monitor/nfce.png", QrDaAmostraNFCe());
 }

@@ -126,8 +126,9 @@ TEST_F(FormulariosNFe, DISABLED_LandscapeDANFE) {
                      kBarrasNFe);
 }
 
-// Fault: the access-key barcode's first modules fall off the left edge (it does not decode).
-TEST_F(FormulariosNFe, DISABLED_SimplifiedDANFE) {
+// The access-key barcode whole and decoding; the totals, the invoice captions and the duplicates
+// band as tall as their text and rows.
+TEST_F(FormulariosNFe, SimplifiedDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiSimplificado),
                      "reports/testdata/monitor/danfe_simplificado.png", kBarrasNFe);
 }

@@ -114,14 +114,14 @@ class FormulariosNFe : public ::testing::Test {
 
 const std::string kBarrasNFe = std::string("CODE-128:") + kChaveNFe + "\n";
 
-// Fault: the issuer box cuts its "TEL:" line, and the red homologation label runs into the reserved box.
-TEST_F(FormulariosNFe, DISABLED_PortraitDANFE) {
+// The issuer box shows its "TEL:" line; the grey homologation mark keeps to the complementary information.
+TEST_F(FormulariosNFe, PortraitDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiRetrato), "reports/testdata/monitor/danfe_retrato.png",
                      kBarrasNFe);
 }
 
-// Fault: the turned "FATURA" and "DUPLICATAS" titles are cut; the red homologation label runs into the reserved box.
-TEST_F(FormulariosNFe, DISABLED_LandscapeDANFE) {
+// Every due date and the turned titles whole; the grey homologation mark keeps to the complementary information.
+TEST_F(FormulariosNFe, LandscapeDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiPaisagem), "reports/testdata/monitor/danfe_paisagem.png",
                      kBarrasNFe);
 }

@@ -138,16 +138,16 @@ TEST_F(FormulariosNFe, LabelDANFE) {
                      "reports/testdata/monitor/danfe_etiqueta.png", kBarrasNFe);
 }
 
-// Fault: the correction frame is wider than the other boxes (past the right margin).
-TEST_F(FormulariosNFe, DISABLED_CorrectionLetter) {
+// The correction frame as wide as the other boxes.
+TEST_F(FormulariosNFe, CorrectionLetter) {
   Componente().NotasFiscais().Clear();
   ASSERT_TRUE(Componente().EventoNFe().LerXML((SharedDataDir() / kAmostraCCe).string()));
   const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirEVENTO(); });
   ConferirFormulario(impresso, "reports/testdata/monitor/evento_cce.png", std::string("CODE-128:") + kChaveCCe + "\n");
 }
 
-// Fault: an empty frame wider than the other boxes under the recipient; no title at the top.
-TEST_F(FormulariosNFe, DISABLED_CancellationEvent) {
+// The frames as wide as the other boxes; the event's name as the title when it has no description of its own.
+TEST_F(FormulariosNFe, CancellationEvent) {
   CarregarNFe(kAmostraNFe);
   nfe::TInfEventoCollectionItem& e = *Componente().EventoNFe().Evento.New();
   e.InfEvento.chNFe = kChaveNFe;
@@ -167,8 +167,8 @@ TEST_F(FormulariosNFe, DISABLED_CancellationEvent) {
   ConferirFormulario(impresso, "reports/testdata/monitor/evento_cancelamento.png", kBarrasNFe);
 }
 
-// Fault: the voiding frame is wider than the other boxes (past the right margin).
-TEST_F(FormulariosNFe, DISABLED_VoidedRange) {
+// The voiding frames as wide as their boxes.
+TEST_F(FormulariosNFe, VoidedRange) {
   nfe::TinutNFe& inut = Componente().InutNFe();
   inut.RetInutNFe.XmlRetorno = RespostaInutilizacao();
   ASSERT_TRUE(inut.RetInutNFe.LerXml());

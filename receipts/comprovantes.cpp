@@ -10,6 +10,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/report/graphics.h"
 #include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
@@ -978,7 +979,12 @@ void TfrmComprovantes::FormCreate() {
   const std::string juros = ini->LerTexto("compra", "MsgJuros");
   for (const auto& [r, banda, s] : {std::tuple{&Modelo40ColA, "rlbTermo", ""}, std::tuple{&Modelo40ColA, "rlbTermo2", "2"},
                                     std::tuple{&Modelo40ColM, "rlbTermoM", "M"}, std::tuple{&Modelo40ColR, "rlbTermoR", "R"}})
-    L(*r->FindBand(banda), std::string("rlTaxaJuros") + s).Caption = juros;
+  {
+    // The interest notice on one line: a long one has its font lowered until it fits the roll.
+    Label& taxa = L(*r->FindBand(banda), std::string("rlTaxaJuros") + s);
+    taxa.Caption = juros;
+    report::ShrinkFontToFit(taxa.Font, taxa.Caption, taxa.Width - 2, 5);
+  }
   if (AplicaRegra(TRegraDaLoja::AnuidadeDoCartao, *ini)) obs[3] = kAnuidadeCartao;
   const bool observacoes = std::any_of(std::begin(obs), std::end(obs), [](const std::string& o) { return !o.empty(); });
   for (const auto& [r, banda, s] : {std::tuple{&Modelo40ColA, "rlbObs", ""}, std::tuple{&Modelo40ColM, "rlbObsM", "M"},

@@ -414,7 +414,8 @@ TfrmComprovantes::TfrmComprovantes(TAmbienteComprovante ambiente)
   // The pre-sale too ends where its content ends: a fixed 900 mm page would feed most of a metre
   // of blank roll after every order.
   Papel(Modelo40ColB, "Modelo40ColB", 900, true, 4, 5, 8, 5);
-  Papel(Modelo40ColGas, "Modelo40ColGas", 900, false, 3, 3, 5, 5);
+  // The fuel-station receipt too ends where its content ends.
+  Papel(Modelo40ColGas, "Modelo40ColGas", 900, true, 3, 3, 5, 5);
   Papel(Modelo20Col, "Modelo20Col", 1500, true, 1, 2, 1, 2);
   MontarModeloA();
   MontarModeloM();
@@ -701,6 +702,12 @@ void TfrmComprovantes::MontarModeloGas() {
   const double w = r.PrintableWidth();
   const std::string arquivo = FAmbiente.Arquivo(kArquivoComprovante);
   LigarInicio(r);
+  // The roll has no page end to stop a runaway list: the items' loop ends with the item count
+  // even should the item band not take its item.
+  r.OnDataRecord = [this](int registro, bool& Eof, report::RecordAction& Action) {
+    Eof = fEOF < fSeqProd || registro > fEOF;
+    Action = report::RecordAction::UseIt;
+  };
 
   // The company block, always printed: name, phone, address, city, tax id.
   TEstiloBlocoEmpresa estilo = EstiloEmpresaPadrao();

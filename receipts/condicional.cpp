@@ -1,11 +1,13 @@
 #include "receipts/condicional.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/report/bitmap.h"
+#include "platform/report/graphics.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/string_list.h"
 #include "resources/resources.h"
@@ -262,7 +264,12 @@ void TfrmBaseCondicional::MontarItens(double largura) {
   const double codigo_x = FLayout.sequencia ? 24 : 4;
   if (FLayout.sequencia) FItem.Sequencia = &TextoNaBanda(b, 4, 1, 18, 6.75, false);
   FItem.Codigo = &TextoNaBanda(b, codigo_x, 1, 60, 6.75, false);
-  FItem.Descricao = &TextoNaBanda(b, codigo_x + 62, 1, largura - codigo_x - 66, 6.75, false);
+  FItem.Descricao = &b.Add<report::Memo>("rlmDescricao");
+  FItem.Descricao->Left = codigo_x + 62;
+  FItem.Descricao->Top = 1;
+  FItem.Descricao->Width = largura - codigo_x - 66;
+  FItem.Descricao->Height = kLinha;
+  FItem.Descricao->Font = FonteArial(6.75, false);
   linha_valores(b, 1 + kLinha);
   b.BeforePrint = [this, valores](report::Band&, bool& PrintIt) {
     const TArquivoComprovante ini(Arquivo());
@@ -280,12 +287,17 @@ void TfrmBaseCondicional::MontarItens(double largura) {
         topo += 14;
       }
     }
-    for (report::Label* l : {FItem.Sequencia, FItem.Codigo, FItem.Descricao})
+    for (report::Label* l : {FItem.Sequencia, FItem.Codigo})
       if (l != nullptr) l->Top = topo;
-    for (report::Label* l : {FItem.Qtd, FItem.Vezes, FItem.Preco, FItem.Igual, FItem.Total}) l->Top = topo + kLinha;
     if (FItem.Sequencia != nullptr) FItem.Sequencia->Caption = foundation::InteiroComZerosCompat(fSeqProd, 3);
     FItem.Codigo->Caption = ini.LerTexto(secao, "Codigo");
-    FItem.Descricao->Caption = ini.LerTexto(secao, "Descricao");
+    // A long description wraps inside its column; the values line follows its last line.
+    report::Memo& descricao = *FItem.Descricao;
+    descricao.Lines = ini.LerTexto(secao, "Descricao");
+    descricao.Top = topo;
+    descricao.Height = std::max(kLinha, report::TextHeight(descricao.Font, descricao.Lines, descricao.Width));
+    const double valores_topo = std::max(topo + kLinha, descricao.Bottom());
+    for (report::Label* l : {FItem.Qtd, FItem.Vezes, FItem.Preco, FItem.Igual, FItem.Total}) l->Top = valores_topo;
     valores(ini, secao);
     ++fSeqProd;
   };

@@ -311,6 +311,22 @@ TEST_F(CondicionalFixture, LongTransferDescriptionPushesTheQuantitiesDown) {
   EXPECT_TRUE(Impresso("palavra7")) << texto;
 }
 
+// On the conditional and settlement receipts a long description wraps in its column and the
+// quantities line follows its last line: nothing of it is cut.
+TEST_F(CondicionalFixture, LongDescriptionWrapsOnConditionalAndSettlement) {
+  std::string descricao;
+  for (int i = 0; i < 8; ++i) descricao += "palavra" + std::to_string(i) + " comprida ";
+  Comprovante("[Prod001]\r\nCodigo=1\r\nDescricao=" + descricao + "\r\nQtd=7\r\nPreco=2,00\r\nTotal=14,00\r\n");
+  auto conferir = [&](TfrmBaseCondicional& form, const char* modelo) {
+    Imprimir(form);
+    EXPECT_TRUE(Impresso("palavra7")) << modelo << "\n" << texto;
+    EXPECT_TRUE(Impresso("14,00")) << modelo << "\n" << texto;
+    EXPECT_GT(form.rlbProdutos->PrintedHeight(), 2 * 11.0 + 2) << modelo;
+  };
+  conferir(*Criar<TfrmCondicional>(), "conditional");
+  conferir(*Criar<TfrmAcertoCond>(), "settlement");
+}
+
 // The four commands through the command file print their receipts on the receipt printer.
 class CondicionalComandosFixture : public testing::ComprovanteFixture {};
 

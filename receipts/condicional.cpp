@@ -191,13 +191,48 @@ void TfrmBaseCondicional::MontarTopo(double largura) {
   MolduraNaBanda(b, 0, y, largura, fim - y);
   b.Height = fim + 2;
 
-  b.BeforePrint = [this, &controle, &data, &hora, &cliente, campos, completo](report::Band&, bool&) {
+  // The address in a paragraph over its one-line field: a long one wraps, the rows and frames
+  // under it move down and the frame around it grows by the lines it adds.
+  report::Memo* endereco = nullptr;
+  struct TPosicao {
+    report::Element* elemento;
+    double topo, altura;
+  };
+  std::vector<TPosicao> desenho;
+  for (const TCampo& c : campos)
+    if (std::string_view(c.chave) == "Ender") {
+      endereco = &b.Add<report::Memo>("rlmEndereco");
+      endereco->Left = c.rotulo->Left, endereco->Top = c.rotulo->Top;
+      endereco->Width = c.rotulo->Width, endereco->Height = c.rotulo->Height;
+      endereco->Font = c.rotulo->Font;
+      c.rotulo->Visible = false;
+    }
+  for (const auto& e : b.Controls()) desenho.push_back({e.get(), e->Top, e->Height});
+  const double linha = endereco != nullptr ? endereco->Height : 0;
+  b.BeforePrint = [this, &controle, &data, &hora, &cliente, campos, completo, endereco, desenho, linha,
+                   altura = b.Height](report::Band& banda, bool&) {
     const TArquivoComprovante ini(Arquivo());
     controle.Caption = ini.LerTexto("compra", completo ? "SerNum" : "Numero");
     data.Caption = ini.LerTexto("compra", "Data");
     hora.Caption = ini.LerTexto("compra", "Hora");
     cliente.Caption = CodigoENomeDoCliente(ini);
     for (const TCampo& c : campos) c.rotulo->Caption = ini.LerTexto(c.secao, c.chave);
+    if (endereco == nullptr) return;
+    endereco->Lines = ini.LerTexto("cliente", "Ender");
+    const double necessaria = std::max(linha, report::TextHeight(endereco->Font, endereco->Lines, endereco->Width));
+    const double acrescimo = necessaria - linha;
+    const double topo = endereco->Top;
+    for (const TPosicao& p : desenho) {
+      p.elemento->Top = p.topo;
+      p.elemento->Height = p.altura;
+      if (p.elemento == endereco) continue;
+      if (p.topo > topo + 0.5)
+        p.elemento->Top = p.topo + acrescimo;
+      else if (p.topo + p.altura > topo + linha)
+        p.elemento->Height = p.altura + acrescimo;
+    }
+    endereco->Height = necessaria;
+    banda.Height = altura + acrescimo;
   };
 }
 

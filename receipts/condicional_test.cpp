@@ -327,6 +327,28 @@ TEST_F(CondicionalFixture, LongDescriptionWrapsOnConditionalAndSettlement) {
   conferir(*Criar<TfrmAcertoCond>(), "settlement");
 }
 
+// A long customer address wraps on the conditional and settlement receipts: printed whole, the
+// header band and its frame grown by the lines it adds.
+TEST_F(CondicionalFixture, LongAddressWrapsOnConditionalAndSettlement) {
+  const std::string endereco =
+      "Avenida Doutor Professor Engenheiro Joaquim Francisco de Almeida Prado Filho, 12345 - Bloco B Apto 1201";
+  for (int modelo = 0; modelo < 2; ++modelo) {
+    auto criar = [&]() -> std::unique_ptr<TfrmBaseCondicional> {
+      if (modelo == 0) return Criar<TfrmCondicional>();
+      return Criar<TfrmAcertoCond>();
+    };
+    Comprovante("[cliente]\r\nEnder=Rua B\r\n");
+    auto curto = criar();
+    Imprimir(*curto);
+    const double altura = curto->rlbTopo->PrintedHeight();
+    Comprovante("[cliente]\r\nEnder=" + endereco + "\r\n");
+    auto longo = criar();
+    Imprimir(*longo);
+    EXPECT_TRUE(Impresso("Apto 1201")) << modelo << "\n" << texto;
+    EXPECT_GE(longo->rlbTopo->PrintedHeight(), altura + 2 * 8) << modelo;
+  }
+}
+
 // The four commands through the command file print their receipts on the receipt printer.
 class CondicionalComandosFixture : public testing::ComprovanteFixture {};
 

@@ -67,11 +67,18 @@ TBlocoEmpresa CriarBlocoEmpresa(report::Report& relatorio, std::string nome, con
     bloco.Linhas[static_cast<size_t>(i)] = &linha;
   }
   // The store's lines are read when the block prints, from the file as it stands then.
-  bloco.Banda->BeforePrint = [linhas = bloco.Linhas, arquivo](report::Band&, bool&) {
+  // A line longer than the roll is wide (a long store name) has its font lowered until it fits,
+  // as the other forms do, down to 5 points.
+  bloco.Banda->BeforePrint = [linhas = bloco.Linhas, fontes = estilo.Fontes, arquivo](report::Band&, bool&) {
     const TArquivoComprovante ini(arquivo);
     static constexpr const char* kChaves[] = {"nome", "ender", "cidade", "fone", "cnpj"};
     for (size_t i = 0; i < linhas.size(); ++i)
-      if (linhas[i] != nullptr) linhas[i]->Caption = ini.LerTexto("empresa", kChaves[i]);
+      if (linhas[i] != nullptr) {
+        report::Label& linha = *linhas[i];
+        linha.Caption = ini.LerTexto("empresa", kChaves[i]);
+        linha.Font.Size = fontes[i].Size;
+        report::ShrinkFontToFit(linha.Font, linha.Caption, linha.Width - 2, 5);
+      }
   };
   return bloco;
 }

@@ -139,5 +139,26 @@ TEST_F(CabecalhoFixture, CompanyLinesAreTheValuesAlone) {
   }
 }
 
+// A store name longer than the roll is wide prints whole: its font is lowered until the name
+// fits; a short name keeps the style's size.
+TEST_F(CabecalhoFixture, LongStoreNameFitsTheRoll) {
+  const std::string longo = "COMERCIO DE MATERIAIS DE CONSTRUCAO E FERRAGENS SAO JOAO BATISTA LTDA";
+  for (const std::string& nome : {longo, std::string("Loja Teste")}) {
+    WriteFileBytes(dir / "COMPROVANTE.INI", "[empresa]\r\nnome=" + nome + "\r\n");
+    TAmbienteComprovante ambiente;
+    ambiente.PastaPrograma = dir.path().string() + "/";
+    auto form = CriarFormulario<TfrmCabecalhoTeste>(ambiente);
+    const report::Document doc = form->Modelo40ColA.Prepare();
+    const report::Label& linha = *form->Empresa.Linhas[0];
+    EXPECT_EQ(linha.Caption, nome);
+    EXPECT_LE(report::TextWidth(linha.Font, linha.Caption), linha.Width) << nome;
+    if (nome == longo)
+      EXPECT_LT(linha.Font.Size, EstiloEmpresaPadrao().Fontes[0].Size);
+    else
+      EXPECT_EQ(linha.Font.Size, EstiloEmpresaPadrao().Fontes[0].Size);
+    for (const report::TextRun& t : doc.TextRuns(0)) EXPECT_TRUE(t.Inside(0.5)) << t.Text;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::receipts

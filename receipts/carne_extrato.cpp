@@ -1,7 +1,9 @@
 #include "receipts/carne_extrato.h"
 
+#include <algorithm>
 #include <initializer_list>
 
+#include "platform/report/graphics.h"
 #include "receipts/arquivo_comprovante.h"
 #include "reports/common/formulario_rl.h"
 
@@ -57,7 +59,25 @@ TfrmCarneExtrato::TfrmCarneExtrato(TAmbienteComprovante ambiente) : TfrmComprova
   const char* campos[][2] = {
       {"rllCpfCnpj", "CPF/CNPJ"}, {"rllEndereco", "ENDEREÇO"}, {"rllBairro", "BAIRRO"}, {"rllCidade", "CIDADE"}};
   for (int i = 0; i < 4; ++i) CampoAoLado(*rlbTopo, campos[i][0], campos[i][1], 0, 56 + 13.0 * i, 62, w - 62, 7);
-  rlbTopo->BeforePrint = [this](report::Band&, bool&) { rlbTopoBeforePrint(); };
+  // The address in a paragraph over its one-line field: a long one wraps, and the rows under it
+  // and the band move down by the lines it adds.
+  report::Label& campoEndereco = LabelDe(*rlbTopo, "rllEndereco");
+  campoEndereco.Visible = false;
+  report::Memo& endereco = reports::Memorando(*rlbTopo, "rlmEndereco", campoEndereco.Left, campoEndereco.Top,
+                                              campoEndereco.Width, campoEndereco.Height, 0, 7);
+  endereco.Font = campoEndereco.Font;
+  rlbTopo->BeforePrint = [this, &endereco, altura = rlbTopo->Height](report::Band& banda, bool&) {
+    rlbTopoBeforePrint();
+    const double linha = LabelDe(banda, "rllEndereco").Height;
+    endereco.Lines = LabelDe(banda, "rllEndereco").Caption;
+    endereco.Height = std::max(linha, report::TextHeight(endereco.Font, endereco.Lines, endereco.Width));
+    const double acrescimo = endereco.Height - linha;
+    for (int i = 2; i < 4; ++i)
+      for (const std::string& nome : {std::string(i == 2 ? "rllBairro" : "rllCidade"),
+                                      std::string(i == 2 ? "rllBairroTitulo" : "rllCidadeTitulo")})
+        if (report::Element* e = banda.Find(nome)) e->Top = 56 + 13.0 * i + acrescimo;
+    banda.Height = altura + acrescimo;
+  };
 
   RLBand4 = &r.AddBand(report::BandType::Detail, "RLBand4", 37);
   auto& barras = RLBand4->Add<TCodigoDeBarrasComprovante>("RLBarcode1");

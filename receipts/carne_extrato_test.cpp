@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/document.h"
+
 #include "receipts/arquivo_comprovante.h"
 #include "receipts/formulario_comprovante_test_support.h"
 
@@ -155,6 +157,23 @@ TEST_F(CarneExtratoFixture, StoreAndClientLines) {
       EXPECT_TRUE(Contem(texto, "CNPJ: 12.345.678/0001-95"));
     }
   }
+}
+
+// A long client address wraps on the statement, whole, and the district and city rows follow it.
+TEST_F(CarneExtratoFixture, LongAddressWraps) {
+  const std::string endereco =
+      "Avenida Doutor Professor Engenheiro Joaquim Francisco de Almeida Prado Filho, 12345 - Bloco B Apto 1201";
+  Gravar("COMPROVANTE.INI", "[cliente]\r\nNome=JOSE\r\nEnder=" + endereco + "\r\nBairro=Centro\r\n");
+  auto form = Criar<TfrmCarneExtrato>();
+  const report::Document doc = form->Modelo40ColA.Prepare();
+  double fimDoEndereco = 0, bairro = 0;
+  for (const report::TextRun& t : doc.TextRuns(0)) {
+    EXPECT_TRUE(t.Inside(0.5)) << t.Element << " '" << t.Text << "'";
+    if (t.Text.find("Apto 1201") != std::string::npos) fimDoEndereco = t.Ink.Bottom;
+    if (t.Text == "Centro") bairro = t.Ink.Top;
+  }
+  EXPECT_GT(fimDoEndereco, 0) << "the address's end is printed";
+  EXPECT_GT(bairro, fimDoEndereco);
 }
 
 // One record a product section: the tracking barcode prints once for each, and the print ends.

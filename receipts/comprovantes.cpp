@@ -10,6 +10,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/report/graphics.h"
 #include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
@@ -413,7 +414,8 @@ TfrmComprovantes::TfrmComprovantes(TAmbienteComprovante ambiente)
   // The pre-sale too ends where its content ends: a fixed 900 mm page would feed most of a metre
   // of blank roll after every order.
   Papel(Modelo40ColB, "Modelo40ColB", 900, true, 4, 5, 8, 5);
-  Papel(Modelo40ColGas, "Modelo40ColGas", 900, false, 3, 3, 5, 5);
+  // The fuel-station receipt too ends where its content ends.
+  Papel(Modelo40ColGas, "Modelo40ColGas", 900, true, 3, 3, 5, 5);
   Papel(Modelo20Col, "Modelo20Col", 1500, true, 1, 2, 1, 2);
   MontarModeloA();
   MontarModeloM();
@@ -700,6 +702,12 @@ void TfrmComprovantes::MontarModeloGas() {
   const double w = r.PrintableWidth();
   const std::string arquivo = FAmbiente.Arquivo(kArquivoComprovante);
   LigarInicio(r);
+  // The roll has no page end to stop a runaway list: the items' loop ends with the item count
+  // even should the item band not take its item.
+  r.OnDataRecord = [this](int registro, bool& Eof, report::RecordAction& Action) {
+    Eof = fEOF < fSeqProd || registro > fEOF;
+    Action = report::RecordAction::UseIt;
+  };
 
   // The company block, always printed: name, phone, address, city, tax id.
   TEstiloBlocoEmpresa estilo = EstiloEmpresaPadrao();
@@ -978,7 +986,12 @@ void TfrmComprovantes::FormCreate() {
   const std::string juros = ini->LerTexto("compra", "MsgJuros");
   for (const auto& [r, banda, s] : {std::tuple{&Modelo40ColA, "rlbTermo", ""}, std::tuple{&Modelo40ColA, "rlbTermo2", "2"},
                                     std::tuple{&Modelo40ColM, "rlbTermoM", "M"}, std::tuple{&Modelo40ColR, "rlbTermoR", "R"}})
-    L(*r->FindBand(banda), std::string("rlTaxaJuros") + s).Caption = juros;
+  {
+    // The interest notice on one line: a long one has its font lowered until it fits the roll.
+    Label& taxa = L(*r->FindBand(banda), std::string("rlTaxaJuros") + s);
+    taxa.Caption = juros;
+    report::ShrinkFontToFit(taxa.Font, taxa.Caption, taxa.Width - 2, 5);
+  }
   if (AplicaRegra(TRegraDaLoja::AnuidadeDoCartao, *ini)) obs[3] = kAnuidadeCartao;
   const bool observacoes = std::any_of(std::begin(obs), std::end(obs), [](const std::string& o) { return !o.empty(); });
   for (const auto& [r, banda, s] : {std::tuple{&Modelo40ColA, "rlbObs", ""}, std::tuple{&Modelo40ColM, "rlbObsM", "M"},

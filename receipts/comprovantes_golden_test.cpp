@@ -115,11 +115,14 @@ TEST_F(ComprovantesGolden, SaleModelR) {
 
 TEST_F(ComprovantesGolden, SaleTwentyColumns) { Conferir("CPE.venda20col", "venda_20col.png", ""); }
 
-// Fault: the pre-sale receipt is a 900 mm page, not as long as its content.
-TEST_F(ComprovantesGolden, DISABLED_PreSale) { Conferir("CPE.prevenda", "prevenda.png", "I2/5:12345678\n"); }
+// The pre-sale receipt as long as its content, printed once.
+TEST_F(ComprovantesGolden, PreSale) {
+  Conferir("CPE.prevenda", "prevenda.png", "I2/5:12345678\n");
+  EXPECT_EQ(impressora.Trabalhos.size(), 1u);
+}
 
-// Fault: the fuel-station receipt is a 900 mm page, not as long as its content.
-TEST_F(ComprovantesGolden, DISABLED_FuelStation) { Conferir("CPE.vendagas", "vendagas.png", ""); }
+// The fuel-station receipt as long as its content.
+TEST_F(ComprovantesGolden, FuelStation) { Conferir("CPE.vendagas", "vendagas.png", ""); }
 
 TEST_F(ComprovantesGolden, ServiceOrder) { Conferir("CPE.os", "ordem_servico.png", ""); }
 

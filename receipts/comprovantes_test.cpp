@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/graphics.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -182,6 +184,19 @@ TEST_F(ComprovantesFixture, InterestLineOfTheTermBlocks) {
     EXPECT_EQ(Rotulo(form->Modelo40ColM, "rlbTermoM", "rlTaxaJurosM").Caption, esperado);
     EXPECT_EQ(Rotulo(form->Modelo40ColR, "rlbTermoR", "rlTaxaJurosR").Caption, esperado);
     EXPECT_EQ(Tem(Texto(form->Modelo40ColA), "Juros de 2% ao mes"), *juros != '\0');
+  }
+}
+
+// A long interest notice fits the roll's width in every model: its font is lowered, not its text cut.
+TEST_F(ComprovantesFixture, LongInterestLineFitsTheRoll) {
+  const std::string longo = "Apos o vencimento serao cobrados juros de 0,33% ao dia e multa de 2%";
+  Comprovante(Venda("Termo=1\r\nMsgJuros=" + longo + "\r\n"));
+  auto form = Criar();
+  for (const report::Label* taxa : {&Rotulo(form->Modelo40ColA, "rlbTermo", "rlTaxaJuros"),
+                                    &Rotulo(form->Modelo40ColM, "rlbTermoM", "rlTaxaJurosM"),
+                                    &Rotulo(form->Modelo40ColR, "rlbTermoR", "rlTaxaJurosR")}) {
+    EXPECT_EQ(taxa->Caption, longo);
+    EXPECT_LE(report::TextWidth(taxa->Font, taxa->Caption), taxa->Width);
   }
 }
 

@@ -1,11 +1,13 @@
 #include "receipts/condicional.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/report/bitmap.h"
+#include "platform/report/graphics.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/string_list.h"
 #include "resources/resources.h"
@@ -189,13 +191,48 @@ void TfrmBaseCondicional::MontarTopo(double largura) {
   MolduraNaBanda(b, 0, y, largura, fim - y);
   b.Height = fim + 2;
 
-  b.BeforePrint = [this, &controle, &data, &hora, &cliente, campos, completo](report::Band&, bool&) {
+  // The address in a paragraph over its one-line field: a long one wraps, the rows and frames
+  // under it move down and the frame around it grows by the lines it adds.
+  report::Memo* endereco = nullptr;
+  struct TPosicao {
+    report::Element* elemento;
+    double topo, altura;
+  };
+  std::vector<TPosicao> desenho;
+  for (const TCampo& c : campos)
+    if (std::string_view(c.chave) == "Ender") {
+      endereco = &b.Add<report::Memo>("rlmEndereco");
+      endereco->Left = c.rotulo->Left, endereco->Top = c.rotulo->Top;
+      endereco->Width = c.rotulo->Width, endereco->Height = c.rotulo->Height;
+      endereco->Font = c.rotulo->Font;
+      c.rotulo->Visible = false;
+    }
+  for (const auto& e : b.Controls()) desenho.push_back({e.get(), e->Top, e->Height});
+  const double linha = endereco != nullptr ? endereco->Height : 0;
+  b.BeforePrint = [this, &controle, &data, &hora, &cliente, campos, completo, endereco, desenho, linha,
+                   altura = b.Height](report::Band& banda, bool&) {
     const TArquivoComprovante ini(Arquivo());
     controle.Caption = ini.LerTexto("compra", completo ? "SerNum" : "Numero");
     data.Caption = ini.LerTexto("compra", "Data");
     hora.Caption = ini.LerTexto("compra", "Hora");
     cliente.Caption = CodigoENomeDoCliente(ini);
     for (const TCampo& c : campos) c.rotulo->Caption = ini.LerTexto(c.secao, c.chave);
+    if (endereco == nullptr) return;
+    endereco->Lines = ini.LerTexto("cliente", "Ender");
+    const double necessaria = std::max(linha, report::TextHeight(endereco->Font, endereco->Lines, endereco->Width));
+    const double acrescimo = necessaria - linha;
+    const double topo = endereco->Top;
+    for (const TPosicao& p : desenho) {
+      p.elemento->Top = p.topo;
+      p.elemento->Height = p.altura;
+      if (p.elemento == endereco) continue;
+      if (p.topo > topo + 0.5)
+        p.elemento->Top = p.topo + acrescimo;
+      else if (p.topo + p.altura > topo + linha)
+        p.elemento->Height = p.altura + acrescimo;
+    }
+    endereco->Height = necessaria;
+    banda.Height = altura + acrescimo;
   };
 }
 
@@ -262,7 +299,12 @@ void TfrmBaseCondicional::MontarItens(double largura) {
   const double codigo_x = FLayout.sequencia ? 24 : 4;
   if (FLayout.sequencia) FItem.Sequencia = &TextoNaBanda(b, 4, 1, 18, 6.75, false);
   FItem.Codigo = &TextoNaBanda(b, codigo_x, 1, 60, 6.75, false);
-  FItem.Descricao = &TextoNaBanda(b, codigo_x + 62, 1, largura - codigo_x - 66, 6.75, false);
+  FItem.Descricao = &b.Add<report::Memo>("rlmDescricao");
+  FItem.Descricao->Left = codigo_x + 62;
+  FItem.Descricao->Top = 1;
+  FItem.Descricao->Width = largura - codigo_x - 66;
+  FItem.Descricao->Height = kLinha;
+  FItem.Descricao->Font = FonteArial(6.75, false);
   linha_valores(b, 1 + kLinha);
   b.BeforePrint = [this, valores](report::Band&, bool& PrintIt) {
     const TArquivoComprovante ini(Arquivo());
@@ -280,12 +322,17 @@ void TfrmBaseCondicional::MontarItens(double largura) {
         topo += 14;
       }
     }
-    for (report::Label* l : {FItem.Sequencia, FItem.Codigo, FItem.Descricao})
+    for (report::Label* l : {FItem.Sequencia, FItem.Codigo})
       if (l != nullptr) l->Top = topo;
-    for (report::Label* l : {FItem.Qtd, FItem.Vezes, FItem.Preco, FItem.Igual, FItem.Total}) l->Top = topo + kLinha;
     if (FItem.Sequencia != nullptr) FItem.Sequencia->Caption = foundation::InteiroComZerosCompat(fSeqProd, 3);
     FItem.Codigo->Caption = ini.LerTexto(secao, "Codigo");
-    FItem.Descricao->Caption = ini.LerTexto(secao, "Descricao");
+    // A long description wraps inside its column; the values line follows its last line.
+    report::Memo& descricao = *FItem.Descricao;
+    descricao.Lines = ini.LerTexto(secao, "Descricao");
+    descricao.Top = topo;
+    descricao.Height = std::max(kLinha, report::TextHeight(descricao.Font, descricao.Lines, descricao.Width));
+    const double valores_topo = std::max(topo + kLinha, descricao.Bottom());
+    for (report::Label* l : {FItem.Qtd, FItem.Vezes, FItem.Preco, FItem.Igual, FItem.Total}) l->Top = valores_topo;
     valores(ini, secao);
     ++fSeqProd;
   };

@@ -96,7 +96,7 @@ class TfrmBaseCondicional : public TfrmComprovante {
   struct TLinhaItem {
     report::Label* Sequencia = nullptr;
     report::Label* Codigo = nullptr;
-    report::Label* Descricao = nullptr;
+    report::Memo* Descricao = nullptr;  // wraps a long description, pushing the values line down
     report::Memo* DescricaoParagrafo = nullptr;
     report::Label* Qtd = nullptr;
     report::Label* Vezes = nullptr;  // "x"

@@ -311,6 +311,44 @@ TEST_F(CondicionalFixture, LongTransferDescriptionPushesTheQuantitiesDown) {
   EXPECT_TRUE(Impresso("palavra7")) << texto;
 }
 
+// On the conditional and settlement receipts a long description wraps in its column and the
+// quantities line follows its last line: nothing of it is cut.
+TEST_F(CondicionalFixture, LongDescriptionWrapsOnConditionalAndSettlement) {
+  std::string descricao;
+  for (int i = 0; i < 8; ++i) descricao += "palavra" + std::to_string(i) + " comprida ";
+  Comprovante("[Prod001]\r\nCodigo=1\r\nDescricao=" + descricao + "\r\nQtd=7\r\nPreco=2,00\r\nTotal=14,00\r\n");
+  auto conferir = [&](TfrmBaseCondicional& form, const char* modelo) {
+    Imprimir(form);
+    EXPECT_TRUE(Impresso("palavra7")) << modelo << "\n" << texto;
+    EXPECT_TRUE(Impresso("14,00")) << modelo << "\n" << texto;
+    EXPECT_GT(form.rlbProdutos->PrintedHeight(), 2 * 11.0 + 2) << modelo;
+  };
+  conferir(*Criar<TfrmCondicional>(), "conditional");
+  conferir(*Criar<TfrmAcertoCond>(), "settlement");
+}
+
+// A long customer address wraps on the conditional and settlement receipts: printed whole, the
+// header band and its frame grown by the lines it adds.
+TEST_F(CondicionalFixture, LongAddressWrapsOnConditionalAndSettlement) {
+  const std::string endereco =
+      "Avenida Doutor Professor Engenheiro Joaquim Francisco de Almeida Prado Filho, 12345 - Bloco B Apto 1201";
+  for (int modelo = 0; modelo < 2; ++modelo) {
+    auto criar = [&]() -> std::unique_ptr<TfrmBaseCondicional> {
+      if (modelo == 0) return Criar<TfrmCondicional>();
+      return Criar<TfrmAcertoCond>();
+    };
+    Comprovante("[cliente]\r\nEnder=Rua B\r\n");
+    auto curto = criar();
+    Imprimir(*curto);
+    const double altura = curto->rlbTopo->PrintedHeight();
+    Comprovante("[cliente]\r\nEnder=" + endereco + "\r\n");
+    auto longo = criar();
+    Imprimir(*longo);
+    EXPECT_TRUE(Impresso("Apto 1201")) << modelo << "\n" << texto;
+    EXPECT_GE(longo->rlbTopo->PrintedHeight(), altura + 2 * 8) << modelo;
+  }
+}
+
 // The four commands through the command file print their receipts on the receipt printer.
 class CondicionalComandosFixture : public testing::ComprovanteFixture {};
 

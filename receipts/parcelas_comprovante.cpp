@@ -1,5 +1,6 @@
 #include "receipts/parcelas_comprovante.h"
 
+#include "platform/report/graphics.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -38,6 +39,7 @@ TGradeParcelas CriarGradeParcelas(report::Report& relatorio, std::string nome, d
   TGradeParcelas grade;
   grade.Banda = &relatorio.AddBand(report::BandType::Summary, std::move(nome), kAlturaLinha);
   grade.Banda->AutoSize = true;
+  grade.TamanhoFonte = tamanho_fonte;
   double pesos = 0;
   for (TColunaParcela c : colunas) pesos += kColunas[static_cast<int>(c)].peso;
   double esquerda = 0;
@@ -96,6 +98,10 @@ void PreencherGradeParcelas(TGradeParcelas& grade, const TArquivoComprovante& co
         if (celulas[c] == nullptr || (c == kForma && !configuracao.ListarForma)) continue;
         celulas[c]->Caption = valores[c];
         celulas[c]->Visible = true;
+        // A value wider than its column ("CARTAO CREDITO" under "Forma") has its font lowered
+        // until it fits, clear of the next column.
+        celulas[c]->Font.Size = grade.TamanhoFonte;
+        report::ShrinkFontToFit(celulas[c]->Font, celulas[c]->Caption, celulas[c]->Width - 2, 5);
       }
     }
     ++linha;  // listed instalments past the last row are counted, not printed

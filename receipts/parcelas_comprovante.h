@@ -41,6 +41,7 @@ struct TGradeParcelas {
   // By column (TColunaParcela); nullptr where the grid has no such column.
   std::array<report::Label*, 4> Titulos{};
   std::array<std::array<report::Label*, 4>, kLinhasParcelas> Linhas{};
+  double TamanhoFonte = 8;  // the rows' font size before a long value lowered it
 };
 
 // A summary band as tall as what it shows: a row of column captions across `largura` and 24

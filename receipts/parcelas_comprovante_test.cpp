@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/graphics.h"
 #include "platform/rtl/code_pages.h"
 #include "tests/support/test_support.h"
 
@@ -109,6 +110,20 @@ TEST_F(ParcelasFixture, TwentyFourRowsAndRebuiltEachTime) {
 
   PreencherGradeParcelas(grade, Arquivo(Faturas({"PIX"})), {}, true);
   EXPECT_EQ(Linhas(grade), std::vector<std::string>{"1/1|1/01/2025|1,00|PIX"});
+}
+
+// A payment form wider than its column ("CARTAO CREDITO" on the narrow roll) has its font lowered
+// until it fits; a refilled grid starts again from the grid's own size.
+TEST_F(ParcelasFixture, LongPaymentFormFitsItsColumn) {
+  TGradeParcelas grade = CriarGradeParcelas(relatorio, "g", 240, todas, 8);
+  PreencherGradeParcelas(grade, Arquivo(Faturas({"CARTAO CREDITO", "PIX"})), {}, false);
+  const report::Label& longa = *grade.Linhas[0][3];
+  EXPECT_EQ(longa.Caption, "CARTAO CREDITO");
+  EXPECT_LE(report::TextWidth(longa.Font, longa.Caption), longa.Width);
+  EXPECT_LT(longa.Font.Size, 8);
+  EXPECT_EQ(grade.Linhas[1][3]->Font.Size, 8);
+  PreencherGradeParcelas(grade, Arquivo(Faturas({"PIX"})), {}, false);
+  EXPECT_EQ(grade.Linhas[0][3]->Font.Size, 8);
 }
 
 // The list ends at the first instalment whose raw label reads "FIM" or is absent; " FIM" is a

@@ -121,6 +121,22 @@ std::string ConsumidorPorDocumento(const std::string& documento) {
   return "CONSUMIDOR CNPJ: " + foundation::MascararCNPJ(doc);
 }
 
+// The item's quantity as the receipt's decimals format it, with as many more decimals as the
+// document's own quantity has (up to its four): a receipt never rounds away part of what was sold.
+std::string QuantidadeDoItem(dfe::TOrvoDFeReport& danfce, const rtl::Currency& quantidade) {
+  const std::string texto = danfce.FormatarQuantidade(quantidade.ToDouble(), false);
+  int64_t escalado = quantidade.Escalado() < 0 ? -quantidade.Escalado() : quantidade.Escalado();
+  int casas = 4;
+  while (casas > 0 && escalado % 10 == 0) {
+    escalado /= 10;
+    --casas;
+  }
+  const size_t virgula = texto.rfind(',');
+  const int casasDoTexto = virgula == std::string::npos ? 0 : static_cast<int>(texto.size() - virgula - 1);
+  if (casas <= casasDoTexto) return texto;
+  return foundation::FormatarNumeroBrasil(quantidade.ToDouble(), foundation::MontarMascaraDecimal(casas, true));
+}
+
 }  // namespace
 
 // ---- QR code and fitted item lines -------------------------------------------------------------
@@ -670,7 +686,7 @@ void TOrvoNFeDANFCeFortesFr::rlbDetItemBeforePrint(Band&, bool& PrintIt) {
   total.Caption.clear();
 
   const std::string inicio = foundation::InteiroComZeros(prod.nItem, 3) + " " + d.ManterCodigo(prod.cEAN, prod.cProd) + " ";
-  const std::string quantidade = d.FormatarQuantidade(prod.qCom.ToDouble(), false);
+  const std::string quantidade = QuantidadeDoItem(d, prod.qCom);
   const std::string unidade = rtl::Trim(prod.uCom);
   const std::string valorUnitario = d.FormatarValorUnitario(prod.vUnCom);
   const std::string valorTotal = Dinheiro(prod.vProd.ToDouble());

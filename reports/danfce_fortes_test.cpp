@@ -417,6 +417,28 @@ TEST(TOrvoNFeDANFCeFortesFr, ItemAdjustmentLines) {
   }
 }
 
+// The item's quantity keeps every decimal the document gives it: the receipt's decimals set the
+// least it shows, never round away part of what was sold.
+TEST(TOrvoNFeDANFCeFortesFr, QuantityWithTheDocumentsOwnDecimals) {
+  const struct {
+    double quantidade;
+    int casas;
+    const char* texto;
+  } cases[] = {
+      {11.002, 2, "11,002"}, {11.002, 4, "11,0020"}, {1.5, 2, "1,50"},
+      {2.1234, 2, "2,1234"}, {1234.5, 2, "1.234,50"},
+  };
+  for (const auto& c : cases) {
+    nfe::TNFe nota = NFCeDeTeste();
+    nota.Det[0]->Prod.qCom = c.quantidade;
+    TOrvoNFeDANFCeFortes danfce;
+    danfce.CasasDecimais().SetqCom(c.casas);
+    auto form = Preparado(danfce, nota);
+    const std::string linhas = form->Texto("mLinhaItem") + "\n" + form->Texto("mLinhaTotalItem");
+    EXPECT_NE(linhas.find(c.texto), std::string::npos) << c.quantidade << " with " << c.casas << ": " << linhas;
+  }
+}
+
 TEST(TOrvoNFeDANFCeFortesFr, TotalsAndChange) {
   const struct {
     const char* name;

@@ -136,7 +136,6 @@ void TfrlDANFeEventoRLRetrato::CriarBandas() {
   rlbCondUso->AutoExpand = true;
   rlbCorrecao = &FBandas.Nova(BandType::Summary, "rlbCorrecao", 40);
   rlbCorrecao->AutoExpand = true;
-  rlbCorrecao->Borders.Left = rlbCorrecao->Borders.Right = rlbCorrecao->Borders.Bottom = true;
   rlbUsuario = &FBandas.Nova(BandType::Footer, "rlbUsuario", 20);
 
   // Header: logo, event title and the two notices.
@@ -197,9 +196,17 @@ void TfrlDANFeEventoRLRetrato::CriarBandas() {
   cond.IntegralHeight = true;
   Rotulo(u, "RLLabel6", "CORREÇÃO", 0, 46, 200, 16, kTagSecao, 10, true);
 
+  // The correction in a frame as wide as the other boxes, as tall as its text.
+  Shape& molduraCorrecao = Moldura(*rlbCorrecao, "rliCorrecao", 0, 0, kLargura, 40);
   Memo& correcao = Memorando(*rlbCorrecao, "rlmCorrecao", 4, 4, kLargura - 8, 16, 0, 9);
   correcao.AutoSize = true;
   correcao.IntegralHeight = true;
+  rlbCorrecao->BeforePrint = [&molduraCorrecao, &correcao](Band& banda, bool&) {
+    const double fim =
+        correcao.Top + std::max(correcao.Height, report::TextHeight(correcao.Font, correcao.Lines, correcao.Width)) + 4;
+    molduraCorrecao.Height = std::max(40.0, fim);
+    banda.Height = molduraCorrecao.Height;
+  };
 
   Band& r = *rlbUsuario;
   Rotulo(r, "rllUsuario", "DATA / HORA DA IMPRESSÃO: 00/00/0000 00:00:00 - USUARIO", 0, 4, 400, 12, 0, 5);
@@ -396,6 +403,9 @@ void TfrlDANFeEventoRLRetrato::PreencherDados() {
     case TOrvoTipoEvento::teCancConcFinanceira: esconderCondicoes(); break;
     default: break;
   }
+
+  // An event without its own description is named by its type.
+  if (titulo.Caption.empty()) titulo.Caption = FBandas.L("rllDescrEvento").Caption;
 
   // 9-10. The event's name over its data, and the footer.
   FBandas.L("rllNomeEvento").Caption = titulo.Caption;

@@ -1,6 +1,8 @@
 // reports/danfe_inutilizacao_rl.cpp
 #include "reports/danfe_inutilizacao_rl.h"
 
+#include <algorithm>
+
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
@@ -16,6 +18,7 @@ using report::Band;
 using report::BandType;
 using report::Label;
 using report::Memo;
+using report::Shape;
 
 namespace {
 
@@ -78,14 +81,22 @@ TfrmNFeDAInutRLRetrato::TfrmNFeDAInutRLRetrato() : FBandas(RLNFeInut) {
 }
 
 void TfrmNFeDAInutRLRetrato::CriarBandas() {
+  // Each band framed as wide as its boxes, whatever room the margins leave beside them.
   rlb_01_Titulo = &FBandas.Nova(BandType::Title, "rlb_01_Titulo", 76);
-  rlb_01_Titulo->Borders.SetAll(true);
+  Moldura(*rlb_01_Titulo, "rliTitulo", 0, 0, kLargura, 76);
   rlb_02_Emitente = &FBandas.Nova(BandType::Title, "rlb_02_Emitente", 112);
-  rlb_02_Emitente->Borders.SetAll(true);
+  Moldura(*rlb_02_Emitente, "rliEmitente", 0, 0, kLargura, 112);
   rlb_02_Emitente->Visible = false;
   rlb_03_Inutilizacao = &FBandas.Nova(BandType::Title, "rlb_03_Inutilizacao", 150);
-  rlb_03_Inutilizacao->Borders.SetAll(true);
+  Shape& molduraInutilizacao = Moldura(*rlb_03_Inutilizacao, "rliInutilizacao", 0, 0, kLargura, 150);
   rlb_03_Inutilizacao->AutoExpand = true;
+  // The frame holds the justification, however many lines it takes.
+  rlb_03_Inutilizacao->BeforePrint = [this, &molduraInutilizacao](Band& banda, bool&) {
+    const Memo& just = FBandas.M("rllJustificativa");
+    const double fim = just.Top + std::max(just.Height, report::TextHeight(just.Font, just.Lines, just.Width)) + 4;
+    molduraInutilizacao.Height = std::max(150.0, fim);
+    banda.Height = molduraInutilizacao.Height;
+  };
   rlb_07_Rodape = &FBandas.Nova(BandType::Footer, "rlb_07_Rodape", 20);
 
   Band& t = *rlb_01_Titulo;

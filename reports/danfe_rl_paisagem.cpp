@@ -536,7 +536,7 @@ void TfrlDANFeRLPaisagem::CriarDadosAdicionais() {
   Memo& infCpl = MemorandoNaFonte(b, "rlmDadosAdicionais", 35, 11, 683, 92, kTagInformacoes, "Times New Roman", 8);
   MemorandoNaFonte(b, "rlmDadosFisco", 726, 11, 262, 92, kTagInformacoes, "Times New Roman", 8);
   Label& homologacao = Rotulo(b, "rllHomologacao", "", 0, 45, kLarguraBanda, 20, 0, 12, true, Alignment::Center);
-  homologacao.Font.Color = report::clRed;
+  homologacao.Font.Color = report::clGray;
   homologacao.Visible = false;
   Rotulo(b, "rllUsuario", "", 0, 107, 500, 10, 0, 6).Visible = false;
   Rotulo(b, "rllSistema", "", 498, 107, 500, 10, 0, 6, false, Alignment::Right).Visible = false;
@@ -545,6 +545,20 @@ void TfrlDANFeRLPaisagem::CriarDadosAdicionais() {
   medida.Width = infCpl.Width;
   medida.Font = infCpl.Font;
   medida.AutoSize = true;
+}
+
+void TfrlDANFeRLPaisagem::EncaixarTitulosGirados() {
+  for (auto& [banda, titulo] : FTitulos) {
+    if (titulo.tamanhos.size() != titulo.linhas.size()) {
+      titulo.tamanhos.clear();
+      for (const Label* l : titulo.linhas) titulo.tamanhos.push_back(l->Font.Size);
+    }
+    for (size_t i = 0; i < titulo.linhas.size(); ++i) {
+      Label& l = *titulo.linhas[i];
+      l.Font.Size = titulo.tamanhos[i];
+      report::ShrinkFontToFit(l.Font, l.Caption, l.Height - 2, 1);
+    }
+  }
 }
 
 TfrlDANFeRLPaisagem::TituloGirado& TfrlDANFeRLPaisagem::Titulo(Band& banda) {
@@ -678,6 +692,7 @@ void TfrlDANFeRLPaisagem::PrepararRelatorio() {
       l->Alignment = Alignment::Center;
     }
   }
+  EncaixarTitulosGirados();
 }
 
 void TfrlDANFeRLPaisagem::PosicionarPaineis() {

@@ -57,7 +57,10 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
   struct TituloGirado {
     report::Shape* moldura = nullptr;
     std::vector<report::Label*> linhas;  // one or two turned lines
+    std::vector<double> tamanhos;        // the lines' font sizes before any was lowered to fit
   };
+  // Each turned title's font lowered, when its text is longer than its frame, until it fits.
+  void EncaixarTitulosGirados();
   void CriarBandas();
   void CriarCanhoto();
   void CriarEmitente();

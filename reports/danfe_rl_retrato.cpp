@@ -74,8 +74,8 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) : FBandas(RL
   CriarBandas(APosCanhoto);
 
   RLNFe.BeforePrint = [this](report::Report&, bool&) {
-    PrepararRelatorio();
-    RLNFe.Title = foundation::FiltrarDigitos(fpNFe->infNFe.ID);
+    // The logo above the name: placed before the issuer is filled, which fits the name and the
+    // address under it.
     if (fpDANFe->TamanhoLogoHeight == 0 && fpDANFe->TamanhoLogoWidth == 0 && fpDANFe->LogoemCima) {
       report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
       logo.Left = 8, logo.Top = 16, logo.Width = 258, logo.Height = 42;
@@ -84,6 +84,8 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(dfe::TPosRecibo APosCanhoto) : FBandas(RL
       Memo& endereco = M("rlmEndereco");
       endereco.Left = 8, endereco.Top = 80, endereco.Width = 255, endereco.Height = 25;
     }
+    PrepararRelatorio();
+    RLNFe.Title = foundation::FiltrarDigitos(fpNFe->infNFe.ID);
   };
   subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction& Action) {
     FNumItem = RecNo - 1;
@@ -553,7 +555,7 @@ void TfrlDANFeRLRetrato::CriarDadosAdicionais() {
   Memo& infCpl = MemorandoNaFonte(b, "rlmDadosAdicionais", 3, 22, 458, 120, kTagInformacoes, "Times New Roman", 8);
   MemorandoNaFonte(b, "rlmDadosFisco", 467, 22, 272, 120, kTagInformacoes, "Times New Roman", 8);
   Label& homologacao = Rotulo(b, "rllHomologacao", "", 0, 60, kLarguraBanda, 20, 0, 12, true, Alignment::Center);
-  homologacao.Font.Color = report::clRed;
+  homologacao.Font.Color = report::clGray;
   homologacao.Visible = false;
   Rotulo(b, "rllUsuario", "", 0, 157, 400, 10, 0, 6).Visible = false;
   Rotulo(b, "rllSistema", "", 342, 157, 400, 10, 0, 6, false, Alignment::Right).Visible = false;
@@ -1022,9 +1024,14 @@ void TfrlDANFeRLRetrato::PreencherEnderecoPadrao(const char* antesDoCep) {
   Memo& nome = M("rlmEmitente");
   Memo& endereco = M("rlmEndereco");
   const Shape& moldura = *static_cast<Shape*>(Controle("rliEmitente"));
+  const report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   endereco.Clear();
   nome.AutoSize = endereco.AutoSize = false;
   nome.Lines = danfe.ManterNomeImpresso(nota.Emit.xNome, nota.Emit.xFant);
+  // Without a picture the room of a logo above the name is free: the name moves up into it.
+  if (!logo.Picture && logo.Visible && logo.Bottom() <= nome.Top + 0.5) nome.Top = std::min(nome.Top, logo.Top);
+  // The name as tall as its lines (a long one takes two), the address under it.
+  nome.Height = std::max(nome.Height, report::TextHeight(nome.Font, nome.Lines, nome.Width));
   endereco.Top = nome.Bottom();
   const std::string complemento = rtl::Trim(e.xCpl);
   endereco.AddLine(rtl::Trim(e.xLgr) + ParteNumero(e.nro) + " " + (complemento.empty() ? "" : complemento) + " - " +
@@ -1033,7 +1040,11 @@ void TfrlDANFeRLRetrato::PreencherEnderecoPadrao(const char* antesDoCep) {
   endereco.AddLine("TEL: " + foundation::MascararTelefone(e.fone));
   if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
   if (!danfe.Email.empty()) endereco.AddLine(danfe.Email);
-  endereco.Height = moldura.Height - endereco.Top - 15;
+  // The address, the "TEL:" line and the site and e-mail fill the frame down to its bottom; when
+  // they need more room their font is lowered until every line shows.
+  endereco.Height = moldura.Top + moldura.Height - endereco.Top - 2;
+  while (endereco.Font.Size > 5 && report::TextHeight(endereco.Font, endereco.Lines, endereco.Width) > endereco.Height)
+    endereco.Font.Size -= 0.5;
 }
 
 void TfrlDANFeRLRetrato::PreencherEmitente() {
@@ -1698,6 +1709,13 @@ void TfrlDANFeRLRetrato::PosicionarMarcaDagua(Band& banda, bool&) {
   const double topoDados = RLNFe.PageHeight() - report::MmToUnits(RLNFe.PageSetup.BottomMargin) - rodape;
   const double topoItens = rlbCabecalhoItens->PrintedTop();
   rliMarcaDagua1->Top = std::trunc(topoItens + std::trunc((topoDados - topoItens) / 2) - std::trunc(rliMarcaDagua1->Height / 2));
+  // The homologation mark stays inside the complementary information's column, off the area
+  // reserved to the tax authority, its font lowered until it fits that width.
+  Label& homologacao = L("rllHomologacao");
+  const Memo& informacoes = M("rlmDadosAdicionais");
+  homologacao.Left = informacoes.Left;
+  homologacao.Width = informacoes.Width;
+  report::ShrinkFontToFit(homologacao.Font, homologacao.Caption, homologacao.Width - 4, 1);
 }
 
 }  // namespace orvo::reports

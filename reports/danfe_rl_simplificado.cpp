@@ -26,7 +26,8 @@ namespace {
 constexpr double kLargura = 264;
 constexpr const char* kCRLF = "\r\n";
 constexpr int kLinhasDeDuplicatas = 15;
-constexpr double kAlturaDaDuplicata = 28;
+constexpr double kTopoDaPrimeiraDuplicata = 28;
+constexpr double kAlturaDaDuplicata = 14;
 
 std::string Moeda(const rtl::Currency& valor) { return foundation::FormatarNumeroBrasil(valor.ToDouble(), ",0.00"); }
 
@@ -250,7 +251,8 @@ void TfrlDANFeRLSimplificado::CriarBandas() {
   Rotulo(f, "RlbDadoValorLiquido", "", 216, 30, 48, 12, 0, 7, false, D);
 
   // Up to fifteen duplicates, one a row; the band is as tall as the rows filled.
-  rlbFatura = &FBandas.Nova(BandType::Summary, "rlbFatura", kLinhasDeDuplicatas * kAlturaDaDuplicata);
+  rlbFatura = &FBandas.Nova(BandType::Summary, "rlbFatura",
+                            kTopoDaPrimeiraDuplicata + kLinhasDeDuplicatas * kAlturaDaDuplicata + 2);
   rlbFatura->AutoExpand = true;
   rlbFatura->Borders.Top = true;
   Band& u = *rlbFatura;
@@ -259,7 +261,7 @@ void TfrlDANFeRLSimplificado::CriarBandas() {
   Rotulo(u, "RLLabelVenc", "VENC.", 100, 16, 80, 10, 0, 6, true, C);
   Rotulo(u, "RLLabelValorDup", "VALOR", 180, 16, 84, 10, 0, 6, true, D);
   for (int n = 1; n <= kLinhasDeDuplicatas; ++n) {
-    const double topo = 28 + (n - 1) * 14;
+    const double topo = kTopoDaPrimeiraDuplicata + (n - 1) * kAlturaDaDuplicata;
     const std::string linha = std::to_string(n);
     Rotulo(u, "rllFatNum" + linha, "", 0, topo, 100, 12, 0, 7);
     Rotulo(u, "rllFatData" + linha, "", 100, topo, 80, 12, 0, 7, false, C);
@@ -333,6 +335,13 @@ void TfrlDANFeRLSimplificado::Fatura() {
         if (!temFatura) rlbFaturaReal->Visible = false;
     }
   }
+  // The payment words and the captions of the value columns keep to their columns, apart from
+  // their neighbours: their font is lowered until they fit.
+  report::ShrinkFontToFit(pagamento.Font, pagamento.Caption, pagamento.Width - 2, 1);
+  for (const char* nome : {"RLLabelValor", "RLLabelDesconto", "RLLabelLIQ"}) {
+    Label& titulo = FBandas.L(nome);
+    report::ShrinkFontToFit(titulo.Font, titulo.Caption, titulo.Width - 3, 1);
+  }
   if (temFatura) {
     FBandas.L("RlbDadoNumero").Caption = fat.nFat;
     FBandas.L("RlbDadoValorOriginal").Caption = Moeda(fat.vOrig);
@@ -349,17 +358,21 @@ void TfrlDANFeRLSimplificado::Duplicatas() {
   const nfe::TDupCollection& duplicatas = fpNFe->Cobr.Dup;
   rlbFatura->Visible = duplicatas.Count() > 0 && !fpDANFe->Etiqueta && fpDANFe->ExibeCampoDuplicata;
   if (duplicatas.Count() == 0) return;
-  for (int n = 1; n <= kLinhasDeDuplicatas; ++n)
-    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"})
-      FBandas.L(prefixo + std::to_string(n)).Caption.clear();
   const int linhas = std::min(duplicatas.Count(), kLinhasDeDuplicatas);
+  // Only the rows filled print: the band ends under the last duplicate.
+  for (int n = 1; n <= kLinhasDeDuplicatas; ++n)
+    for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) {
+      Label& celula = FBandas.L(prefixo + std::to_string(n));
+      celula.Caption.clear();
+      celula.Visible = n <= linhas;
+    }
   for (int n = 1; n <= linhas; ++n) {
     const nfe::TDupCollectionItem& dup = *duplicatas[n - 1];
     FBandas.L("rllFatNum" + std::to_string(n)).Caption = dup.nDup;
     FBandas.L("rllFatData" + std::to_string(n)).Caption = foundation::DataParaTexto(dup.dVenc, "DD/MM/YYYY");
     FBandas.L("rllFatValor" + std::to_string(n)).Caption = Moeda(dup.vDup);
   }
-  rlbFatura->Height = linhas * kAlturaDaDuplicata;
+  rlbFatura->Height = kTopoDaPrimeiraDuplicata + linhas * kAlturaDaDuplicata + 2;
 }
 
 void TfrlDANFeRLSimplificado::rlb02_EmitenteBeforePrint() {
@@ -411,6 +424,14 @@ void TfrlDANFeRLSimplificado::rlb06a_TotaisBeforePrint() {
   FBandas.M("rlmPagDesc").Lines = std::string("Qtde Total de Itens") + kCRLF + "Desconto" + kCRLF + "Valor Total";
   FBandas.M("rlmPagValor").Lines = std::to_string(nota.Det.Count()) + kCRLF + Moeda(nota.Total.ICMSTot.vDesc) + kCRLF +
                                    Moeda(nota.Total.ICMSTot.vNF);
+  // The three lines at the configured font set the band's height, so the total is never cut.
+  double altura = 0;
+  for (const char* nome : {"rlmPagDesc", "rlmPagValor"}) {
+    const Memo& m = FBandas.M(nome);
+    altura = std::max(altura, report::TextHeight(m.Font, m.Lines, m.Width));
+  }
+  for (const char* nome : {"rlmPagDesc", "rlmPagValor"}) FBandas.M(nome).Height = altura;
+  rlb06a_Totais->Height = altura + 4;
 }
 
 void TfrlDANFeRLSimplificado::rlb06b_TributosBeforePrint() {

@@ -59,7 +59,8 @@ TEST(TfrlDANFeRLSimplificado, FifteenDuplicatesAtTheMost) {
   TOrvoNFeDANFeRL danfe;
   Impresso p(danfe, nota);
   EXPECT_TRUE(p.form->rlbFatura->Visible);
-  EXPECT_DOUBLE_EQ(p.form->rlbFatura->Height, 420);
+  // The band ends under the last row: the captions (28), fifteen rows of 14 and a gap of 2.
+  EXPECT_DOUBLE_EQ(p.form->rlbFatura->Height, 240);
   EXPECT_EQ(p.form->Texto("rllFatNum15"), "0015");
   EXPECT_EQ(p.form->Texto("rllFatData15"), "15/06/2024");
   EXPECT_EQ(p.form->Texto("rllFatValor15"), "1.000,50");
@@ -69,8 +70,10 @@ TEST(TfrlDANFeRLSimplificado, FifteenDuplicatesAtTheMost) {
   duas.Cobr.Dup.New()->nDup = "001";
   duas.Cobr.Dup.New()->nDup = "002";
   Impresso q(danfe, duas);
-  EXPECT_DOUBLE_EQ(q.form->rlbFatura->Height, 56);
+  EXPECT_DOUBLE_EQ(q.form->rlbFatura->Height, 58);
   EXPECT_EQ(q.form->Texto("rllFatNum3"), "");
+  EXPECT_FALSE(q.form->Controle("rllFatNum3")->Visible);
+  EXPECT_TRUE(q.form->Controle("rllFatNum2")->Visible);
   danfe.ExibeCampoDuplicata = false;
   Impresso r(danfe, duas);
   EXPECT_FALSE(r.form->rlbFatura->Visible);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/document.h"
+
 #include <filesystem>
 #include <regex>
 
@@ -81,6 +83,37 @@ TEST(TfrlDANFeRLRetrato, AuthorisedSamplePrintsProtocolKeyPortalAndBarcode) {
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   RunCommand("pdftoppm -r 200 -f 1 -l 1 -png '" + pdf.string() + "' '" + (dir / "p").string() + "'");
   EXPECT_NE(DecodificarBarras(dir / "p-1.png").find("43180906929383000163550010000000261000010301"), std::string::npos);
+}
+
+// The issuer box keeps a company name of two lines off the address and shows the "TEL:" line,
+// with the logo above the name or beside the address.
+TEST(TfrlDANFeRLRetrato, IssuerBoxShowsTwoLineNameAddressAndPhone) {
+  for (const bool logoEmCima : {true, false}) {
+    nfe::TNFe nota = NotaDeTeste();
+    nota.Emit.xNome = "COMERCIO DE MATERIAIS DE CONSTRUCAO E FERRAGENS SAO JOAO BATISTA E FILHOS LTDA";
+    nota.Emit.EnderEmit.xLgr = "Avenida Doutor Professor Engenheiro Joaquim Francisco de Almeida Prado";
+    nota.Emit.EnderEmit.fone = "5133334444";
+    TOrvoNFeDANFeRL danfe;
+    danfe.LogoemCima = logoEmCima;
+    danfe.MargemEsquerda = 6, danfe.MargemDireita = 5.1, danfe.MargemSuperior = 8, danfe.MargemInferior = 8;
+    auto form = std::make_unique<TfrlDANFeRLRetrato>(danfe.PosCanhoto);
+    form->fpNFe = &nota;
+    form->fpDANFe = &danfe;
+    const report::Document doc = form->RLNFe.Prepare();
+    double fimDoNome = 0, inicioDoEndereco = 1e9;
+    bool telefone = false;
+    for (const report::TextRun& t : doc.TextRuns(0)) {
+      if (t.Element == "rlmEmitente") fimDoNome = std::max(fimDoNome, t.Ink.Bottom);
+      if (t.Element == "rlmEndereco") {
+        inicioDoEndereco = std::min(inicioDoEndereco, t.Ink.Top);
+        EXPECT_TRUE(t.Inside(0.5)) << logoEmCima << " '" << t.Text << "'";
+        telefone = telefone || t.Text.find("TEL: ") != std::string::npos;
+      }
+    }
+    EXPECT_TRUE(telefone) << logoEmCima;
+    EXPECT_GT(fimDoNome, 0) << logoEmCima;
+    EXPECT_LE(fimDoNome, inicioDoEndereco) << logoEmCima;
+  }
 }
 
 TEST(TfrlDANFeRLRetrato, StatusTexts) {

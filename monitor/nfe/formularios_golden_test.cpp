@@ -114,20 +114,21 @@ class FormulariosNFe : public ::testing::Test {
 
 const std::string kBarrasNFe = std::string("CODE-128:") + kChaveNFe + "\n";
 
-// Fault: the issuer box cuts its "TEL:" line, and the red homologation label runs into the reserved box.
-TEST_F(FormulariosNFe, DISABLED_PortraitDANFE) {
+// The issuer box shows its "TEL:" line; the grey homologation mark keeps to the complementary information.
+TEST_F(FormulariosNFe, PortraitDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiRetrato), "reports/testdata/monitor/danfe_retrato.png",
                      kBarrasNFe);
 }
 
-// Fault: the turned "FATURA" and "DUPLICATAS" titles are cut; the red homologation label runs into the reserved box.
-TEST_F(FormulariosNFe, DISABLED_LandscapeDANFE) {
+// Every due date and the turned titles whole; the grey homologation mark keeps to the complementary information.
+TEST_F(FormulariosNFe, LandscapeDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiPaisagem), "reports/testdata/monitor/danfe_paisagem.png",
                      kBarrasNFe);
 }
 
-// Fault: the access-key barcode's first modules fall off the left edge (it does not decode).
-TEST_F(FormulariosNFe, DISABLED_SimplifiedDANFE) {
+// The access-key barcode whole and decoding; the totals, the invoice captions and the duplicates
+// band as tall as their text and rows.
+TEST_F(FormulariosNFe, SimplifiedDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiSimplificado),
                      "reports/testdata/monitor/danfe_simplificado.png", kBarrasNFe);
 }
@@ -137,16 +138,16 @@ TEST_F(FormulariosNFe, LabelDANFE) {
                      "reports/testdata/monitor/danfe_etiqueta.png", kBarrasNFe);
 }
 
-// Fault: the correction frame is wider than the other boxes (past the right margin).
-TEST_F(FormulariosNFe, DISABLED_CorrectionLetter) {
+// The correction frame as wide as the other boxes.
+TEST_F(FormulariosNFe, CorrectionLetter) {
   Componente().NotasFiscais().Clear();
   ASSERT_TRUE(Componente().EventoNFe().LerXML((SharedDataDir() / kAmostraCCe).string()));
   const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirEVENTO(); });
   ConferirFormulario(impresso, "reports/testdata/monitor/evento_cce.png", std::string("CODE-128:") + kChaveCCe + "\n");
 }
 
-// Fault: an empty frame wider than the other boxes under the recipient; no title at the top.
-TEST_F(FormulariosNFe, DISABLED_CancellationEvent) {
+// The frames as wide as the other boxes; the event's name as the title when it has no description of its own.
+TEST_F(FormulariosNFe, CancellationEvent) {
   CarregarNFe(kAmostraNFe);
   nfe::TInfEventoCollectionItem& e = *Componente().EventoNFe().Evento.New();
   e.InfEvento.chNFe = kChaveNFe;
@@ -166,8 +167,8 @@ TEST_F(FormulariosNFe, DISABLED_CancellationEvent) {
   ConferirFormulario(impresso, "reports/testdata/monitor/evento_cancelamento.png", kBarrasNFe);
 }
 
-// Fault: the voiding frame is wider than the other boxes (past the right margin).
-TEST_F(FormulariosNFe, DISABLED_VoidedRange) {
+// The voiding frames as wide as their boxes.
+TEST_F(FormulariosNFe, VoidedRange) {
   nfe::TinutNFe& inut = Componente().InutNFe();
   inut.RetInutNFe.XmlRetorno = RespostaInutilizacao();
   ASSERT_TRUE(inut.RetInutNFe.LerXml());
@@ -176,8 +177,8 @@ TEST_F(FormulariosNFe, DISABLED_VoidedRange) {
   ConferirFormulario(impresso, "reports/testdata/monitor/inutilizacao.png", "");
 }
 
-// Fault: the quantity 11.002 prints "11,00" instead of the document's own decimals.
-TEST_F(FormulariosNFe, DISABLED_NFCeReceipt) {
+// The quantity 11.002 prints with the document's own three decimals, whatever the receipt's decimals.
+TEST_F(FormulariosNFe, NFCeReceipt) {
   const FormularioImpresso impresso = ReciboNFCe([](nfe::TOrvoNFeDANFCEClass& danfce) { danfce.ImprimirDANFE(); });
   ConferirFormulario(impresso, "reports/testdata/monitor/nfce.png", QrDaAmostraNFCe());
 }

@@ -29,7 +29,7 @@ void LerSecao(const rtl::IniFormLookup& form, std::string_view secao, const Camp
 template <class Colecao, class Tabela>
 void LerLista(const rtl::IniFormLookup& form, const Lista& lista, std::string_view sentinela, bool vazioTermina,
               Colecao& colecao, Tabela tabela) {
-  for (int i = 1; i <= MaximoDoIndice(lista.largura); ++i) {
+  for (int i = 1; i <= MaximoDaLista(lista); ++i) {
     const std::string secao = NomeSecao(lista.nome, i, lista.largura);
     const auto chaves = form.Keys(secao);
     if (sentinela.empty() ? !form.SectionExists(secao) : Termina(chaves.Find({sentinela}), vazioTermina)) return;
@@ -65,10 +65,14 @@ void TNFSeRClass::LerIniRps(const rtl::TMemIniFile& AINIRec) {
   LerSecao(form, "Transportadora", CamposTransportadora(n));
   LerSecao(form, "ConstrucaoCivil", CamposConstrucaoCivil(n, true));
   LerSecao(form, "Servico", CamposServico(n, p));
+  LerLista(form, kDeducoes, "ValorDeduzir", true, n.Servico.Deducao,
+           [&p](TDeducaoCollectionItem& d) { return CamposDeducao(d, p); });
+  LerLista(form, kImpostos, "Valor", true, n.Servico.Imposto, CamposImposto);
   LerLista(form, kDespesas, "vDesp", true, n.Despesa, CamposDespesa);
   LerLista(form, kGenericos, {}, false, n.Genericos, CamposGenerico);
   LerLista(form, kQuartos, "CodigoInternoQuarto", true, n.Quartos, CamposQuarto);
   LerItens(form);
+  LerSecao(form, "Valores", CamposValores(n, p));
   LerSecao(form, "ValoresNFSe", CamposValoresNFSe(n));
   LerSecao(form, "CondicaoPagamento", CamposCondicaoPagamento(n, p, true));
   LerSecao(form, "OrgaoGerador", CamposOrgaoGerador(n));
@@ -76,6 +80,23 @@ void TNFSeRClass::LerIniRps(const rtl::TMemIniFile& AINIRec) {
            [&p](TParcelasCollectionItem& parcela) { return CamposParcela(parcela, p); });
   LerSecao(form, "ComercioExterior", CamposComercioExterior(n));
   LerSecao(form, "Evento", CamposEvento(n));
+  LerSecao(form, "tribFederal", CamposTribFederal(n));
+  LerSecao(form, "totTrib", CamposTotTrib(n));
+  LerDocumentosDeducao(form);
+}
+
+// The deduction documents the writer puts in the form, each with its supplier: read back so a
+// written note keeps its deductions. Entries are read while their section is there.
+void TNFSeRClass::LerDocumentosDeducao(const rtl::IniFormLookup& form) {
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  for (int i = 1; i <= MaximoDaLista(kDocumentosDeducao); ++i) {
+    const std::string secao = NomeSecao(kDocumentosDeducao.nome, i, kDocumentosDeducao.largura);
+    if (!form.SectionExists(secao)) return;
+    TDocDeducaoCollectionItem& doc = *n.Servico.Valores.DocDeducao.New();
+    LerCampos(form.Keys(secao), CamposDocumentoDeducao(doc, p));
+    LerSecao(form, NomeSecao(kFornecedor.nome, i, kFornecedor.largura), CamposFornecedor(doc.fornec));
+  }
 }
 
 void TNFSeRClass::LerItens(const rtl::IniFormLookup& form) {

@@ -784,4 +784,202 @@ Campos CamposParcela(TParcelasCollectionItem& parcela, IOrvoNFSeXProvider& p) {
   };
 }
 
+// ---- Deductions, values and taxes ----------------------------------------------------------
+
+Campos CamposDeducao(TDeducaoCollectionItem& d, IOrvoNFSeXProvider& p) {
+  return {
+      CodigoProvedor("TipoDeducao", d.TipoDeducao, p, &P::TipoDeducaoToStr, &P::StrToTipoDeducao),
+      Texto("CNPJCPF", d.CpfCnpjReferencia, E),
+      // The writer names the referenced party's tax number "CNPJCPF": read it when the reader's
+      // own key is missing, so a written deduction comes back whole.
+      ComAlternativas(Texto("CpfCnpjReferencia", d.CpfCnpjReferencia, L), {"CNPJCPF"}),
+      Texto("NumeroNFReferencia", d.NumeroNFReferencia),
+      Numero("ValorTotalReferencia", d.ValorTotalReferencia),
+      Numero("PercentualDeduzir", d.PercentualDeduzir),
+      Numero("ValorDeduzir", d.ValorDeduzir),
+      CodigoProvedor("DeducaoPor", d.DeducaoPor, p, &P::DeducaoPorToStr, &P::StrToDeducaoPor),
+  };
+}
+
+Campos CamposImposto(TImpostoCollectionItem& i) {
+  return {
+      Inteiro("Codigo", i.Codigo),
+      Texto("Descricao", i.Descricao),
+      Numero("Aliquota", i.Aliquota),
+      Numero("Valor", i.Valor),
+  };
+}
+
+Campos CamposValores(TNFSe& n, IOrvoNFSeXProvider& p) {
+  TValores& v = n.Servico.Valores;
+  // A total left out (or zero) is the services less both discounts; the discounts are read
+  // before it.
+  Campo total = Numero("ValorTotalNotaFiscal", v.ValorTotalNotaFiscal, L);
+  total.ler = [&v](const std::string* t) {
+    v.ValorTotalNotaFiscal = LerNumero(t);
+    if (v.ValorTotalNotaFiscal == 0)
+      v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  };
+  return {
+      Numero("ValorServicos", v.ValorServicos, L),
+      Numero("ValorDeducoes", v.ValorDeducoes, L),
+      Numero("AliquotaDeducoes", v.AliquotaDeducoes, L),
+      Texto("JustificativaDeducao", v.JustificativaDeducao, L),
+      Numero("BaseCalculoPISCOFINS", v.BaseCalculoPisCofins, L),
+      Numero("ValorPis", v.ValorPis, L),
+      Numero("AliquotaPis", v.AliquotaPis, L),
+      CodigoProvedor("RetidoPis", v.RetidoPis, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorCofins", v.ValorCofins, L),
+      Numero("AliquotaCofins", v.AliquotaCofins, L),
+      CodigoProvedor("RetidoCofins", v.RetidoCofins, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorInss", v.ValorInss, L),
+      Numero("AliquotaInss", v.AliquotaInss, L),
+      CodigoProvedor("RetidoInss", v.RetidoInss, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorIr", v.ValorIr, L),
+      Numero("AliquotaIr", v.AliquotaIr, L),
+      CodigoProvedor("RetidoIr", v.RetidoIr, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorCsll", v.ValorCsll, L),
+      Numero("AliquotaCsll", v.AliquotaCsll, L),
+      CodigoProvedor("RetidoCsll", v.RetidoCsll, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("AliquotaCpp", v.AliquotaCpp, L),
+      Numero("ValorCpp", v.ValorCpp, L),
+      CodigoProvedor("RetidoCpp", v.RetidoCpp, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      CodigoProvedor("ISSRetido", v.IssRetido, p, &P::SituacaoTributariaToStr, &P::StrToSituacaoTributaria, "0", L),
+      Numero("valorOutrasRetencoes", v.valorOutrasRetencoes, L),
+      Numero("OutrasRetencoes", v.OutrasRetencoes, L),
+      Texto("DescricaoOutrasRetencoes", v.DescricaoOutrasRetencoes, L),
+      Numero("DescontoIncondicionado", v.DescontoIncondicionado, L),
+      Numero("DescontoCondicionado", v.DescontoCondicionado, L),
+      Numero("OutrosDescontos", v.OutrosDescontos, L),
+      Numero("ValorRepasse", v.ValorRepasse, L),
+      Numero("BaseCalculo", v.BaseCalculo, L),
+      Numero("Aliquota", v.Aliquota, L),
+      Numero("AliquotaSN", v.AliquotaSN, L),
+      Numero("ValorIss", v.ValorIss, L),
+      Numero("ValorIssRetido", v.ValorIssRetido, L),
+      Numero("ValorLiquidoNfse", v.ValorLiquidoNfse, L),
+      total,
+      Numero("ValorTotalTributos", v.ValorTotalTributos, L),
+      Numero("IrrfIndenizacao", v.IrrfIndenizacao, L),
+      Numero("RetencoesFederais", v.RetencoesFederais, L),
+      Numero("ValorRecebido", v.ValorRecebido, L),
+      Numero("totalAproxTrib", v.totalAproxTrib, L),
+      Texto("dsImpostos", v.dsImpostos, L),
+      Numero("ValorIPI", v.ValorIPI, L),
+      Numero("ValorInicialCobrado", v.ValorInicialCobrado, L),
+      Numero("ValorFinalCobrado", v.ValorFinalCobrado, L),
+      Codigo("CSTPis", v.CSTPis, CSTPisParaStr, StrParaCSTPis, {}, L),
+      Codigo("tpRetPisCofins", v.tpRetPisCofins, tpRetPisCofinsParaStr, StrParatpRetPisCofins, {}, L),
+  };
+}
+
+Campos CamposDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider& p) {
+  return {
+      Texto("chNFSe", d.chNFSe),
+      Texto("chNFe", d.chNFe),
+      Texto("nDocFisc", d.nDocFisc),
+      Texto("nDoc", d.nDoc),
+      CodigoProvedor("tpDedRed", d.tpDedRed, p, &P::tpDedRedToStr, &P::StrTotpDedRed),
+      Texto("xDescOutDed", d.xDescOutDed),
+      Data("dtEmiDoc", d.dtEmiDoc, FormaData::Flexivel),
+      Numero("vDedutivelRedutivel", d.vDedutivelRedutivel),
+      Numero("vDeducaoReducao", d.vDeducaoReducao),
+      Texto("cMunNFSeMun", d.NFSeMun.cMunNFSeMun),
+      Texto("nNFSeMun", d.NFSeMun.nNFSeMun),
+      Texto("cVerifNFSeMun", d.NFSeMun.cVerifNFSeMun),
+      Texto("nNFS", d.NFNFS.nNFS),
+      Texto("modNFS", d.NFNFS.modNFS),
+      Texto("serieNFS", d.NFNFS.serieNFS),
+  };
+}
+
+Campos CamposFornecedor(TInfoPessoa& f) {
+  return {
+      Texto("CNPJCPF", f.Identificacao.CpfCnpj),
+      Texto("InscricaoMunicipal", f.Identificacao.InscricaoMunicipal),
+      Texto("NIF", f.Identificacao.Nif),
+      Codigo("cNaoNIF", f.Identificacao.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("CAEPF", f.Identificacao.CAEPF),
+      Texto("RazaoSocial", f.RazaoSocial),
+      Texto("CEP", f.Endereco.CEP),
+      Texto("xMunicipio", f.Endereco.xMunicipio),
+      Texto("UF", f.Endereco.UF),
+      Texto("Logradouro", f.Endereco.Endereco),
+      Texto("Numero", f.Endereco.Numero),
+      Texto("Complemento", f.Endereco.Complemento),
+      Texto("Bairro", f.Endereco.Bairro),
+      Texto("Telefone", f.Contato.Telefone),
+      Texto("Email", f.Contato.Email),
+  };
+}
+
+Campos CamposTribMun(TNFSe& n) {
+  TtribMun& t = n.Servico.Valores.tribMun;
+  return {
+      Codigo("tribISSQN", t.tribISSQN, tribISSQNParaStr, StrParatribISSQN, {}, E),
+      Inteiro("cPaisResult", t.cPaisResult, E),
+      Texto("nBM", t.nBM, E),
+      Numero("vRedBCBM", t.vRedBCBM, E),
+      Numero("pRedBCBM", t.pRedBCBM, E),
+      Codigo("tpSusp", t.tpSusp, tpSuspParaStr, StrParatpSusp, {}, E),
+      Texto("nProcesso", t.nProcesso, E),
+      Codigo("tpImunidade", t.tpImunidade, tpImunidadeParaStr, StrParatpImunidade, {}, E),
+      Numero("pAliq", t.pAliq, E),
+      Codigo("tpRetISSQN", t.tpRetISSQN, tpRetISSQNParaStr, StrParatpRetISSQN, {}, E),
+  };
+}
+
+Campos CamposTribFederal(TNFSe& n) {
+  TValores& v = n.Servico.Valores;
+  TtribFed& t = v.tribFed;
+  // The federal group's tax situation, rates and PIS/COFINS base are also the note's: read after
+  // "Valores", they replace what it gave. The PIS/COFINS base goes to the PIS/COFINS base only
+  // (never to the ISS base), and only when the group carries one.
+  Campo cst = Codigo("CST", t.CST, CSTParaStr, StrParaCST);
+  cst.ler = [&t, &v](const std::string* s) {
+    const std::string_view texto = s != nullptr ? std::string_view(*s) : std::string_view();
+    bool ok = false;
+    t.CST = StrParaCST(ok, texto);
+    v.CSTPis = StrParaCSTPis(ok, texto);
+  };
+  Campo base = Numero("vBCPisCofins", t.vBCPisCofins);
+  base.ler = [&t, &v](const std::string* s) {
+    t.vBCPisCofins = LerNumero(s);
+    if (t.vBCPisCofins > 0) v.BaseCalculoPisCofins = t.vBCPisCofins;
+  };
+  Campo pis = Numero("pAliqPis", t.pAliqPis);
+  pis.ler = [&t, &v](const std::string* s) { v.AliquotaPis = t.pAliqPis = LerNumero(s); };
+  Campo cofins = Numero("pAliqCofins", t.pAliqCofins);
+  cofins.ler = [&t, &v](const std::string* s) { v.AliquotaCofins = t.pAliqCofins = LerNumero(s); };
+  return {
+      cst,
+      base,
+      pis,
+      cofins,
+      Numero("vPis", t.vPis),
+      Numero("vCofins", t.vCofins),
+      Codigo("tpRetPisCofins", t.tpRetPisCofins, tpRetPisCofinsParaStr, StrParatpRetPisCofins),
+      Numero("vRetCP", t.vRetCP),
+      Numero("vRetIRRF", t.vRetIRRF),
+      Numero("vRetCSLL", t.vRetCSLL),
+      Numero("vBCPIRRF", t.vBCPIRRF),
+      Numero("vBCCSLL", t.vBCCSLL),
+      Numero("vBCPCP", t.vBCPCP),
+  };
+}
+
+Campos CamposTotTrib(TNFSe& n) {
+  TtotTrib& t = n.Servico.Valores.totTrib;
+  return {
+      Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, {}, E),
+      Numero("pTotTribSN", t.pTotTribSN, E),
+      Numero("vTotTribFed", t.vTotTribFed),
+      Numero("vTotTribEst", t.vTotTribEst),
+      Numero("vTotTribMun", t.vTotTribMun),
+      Numero("pTotTribFed", t.pTotTribFed),
+      Numero("pTotTribEst", t.pTotTribEst),
+      Numero("pTotTribMun", t.pTotTribMun),
+  };
+}
+
 }  // namespace orvo::nfse::ini

@@ -54,7 +54,7 @@ void TNFSeIniWriter::FecharSecao(rtl::TMemIniFile& ini) { ini.WriteString(LSecao
 
 void TNFSeIniWriter::ComentarIndice(rtl::TMemIniFile& ini, const Lista& lista) {
   if (!Documentar) return;
-  const std::string maximo = std::to_string(MaximoDoIndice(lista.largura));
+  const std::string maximo = std::to_string(MaximoDaLista(lista));
   const int digitos = static_cast<int>(maximo.size());
   ini.WriteString(NomeSecao(lista.nome, 1, digitos), kComentarioIndice,
                   "O Indice varia de " + NomeSecao("", 1, digitos) + " até " + maximo +
@@ -65,7 +65,7 @@ template <class Colecao, class Tabela>
 void TNFSeIniWriter::GravarLista(rtl::TMemIniFile& ini, const Lista& lista, Colecao& colecao, Tabela tabela) {
   ComentarIndice(ini, lista);
   // The form names at most as many entries as the index width counts; later ones are left out.
-  const int total = std::min(colecao.Count(), MaximoDoIndice(lista.largura));
+  const int total = std::min(colecao.Count(), MaximoDaLista(lista));
   for (int i = 0; i < total; ++i) {
     LSecao = NomeSecao(lista.nome, i + 1, lista.largura);
     GravarSecao(ini, tabela(*colecao[i]));
@@ -112,6 +112,7 @@ void TNFSeIniWriter::GravarSecoesComuns(rtl::TMemIniFile& ini, bool formaNFSe) {
   GravarItens(ini);
   if (formaNFSe && SecaoOpcional(ini, "OrgaoGerador", "do Orgão Gerador.", !EmBranco(n.OrgaoGerador.Uf)))
     GravarSecao(ini, CamposOrgaoGerador(n));
+  GravarValores(ini);
   GravarAtividades(ini);
   GravarListasPequenas(ini);
   GravarPagamento(ini);
@@ -243,6 +244,37 @@ void TNFSeIniWriter::GravarItemDoServico(rtl::TMemIniFile& ini) {
   GravarEnderecoServico(ini, item.Endereco, 1);
 }
 
+// ---- Deduction documents, taxes and deductions --------------------------------------------
+
+void TNFSeIniWriter::GravarValores(rtl::TMemIniFile& ini) {
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  TValores& v = n.Servico.Valores;
+  // Each deduction document is followed by its supplier, under the document's number.
+  ComentarIndice(ini, kDocumentosDeducao);
+  const int documentos = std::min(v.DocDeducao.Count(), MaximoDaLista(kDocumentosDeducao));
+  for (int i = 0; i < documentos; ++i) {
+    TDocDeducaoCollectionItem& doc = *v.DocDeducao[i];
+    LSecao = NomeSecao(kDocumentosDeducao.nome, i + 1, kDocumentosDeducao.largura);
+    GravarSecao(ini, CamposDocumentoDeducao(doc, p));
+    ComentarIndice(ini, kFornecedor);
+    LSecao = NomeSecao(kFornecedor.nome, i + 1, kFornecedor.largura);
+    if (!doc.fornec.Identificacao.CpfCnpj.empty() || GerarSecaoOpcional) GravarSecao(ini, CamposFornecedor(doc.fornec));
+  }
+  const TtribMun& mun = v.tribMun;
+  if (SecaoOpcional(ini, "tribMun", "de Tributação Municipal.",
+                    mun.pAliq > 0 || mun.pRedBCBM > 0 || mun.vRedBCBM > 0 || mun.cPaisResult > 0))
+    GravarSecao(ini, CamposTribMun(n));
+  const TtribFed& fed = v.tribFed;
+  if (SecaoOpcional(ini, "tribFederal", "de Tributação Federal.",
+                    fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vRetIRRF > 0 || fed.vRetCP > 0))
+    GravarSecao(ini, CamposTribFederal(n));
+  LSecao = "totTrib";
+  GravarSecao(ini, CamposTotTrib(n));
+  GravarLista(ini, kDeducoes, n.Servico.Deducao,
+              [&p](TDeducaoCollectionItem& d) { return CamposDeducao(d, p); });
+}
+
 // ---- Activities, small lists, payment ------------------------------------------------------
 
 void TNFSeIniWriter::GravarAtividades(rtl::TMemIniFile& ini) {
@@ -284,6 +316,7 @@ void TNFSeIniWriter::GravarListasPequenas(rtl::TMemIniFile& ini) {
   SecaoOpcional(ini, NomeSecao(kGenericos.nome, 1, kGenericos.largura),
                 "dos Genericos - Provedor IPM (layout próprio)", true);
   GravarLista(ini, kGenericos, n.Genericos, CamposGenerico);
+  GravarLista(ini, kImpostos, n.Servico.Imposto, CamposImposto);
   GravarLista(ini, kEmail, n.email, CamposEmail);
   if (SecaoOpcional(ini, "Transportadora", "da Transportadora.", !EmBranco(n.Transportadora.xCpfCnpjTrans)))
     GravarSecao(ini, CamposTransportadora(n));

@@ -54,6 +54,8 @@ class TNFSeIniWriter : public TNFSeWClass {
   void GravarItens(rtl::TMemIniFile& ini);
   void GravarItemDoServico(rtl::TMemIniFile& ini);
   void GravarEnderecoServico(rtl::TMemIniFile& ini, TEndereco& endereco, int numero);
+  // Deduction documents with their suppliers, "tribMun", "tribFederal", "totTrib", "Deducoes".
+  void GravarValores(rtl::TMemIniFile& ini);
   void GravarAtividades(rtl::TMemIniFile& ini);
   void GravarListasPequenas(rtl::TMemIniFile& ini);
   void GravarPagamento(rtl::TMemIniFile& ini);

@@ -96,6 +96,8 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   void ExtrairIBSCBSNfse(TNode ANode, TIBSCBSNfse& IBSCBS);
   // The "Itens" entries, each with its own "Deducoes" entry of the same number.
   void LerItens(const rtl::IniFormLookup& AForm);
+  // The writer's deduction documents with their suppliers.
+  void LerDocumentosDeducao(const rtl::IniFormLookup& AForm);
 
   // Typed reads of a child found by its local name (nothing found: empty, zero).
   static TNode Filho(TNode ANode, std::string_view ANome);

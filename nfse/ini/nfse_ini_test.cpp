@@ -512,3 +512,245 @@ TEST_F(FormaIni, ProvidersDistrictCodedTwiceIsRepairedWithoutLosingOtherLetters)
 
 }  // namespace
 }  // namespace orvo::nfse::teste
+
+// ---- Deductions, values and taxes ----------------------------------------------------------
+
+namespace orvo::nfse::teste {
+namespace {
+
+// A note with a deduction entry, a tax entry, two deduction documents (the first with its
+// supplier), the municipal, federal and total tax groups.
+void PreencherValores(TNFSe& n) {
+  n.Servico.ItemServico.New()->Descricao = "Reforma";
+  TDeducaoCollectionItem& d = *n.Servico.Deducao.New();
+  d.CpfCnpjReferencia = "11222333000181";
+  d.NumeroNFReferencia = "77";
+  d.ValorTotalReferencia = 1000.5;
+  d.PercentualDeduzir = 10;
+  d.ValorDeduzir = 100.05;
+  TImpostoCollectionItem& imp = *n.Servico.Imposto.New();
+  imp.Codigo = 7;
+  imp.Descricao = "Taxa de coleta";
+  imp.Aliquota = 1.5;
+  imp.Valor = 3.75;
+  TDocDeducaoCollectionItem& doc = *n.Servico.Valores.DocDeducao.New();
+  doc.chNFe = "42240311222333000181550010000000011000000010";
+  doc.nDoc = "D-1";
+  doc.tpDedRed = TtpDedRed::drMateriais;
+  doc.xDescOutDed = "Cimento";
+  doc.dtEmiDoc = rtl::EncodeDate(2024, 2, 20);
+  doc.vDedutivelRedutivel = 300;
+  doc.vDeducaoReducao = 250.4;
+  doc.NFSeMun.cMunNFSeMun = "4205407";
+  doc.NFNFS.serieNFS = "U";
+  doc.fornec.Identificacao.CpfCnpj = "11222333000181";
+  doc.fornec.Identificacao.Nif = "N-9";
+  doc.fornec.RazaoSocial = "Materiais Ilha Ltda";
+  doc.fornec.Endereco.Endereco = "Rod. SC-401";
+  doc.fornec.Endereco.UF = "SC";
+  doc.fornec.Contato.Email = "vendas@ilha.com.br";
+  n.Servico.Valores.DocDeducao.New()->nDocFisc = "NF-2";
+  TtribFed& f = n.Servico.Valores.tribFed;
+  f.CST = TCST::cst01;
+  f.vBCPisCofins = 900;
+  f.pAliqPis = 0.65;
+  f.pAliqCofins = 3;
+  f.vPis = 5.85;
+  f.vCofins = 27;
+  f.tpRetPisCofins = TtpRetPisCofins::trpcRetido;
+  f.vRetCP = 1.1;
+  f.vRetIRRF = 2.2;
+  f.vRetCSLL = 3.3;
+  f.vBCPIRRF = 4.4;
+  f.vBCCSLL = 5.5;
+  f.vBCPCP = 6.6;
+  TtotTrib& t = n.Servico.Valores.totTrib;
+  t.vTotTribFed = 10.1;
+  t.vTotTribEst = 0;
+  t.vTotTribMun = 20.2;
+  t.pTotTribFed = 1.01;
+  t.pTotTribEst = 2.02;
+  t.pTotTribMun = 3.03;
+  n.Servico.Valores.tribMun.pAliq = 2;
+}
+
+TEST_F(FormaIni, DeductionAndTaxSectionsReadBackFieldByField) {
+  TNFSe nota;
+  PreencherValores(nota);
+  const std::string texto = Gravar(nota);
+  TNFSe lida;
+  ASSERT_TRUE(Ler(texto, lida));
+  ASSERT_EQ(lida.Servico.Deducao.Count(), 1);
+  ASSERT_EQ(lida.Servico.Imposto.Count(), 1);
+  ASSERT_EQ(lida.Servico.Valores.DocDeducao.Count(), 2);
+  auto num = [](double v) { return std::to_string(v); };
+  const auto& d = [](const TNFSe& n) -> const TDeducaoCollectionItem& { return *n.Servico.Deducao[0]; };
+  const auto& doc = [](const TNFSe& n) -> const TDocDeducaoCollectionItem& { return *n.Servico.Valores.DocDeducao[0]; };
+  const std::vector<std::pair<const char*, std::function<std::string(const TNFSe&)>>> campos = {
+      {"Deducoes.TipoDeducao", [](const TNFSe& n) { return std::to_string(static_cast<int>(n.Servico.Deducao[0]->TipoDeducao)); }},
+      {"Deducoes.CpfCnpjReferencia", [&](const TNFSe& n) { return d(n).CpfCnpjReferencia; }},
+      {"Deducoes.NumeroNFReferencia", [&](const TNFSe& n) { return d(n).NumeroNFReferencia; }},
+      {"Deducoes.ValorTotalReferencia", [&](const TNFSe& n) { return num(d(n).ValorTotalReferencia); }},
+      {"Deducoes.PercentualDeduzir", [&](const TNFSe& n) { return num(d(n).PercentualDeduzir); }},
+      {"Deducoes.ValorDeduzir", [&](const TNFSe& n) { return num(d(n).ValorDeduzir); }},
+      {"Impostos", [&](const TNFSe& n) {
+         const auto& i = *n.Servico.Imposto[0];
+         return std::to_string(i.Codigo) + i.Descricao + num(i.Aliquota) + num(i.Valor);
+       }},
+      {"Documento.chaves", [&](const TNFSe& n) { return doc(n).chNFe + doc(n).chNFSe + doc(n).nDoc + doc(n).nDocFisc; }},
+      {"Documento.tpDedRed", [&](const TNFSe& n) { return std::to_string(static_cast<int>(doc(n).tpDedRed)); }},
+      {"Documento.xDescOutDed", [&](const TNFSe& n) { return doc(n).xDescOutDed; }},
+      {"Documento.dtEmiDoc", [&](const TNFSe& n) { return num(doc(n).dtEmiDoc); }},
+      {"Documento.valores", [&](const TNFSe& n) { return num(doc(n).vDedutivelRedutivel) + num(doc(n).vDeducaoReducao); }},
+      {"Documento.NFSeMun", [&](const TNFSe& n) { return doc(n).NFSeMun.cMunNFSeMun + "|" + doc(n).NFSeMun.nNFSeMun; }},
+      {"Documento.NFNFS", [&](const TNFSe& n) { return doc(n).NFNFS.serieNFS + "|" + doc(n).NFNFS.nNFS; }},
+      {"Fornecedor", [&](const TNFSe& n) {
+         const TInfoPessoa& f = doc(n).fornec;
+         return f.Identificacao.CpfCnpj + "|" + f.Identificacao.Nif + "|" + f.RazaoSocial + "|" + f.Endereco.Endereco +
+                "|" + f.Endereco.UF + "|" + f.Contato.Email;
+       }},
+      {"Documento2", [](const TNFSe& n) { return n.Servico.Valores.DocDeducao[1]->nDocFisc; }},
+      {"tribFederal", [&](const TNFSe& n) {
+         const TtribFed& f = n.Servico.Valores.tribFed;
+         return std::to_string(static_cast<int>(f.CST)) + num(f.vBCPisCofins) + num(f.pAliqPis) + num(f.pAliqCofins) +
+                num(f.vPis) + num(f.vCofins) + std::to_string(static_cast<int>(f.tpRetPisCofins)) + num(f.vRetCP) +
+                num(f.vRetIRRF) + num(f.vRetCSLL) + num(f.vBCPIRRF) + num(f.vBCCSLL) + num(f.vBCPCP);
+       }},
+      {"totTrib", [&](const TNFSe& n) {
+         const TtotTrib& t = n.Servico.Valores.totTrib;
+         return num(t.vTotTribFed) + num(t.vTotTribEst) + num(t.vTotTribMun) + num(t.pTotTribFed) +
+                num(t.pTotTribEst) + num(t.pTotTribMun);
+       }},
+  };
+  for (const auto& [nome, campo] : campos) EXPECT_EQ(campo(lida), campo(nota)) << nome;
+  // The federal group's rates and base are the note's too.
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.AliquotaPis, 0.65);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.AliquotaCofins, 3);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.BaseCalculoPisCofins, 900);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.BaseCalculo, 0);
+  EXPECT_EQ(lida.Servico.Valores.CSTPis, TCSTPis::cstPis01);
+}
+
+TEST_F(FormaIni, DeductionAndTaxSectionsAreWrittenUnderTheirOwnNamesInOrder) {
+  TNFSe nota;
+  PreencherValores(nota);
+  const std::string texto = Gravar(nota);
+  const char* secoes[] = {
+      "[Itens001]\r\nDescricao=Reforma\r\n",
+      "[DocumentosDeducaoReducao0001]\r\nchNFSe=\r\nchNFe=42240311222333000181550010000000011000000010\r\nnDocFisc=\r\n"
+      "nDoc=D-1\r\n",
+      "xDescOutDed=Cimento\r\ndtEmiDoc=20/02/2024\r\nvDedutivelRedutivel=300\r\nvDeducaoReducao=250,4\r\n"
+      "cMunNFSeMun=4205407\r\nnNFSeMun=\r\ncVerifNFSeMun=\r\nnNFS=\r\nmodNFS=\r\nserieNFS=U\r\n\r\n",
+      "[Fornecedor0001]\r\nCNPJCPF=11222333000181\r\nInscricaoMunicipal=\r\nNIF=N-9\r\ncNaoNIF=0\r\nCAEPF=\r\n"
+      "RazaoSocial=Materiais Ilha Ltda\r\nCEP=\r\nxMunicipio=\r\nUF=SC\r\nLogradouro=Rod. SC-401\r\nNumero=\r\n"
+      "Complemento=\r\nBairro=\r\nTelefone=\r\nEmail=vendas@ilha.com.br\r\n\r\n",
+      "[DocumentosDeducaoReducao0002]\r\n",
+      "[tribMun]\r\ntribISSQN=1\r\ncPaisResult=0\r\nnBM=\r\nvRedBCBM=0\r\npRedBCBM=0\r\n",
+      "pAliq=2\r\n",
+      "[tribFederal]\r\nCST=01\r\nvBCPisCofins=900\r\npAliqPis=0,65\r\npAliqCofins=3\r\nvPis=5,85\r\nvCofins=27\r\n",
+      "vRetCP=1,1\r\nvRetIRRF=2,2\r\nvRetCSLL=3,3\r\nvBCPIRRF=4,4\r\nvBCCSLL=5,5\r\nvBCPCP=6,6\r\n\r\n",
+      "[totTrib]\r\nindTotTrib=1\r\npTotTribSN=0\r\nvTotTribFed=10,1\r\nvTotTribEst=0\r\nvTotTribMun=20,2\r\n"
+      "pTotTribFed=1,01\r\npTotTribEst=2,02\r\npTotTribMun=3,03\r\n\r\n",
+      "[Deducoes001]\r\nTipoDeducao=",
+      "CNPJCPF=11222333000181\r\nNumeroNFReferencia=77\r\nValorTotalReferencia=1000,5\r\nPercentualDeduzir=10\r\n"
+      "ValorDeduzir=100,05\r\nDeducaoPor=",
+      "[Impostos001]\r\nCodigo=7\r\nDescricao=Taxa de coleta\r\nAliquota=1,5\r\nValor=3,75\r\n\r\n",
+  };
+  size_t depois = 0;
+  for (const char* secao : secoes) {
+    const size_t em = texto.find(secao, depois);
+    ASSERT_NE(em, std::string::npos) << secao << "\n" << texto;
+    depois = em;
+  }
+  // The second document has no supplier: no section of its own.
+  EXPECT_EQ(texto.find("[Fornecedor0002]"), std::string::npos);
+}
+
+TEST_F(FormaIni, OptionalTaxGroupsAndSuppliersFollowTheirValues) {
+  const struct {
+    const char* caso;
+    std::function<void(TNFSe&)> preencher;
+    bool todas;
+    bool tribMun, tribFederal, fornecedor;
+  } casos[] = {
+      {"nothing", [](TNFSe&) {}, false, false, false, false},
+      {"everything asked", [](TNFSe& n) { n.Servico.Valores.DocDeducao.New(); }, true, true, true, true},
+      {"rate reduction", [](TNFSe& n) { n.Servico.Valores.tribMun.pRedBCBM = 0.5; }, false, true, false, false},
+      {"reduction amount", [](TNFSe& n) { n.Servico.Valores.tribMun.vRedBCBM = 1; }, false, true, false, false},
+      {"country of result", [](TNFSe& n) { n.Servico.Valores.tribMun.cPaisResult = 1058; }, false, true, false, false},
+      {"COFINS rate", [](TNFSe& n) { n.Servico.Valores.tribFed.pAliqCofins = 3; }, false, false, true, false},
+      {"IRRF withheld", [](TNFSe& n) { n.Servico.Valores.tribFed.vRetIRRF = 1; }, false, false, true, false},
+      {"social security withheld", [](TNFSe& n) { n.Servico.Valores.tribFed.vRetCP = 1; }, false, false, true, false},
+      {"PIS amount only", [](TNFSe& n) { n.Servico.Valores.tribFed.vPis = 1; }, false, false, false, false},
+      {"document without supplier", [](TNFSe& n) { n.Servico.Valores.DocDeducao.New(); }, false, false, false, false},
+  };
+  for (const auto& c : casos) {
+    TNFSe nota;
+    c.preencher(nota);
+    const std::string texto = Gravar(nota, false, c.todas);
+    EXPECT_EQ(texto.find("[tribMun]") != std::string::npos, c.tribMun) << c.caso;
+    EXPECT_EQ(texto.find("[tribFederal]") != std::string::npos, c.tribFederal) << c.caso;
+    EXPECT_EQ(texto.find("[Fornecedor0001]") != std::string::npos, c.fornecedor) << c.caso;
+    // The total taxes are always written.
+    EXPECT_NE(texto.find("[totTrib]\r\nindTotTrib=1\r\npTotTribSN=0\r\nvTotTribFed=0\r\n"), std::string::npos) << c.caso;
+  }
+}
+
+TEST_F(FormaIni, TheNotesValuesAreReadWithTheFederalGroupAfterThem) {
+  TNFSe nota;
+  Ler("[Valores]\nValorServicos=250\nDescontoCondicionado=20\nDescontoIncondicionado=30\nAliquotaPis=2\n"
+      "AliquotaCofins=7,6\nBaseCalculo=180\nBaseCalculoPISCOFINS=170\nISSRetido=1\nJustificativaDeducao=Obra\n"
+      "[tribFederal]\npAliqPis=1,65\nCST=02\n"
+      "[totTrib]\nindTotTrib=0\npTotTribSN=4,5\nvTotTribMun=1,5\n",
+      nota);
+  const TValores& v = nota.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.ValorTotalNotaFiscal, 200);
+  EXPECT_DOUBLE_EQ(v.AliquotaPis, 1.65);
+  // A federal group without a COFINS rate takes the note's away, as it gives the rates.
+  EXPECT_DOUBLE_EQ(v.AliquotaCofins, 0);
+  // The group carries no base: neither base is touched.
+  EXPECT_DOUBLE_EQ(v.BaseCalculo, 180);
+  EXPECT_DOUBLE_EQ(v.BaseCalculoPisCofins, 170);
+  EXPECT_EQ(v.CSTPis, TCSTPis::cstPis02);
+  EXPECT_EQ(v.tribFed.CST, TCST::cst02);
+  EXPECT_EQ(v.JustificativaDeducao, "Obra");
+  EXPECT_EQ(v.IssRetido, TnfseSituacaoTributaria::stRetencao);
+  // The indicator and the Simples Nacional percent of the total taxes are not read back.
+  EXPECT_EQ(v.totTrib.indTotTrib, TindTotTrib::indSim);
+  EXPECT_DOUBLE_EQ(v.totTrib.pTotTribSN, 0);
+  EXPECT_DOUBLE_EQ(v.totTrib.vTotTribMun, 1.5);
+
+  const struct {
+    const char* valores;
+    double total;
+  } totais[] = {
+      {"ValorServicos=100\nDescontoCondicionado=10\nDescontoIncondicionado=5\n", 85},
+      {"ValorServicos=100\nDescontoCondicionado=10\nValorTotalNotaFiscal=0\n", 90},
+      {"ValorServicos=100\nDescontoCondicionado=10\nValorTotalNotaFiscal=95,5\n", 95.5},
+  };
+  for (const auto& t : totais) {
+    TNFSe n;
+    Ler(std::string("[Valores]\n") + t.valores, n);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorTotalNotaFiscal, t.total) << t.valores;
+  }
+  // No "Valores" section: nothing computed.
+  TNFSe vazia;
+  Ler("[IdentificacaoRps]\nNumero=1\n", vazia);
+  EXPECT_DOUBLE_EQ(vazia.Servico.Valores.ValorTotalNotaFiscal, 0);
+}
+
+TEST_F(FormaIni, DeductionAndTaxEntriesEndAtTheirSentinels) {
+  TNFSe nota;
+  Ler("[Deducoes001]\nValorDeduzir=1\nCpfCnpjReferencia=1\nCNPJCPF=2\n[Deducoes002]\nValorDeduzir=2\nCNPJCPF=3\n"
+      "[Deducoes003]\nValorDeduzir=\n[Deducoes004]\nValorDeduzir=4\n"
+      "[Impostos001]\nValor=1\n[Impostos002]\nDescricao=x\n[Impostos003]\nValor=3\n",
+      nota);
+  ASSERT_EQ(nota.Servico.Deducao.Count(), 2);
+  // The reader's own key wins over the writer's.
+  EXPECT_EQ(nota.Servico.Deducao[0]->CpfCnpjReferencia, "1");
+  EXPECT_EQ(nota.Servico.Deducao[1]->CpfCnpjReferencia, "3");
+  EXPECT_EQ(nota.Servico.Imposto.Count(), 1);
+}
+
+}  // namespace
+}  // namespace orvo::nfse::teste

@@ -83,6 +83,57 @@ void TNFSeRClass::LerIniRps(const rtl::TMemIniFile& AINIRec) {
   LerSecao(form, "tribFederal", CamposTribFederal(n));
   LerSecao(form, "totTrib", CamposTotTrib(n));
   LerDocumentosDeducao(form);
+  LerSecaoIBSCBSDPS(AINIRec, n.IBSCBS);
+  LerSecaoIBSCBSNfse(AINIRec, n.infNFSe.IBSCBS);
+}
+
+void TNFSeRClass::LerSecaoIBSCBSDPS(const rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) {
+  const rtl::IniFormLookup form(AINIRec);
+  if (!form.SectionExists("IBSCBSDPS")) return;
+  LerCampos(form.Keys("IBSCBSDPS"), CamposIBSCBSDPS(IBSCBS));
+  for (int i = 1; i <= MaximoDaLista(kGRefNFSe); ++i) {
+    const auto chaves = form.Keys(NomeSecao(kGRefNFSe.nome, i, kGRefNFSe.largura));
+    if (chaves.Find({"refNFSe"}) == nullptr) break;
+    LerCampos(chaves, CamposGRefNFSe(*IBSCBS.gRefNFSe.New()));
+  }
+  LerSecao(form, "Destinatario", CamposDestinatario(IBSCBS.dest));
+  LerSecao(form, "Imovel", CamposImovel(IBSCBS.imovel));
+  LerSecaoValoresIBSCBS(AINIRec, IBSCBS.valores);
+}
+
+void TNFSeRClass::LerSecaoValoresIBSCBS(const rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores) {
+  const rtl::IniFormLookup form(AINIRec);
+  // A document is there while it names a key, a fiscal document, a document or a supplier.
+  for (int i = 1; i <= MaximoDaLista(kDocumentosIBSCBS); ++i) {
+    const auto chaves = form.Keys(NomeSecao(kDocumentosIBSCBS.nome, i, kDocumentosIBSCBS.largura));
+    bool algum = false;
+    for (std::string_view chave : {"chaveDFe", "nDocFiscal", "nDoc", "xNome"}) {
+      const std::string* v = chaves.Find({chave});
+      algum = algum || (v != nullptr && !v->empty());
+    }
+    if (!algum) break;
+    LerCampos(chaves, CamposDocumentoIBSCBS(*Valores.gReeRepRes.documentos.New()));
+  }
+  // The regular taxation and the deferral belong to the taxation group: read only under it.
+  if (!form.SectionExists("gIBSCBS")) return;
+  TgIBSCBS& g = Valores.trib.gIBSCBS;
+  LerCampos(form.Keys("gIBSCBS"), CamposGIBSCBS(g));
+  LerSecao(form, "gTribRegular", CamposGTribRegular(g.gTribRegular));
+  LerSecao(form, "gDif", CamposGDif(g.gDif));
+}
+
+void TNFSeRClass::LerSecaoIBSCBSNfse(const rtl::TMemIniFile& AINIRec, TIBSCBSNfse& IBSCBS) {
+  const rtl::IniFormLookup form(AINIRec);
+  if (!form.SectionExists("IBSCBSNFSE")) return;
+  LerCampos(form.Keys("IBSCBSNFSE"), CamposIBSCBSNFSe(IBSCBS));
+  LerSecao(form, "IBSCBSValoresNFSE", CamposIBSCBSValoresNFSe(IBSCBS.valores));
+  if (!form.SectionExists("TotCIBS")) return;
+  TtotCIBS& t = IBSCBS.totCIBS;
+  LerCampos(form.Keys("TotCIBS"), CamposTotCIBS(t));
+  LerSecao(form, "gTribRegularNFSe", CamposGTribRegularNFSe(t.gTribRegular));
+  LerSecao(form, "gTribCompraGov", CamposGTribCompraGov(t.gTribCompraGov));
+  LerSecao(form, "TotgIBS", CamposTotGIBS(t.gIBS));
+  LerSecao(form, "TotgCBS", CamposTotGCBS(t.gCBS));
 }
 
 // The deduction documents the writer puts in the form, each with its supplier: read back so a

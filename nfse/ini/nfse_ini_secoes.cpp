@@ -982,4 +982,176 @@ Campos CamposTotTrib(TNFSe& n) {
   };
 }
 
+// ---- Tax reform (IBS/CBS) ------------------------------------------------------------------
+
+Campos CamposIBSCBSDPS(TIBSCBSDPS& g) {
+  return {
+      CodigoEstrito("finNFSe", g.finNFSe, finNFSeParaStr, StrParafinNFSe),
+      CodigoEstrito("indFinal", g.indFinal, indFinalParaStr, StrParaindFinal),
+      Texto("cIndOp", g.cIndOp),
+      CodigoEstrito("tpOper", g.tpOper, tpOperGovNFSeParaStr, StrParatpOperGovNFSe),
+      CodigoEstrito("tpEnteGov", g.tpEnteGov, dfe::TpEnteGovParaTexto, dfe::TextoParaTpEnteGov),
+      CodigoEstrito("indDest", g.indDest, indDestParaStr, StrParaindDest),
+      CodigoEstrito("OperExterior", g.OperExterior, dfe::IndicadorParaTexto, dfe::TextoParaIndicador, "0"),
+      Texto("OperUF", g.OperUF),
+      Texto("OperxCidade", g.OperxCidade),
+      CodigoEstrito("ConsumoPessoal", g.ConsumoPessoal, dfe::IndicadorParaTexto, dfe::TextoParaIndicador, "0"),
+      CodigoEstrito("IndOpeOne", g.IndOpeOne, dfe::IndicadorParaTexto, dfe::TextoParaIndicador, "0"),
+      CodigoEstrito("IdLocalIncidencia", g.IdLocalIncidencia, IdLocalIncidenciaParaStr, StrParaIdLocalIncidencia,
+                    "0"),
+  };
+}
+
+Campos CamposGRefNFSe(TgRefNFSeCollectionItem& r) { return {Texto("refNFSe", r.refNFSe)}; }
+
+Campos CamposDestinatario(TDadosdaPessoa& d) {
+  return {
+      Texto("CNPJCPF", d.CNPJCPF),
+      Texto("NIF", d.NIF),
+      Codigo("cNaoNIF", d.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("RazaoSocial", d.xNome),
+      Texto("Logradouro", d.ender.xLgr),
+      Texto("Numero", d.ender.nro),
+      Texto("Complemento", d.ender.xCpl),
+      Texto("Bairro", d.ender.xBairro),
+      Texto("UF", d.ender.UF),
+      Texto("CEP", d.ender.endNac.CEP),
+      Inteiro("CodigoMunicipio", d.ender.endNac.cMun),
+      Texto("xMunicipio", d.ender.endExt.xCidade),
+      Inteiro("CodigoPais", d.ender.endExt.cPais),
+      Texto("Telefone", d.fone),
+      Texto("Email", d.email),
+      Texto("InscricaoMunicipal", d.IM),
+      Texto("InscricaoEstadual", d.IE),
+      Texto("xPais", d.xPais),
+      Texto("TipoServico", d.TipoServico),
+  };
+}
+
+Campos CamposImovel(TDadosimovel& i) {
+  return {
+      Texto("inscImobFisc", i.inscImobFisc),
+      Texto("cCIB", i.cCIB),
+      Texto("CEP", i.ender.CEP),
+      Texto("Logradouro", i.ender.xLgr),
+      Texto("Numero", i.ender.nro),
+      Texto("Complemento", i.ender.xCpl),
+      Texto("Bairro", i.ender.xBairro),
+      Texto("cEndPost", i.ender.endExt.cEndPost),
+      Texto("xCidade", i.ender.endExt.xCidade),
+      Texto("xEstProvReg", i.ender.endExt.xEstProvReg),
+  };
+}
+
+Campos CamposDocumentoIBSCBS(TdocumentosCollectionItem& d) {
+  return {
+      CodigoEstrito("tipoChaveDFe", d.dFeNacional.tipoChaveDFe, tipoChaveDFeParaStr, StrParatipoChaveDFe),
+      Texto("xTipoChaveDFe", d.dFeNacional.xtipoChaveDFe, L),
+      Texto("chaveDFe", d.dFeNacional.ChaveDFe),
+      Inteiro("cMunDocFiscal", d.docFiscalOutro.cMunDocFiscal),
+      Texto("nDocFiscal", d.docFiscalOutro.nDocFiscal),
+      Texto("xDocFiscal", d.docFiscalOutro.xDocFiscal),
+      Texto("nDoc", d.docOutro.nDoc),
+      Texto("xDoc", d.docOutro.xDoc),
+      Texto("CNPJCPF", d.fornec.CNPJCPF),
+      Texto("NIF", d.fornec.NIF),
+      Codigo("cNaoNIF", d.fornec.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF),
+      Texto("xNome", d.fornec.xNome),
+      Data("dtEmiDoc", d.dtEmiDoc, FormaData::Regional),
+      Data("dtCompDoc", d.dtCompDoc, FormaData::Regional),
+      CodigoEstrito("tpReeRepRes", d.tpReeRepRes, tpReeRepResParaStr, StrParatpReeRepRes),
+      Texto("xTpReeRepRes", d.xTpReeRepRes),
+      Numero("vlrReeRepRes", d.vlrReeRepRes),
+  };
+}
+
+Campos CamposGIBSCBS(TgIBSCBS& g) {
+  return {
+      CodigoEstrito("CST", g.CST, dfe::CSTIBSCBSParaTexto, dfe::TextoParaCSTIBSCBS),
+      Texto("cClassTrib", g.cClassTrib),
+      CodigoEstrito("cCredPres", g.cCredPres, dfe::CCredPresParaTexto, dfe::TextoParaCCredPres),
+  };
+}
+
+Campos CamposGTribRegular(TgTribRegular& g) {
+  return {
+      CodigoEstrito("CSTReg", g.CSTReg, dfe::CSTIBSCBSParaTexto, dfe::TextoParaCSTIBSCBS),
+      Texto("cClassTribReg", g.cClassTribReg),
+  };
+}
+
+Campos CamposGDif(TgDif& g) {
+  return {Numero("pDifUF", g.pDifUF), Numero("pDifMun", g.pDifMun), Numero("pDifCBS", g.pDifCBS)};
+}
+
+Campos CamposIBSCBSNFSe(TIBSCBSNfse& g) {
+  return {
+      Inteiro("cLocalidadeIncid", g.cLocalidadeIncid),
+      Texto("xLocalidadeIncid", g.xLocalidadeIncid),
+      Numero("pRedutor", g.pRedutor),
+  };
+}
+
+Campos CamposIBSCBSValoresNFSe(TvaloresIBSCBS& v) {
+  return {
+      Numero("vBC", v.vBC),
+      Numero("vCalcReeRepRes", v.vCalcReeRepRes),
+      Numero("pIBSUF", v.uf.pIBSUF),
+      Numero("pRedAliqUF", v.uf.pRedAliqUF),
+      Numero("pAliqEfetUF", v.uf.pAliqEfetUF),
+      Numero("pIBSMun", v.mun.pIBSMun),
+      Numero("pRedAliqMun", v.mun.pRedAliqMun),
+      Numero("pAliqEfetMun", v.mun.pAliqEfetMun),
+      Numero("pCBS", v.fed.pCBS),
+      Numero("pRedAliqCBS", v.fed.pRedAliqCBS),
+      Numero("pAliqEfetCBS", v.fed.pAliqEfetCBS),
+  };
+}
+
+Campos CamposTotCIBS(TtotCIBS& t) { return {Numero("vTotNF", t.vTotNF)}; }
+
+Campos CamposGTribRegularNFSe(TgTribRegularNFSe& g) {
+  return {
+      Numero("pAliqEfeRegIBSUF", g.pAliqEfeRegIBSUF), Numero("vTribRegIBSUF", g.vTribRegIBSUF),
+      Numero("pAliqEfeRegIBSMun", g.pAliqEfeRegIBSMun), Numero("vTribRegIBSMun", g.vTribRegIBSMun),
+      Numero("pAliqEfeRegCBS", g.pAliqEfeRegCBS), Numero("vTribRegCBS", g.vTribRegCBS),
+  };
+}
+
+Campos CamposGTribCompraGov(TgTribCompraGov& g) {
+  return {
+      Numero("pIBSUF", g.pIBSUF), Numero("vIBSUF", g.vIBSUF), Numero("pIBSMun", g.pIBSMun),
+      Numero("vIBSMun", g.vIBSMun), Numero("pCBS", g.pCBS),   Numero("vCBS", g.vCBS),
+  };
+}
+
+Campos CamposTotGIBS(TgIBS& g) {
+  return {
+      Numero("vIBSTot", g.vIBSTot),
+      Numero("pCredPresIBS", g.gIBSCredPres.pCredPresIBS),
+      Numero("vCredPresIBS", g.gIBSCredPres.vCredPresIBS),
+      Numero("vDifUF", g.gIBSUFTot.vDifUF),
+      Numero("vIBSUF", g.gIBSUFTot.vIBSUF),
+      Numero("vDifMun", g.gIBSMunTot.vDifMun),
+      Numero("vIBSMun", g.gIBSMunTot.vIBSMun),
+  };
+}
+
+Campos CamposTotGCBS(TgCBS& g) {
+  return {
+      Numero("vDifCBS", g.vDifCBS),
+      Numero("vCBS", g.vCBS),
+      Numero("pCredPresCBS", g.gCBSCredPres.pCredPresCBS),
+      Numero("vCredPresCBS", g.gCBSCredPres.vCredPresCBS),
+  };
+}
+
+Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> chaves) {
+  Campos escolhidos;
+  for (std::string_view chave : chaves)
+    for (Campo& c : campos)
+      if (c.chaves.front() == chave) escolhidos.push_back(std::move(c));
+  return escolhidos;
+}
+
 }  // namespace orvo::nfse::ini

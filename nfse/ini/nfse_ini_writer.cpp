@@ -299,6 +299,63 @@ void TNFSeIniWriter::GravarAtividades(rtl::TMemIniFile& ini) {
                     !s.infoCompl.idDocTec.empty() || !s.infoCompl.docRef.empty() || !s.infoCompl.xInfComp.empty()))
     GravarSecao(ini, CamposInformacoesComplementares(n));
   GravarLista(ini, kGItemPed, n.Servico.infoCompl.gItemPed, CamposGItemPed);
+  GravarIBSCBS(ini);
+}
+
+// ---- Tax reform (IBS/CBS) ------------------------------------------------------------------
+
+void TNFSeIniWriter::GravarIBSCBS(rtl::TMemIniFile& ini) {
+  TNFSe& n = *NFSe;
+  const TIBSCBSDPS& g = n.IBSCBS;
+  // The group is there when it names a recipient, a property or a tax situation; the option of
+  // the optional sections does not make it so.
+  const bool presente = !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
+                        !g.imovel.ender.endExt.cEndPost.empty() ||
+                        g.valores.trib.gIBSCBS.CST != dfe::TCSTIBSCBS::cstNenhum;
+  if (!presente) return;
+  GravarSecaoIBSCBSDPS(ini, n.IBSCBS);
+  GravarSecaoIBSCBSNFSe(ini, n.infNFSe.IBSCBS);
+}
+
+void TNFSeIniWriter::GravarSecaoIBSCBSDPS(rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) {
+  LSecao = "IBSCBSDPS";
+  GravarSecao(AINIRec, CamposIBSCBSDPS(IBSCBS));
+  GravarLista(AINIRec, kGRefNFSe, IBSCBS.gRefNFSe, CamposGRefNFSe);
+  if (SecaoOpcional(AINIRec, "Destinatario", "do Destinatário.", !IBSCBS.dest.CNPJCPF.empty() || !IBSCBS.dest.NIF.empty()))
+    GravarSecao(AINIRec, CamposDestinatario(IBSCBS.dest));
+  if (SecaoOpcional(AINIRec, "Imovel", "do Imovel.",
+                    !IBSCBS.imovel.inscImobFisc.empty() || !IBSCBS.imovel.cCIB.empty()))
+    GravarSecao(AINIRec, CamposImovel(IBSCBS.imovel));
+  GravarSecaoValoresIBSCBS(AINIRec, IBSCBS.valores);
+}
+
+void TNFSeIniWriter::GravarSecaoValoresIBSCBS(rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores) {
+  GravarLista(AINIRec, kDocumentosIBSCBS, Valores.gReeRepRes.documentos, CamposDocumentoIBSCBS);
+  TgIBSCBS& g = Valores.trib.gIBSCBS;
+  LSecao = "gIBSCBS";
+  GravarSecao(AINIRec, CamposGIBSCBS(g));
+  LSecao = "gTribRegular";
+  GravarSecao(AINIRec, CamposGTribRegular(g.gTribRegular));
+  LSecao = "gDif";
+  GravarSecao(AINIRec, CamposGDif(g.gDif));
+}
+
+void TNFSeIniWriter::GravarSecaoIBSCBSNFSe(rtl::TMemIniFile& ini, TIBSCBSNfse& IBSCBS) {
+  LSecao = "IBSCBSNFSE";
+  GravarSecao(ini, CamposIBSCBSNFSe(IBSCBS));
+  LSecao = "IBSCBSValoresNFSE";
+  GravarSecao(ini, CamposIBSCBSValoresNFSe(IBSCBS.valores));
+  TtotCIBS& t = IBSCBS.totCIBS;
+  LSecao = "TotCIBS";
+  GravarSecao(ini, CamposTotCIBS(t));
+  LSecao = "gTribRegularNFSe";
+  GravarSecao(ini, CamposGTribRegularNFSe(t.gTribRegular));
+  LSecao = "gTribCompraGov";
+  GravarSecao(ini, CamposGTribCompraGov(t.gTribCompraGov));
+  LSecao = "TotgIBS";
+  GravarSecao(ini, CamposTotGIBS(t.gIBS));
+  LSecao = "TotgCBS";
+  GravarSecao(ini, CamposTotGCBS(t.gCBS));
 }
 
 void TNFSeIniWriter::GravarListasPequenas(rtl::TMemIniFile& ini) {
@@ -342,6 +399,48 @@ std::string TNFSeWClass::GerarIni() {
   escritor.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;
   escritor.Documentar = Opcoes().Documentar;
   return escritor.GerarArquivoIni();
+}
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// The base writer's shorter tax-reform sections: the keys of the form's tables it keeps, in its
+// own order, written plainly.
+void TNFSeWClass::GravarSecaoIBSCBSDPS(rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) {
+  LSecao = "IBSCBSDPS";
+  GravarCampos(AINIRec, LSecao,
+               SelecionarCampos(CamposIBSCBSDPS(IBSCBS), {"finNFSe", "indFinal", "cIndOp", "tpOper", "tpEnteGov", "indDest"}),
+               false);
+  for (int i = 0; i < IBSCBS.gRefNFSe.Count(); ++i) {
+    LSecao = NomeSecao(kGRefNFSe.nome, i + 1, kGRefNFSe.largura);
+    GravarCampos(AINIRec, LSecao, CamposGRefNFSe(*IBSCBS.gRefNFSe[i]), false);
+  }
+  LSecao = "Destinatario";
+  GravarCampos(AINIRec, LSecao,
+               SelecionarCampos(CamposDestinatario(IBSCBS.dest),
+                                {"CNPJCPF", "NIF", "cNaoNIF", "RazaoSocial", "CodigoMunicipio", "CEP", "CodigoPais",
+                                 "xMunicipio", "UF", "Logradouro", "Numero", "Complemento", "Bairro", "Telefone",
+                                 "Email", "InscricaoMunicipal", "InscricaoEstadual", "xPais", "TipoServico"}),
+               false);
+  LSecao = "Imovel";
+  GravarCampos(AINIRec, LSecao, CamposImovel(IBSCBS.imovel), false);
+  GravarSecaoValoresIBSCBS(AINIRec, IBSCBS.valores);
+}
+
+void TNFSeWClass::GravarSecaoValoresIBSCBS(rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores) {
+  for (int i = 0; i < Valores.gReeRepRes.documentos.Count(); ++i) {
+    LSecao = NomeSecao(kDocumentosIBSCBS.nome, i + 1, kDocumentosIBSCBS.largura);
+    Campos campos = CamposDocumentoIBSCBS(*Valores.gReeRepRes.documentos[i]);
+    GravarCampos(AINIRec, LSecao, campos, false);
+  }
+  TgIBSCBS& g = Valores.trib.gIBSCBS;
+  LSecao = "gIBSCBS";
+  GravarCampos(AINIRec, LSecao, CamposGIBSCBS(g), false);
+  LSecao = "gTribRegular";
+  GravarCampos(AINIRec, LSecao, CamposGTribRegular(g.gTribRegular), false);
+  LSecao = "gDif";
+  GravarCampos(AINIRec, LSecao, CamposGDif(g.gDif), false);
 }
 
 }  // namespace orvo::nfse

@@ -21,6 +21,8 @@ inline constexpr Lista kItens{"Itens", 3};
 inline constexpr Lista kEnderecoServico{"EnderecoServico", 3};
 inline constexpr Lista kDeducoes{"Deducoes", 3};
 inline constexpr Lista kImpostos{"Impostos", 3};
+inline constexpr Lista kGRefNFSe{"gRefNFSe", 2};
+inline constexpr Lista kDocumentosIBSCBS{"Documentos", 4, 1000};
 inline constexpr Lista kDocumentosDeducao{"DocumentosDeducaoReducao", 4, 1000};
 inline constexpr Lista kFornecedor{"Fornecedor", 4, 1000};
 inline constexpr Lista kGItemPed{"gItemPed", 2};
@@ -87,6 +89,28 @@ Campos CamposTribMun(TNFSe& n);
 // "tribFederal"; the reader also takes its rates and PIS/COFINS base into the note's values.
 Campos CamposTribFederal(TNFSe& n);
 Campos CamposTotTrib(TNFSe& n);
+
+// ---- Tax reform (IBS/CBS) ------------------------------------------------------------------
+// The DPS side; the strict codes raise on a text that is not a code.
+Campos CamposIBSCBSDPS(TIBSCBSDPS& g);
+Campos CamposGRefNFSe(TgRefNFSeCollectionItem& r);
+Campos CamposDestinatario(TDadosdaPessoa& d);
+Campos CamposImovel(TDadosimovel& i);
+Campos CamposDocumentoIBSCBS(TdocumentosCollectionItem& d);
+Campos CamposGIBSCBS(TgIBSCBS& g);
+Campos CamposGTribRegular(TgTribRegular& g);
+Campos CamposGDif(TgDif& g);
+// The NFS-e side.
+Campos CamposIBSCBSNFSe(TIBSCBSNfse& g);
+Campos CamposIBSCBSValoresNFSe(TvaloresIBSCBS& v);
+Campos CamposTotCIBS(TtotCIBS& t);
+Campos CamposGTribRegularNFSe(TgTribRegularNFSe& g);
+Campos CamposGTribCompraGov(TgTribCompraGov& g);
+Campos CamposTotGIBS(TgIBS& g);
+Campos CamposTotGCBS(TgCBS& g);
+// The rows of a table with the given keys, in the order of the keys (for the shorter sections
+// some writers keep).
+Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> chaves);
 
 // CR LF and the provider's line-break token, both ways.
 std::string QuebrasParaToken(std::string_view texto, std::string_view token);

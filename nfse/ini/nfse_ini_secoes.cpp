@@ -1150,7 +1150,10 @@ Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> c
   Campos escolhidos;
   for (std::string_view chave : chaves)
     for (Campo& c : campos)
-      if (c.chaves.front() == chave) escolhidos.push_back(std::move(c));
+      if (!c.chaves.empty() && c.chaves.front() == chave) {
+        escolhidos.push_back(std::move(c));
+        c.chaves.clear();  // taken
+      }
   return escolhidos;
 }
 

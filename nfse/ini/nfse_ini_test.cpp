@@ -929,6 +929,17 @@ TEST_F(FormaIni, TheTaxReformGroupIsWrittenWhenItHoldsAnything) {
   EXPECT_NE(texto.find("[IBSCBSDPS]\r\nfinNFSe=0\r\nindFinal=1\r\n"), std::string::npos);
   EXPECT_EQ(texto.find("[Destinatario]"), std::string::npos);
   EXPECT_EQ(texto.find("[Imovel]"), std::string::npos);
+  // Documented, the lists open with their index comments and the optional sections left out keep
+  // their headers with what they hold.
+  EXPECT_NE(Gravar(nota, true).find("[IBSCBSDPS]\r\nfinNFSe=0\r\n"), std::string::npos);
+  EXPECT_NE(Gravar(nota, true).find(
+                "[gRefNFSe01]\r\n; O Indice varia de 01 até 99, deve ser informado com 2 digito(s).\r\n"
+                "[Destinatario]\r\n; Seção Opcional que contem dados do Destinatário.\r\n"
+                "[Imovel]\r\n; Seção Opcional que contem dados do Imovel.\r\n"
+                "[Documentos0001]\r\n; O Indice varia de 0001 até 1000, deve ser informado com 4 digito(s).\r\n"
+                "[gIBSCBS]\r\nCST=000\r\n"),
+            std::string::npos)
+      << Gravar(nota, true);
 }
 
 TEST_F(FormaIni, TheTaxReformCodesAreReadStrictly) {

@@ -1,5 +1,6 @@
 // nfse/ini/nfse_ini_campos.cpp — the rows of the NFS-e INI form and their value forms.
 #include "nfse/internal/nfse_ini_campos.h"
+#include "nfse/internal/nfse_ini_secoes.h"
 
 #include <charconv>
 
@@ -177,6 +178,8 @@ Campo EscritoSe(Campo c, std::function<bool()> condicao) {
   };
   return c;
 }
+
+int MaximoDaLista(const Lista& lista) { return lista.maximo > 0 ? lista.maximo : MaximoDoIndice(lista.largura); }
 
 int MaximoDoIndice(int largura) {
   int maximo = 1;

@@ -784,4 +784,377 @@ Campos CamposParcela(TParcelasCollectionItem& parcela, IOrvoNFSeXProvider& p) {
   };
 }
 
+// ---- Deductions, values and taxes ----------------------------------------------------------
+
+Campos CamposDeducao(TDeducaoCollectionItem& d, IOrvoNFSeXProvider& p) {
+  return {
+      CodigoProvedor("TipoDeducao", d.TipoDeducao, p, &P::TipoDeducaoToStr, &P::StrToTipoDeducao),
+      Texto("CNPJCPF", d.CpfCnpjReferencia, E),
+      // The writer names the referenced party's tax number "CNPJCPF": read it when the reader's
+      // own key is missing, so a written deduction comes back whole.
+      ComAlternativas(Texto("CpfCnpjReferencia", d.CpfCnpjReferencia, L), {"CNPJCPF"}),
+      Texto("NumeroNFReferencia", d.NumeroNFReferencia),
+      Numero("ValorTotalReferencia", d.ValorTotalReferencia),
+      Numero("PercentualDeduzir", d.PercentualDeduzir),
+      Numero("ValorDeduzir", d.ValorDeduzir),
+      CodigoProvedor("DeducaoPor", d.DeducaoPor, p, &P::DeducaoPorToStr, &P::StrToDeducaoPor),
+  };
+}
+
+Campos CamposImposto(TImpostoCollectionItem& i) {
+  return {
+      Inteiro("Codigo", i.Codigo),
+      Texto("Descricao", i.Descricao),
+      Numero("Aliquota", i.Aliquota),
+      Numero("Valor", i.Valor),
+  };
+}
+
+Campos CamposValores(TNFSe& n, IOrvoNFSeXProvider& p) {
+  TValores& v = n.Servico.Valores;
+  // A total left out (or zero) is the services less both discounts; the discounts are read
+  // before it.
+  Campo total = Numero("ValorTotalNotaFiscal", v.ValorTotalNotaFiscal, L);
+  total.ler = [&v](const std::string* t) {
+    v.ValorTotalNotaFiscal = LerNumero(t);
+    if (v.ValorTotalNotaFiscal == 0)
+      v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  };
+  return {
+      Numero("ValorServicos", v.ValorServicos, L),
+      Numero("ValorDeducoes", v.ValorDeducoes, L),
+      Numero("AliquotaDeducoes", v.AliquotaDeducoes, L),
+      Texto("JustificativaDeducao", v.JustificativaDeducao, L),
+      Numero("BaseCalculoPISCOFINS", v.BaseCalculoPisCofins, L),
+      Numero("ValorPis", v.ValorPis, L),
+      Numero("AliquotaPis", v.AliquotaPis, L),
+      CodigoProvedor("RetidoPis", v.RetidoPis, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorCofins", v.ValorCofins, L),
+      Numero("AliquotaCofins", v.AliquotaCofins, L),
+      CodigoProvedor("RetidoCofins", v.RetidoCofins, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorInss", v.ValorInss, L),
+      Numero("AliquotaInss", v.AliquotaInss, L),
+      CodigoProvedor("RetidoInss", v.RetidoInss, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorIr", v.ValorIr, L),
+      Numero("AliquotaIr", v.AliquotaIr, L),
+      CodigoProvedor("RetidoIr", v.RetidoIr, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("ValorCsll", v.ValorCsll, L),
+      Numero("AliquotaCsll", v.AliquotaCsll, L),
+      CodigoProvedor("RetidoCsll", v.RetidoCsll, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      Numero("AliquotaCpp", v.AliquotaCpp, L),
+      Numero("ValorCpp", v.ValorCpp, L),
+      CodigoProvedor("RetidoCpp", v.RetidoCpp, p, &P::SimNaoToStr, &P::StrToSimNao, {}, L),
+      CodigoProvedor("ISSRetido", v.IssRetido, p, &P::SituacaoTributariaToStr, &P::StrToSituacaoTributaria, "0", L),
+      Numero("valorOutrasRetencoes", v.valorOutrasRetencoes, L),
+      Numero("OutrasRetencoes", v.OutrasRetencoes, L),
+      Texto("DescricaoOutrasRetencoes", v.DescricaoOutrasRetencoes, L),
+      Numero("DescontoIncondicionado", v.DescontoIncondicionado, L),
+      Numero("DescontoCondicionado", v.DescontoCondicionado, L),
+      Numero("OutrosDescontos", v.OutrosDescontos, L),
+      Numero("ValorRepasse", v.ValorRepasse, L),
+      Numero("BaseCalculo", v.BaseCalculo, L),
+      Numero("Aliquota", v.Aliquota, L),
+      Numero("AliquotaSN", v.AliquotaSN, L),
+      Numero("ValorIss", v.ValorIss, L),
+      Numero("ValorIssRetido", v.ValorIssRetido, L),
+      Numero("ValorLiquidoNfse", v.ValorLiquidoNfse, L),
+      total,
+      Numero("ValorTotalTributos", v.ValorTotalTributos, L),
+      Numero("IrrfIndenizacao", v.IrrfIndenizacao, L),
+      Numero("RetencoesFederais", v.RetencoesFederais, L),
+      Numero("ValorRecebido", v.ValorRecebido, L),
+      Numero("totalAproxTrib", v.totalAproxTrib, L),
+      Texto("dsImpostos", v.dsImpostos, L),
+      Numero("ValorIPI", v.ValorIPI, L),
+      Numero("ValorInicialCobrado", v.ValorInicialCobrado, L),
+      Numero("ValorFinalCobrado", v.ValorFinalCobrado, L),
+      Codigo("CSTPis", v.CSTPis, CSTPisParaStr, StrParaCSTPis, {}, L),
+      Codigo("tpRetPisCofins", v.tpRetPisCofins, tpRetPisCofinsParaStr, StrParatpRetPisCofins, {}, L),
+  };
+}
+
+Campos CamposDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider& p) {
+  return {
+      Texto("chNFSe", d.chNFSe),
+      Texto("chNFe", d.chNFe),
+      Texto("nDocFisc", d.nDocFisc),
+      Texto("nDoc", d.nDoc),
+      CodigoProvedor("tpDedRed", d.tpDedRed, p, &P::tpDedRedToStr, &P::StrTotpDedRed),
+      Texto("xDescOutDed", d.xDescOutDed),
+      Data("dtEmiDoc", d.dtEmiDoc, FormaData::Flexivel),
+      Numero("vDedutivelRedutivel", d.vDedutivelRedutivel),
+      Numero("vDeducaoReducao", d.vDeducaoReducao),
+      Texto("cMunNFSeMun", d.NFSeMun.cMunNFSeMun),
+      Texto("nNFSeMun", d.NFSeMun.nNFSeMun),
+      Texto("cVerifNFSeMun", d.NFSeMun.cVerifNFSeMun),
+      Texto("nNFS", d.NFNFS.nNFS),
+      Texto("modNFS", d.NFNFS.modNFS),
+      Texto("serieNFS", d.NFNFS.serieNFS),
+  };
+}
+
+Campos CamposFornecedor(TInfoPessoa& f) {
+  return {
+      Texto("CNPJCPF", f.Identificacao.CpfCnpj),
+      Texto("InscricaoMunicipal", f.Identificacao.InscricaoMunicipal),
+      Texto("NIF", f.Identificacao.Nif),
+      Codigo("cNaoNIF", f.Identificacao.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("CAEPF", f.Identificacao.CAEPF),
+      Texto("RazaoSocial", f.RazaoSocial),
+      Texto("CEP", f.Endereco.CEP),
+      Texto("xMunicipio", f.Endereco.xMunicipio),
+      Texto("UF", f.Endereco.UF),
+      Texto("Logradouro", f.Endereco.Endereco),
+      Texto("Numero", f.Endereco.Numero),
+      Texto("Complemento", f.Endereco.Complemento),
+      Texto("Bairro", f.Endereco.Bairro),
+      Texto("Telefone", f.Contato.Telefone),
+      Texto("Email", f.Contato.Email),
+  };
+}
+
+Campos CamposTribMun(TNFSe& n) {
+  TtribMun& t = n.Servico.Valores.tribMun;
+  return {
+      Codigo("tribISSQN", t.tribISSQN, tribISSQNParaStr, StrParatribISSQN, {}, E),
+      Inteiro("cPaisResult", t.cPaisResult, E),
+      Texto("nBM", t.nBM, E),
+      Numero("vRedBCBM", t.vRedBCBM, E),
+      Numero("pRedBCBM", t.pRedBCBM, E),
+      Codigo("tpSusp", t.tpSusp, tpSuspParaStr, StrParatpSusp, {}, E),
+      Texto("nProcesso", t.nProcesso, E),
+      Codigo("tpImunidade", t.tpImunidade, tpImunidadeParaStr, StrParatpImunidade, {}, E),
+      Numero("pAliq", t.pAliq, E),
+      Codigo("tpRetISSQN", t.tpRetISSQN, tpRetISSQNParaStr, StrParatpRetISSQN, {}, E),
+  };
+}
+
+Campos CamposTribFederal(TNFSe& n) {
+  TValores& v = n.Servico.Valores;
+  TtribFed& t = v.tribFed;
+  // The federal group's tax situation, rates and PIS/COFINS base are also the note's: read after
+  // "Valores", they replace what it gave. The PIS/COFINS base goes to the PIS/COFINS base only
+  // (never to the ISS base), and only when the group carries one.
+  Campo cst = Codigo("CST", t.CST, CSTParaStr, StrParaCST);
+  cst.ler = [&t, &v](const std::string* s) {
+    const std::string_view texto = s != nullptr ? std::string_view(*s) : std::string_view();
+    bool ok = false;
+    t.CST = StrParaCST(ok, texto);
+    v.CSTPis = StrParaCSTPis(ok, texto);
+  };
+  Campo base = Numero("vBCPisCofins", t.vBCPisCofins);
+  base.ler = [&t, &v](const std::string* s) {
+    t.vBCPisCofins = LerNumero(s);
+    if (t.vBCPisCofins > 0) v.BaseCalculoPisCofins = t.vBCPisCofins;
+  };
+  Campo pis = Numero("pAliqPis", t.pAliqPis);
+  pis.ler = [&t, &v](const std::string* s) { v.AliquotaPis = t.pAliqPis = LerNumero(s); };
+  Campo cofins = Numero("pAliqCofins", t.pAliqCofins);
+  cofins.ler = [&t, &v](const std::string* s) { v.AliquotaCofins = t.pAliqCofins = LerNumero(s); };
+  return {
+      cst,
+      base,
+      pis,
+      cofins,
+      Numero("vPis", t.vPis),
+      Numero("vCofins", t.vCofins),
+      Codigo("tpRetPisCofins", t.tpRetPisCofins, tpRetPisCofinsParaStr, StrParatpRetPisCofins),
+      Numero("vRetCP", t.vRetCP),
+      Numero("vRetIRRF", t.vRetIRRF),
+      Numero("vRetCSLL", t.vRetCSLL),
+      Numero("vBCPIRRF", t.vBCPIRRF),
+      Numero("vBCCSLL", t.vBCCSLL),
+      Numero("vBCPCP", t.vBCPCP),
+  };
+}
+
+Campos CamposTotTrib(TNFSe& n) {
+  TtotTrib& t = n.Servico.Valores.totTrib;
+  return {
+      Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, {}, E),
+      Numero("pTotTribSN", t.pTotTribSN, E),
+      Numero("vTotTribFed", t.vTotTribFed),
+      Numero("vTotTribEst", t.vTotTribEst),
+      Numero("vTotTribMun", t.vTotTribMun),
+      Numero("pTotTribFed", t.pTotTribFed),
+      Numero("pTotTribEst", t.pTotTribEst),
+      Numero("pTotTribMun", t.pTotTribMun),
+  };
+}
+
+// ---- Tax reform (IBS/CBS) ------------------------------------------------------------------
+
+Campos CamposIBSCBSDPS(TIBSCBSDPS& g) {
+  return {
+      CodigoEstrito("finNFSe", g.finNFSe, finNFSeParaStr, StrParafinNFSe),
+      CodigoEstrito("indFinal", g.indFinal, indFinalParaStr, StrParaindFinal),
+      Texto("cIndOp", g.cIndOp),
+      CodigoEstrito("tpOper", g.tpOper, tpOperGovNFSeParaStr, StrParatpOperGovNFSe),
+      CodigoEstrito("tpEnteGov", g.tpEnteGov, dfe::TpEnteGovParaTexto, dfe::TextoParaTpEnteGov),
+      CodigoEstrito("indDest", g.indDest, indDestParaStr, StrParaindDest),
+      CodigoEstrito("OperExterior", g.OperExterior, dfe::IndicadorParaTexto, dfe::TextoParaIndicador, "0"),
+      Texto("OperUF", g.OperUF),
+      Texto("OperxCidade", g.OperxCidade),
+      CodigoEstrito("ConsumoPessoal", g.ConsumoPessoal, dfe::IndicadorParaTexto, dfe::TextoParaIndicador, "0"),
+      CodigoEstrito("IndOpeOne", g.IndOpeOne, dfe::IndicadorParaTexto, dfe::TextoParaIndicador, "0"),
+      CodigoEstrito("IdLocalIncidencia", g.IdLocalIncidencia, IdLocalIncidenciaParaStr, StrParaIdLocalIncidencia,
+                    "0"),
+  };
+}
+
+Campos CamposGRefNFSe(TgRefNFSeCollectionItem& r) { return {Texto("refNFSe", r.refNFSe)}; }
+
+Campos CamposDestinatario(TDadosdaPessoa& d) {
+  return {
+      Texto("CNPJCPF", d.CNPJCPF),
+      Texto("NIF", d.NIF),
+      Codigo("cNaoNIF", d.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("RazaoSocial", d.xNome),
+      Texto("Logradouro", d.ender.xLgr),
+      Texto("Numero", d.ender.nro),
+      Texto("Complemento", d.ender.xCpl),
+      Texto("Bairro", d.ender.xBairro),
+      Texto("UF", d.ender.UF),
+      Texto("CEP", d.ender.endNac.CEP),
+      Inteiro("CodigoMunicipio", d.ender.endNac.cMun),
+      Texto("xMunicipio", d.ender.endExt.xCidade),
+      Inteiro("CodigoPais", d.ender.endExt.cPais),
+      Texto("Telefone", d.fone),
+      Texto("Email", d.email),
+      Texto("InscricaoMunicipal", d.IM),
+      Texto("InscricaoEstadual", d.IE),
+      Texto("xPais", d.xPais),
+      Texto("TipoServico", d.TipoServico),
+  };
+}
+
+Campos CamposImovel(TDadosimovel& i) {
+  return {
+      Texto("inscImobFisc", i.inscImobFisc),
+      Texto("cCIB", i.cCIB),
+      Texto("CEP", i.ender.CEP),
+      Texto("Logradouro", i.ender.xLgr),
+      Texto("Numero", i.ender.nro),
+      Texto("Complemento", i.ender.xCpl),
+      Texto("Bairro", i.ender.xBairro),
+      Texto("cEndPost", i.ender.endExt.cEndPost),
+      Texto("xCidade", i.ender.endExt.xCidade),
+      Texto("xEstProvReg", i.ender.endExt.xEstProvReg),
+  };
+}
+
+Campos CamposDocumentoIBSCBS(TdocumentosCollectionItem& d) {
+  return {
+      CodigoEstrito("tipoChaveDFe", d.dFeNacional.tipoChaveDFe, tipoChaveDFeParaStr, StrParatipoChaveDFe),
+      Texto("xTipoChaveDFe", d.dFeNacional.xtipoChaveDFe, L),
+      Texto("chaveDFe", d.dFeNacional.ChaveDFe),
+      Inteiro("cMunDocFiscal", d.docFiscalOutro.cMunDocFiscal),
+      Texto("nDocFiscal", d.docFiscalOutro.nDocFiscal),
+      Texto("xDocFiscal", d.docFiscalOutro.xDocFiscal),
+      Texto("nDoc", d.docOutro.nDoc),
+      Texto("xDoc", d.docOutro.xDoc),
+      Texto("CNPJCPF", d.fornec.CNPJCPF),
+      Texto("NIF", d.fornec.NIF),
+      Codigo("cNaoNIF", d.fornec.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF),
+      Texto("xNome", d.fornec.xNome),
+      Data("dtEmiDoc", d.dtEmiDoc, FormaData::Regional),
+      Data("dtCompDoc", d.dtCompDoc, FormaData::Regional),
+      CodigoEstrito("tpReeRepRes", d.tpReeRepRes, tpReeRepResParaStr, StrParatpReeRepRes),
+      Texto("xTpReeRepRes", d.xTpReeRepRes),
+      Numero("vlrReeRepRes", d.vlrReeRepRes),
+  };
+}
+
+Campos CamposGIBSCBS(TgIBSCBS& g) {
+  return {
+      CodigoEstrito("CST", g.CST, dfe::CSTIBSCBSParaTexto, dfe::TextoParaCSTIBSCBS),
+      Texto("cClassTrib", g.cClassTrib),
+      CodigoEstrito("cCredPres", g.cCredPres, dfe::CCredPresParaTexto, dfe::TextoParaCCredPres),
+  };
+}
+
+Campos CamposGTribRegular(TgTribRegular& g) {
+  return {
+      CodigoEstrito("CSTReg", g.CSTReg, dfe::CSTIBSCBSParaTexto, dfe::TextoParaCSTIBSCBS),
+      Texto("cClassTribReg", g.cClassTribReg),
+  };
+}
+
+Campos CamposGDif(TgDif& g) {
+  return {Numero("pDifUF", g.pDifUF), Numero("pDifMun", g.pDifMun), Numero("pDifCBS", g.pDifCBS)};
+}
+
+Campos CamposIBSCBSNFSe(TIBSCBSNfse& g) {
+  return {
+      Inteiro("cLocalidadeIncid", g.cLocalidadeIncid),
+      Texto("xLocalidadeIncid", g.xLocalidadeIncid),
+      Numero("pRedutor", g.pRedutor),
+  };
+}
+
+Campos CamposIBSCBSValoresNFSe(TvaloresIBSCBS& v) {
+  return {
+      Numero("vBC", v.vBC),
+      Numero("vCalcReeRepRes", v.vCalcReeRepRes),
+      Numero("pIBSUF", v.uf.pIBSUF),
+      Numero("pRedAliqUF", v.uf.pRedAliqUF),
+      Numero("pAliqEfetUF", v.uf.pAliqEfetUF),
+      Numero("pIBSMun", v.mun.pIBSMun),
+      Numero("pRedAliqMun", v.mun.pRedAliqMun),
+      Numero("pAliqEfetMun", v.mun.pAliqEfetMun),
+      Numero("pCBS", v.fed.pCBS),
+      Numero("pRedAliqCBS", v.fed.pRedAliqCBS),
+      Numero("pAliqEfetCBS", v.fed.pAliqEfetCBS),
+  };
+}
+
+Campos CamposTotCIBS(TtotCIBS& t) { return {Numero("vTotNF", t.vTotNF)}; }
+
+Campos CamposGTribRegularNFSe(TgTribRegularNFSe& g) {
+  return {
+      Numero("pAliqEfeRegIBSUF", g.pAliqEfeRegIBSUF), Numero("vTribRegIBSUF", g.vTribRegIBSUF),
+      Numero("pAliqEfeRegIBSMun", g.pAliqEfeRegIBSMun), Numero("vTribRegIBSMun", g.vTribRegIBSMun),
+      Numero("pAliqEfeRegCBS", g.pAliqEfeRegCBS), Numero("vTribRegCBS", g.vTribRegCBS),
+  };
+}
+
+Campos CamposGTribCompraGov(TgTribCompraGov& g) {
+  return {
+      Numero("pIBSUF", g.pIBSUF), Numero("vIBSUF", g.vIBSUF), Numero("pIBSMun", g.pIBSMun),
+      Numero("vIBSMun", g.vIBSMun), Numero("pCBS", g.pCBS),   Numero("vCBS", g.vCBS),
+  };
+}
+
+Campos CamposTotGIBS(TgIBS& g) {
+  return {
+      Numero("vIBSTot", g.vIBSTot),
+      Numero("pCredPresIBS", g.gIBSCredPres.pCredPresIBS),
+      Numero("vCredPresIBS", g.gIBSCredPres.vCredPresIBS),
+      Numero("vDifUF", g.gIBSUFTot.vDifUF),
+      Numero("vIBSUF", g.gIBSUFTot.vIBSUF),
+      Numero("vDifMun", g.gIBSMunTot.vDifMun),
+      Numero("vIBSMun", g.gIBSMunTot.vIBSMun),
+  };
+}
+
+Campos CamposTotGCBS(TgCBS& g) {
+  return {
+      Numero("vDifCBS", g.vDifCBS),
+      Numero("vCBS", g.vCBS),
+      Numero("pCredPresCBS", g.gCBSCredPres.pCredPresCBS),
+      Numero("vCredPresCBS", g.gCBSCredPres.vCredPresCBS),
+  };
+}
+
+Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> chaves) {
+  Campos escolhidos;
+  for (std::string_view chave : chaves)
+    for (Campo& c : campos)
+      if (!c.chaves.empty() && c.chaves.front() == chave) {
+        escolhidos.push_back(std::move(c));
+        c.chaves.clear();  // taken
+      }
+  return escolhidos;
+}
+
 }  // namespace orvo::nfse::ini

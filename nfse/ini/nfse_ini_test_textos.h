@@ -234,6 +234,16 @@ CodigoPais=0
 xPais=
 PontoReferencia=
 
+[totTrib]
+indTotTrib=1
+pTotTribSN=0
+vTotTribFed=0
+vTotTribEst=0
+vTotTribMun=0
+pTotTribFed=0
+pTotTribEst=0
+pTotTribMun=0
+
 [ComercioExterior]
 mdPrestacao=0
 vincPrest=0
@@ -558,6 +568,24 @@ CodigoPais=0
 xPais=
 PontoReferencia=
 
+[DocumentosDeducaoReducao0001]
+; O Indice varia de 0001 até 1000, deve ser informado com 4 digito(s).
+[tribMun]
+; Seção Opcional que contem dados de Tributação Municipal.
+[tribFederal]
+; Seção Opcional que contem dados de Tributação Federal.
+[totTrib]
+indTotTrib=1
+pTotTribSN=0
+vTotTribFed=0
+vTotTribEst=0
+vTotTribMun=0
+pTotTribFed=0
+pTotTribEst=0
+pTotTribMun=0
+
+[Deducoes001]
+; O Indice varia de 001 até 999, deve ser informado com 3 digito(s).
 [LocacaoSubLocacao]
 ; Seção Opcional que contem dados da Locação SubLocação.
 [Rodoviaria]
@@ -631,6 +659,8 @@ vDesp=15,75
 Titulo=Pedido
 Descricao=PV-88
 
+[Impostos001]
+; O Indice varia de 001 até 999, deve ser informado com 3 digito(s).
 [Email1]
 ; O Indice varia de 1 até 9, deve ser informado com 1 digito(s).
 emailCC=financeiro@cliente.com.br

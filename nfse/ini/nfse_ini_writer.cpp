@@ -54,7 +54,7 @@ void TNFSeIniWriter::FecharSecao(rtl::TMemIniFile& ini) { ini.WriteString(LSecao
 
 void TNFSeIniWriter::ComentarIndice(rtl::TMemIniFile& ini, const Lista& lista) {
   if (!Documentar) return;
-  const std::string maximo = std::to_string(MaximoDoIndice(lista.largura));
+  const std::string maximo = std::to_string(MaximoDaLista(lista));
   const int digitos = static_cast<int>(maximo.size());
   ini.WriteString(NomeSecao(lista.nome, 1, digitos), kComentarioIndice,
                   "O Indice varia de " + NomeSecao("", 1, digitos) + " até " + maximo +
@@ -65,7 +65,7 @@ template <class Colecao, class Tabela>
 void TNFSeIniWriter::GravarLista(rtl::TMemIniFile& ini, const Lista& lista, Colecao& colecao, Tabela tabela) {
   ComentarIndice(ini, lista);
   // The form names at most as many entries as the index width counts; later ones are left out.
-  const int total = std::min(colecao.Count(), MaximoDoIndice(lista.largura));
+  const int total = std::min(colecao.Count(), MaximoDaLista(lista));
   for (int i = 0; i < total; ++i) {
     LSecao = NomeSecao(lista.nome, i + 1, lista.largura);
     GravarSecao(ini, tabela(*colecao[i]));
@@ -112,6 +112,7 @@ void TNFSeIniWriter::GravarSecoesComuns(rtl::TMemIniFile& ini, bool formaNFSe) {
   GravarItens(ini);
   if (formaNFSe && SecaoOpcional(ini, "OrgaoGerador", "do Orgão Gerador.", !EmBranco(n.OrgaoGerador.Uf)))
     GravarSecao(ini, CamposOrgaoGerador(n));
+  GravarValores(ini);
   GravarAtividades(ini);
   GravarListasPequenas(ini);
   GravarPagamento(ini);
@@ -243,6 +244,37 @@ void TNFSeIniWriter::GravarItemDoServico(rtl::TMemIniFile& ini) {
   GravarEnderecoServico(ini, item.Endereco, 1);
 }
 
+// ---- Deduction documents, taxes and deductions --------------------------------------------
+
+void TNFSeIniWriter::GravarValores(rtl::TMemIniFile& ini) {
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  TValores& v = n.Servico.Valores;
+  // Each deduction document is followed by its supplier, under the document's number.
+  ComentarIndice(ini, kDocumentosDeducao);
+  const int documentos = std::min(v.DocDeducao.Count(), MaximoDaLista(kDocumentosDeducao));
+  for (int i = 0; i < documentos; ++i) {
+    TDocDeducaoCollectionItem& doc = *v.DocDeducao[i];
+    LSecao = NomeSecao(kDocumentosDeducao.nome, i + 1, kDocumentosDeducao.largura);
+    GravarSecao(ini, CamposDocumentoDeducao(doc, p));
+    ComentarIndice(ini, kFornecedor);
+    LSecao = NomeSecao(kFornecedor.nome, i + 1, kFornecedor.largura);
+    if (!doc.fornec.Identificacao.CpfCnpj.empty() || GerarSecaoOpcional) GravarSecao(ini, CamposFornecedor(doc.fornec));
+  }
+  const TtribMun& mun = v.tribMun;
+  if (SecaoOpcional(ini, "tribMun", "de Tributação Municipal.",
+                    mun.pAliq > 0 || mun.pRedBCBM > 0 || mun.vRedBCBM > 0 || mun.cPaisResult > 0))
+    GravarSecao(ini, CamposTribMun(n));
+  const TtribFed& fed = v.tribFed;
+  if (SecaoOpcional(ini, "tribFederal", "de Tributação Federal.",
+                    fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vRetIRRF > 0 || fed.vRetCP > 0))
+    GravarSecao(ini, CamposTribFederal(n));
+  LSecao = "totTrib";
+  GravarSecao(ini, CamposTotTrib(n));
+  GravarLista(ini, kDeducoes, n.Servico.Deducao,
+              [&p](TDeducaoCollectionItem& d) { return CamposDeducao(d, p); });
+}
+
 // ---- Activities, small lists, payment ------------------------------------------------------
 
 void TNFSeIniWriter::GravarAtividades(rtl::TMemIniFile& ini) {
@@ -267,6 +299,63 @@ void TNFSeIniWriter::GravarAtividades(rtl::TMemIniFile& ini) {
                     !s.infoCompl.idDocTec.empty() || !s.infoCompl.docRef.empty() || !s.infoCompl.xInfComp.empty()))
     GravarSecao(ini, CamposInformacoesComplementares(n));
   GravarLista(ini, kGItemPed, n.Servico.infoCompl.gItemPed, CamposGItemPed);
+  GravarIBSCBS(ini);
+}
+
+// ---- Tax reform (IBS/CBS) ------------------------------------------------------------------
+
+void TNFSeIniWriter::GravarIBSCBS(rtl::TMemIniFile& ini) {
+  TNFSe& n = *NFSe;
+  const TIBSCBSDPS& g = n.IBSCBS;
+  // The group is there when it names a recipient, a property or a tax situation; the option of
+  // the optional sections does not make it so.
+  const bool presente = !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
+                        !g.imovel.ender.endExt.cEndPost.empty() ||
+                        g.valores.trib.gIBSCBS.CST != dfe::TCSTIBSCBS::cstNenhum;
+  if (!presente) return;
+  GravarSecaoIBSCBSDPS(ini, n.IBSCBS);
+  GravarSecaoIBSCBSNFSe(ini, n.infNFSe.IBSCBS);
+}
+
+void TNFSeIniWriter::GravarSecaoIBSCBSDPS(rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) {
+  LSecao = "IBSCBSDPS";
+  GravarSecao(AINIRec, CamposIBSCBSDPS(IBSCBS));
+  GravarLista(AINIRec, kGRefNFSe, IBSCBS.gRefNFSe, CamposGRefNFSe);
+  if (SecaoOpcional(AINIRec, "Destinatario", "do Destinatário.", !IBSCBS.dest.CNPJCPF.empty() || !IBSCBS.dest.NIF.empty()))
+    GravarSecao(AINIRec, CamposDestinatario(IBSCBS.dest));
+  if (SecaoOpcional(AINIRec, "Imovel", "do Imovel.",
+                    !IBSCBS.imovel.inscImobFisc.empty() || !IBSCBS.imovel.cCIB.empty()))
+    GravarSecao(AINIRec, CamposImovel(IBSCBS.imovel));
+  GravarSecaoValoresIBSCBS(AINIRec, IBSCBS.valores);
+}
+
+void TNFSeIniWriter::GravarSecaoValoresIBSCBS(rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores) {
+  GravarLista(AINIRec, kDocumentosIBSCBS, Valores.gReeRepRes.documentos, CamposDocumentoIBSCBS);
+  TgIBSCBS& g = Valores.trib.gIBSCBS;
+  LSecao = "gIBSCBS";
+  GravarSecao(AINIRec, CamposGIBSCBS(g));
+  LSecao = "gTribRegular";
+  GravarSecao(AINIRec, CamposGTribRegular(g.gTribRegular));
+  LSecao = "gDif";
+  GravarSecao(AINIRec, CamposGDif(g.gDif));
+}
+
+void TNFSeIniWriter::GravarSecaoIBSCBSNFSe(rtl::TMemIniFile& ini, TIBSCBSNfse& IBSCBS) {
+  LSecao = "IBSCBSNFSE";
+  GravarSecao(ini, CamposIBSCBSNFSe(IBSCBS));
+  LSecao = "IBSCBSValoresNFSE";
+  GravarSecao(ini, CamposIBSCBSValoresNFSe(IBSCBS.valores));
+  TtotCIBS& t = IBSCBS.totCIBS;
+  LSecao = "TotCIBS";
+  GravarSecao(ini, CamposTotCIBS(t));
+  LSecao = "gTribRegularNFSe";
+  GravarSecao(ini, CamposGTribRegularNFSe(t.gTribRegular));
+  LSecao = "gTribCompraGov";
+  GravarSecao(ini, CamposGTribCompraGov(t.gTribCompraGov));
+  LSecao = "TotgIBS";
+  GravarSecao(ini, CamposTotGIBS(t.gIBS));
+  LSecao = "TotgCBS";
+  GravarSecao(ini, CamposTotGCBS(t.gCBS));
 }
 
 void TNFSeIniWriter::GravarListasPequenas(rtl::TMemIniFile& ini) {
@@ -284,6 +373,7 @@ void TNFSeIniWriter::GravarListasPequenas(rtl::TMemIniFile& ini) {
   SecaoOpcional(ini, NomeSecao(kGenericos.nome, 1, kGenericos.largura),
                 "dos Genericos - Provedor IPM (layout próprio)", true);
   GravarLista(ini, kGenericos, n.Genericos, CamposGenerico);
+  GravarLista(ini, kImpostos, n.Servico.Imposto, CamposImposto);
   GravarLista(ini, kEmail, n.email, CamposEmail);
   if (SecaoOpcional(ini, "Transportadora", "da Transportadora.", !EmBranco(n.Transportadora.xCpfCnpjTrans)))
     GravarSecao(ini, CamposTransportadora(n));
@@ -309,6 +399,48 @@ std::string TNFSeWClass::GerarIni() {
   escritor.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;
   escritor.Documentar = Opcoes().Documentar;
   return escritor.GerarArquivoIni();
+}
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// The base writer's shorter tax-reform sections: the keys of the form's tables it keeps, in its
+// own order, written plainly.
+void TNFSeWClass::GravarSecaoIBSCBSDPS(rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) {
+  LSecao = "IBSCBSDPS";
+  GravarCampos(AINIRec, LSecao,
+               SelecionarCampos(CamposIBSCBSDPS(IBSCBS), {"finNFSe", "indFinal", "cIndOp", "tpOper", "tpEnteGov", "indDest"}),
+               false);
+  for (int i = 0; i < IBSCBS.gRefNFSe.Count(); ++i) {
+    LSecao = NomeSecao(kGRefNFSe.nome, i + 1, kGRefNFSe.largura);
+    GravarCampos(AINIRec, LSecao, CamposGRefNFSe(*IBSCBS.gRefNFSe[i]), false);
+  }
+  LSecao = "Destinatario";
+  GravarCampos(AINIRec, LSecao,
+               SelecionarCampos(CamposDestinatario(IBSCBS.dest),
+                                {"CNPJCPF", "NIF", "cNaoNIF", "RazaoSocial", "CodigoMunicipio", "CEP", "CodigoPais",
+                                 "xMunicipio", "UF", "Logradouro", "Numero", "Complemento", "Bairro", "Telefone",
+                                 "Email", "InscricaoMunicipal", "InscricaoEstadual", "xPais", "TipoServico"}),
+               false);
+  LSecao = "Imovel";
+  GravarCampos(AINIRec, LSecao, CamposImovel(IBSCBS.imovel), false);
+  GravarSecaoValoresIBSCBS(AINIRec, IBSCBS.valores);
+}
+
+void TNFSeWClass::GravarSecaoValoresIBSCBS(rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores) {
+  for (int i = 0; i < Valores.gReeRepRes.documentos.Count(); ++i) {
+    LSecao = NomeSecao(kDocumentosIBSCBS.nome, i + 1, kDocumentosIBSCBS.largura);
+    Campos campos = CamposDocumentoIBSCBS(*Valores.gReeRepRes.documentos[i]);
+    GravarCampos(AINIRec, LSecao, campos, false);
+  }
+  TgIBSCBS& g = Valores.trib.gIBSCBS;
+  LSecao = "gIBSCBS";
+  GravarCampos(AINIRec, LSecao, CamposGIBSCBS(g), false);
+  LSecao = "gTribRegular";
+  GravarCampos(AINIRec, LSecao, CamposGTribRegular(g.gTribRegular), false);
+  LSecao = "gDif";
+  GravarCampos(AINIRec, LSecao, CamposGDif(g.gDif), false);
 }
 
 }  // namespace orvo::nfse

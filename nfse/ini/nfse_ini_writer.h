@@ -33,6 +33,11 @@ class TNFSeIniWriter : public TNFSeWClass {
   // Write the comment lines.
   bool Documentar = false;
 
+  // The DPS tax-reform sections of the form, each with every key of its table; "Destinatario"
+  // and "Imovel" are optional sections.
+  void GravarSecaoIBSCBSDPS(rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) override;
+  void GravarSecaoValoresIBSCBS(rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores) override;
+
   // The INI text of the note: the RPS form for an RPS, the NFS-e form otherwise.
   virtual std::string GerarArquivoIni();
 
@@ -54,7 +59,12 @@ class TNFSeIniWriter : public TNFSeWClass {
   void GravarItens(rtl::TMemIniFile& ini);
   void GravarItemDoServico(rtl::TMemIniFile& ini);
   void GravarEnderecoServico(rtl::TMemIniFile& ini, TEndereco& endereco, int numero);
+  // Deduction documents with their suppliers, "tribMun", "tribFederal", "totTrib", "Deducoes".
+  void GravarValores(rtl::TMemIniFile& ini);
   void GravarAtividades(rtl::TMemIniFile& ini);
+  // The tax-reform sections, DPS and NFS-e sides, when the group holds anything.
+  void GravarIBSCBS(rtl::TMemIniFile& ini);
+  void GravarSecaoIBSCBSNFSe(rtl::TMemIniFile& ini, TIBSCBSNfse& IBSCBS);
   void GravarListasPequenas(rtl::TMemIniFile& ini);
   void GravarPagamento(rtl::TMemIniFile& ini);
 

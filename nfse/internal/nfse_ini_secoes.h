@@ -13,11 +13,18 @@ namespace orvo::nfse::ini {
 struct Lista {
   std::string_view nome;
   int largura;
+  int maximo = 0;  // the last entry the form names; 0: the last number the width can name
 };
+// The last entry a list's form names.
+int MaximoDaLista(const Lista& lista);
 inline constexpr Lista kItens{"Itens", 3};
 inline constexpr Lista kEnderecoServico{"EnderecoServico", 3};
 inline constexpr Lista kDeducoes{"Deducoes", 3};
 inline constexpr Lista kImpostos{"Impostos", 3};
+inline constexpr Lista kGRefNFSe{"gRefNFSe", 2};
+inline constexpr Lista kDocumentosIBSCBS{"Documentos", 4, 1000};
+inline constexpr Lista kDocumentosDeducao{"DocumentosDeducaoReducao", 4, 1000};
+inline constexpr Lista kFornecedor{"Fornecedor", 4, 1000};
 inline constexpr Lista kGItemPed{"gItemPed", 2};
 inline constexpr Lista kQuartos{"Quartos", 3};
 inline constexpr Lista kDespesas{"Despesas", 3};
@@ -66,6 +73,44 @@ Campos CamposEmail(TemailCollectionItem& e);
 // The keys from "DataVencimento" on are written only when `comVencimento` holds.
 Campos CamposCondicaoPagamento(TNFSe& n, IOrvoNFSeXProvider& p, bool comVencimento);
 Campos CamposParcela(TParcelasCollectionItem& parcela, IOrvoNFSeXProvider& p);
+
+// ---- Deductions, values and taxes ----------------------------------------------------------
+// One "Deducoes" entry of the note's deduction list; the referenced party's tax number is read
+// from "CpfCnpjReferencia", the writer's "CNPJCPF" standing in.
+Campos CamposDeducao(TDeducaoCollectionItem& d, IOrvoNFSeXProvider& p);
+Campos CamposImposto(TImpostoCollectionItem& i);
+// "Valores" (reader only).
+Campos CamposValores(TNFSe& n, IOrvoNFSeXProvider& p);
+// One deduction document and its supplier ("DocumentosDeducaoReducao" and "Fornecedor" of the
+// same number).
+Campos CamposDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider& p);
+Campos CamposFornecedor(TInfoPessoa& f);
+Campos CamposTribMun(TNFSe& n);
+// "tribFederal"; the reader also takes its rates and PIS/COFINS base into the note's values.
+Campos CamposTribFederal(TNFSe& n);
+Campos CamposTotTrib(TNFSe& n);
+
+// ---- Tax reform (IBS/CBS) ------------------------------------------------------------------
+// The DPS side; the strict codes raise on a text that is not a code.
+Campos CamposIBSCBSDPS(TIBSCBSDPS& g);
+Campos CamposGRefNFSe(TgRefNFSeCollectionItem& r);
+Campos CamposDestinatario(TDadosdaPessoa& d);
+Campos CamposImovel(TDadosimovel& i);
+Campos CamposDocumentoIBSCBS(TdocumentosCollectionItem& d);
+Campos CamposGIBSCBS(TgIBSCBS& g);
+Campos CamposGTribRegular(TgTribRegular& g);
+Campos CamposGDif(TgDif& g);
+// The NFS-e side.
+Campos CamposIBSCBSNFSe(TIBSCBSNfse& g);
+Campos CamposIBSCBSValoresNFSe(TvaloresIBSCBS& v);
+Campos CamposTotCIBS(TtotCIBS& t);
+Campos CamposGTribRegularNFSe(TgTribRegularNFSe& g);
+Campos CamposGTribCompraGov(TgTribCompraGov& g);
+Campos CamposTotGIBS(TgIBS& g);
+Campos CamposTotGCBS(TgCBS& g);
+// The rows of a table with the given keys, in the order of the keys (for the shorter sections
+// some writers keep).
+Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> chaves);
 
 // CR LF and the provider's line-break token, both ways.
 std::string QuebrasParaToken(std::string_view texto, std::string_view token);

@@ -96,6 +96,14 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   void ExtrairIBSCBSNfse(TNode ANode, TIBSCBSNfse& IBSCBS);
   // The "Itens" entries, each with its own "Deducoes" entry of the same number.
   void LerItens(const rtl::IniFormLookup& AForm);
+  // The tax-reform sections of the INI form, DPS side ("IBSCBSDPS" with its sub-sections) and
+  // its values ("Documentos" entries, "gIBSCBS" with "gTribRegular" and "gDif"), and the NFS-e
+  // side ("IBSCBSNFSE" with its sub-sections); each read only when its section exists.
+  virtual void LerSecaoIBSCBSDPS(const rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS);
+  virtual void LerSecaoValoresIBSCBS(const rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores);
+  void LerSecaoIBSCBSNfse(const rtl::TMemIniFile& AINIRec, TIBSCBSNfse& IBSCBS);
+  // The writer's deduction documents with their suppliers.
+  void LerDocumentosDeducao(const rtl::IniFormLookup& AForm);
 
   // Typed reads of a child found by its local name (nothing found: empty, zero).
   static TNode Filho(TNode ANode, std::string_view ANome);

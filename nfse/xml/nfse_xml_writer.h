@@ -66,6 +66,12 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   // The note in the INI form (a TNFSeIniWriter with this writer's IniParams and the options
   // GerarTodasSecoes and Documentar).
   std::string GerarIni();
+  // The DPS tax-reform group as sections of an INI document: "IBSCBSDPS", the "gRefNFSe"
+  // entries, "Destinatario" and "Imovel" (both always), then the values below. Plain keys only:
+  // no comments, no section ends.
+  virtual void GravarSecaoIBSCBSDPS(rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS);
+  // The "Documentos" entries, "gIBSCBS", "gTribRegular" and "gDif".
+  virtual void GravarSecaoValoresIBSCBS(rtl::TMemIniFile& AINIRec, Tvalorestrib& Valores);
   // The TXT content of layouts that write text, as one text (lines ended by CR LF).
   std::string ConteudoTxt() const;
   TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(dfe::TOrvoXmlWriter::Opcoes()); }

@@ -1,5 +1,10 @@
 #include "foundation/net/mail.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -296,15 +301,22 @@ TEST(TOrvoMail, ConnectionFailuresAndMissingServer) {
   mail.AddAddress("cliente@orvo.test");
   EXPECT_EQ(ErrorOfSend(mail), "SMTP Error: Server not informed");
 
-  uint16_t closedPort;
-  {
-    SmtpTestServer gone;
-    closedPort = gone.port();
-  }
+  // A port bound but never listening refuses connections, and no other test can take it
+  // meanwhile (a server's freed port could be taken by a test running beside this one).
+  const int soquete = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(soquete, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof(endereco);
+  ASSERT_EQ(::bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof(endereco)), 0);
+  ASSERT_EQ(::getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  const uint16_t closedPort = ntohs(endereco.sin_port);
   mail.SetHost("127.0.0.1");
   mail.SetPort(std::to_string(closedPort));
   mail.SetAttempts(2);
   EXPECT_EQ(ErrorOfSend(mail), "SMTP Error: Unable to Login.\r\n10061 - Connection refused");
+  ::close(soquete);
 }
 
 TEST(TOrvoMail, DeliveryStatusNotification) {

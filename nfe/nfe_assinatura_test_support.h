@@ -1,31 +1,20 @@
-// nfe/nfe_assinatura_test_support.h — signing in the NF-e tests: the security facade set up to
-// sign with the test PKI's company certificate, and xmlsec1's independent check of what it signed.
+// nfe/nfe_assinatura_test_support.h — signing in the NF-e tests: the shared signing kit of the
+// families (tests/support/dfe/signing.h) with the NF-e namespace.
 #pragma once
 #include <filesystem>
 #include <string>
 
-#include "dfe/security/dfe_ssl.h"
-#include "tests/support/test_support.h"
+#include "tests/support/dfe/signing.h"
 
 namespace orvo::nfe::teste {
 
-// OpenSSL and libxml2 with the company's e-CNPJ of the test PKI (PKCS#12, password "1234").
-inline void PrepararAssinaturaDeTeste(dfe::TDFeSSL& ssl) {
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
-}
+using orvo::testing::PrepararAssinaturaDeTeste;
 
 // xmlsec1's verdict on the signed file `arquivo`, whose signature covers the element `elemento`
-// (infNFe, infEvento, infInut...) of the NF-e namespace, trusting the test CA alone: its exit
-// status and its output, standard error included.
-inline testing::CommandResult VerificarAssinaturaComXmlsec(const std::filesystem::path& arquivo,
-                                                           const std::string& elemento) {
-  return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento +
-                                 " --trusted-pem " + (testing::TestPkiDir() / "ca.pem").string() + " " +
-                                 arquivo.string(),
-                             true);
+// (infNFe, infEvento, infInut...) of the NF-e namespace.
+inline orvo::testing::CommandResult VerificarAssinaturaComXmlsec(const std::filesystem::path& arquivo,
+                                                                 const std::string& elemento) {
+  return orvo::testing::VerificarAssinaturaComXmlsec(arquivo, "nfe", elemento);
 }
 
 }  // namespace orvo::nfe::teste

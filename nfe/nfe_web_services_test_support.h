@@ -20,11 +20,13 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfe::teste {
 
+using orvo::testing::PrepararAssinaturaDeTeste;
 using orvo::testing::RecordedRequest;
 using orvo::testing::SharedDataDir;
 using orvo::testing::TaxServiceStandIn;
@@ -187,12 +189,9 @@ class ClientesNFe : public ::testing::Test {
     c.Geral().Salvar = false;
     c.Geral().SetCSC("CSCDETESTE123");
     c.Geral().SetIdCSC("1");
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
-    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
+    PrepararAssinaturaDeTeste(c);
     WriteFileBytes(dir / "servicos.ini", ListaDeServicos());
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
   }

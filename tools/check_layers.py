@@ -36,6 +36,8 @@ LAYERS = {
     # the test support (stand-in servers, test PKI): used by tests only
     "tests/support": ["platform/net"],
     "tests": ["tests/support"],
+    # the test kit of the fiscal-document families (signing with the test PKI): over their core
+    "tests/support/dfe": ["tests/support", "dfe"],
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],
@@ -67,6 +69,10 @@ LAYERS = {
 TEST_EXTRA = {
     "platform/certstore": ["platform/http"],
 }
+
+# The test kits over a library layer: the tests of a folder may use a kit when their folder
+# stands on everything the kit stands on.
+TEST_KITS = ["tests/support/dfe"]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 # Test programs, benchmarks and the headers only they include (named *_test_support.h,
@@ -113,6 +119,9 @@ def check_file(path, lines):
         allowed |= allowed_folders("tests/support")
         for extra in TEST_EXTRA.get(library, []):
             allowed |= allowed_folders(extra)
+        for kit in TEST_KITS:
+            if library != kit and allowed_folders(kit) - {kit} <= allowed:
+                allowed.add(kit)
     findings = []
     for number, line in enumerate(lines, 1):
         match = INCLUDE.match(line)
@@ -126,7 +135,7 @@ def check_file(path, lines):
         parts = header.split("/")
         if "internal" in parts[:-1] and target != library:
             findings.append(f"{where}: a private header of {target}/ (its internal/ folder)")
-        elif target in ("tests/support", "tests") and not test_side:
+        elif (target == "tests" or target.startswith("tests/support")) and not test_side:
             findings.append(f"{where}: the test support is for tests only")
         elif "*" not in allowed and target not in allowed:
             findings.append(f"{where}: {library}/ may not include {target}/ (it is not below it "

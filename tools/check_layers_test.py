@@ -54,6 +54,15 @@ class CheckFile(unittest.TestCase):
         ("platform/certstore/a.cpp", '#include "platform/http/http_engine.h"',
          "platform/certstore/ may not include platform/http/"),
         ("tests/support/a.h", '#include "dfe/dfe_util.h"', "tests/support/ may not include dfe/"),
+        # the test kit over the fiscal-document core: for the tests of the folders above it
+        ("tests/support/dfe/a.h", '#include "dfe/security/dfe_ssl.h"', None),
+        ("nfe/a_test.cpp", '#include "tests/support/dfe/signing.h"', None),
+        ("mdfe/messages/a_test_support.h", '#include "tests/support/dfe/signing.h"', None),
+        ("foundation/a_test.cpp", '#include "tests/support/dfe/signing.h"',
+         "foundation/ may not include tests/support/dfe/"),
+        ("nfe/a.cpp", '#include "tests/support/dfe/signing.h"', "the test support is for tests only"),
+        ("tests/support/a.h", '#include "tests/support/dfe/signing.h"',
+         "tests/support/ may not include tests/support/dfe/"),
         # a folder the table does not know
         ("novidade/a.cpp", '#include "dfe/dfe_util.h"', "the folder is not in the layer table"),
     ]

@@ -22,6 +22,7 @@
 #include "foundation/util_datetime.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::cte {
@@ -66,10 +67,7 @@ using namespace textos_de_teste;
 class DocumentoDoTexto : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    testing::PrepararAssinaturaDeTeste(ssl);
     // Date-times carry the offset of the issuer's state, as the layout requires.
     foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD);
   }

@@ -21,6 +21,7 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::cte {
@@ -1616,18 +1617,13 @@ class DocumentoCompletoCTe : public CTeXmlWriterTest {
  protected:
   void SetUp() override {
     CTeXmlWriterTest::SetUp();
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    testing::PrepararAssinaturaDeTeste(ssl);
   }
 
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "cte.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/cte:infCte --trusted-pem " +
-                                   (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-                               true);
+    return testing::VerificarAssinaturaComXmlsec(arquivo, "cte", "infCte");
   }
 
   std::string Validar(const std::string& xml, const char* esquema) {

@@ -14,6 +14,7 @@
 #include "mdfe/messages/mdfe_env_evento.h"
 #include "mdfe/messages/mdfe_evento_class.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe::teste {
@@ -140,21 +141,11 @@ inline void PreencherEvento(TInfEvento& e, TOrvoTipoEvento tipo) {
   }
 }
 
-// OpenSSL and libxml2 with the company's e-CNPJ of the test PKI (PKCS#12, password "1234").
-inline void PrepararAssinaturaDeTeste(dfe::TDFeSSL& ssl) {
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
-}
+using testing::PrepararAssinaturaDeTeste;
 
-// xmlsec1's verdict on the signed event file, whose signature covers infEvento, trusting the
-// test CA alone: its exit status and its output, standard error included.
+// xmlsec1's verdict on the signed event file, whose signature covers infEvento.
 inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo) {
-  return testing::RunCommand(
-      "xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infEvento --trusted-pem " +
-          (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-      true);
+  return testing::VerificarAssinaturaComXmlsec(arquivo, "mdfe", "infEvento");
 }
 
 // ---- Reply fixtures, in the official layout ------------------------------------------------

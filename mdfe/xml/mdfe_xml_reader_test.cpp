@@ -16,6 +16,7 @@
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -161,10 +162,7 @@ TEST(MDFeXmlReaderAmostras, TheValidSampleRewrittenAndSignedStillValidates) {
   Ler(doc, testing::ReadFileBytes(PastaAmostras() / "43240186933033000100580010000045181240181540-rep.xml"));
   doc.signature = dfe::TSignature();
   dfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  testing::PrepararAssinaturaDeTeste(ssl);
   const std::string assinado = ssl.Assinar(Escrever(doc), "MDFe", "infMDFe");
   const std::filesystem::path esquema =
       testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd";

@@ -13,6 +13,7 @@
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -24,12 +25,7 @@ const char* const kCSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
 
 class DocumentosMDFe : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
-  }
+  void SetUp() override { testing::PrepararAssinaturaDeTeste(ssl); }
 
   // Writes, signs, takes the signature into the model and writes again, as the document does.
   std::string EscreverAssinado(TMDFe& doc, TMDFeXmlWriter& w) {
@@ -45,10 +41,7 @@ class DocumentosMDFe : public ::testing::Test {
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir.path() / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
-                               " --trusted-pem " +
-                                   (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-                               true);
+    return testing::VerificarAssinaturaComXmlsec(arquivo, "mdfe", "infMDFe");
   }
 
   dfe::TDFeSSL ssl;

@@ -22,6 +22,7 @@
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -879,20 +880,13 @@ class AssinaturaMDFe : public MDFeXmlWriterTest {
  protected:
   void SetUp() override {
     MDFeXmlWriterTest::SetUp();
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    testing::PrepararAssinaturaDeTeste(ssl);
   }
 
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand(
-        "xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
-        " --trusted-pem " +
-            (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-        true);
+    return testing::VerificarAssinaturaComXmlsec(arquivo, "mdfe", "infMDFe");
   }
 
   dfe::TDFeSSL ssl;

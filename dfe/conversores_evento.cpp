@@ -15,6 +15,7 @@ constexpr TOrvoTipoEvento kEventosCTe[] = {
     teMultiModal,     teGTV,             teComprEntrega,       teCancComprEntrega,
     tePrestDesacordo, teMDFeAutorizado2, teMDFeCancelado2,     teCancPrestDesacordo,
     teInsucessoEntregaCTe, teCancInsucessoEntregaCTe, teRegistroPassagemMDFe,
+    teVinculoPgto,    teCancVinculoPgto,
 };
 
 constexpr TOrvoTipoEvento kEventosMDFe[] = {

@@ -711,14 +711,17 @@ void TRespTecConf::GravarIni(rtl::TMemIniFile& AIni) const {
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
   AIni.WriteInteger(s, "IdCSRT", IdCSRT);
-  AIni.WriteString(s, "CSRT", CSRT);
+  // The technical responsible's code is a secret as the passwords are: kept scrambled.
+  AIni.WriteString(s, "CSRT", foundation::EmbaralharSegredo(CSRT, FConfiguracoes->ChaveDaSenhaNoIni()));
 }
 
 void TRespTecConf::LerIni(const rtl::TMemIniFile& AIni) {
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
   IdCSRT = AIni.ReadInteger(s, "IdCSRT", IdCSRT);
-  CSRT = AIni.ReadString(s, "CSRT", CSRT);
+  // Older files hold the code in clear: read as it stands.
+  if (AIni.ValueExists(s, "CSRT"))
+    CSRT = foundation::DesembaralharSegredo(AIni.ReadString(s, "CSRT", ""), FConfiguracoes->ChaveDaSenhaNoIni());
 }
 
 // ---- TConfiguracoes ----------------------------------------------------------------------------

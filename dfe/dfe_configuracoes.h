@@ -289,7 +289,7 @@ class TArquivosConf : public foundation::TOrvoComponent {
   bool FSepararPorDia = false;
 };
 
-// The technical contact's security code.
+// The technical contact's security code; the CSRT is stored scrambled.
 class TRespTecConf : public foundation::TOrvoComponent {
  public:
   explicit TRespTecConf(TConfiguracoes* AConfiguracoes);

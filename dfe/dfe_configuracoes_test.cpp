@@ -142,6 +142,28 @@ TEST(Configuracoes, PasswordsAreUnreadableInTheFile) {
   }
 }
 
+// The technical responsible's code is kept scrambled as the passwords are; a file written before
+// holds it in clear and still reads.
+TEST(Configuracoes, TheTechnicalResponsiblesCodeIsUnreadableInTheFile) {
+  for (const char* chave : {"", "minha chave"}) {
+    TConfiguracoes a(nullptr, "NFe");
+    a.ChaveCryptINI = chave;
+    a.RespTec().CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    rtl::TMemIniFile ini;
+    a.GravarIni(ini);
+    const std::string gravado = ini.ReadString("NFe", "CSRT", "");
+    EXPECT_EQ(gravado.rfind("crypt:", 0), 0u) << chave;
+    EXPECT_EQ(gravado.find("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"), std::string::npos) << chave;
+    TConfiguracoes b(nullptr, "NFe");
+    b.ChaveCryptINI = chave;
+    b.LerIni(ini);
+    EXPECT_EQ(b.RespTec().CSRT, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO") << chave;
+    ini.WriteString("NFe", "CSRT", "CSRTANTIGO");
+    b.LerIni(ini);
+    EXPECT_EQ(b.RespTec().CSRT, "CSRTANTIGO") << chave;
+  }
+}
+
 TEST(Configuracoes, WithoutAKeyTheCertificatePasswordUsesTheShellsKey) {
   TConfiguracoes a(nullptr);
   a.Certificados().SetSenha("senha123");

@@ -293,6 +293,27 @@ std::string CNPJCPFDaChave(std::string_view chave) {
   return std::string(cpf ? Trecho(c, 10, 11) : Trecho(c, 7, 14));
 }
 
+// ---- Contingency data key ----------------------------------------------------------------
+
+int DigitoChaveContingencia(std::string_view chave) {
+  static constexpr std::string_view kPesos = "43298765432987654329876543298765432";
+  const std::string digitos = foundation::FiltrarDigitos(chave);
+  if (digitos.size() < kPesos.size()) return 0;
+  int soma = 0;
+  for (size_t i = 0; i < kPesos.size(); ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
+  const int resto = soma % 11;
+  return resto <= 1 ? 0 : 11 - resto;
+}
+
+int64_t CentavosDoValor(rtl::Currency valor) {
+  const int64_t escalado = valor.Escalado();
+  int64_t centavos = escalado / 100;
+  const int64_t resto = escalado % 100;
+  if (resto > 50 || (resto == 50 && centavos % 2 != 0)) ++centavos;
+  if (resto < -50 || (resto == -50 && centavos % 2 != 0)) --centavos;
+  return centavos;
+}
+
 // ---- Document numbers and special codes ----------------------------------------------
 
 std::string MascararNumeroNF(std::string_view numero) {

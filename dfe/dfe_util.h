@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::foundation {
@@ -67,6 +68,15 @@ int CodigoNumericoDaChave(std::string_view chave);
 int DigitoDaChave(std::string_view chave);
 // The issuer: a CPF (positions 10-20) or a CNPJ (7-20) by model, series and emission type.
 std::string CNPJCPFDaChave(std::string_view chave);
+
+// ---- Contingency data key ----------------------------------------------------------------
+
+// The check digit of a contingency data key over its first 35 digits (weights 4329876... from the
+// left): 11 minus the weighted sum modulo 11, 0 for a remainder of 0 or 1; 0 when the text holds
+// fewer than 35 digits.
+int DigitoChaveContingencia(std::string_view chave);
+// The value in whole cents, from its four fixed decimals, halves to the even cent.
+int64_t CentavosDoValor(rtl::Currency valor);
 
 // ---- Document numbers and special codes ----------------------------------------------
 

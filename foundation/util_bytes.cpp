@@ -343,6 +343,20 @@ std::string EmbaralharComChaveCompat(std::string_view bytes, std::string_view ch
 
 uint16_t CalcularCrc16Compat(std::string_view bytes) { return CalcularCrc16(bytes); }
 
+namespace {
+constexpr std::string_view kMarcaEmbaralhado = "crypt:";
+}  // namespace
+
+std::string EmbaralharSegredo(std::string_view segredo, std::string_view chave) {
+  if (segredo.empty()) return "";
+  return std::string(kMarcaEmbaralhado) + EncodeBase64(EmbaralharComChave(segredo, chave));
+}
+
+std::string DesembaralharSegredo(std::string_view valor, std::string_view chave) {
+  if (!valor.starts_with(kMarcaEmbaralhado)) return std::string(valor);
+  return EmbaralharComChave(DecodeBase64(valor.substr(kMarcaEmbaralhado.size())), chave);
+}
+
 // ---- Base64 -----------------------------------------------------------------------------
 
 std::string EncodeBase64(std::string_view Bytes) {

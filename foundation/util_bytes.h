@@ -119,6 +119,13 @@ uint16_t CalcularCrc16Polinomio(std::string_view bytes, uint16_t inicial, uint16
 // An empty key or empty bytes give the bytes unchanged.
 std::string EmbaralharComChave(std::string_view bytes, std::string_view chave);
 
+// A secret as a settings file keeps it (CSC, web-service credentials): scrambled with the key and
+// Base64-encoded behind the mark "crypt:"; an empty secret stays empty.
+std::string EmbaralharSegredo(std::string_view segredo, std::string_view chave);
+// The stored secret: unscrambled when it carries the mark, else as it stands (older files kept
+// secrets in clear).
+std::string DesembaralharSegredo(std::string_view valor, std::string_view chave);
+
 // Older names kept for callers of the legacy utility unit.
 std::string EmbaralharComChaveCompat(std::string_view bytes, std::string_view chave);
 uint16_t CalcularCrc16Compat(std::string_view bytes);

@@ -409,7 +409,13 @@ TTimeZoneConf& ObterTimeZoneConf() {
 
 // ---- Zones ---------------------------------------------------------------------------
 
-std::string FusoHorarioDoSistema() { return ZoneText(rtl::LocalUtcOffsetMinutes(rtl::Now())); }
+std::string FusoHorarioDoSistema() { return FusoHorarioDoSistema(rtl::Now()); }
+
+std::string FusoHorarioDoSistema(TDateTime dataHora) {
+  // A zero date is an absent one: it takes the offset of now (the zone database would give the
+  // local mean time of 1899, such as "-03:06", which no layout accepts).
+  return ZoneText(rtl::LocalUtcOffsetMinutes(dataHora <= 0 ? rtl::Now() : dataHora));
+}
 
 std::string FusoHorarioDoEstado(std::string_view uf, TDateTime dataHora) {
   if (uf.empty() || uf == "90" || uf == "91") uf = "DF";
@@ -429,7 +435,7 @@ std::string TextoDoFusoHorario(std::string_view uf, TDateTime dataHora) {
     case tzManual:
       return conf.TimeZoneStr();
     default:
-      return FusoHorarioDoSistema();
+      return FusoHorarioDoSistema(dataHora);
   }
 }
 

@@ -112,11 +112,15 @@ extern TAjusteDeDataHoraDaUF AjusteDeDataHoraDaUF;
 
 // The host's offset from UTC now (its summer time included) as a zone text.
 std::string FusoHorarioDoSistema();
+// The host's offset from UTC in force at that local date-time (a date of the former summer
+// time keeps the summer offset, whatever the offset is today).
+std::string FusoHorarioDoSistema(TDateTime dataHora);
 // The zone of a state on a date: -04:00 (AM, RR, RO, MT, MS), -05:00 (AC), -03:00 for the
 // others and for any other text; one hour more in the states that kept the former summer
 // time while it was in force. "90", "91" and an empty state count as DF.
 std::string FusoHorarioDoEstado(std::string_view uf, TDateTime dataHora);
-// By the mode of the process-wide setting: the host's zone, the state's zone or the fixed text.
+// By the mode of the process-wide setting: the host's zone at that date-time, the state's zone
+// or the fixed text.
 std::string TextoDoFusoHorario(std::string_view uf, TDateTime dataHora);
 // With AjusteDeDataHoraDaUF installed, what it returns and sets; otherwise the date-time
 // unchanged and the zone of TextoDoFusoHorario.

@@ -206,6 +206,30 @@ TEST_F(DataHoraTest, ConvertsBetweenZoneAndUtc) {
   EXPECT_EQ(FusoHorarioDoSistema(), "-03:00");
 }
 
+// The host's zone of a date is the offset in force on that date: a São Paulo date of the former
+// summer time keeps -02:00 although today's offset is -03:00, in whichever zone the host runs.
+TEST_F(DataHoraTest, HostZoneOfADateIsTheOffsetOfThatDate) {
+  struct {
+    const char* zona;
+    TDateTime dataHora;
+    const char* esperado;
+  } casos[] = {
+      {"America/Sao_Paulo", Dt(2012, 1, 6, 10), "-02:00"},  // summer time then
+      {"America/Sao_Paulo", Dt(2012, 6, 6, 10), "-03:00"},
+      {"America/Sao_Paulo", Dt(2024, 5, 6, 10), "-03:00"},
+      {"UTC", Dt(2012, 1, 6, 10), "+00:00"},
+      {"America/Manaus", Dt(2012, 1, 6, 10), "-04:00"},
+      {"Europe/Lisbon", Dt(2012, 7, 6, 10), "+01:00"},
+      {"Europe/Lisbon", Dt(2012, 1, 6, 10), "+00:00"},
+  };
+  for (const auto& c : casos) {
+    setenv("TZ", c.zona, 1);
+    tzset();
+    EXPECT_EQ(FusoHorarioDoSistema(c.dataHora), c.esperado) << c.zona;
+    EXPECT_EQ(TextoDoFusoHorario("SP", c.dataHora), c.esperado) << c.zona;
+  }
+}
+
 TEST_F(DataHoraTest, ReadsIsoTexts) {
   struct {
     const char* texto;

@@ -103,12 +103,14 @@ void TMDFeR::LerIde() {
   ide.cDV = c.Int("cDV");
   ide.modal = c.Cod("modal", TextoParaModalMDFe);
   ide.dhEmi = c.DH("dhEmi");
+  ide.dhEmiFuso = c.Fuso("dhEmi");
   ide.tpEmis = c.Cod("tpEmis", dfe::CodigoParaTipoEmissao);
   ide.procEmi = c.Cod("procEmi", dfe::CodigoParaProcessoEmissao);
   ide.verProc = c.Str("verProc");
   ide.UFIni = c.Str("UFIni");
   ide.UFFim = c.Str("UFFim");
   ide.dhIniViagem = c.DH("dhIniViagem");
+  ide.dhIniViagemFuso = c.Fuso("dhIniViagem");
   if (V3()) {
     // Set only by a "1"; any other text, or none, means no.
     ide.indCanalVerde = c.Str("indCanalVerde") == "1" ? TIndicador::tiSim : TIndicador::tiNao;
@@ -370,6 +372,7 @@ void TMDFeR::LerFerrov() {
   if (c.Grupo(3, "trem")) {
     f.xPref = c.Str("xPref");
     f.dhTrem = c.DH("dhTrem");
+    f.dhTremFuso = c.Fuso("dhTrem");
     f.xOri = c.Str("xOri");
     f.xDest = c.Str("xDest");
     f.qVag = c.Int("qVag");
@@ -592,6 +595,7 @@ void TMDFeR::LerProtMDFe() {
   p.verAplic = c.Str("verAplic");
   p.chDFe = c.Str("chMDFe");
   p.dhRecbto = c.DH("dhRecbto");
+  p.dhRecbtoFuso = c.Fuso("dhRecbto");
   p.nProt = c.Str("nProt");
   p.digVal = c.Str("digVal");
   p.cStat = c.Int("cStat");

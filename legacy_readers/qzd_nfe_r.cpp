@@ -106,7 +106,11 @@ bool TNFeR::LerXml() {
     if (FV3) {
       ide.dEmi = c.DH("dhEmi");
       ide.dSaiEnt = c.DH("dhSaiEnt");
+      ide.dEmiFuso = c.Fuso("dhEmi");
+      ide.dSaiEntFuso = c.Fuso("dhSaiEnt");
     } else {
+      ide.dEmiFuso.clear();
+      ide.dSaiEntFuso.clear();
       ide.dEmi = c.Dat("dEmi");
       ide.dSaiEnt = c.Dat("dSaiEnt");
       ide.hSaiEnt = c.Hor("hSaiEnt");
@@ -127,6 +131,7 @@ bool TNFeR::LerXml() {
     ide.procEmi = c.Cod("procEmi", dfe::CodigoParaProcessoEmissao);
     ide.verProc = c.Str("verProc");
     ide.dhCont = c.DH("dhCont");
+    ide.dhContFuso = c.Fuso("dhCont");
     ide.xJust = c.Str("xJust");
 
     c.Grupo(1, "ide");
@@ -480,6 +485,7 @@ bool TNFeR::LerXml() {
     p.verAplic = c.Str("verAplic");
     p.chNFe = c.Str("chNFe");
     p.dhRecbto = c.DH("dhRecbto");
+    p.dhRecbtoFuso = c.Fuso("dhRecbto");
     p.nProt = c.Str("nProt");
     p.digVal = c.Str("digVal");
     p.cStat = c.Int("cStat");

@@ -157,6 +157,7 @@ void TCTeR::LerIde() {
   ide.serie = c.Int("serie");
   ide.nCT = c.Int("nCT");
   ide.dhEmi = c.DH("dhEmi");
+  ide.dhEmiFuso = c.Fuso("dhEmi");
   ide.tpImp = c.Cod("tpImp", dfe::CodigoParaTipoImpressao);
   ide.tpEmis = c.Cod("tpEmis", dfe::CodigoParaTipoEmissao);
   ide.cDV = c.Int("cDV");
@@ -181,10 +182,13 @@ void TCTeR::LerIde() {
   if (!retira.empty()) ide.retira = TextoParaRetiraCTe(ok, retira);
   ide.xDetRetira = c.Str("xDetRetira");
   ide.dhCont = c.DH("dhCont");
+  ide.dhContFuso = c.Fuso("dhCont");
   ide.xJust = c.Str("xJust");
   if (!V200()) ide.indIEToma = c.Cod("indIEToma", dfe::CodigoParaIndIEDest);
   ide.dhSaidaOrig = c.DH("dhSaidaOrig");
   ide.dhChegadaDest = c.DH("dhChegadaDest");
+  ide.dhSaidaOrigFuso = c.Fuso("dhSaidaOrig");
+  ide.dhChegadaDestFuso = c.Fuso("dhChegadaDest");
 
   ide.infPercurso.Clear();
   for (int i = 1; c.Grupo(2, "infPercurso", i); ++i) ide.infPercurso.New()->UFPer = c.Str("UFPer");
@@ -576,6 +580,7 @@ void TCTeR::LerProtCTe() {
   p.verAplic = c.Str("verAplic");
   p.chCTe = c.Str("chCTe");
   p.dhRecbto = c.DH("dhRecbto");
+  p.dhRecbtoFuso = c.Fuso("dhRecbto");
   p.nProt = c.Str("nProt");
   p.digVal = c.Str("digVal");
   p.cStat = c.Int("cStat");

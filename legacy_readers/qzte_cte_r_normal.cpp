@@ -388,6 +388,7 @@ void TCTeR::LerRodoOS() {
   if (c.Grupo(3, "infFretamento")) {
     r.infFretamento.tpFretamento = c.Cod("tpFretamento", TextoParaTipoFretamentoCTe);
     r.infFretamento.dhViagem = c.DH("dhViagem");
+    r.infFretamento.dhViagemFuso = c.Fuso("dhViagem");
   }
 }
 

@@ -12,20 +12,22 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "devices/device.h"
 #include "dfe/dfe_configuracoes.h"
-#include "foundation/net/mail.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/net/mail.h"
 #include "monitor/console/console_web.h"
-#include "monitor/core/comando_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 #include "receipts/do_cpe.h"
-#include "reports/danfce_fortes.h"
-#include "reports/danfe_rl.h"
+#include "sat/sat_modelos.h"
 
 int main() {
   using namespace orvo::monitor;
@@ -34,6 +36,7 @@ int main() {
     // The driver families, filled once before any command runs: the event converters of the
     // document families, by which events read from the tax services get their types.
     orvo::dfe::RegistrarConversoresDeEvento();
+    orvo::sat::RegistrarModelosSAT();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;
@@ -44,20 +47,6 @@ int main() {
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
-    // The NF-e DANFE printer, kept for the whole run and attached to the NF-e component (the
-    // print commands print through it); it works in the monitor's program folder (bare PDF
-    // names and the default PDF folder), not in the folder of the program's file.
-    auto danfe = std::make_unique<orvo::reports::TOrvoNFeDANFeRL>();
-    danfe->PastaPrograma = PastaDoPrograma();
-    // Prints go to the printer; a command asks for a preview with its own parameter. (The
-    // report component's own default is a preview, which would keep every DANFE off paper.)
-    danfe->MostraPreview = false;
-    monitor.OrvoNFeDANFeRL1 = std::move(danfe);
-    monitor.ComponenteNFe->SetDANFE(monitor.OrvoNFeDANFeRL1.get());
-    // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
-    auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
-    danfce->PastaPrograma = PastaDoPrograma();
-    monitor.OrvoNFeDANFCeFortes1 = std::move(danfce);
     // The key that scrambles the passwords in the configuration file, when the install
     // keeps its own (set it before the first save: values scrambled with another key read
     // back as nonsense).
@@ -70,11 +59,41 @@ int main() {
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
     // The printer choices offer the queues of the print service.
     monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
+    // The fiscal printer's port choice offers the serial ports that open, up to "COM64", and
+    // the USB serial adapters; looked for once, as the window is created.
+    {
+      orvo::devices::TOrvoDevice dispositivo;
+      orvo::rtl::TStringList portas;
+      dispositivo.AcharPortasSeriais(portas, 64);
+      for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
+    }
 
-    // The NF-e handler: the NFE object's commands and the general commands of the monitor.
-    RegistrarComandoNFe(monitor);
-    // The store receipts: the CPE object's commands.
+    // The command handlers, one call each: the NFE object's commands (and the general commands
+    // of the monitor) with the NF-e component, its DANFE and NFC-e receipt forms and the monthly
+    // archive; the store receipts (CPE).
+    RegistrarManipuladorNFe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
+
+    // Test facilities, off in the program as shipped. The print record: with
+    // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is
+    // written there as files and no job reaches the print service; the printer choices are
+    // the record's queues and previews go to its "visualizacao" folder
+    // (platform/report/print_record.h). A test build (ORVO_MONITOR_TESTE_RESPOSTA_DUPLA) adds
+    // the faulty command "NFE.TesteRespostaDupla(ms)", answered once, then again after `ms`
+    // milliseconds, by which the tests show their fixture catches a command answered twice.
+    const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
+    if (registro_impressao) {
+      monitor.ListarImpressoras = [r = registro_impressao.get()] { return r->Queues(); };
+      std::cout << "Impressão registrada em " << registro_impressao->Folder().string() << " (teste)" << std::endl;
+    }
+#ifdef ORVO_MONITOR_TESTE_RESPOSTA_DUPLA
+    monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) {
+      if (cmd.Metodo() != "testerespostadupla") return ExecutarComandoNFe(cmd, monitor);
+      monitor.EscreverResposta(cmd.Comando(), "OK: primeira resposta");
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(cmd.Params(0).c_str())));
+      cmd.SetResposta("segunda resposta");
+    });
+#endif
 
     monitor.FormCreate();
     // The local web console: the monitor's pages on 127.0.0.1. A port taken by another

@@ -1,6 +1,6 @@
 // nfe/nfe_ini_escrita.h — what the two writers of the NF-e INI form have in common: the
 // component's (nfe/nfe_ini_writer.h) and the monitor's answer to "lernfe"
-// (monitor/core/escritor_ini_nfe.h). Both write the same form; the monitor's writes fewer
+// (monitor/nfe/escritor_ini_nfe.h). Both write the same form; the monitor's writes fewer
 // sections and keys and names many keys its own older way. The groups they write alike (the
 // same keys, in the same order, under the same rules) are written here once; each writer
 // derives from TEscritaIniNFe and gives the few things in which its form differs:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
@@ -20,13 +21,11 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
-#include "tests/support/dfe/signing.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfe::teste {
 
-using orvo::testing::PrepararAssinaturaDeTeste;
 using orvo::testing::RecordedRequest;
 using orvo::testing::SharedDataDir;
 using orvo::testing::TaxServiceStandIn;
@@ -191,7 +190,7 @@ class ClientesNFe : public ::testing::Test {
     c.Geral().SetIdCSC("1");
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
-    PrepararAssinaturaDeTeste(c);
+    dfe::teste::PrepararAssinaturaDeTeste(c);
     WriteFileBytes(dir / "servicos.ini", ListaDeServicos());
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
   }

@@ -219,13 +219,7 @@ std::string TOrvoNFe::GerarChaveContingencia(const TNFe& FNFe) {
     default: chave += "0";
   }
   chave += exterior ? std::string(14, '0') : foundation::PreencherComZeros(rtl::Trim(FNFe.Dest.CNPJCPF), 14);
-  // Cents from the four fixed decimals, halves to the even cent.
-  const int64_t escalado = FNFe.Total.ICMSTot.vNF.Escalado();
-  int64_t centavos = escalado / 100;
-  const int64_t resto = escalado % 100;
-  if (resto > 50 || (resto == 50 && centavos % 2 != 0)) ++centavos;
-  if (resto < -50 || (resto == -50 && centavos % 2 != 0)) --centavos;
-  chave += foundation::PreencherComZeros(std::to_string(centavos), 14);
+  chave += foundation::PreencherComZeros(std::to_string(dfe::CentavosDoValor(FNFe.Total.ICMSTot.vNF)), 14);
   chave += FNFe.Total.ICMSTot.vICMS != rtl::Currency() ? "1" : "2";
   chave += FNFe.Total.ICMSTot.vST != rtl::Currency() ? "1" : "2";
   chave += Dia(FNFe.Ide.dEmi);
@@ -233,13 +227,7 @@ std::string TOrvoNFe::GerarChaveContingencia(const TNFe& FNFe) {
 }
 
 int TOrvoNFe::CalcularDigitoChaveContingencia(const std::string& AChave) {
-  static constexpr std::string_view kPesos = "43298765432987654329876543298765432";
-  const std::string digitos = foundation::FiltrarDigitos(AChave);
-  if (digitos.size() < kPesos.size()) return 0;
-  int soma = 0;
-  for (size_t i = 0; i < kPesos.size(); ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
-  const int resto = soma % 11;
-  return resto <= 1 ? 0 : 11 - resto;
+  return dfe::DigitoChaveContingencia(AChave);
 }
 
 }  // namespace orvo::nfe

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "receipts/arquivo_comprovante.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 namespace {

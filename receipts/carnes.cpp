@@ -1,6 +1,6 @@
 #include "receipts/carnes.h"
 
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 namespace {

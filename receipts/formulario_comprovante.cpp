@@ -1,7 +1,7 @@
 #include "receipts/formulario_comprovante.h"
 
 #include "platform/barcode/barcode.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 

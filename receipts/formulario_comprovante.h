@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/report/elements.h"
-#include "reports/dfe_report_fortes.h"
+#include "reports/common/dfe_report_fortes.h"
 
 namespace orvo::receipts {
 

@@ -5,7 +5,7 @@
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/utf8_text.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "receipts/arquivo_comprovante.h"
 #include "receipts/troca.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 

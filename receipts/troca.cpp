@@ -1,7 +1,7 @@
 #include "receipts/troca.h"
 
 #include "receipts/arquivo_comprovante.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/arquivo_comprovante.h"
-#include "reports/formulario_rl.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
 namespace {

@@ -12,9 +12,9 @@
 #include "nfe/orvo_nfe.h"
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
+#include "reports/common/dfe_report_fortes.h"
+#include "reports/common/formulario_rl.h"
 #include "reports/danfce_fortes_fr.h"
-#include "reports/dfe_report_fortes.h"
-#include "reports/formulario_rl.h"
 
 namespace orvo::reports {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/report/report.h"
+#include "reports/common/dfe_report_fortes.h"
 #include "reports/danfce_fortes.h"
-#include "reports/dfe_report_fortes.h"
 
 namespace orvo::nfe {
 class TNFe;

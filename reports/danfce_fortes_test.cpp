@@ -21,9 +21,9 @@
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
+#include "reports/common/formularios_test_support.h"
 #include "reports/danfce_fortes_fr.h"
 #include "reports/danfce_fortes_test_support.h"
-#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "reports/common/formulario_rl.h"
 #include "reports/danfe_rl.h"
-#include "reports/formulario_rl.h"
 
 namespace orvo::nfe {
 struct TInfEventoCollectionItem;

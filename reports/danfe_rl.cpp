@@ -13,17 +13,15 @@
 #include "nfe/orvo_nfe.h"
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
+#include "reports/common/formulario_rl.h"
 #include "reports/danfe_evento_rl.h"
 #include "reports/danfe_inutilizacao_rl.h"
 #include "reports/danfe_rl_etiqueta.h"
 #include "reports/danfe_rl_paisagem.h"
 #include "reports/danfe_rl_retrato.h"
 #include "reports/danfe_rl_simplificado.h"
-#include "reports/formulario_rl.h"
 
 namespace orvo::reports {
-
-TFonte::TFonte(foundation::TOrvoComponent* AOwner) : foundation::TOrvoComponent(AOwner) { Name = "Fonte"; }
 
 TOrvoNFeDANFeRL::TOrvoNFeDANFeRL(foundation::TOrvoComponent* AOwner)
     : nfe::TOrvoNFeDANFEClass(AOwner), FFonte(std::make_unique<TFonte>(this)) {}
@@ -222,22 +220,15 @@ report::DocumentInfo TfrlDANFeRL::InformacoesDoDocumento(const nfe::TNFe* ANotaF
 void TfrlDANFeRL::Imprimir(TOrvoNFeDANFeRL& ADANFe, const std::vector<const nfe::TNFe*>& ANotas) {
   if (ANotas.empty()) return;
   std::vector<std::unique_ptr<TfrlDANFeRL>> forms;
-  std::vector<report::Report*> cadeia;
+  std::vector<TRLReport*> cadeia;
   for (const nfe::TNFe* nota : ANotas) {
     forms.push_back(CriarPara(ADANFe, *nota));
     forms.back()->fpAuxDiferencaPDF = 0;
     cadeia.push_back(&forms.back()->RLNFe);
   }
-  TDFeReportFortes::AjustarReport(forms.front()->RLNFe, ADANFe);
-  // One job: each document's pages are numbered from 1.
-  const report::Document documento = report::PrepareReports(cadeia);
   report::DocumentInfo info = forms.size() == 1 ? InformacoesDoDocumento(ADANFe, *ANotas.front()) : report::DocumentInfo{};
   info.Creator = kCriadorPDFDANFe;
-  if (info.Title.empty()) info.Title = forms.front()->RLNFe.Title;
-  if (ADANFe.MostraPreview)
-    report::SavePreview(documento, info, forms.front()->RLNFe.Title);
-  else
-    report::PrintOnCurrentPrinter(documento, info);
+  ImprimirRelatorios(cadeia, ADANFe, std::move(info));
 }
 
 void TfrlDANFeRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe, const std::string& AFile) {

@@ -11,7 +11,8 @@
 
 #include "nfe/danfe_nfe_classes.h"
 #include "platform/report/graphics.h"
-#include "reports/dfe_report_fortes.h"
+#include "reports/common/dfe_report_fortes.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::nfe {
 class TNFe;
@@ -22,21 +23,6 @@ namespace orvo::reports {
 
 // The creator every DANFE PDF carries.
 inline constexpr const char* kCriadorPDFDANFe = "Projeto Orvo (Componente NF-e)";
-
-enum class TNomeFonte : std::uint8_t { nfTimesNewRoman, nfCourierNew, nfArial };
-
-// The DANFE forms' font: family, bold values and the text sizes of the kinds of text.
-class TFonte : public foundation::TOrvoComponent {
- public:
-  explicit TFonte(foundation::TOrvoComponent* AOwner);
-
-  TNomeFonte Nome = TNomeFonte::nfTimesNewRoman;
-  bool Negrito = false;
-  int TamanhoFonteRazaoSocial = 8;
-  int TamanhoFonteEndereco = 0;
-  int TamanhoFonteInformacoesComplementares = 8;
-  int TamanhoFonteDemaisCampos = 8;
-};
 
 // The DANFE forms there are; the portrait form serves every kind but the other three.
 enum class TFormularioDANFe : std::uint8_t { fdRetrato, fdPaisagem, fdSimplificado, fdEtiqueta };

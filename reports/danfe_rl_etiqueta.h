@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
+#include "reports/common/formulario_rl.h"
 #include "reports/danfe_rl.h"
-#include "reports/formulario_rl.h"
 
 namespace orvo::reports {
 

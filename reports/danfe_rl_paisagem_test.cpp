@@ -12,16 +12,16 @@
 #include <regex>
 
 #include "nfe/model/nfe_classes.h"
-#include "nfe/orvo_nfe.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
 #include "nfe/xml/nfe_bench_documento.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "reports/common/formularios_test_support.h"
 #include "reports/danfe_rl.h"
-#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/report/report.h"
+#include "reports/common/formulario_rl.h"
 #include "reports/danfe_rl.h"
-#include "reports/formulario_rl.h"
 
 namespace orvo::nfe {
 struct TVolCollectionItem;

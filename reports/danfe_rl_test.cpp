@@ -19,8 +19,8 @@
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "reports/common/formularios_test_support.h"
 #include "reports/danfe_rl_retrato.h"
-#include "reports/formularios_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

@@ -160,4 +160,15 @@ inline void PreencherVenda(TCFe& cfe) {
   obs->xTexto = "xTexto1";
 }
 
+// The sale of the tests with its three items repeated in turn up to `itens` items (the
+// benchmarks' larger sales).
+inline void PreencherVendaComItens(TCFe& cfe, int itens) {
+  PreencherVenda(cfe);
+  while (cfe.Det.Count() < itens) {
+    TDetCollectionItem* item = cfe.Det.Add();
+    *item = *cfe.Det[cfe.Det.Count() % 3];
+    item->nItem = cfe.Det.Count();
+  }
+}
+
 }  // namespace orvo::sat::teste

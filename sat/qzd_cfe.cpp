@@ -52,6 +52,7 @@ void TCFe::ClearSessao() {
   InfAdic.obsFisco.Clear();
   obsFisco.Clear();
   signature.Clear();
+  signature.UsarSha256();
 }
 
 std::string TCFe::GerarXML(bool ApenasTagsAplicacao) {

@@ -15,6 +15,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/xml/qzd_signature.h"
+#include "sat/qzd_cfe_id.h"
 #include "foundation/collection.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
@@ -279,7 +280,7 @@ class TCFe {
   TMPCollection Pagto;
   TInfAdic InfAdic;
   TobsFiscoCollection obsFisco;  // placed at the end of infCFe from data version 0.08
-  dfe::qzd::TSignature signature;
+  dfe::qzd::TSignature signature = AssinaturaDoSAT();
   std::string NomeArquivo;  // the file last loaded or saved
 
   // Options handed to the writer.

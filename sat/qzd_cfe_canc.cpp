@@ -31,6 +31,7 @@ void TCFeCanc::ClearSessao() {
   Total.vCFe = Currency();
   InfAdic.obsFisco.Clear();
   signature.Clear();
+  signature.UsarSha256();
 }
 
 std::string TCFeCanc::GerarXML(bool ApenasTagsAplicacao) {

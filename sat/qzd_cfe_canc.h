@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dfe/xml/qzd_signature.h"
+#include "sat/qzd_cfe_id.h"
 #include "foundation/collection.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
@@ -96,7 +97,7 @@ class TCFeCanc {
   TDest Dest;
   TTotal Total;
   TInfAdic InfAdic;
-  dfe::qzd::TSignature signature;
+  dfe::qzd::TSignature signature = AssinaturaDoSAT();
   std::string NomeArquivo;  // the file last loaded or saved
 
   // Options handed to the writer.

@@ -91,6 +91,7 @@ bool TCFeCancR::LerXml() {
   canc.signature.DigestValue = Texto(Leitor, "DigestValue");
   canc.signature.SignatureValue = Texto(Leitor, "SignatureValue");
   canc.signature.X509Certificate = Texto(Leitor, "X509Certificate");
+  canc.signature.LerAlgoritmos(Leitor);
   return true;
 }
 

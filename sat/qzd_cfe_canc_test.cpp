@@ -116,7 +116,7 @@ TEST(TCFeCancW, DocumentoCompleto) {
       "<nro>007</nro><xBairro>Centro</xBairro><xMun>Sao Paulo</xMun><CEP>01310100</CEP></enderEmit>",
       "<IE>111111111111</IE><IM>123</IM></emit><dest><CPF>11144477735</CPF></dest><total><vCFe>196.39</vCFe></total>",
       "<infAdic><obsFisco xCampo=\"xCampo1\"><xTexto>xTexto1</xTexto></obsFisco></infAdic></infCFe><Signature",
-      "<Reference URI=\"35240511222333000181590009000040190000138\">",
+      "<Reference URI=\"#CFe35240511222333000181590009000040190000138\">",
       "</Signature></CFeCanc>",
   };
   for (const std::string& parte : partes) EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;

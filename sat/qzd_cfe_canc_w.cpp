@@ -65,7 +65,7 @@ void TCFeCancW::GerarInfCFe() {
   const canc::TInfCFe& inf = FCFeCanc.infCFe;
   std::string grupo = "infCFe ";
   // The full document separates its attributes by two blanks, as the device writes them.
-  if (!ApenasTagsAplicacao) grupo += Atributo("versao", Versao(inf.versao)) + "  " + Atributo("Id", inf.ID) + "  ";
+  if (!ApenasTagsAplicacao) grupo += Atributo("versao", Versao(inf.versao)) + "  " + Atributo("Id", IdDoCFe(inf.ID)) + "  ";
   grupo += Atributo("chCanc", inf.chCanc);
   Gerador.wGrupo(grupo, "A01");
   if (!ApenasTagsAplicacao) {
@@ -172,7 +172,7 @@ void TCFeCancW::GerarInfAdic() {
 }
 
 void TCFeCancW::GerarAssinatura() {
-  FCFeCanc.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, FCFeCanc.infCFe.ID);
+  FCFeCanc.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, IdDoCFe(FCFeCanc.infCFe.ID));
 }
 
 }  // namespace orvo::sat

@@ -252,7 +252,8 @@ void TCFeR::LerItem(TDetCollectionItem& item) {
     prod.cEAN = Texto(Leitor, "cEAN");
     prod.xProd = Texto(Leitor, "xProd");
     prod.NCM = Texto(Leitor, "NCM");
-    if (DesdeVersao(0.08)) prod.CEST = Texto(Leitor, "CEST");
+    // Read whenever present: sale data read into a fresh model has no layout version yet.
+    prod.CEST = Texto(Leitor, "CEST");
     prod.CFOP = Texto(Leitor, "CFOP");
     prod.uCom = Texto(Leitor, "uCom");
     prod.qCom = Decimal(Leitor, tcDe4, "qCom");
@@ -375,14 +376,13 @@ void TCFeR::LerPagto() {
   if (Leitor.rExtrai(1, "pgto").empty()) return;
   TMPCollection& pagto = FCFe.Pagto;
   pagto.vTroco = Valor(Leitor, "vTroco");
-  const bool cAut = DesdeVersao(0.09);
   for (int i = 1; !Leitor.rExtrai(2, "MP", "", i).empty(); ++i) {
     TMPCollectionItem* mp = pagto.New();
     bool ok = false;
     mp->cMP = dfe::CodigoParaMeioPagamento(ok, Texto(Leitor, "cMP"));
     mp->vMP = Valor(Leitor, "vMP");
     mp->cAdmC = Inteiro(Leitor, "cAdmC");
-    if (cAut) mp->cAut = Texto(Leitor, "cAut");
+    mp->cAut = Texto(Leitor, "cAut");
   }
 }
 
@@ -422,6 +422,7 @@ void TCFeR::LerAssinatura() {
   sig.DigestValue = Texto(Leitor, "DigestValue");
   sig.SignatureValue = Texto(Leitor, "SignatureValue");
   sig.X509Certificate = Texto(Leitor, "X509Certificate");
+  sig.LerAlgoritmos(Leitor);
 }
 
 }  // namespace orvo::sat

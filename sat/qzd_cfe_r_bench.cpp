@@ -19,12 +19,7 @@ const bool kMemoriaComoNoMonitor = [] {
 
 std::string CFe500Itens() {
   TCFe cfe;
-  teste::PreencherVenda(cfe);
-  while (cfe.Det.Count() < 500) {
-    TDetCollectionItem* item = cfe.Det.Add();
-    *item = *cfe.Det[cfe.Det.Count() % 3];
-    item->nItem = cfe.Det.Count();
-  }
+  teste::PreencherVendaComItens(cfe, 500);
   cfe.signature.DigestValue = "RElHRVNU";
   cfe.signature.SignatureValue = "U0lHTkFUVVJF";
   cfe.signature.X509Certificate = "Q0VSVA==";

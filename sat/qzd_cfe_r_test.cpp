@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_base.h"
 #include "platform/rtl/exceptions.h"
 #include "sat/cfe_teste.h"
 #include "sat/cfe_teste_xml.h"
 #include "sat/qzd_cfe_w.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::sat;
 using namespace orvo::dfe;
@@ -238,6 +241,48 @@ TEST(TCFeR, IdPerdeOPrefixoCFe) {
   }
 }
 
+// A CF-e built and signed here (RSA-SHA256 and SHA-256, as the SAT signs), read and written
+// again: its Id keeps the "CFe" prefix, the signature refers to it ("#" + Id) and keeps the
+// algorithms it carried, and xmlsec1 still verifies the document, before and after.
+TEST(TCFeR, SignedCFeReadAndWrittenAgainStillVerifies) {
+  orvo::testing::TempDir pasta;
+  const auto verificar = [&](const std::string& xml) {
+    const std::filesystem::path arquivo = pasta.path() / "cfe.xml";
+    orvo::testing::WriteFileBytes(arquivo, xml);
+    return orvo::testing::RunCommand("xmlsec1 --verify --id-attr:Id infCFe --trusted-pem " +
+                                   (orvo::testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
+                               true);
+  };
+  TCFe cfe;
+  PreencherVenda(cfe);
+  orvo::dfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(orvo::dfe::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(orvo::dfe::xsLibXml2);
+  ssl.SetSenha("1234");
+  ssl.SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
+  ssl.SSLDgst = orvo::dfe::dgstSHA256;
+  const std::string assinado = ssl.Assinar(cfe.GerarXML(), "CFe", "infCFe");
+  const orvo::testing::CommandResult antes = verificar(assinado);
+  ASSERT_EQ(antes.status, 0) << antes.output;
+
+  TCFe lido;
+  lido.SetXMLString(assinado);
+  EXPECT_EQ(lido.signature.SignatureMethod, orvo::dfe::kRsaSha256);
+  EXPECT_EQ(lido.signature.DigestMethod, orvo::dfe::kSha256);
+  const std::string reescrito = lido.GerarXML();
+  EXPECT_NE(reescrito.find("Id=\"CFe" + std::string(kChave) + "\""), std::string::npos);
+  EXPECT_NE(reescrito.find("<Reference URI=\"#CFe" + std::string(kChave) + "\">"), std::string::npos);
+  const orvo::testing::CommandResult depois = verificar(reescrito);
+  EXPECT_EQ(depois.status, 0) << depois.output;
+
+  // A CF-e signed with the older algorithms keeps them too.
+  ssl.SSLDgst = orvo::dfe::dgstSHA1;
+  TCFe sha1;
+  sha1.SetXMLString(ssl.Assinar(cfe.GerarXML(), "CFe", "infCFe"));
+  EXPECT_EQ(sha1.signature.SignatureMethod, orvo::dfe::kRsaSha1);
+  EXPECT_EQ(verificar(sha1.GerarXML()).status, 0);
+}
+
 // A CF-e issued by the device replaces the sale the model held, issuer included.
 TEST(TCFeR, CFeDoAparelhoSubstituiTudo) {
   TCFe cfe;
@@ -277,7 +322,7 @@ TEST(TCFeR, CFeDoAparelhoSubstituiTudo) {
   EXPECT_EQ(cfe.Total.DescAcrEntr.vDescSubtot, Currency());
   ASSERT_EQ(cfe.Pagto.Count(), 1);
   EXPECT_EQ(cfe.Pagto[0]->cMP, TCodigoMP::mpCartaodeCredito);
-  EXPECT_EQ(cfe.Pagto[0]->cAut, "");  // authorisation codes come with 0.09
+  EXPECT_EQ(cfe.Pagto[0]->cAut, "A1");  // read as the device wrote it
   EXPECT_EQ(cfe.Pagto.vTroco, Currency(5.41));
   EXPECT_EQ(cfe.InfAdic.infCpl, "Volte sempre");
   EXPECT_EQ(cfe.InfAdic.obsFisco.Count(), 0);
@@ -393,8 +438,9 @@ TEST(TCFeR, NumeroDeItemInvalidoLevantaErro) {
   }
 }
 
-// The CF-e layout version decides CEST, the authorisation code and where the observations
-// of the tax authority go; for sale data the model's version decides.
+// The CF-e layout version decides where the observations of the tax authority go (for sale
+// data the model's version decides); CEST and the authorisation code are read whenever the text
+// holds them, so sale data read into a fresh model keeps them.
 TEST(TCFeR, VersaoDoCFeDecide) {
   const std::string corpo =
       "<det nItem=\"1\"><prod><cProd>A</cProd><CEST>1700100</CEST></prod></det><total/>"
@@ -409,12 +455,13 @@ TEST(TCFeR, VersaoDoCFeDecide) {
     const char* obsInfAdic;
     const char* obsDocumento;
   } casos[] = {
-      {"0.07", 0, "", "", "dentro", "dentro"},
-      {"0.08", 0, "1700100", "", "", "dentro,fora"},
+      {"0.07", 0, "1700100", "AUT9", "dentro", "dentro"},
+      {"0.08", 0, "1700100", "AUT9", "", "dentro,fora"},
       {"0.09", 0, "1700100", "AUT9", "", "dentro,fora"},
-      {nullptr, 0.07, "", "", "dentro", "dentro"},
+      {nullptr, 0.07, "1700100", "AUT9", "dentro", "dentro"},
+      {nullptr, 0, "1700100", "AUT9", "dentro", "dentro"},  // sale data into a fresh model
       {nullptr, 0.09, "1700100", "AUT9", "", "dentro,fora"},
-      {"abc", 0.08, "1700100", "", "", "dentro,fora"},  // no number: the model's version stays
+      {"abc", 0.08, "1700100", "AUT9", "", "dentro,fora"},  // no number: the model's version stays
   };
   for (const Caso& c : casos) {
     const std::string attr = c.atributo ? std::string(" versao=\"") + c.atributo + "\"" : "";

@@ -126,7 +126,7 @@ void TCFeW::GerarInfCFe() {
   grupo += " " + Atributo("versaoDadosEnt", Versao(inf.versaoDadosEnt));
   if (!ApenasTagsAplicacao) {
     grupo += " " + Atributo("versaoSB", dfe::completar_zeros_ate(std::to_string(inf.versaoSB), 6));
-    grupo += " " + Atributo("Id", inf.ID);
+    grupo += " " + Atributo("Id", IdDoCFe(inf.ID));
   }
   Gerador.wGrupo(grupo, "A01");
   GerarIde();
@@ -328,8 +328,19 @@ void TCFeW::GerarICMS(const TICMS& icms) {
     Gerador.wCampo(tcStr, "N07", "CST", 2, 2, 1, dfe::CSTIcmsParaTag(icms.CST), "Tributação do ICMS");
   };
 
+  // An item whose situation has no group under the issuer's regime (a CST item of an issuer
+  // taken for Simples Nacional, say, when no regime was configured) gets no empty ICMS group,
+  // which no SAT accepts, but a finding that says what is missing.
+  const bool simples = FCFe.Emit.cRegTrib == TRegTrib::RTSimplesNacional;
+  if (simples ? !ICMSSN102(icms.CSOSN) && icms.CSOSN != TCSOSNIcms::csosn900
+              : !ICMS00(icms.CST) && !ICMS40(icms.CST)) {
+    Gerador.wAlerta("N01", "ICMS", "Grupo do ICMS",
+                    simples ? "CSOSN do item sem grupo do ICMS no Simples Nacional (cRegTrib)"
+                            : "CST do item sem grupo do ICMS no regime tributário do emitente (cRegTrib)");
+    return;
+  }
   Gerador.wGrupo("ICMS", "N01");
-  if (FCFe.Emit.cRegTrib == TRegTrib::RTSimplesNacional) {
+  if (simples) {
     if (ICMSSN102(icms.CSOSN)) {
       Gerador.wGrupo("ICMSSN102", "N04");
       orig();
@@ -645,7 +656,7 @@ void TCFeW::GerarObsFisco(const TobsFiscoCollection& lista) {
 }
 
 void TCFeW::GerarAssinatura() {
-  FCFe.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, FCFe.infCFe.ID);
+  FCFe.signature.GerarEm(Gerador, Opcoes.GerarTagAssinatura, IdDoCFe(FCFe.infCFe.ID));
 }
 
 }  // namespace orvo::sat

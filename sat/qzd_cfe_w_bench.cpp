@@ -18,18 +18,9 @@ const bool kMemoriaComoNoMonitor = [] {
   return true;
 }();
 
-void Montar500Itens(TCFe& cfe) {
-  teste::PreencherVenda(cfe);
-  while (cfe.Det.Count() < 500) {
-    TDetCollectionItem* item = cfe.Det.Add();
-    *item = *cfe.Det[cfe.Det.Count() % 3];
-    item->nItem = cfe.Det.Count();
-  }
-}
-
 void BM_CFe500ItensDadosDaVendaECompleto(benchmark::State& state) {
   TCFe cfe;
-  Montar500Itens(cfe);
+  teste::PreencherVendaComItens(cfe, 500);
   for (auto _ : state) {
     const std::string venda = cfe.GerarXML(true);
     const std::string completo = cfe.GerarXML(false);

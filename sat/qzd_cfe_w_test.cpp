@@ -365,7 +365,7 @@ TEST(TCFeW, IcmsInnerGroupByRegime) {
     TRegTrib regime;
     TCSTIcms cst;
     TCSOSNIcms csosn;
-    const char* esperado;  // the ICMS element's content
+    const char* esperado;  // the ICMS element's content; none: no ICMS group and a finding
   } casos[] = {
       {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn102,
        "<ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>"},
@@ -377,12 +377,12 @@ TEST(TCFeW, IcmsInnerGroupByRegime) {
        "<ICMSSN102><Orig>0</Orig><CSOSN>500</CSOSN></ICMSSN102>"},
       {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn900,
        "<ICMSSN900><Orig>0</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS><vICMS>7.70</vICMS></ICMSSN900>"},
-      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn101, ""},
-      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn103, ""},
-      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn201, ""},
-      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn202, ""},
-      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn203, ""},
-      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosnVazio, ""},
+      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn101, nullptr},
+      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn103, nullptr},
+      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn201, nullptr},
+      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn202, nullptr},
+      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosn203, nullptr},
+      {TRegTrib::RTSimplesNacional, TCSTIcms::cst00, TCSOSNIcms::csosnVazio, nullptr},
       {TRegTrib::RTRegimeNormal, TCSTIcms::cst00, TCSOSNIcms::csosn102,
        "<ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS><vICMS>7.70</vICMS></ICMS00>"},
       {TRegTrib::RTRegimeNormal, TCSTIcms::cst20, TCSOSNIcms::csosnVazio,
@@ -411,9 +411,9 @@ TEST(TCFeW, IcmsInnerGroupByRegime) {
       {TRegTrib::RTRegimeNormal, TCSTIcms::cst50, TCSOSNIcms::csosnVazio, "<ICMS40><Orig>0</Orig><CST>50</CST></ICMS40>"},
       {TRegTrib::RTRegimeNormal, TCSTIcms::cst60, TCSOSNIcms::csosnVazio, "<ICMS40><Orig>0</Orig><CST>60</CST></ICMS40>"},
       {TRegTrib::RTRegimeNormal, TCSTIcms::cst61, TCSOSNIcms::csosnVazio, "<ICMS40><Orig>0</Orig><CST>61</CST></ICMS40>"},
-      {TRegTrib::RTRegimeNormal, TCSTIcms::cst10, TCSOSNIcms::csosn102, ""},
-      {TRegTrib::RTRegimeNormal, TCSTIcms::cst70, TCSOSNIcms::csosnVazio, ""},
-      {TRegTrib::RTRegimeNormal, TCSTIcms::cstVazio, TCSOSNIcms::csosnVazio, ""},
+      {TRegTrib::RTRegimeNormal, TCSTIcms::cst10, TCSOSNIcms::csosn102, nullptr},
+      {TRegTrib::RTRegimeNormal, TCSTIcms::cst70, TCSOSNIcms::csosnVazio, nullptr},
+      {TRegTrib::RTRegimeNormal, TCSTIcms::cstVazio, TCSOSNIcms::csosnVazio, nullptr},
   };
   for (const auto& c : casos) {
     TCFe cfe;
@@ -421,9 +421,14 @@ TEST(TCFeW, IcmsInnerGroupByRegime) {
     cfe.Emit.cRegTrib = c.regime;
     cfe.Det[0]->Imposto.ICMS.CST = c.cst;
     cfe.Det[0]->Imposto.ICMS.CSOSN = c.csosn;
-    const std::string item = Conteudo(Gerar(cfe, false).xml, "det nItem=\"1\"");
-    EXPECT_EQ(Conteudo(item, "ICMS"), c.esperado) << static_cast<int>(c.regime) << " " << static_cast<int>(c.cst)
-                                                 << " " << static_cast<int>(c.csosn);
+    cfe.Det[1]->Imposto.ICMS.CSOSN = TCSOSNIcms::csosn500;  // the second item has a group in both regimes
+    const Saida s = Gerar(cfe, false);
+    const std::string item = Conteudo(s.xml, "det nItem=\"1\"");
+    const std::string caso = std::to_string(static_cast<int>(c.regime)) + " " + std::to_string(static_cast<int>(c.cst)) +
+                             " " + std::to_string(static_cast<int>(c.csosn));
+    // An item with no group under the issuer's regime is never written with an empty ICMS.
+    EXPECT_EQ(Conteudo(item, "ICMS"), c.esperado ? c.esperado : "(ausente)") << caso;
+    EXPECT_EQ(s.Alertas().find("Grupo do ICMS") != std::string::npos, c.esperado == nullptr) << caso << "\n" << s.Alertas();
   }
 }
 
@@ -704,11 +709,16 @@ TEST(TCFeW, SignatureByOption) {
         EXPECT_EQ(depois, "</CFe>") << caso;
         continue;
       }
-      // The signature comes after infCFe and refers to the digits of the key.
+      // The signature comes after infCFe, refers to its Id and carries the SAT's algorithms.
       EXPECT_EQ(depois.rfind("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">", 0), 0u) << caso;
-      EXPECT_NE(depois.find("<Reference URI=\"35240511222333000181590009000040190000127\">"), std::string::npos)
+      EXPECT_NE(depois.find("<Reference URI=\"#CFe35240511222333000181590009000040190000127\">"), std::string::npos)
           << caso;
-      EXPECT_EQ(cfe.signature.URI, "35240511222333000181590009000040190000127") << caso;
+      EXPECT_NE(depois.find("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"),
+                std::string::npos)
+          << caso;
+      EXPECT_NE(depois.find("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"), std::string::npos)
+          << caso;
+      EXPECT_EQ(cfe.signature.URI, "#CFe35240511222333000181590009000040190000127") << caso;
       EXPECT_NE(depois.find("<DigestValue>" + cfe.signature.DigestValue + "</DigestValue>"), std::string::npos)
           << caso;
       EXPECT_EQ(depois.substr(depois.size() - 18), "</Signature></CFe>") << caso;

@@ -9,7 +9,10 @@ and holds them against the table below; the build runs it as a test, so `make te
     not declared);
   - any file including a header under another library's `internal/` folder;
   - a library file including the test support (only tests and their support headers may);
-  - a source in a folder the table does not know (add the folder to the table first).
+  - a source in a folder the table does not know (add the folder to the table first);
+  - a table that lets the shell's core or the shared form utilities reach a family, a command
+    handler name anything but the shell's core and families, or a family other than the NF-e
+    reach the NF-e or its printed forms.
 
 Usage: check_layers.py [ROOT]   (ROOT: the repository root; default: this file's parent folder)
 """
@@ -19,7 +22,8 @@ import sys
 
 # Each library folder and the library folders its own files may include directly (besides
 # itself). What those may include follows: the table is closed transitively. The order of the
-# layers is platform -> foundation -> dfe -> nfe -> reports -> the other families -> monitor.
+# layers is platform -> foundation -> dfe -> reports/common -> nfe -> reports -> the other families
+# -> monitor/core -> the command handlers (monitor/<object>) -> monitor.
 # A new family adds its line here, naming only what it needs.
 LAYERS = {
     # the run-time layer: its folders in the order platform/CMakeLists.txt declares them
@@ -30,49 +34,65 @@ LAYERS = {
     "platform/http": ["platform/net"],
     "platform/certstore": ["platform/net"],
     "platform/report": ["platform/rtl", "platform/barcode"],
+    "platform/print": [],
     "platform/web": [],
     "resources": [],
     "tools": [],
     # the test support (stand-in servers, test PKI): used by tests only
     "tests/support": ["platform/net"],
     "tests": ["tests/support"],
-    # the test kit of the fiscal-document families (signing with the test PKI): over their core
-    "tests/support/dfe": ["tests/support", "dfe"],
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],
-    # the families to come, each on the core and the shared report utilities
-    "reports": ["nfe", "platform/report"],
-    "cte": ["dfe", "reports"],
-    "mdfe": ["dfe", "reports"],
-    "sat": ["dfe", "reports"],
-    "nfse": ["dfe", "reports"],
-    "nfse_legacy": ["dfe", "reports"],
+    # the report-form utilities every family's forms use; they name no family
+    "reports/common": ["dfe", "platform/report"],
+    # the NF-e printed forms (DANFE, NFC-e receipt, event and voided-range printouts)
+    "reports": ["nfe", "reports/common"],
+    # the other families, each on the core and the shared form utilities (never the NF-e forms)
+    "cte": ["dfe", "reports/common"],
+    "mdfe": ["dfe", "reports/common"],
+    "sat": ["dfe", "reports/common"],
+    "nfse": ["dfe", "reports/common"],
+    "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],
-    "boleto": ["dfe", "reports"],
-    "devices": ["foundation"],
+    "boleto": ["dfe", "reports/common"],
+    "devices": ["foundation", "platform/print"],
     "ecf": ["devices"],
     "tef": ["devices"],
-    # the shell's core sits under the handlers of the families (the store receipts use it)
-    "monitor/core": ["nfe", "platform/report", "reports", "legacy_readers"],
-    "receipts": ["reports", "monitor/core"],
+    # the shell's core: intake, routing, answers, settings, database, the pieces every handler
+    # shares; it names no family, so every handler can sit on it
+    "monitor/core": ["dfe"],
+    # the command handlers, one folder each: the shell's core and their own family only
+    "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
+    # the store receipts: the CPE handler and its forms
+    "receipts": ["reports/common", "monitor/core"],
     # the local web console: the shell's pages over the web page server
-    "monitor/console": ["monitor/core", "platform/web"],
+    # (its settings page shows and tests the NF-e component's folders and certificate)
+    "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader)
     "fuzz": ["monitor/core"],
 }
 
+# The document families, their printed forms and the device families. A folder reaches one only
+# by naming it in its own line, never through another folder: the NFE handler names the NF-e
+# readers of legacy_readers, which does not let it include the CT-e.
+FAMILIES = {"nfe", "reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
+            "receipts", "devices", "ecf", "tef"}
+# What sits below every family and must reach none: the shell's core (every command handler sits
+# on it) and the report-form utilities (every family's forms use them).
+SHARED = ("monitor/core", "reports/common")
+# The families whose forms use the shared form utilities and never the NF-e's.
+NOT_NFE = ("cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto")
+# The folders of the program that are no command handler.
+SHELL = ("monitor", "monitor/core", "monitor/console")
+
 # What the tests of a folder may include besides what the folder may: the test support, and
 # the libraries their test program links on top (TEST_DEPS in the folder's CMakeLists.txt).
 TEST_EXTRA = {
     "platform/certstore": ["platform/http"],
 }
-
-# The test kits over a library layer: the tests of a folder may use a kit when their folder
-# stands on everything the kit stands on.
-TEST_KITS = ["tests/support/dfe"]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 # Test programs, benchmarks and the headers only they include (named *_test_support.h,
@@ -92,16 +112,37 @@ def library_of(path):
 
 
 def allowed_folders(library, layers=LAYERS):
-    """The folders `library` may include, itself included, closed transitively."""
+    """The folders `library` may include, itself included, closed transitively; a family only
+    when `library` names it (or is it)."""
+    named = set(layers.get(library, []))
     seen = {library}
-    todo = list(layers.get(library, []))
+    todo = list(named)
     while todo:
         folder = todo.pop()
-        if folder in seen:
+        if folder in seen or (folder in FAMILIES and folder not in named):
             continue
         seen.add(folder)
         todo.extend(layers.get(folder, []))
     return seen
+
+
+def check_table(layers=LAYERS):
+    """The findings of the table itself: what the shell's core, the shared form utilities, the
+    command handlers (monitor/<object>) and the families other than the NF-e may reach."""
+    findings = []
+    for shared in SHARED:
+        for family in sorted(allowed_folders(shared, layers) & FAMILIES):
+            findings.append(f"{shared}/ reaches the family {family}/: it must stay below every family")
+    for folder, named in sorted(layers.items()):
+        if folder.startswith("monitor/") and folder not in SHELL:
+            for other in named:
+                if other != "monitor/core" and other not in FAMILIES:
+                    findings.append(f"{folder}/ is a command handler: it names only monitor/core/ and "
+                                    f"families, not {other}/")
+    for family in NOT_NFE:
+        for nfe in sorted(allowed_folders(family, layers) & {"nfe", "reports"}):
+            findings.append(f"{family}/ reaches {nfe}/: its forms use reports/common/, never the NF-e's")
+    return [f"tools/check_layers.py: {finding}" for finding in findings]
 
 
 def is_test_file(path):
@@ -119,9 +160,6 @@ def check_file(path, lines):
         allowed |= allowed_folders("tests/support")
         for extra in TEST_EXTRA.get(library, []):
             allowed |= allowed_folders(extra)
-        for kit in TEST_KITS:
-            if library != kit and allowed_folders(kit) - {kit} <= allowed:
-                allowed.add(kit)
     findings = []
     for number, line in enumerate(lines, 1):
         match = INCLUDE.match(line)
@@ -135,7 +173,7 @@ def check_file(path, lines):
         parts = header.split("/")
         if "internal" in parts[:-1] and target != library:
             findings.append(f"{where}: a private header of {target}/ (its internal/ folder)")
-        elif (target == "tests" or target.startswith("tests/support")) and not test_side:
+        elif target in ("tests/support", "tests") and not test_side:
             findings.append(f"{where}: the test support is for tests only")
         elif "*" not in allowed and target not in allowed:
             findings.append(f"{where}: {library}/ may not include {target}/ (it is not below it "
@@ -156,7 +194,7 @@ def source_files(root):
 
 
 def check_tree(root):
-    findings = []
+    findings = check_table()
     for path in sorted(source_files(root)):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             findings.extend(check_file(path, f))

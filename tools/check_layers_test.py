@@ -54,15 +54,25 @@ class CheckFile(unittest.TestCase):
         ("platform/certstore/a.cpp", '#include "platform/http/http_engine.h"',
          "platform/certstore/ may not include platform/http/"),
         ("tests/support/a.h", '#include "dfe/dfe_util.h"', "tests/support/ may not include dfe/"),
-        # the test kit over the fiscal-document core: for the tests of the folders above it
-        ("tests/support/dfe/a.h", '#include "dfe/security/dfe_ssl.h"', None),
-        ("nfe/a_test.cpp", '#include "tests/support/dfe/signing.h"', None),
-        ("mdfe/messages/a_test_support.h", '#include "tests/support/dfe/signing.h"', None),
-        ("foundation/a_test.cpp", '#include "tests/support/dfe/signing.h"',
-         "foundation/ may not include tests/support/dfe/"),
-        ("nfe/a.cpp", '#include "tests/support/dfe/signing.h"', "the test support is for tests only"),
-        ("tests/support/a.h", '#include "tests/support/dfe/signing.h"',
-         "tests/support/ may not include tests/support/dfe/"),
+        # the shell's core names no family; a command handler names the core and its family only
+        ("monitor/core/a.cpp", '#include "nfe/orvo_nfe.h"', "monitor/core/ may not include nfe/"),
+        ("monitor/core/a_test.cpp", '#include "nfe/orvo_nfe.h"', "monitor/core/ may not include nfe/"),
+        ("monitor/core/a.cpp", '#include "monitor/nfe/comando_nfe.h"', "monitor/core/ may not include monitor/nfe/"),
+        ("monitor/core/a.cpp", '#include "dfe/dfe_configuracoes.h"', None),
+        ("monitor/nfe/a.cpp", '#include "monitor/core/nfe_monitor.h"', None),
+        ("monitor/nfe/a.cpp", '#include "reports/danfe_rl.h"', None),
+        ("monitor/nfe/a.cpp", '#include "legacy_readers/qzd_nfe_r.h"', None),
+        ("monitor/nfe/a.cpp", '#include "cte/model/cte_classes.h"', "monitor/nfe/ may not include cte/"),
+        ("monitor/console/a.cpp", '#include "mdfe/x.h"', "monitor/console/ may not include mdfe/"),
+        # the shared form utilities know no family; the other families' forms use only them
+        ("reports/common/a.cpp", '#include "nfe/orvo_nfe.h"', "reports/common/ may not include nfe/"),
+        ("reports/common/a.cpp", '#include "reports/danfe_rl.h"', "reports/common/ may not include reports/"),
+        ("reports/danfe_rl.cpp", '#include "reports/common/formulario_rl.h"', None),
+        ("cte/dacte.cpp", '#include "reports/common/formulario_rl.h"', None),
+        ("cte/dacte.cpp", '#include "reports/danfe_rl.h"', "cte/ may not include reports/"),
+        ("sat/extrato.cpp", '#include "reports/formulario_rl.h"', "sat/ may not include reports/"),
+        ("mdfe/damdfe.cpp", '#include "nfe/danfe_nfe_classes.h"', "mdfe/ may not include nfe/"),
+        ("receipts/a.cpp", '#include "reports/danfce_fortes.h"', "receipts/ may not include reports/"),
         # a folder the table does not know
         ("novidade/a.cpp", '#include "dfe/dfe_util.h"', "the folder is not in the layer table"),
     ]
@@ -81,6 +91,39 @@ class CheckFile(unittest.TestCase):
         findings = check_layers.check_file("foundation/a.cpp", ["// x", '#include "dfe/b.h"'])
         self.assertEqual(len(findings), 1)
         self.assertTrue(findings[0].startswith('foundation/a.cpp:2: #include "dfe/b.h"'), findings[0])
+
+
+class CheckTable(unittest.TestCase):
+    def table(self, **changes):
+        layers = dict(check_layers.LAYERS)
+        layers.update(changes)
+        return layers
+
+    def test_table_of_the_repository(self):
+        self.assertEqual(check_layers.check_table(), [])
+
+    # (a changed line of the table, the finding it gives)
+    CASES = [
+        ({"monitor/core": ["dfe", "nfe"]}, "monitor/core/ reaches the family nfe/"),
+        ({"monitor/core": ["dfe", "reports"]}, "monitor/core/ reaches the family reports/"),
+        ({"reports/common": ["nfe", "platform/report"]}, "reports/common/ reaches the family nfe/"),
+        ({"monitor/cte": ["monitor/core", "cte", "platform/web"]},
+         "monitor/cte/ is a command handler: it names only monitor/core/ and families, not platform/web/"),
+        ({"monitor/cte": ["monitor/core", "monitor/nfe"]},
+         "monitor/cte/ is a command handler: it names only monitor/core/ and families, not monitor/nfe/"),
+        ({"cte": ["dfe", "reports"]}, "cte/ reaches reports/: its forms use reports/common/, never the NF-e's"),
+        ({"nfse": ["dfe", "reports/common", "nfe"]}, "nfse/ reaches nfe/"),
+    ]
+
+    def test_breaking_lines(self):
+        for changes, expected in self.CASES:
+            with self.subTest(changes=changes):
+                findings = check_layers.check_table(self.table(**changes))
+                self.assertEqual(len(findings), 1, findings)
+                self.assertIn(expected, findings[0])
+
+    def test_new_handler_on_the_core_and_its_family(self):
+        self.assertEqual(check_layers.check_table(self.table(**{"monitor/cte": ["monitor/core", "cte"]})), [])
 
 
 class CheckTree(unittest.TestCase):
@@ -106,6 +149,23 @@ class CheckTree(unittest.TestCase):
             self.assertEqual(check_layers.check_tree(root),
                              ['foundation/crypto/c.h:2: #include "dfe/b.h": foundation/ may not include dfe/ '
                               '(it is not below it in the layer table of tools/check_layers.py)'])
+            self.assertEqual(check_layers.main(["check_layers.py", root]), 1)
+
+    def test_handler_include_that_breaks_the_layers(self):
+        # the shell's core reaching into a handler's family, a handler reaching another family
+        # through a folder it names, a family's form reaching the NF-e forms
+        with tempfile.TemporaryDirectory() as root:
+            self.write(root, "monitor/core/intake.cpp", '#include "monitor/core/nfe_monitor.h"\n')
+            self.write(root, "monitor/nfe/comando.cpp", '#include "monitor/core/nfe_monitor.h"\n'
+                                                        '#include "nfe/orvo_nfe.h"\n')
+            self.write(root, "cte/dacte.cpp", '#include "reports/common/formulario_rl.h"\n')
+            self.assertEqual(check_layers.main(["check_layers.py", root]), 0)
+
+            self.write(root, "monitor/core/banco.cpp", '#include "nfe/notas_fiscais.h"\n')
+            self.write(root, "monitor/nfe/outro.cpp", '#include "cte/model/cte_classes.h"\n')
+            self.write(root, "cte/dacte.cpp", '#include "reports/danfe_rl.h"\n')
+            self.assertEqual([f.split(": #include")[0] for f in check_layers.check_tree(root)],
+                             ["cte/dacte.cpp:1", "monitor/core/banco.cpp:1", "monitor/nfe/outro.cpp:1"])
             self.assertEqual(check_layers.main(["check_layers.py", root]), 1)
 
 

@@ -452,6 +452,9 @@ TEST(CodigosCTe, EventCodesOfTheFamily) {
       {"110190", teInsucessoEntregaCTe},
       {"110191", teCancInsucessoEntregaCTe},
       {"510630", teRegistroPassagemMDFe},
+      // The payment link and its cancellation, which the event message writes and reads.
+      {"110300", teVinculoPgto},
+      {"110301", teCancVinculoPgto},
   };
   dfe::RegistrarConversoresDeEvento();
   for (const auto& c : casos) {

@@ -18,11 +18,11 @@
 #include "cte/ini/cte_ini_test_textos.h"
 #include "cte/model/cte_classes.h"
 #include "cte/xml/cte_xml_writer.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_datetime.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::cte {
@@ -67,7 +67,7 @@ using namespace textos_de_teste;
 class DocumentoDoTexto : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::PrepararAssinaturaDeTeste(ssl);
+    dfe::teste::PrepararAssinaturaDeTeste(ssl);
     // Date-times carry the offset of the issuer's state, as the layout requires.
     foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzVUD);
   }

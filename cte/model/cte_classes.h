@@ -112,6 +112,9 @@ struct TIde {
   int serie = 0;
   int nCT = 0;
   TDateTime dhEmi = 0;
+  // The zone offset ("-03:00") each date-time carried when the CT-e was read from XML, written
+  // back as read; empty for a value set here, which takes the zone of its own date.
+  std::string dhEmiFuso;
   TOrvoTipoImpressao tpImp{};
   TOrvoTipoEmissao tpEmis{};
   int cDV = 0;
@@ -137,10 +140,13 @@ struct TIde {
   TindIEDest indIEToma{};
   TDateTime dhSaidaOrig = 0;    // GTV-e
   TDateTime dhChegadaDest = 0;  // GTV-e
+  std::string dhSaidaOrigFuso;
+  std::string dhChegadaDestFuso;
   TToma03 toma03;
   TToma4 toma4;
   TinfPercursoCollection infPercurso;
   TDateTime dhCont = 0;
+  std::string dhContFuso;
   std::string xJust;
   TgCompraGovReduzido gCompraGov;
 };
@@ -824,6 +830,7 @@ struct TVeicOS {
 struct TinfFretamento {
   TtpFretamento tpFretamento{};
   TDateTime dhViagem = 0;
+  std::string dhViagemFuso;  // as read from XML; empty otherwise
 };
 
 // Road mode of the CT-e OS.

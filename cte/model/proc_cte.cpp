@@ -83,7 +83,8 @@ std::string ProtocoloDosCampos(const TProcCTe& p) {
   c.tpAmb = dfe::TipoAmbienteParaCodigo(p.tpAmb);
   c.verAplic = Conteudo(p.verAplic);
   c.chCTe = Conteudo(p.chCTe);
-  c.dhRecbto = foundation::DataHoraIso(p.dhRecbto);
+  // A protocol read from XML keeps the zone it carried; one set here is written without zone.
+  c.dhRecbto = foundation::DataHoraIsoComSufixo(p.dhRecbtoFuso, p.dhRecbto);
   c.nProt = Conteudo(p.nProt);
   c.digVal = Conteudo(p.digVal);
   c.cStat = std::to_string(p.cStat);

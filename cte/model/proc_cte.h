@@ -38,6 +38,8 @@ class TProcCTe {
   std::string verAplic;
   std::string chCTe;
   rtl::TDateTime dhRecbto = 0;
+  // The zone offset dhRecbto carried in a protocol read from XML; empty otherwise.
+  std::string dhRecbtoFuso;
   std::string nProt;
   std::string digVal;
   int cStat = 0;

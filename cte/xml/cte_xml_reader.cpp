@@ -8,6 +8,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/xml/xml_base.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
@@ -51,6 +52,10 @@ TDateTime TCTeXmlReader::Data(TNode ANode, std::string_view nome) {
 
 TDateTime TCTeXmlReader::DataHora(TNode ANode, std::string_view nome) {
   return rtl::VarToDateTime(ObterConteudo(Filho(ANode, nome), TOrvoTipoCampo::tcDatHor));
+}
+
+std::string TCTeXmlReader::Fuso(TNode ANode, std::string_view nome) {
+  return foundation::FusoHorarioDoTexto(Texto(ANode, nome));
 }
 
 TDateTime TCTeXmlReader::Hora(TNode ANode, std::string_view nome) {
@@ -104,6 +109,7 @@ void TCTeXmlReader::LerProtCTe(TNode ANode) {
   proc.verAplic = Texto(inf, "verAplic");
   proc.chCTe = Texto(inf, "chCTe");
   proc.dhRecbto = DataHora(inf, "dhRecbto");
+  proc.dhRecbtoFuso = Fuso(inf, "dhRecbto");
   proc.nProt = Texto(inf, "nProt");
   proc.digVal = Texto(inf, "digVal");
   proc.cStat = Inteiro(inf, "cStat");

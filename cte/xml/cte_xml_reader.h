@@ -121,6 +121,8 @@ class TCTeXmlReader : public dfe::TOrvoXmlReader {
   double Decimal(TNode ANode, std::string_view nome, bool exato = false);
   TDateTime Data(TNode ANode, std::string_view nome);
   TDateTime DataHora(TNode ANode, std::string_view nome);
+  // The zone offset that closes a date-time field ("-03:00"); empty without one.
+  std::string Fuso(TNode ANode, std::string_view nome);
   TDateTime Hora(TNode ANode, std::string_view nome);
   // A code of a lenient table: the table's first value for a code it does not hold.
   template <class F>

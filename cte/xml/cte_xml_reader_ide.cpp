@@ -20,6 +20,7 @@ void TCTeXmlReader::LerIde(TNode ANode) {
   ide.serie = TextoInteiro(ANode, "serie");
   ide.nCT = Inteiro(ANode, "nCT");
   ide.dhEmi = DataHora(ANode, "dhEmi");
+  ide.dhEmiFuso = Fuso(ANode, "dhEmi");
   ide.tpImp = dfe::TextoParaTipoImpressao(Texto(ANode, "tpImp"));
   ide.tpEmis = dfe::TextoParaTipoEmissao(Texto(ANode, "tpEmis"));
   ide.cDV = Inteiro(ANode, "cDV");
@@ -48,12 +49,15 @@ void TCTeXmlReader::LerIde(TNode ANode) {
   }
   ide.xDetRetira = Texto(ANode, "xDetRetira");
   ide.dhCont = DataHora(ANode, "dhCont");
+  ide.dhContFuso = Fuso(ANode, "dhCont");
   ide.xJust = Texto(ANode, "xJust");
   if (const std::string indIEToma = Texto(ANode, "indIEToma"); !indIEToma.empty()) {
     ide.indIEToma = dfe::TextoParaIndIEDest(indIEToma);
   }
   ide.dhSaidaOrig = DataHora(ANode, "dhSaidaOrig");
   ide.dhChegadaDest = DataHora(ANode, "dhChegadaDest");
+  ide.dhSaidaOrigFuso = Fuso(ANode, "dhSaidaOrig");
+  ide.dhChegadaDestFuso = Fuso(ANode, "dhChegadaDest");
   LerGCompraGov(Filho(ANode, "gCompraGov", true));
 
   ide.infPercurso.Clear();

@@ -102,6 +102,7 @@ void TCTeXmlReader::LerRodoOS(TNode ANode) {
   if (TNode fret = Filho(ANode, "infFretamento")) {
     r.infFretamento.tpFretamento = Codigo(TextoParaTipoFretamentoCTe, Texto(fret, "tpFretamento"));
     r.infFretamento.dhViagem = DataHora(fret, "dhViagem");
+    r.infFretamento.dhViagemFuso = Fuso(fret, "dhViagem");
   }
 }
 

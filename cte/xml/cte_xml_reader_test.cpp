@@ -144,9 +144,9 @@ void Comparar(const dfe::TOrvoXmlNode* amostra, const dfe::TOrvoXmlNode* nosso, 
 // from what the other system wrote: accents taken out and line breaks made ";" in texts, the
 // required CEP and Brazil's country code written in addresses, a party abroad written with the
 // CNPJ of zeros, an optional total of taxes of 0.00 left out; and the cancellation that follows
-// a processed file, which is no part of the document.
+// a processed file, which is no part of the document. Every date-time keeps the offset it was
+// read with, whatever the host's zone.
 TEST(CTeXmlReaderAmostras, ReadAndWrittenAgainEqualsTheOriginalButForTheWritersRules) {
-  ZonaPorEstado zona;
   const struct {
     const char* arquivo;
     const char* diferencas;
@@ -168,19 +168,23 @@ TEST(CTeXmlReaderAmostras, ReadAndWrittenAgainEqualsTheOriginalButForTheWritersR
        "cteProc: [CTe protCTe procCancCTe] x [CTe protCTe]\n"},
       {"cte_hom_prot_canc.xml", "cteProc: [CTe protCTe procCancCTe] x [CTe protCTe]\n"},
   };
-  for (const auto& c : casos) {
-    const std::string original = Amostra(c.arquivo);
-    TCTe cte;
-    Ler(cte, original);
-    TCTeXmlWriter writer(cte);
-    writer.GerarXml();
-    dfe::TOrvoXmlDocument amostra;
-    amostra.LoadFromXml(original);
-    dfe::TOrvoXmlDocument nosso;
-    nosso.LoadFromXml(writer.Document().Xml());
-    std::string diferencas;
-    Comparar(amostra.Root(), nosso.Root(), amostra.Root()->LocalName(), diferencas);
-    EXPECT_EQ(diferencas, c.diferencas) << c.arquivo;
+  for (const char* zona : {"UTC", "America/Sao_Paulo", "America/Manaus"}) {
+    testing::WithTimeZone(zona, [&] {
+      for (const auto& c : casos) {
+        const std::string original = Amostra(c.arquivo);
+        TCTe cte;
+        Ler(cte, original);
+        TCTeXmlWriter writer(cte);
+        writer.GerarXml();
+        dfe::TOrvoXmlDocument amostra;
+        amostra.LoadFromXml(original);
+        dfe::TOrvoXmlDocument nosso;
+        nosso.LoadFromXml(writer.Document().Xml());
+        std::string diferencas;
+        Comparar(amostra.Root(), nosso.Root(), amostra.Root()->LocalName(), diferencas);
+        EXPECT_EQ(diferencas, c.diferencas) << zona << " " << c.arquivo;
+      }
+    });
   }
 }
 

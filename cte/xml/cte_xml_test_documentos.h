@@ -297,7 +297,8 @@ inline void PreencherCTeOSPassageiros(TCTe& d) {
   r.veic.prop = {"01318353000105", "", "1234567890123456789012345", "TRANSPORTES LTDA", "205015425", "RN",
                  TtpProp::tpOutros};
   r.veic.UF = "RN";
-  r.infFretamento = {TtpFretamento::tfEventual, rtl::EncodeDateTime(2021, 2, 9, 6, 30, 0, 0)};
+  r.infFretamento.tpFretamento = TtpFretamento::tfEventual;
+  r.infFretamento.dhViagem = rtl::EncodeDateTime(2021, 2, 9, 6, 30, 0, 0);
 }
 
 // ICMS with relief in each group that carries it.

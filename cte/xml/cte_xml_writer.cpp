@@ -48,10 +48,15 @@ std::string TCTeXmlWriter::TextoVersao() const {
 
 std::string TCTeXmlWriter::SiglaUF() const { return foundation::CodigoParaSiglaUF(FCTe.ide.cUF); }
 
-std::string TCTeXmlWriter::DataHoraDoDocumento(TDateTime dataHora) const {
+std::string TCTeXmlWriter::DataHoraDoDocumento(TDateTime dataHora, const std::string& fuso) const {
   const std::string texto = foundation::DataHoraIso(dataHora);
   if (VersaoDF == TVersaoCTe::ve200) return texto;
-  return texto + foundation::TextoDoFusoHorario(SiglaUF(), dataHora);
+  return texto + (fuso.empty() ? foundation::TextoDoFusoHorario(SiglaUF(), dataHora) : fuso);
+}
+
+std::string TCTeXmlWriter::DataHoraComFuso(TDateTime dataHora, const std::string& fuso) const {
+  if (!fuso.empty()) return foundation::DataHoraIsoComSufixo(fuso, dataHora);
+  return foundation::DataHoraComFusoDaUFCodigo(FCTe.ide.cUF, dataHora);
 }
 
 std::string TCTeXmlWriter::NomeHomologacao() const {
@@ -229,8 +234,9 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarProtCTe() {
   inf->AddChild("verAplic")->SetContent(p.verAplic);
   inf->AddChild("chCTe")->SetContent(p.chCTe);
   // The receipt time always carries the zone, whatever the layout.
-  inf->AddChild("dhRecbto")->SetContent(foundation::DataHoraIso(p.dhRecbto) +
-                                        foundation::TextoDoFusoHorario(SiglaUF(), p.dhRecbto));
+  inf->AddChild("dhRecbto")->SetContent(
+      foundation::DataHoraIso(p.dhRecbto) +
+      (p.dhRecbtoFuso.empty() ? foundation::TextoDoFusoHorario(SiglaUF(), p.dhRecbto) : p.dhRecbtoFuso));
   inf->AddChild("nProt")->SetContent(p.nProt);
   inf->AddChild("digVal")->SetContent(p.digVal);
   inf->AddChild("cStat")->SetContent(std::to_string(p.cStat));

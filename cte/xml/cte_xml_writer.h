@@ -116,7 +116,11 @@ class TCTeXmlWriter : public dfe::TOrvoXmlWriter {
   std::string TextoVersao() const;
   // A date-time of the document: with the zone of the issuer's state from 3.00 on, without in
   // 2.00 (19 characters).
-  std::string DataHoraDoDocumento(TDateTime dataHora) const;
+  // The date-time with the zone it was read with, else the zone of the issuer's state (by the
+  // time-zone setting) on that date; layout 2.00 writes no zone.
+  std::string DataHoraDoDocumento(TDateTime dataHora, const std::string& fuso) const;
+  // Always with a zone: the one read, else the state's date-time and zone.
+  std::string DataHoraComFuso(TDateTime dataHora, const std::string& fuso) const;
   std::string SiglaUF() const;
   // The name every party carries in the homologation environment.
   std::string NomeHomologacao() const;

@@ -54,7 +54,7 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarIde() {
   if (ve200) {
     no->AppendChild(GerarCampo(tcDatHor, "#013", "dhEmi", 19, 19, 1, Data(ide.dhEmi), "Data de emissão"));
   } else {
-    no->AppendChild(GerarCampo(tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraDoDocumento(ide.dhEmi), "Data de emissão"));
+    no->AppendChild(GerarCampo(tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraDoDocumento(ide.dhEmi, ide.dhEmiFuso), "Data de emissão"));
   }
   no->AppendChild(GerarCampo(tcStr, "#014", "tpImp", 1, 1, 1, dfe::TipoImpressaoParaTexto(ide.tpImp),
                              "Formato de Impressão do Documento Auxiliar"));
@@ -127,9 +127,9 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarIde() {
   if (moGTVe) {
     // The GTV-e's times always carry the zone.
     no->AppendChild(GerarCampo(tcStr, "#037", "dhSaidaOrig", 25, 25, 1,
-                               foundation::DataHoraComFusoDaUFCodigo(ide.cUF, ide.dhSaidaOrig), "Data de emissão"));
+                               DataHoraComFuso(ide.dhSaidaOrig, ide.dhSaidaOrigFuso), "Data de emissão"));
     no->AppendChild(GerarCampo(tcStr, "#038", "dhChegadaDest", 25, 25, 1,
-                               foundation::DataHoraComFusoDaUFCodigo(ide.cUF, ide.dhChegadaDest), "Data de emissão"));
+                               DataHoraComFuso(ide.dhChegadaDest, ide.dhChegadaDestFuso), "Data de emissão"));
   }
   if (moCTe || moGTVe) {
     no->AppendChild(GerarToma3());
@@ -141,7 +141,7 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarIde() {
       no->AppendChild(GerarCampo(tcDatHor, "#057", "dhCont", 19, 19, 1, Data(ide.dhCont),
                                  "Data e Hora da entrada em contingência"));
     } else {
-      no->AppendChild(GerarCampo(tcStr, "#057", "dhCont", 25, 25, 1, DataHoraDoDocumento(ide.dhCont),
+      no->AppendChild(GerarCampo(tcStr, "#057", "dhCont", 25, 25, 1, DataHoraDoDocumento(ide.dhCont, ide.dhContFuso),
                                  "Data e Hora da entrada em contingência"));
     }
     no->AppendChild(

@@ -220,7 +220,7 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfFretamento(const TinfFretamento& fre
                              TipoFretamentoCTeParaTexto(fretamento.tpFretamento), "Tipo de Fretamento"));
   if (fretamento.tpFretamento == TtpFretamento::tfEventual) {
     no->AppendChild(GerarCampo(tcStr, "#19", "dhViagem", 25, 25, 0,
-                               foundation::DataHoraComFusoDaUFCodigo(FCTe.ide.cUF, fretamento.dhViagem),
+                               DataHoraComFuso(fretamento.dhViagem, fretamento.dhViagemFuso),
                                "Data / Hora da Viagem"));
   }
   return no;

@@ -14,6 +14,7 @@
 #include "cte/model/proc_cte.h"
 #include "cte/xml/cte_xml_test_documentos.h"
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/xml_base.h"
@@ -21,7 +22,6 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
-#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::cte {
@@ -1617,13 +1617,13 @@ class DocumentoCompletoCTe : public CTeXmlWriterTest {
  protected:
   void SetUp() override {
     CTeXmlWriterTest::SetUp();
-    testing::PrepararAssinaturaDeTeste(ssl);
+    dfe::teste::PrepararAssinaturaDeTeste(ssl);
   }
 
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "cte.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::VerificarAssinaturaComXmlsec(arquivo, "cte", "infCte");
+    return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceCTe, "infCte");
   }
 
   std::string Validar(const std::string& xml, const char* esquema) {

@@ -60,7 +60,7 @@ std::string TProcDFe::ProtocoloDosCampos() const {
   return "<prot" + FptagDFe + " versao=\"" + FpVersao + "\">" + infprot_com_id(nProt) + "<tpAmb>" +
          TipoAmbienteParaTexto(tpAmb) + "</tpAmb><verAplic>" + verAplic + "</verAplic><ch" + FptagDFe + ">" +
          chDFe + "</ch" + FptagDFe + "><dhRecbto>" + rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", dhRecbto) +
-         foundation::TextoDoFusoHorario(uf, dhRecbto) + "</dhRecbto><nProt>" + nProt + "</nProt><digVal>" +
+         (dhRecbtoFuso.empty() ? foundation::TextoDoFusoHorario(uf, dhRecbto) : dhRecbtoFuso) + "</dhRecbto><nProt>" + nProt + "</nProt><digVal>" +
          digVal + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
          "</xMotivo><cMsg>" + std::to_string(cMsg) + "</cMsg><xMsg>" + xMsg + "</xMsg></infProt></prot" +
          FptagDFe + ">";

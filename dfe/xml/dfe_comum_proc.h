@@ -26,6 +26,9 @@ class TProcDFe {
   std::string verAplic;
   std::string chDFe;
   rtl::TDateTime dhRecbto = 0;
+  // The zone offset dhRecbto carried when the protocol was read from XML; empty otherwise
+  // (the zone of the document's state on that date is written).
+  std::string dhRecbtoFuso;
   std::string nProt, digVal;
   int32_t cStat = 0;
   std::string xMotivo;

@@ -2,6 +2,7 @@
 
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/variant.h"
 
 namespace orvo::dfe::qzd {
 
@@ -28,6 +29,20 @@ void TSignature::Assign(const TSignature& Source) {
   DigestValue = Source.DigestValue;
   SignatureValue = Source.SignatureValue;
   X509Certificate = Source.X509Certificate;
+  SignatureMethod = Source.SignatureMethod;
+  DigestMethod = Source.DigestMethod;
+}
+
+void TSignature::LerAlgoritmos(TLeitor& Leitor) {
+  const std::string assinatura = rtl::VarToStr(Leitor.rAtributo("SignatureMethod Algorithm"));
+  const std::string resumo = rtl::VarToStr(Leitor.rAtributo("DigestMethod Algorithm"));
+  if (!assinatura.empty()) SignatureMethod = assinatura;
+  if (!resumo.empty()) DigestMethod = resumo;
+}
+
+void TSignature::UsarSha256() {
+  SignatureMethod = kRsaSha256;
+  DigestMethod = kSha256;
 }
 
 bool TSignature::GerarXML() {
@@ -45,13 +60,13 @@ bool TSignature::GerarXML() {
   g.wGrupo("Signature xmlns=\"" + std::string(kXmlDsigNamespace) + "\"", "XS01");
   g.wGrupo("SignedInfo", "XS02");
   g.wGrupo(ComAlgoritmo("CanonicalizationMethod", kC14N), "XS03");
-  g.wGrupo(ComAlgoritmo("SignatureMethod", kRsaSha1), "XS05");
+  g.wGrupo(ComAlgoritmo("SignatureMethod", SignatureMethod), "XS05");
   g.wGrupo("Reference URI=\"" + URI + "\"", "XS07");
   g.wGrupo("Transforms", "XS10");
   g.wGrupo(ComAlgoritmo("Transform", kEnvelopedSignature), "XS12");
   g.wGrupo(ComAlgoritmo("Transform", kC14N), "XS12");
   g.wGrupo("/Transforms");
-  g.wGrupo(ComAlgoritmo("DigestMethod", kSha1), "XS15");
+  g.wGrupo(ComAlgoritmo("DigestMethod", DigestMethod), "XS15");
   // The values are base64 text, written as held; an empty one is reported.
   g.wCampo(tcStr, "XS17", "DigestValue", 1, 999, 1, DigestValue, "Digest Value", false);
   g.wGrupo("/Reference");
@@ -68,7 +83,7 @@ bool TSignature::GerarXML() {
 
 void TSignature::GerarEm(TGerador& Destino, TOrvoTagAssinatura Opcao, std::string_view Id) {
   if (!GerarGrupoAssinatura(Opcao, *this)) return;
-  URI = foundation::FiltrarDigitos(Id);
+  URI = Id.empty() ? std::string() : "#" + std::string(Id);
   Gerador.Opcoes.IdentarXML = Destino.Opcoes.IdentarXML;
   GerarXML();
   Destino.wTexto(Gerador.ArquivoFormatoXML);

@@ -12,6 +12,8 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/xml/qzd_gerador.h"
+#include "dfe/xml/qzd_leitor.h"
+#include "dfe/xml/xml_base.h"
 
 namespace orvo::dfe::qzd {
 
@@ -22,16 +24,25 @@ class TSignature {
   std::string DigestValue;
   std::string SignatureValue;
   std::string X509Certificate;
+  // The signature and digest algorithms of SignedInfo: RSA-SHA1 and SHA-1 unless the document
+  // was signed otherwise (a CF-e is signed with RSA-SHA256 and SHA-256). A document read keeps
+  // the ones it carried, or its signature could never verify again.
+  std::string SignatureMethod{kRsaSha1};
+  std::string DigestMethod{kSha1};
 
-  // Empties the four values.
+  // Empties the four values (the algorithms stay).
   void Clear();
-  // Copies the four values; the generator stays as it is.
+  // Copies the four values and the algorithms; the generator stays as it is.
   void Assign(const TSignature& Source);
-  // Writes the Signature element (C14N 1.0, RSA-SHA1, SHA-1, enveloped) into the generator,
+  // RSA-SHA256 and SHA-256, as a SAT signs.
+  void UsarSha256();
+  // The algorithms of the signature in the reader's current group; each kept when absent.
+  void LerAlgoritmos(TLeitor& Leitor);
+  // Writes the Signature element (C14N 1.0, the algorithms held, enveloped) into the generator,
   // emptied first; true when the generator recorded no alert (an empty value is one).
   bool GerarXML();
   // Appends the Signature element to the document's generator when the option asks for it,
-  // referring to the digits of the document's Id and indented as the document is.
+  // referring to the document's Id as written ("#" + Id) and indented as the document is.
   void GerarEm(TGerador& Destino, TOrvoTagAssinatura Opcao, std::string_view Id);
 };
 

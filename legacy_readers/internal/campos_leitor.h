@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dfe/xml/qzd_leitor.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
@@ -34,6 +35,9 @@ class CamposLeitor {
   double De4(std::string_view tag) { return De(tag, dfe::TOrvoTipoCampo::tcDe4); }
   rtl::TDateTime Dat(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcDat, tag)); }
   rtl::TDateTime DH(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcDatHor, tag)); }
+  // The zone offset that closes a date-time field ("-03:00"); empty without one. A document read
+  // and written again keeps the offsets it carried.
+  std::string Fuso(std::string_view tag) { return foundation::FusoHorarioDoTexto(Str(tag)); }
   rtl::TDateTime Hor(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcHor, tag)); }
   std::string CNPJCPF(std::string_view parada = "") { return L.rCampoCNPJCPF(parada); }
   std::string Atributo(std::string_view nome, std::string_view tag = "") { return rtl::VarToStr(L.rAtributo(nome, tag)); }

@@ -50,7 +50,11 @@ class EscritorDeEvento {
     // Layout 3.00 carries the zone of the receiving state; the others a date-time without one.
     const bool comFuso = w.Versao == "3.00";
     std::string dhEvento = foundation::DataHoraIso(e.dhEvento);
-    if (comFuso) dhEvento += foundation::TextoDoFusoHorario(foundation::CodigoParaSiglaUF(e.cOrgao()), e.dhEvento);
+    if (comFuso) {
+      dhEvento += e.dhEventoFuso.empty()
+                      ? foundation::TextoDoFusoHorario(foundation::CodigoParaSiglaUF(e.cOrgao()), e.dhEvento)
+                      : e.dhEventoFuso;
+    }
     Campo(p, tcStr, "HP13", "dhEvento", 1, comFuso ? 50 : 25, kObrigatorio, dhEvento);
     Campo(p, tcInt, "HP14", "tpEvento", 6, 6, kObrigatorio, e.TipoEvento());
     Campo(p, tcInt, "HP15", "nSeqEvento", 1, 2, kObrigatorio, e.nSeqEvento);

@@ -448,6 +448,25 @@ TEST(EscritaDeEventosDataHora, OffsetOfTheReceivingStateOnlyInLayout300) {
   }
 }
 
+// An event read from XML and written again keeps the offset its dhEvento carried (here the
+// former summer time's -02:00, not the state's -03:00 of today), in any host zone.
+TEST_F(EscritaDeEventos, AnEventReadAndWrittenAgainKeepsItsOffset) {
+  std::string evento = EventoAssinado(ssl, teConfirmaServMDFe);
+  const size_t inicio = evento.find("<dhEvento>") + std::string("<dhEvento>").size();
+  const std::string lido = evento.substr(inicio, 19);
+  evento.replace(inicio, evento.find("</dhEvento>") - inicio, "2017-01-26T13:30:09-02:00");
+  for (const char* host : {"America/Sao_Paulo", "UTC"}) {
+    testing::WithTimeZone(host, [&] {
+      ZonaDosEstados zona;
+      TEventoMDFe msg;
+      ASSERT_TRUE(msg.LerXMLFromString(evento)) << lido;
+      msg.Versao = "3.00";
+      msg.GerarXml();
+      EXPECT_EQ(Xml(msg.XmlEnvio).Texto("infEvento/dhEvento"), "2017-01-26T13:30:09-02:00") << host;
+    });
+  }
+}
+
 // More than 990 repetitions of a group are flagged; the groups are written all the same.
 TEST(EscritaDeEventosOcorrencias, MoreThan990RepetitionsAreFlagged) {
   const struct {

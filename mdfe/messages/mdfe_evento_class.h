@@ -66,6 +66,9 @@ class TInfEvento {
   std::string CNPJCPF;  // the author; empty: the writer takes the issuer's from the key
   std::string chMDFe;
   TDateTime dhEvento = 0;
+  // The zone offset dhEvento carried when the event was read from XML, written back as read;
+  // empty for an event made here (the receiving state's zone on that date).
+  std::string dhEventoFuso;
   TOrvoTipoEvento tpEvento{};
   int32_t nSeqEvento = 0;
   std::string versaoEvento;  // as read

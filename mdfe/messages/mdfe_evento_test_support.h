@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_document.h"
 #include "mdfe/messages/mdfe_env_evento.h"
 #include "mdfe/messages/mdfe_evento_class.h"
 #include "platform/rtl/date_time.h"
-#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe::teste {
@@ -141,11 +141,11 @@ inline void PreencherEvento(TInfEvento& e, TOrvoTipoEvento tipo) {
   }
 }
 
-using testing::PrepararAssinaturaDeTeste;
+using dfe::teste::PrepararAssinaturaDeTeste;
 
 // xmlsec1's verdict on the signed event file, whose signature covers infEvento.
 inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo) {
-  return testing::VerificarAssinaturaComXmlsec(arquivo, "mdfe", "infEvento");
+  return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, "infEvento");
 }
 
 // ---- Reply fixtures, in the official layout ------------------------------------------------

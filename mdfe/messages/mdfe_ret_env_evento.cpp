@@ -3,6 +3,7 @@
 #include "dfe/dfe_conversao.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
 
 namespace orvo::mdfe {
 
@@ -107,6 +108,7 @@ void LerEvento(const TOrvoXmlNode* inf, TInfEvento& e) {
   if (!Filho(inf, "CNPJ")) e.CNPJCPF = Texto(inf, "CPF");
   e.chMDFe = Texto(inf, "chMDFe");
   e.dhEvento = DataHora(inf, "dhEvento");
+  e.dhEventoFuso = foundation::FusoHorarioDoTexto(Texto(inf, "dhEvento"));
   e.tpEvento = TextoParaTipoEventoMDFe(ok, Texto(inf, "tpEvento"));
   e.nSeqEvento = Inteiro(inf, "nSeqEvento");
   e.versaoEvento = Texto(inf, "verEvento");

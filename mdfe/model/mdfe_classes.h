@@ -60,6 +60,9 @@ struct TIde {
   int32_t cDV = 0;
   TModalMDFe modal{};
   TDateTime dhEmi = 0;
+  // The zone offset ("-03:00") each date-time carried when the MDF-e was read from XML, written
+  // back as read; empty for a value set here, which takes the zone of its own date.
+  std::string dhEmiFuso;
   TOrvoTipoEmissao tpEmis{};
   TOrvoProcessoEmissao procEmi{};
   std::string verProc;
@@ -68,6 +71,7 @@ struct TIde {
   TinfMunCarregaCollection infMunCarrega;
   TinfPercursoCollection infPercurso;
   TDateTime dhIniViagem = 0;
+  std::string dhIniViagemFuso;
   TIndicador indCanalVerde = TIndicador::tiNao;
   TIndicador indCarregaPosterior = TIndicador::tiNao;
 };
@@ -310,6 +314,7 @@ using TvagCollection = TMDFeCollection<TvagCollectionItem>;
 struct Tferrov {
   std::string xPref;
   TDateTime dhTrem = 0;
+  std::string dhTremFuso;  // as read from XML; empty otherwise
   std::string xOri;
   std::string xDest;
   int32_t qVag = 0;

@@ -8,6 +8,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/xml_base.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -52,6 +53,10 @@ double TMDFeXmlReader::Decimal(TNode ANode, std::string_view Nome, TOrvoTipoCamp
 }
 
 // A date that does not read is no date, as an empty one: reading goes on.
+std::string TMDFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
+  return foundation::FusoHorarioDoTexto(Texto(ANode, Nome));
+}
+
 TDateTime TMDFeXmlReader::DataHora(TNode ANode, std::string_view Nome, TOrvoTipoCampo Tipo) {
   try {
     return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), Tipo));
@@ -126,6 +131,7 @@ void TMDFeXmlReader::LerProtMDFe(TNode ANode) {
   proc.verAplic = Texto(ANode, "verAplic");
   proc.chDFe = Texto(ANode, "chMDFe");
   proc.dhRecbto = DataHora(ANode, "dhRecbto", TOrvoTipoCampo::tcDatHor);
+  proc.dhRecbtoFuso = Fuso(ANode, "dhRecbto");
   proc.nProt = Texto(ANode, "nProt");
   proc.digVal = Texto(ANode, "digVal");
   proc.cStat = Inteiro(ANode, "cStat");
@@ -162,6 +168,7 @@ void TMDFeXmlReader::LerIde(TNode ANode) {
   ide.cDV = Inteiro(ANode, "cDV");
   ide.modal = Codigo(TextoParaModalMDFe, Texto(ANode, "modal"));
   ide.dhEmi = DataHora(ANode, "dhEmi", TOrvoTipoCampo::tcDatHor);
+  ide.dhEmiFuso = Fuso(ANode, "dhEmi");
   ide.tpEmis = Codigo(dfe::CodigoParaTipoEmissao, Texto(ANode, "tpEmis"));
   ide.procEmi = Codigo(dfe::CodigoParaProcessoEmissao, Texto(ANode, "procEmi"));
   ide.verProc = Texto(ANode, "verProc");
@@ -178,6 +185,7 @@ void TMDFeXmlReader::LerIde(TNode ANode) {
   for (TNode no : ANode->Childrens().FindAll("infPercurso")) ide.infPercurso.New()->UFPer = Texto(no, "UFPer");
 
   ide.dhIniViagem = DataHora(ANode, "dhIniViagem", TOrvoTipoCampo::tcDatHor);
+  ide.dhIniViagemFuso = Fuso(ANode, "dhIniViagem");
   if (MDFe->infMDFe.versao >= 3) {
     ide.indCanalVerde = Texto(ANode, "indCanalVerde") == "1" ? TIndicador::tiSim : TIndicador::tiNao;
     ide.indCarregaPosterior = Texto(ANode, "indCarregaPosterior") == "1" ? TIndicador::tiSim : TIndicador::tiNao;
@@ -426,6 +434,7 @@ void TMDFeXmlReader::LerFerrov(TNode ANode) {
   if (TNode trem = Filho(ANode, "trem")) {
     ferrov.xPref = Texto(trem, "xPref");
     ferrov.dhTrem = DataHora(trem, "dhTrem", TOrvoTipoCampo::tcDatHor);
+    ferrov.dhTremFuso = Fuso(trem, "dhTrem");
     ferrov.xOri = Texto(trem, "xOri");
     ferrov.xDest = Texto(trem, "xDest");
     ferrov.qVag = Inteiro(trem, "qVag");

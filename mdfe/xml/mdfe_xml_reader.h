@@ -57,6 +57,8 @@ class TMDFeXmlReader : public dfe::TOrvoXmlReader {
   int32_t Inteiro(TNode ANode, std::string_view Nome);
   double Decimal(TNode ANode, std::string_view Nome, dfe::TOrvoTipoCampo Tipo);
   TDateTime DataHora(TNode ANode, std::string_view Nome, dfe::TOrvoTipoCampo Tipo);
+  // The zone offset that closes a date-time field ("-03:00"); empty without one.
+  std::string Fuso(TNode ANode, std::string_view Nome);
 };
 
 }  // namespace orvo::mdfe

@@ -10,13 +10,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
 #include "mdfe/xml/mdfe_xml_writer.h"
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/support/dfe/signing.h"
+#include "tests/support/datas_horas_xml.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -143,6 +144,26 @@ TEST(MDFeXmlReaderAmostras, ReadWrittenAndReadAgain) {
   EXPECT_GE(lidas, 11);
 }
 
+// Other systems' documents written again keep every date-time as they carried it, offset
+// included ("-00:00", "-02:00" of the former summer time), whatever the host's zone. Groups the
+// document model does not hold (the closing and cancellation events some files append) are not
+// written, so only the date-times of written paths are compared.
+TEST(MDFeXmlReaderAmostras, WrittenAgainKeepEveryDateTimeWithItsOffset) {
+  for (const char* zona : {"UTC", "America/Sao_Paulo"}) {
+    testing::WithTimeZone(zona, [&] {
+      int comparadas = 0;
+      for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
+        const std::string nome = entrada.path().filename().string();
+        const std::string original = testing::ReadFileBytes(entrada.path());
+        TMDFe doc;
+        Ler(doc, original);
+        comparadas += testing::CompararDatasHoras(Campos(original), Campos(Escrever(doc)), std::string(zona) + " " + nome);
+      }
+      EXPECT_GE(comparadas, 18) << zona;  // the samples' dhEmi and dhRecbto
+    });
+  }
+}
+
 TEST(MDFeXmlReaderAmostras, WhatIsReadFromTheSamplesFieldByField) {
   TMDFe doc;
   Ler(doc, testing::ReadFileBytes(PastaAmostras() / "41200879549135000160580260000004061987672979-mdfe.xml"));
@@ -162,7 +183,7 @@ TEST(MDFeXmlReaderAmostras, TheValidSampleRewrittenAndSignedStillValidates) {
   Ler(doc, testing::ReadFileBytes(PastaAmostras() / "43240186933033000100580010000045181240181540-rep.xml"));
   doc.signature = dfe::TSignature();
   dfe::TDFeSSL ssl;
-  testing::PrepararAssinaturaDeTeste(ssl);
+  dfe::teste::PrepararAssinaturaDeTeste(ssl);
   const std::string assinado = ssl.Assinar(Escrever(doc), "MDFe", "infMDFe");
   const std::filesystem::path esquema =
       testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd";

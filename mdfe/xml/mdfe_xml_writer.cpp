@@ -49,10 +49,10 @@ std::string TMDFeXmlWriter::TextoVersao() const {
 
 std::string TMDFeXmlWriter::SiglaUF() const { return foundation::CodigoParaSiglaUF(FMDFe.Ide.cUF); }
 
-std::string TMDFeXmlWriter::DataHoraDoDocumento(TDateTime dataHora) const {
+std::string TMDFeXmlWriter::DataHoraDoDocumento(TDateTime dataHora, const std::string& fuso) const {
   const std::string texto = foundation::DataHoraIso(dataHora);
   if (VersaoDF != TVersaoMDFe::ve300) return texto;
-  return texto + foundation::TextoDoFusoHorario(SiglaUF(), dataHora);
+  return texto + (fuso.empty() ? foundation::TextoDoFusoHorario(SiglaUF(), dataHora) : fuso);
 }
 
 bool TMDFeXmlWriter::GerarXml() {
@@ -137,8 +137,9 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarProtMDFe() {
   inf->AddChild("tpAmb")->SetContent(dfe::TipoAmbienteParaTexto(p.tpAmb));
   inf->AddChild("verAplic")->SetContent(p.verAplic);
   inf->AddChild("chMDFe")->SetContent(p.chDFe);
-  inf->AddChild("dhRecbto")->SetContent(foundation::DataHoraIso(p.dhRecbto) +
-                                        foundation::TextoDoFusoHorario(SiglaUF(), p.dhRecbto));
+  inf->AddChild("dhRecbto")->SetContent(
+      foundation::DataHoraIso(p.dhRecbto) +
+      (p.dhRecbtoFuso.empty() ? foundation::TextoDoFusoHorario(SiglaUF(), p.dhRecbto) : p.dhRecbtoFuso));
   inf->AddChild("nProt")->SetContent(p.nProt);
   inf->AddChild("digVal")->SetContent(p.digVal);
   inf->AddChild("cStat")->SetContent(std::to_string(p.cStat));
@@ -173,7 +174,7 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarIde() {
   no->AppendChild(GerarCampo(tcInt, "#11", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
   no->AppendChild(GerarCampo(tcStr, "#12", "modal", 1, 1, 1, ModalMDFeParaTexto(ide.modal), "Tipo de Modal"));
   no->AppendChild(GerarCampo(tcStr, "#13", "dhEmi", tamanhoDataHora, tamanhoDataHora, 1,
-                             DataHoraDoDocumento(ide.dhEmi), "Data de emissão"));
+                             DataHoraDoDocumento(ide.dhEmi, ide.dhEmiFuso), "Data de emissão"));
   no->AppendChild(GerarCampo(tcStr, "#14", "tpEmis", 1, 1, 1, dfe::TipoEmissaoParaCodigo(ide.tpEmis),
                              "Tipo de Emissão"));
   no->AppendChild(GerarCampo(tcStr, "#16", "procEmi", 1, 1, 1, dfe::ProcessoEmissaoParaCodigo(ide.procEmi),
@@ -202,7 +203,7 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarIde() {
 
   if (ide.dhIniViagem > 0) {
     no->AppendChild(GerarCampo(tcStr, "#024a", "dhIniViagem", tamanhoDataHora, tamanhoDataHora, 1,
-                               DataHoraDoDocumento(ide.dhIniViagem), "Data e Hora previstas de Inicio da Viagem"));
+                               DataHoraDoDocumento(ide.dhIniViagem, ide.dhIniViagemFuso), "Data e Hora previstas de Inicio da Viagem"));
   }
   if (aPartirDe300 && ide.indCanalVerde == TIndicador::tiSim) {
     no->AppendChild(GerarCampo(tcStr, "#27", "indCanalVerde", 1, 1, 0, "1", "Indicador de Canal Verde"));

@@ -127,7 +127,9 @@ class TMDFeXmlWriter : public dfe::TOrvoXmlWriter {
   std::string TextoVersao() const;
   // A date-time of the document: with the zone of the issuer's state at 3.00, without at 1.00;
   // the value itself is never converted.
-  std::string DataHoraDoDocumento(TDateTime dataHora) const;
+  // The date-time with the zone it was read with, else the zone of the issuer's state (by the
+  // time-zone setting) on that date; layouts before 3.00 write no zone.
+  std::string DataHoraDoDocumento(TDateTime dataHora, const std::string& fuso) const;
   std::string SiglaUF() const;
 
   TMDFe& FMDFe;

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "mdfe/xml/mdfe_xml_writer.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
-#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -25,7 +25,7 @@ const char* const kCSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
 
 class DocumentosMDFe : public ::testing::Test {
  protected:
-  void SetUp() override { testing::PrepararAssinaturaDeTeste(ssl); }
+  void SetUp() override { dfe::teste::PrepararAssinaturaDeTeste(ssl); }
 
   // Writes, signs, takes the signature into the model and writes again, as the document does.
   std::string EscreverAssinado(TMDFe& doc, TMDFeXmlWriter& w) {
@@ -41,7 +41,7 @@ class DocumentosMDFe : public ::testing::Test {
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir.path() / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::VerificarAssinaturaComXmlsec(arquivo, "mdfe", "infMDFe");
+    return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, "infMDFe");
   }
 
   dfe::TDFeSSL ssl;

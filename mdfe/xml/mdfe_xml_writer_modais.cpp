@@ -369,7 +369,9 @@ TMDFeXmlWriter::TNode TMDFeXmlWriter::GerarFerrov() {
   constexpr const char* kDhTrem = "Data e Hora de liberação do Trem na origem";
   if (ve300) {
     const std::string dhTrem =
-        ferrov.dhTrem == 0 ? std::string() : foundation::DataHoraComFusoDaUFCodigo(FMDFe.Ide.cUF, ferrov.dhTrem);
+        ferrov.dhTrem == 0                ? std::string()
+        : !ferrov.dhTremFuso.empty() ? foundation::DataHoraIsoComSufixo(ferrov.dhTremFuso, ferrov.dhTrem)
+                                     : foundation::DataHoraComFusoDaUFCodigo(FMDFe.Ide.cUF, ferrov.dhTrem);
     trem->AppendChild(GerarCampo(tcStr, "#04", "dhTrem", 25, 25, 0, dhTrem, kDhTrem));
   } else {
     trem->AppendChild(GerarCampo(tcDatHor, "#04", "dhTrem", 19, 19, 0, ferrov.dhTrem, kDhTrem));

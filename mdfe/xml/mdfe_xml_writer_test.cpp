@@ -15,6 +15,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
@@ -22,7 +23,6 @@
 #include "mdfe/xml/mdfe_xml_writer_test_util.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/support/dfe/signing.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::mdfe {
@@ -880,13 +880,13 @@ class AssinaturaMDFe : public MDFeXmlWriterTest {
  protected:
   void SetUp() override {
     MDFeXmlWriterTest::SetUp();
-    testing::PrepararAssinaturaDeTeste(ssl);
+    dfe::teste::PrepararAssinaturaDeTeste(ssl);
   }
 
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::VerificarAssinaturaComXmlsec(arquivo, "mdfe", "infMDFe");
+    return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, "infMDFe");
   }
 
   dfe::TDFeSSL ssl;

@@ -17,10 +17,11 @@
 #include "monitor/console/recursos_console.h"
 #include "monitor/console/regras_console.h"
 #include "monitor/console/seletor_arquivos.h"
-#include "monitor/core/acoes_teste_nfe.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/acoes_teste_nfe.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
@@ -89,7 +90,9 @@ std::vector<std::string> PastasPermitidas(TfrmOrvoNfeMonitor& m) {
     for (const auto& grupo : painel.Grupos)
       for (const auto& campo : grupo.Campos)
         if (campo.Tipo == TTipoCampo::Pasta) out.push_back(m.Controles.*std::get<std::string TControlesConfiguracao::*>(campo.Membro));
-  if (m.ComponenteNFe) out.push_back(m.ConfiguracoesNFe().Arquivos().PathSalvar());
+  // (the NF-e component's folder only when the NFE handler is registered)
+  if (const TMonitorNFe* nfe = m.Parte<TMonitorNFe>())
+    out.push_back(nfe->ComponenteNFe->Configuracoes().Arquivos().PathSalvar());
   return out;
 }
 
@@ -686,7 +689,7 @@ WebResponse TConsoleWeb::Certificados(const WebRequest& r) {
   return WebResponse::Json(NoLaco([this] {
     std::ostringstream j;
     try {
-      auto& ssl = FMonitor.ComponenteNFe->SSL();
+      auto& ssl = ParteNFe(FMonitor).ComponenteNFe->SSL();
       ssl.LerCertificadosStore();
       auto& lista = ssl.ListaCertificados();
       j << "{\"colunas\":[\"Num.Série\",\"Razão Social\",\"CNPJ\",\"Validade\",\"Certificadora\"],\"linhas\":[";

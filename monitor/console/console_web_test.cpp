@@ -16,6 +16,8 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/ini_files.h"
@@ -89,7 +91,7 @@ class ConsoleFixture : public ::testing::Test {
 
   orvo::testing::TempDir dir;
   TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
+  TMonitorComNFe monitor{loop};
   TConsoleWeb console{monitor, loop};
   std::thread laco;
   std::thread::id id_laco;
@@ -401,8 +403,8 @@ TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
   EXPECT_EQ(Post("/aplicar", {{"campo", "cbHttpLib"}, {"valor", "3"}}).status, 200);
   Parar();
   EXPECT_EQ(monitor.Controles.edtNumSerie, serie);
-  EXPECT_EQ(monitor.ConfiguracoesNFe().Certificados().NumeroSerie(), serie);
-  EXPECT_EQ(monitor.ConfiguracoesNFe().Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
+  EXPECT_EQ(ParteNFe(monitor).ConfiguracoesNFe().Certificados().NumeroSerie(), serie);
+  EXPECT_EQ(ParteNFe(monitor).ConfiguracoesNFe().Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
   EXPECT_EQ(nfse->certificado.NumeroSerie, serie);
   EXPECT_EQ(nfse->http, orvo::dfe::httpOpenSSL);
   EXPECT_EQ(nfsex->certificado.NumeroSerie, serie);
@@ -435,7 +437,7 @@ TEST_F(ConsoleFixture, WebServicePageShowsTheArchiveLogAndActions) {
   Iniciar();
   std::promise<void> gravado;
   loop.Post([&] {
-    monitor.DoNFP->GravarLog("11/2026", "Envio", "Envio automatico p/ contador@exemplo.com.br", "SUCESSO");
+    ParteNFe(monitor).DoNFP->GravarLog("11/2026", "Envio", "Envio automatico p/ contador@exemplo.com.br", "SUCESSO");
     gravado.set_value();
   });
   gravado.get_future().wait();

@@ -1,5 +1,5 @@
 // monitor/core/banco_dados.cpp — the connection to the local database, the opening of the
-// database by the main window, and the resend of NF-e issued in contingency.
+// database by the main window, the contingency queue and its resend timer.
 #include "monitor/core/banco_dados.h"
 
 #include <sqlite3.h>
@@ -9,18 +9,10 @@
 #include <cstring>
 #include <memory>
 
-#include "dfe/xml/dfe_comum_ret_envio.h"
 #include "foundation/base.h"
-#include "monitor/core/comandos_nfe_envio.h"
 #include "monitor/core/nfe_monitor.h"
-#include "monitor/core/respostas_nfe.h"
 #include "monitor/core/util_unit.h"
-#include "nfe/config/nfe_configuracoes.h"
-#include "nfe/model/nfe_classes.h"
-#include "nfe/nfe_web_services.h"
-#include "nfe/notas_fiscais.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/scope_exit.h"
 
 namespace orvo::monitor {
 
@@ -203,93 +195,23 @@ bool TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const 
   return incluida;
 }
 
-namespace {
-
-// The document's identifier without its first "NFe" (in any letter case): the access key.
-std::string ChaveDoId(std::string id) {
-  for (size_t i = 0; i + 3 <= id.size(); ++i) {
-    if ((id[i] == 'N' || id[i] == 'n') && (id[i + 1] == 'F' || id[i + 1] == 'f') &&
-        (id[i + 2] == 'E' || id[i + 2] == 'e')) {
-      id.erase(i, 3);
-      break;
-    }
-  }
-  return id;
-}
-
-}  // namespace
-
 void TfrmOrvoNfeMonitor::tContingenciaTimer() {
   // In contingency nothing can reach the authority: look again a second later.
-  if (ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia) {
-    ArmarContingencia();
-    return;
+  for (const auto& parte : FPartes) {
+    if (parte->AguardarContingencia()) {
+      ArmarContingencia();
+      return;
+    }
   }
   // One pass, and the timer stays off after it: the next insert (or the next start) enables
   // it again.
   PararContingencia();
-  try {
-    ReenviarContingencia();
-  } catch (const std::exception& e) {
-    TratarExcecao(e);
-  }
-}
-
-// A document refused as a duplicate reached the authority before: a query of its key finds
-// whether it stands authorised (also when cancelled since), so that it leaves the queue. The
-// list is emptied first, as the send command's own duplicate recovery does: the query only
-// reads the situation, nothing is written to the document or its files. A failed query is
-// reported and the document stays queued.
-bool TfrmOrvoNfeMonitor::AutorizacaoRecuperada(const std::string& chave) {
-  orvo::nfe::TNFeConsulta& consulta = ComponenteNFe->WebServices().Consulta();
-  try {
-    ComponenteNFe->NotasFiscais().Clear();
-    consulta.SetNFeChave(chave);
-    return consulta.Executar() && orvo::nfe::TOrvoNFe::CstatConfirmada(consulta.protNFe().cStat) &&
-           consulta.protNFe().chNFe == chave;
-  } catch (const std::exception& e) {
-    TratarExcecao(EOrvoException("NF-e " + chave + " em duplicidade, situação não consultada: " + e.what()));
-    return false;
-  }
-}
-
-void TfrmOrvoNfeMonitor::ReenviarContingencia() {
-  TConexaoDB& bd = AbrirBD();
-  orvo::rtl::ScopeExit fechar([&bd]() noexcept { bd.Fechar(); });
-  const std::vector<TLinhaBD> pendentes =
-      bd.Consultar("SELECT CH_NFE, DATA, XML FROM NFE_CONTINGENCIA WHERE ENVIADA = ?", {"N"});
-  orvo::nfe::TNotasFiscais& notas = ComponenteNFe->NotasFiscais();
-  orvo::nfe::TNFeRecepcao& envio = ComponenteNFe->WebServices().Enviar();
-  for (const TLinhaBD& linha : pendentes) {
-    const std::string chave = orvo::rtl::VarToStr(linha[0]);
-    const std::string arquivo = orvo::rtl::VarToStr(linha[2]);
-    // The stored file is sent as it was signed: neither rebuilt nor signed again. One that
-    // cannot be read (no path was stored, the file is gone or damaged) is reported and stays
-    // queued; the documents queued behind it are still sent.
-    notas.Clear();
+  for (const auto& parte : FPartes) {
     try {
-      if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
+      parte->ReenviarContingencia();
     } catch (const std::exception& e) {
-      notas.Clear();
-      TratarExcecao(EOrvoException("NF-e " + chave + " não reenviada: " + e.what()));
-      continue;
+      TratarExcecao(e);
     }
-    const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
-    envio.Sincrono = true;
-    envio.Zipado = false;
-    // The batch number the layout demands (the service refuses an empty one).
-    envio.SetLote("1");
-    const bool autorizada = envio.Executar();
-    // Only an authorised document leaves the queue, or one refused as a duplicate whose
-    // authorisation the query finds: a denial, any other rejection, a paused service or any
-    // other answer keeps it for the next pass. Its mark reaches the disk at once, before its
-    // answer is written: a crash later in the pass does not send it again.
-    const bool enviada = (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat)) ||
-                         (RejeicaoPorDuplicidade(envio.xMotivo) && AutorizacaoRecuperada(ChaveDoId(id)));
-    if (enviada) bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
-
-    Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
-    EscreverResposta("envio_contingencia", Cmd.Resposta());
   }
 }
 

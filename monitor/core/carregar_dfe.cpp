@@ -11,9 +11,6 @@
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
-#include "nfe/events/nfe_env_evento.h"
-#include "nfe/messages/nfe_inut.h"
-#include "nfe/notas_fiscais.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::monitor {
@@ -92,6 +89,9 @@ std::vector<std::string> ArquivosDoParametro(const std::string& parametro, bool 
 // The kind as the message of a missing loader names it.
 std::string NomeDoDocumento(TDFeCarregar tipo) {
   switch (tipo) {
+    case TDFeCarregar::tDFeNFe: return "NFe";
+    case TDFeCarregar::tDFeEventoNFe: return "evento da NFe";
+    case TDFeCarregar::tDFeInutNFe: return "inutilização da NFe";
     case TDFeCarregar::tDFeCTe: return "CTe";
     case TDFeCarregar::tDFeEventoCTe: return "evento do CTe";
     case TDFeCarregar::tDFeInutCTe: return "inutilização do CTe";
@@ -104,37 +104,15 @@ std::string NomeDoDocumento(TDFeCarregar tipo) {
 }  // namespace
 
 void TfrmOrvoNfeMonitor::RegistrarCarregadorDFe(TDFeCarregar tipo, TCarregadorDFe carregador) {
-  switch (tipo) {
-    case TDFeCarregar::tDFeNFe:
-    case TDFeCarregar::tDFeEventoNFe:
-    case TDFeCarregar::tDFeInutNFe:
-    case TDFeCarregar::tDFeGNRe: throw EOrvoException("Tipo de documento sem carregador a registrar");
-    default: FCarregadores[tipo] = std::move(carregador);
-  }
+  if (tipo == TDFeCarregar::tDFeGNRe) throw EOrvoException("Tipo de documento sem carregador a registrar");
+  FCarregadores[tipo] = std::move(carregador);
 }
 
 TCarregadorDFe TfrmOrvoNfeMonitor::CarregadorDe(TDFeCarregar tipo) {
-  orvo::nfe::TOrvoNFe& nfe = *ComponenteNFe;
-  switch (tipo) {
-    case TDFeCarregar::tDFeNFe:
-      return {[&nfe](const std::string& xml) { return nfe.NotasFiscais().LoadFromString(xml, false); },
-              [&nfe](const std::string& arquivo) { return nfe.NotasFiscais().LoadFromFile(arquivo, false); },
-              [&nfe] { return nfe.NotasFiscais().Count(); }};
-    case TDFeCarregar::tDFeEventoNFe:
-      return {[&nfe](const std::string& xml) { return nfe.EventoNFe().LerXMLFromString(xml); },
-              [&nfe](const std::string& arquivo) { return nfe.EventoNFe().LerXML(arquivo); },
-              [&nfe] { return nfe.EventoNFe().Evento.Count(); }};
-    case TDFeCarregar::tDFeInutNFe:
-      return {[&nfe](const std::string& xml) { return nfe.InutNFe().LerXMLFromString(xml); },
-              [&nfe](const std::string& arquivo) { return nfe.InutNFe().LerXML(arquivo); },
-              nullptr};
-    default: {
-      auto registrado = FCarregadores.find(tipo);
-      if (registrado == FCarregadores.end() || !registrado->second.DeTexto || !registrado->second.DeArquivo)
-        throw EOrvoException("Carregamento de " + NomeDoDocumento(tipo) + " não disponível");
-      return registrado->second;
-    }
-  }
+  auto registrado = FCarregadores.find(tipo);
+  if (registrado == FCarregadores.end() || !registrado->second.DeTexto || !registrado->second.DeArquivo)
+    throw EOrvoException("Carregamento de " + NomeDoDocumento(tipo) + " não disponível");
+  return registrado->second;
 }
 
 void TfrmOrvoNfeMonitor::CarregarDFe(const std::string& XMLouArquivo, std::string& PathArquivo, TDFeCarregar tipo) {

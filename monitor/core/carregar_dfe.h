@@ -1,6 +1,8 @@
 // monitor/core/carregar_dfe.h — the kinds of fiscal document a command parameter may carry,
-// as XML text or as the path of its file, and the loaders through which each kind reaches the
-// object of its component in the main window (TfrmOrvoNfeMonitor::CarregarDFe).
+// as XML text, the path of its file or a mask of files, and the loaders through which each kind
+// reaches the object of its component (TfrmOrvoNfeMonitor::CarregarDFe). Every handler resolves
+// its document parameters through it: its registration gives the loaders of its family's kinds
+// (TfrmOrvoNfeMonitor::RegistrarCarregadorDFe; the NFE handler's in monitor/nfe/monitor_nfe.cpp).
 #pragma once
 #include <functional>
 #include <string>

@@ -1,14 +1,12 @@
 // monitor/core/configuracao_componentes.cpp — the steps of a configuration load that set the
-// printers, the devices and the NFS-e components from the settings, and the configuration of
-// the NFS-e component the settings choose.
+// devices, the DACTE and CF-e receipt printers and the NFS-e components from the settings, the
+// configuration of the NFS-e component the settings choose, and the steps the handlers' parts
+// take in between.
 #include <array>
-#include <initializer_list>
 
 #include "dfe/qzd_conversao.h"
-#include "monitor/core/componente_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
-#include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
@@ -68,22 +66,18 @@ double MargemOuPadrao(const std::string& campo, double padrao) {
   }
 }
 
-// Masks of the unit value for 1 to 6 decimals.
-constexpr std::array<const char*, 6> kMascarasValorUnitario = {",0.0",    ",0.00",    ",0.000",
-                                                               ",0.0000", ",0.00000", ",0.000000"};
-
 }  // namespace
 
 void TfrmOrvoNfeMonitor::PreencherImpressoras() {
   ImpressorasInstaladas = ListarImpressoras ? ListarImpressoras() : std::vector<std::string>();
 }
 
+void TfrmOrvoNfeMonitor::AplicarEtapa(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {
+  for (const auto& parte : FPartes) parte->AplicarConfiguracao(etapa, ini);
+}
+
 void TfrmOrvoNfeMonitor::AplicarLogos(const orvo::rtl::TMemIniFile& ini) {
-  auto& danfe = *OrvoNFeDANFeRL1;
-  danfe.LogoemCima = true;
-  // Taken from the file: its field is filled later in the load.
-  danfe.ExpandeLogoMarca = ini.ReadBool("DANFE", "ExpandirLogo", false);
-  danfe.Logo = Trim(Controles.edtLogoMarca);
+  AplicarEtapa(TEtapaConfiguracao::Logos, ini);
   const std::string logo_cpe = Trim(Controles.edtLogoCpe);
   if (OrvoSATExtratoFortes1 && !logo_cpe.empty()) OrvoSATExtratoFortes1->CarregarLogo(logo_cpe);
 }
@@ -99,13 +93,6 @@ void TfrmOrvoNfeMonitor::AplicarECF() {
     OrvoECF1->SetTimeOut(timeout);
     OrvoECF1->SetIntervaloAposComando(100);
     OrvoECF1->SetPaginaDeCodigo(0);
-  }
-}
-
-void TfrmOrvoNfeMonitor::ConfiguraDANFe() {
-  for (orvo::nfe::TOrvoNFeDANFEClass* danfe : {OrvoNFeDANFeRL1.get(), OrvoNFeDANFeRL2.get()}) {
-    danfe->ExibeCampoFatura = !Controles.cbxFormCont;
-    if (Controles.cbxFormCont) danfe->ExibeCampoDePagamento = orvo::nfe::TqzdInformacoesDePagamento::eipNunca;
   }
 }
 
@@ -135,38 +122,6 @@ void TfrmOrvoNfeMonitor::AplicarDACTe() {
   OrvoCTeDACTeRL1->Configurar(ajustes);
 }
 
-void TfrmOrvoNfeMonitor::AplicarMargensEDecimaisDANFe() {
-  auto& danfe = *OrvoNFeDANFeRL1;
-  // A margin of 0 keeps the printer's own; one that is not a number ends the load.
-  const std::initializer_list<std::pair<const std::string*, double*>> margens = {
-      {&Controles.edtMargemInf, &danfe.MargemInferior},
-      {&Controles.edtMargemSup, &danfe.MargemSuperior},
-      {&Controles.edtMargemDir, &danfe.MargemDireita},
-      {&Controles.edtMargemEsq, &danfe.MargemEsquerda}};
-  for (const auto& [campo, margem] : margens) {
-    const double valor = DecimalDoCampo(*campo);
-    if (valor != 0) *margem = valor;
-  }
-
-  auto& casas = danfe.CasasDecimais();
-  switch (Controles.rgCasasDecimaisQtd) {
-    case 1:
-      casas.MaskqCom = ",0.000";
-      casas.SetqCom(3);
-      break;
-    case 2:
-      casas.MaskqCom = ",0.0000";
-      casas.SetqCom(4);
-      break;
-    default:
-      casas.MaskqCom = ",0.00";
-      casas.SetqCom(2);
-      break;
-  }
-  const int32_t decimais = Controles.spedtDecimaisVUnit;
-  if (decimais >= 1 && decimais <= 6) casas.MaskvUnCom = kMascarasValorUnitario[static_cast<size_t>(decimais - 1)];
-}
-
 void TfrmOrvoNfeMonitor::AplicarCertificadoNFSe() {
   if (OrvoNFSe1) OrvoNFSe1->SetCertificados(CertificadoNFSe(Controles));
   if (OrvoNFSeX1) OrvoNFSeX1->SetCertificados(CertificadoNFSe(Controles));
@@ -174,25 +129,24 @@ void TfrmOrvoNfeMonitor::AplicarCertificadoNFSe() {
 
 void TfrmOrvoNfeMonitor::AplicarBibliotecas() {
   for (TEscolhaBiblioteca escolha : kOrdemDasBibliotecas) {
-    AplicarBibliotecaNFe(Controles, ConfiguracoesNFe(), escolha);
+    for (const auto& parte : FPartes) parte->AplicarEscolhaBiblioteca(escolha);
     if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
     if (OrvoNFSeX1) AplicarBibliotecaNFSe(Controles, *OrvoNFSeX1, escolha);
   }
 }
 
 void TfrmOrvoNfeMonitor::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
-  AplicarBibliotecaNFe(Controles, ConfiguracoesNFe(), escolha);
+  for (const auto& parte : FPartes) parte->AplicarEscolhaBiblioteca(escolha);
   if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
   if (OrvoNFSeX1) AplicarBibliotecaNFSe(Controles, *OrvoNFSeX1, escolha);
 }
 
 void TfrmOrvoNfeMonitor::edtNumSerieChange() {
-  ConfiguracoesNFe().Certificados().SetNumeroSerie(Controles.edtNumSerie);
+  for (const auto& parte : FPartes) parte->NumeroSerieAlterado();
   AplicarCertificadoNFSe();
 }
 
-void TfrmOrvoNfeMonitor::AplicarImpressorasAoFinal(const std::string& pasta_documentos) {
-  OrvoNFeDANFeRL1->SetPathPDF(pasta_documentos + "/PDF");
+void TfrmOrvoNfeMonitor::AplicarBalanca() {
   if (Balanca && !Controles.edtPortaBalanca.empty()) {
     Balanca->SetPorta(Controles.edtPortaBalanca);
     if (Balanca->Ativo()) Balanca->Desativar();
@@ -201,7 +155,7 @@ void TfrmOrvoNfeMonitor::AplicarImpressorasAoFinal(const std::string& pasta_docu
 }
 
 void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
-  const std::string pasta_documentos = PastaDoPrograma() + "NFs";
+  const std::string pasta_documentos = PastaDocumentos();
   const std::string pasta_pdf = pasta_documentos + "/PDF";
   // A code that is not a number is municipality 0.
   const int32_t municipio = InteiroOuPadrao(Controles.edtCodCidade, 0);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "monitor/core/arquivos_comando.h"
-#include "monitor/core/componente_nfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
@@ -83,7 +82,7 @@ void TfrmOrvoNfeMonitor::LerIni() {
 
 void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   // One folder serves the documents of every family.
-  const std::string pasta_documentos = PastaDoPrograma() + "NFs";
+  const std::string pasta_documentos = PastaDocumentos();
 
   Controles.LerTrava(ini);
 
@@ -100,10 +99,10 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   DescartarComandoPendente();
 
   Controles.LerGeral(ini, PastaDoPrograma());
-  AplicarGeralNFe(Controles, ConfiguracoesNFe());
+  AplicarEtapa(TEtapaConfiguracao::Geral, ini);
   Controles.LerImpressoras(ini, ImpressorasInstaladas);
   Controles.LerWebService(ini);
-  AplicarWebServiceNFe(Controles, ConfiguracoesNFe());
+  AplicarEtapa(TEtapaConfiguracao::WebService, ini);
 
   // Logos, fiscal printer, cash drawer, DANFE and NFC-e printing, DACTE.
   Controles.LerLogos(ini);
@@ -113,25 +112,26 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   Controles.LerGaveta(ini);
   if (OrvoGAV1) OrvoGAV1->SetPorta(orvo::rtl::Trim(Controles.edtPortaGaveta));
   Controles.LerDANFE(ini);
-  ConfiguraDANFe();
+  AplicarEtapa(TEtapaConfiguracao::DANFE, ini);
   if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetMostraPreview(Controles.cbxMostrarPreview);
   AplicarDACTe();
   Controles.LerEmail(ini);
   Controles.LerArquivoFiscal(ini);
-  AplicarMargensEDecimaisDANFe();
+  AplicarEtapa(TEtapaConfiguracao::Margens, ini);
 
   Controles.LerArquivos(ini, pasta_documentos);
-  AplicarArquivosNFe(ConfiguracoesNFe(), pasta_documentos);
+  AplicarEtapa(TEtapaConfiguracao::Arquivos, ini);
   Controles.LerNFSe(ini);
   Controles.LerSAT(ini);
   Controles.LerCertificado(ini);
-  AplicarCertificadoNFe(Controles, ConfiguracoesNFe());
+  AplicarEtapa(TEtapaConfiguracao::Certificado, ini);
   AplicarCertificadoNFSe();
   if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetImpressora(Controles.cbxImpressora);
-  AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma());
+  AplicarEtapa(TEtapaConfiguracao::Schemas, ini);
   if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) ConfiguraComponenteNFSe();
   AplicarBibliotecas();
-  AplicarImpressorasAoFinal(pasta_documentos);
+  AplicarEtapa(TEtapaConfiguracao::Impressoras, ini);
+  AplicarBalanca();
 }
 
 void TfrmOrvoNfeMonitor::SalvarIni() {

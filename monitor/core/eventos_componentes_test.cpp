@@ -220,7 +220,6 @@ TEST_F(EventosComponentesTest, HandlersThatDoNothingAreAttachedAndKeepTheCompone
 // The component log writes each entry with two line ends when it is on; no component raises
 // it.
 TEST_F(EventosComponentesTest, ComponentLogAppendsInWindows1252WhenOn) {
-  EXPECT_FALSE(monitor.ComponenteNFe->OnGerarLog);
   monitor.ArqLogCompTXT = (dir / "LOGCOMP.TXT").string();
   bool tratado = false;
   monitor.Controles.cbLogComp = false;

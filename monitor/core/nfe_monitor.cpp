@@ -16,11 +16,8 @@
 
 #include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
-#include "monitor/core/acoes_teste_nfe.h"
 #include "monitor/core/arquivos_comando.h"
-#include "monitor/core/componente_nfe.h"
 #include "monitor/core/util_unit.h"
-#include "nfe/orvo_nfe.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -28,19 +25,9 @@ namespace orvo::monitor {
 
 using orvo::rtl::TMemIniFile;
 
-TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop)
-    : ComponenteNFe(std::make_unique<orvo::nfe::TOrvoNFe>()), FLoop(loop) {
-  ComponenteNFe->Name = "OrvoNFe1";
-  // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
-  // ICMS groups are always written.
-  ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
-  ComponenteNFe->SetDANFE(OrvoNFeDANFeRL1.get());
+TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
   FTimer1 = FLoop.AddTimer([this] { DoOrvoTimer(); });
   FContingencia = FLoop.AddTimer([this] { tContingenciaTimer(); });
-  DoNFP = std::make_unique<TDoNFP>(*this);
-  // The console's test actions of the NF-e component and of the monthly archive.
-  AdicionarAcoesTesteNFe(*this);
-  FAgendadorNFP = FLoop.AddTimer([this] { AgendadorNFPTimer(); });
   // The server's threads (the listener and, started by it, one per connection) must never
   // take SIGTERM or SIGINT, which the loop handles: they start with both blocked, whatever
   // the creating thread allows.
@@ -64,11 +51,13 @@ TfrmOrvoNfeMonitor::~TfrmOrvoNfeMonitor() {
   TcpServer.reset();
 }
 
-orvo::nfe::TConfiguracoesNFe& TfrmOrvoNfeMonitor::ConfiguracoesNFe() { return ComponenteNFe->Configuracoes(); }
-
 void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorComando executor) {
   FExecutores[orvo::rtl::Utf8UpperCase(objeto)] = std::move(executor);
 }
+
+void TfrmOrvoNfeMonitor::AdicionarParte(std::unique_ptr<TParteMonitor> parte) { FPartes.push_back(std::move(parte)); }
+
+std::string TfrmOrvoNfeMonitor::PastaDocumentos() { return PastaDoPrograma() + "NFs"; }
 
 void TfrmOrvoNfeMonitor::FormCreate() {
   // The events of the SAT, TEF and fiscal-printer components present reach the window's
@@ -112,8 +101,7 @@ void TfrmOrvoNfeMonitor::FormDestroy() {
   PararTimer1();
   PararVigiaDaPasta();
   PararContingencia();
-  FLoop.DisarmTimer(FAgendadorNFP);
-  FAgendadorNFPAtivo = false;
+  for (const auto& parte : FPartes) parte->Finalizar();
 }
 
 void TfrmOrvoNfeMonitor::AdicionarAoPainel(const std::string& linha) {
@@ -293,29 +281,9 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
     if (Controles.cbLogComp)
       AdicionarAoPainel("Log de mensagens do componente será gravado em: " + ArqLogCompTXT);
   });
-  // The month's archive: one attempt now, then the scheduler, which stays on.
-  bloco([this] {
-    try {
-      DoNFP->EnviarNFPAgendado(false, "automatico", true);
-    } catch (...) {
-      FAgendadorNFPAtivo = true;
-      FLoop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
-      throw;
-    }
-    FAgendadorNFPAtivo = true;
-    FLoop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
-  });
+  // What the handlers start once the configuration is read (the NFE handler's monthly archive).
+  for (const auto& parte : FPartes) bloco([&parte] { parte->IniciarMonitoramento(); });
   if (!erros.empty()) throw std::runtime_error(erros);
-}
-
-void TfrmOrvoNfeMonitor::AgendadorNFPTimer() {
-  // Armed again first, so a failing attempt never stops the scheduler.
-  FLoop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
-  try {
-    DoNFP->EnviarNFPAgendado(false, "automatico", true);
-  } catch (const std::exception& e) {
-    TratarExcecao(e);
-  }
 }
 
 void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {

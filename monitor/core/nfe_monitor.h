@@ -22,13 +22,10 @@
 #include "monitor/core/banco_dados.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/cmd_unit_nfe.h"
-#include "monitor/core/componente_nfe.h"
 #include "monitor/core/componentes_monitor.h"
 #include "monitor/core/controles_configuracao.h"
-#include "monitor/core/do_nfp.h"
 #include "monitor/core/event_loop.h"
-#include "nfe/danfe_nfe_classes.h"
-#include "nfe/orvo_nfe.h"
+#include "monitor/core/parte_monitor.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::foundation {
@@ -36,9 +33,6 @@ class TOrvoTCPServer;
 }
 namespace orvo::net {
 class TcpSocket;
-}
-namespace orvo::nfe {
-class TConfiguracoesNFe;
 }
 namespace orvo::rtl {
 class TMemIniFile;
@@ -74,6 +68,18 @@ class TfrmOrvoNfeMonitor {
 
   // The handler of an object ("NFE", "CTE", ...); replaces an earlier one.
   void RegistrarExecutor(std::string_view objeto, TExecutorComando executor);
+  // Attaches a handler's part (parte_monitor.h), kept until the window is destroyed; the
+  // configuration loads, the start-up and the contingency resend reach it from then on.
+  void AdicionarParte(std::unique_ptr<TParteMonitor> parte);
+  // The attached part of that type; nullptr when its handler was not registered.
+  template <class T>
+  T* Parte() const {
+    for (const auto& parte : FPartes)
+      if (auto* p = dynamic_cast<T*>(parte.get())) return p;
+    return nullptr;
+  }
+  // The loop the window runs on (the parts arm their timers on it).
+  TEventLoop& Loop() { return FLoop; }
 
   // Creation: carries the configuration over from its older file name, clears the state
   // and starts the command timer at once; its first tick completes the start-up.
@@ -90,9 +96,9 @@ class TfrmOrvoNfeMonitor {
   void IniciarMonitoramento();
   // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
   // file or key gives the defaults. Sets the file paths of the intake and answers a command
-  // file left over from before, sets the NF-e configuration from the web-service,
-  // certificate and folder settings, and the DANFE printers, devices and NFS-e components from
-  // theirs. A conversion error ends the read where it happens.
+  // file left over from before, the devices and NFS-e components from their settings, and lets
+  // each handler's part set its component at the steps of TEtapaConfiguracao. A conversion
+  // error ends the read where it happens.
   void LerIni();
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
@@ -155,10 +161,10 @@ class TfrmOrvoNfeMonitor {
   std::string sbProcessando() const;
   void SetStatusBar1(const std::string& texto);
 
-  // One library choice of the certificate page, given at once to the NF-e component and both
-  // NFS-e components (the CT-e and MDF-e ones take theirs at the next load).
+  // One library choice of the certificate page, given at once to the handlers' parts (the NF-e
+  // component) and both NFS-e components (the CT-e and MDF-e ones take theirs at the next load).
   void AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha);
-  // The certificate's serial number, given at once to the NF-e component and both NFS-e
+  // The certificate's serial number, given at once to the handlers' parts and both NFS-e
   // components.
   void edtNumSerieChange();
 
@@ -171,12 +177,11 @@ class TfrmOrvoNfeMonitor {
   // The open connection: opens the file when the connection is closed, creating the folder,
   // the file and the tables `nfe_contingencia`, `nfe` and `log` when missing.
   TConexaoDB& AbrirBD();
-  // One tick of the resend timer (1000 ms): while the NF-e emission form is contingency it
-  // only looks again a second later; otherwise it switches itself off and sends, one by one,
-  // the queued NF-e not yet accepted, each answered under "envio_contingencia". A document
-  // refused as a duplicate is marked sent once a query finds it authorised. A queued document
-  // that cannot be read is reported by TratarExcecao, stays queued and the pass goes on; any
-  // other failure ends the pass and is reported by TratarExcecao.
+  // One tick of the resend timer (1000 ms): while a part says the queued documents must wait
+  // (the NF-e emission form is contingency) it only looks again a second later; otherwise it
+  // switches itself off and lets the parts send the queued documents not yet accepted
+  // (TParteMonitor::ReenviarContingencia; the NFE handler's). A failure that ends a pass is
+  // reported by TratarExcecao.
   void tContingenciaTimer();
   bool tContingenciaAtivo() const;
   // Enables the resend timer when the queue holds a document not yet accepted ('N'); run at
@@ -190,21 +195,14 @@ class TfrmOrvoNfeMonitor {
                               orvo::rtl::TDateTime quando = 0);
   TConexaoDB ConexaoDB;
 
-  // ---- Monthly fiscal archive -------------------------------------------------------------------
-  // The archive (DoNFP); the first tick runs one scheduled attempt and then starts the
-  // scheduler timer `AgendadorNFP`, whose every tick (120000 ms) runs another.
-  std::unique_ptr<TDoNFP> DoNFP;
-  void AgendadorNFPTimer();
-  bool AgendadorNFPAtivo() const { return FAgendadorNFPAtivo; }
-
   // ---- Console test actions ------------------------------------------------------------------
   // The test actions the local web page offers, in the order of their panels' buttons; each
   // family appends its own (acoes_teste.h).
   std::vector<TAcaoTeste> Acoes;
 
   // ---- Document loading helpers -------------------------------------------------------------
-  // The loaders of a CT-e or MDF-e kind, registered by that family; replaces an earlier one.
-  // The NF-e kinds load into ComponenteNFe and cannot be registered.
+  // The loaders of a document kind, registered by the handler of its family; replaces an
+  // earlier one. The GNRe kind has none.
   void RegistrarCarregadorDFe(TDFeCarregar tipo, TCarregadorDFe carregador);
   // Loads one document given as XML text (a text holding a "<" and a ">") or as the path of a
   // file (for the NF-e kinds and the CT-e, a mask matching files) into its destination;
@@ -233,23 +231,15 @@ class TfrmOrvoNfeMonitor {
   orvo::rtl::TStringList mCmd;   // command pane: text waiting to be processed
   orvo::rtl::TStringList mResp;  // answer pane: the last command, its answer, notices
   TControlesConfiguracao Controles;  // the configuration pages' fields
-  // The NF-e component ("OrvoNFe1") and its configuration, which every LerIni sets.
-  orvo::nfe::TConfiguracoesNFe& ConfiguracoesNFe();
-  std::unique_ptr<orvo::nfe::TOrvoNFe> ComponenteNFe;
+  // The folder of the documents of every family: "NFs" in the program folder.
+  static std::string PastaDocumentos();
   // The TCP command server: 127.0.0.1, port 3434, inactive at every start.
   std::unique_ptr<orvo::foundation::TOrvoTCPServer> TcpServer;
   // The connection last seen by the server's events; answers in TCP mode go to it while it
   // is still one of the server's connections.
   orvo::net::TcpSocket* Conexao = nullptr;
 
-  // ---- Printing, devices and NFS-e --------------------------------------------------------
-  // The two NF-e DANFE printers; the first is the NF-e component's.
-  std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL1 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
-  std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL2 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();
-  // The NFC-e receipt printer, attached to the NF-e component by the commands that print an
-  // NFC-e; the program puts the receipt form's printer here (tests put a fake one).
-  std::unique_ptr<orvo::nfe::TOrvoNFeDANFCEClass> OrvoNFeDANFCeFortes1 =
-      std::make_unique<orvo::nfe::TOrvoNFeDANFCEClass>();
+  // ---- Devices and NFS-e ------------------------------------------------------------------
   // The components a load reaches through their interface (componentes_monitor.h); empty
   // while the component is not built, and the load passes it by.
   std::unique_ptr<IImpressoraDACTe> OrvoCTeDACTeRL1;
@@ -274,9 +264,6 @@ class TfrmOrvoNfeMonitor {
   // Configures the NFS-e component the settings choose (UsarPadraoNac) from the settings, its
   // municipality last; raises what the component raises for a municipality it does not know.
   void ConfiguraComponenteNFSe();
-  // The options of both NF-e DANFE printers: a pre-printed form shows no billing block and
-  // never the payments.
-  void ConfiguraDANFe();
 
   // ---- Component events (eventos_componentes.cpp) ------------------------------------------
   // Attaches the window's handlers to the SAT, TEF and fiscal-printer components present;
@@ -327,10 +314,10 @@ class TfrmOrvoNfeMonitor {
   void AplicarLogos(const orvo::rtl::TMemIniFile& ini);
   void AplicarECF();
   void AplicarDACTe();
-  void AplicarMargensEDecimaisDANFe();
   void AplicarCertificadoNFSe();
+  void AplicarEtapa(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini);
   void AplicarBibliotecas();
-  void AplicarImpressorasAoFinal(const std::string& pasta_documentos);
+  void AplicarBalanca();
   void ResponderErroDeArquivo(const std::string& mensagem);
   void RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo);
   void ConcluirComando();
@@ -345,16 +332,12 @@ class TfrmOrvoNfeMonitor {
   void AdicionarEnderecosTCP();
   void ArmarContingencia();
   void PararContingencia();
-  void ReenviarContingencia();
-  bool AutorizacaoRecuperada(const std::string& chave);
   TCarregadorDFe CarregadorDe(TDFeCarregar tipo);
   bool DestinoTemDocumento(TDFeCarregar tipo);
 
   TEventLoop& FLoop;
   TEventLoop::TimerId FTimer1 = 0;
   TEventLoop::TimerId FContingencia = 0;  // tContingencia
-  TEventLoop::TimerId FAgendadorNFP = 0;
-  bool FAgendadorNFPAtivo = false;
   bool FContingenciaAtivo = false;
   std::map<TDFeCarregar, TCarregadorDFe> FCarregadores;
   bool FTimer1Ativo = false;
@@ -376,6 +359,7 @@ class TfrmOrvoNfeMonitor {
   std::map<std::string, TArquivoRecusado> FRecusados;
   std::map<std::string, bool> FAvisados;  // notices already given once (log not writable...)
   std::map<std::string, TExecutorComando> FExecutores;
+  std::vector<std::unique_ptr<TParteMonitor>> FPartes;
 };
 
 }  // namespace orvo::monitor

@@ -13,11 +13,10 @@
 #include <thread>
 
 #include "foundation/net/tcp_server.h"
-#include "monitor/core/comando_nfe.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
-#include "platform/rtl/date_time.h"
 #include "platform/net/tcp_socket.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/main_loop.h"
 #include "tests/support/test_support.h"
@@ -358,16 +357,25 @@ TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
   EXPECT_FALSE(Existe("ENTNFE.TXT.processando"));
 }
 
-// The shell with the program's own NF-e handler in place of the fake one.
+// A handler of the object "NFE" that knows only the general commands of the monitor, as the
+// handlers end their routing with them.
+void RegistrarComandosGerais(TfrmOrvoNfeMonitor& monitor) {
+  monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) {
+    if (!ExecutarComandoGeral(cmd, monitor))
+      throw std::runtime_error("Comando inválido (" + cmd.Comando() + ")");
+  });
+}
+
+// The shell with the general commands in place of the fake handler.
 class MonitorNFeFixture : public MonitorFixture {
  protected:
   void SetUp() override {
     MonitorFixture::SetUp();
-    RegistrarComandoNFe(monitor);
+    RegistrarComandosGerais(monitor);
   }
 };
 
-TEST_F(MonitorNFeFixture, GeneralCommandsThroughTheNFeHandler) {
+TEST_F(MonitorNFeFixture, GeneralCommandsThroughAHandler) {
   Configurar();
   Iniciar();
   struct {
@@ -527,7 +535,7 @@ TEST_F(MonitorTcpFixture, CommandsOverTcpAreAnsweredOnTheConnectionAndLogged) {
 TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
   Configurar();
   Iniciar();
-  RegistrarComandoNFe(monitor);
+  RegistrarComandosGerais(monitor);
   monitor.Controles.rbTCP = true;
   monitor.Controles.rbTXT = false;
   monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {

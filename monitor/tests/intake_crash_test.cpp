@@ -2,7 +2,7 @@
 // fault-injection variable ORVO_MONITOR_FALHAR_EM) and at random moments, then started
 // again: every command is answered exactly once, with its real answer when it had one, and
 // nothing temporary is left behind. The program to run is named by ORVO_MONITOR_PROGRAM, or is
-// the monitor built beside this test program.
+// the monitor built beside this test program (tests/support/monitor_program.h).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/monitor_program.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,110 +32,52 @@ using orvo::testing::ReadFileBytes;
 using orvo::testing::WriteFileBytes;
 using namespace std::chrono_literals;
 
-std::string Programa() {
-  const char* p = std::getenv("ORVO_MONITOR_PROGRAM");
-  if (p != nullptr && *p != '\0') return p;
-  std::error_code ec;
-  const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "orvo_monitor";
-  return !ec && fs::exists(beside) ? beside.string() : "";
-}
-
-// A program folder, the monitor processes started in it (each one only by its own id),
-// and the console output of the last one.
+// The monitor run in its program folder (tests/support/monitor_program.h), each start
+// killing itself at the step named, if any.
 class PastaDoMonitor : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(Programa().empty()) << "ORVO_MONITOR_PROGRAM is not set and no orvo_monitor beside the test program";
-    WriteFileBytes(dir / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n");
-  }
-  void TearDown() override {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-
   // Starts the monitor; with `passo`, it kills itself at that step.
   void Iniciar(const char* passo = nullptr) {
-    const fs::path saida = console.path() / "monitor.out";
-    fs::remove(saida);  // the last run's "ready" must not be taken for this one's
-    pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(127);
-      const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      if (passo != nullptr) setenv("ORVO_MONITOR_FALHAR_EM", passo, 1);
-      execl(Programa().c_str(), Programa().c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    monitor.SetEnvironment("ORVO_MONITOR_FALHAR_EM", passo != nullptr ? passo : "");
+    ASSERT_TRUE(monitor.Launch());
   }
   // Whether the monitor said it waits for commands within 10 s (false when it died first).
-  bool Pronto() {
-    for (int i = 0; i < 1000; ++i) {
-      if (LerCaminho(console.path() / "monitor.out").find("Aguardando comandos") != std::string::npos) return true;
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        pid = -1;
-        return false;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
+  bool Pronto() { return monitor.WaitUntilReady(); }
   // Waits up to 10 s for the monitor to end; whether SIGKILL ended it.
   bool MorreuPorSigkill() {
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    const int status = monitor.WaitForExit();
+    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
-  void Parar() {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-  }
-  // A command written as a point-of-sale program should: under another name, then renamed.
+  void Parar() { monitor.Terminate(); }
   void Enviar(const std::string& arquivo, const std::string& texto) {
-    WriteFileBytes(dir / (arquivo + ".part"), texto);
-    fs::rename(dir / (arquivo + ".part"), dir / arquivo);
+    monitor.Send(texto, arquivo.substr(6, arquivo.size() - 10));
   }
   bool Esperar(const std::string& nome) {
     for (int i = 0; i < 1000; ++i) {
-      if (fs::exists(dir / nome)) return true;
+      if (fs::exists(monitor / nome)) return true;
       std::this_thread::sleep_for(10ms);
     }
     return false;
   }
-  // Takes an answer as a point-of-sale program should: renamed away in one step, then read.
-  // Each answer name is taken into a name of its own: terminals take their answers at once.
-  std::string Tomar(const std::string& nome) {
-    const fs::path tomado = console.path() / ("tomado-" + nome);
-    std::error_code ec;
-    fs::rename(dir / nome, tomado, ec);
-    if (ec) return "(sem resposta)";
-    std::string r = ReadFileBytes(tomado);
-    fs::remove(tomado);
-    return r;
-  }
-  static std::string LerCaminho(const fs::path& caminho) {
+  // The answer of the terminal, taken at once; "(sem resposta)" when there is none.
+  std::string Tomar(const std::string& nome) { return monitor.TakeAnswer(nome.substr(6, nome.size() - 10), 0ms); }
+  std::string Ler(const std::string& nome) {
     try {
-      return ReadFileBytes(caminho);
+      return ReadFileBytes(monitor / nome);
     } catch (const std::exception&) {
       return "";
     }
   }
-  std::string Ler(const std::string& nome) { return LerCaminho(dir / nome); }
+  // The program folder's names but the schema folder the settings name.
   std::vector<std::string> Arquivos() {
-    std::vector<std::string> nomes;
-    for (const auto& e : fs::directory_iterator(dir.path())) nomes.push_back(e.path().filename().string());
-    std::sort(nomes.begin(), nomes.end());
+    std::vector<std::string> nomes = monitor.Files();
+    std::erase(nomes, "schemas");
     return nomes;
+  }
+  // Removes what the last case left but the settings and the database.
+  void Limpar() {
+    for (const auto& nome : Arquivos())
+      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(monitor / nome);
   }
   static size_t Ocorrencias(const std::string& texto, const std::string& trecho) {
     size_t n = 0;
@@ -142,8 +85,7 @@ class PastaDoMonitor : public ::testing::Test {
     return n;
   }
 
-  orvo::testing::TempDir dir, console;
-  pid_t pid = -1;
+  orvo::testing::MonitorProgram monitor;
 };
 
 // Killed at each step of one command, started again: the answer the caller finds.
@@ -161,8 +103,7 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
   for (const char* terminal : {"", "_1"}) {
     for (const auto& c : casos) {
       SCOPED_TRACE(std::string(c.passo) + " terminal '" + terminal + "'");
-      for (const auto& nome : Arquivos())
-        if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
+      Limpar();
       const std::string comando = std::string("ENTNFE") + terminal + ".TXT";
       const std::string resposta = std::string("SAINFE") + terminal + ".TXT";
       Iniciar(c.passo);
@@ -186,8 +127,7 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
 TEST_F(PastaDoMonitor, LeftoverCommandKilledWhileAnsweredAtStartUpIsAnsweredOnce) {
   for (const char* passo : {"pendente_tomado", "resposta_gravada", "resposta_confirmada", "resposta_entregue"}) {
     SCOPED_TRACE(passo);
-    for (const auto& nome : Arquivos())
-      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
+    Limpar();
     Enviar("ENTNFE.TXT", "NFE.CriarEnviarNFe(\"[infNFe]\")");
     Iniciar(passo);
     ASSERT_TRUE(MorreuPorSigkill());
@@ -216,8 +156,7 @@ TEST_F(PastaDoMonitor, AnswerTakenBeforeTheRestartIsNotFollowedByATimeout) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.terminal);
-    for (const auto& nome : Arquivos())
-      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
+    Limpar();
     const std::string comando = std::string("ENTNFE") + c.terminal + ".TXT";
     const std::string resposta = std::string("SAINFE") + c.terminal + ".TXT";
     Iniciar("resposta_entregue");
@@ -240,13 +179,12 @@ TEST_F(PastaDoMonitor, AnswerTakenBeforeTheRestartIsNotFollowedByATimeout) {
 TEST_F(PastaDoMonitor, UnreadAnswerSurvivesAKillWhileTheNextIsJoinedBehindIt) {
   for (const char* passo : {"resposta_anterior_retirada", "respostas_juntadas"}) {
     SCOPED_TRACE(passo);
-    for (const auto& nome : Arquivos())
-      if (nome != "Vestrel_DFe.ini" && nome != "DB") fs::remove(dir / nome);
+    Limpar();
     Iniciar(passo);
     ASSERT_TRUE(Pronto());
     Enviar("ENTNFE_1.TXT", "NFE.Ativo");
     ASSERT_TRUE(Esperar("SAINFE_1.TXT"));
-    for (int i = 0; i < 500 && fs::exists(dir / "ENTNFE_1.TXT.respondido"); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE_1.TXT.respondido"); ++i) std::this_thread::sleep_for(10ms);
     Enviar("ENTNFE_1.TXT", "NFE.Versao");
     ASSERT_TRUE(MorreuPorSigkill());
     Iniciar();
@@ -264,7 +202,7 @@ TEST_F(PastaDoMonitor, HeldCommandAndNewCommandFileAtStartUpAreBothAnswered) {
   ASSERT_TRUE(Pronto());
   Enviar("ENTNFE.TXT", "NFE.Ativo");
   ASSERT_TRUE(MorreuPorSigkill());
-  ASSERT_TRUE(fs::exists(dir / "ENTNFE.TXT.processando"));
+  ASSERT_TRUE(fs::exists(monitor / "ENTNFE.TXT.processando"));
   Enviar("ENTNFE.TXT", "NFE.Versao");
   Iniciar();
   ASSERT_TRUE(Pronto());
@@ -282,7 +220,7 @@ TEST_F(PastaDoMonitor, HeldCommandAndNewCommandFileAtStartUpAreBothAnswered) {
 // Temporary answer files older versions left behind after a crash are removed at start-up.
 TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
   for (const char* orfao : {"SAINFE.tmp.tmp4242-0", "SAINFE_3.tmp.tmp17-5", "sainfe_2.tmp.tmp9-1"})
-    WriteFileBytes(dir / orfao, "OK: meio\r\n");
+    WriteFileBytes(monitor / orfao, "OK: meio\r\n");
   Iniciar();
   ASSERT_TRUE(Pronto());
   Parar();
@@ -335,8 +273,7 @@ TEST_F(PastaDoMonitor, RandomKillsNeverLoseNorDoubleAnAnswer) {
   std::uniform_int_distribution<int> espera_ms(100, 1200);
   for (int morte = 0; morte < kMortes && !fim; ++morte) {
     std::this_thread::sleep_for(std::chrono::milliseconds(espera_ms(aleatorio)));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    monitor.Kill();
     Iniciar();
   }
   std::this_thread::sleep_for(500ms);

@@ -14,9 +14,6 @@ namespace orvo::nfe {
 namespace {
 
 constexpr const char* kSecaoNFe = "NFe";
-// Marks a CSC stored scrambled; a CSC itself is made of letters and digits only.
-constexpr std::string_view kMarcaEmbaralhado = "crypt:";
-
 // An ordinal key read into an enumeration of `quantos` values; a number outside them (a
 // hand-edited file) leaves the current value.
 template <class E, class Atribuir>
@@ -29,18 +26,6 @@ void LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const cha
 template <class E>
 void GravarOrdinal(rtl::TMemIniFile& ini, const std::string& secao, const char* chave, E valor) {
   ini.WriteInteger(secao, chave, static_cast<int32_t>(valor));
-}
-
-std::string EmbaralharCSC(const std::string& csc, const std::string& chave) {
-  if (csc.empty()) return "";
-  return std::string(kMarcaEmbaralhado) + dfe::EncodeBase64(foundation::EmbaralharComChave(csc, chave));
-}
-
-// The stored CSC: scrambled behind the mark, or the code itself as older files hold it.
-std::string DesembaralharCSC(const std::string& valor, const std::string& chave) {
-  if (valor.compare(0, kMarcaEmbaralhado.size(), kMarcaEmbaralhado) != 0) return valor;
-  return foundation::EmbaralharComChave(dfe::DecodeBase64(std::string_view(valor).substr(kMarcaEmbaralhado.size())),
-                                        chave);
 }
 
 }  // namespace
@@ -93,7 +78,7 @@ void TGeralConfNFe::GravarIni(rtl::TMemIniFile& AIni) const {
   GravarOrdinal(AIni, s, "VersaoDF", FVersaoDF);
   AIni.WriteBool(s, "AtualizarXMLCancelado", AtualizarXMLCancelado);
   AIni.WriteString(s, "IdCSC", FIdCSC);
-  AIni.WriteString(s, "CSC", EmbaralharCSC(FCSC, FConfiguracoes->ChaveDaSenhaNoIni()));
+  AIni.WriteString(s, "CSC", foundation::EmbaralharSegredo(FCSC, FConfiguracoes->ChaveDaSenhaNoIni()));
   GravarOrdinal(AIni, s, "VersaoQRCode", VersaoQRCode);
   AIni.WriteBool(s, "CamposFatObrigatorios", CamposFatObrigatorios);
   GravarOrdinal(AIni, s, "TagNT2018005", ForcarGerarTagRejeicao938);
@@ -109,7 +94,7 @@ void TGeralConfNFe::LerIni(const rtl::TMemIniFile& AIni) {
   AtualizarXMLCancelado = AIni.ReadBool(s, "AtualizarXMLCancelado", AtualizarXMLCancelado);
   SetIdCSC(AIni.ReadString(s, "IdCSC", FIdCSC));
   if (AIni.ValueExists(s, "CSC"))
-    SetCSC(DesembaralharCSC(AIni.ReadString(s, "CSC", ""), FConfiguracoes->ChaveDaSenhaNoIni()));
+    SetCSC(foundation::DesembaralharSegredo(AIni.ReadString(s, "CSC", ""), FConfiguracoes->ChaveDaSenhaNoIni()));
   LerOrdinal(AIni, s, "VersaoQRCode", 4, VersaoQRCode, [this](TqzdVersaoQrCode v) { VersaoQRCode = v; });
   CamposFatObrigatorios = AIni.ReadBool(s, "CamposFatObrigatorios", CamposFatObrigatorios);
   LerOrdinal(AIni, s, "TagNT2018005", 4, ForcarGerarTagRejeicao938,

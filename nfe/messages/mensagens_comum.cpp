@@ -1,22 +1,15 @@
 #include "nfe/messages/mensagens_comum.h"
 
-#include "foundation/util_xmlhtml.h"
+#include "dfe/xml/mensagem_texto.h"
 
 namespace orvo::nfe::mensagens {
 
-std::string TextoEscapado(std::string_view texto) { return foundation::TraduzirEntidadesXml(texto); }
+std::string TextoEscapado(std::string_view texto) { return dfe::TextoEscapadoDaMensagem(texto); }
 
 std::string AberturaDaRaiz(std::string_view tag, std::string_view versao) {
-  std::string s = "<";
-  s.append(tag).append(" xmlns=\"").append(kNamespaceNFe).append("\" versao=\"");
-  s.append(TextoEscapado(versao)).append("\">");
-  return s;
+  return dfe::AberturaDaRaizDaMensagem(tag, kNamespaceNFe, versao);
 }
 
-std::string Elemento(std::string_view tag, std::string_view texto) {
-  std::string s = "<";
-  s.append(tag).append(">").append(TextoEscapado(texto)).append("</").append(tag).append(">");
-  return s;
-}
+std::string Elemento(std::string_view tag, std::string_view texto) { return dfe::ElementoDaMensagem(tag, texto); }
 
 }  // namespace orvo::nfe::mensagens

@@ -1,0 +1,303 @@
+#include "cte/orvo_cte.h"
+
+#include "cte/conhecimentos.h"
+#include "cte/cte_exceptions.h"
+#include "cte/dacte_cte_class.h"
+#include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_inut.h"
+#include "cte/model/cte_classes.h"
+#include "cte/xml/cte_xml_writer.h"
+#include "dfe/dfe_util.h"
+#include "dfe/qzd_conversao.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::cte {
+
+namespace {
+
+using dfe::TOrvoTipoEmissao;
+using enum TSchemaCTe;
+
+// The version as the service list and the schema files write it ("4.00").
+std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+
+}  // namespace
+
+TOrvoCTe::TOrvoCTe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
+  FConhecimentos = std::make_unique<TConhecimentos>(this);
+  FEventoCTe = std::make_unique<TEventoCTe>();
+  FInutCTe = std::make_unique<TinutCTe>();
+}
+
+TOrvoCTe::~TOrvoCTe() {
+  // The printer and the other tied components are told while this one is whole.
+  AvisarRemocao();
+  FConhecimentos.reset();
+  FEventoCTe.reset();
+  FInutCTe.reset();
+}
+
+std::unique_ptr<dfe::TConfiguracoes> TOrvoCTe::CriarConfiguracoes() {
+  return std::make_unique<TConfiguracoesCTe>(this);
+}
+
+void TOrvoCTe::SetStatus(TStatusOrvoCTe stNewStatus) {
+  if (stNewStatus == FStatus) return;
+  FStatus = stNewStatus;
+  if (OnStatusChange) OnStatusChange(*this);
+}
+
+void TOrvoCTe::SetDACTE(TOrvoCTeDACTEClass* Value) {
+  if (Value == FDACTE) return;
+  TOrvoCTeDACTEClass* anterior = FDACTE;
+  if (anterior) RemoveFreeNotification(anterior);
+  FDACTE = Value;
+  // The old printer forgets this component only when it still names it.
+  if (anterior && anterior->OrvoCTE() == this) anterior->SetOrvoCTE(nullptr);
+  if (Value) {
+    FreeNotification(Value);
+    Value->SetOrvoCTE(this);
+  }
+}
+
+void TOrvoCTe::Notification(const foundation::TOrvoComponent* AComponent) {
+  dfe::TOrvoDFe::Notification(AComponent);
+  // Compared with the printer linked: a printer being destroyed can no longer answer for itself.
+  if (FDACTE && AComponent == static_cast<const foundation::TOrvoComponent*>(FDACTE)) FDACTE = nullptr;
+}
+
+// ---- Model, layout and status codes -------------------------------------------------------------
+
+bool TOrvoCTe::cStatConfirmado(int AValue) { return AValue == 100 || AValue == 150; }
+
+bool TOrvoCTe::cStatProcessado(int AValue) { return AValue == 100 || AValue == 150; }
+
+bool TOrvoCTe::cStatCancelado(int AValue) { return AValue == 101 || AValue == 151 || AValue == 155; }
+
+std::string TOrvoCTe::SchemaDoServico(const std::string& NomeServico) {
+  bool ok = false;
+  const TLayOutCTe layout = ServicoParaLayOutCTe(ok, NomeServico);
+  return ok ? SchemaCTeParaTexto(LayOutCTeParaSchema(layout)) : std::string();
+}
+
+std::string TOrvoCTe::GetNomeModeloDFe() { return ModeloCTeParaRaiz(Configuracoes().Geral().ModeloDF()); }
+
+std::string TOrvoCTe::GetNameSpaceURI() { return kNamespaceCTe; }
+
+TSchemaCTe TOrvoCTe::IdentificaSchema(const std::string& AXML) {
+  if (AXML.find("<infCte") != std::string::npos) {
+    switch (Configuracoes().Geral().ModeloDF()) {
+      case TModeloCTe::moGTVe: return schGTVe;
+      case TModeloCTe::moCTeOS: return schCTeOS;
+      case TModeloCTe::moCTeSimp: return schCTeSimp;
+      case TModeloCTe::moCTe: return schCTe;
+    }
+  }
+  if (AXML.find("<infInut") != std::string::npos) return schInutCTe;
+  if (AXML.find("<infEvento") == std::string::npos) return schErro;
+  bool ok = false;
+  switch (TextoParaTipoEventoCTe(ok, rtl::Trim(foundation::TrechoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>", false)))) {
+    using enum TOrvoTipoEvento;
+    case teCCe:
+    case teCancelamento:
+    case teEPEC:
+    case teMultiModal:
+    case tePrestDesacordo:
+    case teGTV:
+    case teComprEntrega:
+    case teCancComprEntrega:
+    case teCancPrestDesacordo: return schEventoCTe;
+    default: return schErro;
+  }
+}
+
+TSchemaCTe TOrvoCTe::IdentificaSchemaModal(const std::string& AXML) {
+  const std::string modal = rtl::Trim(foundation::TrechoEntreMarcas(AXML, "<infModal", "</infModal>", false));
+  static constexpr std::pair<std::string_view, TSchemaCTe> kModais[] = {
+      {"<rodo>", schcteModalRodoviario},   {"<rodoOS>", schcteModalRodoviarioOS}, {"<aereo>", schcteModalAereo},
+      {"<aquav>", schcteModalAquaviario},  {"<duto>", schcteModalDutoviario},     {"<ferrov>", schcteModalFerroviario},
+      {"<multimodal>", schcteMultiModal},
+  };
+  for (const auto& [marca, schema] : kModais)
+    if (modal.find(marca) != std::string::npos) return schema;
+  return schErro;
+}
+
+TSchemaCTe TOrvoCTe::IdentificaSchemaEvento(const std::string&) { return schErro; }
+
+std::string TOrvoCTe::GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico) {
+  const std::string nome = SchemaDoServico(LayOutCTeParaServico(ALayOut));
+  if (nome.empty()) return "";
+  std::string arquivo;
+  LocalizarSchema(nome, VersaoServico, arquivo);
+  return arquivo;
+}
+
+std::string TOrvoCTe::GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico) {
+  if (VersaoServico == 0) return "";
+  return foundation::PastaComBarra(Configuracoes().Arquivos().PathSchemas()) +
+         SchemaCTeParaTexto(IdentificaSchemaModal(AXML)) + "_v" + VersaoComPonto(VersaoServico) + ".xsd";
+}
+
+std::string TOrvoCTe::GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico) {
+  if (VersaoServico == 0) return "";
+  return foundation::PastaComBarra(Configuracoes().Arquivos().PathSchemas()) + SchemaCTeParaTexto(ASchemaEventoCTe) +
+         "_v" + VersaoComPonto(VersaoServico) + ".xsd";
+}
+
+// ---- Service look-up ------------------------------------------------------------------------------
+
+std::string TOrvoCTe::SiglaAutorizador() {
+  TConfiguracoesCTe& conf = Configuracoes();
+  switch (conf.Geral().FormaEmissao) {
+    case TOrvoTipoEmissao::teSVCAN: return "SVC-AN";
+    case TOrvoTipoEmissao::teSVCRS: return "SVC-RS";
+    case TOrvoTipoEmissao::teSVCSP: return "SVC-SP";
+    case TOrvoTipoEmissao::teDPEC: {
+      // The contingency authorizer that serves the state.
+      const int uf = conf.WebServices().UFCodigo();
+      if (uf == 26 || uf == 35 || uf == 50 || uf == 51) return "SVC-RS";
+      if ((uf >= 11 && uf <= 17) || (uf >= 21 && uf <= 25) || (uf >= 27 && uf <= 29) || (uf >= 31 && uf <= 33) ||
+          (uf >= 41 && uf <= 43) || uf == 52 || uf == 53)
+        return "SVC-SP";
+      return "";
+    }
+    default: return conf.WebServices().UF();
+  }
+}
+
+void TOrvoCTe::LerServicoDeParams(TLayOutCTe LayOutServico, double& Versao, std::string& URL) {
+  TConfiguracoesCTe& conf = Configuracoes();
+  Versao = VersaoCTeParaNumero(conf.Geral().VersaoDF());
+  URL.clear();
+  dfe::TOrvoDFe::LerServicoDeParams(GetNomeModeloDFe(), SiglaAutorizador(), conf.WebServices().Ambiente,
+                                    LayOutCTeParaServico(LayOutServico), Versao, URL);
+}
+
+std::string TOrvoCTe::LerVersaoDeParams(TLayOutCTe LayOutServico) {
+  TConfiguracoesCTe& conf = Configuracoes();
+  const double versao = dfe::TOrvoDFe::LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(),
+                                                        conf.WebServices().Ambiente,
+                                                        LayOutCTeParaServico(LayOutServico),
+                                                        VersaoCTeParaNumero(conf.Geral().VersaoDF()));
+  return VersaoComPonto(versao);
+}
+
+// ---- QR code, query page and contingency data key ------------------------------------------------
+
+std::string TOrvoCTe::GetURLConsulta(int CUF, dfe::TOrvoTipoAmbiente TipoAmbiente, double) {
+  return LerURLDeParams("CTe", foundation::CodigoParaSiglaUF(CUF), TipoAmbiente, "URL-ConsultaCTe", 0);
+}
+
+std::string TOrvoCTe::GetURLQRCode(int CUF, dfe::TOrvoTipoAmbiente TipoAmbiente, dfe::TOrvoTipoEmissao TipoEmissao,
+                                   const std::string& AChaveCTe, double) {
+  std::string url = LerURLDeParams("CTe", foundation::CodigoParaSiglaUF(CUF), TipoAmbiente, "URL-QRCode", 0);
+  if (url.find('?') == std::string::npos) url += '?';
+  const std::string chave = foundation::FiltrarDigitos(AChaveCTe);
+  std::string parametros = "chCTe=" + chave + "&tpAmb=" + dfe::TipoAmbienteParaCodigo(TipoAmbiente);
+  // Documents issued in contingency carry the key signed with the issuer's certificate.
+  if (TipoEmissao == TOrvoTipoEmissao::teDPEC || TipoEmissao == TOrvoTipoEmissao::teFSDA) {
+    dfe::TDFeSSL& ssl = SSL();
+    ssl.CarregarCertificadoSeNecessario();
+    parametros += "&sign=" + ssl.CalcHash(chave, dfe::dgstSHA1, dfe::outBase64, true);
+  }
+  return url + parametros;
+}
+
+std::string TOrvoCTe::GetURLQRCode(const TCTe& FCTe) {
+  return GetURLQRCode(FCTe.ide.cUF, FCTe.ide.tpAmb, FCTe.ide.tpEmis, FCTe.infCTe.Id);
+}
+
+std::string TOrvoCTe::GerarChaveContingencia(const TCTe& FCTe) {
+  // The service taker: the CT-e OS's own group, else toma4 when it names a party, else the role
+  // of toma03.
+  const TEndereco* endereco = nullptr;
+  std::string documento;
+  const auto tomar = [&](const std::string& cnpjcpf, const TEndereco& ender) {
+    documento = cnpjcpf;
+    endereco = &ender;
+  };
+  if (FCTe.ide.modelo == 67) {
+    tomar(FCTe.toma.CNPJCPF, FCTe.toma.enderToma);
+  } else if (!FCTe.ide.toma4.CNPJCPF.empty()) {
+    tomar(FCTe.ide.toma4.CNPJCPF, FCTe.ide.toma4.enderToma);
+  } else {
+    switch (FCTe.ide.toma03.Toma) {
+      case TqzteTomador::tmRemetente: tomar(FCTe.rem.CNPJCPF, FCTe.rem.enderReme); break;
+      case TqzteTomador::tmExpedidor: tomar(FCTe.exped.CNPJCPF, FCTe.exped.enderExped); break;
+      case TqzteTomador::tmRecebedor: tomar(FCTe.receb.CNPJCPF, FCTe.receb.enderReceb); break;
+      case TqzteTomador::tmDestinatario: tomar(FCTe.dest.CNPJCPF, FCTe.dest.enderDest); break;
+      case TqzteTomador::tmOutros: break;
+    }
+  }
+  std::string chave;
+  if (endereco) {
+    const bool exterior = endereco->UF == "EX";
+    chave = exterior ? "99" : std::to_string(endereco->cMun).substr(0, 2);
+    switch (FCTe.ide.tpEmis) {
+      case TOrvoTipoEmissao::teContingencia:
+      case TOrvoTipoEmissao::teDPEC: chave += "2"; break;
+      case TOrvoTipoEmissao::teFSDA: chave += "5"; break;
+      default: chave += "0";
+    }
+    chave += exterior ? std::string(14, '0') : foundation::PreencherComZeros(documento, 14);
+  }
+  chave += foundation::PreencherComZeros(std::to_string(dfe::CentavosDoValor(FCTe.vPrest.vTPrest)), 14);
+  chave += FCTe.imp.ICMS.ICMS00.vICMS != Currency() ? "1" : "2";
+  chave += FCTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF != Currency() ? "1" : "2";
+  chave += rtl::FormatDateTime("dd", FCTe.ide.dhEmi);
+  return chave + std::to_string(dfe::DigitoChaveContingencia(chave));
+}
+
+// ---- Printing and mail ------------------------------------------------------------------------------
+
+TOrvoCTeDACTEClass& TOrvoCTe::DACTEAssociado() {
+  if (!FDACTE) throw EOrvoCTeException("Componente DACTE não associado.");
+  return *FDACTE;
+}
+
+void TOrvoCTe::ImprimirEvento() { DACTEAssociado().ImprimirEVENTO(nullptr); }
+
+void TOrvoCTe::ImprimirEventoPDF() { DACTEAssociado().ImprimirEVENTOPDF(nullptr); }
+
+void TOrvoCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nullptr); }
+
+void TOrvoCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
+
+void TOrvoCTe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                           const rtl::TStringList* sCC, const rtl::TStringList* Anexos, const std::string* StreamCTe,
+                           const std::string& NomeArq, const rtl::TStringList* sReplyTo,
+                           const rtl::TStringList* sBCC) {
+  SetStatus(TStatusOrvoCTe::stCTeEmail);
+  rtl::ScopeExit ocioso([this]() noexcept { SetStatus(TStatusOrvoCTe::stCTeIdle); });
+  dfe::TOrvoDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamCTe, NomeArq, sReplyTo, sBCC);
+}
+
+void TOrvoCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                                 const rtl::TStringList* sMensagem, const rtl::TStringList* sCC,
+                                 const rtl::TStringList* Anexos, const rtl::TStringList* sReplyTo) {
+  rtl::TStringList anexos;
+  if (Anexos) anexos.Assign(*Anexos);
+  std::string xml;
+  GravarStream(xml);
+  TOrvoCTeDACTEClass& dacte = DACTEAssociado();
+  dacte.ImprimirEVENTOPDF(nullptr);
+  anexos.Add(dacte.ArquivoPDF);
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml,
+              foundation::FiltrarDigitos(FEventoCTe->Evento.Items(0)->InfEvento.Id) + "-procEventoCTe.xml", sReplyTo,
+              nullptr);
+}
+
+bool TOrvoCTe::GravarStream(std::string& AStream) {
+  if (FEventoCTe->XmlEnvio.empty()) FEventoCTe->GerarXml();
+  // The request declares no encoding: its UTF-8 bytes go into the stream as they are.
+  AStream = FEventoCTe->XmlEnvio;
+  return true;
+}
+
+}  // namespace orvo::cte

@@ -1,0 +1,59 @@
+// monitor/core/comandos_arquivo.h — what the command handlers of every object share for their
+// file and settings commands and for the parameters that name a document. A new handler (CTE,
+// MDFE, SAT, NFSE...) answers its "savetofile", "fileexists", "loadfromfile", "setcertificado"
+// and "setformaemissao" with these, and resolves a document parameter with
+// ResolverArquivoDocumento or TfrmOrvoNfeMonitor::CarregarDFe (carregar_dfe.h: XML text, a file
+// or a mask of files, into the loader its family registered).
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace orvo::dfe {
+class TGeralConf;
+}
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+// Whether a regular file is at the path (an empty path names none).
+bool ArquivoExiste(const std::string& caminho);
+
+// The document file a parameter names: the file itself when it exists, otherwise the file of
+// that name under the component's save folder `pasta_salvar` (ending with "/") when that
+// exists. Raises "Arquivo " + parameter + " não encontrado." when neither does. Any path the
+// local caller names is opened: naming files is what the parameter is for.
+std::string ResolverArquivoDocumento(const std::string& parametro, const std::string& pasta_salvar);
+
+// "savetofile": the text, its "\x" escapes decoded, written line by line (split at CR LF, CR or
+// LF, each line followed by CR LF) in Windows-1252 into the file.
+void GravarTextoEmArquivo(const std::string& arquivo, const std::string& texto);
+// "fileexists": raises "Arquivo " + name + " não encontrado" when no regular file is there.
+void ConferirArquivoExiste(const std::string& arquivo);
+// "loadfromfile": waits until the file exists, looking every 100 ms until `segundos` seconds
+// (1 when that is not a whole number) have passed by the local clock, and answers its text;
+// empty when it never came. Only the command's own thread waits.
+std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos);
+// "setcertificado": the certificate is chosen in the settings; an empty first parameter raises
+// "Certificado  Inválido.", any other is accepted as it is.
+void ConferirCertificadoInformado(const std::string& certificado);
+// "setformaemissao": with the settings' "ignore the emission form of commands" on, nothing;
+// otherwise the code (1 to 9, else "Forma de Emissão Inválida.") becomes the component's
+// emission form, the settings show it and are saved.
+void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor);
+
+// Remembers the working folder and sets it back, when it changed, on leaving the scope by
+// any path (printing, dialogs and file loading may change it). Every handler runs its command
+// inside one.
+class TGuardaPastaDeTrabalho {
+ public:
+  TGuardaPastaDeTrabalho();
+  ~TGuardaPastaDeTrabalho();
+  TGuardaPastaDeTrabalho(const TGuardaPastaDeTrabalho&) = delete;
+  TGuardaPastaDeTrabalho& operator=(const TGuardaPastaDeTrabalho&) = delete;
+
+ private:
+  std::filesystem::path FPasta;
+};
+
+}  // namespace orvo::monitor

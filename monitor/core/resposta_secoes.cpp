@@ -1,0 +1,44 @@
+// monitor/core/resposta_secoes.cpp — the answer in sections.
+#include "monitor/core/resposta_secoes.h"
+
+namespace orvo::monitor {
+
+TRespostaSecoes& TRespostaSecoes::Texto(std::string_view texto) {
+  FTexto += texto;
+  return *this;
+}
+
+TRespostaSecoes& TRespostaSecoes::Linha(std::string_view texto) {
+  FTexto += texto;
+  FTexto += kQuebra;
+  return *this;
+}
+
+TRespostaSecoes& TRespostaSecoes::Secao(std::string_view nome) {
+  FTexto += kQuebra;
+  FTexto += '[';
+  FTexto += nome;
+  FTexto += ']';
+  FTexto += kQuebra;
+  return *this;
+}
+
+TRespostaSecoes& TRespostaSecoes::Campo(std::string_view chave, std::string_view valor) {
+  FTexto += chave;
+  FTexto += '=';
+  return Linha(valor);
+}
+
+TRespostaSecoes& TRespostaSecoes::CampoFinal(std::string_view chave, std::string_view valor) {
+  FTexto += chave;
+  FTexto += '=';
+  FTexto += valor;
+  return *this;
+}
+
+std::string NumeroSecao(int numero) {
+  std::string texto = std::to_string(numero);
+  return texto.size() < 3 ? std::string(3 - texto.size(), '0') + texto : texto;
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,51 @@
+// The answer in sections every handler writes, and the batch folders.
+#include "monitor/core/resposta_secoes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "monitor/core/lotes.h"
+#include "monitor/core/util_unit.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+// One empty line between sections after a complete line; a section right under a bare
+// message; the last value without a line break where an answer ends so.
+TEST(TRespostaSecoes, SectionsAndTheirEmptyLines) {
+  struct {
+    std::string obtido;
+    const char* esperado;
+  } casos[] = {
+      {TRespostaSecoes("Lote processado").Secao("ENVIO").Campo("CStat", 104).Campo("Msg", "ok").Fim(),
+       "Lote processado\r\n[ENVIO]\r\nCStat=104\r\nMsg=ok\r\n"},
+      {TRespostaSecoes().Secao("RETORNO").Campo("a", "1").Secao("NFE" + NumeroSecao(1)).CampoFinal("b", "").Fim(),
+       "\r\n[RETORNO]\r\na=1\r\n\r\n[NFE001]\r\nb="},
+      {TRespostaSecoes("m").Quebra().Campo("x", "y").Fim(), "m\r\nx=y\r\n"},
+      {TRespostaSecoes().Linha("[STATUS]").Campo("n", -7).Fim(), "[STATUS]\r\nn=-7\r\n"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
+  EXPECT_EQ(NumeroSecao(12), "012");
+  EXPECT_EQ(NumeroSecao(1234), "1234");
+}
+
+TEST(Lotes, NumberFolderAndItsDocuments) {
+  EXPECT_EQ(LoteDoParametro(" 007 "), "007");
+  EXPECT_EQ(LoteDoParametro("lote 1a2"), "12");
+  EXPECT_EQ(LoteDoParametro("sem"), "1");
+
+  orvo::testing::TempDir dir;
+  DefinirPastaDoPrograma(dir.path().string());
+  EXPECT_EQ(PastaDoLote(" 12 "), dir.path().string() + "/Lotes/Lote12");
+  for (const char* nome : {"b-nfe.xml", "A-NFE.XML", "c-cte.xml", "d-nfe.xml.bak"})
+    orvo::testing::WriteFileBytes(dir / nome, "<x/>");
+  std::filesystem::create_directories(dir / "e-nfe.xml");
+  EXPECT_EQ(ArquivosDoLote(dir.path().string(), "-nfe.xml"),
+            (std::vector<std::string>{(dir / "A-NFE.XML").string(), (dir / "b-nfe.xml").string()}));
+}
+
+}  // namespace
+}  // namespace orvo::monitor

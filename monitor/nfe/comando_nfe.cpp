@@ -1,0 +1,127 @@
+#include "monitor/nfe/comando_nfe.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "foundation/base.h"
+#include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/comandos_gerais.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfe/acoes_teste_nfe.h"
+#include "monitor/nfe/comandos_nfe_config.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
+#include "monitor/nfe/comandos_nfe_envio.h"
+#include "monitor/nfe/comandos_nfe_impressao.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "reports/danfce_fortes.h"
+#include "reports/danfe_rl.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TOperacaoNFe = bool (*)(TOrvoNFeCTeCmd&, TfrmOrvoNfeMonitor&);
+
+struct TRota {
+  std::array<std::string_view, 6> nomes;  // unused places stay empty
+  TOperacaoNFe operacao;
+};
+
+// The routing table, compared in this order; the first name that equals the method wins.
+const TRota kRotas[] = {
+    {{"statusservico"}, ComandoStatusServico},
+    {{"pesquisarnfes", "pesquisarnfe"}, ComandoPesquisarNFes},
+    {{"baixarxml", "downloadxml"}, ComandoBaixarXML},
+    {{"manifestarnfe"}, ComandoManifestarNFe},
+    {{"validarnfe"}, ExecutarComandoConfiguracaoNFe},
+    {{"assinarnfe"}, ExecutarComandoConfiguracaoNFe},
+    {{"consultarnfe"}, ComandoConsultarNFe},
+    {{"consultarnfexml"}, ComandoConsultarNFeXML},
+    {{"cancelarnfe"}, ComandoCancelarNFe},
+    {{"imprimircancelamento"}, ComandoImprimirCancelamento},
+    {{"imprimirdanfe"}, ComandoImprimirDANFe},
+    {{"imprimirdanfepdf"}, ComandoImprimirDANFePDF},
+    {{"imprimirinutilizacao"}, ComandoImprimirInutilizacao},
+    {{"imprimirevento"}, ComandoImprimirEvento},
+    {{"imprimireventopdf"}, ComandoImprimirEventoPDF},
+    {{"inutilizarnfe"}, ComandoInutilizarNFe},
+    {{"enviarnfe"}, ExecutarEnviarNFe},
+    {{"recibonfe"}, ExecutarReciboNFe},
+    {{"consultacadastro"}, ComandoConsultaCadastro},
+    {{"vernfe"}, ComandoVerNFe},
+    {{"criarnfe", "criarenviarnfe", "criarnfesefaz", "criarenviarnfesefaz", "adicionarnfe", "adicionarnfesefaz"},
+     ExecutarCriarEnviarNFe},
+    {{"enviarlotenfe", "enviardpecnfe"}, ExecutarCriarEnviarNFe},
+    {{"enviarevento", "cartadecorrecao"}, ComandoEnviarEvento},
+    {{"enviaremail"}, ComandoEnviarEmail},
+    {{"enviaremailevento"}, ComandoEnviarEmailEvento},
+    {{"setcertificado", "setambiente", "setformaemissao", "setversaodf", "setmodelodf"}, ExecutarComandoConfiguracaoNFe},
+    {{"settoken", "setidtoken", "lernfe", "nfetotxt", "savetofile", "loadfromfile"}, ExecutarComandoConfiguracaoNFe},
+    {{"arquivoxml", "fileexists", "certificadodatavencimento", "datavencimentocertificado", "cnpjcertificado"},
+     ExecutarComandoConfiguracaoNFe},
+    {{"lerini", "gerarchave", "imprimirrelatorio"}, ExecutarComandoConfiguracaoNFe},
+    {{"restaurar", "ocultar", "encerrarmonitor", "ativo", "versao", "versaonome"}, ExecutarComandoGeral},
+};
+
+}  // namespace
+
+void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TGuardaPastaDeTrabalho guarda;
+  const std::string& metodo = cmd.Metodo();
+  for (const TRota& rota : kRotas) {
+    if (std::find(rota.nomes.begin(), rota.nomes.end(), metodo) != rota.nomes.end() && !metodo.empty()) {
+      rota.operacao(cmd, monitor);
+      return;
+    }
+  }
+  // The closing words answer here too (ExecutarComandoGeral knows them).
+  if (!ExecutarComandoGeral(cmd, monitor))
+    throw orvo::foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
+}
+
+void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor) {
+  monitor.AdicionarParte(std::make_unique<TMonitorNFe>(monitor));
+  // The console's test actions of the NF-e component and of the monthly archive.
+  AdicionarAcoesTesteNFe(monitor);
+  monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) { ExecutarComandoNFe(cmd, monitor); });
+}
+
+void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor) {
+  RegistrarComandoNFe(monitor);
+  TMonitorNFe& parte = ParteNFe(monitor);
+  // The NF-e DANFE printer, kept for the whole run and attached to the NF-e component (the
+  // print commands print through it); it works in the monitor's program folder (bare PDF
+  // names and the default PDF folder), not in the folder of the program's file.
+  auto danfe = std::make_unique<orvo::reports::TOrvoNFeDANFeRL>();
+  danfe->PastaPrograma = PastaDoPrograma();
+  // Prints go to the printer; a command asks for a preview with its own parameter. (The
+  // report component's own default is a preview, which would keep every DANFE off paper.)
+  danfe->MostraPreview = false;
+  parte.OrvoNFeDANFeRL1 = std::move(danfe);
+  parte.ComponenteNFe->SetDANFE(parte.OrvoNFeDANFeRL1.get());
+  // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
+  auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
+  danfce->PastaPrograma = PastaDoPrograma();
+  parte.OrvoNFeDANFCeFortes1 = std::move(danfce);
+}
+
+std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  return ResolverArquivoDocumento(parametro, ParteNFe(monitor).ConfiguracoesNFe().Arquivos().PathSalvar());
+}
+
+void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TConfiguracoesNFe& conf = ParteNFe(monitor).ConfiguracoesNFe();
+  if (conf.Geral().Salvar) return;
+  const std::string pasta = PastaDoPrograma() + "Logs";
+  fs::create_directories(pasta);
+  conf.Arquivos().SetPathSalvar(pasta);
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,262 @@
+#include "monitor/nfe/comandos_nfe_consulta.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "dfe/dfe_conversao.h"
+#include "dfe/dfe_util.h"
+#include "dfe/qzd_auxiliar.h"
+#include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
+#include "foundation/base.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/leitor_ini_evento.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "nfe/events/nfe_env_evento.h"
+#include "nfe/events/nfe_ret_env_evento.h"
+#include "nfe/messages/nfe_ret_cons_sit.h"
+#include "nfe/messages/nfe_ret_inut.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/nfe_web_services_eventos.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using orvo::dfe::TOrvoTipoEvento;
+using orvo::foundation::EOrvoException;
+using orvo::nfe::TInfEvento;
+using orvo::nfe::TNFeConsulta;
+using orvo::nfe::TOrvoNFe;
+using orvo::nfe::TWebServices;
+
+constexpr const char* kQuebra = "\r\n";
+
+TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *ParteNFe(monitor).ComponenteNFe; }
+TWebServices& Clientes(TfrmOrvoNfeMonitor& monitor) { return Componente(monitor).WebServices(); }
+
+// Runs the step; a failure leaves as one message: what `prefixo` gives once the step has
+// failed (a client's message or reason), a line break and the failure's own message.
+template <class Prefixo, class Passo>
+void ComPrefixoNaFalha(Prefixo prefixo, Passo passo) {
+  try {
+    passo();
+  } catch (const std::exception& e) {
+    throw EOrvoException(prefixo() + kQuebra + e.what());
+  }
+}
+
+// The query client's answer: its message, key and protocol, and the reply fields it kept.
+std::string RespostaDaConsulta(TNFeConsulta& consulta) {
+  return RespostaConsulta({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()}, RetornoDaConsulta(consulta));
+}
+
+// Runs the query client on the key it holds and answers with what it kept, whatever the
+// authority said.
+void Consultar(TOrvoNFeCTeCmd& cmd, TNFeConsulta& consulta) {
+  consulta.Executar();
+  cmd.SetResposta(RespostaDaConsulta(consulta));
+}
+
+// The batch of the component with one new event, after the batch was emptied.
+TInfEvento& LoteComUmEvento(TOrvoNFe& componente) {
+  componente.EventoNFe().Evento.Clear();
+  TInfEvento& evento = componente.EventoNFe().Evento.New()->InfEvento;
+  evento.dhEvento = orvo::rtl::Now();
+  return evento;
+}
+
+orvo::nfe::TRetEventoNFe& RespostaDoLote(TfrmOrvoNfeMonitor& monitor) {
+  return Clientes(monitor).EnvEvento().EventoRetorno();
+}
+
+TOrvoTipoEvento TipoDeManifestacao(const std::string& tipo) {
+  if (tipo == "1") return TOrvoTipoEvento::teManifDestCiencia;
+  if (tipo == "2") return TOrvoTipoEvento::teManifDestDesconhecimento;
+  if (tipo == "3") return TOrvoTipoEvento::teManifDestOperNaoRealizada;
+  return TOrvoTipoEvento::teManifDestConfirmacao;
+}
+
+}  // namespace
+
+bool ComandoStatusServico(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TNFeStatusServico& status = Clientes(monitor).StatusServico();
+  // A refused service, or a reply that did not read, still answers with what the client kept.
+  status.Executar();
+  orvo::dfe::TRetConsStatServ ret;
+  ret.versao = status.versao;
+  ret.tpAmb = status.tpAmb;
+  ret.verAplic = status.verAplic;
+  ret.cStat = status.cStat;
+  ret.xMotivo = status.xMotivo;
+  ret.cUF = status.cUF;
+  ret.dhRecbto = status.dhRecbto;
+  ret.tMed = status.TMed;
+  ret.dhRetorno = status.dhRetorno;
+  ret.xObs = status.xObs;
+  cmd.SetResposta(RespostaStatusServico(status.Msg(), ret));
+  return true;
+}
+
+bool ComandoConsultarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TNFeConsulta& consulta = Clientes(monitor).Consulta();
+  ComPrefixoNaFalha([&] { return consulta.Msg(); },
+                    [&] {
+                      Componente(monitor).NotasFiscais().Clear();
+                      consulta.SetNFeChave(cmd.Params(0));
+                      Consultar(cmd, consulta);
+                    });
+  return true;
+}
+
+bool ComandoConsultarNFeXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
+  TNFeConsulta& consulta = Clientes(monitor).Consulta();
+  notas.Clear();
+  const std::string parametro = cmd.Params(0);
+  // Here the document under the save folder wins over a file of the same name elsewhere.
+  const std::string salvo = ParteNFe(monitor).ConfiguracoesNFe().Arquivos().PathSalvar() + parametro;
+  const bool existeSalvo = ArquivoExiste(salvo);
+  if (!existeSalvo && !ArquivoExiste(parametro)) {
+    if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro))
+      throw EOrvoException("Chave " + parametro + " inválida.");
+    consulta.SetNFeChave(parametro);
+  } else {
+    notas.LoadFromFile(existeSalvo ? salvo : parametro);
+    consulta.SetNFeChave(notas.Count() > 0 ? notas.Items(0)->NumID() : std::string());
+  }
+  ComPrefixoNaFalha([&] { return consulta.Msg(); }, [&] { Consultar(cmd, consulta); });
+  return true;
+}
+
+bool ComandoCancelarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TOrvoNFe& componente = Componente(monitor);
+  TNFeConsulta& consulta = Clientes(monitor).Consulta();
+  componente.NotasFiscais().Clear();
+  const std::string parametro = cmd.Params(0);
+  if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro)) throw EOrvoException("Chave " + parametro + " inválida.");
+  consulta.SetNFeChave(parametro);
+  if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
+
+  const std::string& chave = consulta.NFeChave();  // 44 digits
+  std::string cnpj = cmd.Params(2);
+  if (orvo::rtl::TrimView(cnpj).empty())
+    cnpj = chave.substr(6, 14);  // the issuer's CNPJ in the key
+  else if (!orvo::dfe::ConferirCNPJ(cnpj))
+    throw EOrvoException("CNPJ " + cnpj + " inválido.");
+  int32_t orgao = 0;
+  if (!orvo::rtl::TryStrToInt(chave.substr(0, 2), orgao)) orgao = 0;
+
+  TInfEvento& evento = LoteComUmEvento(componente);
+  evento.CNPJ = cnpj;
+  evento.SetcOrgao(orgao);
+  evento.tpEvento = TOrvoTipoEvento::teCancelamento;
+  evento.chNFe = chave;
+  evento.detEvento.nProt = consulta.Protocolo();
+  evento.detEvento.xJust = cmd.Params(1);
+  int64_t lote = 1;
+  if (!orvo::rtl::TryStrToInt64(cmd.Params(3), lote)) lote = 1;
+  ComPrefixoNaFalha([&] { return RespostaDoLote(monitor).xMotivo; },
+                    [&] {
+                      componente.EnviarEvento(lote);
+                      cmd.SetResposta(RespostaCancelamento(RespostaDoLote(monitor)));
+                    });
+  return true;
+}
+
+bool ComandoInutilizarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const int ano = orvo::rtl::StrToInt(cmd.Params(2));
+  const int modelo = orvo::rtl::StrToInt(cmd.Params(3));
+  const int serie = orvo::rtl::StrToInt(cmd.Params(4));
+  const int inicial = orvo::rtl::StrToInt(cmd.Params(5));
+  const int final = orvo::rtl::StrToInt(cmd.Params(6));
+  TWebServices& clientes = Clientes(monitor);
+  clientes.Inutiliza(cmd.Params(0), cmd.Params(1), ano, modelo, serie, inicial, final);
+  orvo::nfe::TNFeInutilizacao& inut = clientes.Inutilizacao();
+  orvo::nfe::TRetInutNFe ret;
+  ret.versao = inut.versao;
+  ret.tpAmb = inut.TpAmb;
+  ret.verAplic = inut.verAplic;
+  ret.cStat = inut.cStat;
+  ret.xMotivo = inut.xMotivo;
+  ret.cUF = inut.cUF;
+  ret.dhRecbto = inut.dhRecbto;
+  cmd.SetResposta(RespostaInutilizacao({inut.Msg(), inut.Protocolo}, ret));
+  return true;
+}
+
+bool ComandoEnviarEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TOrvoNFe& componente = Componente(monitor);
+  cmd.SetResposta("");
+  componente.EventoNFe().Evento.Clear();
+  LerIniEvento(cmd.Params(0), componente.EventoNFe(), cmd.Metodo() == "cartadecorrecao");
+  componente.EnviarEvento(componente.EventoNFe().idLote);
+  cmd.SetResposta(RespostaLoteEvento(RespostaDoLote(monitor)));
+  return true;
+}
+
+bool ComandoManifestarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TOrvoNFe& componente = Componente(monitor);
+  componente.NotasFiscais().Clear();
+  TInfEvento& evento = LoteComUmEvento(componente);
+  evento.SetcOrgao(91);  // the national environment
+  evento.CNPJ = cmd.Params(0);
+  evento.chNFe = cmd.Params(1);
+  evento.tpEvento = TipoDeManifestacao(cmd.Params(2));
+  componente.EnviarEvento(orvo::dfe::SortearNumero(90000));
+  cmd.SetResposta(RespostaManifestacao(RespostaDoLote(monitor)));
+  return true;
+}
+
+bool ComandoPesquisarNFes(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const int uf = orvo::rtl::StrToInt(cmd.Params(0));
+  Componente(monitor).DistribuicaoDFePorUltNSU(uf, cmd.Params(1), cmd.Params(2));
+  cmd.SetResposta(RespostaDistribuicao(cmd.Comando(), Clientes(monitor).DistribuicaoDFe().retDistDFeInt()));
+  return true;
+}
+
+bool ComandoBaixarXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const int uf = orvo::rtl::StrToInt(cmd.Params(0));
+  Componente(monitor).DistribuicaoDFePorChaveNFe(uf, cmd.Params(1), cmd.Params(2));
+  orvo::nfe::TDistribuicaoDFe& distribuicao = Clientes(monitor).DistribuicaoDFe();
+  cmd.SetResposta(RespostaDownload(cmd.Comando(), distribuicao.NomeArq(), distribuicao.retDistDFeInt()));
+  return true;
+}
+
+bool ComandoConsultaCadastro(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TNFeConsultaCadastro& cadastro = Clientes(monitor).ConsultaCadastro();
+  const std::string documento = cmd.Params(1);
+  cadastro.UF = cmd.Params(0);
+  if (cmd.Params(2) == "1")
+    cadastro.SetIE(documento);
+  else if (orvo::rtl::Utf8Length(documento) <= 11)
+    cadastro.SetCPF(documento);
+  else
+    cadastro.SetCNPJ(documento);
+  cadastro.Executar();  // a refused query still answers with its shape
+  cmd.SetResposta(RespostaConsultaCadastro(cadastro.Msg(), cadastro.RetConsCad()));
+  return true;
+}
+
+orvo::nfe::TRetConsSitNFe RetornoDaConsulta(orvo::nfe::TNFeConsulta& consulta) {
+  orvo::nfe::TRetConsSitNFe ret(consulta.versao);
+  ret.versao = consulta.versao;
+  ret.tpAmb = consulta.TpAmb;
+  ret.verAplic = consulta.verAplic;
+  ret.cStat = consulta.cStat;
+  ret.xMotivo = consulta.XMotivo();
+  ret.cUF = consulta.cUF;
+  ret.dhRecbto = consulta.DhRecbto();
+  ret.protNFe.digVal = consulta.protNFe().digVal;
+  return ret;
+}
+
+}  // namespace orvo::monitor

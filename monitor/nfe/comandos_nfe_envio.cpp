@@ -1,0 +1,325 @@
+#include "monitor/nfe/comandos_nfe_envio.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "dfe/dfe_report.h"
+#include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "foundation/base.h"
+#include "foundation/util_strings.h"
+#include "legacy_readers/qzd_nfe_rtxt.h"
+#include "monitor/core/lotes.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "monitor/nfe/registro_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "nfe/danfe_nfe_base.h"
+#include "nfe/messages/nfe_ret_cons_sit.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::foundation::EOrvoException;
+using orvo::nfe::NotaFiscal;
+using orvo::nfe::TNotasFiscais;
+
+constexpr const char* kQuebra = "\r\n";
+
+// The tax service's reason searched without regard to case, accented capitals included.
+bool MotivoContem(const std::string& motivo, const char* trecho) {
+  return orvo::rtl::Utf8UpperCase(motivo).find(orvo::rtl::Utf8UpperCase(trecho)) != std::string::npos;
+}
+
+bool EmContingencia(TfrmOrvoNfeMonitor& monitor) {
+  return ParteNFe(monitor).ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
+}
+
+// The printer of the NF-e component's attached DANFE component.
+void DefinirImpressoraDoDANFE(TfrmOrvoNfeMonitor& monitor, const std::string& impressora) {
+  if (auto* relatorio = dynamic_cast<orvo::dfe::TOrvoDFeReport*>(ParteNFe(monitor).ComponenteNFe->DANFE()))
+    relatorio->Impressora = impressora;
+}
+
+// The copies setting as a whole number; a setting that is none prints one copy (a print that
+// failed on it would replace the answer of a document already authorised).
+int CopiasDoDANFE(const TfrmOrvoNfeMonitor& monitor) {
+  int32_t copias = 1;
+  return orvo::rtl::TryStrToInt(orvo::rtl::Trim(monitor.Controles.edtNumCopia), copias) ? copias : 1;
+}
+
+// Fills the one document of the cleared list from the TXT layout: the text itself when it
+// begins with "NOTAFISCAL" or "NOTA FISCAL" (exact case), otherwise the file it names.
+void LerTXTNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  const bool texto = parametro.starts_with("NOTAFISCAL") || parametro.starts_with("NOTA FISCAL");
+  if (!texto && !ArquivoExiste(parametro))
+    throw EOrvoException("Arquivo " + parametro + " não encontrado.");
+  TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
+  notas.Clear();
+  orvo::legacy_readers::TNFeRTXT leitor(notas.Add()->NFe());
+  if (texto)
+    leitor.ConteudoArquivo.SetText(parametro);
+  else
+    leitor.CarregarArquivo(parametro);
+  if (!leitor.LerTxt()) throw EOrvoException("Arquivo inválido!");
+}
+
+// The authorised NFC-e list on the receipt printer: attached to the NF-e component (it stays
+// attached), on the first printer, with the preview setting, as many times as the copies
+// setting says (read again before each copy).
+void ImprimirNFCe(TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TOrvoNFeDANFCEClass& danfce = *ParteNFe(monitor).OrvoNFeDANFCeFortes1;
+  ParteNFe(monitor).ComponenteNFe->SetDANFE(&danfce);
+  danfce.Impressora = monitor.Controles.cbxImpressora;
+  danfce.MostraPreview = monitor.Controles.cbxMostrarPreview;
+  if (danfce.MostraPreview) monitor.Restaurar1Click();
+  for (int copia = 1; copia <= CopiasDoDANFE(monitor); ++copia) ParteNFe(monitor).ComponenteNFe->NotasFiscais().Imprimir();
+  monitor.Ocultar1Click();
+}
+
+// What the in-flight register knows a document by.
+struct TNumeroNFe {
+  std::string cnpj, serie, id;
+  int64_t numero = 0;
+  int modelo = 0;
+};
+
+TNumeroNFe NumeroDa(const NotaFiscal& nota) {
+  const orvo::nfe::TNFe& nfe = nota.NFe();
+  return {nfe.Emit.CNPJCPF, std::to_string(nfe.Ide.serie), nfe.infNFe.ID, nfe.Ide.nNF, nfe.Ide.modelo};
+}
+
+// The send of the loaded list, synchronously, in the batch of `parametro_lote`, and its answer.
+void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote) {
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
+  TNotasFiscais& notas = componente.NotasFiscais();
+  NotaFiscal& primeira = *notas.Items(0);
+  const TNumeroNFe n = NumeroDa(primeira);
+  const std::string chave = primeira.NumID();
+  RegistrarNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo, n.id);
+
+  orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();
+  envio.SetLote(LoteDoParametro(parametro_lote));
+  envio.Sincrono = true;
+  envio.Executar();
+
+  const std::string motivo = envio.xMotivo;
+  const std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
+  if (RejeicaoPorDuplicidade(motivo)) {
+    // The number was sent before: an earlier attempt still in the register was authorised
+    // although its answer never reached the caller, who gets that document's situation now.
+    orvo::nfe::TNFeConsulta& consulta = componente.WebServices().Consulta();
+    try {
+      ExcluirNFeEmEnvioPorChave(monitor, n.cnpj, n.serie, n.numero, n.id, n.modelo);
+      const std::string anterior =
+          orvo::rtl::Trim(ConsultarChaveEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo));
+      if (anterior.empty()) {
+        ExcluirNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo);
+        cmd.SetResposta(completa);
+        return;
+      }
+      notas.Clear();
+      consulta.SetNFeChave(anterior);
+      consulta.Executar();
+      cmd.SetResposta(RespostaEnvioDuplicada({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()},
+                                             RetornoDaConsulta(consulta)));
+      if (EmContingencia(monitor)) GravarNFeContingencia(monitor, consulta.NFeChave());
+    } catch (const std::exception& e) {
+      throw EOrvoException(consulta.Msg() + kQuebra + e.what());
+    }
+    return;
+  }
+  cmd.SetResposta(completa);
+  if (MotivoContem(motivo, "Rejeição")) {
+    ExcluirNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo);
+    return;
+  }
+
+  // Not rejected: the register keeps the row, so that a later duplicate finds this attempt.
+  if (EmContingencia(monitor)) GravarNFeContingencia(monitor, chave);
+  std::string resposta = cmd.Resposta();
+  if (envio.Recibo().empty() && primeira.NFe().Ide.modelo != 55) {
+    // An NFC-e answered at once; an NF-e is never printed here.
+    resposta += "ChNFe=" + chave + kQuebra;
+    cmd.SetResposta(resposta);
+    DefinirImpressoraDoDANFE(monitor, monitor.Controles.cbxImpressora);
+    if (primeira.Confirmada() && cmd.Params(2) == "1") ImprimirNFCe(monitor);
+  }
+  if (notas.Count() > 0) resposta += SecaoNFeProcessada(notas.Items(0)->NFe());
+  cmd.SetResposta(resposta);
+}
+
+}  // namespace
+
+bool RejeicaoPorDuplicidade(const std::string& motivo) {
+  return MotivoContem(motivo, "Rejeição") && MotivoContem(motivo, "Duplicidade de NF-e");
+}
+
+orvo::dfe::TretEnvDFe RetornoDoEnvio(orvo::nfe::TNFeRecepcao& envio) {
+  orvo::dfe::TretEnvDFe ret;
+  ret.versao = envio.versao;
+  ret.tpAmb = envio.TpAmb;
+  ret.verAplic = envio.verAplic;
+  ret.cStat = envio.cStat;
+  ret.xMotivo = envio.xMotivo;
+  ret.cUF = envio.cUF;
+  ret.infRec.nRec = envio.Recibo();
+  ret.infRec.dhRecbto = envio.dhRecbto();
+  ret.infRec.tMed = envio.TMed();
+  return ret;
+}
+
+bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const std::string& metodo = cmd.Metodo();
+  const bool criar_so = metodo == "criarnfe" || metodo == "criarnfesefaz";
+  const bool criar_enviar = metodo == "criarenviarnfe" || metodo == "criarenviarnfesefaz";
+  const bool adicionar = metodo == "adicionarnfe" || metodo == "adicionarnfesefaz";
+  const bool lote = metodo == "enviarlotenfe" || metodo == "enviardpecnfe";
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
+  TNotasFiscais& notas = componente.NotasFiscais();
+
+  ParteNFe(monitor).ConfiguraDANFe();
+  if (!lote) {
+    if (metodo.ends_with("sefaz"))
+      LerTXTNFe(cmd.Params(0), monitor);
+    else
+      LerIniNFe(cmd.Params(0), componente, monitor.Controles);
+  }
+
+  std::string caminho, alertas;
+  if (adicionar) {
+    const std::string pasta = PastaDoLote(cmd.Params(1));
+    fs::create_directories(pasta);
+    notas.GerarNFe();
+    NotaFiscal& primeira = *notas.Items(0);
+    alertas = primeira.Alertas();
+    caminho = pasta + "/" + primeira.NumID() + "-nfe.xml";
+    primeira.GravarXML(caminho);
+    if (!ArquivoExiste(caminho)) throw EOrvoException("Não foi possível criar o arquivo " + caminho);
+  } else if (!lote) {
+    UsarPastaLogsSeNaoSalva(monitor);
+    notas.GerarNFe();
+    notas.Assinar();
+    notas.Validar();
+    NotaFiscal& primeira = *notas.Items(0);
+    alertas = primeira.Alertas();
+    const std::string pasta = componente.Configuracoes().Arquivos().PathSalvar();
+    caminho = pasta + primeira.NumID() + "-nfe.xml";
+    // The signed document is written where the answer says it is (the component itself saves
+    // only processed documents).
+    primeira.GravarXML(caminho);
+  }
+
+  std::string resposta = caminho;
+  if (!alertas.empty()) resposta += kQuebra + std::string("Alertas:") + alertas;
+  cmd.SetResposta(resposta);
+  if (criar_so && cmd.Params(1) == "1") {
+    orvo::rtl::TStringList linhas;
+    linhas.LoadFromFile(caminho);
+    resposta += kQuebra;
+    for (const std::string& linha : linhas) resposta += linha + kQuebra;
+    cmd.SetResposta(resposta);
+  }
+  if (criar_so || adicionar) return true;
+
+  if (lote) {
+    const std::string pasta = PastaDoLote(cmd.Params(0));
+    std::error_code erro;
+    if (!fs::is_directory(pasta, erro)) throw EOrvoException("Diretório não encontrado:" + pasta);
+    notas.Clear();
+    for (const std::string& arquivo : ArquivosDoLote(pasta, "-nfe.xml")) notas.LoadFromFile(arquivo);
+    if (notas.Count() == 0) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + cmd.Params(0));
+    notas.GerarNFe();
+    notas.Assinar();
+    notas.Validar();
+    if (metodo == "enviardpecnfe") {
+      DefinirImpressoraDoDANFE(monitor, monitor.Controles.cbxImpressora);
+      cmd.SetResposta(std::string());
+      return true;
+    }
+  }
+  EnviarNotas(cmd, monitor, criar_enviar ? cmd.Params(1) : cmd.Params(0));
+  return true;
+}
+
+bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
+  TNotasFiscais& notas = componente.NotasFiscais();
+  notas.Clear();
+  const std::string arquivo = cmd.Params(0);
+  if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
+  notas.LoadFromFile(arquivo);
+  notas.GerarNFe();
+
+  orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();
+  if (cmd.Params(2) != "0") envio.SetLote(LoteDoParametro(cmd.Params(1)));
+  envio.Sincrono = false;
+  envio.Executar();
+  std::string resposta = RespostaEnvio({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio));
+
+  bool protocolos = false;
+  if (!envio.Recibo().empty()) {
+    orvo::nfe::TNFeRetRecepcao& retorno = componente.WebServices().Retorno();
+    retorno.SetRecibo(envio.Recibo());
+    retorno.Executar();
+    orvo::dfe::TRetConsReciDFe& ret = retorno.NFeRetorno();
+    resposta += RespostaRetornoLote(retorno.Msg(), ret);
+    for (int i = 0; i < ret.ProtDFe().Count(); ++i) {
+      const orvo::dfe::TProtDFeCollectionItem& prot = *ret.ProtDFe().Items(i);
+      for (int j = 0; j < notas.Count(); ++j) {
+        if (notas.Items(j)->NFe().infNFe.ID != "NFe" + prot.chDFe) continue;
+        resposta += SecaoNFeProtocolo(notas.Items(j)->NFe().Ide.nNF, prot, ret.cUF);
+        break;
+      }
+    }
+    protocolos = ret.ProtDFe().Count() > 0;
+  }
+  cmd.SetResposta(resposta);
+
+  // The first document is printed once, whether the reply carried its protocol through the
+  // receipt or the answer came without a receipt.
+  if (envio.Recibo().empty() || protocolos) {
+    ParteNFe(monitor).ConfiguraDANFe();
+    const std::string impressora = cmd.Params(4);
+    DefinirImpressoraDoDANFE(monitor, orvo::rtl::Trim(impressora).empty() ? monitor.Controles.cbxImpressora
+                                                                           : impressora);
+    if (notas.Count() > 0 && notas.Items(0)->Confirmada() && cmd.Params(3) == "1") notas.Items(0)->Imprimir();
+  }
+  return true;
+}
+
+bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
+  orvo::nfe::TNFeRecibo& recibo = componente.WebServices().Recibo();
+  recibo.SetRecibo(cmd.Params(0));
+  if (!recibo.Executar()) throw EOrvoException(recibo.xMotivo);
+  orvo::dfe::TRetConsReciDFe& ret = recibo.NFeRetorno();
+  std::string resposta = RespostaRetornoRecibo({recibo.Msg(), recibo.Recibo()}, ret);
+  for (int i = 0; i < ret.ProtDFe().Count(); ++i) {
+    const orvo::dfe::TProtDFeCollectionItem& prot = *ret.ProtDFe().Items(i);
+    // The document number written in the key: positions 26 to 34.
+    const std::string numero = prot.chDFe.size() >= 34 ? prot.chDFe.substr(25, 9) : std::string();
+    resposta += SecaoNFeProtocolo(orvo::rtl::StrToInt(numero), prot, ret.cUF);
+  }
+  if (componente.Configuracoes().Geral().Salvar)
+    resposta += "Arquivo=" + componente.Configuracoes().Arquivos().PathSalvar() + cmd.Params(0) + "-pro-rec.xml";
+  cmd.SetResposta(resposta);
+  return true;
+}
+
+}  // namespace orvo::monitor

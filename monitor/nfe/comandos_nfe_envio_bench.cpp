@@ -1,0 +1,123 @@
+// Time from a command file "NFE.CriarEnviarNFe" of a 20-item NFC-e appearing in the command
+// folder to its complete answer file: the INI form read, the document generated, signed,
+// validated against the schemas, recorded in the in-flight register and sent over HTTPS on
+// loopback to a tax-service stand-in that authorises at once. Reported as the median and the
+// 90th percentile of the round trips.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "nfe/nfe_web_services_test_support.h"
+#include "platform/rtl/code_pages.h"
+
+namespace {
+
+using namespace orvo::monitor;
+namespace fs = std::filesystem;
+using orvo::testing::RecordedRequest;
+
+std::string Formulario20Itens(int numero) {
+  std::string f = "[infNFe]\r\nversao=4.00\r\n[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\n"
+                  "Serie=2\r\nNumero=" + std::to_string(numero) +
+                  "\r\nindPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\n"
+                  "IE=110042490114\r\nCRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\n"
+                  "Cidade=sao paulo\r\nUF=SP\r\nCEP=01001000\r\n";
+  for (int i = 1; i <= 20; ++i) {
+    char n[4];
+    std::snprintf(n, sizeof n, "%03d", i);
+    f += "[Produto" + std::string(n) + "]\r\nCodigo=" + std::to_string(i) +
+         "\r\nEAN=SEM GTIN\r\nDescricao=PRODUTO " + std::to_string(i) +
+         "\r\nNCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=1\r\nValorTotal=1\r\n[ICMS" + n +
+         "]\r\nCSOSN=102\r\n[PIS" + n + "]\r\nCST=49\r\n[COFINS" + n + "]\r\nCST=49\r\n";
+  }
+  return f + "[Total]\r\nValorProduto=20\r\nValorNota=20\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\n"
+             "tpag=01\r\nvPag=20\r\n";
+}
+
+void CriarEnviarNFCe20Itens(benchmark::State& state) {
+  char modelo[] = "/tmp/orvo-bench-XXXXXX";
+  const fs::path dir = mkdtemp(modelo);
+  DefinirPastaDoPrograma(dir.string());
+  fs::create_directories(dir / "MunIBGE");
+  std::ofstream(dir / "MunIBGE" / "MunIBGE-UF35.txt") << orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n");
+  // The stand-in keeps its connections, as a tax service does: only the first command pays the
+  // TLS handshake with the client certificate.
+  orvo::testing::TaxServiceStandIn sefaz;
+  sefaz.KeepConnections();
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        using namespace orvo::nfe::teste;
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
+                               "<retEnviNFe " + std::string(kNS) +
+                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104"
+                               "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>"
+                               "2026-12-14T10:00:00-03:00</dhRecbto>" +
+                               Protocolo(DoPedido(r), 100) + "</retEnviNFe></nfeResultMsg>";
+                      }});
+  std::ofstream(dir / "servicos.ini") << "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
+                                         "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00="
+                                      << sefaz.Url("/NfeAutorizacao") << "\r\n";
+  const std::string pki = orvo::testing::TestPkiDir().string();
+  std::ofstream(dir / "Vestrel_DFe.ini")
+      << "[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nVersao=4.00\r\nAmbiente=1\r\nUF=SP\r\n"
+      << "ArquivoCA=" << pki << "/ca.pem\r\nIniServicos=" << (dir / "servicos.ini").string()
+      << "\r\n[NFCe]\r\nIdToken=1\r\nToken=CSCDETESTE123\r\n[Certificado]\r\nCryptLib=1\r\nHttpLib=3\r\n"
+      << "XmlSignLib=4\r\nCaminho=" << pki << "/company.pfx\r\nSenha=1234\r\n";
+
+  TEventLoop loop;
+  TMonitorComNFe monitor(loop);
+  monitor.VigiarPasta = true;
+  monitor.FormCreate();
+  monitor.DoOrvoTimer();
+  ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSchemas(
+      (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+  // Under a profiler (callgrind) every exchange is many times slower: the time-out must not end
+  // the run. An answer that comes at once never meets it.
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(120000);
+  std::thread executor([&loop] { loop.Run(); });
+
+  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
+  std::vector<double> tempos;
+  int numero = 1;
+  for (auto _ : state) {
+    std::ofstream(dir / "nota.ini") << Formulario20Itens(numero++);
+    std::ofstream(parte) << "NFE.CriarEnviarNFe(\"" << (dir / "nota.ini").string() << "\",1)";
+    const auto inicio = std::chrono::steady_clock::now();
+    fs::rename(parte, comando);
+    while (!fs::exists(resposta)) std::this_thread::yield();
+    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
+    state.SetIterationTime(passou.count());
+    tempos.push_back(passou.count() * 1000.0);
+    std::ifstream arquivo(resposta);
+    const std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    if (texto.find("CStat=100") == std::string::npos) state.SkipWithError(texto.c_str());
+    fs::remove(resposta);
+  }
+  loop.Terminate();
+  executor.join();
+  fs::remove_all(dir);
+
+  std::sort(tempos.begin(), tempos.end());
+  if (!tempos.empty()) {
+    state.counters["mediana_ms"] = tempos[tempos.size() / 2];
+    state.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
+  }
+  // How many connections the sends took (1 when the client kept its connection throughout).
+  const std::vector<RecordedRequest> pedidos = sefaz.Requests();
+  if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
+}
+
+BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "monitor/nfe/comandos_nfe_impressao.h"
+
+#include <exception>
+#include <string>
+
+#include "foundation/base.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfe/email_documento.h"
+#include "monitor/nfe/leitor_ini_nfe.h"
+#include "monitor/nfe/monitor_nfe.h"
+#include "nfe/danfe_nfe_classes.h"
+#include "nfe/events/nfe_env_evento.h"
+#include "nfe/messages/nfe_inut.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using orvo::foundation::EOrvoException;
+using orvo::nfe::TOrvoDFeDANFeReport;
+using orvo::nfe::TOrvoNFe;
+
+constexpr const char* kErroPDF = "Erro ao criar o arquivo PDF";
+
+TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *ParteNFe(monitor).ComponenteNFe; }
+
+bool EmBranco(const std::string& texto) { return orvo::rtl::TrimView(texto).empty(); }
+
+// The DANFE component attached to the NF-e component.
+TOrvoDFeDANFeReport& DANFEAtual(TfrmOrvoNfeMonitor& monitor) {
+  auto* danfe = dynamic_cast<TOrvoDFeDANFeReport*>(Componente(monitor).DANFE());
+  if (danfe == nullptr) throw EOrvoException("Componente DANFE não associado.");
+  return *danfe;
+}
+
+// Attaches the component to the NF-e component and gives it the printer.
+TOrvoDFeDANFeReport& Anexar(TfrmOrvoNfeMonitor& monitor, TOrvoDFeDANFeReport& danfe, const std::string& impressora) {
+  Componente(monitor).SetDANFE(&danfe);
+  danfe.Impressora = impressora;
+  return danfe;
+}
+
+// Empties the document list and loads the file the parameter names; its path. A file that
+// holds no NF-e (a CT-e, a cut copy) is refused with the load's message, never printed or
+// mailed as if it were one.
+std::string CarregarNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
+  notas.Clear();
+  const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
+  return arquivo;
+}
+
+// An optional NF-e file: a blank parameter empties the list and loads nothing.
+void CarregarNFeOpcional(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  if (EmBranco(parametro))
+    Componente(monitor).NotasFiscais().Clear();
+  else
+    CarregarNFe(parametro, monitor);
+}
+
+// Empties the event batch and loads the event file the parameter names; its path.
+std::string CarregarEvento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TEventoNFe& lote = Componente(monitor).EventoNFe();
+  lote.Evento.Clear();
+  const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
+  lote.LerXML(arquivo);
+  return arquivo;
+}
+
+// The 44 digits of the first document of the list; the list's index error when it is empty.
+std::string DigitosDaNFe(TfrmOrvoNfeMonitor& monitor) {
+  return orvo::foundation::FiltrarDigitos(Componente(monitor).NotasFiscais().Items(0)->NFe().infNFe.ID);
+}
+
+std::string NomeDoPDFDoEvento(TfrmOrvoNfeMonitor& monitor) {
+  return orvo::foundation::FiltrarDigitos(Componente(monitor).EventoNFe().Evento.Items(0)->InfEvento.id) +
+         "-procEventoNFe.pdf";
+}
+
+// Runs the PDF step; any failure becomes kErroPDF, its cause logged first.
+template <class Passo>
+std::string GerarPDF(TfrmOrvoNfeMonitor& monitor, Passo passo) {
+  try {
+    return passo();
+  } catch (const std::exception& e) {
+    monitor.RegistrarAviso(std::string(kErroPDF) + ": " + e.what());
+    throw EOrvoException(kErroPDF);
+  }
+}
+
+// The DANFE PDF of the list in the attached DANFE's PDF folder; its file name.
+std::string GerarPDFDaNFe(TfrmOrvoNfeMonitor& monitor) {
+  return GerarPDF(monitor, [&] {
+    Componente(monitor).NotasFiscais().ImprimirPDF();
+    return DANFEAtual(monitor).PathPDF() + DigitosDaNFe(monitor) + "-nfe.pdf";
+  });
+}
+
+// The PDF of the event batch in the attached DANFE's PDF folder; its file name. The NFC-e
+// receipt component would name the file after the document: for this call its name is the
+// event's, so the file written is the one named.
+std::string GerarPDFDoEvento(TfrmOrvoNfeMonitor& monitor) {
+  return GerarPDF(monitor, [&] {
+    TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
+    const std::string nome = NomeDoPDFDoEvento(monitor);
+    if (dynamic_cast<orvo::nfe::TOrvoNFeDANFCEClass*>(&danfe) != nullptr) {
+      const std::string anterior = danfe.NomeDocumento();
+      danfe.SetNomeDocumento(nome);
+      orvo::rtl::ScopeExit restaurar([&]() noexcept {
+        try {
+          if (anterior.empty())
+            danfe.LimparNomeDocumento();
+          else
+            danfe.SetNomeDocumento(anterior);
+        } catch (...) {
+          danfe.LimparNomeDocumento();
+        }
+      });
+      Componente(monitor).ImprimirEventoPDF();
+    } else {
+      Componente(monitor).ImprimirEventoPDF();
+    }
+    return danfe.PathPDF() + nome;
+  });
+}
+
+// A number of copies: the text as a whole number, 1 when it is not one.
+int32_t Copias(const std::string& texto) {
+  int32_t copias = 1;
+  return orvo::rtl::TryStrToInt(orvo::rtl::Trim(texto), copias) ? copias : 1;
+}
+
+// The window rule of the DANFE prints (comandos_nfe_impressao.h): the preview flag at the
+// start of the command, the show before printing and the hide after it.
+class TRegraDaJanela {
+ public:
+  TRegraDaJanela(TfrmOrvoNfeMonitor& monitor, bool mostrar)
+      : FMonitor(monitor), FMostrar(mostrar), FPreviewInicial(DANFEAtual(monitor).MostraPreview) {}
+  void Abrir() {
+    TOrvoDFeDANFeReport& danfe = DANFEAtual(FMonitor);
+    if (!danfe.MostraPreview && !FMostrar) return;
+    FMonitor.Restaurar1Click();
+    danfe.MostraPreview = true;
+  }
+  void Fechar() {
+    TOrvoDFeDANFeReport& danfe = DANFEAtual(FMonitor);
+    if (!danfe.MostraPreview && !FMostrar) return;
+    danfe.MostraPreview = FPreviewInicial;
+    FMonitor.Ocultar1Click();
+  }
+
+ private:
+  TfrmOrvoNfeMonitor& FMonitor;
+  bool FMostrar;
+  bool FPreviewInicial;
+};
+
+// The window rule, then printer, copies and protocol of the parameters on the attached DANFE.
+void AplicarOpcoesDeImpressao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TRegraDaJanela& janela) {
+  janela.Abrir();
+  TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
+  const TControlesConfiguracao& controles = monitor.Controles;
+  danfe.Impressora = EmBranco(cmd.Params(1)) ? controles.cbxImpressora : cmd.Params(1);
+  danfe.SetNumCopias(Copias(EmBranco(cmd.Params(2)) ? controles.edtNumCopia : cmd.Params(2)));
+  if (!EmBranco(cmd.Params(3))) danfe.Protocolo = cmd.Params(3);
+}
+
+// An event or voiding printout (loaded, settings applied and printed by the step): the monitor
+// is shown while the attached DANFE previews, and hidden after it.
+template <class Passo>
+void ImprimirComJanela(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, Passo passo) {
+  if (DANFEAtual(monitor).MostraPreview) monitor.Restaurar1Click();
+  passo();
+  cmd.SetResposta("Evento Impresso com sucesso");
+  if (DANFEAtual(monitor).MostraPreview) monitor.Ocultar1Click();
+}
+
+// A mail step: a failure is "Erro ao enviar email", CR LF and its message.
+void EnviarEmail(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
+                 const std::string& anexo1, const std::string& anexo2, const std::string& copias) {
+  const TControlesConfiguracao& c = monitor.Controles;
+  try {
+    EnviarEmailDocumento(monitor, c.edtSmtpHost, c.edtSmtpPort, c.edtSmtpUser, c.edtSmtpPass, c.edtSmtpUser,
+                         destinatario, assunto, anexo1, anexo2, &c.mmEmailMsg, c.cbEmailSSL, c.cbEmailTLS, copias);
+  } catch (const std::exception& e) {
+    throw EOrvoException(std::string("Erro ao enviar email\r\n") + e.what());
+  }
+}
+
+}  // namespace
+
+bool ComandoImprimirDANFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TRegraDaJanela janela(monitor, cmd.Params(4) == "1");
+  CarregarNFe(cmd.Params(0), monitor);
+  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
+  if (notas.Count() > 0 && notas.Items(0)->NFe().Ide.modelo == 55) {
+    Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
+    ParteNFe(monitor).ConfiguraDANFe();
+    AplicarOpcoesDeImpressao(cmd, monitor, janela);
+  } else {
+    Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFCeFortes1, monitor.Controles.cbxImpressora2);
+  }
+  notas.Imprimir();
+  cmd.SetResposta("Danfe Impresso com sucesso");
+  janela.Fechar();
+  return true;
+}
+
+bool ComandoImprimirCancelamento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TRegraDaJanela janela(monitor, cmd.Params(4) == "1");
+  CarregarNFe(cmd.Params(0), monitor);
+  orvo::nfe::TNFeConsulta& consulta = Componente(monitor).WebServices().Consulta();
+  consulta.SetNFeChave(Componente(monitor).NotasFiscais().Items(0)->NumID());
+  consulta.Executar();
+  AplicarOpcoesDeImpressao(cmd, monitor, janela);
+  Componente(monitor).NotasFiscais().Imprimir();
+  cmd.SetResposta("Danfe Impresso com sucesso");
+  janela.Fechar();
+  return true;
+}
+
+bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
+  notas.Clear();
+  const std::string arquivo = cmd.Params(0);
+  if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
+  ParteNFe(monitor).ConfiguraDANFe();
+  TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
+  danfe.MostraPreview = true;
+  if (!EmBranco(cmd.Params(1))) danfe.Protocolo = cmd.Params(1);
+  // With its separator, a folder whose name has a dot is not taken for a file name.
+  if (!EmBranco(cmd.Params(2))) danfe.SetPathPDF(orvo::foundation::PastaComBarra(cmd.Params(2)));
+  cmd.SetResposta("Arquivo criado em: " + GerarPDFDaNFe(monitor));
+  return true;
+}
+
+bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  ImprimirComJanela(cmd, monitor, [&] {
+    Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
+    ParteNFe(monitor).ConfiguraDANFe();
+    Componente(monitor).ImprimirInutilizacao();
+  });
+  return true;
+}
+
+bool ComandoImprimirEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  ImprimirComJanela(cmd, monitor, [&] {
+    CarregarEvento(cmd.Params(0), monitor);
+    ParteNFe(monitor).ConfiguraDANFe();
+    Componente(monitor).ImprimirEvento();
+  });
+  return true;
+}
+
+bool ComandoImprimirEventoPDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  CarregarEvento(cmd.Params(0), monitor);
+  CarregarNFeOpcional(cmd.Params(1), monitor);
+  ParteNFe(monitor).ConfiguraDANFe();
+  Componente(monitor).SetDANFE(ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
+  cmd.SetResposta("Arquivo criado em: " + GerarPDFDoEvento(monitor));
+  return true;
+}
+
+bool ComandoVerNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  Componente(monitor).NotasFiscais().Clear();
+  ParteNFe(monitor).ConfiguraDANFe();
+  DANFEAtual(monitor).MostraPreview = false;
+  LerIniNFe(cmd.Params(0), Componente(monitor), monitor.Controles);
+  Componente(monitor).NotasFiscais().Items(0)->GravarXML(PastaDoPrograma() + "preVisDanfe.XML");
+  cmd.SetResposta("Pré-danfe gerado com sucesso");
+  if (cmd.Params(4) == "1") monitor.Ocultar1Click();
+  return true;
+}
+
+bool ComandoEnviarEmail(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const std::string xml = CarregarNFe(cmd.Params(1), monitor);
+  ParteNFe(monitor).ConfiguraDANFe();
+  const std::string impressora = DANFEAtual(monitor).Impressora;
+  TOrvoDFeDANFeReport& danfe = Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
+  std::string pdf;
+  if (cmd.Params(2) == "1") {
+    pdf = GerarPDFDaNFe(monitor);
+    danfe.Impressora = impressora;
+  }
+  const std::string assunto = EmBranco(cmd.Params(3)) ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
+  EnviarEmail(monitor, cmd.Params(0), assunto, xml, pdf, cmd.Params(4));
+  return true;
+}
+
+bool ComandoEnviarEmailEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const std::string xml = CarregarEvento(cmd.Params(1), monitor);
+  CarregarNFeOpcional(cmd.Params(2), monitor);
+  ParteNFe(monitor).ConfiguraDANFe();
+  const std::string pdf = cmd.Params(3) == "1" ? GerarPDFDoEvento(monitor) : std::string();
+  EnviarEmail(monitor, cmd.Params(0), cmd.Params(4), xml, pdf, cmd.Params(5));
+  cmd.SetResposta("Email enviado com sucesso");
+  return true;
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,59 @@
+// monitor/nfe/comandos_nfe_impressao.h — the NF-e commands that turn documents already on
+// disk into paper, PDF files or e-mail: the DANFE of an NF-e or NFC-e and of a cancelled NF-e,
+// the printouts of a voided range and of an event, the PDF of the DANFE and of an event, the
+// preview XML made from the INI text form, and the e-mail of an NF-e or of an event with its
+// files attached. They print through the DANFE component attached to the monitor's NF-e
+// component; which one is attached, its printer, copies, protocol text and PDF folder stay as
+// a command leaves them. Parameters are counted from 0; document files follow
+// ResolverArquivoDocumento.
+//
+// The window rule of the DANFE prints: when the attached DANFE's MostraPreview is on or
+// parameter 4 is "1", the monitor is shown and MostraPreview turned on before printing (the
+// print becomes a preview file, nothing waits for a viewer); after printing, under the same
+// test, MostraPreview goes back to its value at the start and the monitor is hidden. A print
+// that fails leaves the monitor shown.
+#pragma once
+
+#include "monitor/core/cmd_unit_nfe.h"
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+// "imprimirdanfe" (file, printer, copies, protocol, "1" preview): an NF-e (model 55) on the
+// NF-e DANFE component, attached, after the DANFE settings and the window rule: printer
+// parameter 1 or the first printer setting, copies parameter 2 or the copies setting (a text
+// that is no whole number gives 1), protocol parameter 3 when given. Any other model on the
+// NFC-e receipt component, attached, on the second printer setting, parameters 1 to 4
+// ignored. Answers "Danfe Impresso com sucesso".
+bool ComandoImprimirDANFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "imprimircancelamento" (as "imprimirdanfe"): queries the document's key first, then prints
+// it with the DANFE component attached as it is (no settings applied again).
+bool ComandoImprimirCancelamento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "imprimirdanfepdf" (file that must exist by itself, protocol, PDF folder): the PDF of the
+// DANFE; the folder stays for later commands; MostraPreview stays on. Answers
+// "Arquivo criado em: " + folder + key digits + "-nfe.pdf"; a failure of the PDF is
+// "Erro ao criar o arquivo PDF", its cause logged.
+bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "imprimirinutilizacao" (voiding file): answers "Evento Impresso com sucesso".
+bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "imprimirevento" (event file): the document list stays as it is. Answers
+// "Evento Impresso com sucesso".
+bool ComandoImprimirEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "imprimireventopdf" (event file, optional NF-e file): on the NFC-e receipt component,
+// attached; the PDF is written under the name the answer gives, "Arquivo criado em: " +
+// folder + event digits + "-procEventoNFe.pdf". A failure is "Erro ao criar o arquivo PDF".
+bool ComandoImprimirEventoPDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "vernfe" (INI text form or its file, ..., "1" hide): writes the first document's XML as
+// "preVisDanfe.XML" in the program folder, prints nothing, leaves MostraPreview off.
+// Answers "Pré-danfe gerado com sucesso".
+bool ComandoVerNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "enviaremail" (recipient, NF-e file, "1" attach the PDF, subject, copies): the NF-e DANFE
+// component stays attached. The answer is empty; a failed mail is "Erro ao enviar email",
+// CR LF and the failure's message.
+bool ComandoEnviarEmail(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+// "enviaremailevento" (recipient, event file, optional NF-e file, "1" attach the PDF,
+// subject taken as it is, copies). Answers "Email enviado com sucesso".
+bool ComandoEnviarEmailEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+
+}  // namespace orvo::monitor

@@ -1,0 +1,256 @@
+// monitor/nfe/monitor_nfe.cpp — the NFE handler's part of the main window.
+#include "monitor/nfe/monitor_nfe.h"
+
+#include <array>
+#include <chrono>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "dfe/xml/dfe_comum_ret_envio.h"
+#include "foundation/base.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfe/comandos_nfe_envio.h"
+#include "monitor/nfe/componente_nfe.h"
+#include "monitor/nfe/respostas_nfe.h"
+#include "nfe/config/nfe_configuracoes.h"
+#include "nfe/events/nfe_env_evento.h"
+#include "nfe/messages/nfe_inut.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/notas_fiscais.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+using orvo::foundation::EOrvoException;
+
+namespace {
+
+// Masks of the unit value for 1 to 6 decimals.
+constexpr std::array<const char*, 6> kMascarasValorUnitario = {",0.0",    ",0.00",    ",0.000",
+                                                               ",0.0000", ",0.00000", ",0.000000"};
+
+// The document's identifier without its first "NFe" (in any letter case): the access key.
+std::string ChaveDoId(std::string id) {
+  for (size_t i = 0; i + 3 <= id.size(); ++i) {
+    if ((id[i] == 'N' || id[i] == 'n') && (id[i + 1] == 'F' || id[i + 1] == 'f') &&
+        (id[i + 2] == 'E' || id[i + 2] == 'e')) {
+      id.erase(i, 3);
+      break;
+    }
+  }
+  return id;
+}
+
+}  // namespace
+
+TMonitorNFe::TMonitorNFe(TfrmOrvoNfeMonitor& monitor)
+    : ComponenteNFe(std::make_unique<orvo::nfe::TOrvoNFe>()), FMonitor(monitor) {
+  ComponenteNFe->Name = "OrvoNFe1";
+  // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
+  // ICMS groups are always written.
+  ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
+  ComponenteNFe->SetDANFE(OrvoNFeDANFeRL1.get());
+  DoNFP = std::make_unique<TDoNFP>(monitor);
+  FAgendadorNFP = FMonitor.Loop().AddTimer([this] { AgendadorNFPTimer(); });
+
+  // The NF-e document kinds a command parameter may carry load into the component.
+  orvo::nfe::TOrvoNFe& nfe = *ComponenteNFe;
+  monitor.RegistrarCarregadorDFe(
+      TDFeCarregar::tDFeNFe,
+      {[&nfe](const std::string& xml) { return nfe.NotasFiscais().LoadFromString(xml, false); },
+       [&nfe](const std::string& arquivo) { return nfe.NotasFiscais().LoadFromFile(arquivo, false); },
+       [&nfe] { return nfe.NotasFiscais().Count(); }});
+  monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeEventoNFe,
+                                 {[&nfe](const std::string& xml) { return nfe.EventoNFe().LerXMLFromString(xml); },
+                                  [&nfe](const std::string& arquivo) { return nfe.EventoNFe().LerXML(arquivo); },
+                                  [&nfe] { return nfe.EventoNFe().Evento.Count(); }});
+  // A voiding request is one object that exists from the start.
+  monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeInutNFe,
+                                 {[&nfe](const std::string& xml) { return nfe.InutNFe().LerXMLFromString(xml); },
+                                  [&nfe](const std::string& arquivo) { return nfe.InutNFe().LerXML(arquivo); },
+                                  nullptr});
+}
+
+TMonitorNFe::~TMonitorNFe() { Finalizar(); }
+
+orvo::nfe::TConfiguracoesNFe& TMonitorNFe::ConfiguracoesNFe() { return ComponenteNFe->Configuracoes(); }
+
+TMonitorNFe& ParteNFe(const TfrmOrvoNfeMonitor& monitor) {
+  TMonitorNFe* parte = monitor.Parte<TMonitorNFe>();
+  if (parte == nullptr) throw EOrvoException("Componente NF-e não registrado no monitor");
+  return *parte;
+}
+
+void TMonitorNFe::ConfiguraDANFe() {
+  for (orvo::nfe::TOrvoNFeDANFEClass* danfe : {OrvoNFeDANFeRL1.get(), OrvoNFeDANFeRL2.get()}) {
+    danfe->ExibeCampoFatura = !FMonitor.Controles.cbxFormCont;
+    if (FMonitor.Controles.cbxFormCont) danfe->ExibeCampoDePagamento = orvo::nfe::TqzdInformacoesDePagamento::eipNunca;
+  }
+}
+
+void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {
+  TControlesConfiguracao& controles = FMonitor.Controles;
+  switch (etapa) {
+    case TEtapaConfiguracao::Geral: AplicarGeralNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::WebService: AplicarWebServiceNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Logos: {
+      auto& danfe = *OrvoNFeDANFeRL1;
+      danfe.LogoemCima = true;
+      // Taken from the file: its field is filled later in the load.
+      danfe.ExpandeLogoMarca = ini.ReadBool("DANFE", "ExpandirLogo", false);
+      danfe.Logo = orvo::rtl::Trim(controles.edtLogoMarca);
+      break;
+    }
+    case TEtapaConfiguracao::DANFE: ConfiguraDANFe(); break;
+    case TEtapaConfiguracao::Margens: AplicarMargensEDecimaisDANFe(); break;
+    case TEtapaConfiguracao::Arquivos:
+      AplicarArquivosNFe(ConfiguracoesNFe(), TfrmOrvoNfeMonitor::PastaDocumentos());
+      break;
+    case TEtapaConfiguracao::Certificado: AplicarCertificadoNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Schemas: AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma()); break;
+    case TEtapaConfiguracao::Impressoras:
+      OrvoNFeDANFeRL1->SetPathPDF(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
+      break;
+  }
+}
+
+void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
+  const TControlesConfiguracao& controles = FMonitor.Controles;
+  auto& danfe = *OrvoNFeDANFeRL1;
+  // A margin of 0 keeps the printer's own; one that is not a number ends the load.
+  const std::initializer_list<std::pair<const std::string*, double*>> margens = {
+      {&controles.edtMargemInf, &danfe.MargemInferior},
+      {&controles.edtMargemSup, &danfe.MargemSuperior},
+      {&controles.edtMargemDir, &danfe.MargemDireita},
+      {&controles.edtMargemEsq, &danfe.MargemEsquerda}};
+  for (const auto& [campo, margem] : margens) {
+    const double valor = DecimalDoCampo(*campo);
+    if (valor != 0) *margem = valor;
+  }
+
+  auto& casas = danfe.CasasDecimais();
+  switch (controles.rgCasasDecimaisQtd) {
+    case 1:
+      casas.MaskqCom = ",0.000";
+      casas.SetqCom(3);
+      break;
+    case 2:
+      casas.MaskqCom = ",0.0000";
+      casas.SetqCom(4);
+      break;
+    default:
+      casas.MaskqCom = ",0.00";
+      casas.SetqCom(2);
+      break;
+  }
+  const int32_t decimais = controles.spedtDecimaisVUnit;
+  if (decimais >= 1 && decimais <= 6) casas.MaskvUnCom = kMascarasValorUnitario[static_cast<size_t>(decimais - 1)];
+}
+
+void TMonitorNFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
+  AplicarBibliotecaNFe(FMonitor.Controles, ConfiguracoesNFe(), escolha);
+}
+
+void TMonitorNFe::NumeroSerieAlterado() {
+  ConfiguracoesNFe().Certificados().SetNumeroSerie(FMonitor.Controles.edtNumSerie);
+}
+
+void TMonitorNFe::IniciarMonitoramento() {
+  // The month's archive: one attempt now, then the scheduler, which stays on.
+  TEventLoop& loop = FMonitor.Loop();
+  try {
+    DoNFP->EnviarNFPAgendado(false, "automatico", true);
+  } catch (...) {
+    FAgendadorNFPAtivo = true;
+    loop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
+    throw;
+  }
+  FAgendadorNFPAtivo = true;
+  loop.ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
+}
+
+void TMonitorNFe::AgendadorNFPTimer() {
+  // Armed again first, so a failing attempt never stops the scheduler.
+  FMonitor.Loop().ArmTimer(FAgendadorNFP, std::chrono::milliseconds(kIntervaloAgendadorNFP));
+  try {
+    DoNFP->EnviarNFPAgendado(false, "automatico", true);
+  } catch (const std::exception& e) {
+    FMonitor.TratarExcecao(e);
+  }
+}
+
+void TMonitorNFe::Finalizar() {
+  FMonitor.Loop().DisarmTimer(FAgendadorNFP);
+  FAgendadorNFPAtivo = false;
+}
+
+bool TMonitorNFe::AguardarContingencia() {
+  // In contingency nothing can reach the authority.
+  return ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
+}
+
+// A document refused as a duplicate reached the authority before: a query of its key finds
+// whether it stands authorised (also when cancelled since), so that it leaves the queue. The
+// list is emptied first, as the send command's own duplicate recovery does: the query only
+// reads the situation, nothing is written to the document or its files. A failed query is
+// reported and the document stays queued.
+bool TMonitorNFe::AutorizacaoRecuperada(const std::string& chave) {
+  orvo::nfe::TNFeConsulta& consulta = ComponenteNFe->WebServices().Consulta();
+  try {
+    ComponenteNFe->NotasFiscais().Clear();
+    consulta.SetNFeChave(chave);
+    return consulta.Executar() && orvo::nfe::TOrvoNFe::CstatConfirmada(consulta.protNFe().cStat) &&
+           consulta.protNFe().chNFe == chave;
+  } catch (const std::exception& e) {
+    FMonitor.TratarExcecao(EOrvoException("NF-e " + chave + " em duplicidade, situação não consultada: " + e.what()));
+    return false;
+  }
+}
+
+bool TMonitorNFe::ReenviarContingencia() {
+  TConexaoDB& bd = FMonitor.AbrirBD();
+  orvo::rtl::ScopeExit fechar([&bd]() noexcept { bd.Fechar(); });
+  const std::vector<TLinhaBD> pendentes =
+      bd.Consultar("SELECT CH_NFE, DATA, XML FROM NFE_CONTINGENCIA WHERE ENVIADA = ?", {"N"});
+  orvo::nfe::TNotasFiscais& notas = ComponenteNFe->NotasFiscais();
+  orvo::nfe::TNFeRecepcao& envio = ComponenteNFe->WebServices().Enviar();
+  for (const TLinhaBD& linha : pendentes) {
+    const std::string chave = orvo::rtl::VarToStr(linha[0]);
+    const std::string arquivo = orvo::rtl::VarToStr(linha[2]);
+    // The stored file is sent as it was signed: neither rebuilt nor signed again. One that
+    // cannot be read (no path was stored, the file is gone or damaged) is reported and stays
+    // queued; the documents queued behind it are still sent.
+    notas.Clear();
+    try {
+      if (!notas.LoadFromFile(arquivo, false)) throw EOrvoException("Erro ao abrir o arquivo " + arquivo);
+    } catch (const std::exception& e) {
+      notas.Clear();
+      FMonitor.TratarExcecao(EOrvoException("NF-e " + chave + " não reenviada: " + e.what()));
+      continue;
+    }
+    const std::string id = notas.Count() > 0 ? notas.Items(0)->NFe().infNFe.ID : std::string();
+    envio.Sincrono = true;
+    envio.Zipado = false;
+    // The batch number the layout demands (the service refuses an empty one).
+    envio.SetLote("1");
+    const bool autorizada = envio.Executar();
+    // Only an authorised document leaves the queue, or one refused as a duplicate whose
+    // authorisation the query finds: a denial, any other rejection, a paused service or any
+    // other answer keeps it for the next pass. Its mark reaches the disk at once, before its
+    // answer is written: a crash later in the pass does not send it again.
+    const bool enviada = (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat)) ||
+                         (RejeicaoPorDuplicidade(envio.xMotivo) && AutorizacaoRecuperada(ChaveDoId(id)));
+    if (enviada) bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
+
+    FMonitor.Cmd.SetResposta(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
+    FMonitor.EscreverResposta("envio_contingencia", FMonitor.Cmd.Resposta());
+  }
+  return true;
+}
+
+}  // namespace orvo::monitor

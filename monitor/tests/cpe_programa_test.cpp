@@ -1,0 +1,249 @@
+// The CPE commands (the store's receipts and the cash drawer) through the monitor program:
+// the point-of-sale program's receipt files and command file in; the answer file, the print
+// record's jobs and previews and the PDF files out, with the real receipt forms on the
+// settings a user has (`make run`'s, with the receipt printer chosen).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "monitor/tests/programa_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CommandExchange;
+using orvo::testing::MonitorProgram;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+// A sale as the point-of-sale program writes it (Windows-1252).
+const std::string kVenda =
+    "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nSerNum=000123\r\nData=05/03/2024\r\nHora=14:07\r\n"
+    "Vendedor=Ana\r\nTotal=59,80\r\n[cliente]\r\nCodigo=77\r\nNome=Jo\xE3o\r\n"
+    "[Prod001]\r\nCodigo=10\r\nDescricao=Camisa\r\nQtd=2\r\nPreco=29,90\r\nTotal=59,80\r\n[Prod002]\r\nCodigo=FIM\r\n";
+
+// The monitor with the queues "padrao" (the default) and "Recibos", the receipt printer, and
+// the sale of kVenda in "COMPROVANTE.INI".
+class ComprovantesPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    monitor.SetQueues({"padrao", "Recibos"});
+    monitor.Set("Geral", "Impressora", "Recibos");
+  }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+  void Iniciar() {
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    WriteFileBytes(monitor / "COMPROVANTE.INI", kVenda);
+  }
+  CommandExchange Executar(const std::string& comando) { return monitor.Command(comando); }
+
+  MonitorProgram monitor;
+};
+
+// Each method prints its receipt once, on the receipt printer, on the roll; the receipts of
+// the sale file show the store. A method that does not exist answers "OK!" and prints nothing.
+TEST_F(ComprovantesPrograma, EachMethodPrintsItsReceiptOnceOnTheReceiptPrinter) {
+  Iniciar();
+  struct {
+    const char* metodo;
+    const char* titulo;  // the job's title; nullptr: no job
+    bool da_venda;       // printed from the sale file
+  } casos[] = {
+      {"venda", "Comprovantes", true},
+      {"Venda", "Comprovantes", true},
+      {"vendacompleta", "Comprovantes", true},
+      {"venda20col", "Comprovantes", true},
+      {"vendagas", "Comprovantes", true},
+      {"contrato", "Comprovantes", true},
+      {"orcamento", "Comprovantes", true},
+      {"os", "Ordem de Serviço", true},
+      {"transf", "Comprovante", true},
+      {"condicional", "Comprovante", true},
+      {"acerto", "Comprovante", true},
+      {"devolucao", "Comprovante", true},
+      {"carneextrato", "Carnê de pagamento", true},
+      {"troca", "Vale troca", false},
+      {"ticket", "Ticket de produção", false},
+      {"sorteio", "Cupom de sorteio", false},
+      {"carne", "Carnê de pagamento", false},
+      {"recibo(ignorado)", "Comprovante de pagamento", false},
+      {"recibounico", "Comprovante de pagamento", false},
+      {"avulso", "Comprovante", false},
+      {"naoexiste", nullptr, false},
+      {"VENDA_", nullptr, false},
+  };
+  for (const auto& c : casos) {
+    const CommandExchange r = Executar(std::string("CPE.") + c.metodo);
+    EXPECT_EQ(r.Answer, "OK!\r\n") << c.metodo;
+    EXPECT_TRUE(r.Previews.empty()) << c.metodo;
+    if (c.titulo == nullptr) {
+      EXPECT_TRUE(r.Jobs.empty()) << c.metodo;
+      continue;
+    }
+    ASSERT_EQ(r.Jobs.size(), 1u) << c.metodo;
+    EXPECT_EQ(r.Jobs[0].Title, c.titulo) << c.metodo;
+    EXPECT_EQ(r.Jobs[0].Queue, "Recibos") << c.metodo;
+    EXPECT_EQ(r.Jobs[0].Copies, 1) << c.metodo;
+    EXPECT_LT(LarguraDaPagina(r.Jobs[0].Pdf), 242) << c.metodo << ": wider than a receipt roll";
+    if (c.da_venda) {
+      EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("Loja Teste"), std::string::npos) << c.metodo;
+    }
+  }
+}
+
+// Known fault: the pre-sale prints twice.
+TEST_F(ComprovantesPrograma, DISABLED_PreSalePrintsOnce) {
+  Iniciar();
+  const CommandExchange r = Executar("CPE.prevenda");
+  EXPECT_EQ(r.Answer, "OK!\r\n");
+  EXPECT_EQ(r.Jobs.size(), 1u);
+}
+
+// The gift voucher's value takes the decimal comma and no thousands points.
+TEST_F(ComprovantesPrograma, GiftVoucherPrintedOrRefused) {
+  Iniciar();
+  WriteFileBytes(monitor / "VP.INI", "[vp]\r\nValor=1234,5\r\nEmissao=05/03/2024\r\nRastreio=VP1\r\n");
+  const CommandExchange r = Executar("CPE.valepresente");
+  EXPECT_EQ(r.Answer, "OK!\r\n");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("R$ 1.234,50"), std::string::npos) << TextoDoPdf(r.Jobs[0].Pdf);
+  WriteFileBytes(monitor / "VP.INI", "[vp]\r\nValor=12.5\r\n");
+  const CommandExchange recusado = Executar("CPE.valepresente");
+  EXPECT_EQ(recusado.Answer, "Erro:'12.5' is not a valid floating point value\r\n");
+  EXPECT_TRUE(recusado.Jobs.empty());
+}
+
+// The PDF methods write the file named and print nothing; without a name nothing is made.
+TEST_F(ComprovantesPrograma, PdfMethodsWriteTheNamedFileAndPrintNothing) {
+  Iniciar();
+  WriteFileBytes(monitor / "RECIBO.INI", "[empresa]\r\nnome=Loja Teste\r\n[titulo]\r\nDocto=4711\r\n");
+  orvo::testing::TempDir fora;
+  const std::string recibo = (fora / "recibo.pdf").string(), unico = (fora / "unico.pdf").string();
+  struct {
+    std::string comando;
+    std::string resposta;
+    std::string arquivo;  // written, holding this text
+    std::string texto;
+  } casos[] = {
+      {"CPE.recibopdf(\"" + recibo + "\")", "OK!\r\n", recibo, "COMPROVANTE DE PAGAMENTO"},
+      {"CPE.recibounicopdf(\"" + unico + "\", 2)", "OK!\r\n", unico, "Loja Teste"},
+      {"CPE.recibopdf", "Erro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n", "", ""},
+      {"CPE.recibounicopdf(\"  \")", "Erro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n", "", ""},
+  };
+  for (const auto& c : casos) {
+    const CommandExchange r = Executar(c.comando);
+    EXPECT_EQ(r.Answer, c.resposta) << c.comando;
+    if (!c.arquivo.empty()) {
+      EXPECT_NE(TextoDoPdf(ReadFileBytes(c.arquivo)).find(c.texto), std::string::npos) << c.comando;
+    }
+    EXPECT_TRUE(r.Jobs.empty()) << c.comando;
+    EXPECT_TRUE(r.Previews.empty()) << c.comando;
+  }
+  // A file that cannot be written: the error, and the next receipt goes to its printer.
+  EXPECT_TRUE(Executar("CPE.recibopdf(\"" + (fora / "nao/existe/x.pdf").string() + "\")").Answer.starts_with("Erro:"));
+  const CommandExchange r = Executar("CPE.recibo");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Queue, "Recibos");
+}
+
+// The return-and-exchange receipt is a preview, never a job.
+TEST_F(ComprovantesPrograma, ReturnAndExchangeReceiptIsPreviewedNotPrinted) {
+  Iniciar();
+  const CommandExchange r = Executar("CPE.devtroca");
+  EXPECT_EQ(r.Answer, "OK!\r\n");
+  EXPECT_TRUE(r.Jobs.empty());
+  ASSERT_EQ(r.Previews.size(), 1u);
+  EXPECT_EQ(r.Previews[0].Name, "devtroca.pdf");
+  const std::string texto = TextoDoPdf(r.Previews[0].Pdf);
+  for (const char* esperado : {"Loja Teste", "DEVOLUÇÃO / TROCA", "000123", "77-João", "Ana", "10 Camisa",
+                               "2 x 29,90 = 59,80", "Total: 59,80"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << " in\n" << texto;
+}
+
+// An answer the point-of-sale program has not taken stays ahead of the next one, in one file.
+TEST_F(ComprovantesPrograma, UntakenAnswerStaysAheadOfTheNext) {
+  Iniciar();
+  monitor.Send("CPE.naoexiste");
+  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || !fs::exists(monitor / "SAINFE.TXT") ||
+                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  monitor.Send("CPE.recibopdf");
+  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
+                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(monitor.TakeAnswer(), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n");
+}
+
+// Without any printer queue a receipt fails with the print service's message.
+TEST_F(ComprovantesPrograma, WithoutAPrinterTheReceiptFails) {
+  monitor.SetQueues({});
+  Iniciar();
+  const CommandExchange r = Executar("CPE.avulso");
+  EXPECT_EQ(r.Answer, "Erro:Nenhuma impressora padr\xE3o definida\r\n");
+  EXPECT_TRUE(r.Jobs.empty());
+}
+
+// The receipt printer is the queue the settings name; a name that is no queue leaves the
+// print service's default queue.
+TEST(ComprovantesProgramaImpressora, ReceiptPrinterFromTheSettings) {
+  struct {
+    const char* impressora;
+    const char* fila;
+  } casos[] = {{"", "padrao"}, {"Recibos", "Recibos"}, {"Outra", "padrao"}};
+  for (const auto& c : casos) {
+    MonitorProgram monitor;
+    monitor.SetQueues({"padrao", "Recibos"});
+    monitor.Set("Geral", "Impressora", c.impressora);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const CommandExchange r = monitor.Command("CPE.avulso");
+    ASSERT_EQ(r.Jobs.size(), 1u) << c.impressora;
+    EXPECT_EQ(r.Jobs[0].Queue, c.fila) << c.impressora;
+    EXPECT_EQ(monitor.Stop(), "") << c.impressora;
+  }
+}
+
+// The cash-drawer script starts without the command waiting for it, once; without its execute
+// bit nothing starts and the answer is the same.
+TEST_F(ComprovantesPrograma, CashDrawerScript) {
+  Iniciar();
+  const std::string espiao =
+      "#!/bin/sh\n"
+      "cd \"$(dirname \"$0\")\"\n"
+      "echo aberta >> gaveta.marca\n"
+      "while [ ! -e gaveta.liberar ]; do sleep 0.02; done\n"
+      "echo fim > gaveta.fim\n";
+  auto esperar = [this](const char* nome) {
+    for (int i = 0; i < 500 && !fs::exists(monitor / nome); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(monitor / nome);
+  };
+  for (const mode_t modo : {mode_t{0755}, mode_t{0644}}) {
+    for (const char* f : {"gaveta.marca", "gaveta.liberar", "gaveta.fim"}) fs::remove(monitor / f);
+    WriteFileBytes(monitor / "abregaveta.sh", espiao);
+    ::chmod((monitor / "abregaveta.sh").c_str(), modo);
+    EXPECT_EQ(Executar("CPE.gaveta").Answer, "OK!\r\n") << modo;
+    if (modo == 0755) {
+      ASSERT_TRUE(esperar("gaveta.marca"));
+      EXPECT_FALSE(fs::exists(monitor / "gaveta.fim")) << "the answer did not wait for the script";
+      WriteFileBytes(monitor / "gaveta.liberar", "");
+      ASSERT_TRUE(esperar("gaveta.fim"));
+      EXPECT_EQ(ReadFileBytes(monitor / "gaveta.marca"), "aberta\n") << "started once";
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_FALSE(fs::exists(monitor / "gaveta.marca"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

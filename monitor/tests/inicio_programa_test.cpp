@@ -1,0 +1,87 @@
+// The monitor program's start and end as a user meets them: the settings of an older install
+// carried over to the current file name, a second copy refused under the single-instance
+// option, the general commands answered through the command file, the command that ends the
+// monitor, and a start without any settings file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "monitor/tests/programa_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CommandExchange;
+using orvo::testing::MonitorProgram;
+using orvo::testing::MonitorProgramPath;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+TEST(InicioPrograma, OlderSettingsAreCarriedOverAndASecondCopyIsRefused) {
+  MonitorProgram monitor;
+  monitor.SetSettingsFile("Pelmora.ini");
+  WriteFileBytes(monitor / "OrvoNFeMonitor.ini", "[OrvoNFeMonitor]\r\nUma_Instancia=1\r\n");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(ReadFileBytes(monitor / "Vestrel_DFe.ini"), ReadFileBytes(monitor / "Pelmora.ini"));
+  EXPECT_EQ(fs::status(monitor / "Vestrel_DFe.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  const auto segunda = orvo::testing::RunCommand("cd '" + monitor.Folder().string() + "' && '" + MonitorProgramPath() + "'", true);
+  EXPECT_NE(segunda.status, 0) << "a second copy started";
+  EXPECT_NE(segunda.output.find("OrvoNFeMonitor já está em execução!"), std::string::npos) << segunda.output;
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The general commands through the program's NF-e handler; answers end with CR LF and are in
+// Windows-1252. The command that ends the monitor is answered, logged, and the program ends
+// with status 0 leaving no temporary file.
+TEST(InicioPrograma, GeneralCommandsAndTheEnd) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  struct {
+    const char* comando;
+    const char* resposta;
+  } casos[] = {
+      {"NFE.Ativo", "OK: Ativo\r\n"},
+      {"versao", "OK: 0.9.03.2\r\n"},
+      {"NFE.VersaoNome", "OK: CAPICOM\r\n"},
+      {"ocultar", "OK: \r\n"},
+      {"NFE.Restaurar", "OK: \r\n"},
+      {"bye", "OK: Obrigado por usar o OrvoNFeMonitor\r\n"},
+      {"NFE.bye|fim", "OK: Obrigado por usar o OrvoNFeMonitor\r\n"},  // a closing word with a bar inside
+      {"NFE.Xi", "ERRO: Comando inv\xE1lido (NFE.Xi)\r\n"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(monitor.Command(c.comando).Answer, c.resposta) << c.comando;
+  // A command written straight into the command file, without a rename, is taken once closed.
+  WriteFileBytes(monitor / "ENTNFE.TXT", "NFE.Ativo");
+  EXPECT_EQ(monitor.TakeAnswer(), "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  const std::string log = monitor.Log();
+  EXPECT_NE(log.find(" - NFE.Ativo\r\nOK: Ativo\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" - NFE.EncerrarMonitor\r\nOK: \r\n"), std::string::npos) << log;
+  for (const auto& nome : monitor.Files())
+    EXPECT_FALSE(nome.ends_with(".tmp") || nome.ends_with(".processando")) << "left over: " << nome;
+}
+
+// Without any settings file the monitor runs on the defaults and says where the file belongs,
+// on the console and in the command log; it writes none.
+TEST(InicioPrograma, WithoutASettingsFileTheMonitorRunsOnTheDefaults) {
+  MonitorProgram monitor;
+  monitor.SetSettingsFile("");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string aviso = "Arquivo de configuração não encontrado: " + (monitor / "Vestrel_DFe.ini").string();
+  EXPECT_NE(monitor.Output().find(aviso), std::string::npos) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_NE(Texto(monitor.Log()).find(aviso), std::string::npos) << Texto(monitor.Log());
+  monitor.Terminate();
+  const int status = monitor.WaitForExit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(fs::exists(monitor / "Vestrel_DFe.ini"));
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -1,0 +1,320 @@
+// nfse/config/nfse_configuracoes.cpp — the NFS-e configuration sections and the resolution of a
+// municipality through the municipality table.
+#include "nfse/config/nfse_configuracoes.h"
+
+#include <filesystem>
+
+#include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+constexpr const char* kSecaoNFSe = "NFSe";
+template <class E>
+void LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave, int quantos, E& valor) {
+  const int32_t n = ini.ReadInteger(secao, chave, static_cast<int32_t>(valor));
+  if (n >= 0 && n < quantos) valor = static_cast<E>(n);  // a number outside the enumeration keeps the value
+}
+
+}  // namespace
+
+// ---- TGeralConfNFSe --------------------------------------------------------------------------
+
+TGeralConfNFSe::TGeralConfNFSe(dfe::TConfiguracoes* AConfiguracoes) : dfe::TGeralConf(AConfiguracoes) {}
+
+TOrvoNFSeX* TGeralConfNFSe::Componente() const { return dynamic_cast<TOrvoNFSeX*>(FConfiguracoes->OwnerDFe()); }
+
+void TGeralConfNFSe::SetCodigoMunicipio(int32_t AValue) {
+  FCodigoMunicipio = AValue;
+  if (AValue != 0) LerParamsMunicipio();
+}
+
+void TGeralConfNFSe::SetVersao(TVersaoNFSe AValue) {
+  TOrvoNFSeX* componente = Componente();
+  const std::shared_ptr<IOrvoNFSeXProvider> provedor = componente ? componente->Provider() : nullptr;
+  if (!provedor) {
+    FVersao = AValue;
+    return;
+  }
+  FVersao = provedor->SuportaVersao(AValue) ? AValue : TVersaoNFSe::ve100;
+  provedor->AlteraVersao(FVersao);
+}
+
+void TGeralConfNFSe::LerParamsMunicipio() {
+  TOrvoNFSeX* componente = Componente();
+  if (!componente) return;
+  componente->LerCidades();
+  dfe::TWebServicesConf& ws = FConfiguracoes->WebServices();
+  if (ws.Params.Count() == 0) ws.LerParams();  // a configuration handed to the component loads its own
+  FPIniParams.SetStrings(ws.Params);
+
+  const std::string codigo = std::to_string(FCodigoMunicipio);
+  FxMunicipio = FPIniParams.ReadString(codigo, "Nome", "");
+  FxUF = FPIniParams.ReadString(codigo, "UF", "");
+  FxProvedor = FPIniParams.ReadString(codigo, "Provedor", "");
+  Provedor = ProvedorPorNome(FxProvedor);
+
+  // The version: the municipality's over its provider's, "***" keeping the one in force.
+  const std::string versaoMunicipio = FPIniParams.ReadString(codigo, "Versao", "");
+  std::string versao;
+  bool manter = versaoMunicipio == "***";
+  if (FPIniParams.SectionExists(FxProvedor)) {
+    const std::string versaoProvedor = FPIniParams.ReadString(FxProvedor, "Versao", "1.00");
+    if (!versaoProvedor.empty() && !versaoMunicipio.empty())
+      versao = versaoMunicipio;
+    else {
+      versao = versaoProvedor;
+      manter = false;
+    }
+  } else {
+    versao = versaoMunicipio.empty() ? "1.00" : versaoMunicipio;
+  }
+  if (!manter) {
+    bool ok = false;
+    FVersao = StrParaVersaoNFSe(ok, versao);
+  }
+
+  // The parameters: the municipality's, then its provider's unless the municipality says "*".
+  std::string params = FPIniParams.ReadString(codigo, "Params", "");
+  if (params.find('*') == std::string::npos) params += FPIniParams.ReadString(FxProvedor, "Params", "");
+  FAPIPropria = params.find("APIPropria:") != std::string::npos && FVersao < TVersaoNFSe::ve102;
+
+  if (LayoutNFSe == TLayoutNFSe::lnfsPadraoNacionalv1 || LayoutNFSe == TLayoutNFSe::lnfsPadraoNacionalv101) {
+    FxProvedor = "PadraoNacional";
+    Provedor = TnfseProvedor::proPadraoNacional;
+    FVersao = LayoutNFSe == TLayoutNFSe::lnfsPadraoNacionalv101 ? TVersaoNFSe::ve101 : TVersaoNFSe::ve100;
+  }
+  if (!FxMunicipio.empty() && FxProvedor.empty() && LayoutNFSe == TLayoutNFSe::lnfsProvedor)
+    throw EOrvoNFSeException("CodIBGE/Município: [" + codigo + "/" + FxMunicipio +
+                             "] não está associado a nenhum Provedor.");
+  if (Provedor == TnfseProvedor::proNenhum)
+    throw EOrvoNFSeException("Código do Município [" + codigo + "] não Encontrado.");
+
+  componente->SetProvider();
+  if (componente->Provider()) FLayout = componente->Provider()->ConfigGeral().Layout;
+}
+
+void TGeralConfNFSe::Assign(const dfe::TGeralConf& DeGeralConf) {
+  dfe::TGeralConf::Assign(DeGeralConf);
+  const auto* de = dynamic_cast<const TGeralConfNFSe*>(&DeGeralConf);
+  if (!de) return;
+  Emitente.Assign(de->Emitente);
+  Provedor = de->Provedor;
+  FVersao = de->FVersao;
+  CNPJPrefeitura = de->CNPJPrefeitura;
+  ConsultaLoteAposEnvio = de->ConsultaLoteAposEnvio;
+  ConsultaAposCancelar = de->ConsultaAposCancelar;
+  MontarPathSchema = de->MontarPathSchema;
+  LayoutNFSe = de->LayoutNFSe;
+  Assinaturas = de->Assinaturas;
+  FormatoDiscriminacao = de->FormatoDiscriminacao;
+  GerarTodasSecoes = de->GerarTodasSecoes;
+  Documentar = de->Documentar;
+  SetCodigoMunicipio(de->FCodigoMunicipio);
+}
+
+void TGeralConfNFSe::GravarIni(rtl::TMemIniFile& AIni) const {
+  dfe::TGeralConf::GravarIni(AIni);
+  const std::string& s = FConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  const std::string chave = FConfiguracoes->ChaveDaSenhaNoIni();
+  AIni.WriteInteger(s, "CodigoMunicipio", FCodigoMunicipio);
+  AIni.WriteString(s, "CNPJPrefeitura", CNPJPrefeitura);
+  AIni.WriteBool(s, "ConsultaLoteAposEnvio", ConsultaLoteAposEnvio);
+  AIni.WriteBool(s, "ConsultaAposCancelar", ConsultaAposCancelar);
+  AIni.WriteBool(s, "MontarPathSchema", MontarPathSchema);
+  AIni.WriteInteger(s, "LayoutNFSe", static_cast<int32_t>(LayoutNFSe));
+  AIni.WriteInteger(s, "Assinaturas", static_cast<int32_t>(Assinaturas));
+  AIni.WriteInteger(s, "FormatoDiscriminacao", static_cast<int32_t>(FormatoDiscriminacao));
+  AIni.WriteBool(s, "APIPropria", FAPIPropria);
+  AIni.WriteBool(s, "GerarTodasSecoes", GerarTodasSecoes);
+  AIni.WriteBool(s, "Documentar", Documentar);
+  AIni.WriteString(s, "Emitente.CNPJ", Emitente.CNPJ);
+  AIni.WriteString(s, "Emitente.InscMun", Emitente.InscMun);
+  AIni.WriteString(s, "Emitente.CodigoImobiliario", Emitente.CodigoImobiliario);
+  AIni.WriteString(s, "Emitente.RazSocial", Emitente.RazSocial);
+  AIni.WriteString(s, "Emitente.WSUser", Emitente.WSUser);
+  AIni.WriteString(s, "Emitente.WSSenha", foundation::EmbaralharSegredo(Emitente.WSSenha, chave));
+  AIni.WriteString(s, "Emitente.WSFraseSecr", foundation::EmbaralharSegredo(Emitente.WSFraseSecr, chave));
+  AIni.WriteString(s, "Emitente.WSChaveAcesso", foundation::EmbaralharSegredo(Emitente.WSChaveAcesso, chave));
+  AIni.WriteString(s, "Emitente.WSChaveAutoriz", foundation::EmbaralharSegredo(Emitente.WSChaveAutoriz, chave));
+  const TDadosEmitente& d = Emitente.DadosEmitente;
+  AIni.WriteString(s, "Emitente.Dados.NomeFantasia", d.NomeFantasia);
+  AIni.WriteString(s, "Emitente.Dados.InscricaoEstadual", d.InscricaoEstadual);
+  AIni.WriteString(s, "Emitente.Dados.Endereco", d.Endereco);
+  AIni.WriteString(s, "Emitente.Dados.Numero", d.Numero);
+  AIni.WriteString(s, "Emitente.Dados.CEP", d.CEP);
+  AIni.WriteString(s, "Emitente.Dados.Bairro", d.Bairro);
+  AIni.WriteString(s, "Emitente.Dados.Complemento", d.Complemento);
+  AIni.WriteString(s, "Emitente.Dados.Municipio", d.Municipio);
+  AIni.WriteString(s, "Emitente.Dados.UF", d.UF);
+  AIni.WriteString(s, "Emitente.Dados.CodigoMunicipio", d.CodigoMunicipio);
+  AIni.WriteString(s, "Emitente.Dados.Telefone", d.Telefone);
+  AIni.WriteString(s, "Emitente.Dados.Email", d.Email);
+}
+
+void TGeralConfNFSe::LerIni(const rtl::TMemIniFile& AIni) {
+  dfe::TGeralConf::LerIni(AIni);
+  const std::string& s = FConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  const std::string chave = FConfiguracoes->ChaveDaSenhaNoIni();
+  // The municipality first, resolved with the LayoutNFSe in force.
+  SetCodigoMunicipio(AIni.ReadInteger(s, "CodigoMunicipio", FCodigoMunicipio));
+  CNPJPrefeitura = AIni.ReadString(s, "CNPJPrefeitura", CNPJPrefeitura);
+  ConsultaLoteAposEnvio = AIni.ReadBool(s, "ConsultaLoteAposEnvio", ConsultaLoteAposEnvio);
+  ConsultaAposCancelar = AIni.ReadBool(s, "ConsultaAposCancelar", ConsultaAposCancelar);
+  MontarPathSchema = AIni.ReadBool(s, "MontarPathSchema", MontarPathSchema);
+  LerOrdinal(AIni, s, "LayoutNFSe", 3, LayoutNFSe);
+  LerOrdinal(AIni, s, "Assinaturas", 3, Assinaturas);
+  LerOrdinal(AIni, s, "FormatoDiscriminacao", 4, FormatoDiscriminacao);
+  FAPIPropria = AIni.ReadBool(s, "APIPropria", FAPIPropria);
+  GerarTodasSecoes = AIni.ReadBool(s, "GerarTodasSecoes", GerarTodasSecoes);
+  Documentar = AIni.ReadBool(s, "Documentar", Documentar);
+  const auto ler = [&](const char* nome, std::string& campo) { campo = AIni.ReadString(s, nome, campo); };
+  const auto lerSegredo = [&](const char* nome, std::string& campo) {
+    if (AIni.ValueExists(s, nome)) campo = foundation::DesembaralharSegredo(AIni.ReadString(s, nome, ""), chave);
+  };
+  ler("Emitente.CNPJ", Emitente.CNPJ);
+  ler("Emitente.InscMun", Emitente.InscMun);
+  ler("Emitente.CodigoImobiliario", Emitente.CodigoImobiliario);
+  ler("Emitente.RazSocial", Emitente.RazSocial);
+  ler("Emitente.WSUser", Emitente.WSUser);
+  lerSegredo("Emitente.WSSenha", Emitente.WSSenha);
+  lerSegredo("Emitente.WSFraseSecr", Emitente.WSFraseSecr);
+  lerSegredo("Emitente.WSChaveAcesso", Emitente.WSChaveAcesso);
+  lerSegredo("Emitente.WSChaveAutoriz", Emitente.WSChaveAutoriz);
+  TDadosEmitente& d = Emitente.DadosEmitente;
+  ler("Emitente.Dados.NomeFantasia", d.NomeFantasia);
+  ler("Emitente.Dados.InscricaoEstadual", d.InscricaoEstadual);
+  ler("Emitente.Dados.Endereco", d.Endereco);
+  ler("Emitente.Dados.Numero", d.Numero);
+  ler("Emitente.Dados.CEP", d.CEP);
+  ler("Emitente.Dados.Bairro", d.Bairro);
+  ler("Emitente.Dados.Complemento", d.Complemento);
+  ler("Emitente.Dados.Municipio", d.Municipio);
+  ler("Emitente.Dados.UF", d.UF);
+  ler("Emitente.Dados.CodigoMunicipio", d.CodigoMunicipio);
+  ler("Emitente.Dados.Telefone", d.Telefone);
+  ler("Emitente.Dados.Email", d.Email);
+}
+
+// ---- TArquivosConfNFSe -----------------------------------------------------------------------
+
+TArquivosConfNFSe::TArquivosConfNFSe(dfe::TConfiguracoes* AConfiguracoes) : dfe::TArquivosConf(AConfiguracoes) {}
+
+void TArquivosConfNFSe::SetTabServicosExt(bool AValue) {
+  FTabServicosExt = AValue;
+  if (auto* componente = dynamic_cast<TOrvoNFSeX*>(FConfiguracoes->OwnerDFe()))
+    if (componente->Provider()) componente->Provider()->ConfigGeral().TabServicosExt = AValue;
+}
+
+std::string TArquivosConfNFSe::IniTabServicos() const {
+  if (FIniTabServicos.empty()) FIniTabServicos = foundation::PastaComBarra(foundation::PastaDoPrograma()) + "TabServicos.ini";
+  return FIniTabServicos;
+}
+
+void TArquivosConfNFSe::Assign(const dfe::TArquivosConf& DeArquivosConf) {
+  dfe::TArquivosConf::Assign(DeArquivosConf);
+  const auto* de = dynamic_cast<const TArquivosConfNFSe*>(&DeArquivosConf);
+  if (!de) return;
+  EmissaoPathNFSe = de->EmissaoPathNFSe;
+  PathGer = de->PathGer;
+  PathRPS = de->PathRPS;
+  PathNFSe = de->PathNFSe;
+  PathCan = de->PathCan;
+  NomeLongoNFSe = de->NomeLongoNFSe;
+  SetTabServicosExt(de->FTabServicosExt);
+  FIniTabServicos = de->FIniTabServicos;
+}
+
+void TArquivosConfNFSe::GravarIni(rtl::TMemIniFile& AIni) const {
+  dfe::TArquivosConf::GravarIni(AIni);
+  const std::string& s = FConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  AIni.WriteBool(s, "EmissaoPathNFSe", EmissaoPathNFSe);
+  AIni.WriteBool(s, "NomeLongoNFSe", NomeLongoNFSe);
+  AIni.WriteBool(s, "TabServicosExt", FTabServicosExt);
+  AIni.WriteString(s, "PathGer", PathGer);
+  AIni.WriteString(s, "PathRps", PathRPS);
+  AIni.WriteString(s, "PathNFSe", PathNFSe);
+  AIni.WriteString(s, "PathCan", PathCan);
+}
+
+void TArquivosConfNFSe::LerIni(const rtl::TMemIniFile& AIni) {
+  dfe::TArquivosConf::LerIni(AIni);
+  const std::string& s = FConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  EmissaoPathNFSe = AIni.ReadBool(s, "EmissaoPathNFSe", EmissaoPathNFSe);
+  NomeLongoNFSe = AIni.ReadBool(s, "NomeLongoNFSe", NomeLongoNFSe);
+  SetTabServicosExt(AIni.ReadBool(s, "TabServicosExt", FTabServicosExt));
+  PathGer = AIni.ReadString(s, "PathGer", PathGer);
+  PathRPS = AIni.ReadString(s, "PathRps", PathRPS);
+  PathNFSe = AIni.ReadString(s, "PathNFSe", PathNFSe);
+  PathCan = AIni.ReadString(s, "PathCan", PathCan);
+}
+
+std::string TArquivosConfNFSe::GetPathGer(rtl::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
+  return GetPath(PathGer, "NFSe", CNPJ, IE, Data);
+}
+
+std::string TArquivosConfNFSe::SubpastaDaGeral(const std::string& pasta, const std::string& literal,
+                                               rtl::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
+  if (!pasta.empty()) return GetPath(pasta, literal, CNPJ, IE, Data);
+  std::string dir = foundation::PastaComBarra(GetPath(PathGer, "NFSe", CNPJ, IE, Data)) + literal;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+std::string TArquivosConfNFSe::GetPathRPS(rtl::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
+  return SubpastaDaGeral(PathRPS, "Recibos", Data, CNPJ, IE);
+}
+
+std::string TArquivosConfNFSe::GetPathNFSe(rtl::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
+  return SubpastaDaGeral(PathNFSe, "Notas", Data, CNPJ, IE);
+}
+
+std::string TArquivosConfNFSe::GetPathCan(rtl::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
+  return SubpastaDaGeral(PathCan, "Can", Data, CNPJ, IE);
+}
+
+std::string TArquivosConfNFSe::GetPathEvento(rtl::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
+  return SubpastaDaGeral(PathNFSe, "Eventos", Data, CNPJ, IE);
+}
+
+// ---- TConfiguracoesNFSe ------------------------------------------------------------------------
+
+TConfiguracoesNFSe::TConfiguracoesNFSe(foundation::TOrvoComponent* AOwner)
+    : dfe::TConfiguracoes(AOwner, kSecaoNFSe) {
+  WebServices().ResourceName = "OrvoNFSeXServicos";
+}
+
+TGeralConfNFSe& TConfiguracoesNFSe::Geral() const {
+  return static_cast<TGeralConfNFSe&>(dfe::TConfiguracoes::Geral());
+}
+
+TArquivosConfNFSe& TConfiguracoesNFSe::Arquivos() const {
+  return static_cast<TArquivosConfNFSe&>(dfe::TConfiguracoes::Arquivos());
+}
+
+void TConfiguracoesNFSe::Assign(const dfe::TConfiguracoes& De) {
+  Arquivos().Assign(De.Arquivos());
+  Geral().Assign(De.Geral());
+  WebServices().Assign(De.WebServices());
+  Certificados().Assign(De.Certificados());
+}
+
+std::unique_ptr<dfe::TGeralConf> TConfiguracoesNFSe::CriarGeralConf() {
+  return std::make_unique<TGeralConfNFSe>(this);
+}
+
+std::unique_ptr<dfe::TArquivosConf> TConfiguracoesNFSe::CriarArquivosConf() {
+  return std::make_unique<TArquivosConfNFSe>(this);
+}
+
+}  // namespace orvo::nfse

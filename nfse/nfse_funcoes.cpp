@@ -1,0 +1,191 @@
+// nfse/nfse_funcoes.cpp — provider names, the service-description file, element cutting and
+// document keys.
+#include "nfse/nfse_funcoes.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dfe/tabela_codigos.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+// Every provider by the name the municipality table and the settings write for it.
+constexpr auto kProvedores = [] {
+  using enum TnfseProvedor;
+  return dfe::TabelaDeCodigos<TnfseProvedor>("TnfseProvedor", {
+      {proNenhum, "Nenhum"},
+      {proPadraoNacional, "PadraoNacional"}, {proAbaco, "Abaco"}, {proABase, "ABase"}, {proActcon, "Actcon"},
+      {proAdm, "Adm"}, {proADPM, "ADPM"}, {proAEG, "AEG"}, {proAgili, "Agili"},
+      {proAspec, "Aspec"}, {proAssessorPublico, "AssessorPublico"}, {proAsten, "Asten"}, {proBauhaus, "Bauhaus"},
+      {proBetha, "Betha"}, {proBHISS, "BHISS"}, {proBWSistemas, "BWSistemas"}, {proCenti, "Centi"},
+      {proCIGA, "CIGA"}, {proCitta, "Citta"}, {proConam, "Conam"}, {proContass, "Contass"},
+      {proCoplan, "Coplan"}, {proCTA, "CTA"}, {proCTAConsult, "CTAConsult"}, {proDataSmart, "DataSmart"},
+      {proDBSeller, "DBSeller"}, {proDeISS, "DeISS"}, {proDesenvolve, "Desenvolve"}, {proDigifred, "Digifred"},
+      {proDSF, "DSF"}, {proeGoverneISS, "eGoverneISS"}, {proeISS, "eISS"}, {proEL, "EL"},
+      {proElmar, "Elmar"}, {proEloTech, "EloTech"}, {proEquiplano, "Equiplano"}, {proeReceita, "eReceita"},
+      {proEtherium, "Etherium"}, {proFacundo, "Facundo"}, {proFGMaiss, "FGMaiss"}, {profintelISS, "fintelISS"},
+      {proFiorilli, "Fiorilli"}, {proFisco, "Fisco"}, {proFISSLex, "FISSLex"}, {proFuturize, "Futurize"},
+      {proGeisWeb, "GeisWeb"}, {progeNFe, "geNFe"}, {proGestaoISS, "GestaoISS"}, {proGiap, "Giap"},
+      {proGinfes, "Ginfes"}, {proGiss, "Giss"}, {proGovBR, "GovBR"}, {proGovDigital, "GovDigital"},
+      {proGoverna, "Governa"}, {proHM2, "HM2"}, {proHorus, "Horus"}, {proiiBrasil, "iiBrasil"},
+      {proInfisc, "Infisc"}, {proIntertec, "Intertec"}, {proIPM, "IPM"}, {proIsaneto, "Isaneto"},
+      {proISSBarueri, "ISSBarueri"}, {proISSCamacari, "ISSCamacari"}, {proISSCambe, "ISSCambe"}, {proISSCampinas, "ISSCampinas"},
+      {proISSCuritiba, "ISSCuritiba"}, {proISSDigital, "ISSDigital"}, {proISSDSF, "ISSDSF"}, {proISSe, "ISSe"},
+      {proISSFortaleza, "ISSFortaleza"}, {proISSGoiania, "ISSGoiania"}, {proISSIntel, "ISSIntel"}, {proISSJoinville, "ISSJoinville"},
+      {proISSLegal, "ISSLegal"}, {proISSLencois, "ISSLencois"}, {proISSMap, "ISSMap"}, {proISSNatal, "ISSNatal"},
+      {proISSNet, "ISSNet"}, {proISSPortoVelho, "ISSPortoVelho"}, {proISSRecife, "ISSRecife"}, {proISSRio, "ISSRio"},
+      {proISSSalvador, "ISSSalvador"}, {proISSSaoPaulo, "ISSSaoPaulo"}, {proISSSJP, "ISSSJP"}, {proISSVitoria, "ISSVitoria"},
+      {proKalana, "Kalana"}, {proLexsom, "Lexsom"}, {proLibre, "Libre"}, {proLink3, "Link3"},
+      {proMegaSoft, "MegaSoft"}, {proMetropolisWeb, "MetropolisWeb"}, {proMitra, "Mitra"}, {proModernizacaoPublica, "ModernizacaoPublica"},
+      {proNEAInformatica, "NEAInformatica"}, {proNFEletronica, "NFEletronica"}, {proNFSeBrasil, "NFSeBrasil"}, {proNotaInteligente, "NotaInteligente"},
+      {proPrescon, "Prescon"}, {proPriMax, "PriMax"}, {proProdata, "Prodata"}, {proPRODAUB, "PRODAUB"},
+      {proPronim, "Pronim"}, {proPublica, "Publica"}, {proPublicSoft, "PublicSoft"}, {proRLZ, "RLZ"},
+      {proSam, "Sam"}, {proSaatri, "Saatri"}, {proSafeWeb, "SafeWeb"}, {proSH3, "SH3"},
+      {proSiam, "Siam"}, {proSiapNet, "SiapNet"}, {proSiappa, "Siappa"}, {proSiapSistemas, "SiapSistemas"},
+      {proSiat, "Siat"}, {proSigCorp, "SigCorp"}, {proSigep, "Sigep"}, {proSigISS, "SigISS"},
+      {proSigISSWeb, "SigISSWeb"}, {proSilTecnologia, "SilTecnologia"}, {proSimple, "Simple"}, {proSimplISS, "SimplISS"},
+      {proSintese, "Sintese"}, {proSisPMJP, "SisPMJP"}, {proSistemas4R, "Sistemas4R"}, {proSmarAPD, "SmarAPD"},
+      {proSmart4, "Smart4"}, {proSoftPlan, "SoftPlan"}, {proSpeedGov, "SpeedGov"}, {proSSInformatica, "SSInformatica"},
+      {proSudoeste, "Sudoeste"}, {proSysISS, "SysISS"}, {proSystemPro, "SystemPro"}, {proTcheInfo, "TcheInfo"},
+      {proTecnos, "Tecnos"}, {proThema, "Thema"}, {proTinus, "Tinus"}, {proTiplan, "Tiplan"},
+      {proTributus, "Tributus"}, {proVersaTecnologia, "VersaTecnologia"}, {proVirtual, "Virtual"}, {proWebFisco, "WebFisco"},
+      {proWebISS, "WebISS"}, {proXTRTecnologia, "XTRTecnologia"},
+  });
+}();
+
+// An identifier longer than this never names a value.
+constexpr std::size_t kMaiorIdentificador = 255;
+
+bool SoAscii(std::string_view texto) {
+  for (const char c : texto)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// 1-based position of the first occurrence of `parte` in `texto` from byte `inicio`; 0 when none.
+std::size_t Posicao(std::string_view parte, std::string_view texto, std::size_t inicio = 1) {
+  if (inicio == 0 || inicio > texto.size() + 1) return 0;
+  const auto p = texto.find(parte, inicio - 1);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+// The text from the 1-based byte `inicio`, `tamanho` bytes long, the last character kept whole;
+// empty for a size that is not positive, cut at the end of the text.
+std::string_view Copia(std::string_view texto, std::ptrdiff_t inicio, std::ptrdiff_t tamanho) {
+  if (inicio < 1) inicio = 1;
+  if (tamanho <= 0 || static_cast<std::size_t>(inicio) > texto.size()) return {};
+  const std::size_t de = static_cast<std::size_t>(inicio - 1);
+  std::size_t ate = std::min(texto.size(), de + static_cast<std::size_t>(tamanho));
+  while (ate < texto.size() && (static_cast<unsigned char>(texto[ate]) & 0xC0) == 0x80) ++ate;
+  return texto.substr(de, ate - de);
+}
+
+// The first `n` characters (code points) of the text from byte `inicio` (1-based).
+std::string_view CopiaDeCaracteres(std::string_view texto, std::size_t inicio, std::ptrdiff_t n) {
+  if (n <= 0 || inicio < 1 || inicio > texto.size()) return {};
+  std::size_t fim = inicio - 1;
+  for (std::ptrdiff_t lidos = 0; fim < texto.size() && lidos < n; ++lidos) {
+    ++fim;
+    while (fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) ++fim;
+  }
+  return texto.substr(inicio - 1, fim - (inicio - 1));
+}
+
+std::ptrdiff_t Caracteres(std::string_view texto) { return static_cast<std::ptrdiff_t>(rtl::Utf8Length(texto)); }
+
+}  // namespace
+
+TnfseProvedor ProvedorPorNome(std::string_view nome) {
+  if (nome.size() + 3 > kMaiorIdentificador || !SoAscii(nome)) return TnfseProvedor::proNenhum;
+  bool ok = false;
+  const TnfseProvedor provedor = kProvedores.Valor(ok, nome);
+  return ok ? provedor : TnfseProvedor::proNenhum;
+}
+
+std::string NomeDoProvedor(TnfseProvedor provedor) { return kProvedores.Codigo(provedor); }
+
+std::string DescricaoServicoTabServicos(std::string_view codigo, std::string_view pasta) {
+  const std::string arquivo =
+      foundation::PastaComBarra(pasta.empty() ? foundation::PastaDoPrograma() : std::string(pasta)) +
+      "TabServicos.txt";
+  std::error_code erro;
+  if (codigo.empty() || !std::filesystem::is_regular_file(arquivo, erro)) return {};
+  rtl::TStringList linhas;
+  try {
+    linhas.LoadFromFile(arquivo);
+  } catch (const std::exception&) {
+    return {};  // a file that cannot be read describes nothing
+  }
+  for (const std::string& linha : linhas) {
+    const auto p = linha.find(codigo);
+    if (p == std::string::npos) continue;
+    std::string resto = linha;
+    resto.erase(p, codigo.size());
+    std::string descricao = rtl::Trim(resto);
+    if (!descricao.empty()) return descricao;
+  }
+  return {};
+}
+
+std::string RecortarElementoXml(std::string_view xml, std::string_view tag, bool manterTags, bool tentarPrefixo) {
+  const std::string abertura = "<" + std::string(tag);
+  const std::string barra = "/" + std::string(tag);
+  std::ptrdiff_t fim = 0;
+  std::string resultado;
+  if (manterTags) {
+    const std::size_t inicio = Posicao(abertura, xml);
+    if (inicio > 0) {
+      const std::size_t posBarra = Posicao(barra, xml);
+      if (posBarra > 0) {
+        fim = static_cast<std::ptrdiff_t>(posBarra + tag.size() + 3);
+        resultado = Copia(xml, static_cast<std::ptrdiff_t>(inicio), fim - static_cast<std::ptrdiff_t>(inicio) - 1);
+      } else {
+        // Without an end tag the length counts from the tag's size alone: the first characters
+        // of the start tag at most.
+        fim = Caracteres(tag) + 3;
+        const std::ptrdiff_t antes = Caracteres(xml.substr(0, inicio - 1)) + 1;
+        resultado = CopiaDeCaracteres(xml, inicio, fim - antes - 1);
+      }
+    }
+  } else {
+    const std::size_t p = Posicao(abertura, xml);
+    if (p > 0) {
+      const std::size_t fecha = Posicao(">", xml, p);
+      const std::size_t inicio = fecha > 0 ? fecha + 1 : p;
+      fim = static_cast<std::ptrdiff_t>(Posicao(barra + ">", xml));
+      resultado = Copia(xml, static_cast<std::ptrdiff_t>(inicio), fim - static_cast<std::ptrdiff_t>(inicio) - 1);
+    }
+  }
+  if (fim != 0) return resultado;
+  if (!tentarPrefixo) return {};
+  const std::size_t doisPontos = Posicao(":" + std::string(tag), xml);
+  if (doisPontos <= 1) return {};
+  // The namespace prefix: the characters before ":tag" back to the nearest "<".
+  const std::size_t ateDoisPontos = doisPontos - 1;
+  const std::size_t menor = xml.rfind('<', ateDoisPontos - 1);
+  const std::size_t comeco = menor == std::string_view::npos ? 0 : menor + 1;
+  const std::string prefixo(xml.substr(comeco, ateDoisPontos - comeco));
+  return foundation::ConteudoDaTagXml(xml, prefixo + ":" + std::string(tag), manterTags, true, false);
+}
+
+std::string ComporChaveDocumento(int cUF, std::string_view cnpj, int modelo, std::int64_t numero,
+                                 rtl::TDateTime dataEmissao) {
+  std::uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(dataEmissao, ano, mes, dia);
+  std::string chave = foundation::PreencherComZeros(std::to_string(cUF), 2);
+  chave += foundation::PreencherComZeros(std::to_string(ano % 100), 2);
+  chave += foundation::PreencherComZeros(std::to_string(mes), 2);
+  chave.append(cnpj);
+  chave += foundation::PreencherComZeros(std::to_string(modelo), 2);
+  chave += foundation::PreencherComZeros(std::to_string(numero), 15);
+  return chave;
+}
+
+}  // namespace orvo::nfse

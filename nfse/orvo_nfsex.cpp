@@ -1,0 +1,72 @@
+// nfse/orvo_nfsex.cpp — the NFS-e component: configuration, provider selection and status.
+#include "nfse/orvo_nfsex.h"
+
+#include <mutex>
+
+#include "nfse/nfse_funcoes.h"
+
+namespace orvo::nfse {
+
+foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe() {
+  static foundation::TRegistroDeDrivers<TFabricaProvedorNFSe> registro("provedores NFS-e");
+  return registro;
+}
+
+void RegistrarProvedoresNFSe() {
+  static std::once_flag feito;
+  std::call_once(feito, [] {
+    // The providers register here as they are built.
+  });
+}
+
+TOrvoNFSeX::TOrvoNFSeX(foundation::TOrvoComponent* AOwner)
+    : dfe::TOrvoDFe(AOwner), FWebService(std::make_unique<TWebServices>()) {
+  RegistrarProvedoresNFSe();
+}
+
+TOrvoNFSeX::~TOrvoNFSeX() {
+  FWebService.reset();
+  FProvider.reset();
+}
+
+std::unique_ptr<dfe::TConfiguracoes> TOrvoNFSeX::CriarConfiguracoes() {
+  return std::make_unique<TConfiguracoesNFSe>(this);
+}
+
+TConfiguracoesNFSe& TOrvoNFSeX::Configuracoes() {
+  if (FConfiguracoesAtivas) return *FConfiguracoesAtivas;
+  return static_cast<TConfiguracoesNFSe&>(dfe::TOrvoDFe::Configuracoes());
+}
+
+void TOrvoNFSeX::LerCidades() { CarregarIniParams(false); }
+
+void TOrvoNFSeX::SetProvider() {
+  FProvider.reset();
+  TGeralConfNFSe& geral = Configuracoes().Geral();
+  const auto fabrica = RegistroProvedoresNFSe().Procurar(NomeDoProvedor(geral.Provedor));
+  if (!fabrica) return;
+  FProvider = (*fabrica)(*this, geral.Versao(), geral.APIPropria());
+  if (!FProvider) return;
+  TConfigGeral& cg = FProvider->ConfigGeral();
+  cg.TabServicosExt = Configuracoes().Arquivos().TabServicosExt();
+  geral.Autenticacao = cg.Autenticacao;
+  // The configuration has no place for the DANFSe service: it keeps its own value.
+  const bool obterDANFSE = geral.ServicosDisponibilizados.ObterDANFSE;
+  geral.ServicosDisponibilizados = cg.ServicosDisponibilizados;
+  geral.ServicosDisponibilizados.ObterDANFSE = obterDANFSE;
+  geral.Particularidades = cg.Particularidades;
+}
+
+void TOrvoNFSeX::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao) {
+  Configuracoes().Geral().Provedor = aProvedor;
+  Configuracoes().Geral().SetVersao(aVersao);
+  if (aProvedor != TnfseProvedor::proNenhum) SetProvider();
+}
+
+void TOrvoNFSeX::SetStatus(TStatusOrvoNFSe stNewStatus) {
+  if (stNewStatus == FStatus) return;
+  FStatus = stNewStatus;
+  if (OnStatusChange) OnStatusChange(*this);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,77 @@
+// sat/sat_dinamico.h — the device objects that reach a SAT device through the device maker's
+// library, loaded at run time from the component's NomeDLL: one for the libraries whose
+// functions use the C calling convention, one for the Windows standard convention. This host
+// (x86-64) has a single calling convention, so both call alike; they differ only in the model
+// text they report.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sat/sat_class.h"
+
+namespace orvo::sat {
+
+// What both library drivers share: one entry-point slot per export, bound by LoadDLLFunctions
+// (the fifteen required ones in order, the first failure stopping; then the optional
+// "ConsultarUltimaSessaoFiscal", whose absence is only reported when it is called) and cleared
+// by DescarregarBiblioteca.
+class TOrvoSATDinamico : public TOrvoSATClass {
+ public:
+  using TOrvoSATClass::TOrvoSATClass;
+  ~TOrvoSATDinamico() override;
+
+  // The exports, in the order they are bound.
+  enum TExportacao : std::size_t {
+    xpAssociarAssinatura, xpAtivarSAT, xpAtualizarSoftwareSAT, xpBloquearSAT, xpCancelarUltimaVenda,
+    xpComunicarCertificadoICPBRASIL, xpConfigurarInterfaceDeRede, xpConsultarNumeroSessao, xpConsultarSAT,
+    xpConsultarStatusOperacional, xpDesbloquearSAT, xpEnviarDadosVenda, xpExtrairLogs, xpTesteFimAFim,
+    xpTrocarCodigoDeAtivacao, xpConsultarUltimaSessaoFiscal, xpQuantidade
+  };
+  static const std::array<const char*, xpQuantidade> NomesDasExportacoes;
+
+  // Whether the export's slot is bound.
+  bool Vinculada(TExportacao AExportacao) const { return FSlots[AExportacao] != nullptr; }
+
+  void LoadDLLFunctions() override;
+  void DescarregarBiblioteca() override;
+  std::string AssociarAssinatura(const std::string& CNPJvalue, const std::string& assinaturaCNPJs) override;
+  std::string AtivarSAT(int32_t subComando, const std::string& CNPJ, int32_t cUF) override;
+  std::string AtualizarSoftwareSAT() override;
+  std::string BloquearSAT() override;
+  std::string CancelarUltimaVenda(const std::string& chave, const std::string& dadosCancelamento) override;
+  std::string ComunicarCertificadoICPBRASIL(const std::string& certificado) override;
+  std::string ConfigurarInterfaceDeRede(const std::string& dadosConfiguracao) override;
+  std::string ConsultarNumeroSessao(int32_t cNumeroDeSessao) override;
+  std::string ConsultarSAT() override;
+  std::string ConsultarStatusOperacional() override;
+  std::string DesbloquearSAT() override;
+  std::string EnviarDadosVenda(const std::string& dadosVenda) override;
+  std::string ExtrairLogs() override;
+  std::string TesteFimAFim(const std::string& dadosVenda) override;
+  // Sends the given code, or the owner's activation code when none is given, and the new
+  // code twice (as the code and its confirmation).
+  std::string TrocarCodigoDeAtivacao(const std::string& codigoDeAtivacaoOuEmergencia, int32_t opcao,
+                                     const std::string& novoCodigo) override;
+  std::string ConsultarUltimaSessaoFiscal() override;
+
+ private:
+  // The bound export as a function of its type; an unbound one raises the load error naming it.
+  template <class F>
+  F Funcao(TExportacao AExportacao) const;
+
+  std::array<void*, xpQuantidade> FSlots{};
+};
+
+class TOrvoSATDinamico_cdecl : public TOrvoSATDinamico {
+ public:
+  explicit TOrvoSATDinamico_cdecl(foundation::TOrvoComponent* AOwner);
+};
+
+class TOrvoSATDinamico_stdcall : public TOrvoSATDinamico {
+ public:
+  explicit TOrvoSATDinamico_stdcall(foundation::TOrvoComponent* AOwner);
+};
+
+}  // namespace orvo::sat

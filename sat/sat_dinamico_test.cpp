@@ -1,0 +1,209 @@
+// The library drivers against the SAT library of the tests: binding, the arguments each export
+// receives, unloading, and the failures of a library that is missing or lacks an export.
+#include "sat/sat_dinamico.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sat/sat.h"
+#include "sat/sat_modelos.h"
+#include "tests/support/driver_harness.h"
+#include "tests/support/sat_stub/sat_stub_cliente.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::sat {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+using orvo::testing::SatStub;
+using orvo::testing::VarianteSatStub;
+
+// A component whose session the test chooses (the command framing draws it otherwise).
+class SatDeTeste : public TOrvoSAT {
+ public:
+  void DefinirSessao(int32_t ASessao) { FnumeroSessao = ASessao; }
+};
+
+// A component of the model on the library of the tests, with an activation code.
+void Preparar(SatDeTeste& sat, TOrvoSATModelo modelo, const std::string& biblioteca) {
+  sat.SetModelo(modelo);
+  sat.SetNomeDLL(biblioteca);
+  sat.OnGetcodigoDeAtivacao = [](std::string& chave) { chave = "12345678"; };
+}
+
+TEST(TOrvoSATDinamico, EachOperationReachesItsExportWithItsArgumentsInOrder) {
+  for (TOrvoSATModelo modelo : {TOrvoSATModelo::satDinamico_cdecl, TOrvoSATModelo::satDinamico_stdcall}) {
+    SatStub stub;
+    SatDeTeste sat;
+    Preparar(sat, modelo, stub.Caminho());
+    sat.SAT().Inicializar();
+    sat.DefinirSessao(42);
+    TOrvoSATClass& d = sat.SAT();
+
+    const struct {
+      std::function<std::string()> chamar;
+      const char* diario;
+    } casos[] = {
+        {[&] { return d.AssociarAssinatura("11222333000181", "assinatura"); },
+         "AssociarAssinatura|42|12345678|11222333000181|assinatura"},
+        {[&] { return d.AtivarSAT(2, "11222333000181", 35); }, "AtivarSAT|42|2|12345678|11222333000181|35"},
+        {[&] { return d.AtualizarSoftwareSAT(); }, "AtualizarSoftwareSAT|42|12345678"},
+        {[&] { return d.BloquearSAT(); }, "BloquearSAT|42|12345678"},
+        {[&] { return d.CancelarUltimaVenda("CFe3524", "<CFeCanc/>"); },
+         "CancelarUltimaVenda|42|12345678|CFe3524|<CFeCanc/>"},
+        {[&] { return d.ComunicarCertificadoICPBRASIL("MIIB"); }, "ComunicarCertificadoICPBRASIL|42|12345678|MIIB"},
+        {[&] { return d.ConfigurarInterfaceDeRede("<config/>"); }, "ConfigurarInterfaceDeRede|42|12345678|<config/>"},
+        {[&] { return d.ConsultarNumeroSessao(41); }, "ConsultarNumeroSessao|42|12345678|41"},
+        {[&] { return d.ConsultarSAT(); }, "ConsultarSAT|42"},
+        {[&] { return d.ConsultarStatusOperacional(); }, "ConsultarStatusOperacional|42|12345678"},
+        {[&] { return d.DesbloquearSAT(); }, "DesbloquearSAT|42|12345678"},
+        {[&] { return d.EnviarDadosVenda("<CFe/>"); }, "EnviarDadosVenda|42|12345678|<CFe/>"},
+        {[&] { return d.ExtrairLogs(); }, "ExtrairLogs|42|12345678"},
+        {[&] { return d.TesteFimAFim(""); }, "TesteFimAFim|42|12345678|"},
+        {[&] { return d.TrocarCodigoDeAtivacao("87654321", 2, "novo1234"); },
+         "TrocarCodigoDeAtivacao|42|87654321|2|novo1234|novo1234"},
+        {[&] { return d.TrocarCodigoDeAtivacao("", 1, "novo1234"); },
+         "TrocarCodigoDeAtivacao|42|12345678|1|novo1234|novo1234"},
+        {[&] { return d.ConsultarUltimaSessaoFiscal(); }, "ConsultarUltimaSessaoFiscal|42|12345678"},
+    };
+    for (const auto& c : casos) {
+      stub.Limpar();
+      const std::string resposta = c.chamar();
+      EXPECT_EQ(stub.Diario(), std::vector<std::string>{c.diario}) << sat.ModeloStr();
+      EXPECT_EQ(resposta.substr(0, 3), "42|") << c.diario << ": the reply the library gave";
+    }
+  }
+}
+
+TEST(TOrvoSATDinamico, ARepliedNullIsAnEmptyReply) {
+  SatStub stub;
+  SatDeTeste sat;
+  Preparar(sat, TOrvoSATModelo::satDinamico_cdecl, stub.Caminho());
+  sat.SAT().Inicializar();
+  stub.ResponderNulo("ConsultarSAT");
+  stub.ResponderComSessao("EnviarDadosVenda", 7, "06000|0000|Emitido|0||");
+  EXPECT_EQ(sat.SAT().ConsultarSAT(), "");
+  EXPECT_EQ(sat.SAT().EnviarDadosVenda("<CFe/>"), "7|06000|0000|Emitido|0||");
+}
+
+TEST(TOrvoSATDinamico, DeinitialisingUnloadsTheLibraryAndInitialisingBindsItAgain) {
+  const int cargas = testing::CargasDoSatStub(), descargas = testing::DescargasDoSatStub();
+  ASSERT_FALSE(testing::SatStubCarregado()) << "nothing else may hold the library here";
+  SatDeTeste sat;
+  Preparar(sat, TOrvoSATModelo::satDinamico_cdecl, testing::CaminhoDoSatStub());
+  auto& driver = dynamic_cast<TOrvoSATDinamico&>(sat.SAT());
+
+  sat.SAT().Inicializar();
+  EXPECT_TRUE(testing::SatStubCarregado());
+  EXPECT_EQ(testing::CargasDoSatStub(), cargas + 1);
+  for (std::size_t i = 0; i < TOrvoSATDinamico::xpQuantidade; ++i)
+    EXPECT_TRUE(driver.Vinculada(TOrvoSATDinamico::TExportacao(i))) << TOrvoSATDinamico::NomesDasExportacoes[i];
+  sat.SAT().Inicializar();  // bound slots are left alone: no second load
+  sat.SAT().DesInicializar();
+  EXPECT_FALSE(testing::SatStubCarregado()) << "sixteen exports, one library reference";
+  EXPECT_EQ(testing::DescargasDoSatStub(), descargas + 1);
+  EXPECT_FALSE(driver.Vinculada(TOrvoSATDinamico::xpEnviarDadosVenda));
+  EXPECT_EQ(ExceptionMessage([&] { sat.SAT().ConsultarSAT(); }),
+            "Erro ao carregar a função: ConsultarSAT na Biblioteca: " + testing::CaminhoDoSatStub());
+
+  sat.SAT().Inicializar();
+  EXPECT_EQ(testing::CargasDoSatStub(), cargas + 2);
+  EXPECT_EQ(sat.SAT().ConsultarSAT().substr(0, 8), "0|08000|");
+
+  // Changing the model frees the old device object, which closes its library.
+  sat.SetModelo(TOrvoSATModelo::satNenhum);
+  EXPECT_FALSE(testing::SatStubCarregado());
+  EXPECT_EQ(testing::DescargasDoSatStub(), descargas + 2);
+}
+
+TEST(TOrvoSATDinamico, ALibraryWithoutTheOptionalExportInitialises) {
+  SatStub stub(VarianteSatStub::SemConsultarUltimaSessaoFiscal);
+  SatDeTeste sat;
+  Preparar(sat, TOrvoSATModelo::satDinamico_stdcall, stub.Caminho());
+  ASSERT_NO_THROW(sat.SAT().Inicializar());
+  EXPECT_EQ(ExceptionMessage([&] { sat.SAT().ConsultarUltimaSessaoFiscal(); }),
+            "Erro ao carregar a função: ConsultarUltimaSessaoFiscal na Biblioteca: " + stub.Caminho());
+  EXPECT_EQ(sat.SAT().ConsultarSAT().substr(0, 8), "0|08000|");
+}
+
+TEST(TOrvoSATDinamico, InitialisationFailsForAMissingLibraryOrExport) {
+  testing::TempDir dir;
+  const std::string semArquivo = (dir.path() / "libsat.so").string();
+  const std::string semPasta = (dir.path() / "nao" / "existe" / "libsat.so").string();
+  const std::string semAssociar = testing::CaminhoDoSatStub(VarianteSatStub::SemAssociarAssinatura);
+  const struct {
+    std::string biblioteca, mensagem;
+  } casos[] = {
+      {semPasta, "Arquivo não encontrado: " + semPasta},
+      {semArquivo, "Arquivo não encontrado: " + semArquivo},
+      {"libsat_que_nao_existe.so",
+       "Erro ao carregar a função: AssociarAssinatura na Biblioteca: libsat_que_nao_existe.so"},
+      {semAssociar, "Erro ao carregar a função: AssociarAssinatura na Biblioteca: " + semAssociar},
+  };
+  for (const auto& c : casos) {
+    SatDeTeste sat;
+    Preparar(sat, TOrvoSATModelo::satDinamico_cdecl, c.biblioteca);
+    EXPECT_EQ(ExceptionMessage([&] { sat.SAT().Inicializar(); }), c.mensagem);
+    EXPECT_THROW(sat.SAT().Inicializar(), EOrvoSATErro);
+  }
+  EXPECT_FALSE(testing::SatStubCarregado(VarianteSatStub::SemAssociarAssinatura))
+      << "a library whose binding failed is not kept open";
+}
+
+// Every registered model: an operation either reaches the library or says it is not
+// implemented for the model.
+class ModeloSAT : public testing::TesteDeDriver {};
+
+TEST_P(ModeloSAT, EveryOperationReachesTheLibraryOrIsNotImplementedForTheModel) {
+  SatStub stub;
+  SatDeTeste sat;
+  Preparar(sat, NomeParaModeloSAT(GetParam()), stub.Caminho());
+  EXPECT_EQ(ModeloSATParaNome(sat.Modelo()), GetParam());
+  bool vinculado = true;
+  try {
+    sat.SAT().Inicializar();
+  } catch (const EOrvoSATErro& e) {
+    EXPECT_EQ(e.what(), MensagemNaoImplementado("LoadDLLFunctions", sat.ModeloStr()));
+    vinculado = false;
+  }
+  sat.DefinirSessao(7);
+  TOrvoSATClass& d = sat.SAT();
+  const std::vector<std::pair<const char*, std::function<std::string()>>> operacoes = {
+      {"AssociarAssinatura", [&] { return d.AssociarAssinatura("1", "2"); }},
+      {"AtivarSAT", [&] { return d.AtivarSAT(1, "1", 35); }},
+      {"AtualizarSoftwareSAT", [&] { return d.AtualizarSoftwareSAT(); }},
+      {"BloquearSAT", [&] { return d.BloquearSAT(); }},
+      {"CancelarUltimaVenda", [&] { return d.CancelarUltimaVenda("1", "2"); }},
+      {"ComunicarCertificadoICPBRASIL", [&] { return d.ComunicarCertificadoICPBRASIL("1"); }},
+      {"ConfigurarInterfaceDeRede", [&] { return d.ConfigurarInterfaceDeRede("1"); }},
+      {"ConsultarNumeroSessao", [&] { return d.ConsultarNumeroSessao(1); }},
+      {"ConsultarSAT", [&] { return d.ConsultarSAT(); }},
+      {"ConsultarStatusOperacional", [&] { return d.ConsultarStatusOperacional(); }},
+      {"DesbloquearSAT", [&] { return d.DesbloquearSAT(); }},
+      {"EnviarDadosVenda", [&] { return d.EnviarDadosVenda("1"); }},
+      {"ExtrairLogs", [&] { return d.ExtrairLogs(); }},
+      {"TesteFimAFim", [&] { return d.TesteFimAFim("1"); }},
+      {"TrocarCodigoDeAtivacao", [&] { return d.TrocarCodigoDeAtivacao("", 1, "2"); }},
+      {"ConsultarUltimaSessaoFiscal", [&] { return d.ConsultarUltimaSessaoFiscal(); }},
+  };
+  for (const auto& [nome, chamar] : operacoes) {
+    stub.Limpar();
+    if (vinculado) {
+      EXPECT_EQ(chamar().substr(0, 2), "7|") << nome;
+      ASSERT_EQ(stub.Diario().size(), 1u) << nome;
+      EXPECT_EQ(stub.Diario()[0].substr(0, stub.Diario()[0].find('|')), nome);
+    } else {
+      EXPECT_EQ(ExceptionMessage(chamar), MensagemNaoImplementado(nome, sat.ModeloStr())) << nome;
+      EXPECT_TRUE(stub.Diario().empty()) << nome;
+    }
+  }
+  d.DesInicializar();
+}
+
+ORVO_TESTAR_CADA_DRIVER(ModeloSAT, RegistrarModelosSAT, RegistroModelosSAT());
+
+}  // namespace
+}  // namespace orvo::sat

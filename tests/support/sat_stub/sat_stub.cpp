@@ -1,0 +1,230 @@
+// tests/support/sat_stub/sat_stub.cpp — a SAT library for the tests: the sixteen exports a SAT
+// device maker's library offers, with their names and parameter orders, answering from a script
+// the test pushes and writing every call into a journal.
+//
+// Each export returns a buffer the library owns, valid until the next call. Without a script an
+// export answers a well-formed reply that echoes the session it received: the success code of
+// the operation, a status of 28 fields, a log in Base64; the operations whose success carries a
+// document (sale, cancellation, end-to-end test, session queries) answer "unknown error" instead,
+// as this library holds no document to give.
+//
+// The test reaches the script and the journal through exports the drivers never bind (the
+// "SatStub_" ones), opening the same file with dlopen. Loads and unloads are counted in the
+// process environment ("ORVO_SAT_STUB_CARGAS_<variant>", "ORVO_SAT_STUB_DESCARGAS_<variant>"),
+// which outlives the library.
+//
+// Built three times: whole, without "ConsultarUltimaSessaoFiscal" (SAT_STUB_SEM_ULTIMA_SESSAO)
+// and without "AssociarAssinatura" (SAT_STUB_SEM_ASSOCIAR).
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <string>
+
+#ifndef SAT_STUB_VARIANTE
+#define SAT_STUB_VARIANTE "COMPLETO"
+#endif
+
+#define SAT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// How a scripted reply is given: behind the session received, behind another session, or as a
+// null pointer.
+enum Modo { kSessaoRecebida = 0, kOutraSessao = 1, kNulo = 2 };
+
+struct Resposta {
+  Modo modo;
+  int32_t sessao;
+  std::string resto;  // what follows "<session>|"
+};
+
+struct Estado {
+  std::map<std::string, std::deque<Resposta>> roteiro;
+  std::string diario;
+  std::string resposta;  // the buffer the last call returned
+};
+
+Estado& estado() {
+  static Estado e;
+  return e;
+}
+
+void contar(const char* evento) {
+  const std::string nome = std::string("ORVO_SAT_STUB_") + evento + "_" + SAT_STUB_VARIANTE;
+  const char* atual = std::getenv(nome.c_str());
+  const long n = atual ? std::strtol(atual, nullptr, 10) : 0;
+  setenv(nome.c_str(), std::to_string(n + 1).c_str(), 1);
+}
+
+__attribute__((constructor)) void ao_carregar() { contar("CARGAS"); }
+__attribute__((destructor)) void ao_descarregar() { contar("DESCARGAS"); }
+
+std::string texto(const char* s) { return s ? std::string(s) : std::string("(null)"); }
+
+// A base-64 text of the bytes (the log the default ExtrairLogs reply carries).
+std::string base64(const std::string& bytes) {
+  static const char* alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string saida;
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
+    for (int k = 18; k >= 0; k -= 6) saida += alfabeto[(v >> k) & 63];
+  }
+  if (i + 1 == bytes.size()) {
+    const uint32_t v = uint8_t(bytes[i]) << 16;
+    saida += alfabeto[(v >> 18) & 63];
+    saida += alfabeto[(v >> 12) & 63];
+    saida += "==";
+  } else if (i + 2 == bytes.size()) {
+    const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
+    saida += alfabeto[(v >> 18) & 63];
+    saida += alfabeto[(v >> 12) & 63];
+    saida += alfabeto[(v >> 6) & 63];
+    saida += '=';
+  }
+  return saida;
+}
+
+// The reply to a call without a script: what follows "<session>|".
+std::string padrao(const std::string& funcao) {
+  static const std::map<std::string, std::string> respostas = {
+      {"AssociarAssinatura", "13000|0000|Assinatura do AC registrada|0|"},
+      {"AtivarSAT", "04000|0000|Ativado corretamente|0|"},
+      {"AtualizarSoftwareSAT", "14000|0000|Software atualizado com sucesso|0|"},
+      {"BloquearSAT", "16000|0000|Equipamento SAT bloqueado com sucesso|0|"},
+      {"CancelarUltimaVenda", "07099|1999|Erro desconhecido|0|"},
+      {"ComunicarCertificadoICPBRASIL", "05000|0000|Certificado transmitido com sucesso|0|"},
+      {"ConfigurarInterfaceDeRede", "12000|0000|Rede configurada com sucesso|0|"},
+      {"ConsultarNumeroSessao", "11003|0000|Sessão não existe|0|"},
+      {"ConsultarSAT", "08000|0000|SAT em operação|0|"},
+      {"ConsultarStatusOperacional",
+       "10000|Resposta com Sucesso|0||900004019|DHCP|192.168.0.10|00:11:22:33:44:55|255.255.255.0|"
+       "192.168.0.1|8.8.8.8|8.8.4.4|CONECTADO|ALTO|2 GB|100 MB|20240503143015|01.00.00|00.08|"
+       "CFe35240511222333000181590009000040190000127|CFe35240511222333000181590009000040010000015|"
+       "CFe35240511222333000181590009000040190000127|20240503143015|20240503143000|20230101000000|20280101000000|0"},
+      {"DesbloquearSAT", "17000|0000|Equipamento SAT desbloqueado com sucesso|0|"},
+      {"EnviarDadosVenda", "06099|1999|Erro desconhecido|0|"},
+      {"ExtrairLogs", "15000|Transferência completa|0||" + base64("20240503143015|SAT|info|Log do SAT\r\n")},
+      {"TesteFimAFim", "09099|1999|Erro desconhecido|0|"},
+      {"TrocarCodigoDeAtivacao", "18000|0000|Código de ativação alterado com sucesso|0|"},
+      {"ConsultarUltimaSessaoFiscal", "19099|1999|Erro desconhecido|0|"},
+  };
+  const auto it = respostas.find(funcao);
+  return it == respostas.end() ? "99999|1999|Função desconhecida|0|" : it->second;
+}
+
+// Writes the call into the journal ("function|arg|arg..."), then answers it.
+const char* responder(const std::string& funcao, int32_t sessao, const std::string& argumentos) {
+  Estado& e = estado();
+  e.diario += funcao + "|" + std::to_string(sessao) + argumentos + "\n";
+  Resposta r{kSessaoRecebida, 0, {}};
+  auto& fila = e.roteiro[funcao];
+  if (fila.empty()) {
+    r.resto = padrao(funcao);
+  } else {
+    r = fila.front();
+    fila.pop_front();
+  }
+  if (r.modo == kNulo) return nullptr;
+  e.resposta = std::to_string(r.modo == kOutraSessao ? r.sessao : sessao) + "|" + r.resto;
+  return e.resposta.c_str();
+}
+
+std::string arg(const char* s) { return "|" + texto(s); }
+std::string arg(int32_t n) { return "|" + std::to_string(n); }
+
+}  // namespace
+
+// ---- The exports of a SAT library ------------------------------------------------------
+
+#ifndef SAT_STUB_SEM_ASSOCIAR
+SAT_EXPORT const char* AssociarAssinatura(int32_t numeroSessao, const char* codigoDeAtivacao, const char* CNPJvalue,
+                                          const char* assinaturaCNPJs) {
+  return responder("AssociarAssinatura", numeroSessao, arg(codigoDeAtivacao) + arg(CNPJvalue) + arg(assinaturaCNPJs));
+}
+#endif
+
+SAT_EXPORT const char* AtivarSAT(int32_t numeroSessao, int32_t subComando, const char* codigoDeAtivacao,
+                                 const char* CNPJ, int32_t cUF) {
+  return responder("AtivarSAT", numeroSessao, arg(subComando) + arg(codigoDeAtivacao) + arg(CNPJ) + arg(cUF));
+}
+
+SAT_EXPORT const char* AtualizarSoftwareSAT(int32_t numeroSessao, const char* codigoDeAtivacao) {
+  return responder("AtualizarSoftwareSAT", numeroSessao, arg(codigoDeAtivacao));
+}
+
+SAT_EXPORT const char* BloquearSAT(int32_t numeroSessao, const char* codigoDeAtivacao) {
+  return responder("BloquearSAT", numeroSessao, arg(codigoDeAtivacao));
+}
+
+SAT_EXPORT const char* CancelarUltimaVenda(int32_t numeroSessao, const char* codigoDeAtivacao, const char* chave,
+                                           const char* dadosCancelamento) {
+  return responder("CancelarUltimaVenda", numeroSessao, arg(codigoDeAtivacao) + arg(chave) + arg(dadosCancelamento));
+}
+
+SAT_EXPORT const char* ComunicarCertificadoICPBRASIL(int32_t numeroSessao, const char* codigoDeAtivacao,
+                                                     const char* certificado) {
+  return responder("ComunicarCertificadoICPBRASIL", numeroSessao, arg(codigoDeAtivacao) + arg(certificado));
+}
+
+SAT_EXPORT const char* ConfigurarInterfaceDeRede(int32_t numeroSessao, const char* codigoDeAtivacao,
+                                                 const char* dadosConfiguracao) {
+  return responder("ConfigurarInterfaceDeRede", numeroSessao, arg(codigoDeAtivacao) + arg(dadosConfiguracao));
+}
+
+SAT_EXPORT const char* ConsultarNumeroSessao(int32_t numeroSessao, const char* codigoDeAtivacao,
+                                             int32_t cNumeroDeSessao) {
+  return responder("ConsultarNumeroSessao", numeroSessao, arg(codigoDeAtivacao) + arg(cNumeroDeSessao));
+}
+
+SAT_EXPORT const char* ConsultarSAT(int32_t numeroSessao) { return responder("ConsultarSAT", numeroSessao, ""); }
+
+SAT_EXPORT const char* ConsultarStatusOperacional(int32_t numeroSessao, const char* codigoDeAtivacao) {
+  return responder("ConsultarStatusOperacional", numeroSessao, arg(codigoDeAtivacao));
+}
+
+SAT_EXPORT const char* DesbloquearSAT(int32_t numeroSessao, const char* codigoDeAtivacao) {
+  return responder("DesbloquearSAT", numeroSessao, arg(codigoDeAtivacao));
+}
+
+SAT_EXPORT const char* EnviarDadosVenda(int32_t numeroSessao, const char* codigoDeAtivacao, const char* dadosVenda) {
+  return responder("EnviarDadosVenda", numeroSessao, arg(codigoDeAtivacao) + arg(dadosVenda));
+}
+
+SAT_EXPORT const char* ExtrairLogs(int32_t numeroSessao, const char* codigoDeAtivacao) {
+  return responder("ExtrairLogs", numeroSessao, arg(codigoDeAtivacao));
+}
+
+SAT_EXPORT const char* TesteFimAFim(int32_t numeroSessao, const char* codigoDeAtivacao, const char* dadosVenda) {
+  return responder("TesteFimAFim", numeroSessao, arg(codigoDeAtivacao) + arg(dadosVenda));
+}
+
+SAT_EXPORT const char* TrocarCodigoDeAtivacao(int32_t numeroSessao, const char* codigoDeAtivacao, int32_t opcao,
+                                              const char* novoCodigo, const char* confNovoCodigo) {
+  return responder("TrocarCodigoDeAtivacao", numeroSessao,
+                   arg(codigoDeAtivacao) + arg(opcao) + arg(novoCodigo) + arg(confNovoCodigo));
+}
+
+#ifndef SAT_STUB_SEM_ULTIMA_SESSAO
+SAT_EXPORT const char* ConsultarUltimaSessaoFiscal(int32_t numeroSessao, const char* codigoDeAtivacao) {
+  return responder("ConsultarUltimaSessaoFiscal", numeroSessao, arg(codigoDeAtivacao));
+}
+#endif
+
+// ---- The test's side -----------------------------------------------------------------------
+
+// Queues the next reply of a function: modo 0 behind the session received, 1 behind `sessao`,
+// 2 a null pointer. `resto` is what follows "<session>|".
+SAT_EXPORT void SatStub_Programar(const char* funcao, int32_t modo, int32_t sessao, const char* resto) {
+  estado().roteiro[texto(funcao)].push_back(Resposta{static_cast<Modo>(modo), sessao, resto ? resto : ""});
+}
+
+// Every call since the last reset, one "function|session|arg|..." line each, ended by "\n".
+SAT_EXPORT const char* SatStub_Diario() { return estado().diario.c_str(); }
+
+// Forgets the script and the journal.
+SAT_EXPORT void SatStub_Reiniciar() {
+  estado().roteiro.clear();
+  estado().diario.clear();
+}

@@ -1,0 +1,62 @@
+// tests/support/sat_stub/sat_stub_cliente.h — the test's side of the SAT library of the tests
+// (sat_stub.cpp): where each form of it is built, its load and unload counts, and a handle that
+// scripts its replies and reads its journal.
+//
+//   SatStub stub;                                        // opens it, forgets older scripts
+//   stub.Responder("EnviarDadosVenda", "06000|0000|...");  // the next sale, behind its session
+//   sat.EnviarDadosVenda(dados);
+//   EXPECT_EQ(stub.Diario(), (std::vector<std::string>{"EnviarDadosVenda|42|123|<CFe>..."}));
+//
+// While a SatStub lives the library stays loaded, so a script pushed before the SAT component
+// binds it is the one the component meets.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo::testing {
+
+enum class VarianteSatStub {
+  Completo,                        // the sixteen exports
+  SemConsultarUltimaSessaoFiscal,  // without the optional one
+  SemAssociarAssinatura,           // without the first one bound
+};
+
+// The full path of the library of that form.
+std::string CaminhoDoSatStub(VarianteSatStub variante = VarianteSatStub::Completo);
+// How many times this process loaded and unloaded that form.
+int CargasDoSatStub(VarianteSatStub variante = VarianteSatStub::Completo);
+int DescargasDoSatStub(VarianteSatStub variante = VarianteSatStub::Completo);
+// Whether that form is loaded in this process now.
+bool SatStubCarregado(VarianteSatStub variante = VarianteSatStub::Completo);
+
+class SatStub {
+ public:
+  explicit SatStub(VarianteSatStub variante = VarianteSatStub::Completo);
+  ~SatStub();
+  SatStub(const SatStub&) = delete;
+  SatStub& operator=(const SatStub&) = delete;
+
+  const std::string& Caminho() const { return FCaminho; }
+
+  // Queues the next reply of the function: `resto` (what follows "<session>|") behind the
+  // session the call received, behind another session, or a null pointer.
+  void Responder(std::string_view funcao, std::string_view resto);
+  void ResponderComSessao(std::string_view funcao, int32_t sessao, std::string_view resto);
+  void ResponderNulo(std::string_view funcao);
+
+  // The calls since this handle was made (or Limpar), one "function|session|arg|..." each.
+  std::vector<std::string> Diario() const;
+  // Forgets the script and the journal.
+  void Limpar();
+
+ private:
+  std::string FCaminho;
+  void* FModulo = nullptr;
+  void (*FProgramar)(const char*, int32_t, int32_t, const char*) = nullptr;
+  const char* (*FDiario)() = nullptr;
+  void (*FReiniciar)() = nullptr;
+};
+
+}  // namespace orvo::testing

@@ -1,0 +1,174 @@
+// tests/support/scripted_serial_device.cpp
+#include "tests/support/scripted_serial_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace orvo::testing {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// How long one step waits for the bytes it expects before it counts them as missing.
+constexpr int kStepTimeoutMs = 5000;
+// How often a waiting step looks whether the script was stopped.
+constexpr int kStopCheckMs = 50;
+
+}  // namespace
+
+ScriptedSerialDevice::ScriptedSerialDevice() {
+  termios raw{};
+  cfmakeraw(&raw);
+  char name[128] = {};
+  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
+    error_ = std::string("openpty: ") + std::strerror(errno);
+    master_ = slave_ = -1;
+    return;
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  slave_path_ = name;
+}
+
+ScriptedSerialDevice::~ScriptedSerialDevice() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (slave_ >= 0) close(slave_);
+  if (master_ >= 0) close(master_);
+}
+
+ScriptedSerialDevice& ScriptedSerialDevice::Expect(std::string bytes) {
+  steps_.push_back({Step::kExpect, std::move(bytes), 0});
+  return *this;
+}
+
+ScriptedSerialDevice& ScriptedSerialDevice::Reply(std::string bytes) {
+  steps_.push_back({Step::kReply, std::move(bytes), 0});
+  return *this;
+}
+
+ScriptedSerialDevice& ScriptedSerialDevice::Pause(int ms) {
+  steps_.push_back({Step::kPause, {}, ms});
+  return *this;
+}
+
+ScriptedSerialDevice& ScriptedSerialDevice::RepeatForever() {
+  repeat_ = true;
+  return *this;
+}
+
+void ScriptedSerialDevice::Start() {
+  if (master_ < 0) {
+    done_ = true;
+    return;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+void ScriptedSerialDevice::Run() {
+  do {
+    for (const Step& step : steps_) {
+      if (stop_) break;
+      if (step.kind == Step::kExpect) {
+        if (!RunExpect(step.bytes)) {
+          done_ = true;
+          return;
+        }
+      } else if (step.kind == Step::kReply) {
+        size_t sent = 0;
+        while (sent < step.bytes.size()) {
+          const ssize_t n = write(master_, step.bytes.data() + sent, step.bytes.size() - sent);
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) {
+            Fault(std::string("write: ") + std::strerror(errno));
+            done_ = true;
+            return;
+          }
+          sent += static_cast<size_t>(n);
+        }
+        if (!repeat_) Record("<- " + Hex(step.bytes));
+      } else {
+        for (int waited = 0; waited < step.ms && !stop_; waited += kStopCheckMs)
+          usleep(static_cast<useconds_t>(std::min(kStopCheckMs, step.ms - waited)) * 1000);
+      }
+    }
+  } while (repeat_ && !stop_);
+  done_ = true;
+}
+
+bool ScriptedSerialDevice::RunExpect(const std::string& expected) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
+  while (got.size() < expected.size()) {
+    if (stop_) return false;
+    // A repeating script waits for as long as it runs.
+    if (!repeat_ && std::chrono::steady_clock::now() >= deadline) break;
+    pollfd p{master_, POLLIN, 0};
+    const int r = poll(&p, 1, kStopCheckMs);
+    if (r <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, std::min(sizeof buf, expected.size() - got.size()));
+    if (n > 0) {
+      got.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    break;
+  }
+  if (!repeat_) Record("-> " + Hex(got));
+  if (got != expected) {
+    Fault("the device expected: " + Hex(expected) + "\nit received:        " + Hex(got));
+    return false;
+  }
+  return true;
+}
+
+std::string ScriptedSerialDevice::Finish(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!repeat_ && !done_ && std::chrono::steady_clock::now() < deadline) usleep(1000);
+  const bool ended = done_ || repeat_;
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (!ended) Fault("the script did not end within " + std::to_string(timeout_ms) + " ms");
+  return Error();
+}
+
+std::string ScriptedSerialDevice::Transcript() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string out;
+  for (const std::string& line : transcript_) out += line + "\n";
+  return out;
+}
+
+std::string ScriptedSerialDevice::Error() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return error_;
+}
+
+void ScriptedSerialDevice::Record(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  transcript_.push_back(line);
+}
+
+void ScriptedSerialDevice::Fault(const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (error_.empty()) error_ = text;
+}
+
+}  // namespace orvo::testing

@@ -19,8 +19,9 @@ endif()
 #   under the repository, so it is the same in every clone and ccache serves one clone's objects
 #   to another. Names private to a source (anonymous namespace, static) must not clash within its
 #   library: a clash is a compile error, fixed by naming the helper after what it does or by
-#   sharing it. ORVO_UNITY_BUILD=OFF compiles every source on its own (for tools that want a
-#   compile command per source).
+#   sharing it, or else by naming the source in cmake/OrvoUnityAlone.cmake (compiled on its own).
+#   ORVO_UNITY_BUILD=OFF compiles every source on its own (for tools that want a compile command
+#   per source).
 # - precompiled headers: the test framework and the standard headers every test program includes
 #   are compiled once for all test programs (orvo_test_pch).
 option(ORVO_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)

@@ -1,9 +1,11 @@
 # The sources compiled on their own, outside the unity batches of their folder (by file name, so
-# that a source keeps its place here when it moves): each has a private name (anonymous namespace,
-# static, or a name made ambiguous by a using-directive) that another source of its folder also
-# has. Renaming such a helper after what it does, or sharing one copy, takes its source off
-# this list.
+# that a source keeps its place here when it moves). Each clashes with another source of its folder
+# when both are compiled as one: most have a private name (anonymous namespace, static, or a name
+# made ambiguous by a using-directive) that the other also has; renaming such a helper after what it
+# does, or sharing one copy, takes its source off this list.
 set(ORVO_UNITY_ALONE
+  # includes the kernel's termios definitions, which clash with <termios.h>
+  serial_termios.cpp
   cmd_unit_nfe.cpp
   comandos_nfe_config.cpp
   comandos_nfe_consulta.cpp
@@ -14,6 +16,8 @@ set(ORVO_UNITY_ALONE
   condicional.cpp
   configuracao_componentes_test.cpp
   cte_ini_writer.cpp
+  cte_inut.cpp
+  cte_validar_regras.cpp
   cte_xml_reader_test.cpp
   cte_xml_writer_gtve.cpp
   cte_xml_writer_ide.cpp
@@ -86,6 +90,7 @@ set(ORVO_UNITY_ALONE
   notas_fiscais.cpp
   ordem_servico.cpp
   parcelas_comprovante_test.cpp
+  print_record_test.cpp
   proc_nfe_test.cpp
   qzd_cfe_r.cpp
   qzd_cfe_w.cpp
@@ -104,6 +109,7 @@ set(ORVO_UNITY_ALONE
   report_test.cpp
   respostas_nfe.cpp
   respostas_nfe_test.cpp
+  serial_port.cpp
   string_list_test.cpp
   tcp_server_test.cpp
   troca.cpp

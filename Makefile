@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste console-screenshots clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -37,6 +37,10 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Remakes the golden pictures of the printed forms (look at each before committing it).
+golden: build
+	BUILD=$(BUILD) tools/make_golden.sh
+
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
 	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON"
@@ -48,7 +52,8 @@ bench:
 # Each target starts from the seed corpus its replay program writes (the same seeds
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := comando ini xml
+FUZZ_TARGETS := comando ini xml nfe_ini nfe_json nfe_xml nfe_txt respostas cte mdfe leitores_antigos evento_ini \
+  comprovante console_http
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -78,6 +83,15 @@ run: build
 	    ln -sf "$(SHARED_DATA)/schemas/nfe/$$pacote"/*.xsd run/schemas/; \
 	  done; \
 	fi
+	@# The NFS-e schema tree: <provider>/<version>/ (an ABRASF 2.04 provider's "nfse.xsd" and the
+	@# national standard's 1.01 package), each built once.
+	@a="$(SHARED_DATA)/schemas/nfse-providers/abrasf-2.04"; if [ -d "$$a" ] && [ ! -e run/schemas/Betha ]; then \
+	  mkdir -p run/schemas/Betha/2.04 && ln -sf "$$a/nfse_v2-04.xsd" run/schemas/Betha/2.04/nfse.xsd && \
+	  ln -sf "$$a/xmldsig-core-schema20020212.xsd" run/schemas/Betha/2.04/; \
+	fi
+	@n="$(SHARED_DATA)/schemas/nfse-nacional/v1.01-libxml2"; if [ -d "$$n" ] && [ ! -e run/schemas/PadraoNacional ]; then \
+	  mkdir -p run/schemas/PadraoNacional/1.01 && ln -sf "$$n"/*.xsd run/schemas/PadraoNacional/1.01/; \
+	fi
 	@if [ -f "$(CA_ICP_BRASIL)" ] && ! grep -q '^ArquivoCA=' run/Vestrel_DFe.ini; then \
 	  if grep -q '^\[WebService\]' run/Vestrel_DFe.ini; then \
 	    sed -i 's|^\[WebService\]\r\?$$|&\nArquivoCA=$(CA_ICP_BRASIL)\r|' run/Vestrel_DFe.ini; \
@@ -95,6 +109,11 @@ run: build
 sefaz-teste: build
 	@mkdir -p run
 	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run
+
+# A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside
+# `make run` (it prints the port to set as "PortaBalanca").
+balanca-teste: build
+	$(BUILD)/monitor/orvo_balanca_teste
 
 # Headless Chromium pictures of every panel of the console, in console-screenshots/.
 console-screenshots: build

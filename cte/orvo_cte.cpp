@@ -1,9 +1,13 @@
 #include "cte/orvo_cte.h"
 
+#include <cctype>
+
 #include "cte/conhecimentos.h"
 #include "cte/cte_exceptions.h"
+#include "cte/cte_web_services.h"
 #include "cte/dacte_cte_class.h"
 #include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_ret_env_evento.h"
 #include "cte/messages/cte_inut.h"
 #include "cte/model/cte_classes.h"
 #include "cte/xml/cte_xml_writer.h"
@@ -32,6 +36,7 @@ TOrvoCTe::TOrvoCTe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
   FConhecimentos = std::make_unique<TConhecimentos>(this);
   FEventoCTe = std::make_unique<TEventoCTe>();
   FInutCTe = std::make_unique<TinutCTe>();
+  FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TOrvoCTe::~TOrvoCTe() {
@@ -40,6 +45,7 @@ TOrvoCTe::~TOrvoCTe() {
   FConhecimentos.reset();
   FEventoCTe.reset();
   FInutCTe.reset();
+  FWebServices.reset();
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TOrvoCTe::CriarConfiguracoes() {
@@ -252,6 +258,158 @@ std::string TOrvoCTe::GerarChaveContingencia(const TCTe& FCTe) {
   chave += FCTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF != Currency() ? "1" : "2";
   chave += rtl::FormatDateTime("dd", FCTe.ide.dhEmi);
   return chave + std::to_string(dfe::DigitoChaveContingencia(chave));
+}
+
+// ---- Operations ----------------------------------------------------------------------------------
+
+bool TOrvoCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+  FWebServices->Enviar().Clear();
+  FWebServices->Retorno().Clear();
+  const int quantidade = FConhecimentos->Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
+  if (ASincrono && quantidade > 1)
+    GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  else if (quantidade > 50)
+    GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  FConhecimentos->Assinar();
+  FConhecimentos->Validar();
+  const bool resultado = Configuracoes().Geral().ModeloDF() == TModeloCTe::moCTeOS
+                             ? FWebServices->EnviaOS(ALote)
+                             : FWebServices->Envia(ALote, ASincrono);
+  if (FDACTE && Imprimir)
+    for (int i = 0; i < FConhecimentos->Count(); ++i)
+      if (FConhecimentos->Items(i)->Confirmado()) FConhecimentos->Items(i)->Imprimir();
+  return resultado;
+}
+
+bool TOrvoCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+  return Enviar(std::to_string(ALote), Imprimir, ASincrono);
+}
+
+bool TOrvoCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  if (FConhecimentos->Count() == 0 && AChave.empty()) GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
+  TCTeConsulta& consulta = FWebServices->Consulta();
+  consulta.ExtrairEventos = AExtrairEventos;
+  if (!AChave.empty()) {
+    FConhecimentos->Clear();
+    consulta.SetCTeChave(AChave);
+    consulta.Executar();
+    return true;
+  }
+  for (int i = 0; i < FConhecimentos->Count(); ++i) {
+    consulta.SetCTeChave(FConhecimentos->Items(i)->NumID());
+    consulta.Executar();
+  }
+  return true;
+}
+
+bool TOrvoCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (FConhecimentos->Count() == 0) GerarException("ERRO: Nenhum CT-e Informado!");
+  TCTeConsulta& consulta = FWebServices->Consulta();
+  for (int i = 0; i < FConhecimentos->Count(); ++i) {
+    Conhecimento& doc = *FConhecimentos->Items(i);
+    consulta.SetCTeChave(doc.NumID());
+    if (!consulta.Executar()) throw foundation::EOrvoException(consulta.Msg());
+    FEventoCTe->Evento.Clear();
+    TInfEvento& evento = FEventoCTe->Evento.New()->InfEvento;
+    evento.CNPJ = doc.CTe().emit.CNPJ;
+    const std::string chave = consulta.CTeChave();
+    int orgao = 0;
+    if (chave.size() >= 2 && std::isdigit(static_cast<unsigned char>(chave[0])) &&
+        std::isdigit(static_cast<unsigned char>(chave[1])))
+      orgao = std::stoi(chave.substr(0, 2));
+    evento.SetcOrgao(orgao);
+    evento.dhEvento = rtl::Now();
+    evento.tpEvento = TOrvoTipoEvento::teCancelamento;
+    evento.chCTe = chave;
+    evento.detEvento.nProt = consulta.Protocolo();
+    evento.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception&) {
+      // The caller sees the authority's reason for refusing the cancellation.
+      throw foundation::EOrvoException(FWebServices->EnvEvento().EventoRetorno().xMotivo);
+    }
+  }
+  return true;
+}
+
+bool TOrvoCTe::EnviarEvento(int64_t idLote) {
+  const int quantidade = FEventoCTe->Evento.Count();
+  if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (quantidade > 20)
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                   std::to_string(quantidade));
+  TCTeEnvEvento& envio = FWebServices->EnvEvento();
+  envio.idLote = idLote;
+  for (int i = 0; i < FEventoCTe->Evento.Count(); ++i) {
+    TInfEvento& evento = FEventoCTe->Evento.Items(i)->InfEvento;
+    if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
+    evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FConhecimentos->Count() == 0) continue;
+    const std::string digitos = foundation::FiltrarDigitos(evento.chCTe);
+    Conhecimento* doc = FConhecimentos->Items(0);
+    if (!digitos.empty()) {
+      doc = ConhecimentoDaChave(*FConhecimentos, digitos);
+      if (!doc) GerarException("Não existe CTe com a chave [" + digitos + "] carregado");
+      if (!doc) continue;
+    }
+    if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = doc->CTe().emit.CNPJ;
+    if (evento.chCTe.empty()) evento.chCTe = doc->NumID();
+    if (evento.tpEvento == TOrvoTipoEvento::teCancelamento && rtl::Trim(evento.detEvento.nProt).empty()) {
+      evento.detEvento.nProt = doc->CTe().procCTe.nProt;
+      if (rtl::Trim(evento.detEvento.nProt).empty()) {
+        TCTeConsulta& consulta = FWebServices->Consulta();
+        consulta.SetCTeChave(evento.chCTe);
+        if (!consulta.Executar()) GerarException(consulta.Msg());
+        evento.detEvento.nProt = consulta.Protocolo();
+      }
+    }
+  }
+  const bool resultado = envio.Executar();
+  if (!resultado) GerarException(envio.Msg());
+  return resultado;
+}
+
+bool TOrvoCTe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+  if (!AchNFe.empty()) GerarException("Aguardando a SEFAZ implementar consulta pela chave, já existente para a NF-e.");
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, ANSU, "");
+}
+
+bool TOrvoCTe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TOrvoCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+  return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TOrvoCTe::DistribuicaoDFePorChaveCTe(int, const std::string&, const std::string&) {
+  GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+  return false;
+}
+
+bool TOrvoCTe::ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                                       const std::string& ANSU, const std::string& AchCTe) {
+  cte::TDistribuicaoDFe& dist = FWebServices->DistribuicaoDFe();
+  dist.cUFAutor = AcUFAutor;
+  dist.CNPJCPF = ACNPJCPF;
+  dist.ultNSU = AultNSU;
+  dist.NSU = ANSU;
+  dist.chCTe = AchCTe;
+  const bool resultado = dist.Executar();
+  if (!resultado) GerarException(dist.Msg());
+  return resultado;
+}
+
+bool TOrvoCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
 }
 
 // ---- Printing and mail ------------------------------------------------------------------------------

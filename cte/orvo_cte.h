@@ -6,9 +6,10 @@
 // classes, the schema-name rules, the service and version look-ups with the authorizer of the
 // emission form, the QR-code text and the contingency data key.
 //
-// The operations that run web services (send, query, cancellation, events, voiding,
-// distribution) come with the CT-e service clients.
+// It owns the container of its web-service clients (cte/cte_web_services.h) and sends its
+// documents through them.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ class TConhecimentos;
 class TEventoCTe;
 class TinutCTe;
 class TOrvoCTeDACTEClass;
+class TWebServices;
 
 class TOrvoCTe : public dfe::TOrvoDFe {
  public:
@@ -35,6 +37,7 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   TConhecimentos& Conhecimentos() { return *FConhecimentos; }
   TEventoCTe& EventoCTe() { return *FEventoCTe; }
   TinutCTe& InutCTe() { return *FInutCTe; }
+  TWebServices& WebServices() { return *FWebServices; }
   TStatusOrvoCTe Status() const { return FStatus; }
   // A change is stored and told to OnStatusChange.
   void SetStatus(TStatusOrvoCTe stNewStatus);
@@ -92,6 +95,32 @@ class TOrvoCTe : public dfe::TOrvoDFe {
   // The 36-digit contingency data key of a CT-e.
   std::string GerarChaveContingencia(const TCTe& FCTe);
 
+  // ---- Operations -------------------------------------------------------------------------
+  // Signs, validates and sends the documents of the list (one synchronously, up to 50 as a
+  // batch; a CT-e OS always alone and never polled), then prints the confirmed ones when asked
+  // and a DACTE is linked. True when the send chain completed; its failures are raised.
+  bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
+  bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
+  // The situation of a key (the list is emptied first), or of every loaded document in turn;
+  // the query writes the answer into the matching loaded document itself. True.
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+  // Cancels every loaded document in turn: its protocol queried, then the cancellation event
+  // sent; the authority's reason is raised as a general error.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Sends the events of EventoCTe (at most 20), completed from the loaded documents (author,
+  // key, the protocol a cancellation needs); the event client's failure is raised.
+  bool EnviarEvento(int64_t idLote);
+  // The documents addressed to the company, from the national environment: after the last NSU
+  // received, or one NSU. A query by key is not offered by the authority for the CT-e yet.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
+  // Voids a range of numbers of the configured model (layouts before 4.00). True.
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
+
   // ---- Printing and mail -----------------------------------------------------------------
   // The event message or the voiding message through the linked DACTE; raise
   // "Componente DACTE não associado." without one.
@@ -116,11 +145,14 @@ class TOrvoCTe : public dfe::TOrvoDFe {
 
  private:
   TOrvoCTeDACTEClass& DACTEAssociado();
+  bool ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchCTe);
 
   TOrvoCTeDACTEClass* FDACTE = nullptr;
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TEventoCTe> FEventoCTe;
   std::unique_ptr<TinutCTe> FInutCTe;
+  std::unique_ptr<TWebServices> FWebServices;
   TStatusOrvoCTe FStatus = TStatusOrvoCTe::stCTeIdle;
 };
 

@@ -169,57 +169,78 @@ void TDFeWebService::GravarResposta() {
     FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + "-soap.xml", FPRetornoWS, "", true);
 }
 
+void ConferirValidadeCertificado(TOrvoDFe& AOwner) {
+  const TCertificadosConf& cert = AOwner.Configuracoes().Certificados();
+  if ((cert.NumeroSerie().empty() && cert.DadosPFX().empty() && cert.ArquivoPFX().empty()) ||
+      !cert.VerificarValidade)
+    return;
+  const rtl::TDateTime vencimento = AOwner.SSL().CertDataVenc();
+  if (rtl::Now() > vencimento)
+    throw EOrvoDFeException("Data de Validade do Certificado já expirou: " +
+                            rtl::FormatDateTime("dd/mm/yyyy", vencimento));
+}
+
+TFimTransmissao TransmitirComEventos(TOrvoDFe& AOwner, const std::string& Dados, const std::string& URL,
+                                     const std::string& SoapAction, const std::string& MimeType,
+                                     std::string& Resposta,
+                                     const std::function<void(int32_t&, int32_t&)>& Trocar,
+                                     const std::function<void(int32_t, int32_t)>& AposFalha) {
+  for (;;) {
+    bool retentar = false;
+    bool tratado = false;
+    Resposta.clear();
+    int32_t http = 0;
+    int32_t interno = 0;
+    try {
+      if (AOwner.OnTransmit) {
+        AOwner.OnTransmit(Dados, URL, SoapAction, MimeType, Resposta, http, interno);
+        if (interno != 0) throw EOrvoDFeException("Erro ao Transmitir");
+      } else {
+        Trocar(http, interno);
+      }
+      return TFimTransmissao::ftRespondida;
+    } catch (const std::exception&) {
+      if (AOwner.OnTransmitError) AOwner.OnTransmitError(http, interno, URL, Dados, SoapAction, retentar, tratado);
+      if (AposFalha) AposFalha(http, interno);
+      if (!retentar && !tratado) throw;
+      if (!retentar) return TFimTransmissao::ftTratada;
+    }
+  }
+}
+
 void TDFeWebService::TransmitirEnvelope() {
   FPRetWS.clear();
   FPRetornoWS.clear();
   TDFeSSL& ssl = FPDFeOwner->SSL();
-  const TCertificadosConf& cert = FPConfiguracoes->Certificados();
-  if ((!cert.NumeroSerie().empty() || !cert.DadosPFX().empty() || !cert.ArquivoPFX().empty()) &&
-      cert.VerificarValidade) {
-    rtl::TDateTime vencimento = ssl.CertDataVenc();
-    if (rtl::Now() > vencimento)
-      throw EOrvoDFeException("Data de Validade do Certificado já expirou: " +
-                              rtl::FormatDateTime("dd/mm/yyyy", vencimento));
-  }
+  ConferirValidadeCertificado(*FPDFeOwner);
   if ((FPMimeType.empty() || rtl::Utf8LowerCase(FPMimeType).find("xml") != std::string::npos) &&
       !FPEnvelopeSoap.empty() && !XmlContemAssinatura(FPEnvelopeSoap))
     FPEnvelopeSoap = foundation::GarantirXmlUtf8(FPEnvelopeSoap);
 
-  bool retentar;
-  do {
-    retentar = false;
-    bool tratado = false;
-    FPRetWS.clear();
-    FPRetornoWS.clear();
-    int32_t http = 0;
-    int32_t interno = 0;
-    try {
-      if (FPDFeOwner->OnTransmit) {
-        FPDFeOwner->OnTransmit(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, http, interno);
-        if (interno != 0) throw EOrvoDFeException("Erro ao Transmitir");
-      } else if (TemIntegrador()) {
-        TransmitirPeloIntegrador();
-      } else {
-        struct Codigos {
-          TDFeSSL& ssl;
-          int32_t& http;
-          int32_t& interno;
-          ~Codigos() {
-            http = ssl.HTTPResultCode();
-            interno = ssl.InternalErrorCode();
-          }
-        } codigos{ssl, http, interno};
-        FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader,
-                                 FPValidateReturnCode);
-      }
-    } catch (const std::exception&) {
-      if (FPDFeOwner->OnTransmitError)
-        FPDFeOwner->OnTransmitError(http, interno, FPURL, FPEnvelopeSoap, FPSoapAction, retentar, tratado);
-      if (interno == net::kErrorTimedOut) throw EOrvoDFeExceptionTimeOut("Connection Time Out");
-      if (!retentar && !tratado) throw;
-      if (!retentar) FPRetornoWS.clear();
+  const auto trocar = [&](int32_t& http, int32_t& interno) {
+    if (TemIntegrador()) {
+      TransmitirPeloIntegrador();
+      return;
     }
-  } while (retentar);
+    struct Codigos {
+      TDFeSSL& ssl;
+      int32_t& http;
+      int32_t& interno;
+      ~Codigos() {
+        http = ssl.HTTPResultCode();
+        interno = ssl.InternalErrorCode();
+      }
+    } codigos{ssl, http, interno};
+    FPRetornoWS =
+        ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader, FPValidateReturnCode);
+  };
+  // A silent service ends as a time-out whatever the error handler answered.
+  const auto tempoEsgotado = [](int32_t, int32_t interno) {
+    if (interno == net::kErrorTimedOut) throw EOrvoDFeExceptionTimeOut("Connection Time Out");
+  };
+  if (TransmitirComEventos(*FPDFeOwner, FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, trocar,
+                           tempoEsgotado) == TFimTransmissao::ftTratada)
+    FPRetornoWS.clear();
 }
 
 // The integrator answers with fields separated by "|": the seventh is the reply (Base64 or

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace orvo::dfe {
@@ -21,6 +22,28 @@ class TOrvoXmlWriterOptions;
 // time-zone setting to the process-wide one the writers stamp with: the one copy every writer
 // of a fiscal component gets, its web-service requests and its documents alike.
 void CopiarOpcoesWriter(TConfiguracoes& AConfiguracoes, TOrvoXmlWriterOptions& AOpcoes);
+
+// ---- What every family's web-service client does around one exchange ----------------------
+
+// Refuses an expired certificate: when the owner's configuration names one (serial number, PFX
+// data or PFX file) and asks for the check (VerificarValidade), a certificate whose expiry lies
+// before now raises EOrvoDFeException "Data de Validade do Certificado já expirou: DD/MM/YYYY".
+void ConferirValidadeCertificado(TOrvoDFe& AOwner);
+
+// How a transmission ended: answered, or failed and swallowed by the owner's OnTransmitError.
+enum class TFimTransmissao { ftRespondida, ftTratada };
+// One exchange under the owner's events. Each attempt empties Resposta and both codes, then
+// calls the owner's OnTransmit when set (a non-zero internal code afterwards raises "Erro ao
+// Transmitir"), else `Trocar`, which sends Dados, fills Resposta and reports the HTTP status and
+// the internal error code. A failure goes to the owner's OnTransmitError with the codes:
+// Retentar runs another attempt; Tratado alone ends the exchange as ftTratada with whatever
+// Resposta holds; neither lets the failure through. `AposFalha`, when given, sees the codes of
+// every failure right after OnTransmitError and may raise an error of its own instead.
+TFimTransmissao TransmitirComEventos(TOrvoDFe& AOwner, const std::string& Dados, const std::string& URL,
+                                     const std::string& SoapAction, const std::string& MimeType,
+                                     std::string& Resposta,
+                                     const std::function<void(int32_t& HTTPResultCode, int32_t& InternalErrorCode)>& Trocar,
+                                     const std::function<void(int32_t HTTPResultCode, int32_t InternalErrorCode)>& AposFalha = {});
 
 class TDFeWebService {
  public:

@@ -21,6 +21,7 @@
 
 #include "foundation/base.h"
 #include "foundation/util_bytes.h"
+#include "platform/rtl/codigo_confiavel.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
@@ -88,6 +89,17 @@ bool Enclosed(std::string_view texto, char open, char close) {
 }  // namespace
 
 // ---- Folders and names -----------------------------------------------------------------
+
+std::string NomeArquivoSeguro(std::string_view nome) {
+  std::string r;
+  for (char c : nome) {
+    const bool permitido = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '-';
+    if (!permitido || (c == '.' && (r.empty() || r.back() == '.'))) continue;
+    r += c;
+  }
+  return r;
+}
 
 std::string PastaComBarra(std::string_view pasta) {
   std::string p = rtl::Trim(pasta);
@@ -326,7 +338,8 @@ std::string VersaoDoArquivo(std::string_view) { return ""; }
 
 bool ExecutarPrograma(std::string_view programa, const std::vector<std::string>& argumentos, bool aguardar) {
   const std::string program = rtl::Trim(programa);
-  if (program.empty()) return false;
+  // A program another account could replace is never started: it would run as this process.
+  if (program.empty() || !rtl::MotivoCodigoNaoConfiavel(program).empty()) return false;
   std::vector<char*> argv;
   argv.reserve(argumentos.size() + 2);
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -349,6 +362,9 @@ bool ExecutarPrograma(std::string_view programa, const std::vector<std::string>&
 bool CarregarFuncaoDeDllComModulo(std::string_view biblioteca, std::string_view funcao, void*& endereco,
                                   void*& modulo) {
   endereco = nullptr;
+  modulo = nullptr;
+  // A library another account could replace is never loaded: it would run as this process.
+  if (!rtl::MotivoCodigoNaoConfiavel(std::string(biblioteca)).empty()) return false;
   modulo = ::dlopen(std::string(biblioteca).c_str(), RTLD_NOW);
   if (!modulo) return false;
   endereco = ::dlsym(modulo, std::string(funcao).c_str());

@@ -33,6 +33,10 @@ inline constexpr char kSeparadorDePastas = '/';
 std::string PastaComBarra(std::string_view pasta);
 // Trimmed, then every trailing "\" and "/" removed.
 std::string PastaSemBarra(std::string_view pasta);
+// A file name made from outside data (a document number, an event id, an identifier a web service
+// returned) that stays in the folder it is put in: only ASCII letters, digits, "_", "." and "-"
+// are kept, ".." becomes ".", and leading dots go. An ordinary name comes back unchanged.
+std::string NomeArquivoSeguro(std::string_view nome);
 // The folder of the running program's file, with a trailing "/".
 std::string PastaDoPrograma();
 // Folder (with its trailing "/", empty when there is none), the last extension with its

@@ -66,6 +66,25 @@ TEST(Pastas, BarraNoFimENomes) {
   EXPECT_EQ(MontarNomeDeArquivo("/docs/", "nota", " recibo ", ".xml"), "/docs/recibo.xml");
 }
 
+// Names made from outside data never leave their folder; ordinary names pass unchanged.
+TEST(NomeArquivoSeguro, KeepsOrdinaryNamesAndStaysInTheFolder) {
+  struct {
+    const char* nome;
+    const char* esperado;
+  } casos[] = {
+      {"35261211222333000181550010000000011000000012", "35261211222333000181550010000000011000000012"},
+      {"NFSe_2024-000123.v2", "NFSe_2024-000123.v2"},
+      {"../../etc/cron.d/x", "etccron.dx"},
+      {"..\\..\\boot.ini", "boot.ini"},
+      {".oculto", "oculto"},
+      {"a..b", "a.b"},
+      {"nota 12/2024", "nota122024"},
+      {"ação", "ao"},
+      {"", ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(NomeArquivoSeguro(c.nome), c.esperado) << c.nome;
+}
+
 TEST(ListarArquivosDaMascara, MixedCaseMaskSortedByDateAndName) {
   TempDir dir;
   WriteFileBytes(dir / "b.xml", "b");
@@ -261,6 +280,24 @@ TEST(ExecutarPrograma, ArgumentsGoAsTheyAreWithoutAShell) {
   for (int i = 0; i < 200 && !fs::exists(later); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(fs::exists(later));
   EXPECT_FALSE(ExecutarPrograma("programa-que-nao-existe-orvo", {}, true));
+}
+
+// A library or program another account could replace is neither loaded nor started.
+TEST(ServicosDoHost, CodeOthersCouldReplaceIsNeitherLoadedNorRun) {
+  orvo::testing::TempDir dir;
+  const fs::path lib = dir / "libz.so", programa = dir / "touch", marca = dir / "rodou";
+  fs::copy_file("/usr/lib/x86_64-linux-gnu/libz.so.1", lib);
+  fs::copy_file("/usr/bin/touch", programa);
+  for (const bool gravavel : {true, false}) {
+    const fs::perms modo = gravavel ? fs::perms::all : fs::perms::owner_all;
+    fs::permissions(lib, modo);
+    fs::permissions(programa, modo);
+    void* fn = nullptr;
+    void* mod = nullptr;
+    EXPECT_EQ(CarregarFuncaoDeDllComModulo(lib.string(), "crc32", fn, mod), !gravavel);
+    EXPECT_EQ(ExecutarPrograma(programa.string(), {marca.string()}, true), !gravavel);
+    EXPECT_EQ(fs::exists(marca), !gravavel);
+  }
 }
 
 TEST(ServicosDoHost, LibrariesErrorsEnvironmentAndDevices) {

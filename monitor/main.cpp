@@ -18,11 +18,14 @@
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/net/mail.h"
+#include "monitor/bal/comandos_balanca.h"
 #include "monitor/console/console_web.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
+#include "nfse/orvo_nfsex.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
@@ -37,6 +40,7 @@ int main() {
     // document families, by which events read from the tax services get their types.
     orvo::dfe::RegistrarConversoresDeEvento();
     orvo::sat::RegistrarModelosSAT();
+    orvo::nfse::RegistrarProvedoresNFSe();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;
@@ -70,9 +74,12 @@ int main() {
 
     // The command handlers, one call each: the NFE object's commands (and the general commands
     // of the monitor) with the NF-e component, its DANFE and NFC-e receipt forms and the monthly
-    // archive; the store receipts (CPE).
+    // archive; the MDF-e commands (MDFE) with the MDF-e component; the store receipts (CPE); the
+    // scale and label commands (BAL, ETQ), with the window's scale.
     RegistrarManipuladorNFe(monitor);
+    RegistrarComandoMDFe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
+    RegistrarComandosBalancaEtiqueta(monitor);
 
     // Test facilities, off in the program as shipped. The print record: with
     // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is
@@ -97,11 +104,13 @@ int main() {
 
     monitor.FormCreate();
     // The local web console: the monitor's pages on 127.0.0.1. A port taken by another
-    // program leaves the monitor running without its pages.
+    // program (or a code file that cannot be made) leaves the monitor running without its pages.
     TConsoleWeb console(monitor, loop);
     try {
       console.Iniciar(LerPortaConsole(PastaDoPrograma() + kArquivoConfiguracao));
-      std::cout << "Console: " << console.Endereco() << std::endl;
+      // The address carries the access code, as the owner's way in (the code is also in the
+      // owner-only file of the program folder).
+      std::cout << "Console: " << console.EnderecoDeEntrada() << std::endl;
     } catch (const std::exception& e) {
       std::cerr << "Console desligado: " << e.what() << std::endl;
     }

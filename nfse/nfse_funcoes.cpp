@@ -188,4 +188,15 @@ std::string ComporChaveDocumento(int cUF, std::string_view cnpj, int modelo, std
   return chave;
 }
 
+std::string ExtensaoDoFormato(TFormatoArq AFormato) {
+  switch (AFormato) {
+    case TFormatoArq::tfaJson:
+      return ".json";
+    case TFormatoArq::tfaTxt:
+      return ".txt";
+    default:
+      return ".xml";
+  }
+}
+
 }  // namespace orvo::nfse

@@ -33,6 +33,9 @@ std::string DescricaoServicoTabServicos(std::string_view codigo, std::string_vie
 // services are often odd: the search never reads outside the text.
 std::string RecortarElementoXml(std::string_view xml, std::string_view tag, bool manterTags, bool tentarPrefixo);
 
+// The extension of a saved file in a format: ".json", ".txt" or ".xml".
+std::string ExtensaoDoFormato(TFormatoArq AFormato);
+
 // The key of a document: state (2 digits), issue date as "YYMM", the CNPJ as given, model
 // (2 digits) and number (15 digits; a longer number keeps its first 15 digits).
 std::string ComporChaveDocumento(int cUF, std::string_view cnpj, int modelo, std::int64_t numero,

@@ -45,8 +45,13 @@ void TOrvoNFSeX::SetProvider() {
   TGeralConfNFSe& geral = Configuracoes().Geral();
   const auto fabrica = RegistroProvedoresNFSe().Procurar(NomeDoProvedor(geral.Provedor));
   if (!fabrica) return;
-  FProvider = (*fabrica)(*this, geral.Versao(), geral.APIPropria());
+  DefinirProvider((*fabrica)(*this, geral.Versao(), geral.APIPropria()));
+}
+
+void TOrvoNFSeX::DefinirProvider(std::shared_ptr<IOrvoNFSeXProvider> AProvider) {
+  FProvider = std::move(AProvider);
   if (!FProvider) return;
+  TGeralConfNFSe& geral = Configuracoes().Geral();
   TConfigGeral& cg = FProvider->ConfigGeral();
   cg.TabServicosExt = Configuracoes().Arquivos().TabServicosExt();
   geral.Autenticacao = cg.Autenticacao;

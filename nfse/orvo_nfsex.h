@@ -66,6 +66,10 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   // its authentication, services and particularities to the configuration; with none, Provider
   // stays empty and the configuration is left as it was.
   void SetProvider();
+  // Uses a provider made elsewhere (by a caller that chose it itself, or a test) as SetProvider
+  // uses the registry's: the provider takes Arquivos.TabServicosExt and hands its
+  // authentication, services and particularities to the configuration. Null releases the one in use.
+  void DefinirProvider(std::shared_ptr<IOrvoNFSeXProvider> AProvider);
   // Stores the provider and the version (through the configuration, which asks the provider in
   // use); a provider other than proNenhum is then selected.
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);

@@ -308,6 +308,15 @@ void CriarTotais(Band& b, const std::string& s, double w, double passo) {
   b.Height = y + 5;
 }
 
+// The tracking code as its Interleaved 2 of 5 barcode carries it: the symbology encodes digit
+// pairs, so an odd count of digits gets a leading zero (the number it stands for is the same).
+// Any other text is kept, and draws no barcode.
+std::string CodigoDeRastreio(const std::string& rastreio) {
+  const bool digitos =
+      !rastreio.empty() && std::all_of(rastreio.begin(), rastreio.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digitos && rastreio.size() % 2 == 1 ? "0" + rastreio : rastreio;
+}
+
 void PreencherTotais(const Band& b, const std::string& s, const TArquivoComprovante& ini) {
   L(b, "cpSubTotal" + s).Caption = ini.LerNumeroFormatado("compra", "SubTotal");
   L(b, "cpDesconto" + s).Caption = ini.LerNumeroFormatado("compra", "Desconto");
@@ -316,7 +325,8 @@ void PreencherTotais(const Band& b, const std::string& s, const TArquivoComprova
                                              {"cpPago", "compra", "Pago", "0,00"},
                                              {"cpTroco", "compra", "Troco", "0,00"}};
   Preencher(b, s, kComoEscritos, ini);
-  dynamic_cast<report::Barcode&>(*b.Find("bcRastreio" + s)).Caption = ini.LerTexto("compra", "Rastreio");
+  dynamic_cast<report::Barcode&>(*b.Find("bcRastreio" + s)).Caption =
+      CodigoDeRastreio(ini.LerTexto("compra", "Rastreio"));
 }
 
 // Four observation lines in a frame, and the exchange-rights note under them (hidden).
@@ -400,7 +410,9 @@ TfrmComprovantes::TfrmComprovantes(TAmbienteComprovante ambiente)
   Papel(Modelo40ColA, "Modelo40ColA", 1500, true, 5, 3, 2, 5);
   Papel(Modelo40ColM, "Modelo40ColM", 1500, true, 4, 5, 8, 5);
   Papel(Modelo40ColR, "Modelo40ColR", 1500, true, 4, 5, 8, 5);
-  Papel(Modelo40ColB, "Modelo40ColB", 900, false, 4, 5, 8, 5);
+  // The pre-sale too ends where its content ends: a fixed 900 mm page would feed most of a metre
+  // of blank roll after every order.
+  Papel(Modelo40ColB, "Modelo40ColB", 900, true, 4, 5, 8, 5);
   Papel(Modelo40ColGas, "Modelo40ColGas", 900, false, 3, 3, 5, 5);
   Papel(Modelo20Col, "Modelo20Col", 1500, true, 1, 2, 1, 2);
   MontarModeloA();
@@ -678,7 +690,8 @@ void TfrmComprovantes::MontarModeloB() {
   resumo.BeforePrint = [this](Band& b, bool&) {
     const auto ini = Comprovante();
     L(b, "cpTotalPedido").Caption = ini->LerTexto("compra", "Total", "0,00");
-    dynamic_cast<report::Barcode&>(*b.Find("bcRastreioB")).Caption = ini->LerTexto("compra", "Rastreio");
+    dynamic_cast<report::Barcode&>(*b.Find("bcRastreioB")).Caption =
+        CodigoDeRastreio(ini->LerTexto("compra", "Rastreio"));
   };
 }
 

@@ -419,7 +419,7 @@ TEST_F(ComandosComprovantesFixture, SaleContractAndQuoteCommands) {
   EXPECT_TRUE(sink.Jobs.empty());
 }
 
-// The pre-sale order prints twice, each copy with every item; prices and totals only for
+// The pre-sale order prints once, a job of two copies, each with every item; prices and totals only for
 // the stores that asked for them; the title from the file; the tracking barcode always.
 TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
   Iniciar();
@@ -435,8 +435,8 @@ TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
   for (const auto& c : casos) {
     GravarIni("COMPROVANTE.INI", Venda("Rastreio=12345678\r\n", "", c.empresa));
     const std::vector<std::string> copias = Imprimir("CPE.prevenda");
-    ASSERT_EQ(copias.size(), 2u) << c.empresa;
-    EXPECT_EQ(copias[0], copias[1]) << c.empresa;
+    ASSERT_EQ(copias.size(), 1u) << c.empresa;
+    EXPECT_EQ(sink.Jobs[0].Copies, 2) << c.empresa;
     const std::string& texto = copias[0];
     for (const char* parte : {c.titulo, "Controle 4567 05/03/2024 14:07", "Ana", "João da Silva (77)"})
       EXPECT_TRUE(Tem(texto, parte)) << parte << "\n" << texto;
@@ -461,6 +461,17 @@ TEST_F(ComandosComprovantesFixture, PreSaleOrder) {
         << c.empresa;
     sink.Jobs.clear();
   }
+  // A tracking code of an odd count of digits: the barcode carries it with a leading zero, as
+  // the symbology's digit pairs require, and the digits print under it.
+  GravarIni("COMPROVANTE.INI", Venda("Rastreio=1234567\r\n"));
+  ASSERT_EQ(Imprimir("CPE.prevenda").size(), 1u);
+  TempDir pdf;
+  WriteFileBytes(pdf / "p.pdf", sink.Jobs[0].Pdf);
+  report::testing::RunCommand("pdftoppm -r 300 -x 0 -y 0 -W 1000 -H 2500 -png '" + (pdf / "p.pdf").string() + "' '" +
+                              (pdf / "p").string() + "'");
+  EXPECT_EQ(report::testing::RunCommand("zbarimg --quiet '" + (pdf / "p-1.png").string() + "' 2>/dev/null").output,
+            "I2/5:01234567\n");
+  EXPECT_TRUE(Tem(TextoDoTrabalho(0), "01234567")) << TextoDoTrabalho(0);
 }
 
 // The fuel-station sale: customer block, items without codes, the reformatted total, the

@@ -10,6 +10,7 @@
 #include "platform/report/document.h"
 #include "platform/report/output.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
 #include "receipts/avulso.h"
@@ -30,7 +31,7 @@ namespace {
 
 enum class TAcao {
   Imprimir,           // on the receipt printer
-  ImprimirDuasVezes,  // two complete runs of the report, one after the other
+  ImprimirDuasVezes,  // two copies, each with every item, in one print job
   GerarPDF,           // into the file named by the first parameter; no printer is chosen
   Visualizar,         // a preview in the preview folder, nothing printed
   Gaveta,             // the cash-drawer script
@@ -165,8 +166,16 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
     return;
   }
+  if (m.acao == TAcao::ImprimirDuasVezes) {
+    // The pre-sale's two copies (the store's and the customer's) are one job of two copies:
+    // the printer gets the receipt once, and a failure never leaves one copy printed alone.
+    const int copias = report::PrinterCopies();
+    report::SetPrinterCopies(2);
+    rtl::ScopeExit restaurar([copias]() noexcept { report::SetPrinterCopies(copias); });
+    report::PrintOnCurrentPrinter(modelo->Prepare(), info);
+    return;
+  }
   report::PrintOnCurrentPrinter(modelo->Prepare(), info);
-  if (m.acao == TAcao::ImprimirDuasVezes) report::PrintOnCurrentPrinter(modelo->Prepare(), info);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(DoCPEFixture, MethodTableModelsAndSettings) {
       {"CPE.Venda", "Resumido", false, false, "OK!", {"TfrmComprovantes Modelo40ColR"}},
       {"CPE.vendacompleta", "Simplificado", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
       {"CPE.vendacompleta", "Resumido", true, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
-      {"CPE.prevenda", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColB", "TfrmComprovantes Modelo40ColB"}},
+      {"CPE.prevenda", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColB"}},
       {"CPE.venda20col", "", false, false, "OK!", {"TfrmComprovantes Modelo20Col"}},
       {"CPE.vendagas", "", false, false, "OK!", {"TfrmComprovantes Modelo40ColGas"}},
       {"CPE.contrato", "Resumido", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},

@@ -61,7 +61,7 @@ void TfrmOS::MontarTopo(double largura) {
   FTitulo = &TextoNaBanda(b, 4, 2, largura - 8, 9.75, true, Alignment::Center);
 
   MolduraNaBanda(b, 0, 20, largura, 155);
-  TextoNaBanda(b, 4, 22, 70, 18, false, Alignment::Left, "OS N#");
+  TextoNaBanda(b, 4, 22, 72, 18, false, Alignment::Left, "OS N#");  // the "#" whole, clear of the number
   auto& numero = TextoNaBanda(b, 76, 22, valor_w, 18, true);
   numero.Font.Name = "Arial Black";
   FCampos.push_back({&numero, "compra", "SerNum"});

@@ -68,8 +68,10 @@ report::DocumentInfo TfrlDANFeEventoRL::Informacoes(const TOrvoNFeDANFeRL& ADANF
 void TfrlDANFeEventoRL::Imprimir(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEventoCollectionItem& FEventoNFe,
                                  const nfe::TNFe* ANFe) {
   std::unique_ptr<TfrlDANFeEventoRL> form = CriarPara(ADANFe, FEventoNFe, ANFe);
-  // A preview is named by its document's key.
-  if (ADANFe.MostraPreview && ANFe) form->RLEvento.Title = foundation::FiltrarDigitos(ANFe->infNFe.ID);
+  // A preview is named as the event's PDF is, apart from the preview of its document's DANFE
+  // (named by the document's key).
+  if (ADANFe.MostraPreview)
+    form->RLEvento.Title = foundation::FiltrarDigitos(FEventoNFe.InfEvento.id) + "-procEventoNFe";
   ImprimirRelatorio(form->RLEvento, ADANFe, Informacoes(ADANFe, ANFe));
 }
 
@@ -81,8 +83,24 @@ void TfrlDANFeEventoRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEvento
 
 void TfrlDANFeEventoRL::SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEventoCollectionItem& FEventoNFe,
                                   std::string& AStream, const nfe::TNFe* ANFe) {
-  std::unique_ptr<TfrlDANFeEventoRL> form = CriarPara(ADANFe, FEventoNFe, ANFe);
-  SalvarRelatorioPDF(form->RLEvento, form->RLPDFFilter1, ADANFe, AStream, Informacoes(ADANFe, ANFe));
+  SalvarPDF(ADANFe, {{&FEventoNFe, ANFe}}, AStream);
+}
+
+void TfrlDANFeEventoRL::SalvarPDF(
+    TOrvoNFeDANFeRL& ADANFe,
+    const std::vector<std::pair<const nfe::TInfEventoCollectionItem*, const nfe::TNFe*>>& AEventos,
+    std::string& AStream) {
+  if (AEventos.empty()) return;
+  std::vector<std::unique_ptr<TfrlDANFeEventoRL>> forms;
+  std::vector<TRLReport*> relatorios;
+  for (const auto& [evento, nota] : AEventos) {
+    forms.push_back(CriarPara(ADANFe, *evento, nota));
+    relatorios.push_back(&forms.back()->RLEvento);
+  }
+  // Of one event, its document's information; of several, none in particular.
+  const report::DocumentInfo info =
+      forms.size() == 1 ? Informacoes(ADANFe, AEventos.front().second) : Informacoes(ADANFe, nullptr);
+  SalvarRelatoriosPDF(relatorios, forms.front()->RLPDFFilter1, ADANFe, AStream, info);
 }
 
 // ---- Portrait form: design ------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "reports/common/formulario_rl.h"
 #include "reports/danfe_rl.h"
@@ -40,6 +42,11 @@ class TfrlDANFeEventoRL {
   // Appends the event's PDF bytes to AStream.
   static void SalvarPDF(TOrvoNFeDANFeRL& ADANFe, const nfe::TInfEventoCollectionItem& FEventoNFe,
                         std::string& AStream, const nfe::TNFe* ANFe = nullptr);
+  // Appends one PDF of the events, each with its document (or none), a page each onwards.
+  static void SalvarPDF(
+      TOrvoNFeDANFeRL& ADANFe,
+      const std::vector<std::pair<const nfe::TInfEventoCollectionItem*, const nfe::TNFe*>>& AEventos,
+      std::string& AStream);
 
  private:
   static std::unique_ptr<TfrlDANFeEventoRL> CriarPara(TOrvoNFeDANFeRL& ADANFe,

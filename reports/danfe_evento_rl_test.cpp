@@ -281,7 +281,8 @@ TEST(TOrvoNFeDANFeRL, EventsArePrintedWithTheirDocuments) {
   EXPECT_NE(PageText(dir / "b.pdf", 1).find("EMPRESA DE TESTE LTDA"), std::string::npos);
   EXPECT_EQ(sink.Jobs[1].Title, "Evento - Nota fiscal nº 000.006.670");
 
-  // A preview is a PDF named by the document's key; nothing is printed.
+  // A preview is a PDF named as the event's PDF (apart from its document's DANFE preview, named
+  // by the key); nothing is printed.
   const auto antes = report::PreviewFolder();
   report::SetPreviewFolder(dir / "previa");
   danfe.MostraPreview = true;
@@ -289,12 +290,22 @@ TEST(TOrvoNFeDANFeRL, EventsArePrintedWithTheirDocuments) {
   report::SetPreviewFolder(antes);
   danfe.MostraPreview = false;
   EXPECT_EQ(sink.Jobs.size(), 2u);
-  EXPECT_TRUE(std::filesystem::exists(dir / "previa" / (outra + ".pdf")));
+  for (const std::string& chave : {std::string(kChave), outra})
+    EXPECT_TRUE(std::filesystem::exists(dir / "previa" / ("110111" + chave + "01-procEventoNFe.pdf"))) << chave;
+  EXPECT_FALSE(std::filesystem::exists(dir / "previa" / (outra + ".pdf")));
 
   danfe.SetPathPDF(dir.path().string());
   danfe.ImprimirEVENTOPDF();
   EXPECT_EQ(danfe.ArquivoPDF(), (dir / ("110111" + std::string(kChave) + "01-procEventoNFe.pdf")).string() + "\r\n" +
                                     (dir / ("110111" + outra + "01-procEventoNFe.pdf")).string());
+
+  // Into bytes without a document: one PDF, a page an event, each with its document or none.
+  std::string todos;
+  danfe.ImprimirEVENTOPDF(todos);
+  orvo::testing::WriteFileBytes(dir / "todos.pdf", todos);
+  EXPECT_EQ(InfoField(PdfInfo(dir / "todos.pdf"), "Pages"), "2");
+  EXPECT_EQ(PageText(dir / "todos.pdf", 1).find("EMITENTE"), std::string::npos);
+  EXPECT_NE(PageText(dir / "todos.pdf", 2).find("EMPRESA DE TESTE LTDA"), std::string::npos);
 
   // Into bytes with a document: only the event of its key; with a document no event names, the
   // batch's first event alone.

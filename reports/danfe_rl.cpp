@@ -146,9 +146,10 @@ void TOrvoNFeDANFeRL::ImprimirEVENTOPDF(std::string& AStream, const nfe::TNFe* A
   if (!componente) return;
   nfe::TInfEventoCollection& eventos = componente->EventoNFe().Evento;
   if (!ANFe) {
-    // Every event, with its loaded document or none.
-    for (int i = 0; i < eventos.Count(); ++i)
-      TfrlDANFeEventoRL::SalvarPDF(*this, *eventos[i], AStream, DocumentoDoEvento(*eventos[i]));
+    // Every event, with its loaded document or none, in one PDF.
+    std::vector<std::pair<const nfe::TInfEventoCollectionItem*, const nfe::TNFe*>> pares;
+    for (int i = 0; i < eventos.Count(); ++i) pares.emplace_back(eventos[i], DocumentoDoEvento(*eventos[i]));
+    TfrlDANFeEventoRL::SalvarPDF(*this, pares, AStream);
     return;
   }
   const std::string chave = foundation::FiltrarDigitos(ANFe->infNFe.ID);

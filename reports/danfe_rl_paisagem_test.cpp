@@ -570,7 +570,7 @@ TEST(TfrlDANFeRLPaisagemTotais, CarrierWithoutDocumentPrintsNoMask) {
   }
 }
 
-// Page 1 of the authorised sample against its reviewed picture (reports/testdata/make_golden.sh
+// Page 1 of the authorised sample against its reviewed picture (`make golden`
 // runs this test with ORVO_UPDATE_GOLDEN set).
 TEST(TfrlDANFeRLPaisagem, MatchesGoldenImage) {
   nfe::TOrvoNFe componente;

@@ -394,7 +394,7 @@ TEST(TOrvoNFeDANFeRL, ScaleFollowsNovaEscala) {
   EXPECT_NEAR(altura(true, 96) / normal, 1.0, 0.01);
 }
 
-// Page 1 of the authorised sample against its reviewed picture (reports/testdata/make_golden.sh
+// Page 1 of the authorised sample against its reviewed picture (`make golden`
 // runs this test with ORVO_UPDATE_GOLDEN set).
 TEST(TfrlDANFeRLRetrato, MatchesGoldenImage) {
   nfe::TOrvoNFe componente;

@@ -100,8 +100,5 @@ bool TCFe::SaveToFile(const std::string& AFileName) {
   return true;
 }
 
-bool TCFe::LoadFromIni(std::string_view) {
-  throw dfe::EOrvoDFeException("TCFe.LoadFromIni: leitura do INI de CF-e não disponível");
-}
 
 }  // namespace orvo::sat

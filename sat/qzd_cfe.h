@@ -313,8 +313,10 @@ class TCFe {
   // Writes the bytes of AsXMLString to the file, replacing it (no folder is created, no
   // line break added); NomeArquivo becomes the name.
   bool SaveToFile(const std::string& AFileName);
-  // Fills the model from its INI text form. Comes with the INI reader; until it is part of
-  // the library this raises EOrvoDFeException.
+  // Adds to the model what the INI text (or the INI file named) holds (sat/qzd_cfe_ini.h);
+  // nothing is cleared first. Text that is no INI, or a file that does not exist, raises the
+  // loader's error and leaves the model as it was; an error while the values are read clears
+  // the model and gives false.
   bool LoadFromIni(std::string_view IniArquivoOuString);
 
  private:

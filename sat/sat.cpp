@@ -23,6 +23,8 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
+#include "sat/qzd_cfe_ini.h"
+#include "sat/sat_extrato_class.h"
 #include "sat/sat_modelos.h"
 
 namespace orvo::sat {
@@ -110,6 +112,7 @@ void TOrvoSAT::Notification(const foundation::TOrvoComponent* AComponent) {
   if (!AComponent) return;
   if (AComponent == static_cast<const foundation::TOrvoComponent*>(FIntegrador)) FIntegrador = nullptr;
   if (AComponent == static_cast<const foundation::TOrvoComponent*>(FMAIL)) FMAIL = nullptr;
+  if (AComponent == static_cast<const foundation::TOrvoComponent*>(FExtrato)) FExtrato = nullptr;
 }
 
 void TOrvoSAT::SetMAIL(foundation::TOrvoMail* AValue) {
@@ -117,6 +120,19 @@ void TOrvoSAT::SetMAIL(foundation::TOrvoMail* AValue) {
   if (FMAIL) RemoveFreeNotification(FMAIL);
   FMAIL = AValue;
   if (FMAIL) FreeNotification(FMAIL);
+}
+
+void TOrvoSAT::SetExtrato(TOrvoSATExtratoClass* AValue) {
+  if (AValue == FExtrato) return;
+  TOrvoSATExtratoClass* anterior = FExtrato;
+  if (anterior) RemoveFreeNotification(anterior);
+  FExtrato = AValue;
+  // The old receipt forgets this component only when it still names it.
+  if (anterior && anterior->OrvoSAT() == this) anterior->SetOrvoSAT(nullptr);
+  if (AValue) {
+    FreeNotification(AValue);
+    AValue->SetOrvoSAT(this);
+  }
 }
 
 void TOrvoSAT::SetIntegrador(dfe::TOrvoIntegrador* AValue) {
@@ -254,6 +270,141 @@ double TOrvoSAT::VerificarVersaoSAT(double VersaoLayout) {
     throw EOrvoSATErro(
         rtl::Format("VerificarVersaoSAT: SAT não suporta a versão [%f]", {VersaoLayout}, rtl::BrazilianFormatSettings()));
   return versao;
+}
+
+namespace {
+
+// The file's text with its lines joined by CR LF, whatever break the file used.
+std::string LerTextoComCRLF(const std::string& AArquivo) {
+  const std::string bytes = foundation::LerArquivoInteiro(AArquivo);
+  std::string texto;
+  texto.reserve(bytes.size() + bytes.size() / 32);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      texto += "\r\n";
+    } else {
+      texto += c;
+    }
+  }
+  return texto;
+}
+
+}  // namespace
+
+bool TOrvoSAT::LerLoteCFe(const std::string& AFileName, bool AGravarXml) {
+  LoteCFe().Clear();
+  LoteCFeCanc().Clear();
+  const std::string texto = LerTextoComCRLF(AFileName);
+
+  bool cancelamentos = false;
+  std::string abre = "<LoteCFe>";
+  std::string fecha = "</LoteCFe>";
+  size_t inicio = texto.find(abre);
+  if (inicio == std::string::npos && texto.find(fecha) == std::string::npos) {
+    cancelamentos = true;
+    abre = "<LoteCFeCanc>";
+    fecha = "</LoteCFeCanc>";
+    inicio = texto.find(abre);
+  }
+  if (inicio == std::string::npos) return false;
+  inicio += abre.size();
+  const size_t fim = texto.find(fecha, inicio);
+  // Each document's text is trimmed, the first one too: a line break left before its XML
+  // declaration would make the saved file unreadable as XML.
+  std::string resto = fim == std::string::npos ? std::string() : rtl::Trim(texto.substr(inicio, fim - inicio));
+
+  const std::string fimDocumento = cancelamentos ? "</CFeCanc>" : "</CFe>";
+  for (size_t p = resto.find(fimDocumento); p != std::string::npos; p = resto.find(fimDocumento)) {
+    const std::string documento = resto.substr(0, p + fimDocumento.size());
+    resto = rtl::Trim(resto.substr(p + fimDocumento.size()));
+    if (cancelamentos) {
+      TCFeCanc& canc = *LoteCFeCanc().New();
+      canc.SetXMLString(documento);
+      if (!AGravarXml) continue;
+      CFeCanc().Clear();
+      CFeCanc().Emit.CNPJ = canc.Emit.CNPJ;
+      CFeCanc().ide.SetdEmi(canc.ide.dEmi());
+      CFeCanc().infCFe.ID = canc.infCFe.ID;
+      CFeCanc().infCFe.chCanc = canc.infCFe.chCanc;
+      foundation::GravarDadosEmArquivo(CalcCFeCancNomeArq(ConfigArquivos().PastaCFeCancelamento()), documento, false,
+                                       true, false);
+    } else {
+      TCFe& cfe = *LoteCFe().New();
+      cfe.SetXMLString(documento);
+      if (!AGravarXml) continue;
+      CFe().Clear();
+      CFe().Emit.CNPJ = cfe.Emit.CNPJ;
+      CFe().ide.SetdEmi(cfe.ide.dEmi());
+      CFe().infCFe.ID = cfe.infCFe.ID;
+      foundation::GravarDadosEmArquivo(CalcCFeNomeArq(ConfigArquivos().PastaCFeVenda()), documento, false, true,
+                                       false);
+    }
+  }
+  return true;
+}
+
+bool TOrvoSAT::ValidarDadosVenda(const std::string& dadosVenda, std::string& MsgErro) {
+  MsgErro.clear();
+  ComandoLog = "ValidarDadosVenda( " + dadosVenda + " )";
+  if (Config().ArqSchema.empty()) throw EOrvoSATErro("Config.ArqSchema não informado");
+  const std::string dados = rtl::Trim(dadosVenda);
+  if (dados.empty()) throw EOrvoSATErro("Parâmetro: \"dadosVenda\" não informado");
+  SSL().SetSSLXmlSignLib(Config().XmlSignLib());
+  return SSL().Validar(dados, Config().ArqSchema, MsgErro);
+}
+
+std::string TOrvoSAT::GerarCFeIni() const { return sat::GerarCFeIni(CFe()); }
+
+// ---- Receipt and e-mail ----------------------------------------------------------------------
+
+void TOrvoSAT::ImprimirExtrato() {
+  if (!FExtrato) throw EOrvoSATErro("Nenhum componente \"OrvoSATExtrato\" associado");
+  if (CFe().infCFe.ID.empty()) throw EOrvoSATErro("Nenhum CFe carregado na memória");
+  FExtrato->ImprimirExtrato();
+}
+
+void TOrvoSAT::ImprimirExtratoResumido() {
+  if (!FExtrato) throw EOrvoSATErro("Nenhum componente \"OrvoSATExtrato\" associado");
+  if (CFe().infCFe.ID.empty()) throw EOrvoSATErro("Nenhum CFe carregado na memória");
+  FExtrato->ImprimirExtratoResumido();
+}
+
+void TOrvoSAT::ImprimirExtratoCancelamento() {
+  if (!FExtrato) throw EOrvoSATErro("Nenhum componente \"OrvoSATExtrato\" associado");
+  if (CFeCanc().infCFe.ID.empty() && CFe().infCFe.ID.empty())
+    throw EOrvoSATErro("Nenhum CFeCanc ou CFe carregado na memória");
+  FExtrato->ImprimirExtratoCancelamento();
+}
+
+void TOrvoSAT::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const std::string* StreamCFe,
+                           const rtl::TStringList* Anexos, const rtl::TStringList* sCC,
+                           const rtl::TStringList* sMensagem, const std::string& NomeArq) {
+  if (!FMAIL) throw EOrvoSATErro("Componente OrvoMail não associado");
+  foundation::TOrvoMail& mail = *FMAIL;
+  mail.Clear();
+  mail.AddAddress(sPara);
+  mail.Subject = sAssunto;
+  if (sMensagem) {
+    mail.Body().Assign(*sMensagem);
+    mail.AltBody().SetText(foundation::TextoSemTags(sMensagem->Text()));
+  }
+  if (StreamCFe) mail.AddAttachment(StreamCFe, NomeArq, foundation::adAttachment);
+  if (Anexos)
+    for (const std::string& arquivo : *Anexos) mail.AddAttachment(arquivo);
+  if (sCC)
+    for (const std::string& endereco : *sCC) mail.AddCC(endereco);
+  mail.Send();
+}
+
+void TOrvoSAT::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* Anexos,
+                           const rtl::TStringList* sCC, const rtl::TStringList* sMensagem) {
+  if (!FMAIL) throw EOrvoSATErro("Componente OrvoMail não associado");
+  const std::string xml = CFe().AsXMLString();
+  rtl::TStringList anexos;
+  if (Anexos) anexos.Assign(*Anexos);
+  EnviarEmail(sPara, sAssunto, &xml, &anexos, sCC, sMensagem, "AD" + CFe().infCFe.ID + ".xml");
 }
 
 // ---- Command framing -----------------------------------------------------------------------

@@ -36,6 +36,8 @@ class TOrvoMail;
 
 namespace orvo::sat {
 
+class TOrvoSATExtratoClass;
+
 // A host's answer to the activation code or the application signature.
 using TOrvoSATGetChave = std::function<void(std::string& Chave)>;
 // A host's change to the folder of a file: the folder (in-out), the CNPJ and the date.
@@ -100,6 +102,10 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   // The linked e-mail component, or none; cleared when it goes.
   foundation::TOrvoMail* MAIL() const { return FMAIL; }
   void SetMAIL(foundation::TOrvoMail* AValue);
+  // The linked CF-e receipt, or none. Linking ties both ways (the receipt names this component);
+  // cleared when it goes.
+  TOrvoSATExtratoClass* Extrato() const { return FExtrato; }
+  void SetExtrato(TOrvoSATExtratoClass* AValue);
 
   // Makes the session numbers a fixed sequence from here on (tests); Inicializar seeds them
   // from the clock.
@@ -149,6 +155,33 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   // The layout version the device reports (its status query); fails when the query fails, the
   // version cannot be read, or it is below VersaoLayout (when above 0).
   double VerificarVersaoSAT(double VersaoLayout = 0);
+  // Reads a batch file of CF-e ("<LoteCFe>") or, without one, of cancellations
+  // ("<LoteCFeCanc>") into LoteCFe or LoteCFeCanc (both emptied first). False when neither
+  // opening tag is there. With AGravarXml each document's text is also written, as read, to
+  // the file its key names in PastaCFeVenda (PastaCFeCancelamento); the component's CFe
+  // (CFeCanc) is then left holding only the naming fields of the last one.
+  bool LerLoteCFe(const std::string& AFileName, bool AGravarXml = false);
+  // Validates sale data against Config.ArqSchema through the security facade; never reaches
+  // the device.
+  bool ValidarDadosVenda(const std::string& dadosVenda, std::string& MsgErro);
+
+  // The component's CFe as INI text (GerarCFeIni of sat/qzd_cfe_ini.h).
+  std::string GerarCFeIni() const;
+
+  // ---- Receipt and e-mail ----
+  // Hand the component's CFe (and CFeCanc) to the linked receipt.
+  void ImprimirExtrato();
+  void ImprimirExtratoResumido();
+  void ImprimirExtratoCancelamento();
+  // Sends a mail through the linked mail component: the message as body and, without its
+  // tags, as the alternative body; StreamCFe (when given) attached as NomeArq; the files of
+  // Anexos attached; the addresses of sCC copied.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const std::string* StreamCFe,
+                   const rtl::TStringList* Anexos, const rtl::TStringList* sCC, const rtl::TStringList* sMensagem,
+                   const std::string& NomeArq);
+  // The same with the current CF-e's XML attached as "AD" + key + ".xml".
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* Anexos = nullptr,
+                   const rtl::TStringList* sCC = nullptr, const rtl::TStringList* sMensagem = nullptr);
 
   // ---- Command framing ----
   // Draws the session number (uniform 0 to 999998; OnGetNumeroSessao may replace it).
@@ -242,6 +275,7 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   bool FAguardandoResposta = false;
   std::mt19937 FGeradorSessao;
   foundation::TOrvoMail* FMAIL = nullptr;
+  TOrvoSATExtratoClass* FExtrato = nullptr;
   std::unique_ptr<TLoteCFeCollection> FLoteCFe;
   std::unique_ptr<TLoteCFeCancCollection> FLoteCFeCanc;
 

@@ -32,7 +32,7 @@ LAYERS = {
     "platform/net": ["platform/openssl"],
     "platform/barcode": [],
     "platform/http": ["platform/net"],
-    "platform/certstore": ["platform/net"],
+    "platform/certstore": ["platform/net", "platform/rtl"],
     "platform/report": ["platform/rtl", "platform/barcode"],
     "platform/print": [],
     "platform/web": [],
@@ -64,15 +64,20 @@ LAYERS = {
     "monitor/core": ["dfe"],
     # the command handlers, one folder each: the shell's core and their own family only
     "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
+    # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
+    "monitor/mdfe": ["monitor/core", "mdfe", "legacy_readers"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
+    # the scale and label commands (BAL, ETQ): the scale component and the raw print job
+    "monitor/bal": ["monitor/core", "devices"],
     # the local web console: the shell's pages over the web page server
     # (its settings page shows and tests the NF-e component's folders and certificate)
     "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],
     # the program: may include every library
     "monitor": ["*"],
-    # fuzz targets of the outside-input readers (command parser, INI, XML loader)
-    "fuzz": ["monitor/core"],
+    # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
+    # forms and readers of every family, the replies, the receipt files, the console)
+    "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "nfe", "cte", "mdfe", "legacy_readers", "receipts"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only

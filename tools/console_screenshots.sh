@@ -15,21 +15,25 @@ printf '[VestrelNFe]\r\nModo_TXT=1\r\nModo_TCP=0\r\nMonitorarPasta=0\r\nInterval
 (cd "$pasta" && exec "$monitor" > "$pasta/saida.txt" 2>&1) &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$pasta"' EXIT
-# The pages answer once the first tick has read the configuration.
+# The console answers (with its sign-in page) once it runs; the access code is in the folder.
 python3 - "$porta" <<'PY'
-import sys, time, urllib.request
+import sys, time, urllib.error, urllib.request
 for _ in range(200):
     try:
-        if urllib.request.urlopen("http://127.0.0.1:%s/" % sys.argv[1], timeout=1).status == 200:
+        urllib.request.urlopen("http://127.0.0.1:%s/" % sys.argv[1], timeout=1)
+        sys.exit(0)
+    except urllib.error.HTTPError as e:
+        if e.code == 401:
             sys.exit(0)
     except Exception:
         pass
     time.sleep(0.1)
 sys.exit("the console did not answer")
 PY
+segredo=$(cat "$pasta/Console_Segredo.txt")
 mkdir -p "$saida"
 for painel in pComandos pConfig pWebservices pCertificados pSATECF pImpressos pEmail pCaminhos; do
   chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --no-first-run --user-data-dir="$pasta/perfil" \
-    --window-size=1280,1700 --screenshot="$saida/$painel.png" "http://127.0.0.1:$porta/painel/$painel" 2>/dev/null
+    --window-size=1280,1700 --screenshot="$saida/$painel.png" "http://127.0.0.1:$porta/painel/$painel?segredo=$segredo" 2>/dev/null
 done
 ls "$saida"

@@ -83,8 +83,7 @@ void TDFeHttpOpenSSL::Execute() {
   FpInternalErrorCode = r.error;
   if (!r.ok()) {
     FErroSocket = r.error_description;
-    FLastErrorMsg = "Erro Interno: " + std::to_string(r.error) + "\r\nErro HTTP: " + std::to_string(r.status) +
-                    "\r\nURL: " + URL + "\r\n" + LastErrorDesc();
+    FLastErrorMsg = MensagemErroInterno(r.error, r.status, URL) + "\r\n" + LastErrorDesc();
     throw EOrvoDFeException(FLastErrorMsg);
   }
   FDataResp = r.body;

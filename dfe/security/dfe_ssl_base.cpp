@@ -321,6 +321,11 @@ void TDFeSSLHttpClass::PrepararConexao() {
   FpInternalErrorCode = 0;
 }
 
+std::string MensagemErroInterno(int32_t AInternalErrorCode, int32_t AHTTPResultCode, std::string_view AURL) {
+  return "Erro Interno: " + std::to_string(AInternalErrorCode) + "\r\nErro HTTP: " + std::to_string(AHTTPResultCode) +
+         "\r\nURL: " + std::string(AURL);
+}
+
 std::string TDFeSSLHttpClass::LastErrorDesc() { return ""; }
 
 void TDFeSSLHttpClass::Execute() { PrepararConexao(); }
@@ -363,8 +368,8 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
     if (AValidateReturnCode && (FpHTTPResultCode < 200 || FpHTTPResultCode > 202))
       throw EOrvoDFeException("HTTP");
   } catch (const std::exception&) {
-    erro("Erro Interno: " + std::to_string(FpInternalErrorCode) + "\r\nErro HTTP: " +
-         std::to_string(FpHTTPResultCode) + "\r\nURL: " + AURL + "\r\n" + LastErrorDesc() + "\r\n" + resposta);
+    erro(MensagemErroInterno(FpInternalErrorCode, FpHTTPResultCode, AURL) + "\r\n" + LastErrorDesc() + "\r\n" +
+         resposta);
   }
   return resposta;
 }

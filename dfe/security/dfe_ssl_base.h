@@ -161,6 +161,10 @@ class TDFeSSLCryptClass {
   bool FpCertificadoLido = false;
 };
 
+// The head of every transport failure's message: "Erro Interno: <internal code>\r\nErro HTTP:
+// <HTTP status>\r\nURL: <url>".
+std::string MensagemErroInterno(int32_t AInternalErrorCode, int32_t AHTTPResultCode, std::string_view AURL);
+
 // The HTTP base: one request and its response; every transport failure comes out of Enviar in
 // one message format.
 class TDFeSSLHttpClass {

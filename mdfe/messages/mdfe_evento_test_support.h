@@ -143,9 +143,11 @@ inline void PreencherEvento(TInfEvento& e, TOrvoTipoEvento tipo) {
 
 using dfe::teste::PrepararAssinaturaDeTeste;
 
-// xmlsec1's verdict on the signed event file, whose signature covers infEvento.
-inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo) {
-  return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, "infEvento");
+// xmlsec1's verdict on the signed file, whose signature covers `elemento` of the MDF-e
+// namespace (the event's infEvento, the manifest's infMDFe).
+inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo,
+                                                 const std::string& elemento = "infEvento") {
+  return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, elemento);
 }
 
 // ---- Reply fixtures, in the official layout ------------------------------------------------

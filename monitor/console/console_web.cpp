@@ -1,7 +1,13 @@
 // monitor/console/console_web.cpp — the monitor's local web console.
 #include "monitor/console/console_web.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -328,7 +334,32 @@ int LerPortaConsole(const std::string& arquivo_ini) {
   return porta < 0 || porta > 65535 ? kPortaConsolePadrao : porta;
 }
 
-struct TConsoleWeb::TSessao {};
+std::string CarregarSegredoConsole(const std::string& arquivo) {
+  // Only a regular file of this user that no other account can read or write holds the code.
+  const int fd = open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    std::string lido;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0 &&
+        st.st_size <= 1024) {
+      char buf[1024];
+      for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) lido.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    lido = orvo::rtl::Trim(lido);
+    if (lido.size() >= 32) return lido;
+  }
+  // Missing, or not to be trusted: a new code, in a file made owner-only from the start.
+  unlink(arquivo.c_str());
+  const std::string segredo = SegredoAleatorio();
+  const int novo = open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (novo < 0) throw std::runtime_error("Não foi possível criar " + arquivo + ": " + std::strerror(errno));
+  const std::string linha = segredo + "\n";
+  const bool gravado = write(novo, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size()) && fsync(novo) == 0;
+  close(novo);
+  if (!gravado) throw std::runtime_error("Não foi possível gravar " + arquivo);
+  return segredo;
+}
 
 TConsoleWeb::TConsoleWeb(TfrmOrvoNfeMonitor& monitor, TEventLoop& loop)
     : GerarSegredo(SegredoAleatorio), FMonitor(monitor), FLoop(loop) {
@@ -339,6 +370,7 @@ TConsoleWeb::~TConsoleWeb() { Parar(); }
 
 int TConsoleWeb::Iniciar(int porta) {
   FToken = GerarSegredo();
+  FSegredo = CarregarSegredoConsole(PastaDoPrograma() + kArquivoSegredoConsole);
   return FServidor.Start(porta);
 }
 
@@ -387,20 +419,72 @@ auto TConsoleWeb::NoLaco(F&& f) {
 
 bool TConsoleWeb::TokenValido(const WebRequest& r) const { return IguaisSemPressa(r.Field("_token"), FToken); }
 
-bool TConsoleWeb::SessaoValida(const WebRequest& r) const {
+std::optional<bool> TConsoleWeb::Sessao(const WebRequest& r) const {
   const std::string sessao = r.Cookie(kCookieSessao);
+  if (sessao.empty()) return std::nullopt;
   std::lock_guard lock(FMutex);
-  return !sessao.empty() && FSessoes.count(sessao) > 0;
+  auto it = FSessoes.find(sessao);
+  if (it == FSessoes.end()) return std::nullopt;
+  return it->second;
 }
 
-std::string TConsoleWeb::NovaSessao() {
+std::string TConsoleWeb::NovaSessao(bool senha_dada) {
   std::string s = GerarSegredo();
   std::lock_guard lock(FMutex);
-  FSessoes.insert(s);
+  FSessoes[s] = senha_dada;
   return s;
 }
 
+namespace {
+
+std::string CookieDeSessao(const std::string& sessao) {
+  return std::string(kCookieSessao) + "=" + sessao + "; Path=/; HttpOnly; SameSite=Strict";
+}
+
+}  // namespace
+
+// Each failure makes the client wait longer before its next try is heard (1, 2, 4, 8 s); the
+// last of a handful locks sign-in for a while. A right code or password clears the count.
+long long TConsoleWeb::EsperaDeEntrada(const std::string& cliente) {
+  std::lock_guard lock(FMutex);
+  auto it = FTentativas.find(cliente);
+  if (it == FTentativas.end()) return 0;
+  const auto agora = Relogio();
+  if (agora >= it->second.liberado) return 0;
+  return std::chrono::ceil<std::chrono::seconds>(it->second.liberado - agora).count();
+}
+
+void TConsoleWeb::EntradaFalhou(const std::string& cliente) {
+  std::lock_guard lock(FMutex);
+  TTentativas& t = FTentativas[cliente];
+  ++t.falhas;
+  t.liberado = Relogio() + (t.falhas >= kFalhasAteBloqueio ? std::chrono::duration_cast<std::chrono::seconds>(kTempoBloqueio)
+                                                            : std::chrono::seconds(1LL << (t.falhas - 1)));
+  if (t.falhas >= kFalhasAteBloqueio) t.falhas = 0;  // after the lock-out, the count starts again
+}
+
+void TConsoleWeb::EntradaAceita(const std::string& cliente) {
+  std::lock_guard lock(FMutex);
+  FTentativas.erase(cliente);
+}
+
+std::optional<WebResponse> TConsoleWeb::EntrarPeloEndereco(const WebRequest& r) {
+  if (!r.HasField("segredo")) return std::nullopt;
+  if (const long long espera = EsperaDeEntrada(r.remote_addr); espera > 0)
+    return PaginaEntrar("Muitas tentativas; tente novamente em " + std::to_string(espera) + " s", 429, false);
+  if (!IguaisSemPressa(r.Field("segredo"), FSegredo)) {
+    EntradaFalhou(r.remote_addr);
+    return PaginaEntrar("Código de acesso inválido", 403, false);
+  }
+  EntradaAceita(r.remote_addr);
+  WebResponse resp = WebResponse::Redirect(r.path);
+  resp.headers.emplace_back("Set-Cookie", CookieDeSessao(NovaSessao(false)));
+  return resp;
+}
+
 std::optional<WebResponse> TConsoleWeb::Barrar(const WebRequest& r, bool altera) {
+  const std::optional<bool> sessao = Sessao(r);
+  if (!sessao) return PaginaEntrar("", 401, false);
   if (altera && !TokenValido(r)) return WebResponse::Text(403, "Requisição sem o código da página");
   struct TTrava {
     bool iniciando;
@@ -408,36 +492,54 @@ std::optional<WebResponse> TConsoleWeb::Barrar(const WebRequest& r, bool altera)
   };
   const TTrava trava = NoLaco([this] { return TTrava{FMonitor.Inicio, FMonitor.Controles.fsHashSenha > 0}; });
   if (trava.iniciando) return WebResponse::Text(503, "O monitor está iniciando; tente novamente em instantes.");
-  if (trava.travado && !SessaoValida(r)) return PaginaEntrar("", 401);
+  if (trava.travado && !*sessao) return PaginaEntrar("", 401, true);
   return std::nullopt;
 }
 
-WebResponse TConsoleWeb::PaginaEntrar(const std::string& aviso, int status) {
+WebResponse TConsoleWeb::PaginaEntrar(const std::string& aviso, int status, bool pede_senha) {
   WebResponse r;
   r.status = status;
-  r.body = "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><meta name=\"token\" content=\"" +
-           EscapeHtml(FToken) + "\"><title>" + EscapeHtml(kLegendaJanela) +
+  // Outside a session the page carries no token: the access code is the way in.
+  const std::string campo =
+      pede_senha ? "<input type=\"hidden\" name=\"_token\" value=\"" + EscapeHtml(FToken) +
+                       "\"><label>Senha <input type=\"password\" name=\"senha\" autofocus></label>"
+                 : std::string("<label>Código de acesso <input type=\"password\" name=\"segredo\" autofocus></label>"
+                               "<p>O código está no arquivo ") + kArquivoSegredoConsole +
+                       " da pasta do programa, e o monitor o mostra ao iniciar.</p>";
+  r.body = "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>" + EscapeHtml(kLegendaJanela) +
            "</title><link rel=\"stylesheet\" href=\"/console.css\"></head><body><header>" + EscapeHtml(kLegendaJanela) +
-           "</header><section><h2>Configurações protegidas</h2><p class=\"aviso\">" + EscapeHtml(aviso) +
-           "</p><form method=\"post\" action=\"/entrar\"><input type=\"hidden\" name=\"_token\" value=\"" +
-           EscapeHtml(FToken) +
-           "\"><label>Senha <input type=\"password\" name=\"senha\" autofocus></label> <button>Entrar</button></form>"
-           "</section></body></html>";
+           "</header><section><h2>" + (pede_senha ? "Configurações protegidas" : "Acesso ao monitor") +
+           "</h2><p class=\"aviso\">" + EscapeHtml(aviso) + "</p><form method=\"post\" action=\"/entrar\">" + campo +
+           " <button>Entrar</button></form></section></body></html>";
   return r;
 }
 
 WebResponse TConsoleWeb::Entrar(const WebRequest& r) {
+  if (r.HasField("segredo")) {
+    WebRequest inicio = r;
+    inicio.path = "/";
+    return *EntrarPeloEndereco(inicio);
+  }
+  const std::optional<bool> sessao = Sessao(r);
+  if (!sessao) return PaginaEntrar("", 401, false);
   if (!TokenValido(r)) return WebResponse::Text(403, "Requisição sem o código da página");
+  if (const long long espera = EsperaDeEntrada(r.remote_addr); espera > 0)
+    return PaginaEntrar("Muitas tentativas; tente novamente em " + std::to_string(espera) + " s", 429, true);
   const std::string senha = r.Field("senha");
   const bool ok = NoLaco([this, senha] {
     const int32_t hash = FMonitor.Controles.fsHashSenha;
     return hash <= 0 || HashDaSenha(senha) == hash;
   });
-  if (!ok) return PaginaEntrar("Senha inválida", 403);
-  WebResponse resp = WebResponse::Redirect("/");
-  resp.headers.emplace_back("Set-Cookie", std::string(kCookieSessao) + "=" + NovaSessao() +
-                                              "; Path=/; HttpOnly; SameSite=Strict");
-  return resp;
+  if (!ok) {
+    EntradaFalhou(r.remote_addr);
+    return PaginaEntrar("Senha inválida", 403, true);
+  }
+  EntradaAceita(r.remote_addr);
+  {
+    std::lock_guard lock(FMutex);
+    FSessoes[r.Cookie(kCookieSessao)] = true;
+  }
+  return WebResponse::Redirect("/");
 }
 
 void TConsoleWeb::Registrar() {
@@ -456,9 +558,13 @@ void TConsoleWeb::Registrar() {
   });
   s.Handle("GET", "/", [this](const WebRequest& r) {
     if (r.path != "/") return WebResponse::Text(404, "Não encontrado");
+    if (auto entrada = EntrarPeloEndereco(r)) return *entrada;
     return Painel(r);
   });
-  s.Handle("GET", "/painel/", [this](const WebRequest& r) { return Painel(r); });
+  s.Handle("GET", "/painel/", [this](const WebRequest& r) {
+    if (auto entrada = EntrarPeloEndereco(r)) return *entrada;
+    return Painel(r);
+  });
   s.Handle("POST", "/painel/", [this](const WebRequest& r) { return FecharPainel(r); });
   s.Handle("POST", "/entrar", [this](const WebRequest& r) { return Entrar(r); });
   s.Handle("POST", "/aplicar", [this](const WebRequest& r) { return Aplicar(r); });
@@ -595,9 +701,7 @@ WebResponse TConsoleWeb::FecharPainel(const WebRequest& r) {
   }
   WebResponse resp = WebResponse::Redirect("/painel/pComandos");
   // Whoever set the new password knows it: the page stays open for them.
-  if (fim.nova_trava)
-    resp.headers.emplace_back("Set-Cookie", std::string(kCookieSessao) + "=" + NovaSessao() +
-                                                "; Path=/; HttpOnly; SameSite=Strict");
+  if (fim.nova_trava) resp.headers.emplace_back("Set-Cookie", CookieDeSessao(NovaSessao(true)));
   return resp;
 }
 
@@ -807,7 +911,8 @@ WebResponse TConsoleWeb::Xml(const WebRequest& r) {
 WebResponse TConsoleWeb::Estado(const WebRequest& r) {
   // The status bar is read while a command runs, without waiting for the main loop; with the
   // lock on, only a session sees it.
-  if (FTravado && !SessaoValida(r)) return JsonErro(401, "Senha necessária");
+  const std::optional<bool> sessao = Sessao(r);
+  if (!sessao || (FTravado && !*sessao)) return JsonErro(401, "Senha necessária");
   return WebResponse::Json("{\"status\":" + JsonString(FMonitor.StatusBar1()) +
                            ",\"processando\":" + JsonString(FMonitor.sbProcessando()) + "}");
 }

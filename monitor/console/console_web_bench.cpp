@@ -46,8 +46,11 @@ void BM_PainelServido(benchmark::State& state) {
   state.SetLabel(painel.Titulo);
   httplib::Client cli("127.0.0.1", porta);
   cli.set_keep_alive(true);
+  const auto entrada = cli.Get("/?segredo=" + console.Segredo());
+  const httplib::Headers sessao = {
+      {"Cookie", entrada ? entrada->get_header_value("Set-Cookie").substr(0, entrada->get_header_value("Set-Cookie").find(';')) : ""}};
   for (auto _ : state) {
-    auto res = cli.Get(std::string("/painel/") + painel.Id);
+    auto res = cli.Get(std::string("/painel/") + painel.Id, sessao);
     if (!res || res->status != 200) state.SkipWithError("panel not served");
     benchmark::DoNotOptimize(res->body.size());
   }
@@ -90,7 +93,13 @@ void BM_MemoriaOciosaComConsole(benchmark::State& state) {
   httplib::Client cli("127.0.0.1", porta);
   bool servido = false;
   for (int i = 0; i < 200 && !servido; ++i) {
-    auto res = cli.Get("/painel/pComandos");
+    // Signed in with the access code the program keeps in its folder, then one page.
+    std::ifstream arquivo(dir / kArquivoSegredoConsole);
+    std::string segredo;
+    arquivo >> segredo;
+    auto entrada = cli.Get("/?segredo=" + segredo);
+    const std::string cookie = entrada ? entrada->get_header_value("Set-Cookie") : "";
+    auto res = cli.Get("/painel/pComandos", {{"Cookie", cookie.substr(0, cookie.find(';'))}});
     servido = res && res->status == 200;
     if (!servido) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -21,6 +22,7 @@
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -54,7 +56,14 @@ class ConsoleFixture : public ::testing::Test {
       id_laco = std::this_thread::get_id();
       loop.Run();
     });
+    EntrarComSegredo();
     token = Token(Get("/painel/pComandos").body);
+  }
+  // Signs in as the monitor's owner does: the address with the access code.
+  void EntrarComSegredo() {
+    auto r = Get("/?segredo=" + console.Segredo());
+    ASSERT_EQ(r.status, 303) << r.body;
+    cookie = r.cookie.substr(0, r.cookie.find(';'));
   }
   void TearDown() override { Parar(); }
   void Parar() {
@@ -174,11 +183,121 @@ TEST_F(ConsoleFixture, ChangesWithoutThePageTokenAreRefused) {
   for (const char* caminho : {"/painel/pEmail/fechar", "/janela/ocultar", "/aplicar", "/comando", "/acao/x", "/entrar",
                               "/certificado"}) {
     EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}}, false).status, 403) << caminho;
-    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"_token", "0" + token.substr(1)}}, false).status, 403)
-        << caminho;
+    // A token one character off the real one (whatever the real one's first character is).
+    const std::string quase = (token[0] == '0' ? "1" : "0") + token.substr(1);
+    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"_token", quase}}, false).status, 403) << caminho;
   }
   EXPECT_EQ(Chave("Email", "Host"), "smtp.antigo.com.br");
   EXPECT_NE(Get("/").body.find("Janela visível"), std::string::npos);
+}
+
+// Without the access code nothing but the sign-in page is served: no page, no token, no
+// status, no change; the code signs in once and a session cookie does the rest.
+TEST_F(ConsoleFixture, OnlyTheAccessCodeLetsIn) {
+  Iniciar(std::string(kIniBase) + "[Email]\r\nHost=smtp.antigo.com.br\r\n");
+  const std::string sessao = cookie;
+  cookie.clear();
+  for (const char* caminho : {"/", "/painel/pComandos", "/painel/pEmail", "/xml", "/api/pasta", "/api/certificados",
+                              "/estado", "/pdf/1"}) {
+    auto r = Get(caminho);
+    EXPECT_EQ(r.status, 401) << caminho;
+    EXPECT_EQ(r.body.find(token), std::string::npos) << caminho;
+    EXPECT_EQ(r.body.find("smtp.antigo"), std::string::npos) << caminho;
+  }
+  for (const char* caminho : {"/painel/pEmail/fechar", "/janela/encerrar", "/comando", "/aplicar", "/acao/x", "/certificado"})
+    EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"texto", "NFE.EncerrarMonitor"}}).status, 401) << caminho;
+  EXPECT_EQ(Chave("Email", "Host"), "smtp.antigo.com.br");
+  EXPECT_FALSE(monitor.Encerrando());
+  // A made-up session or a wrong code is no way in.
+  cookie = "orvo_sessao=" + token;
+  EXPECT_EQ(Get("/").status, 401);
+  cookie.clear();
+  EXPECT_EQ(Get("/?segredo=" + std::string(64, '0')).status, 403);
+  // The code as a form field signs in too; the cookie never reaches a script or another site.
+  auto agora = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  console.Relogio = [&] { return agora; };
+  auto entrou = Post("/entrar", {{"segredo", console.Segredo()}}, false);
+  EXPECT_EQ(entrou.status, 303);
+  EXPECT_NE(entrou.cookie.find("HttpOnly"), std::string::npos);
+  EXPECT_NE(entrou.cookie.find("SameSite=Strict"), std::string::npos);
+  cookie = entrou.cookie.substr(0, entrou.cookie.find(';'));
+  EXPECT_EQ(Token(Get("/").body), token);
+  cookie = sessao;
+  EXPECT_EQ(Get("/painel/pEmail").status, 200);
+  // The code is kept owner-only in the program folder and read again at the next start.
+  const fs::path arquivo = dir / kArquivoSegredoConsole;
+  EXPECT_EQ(fs::status(arquivo).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(orvo::rtl::Trim(ReadFileBytes(arquivo)), console.Segredo());
+  EXPECT_EQ(CarregarSegredoConsole(arquivo.string()), console.Segredo());
+}
+
+// A code file another account could read or have written is not trusted: a new code replaces it.
+TEST(SegredoConsole, FileOthersCouldReadOrPlantIsReplaced) {
+  orvo::testing::TempDir dir;
+  const fs::path arquivo = dir / kArquivoSegredoConsole;
+  const std::string conhecido(64, 'a');
+  struct {
+    const char* caso;
+    fs::perms modo;
+    bool link;
+  } casos[] = {{"readable by others", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, false},
+               {"writable by the group", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, false},
+               {"a link to a planted file", fs::perms::owner_read | fs::perms::owner_write, true}};
+  for (const auto& c : casos) {
+    fs::remove(arquivo);
+    const fs::path alvo = dir / "plantado";
+    WriteFileBytes(c.link ? alvo : arquivo, conhecido + "\n");
+    fs::permissions(c.link ? alvo : arquivo, c.modo);
+    if (c.link) fs::create_symlink(alvo, arquivo);
+    const std::string segredo = CarregarSegredoConsole(arquivo.string());
+    EXPECT_NE(segredo, conhecido) << c.caso;
+    EXPECT_EQ(segredo.size(), 64u) << c.caso;
+    EXPECT_FALSE(fs::is_symlink(arquivo)) << c.caso;
+    EXPECT_EQ(fs::status(arquivo).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << c.caso;
+    EXPECT_EQ(CarregarSegredoConsole(arquivo.string()), segredo) << c.caso;
+    fs::remove(alvo);
+  }
+}
+
+// Failed sign-ins make the next try wait longer each time, and a handful lock sign-in for a
+// while, the right code or password included; the wait is said on the page.
+TEST_F(ConsoleFixture, FailedSignInsAreThrottledAndLockedOut) {
+  Iniciar();
+  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}, {"cbSenha", "1"}, {"edSenha", "abc"}});
+  auto agora = std::chrono::steady_clock::now();
+  console.Relogio = [&] { return agora; };
+  cookie.clear();
+  EntrarComSegredo();
+  int espera = 1;
+  for (int falha = 1; falha < kFalhasAteBloqueio; ++falha, espera *= 2) {
+    EXPECT_EQ(Post("/entrar", {{"senha", "errada"}}).status, 403) << falha;
+    auto cedo = Post("/entrar", {{"senha", "abc"}});
+    EXPECT_EQ(cedo.status, 429) << falha;
+    EXPECT_NE(cedo.body.find("tente novamente em " + std::to_string(espera) + " s"), std::string::npos) << cedo.body;
+    agora += std::chrono::seconds(espera);
+  }
+  EXPECT_EQ(Post("/entrar", {{"senha", "errada"}}).status, 403);
+  agora += std::chrono::minutes(4);
+  EXPECT_EQ(Post("/entrar", {{"senha", "abc"}}).status, 429);
+  // The access code is throttled by the same count.
+  const std::string sessao = cookie;
+  cookie.clear();
+  EXPECT_EQ(Get("/?segredo=" + console.Segredo()).status, 429);
+  cookie = sessao;
+  agora += kTempoBloqueio;
+  EXPECT_EQ(Post("/entrar", {{"senha", "abc"}}).status, 303);
+  EXPECT_EQ(Get("/painel/pConfig").status, 200);
+}
+
+// A command pasted into the console is heard up to 1 MiB; past it the page is told why.
+TEST_F(ConsoleFixture, LargeRequestsAreHeardUpToTheLimitAndRefusedWithTheirReason) {
+  Iniciar();
+  auto grande = Post("/comando", {{"texto", "NFE.Ativo(\"" + std::string(200 * 1024, 'x') + "\")"}});
+  EXPECT_EQ(grande.status, 200);
+  EXPECT_NE(grande.body.find("OK: Ativo"), std::string::npos) << grande.body.substr(0, 200);
+  auto demais = Post("/comando", {{"texto", std::string(1100 * 1024, 'x')}});
+  EXPECT_EQ(demais.status, 413);
+  EXPECT_EQ(demais.body, "Requisição maior que o limite de 1 MiB");
 }
 
 // With the lock on, every page asks the password; unticking the lock opens the pages again.
@@ -188,7 +307,11 @@ TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
   auto travou = Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}, {"cbSenha", "1"}, {"edSenha", "abc"}});
   EXPECT_EQ(monitor.Controles.fsHashSenha, HashDaSenha("abc"));
   EXPECT_NE(travou.cookie, "");
+  // A new session (the access code given, the password not yet) is asked the password.
+  auto agora = std::chrono::steady_clock::now();
+  console.Relogio = [&] { return agora; };
   cookie.clear();
+  EntrarComSegredo();
   for (const char* caminho : {"/", "/painel/pConfig", "/painel/pCertificados", "/xml", "/api/pasta", "/api/certificados",
                               "/estado"}) {
     auto r = Get(caminho);
@@ -197,9 +320,9 @@ TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
   }
   EXPECT_EQ(Post("/painel/pEmail/fechar", {{"edtSmtpHost", "x"}}).status, 401);
   EXPECT_EQ(Post("/entrar", {{"senha", "abd"}}).status, 403);
+  agora += std::chrono::seconds(1);  // the wait after one failure
   auto entrou = Post("/entrar", {{"senha", "abc"}});
   EXPECT_EQ(entrou.status, 303);
-  cookie = entrou.cookie.substr(0, entrou.cookie.find(';'));
   EXPECT_EQ(Get("/painel/pConfig").status, 200);
   EXPECT_EQ(Get("/estado").status, 200);
   // The password in force is never on the page, and an untouched field keeps it.
@@ -210,6 +333,7 @@ TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
   Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}});  // the lock box unticked
   EXPECT_EQ(monitor.Controles.fsHashSenha, -1);
   cookie.clear();
+  EntrarComSegredo();
   EXPECT_EQ(Get("/painel/pConfig").status, 200);
 }
 
@@ -418,8 +542,8 @@ TEST_F(ConsoleFixture, RendersInChromium) {
   orvo::testing::TempDir perfil;
   const std::string comando = "timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions "
                               "--disable-background-networking --disable-component-update --disable-sync "
-                              "--user-data-dir=" + perfil.path().string() + " --dump-dom " + console.Endereco() +
-                              "painel/pConfig 2>/dev/null";
+                              "--user-data-dir=" + perfil.path().string() + " --dump-dom '" + console.Endereco() +
+                              "painel/pConfig?segredo=" + console.Segredo() + "' 2>/dev/null";
   std::string dom;
   FILE* saida = popen(comando.c_str(), "r");
   ASSERT_NE(saida, nullptr);

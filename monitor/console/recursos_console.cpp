@@ -157,8 +157,14 @@ async function executar(a){
   }
   document.getElementById('mResp').value='...';
   const res=await post('/acao/'+encodeURIComponent(a.id),respostas);
-  const j=await res.json();
-  mostrarResultado(j);
+  mostrarResultado(await lerResposta(res));
+}
+// An answer that is no JSON (a request refused as too large, a session that ended) shows its
+// reason in the answer pane instead of nothing.
+function lerResposta(r){
+  if((r.headers.get('Content-Type')||'').indexOf('application/json')===0) return r.json();
+  if(r.status===401) return Promise.resolve({erro:'Sessão encerrada: recarregue a página e entre novamente.'});
+  return r.text().then(function(t){return {erro:t||('Erro '+r.status)};});
 }
 function mostrarResultado(j){
   document.getElementById('mResp').value=j.resposta||j.erro||'';
@@ -179,7 +185,7 @@ document.querySelectorAll('button[data-acao]').forEach(function(b){
 const fc=document.getElementById('formComando');
 if(fc) fc.addEventListener('submit',function(ev){
   ev.preventDefault();
-  post('/comando',[['texto',document.getElementById('mCmd').value]]).then(function(r){return r.json();}).then(mostrarResultado);
+  post('/comando',[['texto',document.getElementById('mCmd').value]]).then(lerResposta).then(mostrarResultado);
 });
 // The status bar.
 function estado(){

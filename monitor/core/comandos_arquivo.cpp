@@ -2,6 +2,7 @@
 #include "monitor/core/comandos_arquivo.h"
 
 #include <chrono>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
@@ -30,6 +32,13 @@ std::string ResolverArquivoDocumento(const std::string& parametro, const std::st
   const std::string salvo = pasta_salvar + parametro;
   if (ArquivoExiste(salvo)) return salvo;
   throw EOrvoException("Arquivo " + parametro + " não encontrado.");
+}
+
+void UsarPastaLogsSeNaoSalva(orvo::dfe::TConfiguracoes& conf) {
+  if (conf.Geral().Salvar) return;
+  const std::string pasta = PastaDoPrograma() + "Logs";
+  std::filesystem::create_directories(pasta);
+  conf.Arquivos().SetPathSalvar(pasta);
 }
 
 void GravarTextoEmArquivo(const std::string& arquivo, const std::string& texto) {

@@ -10,6 +10,7 @@
 
 namespace orvo::dfe {
 class TGeralConf;
+class TConfiguracoes;
 }
 
 namespace orvo::monitor {
@@ -24,6 +25,12 @@ bool ArquivoExiste(const std::string& caminho);
 // exists. Raises "Arquivo " + parameter + " não encontrado." when neither does. Any path the
 // local caller names is opened: naming files is what the parameter is for.
 std::string ResolverArquivoDocumento(const std::string& parametro, const std::string& pasta_salvar);
+
+// The create and sign commands of a component that does not save its working files
+// (`Geral.Salvar` off): the folder "Logs" is made under the program folder and becomes the
+// component's save folder (`PathSalvar`) for the rest of the run, until the configuration is
+// read again.
+void UsarPastaLogsSeNaoSalva(orvo::dfe::TConfiguracoes& conf);
 
 // "savetofile": the text, its "\x" escapes decoded, written line by line (split at CR LF, CR or
 // LF, each line followed by CR LF) in Windows-1252 into the file.

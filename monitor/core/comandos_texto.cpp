@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -90,6 +92,17 @@ int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf) {
     if (codigo != 0) return codigo;
   }
   return 0;
+}
+
+void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini) {
+  const bool podeSerArquivo = parametro.find_first_of("\r\n") == std::string_view::npos;
+  if (podeSerArquivo && orvo::foundation::ExisteArquivoNaMascaraCompat(parametro)) {
+    orvo::rtl::TStringList linhas;
+    linhas.LoadFromFile(std::string(parametro));
+    ini.SetStrings(linhas);
+  } else {
+    ini.SetText(ConverterEscapesHex(parametro));
+  }
 }
 
 }  // namespace orvo::monitor

@@ -1,10 +1,14 @@
 // monitor/core/comandos_texto.h — helpers the command handlers share for the texts of their
-// commands: the "\x" character escapes, the IBGE code of a state, and the IBGE code of a
-// city looked up by name in the city lists beside the program.
+// commands: the "\x" character escapes, the IBGE code of a state, the IBGE code of a city
+// looked up by name in the city lists beside the program, and the loading of an INI form.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace orvo::rtl {
+class TMemIniFile;
+}
 
 namespace orvo::monitor {
 
@@ -26,5 +30,10 @@ int CodigoDaUF(std::string_view uf);
 // characters followed by the name. 0 when the name is blank, the list is missing or no line
 // matches; a matching line whose code is no number raises EConvertError.
 int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf);
+
+// A handler's INI form into `ini`: the lines of the file the parameter names (a name or a mask
+// that at least one entry matches), else the parameter with its "\x" escapes decoded. A text
+// with a line break is never taken for a file name.
+void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini);
 
 }  // namespace orvo::monitor

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "platform/rtl/date_time.h"
@@ -62,6 +63,11 @@ bool ComecaSemCaixa(std::string_view texto, std::string_view prefixo) {
          orvo::rtl::SameText(texto.substr(0, prefixo.size()), prefixo);
 }
 
+// The lines of a text joined by CR LF, as the command pane gives them back, kept as one entry
+// of the pane: a command of millions of short lines costs a copy of its text, not an entry
+// per line.
+std::string ComLinhasCRLF(std::string_view texto) { return orvo::foundation::TrocarQuebrasDeLinha(texto, "\r\n"); }
+
 // Objects whose answer the router writes behind "OK: ".
 bool RespostaComOK(const std::string& objeto) {
   return objeto == "NFE" || objeto == "CTE" || objeto == "MDFE" || objeto == "BAL" || objeto == "ETQ";
@@ -79,46 +85,69 @@ bool TemPrefixoConhecido(std::string_view t) {
 
 }  // namespace
 
+namespace {
+
+// Keys whose values are secrets: passwords, the CSC and its token, and every key the
+// configuration file keeps scrambled ("HashSenha", "Pass", "WSSenha", "Token", "SmtpPass").
+bool ChaveSecreta(std::string_view chave_minuscula) {
+  for (std::string_view parte : {"senha", "password", "secret"})
+    if (chave_minuscula.find(parte) != std::string_view::npos) return true;
+  return chave_minuscula.ends_with("pass") || chave_minuscula == "token" || chave_minuscula == "csc";
+}
+
+// Where the line that begins at `inicio` ends, and where the next begins: INI text travels in a
+// command with real line breaks or, in its one-line form, with the escapes "\x0D\x0A" / "\x0A".
+std::pair<size_t, size_t> FimDaLinha(std::string_view texto, size_t inicio) {
+  for (size_t p = inicio; p < texto.size(); ++p) {
+    if (texto[p] == '\n') return {p, p + 1};
+    if (texto[p] == '\\' && p + 1 < texto.size() && (texto[p + 1] == 'x' || texto[p + 1] == 'X')) {
+      const std::string_view resto = texto.substr(p);
+      for (std::string_view quebra : {"\\x0D\\x0A", "\\x0d\\x0a", "\\x0D\\x0a", "\\x0d\\x0A", "\\x0A", "\\x0a", "\\x0D", "\\x0d"})
+        if (resto.starts_with(quebra)) return {p, p + quebra.size()};
+    }
+  }
+  return {texto.size(), texto.size()};
+}
+
+}  // namespace
+
 std::string MascararSenhas(const std::string& comando) {
   static constexpr std::string_view kMascara = "********";
   std::string texto = comando;
   // Object.SetCertificado(serial number, password), also where an error message repeats
-  // the command: everything after the first comma of its parameters is hidden.
+  // the command: everything after the first comma of its parameters is hidden; every
+  // parameter of Object.SetToken (the CSC) is hidden.
   const std::string minusculo = orvo::rtl::Utf8LowerCase(texto);
-  for (size_t p = minusculo.find("setcertificado"); p != std::string::npos;
-       p = minusculo.find("setcertificado", p + 1)) {
-    size_t abre = p + std::string_view("setcertificado").size();
-    while (abre < texto.size() && static_cast<unsigned char>(texto[abre]) <= ' ') ++abre;
-    if (abre >= texto.size() || texto[abre] != '(') continue;
-    const size_t virgula = texto.find(',', abre);
-    if (virgula == std::string::npos) continue;
-    texto = texto.substr(0, virgula + 1) + std::string(kMascara) + ")";
-    break;
+  for (std::string_view metodo : {"setcertificado", "settoken"}) {
+    for (size_t p = minusculo.find(metodo); p != std::string::npos; p = minusculo.find(metodo, p + 1)) {
+      size_t abre = p + metodo.size();
+      while (abre < texto.size() && static_cast<unsigned char>(texto[abre]) <= ' ') ++abre;
+      if (abre >= texto.size() || texto[abre] != '(') continue;
+      const size_t corte = metodo == "settoken" ? abre : texto.find(',', abre);
+      if (corte == std::string::npos) continue;
+      texto = texto.substr(0, corte + 1) + std::string(kMascara) + ")";
+      break;
+    }
   }
   // key=value lines of INI text carried inside a command
   std::string saida;
   saida.reserve(texto.size());
   size_t inicio = 0;
   while (inicio < texto.size()) {
-    size_t fim = texto.find('\n', inicio);
-    fim = fim == std::string::npos ? texto.size() : fim + 1;
-    std::string_view linha = std::string_view(texto).substr(inicio, fim - inicio);
+    const auto [fim_linha, proxima] = FimDaLinha(texto, inicio);
+    std::string_view linha = std::string_view(texto).substr(inicio, fim_linha - inicio);
     const size_t igual = linha.find('=');
-    if (igual != std::string_view::npos) {
-      const std::string chave = orvo::rtl::Utf8LowerCase(orvo::rtl::Trim(linha.substr(0, igual)));
-      if (chave.find("senha") != std::string::npos || chave.find("password") != std::string::npos ||
-          chave.find("secret") != std::string::npos) {
-        size_t corpo = linha.size();
-        while (corpo > igual + 1 && (linha[corpo - 1] == '\n' || linha[corpo - 1] == '\r')) --corpo;
-        saida.append(linha.substr(0, igual + 1));
-        if (corpo > igual + 1) saida.append(kMascara);
-        saida.append(linha.substr(corpo));
-        inicio = fim;
-        continue;
-      }
+    if (igual != std::string_view::npos && ChaveSecreta(orvo::rtl::Utf8LowerCase(orvo::rtl::Trim(linha.substr(0, igual))))) {
+      size_t corpo = linha.size();
+      while (corpo > igual + 1 && linha[corpo - 1] == '\r') --corpo;
+      saida.append(linha.substr(0, igual + 1));
+      if (corpo > igual + 1) saida.append(kMascara);
+      saida.append(linha.substr(corpo));
+    } else {
+      saida.append(linha);
     }
-    saida.append(linha);
-    inicio = fim;
+    saida.append(std::string_view(texto).substr(fim_linha, proxima - fim_linha));
+    inicio = proxima;
   }
   return saida;
 }
@@ -322,17 +351,13 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     ResponderErroDeArquivo("Arquivo de comando vazio");
     return true;
   }
-  orvo::rtl::TStringList linhas;
-  linhas.SetText(texto);
-  mCmd.AddStrings(linhas);
+  mCmd.Add(ComLinhasCRLF(texto));
   return true;
 }
 
 void TfrmOrvoNfeMonitor::Processar() {
   if (!NewLines.empty()) {
-    orvo::rtl::TStringList novas;
-    novas.SetText(NewLines);
-    mCmd.AddStrings(novas);
+    mCmd.Add(ComLinhasCRLF(NewLines));
     NewLines.clear();
   }
   while (mCmd.Count() > 0) {
@@ -389,7 +414,11 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     std::erase(texto, '\x03');
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
-  if (Controles.rbTXT) {
+  // Only the command of a terminal's command file is answered in a file, that terminal's: a
+  // command typed on the console or the outcome of the contingency resend goes to the pane
+  // and the log only, never into the answer file of whichever terminal was served last.
+  const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
+  if (para_terminal) {
     // The new answer alone, whole and on disk, before anything else changes.
     RemoverEntrada(ArqSaiTMP);
     GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
@@ -405,8 +434,8 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     GravarNoLog(orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
                 " - " + mostrado + "\r\n" + resposta_mostrada);
   }
-  if (!Controles.rbTXT) return;
-  if (!FArqEmProcessamento.empty() && !FComandoConfirmado) {
+  if (!para_terminal) return;
+  if (!FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next
     // start puts this answer in place instead of answering "Erro: Timeout".
     const std::string marca =

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/core/ida_e_volta_bench.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 
@@ -22,11 +23,17 @@ namespace {
 using namespace orvo::monitor;
 namespace fs = std::filesystem;
 
-void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
+// A program folder of its own for one benchmark, with the command timer's default settings.
+fs::path PastaDeBancada() {
   char modelo[] = "/tmp/orvo-bench-XXXXXX";
   const fs::path dir = mkdtemp(modelo);
   DefinirPastaDoPrograma(dir.string());
   std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  return dir;
+}
+
+void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
+  const fs::path dir = PastaDeBancada();
 
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor(loop);
@@ -37,27 +44,11 @@ void RespostaDeUmComando(benchmark::State& state, bool vigiar_pasta) {
   monitor.IniciarMonitoramento();
   std::thread executor([&loop] { loop.Run(); });
 
-  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
-  std::vector<double> tempos;
-  for (auto _ : state) {
-    std::ofstream(parte) << "NFE.Ativo";
-    const auto inicio = std::chrono::steady_clock::now();
-    fs::rename(parte, comando);
-    while (!fs::exists(resposta)) std::this_thread::yield();
-    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
-    state.SetIterationTime(passou.count());
-    tempos.push_back(passou.count() * 1000.0);
-    fs::remove(resposta);
-  }
+  bench::MedirIdaEVolta(
+      state, dir, [](int) { return std::string("NFE.Ativo"); }, [](const std::string&) { return std::string(); });
   loop.Terminate();
   executor.join();
   fs::remove_all(dir);
-
-  std::sort(tempos.begin(), tempos.end());
-  if (!tempos.empty()) {
-    state.counters["mediana_ms"] = tempos[tempos.size() / 2];
-    state.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
-  }
 }
 
 BENCHMARK_CAPTURE(RespostaDeUmComando, intervalo_padrao, false)->UseManualTime()->Iterations(100)
@@ -72,10 +63,7 @@ namespace {
 // Start-up: from the creation of the shell (the program's FormCreate) to the answer of a
 // command that was already waiting in the folder.
 void InicioAtePrimeiraResposta(benchmark::State& state) {
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
-  DefinirPastaDoPrograma(dir.string());
-  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  const fs::path dir = PastaDeBancada();
   std::vector<double> tempos;
   for (auto _ : state) {
     std::ofstream(dir / "ENTNFE_1.TXT") << "NFE.Ativo";
@@ -104,10 +92,7 @@ BENCHMARK(InicioAtePrimeiraResposta)->UseManualTime()->Iterations(30)->Unit(benc
 // the last one, for two seconds. Reported: the answers of the least and of the most served
 // terminal, and the longest wait of any command.
 void QuatroTerminais(benchmark::State& state) {
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
-  DefinirPastaDoPrograma(dir.string());
-  std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n";
+  const fs::path dir = PastaDeBancada();
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor(loop);
   monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) { cmd.SetResposta("Ativo"); });
@@ -169,5 +154,54 @@ void AnalisarComandoDeAspasDobradas(benchmark::State& state) {
   }
 }
 BENCHMARK(AnalisarComandoDeAspasDobradas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+long MemoriaKiB(const char* campo) {
+  std::ifstream status("/proc/self/status");
+  std::string linha;
+  while (std::getline(status, linha))
+    if (linha.rfind(campo, 0) == 0) return std::stol(linha.substr(std::string(campo).size()));
+  return -1;
+}
+
+// Large command files through the intake: 15 MB of blank lines after a command, and a
+// command of a million parameters. Reported: the time of the tick that takes, parses and
+// answers the file, and how far the process's peak memory rose above what it held before.
+void ComandoGrande(benchmark::State& state, int caso) {
+  const fs::path dir = PastaDeBancada();
+  TEventLoop loop;
+  TfrmOrvoNfeMonitor monitor(loop);
+  monitor.VigiarPasta = false;
+  monitor.Controles.cbLog = false;
+  monitor.RegistrarExecutor("NFE", [](TOrvoNFeCTeCmd& cmd) { cmd.SetResposta(std::to_string(cmd.ParamsCount())); });
+  monitor.Inicio = false;
+  monitor.IniciarMonitoramento();
+  std::string texto;
+  if (caso == 0) {
+    texto = "NFE.Ativo";
+    for (int i = 0; i < 7'500'000; ++i) texto += "\r\n";
+  } else {
+    texto = "NFE.Ativo(1";
+    for (int i = 1; i < 1'000'000; ++i) texto += ",1";
+    texto += ")";
+  }
+  const long antes = MemoriaKiB("VmRSS:");
+  for (auto _ : state) {
+    std::ofstream(dir / "comando.part", std::ios::binary) << texto;
+    fs::rename(dir / "comando.part", dir / "ENTNFE.TXT");
+    const auto inicio = std::chrono::steady_clock::now();
+    monitor.DoOrvoTimer();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    fs::remove(dir / "SAINFE.TXT");
+  }
+  state.counters["arquivo_MiB"] = static_cast<double>(texto.size()) / (1024.0 * 1024.0);
+  state.counters["pico_acima_MiB"] = static_cast<double>(MemoriaKiB("VmHWM:") - antes) / 1024.0;
+  fs::remove_all(dir);
+}
+BENCHMARK_CAPTURE(ComandoGrande, linhas_em_branco, 0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComandoGrande, um_milhao_de_parametros, 1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,9 +58,10 @@ int32_t InteiroOuPadrao(const std::string& campo, int32_t padrao) {
 }
 
 // A margin field's value, or `padrao` when it is not a decimal number.
+// The margin in millimetres; `padrao` (millimetres) when the field is no number.
 double MargemOuPadrao(const std::string& campo, double padrao) {
   try {
-    return DecimalDoCampo(campo);
+    return MargemEmMilimetros(campo);
   } catch (const orvo::rtl::EConvertError&) {
     return padrao;
   }
@@ -111,10 +112,10 @@ void TfrmOrvoNfeMonitor::AplicarDACTe() {
   ajustes.NumCopias = InteiroOuPadrao(Controles.edtNumCopia2, 1);
   // Margins that are not numbers give the usual ones here; the NF-e DANFE step after this one
   // refuses them.
-  ajustes.MargemInferior = MargemOuPadrao(Controles.edtMargemInf, 0.8);
-  ajustes.MargemSuperior = MargemOuPadrao(Controles.edtMargemSup, 0.8);
-  ajustes.MargemDireita = MargemOuPadrao(Controles.edtMargemDir, 0.51);
-  ajustes.MargemEsquerda = MargemOuPadrao(Controles.edtMargemEsq, 0.6);
+  ajustes.MargemInferior = MargemOuPadrao(Controles.edtMargemInf, 8);
+  ajustes.MargemSuperior = MargemOuPadrao(Controles.edtMargemSup, 8);
+  ajustes.MargemDireita = MargemOuPadrao(Controles.edtMargemDir, 5.1);
+  ajustes.MargemEsquerda = MargemOuPadrao(Controles.edtMargemEsq, 6);
   // The PDF folder of the previous load: the folder settings are read after this step.
   ajustes.PathPDF = Controles.edtPathPDF;
   ajustes.MostraStatus = Controles.cbxMostraStatus;

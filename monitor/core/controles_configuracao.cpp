@@ -205,6 +205,8 @@ int32_t InteiroDoCampo(std::string_view campo) {
   return orvo::rtl::StrToInt(campo);
 }
 
+double MargemEmMilimetros(std::string_view campo) { return DecimalDoCampo(campo) * 10; }
+
 double DecimalDoCampo(std::string_view campo) {
   const std::string texto = orvo::rtl::Trim(campo);
   const char separador = orvo::rtl::FormatSettings().DecimalSeparator;

@@ -378,5 +378,9 @@ int32_t InteiroDoCampo(std::string_view campo);
 // The decimal number of a field written with the program's decimal separator (","), blanks
 // around it allowed; rtl::EConvertError ("'x' is not a valid floating point value") otherwise.
 double DecimalDoCampo(std::string_view campo);
+// The settings keep the printed forms' margins in centimetres ("0,8"), the printing components
+// take millimetres: the margin field's value in millimetres. A text that is no number raises
+// as DecimalDoCampo does.
+double MargemEmMilimetros(std::string_view campo);
 
 }  // namespace orvo::monitor

@@ -233,9 +233,8 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
     }
   };
 
-  // An answer left in the answer file by an earlier run is stale: nobody waits for it now.
-  // This is the only time the shell removes an answer it did not write in this run.
-  bloco([this] { RemoverRespostaAntiga(); });
+  // An answer not taken when an earlier run ended stays where it is, in the default
+  // terminal's file as in the others': its point-of-sale program may still be waiting for it.
   bloco([this] { LerIni(); });
   // Without a configuration file the monitor runs on the defaults; the console and the
   // command log say where the file it looks for belongs.
@@ -286,21 +285,6 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
   if (!erros.empty()) throw std::runtime_error(erros);
 }
 
-void TfrmOrvoNfeMonitor::RemoverRespostaAntiga() {
-  // An answer whose command's marker is still there was put in place by the run that ended
-  // (or is put in place now): it is the real answer of that command and stays.
-  orvo::rtl::TStringList marcas;
-  orvo::foundation::ListarArquivosDaMascara(
-      PastaDoPrograma() + orvo::rtl::Trim(Controles.edEntTXT) + std::string(kSufixoRespondido), marcas, false);
-  if (marcas.Count() > 0) return;
-  orvo::rtl::TStringList antigas;
-  orvo::foundation::ListarArquivosDaMascara(PastaDoPrograma() + orvo::rtl::Trim(Controles.edSaiTXT), antigas, true);
-  for (const std::string& antiga : antigas) {
-    struct stat st {};
-    if (lstat(antiga.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) RemoverEntrada(antiga);
-  }
-}
-
 // Commands an earlier run held when it ended:
 // - with the marker ".respondido", the answer was complete on disk: it is put in place (if
 //   it was not yet) and the marker removed; no Timeout is written for it;
@@ -343,8 +327,9 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   ArqSaiTMP = tmp;
 }
 
-// Temporary files of answers written by older versions ("SAINFE.tmp.tmp<pid>-<n>") and of
-// a log trimming cut short are removed at start-up: nothing refers to them.
+// Temporary files of answers written by older versions ("SAINFE.tmp.tmp<pid>-<n>"), of a log
+// trimming cut short and of a configuration save cut short are removed at start-up: nothing
+// refers to them.
 void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   const std::string pasta_saida = PastaDe(ArqSaiOrig).empty() ? PastaDoPrograma() : PastaDe(ArqSaiOrig);
   std::string base = NomeDe(ArqSaiOrig);
@@ -353,6 +338,8 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   orvo::rtl::TStringList orfaos, ajuste;
   orvo::foundation::ListarArquivosDaMascara(pasta_saida + base + "*.tmp.tmp*", orfaos, true);
   if (!ArqLogTXT.empty()) orvo::foundation::ListarArquivosDaMascara(ArqLogTXT + ".ajuste", ajuste, true);
+  // Copies a configuration save was writing when the monitor stopped (they hold passwords).
+  if (!OrvoNFeMonitorINI.empty()) orvo::foundation::ListarArquivosDaMascara(OrvoNFeMonitorINI + ".tmp*", ajuste, true);
   for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
   for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
 }

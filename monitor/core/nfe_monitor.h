@@ -325,7 +325,6 @@ class TfrmOrvoNfeMonitor {
   void RemoverTemporariosOrfaos();
   void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);
-  void RemoverRespostaAntiga();
   void RecuperarComandosInterrompidos();
   void GravarNoLog(const std::string& texto);
   void EnviarParaConexao(const std::string& bytes);

@@ -207,14 +207,16 @@ TEST_F(MonitorFixture, CommandFilePresentAtConfigurationReadIsAnsweredTimeout) {
   EXPECT_FALSE(Existe("SAINFE.tmp"));
 }
 
-TEST_F(MonitorFixture, StaleAnswerIsRemovedAtStartUpOnly) {
+// An answer not taken before the start waits for its caller, on the default terminal as on
+// the others; the next answer joins behind it.
+TEST_F(MonitorFixture, UntakenAnswerOfEveryTerminalSurvivesAStart) {
   Configurar();
   WriteFileBytes(dir / "SAINFE.TXT", "OK: de outra execucao\r\n");
   WriteFileBytes(dir / "SAINFE_3.TXT", "OK: de outro caixa\r\n");
   Iniciar();
-  EXPECT_FALSE(Existe("SAINFE.TXT"));
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: de outra execucao\r\n");
   EXPECT_TRUE(Existe("SAINFE_3.TXT"));
-  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: de outra execucao\r\nOK: feito 1\r\n");
   EXPECT_TRUE(Existe("SAINFE_3.TXT"));  // an answer another caller has not taken stays
 }
 
@@ -811,6 +813,15 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
       {"ERRO: Comando inválido (NFE.SetCertificado(1,\"x\"))",
        "ERRO: Comando inválido (NFE.SetCertificado(1,********)"},
       {"NFE.SetCertificadoX", "NFE.SetCertificadoX"},
+      // The one-line INI form, line breaks written as escapes, is masked like real lines.
+      {"NFE.CriarNFe(\"[Certificado]\\x0D\\x0ASenha=abc\\x0D\\x0ANumSerie=1\\x0ASenha = def\\x0d\\x0aX=1\")",
+       "NFE.CriarNFe(\"[Certificado]\\x0D\\x0ASenha=********\\x0D\\x0ANumSerie=1\\x0ASenha =********\\x0d\\x0aX=1\")"},
+      // The CSC of SetToken, and every key the configuration keeps scrambled.
+      {"NFE.SetToken(000001,\"A1B2C3D4\")", "NFE.SetToken(********)"},
+      {"NFE.ConfigGravarValor(\"[Email]\r\nPass=p1\r\n[NFCe]\r\nToken=csc1\r\nCSC=csc2\r\n[Agendador]\r\nSmtpPass=p2\r\n"
+       "HashSenha=0A0B\r\nIdToken=000001\r\n\")",
+       "NFE.ConfigGravarValor(\"[Email]\r\nPass=********\r\n[NFCe]\r\nToken=********\r\nCSC=********\r\n[Agendador]\r\n"
+       "SmtpPass=********\r\nHashSenha=********\r\nIdToken=000001\r\n\")"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
 }

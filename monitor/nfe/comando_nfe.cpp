@@ -106,9 +106,11 @@ void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor) {
   danfe->MostraPreview = false;
   parte.OrvoNFeDANFeRL1 = std::move(danfe);
   parte.ComponenteNFe->SetDANFE(parte.OrvoNFeDANFeRL1.get());
-  // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with.
+  // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with. It
+  // prints too: the monitor has no screen to show a preview on.
   auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();
   danfce->PastaPrograma = PastaDoPrograma();
+  danfce->MostraPreview = false;
   parte.OrvoNFeDANFCeFortes1 = std::move(danfce);
 }
 
@@ -117,11 +119,7 @@ std::string ResolverArquivoDocumento(const std::string& parametro, TfrmOrvoNfeMo
 }
 
 void UsarPastaLogsSeNaoSalva(TfrmOrvoNfeMonitor& monitor) {
-  orvo::nfe::TConfiguracoesNFe& conf = ParteNFe(monitor).ConfiguracoesNFe();
-  if (conf.Geral().Salvar) return;
-  const std::string pasta = PastaDoPrograma() + "Logs";
-  fs::create_directories(pasta);
-  conf.Arquivos().SetPathSalvar(pasta);
+  UsarPastaLogsSeNaoSalva(ParteNFe(monitor).ConfiguracoesNFe());
 }
 
 }  // namespace orvo::monitor

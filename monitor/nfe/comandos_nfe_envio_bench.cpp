@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/core/ida_e_volta_bench.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
@@ -87,32 +88,18 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(120000);
   std::thread executor([&loop] { loop.Run(); });
 
-  const fs::path parte = dir / "comando.part", comando = dir / "ENTNFE.TXT", resposta = dir / "SAINFE.TXT";
-  std::vector<double> tempos;
-  int numero = 1;
-  for (auto _ : state) {
-    std::ofstream(dir / "nota.ini") << Formulario20Itens(numero++);
-    std::ofstream(parte) << "NFE.CriarEnviarNFe(\"" << (dir / "nota.ini").string() << "\",1)";
-    const auto inicio = std::chrono::steady_clock::now();
-    fs::rename(parte, comando);
-    while (!fs::exists(resposta)) std::this_thread::yield();
-    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
-    state.SetIterationTime(passou.count());
-    tempos.push_back(passou.count() * 1000.0);
-    std::ifstream arquivo(resposta);
-    const std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-    if (texto.find("CStat=100") == std::string::npos) state.SkipWithError(texto.c_str());
-    fs::remove(resposta);
-  }
+  bench::MedirIdaEVolta(
+      state, dir,
+      [&dir](int i) {
+        std::ofstream(dir / "nota.ini") << Formulario20Itens(i + 1);
+        return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
+      },
+      [](const std::string& texto) { return texto.find("CStat=100") == std::string::npos ? texto : std::string(); });
   loop.Terminate();
   executor.join();
   fs::remove_all(dir);
 
-  std::sort(tempos.begin(), tempos.end());
-  if (!tempos.empty()) {
-    state.counters["mediana_ms"] = tempos[tempos.size() / 2];
-    state.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
-  }
+
   // How many connections the sends took (1 when the client kept its connection throughout).
   const std::vector<RecordedRequest> pedidos = sefaz.Requests();
   if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;

@@ -44,12 +44,56 @@ TOrvoDFeDANFeReport& DANFEAtual(TfrmOrvoNfeMonitor& monitor) {
   return *danfe;
 }
 
-// Attaches the component to the NF-e component and gives it the printer.
-TOrvoDFeDANFeReport& Anexar(TfrmOrvoNfeMonitor& monitor, TOrvoDFeDANFeReport& danfe, const std::string& impressora) {
-  Componente(monitor).SetDANFE(&danfe);
-  danfe.Impressora = impressora;
-  return danfe;
+// The DANFE component a document model prints on, with its printer setting: the NF-e DANFE
+// on the first printer for model 55, the NFC-e receipt on the second for model 65 (and any
+// model that is not 55, as the receipt printer has always taken them).
+struct TDANFEDoModelo {
+  TOrvoDFeDANFeReport* danfe;
+  std::string impressora;
+};
+
+TDANFEDoModelo DANFEDoModelo(TfrmOrvoNfeMonitor& monitor, int modelo) {
+  if (modelo == 55) return {ParteNFe(monitor).OrvoNFeDANFeRL1.get(), monitor.Controles.cbxImpressora};
+  return {ParteNFe(monitor).OrvoNFeDANFCeFortes1.get(), monitor.Controles.cbxImpressora2};
 }
+
+int ModeloDaPrimeiraNFe(TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
+  return notas.Count() > 0 ? notas.Items(0)->NFe().Ide.modelo : 0;
+}
+
+// The DANFE component of one command: attached to the NF-e component with its printer for the
+// command's document, whatever an earlier command (a send of an NFC-e, a print of the other
+// model) left attached. On leaving, the component attached before is attached again, and the
+// preview flag of the one used goes back to what it was: a PDF or a print never leaves a
+// later print turned into a preview. The monitor runs without a screen, so the command prints
+// unless it asks for a preview itself (the window rule).
+class TDANFEDoComando {
+ public:
+  TDANFEDoComando(TfrmOrvoNfeMonitor& monitor, const TDANFEDoModelo& escolha)
+      : FComponente(Componente(monitor)),
+        FAnterior(FComponente.DANFE()),
+        FDANFE(*escolha.danfe),
+        FPreview(escolha.danfe->MostraPreview) {
+    FComponente.SetDANFE(&FDANFE);
+    FDANFE.Impressora = escolha.impressora;
+    FDANFE.MostraPreview = false;
+  }
+  ~TDANFEDoComando() {
+    FDANFE.MostraPreview = FPreview;
+    FComponente.SetDANFE(FAnterior);
+  }
+  TDANFEDoComando(const TDANFEDoComando&) = delete;
+  TDANFEDoComando& operator=(const TDANFEDoComando&) = delete;
+
+  TOrvoDFeDANFeReport& DANFE() const { return FDANFE; }
+
+ private:
+  TOrvoNFe& FComponente;
+  orvo::nfe::TOrvoDANFeNFeBase* FAnterior;
+  TOrvoDFeDANFeReport& FDANFE;
+  bool FPreview;
+};
 
 // Empties the document list and loads the file the parameter names; its path. A file that
 // holds no NF-e (a CT-e, a cut copy) is refused with the load's message, never printed or
@@ -100,22 +144,55 @@ std::string GerarPDF(TfrmOrvoNfeMonitor& monitor, Passo passo) {
   }
 }
 
-// The DANFE PDF of the list in the attached DANFE's PDF folder; its file name.
-std::string GerarPDFDaNFe(TfrmOrvoNfeMonitor& monitor) {
+// The DANFE PDF of the list, on the form of the first document's model, in that form's PDF
+// folder (parameter `pasta` when not blank, kept for later PDFs); its file name.
+std::string GerarPDFDaNFe(TfrmOrvoNfeMonitor& monitor, const std::string& protocolo = {},
+                          const std::string& pasta = {}) {
+  TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, ModeloDaPrimeiraNFe(monitor)));
+  if (!EmBranco(protocolo)) danfe.DANFE().Protocolo = protocolo;
+  // With its separator, a folder whose name has a dot is not taken for a file name.
+  if (!EmBranco(pasta)) danfe.DANFE().SetPathPDF(orvo::foundation::PastaComBarra(pasta));
   return GerarPDF(monitor, [&] {
     Componente(monitor).NotasFiscais().ImprimirPDF();
-    return DANFEAtual(monitor).PathPDF() + DigitosDaNFe(monitor) + "-nfe.pdf";
+    return danfe.DANFE().PathPDF() + DigitosDaNFe(monitor) + "-nfe.pdf";
   });
 }
 
-// The PDF of the event batch in the attached DANFE's PDF folder; its file name. The NFC-e
+// An NFC-e's cancellation prints as the NFC-e's cancellation receipt, which is made from the
+// NFC-e itself: the loaded NFC-e whose key the first event names, when that event cancels an
+// NFC-e; nullptr otherwise.
+const orvo::nfe::TNFe* NFCeCanceladaPeloEvento(TfrmOrvoNfeMonitor& monitor) {
+  const orvo::nfe::TInfEventoCollection& eventos = Componente(monitor).EventoNFe().Evento;
+  if (eventos.Count() == 0) return nullptr;
+  const auto& evento = eventos.Items(0)->InfEvento;
+  const std::string chave = orvo::foundation::FiltrarDigitos(evento.chNFe);
+  const bool cancelamento = evento.tpEvento == orvo::dfe::TOrvoTipoEvento::teCancelamento ||
+                            evento.tpEvento == orvo::dfe::TOrvoTipoEvento::teCancSubst;
+  if (!cancelamento || chave.size() != 44 || chave.substr(20, 2) != "65") return nullptr;
+  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i)
+    if (orvo::foundation::FiltrarDigitos(notas.Items(i)->NFe().infNFe.ID) == chave) return &notas.Items(i)->NFe();
+  return nullptr;
+}
+
+// The form of the loaded events: an NFC-e's cancellation, with its NFC-e loaded, on the NFC-e
+// receipt component (its cancellation receipt, on the second printer); every other event on the
+// A4 event form of the NF-e DANFE component (a correction letter with its conditions, a
+// cancellation with its justification), which needs no document.
+TDANFEDoModelo DANFEDoEvento(TfrmOrvoNfeMonitor& monitor, const orvo::nfe::TNFe* nfce) {
+  return DANFEDoModelo(monitor, nfce != nullptr ? 65 : 55);
+}
+
+// The PDF of the event batch on its form, in that form's PDF folder; its file name. The NFC-e
 // receipt component would name the file after the document: for this call its name is the
 // event's, so the file written is the one named.
 std::string GerarPDFDoEvento(TfrmOrvoNfeMonitor& monitor) {
+  const orvo::nfe::TNFe* nfce = NFCeCanceladaPeloEvento(monitor);
+  TDANFEDoComando comando(monitor, DANFEDoEvento(monitor, nfce));
   return GerarPDF(monitor, [&] {
-    TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
+    TOrvoDFeDANFeReport& danfe = comando.DANFE();
     const std::string nome = NomeDoPDFDoEvento(monitor);
-    if (dynamic_cast<orvo::nfe::TOrvoNFeDANFCEClass*>(&danfe) != nullptr) {
+    if (nfce != nullptr) {
       const std::string anterior = danfe.NomeDocumento();
       danfe.SetNomeDocumento(nome);
       orvo::rtl::ScopeExit restaurar([&]() noexcept {
@@ -128,7 +205,7 @@ std::string GerarPDFDoEvento(TfrmOrvoNfeMonitor& monitor) {
           danfe.LimparNomeDocumento();
         }
       });
-      Componente(monitor).ImprimirEventoPDF();
+      danfe.ImprimirEVENTOPDF(nfce);
     } else {
       Componente(monitor).ImprimirEventoPDF();
     }
@@ -177,14 +254,20 @@ void AplicarOpcoesDeImpressao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, 
   if (!EmBranco(cmd.Params(3))) danfe.Protocolo = cmd.Params(3);
 }
 
-// An event or voiding printout (loaded, settings applied and printed by the step): the monitor
-// is shown while the attached DANFE previews, and hidden after it.
-template <class Passo>
-void ImprimirComJanela(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, Passo passo) {
-  if (DANFEAtual(monitor).MostraPreview) monitor.Restaurar1Click();
-  passo();
-  cmd.SetResposta("Evento Impresso com sucesso");
-  if (DANFEAtual(monitor).MostraPreview) monitor.Ocultar1Click();
+// The DANFE of the loaded list on the form of its first document's model, printed (the window
+// rule for an NF-e; an NFC-e takes none of parameters 1 to 4). Answers "Danfe Impresso com
+// sucesso".
+void ImprimirDANFeDaLista(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const int modelo = ModeloDaPrimeiraNFe(monitor);
+  TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, modelo));
+  TRegraDaJanela janela(monitor, modelo == 55 && cmd.Params(4) == "1");
+  if (modelo == 55) {
+    ParteNFe(monitor).ConfiguraDANFe();
+    AplicarOpcoesDeImpressao(cmd, monitor, janela);
+  }
+  Componente(monitor).NotasFiscais().Imprimir();
+  cmd.SetResposta("Danfe Impresso com sucesso");
+  janela.Fechar();
 }
 
 // A mail step: a failure is "Erro ao enviar email", CR LF and its message.
@@ -202,32 +285,17 @@ void EnviarEmail(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, c
 }  // namespace
 
 bool ComandoImprimirDANFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  TRegraDaJanela janela(monitor, cmd.Params(4) == "1");
   CarregarNFe(cmd.Params(0), monitor);
-  orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
-  if (notas.Count() > 0 && notas.Items(0)->NFe().Ide.modelo == 55) {
-    Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
-    ParteNFe(monitor).ConfiguraDANFe();
-    AplicarOpcoesDeImpressao(cmd, monitor, janela);
-  } else {
-    Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFCeFortes1, monitor.Controles.cbxImpressora2);
-  }
-  notas.Imprimir();
-  cmd.SetResposta("Danfe Impresso com sucesso");
-  janela.Fechar();
+  ImprimirDANFeDaLista(cmd, monitor);
   return true;
 }
 
 bool ComandoImprimirCancelamento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  TRegraDaJanela janela(monitor, cmd.Params(4) == "1");
   CarregarNFe(cmd.Params(0), monitor);
   orvo::nfe::TNFeConsulta& consulta = Componente(monitor).WebServices().Consulta();
   consulta.SetNFeChave(Componente(monitor).NotasFiscais().Items(0)->NumID());
   consulta.Executar();
-  AplicarOpcoesDeImpressao(cmd, monitor, janela);
-  Componente(monitor).NotasFiscais().Imprimir();
-  cmd.SetResposta("Danfe Impresso com sucesso");
-  janela.Fechar();
+  ImprimirDANFeDaLista(cmd, monitor);
   return true;
 }
 
@@ -238,30 +306,30 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
   if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
   ParteNFe(monitor).ConfiguraDANFe();
-  TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
-  danfe.MostraPreview = true;
-  if (!EmBranco(cmd.Params(1))) danfe.Protocolo = cmd.Params(1);
-  // With its separator, a folder whose name has a dot is not taken for a file name.
-  if (!EmBranco(cmd.Params(2))) danfe.SetPathPDF(orvo::foundation::PastaComBarra(cmd.Params(2)));
-  cmd.SetResposta("Arquivo criado em: " + GerarPDFDaNFe(monitor));
+  cmd.SetResposta("Arquivo criado em: " + GerarPDFDaNFe(monitor, cmd.Params(1), cmd.Params(2)));
   return true;
 }
 
 bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  ImprimirComJanela(cmd, monitor, [&] {
-    Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
-    ParteNFe(monitor).ConfiguraDANFe();
-    Componente(monitor).ImprimirInutilizacao();
-  });
+  Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
+  ParteNFe(monitor).ConfiguraDANFe();
+  // The voided-range form is the NF-e DANFE component's, for both models.
+  TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, 55));
+  Componente(monitor).ImprimirInutilizacao();
+  cmd.SetResposta("Evento Impresso com sucesso");
   return true;
 }
 
 bool ComandoImprimirEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  ImprimirComJanela(cmd, monitor, [&] {
-    CarregarEvento(cmd.Params(0), monitor);
-    ParteNFe(monitor).ConfiguraDANFe();
+  CarregarEvento(cmd.Params(0), monitor);
+  ParteNFe(monitor).ConfiguraDANFe();
+  const orvo::nfe::TNFe* nfce = NFCeCanceladaPeloEvento(monitor);
+  TDANFEDoComando danfe(monitor, DANFEDoEvento(monitor, nfce));
+  if (nfce != nullptr)
+    danfe.DANFE().ImprimirEVENTO(nfce);
+  else
     Componente(monitor).ImprimirEvento();
-  });
+  cmd.SetResposta("Evento Impresso com sucesso");
   return true;
 }
 
@@ -269,7 +337,6 @@ bool ComandoImprimirEventoPDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) 
   CarregarEvento(cmd.Params(0), monitor);
   CarregarNFeOpcional(cmd.Params(1), monitor);
   ParteNFe(monitor).ConfiguraDANFe();
-  Componente(monitor).SetDANFE(ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
   cmd.SetResposta("Arquivo criado em: " + GerarPDFDoEvento(monitor));
   return true;
 }
@@ -288,13 +355,7 @@ bool ComandoVerNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ComandoEnviarEmail(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string xml = CarregarNFe(cmd.Params(1), monitor);
   ParteNFe(monitor).ConfiguraDANFe();
-  const std::string impressora = DANFEAtual(monitor).Impressora;
-  TOrvoDFeDANFeReport& danfe = Anexar(monitor, *ParteNFe(monitor).OrvoNFeDANFeRL1, monitor.Controles.cbxImpressora);
-  std::string pdf;
-  if (cmd.Params(2) == "1") {
-    pdf = GerarPDFDaNFe(monitor);
-    danfe.Impressora = impressora;
-  }
+  const std::string pdf = cmd.Params(2) == "1" ? GerarPDFDaNFe(monitor) : std::string();
   const std::string assunto = EmBranco(cmd.Params(3)) ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
   EnviarEmail(monitor, cmd.Params(0), assunto, xml, pdf, cmd.Params(4));
   return true;

@@ -156,7 +156,7 @@ TEST_F(ImpressaoTest, PreviewParameterPreviewsThenRestoresTheFlagAndHides) {
 }
 
 // An NFC-e goes to the receipt component on the second printer; printer, copies, protocol and
-// preview parameters are ignored.
+// preview parameters are ignored. The receipt component is attached for the command only.
 TEST_F(ImpressaoTest, DANFeOfAnNFCeGoesToTheSecondPrinter) {
   EXPECT_EQ(Executar("NFE.ImprimirDANFe(" + Aspas(kNFCe) + ",\"Fila2\",\"5\",\"999\",\"1\")"),
             "OK: Danfe Impresso com sucesso");
@@ -164,12 +164,12 @@ TEST_F(ImpressaoTest, DANFeOfAnNFCeGoesToTheSecondPrinter) {
   EXPECT_EQ(sink.Jobs[0].Queue, "Caixa");
   EXPECT_EQ(sink.Jobs[0].Copies, 1);
   EXPECT_EQ(TextoDoTrabalho(sink.Jobs[0]).find("999"), std::string::npos);
-  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
   EXPECT_TRUE(Previews().empty());
 }
 
-// A cancelled NF-e: its key is queried first, then it prints with the DANFE attached as it is,
-// with the printer and copies of the command.
+// A cancelled NF-e: its key is queried first, then it prints on the NF-e DANFE, with the printer
+// and copies of the command.
 TEST_F(ImpressaoTest, CancelledNFeIsQueriedThenPrinted) {
   for (const char* rota : {"/NFe_SP_H/NfeConsultaProtocolo", "/NFe_RS_H/NfeConsultaProtocolo"})
     sefaz.ReplyScripted(rota, {[](const RecordedRequest& r) {
@@ -215,7 +215,7 @@ TEST_F(ImpressaoTest, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {
   fs::remove(pasta + "/" + kChaveNFe + "-nfe.pdf");
   EXPECT_EQ(Executar("NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")"), esperado);
   EXPECT_TRUE(fs::exists(pasta + "/" + kChaveNFe + "-nfe.pdf"));
-  EXPECT_TRUE(danfe().MostraPreview);
+  EXPECT_FALSE(danfe().MostraPreview);  // a later print stays a print
   EXPECT_TRUE(sink.Jobs.empty());
 
   fs::copy_file(kNFe, dir / "doc.xml");  // under the save folder only
@@ -229,9 +229,9 @@ TEST_F(ImpressaoTest, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {
 
 // ---- Events ------------------------------------------------------------------------------------
 
-// An event or a voided range prints on the attached DANFE; with its preview on, the monitor is
-// shown for the preview and hidden after it.
-TEST_F(ImpressaoTest, EventAndVoidingPrintsFollowThePreviewFlag) {
+// An event or a voided range is a print job, whatever preview flag the DANFE was left with (the
+// monitor has no screen to show a preview on); the flag stays as it was.
+TEST_F(ImpressaoTest, EventAndVoidingPrintsAreJobs) {
   WriteFileBytes(dir / "inut.xml",
                  "<inutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut "
                  "Id=\"ID35241122233300018155001000000001000000010\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
@@ -245,21 +245,21 @@ TEST_F(ImpressaoTest, EventAndVoidingPrintsFollowThePreviewFlag) {
       monitor.Restaurar1Click();
       danfe().MostraPreview = preview;
       EXPECT_EQ(Executar(comando), "OK: Evento Impresso com sucesso") << comando;
-      EXPECT_EQ(sink.Jobs.size(), preview ? 0u : 1u) << comando;
-      EXPECT_EQ(Previews().size(), preview ? 1u : 0u) << comando;
-      EXPECT_EQ(monitor.Visivel(), !preview) << comando;
+      EXPECT_EQ(sink.Jobs.size(), 1u) << comando;
+      EXPECT_TRUE(Previews().empty()) << comando;
+      EXPECT_EQ(danfe().MostraPreview, preview) << comando;
     }
 }
 
 TEST_F(ImpressaoTest, EventPDFIsWrittenUnderTheNameAnswered) {
 
-  // The receipt component names its own PDFs after the document: here the file is the event's.
-  const std::string pdf = dir.path().string() + "/pdf/" + kIdEvento + "-procEventoNFe.pdf";
+  // A correction letter of an NF-e: the A4 event form, in the NF-e DANFE's PDF folder.
+  const std::string pdf = danfe().PathPDF() + kIdEvento + "-procEventoNFe.pdf";
   EXPECT_EQ(Executar("NFE.ImprimirEventoPDF(" + Aspas(kEvento) + "," + Aspas(kNFe) + ")"),
             "OK: Arquivo criado em: " + pdf);
   EXPECT_TRUE(fs::exists(pdf)) << Log();
-  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFCeFortes1.get());
-  EXPECT_EQ(ParteNFe(monitor).OrvoNFeDANFCeFortes1->NomeDocumento(), "");
+  EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
+  EXPECT_EQ(danfe().NomeDocumento(), "");
   EXPECT_EQ(Executar("NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ",\"nada.xml\")"),
             "ERRO: Arquivo nada.xml não encontrado.");
 }

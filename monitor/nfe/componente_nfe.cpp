@@ -1,11 +1,8 @@
 #include "monitor/nfe/componente_nfe.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <optional>
-
 #include "dfe/dfe.h"
 #include "dfe/qzd_conversao.h"
+#include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
@@ -14,84 +11,16 @@
 
 namespace orvo::monitor {
 
-namespace {
-
-// A waiting time or interval as the configuration takes it: a negative field would wrap into
-// a wait of weeks on the window thread, so it counts as none.
-uint32_t MilissegundosSemSinal(int32_t valor) { return static_cast<uint32_t>(std::max(valor, 0)); }
-
-// The value of a timing field, or, when the field is empty, the configuration's value, which
-// the field then shows.
-template <class Aplicar, class Atual>
-void AplicarTempo(const std::optional<int32_t>& tempo, std::string& campo, Aplicar&& aplicar, Atual&& atual) {
-  if (tempo)
-    aplicar(*tempo);
-  else
-    campo = std::to_string(atual());
-}
-
-}  // namespace
-
-void AplicarGeralNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
-  if (controles.rgFormaEmissao >= 0) {
-    bool ok = false;
-    const auto forma = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(controles.rgFormaEmissao + 1));
-    if (ok) conf.Geral().FormaEmissao = forma;
-  }
-  conf.Geral().Salvar = controles.ckSalvar;
-  // The save folder lies under the monitor's program folder: the folder of the saved
-  // exchanges ("Logs" unless the settings name another). Every load sets it again, so the
-  // move to "Logs" of a create command lasts until the next load.
-  const std::string pasta = orvo::rtl::Trim(controles.edtPathLogs);
-  conf.Arquivos().SetPathSalvar(pasta.empty() ? PastaDoPrograma() + "Logs" : pasta);
-}
 
 void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
-  auto& ws = conf.WebServices();
-  ws.AjustaAguardaConsultaRet = controles.cbxAjustarAut;
-  const TTemposWebService& tempos = controles.TemposWebService;
-  AplicarTempo(
-      tempos.AguardarConsultaRet, controles.edtAguardar,
-      [&](int32_t v) { ws.AguardarConsultaRet = MilissegundosSemSinal(v); }, [&] { return ws.AguardarConsultaRet; });
-  AplicarTempo(
-      tempos.IntervaloTentativas, controles.edtIntervalo,
-      [&](int32_t v) { ws.SetIntervaloTentativas(MilissegundosSemSinal(v)); },
-      [&] { return ws.IntervaloTentativas(); });
-  AplicarTempo(
-      tempos.Tentativas, controles.edtTentativas, [&](int32_t v) { ws.SetTentativas(v); },
-      [&] { return ws.Tentativas(); });
-
-  // A state outside the list reaches the configuration as the empty text, which it ignores.
-  ws.SetUF(controles.cbUF);
-  if (controles.rgTipoAmb >= 0) {
-    bool ok = false;
-    const auto ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(controles.rgTipoAmb + 1));
-    if (ok) ws.Ambiente = ambiente;
-  }
-  // Likewise a layout version outside the list keeps the configured one.
+  AplicarConexaoDFe(controles, conf);
+  // A layout version outside the list keeps the configured one.
   bool ok = false;
   const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, controles.cbVersaoWS);
   if (ok) conf.Geral().SetVersaoDF(versao);
 
   conf.Geral().SetCSC(orvo::rtl::Trim(controles.edtToken));
   conf.Geral().SetIdCSC(orvo::rtl::Trim(controles.edtIdToken));
-
-  ws.SetProxyHost(controles.edtProxyHost);
-  ws.SetProxyPort(controles.edtProxyPorta);
-  ws.SetProxyUser(controles.edtProxyUser);
-  ws.SetProxyPass(controles.edtProxySenha);
-
-  // Trust: an empty CA file leaves the system store alone.
-  ws.SetArquivoCA(orvo::rtl::Trim(controles.edtArquivoCA));
-  ws.SetVerificarServidor(controles.ckbVerificarServidor);
-  // Another service-list file takes effect at once: the list in memory is read again.
-  auto& arquivos = conf.Arquivos();
-  const std::string lista_antes = arquivos.IniServicos();
-  arquivos.SetIniServicos(orvo::rtl::Trim(controles.edtIniServicos));
-  if (arquivos.IniServicos() != lista_antes) {
-    ws.Params.Clear();
-    if (orvo::dfe::TOrvoDFe* componente = conf.OwnerDFe()) componente->CarregarIniParams(false);
-  }
 }
 
 void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_documentos) {
@@ -109,40 +38,9 @@ void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& p
   arquivos.SalvarApenasNFeProcessadas = true;
 }
 
-void AplicarCertificadoNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
-  auto& certificados = conf.Certificados();
-  certificados.SetArquivoPFX(controles.edtCaminho);
-  // The password goes on as the UTF-8 text the settings hold: the PKCS#12 reader takes UTF-8
-  // and makes of it the same password Windows makes of the typed characters, where the
-  // Windows-1252 bytes would miss any character outside Latin-1 (the euro sign, for one).
-  certificados.SetSenha(controles.edtSenha);
-  certificados.SetNumeroSerie(controles.edtNumSerie);
-  certificados.SetPastaCertificados(controles.edtPastaCertificados);
-  certificados.SetModuloPKCS11(controles.edtModuloPKCS11);
-}
-
 void AplicarSchemasNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_programa) {
   conf.Arquivos().SetPathSchemas(pasta_programa + "schemas");
 }
 
-void AplicarBibliotecaNFe(const TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf,
-                          TEscolhaBiblioteca escolha) {
-  auto& geral = conf.Geral();
-  switch (escolha) {
-    case TEscolhaBiblioteca::SSLLib:
-      if (controles.cbSSLLib >= 0) geral.SetSSLLib(static_cast<orvo::dfe::TSSLLib>(controles.cbSSLLib));
-      break;
-    case TEscolhaBiblioteca::SSLXmlSignLib:
-      if (controles.cbXmlSignLib >= 0)
-        geral.SetSSLXmlSignLib(static_cast<orvo::dfe::TSSLXmlSignLib>(controles.cbXmlSignLib));
-      break;
-    case TEscolhaBiblioteca::SSLCryptLib:
-      if (controles.cbCryptLib >= 0) geral.SetSSLCryptLib(static_cast<orvo::dfe::TSSLCryptLib>(controles.cbCryptLib));
-      break;
-    case TEscolhaBiblioteca::SSLHttpLib:
-      if (controles.cbHttpLib >= 0) geral.SetSSLHttpLib(static_cast<orvo::dfe::TSSLHttpLib>(controles.cbHttpLib));
-      break;
-  }
-}
 
 }  // namespace orvo::monitor

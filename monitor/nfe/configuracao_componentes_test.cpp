@@ -301,10 +301,10 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
   esperado.MostraPreview = true;
   esperado.Impressora = "fila-danfe";
   esperado.NumCopias = 3;
-  esperado.MargemInferior = 1.1;
-  esperado.MargemSuperior = 1.2;
-  esperado.MargemDireita = 1.3;
-  esperado.MargemEsquerda = 1.4;
+  esperado.MargemInferior = 11;  // the settings' centimetres in millimetres
+  esperado.MargemSuperior = 12;
+  esperado.MargemDireita = 13;
+  esperado.MargemEsquerda = 14;
   esperado.PathPDF = "";  // no earlier load: the folder field was still empty
   esperado.MostraStatus = false;
   esperado.ExpandeLogoMarca = true;
@@ -322,8 +322,8 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
   EXPECT_TRUE(danfe().ExpandeLogoMarca);
   EXPECT_EQ(danfe().Logo, "/etc/orvo/logo.png");
   EXPECT_EQ(danfe().PathPDF(), pdf + "/");
-  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 1.1);
-  EXPECT_DOUBLE_EQ(danfe().MargemEsquerda, 1.4);
+  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 11);
+  EXPECT_DOUBLE_EQ(danfe().MargemEsquerda, 14);
 
   // The next load finds the scale running: stopped, then started on the port again; the DACTE
   // now gets the PDF folder the first load showed.
@@ -432,16 +432,17 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
   }
 }
 
-// A margin of 0 leaves the DANFE's own while the DACTE takes 0; a margin that is not a number
-// falls back on the DACTE and then ends the load at the DANFE.
+// The settings' margins are centimetres, the forms' millimetres. A margin of 0 leaves the
+// DANFE's own while the DACTE takes 0; a margin that is not a number falls back on the DACTE
+// and then ends the load at the DANFE.
 TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
   danfe().MargemInferior = 7.5;
   Ler({{"DANFE", {{"Margem", "0"}}}});
   EXPECT_DOUBLE_EQ(danfe().MargemInferior, 7.5);
   EXPECT_DOUBLE_EQ(dacte().ajustes.MargemInferior, 0);
-  EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 0.8);
-  EXPECT_DOUBLE_EQ(danfe().MargemDireita, 0.51);
-  EXPECT_DOUBLE_EQ(danfe().MargemEsquerda, 0.6);
+  EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 8);
+  EXPECT_DOUBLE_EQ(danfe().MargemDireita, 5.1);
+  EXPECT_DOUBLE_EQ(danfe().MargemEsquerda, 6);
 
   danfe().MargemSuperior = 7.5;
   EXPECT_EQ(LerErro({{"DANFE", {{"Margem", "1,5"}, {"MargemSup", "abc"}, {"MargemDir", "0.7"}}},
@@ -449,9 +450,9 @@ TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
                      {"NFSe", {{"Schemas", "/srv/schemas"}}}}),
             "[DANFE] MargemSup: 'abc' is not a valid floating point value");
   EXPECT_EQ(registro.back(), "DACTE.Configurar");
-  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemSuperior, 0.8);
-  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemDireita, 0.51);  // "0.7" is not in the pt-BR format either
-  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 1.5);           // set before the bad one
+  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemSuperior, 8);
+  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemDireita, 5.1);  // "0.7" is not in the pt-BR format either
+  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 15);           // set before the bad one
   EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 7.5);
   EXPECT_EQ(monitor.Controles.edtSmtpHost, "smtp.loja.com.br");  // read before the margins
   EXPECT_EQ(monitor.Controles.edtSchemas, "");                   // read after them

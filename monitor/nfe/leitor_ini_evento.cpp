@@ -3,6 +3,7 @@
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_math.h"
+#include "monitor/core/comandos_texto.h"
 #include "monitor/nfe/internal/leitura_ini_nfe.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/events/nfe_env_evento.h"
@@ -54,7 +55,7 @@ void LerOutroEvento(const TValores& ini, const std::string& secao, TDetEvento& d
 
 void LerIniEvento(std::string_view parametro, orvo::nfe::TEventoNFe& lote, bool CartaCorrecao) {
   orvo::rtl::TMemIniFile arquivo;
-  leitura_ini::CarregarFormulario(parametro, arquivo);
+  CarregarFormulario(parametro, arquivo);
   const TValores ini(arquivo);
   lote.idLote = ini.Inteiro("EVENTO", {"idLote"}, ini.Inteiro("CCE", {"idLote"}, 0));
   lote.Evento.Clear();

@@ -36,17 +36,6 @@ void AcrescentarNumero(std::string& nome, int n) {
 
 }  // namespace
 
-void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini) {
-  const bool podeSerArquivo = parametro.find_first_of("\r\n") == std::string_view::npos;
-  if (podeSerArquivo && orvo::foundation::ExisteArquivoNaMascaraCompat(parametro)) {
-    orvo::rtl::TStringList linhas;
-    linhas.LoadFromFile(std::string(parametro));
-    ini.SetStrings(linhas);
-  } else {
-    ini.SetText(ConverterEscapesHex(parametro));
-  }
-}
-
 TValores::TValores(const orvo::rtl::TMemIniFile& ini) : FBusca(ini) {}
 
 std::string Secao(std::string_view prefixo, int n) {
@@ -651,7 +640,7 @@ class TLeitura {
 
 void LerIniNFe(std::string_view parametro, TOrvoNFe& componente, const TControlesConfiguracao& controles) {
   orvo::rtl::TMemIniFile ini;
-  leitura_ini::CarregarFormulario(parametro, ini);
+  CarregarFormulario(parametro, ini);
   TNotasFiscais& notas = componente.NotasFiscais();
   notas.Clear();
   TNFe& nfe = notas.Add()->NFe();

@@ -96,7 +96,7 @@ void TMonitorNFe::ConfiguraDANFe() {
 void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {
   TControlesConfiguracao& controles = FMonitor.Controles;
   switch (etapa) {
-    case TEtapaConfiguracao::Geral: AplicarGeralNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Geral: AplicarGeralDFe(controles, ConfiguracoesNFe()); break;
     case TEtapaConfiguracao::WebService: AplicarWebServiceNFe(controles, ConfiguracoesNFe()); break;
     case TEtapaConfiguracao::Logos: {
       auto& danfe = *OrvoNFeDANFeRL1;
@@ -111,7 +111,7 @@ void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl:
     case TEtapaConfiguracao::Arquivos:
       AplicarArquivosNFe(ConfiguracoesNFe(), TfrmOrvoNfeMonitor::PastaDocumentos());
       break;
-    case TEtapaConfiguracao::Certificado: AplicarCertificadoNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Certificado: AplicarCertificadoDFe(controles, ConfiguracoesNFe()); break;
     case TEtapaConfiguracao::Schemas: AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma()); break;
     case TEtapaConfiguracao::Impressoras:
       OrvoNFeDANFeRL1->SetPathPDF(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
@@ -122,14 +122,15 @@ void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl:
 void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
   const TControlesConfiguracao& controles = FMonitor.Controles;
   auto& danfe = *OrvoNFeDANFeRL1;
-  // A margin of 0 keeps the printer's own; one that is not a number ends the load.
+  // The margins of the settings in millimetres (MargemEmMilimetros). A margin of 0 keeps the
+  // printer's own; one that is not a number ends the load.
   const std::initializer_list<std::pair<const std::string*, double*>> margens = {
       {&controles.edtMargemInf, &danfe.MargemInferior},
       {&controles.edtMargemSup, &danfe.MargemSuperior},
       {&controles.edtMargemDir, &danfe.MargemDireita},
       {&controles.edtMargemEsq, &danfe.MargemEsquerda}};
   for (const auto& [campo, margem] : margens) {
-    const double valor = DecimalDoCampo(*campo);
+    const double valor = MargemEmMilimetros(*campo);
     if (valor != 0) *margem = valor;
   }
 
@@ -153,7 +154,7 @@ void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
 }
 
 void TMonitorNFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
-  AplicarBibliotecaNFe(FMonitor.Controles, ConfiguracoesNFe(), escolha);
+  AplicarBibliotecaDFe(FMonitor.Controles, ConfiguracoesNFe(), escolha);
 }
 
 void TMonitorNFe::NumeroSerieAlterado() {

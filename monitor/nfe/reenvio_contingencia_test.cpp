@@ -133,11 +133,25 @@ class ReenvioFixture : public BancoFixture {
     for (const RecordedRequest& r : sefaz.Requests()) chaves.push_back(Trecho(r.body, "Id=\"NFe(\\d{44})\""));
     return chaves;
   }
+  // The resend's outcomes since the last call, as the command log holds them; none of them
+  // ever reaches a terminal's answer file.
   std::string RespostasEntregues() {
-    const std::string texto = fs::exists(dir / "SAINFE.TXT") ? ReadFileBytes(dir / "SAINFE.TXT") : "";
-    fs::remove(dir / "SAINFE.TXT");
-    return texto;
+    EXPECT_FALSE(fs::exists(dir / "SAINFE.TXT") && ReadFileBytes(dir / "SAINFE.TXT").find("envio") != std::string::npos);
+    const std::string log = fs::exists(dir / "LOG.TXT") ? ReadFileBytes(dir / "LOG.TXT") : "";
+    const std::string novo = log.substr(std::min(lidos_do_log, log.size()));
+    lidos_do_log = log.size();
+    const std::string marca = "05/03/2024 14:07:09 - envio_contingencia\r\n";
+    std::string respostas;
+    for (size_t p = novo.find(marca); p != std::string::npos;) {
+      const size_t inicio = p + marca.size();
+      p = novo.find(marca, inicio);
+      respostas += novo.substr(inicio, (p == std::string::npos ? novo.size() : p) - inicio);
+    }
+    // The failures the pass reports are logged between the outcomes.
+    static const std::regex falhas("Exception: [^\r]*\r\n");
+    return std::regex_replace(respostas, falhas, "");
   }
+  size_t lidos_do_log = 0;
 
   TaxServiceStandIn sefaz;
   TMonitorComNFe monitor{loop};
@@ -194,14 +208,17 @@ TEST_F(ReenvioFixture, WaitsWhileInContingencyThenSendsEachPendingDocumentOnce) 
   EXPECT_FALSE(monitor.tContingenciaAtivo());
 }
 
-// An answer the calling program has not taken yet stays ahead of the resend's answer.
-TEST_F(ReenvioFixture, ResendAnswerGoesBehindAnAnswerNotYetTaken) {
+// The resend's outcome goes to the pane and the log, never into the answer file of the terminal
+// served last: that terminal's answer not taken yet stays alone in its file.
+TEST_F(ReenvioFixture, ResendOutcomeNeverReachesATerminalsAnswerFile) {
   WriteFileBytes(dir / "SAINFE.TXT", "OK: anterior\r\n");
   const std::string chave = NovaNFe(321);
   monitor.IncluirNFeContingencia(chave, Arquivo(chave));
   sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Autorizar()});
   monitor.tContingenciaTimer();
-  EXPECT_EQ(RespostasEntregues(), "OK: anterior\r\n" + Ansi(Resposta(100, "Autorizado o uso da NF-e", chave) + "\r\n"));
+  EXPECT_EQ(RespostasEntregues(), Ansi(Resposta(100, "Autorizado o uso da NF-e", chave) + "\r\n"));
+  EXPECT_EQ(ReadFileBytes(dir / "SAINFE.TXT"), "OK: anterior\r\n");
+  EXPECT_NE(monitor.mResp.Text().find("envio_contingencia"), std::string::npos);
 }
 
 // Only an authorised document leaves the queue: a denial and a paused service keep theirs,

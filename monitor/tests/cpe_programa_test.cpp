@@ -100,12 +100,31 @@ TEST_F(ComprovantesPrograma, EachMethodPrintsItsReceiptOnceOnTheReceiptPrinter) 
   }
 }
 
-// Known fault: the pre-sale prints twice.
-TEST_F(ComprovantesPrograma, DISABLED_PreSalePrintsOnce) {
+// The pre-sale is printed once: one job of two copies (the store's and the customer's), each
+// with every item. The next receipt is one copy again.
+TEST_F(ComprovantesPrograma, PreSalePrintsOnce) {
   Iniciar();
   const CommandExchange r = Executar("CPE.prevenda");
   EXPECT_EQ(r.Answer, "OK!\r\n");
-  EXPECT_EQ(r.Jobs.size(), 1u);
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Copies, 2);
+  EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("Camisa"), std::string::npos);
+  const CommandExchange venda = Executar("CPE.venda");
+  ASSERT_EQ(venda.Jobs.size(), 1u);
+  EXPECT_EQ(venda.Jobs[0].Copies, 1);
+}
+
+// The pre-sale ends where its content ends, as the sale receipt does, instead of feeding a
+// 900 mm page.
+TEST_F(ComprovantesPrograma, PreSaleIsAsLongAsItsContent) {
+  Iniciar();
+  constexpr double kPontosPorMilimetro = 72 / 25.4;
+  for (const char* metodo : {"prevenda", "venda"}) {
+    const CommandExchange r = Executar(std::string("CPE.") + metodo);
+    ASSERT_EQ(r.Jobs.size(), 1u) << metodo;
+    EXPECT_LT(TamanhoDaPagina(r.Jobs[0].Pdf).second, 300 * kPontosPorMilimetro) << metodo;
+    EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("Camisa"), std::string::npos) << metodo;
+  }
 }
 
 // The gift voucher's value takes the decimal comma and no thousands points.

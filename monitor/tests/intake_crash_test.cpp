@@ -72,6 +72,8 @@ class PastaDoMonitor : public ::testing::Test {
   std::vector<std::string> Arquivos() {
     std::vector<std::string> nomes = monitor.Files();
     std::erase(nomes, "schemas");
+    // The console's access code is the install's own file, made at the first start.
+    std::erase(nomes, "Console_Segredo.txt");
     return nomes;
   }
   // Removes what the last case left but the settings and the database.
@@ -217,9 +219,33 @@ TEST_F(PastaDoMonitor, HeldCommandAndNewCommandFileAtStartUpAreBothAnswered) {
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
 }
 
-// Temporary answer files older versions left behind after a crash are removed at start-up.
+// An answer not taken when the monitor was killed waits for its caller after the restart, in
+// the default terminal's file as in the others', and a new answer joins behind it.
+TEST_F(PastaDoMonitor, UntakenAnswerSurvivesAKillAndARestartOnEveryTerminal) {
+  for (const char* terminal : {"", "_4"}) {
+    SCOPED_TRACE(std::string("terminal '") + terminal + "'");
+    const std::string comando = std::string("ENTNFE") + terminal + ".TXT";
+    const std::string resposta = std::string("SAINFE") + terminal + ".TXT";
+    Iniciar();
+    ASSERT_TRUE(Pronto());
+    Enviar(comando, "NFE.Ativo");
+    ASSERT_TRUE(Esperar(resposta));
+    for (int i = 0; i < 500 && fs::exists(monitor / (comando + ".respondido")); ++i) std::this_thread::sleep_for(10ms);
+    monitor.Kill();
+    Iniciar();
+    ASSERT_TRUE(Pronto());
+    EXPECT_EQ(Ler(resposta), "OK: Ativo\r\n");
+    Enviar(comando, "NFE.Versao");
+    for (int i = 0; i < 500 && Ler(resposta) == "OK: Ativo\r\n"; ++i) std::this_thread::sleep_for(10ms);
+    Parar();
+    EXPECT_EQ(Tomar(resposta), "OK: Ativo\r\nOK: 0.9.03.2\r\n");
+  }
+}
+
+// Temporary answer files older versions left behind after a crash, and the copy a
+// configuration save was writing (passwords in it), are removed at start-up.
 TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
-  for (const char* orfao : {"SAINFE.tmp.tmp4242-0", "SAINFE_3.tmp.tmp17-5", "sainfe_2.tmp.tmp9-1"})
+  for (const char* orfao : {"SAINFE.tmp.tmp4242-0", "SAINFE_3.tmp.tmp17-5", "sainfe_2.tmp.tmp9-1", "Vestrel_DFe.ini.tmp4242-3"})
     WriteFileBytes(monitor / orfao, "OK: meio\r\n");
   Iniciar();
   ASSERT_TRUE(Pronto());

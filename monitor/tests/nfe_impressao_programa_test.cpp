@@ -4,14 +4,18 @@
 // samples and, for a cancelled document, the tax-service stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
+#include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
@@ -43,6 +47,21 @@ const char* const kInutilizacao =
     "<nNFIni>1</nNFIni><nNFFin>10</nNFFin><xJust>Numeracao pulada por falha no sistema</xJust>"
     "</infInut></inutNFe>";
 
+// The cancellation of the sample NFC-e (kNFCe), as the tax service returns it.
+const char* const kCancelamentoNFCe =
+    "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+    "<infEvento Id=\"ID1101114120032328508900018565001000001305181782249601\"><cOrgao>41</cOrgao><tpAmb>2</tpAmb>"
+    "<CNPJ>23285089000185</CNPJ><chNFe>41200323285089000185650010000013051817822496</chNFe>"
+    "<dhEvento>2020-03-20T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+    "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+    "<nProt>141200000012345</nProt><xJust>Venda desfeita pelo consumidor</xJust></detEvento></infEvento>"
+    "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>PR-v4</verAplic><cOrgao>41"
+    "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NFC-e</xMotivo>"
+    "<chNFe>41200323285089000185650010000013051817822496</chNFe><tpEvento>110111</tpEvento>"
+    "<nSeqEvento>1</nSeqEvento><dhRegEvento>2020-03-20T10:00:05-03:00</dhRegEvento>"
+    "<nProt>141200000012399</nProt></infEvento></retEvento></procEventoNFe>";
+const std::string kIdCancelamentoNFCe = "1101114120032328508900018565001000001305181782249601";
+
 // The monitor with the printers "Fila1" (the DANFE's) and "Caixa" (the NFC-e receipt's) and
 // three copies of each DANFE; more queues ("Padrao", the default, and "Fila2") exist.
 class ImpressaoPrograma : public ::testing::Test {
@@ -59,6 +78,20 @@ class ImpressaoPrograma : public ::testing::Test {
     }
   }
   void Iniciar() { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
+  // The tax-service stand-in's addresses (a service list in the program folder), its CA, the
+  // homologation environment and the test company's certificate.
+  void ComServicos(const std::string& servicos) {
+    WriteFileBytes(monitor / "servicos.ini", servicos);
+    monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
+    monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+    monitor.Set("WebService", "Ambiente", "1");
+    monitor.Set("WebService", "Versao", "4.00");
+    monitor.Set("Certificado", "CryptLib", "1");
+    monitor.Set("Certificado", "HttpLib", "3");
+    monitor.Set("Certificado", "XmlSignLib", "4");
+    monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
+    monitor.Set("Certificado", "Senha", "1234");
+  }
   // One command through the program, its problems failing the test.
   CommandExchange Executar(const std::string& comando) { return monitor.Command(comando); }
 
@@ -109,10 +142,10 @@ TEST_F(ImpressaoPrograma, PreviewParameterPreviewsOnlyThatPrint) {
   EXPECT_TRUE(impressao.Previews.empty());
 }
 
-// An NFC-e goes to the receipt printer (the second printer) once; the printer, copies,
-// protocol and preview parameters are for the DANFE and are ignored.
-// Known fault: on a freshly started monitor the NFC-e print becomes a preview answered "printed".
-TEST_F(ImpressaoPrograma, DISABLED_DANFeOfAnNFCeGoesToTheSecondPrinter) {
+// An NFC-e goes to the receipt printer (the second printer) once, also on a freshly started
+// monitor; the printer, copies, protocol and preview parameters are for the DANFE and are
+// ignored.
+TEST_F(ImpressaoPrograma, DANFeOfAnNFCeGoesToTheSecondPrinter) {
   Iniciar();
   const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(kNFCe) + ",\"Fila2\",\"5\",\"999\",\"1\")");
   EXPECT_EQ(Texto(r.Answer), "OK: Danfe Impresso com sucesso");
@@ -177,10 +210,10 @@ TEST_F(ImpressaoPrograma, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {
   EXPECT_NE(Texto(r.Log).find("Erro ao criar o arquivo PDF: Erro ao gerar PDF"), std::string::npos) << Texto(r.Log);
 }
 
-// The event's PDF is written under the name answered, in the program's PDF folder.
+// The event's PDF is written under the name answered, in the NF-e DANFE's PDF folder.
 TEST_F(ImpressaoPrograma, EventPDFIsWrittenUnderTheNameAnswered) {
   Iniciar();
-  const std::string pdf = (monitor / "pdf").string() + "/" + kIdEvento + "-procEventoNFe.pdf";
+  const std::string pdf = (monitor / "NFs" / "PDF").string() + "/" + kIdEvento + "-procEventoNFe.pdf";
   const CommandExchange r = Executar("NFE.ImprimirEventoPDF(" + Aspas(kEvento) + "," + Aspas(kNFe) + ")");
   EXPECT_EQ(Texto(r.Answer), "OK: Arquivo criado em: " + pdf);
   EXPECT_TRUE(std::filesystem::exists(pdf)) << Texto(monitor.Log());
@@ -220,16 +253,7 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   std::string servicos;
   for (const char* secao : {"NFe_RS_H", "NFe_RS_P", "NFe_SP_H", "NFe_SP_P"})
     servicos += std::string("[") + secao + "]\r\nNfeConsultaProtocolo_4.00=" + sefaz.Url("/NfeConsultaProtocolo") + "\r\n";
-  WriteFileBytes(monitor / "servicos.ini", servicos);
-  monitor.Set("WebService", "IniServicos", (monitor / "servicos.ini").string());
-  monitor.Set("WebService", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
-  monitor.Set("WebService", "Ambiente", "1");
-  monitor.Set("WebService", "Versao", "4.00");
-  monitor.Set("Certificado", "CryptLib", "1");
-  monitor.Set("Certificado", "HttpLib", "3");
-  monitor.Set("Certificado", "XmlSignLib", "4");
-  monitor.Set("Certificado", "Caminho", (TestPkiDir() / "company.pfx").string());
-  monitor.Set("Certificado", "Senha", "1234");
+  ComServicos(servicos);
   Iniciar();
 
   const CommandExchange r = Executar("NFE.ImprimirCancelamento(" + Aspas(kNFe) + ",\"Fila2\",\"2\")");
@@ -241,6 +265,98 @@ TEST_F(ImpressaoPrograma, CancelledNFeIsQueriedThenPrinted) {
   EXPECT_EQ(r.Jobs[0].Queue, "Fila2");
   EXPECT_EQ(r.Jobs[0].Copies, 2);
   EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), kA4, 1);
+}
+
+// An NFC-e sent and printed as authorised leaves the receipt component attached (and its preview
+// setting on it); the print commands after it still give each document its own form: the NF-e's
+// A4 DANFE in its folder and a job on its printer, the NFC-e's receipt as a job, never a preview.
+TEST_F(ImpressaoPrograma, AfterAnNFCeSendEachDocumentStillGetsItsForm) {
+  TaxServiceStandIn sefaz;
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
+                               "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+                               "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote "
+                               "processado</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" +
+                               orvo::nfe::teste::Protocolo(orvo::nfe::teste::DoPedido(r), 100) +
+                               "</retEnviNFe></nfeResultMsg>";
+                      }});
+  const std::string servicos = "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
+                               "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00=" +
+                               sefaz.Url("/NfeAutorizacao") + "\r\n";
+  ComServicos(servicos);
+  monitor.Set("WebService", "UF", "SP");
+  monitor.Set("NFCe", "IdToken", "1");
+  monitor.Set("NFCe", "Token", "CSCDETESTE123");
+  monitor.Set("DANFE", "MostraPreview", "1");
+  Iniciar();
+  WriteFileBytes(monitor / "nfce.ini",
+                 "[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\nSerie=2\r\nNumero=501\r\n"
+                 "indPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\nIE=110042490114\r\n"
+                 "CRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\nCidade=Sao Paulo\r\n"
+                 "CidadeCod=3550308\r\nUF=SP\r\nCEP=01001000\r\n[Produto001]\r\nCodigo=10\r\nEAN=SEM GTIN\r\nDescricao=CAFE 500G\r\n"
+                 "NCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=15\r\nValorTotal=15\r\n"
+                 "[ICMS001]\r\nCSOSN=102\r\n[PIS001]\r\nCST=49\r\n[COFINS001]\r\nCST=49\r\n[Total]\r\n"
+                 "ValorProduto=15\r\nValorNota=15\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\ntpag=01\r\n"
+                 "vPag=15\r\n");
+  const CommandExchange envio = Executar("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1,1)");
+  ASSERT_NE(Texto(envio.Answer).find("CStat=100"), std::string::npos) << Texto(envio.Answer) << Texto(envio.Log);
+  EXPECT_EQ(envio.Previews.size(), 1u) << "the send previews the receipt, as its setting says";
+
+  const CommandExchange pdf = Executar("NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")");
+  const std::string arquivo = (monitor / "NFs" / "PDF").string() + "/" + kChaveNFe + "-nfe.pdf";
+  EXPECT_EQ(Texto(pdf.Answer), "OK: Arquivo criado em: " + arquivo);
+  const std::string bytes = ReadFileBytes(arquivo);
+  EXPECT_NEAR(LarguraDaPagina(bytes), kA4, 1);
+  EXPECT_NE(TextoDoPdf(bytes).find("NOTA FISCAL ELETRÔNICA"), std::string::npos);
+  EXPECT_NE(CodigosDoPdf(bytes).find("CODE-128:" + kChaveNFe), std::string::npos);
+  EXPECT_EQ(CodigosDoPdf(bytes).find("QR-Code"), std::string::npos);
+
+  for (const auto& [documento, fila, largura] :
+       {std::tuple{kNFe, "Fila1", kA4}, std::tuple{kNFCe, "Caixa", kBobina80mm}}) {
+    const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(documento) + ")");
+    EXPECT_EQ(Texto(r.Answer), "OK: Danfe Impresso com sucesso") << documento;
+    EXPECT_TRUE(r.Previews.empty()) << documento;
+    ASSERT_EQ(r.Jobs.size(), 1u) << documento;
+    EXPECT_EQ(r.Jobs[0].Queue, fila);
+    EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), largura, 1) << documento;
+  }
+}
+
+// The leftmost and topmost edges of the words of a PDF's first page, in points.
+std::pair<double, double> CantoDoTexto(const std::string& pdf) {
+  orvo::testing::TempDir dir;
+  WriteFileBytes(dir / "d.pdf", pdf);
+  const std::string caixas =
+      orvo::testing::RunCommand("pdftotext -bbox -f 1 -l 1 '" + (dir / "d.pdf").string() + "' -").output;
+  double x = 1e9, y = 1e9;
+  const std::regex palavra(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)")re");
+  for (auto p = std::sregex_iterator(caixas.begin(), caixas.end(), palavra); p != std::sregex_iterator(); ++p) {
+    x = std::min(x, std::stod((*p)[1]));
+    y = std::min(y, std::stod((*p)[2]));
+  }
+  return {x, y};
+}
+
+// The settings keep the margins in centimetres: at their defaults ("0,6" left, "0,8" top) the
+// DANFE keeps 6 mm and 8 mm clear and its key barcode reads; "1,5" moves the text 15 mm in.
+TEST(MargensPrograma, TheSettingsMarginsAreCentimetres) {
+  constexpr double kPontosPorMilimetro = 72 / 25.4;
+  for (const auto& [esquerda, milimetros] : {std::pair{"", 6.0}, std::pair{"1,5", 15.0}}) {
+    MonitorProgram monitor;
+    if (*esquerda != '\0') monitor.Set("DANFE", "MargemEsq", esquerda);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const CommandExchange r = monitor.Command("NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")");
+    ASSERT_TRUE(Texto(r.Answer).starts_with("OK: Arquivo criado em: ")) << Texto(r.Answer);
+    const std::string pdf = ReadFileBytes(Texto(r.Answer).substr(std::string("OK: Arquivo criado em: ").size()));
+    const auto [x, y] = CantoDoTexto(pdf);
+    EXPECT_GE(x, milimetros * kPontosPorMilimetro - 0.1) << esquerda;
+    EXPECT_LT(x, (milimetros + 4) * kPontosPorMilimetro) << esquerda;
+    EXPECT_GE(y, 8 * kPontosPorMilimetro - 0.1) << esquerda;
+    if (*esquerda == '\0') {
+      EXPECT_NE(CodigosDoPdf(pdf).find("CODE-128:" + kChaveNFe), std::string::npos);
+    }
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 // The XML and the DANFE PDF mailed over STARTTLS with the server checked; the sender is the
@@ -283,29 +399,51 @@ TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
 // ---- Each document on its model's form, whatever ran before -------------------------------------
 
 // What a step of a sequence gives: a job on a queue, or a PDF file in a folder of the program
-// folder, on the A4 form or the 80 mm receipt.
+// folder, on the A4 form or the 80 mm receipt, with a text and a code read from its page.
 struct Passo {
   std::string comando;
-  std::string fila;   // the job's queue; empty: no job but a PDF file
-  std::string pasta;  // the PDF's folder under the program folder; empty: any folder
-  double largura;     // the page width
-  std::string texto;  // a text of the page
+  std::string fila;    // the job's queue; empty: no job but a PDF file
+  std::string pasta;   // the PDF's folder under the program folder
+  double largura;      // the page width
+  std::string texto;   // a text of the page
+  std::string codigo;  // a barcode or QR code of the page ("TYPE:data" as zbarimg reads it)
+  std::string ausente = {};  // a text the page must not show
 };
 struct Sequencia {
   const char* nome;
   std::vector<Passo> passos;
 };
 
-const Passo kImprimirNFe{"NFE.ImprimirDANFe(" + Aspas(kNFe) + ")", "Fila1", "", kA4, "NOTA FISCAL ELETRÔNICA"};
-const Passo kImprimirNFCe{"NFE.ImprimirDANFe(" + Aspas(kNFCe) + ")", "Caixa", "", kBobina80mm, "CONSUMIDOR ELETRÔNICA"};
-const Passo kPdfNFe{"NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")", "", "NFs/PDF", kA4, "NOTA FISCAL ELETRÔNICA"};
-const Passo kPdfNFCe{"NFE.ImprimirDANFePDF(" + Aspas(kNFCe) + ")", "", "", kBobina80mm, "CONSUMIDOR ELETRÔNICA"};
-const Passo kImprimirEvento{"NFE.ImprimirEvento(" + Aspas(kEvento) + ")", "Fila1", "", kA4, "CORREÇÃO"};
-const Passo kPdfEvento{"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ")", "", "pdf", kA4, "CORREÇÃO"};
-const Passo kImprimirInutilizacao{"NFE.ImprimirInutilizacao(\"inut.xml\")", "Fila1", "", kA4, "INUTILIZAÇÃO"};
+const std::string kBarrasNFe = "CODE-128:" + kChaveNFe;
+const std::string kQRCodeNFCe = "QR-Code:http";
+const Passo kImprimirNFe{"NFE.ImprimirDANFe(" + Aspas(kNFe) + ")", "Fila1", "", kA4, "NOTA FISCAL ELETRÔNICA",
+                         kBarrasNFe};
+const Passo kImprimirNFCe{"NFE.ImprimirDANFe(" + Aspas(kNFCe) + ")", "Caixa", "", kBobina80mm, "CONSUMIDOR ELETRÔNICA",
+                          kQRCodeNFCe};
+const Passo kPdfNFe{"NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")", "", "NFs/PDF", kA4, "NOTA FISCAL ELETRÔNICA",
+                    kBarrasNFe};
+const Passo kPdfNFCe{"NFE.ImprimirDANFePDF(" + Aspas(kNFCe) + ")", "", "pdf", kBobina80mm, "CONSUMIDOR ELETRÔNICA",
+                     kQRCodeNFCe};
+// A correction letter: on the A4 event form, never as a cancelled NFC-e, with or without the
+// NF-e file (here another document's, which the letter does not name).
+const Passo kImprimirEvento{"NFE.ImprimirEvento(" + Aspas(kEvento) + ")", "Fila1", "", kA4, "CORREÇÃO", "",
+                            "CANCELADO"};
+const Passo kPdfEvento{"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ")", "", "NFs/PDF", kA4, "CORREÇÃO", "",
+                       "CANCELADO"};
+const Passo kPdfEventoComNFe{"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + "," + Aspas(kNFe) + ")", "", "NFs/PDF", kA4,
+                             "CORREÇÃO", "", "CANCELADO"};
+const Passo kImprimirInutilizacao{"NFE.ImprimirInutilizacao(\"inut.xml\")", "Fila1", "", kA4, "INUTILIZAÇÃO", ""};
+// The cancellation of an NFC-e with its NFC-e: the NFC-e's cancellation receipt; without it,
+// the A4 event form with the justification.
+const Passo kImprimirCancelamentoNFCe{"NFE.ImprimirEvento(\"canc65.xml\")", "Caixa", "", kBobina80mm,
+                                      "DOCUMENTO CANCELADO", kQRCodeNFCe};
+const Passo kPdfCancelamentoNFCe{"NFE.ImprimirEventoPDF(\"canc65.xml\"," + Aspas(kNFCe) + ")", "", "pdf",
+                                 kBobina80mm, "DOCUMENTO CANCELADO", kQRCodeNFCe};
+const Passo kPdfCancelamentoNFCeSemNFCe{"NFE.ImprimirEventoPDF(\"canc65.xml\")", "", "NFs/PDF", kA4,
+                                        "Venda desfeita pelo consumidor", "", "DOCUMENTO CANCELADO"};
 
 // Each sequence on a freshly started monitor: every step must give its document on its form,
-// a print as a job and a PDF as a file.
+// a print as a job and a PDF as a file, never a preview.
 void VerificarSequencias(const std::vector<Sequencia>& sequencias) {
   for (const Sequencia& s : sequencias) {
     SCOPED_TRACE(s.nome);
@@ -315,6 +453,7 @@ void VerificarSequencias(const std::vector<Sequencia>& sequencias) {
     monitor.Set("Geral", "Impressora2", "Caixa");
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     WriteFileBytes(monitor / "inut.xml", kInutilizacao);
+    WriteFileBytes(monitor / "canc65.xml", kCancelamentoNFCe);
     for (const Passo& p : s.passos) {
       SCOPED_TRACE(p.comando);
       const CommandExchange r = monitor.Command(p.comando);
@@ -329,14 +468,20 @@ void VerificarSequencias(const std::vector<Sequencia>& sequencias) {
       } else {
         EXPECT_TRUE(r.Jobs.empty());
         const std::string prefixo = "OK: Arquivo criado em: " + (monitor / p.pasta).string() + "/";
-        if (!p.pasta.empty()) {
-          EXPECT_TRUE(Texto(r.Answer).starts_with(prefixo)) << Texto(r.Answer);
-        }
+        EXPECT_TRUE(Texto(r.Answer).starts_with(prefixo)) << Texto(r.Answer);
         if (!Texto(r.Answer).starts_with("OK: Arquivo criado em: ")) continue;
         pdf = ReadFileBytes(Texto(r.Answer).substr(4 + std::string("Arquivo criado em: ").size()));
       }
       EXPECT_NEAR(LarguraDaPagina(pdf), p.largura, 1);
-      EXPECT_NE(TextoDoPdf(pdf).find(p.texto), std::string::npos) << TextoDoPdf(pdf).substr(0, 400);
+      const std::string texto = TextoDoPdf(pdf);
+      EXPECT_NE(texto.find(p.texto), std::string::npos) << texto.substr(0, 400);
+      if (!p.ausente.empty()) {
+        EXPECT_EQ(texto.find(p.ausente), std::string::npos) << texto.substr(0, 400);
+      }
+      if (!p.codigo.empty()) {
+        const std::string codigos = CodigosDoPdf(pdf);
+        EXPECT_NE(codigos.find(p.codigo), std::string::npos) << codigos;
+      }
     }
     EXPECT_EQ(monitor.Stop(), "");
   }
@@ -352,23 +497,42 @@ TEST(SequenciasDeImpressaoPrograma, EachDocumentOnItsModelsForm) {
   });
 }
 
-// Known faults of the print commands, to be mended: each row names what goes wrong today.
-TEST(SequenciasDeImpressaoPrograma, DISABLED_EachDocumentOnItsModelsFormKnownFaults) {
+// A print stays a print: the NFC-e receipt prints from the start, and no PDF leaves a preview
+// flag behind.
+TEST(SequenciasDeImpressaoPrograma, APrintIsAJob) {
   VerificarSequencias({
-      // A print turned into a preview: the NFC-e receipt keeps its preview default, and a PDF
-      // command leaves the preview flag on.
-      {"fresh monitor, NFC-e print (a preview)", {kImprimirNFCe}},
-      {"NF-e print, NFC-e print (a preview)", {kImprimirNFe, kImprimirNFCe, kImprimirNFe}},
-      {"NF-e PDF, then NF-e print (a preview)", {kPdfNFe, kImprimirNFe}},
-      // The form of the printer attached last, not the document's model.
-      {"fresh monitor, NFC-e PDF (an A4 DANFE)", {kPdfNFCe}},
-      {"NF-e PDF, then NFC-e PDF (an A4 DANFE)", {kPdfNFe, kPdfNFCe}},
-      {"NFC-e PDF, then NF-e print", {kPdfNFCe, kImprimirNFe}},
-      // Events on the NFC-e receipt form, and their PDF failing without the optional NF-e file.
-      {"fresh monitor, NF-e event print (an NFC-e cancellation preview)", {kImprimirEvento}},
-      {"NF-e event PDF without the NF-e file (fails)", {kImprimirNFe, kPdfEvento}},
+      {"fresh monitor, NFC-e print", {kImprimirNFCe}},
+      {"NF-e print, NFC-e print, NF-e print", {kImprimirNFe, kImprimirNFCe, kImprimirNFe}},
+      {"NF-e PDF, then NF-e print", {kPdfNFe, kImprimirNFe}},
+      {"NFC-e PDF, then NFC-e print", {kPdfNFCe, kImprimirNFCe}},
+      {"event PDF, then event print and voided range print",
+       {kPdfEvento, kImprimirEvento, kImprimirInutilizacao, kImprimirNFe}},
+  });
+}
+
+// The form follows the document, not the component a command attached before.
+TEST(SequenciasDeImpressaoPrograma, TheFormFollowsTheDocument) {
+  VerificarSequencias({
+      {"fresh monitor, NFC-e PDF", {kPdfNFCe}},
+      {"NF-e PDF, then NFC-e PDF", {kPdfNFe, kPdfNFCe}},
+      {"NFC-e PDF, then NF-e PDF and print", {kPdfNFCe, kPdfNFe, kImprimirNFe}},
+      {"A4 print, then NFC-e PDF", {kImprimirNFe, kPdfNFCe}},
+      {"NFC-e print, then NF-e PDF", {kImprimirNFCe, kPdfNFe}},
+  });
+}
+
+// Events and voided ranges on their own forms, whatever ran before; the event form needs no
+// NF-e file.
+TEST(SequenciasDeImpressaoPrograma, EventsAndVoidedRangesOnTheirOwnForms) {
+  VerificarSequencias({
+      {"fresh monitor, NF-e event print", {kImprimirEvento}},
+      {"NF-e event PDF without the NF-e file", {kImprimirNFe, kPdfEvento}},
+      {"NF-e event PDF with another NF-e file", {kPdfEventoComNFe}},
       {"event PDF, then NF-e PDF", {kImprimirNFe, kPdfEvento, kPdfNFe}},
-      {"event PDF, then voided range print (refused)", {kImprimirNFe, kPdfEvento, kImprimirInutilizacao}},
+      {"event PDF, then voided range print", {kImprimirNFe, kPdfEvento, kImprimirInutilizacao}},
+      {"NFC-e PDF, then voided range print", {kPdfNFCe, kImprimirInutilizacao}},
+      {"NFC-e cancellation with its NFC-e", {kImprimirNFCe, kImprimirCancelamentoNFCe, kPdfCancelamentoNFCe}},
+      {"NFC-e cancellation without its NFC-e", {kPdfCancelamentoNFCeSemNFCe}},
   });
 }
 

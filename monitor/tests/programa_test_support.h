@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/rtl/code_pages.h"
 #include "tests/support/monitor_program.h"
@@ -39,13 +40,27 @@ inline std::string TextoDoPdf(const std::string& pdf) {
   return orvo::testing::RunCommand("pdftotext -layout '" + (dir / "d.pdf").string() + "' -").output;
 }
 
-// The width of a PDF's first page in points (A4: 595; an 80 mm receipt: about 227).
-inline double LarguraDaPagina(const std::string& pdf) {
+// The barcodes and QR codes of a PDF's first page, one "TYPE:data" line each, as zbarimg reads
+// them from a 300-dpi picture of the page.
+inline std::string CodigosDoPdf(const std::string& pdf) {
+  orvo::testing::TempDir dir;
+  orvo::testing::WriteFileBytes(dir / "d.pdf", pdf);
+  orvo::testing::RunCommand("pdftoppm -r 300 -f 1 -l 1 -singlefile -png '" + (dir / "d.pdf").string() + "' '" +
+                            (dir / "p").string() + "'");
+  return orvo::testing::RunCommand("zbarimg --quiet '" + (dir / "p.png").string() + "' 2>/dev/null").output;
+}
+
+// The width and height of a PDF's first page in points (A4: 595 by 842; an 80 mm receipt is
+// about 227 wide).
+inline std::pair<double, double> TamanhoDaPagina(const std::string& pdf) {
   orvo::testing::TempDir dir;
   orvo::testing::WriteFileBytes(dir / "d.pdf", pdf);
   const std::string info = orvo::testing::RunCommand("pdfinfo '" + (dir / "d.pdf").string() + "'").output;
   const size_t p = info.find("Page size:");
-  return p == std::string::npos ? 0 : std::stod(info.substr(p + 10));
+  if (p == std::string::npos) return {0, 0};
+  const size_t x = info.find(" x ", p);
+  return {std::stod(info.substr(p + 10)), x == std::string::npos ? 0 : std::stod(info.substr(x + 3))};
 }
+inline double LarguraDaPagina(const std::string& pdf) { return TamanhoDaPagina(pdf).first; }
 
 }  // namespace orvo::monitor::teste

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "nfse/orvo_nfsex.h"
+#include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/test_support.h"
 
@@ -19,8 +20,9 @@ namespace orvo::nfse {
 namespace {
 
 // A provider that records what the component asks of it.
-class ProvedorFalso : public IOrvoNFSeXProvider {
+class ProvedorFalso : public teste::TProvedorDeTeste {
  public:
+  using teste::TProvedorDeTeste::TProvedorDeTeste;
   TConfigGeral& ConfigGeral() override { return FGeral; }
   TConfigWebServices& ConfigWebServices() override { return FWebServices; }
   TConfigMsgDados& ConfigMsgDados() override { return FMsgDados; }
@@ -67,8 +69,8 @@ class ConfiguracaoNFSe : public ::testing::Test {
     Atual() = this;
     for (const char* nome : {"Betha", "PadraoNacional", "PriMax"}) {
       RegistroProvedoresNFSe().RegistrarSeAusente(
-          nome, [](TOrvoNFSeX&, TVersaoNFSe versao, bool apiPropria) -> std::shared_ptr<IOrvoNFSeXProvider> {
-            auto p = std::make_shared<ProvedorFalso>();
+          nome, [](TOrvoNFSeX& dono, TVersaoNFSe versao, bool apiPropria) -> std::shared_ptr<IOrvoNFSeXProvider> {
+            auto p = std::make_shared<ProvedorFalso>(&dono);
             p->Versao = versao;
             p->APIPropria = apiPropria;
             p->FGeral.Layout = TLayout::loProprio;
@@ -76,8 +78,11 @@ class ConfiguracaoNFSe : public ::testing::Test {
             p->FGeral.ServicosDisponibilizados.ConsultarDFe = true;
             p->FGeral.ServicosDisponibilizados.ObterDANFSE = true;
             p->FGeral.Particularidades.AtendeReformaTributaria = true;
-            ++Atual()->criados;
-            Atual()->ultimo = p;
+            // A case of another suite in the same process may resolve one of these names.
+            if (Atual()) {
+              ++Atual()->criados;
+              Atual()->ultimo = p;
+            }
             return p;
           });
     }

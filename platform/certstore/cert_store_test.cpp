@@ -171,6 +171,24 @@ TEST_F(TokenStore, KeyIsUsableOnlyWithThePinAndNeverLeaves) {
   EXPECT_EQ(SetPin(*arquivo.Certificates()[0], "1234"), kNoToken);
 }
 
+// A module file another account could replace is not loaded (it would run as this process);
+// the same module, owner-only writable, is.
+TEST(TokenModule, ModuleOthersCouldReplaceIsNotLoaded) {
+  namespace fs = std::filesystem;
+  orvo::testing::TempDir dir;
+  const fs::path copia = dir / "libmodulo.so";
+  fs::copy_file(TestToken().module, copia);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  for (const bool gravavel : {true, false}) {
+    fs::permissions(copia, gravavel ? fs::perms::all : (fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read));
+    Store store;
+    store.Open({"", copia.string()}, "");
+    bool do_token = false;
+    for (const CertificatePtr& c : store.Certificates()) do_token = do_token || c->OnToken();
+    EXPECT_EQ(do_token, !gravavel) << (gravavel ? "writable by others" : "owner-only");
+  }
+}
+
 TEST_F(TokenStore, HttpsClientCertificateFromTheToken) {
   orvo::testing::LoopbackHttpServer server;
   server.Route("/ws", orvo::testing::CannedResponse::Text("ok"));

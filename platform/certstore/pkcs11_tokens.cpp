@@ -1,6 +1,8 @@
 // platform/certstore/pkcs11_tokens.cpp
 #include "platform/certstore/pkcs11_tokens.h"
 
+#include "platform/rtl/codigo_confiavel.h"
+
 #include <libp11.h>
 #include <openssl/err.h>
 
@@ -56,8 +58,9 @@ bool LoggedIn(PKCS11_SLOT* slot) {
 
 class Module {
  public:
+  // A module another account could replace is never loaded: it would run as this process.
   explicit Module(const std::string& path) : ctx_(PKCS11_CTX_new()) {
-    if (ctx_ && PKCS11_CTX_load(ctx_, path.c_str()) == 0) {
+    if (ctx_ && orvo::rtl::MotivoCodigoNaoConfiavel(path).empty() && PKCS11_CTX_load(ctx_, path.c_str()) == 0) {
       loaded_ = PKCS11_enumerate_slots(ctx_, &slots_, &count_) == 0;
       if (!loaded_) PKCS11_CTX_unload(ctx_);
     }

@@ -133,6 +133,15 @@ double TextLayout::Height() const {
   return from_pango(logical.height);
 }
 
+void TextLayout::InkExtents(double& x, double& y, double& w, double& h) const {
+  PangoRectangle ink;
+  pango_layout_get_extents(layout_, &ink, nullptr);
+  x = from_pango(ink.x);
+  y = from_pango(ink.y);
+  w = from_pango(ink.width);
+  h = from_pango(ink.height);
+}
+
 int TextLayout::LineCount() const { return pango_layout_get_line_count(layout_); }
 
 double TextLayout::WholeLinesHeight(double height) const {

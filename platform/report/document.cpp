@@ -136,6 +136,15 @@ void Document::SavePdf(const std::filesystem::path& file, const DocumentInfo& in
   }
 }
 
+std::vector<TextRun> Document::TextRuns(int page_index) const {
+  const Page& page = At(page_index);
+  const PageInfo info = InfoOf(page);
+  const Rect whole{0, 0, page.width, page.height};
+  std::vector<TextRun> runs;
+  for (const auto& item : page.items) item->ListText(info, 0, 0, whole, runs);
+  return runs;
+}
+
 std::string Document::PageToPng(int page_index, double dpi) const {
   const Page& page = At(page_index);
   const double scale = dpi / kUnitsPerInch;

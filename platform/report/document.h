@@ -10,6 +10,7 @@ namespace orvo::report {
 
 class Element;
 struct PageInfo;
+struct TextRun;
 namespace detail {
 class Layouter;
 }
@@ -41,6 +42,9 @@ class Document {
   void SavePdf(const std::filesystem::path& file, const DocumentInfo& info) const;
   // PNG bytes of one page at `dpi` dots per inch on a white background.
   std::string PageToPng(int page, double dpi) const;
+  // The texts one page shows, each with its ink and the box it has to stay in, in drawing
+  // order: what a check that no text is cut off reads.
+  std::vector<TextRun> TextRuns(int page) const;
 
  private:
   friend class detail::Layouter;

@@ -30,7 +30,34 @@ double aligned(double outer, double inner, VerticalAlignment align) {
 
 }  // namespace
 
+// ---- Rect, TextRun ----------------------------------------------------------------------------
+
+Rect Rect::Intersect(const Rect& other) const {
+  return Rect{std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
+              std::min(Bottom, other.Bottom)};
+}
+
+bool TextRun::Inside(double tolerance) const {
+  return Ink.Left >= Box.Left - tolerance && Ink.Top >= Box.Top - tolerance && Ink.Right <= Box.Right + tolerance &&
+         Ink.Bottom <= Box.Bottom + tolerance;
+}
+
+namespace {
+
+// Adds a laid-out text whose layout's top-left corner lies at (x, y) of the page, unturned.
+void add_run(std::vector<TextRun>& runs, const std::string& name, std::string text, const TextLayout& layout,
+             double x, double y, const Rect& box) {
+  double ix = 0, iy = 0, iw = 0, ih = 0;
+  layout.InkExtents(ix, iy, iw, ih);
+  if (iw <= 0 || ih <= 0) return;  // blanks show nothing
+  runs.push_back(TextRun{name, std::move(text), Rect{x + ix, y + iy, x + ix + iw, y + iy + ih}, box, 0});
+}
+
+}  // namespace
+
 // ---- Element ---------------------------------------------------------------------------------
+
+void Element::ListText(const PageInfo&, double, double, const Rect&, std::vector<TextRun>&) const {}
 
 Element::~Element() = default;
 
@@ -158,6 +185,33 @@ void Label::Draw(Canvas& canvas, const PageInfo& page, double x, double y) const
   DrawBorders(canvas, x, y);
 }
 
+void Label::ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const {
+  const std::string text = DisplayText(page);
+  const TextLayout layout(Font, text, 0, report::Alignment::Left, true);
+  const double bx = x + Left, by = y + Top;
+  double box_w = Width, box_h = Height;
+  if (Angle == 90 || Angle == 270) std::swap(box_w, box_h);
+  const double tx = aligned(box_w, layout.Width(), Alignment), ty = aligned(box_h, layout.Height(), Layout);
+  const Rect box = Rect{bx, by, bx + Width, by + Height}.Intersect(clip);
+  if (Angle != 90 && Angle != 270) {
+    add_run(runs, Name, text, layout, bx + tx, by + ty, box);
+    return;
+  }
+  // The run is laid out along the turned box, then turned onto the page.
+  std::vector<TextRun> along;
+  add_run(along, Name, text, layout, tx, ty, Rect{});
+  if (along.empty()) return;
+  TextRun run = std::move(along.front());
+  const Rect r = run.Ink;
+  if (Angle == 90)  // (u, v) goes to (bx + v, by + Height - u)
+    run.Ink = Rect{bx + r.Top, by + Height - r.Right, bx + r.Bottom, by + Height - r.Left};
+  else  // (u, v) goes to (bx + Width - v, by + u)
+    run.Ink = Rect{bx + Width - r.Bottom, by + r.Left, bx + Width - r.Top, by + r.Right};
+  run.Box = box;
+  run.Angle = Angle;
+  runs.push_back(std::move(run));
+}
+
 // ---- SystemInfo ------------------------------------------------------------------------------
 
 std::unique_ptr<Element> SystemInfo::Clone() const { return std::make_unique<SystemInfo>(*this); }
@@ -200,6 +254,14 @@ void Memo::Draw(Canvas& canvas, const PageInfo&, double x, double y) const {
     canvas.Text(layout, bx + tx, by, Font.Color);
   }
   DrawBorders(canvas, x, y);
+}
+
+void Memo::ListText(const PageInfo&, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const {
+  const TextLayout layout(Font, Lines, WordWrap ? Width : 0, Alignment, false);
+  const double bx = x + Left, by = y + Top;
+  const double shown = IntegralHeight ? layout.WholeLinesHeight(Height) : Height;
+  const double tx = WordWrap ? 0 : aligned(Width, layout.Width(), Alignment);
+  add_run(runs, Name, Lines, layout, bx + tx, by, Rect{bx, by, bx + Width, by + shown}.Intersect(clip));
 }
 
 // ---- Image -----------------------------------------------------------------------------------
@@ -292,6 +354,12 @@ void Panel::Draw(Canvas& canvas, const PageInfo& page, double x, double y) const
     canvas.Restore();
   }
   DrawBorders(canvas, x, y);
+}
+
+void Panel::ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const {
+  const Rect inner = Rect{x + Left, y + Top, x + Left + Width, y + Top + Height}.Intersect(clip);
+  for (const auto& c : Controls())
+    if (c->Visible) c->ListText(page, x + Left, y + Top, inner, runs);
 }
 
 // ---- Barcode ---------------------------------------------------------------------------------

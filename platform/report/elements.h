@@ -26,6 +26,31 @@ struct PageInfo {
   int PageCount = 0;
 };
 
+// A rectangle in units from the page's top-left corner.
+struct Rect {
+  double Left = 0;
+  double Top = 0;
+  double Right = 0;
+  double Bottom = 0;
+
+  // The part of this rectangle inside `other` (empty, Right <= Left, when they do not meet).
+  Rect Intersect(const Rect& other) const;
+};
+
+// One text as a page shows it: what a label, memo or page number prints, where its ink lies,
+// and the box it has to stay in (its own box, cut by the panels and bands around it). Ink
+// outside the box is cut off or runs over its neighbours.
+struct TextRun {
+  std::string Element;  // the element's name
+  std::string Text;
+  report::Rect Ink;
+  report::Rect Box;
+  int Angle = 0;
+
+  // Whether the ink lies within the box, allowing `tolerance` units on each side.
+  bool Inside(double tolerance) const;
+};
+
 // Lines drawn on the chosen sides of an element or band.
 struct BorderSet {
   bool Left = false;
@@ -66,6 +91,9 @@ class Element {
   virtual std::unique_ptr<Element> Clone() const = 0;
   // Draws the element; (x, y) is its parent's top-left corner on the page.
   virtual void Draw(Canvas& canvas, const PageInfo& page, double x, double y) const = 0;
+  // Adds the texts the element shows, as Draw places them; `clip` is where the panels around
+  // it let anything show.
+  virtual void ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const;
 
  protected:
   Element() = default;
@@ -125,6 +153,7 @@ class Label : public Element {
   void AdjustSize() override;
   std::unique_ptr<Element> Clone() const override;
   void Draw(Canvas& canvas, const PageInfo& page, double x, double y) const override;
+  void ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const override;
 
  protected:
   virtual std::string DisplayText(const PageInfo& page) const;
@@ -158,6 +187,7 @@ class Memo : public Element {
   void AdjustSize() override;
   std::unique_ptr<Element> Clone() const override;
   void Draw(Canvas& canvas, const PageInfo& page, double x, double y) const override;
+  void ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const override;
 };
 
 class Image : public Element {
@@ -202,6 +232,7 @@ class Panel : public Element, public Container {
   void AdjustSize() override;
   std::unique_ptr<Element> Clone() const override;
   void Draw(Canvas& canvas, const PageInfo& page, double x, double y) const override;
+  void ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const override;
 };
 
 // A bar code or 2D code of `Caption`. Linear codes fill the height (less the text line when

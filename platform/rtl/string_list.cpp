@@ -202,7 +202,8 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A file kept private is private under the temporary name from its creation on.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (old.st_mode & 0777) : 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) RaiseCreateError(file_name, errno);

@@ -1,6 +1,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <gmock/gmock.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,6 +264,34 @@ TEST(TextFiles, LoadAndSave) {
 
   EXPECT_THROW(list.LoadFromFile((dir / "falta.txt").string()), EFOpenError);
   EXPECT_THROW(list.SaveToFile((dir / "falta" / "x.txt").string()), EFCreateError);
+}
+
+// The mode a file had when the code under test narrowed it with fchmod: this test program's
+// own fchmod looks at the file first, then does the real work.
+namespace {
+int modo_antes_do_fchmod = -1;
+}  // namespace
+
+extern "C" int fchmod(int fd, mode_t mode) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) modo_antes_do_fchmod = static_cast<int>(st.st_mode & 07777);
+  using Real = int (*)(int, mode_t);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fchmod"));
+  return real(fd, mode);
+}
+
+// A file kept private is never readable by others under its temporary name, not even for the
+// moment between its creation and the narrowing of its mode.
+TEST(TextFiles, TemporaryOfAPrivateFileIsPrivateFromItsCreation) {
+  orvo::testing::TempDir dir;
+  const std::string file = (dir / "Vestrel_DFe.ini").string();
+  orvo::testing::WriteFileBytes(file, "[Certificado]\r\nSenha=antiga\r\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  const mode_t anterior = ::umask(022);
+  modo_antes_do_fchmod = -1;
+  SaveFileBytesAtomically(file, "[Certificado]\r\nSenha=nova\r\n");
+  ::umask(anterior);
+  EXPECT_EQ(modo_antes_do_fchmod, 0600);
 }
 
 TEST(TextFiles, ReplacingKeepsModeAndLinkAndLeavesNoTemporaryFile) {

@@ -15,8 +15,12 @@ namespace orvo::web {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Requests of the page are small forms; anything larger is refused before it is read whole.
+// Requests of the page are forms; anything larger is refused before it is read whole.
 constexpr size_t kLimiteCorpo = 1u << 20;
+constexpr const char* kMensagemCorpoGrande = "Requisição maior que o limite de 1 MiB";
+// Connections served at once, and how long the server waits for a client that sends nothing.
+constexpr size_t kConexoesSimultaneas = 32;
+constexpr time_t kTempoLeituraSegundos = 5;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -119,15 +123,25 @@ std::string WebServer::Address() const { return "http://" + std::string(kLoopbac
 int WebServer::Start(int port) {
   Stop();
   auto& svr = FImpl->server;
-  svr.new_task_queue = [] { return new httplib::ThreadPool(4); };
+  // A connection holds a thread while it is read; a client that connects and sends nothing
+  // (or stops half-way) is dropped after the read time-out, and there are enough threads for
+  // a few such clients not to keep the page from its user meanwhile.
+  svr.new_task_queue = [] { return new httplib::ThreadPool(kConexoesSimultaneas); };
+  svr.set_read_timeout(kTempoLeituraSegundos, 0);
+  svr.set_write_timeout(kTempoLeituraSegundos, 0);
   svr.set_keep_alive_timeout(1);
   // Answers leave at once: the page waits for each, and a small one held back for the
   // acknowledgement of the one before costs tens of milliseconds.
   svr.set_tcp_nodelay(true);
   svr.set_payload_max_length(kLimiteCorpo);
-  auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
-    // Security headers of every answer: framed only by the console's own pages, never cached, the
-    // declared content type only.
+  // An error the server answers by itself (a malformed request, a header too long) says what
+  // went wrong instead of an empty page.
+  svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) res.set_content("Requisição recusada (" + std::to_string(res.status) + ")", "text/plain; charset=utf-8");
+  });
+  // Security headers of every answer (framed only by the console's own pages, never cached,
+  // the declared content type only); whether the request may be heard at all.
+  auto permitido = [this](const httplib::Request& req, httplib::Response& res) {
     res.set_header("X-Frame-Options", "SAMEORIGIN");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Cache-Control", "no-store");
@@ -137,8 +151,11 @@ int WebServer::Start(int port) {
     if (req.remote_addr != kLoopback || (host != kLoopback + porta && host != "localhost" + porta)) {
       res.status = 403;
       res.set_content("Acesso negado", "text/plain; charset=utf-8");
-      return;
+      return false;
     }
+    return true;
+  };
+  auto dispatch = [this](const httplib::Request& req, httplib::Response& res, const std::string& corpo) {
     const Impl::Route* route = FImpl->Find(req.method, req.path);
     if (route == nullptr) {
       res.status = 404;
@@ -150,6 +167,11 @@ int WebServer::Start(int port) {
     request.path = req.path;
     request.remote_addr = req.remote_addr;
     for (const auto& [k, v] : req.params) request.fields.emplace_back(k, v);
+    if (!corpo.empty() && Lower(req.get_header_value("Content-Type")).starts_with("application/x-www-form-urlencoded")) {
+      httplib::Params campos;
+      httplib::detail::parse_query_text(corpo, campos);
+      for (const auto& [k, v] : campos) request.fields.emplace_back(k, v);
+    }
     for (const auto& [k, v] : req.headers) request.headers[Lower(k)] = v;
     WebResponse resposta;
     try {
@@ -161,8 +183,48 @@ int WebServer::Start(int port) {
     for (const auto& [k, v] : resposta.headers) res.set_header(k, v);
     res.set_content(resposta.body, resposta.content_type.c_str());
   };
-  svr.Get(".*", dispatch);
-  svr.Post(".*", dispatch);
+  svr.Get(".*", [permitido, dispatch](const httplib::Request& req, httplib::Response& res) {
+    if (permitido(req, res)) dispatch(req, res, "");
+  });
+  // The body of a change is read here, counted as it arrives whatever its transfer coding
+  // (chunked and compressed bodies too) and refused as soon as it passes the limit, before
+  // any handler looks at it.
+  svr.Post(".*", [permitido, dispatch](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& leitor) {
+    if (!permitido(req, res)) {
+      res.set_header("Connection", "close");
+      return;
+    }
+    if (req.is_multipart_form_data()) {
+      res.status = 415;
+      res.set_header("Connection", "close");
+      res.set_content("Formato de formulário não aceito", "text/plain; charset=utf-8");
+      return;
+    }
+    std::string corpo;
+    bool excedeu = false;
+    const bool lido = leitor([&](const char* dados, size_t n) {
+      if (corpo.size() + n > kLimiteCorpo) {
+        excedeu = true;
+        return false;
+      }
+      corpo.append(dados, n);
+      return true;
+    });
+    if (excedeu || res.status == 413) {
+      res.status = 413;
+      res.set_header("Connection", "close");
+      res.set_content(kMensagemCorpoGrande, "text/plain; charset=utf-8");
+      return;
+    }
+    if (!lido) {
+      res.status = 400;
+      res.set_header("Connection", "close");
+      res.set_content("Requisição incompleta", "text/plain; charset=utf-8");
+      return;
+    }
+    dispatch(req, res, corpo);
+  });
   const int bound = port == 0 ? svr.bind_to_any_port(kLoopback) : (svr.bind_to_port(kLoopback, port) ? port : -1);
   if (bound < 0)
     throw std::runtime_error("Não foi possível abrir a porta " + std::to_string(port) + " em " + kLoopback);

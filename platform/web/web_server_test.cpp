@@ -1,8 +1,17 @@
 // platform/web/web_server_test.cpp
 #include "platform/web/web_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace orvo::web {
 namespace {
@@ -12,7 +21,8 @@ class WebServerTest : public ::testing::Test {
   void SetUp() override {
     server.Handle("GET", "/", [](const WebRequest&) { return WebResponse::Text(200, "raiz"); });
     server.Handle("GET", "/pasta/", [](const WebRequest& r) { return WebResponse::Text(200, "pasta " + r.path); });
-    server.Handle("POST", "/eco", [](const WebRequest& r) {
+    server.Handle("POST", "/eco", [this](const WebRequest& r) {
+      ++ecos;
       std::string out;
       for (const auto& v : r.Fields("v")) out += v + ";";
       return WebResponse::Text(200, out + r.Cookie("b"));
@@ -20,8 +30,19 @@ class WebServerTest : public ::testing::Test {
     server.Handle("GET", "/falha", [](const WebRequest&) -> WebResponse { throw std::runtime_error("quebrou"); });
     port = server.Start(0);
   }
+  // A raw connection to the server.
+  int Conectar() const {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    return s;
+  }
   WebServer server;
   int port = 0;
+  std::atomic<int> ecos{0};
 };
 
 TEST_F(WebServerTest, ServesTheRoutesOnTheLoopbackAddress) {
@@ -76,6 +97,72 @@ TEST_F(WebServerTest, StopsAndStartsAgain) {
   const int nova = server.Start(0);
   httplib::Client cli2("127.0.0.1", nova);
   auto res = cli2.Get("/");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "raiz");
+}
+
+// A body larger than the limit is refused while it arrives, whatever its transfer coding: the
+// handler never sees it and the server stops reading it. A form up to the limit is heard.
+TEST_F(WebServerTest, BodiesAreCountedAgainstTheLimitAsTheyArrive) {
+  const int s = Conectar();
+  const std::string cabecalho = "POST /eco HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                "\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n";
+  ASSERT_EQ(send(s, cabecalho.data(), cabecalho.size(), MSG_NOSIGNAL), static_cast<ssize_t>(cabecalho.size()));
+  const std::string pedaco = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
+  size_t enviados = 0;
+  for (int i = 0; i < 64; ++i) {  // 4 MiB in all
+    const ssize_t n = send(s, pedaco.data(), pedaco.size(), MSG_NOSIGNAL);
+    if (n != static_cast<ssize_t>(pedaco.size())) break;
+    enviados += pedaco.size();
+  }
+  send(s, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+  std::string resposta;
+  char buf[4096];
+  for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
+  close(s);
+  EXPECT_EQ(ecos, 0);
+  // Refused with its reason, or cut off before the whole body was taken.
+  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 413") || enviados < 64 * pedaco.size()) << resposta.substr(0, 200);
+  if (!resposta.empty()) {
+    EXPECT_NE(resposta.find("HTTP/1.1 413"), std::string::npos) << resposta.substr(0, 200);
+    EXPECT_NE(resposta.find("Requisição maior que o limite de 1 MiB"), std::string::npos);
+  }
+
+  httplib::Client cli("127.0.0.1", port);
+  struct {
+    size_t tamanho;
+    int status;
+  } casos[] = {{100 * 1024, 200}, {(1u << 20) - 2, 200}, {(1u << 20) + 10, 413}};
+  for (const auto& c : casos) {
+    auto res = cli.Post("/eco", "v=" + std::string(c.tamanho - 2, 'b'), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res) << c.tamanho;
+    EXPECT_EQ(res->status, c.status) << c.tamanho;
+    EXPECT_FALSE(res->body.empty()) << c.tamanho;
+    if (c.status == 200) {
+      EXPECT_EQ(res->body.size(), c.tamanho - 1) << c.tamanho;
+    }
+  }
+}
+
+// Clients that send their request a byte at a time do not keep the page from its user: the
+// server goes on answering while they trickle.
+TEST_F(WebServerTest, SlowClientsDoNotStallThePage) {
+  std::vector<int> lentas;
+  for (int i = 0; i < 8; ++i) lentas.push_back(Conectar());
+  std::atomic<bool> fim{false};
+  std::thread gotejar([&] {
+    for (int passo = 0; passo < 40 && !fim; ++passo) {
+      for (int s : lentas) send(s, passo == 0 ? "GET / HTTP/1.1\r\nX-Lento: " : "a", passo == 0 ? 26 : 1, MSG_NOSIGNAL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  httplib::Client cli("127.0.0.1", port);
+  cli.set_read_timeout(4, 0);
+  auto res = cli.Get("/");
+  fim = true;
+  gotejar.join();
+  for (int s : lentas) close(s);
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "raiz");
 }

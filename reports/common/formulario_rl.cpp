@@ -130,10 +130,17 @@ void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::T
 
 void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,
                         std::string& AStream, const report::DocumentInfo& info) {
-  TDFeReportFortes::AjustarReport(relatorio, AConfig);
+  SalvarRelatoriosPDF({&relatorio}, filtro, AConfig, AStream, info);
+}
+
+void SalvarRelatoriosPDF(const std::vector<TRLReport*>& relatorios, TRLPDFFilter& filtro,
+                         const dfe::TOrvoDFeReport& AConfig, std::string& AStream, const report::DocumentInfo& info) {
+  if (relatorios.empty()) return;
+  TDFeReportFortes::AjustarReport(*relatorios.front(), AConfig);
   TDFeReportFortes::AjustarFiltroStream(filtro, AConfig);
   filtro.DocumentInfo = info;
-  AStream += relatorio.Prepare().ToPdf(filtro.DocumentInfo);
+  AStream += report::PrepareReports(std::vector<report::Report*>(relatorios.begin(), relatorios.end()))
+                 .ToPdf(filtro.DocumentInfo);
 }
 
 double GradeDeCampos(Band& banda, double topo, double largura, double altura,

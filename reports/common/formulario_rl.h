@@ -74,6 +74,10 @@ void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::T
                         const std::string& AFile, const report::DocumentInfo& info);
 void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,
                         std::string& AStream, const report::DocumentInfo& info);
+// Several forms (one per document or event) as one PDF, each numbered from page 1, adjusted
+// to the print options by the first: its bytes appended to AStream. Nothing for an empty list.
+void SalvarRelatoriosPDF(const std::vector<TRLReport*>& relatorios, TRLPDFFilter& filtro,
+                         const dfe::TOrvoDFeReport& AConfig, std::string& AStream, const report::DocumentInfo& info);
 
 // One field of a boxed grid: its caption, the name of its value label, its left edge and width.
 struct DefCampo {

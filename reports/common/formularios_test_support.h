@@ -2,12 +2,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
+#include "platform/report/elements.h"
+#include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
 #include "tests/support/test_support.h"
@@ -26,23 +31,100 @@ inline std::string PngBytes() {
   return r.Prepare().PageToPng(0, 96);
 }
 
-// A page picture against its reviewed golden picture in reports/testdata (at most one pixel in
-// 500 differing); with ORVO_UPDATE_GOLDEN set the picture becomes the golden one and the test is
-// skipped (reports/testdata/make_golden.sh).
-#define ORVO_COMPARAR_COM_IMAGEM_DE_REFERENCIA(png, arquivo)                                        \
-  do {                                                                                              \
-    const auto golden = orvo::testing::SourceDir() / "reports/testdata" / (arquivo);                \
-    if (std::getenv("ORVO_UPDATE_GOLDEN")) {                                                        \
-      orvo::testing::WriteFileBytes(golden, png);                                                   \
-      GTEST_SKIP() << "golden image written to " << golden;                                         \
-    }                                                                                               \
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;                                         \
-    const auto expected = report::Bitmap::FromFile(golden);                                         \
-    const auto actual = report::Bitmap::FromBytes(png);                                             \
-    ASSERT_EQ(actual->Width(), expected->Width());                                                  \
-    ASSERT_EQ(actual->Height(), expected->Height());                                                \
-    const size_t differing = report::testing::DifferingPixels(*actual, *expected);                  \
-    EXPECT_LE(differing, actual->Pixels().size() / 500) << differing << " pixels differ";           \
-  } while (false)
+// A page picture against its reviewed golden picture `golden` (a path below the source folder,
+// such as "reports/testdata/danfe_retrato.png"): of the same size, at most one pixel in 500
+// differing clearly. With ORVO_UPDATE_GOLDEN set the picture is written as the golden one and
+// the check passes (`make golden`; look at every picture before committing it).
+inline ::testing::AssertionResult ConfereComImagemDeReferencia(const std::string& png, const std::string& golden) {
+  const auto arquivo = orvo::testing::SourceDir() / golden;
+  if (std::getenv("ORVO_UPDATE_GOLDEN")) {
+    std::filesystem::create_directories(arquivo.parent_path());
+    orvo::testing::WriteFileBytes(arquivo, png);
+    return ::testing::AssertionSuccess() << "golden image written to " << arquivo;
+  }
+  if (!std::filesystem::exists(arquivo)) return ::testing::AssertionFailure() << "no golden image " << arquivo;
+  const auto expected = report::Bitmap::FromFile(arquivo);
+  const auto actual = report::Bitmap::FromBytes(png);
+  if (actual->Width() != expected->Width() || actual->Height() != expected->Height())
+    return ::testing::AssertionFailure() << golden << ": " << actual->Width() << "x" << actual->Height()
+                                         << " pixels, the golden image " << expected->Width() << "x"
+                                         << expected->Height();
+  const size_t differing = report::testing::DifferingPixels(*actual, *expected);
+  if (differing > actual->Pixels().size() / 500)
+    return ::testing::AssertionFailure() << golden << ": " << differing << " pixels differ";
+  return ::testing::AssertionSuccess();
+}
+
+#define ORVO_COMPARAR_COM_IMAGEM_DE_REFERENCIA(png, arquivo) \
+  EXPECT_TRUE(orvo::reports::testing::ConfereComImagemDeReferencia((png), std::string("reports/testdata/") + (arquivo)))
+
+// The texts of a page whose ink leaves their box (cut off, or over their neighbours), one a
+// line: "element 'text' ink l,t-r,b box l,t-r,b" (units); empty when every text lies inside its box. Half a unit of ink over
+// the edge is the anti-aliasing of a glyph that touches it.
+inline std::string TextosForaDaCaixa(const report::Document& documento, int pagina) {
+  std::string fora;
+  for (const report::TextRun& t : documento.TextRuns(pagina))
+    if (!t.Inside(0.5)) {
+      char caixas[160];
+      std::snprintf(caixas, sizeof caixas, " ink %.1f,%.1f-%.1f,%.1f box %.1f,%.1f-%.1f,%.1f", t.Ink.Left, t.Ink.Top,
+                    t.Ink.Right, t.Ink.Bottom, t.Box.Left, t.Box.Top, t.Box.Right, t.Box.Bottom);
+      fora += t.Element + " '" + t.Text + "'" + caixas + "\n";
+    }
+  return fora;
+}
+
+// The barcodes and QR codes of a page picture as zbarimg decodes them, one "SYMBOLOGY:content"
+// line each, sorted.
+inline std::string CodigosDeBarras(const std::string& png) {
+  orvo::testing::TempDir dir;
+  orvo::testing::WriteFileBytes(dir / "p.png", png);
+  const std::string saida = report::testing::RunCommand("zbarimg --quiet '" + (dir / "p.png").string() + "' 2>/dev/null").output;
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  while (inicio < saida.size()) {
+    size_t fim = saida.find('\n', inicio);
+    if (fim == std::string::npos) fim = saida.size();
+    if (fim > inicio) linhas.push_back(saida.substr(inicio, fim - inicio));
+    inicio = fim + 1;
+  }
+  std::sort(linhas.begin(), linhas.end());
+  std::string r;
+  for (const std::string& l : linhas) r += l + "\n";
+  return r;
+}
+
+// The resolution of the golden pictures: small files, barcodes still readable.
+inline constexpr double kResolucaoDasImagens = 150;
+
+// What a form sent to the printer, seen while the document is at hand: the first page as a
+// picture, the texts outside their boxes and the codes it carries.
+struct FormularioImpresso {
+  std::string Titulo;
+  int Paginas = 0;
+  std::string Png;
+  std::string TextosFora;
+};
+
+// A print sink in place of the print service that keeps, of each job, what a golden-picture
+// test checks; it knows one queue, "Padrao", the default.
+class ImpressoraDeImagens : public report::PrintSink {
+ public:
+  std::vector<FormularioImpresso> Trabalhos;
+
+  bool QueueExists(const std::string& fila) override { return fila == "Padrao"; }
+  std::string DefaultQueue() override { return "Padrao"; }
+  void Print(const report::Document& documento, const std::string&, int, const report::DocumentInfo& info) override {
+    Trabalhos.push_back(FormularioImpresso{info.Title, documento.PageCount(), documento.PageToPng(0, kResolucaoDasImagens),
+                                           TextosForaDaCaixa(documento, 0)});
+  }
+};
+
+// Checks a printed form: its first page against the golden picture, every text inside its box,
+// and the codes zbarimg reads on the page (`codigos` as CodigosDeBarras gives them).
+inline void ConferirFormulario(const FormularioImpresso& impresso, const std::string& golden, const std::string& codigos) {
+  EXPECT_TRUE(ConfereComImagemDeReferencia(impresso.Png, golden));
+  EXPECT_EQ(impresso.TextosFora, "") << golden << ": texts outside their boxes";
+  EXPECT_EQ(CodigosDeBarras(impresso.Png), codigos) << golden;
+}
 
 }  // namespace orvo::reports::testing

@@ -30,11 +30,6 @@ inline constexpr std::string_view kFim = "FIM";
 // The highest number of a numbered section: lists end there.
 inline constexpr int kMaximoDaLista = 999;
 
-// The form's text into `ini`: the lines of the file the parameter names (a name or a mask
-// that at least one entry matches), else the parameter with its "\x" escapes decoded. A text
-// with a line break is never taken for a file name.
-void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini);
-
 // A numbered section's name: the prefix followed by each number in three digits
 // ("Produto" 1 -> "Produto001"; "LADI" 1, 2, 3 -> "LADI001002003").
 std::string Secao(std::string_view prefixo, int n);

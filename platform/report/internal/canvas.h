@@ -26,6 +26,8 @@ class TextLayout {
 
   double Width() const;   // logical width in units
   double Height() const;  // logical height in units
+  // Where the glyphs' ink lies, from the layout's top-left corner, in units.
+  void InkExtents(double& x, double& y, double& w, double& h) const;
   int LineCount() const;
   // Bottom of the last line that ends at or above `height` (0 when not even the first does).
   double WholeLinesHeight(double height) const;

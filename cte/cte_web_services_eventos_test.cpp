@@ -1,0 +1,139 @@
+// cte/cte_web_services_eventos_test.cpp — CT-e events against the stand-in, which checks each
+// request's schema and signature: the cancellation of a loaded document (its protocol queried
+// first), EPEC to the national environment, one request and one result per event, the envelope
+// prefix of Mato Grosso, and the refusals before anything is sent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cte/cte_web_services.h"
+#include "cte/cte_web_services_test_support.h"
+#include "cte/messages/cte_evento_test_support.h"
+#include "cte/messages/cte_ret_env_evento.h"
+
+namespace orvo::cte::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EventosCTe : public ClientesCTe {
+ protected:
+  void SetUp() override {
+    ClientesCTe::SetUp();
+    cte.Configuracoes().Arquivos().PathEvento = (dir / "eventos").string();
+  }
+
+  // The authority of the path checks the event message and its signature, then answers.
+  void Autoridade(const std::string& rota, int cStat = 135) {
+    sefaz.CheckRequests(rota, {sefaz.SchemaCheck("eventoCTe", PastaDeSchemasCTe() / "eventoCTe_v4.00.xsd"),
+                               sefaz.SignatureCheck("eventoCTe", kNamespaceCTe, "infEvento")});
+    auto numero = std::make_shared<int>(0);
+    sefaz.ReplyScripted(rota, {[cStat, numero](const RecordedRequest& r) {
+                          return RetEventoDoPedido(r, cStat, "32426000000010" + std::to_string((*numero)++));
+                        }});
+  }
+
+  TInfEvento& NovoEvento(TOrvoTipoEvento tipo, const std::string& chave) {
+    TInfEvento& e = cte.EventoCTe().Evento.New()->InfEvento;
+    PreencherEvento(e, tipo);
+    e.chCTe = chave;
+    return e;
+  }
+};
+
+// Without a protocol the cancellation queries it, then sends the event to the state's service
+// with cOrgao from the key; 135 gives the event its protocol and a processed event valid against
+// its schema, saved under the digits of its Id.
+TEST_F(EventosCTe, CancellationQueriesTheProtocolFirst) {
+  cte.Configuracoes().Arquivos().SalvarEvento = true;
+  Conhecimento& doc = Carregar(TextoNormal());
+  doc.Assinar();
+  const Documento d{doc.NumID(), ""};
+  sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[d](const RecordedRequest&) {
+                        return RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                             ProtCTe(d, 100, "Autorizado o uso do CT-e", "324260000000042"));
+                      }});
+  Autoridade("/CTe_RN_H/RecepcaoEvento");
+
+  EXPECT_TRUE(cte.Cancelamento("Erro de digitacao no valor do frete", 9));
+  EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
+  ASSERT_EQ(sefaz.Requests().size(), 2u);
+  EXPECT_NE(sefaz.Requests()[0].Path().find("CTeConsultaProtocolo"), std::string::npos);
+  const std::string evento = sefaz.Requests()[1].body;
+  EXPECT_EQ(evento.find("Header"), std::string::npos);
+  EXPECT_NE(evento.find("<soap12:Envelope"), std::string::npos);
+  EXPECT_NE(evento.find("<cOrgao>24</cOrgao>"), std::string::npos);
+  EXPECT_NE(evento.find("<nProt>324260000000042</nProt>"), std::string::npos);
+  EXPECT_NE(Acao(sefaz.Requests()[1]).find(kWsdlCTe + "CTeRecepcaoEventoV4/cteRecepcaoEvento"), std::string::npos);
+
+  const TInfEventoCollectionItem& item = *cte.EventoCTe().Evento.Items(0);
+  EXPECT_EQ(item.RetInfEvento.cStat, 135);
+  EXPECT_EQ(item.RetInfEvento.nProt, "324260000000100");
+  EXPECT_EQ(ValidarEsquema(item.RetInfEvento.XML, "procEventoCTe_v4.00.xsd"), 0);
+  const std::string nome = foundation::FiltrarDigitos(item.InfEvento.Id) + "-procEventoCTe.xml";
+  EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(), nome);
+  EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+}
+
+// Each event is a request of its own to the service of its type (EPEC to the national one),
+// each takes its own result; with SalvarEvento off nothing is written but XML is filled.
+TEST_F(EventosCTe, OneRequestAndOneResultPerEvent) {
+  cte.Configuracoes().Geral().Salvar = true;
+  Autoridade("/CTe_SP_H/RecepcaoEvento");
+  Autoridade("/CTe_SP_H/RecepcaoEventoAN");
+  NovoEvento(TOrvoTipoEvento::teCCe, Chave(123));
+  NovoEvento(TOrvoTipoEvento::teEPEC, Chave(124));
+  EXPECT_TRUE(cte.EnviarEvento(3));
+  EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
+  ASSERT_EQ(PedidosPara("/CTe_SP_H/RecepcaoEvento").size(), 2u);  // the path of the AN service shares the prefix
+  ASSERT_EQ(PedidosPara("/CTe_SP_H/RecepcaoEventoAN").size(), 1u);
+  const auto& eventos = cte.EventoCTe().Evento;
+  EXPECT_EQ(eventos.Items(0)->RetInfEvento.chCTe, Chave(123));
+  EXPECT_EQ(eventos.Items(1)->RetInfEvento.chCTe, Chave(124));
+  EXPECT_EQ(eventos.Items(0)->RetInfEvento.nProt, "324260000000100");
+  EXPECT_EQ(eventos.Items(1)->RetInfEvento.nProt, "324260000000100");
+  EXPECT_NE(eventos.Items(1)->RetInfEvento.XML.find("<tpEvento>110113</tpEvento>"), std::string::npos);
+  EXPECT_FALSE(eventos.Items(0)->RetInfEvento.XML.empty());
+  EXPECT_FALSE(fs::exists(dir / "eventos"));
+  // Each request keeps its own files.
+  for (const char* nome : {"3-1-ped-eve.xml", "3-1-eve.xml", "3-2-ped-eve.xml", "3-2-eve.xml"})
+    EXPECT_TRUE(fs::exists(dir / "salvos" / nome)) << nome;
+}
+
+// A result for another key is not taken, though it is the only one; Mato Grosso's envelope goes
+// under "soap".
+TEST_F(EventosCTe, ResultsMatchTheExactKeyAndMatoGrossoUsesSoap) {
+  cte.Configuracoes().WebServices().SetUF("MT");
+  sefaz.ReplyScripted("/CTe_SP_H/RecepcaoEvento", {[](const RecordedRequest& r) {
+                        return RetEventoDoPedido(r, 135, "324260000000100", Chave(124));
+                      }});
+  NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(123)).detEvento.nProt = "135250000012345";
+  EXPECT_TRUE(cte.EnviarEvento(1));
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(sefaz.Requests()[0].body.find("<soap:Envelope"), std::string::npos);
+  EXPECT_TRUE(cte.EventoCTe().Evento.Items(0)->RetInfEvento.nProt.empty());
+}
+
+TEST_F(EventosCTe, RefusalsBeforeSending) {
+  // A detail that fails its schema: the validator's text, nothing sent.
+  NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(123)).detEvento.xJust = "Curta dez.";
+  const std::string erro = Falha([&] { cte.EnviarEvento(1); });
+  EXPECT_EQ(erro.rfind("Falha na validação dos dados do Evento: ", 0), 0u) << erro;
+  EXPECT_GT(erro.size(), std::string("Falha na validação dos dados do Evento: ").size());
+
+  cte.EventoCTe().Evento.Clear();
+  EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
+  for (int i = 0; i < 21; ++i) NovoEvento(TOrvoTipoEvento::teCCe, Chave(123));
+  EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }),
+            "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+
+  cte.EventoCTe().Evento.Clear();
+  Carregar(TextoNormal());
+  NovoEvento(TOrvoTipoEvento::teCCe, "CTe " + Chave(123));
+  EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }), "Não existe CTe com a chave [" + Chave(123) + "] carregado");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+}  // namespace
+}  // namespace orvo::cte::teste

@@ -1,0 +1,125 @@
+// devices/bal.cpp — the scale component and its default driver.
+#include "devices/bal.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/rtl/scope_exit.h"
+
+namespace orvo::devices {
+
+namespace {
+
+constexpr char ENQ = '\x05';
+constexpr char STX = '\x02';
+constexpr char ETX = '\x03';
+// A scale still settling is asked again after this pause, so that it is not flooded.
+constexpr std::chrono::milliseconds kPausaInstavel{50};
+
+enum class Quadro { Peso, Instavel, Negativo, Sobrecarga, Invalido };
+
+// Reads one answer frame (what came before STX is noise and is skipped).
+Quadro LerQuadro(const std::string& resposta, double& peso) {
+  const size_t inicio = resposta.rfind(STX);
+  if (inicio == std::string::npos) return Quadro::Invalido;
+  std::string campo = resposta.substr(inicio + 1);
+  if (!campo.empty() && campo.back() == ETX) campo.pop_back();
+  if (campo.size() != 5) return Quadro::Invalido;
+  if (campo == "IIIII") return Quadro::Instavel;
+  if (campo == "NNNNN") return Quadro::Negativo;
+  if (campo == "SSSSS") return Quadro::Sobrecarga;
+  if (!std::all_of(campo.begin(), campo.end(), [](char c) { return c >= '0' && c <= '9'; })) return Quadro::Invalido;
+  peso = std::stoi(campo) / 1000.0;
+  return Quadro::Peso;
+}
+
+}  // namespace
+
+void TOrvoBALClass::ConfigurarPorta() { FDevice.SetDefaultValues(); }
+
+double TOrvoBALClass::LePeso(int32_t milissegundos) {
+  using Clock = std::chrono::steady_clock;
+  const auto limite = Clock::now() + std::chrono::milliseconds(std::max<int32_t>(milissegundos, 1));
+  bool instavel = false;
+  for (;;) {
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()).count();
+    if (resta <= 0) break;
+    // An answer that came late to an earlier request is not taken for this one.
+    FDevice.Limpar();
+    FDevice.EnviaString(std::string(1, ENQ));
+    std::string resposta;
+    try {
+      resposta = FDevice.LeString(static_cast<int32_t>(resta), 0, std::string(1, ETX));
+    } catch (const std::exception&) {
+      // Nothing (or nothing whole) within the time left.
+      break;
+    }
+    double peso = 0;
+    switch (LerQuadro(resposta, peso)) {
+      case Quadro::Peso: return peso;
+      case Quadro::Negativo: return kPesoNegativo;
+      case Quadro::Sobrecarga: return kPesoSobrecarga;
+      case Quadro::Invalido: return kPesoErroLeitura;
+      case Quadro::Instavel:
+        instavel = true;
+        std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
+            kPausaInstavel, std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now())));
+        break;
+    }
+  }
+  return instavel ? kPesoInstavel : kPesoErroLeitura;
+}
+
+TOrvoBAL::TOrvoBAL(foundation::TOrvoComponent* AOwner)
+    : foundation::TOrvoComponent(AOwner), FBAL(std::make_unique<TOrvoBALClass>(FDevice)) {}
+
+TOrvoBAL::~TOrvoBAL() {
+  try {
+    Desativar();
+  } catch (...) {
+  }
+}
+
+void TOrvoBAL::SetPorta(const std::string& AValue) {
+  if (FAtivo) throw foundation::EOrvoException(kMsgPortaAtiva);
+  FDevice.SetPorta(AValue);
+}
+
+void TOrvoBAL::Ativar() {
+  if (FAtivo) return;
+  FBAL->ConfigurarPorta();
+  FDevice.Ativar();
+  FAtivo = true;
+}
+
+void TOrvoBAL::Desativar() {
+  FMonitorar = false;
+  if (!FAtivo) return;
+  FDevice.Desativar();
+  FAtivo = false;
+}
+
+double TOrvoBAL::LePeso(int32_t MillisecTimeOut) {
+  const bool estava_ativo = FAtivo;
+  const bool monitorando = FMonitorar;
+  FMonitorar = false;
+  {
+    // The scale is left as it was found, also when the reading fails.
+    rtl::ScopeExit restaurar([&]() noexcept {
+      if (!estava_ativo && FAtivo) {
+        try {
+          Desativar();
+        } catch (...) {
+        }
+      }
+      FMonitorar = monitorando && FAtivo;
+    });
+    Ativar();
+    FUltimoPesoLido = FBAL->LePeso(MillisecTimeOut);
+  }
+  if (OnLePeso) OnLePeso(FUltimoPesoLido);
+  return FUltimoPesoLido;
+}
+
+}  // namespace orvo::devices

@@ -1,0 +1,167 @@
+// mdfe/mdfe_web_services_consulta_test.cpp — the situation query of an MDF-e against the
+// tax-service stand-in: the key it takes, the request it sends, and what each kind of reply
+// changes in the loaded manifest and writes to disk (the processed manifest, the bundle with its
+// events, the event files).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "mdfe/mdfe_exceptions.h"
+#include "mdfe/mdfe_web_services.h"
+#include "mdfe/mdfe_web_services_test_support.h"
+
+namespace orvo::mdfe::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
+
+// Every file under a folder, by path.
+std::vector<fs::path> Arquivos(const fs::path& pasta) {
+  std::vector<fs::path> r;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.is_regular_file()) r.push_back(e.path());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+class ConsultaMDFe : public ClientesMDFe {
+ protected:
+  void Responder(const std::string& resposta) {
+    sefaz.ReplySoap("/H/MDFeConsultaProtocolo", Resultado("mdfeConsultaMDFResult", "MDFeConsulta", resposta));
+  }
+  // A signed manifest in the list.
+  TManifesto& Carregado() {
+    TManifesto& m = NovoManifesto();
+    m.Assinar();
+    return m;
+  }
+  std::string Processado(const TManifesto& m) {
+    return ProtMDFe(m.NumID(), 100, "Autorizado o uso do MDF-e", m.MDFe().signature.DigestValue);
+  }
+};
+
+TEST_F(ConsultaMDFe, TheKeyIsCheckedAndItsStateCarriedInTheHeader) {
+  TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
+  const std::string chave = Chave();
+  consulta.SetMDFeChave(chave.substr(0, 4) + " " + chave.substr(4, 10) + "." + chave.substr(14));
+  EXPECT_EQ(consulta.MDFeChave(), chave);
+  std::string errada = chave;
+  errada.back() = errada.back() == '0' ? '1' : '0';
+  EXPECT_EQ(ExceptionMessage([&] { consulta.SetMDFeChave("MDFe" + errada); }),
+            "Chave \"MDFe" + errada + "\" inválida.");
+  EXPECT_EQ(consulta.MDFeChave(), chave);
+  // A bad key sends nothing.
+  EXPECT_NE(ExceptionMessage([&] { mdfe.Consultar(errada); }), "");
+  EXPECT_TRUE(sefaz.Requests().empty());
+
+  // The query goes with the key's state (41), whatever state is configured.
+  mdfe.Configuracoes().WebServices().SetUF("SP");
+  Responder(RetConsSit(217, "Rejeicao: MDF-e nao consta na base de dados da SEFAZ", ""));
+  EXPECT_TRUE(mdfe.Consultar(chave));
+  EXPECT_FALSE(consulta.Executar());
+  EXPECT_EQ(consulta.Msg(), "Rejeicao: MDF-e nao consta na base de dados da SEFAZ");
+  const auto pedidos = PedidosPara("/H/MDFeConsultaProtocolo");
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_NE(pedidos[0].body.find("<cUF>41</cUF><versaoDados>3.00</versaoDados>"), std::string::npos);
+  EXPECT_EQ(Acao(pedidos[0]), kWsdlMDFe + "MDFeConsulta/mdfeConsultaMDF");
+  const std::string pedido = TaxServiceStandIn::Payload(pedidos[0], "consSitMDFe");
+  EXPECT_NE(pedido.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos);
+  EXPECT_EQ(ValidarEsquema(pedido, PastaDeSchemas() / "consSitMDFe_v3.00.xsd"), 0);
+}
+
+TEST_F(ConsultaMDFe, StatusOfAClosedManifestWithoutProtocolSucceeds) {
+  TManifesto& m = Carregado();
+  const std::string original = m.XMLOriginal();
+  Responder(RetConsSit(132, "Encerramento de MDF-e homologado", ""));
+  EXPECT_TRUE(mdfe.Consultar());
+  EXPECT_TRUE(mdfe.WebServices().Consulta().Executar());
+  EXPECT_EQ(m.cStat(), 132);
+  EXPECT_EQ(m.XMLOriginal(), original);
+}
+
+TEST_F(ConsultaMDFe, ACancelledManifestGivesTheCancellationsProtocolAndKeepsItsText) {
+  TManifesto& m = Carregado();
+  const std::string original = m.XMLOriginal();
+  Responder(RetConsSit(101, "Cancelamento de MDF-e homologado",
+                       Processado(m) +
+                           EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teCancelamento, m.NumID(), "941250000000088")));
+  mdfe.Consultar();
+  TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
+  EXPECT_EQ(consulta.Protocolo(), "941250000000088");
+  EXPECT_EQ(consulta.procEventoMDFe().Count(), 1);
+  EXPECT_EQ(m.cStat(), 101);
+  EXPECT_TRUE(m.Cancelado());
+  EXPECT_EQ(m.XMLOriginal(), original);
+}
+
+TEST_F(ConsultaMDFe, AClosedManifestIsProcessedAndBundledWithItsEvents) {
+  mdfe.Configuracoes().Arquivos().Salvar = true;
+  TManifesto& m = Carregado();
+  const std::string encerramento =
+      EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, m.NumID(), "941250000000077");
+  Responder(RetConsSit(132, "Encerramento de MDF-e homologado", Processado(m) + encerramento));
+  mdfe.Consultar();
+  TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
+  EXPECT_EQ(consulta.Protocolo(), "941250000000077");
+  EXPECT_EQ(m.cStat(), 132);
+  EXPECT_EQ(ValidarEsquema(m.XMLOriginal(), PastaDeSchemas() / "procMDFe_v3.00.xsd"), 0);
+  const fs::path pacote = fs::path(m.CalcularNomeArquivoCompleto()).parent_path() / (m.NumID() + "-MDFeDFe.xml");
+  ASSERT_TRUE(fs::exists(pacote));
+  const std::string texto = ReadFileBytes(pacote);
+  EXPECT_NE(texto.find("<MDFeDFe><procMDFe versao=\"3.00\"><MDFe"), std::string::npos);
+  EXPECT_NE(texto.find("<procEventoMDFe versao=\"3.00\"><procEventoMDFe"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(m.CalcularNomeArquivoCompleto()), m.XMLOriginal());
+}
+
+TEST_F(ConsultaMDFe, WithoutAManifestLoadedEachWholeEventBecomesAFile) {
+  TConfiguracoesMDFe& conf = mdfe.Configuracoes();
+  conf.Arquivos().SalvarEvento = true;
+  conf.Arquivos().PathEvento = (dir / "eventos").string();
+  const std::string chave = Chave();
+  // Pretty-printed, with the infrastructure protocol after the events.
+  Responder(RetConsSit(132, "Encerramento de MDF-e homologado",
+                       "\n  " + ProtMDFe(chave, 100, "Autorizado", "QUJD") + "\n  " +
+                           EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teCancelamento, chave, "941250000000088") +
+                           "\n  " +
+                           EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, chave, "941250000000077") +
+                           "\n  <procInfraSA><nProtDTe>123456789012345</nProtDTe><dhProt>2025-03-02T10:00:00-03:00"
+                           "</dhProt></procInfraSA>\n"));
+  mdfe.Consultar(chave, true);
+  EXPECT_EQ(mdfe.WebServices().Consulta().procInfraSA().nProtDTe, "123456789012345");
+  const auto arquivos = Arquivos(dir / "eventos");
+  ASSERT_EQ(arquivos.size(), 2u);
+  std::set<std::string> nomes;
+  for (const fs::path& a : arquivos) {
+    nomes.insert(a.filename().string());
+    EXPECT_EQ(ValidarEsquema(ReadFileBytes(a), PastaDeSchemas() / "procEventoMDFe_v3.00.xsd"), 0);
+  }
+  EXPECT_EQ(nomes, (std::set<std::string>{"110111" + chave + "01-procEventoMDFe.xml",
+                                           "110112" + chave + "01-procEventoMDFe.xml"}));
+}
+
+TEST_F(ConsultaMDFe, AnEventIdFromTheReplyCannotNameAFileElsewhere) {
+  TConfiguracoesMDFe& conf = mdfe.Configuracoes();
+  conf.Arquivos().SalvarEvento = true;
+  conf.Arquivos().PathEvento = (dir / "eventos").string();
+  const std::string chave = Chave();
+  std::string evento = EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, chave, "941250000000077");
+  const std::string id = "ID110112" + chave + "01";
+  evento.replace(evento.find(id), id.size(), "ID/../../../../../../tmp/mdfe-fora-" + std::string(27, 'x'));
+  Responder(RetConsSit(132, "Encerramento de MDF-e homologado", evento));
+  mdfe.Consultar(chave, true);
+  auto arquivos = Arquivos(dir.path());
+  std::erase(arquivos, dir / "servicos.ini");
+  ASSERT_EQ(arquivos.size(), 1u);
+  EXPECT_EQ(arquivos[0].string().rfind((dir / "eventos").string(), 0), 0u) << arquivos[0];
+  // Named by the time instead of the Id it could not trust.
+  EXPECT_EQ(arquivos[0].filename().string().find_first_not_of("0123456789"), 14u) << arquivos[0];
+  EXPECT_FALSE(fs::exists("/tmp/mdfe-fora-" + std::string(27, 'x') + "-procEventoMDFe.xml"));
+}
+
+}  // namespace
+}  // namespace orvo::mdfe::teste

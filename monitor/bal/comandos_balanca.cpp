@@ -1,0 +1,92 @@
+// monitor/bal/comandos_balanca.cpp — the BAL and ETQ commands.
+#include "monitor/bal/comandos_balanca.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/base.h"
+#include "foundation/util_filesio.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+// How long the BAL command waits for the scale.
+constexpr int32_t kTempoLeituraBalancaMs = 1000;
+
+// The label file of the program folder, found without regard to case, read whole. A file that
+// is missing or cannot be read raises the input/output error.
+std::string LerArquivoEtiqueta() {
+  rtl::TStringList achados;
+  foundation::ListarArquivosDaMascara(PastaDoPrograma() + kArquivoEtiqueta, achados, true);
+  const std::string caminho = achados.Count() > 0 ? achados[0] : PastaDoPrograma() + kArquivoEtiqueta;
+  std::ifstream arquivo(caminho, std::ios::binary);
+  if (!arquivo) throw foundation::EOrvoException("Erro de E/S ao abrir " + caminho + ": " + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  if (arquivo.bad()) throw foundation::EOrvoException("Erro de E/S ao ler " + caminho + ": " + std::strerror(errno));
+  return bytes;
+}
+
+}  // namespace
+
+TComandosBalancaEtiqueta::TComandosBalancaEtiqueta(TfrmOrvoNfeMonitor& monitor,
+                                                   std::shared_ptr<devices::TOrvoBAL> balanca)
+    : ApagarArquivoComEspera(foundation::ApagarArquivoComEspera), FMonitor(monitor), FBalanca(std::move(balanca)) {}
+
+void TComandosBalancaEtiqueta::PrepararArquivoResposta() {
+  FMonitor.mResp.Clear();
+  ApagarArquivoComEspera(FMonitor.ArqSaiTMP, 1000);
+}
+
+void TComandosBalancaEtiqueta::ProcessarComandoBAL(TOrvoNFeCTeCmd& cmd) {
+  PrepararArquivoResposta();
+  if (cmd.Metodo() != "lerpeso") return;
+  try {
+    FBalanca->LePeso(kTempoLeituraBalancaMs);
+    const double peso = FBalanca->UltimoPesoLido();
+    // A negative integer part is one of the scale's codes (unstable, negative, error, overload).
+    cmd.SetResposta(std::trunc(peso) < 0 ? "0" : rtl::FloatToStr(peso, rtl::BrazilianFormatSettings()));
+  } catch (const std::exception& e) {
+    cmd.SetResposta(std::string("Erro:") + e.what());
+  }
+}
+
+void TComandosBalancaEtiqueta::ProcessarComandoETQ(TOrvoNFeCTeCmd& cmd) {
+  const std::string etiqueta = LerArquivoEtiqueta();
+  PrepararArquivoResposta();
+  if (cmd.Metodo() != "imprime") {
+    cmd.SetResposta("OK!");
+    return;
+  }
+  try {
+    const rtl::TMemIniFile ini(FMonitor.OrvoNFeMonitorINI);
+    const std::string fila = ini.ReadString("Geral", "ImpressoraETQ", "0");
+    // The queue and the bytes go to the print service as they are, never through a shell; the
+    // answer says whether the service took the job.
+    const print::RawJobResult job = print::SubmitRawBytes(fila, etiqueta, kArquivoEtiqueta);
+    cmd.SetResposta(job.ok() ? std::string("OK!") : "Erro:" + job.error);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(std::string("Erro:") + e.what());
+  }
+}
+
+std::shared_ptr<TComandosBalancaEtiqueta> RegistrarComandosBalancaEtiqueta(TfrmOrvoNfeMonitor& monitor) {
+  auto balanca = std::make_shared<devices::TOrvoBAL>();
+  monitor.Balanca = std::make_unique<TBalancaMonitor>(balanca);
+  auto comandos = std::make_shared<TComandosBalancaEtiqueta>(monitor, balanca);
+  monitor.RegistrarExecutor("BAL", [comandos](TOrvoNFeCTeCmd& cmd) { comandos->ProcessarComandoBAL(cmd); });
+  monitor.RegistrarExecutor("ETQ", [comandos](TOrvoNFeCTeCmd& cmd) { comandos->ProcessarComandoETQ(cmd); });
+  return comandos;
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,385 @@
+// monitor/mdfe/comando_mdfe.cpp — the MDFE commands: the method table and the document,
+// sending and query commands with their answer sections.
+#include "monitor/mdfe/comando_mdfe.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dfe/qzd_auxiliar.h"
+#include "dfe/qzd_conversao.h"
+#include "dfe/xml/dfe_comum_proc.h"
+#include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "foundation/base.h"
+#include "mdfe/manifestos.h"
+#include "mdfe/mdfe_damdfe_class.h"
+#include "mdfe/mdfe_web_services.h"
+#include "mdfe/model/mdfe_classes.h"
+#include "mdfe/orvo_mdfe.h"
+#include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/lotes.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/resposta_secoes.h"
+#include "monitor/mdfe/ini_mdfe.h"
+#include "monitor/mdfe/monitor_mdfe.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvo::mdfe;
+using orvo::foundation::EOrvoException;
+
+// A date and time in the program's short-date and long-time form.
+std::string DataHora(orvo::rtl::TDateTime valor) {
+  return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
+}
+std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return orvo::dfe::TipoAmbienteParaCodigo(ambiente); }
+
+// One authority protocol of a sent MDF-e, as the send answers list them.
+struct Protocolo {
+  std::string verAplic;
+  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
+  int32_t cStat = 0;
+  std::string xMotivo, chDFe;
+  orvo::rtl::TDateTime dhRecbto = 0;
+  std::string nProt, digVal;
+};
+
+// The authority's version (twice, as every MDFE answer carries it), environment, status and
+// reason of a service's reply.
+template <class Servico>
+TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, const std::string& motivo) {
+  return resposta.Campo("Versao", s.verAplic)
+      .Campo("TpAmb", Ambiente(s.TpAmb))
+      .Campo("VerAplic", s.verAplic)
+      .Campo("CStat", s.cStat)
+      .Campo("XMotivo", motivo);
+}
+
+template <class Origem>
+Protocolo ProtocoloDe(const Origem& p) {
+  return {p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chDFe, p.dhRecbto, p.nProt, p.digVal};
+}
+
+// A protocol's section: the protocol's version, environment, status and reason, the reply's
+// state, then the key, time, protocol number and digest.
+void SecaoProtocolo(TRespostaSecoes& resposta, const std::string& nome, const Protocolo& p, int32_t cUF) {
+  resposta.Secao(nome)
+      .Campo("Versao", p.verAplic)
+      .Campo("TpAmb", Ambiente(p.tpAmb))
+      .Campo("VerAplic", p.verAplic)
+      .Campo("CStat", p.cStat)
+      .Campo("XMotivo", p.xMotivo)
+      .Campo("CUF", cUF)
+      .Campo("chDFe", p.chDFe)
+      .Campo("DhRecbto", DataHora(p.dhRecbto))
+      .Campo("NProt", p.nProt)
+      .Campo("DigVal", p.digVal);
+}
+
+// The "[RETORNO]" section of a receipt reply (the polling after a send, the receipt query).
+TRespostaSecoes& SecaoRetorno(TRespostaSecoes& resposta, const TMDFeConsultaRecibo& s, const std::string& nRec) {
+  return resposta.Secao("RETORNO")
+      .Campo("Versao", s.verAplic)
+      .Campo("TpAmb", Ambiente(s.TpAmb))
+      .Campo("VerAplic", s.verAplic)
+      .Campo("NRec", nRec)
+      .Campo("CStat", s.cStat)
+      .Campo("XMotivo", s.xMotivo)
+      .Campo("CUF", s.cUF);
+}
+
+class ComandoMDFe {
+ public:
+  ComandoMDFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor)
+      : cmd(cmd), monitor(monitor), mdfe(*ParteMDFe(monitor).ComponenteMDFe), lista(mdfe.Manifestos()) {}
+
+  void Executar();
+
+ private:
+  std::string P(int i) const { return cmd.Params(i); }
+  TConfiguracoesMDFe& Conf() { return mdfe.Configuracoes(); }
+  std::string PastaSalvar() { return Conf().Arquivos().PathSalvar(); }
+  void Responder(std::string texto) { cmd.SetResposta(std::move(texto)); }
+
+  void CarregarArquivo(const std::string& arquivo);
+  void StatusServico();
+  void Assinar();
+  void Consultar();
+  void EnviarArquivo();
+  void Recibo();
+  void Criar(bool responder_xml, bool enviar);
+  void EnviarLote();
+  void EnviarCriados(const std::string& parametro_lote, const std::string& imprimir);
+  void AjustarImpressora(const std::string& impressora);
+
+  TOrvoNFeCTeCmd& cmd;
+  TfrmOrvoNfeMonitor& monitor;
+  TOrvoMDFe& mdfe;
+  TManifestos& lista;
+};
+
+void ComandoMDFe::Executar() {
+  const std::string& m = cmd.Metodo();
+  if (m == "statusservico") return StatusServico();
+  if (m == "validarmdfe") {
+    CarregarArquivo(P(0));
+    return lista.Validar();
+  }
+  if (m == "assinarmdfe") return Assinar();
+  if (m == "consultarmdfe") return Consultar();
+  if (m == "enviarmdfe") return EnviarArquivo();
+  if (m == "recibomdfe") return Recibo();
+  if (m == "criarmdfe" || m == "criarmdfesefaz") return Criar(P(1) == "1", false);
+  if (m == "adicionarmdfe" || m == "adicionarmdfesefaz") return Criar(false, false);
+  if (m == "criarenviarmdfe" || m == "criarenviarmdfesefaz") return Criar(false, true);
+  if (m == "enviarlotemdfe") return EnviarLote();
+  throw EOrvoException("Comando inválido (" + cmd.Comando() + ")");
+}
+
+// A plain file: the list emptied, then the file loaded as it is (no XML generated again).
+void ComandoMDFe::CarregarArquivo(const std::string& arquivo) {
+  lista.Clear();
+  if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
+  lista.LoadFromFile(arquivo, false);
+}
+
+void ComandoMDFe::StatusServico() {
+  TMDFeStatusServico& s = mdfe.WebServices().StatusServico();
+  if (!s.Executar()) return;
+  Responder(TRespostaSecoes(s.Msg())
+                .Linha("[STATUS]")
+                .Campo("Versao", s.verAplic)
+                .Campo("TpAmb", Ambiente(s.tpAmb))
+                .Campo("VerAplic", s.verAplic)
+                .Campo("CStat", s.cStat)
+                .Campo("XMotivo", s.xMotivo)
+                .Campo("CUF", s.cUF)
+                .Campo("DhRecbto", DataHora(s.dhRecbto))
+                .Campo("TMed", s.TMed)
+                .Campo("DhRetorno", DataHora(s.dhRetorno))
+                .Campo("XObs", s.xObs)
+                .Fim());
+}
+
+// Signs with saving on (the save folder falls back to "Logs" when saving was off), then puts
+// the saving back as it was.
+void ComandoMDFe::Assinar() {
+  CarregarArquivo(P(0));
+  bool& salvar = Conf().Geral().Salvar;
+  const bool salvava = salvar;
+  UsarPastaLogsSeNaoSalva(Conf());
+  salvar = true;
+  try {
+    lista.Assinar();
+  } catch (...) {
+    salvar = salvava;
+    throw;
+  }
+  salvar = salvava;
+  TManifesto& m = *lista.Items(0);
+  if (!m.NomeArq().empty()) return Responder(m.NomeArq());
+  std::string id = m.MDFe().infMDFe.Id;
+  if (orvo::rtl::Utf8UpperCase(id.substr(0, 4)) == "MDFE") id.erase(0, 4);
+  Responder(PastaSalvar() + id + "-mdfe.xml");
+}
+
+void ComandoMDFe::Consultar() {
+  TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
+  const std::string parametro = P(0);
+  // A copy under the save folder wins over the same name as a path.
+  const std::string salvo = PastaSalvar() + parametro;
+  if (ArquivoExiste(salvo) || ArquivoExiste(parametro)) {
+    lista.Clear();
+    lista.LoadFromFile(ArquivoExiste(salvo) ? salvo : parametro, false);
+    consulta.SetMDFeChave(lista.Items(0)->NumID());
+  } else {
+    if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro)) throw EOrvoException("Chave " + parametro + " inválida.");
+    consulta.SetMDFeChave(parametro);
+  }
+  try {
+    consulta.Executar();
+    TRespostaSecoes resposta(consulta.Msg());
+    Responder(Situacao(resposta.Secao("CONSULTA"), consulta, consulta.XMotivo())
+                  .Campo("CUF", consulta.cUF)
+                  .Campo("ChMDFe", consulta.MDFeChave())
+                  .Campo("DhRecbto", DataHora(consulta.DhRecbto()))
+                  .Campo("NProt", consulta.Protocolo())
+                  .Campo("DigVal", consulta.protMDFe().digVal)
+                  .Fim());
+  } catch (const std::exception&) {
+    throw EOrvoException(consulta.Msg());
+  }
+}
+
+void ComandoMDFe::AjustarImpressora(const std::string& impressora) {
+  if (TOrvoMDFeDAMDFeClass* damdfe = mdfe.DAMDFE()) damdfe->Impressora = impressora;
+}
+
+void ComandoMDFe::EnviarArquivo() {
+  CarregarArquivo(P(0));
+  lista.GerarMDFe();
+  lista.Validar();
+  TWebServices& ws = mdfe.WebServices();
+  if (!ws.StatusServico().Executar()) throw EOrvoException(ws.StatusServico().Msg());
+
+  TMDFeRecepcao& envio = ws.Enviar();
+  envio.SetLote(LoteDoParametro(P(1)));
+  envio.Sincrono = true;
+  envio.Executar();
+  TRespostaSecoes resposta(envio.Msg());
+  Situacao(resposta.Secao("ENVIO"), envio, envio.xMotivo)
+      .Campo("CUF", envio.cUF)
+      .Campo("NRec", envio.Recibo())
+      .Campo("DhRecbto", DataHora(envio.dhRecbto))
+      .Campo("TMed", envio.TMed);
+
+  // The authority answers an MDF-e synchronously: with no receipt there is none to poll, and
+  // the protocol is already in the manifest. A receipt, when one comes, is polled.
+  TMDFeRetRecepcao& retorno = ws.Retorno();
+  std::vector<Protocolo> protocolos;
+  std::string nRec;
+  int32_t cUF = 0;
+  if (envio.Recibo().empty()) {
+    retorno.TomarResultado(envio);
+    cUF = envio.cUF;
+    for (int i = 0; i < lista.Count(); ++i) {
+      const orvo::dfe::TProcDFe& proc = lista.Items(i)->MDFe().procMDFe;
+      if (!proc.chDFe.empty()) protocolos.push_back(ProtocoloDe(proc));
+    }
+  } else {
+    retorno.SetRecibo(envio.Recibo());
+    retorno.Executar();
+    nRec = retorno.MDFeRetorno().nRec;
+    cUF = retorno.MDFeRetorno().cUF;
+    for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDe(*p));
+  }
+  SecaoRetorno(resposta.Texto(retorno.Msg()), retorno, nRec);
+  for (size_t i = 0; i < protocolos.size(); ++i) {
+    const Protocolo& p = protocolos[i];
+    TManifesto* m = ManifestoDaChave(lista, p.chDFe);
+    if (m != nullptr) SecaoProtocolo(resposta, "MDFe" + std::to_string(m->MDFe().Ide.nMDF), p, cUF);
+    AjustarImpressora(P(4).empty() ? monitor.Controles.cbxImpressora : P(4));
+    if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(3) == "1")
+      lista.Imprimir();
+  }
+  Responder(resposta.Fim());
+}
+
+void ComandoMDFe::Recibo() {
+  TMDFeRecibo& recibo = mdfe.WebServices().Recibo();
+  recibo.SetRecibo(P(0));
+  if (!recibo.Executar()) throw EOrvoException(recibo.xMotivo);
+  auto& protocolos = recibo.MDFeRetorno().ProtDFe();
+  const orvo::dfe::TProtDFeCollectionItem* primeiro = protocolos.Count() > 0 ? protocolos.Items(0) : nullptr;
+  TRespostaSecoes resposta(recibo.Msg());
+  SecaoRetorno(resposta, recibo, recibo.Recibo())
+      .Campo("chDFe", primeiro ? primeiro->chDFe : "")
+      .Campo("NProt", primeiro ? primeiro->nProt : "")
+      .Campo("MotivoMDFe", primeiro ? primeiro->xMotivo : "");
+  for (const auto* p : protocolos) {
+    // Named by the MDF-e number in the key (its characters 26 to 34).
+    const std::string numero = p->chDFe.size() >= 25 ? p->chDFe.substr(25, 9) : std::string();
+    SecaoProtocolo(resposta, "MDFe" + std::to_string(orvo::rtl::StrToInt(numero)), ProtocoloDe(*p),
+                   recibo.MDFeRetorno().cUF);
+  }
+  if (Conf().Geral().Salvar) resposta.CampoFinal("Arquivo", PastaSalvar() + P(0) + "-pro-rec.xml");
+  Responder(resposta.Fim());
+}
+
+void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
+  LerMDFeIni(P(0), mdfe);
+  UsarPastaLogsSeNaoSalva(Conf());
+  lista.GerarMDFe();
+  TManifesto& m = *lista.Items(0);
+  const std::string arquivo = PastaSalvar() + m.NumID() + "-mdfe.xml";
+  lista.GravarXML(arquivo);
+  if (!ArquivoExiste(arquivo)) throw EOrvoException("Não foi possível criar o arquivo " + arquivo);
+  std::string resposta = arquivo;
+  if (responder_xml) {
+    orvo::rtl::TStringList linhas;
+    linhas.LoadFromFile(arquivo);
+    resposta += "\r\n";
+    for (int i = 0; i < linhas.Count(); ++i) resposta += linhas[i] + "\r\n";
+  }
+  Responder(resposta);
+  if (enviar) EnviarCriados(P(1), P(2));
+}
+
+void ComandoMDFe::EnviarLote() {
+  const std::string lote = P(0);
+  const std::string pasta = PastaDoLote(lote);
+  if (!fs::is_directory(pasta)) throw EOrvoException("Diretório não encontrado:" + pasta);
+  lista.Clear();
+  // By name: the same batch always loads in the same order.
+  const std::vector<std::string> arquivos = ArquivosDoLote(pasta, "-mdfe.xml");
+  if (arquivos.empty()) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + lote);
+  for (const std::string& arquivo : arquivos) lista.LoadFromFile(arquivo, false);
+  lista.GerarMDFe();
+  EnviarCriados(lote, P(2));
+}
+
+// The send of the created or batched MDF-e: signed, validated and sent synchronously by the
+// component, then answered by the send service and the first MDF-e's protocol.
+void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::string& imprimir) {
+  TMDFeRecepcao& envio = mdfe.WebServices().Enviar();
+  envio.SetLote(LoteDoParametro(parametro_lote));
+  mdfe.Enviar(envio.Lote(), false, true);
+
+  TManifesto& d = *lista.Items(0);
+  const orvo::dfe::TProcDFe& proc = d.MDFe().procMDFe;
+  const std::string chave = orvo::rtl::Trim(proc.chDFe);
+  // The file the MDF-e was saved under ("-mdfe.xml").
+  const std::string arquivo = PastaSalvar() + d.NumID() + "-mdfe.xml";
+  TRespostaSecoes resposta(envio.Msg());
+  Responder(Situacao(resposta.Secao("ENVIO"), envio, envio.xMotivo)
+                .Campo("CUF", envio.cUF)
+                .Campo("DhRecbto", DataHora(envio.dhRecbto))
+                .Campo("TMed", envio.TMed)
+                .Campo("Msg", envio.Msg())
+                .Texto(envio.Msg())
+                .Secao("RETORNO")
+                .Campo("Versao", envio.verAplic)
+                .Campo("TpAmb", Ambiente(envio.TpAmb))
+                .Campo("VerAplic", envio.verAplic)
+                .Campo("CStat", envio.cStat)
+                .Campo("xMotivo", envio.xMotivo)
+                .Campo("cUF", envio.cUF)
+                .Secao("MDFe" + chave)
+                .Campo("chDFe", chave)
+                .Campo("DhRecbto", DataHora(envio.dhRecbto))
+                .Campo("NProt", proc.nProt)
+                .Campo("Arquivo", arquivo)
+                .Fim());
+
+  TOrvoMDFeDAMDFeClass* damdfe = mdfe.DAMDFE();
+  const bool previa = damdfe != nullptr && damdfe->MostraPreview;
+  if (imprimir == "1" && previa) monitor.Restaurar1Click();
+  AjustarImpressora(monitor.Controles.cbxImpressora);
+  if (d.Confirmado() && imprimir == "1") {
+    lista.Imprimir();
+    if (previa) monitor.Ocultar1Click();
+  }
+}
+
+}  // namespace
+
+void ProcessarComandoMDFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TGuardaPastaDeTrabalho pasta;
+  ComandoMDFe(cmd, monitor).Executar();
+}
+
+void RegistrarComandoMDFe(TfrmOrvoNfeMonitor& monitor) {
+  monitor.AdicionarParte(std::make_unique<TMonitorMDFe>(monitor));
+  monitor.RegistrarExecutor("MDFE", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoMDFe(cmd, monitor); });
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,191 @@
+// The BAL and ETQ commands through the monitor program: the weight read from a scripted scale on
+// a pseudo-terminal (the port the settings name, opened as the settings are loaded), and the label
+// file sent as a raw job to a print service of the test's own, whose queues print into files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/local_print_service.h"
+#include "tests/support/scripted_serial_device.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CommandExchange;
+using orvo::testing::LocalPrintService;
+using orvo::testing::MonitorProgram;
+using orvo::testing::ScriptedSerialDevice;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+const std::string kENQ = "\x05";
+std::string Quadro(const std::string& campo) { return "\x02" + campo + "\x03"; }
+
+// Sends the command and waits until the monitor has answered it, leaving the answer file where
+// it is (an answer not taken yet stays ahead of it), then takes the answer file.
+std::string ResponderSemTomar(MonitorProgram& monitor, const std::string& comando) {
+  monitor.Send(comando);
+  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
+                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return monitor.TakeAnswer();
+}
+
+// The monitor started with the scale on the scripted device's port.
+void IniciarComBalanca(MonitorProgram& monitor, ScriptedSerialDevice& balanca) {
+  ASSERT_FALSE(balanca.SlavePath().empty()) << balanca.Error();
+  balanca.Start();
+  monitor.Set("Geral", "PortaBalanca", balanca.SlavePath());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+}
+
+// One scale answering in turn every way it can: each reading is one command, in order.
+TEST(BalancaPrograma, LerPesoPorRespostaDaBalanca) {
+  struct {
+    const char* nome;
+    std::vector<std::string> respostas;  // one per request; empty: the scale stays silent
+    const char* resposta;
+  } casos[] = {
+      {"estavel", {Quadro("01235")}, "OK: 1,235\r\n"},
+      {"meio quilo", {Quadro("00500")}, "OK: 0,5\r\n"},
+      {"zero", {Quadro("00000")}, "OK: 0\r\n"},
+      {"duas vezes instavel, depois estavel", {Quadro("IIIII"), Quadro("IIIII"), Quadro("02500")}, "OK: 2,5\r\n"},
+      {"negativo", {Quadro("NNNNN")}, "OK: 0\r\n"},
+      {"sobrecarga", {Quadro("SSSSS")}, "OK: 0\r\n"},
+      {"quadro sem sentido", {Quadro("1?345")}, "OK: 0\r\n"},
+      {"silencio", {}, "OK: 0\r\n"},
+  };
+  ScriptedSerialDevice balanca;
+  for (const auto& c : casos) {
+    for (const std::string& r : c.respostas) balanca.Expect(kENQ).Reply(r);
+    if (c.respostas.empty()) balanca.Expect(kENQ);
+  }
+  MonitorProgram monitor;
+  IniciarComBalanca(monitor, balanca);
+  for (const auto& c : casos) {
+    const CommandExchange r = monitor.Command("BAL.LerPeso");
+    EXPECT_EQ(r.Answer, c.resposta) << c.nome;
+    EXPECT_NE(Texto(r.Log).find("BAL.LerPeso"), std::string::npos) << c.nome << ": " << r.Log;
+  }
+  EXPECT_EQ(balanca.Finish(), "") << balanca.Transcript();
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A scale that never settles is read until the time-out, and answered as no weight.
+TEST(BalancaPrograma, BalancaQueNaoEstabilizaResponde0) {
+  ScriptedSerialDevice balanca;
+  balanca.Expect(kENQ).Reply(Quadro("IIIII")).RepeatForever();
+  MonitorProgram monitor;
+  IniciarComBalanca(monitor, balanca);
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 0\r\n");
+  balanca.Finish(100);
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A scale port that cannot be opened: the command answers the device's message, naming the port.
+TEST(BalancaPrograma, PortaQueNaoAbreRespondeOErro) {
+  MonitorProgram monitor;
+  monitor.Set("Geral", "PortaBalanca", "/dev/ttyNaoExiste97");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Texto(monitor.Command("BAL.LerPeso").Answer);
+  EXPECT_TRUE(resposta.starts_with("OK: Erro:")) << resposta;
+  EXPECT_NE(resposta.find("/dev/ttyNaoExiste97"), std::string::npos) << resposta;
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// Any other BAL method reads nothing and answers nothing; an answer the caller has not taken stays
+// ahead of it in the answer file.
+TEST(BalancaPrograma, OutroMetodoEArquivoDeResposta) {
+  ScriptedSerialDevice balanca;  // never asked
+  MonitorProgram monitor;
+  IniciarComBalanca(monitor, balanca);
+  EXPECT_EQ(monitor.Command("BAL.tara").Answer, "OK: \r\n");
+
+  WriteFileBytes(monitor / "SAINFE.TXT", "OK: anterior\r\n");
+  EXPECT_EQ(ResponderSemTomar(monitor, "BAL.tara"), "OK: anterior\r\nOK: \r\n");
+
+  EXPECT_EQ(balanca.Finish(100), "") << balanca.Transcript();
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The label printer's queues on a print service of the test's own: "etq1", the default "0".
+class EtiquetaPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cups.started()) << cups.log();
+    monitor.SetEnvironment("CUPS_SERVER", (cups.QueueFile("0").parent_path() / "cups.sock").string());
+  }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+
+  LocalPrintService cups{{"etq1", "0"}};
+  MonitorProgram monitor;
+};
+
+// A label in the printer's own language (escape codes, bytes above 7Fh) reaches the printer byte
+// for byte, on the queue of the settings, or on "0" when the settings name none.
+TEST_F(EtiquetaPrograma, ImprimeEnviaOArquivoCruParaAFila) {
+  const std::string etiqueta = "\x1B" "A\x1BV100\x1BH200CAF\xC9 500g\r\n\x1BQ1\x1BZ\r\n";
+  WriteFileBytes(monitor / "ETIQUETA.TXT", etiqueta);
+  monitor.Set("Geral", "ImpressoraETQ", "etq1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const CommandExchange r = monitor.Command("ETQ.imprime");
+  EXPECT_EQ(r.Answer, "OK: OK!\r\n");
+  EXPECT_EQ(cups.WaitForQueueFile("etq1", etiqueta.size()), etiqueta);
+  EXPECT_TRUE(r.Jobs.empty()) << "a label is no document of the print record";
+  EXPECT_EQ(monitor.Stop(), "");
+
+  // Without the setting: queue "0". The file is found whatever the case of its name.
+  MonitorProgram sem_chave;
+  sem_chave.SetEnvironment("CUPS_SERVER", (cups.QueueFile("0").parent_path() / "cups.sock").string());
+  WriteFileBytes(sem_chave / "etiqueta.txt", "ZERO\r\n");
+  ASSERT_TRUE(sem_chave.Start()) << sem_chave.Output();
+  EXPECT_EQ(sem_chave.Command("ETQ.Imprime").Answer, "OK: OK!\r\n");
+  EXPECT_EQ(cups.WaitForQueueFile("0", 6), "ZERO\r\n");
+  EXPECT_EQ(sem_chave.Stop(), "");
+}
+
+// A queue the print service refuses answers its error; a queue name is never run as a command.
+TEST_F(EtiquetaPrograma, FilaRecusadaRespondeOErroSemShell) {
+  TempDir fora;
+  const fs::path marca = fora / "marca";
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "^XA^FDteste^FS^XZ");
+  monitor.Set("Geral", "ImpressoraETQ", "x; touch " + marca.string());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Texto(monitor.Command("ETQ.imprime").Answer);
+  EXPECT_TRUE(resposta.starts_with("OK: Erro:")) << resposta;
+  EXPECT_GT(resposta.size(), std::string("OK: Erro:").size()) << resposta;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(marca));
+}
+
+// Other ETQ methods print nothing and answer "OK!"; without the label file every ETQ command fails
+// before anything else, and an answer not taken yet stays ahead of the error.
+TEST_F(EtiquetaPrograma, OutrosMetodosESemArquivo) {
+  monitor.Set("Geral", "ImpressoraETQ", "etq1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "NADA");
+  EXPECT_EQ(monitor.Command("ETQ.configura").Answer, "OK: OK!\r\n");
+  fs::remove(monitor / "ETIQUETA.TXT");
+  for (const char* comando : {"ETQ.imprime", "ETQ.configura"}) {
+    const std::string resposta = Texto(monitor.Command(comando).Answer);
+    EXPECT_TRUE(resposta.starts_with("ERRO: Erro de E/S ao abrir ")) << comando << ": " << resposta;
+    EXPECT_NE(resposta.find("ETIQUETA.TXT"), std::string::npos) << comando << ": " << resposta;
+  }
+  WriteFileBytes(monitor / "SAINFE.TXT", "OK: anterior\r\n");
+  const std::string tomada = ResponderSemTomar(monitor, "ETQ.imprime");
+  EXPECT_TRUE(tomada.starts_with("OK: anterior\r\nERRO: Erro de E/S ao abrir ")) << tomada;
+  EXPECT_FALSE(fs::exists(cups.QueueFile("etq1")) && fs::file_size(cups.QueueFile("etq1")) > 0) << "nothing printed";
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

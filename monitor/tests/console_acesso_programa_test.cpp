@@ -1,0 +1,127 @@
+// The real monitor program as an attacker on the same machine meets it: another account (the
+// "nobody" user, when this test runs as root) and any request without the console's access
+// code get nothing but the sign-in page; the code file is the owner's alone; with the code the
+// page's token works. A console command never lands in a terminal's answer file.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/support/monitor_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+using namespace std::chrono_literals;
+
+constexpr uid_t kNobody = 65534;
+
+class ConsoleDoPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A program folder other accounts may enter and list, as a shop's often is.
+    fs::permissions(monitor.Folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    std::smatch m;
+    const std::string saida = monitor.Output();
+    ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/\\?segredo=([0-9a-f]{64})")))
+        << saida;
+    porta = std::stoi(m[1].str());
+    segredo = m[2].str();
+  }
+  httplib::Client Cliente() const { return httplib::Client("127.0.0.1", porta); }
+
+  orvo::testing::MonitorProgram monitor;
+  int porta = 0;
+  std::string segredo;
+};
+
+// What another account on the machine gets: run in a child process that has given up root
+// for "nobody". Each finding is one bit of the exit status.
+int ComoOutraConta(const fs::path& pasta, int porta) {
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 64;
+  int achados = 0;
+  if (open((pasta / "Console_Segredo.txt").c_str(), O_RDONLY) >= 0) achados |= 1;  // the code read
+  if (open((pasta / "Vestrel_DFe.ini").c_str(), O_RDONLY) >= 0) achados |= 2;      // the settings read
+  httplib::Client cli("127.0.0.1", porta);
+  auto estado = cli.Get("/estado");
+  if (!estado || estado->status != 401 || estado->body.find("processando") != std::string::npos) achados |= 4;
+  for (const char* caminho : {"/", "/painel/pCertificados", "/xml", "/api/pasta?caminho=/"}) {
+    auto r = cli.Get(caminho);
+    if (!r || r->status != 401 || r->body.find("name=\"token\"") != std::string::npos ||
+        r->body.find("_token") != std::string::npos || r->body.find("Acesso ao monitor") == std::string::npos)
+      achados |= 4;
+  }
+  auto comando = cli.Post("/comando", "texto=NFE.EncerrarMonitor", "application/x-www-form-urlencoded");
+  if (!comando || comando->status != 401) achados |= 8;
+  auto painel = cli.Post("/painel/pCertificados/fechar", "edtPKCS11Lib=/tmp/x.so", "application/x-www-form-urlencoded");
+  if (!painel || painel->status != 401) achados |= 16;
+  return achados;
+}
+
+TEST_F(ConsoleDoPrograma, AnotherAccountGetsOnlyTheSignInPageAndTheOwnersCodeOpensIt) {
+  // The code file: the monitor's user alone may read it.
+  EXPECT_EQ(fs::status(monitor / "Console_Segredo.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  if (geteuid() == 0) {
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) _exit(ComoOutraConta(monitor.Folder(), porta));
+    int status = 0;
+    waitpid(filho, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: code read, 2: settings read, 4: a page or token served, 8: a command "
+                                         "taken, 16: a setting changed";
+  } else {
+    GTEST_LOG_(INFO) << "not root: the other account is tried as a request without the code only";
+  }
+  auto cli = Cliente();
+  // Without the code: the sign-in page, no token, nothing done.
+  auto inicio = cli.Get("/");
+  ASSERT_TRUE(inicio);
+  EXPECT_EQ(inicio->status, 401);
+  EXPECT_EQ(inicio->body.find("name=\"token\""), std::string::npos);
+  auto sem = cli.Post("/comando", "texto=NFE.EncerrarMonitor", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(sem) << httplib::to_string(sem.error());
+  EXPECT_EQ(sem->status, 401);
+  // With the code: a session, then the page's token works.
+  auto entrada = cli.Get("/?segredo=" + segredo);
+  ASSERT_TRUE(entrada) << httplib::to_string(entrada.error()) << monitor.Output();
+  ASSERT_EQ(entrada->status, 303);
+  const std::string cookie = entrada->get_header_value("Set-Cookie");
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+  const httplib::Headers sessao = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+  auto pagina = cli.Get("/painel/pComandos", sessao);
+  ASSERT_TRUE(pagina);
+  ASSERT_EQ(pagina->status, 200);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
+  const std::string token = m[1].str();
+
+  // A terminal's command is answered in its file; the console's command that follows reaches
+  // the page and the log, never that terminal's answer file.
+  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+  auto console = cli.Post("/comando", sessao, "_token=" + token + "&texto=NFE.Versao", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(console);
+  EXPECT_EQ(console->status, 200);
+  EXPECT_NE(console->body.find("OK: 0.9.03.2"), std::string::npos) << console->body;
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(monitor.StrayAnswers(), "");
+  EXPECT_NE(monitor.Log().find("NFE.Versao\r\nOK: 0.9.03.2"), std::string::npos);
+}
+
+}  // namespace

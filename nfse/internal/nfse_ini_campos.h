@@ -1,0 +1,152 @@
+// nfse/internal/nfse_ini_campos.h — the keys of the NFS-e INI form held as data, shared by the
+// writer and the reader so that one table per section says, key by key, which side handles it,
+// how its value is written and read and what a missing key gives.
+//
+// A row binds a key to one property of the note for the duration of one writing or reading.
+// The writer goes through the rows of its side in order and writes each value that is to be
+// written; the reader goes through the rows of its side and reads each key from the section,
+// the key's default standing in for a missing key (or the property left alone for the keys read
+// only when present). A reader row may name further keys: the first one present is read.
+//
+// Values follow the Brazilian settings whatever the host's locale: numbers in the general form
+// with the decimal comma ("1234,5"), dates "dd/mm/yyyy" ("30/12/1899" for no date), date-times
+// with "hh:nn:ss" after the date, left out at midnight; flags "1" and "0".
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nfse/nfse_provider.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_form_lookup.h"
+#include "platform/rtl/ini_files.h"
+
+namespace orvo::nfse::ini {
+
+// Which side handles a key.
+enum class Lado : std::uint8_t { Ambos, Escrita, Leitura };
+
+struct Campo {
+  // The written key first; the reader tries them in order. Views of names that outlive the row.
+  std::vector<std::string_view> chaves;
+  Lado lado = Lado::Ambos;
+  bool comentario = false;  // a documentation line, written only when documenting
+  // The written value, or nothing when the key is not written.
+  std::function<std::optional<std::string>()> escrever;
+  // Reads the value found (nullptr: the key is missing).
+  std::function<void(const std::string*)> ler;
+};
+using Campos = std::vector<Campo>;
+
+// ---- Written forms --------------------------------------------------------------------------
+std::string TextoInteiro(int valor);
+std::string TextoNumero(double valor);
+std::string TextoData(rtl::TDateTime valor);
+std::string TextoDataHora(rtl::TDateTime valor);
+
+// ---- Read forms -----------------------------------------------------------------------------
+// Decimal or "0x" hexadecimal; anything else the default.
+int LerInteiro(const std::string* valor, int padrao = 0);
+// "." and "," both decimal separators, every one but the last a thousands mark; else 0.
+double LerNumero(const std::string* valor);
+// Only the decimal comma of the regional settings: "12,5" is 12.5, "12.5" is no number (0).
+double LerNumeroRegional(const std::string* valor);
+// Day/month/year with "/", "-" or "." and an optional time; "0", empty or anything else: 0.
+rtl::TDateTime LerDataFlexivel(const std::string* valor);
+// The regional short date (with the time for a date-time); missing or invalid: the default.
+rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, bool comHora);
+
+// Empty or only blanks and line breaks.
+bool EmBranco(std::string_view texto);
+
+// ---- Rows -----------------------------------------------------------------------------------
+enum class Leitura : std::uint8_t { Sempre, SoPresente };
+enum class FormaData : std::uint8_t { Flexivel, Regional };
+
+Campo Texto(std::string_view chave, std::string& p, Lado lado = Lado::Ambos, std::string_view padrao = {},
+            Leitura quando = Leitura::Sempre);
+// Written only when not empty (read always).
+Campo TextoSeHouver(std::string_view chave, std::string& p);
+Campo Inteiro(std::string_view chave, int32_t& p, Lado lado = Lado::Ambos);
+Campo Numero(std::string_view chave, double& p, Lado lado = Lado::Ambos);
+Campo NumeroRegional(std::string_view chave, double& p);
+Campo Flag(std::string_view chave, bool& p, bool padrao, Lado lado = Lado::Ambos);
+Campo Data(std::string_view chave, rtl::TDateTime& p, FormaData forma, Leitura quando = Leitura::Sempre,
+           Lado lado = Lado::Ambos);
+Campo DataHora(std::string_view chave, rtl::TDateTime& p, FormaData forma, Leitura quando = Leitura::Sempre,
+               Lado lado = Lado::Ambos);
+// A fixed written value (writer only).
+Campo Fixo(std::string_view chave, std::string valor);
+// A field comment, numbered 1 to 10 within its section (writer only, written only when
+// documenting).
+Campo Comentario(int numero, std::string_view texto);
+
+// Code of an enumeration over its parallel tables: lenient reading, an empty text or a text that
+// is not a code gives the first value.
+template <class T>
+Campo Codigo(std::string_view chave, T& p, std::string (*paraStr)(T), T (*strPara)(bool&, std::string_view),
+             std::string_view padrao = {}, Lado lado = Lado::Ambos) {
+  Campo c;
+  c.chaves = {chave};
+  c.lado = lado;
+  c.escrever = [&p, paraStr] { return std::optional<std::string>(paraStr(p)); };
+  c.ler = [&p, strPara, padrao](const std::string* v) {
+    bool ok = false;
+    p = strPara(ok, v != nullptr ? std::string_view(*v) : padrao);
+  };
+  return c;
+}
+
+// Code of an enumeration over a fixed array: exact reading, a text that is not a code raises
+// "Valor string inválido para <Type>: <text>".
+template <class T>
+Campo CodigoEstrito(std::string_view chave, T& p, std::string (*paraStr)(T), T (*strPara)(std::string_view),
+                    std::string_view padrao = {}, Lado lado = Lado::Ambos) {
+  Campo c;
+  c.chaves = {chave};
+  c.lado = lado;
+  c.escrever = [&p, paraStr] { return std::optional<std::string>(paraStr(p)); };
+  c.ler = [&p, strPara, padrao](const std::string* v) {
+    p = strPara(v != nullptr ? std::string_view(*v) : padrao);
+  };
+  return c;
+}
+
+// The provider's code of an enumeration (its conversion operations).
+template <class T>
+Campo CodigoProvedor(std::string_view chave, T& p, IOrvoNFSeXProvider& prov,
+                     std::string (IOrvoNFSeXProvider::*paraStr)(T),
+                     T (IOrvoNFSeXProvider::*strPara)(bool&, std::string_view), std::string_view padrao = {},
+                     Lado lado = Lado::Ambos, Leitura quando = Leitura::Sempre) {
+  Campo c;
+  c.chaves = {chave};
+  c.lado = lado;
+  c.escrever = [&p, &prov, paraStr] { return std::optional<std::string>((prov.*paraStr)(p)); };
+  c.ler = [&p, &prov, strPara, padrao, quando](const std::string* v) {
+    if (v == nullptr && quando == Leitura::SoPresente) return;
+    bool ok = false;
+    p = (prov.*strPara)(ok, v != nullptr ? std::string_view(*v) : padrao);
+  };
+  return c;
+}
+
+// Further keys the reader tries after the row's own when the own one is missing.
+Campo ComAlternativas(Campo c, std::initializer_list<std::string_view> alternativas);
+// The row written only when the condition holds at writing time.
+Campo EscritoSe(Campo c, std::function<bool()> condicao);
+
+// ---- Sections -------------------------------------------------------------------------------
+// A numbered section: the name followed by the number left-padded with zeros to the width.
+std::string NomeSecao(std::string_view nome, int numero, int largura);
+// The last number a width can name: 9, 99, 999...
+int MaximoDoIndice(int largura);
+
+// Writes the rows of the writer's side into the section (comments only when documenting).
+void GravarCampos(rtl::TMemIniFile& ini, std::string_view secao, const Campos& campos, bool documentar);
+// Reads the rows of the reader's side from the section's keys.
+void LerCampos(const rtl::IniFormLookup::SectionKeys& chaves, const Campos& campos);
+
+}  // namespace orvo::nfse::ini

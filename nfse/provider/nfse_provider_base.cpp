@@ -1,0 +1,587 @@
+// nfse/provider/nfse_provider_base.cpp — the provider base: defaults, endpoints, signing,
+// schema check, message fragments and savers.
+#include "nfse/provider/nfse_provider_base.h"
+
+#include "dfe/dfe_util.h"
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/xml/nfse_xml_writer.h"
+#include "foundation/util_datetime.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/ini_files.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+std::string ComDoisPontos(const std::string& prefixo) { return prefixo.empty() ? "" : prefixo + ":"; }
+
+void AdicionarMensagem(TNFSeWebserviceResponse& Response, const char* codigo, const std::string& descricao) {
+  auto* m = Response.Erros.New();
+  m->Codigo = codigo;
+  m->Descricao = descricao;
+}
+
+}  // namespace
+
+TOrvoNFSeXProvider::TOrvoNFSeXProvider(TOrvoNFSeX* AOwner) : FAOwner(AOwner) {
+  if (!AOwner) throw dfe::EOrvoDFeException("Componente OrvoNFSeX não informado");
+  FConfigGeral = std::make_unique<TConfigGeral>();
+  FConfigWebServices = std::make_unique<TConfigWebServices>();
+  FConfigMsgDados = std::make_unique<TConfigMsgDados>();
+  FConfigAssinar = std::make_unique<TConfigAssinar>();
+  FConfigSchemas = std::make_unique<TConfigSchemas>();
+}
+
+TOrvoNFSeXProvider::~TOrvoNFSeXProvider() = default;
+
+TNFSeEmiteResponse& TOrvoNFSeXProvider::GerarResponse() const { return FAOwner->WebService().Gerar(); }
+TNFSeEmiteResponse& TOrvoNFSeXProvider::EmiteResponse() const { return FAOwner->WebService().Emite(); }
+TNFSeConsultaSituacaoResponse& TOrvoNFSeXProvider::ConsultaSituacaoResponse() const { return FAOwner->WebService().ConsultaSituacao(); }
+TNFSeConsultaLoteRpsResponse& TOrvoNFSeXProvider::ConsultaLoteRpsResponse() const { return FAOwner->WebService().ConsultaLoteRps(); }
+TNFSeConsultaNFSeporRpsResponse& TOrvoNFSeXProvider::ConsultaNFSeporRpsResponse() const { return FAOwner->WebService().ConsultaNFSeporRps(); }
+TNFSeConsultaNFSeResponse& TOrvoNFSeXProvider::ConsultaNFSeResponse() const { return FAOwner->WebService().ConsultaNFSe(); }
+TNFSeConsultaLinkNFSeResponse& TOrvoNFSeXProvider::ConsultaLinkNFSeResponse() const { return FAOwner->WebService().ConsultaLinkNFSe(); }
+TNFSeCancelaNFSeResponse& TOrvoNFSeXProvider::CancelaNFSeResponse() const { return FAOwner->WebService().CancelaNFSe(); }
+TNFSeSubstituiNFSeResponse& TOrvoNFSeXProvider::SubstituiNFSeResponse() const { return FAOwner->WebService().SubstituiNFSe(); }
+TNFSeGerarTokenResponse& TOrvoNFSeXProvider::GerarTokenResponse() const { return FAOwner->WebService().GerarToken(); }
+TNFSeEnviarEventoResponse& TOrvoNFSeXProvider::EnviarEventoResponse() const { return FAOwner->WebService().EnviarEvento(); }
+TNFSeConsultarEventoResponse& TOrvoNFSeXProvider::ConsultarEventoResponse() const { return FAOwner->WebService().ConsultarEvento(); }
+TNFSeConsultarDFeResponse& TOrvoNFSeXProvider::ConsultarDFeResponse() const { return FAOwner->WebService().ConsultarDFe(); }
+TNFSeConsultarParamResponse& TOrvoNFSeXProvider::ConsultarParamResponse() const { return FAOwner->WebService().ConsultarParam(); }
+TNFSeConsultarSeqRpsResponse& TOrvoNFSeXProvider::ConsultarSeqRpsResponse() const { return FAOwner->WebService().ConsultarSeqRps(); }
+TNFSeObterDANFSEResponse& TOrvoNFSeXProvider::ObterDANFSEResponse() const { return FAOwner->WebService().ObterDANFSE(); }
+
+// ---- Defaults and endpoints ------------------------------------------------------------------
+
+void TOrvoNFSeXProvider::ConfigurarProvedor() {
+  TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  TConfigGeral& g = ConfigGeral();
+  g.UseCertificateHTTP = true;
+  g.UseAuthorizationHeader = false;
+  g.NumMaxRpsGerar = 1;
+  g.NumMaxRpsEnviar = 50;
+  g.NumMinRpsEnviar = 1;
+  g.ModoEnvio = TmodoEnvio::meAutomatico;
+  g.TabServicosExt = false;
+  g.Identificador = "Id";
+  g.ConsultaSitLote = false;
+  g.ConsultaLote = true;
+  g.ConsultaNFSe = true;
+  g.QuebradeLinha = ";";
+  g.CancPreencherMotivo = false;
+  g.CancPreencherSerieNfse = false;
+  g.CancPreencherCodVerificacao = false;
+  g.DetalharServico = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = TFormatoArq::tfaXml;
+  g.FormatoArqRecibo = g.FormatoArqNota = g.FormatoArqEvento = TFormatoArq::tfaXml;
+  g.ImprimirOptanteSN = true;
+  g.Autenticacao = TOrvoNFSeXAutenticacao{};
+  g.Autenticacao.RequerCertificado = true;
+  g.ServicosDisponibilizados = TOrvoNFSeXServicosDispobilizados{};
+  g.Particularidades = TOrvoNFSeXParticularidades{};
+  g.Provedor = conf.Geral().Provedor;
+  g.Versao = conf.Geral().Versao();
+  g.xMunicipio = conf.Geral().xMunicipio();
+  g.Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
+                                                          : dfe::TOrvoTipoAmbiente::taHomologacao;
+  g.CodIBGE = std::to_string(conf.Geral().CodigoMunicipio());
+  g.IniTabServicos = conf.Arquivos().IniTabServicos();
+
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.Prefixo.clear();
+  m.PrefixoTS.clear();
+  m.UsarNumLoteConsLote = false;
+  const std::pair<TDocElement*, TDocElement> docs[] = {
+      {&m.XmlRps, {"", "InfRps", "Rps"}},
+      {&m.LoteRps, {"", "LoteRps", "EnviarLoteRpsEnvio"}},
+      {&m.LoteRpsSincrono, {"", "LoteRps", "EnviarLoteRpsSincronoEnvio"}},
+      {&m.ConsultarSituacao, {"", "", "ConsultarSituacaoLoteRpsEnvio"}},
+      {&m.ConsultarLote, {"", "", "ConsultarLoteRpsEnvio"}},
+      {&m.ConsultarNFSeRps, {"", "", "ConsultarNfseRpsEnvio"}},
+      {&m.ConsultarNFSe, {"", "", "ConsultarNfseEnvio"}},
+      {&m.ConsultarNFSePorChave, {}},
+      {&m.ConsultarNFSePorFaixa, {"", "", "ConsultarNfseFaixaEnvio"}},
+      {&m.ConsultarNFSeServicoPrestado, {"", "", "ConsultarNfseServicoPrestadoEnvio"}},
+      {&m.ConsultarNFSeServicoTomado, {"", "", "ConsultarNfseServicoTomadoEnvio"}},
+      {&m.CancelarNFSe, {"", "InfPedidoCancelamento", "Pedido"}},
+      {&m.GerarNFSe, {"", "", "GerarNfseEnvio"}},
+      {&m.SubstituirNFSe, {"", "SubstituicaoNfse", "SubstituirNfseEnvio"}},
+      {&m.AbrirSessao, {}}, {&m.FecharSessao, {}}, {&m.GerarToken, {}}, {&m.EnviarEvento, {}},
+      {&m.ConsultarEvento, {}}, {&m.ConsultarDFe, {}}, {&m.ConsultarParam, {}}, {&m.ConsultarSeqRps, {}},
+      {&m.ConsultarLinkNFSe, {}}, {&m.ObterDANFSE, {}},
+  };
+  for (const auto& [doc, valor] : docs) *doc = valor;
+
+  TConfigAssinar& a = ConfigAssinar();
+  const TAssinaturas assinaturas = conf.Geral().Assinaturas;
+  a = TConfigAssinar{};
+  a.IncluirURI = true;
+  a.AssinaturaAdicional = false;
+  a.Assinaturas = assinaturas;
+  a.IdSignatureValue.clear();
+
+  UsarSchemaUnico("nfse.xsd");
+  ConfigWebServices().AtribVerLote.clear();
+
+  LerEnderecosWebservice();
+}
+
+void TOrvoNFSeXProvider::LerEnderecosWebservice() {
+  TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  rtl::TMemIniFile ini;
+  ini.SetStrings(conf.WebServices().Params);
+  TConfigWebServices& ws = ConfigWebServices();
+  TConfigGeral& g = ConfigGeral();
+
+  const std::string m = std::to_string(conf.Geral().CodigoMunicipio());
+  ws.LoadUrlProducao(ini, m);
+  ws.LoadUrlHomologacao(ini, m);
+  ws.LoadLinkUrlProducao(ini, m);
+  ws.LoadLinkUrlHomologacao(ini, m);
+  ws.LoadXMLNameSpaceProducao(ini, m);
+  ws.LoadXMLNameSpaceHomologacao(ini, m);
+  ws.LoadNameSpaceProducao(ini, m);
+  ws.LoadNameSpaceHomologacao(ini, m);
+  ws.LoadSoapActionProducao(ini, m);
+  ws.LoadSoapActionHomologacao(ini, m);
+  g.LoadParams(ini, m);
+
+  const std::string p = conf.Geral().xProvedor();
+  g.LoadParams(ini, p);
+
+  const bool nacional = conf.Geral().Provedor == TnfseProvedor::proPadraoNacional;
+  const bool apiPropria = ini.ReadString(p, "Params", "").find("APIPropria:") != std::string::npos;
+  // An own-API provider keeps the municipality's service URLs even under the national provider.
+  const bool urlsDoProvedor = nacional && !apiPropria;
+  if (ws.Producao.Recepcionar.empty() || urlsDoProvedor) ws.LoadUrlProducao(ini, p);
+  if (ws.Homologacao.Recepcionar.empty() || urlsDoProvedor) ws.LoadUrlHomologacao(ini, p);
+  if (ws.Producao.LinkURL.empty() || nacional) ws.LoadLinkUrlProducao(ini, p);
+  if (ws.Homologacao.LinkURL.empty() || nacional) ws.LoadLinkUrlHomologacao(ini, p);
+
+  for (const char* servico : {"ConsultarNFSeRPS", "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento",
+                              "ConsultarDFe", "ConsultarParam", "ObterDANFSE"}) {
+    if (g.Params.ParamTemValor("ServicosPadraoNacional", servico) &&
+        !g.Params.ParamTemValor("ServicosAPIPropria", servico)) {
+      ws.LoadUrlProducaoAPIPadraoNacional(ini, servico);
+      ws.LoadUrlHomologacaoAPIPadraoNacional(ini, servico);
+    }
+  }
+
+  if (ws.Producao.LinkURL.empty() || nacional) ws.LoadLinkUrlProducao(ini, "PadraoNacional");
+  if (ws.Homologacao.LinkURL.empty() || nacional) ws.LoadLinkUrlHomologacao(ini, "PadraoNacional");
+
+  if (ws.Producao.XMLNameSpace.empty()) ws.LoadXMLNameSpaceProducao(ini, p);
+  if (ws.Homologacao.XMLNameSpace.empty()) ws.LoadXMLNameSpaceHomologacao(ini, p);
+  if (ws.Producao.NameSpace.empty()) ws.LoadNameSpaceProducao(ini, p);
+  if (ws.Homologacao.NameSpace.empty()) ws.LoadNameSpaceHomologacao(ini, p);
+  if (ws.Producao.SoapAction.empty()) ws.LoadSoapActionProducao(ini, p);
+  if (ws.Homologacao.SoapAction.empty()) ws.LoadSoapActionHomologacao(ini, p);
+}
+
+// ---- Note conversions -----------------------------------------------------------------------
+
+bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) {
+  std::unique_ptr<TNFSeWClass> escritor = InstanciarGravadorXml(aNFSe);
+  const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  const TGeralConfNFSe& geral = conf.Geral();
+  escritor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
+                                                                 : dfe::TOrvoTipoAmbiente::taHomologacao;
+  escritor->CodMunEmit = geral.CodigoMunicipio();
+  escritor->CNPJPrefeitura = geral.CNPJPrefeitura;
+  escritor->CNPJEmitente = geral.Emitente.CNPJ;
+  escritor->Usuario = geral.Emitente.WSUser;
+  escritor->Senha = geral.Emitente.WSSenha;
+  escritor->ChaveAcesso = geral.Emitente.WSChaveAcesso;
+  escritor->ChaveAutoriz = geral.Emitente.WSChaveAutoriz;
+  escritor->FraseSecreta = geral.Emitente.WSFraseSecr;
+  escritor->Provedor = geral.Provedor;
+  escritor->VersaoNFSe = geral.Versao();
+  escritor->IniParams = &geral.PIniParams();
+  escritor->FormatoDiscriminacao = geral.FormatoDiscriminacao;
+  foundation::ObterTimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
+
+  TXmlWriterOptions& opcoes = escritor->Opcoes();
+  opcoes.FormatoAlerta = geral.FormatoAlerta();
+  opcoes.RetirarAcentos = geral.RetirarAcentos;
+  opcoes.RetirarEspacos = geral.RetirarEspacos;
+  opcoes.IdentarXML = geral.IdentarXML;
+  opcoes.QuebraLinha = conf.WebServices().QuebradeLinha;
+
+  const bool resultado = escritor->GerarXml();
+  aXml = escritor->ConteudoTxt();
+  if (aXml.empty()) aXml = escritor->Document().Xml();
+  aAlerts = escritor->ListaDeAlertas.Text();
+  return resultado;
+}
+
+std::string TOrvoNFSeXProvider::GerarIni(TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeWClass> escritor = InstanciarGravadorXml(aNFSe);
+  const TGeralConfNFSe& geral = FAOwner->Configuracoes().Geral();
+  escritor->Opcoes().GerarTodasSecoes = geral.GerarTodasSecoes;
+  escritor->Opcoes().Documentar = geral.Documentar;
+  return escritor->GerarIni();
+}
+
+bool TOrvoNFSeXProvider::LerIni(const std::string& aINI, TNFSe& aNFSe) {
+  return CriarLeitor(aINI, aNFSe)->LerIni();
+}
+
+// A reader of the provider for the text, with the component's environment, provider and
+// municipality table.
+std::unique_ptr<TNFSeRClass> TOrvoNFSeXProvider::CriarLeitor(const std::string& aArquivo, TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeRClass> leitor = InstanciarLeitorXml(aNFSe);
+  const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  leitor->Arquivo = aArquivo;
+  leitor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
+                                                               : dfe::TOrvoTipoAmbiente::taHomologacao;
+  leitor->Provedor = conf.Geral().Provedor;
+  leitor->IniParams = &conf.Geral().PIniParams();
+  return leitor;
+}
+
+bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) {
+  std::unique_ptr<TNFSeRClass> leitor = CriarLeitor(aXML, aNFSe);
+  const bool resultado = leitor->LerXml();
+  ATipo = leitor->tpXML;
+  aXmlTratado = leitor->Arquivo;
+  if (aNFSe.Tomador.RazaoSocial.empty()) aNFSe.Tomador.RazaoSocial = "Tomador Não Identificado";
+  return resultado;
+}
+
+std::string TOrvoNFSeXProvider::GetSchemaPath() {
+  TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  return conf.Arquivos().PathSchemas() + (conf.Geral().APIPropria() ? "PadraoNacional" : conf.Geral().xProvedor()) +
+         "/" + VersaoNFSeParaStr(conf.Geral().Versao()) + "/";
+}
+
+void TOrvoNFSeXProvider::UsarSchemaUnico(const std::string& ASchema) {
+  TConfigSchemas& s = ConfigSchemas();
+  for (std::string* nome :
+       {&s.Recepcionar, &s.ConsultarSituacao, &s.ConsultarLote, &s.ConsultarNFSeRps, &s.ConsultarNFSe,
+        &s.ConsultarNFSePorChave, &s.ConsultarNFSePorFaixa, &s.ConsultarNFSeServicoPrestado,
+        &s.ConsultarNFSeServicoTomado, &s.CancelarNFSe, &s.GerarNFSe, &s.RecepcionarSincrono, &s.SubstituirNFSe,
+        &s.AbrirSessao, &s.FecharSessao, &s.Teste, &s.GerarToken, &s.EnviarEvento, &s.ConsultarEvento,
+        &s.ConsultarDFe, &s.ConsultarParam, &s.ConsultarSeqRps, &s.ConsultarLinkNFSe, &s.ObterDANFSE})
+    *nome = ASchema;
+  s.Validar = true;
+}
+
+void TOrvoNFSeXProvider::UsarNameSpaceUnico(const std::string& ANameSpace) {
+  TConfigMsgDados& m = ConfigMsgDados();
+  for (TDocElement* doc :
+       {&m.XmlRps, &m.LoteRps, &m.LoteRpsSincrono, &m.ConsultarSituacao, &m.ConsultarLote, &m.ConsultarNFSeRps,
+        &m.ConsultarNFSe, &m.ConsultarNFSePorChave, &m.ConsultarNFSePorFaixa, &m.ConsultarNFSeServicoPrestado,
+        &m.ConsultarNFSeServicoTomado, &m.ConsultarLinkNFSe, &m.CancelarNFSe, &m.GerarNFSe, &m.SubstituirNFSe,
+        &m.AbrirSessao, &m.FecharSessao, &m.GerarToken, &m.EnviarEvento, &m.ConsultarEvento, &m.ConsultarDFe,
+        &m.ConsultarParam, &m.ConsultarSeqRps, &m.ObterDANFSE})
+    doc->xmlns = ANameSpace;
+  DefaultNameSpaceURI = ANameSpace;
+}
+
+// ---- Message fragments ---------------------------------------------------------------------------
+
+std::string TOrvoNFSeXProvider::MontarTagCnpjCpf(std::string_view ADoc, std::string_view APrefixo) const {
+  const std::string d = foundation::FiltrarDigitos(ADoc);
+  if (d.empty()) return "";
+  const std::string tag = std::string(APrefixo) + (d.size() == 14 ? "Cnpj>" : "Cpf>");
+  return "<" + tag + d + "</" + tag;
+}
+
+std::string TOrvoNFSeXProvider::MontarTagInscricaoMunicipal(std::string_view AIM, std::string_view APrefixo) const {
+  if (AIM.empty()) return "";
+  const std::string tag = std::string(APrefixo) + "InscricaoMunicipal>";
+  return "<" + tag + std::string(AIM) + "</" + tag;
+}
+
+std::string TOrvoNFSeXProvider::URLDoMetodo(TMetodo AMetodo) const {
+  const TWebserviceInfo& w = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 2
+                                 ? FConfigWebServices->Homologacao
+                                 : FConfigWebServices->Producao;
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar: return w.Recepcionar;
+    case TMetodo::tmConsultarSituacao: return w.ConsultarSituacao;
+    case TMetodo::tmConsultarLote: return w.ConsultarLote;
+    case TMetodo::tmConsultarNFSePorRps: return w.ConsultarNFSeRps;
+    case TMetodo::tmConsultarNFSe: return w.ConsultarNFSe;
+    case TMetodo::tmConsultarNFSePorFaixa: return w.ConsultarNFSePorFaixa;
+    case TMetodo::tmConsultarNFSeServicoPrestado: return w.ConsultarNFSeServicoPrestado;
+    case TMetodo::tmConsultarNFSeServicoTomado: return w.ConsultarNFSeServicoTomado;
+    case TMetodo::tmCancelarNFSe: return w.CancelarNFSe;
+    case TMetodo::tmGerar: return w.GerarNFSe;
+    case TMetodo::tmRecepcionarSincrono: return w.RecepcionarSincrono;
+    case TMetodo::tmSubstituirNFSe: return w.SubstituirNFSe;
+    case TMetodo::tmAbrirSessao: return w.AbrirSessao;
+    case TMetodo::tmFecharSessao: return w.FecharSessao;
+    case TMetodo::tmTeste: return w.TesteEnvio;
+    case TMetodo::tmGerarToken: return w.GerarToken;
+    case TMetodo::tmEnviarEvento: return w.EnviarEvento;
+    case TMetodo::tmConsultarEvento: return w.ConsultarEvento;
+    case TMetodo::tmConsultarDFe: return w.ConsultarDFe;
+    case TMetodo::tmConsultarParam: return w.ConsultarParam;
+    case TMetodo::tmConsultarSeqRps: return w.ConsultarSeqRps;
+    case TMetodo::tmConsultarLinkNFSe: return w.ConsultarLinkNFSe;
+    case TMetodo::tmConsultarNFSePorChave: return w.ConsultarNFSePorChave;
+    case TMetodo::tmObterDANFSE: return w.ObterDANFSE;
+    default: return "";
+  }
+}
+
+std::string TOrvoNFSeXProvider::MontarCabecalho(std::string_view ANameSpace) const {
+  const std::string ns = ANameSpace.empty() ? FConfigMsgDados->XmlRps.xmlns : std::string(ANameSpace);
+  return "<cabecalho versao=\"" + FConfigWebServices->VersaoAtrib + "\" xmlns=\"" + ns + "\"><versaoDados>" +
+         FConfigWebServices->VersaoDados + "</versaoDados></cabecalho>";
+}
+
+std::string TOrvoNFSeXProvider::MontarIdLote(const std::string& ALote) {
+  const std::string& id = ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"Lote_" + ALote + "\"";
+}
+
+std::string TOrvoNFSeXProvider::MontarIdCancelamento(const std::string& A, const std::string& B, const std::string& C) {
+  const std::string& id = ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"Canc_" + A + B + C + "\"";
+}
+
+std::string TOrvoNFSeXProvider::AjustarTagRps(const std::string& AXml) {
+  const size_t fim = AXml.find('>');
+  const std::string resto = fim == std::string::npos ? AXml : AXml.substr(fim + 1);
+  if (AXml.find("<Rps>") != std::string::npos) return "<Rps>" + resto;
+  return "<" + ComDoisPontos(ConfigMsgDados().PrefixoTS) + "Rps>" + resto;
+}
+
+std::string TOrvoNFSeXProvider::MontarCorpoEnvio(const std::string& AXml) { return AXml; }
+
+// ---- Signing ---------------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXProvider::MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,
+                                                   const std::string& AIdAttr) {
+  const std::string& valor = ConfigAssinar().IdSignatureValue;
+  if (valor.empty()) return "";
+  return " Id=\"" + valor + dfe::LerURIDoElemento(AXml, ADocElement, AIdAttr) + "\"";
+}
+
+void TOrvoNFSeXProvider::Assinar(TNFSeWebserviceResponse& Response, const std::string& AIdDoc,
+                                 const std::string& ADocElemento, const std::string& AInf, const std::string& AIdAttr) {
+  try {
+    const std::string idAssinatura = MontarIdAssinatura(Response.ArquivoEnvio, AIdDoc, AIdAttr);
+    Response.ArquivoEnvio =
+        FAOwner->SSL().Assinar(Response.ArquivoEnvio, ADocElemento, AInf, "", "", "", AIdAttr, idAssinatura);
+  } catch (const std::exception& e) {
+    AdicionarMensagem(Response, Cod801, std::string(Desc801) + e.what());
+  }
+}
+
+void TOrvoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc) {
+  if (!AFlag) return;
+  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  Assinar(Response, ADoc.DocElemento, ComDoisPontos(ConfigMsgDados().Prefixo) + ADoc.DocElemento, ADoc.InfElemento,
+          idAttr);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  const TOrvoNFSeXServicosDispobilizados& servicos = ConfigGeral().ServicosDisponibilizados;
+  const TmodoEnvio modo = Response.ModoEnvio;
+  if ((modo == TmodoEnvio::meTeste && !servicos.TestarEnvio) ||
+      (modo == TmodoEnvio::meLoteSincrono && !servicos.EnviarLoteSincrono) ||
+      (modo == TmodoEnvio::meLoteAssincrono && !servicos.EnviarLoteAssincrono) ||
+      (modo == TmodoEnvio::meUnitario && !servicos.EnviarUnitario))
+    return;
+  const bool lote = modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono ||
+                    modo == TmodoEnvio::meTeste;
+  if (!(lote ? ConfigAssinar().LoteRps : ConfigAssinar().LoteGerarNFSe)) return;
+  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const std::string pfx = ComDoisPontos(m.Prefixo);
+  if (modo == TmodoEnvio::meLoteSincrono)
+    Assinar(Response, m.LoteRpsSincrono.DocElemento, pfx + m.LoteRpsSincrono.DocElemento,
+            pfx + m.LoteRpsSincrono.InfElemento, idAttr);
+  else if (lote)
+    Assinar(Response, m.LoteRps.DocElemento, pfx + m.LoteRps.DocElemento, m.LoteRps.InfElemento, idAttr);
+  else
+    Assinar(Response, m.GerarNFSe.DocElemento, pfx + m.GerarNFSe.DocElemento,
+            ComDoisPontos(m.PrefixoTS) + m.GerarNFSe.InfElemento, idAttr);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  const TConfigAssinar& a = ConfigAssinar();
+  const TConfigMsgDados& m = ConfigMsgDados();
+  switch (Response.InfConsultaNFSe.tpConsulta) {
+    case TtpConsulta::tcPorFaixa:
+    case TtpConsulta::tcPorPeriodo:
+      AssinarPedido(Response, a.ConsultarNFSePorFaixa, m.ConsultarNFSePorFaixa);
+      break;
+    case TtpConsulta::tcServicoPrestado:
+      AssinarPedido(Response, a.ConsultarNFSeServicoPrestado, m.ConsultarNFSeServicoPrestado);
+      break;
+    case TtpConsulta::tcServicoTomado:
+      AssinarPedido(Response, a.ConsultarNFSeServicoTomado, m.ConsultarNFSeServicoTomado);
+      break;
+    default:
+      AssinarPedido(Response, a.ConsultarNFSe, m.ConsultarNFSe);
+  }
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarSituacao, ConfigMsgDados().ConsultarSituacao);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarLote, ConfigMsgDados().ConsultarLote);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarNFSeRps, ConfigMsgDados().ConsultarNFSeRps);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarLinkNFSe, ConfigMsgDados().ConsultarLinkNFSe);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().CancelarNFSe, ConfigMsgDados().CancelarNFSe);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().SubstituirNFSe, ConfigMsgDados().SubstituirNFSe);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoToken(TNFSeGerarTokenResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().GerarToken, ConfigMsgDados().GerarToken);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoEvento(TNFSeEnviarEventoResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().EnviarEvento, ConfigMsgDados().EnviarEvento);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarEvento, ConfigMsgDados().ConsultarEvento);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarDFe, ConfigMsgDados().ConsultarDFe);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarParam, ConfigMsgDados().ConsultarParam);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ConsultarSeqRps, ConfigMsgDados().ConsultarSeqRps);
+}
+
+void TOrvoNFSeXProvider::AssinarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) {
+  AssinarPedido(Response, ConfigAssinar().ObterDANFSE, ConfigMsgDados().ObterDANFSE);
+}
+
+// ---- Schema check ----------------------------------------------------------------------------------
+
+namespace {
+
+// The schema and the message kind whose namespace validates a request of an operation kind; no
+// message kind: the provider's default namespace.
+std::pair<std::string, const TDocElement*> SchemaDoMetodo(TMetodo AMetodo, const TConfigSchemas& s,
+                                                          const TConfigMsgDados& m) {
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar: return {s.Recepcionar, &m.LoteRps};
+    case TMetodo::tmConsultarSituacao: return {s.ConsultarSituacao, &m.ConsultarSituacao};
+    case TMetodo::tmConsultarLote: return {s.ConsultarLote, &m.ConsultarLote};
+    case TMetodo::tmConsultarNFSePorRps: return {s.ConsultarNFSeRps, &m.ConsultarNFSeRps};
+    case TMetodo::tmConsultarNFSe: return {s.ConsultarNFSe, &m.ConsultarNFSe};
+    case TMetodo::tmConsultarNFSePorFaixa: return {s.ConsultarNFSePorFaixa, &m.ConsultarNFSePorFaixa};
+    case TMetodo::tmConsultarNFSeServicoPrestado: return {s.ConsultarNFSeServicoPrestado, &m.ConsultarNFSeServicoPrestado};
+    case TMetodo::tmConsultarNFSeServicoTomado: return {s.ConsultarNFSeServicoTomado, &m.ConsultarNFSeServicoTomado};
+    case TMetodo::tmCancelarNFSe: return {s.CancelarNFSe, &m.CancelarNFSe};
+    case TMetodo::tmGerar: return {s.GerarNFSe, &m.GerarNFSe};
+    case TMetodo::tmRecepcionarSincrono: return {s.RecepcionarSincrono, &m.LoteRpsSincrono};
+    case TMetodo::tmSubstituirNFSe: return {s.SubstituirNFSe, &m.SubstituirNFSe};
+    case TMetodo::tmAbrirSessao: return {s.AbrirSessao, &m.AbrirSessao};
+    case TMetodo::tmFecharSessao: return {s.FecharSessao, &m.FecharSessao};
+    case TMetodo::tmGerarToken: return {s.GerarToken, &m.GerarToken};
+    case TMetodo::tmEnviarEvento: return {s.EnviarEvento, &m.EnviarEvento};
+    case TMetodo::tmConsultarEvento: return {s.ConsultarEvento, &m.ConsultarEvento};
+    case TMetodo::tmConsultarDFe: return {s.ConsultarDFe, &m.ConsultarDFe};
+    case TMetodo::tmConsultarParam: return {s.ConsultarParam, &m.ConsultarParam};
+    case TMetodo::tmConsultarSeqRps: return {s.ConsultarSeqRps, &m.ConsultarSeqRps};
+    case TMetodo::tmConsultarLinkNFSe: return {s.ConsultarLinkNFSe, &m.ConsultarLinkNFSe};
+    case TMetodo::tmConsultarNFSePorChave: return {s.ConsultarNFSePorChave, &m.ConsultarNFSePorChave};
+    case TMetodo::tmObterDANFSE: return {s.ObterDANFSE, &m.ObterDANFSE};
+    default: return {s.Teste, nullptr};
+  }
+}
+
+}  // namespace
+
+void TOrvoNFSeXProvider::DefinirNameSpaceURI(TMetodo AMetodo) {
+  const TDocElement* doc = SchemaDoMetodo(AMetodo, ConfigSchemas(), ConfigMsgDados()).second;
+  FAOwner->SSL().NameSpaceURI = doc ? doc->xmlns : DefaultNameSpaceURI;
+}
+
+void TOrvoNFSeXProvider::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (!ConfigSchemas().Validar) return;
+  DefinirNameSpaceURI(AMetodo);
+  const std::string schema = SchemaDoMetodo(AMetodo, ConfigSchemas(), ConfigMsgDados()).first;
+  if (schema == "***") {
+    AdicionarMensagem(Response, Cod001, Desc001);
+    return;
+  }
+  TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  const std::string arquivo = conf.Geral().MontarPathSchema
+                                  ? foundation::PastaComBarra(GetSchemaPath()) + schema
+                                  : conf.Arquivos().PathSchemas() + schema;
+  std::string erro;
+  // A refusal counts even when the validator gives no text.
+  if (!FAOwner->SSL().Validar(Response.ArquivoEnvio, arquivo, erro) || !erro.empty())
+    AdicionarMensagem(Response, Cod800, std::string(Desc800) + erro);
+}
+
+// ---- Saved documents ---------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXProvider::GravarNoFormato(std::string ANome, const std::string& AConteudo, TFormatoArq AFormato,
+                                                bool AComponente) {
+  if (AFormato != TFormatoArq::tfaXml) {
+    for (size_t p; (p = ANome.find(".xml")) != std::string::npos;) ANome.replace(p, 4, ExtensaoDoFormato(AFormato));
+    if (FAOwner->Configuracoes().Arquivos().Salvar)
+      foundation::GravarDadosEmArquivo(ANome, foundation::TirarPrologoXml(AConteudo), false, false, false);
+  } else if (FAOwner->Configuracoes().Arquivos().Salvar) {
+    if (AComponente)
+      FAOwner->Gravar(ANome, AConteudo);
+    else
+      foundation::GravarDadosEmArquivo(ANome, AConteudo, false, false, false);
+  }
+  return ANome;
+}
+
+void TOrvoNFSeXProvider::GravarNfseComNome(const std::string& ANome, const std::string& ADados) {
+  const std::string nome = foundation::PastaComBarra(FAOwner->Configuracoes().Arquivos().GetPathNFSe()) +
+                           foundation::NomeArquivoSeguro(ANome) + "-nfse.xml";
+  GravarNoFormato(nome, foundation::TirarPrologoXml(rtl::InputToUtf8(ADados)), ConfigGeral().FormatoArqNota, true);
+}
+
+void TOrvoNFSeXProvider::GravarPdfNfse(const std::string& ANome, const std::string& ADados) {
+  foundation::GravarDadosEmArquivo(foundation::PastaComBarra(FAOwner->Configuracoes().Arquivos().GetPathNFSe()) +
+                                       foundation::NomeArquivoSeguro(ANome) + "-nfse.pdf",
+                                   ADados, false, false, false);
+}
+
+std::string TOrvoNFSeXProvider::GravarArquivoEvento(const std::string& ANome, const std::string& ADados) {
+  const std::string nome = foundation::PastaComBarra(FAOwner->Configuracoes().Arquivos().GetPathEvento()) +
+                           foundation::NomeArquivoSeguro(ANome) + ".xml";
+  return GravarNoFormato(nome, ADados, ConfigGeral().FormatoArqEvento, false);
+}
+
+std::string TOrvoNFSeXProvider::GravarArquivoCancelamento(const std::string& ANome, const std::string& ATexto) {
+  const std::string nome = foundation::PastaComBarra(FAOwner->Configuracoes().Arquivos().GetPathCan()) +
+                           foundation::NomeArquivoSeguro(ANome) + ".xml";
+  return GravarNoFormato(nome, rtl::Utf8ToCp1252(ATexto), ConfigGeral().FormatoArqEvento, false);
+}
+
+}  // namespace orvo::nfse

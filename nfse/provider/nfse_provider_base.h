@@ -1,0 +1,279 @@
+// nfse/provider/nfse_provider_base.h — the base of every NFS-e provider: it owns the five
+// parameter sets saying how a municipality's web service wants its messages, fills them with
+// neutral defaults (ConfigurarProvedor), loads the municipality's endpoints and Params from the
+// municipality table (LerEnderecosWebservice), signs and validates requests as those sets say,
+// offers the message fragments, endpoint choice and file savers most providers use, and answers
+// the enumeration codes of the common national layout (a municipality with other codes overrides
+// the pair it needs).
+//
+// A provider is made through Criar, which runs the most derived ConfigurarProvedor once the object
+// is whole (a provider calls the base's version first, then changes what differs).
+//
+// Signing and validation report through the response's Erros: "X801" "Erro ao Assinar: " + the
+// error, "X800" "Erro de Validação: " + the validator's text, "X001" for a service whose schema is
+// "***". A schema name that is empty or names no file raises from the validator.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/config/nfse_parametros_provedor.h"
+#include "nfse/model/nfse_respostas.h"
+#include "nfse/nfse_provider.h"
+
+namespace orvo::nfse {
+
+class TOrvoNFSeX;
+class TOrvoNFSeXWebservice;
+class TNFSeWClass;
+class TNFSeRClass;
+
+class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
+ public:
+  // A null owner raises EOrvoDFeException "Componente OrvoNFSeX não informado". The parameter
+  // sets hold their initial values until ConfigurarProvedor runs (Criar runs it).
+  explicit TOrvoNFSeXProvider(TOrvoNFSeX* AOwner);
+  ~TOrvoNFSeXProvider() override;
+  TOrvoNFSeXProvider(const TOrvoNFSeXProvider&) = delete;
+  TOrvoNFSeXProvider& operator=(const TOrvoNFSeXProvider&) = delete;
+
+  // Makes a provider of class T for the component and configures it.
+  template <class T, class... Args>
+  static std::shared_ptr<T> Criar(TOrvoNFSeX* AOwner, Args&&... args) {
+    auto provedor = std::make_shared<T>(AOwner, std::forward<Args>(args)...);
+    provedor->ConfigurarProvedor();
+    return provedor;
+  }
+
+  TConfigGeral& ConfigGeral() override { return *FConfigGeral; }
+  TConfigWebServices& ConfigWebServices() override { return *FConfigWebServices; }
+  TConfigMsgDados& ConfigMsgDados() override { return *FConfigMsgDados; }
+  TConfigAssinar& ConfigAssinar() override { return *FConfigAssinar; }
+  TConfigSchemas& ConfigSchemas() override { return *FConfigSchemas; }
+  // The namespace validation uses for a message kind without one of its own.
+  std::string DefaultNameSpaceURI;
+
+  // The component's response of each service (not owned).
+  TNFSeEmiteResponse& GerarResponse() const;
+  TNFSeEmiteResponse& EmiteResponse() const;
+  TNFSeConsultaSituacaoResponse& ConsultaSituacaoResponse() const;
+  TNFSeConsultaLoteRpsResponse& ConsultaLoteRpsResponse() const;
+  TNFSeConsultaNFSeporRpsResponse& ConsultaNFSeporRpsResponse() const;
+  TNFSeConsultaNFSeResponse& ConsultaNFSeResponse() const;
+  TNFSeConsultaLinkNFSeResponse& ConsultaLinkNFSeResponse() const;
+  TNFSeCancelaNFSeResponse& CancelaNFSeResponse() const;
+  TNFSeSubstituiNFSeResponse& SubstituiNFSeResponse() const;
+  TNFSeGerarTokenResponse& GerarTokenResponse() const;
+  TNFSeEnviarEventoResponse& EnviarEventoResponse() const;
+  TNFSeConsultarEventoResponse& ConsultarEventoResponse() const;
+  TNFSeConsultarDFeResponse& ConsultarDFeResponse() const;
+  TNFSeConsultarParamResponse& ConsultarParamResponse() const;
+  TNFSeConsultarSeqRpsResponse& ConsultarSeqRpsResponse() const;
+  TNFSeObterDANFSEResponse& ObterDANFSEResponse() const;
+
+  // The note conversions through InstanciarGravadorXml / InstanciarLeitorXml, the component's
+  // settings handed to the writer or reader. Reading leaves a note without a taker's name named
+  // "Tomador Não Identificado".
+  bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
+  bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado) override;
+  // The writer's INI form with the component's GerarTodasSecoes and Documentar.
+  std::string GerarIni(TNFSe& aNFSe) override;
+  // The reader's INI reading, with the environment, provider and municipality table as LerXML.
+  bool LerIni(const std::string& aINI, TNFSe& aNFSe) override;
+
+  // ---- Virtual operations, in slot order ------------------------------------------------------
+  // The defaults of the five sets, then LerEnderecosWebservice.
+  virtual void ConfigurarProvedor();
+  // The municipality's endpoints and Params from the table, the provider section filling in: a
+  // municipality with its own Recepcionar URL keeps that environment's whole group, else the
+  // provider section's group; link URLs, namespaces and SOAP actions one by one; proPadraoNacional
+  // always takes its own sections; services listed in the Param "ServicosPadraoNacional" and not
+  // in "ServicosAPIPropria" come from the "PadraoNacional" section.
+  virtual void LerEnderecosWebservice();
+  // The signature's Id attribute: empty without ConfigAssinar.IdSignatureValue, else
+  // ` Id="<IdSignatureValue><value of IdAttr of the first ADocElement>"`.
+  virtual std::string MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,
+                                         const std::string& AIdAttr);
+  // The provider's web-service client for an operation kind.
+  virtual std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) = 0;
+  // The provider's note writer and reader, bound to the note.
+  virtual std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) = 0;
+  virtual std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) = 0;
+  // Validates the request (with ConfigSchemas.Validar): "X001" for a schema "***", "X800" for a
+  // refusal.
+  virtual void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo);
+  // The fragment with its first opening tag made "<Rps>" (or "<PrefixoTS:Rps>").
+  virtual std::string AjustarTagRps(const std::string& AXml);
+  // ` <Identificador>="Lote_<lote>"`; empty without Identificador.
+  virtual std::string MontarIdLote(const std::string& ALote);
+  // ` <Identificador>="Canc_<a><b><c>"`; empty without Identificador.
+  virtual std::string MontarIdCancelamento(const std::string& A, const std::string& B, const std::string& C);
+  // The signed request as the transport body; the base gives it unchanged.
+  virtual std::string MontarCorpoEnvio(const std::string& AXml);
+
+  // Four phases per service: build the request into ArquivoEnvio (adding to Erros what is
+  // missing), wrap it, sign it (when ConfigAssinar asks), read the reply.
+  virtual void MontarPedidoEmissao(TNFSeEmiteResponse& Response) = 0;
+  virtual void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response) = 0;
+  virtual void AssinarPedidoEmissao(TNFSeEmiteResponse& Response);
+  virtual void LerRespostaEmissao(TNFSeEmiteResponse& Response) = 0;
+  virtual void MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response);
+  virtual void LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) = 0;
+  virtual void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response);
+  virtual void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) = 0;
+  virtual void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response);
+  virtual void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) = 0;
+  virtual void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response);
+  virtual void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) = 0;
+  virtual void MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response);
+  virtual void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) = 0;
+  virtual void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) = 0;
+  virtual void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) = 0;
+  virtual void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response);
+  virtual void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) = 0;
+  virtual void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) = 0;
+  virtual void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) = 0;
+  virtual void AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response);
+  virtual void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) = 0;
+  virtual void MontarPedidoToken(TNFSeGerarTokenResponse& Response) = 0;
+  virtual void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response) = 0;
+  virtual void AssinarPedidoToken(TNFSeGerarTokenResponse& Response);
+  virtual void LerRespostaToken(TNFSeGerarTokenResponse& Response) = 0;
+  virtual void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) = 0;
+  virtual void EnveloparPedidoEvento(TNFSeEnviarEventoResponse& Response) = 0;
+  virtual void AssinarPedidoEvento(TNFSeEnviarEventoResponse& Response);
+  virtual void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) = 0;
+  virtual void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response);
+  virtual void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) = 0;
+  virtual void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response);
+  virtual void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) = 0;
+  virtual void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaParam(TNFSeConsultarParamResponse& Response);
+  virtual void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) = 0;
+  virtual void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) = 0;
+  virtual void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) = 0;
+  virtual void AssinarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response);
+  virtual void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) = 0;
+  virtual void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) = 0;
+  virtual void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse& Response) = 0;
+  virtual void AssinarPedidoDANFSE(TNFSeObterDANFSEResponse& Response);
+  virtual void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) = 0;
+
+  // PathSchemas + (APIPropria: "PadraoNacional", else the provider's name) + "/" + version + "/".
+  std::string GetSchemaPath() override;
+
+  // ---- The codes of the enumerations (the common national layout's) -----------------------------
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps t) override;
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps t) override;
+  std::string SimNaoToStr(TnfseSimNao t) override;
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+  std::string SimNaoDescricao(TnfseSimNao t) override;
+  std::string SimNaoOpcToStr(TnfseSimNaoOpc t) override;
+  TnfseSimNaoOpc StrToSimNaoOpc(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria t) override;
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
+  std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria t) override;
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) override;
+  TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override;
+  std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) override;
+  std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) override;
+  std::string TipoPessoaToStr(TTipoPessoa t) override;
+  TTipoPessoa StrToTipoPessoa(bool& ok, std::string_view s) override;
+  std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS t) override;
+  TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) override;
+  std::string ExigibilidadeISSDescricao(TnfseExigibilidadeISS t) override;
+  std::string TipoRPSToStr(TTipoRPS t) override;
+  TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override;
+  std::string SituacaoTribToStr(TSituacaoTrib t) override;
+  TSituacaoTrib StrToSituacaoTrib(bool& ok, std::string_view s) override;
+  std::string TributacaoToStr(TTributacao t) override;
+  TTributacao StrToTributacao(bool& ok, std::string_view s) override;
+  std::string TributacaoDescricao(TTributacao t) override;
+  std::string TipoDeducaoToStr(TTipoDeducao t) override;
+  TTipoDeducao StrToTipoDeducao(bool& ok, std::string_view s) override;
+  std::string DeducaoPorToStr(TDeducaoPor t) override;
+  TDeducaoPor StrToDeducaoPor(bool& ok, std::string_view s) override;
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS t) override;
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override;
+  std::string CondicaoPagToStr(TnfseCondicaoPagamento t) override;
+  TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override;
+  std::string StatusRPSToStr(TStatusRPS t) override;
+  TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) override;
+  std::string tpDedRedToStr(TtpDedRed t) override;
+  TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) override;
+
+  // ---- Helpers --------------------------------------------------------------------------------
+  // "<Pfx>Cnpj>digits</Pfx>Cnpj>" for 14 digits, the Cpf form for any other count; empty without
+  // digits. The prefix goes in as given (with its colon).
+  std::string MontarTagCnpjCpf(std::string_view ADoc, std::string_view APrefixo) const;
+  // "<Pfx>InscricaoMunicipal>IM</…>", the registration as given; empty for an empty one.
+  std::string MontarTagInscricaoMunicipal(std::string_view AIM, std::string_view APrefixo) const;
+  // The endpoint of the operation kind in the component's environment (homologation for code 2);
+  // empty for tmGerarLote, tmTodos and an endpoint never loaded.
+  std::string URLDoMetodo(TMetodo AMetodo) const;
+  // `<cabecalho versao="…" xmlns="…"><versaoDados>…</versaoDados></cabecalho>`; the namespace
+  // defaults to XmlRps.xmlns; both attributes are always written.
+  std::string MontarCabecalho(std::string_view ANameSpace = "") const;
+  // Saves a returned note's bytes as <NFS-e folder>/<name>-nfse.<ext> (with the save switch), in
+  // FormatoArqNota, without its XML declaration.
+  void GravarNfseComNome(const std::string& ANome, const std::string& ADados);
+  // Writes the PDF as <NFS-e folder>/<name>-nfse.pdf, whatever the save switch says.
+  void GravarPdfNfse(const std::string& ANome, const std::string& ADados);
+  // Saves an event as <events folder>/<name>.<ext> (with the save switch) in FormatoArqEvento;
+  // returns the file name, also when nothing was written.
+  std::string GravarArquivoEvento(const std::string& ANome, const std::string& ADados);
+  // The same for a cancellation in the cancellations folder, written in Windows-1252.
+  std::string GravarArquivoCancelamento(const std::string& ANome, const std::string& ATexto);
+  // The security facade's namespace for validating a request of the operation kind.
+  void DefinirNameSpaceURI(TMetodo AMetodo);
+  // Every service validates against one schema file, and validation is on.
+  void UsarSchemaUnico(const std::string& ASchema);
+  // Every message kind, and the default, takes one namespace.
+  void UsarNameSpaceUnico(const std::string& ANameSpace);
+
+ protected:
+  TOrvoNFSeX& Owner() const { return *FAOwner; }
+  // A signing phase: with AFlag, ArquivoEnvio is signed at ADoc's elements; a failure adds "X801".
+  void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
+
+ private:
+  // The provider's reader of the text with the component's environment, provider and table.
+  std::unique_ptr<TNFSeRClass> CriarLeitor(const std::string& aArquivo, TNFSe& aNFSe);
+  // Signs ArquivoEnvio: the Id from AIdDoc, the document element ADocElemento, the element AInf.
+  void Assinar(TNFSeWebserviceResponse& Response, const std::string& AIdDoc, const std::string& ADocElemento,
+               const std::string& AInf, const std::string& AIdAttr);
+  // Writes a saved document in the format: XML through the component (UTF-8, declared), other
+  // formats as bytes with the extension changed; returns the name used.
+  std::string GravarNoFormato(std::string ANome, const std::string& AConteudo, TFormatoArq AFormato,
+                              bool AComponente);
+
+  TOrvoNFSeX* FAOwner;
+  std::unique_ptr<TConfigGeral> FConfigGeral;
+  std::unique_ptr<TConfigWebServices> FConfigWebServices;
+  std::unique_ptr<TConfigMsgDados> FConfigMsgDados;
+  std::unique_ptr<TConfigAssinar> FConfigAssinar;
+  std::unique_ptr<TConfigSchemas> FConfigSchemas;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,426 @@
+// nfse/webservice/nfse_webservice_base.cpp — the fixed steps of an NFS-e web-service call.
+#include "nfse/webservice/nfse_webservice_base.h"
+
+#include <mutex>
+
+#include "dfe/dfe.h"
+#include "dfe/dfe_web_service.h"
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/security/dfe_ssl_base.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/config/nfse_parametros_provedor.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
+  for (size_t p = 0; (p = texto.find(de, p)) != std::string::npos; p += para.size()) texto.replace(p, de.size(), para);
+}
+
+}  // namespace
+
+TNomesArquivosMetodo NomesArquivosDoMetodo(TMetodo AMetodo) {
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar: return {"env-lot", "rec"};
+    case TMetodo::tmConsultarSituacao: return {"con-sit", "sit"};
+    case TMetodo::tmConsultarLote: return {"con-lot", "lista-nfse-con-lot"};
+    case TMetodo::tmConsultarNFSePorRps: return {"con-nfse-rps", "comp-nfse"};
+    case TMetodo::tmConsultarNFSe: return {"con-nfse", "lista-nfse-con"};
+    case TMetodo::tmConsultarNFSePorFaixa: return {"con-nfse-fai", "lista-nfse-fai"};
+    case TMetodo::tmConsultarNFSeServicoPrestado: return {"con-nfse-ser-pres", "lista-nfse-ser-pres"};
+    case TMetodo::tmConsultarNFSeServicoTomado: return {"con-nfse-ser-tom", "lista-nfse-ser-tom"};
+    case TMetodo::tmCancelarNFSe: return {"ped-can", "can"};
+    case TMetodo::tmGerar: return {"ger-nfse", "lista-nfse-ger"};
+    case TMetodo::tmGerarLote: return {"request", "response"};
+    case TMetodo::tmRecepcionarSincrono: return {"env-lot-sinc", "lista-nfse-sinc"};
+    case TMetodo::tmSubstituirNFSe: return {"ped-sub", "sub"};
+    case TMetodo::tmAbrirSessao: return {"abr-ses", "ret-abr"};
+    case TMetodo::tmFecharSessao: return {"fec-ses", "ret-fec"};
+    case TMetodo::tmTeste: return {"env-lot-teste", "rec-teste"};
+    case TMetodo::tmTodos: return {"request", "response"};
+    case TMetodo::tmGerarToken: return {"ped-token", "ret-token"};
+    case TMetodo::tmEnviarEvento: return {"env-eve", "eve"};
+    case TMetodo::tmConsultarEvento: return {"con-eve", "eve"};
+    case TMetodo::tmConsultarDFe: return {"con-dfe", "dfe"};
+    case TMetodo::tmConsultarParam: return {"con-param", "param"};
+    case TMetodo::tmConsultarSeqRps: return {"con-seqrps", "seqrps"};
+    case TMetodo::tmConsultarLinkNFSe: return {"con-link", "link"};
+    case TMetodo::tmConsultarNFSePorChave: return {"con-nfse-chv", "lista-nfse-chv"};
+    case TMetodo::tmObterDANFSE: return {"con-nfse-chv", "lista-nfse-chv"};
+  }
+  return {"", ""};
+}
+
+std::string BaseURLDe(const std::string& AURL) {
+  const size_t esquema = AURL.find("//");
+  const size_t barra = AURL.find('/', esquema == std::string::npos ? 0 : esquema + 2);
+  return barra == std::string::npos ? AURL : AURL.substr(0, barra + 1);
+}
+
+TOrvoNFSeXWebservice::TOrvoNFSeXWebservice(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                           const std::string& AMethod)
+    : FOwner(&AOwner), FConfiguracoes(&AOwner.Configuracoes()), FURL(AURL), FMethod(AMethod) {
+  const TNomesArquivosMetodo nomes = NomesArquivosDoMetodo(AMetodo);
+  ArqEnv = nomes.ArqEnv;
+  ArqResp = nomes.ArqResp;
+}
+
+TOrvoNFSeXWebservice::~TOrvoNFSeXWebservice() = default;
+
+const TConfigGeral& TOrvoNFSeXWebservice::ConfigGeral() const {
+  static const TConfigGeral padrao;
+  const auto& provedor = FOwner->Provider();
+  return provedor ? provedor->ConfigGeral() : padrao;
+}
+
+// ---- Log and errors ----------------------------------------------------------------------------
+
+void TOrvoNFSeXWebservice::RegistrarLog(const std::string& AMsg, bool) {
+  if (AMsg.empty()) return;
+  bool tratado = false;
+  FOwner->FazerLog(AMsg, tratado);
+}
+
+void TOrvoNFSeXWebservice::LevantarExcecao(const std::string& AMsg, const std::exception* E) {
+  FOwner->GerarException(AMsg, E);
+}
+
+// ---- The request --------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebservice::EnviarRequisicao(const std::string& ASoapAction, const std::string& AMessage,
+                                                   const std::vector<std::string>& ATags,
+                                                   const std::vector<std::string>& ANamespaces) {
+  return EnviarRequisicaoComCabecalho(ASoapAction, AMessage, "", ATags, ANamespaces);
+}
+
+std::string TOrvoNFSeXWebservice::EnviarRequisicaoComCabecalho(const std::string& ASoapAction,
+                                                               const std::string& AMessage,
+                                                               const std::string& ASoapHeader,
+                                                               const std::vector<std::string>& ATags,
+                                                               const std::vector<std::string>& ANamespaces) {
+  EnvioParaArquivo.clear();
+  FEnvio = MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  GravarEnvio(EnvioParaArquivo.empty() ? FEnvio : EnvioParaArquivo, MsgOrig);
+  ConferirCertificado();
+  Transmitir(ASoapAction);
+  GravarRespostaSoap(FRetorno);
+
+  FHtmlRetorno.clear();
+  const size_t inicio = FRetorno.find("<codigo_html>");
+  if (inicio != std::string::npos) {
+    const std::string fim = "</codigo_html>";
+    const size_t p = FRetorno.find(fim, inicio);
+    FHtmlRetorno = FRetorno.substr(inicio, p == std::string::npos ? std::string::npos : p + fim.size() - inicio);
+    SubstituirTodos(FHtmlRetorno, "&lt;", "<");
+    SubstituirTodos(FHtmlRetorno, "&gt;", ">");
+    SubstituirTodos(FHtmlRetorno, "&quot;", "\"");
+  }
+
+  std::string resposta = LocalizarRespostaXml(FRetorno, ATags);
+  GravarRespostaMsg(resposta);
+  return resposta;
+}
+
+void TOrvoNFSeXWebservice::VincularHttpClient() {
+  HttpClient = &FOwner->SSL().SSLHttpClass();
+  HttpClient->Clear();
+}
+
+std::string TOrvoNFSeXWebservice::EnvelopeSoap(const std::string& AEnvelopeNS, const std::string& AMessage,
+                                               const std::string& ASoapHeader,
+                                               const std::vector<std::string>& ANamespaces) const {
+  std::string e = "<soapenv:Envelope xmlns:soapenv=\"" + AEnvelopeNS + "\"";
+  for (const std::string& ns : ANamespaces) e += " " + ns;
+  e += ">";
+  e += ASoapHeader.empty() ? "<soapenv:Header/>" : "<soapenv:Header>" + ASoapHeader + "</soapenv:Header>";
+  e += "<soapenv:Body>" + AMessage + "</soapenv:Body></soapenv:Envelope>";
+  return e;
+}
+
+void TOrvoNFSeXWebservice::CredenciaisExigidas(std::string& AUsuario, std::string& ASenha) {
+  const TEmitenteConfNFSe& emitente = FConfiguracoes->Geral().Emitente;
+  AUsuario = rtl::Trim(emitente.WSUser);
+  ASenha = rtl::Trim(emitente.WSSenha);
+  const std::string provedor = "O provedor " + FConfiguracoes->Geral().xProvedor();
+  if (AUsuario.empty())
+    LevantarExcecao(provedor + " necessita que a propriedade: Configuracoes.Geral.Emitente.WSUser seja informada.");
+  if (ASenha.empty())
+    LevantarExcecao(provedor + " necessita que a propriedade: Configuracoes.Geral.Emitente.WSSenha seja informada.");
+}
+
+// ---- Files ---------------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebservice::MontarPrefixoArquivo() {
+  if (Prefixo.empty()) return rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+  std::string p;
+  for (char c : Prefixo)
+    if (std::string_view(" (),-./").find(c) == std::string_view::npos) p += c;
+  return p;
+}
+
+void TOrvoNFSeXWebservice::GravarArquivo(const std::string& ANome, const std::string& AConteudo, bool ATexto) {
+  if (!ATexto) {
+    // An XML file is written as UTF-8 and says so: a declaration of another coding goes.
+    FOwner->Gravar(ANome, foundation::XmlDeclaraUtf8(AConteudo) ? AConteudo : foundation::TirarPrologoXml(AConteudo),
+                   Path);
+    return;
+  }
+  std::string pasta, nome, extensao;
+  foundation::SepararCaminhoDoArquivo(ANome, pasta, nome, extensao);
+  if ((nome + extensao).empty()) throw dfe::EOrvoDFeException("Nome de arquivo não informado");
+  try {
+    if (pasta.empty()) pasta = Path;
+    if (pasta.empty()) pasta = FConfiguracoes->Arquivos().PathSalvar();
+    std::string conteudo = AConteudo;
+    SubstituirTodos(conteudo, "<-><->", "");
+    foundation::SobrescreverArquivo(foundation::PastaComBarra(pasta) + nome + extensao, conteudo, true);
+  } catch (const std::exception& e) {
+    LevantarExcecao("Erro ao salvar.", &e);
+  }
+}
+
+void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::string& AMsg) {
+  if (ArqEnv.empty()) return;
+  const TConfigGeral& cg = ConfigGeral();
+  const bool texto = cg.FormatoArqEnvio != TFormatoArq::tfaXml;
+  if (FConfiguracoes->Geral().Salvar) {
+    Prefixo = MontarPrefixoArquivo();
+    // A text message file is written in Windows-1252, as the REST services receive it.
+    GravarArquivo(Prefixo + "-" + ArqEnv + ExtensaoDoFormato(cg.FormatoArqEnvio),
+                  texto ? rtl::Utf8ToCp1252(foundation::TirarPrologoXml(AMsg)) : AMsg, texto);
+  }
+  if (FConfiguracoes->WebServices().Salvar) {
+    Prefixo = MontarPrefixoArquivo();
+    // A text envelope file holds the body's bytes as they went.
+    GravarArquivo(Prefixo + "-" + ArqEnv + "-soap" + ExtensaoDoFormato(cg.FormatoArqEnvioSoap),
+                  texto && CorpoAnsi ? rtl::Utf8ToCp1252(AEnvelope) : AEnvelope, texto);
+  }
+}
+
+void TOrvoNFSeXWebservice::GravarRespostaSoap(const std::string& ARetorno) {
+  if (ArqResp.empty() || !FConfiguracoes->WebServices().Salvar) return;
+  const TConfigGeral& cg = ConfigGeral();
+  Prefixo = MontarPrefixoArquivo();
+  const std::string nome = Prefixo + "-" + ArqResp + "-soap" + ExtensaoDoFormato(cg.FormatoArqRetornoSoap);
+  if (cg.FormatoArqRetornoSoap != TFormatoArq::tfaXml) {
+    const bool pdf = FOwner->WebService().ConsultaNFSe().InfConsultaNFSe.tpRetorno == TtpRetorno::trPDF;
+    GravarArquivo(nome, pdf ? ARetorno : foundation::TirarPrologoXml(ARetorno), true);
+  } else {
+    // The reply's bytes as text: well-formed UTF-8 kept, anything else read as Windows-1252.
+    GravarArquivo(nome, rtl::InputToUtf8(ARetorno), false);
+  }
+}
+
+void TOrvoNFSeXWebservice::GravarRespostaMsg(const std::string& AResposta) {
+  if (ArqResp.empty() || !FConfiguracoes->Geral().Salvar) return;
+  const TConfigGeral& cg = ConfigGeral();
+  Prefixo = MontarPrefixoArquivo();
+  const std::string nome = Prefixo + "-" + ArqResp + ExtensaoDoFormato(cg.FormatoArqRetorno);
+  if (cg.FormatoArqRetorno != TFormatoArq::tfaXml) {
+    const bool pdf = AResposta.find("%PDF-") != std::string::npos;
+    GravarArquivo(nome, pdf ? AResposta : foundation::TirarPrologoXml(AResposta), true);
+  } else {
+    GravarArquivo(nome, rtl::InputToUtf8(AResposta), false);
+  }
+}
+
+// ---- Transmission ----------------------------------------------------------------------------------
+
+void TOrvoNFSeXWebservice::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
+  if (ConfigGeral().UseAuthorizationHeader)
+    AHeaderReq.Add("Authorization: " + FConfiguracoes->Geral().Emitente.WSChaveAutoriz);
+}
+
+void TOrvoNFSeXWebservice::ConferirCertificado() {
+  dfe::TDFeSSL& ssl = FOwner->SSL();
+  ssl.UseCertificateHTTP = ConfigGeral().UseCertificateHTTP;
+  if (ssl.UseCertificateHTTP) dfe::ConferirValidadeCertificado(*FOwner);
+}
+
+void TOrvoNFSeXWebservice::Transmitir(const std::string& ASoapAction) {
+  dfe::TransmitirComEventos(*FOwner, FEnvio, FURL, ASoapAction, FMimeType, FRetorno,
+                            [this](int32_t& http, int32_t& interno) { ExecutarHttp(http, interno); });
+}
+
+void TOrvoNFSeXWebservice::ConfigurarHttpClient() {
+  if (!HttpClient) VincularHttpClient();
+  HttpClient->URL = FURL;
+  HttpClient->Method = FMethod;
+  HttpClient->MimeType = FMimeType;
+  DefinirCabecalhosHttp(HttpClient->HeaderReq());
+  if (FMethod == "POST") HttpClient->DataReq() = CorpoAnsi ? rtl::Utf8ToCp1252(FEnvio) : FEnvio;
+}
+
+void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) {
+  try {
+    ConfigurarHttpClient();
+    {
+      struct Codigos {
+        dfe::TDFeSSLHttpClass& http;
+        int32_t& resultado;
+        int32_t& interno;
+        ~Codigos() {
+          resultado = http.HTTPResultCode();
+          interno = http.InternalErrorCode();
+        }
+      } codigos{*HttpClient, AHTTPResultCode, AInternalErrorCode};
+      dfe::TDFeSSL& ssl = FOwner->SSL();
+      std::lock_guard<std::mutex> trava(*ssl.HttpSendCriticalSection());
+      if (ssl.UseCertificateHTTP) ssl.CarregarCertificadoSeNecessario();
+      HttpClient->Execute();
+    }
+    FRetorno = HttpClient->DataResp();
+    if (FRetorno.empty()) throw dfe::EOrvoDFeException("WebService retornou um XML vazio.");
+    if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
+  } catch (const std::exception& e) {
+    const std::string url = HttpClient ? HttpClient->URL : FURL;
+    const std::string ultimo = HttpClient ? HttpClient->LastErrorDesc() : std::string();
+    throw dfe::EOrvoDFeException(dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url) + "\r\n" +
+                                 ultimo + "\r\n" + e.what());
+  }
+}
+
+void TOrvoNFSeXWebservice::LevantarExcecaoHttp() {
+  const int32_t codigo = HttpClient ? HttpClient->HTTPResultCode() : 0;
+  if (!foundation::XmlDeclaraUtf8(FRetorno) || codigo == 200 || codigo == 201 || codigo == 202) return;
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(FRetorno);
+  ConferirFaultSoap(doc);
+}
+
+// ---- The reply ------------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebservice::ExtrairConteudoBody(const std::string& ATexto) {
+  std::string corpo = foundation::ConteudoDaTagXml(ATexto, "Body", false, true, true);
+  return corpo.empty() ? ATexto : corpo;
+}
+
+std::string TOrvoNFSeXWebservice::TratarXmlRetornado(const std::string& AXml) { return ExtrairConteudoBody(AXml); }
+
+void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) {
+  const dfe::TOrvoXmlNode* raiz = ADoc.Root();
+  if (!raiz) return;
+  const dfe::TOrvoXmlNode* falha = raiz->LocalName() == FaultNode ? raiz : raiz->Childrens().FindAnyNs(FaultNode);
+  // A whole envelope (an HTTP error reply is examined before its Body is taken) holds the
+  // fault in its Body.
+  if (!falha)
+    if (const dfe::TOrvoXmlNode* corpo = raiz->Childrens().FindAnyNs("Body")) falha = corpo->Childrens().FindAnyNs(FaultNode);
+  if (!falha) return;
+  const auto texto = [falha](const std::string& nome) {
+    const dfe::TOrvoXmlNode* n = falha->Childrens().FindAnyNs(nome);
+    return n ? n->Content() : std::string();
+  };
+  const std::string codigo = texto(FaultCodeNode);
+  const std::string mensagem = texto(FaultMsgNode);
+  if (!codigo.empty() || !mensagem.empty())
+    throw dfe::EOrvoDFeException((codigo.empty() ? "999" : codigo) + " - " +
+                                 (mensagem.empty() ? "Erro Desconhecido." : mensagem));
+  throw dfe::EOrvoDFeException(texto("Code") + " - " + texto("Reason") + " - " + texto("Detail"));
+}
+
+std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetorno,
+                                                       const std::vector<std::string>& ATags) {
+  const std::string xml = TratarXmlRetornado(ARetorno);
+  if (xml.empty()) return "";
+  if (xml.find('<') == std::string::npos || xml.find('>') == std::string::npos || ATags.empty()) return xml;
+
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(xml);
+  ConferirFaultSoap(doc);
+  const dfe::TOrvoXmlNode* raiz = doc.Root();
+  if (!raiz) return "";
+  const dfe::TOrvoXmlNode* no = nullptr;
+  if (raiz->Name() == "a") {
+    no = raiz;
+  } else {
+    no = raiz;
+    for (const std::string& tag : ATags) {
+      no = no->Childrens().FindAnyNs(tag);
+      if (!no) break;
+    }
+    if (!no) no = raiz->Childrens().FindAnyNs(ATags.front());
+    if (!no) no = raiz;
+  }
+  return UseOuterXml ? no->OuterXml() : no->Content();
+}
+
+// ---- Operations a provider's client does not offer ------------------------------------------------
+
+void TOrvoNFSeXWebservice::NaoImplementado(const char* ARotulo) {
+  throw dfe::EOrvoDFeException(std::string("Serviço ") + ARotulo + " não implementado para este provedor.");
+}
+
+std::string TOrvoNFSeXWebservice::Recepcionar(const std::string&, const std::string&) { NaoImplementado("Recepcionar"); }
+std::string TOrvoNFSeXWebservice::ConsultarLote(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Lote");
+}
+std::string TOrvoNFSeXWebservice::ConsultarSituacao(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Situação");
+}
+std::string TOrvoNFSeXWebservice::ConsultarNFSePorRps(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe Por RPS");
+}
+std::string TOrvoNFSeXWebservice::ConsultarNFSe(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe");
+}
+std::string TOrvoNFSeXWebservice::ConsultarNFSePorChave(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe Por Chave");
+}
+std::string TOrvoNFSeXWebservice::ConsultarNFSePorFaixa(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe Por Faixa");
+}
+std::string TOrvoNFSeXWebservice::ConsultarNFSeServicoPrestado(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Serviço Prestado NFSe");
+}
+std::string TOrvoNFSeXWebservice::ConsultarNFSeServicoTomado(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Serviço Tomado NFSe");
+}
+std::string TOrvoNFSeXWebservice::ConsultarLinkNFSe(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Link NFSe");
+}
+std::string TOrvoNFSeXWebservice::Cancelar(const std::string&, const std::string&) { NaoImplementado("Cancelar"); }
+std::string TOrvoNFSeXWebservice::GerarNFSe(const std::string&, const std::string&) { NaoImplementado("Gerar NFSe"); }
+std::string TOrvoNFSeXWebservice::RecepcionarSincrono(const std::string&, const std::string&) {
+  NaoImplementado("Recepcionar Síncrono");
+}
+std::string TOrvoNFSeXWebservice::SubstituirNFSe(const std::string&, const std::string&) {
+  NaoImplementado("Substituir NFSe");
+}
+std::string TOrvoNFSeXWebservice::GerarToken(const std::string&, const std::string&) { NaoImplementado("Gerar Token"); }
+std::string TOrvoNFSeXWebservice::AbrirSessao(const std::string&, const std::string&) {
+  NaoImplementado("Abrir Sessão");
+}
+std::string TOrvoNFSeXWebservice::FecharSessao(const std::string&, const std::string&) {
+  NaoImplementado("Fechar Sessão");
+}
+std::string TOrvoNFSeXWebservice::TesteEnvio(const std::string&, const std::string&) { NaoImplementado("Teste Envio"); }
+std::string TOrvoNFSeXWebservice::EnviarEvento(const std::string&, const std::string&) {
+  NaoImplementado("Enviar Evento");
+}
+std::string TOrvoNFSeXWebservice::ConsultarEvento(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Evento");
+}
+std::string TOrvoNFSeXWebservice::ConsultarDFe(const std::string&, const std::string&) {
+  NaoImplementado("Consultar DFe");
+}
+std::string TOrvoNFSeXWebservice::ConsultarParam(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Parâmetro");
+}
+std::string TOrvoNFSeXWebservice::ConsultarSeqRps(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Sequencial RPS");
+}
+std::string TOrvoNFSeXWebservice::ObterDANFSE(const std::string&, const std::string&) {
+  NaoImplementado("Obter DANFSE");
+}
+
+}  // namespace orvo::nfse

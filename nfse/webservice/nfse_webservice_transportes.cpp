@@ -1,0 +1,245 @@
+// nfse/webservice/nfse_webservice_transportes.cpp — the nine transports of the NFS-e clients.
+#include "nfse/webservice/nfse_webservice_transportes.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "dfe/dfe_util.h"
+#include "dfe/security/dfe_ssl_base.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+constexpr const char* kEnvelopeSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kEnvelopeSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr const char* kMimeJson = "application/json";
+// What stands for the web-service password in the saved copy of a request.
+constexpr const char* kSenhaMascarada = "********";
+
+// The text in double quotes, inner double quotes doubled.
+std::string Aspas(const std::string& texto) {
+  std::string r = "\"";
+  for (char c : texto) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return r + "\"";
+}
+
+// The text as one JSON string value (quotes, backslashes and control characters escaped).
+std::string StringJson(const std::string& texto) {
+  return nlohmann::ordered_json(texto).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string Linhas(const std::vector<std::string>& linhas) {
+  std::string r;
+  for (const std::string& l : linhas) r += l + "\r\n";
+  return r;
+}
+
+// Eight upper-case hexadecimal digits of a random number below 2147483647, from the numeric
+// random source.
+std::string HexAleatorio() {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08llX", static_cast<unsigned long long>(dfe::SortearNumero(2147483647)));
+  return hex;
+}
+
+std::string BoundPart3() { return "----=_Part_3_" + HexAleatorio(); }
+
+// The content type of a multipart body: the boundary in double quotes.
+std::string MimeMultipart(const std::string& ABound) { return "multipart/form-data; boundary=" + Aspas(ABound); }
+
+}  // namespace
+
+// ---- SOAP 1.1 -------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceSoap11::TOrvoNFSeXWebserviceSoap11(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebservice(AOwner, AMetodo, AURL, AMethod) {
+  FMimeType = AMimeType;
+}
+
+std::string TOrvoNFSeXWebserviceSoap11::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                                                       const std::string& ASoapHeader,
+                                                       const std::vector<std::string>& ANamespaces) {
+  std::string envelope = EnvelopeSoap(kEnvelopeSoap11, AMessage, ASoapHeader, ANamespaces);
+  VincularHttpClient();
+  HttpClient->HeaderReq().Add("SOAPAction: " + ASoapAction);
+  CorpoAnsi = false;
+  return envelope;
+}
+
+// ---- SOAP 1.2 -------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceSoap12::TOrvoNFSeXWebserviceSoap12(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebservice(AOwner, AMetodo, AURL, AMethod) {
+  FMimeType = AMimeType;
+}
+
+std::string TOrvoNFSeXWebserviceSoap12::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                                                       const std::string& ASoapHeader,
+                                                       const std::vector<std::string>& ANamespaces) {
+  std::string envelope = EnvelopeSoap(kEnvelopeSoap12, AMessage, ASoapHeader, ANamespaces);
+  VincularHttpClient();
+  FMimeType += ";action=\"" + ASoapAction + "\"";
+  CorpoAnsi = false;
+  return envelope;
+}
+
+// ---- Bare XML --------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceNoSoap::TOrvoNFSeXWebserviceNoSoap(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebservice(AOwner, AMetodo, AURL, AMethod) {
+  FMimeType = AMimeType;
+}
+
+std::string TOrvoNFSeXWebserviceNoSoap::ExtrairConteudoBody(const std::string& ATexto) { return ATexto; }
+
+std::string TOrvoNFSeXWebserviceNoSoap::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                                                       const std::string&, const std::vector<std::string>&) {
+  VincularHttpClient();
+  HttpClient->HeaderReq().Add("SOAPAction: " + ASoapAction);
+  CorpoAnsi = false;
+  return AMessage;
+}
+
+// ---- REST -------------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceRest::TOrvoNFSeXWebserviceRest(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                   const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml") {
+  FMimeType = AMimeType;
+}
+
+std::string TOrvoNFSeXWebserviceRest::MontarEnvelope(const std::string& AMessage, const std::string&,
+                                                     const std::string&, const std::vector<std::string>&) {
+  VincularHttpClient();
+  CorpoAnsi = true;
+  return AMessage;
+}
+
+// ---- JSON wrapper with credentials --------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceRest2::TOrvoNFSeXWebserviceRest2(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                     const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml") {
+  FMimeType = AMimeType;
+}
+
+std::string TOrvoNFSeXWebserviceRest2::MontarEnvelope(const std::string& AMessage, const std::string&,
+                                                      const std::string&, const std::vector<std::string>&) {
+  std::string usuario, senha;
+  CredenciaisExigidas(usuario, senha);
+  std::string xml;
+  for (char c : AMessage)
+    if (c != '\r' && c != '\n') xml += c;
+  const auto corpo = [&](const std::string& s) {
+    return "{\"xml\": " + StringJson(xml) + ", \"usuario\": " + StringJson(usuario) + ", \"senha\": " + StringJson(s) +
+           "}";
+  };
+  if (!senha.empty()) EnvioParaArquivo = corpo(kSenhaMascarada);
+  VincularHttpClient();
+  CorpoAnsi = true;
+  return corpo(senha);
+}
+
+// ---- Multipart form data -------------------------------------------------------------------------------
+
+namespace {
+
+// One file part holding the message.
+std::string CorpoMultipartArquivo(const std::string& ABound, const std::string& AArquivo, const std::string& AMessage) {
+  return Linhas({"--" + ABound, "Content-Type: text/xml; charset=Cp1252; name=" + AArquivo,
+                 "Content-Transfer-Encoding: binary",
+                 "Content-Disposition: form-data; name=" + Aspas(AArquivo) + "; filename=" + Aspas(AArquivo), "",
+                 AMessage, "--" + ABound + "--"});
+}
+
+// The user, the password and a file part holding the message.
+std::string CorpoMultipartLogin(const std::string& ABound, const std::string& AUsuario, const std::string& ASenha,
+                                const std::string& AArquivo, const std::string& AMessage) {
+  return Linhas({"--" + ABound, "Content-Disposition: form-data; name=" + Aspas("login"), "", AUsuario,
+                 "--" + ABound, "Content-Disposition: form-data; name=" + Aspas("senha"), "", ASenha, "--" + ABound,
+                 "Content-Disposition: form-data; name=" + Aspas("f1") + "; filename=" + Aspas(AArquivo),
+                 "Content-Type: text/xml", "", AMessage, "--" + ABound + "--"});
+}
+
+}  // namespace
+
+TOrvoNFSeXWebserviceMulti2::TOrvoNFSeXWebserviceMulti2(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string&)
+    : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml"), FBound(BoundPart3()) {
+  FMimeType = MimeMultipart(FBound);
+}
+
+std::string TOrvoNFSeXWebserviceMulti2::MontarEnvelope(const std::string& AMessage, const std::string&,
+                                                       const std::string&, const std::vector<std::string>&) {
+  std::string corpo = CorpoMultipartArquivo(FBound, MontarPrefixoArquivo() + "-" + ArqEnv + ".xml", AMessage);
+  VincularHttpClient();
+  CorpoAnsi = true;
+  return corpo;
+}
+
+// ---- Mixed transports ------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceMisto1::TOrvoNFSeXWebserviceMisto1(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebservice(AOwner, AMetodo, AURL, AMethod) {
+  FMimeType = AMimeType;
+}
+
+std::string TOrvoNFSeXWebserviceMisto1::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                                                       const std::string& ASoapHeader,
+                                                       const std::vector<std::string>& ANamespaces) {
+  if (FMimeType == kMimeJson) {
+    VincularHttpClient();
+    CorpoAnsi = true;
+    return AMessage;
+  }
+  std::string envelope = EnvelopeSoap(kEnvelopeSoap11, AMessage, ASoapHeader, ANamespaces);
+  VincularHttpClient();
+  HttpClient->HeaderReq().Add("SOAPAction: " + ASoapAction);
+  CorpoAnsi = false;
+  return envelope;
+}
+
+TOrvoNFSeXWebserviceMisto3::TOrvoNFSeXWebserviceMisto3(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml"),
+      FBound(HexAleatorio() + "_Synapse_boundary") {
+  FMimeType = AMimeType == kMimeJson ? AMimeType : MimeMultipart(FBound);
+}
+
+std::string TOrvoNFSeXWebserviceMisto3::MontarEnvelope(const std::string& AMessage, const std::string&,
+                                                       const std::string&, const std::vector<std::string>&) {
+  std::string corpo = AMessage;
+  if (FMimeType != kMimeJson) {
+    std::string usuario, senha;
+    CredenciaisExigidas(usuario, senha);
+    const std::string arquivo = MontarPrefixoArquivo() + "-" + ArqEnv + ".xml";
+    corpo = CorpoMultipartLogin(FBound, usuario, senha, arquivo, AMessage);
+    if (!senha.empty()) EnvioParaArquivo = CorpoMultipartLogin(FBound, usuario, kSenhaMascarada, arquivo, AMessage);
+  }
+  VincularHttpClient();
+  CorpoAnsi = true;
+  return corpo;
+}
+
+TOrvoNFSeXWebserviceMisto4::TOrvoNFSeXWebserviceMisto4(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml"), FBound(BoundPart3()) {
+  FMimeType = AMimeType == kMimeJson ? AMimeType : MimeMultipart(FBound);
+}
+
+std::string TOrvoNFSeXWebserviceMisto4::MontarEnvelope(const std::string& AMessage, const std::string&,
+                                                       const std::string&, const std::vector<std::string>&) {
+  std::string corpo = AMessage;
+  if (FMimeType != kMimeJson)
+    corpo = CorpoMultipartArquivo(FBound, MontarPrefixoArquivo() + "-" + ArqEnv + ".xml", AMessage);
+  VincularHttpClient();
+  CorpoAnsi = true;
+  return corpo;
+}
+
+}  // namespace orvo::nfse

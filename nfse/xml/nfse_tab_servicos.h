@@ -1,0 +1,30 @@
+// nfse/xml/nfse_tab_servicos.h — the service table the note writers and readers share: the
+// LC 116/2003 sub-items as INI sections named by the code's digits, key "Descricao". The table
+// is the file named by the provider's IniTabServicos when it exists, else the built-in
+// "TabServicos"; with TabServicosExt the descriptions come from "TabServicos.txt" instead.
+// The municipality look-up of the provider's municipality table lives here too.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "nfse/config/nfse_parametros_provedor.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::nfse {
+
+// The service table's text as lines: the file AArquivo (trimmed) when it exists, else the
+// built-in "TabServicos"; Windows-1252 bytes read as text.
+void LerTextoTabServicos(std::string_view AArquivo, rtl::TStringList& ALinhas);
+// Fills ALinhas when empty (LerTextoTabServicos with IniTabServicos) and loads AIni from them.
+void CarregarTabServicos(rtl::TStringList& ALinhas, rtl::TMemIniFile& AIni, const TConfigGeral& AConfig);
+// The description of the code's digits: from "TabServicos.txt" with TabServicosExt, else the
+// key "Descricao" of the section named by the digits (AIni reloaded from ALinhas); empty when
+// absent.
+std::string DescricaoDaTabServicos(std::string_view ACodigo, const rtl::TStringList& ALinhas, rtl::TMemIniFile& AIni,
+                                   const TConfigGeral& AConfig);
+// State ("UF") and name ("Nome") of the municipality's section in the table; empty when absent
+// (or without a table).
+void LerMunicipioDaTabela(const rtl::TMemIniFile* ATabela, int ACodigo, std::string& AUF, std::string& ANome);
+
+}  // namespace orvo::nfse

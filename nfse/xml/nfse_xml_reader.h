@@ -1,0 +1,119 @@
+// nfse/xml/nfse_xml_reader.h — the base of every NFS-e note reader. A layout reader derives from
+// TNFSeRClass and fills the note in LerXml; the base offers what the layouts share: the test that
+// tells an NFS-e from an RPS, the normalisation of a reply before parsing, the service table and
+// the service-item code helpers, the items packed into the service description, the NFS-e link,
+// the municipality look-up and the tax-reform (IBS/CBS) groups.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "dfe/xml/xml_reader.h"
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/nfse_provider.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/ini_form_lookup.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::nfse {
+
+class TNFSeRClass : public dfe::TOrvoXmlReader {
+ public:
+  using TNode = const dfe::TOrvoXmlNode*;
+
+  // Keeps the provider (which must outlive the reader) and runs AjustarOpcoesLeitura.
+  explicit TNFSeRClass(IOrvoNFSeXProvider& AOwner);
+  ~TNFSeRClass() override;
+
+  // The reader's class name, used in the messages of what a class does not implement.
+  virtual std::string ClassName() const { return "TNFSeRClass"; }
+  // The base raises EOrvoDFeException "<class>.LerXml, não implementado".
+  bool LerXml() override;
+
+  TNFSe* NFSe = nullptr;  // the note being filled (not owned)
+  TnfseProvedor Provedor = TnfseProvedor{};
+  TtpXML tpXML = TtpXML::txmlRPS;
+  dfe::TOrvoTipoAmbiente Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  const rtl::TMemIniFile* IniParams = nullptr;  // the provider's municipality table (not owned)
+  rtl::TStringList ParamsTab;  // the service table's text (INI)
+  IOrvoNFSeXProvider& Owner() const { return *FpAOwner; }
+
+  // ---- Virtual operations, in slot order ---------------------------------------------------
+  // Copies the provider's line-break text; ImprimirLocalPrestServ on unless the Param
+  // "NaoImprimirLocalPrestServ" is present.
+  virtual void AjustarOpcoesLeitura();
+  // The text, without the usual namespace prefixes and in lower case, closes an InfNfse or an
+  // IdentificacaoNfse element.
+  virtual bool XmlEhNFSe(std::string_view AXml);
+  // The reply made ready for the parser: entities XML does not know (HTML names such as
+  // "&aacute;") become their characters, the XML ones stay for the parser, and a bare "&"
+  // becomes "&amp;".
+  virtual std::string NormatizarXml(std::string_view AXml);
+  virtual void ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS);
+  virtual void ExtrairRefNFSe(TNode ANode);
+  virtual void ExtrairDest(TNode ANode, TDadosdaPessoa& Dest);
+  virtual void ExtrairEnderecoDest(TNode ANode, Tender& Ender);
+  virtual void ExtrairImovel(TNode ANode, TDadosimovel& Imovel);
+  virtual void ExtrairEnderecoImovel(TNode ANode, TenderImovel& Ender);
+  virtual void ExtrairValoresIBSCBS(TNode ANode, Tvalorestrib& Valores);
+  virtual void ExtrairDocumentos(TNode ANode, TgReeRepRes& gReeRepRes);
+  virtual void ExtrairDFeNacional(TNode ANode, TdFeNacional& DFe);
+  virtual void ExtrairDocFiscalOutro(TNode ANode, TdocFiscalOutro& Doc);
+  virtual void ExtrairDocOutro(TNode ANode, TdocOutro& Doc);
+  virtual void ExtrairFornec(TNode ANode, Tfornec& Fornec);
+  virtual void ExtrairTrib(TNode ANode, Ttrib& Trib);
+  virtual void ExtrairGIBSCBS(TNode ANode, TgIBSCBS& gIBSCBS);
+  virtual void ExtrairGTribRegular(TNode ANode, TgTribRegular& gTribRegular);
+  virtual void ExtrairGDif(TNode ANode, TgDif& gDif);
+
+  // Fills NFSe.Link when empty: the first "http://" (else "https://") address in
+  // OutrasInformacoes, as written, up to a blank; else the provider's link template.
+  void LerCampoLink();
+
+  // Reads the INI form in Arquivo (INI text, or the name of an INI file) into the note: the RPS
+  // form when "TipoXML" of "IdentificacaoNFSe" is absent or exactly "RPS", else LerIniNfse.
+  // Answers true; a strict code that is not one of its codes raises and keeps what was read.
+  virtual bool LerIni();
+  // The whole reading of the RPS form; lists are added to, never emptied.
+  virtual void LerIniRps(const rtl::TMemIniFile& AINIRec);
+  // The reading of the NFS-e form: nothing in the base reader.
+  virtual void LerIniNfse(const rtl::TMemIniFile& AINIRec);
+
+ protected:
+  void CarregarIniParamsTab(bool ASomenteUmaVez);
+  std::string BuscarDescricaoServico(std::string_view ACodigo);
+  // A rate below 1 made a percentage.
+  static double AliquotaParaPercentual(double AAliquota);
+  // Up to six characters: the first two + the number of characters 3 to 7 with five digits.
+  static std::string CompletarCodigoServico(std::string_view ACodigo);
+  // The item code as "II.SS.DD" when the service table knows it, else "II.SS" (a bare item number
+  // gets sub-item 01); longer than five characters: unchanged.
+  std::string PadronizarItemServico(std::string_view ACodigo);
+  void LerMunicipioIbge(int ACodigo, std::string& AUF, std::string& ANome) const;
+  // The service items packed into the description (tagged text or JSON) become the note's items.
+  void ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao);
+  // The NFS-e side tax-reform group.
+  void ExtrairIBSCBSNfse(TNode ANode, TIBSCBSNfse& IBSCBS);
+  // The "Itens" entries, each with its own "Deducoes" entry of the same number.
+  void LerItens(const rtl::IniFormLookup& AForm);
+
+  // Typed reads of a child found by its local name (nothing found: empty, zero).
+  static TNode Filho(TNode ANode, std::string_view ANome);
+  std::string Texto(TNode ANode, std::string_view ANome);
+  int Inteiro(TNode ANode, std::string_view ANome);
+  double Decimal(TNode ANode, std::string_view ANome);
+  rtl::TDateTime Data(TNode ANode, std::string_view ANome);
+
+  std::string FQuebradeLinha;
+
+ private:
+  // One item with the values read, completed (total, base, ISS) and added to the note.
+  void AdicionarItem(std::string ACodigo, std::string ADescricao, double AQuantidade, double AValorUnitario,
+                     double AValorServico, double ABase, double AAliquota, double AValorISS);
+
+  IOrvoNFSeXProvider* FpAOwner;
+  rtl::TMemIniFile FIniParamsTab;
+  bool FIniParamsTabCarregado = false;
+};
+
+}  // namespace orvo::nfse

@@ -13,11 +13,13 @@ set(ORVO_UNITY_ALONE
   comandos_nfe_envio_test.cpp
   comandos_nfe_impressao.cpp
   comandos_nfe_impressao_test.cpp
+  comprovantes_test.cpp
   condicional.cpp
   configuracao_componentes_test.cpp
   cte_ini_writer.cpp
   cte_inut.cpp
   cte_validar_regras.cpp
+  cte_web_services_distribuicao_test.cpp
   cte_xml_reader_test.cpp
   cte_xml_writer_gtve.cpp
   cte_xml_writer_ide.cpp
@@ -49,6 +51,7 @@ set(ORVO_UNITY_ALONE
   ibp_tax.cpp
   leitor_ini_nfe_test.cpp
   mdfe_ini_writer.cpp
+  mdfe_validar_regras.cpp
   mdfe_xml_reader.cpp
   mdfe_xml_writer.cpp
   mdfe_xml_writer_documentos.cpp
@@ -87,6 +90,7 @@ set(ORVO_UNITY_ALONE
   nfe_xml_writer_partes.cpp
   nfe_xml_writer_test.cpp
   nfe_xml_writer_transp.cpp
+  nfse_webservice_transportes_test.cpp
   notas_fiscais.cpp
   ordem_servico.cpp
   parcelas_comprovante_test.cpp

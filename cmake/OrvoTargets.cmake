@@ -7,6 +7,123 @@
 # is on. Sources are globbed so that adding a unit needs no edit here.
 # GCC 12 reports false -Wrestrict findings inside std::string at -O3 (Release builds of the benchmarks).
 set(ORVO_WARNINGS -Wall -Wextra -Werror $<$<CONFIG:Release>:-Wno-restrict>)
+if(ORVO_FUZZ)
+  # clang's warnings differ from the ones the code is kept clean of (GCC).
+  list(REMOVE_ITEM ORVO_WARNINGS -Werror)
+endif()
+
+# A clean build on two cores stays short:
+# - unity build: the sources of each library and of each test program are compiled in batches, one
+#   generated file per batch that includes its sources (headers parsed and templates instantiated
+#   once per batch instead of once per source). A batch file names its sources by their path
+#   under the repository, so it is the same in every clone and ccache serves one clone's objects
+#   to another. Names private to a source (anonymous namespace, static) must not clash within its
+#   library: a clash is a compile error, fixed by naming the helper after what it does or by
+#   sharing it, or else by naming the source in cmake/OrvoUnityAlone.cmake (compiled on its own).
+#   ORVO_UNITY_BUILD=OFF compiles every source on its own (for tools that want a compile command
+#   per source).
+# - precompiled headers: the test framework and the standard headers every test program includes
+#   are compiled once for all test programs (orvo_test_pch).
+option(ORVO_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
+# The sources that are compiled on their own (by file name, wherever they are).
+include(${CMAKE_CURRENT_LIST_DIR}/OrvoUnityAlone.cmake)
+set(ORVO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+option(ORVO_PCH "Precompiled headers for the test programs" ON)
+
+# The headers of the test programs' precompiled header: the test framework and the heavy standard
+# headers.
+set(ORVO_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <chrono> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional> <map>
+  <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <thread> <unordered_map>
+  <utility> <vector>)
+
+# orvo_unity_sources(OUT var TARGET name SOURCES files...)
+#
+# The sources to compile for `name`: with ORVO_UNITY_BUILD, batch files of ORVO_UNITY_BATCH
+# sources each (a batch file is rewritten only when its list changes, so an unchanged batch is not
+# rebuilt); else the sources themselves.
+function(orvo_unity_sources)
+  cmake_parse_arguments(U "" "OUT;TARGET" "SOURCES" ${ARGN})
+  if(NOT ORVO_UNITY_BUILD)
+    set(${U_OUT} ${U_SOURCES} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches "")
+  set(alone "")
+  set(batched "")
+  foreach(src IN LISTS U_SOURCES)
+    get_filename_component(name ${src} NAME)
+    if(name IN_LIST ORVO_UNITY_ALONE)
+      list(APPEND alone ${src})
+    else()
+      list(APPEND batched ${src})
+    endif()
+  endforeach()
+  set(content "")
+  set(count 0)
+  list(LENGTH batched remaining)
+  foreach(src IN LISTS batched)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(APPEND content "#include <${rel}>\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR remaining "${remaining} - 1")
+    if(count EQUAL ORVO_UNITY_BATCH OR remaining EQUAL 0)
+      list(LENGTH batches n)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${U_TARGET}_unity/batch_${n}.cpp)
+      set(old "")
+      if(EXISTS ${batch})
+        file(READ ${batch} old)
+      endif()
+      if(NOT old STREQUAL content)
+        file(WRITE ${batch} "${content}")
+      endif()
+      list(APPEND batches ${batch})
+      set(content "")
+      set(count 0)
+    endif()
+  endforeach()
+  # The batched sources stay in the target (not compiled) so that editors list them.
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${U_OUT} ${batches} ${batched} ${alone} PARENT_SCOPE)
+endfunction()
+
+# The options every test program shares (orvo_test_program) and the target whose precompiled
+# header they all use, compiled once with exactly those options.
+set(ORVO_TEST_OPTIONS ${ORVO_WARNINGS} -O0 -pthread)
+if(ORVO_PCH)
+  set(main ${PROJECT_BINARY_DIR}/orvo_test_pch_main.cpp)
+  if(NOT EXISTS ${main})
+    file(WRITE ${main} "int main() { return 0; }\n")
+  endif()
+  add_executable(orvo_test_pch ${main})
+  target_compile_options(orvo_test_pch PRIVATE ${ORVO_TEST_OPTIONS})
+  target_link_libraries(orvo_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+  target_precompile_headers(orvo_test_pch PRIVATE ${ORVO_TEST_PCH_HEADERS})
+endif()
+
+# orvo_unity_options(target): what a batch of sources needs beside the options of its sources.
+function(orvo_unity_options target)
+  if(ORVO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A member of a class whose type has internal linkage is no fault in a batch file: GCC warns
+    # because the class is defined in an included file (the source), not in the file compiled.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# orvo_test_program(target): the options of a test program: no optimisation (test programs are
+# half of a clean build and their speed is the libraries', which stay optimised), the warnings,
+# and the precompiled header of orvo_test_pch.
+function(orvo_test_program target)
+  target_compile_options(${target} PRIVATE ${ORVO_TEST_OPTIONS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+  orvo_unity_options(${target})
+  if(ORVO_PCH)
+    # A precompiled header that cannot be used is an error, never a silently slower build.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    target_precompile_headers(${target} REUSE_FROM orvo_test_pch)
+  endif()
+endfunction()
 
 # The test PKI (tests/support/make_test_pki.sh) is made once at build time into this folder
 # (tests/support); every test case finds it through ORVO_TEST_PKI.
@@ -95,9 +212,11 @@ function(orvo_library)
   endforeach()
 
   if(lib_sources)
+    orvo_unity_sources(OUT lib_sources TARGET ${A_NAME} SOURCES ${lib_sources})
     add_library(${A_NAME} STATIC ${lib_sources})
     target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${A_NAME} PRIVATE ${ORVO_WARNINGS})
+    orvo_unity_options(${A_NAME})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
   else()
     add_library(${A_NAME} INTERFACE)
@@ -106,10 +225,9 @@ function(orvo_library)
   endif()
 
   if(test_sources)
+    orvo_unity_sources(OUT test_sources TARGET ${A_NAME}_tests SOURCES ${test_sources})
     add_executable(${A_NAME}_tests ${test_sources})
-    # Test programs are compiled without optimisation: they are half of a clean build and
-    # their speed is the libraries' (which stay optimised).
-    target_compile_options(${A_NAME}_tests PRIVATE ${ORVO_WARNINGS} -O0)
+    orvo_test_program(${A_NAME}_tests)
     target_link_libraries(${A_NAME}_tests PRIVATE ${A_NAME} orvo_test_support ${A_TEST_DEPS}
                           GTest::gtest GTest::gmock GTest::gtest_main)
     orvo_add_tests(TARGET ${A_NAME}_tests NAME ${A_NAME} ZONES ${A_ZONES})

@@ -11,17 +11,19 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+string(REPLACE "," ";" zones "${ZONES}")
+string(REPLACE "," ";" environment "${ENVIRONMENT}")
+string(REPLACE "," ";" long_cases "${LONG}")
+list(GET zones 0 first_zone)
+
+# The program lists its cases in the environment its cases run in (a case list may depend on
+# the shared data, found through ORVO_SOURCE_DIR).
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "TZ=${first_zone}" ${environment} "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}" OUTPUT_VARIABLE listing ERROR_VARIABLE errors
   RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot list the test cases of ${PROGRAM} (${status}):\n${listing}${errors}")
 endif()
-
-string(REPLACE "," ";" zones "${ZONES}")
-string(REPLACE "," ";" environment "${ENVIRONMENT}")
-string(REPLACE "," ";" long_cases "${LONG}")
-list(GET zones 0 first_zone)
 
 # The listing: a suite per line ("Suite." or "Suite/0.  # TypeParam = ..."), its cases below it,
 # indented ("  Case" or "  Case/1  # GetParam() = ..."). Brackets in names never reach CTest's

@@ -15,7 +15,8 @@ Envio/Transporte.
 Typed/0.  # TypeParam = int
   Works
 ")
-file(WRITE "${WORK}/program" "#!/bin/sh\ncat '${WORK}/listing.txt'\n")
+# The program lists its cases only in the environment its cases get.
+file(WRITE "${WORK}/program" "#!/bin/sh\n[ \"$A$B\" = 12 ] || { echo 'listed without the environment' >&2; exit 1; }\ncat '${WORK}/listing.txt'\n")
 file(CHMOD "${WORK}/program" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 # Reads the file back as CTest would, with add_test and set_tests_properties recording.
 set(found "")

@@ -11,6 +11,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_writer.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr const char* kSecaoDFe = "DFe";
 constexpr const char* kSecaoProxy = "Proxy";
-constexpr const char* kFormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
 
 std::mutex& mutex_da_chave() {
   static std::mutex m;
@@ -165,7 +165,7 @@ std::string TGeralConf::FormatoAlerta() const {
   static constexpr const char* kMarcas[] = {"%TAGNIVEL%", "%TAG%", "%ID%", "%MSG%", "%DESCRICAO%"};
   for (const char* marca : kMarcas)
     if (FFormatoAlerta.find(marca) != std::string::npos) return FFormatoAlerta;
-  return kFormatoAlertaPadrao;
+  return std::string(kFormatoAlertaPadrao);
 }
 
 void TGeralConf::Assign(const TGeralConf& DeGeralConf) {

@@ -1,5 +1,4 @@
-// The integrator client against a stand-in integrator: a thread that watches the input folder,
-// takes (or, while silent, leaves) the command files and answers in the output folder. The
+// The integrator client against the integrator's stand-in (tests/support/integrator.h). The
 // client's clock is a test clock that each of its pauses moves on, and each pause waits for
 // one full pass of the stand-in, so the waits take no real time and the outcome does not
 // depend on the machine's speed.
@@ -8,18 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <regex>
-#include <set>
-#include <thread>
 
 #include "dfe/dfe.h"
 #include "dfe/dfe_web_service.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl_base.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/integrator.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -29,129 +25,9 @@ namespace fs = std::filesystem;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::WriteFileBytes;
-
-std::string Sessao(const std::string& comando) {
-  std::smatch m;
-  static const std::regex re("<Identificador><Valor>([0-9]+)</Valor></Identificador>");
-  return std::regex_search(comando, m, re) ? m[1].str() : "";
-}
-
-// An answer carrying the session number, the integrator's code and the given body.
-std::string Resposta(const std::string& sessao, const std::string& corpo, const std::string& codigo = "AP") {
-  return "<Integrador><Identificador><Valor>" + sessao + "</Valor></Identificador><IntegradorResposta><Codigo>" +
-         codigo + "</Codigo><Valor>Integrador</Valor></IntegradorResposta>" + corpo + "</Integrador>";
-}
-
-class IntegradorSimulado {
- public:
-  struct Opcoes {
-    int ignorar = 0;  // commands left in the input folder untouched; negative: all of them
-    int atraso = 0;   // client pauses between taking a command and answering it
-    // The answer file's text for a command; by default a "retorno" of "a|b|c".
-    std::function<std::string(const std::string& comando)> responder;
-  };
-
-  IntegradorSimulado(fs::path entrada, fs::path saida, Opcoes opcoes)
-      : entrada_(std::move(entrada)), saida_(std::move(saida)), opcoes_(std::move(opcoes)) {
-    if (!opcoes_.responder)
-      opcoes_.responder = [](const std::string& c) {
-        return Resposta(Sessao(c), "<Resposta><retorno>a|b|c</retorno></Resposta>");
-      };
-    thread_ = std::thread([this] { Rodar(); });
-  }
-  ~IntegradorSimulado() {
-    parar_ = true;
-    thread_.join();
-  }
-
-  // One pause of the client: returns once a whole pass over the folders has run after the call.
-  void AguardarPassagem() {
-    std::unique_lock l(m_);
-    ++pausas_;
-    const int64_t alvo = passagens_ + 2;
-    cv_.wait_for(l, std::chrono::seconds(10), [&] { return passagens_ >= alvo; });
-  }
-  std::vector<std::string> Ignorados() {
-    std::lock_guard l(m_);
-    return ignorados_;
-  }
-  // Name and text of each command taken.
-  std::vector<std::pair<std::string, std::string>> Recebidos() {
-    std::lock_guard l(m_);
-    return recebidos_;
-  }
-  int Incompletos() {
-    std::lock_guard l(m_);
-    return incompletos_;
-  }
-
- private:
-  void Rodar() {
-    while (!parar_) {
-      Passagem();
-      {
-        std::lock_guard l(m_);
-        ++passagens_;
-      }
-      cv_.notify_all();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
-
-  void Passagem() {
-    std::vector<fs::path> arquivos;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(entrada_, ec))
-      if (e.path().extension() == ".xml") arquivos.push_back(e.path());
-    std::sort(arquivos.begin(), arquivos.end());
-    std::lock_guard l(m_);
-    for (const fs::path& arquivo : arquivos) {
-      const std::string nome = arquivo.filename().string();
-      if (vistos_.contains(nome)) continue;
-      // The client may delete a command between the listing and the reading.
-      std::string comando;
-      try {
-        comando = ReadFileBytes(arquivo);
-      } catch (const std::exception&) {
-        continue;
-      }
-      if (!fs::exists(arquivo)) continue;
-      vistos_.insert(nome);
-      if (!comando.ends_with("</Integrador>")) ++incompletos_;
-      if (opcoes_.ignorar < 0 || static_cast<int>(ignorados_.size()) < opcoes_.ignorar) {
-        ignorados_.push_back(nome);
-        continue;
-      }
-      fs::remove(arquivo, ec);
-      recebidos_.emplace_back(nome, comando);
-      pendentes_.push_back({pausas_ + opcoes_.atraso, comando});
-    }
-    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
-      if (it->first > pausas_) {
-        ++it;
-        continue;
-      }
-      const fs::path temporario = saida_ / ("resp-" + Sessao(it->second) + ".tmp");
-      WriteFileBytes(temporario, opcoes_.responder(it->second));
-      fs::rename(temporario, saida_ / ("resp-" + Sessao(it->second) + ".xml"));
-      it = pendentes_.erase(it);
-    }
-  }
-
-  fs::path entrada_, saida_;
-  Opcoes opcoes_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  int64_t passagens_ = 0;
-  int64_t pausas_ = 0;
-  std::set<std::string> vistos_;
-  std::vector<std::string> ignorados_;
-  std::vector<std::pair<std::string, std::string>> recebidos_;
-  std::vector<std::pair<int64_t, std::string>> pendentes_;
-  int incompletos_ = 0;
-  std::atomic<bool> parar_{false};
-  std::thread thread_;
-};
+using orvo::testing::IntegratorAnswer;
+using orvo::testing::IntegratorSession;
+using orvo::testing::IntegratorStandIn;
 
 const rtl::TDateTime kInicio = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10, 11, 12, 0);
 
@@ -167,13 +43,13 @@ class Integrador : public ::testing::Test {
     integ.ComandoIntegrador().Espera.Agora = [this] { return agora; };
     integ.ComandoIntegrador().Espera.Dormir = [this](int ms) {
       agora = rtl::IncMilliSecond(agora, ms);
-      if (simulado) simulado->AguardarPassagem();
+      if (simulado) simulado->AwaitPass();
     };
     integ.NomeComponente = "NFe";
     integ.SetNomeMetodo("NFeAutorizacaoLote", true);
   }
-  void Iniciar(IntegradorSimulado::Opcoes opcoes = {}) {
-    simulado = std::make_unique<IntegradorSimulado>(entrada, saida, std::move(opcoes));
+  void Iniciar(IntegratorStandIn::Options opcoes = {}) {
+    simulado = std::make_unique<IntegratorStandIn>(entrada, saida, std::move(opcoes));
   }
   std::vector<std::string> Arquivos(const fs::path& pasta) {
     std::vector<std::string> nomes;
@@ -191,11 +67,11 @@ class Integrador : public ::testing::Test {
   rtl::TDateTime agora = kInicio;
   std::vector<std::string> log;
   TOrvoIntegrador integ;
-  std::unique_ptr<IntegradorSimulado> simulado;
+  std::unique_ptr<IntegratorStandIn> simulado;
 };
 
 TEST_F(Integrador, OneExchangeWritesTheCommandAtOnceAndTakesOnlyItsOwnAnswer) {
-  WriteFileBytes(saida / "outra.xml", Resposta("99", "<Resposta><retorno>x</retorno></Resposta>"));
+  WriteFileBytes(saida / "outra.xml", IntegratorAnswer("99", "<Resposta><retorno>x</retorno></Resposta>"));
   WriteFileBytes(saida / "lixo.xml", "sem identificador");
   const std::string final = (entrada / "hnfeautorizacaolote-20240305101112-4321.xml").string();
   const std::string temporario = (entrada / "hnfeautorizacaolote-20240305101112-4321.tmp").string();
@@ -218,19 +94,19 @@ TEST_F(Integrador, OneExchangeWritesTheCommandAtOnceAndTakesOnlyItsOwnAnswer) {
       "<Parametro><Nome>dados</Nome><Valor>PGE+</Valor></Parametro>"
       "</Parametros></Metodo></Componente></Integrador>";
   EXPECT_EQ(antesDeRenomear, comando);
-  auto recebidos = simulado->Recebidos();
+  auto recebidos = simulado->Received();
   ASSERT_EQ(recebidos.size(), 1u);
   EXPECT_EQ(recebidos[0].first, "hnfeautorizacaolote-20240305101112-4321.xml");
   EXPECT_EQ(recebidos[0].second, comando);
-  EXPECT_EQ(simulado->Incompletos(), 0);
+  EXPECT_EQ(simulado->Incomplete(), 0);
   EXPECT_EQ(integ.Respostas().Text(), "a\r\nb\r\nc\r\n");
   EXPECT_EQ(integ.NumeroSessao(), 4321);
   EXPECT_FALSE(integ.ErroTimeout());
-  EXPECT_EQ(integ.UltimaResposta(), Resposta("4321", "<Resposta><retorno>a|b|c</retorno></Resposta>"));
+  EXPECT_EQ(integ.UltimaResposta(), IntegratorAnswer("4321", "<Resposta><retorno>a|b|c</retorno></Resposta>"));
   EXPECT_EQ(integ.ComandoIntegrador().IntegradorResposta().Codigo, "AP");
   // Its answer is gone; other sessions' answers and other files stay as they were.
   EXPECT_EQ(Arquivos(saida), (std::vector<std::string>{"lixo.xml", "outra.xml"}));
-  EXPECT_EQ(ReadFileBytes(saida / "outra.xml"), Resposta("99", "<Resposta><retorno>x</retorno></Resposta>"));
+  EXPECT_EQ(ReadFileBytes(saida / "outra.xml"), IntegratorAnswer("99", "<Resposta><retorno>x</retorno></Resposta>"));
   EXPECT_TRUE(Arquivos(entrada).empty());
   EXPECT_EQ(Linhas("Criando arquivo: " + temporario), 1);
   EXPECT_EQ(Linhas("Renomeando arquivo: " + temporario + " para: " + final), 1);
@@ -240,9 +116,9 @@ TEST_F(Integrador, OneExchangeWritesTheCommandAtOnceAndTakesOnlyItsOwnAnswer) {
 }
 
 TEST_F(Integrador, ALateAnswerIsAwaitedWithoutSendingAgain) {
-  Iniciar({.ignorar = 0, .atraso = 80, .responder = {}});
+  Iniciar({.ignore = 0, .delay = 80, .answer = {}});
   EXPECT_EQ(integ.Enviar(), "a|b|c");
-  EXPECT_EQ(simulado->Recebidos().size(), 1u);
+  EXPECT_EQ(simulado->Received().size(), 1u);
   EXPECT_EQ(Linhas("Apagando arquivo não processado: "), 0);
   EXPECT_GT(agora, rtl::IncSecond(kInicio, 5));
 }
@@ -250,10 +126,10 @@ TEST_F(Integrador, ALateAnswerIsAwaitedWithoutSendingAgain) {
 // A command not taken within 5 seconds is deleted and written again under a name with the time;
 // the answer to the new file still ends the wait.
 TEST_F(Integrador, ACommandNotTakenIsWrittenAgainAndItsAnswerStillMatches) {
-  Iniciar({.ignorar = 1, .atraso = 0, .responder = {}});
+  Iniciar({.ignore = 1, .delay = 0, .answer = {}});
   EXPECT_EQ(integ.Enviar(), "a|b|c");
-  EXPECT_EQ(simulado->Ignorados(), (std::vector<std::string>{"hnfeautorizacaolote-20240305101112-4321.xml"}));
-  auto recebidos = simulado->Recebidos();
+  EXPECT_EQ(simulado->Ignored(), (std::vector<std::string>{"hnfeautorizacaolote-20240305101112-4321.xml"}));
+  auto recebidos = simulado->Received();
   ASSERT_EQ(recebidos.size(), 1u);
   EXPECT_EQ(recebidos[0].first, "hnfeautorizacaolote-20240305101112-4321-101117.xml");
   EXPECT_EQ(Linhas("Apagando arquivo não processado: " +
@@ -271,13 +147,13 @@ TEST_F(Integrador, ASilentIntegratorGetsTheResendsAndThenTheDeadline) {
   for (const auto& c : casos) {
     agora = kInicio;
     log.clear();
-    Iniciar({.ignorar = -1, .atraso = 0, .responder = {}});
+    Iniciar({.ignore = -1, .delay = 0, .answer = {}});
     integ.SetTimeout(c.timeout);
     EXPECT_EQ(ExceptionMessage([&] { integ.Enviar(); }), "Sem Resposta do Integrador") << c.timeout;
     EXPECT_TRUE(integ.ErroTimeout());
     EXPECT_GT(agora, rtl::IncSecond(kInicio, c.segundos)) << c.timeout;
     EXPECT_LT(agora, rtl::IncMilliSecond(kInicio, c.segundos * 1000 + 400)) << c.timeout;
-    const auto ignorados = simulado->Ignorados();
+    const auto ignorados = simulado->Ignored();
     ASSERT_GE(ignorados.size(), 3u);
     EXPECT_EQ(ignorados[0], "hnfeautorizacaolote-20240305101112-4321.xml");
     EXPECT_EQ(ignorados[1], "hnfeautorizacaolote-20240305101112-4321-101117.xml");
@@ -290,7 +166,7 @@ TEST_F(Integrador, ASilentIntegratorGetsTheResendsAndThenTheDeadline) {
     EXPECT_EQ(Linhas("Apagando arquivo: "), 1);
     EXPECT_EQ(log.back(), "EComandoIntegradorException: Sem Resposta do Integrador");
     EXPECT_TRUE(Arquivos(entrada).empty());
-    EXPECT_EQ(simulado->Incompletos(), 0);
+    EXPECT_EQ(simulado->Incomplete(), 0);
     simulado.reset();
   }
 }
@@ -312,8 +188,8 @@ TEST_F(Integrador, TheAnswerGivesItsPayloadOrItsError) {
       {"<Outro>z</Outro>", "AP", "", 0},  // the whole answer
   };
   for (const auto& c : casos) {
-    const std::string inteira = Resposta("4321", c.corpo, c.codigo);
-    Iniciar({.ignorar = 0, .atraso = 0, .responder = [&](const std::string&) { return inteira; }});
+    const std::string inteira = IntegratorAnswer("4321", c.corpo, c.codigo);
+    Iniciar({.ignore = 0, .delay = 0, .answer = [&](const std::string&) { return inteira; }});
     std::string resultado;
     const std::string erro = ExceptionMessage([&] { resultado = integ.Enviar(false); });
     if (c.esperado.starts_with("erro: ")) {
@@ -362,7 +238,7 @@ TEST_F(Integrador, AnEarlierSessionIsAskedForWithoutAnAddedSessionParameter) {
   Iniciar();
   integ.Parametros.SetValues("velho", "1");
   EXPECT_EQ(integ.ConsultarNumeroSessaoIntegrador(1234), "a|b|c");
-  EXPECT_EQ(simulado->Recebidos().at(0).second,
+  EXPECT_EQ(simulado->Received().at(0).second,
             "<Integrador><Identificador><Valor>4321</Valor></Identificador>"
             "<Componente Nome=\"ConsultaNumeroSessao\"><Metodo Nome=\"numeroSessao\"><Parametros>"
             "<Parametro><Nome>numeroSessao</Nome><Valor>1234</Valor></Parametro>"
@@ -376,7 +252,7 @@ TEST_F(Integrador, ParameterValuesAreEscapedUnlessTheyHoldCData) {
   integ.Parametros.SetValues("a", "<![CDATA[<x/>]]>");
   integ.Parametros.SetValues("b", "1 < 2");
   integ.Enviar(false);
-  const std::string comando = simulado->Recebidos().at(0).second;
+  const std::string comando = simulado->Received().at(0).second;
   EXPECT_NE(comando.find("<Nome>a</Nome><Valor><![CDATA[<x/>]]></Valor>"), std::string::npos) << comando;
   EXPECT_NE(comando.find("<Nome>b</Nome><Valor>1 &lt; 2</Valor>"), std::string::npos) << comando;
 }
@@ -388,7 +264,7 @@ TEST_F(Integrador, BackupFolderKeepsEveryCommandAndAnswer) {
   const fs::path dia = dir / "copias" / "20240305";
   EXPECT_EQ(Arquivos(dia), (std::vector<std::string>{"HNFeAutorizacaoLote-20240305101112-resposta-4321.xml",
                                                      "hnfeautorizacaolote-20240305101112-4321.xml"}));
-  EXPECT_EQ(ReadFileBytes(dia / "hnfeautorizacaolote-20240305101112-4321.xml"), simulado->Recebidos().at(0).second);
+  EXPECT_EQ(ReadFileBytes(dia / "hnfeautorizacaolote-20240305101112-4321.xml"), simulado->Received().at(0).second);
   EXPECT_EQ(ReadFileBytes(dia / "HNFeAutorizacaoLote-20240305101112-resposta-4321.xml"), integ.UltimaResposta());
 }
 
@@ -403,8 +279,8 @@ TEST_F(Integrador, LogFileGetsTheLinesTheHandlerLeaves) {
 }
 
 TEST_F(Integrador, VFPeOperationsSendTheirRequestAndReadTheAnswer) {
-  Iniciar({.ignorar = 0, .atraso = 0, .responder = [](const std::string& c) {
-             return Resposta(Sessao(c), "<Resposta><IDPagamento>2042</IDPagamento>"
+  Iniciar({.ignore = 0, .delay = 0, .answer = [](const std::string& c) {
+             return IntegratorAnswer(IntegratorSession(c), "<Resposta><IDPagamento>2042</IDPagamento>"
                                         "<StatusPagamento>Enviado</StatusPagamento><retorno>99</retorno></Resposta>");
            }});
   TEnviarPagamento pagamento;
@@ -426,7 +302,7 @@ TEST_F(Integrador, VFPeOperationsSendTheirRequestAndReadTheAnswer) {
   EXPECT_EQ(integ.RespostaFiscal(fiscal)->IdRespostaFiscal, "99");
 
   std::vector<std::string> nomes;
-  for (const auto& r : simulado->Recebidos()) nomes.push_back(r.first);
+  for (const auto& r : simulado->Received()) nomes.push_back(r.first);
   EXPECT_EQ(nomes, (std::vector<std::string>{"enviarpagamento-4321.xml", "enviarstatuspagamento-4321.xml",
                                              "verificarstatusvalidador-4321.xml", "respostafiscal-4321.xml"}));
 }
@@ -469,8 +345,8 @@ class ServicoPeloIntegrador : public Integrador {
   }
   // The stand-in answers with the given "|" fields.
   void Responder(const std::string& campos) {
-    Iniciar({.ignorar = 0, .atraso = 0, .responder = [campos](const std::string& c) {
-               return Resposta(Sessao(c), "<Resposta><retorno>" + campos + "</retorno></Resposta>");
+    Iniciar({.ignore = 0, .delay = 0, .answer = [campos](const std::string& c) {
+               return IntegratorAnswer(IntegratorSession(c), "<Resposta><retorno>" + campos + "</retorno></Resposta>");
              }});
   }
   TOrvoDFe dfe;
@@ -485,7 +361,7 @@ TEST_F(ServicoPeloIntegrador, ExecutarSendsTheEnvelopeInBase64AndTakesTheSeventh
   EXPECT_TRUE(servico.Executar());
   EXPECT_EQ(servico.RetornoWS(), retorno);
 
-  const std::string comando = simulado->Recebidos().at(0).second;
+  const std::string comando = simulado->Received().at(0).second;
   static const std::regex re(
       "<Parametros><Parametro><Nome>numeroSessao</Nome><Valor>4321</Valor></Parametro>"
       "<Parametro><Nome>versaoDados</Nome><Valor>4.00</Valor></Parametro>"

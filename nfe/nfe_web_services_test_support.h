@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
@@ -202,12 +203,9 @@ class ClientesNFe : public ::testing::Test {
     c.Geral().Salvar = false;
     c.Geral().SetCSC("CSCDETESTE123");
     c.Geral().SetIdCSC("1");
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
-    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
+    dfe::teste::PrepararAssinaturaDeTeste(c);
     WriteFileBytes(dir / "servicos.ini", ListaDeServicos());
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());
   }

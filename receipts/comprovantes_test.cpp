@@ -522,8 +522,19 @@ TEST_F(ComandosComprovantesFixture, FuelStationStampInTheHostsZone) {
       const std::vector<std::string> impressos = Imprimir("CPE.vendagas");
       const rtl::TDateTime depois = rtl::Now();
       ASSERT_EQ(impressos.size(), 1u);
-      const auto carimbo = [](rtl::TDateTime t) { return "Emissão Usu/Dt/Hr " + rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", t); };
-      EXPECT_TRUE(Tem(impressos[0], carimbo(antes)) || Tem(impressos[0], carimbo(depois))) << zona << "\n" << impressos[0];
+      // Printing may take seconds on a loaded host: any stamp from the second before printing
+      // to the second after it is the host's time; another zone's time is hours off.
+      const std::string& texto = impressos[0];
+      const std::string rotulo = "Emissão Usu/Dt/Hr";
+      size_t p = texto.find(rotulo);
+      ASSERT_NE(p, std::string::npos) << zona << "\n" << texto;
+      p = texto.find_first_not_of(" \t", p + rotulo.size());
+      const std::string carimbo = texto.substr(std::min(p, texto.size()), 19);  // dd/mm/yyyy hh:nn:ss
+      ASSERT_EQ(carimbo.size(), 19u) << zona << "\n" << texto;
+      const auto segundo = [](rtl::TDateTime t) { return rtl::FormatDateTime("yyyymmddhhnnss", t); };
+      const std::string impresso = segundo(rtl::StrToDateTime(carimbo));
+      EXPECT_LE(segundo(antes), impresso) << zona << "\n" << texto;
+      EXPECT_GE(segundo(depois), impresso) << zona << "\n" << texto;
       sink.Jobs.clear();
     });
   }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
 #include "platform/rtl/exceptions.h"
@@ -256,10 +257,7 @@ TEST(TCFeR, SignedCFeReadAndWrittenAgainStillVerifies) {
   TCFe cfe;
   PreencherVenda(cfe);
   orvo::dfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(orvo::dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(orvo::dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
+  orvo::dfe::teste::PrepararAssinaturaDeTeste(ssl);
   ssl.SSLDgst = orvo::dfe::dgstSHA256;
   const std::string assinado = ssl.Assinar(cfe.GerarXML(), "CFe", "infCFe");
   const orvo::testing::CommandResult antes = verificar(assinado);

@@ -1,11 +1,12 @@
 // dfe/security/dfe_assinatura_test_support.h — signing in the tests of every family: the
-// security facade set up to sign with the test PKI's company certificate, and xmlsec1's
-// independent check of what it signed.
+// security facade (or a component's settings) set up to sign with the test PKI's company
+// certificate, and xmlsec1's independent check of what it signed.
 #pragma once
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "dfe/dfe_configuracoes.h"
 #include "dfe/security/dfe_ssl.h"
 #include "tests/support/test_support.h"
 
@@ -17,6 +18,15 @@ inline void PrepararAssinaturaDeTeste(TDFeSSL& ssl) {
   ssl.SetSSLXmlSignLib(xsLibXml2);
   ssl.SetSenha("1234");
   ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+}
+
+// The same for a component: its settings sign with OpenSSL and libxml2 and the test PKI's
+// company certificate (the HTTP library and the trusted CA are each test's own choice).
+inline void PrepararAssinaturaDeTeste(TConfiguracoes& c) {
+  c.Geral().SetSSLCryptLib(cryOpenSSL);
+  c.Geral().SetSSLXmlSignLib(xsLibXml2);
+  c.Certificados().SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  c.Certificados().SetSenha("1234");
 }
 
 // xmlsec1's verdict on the signed file `arquivo`, whose signature covers the element

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "mdfe/mdfe_exceptions.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
@@ -347,10 +348,7 @@ TEST(MDFeIni, ReadIntoADocumentWhoseXmlIsValid) {
       "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + lido.infMDFe.Id.substr(4) + "&tpAmb=2";
   w.GerarXml();
   dfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  dfe::teste::PrepararAssinaturaDeTeste(ssl);
   const std::string assinado = ssl.Assinar(w.Document().Xml(), "MDFe", "infMDFe");
   const std::filesystem::path esquema =
       testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd";

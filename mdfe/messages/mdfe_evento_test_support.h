@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_document.h"
 #include "mdfe/messages/mdfe_env_evento.h"
@@ -140,23 +141,13 @@ inline void PreencherEvento(TInfEvento& e, TOrvoTipoEvento tipo) {
   }
 }
 
-// OpenSSL and libxml2 with the company's e-CNPJ of the test PKI (PKCS#12, password "1234").
-inline void PrepararAssinaturaDeTeste(dfe::TDFeSSL& ssl) {
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
-}
+using dfe::teste::PrepararAssinaturaDeTeste;
 
 // xmlsec1's verdict on the signed file, whose signature covers `elemento` of the MDF-e
-// namespace (the event's infEvento, the manifest's infMDFe), trusting the test CA alone: its exit
-// status and its output, standard error included.
+// namespace (the event's infEvento, the manifest's infMDFe).
 inline testing::CommandResult VerificarComXmlsec(const std::filesystem::path& arquivo,
                                                  const std::string& elemento = "infEvento") {
-  return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:" + elemento +
-                                 " --trusted-pem " + (testing::TestPkiDir() / "ca.pem").string() + " " +
-                                 arquivo.string(),
-                             true);
+  return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, elemento);
 }
 
 // ---- Reply fixtures, in the official layout ------------------------------------------------

@@ -7,5 +7,10 @@
 namespace orvo::mdfe {
 
 TMDFe::TMDFe() : procMDFe("3.00", std::string("xmlns=\"") + kNamespaceMDFe + "\"", "mdfeProc", "MDFe") {}
+TMDFe::~TMDFe() = default;
+TMDFe::TMDFe(const TMDFe&) = default;
+TMDFe::TMDFe(TMDFe&&) = default;
+TMDFe& TMDFe::operator=(const TMDFe&) = default;
+TMDFe& TMDFe::operator=(TMDFe&&) = default;
 
 }  // namespace orvo::mdfe

@@ -504,6 +504,13 @@ struct TprodPred {
 class TMDFe {
  public:
   TMDFe();
+  // Defined with the model, so that a source using a document does not compile the copy and
+  // the destruction of every group again.
+  ~TMDFe();
+  TMDFe(const TMDFe&);
+  TMDFe(TMDFe&&);
+  TMDFe& operator=(const TMDFe&);
+  TMDFe& operator=(TMDFe&&);
 
   TinfMDFe infMDFe;
   TIde Ide;

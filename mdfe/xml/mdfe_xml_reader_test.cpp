@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
 #include "mdfe/xml/mdfe_xml_writer.h"
@@ -182,10 +183,7 @@ TEST(MDFeXmlReaderAmostras, TheValidSampleRewrittenAndSignedStillValidates) {
   Ler(doc, testing::ReadFileBytes(PastaAmostras() / "43240186933033000100580010000045181240181540-rep.xml"));
   doc.signature = dfe::TSignature();
   dfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetSenha("1234");
-  ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+  dfe::teste::PrepararAssinaturaDeTeste(ssl);
   const std::string assinado = ssl.Assinar(Escrever(doc), "MDFe", "infMDFe");
   const std::filesystem::path esquema =
       testing::SharedDataDir() / "schemas/mdfe/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "mdfe/xml/mdfe_xml_writer.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
@@ -24,12 +25,7 @@ const char* const kCSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
 
 class DocumentosMDFe : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
-  }
+  void SetUp() override { dfe::teste::PrepararAssinaturaDeTeste(ssl); }
 
   // Writes, signs, takes the signature into the model and writes again, as the document does.
   std::string EscreverAssinado(TMDFe& doc, TMDFeXmlWriter& w) {
@@ -45,10 +41,7 @@ class DocumentosMDFe : public ::testing::Test {
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir.path() / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand("xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
-                               " --trusted-pem " +
-                                   (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-                               true);
+    return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, "infMDFe");
   }
 
   dfe::TDFeSSL ssl;

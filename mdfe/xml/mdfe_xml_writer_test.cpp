@@ -15,6 +15,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
@@ -879,20 +880,13 @@ class AssinaturaMDFe : public MDFeXmlWriterTest {
  protected:
   void SetUp() override {
     MDFeXmlWriterTest::SetUp();
-    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    ssl.SetSenha("1234");
-    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    dfe::teste::PrepararAssinaturaDeTeste(ssl);
   }
 
   testing::CommandResult Verificar(const std::string& xml) {
     const std::filesystem::path arquivo = dir / "mdfe.xml";
     testing::WriteFileBytes(arquivo, xml);
-    return testing::RunCommand(
-        "xmlsec1 --verify --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe"
-        " --trusted-pem " +
-            (testing::TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
-        true);
+    return dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNamespaceMDFe, "infMDFe");
   }
 
   dfe::TDFeSSL ssl;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -59,10 +60,7 @@ class ComandosConfiguracaoTest : public ::testing::Test {
     monitor.DoOrvoTimer();  // the first tick reads the configuration
     nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
     c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
-    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
+    dfe::teste::PrepararAssinaturaDeTeste(c);
   }
 
   // Parses the text as the shell does and runs it through the dispatcher: "OK: " + the

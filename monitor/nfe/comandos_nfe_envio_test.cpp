@@ -16,6 +16,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/dfe_util.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
@@ -120,17 +121,14 @@ class EnvioFixture : public ::testing::Test {
 
     nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
     c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
     c.Geral().SetCSC("CSCDETESTE123");
     c.Geral().SetIdCSC("1");
     c.Geral().SetVersaoDF(nfe::TqzdVersaoDF::ve400);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
     c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     c.WebServices().SetUF("SP");
-    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
+    dfe::teste::PrepararAssinaturaDeTeste(c);
     std::string servicos;
     for (const char* modelo : {"NFe", "NFCe"}) {
       servicos += "[" + std::string(modelo) + "_SP_H]\r\n";

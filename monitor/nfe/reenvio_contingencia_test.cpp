@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "monitor/core/banco_dados_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -102,14 +103,11 @@ class ReenvioFixture : public BancoFixture {
     Iniciar(monitor);
     nfe::TConfiguracoesNFe& c = ParteNFe(monitor).ConfiguracoesNFe();
     c.Arquivos().SetPathSchemas((SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
     c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     c.Geral().SetVersaoDF(nfe::TqzdVersaoDF::ve400);
-    c.Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
+    dfe::teste::PrepararAssinaturaDeTeste(c);
     std::string servicos = "[NFe_SP_H]\r\n";
     for (const char* servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo"})
       servicos += std::string(servico) + "_4.00=" + sefaz.Url("/NFe_SP_H/" + std::string(servico)) + "\r\n";

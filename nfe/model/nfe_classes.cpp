@@ -40,6 +40,11 @@ TNFe::TNFe() {
   Dest.EnderDest.xPais = kNomeBrasil;
   Dest.EnderDest.cPais = kCodigoBrasil;
 }
+TNFe::~TNFe() = default;
+TNFe::TNFe(const TNFe&) = default;
+TNFe::TNFe(TNFe&&) = default;
+TNFe& TNFe::operator=(const TNFe&) = default;
+TNFe& TNFe::operator=(TNFe&&) = default;
 
 std::string TveicProd::CombDescricao() const {
   const int codigo = detail::TextoParaInteiroOuZero(tpComb);

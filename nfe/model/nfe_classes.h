@@ -1182,6 +1182,13 @@ struct Tagropecuario : TGrupoNFe<Tagropecuario> {
 class TNFe : public TGrupoNFe<TNFe> {
  public:
   TNFe();
+  // Defined with the model, so that a source using a document does not compile the copy and
+  // the destruction of every group again.
+  ~TNFe();
+  TNFe(const TNFe&);
+  TNFe(TNFe&&);
+  TNFe& operator=(const TNFe&);
+  TNFe& operator=(TNFe&&);
 
   TinfNFe infNFe;
   TIde Ide;

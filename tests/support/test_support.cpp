@@ -18,25 +18,57 @@ namespace fs = std::filesystem;
 
 namespace orvo::testing {
 
-fs::path SourceDir() {
-  if (const char* env = std::getenv("ORVO_SOURCE_DIR"); env && *env) return fs::path(env);
-  // Walk up from the working folder to the folder that holds the top CMakeLists.txt and packages.txt.
+namespace {
+
+// The source folder the test programs were built from (set by tests/support/CMakeLists.txt).
+fs::path ConfiguredSourceDir() {
+#ifdef ORVO_CONFIGURED_SOURCE_DIR
+  return fs::path(ORVO_CONFIGURED_SOURCE_DIR);
+#else
+  return {};
+#endif
+}
+
+// The repository found by walking up from the working folder to the folder that holds the top
+// CMakeLists.txt and packages.txt; empty when there is none.
+fs::path SourceDirAboveWorkingFolder() {
   for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
     if (fs::exists(p / "packages.txt") && fs::exists(p / "CMakeLists.txt")) return p;
     if (p == p.parent_path()) break;
   }
+  return {};
+}
+
+}  // namespace
+
+fs::path SourceDir() {
+  if (const char* env = std::getenv("ORVO_SOURCE_DIR"); env && *env) return fs::path(env);
+  if (const fs::path configured = ConfiguredSourceDir(); !configured.empty() && fs::is_directory(configured))
+    return configured;
+  if (fs::path above = SourceDirAboveWorkingFolder(); !above.empty()) return above;
   return fs::current_path();
+}
+
+std::vector<fs::path> SharedDataPlaces() {
+  std::vector<fs::path> places;
+  const auto add = [&places](const fs::path& place) {
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  };
+  if (const char* env = std::getenv("ORVO_SHARED_DATA"); env && *env) add(fs::path(env));
+  if (const char* env = std::getenv("ORVO_SOURCE_DIR"); env && *env) add(fs::path(env).parent_path() / "shared" / "data");
+  if (const fs::path configured = ConfiguredSourceDir(); !configured.empty())
+    add(configured.parent_path() / "shared" / "data");
+  if (const fs::path above = SourceDirAboveWorkingFolder(); !above.empty())
+    add(above.parent_path() / "shared" / "data");
+  return places;
 }
 
 fs::path SharedDataDir() {
   std::string looked;
-  if (const char* env = std::getenv("ORVO_SHARED_DATA"); env && *env) {
-    if (fs::is_directory(env)) return fs::path(env);
-    looked += std::string(env) + " (ORVO_SHARED_DATA); ";
+  for (const fs::path& place : SharedDataPlaces()) {
+    if (fs::is_directory(place)) return fs::canonical(place);
+    looked += (looked.empty() ? "" : ", ") + place.string();
   }
-  fs::path beside = SourceDir().parent_path() / "shared" / "data";
-  if (fs::is_directory(beside)) return fs::canonical(beside);
-  looked += beside.string();
   ADD_FAILURE() << "shared test data not found; looked in: " << looked;
   throw std::runtime_error("shared test data not found; looked in: " + looked);
 }

@@ -11,13 +11,19 @@
 
 namespace orvo::testing {
 
-// The repository root (ORVO_SOURCE_DIR, set by CTest; else found from the working folder).
+// The repository root: ORVO_SOURCE_DIR (set by CTest), else the source folder the test programs
+// were built from, else the repository above the working folder.
 std::filesystem::path SourceDir();
 
-// The folder of official schemas, samples and test keys that lives beside the repository
-// (ORVO_SHARED_DATA overrides it). Fails the calling test with the places it looked in when
-// the folder is missing.
+// The folder of official schemas, samples and test keys that lives beside the repository: the
+// first of SharedDataPlaces() that exists. Fails the calling test with the places it looked in
+// when none does.
 std::filesystem::path SharedDataDir();
+// Where SharedDataDir() looks, in order: ORVO_SHARED_DATA; beside ORVO_SOURCE_DIR; beside the
+// source folder the build was configured from; beside the repository above the working folder.
+// So a build folder outside the clone, or a test program started from anywhere, finds the data
+// of the clone it was built from.
+std::vector<std::filesystem::path> SharedDataPlaces();
 
 // A fresh, empty folder under the system temporary folder, removed when the object goes.
 class TempDir {

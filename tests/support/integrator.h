@@ -1,0 +1,70 @@
+// tests/support/integrator.h — the stand-in of the tax-service integrator: a thread that watches
+// the integrator's input folder, takes (or, while told to stay silent, leaves) the command files
+// and answers each in the output folder as the integrator does (a temporary file renamed to
+// "resp-<session>.xml"). The client's pauses can wait for one full pass of the stand-in, so a
+// test moves the client's clock on without real waiting.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace orvo::testing {
+
+// The session number of an integrator command or answer ("<Identificador><Valor>n</Valor>..."),
+// empty when it has none.
+std::string IntegratorSession(const std::string& xml);
+
+// An integrator answer carrying the session number, the integrator's code and the given body.
+std::string IntegratorAnswer(const std::string& session, const std::string& body, const std::string& code = "AP");
+
+class IntegratorStandIn {
+ public:
+  struct Options {
+    int ignore = 0;  // commands left in the input folder untouched; negative: all of them
+    int delay = 0;   // client pauses between taking a command and answering it
+    // The answer file's text for a command; by default a "retorno" of "a|b|c".
+    std::function<std::string(const std::string& command)> answer;
+  };
+
+  IntegratorStandIn(std::filesystem::path input, std::filesystem::path output, Options options);
+  ~IntegratorStandIn();
+  IntegratorStandIn(const IntegratorStandIn&) = delete;
+  IntegratorStandIn& operator=(const IntegratorStandIn&) = delete;
+
+  // One pause of the client: returns once a whole pass over the folders has run after the call.
+  void AwaitPass();
+  // The names of the commands left untouched.
+  std::vector<std::string> Ignored();
+  // Name and text of each command taken.
+  std::vector<std::pair<std::string, std::string>> Received();
+  // How many commands were read before their writer had finished them.
+  int Incomplete();
+
+ private:
+  void Run();
+  void Pass();
+
+  std::filesystem::path input_, output_;
+  Options options_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  int64_t passes_ = 0;
+  int64_t pauses_ = 0;
+  std::set<std::string> seen_;
+  std::vector<std::string> ignored_;
+  std::vector<std::pair<std::string, std::string>> received_;
+  std::vector<std::pair<int64_t, std::string>> pending_;
+  int incomplete_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace orvo::testing

@@ -233,10 +233,9 @@ TEST_F(EnvioPrograma, OfflineNFCeIssuedWhileTheServiceIsDownIsSentWhenItIsBack) 
   EXPECT_EQ(ChavesEnviadas().size(), enviadas_antes + 1);
 }
 
-// An offline NFC-e made while the service is down prints its receipt with the contingency band.
-// Known fault of the print commands: the NFC-e file given to NFE.ImprimirDANFE is answered "OK"
-// and nothing is printed.
-TEST_F(EnvioPrograma, DISABLED_OfflineNFCeReceiptCarriesTheContingencyBand) {
+// An offline NFC-e made while the service is down prints its receipt, as a job, with the
+// contingency band.
+TEST_F(EnvioPrograma, OfflineNFCeReceiptCarriesTheContingencyBand) {
   monitor.Set("Geral", "Impressora", "Padrao");
   monitor.Set("Geral", "Impressora2", "Padrao");
   ServicoForaDoAr();

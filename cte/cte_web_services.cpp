@@ -676,14 +676,6 @@ void TCTeRetRecepcao::Clear() {
   FChaveCTe.clear();
 }
 
-void TCTeRetRecepcao::Dormir(uint32_t Milissegundos) {
-  if (Milissegundos == 0) return;
-  if (Espera.Dormir)
-    Espera.Dormir(static_cast<int>(Milissegundos));
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
-}
-
 bool TCTeRetRecepcao::Executar() {
   TOrvoCTe& componente = OrvoCTe();
   dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
@@ -695,15 +687,8 @@ bool TCTeRetRecepcao::Executar() {
       } catch (...) {  // a failing status handler must not hide the polling's own outcome
       }
     });
-    Dormir(ws.AguardarConsultaRet);
-    const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
-    const int tentativas = std::max(ws.Tentativas(), 0);
-    int feitas = 0;
     // A batch still in process (105) is asked again after the interval.
-    while (TCTeConsultaRecibo::Executar() && feitas < tentativas) {
-      Dormir(intervalo);
-      ++feitas;
-    }
+    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TCTeConsultaRecibo::Executar(); });
   }
   if (cStat != 104) return false;
   return ConcluirRetornoLote();

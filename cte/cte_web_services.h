@@ -243,8 +243,6 @@ class TCTeRetRecepcao : public TCTeConsultaRecibo {
   bool ConcluirRetornoLote();
 
  private:
-  void Dormir(uint32_t Milissegundos);
-
   std::string FProtocolo;
   std::string FChaveCTe;
 };

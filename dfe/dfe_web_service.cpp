@@ -1,9 +1,14 @@
 // dfe/dfe_web_service.cpp
 #include "dfe/dfe_web_service.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "dfe/dfe_util.h"
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_configuracoes.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl_base.h"
@@ -17,6 +22,21 @@
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
+
+void ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
+                                      const std::function<bool()>& Consultar) {
+  const auto dormir = [&Espera](uint32_t ms) {
+    if (ms == 0) return;
+    if (Espera.Dormir)
+      Espera.Dormir(static_cast<int>(ms));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+  dormir(ws.AguardarConsultaRet);
+  const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
+  const int tentativas = std::max(ws.Tentativas(), 0);
+  for (int feitas = 0; Consultar() && feitas < tentativas; ++feitas) dormir(intervalo);
+}
 
 TDFeWebService::TDFeWebService(TOrvoDFe* AOwner)
     : FPDFeOwner(AOwner), FPConfiguracoes(AOwner ? &AOwner->Configuracoes() : nullptr) {

@@ -16,6 +16,15 @@ class TOrvoDFe;
 class TConfiguracoes;
 class TGeradorOpcoes;
 class TOrvoXmlWriterOptions;
+class TWebServicesConf;
+struct TEsperaIntegrador;
+
+// Polls a batch receipt as every document family does: waits the configuration's
+// AguardarConsultaRet, asks, and while `Consultar` answers true (the batch still in process)
+// asks again after the retry interval (one second at the least), at most Tentativas() more
+// times. The pauses are Espera.Dormir when set (tests count them), else real sleeps.
+void ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
+                                      const std::function<bool()>& Consultar);
 
 // Hand the configuration's writing options (alert template, accent and blank removal,
 // indentation, line-break text) to a message writer's options, and the configuration's

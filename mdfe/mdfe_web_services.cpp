@@ -557,14 +557,6 @@ void TMDFeRetRecepcao::Clear() {
   FChaveMDFe.clear();
 }
 
-void TMDFeRetRecepcao::Dormir(uint32_t Milissegundos) {
-  if (Milissegundos == 0) return;
-  if (Espera.Dormir)
-    Espera.Dormir(static_cast<int>(Milissegundos));
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
-}
-
 bool TMDFeRetRecepcao::Executar() {
   TOrvoMDFe& componente = OrvoMDFe();
   dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
@@ -576,15 +568,8 @@ bool TMDFeRetRecepcao::Executar() {
       } catch (...) {  // a failing status handler must not hide the polling's own outcome
       }
     });
-    Dormir(ws.AguardarConsultaRet);
-    const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
-    const int tentativas = std::max(ws.Tentativas(), 0);
-    int feitas = 0;
-    // A manifest still in process (105) is asked for again after the interval.
-    while (TMDFeConsultaRecibo::Executar() && feitas < tentativas) {
-      Dormir(intervalo);
-      ++feitas;
-    }
+    // A batch still in process (105) is asked again after the interval.
+    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TMDFeConsultaRecibo::Executar(); });
   }
   if (cStat != 104) return false;
   return AplicarProtocolos();

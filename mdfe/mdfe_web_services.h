@@ -248,7 +248,6 @@ class TMDFeRetRecepcao : public TMDFeConsultaRecibo {
   void EncerrarServico() override {}
 
  private:
-  void Dormir(uint32_t Milissegundos);
   bool AplicarProtocolos();
   std::string FProtocolo;
   std::string FChaveMDFe;

@@ -748,14 +748,6 @@ void TNFeRetRecepcao::Clear() {
   FChaveNFe.clear();
 }
 
-void TNFeRetRecepcao::Dormir(uint32_t Milissegundos) {
-  if (Milissegundos == 0) return;
-  if (Espera.Dormir)
-    Espera.Dormir(static_cast<int>(Milissegundos));
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
-}
-
 bool TNFeRetRecepcao::Executar() {
   TOrvoNFe& componente = OrvoNFe();
   dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
@@ -767,15 +759,8 @@ bool TNFeRetRecepcao::Executar() {
       } catch (...) {  // a failing status handler must not hide the query's own outcome
       }
     });
-    Dormir(ws.AguardarConsultaRet);
-    const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
-    const int tentativas = std::max(ws.Tentativas(), 0);
-    int feitas = 0;
     // A batch still in process (105) is asked again after the interval.
-    while (TNFeConsultaRecibo::Executar() && feitas < tentativas) {
-      Dormir(intervalo);
-      ++feitas;
-    }
+    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TNFeConsultaRecibo::Executar(); });
   }
   if (cStat != 104) return false;
   return AplicarProtocolos();

@@ -248,8 +248,6 @@ class TNFeRetRecepcao : public TNFeConsultaRecibo {
   bool AplicarProtocolos();
 
  private:
-  void Dormir(uint32_t Milissegundos);
-
   std::string FProtocolo;
   std::string FChaveNFe;
 };

@@ -488,7 +488,7 @@ TEST_F(CTeXmlWriterTest, ComplementFieldsFlowDeliveryAndObservations) {
   EXPECT_NE(e.xml.find("<ObsCont xCampo=\" PEDIDO \">"), std::string::npos) << e.xml;
   EXPECT_EQ(e.Texto("infCte/compl/ObsCont/xTexto"), "4512");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:ZO5/xCampo(Identificação do Campo) - Nenhum valor informado.\n");
+            "TAG:<xCampo> ID:ZO5/xCampo(Identificação do Campo) - Nenhum valor informado.\n");
 
   // The group of each kind of date and time, with the sub-group's own code.
   const struct {
@@ -538,10 +538,10 @@ TEST_F(CTeXmlWriterTest, ObservationListsOverTheirMaximumAreWrittenWholeWithOneA
   EXPECT_EQ(e.Quantos("infCte/compl", "ObsCont"), 11);
   EXPECT_EQ(e.Quantos("infCte/compl", "ObsFisco"), 11);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:ZO5/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido.\n"
-            "TAG:%TAGNIVEL% ID:F01/ObsCont(Observações de interesse do Contribuite) - Número de ocorrências maior "
+            "TAG:<xCampo> ID:ZO5/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido.\n"
+            "TAG:<ObsCont> ID:F01/ObsCont(Observações de interesse do Contribuite) - Número de ocorrências maior "
             "que o máximo permitido - Máximo 10.\n"
-            "TAG:%TAGNIVEL% ID:F01/ObsFisco(Observações de interesse do Fisco) - Número de ocorrências maior que o "
+            "TAG:<ObsFisco> ID:F01/ObsFisco(Observações de interesse do Fisco) - Número de ocorrências maior que o "
             "máximo permitido - Máximo 10.\n");
   EXPECT_NE(e.xml.find("xCampo=\"CAMPO COM VINTE E UM.\""), std::string::npos);
 }
@@ -578,7 +578,7 @@ TEST_F(CTeXmlWriterTest, IssuerFieldByFieldAndByModel) {
       {"CT-e 2.00", 57, TqzteTipoCTe::tcNormal, 2.00, TCRT::crtRegimeNormal, "CNPJ IE xNome xFant enderEmit CRT", ""},
       {"CT-e 4.00 sem CRT", 57, TqzteTipoCTe::tcNormal, 4.00, TCRT::crtNenhum,
        "CNPJ IE IEST xNome xFant enderEmit CRT",
-       "TAG:%TAGNIVEL% ID:#103/CRT(Código do Regime Tributário) - Nenhum valor informado.\n"},
+       "TAG:<CRT> ID:#103/CRT(Código do Regime Tributário) - Nenhum valor informado.\n"},
   };
   for (const auto& c : casos) {
     cte.ide.modelo = c.modelo;
@@ -773,8 +773,8 @@ TEST_F(CTeXmlWriterTest, AddressNumberPaddingAndAddressChecks) {
       {"sem ajustar", false, "25", 2408003, "RN", "25", ""},
       {"número com letra", true, "25A", 2408003, "RN", "25A", ""},
       {"município e UF errados", false, "25", 2408004, "XX", "25",
-       "TAG:%TAGNIVEL% ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
-       "TAG:%TAGNIVEL% ID:C11/UF(Sigla da UF) - Conteúdo inválido.\n"},
+       "TAG:<cMun> ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
+       "TAG:<UF> ID:C11/UF(Sigla da UF) - Conteúdo inválido.\n"},
   };
   for (const auto& c : casos) {
     writer.Opcoes().AjustarTagNro = c.ajustar;
@@ -939,7 +939,7 @@ TEST_F(CTeXmlWriterTest, TheICMSSituationGroups) {
   icms.ICMS45.CST = TCSTIcms::cstVazio;
   Escrita vazio(writer);
   EXPECT_EQ(vazio.Texto("infCte/imp/ICMS/ICMS45/CST"), "");
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#228/CST(Código da situação tributária) - Nenhum valor informado.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<CST> ID:#228/CST(Código da situação tributária) - Nenhum valor informado.\n");
 
   // A situation without a group of its own leaves ICMS empty.
   icms.SituTrib = TCSTIcms::cst10;
@@ -1218,7 +1218,7 @@ TEST_F(CTeXmlWriterTest, LinkedPaymentsAndTheirLimit) {
     EXPECT_EQ(e.Quantos("infCte/pgtoVinc", "pgto"), quantos);
     EXPECT_EQ(e.Filhos("infCte"), "ide emit rem dest vPrest imp pgtoVinc infCTeNorm infRespTec");
     EXPECT_EQ(Alertas(writer), quantos < 100 ? ""
-                                             : "TAG:%TAGNIVEL% ID:#42/pgto() - Número de ocorrências maior que o "
+                                             : "TAG:<pgto> ID:#42/pgto() - Número de ocorrências maior que o "
                                                "máximo permitido - Máximo 99.\n")
         << quantos;
   }
@@ -1234,7 +1234,7 @@ TEST_F(CTeXmlWriterTest, AuthorisedDownloadersAndTheirLimit) {
   EXPECT_EQ(e.Quantos("infCte", "autXML"), 11);
   EXPECT_EQ(e.Filhos("infCte").substr(0, 60), "ide emit rem dest vPrest imp infCTeNorm autXML autXML autXML");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:F01/autXML() - Número de ocorrências maior que o máximo permitido - Máximo 10.\n");
+            "TAG:<autXML> ID:F01/autXML() - Número de ocorrências maior que o máximo permitido - Máximo 10.\n");
 }
 
 TEST_F(CTeXmlWriterTest, TechnicalResponsibleAndTheHashOfItsCode) {
@@ -1299,7 +1299,7 @@ TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
   for (int i = 0; i < 990; ++i) cte.infCTeNorm.seg.New()->respSeg = TqzteRspSeg::rsRemetente;
   Escrita muitos(writer);
   EXPECT_EQ(muitos.Quantos("infCte/infCTeNorm", "seg"), 991);
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#360/seg(Informações de seguro da carga) - Número de ocorrências "
+  EXPECT_EQ(Alertas(writer), "TAG:<seg> ID:#360/seg(Informações de seguro da carga) - Número de ocorrências "
                              "maior que o máximo permitido - Máximo 990.\n");
 }
 
@@ -1321,7 +1321,7 @@ TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
 
   cte.infCTeNorm.infServVinc.infCTeMultimodal.New()->chCTeMultimodal = ChaveCTe(900);
   Escrita mil(writer);
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#389/infCTeMultimodal(Informações do CT-e Multimodal) - Número de "
+  EXPECT_EQ(Alertas(writer), "TAG:<infCTeMultimodal> ID:#389/infCTeMultimodal(Informações do CT-e Multimodal) - Número de "
                              "ocorrências maior que o máximo permitido - Máximo 999.\n");
 
   // The older layout has neither.
@@ -1375,7 +1375,7 @@ TEST_F(CTeXmlWriterTest, TheContentsOfTheCTeOS) {
   Escrita k(writer);
   EXPECT_EQ(k.Texto("infCte/infCTeNorm/infServico/infQ/qCarga"), "2.0000");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#/refCTeCanc(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n");
+            "TAG:<refCTeCanc> ID:#/refCTeCanc(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n");
 }
 
 // ---- Complement and annulment ------------------------------------------------------------------
@@ -1388,7 +1388,7 @@ TEST_F(CTeXmlWriterTest, ComplementedKeysAndAnnulmentByLayout) {
   EXPECT_EQ(e.Quantos("infCte", "infCteComp"), 11);
   EXPECT_EQ(e.Filhos("infCte/infCteComp"), "chCTe");
   EXPECT_EQ(e.Texto("infCte/infCteComp/chCTe"), ChaveCTe(20));
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#382/infCteComp() - Número de ocorrências maior que o máximo "
+  EXPECT_EQ(Alertas(writer), "TAG:<infCteComp> ID:#382/infCteComp() - Número de ocorrências maior que o máximo "
                              "permitido - Máximo 10.\n");
 
   const struct {
@@ -1402,7 +1402,7 @@ TEST_F(CTeXmlWriterTest, ComplementedKeysAndAnnulmentByLayout) {
     EXPECT_EQ(k.Quantos("infCte", "infCteComp"), 1) << c.versao;
     EXPECT_EQ(k.Filhos("infCte/infCteComp"), c.tag) << c.versao;
     EXPECT_EQ(Alertas(writer),
-              "TAG:%TAGNIVEL% ID:#411/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n")
+              "TAG:<chave> ID:#411/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n")
         << c.versao;
   }
 
@@ -1426,11 +1426,11 @@ TEST_F(CTeXmlWriterTest, TheQRTextIsKeptInACDataSection) {
     const char* alerta;
   } casos[] = {
       {base.size(), ""},
-      {37, "TAG:%TAGNIVEL% ID:ZX02/qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho menor que o mínimo "
+      {37, "TAG:<qrCodCTe> ID:ZX02/qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho menor que o mínimo "
            "permitido"},
       {38, ""},
       {988, ""},
-      {989, "TAG:%TAGNIVEL% ID:ZX02/qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho maior que o máximo "
+      {989, "TAG:<qrCodCTe> ID:ZX02/qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho maior que o máximo "
             "permitido ["},
   };
   for (const auto& c : casos) {
@@ -1488,7 +1488,7 @@ TEST_F(CTeXmlWriterTest, OnlyCheckingWritesNoFieldsButCollectsTheAlerts) {
   Escrita e(writer);
   EXPECT_EQ(e.Filhos("infCte/ide"), "toma3");
   EXPECT_EQ(e.Filhos("infCte/emit"), "enderEmit");
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#101/xNome(Razão social ou Nome) - Nenhum valor informado.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<xNome> ID:#101/xNome(Razão social ou Nome) - Nenhum valor informado.\n");
 }
 
 // ---- Against a CT-e another system wrote -------------------------------------------------------
@@ -1891,12 +1891,12 @@ TEST_F(CTeXmlWriterTest, CarriedDocumentsKeysRegistrationsAndLimits) {
     const char* alertas;
   } casos[] = {
       {false,
-       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
-       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
+       "TAG:<chave> ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+       "TAG:<chave> ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
       {true,
-       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
-       "TAG:%TAGNIVEL% ID:#299/PIN(Inscrição na SUFRAMA) - Conteúdo inválido.\n"
-       "TAG:%TAGNIVEL% ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
+       "TAG:<chave> ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+       "TAG:<PIN> ID:#299/PIN(Inscrição na SUFRAMA) - Conteúdo inválido.\n"
+       "TAG:<chave> ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"},
   };
   for (const auto& c : casos) {
     writer.Opcoes().ValidarInscricoes = c.validar;
@@ -1912,7 +1912,7 @@ TEST_F(CTeXmlWriterTest, CarriedDocumentsKeysRegistrationsAndLimits) {
   Escrita muitas(writer);
   EXPECT_EQ(muitas.Quantos("infCte/infCTeNorm/infDoc", "infNFe"), 991);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#297/infNFe(Informações da Nota Fiscal Eletrônica)" + kMaximo + "990.\n");
+            "TAG:<infNFe> ID:#297/infNFe(Informações da Nota Fiscal Eletrônica)" + kMaximo + "990.\n");
 
   // A CT-e with no document carried has no infDoc.
   doc.infNFe.Clear();
@@ -1960,7 +1960,7 @@ TEST_F(CTeXmlWriterTest, PreviousDocumentsByIssuerAndLayout) {
   ele.chCTe = ChaveErrada(300);
   writer.GerarXml();
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#359/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n");
+            "TAG:<chCTe> ID:#359/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n");
   ele.chCTe = ChaveCTe(300);
 
   // Three groups under one issuer are all written, with one alert; an empty state is reported
@@ -1973,9 +1973,9 @@ TEST_F(CTeXmlWriterTest, PreviousDocumentsByIssuerAndLayout) {
   EXPECT_EQ(tres.Quantos("infCte/infCTeNorm/docAnt/emiDocAnt", "idDocAnt"), 3);
   EXPECT_EQ(tres.Texto("infCte/infCTeNorm/docAnt/emiDocAnt/UF"), "");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Nenhum valor informado.\n"
-            "TAG:%TAGNIVEL% ID:#349/UF(Sigla da UF) - Conteúdo inválido.\n"
-            "TAG:%TAGNIVEL% ID:#351/idDocAnt(Documentos de transporte anterior)" + kMaximo + "02.\n");
+            "TAG:<UF> ID:#349/UF(Sigla da UF) - Nenhum valor informado.\n"
+            "TAG:<UF> ID:#349/UF(Sigla da UF) - Conteúdo inválido.\n"
+            "TAG:<idDocAnt> ID:#351/idDocAnt(Documentos de transporte anterior)" + kMaximo + "02.\n");
 }
 
 // ---- Transport modes ----------------------------------------------------------------------------
@@ -1989,7 +1989,7 @@ TEST_F(CTeXmlWriterTest, TheRoadCarrierRegistrationIsKeptOnlyWhenExactlyIsento) 
       {"ISENTO", "ISENTO", ""},
       {"1234-5678", "12345678", ""},
       {"isento", "",
-       "TAG:%TAGNIVEL% ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor "
+       "TAG:<RNTRC> ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor "
        "informado.\n"},
   };
   for (const auto& c : casos) {
@@ -2061,7 +2061,7 @@ TEST_F(CTeXmlWriterTest, RoadGroupByLayoutAndLoad) {
   EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/tpProp"), "T");
   EXPECT_EQ(v2.Texto("infCte/infCTeNorm/infModal/rodo/veic/tpRod"), "01");
   EXPECT_EQ(v2.Filhos("infCte/infCTeNorm/infModal/rodo/moto"), "xNome CPF");
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#21/veic(Veiculos)" + kMaximo + "4.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<veic> ID:#21/veic(Veiculos)" + kMaximo + "4.\n");
 
   // Without a full load, neither vehicles nor drivers.
   rodo.lota = TqzteLotacao::ltNao;
@@ -2073,7 +2073,7 @@ TEST_F(CTeXmlWriterTest, RoadGroupByLayoutAndLoad) {
   for (int i = 0; i < 10; ++i) Ocorrencia(rodo);
   Escrita onze(writer);
   EXPECT_EQ(onze.Quantos("infCte/infCTeNorm/infModal/rodo", "occ"), 11);
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#06/occ(Ordens de Coleta associados)" + kMaximo + "10.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<occ> ID:#06/occ(Ordens de Coleta associados)" + kMaximo + "10.\n");
 }
 
 TEST_F(CTeXmlWriterTest, AirGroupByLayout) {
@@ -2128,7 +2128,7 @@ TEST_F(CTeXmlWriterTest, DangerousGoodsOfThe200LayoutFollowTheTransportMode) {
   for (int i = 0; i < 990; ++i) *cte.infCTeNorm.peri.New() = p;
   Escrita muitos(writer);
   EXPECT_EQ(muitos.Quantos("infCte/infCTeNorm", "peri"), 991);
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#369/peri(Produtos Perigosos)" + kMaximo + "990.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<peri> ID:#369/peri(Produtos Perigosos)" + kMaximo + "990.\n");
 }
 
 TEST_F(CTeXmlWriterTest, WaterwayGroupByLayoutAndItsLimits) {
@@ -2159,8 +2159,8 @@ TEST_F(CTeXmlWriterTest, WaterwayGroupByLayoutAndItsLimits) {
   EXPECT_EQ(limites.Quantos("infCte/infCTeNorm/infModal/aquav", "balsa"), 4);
   EXPECT_EQ(limites.Quantos("infCte/infCTeNorm/infModal/aquav/detCont", "lacre"), 4);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#07/balsa(Identificador da Balsa)" + kMaximo + "3.\n"
-            "TAG:%TAGNIVEL% ID:#18/lacre(Número dos Lacres)" + kMaximo + "3.\n");
+            "TAG:<balsa> ID:#07/balsa(Identificador da Balsa)" + kMaximo + "3.\n"
+            "TAG:<lacre> ID:#18/lacre(Número dos Lacres)" + kMaximo + "3.\n");
   // A container with no document has no infDoc.
   EXPECT_EQ(Escrita::NomesDosFilhos(
                 limites.No("infCte/infCTeNorm/infModal/aquav")->Childrens().FindAllAnyNs("detCont")[1]),
@@ -2202,7 +2202,7 @@ TEST_F(CTeXmlWriterTest, RailGroupByLayoutAndItsPartners) {
   cte.infCTe.versao = 4.00;
   f.trafMut.chCTeFerroOrigem = ChaveErrada(77);
   Escrita(writer).Filhos("");
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#07/chCTeFerroOrigem(Chave do DFe) - Conteúdo inválido.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<chCTeFerroOrigem> ID:#07/chCTeFerroOrigem(Chave do DFe) - Conteúdo inválido.\n");
   f.tpTraf = TqzteTipoTrafego::ttProprio;
   EXPECT_EQ(Escrita(writer).Filhos("infCte/infCTeNorm/infModal/ferrov"), "tpTraf fluxo");
 }
@@ -2285,8 +2285,8 @@ TEST_F(CTeXmlWriterTest, GTVePlacesAndValuesCarried) {
   EXPECT_EQ(mil.Texto("infCte/origem/CEP"), "00000000");
   EXPECT_EQ(mil.Quantos("infCte/detGTV", "infVeiculo"), 1000);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
-            "TAG:%TAGNIVEL% ID:#148/infVeiculo()" + kMaximo + "999.\n");
+            "TAG:<cMun> ID:C09/cMun(Código IBGE do município) - Conteúdo inválido.\n"
+            "TAG:<infVeiculo> ID:#148/infVeiculo()" + kMaximo + "999.\n");
 }
 
 TEST_F(CTeXmlWriterTest, SimplifiedCTeDeliveries) {
@@ -2312,7 +2312,7 @@ TEST_F(CTeXmlWriterTest, SimplifiedCTeDeliveries) {
   EXPECT_EQ(ant->Childrens().FindAnyNs("tpPrest")->Content(), "2");
   EXPECT_EQ(Escrita::NomesDosFilhos(dets[2]), "cMunIni xMunIni cMunFim xMunFim vPrest vRec");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#027/cMunIni(Código do Município onde o CT-e está sendo emitido) - Conteúdo "
+            "TAG:<cMunIni> ID:#027/cMunIni(Código do Município onde o CT-e está sendo emitido) - Conteúdo "
             "inválido.\n");
 
   // 991 previous CT-e under one delivery are all written, with one alert.
@@ -2322,7 +2322,7 @@ TEST_F(CTeXmlWriterTest, SimplifiedCTeDeliveries) {
   EXPECT_EQ(static_cast<int>(
                 muitos.No("infCte")->Childrens().FindAllAnyNs("det")[1]->Childrens().FindAllAnyNs("infDocAnt").size()),
             991);
-  EXPECT_EQ(Alertas(writer), "TAG:%TAGNIVEL% ID:#345/infDocAnt(Emissor do documento anterior)" + kMaximo + "990.\n");
+  EXPECT_EQ(Alertas(writer), "TAG:<infDocAnt> ID:#345/infDocAnt(Emissor do documento anterior)" + kMaximo + "990.\n");
 }
 
 TEST_F(CTeXmlWriterTest, SimplifiedCTeModalGroups) {

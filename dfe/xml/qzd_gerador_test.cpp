@@ -102,9 +102,9 @@ TEST(TGerador, DiffersFromTheWriterBase) {
   // A required empty element: short form here, start and end tags in the writer.
   EXPECT_EQ(g.ArquivoFormatoXML, "<emit><xNome/>");
   EXPECT_EQ(w.Document().Xml(), "<xNome></xNome>\n");
-  // The alert placeholder: the group path here, left as written by the writer.
+  // The alert level: the open groups here, the element itself in the writer.
   EXPECT_EQ(g.ListaDeAlertas[0], "TAG:<emit> ID:C03/xNome() - Nenhum valor informado.");
-  EXPECT_EQ(w.ListaDeAlertas[0], "TAG:%TAGNIVEL% ID:C03/xNome() - Nenhum valor informado.");
+  EXPECT_EQ(w.ListaDeAlertas[0], "TAG:<xNome> ID:C03/xNome() - Nenhum valor informado.");
   // A one-character content below the minimum is reported only here.
   g.ListaDeAlertas.Clear();
   w.ListaDeAlertas.Clear();

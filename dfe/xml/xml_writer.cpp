@@ -172,7 +172,10 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJSeBrasil(std::string_vi
 void TOrvoXmlWriter::RegistrarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                                      std::string_view Alerta) {
   if (rtl::TrimView(Alerta).empty()) return;
-  ListaDeAlertas.Add(preencher_alerta(Opcoes().FormatoAlerta, nullptr, ID, TAG, Alerta, Descricao));
+  // The writer builds each element before its group exists, so the element itself is the level an
+  // alert can name: "%TAGNIVEL%" becomes "<tag>" rather than reaching the user as a bare placeholder.
+  const std::string nivel = "<" + std::string(TAG) + ">";
+  ListaDeAlertas.Add(preencher_alerta(Opcoes().FormatoAlerta, &nivel, ID, TAG, Alerta, Descricao));
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::MontarAssinatura(const TSignature& Signature) {

@@ -18,7 +18,7 @@
 
 namespace orvo::dfe {
 
-// The default alert template; "%TAGNIVEL%" is left as it stands by the writer base.
+// The default alert template; the writer base fills "%TAGNIVEL%" with the element's own tag.
 inline constexpr std::string_view kFormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
 
 // Alert messages of the field checks.

@@ -54,7 +54,7 @@ void Conferir(const Caso& c, const std::function<void(TOrvoXmlWriterOptions&)>& 
   EXPECT_EQ(Alertas(w), c.alerta) << descricao;
 }
 
-constexpr const char* kPrefixo = "TAG:%TAGNIVEL% ID:A01/CAMPO(Campo de teste) - ";
+constexpr const char* kPrefixo = "TAG:<CAMPO> ID:A01/CAMPO(Campo de teste) - ";
 
 std::string Alerta(const std::string& msg) { return kPrefixo + msg + ".|"; }
 
@@ -195,10 +195,10 @@ TEST(IncluirCNPJCPF, PicksTheDocumentByItsLength) {
       {"123.456.789-09", true, true, "<CPF>12345678909</CPF>", ""},
       {"11.222.333/0001-81", true, true, "<CNPJ>11222333000181</CNPJ>", ""},
       {"1222333000181", true, true, "<CNPJ>01222333000181</CNPJ>",
-       "TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - Conteúdo inválido.|"},
+       "TAG:<CNPJ> ID:C02/CNPJ(CNPJ) - Conteúdo inválido.|"},
       {"1222333000181", true, false, "<CNPJ>1222333000181</CNPJ>",
-       "TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - Conteúdo inválido.|"
-       "TAG:%TAGNIVEL% ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.|"},
+       "TAG:<CNPJ> ID:C02/CNPJ(CNPJ) - Conteúdo inválido.|"
+       "TAG:<CNPJ-CPF> ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.|"},
       {"", false, true, "(nada)", ""},
       {"191", true, true, "<CPF>00000000191</CPF>", ""},
   };
@@ -223,7 +223,7 @@ TEST(IncluirCNPJSeBrasil, ChecksOnlyBrazilianParties) {
 
   EscritorDeTeste invalido;
   auto e3 = invalido.IncluirCNPJSeBrasil("E02", "11222333000100", 1058, true);
-  EXPECT_EQ(Alertas(invalido), "TAG:%TAGNIVEL% ID:E02/CNPJ(CNPJ(MF)) - Conteúdo inválido.|");
+  EXPECT_EQ(Alertas(invalido), "TAG:<CNPJ> ID:E02/CNPJ(CNPJ(MF)) - Conteúdo inválido.|");
 }
 
 TEST(MontarAssinatura, BuildsTheSignatureTree) {

@@ -231,58 +231,58 @@ TEST(GruposMDFe, AlertsOfEmptyRequiredFields) {
          m.prodPred.xProd = "P";
          m.prodPred.infLocalCarrega.latitude = 1;
        },
-      "TAG:%TAGNIVEL% ID:#05/CIOT(Código Identificador da Operação de Transporte) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#06/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#25/CNPJForn(CNPJ da empresa fornecedora do Vale-Pedágio) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#26/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#26/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#25/dVenc(Data de vencimento) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#/codBanco(Código do Banco) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#/codAgencia(Código da Agência) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#06/placa(Placa do Veículo) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#11/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#13/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#16/UF(Código IBGE da UF) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#16/UF(Sigla da UF) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#19/xNome(Razão social ou Nome) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#20/CPF(CPF) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#06/placa(Placa do Veículo) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#11/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#14/xNome(Razão social ou Nome) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#16/UF(Código IBGE da UF) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#16/UF(Sigla da UF) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#58/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#045/cMunDescarga(Código IBGE do município) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#046/xMunDescarga(Nome do município) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#049/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#049/chCTe(Chave de acesso do CT-e referenciado) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#053/idUnidTransp(Identificação da Unidade de Transporte) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#055/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#058/idUnidCarga(Identificação da Unidade de Carga) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#060/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#90/nONU(Número ONU/UN) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#94/qTotProd(Quantidade total por produto) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#060/chNFe(Chave do DFe) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#052/nCT(Número do CT) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#055/dEmi(Data de emissão) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#130/xSeg(Nome da Seguradora) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#131/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#060/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#305/CNPJ(CNPJ) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#311/CNPJ(CNPJ(MF)) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#312/xContato(Nome da pessoa a ser contatada) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#313/email(Endereço de E-mail) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#314/fone(Telefone) - Nenhum valor informado.\n" },
+      "TAG:<CIOT> ID:#05/CIOT(Código Identificador da Operação de Transporte) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#06/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<CNPJForn> ID:#25/CNPJForn(CNPJ da empresa fornecedora do Vale-Pedágio) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#26/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<CNPJ> ID:#26/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<dVenc> ID:#25/dVenc(Data de vencimento) - Nenhum valor informado.\n"
+      "TAG:<codBanco> ID:#/codBanco(Código do Banco) - Nenhum valor informado.\n"
+      "TAG:<codAgencia> ID:#/codAgencia(Código da Agência) - Nenhum valor informado.\n"
+      "TAG:<placa> ID:#06/placa(Placa do Veículo) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#11/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<RNTRC> ID:#13/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor informado.\n"
+      "TAG:<UF> ID:#16/UF(Código IBGE da UF) - Nenhum valor informado.\n"
+      "TAG:<UF> ID:#16/UF(Sigla da UF) - Conteúdo inválido.\n"
+      "TAG:<xNome> ID:#19/xNome(Razão social ou Nome) - Nenhum valor informado.\n"
+      "TAG:<CPF> ID:#20/CPF(CPF) - Nenhum valor informado.\n"
+      "TAG:<placa> ID:#06/placa(Placa do Veículo) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#11/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<xNome> ID:#14/xNome(Razão social ou Nome) - Nenhum valor informado.\n"
+      "TAG:<UF> ID:#16/UF(Código IBGE da UF) - Nenhum valor informado.\n"
+      "TAG:<UF> ID:#16/UF(Sigla da UF) - Conteúdo inválido.\n"
+      "TAG:<nLacre> ID:#58/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:<cMunDescarga> ID:#045/cMunDescarga(Código IBGE do município) - Conteúdo inválido.\n"
+      "TAG:<xMunDescarga> ID:#046/xMunDescarga(Nome do município) - Nenhum valor informado.\n"
+      "TAG:<chCTe> ID:#049/chCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n"
+      "TAG:<chCTe> ID:#049/chCTe(Chave de acesso do CT-e referenciado) - Nenhum valor informado.\n"
+      "TAG:<idUnidTransp> ID:#053/idUnidTransp(Identificação da Unidade de Transporte) - Nenhum valor informado.\n"
+      "TAG:<nLacre> ID:#055/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:<idUnidCarga> ID:#058/idUnidCarga(Identificação da Unidade de Carga) - Nenhum valor informado.\n"
+      "TAG:<nLacre> ID:#060/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:<nONU> ID:#90/nONU(Número ONU/UN) - Nenhum valor informado.\n"
+      "TAG:<qTotProd> ID:#94/qTotProd(Quantidade total por produto) - Nenhum valor informado.\n"
+      "TAG:<chNFe> ID:#060/chNFe(Chave do DFe) - Nenhum valor informado.\n"
+      "TAG:<nCT> ID:#052/nCT(Número do CT) - Nenhum valor informado.\n"
+      "TAG:<dEmi> ID:#055/dEmi(Data de emissão) - Nenhum valor informado.\n"
+      "TAG:<xSeg> ID:#130/xSeg(Nome da Seguradora) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#131/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<nLacre> ID:#060/nLacre(Número dos Lacres) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#305/CNPJ(CNPJ) - Conteúdo inválido.\n"
+      "TAG:<CNPJ> ID:#311/CNPJ(CNPJ(MF)) - Conteúdo inválido.\n"
+      "TAG:<xContato> ID:#312/xContato(Nome da pessoa a ser contatada) - Nenhum valor informado.\n"
+      "TAG:<email> ID:#313/email(Endereço de E-mail) - Nenhum valor informado.\n"
+      "TAG:<fone> ID:#314/fone(Telefone) - Nenhum valor informado.\n" },
       {"aéreo",
        [](TMDFe& m) {
          PreencherMDFe(m);
          m.Ide.modal = TModalMDFe::moAereo;
        },
-      "TAG:%TAGNIVEL% ID:#02/nac(Marca da Nacionalidade da Aeronave) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#03/matr(Marca da Matricula da Aeronave) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#04/nVoo(Número do Vôo) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#05/cAerEmb(Aeródromo de Embarque) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#06/cAerDes(Aeródromo de Destino) - Nenhum valor informado.\n" },
+      "TAG:<nac> ID:#02/nac(Marca da Nacionalidade da Aeronave) - Nenhum valor informado.\n"
+      "TAG:<matr> ID:#03/matr(Marca da Matricula da Aeronave) - Nenhum valor informado.\n"
+      "TAG:<nVoo> ID:#04/nVoo(Número do Vôo) - Nenhum valor informado.\n"
+      "TAG:<cAerEmb> ID:#05/cAerEmb(Aeródromo de Embarque) - Nenhum valor informado.\n"
+      "TAG:<cAerDes> ID:#06/cAerDes(Aeródromo de Destino) - Nenhum valor informado.\n" },
       {"aquaviário e documentos de carga própria",
        [](TMDFe& m) {
          PreencherMDFe(m);
@@ -299,38 +299,38 @@ TEST(GruposMDFe, AlertsOfEmptyRequiredFields) {
          mun.infNFe.New();
          mun.infNF.New();
        },
-      "TAG:%TAGNIVEL% ID:#03/irin(Irin do navio sempre deverá ser informado) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#04/tpEmb(Tipo de Embarcação) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#05/cEmbar(Código da Embarcação) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#06/xEmbar(Nome da Embarcação) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#07/nViag(Número da Viagem) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#08/cPrtEmb(Código do Porto de Embarque) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#09/cPrtDest(Código do Porto de Destino) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#13/cTermCarreg(Código do Terminal de Carregamento) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#14/xTermCarreg(Nome do Terminal de Carregamento) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#16/cTermDescarreg(Código do Terminal de Descarregamento) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#17/xTermDescarreg(Nome do Terminal de Descarregamento) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#18/cEmbComb(Código da Embarcação do comboio) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#19/xBalsa(Identificador da Balsa) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#21/idUnidCargaVazia(Identificação da Unidade de Carga) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#24/idUnidTranspVazia(Identificação da Unidade de Transporte) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#061/CNPJ(CNPJ(MF)) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#062/UF(Sigla da UF) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#065/dEmi(Data de emissão) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#049/chMDFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
-      "TAG:%TAGNIVEL% ID:#049/chMDFe(Chave de acesso das NF-e referenciadas) - Nenhum valor informado.\n" },
+      "TAG:<irin> ID:#03/irin(Irin do navio sempre deverá ser informado) - Nenhum valor informado.\n"
+      "TAG:<tpEmb> ID:#04/tpEmb(Tipo de Embarcação) - Nenhum valor informado.\n"
+      "TAG:<cEmbar> ID:#05/cEmbar(Código da Embarcação) - Nenhum valor informado.\n"
+      "TAG:<xEmbar> ID:#06/xEmbar(Nome da Embarcação) - Nenhum valor informado.\n"
+      "TAG:<nViag> ID:#07/nViag(Número da Viagem) - Nenhum valor informado.\n"
+      "TAG:<cPrtEmb> ID:#08/cPrtEmb(Código do Porto de Embarque) - Nenhum valor informado.\n"
+      "TAG:<cPrtDest> ID:#09/cPrtDest(Código do Porto de Destino) - Nenhum valor informado.\n"
+      "TAG:<cTermCarreg> ID:#13/cTermCarreg(Código do Terminal de Carregamento) - Nenhum valor informado.\n"
+      "TAG:<xTermCarreg> ID:#14/xTermCarreg(Nome do Terminal de Carregamento) - Nenhum valor informado.\n"
+      "TAG:<cTermDescarreg> ID:#16/cTermDescarreg(Código do Terminal de Descarregamento) - Nenhum valor informado.\n"
+      "TAG:<xTermDescarreg> ID:#17/xTermDescarreg(Nome do Terminal de Descarregamento) - Nenhum valor informado.\n"
+      "TAG:<cEmbComb> ID:#18/cEmbComb(Código da Embarcação do comboio) - Nenhum valor informado.\n"
+      "TAG:<xBalsa> ID:#19/xBalsa(Identificador da Balsa) - Nenhum valor informado.\n"
+      "TAG:<idUnidCargaVazia> ID:#21/idUnidCargaVazia(Identificação da Unidade de Carga) - Nenhum valor informado.\n"
+      "TAG:<idUnidTranspVazia> ID:#24/idUnidTranspVazia(Identificação da Unidade de Transporte) - Nenhum valor informado.\n"
+      "TAG:<chNFe> ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+      "TAG:<chNFe> ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Nenhum valor informado.\n"
+      "TAG:<CNPJ> ID:#061/CNPJ(CNPJ(MF)) - Nenhum valor informado.\n"
+      "TAG:<UF> ID:#062/UF(Sigla da UF) - Nenhum valor informado.\n"
+      "TAG:<dEmi> ID:#065/dEmi(Data de emissão) - Nenhum valor informado.\n"
+      "TAG:<chMDFe> ID:#049/chMDFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.\n"
+      "TAG:<chMDFe> ID:#049/chMDFe(Chave de acesso das NF-e referenciadas) - Nenhum valor informado.\n" },
       {"ferroviário",
        [](TMDFe& m) {
          PreencherMDFe(m);
          m.Ide.modal = TModalMDFe::moFerroviario;
          m.ferrov.vag.New();
        },
-      "TAG:%TAGNIVEL% ID:#03/xPref(Prefixo do Trem) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#05/xOri(Origem do Trem) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#06/xDest(Destino do Trem) - Nenhum valor informado.\n"
-      "TAG:%TAGNIVEL% ID:#12/serie(Número de série) - Nenhum valor informado.\n" },
+      "TAG:<xPref> ID:#03/xPref(Prefixo do Trem) - Nenhum valor informado.\n"
+      "TAG:<xOri> ID:#05/xOri(Origem do Trem) - Nenhum valor informado.\n"
+      "TAG:<xDest> ID:#06/xDest(Destino do Trem) - Nenhum valor informado.\n"
+      "TAG:<serie> ID:#12/serie(Número de série) - Nenhum valor informado.\n" },
   };
   for (const auto& c : casos) {
     TMDFe m;
@@ -687,14 +687,14 @@ TEST(GruposMDFe, AirWaterwayAndRailDetails) {
        "infMDFe/infModal/aquav",
        "irin tpEmb cEmbar xEmbar nViag cPrtEmb cPrtDest prtTrans tpNav infTermCarreg infTermCarreg infTermCarreg "
        "infTermCarreg infTermCarreg infTermCarreg infTermDescarreg infEmbComb infUnidCargaVazia infUnidTranspVazia MMSI",
-       "TAG:%TAGNIVEL% ID:#12/infTermCarreg() - Número de ocorrências maior que o máximo permitido - Máximo 5.\n"},
+       "TAG:<infTermCarreg> ID:#12/infTermCarreg() - Número de ocorrências maior que o máximo permitido - Máximo 5.\n"},
       {"IE de proprietário conferida",
        [](TMDFe& m) {
          PreencherRodoviarioCompleto(m);
          m.rodo.veicReboque.Items(0)->prop.IE = "1234567890";
        },
        "infMDFe/infModal/rodo/veicReboque/prop", "CNPJ RNTRC xNome IE UF tpProp",
-       "TAG:%TAGNIVEL% ID:#15/IE(Inscrição Estadual) - Conteúdo inválido.\n"},
+       "TAG:<IE> ID:#15/IE(Inscrição Estadual) - Conteúdo inválido.\n"},
   };
   for (const auto& c : casos) {
     TMDFe m;

@@ -326,8 +326,8 @@ TEST_F(MDFeXmlWriterTest, ListsOverTheirMaximumAreWrittenWholeWithOneAlert) {
   EXPECT_EQ(e.No("infMDFe/ide")->Childrens().FindAll("infMunCarrega").size(), 51u);
   EXPECT_EQ(e.No("infMDFe/ide")->Childrens().FindAll("infPercurso").size(), 26u);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50.\n"
-            "TAG:%TAGNIVEL% ID:#24/infPercurso() - Número de ocorrências maior que o máximo permitido - Máximo 25.\n");
+            "TAG:<infMunCarrega> ID:#20/infMunCarrega() - Número de ocorrências maior que o máximo permitido - Máximo 50.\n"
+            "TAG:<infPercurso> ID:#24/infPercurso() - Número de ocorrências maior que o máximo permitido - Máximo 25.\n");
 }
 
 TEST_F(MDFeXmlWriterTest, ChecksOfTheIdentificationAndIssuer) {

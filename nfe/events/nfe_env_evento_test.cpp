@@ -181,7 +181,7 @@ TEST(TEventoNFe, TwentyOneEventsAreAllWrittenWithOneCountAlert) {
   EXPECT_EQ(Elementos(lote.XmlEnvio, "evento").size(), 21u);
   EXPECT_EQ(lote.ListaDeAlertas.Count(), 1) << Alertas(lote);
   EXPECT_EQ(lote.ListaDeAlertas[0],
-            "TAG:%TAGNIVEL% ID:#1/evento() - Número de ocorrências maior que o máximo permitido - Máximo 20.");
+            "TAG:<evento> ID:#1/evento() - Número de ocorrências maior que o máximo permitido - Máximo 20.");
 }
 
 TEST(TEventoNFe, AuthorTakenFromTheKeyOfAnIssuerIdentifiedByCPF) {

@@ -54,7 +54,7 @@ struct Caso {
 };
 
 std::string Alerta(const char* id, const char* tag, const char* descricao, const std::string& msg) {
-  return std::string("TAG:%TAGNIVEL% ID:") + id + "/" + tag + "(" + descricao + ") - " + msg + ".|";
+  return std::string("TAG:<") + tag + "> ID:" + id + "/" + tag + "(" + descricao + ") - " + msg + ".|";
 }
 
 // The partition fields written in a group of CST 10 or 90, which has no place for them.

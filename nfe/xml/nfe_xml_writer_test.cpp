@@ -250,19 +250,19 @@ TEST_F(NFeXmlWriterTest, OneMissingFieldGivesExactlyOneAlert) {
     const char* alerta;
   } casos[] = {
       {"natOp", [](TNFe& n) { n.Ide.natOp.clear(); },
-       "TAG:%TAGNIVEL% ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado."},
+       "TAG:<natOp> ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado."},
       {"xNome do emitente", [](TNFe& n) { n.Emit.xNome.clear(); },
-       "TAG:%TAGNIVEL% ID:C03/xNome(Razão social ou Nome) - Nenhum valor informado."},
+       "TAG:<xNome> ID:C03/xNome(Razão social ou Nome) - Nenhum valor informado."},
       {"xBairro do destinatário", [](TNFe& n) { n.Dest.EnderDest.xBairro.clear(); },
-       "TAG:%TAGNIVEL% ID:E09/xBairro(Bairro) - Nenhum valor informado."},
+       "TAG:<xBairro> ID:E09/xBairro(Bairro) - Nenhum valor informado."},
       {"xProd", [](TNFe& n) { n.Det.Items(0)->Prod.xProd.clear(); },
-       "TAG:%TAGNIVEL% ID:I04/xProd(Descrição do Produto ou Serviço) - Nenhum valor informado."},
+       "TAG:<xProd> ID:I04/xProd(Descrição do Produto ou Serviço) - Nenhum valor informado."},
       {"uTrib", [](TNFe& n) { n.Det.Items(0)->Prod.uTrib.clear(); },
-       "TAG:%TAGNIVEL% ID:I13/uTrib(Unidade Tributável) - Nenhum valor informado."},
+       "TAG:<uTrib> ID:I13/uTrib(Unidade Tributável) - Nenhum valor informado."},
       {"cMunFG", [](TNFe& n) { n.Ide.cMunFG = 3550307; },
-       "TAG:%TAGNIVEL% ID:B12/cMunFG(Código do Município FG) - Conteúdo inválido."},
+       "TAG:<cMunFG> ID:B12/cMunFG(Código do Município FG) - Conteúdo inválido."},
       {"verProc longo", [](TNFe& n) { n.Ide.verProc = "123456789012345678901"; },
-       "TAG:%TAGNIVEL% ID:B27/verProc(Versão do processo de emissão) - Tamanho maior que o máximo permitido "
+       "TAG:<verProc> ID:B27/verProc(Versão do processo de emissão) - Tamanho maior que o máximo permitido "
        "[123456789012345678901]."},
   };
   for (const auto& c : casos) {
@@ -389,8 +389,8 @@ TEST_F(NFeXmlWriterTest, ReferencedDocuments) {
   EXPECT_EQ(TextoDe(refs[3]->Childrens().FindAnyNs("refECF"), "nECF"), "001");
   EXPECT_EQ(TextoDe(refs[3]->Childrens().FindAnyNs("refECF"), "nCOO"), "000000");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:B20c/AAMM(Ano e Mês) - Periodo inválido.\n"
-            "TAG:%TAGNIVEL% ID:B20i/refCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n");
+            "TAG:<AAMM> ID:B20c/AAMM(Ano e Mês) - Periodo inválido.\n"
+            "TAG:<refCTe> ID:B20i/refCTe(Chave de acesso do CT-e referenciado) - Conteúdo inválido.\n");
 }
 
 TEST_F(NFeXmlWriterTest, MoreThan999ReferencesAreAllWrittenWithOneAlert) {
@@ -398,7 +398,7 @@ TEST_F(NFeXmlWriterTest, MoreThan999ReferencesAreAllWrittenWithOneAlert) {
   Escrita e(writer);
   EXPECT_EQ(e.No("infNFe/ide")->Childrens().FindAllAnyNs("NFref").size(), 1000u);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o "
+            "TAG:<NFref> ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o "
             "máximo permitido - Máximo 999.\n");
 }
 
@@ -600,7 +600,7 @@ TEST_F(NFeXmlWriterTest, BarCodeCheckDigit) {
   Item().Prod.cEANTrib = "7891000315507";
   Escrita e(writer);
   ASSERT_EQ(writer.ListaDeAlertas.Count(), 1) << Alertas(writer);
-  EXPECT_EQ(writer.ListaDeAlertas[0].rfind("TAG:%TAGNIVEL% ID:I03/cEAN(Código de Barra do Item) - ", 0), 0u)
+  EXPECT_EQ(writer.ListaDeAlertas[0].rfind("TAG:<cEAN> ID:I03/cEAN(Código de Barra do Item) - ", 0), 0u)
       << Alertas(writer);
 }
 
@@ -702,8 +702,8 @@ TEST_F(NFeXmlWriterTest, ItemGroupsAfterTheTaxes) {
   Escrita alertas(writer);
   EXPECT_EQ(Juntar(alertas.Filhos("infNFe/det/obsItem")), "obsCont obsFisco");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:VA03/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido.\n"
-            "TAG:%TAGNIVEL% ID:VA06/xCampo(Identificação do Campo) - Nenhum valor informado.\n");
+            "TAG:<xCampo> ID:VA03/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido.\n"
+            "TAG:<xCampo> ID:VA06/xCampo(Identificação do Campo) - Nenhum valor informado.\n");
 }
 
 TEST_F(NFeXmlWriterTest, PresumedCreditsOverTheLimit) {
@@ -717,7 +717,7 @@ TEST_F(NFeXmlWriterTest, PresumedCreditsOverTheLimit) {
   EXPECT_EQ(e.No("infNFe/det/prod")->Childrens().FindAllAnyNs("gCred").size(), 5u);
   EXPECT_EQ(e.Texto("infNFe/det/prod/gCred/pCredPresumido"), "1.5000");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:I05g/gCred(Quantidade de Documento Fiscal) - Número de ocorrências maior que o "
+            "TAG:<gCred> ID:I05g/gCred(Quantidade de Documento Fiscal) - Número de ocorrências maior que o "
             "máximo permitido - Máximo 4.\n");
 }
 
@@ -757,7 +757,7 @@ TEST_F(NFeXmlWriterTest, MedicinesAndWeapons) {
   EXPECT_EQ(e.No("infNFe/det/prod")->Childrens().FindAllAnyNs("med").size(), 2u);
   EXPECT_EQ(Juntar(e.Filhos("infNFe/det/prod/med")), "cProdANVISA vPMC");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:K01/med(Numero do item) - Número de ocorrências maior que o máximo permitido - "
+            "TAG:<med> ID:K01/med(Numero do item) - Número de ocorrências maior que o máximo permitido - "
             "Máximo 1.\n");
 }
 
@@ -877,7 +877,7 @@ TEST_F(NFeXmlWriterTest, IPIGroups) {
   Escrita unidade(writer);
   EXPECT_EQ(Juntar(unidade.Filhos("infNFe/det/imposto/IPI/IPITrib")), "CST qUnid vUnid vIPI");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:O07/IPITrib(IPI Tributável) - As TAG <vBC> e <pIPI> não podem ser informadas em "
+            "TAG:<IPITrib> ID:O07/IPITrib(IPI Tributável) - As TAG <vBC> e <pIPI> não podem ser informadas em "
             "conjunto com as TAG <qUnid> e <vUnid>.\n");
 
   nfe.infNFe.Versao = 3.10;
@@ -953,13 +953,13 @@ TEST_F(NFeXmlWriterTest, QuantityFormsWinOverRateForms) {
   EXPECT_EQ(e.Texto("infNFe/det/imposto/PISST/indSomaPISST"), "1");
   EXPECT_EQ(Juntar(e.Filhos("infNFe/det/imposto/COFINSST")), "qBCProd vAliqProd vCOFINS");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:Q05/PISOutr(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> não podem ser "
+            "TAG:<PISOutr> ID:Q05/PISOutr(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> não podem ser "
             "informadas em conjunto com as TAG <qBCProd> e <vAliqProd>.\n"
-            "TAG:%TAGNIVEL% ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> não podem ser "
+            "TAG:<PISST> ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> não podem ser "
             "informadas em conjunto com as TAG <qBCProd> e <vAliqProd>.\n"
-            "TAG:%TAGNIVEL% ID:S05/COFINSOutr(Grupo PIS outras operações) - As TAG <vBC> e <pCOFINS> não podem "
+            "TAG:<COFINSOutr> ID:S05/COFINSOutr(Grupo PIS outras operações) - As TAG <vBC> e <pCOFINS> não podem "
             "ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>.\n"
-            "TAG:%TAGNIVEL% ID:T01/COFINSST(Grupo de COFINS Substituição Tributária) - As TAG <vBC> e <pCOFINS> "
+            "TAG:<COFINSST> ID:T01/COFINSST(Grupo de COFINS Substituição Tributária) - As TAG <vBC> e <pCOFINS> "
             "não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>.\n");
 
   // Only the tax value: no ST group; at 3.10 no indicator.
@@ -993,7 +993,7 @@ TEST_F(NFeXmlWriterTest, ServiceTaxByLayoutVersion) {
   iss.cListServ = "99.99";
   Escrita invalido(writer);
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido.\n");
+            "TAG:<cListServ> ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido.\n");
 
   nfe.infNFe.Versao = 2.00;
   iss.cListServ = "1401";
@@ -1258,9 +1258,9 @@ TEST_F(NFeXmlWriterTest, NumbersUseAPointAndRoundHalfAwayFromZero) {
   EXPECT_EQ(e.Texto("infNFe/det/prod/vUnCom"), "0.1234567891");
   EXPECT_EQ(e.Texto("infNFe/det/prod/vUnTrib"), "0.3000000000");
   EXPECT_EQ(Alertas(writer),
-            "TAG:%TAGNIVEL% ID:I10a/vUnCom(Valor Unitário de Comercialização) - Numero máximo de casas decimais "
+            "TAG:<vUnCom> ID:I10a/vUnCom(Valor Unitário de Comercialização) - Numero máximo de casas decimais "
             "permitidas 10 [0,12345678905].\n"
-            "TAG:%TAGNIVEL% ID:I15/vFrete(Valor Total do Frete) - Numero máximo de casas decimais permitidas 2 "
+            "TAG:<vFrete> ID:I15/vFrete(Valor Total do Frete) - Numero máximo de casas decimais permitidas 2 "
             "[2,005].\n");
   rtl::FormatSettings() = rtl::BrazilianFormatSettings();
 }

@@ -108,6 +108,9 @@ class TOrvoDFe : public foundation::TOrvoComponent {
   // ---- Family operations (slot order) --------------------------------------------------------
   // Loads the service-address text into memory (with the flag, only when not loaded yet).
   virtual void CarregarIniParams(bool SomenteSeNaoCarregado = true);
+  // Forgets the list in memory: the next service lookup reads it again from where the
+  // settings now point (a file, else the built-in list).
+  void DescartarIniParams() { FIniParamsCarregado = false; }
   // The schema name of a service; empty here.
   virtual std::string SchemaDoServico(const std::string& NomeServico);
   // "nfe_v4.00.xsd" gives "4.00"; empty without "_v".

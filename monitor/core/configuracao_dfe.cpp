@@ -75,13 +75,19 @@ void AplicarConexaoDFe(TControlesConfiguracao& controles, orvo::dfe::TConfigurac
   // Trust: an empty CA file leaves the system store alone.
   ws.SetArquivoCA(orvo::rtl::Trim(controles.edtArquivoCA));
   ws.SetVerificarServidor(controles.ckbVerificarServidor);
-  // Another service-list file takes effect at once: the list in memory is read again.
+  // A blank setting means the list file of the program folder, when one is there, else the
+  // built-in list; never a file that happens to lie beside the executable, which the user did
+  // not put in the folder that holds the monitor's settings.
   auto& arquivos = conf.Arquivos();
   const std::string lista_antes = arquivos.IniServicos();
-  arquivos.SetIniServicos(orvo::rtl::Trim(controles.edtIniServicos));
+  std::string lista = orvo::rtl::Trim(controles.edtIniServicos);
+  if (lista.empty()) lista = PastaDoPrograma() + ws.ResourceName + ".ini";
+  arquivos.SetIniServicos(lista);
+  // Another service-list file takes effect at once: the list in memory is read again at the
+  // next service lookup.
   if (arquivos.IniServicos() != lista_antes) {
     ws.Params.Clear();
-    if (orvo::dfe::TOrvoDFe* componente = conf.OwnerDFe()) componente->CarregarIniParams(false);
+    if (orvo::dfe::TOrvoDFe* componente = conf.OwnerDFe()) componente->DescartarIniParams();
   }
 }
 

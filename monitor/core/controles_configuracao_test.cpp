@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/dfe.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
+#include "monitor/core/configuracao_dfe.h"
+#include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
@@ -711,6 +715,41 @@ TEST(DecimalDoCampo, NumbersWithTheDecimalComma) {
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { DecimalDoCampo(campo); }),
               std::string("'") + campo + "' is not a valid floating point value")
         << campo;
+}
+
+// A blank service-list setting means the list file of the monitor's program folder, else the
+// built-in list: a file lying beside the executable never replaces the list the user expects.
+TEST(ListaDeServicos, BlankSettingReadsTheProgramFolderNeverTheExecutablesFolder) {
+  orvo::testing::TempDir programa;
+  DefinirPastaDoPrograma(programa.path().string());
+  orvo::dfe::TOrvoDFe componente;
+  auto& ws = componente.Configuracoes().WebServices();
+  // A name of this test's own, so no other test sees the stray file while it exists.
+  ws.ResourceName = "ListaDeTesteAoLadoDoExecutavel";
+  const std::filesystem::path estranha = orvo::foundation::PastaDoPrograma() + ws.ResourceName + ".ini";
+  orvo::testing::WriteFileBytes(estranha, "[NFe_RS_H]\r\nStatusServico_4.00=https://estranho.invalid/\r\n");
+  struct Apagar {
+    std::filesystem::path p;
+    ~Apagar() { std::filesystem::remove(p); }
+  } apagar{estranha};
+
+  TControlesConfiguracao controles;
+  controles.edtIniServicos = "  ";
+  AplicarConexaoDFe(controles, componente.Configuracoes());
+  EXPECT_EQ(componente.Configuracoes().Arquivos().IniServicos(), PastaDoPrograma() + ws.ResourceName + ".ini");
+  EXPECT_EQ(ws.LerParamsDoArquivo(), "");
+
+  // The program folder's own list is the one read, and a later change of the setting is
+  // taken at the next lookup.
+  orvo::testing::WriteFileBytes(programa.path() / (ws.ResourceName + ".ini"), "[NFe_RS_H]\r\nStatusServico_4.00=https://programa.invalid/\r\n");
+  EXPECT_NE(ws.LerParamsDoArquivo().find("programa.invalid"), std::string::npos);
+  orvo::testing::WriteFileBytes(programa.path() / "outra.ini", "[NFe_RS_H]\r\nStatusServico_4.00=https://outra.invalid/\r\n");
+  controles.edtIniServicos = (programa.path() / "outra.ini").string();
+  AplicarConexaoDFe(controles, componente.Configuracoes());
+  double versao = 4;
+  std::string url;
+  componente.LerServicoChaveDeParams("NFe_RS_H", "StatusServico", versao, url);
+  EXPECT_EQ(url, "https://outra.invalid/");
 }
 
 }  // namespace

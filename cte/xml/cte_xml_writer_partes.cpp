@@ -5,6 +5,8 @@
 // complement and annulment CT-e.
 #include "cte/xml/cte_xml_writer.h"
 
+#include <cctype>
+
 #include "dfe/dfe_util.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/utf8_text.h"
@@ -122,6 +124,17 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfCTeNorm() {
   return no;
 }
 
+namespace {
+bool TipoMedidaSimplificadoValido(const std::string& tpMed) {
+  const std::string t = rtl::Trim(tpMed);
+  if (t.size() != 2 || !std::isdigit(static_cast<unsigned char>(t[0])) ||
+      !std::isdigit(static_cast<unsigned char>(t[1])))
+    return false;
+  const int codigo = (t[0] - '0') * 10 + (t[1] - '0');
+  return codigo <= 15 || codigo == 99;
+}
+}  // namespace
+
 TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfCarga(const TInfCarga& infCarga) {
   TNode no = NovoElemento("infCarga");
   no->AppendChild(GerarCampo(tcDe2, "#254", "vCarga", 1, 15, 1, Valor(infCarga.vCarga), "Valor total da mercadoria"));
@@ -133,6 +146,10 @@ TCTeXmlWriter::TNode TCTeXmlWriter::GerarInfCarga(const TInfCarga& infCarga) {
     g->AppendChild(GerarCampo(tcStr, "#258", "cUnid", 2, 2, 1, dfe::UnidMedParaTexto(q->cUnid),
                               "Código da unidade de medida"));
     g->AppendChild(GerarCampo(tcStr, "#259", "tpMed", 1, 20, 1, q->tpMed, "Tipo da Medida"));
+    // The simplified CT-e takes the kind of measure as a code ("00" to "15", "99"); its schema
+    // lets any text through, so a free text is reported here as the other coded fields are.
+    if (ModeloDF == TModeloCTe::moCTeSimp && !TipoMedidaSimplificadoValido(q->tpMed))
+      RegistrarAlerta("#259", "tpMed", "Tipo da Medida", dfe::kMsgConteudoInvalido);
     g->AppendChild(GerarCampo(tcDe4, "#260", "qCarga", 1, 15, 1, Valor(q->qCarga), "Quantidade"));
   }
   AlertarOcorrencias(infCarga.infQ.Count(), 990, "990", "#257", "infQ", "Informações de quantidades da Carga");

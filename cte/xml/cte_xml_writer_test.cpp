@@ -1303,6 +1303,33 @@ TEST_F(CTeXmlWriterTest, CargoAndInsuranceByLayout) {
                              "maior que o máximo permitido - Máximo 990.\n");
 }
 
+// The simplified CT-e takes the kind of measure as a code; a free text is written as given and
+// reported, while the other models take free text.
+TEST_F(CTeXmlWriterTest, TheSimplifiedCTeReportsAKindOfMeasureThatIsNotACode) {
+  const struct {
+    TqzteTipoCTe tpCTe;
+    const char* tpMed;
+    bool alerta;
+  } casos[] = {
+      {TqzteTipoCTe::tcCTeSimp, "Peso Bruto", true}, {TqzteTipoCTe::tcCTeSimp, "16", true},
+      {TqzteTipoCTe::tcCTeSimp, "2", true},          {TqzteTipoCTe::tcCTeSimp, "02", false},
+      {TqzteTipoCTe::tcCTeSimp, "15", false},        {TqzteTipoCTe::tcCTeSimp, "99", false},
+      {TqzteTipoCTe::tcNormal, "Peso Bruto", false},
+  };
+  for (const auto& k : casos) {
+    TCTe doc;
+    PreencherCTe(doc);
+    doc.ide.tpCTe = k.tpCTe;
+    doc.infCTeNorm.infCarga.infQ[0]->tpMed = k.tpMed;
+    doc.infCarga.infQ.Clear();
+    doc.infCarga.infQ.New()->tpMed = k.tpMed;
+    TCTeXmlWriter w(doc);
+    Escrita e(w);
+    EXPECT_EQ(ContarAlertas(w, "ID:#259/tpMed(Tipo da Medida) - Conteúdo inválido"), k.alerta ? 1 : 0)
+        << k.tpMed << " " << Alertas(w);
+  }
+}
+
 TEST_F(CTeXmlWriterTest, NewVehiclesGlobalizedAndLinkedMultimodal) {
   TVeicNovosCollectionItem& v = *cte.infCTeNorm.veicNovos.New();
   v.chassi = "9BWZZZ377VT004251";

@@ -1011,7 +1011,12 @@ void TfrlDANFeRLRetrato::PreencherFraseEInscricoes() {
   if (FRecebemoDe.empty()) FRecebemoDe = L("rllRecebemosDe").Caption;
   std::string frase = FRecebemoDe;
   if (const size_t at = frase.find("%s"); at != std::string::npos) frase.replace(at, 2, nota.Emit.xNome);
-  L("rllRecebemosDe").Caption = frase;
+  Label& recebemos = L("rllRecebemosDe");
+  recebemos.Caption = frase;
+  // The stub's one line holds an issuer name of any length up to the field's 60 characters.
+  // A turned stub (the landscape form's) runs along its height.
+  const double comprimento = recebemos.Angle == 90 || recebemos.Angle == 270 ? recebemos.Height : recebemos.Width;
+  report::ShrinkFontToFit(recebemos.Font, frase, comprimento - 2, 5);
   L("rllInscricaoEstadual").Caption = nota.Emit.IE;
   L("rllInscrEstSubst").Caption = nota.Emit.IEST;
   L("rllCNPJ").Caption = foundation::MascararCNPJouCPF(nota.Emit.CNPJCPF);

@@ -120,6 +120,28 @@ TEST_F(FormulariosNFe, PortraitDANFE) {
                      kBarrasNFe);
 }
 
+// An NF-e never sent: the status words behind the access-key barcode, which still decodes; an
+// issuer name of the field's full 60 characters keeps the receipt stub's "RECEBEMOS DE …" line whole.
+TEST_F(FormulariosNFe, DANFENotSentWithALongIssuerName) {
+  const struct {
+    dfe::TOrvoTipoImpressao tipo;
+    const char* golden;
+  } casos[] = {
+      {dfe::TOrvoTipoImpressao::tiRetrato, "reports/testdata/monitor/danfe_retrato_nao_enviada.png"},
+      {dfe::TOrvoTipoImpressao::tiPaisagem, "reports/testdata/monitor/danfe_paisagem_nao_enviada.png"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.golden);
+    impressora_de_imagens.Trabalhos.clear();
+    CarregarNFe(kAmostraNFe);
+    nfe::TNFe& nota = Componente().NotasFiscais().Items(0)->NFe();
+    nota.procNFe = nfe::TProcNFe{};
+    nota.Emit.xNome = "COMERCIO DE MATERIAIS DE CONSTRUCAO E FERRAGENS SANTA LUZIA";
+    DANFe().SetTipoDANFE(caso.tipo);
+    ConferirFormulario(Imprimir(DANFe(), [&] { DANFe().ImprimirDANFE(); }), caso.golden, kBarrasNFe);
+  }
+}
+
 // Every due date and the turned titles whole; the grey homologation mark keeps to the complementary information.
 TEST_F(FormulariosNFe, LandscapeDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiPaisagem), "reports/testdata/monitor/danfe_paisagem.png",

@@ -1,6 +1,5 @@
-// The integrator client against the integrator's stand-in (tests/support/integrator.h). The
-// client's clock is a test clock that each of its pauses moves on, and each pause waits for
-// one full pass of the stand-in, so the waits take no real time and the outcome does not
+// The integrator client against the integrator's stand-in (tests/support/integrator.h), set up
+// by dfe/dfe_integrador_test_support.h: the waits take no real time and the outcome does not
 // depend on the machine's speed.
 #include "dfe/dfe_integrador.h"
 
@@ -11,6 +10,7 @@
 #include <regex>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_integrador_test_support.h"
 #include "dfe/dfe_web_service.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl_base.h"
@@ -34,23 +34,12 @@ const rtl::TDateTime kInicio = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10,
 class Integrador : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(entrada);
-    fs::create_directories(saida);
-    integ.SetPastaInput(entrada.string());
-    integ.SetPastaOutput(saida.string());
     integ.OnGetNumeroSessao = [](int32_t& n) { n = 4321; };
     integ.OnGravarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
-    integ.ComandoIntegrador().Espera.Agora = [this] { return agora; };
-    integ.ComandoIntegrador().Espera.Dormir = [this](int ms) {
-      agora = rtl::IncMilliSecond(agora, ms);
-      if (simulado) simulado->AwaitPass();
-    };
     integ.NomeComponente = "NFe";
     integ.SetNomeMetodo("NFeAutorizacaoLote", true);
   }
-  void Iniciar(IntegratorStandIn::Options opcoes = {}) {
-    simulado = std::make_unique<IntegratorStandIn>(entrada, saida, std::move(opcoes));
-  }
+  void Iniciar(IntegratorStandIn::Options opcoes = {}) { sim.Iniciar(std::move(opcoes)); }
   std::vector<std::string> Arquivos(const fs::path& pasta) {
     std::vector<std::string> nomes;
     for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
@@ -61,13 +50,14 @@ class Integrador : public ::testing::Test {
     return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(inicio); }));
   }
 
-  orvo::testing::TempDir dir;
-  fs::path entrada = dir / "Input";
-  fs::path saida = dir / "Output";
-  rtl::TDateTime agora = kInicio;
+  orvo::testing::IntegradorSimulado sim{kInicio};
+  orvo::testing::TempDir& dir = sim.dir;
+  fs::path& entrada = sim.entrada;
+  fs::path& saida = sim.saida;
+  rtl::TDateTime& agora = sim.agora;
+  TOrvoIntegrador& integ = *sim.integ;
+  std::unique_ptr<IntegratorStandIn>& simulado = sim.simulado;
   std::vector<std::string> log;
-  TOrvoIntegrador integ;
-  std::unique_ptr<IntegratorStandIn> simulado;
 };
 
 TEST_F(Integrador, OneExchangeWritesTheCommandAtOnceAndTakesOnlyItsOwnAnswer) {

@@ -43,13 +43,6 @@ constexpr std::string_view kMascara = "********";
 
 std::string Mascarado(const std::string& ASegredo) { return ASegredo.empty() ? std::string() : std::string(kMascara); }
 
-// The network configuration as the log shows it: the Wi-Fi key and the PPPoE and proxy
-// passwords masked; the device receives them unchanged.
-std::string RedeParaLog(const std::string& AXml) {
-  static const std::regex segredo("<(codigo|senha|proxy_senha)>[^<]*</(codigo|senha|proxy_senha)>");
-  return std::regex_replace(AXml, segredo, "<$1>********</$2>");
-}
-
 // Bytes of a code page the system's converters know ("CP<n>") as UTF-8; a byte sequence the page
 // does not hold becomes "?". Raises for a page the system does not know.
 std::string PaginaDoSistemaParaUtf8(const std::string& ABytes, uint16_t APagina) {
@@ -84,6 +77,11 @@ std::string CarimboDeTempo(TDateTime AAgora) {
 }
 
 }  // namespace
+
+std::string RedeParaLog(const std::string& AXml) {
+  static const std::regex segredo("<(codigo|senha|proxy_senha)>[^<]*</(codigo|senha|proxy_senha)>");
+  return std::regex_replace(AXml, segredo, "<$1>********</$2>");
+}
 
 TOrvoSAT::TOrvoSAT(foundation::TOrvoComponent* AOwner)
     : foundation::TOrvoComponent(AOwner),

@@ -38,6 +38,10 @@ namespace orvo::sat {
 
 class TOrvoSATExtratoClass;
 
+// The network configuration as the log shows it: the Wi-Fi key and the PPPoE and proxy
+// passwords masked; the device receives them unchanged.
+std::string RedeParaLog(const std::string& AXml);
+
 // A host's answer to the activation code or the application signature.
 using TOrvoSATGetChave = std::function<void(std::string& Chave)>;
 // A host's change to the folder of a file: the folder (in-out), the CNPJ and the date.
@@ -191,6 +195,9 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   std::string FinalizaComando(const std::string& ARetorno);
   // One log line: OnGravarLog first, then ArqLOG unless the handler took it.
   void DoLog(const std::string& AString);
+  // Runs the call after the begin step and before the end step, which gets the call's raw
+  // reply and runs also when the call fails; the first failure reaches the caller after it.
+  std::string ExecutarComando(const std::function<std::string()>& AChamada);
 
   // ---- Device operations: each returns the reply text and leaves it parsed in Resposta ----
   std::string AtivarSAT(int32_t subComando, const std::string& CNPJ, int32_t cUF);
@@ -256,9 +263,6 @@ class TOrvoSAT : public foundation::TOrvoComponent {
 
  private:
   void SetAguardandoResposta(bool AValue);
-  // Runs the call between the begin and the end step: the end step runs also when the call
-  // fails, and the first failure reaches the caller after it.
-  std::string ExecutarComando(const std::function<std::string()>& AChamada);
   // The reply's field at the index; raises EOrvoSATErro naming the operation when the reply
   // has no such field.
   const std::string& CampoDaResposta(int AIndice, std::string_view AOperacao) const;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/dfe_integrador_test_support.h"
 #include "sat/sat.h"
 #include "sat/sat_modelos.h"
 #include "tests/support/driver_harness.h"
@@ -153,13 +154,19 @@ TEST(TOrvoSATDinamico, InitialisationFailsForAMissingLibraryOrExport) {
       << "a library whose binding failed is not kept open";
 }
 
-// Every registered model: an operation either reaches the library or says it is not
-// implemented for the model.
+// Every registered model: an operation either reaches the device (the library of the tests,
+// or the MF-e through the integrator's stand-in) or says it is not implemented for the model.
 class ModeloSAT : public testing::TesteDeDriver {};
 
-TEST_P(ModeloSAT, EveryOperationReachesTheLibraryOrIsNotImplementedForTheModel) {
+TEST_P(ModeloSAT, EveryOperationReachesTheDeviceOrIsNotImplementedForTheModel) {
   SatStub stub;
+  orvo::testing::IntegradorSimulado integrador;
+  integrador.Iniciar({.ignore = 0, .delay = 0, .answer = [](const std::string& c) {
+                        return orvo::testing::IntegratorAnswer(orvo::testing::IntegratorSession(c),
+                                                               "<Resposta><retorno>7|08000|ok</retorno></Resposta>");
+                      }});
   SatDeTeste sat;
+  sat.SetIntegrador(integrador.integ.get());
   Preparar(sat, NomeParaModeloSAT(GetParam()), stub.Caminho());
   EXPECT_EQ(ModeloSATParaNome(sat.Modelo()), GetParam());
   bool vinculado = true;
@@ -189,15 +196,24 @@ TEST_P(ModeloSAT, EveryOperationReachesTheLibraryOrIsNotImplementedForTheModel) 
       {"TrocarCodigoDeAtivacao", [&] { return d.TrocarCodigoDeAtivacao("", 1, "2"); }},
       {"ConsultarUltimaSessaoFiscal", [&] { return d.ConsultarUltimaSessaoFiscal(); }},
   };
+  const bool pelaBiblioteca = sat.Modelo() != TOrvoSATModelo::mfe_Integrador_XML;
   for (const auto& [nome, chamar] : operacoes) {
     stub.Limpar();
-    if (vinculado) {
-      EXPECT_EQ(chamar().substr(0, 2), "7|") << nome;
-      ASSERT_EQ(stub.Diario().size(), 1u) << nome;
-      EXPECT_EQ(stub.Diario()[0].substr(0, stub.Diario()[0].find('|')), nome);
+    const size_t comandos = integrador.simulado->Received().size();
+    std::string resposta;
+    const std::string erro = ExceptionMessage([&] { resposta = chamar(); });
+    const size_t aoIntegrador = integrador.simulado->Received().size() - comandos;
+    if (vinculado && erro.empty()) {
+      EXPECT_EQ(resposta.substr(0, 2), "7|") << nome;
+      EXPECT_EQ(stub.Diario().size(), pelaBiblioteca ? 1u : 0u) << nome;
+      EXPECT_EQ(aoIntegrador, pelaBiblioteca ? 0u : 1u) << nome;
+      if (pelaBiblioteca && !stub.Diario().empty()) {
+        EXPECT_EQ(stub.Diario()[0].substr(0, stub.Diario()[0].find('|')), nome);
+      }
     } else {
-      EXPECT_EQ(ExceptionMessage(chamar), MensagemNaoImplementado(nome, sat.ModeloStr())) << nome;
+      EXPECT_EQ(erro, MensagemNaoImplementado(nome, sat.ModeloStr())) << nome;
       EXPECT_TRUE(stub.Diario().empty()) << nome;
+      EXPECT_EQ(aoIntegrador, 0u) << nome;
     }
   }
   d.DesInicializar();

@@ -4,6 +4,7 @@
 
 #include "sat/sat.h"
 #include "sat/sat_dinamico.h"
+#include "sat/sat_mfe_integrador.h"
 
 namespace orvo::sat {
 
@@ -30,6 +31,8 @@ void RegistrarModelosSAT() {
     registro.RegistrarSeAusente(ModeloSATParaNome(TOrvoSATModelo::satDinamico_cdecl), Criar<TOrvoSATDinamico_cdecl>);
     registro.RegistrarSeAusente(ModeloSATParaNome(TOrvoSATModelo::satDinamico_stdcall),
                                 Criar<TOrvoSATDinamico_stdcall>);
+    registro.RegistrarSeAusente(ModeloSATParaNome(TOrvoSATModelo::mfe_Integrador_XML),
+                                Criar<TOrvoSATMFe_integrador_XML>);
   });
 }
 

@@ -16,13 +16,13 @@ using TFabricaDispositivoSAT = std::unique_ptr<TOrvoSATClass> (*)(TOrvoSAT& AOwn
 using TRegistroModelosSAT = foundation::TRegistroDeDrivers<TFabricaDispositivoSAT>;
 
 // Registers the models this library drives, in the order of TOrvoSATModelo: "satNenhum",
-// "satDinamico_cdecl", "satDinamico_stdcall". Runs once per process.
+// "satDinamico_cdecl", "satDinamico_stdcall", "mfe_Integrador_XML". Runs once per process.
 void RegistrarModelosSAT();
 
 // The registry, with the models of RegistrarModelosSAT in it.
 const TRegistroModelosSAT& RegistroModelosSAT();
 
-// Adds the factory of a model (the MF-e driver adds its own); the first registration of a
+// Adds the factory of a model; the first registration of a
 // name stays in force.
 void RegistrarModeloSAT(std::string_view ANome, TFabricaDispositivoSAT AFabrica);
 

@@ -23,6 +23,49 @@ std::string IntegratorAnswer(const std::string& session, const std::string& body
          code + "</Codigo><Valor>Integrador</Valor></IntegradorResposta>" + body + "</Integrador>";
 }
 
+namespace {
+
+std::string Unescape(std::string text) {
+  static const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [from, to] : entities)
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + 1))
+      text.replace(p, std::string_view(from).size(), to);
+  return text;
+}
+
+}  // namespace
+
+std::string IntegratorRequest::Value(const std::string& name) const {
+  for (const auto& [n, v] : parameters)
+    if (n == name) return v;
+  return "";
+}
+
+std::vector<std::string> IntegratorRequest::Names() const {
+  std::vector<std::string> names;
+  for (const auto& p : parameters) names.push_back(p.first);
+  return names;
+}
+
+IntegratorRequest ParseIntegratorCommand(const std::string& xml) {
+  IntegratorRequest r;
+  r.session = IntegratorSession(xml);
+  std::smatch m;
+  static const std::regex head("<Componente Nome=\"([^\"]*)\"><Metodo Nome=\"([^\"]*)\">");
+  if (std::regex_search(xml, m, head)) {
+    r.component = Unescape(m[1].str());
+    r.method = Unescape(m[2].str());
+  }
+  static const std::regex parameter(
+      "<Parametro><Nome>([^<]*)</Nome><Valor>(<!\\[CDATA\\[[\\s\\S]*?\\]\\]>|[^<]*)</Valor></Parametro>");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), parameter); it != std::sregex_iterator(); ++it) {
+    const std::string value = (*it)[2].str();
+    r.parameters.emplace_back(Unescape((*it)[1].str()), value.starts_with("<![CDATA[") ? value : Unescape(value));
+  }
+  return r;
+}
+
 IntegratorStandIn::IntegratorStandIn(fs::path input, fs::path output, Options options)
     : input_(std::move(input)), output_(std::move(output)), options_(std::move(options)) {
   if (!options_.answer)
@@ -52,6 +95,13 @@ std::vector<std::string> IntegratorStandIn::Ignored() {
 std::vector<std::pair<std::string, std::string>> IntegratorStandIn::Received() {
   std::lock_guard l(m_);
   return received_;
+}
+
+std::vector<IntegratorRequest> IntegratorStandIn::Requests() {
+  std::lock_guard l(m_);
+  std::vector<IntegratorRequest> requests;
+  for (const auto& r : received_) requests.push_back(ParseIntegratorCommand(r.second));
+  return requests;
 }
 
 int IntegratorStandIn::Incomplete() {
@@ -105,6 +155,16 @@ void IntegratorStandIn::Pass() {
       continue;
     }
     const std::string session = IntegratorSession(it->second);
+    if (options_.other_session_first) {
+      const std::string other = std::to_string(std::stoll(session) + 1);
+      const fs::path temporary = output_ / ("another-" + session + ".tmp");
+      std::string answer = options_.answer(it->second);
+      const std::string from = "<Identificador><Valor>" + session + "</Valor>";
+      if (const size_t p = answer.find(from); p != std::string::npos)
+        answer.replace(p, from.size(), "<Identificador><Valor>" + other + "</Valor>");
+      WriteFileBytes(temporary, answer);
+      fs::rename(temporary, output_ / ("another-" + session + ".xml"));
+    }
     const fs::path temporary = output_ / ("resp-" + session + ".tmp");
     WriteFileBytes(temporary, options_.answer(it->second));
     fs::rename(temporary, output_ / ("resp-" + session + ".xml"));

@@ -1,7 +1,8 @@
 // tests/support/integrator.h — the stand-in of the tax-service integrator: a thread that watches
 // the integrator's input folder, takes (or, while told to stay silent, leaves) the command files
 // and answers each in the output folder as the integrator does (a temporary file renamed to
-// "resp-<session>.xml"). The client's pauses can wait for one full pass of the stand-in, so a
+// "resp-<session>.xml"), records each command it takes and can put an answer of another session
+// before each of its own. The client's pauses can wait for one full pass of the stand-in, so a
 // test moves the client's clock on without real waiting.
 #pragma once
 #include <atomic>
@@ -25,6 +26,21 @@ std::string IntegratorSession(const std::string& xml);
 // An integrator answer carrying the session number, the integrator's code and the given body.
 std::string IntegratorAnswer(const std::string& session, const std::string& body, const std::string& code = "AP");
 
+// A command as the integrator reads it: its session, component, method and parameters in order
+// (values unescaped; a CDATA section is kept whole, markers included).
+struct IntegratorRequest {
+  std::string session;
+  std::string component;
+  std::string method;
+  std::vector<std::pair<std::string, std::string>> parameters;
+
+  // The value of the named parameter, empty when it is absent.
+  std::string Value(const std::string& name) const;
+  // The parameters' names in order.
+  std::vector<std::string> Names() const;
+};
+IntegratorRequest ParseIntegratorCommand(const std::string& xml);
+
 class IntegratorStandIn {
  public:
   struct Options {
@@ -32,6 +48,9 @@ class IntegratorStandIn {
     int delay = 0;   // client pauses between taking a command and answering it
     // The answer file's text for a command; by default a "retorno" of "a|b|c".
     std::function<std::string(const std::string& command)> answer;
+    // Before each answer, an answer of the next session number in another file of the output
+    // folder ("another-<session>.xml"), which the client must leave where it is.
+    bool other_session_first = false;
   };
 
   IntegratorStandIn(std::filesystem::path input, std::filesystem::path output, Options options);
@@ -45,6 +64,8 @@ class IntegratorStandIn {
   std::vector<std::string> Ignored();
   // Name and text of each command taken.
   std::vector<std::pair<std::string, std::string>> Received();
+  // Each command taken, parsed.
+  std::vector<IntegratorRequest> Requests();
   // How many commands were read before their writer had finished them.
   int Incomplete();
 

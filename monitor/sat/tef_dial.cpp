@@ -1,0 +1,190 @@
+#include "monitor/sat/tef_dial.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/sat/comprovante_tef.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/descritor_io.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+constexpr const char* kSolicitacaoTemporaria = "SOL.TMP";
+constexpr const char* kSolicitacao = "SOL.GLB";
+constexpr const char* kResposta = "RESP.GLB";
+constexpr const char* kImprime = "Imprime.txt";
+constexpr const char* kPastaRespostaTEF = "Tef_dial/Resp/";
+constexpr const char* kRespostaTEF = "Intpos.001";
+
+constexpr int kIntervaloDeVerificacaoMs = 100;
+constexpr int kEsperaDaRespostaMs = 2000;
+constexpr int kEsperaDaReleituraMs = 1000;
+constexpr int kVerificacoesDaImpressao = 30;
+constexpr int kEsperaDaImpressaoMs = 2000;
+constexpr int kLimiteParaApagarMs = 1000;
+
+std::string ErroDoSistema() { return std::strerror(errno); }
+
+// Writes the bytes into a new file and makes sure they reached the disk before it is closed.
+void GravarArquivoInteiro(const std::string& AArquivo, std::string_view ABytes) {
+  const int fd = ::open(AArquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw rtl::EFCreateError("Cannot create file \"" + AArquivo + "\". " + ErroDoSistema());
+  const bool gravado = rtl::WriteAll(fd, ABytes) && ::fsync(fd) == 0;
+  const std::string erro = gravado ? std::string() : ErroDoSistema();
+  if (::close(fd) != 0 && gravado)
+    throw rtl::EFCreateError("Cannot create file \"" + AArquivo + "\". " + ErroDoSistema());
+  if (!gravado) throw rtl::EFCreateError("Cannot create file \"" + AArquivo + "\". " + erro);
+}
+
+}  // namespace
+
+std::string ValorTEF(double AValor) { return rtl::FloatToStr(AValor, rtl::BrazilianFormatSettings()); }
+
+TTEFDial::TTEFDial(TConfiguracaoTEFDial AConfig) : Config(std::move(AConfig)) {}
+
+std::string TTEFDial::PastaRaiz() const {
+  return foundation::PastaComBarra(Config.PastaRaiz.empty() ? PastaDoPrograma() + "C" : Config.PastaRaiz);
+}
+
+std::string TTEFDial::ArquivoRespostaTEF() const {
+  const std::vector<std::string> achados = Encontrar(kRespostaTEF, kPastaRespostaTEF);
+  return achados.empty() ? PastaRaiz() + kPastaRespostaTEF + kRespostaTEF : achados.front();
+}
+
+rtl::TDateTime TTEFDial::Agora() const { return Config.Agora ? Config.Agora() : rtl::Now(); }
+
+void TTEFDial::Dormir(int ms) const {
+  if (Config.Dormir)
+    Config.Dormir(ms);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void TTEFDial::Log(const std::string& ALinha) const {
+  if (Config.Log) Config.Log(ALinha);
+}
+
+std::vector<std::string> TTEFDial::Encontrar(std::string_view ANome, std::string_view ASubpasta) const {
+  rtl::TStringList lista;
+  foundation::ListarArquivosDaMascara(PastaRaiz() + std::string(ASubpasta) + std::string(ANome), lista, true);
+  // Only files: a folder of that name is nothing the manager wrote.
+  std::vector<std::string> achados;
+  std::error_code erro;
+  for (const std::string& arquivo : lista)
+    if (std::filesystem::is_regular_file(arquivo, erro)) achados.push_back(arquivo);
+  return achados;
+}
+
+void TTEFDial::Apagar(std::string_view ANome, std::string_view ASubpasta) const {
+  for (const std::string& arquivo : Encontrar(ANome, ASubpasta))
+    foundation::ApagarArquivoComEspera(arquivo, kLimiteParaApagarMs);
+}
+
+void TTEFDial::ApagarArquivosTEF() {
+  Apagar(kSolicitacao);
+  Apagar(kResposta);
+  Apagar(kImprime);
+  Apagar(kRespostaTEF, kPastaRespostaTEF);
+  PagamentosAprovados.clear();
+}
+
+// The manager picks up "SOL.GLB" as soon as it appears: the request is written whole under the
+// temporary name and then moved, so it never sees half of it.
+void TTEFDial::EnviarSolicitacao(const std::string& ATexto) const {
+  Apagar(kSolicitacao);
+  const std::string temporario = PastaRaiz() + kSolicitacaoTemporaria;
+  const std::string definitivo = PastaRaiz() + kSolicitacao;
+  GravarArquivoInteiro(temporario, rtl::Utf8ToCp1252(ATexto));
+  if (std::rename(temporario.c_str(), definitivo.c_str()) != 0)
+    throw foundation::EOrvoException("Erro ao renomear o arquivo: " + temporario + " para: " + definitivo + ". " +
+                                     ErroDoSistema());
+}
+
+void TTEFDial::SolicitarVendaTEF(const std::string& Documento, double Valor, const std::string& Codigo) {
+  EnviarSolicitacao("VENDA\r\n" + Documento + "\r\n" + ValorTEF(Valor) + "\r\n" + Codigo + "\r\nCARTAO\r\n");
+}
+
+std::string TTEFDial::PrimeiraLinhaDaResposta() const {
+  const std::vector<std::string> achados = Encontrar(kResposta);
+  if (achados.empty()) return "";
+  const std::string texto = rtl::InputToUtf8(rtl::LoadFileBytes(achados.front()));
+  return texto.substr(0, texto.find_first_of("\r\n"));
+}
+
+bool TTEFDial::AguardarRespostaTEF() {
+  const rtl::TDateTime limite = rtl::IncSecond(Agora(), Config.TempoLimiteResposta);
+  while (Encontrar(kResposta).empty()) {
+    if (Agora() >= limite) {
+      Log("TEF: sem resposta do gerenciador de pagamento em " + std::to_string(Config.TempoLimiteResposta) +
+          " segundos (" + kResposta + ")");
+      return false;
+    }
+    Dormir(kIntervaloDeVerificacaoMs);
+  }
+  Dormir(kEsperaDaRespostaMs);
+  std::string linha = rtl::Trim(PrimeiraLinhaDaResposta());
+  if (linha.empty()) {
+    Dormir(kEsperaDaReleituraMs);
+    linha = rtl::Trim(PrimeiraLinhaDaResposta());
+  }
+  return rtl::Utf8UpperCase(linha) == "APROVADO";
+}
+
+bool TTEFDial::SolicitarImpressaoTEF() {
+  EnviarSolicitacao("IMPTEF\r\n");
+  bool impresso = false;
+  for (int i = 0; i < kVerificacoesDaImpressao && !impresso; ++i) impresso = !Encontrar(kImprime).empty();
+  Dormir(kEsperaDaImpressaoMs);
+  return impresso;
+}
+
+void TTEFDial::TransacaoTEF(const std::string& Documento, double Valor, const std::string& Codigo,
+                            bool AImprimirComprovante, const std::string& AImpressora) {
+  Apagar(kImprime);
+  Apagar(kResposta);
+  SolicitarVendaTEF(Documento, Valor, Codigo);
+  if (!AguardarRespostaTEF()) throw ETEFNaoAprovado(kTransacaoNaoAprovada);
+  PagamentosAprovados.push_back({Documento, Codigo, ValorTEF(Valor)});
+  Log("TEF: transacao aprovada, documento " + Documento + ", forma de pagamento " + Codigo + ", valor " +
+      ValorTEF(Valor));
+  SolicitarImpressaoTEF();
+  TEFImpresso = true;
+  if (AImprimirComprovante) ImprimirComprovanteTEF(ArquivoRespostaTEF(), AImpressora);
+}
+
+void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes) {
+  const bool noCupom = AOpcoes.ckTef && !AOpcoes.ckTefSeparado;
+  const char* prefixo = noCupom ? "Pagto" : "TEF";
+  for (int n = 1; n <= 999; ++n) {
+    char secao[16];
+    std::snprintf(secao, sizeof secao, "%s%03d", prefixo, n);
+    const std::string cMP = AIni.ReadString(secao, "cMP", "FIM");
+    if (cMP == "FIM") break;
+    const double valor = foundation::TextoParaFloatOuPadrao(AIni.ReadString(secao, "vMP", ""), 0);
+    if (!noCupom) {
+      TransacaoTEF("1", valor, "03", true, AOpcoes.cbxImpressora);
+      continue;
+    }
+    const std::string codigo = rtl::Trim(cMP);
+    if (codigo == "03" || codigo == "04") TransacaoTEF(std::to_string(nCFe), valor, cMP, false, AOpcoes.cbxImpressora);
+  }
+}
+
+}  // namespace orvo::monitor

@@ -70,12 +70,15 @@ class TDAMDFeResumo : public orvo::mdfe::TOrvoMDFeDAMDFeClass {
     const std::string chave = ChaveDe(mdfe);
     relatorio.Title = "DAMDFE " + chave;
     orvo::reports::PapelA4(relatorio.PageSetup, 10);
-    orvo::report::Band& banda = relatorio.AddBand(orvo::report::BandType::Title, "Resumo", 60);
+    // The margins of the settings.
+    orvo::reports::TDFeReportFortes::AjustarMargem(relatorio, *this);
+    // Positions and sizes in the report's units (96 a inch), inside the printable width.
+    orvo::report::Band& banda = relatorio.AddBand(orvo::report::BandType::Title, "Resumo", 150);
     const std::string protocolo = Protocolo.empty() ? mdfe.procMDFe.nProt : Protocolo;
-    orvo::reports::Rotulo(banda, "Titulo", "DAMDFE", 0, 0, 180, 10, 0, 14, true);
-    orvo::reports::Rotulo(banda, "Numero", "MDF-e " + std::to_string(mdfe.Ide.nMDF), 0, 14, 180, 8, 0, 10);
-    orvo::reports::Rotulo(banda, "Chave", "Chave de acesso " + chave, 0, 24, 180, 8, 0, 10);
-    orvo::reports::Rotulo(banda, "Protocolo", "Protocolo " + protocolo, 0, 34, 180, 8, 0, 10);
+    orvo::reports::Rotulo(banda, "Titulo", "DAMDFE", 0, 0, 700, 32, 0, 16, true);
+    orvo::reports::Rotulo(banda, "Numero", "MDF-e " + std::to_string(mdfe.Ide.nMDF), 0, 44, 700, 24, 0, 11);
+    orvo::reports::Rotulo(banda, "Chave", "Chave de acesso " + chave, 0, 74, 700, 24, 0, 11);
+    orvo::reports::Rotulo(banda, "Protocolo", "Protocolo " + protocolo, 0, 104, 700, 24, 0, 11);
   }
 };
 

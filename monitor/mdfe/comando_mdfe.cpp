@@ -3,11 +3,9 @@
 // PDF and e-mail; the settings, file and general commands.
 #include "monitor/mdfe/comando_mdfe.h"
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dfe/qzd_auxiliar.h"

@@ -427,8 +427,10 @@ TEST_F(MDFePrograma, CancelAndCloseAFile) {
   EXPECT_EQ(Executar("MDFE.EncerrarMDFe(\"nao-existe.xml\")").rfind("ERRO: ", 0), 0u);
   // A file that holds no MDF-e.
   WriteFileBytes(monitor / "outro.xml", "<x/>");
-  EXPECT_EQ(Executar("MDFE.CancelarMDFe(" + Aspas((monitor / "outro.xml").string()) + ",\"Viagem desfeita\")"),
-            "ERRO: Erro ao abrir o arquivo do Manifesto: " + (monitor / "outro.xml").string());
+  for (const std::string metodo : {"CancelarMDFe", "EncerrarMDFe", "ValidarMDFe", "ImprimirDAMDFe"})
+    EXPECT_EQ(Executar("MDFE." + metodo + "(" + Aspas((monitor / "outro.xml").string()) + ",\"Viagem desfeita\")"),
+              "ERRO: Erro ao abrir o arquivo do Manifesto: " + (monitor / "outro.xml").string())
+        << metodo;
   EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), antes);
 }
 

@@ -593,7 +593,11 @@ TEST_F(MDFePrograma, SettingsCommands) {
       {"MDFE.SetFormaEmissao(2)", "OK: "},
       {"MDFE.SetCertificado(\"4a 5b\",\"senha-do-certificado\")", "OK: "},
   };
-  for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+  for (const auto& c : casos) {
+    const CommandExchange r = monitor.Command(c.comando);
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_EQ(r.Log.find("senha-do-certificado"), std::string::npos) << r.Log;
+  }
   const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
   EXPECT_NE(ini.find("Ambiente=0"), std::string::npos) << ini;
   EXPECT_NE(ini.find("FormaEmissao=1"), std::string::npos) << ini;

@@ -51,7 +51,8 @@ void ConferirArquivoExiste(const std::string& arquivo) {
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado");
 }
 
-std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos) {
+bool EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos, std::string& texto,
+                           const TDormir& dormir) {
   int32_t espera = 0;
   if (!orvo::rtl::TryStrToInt(segundos, espera)) espera = 1;
   const orvo::rtl::TDateTime limite = orvo::rtl::Now() + static_cast<double>(espera) * 1000.0 / orvo::rtl::MSecsPerDay;
@@ -59,25 +60,47 @@ std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string&
     if (ArquivoExiste(arquivo)) {
       orvo::rtl::TStringList linhas;
       linhas.LoadFromFile(arquivo);
-      return linhas.Text();
+      texto = linhas.Text();
+      return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    dormir(100);
   }
-  return std::string();
+  return false;
+}
+
+std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos) {
+  std::string texto;
+  EsperarTextoDoArquivo(arquivo, segundos, texto,
+                        [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+  return texto;
 }
 
 void ConferirCertificadoInformado(const std::string& certificado) {
   if (certificado.empty()) throw EOrvoException("Certificado " + certificado + " Inválido.");
 }
 
-void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor) {
-  if (monitor.Controles.cbModoEmissao) return;
+void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor) {
   const int32_t codigo = InteiroDoCampo(parametro);
   if (codigo < 1 || codigo > 9) throw EOrvoException("Forma de Emissão Inválida.");
   bool ok = false;
   geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
   monitor.Controles.rgFormaEmissao = geral.FormaEmissaoCodigo() - 1;
   monitor.SalvarIni();
+}
+
+void DefinirAmbienteDFe(const std::string& parametro, orvo::dfe::TConfiguracoes& conf, TfrmOrvoNfeMonitor& monitor) {
+  const int32_t codigo = InteiroDoCampo(parametro);
+  if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
+  bool ok = false;
+  auto& ws = conf.WebServices();
+  ws.Ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(codigo));
+  monitor.Controles.rgTipoAmb = ws.AmbienteCodigo() - 1;
+  monitor.SalvarIni();
+}
+
+void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor) {
+  if (monitor.Controles.cbModoEmissao) return;
+  DefinirFormaEmissao(parametro, geral, monitor);
   // Documents queued in contingency go out a second from now (the form may have left
   // contingency, the service be back), not after the wait of a pass that found it down.
   // The form is saved whatever the database says; a database that cannot be opened is

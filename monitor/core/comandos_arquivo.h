@@ -6,6 +6,7 @@
 // or a mask of files, into the loader its family registered).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orvo::dfe {
@@ -37,17 +38,31 @@ void UsarPastaLogsSeNaoSalva(orvo::dfe::TConfiguracoes& conf);
 void GravarTextoEmArquivo(const std::string& arquivo, const std::string& texto);
 // "fileexists": raises "Arquivo " + name + " não encontrado" when no regular file is there.
 void ConferirArquivoExiste(const std::string& arquivo);
+// How a wait sleeps between two looks: the milliseconds asked (the real sleep by default;
+// tests put a sleeper that moves their clock instead).
+using TDormir = std::function<void(int milissegundos)>;
 // "loadfromfile": waits until the file exists, looking every 100 ms until `segundos` seconds
-// (1 when that is not a whole number) have passed by the local clock, and answers its text;
-// empty when it never came. Only the command's own thread waits.
+// (1 when that is not a whole number) have passed by the local clock (rtl::Now), and puts its
+// text in `texto`; false when it never came. Only the command's own thread waits.
+bool EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos, std::string& texto,
+                           const TDormir& dormir);
+// The same, answering the text, or empty when the file never came (the NFE's answer).
 std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos);
 // "setcertificado": the certificate is chosen in the settings; an empty first parameter raises
 // "Certificado  Inválido.", any other is accepted as it is.
 void ConferirCertificadoInformado(const std::string& certificado);
 // "setformaemissao": with the settings' "ignore the emission form of commands" on, nothing;
-// otherwise the code (1 to 9, else "Forma de Emissão Inválida.") becomes the component's
-// emission form, the settings show it and are saved.
+// otherwise the code becomes the component's emission form as DefinirFormaEmissao sets it,
+// and the documents queued in contingency go out at the next pass.
 void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor);
+// The code (an integer of 1 to 9, else "Forma de Emissão Inválida."; a text that is no
+// integer raises rtl::EConvertError) becomes the component's emission form; the settings show
+// it and are saved.
+void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor);
+// "setambiente": the code (an integer of 1 or 2, else "Ambiente Inválido."; a text that is no
+// integer raises rtl::EConvertError) becomes the component's environment; the settings show it
+// and are saved.
+void DefinirAmbienteDFe(const std::string& parametro, orvo::dfe::TConfiguracoes& conf, TfrmOrvoNfeMonitor& monitor);
 
 // Remembers the working folder and sets it back, when it changed, on leaving the scope by
 // any path (printing, dialogs and file loading may change it). Every handler runs its command

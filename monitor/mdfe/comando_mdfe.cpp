@@ -1,5 +1,6 @@
-// monitor/mdfe/comando_mdfe.cpp — the MDFE commands: the method table and the document,
-// sending and query commands with their answer sections.
+// monitor/mdfe/comando_mdfe.cpp — the MDFE commands: the method table; the document, sending
+// and query commands with their answer sections; the cancellation and closing events; printing,
+// PDF and e-mail; the settings, file and general commands.
 #include "monitor/mdfe/comando_mdfe.h"
 
 #include <filesystem>
@@ -15,9 +16,15 @@
 #include "mdfe/manifestos.h"
 #include "mdfe/mdfe_damdfe_class.h"
 #include "mdfe/mdfe_web_services.h"
+#include "mdfe/messages/mdfe_env_evento.h"
+#include "mdfe/messages/mdfe_ret_env_evento.h"
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/orvo_mdfe.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/comandos_gerais.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/email_smtp.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
@@ -111,6 +118,7 @@ class ComandoMDFe {
   void Responder(std::string texto) { cmd.SetResposta(std::move(texto)); }
 
   void CarregarArquivo(const std::string& arquivo);
+  void Carregar(const std::string& arquivo);
   void StatusServico();
   void Assinar();
   void Consultar();
@@ -120,6 +128,18 @@ class ComandoMDFe {
   void EnviarLote();
   void EnviarCriados(const std::string& parametro_lote, const std::string& imprimir);
   void AjustarImpressora(const std::string& impressora);
+
+  void CancelarPorChave();
+  void EventoDoArquivo(TOrvoTipoEvento tipo);
+  TInfEvento& NovoEvento(TOrvoTipoEvento tipo);
+  void EnviarEvento(int64_t lote, const std::string& secao, bool validar);
+  void ImprimirDAMDFe();
+  void ImprimirDAMDFePDF();
+  std::string GerarPDF();
+  void EnviarEmail();
+  void DefinirCertificado();
+  void EsperarArquivo();
+  TOrvoMDFeDAMDFeClass& DAMDFE() { return *ParteMDFe(monitor).DAMDFE; }
 
   TOrvoNFeCTeCmd& cmd;
   TfrmOrvoNfeMonitor& monitor;
@@ -142,6 +162,34 @@ void ComandoMDFe::Executar() {
   if (m == "adicionarmdfe" || m == "adicionarmdfesefaz") return Criar(false, false);
   if (m == "criarenviarmdfe" || m == "criarenviarmdfesefaz") return Criar(false, true);
   if (m == "enviarlotemdfe") return EnviarLote();
+  if (m == "cancelarmdfeantigo") return CancelarPorChave();
+  if (m == "cancelarmdfe") return EventoDoArquivo(TOrvoTipoEvento::teCancelamento);
+  if (m == "encerrarmdfe") return EventoDoArquivo(TOrvoTipoEvento::teEncerramento);
+  if (m == "imprimirdamdfe") return ImprimirDAMDFe();
+  if (m == "imprimirdamdfepdf") return ImprimirDAMDFePDF();
+  if (m == "enviaremail") return EnviarEmail();
+  if (m == "setcertificado") return DefinirCertificado();
+  if (m == "setambiente") return DefinirAmbienteDFe(P(0), Conf(), monitor);
+  if (m == "setformaemissao") return DefinirFormaEmissao(P(0), Conf().Geral(), monitor);
+  if (m == "lermdfe") {
+    try {
+      return Responder(GerarIniDoMDFe(P(0), mdfe));
+    } catch (const std::exception& e) {
+      throw EOrvoException(std::string("Erro ao gerar INI do MDFe.\r\n") + e.what());
+    }
+  }
+  if (m == "mdfetotxt") return CarregarArquivo(P(0));
+  if (m == "savetofile") return GravarTextoEmArquivo(P(0), P(1));
+  if (m == "loadfromfile") return EsperarArquivo();
+  if (m == "fileexists") return ConferirArquivoExiste(P(0));
+  if (m == "lerini") return monitor.LerIni();
+  // The general commands of the monitor that this object takes too (not its version probes).
+  if (m == "restaurar" || m == "ocultar" || m == "encerrarmonitor" || m == "ativo" || EhPalavraDeEncerramento(m)) {
+    ExecutarComandoGeral(cmd, monitor);
+    return;
+  }
+  // Accepted and answered empty: nothing to do for an MDF-e.
+  if (m == "inutilizarmdfe" || m == "consultacadastro" || m == "certificadodatavencimento" || m == "gerarchave") return;
   throw EOrvoException("Comando inválido (" + cmd.Comando() + ")");
 }
 
@@ -149,7 +197,16 @@ void ComandoMDFe::Executar() {
 void ComandoMDFe::CarregarArquivo(const std::string& arquivo) {
   lista.Clear();
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
-  lista.LoadFromFile(arquivo, false);
+  Carregar(arquivo);
+}
+
+// The list emptied and the file loaded as it is. A file that holds no MDF-e fails, so that no
+// command goes on with an empty list as if it had one (a validation would pass, a print or
+// an event find nothing). A missing file fails with the reader's own message.
+void ComandoMDFe::Carregar(const std::string& arquivo) {
+  lista.Clear();
+  if (!lista.LoadFromFile(arquivo, false) || lista.Count() == 0)
+    throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeMDFe, arquivo));
 }
 
 void ComandoMDFe::StatusServico() {
@@ -368,6 +425,186 @@ void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::st
     lista.Imprimir();
     if (previa) monitor.Ocultar1Click();
   }
+}
+
+// The event list emptied and one event added, dated now.
+TInfEvento& ComandoMDFe::NovoEvento(TOrvoTipoEvento tipo) {
+  TEventoMDFe& eventos = mdfe.EventoMDFe();
+  eventos.Evento.Clear();
+  TInfEvento& evento = eventos.Evento.New()->InfEvento;
+  evento.dhEvento = orvo::rtl::Now();
+  evento.tpEvento = tipo;
+  return evento;
+}
+
+// Cancellation by key alone: the key's situation is queried for its protocol, then the event
+// goes out. No document is involved, so the document list is emptied first: a document left
+// by an earlier command would otherwise make the component refuse the event as one for a
+// document not loaded.
+void ComandoMDFe::CancelarPorChave() {
+  const std::string chave = P(0);
+  if (!orvo::dfe::ConferirChaveAcesso("NFe" + chave)) throw EOrvoException("Chave " + chave + " inválida.");
+  lista.Clear();
+  TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
+  consulta.SetMDFeChave(chave);
+  if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
+
+  const std::string consultada = consulta.MDFeChave();
+  TInfEvento& evento = NovoEvento(TOrvoTipoEvento::teCancelamento);
+  const std::string cnpj = P(2);
+  if (orvo::rtl::Trim(cnpj).empty()) {
+    // The issuer's CNPJ inside the key: its characters 7 to 20.
+    evento.CNPJCPF = consultada.size() > 6 ? consultada.substr(6, 14) : std::string();
+  } else {
+    if (!orvo::dfe::ConferirCNPJ(cnpj)) throw EOrvoException("CNPJ " + cnpj + " inválido.");
+    evento.CNPJCPF = cnpj;
+  }
+  int32_t cOrgao = 0;
+  if (!orvo::rtl::TryStrToInt(consultada.substr(0, 2), cOrgao)) cOrgao = 0;
+  evento.SetcOrgao(cOrgao);
+  evento.chMDFe = consultada;
+  evento.detEvento.nProt = consulta.Protocolo();
+  evento.detEvento.xJust = P(1);
+  int32_t lote = 0;
+  if (!orvo::rtl::TryStrToInt(P(3), lote)) lote = 1;
+  EnviarEvento(lote, "CANCELAMENTO", false);
+}
+
+// The cancellation and the closing of an authorised MDF-e's file: the issuer, state, city and
+// key from the document, the protocol from the authority's situation of that key.
+void ComandoMDFe::EventoDoArquivo(TOrvoTipoEvento tipo) {
+  Carregar(P(0));
+  const TMDFe& d = lista.Items(0)->MDFe();
+  TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
+  consulta.SetMDFeChave(d.procMDFe.chDFe);
+  if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
+
+  TInfEvento& evento = NovoEvento(tipo);
+  evento.CNPJCPF = d.emit.CNPJCPF;
+  evento.SetcOrgao(d.Ide.cUF);
+  evento.chMDFe = d.procMDFe.chDFe;
+  evento.detEvento.nProt = consulta.Protocolo();
+  // The closing is dated today, in the issuer's state and city.
+  evento.detEvento.dtEnc = orvo::rtl::Now();
+  evento.detEvento.cUF = d.Ide.cUF;
+  evento.detEvento.cMun = d.emit.enderEmit.cMun;
+  if (tipo == TOrvoTipoEvento::teCancelamento) evento.detEvento.xJust = P(1);
+  EnviarEvento(1, tipo == TOrvoTipoEvento::teCancelamento ? "CANCELAMENTO" : "ENCERRAMENTO",
+               tipo == TOrvoTipoEvento::teEncerramento);
+}
+
+// Sends the one event (the document list validated first for a closing) and answers the
+// authority's reply in the section. A failure is told by the reply's reason; when no reply
+// came, there is none, and the failure's own message is told instead (the cause is logged
+// whenever the reason replaces it).
+void ComandoMDFe::EnviarEvento(int64_t lote, const std::string& secao, bool validar) {
+  TMDFeEnvEvento& envio = mdfe.WebServices().EnvEvento();
+  // No reason of an earlier event may stand for this one's.
+  envio.Clear();
+  try {
+    if (validar) lista.Validar();
+    mdfe.EnviarEvento(lote);
+    TRetEventoMDFe& retorno = envio.EventoRetorno();
+    if (retorno.retEvento.Count() == 0) throw EOrvoException("Nenhum retorno do evento");
+    const TRetInfEvento& r = retorno.retEvento.Items(0)->RetInfEvento;
+    TRespostaSecoes resposta(retorno.xMotivo);
+    Responder(resposta.Secao(secao)
+                  .Campo("Versao", r.verAplic)
+                  .Campo("TpAmb", Ambiente(r.tpAmb))
+                  .Campo("VerAplic", r.verAplic)
+                  .Campo("CStat", r.cStat)
+                  .Campo("XMotivo", r.xMotivo)
+                  .Campo("CUF", r.cOrgao)
+                  .Campo("ChMDFe", r.chMDFe)
+                  .Campo("DhRecbto", DataHora(r.dhRegEvento))
+                  .Campo("NProt", r.nProt)
+                  .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
+                  .Campo("xEvento", r.xEvento)
+                  .Campo("nSeqEvento", r.nSeqEvento)
+                  .Campo("CNPJDest", r.CNPJDest)
+                  .Campo("emailDest", r.emailDest)
+                  .Campo("XML", r.XML)
+                  .Fim());
+  } catch (const std::exception& e) {
+    const std::string motivo = envio.EventoRetorno().xMotivo;
+    if (motivo.empty()) throw EOrvoException(e.what());
+    if (motivo != e.what()) monitor.RegistrarAviso("Evento do MDFe: " + std::string(e.what()));
+    throw EOrvoException(motivo);
+  }
+}
+
+// "imprimirdamdfe": the file, or the same name under the save folder, printed on the printer
+// and copies of the parameters (else of the settings), with the protocol given (else the one
+// the last print had).
+void ComandoMDFe::ImprimirDAMDFe() {
+  TOrvoMDFeDAMDFeClass& damdfe = DAMDFE();
+  const bool previa = damdfe.MostraPreview;
+  if (previa) monitor.Restaurar1Click();
+  lista.Clear();
+  Carregar(ResolverArquivoDocumento(P(0), PastaSalvar()));
+  damdfe.Impressora = P(1).empty() ? monitor.Controles.cbxImpressora : P(1);
+  int32_t copias = 0;
+  if (!orvo::rtl::TryStrToInt(P(2).empty() ? monitor.Controles.edtNumCopia : P(2), copias)) copias = 1;
+  damdfe.SetNumCopias(copias);
+  if (!P(3).empty()) damdfe.Protocolo = P(3);
+  lista.Imprimir();
+  Responder("DAMDFe Impresso com sucesso");
+  if (previa) monitor.Ocultar1Click();
+}
+
+// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). Whatever
+// fails becomes "Erro ao criar o arquivo PDF", the cause logged.
+std::string ComandoMDFe::GerarPDF() {
+  try {
+    lista.ImprimirPDF();
+    return DAMDFE().PathPDF() + lista.Items(0)->NumID() + "-mdfe.pdf";
+  } catch (const std::exception& e) {
+    monitor.RegistrarAviso(std::string("Erro ao criar o arquivo PDF: ") + e.what());
+    throw EOrvoException("Erro ao criar o arquivo PDF");
+  }
+}
+
+void ComandoMDFe::ImprimirDAMDFePDF() {
+  CarregarArquivo(P(0));
+  if (!P(1).empty()) DAMDFE().Protocolo = P(1);
+  Responder("Arquivo criado em: " + GerarPDF());
+}
+
+// "enviaremail": to the recipient of parameter 0, with the subject and message of the e-mail
+// settings, the MDF-e's XML attached and, with parameter 2 "1", its DAMDFE's PDF. The settings'
+// second transport choice answers "Email enviado com sucesso", the first answers empty.
+void ComandoMDFe::EnviarEmail() {
+  lista.Clear();
+  const std::string xml = ResolverArquivoDocumento(P(1), PastaSalvar());
+  Carregar(xml);
+  const std::string pdf = P(2) == "1" ? GerarPDF() : std::string();
+  const TControlesConfiguracao& c = monitor.Controles;
+  try {
+    EnviarEmailSMTP(monitor, P(0), c.edtEmailAssunto, {xml, pdf}, &c.mmEmailMsg);
+  } catch (const std::exception& e) {
+    throw EOrvoException(std::string("Erro ao enviar email\r\n") + e.what());
+  }
+  Responder(c.rgEmailTipoEnvio == 1 ? "Email enviado com sucesso" : "");
+}
+
+// "setcertificado": the certificate's serial number and password for the MDF-e component. The
+// serial is shown in the settings' serial field and saved; the password stays in the
+// component, scrambled in memory, and is never written to the settings file.
+void ComandoMDFe::DefinirCertificado() {
+  ConferirCertificadoInformado(P(0));
+  auto& certificados = Conf().Certificados();
+  certificados.SetNumeroSerie(P(0));
+  // As the settings give it to every component: the UTF-8 text (see AplicarCertificadoDFe).
+  certificados.SetSenha(P(1));
+  monitor.Controles.edtNumSerie = P(0);
+  monitor.SalvarIni();
+}
+
+void ComandoMDFe::EsperarArquivo() {
+  std::string texto;
+  if (!EsperarTextoDoArquivo(P(0), P(1), texto, ParteMDFe(monitor).Dormir))
+    throw EOrvoException("Arquivo " + P(0) + " não encontrado");
+  Responder(texto);
 }
 
 }  // namespace

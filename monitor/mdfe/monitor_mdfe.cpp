@@ -1,18 +1,51 @@
 #include "monitor/mdfe/monitor_mdfe.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "foundation/base.h"
 #include "mdfe/config/mdfe_configuracoes.h"
 #include "monitor/core/configuracao_dfe.h"
+#include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/mdfe/damdfe_monitor.h"
 
 namespace orvo::monitor {
 
-TMonitorMDFe::TMonitorMDFe(TfrmOrvoNfeMonitor& monitor) : FMonitor(monitor) {}
+TMonitorMDFe::TMonitorMDFe(TfrmOrvoNfeMonitor& monitor) : DAMDFE(CriarDAMDFE()), FMonitor(monitor) {
+  DAMDFE->PastaPrograma = PastaDoPrograma();
+  // Prints go to the printer until the settings ask for a preview (the report component's own
+  // default is a preview).
+  DAMDFE->MostraPreview = false;
+  ComponenteMDFe->SetDAMDFE(DAMDFE.get());
+}
+
+TMonitorMDFe::~TMonitorMDFe() {
+  // The link runs both ways: undone before either goes.
+  ComponenteMDFe->SetDAMDFE(nullptr);
+}
 
 void TMonitorMDFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& /*ini*/) {
   orvo::mdfe::TConfiguracoesMDFe& conf = ComponenteMDFe->Configuracoes();
+  const TControlesConfiguracao& controles = FMonitor.Controles;
   switch (etapa) {
+    case TEtapaConfiguracao::DANFE: DAMDFE->MostraPreview = controles.cbxMostrarPreview; break;
+    case TEtapaConfiguracao::Margens: {
+      // A margin of 0 keeps the printer's own; one that is not a number ends the load.
+      const std::initializer_list<std::pair<const std::string*, double*>> margens = {
+          {&controles.edtMargemInf, &DAMDFE->MargemInferior},
+          {&controles.edtMargemSup, &DAMDFE->MargemSuperior},
+          {&controles.edtMargemDir, &DAMDFE->MargemDireita},
+          {&controles.edtMargemEsq, &DAMDFE->MargemEsquerda}};
+      for (const auto& [campo, margem] : margens) {
+        const double valor = MargemEmMilimetros(*campo);
+        if (valor != 0) *margem = valor;
+      }
+      break;
+    }
+    case TEtapaConfiguracao::Impressoras: DAMDFE->SetPathPDF(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF"); break;
     case TEtapaConfiguracao::Geral: AplicarGeralDFe(FMonitor.Controles, conf); break;
     case TEtapaConfiguracao::WebService: AplicarConexaoDFe(FMonitor.Controles, conf); break;
     case TEtapaConfiguracao::Arquivos: {

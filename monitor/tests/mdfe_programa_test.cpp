@@ -1,6 +1,7 @@
 // The MDFE commands through the monitor program: command file in, answer file out, against the
 // tax-service stand-in demanding the test PKI's client certificate and answering as the MDF-e
-// authority does (status, synchronous send, receipt, situation query).
+// authority does (status, synchronous send, receipt, situation query, events); print jobs and
+// previews from the program's print record; e-mail to a local SMTP server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,11 @@
 #include "foundation/util_bytes.h"
 #include "monitor/mdfe/ini_mdfe_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -121,6 +127,48 @@ class MDFePrograma : public ::testing::Test {
     const std::string r = Executar("MDFE.AssinarMDFe(" + Aspas(Criar(nMDF)) + ")");
     EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
     return r.substr(4);
+  }
+  // An authorised MDF-e's file (the signed MDF-e and the authority's protocol): its path.
+  std::string Autorizado(int nMDF = 4321) {
+    const std::string assinado = ReadFileBytes(Assinado(nMDF));
+    const std::string mdfe = assinado.substr(assinado.find("<MDFe"));
+    const std::string protocolo = ProtMDFe(Trecho(mdfe, "Id=\"MDFe(\\d{44})\""), Trecho(mdfe, "<DigestValue>([^<]*)<"));
+    const fs::path arquivo = monitor / ("autorizado-" + std::to_string(nMDF) + ".xml");
+    WriteFileBytes(arquivo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><mdfeProc " + kNS + " versao=\"3.00\">" + mdfe +
+                                protocolo + "</mdfeProc>");
+    return arquivo.string();
+  }
+  // The authority answering the situation of any key (authorised with the digest, protocol
+  // 941250000004321) and registering every event, or refusing it with 631.
+  void AutoridadeDeEventos(int cStat = 135, const std::string& digest = "ZGlnZXN0") {
+    sefaz.ReplyScripted("/MDFeConsultaProtocolo", {[digest](const RecordedRequest& r) {
+                          return Resultado("mdfeConsultaMDFResult", "MDFeConsultaProtocolo",
+                                           "<retConsSitMDFe " + kNS + " versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>"
+                                           "RS20250301</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e"
+                                           "</xMotivo><cUF>41</cUF>" +
+                                               ProtMDFe(Trecho(r.body, "<chMDFe>(\\d{44})<"), digest,
+                                                        "941250000004321") +
+                                               "</retConsSitMDFe>");
+                        }});
+    sefaz.ReplyScripted("/RecepcaoEvento", {[cStat](const RecordedRequest& r) {
+                          const std::string dados = TaxServiceStandIn::Payload(r, "eventoMDFe");
+                          return Resultado(
+                              "mdfeRecepcaoEventoResult", "MDFeRecepcaoEvento",
+                              "<retEventoMDFe " + kNS + " versao=\"3.00\"><infEvento><tpAmb>2</tpAmb><verAplic>"
+                              "RS20250301</verAplic><cOrgao>41</cOrgao><cStat>" + std::to_string(cStat) +
+                                  "</cStat><xMotivo>" +
+                                  (cStat == 135 ? "Evento registrado e vinculado a MDF-e"
+                                                : "Rejeicao: Duplicidade de evento") +
+                                  "</xMotivo><chMDFe>" + Trecho(dados, "<chMDFe>([^<]*)<") + "</chMDFe><tpEvento>" +
+                                  Trecho(dados, "<tpEvento>([^<]*)<") + "</tpEvento><xEvento>Registrado</xEvento>"
+                                  "<nSeqEvento>1</nSeqEvento><dhRegEvento>2025-03-02T11:00:00-03:00</dhRegEvento>"
+                                  "<nProt>941250000000099</nProt></infEvento></retEventoMDFe>");
+                        }});
+  }
+  // The event the authority received (its message's payload); empty when none.
+  std::string EventoRecebido() const {
+    const auto pedidos = Pedidos("/RecepcaoEvento");
+    return pedidos.empty() ? std::string() : TaxServiceStandIn::Payload(pedidos.back(), "eventoMDFe");
   }
   // A created MDF-e's file (criarmdfe): its path.
   std::string Criar(int nMDF = 4321) {
@@ -252,17 +300,138 @@ TEST_F(MDFePrograma, SendAFileChecksTheStatusFirst) {
   EXPECT_TRUE(Pedidos("/MDFeRecepcaoSinc").empty());
 }
 
-// Authorised and asked to print: the answer's sections are named by the MDF-e number; no DAMDFE
-// printer is linked yet, so the print is refused.
-TEST_F(MDFePrograma, SendAFileAnswersByNumber) {
+// Authorised: the answer's sections are named by the MDF-e number; asked to print, the DAMDFE
+// goes to the printer of parameter 4, once.
+TEST_F(MDFePrograma, SendAFileAnswersByNumberAndPrints) {
   Autoridade();
+  monitor.SetQueues({"Padrao", "Fila2"});
   Iniciar();
   const std::string arquivo = Assinado(77);
-  const std::string r = Executar("MDFE.EnviarMDFe(" + Aspas(arquivo) + ",5)");
+  const CommandExchange sem = monitor.Command("MDFE.EnviarMDFe(" + Aspas(arquivo) + ",5)");
+  const std::string r = Texto(sem.Answer);
   EXPECT_NE(r.find("[ENVIO]\r\nVersao=RS20250301\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("\r\n[MDFe77]\r\nVersao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301\r\nCStat=100\r\n"), std::string::npos) << r;
-  EXPECT_EQ(Executar("MDFE.EnviarMDFe(" + Aspas(arquivo) + ",1,,1,Fila2)"), "ERRO: Componente DAMDFE não associado.");
+  EXPECT_TRUE(sem.Jobs.empty());
+
+  const CommandExchange com = monitor.Command("MDFE.EnviarMDFe(" + Aspas(arquivo) + ",1,,1,Fila2)");
+  EXPECT_EQ(Texto(com.Answer).rfind("OK: ", 0), 0u) << Texto(com.Answer);
+  ASSERT_EQ(com.Jobs.size(), 1u);
+  EXPECT_EQ(com.Jobs[0].Queue, "Fila2");
+  EXPECT_NE(TextoDoPdf(com.Jobs[0].Pdf).find("941250000000001"), std::string::npos) << TextoDoPdf(com.Jobs[0].Pdf);
+}
+
+// Created and sent with the print flag: the authorised MDF-e's DAMDFE on the configured printer.
+TEST_F(MDFePrograma, CreateAndSendPrintsWhenAsked) {
+  Autoridade();
+  monitor.SetQueues({"Padrao", "Fila2"});
+  monitor.Set("Geral", "Impressora", "Fila2");
+  Iniciar();
+  WriteFileBytes(monitor / "mdfe.ini", IniCompleto());
+  const CommandExchange r = monitor.Command("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",1,1)");
+  EXPECT_NE(Texto(r.Answer).find("[RETORNO]"), std::string::npos) << Texto(r.Answer);
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Queue, "Fila2");
+}
+
+// Cancellation by key: the key's situation gives the protocol, the issuer's CNPJ comes from the
+// key when none is given, and the authority's registration is answered in fifteen keys.
+TEST_F(MDFePrograma, CancelByKey) {
+  AutoridadeDeEventos();
+  Iniciar(true);
+  // A document loaded by an earlier command does not stand in the way of a key of another.
+  Criar(5);
+  const std::string chave = Chave("4125121122233300018158001000000123100000001");
+  const std::string r = Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,x)");
+  const std::string evento = EventoRecebido();
+  EXPECT_NE(evento.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<cOrgao>41</cOrgao>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>941250000004321</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<xJust>Carga nao embarcada no veiculo</xJust>"), std::string::npos) << evento;
+  // The fifteen keys in their order; the last one, the processed event.
+  const size_t xml = r.find("\r\nXML=");
+  ASSERT_NE(xml, std::string::npos) << r;
+  EXPECT_TRUE(std::regex_match(r.substr(0, xml + 2),
+                               std::regex("OK: Evento registrado e vinculado a MDF-e\r\n\\[CANCELAMENTO\\]\r\n"
+                                          "Versao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301\r\nCStat=135\r\n"
+                                          "XMotivo=Evento registrado e vinculado a MDF-e\r\nCUF=41\r\nChMDFe=" +
+                                          chave +
+                                          "\r\nDhRecbto=02/03/2025 1\\d:00:00\r\nNProt=941250000000099\r\n"
+                                          "tpEvento=110111\r\nxEvento=Registrado\r\nnSeqEvento=1\r\nCNPJDest=\r\n"
+                                          "emailDest=\r\n")))
+      << r;
+  EXPECT_TRUE(r.substr(xml + 6).starts_with("<procEventoMDFe ")) << r;
+  EXPECT_TRUE(r.ends_with("</procEventoMDFe>\r\n")) << r;
+  // The batch id: 1 for a parameter that is no number, the number otherwise (the saved
+  // request carries it in its name).
+  EXPECT_TRUE(fs::exists(monitor / "Logs" / "1-ped-eve.xml")) << ::testing::PrintToString(monitor.Files());
+  EXPECT_EQ(Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,7)").rfind("OK: ", 0), 0u);
+  EXPECT_TRUE(fs::exists(monitor / "Logs" / "7-ped-eve.xml"));
+
+  const struct {
+    std::string comando, resposta;
+  } falhas[] = {
+      {"MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",123,1)", "ERRO: CNPJ 123 inválido."},
+      {"MDFE.CancelarMDFeAntigo(abc,\"Carga nao embarcada no veiculo\")", "ERRO: Chave abc inválida."},
+  };
+  const size_t antes = Pedidos("/RecepcaoEvento").size();
+  for (const auto& f : falhas) EXPECT_EQ(Executar(f.comando), f.resposta) << f.comando;
+  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), antes);
+}
+
+// An event the authority refuses is told by its reason; one that finds no authority (no reply,
+// no reason) by the failure itself, never by "ERRO: " alone.
+TEST_F(MDFePrograma, EventFailuresSayWhy) {
+  AutoridadeDeEventos(631);
+  Iniciar();
+  const std::string chave = Chave("4125121122233300018158001000000123100000001");
+  EXPECT_EQ(Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\")"),
+            "ERRO: Rejeicao: Duplicidade de evento");
+  orvo::testing::CannedResponse sem_resposta;
+  sem_resposta.drop = true;
+  sefaz.Reply("/RecepcaoEvento", sem_resposta);
+  const std::string r = Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\")");
+  EXPECT_EQ(r.rfind("ERRO: ", 0), 0u);
+  EXPECT_GT(r.size(), std::string("ERRO: ").size()) << r;
+}
+
+// Cancelling and closing an authorised MDF-e's file: the issuer, state and key from the document,
+// the protocol from its situation; the closing dated today in the issuer's city.
+TEST_F(MDFePrograma, CancelAndCloseAFile) {
+  Autoridade();
+  Iniciar();
+  const std::string arquivo = Autorizado(31);
+  const std::string chave = Trecho(ReadFileBytes(arquivo), "Id=\"MDFe(\\d{44})\"");
+  AutoridadeDeEventos(135, Trecho(ReadFileBytes(arquivo), "<DigestValue>([^<]*)<"));
+
+  const std::string encerrado = Executar("MDFE.EncerrarMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(encerrado.rfind("OK: Evento registrado e vinculado a MDF-e\r\n[ENCERRAMENTO]\r\nVersao=RS20250301\r\n", 0), 0u)
+      << encerrado;
+  EXPECT_NE(encerrado.find("\r\ntpEvento=110112\r\n"), std::string::npos) << encerrado;
+  std::string evento = EventoRecebido();
+  const std::string hoje = orvo::rtl::FormatDateTime("yyyy-mm-dd", orvo::rtl::Now());
+  EXPECT_NE(evento.find("<dtEnc>" + hoje + "</dtEnc><cUF>41</cUF><cMun>4106902</cMun>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>941250000004321</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos) << evento;
+
+  const std::string cancelado = Executar("MDFE.CancelarMDFe(" + Aspas(arquivo) + ",\"Viagem desfeita pelo cliente\")");
+  EXPECT_EQ(cancelado.rfind("OK: Evento registrado e vinculado a MDF-e\r\n[CANCELAMENTO]\r\n", 0), 0u) << cancelado;
+  evento = EventoRecebido();
+  EXPECT_NE(evento.find("<xJust>Viagem desfeita pelo cliente</xJust>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<tpEvento>110111</tpEvento>"), std::string::npos) << evento;
+
+  // No existence check before the load: the reader's own failure.
+  const size_t antes = Pedidos("/RecepcaoEvento").size();
+  EXPECT_EQ(Executar("MDFE.EncerrarMDFe(\"nao-existe.xml\")").rfind("ERRO: ", 0), 0u);
+  // A file that holds no MDF-e.
+  WriteFileBytes(monitor / "outro.xml", "<x/>");
+  for (const std::string metodo : {"CancelarMDFe", "EncerrarMDFe", "ValidarMDFe", "ImprimirDAMDFe"})
+    EXPECT_EQ(Executar("MDFE." + metodo + "(" + Aspas((monitor / "outro.xml").string()) + ",\"Viagem desfeita\")"),
+              "ERRO: Erro ao abrir o arquivo do Manifesto: " + (monitor / "outro.xml").string())
+        << metodo;
+  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), antes);
 }
 
 TEST_F(MDFePrograma, ReceiptQueryNamesItsSectionsByNumber) {
@@ -303,6 +472,182 @@ TEST_F(MDFePrograma, SignAnswersAVerifiableFile) {
                                            true);
   EXPECT_EQ(v.status, 0) << v.output << ReadFileBytes(assinado);
   EXPECT_FALSE(Executar("MDFE.ReciboMDFe(1)").ends_with(".xml"));
+}
+
+// Printing a file (or the same name under the save folder): printer and copies of the
+// parameters or the settings, a protocol kept for the next print that gives none; with the
+// preview on, a preview and no job.
+TEST_F(MDFePrograma, PrintTheDAMDFE) {
+  Autoridade();
+  monitor.SetQueues({"Padrao", "Fila2"});
+  monitor.Set("Geral", "Impressora", "Padrao");
+  monitor.Set("DANFE", "Copias", "2");
+  Iniciar();
+  const std::string arquivo = Autorizado(41);
+  const std::string nome = fs::path(Criar(42)).filename().string();
+
+  const struct {
+    std::string parametros;
+    const char* fila;
+    int copias;
+    const char* protocolo;
+  } casos[] = {
+      {Aspas(arquivo) + ",Fila2,3,111222333444555", "Fila2", 3, "111222333444555"},
+      // No protocol: the previous one; copies that are no number: 1.
+      {Aspas(arquivo) + ",,x", "Padrao", 1, "111222333444555"},
+      // Blank copies: the settings' copies; a name under the save folder.
+      {Aspas(nome) + ",Fila2,,999888777666555", "Fila2", 2, "999888777666555"},
+  };
+  for (const auto& c : casos) {
+    const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFe(" + c.parametros + ")");
+    EXPECT_EQ(Texto(r.Answer), "OK: DAMDFe Impresso com sucesso") << c.parametros;
+    ASSERT_EQ(r.Jobs.size(), 1u) << c.parametros;
+    EXPECT_EQ(r.Jobs[0].Queue, c.fila) << c.parametros;
+    EXPECT_EQ(r.Jobs[0].Copies, c.copias) << c.parametros;
+    EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find(c.protocolo), std::string::npos) << c.parametros;
+  }
+  EXPECT_EQ(Executar("MDFE.ImprimirDAMDFe(\"nao-existe.xml\")"), "ERRO: Arquivo nao-existe.xml não encontrado.");
+  EXPECT_EQ(monitor.Stop(), "");
+
+  monitor.Set("DANFE", "MostraPreview", "1");
+  ASSERT_TRUE(monitor.Start());
+  const CommandExchange previa = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Texto(previa.Answer), "OK: DAMDFe Impresso com sucesso");
+  EXPECT_TRUE(previa.Jobs.empty());
+  ASSERT_EQ(previa.Previews.size(), 1u);
+  EXPECT_GT(LarguraDaPagina(previa.Previews[0].Pdf), 590);
+}
+
+TEST_F(MDFePrograma, PDFOfTheDAMDFE) {
+  Autoridade();
+  Iniciar();
+  const std::string arquivo = Autorizado(51);
+  const std::string chave = Trecho(ReadFileBytes(arquivo), "Id=\"MDFe(\\d{44})\"");
+  const std::string pdf = (monitor / "NFs" / "PDF").string() + "/" + chave + "-mdfe.pdf";
+  EXPECT_EQ(Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ",555444333222111)"), "OK: Arquivo criado em: " + pdf);
+  const auto info = orvo::testing::RunCommand("pdfinfo '" + pdf + "'");
+  EXPECT_EQ(info.status, 0) << info.output;
+  EXPECT_NE(TextoDoPdf(ReadFileBytes(pdf)).find("555444333222111"), std::string::npos);
+  EXPECT_EQ(Executar("MDFE.ImprimirDAMDFePDF(\"nao-existe.xml\")"), "ERRO: Arquivo nao-existe.xml não encontrado.");
+
+  // A PDF folder that cannot be made (a file stands in its place): whatever the cause, the one
+  // message; the cause is in the log.
+  fs::remove_all(monitor / "NFs" / "PDF");
+  WriteFileBytes(monitor / "NFs" / "PDF", "");
+  const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Texto(r.Answer), "ERRO: Erro ao criar o arquivo PDF");
+  EXPECT_NE(Texto(r.Log).find("Erro ao criar o arquivo PDF: "), std::string::npos) << Texto(r.Log);
+}
+
+TEST_F(MDFePrograma, EmailWithTheXMLAndThePDF) {
+  orvo::testing::SmtpServerOptions opcoes;
+  opcoes.starttls = true;
+  opcoes.user = "loja@orvo.test";
+  opcoes.password = "s3nh@-da-loja";
+  opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
+  orvo::testing::SmtpTestServer smtp(opcoes);
+  Autoridade();
+  rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
+  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "Port", std::to_string(smtp.port()));
+  monitor.Set("Email", "User", "loja@orvo.test");
+  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
+  monitor.Set("Email", "TLS", "1");
+  monitor.Set("Email", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  monitor.Set("Email", "Assunto", "Manifesto da carga");
+  monitor.Set("Email", "Tipo", "1");
+  Iniciar();
+  const std::string arquivo = Autorizado(61);
+  const std::string chave = Trecho(ReadFileBytes(arquivo), "Id=\"MDFe(\\d{44})\"");
+
+  EXPECT_EQ(Executar("MDFE.EnviarEmail(cliente@orvo.test," + Aspas(arquivo) + ",1)"), "OK: Email enviado com sucesso");
+  const auto mensagens = smtp.Messages();
+  ASSERT_EQ(mensagens.size(), 1u);
+  const std::string& m = mensagens[0].data;
+  EXPECT_NE(mensagens[0].envelope_json.find("cliente@orvo.test"), std::string::npos) << mensagens[0].envelope_json;
+  EXPECT_NE(m.find("Subject: Manifesto da carga"), std::string::npos) << m;
+  EXPECT_NE(m.find(fs::path(arquivo).filename().string()), std::string::npos) << m;
+  EXPECT_NE(m.find(chave + "-mdfe.pdf"), std::string::npos) << m;
+
+  const std::string recusado = Executar("MDFE.EnviarEmail(recusado@orvo.test," + Aspas(arquivo) + ")");
+  EXPECT_EQ(recusado.rfind("ERRO: Erro ao enviar email\r\nSMTP ERROR: MailTo:", 0), 0u) << recusado;
+  EXPECT_EQ(Executar("MDFE.EnviarEmail(cliente@orvo.test,\"nao-existe.xml\")"),
+            "ERRO: Arquivo nao-existe.xml não encontrado.");
+}
+
+// The run-time settings: checked, set and saved in the settings file (the certificate's password
+// never is).
+TEST_F(MDFePrograma, SettingsCommands) {
+  Iniciar();
+  const struct {
+    const char* comando;
+    const char* resposta;
+  } casos[] = {
+      {"MDFE.SetCertificado()", "ERRO: Certificado  Inválido."},
+      {"MDFE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida."},
+      {"MDFE.SetFormaEmissao(10)", "ERRO: Forma de Emissão Inválida."},
+      {"MDFE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
+      {"MDFE.SetAmbiente(abc)", "ERRO: 'abc' is not a valid integer value"},
+      {"MDFE.SetAmbiente(1)", "OK: "},
+      {"MDFE.SetFormaEmissao(2)", "OK: "},
+      {"MDFE.SetCertificado(\"4a 5b\",\"senha-do-certificado\")", "OK: "},
+  };
+  for (const auto& c : casos) {
+    const CommandExchange r = monitor.Command(c.comando);
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_EQ(r.Log.find("senha-do-certificado"), std::string::npos) << r.Log;
+  }
+  const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  EXPECT_NE(ini.find("Ambiente=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("FormaEmissao=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("NumSerie=4a 5b"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("senha-do-certificado"), std::string::npos) << ini;
+}
+
+TEST_F(MDFePrograma, FileCommands) {
+  Iniciar();
+  const fs::path arquivo = monitor / "texto.txt";
+  EXPECT_EQ(Executar("MDFE.SaveToFile(" + Aspas(arquivo.string()) + ",\"caf\\xE9\\x0D\\x0Alinha 2\")"), "OK: ");
+  EXPECT_EQ(ReadFileBytes(arquivo), "caf\xE9\r\nlinha 2\r\n");
+  EXPECT_EQ(Executar("MDFE.SaveToFile(" + Aspas(arquivo.string()) + ",novo)"), "OK: ");
+  EXPECT_EQ(ReadFileBytes(arquivo), "novo\r\n");
+
+  EXPECT_EQ(Executar("MDFE.LoadFromFile(" + Aspas(arquivo.string()) + ",5)"), "OK: novo\r\n");
+  EXPECT_EQ(Executar("MDFE.FileExists(" + Aspas(arquivo.string()) + ")"), "OK: ");
+  const std::string falta = (monitor / "falta.txt").string();
+  EXPECT_EQ(Executar("MDFE.FileExists(" + Aspas(falta) + ")"), "ERRO: Arquivo " + falta + " não encontrado");
+  EXPECT_EQ(Executar("MDFE.LoadFromFile(" + Aspas(falta) + ",0)"), "ERRO: Arquivo " + falta + " não encontrado");
+  EXPECT_EQ(Executar("MDFE.MDFeToTxt(" + Aspas(falta) + ")"), "ERRO: Arquivo " + falta + " não encontrado.");
+  EXPECT_EQ(Executar("MDFE.LerMDFe(" + Aspas(falta) + ")").rfind("ERRO: Erro ao gerar INI do MDFe.\r\n", 0), 0u);
+}
+
+TEST_F(MDFePrograma, GeneralCommands) {
+  Iniciar();
+  const struct {
+    const char* comando;
+    const char* resposta;
+  } casos[] = {
+      {"MDFE.Ativo", "OK: Ativo"},
+      {"MDFE.Restaurar", "OK: "},
+      {"MDFE.Ocultar", "OK: "},
+      {"MDFE.LerIni", "OK: "},
+      {"MDFE.InutilizarMDFe(1,2)", "OK: "},
+      {"MDFE.ConsultaCadastro", "OK: "},
+      {"MDFE.CertificadoDataVencimento", "OK: "},
+      {"MDFE.GerarChave(1)", "OK: "},
+      {"MDFE.Exit", "OK: Obrigado por usar o OrvoNFeMonitor"},
+      {"MDFE.Bye", "OK: Obrigado por usar o OrvoNFeMonitor"},
+      {"MDFE.Fim", "OK: Obrigado por usar o OrvoNFeMonitor"},
+      {"MDFE.Sair", "OK: Obrigado por usar o OrvoNFeMonitor"},
+      {"MDFE.foo", "ERRO: Comando inválido (MDFE.foo)"},
+      // The NFE object's version probes are not MDFE commands.
+      {"MDFE.Versao", "ERRO: Comando inválido (MDFE.Versao)"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+  // "encerrarmonitor" answers, then the monitor ends.
+  EXPECT_EQ(Texto(monitor.Run("MDFE.EncerrarMonitor").Answer), "OK: ");
+  EXPECT_NE(monitor.WaitForExit(), -1);
 }
 
 }  // namespace

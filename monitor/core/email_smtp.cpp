@@ -1,0 +1,112 @@
+// monitor/core/email_smtp.cpp — the SMTP exchange of a document's e-mail.
+#include "monitor/core/email_smtp.h"
+
+#include "foundation/base.h"
+#include "foundation/net/mime_message.h"
+#include "foundation/net/smtp_send.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/nfe_monitor.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using orvo::foundation::EOrvoException;
+using orvo::foundation::TSMTPSend;
+
+// The server's whole last reply, its lines joined by CR LF.
+std::string RespostaCompleta(const TSMTPSend& smtp) {
+  std::string resposta;
+  for (const std::string& linha : smtp.FullResult()) {
+    if (!resposta.empty()) resposta += "\r\n";
+    resposta += linha;
+  }
+  return resposta;
+}
+
+// A failed step of the exchange: its name, what the server's code means and its reply.
+[[noreturn]] void FalhaSMTP(const char* passo, const TSMTPSend& smtp) {
+  throw EOrvoException(std::string("SMTP ERROR: ") + passo + ":" + smtp.EnhCodeString() + "\r\n" +
+                       RespostaCompleta(smtp));
+}
+
+// The copy recipients: the copies input (when not blank) followed by the configured copy
+// addresses that are not blank, joined by ";".
+std::string ListaDeCopias(const std::string& copias, const TControlesConfiguracao& controles) {
+  std::string lista = orvo::rtl::TrimView(copias).empty() ? std::string() : copias;
+  for (const std::string& configurada : {orvo::rtl::Trim(controles.edtEmailCopia1), orvo::rtl::Trim(controles.edtEmailCopia2)}) {
+    if (configurada.empty()) continue;
+    lista += lista.empty() ? configurada : ";" + configurada;
+  }
+  return lista;
+}
+
+// The pieces of a list split at each ";", as they are (blanks kept); a trailing ";" adds none.
+std::vector<std::string> Enderecos(const std::string& lista) {
+  std::vector<std::string> enderecos;
+  size_t inicio = 0;
+  while (inicio < lista.size()) {
+    const size_t fim = lista.find(';', inicio);
+    enderecos.push_back(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+    if (fim == std::string::npos) break;
+    inicio = fim + 1;
+  }
+  return enderecos;
+}
+
+}  // namespace
+
+void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const std::string& porta,
+                     const std::string& usuario, const std::string& senha, const std::string& remetente,
+                     const std::string& destinatario, const std::string& assunto,
+                     const std::vector<std::string>& anexos, const std::vector<std::string>* corpo, bool ssl, bool tls,
+                     const std::string& copias) {
+  orvo::foundation::TMimeMess mensagem;
+  orvo::foundation::TMimePart* raiz = mensagem.AddPartMultipart("mixed", nullptr);
+  if (corpo != nullptr) {
+    orvo::rtl::TStringList linhas;
+    for (const std::string& linha : *corpo) linhas.Add(linha);
+    mensagem.AddPartText(linhas, orvo::foundation::UTF_8, raiz);
+  }
+  for (const std::string& anexo : anexos)
+    if (!anexo.empty()) mensagem.AddPartBinaryFromFile(anexo, raiz);
+  mensagem.Header.ToList.Add(destinatario);
+  mensagem.Header.From = remetente;
+  mensagem.Header.Subject = assunto;
+  mensagem.EncodeMessage();
+
+  const TControlesConfiguracao& controles = monitor.Controles;
+  TSMTPSend smtp;
+  smtp.UserName = usuario;
+  smtp.Password = senha;
+  smtp.TargetHost = host;
+  smtp.TargetPort = porta;
+  smtp.FullSSL = ssl;
+  smtp.AutoTLS = tls;
+  smtp.TLS.ca_file = orvo::rtl::Trim(controles.edtEmailArquivoCA);
+  smtp.TLS.verify_peer = controles.ckbEmailVerificarServidor;
+  if ((ssl || tls) && !smtp.TLS.verify_peer)
+    monitor.RegistrarAviso("AVISO: certificado do servidor de e-mail não verificado: " + host);
+
+  if (!smtp.Login()) FalhaSMTP("Login", smtp);
+  if (!smtp.MailFrom(remetente, static_cast<int64_t>(mensagem.Encoded().size()))) FalhaSMTP("MailFrom", smtp);
+  if (!smtp.MailTo(destinatario)) FalhaSMTP("MailTo", smtp);
+  const std::string lista = ListaDeCopias(copias, controles);
+  if (!orvo::rtl::TrimView(lista).empty())
+    for (const std::string& copia : Enderecos(lista))
+      if (!smtp.MailTo(copia)) FalhaSMTP("MailTo", smtp);
+  if (!smtp.MailData(mensagem.Encoded())) FalhaSMTP("MailData", smtp);
+  if (!smtp.Logout()) FalhaSMTP("Logout", smtp);
+}
+
+void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
+                     const std::vector<std::string>& anexos, const std::vector<std::string>* corpo,
+                     const std::string& copias) {
+  const TControlesConfiguracao& c = monitor.Controles;
+  EnviarEmailSMTP(monitor, c.edtSmtpHost, c.edtSmtpPort, c.edtSmtpUser, c.edtSmtpPass, c.edtSmtpUser, destinatario,
+                  assunto, anexos, corpo, c.cbEmailSSL, c.cbEmailTLS, copias);
+}
+
+}  // namespace orvo::monitor

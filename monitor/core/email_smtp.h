@@ -1,0 +1,40 @@
+// monitor/core/email_smtp.h — one blocking SMTP exchange that sends a document's e-mail through
+// the server of the monitor's e-mail settings: a plain-text body and attached files to a
+// recipient and to copy recipients. Any handler's e-mail command sends through it; what the
+// subject and body say (placeholders filled or not) is the caller's.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+// Sends one e-mail and waits for the end of the exchange. The message: a multipart/mixed
+// root; the body lines (when given) as one plain text part; then each attachment whose path is
+// not empty, as the bytes of its file (a file that cannot be read raises rtl::EFOpenError and
+// nothing is sent); To holds the recipient text unchanged, From the sender and Subject the
+// subject. The envelope: the sender, the recipient text as one address, then the copy list in
+// order, split at each ";" — the copies input, then the two configured copy addresses
+// (Copia1, Copia2) that are not blank. Copies appear only in the envelope, never in a header.
+//
+// The server's certificate and name are checked unless the settings switch it off, which is
+// then logged; with implicit TLS or STARTTLS asked, a connection that cannot be made secure
+// fails before the login, so the password never travels in clear. The first failing step
+// raises "SMTP ERROR: Login:", "SMTP ERROR: MailFrom:", "SMTP ERROR: MailTo:",
+// "SMTP ERROR: MailData:" or "SMTP ERROR: Logout:", followed by the description of the
+// server's enhanced status code, CR LF and the server's whole reply; later steps are not
+// tried. The password appears in no message and no log.
+void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const std::string& porta,
+                     const std::string& usuario, const std::string& senha, const std::string& remetente,
+                     const std::string& destinatario, const std::string& assunto,
+                     const std::vector<std::string>& anexos, const std::vector<std::string>* corpo, bool ssl, bool tls,
+                     const std::string& copias);
+
+// The same through the monitor's own e-mail settings: its server, port, login (also the
+// sender), password, SSL and TLS choices.
+void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
+                     const std::vector<std::string>& anexos, const std::vector<std::string>* corpo,
+                     const std::string& copias = "");
+
+}  // namespace orvo::monitor

@@ -182,8 +182,8 @@ void TfrlDAMDFeRLRetrato::CriarRodoviario() {
   Lista(b, "rlmRespCNPJ", kDireita, 32, 120, 7);
   Lista(b, "rlmFornCNPJ", 500, 32, 120, 7);
   Lista(b, "rlmNumComprovante", 622, 32, 118, 7);
-  Rotulo(b, "rllTituloSeguro", "Responsável pelo Seguro - ", kDireita, 104, 134, 14, 0, 8, true);
-  Memorando(b, "rlmRespSeguro", 512, 104, kLargura - 512, 14, 0, 8, true);
+  Rotulo(b, "rllTituloSeguro", "Responsável pelo Seguro - ", kDireita, 104, 150, 14, 0, 8, true);
+  Memorando(b, "rlmRespSeguro", 530, 104, kLargura - 530, 14, 0, 8, true);
   Coluna(b, "Nome da Seguradora", kDireita, 120, 180);
   Coluna(b, "Número da Apólice", 560, 120, 180);
   Lista(b, "rlmNomeSeguradora", kDireita, 132, 180, 7);
@@ -237,9 +237,11 @@ void TfrlDAMDFeRLRetrato::CriarObservacao() {
   Rotulo(b, "rllTituloObservacao", "Observação", 0, 4, kLargura, 12, 0, 8, true);
   Memo& obs = Memorando(b, "rlmObservacao", 0, 18, kLargura, 114, 0, 8);
   obs.IntegralHeight = true;
-  Label& msg1 = Rotulo(b, "rllMsg1", "", 0, 40, kLargura, 28, 0, 20, true, Alignment::Center);
+  // The first message keeps to one line: its font shrinks until the text fits the width.
+  Memo& msg1 = Memorando(b, "rllMsg1", 0, 36, kLargura, 34, 0, 20, true);
+  msg1.Alignment = Alignment::Center;
   msg1.Visible = false;
-  Memo& msg2 = Memorando(b, "rllMsg2", 0, 72, kLargura, 28, 0, 20, true);
+  Memo& msg2 = Memorando(b, "rllMsg2", 0, 74, kLargura, 34, 0, 20, true);
   msg2.Alignment = Alignment::Center;
   msg2.AutoSize = true;
   msg2.Visible = false;
@@ -523,22 +525,24 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
   observacao = foundation::SubstituirTextoRapido(observacao, damdfe.CaractereQuebraDeLinha(), "\n");
   FBandas.M("rlmObservacao").Lines = observacao;
 
-  Label& msg1 = FBandas.L("rllMsg1");
+  Memo& msg1 = FBandas.M("rllMsg1");
   Memo& msg2 = FBandas.M("rllMsg2");
-  msg1.Caption.clear();
+  msg1.Clear();
+  msg1.Font.Size = 20;
   msg2.Clear();
   const int cStat = mdfe.procMDFe.cStat;
   if (cStat < 1) {
-    msg1.Caption = "MDF-E NÃO ENVIADO PARA SEFAZ";
+    msg1.Lines = "MDF-E NÃO ENVIADO PARA SEFAZ";
   } else {
-    if (mdfe.Ide.tpAmb == TOrvoTipoAmbiente::taHomologacao) msg1.Caption = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+    if (mdfe.Ide.tpAmb == TOrvoTipoAmbiente::taHomologacao) msg1.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
     // The last rule that applies wins.
     if (cStat == 101 || damdfe.Cancelada) msg2.Lines = "MDF-e CANCELADO";
     if (cStat == 100 && damdfe.Encerrado) msg2.Lines = "MDF-e ENCERRADO";
     if (cStat == 110) msg2.Lines = "MDF-e DENEGADO";
     if (cStat != 100 && cStat != 101 && cStat != 110) msg2.Lines = mdfe.procMDFe.xMotivo;
   }
-  msg1.Visible = !msg1.Caption.empty();
+  msg1.Visible = !msg1.Lines.empty();
+  TDFeReportFortes::DiminuirFonteSeNecessario(msg1, 8);
   msg2.Visible = !msg2.Lines.empty();
 
   FBandas.L("rllDataHoraImpressao").Caption =

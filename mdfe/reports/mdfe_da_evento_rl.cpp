@@ -167,8 +167,13 @@ void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
   Band& t = *(rlb_01_Titulo = &FBandas.Nova(BandType::Title, "rlb_01_Titulo", 73));
   t.Borders.SetAll(true);
   Rotulo(t, "rllLinha1", kTituloDoFormulario.linha1, 4, 8, kLarguraEvento - 8, 18, 0, 12, true, Alignment::Center);
-  Rotulo(t, "rllLinha2", kTituloDoFormulario.linha2, 4, 32, kLarguraEvento - 8, 15, 0, 10, false, Alignment::Center);
-  Rotulo(t, "rllLinha3", kTituloDoFormulario.linha3, 4, 50, kLarguraEvento - 8, 15, 0, 10, false, Alignment::Center);
+  // Lines 2 and 3 keep to one line each: their font shrinks until the text fits the width.
+  for (auto [nome, texto, topo] : {std::tuple{"rllLinha2", kTituloDoFormulario.linha2, 32.0},
+                                   std::tuple{"rllLinha3", kTituloDoFormulario.linha3, 50.0}}) {
+    Memo& linha = Memorando(t, nome, 4, topo, kLarguraEvento - 8, 16, 0, 10);
+    linha.Lines = texto;
+    linha.Alignment = Alignment::Center;
+  }
 
   Band& d = *(rlb_02_Documento = &FBandas.Nova(BandType::ColumnHeader, "rlb_02_Documento", 90));
   d.Borders.SetAll(true);
@@ -263,8 +268,12 @@ void TfrmMDFeDAEventoRLRetrato::rlb_01_TituloBeforePrint() {
   const Titulo* t = TituloDoTipo(fpEventoMDFe->InfEvento.tpEvento);
   if (!t) t = &kTituloDoFormulario;
   FBandas.L("rllLinha1").Caption = t->linha1;
-  FBandas.L("rllLinha2").Caption = t->linha2;
-  FBandas.L("rllLinha3").Caption = t->linha3;
+  for (auto [nome, texto] : {std::pair{"rllLinha2", t->linha2}, std::pair{"rllLinha3", t->linha3}}) {
+    Memo& linha = FBandas.M(nome);
+    linha.Lines = texto;
+    linha.Font.Size = 10;
+    TDFeReportFortes::DiminuirFonteSeNecessario(linha, 6);
+  }
 }
 
 void TfrmMDFeDAEventoRLRetrato::rlb_02_DocumentoBeforePrint(bool& PrintIt) {

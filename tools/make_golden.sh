@@ -2,7 +2,7 @@
 # Remakes the golden page pictures of the printed forms from the current build: the NF-e forms
 # and store receipts as the started monitor prints them (reports/testdata/monitor/,
 # receipts/testdata/) and the portrait and landscape DANFE at the component's own settings
-# (reports/testdata/). A form whose picture test is DISABLED_ (a known fault) gets no picture.
+# (reports/testdata/), and the DAMDFE and MDF-e event printout (mdfe/reports/testdata/). A form whose picture test is DISABLED_ (a known fault) gets no picture.
 # Look at every picture (git diff shows which changed) before committing it.
 set -e
 cd "$(dirname "$0")/.."
@@ -11,4 +11,5 @@ export ORVO_UPDATE_GOLDEN=1 ORVO_SOURCE_DIR="$PWD"
 "$BUILD/reports/orvo_reports_tests" --gtest_filter='*.MatchesGoldenImage'
 "$BUILD/monitor/orvo_monitor_nfe_tests" --gtest_filter='FormulariosNFe.*'
 "$BUILD/receipts/orvo_receipts_tests" --gtest_filter='ComprovantesGolden.*'
-git status --short -- reports/testdata receipts/testdata
+"$BUILD/mdfe/reports/orvo_mdfe_reports_tests" --gtest_filter='FormulariosMDFe.*'
+git status --short -- reports/testdata receipts/testdata mdfe/reports/testdata

@@ -10,6 +10,7 @@
 
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/reports/damdfe_test_support.h"
+#include "reports/common/formularios_test_support.h"
 #include "mdfe/reports/mdfe_damdfe_rl.h"
 #include "platform/report/document.h"
 #include "platform/rtl/date_time.h"
@@ -400,6 +401,31 @@ TEST_F(DAMDFeRetrato, ModesOtherThanRoad) {
     EXPECT_FALSE(Mostra(outro, 0, "rlmPlaca")) << c.modal;
     EXPECT_FALSE(Mostra(outro, 0, "rllNomeEmbar")) << c.modal;
   }
+}
+
+}  // namespace
+}  // namespace orvo::mdfe
+
+namespace orvo::mdfe {
+namespace {
+
+TEST_F(DAMDFeRetrato, LogoBesideOrInPlaceOfTheIssuer) {
+  const TMDFe mdfe = RodoviarioAutorizado();
+  damdfe.Logo = reports::testing::PngBytes();
+  TfrlDAMDFeRLRetrato form;
+  form.fpMDFe = &mdfe;
+  form.fpDAMDFe = &damdfe;
+  report::Document doc = form.RLMDFe.Prepare();
+  const auto& logo = *static_cast<report::Image*>(form.Controle("rliLogo"));
+  EXPECT_NE(logo.Picture, nullptr);
+  EXPECT_TRUE(Mostra(doc, 0, "rlmDadosEmitente"));
+  // The expanded logo takes the issuer's place.
+  damdfe.ExpandeLogoMarca = true;
+  doc = form.RLMDFe.Prepare();
+  EXPECT_EQ(logo.Width, 317);
+  EXPECT_EQ(logo.Height, 163);
+  EXPECT_FALSE(Mostra(doc, 0, "rlmEmitente"));
+  EXPECT_FALSE(Mostra(doc, 0, "rlmDadosEmitente"));
 }
 
 }  // namespace

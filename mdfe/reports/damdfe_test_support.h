@@ -14,6 +14,7 @@
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
 #include "platform/report/document.h"
+#include "platform/report/elements.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 

@@ -81,6 +81,12 @@ const Titulo* TituloDoTipo(TOrvoTipoEvento tipo) {
   return nullptr;
 }
 
+// The frame around a band, as wide as its boxes (the band itself may be wider: the page's width
+// between the margins).
+report::Shape& Moldura(Band& banda) {
+  return reports::Moldura(banda, banda.Name + "_Moldura", 0, 0, kLarguraEvento, banda.Height);
+}
+
 Label& Cabecalho(Band& banda, const std::string& nome, const std::string& texto) {
   return Rotulo(banda, nome, texto, 4, 2, kLarguraEvento - 8, 14, 0, 9, true);
 }
@@ -165,7 +171,7 @@ TfrmMDFeDAEventoRLRetrato::TfrmMDFeDAEventoRLRetrato() : FBandas(RLMDFeEvento) {
 
 void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
   Band& t = *(rlb_01_Titulo = &FBandas.Nova(BandType::Title, "rlb_01_Titulo", 73));
-  t.Borders.SetAll(true);
+  Moldura(t);
   Rotulo(t, "rllLinha1", kTituloDoFormulario.linha1, 4, 8, kLarguraEvento - 8, 18, 0, 12, true, Alignment::Center);
   // Lines 2 and 3 keep to one line each: their font shrinks until the text fits the width.
   for (auto [nome, texto, topo] : {std::tuple{"rllLinha2", kTituloDoFormulario.linha2, 32.0},
@@ -176,7 +182,7 @@ void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
   }
 
   Band& d = *(rlb_02_Documento = &FBandas.Nova(BandType::ColumnHeader, "rlb_02_Documento", 90));
-  d.Borders.SetAll(true);
+  Moldura(d);
   Cabecalho(d, "rllTituloDocumento", "MANIFESTO ELETRÔNICO DE DOCUMENTOS FISCAIS- MDF-e");
   reports::GradeDeCampos(d, 18, kLarguraEvento, 32,
                          {{{"MODELO", "rllModelo", 0, 90, Alignment::Center},
@@ -185,7 +191,7 @@ void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
                            {"DATA E HORA DE EMISSÃO", "rllEmissao", 340, 400, Alignment::Center}}},
                          kEstiloEvento);
   Rotulo(d, "rllTituloChave", "Chave de acesso", 4, 54, 290, 12, 0, 7, true);
-  Rotulo(d, "rllChave", "", 4, 68, 290, 16, 0, 9, true);
+  Rotulo(d, "rllChave", "", 4, 68, 292, 16, 0, 8);
   // The key as an Interleaved 2 of 5 bar code, sized to its content in the right half.
   report::Barcode& barras = d.Add<report::Barcode>("rlbCodigoBarras");
   barras.Symbology = barcode::Symbology::Interleaved2of5;
@@ -194,7 +200,7 @@ void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
   barras.Alignment = Alignment::Center;
 
   Band& e = *(rlb_03_Emitente = &FBandas.Nova(BandType::ColumnHeader, "rlb_03_Emitente", 120));
-  e.Borders.SetAll(true);
+  Moldura(e);
   Cabecalho(e, "rllTituloEmitente", "EMITENTE");
   reports::GradeDeCampos(e, 18, kLarguraEvento, 32,
                          {{{"NOME / RAZÃO SOCIAL", "rllRazaoSocial", 0, 520},
@@ -212,7 +218,7 @@ void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
   rlb_04_Tomador->Visible = false;  // an MDF-e event has no service taker
 
   Band& v = *(rlb_05_Evento = &FBandas.Nova(BandType::ColumnHeader, "rlb_05_Evento", 120));
-  v.Borders.SetAll(true);
+  Moldura(v);
   Cabecalho(v, "rllTituloEvento", kTituloDoFormulario.evento);
   reports::GradeDeCampos(v, 18, kLarguraEvento, 32,
                          {{{"ORGÃO", "rllOrgao", 0, 100, Alignment::Center},
@@ -226,11 +232,11 @@ void TfrmMDFeDAEventoRLRetrato::CriarBandas() {
                          kEstiloEvento);
 
   Band& s = *(rlb_06_Descricao = &FBandas.Nova(BandType::ColumnHeader, "rlb_06_Descricao", 112));
-  s.Borders.SetAll(true);
+  Moldura(s);
   s.AutoExpand = true;
   Cabecalho(s, "rllTituloDescricao", "DESCRIÇÃO");
   Memo& descricao = Memorando(s, "rlmDescricao", 4, 18, kLarguraEvento - 8, 12, 0, 8);
-  descricao.Font.Name = "Liberation Mono";
+  descricao.Font.Name = "Courier New";
   descricao.AutoSize = true;
   Label& teste = Rotulo(s, "rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 4, 70, kLarguraEvento - 8, 30, 0,
                         20, true, Alignment::Center);
@@ -368,6 +374,10 @@ void TfrmMDFeDAEventoRLRetrato::rlb_06_DescricaoBeforePrint(bool& PrintIt) {
                          ? descricao.Top + report::TextHeight(descricao.Font, descricao.Lines, descricao.Width)
                          : descricao.Top;
   teste.Top = std::max(40.0, fim + 6);
+  // The band and its frame grow with the description.
+  const double altura = std::max(112.0, (teste.Visible ? teste.Bottom() : fim) + 6);
+  rlb_06_Descricao->Height = altura;
+  Controle("rlb_06_Descricao_Moldura")->Height = altura;
 }
 
 void TfrmMDFeDAEventoRLRetrato::rlb_10_SistemaBeforePrint() {

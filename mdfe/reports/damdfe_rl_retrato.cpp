@@ -39,7 +39,7 @@ constexpr double kDireita = 378;  // the right half starts here
 constexpr size_t kLinhasPorBanda = 24;
 // The font of the document list: fixed pitch, so that the entries of the two columns line up.
 constexpr const char* kFonteFixa = "Courier New";
-constexpr const char* kEnderecoConsulta = "https://dfe-portal.svrs.rs.gov.br/mdfe";
+constexpr const char* kEnderecoConsulta = "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta";
 
 const EstiloDaGrade kEstiloCaixas{6, 0, 9, 0, true};
 

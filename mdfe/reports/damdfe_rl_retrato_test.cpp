@@ -58,7 +58,7 @@ TEST_F(DAMDFeRetrato, HeaderBoxesAndKey) {
   EXPECT_EQ(TextoDe(doc, 0, "rllChave"), dfe::FormatarChaveEmBlocos(chave));
   EXPECT_EQ(TextoDe(doc, 0, "rllModal"), "MODAL RODOVIÁRIO DE CARGA");
   EXPECT_EQ(TextoDe(doc, 0, "rlmEmitente"), "EMPRESA DEMONSTRACAO LTDA");
-  EXPECT_EQ(TextoDe(doc, 0, "rllConsulta"), "https://dfe-portal.svrs.rs.gov.br/mdfe");
+  EXPECT_EQ(TextoDe(doc, 0, "rllConsulta"), "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta");
 }
 
 TEST_F(DAMDFeRetrato, IssuerLines) {

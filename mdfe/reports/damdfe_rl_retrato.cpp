@@ -2,6 +2,7 @@
 #include "mdfe/reports/damdfe_rl_retrato.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
@@ -53,6 +54,17 @@ Memo& Lista(report::Container& banda, const std::string& nome, double esquerda, 
 // The caption over a column of a list.
 Label& Coluna(report::Container& banda, const std::string& texto, double esquerda, double topo, double largura) {
   return Rotulo(banda, "", texto, esquerda, topo, largura, 12, 0, 7, true);
+}
+
+// Memos side by side as the columns of a list: emptied, then one line each per item (`celulas`
+// gives the item's texts, column by column).
+void PreencherColunas(const std::vector<Memo*>& colunas, int itens,
+                      const std::function<std::vector<std::string>(int)>& celulas) {
+  for (Memo* coluna : colunas) coluna->Clear();
+  for (int i = 0; i < itens; ++i) {
+    const std::vector<std::string> linha = celulas(i);
+    for (size_t c = 0; c < colunas.size(); ++c) colunas[c]->AddLine(linha[c]);
+  }
 }
 
 // The plate as printed ("ABC-1234 - SP").
@@ -428,70 +440,48 @@ void TfrlDAMDFeRLRetrato::rlb_2_RodoBeforePrint() {
     if (!prop.RNTRC.empty()) return prop.RNTRC;
     return mdfe.infMDFe.versao >= 3 ? rodo.infANTT.RNTRC : rodo.RNTRC;
   };
-  Memo& placa = FBandas.M("rlmPlaca");
-  Memo& registro = FBandas.M("rlmRNTRC");
-  placa.Clear();
-  registro.Clear();
-  placa.AddLine(Placa(rodo.veicTracao.placa, rodo.veicTracao.UF));
-  registro.AddLine(rntrc(rodo.veicTracao.prop));
-  for (int i = 0; i < rodo.veicReboque.Count(); ++i) {
-    placa.AddLine(Placa(rodo.veicReboque[i]->placa, rodo.veicReboque[i]->UF));
-    registro.AddLine(rntrc(rodo.veicReboque[i]->prop));
-  }
+  // The tractor, then each trailer.
+  PreencherColunas({&FBandas.M("rlmPlaca"), &FBandas.M("rlmRNTRC")}, 1 + rodo.veicReboque.Count(), [&](int i) {
+    if (i == 0)
+      return std::vector<std::string>{Placa(rodo.veicTracao.placa, rodo.veicTracao.UF), rntrc(rodo.veicTracao.prop)};
+    const TveicReboqueCollectionItem& reboque = *rodo.veicReboque[i - 1];
+    return std::vector<std::string>{Placa(reboque.placa, reboque.UF), rntrc(reboque.prop)};
+  });
 
-  Memo& cpf = FBandas.M("rlmCPF");
-  Memo& condutor = FBandas.M("rlmCondutor");
-  cpf.Clear();
-  condutor.Clear();
   const TcondutorCollection& condutores = rodo.veicTracao.condutor;
-  for (int i = 0; i < condutores.Count(); ++i) {
-    cpf.AddLine(foundation::MascararCPF(condutores[i]->CPF));
-    condutor.AddLine(condutores[i]->xNome);
-  }
+  PreencherColunas({&FBandas.M("rlmCPF"), &FBandas.M("rlmCondutor")}, condutores.Count(), [&](int i) {
+    return std::vector<std::string>{foundation::MascararCPF(condutores[i]->CPF), condutores[i]->xNome};
+  });
 
-  Memo& responsavel = FBandas.M("rlmRespCNPJ");
-  Memo& fornecedor = FBandas.M("rlmFornCNPJ");
-  Memo& comprovante = FBandas.M("rlmNumComprovante");
-  responsavel.Clear();
-  fornecedor.Clear();
-  comprovante.Clear();
   const TdispCollection& vales = rodo.valePed.disp.Count() > 0 ? rodo.valePed.disp : rodo.infANTT.valePed.disp;
-  for (int i = 0; i < vales.Count(); ++i) {
-    responsavel.AddLine(foundation::MascararCNPJ(vales[i]->CNPJPg));
-    fornecedor.AddLine(foundation::MascararCNPJ(vales[i]->CNPJForn));
-    comprovante.AddLine(vales[i]->nCompra);
-  }
+  PreencherColunas({&FBandas.M("rlmRespCNPJ"), &FBandas.M("rlmFornCNPJ"), &FBandas.M("rlmNumComprovante")},
+                   vales.Count(), [&](int i) {
+                     return std::vector<std::string>{foundation::MascararCNPJ(vales[i]->CNPJPg),
+                                                     foundation::MascararCNPJ(vales[i]->CNPJForn), vales[i]->nCompra};
+                   });
 
   Memo& respSeguro = FBandas.M("rlmRespSeguro");
-  Memo& seguradora = FBandas.M("rlmNomeSeguradora");
-  Memo& apolice = FBandas.M("rlmNumApolice");
   respSeguro.Clear();
-  seguradora.Clear();
-  apolice.Clear();
+  PreencherColunas({&FBandas.M("rlmNomeSeguradora"), &FBandas.M("rlmNumApolice")}, mdfe.seg.Count(), [&](int i) {
+    return std::vector<std::string>{mdfe.seg[i]->xSeg, mdfe.seg[i]->nApol};
+  });
   if (mdfe.seg.Count() > 0) respSeguro.Lines = RspSegMDFeParaDescricao(mdfe.seg[0]->respSeg);
-  for (int i = 0; i < mdfe.seg.Count(); ++i) {
-    seguradora.AddLine(mdfe.seg[i]->xSeg);
-    apolice.AddLine(mdfe.seg[i]->nApol);
-  }
 }
 
 void TfrlDAMDFeRLRetrato::rlb_4_AquavBeforePrint() {
   const Taquav& aquav = fpMDFe->aquav;
   FBandas.L("rllCodEmbar").Caption = aquav.cEmbar;
   FBandas.L("rllNomeEmbar").Caption = aquav.xEmbar;
-  Memo& codCarreg = FBandas.M("rlmCodCarreg");
-  Memo& nomeCarreg = FBandas.M("rlmNomeTermCarreg");
-  Memo& codDescarreg = FBandas.M("rlmCodDescarreg");
-  Memo& nomeDescarreg = FBandas.M("rlmNomeTermDescarreg");
-  codCarreg.Clear(), nomeCarreg.Clear(), codDescarreg.Clear(), nomeDescarreg.Clear();
-  for (int i = 0; i < aquav.infTermCarreg.Count(); ++i) {
-    codCarreg.AddLine(aquav.infTermCarreg[i]->cTermCarreg);
-    nomeCarreg.AddLine(aquav.infTermCarreg[i]->xTermCarreg);
-  }
-  for (int i = 0; i < aquav.infTermDescarreg.Count(); ++i) {
-    codDescarreg.AddLine(aquav.infTermDescarreg[i]->cTermDescarreg);
-    nomeDescarreg.AddLine(aquav.infTermDescarreg[i]->xTermDescarreg);
-  }
+  PreencherColunas({&FBandas.M("rlmCodCarreg"), &FBandas.M("rlmNomeTermCarreg")}, aquav.infTermCarreg.Count(),
+                   [&](int i) {
+                     return std::vector<std::string>{aquav.infTermCarreg[i]->cTermCarreg,
+                                                     aquav.infTermCarreg[i]->xTermCarreg};
+                   });
+  PreencherColunas({&FBandas.M("rlmCodDescarreg"), &FBandas.M("rlmNomeTermDescarreg")},
+                   aquav.infTermDescarreg.Count(), [&](int i) {
+                     return std::vector<std::string>{aquav.infTermDescarreg[i]->cTermDescarreg,
+                                                     aquav.infTermDescarreg[i]->xTermDescarreg};
+                   });
 }
 
 void TfrlDAMDFeRLRetrato::rlbItensBeforePrint() {

@@ -267,6 +267,11 @@ void TfrmMDFeDAEventoRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); 
 
 void TfrmMDFeDAEventoRLRetrato::rlEventoBeforePrint() {
   RLMDFeEvento.Title = "Evento: " + foundation::FormatarNumeroBrasil(fpEventoMDFe->InfEvento.nSeqEvento, "000,000,000");
+  // A preview is a file named by the report's title: each event's preview is named as its PDF
+  // is, so that the previews of several events stand side by side instead of replacing each
+  // other.
+  if (fpDAMDFe->MostraPreview)
+    RLMDFeEvento.Title = foundation::FiltrarDigitos(fpEventoMDFe->InfEvento.Id) + "-procEventoMDFe";
   TDFeReportFortes::AjustarMargem(RLMDFeEvento, *fpDAMDFe);
 }
 

@@ -214,6 +214,27 @@ TEST_F(DAMDFeRL, EventPrintPairsByStoredKey) {
   EXPECT_NE(PageText(EmArquivo(sink.Jobs[1].Pdf, "par.pdf"), 1).find("EMPRESA DEMONSTRACAO LTDA"), std::string::npos);
 }
 
+// Each event's preview stands beside the others', named as its PDF is.
+TEST_F(DAMDFeRL, EventPreviewsOfSeveralEvents) {
+  Eventos({1, 2, 3});
+  const auto antes = report::PreviewFolder();
+  report::SetPreviewFolder(pasta / "previa");
+  damdfe.MostraPreview = true;
+  componente.ImprimirEvento();
+  report::SetPreviewFolder(antes);
+  EXPECT_TRUE(sink.Jobs.empty());
+  for (int i = 0; i < 3; ++i) {
+    const auto previa = pasta / "previa" / (IdEvento(i) + "-procEventoMDFe.pdf");
+    ASSERT_TRUE(std::filesystem::exists(previa)) << previa;
+    EXPECT_EQ(InfoField(PdfInfo(previa), "Pages"), "1");
+  }
+  // Printed, the job is titled by the event's sequence.
+  damdfe.MostraPreview = false;
+  componente.ImprimirEvento();
+  ASSERT_EQ(sink.Jobs.size(), 3u);
+  EXPECT_EQ(sink.Jobs[0].Title, "Evento: 000.000.001");
+}
+
 // MDF-e made by other systems print with their key and number.
 TEST_F(DAMDFeRL, SamplesOfOtherSystems) {
   const char* amostras[] = {"41211022545265000108580260000004081908511405.xml",

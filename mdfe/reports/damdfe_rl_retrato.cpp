@@ -364,6 +364,9 @@ void TfrlDAMDFeRLRetrato::rlb_1_DadosManifestoBeforePrint() {
   } else {
     emitente.Visible = dados.Visible = true;
     emitente.Lines = mdfe.emit.xNome;
+    // A long name keeps to its one line.
+    emitente.Font.Size = 10;
+    TDFeReportFortes::DiminuirFonteSeNecessario(emitente, 6);
     const TenderEmit& e = mdfe.emit.enderEmit;
     dados.Clear();
     dados.AddLine(e.xLgr + (e.xBairro.empty() ? "" : ", " + e.xBairro) + (e.nro == "0" ? "" : ", " + e.nro));
@@ -533,6 +536,11 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
   }
   msg1.Visible = !msg1.Lines.empty();
   TDFeReportFortes::DiminuirFonteSeNecessario(msg1, 8);
+  // The second message grows with its text down to the printing date, its font shrinking
+  // when a long reason needs more lines than there is room for.
+  msg2.Font.Size = 20;
+  const double espaco = FBandas.L("rllDataHoraImpressao").Top - msg2.Top;
+  while (msg2.Font.Size > 8 && report::TextHeight(msg2.Font, msg2.Lines, msg2.Width) > espaco) msg2.Font.Size -= 1;
   msg2.Visible = !msg2.Lines.empty();
 
   FBandas.L("rllDataHoraImpressao").Caption =

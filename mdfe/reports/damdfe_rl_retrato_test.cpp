@@ -164,6 +164,20 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
   }
 }
 
+// A long issuer name and a long rejection reason stay within their boxes.
+TEST_F(DAMDFeRetrato, LongTextsKeepToTheirBoxes) {
+  TMDFe mdfe = RodoviarioAutorizado();
+  mdfe.emit.xNome = "TRANSPORTADORA DE CARGAS E ENCOMENDAS RODOVIARIAS DO SUL LTDA";
+  mdfe.procMDFe.cStat = 611;
+  mdfe.procMDFe.xMotivo =
+      "Rejeição: Existe MDF-e não encerrado para esta placa, tipo de emitente e UF descarregamento "
+      "[chMDFe Não Encerrada: 41211022545265000108580260000004081908511405][NroProtocolo: 941210000123456]";
+  const report::Document doc = Preparar(mdfe);
+  EXPECT_EQ(TextoDe(doc, 0, "rlmEmitente"), mdfe.emit.xNome);
+  EXPECT_EQ(TextoDe(doc, 0, "rllMsg2"), mdfe.procMDFe.xMotivo);
+  for (const report::TextRun& t : doc.TextRuns(0)) EXPECT_TRUE(t.Inside(0.5)) << t.Element;
+}
+
 TEST_F(DAMDFeRetrato, ObservationFooter) {
   TMDFe mdfe = RodoviarioAutorizado();
   mdfe.infAdic.infCpl = "PRIMEIRA&lt;br&gt;SEGUNDA|TERCEIRA&LT;BR&GT;QUARTA";

@@ -121,6 +121,12 @@ TEST_F(DAMDFeRL, SeveralMDFeInOnePrintJob) {
   EXPECT_EQ(sink.Jobs[0].Pages, 2);
   EXPECT_EQ(sink.Jobs[0].Copies, 2);
   EXPECT_EQ(sink.Jobs[0].Title, "Manifesto Eletrônico de Documentos Fiscais - MDF-e");
+  // Each MDF-e counts its own pages.
+  const std::string job = EmArquivo(sink.Jobs[0].Pdf, "job.pdf");
+  for (int pagina : {1, 2}) {
+    EXPECT_NE(PageText(job, pagina).find("1/1"), std::string::npos) << pagina;
+    EXPECT_NE(PageText(job, pagina).find(dfe::FormatarChaveEmBlocos(Chave(pagina))), std::string::npos) << pagina;
+  }
   damdfe.ImprimirDAMDFe(&primeiro);
   ASSERT_EQ(sink.Jobs.size(), 2u);
   EXPECT_EQ(sink.Jobs[1].Pages, 1);

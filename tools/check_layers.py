@@ -51,6 +51,8 @@ LAYERS = {
     # the other families, each on the core and the shared form utilities (never the NF-e forms)
     "cte": ["dfe", "reports/common"],
     "mdfe": ["dfe", "reports/common"],
+    # the MDF-e printed forms (DAMDFE, event printout), over the MDF-e and the shared utilities
+    "mdfe/reports": ["mdfe", "reports/common"],
     "sat": ["dfe", "reports/common"],
     "nfse": ["dfe", "reports/common"],
     "nfse_legacy": ["dfe", "reports/common"],

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Remakes the golden page pictures of the printed forms from the current build: the NF-e forms
 # and store receipts as the started monitor prints them (reports/testdata/monitor/,
-# receipts/testdata/), the TEF voucher (monitor/sat/testdata/) and the portrait and landscape
-# DANFE at the component's own settings (reports/testdata/). A form whose picture test is DISABLED_ (a known fault) gets no picture.
+# receipts/testdata/), the portrait and landscape DANFE at the component's own settings
+# (reports/testdata/), the TEF voucher (monitor/sat/testdata/), the DAMDFE and MDF-e event
+# printout (mdfe/reports/testdata/) and the CF-e receipts (sat/reports/testdata/). A form whose
+# picture test is DISABLED_ (a known fault) gets no picture.
 # Look at every picture (git diff shows which changed) before committing it.
 set -e
 cd "$(dirname "$0")/.."
@@ -12,4 +14,5 @@ export ORVO_UPDATE_GOLDEN=1 ORVO_SOURCE_DIR="$PWD"
 "$BUILD/monitor/orvo_monitor_nfe_tests" --gtest_filter='FormulariosNFe.*'
 "$BUILD/receipts/orvo_receipts_tests" --gtest_filter='ComprovantesGolden.*'
 "$BUILD/monitor/orvo_monitor_sat_tests" --gtest_filter='ComprovanteTEF.*'
-git status --short -- reports/testdata receipts/testdata monitor/sat/testdata
+"$BUILD/mdfe/reports/orvo_mdfe_reports_tests" --gtest_filter='FormulariosMDFe.*'
+git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata

@@ -347,6 +347,43 @@ TEST_F(ServicoNFSe, TheBatchDeclaresTheRpsNamespaceOnlyWhenItDiffers) {
   }
 }
 
+// Each RPS is signed on its own when the mode and the settings ask; the signature verifies.
+TEST_F(ServicoNFSe, EachRpsIsSignedWhenTheModeAndTheSettingsAsk) {
+  struct Caso {
+    TmodoEnvio modo;
+    bool rps, rpsGerar, assinado;
+  } casos[] = {
+      {TmodoEnvio::meLoteAssincrono, true, false, true},
+      {TmodoEnvio::meTeste, true, false, true},
+      {TmodoEnvio::meUnitario, true, false, false},
+      {TmodoEnvio::meUnitario, false, true, true},
+      {TmodoEnvio::meLoteSincrono, false, true, false},
+  };
+  nfse.Configuracoes().Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+  for (const Caso& c : casos) {
+    nfse.NotasFiscais().Clear();
+    TNotaFiscal& nota = NovaNota("3");
+    provedor->ConfigAssinar().Rps = c.rps;
+    provedor->ConfigAssinar().RpsGerarNFSe = c.rpsGerar;
+    TNFSeEmiteResponse& r = nfse.WebService().Gerar();
+    r.NumeroLote = "4";
+    r.ModoEnvio = c.modo;
+    nfse.Provider()->GeraLote();
+    ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0)->Descricao;
+    EXPECT_EQ(nota.XmlRps.find("<Reference URI=\"#rps3\">") != std::string::npos, c.assinado) << nota.XmlRps;
+    EXPECT_EQ(r.ArquivoEnvio.find("<SignatureValue>") != std::string::npos, c.assinado);
+    if (!c.assinado) continue;
+    const fs::path arquivo = pasta / "rps-assinado.xml";
+    orvo::testing::WriteFileBytes(arquivo, nota.XmlRps);
+    const auto v = orvo::testing::RunCommand(std::string("xmlsec1 --verify --id-attr:Id ") + kNsRpsTeste +
+                                                 ":InfRps --trusted-pem " +
+                                                 (orvo::testing::TestPkiDir() / "ca.pem").string() + " " +
+                                                 arquivo.string(),
+                                             true);
+    EXPECT_EQ(v.status, 0) << v.output;
+  }
+}
+
 TEST_F(ServicoNFSe, ASubstitutionOfTwoNotesIsRefusedNamingTheCount) {
   NovaNota("1");
   NovaNota("2");

@@ -213,26 +213,22 @@ void TNotaFiscal::VerificarDANFSE() const {
   if (!FOwner->DANFSE()) throw EOrvoNFSeException("Componente DANFSE não associado.");
 }
 
-void TNotaFiscal::Imprimir() {
+TOrvoNFSeXDANFSeClass& TNotaFiscal::DANFSEPreparado(bool AComAmbiente) const {
   VerificarDANFSE();
   TOrvoNFSeXDANFSeClass& danfse = *FOwner->DANFSE();
   danfse.Provedor = FOwner->Configuracoes().Geral().Provedor;
-  danfse.Producao = FOwner->Configuracoes().WebServices().AmbienteCodigo() == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-  danfse.ImprimirDANFSe(FNFSe.get());
+  if (AComAmbiente)
+    danfse.Producao =
+        FOwner->Configuracoes().WebServices().AmbienteCodigo() == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  return danfse;
 }
 
-void TNotaFiscal::ImprimirPDF() {
-  VerificarDANFSE();
-  TOrvoNFSeXDANFSeClass& danfse = *FOwner->DANFSE();
-  danfse.Provedor = FOwner->Configuracoes().Geral().Provedor;
-  danfse.Producao = FOwner->Configuracoes().WebServices().AmbienteCodigo() == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-  danfse.ImprimirDANFSePDF(FNFSe.get());
-}
+void TNotaFiscal::Imprimir() { DANFSEPreparado(true).ImprimirDANFSe(FNFSe.get()); }
+
+void TNotaFiscal::ImprimirPDF() { DANFSEPreparado(true).ImprimirDANFSePDF(FNFSe.get()); }
 
 bool TNotaFiscal::ImprimirPDF(std::string& AStream) {
-  VerificarDANFSE();
-  TOrvoNFSeXDANFSeClass& danfse = *FOwner->DANFSE();
-  danfse.Provedor = FOwner->Configuracoes().Geral().Provedor;
+  TOrvoNFSeXDANFSeClass& danfse = DANFSEPreparado(false);
   AStream.clear();
   danfse.ImprimirDANFSePDF(AStream, FNFSe.get());
   return true;

@@ -28,6 +28,7 @@ struct TNFSe;
 class TOrvoNFSeX;
 class TConfiguracoesNFSe;
 class IOrvoNFSeXProvider;
+class TOrvoNFSeXDANFSeClass;
 
 class TNotaFiscal {
  public:
@@ -98,6 +99,8 @@ class TNotaFiscal {
  private:
   IOrvoNFSeXProvider& Provedor() const;
   void VerificarDANFSE() const;
+  // The linked DANFSe with the configured provider and, with AComAmbiente, the environment.
+  TOrvoNFSeXDANFSeClass& DANFSEPreparado(bool AComAmbiente) const;
   // The note's identifier made safe for a file name.
   std::string IdentificadorDeArquivo() const;
 

@@ -114,6 +114,15 @@ TEST_F(NotasNFSe, AFileRemembersItsPathByItsKind) {
   EXPECT_EQ(notas.Items(3)->NFSe().Numero, "9");
 }
 
+// Municipal services often write their files in ISO-8859-1: the accents read right.
+TEST_F(NotasNFSe, AFileInIso88591ReadsItsAccents) {
+  std::ofstream(pasta / "latin1.xml", std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CompNfse><Nfse><InfNfse><Numero>3</Numero>"
+         "<Tomador>Jos\xE9 A\xE7\xE3o</Tomador></InfNfse></Nfse></CompNfse>";
+  ASSERT_TRUE(nfse.NotasFiscais().LoadFromFile((pasta / "latin1.xml").string()));
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Tomador.RazaoSocial, "José Ação");
+}
+
 TEST_F(NotasNFSe, ABatchOfReturnedNotesSplitsIntoItsNotes) {
   struct Caso {
     const char* nome;

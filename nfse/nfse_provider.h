@@ -1,5 +1,5 @@
 // nfse/nfse_provider.h — the face of an NFS-e provider the component sees: the note conversions,
-// its five parameter sets, its schema folder, its layout versions and its codes of the enumerations (the writers and
+// the services it runs, its five parameter sets, its schema folder, its layout versions and its codes of the enumerations (the writers and
 // readers convert through them). A provider is held through std::shared_ptr and lives as long as
 // a holder keeps it.
 #pragma once
@@ -29,6 +29,26 @@ class IOrvoNFSeXProvider {
   // The INI form (text, or the name of an INI file) read into the note by the provider's
   // reader; the reader's result.
   virtual bool LerIni(const std::string& aINI, TNFSe& aNFSe) = 0;
+
+  // ---- The services: the component puts a call's input into the service's response object
+  // (WebService), runs the service and reads the outcome from the same object ------------------
+  // Builds, signs and checks the batch of the component's notes and saves it, without sending.
+  virtual void GeraLote() = 0;
+  virtual void Emite() = 0;
+  virtual void ConsultaSituacao() = 0;
+  virtual void ConsultaLoteRps() = 0;
+  virtual void ConsultaNFSeporRps() = 0;
+  virtual void ConsultaNFSe() = 0;
+  virtual void ConsultaLinkNFSe() = 0;
+  virtual void CancelaNFSe() = 0;
+  virtual void SubstituiNFSe() = 0;
+  virtual void GerarToken() = 0;
+  virtual void EnviarEvento() = 0;
+  virtual void ConsultarEvento() = 0;
+  virtual void ConsultarDFe() = 0;
+  virtual void ConsultarParam() = 0;
+  virtual void ConsultarSeqRps() = 0;
+  virtual void ObterDANFSE() = 0;
 
   virtual TConfigGeral& ConfigGeral() = 0;
   virtual TConfigWebServices& ConfigWebServices() = 0;

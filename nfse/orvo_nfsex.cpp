@@ -3,7 +3,12 @@
 
 #include <mutex>
 
+#include "foundation/util_strings.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "platform/rtl/integer_text.h"
 
 namespace orvo::nfse {
 
@@ -21,10 +26,12 @@ void RegistrarProvedoresNFSe() {
 
 TOrvoNFSeX::TOrvoNFSeX(foundation::TOrvoComponent* AOwner)
     : dfe::TOrvoDFe(AOwner), FWebService(std::make_unique<TWebServices>()) {
+  FNotasFiscais = std::make_unique<TNotasFiscais>(this);
   RegistrarProvedoresNFSe();
 }
 
 TOrvoNFSeX::~TOrvoNFSeX() {
+  FNotasFiscais.reset();
   FWebService.reset();
   FProvider.reset();
 }
@@ -72,6 +79,25 @@ void TOrvoNFSeX::SetStatus(TStatusOrvoNFSe stNewStatus) {
   if (stNewStatus == FStatus) return;
   FStatus = stNewStatus;
   if (OnStatusChange) OnStatusChange(*this);
+}
+
+std::string TOrvoNFSeX::GetNumID(const TNFSe* ANFSe) {
+  if (!ANFSe) throw EOrvoNFSeException("Não foi informado o objeto TNFSe para gerar a chave!");
+  const bool comNumero = !ANFSe->Numero.empty();
+  const std::string& numero = comNumero ? ANFSe->Numero : ANFSe->IdentificacaoRps.Numero;
+  const std::string& serie = comNumero ? ANFSe->SeriePrestacao : ANFSe->IdentificacaoRps.Serie;
+  TConfiguracoesNFSe& conf = Configuracoes();
+  if (conf.Geral().Provedor == TnfseProvedor::proPadraoNacional || conf.Geral().APIPropria() ||
+      !ANFSe->infNFSe.nNFSe.empty()) {
+    const std::string id = foundation::FiltrarDigitos(ANFSe->infNFSe.ID);
+    if (!id.empty()) return id;
+  }
+  if (!conf.Arquivos().NomeLongoNFSe) return numero + serie;
+  int64_t n = 0;
+  if (!rtl::TryStrToInt64(numero, n)) n = 0;
+  return ComporChaveDocumento(conf.WebServices().UFCodigo(),
+                              foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), 56, n,
+                              ANFSe->DataEmissao);
 }
 
 }  // namespace orvo::nfse

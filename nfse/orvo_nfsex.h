@@ -29,6 +29,8 @@ class EOrvoNFSeException : public dfe::EOrvoDFeException {
 
 class TOrvoNFSeX;
 class TOrvoNFSeXDANFSeClass;
+class TNotasFiscais;
+struct TNFSe;
 
 // Makes the provider of a name for a version and the own-API switch, owned by the component;
 // none when there is no class for that combination.
@@ -53,6 +55,8 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
 
   const std::shared_ptr<IOrvoNFSeXProvider>& Provider() const { return FProvider; }
   TWebServices& WebService() { return *FWebService; }
+  // The notes of the component; callers fill and clear it.
+  TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
   // The linked DANFSe printing component; not owned.
   TOrvoNFSeXDANFSeClass* DANFSE() const { return FDANFSE; }
   void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue) { FDANFSE = AValue; }
@@ -75,6 +79,13 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);
   // Stores the status and fires OnStatusChange, only when it changes.
   void SetStatus(TStatusOrvoNFSe stNewStatus);
+  // The identifier the file names of a note are built from: for the national standard, an
+  // own-API provider or a note with a national number, the digits of infNFSe.ID (when it has
+  // any); otherwise the NFS-e number and series (the RPS number and series while the note has no
+  // NFS-e number) or, with Arquivos.NomeLongoNFSe, the long key: state, "YYMM" of the emission,
+  // the provider's CNPJ/CPF digits, model 56 and the number in 15 digits. A null note raises
+  // "Não foi informado o objeto TNFSe para gerar a chave!".
+  std::string GetNumID(const TNFSe* ANFSe);
 
   std::string GetNomeModeloDFe() override { return "NFSe"; }
   std::string GetNameSpaceURI() override { return ""; }
@@ -88,6 +99,7 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   TOrvoNFSeXDANFSeClass* FDANFSE = nullptr;
   TStatusOrvoNFSe FStatus = TStatusOrvoNFSe::stNFSeIdle;
   std::unique_ptr<TWebServices> FWebService;
+  std::unique_ptr<TNotasFiscais> FNotasFiscais;
 };
 
 }  // namespace orvo::nfse

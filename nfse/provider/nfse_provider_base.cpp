@@ -9,7 +9,9 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/xml/nfse_xml_reader.h"
@@ -358,7 +360,7 @@ std::string TOrvoNFSeXProvider::AjustarTagRps(const std::string& AXml) {
   return "<" + ComDoisPontos(ConfigMsgDados().PrefixoTS) + "Rps>" + resto;
 }
 
-std::string TOrvoNFSeXProvider::MontarCorpoEnvio(const std::string& AXml) { return AXml; }
+std::string TOrvoNFSeXProvider::MontarCorpoEnvio(const std::string& AXml, TMetodo) { return AXml; }
 
 // ---- Signing ---------------------------------------------------------------------------------------
 
@@ -372,12 +374,17 @@ std::string TOrvoNFSeXProvider::MontarIdAssinatura(const std::string& AXml, cons
 void TOrvoNFSeXProvider::Assinar(TNFSeWebserviceResponse& Response, const std::string& AIdDoc,
                                  const std::string& ADocElemento, const std::string& AInf, const std::string& AIdAttr) {
   try {
-    const std::string idAssinatura = MontarIdAssinatura(Response.ArquivoEnvio, AIdDoc, AIdAttr);
-    Response.ArquivoEnvio =
-        FAOwner->SSL().Assinar(Response.ArquivoEnvio, ADocElemento, AInf, "", "", "", AIdAttr, idAssinatura);
+    Response.ArquivoEnvio = AssinarTexto(Response.ArquivoEnvio, AIdDoc, ADocElemento, AInf, AIdAttr);
   } catch (const std::exception& e) {
     AdicionarMensagem(Response, Cod801, std::string(Desc801) + e.what());
   }
+}
+
+std::string TOrvoNFSeXProvider::AssinarTexto(const std::string& AXml, const std::string& AIdDoc,
+                                             const std::string& ADocElemento, const std::string& AInf,
+                                             const std::string& AIdAttr) {
+  const std::string idAssinatura = MontarIdAssinatura(AXml, AIdDoc, AIdAttr);
+  return FAOwner->SSL().Assinar(AXml, ADocElemento, AInf, "", "", "", AIdAttr, idAssinatura);
 }
 
 void TOrvoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc) {
@@ -558,6 +565,41 @@ std::string TOrvoNFSeXProvider::GravarNoFormato(std::string ANome, const std::st
       foundation::GravarDadosEmArquivo(ANome, AConteudo, false, false, false);
   }
   return ANome;
+}
+
+TNotaFiscal* TOrvoNFSeXProvider::GuardarXmlNfse(TNotaFiscal* ANota, const std::string& AXml) {
+  if (ANota) {
+    ANota->SetXmlNfse(AXml);
+    return ANota;
+  }
+  TNotasFiscais& notas = FAOwner->NotasFiscais();
+  notas.LoadFromString(AXml, false);
+  TNotaFiscal* nota = notas.Items(notas.Count() - 1);
+  if (!nota->XmlRps.empty() && nota->XmlNfse().empty()) nota->SetXmlNfse(nota->XmlRps);
+  return nota;
+}
+
+void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
+  if (!FAOwner->Configuracoes().Arquivos().Salvar) return;
+  const TFormatoArq formato = ConfigGeral().FormatoArqRecibo;
+  if (formato != TFormatoArq::tfaXml) ANota.XmlRps = foundation::TirarPrologoXml(ANota.XmlRps);
+  if (ANota.NomeArqRps.empty()) ANota.NomeArqRps = ANota.CalcularNomeArquivoCompleto();
+  ANota.NomeArqRps = GravarNoFormato(ANota.NomeArqRps, ANota.XmlRps, formato, true);
+}
+
+void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
+  TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
+  const rtl::TDateTime data = conf.Arquivos().EmissaoPathNFSe ? ANota.NFSe().DataEmissao : rtl::Now();
+  const TEmitenteConfNFSe& emitente = conf.Geral().Emitente;
+  ANota.NomeArq =
+      foundation::PastaComBarra(conf.Arquivos().GetPathNFSe(data, emitente.CNPJ, emitente.DadosEmitente.InscricaoEstadual)) +
+      foundation::NomeArquivoSeguro(FAOwner->GetNumID(&ANota.NFSe())) + "-nfse.xml";
+  ANota.Confirmada = true;
+  if (!conf.Arquivos().Salvar) return;
+  std::string conteudo = ANota.XmlNfse();
+  if (conteudo.empty()) conteudo = ANota.XmlEspelho;
+  if (conteudo.empty()) conteudo = ANota.XmlRps;
+  ANota.NomeArq = GravarNoFormato(ANota.NomeArq, conteudo, ConfigGeral().FormatoArqNota, true);
 }
 
 void TOrvoNFSeXProvider::GravarNfseComNome(const std::string& ANome, const std::string& ADados) {

@@ -29,6 +29,8 @@ class TOrvoNFSeX;
 class TOrvoNFSeXWebservice;
 class TNFSeWClass;
 class TNFSeRClass;
+class TNotaFiscal;
+struct TPassosDoServico;
 
 class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
  public:
@@ -110,8 +112,46 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   virtual std::string MontarIdLote(const std::string& ALote);
   // ` <Identificador>="Canc_<a><b><c>"`; empty without Identificador.
   virtual std::string MontarIdCancelamento(const std::string& A, const std::string& B, const std::string& C);
-  // The signed request as the transport body; the base gives it unchanged.
-  virtual std::string MontarCorpoEnvio(const std::string& AXml);
+  // The signed request as the transport body for the operation kind; the base gives it
+  // unchanged (a REST provider wraps it).
+  virtual std::string MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo);
+
+  // ---- The services. Each runs the same steps: the response's outcome and messages cleared,
+  // the service's status, the request built (its builder wraps it), signed and checked against
+  // the schema — the first of these that adds an error ends the service, back at stNFSeIdle — then
+  // sent through a client made for the call (stNFSeEnvioWebService; any failure of making or
+  // calling the client becomes one "X999" "Erro de Conexão: " + its message, and the reply is
+  // not read), the reply read (stNFSeAguardaProcesso) and stNFSeIdle; Sucesso holds when no error
+  // was collected. Exceptions of the builders and readers reach the caller, the status left as
+  // it was set. --------------------------------------------------------------------------------
+  // The emission: the send mode meAutomatico takes the provider's; MinRps and MaxRps from the
+  // provider's limits (MaxRps NumMaxRpsGerar for meUnitario, else NumMaxRpsEnviar); the client's
+  // files named by the batch number.
+  void Emite() override;
+  // The emission's request built, signed and checked, then saved as "<batch>-env-lot.xml" in the
+  // save folder (whatever the save switch says) instead of being sent; NomeArq holds the file.
+  // MinRps is left as the caller set it.
+  void GeraLote() override;
+  void ConsultaSituacao() override;
+  void ConsultaLoteRps() override;
+  void ConsultaNFSeporRps() override;
+  // The client's files named by the two dates ("yyyymmdd" each) or by the numbers (15 digits
+  // each, a text that is no number counting as 0) and the page (6 digits); the query kind is
+  // set from Metodo after signing.
+  void ConsultaNFSe() override;
+  void ConsultaLinkNFSe() override;
+  void CancelaNFSe() override;
+  // A cancellation request is built and signed first (its errors, code and description only,
+  // end the substitution) and its content put into PedCanc for the substitution's builder.
+  void SubstituiNFSe() override;
+  void GerarToken() override;
+  // The client's files named by the event's id, in the events folder of the emitter.
+  void EnviarEvento() override;
+  void ConsultarEvento() override;
+  void ConsultarDFe() override;
+  void ConsultarParam() override;
+  void ConsultarSeqRps() override;
+  void ObterDANFSE() override;
 
   // Four phases per service: build the request into ArquivoEnvio (adding to Erros what is
   // missing), wrap it, sign it (when ConfigAssinar asks), read the reply.
@@ -235,6 +275,17 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // `<cabecalho versao="…" xmlns="…"><versaoDados>…</versaoDados></cabecalho>`; the namespace
   // defaults to XmlRps.xmlns; both attributes are always written.
   std::string MontarCabecalho(std::string_view ANameSpace = "") const;
+  // The note holding the returned NFS-e XML: the note given (its XmlNfse set), or, without one,
+  // a note loaded from the XML into the component's list (its XmlNfse taken from its XmlRps when
+  // the text was an RPS).
+  TNotaFiscal* GuardarXmlNfse(TNotaFiscal* ANota, const std::string& AXml);
+  // Saves the note's RPS (with the save switch) under NomeArqRps, made the note's complete default
+  // name when empty, in FormatoArqRecibo.
+  void GravarArquivoRps(TNotaFiscal& ANota);
+  // Names the note's NFS-e file (<NFS-e folder of the emitter>/<identifier>-nfse.xml), marks it
+  // confirmed, and saves it (with the save switch) in FormatoArqNota: XmlNfse, else XmlEspelho,
+  // else XmlRps.
+  void GravarArquivoNfse(TNotaFiscal& ANota);
   // Saves a returned note's bytes as <NFS-e folder>/<name>-nfse.<ext> (with the save switch), in
   // FormatoArqNota, without its XML declaration.
   void GravarNfseComNome(const std::string& ANome, const std::string& ADados);
@@ -256,6 +307,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   TOrvoNFSeX& Owner() const { return *FAOwner; }
   // A signing phase: with AFlag, ArquivoEnvio is signed at ADoc's elements; a failure adds "X801".
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
+  // Signs the text: the signature's Id from AIdDoc, the document element ADocElemento, the element
+  // AInf, the Id attribute AIdAttr. Raises what the signing raises.
+  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                           const std::string& AInf, const std::string& AIdAttr);
 
  private:
   // The provider's reader of the text with the component's environment, provider and table.
@@ -263,6 +318,8 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // Signs ArquivoEnvio: the Id from AIdDoc, the document element ADocElemento, the element AInf.
   void Assinar(TNFSeWebserviceResponse& Response, const std::string& AIdDoc, const std::string& ADocElemento,
                const std::string& AInf, const std::string& AIdAttr);
+  // The steps every service runs (see Emite).
+  void ExecutarServico(TPassosDoServico& APassos);
   // Writes a saved document in the format: XML through the component (UTF-8, declared), other
   // formats as bytes with the extension changed; returns the name used.
   std::string GravarNoFormato(std::string ANome, const std::string& AConteudo, TFormatoArq AFormato,

@@ -1,0 +1,443 @@
+// nfse/nfse_notas_fiscais.cpp — the NFS-e note list: loading, finding, saving, printing, mail.
+#include "nfse/nfse_notas_fiscais.h"
+
+#include <array>
+#include <filesystem>
+#include <iterator>
+#include <string_view>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/nfse_danfse_class.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+constexpr const char* kOwnerInvalido = "AOwner deve ser do tipo TOrvoNFSeX";
+
+TOrvoNFSeX* ComponenteDaNota(foundation::TOrvoComponent* AOwner) {
+  auto* componente = dynamic_cast<TOrvoNFSeX*>(AOwner);
+  if (!componente) throw EOrvoNFSeException(kOwnerInvalido);
+  return componente;
+}
+
+std::string LerStreamDeNotas(std::istream& AStream) {
+  AStream.clear();
+  AStream.seekg(0);
+  return {std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
+}
+
+bool ContemTrechoNota(std::string_view texto, std::string_view parte) { return texto.find(parte) != std::string_view::npos; }
+
+void TrocarTodosNoLote(std::string& texto, std::string_view de, std::string_view para) {
+  for (size_t p = 0; (p = texto.find(de, p)) != std::string::npos; p += para.size()) texto.replace(p, de.size(), para);
+}
+
+// Every attribute declaring the namespace (` xmlns:xsi="..."`), whichever quote it uses.
+void TirarDeclaracaoDoLote(std::string& texto, std::string_view declaracao) {
+  for (size_t p; (p = texto.find(declaracao)) != std::string::npos;) {
+    size_t fim = p + declaracao.size();
+    if (fim < texto.size() && (texto[fim] == '"' || texto[fim] == '\'')) {
+      const size_t fecha = texto.find(texto[fim], fim + 1);
+      fim = fecha == std::string::npos ? texto.size() : fecha + 1;
+    }
+    texto.erase(p, fim - p);
+  }
+}
+
+// The batch as the split reads it: no schema-instance declarations, no namespace prefixes on
+// the tags, no line breaks and no blanks between tags.
+std::string NormalizarLote(std::string texto) {
+  texto = foundation::RemoverBomUtf8(texto);
+  TirarDeclaracaoDoLote(texto, " xmlns:xsi=");
+  TirarDeclaracaoDoLote(texto, " xmlns:xsd=");
+  for (std::string_view prefixo : {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:", "m:", "s01:"}) {
+    TrocarTodosNoLote(texto, "<" + std::string(prefixo), "<");
+    TrocarTodosNoLote(texto, "</" + std::string(prefixo), "</");
+  }
+  std::string limpo;
+  limpo.reserve(texto.size());
+  for (char c : texto)
+    if (c != '\r' && c != '\n') limpo += c;
+  // Blanks between a tag's end and the next tag's start.
+  std::string resultado;
+  resultado.reserve(limpo.size());
+  for (size_t i = 0; i < limpo.size(); ++i) {
+    resultado += limpo[i];
+    if (limpo[i] == '>') {
+      size_t j = i + 1;
+      while (j < limpo.size() && (limpo[j] == ' ' || limpo[j] == '\t')) ++j;
+      if (j < limpo.size() && limpo[j] == '<') i = j - 1;
+    }
+  }
+  return resultado;
+}
+
+// The element names municipalities wrap one returned note in, in the order they are tried.
+constexpr std::array<std::string_view, 17> kAberturasNota = {
+    "<CompNfse>",   "<ComplNfse>", "<NFS-e>",           "<Nfse>",         "<nfse>",        "<Nota>",
+    "<NFe>",        "<nfdok ",     "<nfs>",             "<nfeRpsNotaFiscal>", "<notasFiscais>", "<notaFiscal>",
+    "<NOTA>",       "<NOTA_FISCAL>", "<tcCompNfse>",    "<notafiscal>",   "<NFSE>"};
+constexpr std::array<std::string_view, 17> kFechamentosNota = {
+    "</CompNfse>",  "</ComplNfse>", "</NFS-e>",         "</Nfse>",        "</nfse>",       "</Nota>",
+    "</NFe>",       "</nfdok>",     "</nfs>",           "</nfeRpsNotaFiscal>", "</notasFiscais>", "</notaFiscal>",
+    "</NOTA>",      "</NOTA_FISCAL>", "</tcCompNfse>",  "</notafiscal>",  "</NFSE>"};
+
+int32_t NumeroRpsOuZero(std::string_view texto) {
+  int32_t valor = 0;
+  return rtl::TryStrToInt(texto, valor) ? valor : 0;
+}
+
+int64_t NumeroNFSeOuZero(std::string_view texto) {
+  int64_t valor = 0;
+  return rtl::TryStrToInt64(texto, valor) ? valor : 0;
+}
+
+template <class T>
+int CompararChavesNota(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+std::string ChaveCnpjCpfSerieRps(const TNFSe& n) {
+  return foundation::CompletarAEsquerda(n.Prestador.IdentificacaoPrestador.CpfCnpj, 14, U'0') +
+         foundation::CompletarAEsquerda(n.IdentificacaoRps.Serie, 5, U'0') +
+         foundation::CompletarAEsquerda(n.IdentificacaoRps.Numero, 15, U'0');
+}
+
+}  // namespace
+
+// ===== TNotaFiscal ===================================================================================
+
+TNotaFiscal::TNotaFiscal(foundation::TOrvoComponent* AOwner)
+    : FOwner(ComponenteDaNota(AOwner)), FNFSe(std::make_unique<TNFSe>()) {}
+
+TNotaFiscal::~TNotaFiscal() = default;
+
+IOrvoNFSeXProvider& TNotaFiscal::Provedor() const {
+  if (!FOwner->Provider()) throw EOrvoNFSeException("Nenhum provedor selecionado");
+  return *FOwner->Provider();
+}
+
+std::string TNotaFiscal::XmlNfse() const {
+  if (FXmlNfse.empty()) return FXmlNfse;
+  return foundation::GarantirXmlUtf8(FXmlNfse);
+}
+
+void TNotaFiscal::SetXmlNfse(const std::string& AValue) {
+  TtpXML tipo = TtpXML::txmlRPS;
+  std::string tratado;
+  Provedor().LerXML(AValue, *FNFSe, tipo, tratado);
+  FXmlNfse = AValue;
+}
+
+std::string TNotaFiscal::GerarXML() {
+  Provedor().GerarXml(*FNFSe, XmlRps, FAlertas);
+  return XmlRps;
+}
+
+bool TNotaFiscal::LerXML(const std::string& AXML) {
+  TtpXML tipo = TtpXML::txmlRPS;
+  std::string tratado;
+  const bool resultado = Provedor().LerXML(AXML, *FNFSe, tipo, tratado);
+  switch (tipo) {
+    case TtpXML::txmlNFSe: FXmlNfse = tratado; break;
+    case TtpXML::txmlEspelho: XmlEspelho = tratado; break;
+    default: XmlRps = tratado;
+  }
+  return resultado;
+}
+
+bool TNotaFiscal::LerArqIni(const std::string& AIniString) { return Provedor().LerIni(AIniString, *FNFSe); }
+
+std::string TNotaFiscal::GerarNFSeIni() { return Provedor().GerarIni(*FNFSe); }
+
+std::string TNotaFiscal::IdentificadorDeArquivo() const {
+  return foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
+}
+
+bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo, TtpXML aTipo) {
+  if (XmlRps.empty()) GerarXML();
+  const bool declararUtf8 = ContemTrechoNota(XmlRps, "<") && ContemTrechoNota(XmlRps, ">");
+  if (aTipo == TtpXML::txmlNFSe) {
+    if (NomeArquivo.empty()) {
+      NomeArq = IdentificadorDeArquivo() + "-nfse.xml";
+    } else {
+      std::string pasta, nome, extensao;
+      foundation::SepararCaminhoDoArquivo(NomeArquivo, pasta, nome, extensao);
+      NomeArq = extensao.empty() ? NomeArquivo + ".xml" : NomeArquivo;
+    }
+    return FOwner->Gravar(NomeArq, XmlNfse(), PathArquivo, declararUtf8);
+  }
+  NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  return FOwner->Gravar(NomeArqRps, XmlRps, "", declararUtf8);
+}
+
+bool TNotaFiscal::GravarStream(std::string& AStream) {
+  if (XmlRps.empty()) GerarXML();
+  if (FXmlNfse.empty()) FXmlNfse = XmlRps;
+  // The XML's own bytes (UTF-8, as declared) go into the stream unchanged.
+  AStream = XmlNfse();
+  return true;
+}
+
+std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo, const std::string& PathArquivo) {
+  std::string nome = NomeArquivo;
+  if (nome.empty()) {
+    const std::string id = IdentificadorDeArquivo();
+    if (id.empty()) throw EOrvoNFSeException("ID Inválido. Impossível Salvar XML");
+    nome = id + "-rps.xml";
+  }
+  std::string pasta;
+  if (!PathArquivo.empty()) {
+    pasta = foundation::PastaComBarra(PathArquivo);
+  } else {
+    TConfiguracoesNFSe& conf = FOwner->Configuracoes();
+    const rtl::TDateTime data = conf.Arquivos().EmissaoPathNFSe ? FNFSe->DataEmissao : rtl::Now();
+    const TIdentificacao& prestador = FNFSe->Prestador.IdentificacaoPrestador;
+    pasta = foundation::PastaComBarra(
+        conf.Arquivos().GetPathRPS(data, prestador.CpfCnpj, prestador.InscricaoEstadual));
+  }
+  return pasta + nome;
+}
+
+void TNotaFiscal::VerificarDANFSE() const {
+  if (!FOwner->DANFSE()) throw EOrvoNFSeException("Componente DANFSE não associado.");
+}
+
+TOrvoNFSeXDANFSeClass& TNotaFiscal::DANFSEPreparado(bool AComAmbiente) const {
+  VerificarDANFSE();
+  TOrvoNFSeXDANFSeClass& danfse = *FOwner->DANFSE();
+  danfse.Provedor = FOwner->Configuracoes().Geral().Provedor;
+  if (AComAmbiente)
+    danfse.Producao =
+        FOwner->Configuracoes().WebServices().AmbienteCodigo() == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  return danfse;
+}
+
+void TNotaFiscal::Imprimir() { DANFSEPreparado(true).ImprimirDANFSe(FNFSe.get()); }
+
+void TNotaFiscal::ImprimirPDF() { DANFSEPreparado(true).ImprimirDANFSePDF(FNFSe.get()); }
+
+bool TNotaFiscal::ImprimirPDF(std::string& AStream) {
+  TOrvoNFSeXDANFSeClass& danfse = DANFSEPreparado(false);
+  AStream.clear();
+  danfse.ImprimirDANFSePDF(AStream, FNFSe.get());
+  return true;
+}
+
+void TNotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                              bool EnviaPDF, const rtl::TStringList* sCC, const rtl::TStringList* Anexos,
+                              const rtl::TStringList* sReplyTo, bool ManterPDFSalvo, const rtl::TStringList* sBCC) {
+  if (!FOwner->MAIL()) throw EOrvoNFSeException("Componente OrvoMail não associado");
+
+  rtl::TStringList anexos;
+  if (Anexos) anexos.Assign(*Anexos);
+  std::string xml;
+  GravarStream(xml);
+
+  std::string pdf;
+  // The PDF made for the mail goes afterwards unless asked to stay, whatever the sending did.
+  rtl::ScopeExit apagarPdf([&]() noexcept {
+    if (!ManterPDFSalvo && !pdf.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(pdf, ec);
+    }
+  });
+  if (EnviaPDF && FOwner->DANFSE()) {
+    FOwner->DANFSE()->ImprimirDANFSePDF(FNFSe.get());
+    pdf = FOwner->DANFSE()->ArquivoPDF();
+    anexos.Add(pdf);
+  }
+  FOwner->EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, IdentificadorDeArquivo() + "-nfse.xml",
+                      sReplyTo, sBCC);
+}
+
+// ===== TNotasFiscais =================================================================================
+
+TNotasFiscais::TNotasFiscais(foundation::TOrvoComponent* AOwner) : FOwner(ComponenteDaNota(AOwner)) {}
+
+TNotasFiscais::~TNotasFiscais() = default;
+
+TConfiguracoesNFSe& TNotasFiscais::Configuracoes() const { return FOwner->Configuracoes(); }
+
+TNotaFiscal* TNotasFiscais::New() {
+  auto nota = std::make_unique<TNotaFiscal>(FOwner);
+  TNotaFiscal* nova = nota.get();
+  FItens.Add(std::move(nota));
+  return nova;
+}
+
+void TNotasFiscais::GerarNFSe() {
+  for (TNotaFiscal* nota : FItens) nota->GerarXML();
+}
+
+std::string TNotasFiscais::GerarIni() { return Count() == 0 ? std::string() : Items(0)->GerarNFSeIni(); }
+
+void TNotasFiscais::VerificarDANFSE() const {
+  if (!FOwner->DANFSE()) throw EOrvoNFSeException("Componente DANFSE não associado.");
+}
+
+void TNotasFiscais::Imprimir() {
+  VerificarDANFSE();
+  FOwner->DANFSE()->ImprimirDANFSe(nullptr);
+}
+
+void TNotasFiscais::ImprimirPDF() {
+  VerificarDANFSE();
+  FOwner->DANFSE()->ImprimirDANFSePDF(nullptr);
+}
+
+bool TNotasFiscais::ImprimirPDF(std::string& AStream) {
+  VerificarDANFSE();
+  AStream.clear();
+  FOwner->DANFSE()->ImprimirDANFSePDF(AStream, nullptr);
+  return true;
+}
+
+template <class CompararChavesNota>
+TNotaFiscal* TNotasFiscais::Procurar(Ordem AOrdem, const TNotaFiscal& AChave, CompararChavesNota AComparar) {
+  if (Count() == 0) return nullptr;
+  if (!FItens.IsSorted() || FOrdem != AOrdem) {
+    FItens.Sort(AComparar);
+    FOrdem = AOrdem;
+  }
+  const int indice = FItens.FindObject(&AChave, AComparar);
+  return indice < 0 ? nullptr : FItens.Items(indice);
+}
+
+TNotaFiscal* TNotasFiscais::FindByRps(const std::string& ANumRPS) {
+  TNotaFiscal chave(FOwner);
+  chave.NFSe().IdentificacaoRps.Numero = ANumRPS;
+  return Procurar(Ordem::Rps, chave, [](const TNotaFiscal* a, const TNotaFiscal* b) {
+    return CompararChavesNota(NumeroRpsOuZero(a->NFSe().IdentificacaoRps.Numero), NumeroRpsOuZero(b->NFSe().IdentificacaoRps.Numero));
+  });
+}
+
+TNotaFiscal* TNotasFiscais::FindByNFSe(const std::string& ANumNFSe) {
+  TNotaFiscal chave(FOwner);
+  chave.NFSe().Numero = ANumNFSe;
+  return Procurar(Ordem::NFSe, chave, [](const TNotaFiscal* a, const TNotaFiscal* b) {
+    return CompararChavesNota(NumeroNFSeOuZero(a->NFSe().Numero), NumeroNFSeOuZero(b->NFSe().Numero));
+  });
+}
+
+TNotaFiscal* TNotasFiscais::FindByCnpjCpfSerieRps(const std::string& CnpjCpf, const std::string& Serie,
+                                                  const std::string& ANumRPS) {
+  TNotaFiscal chave(FOwner);
+  chave.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj = CnpjCpf;
+  chave.NFSe().IdentificacaoRps.Serie = Serie;
+  chave.NFSe().IdentificacaoRps.Numero = ANumRPS;
+  return Procurar(Ordem::CnpjCpfSerieRps, chave, [](const TNotaFiscal* a, const TNotaFiscal* b) {
+    return CompararChavesNota(ChaveCnpjCpfSerieRps(a->NFSe()), ChaveCnpjCpfSerieRps(b->NFSe()));
+  });
+}
+
+template <class Ler>
+bool TNotasFiscais::AdicionarLida(Ler ler) {
+  const int indice = Count();
+  TNotaFiscal* nota = New();
+  try {
+    ler(*nota);
+  } catch (...) {
+    // A text that fails half way leaves no half-filled note behind to be sent.
+    Delete(indice);
+    throw;
+  }
+  return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFSe) {
+  // The text's bytes are carried as they are (UTF-8 stays UTF-8); only a byte-order mark goes.
+  const std::string texto = foundation::RemoverBomUtf8(AXMLString);
+  return AdicionarLida([&](TNotaFiscal& nota) {
+    nota.LerXML(texto);
+    if (AGerarNFSe) nota.GerarXML();
+  });
+}
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFSe) {
+  return LoadFromString(LerStreamDeNotas(AStream), AGerarNFSe);
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {
+  const std::string texto = foundation::LerArquivoInteiro(CaminhoArquivo);
+  const int antes = Count();
+  const bool ok = LoadFromString(texto, AGerarNFSe);
+  const bool rps = ContemTrechoNota(CaminhoArquivo, "-rps.xml");
+  for (int i = antes; i < Count(); ++i) (rps ? Items(i)->NomeArqRps : Items(i)->NomeArq) = CaminhoArquivo;
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
+  return AdicionarLida([&](TNotaFiscal& nota) { nota.LerArqIni(AIniString); });
+}
+
+bool TNotasFiscais::LoadFromLoteNfse(const std::string& CaminhoArquivo) {
+  const std::string texto = foundation::RemoverBomUtf8(foundation::LerArquivoInteiro(CaminhoArquivo));
+  const int antes = Count();
+  const bool ok = LoadFromString(texto, true);
+  const bool rps = ContemTrechoNota(CaminhoArquivo, "-rps.xml");
+  for (int i = antes; i < Count(); ++i) {
+    TNotaFiscal& nota = *Items(i);
+    if (rps)
+      nota.NomeArqRps = CaminhoArquivo;
+    else
+      nota.NomeArq = foundation::NomeArquivoSeguro(FOwner->GetNumID(&nota.NFSe())) + "-nfse.xml";
+  }
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromLoteNfseStream(std::istream& AStream) {
+  return LoadFromLoteNfseString(LerStreamDeNotas(AStream));
+}
+
+bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
+  std::string resto = NormalizarLote(AXMLString);
+
+  // The batch starts at the first of the known opening tags found, in the order above.
+  for (std::string_view abertura : kAberturasNota) {
+    const size_t p = resto.find(abertura);
+    if (p != std::string::npos) {
+      resto.erase(0, p);
+      break;
+    }
+  }
+
+  bool resultado = false;
+  for (;;) {
+    size_t posicao = std::string::npos;
+    std::string_view fechamento;
+    for (std::string_view f : kFechamentosNota) {
+      posicao = resto.find(f);
+      if (posicao != std::string::npos) {
+        fechamento = f;
+        break;
+      }
+    }
+    if (posicao == std::string::npos || posicao == 0) break;
+    const size_t fim = posicao + fechamento.size();
+    const std::string nota = resto.substr(0, fim);
+    resto = rtl::Trim(std::string_view(resto).substr(fim));
+    resultado = LoadFromString(nota, false);
+  }
+  return resultado;
+}
+
+bool TNotasFiscais::GravarXML(const std::string& PathNomeArquivo) {
+  std::string pasta, nome, extensao;
+  foundation::SepararCaminhoDoArquivo(PathNomeArquivo, pasta, nome, extensao);
+  bool ok = true;
+  for (int i = 0; i < Count() && ok; ++i) ok = Items(i)->GravarXML(nome + extensao, pasta, TtpXML::txmlNFSe);
+  return ok;
+}
+
+}  // namespace orvo::nfse

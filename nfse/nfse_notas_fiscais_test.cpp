@@ -1,0 +1,393 @@
+// The NFS-e note list: its owner, loading one document, a file and a batch of returned NFS-e,
+// the three searches and the order they leave, saving and streaming, the file names a
+// municipality's numbers cannot lead out of their folder, printing and mail hand-offs, and the
+// provider's savers of returned notes.
+#include "nfse/nfse_notas_fiscais.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/net/mail.h"
+#include "foundation/util_filesio.h"
+#include "nfse/nfse_danfse_class.h"
+#include "nfse/nfse_notas_test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
+namespace fs = std::filesystem;
+
+// The note list works without a web service: the service fixture's component and provider.
+using NotasNFSe = ServicoNFSe;
+
+// A DANFSe that records what it was asked to print and writes a small PDF file.
+class TDANFSeDeTeste : public TOrvoNFSeXDANFSeClass {
+ public:
+  explicit TDANFSeDeTeste(fs::path pasta) : FPasta(std::move(pasta)) {}
+  std::vector<std::string> Pedidos;
+  void ImprimirDANFSe(const TNFSe* NFSe) override { Pedidos.push_back("imprimir " + Numero(NFSe)); }
+  void ImprimirDANFSePDF(const TNFSe* NFSe) override {
+    Pedidos.push_back("pdf " + Numero(NFSe));
+    const fs::path arquivo = FPasta / ("danfse" + Numero(NFSe) + ".pdf");
+    std::ofstream(arquivo) << "%PDF-1.4";
+    SetArquivoPDF(arquivo.string());
+  }
+  void ImprimirDANFSePDF(std::string& AStream, const TNFSe* NFSe) override {
+    Pedidos.push_back("stream " + Numero(NFSe));
+    AStream += "%PDF";
+  }
+
+ private:
+  static std::string Numero(const TNFSe* n) { return n ? n->IdentificacaoRps.Numero : "todas"; }
+  fs::path FPasta;
+};
+
+TEST(NotasFiscaisDono, OnlyTheNfseComponentOwnsNotesAndLists) {
+  foundation::TOrvoComponent outro;
+  EXPECT_EQ(ExceptionMessage([] { TNotaFiscal nota(nullptr); }), "AOwner deve ser do tipo TOrvoNFSeX");
+  EXPECT_EQ(ExceptionMessage([&] { TNotaFiscal nota(&outro); }), "AOwner deve ser do tipo TOrvoNFSeX");
+  EXPECT_EQ(ExceptionMessage([&] { TNotasFiscais lista(&outro); }), "AOwner deve ser do tipo TOrvoNFSeX");
+  TOrvoNFSeX nfse;
+  EXPECT_STREQ(nfse.NotasFiscais().NamePath(), "NotaFiscal");
+  EXPECT_EQ(ExceptionMessage([&] { nfse.NotasFiscais().Items(0); }).empty(), false);
+}
+
+TEST(NotasFiscaisDono, EveryConversionNeedsAProvider) {
+  TOrvoNFSeX nfse;
+  TNotaFiscal& nota = *nfse.NotasFiscais().New();
+  EXPECT_EQ(ExceptionMessage([&] { nota.GerarXML(); }), "Nenhum provedor selecionado");
+  EXPECT_EQ(ExceptionMessage([&] { nota.LerXML("<a/>"); }), "Nenhum provedor selecionado");
+  EXPECT_EQ(ExceptionMessage([&] { nota.GerarNFSeIni(); }), "Nenhum provedor selecionado");
+  // A text that cannot be read leaves no half-filled note behind.
+  EXPECT_EQ(ExceptionMessage([&] { nfse.NotasFiscais().LoadFromString(CompNfseDeTeste("1", "1")); }),
+            "Nenhum provedor selecionado");
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+}
+
+// ---- Loading ---------------------------------------------------------------------------------------
+
+TEST_F(NotasNFSe, ADocumentLoadsByItsKindAndKeepsItsUtf8Bytes) {
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  const std::string nfseXml = "\xEF\xBB\xBF" + CompNfseDeTeste("15", "3");
+  ASSERT_TRUE(notas.LoadFromString(nfseXml));
+  TNotaFiscal& nota = *notas.Items(0);
+  EXPECT_EQ(nota.NFSe().Numero, "15");
+  EXPECT_EQ(nota.XmlNfse().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_EQ(nota.XmlNfse().find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_TRUE(nota.XmlRps.empty());
+
+  // An RPS goes into XmlRps; its accented text stays the same UTF-8 bytes.
+  TNotaFiscal& rps = *notas.New();
+  rps.NFSe().IdentificacaoRps.Numero = "4";
+  rps.NFSe().Tomador.RazaoSocial = "José Ação";
+  const std::string rpsXml = rps.GerarXML();
+  ASSERT_TRUE(notas.LoadFromString(rpsXml, true));
+  TNotaFiscal& lida = *notas.Items(2);
+  EXPECT_EQ(lida.NFSe().Tomador.RazaoSocial, "José Ação");
+  EXPECT_NE(lida.XmlRps.find("José Ação"), std::string::npos);
+  EXPECT_TRUE(lida.XmlNfse().empty());
+}
+
+TEST_F(NotasNFSe, AFileRemembersItsPathByItsKind) {
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  std::ofstream(pasta / "7-rps.xml") << "<Rps><InfRps><NumeroRps>7</NumeroRps></InfRps></Rps>";
+  std::ofstream(pasta / "nota.xml") << CompNfseDeTeste("8", "7");
+  ASSERT_TRUE(notas.LoadFromFile((pasta / "7-rps.xml").string()));
+  ASSERT_TRUE(notas.LoadFromFile((pasta / "nota.xml").string()));
+  EXPECT_EQ(notas.Items(0)->NomeArqRps, (pasta / "7-rps.xml").string());
+  EXPECT_TRUE(notas.Items(0)->NomeArq.empty());
+  EXPECT_EQ(notas.Items(1)->NomeArq, (pasta / "nota.xml").string());
+  const std::string falta = (pasta / "falta.xml").string();
+  EXPECT_EQ(ExceptionMessage([&] { notas.LoadFromFile(falta); }), "Arquivo: " + falta + " não encontrado.");
+  EXPECT_EQ(ExceptionMessage([&] { notas.LoadFromLoteNfse(falta); }), "Arquivo: " + falta + " não encontrado.");
+  // A whole file as one document, its XML generated again, named by its identifier.
+  ASSERT_TRUE(notas.LoadFromLoteNfse((pasta / "nota.xml").string()));
+  EXPECT_EQ(notas.Items(2)->NomeArq, "8-nfse.xml");
+  EXPECT_NE(notas.Items(2)->XmlRps.find("<NumeroRps>7</NumeroRps>"), std::string::npos);
+  std::istringstream fluxo(CompNfseDeTeste("9", "7"));
+  ASSERT_TRUE(notas.LoadFromStream(fluxo));
+  EXPECT_EQ(notas.Items(3)->NFSe().Numero, "9");
+}
+
+// Municipal services often write their files in ISO-8859-1: the accents read right.
+TEST_F(NotasNFSe, AFileInIso88591ReadsItsAccents) {
+  std::ofstream(pasta / "latin1.xml", std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CompNfse><Nfse><InfNfse><Numero>3</Numero>"
+         "<Tomador>Jos\xE9 A\xE7\xE3o</Tomador></InfNfse></Nfse></CompNfse>";
+  ASSERT_TRUE(nfse.NotasFiscais().LoadFromFile((pasta / "latin1.xml").string()));
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Tomador.RazaoSocial, "José Ação");
+}
+
+TEST_F(NotasNFSe, ABatchOfReturnedNotesSplitsIntoItsNotes) {
+  struct Caso {
+    const char* nome;
+    std::string lote;
+    std::vector<std::string> numeros;
+  } casos[] = {
+      {"list of three", "<ListaNfse>" + CompNfseDeTeste("1", "1") + CompNfseDeTeste("2", "2") +
+                            CompNfseDeTeste("3", "3") + "</ListaNfse>",
+       {"1", "2", "3"}},
+      {"prefixes, schema declarations and line breaks",
+       "<?xml version=\"1.0\"?>\r\n<ns2:ConsultarLoteRpsResposta xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n  <ns2:ListaNfse>\r\n    <ns2:CompNfse>\r\n"
+       "<ns2:Nfse><ns2:InfNfse><ns2:Numero>41</ns2:Numero></ns2:InfNfse></ns2:Nfse>\r\n    </ns2:CompNfse>\r\n"
+       "    <ns2:CompNfse><ns2:Nfse><ns2:InfNfse><ns2:Numero>42</ns2:Numero></ns2:InfNfse></ns2:Nfse></ns2:CompNfse>\r\n"
+       "  </ns2:ListaNfse>\r\n</ns2:ConsultarLoteRpsResposta>",
+       {"41", "42"}},
+      {"the first known element decides", "<Lista><Nfse><InfNfse><Numero>5</Numero></InfNfse></Nfse>"
+                                           "<Nfse><InfNfse><Numero>6</Numero></InfNfse></Nfse></Lista>",
+       {"5", "6"}},
+      {"no known element", "<Lista><Documento>1</Documento></Lista>", {}},
+  };
+  for (const Caso& c : casos) {
+    nfse.NotasFiscais().Clear();
+    EXPECT_EQ(nfse.NotasFiscais().LoadFromLoteNfseString(c.lote), !c.numeros.empty()) << c.nome;
+    std::vector<std::string> numeros;
+    for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) numeros.push_back(nfse.NotasFiscais().Items(i)->NFSe().Numero);
+    EXPECT_EQ(numeros, c.numeros) << c.nome;
+  }
+  std::istringstream fluxo("<L>" + CompNfseDeTeste("7", "1") + "</L>");
+  nfse.NotasFiscais().Clear();
+  EXPECT_TRUE(nfse.NotasFiscais().LoadFromLoteNfseStream(fluxo));
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+}
+
+TEST_F(NotasNFSe, TheIniFormIsReadThroughTheProvider) {
+  EXPECT_FALSE(nfse.NotasFiscais().GerarIni().size());
+  const std::string ini = "[IdentificacaoRps]\r\nNumero=12\r\nSerie=U\r\n";
+  ASSERT_TRUE(nfse.NotasFiscais().LoadFromIni(ini));
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero, "12");
+  EXPECT_NE(nfse.NotasFiscais().GerarIni().find("Numero=12"), std::string::npos);
+}
+
+// ---- Searches --------------------------------------------------------------------------------------
+
+TEST_F(NotasNFSe, SearchesFindByTheirOwnKeyAndLeaveTheListInTheirOrder) {
+  NovaNota("10", "1").NFSe().Numero = "300";
+  NovaNota("9", "1").NFSe().Numero = "100";
+  NovaNota("abc", "01").NFSe().Numero = "x";
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  const auto rps = [&](TNotaFiscal* n) { return n ? n->NFSe().IdentificacaoRps.Numero : std::string("nenhuma"); };
+  struct Caso {
+    const char* nome;
+    std::function<TNotaFiscal*()> procurar;
+    const char* achada;
+  } casos[] = {
+      {"RPS 9", [&] { return notas.FindByRps("9"); }, "9"},
+      {"RPS 0 is the one that is no number", [&] { return notas.FindByRps("0"); }, "abc"},
+      {"RPS 11", [&] { return notas.FindByRps("11"); }, "nenhuma"},
+      {"NFS-e 300 after an RPS search", [&] { return notas.FindByNFSe("300"); }, "10"},
+      {"NFS-e 0", [&] { return notas.FindByNFSe("0"); }, "abc"},
+      {"RPS 10 again after an NFS-e search", [&] { return notas.FindByRps("10"); }, "10"},
+      {"series 1 against 01", [&] { return notas.FindByCnpjCpfSerieRps("12345678000195", "1", "abc"); }, "abc"},
+      {"series 01 against 1", [&] { return notas.FindByCnpjCpfSerieRps("12345678000195", "01", "9"); }, "9"},
+      {"another CNPJ", [&] { return notas.FindByCnpjCpfSerieRps("11111111000191", "1", "9"); }, "nenhuma"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(rps(c.procurar()), c.achada) << c.nome;
+
+  notas.FindByRps("9");
+  EXPECT_EQ(rps(notas.Items(0)), "abc");
+  EXPECT_EQ(rps(notas.Items(1)), "9");
+  EXPECT_EQ(rps(notas.Items(2)), "10");
+  // A note added afterwards is found: the list is sorted again.
+  NovaNota("5");
+  EXPECT_EQ(rps(notas.FindByRps("5")), "5");
+  notas.Clear();
+  EXPECT_EQ(notas.FindByRps("5"), nullptr);
+}
+
+// ---- Saving and streaming -----------------------------------------------------------------------------
+
+TEST_F(NotasNFSe, SavingNamesTheFileByTheGivenNameOrTheNotesIdentifier) {
+  TNotaFiscal& nota = NovaNota("3");
+  nota.SetXmlNfse(CompNfseDeTeste("15", "3"));
+  struct Caso {
+    const char* nome;
+    std::string pasta;
+    TtpXML tipo;
+    fs::path esperado;
+  } casos[] = {
+      {"nota", pasta.path().string(), TtpXML::txmlNFSe, pasta / "nota.xml"},
+      {"nota.txt", pasta.path().string(), TtpXML::txmlNFSe, pasta / "nota.txt"},
+      {"", (pasta / "sub").string(), TtpXML::txmlNFSe, pasta / "sub" / "15-nfse.xml"},
+      {"", (pasta / "r").string(), TtpXML::txmlRPS, pasta / "r" / "15-rps.xml"},
+  };
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(nota.GravarXML(c.nome, c.pasta, c.tipo)) << c.nome;
+    ASSERT_TRUE(fs::exists(c.esperado)) << c.esperado;
+    const std::string conteudo = ReadFileBytes(c.esperado);
+    EXPECT_EQ(conteudo.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << c.esperado;
+    EXPECT_NE(conteudo.find(c.tipo == TtpXML::txmlNFSe ? "<Numero>15</Numero>" : "<NumeroRps>3</NumeroRps>"),
+              std::string::npos);
+  }
+  EXPECT_EQ(nota.NomeArq, "15-nfse.xml");
+  EXPECT_EQ(nota.NomeArqRps, (pasta / "r" / "15-rps.xml").string());
+  // Every note of the list under one folder.
+  NovaNota("4").SetXmlNfse(CompNfseDeTeste("16", "4"));
+  EXPECT_TRUE(nfse.NotasFiscais().GravarXML((pasta / "todas" / "").string()));
+  EXPECT_TRUE(fs::exists(pasta / "todas" / "15-nfse.xml"));
+  EXPECT_TRUE(fs::exists(pasta / "todas" / "16-nfse.xml"));
+}
+
+// Numbers a municipality returns name files: they stay in the folder they are put in.
+TEST_F(NotasNFSe, ANumberCannotLeadAFileOutOfItsFolder) {
+  TNotaFiscal& nota = NovaNota("../../rps", "");
+  nota.SetXmlNfse(CompNfseDeTeste("../../../fora", "1"));
+  nota.NFSe().Numero = "../../../fora";
+  nota.NFSe().IdentificacaoRps.Numero = "../../rps";
+  ASSERT_TRUE(nota.GravarXML("", (pasta / "d").string()));
+  EXPECT_EQ(nota.NomeArq, "fora-nfse.xml");
+  EXPECT_TRUE(fs::exists(pasta / "d" / "fora-nfse.xml"));
+  nota.NFSe().Numero.clear();
+  EXPECT_EQ(nota.CalcularNomeArquivoCompleto("", (pasta / "d").string()), (pasta / "d" / "rps1-rps.xml").string());
+  provedor->GravarArquivoNfse(nota);
+  EXPECT_EQ(fs::path(nota.NomeArq).parent_path(), fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe()));
+}
+
+TEST_F(NotasNFSe, ARpsFileNeedsAnIdentifier) {
+  TNotaFiscal& nota = NovaNota("", "");
+  EXPECT_EQ(ExceptionMessage([&] { nota.CalcularNomeArquivoCompleto(); }), "ID Inválido. Impossível Salvar XML");
+  // A name given needs none; without a folder the RPS folder of the configuration is used.
+  EXPECT_EQ(nota.CalcularNomeArquivoCompleto("x.xml"),
+            foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathRPS()) + "x.xml");
+}
+
+TEST_F(NotasNFSe, TheStreamCarriesTheNfseOrElseTheRps) {
+  TNotaFiscal& nota = NovaNota("3");
+  std::string fluxo = "antigo";
+  ASSERT_TRUE(nota.GravarStream(fluxo));
+  EXPECT_NE(fluxo.find("<NumeroRps>3</NumeroRps>"), std::string::npos);
+  EXPECT_EQ(fluxo.find("antigo"), std::string::npos);
+  EXPECT_NE(nota.XmlNfse().find("<NumeroRps>3</NumeroRps>"), std::string::npos);
+  nota.SetXmlNfse(CompNfseDeTeste("15", "3"));
+  nota.GravarStream(fluxo);
+  EXPECT_NE(fluxo.find("<Numero>15</Numero>"), std::string::npos);
+}
+
+// ---- Printing and mail -------------------------------------------------------------------------------
+
+TEST_F(NotasNFSe, PrintingGoesThroughTheLinkedDanfse) {
+  TNotaFiscal& nota = NovaNota("3");
+  std::string fluxo;
+  EXPECT_EQ(ExceptionMessage([&] { nota.Imprimir(); }), "Componente DANFSE não associado.");
+  EXPECT_EQ(ExceptionMessage([&] { nota.ImprimirPDF(fluxo); }), "Componente DANFSE não associado.");
+  EXPECT_EQ(ExceptionMessage([&] { nfse.NotasFiscais().ImprimirPDF(); }), "Componente DANFSE não associado.");
+
+  TDANFSeDeTeste danfse(pasta.path());
+  nfse.SetDANFSE(&danfse);
+  nfse.Configuracoes().Geral().Provedor = TnfseProvedor::proBetha;
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  nota.Imprimir();
+  EXPECT_EQ(danfse.Provedor, TnfseProvedor::proBetha);
+  EXPECT_EQ(danfse.Producao, TnfseSimNao::snNao);
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  nota.ImprimirPDF();
+  EXPECT_EQ(danfse.Producao, TnfseSimNao::snSim);
+  fluxo = "antigo";
+  EXPECT_TRUE(nota.ImprimirPDF(fluxo));
+  EXPECT_EQ(fluxo, "%PDF");
+  nfse.NotasFiscais().Imprimir();
+  EXPECT_EQ(danfse.Pedidos, (std::vector<std::string>{"imprimir 3", "pdf 3", "stream 3", "imprimir todas"}));
+  nfse.SetDANFSE(nullptr);
+}
+
+TEST_F(NotasNFSe, MailNeedsTheMailComponentAndRemovesItsPdfEvenWhenSendingFails) {
+  TNotaFiscal& nota = NovaNota("3");
+  EXPECT_EQ(ExceptionMessage([&] { nota.EnviarEmail("a@b.c", "NFS-e"); }), "Componente OrvoMail não associado");
+
+  TDANFSeDeTeste danfse(pasta.path());
+  nfse.SetDANFSE(&danfse);
+  foundation::TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort("1");
+  nfse.SetMAIL(&mail);
+  try {
+    nota.EnviarEmail("a@b.c", "NFS-e", nullptr, true, nullptr, nullptr, nullptr, false);
+  } catch (const std::exception&) {
+  }
+  EXPECT_EQ(danfse.Pedidos, std::vector<std::string>{"pdf 3"});
+  EXPECT_FALSE(fs::exists(pasta / "danfse3.pdf"));
+  nfse.SetMAIL(nullptr);
+  nfse.SetDANFSE(nullptr);
+}
+
+// ---- The provider's savers of returned notes ------------------------------------------------------------
+
+TEST_F(NotasNFSe, AReturnedNfseIsKeptInItsNoteOrInANewOne) {
+  TNotaFiscal& nota = NovaNota("3");
+  EXPECT_EQ(provedor->GuardarXmlNfse(&nota, CompNfseDeTeste("15", "3")), &nota);
+  EXPECT_EQ(nota.NFSe().Numero, "15");
+  // Without a note, the text becomes a new note; an RPS text is kept as its NFS-e text too.
+  TNotaFiscal* nova = provedor->GuardarXmlNfse(nullptr, "<Rps><InfRps><NumeroRps>8</NumeroRps></InfRps></Rps>");
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_EQ(nova, nfse.NotasFiscais().Items(1));
+  EXPECT_NE(nova->XmlNfse().find("<NumeroRps>8</NumeroRps>"), std::string::npos);
+}
+
+TEST_F(NotasNFSe, TheNfseSaverConfirmsTheNoteAndWritesInTheNoteFormat) {
+  struct Caso {
+    bool salvar;
+    TFormatoArq formato;
+    const char* arquivo;
+    bool existe;
+  } casos[] = {
+      {true, TFormatoArq::tfaXml, "15-nfse.xml", true},
+      {true, TFormatoArq::tfaJson, "15-nfse.json", true},
+      {false, TFormatoArq::tfaJson, "15-nfse.xml", false},
+  };
+  for (const Caso& c : casos) {
+    fs::remove_all(pasta / "notas");
+    TNotaFiscal& nota = NovaNota("3");
+    nota.XmlEspelho = "<?xml version=\"1.0\"?><Espelho><Numero>15</Numero></Espelho>";
+    nota.NFSe().Numero = "15";
+    nfse.Configuracoes().Arquivos().Salvar = c.salvar;
+    provedor->ConfigGeral().FormatoArqNota = c.formato;
+    provedor->GravarArquivoNfse(nota);
+    EXPECT_TRUE(nota.Confirmada) << c.arquivo;
+    EXPECT_EQ(fs::path(nota.NomeArq).filename(), c.arquivo);
+    EXPECT_EQ(fs::exists(nota.NomeArq), c.existe) << c.arquivo;
+    if (c.existe) {
+      EXPECT_NE(ReadFileBytes(nota.NomeArq).find("<Espelho>"), std::string::npos);
+    }
+    if (c.formato == TFormatoArq::tfaJson && c.existe) {
+      EXPECT_EQ(ReadFileBytes(nota.NomeArq).find("<?xml"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {
+  struct Caso {
+    bool salvar;
+    TFormatoArq formato;
+    const char* extensao;
+    bool existe;
+  } casos[] = {
+      {true, TFormatoArq::tfaXml, ".xml", true},
+      {true, TFormatoArq::tfaTxt, ".txt", true},
+      {false, TFormatoArq::tfaXml, ".xml", false},
+  };
+  for (const Caso& c : casos) {
+    TNotaFiscal& nota = NovaNota("3");
+    nota.GerarXML();
+    nota.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota.XmlRps;
+    nfse.Configuracoes().Arquivos().Salvar = c.salvar;
+    provedor->ConfigGeral().FormatoArqRecibo = c.formato;
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathRPS());
+    provedor->GravarArquivoRps(nota);
+    if (!c.existe) {
+      EXPECT_TRUE(nota.NomeArqRps.empty());
+      continue;
+    }
+    EXPECT_EQ(fs::path(nota.NomeArqRps).filename(), std::string("31-rps") + c.extensao);
+    ASSERT_TRUE(fs::exists(nota.NomeArqRps));
+    EXPECT_EQ(ReadFileBytes(nota.NomeArqRps).find("<?xml") == 0, c.formato == TFormatoArq::tfaXml);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfse::teste

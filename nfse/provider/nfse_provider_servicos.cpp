@@ -1,0 +1,409 @@
+// nfse/provider/nfse_provider_servicos.cpp — the services of the provider base: every service
+// runs the same steps (reset, build, sign, schema check, send, read) over its response object; a
+// provider supplies only the phases.
+#include <cstdio>
+#include <functional>
+
+#include "dfe/exceptions.h"
+#include "foundation/util_filesio.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_base.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/webservice/nfse_webservice_base.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::nfse {
+
+// What distinguishes one service in the common steps.
+struct TPassosDoServico {
+  TNFSeWebserviceResponse& Response;
+  TStatusOrvoNFSe StatusInicial;
+  TMetodo Metodo;
+  std::function<void()> MontarPedido;
+  std::function<void()> AssinarPedido;
+  std::function<void()> LerResposta;
+  // Sets the client's file prefix (and what else the service needs of it) and calls the
+  // operation; returns the located reply.
+  std::function<std::string(TOrvoNFSeXWebservice&)> Chamar;
+  // Reset and starting status already done by the caller (the substitution does them itself).
+  bool JaIniciado = false;
+  // The signed request becomes the transport body (MontarCorpoEnvio).
+  bool MontarCorpo = false;
+  bool CopiarHtmlRetorno = false;
+  TStatusOrvoNFSe StatusEnvio = TStatusOrvoNFSe::stNFSeEnvioWebService;
+};
+
+namespace {
+
+void ReiniciarResposta(TNFSeWebserviceResponse& R) {
+  R.Sucesso = false;
+  R.Erros.Clear();
+  R.Alertas.Clear();
+  R.Resumos.Clear();
+}
+
+// A value a caller or a reply gave, fit to name the client's files.
+std::string PrefixoDeArquivoSeguro(const std::string& AValor) { return foundation::NomeArquivoSeguro(AValor); }
+
+void AplicarModoEnvio(TNFSeEmiteResponse& R, const TConfigGeral& g) {
+  if (R.ModoEnvio == TmodoEnvio::meAutomatico) R.ModoEnvio = g.ModoEnvio;
+  R.MaxRps = R.ModoEnvio == TmodoEnvio::meUnitario ? g.NumMaxRpsGerar : g.NumMaxRpsEnviar;
+}
+
+TMetodo MetodoDoModoEnvio(TmodoEnvio AModo) {
+  switch (AModo) {
+    case TmodoEnvio::meLoteAssincrono: return TMetodo::tmRecepcionar;
+    case TmodoEnvio::meLoteSincrono: return TMetodo::tmRecepcionarSincrono;
+    case TmodoEnvio::meTeste: return TMetodo::tmTeste;
+    default: return TMetodo::tmGerar;
+  }
+}
+
+std::string NumeroComZeros(int64_t AValor, int ALargura) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%0*lld", ALargura, static_cast<long long>(AValor));
+  return texto;
+}
+
+int64_t NumeroDaConsultaOuZero(const std::string& ATexto) {
+  int64_t n = 0;
+  return rtl::TryStrToInt64(ATexto, n) ? n : 0;
+}
+
+}  // namespace
+
+void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
+  TNFSeWebserviceResponse& R = P.Response;
+  if (!P.JaIniciado) {
+    ReiniciarResposta(R);
+    FAOwner->SetStatus(P.StatusInicial);
+  }
+  const auto parou = [&] {
+    if (R.Erros.Count() == 0) return false;
+    FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+    return true;
+  };
+  P.MontarPedido();
+  if (parou()) return;
+  P.AssinarPedido();
+  if (parou()) return;
+  ConferirSchema(R, P.Metodo);
+  if (parou()) return;
+  if (P.MontarCorpo) R.ArquivoEnvio = MontarCorpoEnvio(R.ArquivoEnvio, P.Metodo);
+
+  std::unique_ptr<TOrvoNFSeXWebservice> cliente;
+  try {
+    FAOwner->SetStatus(P.StatusEnvio);
+    cliente = InstanciarWebservice(P.Metodo);
+    if (!cliente) throw dfe::EOrvoDFeException("O provedor não tem cliente de web service para este serviço");
+    R.ArquivoRetorno = P.Chamar(*cliente);
+    R.Sucesso = true;
+    R.EnvelopeEnvio = cliente->Envio();
+    R.EnvelopeRetorno = cliente->Retorno();
+    if (P.CopiarHtmlRetorno) R.HtmlRetorno = cliente->HtmlRetorno();
+  } catch (const std::exception& e) {
+    // A transfer that did not complete is a failure, whatever the client had already received.
+    R.Sucesso = false;
+    if (cliente) {
+      R.EnvelopeEnvio = cliente->Envio();
+      R.EnvelopeRetorno = cliente->Retorno();
+    }
+    auto* m = R.Erros.New();
+    m->Codigo = Cod999;
+    m->Descricao = std::string(Desc999) + e.what();
+  }
+  cliente.reset();
+
+  if (R.Sucesso) {
+    FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeAguardaProcesso);
+    P.LerResposta();
+    FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+    R.Sucesso = R.Erros.Count() == 0;
+  } else {
+    FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+  }
+}
+
+// ---- Emission ----------------------------------------------------------------------------------
+
+void TOrvoNFSeXProvider::Emite() {
+  TNFSeEmiteResponse& R = EmiteResponse();
+  ReiniciarResposta(R);
+  FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeRecepcao);
+  R.MinRps = ConfigGeral().NumMinRpsEnviar;
+  AplicarModoEnvio(R, ConfigGeral());
+  const TMetodo metodo = MetodoDoModoEnvio(R.ModoEnvio);
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeRecepcao, metodo,
+                     [&] { MontarPedidoEmissao(R); },
+                     [&] { AssinarPedidoEmissao(R); },
+                     [&] { LerRespostaEmissao(R); },
+                     [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.NumeroLote);
+                       const std::string& cab = ConfigMsgDados().DadosCabecalho;
+                       switch (R.ModoEnvio) {
+                         case TmodoEnvio::meLoteAssincrono: return c.Recepcionar(cab, R.ArquivoEnvio);
+                         case TmodoEnvio::meLoteSincrono: return c.RecepcionarSincrono(cab, R.ArquivoEnvio);
+                         case TmodoEnvio::meTeste: return c.TesteEnvio(cab, R.ArquivoEnvio);
+                         default: return c.GerarNFSe(cab, R.ArquivoEnvio);
+                       }
+                     }};
+  p.JaIniciado = true;
+  p.MontarCorpo = true;
+  p.CopiarHtmlRetorno = metodo == TMetodo::tmGerar;
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::GeraLote() {
+  TNFSeEmiteResponse& R = GerarResponse();
+  ReiniciarResposta(R);
+  FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeRecepcao);
+  AplicarModoEnvio(R, ConfigGeral());
+  const TMetodo metodo = MetodoDoModoEnvio(R.ModoEnvio);
+  const auto parou = [&] {
+    if (R.Erros.Count() == 0) return false;
+    FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+    return true;
+  };
+  MontarPedidoEmissao(R);
+  if (parou()) return;
+  AssinarPedidoEmissao(R);
+  if (parou()) return;
+  ConferirSchema(R, metodo);
+  if (parou()) return;
+
+  // The batch file is the point of this service: it is written whatever the save switch says.
+  const std::string nome = foundation::NomeArquivoSeguro(R.NumeroLote) + "-env-lot.xml";
+  R.NomeArq = nome;
+  FAOwner->Gravar(nome, R.ArquivoEnvio, "", true);
+  R.NomeArq = foundation::PastaComBarra(FAOwner->Configuracoes().Arquivos().PathSalvar()) + nome;
+  FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+  R.Sucesso = R.Erros.Count() == 0;
+}
+
+// ---- Queries, cancellation, substitution, token, events, downloads ---------------------------
+
+#define ORVO_NFSE_FASES(Resp, Servico)                                                  \
+  [&] { MontarPedido##Servico(Resp); }, [&] { AssinarPedido##Servico(Resp); }, [&] { \
+    LerResposta##Servico(Resp);                                                         \
+  }
+
+void TOrvoNFSeXProvider::ConsultaSituacao() {
+  TNFSeConsultaSituacaoResponse& R = ConsultaSituacaoResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsultaSituacao, TMetodo::tmConsultarSituacao,
+                     ORVO_NFSE_FASES(R, ConsultaSituacao), [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.Protocolo);
+                       return c.ConsultarSituacao(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultaLoteRps() {
+  TNFSeConsultaLoteRpsResponse& R = ConsultaLoteRpsResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsulta, TMetodo::tmConsultarLote, ORVO_NFSE_FASES(R, ConsultaLoteRps),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.Protocolo);
+                       return c.ConsultarLote(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
+  TNFSeConsultaNFSeporRpsResponse& R = ConsultaNFSeporRpsResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsulta, TMetodo::tmConsultarNFSePorRps,
+                     ORVO_NFSE_FASES(R, ConsultaNFSePorRps), [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.NumeroRps + R.SerieRps);
+                       return c.ConsultarNFSePorRps(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultaNFSe() {
+  TNFSeConsultaNFSeResponse& R = ConsultaNFSeResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsulta, R.Metodo, ORVO_NFSE_FASES(R, ConsultaNFSe),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       TInfConsultaNFSe& inf = R.InfConsultaNFSe;
+                       if (inf.DataInicial > 0 && inf.DataFinal > 0)
+                         c.Prefixo = rtl::FormatDateTime("yyyymmdd", inf.DataInicial) +
+                                     rtl::FormatDateTime("yyyymmdd", inf.DataFinal);
+                       else
+                         c.Prefixo = NumeroComZeros(NumeroDaConsultaOuZero(inf.NumeroIniNFSe), 15) +
+                                     NumeroComZeros(NumeroDaConsultaOuZero(inf.NumeroFinNFSe), 15) +
+                                     NumeroComZeros(inf.Pagina, 6);
+                       const std::string& cab = ConfigMsgDados().DadosCabecalho;
+                       switch (R.Metodo) {
+                         case TMetodo::tmConsultarNFSePorFaixa:
+                           inf.tpConsulta = TtpConsulta::tcPorFaixa;
+                           return c.ConsultarNFSePorFaixa(cab, R.ArquivoEnvio);
+                         case TMetodo::tmConsultarNFSeServicoPrestado:
+                           inf.tpConsulta = TtpConsulta::tcServicoPrestado;
+                           return c.ConsultarNFSeServicoPrestado(cab, R.ArquivoEnvio);
+                         case TMetodo::tmConsultarNFSeServicoTomado:
+                           inf.tpConsulta = TtpConsulta::tcServicoTomado;
+                           return c.ConsultarNFSeServicoTomado(cab, R.ArquivoEnvio);
+                         case TMetodo::tmConsultarNFSePorChave:
+                           inf.tpConsulta = TtpConsulta::tcPorChave;
+                           return c.ConsultarNFSePorChave(cab, R.ArquivoEnvio);
+                         default:
+                           inf.tpConsulta = TtpConsulta::tcPorNumero;
+                           return c.ConsultarNFSe(cab, R.ArquivoEnvio);
+                       }
+                     }};
+  p.CopiarHtmlRetorno = true;
+  // The builder chooses the request kind (Metodo) from the query kind: the schema check and the
+  // client follow it.
+  p.MontarPedido = [&] {
+    MontarPedidoConsultaNFSe(R);
+    p.Metodo = R.Metodo;
+  };
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultaLinkNFSe() {
+  TNFSeConsultaLinkNFSeResponse& R = ConsultaLinkNFSeResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsulta, R.Metodo, ORVO_NFSE_FASES(R, ConsultaLinkNFSe),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.Protocolo);
+                       return c.ConsultarLinkNFSe(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  p.StatusEnvio = TStatusOrvoNFSe::stNFSeConsulta;
+  p.MontarPedido = [&] {
+    MontarPedidoConsultaLinkNFSe(R);
+    p.Metodo = R.Metodo;
+  };
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::CancelaNFSe() {
+  TNFSeCancelaNFSeResponse& R = CancelaNFSeResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeCancelamento, TMetodo::tmCancelarNFSe, ORVO_NFSE_FASES(R, CancelaNFSe),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       const TInfCancelamento& inf = R.InfCancelamento;
+                       c.Prefixo = PrefixoDeArquivoSeguro(inf.NumeroNFSe.empty() ? inf.ChaveNFSe : inf.NumeroNFSe);
+                       return c.Cancelar(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::SubstituiNFSe() {
+  TNFSeSubstituiNFSeResponse& R = SubstituiNFSeResponse();
+  ReiniciarResposta(R);
+  FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeSubstituicao);
+
+  {
+    // The cancellation request the substitution carries: built and signed, never sent alone.
+    TNFSeCancelaNFSeResponse cancelamento;
+    cancelamento.Sucesso = false;
+    const TInfCancelamento& de = R.InfCancelamento;
+    TInfCancelamento& para = cancelamento.InfCancelamento;
+    para.NumeroNFSe = de.NumeroNFSe;
+    para.SerieNFSe = de.SerieNFSe;
+    para.CodCancelamento = de.CodCancelamento;
+    para.MotCancelamento = de.MotCancelamento;
+    para.NumeroLote = de.NumeroLote;
+    para.CodVerificacao = de.CodVerificacao;
+    para.NumeroNFSeSubst = de.NumeroNFSeSubst;
+    para.CodMunicipio = de.CodMunicipio;
+    const auto levarErros = [&] {
+      if (cancelamento.Erros.Count() == 0) return false;
+      for (const TNFSeEventoCollectionItem* erro : cancelamento.Erros) {
+        auto* m = R.Erros.New();
+        m->Codigo = erro->Codigo;
+        m->Descricao = erro->Descricao;
+      }
+      FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+      return true;
+    };
+    MontarPedidoCancelaNFSe(cancelamento);
+    if (levarErros()) return;
+    AssinarPedidoCancelaNFSe(cancelamento);
+    if (levarErros()) return;
+    R.PedCanc = RecortarElementoXml(cancelamento.ArquivoEnvio, "CancelarNfseEnvio", false, true);
+  }
+
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeSubstituicao, TMetodo::tmSubstituirNFSe,
+                     ORVO_NFSE_FASES(R, SubstituiNFSe), [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.InfCancelamento.NumeroNFSe);
+                       return c.SubstituirNFSe(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  p.JaIniciado = true;
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::GerarToken() {
+  TNFSeGerarTokenResponse& R = GerarTokenResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeGerarToken, TMetodo::tmGerarToken, ORVO_NFSE_FASES(R, Token),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       return c.GerarToken(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::EnviarEvento() {
+  TNFSeEnviarEventoResponse& R = EnviarEventoResponse();
+  // The status enumeration has no value of its own for sending an event.
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeGerarToken, TMetodo::tmEnviarEvento, ORVO_NFSE_FASES(R, Evento),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.InfEvento.pedRegEvento.ID);
+                       const TEmitenteConfNFSe& emitente = FAOwner->Configuracoes().Geral().Emitente;
+                       c.Path = FAOwner->Configuracoes().Arquivos().GetPathEvento(
+                           0, emitente.CNPJ, emitente.DadosEmitente.InscricaoEstadual);
+                       return c.EnviarEvento(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  p.MontarCorpo = true;
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultarEvento() {
+  TNFSeConsultarEventoResponse& R = ConsultarEventoResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsultarEvento, TMetodo::tmConsultarEvento,
+                     ORVO_NFSE_FASES(R, ConsultaEvento), [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.ChaveNFSe);
+                       return c.ConsultarEvento(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultarDFe() {
+  TNFSeConsultarDFeResponse& R = ConsultarDFeResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsultarDFe, TMetodo::tmConsultarDFe, ORVO_NFSE_FASES(R, ConsultaDFe),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = PrefixoDeArquivoSeguro(R.ChaveNFSe);
+                       return c.ConsultarDFe(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultarParam() {
+  TNFSeConsultarParamResponse& R = ConsultarParamResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsultarParam, TMetodo::tmConsultarParam,
+                     ORVO_NFSE_FASES(R, ConsultaParam), [&](TOrvoNFSeXWebservice& c) {
+                       c.Prefixo = std::to_string(R.CodigoMunicipio) + "-" + ParamMunicParaStr(R.tpParamMunic);
+                       return c.ConsultarParam(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ConsultarSeqRps() {
+  TNFSeConsultarSeqRpsResponse& R = ConsultarSeqRpsResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsultarSeqRps, TMetodo::tmConsultarSeqRps,
+                     ORVO_NFSE_FASES(R, ConsultaSeqRps), [&](TOrvoNFSeXWebservice& c) {
+                       return c.ConsultarSeqRps(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+void TOrvoNFSeXProvider::ObterDANFSE() {
+  TNFSeObterDANFSEResponse& R = ObterDANFSEResponse();
+  TPassosDoServico p{R, TStatusOrvoNFSe::stNFSEObterDANFSE, TMetodo::tmObterDANFSE, ORVO_NFSE_FASES(R, DANFSE),
+                     [&](TOrvoNFSeXWebservice& c) {
+                       return c.ObterDANFSE(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
+                     }};
+  ExecutarServico(p);
+}
+
+#undef ORVO_NFSE_FASES
+
+}  // namespace orvo::nfse

@@ -1,0 +1,184 @@
+// The steps every service of the provider base runs, service by service, against the loopback
+// HTTPS service: the starting status and the statuses that follow, the client operation called,
+// the prefix and folder of the request and reply files, the phase exceptions that reach the
+// caller and the schema check that ends a call before anything is sent.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "nfse/nfse_notas_test_support.h"
+#include "nfse/webservice/nfse_webservice_test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+using St = TStatusOrvoNFSe;
+
+// What a client operation saw when it was called.
+struct TChamadaCliente {
+  std::string Operacao;
+  std::string Prefixo;
+  std::string Path;
+};
+
+// A client whose every operation records its name, the file prefix and folder it was given, and
+// sends the message.
+class TClienteDeTodos : public TOrvoNFSeXWebserviceSoap12 {
+ public:
+  TClienteDeTodos(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, std::vector<TChamadaCliente>& AChamadas)
+      : TOrvoNFSeXWebserviceSoap12(AOwner, AMetodo, AURL, "POST", "application/soap+xml"), FChamadas(AChamadas) {}
+
+#define ORVO_OPERACAO_DE_TESTE(Nome) \
+  std::string Nome(const std::string&, const std::string& M) override { return Chamar(#Nome, M); }
+  ORVO_OPERACAO_DE_TESTE(ConsultarSituacao)
+  ORVO_OPERACAO_DE_TESTE(ConsultarLote)
+  ORVO_OPERACAO_DE_TESTE(ConsultarNFSePorRps)
+  ORVO_OPERACAO_DE_TESTE(ConsultarLinkNFSe)
+  ORVO_OPERACAO_DE_TESTE(Cancelar)
+  ORVO_OPERACAO_DE_TESTE(GerarToken)
+  ORVO_OPERACAO_DE_TESTE(EnviarEvento)
+  ORVO_OPERACAO_DE_TESTE(ConsultarEvento)
+  ORVO_OPERACAO_DE_TESTE(ConsultarDFe)
+  ORVO_OPERACAO_DE_TESTE(ConsultarParam)
+  ORVO_OPERACAO_DE_TESTE(ConsultarSeqRps)
+  ORVO_OPERACAO_DE_TESTE(ObterDANFSE)
+#undef ORVO_OPERACAO_DE_TESTE
+
+ private:
+  std::string Chamar(const char* AOperacao, const std::string& AMSG) {
+    FChamadas.push_back({AOperacao, Prefixo, Path});
+    MsgOrig = AMSG;
+    return EnviarRequisicao(std::string("http://nfse.teste/") + AOperacao, AMSG, {"Resposta"});
+  }
+  std::vector<TChamadaCliente>& FChamadas;
+};
+
+// The tests' provider of the base (phases that build nothing) with the recording client; its
+// reading of a link reply can be made to fail.
+class TProvedorDeTodos : public TProvedorDeTeste {
+ public:
+  using TProvedorDeTeste::TProvedorDeTeste;
+  std::string Url;
+  std::vector<TChamadaCliente> Chamadas;
+  bool FalharLeitura = false;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
+    return std::make_unique<TClienteDeTodos>(Owner(), AMetodo, Url, Chamadas);
+  }
+  void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {
+    if (FalharLeitura) throw std::runtime_error("resposta ilegível");
+  }
+};
+
+class ServicosDoProvedor : public ServicoNFSe {
+ protected:
+  ServicosDoProvedor() {
+    todos = TOrvoNFSeXProvider::Criar<TProvedorDeTodos>(&nfse);
+    todos->ConfigSchemas().Validar = false;
+    todos->Url = servico->Url("/nfse");
+    nfse.DefinirProvider(todos);
+    servico->ReplySoap("/nfse", "<Resposta><Ok/></Resposta>");
+    nfse.Configuracoes().Geral().Emitente.CNPJ = "12345678000195";
+  }
+  std::shared_ptr<TProvedorDeTodos> todos;
+};
+
+TEST_F(ServicosDoProvedor, EachServiceRunsItsOperationWithItsStatusesAndFilePrefix) {
+  TWebServices& ws = nfse.WebService();
+  const std::string pastaEventos = nfse.Configuracoes().Arquivos().GetPathEvento(0, "12345678000195", "");
+  struct Caso {
+    const char* servico;
+    std::function<void()> preparar;
+    std::function<void()> executar;
+    St inicial;
+    const char* operacao;
+    std::string prefixo;
+    std::string path;
+    bool semEnvioProprio;
+  } casos[] = {
+      {"ConsultaSituacao", [&] { ws.ConsultaSituacao().Protocolo = "P-1"; },
+       [&] { nfse.Provider()->ConsultaSituacao(); }, St::stNFSeConsultaSituacao, "ConsultarSituacao", "P-1", "", false},
+      {"ConsultaLoteRps", [&] { ws.ConsultaLoteRps().Protocolo = "P2"; }, [&] { nfse.Provider()->ConsultaLoteRps(); },
+       St::stNFSeConsulta, "ConsultarLote", "P2", "", false},
+      {"ConsultaNFSeporRps",
+       [&] {
+         ws.ConsultaNFSeporRps().NumeroRps = "12";
+         ws.ConsultaNFSeporRps().SerieRps = "A";
+       },
+       [&] { nfse.Provider()->ConsultaNFSeporRps(); }, St::stNFSeConsulta, "ConsultarNFSePorRps", "12A", "", false},
+      {"ConsultaLinkNFSe", [&] { ws.ConsultaLinkNFSe().Protocolo = "L1"; }, [&] { nfse.Provider()->ConsultaLinkNFSe(); },
+       St::stNFSeConsulta, "ConsultarLinkNFSe", "L1", "", true},
+      {"CancelaNFSe by number",
+       [&] {
+         ws.CancelaNFSe().InfCancelamento.NumeroNFSe = "15";
+         ws.CancelaNFSe().InfCancelamento.ChaveNFSe = "K1";
+       },
+       [&] { nfse.Provider()->CancelaNFSe(); }, St::stNFSeCancelamento, "Cancelar", "15", "", false},
+      {"CancelaNFSe by key",
+       [&] {
+         ws.CancelaNFSe().InfCancelamento.NumeroNFSe = "";
+         ws.CancelaNFSe().InfCancelamento.ChaveNFSe = "K1";
+       },
+       [&] { nfse.Provider()->CancelaNFSe(); }, St::stNFSeCancelamento, "Cancelar", "K1", "", false},
+      {"GerarToken", [] {}, [&] { nfse.Provider()->GerarToken(); }, St::stNFSeGerarToken, "GerarToken", "", "", false},
+      {"EnviarEvento", [&] { ws.EnviarEvento().InfEvento.pedRegEvento.ID = "PRE1"; },
+       [&] { nfse.Provider()->EnviarEvento(); }, St::stNFSeGerarToken, "EnviarEvento", "PRE1", pastaEventos, false},
+      {"ConsultarEvento", [&] { ws.ConsultarEvento().ChaveNFSe = "CH1"; }, [&] { nfse.Provider()->ConsultarEvento(); },
+       St::stNFSeConsultarEvento, "ConsultarEvento", "CH1", "", false},
+      {"ConsultarDFe", [&] { ws.ConsultarDFe().ChaveNFSe = "CH2"; }, [&] { nfse.Provider()->ConsultarDFe(); },
+       St::stNFSeConsultarDFe, "ConsultarDFe", "CH2", "", false},
+      {"ConsultarParam",
+       [&] {
+         ws.ConsultarParam().CodigoMunicipio = 4205407;
+         ws.ConsultarParam().tpParamMunic = TParamMunic::pmAliquota;
+       },
+       [&] { nfse.Provider()->ConsultarParam(); }, St::stNFSeConsultarParam, "ConsultarParam", "4205407-Aliquota", "",
+       false},
+      {"ConsultarSeqRps", [] {}, [&] { nfse.Provider()->ConsultarSeqRps(); }, St::stNFSeConsultarSeqRps,
+       "ConsultarSeqRps", "", "", false},
+      {"ObterDANFSE", [] {}, [&] { nfse.Provider()->ObterDANFSE(); }, St::stNFSEObterDANFSE, "ObterDANFSE", "", "",
+       false},
+  };
+  for (const Caso& c : casos) {
+    todos->Chamadas.clear();
+    estados.clear();
+    nfse.SetStatus(St::stNFSeIdle);
+    estados.clear();
+    c.preparar();
+    c.executar();
+    ASSERT_EQ(todos->Chamadas.size(), 1u) << c.servico;
+    EXPECT_EQ(todos->Chamadas[0].Operacao, c.operacao) << c.servico;
+    EXPECT_EQ(todos->Chamadas[0].Prefixo, c.prefixo) << c.servico;
+    EXPECT_EQ(todos->Chamadas[0].Path, c.path) << c.servico;
+    // The link query goes out under its own status: no change is seen when it is sent.
+    const std::vector<St> esperados =
+        c.semEnvioProprio ? std::vector<St>{c.inicial, St::stNFSeAguardaProcesso, St::stNFSeIdle}
+                          : std::vector<St>{c.inicial, St::stNFSeEnvioWebService, St::stNFSeAguardaProcesso,
+                                            St::stNFSeIdle};
+    EXPECT_EQ(estados, esperados) << c.servico;
+  }
+}
+
+// A reply reader that fails reaches the caller, the status left where the call was.
+TEST_F(ServicosDoProvedor, AFailingPhaseReachesTheCallerWithTheStatusLeftAsSet) {
+  todos->FalharLeitura = true;
+  EXPECT_EQ(ExceptionMessage([&] { nfse.Provider()->ConsultaLinkNFSe(); }), "resposta ilegível");
+  EXPECT_EQ(nfse.Status(), St::stNFSeAguardaProcesso);
+  EXPECT_TRUE(nfse.WebService().ConsultaLinkNFSe().Sucesso);
+}
+
+// A service without a schema ends before anything is sent.
+TEST_F(ServicosDoProvedor, AServiceWithoutASchemaEndsBeforeSending) {
+  todos->ConfigSchemas().Validar = true;
+  todos->ConfigSchemas().ConsultarDFe = "***";
+  nfse.Provider()->ConsultarDFe();
+  const TNFSeConsultarDFeResponse& r = nfse.WebService().ConsultarDFe();
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(Codigos(r.Erros), std::vector<std::string>{"X001"});
+  EXPECT_TRUE(todos->Chamadas.empty());
+  EXPECT_EQ(estados, (std::vector<St>{St::stNFSeConsultarDFe, St::stNFSeIdle}));
+}
+
+}  // namespace
+}  // namespace orvo::nfse::teste

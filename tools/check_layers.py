@@ -52,6 +52,7 @@ LAYERS = {
     "cte": ["dfe", "reports/common"],
     "mdfe": ["dfe", "reports/common"],
     "sat": ["dfe", "reports/common"],
+    "sat/reports": ["sat", "reports/common"],
     "nfse": ["dfe", "reports/common"],
     "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],

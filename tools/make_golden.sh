@@ -1,7 +1,7 @@
 #!/bin/sh
 # Remakes the golden page pictures of the printed forms from the current build: the NF-e forms
 # and store receipts as the started monitor prints them (reports/testdata/monitor/,
-# receipts/testdata/) and the portrait and landscape DANFE at the component's own settings
+# receipts/testdata/), the CF-e receipts (sat/reports/testdata/) and the portrait and landscape DANFE at the component's own settings
 # (reports/testdata/). A form whose picture test is DISABLED_ (a known fault) gets no picture.
 # Look at every picture (git diff shows which changed) before committing it.
 set -e
@@ -11,4 +11,5 @@ export ORVO_UPDATE_GOLDEN=1 ORVO_SOURCE_DIR="$PWD"
 "$BUILD/reports/orvo_reports_tests" --gtest_filter='*.MatchesGoldenImage'
 "$BUILD/monitor/orvo_monitor_nfe_tests" --gtest_filter='FormulariosNFe.*'
 "$BUILD/receipts/orvo_receipts_tests" --gtest_filter='ComprovantesGolden.*'
-git status --short -- reports/testdata receipts/testdata
+"$BUILD/sat/reports/orvo_sat_reports_tests" --gtest_filter='ExtratoSATGolden.*'
+git status --short -- reports/testdata receipts/testdata sat/reports/testdata

@@ -17,6 +17,7 @@
 #include "sat/qzd_cfe.h"
 #include "sat/qzd_cfe_canc.h"
 #include "sat/reports/sat_extrato_fortes_fr.h"
+#include "sat/reports/sat_extrato_test_support.h"
 #include "sat/sat.h"
 #include "tests/support/test_support.h"
 
@@ -29,18 +30,11 @@ using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
 using report::testing::RunCommand;
 
-// The keys of the sale and of its cancellation: 44 digits each.
-const char* const kChaveVenda = "35240511222333000181599000040190000123456781";
-const char* const kChaveCanc = "35240611222333000181599000040190000073456782";
-const char* const kTituloVenda = "CFe-3524_0511_2223_3300_0181_5990_0004_0190_0001_2345_6781";
+using teste::kChaveCanc;
+using teste::kChaveVenda;
+using teste::kTituloVenda;
 
-// The sale of the tests: two goods items and one service, buyer CNPJ, homologation.
-TCFe Venda() {
-  TCFe cfe;
-  teste::PreencherVenda(cfe);
-  cfe.infCFe.ID = std::string("CFe") + kChaveVenda;
-  return cfe;
-}
+TCFe Venda() { return teste::VendaDeTeste(); }
 
 // The sale in production to a buyer with CNPJ and name, total 1234.50.
 TCFe VendaProducao() {
@@ -50,21 +44,6 @@ TCFe VendaProducao() {
   cfe.Total.vCFe = 1234.5;
   cfe.ide.assinaturaQRCODE = "QRsigABC123";
   return cfe;
-}
-
-canc::TCFeCanc Cancelamento() {
-  canc::TCFeCanc c;
-  c.infCFe.ID = std::string("CFe") + kChaveCanc;
-  c.infCFe.chCanc = std::string("CFe") + kChaveVenda;
-  c.ide.cUF = 35;
-  c.ide.nserieSAT = 900004019;
-  c.ide.nCFe = 7;
-  c.ide.SetdEmi(rtl::EncodeDate(2024, 5, 3));
-  c.ide.SethEmi(rtl::EncodeTime(15, 1, 2, 0));
-  c.ide.assinaturaQRCODE = "CANCsig987";
-  c.Dest.CNPJCPF = "12345678000195";
-  c.Total.vCFe = 1234.5;
-  return c;
 }
 
 // Whitespace runs (line breaks included) as one blank: texts that wrap in a band read whole.
@@ -98,7 +77,7 @@ std::string Pdf(TOrvoSATExtratoFortes& extrato, const TCFe& cfe, TOrvoSATExtrato
 
 std::string QR(const std::string& chave, const std::string& dataHora, const std::string& valor, const std::string& doc,
                const std::string& assinatura) {
-  return "QR-Code:" + chave + "|" + dataHora + "|" + valor + "|" + doc + "|" + assinatura + "\n";
+  return teste::QRLido(chave, dataHora, valor, doc, assinatura);
 }
 
 // ---- Link with the SAT component, preparation ----------------------------------------------------
@@ -385,7 +364,7 @@ TEST(TOrvoSATExtratoFortesFr, CancellationReceiptCarriesBothDocuments) {
   TempDir dir;
   TOrvoSATExtratoFortes extrato;
   const TCFe cfe = VendaProducao();
-  const canc::TCFeCanc canc = Cancelamento();
+  const canc::TCFeCanc canc = teste::CancelamentoDeTeste(cfe);
   const std::string pdf = Pdf(extrato, cfe, TOrvoSATExtratoLayOut::lCancelamento, &canc);
   const std::string texto = TextoDoPdf(pdf, dir);
   for (const char* presente :
@@ -451,7 +430,7 @@ TEST(TOrvoSATExtratoFortes, FilesNamedAfterTheTitleInTheSatFolder) {
   report::ScopedPrintSink sink(impressora);
   report::SetPreviewFolder(dir / "preview");
   const TCFe cfe = Venda();
-  const canc::TCFeCanc canc = Cancelamento();
+  const canc::TCFeCanc canc = teste::CancelamentoDeTeste(cfe);
   const struct {
     TOrvoSATExtratoFiltro filtro;
     bool cancelamento;

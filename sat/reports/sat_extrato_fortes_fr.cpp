@@ -762,6 +762,8 @@ void TOrvoSATExtratoFortesFr::rlVendaBeforePrint(report::Report&, bool&) {
   num.Left = 0, num.Width = kLarguraNumItem;
   total.Width = kLarguraTotalItem, total.Left = largura - kLarguraTotalItem;
   linha.Left = kLarguraNumItem, linha.Width = std::max(0.0, largura - kLarguraNumItem - kLarguraTotalItem);
+  // Every item line has the same font and width: measured once for the receipt.
+  FColunasItem = LarguraEmCaracteres(linha.Font, linha.Width);
 
   Memo& lei = M("lTitLei12741");
   Label& valorLei = L("lValLei12741");
@@ -789,7 +791,7 @@ void TOrvoSATExtratoFortesFr::rlbDetItemBeforePrint(Band&, bool& PrintIt) {
   const std::string unidade = rtl::Trim(prod.uCom);
   const std::string tributos =
       det.Imposto.vItem12741 > Currency() ? " (" + Dinheiro(det.Imposto.vItem12741) + ") " : std::string();
-  const int colunas = LarguraEmCaracteres(linha.Font, linha.Width);
+  const int colunas = FColunasItem;
   if (d.ImprimeEmUmaLinha) {
     linha.Lines = LinhaItemUmaLinha(codigo, prod.xProd,
                                     quantidade + " " + unidade + " X " + valorUnitario + tributos, colunas);

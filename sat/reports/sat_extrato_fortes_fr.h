@@ -100,6 +100,7 @@ class TOrvoSATExtratoFortesFr {
   report::Memo& M(const std::string& nome) const;
 
   std::vector<report::Band*> FBandas;  // every band of both reports
+  int FColunasItem = 0;                // the usable width of an item line, in characters
 };
 
 }  // namespace orvo::sat

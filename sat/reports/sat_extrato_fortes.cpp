@@ -23,9 +23,11 @@ using reports::TRLReport;
 
 namespace {
 
-// The key in groups of four characters joined by "_" (a file name cannot hold the blanks).
+// The key in groups of four characters joined by "_" (a file name cannot hold the blanks). Only
+// the key's digits are taken: the key comes from the CF-e, and the title names the PDF file, so
+// nothing in a document can lead the file out of the PDF folder.
 std::string ChaveEmGrupos(const std::string& id) {
-  return foundation::SubstituirTextoRapido(dfe::FormatarChaveEmBlocos(id), " ", "_");
+  return foundation::SubstituirTextoRapido(dfe::FormatarChaveEmBlocos(foundation::FiltrarDigitos(id)), " ", "_");
 }
 
 // Writes the file under a temporary name beside it and renames it into place, so a failure never

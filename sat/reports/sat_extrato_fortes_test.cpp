@@ -481,6 +481,38 @@ TEST(TOrvoSATExtratoFortes, FilesNamedAfterTheTitleInTheSatFolder) {
   EXPECT_TRUE(std::filesystem::exists(dir / "pdf2" / "recibo.html")) << extrato.ArquivoPDFGerado();
 }
 
+// The default name is made of the key's digits only: a key read from a document cannot lead the
+// file out of the PDF folder.
+TEST(TOrvoSATExtratoFortes, DefaultFileNameStaysInThePdfFolder) {
+  TempDir dir;
+  TOrvoSATExtratoFortes extrato;
+  extrato.SetPathPDF((dir / "pdf").string());
+  extrato.Filtro = TOrvoSATExtratoFiltro::fiPDF;
+  TCFe cfe = Venda();
+  cfe.infCFe.ID = "CFe35/../../../fora";
+  extrato.ImprimirExtrato(&cfe);
+  EXPECT_EQ(extrato.ArquivoPDFGerado(), (dir / "pdf" / "CFe-35.pdf").string());
+  EXPECT_TRUE(std::filesystem::exists(dir / "pdf" / "CFe-35.pdf"));
+}
+
+// Without ImprimeQRCode only the barcodes print; the QR code carries its content's own bytes,
+// with no byte-order mark before the key.
+TEST(TOrvoSATExtratoFortesFr, QRCodeOnlyWhenAskedAndWithoutByteOrderMark) {
+  TempDir dir;
+  const TCFe cfe = VendaProducao();
+  TOrvoSATExtratoFortes extrato;
+  extrato.ImprimeQRCode = false;
+  EXPECT_EQ(Codigos(Pdf(extrato, cfe), dir), "CODE-128:3524051122233300018159\nCODE-128:9000040190000123456781\n");
+  extrato.ImprimeQRCode = true;
+  auto form = extrato.CriarFormulario();
+  form->rlVenda.Prepare();
+  const auto* qr = dynamic_cast<report::Barcode*>(form->Controle("imgQRCode"));
+  ASSERT_NE(qr, nullptr);
+  EXPECT_EQ(qr->Caption, TOrvoSATExtratoClass::CalcularConteudoQRCode(kChaveVenda, cfe.ide.dEmi() + cfe.ide.hEmi(), 1234.5,
+                                                                      "12345678000195", "QRsigABC123"));
+  EXPECT_EQ(qr->Caption.substr(0, 4), "3524");
+}
+
 // The HTML page shows the receipt's picture with its texts; a browser's parser reads it.
 TEST(TOrvoSATExtratoFortes, HtmlPageHoldsThePictureAndTheTexts) {
   TempDir dir;

@@ -1,16 +1,15 @@
 #include "sat/reports/sat_extrato_fortes.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "dfe/dfe_util.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
-#include "platform/report/graphics.h"
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
 #include "reports/common/dfe_report_fortes.h"
+#include "reports/common/formulario_rl.h"
 #include "sat/qzd_cfe.h"
 #include "sat/qzd_cfe_canc.h"
 #include "sat/reports/sat_extrato_fortes_fr.h"
@@ -59,7 +58,7 @@ TOrvoSATExtratoFortes::TOrvoSATExtratoFortes(foundation::TOrvoComponent* AOwner)
 TOrvoSATExtratoFortes::~TOrvoSATExtratoFortes() = default;
 
 int TOrvoSATExtratoFortes::LarguraDoPapelMM() const {
-  return static_cast<int>(std::lround(LarguraBobina / (report::kUnitsPerInch / 25.4)));
+  return reports::LarguraDoRoloMM(LarguraBobina);
 }
 
 std::string TOrvoSATExtratoFortes::TituloDoRelatorio() const {
@@ -76,14 +75,7 @@ std::unique_ptr<TOrvoSATExtratoFortesFr> TOrvoSATExtratoFortes::CriarFormulario(
   relatorio.Title = TituloDoRelatorio();
   // The roll: its width, the component's margins, no page break; as long as the receipt when
   // the form is continuous.
-  report::PageSetup& pagina = relatorio.PageSetup;
-  pagina.PaperSize = report::PaperSize::Custom;
-  pagina.PaperWidth = LarguraDoPapelMM();
-  pagina.LeftMargin = MargemEsquerda;
-  pagina.RightMargin = MargemDireita;
-  pagina.TopMargin = MargemSuperior;
-  pagina.BottomMargin = MargemInferior;
-  pagina.UnlimitedHeight = FormularioContinuo;
+  reports::PaginaDoRolo(relatorio.PageSetup, LarguraBobina, *this, FormularioContinuo);
   return form;
 }
 

@@ -29,6 +29,8 @@ using report::BandType;
 using report::Element;
 using report::Label;
 using report::Memo;
+using reports::DesenharQRCodeEmBitmap;
+using reports::Empilhar;
 using reports::TDFeReportFortes;
 using rtl::Currency;
 
@@ -96,18 +98,6 @@ void Linha(Band& b, const std::string& titulo, const std::string& nomeValor, dou
   Rotulo(b, nomeValor, "", px, negrito, Alignment::Right).Top = topo;
 }
 
-// Places the visible elements one under the other from `topo`, each sized to its contents;
-// returns the bottom of the last.
-double Empilhar(std::initializer_list<Element*> elementos, double topo = 0) {
-  for (Element* e : elementos) {
-    if (!e->Visible) continue;
-    e->Top = topo;
-    e->AdjustSize();
-    topo = e->Bottom();
-  }
-  return topo;
-}
-
 std::string Dinheiro(const Currency& valor, const char* mascara = ",0.00") {
   return foundation::FormatarNumeroBrasil(valor.ToDouble(), mascara);
 }
@@ -139,24 +129,7 @@ std::string ComQuebras(const std::string& texto) { return foundation::Substituir
 
 }  // namespace
 
-// ---- QR code and item lines ----------------------------------------------------------------------
-
-void DesenharQRCodeEmBitmap(report::Barcode& AQRCode, const std::string& ATexto, double AEsquerda, double ATopo,
-                            double ALargura, double AAltura) {
-  AQRCode.Symbology = barcode::Symbology::QRCode;
-  AQRCode.Caption = ATexto;
-  AQRCode.Left = AEsquerda, AQRCode.Top = ATopo, AQRCode.Width = ALargura, AQRCode.Height = AAltura;
-  const barcode::Symbol simbolo = barcode::Encode(barcode::Symbology::QRCode, ATexto);
-  if (simbolo.Empty() || ALargura <= 0 || AAltura <= 0) return;
-  // The engine draws the modules without a quiet zone, as large as the box allows: the box is
-  // made one module smaller on every side than the area.
-  const double modulos = std::max<double>(simbolo.Columns, simbolo.TotalHeight());
-  const double modulo = std::min(ALargura, AAltura) / (modulos + 2);
-  const double lado = modulo * modulos;
-  AQRCode.Left = AEsquerda + (ALargura - lado) / 2;
-  AQRCode.Top = ATopo + (AAltura - lado) / 2;
-  AQRCode.Width = AQRCode.Height = lado;
-}
+// ---- Item lines -----------------------------------------------------------------------------------
 
 int LarguraEmCaracteres(const report::Font& AFonte, double ALargura) {
   const double asterisco = report::TextWidth(AFonte, "*");

@@ -15,11 +15,6 @@
 
 namespace orvo::sat {
 
-// Lays the QR code of the text into the area as large as it fits with a quiet zone of one
-// module on every side, centred. The text's own bytes are encoded, without a byte-order mark.
-void DesenharQRCodeEmBitmap(report::Barcode& AQRCode, const std::string& ATexto, double AEsquerda, double ATopo,
-                            double ALargura, double AAltura);
-
 // The usable width of an item line in characters: the most "*" whose drawn width in the font
 // stays below ALargura.
 int LarguraEmCaracteres(const report::Font& AFonte, double ALargura);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/util_bytes.h"
+#include "foundation/util_xmlhtml.h"
 #include "platform/report/elements.h"
 #include "platform/report/graphics.h"
 
@@ -13,22 +14,6 @@ namespace {
 
 // The page picture's resolution: twice the screen's, so barcodes stay sharp when zoomed.
 constexpr double kResolucaoDaImagem = 2 * report::kUnitsPerInch;
-
-std::string EscaparHTML(const std::string& texto) {
-  std::string r;
-  r.reserve(texto.size());
-  for (char c : texto) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&#39;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
 
 std::string MedidaCSS(double valor) {
   char texto[32];
@@ -43,7 +28,7 @@ std::string DocumentoEmHTML(const report::Document& ADocumento, const std::strin
   const double largura = ADocumento.PageWidth(0);
   const double altura = ADocumento.PageHeight(0);
   std::string html = "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                     EscaparHTML(ATitulo) + "</title>\n</head>\n<body style=\"margin:0\">\n";
+                     foundation::TraduzirEntidadesXml(ATitulo) + "</title>\n</head>\n<body style=\"margin:0\">\n";
   html += "<div style=\"position:relative;width:" + MedidaCSS(largura) + ";height:" + MedidaCSS(altura) + "\">\n";
   html += "<img alt=\"\" style=\"position:absolute;left:0;top:0;width:" + MedidaCSS(largura) + ";height:" + MedidaCSS(altura) +
           "\" src=\"data:image/png;base64," + foundation::EncodeBase64(ADocumento.PageToPng(0, kResolucaoDaImagem)) +
@@ -54,7 +39,8 @@ std::string DocumentoEmHTML(const report::Document& ADocumento, const std::strin
     const double alturaLinha = std::max(1.0, (t.Ink.Bottom - t.Ink.Top) / linhas);
     html += "<span style=\"position:absolute;left:" + MedidaCSS(t.Ink.Left) + ";top:" + MedidaCSS(t.Ink.Top) +
             ";width:" + MedidaCSS(t.Box.Right - t.Ink.Left) + ";font-size:" + MedidaCSS(alturaLinha * 0.8) + ";line-height:" +
-            MedidaCSS(alturaLinha) + ";color:transparent;white-space:pre-wrap\">" + EscaparHTML(t.Text) + "</span>\n";
+            MedidaCSS(alturaLinha) + ";color:transparent;white-space:pre-wrap\">" +
+            foundation::TraduzirEntidadesXml(t.Text) + "</span>\n";
   }
   html += "</div>\n</body>\n</html>\n";
   return html;

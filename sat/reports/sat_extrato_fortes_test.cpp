@@ -169,6 +169,20 @@ TEST(TOrvoSATExtratoClass, QRCodeContentAndPdfFolder) {
   EXPECT_EQ(extrato.PathPDF(), "/dados/pdf/SAT/");
 }
 
+// The blank space at the end lengthens the roll by as many pixels.
+TEST(TOrvoSATExtratoReportClass, EndSpaceLengthensTheRoll) {
+  const TCFe cfe = Venda();
+  double alturas[2] = {};
+  for (int i : {0, 1}) {
+    TOrvoSATExtratoFortes extrato;
+    extrato.EspacoFinal = i * 100;
+    std::string pdf;
+    extrato.ImprimirExtrato(pdf, &cfe);
+    alturas[i] = extrato.CriarFormulario()->rlVenda.Prepare().PageHeight(0);
+  }
+  EXPECT_NEAR(alturas[1] - alturas[0], 100, 0.5);
+}
+
 TEST(TOrvoSATExtratoReportClass, RollDefaults) {
   TOrvoSATExtratoFortes extrato;
   EXPECT_EQ(extrato.LarguraBobina, 302);
@@ -342,18 +356,21 @@ TEST(TOrvoSATExtratoFortesFr, ItemValuesAdjustmentsAndDeduction) {
   cfe.Det[2]->Imposto.ISSQN.vDeducISSQN = 20;
   cfe.Det[2]->Imposto.ISSQN.vBC = 80;
   const struct {
-    bool descAcresc;
+    bool descAcresc, ean;
     std::vector<const char*> presentes, ausentes;
   } casos[] = {
-      {true,
+      {true, false,
        {"desconto sobre item -1,00", "rateio de desconto sobre subtotal -0,50", "Dedução para ISSQN -20,00",
-        "Base de cálculo ISSQN 80,00", "5,199", "X 21,90 (5,00)"},
-       {}},
-      {false, {"Dedução para ISSQN -20,00", "Base de cálculo ISSQN 80,00"}, {"desconto sobre item", "rateio de desconto"}},
+        "Base de cálculo ISSQN 80,00", "5,199", "X 21,90 (5,00)", "001 001 "},
+       {"7891000100103"}},
+      {false, true,
+       {"Dedução para ISSQN -20,00", "Base de cálculo ISSQN 80,00", "001 7891000100103 ", "002 GAS "},
+       {"desconto sobre item", "rateio de desconto"}},
   };
   for (const auto& c : casos) {
     TOrvoSATExtratoFortes extrato;
     extrato.ImprimeDescAcrescItem = c.descAcresc;
+    extrato.ImprimeCodigoEan = c.ean;
     const std::string texto = TextoDoPdf(Pdf(extrato, cfe), dir);
     for (const char* p : c.presentes) EXPECT_NE(texto.find(p), std::string::npos) << p << "\n" << texto;
     for (const char* a : c.ausentes) EXPECT_EQ(texto.find(a), std::string::npos) << a;

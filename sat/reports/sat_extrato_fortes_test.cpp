@@ -530,6 +530,21 @@ TEST(TOrvoSATExtratoFortesFr, QRCodeOnlyWhenAskedAndWithoutByteOrderMark) {
   EXPECT_EQ(qr->Caption.substr(0, 4), "3524");
 }
 
+// A folder that cannot be made fails the print with its reason and leaves no file behind.
+TEST(TOrvoSATExtratoFortes, FolderThatCannotBeMadeFailsThePrint) {
+  TempDir dir;
+  WriteFileBytes(dir / "arquivo", "não é pasta");
+  const TCFe cfe = Venda();
+  for (TOrvoSATExtratoFiltro filtro : {TOrvoSATExtratoFiltro::fiPDF, TOrvoSATExtratoFiltro::fiHTML}) {
+    TOrvoSATExtratoFortes extrato;
+    extrato.SetPathPDF((dir / "arquivo" / "pdf").string());
+    extrato.Filtro = filtro;
+    EXPECT_EQ(ExceptionMessage([&] { extrato.ImprimirExtrato(&cfe); }),
+              "Erro ao gerar PDF. Diretório: " + (dir / "arquivo" / "pdf").string() + "/ não pode ser criado");
+    EXPECT_EQ(extrato.ArquivoPDFGerado(), "");
+  }
+}
+
 // The HTML page shows the receipt's picture with its texts; a browser's parser reads it.
 TEST(TOrvoSATExtratoFortes, HtmlPageHoldsThePictureAndTheTexts) {
   TempDir dir;

@@ -1,7 +1,6 @@
 // reports/danfce_fortes.cpp
 #include "reports/danfce_fortes.h"
 
-#include <cmath>
 #include <memory>
 
 #include "foundation/base.h"
@@ -39,7 +38,7 @@ std::string TOrvoNFeDANFCeFortes::TituloDoTrabalho(const nfe::TNFe& ANFe, bool A
 }
 
 int TOrvoNFeDANFCeFortes::LarguraDoPapelMM() const {
-  return static_cast<int>(std::lround(LarguraBobina / (report::kUnitsPerInch / 25.4)));
+  return LarguraDoRoloMM(LarguraBobina);
 }
 
 std::unique_ptr<TOrvoNFeDANFCeFortesFr> TOrvoNFeDANFCeFortes::CriarFormulario(bool ACancelado, bool AResumido,
@@ -53,14 +52,7 @@ std::unique_ptr<TOrvoNFeDANFCeFortesFr> TOrvoNFeDANFCeFortes::CriarFormulario(bo
   relatorio.Title = TituloDoTrabalho(*FpNFe, ACancelado);
   // The roll: its width, the component's margins, one page as long as the receipt (a receipt
   // is never broken into pages).
-  report::PageSetup& pagina = relatorio.PageSetup;
-  pagina.PaperSize = report::PaperSize::Custom;
-  pagina.PaperWidth = LarguraDoPapelMM();
-  pagina.LeftMargin = MargemEsquerda;
-  pagina.RightMargin = MargemDireita;
-  pagina.TopMargin = MargemSuperior;
-  pagina.BottomMargin = MargemInferior;
-  pagina.UnlimitedHeight = true;
+  PaginaDoRolo(relatorio.PageSetup, LarguraBobina, *this, true);
   return form;
 }
 

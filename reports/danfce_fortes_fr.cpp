@@ -80,18 +80,6 @@ Label& Linha(Band& b, const std::string& titulo, const std::string& nomeValor, d
   return Rotulo(b, nomeValor, "", topo, px, negrito, Alignment::Right);
 }
 
-// Places the visible elements one under the other from `topo`, each sized to its contents;
-// returns the bottom of the last.
-double Empilhar(std::initializer_list<Element*> elementos, double topo = 0) {
-  for (Element* e : elementos) {
-    if (!e->Visible) continue;
-    e->Top = topo;
-    e->AdjustSize();
-    topo = e->Bottom();
-  }
-  return topo;
-}
-
 // Memo lines from a text whose line breaks are CR LF, CR or LF.
 std::string LinhasDeMemo(const std::string& texto) {
   std::string r;
@@ -139,24 +127,7 @@ std::string QuantidadeDoItem(dfe::TOrvoDFeReport& danfce, const rtl::Currency& q
 
 }  // namespace
 
-// ---- QR code and fitted item lines -------------------------------------------------------------
-
-void DesenharQRCodeEmBitmap(report::Barcode& AQRCode, const std::string& ATexto, double AEsquerda, double ATopo,
-                            double ALargura, double AAltura) {
-  AQRCode.Symbology = barcode::Symbology::QRCode;
-  AQRCode.Caption = ATexto;
-  AQRCode.Left = AEsquerda, AQRCode.Top = ATopo, AQRCode.Width = ALargura, AQRCode.Height = AAltura;
-  const barcode::Symbol simbolo = barcode::Encode(barcode::Symbology::QRCode, ATexto);
-  if (simbolo.Empty() || ALargura <= 0 || AAltura <= 0) return;
-  // The engine draws the modules without a quiet zone, as large as the box allows: the box is
-  // made one module smaller on every side than the area.
-  const double modulos = std::max<double>(simbolo.Columns, simbolo.TotalHeight());
-  const double modulo = std::min(ALargura, AAltura) / (modulos + 2);
-  const double lado = modulo * modulos;
-  AQRCode.Left = AEsquerda + (ALargura - lado) / 2;
-  AQRCode.Top = ATopo + (AAltura - lado) / 2;
-  AQRCode.Width = AQRCode.Height = lado;
-}
+// ---- Fitted item lines --------------------------------------------------------------------------
 
 std::string AjustarLinhaItem(const std::string& AAntes, const std::string& AXProd, const std::string& ADepois,
                              const report::Font& AFonte, double ALargura) {

@@ -10,6 +10,7 @@
 
 #include "platform/report/report.h"
 #include "reports/common/dfe_report_fortes.h"
+#include "reports/common/formulario_rl.h"
 #include "reports/danfce_fortes.h"
 
 namespace orvo::nfe {
@@ -17,11 +18,6 @@ class TNFe;
 }
 
 namespace orvo::reports {
-
-// Lays the QR code of the text into the area as large as it fits with a quiet zone of one
-// module on every side, centred. An empty text shows nothing.
-void DesenharQRCodeEmBitmap(report::Barcode& AQRCode, const std::string& ATexto, double AEsquerda, double ATopo,
-                            double ALargura, double AAltura);
 
 // The description slot of an item line: the trimmed product text padded with blanks or cut to
 // the fewest characters (10 at least) that make AAntes + slot + ADepois as wide as ALargura − 40

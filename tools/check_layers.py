@@ -54,6 +54,7 @@ LAYERS = {
     # the MDF-e printed forms (DAMDFE, event printout), over the MDF-e and the shared utilities
     "mdfe/reports": ["mdfe", "reports/common"],
     "sat": ["dfe", "reports/common"],
+    "sat/reports": ["sat", "reports/common"],
     "nfse": ["dfe", "reports/common"],
     "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],

@@ -15,4 +15,5 @@ export ORVO_UPDATE_GOLDEN=1 ORVO_SOURCE_DIR="$PWD"
 "$BUILD/receipts/orvo_receipts_tests" --gtest_filter='ComprovantesGolden.*'
 "$BUILD/monitor/orvo_monitor_sat_tests" --gtest_filter='ComprovanteTEF.*'
 "$BUILD/mdfe/reports/orvo_mdfe_reports_tests" --gtest_filter='FormulariosMDFe.*'
-git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata
+"$BUILD/sat/reports/orvo_sat_reports_tests" --gtest_filter='ExtratoSATGolden.*'
+git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata sat/reports/testdata

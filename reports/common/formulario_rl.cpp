@@ -2,8 +2,11 @@
 #include "reports/common/formulario_rl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "platform/barcode/barcode.h"
+#include "platform/report/graphics.h"
 #include "platform/report/output.h"
 
 namespace orvo::reports {
@@ -80,6 +83,47 @@ report::Barcode& CodigoDeBarrasDaChave(Band& banda, const std::string& nome, dou
   barras.ModuleWidth = 1;
   barras.Alignment = report::Alignment::Center;
   return barras;
+}
+
+void DesenharQRCodeEmBitmap(report::Barcode& AQRCode, const std::string& ATexto, double AEsquerda, double ATopo,
+                            double ALargura, double AAltura) {
+  AQRCode.Symbology = barcode::Symbology::QRCode;
+  AQRCode.Caption = ATexto;
+  AQRCode.Left = AEsquerda, AQRCode.Top = ATopo, AQRCode.Width = ALargura, AQRCode.Height = AAltura;
+  const barcode::Symbol simbolo = barcode::Encode(barcode::Symbology::QRCode, ATexto);
+  if (simbolo.Empty() || ALargura <= 0 || AAltura <= 0) return;
+  // The engine draws the modules without a quiet zone, as large as the box allows: the box is
+  // made one module smaller on every side than the area.
+  const double modulos = std::max<double>(simbolo.Columns, simbolo.TotalHeight());
+  const double modulo = std::min(ALargura, AAltura) / (modulos + 2);
+  const double lado = modulo * modulos;
+  AQRCode.Left = AEsquerda + (ALargura - lado) / 2;
+  AQRCode.Top = ATopo + (AAltura - lado) / 2;
+  AQRCode.Width = AQRCode.Height = lado;
+}
+
+double Empilhar(std::initializer_list<report::Element*> elementos, double topo) {
+  for (report::Element* e : elementos) {
+    if (!e->Visible) continue;
+    e->Top = topo;
+    e->AdjustSize();
+    topo = e->Bottom();
+  }
+  return topo;
+}
+
+int LarguraDoRoloMM(int larguraPixels) {
+  return static_cast<int>(std::lround(larguraPixels / (report::kUnitsPerInch / 25.4)));
+}
+
+void PaginaDoRolo(report::PageSetup& pagina, int larguraPixels, const dfe::TOrvoDFeReport& AConfig, bool continuo) {
+  pagina.PaperSize = report::PaperSize::Custom;
+  pagina.PaperWidth = LarguraDoRoloMM(larguraPixels);
+  pagina.LeftMargin = AConfig.MargemEsquerda;
+  pagina.RightMargin = AConfig.MargemDireita;
+  pagina.TopMargin = AConfig.MargemSuperior;
+  pagina.BottomMargin = AConfig.MargemInferior;
+  pagina.UnlimitedHeight = continuo;
 }
 
 void PapelSemLimiteDeAltura(report::PageSetup& pagina, double largura, double altura) {

@@ -7,6 +7,7 @@
 // forms of reports/.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ report::Font* FonteDe(report::Element& e);
 // readers find the quiet zone they need beside it.
 report::Barcode& CodigoDeBarrasDaChave(report::Band& banda, const std::string& nome, double esquerda, double topo,
                                        double largura, double altura);
+
+// Lays the QR code of the text into the area as large as it fits with a quiet zone of one
+// module on every side, centred. An empty text shows nothing. The text's own bytes are encoded,
+// with no byte-order mark before them.
+void DesenharQRCodeEmBitmap(report::Barcode& AQRCode, const std::string& ATexto, double AEsquerda, double ATopo,
+                            double ALargura, double AAltura);
+// Places the visible elements one under the other from `topo`, each sized to its contents;
+// returns the bottom of the last.
+double Empilhar(std::initializer_list<report::Element*> elementos, double topo = 0);
+
+// A receipt roll's paper width in millimetres from its width in screen pixels (96 to the inch),
+// rounded.
+int LarguraDoRoloMM(int larguraPixels);
+// The page of a receipt roll: `larguraPixels` wide (screen pixels), the component's margins in
+// millimetres, never broken into pages; with `continuo` as long as its content.
+void PaginaDoRolo(report::PageSetup& pagina, int larguraPixels, const dfe::TOrvoDFeReport& AConfig, bool continuo);
 
 // A roll or label paper `largura` mm wide whose page grows with its content (`altura` mm is the
 // paper's nominal length).

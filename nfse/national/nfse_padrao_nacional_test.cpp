@@ -868,3 +868,231 @@ TEST_F(NotaNacional, ADeclarationMentioningAnNfseInItsTextIsStillReadAsTheDeclar
 
 }  // namespace
 }  // namespace orvo::nfse::teste
+
+// ---- The INI form in the national keys --------------------------------------------------------
+
+namespace orvo::nfse::teste {
+namespace {
+
+// A DPS in the national INI form: provider, taker, service, values, taxes and a tax-reform group.
+constexpr const char* kIniDps =
+    "[IdentificacaoRps]\r\nNumero=321\r\nSerie=2\r\nDataEmissao=14/12/2026 09:30:00\r\nCompetencia=14/12/2026\r\n"
+    "verAplic=PDV-2.0\r\ntpEmit=1\r\n"
+    "[Prestador]\r\nCNPJ=11222333000181\r\nInscricaoMunicipal=12345\r\nRazaoSocial=Oficina de Sistemas Ltda\r\n"
+    "CodigoMunicipio=3550308\r\nCEP=01001000\r\nUF=SP\r\nLogradouro=Rua das Flores\r\nNumero=10\r\nBairro=Centro\r\n"
+    "Telefone=1133334444\r\nopSimpNac=3\r\nRegimeApuracaoSN=1\r\nRegime=0\r\n"
+    "[Tomador]\r\nCNPJCPF=11144477735\r\nRazaoSocial=Maria da Silva\r\nCodigoMunicipio=3550308\r\nCEP=01310100\r\n"
+    "Logradouro=Avenida Paulista\r\nNumero=1000\r\nComplemento=Sala 5\r\nBairro=Bela Vista\r\nEmail=maria@exemplo.com.br\r\n"
+    "[Servico]\r\nCodigoMunicipio=3550308\r\nItemListaServico=010101\r\nDiscriminacao=Manutencao mensal\r\n"
+    "CodigoNBS=115021000\r\n"
+    "[InformacoesComplementares]\r\nxPed=PED-9\r\n"
+    "[gItemPed01]\r\nxItemPed=linha 1\r\n[gItemPed02]\r\nxItemPed=linha 2\r\n"
+    "[Valores]\r\nValorServicos=1500,00\r\nDescontoIncondicionado=100,00\r\n"
+    "[tribMun]\r\ntribISSQN=1\r\ntpRetISSQN=1\r\npAliq=2\r\n"
+    "[tribFederal]\r\nCST=01\r\nvBCPisCofins=1400\r\npAliqPis=0,65\r\npAliqCofins=3\r\nvPis=9,10\r\nvCofins=42\r\n"
+    "tpRetPisCofins=2\r\n"
+    "[totTrib]\r\npTotTribSN=6,5\r\n"
+    "[IBSCBSDPS]\r\nfinNFSe=0\r\nindFinal=0\r\ncIndOp=030101\r\nindDest=0\r\n"
+    "[gIBSCBS]\r\nCST=000\r\ncClassTrib=000001\r\n";
+
+TEST_F(NotaNacional, ADpsReadFromItsIniFormIsWrittenSignedAndValid) {
+  TNFSeR_PadraoNacional leitor(*provedor);
+  TNFSe lida;
+  leitor.NFSe = &lida;
+  leitor.IniParams = &municipios;
+  leitor.Arquivo = kIniDps;
+  ASSERT_TRUE(leitor.LerIni());
+  EXPECT_EQ(lida.tpXML, TtpXML::txmlRPS);
+  EXPECT_EQ(lida.IdentificacaoRps.Numero, "321");
+  EXPECT_EQ(lida.DataEmissaoRps, rtl::EncodeDateTime(2026, 12, 14, 9, 30, 0, 0));
+  EXPECT_EQ(lida.DataEmissao, lida.DataEmissaoRps);
+  EXPECT_EQ(lida.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(lida.OptanteSN, TOptanteSN::osnOptanteMEEPP);
+  EXPECT_EQ(lida.Servico.infoCompl.gItemPed.Count(), 2);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.tribFed.pAliqPis, 0.65);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.totTrib.pTotTribSN, 6.5);
+  EXPECT_EQ(lida.IBSCBS.valores.trib.gIBSCBS.CST, TCSTIBSCBS::cst000);
+
+  std::string alertas;
+  const std::string xml = Dps(lida, &alertas);
+  EXPECT_EQ(alertas, "");
+  EXPECT_NE(xml.find("<pTotTribSN>6.50</pTotTribSN>"), std::string::npos) << xml;
+  const std::string assinado = Assinar(xml, "DPS", "infDPS");
+  EXPECT_EQ(Validar(assinado, "v1.01-libxml2", "DPS_v1.01.xsd"), "") << assinado;
+  const fs::path arquivo = pasta / "dps-ini.xml";
+  std::ofstream(arquivo, std::ios::binary) << assinado;
+  EXPECT_EQ(dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNs, "infDPS").status, 0);
+}
+
+TEST_F(NotaNacional, IniKeysDefaultsAndCodesOfTheNationalForm) {
+  struct Caso {
+    const char* regra;
+    const char* ini;
+    void (*conferir)(const TNFSe&);
+  };
+  const Caso casos[] = {
+      {"no TipoXML: the DPS form", "[IdentificacaoRps]\r\nNumero=5\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.tpXML, TtpXML::txmlRPS); }},
+      {"TipoXML RPS: the DPS form", "[IdentificacaoNFSe]\r\nTipoXML=RPS\r\nnNFSe=9\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.tpXML, TtpXML::txmlRPS);
+         EXPECT_EQ(n.Numero, "");  // the identification of an NFS-e is not read
+       }},
+      {"TipoXML in other letters: the DPS form", "[IdentificacaoNFSe]\r\nTipoXML=nfse\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.tpXML, TtpXML::txmlRPS); }},
+      {"TipoXML NFSE: the NFS-e form", "[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\nnNFSe=9\r\nId=NFS123\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.tpXML, TtpXML::txmlNFSe);
+         EXPECT_EQ(n.Numero, "9");
+         EXPECT_EQ(n.CodigoVerificacao, "NFS123");
+       }},
+      {"missing numbers and version take their defaults", "[IdentificacaoRps]\r\ntpEmit=2\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
+         EXPECT_EQ(n.IdentificacaoRps.Serie, "0");
+         EXPECT_EQ(n.verAplic, "OrvoNFSeX-1.00");
+         EXPECT_EQ(n.tpEmit, TtpEmit::teTomador);
+       }},
+      {"the RPS date when the issue date is empty", "[IdentificacaoRps]\r\nDataEmissao=\r\nDataEmissaoRPS=01/12/2026\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.DataEmissaoRps, rtl::EncodeDate(2026, 12, 1));
+         EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2026, 12, 1));
+       }},
+      {"a provider with CNPJ only", "[Prestador]\r\nCNPJ=11222333000181\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181"); }},
+      {"CNPJCPF wins over CNPJ", "[Prestador]\r\nCNPJ=11222333000181\r\nCNPJCPF=11144477735\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11144477735"); }},
+      {"no opSimpNac reads code 2", "[Prestador]\r\nCNPJ=1\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.OptanteSN, TOptanteSN::osnOptanteMEI); }},
+      {"Regime 3 is the municipal micro-enterprise", "[Prestador]\r\nRegime=3\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.RegimeEspecialTributacao, TnfseRegimeEspecialTributacao::retMicroempresaMunicipal);
+       }},
+      {"RegimeEspTrib wins over Regime", "[Prestador]\r\nRegime=3\r\nRegimeEspTrib=6\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.RegimeEspecialTributacao, TnfseRegimeEspecialTributacao::retSociedadeProfissionais);
+       }},
+      {"an empty RegimeApuracaoSN leaves the regime", "[Prestador]\r\nRegimeApuracaoSN=\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.RegimeApuracaoSN, TRegimeApuracaoSN::raFederaisMunicipalpeloSN); }},
+      {"an event without dates takes now", "[Evento]\r\nxNome=Feira\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.Servico.Evento.dtIni, rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0));
+         EXPECT_EQ(n.Servico.Evento.dtFim, rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0));
+       }},
+      {"an unknown road code reads its first value", "[Rodoviaria]\r\nrodagem=7\r\nnEixos=3\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.Servico.ExplRod.rodagem, Trodagem::trSimples);
+         EXPECT_EQ(n.Servico.ExplRod.nEixos, 3);
+       }},
+      {"the lease defaults", "[LocacaoSubLocacao]\r\nextensao=12\r\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.Servico.Locacao.extensao, "12");
+         bool ok = false;
+         EXPECT_EQ(n.Servico.Locacao.categ, StrParacateg(ok, "1"));
+       }},
+      {"the items of an order stop at the first missing position",
+       "[gItemPed01]\r\nxItemPed=a\r\n[gItemPed03]\r\nxItemPed=c\r\n",
+       [](const TNFSe& n) { EXPECT_EQ(n.Servico.infoCompl.gItemPed.Count(), 1); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.regra);
+    TNFSeR_PadraoNacional leitor(*provedor);
+    TNFSe n;
+    leitor.NFSe = &n;
+    leitor.IniParams = &municipios;
+    leitor.Arquivo = c.ini;
+    leitor.LerIni();
+    c.conferir(n);
+  }
+
+  TNFSeR_PadraoNacional leitor(*provedor);
+  TNFSe n;
+  leitor.NFSe = &n;
+  leitor.Arquivo = "[IdentificacaoRps]\r\ncMotivoEmisTI=9\r\n";
+  EXPECT_EQ(ExceptionMessage([&] { leitor.LerIni(); }), "Valor string inválido para TcMotivoEmisTI: 9");
+}
+
+TEST_F(NotaNacional, TheNfseIniFormKeepsItsValuesAndDerivesTheWithholdings) {
+  struct Caso {
+    const char* retencao;
+    double federais;
+    double issRetido;
+  };
+  const Caso casos[] = {{"2", 50, 30}, {"1", 80, 0}};  // ISS withheld by the taker / not withheld
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.retencao);
+    const std::string ini = std::string(
+                                "[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\nId=35503081211222333000181000000000012326120000001234\r\n"
+                                "nNFSe=123\r\ncLocIncid=3550308\r\nxLocIncid=Sao Paulo\r\ncStat=100\r\n"
+                                "[Emitente]\r\nCNPJ=11222333000181\r\nRazaoSocial=Oficina\r\nCodigoMunicipio=3550308\r\nUF=SP\r\n"
+                                "[ValoresNFSe]\r\nvBC=900\r\npAliqAplic=2\r\nvISSQN=30\r\nvTotalRet=80\r\nvLiq=870\r\n"
+                                "[Valores]\r\nValorServicos=1000\r\nDescontoIncondicionado=50\r\n"
+                                "[tribMun]\r\ntpRetISSQN=") +
+                            c.retencao + "\r\n";
+    TNFSeR_PadraoNacional leitor(*provedor);
+    TNFSe n;
+    leitor.NFSe = &n;
+    leitor.IniParams = &municipios;
+    leitor.Arquivo = ini;
+    leitor.LerIni();
+    EXPECT_EQ(leitor.FpTipoXML, "NFSE");
+    const TValores& v = n.Servico.Valores;
+    EXPECT_DOUBLE_EQ(v.BaseCalculo, 900);  // the base given, not services less deductions
+    EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, 870);
+    EXPECT_DOUBLE_EQ(v.ValorIssRetido, c.issRetido);
+    EXPECT_DOUBLE_EQ(v.RetencoesFederais, c.federais);
+    EXPECT_DOUBLE_EQ(v.ValorTotalNotaFiscal, 950);
+    EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+    EXPECT_EQ(n.Prestador.Endereco.xMunicipio, "Sao Paulo");
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 3550308);
+    EXPECT_EQ(n.Numero, "123");
+  }
+}
+
+TEST_F(NotaNacional, DeductionDocumentsReadFromTheNationalSectionsOrFromTheWritersOwn) {
+  // The national sections.
+  TNFSeR_PadraoNacional leitor(*provedor);
+  TNFSe n;
+  leitor.NFSe = &n;
+  leitor.Arquivo =
+      "[DocumentosDeducoes001]\r\nchNFe=33333333333333333333333333333333333333333333\r\ntpDedRed=2\r\n"
+      "dtEmiDoc=30/11/2026\r\nvDedutivelRedutivel=300\r\nvDeducaoReducao=200\r\n"
+      "[DocumentosDeducoesFornecedor001]\r\nCNPJCPF=11444777000161\r\nRazaoSocial=Casa de Materiais\r\n"
+      "[DocumentosDeducoes002]\r\nnDoc=REC-9\r\ntpDedRed=99\r\n";
+  leitor.LerIni();
+  ASSERT_EQ(n.Servico.Valores.DocDeducao.Count(), 2);
+  const auto& d = *n.Servico.Valores.DocDeducao.Items(0);
+  EXPECT_EQ(d.tpDedRed, TtpDedRed::drMateriais);
+  EXPECT_EQ(d.dtEmiDoc, rtl::EncodeDate(2026, 11, 30));
+  EXPECT_DOUBLE_EQ(d.vDeducaoReducao, 200);
+  EXPECT_EQ(d.fornec.Identificacao.CpfCnpj, "11444777000161");
+  EXPECT_EQ(d.fornec.RazaoSocial, "Casa de Materiais");
+  EXPECT_EQ(n.Servico.Valores.DocDeducao.Items(1)->tpDedRed, TtpDedRed::drOutrasDeducoes);
+  EXPECT_EQ(n.Servico.Valores.DocDeducao.Items(1)->dtEmiDoc, rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0));
+
+  // A note written by the INI writer keeps its deductions and suppliers when read nationally.
+  auto& doc = *nota.Servico.Valores.DocDeducao.New();
+  doc.chNFSe = std::string(50, '5');
+  doc.tpDedRed = TtpDedRed::drServicos;
+  doc.dtEmiDoc = rtl::EncodeDate(2026, 10, 1);
+  doc.vDedutivelRedutivel = 10;
+  doc.vDeducaoReducao = 5;
+  doc.fornec.Identificacao.CpfCnpj = "11444777000161";
+  doc.fornec.RazaoSocial = "Fornecedor";
+  const std::string ini = Escritor(nota)->GerarIni();
+  TNFSe lida;
+  TNFSeR_PadraoNacional outro(*provedor);
+  outro.NFSe = &lida;
+  outro.Arquivo = ini;
+  outro.LerIni();
+  ASSERT_EQ(lida.Servico.Valores.DocDeducao.Count(), 1) << ini;
+  const auto& l = *lida.Servico.Valores.DocDeducao.Items(0);
+  EXPECT_EQ(l.chNFSe, doc.chNFSe);
+  EXPECT_EQ(l.tpDedRed, TtpDedRed::drServicos);
+  EXPECT_DOUBLE_EQ(l.vDeducaoReducao, 5);
+  EXPECT_EQ(l.fornec.Identificacao.CpfCnpj, "11444777000161");
+  EXPECT_EQ(l.fornec.RazaoSocial, "Fornecedor");
+}
+
+}  // namespace
+}  // namespace orvo::nfse::teste

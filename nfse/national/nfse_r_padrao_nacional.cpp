@@ -15,7 +15,7 @@ namespace {
 
 // The parallel-table conversions: a text that is no code gives the enumeration's first value.
 template <class F>
-auto Codigo(F converter, const std::string& texto) {
+auto CodigoLeniente(F converter, const std::string& texto) {
   bool ok = false;
   return converter(ok, texto);
 }
@@ -112,9 +112,9 @@ void TNFSeR_PadraoNacional::LerNFSe(TNode ARaiz) {
   inf.xTribMun = Texto(no, "xTribMun");
   inf.xNBS = Texto(no, "xNBS");
   inf.verAplic = Texto(no, "verAplic");
-  inf.ambGer = Codigo(StrParaambGer, Texto(no, "ambGer"));
-  inf.tpEmis = Codigo(StrParatpEmis, Texto(no, "tpEmis"));
-  inf.procEmi = Codigo(StrParaprocEmi, Texto(no, "procEmi"));
+  inf.ambGer = CodigoLeniente(StrParaambGer, Texto(no, "ambGer"));
+  inf.tpEmis = CodigoLeniente(StrParatpEmis, Texto(no, "tpEmis"));
+  inf.procEmi = CodigoLeniente(StrParaprocEmi, Texto(no, "procEmi"));
   inf.cStat = Inteiro(no, "cStat");
   inf.dhProc = DataHora(no, "dhProc");
   inf.nDFSe = Texto(no, "nDFSe");
@@ -256,7 +256,7 @@ void TNFSeR_PadraoNacional::LerDPS(TNode APai) {
   NFSe->IdentificacaoRps.Serie = Texto(no, "serie");
   NFSe->IdentificacaoRps.Numero = Texto(no, "nDPS");
   NFSe->Competencia = Data(no, "dCompet");
-  NFSe->tpEmit = Codigo(StrParatpEmit, Texto(no, "tpEmit"));
+  NFSe->tpEmit = CodigoLeniente(StrParatpEmit, Texto(no, "tpEmit"));
   NFSe->cMotivoEmisTI = StrParacMotivoEmisTI(Texto(no, "cMotivoEmisTI"));
   NFSe->cLocEmi = Texto(no, "cLocEmi");
   bool ok = false;
@@ -281,7 +281,7 @@ void TNFSeR_PadraoNacional::LerSubst(TNode ANode) {
   if (!ANode) return;
   TSubstituicao& s = NFSe->subst;
   s.chSubstda = Texto(ANode, "chSubstda");
-  s.cMotivo = Codigo(StrParacMotivo, Texto(ANode, "cMotivo"));
+  s.cMotivo = CodigoLeniente(StrParacMotivo, Texto(ANode, "cMotivo"));
   s.xMotivo = Texto(ANode, "xMotivo");
   NFSe->NfseSubstituida = s.chSubstda.size() > 23 ? s.chSubstda.substr(23, 13) : std::string();
   NFSe->OutrasInformacoes += "\r\nChave da NFSe Substituida: " + s.chSubstda;
@@ -294,7 +294,7 @@ void TNFSeR_PadraoNacional::LerPrest(TNode ANode) {
   TIdentificacao& id = p.IdentificacaoPrestador;
   SeVazio(id.CpfCnpj, ObterCNPJCPF(ANode));
   if (id.CpfCnpj.empty()) SeVazio(id.Nif, Texto(ANode, "NIF"));
-  if (id.Nif.empty()) id.cNaoNIF = Codigo(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
+  if (id.Nif.empty()) id.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
   id.CAEPF = Texto(ANode, "CAEPF");
   SeVazio(id.InscricaoMunicipal, Texto(ANode, "IM"));
   SeVazio(p.RazaoSocial, Texto(ANode, "xNome"));
@@ -324,8 +324,8 @@ void TNFSeR_PadraoNacional::LerPrest(TNode ANode) {
   SeVazio(p.Contato.Email, Texto(ANode, "email"));
 
   if (TNode reg = Filho(ANode, "regTrib")) {
-    NFSe->OptanteSN = Codigo(StrParaOptanteSN, Texto(reg, "opSimpNac"));
-    NFSe->RegimeApuracaoSN = Codigo(StrParaRegimeApuracaoSN, Texto(reg, "regApTribSN"));
+    NFSe->OptanteSN = CodigoLeniente(StrParaOptanteSN, Texto(reg, "opSimpNac"));
+    NFSe->RegimeApuracaoSN = CodigoLeniente(StrParaRegimeApuracaoSN, Texto(reg, "regApTribSN"));
     bool ok = false;
     NFSe->RegimeEspecialTributacao = Owner().StrToRegimeEspecialTributacao(ok, Texto(reg, "regEspTrib"));
   }
@@ -335,7 +335,7 @@ void TNFSeR_PadraoNacional::LerParte(TNode ANode, TIdentificacao& AId, std::stri
                                      TEndereco& AEndereco, TContato& AContato) {
   AId.CpfCnpj = ObterCNPJCPF(ANode);
   if (AId.CpfCnpj.empty()) AId.Nif = Texto(ANode, "NIF");
-  if (AId.Nif.empty()) AId.cNaoNIF = Codigo(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
+  if (AId.Nif.empty()) AId.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
   AId.CAEPF = Texto(ANode, "CAEPF");
   AId.InscricaoMunicipal = Texto(ANode, "IM");
   ARazaoSocial = Texto(ANode, "xNome");
@@ -408,13 +408,13 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
 
   if (TNode ce = Filho(ANode, "comExt")) {
     TComExterior& c = s.comExt;
-    c.mdPrestacao = Codigo(StrParamdPrestacao, Texto(ce, "mdPrestacao"));
-    c.vincPrest = Codigo(StrParavincPrest, Texto(ce, "vincPrest"));
+    c.mdPrestacao = CodigoLeniente(StrParamdPrestacao, Texto(ce, "mdPrestacao"));
+    c.vincPrest = CodigoLeniente(StrParavincPrest, Texto(ce, "vincPrest"));
     c.tpMoeda = Inteiro(ce, "tpMoeda");
     c.vServMoeda = Decimal(ce, "vServMoeda");
-    c.mecAFComexP = Codigo(StrParamecAFComexP, Texto(ce, "mecAFComexP"));
-    c.mecAFComexT = Codigo(StrParamecAFComexT, Texto(ce, "mecAFComexT"));
-    c.movTempBens = Codigo(StrParaMovTempBens, Texto(ce, "movTempBens"));
+    c.mecAFComexP = CodigoLeniente(StrParamecAFComexP, Texto(ce, "mecAFComexP"));
+    c.mecAFComexT = CodigoLeniente(StrParamecAFComexT, Texto(ce, "mecAFComexT"));
+    c.movTempBens = CodigoLeniente(StrParaMovTempBens, Texto(ce, "movTempBens"));
     c.nDI = Texto(ce, "nDI");
     c.nRE = Texto(ce, "nRE");
     c.mdic = Inteiro(ce, "mdic");
@@ -422,8 +422,8 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
 
   if (TNode loc = Filho(ANode, "lsadppu")) {
     TLocacao& l = s.Locacao;
-    l.categ = Codigo(StrParacateg, Texto(loc, "categ"));
-    l.objeto = Codigo(StrParaobjeto, Texto(loc, "objeto"));
+    l.categ = CodigoLeniente(StrParacateg, Texto(loc, "categ"));
+    l.objeto = CodigoLeniente(StrParaobjeto, Texto(loc, "objeto"));
     l.extensao = Texto(loc, "extensao");
     l.nPostes = Inteiro(loc, "nPostes");
   }
@@ -448,9 +448,9 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
 
   if (TNode rod = Filho(ANode, "explRod")) {
     TExplRod& r = s.ExplRod;
-    r.categVeic = Codigo(StrParacategVeic, Texto(rod, "categVeic"));
+    r.categVeic = CodigoLeniente(StrParacategVeic, Texto(rod, "categVeic"));
     r.nEixos = Inteiro(rod, "nEixos");
-    r.rodagem = Codigo(StrPararodagem, Texto(rod, "rodagem"));
+    r.rodagem = CodigoLeniente(StrPararodagem, Texto(rod, "rodagem"));
     r.sentido = Texto(rod, "sentido");
     r.placa = Texto(rod, "placa");
     r.codAcessoPed = Texto(rod, "codAcessoPed");
@@ -491,7 +491,7 @@ void TNFSeR_PadraoNacional::LerValores(TNode ANode) {
     v.AliquotaDeducoes = Decimal(ded, "pDR");
     v.ValorDeducoes = Decimal(ded, "vDR");
     if (v.ValorDeducoes == 0 && NFSe->infNFSe.valores.vCalcDR > 0) v.ValorDeducoes = NFSe->infNFSe.valores.vCalcDR;
-    LerDocumentosDeducao(Filho(ded, "documentos"));
+    LerDocDedRed(Filho(ded, "documentos"));
   }
   if (TNode trib = Filho(ANode, "trib")) {
     LerTribMun(Filho(trib, "tribMun"));
@@ -500,7 +500,7 @@ void TNFSeR_PadraoNacional::LerValores(TNode ANode) {
   }
 }
 
-void TNFSeR_PadraoNacional::LerDocumentosDeducao(TNode ANode) {
+void TNFSeR_PadraoNacional::LerDocDedRed(TNode ANode) {
   if (!ANode) return;
   for (TNode doc : ANode->Childrens()) {
     if (doc->LocalName() != "docDedRed") continue;
@@ -529,7 +529,7 @@ void TNFSeR_PadraoNacional::LerDocumentosDeducao(TNode ANode) {
       TInfoPessoa& f = d.fornec;
       f.Identificacao.CpfCnpj = ObterCNPJCPF(fornec);
       if (f.Identificacao.CpfCnpj.empty()) f.Identificacao.Nif = Texto(fornec, "NIF");
-      if (f.Identificacao.Nif.empty()) f.Identificacao.cNaoNIF = Codigo(StrParaNaoNIF, Texto(fornec, "cNaoNIF"));
+      if (f.Identificacao.Nif.empty()) f.Identificacao.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(fornec, "cNaoNIF"));
       f.Identificacao.CAEPF = Texto(fornec, "CAEPF");
       f.Identificacao.InscricaoMunicipal = Texto(fornec, "IM");
       f.RazaoSocial = Texto(fornec, "xNome");
@@ -544,7 +544,7 @@ void TNFSeR_PadraoNacional::LerTribMun(TNode ANode) {
   if (!ANode) return;
   TValores& v = NFSe->Servico.Valores;
   TtribMun& t = v.tribMun;
-  t.tribISSQN = Codigo(StrParatribISSQN, Texto(ANode, "tribISSQN"));
+  t.tribISSQN = CodigoLeniente(StrParatribISSQN, Texto(ANode, "tribISSQN"));
   t.cPaisResult = SiglaPaisParaCodigoBacen(Texto(ANode, "cPaisResult"));
   if (TNode bm = Filho(ANode, "BM")) {
     t.nBM = Texto(bm, "nBM");
@@ -552,11 +552,11 @@ void TNFSeR_PadraoNacional::LerTribMun(TNode ANode) {
     t.pRedBCBM = Decimal(bm, "pRedBCBM");
   }
   if (TNode susp = Filho(ANode, "exigSusp")) {
-    t.tpSusp = Codigo(StrParatpSusp, Texto(susp, "tpSusp"));
+    t.tpSusp = CodigoLeniente(StrParatpSusp, Texto(susp, "tpSusp"));
     t.nProcesso = Texto(susp, "nProcesso");
   }
-  t.tpImunidade = Codigo(StrParatpImunidade, Texto(ANode, "tpImunidade"));
-  t.tpRetISSQN = Codigo(StrParatpRetISSQN, Texto(ANode, "tpRetISSQN"));
+  t.tpImunidade = CodigoLeniente(StrParatpImunidade, Texto(ANode, "tpImunidade"));
+  t.tpRetISSQN = CodigoLeniente(StrParatpRetISSQN, Texto(ANode, "tpRetISSQN"));
   t.pAliq = Decimal(ANode, "pAliq");
   if (t.tpRetISSQN != TtpRetISSQN::trNaoRetido) {
     v.IssRetido = TnfseSituacaoTributaria::stRetencao;
@@ -572,13 +572,13 @@ void TNFSeR_PadraoNacional::LerTribFed(TNode ANode) {
   TValores& v = NFSe->Servico.Valores;
   TtribFed& t = v.tribFed;
   if (TNode pis = Filho(ANode, "piscofins")) {
-    t.CST = Codigo(StrParaCST, Texto(pis, "CST"));
+    t.CST = CodigoLeniente(StrParaCST, Texto(pis, "CST"));
     t.vBCPisCofins = Decimal(pis, "vBCPisCofins");
     t.pAliqPis = Decimal(pis, "pAliqPis");
     t.pAliqCofins = Decimal(pis, "pAliqCofins");
     t.vPis = Decimal(pis, "vPis");
     t.vCofins = Decimal(pis, "vCofins");
-    t.tpRetPisCofins = Codigo(StrParatpRetPisCofins, Texto(pis, "tpRetPisCofins"));
+    t.tpRetPisCofins = CodigoLeniente(StrParatpRetPisCofins, Texto(pis, "tpRetPisCofins"));
     v.ValorPis = t.vPis;
     v.ValorCofins = t.vCofins;
   }
@@ -604,7 +604,7 @@ void TNFSeR_PadraoNacional::LerTotTrib(TNode ANode) {
     t.pTotTribMun = Decimal(per, "pTotTribMun");
   }
   const std::string ind = Texto(ANode, "indTotTrib");
-  t.indTotTrib = Codigo(StrParaindTotTrib, ind.empty() ? std::string("1") : ind);
+  t.indTotTrib = CodigoLeniente(StrParaindTotTrib, ind.empty() ? std::string("1") : ind);
   t.pTotTribSN = Decimal(ANode, "pTotTribSN");
 }
 

@@ -20,6 +20,15 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   // Reads Arquivo (an NFS-e or a DPS) into the note; true. An empty text raises "Arquivo xml não
   // carregado.", a document without a root "Arquivo xml vazio.".
   bool LerXml() override;
+  // Reads Arquivo as the INI form (text, or the name of an INI file): the NFS-e form when
+  // "TipoXML" of "IdentificacaoNFSe" is exactly "NFSE", else the DPS form; true.
+  bool LerIni() override;
+
+  std::string FpTipoXML;  // "TipoXML" of the INI form read last
+
+  // ---- Virtual operations, in slot order ---------------------------------------------------
+  // The "Emitente" section of the NFS-e form; the provider takes the issuer's data.
+  virtual void LerSecaoEmitente(const rtl::TMemIniFile& AINIRec);
 
  protected:
   // ---- XML ----
@@ -35,7 +44,7 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void LerRua(TNode ANode, TEndereco& AEndereco);
   void LerServ(TNode ANode);
   void LerValores(TNode ANode);
-  void LerDocumentosDeducao(TNode ANode);
+  void LerDocDedRed(TNode ANode);
   void LerTribMun(TNode ANode);
   void LerTribFed(TNode ANode);
   void LerTotTrib(TNode ANode);
@@ -47,6 +56,14 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   // Name and state of the municipality in the municipality table; empty for a code not there.
   void BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const;
   std::string SemQuebras(const std::string& ATexto) const;
+
+  // ---- INI ----
+  void LerIniDps(const rtl::TMemIniFile& AINIRec);
+  void LerIniNfseNacional(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoValoresNFSe(const rtl::TMemIniFile& AINIRec);
+  void LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRec, bool ANFSe);
 
 };
 

@@ -1,0 +1,505 @@
+// nfse/national/nfse_r_padrao_nacional_ini.cpp — reading the INI form of a note in the keys of the
+// national standard: the DPS form, and the NFS-e form ("TipoXML" "NFSE") with the issuer and the
+// values the national environment computed. The sections are tables of keys of the INI form
+// (nfse/internal/nfse_ini_secoes.h); the ones the national form reads as the other layouts do are
+// those layouts' tables.
+#include "foundation/util_filesio.h"
+#include "nfse/internal/nfse_ini_secoes.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "platform/rtl/ini_form_lookup.h"
+
+namespace orvo::nfse {
+
+using namespace ini;
+
+namespace {
+
+using P = IOrvoNFSeXProvider;
+
+constexpr Lista kDocumentosDeducoes{"DocumentosDeducoes", 3};
+constexpr Lista kDocumentosDeducoesFornecedor{"DocumentosDeducoesFornecedor", 3};
+
+// A row read by its own rule.
+Campo Lido(std::string_view chave, std::function<void(const std::string*)> ler) {
+  Campo c;
+  c.chaves = {chave};
+  c.lado = Lado::Leitura;
+  c.ler = std::move(ler);
+  return c;
+}
+
+// A date whose missing (or unreadable) key gives the current date and time.
+Campo DataOuAgora(std::string_view chave, rtl::TDateTime& p) {
+  return Lido(chave, [&p](const std::string* v) { p = LerDataRegional(v, rtl::Now(), false); });
+}
+
+// "CNPJCPF", the older "CNPJ" standing in when it is missing.
+Campo Documento(std::string& p) { return ComAlternativas(Texto("CNPJCPF", p), {"CNPJ"}); }
+
+void AdicionarEndereco(Campos& campos, TEndereco& e, bool comMunicipio) {
+  if (comMunicipio) {
+    campos.push_back(Texto("CodigoMunicipio", e.CodigoMunicipio));
+  }
+  campos.push_back(Texto("CEP", e.CEP));
+  if (comMunicipio) campos.push_back(Inteiro("CodigoPais", e.CodigoPais));
+  campos.push_back(Texto("xMunicipio", e.xMunicipio));
+  campos.push_back(Texto("UF", e.UF));
+  campos.push_back(Texto("Logradouro", e.Endereco));
+  campos.push_back(Texto("Numero", e.Numero));
+  campos.push_back(Texto("Complemento", e.Complemento));
+  campos.push_back(Texto("Bairro", e.Bairro));
+}
+
+// ---- Sections of the national form -------------------------------------------------------
+
+Campos NacionalIdentificacaoNFSe(TNFSe& n) {
+  TinfNFSe& i = n.infNFSe;
+  return {
+      Texto("Id", i.ID),
+      Texto("xLocEmi", i.xLocEmi),
+      Texto("xLocPrestacao", i.xLocPrestacao),
+      Texto("nNFSe", i.nNFSe),
+      Inteiro("cLocIncid", i.cLocIncid),
+      Texto("xLocIncid", i.xLocIncid),
+      Texto("xTribNac", i.xTribNac),
+      Texto("xTribMun", i.xTribMun),
+      Texto("xNBS", i.xNBS),
+      Texto("verAplic", i.verAplic),
+      Codigo("ambGer", i.ambGer, ambGerParaStr, StrParaambGer),
+      Codigo("tpEmis", i.tpEmis, tpEmisParaStr, StrParatpEmis),
+      Codigo("procEmi", i.procEmi, procEmiParaStr, StrParaprocEmi),
+      Inteiro("cStat", i.cStat),
+      DataHora("dhProc", i.dhProc, FormaData::Flexivel),
+      Texto("nDFSe", i.nDFSe),
+  };
+}
+
+Campos NacionalIdentificacaoRps(TNFSe& n) {
+  // "DataEmissao", or "DataEmissaoRPS" when that is empty, into both dates when there is one.
+  auto emissao = std::make_shared<std::string>();
+  return {
+      Texto("Numero", n.IdentificacaoRps.Numero, Lado::Leitura, "0"),
+      Texto("Serie", n.IdentificacaoRps.Serie, Lado::Leitura, "0"),
+      Lido("DataEmissao", [emissao](const std::string* v) { *emissao = v ? *v : std::string(); }),
+      Lido("DataEmissaoRPS",
+           [emissao, &n](const std::string* v) {
+             const std::string texto = !emissao->empty() ? *emissao : (v ? *v : std::string());
+             if (texto.empty()) return;
+             n.DataEmissao = n.DataEmissaoRps = LerDataFlexivel(&texto);
+           }),
+      Lido("Competencia",
+           [&n](const std::string* v) {
+             if (v && !v->empty()) n.Competencia = LerDataFlexivel(v);
+           }),
+      Texto("verAplic", n.verAplic, Lado::Leitura, "OrvoNFSeX-1.00"),
+      Codigo("tpEmit", n.tpEmit, tpEmitParaStr, StrParatpEmit, "1"),
+      Texto("cLocEmi", n.cLocEmi),
+      CodigoEstrito("cMotivoEmisTI", n.cMotivoEmisTI, cMotivoEmisTIParaStr, StrParacMotivoEmisTI),
+  };
+}
+
+Campos NacionalSubstituicao(TNFSe& n) {
+  return {
+      Texto("chSubstda", n.subst.chSubstda),
+      Codigo("cMotivo", n.subst.cMotivo, cMotivoParaStr, StrParacMotivo),
+      Texto("xMotivo", n.subst.xMotivo),
+  };
+}
+
+Campos NacionalEmitente(TNFSe& n, const TNFSeR_PadraoNacional& leitor,
+                        void (TNFSeR_PadraoNacional::*buscar)(const std::string&, std::string&, std::string&) const) {
+  TDadosPessoa& e = n.infNFSe.emit;
+  return {
+      ComAlternativas(Texto("CNPJCPF", e.Identificacao.CpfCnpj), {"CNPJ"}),
+      Texto("InscricaoMunicipal", e.Identificacao.InscricaoMunicipal),
+      Texto("RazaoSocial", e.RazaoSocial),
+      Texto("NomeFantasia", e.NomeFantasia),
+      Texto("Logradouro", e.Endereco.Endereco),
+      Texto("Numero", e.Endereco.Numero),
+      Texto("Complemento", e.Endereco.Complemento),
+      Texto("Bairro", e.Endereco.Bairro),
+      Lido("CodigoMunicipio",
+           [&e, &leitor, buscar](const std::string* v) {
+             e.Endereco.CodigoMunicipio = v ? *v : std::string();
+             std::string uf;
+             (leitor.*buscar)(e.Endereco.CodigoMunicipio, uf, e.Endereco.xMunicipio);
+           }),
+      Texto("CEP", e.Endereco.CEP),
+      Texto("UF", e.Endereco.UF),
+      Texto("Telefone", e.Contato.Telefone),
+      Texto("Email", e.Contato.Email),
+  };
+}
+
+Campos NacionalValoresNFSe(TNFSe& n) {
+  TValoresNfse& v = n.infNFSe.valores;
+  return {
+      Numero("vCalcDR", v.vCalcDR),
+      Lido("tpBM",
+           [&n, &v](const std::string* t) {
+             if (t == nullptr || EmBranco(*t)) return;
+             v.tpBM = *t;
+             bool ok = false;
+             n.Servico.Valores.tribMun.tpBM = StrParatpBM(ok, *t);
+           }),
+      Numero("vCalcBM", v.vCalcBM),
+      Numero("vBC", v.BaseCalculo),
+      Numero("pAliqAplic", v.Aliquota),
+      Numero("vISSQN", v.ValorIss),
+      Numero("vTotalRet", v.vTotalRet),
+      Numero("vLiq", v.ValorLiquidoNfse),
+      Texto("xOutInf", n.OutrasInformacoes),
+  };
+}
+
+Campos NacionalPrestador(TNFSe& n, IOrvoNFSeXProvider& p) {
+  TDadosPrestador& r = n.Prestador;
+  TIdentificacao& id = r.IdentificacaoPrestador;
+  auto regime = std::make_shared<std::string>("0");
+  Campos campos{
+      Documento(id.CpfCnpj),
+      Texto("InscricaoMunicipal", id.InscricaoMunicipal),
+      Texto("NIF", id.Nif),
+      Codigo("cNaoNIF", id.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("CAEPF", id.CAEPF),
+      Texto("RazaoSocial", r.RazaoSocial),
+  };
+  AdicionarEndereco(campos, r.Endereco, true);
+  campos.push_back(Texto("Telefone", r.Contato.Telefone));
+  campos.push_back(Texto("Email", r.Contato.Email));
+  campos.push_back(Codigo("opSimpNac", n.OptanteSN, OptanteSNParaStr, StrParaOptanteSN, "2"));
+  campos.push_back(Lido("RegimeApuracaoSN", [&n](const std::string* v) {
+    if (v == nullptr || v->empty()) return;
+    bool ok = false;
+    n.RegimeApuracaoSN = StrParaRegimeApuracaoSN(ok, *v);
+  }));
+  // "RegimeEspTrib", the older "Regime" (else "0") standing in, in the provider's codes.
+  campos.push_back(Lido("Regime", [regime](const std::string* v) { *regime = v ? *v : std::string("0"); }));
+  campos.push_back(Lido("RegimeEspTrib", [regime, &n, &p](const std::string* v) {
+    bool ok = false;
+    n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, v ? *v : *regime);
+  }));
+  return campos;
+}
+
+Campos NacionalParte(TIdentificacao& id, std::string& razaoSocial, TEndereco& e, TContato& contato) {
+  Campos campos{
+      Texto("CNPJCPF", id.CpfCnpj),
+      Texto("InscricaoMunicipal", id.InscricaoMunicipal),
+      Texto("NIF", id.Nif),
+      Codigo("cNaoNIF", id.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("CAEPF", id.CAEPF),
+      Texto("RazaoSocial", razaoSocial),
+  };
+  AdicionarEndereco(campos, e, true);
+  campos.push_back(Texto("Telefone", contato.Telefone));
+  campos.push_back(Texto("Email", contato.Email));
+  return campos;
+}
+
+Campos NacionalServico(TNFSe& n) {
+  TDadosServico& s = n.Servico;
+  return {
+      Texto("CodigoMunicipio", s.CodigoMunicipio),
+      Inteiro("CodigoPais", s.CodigoPais),
+      Texto("ItemListaServico", s.ItemListaServico),
+      Texto("CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio),
+      Texto("Discriminacao", s.Discriminacao),
+      Texto("CodigoNBS", s.CodigoNBS),
+      Texto("CodigoInterContr", s.CodigoInterContr),
+  };
+}
+
+Campos NacionalLocacao(TNFSe& n) {
+  TLocacao& l = n.Servico.Locacao;
+  return {
+      Codigo("categ", l.categ, categParaStr, StrParacateg, "1"),
+      Codigo("objeto", l.objeto, objetoParaStr, StrParaobjeto, "1"),
+      Texto("extensao", l.extensao),
+      Inteiro("nPostes", l.nPostes),
+  };
+}
+
+Campos NacionalConstrucaoCivil(TNFSe& n) {
+  TDadosConstrucaoCivil& c = n.ConstrucaoCivil;
+  Campos campos{
+      Texto("CodigoObra", c.CodigoObra),
+      Texto("inscImobFisc", c.inscImobFisc),
+      Inteiro("Cib", c.Cib),
+  };
+  AdicionarEndereco(campos, c.Endereco, false);
+  return campos;
+}
+
+Campos NacionalEvento(TNFSe& n) {
+  TEvento& e = n.Servico.Evento;
+  Campos campos{
+      Texto("xNome", e.xNome),
+      DataOuAgora("dtIni", e.dtIni),
+      DataOuAgora("dtFim", e.dtFim),
+      Texto("idAtvEvt", e.idAtvEvt),
+  };
+  AdicionarEndereco(campos, e.Endereco, false);
+  return campos;
+}
+
+Campos NacionalRodoviaria(TNFSe& n) {
+  TExplRod& r = n.Servico.ExplRod;
+  return {
+      Codigo("categVeic", r.categVeic, categVeicParaStr, StrParacategVeic, "00"),
+      Inteiro("nEixos", r.nEixos),
+      Codigo("rodagem", r.rodagem, rodagemParaStr, StrPararodagem, "1"),
+      Texto("sentido", r.sentido),
+      Texto("placa", r.placa),
+      Texto("codAcessoPed", r.codAcessoPed),
+      Texto("codContrato", r.codContrato),
+  };
+}
+
+Campos NacionalInformacoesComplementares(TNFSe& n) {
+  TinfoCompl& i = n.Servico.infoCompl;
+  return {
+      Texto("idDocTec", i.idDocTec),
+      Texto("docRef", i.docRef),
+      Texto("xPed", i.xPed),
+      Texto("xInfComp", i.xInfComp),
+  };
+}
+
+Campos NacionalValores(TNFSe& n) {
+  TValores& v = n.Servico.Valores;
+  return {
+      Numero("ValorRecebido", v.ValorRecebido),
+      Numero("ValorServicos", v.ValorServicos),
+      Numero("DescontoIncondicionado", v.DescontoIncondicionado),
+      Numero("DescontoCondicionado", v.DescontoCondicionado),
+      Numero("AliquotaDeducoes", v.AliquotaDeducoes),
+      Numero("ValorDeducoes", v.ValorDeducoes),
+  };
+}
+
+Campos NacionalDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider& p) {
+  return {
+      Texto("chNFSe", d.chNFSe),
+      Texto("chNFe", d.chNFe),
+      Texto("nDocFisc", d.nDocFisc),
+      Texto("nDoc", d.nDoc),
+      CodigoProvedor("tpDedRed", d.tpDedRed, p, &P::tpDedRedToStr, &P::StrTotpDedRed, "1"),
+      Texto("xDescOutDed", d.xDescOutDed),
+      DataOuAgora("dtEmiDoc", d.dtEmiDoc),
+      Numero("vDedutivelRedutivel", d.vDedutivelRedutivel),
+      Numero("vDeducaoReducao", d.vDeducaoReducao),
+      Texto("cMunNFSeMun", d.NFSeMun.cMunNFSeMun),
+      Texto("nNFSeMun", d.NFSeMun.nNFSeMun),
+      Texto("cVerifNFSeMun", d.NFSeMun.cVerifNFSeMun),
+      Texto("nNFS", d.NFNFS.nNFS),
+      Texto("modNFS", d.NFNFS.modNFS),
+      Texto("serieNFS", d.NFNFS.serieNFS),
+  };
+}
+
+Campos NacionalFornecedor(TInfoPessoa& f) {
+  Campos campos{
+      Texto("CNPJCPF", f.Identificacao.CpfCnpj),
+      Texto("InscricaoMunicipal", f.Identificacao.InscricaoMunicipal),
+      Texto("NIF", f.Identificacao.Nif),
+      Codigo("cNaoNIF", f.Identificacao.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
+      Texto("CAEPF", f.Identificacao.CAEPF),
+      Texto("RazaoSocial", f.RazaoSocial),
+  };
+  AdicionarEndereco(campos, f.Endereco, false);
+  campos.push_back(Texto("Telefone", f.Contato.Telefone));
+  campos.push_back(Texto("Email", f.Contato.Email));
+  return campos;
+}
+
+Campos NacionalTribMun(TNFSe& n) {
+  TtribMun& t = n.Servico.Valores.tribMun;
+  return {
+      Codigo("tribISSQN", t.tribISSQN, tribISSQNParaStr, StrParatribISSQN, "1"),
+      Inteiro("cPaisResult", t.cPaisResult),
+      Texto("nBM", t.nBM),
+      Numero("vRedBCBM", t.vRedBCBM),
+      Numero("pRedBCBM", t.pRedBCBM),
+      Codigo("tpSusp", t.tpSusp, tpSuspParaStr, StrParatpSusp),
+      Texto("nProcesso", t.nProcesso),
+      Codigo("tpImunidade", t.tpImunidade, tpImunidadeParaStr, StrParatpImunidade),
+      Numero("pAliq", t.pAliq),
+      Codigo("tpRetISSQN", t.tpRetISSQN, tpRetISSQNParaStr, StrParatpRetISSQN),
+  };
+}
+
+Campos NacionalTotTrib(TNFSe& n) {
+  TtotTrib& t = n.Servico.Valores.totTrib;
+  return {
+      Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "1"),
+      Numero("pTotTribSN", t.pTotTribSN),
+      Numero("vTotTribFed", t.vTotTribFed),
+      Numero("vTotTribEst", t.vTotTribEst),
+      Numero("vTotTribMun", t.vTotTribMun),
+      Numero("pTotTribFed", t.pTotTribFed),
+      Numero("pTotTribEst", t.pTotTribEst),
+      Numero("pTotTribMun", t.pTotTribMun),
+  };
+}
+
+void LerSecao(const rtl::IniFormLookup& form, std::string_view secao, const Campos& campos) {
+  if (form.SectionExists(secao)) LerCampos(form.Keys(secao), campos);
+}
+
+}  // namespace
+
+// ---- Reading ------------------------------------------------------------------------------
+
+bool TNFSeR_PadraoNacional::LerIni() {
+  rtl::TMemIniFile ini;
+  foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
+  FpTipoXML = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  if (FpTipoXML == "NFSE") {
+    LerIniNfseNacional(ini);
+  } else {
+    LerIniDps(ini);
+  }
+  return true;
+}
+
+void TNFSeR_PadraoNacional::LerSecaoEmitente(const rtl::TMemIniFile& AINIRec) {
+  const rtl::IniFormLookup form(AINIRec);
+  if (!form.SectionExists("Emitente")) return;
+  TNFSe& n = *NFSe;
+  LerCampos(form.Keys("Emitente"), NacionalEmitente(n, *this, &TNFSeR_PadraoNacional::BuscarMunicipio));
+  const TDadosPessoa& e = n.infNFSe.emit;
+  TDadosPrestador& p = n.Prestador;
+  p.IdentificacaoPrestador.CpfCnpj = e.Identificacao.CpfCnpj;
+  p.IdentificacaoPrestador.InscricaoMunicipal = e.Identificacao.InscricaoMunicipal;
+  p.RazaoSocial = e.RazaoSocial;
+  p.NomeFantasia = e.NomeFantasia;
+  p.Endereco.Endereco = e.Endereco.Endereco;
+  p.Endereco.Numero = e.Endereco.Numero;
+  p.Endereco.Complemento = e.Endereco.Complemento;
+  p.Endereco.Bairro = e.Endereco.Bairro;
+  p.Endereco.UF = e.Endereco.UF;
+  p.Endereco.CEP = e.Endereco.CEP;
+  p.Endereco.CodigoMunicipio = e.Endereco.CodigoMunicipio;
+  p.Endereco.xMunicipio = e.Endereco.xMunicipio;
+  p.Contato.Telefone = e.Contato.Telefone;
+  p.Contato.Email = e.Contato.Email;
+}
+
+void TNFSeR_PadraoNacional::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
+  const rtl::IniFormLookup form(AINIRec);
+  if (!form.SectionExists("IdentificacaoNFSe")) return;
+  TNFSe& n = *NFSe;
+  LerCampos(form.Keys("IdentificacaoNFSe"), NacionalIdentificacaoNFSe(n));
+  n.Servico.MunicipioIncidencia = n.infNFSe.cLocIncid;
+  n.Servico.xMunicipioIncidencia = n.infNFSe.xLocIncid;
+  n.Numero = n.infNFSe.nNFSe;
+  n.CodigoVerificacao = n.infNFSe.ID;
+}
+
+void TNFSeR_PadraoNacional::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
+  LerSecao(rtl::IniFormLookup(AINIRec), "IdentificacaoRps", NacionalIdentificacaoRps(*NFSe));
+}
+
+void TNFSeR_PadraoNacional::LerSecaoValoresNFSe(const rtl::TMemIniFile& AINIRec) {
+  const rtl::IniFormLookup form(AINIRec);
+  if (!form.SectionExists("ValoresNFSe")) return;
+  TNFSe& n = *NFSe;
+  LerCampos(form.Keys("ValoresNFSe"), NacionalValoresNFSe(n));
+  const TValoresNfse& calc = n.infNFSe.valores;
+  TValores& v = n.Servico.Valores;
+  if (v.BaseCalculo == 0) v.BaseCalculo = calc.BaseCalculo;
+  if (v.Aliquota == 0) v.Aliquota = calc.Aliquota;
+  if (v.ValorIss == 0) v.ValorIss = calc.ValorIss;
+  if (v.ValorIssRetido == 0) v.ValorIssRetido = calc.ValorIss;
+  if (v.RetencoesFederais == 0) v.RetencoesFederais = calc.vTotalRet;
+  if (v.ValorLiquidoNfse == 0) v.ValorLiquidoNfse = calc.ValorLiquidoNfse;
+}
+
+// The sections the DPS and the NFS-e forms share, from "IdentificacaoRps" ("gItemPed" only in
+// the DPS form, "ValoresNFSe" read before them in the NFS-e form).
+void TNFSeR_PadraoNacional::LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRec, bool ANFSe) {
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  const rtl::IniFormLookup form(AINIRec);
+
+  LerSecaoIdentificacaoRps(AINIRec);
+  LerSecao(form, "NFSeSubstituicao", NacionalSubstituicao(n));
+  LerSecao(form, "Prestador", NacionalPrestador(n, p));
+  LerSecao(form, "Tomador",
+           NacionalParte(n.Tomador.IdentificacaoTomador, n.Tomador.RazaoSocial, n.Tomador.Endereco, n.Tomador.Contato));
+  LerSecao(form, "Intermediario",
+           NacionalParte(n.Intermediario.Identificacao, n.Intermediario.RazaoSocial, n.Intermediario.Endereco,
+                         n.Intermediario.Contato));
+  LerSecao(form, "Servico", NacionalServico(n));
+  LerSecao(form, "ComercioExterior", CamposComercioExterior(n));
+  LerSecao(form, "LocacaoSubLocacao", NacionalLocacao(n));
+  LerSecao(form, "ConstrucaoCivil", NacionalConstrucaoCivil(n));
+  LerSecao(form, "Evento", NacionalEvento(n));
+  LerSecao(form, "Rodoviaria", NacionalRodoviaria(n));
+  LerSecao(form, "InformacoesComplementares", NacionalInformacoesComplementares(n));
+  if (!ANFSe) {
+    for (int i = 1; i <= MaximoDaLista(kGItemPed); ++i) {
+      const std::string secao = NomeSecao(kGItemPed.nome, i, kGItemPed.largura);
+      if (!form.SectionExists(secao)) break;
+      LerCampos(form.Keys(secao), {ini::Texto("xItemPed", n.Servico.infoCompl.gItemPed.New()->xItemPed)});
+    }
+  }
+  LerSecao(form, "Valores", NacionalValores(n));
+  if (!ANFSe) LerSecaoValoresNFSe(AINIRec);
+
+  // Deduction documents in the national sections; a form without them keeps the deductions the
+  // INI writer puts in its own sections ("DocumentosDeducaoReducao" with "Fornecedor").
+  if (form.SectionExists(NomeSecao(kDocumentosDeducoes.nome, 1, kDocumentosDeducoes.largura))) {
+    for (int i = 1; i <= MaximoDaLista(kDocumentosDeducoes); ++i) {
+      const std::string secao = NomeSecao(kDocumentosDeducoes.nome, i, kDocumentosDeducoes.largura);
+      if (!form.SectionExists(secao)) break;
+      TDocDeducaoCollectionItem& d = *n.Servico.Valores.DocDeducao.New();
+      LerCampos(form.Keys(secao), NacionalDocumentoDeducao(d, p));
+      LerSecao(form, NomeSecao(kDocumentosDeducoesFornecedor.nome, i, kDocumentosDeducoesFornecedor.largura),
+               NacionalFornecedor(d.fornec));
+    }
+  } else {
+    LerDocumentosDeducao(form);
+  }
+
+  LerSecao(form, "tribMun", NacionalTribMun(n));
+  LerSecao(form, "tribFederal", CamposTribFederal(n));
+  LerSecao(form, "totTrib", NacionalTotTrib(n));
+  LerSecaoIBSCBSDPS(AINIRec, n.IBSCBS);
+}
+
+void TNFSeR_PadraoNacional::LerIniDps(const rtl::TMemIniFile& AINIRec) {
+  NFSe->tpXML = TtpXML::txmlRPS;
+  LerSecoesDaDeclaracao(AINIRec, false);
+}
+
+void TNFSeR_PadraoNacional::LerIniNfseNacional(const rtl::TMemIniFile& AINIRec) {
+  TNFSe& n = *NFSe;
+  n.tpXML = TtpXML::txmlNFSe;
+  LerSecaoIdentificacaoNFSe(AINIRec);
+  LerSecaoEmitente(AINIRec);
+  LerSecaoValoresNFSe(AINIRec);
+  LerSecoesDaDeclaracao(AINIRec, true);
+  LerSecaoIBSCBSNfse(AINIRec, n.infNFSe.IBSCBS);
+
+  TValores& v = n.Servico.Valores;
+  // The ISS counts as withheld only when the municipal taxation says so, as in the XML.
+  if (v.tribMun.tpRetISSQN == TtpRetISSQN::trNaoRetido) {
+    v.ValorIssRetido = 0;
+  } else {
+    v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  }
+  if (v.BaseCalculo == 0 && v.ValorLiquidoNfse == 0 && v.ValorTotalNotaFiscal == 0) {
+    v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
+    v.RetencoesFederais = SomaDasRetencoes();
+    v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+                         v.DescontoIncondicionado - v.DescontoCondicionado;
+  }
+  v.RetencoesFederais -= v.ValorIssRetido;
+  if (v.ValorTotalNotaFiscal == 0) {
+    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  }
+}
+
+}  // namespace orvo::nfse

@@ -107,7 +107,9 @@ void Montar(TNFSe& n) {
   n.Prestador.IdentificacaoPrestador.CpfCnpj = "06157250000116";
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
   n.Prestador.Endereco.UF = "SP";
+  n.Prestador.Endereco.CodigoMunicipio = "3550308";
   n.Prestador.Contato.Email = "fiscal@oficina.com.br";
+  n.RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retMicroempresaMunicipal;
   n.Tomador.IdentificacaoTomador.CpfCnpj = "11144477735";
   n.Tomador.RazaoSocial = "Maria da Silva";
   n.Tomador.Endereco.Endereco = "Avenida Paulista";
@@ -129,6 +131,7 @@ void Montar(TNFSe& n) {
   n.Servico.Valores.tribFed.vCofins = 30;
   n.Servico.Valores.tribFed.tpRetPisCofins = TtpRetPisCofins::trpcNaoRetido;
   n.Servico.Valores.totTrib.vTotTribFed = 100;
+  n.IBSCBS.cIndOp = "030101";
   n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::TCSTIBSCBS::cst000;
   n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
 }

@@ -36,12 +36,9 @@ Campo DataOuAgora(std::string_view chave, rtl::TDateTime& p) {
 // "CNPJCPF", the older "CNPJ" standing in when it is missing.
 Campo Documento(std::string& p) { return ComAlternativas(Texto("CNPJCPF", p), {"CNPJ"}); }
 
-void AdicionarEndereco(Campos& campos, TEndereco& e, bool comMunicipio) {
-  if (comMunicipio) {
-    campos.push_back(Texto("CodigoMunicipio", e.CodigoMunicipio));
-  }
+// The address keys of a construction site or an event (no municipality code, no country).
+void AdicionarEnderecoSimples(Campos& campos, TEndereco& e) {
   campos.push_back(Texto("CEP", e.CEP));
-  if (comMunicipio) campos.push_back(Inteiro("CodigoPais", e.CodigoPais));
   campos.push_back(Texto("xMunicipio", e.xMunicipio));
   campos.push_back(Texto("UF", e.UF));
   campos.push_back(Texto("Logradouro", e.Endereco));
@@ -152,28 +149,18 @@ Campos NacionalValoresNFSe(TNFSe& n) {
   };
 }
 
+// The keys the national form shares with the provider's section of the other layouts, then its
+// own: "CNPJCPF" over "CNPJ", and "RegimeEspTrib" over "Regime" in the provider's codes.
 Campos NacionalPrestador(TNFSe& n, IOrvoNFSeXProvider& p) {
-  TDadosPrestador& r = n.Prestador;
-  TIdentificacao& id = r.IdentificacaoPrestador;
+  TIdentificacao& id = n.Prestador.IdentificacaoPrestador;
   auto regime = std::make_shared<std::string>("0");
-  Campos campos{
-      Documento(id.CpfCnpj),
-      Texto("InscricaoMunicipal", id.InscricaoMunicipal),
-      Texto("NIF", id.Nif),
-      Codigo("cNaoNIF", id.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
-      Texto("CAEPF", id.CAEPF),
-      Texto("RazaoSocial", r.RazaoSocial),
-  };
-  AdicionarEndereco(campos, r.Endereco, true);
-  campos.push_back(Texto("Telefone", r.Contato.Telefone));
-  campos.push_back(Texto("Email", r.Contato.Email));
-  campos.push_back(Codigo("opSimpNac", n.OptanteSN, OptanteSNParaStr, StrParaOptanteSN, "2"));
-  campos.push_back(Lido("RegimeApuracaoSN", [&n](const std::string* v) {
-    if (v == nullptr || v->empty()) return;
-    bool ok = false;
-    n.RegimeApuracaoSN = StrParaRegimeApuracaoSN(ok, *v);
-  }));
-  // "RegimeEspTrib", the older "Regime" (else "0") standing in, in the provider's codes.
+  Campos campos{Documento(id.CpfCnpj)};
+  for (Campo& c : SelecionarCampos(CamposPrestador(n, p), {"InscricaoMunicipal", "NIF", "cNaoNIF", "CAEPF", "RazaoSocial",
+                                                          "CodigoMunicipio", "CEP", "CodigoPais", "xMunicipio", "UF",
+                                                          "Logradouro", "Numero", "Complemento", "Bairro", "Telefone",
+                                                          "Email", "opSimpNac", "RegimeApuracaoSN"})) {
+    campos.push_back(std::move(c));
+  }
   campos.push_back(Lido("Regime", [regime](const std::string* v) { *regime = v ? *v : std::string("0"); }));
   campos.push_back(Lido("RegimeEspTrib", [regime, &n, &p](const std::string* v) {
     bool ok = false;
@@ -182,19 +169,11 @@ Campos NacionalPrestador(TNFSe& n, IOrvoNFSeXProvider& p) {
   return campos;
 }
 
-Campos NacionalParte(TIdentificacao& id, std::string& razaoSocial, TEndereco& e, TContato& contato) {
-  Campos campos{
-      Texto("CNPJCPF", id.CpfCnpj),
-      Texto("InscricaoMunicipal", id.InscricaoMunicipal),
-      Texto("NIF", id.Nif),
-      Codigo("cNaoNIF", id.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
-      Texto("CAEPF", id.CAEPF),
-      Texto("RazaoSocial", razaoSocial),
-  };
-  AdicionarEndereco(campos, e, true);
-  campos.push_back(Texto("Telefone", contato.Telefone));
-  campos.push_back(Texto("Email", contato.Email));
-  return campos;
+// The keys of a taker or intermediary the national form reads, from those sections' tables.
+Campos NacionalParte(Campos tabela) {
+  return SelecionarCampos(std::move(tabela), {"CNPJCPF", "InscricaoMunicipal", "NIF", "cNaoNIF", "CAEPF", "RazaoSocial",
+                                               "CodigoMunicipio", "CEP", "CodigoPais", "xMunicipio", "UF", "Logradouro",
+                                               "Numero", "Complemento", "Bairro", "Telefone", "Email"});
 }
 
 Campos NacionalServico(TNFSe& n) {
@@ -227,7 +206,7 @@ Campos NacionalConstrucaoCivil(TNFSe& n) {
       Texto("inscImobFisc", c.inscImobFisc),
       Inteiro("Cib", c.Cib),
   };
-  AdicionarEndereco(campos, c.Endereco, false);
+  AdicionarEnderecoSimples(campos, c.Endereco);
   return campos;
 }
 
@@ -239,7 +218,7 @@ Campos NacionalEvento(TNFSe& n) {
       DataOuAgora("dtFim", e.dtFim),
       Texto("idAtvEvt", e.idAtvEvt),
   };
-  AdicionarEndereco(campos, e.Endereco, false);
+  AdicionarEnderecoSimples(campos, e.Endereco);
   return campos;
 }
 
@@ -296,21 +275,6 @@ Campos NacionalDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider
       Texto("modNFS", d.NFNFS.modNFS),
       Texto("serieNFS", d.NFNFS.serieNFS),
   };
-}
-
-Campos NacionalFornecedor(TInfoPessoa& f) {
-  Campos campos{
-      Texto("CNPJCPF", f.Identificacao.CpfCnpj),
-      Texto("InscricaoMunicipal", f.Identificacao.InscricaoMunicipal),
-      Texto("NIF", f.Identificacao.Nif),
-      Codigo("cNaoNIF", f.Identificacao.cNaoNIF, NaoNIFParaStr, StrParaNaoNIF, "0"),
-      Texto("CAEPF", f.Identificacao.CAEPF),
-      Texto("RazaoSocial", f.RazaoSocial),
-  };
-  AdicionarEndereco(campos, f.Endereco, false);
-  campos.push_back(Texto("Telefone", f.Contato.Telefone));
-  campos.push_back(Texto("Email", f.Contato.Email));
-  return campos;
 }
 
 Campos NacionalTribMun(TNFSe& n) {
@@ -426,11 +390,8 @@ void TNFSeR_PadraoNacional::LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRe
   LerSecaoIdentificacaoRps(AINIRec);
   LerSecao(form, "NFSeSubstituicao", NacionalSubstituicao(n));
   LerSecao(form, "Prestador", NacionalPrestador(n, p));
-  LerSecao(form, "Tomador",
-           NacionalParte(n.Tomador.IdentificacaoTomador, n.Tomador.RazaoSocial, n.Tomador.Endereco, n.Tomador.Contato));
-  LerSecao(form, "Intermediario",
-           NacionalParte(n.Intermediario.Identificacao, n.Intermediario.RazaoSocial, n.Intermediario.Endereco,
-                         n.Intermediario.Contato));
+  LerSecao(form, "Tomador", NacionalParte(CamposTomador(n, p)));
+  LerSecao(form, "Intermediario", NacionalParte(CamposIntermediario(n, p)));
   LerSecao(form, "Servico", NacionalServico(n));
   LerSecao(form, "ComercioExterior", CamposComercioExterior(n));
   LerSecao(form, "LocacaoSubLocacao", NacionalLocacao(n));
@@ -457,7 +418,7 @@ void TNFSeR_PadraoNacional::LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRe
       TDocDeducaoCollectionItem& d = *n.Servico.Valores.DocDeducao.New();
       LerCampos(form.Keys(secao), NacionalDocumentoDeducao(d, p));
       LerSecao(form, NomeSecao(kDocumentosDeducoesFornecedor.nome, i, kDocumentosDeducoesFornecedor.largura),
-               NacionalFornecedor(d.fornec));
+               CamposFornecedor(d.fornec));
     }
   } else {
     LerDocumentosDeducao(form);

@@ -170,21 +170,12 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarPrest() {
     Anexar(*no, GerarCampo(tcStr, "#1", "xNome", 1, 300, 0, p.RazaoSocial));
     const TEndereco& e = p.Endereco;
     if (!e.Endereco.empty()) {
+      // A national address without CEP is written without "endNac".
       TNode end = NovoElemento("end");
       if (!e.CodigoMunicipio.empty()) {
-        if (!e.CEP.empty()) {
-          TNode nac = NovoElemento("endNac");
-          Anexar(*nac, GerarCampo(tcStr, "#1", "cMun", 7, 7, 1, e.CodigoMunicipio));
-          Anexar(*nac, GerarCampo(tcStr, "#1", "CEP", 8, 8, 1, e.CEP));
-          Anexar(*end, std::move(nac));
-        }
+        if (!e.CEP.empty()) Anexar(*end, NovoEndNac(e));
       } else {
-        TNode ext = NovoElemento("endExt");
-        Anexar(*ext, GerarCampo(tcStr, "#1", "cPais", 2, 2, 1, CodigoBacenParaSiglaPais(e.CodigoPais)));
-        Anexar(*ext, GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP));
-        Anexar(*ext, GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio));
-        Anexar(*ext, GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF));
-        Anexar(*end, std::move(ext));
+        Anexar(*end, NovoEndExt(e, true));
       }
       GravarRua(*end, e);
       Anexar(*no, std::move(end));
@@ -226,21 +217,25 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarParte(std::string_view ATag, con
 TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarEnderecoParte(const TEndereco& e) {
   if (e.CodigoMunicipio.empty() && e.CodigoPais == 0) return nullptr;
   TNode end = NovoElemento("end");
-  if (!e.CodigoMunicipio.empty()) {
-    TNode nac = NovoElemento("endNac");
-    Anexar(*nac, GerarCampo(tcStr, "#1", "cMun", 7, 7, 1, e.CodigoMunicipio));
-    Anexar(*nac, GerarCampo(tcStr, "#1", "CEP", 8, 8, 1, e.CEP));
-    Anexar(*end, std::move(nac));
-  } else {
-    TNode ext = NovoElemento("endExt");
-    Anexar(*ext, GerarCampo(tcStr, "#1", "cPais", 2, 2, 1, CodigoBacenParaSiglaPais(e.CodigoPais)));
-    Anexar(*ext, GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP));
-    Anexar(*ext, GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio));
-    Anexar(*ext, GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF));
-    Anexar(*end, std::move(ext));
-  }
+  Anexar(*end, !e.CodigoMunicipio.empty() ? NovoEndNac(e) : NovoEndExt(e, true));
   GravarRua(*end, e);
   return end;
+}
+
+TNFSeWClass::TNode TNFSeW_PadraoNacional::NovoEndNac(const TEndereco& e) {
+  TNode nac = NovoElemento("endNac");
+  Anexar(*nac, GerarCampo(tcStr, "#1", "cMun", 7, 7, 1, e.CodigoMunicipio));
+  Anexar(*nac, GerarCampo(tcStr, "#1", "CEP", 8, 8, 1, e.CEP));
+  return nac;
+}
+
+TNFSeWClass::TNode TNFSeW_PadraoNacional::NovoEndExt(const TEndereco& e, bool AComPais) {
+  TNode ext = NovoElemento("endExt");
+  if (AComPais) Anexar(*ext, GerarCampo(tcStr, "#1", "cPais", 2, 2, 1, CodigoBacenParaSiglaPais(e.CodigoPais)));
+  Anexar(*ext, GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP));
+  Anexar(*ext, GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio));
+  Anexar(*ext, GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF));
+  return ext;
 }
 
 TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarToma() {
@@ -330,27 +325,12 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarObra() {
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarEndExt() {
-  const TEndereco& e = NFSe->ConstrucaoCivil.Endereco;
-  TNode ext = NovoElemento("endExt");
-  Anexar(*ext, GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP));
-  Anexar(*ext, GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio));
-  Anexar(*ext, GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF));
-  return ext;
-}
+TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarEndExt() { return NovoEndExt(NFSe->ConstrucaoCivil.Endereco, false); }
 
 TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarEnderecoSimples(const TEndereco& e, bool AExterior) {
   TNode end = NovoElemento("end");
   if (AExterior) {
-    if (&e == &NFSe->ConstrucaoCivil.Endereco) {
-      Anexar(*end, GravarEndExt());
-    } else {
-      TNode ext = NovoElemento("endExt");
-      Anexar(*ext, GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP));
-      Anexar(*ext, GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio));
-      Anexar(*ext, GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF));
-      Anexar(*end, std::move(ext));
-    }
+    Anexar(*end, &e == &NFSe->ConstrucaoCivil.Endereco ? GravarEndExt() : NovoEndExt(e, false));
   } else {
     Anexar(*end, GerarCampo(tcStr, "#1", "CEP", 8, 8, 1, e.CEP));
   }

@@ -75,6 +75,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The "end" of a party: "endNac" when it has a municipality, else "endExt"; nothing when it has
   // neither a municipality nor a country.
   TNode GravarEnderecoParte(const TEndereco& AEndereco);
+  // "endNac" (municipality and CEP) and "endExt" (with the country when AComPais).
+  TNode NovoEndNac(const TEndereco& AEndereco);
+  TNode NovoEndExt(const TEndereco& AEndereco, bool AComPais);
   // The "end" of the construction site or of the event: "endExt" (no country) when AExterior,
   // else "CEP"; then the street.
   TNode GravarEnderecoSimples(const TEndereco& AEndereco, bool AExterior);

@@ -28,6 +28,12 @@ Campo Lido(std::string_view chave, std::function<void(const std::string*)> ler) 
   return c;
 }
 
+// The rows of a table the other layouts only write, read by the national form.
+Campos Lidos(Campos campos) {
+  for (Campo& c : campos) c.lado = Lado::Leitura;
+  return campos;
+}
+
 // A date whose missing (or unreadable) key gives the current date and time.
 Campo DataOuAgora(std::string_view chave, rtl::TDateTime& p) {
   return Lido(chave, [&p](const std::string* v) { p = LerDataRegional(v, rtl::Now(), false); });
@@ -49,26 +55,11 @@ void AdicionarEnderecoSimples(Campos& campos, TEndereco& e) {
 
 // ---- Sections of the national form -------------------------------------------------------
 
-Campos NacionalIdentificacaoNFSe(TNFSe& n) {
-  TinfNFSe& i = n.infNFSe;
-  return {
-      Texto("Id", i.ID),
-      Texto("xLocEmi", i.xLocEmi),
-      Texto("xLocPrestacao", i.xLocPrestacao),
-      Texto("nNFSe", i.nNFSe),
-      Inteiro("cLocIncid", i.cLocIncid),
-      Texto("xLocIncid", i.xLocIncid),
-      Texto("xTribNac", i.xTribNac),
-      Texto("xTribMun", i.xTribMun),
-      Texto("xNBS", i.xNBS),
-      Texto("verAplic", i.verAplic),
-      Codigo("ambGer", i.ambGer, ambGerParaStr, StrParaambGer),
-      Codigo("tpEmis", i.tpEmis, tpEmisParaStr, StrParatpEmis),
-      Codigo("procEmi", i.procEmi, procEmiParaStr, StrParaprocEmi),
-      Inteiro("cStat", i.cStat),
-      DataHora("dhProc", i.dhProc, FormaData::Flexivel),
-      Texto("nDFSe", i.nDFSe),
-  };
+Campos NacionalIdentificacaoNFSe(TNFSe& n, IOrvoNFSeXProvider& p) {
+  return Lidos(SelecionarCampos(CamposIdentificacaoNFSe(n, p),
+                                {"Id", "xLocEmi", "xLocPrestacao", "nNFSe", "cLocIncid", "xLocIncid", "xTribNac",
+                                 "xTribMun", "xNBS", "verAplic", "ambGer", "tpEmis", "procEmi", "cStat", "dhProc",
+                                 "nDFSe"}));
 }
 
 Campos NacionalIdentificacaoRps(TNFSe& n) {
@@ -95,58 +86,41 @@ Campos NacionalIdentificacaoRps(TNFSe& n) {
   };
 }
 
-Campos NacionalSubstituicao(TNFSe& n) {
-  return {
-      Texto("chSubstda", n.subst.chSubstda),
-      Codigo("cMotivo", n.subst.cMotivo, cMotivoParaStr, StrParacMotivo),
-      Texto("xMotivo", n.subst.xMotivo),
-  };
-}
+Campos NacionalSubstituicao(TNFSe& n) { return Lidos(CamposNFSeSubstituicao(n)); }
 
 Campos NacionalEmitente(TNFSe& n, const TNFSeR_PadraoNacional& leitor,
                         void (TNFSeR_PadraoNacional::*buscar)(const std::string&, std::string&, std::string&) const) {
   TDadosPessoa& e = n.infNFSe.emit;
-  return {
-      ComAlternativas(Texto("CNPJCPF", e.Identificacao.CpfCnpj), {"CNPJ"}),
-      Texto("InscricaoMunicipal", e.Identificacao.InscricaoMunicipal),
-      Texto("RazaoSocial", e.RazaoSocial),
-      Texto("NomeFantasia", e.NomeFantasia),
-      Texto("Logradouro", e.Endereco.Endereco),
-      Texto("Numero", e.Endereco.Numero),
-      Texto("Complemento", e.Endereco.Complemento),
-      Texto("Bairro", e.Endereco.Bairro),
+  Campos campos{
+      Documento(e.Identificacao.CpfCnpj),
+      // The municipality's name comes from the municipality table.
       Lido("CodigoMunicipio",
            [&e, &leitor, buscar](const std::string* v) {
              e.Endereco.CodigoMunicipio = v ? *v : std::string();
              std::string uf;
              (leitor.*buscar)(e.Endereco.CodigoMunicipio, uf, e.Endereco.xMunicipio);
            }),
-      Texto("CEP", e.Endereco.CEP),
-      Texto("UF", e.Endereco.UF),
-      Texto("Telefone", e.Contato.Telefone),
-      Texto("Email", e.Contato.Email),
   };
+  for (Campo& c : Lidos(SelecionarCampos(CamposEmitente(n), {"InscricaoMunicipal", "RazaoSocial", "NomeFantasia",
+                                                              "Logradouro", "Numero", "Complemento", "Bairro", "CEP",
+                                                              "UF", "Telefone", "Email"}))) {
+    campos.push_back(std::move(c));
+  }
+  return campos;
 }
 
 Campos NacionalValoresNFSe(TNFSe& n) {
   TValoresNfse& v = n.infNFSe.valores;
-  return {
-      Numero("vCalcDR", v.vCalcDR),
-      Lido("tpBM",
-           [&n, &v](const std::string* t) {
-             if (t == nullptr || EmBranco(*t)) return;
-             v.tpBM = *t;
-             bool ok = false;
-             n.Servico.Valores.tribMun.tpBM = StrParatpBM(ok, *t);
-           }),
-      Numero("vCalcBM", v.vCalcBM),
-      Numero("vBC", v.BaseCalculo),
-      Numero("pAliqAplic", v.Aliquota),
-      Numero("vISSQN", v.ValorIss),
-      Numero("vTotalRet", v.vTotalRet),
-      Numero("vLiq", v.ValorLiquidoNfse),
-      Texto("xOutInf", n.OutrasInformacoes),
-  };
+  Campos campos = Lidos(SelecionarCampos(CamposValoresNFSe(n), {"vCalcDR", "vCalcBM", "vBC", "pAliqAplic", "vISSQN",
+                                                                 "vTotalRet", "vLiq", "xOutInf"}));
+  // A benefit type given is kept as text and as the municipal taxation's type.
+  campos.push_back(Lido("tpBM", [&n, &v](const std::string* t) {
+    if (t == nullptr || EmBranco(*t)) return;
+    v.tpBM = *t;
+    bool ok = false;
+    n.Servico.Valores.tribMun.tpBM = StrParatpBM(ok, *t);
+  }));
+  return campos;
 }
 
 // The keys the national form shares with the provider's section of the other layouts, then its
@@ -189,15 +163,7 @@ Campos NacionalServico(TNFSe& n) {
   };
 }
 
-Campos NacionalLocacao(TNFSe& n) {
-  TLocacao& l = n.Servico.Locacao;
-  return {
-      Codigo("categ", l.categ, categParaStr, StrParacateg, "1"),
-      Codigo("objeto", l.objeto, objetoParaStr, StrParaobjeto, "1"),
-      Texto("extensao", l.extensao),
-      Inteiro("nPostes", l.nPostes),
-  };
-}
+Campos NacionalLocacao(TNFSe& n) { return Lidos(CamposLocacao(n)); }
 
 Campos NacionalConstrucaoCivil(TNFSe& n) {
   TDadosConstrucaoCivil& c = n.ConstrucaoCivil;
@@ -222,27 +188,12 @@ Campos NacionalEvento(TNFSe& n) {
   return campos;
 }
 
-Campos NacionalRodoviaria(TNFSe& n) {
-  TExplRod& r = n.Servico.ExplRod;
-  return {
-      Codigo("categVeic", r.categVeic, categVeicParaStr, StrParacategVeic, "00"),
-      Inteiro("nEixos", r.nEixos),
-      Codigo("rodagem", r.rodagem, rodagemParaStr, StrPararodagem, "1"),
-      Texto("sentido", r.sentido),
-      Texto("placa", r.placa),
-      Texto("codAcessoPed", r.codAcessoPed),
-      Texto("codContrato", r.codContrato),
-  };
-}
+Campos NacionalRodoviaria(TNFSe& n) { return Lidos(CamposRodoviaria(n)); }
 
 Campos NacionalInformacoesComplementares(TNFSe& n) {
-  TinfoCompl& i = n.Servico.infoCompl;
-  return {
-      Texto("idDocTec", i.idDocTec),
-      Texto("docRef", i.docRef),
-      Texto("xPed", i.xPed),
-      Texto("xInfComp", i.xInfComp),
-  };
+  Campos campos = Lidos(CamposInformacoesComplementares(n));
+  campos.push_back(Texto("xPed", n.Servico.infoCompl.xPed));
+  return campos;
 }
 
 Campos NacionalValores(TNFSe& n) {
@@ -277,34 +228,17 @@ Campos NacionalDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider
   };
 }
 
-Campos NacionalTribMun(TNFSe& n) {
-  TtribMun& t = n.Servico.Valores.tribMun;
-  return {
-      Codigo("tribISSQN", t.tribISSQN, tribISSQNParaStr, StrParatribISSQN, "1"),
-      Inteiro("cPaisResult", t.cPaisResult),
-      Texto("nBM", t.nBM),
-      Numero("vRedBCBM", t.vRedBCBM),
-      Numero("pRedBCBM", t.pRedBCBM),
-      Codigo("tpSusp", t.tpSusp, tpSuspParaStr, StrParatpSusp),
-      Texto("nProcesso", t.nProcesso),
-      Codigo("tpImunidade", t.tpImunidade, tpImunidadeParaStr, StrParatpImunidade),
-      Numero("pAliq", t.pAliq),
-      Codigo("tpRetISSQN", t.tpRetISSQN, tpRetISSQNParaStr, StrParatpRetISSQN),
-  };
-}
+Campos NacionalTribMun(TNFSe& n) { return Lidos(CamposTribMun(n)); }
 
+// The indicator defaults to "1" (informed); the Simples percentage is read as well.
 Campos NacionalTotTrib(TNFSe& n) {
   TtotTrib& t = n.Servico.Valores.totTrib;
-  return {
-      Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "1"),
-      Numero("pTotTribSN", t.pTotTribSN),
-      Numero("vTotTribFed", t.vTotTribFed),
-      Numero("vTotTribEst", t.vTotTribEst),
-      Numero("vTotTribMun", t.vTotTribMun),
-      Numero("pTotTribFed", t.pTotTribFed),
-      Numero("pTotTribEst", t.pTotTribEst),
-      Numero("pTotTribMun", t.pTotTribMun),
-  };
+  Campos campos{Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "1")};
+  for (Campo& c : Lidos(SelecionarCampos(CamposTotTrib(n), {"pTotTribSN", "vTotTribFed", "vTotTribEst", "vTotTribMun",
+                                                             "pTotTribFed", "pTotTribEst", "pTotTribMun"}))) {
+    campos.push_back(std::move(c));
+  }
+  return campos;
 }
 
 void LerSecao(const rtl::IniFormLookup& form, std::string_view secao, const Campos& campos) {
@@ -354,7 +288,7 @@ void TNFSeR_PadraoNacional::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AI
   const rtl::IniFormLookup form(AINIRec);
   if (!form.SectionExists("IdentificacaoNFSe")) return;
   TNFSe& n = *NFSe;
-  LerCampos(form.Keys("IdentificacaoNFSe"), NacionalIdentificacaoNFSe(n));
+  LerCampos(form.Keys("IdentificacaoNFSe"), NacionalIdentificacaoNFSe(n, Owner()));
   n.Servico.MunicipioIncidencia = n.infNFSe.cLocIncid;
   n.Servico.xMunicipioIncidencia = n.infNFSe.xLocIncid;
   n.Numero = n.infNFSe.nNFSe;

@@ -609,6 +609,12 @@ TEST_F(NotaNacional, AWrittenNfseIsValidAndPlacesItsOtherInformationByVersion) {
   EXPECT_EQ(v200.find("xOutInf"), std::string::npos);
 
   EXPECT_NE(Nfse(nota, TVersaoNFSe::ve101, true).find("<infNFSe Id=\"\">"), std::string::npos);
+  // The embedded declaration's id left empty when the provider asks for it.
+  auto escritor = Escritor<TEscritorNFSe>(nota);
+  escritor->IDDPSVazio = true;
+  escritor->GerarXml();
+  EXPECT_NE(escritor->Document().Xml().find("<infDPS Id=\"\">"), std::string::npos);
+  EXPECT_EQ(nota.InfID.ID, "");
 }
 
 TEST_F(NotaNacional, NfseValuesAndTheIncidenceStoredForTheTaxReformGroup) {

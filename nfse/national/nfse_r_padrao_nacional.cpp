@@ -169,21 +169,26 @@ void TNFSeR_PadraoNacional::LerEmit(TNode ANode) {
   emit.Contato.Telefone = Texto(ANode, "fone");
   emit.Contato.Email = Texto(ANode, "email");
 
+  PrestadorDoEmitente();
+}
+
+void TNFSeR_PadraoNacional::PrestadorDoEmitente() {
+  const TDadosPessoa& e = NFSe->infNFSe.emit;
   TDadosPrestador& p = NFSe->Prestador;
-  p.IdentificacaoPrestador.CpfCnpj = emit.Identificacao.CpfCnpj;
-  p.IdentificacaoPrestador.InscricaoMunicipal = emit.Identificacao.InscricaoMunicipal;
-  p.RazaoSocial = emit.RazaoSocial;
-  p.NomeFantasia = emit.NomeFantasia;
-  p.Endereco.Endereco = emit.Endereco.Endereco;
-  p.Endereco.Numero = emit.Endereco.Numero;
-  p.Endereco.Complemento = emit.Endereco.Complemento;
-  p.Endereco.Bairro = emit.Endereco.Bairro;
-  p.Endereco.UF = emit.Endereco.UF;
-  p.Endereco.CEP = emit.Endereco.CEP;
-  p.Endereco.CodigoMunicipio = emit.Endereco.CodigoMunicipio;
-  p.Endereco.xMunicipio = emit.Endereco.xMunicipio;
-  p.Contato.Telefone = emit.Contato.Telefone;
-  p.Contato.Email = emit.Contato.Email;
+  p.IdentificacaoPrestador.CpfCnpj = e.Identificacao.CpfCnpj;
+  p.IdentificacaoPrestador.InscricaoMunicipal = e.Identificacao.InscricaoMunicipal;
+  p.RazaoSocial = e.RazaoSocial;
+  p.NomeFantasia = e.NomeFantasia;
+  p.Endereco.Endereco = e.Endereco.Endereco;
+  p.Endereco.Numero = e.Endereco.Numero;
+  p.Endereco.Complemento = e.Endereco.Complemento;
+  p.Endereco.Bairro = e.Endereco.Bairro;
+  p.Endereco.UF = e.Endereco.UF;
+  p.Endereco.CEP = e.Endereco.CEP;
+  p.Endereco.CodigoMunicipio = e.Endereco.CodigoMunicipio;
+  p.Endereco.xMunicipio = e.Endereco.xMunicipio;
+  p.Contato.Telefone = e.Contato.Telefone;
+  p.Contato.Email = e.Contato.Email;
 }
 
 void TNFSeR_PadraoNacional::LerValoresNFSe(TNode ANode) {
@@ -332,14 +337,14 @@ void TNFSeR_PadraoNacional::LerPrest(TNode ANode) {
 }
 
 void TNFSeR_PadraoNacional::LerParte(TNode ANode, TIdentificacao& AId, std::string& ARazaoSocial,
-                                     TEndereco& AEndereco, TContato& AContato) {
+                                     TEndereco& AEndereco, TContato& AContato, bool ABuscarNome) {
   AId.CpfCnpj = ObterCNPJCPF(ANode);
   if (AId.CpfCnpj.empty()) AId.Nif = Texto(ANode, "NIF");
   if (AId.Nif.empty()) AId.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
   AId.CAEPF = Texto(ANode, "CAEPF");
   AId.InscricaoMunicipal = Texto(ANode, "IM");
   ARazaoSocial = Texto(ANode, "xNome");
-  LerEnderecoParte(Filho(ANode, "end"), AEndereco, true);
+  LerEnderecoParte(Filho(ANode, "end"), AEndereco, ABuscarNome);
   AContato.Telefone = Texto(ANode, "fone");
   AContato.Email = Texto(ANode, "email");
 }
@@ -526,16 +531,8 @@ void TNFSeR_PadraoNacional::LerDocDedRed(TNode ANode) {
     d.vDedutivelRedutivel = Decimal(doc, "vDedutivelRedutivel");
     d.vDeducaoReducao = Decimal(doc, "vDeducaoReducao");
     if (TNode fornec = Filho(doc, "fornec")) {
-      TInfoPessoa& f = d.fornec;
-      f.Identificacao.CpfCnpj = ObterCNPJCPF(fornec);
-      if (f.Identificacao.CpfCnpj.empty()) f.Identificacao.Nif = Texto(fornec, "NIF");
-      if (f.Identificacao.Nif.empty()) f.Identificacao.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(fornec, "cNaoNIF"));
-      f.Identificacao.CAEPF = Texto(fornec, "CAEPF");
-      f.Identificacao.InscricaoMunicipal = Texto(fornec, "IM");
-      f.RazaoSocial = Texto(fornec, "xNome");
-      LerEnderecoParte(Filho(fornec, "end"), f.Endereco, false);
-      f.Contato.Telefone = Texto(fornec, "fone");
-      f.Contato.Email = Texto(fornec, "email");
+      // A supplier's address is read without looking its municipality up.
+      LerParte(fornec, d.fornec.Identificacao, d.fornec.RazaoSocial, d.fornec.Endereco, d.fornec.Contato, false);
     }
   }
 }

@@ -38,7 +38,11 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void LerDPS(TNode APai);
   void LerSubst(TNode ANode);
   void LerPrest(TNode ANode);
-  void LerParte(TNode ANode, TIdentificacao& AId, std::string& ARazaoSocial, TEndereco& AEndereco, TContato& AContato);
+  // A taker, intermediary or supplier; ABuscarNome looks the municipality's name and state up.
+  void LerParte(TNode ANode, TIdentificacao& AId, std::string& ARazaoSocial, TEndereco& AEndereco, TContato& AContato,
+                bool ABuscarNome = true);
+  // The provider takes the issuer's document, registration, names, address and contact.
+  void PrestadorDoEmitente();
   void LerEnderecoParte(TNode ANode, TEndereco& AEndereco, bool ABuscarNome);
   void LerEnderecoSimples(TNode ANode, TEndereco& AEndereco);
   void LerRua(TNode ANode, TEndereco& AEndereco);

@@ -266,22 +266,7 @@ void TNFSeR_PadraoNacional::LerSecaoEmitente(const rtl::TMemIniFile& AINIRec) {
   if (!form.SectionExists("Emitente")) return;
   TNFSe& n = *NFSe;
   LerCampos(form.Keys("Emitente"), NacionalEmitente(n, *this, &TNFSeR_PadraoNacional::BuscarMunicipio));
-  const TDadosPessoa& e = n.infNFSe.emit;
-  TDadosPrestador& p = n.Prestador;
-  p.IdentificacaoPrestador.CpfCnpj = e.Identificacao.CpfCnpj;
-  p.IdentificacaoPrestador.InscricaoMunicipal = e.Identificacao.InscricaoMunicipal;
-  p.RazaoSocial = e.RazaoSocial;
-  p.NomeFantasia = e.NomeFantasia;
-  p.Endereco.Endereco = e.Endereco.Endereco;
-  p.Endereco.Numero = e.Endereco.Numero;
-  p.Endereco.Complemento = e.Endereco.Complemento;
-  p.Endereco.Bairro = e.Endereco.Bairro;
-  p.Endereco.UF = e.Endereco.UF;
-  p.Endereco.CEP = e.Endereco.CEP;
-  p.Endereco.CodigoMunicipio = e.Endereco.CodigoMunicipio;
-  p.Endereco.xMunicipio = e.Endereco.xMunicipio;
-  p.Contato.Telefone = e.Contato.Telefone;
-  p.Contato.Email = e.Contato.Email;
+  PrestadorDoEmitente();
 }
 
 void TNFSeR_PadraoNacional::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {

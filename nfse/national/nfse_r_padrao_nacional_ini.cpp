@@ -34,9 +34,9 @@ Campos Lidos(Campos campos) {
   return campos;
 }
 
-// A date whose missing (or unreadable) key gives the current date and time.
+// A date whose missing key gives the current date and time.
 Campo DataOuAgora(std::string_view chave, rtl::TDateTime& p) {
-  return Lido(chave, [&p](const std::string* v) { p = LerDataRegional(v, rtl::Now(), false); });
+  return Lido(chave, [&p](const std::string* v) { p = v != nullptr ? LerDataFlexivel(v) : rtl::Now(); });
 }
 
 // "CNPJCPF", the older "CNPJ" standing in when it is missing.
@@ -208,24 +208,14 @@ Campos NacionalValores(TNFSe& n) {
   };
 }
 
+// The deduction document's keys are those of the INI writer's own sections; a missing issue date
+// is today.
 Campos NacionalDocumentoDeducao(TDocDeducaoCollectionItem& d, IOrvoNFSeXProvider& p) {
-  return {
-      Texto("chNFSe", d.chNFSe),
-      Texto("chNFe", d.chNFe),
-      Texto("nDocFisc", d.nDocFisc),
-      Texto("nDoc", d.nDoc),
-      CodigoProvedor("tpDedRed", d.tpDedRed, p, &P::tpDedRedToStr, &P::StrTotpDedRed, "1"),
-      Texto("xDescOutDed", d.xDescOutDed),
-      DataOuAgora("dtEmiDoc", d.dtEmiDoc),
-      Numero("vDedutivelRedutivel", d.vDedutivelRedutivel),
-      Numero("vDeducaoReducao", d.vDeducaoReducao),
-      Texto("cMunNFSeMun", d.NFSeMun.cMunNFSeMun),
-      Texto("nNFSeMun", d.NFSeMun.nNFSeMun),
-      Texto("cVerifNFSeMun", d.NFSeMun.cVerifNFSeMun),
-      Texto("nNFS", d.NFNFS.nNFS),
-      Texto("modNFS", d.NFNFS.modNFS),
-      Texto("serieNFS", d.NFNFS.serieNFS),
-  };
+  Campos campos = CamposDocumentoDeducao(d, p);
+  for (Campo& c : campos) {
+    if (c.chaves.front() == "dtEmiDoc") c = DataOuAgora("dtEmiDoc", d.dtEmiDoc);
+  }
+  return campos;
 }
 
 Campos NacionalTribMun(TNFSe& n) { return Lidos(CamposTribMun(n)); }

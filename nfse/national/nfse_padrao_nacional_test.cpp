@@ -1024,17 +1024,17 @@ TEST_F(NotaNacional, TheNfseIniFormKeepsItsValuesAndDerivesTheWithholdings) {
     double federais;
     double issRetido;
   };
-  const Caso casos[] = {{"2", 50, 30}, {"1", 80, 0}};  // ISS withheld by the taker / not withheld
+  // ISS withheld by the taker / not withheld / no municipal taxation given: every ISS withheld
+  const Caso casos[] = {{"2", 50, 30}, {"1", 80, 0}, {nullptr, 50, 30}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.retencao);
+    SCOPED_TRACE(c.retencao ? c.retencao : "none");
     const std::string ini = std::string(
                                 "[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\nId=35503081211222333000181000000000012326120000001234\r\n"
                                 "nNFSe=123\r\ncLocIncid=3550308\r\nxLocIncid=Sao Paulo\r\ncStat=100\r\n"
                                 "[Emitente]\r\nCNPJ=11222333000181\r\nRazaoSocial=Oficina\r\nCodigoMunicipio=3550308\r\nUF=SP\r\n"
                                 "[ValoresNFSe]\r\nvBC=900\r\npAliqAplic=2\r\nvISSQN=30\r\nvTotalRet=80\r\nvLiq=870\r\n"
-                                "[Valores]\r\nValorServicos=1000\r\nDescontoIncondicionado=50\r\n"
-                                "[tribMun]\r\ntpRetISSQN=") +
-                            c.retencao + "\r\n";
+                                "[Valores]\r\nValorServicos=1000\r\nDescontoIncondicionado=50\r\n") +
+                            (c.retencao ? std::string("[tribMun]\r\ntpRetISSQN=") + c.retencao + "\r\n" : "");
     TNFSeR_PadraoNacional leitor(*provedor);
     TNFSe n;
     leitor.NFSe = &n;

@@ -354,11 +354,15 @@ void TNFSeR_PadraoNacional::LerIniNfseNacional(const rtl::TMemIniFile& AINIRec) 
   LerSecaoIBSCBSNfse(AINIRec, n.infNFSe.IBSCBS);
 
   TValores& v = n.Servico.Valores;
-  // The ISS counts as withheld only when the municipal taxation says so, as in the XML.
-  if (v.tribMun.tpRetISSQN == TtpRetISSQN::trNaoRetido) {
-    v.ValorIssRetido = 0;
-  } else {
-    v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  // With its municipal taxation given, the ISS counts as withheld only when that says so, as in
+  // the XML: an ISS not withheld is no withholding to take from the federal ones.
+  if (AINIRec.SectionExists("tribMun")) {
+    if (v.tribMun.tpRetISSQN == TtpRetISSQN::trNaoRetido) {
+      v.ValorIssRetido = 0;
+      v.IssRetido = TnfseSituacaoTributaria::stNormal;
+    } else {
+      v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+    }
   }
   if (v.BaseCalculo == 0 && v.ValorLiquidoNfse == 0 && v.ValorTotalNotaFiscal == 0) {
     v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;

@@ -605,6 +605,8 @@ TEST_F(NotaNacional, AWrittenNfseIsValidAndPlacesItsOtherInformationByVersion) {
 
   const std::string v100 = Nfse(nota, TVersaoNFSe::ve100);
   EXPECT_NE(v100.find("<vLiq>935.00</vLiq><xOutInf>Pedido 77</xOutInf></valores>"), std::string::npos) << v100;
+  const std::string v100Assinado = Assinar(v100, "NFSe", "infNFSe");
+  EXPECT_EQ(Validar(v100Assinado, "v1.00", "NFSe_v1.00.xsd"), "") << v100Assinado;
   const std::string v200 = Nfse(nota, TVersaoNFSe::ve200);
   EXPECT_EQ(v200.find("xOutInf"), std::string::npos);
 

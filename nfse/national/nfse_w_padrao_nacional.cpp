@@ -635,6 +635,10 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfNFSe() {
   Anexar(*no, GerarCampo(tcStr, "#1", "verAplic", 1, 20, 1, NFSe->verAplic));
   Anexar(*no, GerarCampo(tcStr, "#1", "ambGer", 1, 1, 1, "1"));
   Anexar(*no, GerarCampo(tcStr, "#1", "tpEmis", 1, 1, 1, "2"));
+  // The first layout requires the emission process; without it its schema refuses the NFS-e.
+  if (VersaoNFSe == TVersaoNFSe::ve100) {
+    Anexar(*no, GerarCampo(tcStr, "#1", "procEmi", 1, 1, 1, procEmiParaStr(inf.procEmi)));
+  }
   Anexar(*no, GerarCampo(tcInt, "#1", "cStat", 1, 3, 1, 100));
   Anexar(*no, GerarCampo(tcStr, "#1", "dhProc", 25, 25, 1, DataHoraComFuso(processamento)));
   Anexar(*no, GerarCampo(tcStr, "#1", "nDFSe", 1, 9, 1, nDFSe));

@@ -1,0 +1,74 @@
+// nfse/national/nfse_r_padrao_nacional.h — the reader of the national NFS-e layout: a DPS as
+// the taxpayer declared it, or the NFS-e the national environment returns with the DPS embedded,
+// read into a note with the values the document leaves to be derived (net amount, federal
+// withholdings, totals); and the note's INI form in the national-standard keys.
+//
+// Codes fall back to the first value of their enumeration when the text is not one of them,
+// except the reason a taker or intermediary issues ("cMotivoEmisTI"), which raises.
+#pragma once
+#include <string>
+
+#include "nfse/xml/nfse_xml_reader.h"
+
+namespace orvo::nfse {
+
+class TNFSeR_PadraoNacional : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+
+  std::string ClassName() const override { return "TNFSeR_PadraoNacional"; }
+  // Reads Arquivo (an NFS-e or a DPS) into the note; true. An empty text raises "Arquivo xml não
+  // carregado.", a document without a root "Arquivo xml vazio.".
+  bool LerXml() override;
+  // Reads Arquivo as the INI form (text, or the name of an INI file): the NFS-e form when
+  // "TipoXML" of "IdentificacaoNFSe" is exactly "NFSE", else the DPS form; true.
+  bool LerIni() override;
+
+  std::string FpTipoXML;  // "TipoXML" of the INI form read last
+
+  // ---- Virtual operations, in slot order ---------------------------------------------------
+  // The "Emitente" section of the NFS-e form; the provider takes the issuer's data.
+  virtual void LerSecaoEmitente(const rtl::TMemIniFile& AINIRec);
+
+ protected:
+  // ---- XML ----
+  void LerNFSe(TNode ARaiz);
+  void LerEmit(TNode ANode);
+  void LerValoresNFSe(TNode ANode);
+  void LerDPS(TNode APai);
+  void LerSubst(TNode ANode);
+  void LerPrest(TNode ANode);
+  // A taker, intermediary or supplier; ABuscarNome looks the municipality's name and state up.
+  void LerParte(TNode ANode, TIdentificacao& AId, std::string& ARazaoSocial, TEndereco& AEndereco, TContato& AContato,
+                bool ABuscarNome = true);
+  // The provider takes the issuer's document, registration, names, address and contact.
+  void PrestadorDoEmitente();
+  void LerEnderecoParte(TNode ANode, TEndereco& AEndereco, bool ABuscarNome);
+  void LerEnderecoSimples(TNode ANode, TEndereco& AEndereco);
+  void LerRua(TNode ANode, TEndereco& AEndereco);
+  void LerServ(TNode ANode);
+  void LerValores(TNode ANode);
+  void LerDocDedRed(TNode ANode);
+  void LerTribMun(TNode ANode);
+  void LerTribFed(TNode ANode);
+  void LerTotTrib(TNode ANode);
+  // The values an NFS-e leaves to be derived: base, withholdings, net amount and total.
+  void CalcularValoresNFSe();
+  // INSS and IR plus the PIS, COFINS and CSLL that tpRetPisCofins says are withheld.
+  double SomaDasRetencoes() const;
+  rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
+  // Name and state of the municipality in the municipality table; empty for a code not there.
+  void BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const;
+  std::string SemQuebras(const std::string& ATexto) const;
+
+  // ---- INI ----
+  void LerIniDps(const rtl::TMemIniFile& AINIRec);
+  void LerIniNfseNacional(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoValoresNFSe(const rtl::TMemIniFile& AINIRec);
+  void LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRec, bool ANFSe);
+
+};
+
+}  // namespace orvo::nfse

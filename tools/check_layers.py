@@ -68,7 +68,7 @@ LAYERS = {
     # the command handlers, one folder each: the shell's core and their own family only
     "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
     # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
-    "monitor/mdfe": ["monitor/core", "mdfe", "legacy_readers"],
+    "monitor/mdfe": ["monitor/core", "mdfe", "mdfe/reports", "legacy_readers"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
     # the SAT commands: the CF-e SAT family (its forms' utilities come with it); the card

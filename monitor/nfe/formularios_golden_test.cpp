@@ -17,6 +17,7 @@
 #include "nfe/messages/nfe_inut.h"
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/xml/nfe_bench_documento.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/report/output.h"
 #include "platform/rtl/date_time.h"
@@ -140,6 +141,21 @@ TEST_F(FormulariosNFe, DANFENotSentWithALongIssuerName) {
     DANFe().SetTipoDANFE(caso.tipo);
     ConferirFormulario(Imprimir(DANFe(), [&] { DANFe().ImprimirDANFE(); }), caso.golden, kBarrasNFe);
   }
+}
+
+// A 41-item NF-e: the first page's item frame takes every line the page has room for above the
+// additional information, the rest following on the next pages.
+TEST_F(FormulariosNFe, PortraitDANFEWithFortyOneItems) {
+  Componente().NotasFiscais().Clear();
+  nfe::TNFe& nota = Componente().NotasFiscais().Add()->NFe();
+  nfe::MontarNFe990Itens(nota);
+  while (nota.Det.Count() > 41) nota.Det.Delete(nota.Det.Count() - 1);
+  nota.infNFe.ID = "NFe35250306157250000116550010000003211246813570";
+  DANFe().SetTipoDANFE(dfe::TOrvoTipoImpressao::tiRetrato);
+  const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirDANFE(); });
+  EXPECT_EQ(impresso.Paginas, 2);
+  ConferirFormulario(impresso, "reports/testdata/monitor/danfe_retrato_41_itens.png",
+                     "CODE-128:35250306157250000116550010000003211246813570\n");
 }
 
 // Every due date and the turned titles whole; the grey homologation mark keeps to the complementary information.

@@ -168,11 +168,12 @@ void TEventLoop::RunDueTimers() {
 // Calls posted with RunOnMainThread wait on their own queue; a helper thread watches it and
 // wakes the loop, then waits until the loop has run them.
 void TEventLoop::BridgeMainThreadCalls(const std::stop_token& stop) {
+  // Both waits end at once on the stop request, so the loop's end never waits on this thread.
   while (!stop.stop_requested()) {
-    if (!orvo::rtl::WaitForMainThreadCalls(std::chrono::milliseconds(100))) continue;
+    if (!orvo::rtl::WaitForMainThreadCalls(stop)) continue;
     Wake();
     std::unique_lock lock(FBridgeMutex);
-    FBridgeCv.wait_for(lock, std::chrono::milliseconds(100), [&] { return FBridgeServed || stop.stop_requested(); });
+    FBridgeCv.wait(lock, stop, [&] { return FBridgeServed; });
     FBridgeServed = false;
   }
 }

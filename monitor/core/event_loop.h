@@ -81,7 +81,7 @@ class TEventLoop {
   std::deque<Handler> FPosted;
   bool FTerminated = false;
   std::mutex FBridgeMutex;  // guards FBridgeServed
-  std::condition_variable FBridgeCv;
+  std::condition_variable_any FBridgeCv;
   bool FBridgeServed = false;
 };
 

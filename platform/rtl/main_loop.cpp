@@ -21,7 +21,7 @@ struct PostedCall {
 
 struct Queue {
   std::mutex mutex;
-  std::condition_variable posted;    // wakes the main thread
+  std::condition_variable_any posted;  // wakes the main thread (or its helper)
   std::condition_variable finished;  // wakes the threads waiting for their calls
   std::deque<std::shared_ptr<PostedCall>> calls;
 };
@@ -77,6 +77,12 @@ bool WaitForMainThreadCalls(std::chrono::milliseconds timeout) {
   Queue& q = TheQueue();
   std::unique_lock lock(q.mutex);
   return q.posted.wait_for(lock, timeout, [&] { return !q.calls.empty(); });
+}
+
+bool WaitForMainThreadCalls(std::stop_token stop) {
+  Queue& q = TheQueue();
+  std::unique_lock lock(q.mutex);
+  return q.posted.wait(lock, stop, [&] { return !q.calls.empty(); });
 }
 
 }  // namespace orvo::rtl

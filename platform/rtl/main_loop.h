@@ -7,6 +7,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <stop_token>
 
 namespace orvo::rtl {
 
@@ -23,5 +24,7 @@ int ProcessMainThreadCalls();
 
 // Waits until a call is posted or the time runs out; true when a call is waiting.
 bool WaitForMainThreadCalls(std::chrono::milliseconds timeout);
+// Waits until a call is posted or a stop is requested; true when a call is waiting.
+bool WaitForMainThreadCalls(std::stop_token stop);
 
 }  // namespace orvo::rtl

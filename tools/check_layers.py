@@ -66,6 +66,7 @@ LAYERS = {
     "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
     # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
     "monitor/mdfe": ["monitor/core", "mdfe", "legacy_readers"],
+    "monitor/cte": ["monitor/core", "cte", "legacy_readers"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
     # the scale and label commands (BAL, ETQ): the scale component and the raw print job

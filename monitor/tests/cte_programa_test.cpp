@@ -1,0 +1,371 @@
+// The CTE commands through the monitor program: command file in, answer file out, against the
+// tax-service stand-in demanding the test PKI's client certificate and answering as the CT-e
+// authority of Rio Grande do Norte does (status, synchronous authorisation, situation query,
+// events), with the CT-e schemas of the shared data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cte/conhecimentos.h"
+#include "cte/cte_web_services_test_support.h"
+#include "cte/orvo_cte.h"
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/tax_service.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace cteteste = orvo::cte::teste;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RecordedRequest;
+using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+std::string Trecho(const std::string& texto, const std::string& expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+}
+
+class CTePrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The CT-e schemas beside the NF-e ones the fixture links.
+    for (const auto& e : fs::directory_iterator(cteteste::PastaDeSchemasCTe())) {
+      const fs::path link = monitor / "schemas" / e.path().filename();
+      fs::remove(link);
+      fs::create_symlink(e.path(), link);
+    }
+    std::string servicos;
+    for (const char* raiz : {"CTe", "CTeOS"}) {
+      const std::string secao = std::string(raiz) + "_RN_H";
+      servicos += "[" + secao + "]\r\nURL-QRCode=https://qrcode.example/" + secao + "\r\n";
+      for (const char* servico : {"CTeStatusServico_4.00", "CTeRecepcaoSinc_4.00", "CTeRecepcaoOS_4.00",
+                                  "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00"}) {
+        const std::string nome(servico);
+        servicos += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
+      }
+    }
+    UsarServicosDeTeste(monitor, servicos);
+    monitor.Set("WebService", "UF", "RN");
+    // The dates of the replies are read in the zone of Brasília.
+    monitor.SetEnvironment("TZ", "America/Sao_Paulo");
+  }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+  void Iniciar(bool salvar = false) {
+    monitor.Set("Geral", "Salvar", salvar ? "1" : "0");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
+
+  void Status(int cStat, const char* xMotivo) {
+    for (const char* rota : {"/CTe_RN_H/CTeStatusServico", "/CTeOS_RN_H/CTeStatusServico"})
+      sefaz.ReplySoap(rota, cteteste::RetConsStatServ("retConsStatServCTe", cStat, xMotivo, "Ambiente de testes"));
+  }
+  // The authority: in operation, answering each CT-e with a protocol of the reason given.
+  void Autoridade(const std::string& xMotivo = "Autorizado o uso do CT-e") {
+    Status(107, "Servico em Operacao");
+    for (const auto& [rota, resultado, servico, raiz] :
+         {std::tuple{"/CTe_RN_H/CTeRecepcaoSinc", "cteRecepcaoResult", "CTeRecepcaoSincV4", "retCTe"},
+          std::tuple{"/CTeOS_RN_H/CTeRecepcaoOS", "cteRecepcaoOSResult", "CTeRecepcaoOSV4", "retCTeOS"}}) {
+      sefaz.ReplyScripted(rota, {[=, resultado = std::string(resultado), servico = std::string(servico),
+                                  raiz = std::string(raiz)](const RecordedRequest& r) {
+                            return cteteste::RetSincrono(resultado, servico, raiz, 100, xMotivo,
+                                                         cteteste::ProtCTe(cteteste::DoPedido(r), 100, xMotivo));
+                          }});
+    }
+  }
+  std::vector<RecordedRequest> Pedidos(const std::string& parte) const {
+    std::vector<RecordedRequest> r;
+    for (const RecordedRequest& p : sefaz.Requests())
+      if (p.Path().find(parte) != std::string::npos) r.push_back(p);
+    return r;
+  }
+  // The INI form of a CT-e of the test company, as a file in the program folder.
+  std::string IniCTe(const std::string& texto = cteteste::TextoNormal()) {
+    WriteFileBytes(monitor / "cte.txt", cteteste::DaEmpresa(texto));
+    return (monitor / "cte.txt").string();
+  }
+  // A CT-e of the test company written by the CT-e writer, unsigned, as a file.
+  std::string XmlCTe(const std::string& texto = cteteste::TextoNormal(), const std::string& nome = "ready-cte.xml") {
+    orvo::cte::TOrvoCTe componente;
+    componente.Conhecimentos().LoadFromIni(cteteste::DaEmpresa(texto));
+    componente.Conhecimentos().GerarCTe();
+    const std::string arquivo = (monitor / nome).string();
+    WriteFileBytes(arquivo, componente.Conhecimentos().Items(0)->XMLOriginal());
+    return arquivo;
+  }
+
+  TaxServiceStandIn sefaz;
+  orvo::testing::MonitorProgram monitor;
+};
+
+// Out of operation the answer is empty; in operation the service's message runs straight into
+// "[STATUS]" and the ten keys follow in order.
+TEST_F(CTePrograma, StatusInAndOutOfOperation) {
+  Status(108, "Servico Paralisado Momentaneamente");
+  Iniciar();
+  EXPECT_EQ(Executar("CTE.StatusServico"), "OK: ");
+  Status(107, "Servico em Operacao");
+  const std::string r = Executar("CTE.StatusServico");
+  const size_t status = r.find("[STATUS]");
+  ASSERT_NE(status, std::string::npos) << r;
+  EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+  EXPECT_NE(r[status - 1], '\n') << r;
+  EXPECT_EQ(r.substr(status),
+            "[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=107\r\n"
+            "XMotivo=Servico em Operacao\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
+            "DhRetorno=30/12/1899\r\nXObs=Ambiente de testes\r\n");
+}
+
+TEST_F(CTePrograma, GeneralCommands) {
+  Iniciar();
+  const struct {
+    const char* comando;
+    const char* esperado;  // a pattern of the whole answer
+  } casos[] = {
+      {"CTE.Ativo", "OK: Ativo"},
+      {"CTE.Versao", "OK: "},
+      {"CTE.SetCertificado(qualquer)", "OK: "},
+      {"CTE.Hora", "OK: \\d\\d:\\d\\d:\\d\\d"},
+      {"CTE.Data", "OK: \\d\\d/\\d\\d/\\d{4}"},
+      {"CTE.DataHora", "OK: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"},
+      {"CTE.foo(1)", "ERRO: Comando inválido \\(CTE\\.foo\\(1\\)\\)"},
+      {"CTE.Restaurar", "OK: "},
+      {"CTE.Ocultar", "OK: "},
+      {"CTE.LerIni", "OK: "},
+      // The closing words answer nothing (the NFE object thanks the caller).
+      {"CTE.Sair", "OK: "},
+      {"CTE.Fim", "OK: "},
+      {"CTE.Bye", "OK: "},
+  };
+  for (const auto& c : casos) {
+    const std::string r = Executar(c.comando);
+    EXPECT_TRUE(std::regex_match(r, std::regex(c.esperado))) << c.comando << " -> " << r;
+  }
+  // The clock of the answer is the program's own: the time lies between before and after.
+  const auto antes = std::chrono::system_clock::now();
+  const std::string hora = Executar("CTE.DataHora");
+  EXPECT_TRUE(std::chrono::system_clock::now() - antes < std::chrono::seconds(5)) << hora;
+}
+
+// The settings commands: refusals with their texts; what each accepted one keeps in the
+// configuration file ("setmodelodf" writes nothing).
+TEST_F(CTePrograma, SettingsCommands) {
+  Iniciar();
+  WriteFileBytes(monitor / "logo.png", "png");
+  const std::string antes = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  const struct {
+    std::string comando, esperado;
+  } recusas[] = {
+      {"CTE.SetFormaEmissao(X)", "ERRO: Forma de Emissão Inválida: 1"},
+      {"CTE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida: 1"},
+      {"CTE.SetModeloDF(58)", "ERRO: Modelo Inválido(57/67)."},
+      {"CTE.SetVersaoDF(5.00)", "ERRO: Versão Inválida."},
+      {"CTE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
+      {"CTE.SetAmbiente(0)", "ERRO: Ambiente Inválido."},
+      {"CTE.SetAmbiente(abc)", "ERRO: 'abc' is not a valid integer value"},
+      {"CTE.SetLogomarca(" + Aspas((monitor / "nao-existe.png").string()) + ")", "ERRO: Arquivo não encontrado."},
+      // Accepted although the message names only 57 and 67; the file stays as it was.
+      {"CTE.SetModeloDF(64)", "OK: "},
+      {"CTE.SetModeloDF(57)", "OK: "},
+  };
+  for (const auto& c : recusas) EXPECT_EQ(Executar(c.comando), c.esperado) << c.comando;
+  EXPECT_EQ(ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);
+
+  EXPECT_EQ(Executar("CTE.SetAmbiente(2)"), "OK: ");
+  EXPECT_NE(ReadFileBytes(monitor / "Vestrel_DFe.ini").find("Ambiente=1\r\n"), std::string::npos);
+  EXPECT_EQ(Executar("CTE.SetLogomarca(" + Aspas((monitor / "logo.png").string()) + ")"), "OK: ");
+  EXPECT_NE(ReadFileBytes(monitor / "Vestrel_DFe.ini").find((monitor / "logo.png").string()), std::string::npos);
+  EXPECT_EQ(Executar("CTE.SetFormaEmissao(5)"), "OK: ");
+  EXPECT_EQ(Executar("CTE.SetVersaoDF(4.00)"), "OK: ");
+}
+
+// Created from the INI form with saving off: saved under the program's "Logs" (also for the next
+// create), sent, answered with the key twice when the reason says "Autorizado" and the file saved.
+TEST_F(CTePrograma, CreateAndSendAnswersTheSavedFile) {
+  Autoridade();
+  Iniciar();
+  const std::string ini = IniCTe();
+  for (int vez = 0; vez < 2; ++vez) {
+    const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(ini) + ",7,0)");
+    ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    EXPECT_NE(r.find("[ENVIO]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=100\r\n"
+                     "XMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"),
+              std::string::npos)
+        << r;
+    const std::string chave = Trecho(r, "\r\nChaveCTe=(\\d{44})\r\n");
+    ASSERT_EQ(chave.size(), 44u) << r;
+    size_t vezes = 0;
+    for (size_t p = r.find("ChaveCTe=" + chave); p != std::string::npos; p = r.find("ChaveCTe=" + chave, p + 1)) ++vezes;
+    EXPECT_EQ(vezes, 2u) << r;
+    EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r, m, std::regex("\\[CTE781\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\n"
+                                                   "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"
+                                                   "DhRecbto=14/12/2026 10:00:05\r\nNProt=324260000000001\r\n"
+                                                   "DigVal=[^\r]+\r\nChave=(\\d{44})\r\nArquivo=([^\r]*)\r\n$")))
+        << r;
+    EXPECT_EQ(m.str(1), chave);
+    EXPECT_EQ(m.str(2), (monitor / "Logs").string() + "/" + chave + "-cte.xml");
+    EXPECT_TRUE(fs::exists(m.str(2))) << m.str(2);
+  }
+  const auto envios = Pedidos("/CTeRecepcaoSinc");
+  ASSERT_EQ(envios.size(), 2u);
+  EXPECT_EQ(Pedidos("/CTeStatusServico").size(), 2u);
+}
+
+TEST_F(CTePrograma, TheKeyLinesNeedTheReasonAsTheAuthorityWritesIt) {
+  Autoridade("autorizado o uso do CT-e");
+  Iniciar();
+  const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe()) + ",1)");
+  EXPECT_NE(r.find("[CTE781]"), std::string::npos) << r;
+  EXPECT_EQ(r.find("ChaveCTe="), std::string::npos) << r;
+}
+
+TEST_F(CTePrograma, CreateStopsAtAServiceOutOfOperation) {
+  Status(108, "Servico Paralisado Momentaneamente");
+  Iniciar();
+  const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe()) + ",1)");
+  EXPECT_EQ(r.rfind("ERRO: ", 0), 0u) << r;
+  EXPECT_TRUE(Pedidos("/CTeRecepcaoSinc").empty());
+}
+
+// A ready CT-e: signed unless the third parameter is exactly "0"; the signature verifies on its
+// own (xmlsec1); sections named by the CT-e number; a CT-e OS has no receipt block.
+TEST_F(CTePrograma, SendAReadyCTe) {
+  Autoridade();
+  Iniciar();
+  const std::string xml = XmlCTe();
+  const std::string r = Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1)");
+  ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
+  EXPECT_NE(r.find("[ENVIO]\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
+  EXPECT_TRUE(std::regex_search(r, std::regex("\\[CTE781\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\n"
+                                              "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\nChCTe=\\d{44}\r\n"
+                                              "DhRecbto=14/12/2026 10:00:05\r\nNProt=324260000000001\r\nDigVal=[^\r]+\r\n$")))
+      << r;
+  auto envios = Pedidos("/CTeRecepcaoSinc");
+  ASSERT_EQ(envios.size(), 1u);
+  const std::string enviado = cteteste::Dados(envios[0]);
+  WriteFileBytes(monitor / "enviado.xml", enviado.substr(enviado.find("<CTe")));
+  const auto v = orvo::testing::RunCommand("xmlsec1 --verify --id-attr:Id infCte --trusted-pem " +
+                                               (TestPkiDir() / "ca.pem").string() + " '" +
+                                               (monitor / "enviado.xml").string() + "' 2>&1",
+                                           true);
+  EXPECT_EQ(v.status, 0) << v.output << enviado;
+
+  // "0" signs nothing: the authorised CT-e (written back over its file, signed) goes with its
+  // own signature; an unsigned one fails the schema and nothing leaves.
+  EXPECT_EQ(Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1,0)").rfind("OK: ", 0), 0u);
+  envios = Pedidos("/CTeRecepcaoSinc");
+  ASSERT_EQ(envios.size(), 2u);
+  EXPECT_NE(cteteste::Dados(envios[1]).find("<DigestValue>"), std::string::npos);
+  const std::string sem = Executar("CTE.EnviarCTe(" + Aspas(XmlCTe(cteteste::TextoNormal(), "sem-cte.xml")) + ",1,0)");
+  EXPECT_EQ(sem.rfind("ERRO: Falha na validação dos dados do Conhecimento: 781", 0), 0u) << sem;
+  EXPECT_NE(sem.find("Signature"), std::string::npos) << sem;
+  EXPECT_EQ(Pedidos("/CTeRecepcaoSinc").size(), 2u);
+
+  const std::string os = XmlCTe(cteteste::TextoCTeOS(), "os-cte.xml");
+  EXPECT_EQ(Executar("CTE.SetModeloDF(67)"), "OK: ");
+  const std::string ros = Executar("CTE.EnviarCTe(" + Aspas(os) + ")");
+  EXPECT_NE(ros.find("[ENVIO]"), std::string::npos) << ros;
+  EXPECT_EQ(ros.find("[RETORNO]"), std::string::npos) << ros;
+  EXPECT_EQ(Pedidos("/CTeRecepcaoOS").size(), 1u);
+  EXPECT_EQ(Executar("CTE.EnviarCTe(" + Aspas((monitor / "nao-existe.xml").string()) + ")"),
+            "ERRO: Arquivo do CTe " + (monitor / "nao-existe.xml").string() + " não encontrado.");
+}
+
+// The cancellation event: the CNPJ of the key's digits 7 to 20 when none is given, the state
+// of its first two digits, the protocol the query gave; refusals before anything is sent.
+TEST_F(CTePrograma, Cancellation) {
+  const std::string chave = cteteste::Chave(57, 781);
+  sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[chave](const RecordedRequest&) {
+                        return cteteste::RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                                       cteteste::ProtCTe({chave, ""}, 100, "Autorizado o uso do CT-e",
+                                                                         "324260000000042"));
+                      }});
+  sefaz.ReplyScripted("/CTe_RN_H/RecepcaoEvento",
+                      {[](const RecordedRequest& r) { return cteteste::RetEventoDoPedido(r, 135, "324260000000100"); },
+                       [](const RecordedRequest& r) { return cteteste::RetEventoDoPedido(r, 573, "324260000000101"); }});
+  Iniciar();
+  const struct {
+    std::string comando, esperado;
+  } recusas[] = {
+      {"CTE.CancelarCTe(123,Erro de digitacao)", "ERRO: Chave 123 inválida."},
+      {"CTE.CancelarCTe(" + chave + ",Erro de digitacao,123)", "ERRO: CNPJ 123 inválido."},
+  };
+  for (const auto& c : recusas) EXPECT_EQ(Executar(c.comando), c.esperado) << c.comando;
+  EXPECT_TRUE(Pedidos("/RecepcaoEvento").empty());
+
+  const std::string r = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_TRUE(std::regex_search(
+      r, std::regex("^OK: Evento registrado e vinculado a CT-e\r\n\\[CANCELAMENTO\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\n"
+                    "VerAplic=RN-CTe-4.00\r\nCStat=135\r\nXMotivo=Evento registrado e vinculado a CT-e\r\nCUF=24\r\n"
+                    "ChCTe=" + chave + "\r\nDhRecbto=14/12/2026 11:00:00\r\nNProt=324260000000100\r\n"
+                    "tpEvento=110111\r\nxEvento=Registrado\r\nnSeqEvento=1\r\nCNPJDest=\r\nemailDest=\r\nXML=<")))
+      << r;
+  const auto eventos = Pedidos("/RecepcaoEvento");
+  ASSERT_EQ(eventos.size(), 1u);
+  const std::string evento = cteteste::Dados(eventos[0]);
+  EXPECT_NE(evento.find("<CNPJ>" + chave.substr(6, 14) + "</CNPJ>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<cOrgao>" + chave.substr(0, 2) + "</cOrgao>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>324260000000042</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<xJust>Erro de digitacao no valor do frete</xJust>"), std::string::npos) << evento;
+
+  // A rejected event: its reason is the answer.
+  EXPECT_EQ(Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)"),
+            "ERRO: Rejeicao: Duplicidade de evento");
+}
+
+// With no reply at all the cause is the answer, never an empty "ERRO: ".
+TEST_F(CTePrograma, CancellationWithoutAReplyTellsTheCause) {
+  const std::string chave = cteteste::Chave(57, 781);
+  sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[chave](const RecordedRequest&) {
+                        return cteteste::RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                                       cteteste::ProtCTe({chave, ""}, 100, "Autorizado o uso do CT-e"));
+                      }});
+  sefaz.ReplyFault("/CTe_RN_H/RecepcaoEvento", "soap:Receiver", "Servico indisponivel");
+  Iniciar();
+  const std::string r = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(r.rfind("ERRO: ", 0), 0u) << r;
+  EXPECT_GT(r.size(), std::string("ERRO: ").size() + 5) << r;
+}
+
+// Printing for the screen: a preview of the DACTE, no printer job, and the preview setting as
+// it was for the next print.
+TEST_F(CTePrograma, PrintTheDACTeAsAPreview) {
+  Iniciar();
+  const std::string xml = XmlCTe();
+  const auto troca = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");
+  EXPECT_EQ(Texto(troca.Answer), "OK: Dacte Impresso com sucesso");
+  EXPECT_TRUE(troca.Jobs.empty());
+  ASSERT_EQ(troca.Previews.size(), 1u);
+  EXPECT_NE(TextoDoPdf(troca.Previews[0].Pdf).find("781"), std::string::npos);
+  // A name under the save folder loads too; a missing document prints nothing.
+  const auto nada = monitor.Command("CTE.ImprimirDACTe(nao-existe.xml)");
+  EXPECT_EQ(Texto(nada.Answer), "OK: Dacte Impresso com sucesso");
+  EXPECT_TRUE(nada.Previews.empty());
+  EXPECT_TRUE(nada.Jobs.empty());
+}
+
+TEST_F(CTePrograma, SaveAsTextAnswersTheName) {
+  Iniciar();
+  const std::string xml = XmlCTe();
+  const std::string destino = (monitor / "copia-cte.xml").string();
+  EXPECT_EQ(Executar("CTE.CTeToTxt(" + Aspas(xml) + "," + Aspas(destino) + ")"),
+            "OK: " + (monitor / "copia-cte.txt").string());
+  EXPECT_NE(ReadFileBytes(destino).find("<nCT>781</nCT>"), std::string::npos);
+  EXPECT_EQ(Executar("CTE.EnviarEmail(x," + Aspas(xml) + ")"), "OK: ");
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -10,15 +10,16 @@
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER]   (default: run)
 #include <signal.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <regex>
 #include <string>
 
-#include "cte/ini/cte_ini_test_textos.h"
-#include "foundation/compress.h"
-#include "foundation/util_bytes.h"
+#include <openssl/evp.h>
+#include <zlib.h>
+
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -31,10 +32,32 @@ std::string Trecho(const std::string& texto, const char* expressao) {
   return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
 }
 
-// A CT-e request's payload, unpacked when it travelled compressed.
+// A CT-e request's payload, unpacked when it travelled compressed (gzip in Base64).
 std::string DadosCTe(const RecordedRequest& r) {
-  const std::string zip = Trecho(r.body, "<cteDadosMsg[^>]*>([A-Za-z0-9+/=\\s]+)</cteDadosMsg>");
-  return zip.empty() ? r.body : orvo::foundation::DescomprimirTexto(orvo::foundation::DecodeBase64(zip));
+  std::string base64;
+  for (char c : Trecho(r.body, "<cteDadosMsg[^>]*>([A-Za-z0-9+/=\\s]+)</cteDadosMsg>"))
+    if (!std::isspace(static_cast<unsigned char>(c))) base64 += c;
+  if (base64.empty()) return r.body;
+  std::string zip(base64.size(), '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(zip.data()),
+                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
+  if (n < 0) return r.body;
+  zip.resize(static_cast<size_t>(n));
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return r.body;
+  z.next_in = reinterpret_cast<Bytef*>(zip.data());
+  z.avail_in = static_cast<uInt>(zip.size());
+  std::string texto;
+  char bloco[16384];
+  int estado = Z_OK;
+  while (estado == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(bloco);
+    z.avail_out = sizeof bloco;
+    estado = inflate(&z, Z_NO_FLUSH);
+    texto.append(bloco, sizeof bloco - z.avail_out);
+  }
+  inflateEnd(&z);
+  return estado == Z_STREAM_END ? texto : r.body;
 }
 
 const std::string kNSCTe = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
@@ -84,15 +107,94 @@ void AutoridadeCTe(orvo::testing::TaxServiceStandIn& sefaz) {
 }
 
 // A road CT-e of the test company (the certificate's CNPJ), in the CT-e INI form.
-std::string CTeDeExemplo() {
-  namespace t = orvo::cte::textos_de_teste;
-  std::string texto = t::Ide(57, 0) + t::kEmit + t::kRemDest + t::kValoresEImpostos + t::kConteudoRodoviario +
-                      "[infNFe001]\nchave=" + t::Chave(55, 781) + "\n";
-  const std::string antes = "\nCNPJ=31626841000132", depois = "\nCNPJ=11222333000181";
-  for (size_t p = texto.find(antes); p != std::string::npos; p = texto.find(antes, p + depois.size()))
-    texto.replace(p, antes.size(), depois);
-  return texto;
-}
+const char* const kCTeDeExemplo = R"([infCTe]
+versao=4.00
+[ide]
+cCT=74640125
+CFOP=6353
+natOp=PREST SERV TRANSP ESTABELECIMENTO COMERCIAL
+mod=57
+serie=1
+nCT=781
+dhEmi=08/02/2021 03:00:00
+tpImp=1
+tpEmis=1
+tpAmb=2
+tpCTe=0
+procEmi=0
+verProc=1.0.0
+cMunEnv=2408003
+xMunEnv=MOSSORO
+UFEnv=RN
+modal=01
+tpServ=0
+cMunIni=2408003
+xMunIni=MOSSORO
+UFIni=RN
+cMunFim=1100304
+xMunFim=VILHENA
+UFFim=RO
+retira=1
+indIEToma=1
+[toma3]
+toma=3
+[emit]
+CNPJ=11222333000181
+IE=205015425
+xNome=EMPRESA DE TESTE
+xLgr=RUA ARTUR PAULA
+nro=25
+xBairro=NOVA BETANIA
+cMun=2408003
+xMun=MOSSORO
+CEP=59612120
+UF=RN
+fone=8433216364
+CRT=3
+[rem]
+CNPJCPF=31626841000132
+IE=205015425
+xNome=REMETENTE DE TESTE
+xLgr=RUA ARTUR PAULA
+nro=25
+xBairro=NOVA BETANIA
+cMun=2408003
+xMun=MOSSORO
+CEP=59612120
+UF=RN
+[Dest]
+CNPJCPF=01318353000105
+xNome=DESTINATARIO DE TESTE
+xLgr=AVENIDA CAPITAO CASTRO
+nro=3000
+xBairro=CENTRO
+cMun=1100304
+xMun=VILHENA
+CEP=76980000
+UF=RO
+[vPrest]
+vTPrest=1500
+vRec=1500
+[Comp001]
+xNome=FRETE PESO
+vComp=1500
+[ICMS00]
+CST=00
+vBC=1500
+pICMS=12
+vICMS=180
+[infCarga]
+vCarga=25000
+proPred=MOVEIS
+[infQ001]
+cUnid=01
+tpMed=PESO BRUTO
+qCarga=1200,5
+[Rodo]
+RNTRC=12345678
+[infNFe001]
+chave=24210231626841000132550010000007811746401251
+)";
 
 }  // namespace
 
@@ -127,7 +229,7 @@ int main(int argc, char** argv) {
         lista << servico << "_4.00=" << sefaz.Url(std::string("/") + servico) << "\r\n";
     }
   lista.close();
-  std::ofstream(pasta / "cte-exemplo.ini", std::ios::binary) << CTeDeExemplo();
+  std::ofstream(pasta / "cte-exemplo.ini", std::ios::binary) << kCTeDeExemplo;
   const fs::path pki = orvo::testing::TestPkiDir();
   fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);
   fs::copy_file(pki / "company.pfx", pasta / "empresa-teste.pfx", fs::copy_options::overwrite_existing);

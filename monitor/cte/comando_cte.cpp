@@ -31,6 +31,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/cte/ini_cte.h"
 #include "monitor/cte/monitor_cte.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
@@ -107,6 +108,7 @@ class ComandoCTe {
   // Polls the receipt when the authority gave one for later processing; false when the
   // authorisation came back at once.
   bool ConsultarRecibo();
+  void EnviarEvento();
   void SetVersaoDF();
   void SetModeloDF();
   void SetAmbiente();
@@ -128,6 +130,7 @@ void ComandoCTe::Executar() {
   if (m == "imprimirdacte") return ImprimirDACTe();
   if (m == "enviarcte") return EnviarCTe();
   if (m == "criarenviarcte" || m == "criarenviarctesefaz" || m == "enviarlotecte") return CriarEnviarCTe();
+  if (m == "cartadecorrecao" || m == "enviarevento") return EnviarEvento();
   if (m == "enviaremail") {
     lista.Clear();
     return CarregarPar(P(1), TDFeCarregar::tDFeCTe);
@@ -138,6 +141,13 @@ void ComandoCTe::Executar() {
   if (m == "setambiente") return SetAmbiente();
   if (m == "setlogomarca") return SetLogomarca();
   if (m == "setformaemissao") return SetFormaEmissao();
+  if (m == "lercte") {
+    try {
+      return Responder(GerarIniCTe(P(0), cte));
+    } catch (const std::exception& e) {
+      throw EOrvoException(std::string("Erro ao gerar INI da CTe.\r\n") + e.what());
+    }
+  }
   if (m == "ctetotxt") return CTeToTxt();
   if (m == "certificadodatavencimento")
     return Responder(orvo::rtl::DateToStr(cte.SSL().CertDataVenc(), orvo::rtl::BrazilianFormatSettings()));
@@ -417,6 +427,51 @@ void ComandoCTe::CriarEnviarCTe() {
     if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = monitor.Controles.cbxImpressora;
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(2) == "1")
       lista.Items(static_cast<int>(i))->Imprimir();
+  }
+  Responder(resposta.Fim());
+}
+
+void ComandoCTe::EnviarEvento() {
+  Responder("");
+  TEventoCTe& envelope = cte.EventoCTe();
+  envelope.Evento.Clear();
+  LerIniEventoCTe(P(0), cte);
+  cte.EnviarEvento(envelope.idLote);
+
+  TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
+  TRetEventoCTe& ret = envio.EventoRetorno();
+  TRespostaSecoes resposta;
+  if (Conf().Geral().Salvar) {
+    // The reply file the service saved in the save folder: the batch, the number of the last
+    // event when several went (each in a request of its own), then the service's suffix.
+    const int eventos = envelope.Evento.Count();
+    resposta.Texto("Arquivo=" + PastaSalvar() + std::to_string(envio.idLote) +
+                   (eventos > 1 ? "-" + std::to_string(eventos) : std::string()) + "-" + envio.ArqResp() + ".xml");
+  }
+  resposta.Quebra()
+      .Campo("idLote", ret.idLote)
+      .Campo("tpAmb", Ambiente(ret.tpAmb))
+      .Campo("verAplic", ret.verAplic)
+      .Campo("cOrgao", ret.cOrgao)
+      .Campo("cStat", ret.cStat)
+      .Campo("xMotivo", ret.xMotivo);
+  for (int i = 0; i < ret.retEvento.Count(); ++i) {
+    const TRetInfEvento& r = ret.retEvento.Items(i)->RetInfEvento;
+    resposta.Secao("EVENTO" + NumeroSecao(i + 1))
+        .Campo("id", r.Id)
+        .Campo("tpAmb", Ambiente(r.tpAmb))
+        .Campo("verAplic", r.verAplic)
+        .Campo("cOrgao", r.cOrgao)
+        .Campo("cStat", r.cStat)
+        .Campo("xMotivo", r.xMotivo)
+        .Campo("chCTe", r.chCTe)
+        .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
+        .Campo("xEvento", r.xEvento)
+        .Campo("nSeqEvento", r.nSeqEvento)
+        .Campo("CNPJDest", r.CNPJDest)
+        .Campo("emailDest", r.emailDest)
+        .Campo("dhRegEvento", DataHora(r.dhRegEvento))
+        .Campo("nProt", r.nProt);
   }
   Responder(resposta.Fim());
 }

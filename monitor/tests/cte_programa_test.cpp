@@ -367,5 +367,197 @@ TEST_F(CTePrograma, SaveAsTextAnswersTheName) {
   EXPECT_EQ(Executar("CTE.EnviarEmail(x," + Aspas(xml) + ")"), "OK: ");
 }
 
+// ---- The CT-e as the handler's INI ("lercte") ------------------------------------------------
+
+std::string AmostraCTe(const std::string& nome) {
+  return (orvo::testing::SharedDataDir() / "samples" / "cte" / "sped-da" / nome).string();
+}
+
+// The sample of another system (a CT-e 3.00 taxed under ICMS20), as a file and as escaped text:
+// the answer has no blank line, "cte.ini" keeps them; the ICMS20 section carries its values.
+TEST_F(CTePrograma, ReadACTeIntoTheHandlersIni) {
+  Iniciar();
+  const std::string amostra = AmostraCTe("24210231626841000132570010000007811746401259.xml");
+  const std::string r = Executar("CTE.LerCTe(" + Aspas(amostra) + ")");
+  ASSERT_EQ(r.rfind("OK: [ide]\r\n", 0), 0u) << r;
+  EXPECT_EQ(r.find("\r\n\r\n"), std::string::npos) << r;
+  const std::string ini = r.substr(4);
+  for (const char* trecho : {"\r\nnCT=781\r\n", "\r\ndhEmi=08/02/2021\r\n", "\r\ntpemis=1\r\n", "\r\nmodal=01\r\n",
+                             "[toma3]\r\ntoma=", "[rem]\r\n", "\r\nPaisCod=", "\r\nPais=", "\r\nEmail=", "[Dest]\r\n",
+                             "[ICMS20]\r\nCST=20\r\npRedBC=", "[ICMSUFFim]\r\nvBCUFFim=0\r\n", "[Rodo]\r\nRNTRC=51054788\r\n",
+                             "[infCarga]\r\nvCarga="}) {
+    EXPECT_NE(ini.find(trecho), std::string::npos) << trecho << "\n" << ini;
+  }
+  for (const char* ausente : {"[ICMS00]", "[ICMS45]", "[ICMS60]", "[ICMS90]", "[ICMSOutraUF]", "[ICMSSN]"})
+    EXPECT_EQ(ini.find(ausente), std::string::npos) << ausente << "\n" << ini;
+  // The saved file is the same text with a blank line before each section but the first.
+  std::string comBrancos = orvo::rtl::Cp1252ToUtf8(ReadFileBytes(monitor / "cte.ini"));
+  EXPECT_NE(comBrancos.find("\r\n\r\n[ICMS20]"), std::string::npos) << comBrancos;
+  for (size_t p = comBrancos.find("\r\n\r\n"); p != std::string::npos; p = comBrancos.find("\r\n\r\n", p))
+    comBrancos.replace(p, 4, "\r\n");
+  EXPECT_EQ(comBrancos, ini);
+
+  // The same CT-e as XML text, its line breaks gone and some characters as escapes.
+  std::string xml = ReadFileBytes(amostra);
+  std::string escapado;
+  for (char c : xml) {
+    if (c == '\r' || c == '\n') continue;
+    if (c == '=') escapado += "\\x3D";
+    else escapado += c;
+  }
+  // Read from text the CT-e is generated again, which gives the sender's address without a
+  // country Brazil's code; the rest is the same.
+  std::string doTexto = Executar("CTE.LerCTe(" + Aspas(escapado) + ")");
+  const size_t pais = doTexto.find("\r\nPaisCod=1058\r\n");
+  ASSERT_NE(pais, std::string::npos) << doTexto;
+  doTexto.replace(pais, std::string("\r\nPaisCod=1058\r\n").size(), "\r\nPaisCod=0\r\n");
+  EXPECT_EQ(doTexto, r);
+}
+
+// A CT-e of two components and no RNTRC, then another one: numbered sections, no [Rodo], and
+// nothing of the first in the second.
+TEST_F(CTePrograma, ReadCTesOneAfterAnother) {
+  Iniciar();
+  const std::string dois = XmlCTe(cteteste::TextoNormal() + "[Comp002]\nxNome=PEDAGIO\nvComp=12,5\n", "dois-cte.xml");
+  const std::string r = Executar("CTE.LerCTe(" + Aspas(dois) + ")");
+  EXPECT_NE(r.find("[Comp001]\r\nxNome=FRETE PESO\r\nvComp=1500\r\n[Comp002]\r\nxNome=PEDAGIO\r\nvComp=12,5\r\n"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("[ICMS00]\r\nCST=00\r\nvBC=1500\r\npICMS=12\r\nvICMS=180\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("[infNFe001]\r\nchave="), std::string::npos) << r;
+  EXPECT_NE(r.find("[Rodo]\r\nRNTRC=12345678\r\n"), std::string::npos) << r;
+
+  const std::string os = Executar("CTE.LerCTe(" + Aspas(XmlCTe(cteteste::TextoCTeOS(), "os-cte.xml")) + ")");
+  ASSERT_EQ(os.rfind("OK: [ide]\r\n", 0), 0u) << os;
+  for (const char* ausente : {"[Rodo]", "[Comp002]", "[infNFe001]", "PEDAGIO"})
+    EXPECT_EQ(os.find(ausente), std::string::npos) << ausente << "\n" << os;
+  EXPECT_NE(os.find("\r\nmod=67\r\n"), std::string::npos) << os;
+}
+
+TEST_F(CTePrograma, ABrokenCTeIsNoIni) {
+  Iniciar();
+  const std::string r = Executar("CTE.LerCTe(\"<CTe><infCte Id=\"\"CTe1\"\" versao=\"\"4.00\"\"><ide>\")");
+  EXPECT_EQ(r.rfind("ERRO: Erro ao gerar INI da CTe.\r\n", 0), 0u) << r;
+  EXPECT_GT(r.size(), std::string("ERRO: Erro ao gerar INI da CTe.\r\n").size()) << r;
+}
+
+// ---- Events from the event INI ------------------------------------------------------------
+
+class CTeEventosPrograma : public CTePrograma {
+ protected:
+  void Autoridade(bool salvar) {
+    const std::string rota = "/CTe_RN_H/RecepcaoEvento";
+    sefaz.CheckRequests(rota, {sefaz.SchemaCheck("eventoCTe", cteteste::PastaDeSchemasCTe() / "eventoCTe_v4.00.xsd")});
+    auto numero = std::make_shared<int>(0);
+    sefaz.ReplyScripted(rota, {[numero](const RecordedRequest& r) {
+                          return cteteste::RetEventoDoPedido(r, 135, "32426000000010" + std::to_string((*numero)++));
+                        }});
+    Iniciar(salvar);
+  }
+  std::vector<std::string> Eventos() const {
+    std::vector<std::string> r;
+    for (const RecordedRequest& p : Pedidos("/RecepcaoEvento")) r.push_back(cteteste::Dados(p));
+    return r;
+  }
+  static std::string Evento(int n, const std::string& chave, const std::string& extra = "") {
+    return "[EVENTO" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + "]\nchCTe=" + chave +
+           "\ncOrgao=24\nCNPJ=11222333000181\ndhEvento=14/12/2026 10:30:00\ntpEvento=110110\n" + extra;
+  }
+  static std::string Correcao(int n, const std::string& grupo) {
+    return "[DETEVENTO00" + std::to_string(n) + "]\ngrupoAlterado=" + grupo + "\ncampoAlterado=xObs\nvalorAlterado=Nova" +
+           std::to_string(n) + "\nnroItemAlterado=1\n";
+  }
+  const std::string chave = cteteste::Chave(57, 781);
+  const std::string outra = cteteste::Chave(57, 782);
+};
+
+TEST_F(CTeEventosPrograma, CorrectionLetterWithSavingOff) {
+  Autoridade(false);
+  const std::string ini = "[EVENTO]\nidLote=7\n" + Evento(1, chave, "nSeqEvento=2\n") + Correcao(1, "compl");
+  const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas(ini) + ")");
+  EXPECT_TRUE(std::regex_match(r, std::regex("OK: \r\nidLote=\\d+\r\ntpAmb=2\r\nverAplic=[^\r]*\r\ncOrgao=\\d+\r\n"
+                                             "cStat=\\d+\r\nxMotivo=[^\r]*\r\n\r\n\\[EVENTO001\\]\r\nid=ID324260000000100\r\n"
+                                             "tpAmb=2\r\nverAplic=RN-CTe-4.00\r\ncOrgao=24\r\ncStat=135\r\n"
+                                             "xMotivo=Evento registrado e vinculado a CT-e\r\nchCTe=" + chave +
+                                             "\r\ntpEvento=110110\r\nxEvento=Registrado\r\nnSeqEvento=2\r\nCNPJDest=\r\n"
+                                             "emailDest=\r\ndhRegEvento=14/12/2026 11:00:00\r\nnProt=324260000000100\r\n")))
+      << r;
+  EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
+  const auto eventos = Eventos();
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_NE(eventos[0].find("<xCondUso>"), std::string::npos) << eventos[0];
+  EXPECT_NE(eventos[0].find("<grupoAlterado>compl</grupoAlterado>"), std::string::npos) << eventos[0];
+}
+
+TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheReplyFile) {
+  Autoridade(true);
+  const std::string r = Executar("CTE.EnviarEvento(" + Aspas("[EVENTO]\nidLote=3\n" + Evento(1, chave) + Correcao(1, "compl")) + ")");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r, m, std::regex("^OK: Arquivo=([^\r]+)\r\nidLote="))) << r;
+  EXPECT_EQ(m.str(1), (monitor / "Logs").string() + "/3-eve.xml");
+  EXPECT_NE(ReadFileBytes(m.str(1)).find("<nProt>324260000000100</nProt>"), std::string::npos) << m.str(1);
+  EXPECT_NE(r.find("\r\n\r\n[EVENTO001]\r\n"), std::string::npos) << r;
+}
+
+// What the event INI gives: the list ends at "FIM" or a gap; every event takes all the
+// corrections; the sequence is 1 without one.
+TEST_F(CTeEventosPrograma, TheEventIniTable) {
+  Autoridade(false);
+  struct {
+    std::string ini;
+    size_t eventos;       // requests the authority receives
+    size_t correcoes;     // corrections in each
+    const char* nSeq;     // the sequence each carries
+  } casos[] = {
+      {Evento(1, chave) + Evento(3, outra) + Correcao(1, "compl"), 1, 1, "1"},
+      {Evento(1, chave, "nSeqEvento=4\n") + Evento(2, outra, "nSeqEvento=4\n") + Correcao(1, "compl") +
+           Correcao(2, "ide") + Correcao(3, "emit") + Correcao(5, "rem"),
+       2, 3, "4"},
+      {Evento(1, chave) + Correcao(1, "compl") + Correcao(2, "FIM") + Correcao(3, "ide"), 1, 1, "1"},
+  };
+  for (const auto& c : casos) {
+    sefaz.ClearRequests();
+    const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas("[EVENTO]\nidLote=1\n" + c.ini) + ")");
+    EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), c.eventos) << c.ini;
+    for (const std::string& e : eventos) {
+      size_t n = 0;
+      for (size_t p = e.find("<infCorrecao>"); p != std::string::npos; p = e.find("<infCorrecao>", p + 1)) ++n;
+      EXPECT_EQ(n, c.correcoes) << c.ini << "\n" << e;
+      EXPECT_NE(e.find(std::string("<nSeqEvento>") + c.nSeq + "</nSeqEvento>"), std::string::npos) << e;
+    }
+  }
+  // No event at all: the component refuses the empty batch with its own text.
+  const std::string nenhum = Executar("CTE.CartaDeCorrecao(" + Aspas("[EVENTO]\nidLote=1\n" + Evento(1, "FIM")) + ")");
+  EXPECT_NE(nenhum.find("Nenhum Evento adicionado ao Lote"), std::string::npos) << nenhum;
+  EXPECT_EQ(nenhum.rfind("ERRO: ", 0), 0u) << nenhum;
+  // A date it cannot read fails the command, nothing sent.
+  sefaz.ClearRequests();
+  const std::string data = Executar("CTE.CartaDeCorrecao(" +
+                                    Aspas(Evento(1, chave).replace(Evento(1, chave).find("14/12/2026"), 10, "99/99/2026")) +
+                                    ")");
+  EXPECT_EQ(data.rfind("ERRO: ", 0), 0u) << data;
+  EXPECT_TRUE(Eventos().empty());
+}
+
+// A text holding a line feed is the INI itself, even when a file of exactly that name exists.
+TEST_F(CTeEventosPrograma, ATextWithALineFeedIsNeverAFileName) {
+  Autoridade(false);
+  // (No "/" in a file name: the date takes "-" as its separator.)
+  const std::string ini = "[EVENTO]\nidLote=1\n[EVENTO001]\nchCTe=" + chave +
+                          "\ndhEvento=14-12-2026 10:30:00\ntpEvento=110110\n" + Correcao(1, "compl");
+  WriteFileBytes(monitor / ini, "[EVENTO]\nidLote=1\n[EVENTO001]\nchCTe=FIM\n");
+  const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas(ini) + ")");
+  EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+  EXPECT_EQ(Eventos().size(), 1u);
+  // A name with no line feed is the file's.
+  WriteFileBytes(monitor / "evento.ini", "[EVENTO]\nidLote=1\n" + Evento(1, outra) + Correcao(1, "ide"));
+  EXPECT_EQ(Executar("CTE.EnviarEvento(\"evento.ini\")").rfind("OK: ", 0), 0u);
+  const auto eventos = Eventos();
+  ASSERT_EQ(eventos.size(), 2u);
+  EXPECT_NE(eventos[1].find("<chCTe>" + outra + "</chCTe>"), std::string::npos) << eventos[1];
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -27,6 +27,8 @@
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/comandos_gerais.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/email_smtp.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
@@ -34,6 +36,7 @@
 #include "monitor/cte/ini_cte.h"
 #include "monitor/cte/monitor_cte.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
@@ -93,7 +96,8 @@ class ComandoCTe {
   std::string PastaSalvar() { return ComBarra(Conf().Arquivos().PathSalvar()); }
   void Responder(std::string texto) { cmd.SetResposta(std::move(texto)); }
 
-  void CarregarPar(const std::string& parametro, TDFeCarregar tipo);
+  std::string CarregarPar(const std::string& parametro, TDFeCarregar tipo);
+  void EnviarEmailEvento();
   void StatusServico();
   void Cancelar();
   void ImprimirDACTe();
@@ -133,8 +137,10 @@ void ComandoCTe::Executar() {
   if (m == "cartadecorrecao" || m == "enviarevento") return EnviarEvento();
   if (m == "enviaremail") {
     lista.Clear();
-    return CarregarPar(P(1), TDFeCarregar::tDFeCTe);
+    CarregarPar(P(1), TDFeCarregar::tDFeCTe);
+    return;
   }
+  if (m == "enviaremailevento") return EnviarEmailEvento();
   if (m == "setversaodf") return SetVersaoDF();
   if (m == "setmodelodf") return SetModeloDF();
   if (m == "setcertificado") return;
@@ -171,8 +177,9 @@ void ComandoCTe::Executar() {
   throw EOrvoException("Comando inválido (" + cmd.Comando() + ")");
 }
 
-// The parameter, else the file of that name under the save folder: the first that loads.
-void ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
+// The parameter, else the file of that name under the save folder: the first that loads. The
+// file it came from; empty for XML text.
+std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
   orvo::rtl::TStringList entradas;
   entradas.Add(parametro);
   entradas.Add(PastaSalvar() + parametro);
@@ -182,6 +189,7 @@ void ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
   } catch (const std::exception&) {
     // A document that does not load leaves the list empty; the command goes on without it.
   }
+  return arquivo;
 }
 
 void ComandoCTe::StatusServico() {
@@ -474,6 +482,80 @@ void ComandoCTe::EnviarEvento() {
         .Campo("nProt", r.nProt);
   }
   Responder(resposta.Fim());
+}
+
+// The event e-mail as the NFE object sends its own: to the first parameter, the fifth as the
+// subject, the settings' server, sender (the SMTP user) and message, the placeholders filled
+// from the CT-e given.
+void ComandoCTe::EnviarEmailEvento() {
+  TEventoCTe& envelope = cte.EventoCTe();
+  envelope.Evento.Clear();
+  std::string arquivo_evento = CarregarPar(P(1), TDFeCarregar::tDFeEventoCTe);
+  if (!StringIsXML(P(1)) && arquivo_evento.empty()) arquivo_evento = P(1);
+  lista.Clear();
+  if (!P(2).empty()) CarregarPar(P(2), TDFeCarregar::tDFeCTe);
+
+  std::string pdf;
+  if (P(3) == "1") {
+    try {
+      cte.ImprimirEventoPDF();
+      pdf = ComBarra(cte.DACTE()->PathPDF()) +
+            orvo::foundation::FiltrarDigitos(envelope.Evento.Items(0)->InfEvento.Id) + "-procEventoCTe.pdf";
+    } catch (const std::exception& e) {
+      monitor.RegistrarAviso("PDF do evento do CT-e: " + std::string(e.what()));
+      throw EOrvoException("Erro ao criar o arquivo PDF");
+    }
+  }
+
+  TEmailComando email;
+  const auto separar = [](const std::string& lista_texto) {
+    std::vector<std::string> r;
+    orvo::rtl::TStringList linhas;
+    linhas.SetText(orvo::foundation::SubstituirTextoRapido(lista_texto, ";", "\r\n"));
+    for (int i = 0; i < linhas.Count(); ++i) r.push_back(linhas[i]);
+    return r;
+  };
+  email.Anexos = separar(P(6));
+  if (StringIsXML(P(1)) && envelope.Evento.Count() > 0) {
+    const orvo::dfe::TOrvoTipoEvento tipo = envelope.Evento.Items(0)->InfEvento.tpEvento;
+    arquivo_evento = ComBarra(Conf().Arquivos().GetPathEvento(tipo)) + envelope.ObterNomeArquivo(tipo);
+  }
+  email.Anexos.push_back(arquivo_evento);
+  if (!pdf.empty()) email.Anexos.push_back(pdf);
+
+  std::vector<std::pair<std::string, std::string>> marcadores;
+  if (lista.Count() > 0) {
+    const TCTe& c = lista.Items(0)->CTe();
+    marcadores = {{"[EmitNome]", c.emit.xNome},     {"[EmitFantasia]", c.emit.xFant},
+                  {"[EmitCNPJ]", c.emit.CNPJ},      {"[EmitIE]", c.emit.IE},
+                  {"[DestNome]", c.dest.xNome},     {"[DestCNPJCPF]", c.dest.CNPJCPF},
+                  {"[DestIE]", c.dest.IE},          {"[ChaveCTe]", c.procCTe.chCTe},
+                  {"[NumeroCT]", orvo::rtl::FormatFloat("000000000", c.ide.nCT)}};
+  }
+  const TControlesConfiguracao& ajustes = monitor.Controles;
+  std::vector<std::string> corpo;
+  orvo::rtl::TStringList linhas;
+  std::string texto;
+  for (const std::string& linha : ajustes.mmEmailMsg) texto += linha + "\r\n";
+  linhas.SetText(PreencherMarcadores(texto, marcadores));
+  for (int i = 0; i < linhas.Count(); ++i) corpo.push_back(linhas[i]);
+  email.Host = ajustes.edtSmtpHost;
+  email.Porta = ajustes.edtSmtpPort;
+  email.Usuario = ajustes.edtSmtpUser;
+  email.Senha = ajustes.edtSmtpPass;
+  email.Remetente = ajustes.edtSmtpUser;
+  email.Destinatario = P(0);
+  email.Assunto = PreencherMarcadores(P(4), marcadores);
+  email.Corpo = &corpo;
+  email.SSL = ajustes.cbEmailSSL;
+  email.TLS = ajustes.cbEmailTLS;
+  email.Copias = P(5);
+  try {
+    EnviarEmailComando(monitor, email);
+  } catch (const std::exception& e) {
+    throw EOrvoException(std::string("Erro ao enviar email\r\n") + e.what());
+  }
+  Responder("Email enviado com sucesso");
 }
 
 void ComandoCTe::SetVersaoDF() {

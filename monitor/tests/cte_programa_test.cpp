@@ -13,7 +13,11 @@
 #include "cte/conhecimentos.h"
 #include "cte/cte_web_services_test_support.h"
 #include "cte/orvo_cte.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -557,6 +561,50 @@ TEST_F(CTeEventosPrograma, ATextWithALineFeedIsNeverAFileName) {
   const auto eventos = Eventos();
   ASSERT_EQ(eventos.size(), 2u);
   EXPECT_NE(eventos[1].find("<chCTe>" + outra + "</chCTe>"), std::string::npos) << eventos[1];
+}
+
+// ---- The event e-mail -----------------------------------------------------------------------
+
+// A correction letter of another system with its PDF and a CT-e: the event file and the PDF
+// named after the event's Id go attached; the copies become recipients of the envelope; the
+// subject's placeholders come from the CT-e.
+TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
+  orvo::testing::SmtpServerOptions opcoes;
+  opcoes.starttls = true;
+  opcoes.user = "loja@orvo.test";
+  opcoes.password = "s3nh@-da-loja";
+  opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
+  orvo::testing::SmtpTestServer smtp(opcoes);
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "Port", std::to_string(smtp.port()));
+  monitor.Set("Email", "User", "loja@orvo.test");
+  rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
+  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
+  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
+  monitor.Set("Email", "TLS", "1");
+  monitor.Set("Email", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  Iniciar();
+  WriteFileBytes(monitor / "extra.txt", "anexo extra");
+  const std::string evento = AmostraCTe("proccce.xml");
+  const std::string xml = XmlCTe();
+  const std::string id = "1101103517011014278500019057001000000001154452952001";
+  const std::string r = Executar("CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(evento) + "," + Aspas(xml) +
+                                 ",1,\"CT-e [NumeroCT]\",\"a@orvo.test;b@orvo.test\"," +
+                                 Aspas((monitor / "extra.txt").string()) + ")");
+  EXPECT_EQ(r, "OK: Email enviado com sucesso");
+  const auto mails = smtp.Messages();
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string& env = mails[0].envelope_json;
+  EXPECT_NE(env.find("\"rcpt_tos\": [\"cliente@orvo.test\", \"a@orvo.test\", \"b@orvo.test\"]"), std::string::npos) << env;
+  const std::string& data = mails[0].data;
+  EXPECT_NE(data.find("proccce.xml"), std::string::npos);
+  EXPECT_NE(data.find(id + "-procEventoCTe.pdf"), std::string::npos);
+  EXPECT_NE(data.find("extra.txt"), std::string::npos);
+  EXPECT_NE(data.find("Subject: CT-e 000000781"), std::string::npos) << data.substr(0, 600);
+
+  const std::string recusa = Executar("CTE.EnviarEmailEvento(\"recusado@orvo.test\"," + Aspas(evento) + ")");
+  EXPECT_EQ(recusa.rfind("ERRO: Erro ao enviar email\r\nSMTP ERROR: MailTo:", 0), 0u) << recusa;
+  EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ class ComandoCTe {
   void EnviarCTe();
   void CriarEnviarCTe();
   void ConferirStatus();
+  TRespostaSecoes Enviar();
+  TRespostaSecoes& SecaoDocumento(TRespostaSecoes& resposta, const Conhecimento& d, const Protocolo& p, int32_t cUF);
   // The protocols the send left: the receipt reply's when a receipt was polled, else those the
   // synchronous authorisation wrote into the documents. The receipt reply's state in `cUF`.
   std::vector<Protocolo> Protocolos(bool recibo_consultado, int32_t& cUF);
@@ -333,6 +335,32 @@ void ComandoCTe::SecaoRetorno(TRespostaSecoes& resposta, bool recibo_consultado)
   }
 }
 
+// The status asked (its message raises when the service is not in operation), then the send of
+// the list as the batch of the second parameter: the answer's "[ENVIO]" up to "TMed=".
+TRespostaSecoes ComandoCTe::Enviar() {
+  ConferirStatus();
+  TCTeRecepcao& envio = cte.WebServices().Enviar();
+  envio.SetLote(LoteDoParametro(P(1)));
+  envio.Executar();
+  TRespostaSecoes resposta(envio.Msg());
+  Situacao(resposta.Secao("ENVIO"), envio, envio.TpAmb)
+      .Campo("DhRecbto", DataHora(envio.dhRecbto))
+      .Campo("TMed", envio.TMed);
+  return resposta;
+}
+
+// "[CTE<number>]" of a document and its protocol, up to "CUF=".
+TRespostaSecoes& ComandoCTe::SecaoDocumento(TRespostaSecoes& resposta, const Conhecimento& d, const Protocolo& p,
+                                            int32_t cUF) {
+  return resposta.Secao("CTE" + orvo::rtl::Trim(std::to_string(d.CTe().ide.nCT)))
+      .Campo("Versao", p.verAplic)
+      .Campo("TpAmb", Ambiente(p.tpAmb))
+      .Campo("VerAplic", p.verAplic)
+      .Campo("CStat", p.cStat)
+      .Campo("XMotivo", p.xMotivo)
+      .Campo("CUF", cUF);
+}
+
 void ComandoCTe::EnviarCTe() {
   lista.Clear();
   std::string arquivo;
@@ -345,15 +373,7 @@ void ComandoCTe::EnviarCTe() {
     lista.Assinar();
   }
   lista.Validar();
-  ConferirStatus();
-
-  TCTeRecepcao& envio = cte.WebServices().Enviar();
-  envio.SetLote(LoteDoParametro(P(1)));
-  envio.Executar();
-  TRespostaSecoes resposta(envio.Msg());
-  Situacao(resposta.Secao("ENVIO"), envio, envio.TpAmb)
-      .Campo("DhRecbto", DataHora(envio.dhRecbto))
-      .Campo("TMed", envio.TMed);
+  TRespostaSecoes resposta = Enviar();
 
   // The CT-e OS is answered by its send: no receipt to query.
   bool recibo = false;
@@ -366,13 +386,7 @@ void ComandoCTe::EnviarCTe() {
   for (size_t i = 0; i < protocolos.size(); ++i) {
     const Protocolo& p = protocolos[i];
     if (Conhecimento* d = ConhecimentoDaChave(lista, p.chDFe)) {
-      resposta.Secao("CTE" + orvo::rtl::Trim(std::to_string(d->CTe().ide.nCT)))
-          .Campo("Versao", p.verAplic)
-          .Campo("TpAmb", Ambiente(p.tpAmb))
-          .Campo("VerAplic", p.verAplic)
-          .Campo("CStat", p.cStat)
-          .Campo("XMotivo", p.xMotivo)
-          .Campo("CUF", cUF)
+      SecaoDocumento(resposta, *d, p, cUF)
           .Campo("ChCTe", p.chDFe)
           .Campo("DhRecbto", DataHora(p.dhRecbto))
           .Campo("NProt", p.nProt)
@@ -400,15 +414,9 @@ void ComandoCTe::CriarEnviarCTe() {
   primeiro.GravarXML(arquivo);
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Não foi possível criar o arquivo " + arquivo);
 
-  ConferirStatus();
-  TCTeRecepcao& envio = cte.WebServices().Enviar();
-  envio.SetLote(LoteDoParametro(P(1)));
-  envio.Executar();
-  TRespostaSecoes resposta(envio.Msg());
-  Situacao(resposta.Secao("ENVIO"), envio, envio.TpAmb)
-      .Campo("DhRecbto", DataHora(envio.dhRecbto))
-      .Campo("TMed", envio.TMed)
-      .Campo("Msg", envio.Msg());
+  TRespostaSecoes resposta = Enviar();
+  const TCTeRecepcao& envio = cte.WebServices().Enviar();
+  resposta.Campo("Msg", envio.Msg());
   const bool autorizado = envio.xMotivo.find("Autorizado") != std::string::npos;
   if (autorizado) resposta.Campo("ChaveCTe", primeiro.CTe().procCTe.chCTe);
 
@@ -420,13 +428,7 @@ void ComandoCTe::CriarEnviarCTe() {
   const std::vector<Protocolo> protocolos = Protocolos(recibo, cUF);
   for (size_t i = 0; i < protocolos.size() && lista.Count() > 0; ++i) {
     const Protocolo& p = protocolos[i];
-    resposta.Secao("CTE" + orvo::rtl::Trim(std::to_string(primeiro.CTe().ide.nCT)))
-        .Campo("Versao", p.verAplic)
-        .Campo("TpAmb", Ambiente(p.tpAmb))
-        .Campo("VerAplic", p.verAplic)
-        .Campo("CStat", p.cStat)
-        .Campo("XMotivo", p.xMotivo)
-        .Campo("CUF", cUF)
+    SecaoDocumento(resposta, primeiro, p, cUF)
         .Campo("DhRecbto", DataHora(p.dhRecbto))
         .Campo("NProt", p.nProt)
         .Campo("DigVal", p.digVal)

@@ -113,21 +113,27 @@ class CTePrograma : public ::testing::Test {
 };
 
 // Out of operation the answer is empty; in operation the service's message runs straight into
-// "[STATUS]" and the ten keys follow in order.
+// "[STATUS]" and the ten keys follow in order. The authority's times are given as it wrote them,
+// whatever the zone of the host.
 TEST_F(CTePrograma, StatusInAndOutOfOperation) {
-  Status(108, "Servico Paralisado Momentaneamente");
-  Iniciar();
-  EXPECT_EQ(Executar("CTE.StatusServico"), "OK: ");
-  Status(107, "Servico em Operacao");
-  const std::string r = Executar("CTE.StatusServico");
-  const size_t status = r.find("[STATUS]");
-  ASSERT_NE(status, std::string::npos) << r;
-  EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
-  EXPECT_NE(r[status - 1], '\n') << r;
-  EXPECT_EQ(r.substr(status),
-            "[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=107\r\n"
-            "XMotivo=Servico em Operacao\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
-            "DhRetorno=30/12/1899\r\nXObs=Ambiente de testes\r\n");
+  for (const char* zona : {"America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
+    monitor.SetEnvironment("TZ", zona);
+    Status(108, "Servico Paralisado Momentaneamente");
+    Iniciar();
+    EXPECT_EQ(Executar("CTE.StatusServico"), "OK: ") << zona;
+    Status(107, "Servico em Operacao");
+    const std::string r = Executar("CTE.StatusServico");
+    const size_t status = r.find("[STATUS]");
+    ASSERT_NE(status, std::string::npos) << r;
+    EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    EXPECT_NE(r[status - 1], '\n') << r;
+    EXPECT_EQ(r.substr(status),
+              "[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=107\r\n"
+              "XMotivo=Servico em Operacao\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
+              "DhRetorno=30/12/1899\r\nXObs=Ambiente de testes\r\n")
+        << zona;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 TEST_F(CTePrograma, GeneralCommands) {

@@ -458,8 +458,9 @@ void ComandoCTe::EnviarEvento() {
     resposta.Texto("Arquivo=" + PastaSalvar() + std::to_string(envio.idLote) +
                    (eventos > 1 ? "-" + std::to_string(eventos) : std::string()) + "-" + envio.ArqResp() + ".xml");
   }
+  // The 4.00 reply carries no batch number: the batch the events went in stands for it.
   resposta.Quebra()
-      .Campo("idLote", ret.idLote)
+      .Campo("idLote", ret.idLote != 0 ? ret.idLote : envio.idLote)
       .Campo("tpAmb", Ambiente(ret.tpAmb))
       .Campo("verAplic", ret.verAplic)
       .Campo("cOrgao", ret.cOrgao)

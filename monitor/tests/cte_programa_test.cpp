@@ -294,6 +294,20 @@ TEST_F(CTePrograma, SendAReadyCTe) {
             "ERRO: Arquivo do CTe " + (monitor / "nao-existe.xml").string() + " não encontrado.");
 }
 
+// Authorised and asked to print: the DACTE goes to the printer given, once per CT-e.
+TEST_F(CTePrograma, SendAndPrintOnThePrinterGiven) {
+  Autoridade();
+  monitor.SetQueues({"Padrao", "Fila2"});
+  Iniciar();
+  const auto troca = monitor.Command("CTE.EnviarCTe(" + Aspas(XmlCTe()) + ",1,,1,Fila2)");
+  EXPECT_NE(Texto(troca.Answer).find("[CTE781]"), std::string::npos) << Texto(troca.Answer);
+  ASSERT_EQ(troca.Jobs.size(), 1u);
+  EXPECT_EQ(troca.Jobs[0].Queue, "Fila2");
+  EXPECT_NE(TextoDoPdf(troca.Jobs[0].Pdf).find("324260000000001"), std::string::npos);
+  // Without the print flag nothing prints.
+  EXPECT_TRUE(monitor.Command("CTE.EnviarCTe(" + Aspas(XmlCTe(cteteste::TextoNormal(782), "outro-cte.xml")) + ",1)").Jobs.empty());
+}
+
 // The cancellation event: the CNPJ of the key's digits 7 to 20 when none is given, the state
 // of its first two digits, the protocol the query gave; refusals before anything is sent.
 TEST_F(CTePrograma, Cancellation) {
@@ -485,7 +499,7 @@ TEST_F(CTeEventosPrograma, CorrectionLetterWithSavingOff) {
   Autoridade(false);
   const std::string ini = "[EVENTO]\nidLote=7\n" + Evento(1, chave, "nSeqEvento=2\n") + Correcao(1, "compl");
   const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas(ini) + ")");
-  EXPECT_TRUE(std::regex_match(r, std::regex("OK: \r\nidLote=\\d+\r\ntpAmb=2\r\nverAplic=[^\r]*\r\ncOrgao=\\d+\r\n"
+  EXPECT_TRUE(std::regex_match(r, std::regex("OK: \r\nidLote=7\r\ntpAmb=2\r\nverAplic=[^\r]*\r\ncOrgao=\\d+\r\n"
                                              "cStat=\\d+\r\nxMotivo=[^\r]*\r\n\r\n\\[EVENTO001\\]\r\nid=ID324260000000100\r\n"
                                              "tpAmb=2\r\nverAplic=RN-CTe-4.00\r\ncOrgao=24\r\ncStat=135\r\n"
                                              "xMotivo=Evento registrado e vinculado a CT-e\r\nchCTe=" + chave +
@@ -503,7 +517,7 @@ TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheReplyFile) {
   Autoridade(true);
   const std::string r = Executar("CTE.EnviarEvento(" + Aspas("[EVENTO]\nidLote=3\n" + Evento(1, chave) + Correcao(1, "compl")) + ")");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r, m, std::regex("^OK: Arquivo=([^\r]+)\r\nidLote="))) << r;
+  ASSERT_TRUE(std::regex_search(r, m, std::regex("^OK: Arquivo=([^\r]+)\r\nidLote=3\r\n"))) << r;
   EXPECT_EQ(m.str(1), (monitor / "Logs").string() + "/3-eve.xml");
   EXPECT_NE(ReadFileBytes(m.str(1)).find("<nProt>324260000000100</nProt>"), std::string::npos) << m.str(1);
   EXPECT_NE(r.find("\r\n\r\n[EVENTO001]\r\n"), std::string::npos) << r;

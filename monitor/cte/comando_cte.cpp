@@ -240,6 +240,8 @@ void ComandoCTe::Cancelar() {
   evento.detEvento.xJust = P(1);
 
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
+  // No reply of an earlier event may stand for this one's.
+  envio.Clear();
   int32_t lote = 1;
   if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(P(3)), lote)) lote = 1;
   try {

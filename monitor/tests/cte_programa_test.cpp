@@ -345,9 +345,17 @@ TEST_F(CTePrograma, Cancellation) {
   EXPECT_NE(evento.find("<nProt>324260000000042</nProt>"), std::string::npos) << evento;
   EXPECT_NE(evento.find("<xJust>Erro de digitacao no valor do frete</xJust>"), std::string::npos) << evento;
 
-  // A rejected event: its reason is the answer.
-  EXPECT_EQ(Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)"),
-            "ERRO: Rejeicao: Duplicidade de evento");
+  // A rejected event: its reason is the answer, the cause goes to the command log.
+  const auto rejeitado = monitor.Command("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(Texto(rejeitado.Answer), "ERRO: Rejeicao: Duplicidade de evento");
+  EXPECT_NE(Texto(rejeitado.Log).find("Cancelamento do CT-e " + chave + ": "), std::string::npos) << rejeitado.Log;
+
+  // With another CT-e in the component's list the component refuses the event before sending
+  // it: that is the answer, never the reason of the reply an earlier event had.
+  EXPECT_EQ(Executar("CTE.EnviarEmail(," + Aspas(XmlCTe(cteteste::TextoNormal(900), "outro-cte.xml")) + ")"), "OK: ");
+  const std::string recusado = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(recusado, "ERRO: Não existe CTe com a chave [" + chave + "] carregado") << recusado;
+  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), 2u);
 }
 
 // With no reply at all the cause is the answer, never an empty "ERRO: ".

@@ -152,6 +152,7 @@ TEST_F(CTePrograma, GeneralCommands) {
       {"CTE.Restaurar", "OK: "},
       {"CTE.Ocultar", "OK: "},
       {"CTE.LerIni", "OK: "},
+      {"CTE.CertificadoDataVencimento", "OK: \\d\\d/\\d\\d/\\d{4}"},
       // The closing words answer nothing (the NFE object thanks the caller).
       {"CTE.Sair", "OK: "},
       {"CTE.Fim", "OK: "},

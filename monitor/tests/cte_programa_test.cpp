@@ -376,6 +376,7 @@ TEST_F(CTePrograma, CancellationWithoutAReplyTellsTheCause) {
 // Printing for the screen: a preview of the DACTE, no printer job, and the preview setting as
 // it was for the next print.
 TEST_F(CTePrograma, PrintTheDACTeAsAPreview) {
+  Autoridade();
   Iniciar();
   const std::string xml = XmlCTe();
   const auto troca = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");
@@ -388,6 +389,10 @@ TEST_F(CTePrograma, PrintTheDACTeAsAPreview) {
   EXPECT_EQ(Texto(nada.Answer), "OK: Dacte Impresso com sucesso");
   EXPECT_TRUE(nada.Previews.empty());
   EXPECT_TRUE(nada.Jobs.empty());
+  // The next print of an authorised CT-e goes to the printer again, as the settings say.
+  const auto envio = monitor.Command("CTE.EnviarCTe(" + Aspas(xml) + ",1,,1)");
+  EXPECT_EQ(envio.Jobs.size(), 1u) << Texto(envio.Answer);
+  EXPECT_TRUE(envio.Previews.empty());
 }
 
 TEST_F(CTePrograma, SaveAsTextAnswersTheName) {

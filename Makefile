@@ -83,6 +83,10 @@ run: build
 	    ln -sf "$(SHARED_DATA)/schemas/nfe/$$pacote"/*.xsd run/schemas/; \
 	  done; \
 	fi
+	@# The CT-e 4.00 schemas beside them (a file the NF-e packages already gave stays theirs).
+	@c="$(SHARED_DATA)/schemas/cte/PL_CTe_400_NT2026.002_RTC_1.00"; if [ -d "$$c" ] && [ -d run/schemas ] && [ ! -e run/schemas/cte_v4.00.xsd ]; then \
+	  for f in "$$c"/*.xsd; do [ -e "run/schemas/$$(basename "$$f")" ] || ln -s "$$f" run/schemas/; done; \
+	fi
 	@# The NFS-e schema tree: <provider>/<version>/ (an ABRASF 2.04 provider's "nfse.xsd" and the
 	@# national standard's 1.01 package), each built once.
 	@a="$(SHARED_DATA)/schemas/nfse-providers/abrasf-2.04"; if [ -d "$$a" ] && [ ! -e run/schemas/Betha ]; then \

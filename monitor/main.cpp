@@ -25,6 +25,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/cte/comando_cte.h"
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "nfse/orvo_nfsex.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     // scale and label commands (BAL, ETQ), with the window's scale.
     RegistrarManipuladorNFe(monitor);
     RegistrarComandoMDFe(monitor);
+    // The CT-e commands (CTE) with the CT-e component and its DACTE.
+    RegistrarComandoCTe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
     RegistrarComandosBalancaEtiqueta(monitor);
 

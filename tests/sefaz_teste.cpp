@@ -1,20 +1,202 @@
 // tests/sefaz_teste.cpp — the tax-service stand-in of the tests as a program, for
-// trying the console's "Status Serviço" by hand: it serves the recorded status reply on
-// 127.0.0.1 (HTTPS demanding the test client certificate), writes a service list that sends
-// every state's status service there, and copies the test CA and the test company's
-// certificate beside it, in the monitor's program folder, where the console's pickers reach
-// them. It runs until Ctrl+C.
+// trying the console's "Status Serviço" and the CTE commands by hand: it serves the recorded
+// NF-e status reply and a CT-e authority in operation that authorises every CT-e, answers the
+// situation query and registers every event, on 127.0.0.1 (HTTPS demanding the test client
+// certificate); writes a service list that sends every state's services there, a CT-e of the
+// test company in the CT-e INI form ("cte-exemplo.ini"), and copies the test CA and the test
+// company's certificate beside it, in the monitor's program folder, where the console's pickers
+// reach them. It runs until Ctrl+C.
 //
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER]   (default: run)
 #include <signal.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <string>
+
+#include <openssl/evp.h>
+#include <zlib.h>
 
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
+
+namespace {
+
+using orvo::testing::RecordedRequest;
+
+std::string Trecho(const std::string& texto, const char* expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+}
+
+// A CT-e request's payload, unpacked when it travelled compressed (gzip in Base64).
+std::string DadosCTe(const RecordedRequest& r) {
+  std::string base64;
+  for (char c : Trecho(r.body, "<cteDadosMsg[^>]*>([A-Za-z0-9+/=\\s]+)</cteDadosMsg>"))
+    if (!std::isspace(static_cast<unsigned char>(c))) base64 += c;
+  if (base64.empty()) return r.body;
+  std::string zip(base64.size(), '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(zip.data()),
+                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
+  if (n < 0) return r.body;
+  zip.resize(static_cast<size_t>(n));
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return r.body;
+  z.next_in = reinterpret_cast<Bytef*>(zip.data());
+  z.avail_in = static_cast<uInt>(zip.size());
+  std::string texto;
+  char bloco[16384];
+  int estado = Z_OK;
+  while (estado == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(bloco);
+    z.avail_out = sizeof bloco;
+    estado = inflate(&z, Z_NO_FLUSH);
+    texto.append(bloco, sizeof bloco - z.avail_out);
+  }
+  inflateEnd(&z);
+  return estado == Z_STREAM_END ? texto : r.body;
+}
+
+const std::string kNSCTe = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
+const std::string kWsdlCTe = "http://www.portalfiscal.inf.br/cte/wsdl/";
+
+std::string ProtCTe(const std::string& chave, const std::string& digest) {
+  return "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chCTe>" + chave +
+         "</chCTe><dhRecbto>2026-12-14T10:00:05-03:00</dhRecbto><nProt>324260000000001</nProt>" +
+         (digest.empty() ? "" : "<digVal>" + digest + "</digVal>") +
+         "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+}
+
+// The CT-e authority: status, the synchronous authorisation, the situation query and events.
+void AutoridadeCTe(orvo::testing::TaxServiceStandIn& sefaz) {
+  sefaz.ReplySoap("/CTeStatusServico",
+                  "<cteStatusServicoCTResult xmlns=\"" + kWsdlCTe + "CTeStatusServicoV4\"><retConsStatServCTe " + kNSCTe +
+                      " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>107</cStat><xMotivo>"
+                      "Servico em Operacao</xMotivo><cUF>24</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto><tMed>1"
+                      "</tMed></retConsStatServCTe></cteStatusServicoCTResult>");
+  sefaz.ReplyScripted("/CTeRecepcaoSinc", {[](const RecordedRequest& r) {
+                        const std::string dados = DadosCTe(r);
+                        return "<cteRecepcaoResult xmlns=\"" + kWsdlCTe + "CTeRecepcaoSincV4\"><retCTe " + kNSCTe +
+                               " versao=\"4.00\"><tpAmb>2</tpAmb><cUF>24</cUF><verAplic>SEFAZ-TESTE</verAplic><cStat>100"
+                               "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>" +
+                               ProtCTe(Trecho(dados, "Id=\"CTe(\\d{44})\""),
+                                       Trecho(dados, "<DigestValue>([^<]*)</DigestValue>")) +
+                               "</retCTe></cteRecepcaoResult>";
+                      }});
+  sefaz.ReplyScripted("/CTeConsultaProtocolo", {[](const RecordedRequest& r) {
+                        return "<cteConsultaCTResult xmlns=\"" + kWsdlCTe + "CTeConsultaV4\"><retConsSitCTe " + kNSCTe +
+                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>100</cStat>"
+                               "<xMotivo>Autorizado o uso do CT-e</xMotivo><cUF>24</cUF>" +
+                               ProtCTe(Trecho(DadosCTe(r), "<chCTe>(\\d{44})<"), "") + "</retConsSitCTe></cteConsultaCTResult>";
+                      }});
+  sefaz.ReplyScripted("/RecepcaoEvento", {[](const RecordedRequest& r) {
+                        const std::string dados = DadosCTe(r);
+                        return "<cteRecepcaoEventoResult xmlns=\"" + kWsdlCTe + "CTeRecepcaoEventoV4\"><retEventoCTe " +
+                               kNSCTe + " versao=\"4.00\"><infEvento Id=\"ID324260000000100\"><tpAmb>2</tpAmb><verAplic>"
+                               "SEFAZ-TESTE</verAplic><cOrgao>" + Trecho(dados, "<cOrgao>([^<]*)<") +
+                               "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" +
+                               Trecho(dados, "<chCTe>([^<]*)<") + "</chCTe><tpEvento>" + Trecho(dados, "<tpEvento>([^<]*)<") +
+                               "</tpEvento><xEvento>Registrado</xEvento><nSeqEvento>" +
+                               Trecho(dados, "<nSeqEvento>([^<]*)<") + "</nSeqEvento><dhRegEvento>2026-12-14T11:00:00-03:00"
+                               "</dhRegEvento><nProt>324260000000100</nProt></infEvento></retEventoCTe>"
+                               "</cteRecepcaoEventoResult>";
+                      }});
+}
+
+// A road CT-e of the test company (the certificate's CNPJ), in the CT-e INI form.
+const char* const kCTeDeExemplo = R"([infCTe]
+versao=4.00
+[ide]
+cCT=74640125
+CFOP=6353
+natOp=PREST SERV TRANSP ESTABELECIMENTO COMERCIAL
+mod=57
+serie=1
+nCT=781
+dhEmi=08/02/2021 03:00:00
+tpImp=1
+tpEmis=1
+tpAmb=2
+tpCTe=0
+procEmi=0
+verProc=1.0.0
+cMunEnv=2408003
+xMunEnv=MOSSORO
+UFEnv=RN
+modal=01
+tpServ=0
+cMunIni=2408003
+xMunIni=MOSSORO
+UFIni=RN
+cMunFim=1100304
+xMunFim=VILHENA
+UFFim=RO
+retira=1
+indIEToma=1
+[toma3]
+toma=3
+[emit]
+CNPJ=11222333000181
+IE=205015425
+xNome=EMPRESA DE TESTE
+xLgr=RUA ARTUR PAULA
+nro=25
+xBairro=NOVA BETANIA
+cMun=2408003
+xMun=MOSSORO
+CEP=59612120
+UF=RN
+fone=8433216364
+CRT=3
+[rem]
+CNPJCPF=31626841000132
+IE=205015425
+xNome=REMETENTE DE TESTE
+xLgr=RUA ARTUR PAULA
+nro=25
+xBairro=NOVA BETANIA
+cMun=2408003
+xMun=MOSSORO
+CEP=59612120
+UF=RN
+[Dest]
+CNPJCPF=01318353000105
+xNome=DESTINATARIO DE TESTE
+xLgr=AVENIDA CAPITAO CASTRO
+nro=3000
+xBairro=CENTRO
+cMun=1100304
+xMun=VILHENA
+CEP=76980000
+UF=RO
+[vPrest]
+vTPrest=1500
+vRec=1500
+[Comp001]
+xNome=FRETE PESO
+vComp=1500
+[ICMS00]
+CST=00
+vBC=1500
+pICMS=12
+vICMS=180
+[infCarga]
+vCarga=25000
+proPred=MOVEIS
+[infQ001]
+cUnid=01
+tpMed=PESO BRUTO
+qCarga=1200,5
+[Rodo]
+RNTRC=12345678
+[infNFe001]
+chave=24210231626841000132550010000007811746401251
+)";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -31,6 +213,7 @@ int main(int argc, char** argv) {
 
   TaxServiceStandIn sefaz;
   sefaz.ReplySample("/NfeStatusServico", "nfe/sped-nfe/retConsStatServ.xml");
+  AutoridadeCTe(sefaz);
   const char* ufs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                        "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
   std::ofstream lista(pasta / "servicos.ini", std::ios::binary);
@@ -39,7 +222,14 @@ int main(int argc, char** argv) {
       for (const char* ambiente : {"P", "H"})
         lista << "[" << modelo << "_" << uf << "_" << ambiente << "]\r\nNfeStatusServico_4.00="
               << sefaz.Url("/NfeStatusServico") << "\r\n";
+  for (const char* uf : ufs)
+    for (const char* ambiente : {"P", "H"}) {
+      lista << "[CTe_" << uf << "_" << ambiente << "]\r\nURL-QRCode=https://qrcode.example/cte\r\n";
+      for (const char* servico : {"CTeStatusServico", "CTeRecepcaoSinc", "CTeConsultaProtocolo", "RecepcaoEvento"})
+        lista << servico << "_4.00=" << sefaz.Url(std::string("/") + servico) << "\r\n";
+    }
   lista.close();
+  std::ofstream(pasta / "cte-exemplo.ini", std::ios::binary) << kCTeDeExemplo;
   const fs::path pki = orvo::testing::TestPkiDir();
   fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);
   fs::copy_file(pki / "company.pfx", pasta / "empresa-teste.pfx", fs::copy_options::overwrite_existing);
@@ -53,6 +243,8 @@ int main(int argc, char** argv) {
             << "  CryptLib cryOpenSSL, HttpLib httpOpenSSL, XmlSignLib xsLibXml2\n"
             << "  Arquivo PFX: " << (pasta / "empresa-teste.pfx").string() << "   Senha: 1234\n"
             << "close each panel, then press \"Status Serviço\" on \"Linhas de Comando\".\n"
+            << "For the CT-e, with UF RN: write into ENTNFE.TXT\n"
+            << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "Ctrl+C ends the stand-in." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);

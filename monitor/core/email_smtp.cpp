@@ -1,4 +1,4 @@
-// monitor/core/email_smtp.cpp — the SMTP exchange of a document's e-mail.
+// monitor/core/email_smtp.cpp — the SMTP exchange of a document's e-mail, and the placeholders of its texts.
 #include "monitor/core/email_smtp.h"
 
 #include "foundation/base.h"
@@ -56,7 +56,29 @@ std::vector<std::string> Enderecos(const std::string& lista) {
   return enderecos;
 }
 
+char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
+
+std::string PreencherMarcadores(const std::string& modelo,
+                                const std::vector<std::pair<std::string, std::string>>& marcadores) {
+  if (orvo::rtl::TrimView(modelo).empty()) return "";
+  std::string texto = modelo;
+  for (const auto& [campo, valor] : marcadores) {
+    size_t pos = 0;
+    while (pos + campo.size() <= texto.size()) {
+      size_t i = 0;
+      while (i < campo.size() && Minuscula(texto[pos + i]) == Minuscula(campo[i])) ++i;
+      if (i < campo.size()) {
+        ++pos;
+        continue;
+      }
+      texto.replace(pos, campo.size(), valor);
+      pos += valor.size();
+    }
+  }
+  return texto;
+}
 
 void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const std::string& porta,
                      const std::string& usuario, const std::string& senha, const std::string& remetente,

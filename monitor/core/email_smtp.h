@@ -4,6 +4,7 @@
 // subject and body say (placeholders filled or not) is the caller's.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvo::monitor {
@@ -36,5 +37,10 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
 void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo,
                      const std::string& copias = "");
+
+// The text with each placeholder ("[EmitNome]"...) replaced, found without regard to case, in
+// the order given; blanks and control characters alone give the empty text.
+std::string PreencherMarcadores(const std::string& modelo,
+                                const std::vector<std::pair<std::string, std::string>>& marcadores);
 
 }  // namespace orvo::monitor

@@ -10,6 +10,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
@@ -139,7 +140,7 @@ std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto) 
     if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto))
       linhas.LoadFromFile(std::string(texto));
     else
-      linhas.SetText(orvo::foundation::Utf8ParaTexto(orvo::foundation::DesescaparBytes(texto)));
+      linhas.SetText(ConverterEscapesHex(texto));
     ini->SetStrings(linhas);
   } catch (const std::exception& e) {
     throw orvo::foundation::EOrvoException(std::string("Erro ao carregar arquivo\r\n") + e.what());

@@ -50,8 +50,9 @@ void MigrarINI();
 
 // An INI document from a text: the lines of the file it names (a name or a mask matching
 // at least one file, in a text with no line feed), otherwise the text itself with its "\x"
-// escapes turned into their characters. A failure raises "Erro ao carregar arquivo\r\n"
-// and the error's message.
+// escapes turned into their characters (ConverterEscapesHex: the text's own UTF-8 stays as
+// it is, a malformed escape fails). A failure raises "Erro ao carregar arquivo\r\n" and the
+// error's message.
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto);
 
 }  // namespace orvo::monitor

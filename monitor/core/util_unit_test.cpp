@@ -117,6 +117,10 @@ TEST(LerConverterIni, ReadsAFileOrTheTextItself) {
       {(dir / "c*.ini").string(), nullptr},  // a mask matching a file is not a file to load
       {"[Geral]\r\nChave=A\\x3DB\\xE7\r\n", "A=B\xC3\xA7"},
       {"[Geral]\nChave=texto", "texto"},
+      // The text's own characters stay as they are beside the escapes, also those outside
+      // Windows-1252; a malformed escape is an error, never kept as it stands.
+      {"[Geral]\nChave=\xCE\xA9 a\\x41", "\xCE\xA9 aA"},
+      {"[Geral]\nChave=a\\xZZ", nullptr},
       {(dir / "nenhum.ini").string(), ""},  // no such file: the text itself, which holds no key
   };
   for (const auto& c : casos) {

@@ -1,0 +1,624 @@
+// monitor/cte/comando_cte.cpp — the CTE commands: the method table, the document, sending,
+// cancellation and printing commands with their answer sections, the settings commands and the
+// general commands.
+#include "monitor/cte/comando_cte.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cte/codes/qzte_conversao_cte.h"
+#include "cte/conhecimentos.h"
+#include "cte/config/cte_configuracoes.h"
+#include "cte/cte_web_services.h"
+#include "cte/dacte_cte_class.h"
+#include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_evento_class.h"
+#include "cte/messages/cte_ret_env_evento.h"
+#include "cte/model/cte_classes.h"
+#include "cte/model/proc_cte.h"
+#include "cte/orvo_cte.h"
+#include "dfe/qzd_auxiliar.h"
+#include "dfe/qzd_conversao.h"
+#include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "foundation/base.h"
+#include "foundation/util_strings.h"
+#include "monitor/core/carregar_dfe.h"
+#include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/comandos_gerais.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/email_smtp.h"
+#include "monitor/core/lotes.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/resposta_secoes.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/cte/ini_cte.h"
+#include "monitor/cte/monitor_cte.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using namespace orvo::cte;
+using orvo::foundation::EOrvoException;
+
+// A date and time in the program's short-date and long-time form.
+std::string DataHora(orvo::rtl::TDateTime valor) {
+  return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
+}
+std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return orvo::dfe::TipoAmbienteParaCodigo(ambiente); }
+std::string ComBarra(std::string pasta) {
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  return pasta;
+}
+
+// One authority protocol of a sent CT-e, from a receipt reply or from the document the
+// synchronous authorisation answered.
+struct Protocolo {
+  std::string verAplic;
+  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
+  int32_t cStat = 0;
+  std::string xMotivo, chDFe;
+  orvo::rtl::TDateTime dhRecbto = 0;
+  std::string nProt, digVal;
+};
+
+// The version (twice, as every CTE answer carries it), environment, status, reason and state of
+// a service's reply.
+template <class Servico>
+TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, orvo::dfe::TOrvoTipoAmbiente tpAmb) {
+  return resposta.Campo("Versao", s.verAplic)
+      .Campo("TpAmb", Ambiente(tpAmb))
+      .Campo("VerAplic", s.verAplic)
+      .Campo("CStat", s.cStat)
+      .Campo("XMotivo", s.xMotivo)
+      .Campo("CUF", s.cUF);
+}
+
+class ComandoCTe {
+ public:
+  ComandoCTe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor)
+      : cmd(cmd), monitor(monitor), parte(ParteCTe(monitor)), cte(*parte.ComponenteCTe), lista(cte.Conhecimentos()) {}
+
+  void Executar();
+
+ private:
+  std::string P(int i) const { return cmd.Params(i); }
+  TConfiguracoesCTe& Conf() { return cte.Configuracoes(); }
+  std::string PastaSalvar() { return ComBarra(Conf().Arquivos().PathSalvar()); }
+  void Responder(std::string texto) { cmd.SetResposta(std::move(texto)); }
+
+  std::string CarregarPar(const std::string& parametro, TDFeCarregar tipo);
+  void EnviarEmailEvento();
+  void StatusServico();
+  void Cancelar();
+  void ImprimirDACTe();
+  void EnviarCTe();
+  void CriarEnviarCTe();
+  void ConferirStatus();
+  TRespostaSecoes Enviar();
+  TRespostaSecoes& SecaoDocumento(TRespostaSecoes& resposta, const Conhecimento& d, const Protocolo& p, int32_t cUF);
+  // The protocols the send left: the receipt reply's when a receipt was polled, else those the
+  // synchronous authorisation wrote into the documents. The receipt reply's state in `cUF`.
+  std::vector<Protocolo> Protocolos(bool recibo_consultado, int32_t& cUF);
+  // The "[RETORNO]" block of the receipt query, or of the synchronous reply that took its place.
+  void SecaoRetorno(TRespostaSecoes& resposta, bool recibo_consultado);
+  // Polls the receipt when the authority gave one for later processing; false when the
+  // authorisation came back at once.
+  bool ConsultarRecibo();
+  void EnviarEvento();
+  void SetVersaoDF();
+  void SetModeloDF();
+  void SetAmbiente();
+  void SetLogomarca();
+  void SetFormaEmissao();
+  void CTeToTxt();
+
+  TOrvoNFeCTeCmd& cmd;
+  TfrmOrvoNfeMonitor& monitor;
+  TMonitorCTe& parte;
+  TOrvoCTe& cte;
+  TConhecimentos& lista;
+};
+
+void ComandoCTe::Executar() {
+  const std::string& m = cmd.Metodo();
+  if (m == "statusservico") return StatusServico();
+  if (m == "cancelarcte") return Cancelar();
+  if (m == "imprimirdacte") return ImprimirDACTe();
+  if (m == "enviarcte") return EnviarCTe();
+  if (m == "criarenviarcte" || m == "criarenviarctesefaz" || m == "enviarlotecte") return CriarEnviarCTe();
+  if (m == "cartadecorrecao" || m == "enviarevento") return EnviarEvento();
+  if (m == "enviaremail") {
+    lista.Clear();
+    CarregarPar(P(1), TDFeCarregar::tDFeCTe);
+    return;
+  }
+  if (m == "enviaremailevento") return EnviarEmailEvento();
+  if (m == "setversaodf") return SetVersaoDF();
+  if (m == "setmodelodf") return SetModeloDF();
+  if (m == "setcertificado") return;
+  if (m == "setambiente") return SetAmbiente();
+  if (m == "setlogomarca") return SetLogomarca();
+  if (m == "setformaemissao") return SetFormaEmissao();
+  if (m == "lercte") {
+    try {
+      return Responder(GerarIniCTe(P(0), cte));
+    } catch (const std::exception& e) {
+      throw EOrvoException(std::string("Erro ao gerar INI da CTe.\r\n") + e.what());
+    }
+  }
+  if (m == "ctetotxt") return CTeToTxt();
+  if (m == "certificadodatavencimento")
+    return Responder(orvo::rtl::DateToStr(cte.SSL().CertDataVenc(), orvo::rtl::BrazilianFormatSettings()));
+  if (m == "lerini") return monitor.LerIni();
+  if (m == "restaurar" || m == "ocultar" || m == "encerrarmonitor" || m == "ativo") {
+    ExecutarComandoGeral(cmd, monitor);
+    return;
+  }
+  if (m == "versao") return;
+  const auto& br = orvo::rtl::BrazilianFormatSettings();
+  if (m == "datahora") return Responder(orvo::rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", orvo::rtl::Now(), br));
+  if (m == "data") return Responder(orvo::rtl::FormatDateTime("dd/mm/yyyy", orvo::rtl::Now(), br));
+  if (m == "hora") return Responder(orvo::rtl::FormatDateTime("hh:nn:ss", orvo::rtl::Now(), br));
+  if (EhPalavraDeEncerramento(m)) {
+    // The CT-e answers the closing words with nothing (the NFE thanks the caller).
+    Responder("");
+    monitor.mCmd.Clear();
+    monitor.FecharConexao();
+    return;
+  }
+  throw EOrvoException("Comando inválido (" + cmd.Comando() + ")");
+}
+
+// The parameter, else the file of that name under the save folder: the first that loads. The
+// file it came from; empty for XML text.
+std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
+  orvo::rtl::TStringList entradas;
+  entradas.Add(parametro);
+  entradas.Add(PastaSalvar() + parametro);
+  std::string arquivo;
+  try {
+    monitor.CarregarDFe(entradas, arquivo, tipo);
+  } catch (const std::exception&) {
+    // A document that does not load leaves the list empty; the command goes on without it.
+  }
+  return arquivo;
+}
+
+void ComandoCTe::StatusServico() {
+  TCTeStatusServico& s = cte.WebServices().StatusServico();
+  if (!s.Executar()) return;
+  Responder(TRespostaSecoes(s.Msg())
+                .Linha("[STATUS]")
+                .Campo("Versao", s.verAplic)
+                .Campo("TpAmb", Ambiente(s.tpAmb))
+                .Campo("VerAplic", s.verAplic)
+                .Campo("CStat", s.cStat)
+                .Campo("XMotivo", s.xMotivo)
+                .Campo("CUF", s.cUF)
+                .Campo("DhRecbto", DataHora(s.dhRecbto))
+                .Campo("TMed", s.TMed)
+                .Campo("DhRetorno", DataHora(s.dhRetorno))
+                .Campo("XObs", s.xObs)
+                .Fim());
+}
+
+void ComandoCTe::Cancelar() {
+  const std::string chave = P(0);
+  if (!orvo::dfe::ConferirChaveAcesso(chave)) throw EOrvoException("Chave " + chave + " inválida.");
+  TCTeConsulta& consulta = cte.WebServices().Consulta();
+  consulta.SetCTeChave(chave);
+  if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
+
+  const std::string digitos = orvo::foundation::FiltrarDigitos(chave);
+  TEventoCTe& envelope = cte.EventoCTe();
+  envelope.Evento.Clear();
+  TInfEvento& evento = envelope.Evento.Add()->InfEvento;
+  const std::string cnpj = P(2);
+  if (orvo::rtl::Trim(cnpj).empty()) {
+    evento.CNPJ = digitos.substr(6, 14);
+  } else {
+    if (!orvo::dfe::ConferirCNPJ(cnpj)) throw EOrvoException("CNPJ " + cnpj + " inválido.");
+    evento.CNPJ = cnpj;
+  }
+  int32_t orgao = 0;
+  orvo::rtl::TryStrToInt(digitos.substr(0, 2), orgao);
+  evento.SetcOrgao(orgao);
+  evento.dhEvento = orvo::rtl::Now();
+  evento.tpEvento = orvo::dfe::TOrvoTipoEvento::teCancelamento;
+  evento.chCTe = consulta.CTeChave();
+  evento.detEvento.nProt = consulta.Protocolo();
+  evento.detEvento.xJust = P(1);
+
+  TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
+  // No reply of an earlier event may stand for this one's.
+  envio.Clear();
+  int32_t lote = 1;
+  if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(P(3)), lote)) lote = 1;
+  try {
+    cte.EnviarEvento(lote);
+    TRetEventoCTe& ret = envio.EventoRetorno();
+    TRespostaSecoes resposta(ret.xMotivo);
+    resposta.Secao("CANCELAMENTO");
+    if (ret.retEvento.Count() > 0) {
+      const TRetInfEvento& r = ret.retEvento.Items(0)->RetInfEvento;
+      resposta.Campo("Versao", r.verAplic)
+          .Campo("TpAmb", Ambiente(r.tpAmb))
+          .Campo("VerAplic", r.verAplic)
+          .Campo("CStat", r.cStat)
+          .Campo("XMotivo", r.xMotivo)
+          .Campo("CUF", r.cOrgao)
+          .Campo("ChCTe", r.chCTe)
+          .Campo("DhRecbto", DataHora(r.dhRegEvento))
+          .Campo("NProt", r.nProt)
+          .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
+          .Campo("xEvento", r.xEvento)
+          .Campo("nSeqEvento", r.nSeqEvento)
+          .Campo("CNPJDest", r.CNPJDest)
+          .Campo("emailDest", r.emailDest)
+          .Campo("XML", r.XML);
+    }
+    Responder(resposta.Fim());
+  } catch (const std::exception& e) {
+    // The authority's reason tells the caller why the voiding failed; without a reply (the
+    // service out of reach, the event refused before sending) the cause itself does.
+    const std::string motivo = envio.EventoRetorno().xMotivo;
+    if (motivo.empty()) throw EOrvoException(e.what());
+    monitor.RegistrarAviso("Cancelamento do CT-e " + digitos + ": " + e.what());
+    throw EOrvoException(motivo);
+  }
+}
+
+void ComandoCTe::ImprimirDACTe() {
+  lista.Clear();
+  CarregarPar(P(0), TDFeCarregar::tDFeCTe);
+  // Printed for the screen: the preview forced on, then set back from the settings however the
+  // print ends; the window shown while it prints.
+  monitor.Restaurar1Click();
+  TOrvoCTeDACTEClass* dacte = cte.DACTE();
+  if (dacte != nullptr) dacte->MostraPreview = true;
+  {
+    const orvo::rtl::ScopeExit depois([&]() noexcept {
+      if (dacte != nullptr) dacte->MostraPreview = monitor.Controles.cbxMostrarPreview;
+      monitor.Ocultar1Click();
+    });
+    lista.Imprimir();
+  }
+  Responder("Dacte Impresso com sucesso");
+}
+
+void ComandoCTe::ConferirStatus() {
+  TCTeStatusServico& s = cte.WebServices().StatusServico();
+  if (!s.Executar()) throw EOrvoException(s.Msg());
+}
+
+bool ComandoCTe::ConsultarRecibo() {
+  TCTeRecepcao& envio = cte.WebServices().Enviar();
+  if (envio.Recibo().empty()) return false;
+  TCTeRetRecepcao& retorno = cte.WebServices().Retorno();
+  retorno.SetRecibo(envio.Recibo());
+  retorno.Executar();
+  return true;
+}
+
+std::vector<Protocolo> ComandoCTe::Protocolos(bool recibo_consultado, int32_t& cUF) {
+  std::vector<Protocolo> r;
+  if (recibo_consultado) {
+    TCTeRetRecepcao& retorno = cte.WebServices().Retorno();
+    cUF = retorno.CTeRetorno().cUF;
+    for (const auto* p : retorno.CTeRetorno().ProtDFe())
+      r.push_back({p->verAplic, p->tpAmb, p->cStat, p->xMotivo, p->chDFe, p->dhRecbto, p->nProt, p->digVal});
+    return r;
+  }
+  cUF = cte.WebServices().Enviar().cUF;
+  for (int i = 0; i < lista.Count(); ++i) {
+    const TProcCTe& p = lista.Items(i)->CTe().procCTe;
+    if (!p.chCTe.empty()) r.push_back({p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chCTe, p.dhRecbto, p.nProt, p.digVal});
+  }
+  return r;
+}
+
+void ComandoCTe::SecaoRetorno(TRespostaSecoes& resposta, bool recibo_consultado) {
+  if (recibo_consultado) {
+    TCTeRetRecepcao& retorno = cte.WebServices().Retorno();
+    Situacao(resposta.Texto(retorno.Msg()).Secao("RETORNO"), retorno, retorno.TpAmb);
+  } else {
+    TCTeRecepcao& envio = cte.WebServices().Enviar();
+    Situacao(resposta.Texto(envio.Msg()).Secao("RETORNO"), envio, envio.TpAmb);
+  }
+}
+
+// The status asked (its message raises when the service is not in operation), then the send of
+// the list as the batch of the second parameter: the answer's "[ENVIO]" up to "TMed=".
+TRespostaSecoes ComandoCTe::Enviar() {
+  ConferirStatus();
+  TCTeRecepcao& envio = cte.WebServices().Enviar();
+  envio.SetLote(LoteDoParametro(P(1)));
+  envio.Executar();
+  TRespostaSecoes resposta(envio.Msg());
+  Situacao(resposta.Secao("ENVIO"), envio, envio.TpAmb)
+      .Campo("DhRecbto", DataHora(envio.dhRecbto))
+      .Campo("TMed", envio.TMed);
+  return resposta;
+}
+
+// "[CTE<number>]" of a document and its protocol, up to "CUF=".
+TRespostaSecoes& ComandoCTe::SecaoDocumento(TRespostaSecoes& resposta, const Conhecimento& d, const Protocolo& p,
+                                            int32_t cUF) {
+  return resposta.Secao("CTE" + orvo::rtl::Trim(std::to_string(d.CTe().ide.nCT)))
+      .Campo("Versao", p.verAplic)
+      .Campo("TpAmb", Ambiente(p.tpAmb))
+      .Campo("VerAplic", p.verAplic)
+      .Campo("CStat", p.cStat)
+      .Campo("XMotivo", p.xMotivo)
+      .Campo("CUF", cUF);
+}
+
+void ComandoCTe::EnviarCTe() {
+  lista.Clear();
+  std::string arquivo;
+  monitor.CarregarDFe(P(0), arquivo, TDFeCarregar::tDFeCTe);
+  lista.GerarCTe();
+  if (P(2) == "0") {
+    // Sent as it stands: the send takes the generated text, never signing it on its way.
+    for (int i = 0; i < lista.Count(); ++i) lista.Items(i)->SetXMLAssinado(lista.Items(i)->XMLOriginal());
+  } else {
+    lista.Assinar();
+  }
+  lista.Validar();
+  TRespostaSecoes resposta = Enviar();
+
+  // The CT-e OS is answered by its send: no receipt to query.
+  bool recibo = false;
+  if (Conf().Geral().ModeloDF() != TModeloCTe::moCTeOS) {
+    recibo = ConsultarRecibo();
+    SecaoRetorno(resposta, recibo);
+  }
+  int32_t cUF = 0;
+  const std::vector<Protocolo> protocolos = Protocolos(recibo, cUF);
+  for (size_t i = 0; i < protocolos.size(); ++i) {
+    const Protocolo& p = protocolos[i];
+    if (Conhecimento* d = ConhecimentoDaChave(lista, p.chDFe)) {
+      SecaoDocumento(resposta, *d, p, cUF)
+          .Campo("ChCTe", p.chDFe)
+          .Campo("DhRecbto", DataHora(p.dhRecbto))
+          .Campo("NProt", p.nProt)
+          .Campo("DigVal", p.digVal);
+    }
+    if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = P(4).empty() ? monitor.Controles.cbxImpressora : P(4);
+    if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(3) == "1")
+      lista.Items(static_cast<int>(i))->Imprimir();
+  }
+  Responder(resposta.Fim());
+}
+
+void ComandoCTe::CriarEnviarCTe() {
+  lista.Clear();
+  lista.LoadFromIni(P(0));
+  UsarPastaLogsSeNaoSalva(Conf());
+  lista.GerarCTe();
+  lista.Assinar();
+  lista.Validar();
+
+  Conhecimento& primeiro = *lista.Items(0);
+  const std::string pasta = PastaSalvar();
+  // The name the CT-e is saved under ("-cte.xml"), which the answer gives back.
+  const std::string arquivo = pasta + primeiro.NumID() + "-cte.xml";
+  primeiro.GravarXML(arquivo);
+  if (!ArquivoExiste(arquivo)) throw EOrvoException("Não foi possível criar o arquivo " + arquivo);
+
+  TRespostaSecoes resposta = Enviar();
+  const TCTeRecepcao& envio = cte.WebServices().Enviar();
+  resposta.Campo("Msg", envio.Msg());
+  const bool autorizado = envio.xMotivo.find("Autorizado") != std::string::npos;
+  if (autorizado) resposta.Campo("ChaveCTe", primeiro.CTe().procCTe.chCTe);
+
+  const bool recibo = ConsultarRecibo();
+  SecaoRetorno(resposta, recibo);
+  if (autorizado) resposta.Campo("ChaveCTe", primeiro.CTe().procCTe.chCTe);
+
+  int32_t cUF = 0;
+  const std::vector<Protocolo> protocolos = Protocolos(recibo, cUF);
+  for (size_t i = 0; i < protocolos.size() && lista.Count() > 0; ++i) {
+    const Protocolo& p = protocolos[i];
+    SecaoDocumento(resposta, primeiro, p, cUF)
+        .Campo("DhRecbto", DataHora(p.dhRecbto))
+        .Campo("NProt", p.nProt)
+        .Campo("DigVal", p.digVal)
+        .Campo("Chave", p.chDFe)
+        .Campo("Arquivo", arquivo);
+    if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = monitor.Controles.cbxImpressora;
+    if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(2) == "1")
+      lista.Items(static_cast<int>(i))->Imprimir();
+  }
+  Responder(resposta.Fim());
+}
+
+void ComandoCTe::EnviarEvento() {
+  Responder("");
+  TEventoCTe& envelope = cte.EventoCTe();
+  envelope.Evento.Clear();
+  LerIniEventoCTe(P(0), cte);
+  cte.EnviarEvento(envelope.idLote);
+
+  TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
+  TRetEventoCTe& ret = envio.EventoRetorno();
+  TRespostaSecoes resposta;
+  if (Conf().Geral().Salvar) {
+    // The reply file the service saved in the save folder: the batch, the number of the last
+    // event when several went (each in a request of its own), then the service's suffix.
+    const int eventos = envelope.Evento.Count();
+    resposta.Texto("Arquivo=" + PastaSalvar() + std::to_string(envio.idLote) +
+                   (eventos > 1 ? "-" + std::to_string(eventos) : std::string()) + "-" + envio.ArqResp() + ".xml");
+  }
+  // The 4.00 reply carries no batch number: the batch the events went in stands for it.
+  resposta.Quebra()
+      .Campo("idLote", ret.idLote != 0 ? ret.idLote : envio.idLote)
+      .Campo("tpAmb", Ambiente(ret.tpAmb))
+      .Campo("verAplic", ret.verAplic)
+      .Campo("cOrgao", ret.cOrgao)
+      .Campo("cStat", ret.cStat)
+      .Campo("xMotivo", ret.xMotivo);
+  for (int i = 0; i < ret.retEvento.Count(); ++i) {
+    const TRetInfEvento& r = ret.retEvento.Items(i)->RetInfEvento;
+    resposta.Secao("EVENTO" + NumeroSecao(i + 1))
+        .Campo("id", r.Id)
+        .Campo("tpAmb", Ambiente(r.tpAmb))
+        .Campo("verAplic", r.verAplic)
+        .Campo("cOrgao", r.cOrgao)
+        .Campo("cStat", r.cStat)
+        .Campo("xMotivo", r.xMotivo)
+        .Campo("chCTe", r.chCTe)
+        .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
+        .Campo("xEvento", r.xEvento)
+        .Campo("nSeqEvento", r.nSeqEvento)
+        .Campo("CNPJDest", r.CNPJDest)
+        .Campo("emailDest", r.emailDest)
+        .Campo("dhRegEvento", DataHora(r.dhRegEvento))
+        .Campo("nProt", r.nProt);
+  }
+  Responder(resposta.Fim());
+}
+
+// The event e-mail as the NFE object sends its own: to the first parameter, the fifth as the
+// subject, the settings' server, sender (the SMTP user) and message, the placeholders filled
+// from the CT-e given.
+void ComandoCTe::EnviarEmailEvento() {
+  TEventoCTe& envelope = cte.EventoCTe();
+  envelope.Evento.Clear();
+  std::string arquivo_evento = CarregarPar(P(1), TDFeCarregar::tDFeEventoCTe);
+  if (!StringIsXML(P(1)) && arquivo_evento.empty()) arquivo_evento = P(1);
+  lista.Clear();
+  if (!P(2).empty()) CarregarPar(P(2), TDFeCarregar::tDFeCTe);
+
+  std::string pdf;
+  if (P(3) == "1") {
+    try {
+      cte.ImprimirEventoPDF();
+      pdf = ComBarra(cte.DACTE()->PathPDF()) +
+            orvo::foundation::FiltrarDigitos(envelope.Evento.Items(0)->InfEvento.Id) + "-procEventoCTe.pdf";
+    } catch (const std::exception& e) {
+      monitor.RegistrarAviso("PDF do evento do CT-e: " + std::string(e.what()));
+      throw EOrvoException("Erro ao criar o arquivo PDF");
+    }
+  }
+
+  std::vector<std::string> anexos;
+  const auto separar = [](const std::string& lista_texto) {
+    std::vector<std::string> r;
+    orvo::rtl::TStringList linhas;
+    linhas.SetText(orvo::foundation::SubstituirTextoRapido(lista_texto, ";", "\r\n"));
+    for (int i = 0; i < linhas.Count(); ++i) r.push_back(linhas[i]);
+    return r;
+  };
+  anexos = separar(P(6));
+  if (StringIsXML(P(1)) && envelope.Evento.Count() > 0) {
+    const orvo::dfe::TOrvoTipoEvento tipo = envelope.Evento.Items(0)->InfEvento.tpEvento;
+    arquivo_evento = ComBarra(Conf().Arquivos().GetPathEvento(tipo)) + envelope.ObterNomeArquivo(tipo);
+  }
+  anexos.push_back(arquivo_evento);
+  if (!pdf.empty()) anexos.push_back(pdf);
+
+  std::vector<std::pair<std::string, std::string>> marcadores;
+  if (lista.Count() > 0) {
+    const TCTe& c = lista.Items(0)->CTe();
+    marcadores = {{"[EmitNome]", c.emit.xNome},     {"[EmitFantasia]", c.emit.xFant},
+                  {"[EmitCNPJ]", c.emit.CNPJ},      {"[EmitIE]", c.emit.IE},
+                  {"[DestNome]", c.dest.xNome},     {"[DestCNPJCPF]", c.dest.CNPJCPF},
+                  {"[DestIE]", c.dest.IE},          {"[ChaveCTe]", c.procCTe.chCTe},
+                  {"[NumeroCT]", orvo::rtl::FormatFloat("000000000", c.ide.nCT)}};
+  }
+  const TControlesConfiguracao& ajustes = monitor.Controles;
+  std::vector<std::string> corpo;
+  orvo::rtl::TStringList linhas;
+  std::string texto;
+  for (const std::string& linha : ajustes.mmEmailMsg) texto += linha + "\r\n";
+  linhas.SetText(PreencherMarcadores(texto, marcadores));
+  for (int i = 0; i < linhas.Count(); ++i) corpo.push_back(linhas[i]);
+  try {
+    EnviarEmailSMTP(monitor, P(0), PreencherMarcadores(P(4), marcadores), anexos, &corpo, P(5));
+  } catch (const std::exception& e) {
+    throw EOrvoException(std::string("Erro ao enviar email\r\n") + e.what());
+  }
+  Responder("Email enviado com sucesso");
+}
+
+void ComandoCTe::SetVersaoDF() {
+  bool ok = false;
+  const TVersaoCTe versao = TextoParaVersaoCTe(ok, P(0));
+  if (!ok) throw EOrvoException("Versão Inválida.");
+  Conf().Geral().SetVersaoDF(versao);
+  monitor.SalvarIni();
+}
+
+// The model lasts for the run: the configuration file is not written.
+void ComandoCTe::SetModeloDF() {
+  bool ok = false;
+  const TModeloCTe modelo = TextoParaModeloCTe(ok, P(0));
+  if (!ok) throw EOrvoException("Modelo Inválido(57/67).");
+  Conf().Geral().SetModeloDF(modelo);
+}
+
+void ComandoCTe::SetAmbiente() {
+  // A parameter that is no number fails as the conversion does.
+  const int32_t codigo = orvo::rtl::StrToInt(P(0));
+  if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
+  bool ok = false;
+  auto& ws = Conf().WebServices();
+  ws.Ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(codigo));
+  monitor.Controles.rgTipoAmb = ws.AmbienteCodigo() - 1;
+  monitor.SalvarIni();
+}
+
+void ComandoCTe::SetLogomarca() {
+  const std::string arquivo = P(0);
+  if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo não encontrado.");
+  if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Logo = arquivo;
+  monitor.Controles.edtLogoMarca = arquivo;
+  monitor.SalvarIni();
+}
+
+void ComandoCTe::SetFormaEmissao() {
+  if (monitor.Controles.cbModoEmissao) return;
+  bool ok = false;
+  const orvo::dfe::TOrvoTipoEmissao forma = orvo::dfe::CodigoParaTipoEmissao(ok, P(0));
+  if (!ok) throw EOrvoException("Forma de Emissão Inválida: " + orvo::dfe::TipoEmissaoParaCodigo(forma));
+  Conf().Geral().FormaEmissao = forma;
+  monitor.SalvarIni();
+}
+
+void ComandoCTe::CTeToTxt() {
+  lista.Clear();
+  std::string arquivo;
+  monitor.CarregarDFe(P(0), arquivo, TDFeCarregar::tDFeCTe);
+  Conhecimento& primeiro = *lista.Items(0);
+  primeiro.GravarXML(P(1));
+  std::string nome = primeiro.NomeArq();
+  const size_t barra = nome.find_last_of('/');
+  const size_t ponto = nome.find_last_of('.');
+  if (ponto != std::string::npos && (barra == std::string::npos || ponto > barra)) nome.erase(ponto);
+  Responder(nome + ".txt");
+}
+
+}  // namespace
+
+void ProcessarComandoCTe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TGuardaPastaDeTrabalho pasta;
+  ComandoCTe(cmd, monitor).Executar();
+}
+
+void RegistrarComandoCTe(TfrmOrvoNfeMonitor& monitor) {
+  monitor.AdicionarParte(std::make_unique<TMonitorCTe>(monitor));
+  monitor.RegistrarExecutor("CTE", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoCTe(cmd, monitor); });
+}
+
+}  // namespace orvo::monitor

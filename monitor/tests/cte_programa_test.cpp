@@ -1,0 +1,645 @@
+// The CTE commands through the monitor program: command file in, answer file out, against the
+// tax-service stand-in demanding the test PKI's client certificate and answering as the CT-e
+// authority of Rio Grande do Norte does (status, synchronous authorisation, situation query,
+// events), with the CT-e schemas of the shared data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cte/conhecimentos.h"
+#include "cte/cte_web_services_test_support.h"
+#include "cte/orvo_cte.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/smtp_server.h"
+#include "tests/support/tax_service.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace cteteste = orvo::cte::teste;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RecordedRequest;
+using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+std::string Trecho(const std::string& texto, const std::string& expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+}
+
+class CTePrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The CT-e schemas beside the NF-e ones the fixture links.
+    for (const auto& e : fs::directory_iterator(cteteste::PastaDeSchemasCTe())) {
+      const fs::path link = monitor / "schemas" / e.path().filename();
+      fs::remove(link);
+      fs::create_symlink(e.path(), link);
+    }
+    std::string servicos;
+    for (const char* raiz : {"CTe", "CTeOS"}) {
+      const std::string secao = std::string(raiz) + "_RN_H";
+      servicos += "[" + secao + "]\r\nURL-QRCode=https://qrcode.example/" + secao + "\r\n";
+      for (const char* servico : {"CTeStatusServico_4.00", "CTeRecepcaoSinc_4.00", "CTeRecepcaoOS_4.00",
+                                  "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00"}) {
+        const std::string nome(servico);
+        servicos += nome + "=" + sefaz.Url("/" + secao + "/" + nome.substr(0, nome.find('_'))) + "\r\n";
+      }
+    }
+    UsarServicosDeTeste(monitor, servicos);
+    monitor.Set("WebService", "UF", "RN");
+    // The dates of the replies are read in the zone of Brasília.
+    monitor.SetEnvironment("TZ", "America/Sao_Paulo");
+  }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+  void Iniciar(bool salvar = false) {
+    monitor.Set("Geral", "Salvar", salvar ? "1" : "0");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
+
+  void Status(int cStat, const char* xMotivo) {
+    for (const char* rota : {"/CTe_RN_H/CTeStatusServico", "/CTeOS_RN_H/CTeStatusServico"})
+      sefaz.ReplySoap(rota, cteteste::RetConsStatServ("retConsStatServCTe", cStat, xMotivo, "Ambiente de testes"));
+  }
+  // The authority: in operation, answering each CT-e with a protocol of the reason given.
+  void Autoridade(const std::string& xMotivo = "Autorizado o uso do CT-e") {
+    Status(107, "Servico em Operacao");
+    for (const auto& [rota, resultado, servico, raiz] :
+         {std::tuple{"/CTe_RN_H/CTeRecepcaoSinc", "cteRecepcaoResult", "CTeRecepcaoSincV4", "retCTe"},
+          std::tuple{"/CTeOS_RN_H/CTeRecepcaoOS", "cteRecepcaoOSResult", "CTeRecepcaoOSV4", "retCTeOS"}}) {
+      sefaz.ReplyScripted(rota, {[=, resultado = std::string(resultado), servico = std::string(servico),
+                                  raiz = std::string(raiz)](const RecordedRequest& r) {
+                            return cteteste::RetSincrono(resultado, servico, raiz, 100, xMotivo,
+                                                         cteteste::ProtCTe(cteteste::DoPedido(r), 100, xMotivo));
+                          }});
+    }
+  }
+  std::vector<RecordedRequest> Pedidos(const std::string& parte) const {
+    std::vector<RecordedRequest> r;
+    for (const RecordedRequest& p : sefaz.Requests())
+      if (p.Path().find(parte) != std::string::npos) r.push_back(p);
+    return r;
+  }
+  // The INI form of a CT-e of the test company, as a file in the program folder.
+  std::string IniCTe(const std::string& texto = cteteste::TextoNormal()) {
+    WriteFileBytes(monitor / "cte.txt", cteteste::DaEmpresa(texto));
+    return (monitor / "cte.txt").string();
+  }
+  // A CT-e of the test company written by the CT-e writer, unsigned, as a file.
+  std::string XmlCTe(const std::string& texto = cteteste::TextoNormal(), const std::string& nome = "ready-cte.xml") {
+    orvo::cte::TOrvoCTe componente;
+    componente.Conhecimentos().LoadFromIni(cteteste::DaEmpresa(texto));
+    componente.Conhecimentos().GerarCTe();
+    const std::string arquivo = (monitor / nome).string();
+    WriteFileBytes(arquivo, componente.Conhecimentos().Items(0)->XMLOriginal());
+    return arquivo;
+  }
+
+  TaxServiceStandIn sefaz;
+  orvo::testing::MonitorProgram monitor;
+};
+
+// Out of operation the answer is empty; in operation the service's message runs straight into
+// "[STATUS]" and the ten keys follow in order. The authority's times are given as it wrote them,
+// whatever the zone of the host.
+TEST_F(CTePrograma, StatusInAndOutOfOperation) {
+  for (const char* zona : {"America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
+    monitor.SetEnvironment("TZ", zona);
+    Status(108, "Servico Paralisado Momentaneamente");
+    Iniciar();
+    EXPECT_EQ(Executar("CTE.StatusServico"), "OK: ") << zona;
+    Status(107, "Servico em Operacao");
+    const std::string r = Executar("CTE.StatusServico");
+    const size_t status = r.find("[STATUS]");
+    ASSERT_NE(status, std::string::npos) << r;
+    EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    EXPECT_NE(r[status - 1], '\n') << r;
+    EXPECT_EQ(r.substr(status),
+              "[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=107\r\n"
+              "XMotivo=Servico em Operacao\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
+              "DhRetorno=30/12/1899\r\nXObs=Ambiente de testes\r\n")
+        << zona;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
+TEST_F(CTePrograma, GeneralCommands) {
+  Iniciar();
+  const struct {
+    const char* comando;
+    const char* esperado;  // a pattern of the whole answer
+  } casos[] = {
+      {"CTE.Ativo", "OK: Ativo"},
+      {"CTE.Versao", "OK: "},
+      {"CTE.SetCertificado(qualquer)", "OK: "},
+      {"CTE.Hora", "OK: \\d\\d:\\d\\d:\\d\\d"},
+      {"CTE.Data", "OK: \\d\\d/\\d\\d/\\d{4}"},
+      {"CTE.DataHora", "OK: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"},
+      {"CTE.foo(1)", "ERRO: Comando inválido \\(CTE\\.foo\\(1\\)\\)"},
+      {"CTE.Restaurar", "OK: "},
+      {"CTE.Ocultar", "OK: "},
+      {"CTE.LerIni", "OK: "},
+      {"CTE.CertificadoDataVencimento", "OK: \\d\\d/\\d\\d/\\d{4}"},
+      // The closing words answer nothing (the NFE object thanks the caller).
+      {"CTE.Sair", "OK: "},
+      {"CTE.Fim", "OK: "},
+      {"CTE.Bye", "OK: "},
+  };
+  for (const auto& c : casos) {
+    const std::string r = Executar(c.comando);
+    EXPECT_TRUE(std::regex_match(r, std::regex(c.esperado))) << c.comando << " -> " << r;
+  }
+  // The clock of the answer is the program's own: the time lies between before and after.
+  const auto antes = std::chrono::system_clock::now();
+  const std::string hora = Executar("CTE.DataHora");
+  EXPECT_TRUE(std::chrono::system_clock::now() - antes < std::chrono::seconds(5)) << hora;
+}
+
+// The settings commands: refusals with their texts; what each accepted one keeps in the
+// configuration file ("setmodelodf" writes nothing).
+TEST_F(CTePrograma, SettingsCommands) {
+  Iniciar();
+  WriteFileBytes(monitor / "logo.png", "png");
+  const std::string antes = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  const struct {
+    std::string comando, esperado;
+  } recusas[] = {
+      {"CTE.SetFormaEmissao(X)", "ERRO: Forma de Emissão Inválida: 1"},
+      {"CTE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida: 1"},
+      {"CTE.SetModeloDF(58)", "ERRO: Modelo Inválido(57/67)."},
+      {"CTE.SetVersaoDF(5.00)", "ERRO: Versão Inválida."},
+      {"CTE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
+      {"CTE.SetAmbiente(0)", "ERRO: Ambiente Inválido."},
+      {"CTE.SetAmbiente(abc)", "ERRO: 'abc' is not a valid integer value"},
+      {"CTE.SetLogomarca(" + Aspas((monitor / "nao-existe.png").string()) + ")", "ERRO: Arquivo não encontrado."},
+      // Accepted although the message names only 57 and 67; the file stays as it was.
+      {"CTE.SetModeloDF(64)", "OK: "},
+      {"CTE.SetModeloDF(57)", "OK: "},
+  };
+  for (const auto& c : recusas) EXPECT_EQ(Executar(c.comando), c.esperado) << c.comando;
+  EXPECT_EQ(ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);
+
+  EXPECT_EQ(Executar("CTE.SetAmbiente(2)"), "OK: ");
+  EXPECT_NE(ReadFileBytes(monitor / "Vestrel_DFe.ini").find("Ambiente=1\r\n"), std::string::npos);
+  EXPECT_EQ(Executar("CTE.SetLogomarca(" + Aspas((monitor / "logo.png").string()) + ")"), "OK: ");
+  EXPECT_NE(ReadFileBytes(monitor / "Vestrel_DFe.ini").find((monitor / "logo.png").string()), std::string::npos);
+  EXPECT_EQ(Executar("CTE.SetFormaEmissao(5)"), "OK: ");
+  EXPECT_EQ(Executar("CTE.SetVersaoDF(4.00)"), "OK: ");
+}
+
+// Created from the INI form with saving off: saved under the program's "Logs" (also for the next
+// create), sent, answered with the key twice when the reason says "Autorizado" and the file saved.
+TEST_F(CTePrograma, CreateAndSendAnswersTheSavedFile) {
+  Autoridade();
+  Iniciar();
+  const std::string ini = IniCTe();
+  for (int vez = 0; vez < 2; ++vez) {
+    const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(ini) + ",7,0)");
+    ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    EXPECT_NE(r.find("[ENVIO]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=100\r\n"
+                     "XMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"),
+              std::string::npos)
+        << r;
+    const std::string chave = Trecho(r, "\r\nChaveCTe=(\\d{44})\r\n");
+    ASSERT_EQ(chave.size(), 44u) << r;
+    size_t vezes = 0;
+    for (size_t p = r.find("ChaveCTe=" + chave); p != std::string::npos; p = r.find("ChaveCTe=" + chave, p + 1)) ++vezes;
+    EXPECT_EQ(vezes, 2u) << r;
+    EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r, m, std::regex("\\[CTE781\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\n"
+                                                   "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"
+                                                   "DhRecbto=14/12/2026 10:00:05\r\nNProt=324260000000001\r\n"
+                                                   "DigVal=[^\r]+\r\nChave=(\\d{44})\r\nArquivo=([^\r]*)\r\n$")))
+        << r;
+    EXPECT_EQ(m.str(1), chave);
+    EXPECT_EQ(m.str(2), (monitor / "Logs").string() + "/" + chave + "-cte.xml");
+    EXPECT_TRUE(fs::exists(m.str(2))) << m.str(2);
+  }
+  const auto envios = Pedidos("/CTeRecepcaoSinc");
+  ASSERT_EQ(envios.size(), 2u);
+  EXPECT_EQ(Pedidos("/CTeStatusServico").size(), 2u);
+}
+
+TEST_F(CTePrograma, TheKeyLinesNeedTheReasonAsTheAuthorityWritesIt) {
+  Autoridade("autorizado o uso do CT-e");
+  Iniciar();
+  const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe()) + ",1)");
+  EXPECT_NE(r.find("[CTE781]"), std::string::npos) << r;
+  EXPECT_EQ(r.find("ChaveCTe="), std::string::npos) << r;
+}
+
+TEST_F(CTePrograma, CreateStopsAtAServiceOutOfOperation) {
+  Status(108, "Servico Paralisado Momentaneamente");
+  Iniciar();
+  const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe()) + ",1)");
+  EXPECT_EQ(r.rfind("ERRO: ", 0), 0u) << r;
+  EXPECT_TRUE(Pedidos("/CTeRecepcaoSinc").empty());
+}
+
+// A ready CT-e: signed unless the third parameter is exactly "0"; the signature verifies on its
+// own (xmlsec1); sections named by the CT-e number; a CT-e OS has no receipt block.
+TEST_F(CTePrograma, SendAReadyCTe) {
+  Autoridade();
+  Iniciar();
+  const std::string xml = XmlCTe();
+  const std::string r = Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1)");
+  ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
+  EXPECT_NE(r.find("[ENVIO]\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
+  EXPECT_TRUE(std::regex_search(r, std::regex("\\[CTE781\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\n"
+                                              "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\nChCTe=\\d{44}\r\n"
+                                              "DhRecbto=14/12/2026 10:00:05\r\nNProt=324260000000001\r\nDigVal=[^\r]+\r\n$")))
+      << r;
+  auto envios = Pedidos("/CTeRecepcaoSinc");
+  ASSERT_EQ(envios.size(), 1u);
+  const std::string enviado = cteteste::Dados(envios[0]);
+  WriteFileBytes(monitor / "enviado.xml", enviado.substr(enviado.find("<CTe")));
+  const auto v = orvo::testing::RunCommand("xmlsec1 --verify --id-attr:Id infCte --trusted-pem " +
+                                               (TestPkiDir() / "ca.pem").string() + " '" +
+                                               (monitor / "enviado.xml").string() + "' 2>&1",
+                                           true);
+  EXPECT_EQ(v.status, 0) << v.output << enviado;
+
+  // "0" signs nothing: the authorised CT-e (written back over its file, signed) goes with its
+  // own signature; an unsigned one fails the schema and nothing leaves.
+  EXPECT_EQ(Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1,0)").rfind("OK: ", 0), 0u);
+  envios = Pedidos("/CTeRecepcaoSinc");
+  ASSERT_EQ(envios.size(), 2u);
+  EXPECT_NE(cteteste::Dados(envios[1]).find("<DigestValue>"), std::string::npos);
+  const std::string sem = Executar("CTE.EnviarCTe(" + Aspas(XmlCTe(cteteste::TextoNormal(), "sem-cte.xml")) + ",1,0)");
+  EXPECT_EQ(sem.rfind("ERRO: Falha na validação dos dados do Conhecimento: 781", 0), 0u) << sem;
+  EXPECT_NE(sem.find("Signature"), std::string::npos) << sem;
+  EXPECT_EQ(Pedidos("/CTeRecepcaoSinc").size(), 2u);
+
+  const std::string os = XmlCTe(cteteste::TextoCTeOS(), "os-cte.xml");
+  EXPECT_EQ(Executar("CTE.SetModeloDF(67)"), "OK: ");
+  const std::string ros = Executar("CTE.EnviarCTe(" + Aspas(os) + ")");
+  EXPECT_NE(ros.find("[ENVIO]"), std::string::npos) << ros;
+  EXPECT_EQ(ros.find("[RETORNO]"), std::string::npos) << ros;
+  EXPECT_EQ(Pedidos("/CTeRecepcaoOS").size(), 1u);
+  EXPECT_EQ(Executar("CTE.EnviarCTe(" + Aspas((monitor / "nao-existe.xml").string()) + ")"),
+            "ERRO: Arquivo do CTe " + (monitor / "nao-existe.xml").string() + " não encontrado.");
+}
+
+// Authorised and asked to print: the DACTE goes to the printer given, once per CT-e.
+TEST_F(CTePrograma, SendAndPrintOnThePrinterGiven) {
+  Autoridade();
+  monitor.SetQueues({"Padrao", "Fila2"});
+  Iniciar();
+  const auto troca = monitor.Command("CTE.EnviarCTe(" + Aspas(XmlCTe()) + ",1,,1,Fila2)");
+  EXPECT_NE(Texto(troca.Answer).find("[CTE781]"), std::string::npos) << Texto(troca.Answer);
+  ASSERT_EQ(troca.Jobs.size(), 1u);
+  EXPECT_EQ(troca.Jobs[0].Queue, "Fila2");
+  EXPECT_NE(TextoDoPdf(troca.Jobs[0].Pdf).find("324260000000001"), std::string::npos);
+  // Without the print flag nothing prints.
+  EXPECT_TRUE(monitor.Command("CTE.EnviarCTe(" + Aspas(XmlCTe(cteteste::TextoNormal(782), "outro-cte.xml")) + ",1)").Jobs.empty());
+}
+
+// The cancellation event: the CNPJ of the key's digits 7 to 20 when none is given, the state
+// of its first two digits, the protocol the query gave; refusals before anything is sent.
+TEST_F(CTePrograma, Cancellation) {
+  const std::string chave = cteteste::Chave(57, 781);
+  sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[chave](const RecordedRequest&) {
+                        return cteteste::RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                                       cteteste::ProtCTe({chave, ""}, 100, "Autorizado o uso do CT-e",
+                                                                         "324260000000042"));
+                      }});
+  sefaz.ReplyScripted("/CTe_RN_H/RecepcaoEvento",
+                      {[](const RecordedRequest& r) { return cteteste::RetEventoDoPedido(r, 135, "324260000000100"); },
+                       [](const RecordedRequest& r) { return cteteste::RetEventoDoPedido(r, 573, "324260000000101"); }});
+  Iniciar();
+  const struct {
+    std::string comando, esperado;
+  } recusas[] = {
+      {"CTE.CancelarCTe(123,Erro de digitacao)", "ERRO: Chave 123 inválida."},
+      {"CTE.CancelarCTe(" + chave + ",Erro de digitacao,123)", "ERRO: CNPJ 123 inválido."},
+  };
+  for (const auto& c : recusas) EXPECT_EQ(Executar(c.comando), c.esperado) << c.comando;
+  EXPECT_TRUE(Pedidos("/RecepcaoEvento").empty());
+
+  const std::string r = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_TRUE(std::regex_search(
+      r, std::regex("^OK: Evento registrado e vinculado a CT-e\r\n\\[CANCELAMENTO\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\n"
+                    "VerAplic=RN-CTe-4.00\r\nCStat=135\r\nXMotivo=Evento registrado e vinculado a CT-e\r\nCUF=24\r\n"
+                    "ChCTe=" + chave + "\r\nDhRecbto=14/12/2026 11:00:00\r\nNProt=324260000000100\r\n"
+                    "tpEvento=110111\r\nxEvento=Registrado\r\nnSeqEvento=1\r\nCNPJDest=\r\nemailDest=\r\nXML=<")))
+      << r;
+  const auto eventos = Pedidos("/RecepcaoEvento");
+  ASSERT_EQ(eventos.size(), 1u);
+  const std::string evento = cteteste::Dados(eventos[0]);
+  EXPECT_NE(evento.find("<CNPJ>" + chave.substr(6, 14) + "</CNPJ>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<cOrgao>" + chave.substr(0, 2) + "</cOrgao>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>324260000000042</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<xJust>Erro de digitacao no valor do frete</xJust>"), std::string::npos) << evento;
+
+  // A rejected event: its reason is the answer, the cause goes to the command log.
+  const auto rejeitado = monitor.Command("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(Texto(rejeitado.Answer), "ERRO: Rejeicao: Duplicidade de evento");
+  EXPECT_NE(Texto(rejeitado.Log).find("Cancelamento do CT-e " + chave + ": "), std::string::npos) << rejeitado.Log;
+
+  // With another CT-e in the component's list the component refuses the event before sending
+  // it: that is the answer, never the reason of the reply an earlier event had.
+  EXPECT_EQ(Executar("CTE.EnviarEmail(," + Aspas(XmlCTe(cteteste::TextoNormal(900), "outro-cte.xml")) + ")"), "OK: ");
+  const std::string recusado = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(recusado, "ERRO: Não existe CTe com a chave [" + chave + "] carregado") << recusado;
+  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), 2u);
+}
+
+// With no reply at all the cause is the answer, never an empty "ERRO: ".
+TEST_F(CTePrograma, CancellationWithoutAReplyTellsTheCause) {
+  const std::string chave = cteteste::Chave(57, 781);
+  sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[chave](const RecordedRequest&) {
+                        return cteteste::RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                                       cteteste::ProtCTe({chave, ""}, 100, "Autorizado o uso do CT-e"));
+                      }});
+  sefaz.ReplyFault("/CTe_RN_H/RecepcaoEvento", "soap:Receiver", "Servico indisponivel");
+  Iniciar();
+  const std::string r = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(r.rfind("ERRO: ", 0), 0u) << r;
+  EXPECT_GT(r.size(), std::string("ERRO: ").size() + 5) << r;
+}
+
+// Printing for the screen: a preview of the DACTE, no printer job, and the preview setting as
+// it was for the next print.
+TEST_F(CTePrograma, PrintTheDACTeAsAPreview) {
+  Autoridade();
+  Iniciar();
+  const std::string xml = XmlCTe();
+  const auto troca = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");
+  EXPECT_EQ(Texto(troca.Answer), "OK: Dacte Impresso com sucesso");
+  EXPECT_TRUE(troca.Jobs.empty());
+  ASSERT_EQ(troca.Previews.size(), 1u);
+  EXPECT_NE(TextoDoPdf(troca.Previews[0].Pdf).find("781"), std::string::npos);
+  // A name under the save folder loads too; a missing document prints nothing.
+  const auto nada = monitor.Command("CTE.ImprimirDACTe(nao-existe.xml)");
+  EXPECT_EQ(Texto(nada.Answer), "OK: Dacte Impresso com sucesso");
+  EXPECT_TRUE(nada.Previews.empty());
+  EXPECT_TRUE(nada.Jobs.empty());
+  // The next print of an authorised CT-e goes to the printer again, as the settings say.
+  const auto envio = monitor.Command("CTE.EnviarCTe(" + Aspas(xml) + ",1,,1)");
+  EXPECT_EQ(envio.Jobs.size(), 1u) << Texto(envio.Answer);
+  EXPECT_TRUE(envio.Previews.empty());
+}
+
+TEST_F(CTePrograma, SaveAsTextAnswersTheName) {
+  Iniciar();
+  const std::string xml = XmlCTe();
+  const std::string destino = (monitor / "copia-cte.xml").string();
+  EXPECT_EQ(Executar("CTE.CTeToTxt(" + Aspas(xml) + "," + Aspas(destino) + ")"),
+            "OK: " + (monitor / "copia-cte.txt").string());
+  EXPECT_NE(ReadFileBytes(destino).find("<nCT>781</nCT>"), std::string::npos);
+  EXPECT_EQ(Executar("CTE.EnviarEmail(x," + Aspas(xml) + ")"), "OK: ");
+}
+
+// ---- The CT-e as the handler's INI ("lercte") ------------------------------------------------
+
+std::string AmostraCTe(const std::string& nome) {
+  return (orvo::testing::SharedDataDir() / "samples" / "cte" / "sped-da" / nome).string();
+}
+
+// The sample of another system (a CT-e 3.00 taxed under ICMS20), as a file and as escaped text:
+// the answer has no blank line, "cte.ini" keeps them; the ICMS20 section carries its values.
+TEST_F(CTePrograma, ReadACTeIntoTheHandlersIni) {
+  Iniciar();
+  const std::string amostra = AmostraCTe("24210231626841000132570010000007811746401259.xml");
+  const std::string r = Executar("CTE.LerCTe(" + Aspas(amostra) + ")");
+  ASSERT_EQ(r.rfind("OK: [ide]\r\n", 0), 0u) << r;
+  EXPECT_EQ(r.find("\r\n\r\n"), std::string::npos) << r;
+  const std::string ini = r.substr(4);
+  for (const char* trecho : {"\r\nnCT=781\r\n", "\r\ndhEmi=08/02/2021\r\n", "\r\ntpemis=1\r\n", "\r\nmodal=01\r\n",
+                             "[toma3]\r\ntoma=", "[rem]\r\n", "\r\nPaisCod=", "\r\nPais=", "\r\nEmail=", "[Dest]\r\n",
+                             "[ICMS20]\r\nCST=20\r\npRedBC=", "[ICMSUFFim]\r\nvBCUFFim=0\r\n", "[Rodo]\r\nRNTRC=51054788\r\n",
+                             "[infCarga]\r\nvCarga="}) {
+    EXPECT_NE(ini.find(trecho), std::string::npos) << trecho << "\n" << ini;
+  }
+  for (const char* ausente : {"[ICMS00]", "[ICMS45]", "[ICMS60]", "[ICMS90]", "[ICMSOutraUF]", "[ICMSSN]"})
+    EXPECT_EQ(ini.find(ausente), std::string::npos) << ausente << "\n" << ini;
+  // The saved file is the same text with a blank line before each section but the first.
+  std::string comBrancos = orvo::rtl::Cp1252ToUtf8(ReadFileBytes(monitor / "cte.ini"));
+  EXPECT_NE(comBrancos.find("\r\n\r\n[ICMS20]"), std::string::npos) << comBrancos;
+  for (size_t p = comBrancos.find("\r\n\r\n"); p != std::string::npos; p = comBrancos.find("\r\n\r\n", p))
+    comBrancos.replace(p, 4, "\r\n");
+  EXPECT_EQ(comBrancos, ini);
+
+  // The same CT-e as XML text, its line breaks gone and some characters as escapes.
+  std::string xml = ReadFileBytes(amostra);
+  std::string escapado;
+  for (char c : xml) {
+    if (c == '\r' || c == '\n') continue;
+    if (c == '=') escapado += "\\x3D";
+    else escapado += c;
+  }
+  // Read from text the CT-e is generated again, which gives the sender's address without a
+  // country Brazil's code; the rest is the same.
+  std::string doTexto = Executar("CTE.LerCTe(" + Aspas(escapado) + ")");
+  const size_t pais = doTexto.find("\r\nPaisCod=1058\r\n");
+  ASSERT_NE(pais, std::string::npos) << doTexto;
+  doTexto.replace(pais, std::string("\r\nPaisCod=1058\r\n").size(), "\r\nPaisCod=0\r\n");
+  EXPECT_EQ(doTexto, r);
+}
+
+// A CT-e of two components and no RNTRC, then another one: numbered sections, no [Rodo], and
+// nothing of the first in the second.
+TEST_F(CTePrograma, ReadCTesOneAfterAnother) {
+  Iniciar();
+  const std::string dois = XmlCTe(cteteste::TextoNormal() + "[Comp002]\nxNome=PEDAGIO\nvComp=12,5\n", "dois-cte.xml");
+  const std::string r = Executar("CTE.LerCTe(" + Aspas(dois) + ")");
+  EXPECT_NE(r.find("[Comp001]\r\nxNome=FRETE PESO\r\nvComp=1500\r\n[Comp002]\r\nxNome=PEDAGIO\r\nvComp=12,5\r\n"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("[ICMS00]\r\nCST=00\r\nvBC=1500\r\npICMS=12\r\nvICMS=180\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("[infNFe001]\r\nchave="), std::string::npos) << r;
+  EXPECT_NE(r.find("[Rodo]\r\nRNTRC=12345678\r\n"), std::string::npos) << r;
+
+  const std::string os = Executar("CTE.LerCTe(" + Aspas(XmlCTe(cteteste::TextoCTeOS(), "os-cte.xml")) + ")");
+  ASSERT_EQ(os.rfind("OK: [ide]\r\n", 0), 0u) << os;
+  for (const char* ausente : {"[Rodo]", "[Comp002]", "[infNFe001]", "PEDAGIO"})
+    EXPECT_EQ(os.find(ausente), std::string::npos) << ausente << "\n" << os;
+  EXPECT_NE(os.find("\r\nmod=67\r\n"), std::string::npos) << os;
+}
+
+TEST_F(CTePrograma, ABrokenCTeIsNoIni) {
+  Iniciar();
+  const std::string r = Executar("CTE.LerCTe(\"<CTe><infCte Id=\"\"CTe1\"\" versao=\"\"4.00\"\"><ide>\")");
+  EXPECT_EQ(r.rfind("ERRO: Erro ao gerar INI da CTe.\r\n", 0), 0u) << r;
+  EXPECT_GT(r.size(), std::string("ERRO: Erro ao gerar INI da CTe.\r\n").size()) << r;
+}
+
+// ---- Events from the event INI ------------------------------------------------------------
+
+class CTeEventosPrograma : public CTePrograma {
+ protected:
+  void Autoridade(bool salvar) {
+    const std::string rota = "/CTe_RN_H/RecepcaoEvento";
+    sefaz.CheckRequests(rota, {sefaz.SchemaCheck("eventoCTe", cteteste::PastaDeSchemasCTe() / "eventoCTe_v4.00.xsd")});
+    auto numero = std::make_shared<int>(0);
+    sefaz.ReplyScripted(rota, {[numero](const RecordedRequest& r) {
+                          return cteteste::RetEventoDoPedido(r, 135, "32426000000010" + std::to_string((*numero)++));
+                        }});
+    Iniciar(salvar);
+  }
+  std::vector<std::string> Eventos() const {
+    std::vector<std::string> r;
+    for (const RecordedRequest& p : Pedidos("/RecepcaoEvento")) r.push_back(cteteste::Dados(p));
+    return r;
+  }
+  static std::string Evento(int n, const std::string& chave, const std::string& extra = "") {
+    return "[EVENTO" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + "]\nchCTe=" + chave +
+           "\ncOrgao=24\nCNPJ=11222333000181\ndhEvento=14/12/2026 10:30:00\ntpEvento=110110\n" + extra;
+  }
+  static std::string Correcao(int n, const std::string& grupo) {
+    return "[DETEVENTO00" + std::to_string(n) + "]\ngrupoAlterado=" + grupo + "\ncampoAlterado=xObs\nvalorAlterado=Nova" +
+           std::to_string(n) + "\nnroItemAlterado=1\n";
+  }
+  const std::string chave = cteteste::Chave(57, 781);
+  const std::string outra = cteteste::Chave(57, 782);
+};
+
+TEST_F(CTeEventosPrograma, CorrectionLetterWithSavingOff) {
+  Autoridade(false);
+  const std::string ini = "[EVENTO]\nidLote=7\n" + Evento(1, chave, "nSeqEvento=2\n") + Correcao(1, "compl");
+  const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas(ini) + ")");
+  EXPECT_TRUE(std::regex_match(r, std::regex("OK: \r\nidLote=7\r\ntpAmb=2\r\nverAplic=[^\r]*\r\ncOrgao=\\d+\r\n"
+                                             "cStat=\\d+\r\nxMotivo=[^\r]*\r\n\r\n\\[EVENTO001\\]\r\nid=ID324260000000100\r\n"
+                                             "tpAmb=2\r\nverAplic=RN-CTe-4.00\r\ncOrgao=24\r\ncStat=135\r\n"
+                                             "xMotivo=Evento registrado e vinculado a CT-e\r\nchCTe=" + chave +
+                                             "\r\ntpEvento=110110\r\nxEvento=Registrado\r\nnSeqEvento=2\r\nCNPJDest=\r\n"
+                                             "emailDest=\r\ndhRegEvento=14/12/2026 11:00:00\r\nnProt=324260000000100\r\n")))
+      << r;
+  EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
+  const auto eventos = Eventos();
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_NE(eventos[0].find("<xCondUso>"), std::string::npos) << eventos[0];
+  EXPECT_NE(eventos[0].find("<grupoAlterado>compl</grupoAlterado>"), std::string::npos) << eventos[0];
+}
+
+TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheReplyFile) {
+  Autoridade(true);
+  const std::string r = Executar("CTE.EnviarEvento(" + Aspas("[EVENTO]\nidLote=3\n" + Evento(1, chave) + Correcao(1, "compl")) + ")");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r, m, std::regex("^OK: Arquivo=([^\r]+)\r\nidLote=3\r\n"))) << r;
+  EXPECT_EQ(m.str(1), (monitor / "Logs").string() + "/3-eve.xml");
+  EXPECT_NE(ReadFileBytes(m.str(1)).find("<nProt>324260000000100</nProt>"), std::string::npos) << m.str(1);
+  EXPECT_NE(r.find("\r\n\r\n[EVENTO001]\r\n"), std::string::npos) << r;
+}
+
+// What the event INI gives: the list ends at "FIM" or a gap; every event takes all the
+// corrections; the sequence is 1 without one.
+TEST_F(CTeEventosPrograma, TheEventIniTable) {
+  Autoridade(false);
+  struct {
+    std::string ini;
+    size_t eventos;       // requests the authority receives
+    size_t correcoes;     // corrections in each
+    const char* nSeq;     // the sequence each carries
+  } casos[] = {
+      {Evento(1, chave) + Evento(3, outra) + Correcao(1, "compl"), 1, 1, "1"},
+      {Evento(1, chave, "nSeqEvento=4\n") + Evento(2, outra, "nSeqEvento=4\n") + Correcao(1, "compl") +
+           Correcao(2, "ide") + Correcao(3, "emit") + Correcao(5, "rem"),
+       2, 3, "4"},
+      {Evento(1, chave) + Correcao(1, "compl") + Correcao(2, "FIM") + Correcao(3, "ide"), 1, 1, "1"},
+  };
+  for (const auto& c : casos) {
+    sefaz.ClearRequests();
+    const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas("[EVENTO]\nidLote=1\n" + c.ini) + ")");
+    EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), c.eventos) << c.ini;
+    for (const std::string& e : eventos) {
+      size_t n = 0;
+      for (size_t p = e.find("<infCorrecao>"); p != std::string::npos; p = e.find("<infCorrecao>", p + 1)) ++n;
+      EXPECT_EQ(n, c.correcoes) << c.ini << "\n" << e;
+      EXPECT_NE(e.find(std::string("<nSeqEvento>") + c.nSeq + "</nSeqEvento>"), std::string::npos) << e;
+    }
+  }
+  // No event at all: the component refuses the empty batch with its own text.
+  const std::string nenhum = Executar("CTE.CartaDeCorrecao(" + Aspas("[EVENTO]\nidLote=1\n" + Evento(1, "FIM")) + ")");
+  EXPECT_NE(nenhum.find("Nenhum Evento adicionado ao Lote"), std::string::npos) << nenhum;
+  EXPECT_EQ(nenhum.rfind("ERRO: ", 0), 0u) << nenhum;
+  // A date it cannot read fails the command, nothing sent.
+  sefaz.ClearRequests();
+  const std::string data = Executar("CTE.CartaDeCorrecao(" +
+                                    Aspas(Evento(1, chave).replace(Evento(1, chave).find("14/12/2026"), 10, "99/99/2026")) +
+                                    ")");
+  EXPECT_EQ(data.rfind("ERRO: ", 0), 0u) << data;
+  EXPECT_TRUE(Eventos().empty());
+}
+
+// A text holding a line feed is the INI itself, even when a file of exactly that name exists.
+TEST_F(CTeEventosPrograma, ATextWithALineFeedIsNeverAFileName) {
+  Autoridade(false);
+  // (No "/" in a file name: the date takes "-" as its separator.)
+  const std::string ini = "[EVENTO]\nidLote=1\n[EVENTO001]\nchCTe=" + chave +
+                          "\ndhEvento=14-12-2026 10:30:00\ntpEvento=110110\n" + Correcao(1, "compl");
+  WriteFileBytes(monitor / ini, "[EVENTO]\nidLote=1\n[EVENTO001]\nchCTe=FIM\n");
+  const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas(ini) + ")");
+  EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+  EXPECT_EQ(Eventos().size(), 1u);
+  // A name with no line feed is the file's.
+  WriteFileBytes(monitor / "evento.ini", "[EVENTO]\nidLote=1\n" + Evento(1, outra) + Correcao(1, "ide"));
+  EXPECT_EQ(Executar("CTE.EnviarEvento(\"evento.ini\")").rfind("OK: ", 0), 0u);
+  const auto eventos = Eventos();
+  ASSERT_EQ(eventos.size(), 2u);
+  EXPECT_NE(eventos[1].find("<chCTe>" + outra + "</chCTe>"), std::string::npos) << eventos[1];
+}
+
+// ---- The event e-mail -----------------------------------------------------------------------
+
+// A correction letter of another system with its PDF and a CT-e: the event file and the PDF
+// named after the event's Id go attached; the copies become recipients of the envelope; the
+// subject's placeholders come from the CT-e.
+TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
+  orvo::testing::SmtpServerOptions opcoes;
+  opcoes.starttls = true;
+  opcoes.user = "loja@orvo.test";
+  opcoes.password = "s3nh@-da-loja";
+  opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
+  orvo::testing::SmtpTestServer smtp(opcoes);
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "Port", std::to_string(smtp.port()));
+  monitor.Set("Email", "User", "loja@orvo.test");
+  rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
+  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
+  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
+  monitor.Set("Email", "TLS", "1");
+  monitor.Set("Email", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  Iniciar();
+  WriteFileBytes(monitor / "extra.txt", "anexo extra");
+  const std::string evento = AmostraCTe("proccce.xml");
+  const std::string xml = XmlCTe();
+  const std::string id = "1101103517011014278500019057001000000001154452952001";
+  const std::string r = Executar("CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(evento) + "," + Aspas(xml) +
+                                 ",1,\"CT-e [NumeroCT]\",\"a@orvo.test;b@orvo.test\"," +
+                                 Aspas((monitor / "extra.txt").string()) + ")");
+  EXPECT_EQ(r, "OK: Email enviado com sucesso");
+  const auto mails = smtp.Messages();
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string& env = mails[0].envelope_json;
+  EXPECT_NE(env.find("\"rcpt_tos\": [\"cliente@orvo.test\", \"a@orvo.test\", \"b@orvo.test\"]"), std::string::npos) << env;
+  const std::string& data = mails[0].data;
+  EXPECT_NE(data.find("proccce.xml"), std::string::npos);
+  EXPECT_NE(data.find(id + "-procEventoCTe.pdf"), std::string::npos);
+  EXPECT_NE(data.find("extra.txt"), std::string::npos);
+  EXPECT_NE(data.find("Subject: CT-e 000000781"), std::string::npos) << data.substr(0, 600);
+
+  const std::string recusa = Executar("CTE.EnviarEmailEvento(\"recusado@orvo.test\"," + Aspas(evento) + ")");
+  EXPECT_EQ(recusa.rfind("ERRO: Erro ao enviar email\r\nSMTP ERROR: MailTo:", 0), 0u) << recusa;
+  EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -174,6 +174,13 @@ TEST_F(LeitorAbrasf2, DocumentShapesAndVariantNames) {
   EXPECT_EQ(taker.Tomador.Endereco.UF, "");
   EXPECT_EQ(taker.Tomador.Endereco.Endereco, "Avenida Paulista");
   EXPECT_EQ(taker.tpXML, TtpXML::txmlRPS);
+  // A municipality the table lacks gives no name, not a lone "/".
+  const TNFSe fora = Ler(std::regex_replace(Declaracao("<ValorServicos>10</ValorServicos>"),
+                                            std::regex("3550308"), "9999999"));
+  EXPECT_EQ(fora.Servico.CodigoMunicipio, "9999999");
+  EXPECT_EQ(fora.Servico.MunicipioPrestacaoServico, "");
+  EXPECT_EQ(fora.Servico.xMunicipioIncidencia, "");
+  EXPECT_EQ(rps.Servico.xMunicipioIncidencia, "Sao Paulo/SP");
 }
 
 TEST_F(LeitorAbrasf2, SituationOfCancellationAndSubstitution) {

@@ -1,0 +1,119 @@
+// nfse/abrasf/nfse_r_abrasf_v2.h — the reader of the ABRASF 2.0x layouts: the RPS declaration the
+// ABRASF 2.0x writer produces, or an NFS-e as a municipality returns it, with its cancellation and
+// substitution groups; and the note's INI form, section by section.
+//
+// The reader is tolerant: it finds each element among the children of its group by local name
+// (letter case counting) whatever its prefix, accepts the names of several layout variants for
+// one datum, reads an absent element as empty or zero (emptying its field) and never rejects a
+// document for missing content. About ninety-five municipal readers derive from it: the virtual
+// operations are their hooks, in slot order, and the non-virtual Extrair... operations are the
+// pieces their own readings call.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "nfse/xml/nfse_xml_reader.h"
+
+namespace orvo::nfse {
+
+class TNFSeR_ABRASFv2 : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+
+  std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
+  // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
+  // An empty text raises "Arquivo xml não carregado.", a document without root "Arquivo xml
+  // vazio." (plain run-time errors); afterwards tpXML and NFSe->tpXML hold the kind and Arquivo
+  // the normalised text.
+  bool LerXml() override;
+  // Reads the INI form (text or file name) into the note, which is not cleared first.
+  bool LerIni() override;
+
+  // ---- Virtual operations, in slot order -------------------------------------------------------
+  // Each takes the element among whose children it looks; a date hook gives 0 when the element
+  // is absent or not a date, a country hook 0 when absent.
+  virtual rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode);
+  virtual rtl::TDateTime ExtrairDataHora(TNode ANode);
+  virtual rtl::TDateTime ExtrairDataEmissao(TNode ANode);
+  virtual rtl::TDateTime ExtrairDataEmissaoRps(TNode ANode);
+  virtual rtl::TDateTime ExtrairCompetencia(TNode ANode);
+  virtual int ExtrairCodigoPaisServico(TNode ANode);
+  virtual int ExtrairCodigoPaisEndereco(TNode ANode);
+  virtual void ExtrairInfNfse(TNode ANode);
+  virtual void ExtrairPrestadorServico(TNode ANode);
+  virtual void ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco);
+  virtual void ExtrairInfDeclaracaoPrestacaoServico(TNode ANode);
+  virtual void ExtrairListaServicos(TNode ANode);
+  virtual void ExtrairItemServico(TNode ANode);
+  virtual void ExtrairServico(TNode ANode);
+  virtual void ExtrairValores(TNode ANode);
+  virtual void ExtrairEnderecoTomador(TNode ANode);
+  virtual void ExtrairConstrucaoCivil(TNode ANode);
+  // The INI sections, in the order LerIni reads them.
+  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoPrestador(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec);
+  // The deductions of the item just read (AIndice from 0); called by LerSecaoItens.
+  virtual void LerSecaoDadosDeducao(const rtl::TMemIniFile& AINIRec, TItemServicoCollectionItem& AItem,
+                                    int AIndice);
+  virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
+  // An NFS-e document from its root (a "CompNfse", an "Nfse" ...); true.
+  virtual bool LerXmlNfse(TNode ANode);
+
+  // ---- The groups derived readers call too ------------------------------------------------------
+  bool LerXmlRps(TNode ANode);
+  void ExtrairRps(TNode ANode);
+  void ExtrairIdentificacaoRps(TNode ANode);
+  void ExtrairRpsSubstituido(TNode ANode);
+  void ExtrairPrestador(TNode ANode);
+  void ExtrairIdentificacaoPrestador(TNode ANode);
+  void ExtrairContatoPrestador(TNode ANode);
+  void ExtrairTomador(TNode ANode);
+  void ExtrairIdentificacaoTomador(TNode ANode);
+  void ExtrairContatoTomador(TNode ANode);
+  void ExtrairIntermediario(TNode ANode);
+  void ExtrairIdentificacaoIntermediario(TNode ANode);
+  void ExtrairOrgaoGerador(TNode ANode);
+  void ExtrairValoresNfse(TNode ANode);
+  void ExtrairDeclaracaoPrestacaoServico(TNode ANode);
+  void ExtrairNfseCancelamento(TNode ANode);
+  void ExtrairConfirmacaoCancelamento(TNode ANode);
+  void ExtrairPedidoCancelamento(TNode ANode);
+  void ExtrairInfPedidoCancelamento(TNode ANode);
+  void ExtrairIdentificacaoNfse(TNode ANode);
+  void ExtrairInfConfirmacaoCancelamento(TNode ANode);
+  void ExtrairNfseSubstituicao(TNode ANode);
+  void ExtrairSubstituicaoNfse(TNode ANode);
+  // "tribFederal": the PIS/COFINS tax situation.
+  void LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec);
+
+ protected:
+  // The child's text with the provider's line-break text made CR LF.
+  std::string TextoComQuebras(TNode ANode, std::string_view ANome);
+  // The child's text with a doubly escaped ampersand ("&amp;" left after parsing) made "&".
+  std::string TextoSemAmp(TNode ANode, std::string_view ANome);
+  rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
+  double Aliquota(TNode ANode, std::string_view ANome);
+  // The "Cpf" of a "CpfCnpj" child, else its "Cnpj"; empty without one.
+  std::string CpfCnpjDe(TNode ANode);
+  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
+  std::string NomeComUF(int ACodigo) const;
+  // Street, number, complement, district, municipality, state and CEP of an address element, the
+  // country too when AComPais; the municipality's name (and its state when none came) from the
+  // municipality table.
+  void LerEndereco(TNode A, TEndereco& e, bool AComPais);
+  // Retained ISS, federal withholdings, net value and total of the note.
+  void CalcularValoresDerivados(bool AComTaxaTurismo);
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,366 @@
+// nfse/abrasf/nfse_r_abrasf_v2_ini.cpp — reading the note's INI form into the ABRASF 2.0x note: one
+// hook per section, in a fixed order, each a table of keys of the INI form
+// (nfse/internal/nfse_ini_campos.h). Nothing derived (withholdings, net value, total) is computed
+// on this path, and the note is not cleared first.
+#include <stdexcept>
+
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/internal/nfse_ini_campos.h"
+#include "platform/rtl/ini_form_lookup.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using namespace ini;
+
+namespace {
+
+using Prov = IOrvoNFSeXProvider;
+
+// A row of this form read by its own rule.
+Campo ChaveDoAbrasf(std::string_view chave, std::function<void(const std::string*)> ler) {
+  Campo c;
+  c.chaves = {chave};
+  c.lado = Lado::Leitura;
+  c.ler = std::move(ler);
+  return c;
+}
+
+// The section's keys read with the table; a missing section reads every key as missing.
+void LerTabela(const rtl::TMemIniFile& AINIRec, std::string_view secao, const Campos& campos) {
+  const rtl::IniFormLookup form(AINIRec);
+  LerCampos(form.Keys(secao), campos);
+}
+
+void LerTabelaSeHouver(const rtl::TMemIniFile& AINIRec, std::string_view secao, const Campos& campos) {
+  if (AINIRec.SectionExists(secao)) LerTabela(AINIRec, secao, campos);
+}
+
+}  // namespace
+
+bool TNFSeR_ABRASFv2::LerIni() {
+  rtl::TMemIniFile ini;
+  foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
+  LerSecaoIdentificacaoNFSe(ini);
+  LerSecaoIdentificacaoRps(ini);
+  LerSecaoRpsSubstituido(ini);
+  LerSecaoNFSeCancelamento(ini);
+  LerSecaoPrestador(ini);
+  LerSecaoTomador(ini);
+  LerSecaoIntermediario(ini);
+  LerSecaoConstrucaoCivil(ini);
+  LerSecaoServico(ini);
+  LerSecaoQuartos(ini);
+  LerSecaoItens(ini);
+  LerSecaoListaServicos(ini);
+  LerSecaoValores(ini);
+  LerSecaoOrgaoGerador(ini);
+  LerSecaoTribFederal(ini);
+  LerSecaoIBSCBSDPS(ini, NFSe->IBSCBS);
+  LerSecaoIBSCBSNfse(ini, NFSe->infNFSe.IBSCBS);
+  return true;
+}
+
+void TNFSeR_ABRASFv2::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
+  if (!AINIRec.SectionExists("IdentificacaoNFSe")) return;
+  TNFSe& n = *NFSe;
+  const std::string tipo = AINIRec.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  if (tipo != "NFSE" && tipo != "NFSe") {
+    n.tpXML = TtpXML::txmlRPS;
+    return;
+  }
+  n.tpXML = TtpXML::txmlNFSe;
+  LerTabela(AINIRec, "IdentificacaoNFSe",
+            {
+                ini::Texto("Numero", n.Numero, Lado::Leitura),
+                Codigo("StatusNFSe", n.SituacaoNfse, StatusNFSeParaStr, StrParaStatusNFSe, {}, Lado::Leitura),
+                ini::Texto("CodigoVerificacao", n.CodigoVerificacao, Lado::Leitura),
+                ini::Texto("ID", n.infNFSe.ID, Lado::Leitura, {}, Leitura::SoPresente),
+                ini::Texto("NfseSubstituida", n.NfseSubstituida, Lado::Leitura),
+                ini::Texto("NfseSubstituidora", n.NfseSubstituidora, Lado::Leitura),
+                ini::Numero("ValorCredito", n.ValorCredito, Lado::Leitura),
+                ini::Texto("Link", n.Link, Lado::Leitura, {}, Leitura::SoPresente),
+            });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
+  TNFSe& n = *NFSe;
+  Prov& p = Owner();
+  const std::string quebra = p.ConfigGeral().QuebradeLinha;
+  // Read whether the section is there or not: a missing one empties the RPS fields.
+  LerTabela(
+      AINIRec, "IdentificacaoRps",
+      {
+          ini::Texto("Numero", n.IdentificacaoRps.Numero, Lado::Leitura),
+          ini::Texto("Serie", n.IdentificacaoRps.Serie, Lado::Leitura),
+          CodigoProvedor("Tipo", n.IdentificacaoRps.Tipo, p, &Prov::TipoRPSToStr, &Prov::StrToTipoRPS, {},
+                         Lado::Leitura),
+          ini::DataHora("DataEmissao", n.DataEmissao, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
+          ini::DataHora("DataEmissaoRps", n.DataEmissaoRps, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
+          CodigoProvedor("Status", n.StatusRps, p, &Prov::StatusRPSToStr, &Prov::StrToStatusRPS, {}, Lado::Leitura),
+          ini::Data("Competencia", n.Competencia, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
+          ChaveDoAbrasf("NaturezaOperacao",
+                        [&n](const std::string* v) {
+                          n.NaturezaOperacao = v == nullptr || v->empty() ? TnfseNaturezaOperacao::noNenhum
+                                                                          : StrParaNaturezaOperacao(*v);
+                        }),
+          ini::Numero("PercentualCargaTributaria", n.PercentualCargaTributaria, Lado::Leitura),
+          ini::Numero("ValorCargaTributaria", n.ValorCargaTributaria, Lado::Leitura),
+          ini::Numero("PercentualCargaTributariaMunicipal", n.PercentualCargaTributariaMunicipal, Lado::Leitura),
+          ini::Numero("ValorCargaTributariaMunicipal", n.ValorCargaTributariaMunicipal, Lado::Leitura),
+          ini::Numero("PercentualCargaTributariaEstadual", n.PercentualCargaTributariaEstadual, Lado::Leitura),
+          ini::Numero("ValorCargaTributariaEstadual", n.ValorCargaTributariaEstadual, Lado::Leitura),
+          ChaveDoAbrasf("OutrasInformacoes",
+                        [&n, quebra](const std::string* v) {
+                          n.OutrasInformacoes =
+                              foundation::SubstituirTextoRapido(v ? *v : std::string(), quebra, "\r\n");
+                        }),
+          ini::Texto("InformacoesComplementares", n.InformacoesComplementares, Lado::Leitura),
+          ini::Inteiro("TipoNota", n.TipoNota, Lado::Leitura),
+          ini::Texto("SiglaUF", n.SiglaUF, Lado::Leitura),
+          ini::Inteiro("EspecieDocumento", n.EspecieDocumento, Lado::Leitura),
+          ini::Inteiro("SerieTalonario", n.SerieTalonario, Lado::Leitura),
+          ini::Inteiro("FormaPagamento", n.FormaPagamento, Lado::Leitura),
+          ini::Inteiro("NumeroParcelas", n.NumeroParcelas, Lado::Leitura),
+          ChaveDoAbrasf("DataPagamento",
+                        [&n](const std::string* v) {
+                          if (v != nullptr && !v->empty()) {
+                            n.DataPagamento = foundation::TextoParaDataHoraOuPadrao(*v, "", 0);
+                          }
+                        }),
+      });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
+  TIdentificacaoRps& r = NFSe->RpsSubstituido;
+  Prov& p = Owner();
+  LerTabelaSeHouver(AINIRec, "RpsSubstituido",
+                    {
+                        ini::Texto("Numero", r.Numero, Lado::Leitura),
+                        ini::Texto("Serie", r.Serie, Lado::Leitura),
+                        CodigoProvedor("Tipo", r.Tipo, p, &Prov::TipoRPSToStr, &Prov::StrToTipoRPS, {}, Lado::Leitura),
+                    });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
+  TConfirmacaoCancelamento& c = NFSe->NfseCancelamento;
+  TIdentificacaoNfse& id = c.Pedido.IdentificacaoNfse;
+  LerTabelaSeHouver(AINIRec, "NFSeCancelamento",
+                    {
+                        ini::Texto("NumeroNFSe", id.Numero, Lado::Leitura),
+                        ini::Texto("CNPJ", id.Cnpj, Lado::Leitura),
+                        ini::Texto("InscricaoMunicipal", id.InscricaoMunicipal, Lado::Leitura),
+                        ini::Texto("CodigoMunicipio", id.CodigoMunicipio, Lado::Leitura),
+                        ini::Texto("CodCancel", c.Pedido.CodigoCancelamento, Lado::Leitura),
+                        ini::DataHora("DataHora", c.DataHora, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
+                    });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
+  TNFSe& n = *NFSe;
+  Prov& p = Owner();
+  // The note's INI writer names the document "CNPJCPF" and the regime "RegimeEspTrib": both are
+  // read when the shorter key is missing, so a written note keeps them.
+  LerTabelaSeHouver(
+      AINIRec, "Prestador",
+      {
+          ComAlternativas(ini::Texto("CNPJ", n.Prestador.IdentificacaoPrestador.CpfCnpj, Lado::Leitura), {"CNPJCPF"}),
+          ini::Texto("InscricaoMunicipal", n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, Lado::Leitura),
+          ini::Texto("RazaoSocial", n.Prestador.RazaoSocial, Lado::Leitura),
+          ComAlternativas(CodigoProvedor("Regime", n.RegimeEspecialTributacao, p, &Prov::RegimeEspecialTributacaoToStr,
+                                  &Prov::StrToRegimeEspecialTributacao, {}, Lado::Leitura),
+                   {"RegimeEspTrib"}),
+          CodigoProvedor("OptanteSN", n.OptanteSimplesNacional, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, {},
+                         Lado::Leitura),
+          CodigoProvedor("IncentivadorCultural", n.IncentivadorCultural, p, &Prov::SimNaoToStr, &Prov::StrToSimNao,
+                         {}, Lado::Leitura),
+      });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
+  TDadosTomador& t = NFSe->Tomador;
+  Prov& p = Owner();
+  LerTabelaSeHouver(
+      AINIRec, "Tomador",
+      {
+          ini::Texto("CNPJCPF", t.IdentificacaoTomador.CpfCnpj, Lado::Leitura),
+          ini::Texto("InscricaoMunicipal", t.IdentificacaoTomador.InscricaoMunicipal, Lado::Leitura),
+          ini::Texto("InscricaoEstadual", t.IdentificacaoTomador.InscricaoEstadual, Lado::Leitura),
+          ini::Texto("NIF", t.IdentificacaoTomador.Nif, Lado::Leitura),
+          ini::Texto("RazaoSocial", t.RazaoSocial, Lado::Leitura),
+          ini::Texto("TipoLogradouro", t.Endereco.TipoLogradouro, Lado::Leitura),
+          ini::Texto("Logradouro", t.Endereco.Endereco, Lado::Leitura),
+          ini::Texto("Numero", t.Endereco.Numero, Lado::Leitura),
+          ini::Texto("Complemento", t.Endereco.Complemento, Lado::Leitura),
+          ini::Texto("Bairro", t.Endereco.Bairro, Lado::Leitura),
+          ini::Texto("CodigoMunicipio", t.Endereco.CodigoMunicipio, Lado::Leitura),
+          ini::Texto("xMunicipio", t.Endereco.xMunicipio, Lado::Leitura),
+          ini::Texto("UF", t.Endereco.UF, Lado::Leitura),
+          ini::Texto("CEP", t.Endereco.CEP, Lado::Leitura),
+          ini::Inteiro("CodigoPais", t.Endereco.CodigoPais, Lado::Leitura),
+          ini::Texto("DDD", t.Contato.DDD, Lado::Leitura),
+          ini::Texto("TipoTelefone", t.Contato.TipoTelefone, Lado::Leitura),
+          ini::Texto("Telefone", t.Contato.Telefone, Lado::Leitura),
+          ini::Texto("Email", t.Contato.Email, Lado::Leitura),
+          CodigoProvedor("AtualizaTomador", t.AtualizaTomador, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, "1",
+                         Lado::Leitura),
+          CodigoProvedor("TomadorExterior", t.TomadorExterior, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, "2",
+                         Lado::Leitura),
+          CodigoProvedor("TomadorSubstitutoTributario", t.TomadorSubstitutoTributario, p, &Prov::SimNaoToStr,
+                         &Prov::StrToSimNao, "2", Lado::Leitura),
+      });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
+  TDadosIntermediario& i = NFSe->Intermediario;
+  LerTabelaSeHouver(AINIRec, "Intermediario",
+                    {
+                        ini::Texto("CNPJCPF", i.Identificacao.CpfCnpj, Lado::Leitura),
+                        ini::Texto("InscricaoMunicipal", i.Identificacao.InscricaoMunicipal, Lado::Leitura),
+                        ini::Texto("RazaoSocial", i.RazaoSocial, Lado::Leitura),
+                        ini::Texto("CodigoMunicipio", i.CodigoMunicipio, Lado::Leitura),
+                    });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
+  TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
+  LerTabelaSeHouver(AINIRec, "ConstrucaoCivil",
+                    {
+                        ini::Texto("CodigoObra", c.CodigoObra, Lado::Leitura),
+                        ini::Texto("Art", c.Art, Lado::Leitura),
+                    });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
+  if (!AINIRec.SectionExists("Servico")) return;
+  TDadosServico& s = NFSe->Servico;
+  Prov& p = Owner();
+  const std::string quebra = p.ConfigGeral().QuebradeLinha;
+  LerTabela(
+      AINIRec, "Servico",
+      {
+          CodigoProvedor("ResponsavelRetencao", s.ResponsavelRetencao, p, &Prov::ResponsavelRetencaoToStr,
+                         &Prov::StrToResponsavelRetencao, {}, Lado::Leitura),
+          ini::Texto("ItemListaServico", s.ItemListaServico, Lado::Leitura),
+          ini::Texto("xItemListaServico", s.xItemListaServico, Lado::Leitura),
+          ini::Texto("CodigoCnae", s.CodigoCnae, Lado::Leitura),
+          ini::Texto("CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio, Lado::Leitura),
+          ini::Texto("CodigoServicoNacional", s.CodigoServicoNacional, Lado::Leitura),
+          ini::Texto("CodigoTributacaoNacional", s.CodigoTributacaoNacional, Lado::Leitura),
+          ChaveDoAbrasf("Discriminacao",
+                        [&s, quebra](const std::string* v) {
+                          s.Discriminacao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
+                        }),
+          ini::Texto("CodigoMunicipio", s.CodigoMunicipio, Lado::Leitura),
+          ini::Texto("CodigoNBS", s.CodigoNBS, Lado::Leitura),
+          ini::Inteiro("CodigoPais", s.CodigoPais, Lado::Leitura),
+          CodigoProvedor("ExigibilidadeISS", s.ExigibilidadeISS, p, &Prov::ExigibilidadeISSToStr,
+                         &Prov::StrToExigibilidadeISS, "1", Lado::Leitura),
+          ini::Inteiro("MunicipioIncidencia", s.MunicipioIncidencia, Lado::Leitura),
+          ini::Texto("xMunicipioIncidencia", s.xMunicipioIncidencia, Lado::Leitura),
+          ini::Texto("NumeroProcesso", s.NumeroProcesso, Lado::Leitura),
+          ini::Texto("InfAdicional", s.InfAdicional, Lado::Leitura),
+          ini::Texto("MunicipioPrestacaoServico", s.MunicipioPrestacaoServico, Lado::Leitura),
+          ini::Numero("ValorTotalRecebido", s.ValorTotalRecebido, Lado::Leitura),
+          ComAlternativas(ini::Texto("CClassTribReg", s.cClassTrib, Lado::Leitura), {"cClassTrib"}),
+          ini::Texto("CIndOp", s.INDOP, Lado::Leitura),
+      });
+  int32_t municipio = 0;
+  s.CodigoMunicipioLocalPrestacao = rtl::TryStrToInt(s.CodigoMunicipio, municipio) ? municipio : 0;
+}
+
+void TNFSeR_ABRASFv2::LerSecaoQuartos(const rtl::TMemIniFile& /*AINIRec*/) {}
+
+void TNFSeR_ABRASFv2::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
+  const std::string quebra = Owner().ConfigGeral().QuebradeLinha;
+  for (int i = 1; i <= 999; ++i) {
+    const std::string secao = "Itens" + foundation::NumeroComZeros(i, 3);
+    if (!AINIRec.SectionExists(secao)) return;
+    TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.New();
+    LerTabela(AINIRec, secao,
+              {
+                  ChaveDoAbrasf("Descricao",
+                                [&item, quebra](const std::string* v) {
+                                  item.Descricao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
+                                }),
+                  ini::Texto("ItemListaServico", item.ItemListaServico, Lado::Leitura),
+                  ini::Texto("xItemListaServico", item.xItemListaServico, Lado::Leitura),
+                  ini::Numero("Quantidade", item.Quantidade, Lado::Leitura),
+                  ini::Numero("ValorUnitario", item.ValorUnitario, Lado::Leitura),
+                  ini::Numero("ValorIss", item.ValorISS, Lado::Leitura),
+                  ini::Numero("Aliquota", item.Aliquota, Lado::Leitura),
+                  ini::Numero("BaseCalculo", item.BaseCalculo, Lado::Leitura),
+                  ini::Numero("ValorTotal", item.ValorTotal, Lado::Leitura),
+              });
+    LerSecaoDadosDeducao(AINIRec, item, i - 1);
+  }
+}
+
+void TNFSeR_ABRASFv2::LerSecaoListaServicos(const rtl::TMemIniFile& /*AINIRec*/) {}
+
+void TNFSeR_ABRASFv2::LerSecaoDadosDeducao(const rtl::TMemIniFile& /*AINIRec*/, TItemServicoCollectionItem& /*AItem*/,
+                                           int /*AIndice*/) {}
+
+void TNFSeR_ABRASFv2::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
+  TValores& v = NFSe->Servico.Valores;
+  Prov& p = Owner();
+  auto retido = [&p](std::string_view chave, TnfseSimNao& campo) {
+    return CodigoProvedor(chave, campo, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, {}, Lado::Leitura);
+  };
+  LerTabelaSeHouver(
+      AINIRec, "Valores",
+      {
+          ini::Numero("BaseCalculo", v.BaseCalculo, Lado::Leitura),
+          ini::Numero("IrrfIndenizacao", v.IrrfIndenizacao, Lado::Leitura),
+          ini::Numero("ValorServicos", v.ValorServicos, Lado::Leitura),
+          ini::Numero("ValorDeducoes", v.ValorDeducoes, Lado::Leitura),
+          ini::Numero("AliquotaPis", v.AliquotaPis, Lado::Leitura),
+          retido("RetidoPis", v.RetidoPis),
+          ini::Numero("ValorPis", v.ValorPis, Lado::Leitura),
+          ini::Numero("AliquotaCofins", v.AliquotaCofins, Lado::Leitura),
+          retido("RetidoCofins", v.RetidoCofins),
+          ini::Numero("ValorCofins", v.ValorCofins, Lado::Leitura),
+          ini::Numero("AliquotaInss", v.AliquotaInss, Lado::Leitura),
+          retido("RetidoInss", v.RetidoInss),
+          ini::Numero("ValorInss", v.ValorInss, Lado::Leitura),
+          ini::Numero("AliquotaIr", v.AliquotaIr, Lado::Leitura),
+          retido("RetidoIr", v.RetidoIr),
+          ini::Numero("ValorIr", v.ValorIr, Lado::Leitura),
+          ini::Numero("AliquotaCsll", v.AliquotaCsll, Lado::Leitura),
+          retido("RetidoCsll", v.RetidoCsll),
+          ini::Numero("ValorCsll", v.ValorCsll, Lado::Leitura),
+          ini::Numero("AliquotaCpp", v.AliquotaCpp, Lado::Leitura),
+          retido("RetidoCpp", v.RetidoCpp),
+          ini::Numero("ValorCpp", v.ValorCpp, Lado::Leitura),
+          ini::Numero("OutrasRetencoes", v.OutrasRetencoes, Lado::Leitura),
+          ini::Numero("ValorTotalTributos", v.ValorTotalTributos, Lado::Leitura),
+          ini::Numero("ValorIss", v.ValorIss, Lado::Leitura),
+          ini::Numero("ValorTaxaTurismo", v.ValorTaxaTurismo, Lado::Leitura),
+          ini::Numero("QtdeDiaria", v.QtdeDiaria, Lado::Leitura),
+          ini::Numero("Aliquota", v.Aliquota, Lado::Leitura),
+          ini::Numero("DescontoIncondicionado", v.DescontoIncondicionado, Lado::Leitura),
+          ini::Numero("DescontoCondicionado", v.DescontoCondicionado, Lado::Leitura),
+          CodigoProvedor("ISSRetido", v.IssRetido, p, &Prov::SituacaoTributariaToStr, &Prov::StrToSituacaoTributaria,
+                         {}, Lado::Leitura),
+      });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
+  LerTabelaSeHouver(AINIRec, "OrgaoGerador",
+                    {
+                        ini::Texto("CodigoMunicipio", NFSe->OrgaoGerador.CodigoMunicipio, Lado::Leitura),
+                        ini::Texto("UF", NFSe->OrgaoGerador.Uf, Lado::Leitura),
+                    });
+}
+
+void TNFSeR_ABRASFv2::LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec) {
+  LerTabelaSeHouver(AINIRec, "tribFederal",
+                    {Codigo("CST", NFSe->Servico.Valores.tribFed.CST, CSTParaStr, StrParaCST, {}, Lado::Leitura)});
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,125 @@
+// nfse/abrasf/nfse_w_abrasf_v2.h — the writer of the ABRASF 2.0x RPS: the element "Rps" holding
+// the declaration of service "InfDeclaracaoPrestacaoServico" and everything under it.
+//
+// About ninety municipal writers derive from this class. Each one changes the option properties
+// below in its own AjustarOpcoesGravacao (after calling this class's) and, where its municipality
+// departs further from the layout, overrides the hooks, declared in slot order. Every option is
+// a public field and every hook a public virtual, so a subclass reaches all of them.
+//
+// An occurrence option (NrOcorr...) takes -1 (never written), 0 (written only when not empty) or
+// 1 (always written; an empty text or date gives an empty element and an alert). Field problems
+// never stop the writer: they become lines of ListaDeAlertas.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nfse/xml/nfse_xml_writer.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_ABRASFv2 : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+
+  std::string ClassName() const override { return "TNFSeW_ABRASFv2"; }
+  // The RPS of the note as the document root; true. The layout version decides first, on every
+  // call, GerarTagNifTomador, GerarEnderecoExterior and NrOcorrCodigoMunicInterm.
+  bool GerarXml() override;
+  // The base's set-up, then this layout's occurrences, switches, date formats and group names.
+  void AjustarOpcoesGravacao() override;
+
+  // ---- Switches and element names ----------------------------------------------------------
+  bool GerarTagRps = true;
+  bool GerarIDDeclaracao = true;
+  bool GerarTagServicos = true;
+  bool GerarTagNifTomador = false;
+  bool GerarEnderecoExterior = false;
+  bool GerarAtividadeEventoAposConstrucaoCivil = false;
+  bool GerarAtividadeEventoAposIncentivoFiscal = false;
+  std::string TagTomador = "Tomador";
+  std::string TagIntermediario = "Intermediario";
+
+  // ---- Occurrence options: 0 after the set-up ------------------------------------------------
+  int32_t NrOcorrRazaoSocialInterm = 0, NrOcorrValorDeducoes = 0, NrOcorrRegimeEspecialTributacao = 0,
+          NrOcorrValorIss = 0, NrOcorrAliquota = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0,
+          NrOcorrMunIncid = 0, NrOcorrInscEstInter = 0, NrOcorrOutrasRet = 0, NrOcorrCodigoCNAE = 0,
+          NrOcorrEndereco = 0, NrOcorrCodigoPaisTomador = 0, NrOcorrUFTomador = 0, NrOcorrCepTomador = 0,
+          NrOcorrCodTribMun_1 = 0, NrOcorrNumProcesso = 0, NrOcorrInscMunTomador = 0,
+          NrOcorrCodigoPaisServico = 0, NrOcorrRespRetencao = 0, NrOcorrValorInss = 0, NrOcorrCodigoNBS = 0;
+  // 0 from the object's creation: the set-up leaves them alone, so a municipal writer may set
+  // them before or after calling the inherited set-up.
+  int32_t NrOcorrComplTomador = 0, NrOcorrFoneTomador = 0, NrOcorrEmailTomador = 0, NrOcorrValorPis = 0,
+          NrOcorrValorCofins = 0, NrOcorrValorIr = 0, NrOcorrValorCsll = 0;
+  // ---- 1 after the set-up ------------------------------------------------------------------
+  int32_t NrOcorrIssRetido = 1, NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1,
+          NrOcorrCompetencia = 1, NrOcorrSerieRPS = 1, NrOcorrTipoRPS = 1, NrOcorrDiscriminacao_1 = 1,
+          NrOcorrExigibilidadeISS = 1, NrOcorrCodigoMunic_1 = 1;
+  // ---- -1 after the set-up -----------------------------------------------------------------
+  int32_t NrOcorrCodTribMun_2 = -1, NrOcorrDiscriminacao_2 = -1, NrOcorrNaturezaOperacao = -1,
+          NrOcorrIdCidade = -1, NrOcorrValorTotalRecebido = -1, NrOcorrInscEstTomador_1 = -1,
+          NrOcorrInscEstTomador_2 = -1, NrOcorrOutrasInformacoes = -1, NrOcorrOutrasInformacoes_2 = -1,
+          NrOcorrTipoNota = -1, NrOcorrSiglaUF = -1, NrOcorrEspDoc = -1, NrOcorrSerieTal = -1,
+          NrOcorrFormaPag = -1, NrOcorrNumParcelas = -1, NrOcorrBaseCalcCRS = -1, NrOcorrIrrfInd = -1,
+          NrOcorrRazaoSocialPrest = -1, NrOcorrPercCargaTrib = -1, NrOcorrValorCargaTrib = -1,
+          NrOcorrPercCargaTribMun = -1, NrOcorrValorCargaTribMun = -1, NrOcorrPercCargaTribEst = -1,
+          NrOcorrValorCargaTribEst = -1, NrOcorrInformacoesComplemetares = -1, NrOcorrValTotTrib = -1,
+          NrOcorrTipoLogradouro = -1, NrOcorrLogradouro = -1, NrOcorrDDD = -1, NrOcorrTipoTelefone = -1,
+          NrOcorrProducao = -1, NrOcorrAtualizaTomador = -1, NrOcorrCepTomador_2 = -1,
+          NrOcorrTomadorExterior = -1, NrOcorrCodigoMunic_2 = -1, NrOcorrCodigoMunicInterm = -1, NrOcorrID = -1,
+          NrOcorrToken = -1, NrOcorrSenha = -1, NrOcorrFraseSecreta = -1, NrOcorrAliquotaPis = -1,
+          NrOcorrRetidoPis = -1, NrOcorrAliquotaCofins = -1, NrOcorrRetidoCofins = -1, NrOcorrAliquotaInss = -1,
+          NrOcorrRetidoInss = -1, NrOcorrAliquotaIr = -1, NrOcorrRetidoIr = -1, NrOcorrAliquotaCsll = -1,
+          NrOcorrRetidoCsll = -1, NrOcorrAliquotaCpp = -1, NrOcorrRetidoCpp = -1, NrOcorrValorCpp = -1,
+          NrOcorrValorTTS = -1, NrOcorrQuantDiarias = -1, NrOcorrDataPagamento = -1, NrOcorrInfAdicional = -1,
+          NrOcorrCidadeNome = -1;
+
+  // ---- Hooks, in slot order --------------------------------------------------------------------
+  // The namespace declared on "InfDeclaracaoPrestacaoServico" (without prefix); empty: none.
+  virtual std::string ObterNameSpaceRps();
+  virtual TNode GravarInfDeclaracaoPrestacaoServico();
+  virtual TNode GravarRps();
+  virtual TNode GravarIdentificacaoRps();
+  // "RpsSubstituido" when the replaced RPS has a number.
+  virtual TNode GravarRpsSubstituido();
+  virtual TNode GravarServico();
+  virtual TNode GravarValores();
+  virtual TNode GravarPrestador();
+  // The taker group; nothing when no document, name, street, telephone or e-mail is filled.
+  virtual TNode GravarTomador();
+  virtual TNode GravarIdentificacaoTomador();
+  // The taker's "Endereco"; nothing when street, number, district, municipality, state and CEP
+  // are all empty.
+  virtual TNode GravarEndereco();
+  virtual TNode GravarContato();
+  virtual TNode GravarIntermediario();
+  virtual TNode GravarIdentificacaoIntermediario();
+  virtual TNode GravarConstrucaoCivil();
+  virtual TNode GravarEvento();
+  virtual TNode GravarEnderecoEvento();
+  virtual TNode GravarEndExtEvento();
+  virtual TNode GravarStatus();
+  virtual TNode GravarTipoRps();
+  virtual TNode GravarListaServicos();
+  virtual std::vector<TNode> GravarServicosAdicionais();
+  // The values of the service item at AIndice in Servico.ItemServico.
+  virtual std::vector<TNode> GravarValoresItens(int AIndice);
+  virtual TNode GravarValoresServico();
+  virtual TNode GravarListaItensServico();
+  virtual std::vector<TNode> GravarItemServico();
+  // "EnderecoExterior"; nothing when the taker's street is empty.
+  virtual TNode GravarEnderecoExterior();
+  virtual TNode GravarQuartos();
+  virtual std::vector<TNode> GravarQuarto();
+  virtual TNode GravarCodigoPaisServico();
+  virtual TNode GravarCodigoPaisEndereco();
+  virtual TNode GravarCodigoPaisExterior();
+
+ protected:
+  // The model's text with the configured line-break text made the provider's.
+  std::string ComQuebraDoProvedor(const std::string& ATexto);
+  // Appends every element of the list to ANo.
+  static void AnexarTodos(dfe::TOrvoXmlNode& ANo, std::vector<TNode> AElementos);
+};
+
+}  // namespace orvo::nfse

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cte/dacte_cte_class.h"
+#include "cte/model/cte_classes.h"
 #include "cte/reports/dacte_rl.h"
 #include "platform/report/report.h"
 #include "reports/common/formulario_rl.h"
@@ -66,6 +67,29 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   void RLCTeBeforePrint();
   void rlb_01_ReciboBeforePrint(report::Band& Sender, bool& PrintIt);
   void rlb_02_CabecalhoBeforePrint(report::Band& Sender, bool& PrintIt);
+  // Fills the parties, and the values and cargo bands, whether or not the parties band prints.
+  void rlb_03_DadosDACTeBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_03_DadosDACTe_OSBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_04_DadosNotaFiscalBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_05_ComplementoBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_06_ProdutosPerigososBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_CTeOS_PrestacaoServicoBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_06_ValorPrestacaoBeforePrint(report::Band& Sender, bool& PrintIt);
+  // Lists the document rows this page takes: 10 on page 1, up to 59 on a continuation page.
+  void rlb_07_HeaderItensBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_Cte_Anulado_SubstituidoBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_Fluxo_CargaBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_09_ObsBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_06_VeiculosNovosBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_Dados_SeguradoraBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_10_ModRodFracionadoBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_11_ModRodLot104BeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_12_ModAereoBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_13_ModAquaviarioBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_16_DadosExcEmitenteBeforePrint(report::Band& Sender, bool& PrintIt);
+  void rlb_17_SistemaBeforePrint(report::Band& Sender, bool& PrintIt);
+  // Whether document rows remain to be listed on a continuation page.
+  bool RestamDocumentos() const { return rlb_07_HeaderItens->Visible && FLinhaAtual < cdsDocumentos.size(); }
 
  protected:
   void Escalar(double fator) override { FBandas.Escalar(fator); }
@@ -77,6 +101,20 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   void CriarCanhotoAereo();
   void CriarCabecalho();
   void CriarDemaisBandas();
+  void CriarPartes();
+  // A party's block: its caption, and the values named "rll" + prefix + field.
+  void CriarBlocoParte(report::Band& b, const std::string& prefixo, const std::string& titulo, double esquerda,
+                       double topo, double largura, bool pais, bool umaLinha);
+  void CriarCarga();
+  void CriarValores();
+  void CriarDocumentos();
+  void CriarModais();
+  void CriarOutrasBandas();
+  // A party's values; the taker's address on one line.
+  void PreencherParte(const std::string& prefixo, const std::string& xNome, const TEndereco& ender,
+                      const std::string& CNPJCPF, const std::string& IE, const std::string& fone, bool umaLinha);
+  void PreencherCarga();
+  void PreencherValores();
   // The receipt stub's band for the chosen layout, laid out.
   void PosicionarCanhoto();
   void AplicarChaves();

@@ -136,15 +136,15 @@ TfrmDACTeRLRetrato::TfrmDACTeRLRetrato(TPosRecibo APosCanhoto) : FBandas(RLCTe) 
   for (Band* b : {rlb_14_ModFerroviario, rlb_15_ModDutoviario}) b->BeforePrint = somentePrimeiraPagina;
   rlb_07_HeaderItens->AfterPrint = [this](Band&) { rlb_07_HeaderItensPrinted = true; };
 
-  // The documents that page 1 cannot take continue on further pages, each opened after the
-  // bands of the page before: one record a page while rows remain.
+  // The documents that page 1 cannot take continue on further pages: one record a page while
+  // rows remain, each record's empty line opening its page (whose header bands list the rows).
   RLCTe.OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
+    FRegistro = RecNo;
     Eof = RecNo > 1 && !RestamDocumentos();
   };
   Band& continuacao = RLCTe.AddBand(BandType::Detail, "rlbContinuacao", 0);
-  continuacao.BeforePrint = [this](Band&, bool& imprimir) {
-    imprimir = false;
-    if (RestamDocumentos()) RLCTe.NewPage();
+  continuacao.BeforePrint = [this](Band&, bool&) {
+    if (FRegistro > 1) RLCTe.NewPage();
   };
   rlb_06_ValorPrestacao->AfterPrint = [this](Band&) { rlb_06_ValorPrestacaoPrinted = true; };
 }
@@ -315,7 +315,7 @@ void TfrmDACTeRLRetrato::CriarCabecalho() {
   Valor(b, "rllTipoServico", 159, 127, 150, Alignment::Left, true).Height = 10;
   Linha(b, "rliCabecalho3", Shape::Kind::HorizontalLine, 0, 137, 313);
   Legenda(b, "rllTituloTomadorServico", "TOMADOR DO SERVIÇO", 3, 138, 150);
-  Valor(b, "rllTomaServico", 3, 146, 150, Alignment::Left, true);
+  Memorando(b, "rllTomaServico", 3, 146, 150, 36, 0, kValor, true);
   Linha(b, "rliCabecalho4", Shape::Kind::VerticalLine, 156, 137, 47);
   Legenda(b, "rllTituloFormaPagamento", "FORMA DE PAGAMENTO", 159, 138, 150);
   Memorando(b, "rllFormaPagamento", 159, 146, 150, 36, 0, kValor, true);
@@ -399,7 +399,9 @@ void TfrmDACTeRLRetrato::CriarBlocoParte(Band& b, const std::string& prefixo, co
     Valor(b, p + nome, xValor, linha, larguraValor, Alignment::Left, negrito).Height = 10;
   };
   Legenda(b, p + "Titulo", titulo, x + 3, topo + 2, 86);
-  campo("Nome", "", 0, 0, v, largura - 93, topo + 1, true);
+  // The name keeps to its line: a long one is printed smaller.
+  Memo& nome = Memorando(b, p + "Nome", v, topo + 1, largura - 93, 10, 0, kValor, true);
+  nome.WordWrap = false;
   campo("Endereco1", "ENDEREÇO", x + 3, 86, v, largura - 93, topo + 10);
   double linha = topo + 10;
   if (!umaLinha) {
@@ -492,7 +494,9 @@ void TfrmDACTeRLRetrato::CriarCarga() {
   for (int i = 0; i < 5; ++i) {
     const double esquerda = 3 + i * 77;
     const std::string n = std::to_string(i + 1);
-    Legenda(b, "rllTituloQtd" + n, colunas[i].titulo, esquerda, 21, 74).Alignment = Alignment::Right;
+    Label& legenda = Legenda(b, "rllTituloQtd" + n, colunas[i].titulo, esquerda, 21, 74);
+    legenda.Alignment = Alignment::Right;
+    legenda.Font.Size = 4.5;
     Memo& m = Memorando(b, colunas[i].memo, esquerda, 30, 74, 10, 0, 6);
     m.Alignment = Alignment::Right;
     m.AutoSize = true;
@@ -507,7 +511,7 @@ void TfrmDACTeRLRetrato::CriarCarga() {
                 {"NÚMERO DA APÓLICE", "rlmNroApolice", 585, 75},
                 {"NÚMERO DA AVERBAÇÃO", "rlmNroAverbacao", 663, 76}};
   for (const auto& c : seguro) {
-    Legenda(b, std::string("rllTitulo") + c.memo, c.titulo, c.esquerda, 21, c.largura);
+    Legenda(b, std::string("rllTitulo") + c.memo, c.titulo, c.esquerda, 21, c.largura).Font.Size = 4.5;
     Memo& m = Memorando(b, c.memo, c.esquerda, 30, c.largura, 10, 0, 6);
     m.AutoSize = true;
     Linha(b, std::string("rli") + c.memo, Shape::Kind::VerticalLine, c.esquerda - 3, 19, 71);
@@ -553,7 +557,7 @@ void TfrmDACTeRLRetrato::CriarValores() {
                  {"% RED.BC.CALC.", "rllRedBaseCalc", "rliImposto4", 590, 56},
                  {"ICMS ST", "rllICMS_ST", "rliImposto5", 654, 84}};
   for (const auto& c : colunas) {
-    Legenda(b, std::string("rllTitulo") + c.valor, c.titulo, c.esquerda, 74, c.largura);
+    Legenda(b, std::string("rllTitulo") + c.valor, c.titulo, c.esquerda, 74, c.largura).Font.Size = 5;
     Valor(b, c.valor, c.esquerda, 84, c.largura, c.esquerda > 3 ? Alignment::Right : Alignment::Left);
     if (*c.divisoria) Linha(b, c.divisoria, Shape::Kind::VerticalLine, c.esquerda - 4, 72, 45);
   }
@@ -629,8 +633,12 @@ void TfrmDACTeRLRetrato::CriarModais() {
             {"RENAVAM DO VEÍCULO", "rllRenavamOS", 449},
             {"CNPJ/CPF", "rllCNPJCPFOS", 597}};
   for (const auto& c : os) {
-    Legenda(r, std::string("rllTitulo") + c.valor, c.titulo, c.esquerda, 14, 140).Visible = false;
-    Valor(r, c.valor, c.esquerda, 24, c.esquerda == 597 ? 70 : 140).Visible = false;
+    Label& legenda = Legenda(r, std::string("rllTitulo") + c.valor, c.titulo, c.esquerda, 14, 140);
+    legenda.Visible = false;
+    legenda.Font.Size = 5;
+    Label& valor = Valor(r, c.valor, c.esquerda, 24, c.esquerda == 597 ? 70 : 140);
+    valor.Visible = false;
+    if (c.esquerda == 597) valor.Font.Size = 6;
   }
   for (double x : {148.0, 296.0, 444.0, 592.0})
     Linha(r, "rliOS" + std::to_string(static_cast<int>(x)), Shape::Kind::VerticalLine, x, 12, 32).Visible = false;
@@ -765,7 +773,7 @@ void TfrmDACTeRLRetrato::CriarOutrasBandas() {
   TituloDaBanda(o, "rlb_09", "OBSERVAÇÕES", 70);
   Memo& obs = Memorando(o, "rlmObs", 3, 14, 735, 10, 0, 6);
   obs.AutoSize = true;
-  Label& aviso = Rotulo(o, "rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 0, 24, kLargura, 26, 0, 18,
+  Label& aviso = Rotulo(o, "rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 0, 22, kLargura, 30, 0, 18,
                         true, Alignment::Center);
   aviso.Font.Color = report::clGray;
   aviso.Visible = false;
@@ -992,7 +1000,7 @@ void TfrmDACTeRLRetrato::PreencherEmitente() {
 void TfrmDACTeRLRetrato::PreencherTomadorEPagamento() {
   const TCTe& c = *fpCTe;
   Label& tituloTomador = L("rllTituloTomadorServico");
-  Label& tomador = L("rllTomaServico");
+  Memo& tomador = M("rllTomaServico");
   Label& tituloPagamento = L("rllTituloFormaPagamento");
   Memo& pagamento = M("rllFormaPagamento");
   if (c.infCTe.versao >= 3.00) {
@@ -1004,20 +1012,21 @@ void TfrmDACTeRLRetrato::PreencherTomadorEPagamento() {
       Shape& regua = S("rliCabecalho4");
       regua.Top = regua.Bottom() - 31;
       regua.Height = 31;
-      tomador.Caption = foundation::FormatarNumeroBrasil(c.ide.CFOP, "0000") + " - " + c.ide.natOp;
-      tomador.AutoSize = true;
+      // The field takes the whole column, a long nature of operation on a second line.
+      tomador.Lines = foundation::FormatarNumeroBrasil(c.ide.CFOP, "0000") + " - " + c.ide.natOp;
+      tomador.Width = 307;
       pagamento.Clear();
     } else {
       tituloTomador.Caption = "INDICADOR DO CT-E GLOBALIZADO";
       tituloPagamento.Caption = "INFORMAÇÕES DO CT-E GLOBALIZADO";
       const bool globalizado = c.ide.indGlobalizado == TIndicador::tiSim;
-      tomador.Caption = globalizado ? "SIM" : "NÃO";
+      tomador.Lines = globalizado ? "SIM" : "NÃO";
       pagamento.Clear();
       if (globalizado && !rtl::Trim(c.infCTeNorm.infGlobalizado.xObs).empty())
         pagamento.Lines = c.infCTeNorm.infGlobalizado.xObs;
     }
   } else {
-    tomador.Caption = TomadorCTeParaDescricao(c.ide.toma4.xNome.empty() ? c.ide.toma03.Toma : c.ide.toma4.toma);
+    tomador.Lines = TomadorCTeParaDescricao(c.ide.toma4.xNome.empty() ? c.ide.toma03.Toma : c.ide.toma4.toma);
     pagamento.Lines = FormaPagamentoCTeParaDescricao(c.ide.forPag);
   }
 }
@@ -1082,7 +1091,9 @@ void TfrmDACTeRLRetrato::rlb_02_CabecalhoBeforePrint(Band&, bool&) {
   L("rllInscSuframa").Caption = c.dest.ISUF;
   if (c.ide.modelo == 67) {
     L("rllDACTe").Caption = "DACTE OS";
-    M("rllSubtitulo").Lines = "Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços";
+    Memo& subtitulo = M("rllSubtitulo");
+    subtitulo.Lines = "Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços";
+    subtitulo.Font.Size = 5;
   }
 }
 
@@ -1298,7 +1309,10 @@ void TfrmDACTeRLRetrato::PreencherParte(const std::string& prefixo, const std::s
                                         const std::string& CNPJCPF, const std::string& IE, const std::string& fone,
                                         bool umaLinha) {
   const std::string p = "rll" + prefixo;
-  L(p + "Nome").Caption = xNome;
+  Memo& nome = M(p + "Nome");
+  nome.Lines = xNome;
+  nome.Font.Size = kValor;
+  reports::TDFeReportFortes::DiminuirFonteSeNecessario(nome, 4);
   if (umaLinha) {
     L(p + "Endereco1").Caption = e.xLgr + ", " + e.nro + " - " + e.xCpl + " - " + e.xBairro;
   } else {

@@ -134,6 +134,8 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   size_t FLinhaAtual = 0;
   // Whether the parties band prints for this CT-e (its handler runs either way).
   bool FPartesLigadas = true;
+  // The record (page of documents) being laid out.
+  int FRegistro = 0;
 };
 
 }  // namespace orvo::cte

@@ -257,6 +257,21 @@ TEST_F(DACTeCanhoto, PlacedAtTheTopOrTheFoot) {
   }
 }
 
+// The stub belongs to page 1 only, at the top or at the foot.
+TEST_F(DACTeCanhoto, NotOnAContinuationPage) {
+  for (TPosRecibo pos : {TPosRecibo::prCabecalho, TPosRecibo::prRodape}) {
+    c.dacte.PosCanhoto = pos;
+    TCTe d;
+    CTeAutorizado(d);
+    for (int i = 0; i < 30; ++i) d.infCTeNorm.infDoc.infNFe.New()->chave = ChaveDoEmitente(55, 2000 + i);
+    const DACTeLido lido = Ler(d);
+    ASSERT_EQ(lido.Paginas(), 2);
+    EXPECT_NE(lido.Texto(1).find("DECLARO"), std::string::npos);
+    EXPECT_EQ(lido.Texto(2).find("DECLARO"), std::string::npos);
+    EXPECT_EQ(lido.Texto(2).find("CHEGADA"), std::string::npos);
+  }
+}
+
 TEST_F(DACTeCanhoto, StandardStubTexts) {
   for (bool resumo : {false, true}) {
     c.dacte.ExibeResumoCanhoto = resumo;
@@ -297,6 +312,22 @@ TEST_F(DACTeCanhoto, BarStubCarriesNumberSeriesAndKey) {
     const auto f = Preparar(c.dacte, d);
     EXPECT_EQ(f.form->rlb_01_ReciboBarra->PrintedHeight(), resumo ? 85 : 65);
   }
+}
+
+// Another scale multiplies the whole form from its 96-dpi design.
+TEST(DACTeEscala, NovaEscalaScalesTheForm) {
+  ComponenteComDACTE c;
+  TCTe d;
+  CTeAutorizado(d);
+  c.dacte.AlterarEscalaPadrao = true;
+  c.dacte.NovaEscala = 120;
+  auto form = std::make_unique<TfrmDACTeRLRetrato>(c.dacte.PosCanhoto);
+  form->fpCTe = &d;
+  form->fpDACTe = &c.dacte;
+  form->AjustarEscala();
+  form->RLCTe.Prepare();
+  EXPECT_DOUBLE_EQ(form->rlb_02_Cabecalho->PrintedHeight(), 184 * 1.25);
+  EXPECT_DOUBLE_EQ(form->Controle("rlbCodigoBarras")->Width, 298 * 1.25);
 }
 
 // Page 1 of the authorised road CT-e as the monitor prints it: the program's default DACTE

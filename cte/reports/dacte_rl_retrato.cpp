@@ -310,13 +310,13 @@ void TfrmDACTeRLRetrato::CriarCabecalho() {
   Linha(b, "rliCabecalho1", Shape::Kind::HorizontalLine, 0, 120, 313);
   Legenda(b, "rllTituloTipoCte", "TIPO DO CT-E", 3, 121, 150);
   Valor(b, "rllTipoCte", 3, 127, 150, Alignment::Left, true).Height = 10;
-  Linha(b, "rliCabecalho2", Shape::Kind::VerticalLine, 156, 120, 17);
   Legenda(b, "rllTituloTipoServico", "TIPO DO SERVIÇO", 159, 121, 150);
   Valor(b, "rllTipoServico", 159, 127, 150, Alignment::Left, true).Height = 10;
   Linha(b, "rliCabecalho3", Shape::Kind::HorizontalLine, 0, 137, 313);
   Legenda(b, "rllTituloTomadorServico", "TOMADOR DO SERVIÇO", 3, 138, 150);
   Memorando(b, "rllTomaServico", 3, 146, 150, 36, 0, kValor, true);
-  Linha(b, "rliCabecalho4", Shape::Kind::VerticalLine, 156, 137, 47);
+  // One rule splits type from service and taker from payment.
+  Linha(b, "rliCabecalho4", Shape::Kind::VerticalLine, 156, 120, 64);
   Legenda(b, "rllTituloFormaPagamento", "FORMA DE PAGAMENTO", 159, 138, 150);
   Memorando(b, "rllFormaPagamento", 159, 146, 150, 36, 0, kValor, true);
 
@@ -1008,10 +1008,9 @@ void TfrmDACTeRLRetrato::PreencherTomadorEPagamento() {
       tituloTomador.Caption = "CÓDIGO FISCAL DE OPERAÇÕES E PRESTAÇÕES - NATUREZA DA OPERAÇÃO";
       tituloTomador.Width = 307;
       tituloPagamento.Caption = "";
-      // The rule between the two fields keeps to the lower part, under the longer caption.
-      Shape& regua = S("rliCabecalho4");
-      regua.Top = regua.Bottom() - 31;
-      regua.Height = 31;
+      // The rule between the fields keeps to the type and service row, leaving the whole
+      // column to the operation.
+      S("rliCabecalho4").Height = 137 - 120;
       // The field takes the whole column, a long nature of operation on a second line.
       tomador.Lines = foundation::FormatarNumeroBrasil(c.ide.CFOP, "0000") + " - " + c.ide.natOp;
       tomador.Width = 307;

@@ -1,6 +1,9 @@
 #include "cte/dacte_cte_class.h"
 
+#include "cte/conhecimentos.h"
+#include "cte/model/cte_classes.h"
 #include "cte/orvo_cte.h"
+#include "platform/rtl/date_time.h"
 #include "foundation/base.h"
 
 namespace orvo::cte {
@@ -40,6 +43,23 @@ void TOrvoCTeDACTEClass::Notification(const foundation::TOrvoComponent* ACompone
 
 std::string TOrvoCTeDACTEClass::CaractereQuebraDeLinha() const {
   return FOrvoCTE ? FOrvoCTE->Configuracoes().WebServices().QuebradeLinha : std::string("|");
+}
+
+std::string TOrvoCTeDACTEClass::MontarPastaPDF(const std::string& APasta) {
+  if (!FOrvoCTE || FOrvoCTE->Conhecimentos().Count() == 0) return APasta;
+  TConfiguracoesCTe& conf = FOrvoCTE->Configuracoes();
+  const TCTe& cte = FOrvoCTE->Conhecimentos().Items(0)->CTe();
+  const rtl::TDateTime data = conf.Arquivos().EmissaoPathCTe ? cte.ide.dhEmi : rtl::Now();
+  std::string literal;
+  if (conf.Arquivos().AdicionarLiteral) {
+    if (cte.ide.modelo == 57)
+      literal = "CTe";
+    else if (cte.ide.modelo == 67)
+      literal = "CTeOS";
+    else if (cte.ide.modelo == 0)
+      literal = FOrvoCTE->GetNomeModeloDFe();
+  }
+  return conf.Arquivos().GetPath(APasta, literal, cte.emit.CNPJ, cte.emit.IE, data, literal);
 }
 
 void TOrvoCTeDACTEClass::ImprimirDACTe(const TCTe*) { NaoImplementado("ImprimirDACTE"); }

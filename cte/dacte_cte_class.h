@@ -32,6 +32,10 @@ class TOrvoCTeDACTEClass : public dfe::TOrvoDFeReport {
   // The character the observation texts use for a line break: the linked component's setting,
   // "|" without one.
   std::string CaractereQuebraDeLinha() const;
+  // The PDF folder of the linked component's first CT-e: the component's document folder with
+  // its literal ("CTe", "CTeOS") when AdicionarLiteral asks for it, by issue date when
+  // EmissaoPathCTe asks for it; unchanged without a linked component or CT-e.
+  std::string MontarPastaPDF(const std::string& APasta) override;
 
   bool ImprimirHoraSaida = false;
   std::string ImprimirHoraSaida_Hora;

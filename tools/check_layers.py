@@ -50,6 +50,8 @@ LAYERS = {
     "reports": ["nfe", "reports/common"],
     # the other families, each on the core and the shared form utilities (never the NF-e forms)
     "cte": ["dfe", "reports/common"],
+    # the DACTE printer and its forms, on the CT-e component and the shared form utilities
+    "cte/reports": ["cte", "reports/common"],
     "mdfe": ["dfe", "reports/common"],
     # the MDF-e printed forms (DAMDFE, event printout), over the MDF-e and the shared utilities
     "mdfe/reports": ["mdfe", "reports/common"],

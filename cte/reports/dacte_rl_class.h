@@ -1,0 +1,40 @@
+// cte/reports/dacte_rl_class.h — the DACTE printer that prints: the CT-e of the linked component
+// printed as one job of the portrait form, or written as PDF files ("<key>-cte.pdf") or PDF bytes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cte/dacte_cte_class.h"
+#include "cte/reports/dacte_rl.h"
+
+namespace orvo::cte {
+
+class TCTe;
+
+class TOrvoCTeDACTeRL : public TOrvoCTeDACTEClass {
+ public:
+  explicit TOrvoCTeDACTeRL(foundation::TOrvoComponent* AOwner = nullptr);
+  ~TOrvoCTeDACTeRL() override;
+
+  std::string MarcadAgua;  // picture file drawn behind the parties
+  bool PrintDialog = true;
+
+  // The given CT-e, or every CT-e of the linked component's list, as one job; nothing for none.
+  void ImprimirDACTe(const TCTe* ACTe = nullptr) override;
+  // One PDF file per CT-e ("<44 digits>-cte.pdf", or NomeDocumento, in the PDF folder);
+  // ArquivoPDF ends with the last one, each document's NomeArqPDF holds its own.
+  void ImprimirDACTePDF(const TCTe* ACTe = nullptr) override;
+  // The PDF bytes of the CT-e, or of each CT-e of the list in turn (the last one remains).
+  void ImprimirDACTePDF(std::string& AStream, const TCTe* ACTe = nullptr) override;
+  // Without a stream: "AStream precisa estar definido".
+  void ImprimirDACTePDF(std::string* AStream, const TCTe* ACTe = nullptr);
+
+ private:
+  std::vector<const TCTe*> DocumentosAImprimir(const TCTe* ACTe) const;
+  std::string NomeDoPDF(const TCTe& ACTe);
+  // The A4 portrait form with the stub where PosCanhoto places it.
+  TfrmDACTeRL::Fabrica Retrato() const;
+};
+
+}  // namespace orvo::cte

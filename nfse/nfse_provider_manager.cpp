@@ -169,19 +169,17 @@ static_assert(std::size(kClasses) == 142, "one row per provider");
 // The class of a column for the version: empty when the column names none for it.
 std::string ClasseDaColuna(std::string_view coluna, TVersaoNFSe versao) {
   if (coluna.find(':') == std::string_view::npos) return std::string(coluna);
-  const std::string chave = "ve" + [&] {
-    std::string v = VersaoNFSeParaStr(versao);  // "2.04"
-    std::string digitos;
-    for (char c : v)
-      if (c >= '0' && c <= '9') digitos += c;
-    return digitos;
-  }() + ":";
+  // "2.04" is named "ve204" in the column.
+  std::string chave = "ve";
+  for (char c : VersaoNFSeParaStr(versao))
+    if (c >= '0' && c <= '9') chave += c;
+  chave += ':';
   size_t pos = 0;
   while (pos < coluna.size()) {
     size_t fim = coluna.find(' ', pos);
     if (fim == std::string_view::npos) fim = coluna.size();
     const std::string_view par = coluna.substr(pos, fim - pos);
-    if (par.substr(0, chave.size()) == chave) return std::string(par.substr(chave.size()));
+    if (par.starts_with(chave)) return std::string(par.substr(chave.size()));
     pos = fim + 1;
   }
   return {};

@@ -214,6 +214,14 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   IOrvoNFSeXProvider& ProviderSelecionado();
   void Esperar(uint32_t AMilissegundos);
   void ConsultasAposEmissao();
+  // The services-provided or services-taken query, for one number (or none) and a period.
+  void ConsultarNFSeServico(TtpConsulta ATipo, const std::string* aNumero, int32_t aPagina,
+                            rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
+  // A query by one party of the note: its CNPJ and municipal registration go into the two fields.
+  void ConsultarNFSePorParte(TtpConsulta ATipo, std::string TInfConsultaNFSe::*ACnpj,
+                             std::string TInfConsultaNFSe::*AInscMun, const std::string& aCNPJ,
+                             const std::string& aInscMun, int32_t aPagina, rtl::TDateTime aDataInicial,
+                             rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
 
   TConfiguracoesNFSe* FConfiguracoesAtivas = nullptr;
   std::shared_ptr<IOrvoNFSeXProvider> FProvider;

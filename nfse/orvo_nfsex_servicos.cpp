@@ -187,12 +187,17 @@ void Periodo(TInfConsultaNFSe& AInf, int32_t aPagina, rtl::TDateTime aDataInicia
   AInf.tpPeriodo = aTipoPeriodo;
 }
 
+// A query for one NFS-e number: the first and the last number of the range.
+void Numero(TInfConsultaNFSe& AInf, const std::string& aNumero) {
+  AInf.NumeroIniNFSe = aNumero;
+  AInf.NumeroFinNFSe = aNumero;
+}
+
 }  // namespace
 
 void TOrvoNFSeX::ConsultarNFSePorNumero(const std::string& aNumero, int32_t aPagina) {
   TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcPorNumero);
-  inf.NumeroIniNFSe = aNumero;
-  inf.NumeroFinNFSe = aNumero;
+  Numero(inf, aNumero);
   inf.Pagina = aPagina;
   ConsultarNFSe();
 }
@@ -219,88 +224,81 @@ void TOrvoNFSeX::ConsultarNFSePorChave(const std::string& aChave) {
   ConsultarNFSe();
 }
 
-void TOrvoNFSeX::ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int32_t aPagina,
-                                                       rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
-                                                       TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoPrestado);
-  inf.NumeroIniNFSe = aNumero;
-  inf.NumeroFinNFSe = aNumero;
+void TOrvoNFSeX::ConsultarNFSeServico(TtpConsulta ATipo, const std::string* aNumero, int32_t aPagina,
+                                      rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
+                                      TtpPeriodo aTipoPeriodo) {
+  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, ATipo);
+  if (aNumero) Numero(inf, *aNumero);
   Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
   ConsultarNFSe();
 }
 
+void TOrvoNFSeX::ConsultarNFSePorParte(TtpConsulta ATipo, std::string TInfConsultaNFSe::*ACnpj,
+                                       std::string TInfConsultaNFSe::*AInscMun, const std::string& aCNPJ,
+                                       const std::string& aInscMun, int32_t aPagina, rtl::TDateTime aDataInicial,
+                                       rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, ATipo);
+  inf.*ACnpj = aCNPJ;
+  inf.*AInscMun = aInscMun;
+  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+  ConsultarNFSe();
+}
+
+void TOrvoNFSeX::ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int32_t aPagina,
+                                                       rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
+                                                       TtpPeriodo aTipoPeriodo) {
+  ConsultarNFSeServico(TtpConsulta::tcServicoPrestado, &aNumero, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
 void TOrvoNFSeX::ConsultarNFSeServicoPrestadoPorPeriodo(rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
                                                         int32_t aPagina, TtpPeriodo aTipoPeriodo) {
-  Periodo(NovaConsulta(*FWebService, TtpConsulta::tcServicoPrestado), aPagina, aDataInicial, aDataFinal,
-          aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSeServico(TtpConsulta::tcServicoPrestado, nullptr, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun,
                                                         int32_t aPagina, rtl::TDateTime aDataInicial,
                                                         rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoPrestado);
-  inf.CNPJTomador = aCNPJ;
-  inf.IMTomador = aInscMun;
-  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSePorParte(TtpConsulta::tcServicoPrestado, &TInfConsultaNFSe::CNPJTomador, &TInfConsultaNFSe::IMTomador,
+                        aCNPJ, aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoPrestadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
                                                               int32_t aPagina, rtl::TDateTime aDataInicial,
                                                               rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoPrestado);
-  inf.CNPJInter = aCNPJ;
-  inf.IMInter = aInscMun;
-  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSePorParte(TtpConsulta::tcServicoPrestado, &TInfConsultaNFSe::CNPJInter, &TInfConsultaNFSe::IMInter,
+                        aCNPJ, aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoTomadoPorNumero(const std::string& aNumero, int32_t aPagina,
                                                      rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
                                                      TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoTomado);
-  inf.NumeroIniNFSe = aNumero;
-  inf.NumeroFinNFSe = aNumero;
-  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSeServico(TtpConsulta::tcServicoTomado, &aNumero, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoTomadoPorPeriodo(rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
                                                       int32_t aPagina, TtpPeriodo aTipoPeriodo) {
-  Periodo(NovaConsulta(*FWebService, TtpConsulta::tcServicoTomado), aPagina, aDataInicial, aDataFinal,
-          aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSeServico(TtpConsulta::tcServicoTomado, nullptr, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ, const std::string& aInscMun,
                                                         int32_t aPagina, rtl::TDateTime aDataInicial,
                                                         rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoTomado);
-  inf.CNPJPrestador = aCNPJ;
-  inf.IMPrestador = aInscMun;
-  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSePorParte(TtpConsulta::tcServicoTomado, &TInfConsultaNFSe::CNPJPrestador, &TInfConsultaNFSe::IMPrestador,
+                        aCNPJ, aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun,
                                                       int32_t aPagina, rtl::TDateTime aDataInicial,
                                                       rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoTomado);
-  inf.CNPJTomador = aCNPJ;
-  inf.IMTomador = aInscMun;
-  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSePorParte(TtpConsulta::tcServicoTomado, &TInfConsultaNFSe::CNPJTomador, &TInfConsultaNFSe::IMTomador,
+                        aCNPJ, aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeServicoTomadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
                                                             int32_t aPagina, rtl::TDateTime aDataInicial,
                                                             rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& inf = NovaConsulta(*FWebService, TtpConsulta::tcServicoTomado);
-  inf.CNPJInter = aCNPJ;
-  inf.IMInter = aInscMun;
-  Periodo(inf, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarNFSePorParte(TtpConsulta::tcServicoTomado, &TInfConsultaNFSe::CNPJInter, &TInfConsultaNFSe::IMInter,
+                        aCNPJ, aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TOrvoNFSeX::ConsultarNFSeGenerico(const TInfConsultaNFSe& aInfConsultaNFSe) {
@@ -349,22 +347,15 @@ void TOrvoNFSeX::SubstituirNFSe(const std::string& ANumNFSe, const std::string& 
                                 const std::string& ACodCancelamento, const std::string& AMotCancelamento,
                                 const std::string& ANumLote, const std::string& ACodVerificacao,
                                 const std::string& ANumNFSeSub) {
-  if (ANumNFSe.empty()) GerarException("Numero da NFS-e não informada");
-  if (ACodCancelamento.empty()) GerarException("Código de Cancelamento não informado");
-  if (FNotasFiscais->Count() <= 0) GerarException("Nenhum RPS adicionado ao Lote");
-  IOrvoNFSeXProvider& provedor = ProviderSelecionado();
-  TNFSeSubstituiNFSeResponse& r = FWebService->SubstituiNFSe();
-  r.Clear();
-  TInfCancelamento& inf = r.InfCancelamento;
-  inf.NumeroNFSe = ANumNFSe;
-  inf.SerieNFSe = ASerieNFSe;
-  inf.CodCancelamento = ACodCancelamento;
-  inf.MotCancelamento = NormalizarMotivo(AMotCancelamento);
-  inf.NumeroLote = ANumLote;
-  inf.CodVerificacao = ACodVerificacao;
-  inf.NumeroNFSeSubst = ANumNFSeSub;
-  inf.CodMunicipio = Configuracoes().Geral().CodigoMunicipio();
-  provedor.SubstituiNFSe();
+  TInfCancelamento dados;  // CodMunicipio 0: the configured municipality
+  dados.NumeroNFSe = ANumNFSe;
+  dados.SerieNFSe = ASerieNFSe;
+  dados.CodCancelamento = ACodCancelamento;
+  dados.MotCancelamento = AMotCancelamento;
+  dados.NumeroLote = ANumLote;
+  dados.CodVerificacao = ACodVerificacao;
+  dados.NumeroNFSeSubst = ANumNFSeSub;
+  SubstituirNFSe(dados);
 }
 
 void TOrvoNFSeX::SubstituirNFSe(TInfCancelamento& aInfCancelamento) {
@@ -374,6 +365,7 @@ void TOrvoNFSeX::SubstituirNFSe(TInfCancelamento& aInfCancelamento) {
   IOrvoNFSeXProvider& provedor = ProviderSelecionado();
   TNFSeSubstituiNFSeResponse& r = FWebService->SubstituiNFSe();
   r.Clear();
+  // Only what a substitution uses; the substituting RPS is the provider's pick of the notes.
   TInfCancelamento& inf = r.InfCancelamento;
   inf.NumeroNFSe = aInfCancelamento.NumeroNFSe;
   inf.SerieNFSe = aInfCancelamento.SerieNFSe;

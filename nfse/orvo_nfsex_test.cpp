@@ -251,6 +251,54 @@ TEST_F(ComponenteNFSe, QueriesByRpsAndDpsAndTheGenericQuery) {
   EXPECT_EQ(nfse.WebService().ConsultarParam().CodigoServico, "01.07");
 }
 
+TEST_F(ComponenteNFSe, EachNFSeQueryVariantFillsItsOwnFields) {
+  using T = TtpConsulta;
+  const TInfConsultaNFSe& inf = nfse.WebService().ConsultaNFSe().InfConsultaNFSe;
+  // What a variant wrote, in one line: type, numbers, parties, page, dates, period kind.
+  const auto escrito = [&] {
+    return std::to_string(static_cast<int>(inf.tpConsulta)) + "|" + inf.NumeroIniNFSe + "-" + inf.NumeroFinNFSe +
+           "|P" + inf.CNPJPrestador + "/" + inf.IMPrestador + "|T" + inf.CNPJTomador + "/" + inf.IMTomador + "|I" +
+           inf.CNPJInter + "/" + inf.IMInter + "|" + std::to_string(inf.Pagina) + "|" +
+           std::to_string(static_cast<int>(inf.DataInicial)) + "-" + std::to_string(static_cast<int>(inf.DataFinal)) +
+           "|" + std::to_string(static_cast<int>(inf.tpPeriodo)) + "|" + inf.ChaveNFSe;
+  };
+  const auto c = [](T t) { return std::to_string(static_cast<int>(t)); };
+  const auto competencia = TtpPeriodo::tpCompetencia;
+  struct {
+    std::function<void()> chamar;
+    std::string esperado;
+  } const casos[] = {
+      {[&] { nfse.ConsultarNFSePorNumero("15", 2); }, c(T::tcPorNumero) + "|15-15|P/|T/|I/|2|0-0|0|"},
+      {[&] { nfse.ConsultarNFSePorFaixa("15", "19", 3); }, c(T::tcPorFaixa) + "|15-19|P/|T/|I/|3|0-0|0|"},
+      {[&] { nfse.ConsultarNFSePorChave("K9"); }, c(T::tcPorChave) + "|-|P/|T/|I/|1|0-0|0|K9"},
+      {[&] { nfse.ConsultarNFSeServicoPrestadoPorNumero("7", 2, 10, 20, competencia); },
+       c(T::tcServicoPrestado) + "|7-7|P/|T/|I/|2|10-20|1|"},
+      {[&] { nfse.ConsultarNFSeServicoPrestadoPorPeriodo(10, 20, 4); },
+       c(T::tcServicoPrestado) + "|-|P/|T/|I/|4|10-20|0|"},
+      {[&] { nfse.ConsultarNFSeServicoPrestadoPorTomador("C1", "M1", 2, 10, 20); },
+       c(T::tcServicoPrestado) + "|-|P/|TC1/M1|I/|2|10-20|0|"},
+      {[&] { nfse.ConsultarNFSeServicoPrestadoPorIntermediario("C2", "M2", 2, 10, 20); },
+       c(T::tcServicoPrestado) + "|-|P/|T/|IC2/M2|2|10-20|0|"},
+      {[&] { nfse.ConsultarNFSeServicoTomadoPorNumero("8", 1, 10, 20); },
+       c(T::tcServicoTomado) + "|8-8|P/|T/|I/|1|10-20|0|"},
+      {[&] { nfse.ConsultarNFSeServicoTomadoPorPeriodo(10, 20, 5, competencia); },
+       c(T::tcServicoTomado) + "|-|P/|T/|I/|5|10-20|1|"},
+      {[&] { nfse.ConsultarNFSeServicoTomadoPorPrestador("C3", "M3", 1, 10, 20); },
+       c(T::tcServicoTomado) + "|-|PC3/M3|T/|I/|1|10-20|0|"},
+      {[&] { nfse.ConsultarNFSeServicoTomadoPorTomador("C4", "M4", 1, 10, 20); },
+       c(T::tcServicoTomado) + "|-|P/|TC4/M4|I/|1|10-20|0|"},
+      {[&] { nfse.ConsultarNFSeServicoTomadoPorIntermediario("C5", "M5", 1, 10, 20); },
+       c(T::tcServicoTomado) + "|-|P/|T/|IC5/M5|1|10-20|0|"},
+  };
+  for (const auto& caso : casos) {
+    nfse.WebService().ConsultaNFSe().InfConsultaNFSe.tpRetorno = TtpRetorno::trPDF;
+    caso.chamar();
+    EXPECT_EQ(escrito(), caso.esperado);
+    EXPECT_EQ(inf.tpRetorno, TtpRetorno::trXml) << caso.esperado;
+  }
+  EXPECT_EQ(provedor->Chamadas.size(), std::size(casos));
+}
+
 // ---- Emission --------------------------------------------------------------------------------------
 
 TEST_F(ComponenteNFSe, SituationPollingAfterAnAsynchronousBatch) {

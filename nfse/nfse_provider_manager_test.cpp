@@ -11,7 +11,9 @@
 
 #include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "platform/rtl/ini_files.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
+#include "tests/support/driver_harness.h"
 
 namespace orvo::nfse {
 namespace {
@@ -303,6 +305,37 @@ TEST(GerenciadorDeProvedores, AClassNotRegisteredGivesNoProvider) {
     EXPECT_FALSE(TOrvoNFSeXProviderManager::GetProvider(nfse)) << classe;
   }
 }
+
+// Every provider class the system registers: its name is one the manager gives for some
+// combination (a misspelt name would leave the class unreachable), and the component reaches it
+// through that combination, a new object each time.
+class ProvedorNFSe : public orvo::testing::TesteDeDriver {};
+
+TEST_P(ProvedorNFSe, IsReachedThroughItsProviderVersionAndSwitch) {
+  const std::string classe = GetParam();
+  TOrvoNFSeX nfse;
+  for (int p = 1; p <= 142; ++p)
+    for (int v = 0; v < 10; ++v)
+      for (bool api : {false, true}) {
+        const auto provedor = static_cast<TnfseProvedor>(p);
+        const auto versao = static_cast<TVersaoNFSe>(v);
+        if (NomeClasseProvedorNFSe(provedor, versao, api) != classe) continue;
+        rtl::TMemIniFile ini;
+        ini.WriteBool("NFSe", "APIPropria", api);
+        nfse.Configuracoes().Geral().LerIni(ini);
+        nfse.Configuracoes().Geral().Provedor = provedor;
+        nfse.SetProvedor(provedor, versao);
+        ASSERT_TRUE(nfse.Provider()) << classe;
+        const auto outro = TOrvoNFSeXProviderManager::GetProvider(nfse);
+        EXPECT_TRUE(outro && outro != nfse.Provider()) << classe;
+        return;
+      }
+  ADD_FAILURE() << classe << " is no class of the provider mapping";
+}
+
+ORVO_TESTAR_CADA_DRIVER(ProvedorNFSe, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());
+// The suite has no case while no provider class is registered.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ProvedorNFSe);
 
 }  // namespace
 }  // namespace orvo::nfse

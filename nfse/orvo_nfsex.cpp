@@ -25,7 +25,9 @@ foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe() {
 void RegistrarProvedoresNFSe() {
   static std::once_flag feito;
   std::call_once(feito, [] {
-    // The providers register here as they are built.
+    // Each provider class registers here under its class name as it is built, e.g.
+    //   RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderBetha202", [](TOrvoNFSeX& c) {
+    //     return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBetha202>(&c); });
   });
 }
 

@@ -12,6 +12,7 @@
 namespace orvo::nfse {
 
 struct TNFSe;
+class TOrvoNFSeX;
 
 class TOrvoNFSeXDANFSeClass : public dfe::TOrvoDFeReport {
  public:
@@ -21,6 +22,13 @@ class TOrvoNFSeXDANFSeClass : public dfe::TOrvoDFeReport {
   TnfseProvedor Provedor = TnfseProvedor::proNenhum;
   // snSim in production; the homologation form carries a warning.
   TnfseSimNao Producao = TnfseSimNao::snSim;
+  // The NFS-e component this printer is linked to (TOrvoNFSeX::SetDANFSE sets both ends); not
+  // owned. The component going away clears it.
+  TOrvoNFSeX* OrvoNFSe() const { return FOrvoNFSe; }
+  // Links this printer to the component (and the component to this printer), unlinking the
+  // previous one; null unlinks.
+  virtual void SetOrvoNFSe(TOrvoNFSeX* AValue);
+  void Notification(const foundation::TOrvoComponent* AComponent) override;
   // The file of the last PDF written.
   std::string ArquivoPDF() const { return ArquivoPDFGerado(); }
 
@@ -29,6 +37,9 @@ class TOrvoNFSeXDANFSeClass : public dfe::TOrvoDFeReport {
   virtual void ImprimirDANFSePDF(const TNFSe* NFSe = nullptr) = 0;
   // The PDF into the memory stream.
   virtual void ImprimirDANFSePDF(std::string& AStream, const TNFSe* NFSe = nullptr) = 0;
+
+ private:
+  TOrvoNFSeX* FOrvoNFSe = nullptr;
 };
 
 }  // namespace orvo::nfse

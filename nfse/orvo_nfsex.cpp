@@ -1,4 +1,6 @@
-// nfse/orvo_nfsex.cpp — the NFS-e component: configuration, provider selection and status.
+// nfse/orvo_nfsex.cpp — the NFS-e component: configuration, provider selection, status, the
+// file identifier, the integrity hash, the public link and the DANFSe link. The operations on the
+// provider are in orvo_nfsex_servicos.cpp.
 #include "nfse/orvo_nfsex.h"
 
 #include <mutex>
@@ -8,7 +10,10 @@
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/nfse_provider_manager.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -20,7 +25,9 @@ foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe() {
 void RegistrarProvedoresNFSe() {
   static std::once_flag feito;
   std::call_once(feito, [] {
-    // The providers register here as they are built.
+    // Each provider class registers here under its class name as it is built, e.g.
+    //   RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderBetha202", [](TOrvoNFSeX& c) {
+    //     return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBetha202>(&c); });
   });
 }
 
@@ -31,6 +38,7 @@ TOrvoNFSeX::TOrvoNFSeX(foundation::TOrvoComponent* AOwner)
 }
 
 TOrvoNFSeX::~TOrvoNFSeX() {
+  SetDANFSE(nullptr);
   FNotasFiscais.reset();
   FWebService.reset();
   FProvider.reset();
@@ -48,11 +56,9 @@ TConfiguracoesNFSe& TOrvoNFSeX::Configuracoes() {
 void TOrvoNFSeX::LerCidades() { CarregarIniParams(false); }
 
 void TOrvoNFSeX::SetProvider() {
+  // The old provider goes before the new one is made.
   FProvider.reset();
-  TGeralConfNFSe& geral = Configuracoes().Geral();
-  const auto fabrica = RegistroProvedoresNFSe().Procurar(NomeDoProvedor(geral.Provedor));
-  if (!fabrica) return;
-  DefinirProvider((*fabrica)(*this, geral.Versao(), geral.APIPropria()));
+  DefinirProvider(TOrvoNFSeXProviderManager::GetProvider(*this));
 }
 
 void TOrvoNFSeX::DefinirProvider(std::shared_ptr<IOrvoNFSeXProvider> AProvider) {
@@ -98,6 +104,82 @@ std::string TOrvoNFSeX::GetNumID(const TNFSe* ANFSe) {
   return ComporChaveDocumento(conf.WebServices().UFCodigo(),
                               foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), 56, n,
                               ANFSe->DataEmissao);
+}
+
+std::string TOrvoNFSeX::GerarIntegridade(const std::string& AXML) {
+  std::string texto;
+  texto.reserve(AXML.size() + 64);
+  for (char c : AXML) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 33 && b <= 126) texto += c;
+  }
+  // Only the key can hold characters outside ASCII: hashed as Windows-1252 bytes.
+  texto += rtl::Utf8ToCp1252(Configuracoes().Geral().Emitente.WSChaveAcesso);
+  return rtl::Utf8LowerCase(SSL().CalcHash(texto, dfe::dgstSHA512, dfe::outHexa, false));
+}
+
+std::string TOrvoNFSeX::LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
+                                 const std::string& AChaveAcesso, const std::string& AValorServico,
+                                 const std::string& AID) {
+  IOrvoNFSeXProvider& provedor = ProviderSelecionado();
+  TConfiguracoesNFSe& conf = Configuracoes();
+  TLinkNFSeParam param;
+  param.Ambiente = conf.WebServices().AmbienteCodigo() - 1;
+  param.ProLinkURL = provedor.ConfigWebServices().Producao.LinkURL;
+  param.HomLinkURL = provedor.ConfigWebServices().Homologacao.LinkURL;
+  param.NumNFSe = ANumNFSe;
+  param.CodVerificacao = ACodVerificacao;
+  param.ChaveAcesso = AChaveAcesso;
+  param.ValorServico = AValorServico;
+  param.ID = AID;
+  param.CNPJ = conf.Geral().Emitente.CNPJ;
+  param.InscMun = conf.Geral().Emitente.InscMun;
+  param.xMunicipio = conf.Geral().xMunicipio();
+  if (FNotasFiscais->Count() > 0) return FNotasFiscais->Items(0)->NFSe().LinkNFSe(&param);
+  TNFSe vazia;
+  return vazia.LinkNFSe(&param);
+}
+
+// ---- DANFSe link -----------------------------------------------------------------------------
+
+void TOrvoNFSeX::SetDANFSE(TOrvoNFSeXDANFSeClass* AValue) {
+  if (AValue == FDANFSE) return;
+  TOrvoNFSeXDANFSeClass* anterior = FDANFSE;
+  if (anterior) RemoveFreeNotification(anterior);
+  FDANFSE = AValue;
+  if (anterior && anterior->OrvoNFSe()) anterior->SetOrvoNFSe(nullptr);
+  if (AValue) {
+    FreeNotification(AValue);
+    AValue->SetOrvoNFSe(this);
+  }
+}
+
+void TOrvoNFSeX::Notification(const foundation::TOrvoComponent* AComponent) {
+  dfe::TOrvoDFe::Notification(AComponent);
+  // Compared with the linked printer itself: another printer going away leaves the link alone.
+  if (FDANFSE && AComponent == FDANFSE) FDANFSE = nullptr;
+}
+
+void TOrvoNFSeXDANFSeClass::SetOrvoNFSe(TOrvoNFSeX* AValue) {
+  if (AValue == FOrvoNFSe) return;
+  // The link is cleared before the old component is told, so its unlinking does not come back
+  // here; the old component drops its printer only when it is this one.
+  TOrvoNFSeX* antiga = FOrvoNFSe;
+  FOrvoNFSe = nullptr;
+  if (antiga) {
+    RemoveFreeNotification(antiga);
+    if (antiga->DANFSE() == this) antiga->SetDANFSE(nullptr);
+  }
+  if (AValue) {
+    FOrvoNFSe = AValue;
+    FreeNotification(AValue);
+    AValue->SetDANFSE(this);
+  }
+}
+
+void TOrvoNFSeXDANFSeClass::Notification(const foundation::TOrvoComponent* AComponent) {
+  dfe::TOrvoDFeReport::Notification(AComponent);
+  if (FOrvoNFSe && AComponent == FOrvoNFSe) FOrvoNFSe = nullptr;
 }
 
 }  // namespace orvo::nfse

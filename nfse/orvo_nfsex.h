@@ -2,11 +2,17 @@
 // response of each web-service operation and the provider chosen for the configured municipality,
 // which does the layout, signing, transport and reading work.
 //
-// Providers are found by name in one registry (RegistrarProvedoresNFSe fills it; the monitor
-// calls it at start-up, a library user gets it on first use): the factory registered under a
-// provider's name (as the municipality table writes it, "Betha", "PadraoNacional"...) makes the
-// provider for a layout version and the own-API switch, or none when it has no class for them.
+// Every operation follows one pattern: a provider must be selected ("Nenhum provedor
+// selecionado"), the operation's response object is cleared, the caller's arguments go into its
+// request fields and the provider's service runs on it; the caller reads the outcome there. The
+// component adds the emission's follow-up queries and printing, the query after a cancellation,
+// the file identifier of a note and the integrity hash some providers send.
+//
+// Provider classes are found by class name in one registry (RegistrarProvedoresNFSe fills it;
+// the monitor calls it at start-up, a library user gets it on first use); the provider manager
+// (nfse_provider_manager.h) names the class of the configured provider, version and own-API switch.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +22,10 @@
 #include "foundation/registro_drivers.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "dfe/dfe_integrador.h"
 #include "nfse/model/nfse_respostas.h"
 #include "nfse/nfse_provider.h"
+#include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
 
@@ -32,14 +40,12 @@ class TOrvoNFSeXDANFSeClass;
 class TNotasFiscais;
 struct TNFSe;
 
-// Makes the provider of a name for a version and the own-API switch, owned by the component;
-// none when there is no class for that combination.
-using TFabricaProvedorNFSe =
-    std::function<std::shared_ptr<IOrvoNFSeXProvider>(TOrvoNFSeX& AOwner, TVersaoNFSe AVersao, bool AAPIPropria)>;
+// Makes a provider of one class, configured, with the component as its owner.
+using TFabricaProvedorNFSe = std::function<std::shared_ptr<IOrvoNFSeXProvider>(TOrvoNFSeX& AOwner)>;
 
-// The providers by name (exact names).
+// The provider classes by class name (exact names, "TOrvoNFSeProviderBetha202").
 foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe();
-// Registers every provider of the system; running it again changes nothing.
+// Registers every provider class of the system; running it again changes nothing.
 void RegistrarProvedoresNFSe();
 
 class TOrvoNFSeX : public dfe::TOrvoDFe {
@@ -57,16 +63,21 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   TWebServices& WebService() { return *FWebService; }
   // The notes of the component; callers fill and clear it.
   TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
-  // The linked DANFSe printing component; not owned.
+  // The linked DANFSe printing component; not owned. Linking ties both ways: the printer's
+  // OrvoNFSe points back here and each is told when the other goes; the previous printer's
+  // back reference is cleared.
   TOrvoNFSeXDANFSeClass* DANFSE() const { return FDANFSE; }
-  void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue) { FDANFSE = AValue; }
+  void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue);
   TStatusOrvoNFSe Status() const { return FStatus; }
+
+  // The pause of the emission's follow-up queries: empty, a real sleep of the calling thread.
+  dfe::TEsperaIntegrador Espera;
 
   // Loads the municipality table into the configuration's service list (the first time: from
   // the file named by Arquivos.IniServicos when it exists, else the built-in table).
   void LerCidades();
-  // Releases the current provider and asks the registry for the one of Configuracoes.Geral
-  // (Provedor, Versao, APIPropria). When one is made it takes Arquivos.TabServicosExt and hands
+  // Releases the current provider and asks the provider manager for the one of
+  // Configuracoes.Geral (Provedor, Versao, APIPropria). When one is made it takes Arquivos.TabServicosExt and hands
   // its authentication, services and particularities to the configuration; with none, Provider
   // stays empty and the configuration is left as it was.
   void SetProvider();
@@ -86,7 +97,112 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   // the provider's CNPJ/CPF digits, model 56 and the number in 15 digits. A null note raises
   // "Não foi informado o objeto TNFSe para gerar a chave!".
   std::string GetNumID(const TNFSe* ANFSe);
+  // The integrity hash some providers send: the text's characters 33..126 only (blanks, tabs,
+  // line breaks and everything outside printable ASCII dropped), then Emitente.WSChaveAcesso,
+  // in Windows-1252, through SHA-512: 128 lower-case hexadecimal characters. Neither the key
+  // nor the hashed text is logged.
+  std::string GerarIntegridade(const std::string& AXML);
+  // The public link of a note: the provider's templates filled for the first note of the list
+  // (a blank note when the list is empty) with the arguments and the issuer's settings.
+  std::string LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
+                       const std::string& AChaveAcesso = "", const std::string& AValorServico = "",
+                       const std::string& AID = "");
 
+  // ---- Operations on the provider ---------------------------------------------------------
+  // Builds and saves the batch of the notes without sending it.
+  void GerarLote(const std::string& aLote, int32_t aqMaxRps = 0, TmodoEnvio aModoEnvio = TmodoEnvio::meAutomatico);
+  // Sends the notes. When the reply has no error and ConsultaLoteAposEnvio asks for it, an
+  // asynchronous batch (or an own-API provider) with a protocol or batch number is followed by
+  // the situation polling (when the provider asks for it) and the batch query. With a DANFSe
+  // linked, the printing step runs (stNFSeImprimir, then stNFSeIdle) and, when aImprimir,
+  // prints the confirmed notes.
+  void Emitir(const std::string& aLote, TmodoEnvio aModoEnvio = TmodoEnvio::meAutomatico, bool aImprimir = true);
+  void ConsultarSituacao(const std::string& AProtocolo, const std::string& ANumLote = "");
+  void ConsultarLoteRps(const std::string& AProtocolo, const std::string& ANumLote = "");
+  void ConsultarNFSePorRps(const std::string& ANumRPS, const std::string& ASerie, const std::string& ATipo,
+                           const std::string& ACodVerificacao = "", const std::string& ACNPJTomador = "",
+                           const std::string& ANumLote = "");
+  void ConsultarDPSPorChave(const std::string& aChave);
+  void ConsultarDPSPorNumero(const std::string& aNumero, const std::string& aSerie);
+  // The NFS-e query of WebService().ConsultaNFSe().InfConsultaNFSe as the caller filled it
+  // (the response is not cleared). The variants below clear and fill it, then call this one:
+  // with no provider they raise after filling it.
+  void ConsultarNFSe();
+  void ConsultarNFSePorNumero(const std::string& aNumero, int32_t aPagina = 1);
+  void ConsultarNFSePorFaixa(const std::string& aNumeroInicial, const std::string& aNumeroFinal, int32_t aPagina = 1);
+  void ConsultarNFSePorPeriodo(rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal, int32_t aPagina = 1,
+                               const std::string& aNumeroLote = "",
+                               TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSePorChave(const std::string& aChave);
+  void ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int32_t aPagina = 1,
+                                             rtl::TDateTime aDataInicial = 0, rtl::TDateTime aDataFinal = 0,
+                                             TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorPeriodo(rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
+                                              int32_t aPagina = 1, TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun,
+                                              int32_t aPagina = 1, rtl::TDateTime aDataInicial = 0,
+                                              rtl::TDateTime aDataFinal = 0,
+                                              TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
+                                                    int32_t aPagina = 1, rtl::TDateTime aDataInicial = 0,
+                                                    rtl::TDateTime aDataFinal = 0,
+                                                    TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoTomadoPorNumero(const std::string& aNumero, int32_t aPagina = 1,
+                                           rtl::TDateTime aDataInicial = 0, rtl::TDateTime aDataFinal = 0,
+                                           TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoTomadoPorPeriodo(rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal,
+                                            int32_t aPagina = 1, TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ, const std::string& aInscMun,
+                                              int32_t aPagina = 1, rtl::TDateTime aDataInicial = 0,
+                                              rtl::TDateTime aDataFinal = 0,
+                                              TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun,
+                                            int32_t aPagina = 1, rtl::TDateTime aDataInicial = 0,
+                                            rtl::TDateTime aDataFinal = 0,
+                                            TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  void ConsultarNFSeServicoTomadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
+                                                  int32_t aPagina = 1, rtl::TDateTime aDataInicial = 0,
+                                                  rtl::TDateTime aDataFinal = 0,
+                                                  TtpPeriodo aTipoPeriodo = TtpPeriodo::tpEmissao);
+  // Every field of the argument, tpRetorno included.
+  void ConsultarNFSeGenerico(const TInfConsultaNFSe& aInfConsultaNFSe);
+  void ConsultarLinkNFSe(const TInfConsultaLinkNFSe& AInfConsultaLinkNFSe);
+  // An empty NumeroNFSe is taken from characters 22..30 of the key; CodMunicipio 0 becomes
+  // Geral.CodigoMunicipio, also in the caller's object; the reason's line breaks become ";" and
+  // its accents go. With ConsultaAposCancelar (and a provider that queries NFS-e) the NFS-e is
+  // queried afterwards, whatever the cancellation's outcome.
+  void CancelarNFSe(TInfCancelamento& aInfCancelamento);
+  // The number, the cancellation code and a note to substitute with are checked first through
+  // GerarException ("Numero da NFS-e não informada", "Código de Cancelamento não informado",
+  // "Nenhum RPS adicionado ao Lote"): a log handler that marks the error handled lets it go on.
+  void SubstituirNFSe(const std::string& ANumNFSe, const std::string& ASerieNFSe, const std::string& ACodCancelamento,
+                      const std::string& AMotCancelamento = "", const std::string& ANumLote = "",
+                      const std::string& ACodVerificacao = "", const std::string& ANumNFSeSub = "");
+  void SubstituirNFSe(TInfCancelamento& aInfCancelamento);
+  void GerarToken();
+  void ConsultarSeqRps();
+  void ObterDANFSE(const std::string& aChave);
+  // The event request of the argument's pedRegEvento (its reason normalised as the cancellation's).
+  void EnviarEvento(const TInfEvento& aInfEvento);
+  void ConsultarEvento(const std::string& aChave);
+  void ConsultarEvento(const std::string& aChave, TtpEvento atpEvento);
+  // A sequence below 1 queries sequence 1.
+  void ConsultarEvento(const std::string& aChave, TtpEvento atpEvento, int32_t aNumSeq);
+  // A CNPJ that is not empty must have 14 characters ("Cnpj inválido").
+  void ConsultarDFe(const std::string& aCNPJ, int32_t aNSU);
+  void ConsultarDFe(int32_t aNSU);
+  void ConsultarDFe(const std::string& aChave);
+  void ConsultarParametros(TParamMunic ATipoParamMunic, const std::string& ACodigoServico = "",
+                           rtl::TDateTime ACompetencia = 0, const std::string& ANumeroBeneficio = "");
+
+  // Status stNFSeEmail while the base component sends, stNFSeIdle afterwards even when it fails.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                   const rtl::TStringList* sCC = nullptr, const rtl::TStringList* Anexos = nullptr,
+                   const std::string* StreamNFSe = nullptr, const std::string& NomeArq = "",
+                   const rtl::TStringList* sReplyTo = nullptr, const rtl::TStringList* sBCC = nullptr) override;
+
+  // The linked DANFSe going away clears the link.
+  void Notification(const foundation::TOrvoComponent* AComponent) override;
   std::string GetNomeModeloDFe() override { return "NFSe"; }
   std::string GetNameSpaceURI() override { return ""; }
 
@@ -94,6 +210,19 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
 
  private:
+  // Raises "Nenhum provedor selecionado" without a provider; the provider otherwise.
+  IOrvoNFSeXProvider& ProviderSelecionado();
+  void Esperar(uint32_t AMilissegundos);
+  void ConsultasAposEmissao();
+  // The services-provided or services-taken query, for one number (or none) and a period.
+  void ConsultarNFSeServico(TtpConsulta ATipo, const std::string* aNumero, int32_t aPagina,
+                            rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
+  // A query by one party of the note: its CNPJ and municipal registration go into the two fields.
+  void ConsultarNFSePorParte(TtpConsulta ATipo, std::string TInfConsultaNFSe::*ACnpj,
+                             std::string TInfConsultaNFSe::*AInscMun, const std::string& aCNPJ,
+                             const std::string& aInscMun, int32_t aPagina, rtl::TDateTime aDataInicial,
+                             rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
+
   TConfiguracoesNFSe* FConfiguracoesAtivas = nullptr;
   std::shared_ptr<IOrvoNFSeXProvider> FProvider;
   TOrvoNFSeXDANFSeClass* FDANFSE = nullptr;

@@ -31,6 +31,7 @@ class ProvedorFalso : public teste::TProvedorDeTeste {
   void AlteraVersao(TVersaoNFSe AVersao) override { VersaoAlterada = AVersao; }
   bool SuportaVersao(TVersaoNFSe AVersao) override { return !Recusadas.count(AVersao); }
 
+  std::string Classe;
   TVersaoNFSe Versao = TVersaoNFSe::ve100;
   bool APIPropria = false;
   std::set<TVersaoNFSe> Recusadas;
@@ -51,7 +52,7 @@ constexpr const char* kTabela =
     "[4205407]\r\nNome=Florian\xF3polis\r\nUF=SC\r\nProvedor=Betha\r\nVersao=2.02\r\n"
     "[3550308]\r\nNome=S\xE3o Paulo\r\nUF=SP\r\nProvedor=Betha\r\nVersao=***\r\n"
     "[4300001]\r\nNome=Sem Params\r\nUF=RS\r\nProvedor=Betha\r\nVersao=1.01\r\n"
-    "[4300002]\r\nNome=Asterisco\r\nUF=RS\r\nProvedor=Betha\r\nVersao=1.01\r\nParams=*\r\n"
+    "[4300002]\r\nNome=Asterisco\r\nUF=RS\r\nProvedor=Betha\r\nVersao=1.00\r\nParams=*\r\n"
     "[4300003]\r\nNome=Versao Nova\r\nUF=RS\r\nProvedor=Betha\r\nVersao=2.02\r\n"
     "[4300004]\r\nNome=Primax\r\nUF=RS\r\nProvedor=Primax\r\n"
     "[4300005]\r\nNome=Sem Provedor\r\nUF=RS\r\nProvedor=\r\n"
@@ -67,12 +68,15 @@ class ConfiguracaoNFSe : public ::testing::Test {
     // The registry lives as long as the process (cases may share one), so the factories reach the
     // running case through Atual instead of holding on to a finished one.
     Atual() = this;
-    for (const char* nome : {"Betha", "PadraoNacional", "PriMax"}) {
+    // The classes the test table's municipalities lead to.
+    for (const char* classe : {"TOrvoNFSeProviderBetha", "TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderBethaAPIPropria",
+                               "TOrvoNFSeProviderPadraoNacional", "TOrvoNFSeProviderPriMax"}) {
       RegistroProvedoresNFSe().RegistrarSeAusente(
-          nome, [](TOrvoNFSeX& dono, TVersaoNFSe versao, bool apiPropria) -> std::shared_ptr<IOrvoNFSeXProvider> {
+          classe, [classe](TOrvoNFSeX& dono) -> std::shared_ptr<IOrvoNFSeXProvider> {
             auto p = std::make_shared<ProvedorFalso>(&dono);
-            p->Versao = versao;
-            p->APIPropria = apiPropria;
+            p->Classe = classe;
+            p->Versao = dono.Configuracoes().Geral().Versao();
+            p->APIPropria = dono.Configuracoes().Geral().APIPropria();
             p->FGeral.Layout = TLayout::loProprio;
             p->FGeral.Autenticacao.RequerLogin = true;
             p->FGeral.ServicosDisponibilizados.ConsultarDFe = true;
@@ -107,13 +111,21 @@ TEST_F(ConfiguracaoNFSe, AMunicipalityResolvesToItsProviderVersionAndParams) {
     TVersaoNFSe versao;
     bool apiPropria;
     const char* xProvedor;
+    const char* classe;
   } const casos[] = {
-      {4106902, TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve101, true, "PadraoNacional"},  // provider only
-      {4205407, TnfseProvedor::proBetha, TVersaoNFSe::ve202, false, "Betha"},  // its own version wins
-      {4300001, TnfseProvedor::proBetha, TVersaoNFSe::ve101, true, "Betha"},   // inherits "APIPropria:"
-      {4300002, TnfseProvedor::proBetha, TVersaoNFSe::ve101, false, "Betha"},  // "*" stops the inheritance
-      {4300003, TnfseProvedor::proBetha, TVersaoNFSe::ve202, false, "Betha"},  // cleared from 1.02 on
-      {4300004, TnfseProvedor::proPriMax, TVersaoNFSe::ve100, false, "Primax"},  // no provider section
+      // provider only
+      {4106902, TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve101, true, "PadraoNacional",
+       "TOrvoNFSeProviderPadraoNacional"},
+      // its own version wins
+      {4205407, TnfseProvedor::proBetha, TVersaoNFSe::ve202, false, "Betha", "TOrvoNFSeProviderBetha202"},
+      // inherits "APIPropria:"
+      {4300001, TnfseProvedor::proBetha, TVersaoNFSe::ve101, true, "Betha", "TOrvoNFSeProviderBethaAPIPropria"},
+      // "*" stops the inheritance
+      {4300002, TnfseProvedor::proBetha, TVersaoNFSe::ve100, false, "Betha", "TOrvoNFSeProviderBetha"},
+      // cleared from 1.02 on
+      {4300003, TnfseProvedor::proBetha, TVersaoNFSe::ve202, false, "Betha", "TOrvoNFSeProviderBetha202"},
+      // no provider section
+      {4300004, TnfseProvedor::proPriMax, TVersaoNFSe::ve100, false, "Primax", "TOrvoNFSeProviderPriMax"},
   };
   for (const auto& c : casos) {
     Geral().SetCodigoMunicipio(c.codigo);
@@ -122,6 +134,7 @@ TEST_F(ConfiguracaoNFSe, AMunicipalityResolvesToItsProviderVersionAndParams) {
     EXPECT_EQ(Geral().APIPropria(), c.apiPropria) << c.codigo;
     EXPECT_EQ(Geral().xProvedor(), c.xProvedor) << c.codigo;
     ASSERT_TRUE(componente.Provider()) << c.codigo;
+    EXPECT_EQ(ultimo->Classe, c.classe) << c.codigo;
     EXPECT_EQ(ultimo->Versao, c.versao) << c.codigo;
     EXPECT_EQ(ultimo->APIPropria, c.apiPropria) << c.codigo;
     EXPECT_EQ(Geral().Layout(), TLayout::loProprio) << c.codigo;

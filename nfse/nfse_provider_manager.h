@@ -1,0 +1,35 @@
+// nfse/nfse_provider_manager.h — which provider class serves a municipality: the provider, the
+// layout version and the own-API switch of the NFS-e configuration name one provider class (or
+// none), and the class is made through the factory registered under its name.
+//
+// The mapping is data (one row per provider); the classes themselves are registered by
+// RegistrarProvedoresNFSe as each is built, so a class not built yet gives no provider.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/nfse_provider.h"
+
+namespace orvo::nfse {
+
+class TOrvoNFSeX;
+
+// The name of the provider class for the combination; empty when the combination has none
+// (proNenhum, a value outside the enumeration, a version the provider does not offer). Within
+// one provider the own-API class comes first; the version only afterwards. A class's suffix
+// names the layout it implements, not the version that chooses it.
+std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao, bool AAPIPropria);
+
+class TOrvoNFSeXProviderManager {
+ public:
+  TOrvoNFSeXProviderManager() = delete;
+
+  // A new provider for Configuracoes.Geral (Provedor, Versao, APIPropria) of the component,
+  // with the component as its owner; none (and nothing raised) when the combination has no
+  // class or its class is not registered. Every call makes a new object; what the provider's
+  // construction raises passes through.
+  static std::shared_ptr<IOrvoNFSeXProvider> GetProvider(TOrvoNFSeX& OrvoNFSe);
+};
+
+}  // namespace orvo::nfse

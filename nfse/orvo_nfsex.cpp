@@ -45,6 +45,14 @@ TConfiguracoesNFSe& TOrvoNFSeX::Configuracoes() {
   return static_cast<TConfiguracoesNFSe&>(dfe::TOrvoDFe::Configuracoes());
 }
 
+void TOrvoNFSeX::SetDANFSE(TOrvoNFSeXDANFSeClass* AValue) {
+  if (AValue == FDANFSE) return;
+  TOrvoNFSeXDANFSeClass* anterior = FDANFSE;
+  FDANFSE = AValue;
+  if (anterior && anterior->OrvoNFSe() == this) anterior->SetOrvoNFSe(nullptr);
+  if (AValue) AValue->SetOrvoNFSe(this);
+}
+
 void TOrvoNFSeX::LerCidades() { CarregarIniParams(false); }
 
 void TOrvoNFSeX::SetProvider() {

@@ -59,7 +59,9 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
   // The linked DANFSe printing component; not owned.
   TOrvoNFSeXDANFSeClass* DANFSE() const { return FDANFSE; }
-  void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue) { FDANFSE = AValue; }
+  // Links the printer both ways (the printer is bound to this component; the one linked before
+  // is unbound); null unlinks.
+  void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue);
   TStatusOrvoNFSe Status() const { return FStatus; }
 
   // Loads the municipality table into the configuration's service list (the first time: from

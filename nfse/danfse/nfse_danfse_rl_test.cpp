@@ -372,6 +372,17 @@ TEST_F(DANFSeTeste, LinkWithTheComponentGoesBothWays) {
   EXPECT_EQ(componente.DANFSE(), nullptr);
   danfse.SetOrvoNFSe(nullptr);
   EXPECT_EQ(danfse.OrvoNFSe(), nullptr);
+
+  // Linked from the component's side, the printer is bound as well; another printer takes the
+  // place of the first, which is unbound.
+  componente.SetDANFSE(&danfse);
+  EXPECT_EQ(danfse.OrvoNFSe(), &componente);
+  TOrvoNFSeXDANFSeRL segundo;
+  componente.SetDANFSE(&segundo);
+  EXPECT_EQ(segundo.OrvoNFSe(), &componente);
+  EXPECT_EQ(danfse.OrvoNFSe(), nullptr);
+  componente.SetDANFSE(nullptr);
+  EXPECT_EQ(segundo.OrvoNFSe(), nullptr);
 }
 
 TEST_F(DANFSeTeste, PdfFolderOfTheFirstNoteWhenSeparated) {

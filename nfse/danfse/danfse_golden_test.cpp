@@ -4,9 +4,12 @@
 // the note's address as zbarimg reads it (`make golden` remakes the pictures).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "nfse/danfse/danfse_test_support.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
 #include "reports/common/formularios_test_support.h"
 
 namespace orvo::nfse {
@@ -50,6 +53,31 @@ TEST_F(FormulariosNFSe, DetailedCancelledDANFSeMatchesGoldenImage) {
   ASSERT_EQ(impressora.Trabalhos.size(), 1u);
   ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_retrato_itens_cancelada.png",
                      std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+// A declaration made by another system, read as it came, prints with its values whole and every
+// text inside its box.
+TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
+  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
+  std::ifstream arquivo(caminho, std::ios::binary);
+  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
+  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
+  TNFSeR_PadraoNacional leitor(*provedor);
+  leitor.NFSe = &nota;
+  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(leitor.LerXml());
+  danfse.ImprimeCanhoto = false;
+  danfse.MostraPreview = false;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  EXPECT_EQ(impressora.Trabalhos[0].Paginas, 1);
+  EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
+  std::string pdf;
+  danfse.ImprimirDANFSePDF(pdf);
+  const std::string texto = report::testing::PageText(EmArquivo(pdf, "dps.pdf"), 1);
+  for (const char* trecho : {"44.827.692/0001-11", "1255", "ADRIANA FREIRE DOS SANTOS", "982.164.572-00",
+                             "VICINAL DA ROXA, S/N - ZONA RURAL - CEP: 68485-000", "120,00", "12/2025"})
+    EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST_F(Retrato, HeaderFields) {
   EXPECT_EQ(g.Texto("rllNumeroRps"), "55");
 }
 
+TEST_F(Retrato, MarginsOfThePrinterReplaceTheFormsOwn) {
+  danfse.MargemEsquerda = 12;
+  danfse.MargemSuperior = 15;
+  danfse.MargemDireita = 9;
+  danfse.MargemInferior = 11;
+  const report::PageSetup& pagina = Preparar(NotaCompleta()).RLNFSe.PageSetup;
+  EXPECT_DOUBLE_EQ(pagina.LeftMargin, 12);
+  EXPECT_DOUBLE_EQ(pagina.TopMargin, 15);
+  EXPECT_DOUBLE_EQ(pagina.RightMargin, 9);
+  EXPECT_DOUBLE_EQ(pagina.BottomMargin, 11);
+}
+
 TEST_F(Retrato, LineBreakMarkerBelongsToEachForm) {
   TNFSe nota = NotaCompleta();
   danfse.Prefeitura = "A|B;C";

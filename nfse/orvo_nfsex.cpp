@@ -147,7 +147,7 @@ void TOrvoNFSeX::SetDANFSE(TOrvoNFSeXDANFSeClass* AValue) {
   TOrvoNFSeXDANFSeClass* anterior = FDANFSE;
   if (anterior) RemoveFreeNotification(anterior);
   FDANFSE = AValue;
-  if (anterior && anterior->OrvoNFSe()) anterior->SetOrvoNFSe(nullptr);
+  if (anterior && anterior->OrvoNFSe() == this) anterior->SetOrvoNFSe(nullptr);
   if (AValue) {
     FreeNotification(AValue);
     AValue->SetOrvoNFSe(this);
@@ -158,28 +158,6 @@ void TOrvoNFSeX::Notification(const foundation::TOrvoComponent* AComponent) {
   dfe::TOrvoDFe::Notification(AComponent);
   // Compared with the linked printer itself: another printer going away leaves the link alone.
   if (FDANFSE && AComponent == FDANFSE) FDANFSE = nullptr;
-}
-
-void TOrvoNFSeXDANFSeClass::SetOrvoNFSe(TOrvoNFSeX* AValue) {
-  if (AValue == FOrvoNFSe) return;
-  // The link is cleared before the old component is told, so its unlinking does not come back
-  // here; the old component drops its printer only when it is this one.
-  TOrvoNFSeX* antiga = FOrvoNFSe;
-  FOrvoNFSe = nullptr;
-  if (antiga) {
-    RemoveFreeNotification(antiga);
-    if (antiga->DANFSE() == this) antiga->SetDANFSE(nullptr);
-  }
-  if (AValue) {
-    FOrvoNFSe = AValue;
-    FreeNotification(AValue);
-    AValue->SetDANFSE(this);
-  }
-}
-
-void TOrvoNFSeXDANFSeClass::Notification(const foundation::TOrvoComponent* AComponent) {
-  dfe::TOrvoDFeReport::Notification(AComponent);
-  if (FOrvoNFSe && AComponent == FOrvoNFSe) FOrvoNFSe = nullptr;
 }
 
 }  // namespace orvo::nfse

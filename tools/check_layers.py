@@ -58,6 +58,8 @@ LAYERS = {
     "sat": ["dfe", "reports/common"],
     "sat/reports": ["sat", "reports/common"],
     "nfse": ["dfe", "reports/common"],
+    # the DANFSe printer and its forms, over the NFS-e and the shared form utilities
+    "nfse/danfse": ["nfse", "reports/common"],
     "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],
     "boleto": ["dfe", "reports/common"],
@@ -98,7 +100,7 @@ FAMILIES = {"nfe", "reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "bole
 # on it) and the report-form utilities (every family's forms use them).
 SHARED = ("monitor/core", "reports/common")
 # The families whose forms use the shared form utilities and never the NF-e's.
-NOT_NFE = ("cte", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse_legacy", "boleto")
+NOT_NFE = ("cte", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse/danfse", "nfse_legacy", "boleto")
 # The folders of the program that are no command handler.
 SHELL = ("monitor", "monitor/core", "monitor/console")
 

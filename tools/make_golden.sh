@@ -3,7 +3,8 @@
 # and store receipts as the started monitor prints them (reports/testdata/monitor/,
 # receipts/testdata/), the portrait and landscape DANFE at the component's own settings
 # (reports/testdata/), the TEF voucher (monitor/sat/testdata/), the DAMDFE and MDF-e event
-# printout (mdfe/reports/testdata/) and the CF-e receipts (sat/reports/testdata/). A form whose
+# printout (mdfe/reports/testdata/), the CF-e receipts (sat/reports/testdata/) and the portrait
+# DANFSe (nfse/danfse/testdata/). A form whose
 # picture test is DISABLED_ (a known fault) gets no picture.
 # Look at every picture (git diff shows which changed) before committing it.
 set -e
@@ -16,4 +17,6 @@ export ORVO_UPDATE_GOLDEN=1 ORVO_SOURCE_DIR="$PWD"
 "$BUILD/monitor/orvo_monitor_sat_tests" --gtest_filter='ComprovanteTEF.*'
 "$BUILD/mdfe/reports/orvo_mdfe_reports_tests" --gtest_filter='FormulariosMDFe.*'
 "$BUILD/sat/reports/orvo_sat_reports_tests" --gtest_filter='ExtratoSATGolden.*'
-git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata sat/reports/testdata
+"$BUILD/nfse/danfse/orvo_nfse_danfse_tests" --gtest_filter='FormulariosNFSe.*'
+git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata sat/reports/testdata \
+  nfse/danfse/testdata

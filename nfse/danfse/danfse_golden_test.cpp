@@ -1,0 +1,84 @@
+// nfse/danfse/danfse_golden_test.cpp — the portrait DANFSe as it goes to the printer at the
+// printer's own margins (0,8 cm top and bottom, 0,6 cm left, 0,51 cm right): page 1 against its
+// reviewed golden picture in nfse/danfse/testdata, every text inside its box, and the QR code of
+// the note's address as zbarimg reads it (`make golden` remakes the pictures).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "nfse/danfse/danfse_test_support.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "reports/common/formularios_test_support.h"
+
+namespace orvo::nfse {
+namespace {
+
+using reports::testing::ConferirFormulario;
+using reports::testing::ImpressoraDeImagens;
+using teste_danfse::AdicionarItem;
+using teste_danfse::NotaCompleta;
+
+class FormulariosNFSe : public teste_danfse::DANFSeTeste {
+ protected:
+  void SetUp() override {
+    danfse.Logo = report::testing::MakePng(120, 80, true, 0.2, 0.4, 0.7);  // a blue logo
+    danfse.Prefeitura = "PREFEITURA MUNICIPAL DE JOINVILLE;Secretaria da Fazenda";
+    danfse.Usuario = "CAIXA 1";
+    danfse.ImprimeCanhoto = true;
+  }
+  ImpressoraDeImagens impressora;
+  report::ScopedPrintSink imagens{impressora};
+};
+
+TEST_F(FormulariosNFSe, PortraitDANFSeMatchesGoldenImage) {
+  danfse.Producao = TnfseSimNao::snNao;
+  Carregar(NotaCompleta("123"));
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_retrato.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+TEST_F(FormulariosNFSe, DetailedCancelledDANFSeMatchesGoldenImage) {
+  provedor->ConfigGeral().DetalharServico = true;
+  TNFSe& nota = Carregar(NotaCompleta("124"));
+  nota.SituacaoNfse = TStatusNFSe::snCancelado;
+  nota.ConstrucaoCivil.CodigoObra = "OBRA-2026-15";
+  nota.ConstrucaoCivil.Art = "ART-77";
+  AdicionarItem(nota, "Troca de resistência do forno de lastro, com mão de obra e deslocamento", 2, 150);
+  AdicionarItem(nota, "Limpeza do queimador", 1, 80.5, "14.02", "Assistência técnica");
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_retrato_itens_cancelada.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+// A declaration made by another system, read as it came, prints with its values whole and every
+// text inside its box.
+TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
+  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
+  std::ifstream arquivo(caminho, std::ios::binary);
+  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
+  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
+  TNFSeR_PadraoNacional leitor(*provedor);
+  leitor.NFSe = &nota;
+  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(leitor.LerXml());
+  danfse.ImprimeCanhoto = false;
+  danfse.MostraPreview = false;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  EXPECT_EQ(impressora.Trabalhos[0].Paginas, 1);
+  EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
+  std::string pdf;
+  danfse.ImprimirDANFSePDF(pdf);
+  const std::string texto = report::testing::PageText(EmArquivo(pdf, "dps.pdf"), 1);
+  for (const char* trecho : {"44.827.692/0001-11", "1255", "ADRIANA FREIRE DOS SANTOS", "982.164.572-00",
+                             "VICINAL DA ROXA, S/N - ZONA RURAL - CEP: 68485-000", "120,00", "12/2025"})
+    EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+}
+
+}  // namespace
+}  // namespace orvo::nfse

@@ -1,0 +1,71 @@
+// nfse/danfse/danfse_rl.h — the base of the DANFSe forms: the report and its PDF filter, the note
+// printed, the printer whose settings apply and the provider's line-break marker. A form is
+// made for one note and lives for one print, preview or export; several notes print as one job,
+// each numbered from page 1.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/danfse/nfse_danfse_rl.h"
+#include "platform/report/document.h"
+#include "reports/common/dfe_report_fortes.h"
+
+namespace orvo::nfse {
+
+class IOrvoNFSeXProvider;
+class TConfigGeral;
+
+// The creator every DANFSe PDF carries.
+inline constexpr const char* kCriadorPDFNFSe = "Projeto Orvo (Componente NFS-e)";
+
+class TfrlXDANFSeRL {
+ public:
+  TfrlXDANFSeRL();
+  virtual ~TfrlXDANFSeRL();
+  TfrlXDANFSeRL(const TfrlXDANFSeRL&) = delete;
+  TfrlXDANFSeRL& operator=(const TfrlXDANFSeRL&) = delete;
+
+  reports::TRLReport RLNFSe;
+  reports::TRLPDFFilter RLPDFFilter1;
+  TOrvoNFSeXDANFSeRL* fpDANFSe = nullptr;
+  const TNFSe* fpNFSe = nullptr;
+
+  // The provider's line-break marker, kept by this form alone: the texts it prints have each
+  // occurrence replaced by a line break.
+  void QuebradeLinha(const std::string& AValue) { FQuebradeLinha = AValue; }
+  const std::string& QuebradeLinha() const { return FQuebradeLinha; }
+
+  // Multiplies the form's geometry and font sizes (the printer's NovaEscala / 96).
+  virtual void Escalar(double fator) = 0;
+
+  // The form of the layout (the layouts not yet drawn print on the portrait form).
+  static std::unique_ptr<TfrlXDANFSeRL> Criar(TLayoutDANFSe ALayout);
+
+  // Every note in one job, each numbered from page 1: a preview (a PDF in the preview folder)
+  // with MostraPreview, else the current printer. Nothing for an empty list.
+  static void Imprimir(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe, const std::vector<const TNFSe*>& ANotas);
+  static void SalvarPDF(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe, const TNFSe& ANFSe,
+                        const std::string& AFile);
+  // Appends the note's PDF bytes to AStream.
+  static void SalvarPDF(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe, const TNFSe& ANFSe, std::string& AStream);
+
+  // The PDF's title "NFSe - <number>" and its keywords (number, emission date, taker, taker's
+  // CNPJ as stored, service amount in the Brazilian format whatever the program's settings).
+  static report::DocumentInfo AjustarInfoPDF(const TNFSe& ANFSe);
+
+ protected:
+  // The bound component's provider; null when there is none.
+  IOrvoNFSeXProvider* Provedor() const;
+  // The provider's general settings, or the defaults of a provider when there is none.
+  const TConfigGeral& ConfigGeral() const;
+  // The text with every line-break marker replaced by a line break.
+  std::string ComQuebras(const std::string& ATexto) const;
+
+ private:
+  static std::unique_ptr<TfrlXDANFSeRL> CriarPara(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,
+                                                  const TNFSe& ANFSe);
+  std::string FQuebradeLinha;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,578 @@
+// nfse/danfse/danfse_rl_retrato.cpp
+#include "nfse/danfse/danfse_rl_retrato.h"
+
+#include <string_view>
+
+#include "foundation/documents/mascaras.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/nfse_provider.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using report::Alignment;
+using report::Band;
+using report::BandType;
+using report::Label;
+using report::Memo;
+using report::Shape;
+using reports::Linha;
+using reports::Memorando;
+using reports::Rotulo;
+using reports::TDFeReportFortes;
+
+namespace {
+
+// The width between the margins of an A4 sheet at the form's own margins (6 and 5,1 mm).
+constexpr double kLargura = 751;
+constexpr double kMeio = 370;    // the left half ends here
+constexpr double kDireita = 378;  // the right half starts here
+// The QR code of the note's address beside the remarks.
+constexpr double kQRCodeEsquerda = 648;
+constexpr double kQRCodeTopo = 3;
+constexpr double kQRCodeLado = 90;
+
+// A caption and its value beside it, on one line.
+Label& Campo(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
+             double topo, double larguraTitulo, double larguraValor) {
+  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda, topo, larguraTitulo, 12, 0, 7, true);
+  return Rotulo(banda, nomeValor, "", esquerda + larguraTitulo, topo, larguraValor, 12, 0, 8);
+}
+
+// A caption over its value, in a cell.
+Label& Celula(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
+              double topo, double largura, Alignment alinhamento = Alignment::Left, double tamanho = 8) {
+  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 3, topo + 2, largura - 6, 10, 0, 6, true, alinhamento);
+  return Rotulo(banda, nomeValor, "", esquerda + 3, topo + 13, largura - 6, 14, 0, tamanho, true, alinhamento);
+}
+
+// A row of the values tables: the caption on the left, the amount on the right.
+Label& Valor(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
+             double topo, double largura) {
+  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 4, topo, largura - 110, 12, 0, 7);
+  return Rotulo(banda, nomeValor, "", esquerda + largura - 106, topo, 102, 12, 0, 7, true, Alignment::Right);
+}
+
+// Money as the program's number settings write it.
+std::string Dinheiro(double valor) { return rtl::FormatFloat(",0.00", valor); }
+
+// A date through the mask with the program's separators.
+std::string Data(rtl::TDateTime data, std::string_view mascara) { return rtl::FormatDateTime(mascara, data); }
+
+bool Cancelada(const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
+  return danfse.Cancelada || nota.NfseCancelamento.DataHora != 0 || nota.SituacaoNfse == TStatusNFSe::snCancelado ||
+         nota.StatusRps == TStatusRPS::srCancelado;
+}
+
+}  // namespace
+
+TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
+  RLNFSe.Name = "RLNFSe";
+  RLNFSe.Title = "DANFSe";
+  reports::PapelA4(RLNFSe.PageSetup, 6);
+  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
+  RLNFSe.PageSetup.RightMargin = 5.1;
+  CriarCabecalho();
+  CriarPrestador();
+  CriarTomador();
+  CriarItens();
+  CriarCodigosDeServico();
+  CriarISSQN();
+  CriarOutrasInformacoes();
+  CriarCanhoto();
+
+  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
+  // One note: one record; its items run in the sub-detail.
+  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
+  subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
+    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
+    if (!Eof) FItem = RecNo - 1;
+  };
+  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
+  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
+  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  rlbItens->BeforePrint = [this](Band&, bool&) { rlbItensBeforePrint(); };
+  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
+  rbCodServico->BeforePrint = [this](Band&, bool& PrintIt) { PrintIt = rbCodServicoBeforePrint(); };
+  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
+  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
+}
+
+// ---- The bands ---------------------------------------------------------------------------
+
+void TfrlXDANFSeRLRetrato::CriarCabecalho() {
+  Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 150));
+  b.Borders.SetAll(true);
+  report::Image& logo = b.Add<report::Image>("rliLogo");
+  logo.Left = 4, logo.Top = 4, logo.Width = 110, logo.Height = 100;
+  logo.Center = true;
+  logo.Scaled = true;
+  Memo& prefeitura = Memorando(b, "rlmPrefeitura", 118, 6, 476, 62, 0, 12, true);
+  prefeitura.Alignment = Alignment::Center;
+  Rotulo(b, "rllTitulo", "Nota Fiscal de Serviço Eletrônica - NFS-e", 118, 78, 476, 18, 0, 11, true, Alignment::Center);
+
+  // The right-hand column: number, emission, substituted number and page.
+  Linha(b, "", Shape::Kind::VerticalLine, 598, 0, 112);
+  Celula(b, "rllNumNF0", "Número da Nota", 598, 0, kLargura - 598, Alignment::Center, 10);
+  Celula(b, "rllEmissao", "Data e Hora de Emissão", 598, 28, kLargura - 598, Alignment::Center);
+  Celula(b, "rllNFSeSubstituida", "Número NFSe substituída:", 598, 56, kLargura - 598, Alignment::Center);
+  Rotulo(b, "rllPagina_Titulo", "Página", 601, 86, kLargura - 604, 10, 0, 6, true, Alignment::Center);
+  report::SystemInfo& pagina = b.Add<report::SystemInfo>("rlsPagina");
+  pagina.Info = report::SystemInfo::Kind::PageOfPages;
+  pagina.Left = 601, pagina.Top = 97, pagina.Width = kLargura - 604, pagina.Height = 14;
+  pagina.Font.Size = 8;
+  pagina.Font.Bold = true;
+  pagina.Alignment = Alignment::Center;
+  for (double topo : {28.0, 56.0, 84.0}) Linha(b, "", Shape::Kind::HorizontalLine, 598, topo, kLargura - 598);
+
+  // The bottom row of four cells.
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 112, kLargura);
+  Celula(b, "rllCompetencia", "Competência:", 0, 114, 150);
+  Linha(b, "", Shape::Kind::VerticalLine, 150, 112, 38);
+  Celula(b, "rllNumeroRps", "Num. RPS/Ser.:", 150, 114, 170);
+  Linha(b, "", Shape::Kind::VerticalLine, 320, 112, 38);
+  Celula(b, "rllMunicipioPrestacaoServico", "Município de Prestação do Serviço:", 320, 114, 278);
+  Linha(b, "", Shape::Kind::VerticalLine, 598, 112, 38);
+  Celula(b, "rllCodVerificacao", "", 598, 114, kLargura - 598);
+  FBandas.L("rllCodVerificacao_Titulo").Name = "rllCodigoChave";
+}
+
+void TfrlXDANFSeRLRetrato::CriarPrestador() {
+  Band& b = *(rlbPrestador = &FBandas.Nova(BandType::Title, "rlbPrestador", 96));
+  b.Borders.SetAll(true);
+  Rotulo(b, "rllTituloPrestador", "PRESTADOR DE SERVIÇOS", 0, 3, kLargura, 13, 0, 9, true, Alignment::Center);
+  report::Image& logo = b.Add<report::Image>("rliPrestLogo");
+  logo.Left = 4, logo.Top = 18, logo.Width = 90, logo.Height = 74;
+  logo.Center = true;
+  logo.Scaled = true;
+  Campo(b, "rllPrestNome", "Nome/Razão Social:", 100, 20, 90, kLargura - 194);
+  Campo(b, "rllPrestCNPJ", "CPF/CNPJ:", 100, 34, 50, 150);
+  Campo(b, "rllPrestInscMunicipal", "IM:", 320, 34, 20, 150);
+  Campo(b, "rllPrestInscEstadual", "IE:", 520, 34, 20, kLargura - 544);
+  Memorando(b, "rlmEndPrestador", 100, 50, kLargura - 104, 40, 0, 8);
+}
+
+void TfrlXDANFSeRLRetrato::CriarTomador() {
+  Band& b = *(rlbTomador = &FBandas.Nova(BandType::Title, "rlbTomador", 96));
+  b.Borders.SetAll(true);
+  Rotulo(b, "rllTituloTomador", "TOMADOR DE SERVIÇOS", 0, 3, kLargura, 13, 0, 9, true, Alignment::Center);
+  Campo(b, "rllTomaNome", "Nome/Razão Social:", 4, 20, 90, kLargura - 98);
+  Campo(b, "rllTomaCNPJ", "CPF/CNPJ:", 4, 34, 90, 150);
+  FBandas.L("rllTomaCNPJ_Titulo").Name = "lbIdentificacao";
+  Campo(b, "rllTomaInscMunicipal", "Inscrição Municipal:", 250, 34, 92, 120);
+  Campo(b, "rllTomaInscEstadual", "Inscrição Estadual:", 466, 34, 88, kLargura - 558);
+  Campo(b, "rllTomaEndereco", "Endereço:", 4, 48, 90, kLargura - 98);
+  Campo(b, "rllTomaComplemento", "Complemento:", 4, 62, 90, 250);
+  Campo(b, "rllTomaMunicipio", "Município:", 350, 62, 50, 270);
+  Campo(b, "rllTomaUF", "UF:", 676, 62, 20, kLargura - 700);
+  Campo(b, "rllTomaTelefone", "Telefone:", 4, 76, 90, 180);
+  Campo(b, "rllTomaEmail", "e-mail:", 290, 76, 40, kLargura - 334);
+}
+
+void TfrlXDANFSeRLRetrato::CriarItens() {
+  Band& h = *(rlbHeaderItens = &FBandas.Nova(BandType::ColumnHeader, "rlbHeaderItens", 18));
+  h.Borders.SetAll(true);
+  Rotulo(h, "rllTituloDiscriminacao", "DISCRIMINAÇÃO DOS SERVIÇOS", 0, 3, kLargura, 13, 0, 9, true, Alignment::Center);
+
+  Band& d = *(rlbHeaderItensDetalhado = &FBandas.Nova(BandType::ColumnHeader, "rlbHeaderItensDetalhado", 16));
+  d.Borders.SetAll(true);
+  Rotulo(d, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
+  Rotulo(d, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
+  Rotulo(d, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(d, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(d, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(d, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+
+  Band& i = *(rlbItens = &FBandas.Nova(BandType::Detail, "rlbItens", 20));
+  i.AutoExpand = true;
+  i.Borders.SetAll(true);
+  Memo& descricao = Memorando(i, "rlmDescricao", 4, 3, kLargura - 8, 14, 0, 8);
+  descricao.AutoSize = true;
+
+  subItens = &RLNFSe.AddSubDetail("subItens");
+  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
+  s.AutoExpand = true;
+  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
+  Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
+  item.AutoSize = true;
+  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
+}
+
+void TfrlXDANFSeRLRetrato::CriarCodigosDeServico() {
+  Band& b = *(rbCodServico = &FBandas.Nova(BandType::Summary, "rbCodServico", 20));
+  b.AutoExpand = true;
+  b.Borders.SetAll(true);
+  Memo& codigos = Memorando(b, "rlmCodServico", 4, 3, kLargura - 8, 12, 0, 8);
+  codigos.AutoSize = true;
+  Memo& aviso = Memorando(b, "rllMsgTeste", 4, 18, kLargura - 8, 24, 0, 16, true);
+  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+  aviso.Alignment = Alignment::Center;
+  aviso.AutoSize = true;
+  aviso.Font.Color = report::clRed;
+  aviso.Visible = false;
+}
+
+void TfrlXDANFSeRLRetrato::CriarISSQN() {
+  Band& b = *(rlbISSQN = &FBandas.Nova(BandType::Summary, "rlbISSQN", 212));
+  b.Borders.SetAll(true);
+  // Values of the provider (left) and the tax due in the municipality (right).
+  Rotulo(b, "", "Detalhamento de Valores - Prestador dos Serviços", 0, 3, kMeio, 12, 0, 8, true, Alignment::Center);
+  Rotulo(b, "", "Cálculo do ISSQN devido no Município", kDireita, 3, kLargura - kDireita, 12, 0, 8, true,
+         Alignment::Center);
+  Linha(b, "", Shape::Kind::VerticalLine, 374, 0, 104);
+  const double topo = 17;
+  const double linha = 12;
+  Valor(b, "rllValorServicos1", "Valor dos Serviços", 0, topo, kMeio);
+  Valor(b, "rllDescIncondicionado1", "(-) Desconto Incondicionado", 0, topo + linha, kMeio);
+  Valor(b, "rllDescCondicionado", "(-) Desconto Condicionado", 0, topo + 2 * linha, kMeio);
+  Valor(b, "rllRetencoesFederais", "(-) Retenções Federais", 0, topo + 3 * linha, kMeio);
+  Valor(b, "rllOutrasRetencoes", "(-) Outras Retenções", 0, topo + 4 * linha, kMeio);
+  Valor(b, "rllValorIssRetido", "(-) ISS Retido", 0, topo + 5 * linha, kMeio);
+  Valor(b, "rllValorLiquido", "(=) Valor Líquido", 0, topo + 6 * linha, kMeio);
+  Valor(b, "rllValorServicos2", "Valor dos Serviços", kDireita, topo, kLargura - kDireita);
+  Valor(b, "rllValorDeducoes", "(-) Deduções permitidas em Lei", kDireita, topo + linha, kLargura - kDireita);
+  Valor(b, "rllDescIncondicionado2", "(-) Desconto Incondicionado", kDireita, topo + 2 * linha, kLargura - kDireita);
+  Valor(b, "rllBaseCalc", "(=) Base de Cálculo", kDireita, topo + 3 * linha, kLargura - kDireita);
+  Valor(b, "rllAliquota", "(x) Alíquota (%)", kDireita, topo + 4 * linha, kLargura - kDireita);
+  Valor(b, "rllISSReter", "ISS a reter:", kDireita, topo + 5 * linha, kLargura - kDireita);
+  Valor(b, "rllValorISS", "(=) Valor ISS", kDireita, topo + 6 * linha, kLargura - kDireita);
+
+  // The federal taxes in five cells.
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 104, kLargura);
+  Rotulo(b, "", "TRIBUTOS FEDERAIS", 0, 106, kLargura, 12, 0, 8, true, Alignment::Center);
+  const double cinco = kLargura / 5;
+  const char* federais[][2] = {{"rllValorPIS", "PIS (R$)"},
+                               {"rllValorCOFINS", "COFINS (R$)"},
+                               {"rllValorIR", "IR (R$)"},
+                               {"rllValorINSS", "INSS (R$)"},
+                               {"rllValorCSLL", "CSLL (R$)"}};
+  for (int i = 0; i < 5; ++i) Celula(b, federais[i][0], federais[i][1], i * cinco, 118, cinco, Alignment::Center);
+
+  // The other information of the note.
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 148, kLargura);
+  Rotulo(b, "", "Outras Informações", 0, 150, kLargura, 12, 0, 8, true, Alignment::Center);
+  Campo(b, "rllRegimeEspecial", "Regime Especial de Tributação", 4, 164, 150, 212);
+  Memo& natureza = Memorando(b, "rlmNaturezaOperacao", kDireita + 100, 164, kLargura - kDireita - 104, 12, 0, 8);
+  natureza.WordWrap = false;
+  Rotulo(b, "rlmNaturezaOperacao_Titulo", "Natureza da Operação", kDireita, 164, 100, 12, 0, 7, true);
+  Campo(b, "rllOpcaoSimples", "Opção Simples Nacional", 4, 178, 150, 212);
+  Campo(b, "rllIncentivador", "Incentivador Cultural", kDireita, 178, 100, kLargura - kDireita - 104);
+
+  Rotulo(b, "rllTituloConstCivil", "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL", 4, 192, 270, 12, 0, 7, true);
+  Campo(b, "rllCodigoObra", "Código da Obra:", 280, 192, 72, 150);
+  Campo(b, "rllCodigoArt", "Código ART:", 510, 192, 56, kLargura - 570);
+
+  Rotulo(b, "rllValorTotal", "", 4, 194, kLargura - 8, 16, 0, 10, true, Alignment::Right);
+}
+
+void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
+  Band& b = *(rbOutrasInformacoes = &FBandas.Nova(BandType::Summary, "rbOutrasInformacoes", 30));
+  b.AutoExpand = true;
+  b.Borders.SetAll(true);
+  Rotulo(b, "rllTituloOutrasInformacoes", "OUTRAS INFORMAÇÕES", 4, 3, 300, 12, 0, 8, true);
+  Memo& dados = Memorando(b, "rlmDadosAdicionais", 4, 16, kLargura - 8, 12, 0, 8);
+  dados.AutoSize = true;
+  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
+  qr.Symbology = barcode::Symbology::QRCode;
+  qr.Visible = false;
+
+  Band& r = *(RLBand1 = &FBandas.Nova(BandType::Summary, "RLBand1", 14));
+  Rotulo(r, "rllDataHoraImpressao", "", 0, 1, 470, 12, 0, 7);
+  Rotulo(r, "rllSistema", "", 470, 1, kLargura - 470, 12, 0, 7, false, Alignment::Right);
+}
+
+void TfrlXDANFSeRLRetrato::CriarCanhoto() {
+  Band& b = *(rlbCanhoto = &FBandas.Nova(BandType::Summary, "rlbCanhoto", 76));
+  b.Borders.SetAll(true);
+  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
+  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
+  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
+         16, 600, 12, 0, 7);
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
+  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
+  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
+  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
+  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
+  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
+  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
+  Rotulo(b, "", "Número da Nota", 614, 14, kLargura - 618, 12, 0, 7, true, Alignment::Center);
+  Rotulo(b, "rllNumNF0Ent", "", 614, 32, kLargura - 618, 16, 0, 10, true, Alignment::Center);
+}
+
+void TfrlXDANFSeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
+
+// ---- Filling ---------------------------------------------------------------------------
+
+std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) {
+  int64_t numero = 0;
+  if (!rtl::TryStrToInt64(rtl::Trim(ANumero), numero)) numero = 0;
+  return rtl::FormatFloat("00000000000", static_cast<double>(numero));
+}
+
+void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
+  const TNFSe& nota = *fpNFSe;
+  RLNFSe.Title = "NFS-e: " + nota.Numero;
+  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
+  // Every note shows its own provider (the configured issuer where the note is silent).
+  fpDANFSe->SetDadosPrestador(&nota);
+  const bool detalhar = ConfigGeral().DetalharServico;
+  rlbHeaderItensDetalhado->Visible = detalhar;
+  subItens->Visible = detalhar;
+  rlbItens->Visible = !detalhar;
+  FItem = 0;
+}
+
+void TfrlXDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
+  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
+  const TNFSe& nota = *fpNFSe;
+
+  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
+  Memo& prefeitura = FBandas.M("rlmPrefeitura");
+  TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
+  prefeitura.Visible = true;
+  if (danfse.TamanhoLogoHeight == 0 && danfse.TamanhoLogoWidth == 0 && danfse.ExpandeLogoMarca) {
+    prefeitura.Visible = false;
+    logo.Left = 9, logo.Top = 9, logo.Width = 580, logo.Height = 130;
+    TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
+  }
+  prefeitura.Clear();
+  prefeitura.Lines = ComQuebras(danfse.Prefeitura);
+
+  FBandas.L("rllNumNF0").Caption = NumeroOnzeDigitos(nota.Numero);
+  uint16_t hora = 0, minuto = 0, segundo = 0, milesimo = 0;
+  rtl::DecodeTime(nota.DataEmissao, hora, minuto, segundo, milesimo);
+  FBandas.L("rllEmissao").Caption = Data(nota.DataEmissao, hora != 0 ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy");
+  FBandas.L("rllNFSeSubstituida").Caption = nota.NfseSubstituida;
+  FBandas.L("rllCodigoChave").Caption = "Código de Verificação:";
+  FBandas.L("rllCodVerificacao").Caption = nota.CodigoVerificacao;
+  FBandas.L("rllCompetencia").Caption =
+      nota.Competencia > 0 ? Data(nota.Competencia, danfse.DataCompetenciaCompleta ? "dd/mm/yyyy" : "mm/yyyy") : "";
+  FBandas.L("rllNumeroRps").Caption =
+      nota.IdentificacaoRps.Numero + (nota.IdentificacaoRps.Serie.empty() ? "" : "/" + nota.IdentificacaoRps.Serie);
+  const bool localPrestacao = ConfigGeral().ImprimirLocalPrestServ;
+  Label& municipio = FBandas.L("rllMunicipioPrestacaoServico");
+  municipio.Caption = nota.Servico.MunicipioPrestacaoServico;
+  municipio.Visible = localPrestacao;
+  FBandas.L("rllMunicipioPrestacaoServico_Titulo").Visible = localPrestacao;
+}
+
+void TfrlXDANFSeRLRetrato::rlbPrestadorBeforePrint() {
+  const TPrestadorConfig& p = fpDANFSe->Prestador();
+  const TNFSe& nota = *fpNFSe;
+  report::Image& logo = *static_cast<report::Image*>(Controle("rliPrestLogo"));
+  TDFeReportFortes::CarregarLogo(logo, p.Logo);
+  const std::string nome = p.RazaoSocial.empty() ? p.NomeFantasia : p.RazaoSocial;
+  FBandas.L("rllPrestNome").Caption = nome;
+  FBandas.L("rllPrestCNPJ").Caption = foundation::MascararCNPJouCPF(p.CNPJ);
+  FBandas.L("rllPrestInscMunicipal").Caption = p.InscricaoMunicipal;
+  FBandas.L("rllPrestInscEstadual").Caption = p.InscricaoEstadual;
+
+  Memo& endereco = FBandas.M("rlmEndPrestador");
+  endereco.Clear();
+  const std::string numero = rtl::Trim(p.Numero);
+  endereco.AddLine(rtl::Trim(p.Endereco) + (numero.empty() ? "" : ", " + numero) + " " + rtl::Trim(p.Complemento));
+  endereco.AddLine(rtl::Trim(p.Bairro) + " - " + rtl::Trim(p.Municipio) + " - " + rtl::Trim(p.UF) +
+                   (p.CEP.empty() ? "" : " CEP: " + foundation::MascararCEP(p.CEP)));
+  endereco.AddLine((p.Fone.empty() ? "" : "Fone: " + foundation::MascararTelefone(p.Fone)) + " " +
+                   (p.EMail.empty() ? "" : "e-mail: " + p.EMail));
+
+  // The stub.
+  FBandas.L("rllPrestNomeEnt").Caption = nome;
+  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  FBandas.L("rllResumoCanhotoRPS").Caption = "Emissão:" + Data(nota.DataEmissao, "dd/mm/yy") +
+                                             "-Tomador:" + nota.Tomador.RazaoSocial +
+                                             "-Total:" + Dinheiro(nota.Servico.Valores.ValorLiquidoNfse);
+}
+
+void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
+  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
+  const TNFSe& nota = *fpNFSe;
+  danfse.PrepararTomador(nota);
+  const TTomadorConfig& t = danfse.Tomador();
+  const TDadosTomador& tomador = nota.Tomador;
+
+  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
+  Label& identificacao = FBandas.L("lbIdentificacao");
+  Label& documento = FBandas.L("rllTomaCNPJ");
+  if (!tomador.IdentificacaoTomador.Nif.empty()) {
+    identificacao.Caption = "NIF:";
+    documento.Caption = tomador.IdentificacaoTomador.Nif;
+  } else {
+    identificacao.Caption = "CPF/CNPJ:";
+    documento.Caption = foundation::MascararCNPJouCPF(tomador.IdentificacaoTomador.CpfCnpj);
+  }
+  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
+  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
+
+  const TEndereco& e = tomador.Endereco;
+  std::string endereco;
+  if (e.Endereco.empty())
+    endereco = rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
+  else if (e.UF != "EX")
+    endereco = rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
+               " - CEP: " + foundation::MascararCEP(e.CEP);
+  else
+    endereco = rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
+  FBandas.L("rllTomaEndereco").Caption = endereco;
+  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
+  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
+  FBandas.L("rllTomaUF").Caption = e.UF;
+  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
+  FBandas.L("rllTomaEmail").Caption = t.Email;
+
+  // The notice of the service-code band: homologation, or a cancelled note in any environment.
+  Memo& aviso = FBandas.M("rllMsgTeste");
+  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+  aviso.Visible = danfse.Producao == TnfseSimNao::snNao;
+  if (Cancelada(danfse, nota)) {
+    aviso.Lines = "NFS-e CANCELADA";
+    aviso.Visible = true;
+  }
+}
+
+void TfrlXDANFSeRLRetrato::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }
+
+void TfrlXDANFSeRLRetrato::rlbItensServicoBeforePrint() {
+  const TItemServicoCollectionItem& item = *fpNFSe->Servico.ItemServico[FItem];
+  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
+  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
+  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
+  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
+  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(item.BaseCalculo);
+  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(item.ValorISS);
+}
+
+bool TfrlXDANFSeRLRetrato::rbCodServicoBeforePrint() {
+  const TNFSe& nota = *fpNFSe;
+  const TDadosServico& s = nota.Servico;
+  Memo& codigos = FBandas.M("rlmCodServico");
+  codigos.Clear();
+  bool algumItem = false;
+  for (int i = 0; i < s.ItemServico.Count() && !algumItem; ++i)
+    algumItem = !rtl::Trim(s.ItemServico[i]->ItemListaServico).empty() ||
+                !rtl::Trim(s.ItemServico[i]->xItemListaServico).empty();
+  if (algumItem) {
+    codigos.AddLine("Código Serviço:");
+    // Each code once, in the order of the items.
+    std::string impressos;
+    for (int i = 0; i < s.ItemServico.Count(); ++i) {
+      const TItemServicoCollectionItem& item = *s.ItemServico[i];
+      if (rtl::Trim(item.ItemListaServico).empty()) continue;
+      if (impressos.find(item.ItemListaServico + "/") != std::string::npos) continue;
+      impressos += item.ItemListaServico + "/";
+      codigos.AddLine("   " + item.ItemListaServico + " - " + item.xItemListaServico);
+    }
+  } else if (!s.xItemListaServico.empty()) {
+    codigos.AddLine("Código Serviço:");
+    codigos.AddLine("   " + s.ItemListaServico + " - " + s.xItemListaServico);
+  }
+  if (!s.CodigoNBS.empty()) codigos.AddLine("Código NBS: " + s.CodigoNBS);
+  if (!fpDANFSe->Atividade.empty()) codigos.AddLine("Atividade: " + fpDANFSe->Atividade);
+  if (!s.xCodigoTributacaoMunicipio.empty())
+    codigos.AddLine("Cód. Tributação Município: " + s.xCodigoTributacaoMunicipio);
+  if (!s.CodigoCnae.empty()) codigos.AddLine("Código CNAE: " + s.CodigoCnae);
+  codigos.Visible = !codigos.Lines.empty();
+  // Printed only with a code or a notice to show.
+  const double fim = reports::Empilhar({&codigos, &FBandas.M("rllMsgTeste")}, 3);
+  rbCodServico->Height = fim + 3;
+  return fim > 3;
+}
+
+void TfrlXDANFSeRLRetrato::rlbISSQNBeforePrint() {
+  const TNFSe& nota = *fpNFSe;
+  const TValores& v = nota.Servico.Valores;
+  IOrvoNFSeXProvider* provedor = Provedor();
+  FBandas.L("rllValorServicos1").Caption = Dinheiro(v.ValorServicos);
+  FBandas.L("rllDescIncondicionado1").Caption = Dinheiro(v.DescontoIncondicionado);
+  FBandas.L("rllDescCondicionado").Caption = Dinheiro(v.DescontoCondicionado);
+  FBandas.L("rllRetencoesFederais").Caption = Dinheiro(v.RetencoesFederais);
+  FBandas.L("rllOutrasRetencoes").Caption = Dinheiro(v.OutrasRetencoes);
+  FBandas.L("rllValorIssRetido").Caption = Dinheiro(v.ValorIssRetido);
+  FBandas.L("rllValorLiquido").Caption = Dinheiro(v.ValorLiquidoNfse);
+  FBandas.L("rllValorServicos2").Caption = Dinheiro(v.ValorServicos);
+  FBandas.L("rllValorDeducoes").Caption = Dinheiro(v.ValorDeducoes);
+  FBandas.L("rllDescIncondicionado2").Caption = Dinheiro(v.DescontoIncondicionado);
+  FBandas.L("rllBaseCalc").Caption = Dinheiro(v.BaseCalculo);
+  FBandas.L("rllAliquota").Caption = fpDANFSe->FormatarAliquota(v.Aliquota);
+  FBandas.L("rllISSReter").Caption = provedor ? provedor->SituacaoTributariaDescricao(v.IssRetido) : "";
+  FBandas.L("rllValorISS").Caption = Dinheiro(v.ValorIss);
+  FBandas.L("rllValorPIS").Caption = Dinheiro(v.ValorPis);
+  FBandas.L("rllValorCOFINS").Caption = Dinheiro(v.ValorCofins);
+  FBandas.L("rllValorIR").Caption = Dinheiro(v.ValorIr);
+  FBandas.L("rllValorINSS").Caption = Dinheiro(v.ValorInss);
+  FBandas.L("rllValorCSLL").Caption = Dinheiro(v.ValorCsll);
+
+  const std::string regime = provedor ? provedor->RegimeEspecialTributacaoDescricao(nota.RegimeEspecialTributacao) : "";
+  FBandas.L("rllRegimeEspecial").Caption = regime;
+  FBandas.L("rllRegimeEspecial_Titulo").Visible = !regime.empty();
+  const std::string natureza = provedor ? provedor->NaturezaOperacaoDescricao(nota.NaturezaOperacao) : "";
+  FBandas.M("rlmNaturezaOperacao").Lines = natureza;
+  FBandas.L("rlmNaturezaOperacao_Titulo").Visible = !natureza.empty();
+
+  const bool optante = ConfigGeral().ImprimirOptanteSN;
+  Label& simples = FBandas.L("rllOpcaoSimples");
+  simples.Caption = nota.OptanteSN != TOptanteSN::osnNaoOptante
+                        ? "Sim"
+                        : (provedor ? provedor->SimNaoDescricao(nota.OptanteSimplesNacional) : "");
+  simples.Visible = optante;
+  FBandas.L("rllOpcaoSimples_Titulo").Visible = optante;
+  FBandas.L("rllIncentivador").Caption = provedor ? provedor->SimNaoDescricao(nota.IncentivadorCultural) : "";
+
+  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
+  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
+  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
+  for (const char* nome :
+       {"rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo", "rllCodigoArt", "rllCodigoArt_Titulo"})
+    FBandas.L(nome).Visible = obra;
+  // The total under the construction line when it shows.
+  Label& total = FBandas.L("rllValorTotal");
+  total.Top = obra ? 206 : 193;
+  rlbISSQN->Height = obra ? 226 : 212;
+  total.Caption = v.ValorTaxaTurismo > 0
+                      ? "VALOR TOTAL DA NOTA + (Taxa Turismo " + Dinheiro(v.ValorTaxaTurismo) + ")" +
+                            " = R$ " + Dinheiro(v.ValorTotalNotaFiscal)
+                      : "VALOR TOTAL DA NOTA = R$ " + Dinheiro(v.ValorTotalNotaFiscal);
+}
+
+void TfrlXDANFSeRLRetrato::rbOutrasInformacoesBeforePrint() {
+  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
+  const TNFSe& nota = *fpNFSe;
+  Memo& dados = FBandas.M("rlmDadosAdicionais");
+  dados.Clear();
+  if (nota.Servico.MunicipioIncidencia != 0)
+    dados.AddLine("Cod/Municipio da incidencia do ISSQN: " + std::to_string(nota.Servico.MunicipioIncidencia) +
+                  " / " + nota.Servico.xMunicipioIncidencia);
+  if (!danfse.OutrasInformacaoesImp.empty())
+    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
+  else if (!nota.OutrasInformacoes.empty())
+    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
+  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+
+  report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
+  const bool link = !nota.Link.empty();
+  qr.Visible = link;
+  dados.Width = link ? 610 : kLargura - 8;
+  rbOutrasInformacoes->Height = link ? kQRCodeTopo + kQRCodeLado + 3 : 30;
+  if (link) reports::DesenharQRCodeEmBitmap(qr, nota.Link, kQRCodeEsquerda, kQRCodeTopo, kQRCodeLado, kQRCodeLado);
+
+  Label& impressao = FBandas.L("rllDataHoraImpressao");
+  impressao.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
+  impressao.Visible = !danfse.Usuario.empty();
+  Label& sistema = FBandas.L("rllSistema");
+  sistema.Caption = "Desenvolvido por " + danfse.Sistema;
+  sistema.Visible = !danfse.Sistema.empty();
+  RLBand1->Visible = impressao.Visible || sistema.Visible;
+  rlbCanhoto->Visible = danfse.ImprimeCanhoto;
+}
+
+}  // namespace orvo::nfse

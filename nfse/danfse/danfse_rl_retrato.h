@@ -1,0 +1,65 @@
+// nfse/danfse/danfse_rl_retrato.h — the portrait DANFSe on an A4 sheet, the form of every
+// provider without one of its own: the heading with the city hall, the number, dates, RPS and
+// verification code (on every page); the provider and the taker; the service description or its
+// items; the service codes with the environment or cancellation notice; the values and taxes;
+// the remarks with the QR code of the note's address; the print line and the receipt stub.
+#pragma once
+#include <string>
+
+#include "nfse/danfse/danfse_rl.h"
+#include "reports/common/formulario_rl.h"
+
+namespace orvo::nfse {
+
+class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRL {
+ public:
+  TfrlXDANFSeRLRetrato();
+
+  void Escalar(double fator) override;
+
+  report::Band* rlbCabecalho = nullptr;
+  report::Band* rlbPrestador = nullptr;
+  report::Band* rlbTomador = nullptr;
+  report::Band* rlbHeaderItens = nullptr;
+  report::Band* rlbHeaderItensDetalhado = nullptr;
+  report::Band* rlbItens = nullptr;
+  report::SubDetail* subItens = nullptr;
+  report::Band* rlbItensServico = nullptr;
+  report::Band* rbCodServico = nullptr;
+  report::Band* rlbISSQN = nullptr;
+  report::Band* rbOutrasInformacoes = nullptr;
+  report::Band* RLBand1 = nullptr;
+  report::Band* rlbCanhoto = nullptr;
+
+  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
+  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
+
+  // The note's number in eleven digits ("00000000000" when it is no number).
+  static std::string NumeroOnzeDigitos(const std::string& ANumero);
+
+ private:
+  void CriarCabecalho();
+  void CriarPrestador();
+  void CriarTomador();
+  void CriarItens();
+  void CriarCodigosDeServico();
+  void CriarISSQN();
+  void CriarOutrasInformacoes();
+  void CriarCanhoto();
+
+  void RLNFSeBeforePrint();
+  void rlbCabecalhoBeforePrint();
+  void rlbPrestadorBeforePrint();
+  void rlbTomadorBeforePrint();
+  void rlbItensBeforePrint();
+  void rlbItensServicoBeforePrint();
+  // False when the band has nothing to show.
+  bool rbCodServicoBeforePrint();
+  void rlbISSQNBeforePrint();
+  void rbOutrasInformacoesBeforePrint();
+
+  reports::BandasDoFormulario FBandas;
+  int FItem = 0;  // the service item printing
+};
+
+}  // namespace orvo::nfse

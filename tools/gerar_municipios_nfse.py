@@ -112,8 +112,10 @@ def ler_csv(caminho):
 
 
 def primeiro_endereco(texto):
-    """The first address of a list of alternatives, an https one when there is one."""
-    enderecos = [e.strip() for e in texto.split("|") if e.strip()]
+    """The first address of a list of alternatives, an https one when there is one; a source's
+    address without scheme and host (a bare path) is no address."""
+    enderecos = [e.strip() for e in texto.split("|")
+                 if re.match(r"https?://[^/\s]+", e.strip(), re.IGNORECASE)]
     if not enderecos:
         return ""
     seguros = [e for e in enderecos if e.lower().startswith("https://")]
@@ -241,7 +243,7 @@ def enderecos(codigo, mesmas, por_servico, operacoes, comentario):
     """Endpoint, namespace and SOAP action keys from the newest source that documents them."""
     chaves = []
     for linha in mesmas:
-        if not (linha["url_producao"] or linha["url_homologacao"]):
+        if not (primeiro_endereco(linha["url_producao"]) or primeiro_endereco(linha["url_homologacao"])):
             continue
         if linha not in mesmas[:1]:
             comentario.append(f"; enderecos: {linha['source']} {linha['source_date']}")

@@ -24,7 +24,7 @@ struct TabelaTOM {
 
 // Lines "IBGE;TOM", ascending IBGE code. The table is part of the program: a damaged one is a
 // build fault, never a municipality without a code.
-TabelaTOM CarregarTabela() {
+TabelaTOM CarregarTabelaTOM() {
   const auto texto = resources::FindResource("nfse/MunicipiosTOM.txt");
   if (!texto) throw std::logic_error("tabela de códigos TOM ausente do programa");
   TabelaTOM tabela;
@@ -48,15 +48,15 @@ TabelaTOM CarregarTabela() {
   return tabela;
 }
 
-const TabelaTOM& Tabela() {
-  static const TabelaTOM tabela = CarregarTabela();
+const TabelaTOM& TabelaCodigosTOM() {
+  static const TabelaTOM tabela = CarregarTabelaTOM();
   return tabela;
 }
 
 }  // namespace
 
 std::string CodigoIBGEParaTOMNFSeX(int32_t ACodigo) {
-  const auto& linhas = Tabela().PorIBGE;
+  const auto& linhas = TabelaCodigosTOM().PorIBGE;
   const auto it = std::lower_bound(linhas.begin(), linhas.end(), ACodigo,
                                    [](const auto& linha, int32_t codigo) { return linha.first < codigo; });
   if (it != linhas.end() && it->first == ACodigo) {
@@ -73,7 +73,7 @@ std::string CodigoTOMParaIBGENFSeX(std::string_view ACodigo) {
   // code 0, so an empty element of a reply would become a real municipality.
   int64_t tom = 0;
   if (!rtl::TryStrToInt64(ACodigo, tom) || tom < 0 || tom >= kSlotsTOM) return "-1";
-  const int32_t ibge = Tabela().PorTOM[static_cast<size_t>(tom)];
+  const int32_t ibge = TabelaCodigosTOM().PorTOM[static_cast<size_t>(tom)];
   return ibge == 0 ? "-1" : std::to_string(ibge);
 }
 

@@ -312,5 +312,20 @@ TEST(TabelaDeMunicipiosNFSe, SaoPauloFromTheBuiltInTable) {
             "CodIBGE/Município: [1100015/Alta Floresta D'Oeste] não está associado a nenhum Provedor.");
 }
 
+// The parsed table is kept between resolutions only while the loaded lines are the same: a table
+// loaded anew is the one the next resolution reads.
+TEST(TabelaDeMunicipiosNFSe, ANewlyLoadedTableIsReadByTheNextResolution) {
+  TOrvoNFSeX componente;
+  TGeralConfNFSe& geral = componente.Configuracoes().Geral();
+  geral.SetCodigoMunicipio(3550308);
+  EXPECT_EQ(geral.xProvedor(), "ISSSaoPaulo");
+  componente.Configuracoes().WebServices().Params.SetText("[3550308]\r\nNome=Outro Nome\r\nUF=SP\r\nProvedor=Betha\r\n");
+  geral.SetCodigoMunicipio(3550308);
+  EXPECT_EQ(geral.xMunicipio(), "Outro Nome");
+  EXPECT_EQ(geral.xProvedor(), "Betha");
+  EXPECT_EQ(testing::ExceptionMessage([&] { geral.SetCodigoMunicipio(4106902); }),
+            "Código do Município [4106902] não Encontrado.");
+}
+
 }  // namespace
 }  // namespace orvo::nfse

@@ -210,8 +210,11 @@ def main(dados, destino):
                               f"{atual['provider_source_name']}")
             if not provedor:
                 comentario[-1] += " (sistema sem provedor correspondente)"
-            versao, motivo = escolher_versao(provedor, [d for d in map(dica_de_versao, mesmas) if d]) \
-                if provedor else ("", "")
+            dicas = [(dica_de_versao(l), l) for l in mesmas if dica_de_versao(l)]
+            versao, motivo = escolher_versao(provedor, [d for d, _ in dicas]) if provedor else ("", "")
+            origem = next((l for d, l in dicas if d == versao), None)
+            if versao and origem is not None and origem is not atual:
+                comentario.append(f"; versao: {origem['source']} {origem['source_date']}")
             if motivo:
                 comentario.append(f"; sem Provedor: {motivo}")
                 provedor = ""

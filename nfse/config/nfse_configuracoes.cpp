@@ -2,6 +2,7 @@
 // municipality through the municipality table.
 #include "nfse/config/nfse_configuracoes.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/util_bytes.h"
@@ -51,7 +52,10 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   componente->LerCidades();
   dfe::TWebServicesConf& ws = FConfiguracoes->WebServices();
   if (ws.Params.Count() == 0) ws.LerParams();  // a configuration handed to the component loads its own
-  FPIniParams.SetStrings(ws.Params);
+  if (!std::equal(ws.Params.begin(), ws.Params.end(), FPIniParamsLinhas.begin(), FPIniParamsLinhas.end())) {
+    FPIniParams.SetStrings(ws.Params);
+    FPIniParamsLinhas.Assign(ws.Params);
+  }
 
   const std::string codigo = std::to_string(FCodigoMunicipio);
   FxMunicipio = FPIniParams.ReadString(codigo, "Nome", "");

@@ -118,6 +118,9 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   std::string FxProvedor, FxMunicipio, FxUF;
   TLayout FLayout = TLayout::loABRASF;
   rtl::TMemIniFile FPIniParams;
+  // The lines PIniParams was last filled from: a resolution over the same table keeps the
+  // parsed form instead of parsing every line again.
+  rtl::TStringList FPIniParamsLinhas;
   bool FAPIPropria = false;
 };
 

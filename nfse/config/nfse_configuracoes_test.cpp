@@ -200,9 +200,11 @@ TEST_F(ConfiguracaoNFSe, UnknownMunicipalitiesAndProviders) {
 TEST_F(ConfiguracaoNFSe, AMissingTableFileFallsBackToTheBuiltInTableReadOnce) {
   TOrvoNFSeX outro;
   outro.Configuracoes().Arquivos().SetIniServicos((pasta / "nao-existe.ini").string());
-  EXPECT_EQ(testing::ExceptionMessage([&] { outro.Configuracoes().Geral().SetCodigoMunicipio(4106902); }),
-            "Código do Município [4106902] não Encontrado.");
-  EXPECT_GT(outro.Configuracoes().WebServices().Params.Count(), 0) << "the built-in table was loaded";
+  EXPECT_EQ(testing::ExceptionMessage([&] { outro.Configuracoes().Geral().SetCodigoMunicipio(4106902); }), "");
+  EXPECT_EQ(outro.Configuracoes().Geral().xMunicipio(), "Curitiba") << "the built-in table was loaded";
+  EXPECT_EQ(outro.Configuracoes().Geral().xProvedor(), "ISSCuritiba");
+  EXPECT_EQ(testing::ExceptionMessage([&] { outro.Configuracoes().Geral().SetCodigoMunicipio(1234567); }),
+            "Código do Município [1234567] não Encontrado.");
 
   // The table is read once per component: a changed file is not read again.
   Geral().SetCodigoMunicipio(4106902);

@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Writes the built-in NFS-e municipality tables from the public facts of the shared data folder.
+
+  resources/data/ORVONFSEXSERVICOS.ini   the municipality table (INI text, Windows-1252, CRLF):
+      one section per IBGE municipality, ascending code, with "Nome" and "UF"; "Provedor",
+      "Versao", "Params", endpoints, namespaces and the SOAP action only where a source documents
+      them; a ";" comment above each section with a provider names its sources and dates.
+  resources/data/nfse/MunicipiosTOM.txt  the IBGE <-> TOM code table: one "IBGE;TOM" line per
+      municipality, ascending IBGE code, TOM with four digits.
+
+Usage: gerar_municipios_nfse.py <shared data folder> <resources/data folder>
+
+The provider of a municipality comes from its newest dated source; endpoints and namespaces from
+the newest source that names the same provider and documents them. The version written is a
+layout version the provider has a class for (see CLASSES); a municipality whose provider has no
+class for any version the sources support gets no provider. A municipality its source dropped for
+dead links keeps its provider without endpoints.
+"""
+import csv
+import os
+import re
+import sys
+from collections import defaultdict
+
+# Providers with one class for every version: the layout version that class implements ("" when
+# the class implements ABRASF 1.00 or an own layout and names no version).
+UNICA = {
+    "Adm": "2.01", "ADPM": "2.03", "AEG": "2.02", "Asten": "2.02", "BWSistemas": "2.00",
+    "Centi": "2.02", "DataSmart": "2.02", "DeISS": "2.03", "Desenvolve": "2.03", "Elmar": "2.02",
+    "EloTech": "2.03", "eReceita": "2.02", "Fisco": "2.03", "Futurize": "2.02",
+    "GestaoISS": "2.02", "Giss": "2.04", "HM2": "2.03", "iiBrasil": "2.04", "Isaneto": "2.03",
+    "ISSCamacari": "2.01", "ISSe": "2.01", "ISSGoiania": "2.00", "ISSJoinville": "2.04",
+    "ISSLegal": "2.03", "ISSPortoVelho": "2.00", "ISSVitoria": "2.00", "Libre": "2.04",
+    "Link3": "2.00", "MegaSoft": "2.00", "Mitra": "2.00", "NEAInformatica": "2.00",
+    "NotaInteligente": "2.00", "Prodata": "2.01", "PRODAUB": "2.04", "PublicSoft": "2.03",
+    "SafeWeb": "2.00", "SH3": "2.00", "Siam": "2.00", "SiapNet": "2.00", "SiapSistemas": "2.03",
+    "Sigep": "2.00", "Sintese": "2.04", "SisPMJP": "2.02", "Sistemas4R": "2.00",
+    "SSInformatica": "2.03", "SysISS": "2.02", "SystemPro": "2.01", "TcheInfo": "2.04",
+    "Tecnos": "2.01", "Tributus": "2.04", "Virtual": "2.02",
+    "BHISS": "", "CIGA": "", "Contass": "", "FISSLex": "", "geNFe": "", "Ginfes": "",
+    "GovBR": "", "Horus": "", "ISSCuritiba": "", "ISSFortaleza": "", "ISSIntel": "",
+    "ISSNatal": "", "ISSRecife": "", "ISSRio": "", "ISSSalvador": "", "ISSSJP": "", "Kalana": "",
+    "Lexsom": "", "MetropolisWeb": "", "NFEletronica": "", "NFSeBrasil": "", "Publica": "",
+    "Thema": "",
+    "Agili": "", "Aspec": "", "AssessorPublico": "", "Bauhaus": "", "Conam": "", "CTA": "2.00",
+    "CTAConsult": "", "eGoverneISS": "", "eISS": "", "Equiplano": "", "GeisWeb": "",
+    "Governa": "", "Intertec": "", "ISSBarueri": "", "ISSCambe": "", "ISSLencois": "",
+    "ISSMap": "", "ISSSaoPaulo": "", "Prescon": "", "Siappa": "", "Siat": "", "SigISSWeb": "",
+    "Simple": "", "Smart4": "", "SoftPlan": "", "XTRTecnologia": "",
+    # Single classes for any version without the own-API flag.
+    "ABase": "2.01", "Citta": "2.03", "Coplan": "2.01", "Digifred": "2.00", "Fiorilli": "2.00",
+    "ISSDigital": "2.00", "ModernizacaoPublica": "2.02", "SpeedGov": "",
+}
+
+# Providers whose class depends on the version: the versions that have a class.
+POR_VERSAO = {
+    "Abaco": ["1.00", "1.01", "2.04"], "Actcon": ["2.01", "2.02"], "Betha": ["1.00", "2.02"],
+    "DBSeller": ["1.00", "2.04"], "DSF": ["1.00", "2.00", "2.03"], "EL": ["1.00", "2.04"],
+    "Etherium": ["2.03", "2.04"], "Facundo": ["1.00", "1.01"], "FGMaiss": ["1.00", "1.01"],
+    "fintelISS": ["2.00", "2.02", "2.04"], "Giap": ["1.00", "1.01"],
+    "GovDigital": ["2.00", "2.01"], "Infisc": ["1.00", "1.01", "2.01", "2.03"],
+    "IPM": ["1.00", "1.01", "2.04"], "ISSCampinas": ["1.00", "2.03"],
+    "ISSDSF": ["1.00", "2.03"], "ISSNet": ["1.00", "2.04"], "PriMax": ["1.00", "1.01"],
+    "Pronim": ["1.00", "2.02", "2.03"], "RLZ": ["1.00", "2.03"], "Sam": ["1.00", "1.01"],
+    "Saatri": ["2.01", "2.03"], "SigCorp": ["2.03", "2.04"],
+    "SigISS": ["1.00", "1.01", "1.03"], "SilTecnologia": ["1.00", "2.03"],
+    "SimplISS": ["1.00", "2.03"], "SmarAPD": ["1.00", "2.03", "2.04"],
+    "Sudoeste": ["2.02", "3.02"], "Tinus": ["1.00", "1.01", "1.02", "2.03"],
+    "Tiplan": ["1.00", "2.03"], "VersaTecnologia": ["2.00", "2.01", "2.02", "2.04"],
+    "WebFisco": ["1.00", "1.01"], "WebISS": ["1.00", "2.02"],
+}
+
+VERSOES = {"1.00", "1.01", "1.02", "1.03", "2.00", "2.01", "2.02", "2.03", "2.04", "3.02"}
+
+# Service names of the peer's per-service endpoints and the table's names for them.
+SERVICOS = {
+    "RecepcionarLoteRps": "Recepcionar", "ConsultarSituacaoLoteRps": "ConsultarSituacao",
+    "ConsultarLoteRps": "ConsultarLote", "ConsultarNfsePorRps": "ConsultarNFSeRps",
+    "ConsultarNfse": "ConsultarNFSe", "ConsultarURLNfse": "ConsultarLinkNFSe",
+    "CancelarNfse": "CancelarNFSe", "GerarNFSe": "GerarNFSe", "SubstituirNfse": "SubstituirNFSe",
+}
+ORDEM_SERVICOS = ["Recepcionar", "ConsultarSituacao", "ConsultarLote", "ConsultarNFSeRps",
+                  "ConsultarNFSe", "ConsultarLinkNFSe", "CancelarNFSe", "GerarNFSe",
+                  "SubstituirNFSe"]
+
+CABECALHO = """\
+; Tabela de municipios da NFS-e: o provedor, a versao do leiaute e os enderecos de cada municipio
+; Secoes de provedor, com o nome do provedor (ex.: [Betha], [PadraoNacional]): Versao, Params e
+;   enderecos que valem para todos os municipios do provedor
+; Secoes de municipio, com o codigo IBGE de sete digitos (ex.: [4106902]):
+;   Nome, UF, Provedor (nome do provedor), Versao ("1.00" ... "3.02"; "***" mantem a versao em uso),
+;   Params (Nome:valor|Indicador:|Lista:a,b; "*" sozinho nao acrescenta os Params do provedor),
+;   Pro<Servico> e Hom<Servico> (endereco do servico em producao e em homologacao; o de
+;   Recepcionar vale para os servicos sem endereco proprio),
+;   ProLinkURL, HomLinkURL, ProNameSpace, HomNameSpace, ProXMLNameSpace, HomXMLNameSpace,
+;   ProSoapAction, HomSoapAction
+; Arquivo em Windows-1252
+; Municipios sem Provedor ainda nao tem provedor conhecido: informe-o num arquivo proprio
+;   (Arquivos.IniServicos) ou force o padrao nacional (LayoutNFSe)
+"""
+
+REMOVIDO = "removed_from_list_2026-04-27"
+
+# Campinas runs its own system, which the sources file under the DSF family; the project serves
+# it with its own provider.
+PROVEDOR_PROPRIO = {"3509502": "ISSCampinas"}
+
+
+def ler_csv(caminho):
+    with open(caminho, encoding="utf-8-sig", newline="") as arquivo:
+        return list(csv.DictReader(arquivo))
+
+
+def primeiro_endereco(texto):
+    """The first address of a list of alternatives, an https one when there is one; a source's
+    address without scheme and host (a bare path) is no address."""
+    enderecos = [e.strip() for e in texto.split("|")
+                 if re.match(r"https?://[^/\s]+", e.strip(), re.IGNORECASE)]
+    if not enderecos:
+        return ""
+    seguros = [e for e in enderecos if e.lower().startswith("https://")]
+    return (seguros or enderecos)[0]
+
+
+def extra(linha, chave):
+    for parte in linha["extra"].split(";"):
+        nome, _, valor = parte.strip().partition("=")
+        if nome == chave:
+            return valor.strip()
+    return ""
+
+
+def dica_de_versao(linha):
+    """A layout version the source states: its own version field or a "_NNN" suffix of its name."""
+    versao = linha["version"].strip()
+    if versao in VERSOES:
+        return versao
+    achado = re.search(r"_(\d)(\d\d)$", linha["provider_source_name"])
+    if achado:
+        candidata = f"{achado.group(1)}.{achado.group(2)}"
+        if candidata in VERSOES:
+            return candidata
+    return ""
+
+
+def escolher_versao(provedor, dicas):
+    """(version to write, reason when the provider must be left out)."""
+    if provedor in UNICA:
+        for dica in dicas:
+            return dica, ""
+        return UNICA[provedor], ""
+    if provedor in POR_VERSAO:
+        for dica in dicas:
+            if dica in POR_VERSAO[provedor]:
+                return dica, ""
+        if "1.00" in POR_VERSAO[provedor]:
+            return "", ""
+        return "", f"{provedor} sem versao de leiaute conhecida"
+    return "", f"{provedor} sem classe de provedor"
+
+
+def acoes_soap(operacoes, wsdl, commit):
+    """The SOAP action prefix shared by every operation of a service description, when one is."""
+    prefixos = set()
+    for nome, acao in operacoes.get((wsdl, commit), []):
+        if not acao or not acao.endswith(nome):
+            return ""
+        prefixos.add(acao[: len(acao) - len(nome)])
+    return prefixos.pop() if len(prefixos) == 1 else ""
+
+
+def main(dados, destino):
+    municipios = ler_csv(os.path.join(dados, "ibge", "municipios.csv"))
+    estados = {e["codigo_uf"]: e["uf"] for e in ler_csv(os.path.join(dados, "ibge", "estados.csv"))}
+    base = os.path.join(dados, "nfse-municipios", "derived")
+    fontes = defaultdict(list)
+    for linha in ler_csv(os.path.join(base, "municipios_provedores.csv")):
+        fontes[linha["ibge"]].append(linha)
+    por_servico = defaultdict(dict)  # ibge -> {(ambiente, servico): (url, wsdl, commit)}
+    for linha in ler_csv(os.path.join(base, "uninfe_endpoints_2024.csv")):
+        servico = SERVICOS.get(linha["servico"])
+        url = primeiro_endereco(linha["soap_address"])
+        if servico and url:
+            por_servico[linha["ibge"]].setdefault((linha["ambiente"], servico),
+                                                  (url, linha["wsdl_file"], linha["wsdl_commit"]))
+    operacoes = defaultdict(list)
+    for linha in ler_csv(os.path.join(base, "uninfe_wsdl_operations_2024.csv")):
+        operacoes[(linha["wsdl_file"], linha["wsdl_commit"])].append(
+            (linha["operation"], linha["soap_action"]))
+
+    municipios.sort(key=lambda m: int(m["codigo_ibge"]))
+    texto = [CABECALHO]
+    tom = []
+    for m in municipios:
+        codigo = m["codigo_ibge"]
+        tom_codigo = "0000" if codigo == "5101837" else f"{int(m['siafi_id']):04d}"
+        tom.append(f"{codigo};{tom_codigo}\n")
+
+        chaves = [("Nome", m["nome"]), ("UF", estados[m["codigo_uf"]])]
+        comentario = []
+        linhas = sorted(fontes.get(codigo, []), key=lambda l: l["source_date"], reverse=True)
+        com_provedor = [l for l in linhas if l["provider_guess"]]
+        if linhas:
+            atual = linhas[0]
+            provedor = atual["provider_guess"]
+            if codigo in PROVEDOR_PROPRIO and provedor:
+                provedor = PROVEDOR_PROPRIO[codigo]
+            mesmas = [l for l in com_provedor if l["provider_guess"] == atual["provider_guess"]]
+            comentario.append(f"; {atual['source']} {atual['source_date']}: "
+                              f"{atual['provider_source_name']}")
+            if not provedor:
+                comentario[-1] += " (sistema sem provedor correspondente)"
+            dicas = [(dica_de_versao(l), l) for l in mesmas if dica_de_versao(l)]
+            versao, motivo = escolher_versao(provedor, [d for d, _ in dicas]) if provedor else ("", "")
+            origem = next((l for d, l in dicas if d == versao), None)
+            if versao and origem is not None and origem is not atual:
+                comentario.append(f"; versao: {origem['source']} {origem['source_date']}")
+            if motivo:
+                comentario.append(f"; sem Provedor: {motivo}")
+                provedor = ""
+            if provedor:
+                chaves.append(("Provedor", provedor))
+                if versao:
+                    chaves.append(("Versao", versao))
+                entidade = next((extra(l, "entidade") for l in mesmas if extra(l, "entidade")), "")
+                if provedor == "Equiplano" and entidade:
+                    chaves.append(("Params", f"CodigoCidade:{entidade}"))
+                if REMOVIDO in atual["extra"]:
+                    comentario.append("; sem enderecos: retirado da lista da fonte por enderecos "
+                                      "que nao respondiam")
+                else:
+                    chaves += enderecos(codigo, mesmas, por_servico, operacoes, comentario)
+        if comentario:
+            texto.append("\n".join(comentario) + "\n")
+        texto.append(f"[{codigo}]\n" + "".join(f"{k}={v}\n" for k, v in chaves) + "\n")
+
+    with open(os.path.join(destino, "ORVONFSEXSERVICOS.ini"), "wb") as saida:
+        saida.write("".join(texto).replace("\n", "\r\n").encode("cp1252"))
+    os.makedirs(os.path.join(destino, "nfse"), exist_ok=True)
+    with open(os.path.join(destino, "nfse", "MunicipiosTOM.txt"), "w", encoding="ascii",
+              newline="\n") as saida:
+        saida.write("".join(tom))
+
+
+def enderecos(codigo, mesmas, por_servico, operacoes, comentario):
+    """Endpoint, namespace and SOAP action keys from the newest source that documents them."""
+    chaves = []
+    for linha in mesmas:
+        if not (primeiro_endereco(linha["url_producao"]) or primeiro_endereco(linha["url_homologacao"])):
+            continue
+        if linha not in mesmas[:1]:
+            comentario.append(f"; enderecos: {linha['source']} {linha['source_date']}")
+        servicos = por_servico.get(codigo, {}) if linha["source"] == "uninfe-wsdl" else {}
+        for prefixo, ambiente, campo in (("Pro", "producao", "url_producao"),
+                                         ("Hom", "homologacao", "url_homologacao")):
+            url = primeiro_endereco(linha[campo])
+            if not url:
+                continue
+            chaves.append((f"{prefixo}Recepcionar", url))
+            for servico in ORDEM_SERVICOS[1:]:
+                outro = servicos.get((ambiente, servico))
+                if outro and outro[0] != url:
+                    chaves.append((f"{prefixo}{servico}", outro[0]))
+            soapns = linha["soap_namespace"]
+            if prefixo == "Hom" and extra(linha, "homologacao_soapns"):
+                soapns = extra(linha, "homologacao_soapns")
+            if soapns:
+                chaves.append((f"{prefixo}NameSpace", soapns))
+            if linha["msg_namespace"]:
+                chaves.append((f"{prefixo}XMLNameSpace", linha["msg_namespace"]))
+            recepcionar = servicos.get((ambiente, "Recepcionar"))
+            acao = acoes_soap(operacoes, recepcionar[1], recepcionar[2]) if recepcionar else ""
+            if acao:
+                chaves.append((f"{prefixo}SoapAction", acao))
+        break
+    return chaves
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2])

@@ -54,6 +54,8 @@ class TMonitorSAT : public TParteMonitor {
   // The sale INI read into the component's CF-e (venda_ini.h) after the TEF exchange files are
   // deleted; the sale data into `mVendaEnviar`; the print mode kept; then the card payments.
   void CarregarCFeDoIni(const std::string& arquivo_venda);
+  // The window goes: the print mode of the last sale is forgotten.
+  void Finalizar() override { ModoImpressao.clear(); }
 
   orvo::sat::TOrvoSAT& OrvoSAT1;
   orvo::sat::TOrvoSATExtratoClass& OrvoSATExtratoFortes1;

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,8 +40,10 @@ std::string IniDe20Itens() {
 
 void CriarEnviarSAT(benchmark::State& state) {
   orvo::sat::RegistrarModelosSAT();
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
+  // TMPDIR chooses the disk: the saved CF-e and request are flushed to it before they count.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string modelo = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvo-bench-XXXXXX";
+  const fs::path dir = mkdtemp(modelo.data());
   DefinirPastaDoPrograma(dir.string());
   orvo::testing::SatStub stub;
   std::ofstream(dir / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nIntervalo=50\r\n[SAT]\r\nNomeDLL=" << stub.Caminho()

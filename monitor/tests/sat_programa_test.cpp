@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/sat/gerenciador_tef_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
@@ -123,6 +124,40 @@ TEST_F(SATPrograma, CancelAndReprint) {
   EXPECT_EQ(r.Answer, "OK CFe\r\n");
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+}
+
+// Card payments through a payment manager beside the program (its real waits): with the voucher
+// printed on its own, the voucher's two jobs, then the receipt once and the manager's response
+// file gone; a refused card answers 99999 with the refusal and the sale never reaches the device.
+TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
+  monitor.Set("SAT", "TEF", "1");
+  monitor.Set("SAT", "TEFSeparado", "1");
+  monitor.Set("SAT", "TEFPasta", (monitor / "C").string());
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda("", kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=52,29\r\n"));
+  {
+    GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt",
+                                                       "029-001 = \"COMPROVANTE DE CARTAO\"\r\n"});
+    stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    EXPECT_NE(r.Answer.find("Sucesso=1"), std::string::npos) << r.Answer;
+    EXPECT_EQ(gerenciador.Pedidos(), (std::vector<std::string>{"VENDA\r\n1\r\n52,29\r\n03\r\nCARTAO\r\n", "IMPTEF\r\n"}));
+    ASSERT_EQ(r.Jobs.size(), 3u);
+    EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("COMPROVANTE DE CARTAO"), std::string::npos);
+    EXPECT_EQ(r.Jobs[2].Title.rfind("CFe-", 0), 0u) << r.Jobs[2].Title;
+    EXPECT_EQ(r.Jobs[2].Copies, 1);
+    EXPECT_FALSE(fs::exists(monitor / "C/Tef_dial/Resp/Intpos.001"));
+  }
+  {
+    GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Recusar}, "Imprime.txt", ""});
+    const size_t chamadas = stub.Diario().size();
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=Transacao NAO APROVADA ou CANCELADA PELO USUARIO."),
+              std::string::npos)
+        << r.Answer;
+    EXPECT_EQ(stub.Diario().size(), chamadas);
+    EXPECT_TRUE(r.Jobs.empty());
+  }
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ TEST_F(SATPrograma, ASaleAcceptedIsAnsweredSavedAndPrinted) {
   EXPECT_EQ(r.Jobs[0].Copies, 2);
   // The receipt of the CF-e the device returned.
   EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("Mercado Exemplo"), std::string::npos) << TextoDoPdf(r.Jobs[0].Pdf);
+  // On the roll, its QR code readable.
+  EXPECT_LT(LarguraDaPagina(r.Jobs[0].Pdf), 242);
+  const std::string codigos = CodigosDoPdf(r.Jobs[0].Pdf);
+  EXPECT_NE(codigos.find("QR-Code:" + chave + "|20240503143015|"), std::string::npos) << codigos;
+
   EXPECT_NE(Texto(r.Log).find("SAT.CriarEnviar(venda.ini)"), std::string::npos);
 }
 

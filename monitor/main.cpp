@@ -28,11 +28,13 @@
 #include "monitor/cte/comando_cte.h"
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
+#include "monitor/sat/comando_sat.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
 #include "receipts/do_cpe.h"
+#include "sat/reports/sat_extrato_fortes.h"
 #include "sat/sat_modelos.h"
 
 int main(int argc, char** argv) {
@@ -86,6 +88,17 @@ int main(int argc, char** argv) {
     RegistrarComandoCTe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
     RegistrarComandosBalancaEtiqueta(monitor);
+    // The CF-e SAT commands (SAT), with the window's SAT component and its CF-e receipt on the
+    // paper roll (a logo of the settings centred and stretched to its box).
+    {
+      auto extrato = std::make_unique<orvo::sat::TOrvoSATExtratoFortes>();
+      orvo::sat::TOrvoSATExtratoFortes* rolo = extrato.get();
+      RegistrarComandoSAT(monitor, {std::move(extrato), [rolo](const std::string& arquivo) {
+                                      rolo->LogoCenter = true;
+                                      rolo->LogoStretch = true;
+                                      rolo->Logo = arquivo;
+                                    }});
+    }
 
     // Test facilities, off in the program as shipped. The print record: with
     // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is

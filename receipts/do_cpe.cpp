@@ -5,6 +5,7 @@
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/controles_configuracao.h"
+#include "monitor/core/inicio_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/report/document.h"
@@ -200,11 +201,9 @@ TDoOrvoCPE::TDoOrvoCPE(monitor::TfrmOrvoNfeMonitor& monitor)
 }
 
 void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {
-  FMonitor.mResp.Clear();
-  // Leaves the dispatcher when the file stays: the shell answers "ERRO: " and the message.
-  // An answer the caller has not taken yet is not touched here: the shell keeps it ahead of
-  // this command's answer.
-  ApagarArquivoComEspera(FMonitor.ArqSaiTMP, 1000);
+  // Leaves the dispatcher when the temporary answer file stays: the shell answers "ERRO: " and
+  // the message.
+  monitor::PrepararResposta(FMonitor, ApagarArquivoComEspera);
 
   const TMetodo* metodo = nullptr;
   for (const TMetodo& m : kMetodos)

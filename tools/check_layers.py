@@ -108,6 +108,8 @@ SHELL = ("monitor", "monitor/core", "monitor/console")
 # the libraries their test program links on top (TEST_DEPS in the folder's CMakeLists.txt).
 TEST_EXTRA = {
     "platform/certstore": ["platform/http"],
+    # the SAT commands are tried with the real CF-e receipt the program links at start-up
+    "monitor/sat": ["sat/reports"],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")

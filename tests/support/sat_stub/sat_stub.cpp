@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -114,13 +116,43 @@ std::string padrao(const std::string& funcao) {
   return it == respostas.end() ? "99999|1999|Função desconhecida|0|" : it->second;
 }
 
+// The folder through which a test in another process scripts and reads this library
+// (ORVO_SAT_STUB_PASTA; the monitor program loads it in its own process): "<function>.txt" holds
+// the next replies of the function, one line each (what follows "<session>|"), taken in order;
+// "diario.txt" gets every call. Empty when not set.
+std::string pasta_do_roteiro() {
+  const char* pasta = std::getenv("ORVO_SAT_STUB_PASTA");
+  return pasta != nullptr && *pasta != '\0' ? std::string(pasta) + "/" : std::string();
+}
+
+// Takes the first line of the function's script file, leaving the others; false when none.
+bool proxima_da_pasta(const std::string& pasta, const std::string& funcao, std::string& resto) {
+  const std::string arquivo = pasta + funcao + ".txt";
+  std::string conteudo;
+  {
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada) return false;
+    conteudo.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+  }
+  if (conteudo.empty()) return false;
+  const size_t fim = conteudo.find('\n');
+  resto = conteudo.substr(0, fim);
+  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << (fim == std::string::npos ? "" : conteudo.substr(fim + 1));
+  return true;
+}
+
 // Writes the call into the journal ("function|arg|arg..."), then answers it.
 const char* responder(const std::string& funcao, int32_t sessao, const std::string& argumentos) {
   Estado& e = estado();
-  e.diario += funcao + "|" + std::to_string(sessao) + argumentos + "\n";
+  const std::string linha = funcao + "|" + std::to_string(sessao) + argumentos + "\n";
+  e.diario += linha;
+  const std::string pasta = pasta_do_roteiro();
+  if (!pasta.empty()) std::ofstream(pasta + "diario.txt", std::ios::binary | std::ios::app) << linha;
   Resposta r{kSessaoRecebida, 0, {}};
   auto& fila = e.roteiro[funcao];
-  if (fila.empty()) {
+  if (fila.empty() && !pasta.empty() && proxima_da_pasta(pasta, funcao, r.resto)) {
+    // scripted by the test's folder
+  } else if (fila.empty()) {
     r.resto = padrao(funcao);
   } else {
     r = fila.front();

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace orvo::testing {
@@ -83,5 +85,19 @@ std::vector<std::string> SatStub::Diario() const {
 }
 
 void SatStub::Limpar() { FReiniciar(); }
+
+void SatStubPasta::Responder(std::string_view funcao, std::string_view resto) const {
+  std::ofstream(FPasta + "/" + std::string(funcao) + ".txt", std::ios::binary | std::ios::app) << resto << "\n";
+}
+
+std::vector<std::string> SatStubPasta::Diario() const {
+  std::ifstream entrada(FPasta + "/diario.txt", std::ios::binary);
+  const std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  for (size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+    linhas.push_back(texto.substr(inicio, fim - inicio));
+  return linhas;
+}
 
 }  // namespace orvo::testing

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvo::testing {
@@ -30,6 +31,24 @@ int CargasDoSatStub(VarianteSatStub variante = VarianteSatStub::Completo);
 int DescargasDoSatStub(VarianteSatStub variante = VarianteSatStub::Completo);
 // Whether that form is loaded in this process now.
 bool SatStubCarregado(VarianteSatStub variante = VarianteSatStub::Completo);
+
+// The library scripted from another process (the monitor program loads it in its own): the
+// folder named by the library's environment variable ORVO_SAT_STUB_PASTA (kVariavelPastaSatStub)
+// holds the next replies of each function and the journal of every call.
+inline constexpr const char* kVariavelPastaSatStub = "ORVO_SAT_STUB_PASTA";
+class SatStubPasta {
+ public:
+  explicit SatStubPasta(std::string pasta) : FPasta(std::move(pasta)) {}
+  const std::string& Pasta() const { return FPasta; }
+  // Queues the next reply of the function: `resto` (what follows "<session>|", one line) behind
+  // the session the call received.
+  void Responder(std::string_view funcao, std::string_view resto) const;
+  // The calls so far, one "function|session|arg|..." each.
+  std::vector<std::string> Diario() const;
+
+ private:
+  std::string FPasta;
+};
 
 class SatStub {
  public:

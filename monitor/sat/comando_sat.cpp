@@ -1,0 +1,247 @@
+// monitor/sat/comando_sat.cpp — the SAT commands, the SAT part of the main window and the
+// adapters that put the SAT component and the CF-e receipt behind the window's interfaces.
+#include "monitor/sat/comando_sat.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "foundation/base.h"
+#include "foundation/util_filesio.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/sat/configurar_sat.h"
+#include "monitor/sat/venda_ini.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+#include "sat/sat.h"
+#include "sat/sat_extrato_class.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using orvo::rtl::Trim;
+
+constexpr const char* kCRLF = "\r\n";
+
+// The SAT component behind the window's interface: what it asks for and the lines it logs go to
+// the handlers the window attaches to the interface (read when asked, so handlers attached after
+// this adapter are the ones called).
+class TSATDoMonitor : public ISAT {
+ public:
+  TSATDoMonitor() {
+    Componente.OnGetcodigoDeAtivacao = [this](std::string& chave) {
+      if (OnGetcodigoDeAtivacao) OnGetcodigoDeAtivacao(chave);
+    };
+    Componente.OnGetsignAC = [this](std::string& chave) {
+      if (OnGetsignAC) OnGetsignAC(chave);
+    };
+    Componente.OnGravarLog = [this](const std::string& linha, bool& tratado) {
+      if (OnGravarLog) OnGravarLog(linha, tratado);
+    };
+  }
+  orvo::sat::TOrvoSAT Componente;
+};
+
+// The CF-e receipt behind the window's interface: the logo, the preview switch and the printer a
+// configuration load gives it.
+class TExtratoSATDoMonitor : public IExtratoSAT {
+ public:
+  explicit TExtratoSATDoMonitor(std::unique_ptr<orvo::sat::TOrvoSATExtratoClass> componente)
+      : Componente(std::move(componente)) {}
+  void CarregarLogo(const std::string& arquivo) override { Componente->PictureLogo = orvo::rtl::LoadFileBytes(arquivo); }
+  void SetMostraPreview(bool mostrar) override { Componente->MostraPreview = mostrar; }
+  void SetImpressora(const std::string& impressora) override { Componente->Impressora = impressora; }
+  std::unique_ptr<orvo::sat::TOrvoSATExtratoClass> Componente;
+};
+
+// The "[Retorno]" block: success, session, code and message, lines joined by CR LF without a
+// final one.
+std::string Retorno(bool sucesso, int32_t sessao, const std::string& codigo, const std::string& mensagem) {
+  return std::string("[Retorno]") + kCRLF + "Sucesso=" + (sucesso ? "1" : "0") + kCRLF +
+         "Sessao=" + std::to_string(sessao) + kCRLF + "Codigo=" + codigo + kCRLF + "Mensagem=" + mensagem;
+}
+
+}  // namespace
+
+TMonitorSAT::TMonitorSAT(TfrmOrvoNfeMonitor& monitor, orvo::sat::TOrvoSAT& sat,
+                         orvo::sat::TOrvoSATExtratoClass& extrato,
+                         std::function<void(const std::string& arquivo)> definir_logo)
+    : OrvoSAT1(sat),
+      OrvoSATExtratoFortes1(extrato),
+      DefinirLogo(std::move(definir_logo)),
+      ApagarArquivoComEspera(orvo::foundation::ApagarArquivoComEspera),
+      FMonitor(monitor) {
+  // The exchange's lines (time-outs, approved transactions) go to the SAT log.
+  TEF.Config.Log = [this](const std::string& linha) { OrvoSAT1.DoLog(linha); };
+}
+
+void TMonitorSAT::ConfigurarSAT(const std::string& arquivo_venda) {
+  FMonitor.mResp.Clear();
+  mVendaEnviar.clear();
+  const std::string pasta = PastaDoPrograma();
+  {
+    const orvo::rtl::TMemIniFile config(pasta + kArquivoConfiguracao);
+    TEF.Config.PastaRaiz = Trim(config.ReadString("SAT", "TEFPasta", ""));
+    TEF.Config.TempoLimiteResposta = config.ReadInteger("SAT", "TEFTempoLimite", 180);
+  }
+  orvo::monitor::ConfigurarSAT(OrvoSAT1, pasta, arquivo_venda, FMonitor.Controles.TipoDllSat);
+}
+
+void TMonitorSAT::CarregarCFeDoIni(const std::string& arquivo_venda) {
+  TEF.ApagarArquivosTEF();
+  const std::unique_ptr<orvo::rtl::TMemIniFile> ini = AbrirIniDaVenda(PastaDoPrograma(), arquivo_venda);
+  orvo::sat::TCFe& cfe = OrvoSAT1.CFe();
+  OrvoSAT1.InicializaCFe();
+  ModoImpressao = ini->ReadString("ide", "ModoImp", "I");
+  LerCFeDoIni(*ini, cfe, FMonitor.Controles.ckbArredondar);
+  // The sale data as the writer makes them: UTF-8 with their declaration, sent as they are.
+  mVendaEnviar = cfe.GerarXML(true);
+  if (OrvoSAT1.Resposta().codigoDeRetorno == 6000) FMonitor.LoadXML(cfe.AsXMLString(), "mRecebido");
+  TEF.TEFImpresso = false;
+  ModoImpressao = orvo::rtl::Utf8UpperCase(Trim(ModoImpressao));
+  TEF.ExecutarPagamentosTEF(*ini, cfe.ide.nCFe,
+                            {FMonitor.Controles.ckTef, FMonitor.Controles.ckTefSeparado, FMonitor.Controles.cbxImpressora});
+}
+
+std::string TMonitorSAT::PagamentosSemCFe() const {
+  if (TEF.PagamentosAprovados.empty()) return "";
+  std::string texto = " - Pagamento com cartao aprovado pelo TEF sem CF-e emitido:";
+  bool primeiro = true;
+  for (const TPagamentoTEFAprovado& p : TEF.PagamentosAprovados) {
+    texto += (primeiro ? " " : "; ") + p.Valor + " (forma " + p.Codigo + ", documento " + p.Documento + ")";
+    primeiro = false;
+  }
+  return texto;
+}
+
+// After the device accepted the sale the CF-e exists: a receipt that cannot be printed is
+// reported in the answer pane and the log, never as a failed sale (the point-of-sale program
+// would sell again).
+void TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
+  try {
+    TControlesConfiguracao& c = FMonitor.Controles;
+    int32_t copias = 1;
+    if (!orvo::rtl::TryStrToInt(Trim(c.edtNumCopia), copias)) copias = 1;
+    if (copias == 0) c.edtNumCopia = "1";
+    if (copias < 1) copias = 1;
+    const std::string logo = Trim(c.edtLogoCpe);
+    if (!logo.empty()) {
+      if (DefinirLogo)
+        DefinirLogo(logo);
+      else
+        OrvoSATExtratoFortes1.Logo = logo;
+    }
+    const std::unique_ptr<orvo::rtl::TMemIniFile> ini = AbrirIniDaVenda(PastaDoPrograma(), arquivo_venda);
+    ModoImpressao = ini->ReadString("ide", "ModoImp", "I");
+    if (Trim(ModoImpressao) == "V") return;
+    if (TEF.TEFImpresso && c.ckTefSeparado) {
+      // The card voucher went on its own: the manager's response is done with.
+      orvo::foundation::ApagarArquivoComEspera(TEF.ArquivoRespostaTEF(), 1000);
+      copias = 1;
+    } else if (TEF.TEFImpresso) {
+      copias = 2;
+    }
+    // The copies as one print job.
+    OrvoSATExtratoFortes1.SetNumCopias(copias);
+    OrvoSAT1.ImprimirExtrato();
+  } catch (const std::exception& e) {
+    FMonitor.RegistrarAviso(std::string("Erro ao imprimir o extrato do CF-e: ") + e.what());
+  }
+}
+
+std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
+  try {
+    ConfigurarSAT(arquivo_venda);
+    CarregarCFeDoIni(arquivo_venda);
+    OrvoSAT1.EnviarDadosVenda(mVendaEnviar);
+    const orvo::sat::TOrvoSATResposta& r = OrvoSAT1.Resposta();
+    if (r.codigoDeRetorno == 6000) {
+      ImprimirVenda(arquivo_venda);
+      return Retorno(true, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno) + kCRLF +
+             "NumeroCFe=" + std::to_string(OrvoSAT1.CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1.CFe().infCFe.ID;
+    }
+    return Retorno(false, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno + PagamentosSemCFe());
+  } catch (const std::exception& e) {
+    return Retorno(false, OrvoSAT1.Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe());
+  }
+}
+
+std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
+  try {
+    ConfigurarSAT("");
+    // A cancellation of an earlier command is not this one's.
+    OrvoSAT1.CFeCanc().Clear();
+    const std::string nome = Trim(arquivo);
+    if (!nome.empty()) {
+      OrvoSAT1.CFe().LoadFromFile(nome);
+      OrvoSAT1.CFe2CFeCanc();
+      mCancelamentoEnviar = OrvoSAT1.CFeCanc().GerarXML(true);
+      OrvoSAT1.CancelarUltimaVenda(Trim(OrvoSAT1.CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
+      if (OrvoSAT1.Resposta().codigoDeRetorno == 7000) {
+        FMonitor.LoadXML(OrvoSAT1.CFeCanc().AsXMLString(), "mRecebido");
+        // The sale is cancelled: a receipt that cannot be printed does not undo that.
+        try {
+          OrvoSATExtratoFortes1.SetNumCopias(1);
+          OrvoSAT1.ImprimirExtratoCancelamento();
+        } catch (const std::exception& e) {
+          FMonitor.RegistrarAviso(std::string("Erro ao imprimir o extrato do cancelamento: ") + e.what());
+        }
+      }
+    }
+    const std::string id = Trim(OrvoSAT1.CFeCanc().infCFe.ID);
+    if (!id.empty()) return "OK CFe: " + id;
+    return "Erro: " + OrvoSAT1.Resposta().mensagemRetorno;
+  } catch (const std::exception& e) {
+    return std::string("Erro:") + e.what();
+  }
+}
+
+std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
+  try {
+    const std::string nome = Trim(arquivo);
+    if (!nome.empty()) {
+      OrvoSAT1.CFe().LoadFromFile(nome);
+      OrvoSATExtratoFortes1.SetNumCopias(1);
+      OrvoSAT1.ImprimirExtrato();
+    }
+    return "OK CFe";
+  } catch (const std::exception& e) {
+    return std::string("Erro:") + e.what();
+  }
+}
+
+void TMonitorSAT::ProcessarComandoSAT(TOrvoNFeCTeCmd& cmd) {
+  PrepararResposta(FMonitor, ApagarArquivoComEspera);
+  const std::string& metodo = cmd.Metodo();
+  if (metodo == "criarenviar")
+    cmd.SetResposta(CriarEnviarCFe(cmd.Params(0)));
+  else if (metodo == "cancelar")
+    cmd.SetResposta(CancelarCFe(cmd.Params(0)));
+  else if (metodo == "imprimir")
+    cmd.SetResposta(ImprimirCFe(cmd.Params(0)));
+  else if (metodo == "aberto")
+    cmd.SetResposta("OK CFe");
+}
+
+void ProcessarComandoSAT(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TMonitorSAT* parte = monitor.Parte<TMonitorSAT>();
+  if (parte == nullptr) throw orvo::foundation::EOrvoException("Componente SAT não registrado");
+  parte->ProcessarComandoSAT(cmd);
+}
+
+void RegistrarComandoSAT(TfrmOrvoNfeMonitor& monitor, TExtratoCFe extrato) {
+  auto sat = std::make_unique<TSATDoMonitor>();
+  auto recibo = std::make_unique<TExtratoSATDoMonitor>(std::move(extrato.Componente));
+  sat->Componente.SetExtrato(recibo->Componente.get());
+  monitor.AdicionarParte(
+      std::make_unique<TMonitorSAT>(monitor, sat->Componente, *recibo->Componente, std::move(extrato.DefinirLogo)));
+  monitor.OrvoSAT1 = std::move(sat);
+  monitor.OrvoSATExtratoFortes1 = std::move(recibo);
+  monitor.RegistrarExecutor("SAT", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoSAT(cmd, monitor); });
+}
+
+}  // namespace orvo::monitor

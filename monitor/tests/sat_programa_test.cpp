@@ -1,0 +1,169 @@
+// The SAT commands through the monitor program: the point-of-sale program's sale INI and command
+// file in; the answer file, the command log, the saved CF-e and the print record's jobs out, with
+// the SAT library of the tests named in the settings as a user names the device maker's library
+// (scripted through its folder, since the program loads it in its own process).
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "monitor/sat/gerenciador_tef_test_support.h"
+#include "monitor/sat/respostas_sat_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/sat_stub/sat_stub_cliente.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CommandExchange;
+using orvo::testing::MonitorProgram;
+using orvo::testing::SatStubPasta;
+using orvo::testing::WriteFileBytes;
+
+// The month's folder part "YYYYMM" by the local clock, as the program names it.
+std::string AnoMes() {
+  const std::time_t agora = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&agora, &local);
+  char texto[8];
+  std::strftime(texto, sizeof texto, "%Y%m", &local);
+  return texto;
+}
+
+// The monitor with the SAT library of the tests, the receipt printer "Cupons", two copies.
+class SATPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(roteiro.path());
+    monitor.SetEnvironment(orvo::testing::kVariavelPastaSatStub, roteiro.path().string());
+    monitor.SetQueues({"padrao", "Cupons"});
+    monitor.Set("Geral", "Impressora", "Cupons");
+    monitor.Set("DANFE", "Copias", "2");
+    monitor.Set("SAT", "NomeDLL", orvo::testing::CaminhoDoSatStub());
+  }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+  void Iniciar() { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
+  // The sessions of the sales the library received.
+  std::vector<std::string> SessoesDeVenda() const {
+    std::vector<std::string> sessoes;
+    for (const std::string& linha : stub.Diario())
+      if (linha.rfind("EnviarDadosVenda|", 0) == 0) sessoes.push_back(linha.substr(17, linha.find('|', 17) - 17));
+    return sessoes;
+  }
+
+  orvo::testing::TempDir roteiro;
+  SatStubPasta stub{roteiro.path().string()};
+  MonitorProgram monitor;
+};
+
+// As a new user tries it: the library named in the settings, a sale INI in the program folder,
+// "SAT.CriarEnviar(venda.ini)": the seven-line block, the returned CF-e in the month's sale folder,
+// the receipt on the receipt printer with the copies of the settings.
+TEST_F(SATPrograma, ASaleAcceptedIsAnsweredSavedAndPrinted) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  const std::vector<std::string> sessoes = SessoesDeVenda();
+  ASSERT_EQ(sessoes.size(), 1u);
+  const std::string chave = ChaveDoCFeDoAparelho();
+  EXPECT_EQ(r.Answer, "[Retorno]\r\nSucesso=1\r\nSessao=" + sessoes[0] +
+                          "\r\nCodigo=6000\r\nMensagem=Emitido com sucesso + conteudo notas.\r\nNumeroCFe=12\r\nChaveCFe=" +
+                          chave + "\r\n");
+  EXPECT_NE(stub.Diario().back().find("<xProd>ARROZ 5KG</xProd>"), std::string::npos) << stub.Diario().back();
+  EXPECT_TRUE(fs::exists(monitor / ("NFs/" + AnoMes() + "/SAT/Vendas/AD" + chave + ".xml")));
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+  EXPECT_EQ(r.Jobs[0].Copies, 2);
+  // The receipt of the CF-e the device returned.
+  EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("Mercado Exemplo"), std::string::npos) << TextoDoPdf(r.Jobs[0].Pdf);
+  // On the roll, its QR code readable.
+  EXPECT_LT(LarguraDaPagina(r.Jobs[0].Pdf), 242);
+  const std::string codigos = CodigosDoPdf(r.Jobs[0].Pdf);
+  EXPECT_NE(codigos.find("QR-Code:" + chave + "|20240503143015|"), std::string::npos) << codigos;
+
+  EXPECT_NE(Texto(r.Log).find("SAT.CriarEnviar(venda.ini)"), std::string::npos);
+}
+
+TEST_F(SATPrograma, ARefusedSaleAndAMissingLibrary) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", "06001|1001|Código de ativação inválido|0|");
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  const std::vector<std::string> sessoes = SessoesDeVenda();
+  ASSERT_EQ(sessoes.size(), 1u);
+  EXPECT_EQ(Texto(r.Answer),
+            "[Retorno]\r\nSucesso=0\r\nSessao=" + sessoes[0] + "\r\nCodigo=6001\r\nMensagem=Código de ativação inválido");
+  EXPECT_TRUE(r.Jobs.empty());
+
+  // The library's file gone: the sale fails before reaching a device.
+  EXPECT_EQ(monitor.Stop(), "");
+  const std::string ausente = (monitor / "DLL/libsat.so").string();
+  monitor.Set("SAT", "NomeDLL", ausente);
+  Iniciar();
+  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=Arquivo não encontrado: " + ausente), std::string::npos)
+      << r.Answer;
+  // The probe answers all the same.
+  EXPECT_EQ(monitor.Command("SAT.aberto").Answer, "OK CFe\r\n");
+}
+
+TEST_F(SATPrograma, CancelAndReprint) {
+  Iniciar();
+  WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+  stub.Responder("CancelarUltimaVenda", RespostaCancelamentoAceito());
+  CommandExchange r = monitor.Command("SAT.cancelar(" + (monitor / "cfe.xml").string() + ")");
+  EXPECT_EQ(r.Answer, "OK CFe: 35240511222333000181590009000040190000135\r\n");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Title.rfind("CFeCan-", 0), 0u) << r.Jobs[0].Title;
+  EXPECT_TRUE(fs::exists(monitor / "mRecebido-temp.xml"));
+
+  r = monitor.Command("SAT.imprimir(" + (monitor / "cfe.xml").string() + ")");
+  EXPECT_EQ(r.Answer, "OK CFe\r\n");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+}
+
+// Card payments through a payment manager beside the program (its real waits): with the voucher
+// printed on its own, the voucher's two jobs, then the receipt once and the manager's response
+// file gone; a refused card answers 99999 with the refusal and the sale never reaches the device.
+TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
+  monitor.Set("SAT", "TEF", "1");
+  monitor.Set("SAT", "TEFSeparado", "1");
+  monitor.Set("SAT", "TEFPasta", (monitor / "C").string());
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda("", kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=52,29\r\n"));
+  {
+    GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt",
+                                                       "029-001 = \"COMPROVANTE DE CARTAO\"\r\n"});
+    stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    EXPECT_NE(r.Answer.find("Sucesso=1"), std::string::npos) << r.Answer;
+    EXPECT_EQ(gerenciador.Pedidos(), (std::vector<std::string>{"VENDA\r\n1\r\n52,29\r\n03\r\nCARTAO\r\n", "IMPTEF\r\n"}));
+    ASSERT_EQ(r.Jobs.size(), 3u);
+    EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("COMPROVANTE DE CARTAO"), std::string::npos);
+    EXPECT_EQ(r.Jobs[2].Title.rfind("CFe-", 0), 0u) << r.Jobs[2].Title;
+    EXPECT_EQ(r.Jobs[2].Copies, 1);
+    EXPECT_FALSE(fs::exists(monitor / "C/Tef_dial/Resp/Intpos.001"));
+  }
+  {
+    GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Recusar}, "Imprime.txt", ""});
+    const size_t chamadas = stub.Diario().size();
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=Transacao NAO APROVADA ou CANCELADA PELO USUARIO."),
+              std::string::npos)
+        << r.Answer;
+    EXPECT_EQ(stub.Diario().size(), chamadas);
+    EXPECT_TRUE(r.Jobs.empty());
+  }
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nfse/codes/nfse_conversao.h"
+#include "nfse/nfse_provider_manager.h"
 #include "nfse/codes/nfse_municipios_ibge_test_support.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
@@ -41,134 +42,8 @@ bool SecaoDeMunicipio(const std::string& nome) {
   return nome.size() == 7 && nome.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The class the provider manager creates for a provider, a layout version and the own-API flag;
-// empty when it creates none. Rows: provider, then the class without the flag, then with it
-// ("" when the flag changes nothing). A cell is one class for every version, or "ve…:class"
-// pairs, the versions it does not name giving no class.
-struct LinhaDoGerente {
-  const char* provedor;
-  const char* semAPIPropria;
-  const char* comAPIPropria;
-};
-constexpr LinhaDoGerente kGerente[] = {
-    {"PadraoNacional", "PadraoNacional", ""},
-    {"Abaco", "ve100:Abaco ve101:Abaco101 ve204:Abaco204", ""},
-    {"ABase", "ABase201", "ABaseAPIPropria"},
-    {"Actcon", "ve201:Actcon201 ve202:Actcon202", ""},
-    {"Adm", "Adm201", ""}, {"ADPM", "ADPM203", ""}, {"AEG", "AEG202", ""}, {"Agili", "Agili", ""},
-    {"Aspec", "Aspec", ""}, {"AssessorPublico", "AssessorPublico", ""}, {"Asten", "Asten202", ""},
-    {"Bauhaus", "Bauhaus", ""},
-    {"Betha", "ve100:Betha ve202:Betha202", "BethaAPIPropria"},
-    {"BHISS", "BHISS", ""}, {"BWSistemas", "BWSistemas200", ""}, {"Centi", "Centi202", ""},
-    {"CIGA", "CIGA", ""},
-    {"Citta", "Citta203", "CittaAPIPropria"},
-    {"Conam", "Conam", ""}, {"Contass", "Contass", ""},
-    {"Coplan", "Coplan201", "CoplanAPIPropria"},
-    {"CTA", "CTA200", ""}, {"CTAConsult", "CTAConsult", ""}, {"DataSmart", "DataSmart202", ""},
-    {"DBSeller", "ve100:DBSeller ve204:DBSeller204", "DBSellerAPIPropria"},
-    {"DeISS", "DeISS203", ""}, {"Desenvolve", "Desenvolve203", ""},
-    {"Digifred", "Digifred200", "DigifredAPIPropria"},
-    {"DSF", "ve100:DSF ve200:DSF200 ve203:DSF203", ""},
-    {"eGoverneISS", "eGoverneISS", ""}, {"eISS", "eISS", ""},
-    {"EL", "ve100:EL ve204:EL204", "ELAPIPropria"},
-    {"Elmar", "Elmar202", ""}, {"EloTech", "EloTech203", ""}, {"Equiplano", "Equiplano", ""},
-    {"eReceita", "eReceita202", ""},
-    {"Etherium", "ve203:Etherium203 ve204:Etherium204", ""},
-    {"Facundo", "ve100:Facundo ve101:Facundo101", ""},
-    {"FGMaiss", "ve100:FGMaiss ve101:FGMaiss101", ""},
-    {"fintelISS", "ve200:fintelISS200 ve202:fintelISS202 ve204:fintelISS204", ""},
-    {"Fiorilli", "Fiorilli200", "ve100:FiorilliAPIPropria ve101:FiorilliAPIPropria101"},
-    {"Fisco", "Fisco203", ""}, {"FISSLex", "FISSLex", ""}, {"Futurize", "Futurize202", ""},
-    {"GeisWeb", "GeisWeb", ""}, {"geNFe", "geNFe", ""}, {"GestaoISS", "GestaoISS202", ""},
-    {"Giap", "ve100:Giap ve101:Giap101", ""},
-    {"Ginfes", "Ginfes", ""}, {"Giss", "Giss204", ""}, {"GovBR", "GovBr", ""},
-    {"GovDigital", "ve200:GovDigital200 ve201:GovDigital201", ""},
-    {"Governa", "Governa", ""}, {"HM2", "HM2203", ""}, {"Horus", "Horus", ""},
-    {"iiBrasil", "iiBrasil204", ""},
-    {"Infisc", "ve100:Infisc ve101:Infisc101 ve201:Infisc201 ve203:Infisc203", "InfiscAPIPropria"},
-    {"Intertec", "Intertec", ""},
-    {"IPM", "ve100:IPM ve101:IPM101 ve204:IPM204", ""},
-    {"Isaneto", "Isaneto203", ""}, {"ISSBarueri", "ISSBarueri", ""},
-    {"ISSCamacari", "ISSCamacari201", ""}, {"ISSCambe", "ISSCambe", ""},
-    {"ISSCampinas", "ve100:ISSCampinas ve203:ISSCampinas203", ""},
-    {"ISSCuritiba", "ISSCuritiba", ""},
-    {"ISSDigital", "ISSDigital200", "ISSDigitalAPIPropria"},
-    {"ISSDSF", "ve100:ISSDSF ve203:ISSDSF203", ""},
-    {"ISSe", "ISSe201", ""}, {"ISSFortaleza", "ISSFortaleza", ""},
-    {"ISSGoiania", "ISSGoiania200", ""}, {"ISSIntel", "ISSIntel", ""},
-    {"ISSJoinville", "ISSJoinville204", ""}, {"ISSLegal", "ISSLegal203", ""},
-    {"ISSLencois", "ISSLencois", ""}, {"ISSMap", "ISSMap", ""}, {"ISSNatal", "ISSNatal", ""},
-    {"ISSNet", "ve100:ISSNet ve204:ISSNet204", "ISSNetAPIPropria"},
-    {"ISSPortoVelho", "ISSPortoVelho200", ""}, {"ISSRecife", "ISSRecife", ""},
-    {"ISSRio", "ISSRio", ""}, {"ISSSalvador", "ISSSalvador", ""},
-    {"ISSSaoPaulo", "ISSSaoPaulo", ""}, {"ISSSJP", "ISSSJP", ""},
-    {"ISSVitoria", "ISSVitoria200", ""}, {"Kalana", "Kalana", ""}, {"Lexsom", "Lexsom", ""},
-    {"Libre", "Libre204", ""}, {"Link3", "Link3200", ""}, {"MegaSoft", "MegaSoft200", ""},
-    {"MetropolisWeb", "MetropolisWeb", ""}, {"Mitra", "Mitra200", ""},
-    {"ModernizacaoPublica", "ModernizacaoPublica202", "ModernizacaoPublicaAPIPropria"},
-    {"NEAInformatica", "NEAInformatica200", ""}, {"NFEletronica", "NFEletronica", ""},
-    {"NFSeBrasil", "NFSeBrasil", ""}, {"NotaInteligente", "NotaInteligente200", ""},
-    {"Prescon", "Prescon", ""},
-    {"PriMax", "ve100:PriMax ve101:PriMax101", ""},
-    {"Prodata", "Prodata201", ""}, {"PRODAUB", "PRODAUB204", ""},
-    {"Pronim", "ve100:Pronim ve202:Pronim202 ve203:Pronim203", "PronimAPIPropria"},
-    {"Publica", "Publica", ""}, {"PublicSoft", "PublicSoft203", ""},
-    {"RLZ", "ve100:RLZ ve203:RLZ203", "RLZAPIPropria"},
-    {"Sam", "ve100:Sam ve101:Sam101", ""},
-    {"Saatri", "ve201:Saatri201 ve203:Saatri203", ""},
-    {"SafeWeb", "SafeWeb200", ""}, {"SH3", "SH3200", ""}, {"Siam", "Siam200", ""},
-    {"SiapNet", "SiapNet200", ""}, {"Siappa", "Siappa", ""},
-    {"SiapSistemas", "SiapSistemas203", ""}, {"Siat", "Siat", ""},
-    {"SigCorp", "ve203:SigCorp203 ve204:SigCorp204", ""},
-    {"Sigep", "Sigep200", ""},
-    {"SigISS", "ve100:SigISS ve101:SigISS101 ve103:SigISS103", ""},
-    {"SigISSWeb", "SigISSWeb", ""},
-    {"SilTecnologia", "ve100:SilTecnologia ve203:SilTecnologia203", "SilTecnologiaAPIPropria"},
-    {"Simple", "Simple", ""},
-    {"SimplISS", "ve100:SimplISS ve203:SimplISS203", "SimplISSAPIPropria"},
-    {"Sintese", "Sintese204", ""}, {"SisPMJP", "SisPMJP202", ""}, {"Sistemas4R", "4R200", ""},
-    {"SmarAPD", "ve100:SmarAPD ve203:SmarAPD203 ve204:SmarAPD204", ""},
-    {"Smart4", "Smart4", ""}, {"SoftPlan", "SoftPlan", ""},
-    {"SpeedGov", "SpeedGov", "SpeedGovAPIPropria"},
-    {"SSInformatica", "SSInformatica203", ""},
-    {"Sudoeste", "ve202:Sudoeste202 ve302:Sudoeste302", ""},
-    {"SysISS", "SysISS202", ""}, {"SystemPro", "SystemPro201", ""}, {"TcheInfo", "TcheInfo204", ""},
-    {"Tecnos", "Tecnos201", ""}, {"Thema", "Thema", ""},
-    {"Tinus", "ve100:Tinus ve101:Tinus ve102:Tinus102 ve203:Tinus203", ""},
-    {"Tiplan", "ve100:Tiplan ve203:Tiplan203", "TiplanAPIPropria"},
-    {"Tributus", "Tributus204", ""},
-    {"VersaTecnologia",
-     "ve200:VersaTecnologia200 ve201:VersaTecnologia201 ve202:VersaTecnologia202 ve204:VersaTecnologia204", ""},
-    {"Virtual", "Virtual202", ""},
-    {"WebFisco", "ve100:WebFisco ve101:WebFisco101", ""},
-    {"WebISS", "ve100:WebISS ve202:WebISS202", ""},
-    {"XTRTecnologia", "XTRTecnologia", ""},
-};
-
-std::string ClasseNaCelula(const std::string& celula, TVersaoNFSe versao) {
-  if (celula.find(':') == std::string::npos) return "TOrvoNFSeProvider" + celula;
-  static const char* const kNomes[] = {"ve100", "ve101", "ve102", "ve103", "ve200",
-                                       "ve201", "ve202", "ve203", "ve204", "ve302"};
-  const std::string procurado = std::string(kNomes[static_cast<int>(versao)]) + ":";
-  std::istringstream partes(celula);
-  std::string parte;
-  while (partes >> parte)
-    if (parte.rfind(procurado, 0) == 0) return "TOrvoNFSeProvider" + parte.substr(procurado.size());
-  return "";
-}
-
-std::string ClasseDoGerente(TnfseProvedor provedor, TVersaoNFSe versao, bool apiPropria) {
-  const std::string nome = NomeDoProvedor(provedor);
-  for (const auto& linha : kGerente) {
-    if (nome != linha.provedor) continue;
-    const std::string celula = apiPropria && *linha.comAPIPropria ? linha.comAPIPropria : linha.semAPIPropria;
-    return ClasseNaCelula(celula, versao);
-  }
-  return "";
-}
-
-TEST(GerenteDeProvedoresNFSe, TheMappingAsTheTestsHoldIt) {
-  EXPECT_EQ(std::size(kGerente), 142u);
+// A few rows of the manager's mapping the table's providers rely on.
+TEST(GerenteDeProvedoresNFSe, TheMappingTheTableReliesOn) {
   const struct {
     TnfseProvedor provedor;
     TVersaoNFSe versao;
@@ -190,7 +65,7 @@ TEST(GerenteDeProvedoresNFSe, TheMappingAsTheTestsHoldIt) {
       {TnfseProvedor::proSudoeste, TVersaoNFSe::ve302, false, "TOrvoNFSeProviderSudoeste302"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(ClasseDoGerente(c.provedor, c.versao, c.apiPropria), c.classe) << NomeDoProvedor(c.provedor);
+    EXPECT_EQ(NomeClasseProvedorNFSe(c.provedor, c.versao, c.apiPropria), c.classe) << NomeDoProvedor(c.provedor);
 }
 
 // Names and states of every municipality equal the IBGE table's, accents included after the
@@ -290,7 +165,7 @@ TEST(TabelaDeMunicipiosNFSe, EveryProviderCombinationHasAClass) {
     const std::string erro = testing::ExceptionMessage([&] { geral.SetCodigoMunicipio(codigo); });
     ASSERT_EQ(erro, "") << secao;
     EXPECT_EQ(geral.xMunicipio(), nome);
-    EXPECT_FALSE(ClasseDoGerente(geral.Provedor, geral.Versao(), geral.APIPropria()).empty())
+    EXPECT_FALSE(NomeClasseProvedorNFSe(geral.Provedor, geral.Versao(), geral.APIPropria()).empty())
         << secao << ' ' << geral.xProvedor() << ' ' << VersaoNFSeParaStr(geral.Versao())
         << (geral.APIPropria() ? " APIPropria" : "");
   }

@@ -13,13 +13,11 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/string_list.h"
-#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
 namespace {
 
-using orvo::foundation::EOrvoException;
 
 using TCampos = std::vector<std::pair<std::string, std::string>>;
 

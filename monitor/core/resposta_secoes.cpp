@@ -1,6 +1,8 @@
 // monitor/core/resposta_secoes.cpp — the answer in sections.
 #include "monitor/core/resposta_secoes.h"
 
+#include "platform/rtl/format_settings.h"
+
 namespace orvo::monitor {
 
 TRespostaSecoes& TRespostaSecoes::Texto(std::string_view texto) {
@@ -40,5 +42,11 @@ std::string NumeroSecao(int numero) {
   std::string texto = std::to_string(numero);
   return texto.size() < 3 ? std::string(3 - texto.size(), '0') + texto : texto;
 }
+
+std::string DataHoraDaResposta(orvo::rtl::TDateTime valor) {
+  return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
+}
+
+std::string AmbienteDaResposta(orvo::dfe::TOrvoTipoAmbiente ambiente) { return orvo::dfe::TipoAmbienteParaCodigo(ambiente); }
 
 }  // namespace orvo::monitor

@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/qzd_conversao.h"
+#include "platform/rtl/date_time.h"
+
 namespace orvo::monitor {
 
 class TRespostaSecoes {
@@ -43,5 +46,30 @@ class TRespostaSecoes {
 
 // The number of a numbered section ("NFE001", "EVENTO012"): three digits at least.
 std::string NumeroSecao(int numero);
+
+// A date and time as the answers write it: the program's short date and long time.
+std::string DataHoraDaResposta(orvo::rtl::TDateTime valor);
+// The environment as its code ("1" production, "2" homologation).
+std::string AmbienteDaResposta(orvo::dfe::TOrvoTipoAmbiente ambiente);
+
+// The status service's answer every family gives: the message, then "[STATUS]" with its ten
+// keys (the message runs straight into the header). The reply holds verAplic, tpAmb, cStat,
+// xMotivo, cUF, dhRecbto, dhRetorno and xObs; the mean time comes apart, as each family names it.
+template <class TRetorno>
+std::string RespostaStatusServico(const std::string& Msg, const TRetorno& ret, int64_t tMed) {
+  return TRespostaSecoes(Msg)
+      .Linha("[STATUS]")
+      .Campo("Versao", ret.verAplic)
+      .Campo("TpAmb", AmbienteDaResposta(ret.tpAmb))
+      .Campo("VerAplic", ret.verAplic)
+      .Campo("CStat", ret.cStat)
+      .Campo("XMotivo", ret.xMotivo)
+      .Campo("CUF", ret.cUF)
+      .Campo("DhRecbto", DataHoraDaResposta(ret.dhRecbto))
+      .Campo("TMed", tMed)
+      .Campo("DhRetorno", DataHoraDaResposta(ret.dhRetorno))
+      .Campo("XObs", ret.xObs)
+      .Fim();
+}
 
 }  // namespace orvo::monitor

@@ -51,10 +51,8 @@ using namespace orvo::cte;
 using orvo::foundation::EOrvoException;
 
 // A date and time in the program's short-date and long-time form.
-std::string DataHora(orvo::rtl::TDateTime valor) {
-  return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
-}
-std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return orvo::dfe::TipoAmbienteParaCodigo(ambiente); }
+std::string DataHora(orvo::rtl::TDateTime valor) { return DataHoraDaResposta(valor); }
+std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return AmbienteDaResposta(ambiente); }
 std::string ComBarra(std::string pasta) {
   if (!pasta.empty() && pasta.back() != '/') pasta += '/';
   return pasta;
@@ -197,19 +195,7 @@ std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar t
 void ComandoCTe::StatusServico() {
   TCTeStatusServico& s = cte.WebServices().StatusServico();
   if (!s.Executar()) return;
-  Responder(TRespostaSecoes(s.Msg())
-                .Linha("[STATUS]")
-                .Campo("Versao", s.verAplic)
-                .Campo("TpAmb", Ambiente(s.tpAmb))
-                .Campo("VerAplic", s.verAplic)
-                .Campo("CStat", s.cStat)
-                .Campo("XMotivo", s.xMotivo)
-                .Campo("CUF", s.cUF)
-                .Campo("DhRecbto", DataHora(s.dhRecbto))
-                .Campo("TMed", s.TMed)
-                .Campo("DhRetorno", DataHora(s.dhRetorno))
-                .Campo("XObs", s.xObs)
-                .Fim());
+  Responder(RespostaStatusServico(s.Msg(), s, s.TMed));
 }
 
 void ComandoCTe::Cancelar() {

@@ -45,10 +45,8 @@ using namespace orvo::mdfe;
 using orvo::foundation::EOrvoException;
 
 // A date and time in the program's short-date and long-time form.
-std::string DataHora(orvo::rtl::TDateTime valor) {
-  return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
-}
-std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return orvo::dfe::TipoAmbienteParaCodigo(ambiente); }
+std::string DataHora(orvo::rtl::TDateTime valor) { return DataHoraDaResposta(valor); }
+std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return AmbienteDaResposta(ambiente); }
 
 // One authority protocol of a sent MDF-e, as the send answers list them.
 struct Protocolo {
@@ -212,19 +210,7 @@ void ComandoMDFe::Carregar(const std::string& arquivo) {
 void ComandoMDFe::StatusServico() {
   TMDFeStatusServico& s = mdfe.WebServices().StatusServico();
   if (!s.Executar()) return;
-  Responder(TRespostaSecoes(s.Msg())
-                .Linha("[STATUS]")
-                .Campo("Versao", s.verAplic)
-                .Campo("TpAmb", Ambiente(s.tpAmb))
-                .Campo("VerAplic", s.verAplic)
-                .Campo("CStat", s.cStat)
-                .Campo("XMotivo", s.xMotivo)
-                .Campo("CUF", s.cUF)
-                .Campo("DhRecbto", DataHora(s.dhRecbto))
-                .Campo("TMed", s.TMed)
-                .Campo("DhRetorno", DataHora(s.dhRetorno))
-                .Campo("XObs", s.xObs)
-                .Fim());
+  Responder(RespostaStatusServico(s.Msg(), s, s.TMed));
 }
 
 // Signs with saving on (the save folder falls back to "Logs" when saving was off), then puts

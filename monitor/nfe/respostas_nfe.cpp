@@ -15,16 +15,14 @@ namespace {
 
 using TResposta = TRespostaSecoes;
 
-std::string DataHora(orvo::rtl::TDateTime valor) {
-  return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
-}
+std::string DataHora(orvo::rtl::TDateTime valor) { return DataHoraDaResposta(valor); }
 
 // Money as the answers write it: held to four decimals, as the amount type of the replies is.
 std::string Valor(double valor) {
   return orvo::rtl::FloatToStr(orvo::rtl::Currency(valor).ToDouble(), orvo::rtl::BrazilianFormatSettings());
 }
 
-std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente tpAmb) { return orvo::dfe::TipoAmbienteParaCodigo(tpAmb); }
+std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente tpAmb) { return AmbienteDaResposta(tpAmb); }
 
 
 // The file's name relative to the folder when the file is under it (the folder compared
@@ -54,19 +52,7 @@ void SecaoDistribuicao(TResposta& r, int posicao, const orvo::dfe::TdocZipCollec
 }  // namespace
 
 std::string RespostaStatusServico(const std::string& Msg, const orvo::dfe::TRetConsStatServ& ret) {
-  return TResposta(Msg)
-      .Linha("[STATUS]")
-      .Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", Ambiente(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
-      .Campo("CUF", ret.cUF)
-      .Campo("DhRecbto", DataHora(ret.dhRecbto))
-      .Campo("TMed", ret.tMed)
-      .Campo("DhRetorno", DataHora(ret.dhRetorno))
-      .Campo("XObs", ret.xObs)
-      .Fim();
+  return RespostaStatusServico(Msg, ret, ret.tMed);
 }
 
 namespace {

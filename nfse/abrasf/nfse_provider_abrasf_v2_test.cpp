@@ -15,7 +15,7 @@
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
-#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 #include "tests/support/tax_service.h"
@@ -62,48 +62,21 @@ class TClienteAbrasf2Municipal : public TOrvoNFSeXWebserviceSoap11 {
 };
 
 // A municipal provider as every ABRASF 2.0x municipality makes one: its settings (each RPS
-// signed), the layout's writer and reader and its web-service client. The queries, cancellation
-// and substitution are not used here.
-class TProvedorAbrasf2Municipal : public TOrvoNFSeProviderABRASFv2 {
+// signed), the layout's writer and reader and its web-service client.
+class TProvedorAbrasf2Municipal : public TProvedorAbrasf2SoEmissao {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
+  using TProvedorAbrasf2SoEmissao::TProvedorAbrasf2SoEmissao;
+  using TProvedorAbrasf2SoEmissao::EnveloparPedidoEmissao;
   std::string Url;
 
   void ConfigurarProvedor() override {
-    TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+    TProvedorAbrasf2SoEmissao::ConfigurarProvedor();
     ConfigAssinar().Rps = true;
     ConfigAssinar().RpsGerarNFSe = true;
   }
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     return std::make_unique<TClienteAbrasf2Municipal>(Owner(), AMetodo, Url);
   }
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
-    auto escritor = TNFSeWClass::Criar<TNFSeW_ABRASFv2>(*this);
-    escritor->NFSe = &ANFSe;
-    return escritor;
-  }
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
-    auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
-    leitor->NFSe = &ANFSe;
-    return leitor;
-  }
-
-  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
 };
 
 // The text of the first element of that name in the request body, unescaped (the municipality's

@@ -416,6 +416,31 @@ TEST_F(ProvedorAbrasf2, ASynchronousBatchGoesOutSignedValidAndItsNfseComeBack) {
   EXPECT_EQ(r.Resumos[0]->NomeArq, conhecida.NomeArq);
 }
 
+// What the service answers inside the SOAP reply is read as the reply, garbage or nothing included.
+TEST_F(ProvedorAbrasf2, AnUnreadableOrEmptyAnswerOfTheServiceFailsTheEmission) {
+  struct Caso {
+    std::string resposta, codigo, inicio;
+  } casos[] = {
+      {"garbage", "X999", "Erro de Conexão: "},
+      {"", "X201", "WebService retornou um XML vazio."},
+  };
+  NovaNota("42");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"}, SoapDeResposta(c.resposta)});
+    TNFSeEmiteResponse& r = nfse.WebService().Emite();
+    r.NumeroLote = "12";
+    r.ModoEnvio = TmodoEnvio::meLoteSincrono;
+    nfse.Provider()->Emite();
+    EXPECT_FALSE(r.Sucesso);
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0]->Codigo, c.codigo);
+    EXPECT_EQ(r.Erros[0]->Descricao.rfind(c.inicio, 0), 0u) << r.Erros[0]->Descricao;
+    EXPECT_FALSE(nfse.NotasFiscais().Items(0)->Confirmada);
+    EXPECT_EQ(nfse.Status(), St::stNFSeIdle);
+  }
+}
+
 TEST_F(ProvedorAbrasf2, AUnitGenerationSendsTheSignedRpsAlone) {
   NovaNota("42");
   servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"},

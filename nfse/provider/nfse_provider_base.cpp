@@ -532,6 +532,48 @@ void TOrvoNFSeXProvider::DefinirNameSpaceURI(TMetodo AMetodo) {
   FAOwner->SSL().NameSpaceURI = doc ? doc->xmlns : DefaultNameSpaceURI;
 }
 
+bool TOrvoNFSeXProvider::ConferirQuantidadeRps(TNFSeEmiteResponse& Response) {
+  const int quantidade = FAOwner->NotasFiscais().Count();
+  if (Response.NumeroLote.empty()) AdicionarMensagem(Response, Cod111, Desc111);
+  if (quantidade == 0) AdicionarMensagem(Response, Cod002, Desc002);
+  if (quantidade > Response.MaxRps)
+    AdicionarMensagem(Response, Cod003,
+                      "Conjunto de RPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " RPS)" +
+                          " excedido. Quantidade atual: " + std::to_string(quantidade));
+  if (quantidade < Response.MinRps && Response.ModoEnvio != TmodoEnvio::meUnitario)
+    AdicionarMensagem(Response, Cod005,
+                      "Conjunto de RPS transmitidos (mínimo de " + std::to_string(Response.MinRps) + " RPS)" +
+                          ". Quantidade atual: " + std::to_string(quantidade));
+  return Response.Erros.Count() == 0;
+}
+
+void TOrvoNFSeXProvider::MontarNameSpaces(const TDocElement& ADoc, const std::string& AComparado,
+                                          TNFSeParamsResponse& AParams) {
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const auto atributo = [](const std::string& nome, const std::string& valor) {
+    return " " + nome + "=\"" + valor + "\"";
+  };
+  if (!ADoc.xmlns.empty()) {
+    if (!m.Prefixo.empty()) {
+      AParams.NameSpace = atributo("xmlns:" + m.Prefixo, ADoc.xmlns);
+      AParams.Prefixo = m.Prefixo + ":";
+    } else {
+      AParams.NameSpace = atributo("xmlns", ADoc.xmlns);
+    }
+  }
+  if (m.XmlRps.xmlns.empty()) return;
+  if (m.XmlRps.xmlns != AComparado && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
+    if (!m.PrefixoTS.empty()) {
+      AParams.NameSpace += atributo("xmlns:" + m.PrefixoTS, m.XmlRps.xmlns);
+      AParams.Prefixo2 = m.PrefixoTS + ":";
+    } else {
+      AParams.NameSpace += atributo("xmlns", m.XmlRps.xmlns);
+    }
+  } else if (!m.PrefixoTS.empty()) {
+    AParams.Prefixo2 = m.PrefixoTS + ":";
+  }
+}
+
 void TOrvoNFSeXProvider::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   if (!ConfigSchemas().Validar) return;
   DefinirNameSpaceURI(AMetodo);

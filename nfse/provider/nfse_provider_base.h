@@ -302,6 +302,15 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   void UsarSchemaUnico(const std::string& ASchema);
   // Every message kind, and the default, takes one namespace.
   void UsarNameSpaceUnico(const std::string& ANameSpace);
+  // The checks of an emission, all made in this order: "X111" without a batch number, "X002"
+  // without notes, "X003" more notes than MaxRps, "X005" fewer than MinRps outside meUnitario.
+  // True when none failed.
+  bool ConferirQuantidadeRps(TNFSeEmiteResponse& Response);
+  // The namespace and prefix block of a message of kind ADoc: NameSpace the declarations written
+  // on its element (ADoc's namespace, under Prefixo when set; the RPS namespace besides it when
+  // that differs from AComparado and a prefix is in use), Prefixo and Prefixo2 the message and
+  // types prefixes with their colons.
+  void MontarNameSpaces(const TDocElement& ADoc, const std::string& AComparado, TNFSeParamsResponse& AParams);
 
  protected:
   TOrvoNFSeX& Owner() const { return *FAOwner; }

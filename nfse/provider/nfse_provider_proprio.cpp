@@ -21,34 +21,6 @@ void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const char* ACodigo
 
 std::string ValorEntreAspasProprio(const std::string& valor) { return "\"" + valor + "\""; }
 
-// NameSpace and Prefixo of a message kind: the kind's namespace declared with the message prefix
-// (the prefix then used with its colon), or as the default namespace.
-void NameSpaceDaMensagem(const TConfigMsgDados& m, const TDocElement& doc, TNFSeParamsResponse& p) {
-  if (doc.xmlns.empty()) return;
-  if (!m.Prefixo.empty()) {
-    p.NameSpace = " xmlns:" + m.Prefixo + "=" + ValorEntreAspasProprio(doc.xmlns);
-    p.Prefixo = m.Prefixo + ":";
-  } else {
-    p.NameSpace = " xmlns=" + ValorEntreAspasProprio(doc.xmlns);
-  }
-}
-
-// The RPS namespace: declared besides the message's when it differs from AComparado and a prefix
-// is in use; Prefixo2 the RPS prefix with its colon whenever PrefixoTS is set.
-void NameSpaceDoRps(const TConfigMsgDados& m, const std::string& AComparado, TNFSeParamsResponse& p) {
-  if (m.XmlRps.xmlns.empty()) return;
-  if (m.XmlRps.xmlns != AComparado && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
-    if (!m.PrefixoTS.empty()) {
-      p.NameSpace += " xmlns:" + m.PrefixoTS + "=" + ValorEntreAspasProprio(m.XmlRps.xmlns);
-      p.Prefixo2 = m.PrefixoTS + ":";
-    } else {
-      p.NameSpace += " xmlns=" + ValorEntreAspasProprio(m.XmlRps.xmlns);
-    }
-  } else if (!m.PrefixoTS.empty()) {
-    p.Prefixo2 = m.PrefixoTS + ":";
-  }
-}
-
 }  // namespace
 
 [[noreturn]] void TOrvoNFSeProviderProprio::NaoImplementado(const std::string& ANome) {
@@ -77,17 +49,7 @@ void TOrvoNFSeProviderProprio::LerListaMensagens(const dfe::TOrvoXmlNode*, TNFSe
 void TOrvoNFSeProviderProprio::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
   TNotasFiscais& notas = Owner().NotasFiscais();
   const int quantidade = notas.Count();
-  if (Response.NumeroLote.empty()) AdicionarErroProprio(Response, Cod111, Desc111);
-  if (quantidade == 0) AdicionarErroProprio(Response, Cod002, Desc002);
-  if (quantidade > Response.MaxRps)
-    AdicionarErroProprio(Response, Cod003,
-                  "Conjunto de RPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " RPS)" +
-                      " excedido. Quantidade atual: " + std::to_string(quantidade));
-  if (quantidade < Response.MinRps && Response.ModoEnvio != TmodoEnvio::meUnitario)
-    AdicionarErroProprio(Response, Cod005,
-                  "Conjunto de RPS transmitidos (mínimo de " + std::to_string(Response.MinRps) + " RPS)" +
-                      ". Quantidade atual: " + std::to_string(quantidade));
-  if (Response.Erros.Count() > 0) return;
+  if (!ConferirQuantidadeRps(Response)) return;
 
   for (int i = 0; i < quantidade; ++i) {
     TNFSe& nfse = notas.Items(i)->NFSe();
@@ -101,8 +63,7 @@ void TOrvoNFSeProviderProprio::MontarPedidoEmissao(TNFSeEmiteResponse& Response)
   TNFSeParamsResponse params;
   params.Clear();
   params.TagEnvio = mensagem.DocElemento;
-  NameSpaceDaMensagem(m, mensagem, params);
-  NameSpaceDoRps(m, m.LoteRps.xmlns, params);
+  MontarNameSpaces(mensagem, m.LoteRps.xmlns, params);
 
   std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
   const TmodoEnvio modo = Response.ModoEnvio;
@@ -239,8 +200,7 @@ void TOrvoNFSeProviderProprio::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeRespo
   const TConfigMsgDados& m = ConfigMsgDados();
   TNFSeParamsResponse params;
   params.Clear();
-  NameSpaceDaMensagem(m, m.SubstituirNFSe, params);
-  NameSpaceDoRps(m, m.SubstituirNFSe.xmlns, params);
+  MontarNameSpaces(m.SubstituirNFSe, m.SubstituirNFSe.xmlns, params);
 
   TNotaFiscal& nota = *notas.Items(0);
   std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";

@@ -1,0 +1,116 @@
+// A synchronous batch of 50 RPS of the ABRASF 2.0x layout, from the notes to the message ready to
+// send: every RPS written and signed with the shared data's test certificate, the batch message
+// built and checked against the layout's schema (compiled once and kept by the validation back
+// end, as in the monitor).
+//
+// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/webservice/nfse_webservice_base.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "platform/rtl/date_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvo;
+using namespace orvo::nfse;
+
+fs::path PastaDeDadosAbrasf2() {
+  if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
+  for (fs::path p = fs::canonical("/proc/self/exe").parent_path(); p.has_relative_path(); p = p.parent_path())
+    for (fs::path c : {p / "shared" / "data", p / ".." / "shared" / "data"})
+      if (fs::is_directory(c)) return c;
+  throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
+}
+
+// A municipality of the layout that signs each RPS; no service is called.
+class TProvedorAbrasf2Bench : public teste::TProvedorAbrasf2SoEmissao {
+ public:
+  using TProvedorAbrasf2SoEmissao::TProvedorAbrasf2SoEmissao;
+  void ConfigurarProvedor() override {
+    TProvedorAbrasf2SoEmissao::ConfigurarProvedor();
+    ConfigAssinar().Rps = true;
+  }
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
+};
+
+void PreencherRpsBench(TNFSe& n, int numero) {
+  n.IdentificacaoRps.Numero = std::to_string(numero);
+  n.IdentificacaoRps.Serie = "A";
+  n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
+  n.DataEmissao = rtl::EncodeDateTime(2026, 12, 14, 10, 30, 0, 0);
+  n.Competencia = rtl::EncodeDate(2026, 12, 1);
+  n.Servico.Valores.ValorServicos = 1000;
+  n.Servico.Valores.ValorIss = 20;
+  n.Servico.Valores.Aliquota = 0.02;
+  n.Servico.Valores.IssRetido = TnfseSituacaoTributaria::stNormal;
+  n.Servico.ItemListaServico = "0107";
+  n.Servico.Discriminacao = "Suporte tecnico;Dezembro";
+  n.Servico.CodigoMunicipio = "3550308";
+  n.Servico.ExigibilidadeISS = TnfseExigibilidadeISS::exiExigivel;
+  n.Servico.MunicipioIncidencia = 3550308;
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "06157250000116";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "11144477735";
+  n.Tomador.RazaoSocial = "Maria da Silva";
+  n.OptanteSimplesNacional = TnfseSimNao::snNao;
+  n.IncentivadorCultural = TnfseSimNao::snNao;
+}
+
+void BM_LoteAbrasf2De50RpsAssinadoValidado(benchmark::State& state) {
+  const fs::path dados = PastaDeDadosAbrasf2();
+  // The test certificate is valid until 2028: the clock is pinned inside its validity.
+  rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
+  // The schemas folder names the layout's schema as the provider's "nfse.xsd".
+  const fs::path esquemas = fs::temp_directory_path() / ("orvo-abrasf2-bench-" + std::to_string(::getpid()));
+  const fs::path origem = dados / "schemas" / "nfse-providers" / "abrasf-2.02";
+  fs::create_directories(esquemas);
+  fs::create_symlink(origem / "nfse v2 02.xsd", esquemas / "nfse.xsd");
+  fs::create_symlink(origem / "xmldsig-core-schema20020212.xsd", esquemas / "xmldsig-core-schema20020212.xsd");
+  {
+    TOrvoNFSeX componente;
+    auto& c = componente.Configuracoes();
+    c.Geral().SetVersao(TVersaoNFSe::ve202);
+    c.Geral().Emitente.CNPJ = "06157250000116";
+    c.Geral().Emitente.InscMun = "12345";
+    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
+    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+    c.Geral().MontarPathSchema = false;
+    // Only the message is measured: no RPS file is saved.
+    c.Arquivos().Salvar = false;
+    c.Arquivos().SetPathSchemas(esquemas.string() + "/");
+    c.Certificados().SetSenha("minhasenha");
+    c.Certificados().SetArquivoPFX(
+        (dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
+    auto provedor = TOrvoNFSeXProvider::Criar<TProvedorAbrasf2Bench>(&componente);
+    componente.DefinirProvider(provedor);
+    for (int i = 1; i <= 50; ++i) PreencherRpsBench(componente.NotasFiscais().New()->NFSe(), i);
+
+    for (auto _ : state) {
+      TNFSeEmiteResponse r;
+      r.NumeroLote = "12";
+      r.ModoEnvio = TmodoEnvio::meLoteSincrono;
+      r.MinRps = 1;
+      r.MaxRps = 50;
+      provedor->MontarPedidoEmissao(r);
+      provedor->ConferirSchema(r, TMetodo::tmRecepcionarSincrono);
+      if (r.Erros.Count() > 0) state.SkipWithError(r.Erros[0]->Descricao.c_str());
+      benchmark::DoNotOptimize(r.ArquivoEnvio.data());
+    }
+  }
+  fs::remove_all(esquemas);
+  rtl::SetLocalClock(nullptr);
+}
+BENCHMARK(BM_LoteAbrasf2De50RpsAssinadoValidado)->Unit(benchmark::kMillisecond);
+
+}  // namespace

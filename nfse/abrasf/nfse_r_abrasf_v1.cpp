@@ -141,8 +141,8 @@ rtl::TDateTime TNFSeR_ABRASFv1::ExtrairCompetencia(TNode ANode) { return Data(AN
 
 void TNFSeR_ABRASFv1::ExtrairInfNfse(TNode ANode) {
   TNFSe& n = *NFSe;
-  TNode inf = Filho(ANode, "InfNfse");
-  if (!inf) inf = Filho(ANode, "IdentificacaoNfse");
+  TNode corpo = Filho(ANode, "InfNfse");
+  TNode inf = corpo ? corpo : Filho(ANode, "IdentificacaoNfse");
   if (inf) {
     const std::string& identificador = Owner().ConfigGeral().Identificador;
     const dfe::TOrvoXmlAttribute* id = identificador.empty() ? nullptr : inf->Attributes().GetItem(identificador);
@@ -156,8 +156,10 @@ void TNFSeR_ABRASFv1::ExtrairInfNfse(TNode ANode) {
     ExtrairIdentificacaoRps(inf);
     ExtrairCorpoNfse(inf);
   }
-  // A document whose root is the body itself: its fields are the given node's children.
-  if (n.Prestador.IdentificacaoPrestador.CpfCnpj.empty()) ExtrairCorpoNfse(ANode);
+  // A document whose root is the body itself, or whose "IdentificacaoNfse" stands beside the body
+  // fields: those are the given node's children. A body "InfNfse" read whole without a provider
+  // document is not read again from its parent, which holds none of them and would empty them.
+  if (!corpo && n.Prestador.IdentificacaoPrestador.CpfCnpj.empty()) ExtrairCorpoNfse(ANode);
 }
 
 void TNFSeR_ABRASFv1::ExtrairCorpoNfse(TNode AInf) {

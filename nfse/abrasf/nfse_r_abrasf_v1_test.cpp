@@ -212,6 +212,29 @@ TEST_F(LeitorAbrasf1, BareBodyFillsTheNoteButNotItsNumbers) {
   EXPECT_EQ(n.DataEmissaoRps, rtl::EncodeDateTime(2026, 12, 14, 9, 0, 0, 0));
 }
 
+TEST_F(LeitorAbrasf1, BodyWithoutProviderDocumentKeepsWhatItHolds) {
+  const std::string semDocumento =
+      std::regex_replace(CorpoNfse(), std::regex("<Cnpj>11222333000181</Cnpj>"), std::string());
+  // An "InfNfse" body: read once, nothing emptied afterwards.
+  const TNFSe corpo = Ler(std::string("<CompNfse><Nfse><InfNfse>") + semDocumento + "</InfNfse></Nfse></CompNfse>");
+  EXPECT_EQ(corpo.Numero, "77");
+  EXPECT_EQ(corpo.NaturezaOperacao, TnfseNaturezaOperacao::no1);
+  EXPECT_EQ(corpo.Competencia, rtl::EncodeDate(2026, 12, 1));
+  EXPECT_EQ(corpo.OutrasInformacoes, "Linha 1\r\nLinha 2");
+  EXPECT_DOUBLE_EQ(corpo.ValorCredito, 2.5);
+  EXPECT_EQ(corpo.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "12345");
+  // An "IdentificacaoNfse" beside the body fields: the number from it, the rest from its parent.
+  const TNFSe identificacao =
+      Ler("<CompNfse><Nfse><IdentificacaoNfse><Numero>77</Numero><CodigoVerificacao>XY-9</CodigoVerificacao>"
+          "</IdentificacaoNfse>" +
+          CorpoNfse() + "</Nfse></CompNfse>");
+  EXPECT_EQ(identificacao.Numero, "77");
+  EXPECT_EQ(identificacao.CodigoVerificacao, "XY-9");
+  EXPECT_EQ(identificacao.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(identificacao.Competencia, rtl::EncodeDate(2026, 12, 1));
+  EXPECT_DOUBLE_EQ(identificacao.Servico.Valores.ValorLiquidoNfse, 265);
+}
+
 // The replies of a municipality on the same layout: each "CompNfse" they hold reads whole.
 TEST_F(LeitorAbrasf1, MunicipalRepliesOfTheSameLayoutRead) {
   const std::filesystem::path pasta =

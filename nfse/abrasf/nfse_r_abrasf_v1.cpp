@@ -23,18 +23,6 @@ int ComoMunicipio(const std::string& ACodigo) {
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
-std::string TNFSeR_ABRASFv1::TextoComQuebras(TNode ANode, std::string_view ANome) {
-  return foundation::SubstituirTextoRapido(Texto(ANode, ANome), FQuebradeLinha, "\r\n");
-}
-
-std::string TNFSeR_ABRASFv1::TextoSemAmp(TNode ANode, std::string_view ANome) {
-  return foundation::SubstituirTextoRapido(Texto(ANode, ANome), "&amp;", "&");
-}
-
-rtl::TDateTime TNFSeR_ABRASFv1::DataHora(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatHor));
-}
-
 std::string TNFSeR_ABRASFv1::NumeroDoDocumento(const std::string& ADocumento) {
   // A CNPJ that lost its leading zero on the way (read as a number) gets it back.
   return ADocumento.size() > 11 ? foundation::PreencherComZeros(ADocumento, 14) : ADocumento;

@@ -90,11 +90,6 @@ class TNFSeR_ABRASFv1 : public TNFSeRClass {
   void ExtrairSubstituicaoNfse(TNode ANode);
 
  protected:
-  // The child's text with the provider's line-break text made CR LF.
-  std::string TextoComQuebras(TNode ANode, std::string_view ANome);
-  // The child's text with a doubly escaped ampersand ("&amp;" left after parsing) made "&".
-  std::string TextoSemAmp(TNode ANode, std::string_view ANome);
-  rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
   // A CPF or CNPJ: longer than 11 characters, brought to exactly 14 (zeros on the left).
   static std::string NumeroDoDocumento(const std::string& ADocumento);
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", by the document number rule.

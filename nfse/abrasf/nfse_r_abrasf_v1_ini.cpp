@@ -19,25 +19,6 @@ namespace {
 
 using ProvV1 = IOrvoNFSeXProvider;
 
-// A key of this form read by its own rule.
-Campo ChaveLidaPor(std::string_view chave, std::function<void(const std::string*)> ler) {
-  Campo c;
-  c.chaves = {chave};
-  c.lado = Lado::Leitura;
-  c.ler = std::move(ler);
-  return c;
-}
-
-// The section's keys read with the table; a missing section reads every key as missing.
-void LerSecaoV1(const rtl::TMemIniFile& AINIRec, std::string_view secao, const Campos& campos) {
-  const rtl::IniFormLookup form(AINIRec);
-  LerCampos(form.Keys(secao), campos);
-}
-
-void LerSecaoV1SeHouver(const rtl::TMemIniFile& AINIRec, std::string_view secao, const Campos& campos) {
-  if (AINIRec.SectionExists(secao)) LerSecaoV1(AINIRec, secao, campos);
-}
-
 }  // namespace
 
 bool TNFSeR_ABRASFv1::LerIni() {
@@ -71,7 +52,7 @@ void TNFSeR_ABRASFv1::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec)
     return;
   }
   n.tpXML = TtpXML::txmlNFSe;
-  LerSecaoV1(AINIRec, "IdentificacaoNFSe",
+  LerSecaoDoIni(AINIRec, "IdentificacaoNFSe",
              {
                  ini::Texto("Numero", n.Numero, Lado::Leitura),
                  Codigo("StatusNFSe", n.SituacaoNfse, StatusNFSeParaStr, StrParaStatusNFSe, {}, Lado::Leitura),
@@ -89,7 +70,7 @@ void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
   ProvV1& p = Owner();
   const std::string quebra = p.ConfigGeral().QuebradeLinha;
   // Read whether the section is there or not: a missing one empties the RPS fields.
-  LerSecaoV1(AINIRec, "IdentificacaoRps",
+  LerSecaoDoIni(AINIRec, "IdentificacaoRps",
              {
                  ini::Texto("Numero", n.IdentificacaoRps.Numero, Lado::Leitura),
                  ini::Texto("Serie", n.IdentificacaoRps.Serie, Lado::Leitura),
@@ -98,13 +79,13 @@ void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
                  ini::DataHora("DataEmissao", n.DataEmissao, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
                  ini::DataHora("DataEmissaoRps", n.DataEmissaoRps, FormaData::Flexivel, Leitura::Sempre,
                                Lado::Leitura),
-                 ChaveLidaPor("NaturezaOperacao",
+                 LidoPor("NaturezaOperacao",
                               [&n](const std::string* v) {
                                 n.NaturezaOperacao = StrParaNaturezaOperacao(v ? *v : std::string());
                               }),
                  CodigoProvedor("Status", n.StatusRps, p, &ProvV1::StatusRPSToStr, &ProvV1::StrToStatusRPS, {},
                                 Lado::Leitura),
-                 ChaveLidaPor("OutrasInformacoes",
+                 LidoPor("OutrasInformacoes",
                               [&n, quebra](const std::string* v) {
                                 n.OutrasInformacoes =
                                     foundation::SubstituirTextoRapido(v ? *v : std::string(), quebra, "\r\n");
@@ -118,7 +99,7 @@ void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
 void TNFSeR_ABRASFv1::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
   TIdentificacaoRps& r = NFSe->RpsSubstituido;
   ProvV1& p = Owner();
-  LerSecaoV1SeHouver(AINIRec, "RpsSubstituido",
+  LerSecaoDoIniSeHouver(AINIRec, "RpsSubstituido",
                      {
                          ini::Texto("Numero", r.Numero, Lado::Leitura),
                          ini::Texto("Serie", r.Serie, Lado::Leitura),
@@ -130,7 +111,7 @@ void TNFSeR_ABRASFv1::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
 void TNFSeR_ABRASFv1::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
   TConfirmacaoCancelamento& c = NFSe->NfseCancelamento;
   TIdentificacaoNfse& id = c.Pedido.IdentificacaoNfse;
-  LerSecaoV1SeHouver(AINIRec, "NFSeCancelamento",
+  LerSecaoDoIniSeHouver(AINIRec, "NFSeCancelamento",
                      {
                          ini::Texto("NumeroNFSe", id.Numero, Lado::Leitura),
                          ini::Texto("CNPJ", id.Cnpj, Lado::Leitura),
@@ -146,7 +127,7 @@ void TNFSeR_ABRASFv1::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   ProvV1& p = Owner();
   // The note's INI writer names the document "CNPJCPF" and the regime "RegimeEspTrib": both are
   // read when the shorter key is missing, so a written note keeps them.
-  LerSecaoV1SeHouver(
+  LerSecaoDoIniSeHouver(
       AINIRec, "Prestador",
       {
           ComAlternativas(CodigoProvedor("Regime", n.RegimeEspecialTributacao, p,
@@ -157,12 +138,12 @@ void TNFSeR_ABRASFv1::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
                          Lado::Leitura),
           CodigoProvedor("IncentivadorCultural", n.IncentivadorCultural, p, &ProvV1::SimNaoToStr,
                          &ProvV1::StrToSimNao, {}, Lado::Leitura),
-          ChaveLidaPor("RegimeApuracaoSN",
+          LidoPor("RegimeApuracaoSN",
                        [&n](const std::string* v) {
                          bool ok = false;
                          if (v && !v->empty()) n.RegimeApuracaoSN = StrParaRegimeApuracaoSN(ok, *v);
                        }),
-          ChaveLidaPor("opSimpNac",
+          LidoPor("opSimpNac",
                        [&n](const std::string* v) {
                          bool ok = false;
                          if (v && !v->empty()) n.OptanteSN = StrParaOptanteSN(ok, *v);
@@ -175,7 +156,7 @@ void TNFSeR_ABRASFv1::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
 
 void TNFSeR_ABRASFv1::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
   TDadosTomador& t = NFSe->Tomador;
-  LerSecaoV1SeHouver(AINIRec, "Tomador",
+  LerSecaoDoIniSeHouver(AINIRec, "Tomador",
                      {
                          ini::Texto("CNPJCPF", t.IdentificacaoTomador.CpfCnpj, Lado::Leitura),
                          ini::Texto("InscricaoMunicipal", t.IdentificacaoTomador.InscricaoMunicipal, Lado::Leitura),
@@ -197,7 +178,7 @@ void TNFSeR_ABRASFv1::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
 
 void TNFSeR_ABRASFv1::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
   TDadosIntermediario& i = NFSe->Intermediario;
-  LerSecaoV1SeHouver(AINIRec, "Intermediario",
+  LerSecaoDoIniSeHouver(AINIRec, "Intermediario",
                      {
                          ini::Texto("CNPJCPF", i.Identificacao.CpfCnpj, Lado::Leitura),
                          ini::Texto("InscricaoMunicipal", i.Identificacao.InscricaoMunicipal, Lado::Leitura),
@@ -207,7 +188,7 @@ void TNFSeR_ABRASFv1::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
 
 void TNFSeR_ABRASFv1::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
   TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  LerSecaoV1SeHouver(AINIRec, "ConstrucaoCivil",
+  LerSecaoDoIniSeHouver(AINIRec, "ConstrucaoCivil",
                      {
                          ini::Texto("CodigoObra", c.CodigoObra, Lado::Leitura),
                          ini::Texto("Art", c.Art, Lado::Leitura),
@@ -217,14 +198,14 @@ void TNFSeR_ABRASFv1::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
 void TNFSeR_ABRASFv1::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   TDadosServico& s = NFSe->Servico;
   const std::string quebra = Owner().ConfigGeral().QuebradeLinha;
-  LerSecaoV1SeHouver(AINIRec, "Servico",
+  LerSecaoDoIniSeHouver(AINIRec, "Servico",
                      {
                          ini::Texto("ItemListaServico", s.ItemListaServico, Lado::Leitura),
                          ini::Texto("xItemListaServico", s.xItemListaServico, Lado::Leitura),
                          ini::Texto("cTribNac", s.CodigoServicoNacional, Lado::Leitura),
                          ini::Texto("CodigoCnae", s.CodigoCnae, Lado::Leitura),
                          ini::Texto("CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio, Lado::Leitura),
-                         ChaveLidaPor("Discriminacao",
+                         LidoPor("Discriminacao",
                                       [&s, quebra](const std::string* v) {
                                         s.Discriminacao =
                                             foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
@@ -243,9 +224,9 @@ void TNFSeR_ABRASFv1::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
     const std::string secao = "Itens" + foundation::NumeroComZeros(i, 3);
     if (!AINIRec.SectionExists(secao)) return;
     TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.New();
-    LerSecaoV1(AINIRec, secao,
+    LerSecaoDoIni(AINIRec, secao,
                {
-                   ChaveLidaPor("Descricao",
+                   LidoPor("Descricao",
                                 [&item, quebra](const std::string* v) {
                                   item.Descricao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
                                 }),
@@ -264,7 +245,7 @@ void TNFSeR_ABRASFv1::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
 void TNFSeR_ABRASFv1::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   TValores& v = NFSe->Servico.Valores;
   ProvV1& p = Owner();
-  LerSecaoV1SeHouver(AINIRec, "Valores",
+  LerSecaoDoIniSeHouver(AINIRec, "Valores",
                      {
                          ini::Numero("ValorServicos", v.ValorServicos, Lado::Leitura),
                          ini::Numero("ValorDeducoes", v.ValorDeducoes, Lado::Leitura),
@@ -288,7 +269,7 @@ void TNFSeR_ABRASFv1::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv1::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  LerSecaoV1SeHouver(AINIRec, "OrgaoGerador",
+  LerSecaoDoIniSeHouver(AINIRec, "OrgaoGerador",
                      {
                          ini::Texto("CodigoMunicipio", NFSe->OrgaoGerador.CodigoMunicipio, Lado::Leitura),
                          ini::Texto("UF", NFSe->OrgaoGerador.Uf, Lado::Leitura),

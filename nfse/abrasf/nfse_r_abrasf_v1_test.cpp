@@ -50,12 +50,6 @@ const char* kSubstituicao =
     "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>78</NfseSubstituidora></SubstituicaoNfse>"
     "</NfseSubstituicao>";
 
-// Every element of the text given the prefix (and its namespace declared with it).
-std::string ComPrefixo(const std::string& xml, const std::string& prefixo) {
-  std::string r = std::regex_replace(xml, std::regex("<(/?)([A-Za-z])"), "<$1" + prefixo + ":$2");
-  return std::regex_replace(r, std::regex("xmlns="), "xmlns:" + prefixo + "=");
-}
-
 class LeitorAbrasf1 : public ::testing::Test {
  protected:
   LeitorAbrasf1() : provedor(TOrvoNFSeXProvider::Criar<TProvedorAbrasf1DeTeste>(&componente)) {

@@ -136,4 +136,5 @@ set(ORVO_UNITY_ALONE
   nfse_r_abrasf_v1.cpp
   nfse_r_abrasf_v1_ini.cpp
   nfse_r_abrasf_v1_test.cpp
+  nfse_abrasf_ini.cpp
 )

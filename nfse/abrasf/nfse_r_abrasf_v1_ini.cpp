@@ -7,6 +7,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/ini_form_lookup.h"
@@ -44,25 +45,7 @@ bool TNFSeR_ABRASFv1::LerIni() {
 }
 
 void TNFSeR_ABRASFv1::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
-  if (!AINIRec.SectionExists("IdentificacaoNFSe")) return;
-  TNFSe& n = *NFSe;
-  const std::string tipo = AINIRec.ReadString("IdentificacaoNFSe", "TipoXML", "");
-  if (tipo != "NFSE" && tipo != "NFSe") {
-    n.tpXML = TtpXML::txmlRPS;
-    return;
-  }
-  n.tpXML = TtpXML::txmlNFSe;
-  LerSecaoDoIni(AINIRec, "IdentificacaoNFSe",
-             {
-                 ini::Texto("Numero", n.Numero, Lado::Leitura),
-                 Codigo("StatusNFSe", n.SituacaoNfse, StatusNFSeParaStr, StrParaStatusNFSe, {}, Lado::Leitura),
-                 ini::Texto("CodigoVerificacao", n.CodigoVerificacao, Lado::Leitura),
-                 ini::Texto("ID", n.infNFSe.ID, Lado::Leitura, {}, Leitura::SoPresente),
-                 ini::Texto("NfseSubstituida", n.NfseSubstituida, Lado::Leitura),
-                 ini::Texto("NfseSubstituidora", n.NfseSubstituidora, Lado::Leitura),
-                 ini::Numero("ValorCredito", n.ValorCredito, Lado::Leitura),
-                 ini::Texto("Link", n.Link, Lado::Leitura, {}, Leitura::SoPresente),
-             });
+  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
@@ -97,29 +80,11 @@ void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
 }
 
 void TNFSeR_ABRASFv1::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
-  TIdentificacaoRps& r = NFSe->RpsSubstituido;
-  ProvV1& p = Owner();
-  LerSecaoDoIniSeHouver(AINIRec, "RpsSubstituido",
-                     {
-                         ini::Texto("Numero", r.Numero, Lado::Leitura),
-                         ini::Texto("Serie", r.Serie, Lado::Leitura),
-                         CodigoProvedor("Tipo", r.Tipo, p, &ProvV1::TipoRPSToStr, &ProvV1::StrToTipoRPS, {},
-                                        Lado::Leitura),
-                     });
+  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
 }
 
 void TNFSeR_ABRASFv1::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
-  TConfirmacaoCancelamento& c = NFSe->NfseCancelamento;
-  TIdentificacaoNfse& id = c.Pedido.IdentificacaoNfse;
-  LerSecaoDoIniSeHouver(AINIRec, "NFSeCancelamento",
-                     {
-                         ini::Texto("NumeroNFSe", id.Numero, Lado::Leitura),
-                         ini::Texto("CNPJ", id.Cnpj, Lado::Leitura),
-                         ini::Texto("InscricaoMunicipal", id.InscricaoMunicipal, Lado::Leitura),
-                         ini::Texto("CodigoMunicipio", id.CodigoMunicipio, Lado::Leitura),
-                         ini::Texto("CodCancel", c.Pedido.CodigoCancelamento, Lado::Leitura),
-                         ini::DataHora("DataHora", c.DataHora, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
-                     });
+  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
@@ -187,12 +152,7 @@ void TNFSeR_ABRASFv1::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv1::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
-  TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  LerSecaoDoIniSeHouver(AINIRec, "ConstrucaoCivil",
-                     {
-                         ini::Texto("CodigoObra", c.CodigoObra, Lado::Leitura),
-                         ini::Texto("Art", c.Art, Lado::Leitura),
-                     });
+  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -269,11 +229,7 @@ void TNFSeR_ABRASFv1::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv1::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  LerSecaoDoIniSeHouver(AINIRec, "OrgaoGerador",
-                     {
-                         ini::Texto("CodigoMunicipio", NFSe->OrgaoGerador.CodigoMunicipio, Lado::Leitura),
-                         ini::Texto("UF", NFSe->OrgaoGerador.Uf, Lado::Leitura),
-                     });
+  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoCondicaoPagamento(const rtl::TMemIniFile& /*AINIRec*/) {}

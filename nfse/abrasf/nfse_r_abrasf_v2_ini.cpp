@@ -8,6 +8,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/ini_form_lookup.h"
@@ -48,25 +49,7 @@ bool TNFSeR_ABRASFv2::LerIni() {
 }
 
 void TNFSeR_ABRASFv2::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
-  if (!AINIRec.SectionExists("IdentificacaoNFSe")) return;
-  TNFSe& n = *NFSe;
-  const std::string tipo = AINIRec.ReadString("IdentificacaoNFSe", "TipoXML", "");
-  if (tipo != "NFSE" && tipo != "NFSe") {
-    n.tpXML = TtpXML::txmlRPS;
-    return;
-  }
-  n.tpXML = TtpXML::txmlNFSe;
-  LerSecaoDoIni(AINIRec, "IdentificacaoNFSe",
-            {
-                ini::Texto("Numero", n.Numero, Lado::Leitura),
-                Codigo("StatusNFSe", n.SituacaoNfse, StatusNFSeParaStr, StrParaStatusNFSe, {}, Lado::Leitura),
-                ini::Texto("CodigoVerificacao", n.CodigoVerificacao, Lado::Leitura),
-                ini::Texto("ID", n.infNFSe.ID, Lado::Leitura, {}, Leitura::SoPresente),
-                ini::Texto("NfseSubstituida", n.NfseSubstituida, Lado::Leitura),
-                ini::Texto("NfseSubstituidora", n.NfseSubstituidora, Lado::Leitura),
-                ini::Numero("ValorCredito", n.ValorCredito, Lado::Leitura),
-                ini::Texto("Link", n.Link, Lado::Leitura, {}, Leitura::SoPresente),
-            });
+  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
@@ -118,28 +101,11 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
 }
 
 void TNFSeR_ABRASFv2::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
-  TIdentificacaoRps& r = NFSe->RpsSubstituido;
-  Prov& p = Owner();
-  LerSecaoDoIniSeHouver(AINIRec, "RpsSubstituido",
-                    {
-                        ini::Texto("Numero", r.Numero, Lado::Leitura),
-                        ini::Texto("Serie", r.Serie, Lado::Leitura),
-                        CodigoProvedor("Tipo", r.Tipo, p, &Prov::TipoRPSToStr, &Prov::StrToTipoRPS, {}, Lado::Leitura),
-                    });
+  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
 }
 
 void TNFSeR_ABRASFv2::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
-  TConfirmacaoCancelamento& c = NFSe->NfseCancelamento;
-  TIdentificacaoNfse& id = c.Pedido.IdentificacaoNfse;
-  LerSecaoDoIniSeHouver(AINIRec, "NFSeCancelamento",
-                    {
-                        ini::Texto("NumeroNFSe", id.Numero, Lado::Leitura),
-                        ini::Texto("CNPJ", id.Cnpj, Lado::Leitura),
-                        ini::Texto("InscricaoMunicipal", id.InscricaoMunicipal, Lado::Leitura),
-                        ini::Texto("CodigoMunicipio", id.CodigoMunicipio, Lado::Leitura),
-                        ini::Texto("CodCancel", c.Pedido.CodigoCancelamento, Lado::Leitura),
-                        ini::DataHora("DataHora", c.DataHora, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
-                    });
+  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
@@ -209,12 +175,7 @@ void TNFSeR_ABRASFv2::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv2::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
-  TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  LerSecaoDoIniSeHouver(AINIRec, "ConstrucaoCivil",
-                    {
-                        ini::Texto("CodigoObra", c.CodigoObra, Lado::Leitura),
-                        ini::Texto("Art", c.Art, Lado::Leitura),
-                    });
+  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -332,11 +293,7 @@ void TNFSeR_ABRASFv2::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv2::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  LerSecaoDoIniSeHouver(AINIRec, "OrgaoGerador",
-                    {
-                        ini::Texto("CodigoMunicipio", NFSe->OrgaoGerador.CodigoMunicipio, Lado::Leitura),
-                        ini::Texto("UF", NFSe->OrgaoGerador.Uf, Lado::Leitura),
-                    });
+  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec) {

@@ -124,11 +124,17 @@ set(ORVO_UNITY_ALONE
   xml_document_test.cpp
   xml_serializacao.cpp
   xml_writer_test.cpp
-  # the ABRASF 2.0x writer and reader: added to their folder's batches they move other sources into
+  # the ABRASF 2.0x and 1.00 writers and readers: added to their folder's batches they move other sources into
   # new batches, where those meet private names and includes of their new neighbours
   nfse_w_abrasf_v2.cpp
   nfse_w_abrasf_v2_test.cpp
   nfse_r_abrasf_v2.cpp
   nfse_r_abrasf_v2_ini.cpp
   nfse_r_abrasf_v2_test.cpp
+  nfse_w_abrasf_v1.cpp
+  nfse_w_abrasf_v1_test.cpp
+  nfse_r_abrasf_v1.cpp
+  nfse_r_abrasf_v1_ini.cpp
+  nfse_r_abrasf_v1_test.cpp
+  nfse_abrasf_ini.cpp
 )

@@ -1,12 +1,13 @@
 // nfse/abrasf/nfse_abrasf_v2_test_support.h — what the tests of the ABRASF 2.0x writer and reader
 // share: a provider with the ABRASF 2.0x namespace, the "Id" attribute and ";" as its line-break
 // text; a fixture municipality table; a fully filled note; and the schema check of an RPS wrapped
-// in a "GerarNfseEnvio" message.
+// in a "GerarNfseEnvio" message; replies given a namespace prefix.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "dfe/security/dfe_ssl.h"
@@ -110,6 +111,12 @@ inline std::string ValidarRpsAbrasf2(const std::string& rps, const char* pasta, 
   const std::filesystem::path caminho =
       orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / pasta / schema;
   return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// Every element of the text given the prefix (and its namespace declared with it).
+inline std::string ComPrefixo(const std::string& xml, const std::string& prefixo) {
+  std::string r = std::regex_replace(xml, std::regex("<(/?)([A-Za-z])"), "<$1" + prefixo + ":$2");
+  return std::regex_replace(r, std::regex("xmlns="), "xmlns:" + prefixo + "=");
 }
 
 }  // namespace orvo::nfse::teste

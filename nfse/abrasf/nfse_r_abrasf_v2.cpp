@@ -20,18 +20,6 @@ constexpr int kPaisBrasilBacen = 1058;
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
-std::string TNFSeR_ABRASFv2::TextoComQuebras(TNode ANode, std::string_view ANome) {
-  return foundation::SubstituirTextoRapido(Texto(ANode, ANome), FQuebradeLinha, "\r\n");
-}
-
-std::string TNFSeR_ABRASFv2::TextoSemAmp(TNode ANode, std::string_view ANome) {
-  return foundation::SubstituirTextoRapido(Texto(ANode, ANome), "&amp;", "&");
-}
-
-rtl::TDateTime TNFSeR_ABRASFv2::DataHora(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatHor));
-}
-
 double TNFSeR_ABRASFv2::Aliquota(TNode ANode, std::string_view ANome) {
   return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDe4));
 }

@@ -98,11 +98,6 @@ class TNFSeR_ABRASFv2 : public TNFSeRClass {
   void LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec);
 
  protected:
-  // The child's text with the provider's line-break text made CR LF.
-  std::string TextoComQuebras(TNode ANode, std::string_view ANome);
-  // The child's text with a doubly escaped ampersand ("&amp;" left after parsing) made "&".
-  std::string TextoSemAmp(TNode ANode, std::string_view ANome);
-  rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
   double Aliquota(TNode ANode, std::string_view ANome);
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj"; empty without one.
   std::string CpfCnpjDe(TNode ANode);

@@ -8,6 +8,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/ini_form_lookup.h"
@@ -21,25 +22,6 @@ using namespace ini;
 namespace {
 
 using Prov = IOrvoNFSeXProvider;
-
-// A row of this form read by its own rule.
-Campo ChaveDoAbrasf(std::string_view chave, std::function<void(const std::string*)> ler) {
-  Campo c;
-  c.chaves = {chave};
-  c.lado = Lado::Leitura;
-  c.ler = std::move(ler);
-  return c;
-}
-
-// The section's keys read with the table; a missing section reads every key as missing.
-void LerTabela(const rtl::TMemIniFile& AINIRec, std::string_view secao, const Campos& campos) {
-  const rtl::IniFormLookup form(AINIRec);
-  LerCampos(form.Keys(secao), campos);
-}
-
-void LerTabelaSeHouver(const rtl::TMemIniFile& AINIRec, std::string_view secao, const Campos& campos) {
-  if (AINIRec.SectionExists(secao)) LerTabela(AINIRec, secao, campos);
-}
 
 }  // namespace
 
@@ -67,25 +49,7 @@ bool TNFSeR_ABRASFv2::LerIni() {
 }
 
 void TNFSeR_ABRASFv2::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
-  if (!AINIRec.SectionExists("IdentificacaoNFSe")) return;
-  TNFSe& n = *NFSe;
-  const std::string tipo = AINIRec.ReadString("IdentificacaoNFSe", "TipoXML", "");
-  if (tipo != "NFSE" && tipo != "NFSe") {
-    n.tpXML = TtpXML::txmlRPS;
-    return;
-  }
-  n.tpXML = TtpXML::txmlNFSe;
-  LerTabela(AINIRec, "IdentificacaoNFSe",
-            {
-                ini::Texto("Numero", n.Numero, Lado::Leitura),
-                Codigo("StatusNFSe", n.SituacaoNfse, StatusNFSeParaStr, StrParaStatusNFSe, {}, Lado::Leitura),
-                ini::Texto("CodigoVerificacao", n.CodigoVerificacao, Lado::Leitura),
-                ini::Texto("ID", n.infNFSe.ID, Lado::Leitura, {}, Leitura::SoPresente),
-                ini::Texto("NfseSubstituida", n.NfseSubstituida, Lado::Leitura),
-                ini::Texto("NfseSubstituidora", n.NfseSubstituidora, Lado::Leitura),
-                ini::Numero("ValorCredito", n.ValorCredito, Lado::Leitura),
-                ini::Texto("Link", n.Link, Lado::Leitura, {}, Leitura::SoPresente),
-            });
+  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
@@ -93,7 +57,7 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
   Prov& p = Owner();
   const std::string quebra = p.ConfigGeral().QuebradeLinha;
   // Read whether the section is there or not: a missing one empties the RPS fields.
-  LerTabela(
+  LerSecaoDoIni(
       AINIRec, "IdentificacaoRps",
       {
           ini::Texto("Numero", n.IdentificacaoRps.Numero, Lado::Leitura),
@@ -104,7 +68,7 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
           ini::DataHora("DataEmissaoRps", n.DataEmissaoRps, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
           CodigoProvedor("Status", n.StatusRps, p, &Prov::StatusRPSToStr, &Prov::StrToStatusRPS, {}, Lado::Leitura),
           ini::Data("Competencia", n.Competencia, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
-          ChaveDoAbrasf("NaturezaOperacao",
+          LidoPor("NaturezaOperacao",
                         [&n](const std::string* v) {
                           n.NaturezaOperacao = v == nullptr || v->empty() ? TnfseNaturezaOperacao::noNenhum
                                                                           : StrParaNaturezaOperacao(*v);
@@ -115,7 +79,7 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
           ini::Numero("ValorCargaTributariaMunicipal", n.ValorCargaTributariaMunicipal, Lado::Leitura),
           ini::Numero("PercentualCargaTributariaEstadual", n.PercentualCargaTributariaEstadual, Lado::Leitura),
           ini::Numero("ValorCargaTributariaEstadual", n.ValorCargaTributariaEstadual, Lado::Leitura),
-          ChaveDoAbrasf("OutrasInformacoes",
+          LidoPor("OutrasInformacoes",
                         [&n, quebra](const std::string* v) {
                           n.OutrasInformacoes =
                               foundation::SubstituirTextoRapido(v ? *v : std::string(), quebra, "\r\n");
@@ -127,7 +91,7 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
           ini::Inteiro("SerieTalonario", n.SerieTalonario, Lado::Leitura),
           ini::Inteiro("FormaPagamento", n.FormaPagamento, Lado::Leitura),
           ini::Inteiro("NumeroParcelas", n.NumeroParcelas, Lado::Leitura),
-          ChaveDoAbrasf("DataPagamento",
+          LidoPor("DataPagamento",
                         [&n](const std::string* v) {
                           if (v != nullptr && !v->empty()) {
                             n.DataPagamento = foundation::TextoParaDataHoraOuPadrao(*v, "", 0);
@@ -137,28 +101,11 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
 }
 
 void TNFSeR_ABRASFv2::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
-  TIdentificacaoRps& r = NFSe->RpsSubstituido;
-  Prov& p = Owner();
-  LerTabelaSeHouver(AINIRec, "RpsSubstituido",
-                    {
-                        ini::Texto("Numero", r.Numero, Lado::Leitura),
-                        ini::Texto("Serie", r.Serie, Lado::Leitura),
-                        CodigoProvedor("Tipo", r.Tipo, p, &Prov::TipoRPSToStr, &Prov::StrToTipoRPS, {}, Lado::Leitura),
-                    });
+  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
 }
 
 void TNFSeR_ABRASFv2::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
-  TConfirmacaoCancelamento& c = NFSe->NfseCancelamento;
-  TIdentificacaoNfse& id = c.Pedido.IdentificacaoNfse;
-  LerTabelaSeHouver(AINIRec, "NFSeCancelamento",
-                    {
-                        ini::Texto("NumeroNFSe", id.Numero, Lado::Leitura),
-                        ini::Texto("CNPJ", id.Cnpj, Lado::Leitura),
-                        ini::Texto("InscricaoMunicipal", id.InscricaoMunicipal, Lado::Leitura),
-                        ini::Texto("CodigoMunicipio", id.CodigoMunicipio, Lado::Leitura),
-                        ini::Texto("CodCancel", c.Pedido.CodigoCancelamento, Lado::Leitura),
-                        ini::DataHora("DataHora", c.DataHora, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
-                    });
+  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
@@ -166,7 +113,7 @@ void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   Prov& p = Owner();
   // The note's INI writer names the document "CNPJCPF" and the regime "RegimeEspTrib": both are
   // read when the shorter key is missing, so a written note keeps them.
-  LerTabelaSeHouver(
+  LerSecaoDoIniSeHouver(
       AINIRec, "Prestador",
       {
           ComAlternativas(ini::Texto("CNPJ", n.Prestador.IdentificacaoPrestador.CpfCnpj, Lado::Leitura), {"CNPJCPF"}),
@@ -185,7 +132,7 @@ void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
 void TNFSeR_ABRASFv2::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
   TDadosTomador& t = NFSe->Tomador;
   Prov& p = Owner();
-  LerTabelaSeHouver(
+  LerSecaoDoIniSeHouver(
       AINIRec, "Tomador",
       {
           ini::Texto("CNPJCPF", t.IdentificacaoTomador.CpfCnpj, Lado::Leitura),
@@ -218,7 +165,7 @@ void TNFSeR_ABRASFv2::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
 
 void TNFSeR_ABRASFv2::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
   TDadosIntermediario& i = NFSe->Intermediario;
-  LerTabelaSeHouver(AINIRec, "Intermediario",
+  LerSecaoDoIniSeHouver(AINIRec, "Intermediario",
                     {
                         ini::Texto("CNPJCPF", i.Identificacao.CpfCnpj, Lado::Leitura),
                         ini::Texto("InscricaoMunicipal", i.Identificacao.InscricaoMunicipal, Lado::Leitura),
@@ -228,12 +175,7 @@ void TNFSeR_ABRASFv2::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv2::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
-  TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  LerTabelaSeHouver(AINIRec, "ConstrucaoCivil",
-                    {
-                        ini::Texto("CodigoObra", c.CodigoObra, Lado::Leitura),
-                        ini::Texto("Art", c.Art, Lado::Leitura),
-                    });
+  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -241,7 +183,7 @@ void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   TDadosServico& s = NFSe->Servico;
   Prov& p = Owner();
   const std::string quebra = p.ConfigGeral().QuebradeLinha;
-  LerTabela(
+  LerSecaoDoIni(
       AINIRec, "Servico",
       {
           CodigoProvedor("ResponsavelRetencao", s.ResponsavelRetencao, p, &Prov::ResponsavelRetencaoToStr,
@@ -252,7 +194,7 @@ void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
           ini::Texto("CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio, Lado::Leitura),
           ini::Texto("CodigoServicoNacional", s.CodigoServicoNacional, Lado::Leitura),
           ini::Texto("CodigoTributacaoNacional", s.CodigoTributacaoNacional, Lado::Leitura),
-          ChaveDoAbrasf("Discriminacao",
+          LidoPor("Discriminacao",
                         [&s, quebra](const std::string* v) {
                           s.Discriminacao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
                         }),
@@ -282,9 +224,9 @@ void TNFSeR_ABRASFv2::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
     const std::string secao = "Itens" + foundation::NumeroComZeros(i, 3);
     if (!AINIRec.SectionExists(secao)) return;
     TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.New();
-    LerTabela(AINIRec, secao,
+    LerSecaoDoIni(AINIRec, secao,
               {
-                  ChaveDoAbrasf("Descricao",
+                  LidoPor("Descricao",
                                 [&item, quebra](const std::string* v) {
                                   item.Descricao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
                                 }),
@@ -312,7 +254,7 @@ void TNFSeR_ABRASFv2::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   auto retido = [&p](std::string_view chave, TnfseSimNao& campo) {
     return CodigoProvedor(chave, campo, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, {}, Lado::Leitura);
   };
-  LerTabelaSeHouver(
+  LerSecaoDoIniSeHouver(
       AINIRec, "Valores",
       {
           ini::Numero("BaseCalculo", v.BaseCalculo, Lado::Leitura),
@@ -351,15 +293,11 @@ void TNFSeR_ABRASFv2::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
 }
 
 void TNFSeR_ABRASFv2::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  LerTabelaSeHouver(AINIRec, "OrgaoGerador",
-                    {
-                        ini::Texto("CodigoMunicipio", NFSe->OrgaoGerador.CodigoMunicipio, Lado::Leitura),
-                        ini::Texto("UF", NFSe->OrgaoGerador.Uf, Lado::Leitura),
-                    });
+  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec) {
-  LerTabelaSeHouver(AINIRec, "tribFederal",
+  LerSecaoDoIniSeHouver(AINIRec, "tribFederal",
                     {Codigo("CST", NFSe->Servico.Valores.tribFed.CST, CSTParaStr, StrParaCST, {}, Lado::Leitura)});
 }
 

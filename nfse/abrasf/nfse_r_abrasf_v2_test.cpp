@@ -64,12 +64,6 @@ const char* kSubstituicao =
     "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>124</NfseSubstituidora></SubstituicaoNfse>"
     "</NfseSubstituicao>";
 
-// Every element of the text given the prefix (and its namespace declared with it).
-std::string ComPrefixo(const std::string& xml, const std::string& prefixo) {
-  std::string r = std::regex_replace(xml, std::regex("<(/?)([A-Za-z])"), "<$1" + prefixo + ":$2");
-  return std::regex_replace(r, std::regex("xmlns="), "xmlns:" + prefixo + "=");
-}
-
 class LeitorAbrasf2 : public ::testing::Test {
  protected:
   LeitorAbrasf2() : provedor(TOrvoNFSeXProvider::Criar<TProvedorAbrasf2DeTeste>(&componente)) {

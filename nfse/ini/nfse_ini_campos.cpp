@@ -212,4 +212,21 @@ void LerCampos(const rtl::IniFormLookup::SectionKeys& chaves, const Campos& camp
   }
 }
 
+Campo LidoPor(std::string_view chave, std::function<void(const std::string*)> ler) {
+  Campo c;
+  c.chaves = {chave};
+  c.lado = Lado::Leitura;
+  c.ler = std::move(ler);
+  return c;
+}
+
+void LerSecaoDoIni(const rtl::TMemIniFile& ini, std::string_view secao, const Campos& campos) {
+  const rtl::IniFormLookup form(ini);
+  LerCampos(form.Keys(secao), campos);
+}
+
+void LerSecaoDoIniSeHouver(const rtl::TMemIniFile& ini, std::string_view secao, const Campos& campos) {
+  if (ini.SectionExists(secao)) LerSecaoDoIni(ini, secao, campos);
+}
+
 }  // namespace orvo::nfse::ini

@@ -148,5 +148,11 @@ int MaximoDoIndice(int largura);
 void GravarCampos(rtl::TMemIniFile& ini, std::string_view secao, const Campos& campos, bool documentar);
 // Reads the rows of the reader's side from the section's keys.
 void LerCampos(const rtl::IniFormLookup::SectionKeys& chaves, const Campos& campos);
+// A reader row that reads its key by its own rule.
+Campo LidoPor(std::string_view chave, std::function<void(const std::string*)> ler);
+// Reads the rows from the section of the INI object; a missing section reads every key as missing.
+void LerSecaoDoIni(const rtl::TMemIniFile& ini, std::string_view secao, const Campos& campos);
+// The same, only when the section exists.
+void LerSecaoDoIniSeHouver(const rtl::TMemIniFile& ini, std::string_view secao, const Campos& campos);
 
 }  // namespace orvo::nfse::ini

@@ -80,10 +80,6 @@ bool TNFSeR_PadraoNacional::LerXml() {
   return true;
 }
 
-rtl::TDateTime TNFSeR_PadraoNacional::DataHora(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatHor));
-}
-
 void TNFSeR_PadraoNacional::BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const {
   int64_t codigo = 0;
   if (!rtl::TryStrToInt64(rtl::Trim(ACodigo), codigo)) codigo = 0;

@@ -56,7 +56,6 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void CalcularValoresNFSe();
   // INSS and IR plus the PIS, COFINS and CSLL that tpRetPisCofins says are withheld.
   double SomaDasRetencoes() const;
-  rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
   // Name and state of the municipality in the municipality table; empty for a code not there.
   void BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const;
   std::string SemQuebras(const std::string& ATexto) const;

@@ -273,4 +273,16 @@ rtl::TDateTime TNFSeRClass::Data(TNode ANode, std::string_view ANome) {
   return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDat));
 }
 
+rtl::TDateTime TNFSeRClass::DataHora(TNode ANode, std::string_view ANome) {
+  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatHor));
+}
+
+std::string TNFSeRClass::TextoComQuebras(TNode ANode, std::string_view ANome) {
+  return foundation::SubstituirTextoRapido(Texto(ANode, ANome), FQuebradeLinha, "\r\n");
+}
+
+std::string TNFSeRClass::TextoSemAmp(TNode ANode, std::string_view ANome) {
+  return foundation::SubstituirTextoRapido(Texto(ANode, ANome), "&amp;", "&");
+}
+
 }  // namespace orvo::nfse

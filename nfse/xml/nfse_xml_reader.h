@@ -111,6 +111,11 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   int Inteiro(TNode ANode, std::string_view ANome);
   double Decimal(TNode ANode, std::string_view ANome);
   rtl::TDateTime Data(TNode ANode, std::string_view ANome);
+  rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
+  // The child's text with the provider's line-break text made CR LF.
+  std::string TextoComQuebras(TNode ANode, std::string_view ANome);
+  // The child's text with a doubly escaped ampersand ("&amp;" left after parsing) made "&".
+  std::string TextoSemAmp(TNode ANode, std::string_view ANome);
 
   std::string FQuebradeLinha;
 

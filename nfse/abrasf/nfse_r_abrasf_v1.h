@@ -1,0 +1,106 @@
+// nfse/abrasf/nfse_r_abrasf_v1.h — the reader of the ABRASF 1.00 layout: the RPS the ABRASF 1.00
+// writer produces, or an NFS-e as a municipality returns it ("CompNfse", "tcCompNfse", "Nfse" or
+// a bare "InfNfse"), with its cancellation and substitution groups; and the note's INI form.
+//
+// The reader is tolerant: it finds each element among the children of its group by local name
+// (letter case counting) whatever its prefix, reads an absent element as empty or zero and never
+// rejects a document for missing content. About thirty-five municipal readers derive from it:
+// the virtual operations are their hooks, in slot order, and the non-virtual Extrair...
+// operations are the pieces their own readings call.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "nfse/xml/nfse_xml_reader.h"
+
+namespace orvo::nfse {
+
+class TNFSeR_ABRASFv1 : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+
+  std::string ClassName() const override { return "TNFSeR_ABRASFv1"; }
+  // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
+  // An empty text raises "Arquivo xml não carregado.", a document without root "Arquivo xml
+  // vazio."; afterwards tpXML and NFSe->tpXML hold the kind and Arquivo the normalised text.
+  bool LerXml() override;
+  // Reads the INI form (text or file name) into the note, which is not cleared first. The values
+  // are taken as written: nothing is recomputed and the rate stays as it stands.
+  bool LerIni() override;
+  // An NFS-e document from its root; true.
+  bool LerXmlNfse(TNode ANode);
+
+  // ---- Hooks, in slot order --------------------------------------------------------------------
+  // The date hooks give 0 when the element is absent or not a date.
+  virtual rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode);
+  virtual rtl::TDateTime ExtrairDataHora(TNode ANode);
+  virtual rtl::TDateTime ExtrairDataEmissao(TNode ANode);
+  virtual rtl::TDateTime ExtrairDataEmissaoRps(TNode ANode);
+  virtual rtl::TDateTime ExtrairCompetencia(TNode ANode);
+  // The body "InfNfse" (else "IdentificacaoNfse") among the children of ANode.
+  virtual void ExtrairInfNfse(TNode ANode);
+  virtual void ExtrairServico(TNode ANode);
+  virtual void ExtrairValores(TNode ANode);
+  virtual void ExtrairTomadorServico(TNode ANode);
+  virtual void ExtrairConstrucaoCivil(TNode ANode);
+  virtual void ExtrairEvento(TNode ANode);
+  virtual void ExtrairCondicaoPagamento(TNode ANode);
+  virtual void ExtrairDestinatario(TNode ANode);
+  // The INI sections, in the order LerIni reads them.
+  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoPrestador(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoParcelas(const rtl::TMemIniFile& AINIRec);
+  // An RPS document from its root: its child "InfRps" (none: nothing read); true.
+  virtual bool LerXmlRps(TNode ANode);
+
+  // ---- The groups derived readers call too ------------------------------------------------------
+  void ExtrairIdentificacaoRps(TNode ANode);
+  void ExtrairRpsSubstituido(TNode ANode);
+  // The provider's identification only (an RPS).
+  void ExtrairPrestador(TNode ANode);
+  // The provider with name, trade name, address and contact (an NFS-e).
+  void ExtrairPrestadorServico(TNode ANode);
+  void ExtrairIdentificacaoPrestador(TNode ANode);
+  void ExtrairEnderecoPrestador(TNode ANode);
+  void ExtrairContatoPrestador(TNode ANode);
+  void ExtrairIdentificacaoTomador(TNode ANode);
+  void ExtrairEnderecoTomador(TNode ANode);
+  void ExtrairContatoTomador(TNode ANode);
+  void ExtrairIntermediarioServico(TNode ANode);
+  void ExtrairOrgaoGerador(TNode ANode);
+  void ExtrairItensServico(TNode ANode);
+  void ExtrairNfseCancelamento(TNode ANode);
+  void ExtrairConfirmacaoCancelamento(TNode ANode);
+  void ExtrairPedidoCancelamento(TNode ANode);
+  void ExtrairInfPedidoCancelamento(TNode ANode);
+  void ExtrairIdentificacaoNfseCancelada(TNode ANode);
+  void ExtrairInfConfirmacaoCancelamento(TNode ANode);
+  void ExtrairNfseSubstituicao(TNode ANode);
+  void ExtrairSubstituicaoNfse(TNode ANode);
+
+ protected:
+  // A CPF or CNPJ: longer than 11 characters, brought to exactly 14 (zeros on the left).
+  static std::string NumeroDoDocumento(const std::string& ADocumento);
+  // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", by the document number rule.
+  std::string CpfCnpjDe(TNode ANode);
+  // Street, number, complement, district, municipality, state and CEP of an address element
+  // (the country too when AComPais); name and missing state from the municipality table.
+  void LerEndereco(TNode A, TEndereco& e, bool AComPais);
+
+ private:
+  // The RPS-side fields of an NFS-e body, from "DataEmissaoRps" to "ConstrucaoCivil".
+  void ExtrairCorpoNfse(TNode AInf);
+};
+
+}  // namespace orvo::nfse

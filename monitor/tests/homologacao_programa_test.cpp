@@ -180,6 +180,36 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_NE(de_novo.find("Duplicidade de NF-e"), std::string::npos) << de_novo;
 }
 
+// The other services through the program: a batch sent for later processing and its receipt,
+// number voiding, the register query and the distribution of what the service holds.
+TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                          : criada.find("\r\n") - 4);
+  const std::string enviada = Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
+  EXPECT_NE(enviada.find("\r\nCStat=100\r\n"), std::string::npos) << enviada;
+  const std::string recibo = Valor(enviada, "NRec");
+  ASSERT_FALSE(recibo.empty()) << enviada;
+  const std::string pelo_recibo = Executar("NFE.ReciboNFe(" + recibo + ")");
+  EXPECT_NE(pelo_recibo.find("\r\nCStat=100\r\n"), std::string::npos) << pelo_recibo;
+
+  const std::string inutilizar = "NFE.InutilizarNFe(11222333000181,\"Numeracao pulada por falha no sistema\",26,55,1,50,60)";
+  const std::string inutilizada = Executar(inutilizar);
+  EXPECT_EQ(Valor(inutilizada, "CStat"), "102") << inutilizada;
+  const std::string de_novo = Executar(inutilizar);
+  EXPECT_EQ(de_novo, "ERRO: Rejeicao: Uma NF-e da faixa ja esta inutilizada na Base de dados da SEFAZ");
+
+  const std::string cadastro = Executar("NFE.ConsultaCadastro(SP,11222333000181)");
+  EXPECT_EQ(Valor(cadastro, "cStat"), "111") << cadastro;
+  EXPECT_EQ(Valor(cadastro, "CNPJ"), "11222333000181") << cadastro;
+
+  const std::string distribuicao = Executar("NFE.PesquisarNFes(35,11222333000181,0)");
+  // The document authorised above, distributed with its number.
+  EXPECT_EQ(Valor(distribuicao, "chNFe"), Valor(enviada, "ChNFe")) << distribuicao;
+  EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
+}
+
 // ---- Refusals -------------------------------------------------------------------------------
 
 // The service in this test program, reached by requests written by hand: a document the monitor

@@ -351,12 +351,19 @@ TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {
   std::string digito = std::regex_replace(base, std::regex("NFe" + chave), "NFe" + errado);
   digito = std::regex_replace(digito, std::regex("<cDV>\\d</cDV>"), "<cDV>" + errado.substr(43) + "</cDV>");
 
+  // One character of the signature value another, its length kept.
+  std::string valor_trocado = base;
+  const size_t valor = valor_trocado.find("<SignatureValue>") + std::string("<SignatureValue>").size() + 10;
+  valor_trocado[valor] = valor_trocado[valor] == 'A' ? 'B' : 'A';
+
   struct {
     const char* caso;
     std::string nfe;
     const char* esperado;
   } casos[] = {
       {"content changed after signing", std::regex_replace(base, std::regex("CADERNO"), "CADERNA"),
+       "297 Rejeicao: Assinatura difere do calculado"},
+      {"signature value changed", valor_trocado,
        "297 Rejeicao: Assinatura difere do calculado"},
       {"production environment", Reassinar(std::regex_replace(base, std::regex("<tpAmb>2</tpAmb>"), "<tpAmb>1</tpAmb>")),
        "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},

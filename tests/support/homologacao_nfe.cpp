@@ -1,10 +1,18 @@
 #include "tests/support/homologacao_nfe.h"
 
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -87,6 +95,181 @@ bool SoDigitos(const std::string& texto) {
   return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// ---- Checks in the process: schema and XML signature ------------------------------------------
+
+struct XmlLido {
+  explicit XmlLido(const std::string& xml)
+      : doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "pedido.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {}
+  ~XmlLido() {
+    if (doc != nullptr) xmlFreeDoc(doc);
+  }
+  XmlLido(const XmlLido&) = delete;
+  XmlLido& operator=(const XmlLido&) = delete;
+  xmlDocPtr doc;
+};
+
+bool Nome(xmlNodePtr n, const char* nome) {
+  return n != nullptr && n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST nome) == 0;
+}
+
+// The first element of that local name at or below the node.
+xmlNodePtr Achar(xmlNodePtr n, const char* nome) {
+  for (; n != nullptr; n = n->next) {
+    if (Nome(n, nome)) return n;
+    if (n->type == XML_ELEMENT_NODE)
+      if (xmlNodePtr achado = Achar(n->children, nome)) return achado;
+  }
+  return nullptr;
+}
+
+// The element whose Id attribute is `id`.
+xmlNodePtr PorId(xmlNodePtr n, const std::string& id) {
+  for (; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (xmlChar* valor = xmlGetProp(n, BAD_CAST "Id")) {
+      const bool igual = id == reinterpret_cast<const char*>(valor);
+      xmlFree(valor);
+      if (igual) return n;
+    }
+    if (xmlNodePtr achado = PorId(n->children, id)) return achado;
+  }
+  return nullptr;
+}
+
+std::string Conteudo(xmlNodePtr n) {
+  if (n == nullptr) return "";
+  xmlChar* texto = xmlNodeGetContent(n);
+  std::string r = texto != nullptr ? reinterpret_cast<const char*>(texto) : "";
+  xmlFree(texto);
+  return r;
+}
+
+std::string Atributo(xmlNodePtr n, const char* nome) {
+  if (n == nullptr) return "";
+  xmlChar* valor = xmlGetProp(n, BAD_CAST nome);
+  std::string r = valor != nullptr ? reinterpret_cast<const char*>(valor) : "";
+  xmlFree(valor);
+  return r;
+}
+
+bool Dentro(xmlNodePtr n, xmlNodePtr ancestral) {
+  for (; n != nullptr; n = n->parent)
+    if (n == ancestral) return true;
+  return false;
+}
+
+// The subtree of `raiz` without `fora` (the enveloped signature), as canonical XML 1.0.
+struct Subarvore {
+  xmlNodePtr raiz, fora;
+};
+int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai) {
+  const auto* s = static_cast<const Subarvore*>(dados);
+  // A namespace node is seen through the element that holds it.
+  const xmlNodePtr alvo = no == nullptr || no->type == XML_NAMESPACE_DECL ? pai : no;
+  return alvo != nullptr && Dentro(alvo, s->raiz) && (s->fora == nullptr || !Dentro(alvo, s->fora)) ? 1 : 0;
+}
+std::string Canonico(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr fora) {
+  Subarvore s{raiz, fora};
+  xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+  std::string r;
+  if (xmlC14NExecute(doc, Visivel, &s, XML_C14N_1_0, nullptr, 0, saida) >= 0)
+    r.assign(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)), xmlOutputBufferGetSize(saida));
+  xmlOutputBufferClose(saida);
+  return r;
+}
+
+std::string DeBase64(std::string texto) {
+  std::erase_if(texto, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+  if (texto.empty() || texto.size() % 4 != 0) return "";
+  std::string bytes(texto.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                reinterpret_cast<const unsigned char*>(texto.data()), static_cast<int>(texto.size()));
+  if (n < 0) return "";
+  bytes.resize(static_cast<size_t>(n) - (texto.ends_with("==") ? 2 : texto.ends_with("=") ? 1 : 0));
+  return bytes;
+}
+
+const EVP_MD* Algoritmo(const std::string& uri) {
+  if (uri.ends_with("sha1")) return EVP_sha1();
+  if (uri.ends_with("sha256")) return EVP_sha256();
+  return nullptr;
+}
+
+}  // namespace
+
+// The payload against the schema file: what is wrong, empty when nothing is. The schemas are
+// read once.
+std::string HomologacaoNFe::ConferirEsquema(const std::string& payload, const fs::path& xsd) {
+  if (payload.empty()) return "nothing to check";
+  xmlSchemaPtr& esquema = esquemas_lidos_[xsd.string()];
+  if (esquema == nullptr) {
+    xmlSchemaParserCtxtPtr leitor = xmlSchemaNewParserCtxt(xsd.string().c_str());
+    esquema = xmlSchemaParse(leitor);
+    xmlSchemaFreeParserCtxt(leitor);
+    if (esquema == nullptr) return "schema " + xsd.string() + " unreadable";
+  }
+  XmlLido d(payload);
+  if (d.doc == nullptr) return "not well-formed";
+  std::string erros;
+  xmlSchemaValidCtxtPtr validador = xmlSchemaNewValidCtxt(esquema);
+  xmlSchemaSetValidStructuredErrors(
+      validador, [](void* destino, xmlError* erro) { *static_cast<std::string*>(destino) += erro->message; },
+      &erros);
+  const int r = xmlSchemaValidateDoc(validador, d.doc);
+  xmlSchemaFreeValidCtxt(validador);
+  return r == 0 ? "" : erros.empty() ? "invalid" : erros;
+}
+
+// The signature of the payload over its element `Id` reference: the digest of the referenced
+// element (enveloped signature removed, canonical XML 1.0), the signature over the canonical
+// SignedInfo with the certificate's key, and the certificate issued by the test CA. What is
+// wrong, empty when nothing is.
+std::string HomologacaoNFe::ConferirAssinatura(const std::string& payload) {
+  XmlLido d(payload);
+  if (d.doc == nullptr) return "not well-formed";
+  const xmlNodePtr raiz = xmlDocGetRootElement(d.doc);
+  const xmlNodePtr assinatura = Achar(raiz, "Signature");
+  const xmlNodePtr info = Achar(assinatura != nullptr ? assinatura->children : nullptr, "SignedInfo");
+  const xmlNodePtr referencia = Achar(info != nullptr ? info->children : nullptr, "Reference");
+  if (info == nullptr || referencia == nullptr) return "no signature";
+  const std::string uri = Atributo(referencia, "URI");
+  const xmlNodePtr assinado = uri.starts_with("#") ? PorId(raiz, uri.substr(1)) : nullptr;
+  if (assinado == nullptr) return "the reference names no element";
+  const EVP_MD* resumo = Algoritmo(Atributo(Achar(referencia->children, "DigestMethod"), "Algorithm"));
+  const EVP_MD* metodo = Algoritmo(Atributo(Achar(info->children, "SignatureMethod"), "Algorithm"));
+  if (resumo == nullptr || metodo == nullptr) return "unknown algorithm";
+
+  const std::string canonico = Canonico(d.doc, assinado, assinatura);
+  unsigned char valor[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  EVP_Digest(canonico.data(), canonico.size(), valor, &tamanho, resumo, nullptr);
+  if (std::string(reinterpret_cast<char*>(valor), tamanho) != DeBase64(Conteudo(Achar(referencia->children, "DigestValue"))))
+    return "digest differs";
+
+  const std::string der = DeBase64(Conteudo(Achar(assinatura->children, "X509Certificate")));
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  std::unique_ptr<X509, decltype(&X509_free)> certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())), X509_free);
+  if (!certificado) return "no certificate";
+  std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> confiaveis(X509_STORE_new(), X509_STORE_free);
+  X509_STORE_load_file(confiaveis.get(), (TestPkiDir() / "ca.pem").string().c_str());
+  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> cadeia(X509_STORE_CTX_new(), X509_STORE_CTX_free);
+  X509_STORE_CTX_init(cadeia.get(), confiaveis.get(), certificado.get(), nullptr);
+  if (X509_verify_cert(cadeia.get()) != 1) return "certificate not issued by the trusted CA";
+
+  const std::string info_canonico = Canonico(d.doc, info, nullptr);
+  const std::string assinatura_bytes = DeBase64(Conteudo(Achar(assinatura->children, "SignatureValue")));
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  EVP_PKEY* chave = X509_get0_pubkey(certificado.get());
+  if (chave == nullptr || EVP_DigestVerifyInit(ctx.get(), nullptr, metodo, nullptr, chave) != 1 ||
+      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura_bytes.data()),
+                       assinatura_bytes.size(), reinterpret_cast<const unsigned char*>(info_canonico.data()),
+                       info_canonico.size()) != 1)
+    return "signature value differs";
+  return "";
+}
+
+namespace {
+
 }  // namespace
 
 const std::vector<std::string>& HomologacaoNFe::Servicos() {
@@ -122,6 +305,16 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
   sefaz_.ReplyScripted("/NfeConsultaCadastro", servico(&HomologacaoNFe::ConsultaCadastro));
   sefaz_.ReplyScripted("/NFeDistribuicaoDFe", servico(&HomologacaoNFe::Distribuicao));
   sefaz_.ReplyScripted("/AdministrarCSCNFCe", servico(&HomologacaoNFe::AdministrarCSC));
+}
+
+HomologacaoNFe::~HomologacaoNFe() {
+  // The stand-in stops calling the services first.
+  CannedResponse fora_do_ar;
+  fora_do_ar.status = 503;
+  fora_do_ar.reason = "Service Unavailable";
+  for (const std::string& servico : Servicos()) sefaz_.Reply("/" + servico, fora_do_ar);
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [arquivo, esquema] : esquemas_lidos_) xmlSchemaFree(esquema);
 }
 
 std::string HomologacaoNFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }
@@ -238,7 +431,7 @@ std::string HomologacaoNFe::Status(const RecordedRequest& r) {
   const std::string pedido = TaxServiceStandIn::Payload(r, "consStatServ");
   int cStat = 107;
   std::string xMotivo = "Servico em Operacao";
-  if (!sefaz_.SchemaCheck("consStatServ", esquemas_ / "consStatServ_v4.00.xsd")(r).empty()) {
+  if (!ConferirEsquema(pedido, esquemas_ / "consStatServ_v4.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
@@ -298,16 +491,14 @@ std::string HomologacaoNFe::Autorizacao(const RecordedRequest& r) {
   const std::string cUF = nfes.empty() ? "35" : Valor(nfes[0], "cUF");
   int cStat = 104;
   std::string xMotivo = "Lote processado", miolo;
-  if (!sefaz_.SchemaCheck("enviNFe", esquemas_ / "enviNFe_v4.00.xsd")(r).empty()) {
+  if (!ConferirEsquema(TaxServiceStandIn::Payload(r, "enviNFe"), esquemas_ / "enviNFe_v4.00.xsd").empty()) {
     cStat = 225, xMotivo = "Rejeicao: Falha no Schema XML do lote de NFe";
   } else if (Valor(TaxServiceStandIn::Payload(r, "enviNFe"), "indSinc") == "1" && nfes.size() > 1) {
     cStat = 452, xMotivo = "Rejeicao: Solicitada resposta sincrona para Lote com mais de uma NF-e (indSinc=1)";
   } else {
     std::string protocolos;
     for (const std::string& nfe : nfes) {
-      RecordedRequest uma;
-      uma.body = nfe;
-      protocolos += ProtocoloDe(nfe, sefaz_.SignatureCheck("NFe", kNamespace, "infNFe")(uma).empty());
+      protocolos += ProtocoloDe(nfe, ConferirAssinatura(nfe).empty());
     }
     if (Valor(TaxServiceStandIn::Payload(r, "enviNFe"), "indSinc") == "1") {
       miolo = protocolos;
@@ -330,7 +521,7 @@ std::string HomologacaoNFe::RetAutorizacao(const RecordedRequest& r) {
   const std::string recibo = Valor(pedido, "nRec");
   int cStat = 104;
   std::string xMotivo = "Lote processado", protocolos;
-  if (!sefaz_.SchemaCheck("consReciNFe", esquemas_ / "consReciNFe_v4.00.xsd")(r).empty()) {
+  if (!ConferirEsquema(pedido, esquemas_ / "consReciNFe_v4.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
@@ -352,7 +543,7 @@ std::string HomologacaoNFe::ConsultaProtocolo(const RecordedRequest& r) {
   const std::string chave = Valor(pedido, "chNFe");
   int cStat = 217;
   std::string xMotivo = "Rejeicao: NF-e nao consta na base de dados da SEFAZ", miolo;
-  if (!sefaz_.SchemaCheck("consSitNFe", esquemas_ / "consSitNFe_v4.00.xsd")(r).empty()) {
+  if (!ConferirEsquema(pedido, esquemas_ / "consSitNFe_v4.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
@@ -415,14 +606,12 @@ std::string HomologacaoNFe::Evento(const RecordedRequest& r) {
   const std::string pedido = TaxServiceStandIn::Payload(r, "envEvento");
   int cStat = 128;
   std::string xMotivo = "Lote de Evento Processado", itens, cOrgao = "35";
-  if (!sefaz_.SchemaCheck("envEvento", esquemas_eventos_ / "envEvento_v1.00.xsd")(r).empty()) {
+  if (!ConferirEsquema(pedido, esquemas_eventos_ / "envEvento_v1.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else {
     for (const std::string& evento : TaxServiceStandIn::Payloads(r, "evento")) {
-      RecordedRequest um;
-      um.body = evento;
       cOrgao = Valor(evento, "cOrgao");
-      itens += RetEventoDe(evento, sefaz_.SignatureCheck("evento", kNamespace, "infEvento")(um).empty());
+      itens += RetEventoDe(evento, ConferirAssinatura(evento).empty());
     }
   }
   return Resultado("NFeRecepcaoEvento4", "<retEnvEvento xmlns=\"" + std::string(kNamespace) + "\" versao=\"1.00\">" +
@@ -442,9 +631,9 @@ std::string HomologacaoNFe::Inutilizar(const RecordedRequest& r) {
   auto recusar = [&](int codigo, std::string motivo) {
     if (cStat == 102) cStat = codigo, xMotivo = std::move(motivo);
   };
-  if (!sefaz_.SchemaCheck("inutNFe", esquemas_ / "inutNFe_v4.00.xsd")(r).empty())
+  if (!ConferirEsquema(pedido, esquemas_ / "inutNFe_v4.00.xsd").empty())
     recusar(215, "Rejeicao: Falha no schema XML");
-  if (!sefaz_.SignatureCheck("inutNFe", kNamespace, "infInut")(r).empty())
+  if (!ConferirAssinatura(pedido).empty())
     recusar(297, "Rejeicao: Assinatura difere do calculado");
   if (Valor(inf, "tpAmb") != "2") recusar(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
   for (const auto& [numero, chave] : numeros_)
@@ -477,7 +666,7 @@ std::string HomologacaoNFe::ConsultaCadastro(const RecordedRequest& r) {
     if (!Valor(pedido, campo).empty()) documento = Tag(campo, Valor(pedido, campo));
   int cStat = 111;
   std::string xMotivo = "Consulta cadastro com uma ocorrencia", cadastro;
-  if (!sefaz_.SchemaCheck("ConsCad", esquemas_eventos_ / "consCad_v2.00.xsd")(r).empty()) {
+  if (!ConferirEsquema(pedido, esquemas_eventos_ / "consCad_v2.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else {
     const std::string ie = Valor(pedido, "IE").empty() ? "110042490114" : Valor(pedido, "IE");
@@ -504,7 +693,7 @@ std::string HomologacaoNFe::Distribuicao(const RecordedRequest& r) {
     lote += "<docZip NSU=\"" + Preencher(std::to_string(nsu), 15) + "\" schema=\"" + esquema + "\">" +
             Base64(GZip(xml)) + "</docZip>";
   };
-  if (!sefaz_.SchemaCheck("distDFeInt", esquemas_eventos_ / "distDFeInt_v1.01.xsd")(r).empty()) {
+  if (!ConferirEsquema(pedido, esquemas_eventos_ / "distDFeInt_v1.01.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";

@@ -4,9 +4,10 @@
 // folder of its own, so a query after a restart still finds it. The tests and the program of
 // `make sefaz-teste` (tests/sefaz_teste.cpp) run this one implementation.
 //
-// Every request is checked as the authority checks it: the schema of the message (by xmllint),
-// each signature (by xmlsec1, trusting the test CA), the homologation environment (tpAmb 2), the
-// access key's check digit and its agreement with the document, duplicate numbers.
+// Every request is checked as the authority checks it, in the process (libxml2 and OpenSSL), so an
+// answer takes about a millisecond: the schema of the message, each signature (digest, value, and
+// the certificate issued by the test CA), the homologation environment (tpAmb 2), the access
+// key's check digit and its agreement with the document, duplicate numbers.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "tests/support/tax_service.h"
+
+struct _xmlSchema;
 
 namespace orvo::testing {
 
@@ -29,6 +32,9 @@ class HomologacaoNFe {
                  std::filesystem::path esquemas_eventos);
   // The schema packages of the shared data folder.
   HomologacaoNFe(TaxServiceStandIn& sefaz, std::filesystem::path pasta);
+  ~HomologacaoNFe();
+  HomologacaoNFe(const HomologacaoNFe&) = delete;
+  HomologacaoNFe& operator=(const HomologacaoNFe&) = delete;
 
   // The service list (the INI text of "[NFe_SP_H]" sections...) sending every service of every
   // state, both models and both environments, to this authority.
@@ -53,6 +59,8 @@ class HomologacaoNFe {
     long inicio = 0, fim = 0;
   };
 
+  std::string ConferirEsquema(const std::string& payload, const std::filesystem::path& xsd);
+  static std::string ConferirAssinatura(const std::string& payload);
   void Carregar();
   // Keeps a record: a new number of the distribution, its file in the folder.
   void Guardar(const std::string& tipo, const std::string& xml);
@@ -84,6 +92,7 @@ class HomologacaoNFe {
   std::vector<std::pair<std::string, std::string>> distribuicao_;  // (schema, xml) by NSU - 1
   std::map<std::string, std::string> recibos_;                      // receipt -> protocols
   std::map<std::string, std::string> cscs_;                         // CNPJ -> the active code's id
+  std::map<std::string, _xmlSchema*> esquemas_lidos_;               // the schemas read, by file
   long protocolos_ = 0, recibos_emitidos_ = 0;
 };
 

@@ -7,7 +7,6 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <ctime>
@@ -45,38 +44,6 @@ std::string Tag(const std::string& nome, const std::string& valor) { return "<" 
 
 std::string Resultado(const std::string& wsdl, const std::string& corpo) {
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + corpo + "</nfeResultMsg>";
-}
-
-std::string Base64(const std::string& bytes) {
-  static const char* kAlfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string saida;
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    saida += {kAlfabeto[v >> 18], kAlfabeto[(v >> 12) & 63], kAlfabeto[(v >> 6) & 63], kAlfabeto[v & 63]};
-  }
-  if (i < bytes.size()) {
-    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    saida += {kAlfabeto[v >> 18], kAlfabeto[(v >> 12) & 63], i + 1 < bytes.size() ? kAlfabeto[(v >> 6) & 63] : '=', '='};
-  }
-  return saida;
-}
-
-// The bytes gzip-compressed, as the distribution service sends its documents.
-std::string GZip(const std::string& dados) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string saida(deflateBound(&z, dados.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-  z.avail_in = static_cast<uInt>(dados.size());
-  z.next_out = reinterpret_cast<Bytef*>(saida.data());
-  z.avail_out = static_cast<uInt>(saida.size());
-  deflate(&z, Z_FINISH);
-  saida.resize(z.total_out);
-  deflateEnd(&z);
-  return saida;
 }
 
 std::string Preencher(const std::string& numero, size_t largura) {
@@ -691,7 +658,7 @@ std::string HomologacaoNFe::Distribuicao(const RecordedRequest& r) {
     const auto& [esquema, xml] = distribuicao_[static_cast<size_t>(nsu - 1)];
     if (esquema.empty()) return;
     lote += "<docZip NSU=\"" + Preencher(std::to_string(nsu), 15) + "\" schema=\"" + esquema + "\">" +
-            Base64(GZip(xml)) + "</docZip>";
+            Base64(Gzip(xml)) + "</docZip>";
   };
   if (!ConferirEsquema(pedido, esquemas_eventos_ / "distDFeInt_v1.01.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";

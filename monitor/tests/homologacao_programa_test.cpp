@@ -405,5 +405,39 @@ TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {
   EXPECT_NE(pelo_monitor.find("NF-e nao consta na base de dados da SEFAZ"), std::string::npos) << pelo_monitor;
 }
 
+// The services without a document: the status and the CSC administration refuse the production
+// environment; the CSC service answers a query, a new code and the revocation of a code that is
+// not the active one.
+TEST_F(RecusasDaHomologacao, StatusAndCscAnswerWithTheAuthorityCodes) {
+  const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  auto csc = [&](const std::string& miolo) {
+    return Enviar("AdministrarCSCNFCe", "CscNFCe", "<admCscNFCe " + ns + " versao=\"1.00\">" + miolo + "</admCscNFCe>",
+                  "retAdmCscNFCe");
+  };
+  auto status = [&](const std::string& tpAmb) {
+    return Enviar("NfeStatusServico", "NFeStatusServico4",
+                  "<consStatServ " + ns + " versao=\"4.00\"><tpAmb>" + tpAmb +
+                      "</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>",
+                  "retConsStatServ");
+  };
+  struct {
+    const char* caso;
+    std::string resposta;
+    const char* esperado;
+  } casos[] = {
+      {"status", status("2"), "107 Servico em Operacao"},
+      {"status in production", status("1"), "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
+      {"CSC query", csc("<tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>11222333</raizCNPJ>"), "150 "},
+      {"new CSC", csc("<tpAmb>2</tpAmb><indOp>2</indOp><raizCNPJ>11222333</raizCNPJ>"), "151 "},
+      {"revoking another than the active code",
+       csc("<tpAmb>2</tpAmb><indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>000001</idCsc>"
+           "<codigoCsc>X</codigoCsc></dadosCsc>"),
+       "464 "},
+      {"CSC in production", csc("<tpAmb>1</tpAmb><indOp>1</indOp><raizCNPJ>11222333</raizCNPJ>"),
+       "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
+  };
+  for (const auto& c : casos) EXPECT_TRUE(c.resposta.starts_with(c.esperado)) << c.caso << ": " << c.resposta;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

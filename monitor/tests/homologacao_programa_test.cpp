@@ -3,7 +3,12 @@
 // settings the service prints; the README's example forms sent, authorised, queried, corrected,
 // cancelled and printed; the service restarted with what it authorised kept. And the service's
 // refusals, each answered with the authority's code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -437,6 +442,52 @@ TEST_F(RecusasDaHomologacao, StatusAndCscAnswerWithTheAuthorityCodes) {
        "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
   };
   for (const auto& c : casos) EXPECT_TRUE(c.resposta.starts_with(c.esperado)) << c.caso << ": " << c.resposta;
+}
+
+// `make sefaz-teste CONFIGURAR=1` then `make run`: the service writes its settings into the
+// program folder's settings file, keeping what else it holds, and the monitor started on that
+// file as it stands answers the status at once.
+TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
+  MonitorProgram monitor;
+  monitor.SetSettingsFile("");
+  WriteFileBytes(monitor / "Vestrel_DFe.ini",
+                 "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n[WebService]\r\nAmbiente=0\r\n"
+                 "ArquivoCA=/outro/ca.pem\r\nTentativas=5\r\n");
+  const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
+  const std::string pasta = monitor.Folder().string(), saida = (monitor / "servico.out").string();
+  const pid_t servico = fork();
+  ASSERT_GE(servico, 0);
+  if (servico == 0) {
+    // A test program that dies takes the service with it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) _exit(127);
+    const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) _exit(127);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl(programa.c_str(), programa.c_str(), pasta.c_str(), "--configurar", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto escrito = [&] { return fs::exists(saida) ? ReadFileBytes(saida) : std::string(); };
+  for (int i = 0; i < 400 && escrito().find("Ctrl+C ends the service.") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  EXPECT_NE(ini.find("[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nAmbiente=1\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Ambiente=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ArquivoCA=" + (monitor / "sefaz-teste" / "ca.pem").string() + "\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nTentativas=5\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(fs::status(monitor / "Vestrel_DFe.ini").permissions() & fs::perms::others_all, fs::perms::none);
+  if (monitor.Start()) {
+    const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
+    EXPECT_TRUE(status.starts_with("OK: Servico em Operacao\r\n[STATUS]")) << status;
+    EXPECT_EQ(monitor.Stop(), "");
+  } else {
+    ADD_FAILURE() << monitor.Output();
+  }
+  kill(servico, SIGTERM);
+  int estado = 0;
+  waitpid(servico, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << escrito();
 }
 
 }  // namespace

@@ -215,6 +215,33 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
 }
 
+// The document's dates carry the host zone's offset (TZ): a machine in UTC stamps "+00:00"
+// unless the monitor is given the shop's zone. The service authorises each.
+TEST_F(HomologacaoPrograma, DocumentDatesCarryTheHostZone) {
+  EXPECT_EQ(monitor.Stop(), "");
+  struct {
+    const char* zona;
+    const char* deslocamento;
+  } casos[] = {{"America/Sao_Paulo", "-03:00"}, {"UTC", "+00:00"}, {"America/Manaus", "-04:00"}};
+  int numero = 100;
+  for (const auto& c : casos) {
+    monitor.SetEnvironment("TZ", c.zona);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(++numero) + "\r\n");
+    const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(form, "nfce.ini") + ",1)");
+    EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << c.zona << ": " << resposta;
+    const fs::path xml = Procurar(monitor.Folder(), Valor(resposta, "ChNFe") + "-nfe.xml");
+    ASSERT_FALSE(xml.empty()) << c.zona;
+    std::smatch m;
+    const std::string texto = ReadFileBytes(xml);
+    ASSERT_TRUE(std::regex_search(texto, m, std::regex("<dhEmi>[^<]*([+-]\\d\\d:\\d\\d)</dhEmi>"))) << c.zona;
+    EXPECT_EQ(m.str(1), c.deslocamento) << c.zona;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+}
+
 // ---- Refusals -------------------------------------------------------------------------------
 
 // The service in this test program, reached by requests written by hand: a document the monitor

@@ -65,7 +65,8 @@ fuzz: deps
 	    -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/; \
 	done
 
-# The monitor's program folder is run/ (made on first start, with a configuration and, when
+# The monitor's program folder is run/ (made on first start, with a configuration of layout 4.00
+# in homologation and, when
 # the shared data is beside the repository, its NF-e schema files linked in and the ICP-Brasil
 # roots as the trusted CA file of the tax services, unless the configuration names one).
 SHARED_DATA ?= $(or $(ORVO_SHARED_DATA),$(abspath $(CURDIR)/../shared/data))
@@ -75,7 +76,9 @@ CA_ICP_BRASIL = $(SHARED_DATA)/ca/icp-brasil/icp-brasil-roots.pem
 NFE_SCHEMA_PACKAGES = PL_010_V1.30_full PL_010d_NT2026.004_v1.02
 run: build
 	@mkdir -p run
-	@[ -f run/Vestrel_DFe.ini ] || (umask 077 && printf '[VestrelNFe]\r\nIntervalo=50\r\n' > run/Vestrel_DFe.ini)
+	@# A new program folder issues NF-e layout 4.00 in homologation; production is set deliberately.
+	@[ -f run/Vestrel_DFe.ini ] || (umask 077 && \
+	  printf '[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nVersao=4.00\r\nAmbiente=1\r\n' > run/Vestrel_DFe.ini)
 	@if [ -L run/schemas ]; then rm run/schemas; fi
 	@if [ -d "$(SHARED_DATA)/schemas/nfe" ] && [ ! -e run/schemas ]; then \
 	  mkdir run/schemas; \
@@ -108,11 +111,12 @@ run: build
 	@echo "  stop: the command NFE.EncerrarMonitor, or Ctrl+C"
 	cd run && exec ../$(BUILD)/monitor/orvo_monitor
 
-# The tax-service stand-in of the tests, for trying the console's "Status Serviço" by hand
-# (run it in a second terminal beside `make run`; it prints what to set in the console).
+# The local homologation service: every NF-e/NFC-e service on 127.0.0.1, keeping what it
+# authorised in run/sefaz-teste/autoridade/. It prints the settings the monitor needs;
+# `make sefaz-teste CONFIGURAR=1` also writes them into run/Vestrel_DFe.ini.
 sefaz-teste: build
 	@mkdir -p run
-	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run
+	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar)
 
 # A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside
 # `make run` (it prints the port to set as "PortaBalanca").

@@ -1,13 +1,15 @@
-// tests/sefaz_teste.cpp — the tax-service stand-in of the tests as a program, for
-// trying the console's "Status Serviço" and the CTE commands by hand: it serves the recorded
-// NF-e status reply and a CT-e authority in operation that authorises every CT-e, answers the
-// situation query and registers every event, on 127.0.0.1 (HTTPS demanding the test client
-// certificate); writes a service list that sends every state's services there, a CT-e of the
-// test company in the CT-e INI form ("cte-exemplo.ini"), and copies the test CA and the test
-// company's certificate beside it, in the monitor's program folder, where the console's pickers
-// reach them. It runs until Ctrl+C.
+// tests/sefaz_teste.cpp — the local NF-e/NFC-e homologation service (`make sefaz-teste`): every
+// service of the service list answered on 127.0.0.1 (HTTPS demanding the test client
+// certificate) as a homologation authority answers (tests/support/homologacao_nfe.h), what it
+// authorised kept in PROGRAM_FOLDER/sefaz-teste/autoridade/ across restarts. It writes the
+// service list, copies the test CA and the test company's certificate into
+// PROGRAM_FOLDER/sefaz-teste/ and prints the settings the monitor needs; with --configurar it
+// also writes them into the monitor's settings file. Beside it, a CT-e authority in operation
+// that authorises every CT-e, answers the situation query and registers every event, and a CT-e
+// of the test company in the CT-e INI form ("cte-exemplo.ini") for trying the CTE commands. It
+// runs until Ctrl+C (or SIGTERM).
 //
-// Usage: orvo_sefaz_teste [PROGRAM_FOLDER]   (default: run)
+// Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)
 #include <signal.h>
 
 #include <cctype>
@@ -16,10 +18,13 @@
 #include <iostream>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include "tests/support/homologacao_nfe.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -92,7 +97,7 @@ void AutoridadeCTe(orvo::testing::TaxServiceStandIn& sefaz) {
                                "<xMotivo>Autorizado o uso do CT-e</xMotivo><cUF>24</cUF>" +
                                ProtCTe(Trecho(DadosCTe(r), "<chCTe>(\\d{44})<"), "") + "</retConsSitCTe></cteConsultaCTResult>";
                       }});
-  sefaz.ReplyScripted("/RecepcaoEvento", {[](const RecordedRequest& r) {
+  sefaz.ReplyScripted("/CTeRecepcaoEvento", {[](const RecordedRequest& r) {
                         const std::string dados = DadosCTe(r);
                         return "<cteRecepcaoEventoResult xmlns=\"" + kWsdlCTe + "CTeRecepcaoEventoV4\"><retEventoCTe " +
                                kNSCTe + " versao=\"4.00\"><infEvento Id=\"ID324260000000100\"><tpAmb>2</tpAmb><verAplic>"
@@ -196,12 +201,56 @@ RNTRC=12345678
 chave=24210231626841000132550010000007811746401251
 )";
 
+namespace fs = std::filesystem;
+using Ajustes = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+
+// The settings file with each key set (replaced where the section has it, else added to the
+// section, else in a new section at the end); the other lines are kept as they stand.
+std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
+  std::vector<std::string> linhas;
+  for (size_t inicio = 0; inicio < texto.size();) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string linha = texto.substr(inicio, fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(linha);
+    inicio = fim + 1;
+  }
+  for (const auto& [secao, chaves] : ajustes) {
+    for (const auto& [chave, valor] : chaves) {
+      const std::string cabecalho = "[" + secao + "]";
+      size_t i = 0;
+      while (i < linhas.size() && linhas[i] != cabecalho) ++i;
+      if (i == linhas.size()) {
+        linhas.push_back(cabecalho);
+        linhas.push_back(chave + "=" + valor);
+        continue;
+      }
+      size_t fim = i + 1;
+      bool trocada = false;
+      for (; fim < linhas.size() && !(linhas[fim].size() > 1 && linhas[fim][0] == '['); ++fim)
+        if (linhas[fim].starts_with(chave + "=")) linhas[fim] = chave + "=" + valor, trocada = true;
+      if (!trocada) linhas.insert(linhas.begin() + static_cast<long>(fim), chave + "=" + valor);
+    }
+  }
+  std::string saida;
+  for (const std::string& linha : linhas) saida += linha + "\r\n";
+  return saida;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
+  using orvo::testing::HomologacaoNFe;
   using orvo::testing::TaxServiceStandIn;
-  const fs::path programa = fs::absolute(argc > 1 ? argv[1] : "run");
+  fs::path programa = "run";
+  bool configurar = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argumento = argv[i];
+    if (argumento == "--configurar") configurar = true;
+    else programa = argumento;
+  }
+  programa = fs::absolute(programa);
   const fs::path pasta = programa / "sefaz-teste";
   fs::create_directories(pasta);
 
@@ -212,40 +261,58 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 
   TaxServiceStandIn sefaz;
-  sefaz.ReplySample("/NfeStatusServico", "nfe/sped-nfe/retConsStatServ.xml");
+  HomologacaoNFe autoridade(sefaz, pasta / "autoridade");
   AutoridadeCTe(sefaz);
-  const char* ufs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                       "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
-  std::ofstream lista(pasta / "servicos.ini", std::ios::binary);
-  for (const char* modelo : {"NFe", "NFCe"})
-    for (const char* uf : ufs)
-      for (const char* ambiente : {"P", "H"})
-        lista << "[" << modelo << "_" << uf << "_" << ambiente << "]\r\nNfeStatusServico_4.00="
-              << sefaz.Url("/NfeStatusServico") << "\r\n";
-  for (const char* uf : ufs)
+  std::string lista = autoridade.ListaDeServicos();
+  for (const char* uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA", "PB",
+                         "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"})
     for (const char* ambiente : {"P", "H"}) {
-      lista << "[CTe_" << uf << "_" << ambiente << "]\r\nURL-QRCode=https://qrcode.example/cte\r\n";
-      for (const char* servico : {"CTeStatusServico", "CTeRecepcaoSinc", "CTeConsultaProtocolo", "RecepcaoEvento"})
-        lista << servico << "_4.00=" << sefaz.Url(std::string("/") + servico) << "\r\n";
+      lista += std::string("[CTe_") + uf + "_" + ambiente + "]\r\nURL-QRCode=https://qrcode.example/cte\r\n";
+      for (const char* servico : {"CTeStatusServico", "CTeRecepcaoSinc", "CTeConsultaProtocolo"})
+        lista += std::string(servico) + "_4.00=" + sefaz.Url(std::string("/") + servico) + "\r\n";
+      lista += "RecepcaoEvento_4.00=" + sefaz.Url("/CTeRecepcaoEvento") + "\r\n";
     }
-  lista.close();
-  std::ofstream(pasta / "cte-exemplo.ini", std::ios::binary) << kCTeDeExemplo;
+  orvo::testing::WriteFileBytes(pasta / "servicos.ini", lista);
+  orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", kCTeDeExemplo);
   const fs::path pki = orvo::testing::TestPkiDir();
   fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);
   fs::copy_file(pki / "company.pfx", pasta / "empresa-teste.pfx", fs::copy_options::overwrite_existing);
 
-  std::cout << "Tax-service stand-in on " << sefaz.Url("/NfeStatusServico") << "\n\n"
-            << "In the console, \"Configurar Web Services\":\n"
-            << "  Arquivo da lista de serviços: " << (pasta / "servicos.ini").string() << "\n"
-            << "  Arquivo das autoridades certificadoras dos serviços: " << (pasta / "ca.pem").string() << "\n"
-            << "  Ambiente: Homologação; any UF\n"
-            << "\"Certificados\":\n"
-            << "  CryptLib cryOpenSSL, HttpLib httpOpenSSL, XmlSignLib xsLibXml2\n"
-            << "  Arquivo PFX: " << (pasta / "empresa-teste.pfx").string() << "   Senha: 1234\n"
-            << "close each panel, then press \"Status Serviço\" on \"Linhas de Comando\".\n"
-            << "For the CT-e, with UF RN: write into ENTNFE.TXT\n"
+  const Ajustes ajustes = {
+      {"WebService",
+       {{"IniServicos", (pasta / "servicos.ini").string()},
+        {"ArquivoCA", (pasta / "ca.pem").string()},
+        {"UF", "SP"},
+        {"Ambiente", "1"},
+        {"Versao", "4.00"}}},
+      {"Certificado",
+       {{"CryptLib", "1"},
+        {"HttpLib", "3"},
+        {"XmlSignLib", "4"},
+        {"Caminho", (pasta / "empresa-teste.pfx").string()},
+        {"Senha", "1234"}}},
+      {"NFCe", {{"IdToken", "000001"}, {"Token", "CSCDEHOMOLOGACAO"}}}};
+
+  std::cout << "Local homologation service on " << autoridade.Url("") << " (its records: "
+            << (pasta / "autoridade").string() << ")\n\n"
+            << "The monitor's settings for it (\"Vestrel_DFe.ini\"):\n";
+  for (const auto& [secao, chaves] : ajustes) {
+    std::cout << "  [" << secao << "]\n";
+    for (const auto& [chave, valor] : chaves) std::cout << "  " << chave << "=" << valor << "\n";
+  }
+  if (configurar) {
+    const fs::path ini = programa / "Vestrel_DFe.ini";
+    const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
+    orvo::testing::WriteFileBytes(ini, AjustarIni(atual, ajustes));
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+    std::cout << "written into " << ini.string() << " (restart the monitor to read them)\n";
+  } else {
+    std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()
+              << ")\n";
+  }
+  std::cout << "For the CT-e (UF RN in the settings), write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
-            << "Ctrl+C ends the stand-in." << std::endl;
+            << "Ctrl+C ends the service." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);
   return 0;

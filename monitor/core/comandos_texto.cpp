@@ -10,6 +10,7 @@
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
+#include "resources/resources.h"
 
 namespace orvo::monitor {
 
@@ -76,15 +77,22 @@ int CodigoDaUF(std::string_view uf) {
 
 int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf) {
   if (orvo::rtl::TrimView(cidade).empty() && orvo::rtl::TrimView(uf).empty()) return 0;
-  const std::string arquivo =
-      PastaDoPrograma() + "MunIBGE/MunIBGE-UF" + std::to_string(CodigoDaUF(uf)) + ".txt";
+  const std::string nome = "MunIBGE-UF" + std::to_string(CodigoDaUF(uf)) + ".txt";
+  const std::string arquivo = PastaDoPrograma() + "MunIBGE/" + nome;
+  orvo::rtl::TStringList linhas;
   std::error_code erro;
-  if (!std::filesystem::is_regular_file(arquivo, erro)) return 0;
+  if (std::filesystem::is_regular_file(arquivo, erro)) {
+    linhas.LoadFromFile(arquivo);
+  } else if (const auto embutida = orvo::resources::FindResource("MunIBGE/" + nome)) {
+    // Without the state's list in the program folder, the list built into the program.
+    orvo::rtl::TTextEncoding codificacao{};
+    linhas.SetText(orvo::rtl::DecodeTextFile(*embutida, codificacao));
+  } else {
+    return 0;
+  }
   const std::string procurado = orvo::rtl::Utf8UpperCase(orvo::foundation::RemoverAcentuacao(cidade));
   // An empty name would be found at the start of every line.
   if (procurado.empty()) return 0;
-  orvo::rtl::TStringList linhas;
-  linhas.LoadFromFile(arquivo);
   for (const std::string& linha : linhas) {
     if (orvo::rtl::Utf8UpperCase(orvo::foundation::RemoverAcentuacao(linha)).find(procurado) == std::string::npos)
       continue;

@@ -27,8 +27,10 @@ int CodigoDaUF(std::string_view uf);
 // The seven-digit IBGE code of the first city of the state's list whose line contains the
 // name, accents and letter case disregarded. The list is "MunIBGE/MunIBGE-UF" + state code +
 // ".txt" in the program folder (PastaDoPrograma), each line the code in its first seven
-// characters followed by the name. 0 when the name is blank, the list is missing or no line
-// matches; a matching line whose code is no number raises EConvertError.
+// characters followed by the name; when the folder has no list of the state, the program's
+// built-in list of it (from the IBGE municipality table) is searched the same way. 0 when the
+// name is blank, the letters name no state or no line matches; a matching line whose code is
+// no number raises EConvertError.
 int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf);
 
 // A handler's INI form into `ini`: the lines of the file the parameter names (a name or a mask

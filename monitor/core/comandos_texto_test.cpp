@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "resources/resources.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -115,7 +119,8 @@ TEST_F(LocalizarCodigoMunicipioTest, FirstLineContainingTheNameWithoutRegardToAc
       {"", "SP", 0},                        // an empty name is found in no line
       {"", "", 0},
       {"Nenhuma Cidade Assim", "SP", 0},
-      {"Santos", "RJ", 0},                  // a state without a list
+      {"Santos", "RJ", 0},                  // no list of the state here: the built-in one has none
+      {"Niteroi", "RJ", 3303302},           // ... and finds a city it holds
       {"Santos", "sp", 0},                  // letters that name no state
   };
   for (const auto& c : casos) EXPECT_EQ(LocalizarCodigoMunicipio(c.cidade, c.uf), c.codigo) << c.cidade << "/" << c.uf;
@@ -127,9 +132,46 @@ TEST_F(LocalizarCodigoMunicipioTest, AMatchingLineWhoseCodeIsNoNumberIsAConversi
   EXPECT_THROW(LocalizarCodigoMunicipio("abadia", "GO"), orvo::rtl::EConvertError);
 }
 
-TEST_F(LocalizarCodigoMunicipioTest, WithoutTheListFolderEveryLookUpIsZero) {
+// A program folder without "MunIBGE" finds its cities in the lists built into the program.
+TEST_F(LocalizarCodigoMunicipioTest, WithoutTheListFolderTheBuiltInListsAnswer) {
   fs::remove_all(dir / "MunIBGE");
-  EXPECT_EQ(LocalizarCodigoMunicipio("Santos", "SP"), 0);
+  struct {
+    const char* cidade;
+    const char* uf;
+    int32_t codigo;
+  } casos[] = {
+      {"Campinas", "SP", 3509502},
+      {"Santos", "SP", 3548500},
+      {"SÃO PAULO", "SP", 3550308},
+      {"Brasília", "DF", 5300108},
+      {"Boa Esperança do Norte", "MT", 5101837},  // the newest city of the table
+      {"Campinas", "sp", 0},                       // letters that name no state
+      {"Campinas", "", 0},
+      {"", "SP", 0},
+      {"Nenhuma Cidade Assim", "SP", 0},
+  };
+  for (const auto& c : casos) EXPECT_EQ(LocalizarCodigoMunicipio(c.cidade, c.uf), c.codigo) << c.cidade << "/" << c.uf;
+}
+
+// The built-in lists hold every row of the IBGE table, each in its state's list, and nothing
+// else: line by line, code and name.
+TEST(ListasDeMunicipiosEmbutidas, HoldEveryCityOfTheIbgeTableRowByRow) {
+  std::map<std::string, std::vector<std::string>> esperadas;  // list name -> lines
+  for (const orvo::testing::MunicipioIBGE& m : orvo::testing::MunicipiosIBGE())
+    esperadas["MunIBGE/MunIBGE-UF" + std::to_string(m.cUF) + ".txt"].push_back(std::to_string(m.codigo) + " " + m.nome);
+  ASSERT_EQ(esperadas.size(), 27u);
+  std::map<std::string, std::vector<std::string>> embutidas;
+  for (const std::string_view nome : orvo::resources::ResourceNames()) {
+    if (!nome.starts_with("MunIBGE/")) continue;
+    // Windows-1252 with CR LF, as the lists of a program folder ship.
+    const std::string texto = orvo::rtl::Cp1252ToUtf8(*orvo::resources::FindResource(nome));
+    std::vector<std::string>& linhas = embutidas[std::string(nome)];
+    for (size_t inicio = 0, fim; (fim = texto.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
+      linhas.push_back(texto.substr(inicio, fim - inicio));
+  }
+  for (auto* listas : {&esperadas, &embutidas})
+    for (auto& [nome, linhas] : *listas) std::sort(linhas.begin(), linhas.end());
+  EXPECT_EQ(embutidas, esperadas);
 }
 
 }  // namespace

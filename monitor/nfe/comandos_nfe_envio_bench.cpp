@@ -3,6 +3,8 @@
 // validated against the schemas, recorded in the in-flight register and sent over HTTPS on
 // loopback to a tax-service stand-in that authorises at once. Reported as the median and the
 // 90th percentile of the round trips.
+// Beside it, a one-item NFC-e sent to the local homologation service (which checks each request
+// as the authority does) and the same document only built, signed and validated, to compare.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,9 +21,11 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/formulario_nfce_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "tests/support/homologacao_nfe.h"
 
 namespace {
 
@@ -47,28 +51,17 @@ std::string Formulario20Itens(int numero) {
              "tpag=01\r\nvPag=20\r\n";
 }
 
-void CriarEnviarNFCe20Itens(benchmark::State& state) {
+// The monitor in a temporary program folder on the settings of a shop in homologation against
+// the service list `servicos(dir)` gives (written in that folder), each command of `comando(i)`
+// through the command folder until `conferir` finds its answer wrong.
+template <class Servicos, class Comando, class Conferir>
+void MedirNoMonitor(benchmark::State& state, Servicos&& servicos, Comando&& comando, Conferir&& conferir) {
   char modelo[] = "/tmp/orvo-bench-XXXXXX";
   const fs::path dir = mkdtemp(modelo);
   DefinirPastaDoPrograma(dir.string());
   fs::create_directories(dir / "MunIBGE");
   std::ofstream(dir / "MunIBGE" / "MunIBGE-UF35.txt") << orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n");
-  // The stand-in keeps its connections, as a tax service does: only the first command pays the
-  // TLS handshake with the client certificate.
-  orvo::testing::TaxServiceStandIn sefaz;
-  sefaz.KeepConnections();
-  sefaz.ReplyScripted("/NfeAutorizacao", {[](const RecordedRequest& r) {
-                        using namespace orvo::nfe::teste;
-                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
-                               "<retEnviNFe " + std::string(kNS) +
-                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104"
-                               "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>"
-                               "2026-12-14T10:00:00-03:00</dhRecbto>" +
-                               Protocolo(DoPedido(r), 100) + "</retEnviNFe></nfeResultMsg>";
-                      }});
-  std::ofstream(dir / "servicos.ini") << "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
-                                         "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00="
-                                      << sefaz.Url("/NfeAutorizacao") << "\r\n";
+  std::ofstream(dir / "servicos.ini") << servicos(dir);
   const std::string pki = orvo::testing::TestPkiDir().string();
   std::ofstream(dir / "Vestrel_DFe.ini")
       << "[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nVersao=4.00\r\nAmbiente=1\r\nUF=SP\r\n"
@@ -87,24 +80,80 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   // the run. An answer that comes at once never meets it.
   ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(120000);
   std::thread executor([&loop] { loop.Run(); });
-
-  bench::MedirIdaEVolta(
-      state, dir,
-      [&dir](int i) {
-        std::ofstream(dir / "nota.ini") << Formulario20Itens(i + 1);
-        return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
-      },
-      [](const std::string& texto) { return texto.find("CStat=100") == std::string::npos ? texto : std::string(); });
+  bench::MedirIdaEVolta(state, dir, [&](int i) { return comando(dir, i); }, conferir);
   loop.Terminate();
   executor.join();
   fs::remove_all(dir);
+}
 
+std::string Autorizada(const std::string& texto) {
+  return texto.find("CStat=100") == std::string::npos ? texto : std::string();
+}
 
+void CriarEnviarNFCe20Itens(benchmark::State& state) {
+  // The stand-in keeps its connections, as a tax service does: only the first command pays the
+  // TLS handshake with the client certificate.
+  orvo::testing::TaxServiceStandIn sefaz;
+  sefaz.KeepConnections();
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const RecordedRequest& r) {
+                        using namespace orvo::nfe::teste;
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
+                               "<retEnviNFe " + std::string(kNS) +
+                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104"
+                               "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>"
+                               "2026-12-14T10:00:00-03:00</dhRecbto>" +
+                               Protocolo(DoPedido(r), 100) + "</retEnviNFe></nfeResultMsg>";
+                      }});
+  MedirNoMonitor(
+      state,
+      [&](const fs::path&) {
+        return "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\nURL-ConsultaNFCe=https://consulta.example/\r\n"
+               "NfeAutorizacao_4.00=" + sefaz.Url("/NfeAutorizacao") + "\r\n";
+      },
+      [](const fs::path& dir, int i) {
+        std::ofstream(dir / "nota.ini") << Formulario20Itens(i + 1);
+        return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
+      },
+      Autorizada);
   // How many connections the sends took (1 when the client kept its connection throughout).
   const std::vector<RecordedRequest> pedidos = sefaz.Requests();
   if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
 }
 
+// A one-item NFC-e authorised by the local homologation service, which checks it as the
+// authority does (schema, signature, environment, key, numbers) over a kept TLS connection.
+void CriarEnviarNFCeHomologacao(benchmark::State& state) {
+  orvo::testing::TaxServiceStandIn sefaz;
+  char modelo[] = "/tmp/orvo-bench-hom-XXXXXX";
+  const fs::path registros = mkdtemp(modelo);
+  {
+    orvo::testing::HomologacaoNFe autoridade(sefaz, registros);
+    MedirNoMonitor(
+        state, [&](const fs::path&) { return autoridade.ListaDeServicos(); },
+        [](const fs::path& dir, int i) {
+          std::ofstream(dir / "nota.ini") << teste::FormularioNFCe(i + 1);
+          return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
+        },
+        Autorizada);
+  }
+  const std::vector<RecordedRequest> pedidos = sefaz.Requests();
+  if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
+  fs::remove_all(registros);
+}
+
+// The same NFC-e built, signed and validated alone (NFE.CriarNFe), to compare with its send.
+void CriarNFCeSemEnvio(benchmark::State& state) {
+  MedirNoMonitor(
+      state, [](const fs::path&) { return std::string(); },
+      [](const fs::path& dir, int i) {
+        std::ofstream(dir / "nota.ini") << teste::FormularioNFCe(i + 1);
+        return "NFE.CriarNFe(\"" + (dir / "nota.ini").string() + "\")";
+      },
+      [](const std::string& texto) { return texto.starts_with("OK: ") ? std::string() : texto; });
+}
+
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(CriarEnviarNFCeHomologacao)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(CriarNFCeSemEnvio)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,6 +35,10 @@ struct RecordedRequest {
   std::string Path() const;
 };
 
+// The bytes gzip-compressed; the bytes in base64 (without line breaks).
+std::string Gzip(const std::string& data);
+std::string Base64(const std::string& data);
+
 struct CannedResponse {
   int status = 200;
   std::string reason = "OK";

@@ -73,6 +73,8 @@ std::string MonitorProgramPath(const std::string& name) {
 MonitorProgram::MonitorProgram(std::string program) : program_(std::move(program)) {
   Set("VestrelNFe", "Intervalo", "50");
   Set("VestrelNFe", "Porta_Console", "0");
+  Set("WebService", "Versao", "4.00");
+  Set("WebService", "Ambiente", "1");
   const fs::path dados = SharedDataDir();
   // The full package first, then the newest package over it, as `make run` links them.
   fs::create_directories(folder_ / "schemas");

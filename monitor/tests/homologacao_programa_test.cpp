@@ -1,0 +1,521 @@
+// The whole NF-e road on one machine, as a new user walks it with the README: the local
+// homologation service (the program of `make sefaz-teste`) and the monitor program on the
+// settings the service prints; the README's example forms sent, authorised, queried, corrected,
+// cancelled and printed; the service restarted with what it authorised kept. And the service's
+// refusals, each answered with the authority's code.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/homologacao_nfe.h"
+#include "tests/support/tax_service.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::HomologacaoNFe;
+using orvo::testing::MonitorProgram;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RunCommand;
+using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+// What follows "<key>=" on a line of an answer; empty when the answer has no such line.
+std::string Valor(const std::string& resposta, const std::string& chave) {
+  std::smatch m;
+  return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + "=([^\r\n]*)")) ? m.str(2) : std::string();
+}
+
+// The block of the README fenced as "```ini <name>", with CR LF line breaks.
+std::string FormularioDoLeiame(const std::string& nome) {
+  const std::string leiame = ReadFileBytes(orvo::testing::SourceDir() / "README.md");
+  const std::string abertura = "```ini " + nome + "\n";
+  const size_t inicio = leiame.find(abertura);
+  if (inicio == std::string::npos) {
+    ADD_FAILURE() << "README.md has no block " << abertura;
+    return "";
+  }
+  const size_t fim = leiame.find("```", inicio + abertura.size());
+  std::string texto;
+  for (char c : leiame.substr(inicio + abertura.size(), fim - inicio - abertura.size()))
+    texto += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return texto;
+}
+
+// The file of that name below the folder; empty when there is none.
+fs::path Procurar(const fs::path& pasta, const std::string& nome) {
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.path().filename() == nome) return e.path();
+  return {};
+}
+
+// The program of `make sefaz-teste` in a folder of its own, with the settings it prints for the
+// monitor.
+class ServicoDeHomologacao {
+ public:
+  ServicoDeHomologacao() : programa_(orvo::testing::MonitorProgramPath("orvo_sefaz_teste")) {}
+
+  // Starts it; the settings it printed, section by section.
+  std::vector<std::tuple<std::string, std::string, std::string>> Iniciar() {
+    std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
+    if (!programa_.Launch()) return ajustes;
+    for (int i = 0; i < 400 && programa_.Output().find("Ctrl+C ends the service.") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const std::string saida = programa_.Output();
+    EXPECT_NE(saida.find("Ctrl+C ends the service."), std::string::npos) << saida;
+    std::string secao;
+    std::smatch m;
+    for (size_t inicio = 0, fim; (fim = saida.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+      const std::string linha = saida.substr(inicio, fim - inicio);
+      if (std::regex_match(linha, m, std::regex("  \\[(\\w+)\\]"))) secao = m.str(1);
+      else if (!secao.empty() && std::regex_match(linha, m, std::regex("  (\\w+)=(.*)")))
+        ajustes.emplace_back(secao, m.str(1), m.str(2));
+    }
+    return ajustes;
+  }
+  void Parar() {
+    programa_.Terminate();
+  }
+  fs::path Registros() const { return programa_ / "run" / "sefaz-teste" / "autoridade"; }
+
+ private:
+  MonitorProgram programa_;
+};
+
+class HomologacaoPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override { IniciarTudo(); }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+    servico.Parar();
+  }
+  void IniciarTudo() {
+    const auto ajustes = servico.Iniciar();
+    ASSERT_FALSE(ajustes.empty());
+    for (const auto& [secao, chave, valor] : ajustes) monitor.Set(secao, chave, valor);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  void PararTudo() {
+    EXPECT_EQ(monitor.Stop(), "");
+    servico.Parar();
+  }
+  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
+  std::string Formulario(const std::string& texto, const std::string& nome) {
+    WriteFileBytes(monitor / nome, texto);
+    return Aspas((monitor / nome).string());
+  }
+
+  ServicoDeHomologacao servico;
+  MonitorProgram monitor;
+};
+
+// The README's example from the first status query to the cancellation, and the same documents
+// found again after both programs restart.
+TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
+  const std::string status = Executar("NFE.StatusServico");
+  EXPECT_EQ(Valor(status, "CStat"), "107") << status;
+
+  // The NFC-e names its city without a code, and the program folder has no city lists.
+  ASSERT_FALSE(fs::exists(monitor / "MunIBGE"));
+  const orvo::testing::CommandExchange nfce =
+      monitor.Command("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini") + ",1,1)");
+  const std::string resposta_nfce = Texto(nfce.Answer);
+  ASSERT_NE(resposta_nfce.find("\r\nCStat=100\r\n"), std::string::npos) << resposta_nfce;
+  const std::string chave_nfce = Valor(resposta_nfce, "ChNFe");
+  ASSERT_EQ(chave_nfce.size(), 44u) << resposta_nfce;
+  EXPECT_EQ(chave_nfce.substr(20, 2), "65");
+  ASSERT_EQ(nfce.Jobs.size(), 1u) << "the NFC-e receipt printed";
+  // (in homologation the first item's description is the environment's notice)
+  EXPECT_NE(TextoDoPdf(nfce.Jobs[0].Pdf).find("ACUCAR CRISTAL"), std::string::npos);
+  const fs::path xml_nfce = Procurar(monitor.Folder(), chave_nfce + "-nfe.xml");
+  ASSERT_FALSE(xml_nfce.empty());
+  EXPECT_NE(ReadFileBytes(xml_nfce).find("<cMun>3509502</cMun>"), std::string::npos) << "Campinas/SP";
+
+  const std::string resposta_nfe =
+      Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",2)");
+  ASSERT_NE(resposta_nfe.find("\r\nCStat=100\r\n"), std::string::npos) << resposta_nfe;
+  const std::string chave_nfe = Valor(resposta_nfe, "ChNFe");
+  ASSERT_EQ(chave_nfe.size(), 44u) << resposta_nfe;
+  const fs::path xml_nfe = Procurar(monitor.Folder(), chave_nfe + "-nfe.xml");
+  ASSERT_FALSE(xml_nfe.empty());
+
+  // The DANFE and the NFC-e receipt as PDF files.
+  for (const auto& [xml, trecho] : {std::pair{xml_nfe, std::string("DANFE")}, std::pair{xml_nfce, std::string("ACUCAR CRISTAL")}}) {
+    const std::string pdf = Executar("NFE.ImprimirDANFePDF(" + Aspas(xml.string()) + ")");
+    ASSERT_TRUE(pdf.starts_with("OK: Arquivo criado em: ")) << pdf;
+    const std::string arquivo = pdf.substr(std::string("OK: Arquivo criado em: ").size());
+    EXPECT_NE(TextoDoPdf(ReadFileBytes(arquivo)).find(trecho), std::string::npos) << arquivo;
+  }
+
+  const std::string consulta = Executar("NFE.ConsultarNFe(" + chave_nfe + ")");
+  EXPECT_EQ(Valor(consulta, "CStat"), "100") << consulta;
+
+  std::string carta = FormularioDoLeiame("cce.ini");
+  carta = std::regex_replace(carta, std::regex("chNFe=\\d+"), "chNFe=" + chave_nfe);
+  const std::string correcao = Executar("NFE.CartaDeCorrecao(" + Formulario(carta, "cce.ini") + ")");
+  EXPECT_NE(correcao.find("\r\ncStat=135\r\n"), std::string::npos) << correcao;
+
+  const std::string cancelamento = Executar("NFE.CancelarNFe(" + chave_nfce + ",\"Erro de digitacao no valor\")");
+  EXPECT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfce + ")"), "CStat"), "101");
+
+  // Both programs again: the service keeps what it authorised and registered.
+  PararTudo();
+  IniciarTudo();
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfe + ")"), "CStat"), "100");
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfce + ")"), "CStat"), "101");
+  // The same number again is a duplicate the service remembers.
+  const std::string de_novo =
+      Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",3)");
+  EXPECT_NE(de_novo.find("Duplicidade de NF-e"), std::string::npos) << de_novo;
+}
+
+// The other services through the program: a batch sent for later processing and its receipt,
+// number voiding, the register query and the distribution of what the service holds.
+TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                          : criada.find("\r\n") - 4);
+  const std::string enviada = Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
+  EXPECT_NE(enviada.find("\r\nCStat=100\r\n"), std::string::npos) << enviada;
+  const std::string recibo = Valor(enviada, "NRec");
+  ASSERT_FALSE(recibo.empty()) << enviada;
+  const std::string pelo_recibo = Executar("NFE.ReciboNFe(" + recibo + ")");
+  EXPECT_NE(pelo_recibo.find("\r\nCStat=100\r\n"), std::string::npos) << pelo_recibo;
+
+  const std::string inutilizar = "NFE.InutilizarNFe(11222333000181,\"Numeracao pulada por falha no sistema\",26,55,1,50,60)";
+  const std::string inutilizada = Executar(inutilizar);
+  EXPECT_EQ(Valor(inutilizada, "CStat"), "102") << inutilizada;
+  const std::string de_novo = Executar(inutilizar);
+  EXPECT_EQ(de_novo, "ERRO: Rejeicao: Uma NF-e da faixa ja esta inutilizada na Base de dados da SEFAZ");
+
+  const std::string cadastro = Executar("NFE.ConsultaCadastro(SP,11222333000181)");
+  EXPECT_EQ(Valor(cadastro, "cStat"), "111") << cadastro;
+  EXPECT_EQ(Valor(cadastro, "CNPJ"), "11222333000181") << cadastro;
+
+  const std::string distribuicao = Executar("NFE.PesquisarNFes(35,11222333000181,0)");
+  // The document authorised above, distributed with its number.
+  EXPECT_EQ(Valor(distribuicao, "chNFe"), Valor(enviada, "ChNFe")) << distribuicao;
+  EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
+}
+
+// The document's dates carry the host zone's offset (TZ): a machine in UTC stamps "+00:00"
+// unless the monitor is given the shop's zone. The service authorises each.
+TEST_F(HomologacaoPrograma, DocumentDatesCarryTheHostZone) {
+  EXPECT_EQ(monitor.Stop(), "");
+  struct {
+    const char* zona;
+    const char* deslocamento;
+  } casos[] = {{"America/Sao_Paulo", "-03:00"}, {"UTC", "+00:00"}, {"America/Manaus", "-04:00"}};
+  int numero = 100;
+  for (const auto& c : casos) {
+    monitor.SetEnvironment("TZ", c.zona);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(++numero) + "\r\n");
+    const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(form, "nfce.ini") + ",1)");
+    EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << c.zona << ": " << resposta;
+    const fs::path xml = Procurar(monitor.Folder(), Valor(resposta, "ChNFe") + "-nfe.xml");
+    ASSERT_FALSE(xml.empty()) << c.zona;
+    std::smatch m;
+    const std::string texto = ReadFileBytes(xml);
+    ASSERT_TRUE(std::regex_search(texto, m, std::regex("<dhEmi>[^<]*([+-]\\d\\d:\\d\\d)</dhEmi>"))) << c.zona;
+    EXPECT_EQ(m.str(1), c.deslocamento) << c.zona;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+}
+
+// ---- Refusals -------------------------------------------------------------------------------
+
+// The service in this test program, reached by requests written by hand: a document the monitor
+// signed, changed as each case says and signed again with the test company's certificate where
+// the case needs a sound signature.
+class RecusasDaHomologacao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(monitor / "servicos.ini", autoridade.ListaDeServicos());
+    UsarServicosDeTeste(monitor, autoridade.ListaDeServicos());
+    monitor.Set("WebService", "UF", "SP");
+    monitor.Set("NFCe", "IdToken", "000001");
+    monitor.Set("NFCe", "Token", "CSCDEHOMOLOGACAO");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  void TearDown() override {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+
+  // A signed NF-e of the README's form with that number, as the monitor writes it.
+  std::string NFeAssinada(int numero) {
+    std::string form = std::regex_replace(FormularioDoLeiame("nfe.ini"), std::regex("\r\nNumero=1\r\n"),
+                                          "\r\nNumero=" + std::to_string(numero) + "\r\n");
+    WriteFileBytes(monitor / "nfe.ini", form);
+    const std::string r = Texto(monitor.Command("NFE.CriarNFe(" + Aspas((monitor / "nfe.ini").string()) + ")").Answer);
+    EXPECT_TRUE(r.starts_with("OK: ")) << r;
+    std::string caminho = r.substr(4);
+    if (const size_t fim = caminho.find("\r\n"); fim != std::string::npos) caminho.resize(fim);
+    return ReadFileBytes(caminho);
+  }
+
+  // The document signed again by xmlsec1 with the test company's key and certificate, over its
+  // element `elemento` (infNFe, infEvento).
+  std::string Reassinar(std::string xml, const std::string& elemento = "infNFe") {
+    xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
+    xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
+    xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
+    WriteFileBytes(dir / "documento.xml", xml);
+    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + (TestPkiDir() / "company.key").string() + "," +
+                                  (TestPkiDir() / "company.pem").string() +
+                                  "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento + " --output '" +
+                                  (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
+                              true);
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string assinado = ReadFileBytes(dir / "assinado.xml");
+    if (assinado.starts_with("<?xml")) assinado = assinado.substr(assinado.find("?>") + 2);
+    // One line, as the documents travel.
+    return std::regex_replace(assinado, std::regex("[\r\n]"), "");
+  }
+
+  // The status and reason of the first `resposta` element (protNFe, retEvento) of the service's
+  // answer to the payload `dados`.
+  std::string Enviar(const std::string& servico, const std::string& wsdl, const std::string& dados,
+                     const std::string& resposta_elemento) {
+    const std::string envelope =
+        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+        "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + dados +
+        "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
+    WriteFileBytes(dir / "pedido.xml", envelope);
+    const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
+                              ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
+                              "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
+                              (dir / "pedido.xml").string() + "' '" + autoridade.Url(servico) + "'");
+    orvo::testing::RecordedRequest resposta;
+    resposta.body = r.output;
+    const std::string item = TaxServiceStandIn::Payload(resposta, resposta_elemento);
+    std::smatch m;
+    return std::regex_search(item, m, std::regex("<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
+               ? m.str(1) + " " + m.str(2)
+               : "no " + resposta_elemento + ": " + r.output;
+  }
+
+  // The authorisation of one document, sent alone and synchronously.
+  std::string Enviar(std::string nfe) {
+    if (nfe.starts_with("<?xml")) nfe = nfe.substr(nfe.find("?>") + 2);
+    return Enviar("NfeAutorizacao", "NFeAutorizacao4",
+                  "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><idLote>1</idLote>"
+                  "<indSinc>1</indSinc>" + nfe + "</enviNFe>",
+                  "protNFe");
+  }
+
+  // A cancellation of the key, signed by the test company.
+  std::string Cancelamento(const std::string& chave, const std::string& nProt) {
+    const std::string id = "ID110111" + chave + "01";
+    return Reassinar(
+        "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"" + id +
+            "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave +
+            "</chNFe><dhEvento>2026-12-14T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
+            "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
+            "</descEvento><nProt>" + nProt + "</nProt><xJust>Cancelamento de teste da homologacao</xJust>"
+            "</detEvento></infEvento><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + id +
+            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue>"
+            "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data/></KeyInfo></Signature>"
+            "</evento>",
+        "infEvento");
+  }
+  std::string EnviarEvento(const std::string& evento) {
+    return Enviar("RecepcaoEvento", "NFeRecepcaoEvento4",
+                  "<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote>" +
+                      evento + "</envEvento>",
+                  "retEvento");
+  }
+
+  // The key of a document with its check digit made right again.
+  static std::string ChaveCerta(const std::string& chave43) {
+    return chave43 + std::to_string(HomologacaoNFe::DigitoDaChave(chave43));
+  }
+
+  TempDir dir, registros;
+  TaxServiceStandIn sefaz;
+  HomologacaoNFe autoridade{sefaz, registros.path()};
+  MonitorProgram monitor;
+};
+
+TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {
+  const std::string base = NFeAssinada(1);
+  std::smatch id;
+  ASSERT_TRUE(std::regex_search(base, id, std::regex("Id=\"NFe(\\d{44})\"")));
+  const std::string chave = id.str(1);
+  ASSERT_EQ(chave.size(), 44u);
+  const std::string outra = NFeAssinada(2);
+  ASSERT_EQ(Enviar(outra).substr(0, 3), "100") << "a sound document is authorised";
+
+  // The same number under another key: another security code, check digit right.
+  const std::string cNF = chave.substr(35, 8);
+  const std::string outro_cNF = cNF == "12345678" ? "87654321" : "12345678";
+  const std::string outra_chave = ChaveCerta(chave.substr(0, 35) + outro_cNF);
+  std::string mesmo_numero = std::regex_replace(base, std::regex("NFe" + chave), "NFe" + outra_chave);
+  mesmo_numero = std::regex_replace(mesmo_numero, std::regex("<cNF>" + cNF + "</cNF>"), "<cNF>" + outro_cNF + "</cNF>");
+  mesmo_numero = std::regex_replace(mesmo_numero, std::regex("<cDV>\\d</cDV>"), "<cDV>" + outra_chave.substr(43) + "</cDV>");
+
+  std::string errado = chave.substr(0, 43) + std::to_string((chave[43] - '0' + 1) % 10);
+  std::string digito = std::regex_replace(base, std::regex("NFe" + chave), "NFe" + errado);
+  digito = std::regex_replace(digito, std::regex("<cDV>\\d</cDV>"), "<cDV>" + errado.substr(43) + "</cDV>");
+
+  // One character of the signature value another, its length kept.
+  std::string valor_trocado = base;
+  const size_t valor = valor_trocado.find("<SignatureValue>") + std::string("<SignatureValue>").size() + 10;
+  valor_trocado[valor] = valor_trocado[valor] == 'A' ? 'B' : 'A';
+
+  struct {
+    const char* caso;
+    std::string nfe;
+    const char* esperado;
+  } casos[] = {
+      {"content changed after signing", std::regex_replace(base, std::regex("CADERNO"), "CADERNA"),
+       "297 Rejeicao: Assinatura difere do calculado"},
+      {"signature value changed", valor_trocado,
+       "297 Rejeicao: Assinatura difere do calculado"},
+      {"production environment", Reassinar(std::regex_replace(base, std::regex("<tpAmb>2</tpAmb>"), "<tpAmb>1</tpAmb>")),
+       "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
+      {"wrong check digit of the key", Reassinar(digito),
+       "253 Rejeicao: Digito Verificador da chave de acesso composta invalida"},
+      {"the document authorised", base, "100 Autorizado o uso da NF-e"},
+      {"the same document again", base, "204 Rejeicao: Duplicidade de NF-e"},
+      {"the same number under another key", Reassinar(mesmo_numero),
+       "539 Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = Enviar(c.nfe);
+    EXPECT_TRUE(resposta.starts_with(c.esperado)) << c.caso << ": " << resposta;
+  }
+
+  // Cancellations: of a key the service never authorised, with another protocol than the
+  // document's, the sound one, and once more.
+  const std::string desconhecida = ChaveCerta(chave.substr(0, 25) + "000000999" + chave.substr(34, 9));
+  std::smatch prot;
+  const std::string consulta = Texto(monitor.Command("NFE.ConsultarNFe(" + chave + ")").Answer);
+  ASSERT_TRUE(std::regex_search(consulta, prot, std::regex("NProt=(\\d{15})"))) << consulta;
+  struct {
+    const char* caso;
+    std::string evento;
+    const char* esperado;
+  } cancelamentos[] = {
+      {"unknown key", Cancelamento(desconhecida, prot.str(1)), "217 Rejeicao: NF-e nao consta na base de dados da SEFAZ"},
+      {"another protocol", Cancelamento(chave, "135260000009999"),
+       "222 Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado"},
+      {"the document's protocol", Cancelamento(chave, prot.str(1)), "135 Evento registrado e vinculado a NF-e"},
+      {"again", Cancelamento(chave, prot.str(1)), "573 Rejeicao: Duplicidade de Evento"},
+  };
+  for (const auto& c : cancelamentos) {
+    const std::string resposta = EnviarEvento(c.evento);
+    EXPECT_TRUE(resposta.starts_with(c.esperado)) << c.caso << ": " << resposta;
+  }
+  // Through the monitor, a cancellation of the unknown key stops at its query.
+  const std::string pelo_monitor = Texto(monitor.Command("NFE.CancelarNFe(" + desconhecida + ",\"Cancelamento de teste\")").Answer);
+  EXPECT_NE(pelo_monitor.find("NF-e nao consta na base de dados da SEFAZ"), std::string::npos) << pelo_monitor;
+}
+
+// The services without a document: the status and the CSC administration refuse the production
+// environment; the CSC service answers a query, a new code and the revocation of a code that is
+// not the active one.
+TEST_F(RecusasDaHomologacao, StatusAndCscAnswerWithTheAuthorityCodes) {
+  const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  auto csc = [&](const std::string& miolo) {
+    return Enviar("AdministrarCSCNFCe", "CscNFCe", "<admCscNFCe " + ns + " versao=\"1.00\">" + miolo + "</admCscNFCe>",
+                  "retAdmCscNFCe");
+  };
+  auto status = [&](const std::string& tpAmb) {
+    return Enviar("NfeStatusServico", "NFeStatusServico4",
+                  "<consStatServ " + ns + " versao=\"4.00\"><tpAmb>" + tpAmb +
+                      "</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>",
+                  "retConsStatServ");
+  };
+  struct {
+    const char* caso;
+    std::string resposta;
+    const char* esperado;
+  } casos[] = {
+      {"status", status("2"), "107 Servico em Operacao"},
+      {"status in production", status("1"), "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
+      {"CSC query", csc("<tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>11222333</raizCNPJ>"), "150 "},
+      {"new CSC", csc("<tpAmb>2</tpAmb><indOp>2</indOp><raizCNPJ>11222333</raizCNPJ>"), "151 "},
+      {"revoking another than the active code",
+       csc("<tpAmb>2</tpAmb><indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>000001</idCsc>"
+           "<codigoCsc>X</codigoCsc></dadosCsc>"),
+       "464 "},
+      {"CSC in production", csc("<tpAmb>1</tpAmb><indOp>1</indOp><raizCNPJ>11222333</raizCNPJ>"),
+       "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
+  };
+  for (const auto& c : casos) EXPECT_TRUE(c.resposta.starts_with(c.esperado)) << c.caso << ": " << c.resposta;
+}
+
+// `make sefaz-teste CONFIGURAR=1` then `make run`: the service writes its settings into the
+// program folder's settings file, keeping what else it holds, and the monitor started on that
+// file as it stands answers the status at once.
+TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
+  MonitorProgram monitor;
+  monitor.SetSettingsFile("");
+  WriteFileBytes(monitor / "Vestrel_DFe.ini",
+                 "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n[WebService]\r\nAmbiente=0\r\n"
+                 "ArquivoCA=/outro/ca.pem\r\nTentativas=5\r\n");
+  const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
+  const std::string pasta = monitor.Folder().string(), saida = (monitor / "servico.out").string();
+  const pid_t servico = fork();
+  ASSERT_GE(servico, 0);
+  if (servico == 0) {
+    // A test program that dies takes the service with it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) _exit(127);
+    const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) _exit(127);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl(programa.c_str(), programa.c_str(), pasta.c_str(), "--configurar", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto escrito = [&] { return fs::exists(saida) ? ReadFileBytes(saida) : std::string(); };
+  for (int i = 0; i < 400 && escrito().find("Ctrl+C ends the service.") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  EXPECT_NE(ini.find("[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nAmbiente=1\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Ambiente=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ArquivoCA=" + (monitor / "sefaz-teste" / "ca.pem").string() + "\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nTentativas=5\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(fs::status(monitor / "Vestrel_DFe.ini").permissions() & fs::perms::others_all, fs::perms::none);
+  if (monitor.Start()) {
+    const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
+    EXPECT_TRUE(status.starts_with("OK: Servico em Operacao\r\n[STATUS]")) << status;
+    EXPECT_EQ(monitor.Stop(), "");
+  } else {
+    ADD_FAILURE() << monitor.Output();
+  }
+  kill(servico, SIGTERM);
+  int estado = 0;
+  waitpid(servico, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << escrito();
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

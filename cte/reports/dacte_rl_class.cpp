@@ -6,7 +6,9 @@
 #include "cte/model/cte_classes.h"
 #include "cte/orvo_cte.h"
 #include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_inut.h"
 #include "cte/reports/dacte_evento_rl.h"
+#include "cte/reports/dacte_inutilizacao_rl.h"
 #include "cte/reports/dacte_rl.h"
 #include "cte/reports/dacte_rl_retrato.h"
 #include "foundation/util_filesio.h"
@@ -140,6 +142,18 @@ void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(std::string& AStream, const TCTe* ACTe) 
     if (escolhidos.empty() && eventos.Count() > 0) escolhidos.emplace_back(eventos.Items(0), nullptr);
   }
   TfrmCTeDAEventoRLRetrato::SalvarPDF(*this, escolhidos, AStream);
+}
+
+void TOrvoCTeDACTeRL::ImprimirINUTILIZACAO(const TCTe* ACTe) {
+  TfrmCTeDAInutRLRetrato::Imprimir(*this, OrvoCTE()->InutCTe(), ACTe);
+}
+
+void TOrvoCTeDACTeRL::ImprimirINUTILIZACAOPDF(const TCTe* ACTe) {
+  const TinutCTe& inutilizacao = OrvoCTE()->InutCTe();
+  const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(inutilizacao.ID) + "-procInutCTe.pdf");
+  ArquivoPDF = arquivo;
+  SetArquivoPDF(arquivo);
+  TfrmCTeDAInutRLRetrato::SalvarPDF(*this, inutilizacao, arquivo, ACTe);
 }
 
 }  // namespace orvo::cte

@@ -41,6 +41,11 @@ class TOrvoCTeDACTeRL : public TOrvoCTeDACTEClass {
   // without, one PDF holding every event's page, each with the CT-e of its key.
   void ImprimirEVENTOPDF(std::string& AStream, const TCTe* ACTe = nullptr) override;
 
+  // The linked component's voiding message with its reply on one page.
+  void ImprimirINUTILIZACAO(const TCTe* ACTe = nullptr) override;
+  // Its PDF ("<voiding ID digits>-procInutCTe.pdf", or NomeDocumento), named in ArquivoPDF.
+  void ImprimirINUTILIZACAOPDF(const TCTe* ACTe = nullptr) override;
+
  private:
   std::vector<const TCTe*> DocumentosAImprimir(const TCTe* ACTe) const;
   std::string NomeDoPDF(const TCTe& ACTe);

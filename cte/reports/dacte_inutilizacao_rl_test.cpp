@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cte/messages/cte_env_evento.h"
 #include "cte/messages/cte_inut.h"
 #include "cte/reports/dacte_test_support.h"
 #include "platform/report/output.h"
@@ -67,6 +68,19 @@ TEST(DACTeInutilizacao, ProcessedVoidingAsAPdfFile) {
   c.dacte.ImprimirINUTILIZACAOPDF(&d);
   EXPECT_EQ(InfoField(PdfInfo(arquivo), "Title"), "Inutilização - Conhecimento nº 000.000.012");
   EXPECT_EQ(InfoField(PdfInfo(arquivo), "Keywords"), InformacoesDoCTe(d).Keywords);
+}
+
+// The component prints its voiding and its events through the linked printer.
+TEST(DACTeInutilizacao, TheComponentWritesThroughItsPrinter) {
+  ComInutilizacao c;
+  c.cte.ImprimirInutilizacaoPDF();
+  EXPECT_TRUE(std::filesystem::exists(c.dacte.PathPDF() + std::string(kIdInutilizacao).substr(2) + "-procInutCTe.pdf"));
+  TInfEventoCollectionItem& evento = *c.cte.EventoCTe().Evento.New();
+  evento.InfEvento.Id = "ID1101103517011014278500019057001000000001154452952001";
+  evento.InfEvento.tpEvento = TOrvoTipoEvento::teCCe;
+  c.cte.ImprimirEventoPDF();
+  EXPECT_EQ(c.dacte.ArquivoPDF, c.dacte.PathPDF() + evento.InfEvento.Id.substr(2) + "-procEventoCTe.pdf");
+  EXPECT_TRUE(std::filesystem::exists(c.dacte.ArquivoPDF));
 }
 
 TEST(DACTeInutilizacao, FooterBySystemAndUser) {

@@ -237,6 +237,39 @@ TEST(DACTeEvento, StreamWithACTeHoldsItsEventAloneWithoutOneEveryEvent) {
   EXPECT_EQ(varios.Texto(3).find("EMITENTE"), std::string::npos);
 }
 
+// Without CT-e in the list and without one given, the stream holds every event without CT-e.
+TEST(DACTeEvento, StreamWithoutAnyCTeHoldsEveryEvent) {
+  ComponenteComDACTE c;
+  NovoEvento(c, teste::teCCe, 781);
+  NovoEvento(c, teste::teCancelamento, 782);
+  std::string pdf;
+  c.dacte.ImprimirEVENTOPDF(pdf);
+  orvo::testing::WriteFileBytes(c.pasta.path() / "eventos.pdf", pdf);
+  const DACTeLido lido{c.pasta.path() / "eventos.pdf"};
+  ASSERT_EQ(lido.Paginas(), 2);
+  EXPECT_EQ(lido.Texto(1).find("EMITENTE"), std::string::npos);
+  EXPECT_NE(lido.Texto(2).find("CANCELAMENTO"), std::string::npos);
+}
+
+// A printer linked to no component has no event or voiding to print: nothing, and no file named.
+TEST(DACTeEvento, UnlinkedPrinterPrintsNothing) {
+  TOrvoCTeDACTeRL dacte;
+  reports::testing::ImpressoraDeImagens impressora;
+  report::ScopedPrintSink escopo(impressora);
+  dacte.ArquivoPDF = "anterior.pdf";
+  std::string pdf;
+  EXPECT_NO_THROW({
+    dacte.ImprimirEVENTO();
+    dacte.ImprimirEVENTOPDF();
+    dacte.ImprimirEVENTOPDF(pdf);
+    dacte.ImprimirINUTILIZACAO();
+    dacte.ImprimirINUTILIZACAOPDF();
+  });
+  EXPECT_TRUE(impressora.Trabalhos.empty());
+  EXPECT_EQ(dacte.ArquivoPDF, "");
+  EXPECT_EQ(pdf, "");
+}
+
 // The correction letter of another system, read with its reply, printed with its CT-e at the
 // monitor's DACTE margins.
 TEST(DACTeEventoImagem, CorrectionLetterMatchesGoldenImage) {

@@ -99,7 +99,9 @@ const TCTe* TOrvoCTeDACTeRL::CTeDoEvento(const std::string& chCTe, bool soDigito
   return nullptr;
 }
 
+// Without a linked component there is no event or voiding to print: nothing is printed.
 void TOrvoCTeDACTeRL::ImprimirEVENTO(const TCTe* ACTe) {
+  if (!OrvoCTE()) return;
   const TInfEventoCollection& eventos = OrvoCTE()->EventoCTe().Evento;
   const bool vazia = ListaVazia();
   for (int i = 0; i < eventos.Count(); ++i) {
@@ -112,6 +114,7 @@ void TOrvoCTeDACTeRL::ImprimirEVENTO(const TCTe* ACTe) {
 void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(const TCTe* ACTe) {
   ArquivoPDF.clear();
   SetArquivoPDF("");
+  if (!OrvoCTE()) return;
   const TInfEventoCollection& eventos = OrvoCTE()->EventoCTe().Evento;
   const bool emparelhar = !ACTe && !ListaVazia();
   std::string arquivos;
@@ -127,6 +130,7 @@ void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(const TCTe* ACTe) {
 }
 
 void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(std::string& AStream, const TCTe* ACTe) {
+  if (!OrvoCTE()) return;
   const TInfEventoCollection& eventos = OrvoCTE()->EventoCTe().Evento;
   std::vector<TEventoComCTe> escolhidos;
   if (!ACTe) {
@@ -145,10 +149,14 @@ void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(std::string& AStream, const TCTe* ACTe) 
 }
 
 void TOrvoCTeDACTeRL::ImprimirINUTILIZACAO(const TCTe* ACTe) {
+  if (!OrvoCTE()) return;
   TfrmCTeDAInutRLRetrato::Imprimir(*this, OrvoCTE()->InutCTe(), ACTe);
 }
 
 void TOrvoCTeDACTeRL::ImprimirINUTILIZACAOPDF(const TCTe* ACTe) {
+  ArquivoPDF.clear();
+  SetArquivoPDF("");
+  if (!OrvoCTE()) return;
   const TinutCTe& inutilizacao = OrvoCTE()->InutCTe();
   const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(inutilizacao.ID) + "-procInutCTe.pdf");
   ArquivoPDF = arquivo;

@@ -27,6 +27,8 @@ set(ORVO_UNITY_ALONE
   cte_xml_writer_modais.cpp
   cte_xml_writer_partes.cpp
   cte_xml_writer_test.cpp
+  dacte_evento_rl.cpp
+  dacte_inutilizacao_rl.cpp
   danfe_evento_rl_test.cpp
   danfe_inutilizacao_rl.cpp
   danfe_report.cpp

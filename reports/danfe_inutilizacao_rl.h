@@ -15,9 +15,6 @@ class TinutNFe;
 
 namespace orvo::reports {
 
-// The footer text when neither the system nor the user is set; kept as a setting of the form.
-inline constexpr const char* kRodapeInutilizacaoPadrao = "Desenvolvido por Projeto Orvo - www.vestrel.com.br";
-
 class TfrmNFeDAInutRL {
  public:
   TfrmNFeDAInutRL();

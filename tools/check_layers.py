@@ -73,7 +73,7 @@ LAYERS = {
     "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
     # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
     "monitor/mdfe": ["monitor/core", "mdfe", "mdfe/reports", "legacy_readers"],
-    "monitor/cte": ["monitor/core", "cte", "legacy_readers"],
+    "monitor/cte": ["monitor/core", "cte", "cte/reports", "legacy_readers"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
     # the SAT commands: the CF-e SAT family (its forms' utilities come with it); the card
@@ -95,12 +95,13 @@ LAYERS = {
 # by naming it in its own line, never through another folder: the NFE handler names the NF-e
 # readers of legacy_readers, which does not let it include the CT-e.
 FAMILIES = {"nfe", "reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
-            "receipts", "devices", "ecf", "tef", "mdfe/reports", "sat/reports"}
+            "receipts", "devices", "ecf", "tef", "mdfe/reports", "sat/reports", "cte/reports", "nfse/danfse"}
 # What sits below every family and must reach none: the shell's core (every command handler sits
 # on it) and the report-form utilities (every family's forms use them).
 SHARED = ("monitor/core", "reports/common")
 # The families whose forms use the shared form utilities and never the NF-e's.
-NOT_NFE = ("cte", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse/danfse", "nfse_legacy", "boleto")
+NOT_NFE = ("cte", "cte/reports", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse/danfse", "nfse_legacy",
+           "boleto")
 # The folders of the program that are no command handler.
 SHELL = ("monitor", "monitor/core", "monitor/console")
 

@@ -3,8 +3,9 @@
 # and store receipts as the started monitor prints them (reports/testdata/monitor/,
 # receipts/testdata/), the portrait and landscape DANFE at the component's own settings
 # (reports/testdata/), the TEF voucher (monitor/sat/testdata/), the DAMDFE and MDF-e event
-# printout (mdfe/reports/testdata/), the CF-e receipts (sat/reports/testdata/) and the portrait
-# DANFSe (nfse/danfse/testdata/). A form whose
+# printout (mdfe/reports/testdata/), the DACTE forms and CT-e event and voiding printouts
+# (cte/reports/testdata/), the CF-e receipts (sat/reports/testdata/) and the portrait DANFSe
+# (nfse/danfse/testdata/). A form whose
 # picture test is DISABLED_ (a known fault) gets no picture.
 # Look at every picture (git diff shows which changed) before committing it.
 set -e
@@ -16,7 +17,8 @@ export ORVO_UPDATE_GOLDEN=1 ORVO_SOURCE_DIR="$PWD"
 "$BUILD/receipts/orvo_receipts_tests" --gtest_filter='ComprovantesGolden.*'
 "$BUILD/monitor/orvo_monitor_sat_tests" --gtest_filter='ComprovanteTEF.*'
 "$BUILD/mdfe/reports/orvo_mdfe_reports_tests" --gtest_filter='FormulariosMDFe.*'
+"$BUILD/cte/reports/orvo_cte_reports_tests" --gtest_filter='*.*MatchesGoldenImage*'
 "$BUILD/sat/reports/orvo_sat_reports_tests" --gtest_filter='ExtratoSATGolden.*'
 "$BUILD/nfse/danfse/orvo_nfse_danfse_tests" --gtest_filter='FormulariosNFSe.*'
-git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata sat/reports/testdata \
-  nfse/danfse/testdata
+git status --short -- reports/testdata receipts/testdata monitor/sat/testdata mdfe/reports/testdata cte/reports/testdata \
+  sat/reports/testdata nfse/danfse/testdata

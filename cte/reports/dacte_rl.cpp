@@ -28,12 +28,19 @@ void TfrmDACTeRL::AjustarEscala() {
   if (const double fator = reports::FatorDeEscala(*fpDACTe)) Escalar(fator);
 }
 
+report::DocumentInfo InformacoesDoCTe(const TCTe& ACTe) {
+  const std::string numero = foundation::FormatarNumeroBrasil(ACTe.ide.nCT, "000,000,000");
+  report::DocumentInfo info;
+  info.Title = "DACTE - Conhecimento nº " + numero;
+  info.Keywords = "Número:" + numero + "; Data de emissão: " + foundation::DataParaTexto(ACTe.ide.dhEmi, "dd/mm/yyyy") +
+                  "; Destinatário: " + ACTe.dest.xNome + "; CNPJ: " + ACTe.dest.CNPJCPF;
+  return info;
+}
+
 void TfrmDACTeRL::AjustarInfoPDF() {
-  const std::string numero = foundation::FormatarNumeroBrasil(fpCTe->ide.nCT, "000,000,000");
-  RLPDFFilter1.DocumentInfo.Title = "DACTE - Conhecimento nº " + numero;
-  RLPDFFilter1.DocumentInfo.Keywords = "Número:" + numero + "; Data de emissão: " +
-                                       foundation::DataParaTexto(fpCTe->ide.dhEmi, "dd/mm/yyyy") +
-                                       "; Destinatário: " + fpCTe->dest.xNome + "; CNPJ: " + fpCTe->dest.CNPJCPF;
+  const report::DocumentInfo info = InformacoesDoCTe(*fpCTe);
+  RLPDFFilter1.DocumentInfo.Title = info.Title;
+  RLPDFFilter1.DocumentInfo.Keywords = info.Keywords;
 }
 
 std::string TfrmDACTeRL::TextoResumoCanhoto() const {

@@ -27,6 +27,10 @@ struct TLinhaDocumentos {
   std::string DOCUMENTO_2;
 };
 
+// The PDF information of a CT-e's printouts: the title "DACTE - Conhecimento nº <number>" and
+// the keywords (number, issue date, recipient and its CNPJ).
+report::DocumentInfo InformacoesDoCTe(const TCTe& ACTe);
+
 class TfrmDACTeRL {
  public:
   TfrmDACTeRL();

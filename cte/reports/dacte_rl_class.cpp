@@ -5,6 +5,10 @@
 #include "cte/cte_exceptions.h"
 #include "cte/model/cte_classes.h"
 #include "cte/orvo_cte.h"
+#include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_inut.h"
+#include "cte/reports/dacte_evento_rl.h"
+#include "cte/reports/dacte_inutilizacao_rl.h"
 #include "cte/reports/dacte_rl.h"
 #include "cte/reports/dacte_rl_retrato.h"
 #include "foundation/util_filesio.h"
@@ -38,8 +42,11 @@ TfrmDACTeRL::Fabrica TOrvoCTeDACTeRL::Retrato() const {
 }
 
 std::string TOrvoCTeDACTeRL::NomeDoPDF(const TCTe& ACTe) {
-  return foundation::MontarNomeDeArquivo(PathPDF(), foundation::FiltrarDigitos(ACTe.infCTe.Id) + "-cte.pdf",
-                                         NomeDocumento(), "pdf");
+  return NomeDoPDF(foundation::FiltrarDigitos(ACTe.infCTe.Id) + "-cte.pdf");
+}
+
+std::string TOrvoCTeDACTeRL::NomeDoPDF(const std::string& nomePadrao) {
+  return foundation::MontarNomeDeArquivo(PathPDF(), nomePadrao, NomeDocumento(), "pdf");
 }
 
 void TOrvoCTeDACTeRL::ImprimirDACTePDF(const TCTe* ACTe) {
@@ -75,6 +82,86 @@ void TOrvoCTeDACTeRL::ImprimirDACTePDF(std::string& AStream, const TCTe* ACTe) {
 void TOrvoCTeDACTeRL::ImprimirDACTePDF(std::string* AStream, const TCTe* ACTe) {
   if (!AStream) throw EOrvoCTeException("AStream precisa estar definido");
   ImprimirDACTePDF(*AStream, ACTe);
+}
+
+bool TOrvoCTeDACTeRL::ListaVazia() const {
+  const TOrvoCTe* componente = OrvoCTE();
+  return !componente || const_cast<TOrvoCTe*>(componente)->Conhecimentos().Count() == 0;
+}
+
+const TCTe* TOrvoCTeDACTeRL::CTeDoEvento(const std::string& chCTe, bool soDigitos) const {
+  TConhecimentos& conhecimentos = OrvoCTE()->Conhecimentos();
+  const std::string chave = soDigitos ? foundation::FiltrarDigitos(chCTe) : chCTe;
+  for (int i = 0; i < conhecimentos.Count(); ++i) {
+    const TCTe& cte = conhecimentos.Items(i)->CTe();
+    if (foundation::FiltrarDigitos(cte.infCTe.Id) == chave) return &cte;
+  }
+  return nullptr;
+}
+
+// Without a linked component there is no event or voiding to print: nothing is printed.
+void TOrvoCTeDACTeRL::ImprimirEVENTO(const TCTe* ACTe) {
+  if (!OrvoCTE()) return;
+  const TInfEventoCollection& eventos = OrvoCTE()->EventoCTe().Evento;
+  const bool vazia = ListaVazia();
+  for (int i = 0; i < eventos.Count(); ++i) {
+    const TInfEventoCollectionItem& evento = *eventos.Items(i);
+    TfrmCTeDAEventoRLRetrato::Imprimir(*this, evento,
+                                       vazia ? ACTe : CTeDoEvento(evento.InfEvento.chCTe, false));
+  }
+}
+
+void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(const TCTe* ACTe) {
+  ArquivoPDF.clear();
+  SetArquivoPDF("");
+  if (!OrvoCTE()) return;
+  const TInfEventoCollection& eventos = OrvoCTE()->EventoCTe().Evento;
+  const bool emparelhar = !ACTe && !ListaVazia();
+  std::string arquivos;
+  for (int i = 0; i < eventos.Count(); ++i) {
+    const TInfEventoCollectionItem& evento = *eventos.Items(i);
+    const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(evento.InfEvento.Id) + "-procEventoCTe.pdf");
+    TfrmCTeDAEventoRLRetrato::SalvarPDF(*this, evento, arquivo,
+                                        emparelhar ? CTeDoEvento(evento.InfEvento.chCTe, true) : ACTe);
+    arquivos += (arquivos.empty() ? "" : "\r\n") + arquivo;
+  }
+  ArquivoPDF = arquivos;
+  SetArquivoPDF(arquivos);
+}
+
+void TOrvoCTeDACTeRL::ImprimirEVENTOPDF(std::string& AStream, const TCTe* ACTe) {
+  if (!OrvoCTE()) return;
+  const TInfEventoCollection& eventos = OrvoCTE()->EventoCTe().Evento;
+  std::vector<TEventoComCTe> escolhidos;
+  if (!ACTe) {
+    // Every event, each with the CT-e of its key when the list holds it.
+    const bool vazia = ListaVazia();
+    for (int i = 0; i < eventos.Count(); ++i)
+      escolhidos.emplace_back(eventos.Items(i), vazia ? nullptr : CTeDoEvento(eventos.Items(i)->InfEvento.chCTe, true));
+  } else {
+    const std::string chave = foundation::FiltrarDigitos(ACTe->infCTe.Id);
+    for (int i = 0; i < eventos.Count() && escolhidos.empty(); ++i)
+      if (foundation::FiltrarDigitos(eventos.Items(i)->InfEvento.chCTe) == chave)
+        escolhidos.emplace_back(eventos.Items(i), ACTe);
+    if (escolhidos.empty() && eventos.Count() > 0) escolhidos.emplace_back(eventos.Items(0), nullptr);
+  }
+  TfrmCTeDAEventoRLRetrato::SalvarPDF(*this, escolhidos, AStream);
+}
+
+void TOrvoCTeDACTeRL::ImprimirINUTILIZACAO(const TCTe* ACTe) {
+  if (!OrvoCTE()) return;
+  TfrmCTeDAInutRLRetrato::Imprimir(*this, OrvoCTE()->InutCTe(), ACTe);
+}
+
+void TOrvoCTeDACTeRL::ImprimirINUTILIZACAOPDF(const TCTe* ACTe) {
+  ArquivoPDF.clear();
+  SetArquivoPDF("");
+  if (!OrvoCTE()) return;
+  const TinutCTe& inutilizacao = OrvoCTE()->InutCTe();
+  const std::string arquivo = NomeDoPDF(foundation::FiltrarDigitos(inutilizacao.ID) + "-procInutCTe.pdf");
+  ArquivoPDF = arquivo;
+  SetArquivoPDF(arquivo);
+  TfrmCTeDAInutRLRetrato::SalvarPDF(*this, inutilizacao, arquivo, ACTe);
 }
 
 }  // namespace orvo::cte

@@ -7,7 +7,7 @@
 #pragma once
 #include <memory>
 
-#include "cte/dacte_cte_class.h"
+#include "cte/reports/dacte_rl_class.h"
 #include "cte/orvo_cte.h"
 #include "monitor/core/parte_monitor.h"
 
@@ -22,7 +22,7 @@ class TMonitorCTe : public TParteMonitor {
 
   std::unique_ptr<orvo::cte::TOrvoCTe> ComponenteCTe = std::make_unique<orvo::cte::TOrvoCTe>();
   // The DACTE printer the component prints through (made by CriarDACTe).
-  std::unique_ptr<orvo::cte::TOrvoCTeDACTEClass> DACTe;
+  std::unique_ptr<orvo::cte::TOrvoCTeDACTeRL> DACTe;
 
   // The general settings (emission form, saving, save folder), the connection to the tax
   // services, the folders every load fixes (CT-e and event files in the documents folder, by

@@ -13,6 +13,7 @@
 #include "cte/conhecimentos.h"
 #include "cte/cte_web_services_test_support.h"
 #include "cte/orvo_cte.h"
+#include "foundation/util_bytes.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
@@ -383,7 +384,9 @@ TEST_F(CTePrograma, PrintTheDACTeAsAPreview) {
   EXPECT_EQ(Texto(troca.Answer), "OK: Dacte Impresso com sucesso");
   EXPECT_TRUE(troca.Jobs.empty());
   ASSERT_EQ(troca.Previews.size(), 1u);
-  EXPECT_NE(TextoDoPdf(troca.Previews[0].Pdf).find("781"), std::string::npos);
+  const std::string dacte = TextoDoPdf(troca.Previews[0].Pdf);
+  EXPECT_NE(dacte.find("781"), std::string::npos);
+  EXPECT_NE(dacte.find("COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO"), std::string::npos) << dacte;
   // A name under the save folder loads too; a missing document prints nothing.
   const auto nada = monitor.Command("CTE.ImprimirDACTe(nao-existe.xml)");
   EXPECT_EQ(Texto(nada.Answer), "OK: Dacte Impresso com sucesso");
@@ -632,7 +635,14 @@ TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
   EXPECT_NE(env.find("\"rcpt_tos\": [\"cliente@orvo.test\", \"a@orvo.test\", \"b@orvo.test\"]"), std::string::npos) << env;
   const std::string& data = mails[0].data;
   EXPECT_NE(data.find("proccce.xml"), std::string::npos);
-  EXPECT_NE(data.find(id + "-procEventoCTe.pdf"), std::string::npos);
+  // The attached PDF is the event printout.
+  const size_t anexo = data.find(id + "-procEventoCTe.pdf");
+  ASSERT_NE(anexo, std::string::npos);
+  const size_t inicio = data.find("\r\n\r\n", anexo) + 4;
+  const std::string pdf = orvo::foundation::DecodeBase64(data.substr(inicio, data.find("\r\n--", inicio) - inicio));
+  const std::string texto = TextoDoPdf(pdf);
+  EXPECT_NE(texto.find("CARTA DE CORREÇÃO ELETRÔNICA"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("135170004447087"), std::string::npos) << texto;
   EXPECT_NE(data.find("extra.txt"), std::string::npos);
   EXPECT_NE(data.find("Subject: CT-e 000000781"), std::string::npos) << data.substr(0, 600);
 

@@ -17,6 +17,9 @@
 
 namespace orvo::reports {
 
+// The footer of a voided-range printout when neither the system nor the user is set.
+inline constexpr const char* kRodapeInutilizacaoPadrao = "Desenvolvido por Projeto Orvo - www.vestrel.com.br";
+
 enum class TNomeFonte : std::uint8_t { nfTimesNewRoman, nfCourierNew, nfArial };
 
 // The font choice of a form: family, bold values and the text sizes of the kinds of text.

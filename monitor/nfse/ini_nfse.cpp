@@ -263,13 +263,9 @@ void Leitura::TributosFederais(TNFSe& n) const {
   fed.vBCCSLL = base;
   fed.vRetCSLL = fed.vPis + fed.vCofins + v.ValorCsll;
   if (fed.vRetCSLL == 0) fed.vBCPisCofins = 0;
-  // The withholding kind: PIS or COFINS withheld without CSLL, all three, or none.
-  if (fed.vRetCSLL > 0)
-    fed.tpRetPisCofins = (fed.vPis + fed.vCofins > 0 && v.ValorCsll == 0)
-                             ? TtpRetPisCofins::trpiscofinsRetidocsllNaoRetido
-                             : TtpRetPisCofins::trpiscofinscsllRetido;
-  else
-    fed.tpRetPisCofins = TtpRetPisCofins::trpiscofinscsllNaoRetido;
+  // The withholding kind in the two codes the national DPS layout accepts ("1" withheld, "2" not
+  // withheld): withheld when PIS, COFINS and CSLL add up to more than 0.
+  fed.tpRetPisCofins = fed.vRetCSLL > 0 ? TtpRetPisCofins::trpcRetido : TtpRetPisCofins::trpcNaoRetido;
 }
 
 void Leitura::ISS(TNFSe& n) const {

@@ -169,6 +169,7 @@ TEST_F(IniNFSeXTest, UnderTheSimplesNacionalTheNationalNoteKeepsOnlyTheFederalSi
   EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, 100 - 0.65 - 3 - 2 - 1.5 - 1 - 0.5 - 1 - 1);
 }
 
+// The kind is written in the national DPS, whose layout accepts "1" (withheld) and "2" only.
 TEST_F(IniNFSeXTest, TheWithholdingKindOfPisCofinsAndCsllFollowsTheAmounts) {
   Municipio(kMunicipioAbrasf);
   struct Caso {
@@ -177,11 +178,11 @@ TEST_F(IniNFSeXTest, TheWithholdingKindOfPisCofinsAndCsllFollowsTheAmounts) {
     double base;
   };
   for (const Caso& caso : std::vector<Caso>{
-           {"", TtpRetPisCofins::trpiscofinscsllNaoRetido, 0},
-           {"ValorPis=1\r\n", TtpRetPisCofins::trpiscofinsRetidocsllNaoRetido, 50},
-           {"ValorCofins=1\r\n", TtpRetPisCofins::trpiscofinsRetidocsllNaoRetido, 50},
-           {"ValorPis=1\r\nValorCofins=2\r\nValorCsll=1\r\n", TtpRetPisCofins::trpiscofinscsllRetido, 50},
-           {"ValorCsll=1\r\n", TtpRetPisCofins::trpiscofinscsllRetido, 50}}) {
+           {"", TtpRetPisCofins::trpcNaoRetido, 0},
+           {"ValorPis=1\r\n", TtpRetPisCofins::trpcRetido, 50},
+           {"ValorCofins=1\r\n", TtpRetPisCofins::trpcRetido, 50},
+           {"ValorPis=1\r\nValorCofins=2\r\nValorCsll=1\r\n", TtpRetPisCofins::trpcRetido, 50},
+           {"ValorCsll=1\r\n", TtpRetPisCofins::trpcRetido, 50}}) {
     SCOPED_TRACE(caso.valores);
     const TtribFed& fed = Ler("[ser]\r\nBaseCalculo=50\r\n" + caso.valores).Servico.Valores.tribFed;
     EXPECT_EQ(fed.tpRetPisCofins, caso.tipo);

@@ -52,6 +52,17 @@ class Relatorio {
     r.Texto(linha).Texto("= ").Linha(valor);
   }
   void Metodo(std::string_view legenda) { L("Método Executado: ", legenda); }
+  // The operation's caption, a blank line and the title of the parameters sent.
+  void Envio(std::string_view legenda) {
+    Metodo(legenda);
+    Branco();
+    L("Parâmetros de Envio");
+  }
+  // A blank line and the title of the parameters returned.
+  void Retorno() {
+    Branco();
+    L("Parâmetros de Retorno");
+  }
 
   void Mensagens(const TNFSeWebserviceResponse& R);
   void GrupoMensagens(const char* titulo, const TNFSeEventoCollection& itens);
@@ -162,11 +173,8 @@ void Relatorio::LinhasChave(const TNFSeWebserviceResponse& R, bool com_falha) {
 
 void Relatorio::EmissaoComConsultas() {
   TNFSeEmiteResponse& R = nfse.WebService().Emite();
-  Metodo(ModoEnvioParaDescricao(R.ModoEnvio));
-  Branco();
-  L("Parâmetros de Envio");
-  Branco();
-  L("Parâmetros de Retorno");
+  Envio(ModoEnvioParaDescricao(R.ModoEnvio));
+  Retorno();
   L("Data de Envio : ", Data(R.Data));
   L("Numero do Prot: ", R.Protocolo);
   L("Numero da Nota: ", R.NumeroNota);
@@ -190,23 +198,17 @@ void Relatorio::EmissaoComConsultas() {
 
 void Relatorio::EmissaoCurta() {
   TNFSeEmiteResponse& R = nfse.WebService().Emite();
-  Metodo(ModoEnvioParaDescricao(R.ModoEnvio));
-  Branco();
-  L("Parâmetros de Envio");
-  Branco();
-  L("Parâmetros de Retorno");
+  Envio(ModoEnvioParaDescricao(R.ModoEnvio));
+  Retorno();
   LinhasChave(R, true);
   Mensagens(R);
 }
 
 // The batch situation; the follow-up of an emission has no key lines.
 void Relatorio::SituacaoLote(const TNFSeWebserviceResponse& S, bool com_chaves) {
-  Metodo("Consultar a Situacao");
-  Branco();
-  L("Parâmetros de Envio");
+  Envio("Consultar a Situacao");
   L("Numero do Prot: ", S.Protocolo);
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Situação Lote : ", S.Situacao);
   L("Sucesso       : ", Logico(S.Sucesso));
   if (com_chaves) LinhasChave(S, true);
@@ -214,12 +216,9 @@ void Relatorio::SituacaoLote(const TNFSeWebserviceResponse& S, bool com_chaves) 
 }
 
 void Relatorio::ConsultaLote(const TNFSeWebserviceResponse& lote) {
-  Metodo("Consultar o Lote de Rps");
-  Branco();
-  L("Parâmetros de Envio");
+  Envio("Consultar o Lote de Rps");
   L("Numero do Prot: ", lote.Protocolo);
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Situação Lote : ", lote.Situacao);
   L("Sucesso       : ", Logico(lote.Sucesso));
   ResumosLote(lote);
@@ -228,11 +227,8 @@ void Relatorio::ConsultaLote(const TNFSeWebserviceResponse& lote) {
 
 void Relatorio::ConsultaPorRps() {
   const TNFSeConsultaNFSeporRpsResponse& R = nfse.WebService().ConsultaNFSeporRps();
-  Metodo("Consultar NFSe Por Rps");
-  Branco();
-  L("Parâmetros de Envio");
-  Branco();
-  L("Parâmetros de Retorno");
+  Envio("Consultar NFSe Por Rps");
+  Retorno();
   L("Numero do Prot: ", R.Protocolo);
   L("Situação      : ", R.Situacao);
   L("Data          : ", Data(R.Data));
@@ -246,28 +242,22 @@ void Relatorio::ConsultaPorRps() {
 void Relatorio::ConsultaNFSe() {
   const TNFSeConsultaNFSeResponse& R = nfse.WebService().ConsultaNFSe();
   const TInfConsultaNFSe& I = R.InfConsultaNFSe;
-  Metodo(MetodoParaDescricao(R.Metodo));
-  Branco();
-  L("Parâmetros de Envio");
+  Envio(MetodoParaDescricao(R.Metodo));
   L("Num. Ini. NFSe: ", I.NumeroIniNFSe);
   L("Num. Fin. NFSe: ", I.NumeroFinNFSe);
   L("Data Inicial  : ", Data(I.DataInicial));
   L("Data Final    : ", Data(I.DataFinal));
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Sucesso       : ", Logico(R.Sucesso));
   Mensagens(R);
 }
 
 // Lines 1 and 2 of the cancellation and of the substitution.
 void Relatorio::ParametrosRetornoCancelamento(const TNFSeCancelaNFSeResponse& R, std::string_view legenda) {
-  Metodo(legenda);
-  Branco();
-  L("Parâmetros de Envio");
+  Envio(legenda);
   L("Numero da NFSe: ", R.InfCancelamento.NumeroNFSe);
   L("Série da NFSe : ", R.InfCancelamento.SerieNFSe);
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Situação: ", R.Situacao);
   L("Link    : ", R.Link);
   L("Sucesso : ", Logico(R.Sucesso));
@@ -298,8 +288,7 @@ void Relatorio::Cancelamento() {
   L("Parâmetros de Envio");
   L("Num. Ini. NFSe: ", Q.InfConsultaNFSe.NumeroIniNFSe);
   L("Num. Fin. NFSe: ", Q.InfConsultaNFSe.NumeroFinNFSe);
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Sucesso       : ", Logico(Q.Sucesso));
   Mensagens(Q);
 }
@@ -315,11 +304,8 @@ void Relatorio::Substituicao() {
 
 void Relatorio::GeracaoLote() {
   const TNFSeEmiteResponse& R = nfse.WebService().Gerar();
-  Metodo(ModoEnvioParaDescricao(R.ModoEnvio));
-  Branco();
-  L("Parâmetros de Envio");
-  Branco();
-  L("Parâmetros de Retorno");
+  Envio(ModoEnvioParaDescricao(R.ModoEnvio));
+  Retorno();
   L("Nome Arquivo : ", R.NomeArq);
   Mensagens(R);
 }
@@ -328,11 +314,8 @@ void Relatorio::Token() {
   const TNFSeGerarTokenResponse& R = nfse.WebService().GerarToken();
   Branco();
   Branco();
-  Metodo("Gerar Token");
-  Branco();
-  L("Parâmetros de Envio");
-  Branco();
-  L("Parâmetros de Retorno");
+  Envio("Gerar Token");
+  Retorno();
   L("Token         : ", R.Token);
   L("Data Expiracao: ", DataHora(R.DataExpiracao));
   L("Sucesso       : ", Logico(R.Sucesso));
@@ -352,40 +335,31 @@ void Relatorio::RetornoEvento(const TNFSeWebserviceResponse& R) {
 void Relatorio::Evento() {
   const TNFSeEnviarEventoResponse& R = nfse.WebService().EnviarEvento();
   const TpedRegEvento& P = R.InfEvento.pedRegEvento;
-  Metodo("Enviar Evento");
-  Branco();
-  L("Parâmetros de Envio");
+  Envio("Enviar Evento");
   L("Chave NFSe : ", P.chNFSe);
   L("Evento     : ", tpEventoParaDescricao(P.tpEvento));
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   RetornoEvento(R);
   Mensagens(R);
 }
 
 void Relatorio::ConsultaEvento() {
   const TNFSeConsultarEventoResponse& R = nfse.WebService().ConsultarEvento();
-  Metodo("Consultar Evento");
-  Branco();
-  L("Parâmetros de Envio");
+  Envio("Consultar Evento");
   L("Chave NFSe      : ", R.ChaveNFSe);
   L("Evento          : ", tpEventoParaDescricao(R.tpEvento));
   L("Num. Seq. Evento: ", std::to_string(R.nSeqEvento));
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   RetornoEvento(R);
   Mensagens(R);
 }
 
 void Relatorio::Distribuicao() {
   const TNFSeConsultarDFeResponse& R = nfse.WebService().ConsultarDFe();
-  Metodo("Consultar DFe");
-  Branco();
-  L("Parâmetros de Envio");
+  Envio("Consultar DFe");
   L("Chave NFSe     : ", R.ChaveNFSe);
   L("Num. Seq. Unico: ", std::to_string(R.NSU));
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Data   : ", Data(R.Data));
   L("Sucesso: ", Logico(R.Sucesso));
   ResumosDocumentos(R);
@@ -394,15 +368,12 @@ void Relatorio::Distribuicao() {
 
 void Relatorio::Parametros() {
   const TNFSeConsultarParamResponse& R = nfse.WebService().ConsultarParam();
-  Metodo("Consultar Parâmetros");
-  Branco();
-  L("Parâmetros de Envio");
+  Envio("Consultar Parâmetros");
   L("Tipo Parâmetro  : ", ParamMunicParaStr(R.tpParamMunic));
   L("Código Serviço  : ", R.CodigoServico);
   L("Competencia     : ", Data(R.Competencia));
   L("Numero Beneficio: ", R.NumeroBeneficio);
-  Branco();
-  L("Parâmetros de Retorno");
+  Retorno();
   L("Data      : ", DataHora(R.Data));
   L("Sucesso   : ", Logico(R.Sucesso));
   if (R.Parametros.Count() > 0) {

@@ -28,6 +28,7 @@
 #include "monitor/cte/comando_cte.h"
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfse/componente_nfsex.h"
 #include "monitor/sat/comando_sat.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/report/print_record.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     RegistrarComandoCTe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
     RegistrarComandosBalancaEtiqueta(monitor);
+    // The window's multi-provider NFS-e component (OrvoNFSeX1), set by every configuration load.
+    RegistrarComponenteNFSeX(monitor);
     // The CF-e SAT commands (SAT), with the window's SAT component and its CF-e receipt on the
     // paper roll (a logo of the settings centred and stretched to its box).
     {

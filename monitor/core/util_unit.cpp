@@ -133,15 +133,19 @@ void MigrarINI() {
   }
 }
 
+void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini) {
+  orvo::rtl::TStringList linhas;
+  if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto))
+    linhas.LoadFromFile(std::string(texto));
+  else
+    linhas.SetText(ConverterEscapesHex(texto));
+  ini.SetStrings(linhas);
+}
+
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto) {
   auto ini = std::make_unique<orvo::rtl::TMemIniFile>(" ");
   try {
-    orvo::rtl::TStringList linhas;
-    if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto))
-      linhas.LoadFromFile(std::string(texto));
-    else
-      linhas.SetText(ConverterEscapesHex(texto));
-    ini->SetStrings(linhas);
+    CarregarIniDoTexto(texto, *ini);
   } catch (const std::exception& e) {
     throw orvo::foundation::EOrvoException(std::string("Erro ao carregar arquivo\r\n") + e.what());
   }

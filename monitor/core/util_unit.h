@@ -54,5 +54,8 @@ void MigrarINI();
 // it is, a malformed escape fails). A failure raises "Erro ao carregar arquivo\r\n" and the
 // error's message.
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto);
+// The same loading into `ini` (its lines replaced), a failure raised as it came: the file's
+// error, or the conversion error of a malformed escape.
+void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini);
 
 }  // namespace orvo::monitor

@@ -1,0 +1,89 @@
+// monitor/nfse/componente_nfsex.cpp — the window's multi-provider NFS-e component.
+#include "monitor/nfse/componente_nfsex.h"
+
+#include "foundation/base.h"
+#include "monitor/core/nfe_monitor.h"
+#include "nfse/nfse_danfse_class.h"
+
+namespace orvo::monitor {
+
+TComponenteNFSeX::TComponenteNFSeX() : FNFSe(std::make_unique<orvo::nfse::TOrvoNFSeX>()) {}
+
+TComponenteNFSeX::~TComponenteNFSeX() = default;
+
+void TComponenteNFSeX::SetCertificados(const TCertificadoNFSe& certificado) {
+  orvo::dfe::TCertificadosConf& c = FNFSe->Configuracoes().Certificados();
+  c.SetArquivoPFX(certificado.ArquivoPFX);
+  c.SetSenha(certificado.Senha);
+  c.SetNumeroSerie(certificado.NumeroSerie);
+}
+
+void TComponenteNFSeX::SetSSLLib(orvo::dfe::TSSLLib valor) { FNFSe->Configuracoes().Geral().SetSSLLib(valor); }
+void TComponenteNFSeX::SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) {
+  FNFSe->Configuracoes().Geral().SetSSLCryptLib(valor);
+}
+void TComponenteNFSeX::SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) {
+  FNFSe->Configuracoes().Geral().SetSSLHttpLib(valor);
+}
+void TComponenteNFSeX::SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) {
+  FNFSe->Configuracoes().Geral().SetSSLXmlSignLib(valor);
+}
+
+void TComponenteNFSeX::SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) {
+  FNFSe->Configuracoes().WebServices().Ambiente = ambiente;
+}
+
+void TComponenteNFSeX::SetPastas(const TPastasNFSe& pastas) {
+  orvo::nfse::TConfiguracoesNFSe& conf = FNFSe->Configuracoes();
+  conf.Geral().Salvar = pastas.Salvar;
+  orvo::nfse::TArquivosConfNFSe& arquivos = conf.Arquivos();
+  arquivos.SetPathSchemas(pastas.PathSchemas);
+  arquivos.SetPathSalvar(pastas.PathSalvar);
+  arquivos.AdicionarLiteral = pastas.AdicionarLiteral;
+  arquivos.EmissaoPathNFSe = pastas.EmissaoPathNFSe;
+  arquivos.SepararPorCNPJ = pastas.SepararPorCNPJ;
+  arquivos.SetSepararPorMes(pastas.SepararPorMes);
+  arquivos.SepararPorModelo = pastas.SepararPorModelo;
+  arquivos.PathCan = pastas.PathCan;
+  arquivos.PathGer = pastas.PathGer;
+  arquivos.PathNFSe = pastas.PathNFSe;
+}
+
+void TComponenteNFSeX::SetCodigoMunicipio(int32_t codigo) { FNFSe->Configuracoes().Geral().SetCodigoMunicipio(codigo); }
+
+void TComponenteNFSeX::SetPathPDFDANFSe(const std::string& pasta) {
+  FPathPDF = pasta;
+  if (FNFSe->DANFSE() != nullptr) FNFSe->DANFSE()->SetPathPDF(pasta);
+}
+
+bool TComponenteNFSeX::TemDANFSe() const { return FNFSe->DANFSE() != nullptr; }
+
+void TComponenteNFSeX::ConfigurarDANFSe(const TAjustesDANFSe& ajustes) {
+  orvo::nfse::TOrvoNFSeXDANFSeClass* danfse = FNFSe->DANFSE();
+  if (danfse == nullptr) return;
+  danfse->Logo = ajustes.Logo;
+  danfse->Prefeitura = ajustes.Prefeitura;
+  danfse->SetPathPDF(FPathPDF);
+}
+
+void TComponenteNFSeX::DescarregarCertificado() { FNFSe->SSL().DescarregarCertificado(); }
+
+void TComponenteNFSeX::SetEmitenteWS(const std::string& usuario, const std::string& senha) {
+  orvo::nfse::TEmitenteConfNFSe& emitente = FNFSe->Configuracoes().Geral().Emitente;
+  emitente.WSUser = usuario;
+  emitente.WSSenha = senha;
+}
+
+void TComponenteNFSeX::SetLayoutProvedor() {
+  FNFSe->Configuracoes().Geral().LayoutNFSe = orvo::nfse::TLayoutNFSe::lnfsProvedor;
+}
+
+void RegistrarComponenteNFSeX(TfrmOrvoNfeMonitor& monitor) { monitor.OrvoNFSeX1 = std::make_unique<TComponenteNFSeX>(); }
+
+orvo::nfse::TOrvoNFSeX& ComponenteNFSeX(const TfrmOrvoNfeMonitor& monitor) {
+  auto* componente = dynamic_cast<TComponenteNFSeX*>(monitor.OrvoNFSeX1.get());
+  if (componente == nullptr) throw orvo::foundation::EOrvoException("Componente NFS-e não registrado no monitor");
+  return componente->Componente();
+}
+
+}  // namespace orvo::monitor

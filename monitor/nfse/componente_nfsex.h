@@ -1,0 +1,55 @@
+// monitor/nfse/componente_nfsex.h — the main window's multi-provider NFS-e component
+// ("OrvoNFSeX1"): a TOrvoNFSeX kept for the whole run behind the window's interface, so that every
+// configuration load sets its certificate, libraries, environment, folders, issuer login, layout
+// and municipality, and the NFSE handler drives the component itself.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "monitor/core/componentes_monitor.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+class TComponenteNFSeX : public IComponenteNFSeX {
+ public:
+  TComponenteNFSeX();
+  ~TComponenteNFSeX() override;
+
+  orvo::nfse::TOrvoNFSeX& Componente() { return *FNFSe; }
+
+  void SetCertificados(const TCertificadoNFSe& certificado) override;
+  void SetSSLLib(orvo::dfe::TSSLLib valor) override;
+  void SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) override;
+  void SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) override;
+  void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) override;
+  void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) override;
+  // The schema folder, the saving of the exchanges and of the notes' files and their folders.
+  void SetPastas(const TPastasNFSe& pastas) override;
+  // Resolves the municipality's provider, version and addresses (the component's municipality
+  // table); the error of a code the table does not know is raised.
+  void SetCodigoMunicipio(int32_t codigo) override;
+  // Kept and handed to every DANFSe printer linked to the component.
+  void SetPathPDFDANFSe(const std::string& pasta) override;
+  bool TemDANFSe() const override;
+  void ConfigurarDANFSe(const TAjustesDANFSe& ajustes) override;
+  void DescarregarCertificado() override;
+  void SetEmitenteWS(const std::string& usuario, const std::string& senha) override;
+  void SetLayoutProvedor() override;
+
+ private:
+  std::unique_ptr<orvo::nfse::TOrvoNFSeX> FNFSe;
+  std::string FPathPDF;
+};
+
+// The program's one call (monitor/main.cpp): the window's multi-provider NFS-e component.
+void RegistrarComponenteNFSeX(TfrmOrvoNfeMonitor& monitor);
+
+// The window's multi-provider NFS-e component; raises when RegistrarComponenteNFSeX has not
+// installed it.
+orvo::nfse::TOrvoNFSeX& ComponenteNFSeX(const TfrmOrvoNfeMonitor& monitor);
+
+}  // namespace orvo::monitor

@@ -1,0 +1,107 @@
+// The window's multi-provider NFS-e component: what each setting of a configuration load sets
+// on the TOrvoNFSeX, the municipality choosing its provider, and the DANFSe printer's settings
+// kept for a printer linked later.
+#include "monitor/nfse/componente_nfsex.h"
+
+#include <gtest/gtest.h>
+
+#include "monitor/nfse/ini_nfse_test_support.h"
+#include "nfse/nfse_danfse_class.h"
+
+namespace orvo::monitor {
+namespace {
+
+using namespace orvo::nfse;
+
+TEST(ComponenteNFSeX, EachSettingReachesTheComponentsConfiguration) {
+  TComponenteNFSeX adaptador;
+  TOrvoNFSeX& nfse = adaptador.Componente();
+  TConfiguracoesNFSe& conf = nfse.Configuracoes();
+
+  adaptador.SetCertificados({"/c/empresa.pfx", "s3nha", "0A1B"});
+  EXPECT_EQ(conf.Certificados().ArquivoPFX(), "/c/empresa.pfx");
+  EXPECT_EQ(conf.Certificados().Senha(), "s3nha");
+  EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
+
+  adaptador.SetSSLCryptLib(orvo::dfe::cryOpenSSL);
+  adaptador.SetSSLHttpLib(orvo::dfe::httpOpenSSL);
+  adaptador.SetSSLXmlSignLib(orvo::dfe::xsLibXml2);
+  EXPECT_EQ(conf.Geral().SSLCryptLib(), orvo::dfe::cryOpenSSL);
+  EXPECT_EQ(conf.Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
+  EXPECT_EQ(conf.Geral().SSLXmlSignLib(), orvo::dfe::xsLibXml2);
+
+  for (auto ambiente : {orvo::dfe::TOrvoTipoAmbiente::taProducao, orvo::dfe::TOrvoTipoAmbiente::taHomologacao}) {
+    adaptador.SetAmbiente(ambiente);
+    EXPECT_EQ(conf.WebServices().Ambiente, ambiente);
+  }
+
+  TPastasNFSe pastas;
+  pastas.PathSchemas = "/p/Schemas";
+  pastas.Salvar = false;
+  pastas.PathSalvar = "/p/Logs";
+  pastas.AdicionarLiteral = false;
+  pastas.EmissaoPathNFSe = false;
+  pastas.SepararPorCNPJ = true;
+  pastas.SepararPorMes = false;
+  pastas.SepararPorModelo = true;
+  pastas.PathCan = "/p/Can";
+  pastas.PathGer = "/p/Ger";
+  pastas.PathNFSe = "/p/NFSe";
+  adaptador.SetPastas(pastas);
+  EXPECT_EQ(conf.Arquivos().PathSchemas(), "/p/Schemas/");
+  EXPECT_FALSE(conf.Geral().Salvar);
+  EXPECT_EQ(conf.Arquivos().PathSalvar(), "/p/Logs/");
+  EXPECT_FALSE(conf.Arquivos().AdicionarLiteral);
+  EXPECT_FALSE(conf.Arquivos().EmissaoPathNFSe);
+  EXPECT_TRUE(conf.Arquivos().SepararPorCNPJ);
+  EXPECT_FALSE(conf.Arquivos().SepararPorMes());
+  EXPECT_TRUE(conf.Arquivos().SepararPorModelo);
+  EXPECT_EQ(conf.Arquivos().PathCan, "/p/Can");
+  EXPECT_EQ(conf.Arquivos().PathGer, "/p/Ger");
+  EXPECT_EQ(conf.Arquivos().PathNFSe, "/p/NFSe");
+
+  adaptador.SetEmitenteWS("loja", "segredo");
+  EXPECT_EQ(conf.Geral().Emitente.WSUser, "loja");
+  EXPECT_EQ(conf.Geral().Emitente.WSSenha, "segredo");
+  conf.Geral().LayoutNFSe = TLayoutNFSe::lnfsPadraoNacionalv1;
+  adaptador.SetLayoutProvedor();
+  EXPECT_EQ(conf.Geral().LayoutNFSe, TLayoutNFSe::lnfsProvedor);
+  adaptador.DescarregarCertificado();
+}
+
+TEST(ComponenteNFSeX, TheMunicipalityChoosesTheProviderOrIsRefused) {
+  orvo::testing::TempDir pasta;
+  TComponenteNFSeX adaptador;
+  TOrvoNFSeX& nfse = adaptador.Componente();
+  std::ofstream(pasta.path() / "municipios.ini", std::ios::binary)
+      << "[Betha]\r\nVersao=2.02\r\n[4205407]\r\nNome=Florianopolis\r\nUF=SC\r\nProvedor=Betha\r\n";
+  nfse.Configuracoes().Arquivos().SetIniServicos((pasta.path() / "municipios.ini").string());
+  adaptador.SetCodigoMunicipio(4205407);
+  EXPECT_EQ(nfse.Configuracoes().Geral().CodigoMunicipio(), 4205407);
+  EXPECT_EQ(nfse.Configuracoes().Geral().Provedor, TnfseProvedor::proBetha);
+  EXPECT_EQ(nfse.Configuracoes().Geral().xMunicipio(), "Florianopolis");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { adaptador.SetCodigoMunicipio(9999999); }),
+            "Código do Município [9999999] não Encontrado.");
+}
+
+TEST(ComponenteNFSeX, TheDanfseSettingsGoToTheLinkedPrinter) {
+  TComponenteNFSeX adaptador;
+  // Without a printer the PDF folder is kept and nothing else happens.
+  EXPECT_FALSE(adaptador.TemDANFSe());
+  adaptador.SetPathPDFDANFSe("/docs/PDF");
+  adaptador.ConfigurarDANFSe({"logo.png", std::nullopt, "Prefeitura de Teste"});
+
+  TOrvoNFSeXDANFSeClass danfse;
+  adaptador.Componente().SetDANFSE(&danfse);
+  EXPECT_TRUE(adaptador.TemDANFSe());
+  adaptador.ConfigurarDANFSe({"logo.png", std::nullopt, "Prefeitura de Teste"});
+  EXPECT_EQ(danfse.Logo, "logo.png");
+  EXPECT_EQ(danfse.Prefeitura, "Prefeitura de Teste");
+  EXPECT_EQ(danfse.PathPDF(), "/docs/PDF/");
+  adaptador.SetPathPDFDANFSe("/outra/PDF");
+  EXPECT_EQ(danfse.PathPDF(), "/outra/PDF/");
+  adaptador.Componente().SetDANFSE(nullptr);
+}
+
+}  // namespace
+}  // namespace orvo::monitor

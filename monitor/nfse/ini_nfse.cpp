@@ -1,0 +1,371 @@
+// monitor/nfse/ini_nfse.cpp — the NFS-e INI form read into the multi-provider NFS-e component.
+#include "monitor/nfse/ini_nfse.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "foundation/util_math.h"
+#include "monitor/core/util_unit.h"
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using namespace orvo::nfse;
+
+// The ISS rate a row takes when the form gives none.
+constexpr double kAliquotaPadrao = 4;
+
+// The municipalities whose provider city name the municipality's provider fixes.
+std::string NomeFixoDoMunicipio(std::string_view codigo) {
+  if (codigo == "4118402") return "PARANAVAI";
+  if (codigo == "3547304") return "SANTANA DO PARNAIBA";
+  if (codigo == "3504008") return "ASSIS";
+  if (codigo == "3542404") return "REGENTE FEIJO";
+  return {};
+}
+
+std::string SemCaracteres(std::string texto, std::string_view remover) {
+  texto.erase(std::remove_if(texto.begin(), texto.end(),
+                             [remover](char c) { return remover.find(c) != std::string_view::npos; }),
+              texto.end());
+  return texto;
+}
+
+class Leitura {
+ public:
+  Leitura(const orvo::rtl::TMemIniFile& ini, TOrvoNFSeX& nfse) : ini(ini), componente(nfse) {
+    const TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+    ipm = geral.Provedor == TnfseProvedor::proIPM;
+    thema = geral.Provedor == TnfseProvedor::proThema;
+    padrao_nacional = geral.Provedor == TnfseProvedor::proPadraoNacional;
+    nacional = padrao_nacional || geral.APIPropria();
+  }
+
+  void Ler(TNFSe& n, bool Reforma);
+
+ private:
+  std::string S(std::string_view secao, std::string_view chave, std::string_view padrao = "") const {
+    return ini.ReadString(secao, chave, padrao);
+  }
+  int32_t I(std::string_view secao, std::string_view chave, int32_t padrao) const {
+    return ini.ReadInteger(secao, chave, padrao);
+  }
+  double D(std::string_view secao, std::string_view chave, double padrao = 0) const {
+    return orvo::foundation::TextoParaFloatOuPadrao(S(secao, chave), padrao);
+  }
+  // The ISS rate where a row needs one: 4 when the form gives none.
+  double Aliquota() const { return D("ser", "Aliquota", kAliquotaPadrao); }
+  // The postal code and the telephone: cleaned for national providers, as written for others.
+  std::string CEP(std::string_view secao) const {
+    const std::string cep = S(secao, "CEP");
+    return nacional ? SemCaracteres(cep, ".-") : cep;
+  }
+  std::string Fone(std::string_view secao) const {
+    const std::string fone = S(secao, "Fone");
+    return nacional ? SemCaracteres(fone, ".-() ") : fone;
+  }
+
+  void Identificacao(TNFSe& n) const;
+  void Regime(TNFSe& n) const;
+  void Emitente() const;
+  void Prestador(TNFSe& n) const;
+  void Tomador(TNFSe& n) const;
+  void Servico(TNFSe& n) const;
+  void TributosFederais(TNFSe& n) const;
+  void ISS(TNFSe& n) const;
+  void Reforma(TNFSe& n) const;
+
+  const orvo::rtl::TMemIniFile& ini;
+  TOrvoNFSeX& componente;
+  bool ipm = false, thema = false, padrao_nacional = false, nacional = false;
+};
+
+void Leitura::Identificacao(TNFSe& n) const {
+  n.Numero = S("ide", "Numero");
+  if (nacional) n.verAplic = "OrvoNFSeX-1.00";
+  n.IdentificacaoRps.Numero = std::to_string(I("ide", "Numero", 0));
+  n.IdentificacaoRps.Serie = (ipm || nacional) ? "1" : S("ide", "Serie");
+  n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
+  const orvo::rtl::TDateTime agora = orvo::rtl::Now();
+  n.DataEmissao = orvo::rtl::DateOf(agora);
+  n.DataEmissaoRps = n.DataEmissao;
+  n.Competencia = agora;
+  n.NaturezaOperacao = thema ? TnfseNaturezaOperacao::no51 : TnfseNaturezaOperacao::no1;
+}
+
+void Leitura::Regime(TNFSe& n) const {
+  using R = TnfseRegimeEspecialTributacao;
+  const int32_t regime = I("ide", "RegimeTributario", 0);
+  const bool simples = I("ide", "SimplesNacional", 1) == 1;
+  switch (regime) {
+    case 1: n.RegimeEspecialTributacao = R::retMicroempresaMunicipal; break;
+    case 2: n.RegimeEspecialTributacao = R::retEstimativa; break;
+    case 3: n.RegimeEspecialTributacao = R::retNenhum; break;
+    case 4: n.RegimeEspecialTributacao = nacional ? R::retNenhum : R::retMicroempresarioIndividual; break;
+    default: n.RegimeEspecialTributacao = nacional ? R::retNenhum : R::retMicroempresarioEmpresaPP; break;
+  }
+  if (nacional) {
+    if (simples) {
+      n.RegimeApuracaoSN = TRegimeApuracaoSN::raFederaisMunicipalpeloSN;
+      n.OptanteSN = regime == 4 ? TOptanteSN::osnOptanteMEI : TOptanteSN::osnOptanteMEEPP;
+    } else {
+      n.OptanteSN = TOptanteSN::osnNaoOptante;
+    }
+  } else {
+    n.OptanteSimplesNacional = simples ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  }
+  n.IncentivadorCultural = I("ide", "IncentivadorCultural", 1) == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  n.Producao = I("ide", "Producao", 1) == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  n.StatusRps = I("ide", "Status", 1) == 1 ? TStatusRPS::srNormal : TStatusRPS::srCancelado;
+  // Santana de Parnaíba's provider takes no free text.
+  if (S("pre", "CodMun") != "3547304") n.OutrasInformacoes = S("ide", "OutrasInformacoes");
+}
+
+void Leitura::Emitente() const {
+  TEmitenteConfNFSe& emitente = componente.Configuracoes().Geral().Emitente;
+  emitente.CNPJ = S("pre", "Cnpj");
+  emitente.InscMun = S("pre", "IM");
+  emitente.RazSocial = S("pre", "Razao");
+  emitente.WSUser = S("ide", "UsuarioWeb");
+  emitente.WSSenha = S("ide", "SenhaWeb");
+}
+
+void Leitura::Prestador(TNFSe& n) const {
+  TDadosPrestador& p = n.Prestador;
+  p.NomeFantasia = S("pre", "Fantasia");
+  p.RazaoSocial = S("pre", "Razao");
+  p.IdentificacaoPrestador.SetCnpj(S("pre", "Cnpj"));
+  p.IdentificacaoPrestador.InscricaoMunicipal = S("pre", "IM");
+  const std::string municipio = S("pre", "CodMun");
+  p.Endereco.Endereco = S("pre", "Ender");
+  p.Endereco.Numero = S("pre", "Numero");
+  p.Endereco.Complemento = S("pre", "Compl");
+  p.Endereco.Bairro = S("pre", "Bairro");
+  p.Endereco.CodigoMunicipio = municipio;
+  p.Endereco.UF = S("pre", "UF");
+  p.Endereco.CEP = CEP("pre");
+  p.Endereco.CodigoPais = 0;
+  p.Endereco.xPais = "BRASIL";
+  const std::string nome_fixo = NomeFixoDoMunicipio(municipio);
+  p.Endereco.xMunicipio = nome_fixo.empty() ? S("pre", "xMun") : nome_fixo;
+  p.Contato.Telefone = Fone("pre");
+  p.Contato.Email = S("pre", "Email");
+  p.cUF = 35;  // São Paulo's IBGE code, whatever the form's state
+}
+
+void Leitura::Tomador(TNFSe& n) const {
+  TDadosTomador& t = n.Tomador;
+  t.AtualizaTomador = TnfseSimNao::snNao;
+  t.TomadorExterior = TnfseSimNao::snNao;
+  t.RazaoSocial = S("tom", "Razao");
+  const std::string documento = S("tom", "CnpjCpf");
+  t.IdentificacaoTomador.CpfCnpj = documento;
+  if (ipm) {
+    if (documento.size() <= 11)
+      t.IdentificacaoTomador.Tipo = TTipoPessoa::tpPF;
+    else if (S("tom", "CodMun") == S("pre", "CodMun"))
+      t.IdentificacaoTomador.Tipo = TTipoPessoa::tpPJdoMunicipio;
+    else
+      t.IdentificacaoTomador.Tipo = TTipoPessoa::tpPJforaMunicipio;
+    t.Endereco.EnderecoInformado = TnfseSimNaoOpc::snoSim;
+  }
+  t.IdentificacaoTomador.InscricaoEstadual = S("tom", "IE");
+  t.IdentificacaoTomador.InscricaoMunicipal = S("tom", "IM");
+  t.Endereco.TipoLogradouro = "RUA";
+  t.Endereco.Endereco = S("tom", "Ender");
+  t.Endereco.Numero = S("tom", "Numero");
+  t.Endereco.Complemento = S("tom", "Compl");
+  t.Endereco.TipoBairro = "BAIRRO";
+  t.Endereco.Bairro = S("tom", "Bairro");
+  // The taker's city is named as the form writes it: the fixed names are the provider's.
+  t.Endereco.xMunicipio = S("tom", "xMun");
+  t.Endereco.CodigoMunicipio = S("tom", "CodMun");
+  t.Endereco.UF = S("tom", "UF");
+  t.Endereco.CEP = CEP("tom");
+  t.Endereco.xPais = "BRASIL";
+  t.Contato.DDD.clear();
+  t.Contato.Telefone = Fone("tom");
+  t.Contato.Email = S("tom", "Email");
+}
+
+void Leitura::Servico(TNFSe& n) const {
+  TDadosServico& s = n.Servico;
+  const std::string item_lista = orvo::rtl::Trim(S("ser", "ItemListaServico"));
+  const std::string discriminacao = S("ser", "Discriminacao");
+  const std::string municipio = S("ser", "CodMun");
+  s.ItemListaServico = item_lista;
+  s.CodigoTributacaoMunicipio = ipm ? std::string() : orvo::rtl::Trim(S("ser", "CodTribMun"));
+  s.Discriminacao = orvo::rtl::Trim(discriminacao);
+  s.CodigoMunicipio = municipio;
+  s.CodigoPais = 1058;
+  if (nacional) s.CodigoNBS = S("ser", "CodNBS");
+
+  TItemServicoCollectionItem& item = *s.ItemServico.New();
+  item.Descricao = discriminacao;
+  item.Quantidade = 1;
+  item.ValorUnitario = D("ser", "BaseCalculo");
+  item.ValorTotal = item.ValorUnitario;
+  item.BaseCalculo = item.ValorUnitario;
+  item.ValorISS = D("ser", "ValorIss");
+  item.Aliquota = item.ValorISS > 0 ? Aliquota() : 0;
+  item.Tributavel = TnfseSimNao::snSim;
+  if (ipm) {
+    item.ItemListaServico = item_lista;
+    item.CodMunPrestacao = municipio;
+    item.ValorDeducoes = 0;
+    item.ValorTributavel = item.BaseCalculo;
+  }
+
+  // Present but not an integer raises the conversion error.
+  s.MunicipioIncidencia = orvo::rtl::StrToInt(S("ser", "CodMun", "0"));
+  s.Valores.ValorServicos = D("ser", "ValorServicos");
+  s.Valores.ValorDeducoes = D("ser", "ValorDeducoes");
+}
+
+void Leitura::TributosFederais(TNFSe& n) const {
+  TValores& v = n.Servico.Valores;
+  TtribFed& fed = v.tribFed;
+  bool ok = false;
+  if (n.OptanteSN != TOptanteSN::osnNaoOptante) {
+    // Under the Simples Nacional the federal taxes are reduced to their situation code.
+    fed.CST = StrParaCST(ok, S("ser", "CSTPISCOFINS"));
+    return;
+  }
+  const double base = D("ser", "BaseCalculo");
+  fed.vBCPisCofins = base;
+  v.BaseCalculoPisCofins = base;
+  v.AliquotaPis = D("ser", "AliquotaPis");
+  v.ValorPis = D("ser", "ValorPis");
+  fed.CST = StrParaCST(ok, S("ser", "CSTPISCOFINS", "01"));
+  fed.pAliqPis = v.AliquotaPis;
+  fed.vPis = v.ValorPis;
+  v.AliquotaCofins = D("ser", "AliquotaCofins");
+  v.ValorCofins = D("ser", "ValorCofins");
+  fed.pAliqCofins = v.AliquotaCofins;
+  fed.vCofins = v.ValorCofins;
+  v.AliquotaInss = D("ser", "AliquotaInss");
+  v.ValorInss = D("ser", "ValorInss");
+  v.AliquotaIr = D("ser", "AliquotaIr");
+  v.ValorIr = D("ser", "ValorIr");
+  fed.vBCPIRRF = base;
+  fed.vRetIRRF = v.ValorIr;
+  v.AliquotaCsll = D("ser", "AliquotaCsll");
+  v.ValorCsll = D("ser", "ValorCsll");
+  fed.vBCCSLL = base;
+  fed.vRetCSLL = fed.vPis + fed.vCofins + v.ValorCsll;
+  if (fed.vRetCSLL == 0) fed.vBCPisCofins = 0;
+  // The withholding kind in the two codes the national DPS layout accepts ("1" withheld, "2" not
+  // withheld): withheld when PIS, COFINS and CSLL add up to more than 0.
+  fed.tpRetPisCofins = fed.vRetCSLL > 0 ? TtpRetPisCofins::trpcRetido : TtpRetPisCofins::trpcNaoRetido;
+}
+
+void Leitura::ISS(TNFSe& n) const {
+  TDadosServico& s = n.Servico;
+  TValores& v = s.Valores;
+  v.totTrib.indTotTrib = TindTotTrib::indSim;
+  if (n.OptanteSN == TOptanteSN::osnOptanteMEEPP) v.totTrib.pTotTribSN = Aliquota();
+
+  s.ExigibilidadeISS = TnfseExigibilidadeISS::exiExigivel;
+  v.tribMun.tribISSQN = TtribISSQN::tiOperacaoTributavel;
+  v.tribMun.tpImunidade = TtpImunidade::timNenhum;
+  const double retido = D("ser", "ValorIssRetido");
+  if (retido > 0) {
+    v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+    v.ValorIssRetido = retido;
+    s.ResponsavelRetencao = TnfseResponsavelRetencao::rtTomador;
+    v.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador;
+    v.tribMun.pAliq = Aliquota();
+  } else {
+    v.IssRetido = TnfseSituacaoTributaria::stNormal;
+    v.ValorIssRetido = 0;
+    s.ResponsavelRetencao = TnfseResponsavelRetencao::rtNenhum;
+    v.tribMun.tpRetISSQN = TtpRetISSQN::trNaoRetido;
+    v.tribMun.pAliq = 0;
+  }
+
+  v.OutrasRetencoes = D("ser", "OutrasRetencoes");
+  v.DescontoIncondicionado = D("ser", "DescontoIncondicionado");
+  v.DescontoCondicionado = D("ser", "DescontoCondicionado");
+  v.BaseCalculo = D("ser", "BaseCalculo");
+  // The national standard through its own API computes the ISS of an ME/EPP itself.
+  const bool iss_calculado_pelo_fisco =
+      padrao_nacional && componente.Configuracoes().Geral().APIPropria() && n.OptanteSN == TOptanteSN::osnOptanteMEEPP;
+  if (!iss_calculado_pelo_fisco) v.ValorIss = D("ser", "ValorIss");
+  v.Aliquota = v.ValorIss > 0 ? Aliquota() : 0;
+
+  v.ValorLiquidoNfse = v.ValorServicos - v.ValorPis - v.ValorCofins - v.ValorInss - v.ValorIr - v.ValorCsll -
+                       v.OutrasRetencoes - v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;
+}
+
+void Leitura::Reforma(TNFSe& n) const {
+  TIBSCBSDPS& ibscbs = n.IBSCBS;
+  ibscbs.finNFSe = TfinNFSe::fnfsRegular;
+  ibscbs.indFinal = TindFinal::ifSim;
+  ibscbs.cIndOp.clear();
+  ibscbs.tpOper = TtpOperGovNFSe::togNenhum;
+  ibscbs.tpEnteGov = orvo::dfe::TtpEnteGov::tcgNenhum;
+  ibscbs.indDest = TindDest::idTomadorAdquirenteDestinatarioIguais;
+
+  // The recipient is the taker as the form writes it (no clean-up).
+  TDadosdaPessoa& dest = ibscbs.dest;
+  dest.CNPJCPF = S("tom", "CnpjCpf");
+  dest.NIF.clear();
+  dest.cNaoNIF = TNaoNIF::tnnNaoInformado;
+  dest.xNome = S("tom", "Razao");
+  dest.fone = S("tom", "Fone");
+  dest.email = S("tom", "Email");
+  // Missing or not an integer raises the conversion error.
+  const int32_t municipio_tomador = orvo::rtl::StrToInt(S("tom", "CodMun"));
+  dest.ender.endNac.cMun = municipio_tomador;
+  dest.ender.endNac.CEP = S("tom", "CEP");
+  dest.ender.xLgr = S("tom", "Ender");
+  dest.ender.nro = S("tom", "Numero");
+  dest.ender.xCpl = S("tom", "Compl");
+  dest.ender.xBairro = S("tom", "Bairro");
+
+  ibscbs.valores.trib.gIBSCBS.CST = orvo::dfe::TCSTIBSCBS::cst000;
+  ibscbs.valores.trib.gIBSCBS.cClassTrib = "000001";
+
+  TIBSCBSNfse& apurado = n.infNFSe.IBSCBS;
+  apurado.valores.vBC = n.Servico.Valores.ValorLiquidoNfse;
+  apurado.cLocalidadeIncid = municipio_tomador;
+  apurado.valores.uf.pIBSUF = 0.1;
+  apurado.valores.mun.pIBSMun = 0.1;
+  apurado.valores.fed.pCBS = 0.9;
+}
+
+void Leitura::Ler(TNFSe& n, bool reforma) {
+  Identificacao(n);
+  Regime(n);
+  Emitente();
+  Prestador(n);
+  Tomador(n);
+  Servico(n);
+  TributosFederais(n);
+  ISS(n);
+  if (reforma) Reforma(n);
+}
+
+}  // namespace
+
+void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const std::string& NumeroLote,
+                 bool Reforma) {
+  // The form lives in memory only; nothing is written to disk.
+  orvo::rtl::TMemIniFile ini("nfse.ini");
+  CarregarIniDoTexto(Texto, ini);
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  notas.Clear();
+  notas.NumeroLote = NumeroLote;
+  Leitura(ini, nfse).Ler(notas.New()->NFSe(), Reforma);
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,383 @@
+// The NFS-e INI form read into the multi-provider component: the defaults of an empty form, the
+// regime table of each provider family, the rates a row takes when the form gives none, the
+// taker's kind at IPM, the form as text or as a file, the conversion errors and the tax-reform
+// groups.
+#include "monitor/nfse/ini_nfse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "monitor/nfse/ini_nfse_test_support.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+
+namespace orvo::monitor {
+namespace {
+
+using namespace orvo::nfse;
+using namespace orvo::monitor::teste;
+
+class IniNFSeXTest : public ComponenteNFSeXTeste {
+ protected:
+  const TNFSe& Ler(const std::string& form, bool reforma = false, const std::string& lote = "12") {
+    LerIniNFSeX(nfse, form, lote, reforma);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+    return nfse.NotasFiscais().Items(0)->NFSe();
+  }
+};
+
+TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
+  struct Caso {
+    int32_t municipio;
+    std::string serie;
+    TnfseRegimeEspecialTributacao regime;
+    TnfseNaturezaOperacao natureza;
+  };
+  using R = TnfseRegimeEspecialTributacao;
+  for (const Caso& caso : std::vector<Caso>{{kMunicipioNacional, "1", R::retNenhum, TnfseNaturezaOperacao::no1},
+                                            {kMunicipioIPM, "1", R::retMicroempresarioEmpresaPP, TnfseNaturezaOperacao::no1},
+                                            {kMunicipioThema, "", R::retMicroempresarioEmpresaPP, TnfseNaturezaOperacao::no51},
+                                            {kMunicipioAbrasf, "", R::retMicroempresarioEmpresaPP, TnfseNaturezaOperacao::no1}}) {
+    SCOPED_TRACE(caso.municipio);
+    Municipio(caso.municipio);
+    const TNFSe& n = Ler("[ide]\r\nSerie=7\r\n");
+    EXPECT_EQ(nfse.NotasFiscais().NumeroLote, "12");
+    EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
+    EXPECT_EQ(n.Numero, "");
+    // IPM and the national standard number every RPS in series 1.
+    EXPECT_EQ(n.IdentificacaoRps.Serie, caso.serie.empty() ? "7" : caso.serie);
+    EXPECT_EQ(n.IdentificacaoRps.Tipo, TTipoRPS::trRPS);
+    EXPECT_EQ(n.DataEmissao, orvo::rtl::EncodeDate(2026, 12, 14));
+    EXPECT_EQ(n.DataEmissaoRps, orvo::rtl::EncodeDate(2026, 12, 14));
+    EXPECT_EQ(n.Competencia, kAgora);
+    EXPECT_EQ(n.NaturezaOperacao, caso.natureza);
+    EXPECT_EQ(n.RegimeEspecialTributacao, caso.regime);
+    EXPECT_EQ(n.IncentivadorCultural, TnfseSimNao::snSim);
+    EXPECT_EQ(n.Producao, TnfseSimNao::snSim);
+    EXPECT_EQ(n.StatusRps, TStatusRPS::srNormal);
+    const TValores& v = n.Servico.Valores;
+    EXPECT_EQ(v.Aliquota, 0);
+    EXPECT_EQ(n.Servico.ItemServico.Items(0)->Aliquota, 0);
+    EXPECT_EQ(v.IssRetido, TnfseSituacaoTributaria::stNormal);
+    EXPECT_EQ(n.Servico.ResponsavelRetencao, TnfseResponsavelRetencao::rtNenhum);
+    EXPECT_EQ(v.tribMun.tpRetISSQN, TtpRetISSQN::trNaoRetido);
+    EXPECT_EQ(v.ValorLiquidoNfse, 0);
+    EXPECT_EQ(n.Servico.CodigoPais, 1058);
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 0);
+    EXPECT_EQ(n.Prestador.cUF, 35);
+    EXPECT_EQ(n.Prestador.Endereco.xPais, "BRASIL");
+    EXPECT_EQ(n.verAplic, caso.municipio == kMunicipioNacional ? "OrvoNFSeX-1.00" : "");
+  }
+}
+
+TEST_F(IniNFSeXTest, EachReadingLeavesExactlyOneNoteAndTheIssuerLoginInTheConfiguration) {
+  Municipio(kMunicipioAbrasf);
+  Ler("[ide]\r\nNumero=1\r\n");
+  const TNFSe& n = Ler(
+      "[ide]\r\nNumero=12a\r\nUsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\n"
+      "Razao=Loja Ltda\r\n",
+      false, "99");
+  EXPECT_EQ(nfse.NotasFiscais().NumeroLote, "99");
+  // The number is read twice: as an integer for the RPS, as written for the note.
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
+  EXPECT_EQ(n.Numero, "12a");
+  const TEmitenteConfNFSe& emitente = nfse.Configuracoes().Geral().Emitente;
+  EXPECT_EQ(emitente.CNPJ, "11222333000181");
+  EXPECT_EQ(emitente.InscMun, "4321");
+  EXPECT_EQ(emitente.RazSocial, "Loja Ltda");
+  EXPECT_EQ(emitente.WSUser, "loja");
+  EXPECT_EQ(emitente.WSSenha, "s3nha");
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+}
+
+TEST_F(IniNFSeXTest, TheRegimeTableDiffersByProviderFamily) {
+  using R = TnfseRegimeEspecialTributacao;
+  struct Caso {
+    std::string regime;  // empty: the key is missing
+    R nacional, outro;
+  };
+  const std::vector<Caso> casos{{"", R::retNenhum, R::retMicroempresarioEmpresaPP},
+                                {"1", R::retMicroempresaMunicipal, R::retMicroempresaMunicipal},
+                                {"2", R::retEstimativa, R::retEstimativa},
+                                {"3", R::retNenhum, R::retNenhum},
+                                {"4", R::retNenhum, R::retMicroempresarioIndividual},
+                                {"7", R::retNenhum, R::retMicroempresarioEmpresaPP}};
+  for (const int32_t municipio : {kMunicipioNacional, kMunicipioAbrasf}) {
+    const bool nacional = municipio == kMunicipioNacional;
+    Municipio(municipio);
+    for (const Caso& caso : casos) {
+      for (const int simples : {1, 2}) {
+        SCOPED_TRACE(std::to_string(municipio) + " R=" + caso.regime + " S=" + std::to_string(simples));
+        std::string form = "[ide]\r\nSimplesNacional=" + std::to_string(simples) + "\r\n";
+        if (!caso.regime.empty()) form += "RegimeTributario=" + caso.regime + "\r\n";
+        const TNFSe& n = Ler(form);
+        EXPECT_EQ(n.RegimeEspecialTributacao, nacional ? caso.nacional : caso.outro);
+        TOptanteSN optante = TOptanteSN::osnNaoOptante;
+        if (nacional && simples == 1)
+          optante = caso.regime == "4" ? TOptanteSN::osnOptanteMEI : TOptanteSN::osnOptanteMEEPP;
+        EXPECT_EQ(n.OptanteSN, optante);
+        EXPECT_EQ(n.OptanteSimplesNacional, !nacional && simples == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao);
+      }
+    }
+  }
+}
+
+TEST_F(IniNFSeXTest, UnderTheSimplesNacionalTheNationalNoteKeepsOnlyTheFederalSituationCode) {
+  Municipio(kMunicipioNacional);
+  const std::string valores =
+      "[ser]\r\nBaseCalculo=100\r\nValorServicos=100\r\nAliquotaPis=0,65\r\nValorPis=0,65\r\nValorCofins=3\r\n"
+      "ValorIr=1,5\r\nValorCsll=1\r\n";
+  const TNFSe& mei = Ler("[ide]\r\nSimplesNacional=1\r\nRegimeTributario=4\r\n" + valores + "CSTPISCOFINS=\r\n");
+  EXPECT_EQ(mei.OptanteSN, TOptanteSN::osnOptanteMEI);
+  EXPECT_EQ(mei.RegimeEspecialTributacao, TnfseRegimeEspecialTributacao::retNenhum);
+  EXPECT_EQ(mei.RegimeApuracaoSN, TRegimeApuracaoSN::raFederaisMunicipalpeloSN);
+  const TtribFed& fed = mei.Servico.Valores.tribFed;
+  EXPECT_EQ(fed.CST, TCST::cstVazio);
+  EXPECT_EQ(fed.vBCPisCofins, 0);
+  EXPECT_EQ(fed.pAliqPis, 0);
+  EXPECT_EQ(fed.vPis, 0);
+  EXPECT_EQ(fed.vCofins, 0);
+  EXPECT_EQ(fed.vRetIRRF, 0);
+  EXPECT_EQ(fed.vRetCSLL, 0);
+  EXPECT_EQ(fed.vBCPIRRF, 0);
+  EXPECT_EQ(fed.vBCCSLL, 0);
+  EXPECT_EQ(mei.Servico.Valores.ValorPis, 0);
+  EXPECT_EQ(mei.Servico.Valores.ValorCsll, 0);
+  // The Simples Nacional rate only for an ME/EPP, 4 when the form gives none.
+  EXPECT_EQ(mei.Servico.Valores.totTrib.pTotTribSN, 0);
+  EXPECT_EQ(Ler("[ide]\r\nSimplesNacional=1\r\n" + valores + "CSTPISCOFINS=08\r\n").Servico.Valores.tribFed.CST,
+            TCST::cst08);
+  EXPECT_EQ(Ler("[ide]\r\nSimplesNacional=1\r\n").Servico.Valores.totTrib.pTotTribSN, 4);
+  EXPECT_EQ(Ler("[ide]\r\nSimplesNacional=1\r\n[ser]\r\nAliquota=2,5\r\n").Servico.Valores.totTrib.pTotTribSN, 2.5);
+
+  // Not opting: every federal value, the code "01" by default, the net value after them all.
+  const TNFSe& n = Ler("[ide]\r\nSimplesNacional=2\r\n" + valores +
+                       "ValorInss=2\r\nOutrasRetencoes=0,5\r\nDescontoIncondicionado=1\r\nDescontoCondicionado=1\r\n");
+  const TValores& v = n.Servico.Valores;
+  EXPECT_EQ(v.tribFed.CST, TCST::cst01);
+  EXPECT_EQ(v.tribFed.vBCPisCofins, 100);
+  EXPECT_EQ(v.BaseCalculoPisCofins, 100);
+  EXPECT_EQ(v.tribFed.pAliqPis, 0.65);
+  EXPECT_EQ(v.tribFed.vBCPIRRF, 100);
+  EXPECT_EQ(v.tribFed.vRetIRRF, 1.5);
+  EXPECT_EQ(v.tribFed.vBCCSLL, 100);
+  EXPECT_DOUBLE_EQ(v.tribFed.vRetCSLL, 0.65 + 3 + 1);
+  EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, 100 - 0.65 - 3 - 2 - 1.5 - 1 - 0.5 - 1 - 1);
+}
+
+// The kind is written in the national DPS, whose layout accepts "1" (withheld) and "2" only.
+TEST_F(IniNFSeXTest, TheWithholdingKindOfPisCofinsAndCsllFollowsTheAmounts) {
+  Municipio(kMunicipioAbrasf);
+  struct Caso {
+    std::string valores;
+    TtpRetPisCofins tipo;
+    double base;
+  };
+  for (const Caso& caso : std::vector<Caso>{
+           {"", TtpRetPisCofins::trpcNaoRetido, 0},
+           {"ValorPis=1\r\n", TtpRetPisCofins::trpcRetido, 50},
+           {"ValorCofins=1\r\n", TtpRetPisCofins::trpcRetido, 50},
+           {"ValorPis=1\r\nValorCofins=2\r\nValorCsll=1\r\n", TtpRetPisCofins::trpcRetido, 50},
+           {"ValorCsll=1\r\n", TtpRetPisCofins::trpcRetido, 50}}) {
+    SCOPED_TRACE(caso.valores);
+    const TtribFed& fed = Ler("[ser]\r\nBaseCalculo=50\r\n" + caso.valores).Servico.Valores.tribFed;
+    EXPECT_EQ(fed.tpRetPisCofins, caso.tipo);
+    // Nothing withheld: no base either.
+    EXPECT_EQ(fed.vBCPisCofins, caso.base);
+  }
+}
+
+TEST_F(IniNFSeXTest, TheIssRateIsFourWhereARowNeedsOneAndTheFormGivesNone) {
+  Municipio(kMunicipioAbrasf);
+  struct Caso {
+    std::string ser;
+    double aliquota_item, aliquota_valores, pAliq;
+    TnfseSituacaoTributaria situacao;
+  };
+  using S = TnfseSituacaoTributaria;
+  for (const Caso& caso : std::vector<Caso>{{"ValorIss=5\r\n", 4, 4, 0, S::stNormal},
+                                            {"ValorIss=5\r\nAliquota=\r\n", 4, 4, 0, S::stNormal},
+                                            {"ValorIss=5\r\nAliquota=2,5\r\n", 2.5, 2.5, 0, S::stNormal},
+                                            {"Aliquota=3\r\n", 0, 0, 0, S::stNormal},
+                                            {"ValorIssRetido=2\r\n", 0, 0, 4, S::stRetencao},
+                                            {"ValorIssRetido=2\r\nAliquota=5\r\n", 0, 0, 5, S::stRetencao}}) {
+    SCOPED_TRACE(caso.ser);
+    const TNFSe& n = Ler("[ser]\r\nBaseCalculo=125\r\nValorServicos=125\r\n" + caso.ser);
+    const TValores& v = n.Servico.Valores;
+    const TItemServicoCollectionItem& item = *n.Servico.ItemServico.Items(0);
+    EXPECT_EQ(item.Aliquota, caso.aliquota_item);
+    EXPECT_EQ(v.Aliquota, caso.aliquota_valores);
+    EXPECT_EQ(v.tribMun.pAliq, caso.pAliq);
+    EXPECT_EQ(v.IssRetido, caso.situacao);
+    const bool retido = caso.situacao == S::stRetencao;
+    EXPECT_EQ(n.Servico.ResponsavelRetencao, retido ? TnfseResponsavelRetencao::rtTomador : TnfseResponsavelRetencao::rtNenhum);
+    EXPECT_EQ(v.tribMun.tpRetISSQN, retido ? TtpRetISSQN::trRetidoPeloTomador : TtpRetISSQN::trNaoRetido);
+    EXPECT_EQ(v.ValorIssRetido, retido ? 2 : 0);
+    EXPECT_EQ(v.ValorLiquidoNfse, retido ? 123 : 125);
+    EXPECT_EQ(item.ValorUnitario, 125);
+    EXPECT_EQ(item.ValorTotal, 125);
+    EXPECT_EQ(item.BaseCalculo, 125);
+    EXPECT_EQ(item.Quantidade, 1);
+  }
+}
+
+TEST_F(IniNFSeXTest, AtIpmTheTakersKindFollowsItsDocumentAndMunicipality) {
+  Municipio(kMunicipioIPM);
+  struct Caso {
+    std::string documento, municipio;
+    TTipoPessoa tipo;
+  };
+  for (const Caso& caso : std::vector<Caso>{{"12345678901", "3107406", TTipoPessoa::tpPF},
+                                            {"", "", TTipoPessoa::tpPF},
+                                            {"11222333000181", "3107406", TTipoPessoa::tpPJdoMunicipio},
+                                            {"11222333000181", "3106200", TTipoPessoa::tpPJforaMunicipio}}) {
+    SCOPED_TRACE(caso.documento + "/" + caso.municipio);
+    const TNFSe& n = Ler("[pre]\r\nCodMun=3107406\r\n[tom]\r\nCnpjCpf=" + caso.documento +
+                         "\r\nCodMun=" + caso.municipio + "\r\n[ser]\r\nItemListaServico= 1.05 \r\nCodTribMun=99\r\n"
+                         "CodMun=3107406\r\nBaseCalculo=80\r\n");
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.Tipo, caso.tipo);
+    EXPECT_EQ(n.Tomador.Endereco.EnderecoInformado, TnfseSimNaoOpc::snoSim);
+    // IPM takes no municipal taxation code; the item carries the service's codes.
+    EXPECT_EQ(n.Servico.CodigoTributacaoMunicipio, "");
+    const TItemServicoCollectionItem& item = *n.Servico.ItemServico.Items(0);
+    EXPECT_EQ(item.ItemListaServico, "1.05");
+    EXPECT_EQ(item.CodMunPrestacao, "3107406");
+    EXPECT_EQ(item.ValorTributavel, 80);
+  }
+  // Elsewhere the kind is not set and the municipal code is kept, trimmed.
+  Municipio(kMunicipioAbrasf);
+  const TNFSe& n = Ler("[tom]\r\nCnpjCpf=12345678901\r\n[ser]\r\nCodTribMun= 0105 \r\n");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.Tipo, TTipoPessoa{});
+  EXPECT_EQ(n.Servico.CodigoTributacaoMunicipio, "0105");
+}
+
+TEST_F(IniNFSeXTest, PostalCodeAndPhoneAreCleanedForNationalProvidersOnly) {
+  const std::string form =
+      "[pre]\r\nCEP=12.345-678\r\nFone=(11) 3333-4444\r\nCodMun=3504008\r\nxMun=Assis SP\r\n"
+      "[tom]\r\nCEP=01.001-000\r\nFone=(11) 9.8888-7777\r\nxMun=Assis\r\nCodMun=3504008\r\n";
+  Municipio(kMunicipioNacional);
+  const TNFSe& nacional = Ler(form);
+  EXPECT_EQ(nacional.Prestador.Endereco.CEP, "12345678");
+  EXPECT_EQ(nacional.Prestador.Contato.Telefone, "1133334444");
+  EXPECT_EQ(nacional.Tomador.Endereco.CEP, "01001000");
+  EXPECT_EQ(nacional.Tomador.Contato.Telefone, "11988887777");
+  // The provider's city takes the name its municipality's provider fixes; the taker's is the form's.
+  EXPECT_EQ(nacional.Prestador.Endereco.xMunicipio, "ASSIS");
+  EXPECT_EQ(nacional.Tomador.Endereco.xMunicipio, "Assis");
+  Municipio(kMunicipioAbrasf);
+  const TNFSe& outro = Ler(form);
+  EXPECT_EQ(outro.Prestador.Endereco.CEP, "12.345-678");
+  EXPECT_EQ(outro.Prestador.Contato.Telefone, "(11) 3333-4444");
+  EXPECT_EQ(outro.Tomador.Endereco.CEP, "01.001-000");
+  EXPECT_EQ(outro.Tomador.Contato.Telefone, "(11) 9.8888-7777");
+}
+
+TEST_F(IniNFSeXTest, FourMunicipalitiesHaveAFixedProviderCityName) {
+  Municipio(kMunicipioAbrasf);
+  struct Caso {
+    std::string codigo, nome;
+    bool outras_informacoes;
+  };
+  for (const Caso& caso : std::vector<Caso>{{"4118402", "PARANAVAI", true},
+                                            {"3547304", "SANTANA DO PARNAIBA", false},
+                                            {"3504008", "ASSIS", true},
+                                            {"3542404", "REGENTE FEIJO", true},
+                                            {"4205407", "Floripa", true}}) {
+    SCOPED_TRACE(caso.codigo);
+    const TNFSe& n = Ler("[ide]\r\nOutrasInformacoes=Pedido 55\r\n[pre]\r\nCodMun=" + caso.codigo +
+                         "\r\nxMun=Floripa\r\nUF=SC\r\n");
+    EXPECT_EQ(n.Prestador.Endereco.xMunicipio, caso.nome);
+    EXPECT_EQ(n.Prestador.Endereco.CodigoMunicipio, caso.codigo);
+    EXPECT_EQ(n.OutrasInformacoes, caso.outras_informacoes ? "Pedido 55" : "");
+    // The state code is São Paulo's whatever the form's state.
+    EXPECT_EQ(n.Prestador.cUF, 35);
+  }
+}
+
+TEST_F(IniNFSeXTest, TheFormAsTextReadsAsTheSameFormInAFile) {
+  Municipio(kMunicipioAbrasf);
+  const std::string form =
+      "; comentário\r\n[IDE]\r\nnumero = 31\r\n[pre]\r\nRazao=Padaria São João\r\n[ide]\r\nNumero=99\r\n"
+      "[ser]\r\nDiscriminacao= Conserto de balança \r\nValorServicos=1.234,56\r\nCodMun=4205407\r\n";
+  orvo::testing::WriteFileBytes(pasta.path() / "rps.ini", orvo::rtl::Utf8ToCp1252(form));
+  std::string escapado;
+  for (char c : form) {
+    if (c == '\r') escapado += "\\x0D";
+    else if (c == '\n') escapado += "\\x0A";
+    else escapado += c;
+  }
+  for (const std::string& texto : {(pasta.path() / "rps.ini").string(), escapado, form}) {
+    SCOPED_TRACE(texto);
+    const TNFSe& n = Ler(texto);
+    // Names match without case; a section's second occurrence is ignored whole.
+    EXPECT_EQ(n.Numero, "31");
+    EXPECT_EQ(n.Prestador.RazaoSocial, "Padaria São João");
+    EXPECT_EQ(n.Servico.Discriminacao, "Conserto de balança");
+    EXPECT_EQ(n.Servico.ItemServico.Items(0)->Descricao, "Conserto de balança");
+    EXPECT_EQ(n.Servico.Valores.ValorServicos, 1234.56);
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 4205407);
+  }
+}
+
+TEST_F(IniNFSeXTest, AMalformedEscapeOrAMunicipalityThatIsNoIntegerRaisesTheConversionError) {
+  Municipio(kMunicipioAbrasf);
+  struct Caso {
+    std::string form;
+    bool reforma;
+  };
+  for (const Caso& caso : std::vector<Caso>{{"[ide]\\xZZNumero=1", false},
+                                            {"[ser]\r\nCodMun=12x\r\n", false},
+                                            {"[ser]\r\nCodMun=\r\n", false},
+                                            {"[tom]\r\nRazao=Cliente\r\n", true},
+                                            {"[tom]\r\nCodMun=42a\r\n", true}}) {
+    SCOPED_TRACE(caso.form);
+    EXPECT_THROW(LerIniNFSeX(nfse, caso.form, "1", caso.reforma), orvo::rtl::EConvertError);
+  }
+  // Without the reform groups the taker's municipality is only text.
+  EXPECT_EQ(Ler("[tom]\r\nCodMun=42a\r\n").Tomador.Endereco.CodigoMunicipio, "42a");
+}
+
+TEST_F(IniNFSeXTest, TheReformGroupsTakeTheTakerAsWrittenAndTheNetValueAsBase) {
+  Municipio(kMunicipioNacional);
+  const TNFSe& n = Ler(
+      "[tom]\r\nCnpjCpf=12345678901\r\nRazao=Maria\r\nFone=(11) 3333-4444\r\nEmail=m@x.com\r\nCodMun=3550308\r\n"
+      "CEP=01.001-000\r\nEnder=Rua A\r\nNumero=10\r\nCompl=ap 1\r\nBairro=Sé\r\n"
+      "[ser]\r\nValorServicos=200\r\nValorIssRetido=10\r\n",
+      true);
+  const TIBSCBSDPS& ibscbs = n.IBSCBS;
+  EXPECT_EQ(ibscbs.finNFSe, TfinNFSe::fnfsRegular);
+  EXPECT_EQ(ibscbs.indFinal, TindFinal::ifSim);
+  EXPECT_EQ(ibscbs.tpOper, TtpOperGovNFSe::togNenhum);
+  EXPECT_EQ(ibscbs.tpEnteGov, orvo::dfe::TtpEnteGov::tcgNenhum);
+  EXPECT_EQ(ibscbs.indDest, TindDest::idTomadorAdquirenteDestinatarioIguais);
+  EXPECT_EQ(ibscbs.dest.CNPJCPF, "12345678901");
+  EXPECT_EQ(ibscbs.dest.cNaoNIF, TNaoNIF::tnnNaoInformado);
+  EXPECT_EQ(ibscbs.dest.xNome, "Maria");
+  EXPECT_EQ(ibscbs.dest.fone, "(11) 3333-4444");
+  EXPECT_EQ(ibscbs.dest.email, "m@x.com");
+  EXPECT_EQ(ibscbs.dest.ender.endNac.cMun, 3550308);
+  EXPECT_EQ(ibscbs.dest.ender.endNac.CEP, "01.001-000");
+  EXPECT_EQ(ibscbs.dest.ender.xLgr, "Rua A");
+  EXPECT_EQ(ibscbs.dest.ender.nro, "10");
+  EXPECT_EQ(ibscbs.dest.ender.xCpl, "ap 1");
+  EXPECT_EQ(ibscbs.dest.ender.xBairro, "Sé");
+  EXPECT_EQ(ibscbs.valores.trib.gIBSCBS.CST, orvo::dfe::TCSTIBSCBS::cst000);
+  EXPECT_EQ(ibscbs.valores.trib.gIBSCBS.cClassTrib, "000001");
+  EXPECT_EQ(n.infNFSe.IBSCBS.valores.vBC, 190);
+  EXPECT_EQ(n.infNFSe.IBSCBS.valores.vBC, n.Servico.Valores.ValorLiquidoNfse);
+  EXPECT_EQ(n.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
+  EXPECT_EQ(n.infNFSe.IBSCBS.valores.uf.pIBSUF, 0.1);
+  EXPECT_EQ(n.infNFSe.IBSCBS.valores.mun.pIBSMun, 0.1);
+  EXPECT_EQ(n.infNFSe.IBSCBS.valores.fed.pCBS, 0.9);
+  // The taker's own groups are cleaned as for every national note.
+  EXPECT_EQ(n.Tomador.Contato.Telefone, "1133334444");
+  // Without the reform the groups keep the model's defaults.
+  EXPECT_EQ(Ler("[tom]\r\nCodMun=3550308\r\n").IBSCBS.valores.trib.gIBSCBS.cClassTrib, "");
+}
+
+}  // namespace
+}  // namespace orvo::monitor

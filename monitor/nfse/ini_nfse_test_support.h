@@ -1,0 +1,51 @@
+// monitor/nfse/ini_nfse_test_support.h — the multi-provider NFS-e component of the NFSE
+// handler's tests: its provider chosen as the monitor chooses it, by the municipality, from a
+// municipality table of the test's own, and the local clock pinned.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+
+// Municipalities of the table: one per provider family the form tells apart.
+constexpr int32_t kMunicipioNacional = 3550308;  // the national standard
+constexpr int32_t kMunicipioIPM = 3107406;
+constexpr int32_t kMunicipioThema = 4205902;
+constexpr int32_t kMunicipioAbrasf = 4205407;  // Betha, ABRASF 2.02
+
+// 14/12/2026 15:42:07, a Monday.
+inline const orvo::rtl::TDateTime kAgora = orvo::rtl::EncodeDateTime(2026, 12, 14, 15, 42, 7, 0);
+
+class ComponenteNFSeXTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    orvo::nfse::RegistrarProvedoresNFSe();
+    relogio_anterior = orvo::rtl::SetLocalClock([] { return kAgora; });
+    std::ofstream(pasta.path() / "municipios.ini", std::ios::binary)
+        << "[PadraoNacional]\r\nVersao=1.00\r\n"
+        << "[IPM]\r\nVersao=1.01\r\n"
+        << "[Thema]\r\nVersao=1.00\r\n"
+        << "[Betha]\r\nVersao=2.02\r\n"
+        << "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n"
+        << "[3107406]\r\nNome=Bom Despacho\r\nUF=MG\r\nProvedor=IPM\r\n"
+        << "[4205902]\r\nNome=Gaspar\r\nUF=SC\r\nProvedor=Thema\r\n"
+        << "[4205407]\r\nNome=Florianopolis\r\nUF=SC\r\nProvedor=Betha\r\n";
+    nfse.Configuracoes().Arquivos().SetIniServicos((pasta.path() / "municipios.ini").string());
+  }
+  void TearDown() override { orvo::rtl::SetLocalClock(relogio_anterior); }
+
+  void Municipio(int32_t codigo) { nfse.Configuracoes().Geral().SetCodigoMunicipio(codigo); }
+
+  orvo::testing::TempDir pasta;
+  orvo::nfse::TOrvoNFSeX nfse;
+  orvo::rtl::TLocalClock relogio_anterior;
+};
+
+}  // namespace orvo::monitor::teste

@@ -55,6 +55,37 @@ TEST_F(FormulariosNFSe, DetailedCancelledDANFSeMatchesGoldenImage) {
                      std::string("QR-Code:") + teste_danfse::kLink + "\n");
 }
 
+TEST_F(FormulariosNFSe, SimplISSDANFSeMatchesGoldenImage) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proSimplISS;
+  danfse.Producao = TnfseSimNao::snNao;
+  danfse.DetalharServico = true;
+  danfse.Atividade = "Manutenção de equipamentos";
+  TNFSe& nota = Carregar(NotaCompleta("125"));
+  nota.ConstrucaoCivil.CodigoObra = "OBRA-2026-15";
+  AdicionarItem(nota, "Troca de resistência do forno de lastro", 3, 7.5);
+  nota.Servico.ItemServico[0]->ValorTotal = 0;
+  nota.Servico.ItemServico[0]->Tributavel = TnfseSimNao::snSim;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_simpliss.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+TEST_F(FormulariosNFSe, ISSnetDANFSeMatchesGoldenImage) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proISSNet;
+  danfse.Producao = TnfseSimNao::snNao;
+  danfse.Prefeitura = "Estado de Santa Catarina;Prefeitura Municipal de Joinville;Secretaria da Fazenda";
+  danfse.Site = "www.vestrel.com.br";
+  TNFSe& nota = Carregar(NotaCompleta("00042"));
+  nota.ConstrucaoCivil.Art = "ART-77";
+  nota.DescricaoCodigoTributacaoMunicipio = "Manutenção de máquinas";
+  nota.DataEmissaoRps = rtl::EncodeDate(2026, 12, 9);
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_issnet.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
 // A declaration made by another system, read as it came, prints with its values whole and every
 // text inside its box.
 TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {

@@ -1,6 +1,8 @@
 // nfse/danfse/danfse_rl_retrato.cpp
 #include "nfse/danfse/danfse_rl_retrato.h"
 
+#include "nfse/danfse/danfse_rl_campos.h"
+
 #include <string_view>
 
 #include "foundation/documents/mascaras.h"
@@ -26,6 +28,7 @@ using reports::Linha;
 using reports::Memorando;
 using reports::Rotulo;
 using reports::TDFeReportFortes;
+using namespace campos_danfse;
 
 namespace {
 
@@ -33,43 +36,6 @@ namespace {
 constexpr double kLargura = 751;
 constexpr double kMeio = 370;    // the left half ends here
 constexpr double kDireita = 378;  // the right half starts here
-// The QR code of the note's address beside the remarks.
-constexpr double kQRCodeEsquerda = 648;
-constexpr double kQRCodeTopo = 3;
-constexpr double kQRCodeLado = 90;
-
-// A caption and its value beside it, on one line.
-Label& Campo(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
-             double topo, double larguraTitulo, double larguraValor) {
-  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda, topo, larguraTitulo, 12, 0, 7, true);
-  return Rotulo(banda, nomeValor, "", esquerda + larguraTitulo, topo, larguraValor, 12, 0, 8);
-}
-
-// A caption over its value, in a cell.
-Label& Celula(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
-              double topo, double largura, Alignment alinhamento = Alignment::Left, double tamanho = 8) {
-  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 3, topo + 2, largura - 6, 10, 0, 6, true, alinhamento);
-  return Rotulo(banda, nomeValor, "", esquerda + 3, topo + 13, largura - 6, 14, 0, tamanho, true, alinhamento);
-}
-
-// A row of the values tables: the caption on the left, the amount on the right.
-Label& Valor(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
-             double topo, double largura) {
-  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 4, topo, largura - 110, 12, 0, 7);
-  return Rotulo(banda, nomeValor, "", esquerda + largura - 106, topo, 102, 12, 0, 7, true, Alignment::Right);
-}
-
-// Money as the program's number settings write it.
-std::string Dinheiro(double valor) { return rtl::FormatFloat(",0.00", valor); }
-
-// A date through the mask with the program's separators.
-std::string Data(rtl::TDateTime data, std::string_view mascara) { return rtl::FormatDateTime(mascara, data); }
-
-bool Cancelada(const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
-  return danfse.Cancelada || nota.NfseCancelamento.DataHora != 0 || nota.SituacaoNfse == TStatusNFSe::snCancelado ||
-         nota.StatusRps == TStatusRPS::srCancelado;
-}
-
 }  // namespace
 
 TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
@@ -213,12 +179,7 @@ void TfrlXDANFSeRLRetrato::CriarCodigosDeServico() {
   b.Borders.SetAll(true);
   Memo& codigos = Memorando(b, "rlmCodServico", 4, 3, kLargura - 8, 12, 0, 8);
   codigos.AutoSize = true;
-  Memo& aviso = Memorando(b, "rllMsgTeste", 4, 18, kLargura - 8, 24, 0, 16, true);
-  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  aviso.Alignment = Alignment::Center;
-  aviso.AutoSize = true;
-  aviso.Font.Color = report::clRed;
-  aviso.Visible = false;
+  NovoAviso(b, "rllMsgTeste", 4, 18, kLargura - 8);
 }
 
 void TfrlXDANFSeRLRetrato::CriarISSQN() {
@@ -314,9 +275,7 @@ void TfrlXDANFSeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
 // ---- Filling ---------------------------------------------------------------------------
 
 std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) {
-  int64_t numero = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(ANumero), numero)) numero = 0;
-  return rtl::FormatFloat("00000000000", static_cast<double>(numero));
+  return campos_danfse::NumeroOnzeDigitos(ANumero);
 }
 
 void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
@@ -402,15 +361,7 @@ void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
   const TDadosTomador& tomador = nota.Tomador;
 
   FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  Label& identificacao = FBandas.L("lbIdentificacao");
-  Label& documento = FBandas.L("rllTomaCNPJ");
-  if (!tomador.IdentificacaoTomador.Nif.empty()) {
-    identificacao.Caption = "NIF:";
-    documento.Caption = tomador.IdentificacaoTomador.Nif;
-  } else {
-    identificacao.Caption = "CPF/CNPJ:";
-    documento.Caption = foundation::MascararCNPJouCPF(tomador.IdentificacaoTomador.CpfCnpj);
-  }
+  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
   FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
   FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
 
@@ -431,13 +382,7 @@ void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
   FBandas.L("rllTomaEmail").Caption = t.Email;
 
   // The notice of the service-code band: homologation, or a cancelled note in any environment.
-  Memo& aviso = FBandas.M("rllMsgTeste");
-  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  aviso.Visible = danfse.Producao == TnfseSimNao::snNao;
-  if (Cancelada(danfse, nota)) {
-    aviso.Lines = "NFS-e CANCELADA";
-    aviso.Visible = true;
-  }
+  AjustarAviso(FBandas.M("rllMsgTeste"), danfse, nota);
 }
 
 void TfrlXDANFSeRLRetrato::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }

@@ -1,6 +1,7 @@
 // nfse/danfse/danfse_rl_padrao_nacional.cpp
 #include "nfse/danfse/danfse_rl_padrao_nacional.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
@@ -142,7 +143,7 @@ void TfrlXDANFSeRLPadraoNacional::CriarLogos() {
 }
 
 void TfrlXDANFSeRLPadraoNacional::CriarIdentificacao() {
-  Band& b = *(rlbBanda02_Ide_NFSe = &FBandas.Nova(BandType::Header, "rlbBanda02_Ide_NFSe", 4 * kLinhaNacional + 4));
+  Band& b = *(rlbBanda02_Ide_NFSe = &FBandas.Nova(BandType::Header, "rlbBanda02_Ide_NFSe", 4 * kLinhaNacional + 6));
   b.Borders.SetAll(true);
   // The fields share the width left of the QR code.
   const double largura = kQRCodeEsquerda - 6;
@@ -157,7 +158,7 @@ void TfrlXDANFSeRLPadraoNacional::CriarIdentificacao() {
                                      {"Situação da NFS-e", "rllSituacao"}},
                                     {{"EMITENTE DA NFS-e", "rllEmitenteNFSe"}, {"Finalidade", "rllFinalidade"}}},
                                    largura);
-  Memo& aviso = Memorando(b, "rlmAutenticidade", largura / 2 + 3, fim - kLinhaNacional + 1, largura / 2 - 6, 24, 0,
+  Memo& aviso = Memorando(b, "rlmAutenticidade", largura / 2 + 3, fim - kLinhaNacional + 1, largura / 2 - 6, 28, 0,
                           6);
   aviso.Lines =
       "A autenticidade desta NFS-e pode ser verificada\npela leitura deste código QR ou pela consulta da\n"
@@ -618,7 +619,8 @@ void TfrlXDANFSeRLPadraoNacional::Banda14BeforePrint() {
                   " Municipais: R$ " + foundation::FormatarNumeroBrasil(tt.vTotTribMun));
   Memo& aviso = FBandas.M("rllMsgTeste");
   AjustarAviso(aviso, danfse, nota);
-  reports::Empilhar({&dados, &aviso}, 16);
+  // The band as tall as its remarks and notice.
+  rlbBanda14_InformacoesComplementares->Height = std::max(30.0, reports::Empilhar({&dados, &aviso}, 16) + 3);
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda16BeforePrint() {

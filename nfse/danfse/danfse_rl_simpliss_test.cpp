@@ -18,12 +18,7 @@ namespace {
 using teste_danfse::AdicionarItem;
 using teste_danfse::DANFSeTeste;
 using teste_danfse::NotaCompleta;
-
-// The text without its blanks: pdftotext spaces a caption and its value by their places.
-std::string SemBrancos(std::string texto) {
-  std::erase_if(texto, [](char c) { return c == ' ' || c == '\n'; });
-  return texto;
-}
+using teste_danfse::SemBrancos;
 
 class SimplISS : public DANFSeTeste {
  protected:

@@ -98,6 +98,13 @@ inline TNFSe NotaCompleta(const std::string& numero = "123") {
   return n;
 }
 
+// The text without its blanks and line breaks: pdftotext spaces a caption and its value by their
+// places on the page.
+inline std::string SemBrancos(std::string texto) {
+  std::erase_if(texto, [](char c) { return c == ' ' || c == '\n'; });
+  return texto;
+}
+
 // A service item of the note.
 inline void AdicionarItem(TNFSe& n, const std::string& descricao, double quantidade, double unitario,
                           const std::string& codigo = "14.01",

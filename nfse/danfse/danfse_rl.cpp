@@ -67,6 +67,22 @@ std::string TfrlXDANFSeRL::ComQuebras(const std::string& ATexto) const {
   return foundation::SubstituirTextoRapido(ATexto, FQuebradeLinha, "\n");
 }
 
+void TfrlXDANFSeRL::IniciarRelatorio(double AMargemDireita) {
+  RLNFSe.Name = "RLNFSe";
+  RLNFSe.Title = "DANFSe";
+  reports::PapelA4(RLNFSe.PageSetup, 6);
+  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
+  RLNFSe.PageSetup.RightMargin = AMargemDireita;
+}
+
+void TfrlXDANFSeRL::PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem) {
+  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
+  ASubDetalhe.OnDataRecord = [this, &AItem](int RecNo, bool& Eof, report::RecordAction&) {
+    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
+    if (!Eof) AItem = RecNo - 1;
+  };
+}
+
 report::DocumentInfo TfrlXDANFSeRL::AjustarInfoPDF(const TNFSe& ANFSe) {
   report::DocumentInfo info;
   info.Creator = kCriadorPDFNFSe;

@@ -61,6 +61,11 @@ class TfrlXDANFSeRL {
   const TConfigGeral& ConfigGeral() const;
   // The text with every line-break marker replaced by a line break.
   std::string ComQuebras(const std::string& ATexto) const;
+  // The report on an A4 sheet at the form's own margins (6 mm left, 8 mm top and bottom and
+  // `AMargemDireita` mm right), replaced by the DANFSe's at report start.
+  void IniciarRelatorio(double AMargemDireita);
+  // One record for the note, and the sub-detail's items one by one into `AItem`.
+  void PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem);
 
  private:
   static std::unique_ptr<TfrlXDANFSeRL> CriarPara(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/documents/mascaras.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "nfse/model/nfse_classes.h"
@@ -105,6 +106,42 @@ inline void IdentificarTomador(report::Label& titulo, report::Label& valor, cons
     titulo.Caption = "CPF/CNPJ:";
     valor.Caption = foundation::MascararCNPJouCPF(tomador.IdentificacaoTomador.CpfCnpj);
   }
+}
+
+// The provider's address in three lines: street, number and complement; district, municipality,
+// state and CEP; phone and e-mail.
+inline void EnderecoDoPrestador(report::Memo& AMemo, const TPrestadorConfig& p) {
+  AMemo.Clear();
+  const std::string numero = rtl::Trim(p.Numero);
+  AMemo.AddLine(rtl::Trim(p.Endereco) + (numero.empty() ? "" : ", " + numero) + " " + rtl::Trim(p.Complemento));
+  AMemo.AddLine(rtl::Trim(p.Bairro) + " - " + rtl::Trim(p.Municipio) + " - " + rtl::Trim(p.UF) +
+                (p.CEP.empty() ? "" : " CEP: " + foundation::MascararCEP(p.CEP)));
+  AMemo.AddLine((p.Fone.empty() ? "" : "Fone: " + foundation::MascararTelefone(p.Fone)) + " " +
+                (p.EMail.empty() ? "" : "e-mail: " + p.EMail));
+}
+
+// The taker's address: the DANFSe's when the note has no street, the domestic form, or a foreign
+// taker's ("EX") street and country.
+inline std::string EnderecoDoTomador(const TTomadorConfig& t, const TEndereco& e) {
+  if (e.Endereco.empty()) return rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
+  if (e.UF != "EX")
+    return rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
+           " - CEP: " + foundation::MascararCEP(e.CEP);
+  return rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
+}
+
+// The stub's summary line: emission ("dd/mm/yy"), taker and net amount, as the form writes them.
+inline std::string ResumoDoCanhoto(const TNFSe& nota, const std::string& emissao, const std::string& liquido) {
+  return "Emissão:" + emissao + "-Tomador:" + nota.Tomador.RazaoSocial + "-Total:" + liquido;
+}
+
+// The print line (with the user only) and the credit (with the system only).
+inline void LinhaDeImpressao(report::Label& AImpressao, report::Label& ASistema, const TOrvoNFSeXDANFSeRL& danfse) {
+  AImpressao.Caption =
+      "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
+  AImpressao.Visible = !danfse.Usuario.empty();
+  ASistema.Caption = "Desenvolvido por " + danfse.Sistema;
+  ASistema.Visible = !danfse.Sistema.empty();
 }
 
 }  // namespace orvo::nfse::campos_danfse

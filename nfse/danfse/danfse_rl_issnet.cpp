@@ -38,10 +38,7 @@ static constexpr double kLogoPrestLargura = 100;
 static constexpr double kQRCodeISSnetLado = 115;
 
 TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() : FBandas(RLNFSe) {
-  RLNFSe.Name = "RLNFSe";
-  RLNFSe.Title = "DANFSe";
-  reports::PapelA4(RLNFSe.PageSetup, 6);
-  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
+  IniciarRelatorio(6);
   CriarCabecalho();
   CriarPrestador();
   CriarDadosNota();
@@ -53,11 +50,7 @@ TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() : FBandas(RLNFSe) {
   CriarCanhoto();
 
   RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
-  subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
-    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
-    if (!Eof) FItem = RecNo - 1;
-  };
+  PercorrerItens(*subItens, FItem);
   rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
   rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
   rlbDadosNota->BeforePrint = [this](Band&, bool&) { rlbDadosNotaBeforePrint(); };
@@ -349,13 +342,7 @@ void TfrlXDANFSeRLISSnet::rlbPrestadorBeforePrint() {
   im.Caption = p.InscricaoMunicipal;
   FBandas.L("rllPrestInscEstadual").Caption = p.InscricaoEstadual;
 
-  endereco.Clear();
-  const std::string numero = rtl::Trim(p.Numero);
-  endereco.AddLine(rtl::Trim(p.Endereco) + (numero.empty() ? "" : ", " + numero) + " " + rtl::Trim(p.Complemento));
-  endereco.AddLine(rtl::Trim(p.Bairro) + " - " + rtl::Trim(p.Municipio) + " - " + rtl::Trim(p.UF) +
-                   (p.CEP.empty() ? "" : " CEP: " + foundation::MascararCEP(p.CEP)));
-  endereco.AddLine((p.Fone.empty() ? "" : "Fone: " + foundation::MascararTelefone(p.Fone)) + " " +
-                   (p.EMail.empty() ? "" : "e-mail: " + p.EMail));
+  EnderecoDoPrestador(endereco, p);
 
   FBandas.L("rllDataGeracao").Caption = DataBR(nota.DataEmissao, "dd/mm/yyyy hh:nn:ss");
   FBandas.L("rllCompetencia").Caption = nota.Competencia > 0 ? DataBR(nota.Competencia, "dd/mm/yyyy") : "";
@@ -372,9 +359,8 @@ void TfrlXDANFSeRLISSnet::rlbPrestadorBeforePrint() {
   // The stub.
   FBandas.L("rllPrestNomeEnt").Caption = nome.Caption;
   FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
-  FBandas.L("rllResumoCanhotoRPS").Caption = "Emissão:" + DataBR(nota.DataEmissao, "dd/mm/yy") +
-                                             "-Tomador:" + nota.Tomador.RazaoSocial +
-                                             "-Total:" + DinheiroBR(nota.Servico.Valores.ValorLiquidoNfse);
+  FBandas.L("rllResumoCanhotoRPS").Caption =
+      ResumoDoCanhoto(nota, DataBR(nota.DataEmissao, "dd/mm/yy"), DinheiroBR(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLISSnet::rlbDadosNotaBeforePrint() {
@@ -399,15 +385,7 @@ void TfrlXDANFSeRLISSnet::rlbTomadorBeforePrint() {
   FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
   FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
   const TEndereco& e = tomador.Endereco;
-  std::string endereco;
-  if (e.Endereco.empty())
-    endereco = rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
-  else if (e.UF != "EX")
-    endereco = rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
-               " - CEP: " + foundation::MascararCEP(e.CEP);
-  else
-    endereco = rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
-  FBandas.L("rllTomaEndereco").Caption = endereco;
+  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
   FBandas.L("rllTomaComplemento").Caption = t.Complemento;
   FBandas.L("rllTomaCEP").Caption = foundation::MascararCEP(e.CEP);
   FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
@@ -477,11 +455,8 @@ void TfrlXDANFSeRLISSnet::rbOutrasInformacoesBeforePrint() {
   rbOutrasInformacoes->Height = std::max(30.0, reports::Empilhar({&dados}, 16) + 3);
 
   Label& impressao = FBandas.L("rllDataHoraImpressao");
-  impressao.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
-  impressao.Visible = !danfse.Usuario.empty();
   Label& sistema = FBandas.L("rllSistema");
-  sistema.Caption = "Desenvolvido por " + danfse.Sistema;
-  sistema.Visible = !danfse.Sistema.empty();
+  LinhaDeImpressao(impressao, sistema, danfse);
   FBandas.L("rllSite").Caption = danfse.Site;
   rlbCanhoto->Visible = danfse.ImprimeCanhoto;
 }

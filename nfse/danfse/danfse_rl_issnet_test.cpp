@@ -23,14 +23,7 @@ using teste_danfse::NotaCompleta;
 class ISSnet : public DANFSeTeste {
  protected:
   ISSnet() { componente.Configuracoes().Geral().Provedor = TnfseProvedor::proISSNet; }
-  TfrlXDANFSeRLISSnet& Preparar(const TNFSe& nota) {
-    form = std::make_unique<TfrlXDANFSeRLISSnet>();
-    form->fpNFSe = &nota;
-    form->fpDANFSe = &danfse;
-    form->QuebradeLinha(";");
-    form->RLNFSe.Prepare();
-    return *form;
-  }
+  TfrlXDANFSeRLISSnet& Preparar(const TNFSe& nota) { return teste_danfse::PrepararFormulario(form, nota, danfse); }
   std::unique_ptr<TfrlXDANFSeRLISSnet> form;
 };
 

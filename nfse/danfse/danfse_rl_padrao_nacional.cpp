@@ -78,11 +78,7 @@ std::string Documento(const std::string& nif, const std::string& cpfCnpj) {
 }  // namespace
 
 TfrlXDANFSeRLPadraoNacional::TfrlXDANFSeRLPadraoNacional() : FBandas(RLNFSe) {
-  RLNFSe.Name = "RLNFSe";
-  RLNFSe.Title = "DANFSe";
-  reports::PapelA4(RLNFSe.PageSetup, 6);
-  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
-  RLNFSe.PageSetup.RightMargin = 5.1;
+  IniciarRelatorio(5.1);
   CriarLogos();
   CriarIdentificacao();
   CriarPartes();
@@ -91,11 +87,7 @@ TfrlXDANFSeRLPadraoNacional::TfrlXDANFSeRLPadraoNacional() : FBandas(RLNFSe) {
   CriarFinal();
 
   RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
-  rlbBanda09_SubItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
-    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
-    if (!Eof) FItem = RecNo - 1;
-  };
+  PercorrerItens(*rlbBanda09_SubItens, FItem);
   rlbBanda01_Logos->BeforePrint = [this](Band&, bool&) { Banda01BeforePrint(); };
   rlbBanda02_Ide_NFSe->BeforePrint = [this](Band&, bool&) { Banda02BeforePrint(); };
   rlbBanda03_Emitente->BeforePrint = [this](Band&, bool&) { Banda03BeforePrint(); };
@@ -624,13 +616,7 @@ void TfrlXDANFSeRLPadraoNacional::Banda14BeforePrint() {
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda16BeforePrint() {
-  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  Label& impressao = FBandas.L("rllDataHoraImpressao");
-  impressao.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
-  impressao.Visible = !danfse.Usuario.empty();
-  Label& sistema = FBandas.L("rllSistema");
-  sistema.Caption = "Desenvolvido por " + danfse.Sistema;
-  sistema.Visible = !danfse.Sistema.empty();
+  LinhaDeImpressao(FBandas.L("rllDataHoraImpressao"), FBandas.L("rllSistema"), *fpDANFSe);
 }
 
 void TfrlXDANFSeRLPadraoNacional::CanhotoBeforePrint() {

@@ -61,14 +61,7 @@ TNFSe NotaNacional() {
 class PadraoNacional : public DANFSeTeste {
  protected:
   PadraoNacional() { componente.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional; }
-  TfrlXDANFSeRLPadraoNacional& Preparar(const TNFSe& nota) {
-    form = std::make_unique<TfrlXDANFSeRLPadraoNacional>();
-    form->fpNFSe = &nota;
-    form->fpDANFSe = &danfse;
-    form->QuebradeLinha(";");
-    form->RLNFSe.Prepare();
-    return *form;
-  }
+  TfrlXDANFSeRLPadraoNacional& Preparar(const TNFSe& nota) { return teste_danfse::PrepararFormulario(form, nota, danfse); }
   std::unique_ptr<TfrlXDANFSeRLPadraoNacional> form;
 };
 

@@ -39,11 +39,7 @@ constexpr double kDireita = 378;  // the right half starts here
 }  // namespace
 
 TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
-  RLNFSe.Name = "RLNFSe";
-  RLNFSe.Title = "DANFSe";
-  reports::PapelA4(RLNFSe.PageSetup, 6);
-  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
-  RLNFSe.PageSetup.RightMargin = 5.1;
+  IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
   CriarTomador();
@@ -54,12 +50,7 @@ TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
   CriarCanhoto();
 
   RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  // One note: one record; its items run in the sub-detail.
-  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
-  subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
-    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
-    if (!Eof) FItem = RecNo - 1;
-  };
+  PercorrerItens(*subItens, FItem);
   rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
   rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
   rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
@@ -337,20 +328,13 @@ void TfrlXDANFSeRLRetrato::rlbPrestadorBeforePrint() {
   FBandas.L("rllPrestInscEstadual").Caption = p.InscricaoEstadual;
 
   Memo& endereco = FBandas.M("rlmEndPrestador");
-  endereco.Clear();
-  const std::string numero = rtl::Trim(p.Numero);
-  endereco.AddLine(rtl::Trim(p.Endereco) + (numero.empty() ? "" : ", " + numero) + " " + rtl::Trim(p.Complemento));
-  endereco.AddLine(rtl::Trim(p.Bairro) + " - " + rtl::Trim(p.Municipio) + " - " + rtl::Trim(p.UF) +
-                   (p.CEP.empty() ? "" : " CEP: " + foundation::MascararCEP(p.CEP)));
-  endereco.AddLine((p.Fone.empty() ? "" : "Fone: " + foundation::MascararTelefone(p.Fone)) + " " +
-                   (p.EMail.empty() ? "" : "e-mail: " + p.EMail));
+  EnderecoDoPrestador(endereco, p);
 
   // The stub.
   FBandas.L("rllPrestNomeEnt").Caption = nome;
   FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
-  FBandas.L("rllResumoCanhotoRPS").Caption = "Emissão:" + Data(nota.DataEmissao, "dd/mm/yy") +
-                                             "-Tomador:" + nota.Tomador.RazaoSocial +
-                                             "-Total:" + Dinheiro(nota.Servico.Valores.ValorLiquidoNfse);
+  FBandas.L("rllResumoCanhotoRPS").Caption = ResumoDoCanhoto(nota, Data(nota.DataEmissao, "dd/mm/yy"),
+                                                             Dinheiro(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
@@ -366,15 +350,7 @@ void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
   FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
 
   const TEndereco& e = tomador.Endereco;
-  std::string endereco;
-  if (e.Endereco.empty())
-    endereco = rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
-  else if (e.UF != "EX")
-    endereco = rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
-               " - CEP: " + foundation::MascararCEP(e.CEP);
-  else
-    endereco = rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
-  FBandas.L("rllTomaEndereco").Caption = endereco;
+  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
   FBandas.L("rllTomaComplemento").Caption = t.Complemento;
   FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
   FBandas.L("rllTomaUF").Caption = e.UF;
@@ -511,11 +487,8 @@ void TfrlXDANFSeRLRetrato::rbOutrasInformacoesBeforePrint() {
   if (link) reports::DesenharQRCodeEmBitmap(qr, nota.Link, kQRCodeEsquerda, kQRCodeTopo, kQRCodeLado, kQRCodeLado);
 
   Label& impressao = FBandas.L("rllDataHoraImpressao");
-  impressao.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
-  impressao.Visible = !danfse.Usuario.empty();
   Label& sistema = FBandas.L("rllSistema");
-  sistema.Caption = "Desenvolvido por " + danfse.Sistema;
-  sistema.Visible = !danfse.Sistema.empty();
+  LinhaDeImpressao(impressao, sistema, danfse);
   RLBand1->Visible = impressao.Visible || sistema.Visible;
   rlbCanhoto->Visible = danfse.ImprimeCanhoto;
 }

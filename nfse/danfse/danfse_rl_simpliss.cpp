@@ -34,11 +34,7 @@ static constexpr double kISSQNSemObra = 240;
 
 
 TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() : FBandas(RLNFSe) {
-  RLNFSe.Name = "RLNFSe";
-  RLNFSe.Title = "DANFSe";
-  reports::PapelA4(RLNFSe.PageSetup, 6);
-  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
-  RLNFSe.PageSetup.RightMargin = 5.1;
+  IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
   CriarTomador();
@@ -48,11 +44,7 @@ TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() : FBandas(RLNFSe) {
   CriarCanhoto();
 
   RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
-  subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
-    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
-    if (!Eof) FItem = RecNo - 1;
-  };
+  PercorrerItens(*subItens, FItem);
   rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
   rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
   rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };

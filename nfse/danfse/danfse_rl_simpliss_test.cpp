@@ -23,14 +23,7 @@ using teste_danfse::SemBrancos;
 class SimplISS : public DANFSeTeste {
  protected:
   SimplISS() { componente.Configuracoes().Geral().Provedor = TnfseProvedor::proSimplISS; }
-  TfrlXDANFSeRLSimplISS& Preparar(const TNFSe& nota) {
-    form = std::make_unique<TfrlXDANFSeRLSimplISS>();
-    form->fpNFSe = &nota;
-    form->fpDANFSe = &danfse;
-    form->QuebradeLinha(";");
-    form->RLNFSe.Prepare();
-    return *form;
-  }
+  TfrlXDANFSeRLSimplISS& Preparar(const TNFSe& nota) { return teste_danfse::PrepararFormulario(form, nota, danfse); }
   std::unique_ptr<TfrlXDANFSeRLSimplISS> form;
 };
 

@@ -105,6 +105,18 @@ inline std::string SemBrancos(std::string texto) {
   return texto;
 }
 
+// A new form of that layout for the note, laid out: its fields hold what the handlers wrote.
+template <class F>
+F& PrepararFormulario(std::unique_ptr<F>& form, const TNFSe& nota, TOrvoNFSeXDANFSeRL& danfse,
+                      const std::string& quebra = ";") {
+  form = std::make_unique<F>();
+  form->fpNFSe = &nota;
+  form->fpDANFSe = &danfse;
+  form->QuebradeLinha(quebra);
+  form->RLNFSe.Prepare();
+  return *form;
+}
+
 // A service item of the note.
 inline void AdicionarItem(TNFSe& n, const std::string& descricao, double quantidade, double unitario,
                           const std::string& codigo = "14.01",

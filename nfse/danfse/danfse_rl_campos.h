@@ -108,6 +108,44 @@ inline void IdentificarTomador(report::Label& titulo, report::Label& valor, cons
   }
 }
 
+// The receipt stub of the portrait and ISSnet forms, `L` wide: the provider, the receipt text,
+// date and signature, the summary line and the number.
+inline report::Band& NovoCanhoto(reports::BandasDoFormulario& bandas, double L) {
+  using report::Alignment;
+  using report::Shape;
+  using reports::Linha;
+  using reports::Rotulo;
+  report::Band& b = bandas.Nova(report::BandType::Summary, "rlbCanhoto", 76);
+  b.Borders.SetAll(true);
+  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
+  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
+  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
+         16, 600, 12, 0, 7);
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
+  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
+  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
+  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
+  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
+  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
+  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
+  Rotulo(b, "", "Número da Nota", 614, 14, L - 618, 12, 0, 7, true, Alignment::Center);
+  Rotulo(b, "rllNumNF0Ent", "", 614, 32, L - 618, 16, 0, 10, true, Alignment::Center);
+  return b;
+}
+
+// The main logo from the DANFSe's Logo; enlarged into the layout's place (and the DANFSe's own
+// settings) when both logo sizes are 0 and ExpandeLogoMarca is set. True when enlarged: the
+// city-hall heading then gives way.
+inline bool CarregarLogoPrincipal(report::Image& logo, const TOrvoNFSeXDANFSeRL& danfse, double esquerda, double topo,
+                                  double largura, double altura) {
+  reports::TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
+  if (danfse.TamanhoLogoHeight != 0 || danfse.TamanhoLogoWidth != 0 || !danfse.ExpandeLogoMarca) return false;
+  logo.Left = esquerda, logo.Top = topo, logo.Width = largura, logo.Height = altura;
+  reports::TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
+  return true;
+}
+
 // The provider's address in three lines: street, number and complement; district, municipality,
 // state and CEP; phone and e-mail.
 inline void EnderecoDoPrestador(report::Memo& AMemo, const TPrestadorConfig& p) {

@@ -243,25 +243,7 @@ void TfrlXDANFSeRLISSnet::CriarOutrasInformacoes() {
   Rotulo(r, "rllSite", "", 580, 1, L - 580, 12, 0, 7, false, Alignment::Right);
 }
 
-void TfrlXDANFSeRLISSnet::CriarCanhoto() {
-  const double L = kLarguraISSnet;
-  Band& b = *(rlbCanhoto = &FBandas.Nova(BandType::Summary, "rlbCanhoto", 76));
-  b.Borders.SetAll(true);
-  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
-  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
-  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
-         16, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
-  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
-  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
-  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
-  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
-  Rotulo(b, "", "Número da Nota", 614, 14, L - 618, 12, 0, 7, true, Alignment::Center);
-  Rotulo(b, "rllNumNF0Ent", "", 614, 32, L - 618, 16, 0, 10, true, Alignment::Center);
-}
+void TfrlXDANFSeRLISSnet::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLarguraISSnet); }
 
 void TfrlXDANFSeRLISSnet::Escalar(double fator) { FBandas.Escalar(fator); }
 
@@ -283,13 +265,7 @@ void TfrlXDANFSeRLISSnet::RLNFSeBeforePrint() {
 void TfrlXDANFSeRLISSnet::rlbCabecalhoBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
-  bool titulos = true;
-  if (danfse.TamanhoLogoHeight == 0 && danfse.TamanhoLogoWidth == 0 && danfse.ExpandeLogoMarca) {
-    titulos = false;
-    logo.Left = 7, logo.Top = 4, logo.Width = 580, logo.Height = 62;
-    TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
-  }
+  const bool titulos = !CarregarLogoPrincipal(logo, danfse, 7, 4, 580, 62);
   // The heading in up to three lines; a fourth part onwards stays on the third line.
   std::string partes[3];
   std::string resto = danfse.Prefeitura;

@@ -242,24 +242,7 @@ void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
   Rotulo(r, "rllSistema", "", 470, 1, kLargura - 470, 12, 0, 7, false, Alignment::Right);
 }
 
-void TfrlXDANFSeRLRetrato::CriarCanhoto() {
-  Band& b = *(rlbCanhoto = &FBandas.Nova(BandType::Summary, "rlbCanhoto", 76));
-  b.Borders.SetAll(true);
-  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
-  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
-  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
-         16, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
-  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
-  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
-  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
-  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
-  Rotulo(b, "", "Número da Nota", 614, 14, kLargura - 618, 12, 0, 7, true, Alignment::Center);
-  Rotulo(b, "rllNumNF0Ent", "", 614, 32, kLargura - 618, 16, 0, 10, true, Alignment::Center);
-}
+void TfrlXDANFSeRLRetrato::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLargura); }
 
 void TfrlXDANFSeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
 
@@ -288,13 +271,7 @@ void TfrlXDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
 
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
-  prefeitura.Visible = true;
-  if (danfse.TamanhoLogoHeight == 0 && danfse.TamanhoLogoWidth == 0 && danfse.ExpandeLogoMarca) {
-    prefeitura.Visible = false;
-    logo.Left = 9, logo.Top = 9, logo.Width = 580, logo.Height = 130;
-    TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
-  }
+  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 9, 580, 130);
   prefeitura.Clear();
   prefeitura.Lines = ComQuebras(danfse.Prefeitura);
 

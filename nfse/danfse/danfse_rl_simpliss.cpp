@@ -259,13 +259,7 @@ void TfrlXDANFSeRLSimplISS::rlbCabecalhoBeforePrint() {
   const TNFSe& nota = *fpNFSe;
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
-  prefeitura.Visible = true;
-  if (danfse.TamanhoLogoHeight == 0 && danfse.TamanhoLogoWidth == 0 && danfse.ExpandeLogoMarca) {
-    prefeitura.Visible = false;
-    logo.Left = 9, logo.Top = 15, logo.Width = 580, logo.Height = 60;
-    TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
-  }
+  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 15, 580, 60);
   prefeitura.Clear();
   prefeitura.Lines = ComQuebras(danfse.Prefeitura);
 

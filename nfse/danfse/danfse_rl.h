@@ -39,7 +39,7 @@ class TfrlXDANFSeRL {
   // Multiplies the form's geometry and font sizes (the printer's NovaEscala / 96).
   virtual void Escalar(double fator) = 0;
 
-  // The form of the layout (the layouts not yet drawn print on the portrait form).
+  // The form of the layout: portrait, SimplISS, ISSnet or national.
   static std::unique_ptr<TfrlXDANFSeRL> Criar(TLayoutDANFSe ALayout);
 
   // Every note in one job, each numbered from page 1: a preview (a PDF in the preview folder)

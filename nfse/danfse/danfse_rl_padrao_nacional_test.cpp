@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "nfse/danfse/danfse_test_support.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
 #include "platform/report/report_test_support.h"
@@ -306,6 +309,28 @@ TEST_F(PadraoNacional, ServiceBandQRCodeAndTheStubAlwaysPrinted) {
   EXPECT_EQ(g.rlbBanda07_ServicoPrestado->Height, 76);
   EXPECT_TRUE(g.rlbBanda08_ItensDetalhado->Visible);
   EXPECT_EQ(g.Texto("txtValorTotal"), "200,00");
+}
+
+// A declaration made by another system, read as it came: its taker and values on the national
+// form, the national groups it lacks as dashes.
+TEST_F(PadraoNacional, DeclarationOfAnotherSystemPrintsOnTheNationalForm) {
+  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
+  std::ifstream arquivo(caminho, std::ios::binary);
+  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
+  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
+  TNFSeR_PadraoNacional leitor(*provedor);
+  leitor.NFSe = &nota;
+  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(leitor.LerXml());
+  std::string pdf;
+  danfse.ImprimirDANFSePDF(pdf);
+  const std::string texto = SemBrancos(report::testing::PageText(EmArquivo(pdf, "dps.pdf"), 1));
+  for (const char* trecho : {"DANFSe v2.0", "ADRIANA FREIRE DOS SANTOS", "982.164.572-00", "060401",
+                             "04/12/2025", "R$ 120,00", "DESTINATÁRIO DO SERVIÇO NÃO IDENTIFICADO NA NFS-e"})
+    EXPECT_NE(texto.find(SemBrancos(trecho)), std::string::npos) << trecho << "\n" << texto;
+  TfrlXDANFSeRLPadraoNacional& f = Preparar(nota);
+  EXPECT_EQ(f.Texto("rllSituacao"), "0");
+  EXPECT_EQ(f.Texto("rllTotalIBSCBS"), "-");
 }
 
 // The form each provider and DANFSe type prints on, as the PDF shows it.

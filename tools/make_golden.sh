@@ -4,8 +4,8 @@
 # receipts/testdata/), the portrait and landscape DANFE at the component's own settings
 # (reports/testdata/), the TEF voucher (monitor/sat/testdata/), the DAMDFE and MDF-e event
 # printout (mdfe/reports/testdata/), the DACTE forms and CT-e event and voiding printouts
-# (cte/reports/testdata/), the CF-e receipts (sat/reports/testdata/) and the portrait DANFSe
-# (nfse/danfse/testdata/). A form whose
+# (cte/reports/testdata/), the CF-e receipts (sat/reports/testdata/) and the portrait, SimplISS,
+# ISSnet and national DANFSe (nfse/danfse/testdata/). A form whose
 # picture test is DISABLED_ (a known fault) gets no picture.
 # Look at every picture (git diff shows which changed) before committing it.
 set -e

@@ -55,6 +55,96 @@ TEST_F(FormulariosNFSe, DetailedCancelledDANFSeMatchesGoldenImage) {
                      std::string("QR-Code:") + teste_danfse::kLink + "\n");
 }
 
+TEST_F(FormulariosNFSe, SimplISSDANFSeMatchesGoldenImage) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proSimplISS;
+  danfse.Producao = TnfseSimNao::snNao;
+  danfse.DetalharServico = true;
+  danfse.Atividade = "Manutenção de equipamentos";
+  TNFSe& nota = Carregar(NotaCompleta("125"));
+  nota.ConstrucaoCivil.CodigoObra = "OBRA-2026-15";
+  AdicionarItem(nota, "Troca de resistência do forno de lastro", 3, 7.5);
+  nota.Servico.ItemServico[0]->ValorTotal = 0;
+  nota.Servico.ItemServico[0]->Tributavel = TnfseSimNao::snSim;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_simpliss.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+TEST_F(FormulariosNFSe, ISSnetDANFSeMatchesGoldenImage) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proISSNet;
+  danfse.Producao = TnfseSimNao::snNao;
+  danfse.Prefeitura = "Estado de Santa Catarina;Prefeitura Municipal de Joinville;Secretaria da Fazenda";
+  danfse.Site = "www.vestrel.com.br";
+  TNFSe& nota = Carregar(NotaCompleta("00042"));
+  nota.ConstrucaoCivil.Art = "ART-77";
+  nota.DescricaoCodigoTributacaoMunicipio = "Manutenção de máquinas";
+  nota.DataEmissaoRps = rtl::EncodeDate(2026, 12, 9);
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_issnet.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+TEST_F(FormulariosNFSe, NationalDANFSeMatchesGoldenImage) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional;
+  danfse.LogoNFSe = report::testing::MakePng(160, 50, true, 0.1, 0.5, 0.3);  // a green logo
+  TNFSe& nota = Carregar(NotaCompleta("1255"));
+  nota.Producao = TnfseSimNao::snNao;
+  nota.CodigoVerificacao = "35503082211222333000181000000000012552612000000001";
+  nota.DataEmissaoRps = rtl::EncodeDateTime(2026, 12, 10, 14, 30, 0, 0);
+  nota.infNFSe.xLocEmi = "Joinville";
+  nota.infNFSe.UFLocEmi = "SC";
+  nota.infNFSe.ambGer = TambGer::agSistemaNacional;
+  nota.infNFSe.cStat = 100;
+  nota.infNFSe.xTribNac = "Lubrificação, limpeza, lustração, revisão, carga e recarga";
+  nota.infNFSe.xLocIncid = "Joinville";
+  TDadosPessoa& e = nota.infNFSe.emit;
+  e.RazaoSocial = "Oficina Vestrel Serviços Ltda";
+  e.Identificacao.CpfCnpj = "12345678000195";
+  e.Identificacao.InscricaoMunicipal = "445566";
+  e.Endereco = nota.Prestador.Endereco;
+  e.Contato = nota.Prestador.Contato;
+  nota.Prestador.Endereco.CodigoMunicipio = "4209102";
+  nota.Tomador.Endereco.CodigoMunicipio = "4209102";
+  nota.Intermediario.RazaoSocial = "Agência Intermediária SA";
+  nota.Intermediario.Identificacao.CpfCnpj = "11444777000161";
+  nota.Intermediario.Endereco.Endereco = "Rua Augusta";
+  nota.Intermediario.Endereco.Numero = "50";
+  nota.Intermediario.Endereco.Bairro = "Consolação";
+  nota.Intermediario.Endereco.xMunicipio = "São Paulo";
+  nota.Intermediario.Endereco.UF = "SP";
+  nota.Intermediario.Endereco.CodigoMunicipio = "3550308";
+  nota.Intermediario.Endereco.CEP = "01305000";
+  nota.infNFSe.valores.BaseCalculo = 1500;
+  nota.infNFSe.valores.Aliquota = 2;
+  nota.infNFSe.valores.ValorIss = 30;
+  nota.infNFSe.valores.ValorLiquidoNfse = 1470;
+  nota.infNFSe.valores.vTotalRet = 30;
+  nota.Servico.Valores.tribFed.vPis = 9.75;
+  nota.Servico.Valores.tribFed.vCofins = 45;
+  nota.Servico.Valores.totTrib.vTotTribFed = 100;
+  nota.Servico.Valores.totTrib.vTotTribMun = 30;
+  nota.IBSCBS.cIndOp = "100301";
+  nota.IBSCBS.valores.trib.gIBSCBS.CST = dfe::TCSTIBSCBS::cst000;
+  nota.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+  TIBSCBSNfse& i = nota.infNFSe.IBSCBS;
+  i.cLocalidadeIncid = 4209102;
+  i.xLocalidadeIncid = "Joinville";
+  i.UFLocalidadeIncid = "SC";
+  i.valores.vBC = 1415.25;
+  i.valores.uf.pIBSUF = 0.1;
+  i.valores.fed.pCBS = 0.9;
+  i.totCIBS.gIBS.vIBSTot = 1.42;
+  i.totCIBS.gIBS.gIBSUFTot.vIBSUF = 1.42;
+  i.totCIBS.gCBS.vCBS = 12.74;
+  danfse.ImprimeCanhoto = false;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_nacional.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
 // A declaration made by another system, read as it came, prints with its values whole and every
 // text inside its box.
 TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {

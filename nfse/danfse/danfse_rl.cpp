@@ -6,7 +6,10 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/danfse/danfse_rl_issnet.h"
+#include "nfse/danfse/danfse_rl_padrao_nacional.h"
 #include "nfse/danfse/danfse_rl_retrato.h"
+#include "nfse/danfse/danfse_rl_simpliss.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
 #include "nfse/orvo_nfsex.h"
@@ -20,12 +23,13 @@ TfrlXDANFSeRL::~TfrlXDANFSeRL() = default;
 
 std::unique_ptr<TfrlXDANFSeRL> TfrlXDANFSeRL::Criar(TLayoutDANFSe ALayout) {
   switch (ALayout) {
-    case TLayoutDANFSe::ldRetrato:
-    // The SimplISS, ISSnet and national forms are not drawn yet: their notes print on the
-    // portrait form, which carries every field those forms show.
     case TLayoutDANFSe::ldSimplISS:
+      return std::make_unique<TfrlXDANFSeRLSimplISS>();
     case TLayoutDANFSe::ldISSnet:
+      return std::make_unique<TfrlXDANFSeRLISSnet>();
     case TLayoutDANFSe::ldPadraoNacional:
+      return std::make_unique<TfrlXDANFSeRLPadraoNacional>();
+    case TLayoutDANFSe::ldRetrato:
       break;
   }
   return std::make_unique<TfrlXDANFSeRLRetrato>();
@@ -61,6 +65,22 @@ const TConfigGeral& TfrlXDANFSeRL::ConfigGeral() const {
 std::string TfrlXDANFSeRL::ComQuebras(const std::string& ATexto) const {
   if (FQuebradeLinha.empty()) return ATexto;
   return foundation::SubstituirTextoRapido(ATexto, FQuebradeLinha, "\n");
+}
+
+void TfrlXDANFSeRL::IniciarRelatorio(double AMargemDireita) {
+  RLNFSe.Name = "RLNFSe";
+  RLNFSe.Title = "DANFSe";
+  reports::PapelA4(RLNFSe.PageSetup, 6);
+  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
+  RLNFSe.PageSetup.RightMargin = AMargemDireita;
+}
+
+void TfrlXDANFSeRL::PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem) {
+  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
+  ASubDetalhe.OnDataRecord = [this, &AItem](int RecNo, bool& Eof, report::RecordAction&) {
+    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
+    if (!Eof) AItem = RecNo - 1;
+  };
 }
 
 report::DocumentInfo TfrlXDANFSeRL::AjustarInfoPDF(const TNFSe& ANFSe) {

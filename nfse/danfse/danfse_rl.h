@@ -39,7 +39,7 @@ class TfrlXDANFSeRL {
   // Multiplies the form's geometry and font sizes (the printer's NovaEscala / 96).
   virtual void Escalar(double fator) = 0;
 
-  // The form of the layout (the layouts not yet drawn print on the portrait form).
+  // The form of the layout: portrait, SimplISS, ISSnet or national.
   static std::unique_ptr<TfrlXDANFSeRL> Criar(TLayoutDANFSe ALayout);
 
   // Every note in one job, each numbered from page 1: a preview (a PDF in the preview folder)
@@ -61,6 +61,11 @@ class TfrlXDANFSeRL {
   const TConfigGeral& ConfigGeral() const;
   // The text with every line-break marker replaced by a line break.
   std::string ComQuebras(const std::string& ATexto) const;
+  // The report on an A4 sheet at the form's own margins (6 mm left, 8 mm top and bottom and
+  // `AMargemDireita` mm right), replaced by the DANFSe's at report start.
+  void IniciarRelatorio(double AMargemDireita);
+  // One record for the note, and the sub-detail's items one by one into `AItem`.
+  void PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem);
 
  private:
   static std::unique_ptr<TfrlXDANFSeRL> CriarPara(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,

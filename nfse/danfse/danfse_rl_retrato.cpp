@@ -1,6 +1,8 @@
 // nfse/danfse/danfse_rl_retrato.cpp
 #include "nfse/danfse/danfse_rl_retrato.h"
 
+#include "nfse/danfse/danfse_rl_campos.h"
+
 #include <string_view>
 
 #include "foundation/documents/mascaras.h"
@@ -26,6 +28,7 @@ using reports::Linha;
 using reports::Memorando;
 using reports::Rotulo;
 using reports::TDFeReportFortes;
+using namespace campos_danfse;
 
 namespace {
 
@@ -33,51 +36,10 @@ namespace {
 constexpr double kLargura = 751;
 constexpr double kMeio = 370;    // the left half ends here
 constexpr double kDireita = 378;  // the right half starts here
-// The QR code of the note's address beside the remarks.
-constexpr double kQRCodeEsquerda = 648;
-constexpr double kQRCodeTopo = 3;
-constexpr double kQRCodeLado = 90;
-
-// A caption and its value beside it, on one line.
-Label& Campo(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
-             double topo, double larguraTitulo, double larguraValor) {
-  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda, topo, larguraTitulo, 12, 0, 7, true);
-  return Rotulo(banda, nomeValor, "", esquerda + larguraTitulo, topo, larguraValor, 12, 0, 8);
-}
-
-// A caption over its value, in a cell.
-Label& Celula(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
-              double topo, double largura, Alignment alinhamento = Alignment::Left, double tamanho = 8) {
-  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 3, topo + 2, largura - 6, 10, 0, 6, true, alinhamento);
-  return Rotulo(banda, nomeValor, "", esquerda + 3, topo + 13, largura - 6, 14, 0, tamanho, true, alinhamento);
-}
-
-// A row of the values tables: the caption on the left, the amount on the right.
-Label& Valor(report::Container& banda, const std::string& nomeValor, const std::string& titulo, double esquerda,
-             double topo, double largura) {
-  Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 4, topo, largura - 110, 12, 0, 7);
-  return Rotulo(banda, nomeValor, "", esquerda + largura - 106, topo, 102, 12, 0, 7, true, Alignment::Right);
-}
-
-// Money as the program's number settings write it.
-std::string Dinheiro(double valor) { return rtl::FormatFloat(",0.00", valor); }
-
-// A date through the mask with the program's separators.
-std::string Data(rtl::TDateTime data, std::string_view mascara) { return rtl::FormatDateTime(mascara, data); }
-
-bool Cancelada(const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
-  return danfse.Cancelada || nota.NfseCancelamento.DataHora != 0 || nota.SituacaoNfse == TStatusNFSe::snCancelado ||
-         nota.StatusRps == TStatusRPS::srCancelado;
-}
-
 }  // namespace
 
 TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
-  RLNFSe.Name = "RLNFSe";
-  RLNFSe.Title = "DANFSe";
-  reports::PapelA4(RLNFSe.PageSetup, 6);
-  RLNFSe.PageSetup.TopMargin = RLNFSe.PageSetup.BottomMargin = 8;
-  RLNFSe.PageSetup.RightMargin = 5.1;
+  IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
   CriarTomador();
@@ -88,12 +50,7 @@ TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
   CriarCanhoto();
 
   RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  // One note: one record; its items run in the sub-detail.
-  RLNFSe.OnDataRecord = [](int RecNo, bool& Eof, report::RecordAction&) { Eof = RecNo > 1; };
-  subItens->OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
-    Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
-    if (!Eof) FItem = RecNo - 1;
-  };
+  PercorrerItens(*subItens, FItem);
   rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
   rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
   rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
@@ -213,12 +170,7 @@ void TfrlXDANFSeRLRetrato::CriarCodigosDeServico() {
   b.Borders.SetAll(true);
   Memo& codigos = Memorando(b, "rlmCodServico", 4, 3, kLargura - 8, 12, 0, 8);
   codigos.AutoSize = true;
-  Memo& aviso = Memorando(b, "rllMsgTeste", 4, 18, kLargura - 8, 24, 0, 16, true);
-  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  aviso.Alignment = Alignment::Center;
-  aviso.AutoSize = true;
-  aviso.Font.Color = report::clRed;
-  aviso.Visible = false;
+  NovoAviso(b, "rllMsgTeste", 4, 18, kLargura - 8);
 }
 
 void TfrlXDANFSeRLRetrato::CriarISSQN() {
@@ -290,33 +242,14 @@ void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
   Rotulo(r, "rllSistema", "", 470, 1, kLargura - 470, 12, 0, 7, false, Alignment::Right);
 }
 
-void TfrlXDANFSeRLRetrato::CriarCanhoto() {
-  Band& b = *(rlbCanhoto = &FBandas.Nova(BandType::Summary, "rlbCanhoto", 76));
-  b.Borders.SetAll(true);
-  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
-  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
-  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
-         16, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
-  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
-  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
-  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
-  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
-  Rotulo(b, "", "Número da Nota", 614, 14, kLargura - 618, 12, 0, 7, true, Alignment::Center);
-  Rotulo(b, "rllNumNF0Ent", "", 614, 32, kLargura - 618, 16, 0, 10, true, Alignment::Center);
-}
+void TfrlXDANFSeRLRetrato::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLargura); }
 
 void TfrlXDANFSeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
 
 // ---- Filling ---------------------------------------------------------------------------
 
 std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) {
-  int64_t numero = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(ANumero), numero)) numero = 0;
-  return rtl::FormatFloat("00000000000", static_cast<double>(numero));
+  return campos_danfse::NumeroOnzeDigitos(ANumero);
 }
 
 void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
@@ -338,13 +271,7 @@ void TfrlXDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
 
   report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
   Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
-  prefeitura.Visible = true;
-  if (danfse.TamanhoLogoHeight == 0 && danfse.TamanhoLogoWidth == 0 && danfse.ExpandeLogoMarca) {
-    prefeitura.Visible = false;
-    logo.Left = 9, logo.Top = 9, logo.Width = 580, logo.Height = 130;
-    TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
-  }
+  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 9, 580, 130);
   prefeitura.Clear();
   prefeitura.Lines = ComQuebras(danfse.Prefeitura);
 
@@ -378,20 +305,13 @@ void TfrlXDANFSeRLRetrato::rlbPrestadorBeforePrint() {
   FBandas.L("rllPrestInscEstadual").Caption = p.InscricaoEstadual;
 
   Memo& endereco = FBandas.M("rlmEndPrestador");
-  endereco.Clear();
-  const std::string numero = rtl::Trim(p.Numero);
-  endereco.AddLine(rtl::Trim(p.Endereco) + (numero.empty() ? "" : ", " + numero) + " " + rtl::Trim(p.Complemento));
-  endereco.AddLine(rtl::Trim(p.Bairro) + " - " + rtl::Trim(p.Municipio) + " - " + rtl::Trim(p.UF) +
-                   (p.CEP.empty() ? "" : " CEP: " + foundation::MascararCEP(p.CEP)));
-  endereco.AddLine((p.Fone.empty() ? "" : "Fone: " + foundation::MascararTelefone(p.Fone)) + " " +
-                   (p.EMail.empty() ? "" : "e-mail: " + p.EMail));
+  EnderecoDoPrestador(endereco, p);
 
   // The stub.
   FBandas.L("rllPrestNomeEnt").Caption = nome;
   FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
-  FBandas.L("rllResumoCanhotoRPS").Caption = "Emissão:" + Data(nota.DataEmissao, "dd/mm/yy") +
-                                             "-Tomador:" + nota.Tomador.RazaoSocial +
-                                             "-Total:" + Dinheiro(nota.Servico.Valores.ValorLiquidoNfse);
+  FBandas.L("rllResumoCanhotoRPS").Caption = ResumoDoCanhoto(nota, Data(nota.DataEmissao, "dd/mm/yy"),
+                                                             Dinheiro(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
@@ -402,28 +322,12 @@ void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
   const TDadosTomador& tomador = nota.Tomador;
 
   FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  Label& identificacao = FBandas.L("lbIdentificacao");
-  Label& documento = FBandas.L("rllTomaCNPJ");
-  if (!tomador.IdentificacaoTomador.Nif.empty()) {
-    identificacao.Caption = "NIF:";
-    documento.Caption = tomador.IdentificacaoTomador.Nif;
-  } else {
-    identificacao.Caption = "CPF/CNPJ:";
-    documento.Caption = foundation::MascararCNPJouCPF(tomador.IdentificacaoTomador.CpfCnpj);
-  }
+  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
   FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
   FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
 
   const TEndereco& e = tomador.Endereco;
-  std::string endereco;
-  if (e.Endereco.empty())
-    endereco = rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
-  else if (e.UF != "EX")
-    endereco = rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
-               " - CEP: " + foundation::MascararCEP(e.CEP);
-  else
-    endereco = rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
-  FBandas.L("rllTomaEndereco").Caption = endereco;
+  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
   FBandas.L("rllTomaComplemento").Caption = t.Complemento;
   FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
   FBandas.L("rllTomaUF").Caption = e.UF;
@@ -431,13 +335,7 @@ void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
   FBandas.L("rllTomaEmail").Caption = t.Email;
 
   // The notice of the service-code band: homologation, or a cancelled note in any environment.
-  Memo& aviso = FBandas.M("rllMsgTeste");
-  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  aviso.Visible = danfse.Producao == TnfseSimNao::snNao;
-  if (Cancelada(danfse, nota)) {
-    aviso.Lines = "NFS-e CANCELADA";
-    aviso.Visible = true;
-  }
+  AjustarAviso(FBandas.M("rllMsgTeste"), danfse, nota);
 }
 
 void TfrlXDANFSeRLRetrato::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }
@@ -566,11 +464,8 @@ void TfrlXDANFSeRLRetrato::rbOutrasInformacoesBeforePrint() {
   if (link) reports::DesenharQRCodeEmBitmap(qr, nota.Link, kQRCodeEsquerda, kQRCodeTopo, kQRCodeLado, kQRCodeLado);
 
   Label& impressao = FBandas.L("rllDataHoraImpressao");
-  impressao.Caption = "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
-  impressao.Visible = !danfse.Usuario.empty();
   Label& sistema = FBandas.L("rllSistema");
-  sistema.Caption = "Desenvolvido por " + danfse.Sistema;
-  sistema.Visible = !danfse.Sistema.empty();
+  LinhaDeImpressao(impressao, sistema, danfse);
   RLBand1->Visible = impressao.Visible || sistema.Visible;
   rlbCanhoto->Visible = danfse.ImprimeCanhoto;
 }

@@ -22,12 +22,7 @@ class Retrato : public DANFSeTeste {
  protected:
   // The portrait form of the note, laid out; its fields hold what the handlers wrote.
   TfrlXDANFSeRLRetrato& Preparar(const TNFSe& nota, const std::string& quebra = ";") {
-    form = std::make_unique<TfrlXDANFSeRLRetrato>();
-    form->fpNFSe = &nota;
-    form->fpDANFSe = &danfse;
-    form->QuebradeLinha(quebra);
-    form->RLNFSe.Prepare();
-    return *form;
+    return teste_danfse::PrepararFormulario(form, nota, danfse, quebra);
   }
   std::unique_ptr<TfrlXDANFSeRLRetrato> form;
 };

@@ -98,6 +98,25 @@ inline TNFSe NotaCompleta(const std::string& numero = "123") {
   return n;
 }
 
+// The text without its blanks and line breaks: pdftotext spaces a caption and its value by their
+// places on the page.
+inline std::string SemBrancos(std::string texto) {
+  std::erase_if(texto, [](char c) { return c == ' ' || c == '\n'; });
+  return texto;
+}
+
+// A new form of that layout for the note, laid out: its fields hold what the handlers wrote.
+template <class F>
+F& PrepararFormulario(std::unique_ptr<F>& form, const TNFSe& nota, TOrvoNFSeXDANFSeRL& danfse,
+                      const std::string& quebra = ";") {
+  form = std::make_unique<F>();
+  form->fpNFSe = &nota;
+  form->fpDANFSe = &danfse;
+  form->QuebradeLinha(quebra);
+  form->RLNFSe.Prepare();
+  return *form;
+}
+
 // A service item of the note.
 inline void AdicionarItem(TNFSe& n, const std::string& descricao, double quantidade, double unitario,
                           const std::string& codigo = "14.01",

@@ -1,0 +1,185 @@
+// nfse/danfse/danfse_rl_campos.h — what every DANFSe form writes the same way: a caption with its
+// value beside it or under it in a cell, a row of the values tables, money as the program's number
+// settings write it, dates through a mask, the note's number in eleven digits, whether the note
+// is cancelled, the environment or cancellation notice and the taker's identification.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/documents/mascaras.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "nfse/danfse/nfse_danfse_rl.h"
+#include "nfse/model/nfse_classes.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+#include "reports/common/formulario_rl.h"
+
+namespace orvo::nfse::campos_danfse {
+
+// The QR code of the note's address: a box of 90 x 90 at left 648, top 3 of its band.
+inline constexpr double kQRCodeEsquerda = 648;
+inline constexpr double kQRCodeTopo = 3;
+inline constexpr double kQRCodeLado = 90;
+
+// A caption and its value beside it, on one line.
+inline report::Label& Campo(report::Container& banda, const std::string& nomeValor, const std::string& titulo,
+                            double esquerda, double topo, double larguraTitulo, double larguraValor) {
+  reports::Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda, topo, larguraTitulo, 12, 0, 7, true);
+  return reports::Rotulo(banda, nomeValor, "", esquerda + larguraTitulo, topo, larguraValor, 12, 0, 8);
+}
+
+// A caption over its value, in a cell.
+inline report::Label& Celula(report::Container& banda, const std::string& nomeValor, const std::string& titulo,
+                             double esquerda, double topo, double largura,
+                             report::Alignment alinhamento = report::Alignment::Left, double tamanho = 8) {
+  reports::Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 3, topo + 2, largura - 6, 10, 0, 6, true,
+                  alinhamento);
+  return reports::Rotulo(banda, nomeValor, "", esquerda + 3, topo + 13, largura - 6, 14, 0, tamanho, true,
+                         alinhamento);
+}
+
+// A row of the values tables: the caption on the left, the amount on the right.
+inline report::Label& Valor(report::Container& banda, const std::string& nomeValor, const std::string& titulo,
+                            double esquerda, double topo, double largura) {
+  reports::Rotulo(banda, nomeValor + "_Titulo", titulo, esquerda + 4, topo, largura - 110, 12, 0, 7);
+  return reports::Rotulo(banda, nomeValor, "", esquerda + largura - 106, topo, 102, 12, 0, 7, true,
+                         report::Alignment::Right);
+}
+
+// Money as the program's number settings write it.
+inline std::string Dinheiro(double valor) { return rtl::FormatFloat(",0.00", valor); }
+
+// A date through the mask with the program's separators.
+inline std::string Data(rtl::TDateTime data, std::string_view mascara) { return rtl::FormatDateTime(mascara, data); }
+
+// Money and dates with the Brazilian separators whatever the program's settings.
+inline std::string DinheiroBR(double valor) { return foundation::FormatarNumeroBrasil(valor); }
+inline std::string DataBR(rtl::TDateTime data, std::string_view mascara) {
+  return rtl::FormatDateTime(mascara, data, rtl::BrazilianFormatSettings());
+}
+
+// The note's number in eleven digits ("00000000000" when it is no number).
+inline std::string NumeroOnzeDigitos(const std::string& ANumero) {
+  int64_t numero = 0;
+  if (!rtl::TryStrToInt64(rtl::Trim(ANumero), numero)) numero = 0;
+  return rtl::FormatFloat("00000000000", static_cast<double>(numero));
+}
+
+inline bool Cancelada(const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
+  return danfse.Cancelada || nota.NfseCancelamento.DataHora != 0 || nota.SituacaoNfse == TStatusNFSe::snCancelado ||
+         nota.StatusRps == TStatusRPS::srCancelado;
+}
+
+// The notice memo, large, bold and red, hidden until a handler shows it.
+inline report::Memo& NovoAviso(report::Container& banda, const std::string& nome, double esquerda, double topo,
+                               double largura) {
+  report::Memo& aviso = reports::Memorando(banda, nome, esquerda, topo, largura, 24, 0, 16, true);
+  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+  aviso.Alignment = report::Alignment::Center;
+  aviso.AutoSize = true;
+  aviso.Font.Color = report::clRed;
+  aviso.Visible = false;
+  return aviso;
+}
+
+// The notice: homologation by the printer's environment, or a cancelled note in any environment.
+inline void AjustarAviso(report::Memo& aviso, const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
+  aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+  aviso.Visible = danfse.Producao == TnfseSimNao::snNao;
+  if (Cancelada(danfse, nota)) {
+    aviso.Lines = "NFS-e CANCELADA";
+    aviso.Visible = true;
+  }
+}
+
+// The taker's identification: "NIF:" with the NIF as stored when there is one, else
+// "CPF/CNPJ:" with the masked document.
+inline void IdentificarTomador(report::Label& titulo, report::Label& valor, const TDadosTomador& tomador) {
+  if (!tomador.IdentificacaoTomador.Nif.empty()) {
+    titulo.Caption = "NIF:";
+    valor.Caption = tomador.IdentificacaoTomador.Nif;
+  } else {
+    titulo.Caption = "CPF/CNPJ:";
+    valor.Caption = foundation::MascararCNPJouCPF(tomador.IdentificacaoTomador.CpfCnpj);
+  }
+}
+
+// The receipt stub of the portrait and ISSnet forms, `L` wide: the provider, the receipt text,
+// date and signature, the summary line and the number.
+inline report::Band& NovoCanhoto(reports::BandasDoFormulario& bandas, double L) {
+  using report::Alignment;
+  using report::Shape;
+  using reports::Linha;
+  using reports::Rotulo;
+  report::Band& b = bandas.Nova(report::BandType::Summary, "rlbCanhoto", 76);
+  b.Borders.SetAll(true);
+  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
+  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
+  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
+         16, 600, 12, 0, 7);
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
+  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
+  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
+  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
+  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
+  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
+  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
+  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
+  Rotulo(b, "", "Número da Nota", 614, 14, L - 618, 12, 0, 7, true, Alignment::Center);
+  Rotulo(b, "rllNumNF0Ent", "", 614, 32, L - 618, 16, 0, 10, true, Alignment::Center);
+  return b;
+}
+
+// The main logo from the DANFSe's Logo; enlarged into the layout's place (and the DANFSe's own
+// settings) when both logo sizes are 0 and ExpandeLogoMarca is set. True when enlarged: the
+// city-hall heading then gives way.
+inline bool CarregarLogoPrincipal(report::Image& logo, const TOrvoNFSeXDANFSeRL& danfse, double esquerda, double topo,
+                                  double largura, double altura) {
+  reports::TDFeReportFortes::CarregarLogo(logo, danfse.Logo);
+  if (danfse.TamanhoLogoHeight != 0 || danfse.TamanhoLogoWidth != 0 || !danfse.ExpandeLogoMarca) return false;
+  logo.Left = esquerda, logo.Top = topo, logo.Width = largura, logo.Height = altura;
+  reports::TDFeReportFortes::AjustarLogo(logo, danfse.ExpandeLogoMarcaConfig());
+  return true;
+}
+
+// The provider's address in three lines: street, number and complement; district, municipality,
+// state and CEP; phone and e-mail.
+inline void EnderecoDoPrestador(report::Memo& AMemo, const TPrestadorConfig& p) {
+  AMemo.Clear();
+  const std::string numero = rtl::Trim(p.Numero);
+  AMemo.AddLine(rtl::Trim(p.Endereco) + (numero.empty() ? "" : ", " + numero) + " " + rtl::Trim(p.Complemento));
+  AMemo.AddLine(rtl::Trim(p.Bairro) + " - " + rtl::Trim(p.Municipio) + " - " + rtl::Trim(p.UF) +
+                (p.CEP.empty() ? "" : " CEP: " + foundation::MascararCEP(p.CEP)));
+  AMemo.AddLine((p.Fone.empty() ? "" : "Fone: " + foundation::MascararTelefone(p.Fone)) + " " +
+                (p.EMail.empty() ? "" : "e-mail: " + p.EMail));
+}
+
+// The taker's address: the DANFSe's when the note has no street, the domestic form, or a foreign
+// taker's ("EX") street and country.
+inline std::string EnderecoDoTomador(const TTomadorConfig& t, const TEndereco& e) {
+  if (e.Endereco.empty()) return rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
+  if (e.UF != "EX")
+    return rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
+           " - CEP: " + foundation::MascararCEP(e.CEP);
+  return rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
+}
+
+// The stub's summary line: emission ("dd/mm/yy"), taker and net amount, as the form writes them.
+inline std::string ResumoDoCanhoto(const TNFSe& nota, const std::string& emissao, const std::string& liquido) {
+  return "Emissão:" + emissao + "-Tomador:" + nota.Tomador.RazaoSocial + "-Total:" + liquido;
+}
+
+// The print line (with the user only) and the credit (with the system only).
+inline void LinhaDeImpressao(report::Label& AImpressao, report::Label& ASistema, const TOrvoNFSeXDANFSeRL& danfse) {
+  AImpressao.Caption =
+      "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now()) + " - " + danfse.Usuario;
+  AImpressao.Visible = !danfse.Usuario.empty();
+  ASistema.Caption = "Desenvolvido por " + danfse.Sistema;
+  ASistema.Visible = !danfse.Sistema.empty();
+}
+
+}  // namespace orvo::nfse::campos_danfse

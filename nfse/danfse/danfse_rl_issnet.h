@@ -1,0 +1,69 @@
+// nfse/danfse/danfse_rl_issnet.h — the ISSnet DANFSe on an A4 sheet: the city hall in up to three
+// heading lines and the number as stored; the provider with its own logo (from a file) and the
+// QR code of the note's address; the note's identification and RPS; the taker; the description or
+// the items; the construction work with the environment or cancellation notice; the taxes in
+// "R$" amounts; the remarks, the print line and the stub.
+#pragma once
+#include <string>
+
+#include "nfse/danfse/danfse_rl.h"
+#include "reports/common/formulario_rl.h"
+
+namespace orvo::nfse {
+
+class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRL {
+ public:
+  TfrlXDANFSeRLISSnet();
+
+  void Escalar(double fator) override;
+
+  report::Band* rlbCabecalho = nullptr;
+  report::Band* rlbPrestador = nullptr;
+  report::Band* rlbDadosNota = nullptr;
+  report::Band* rlbTomador = nullptr;
+  report::Band* rlbHeaderItens = nullptr;
+  report::Band* rlbHeaderItensDetalhado = nullptr;
+  report::Band* rlbItens = nullptr;
+  report::SubDetail* subItens = nullptr;
+  report::Band* rlbItensServico = nullptr;
+  report::Band* rbConstrucao = nullptr;
+  report::Band* rlbISSQN = nullptr;
+  report::Band* rbOutrasInformacoes = nullptr;
+  report::Band* RLBand1 = nullptr;
+  report::Band* rlbCanhoto = nullptr;
+
+  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
+  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
+
+  // An amount of the taxes block: "R$ " and the value rounded to four decimals, then to cents.
+  static std::string Moeda(double valor);
+
+ private:
+  void CriarCabecalho();
+  void CriarPrestador();
+  void CriarDadosNota();
+  void CriarTomador();
+  void CriarItens();
+  void CriarConstrucao();
+  void CriarISSQN();
+  void CriarOutrasInformacoes();
+  void CriarCanhoto();
+
+  void RLNFSeBeforePrint();
+  void rlbCabecalhoBeforePrint();
+  void rlbPrestadorBeforePrint();
+  void rlbDadosNotaBeforePrint();
+  void rlbTomadorBeforePrint();
+  void rlbItensBeforePrint();
+  void rlbItensServicoBeforePrint();
+  // False when there is neither a construction work nor a notice to show.
+  bool rbConstrucaoBeforePrint();
+  void rlbISSQNBeforePrint();
+  void rbOutrasInformacoesBeforePrint();
+
+  reports::BandasDoFormulario FBandas;
+  IOrvoNFSeXProvider* FProvider = nullptr;  // taken when the report starts
+  int FItem = 0;                            // the service item printing
+};
+
+}  // namespace orvo::nfse

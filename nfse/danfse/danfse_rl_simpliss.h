@@ -1,0 +1,56 @@
+// nfse/danfse/danfse_rl_simpliss.h — the SimplISS DANFSe on an A4 sheet: the heading with the
+// series "E", the emission to the minute and the certification code; the provider in separate
+// fields; the taker; the description always in the column header, with the items (taxable or
+// not) when the DANFSe details the service; the values, the competence, the withholding and the
+// service codes in one block; the remarks with the QR code of the note's address; the stub.
+#pragma once
+#include <string>
+
+#include "nfse/danfse/danfse_rl.h"
+#include "reports/common/formulario_rl.h"
+
+namespace orvo::nfse {
+
+class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
+ public:
+  TfrlXDANFSeRLSimplISS();
+
+  void Escalar(double fator) override;
+
+  report::Band* rlbCabecalho = nullptr;
+  report::Band* rlbPrestador = nullptr;
+  report::Band* rlbTomador = nullptr;
+  report::Band* rlbHeaderItens = nullptr;
+  report::Band* rlbHeaderItensDetalhado = nullptr;
+  report::SubDetail* subItens = nullptr;
+  report::Band* rlbItensServico = nullptr;
+  report::Band* rlbISSQN = nullptr;
+  report::Band* rbOutrasInformacoes = nullptr;
+  report::Band* rlbCanhoto = nullptr;
+
+  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
+  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
+
+ private:
+  void CriarCabecalho();
+  void CriarPrestador();
+  void CriarTomador();
+  void CriarItens();
+  void CriarISSQN();
+  void CriarOutrasInformacoes();
+  void CriarCanhoto();
+
+  void RLNFSeBeforePrint();
+  void rlbCabecalhoBeforePrint();
+  void rlbPrestadorBeforePrint();
+  void rlbTomadorBeforePrint();
+  void rlbHeaderItensBeforePrint();
+  void rlbItensServicoBeforePrint();
+  void rlbISSQNBeforePrint();
+  void rbOutrasInformacoesBeforePrint();
+
+  reports::BandasDoFormulario FBandas;
+  int FItem = 0;  // the service item printing
+};
+
+}  // namespace orvo::nfse

@@ -383,5 +383,47 @@ TEST_F(ProvedorNacional, AServiceWithoutAnAddressNamesTheEnvironment) {
                 "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.\n");
 }
 
+// The host and base path the national API's own OpenAPI file gives its service.
+std::string EnderecoDaOpenApi(const char* ambiente, const std::string& arquivo) {
+  const fs::path caminho = orvo::testing::SharedDataDir() / "endpoints" / "nfse-nacional" / "openapi" / ambiente / arquivo;
+  auto json = foundation::TOrvoJSONObject::Parse(foundation::LerArquivoInteiro(caminho.string()));
+  std::string base = json->GetAsString("basePath");
+  while (base.ends_with('/')) base.pop_back();
+  return "https://" + json->GetAsString("host") + base;
+}
+
+TEST_F(ProvedorNacional, TheBuiltInTableGivesEveryNationalServiceItsPublicAddress) {
+  struct Caso {
+    int ambiente;
+    const char* pasta;
+    std::string sefin;
+    const char* adn;
+  };
+  const Caso casos[] = {
+      {1, "production", EnderecoDaOpenApi("production", "prod - API NFS-e - Sefin Nacional (v1).json"),
+       "https://adn.nfse.gov.br"},
+      {2, "homologation", EnderecoDaOpenApi("homologation", "API NFS-e - Sefin Nacional (v1).json"),
+       "https://adn.producaorestrita.nfse.gov.br"},
+  };
+  for (const Caso& c : casos) {
+    TOrvoNFSeX componente;
+    componente.Configuracoes().WebServices().Ambiente =
+        c.ambiente == 1 ? dfe::TOrvoTipoAmbiente::taProducao : dfe::TOrvoTipoAmbiente::taHomologacao;
+    componente.Configuracoes().Geral().LayoutNFSe = TLayoutNFSe::lnfsPadraoNacionalv101;
+    componente.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    auto* provedor = dynamic_cast<TOrvoNFSeProviderPadraoNacional*>(componente.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    EXPECT_EQ(componente.Configuracoes().Geral().Versao(), TVersaoNFSe::ve101);
+    const TConfigWebServices& ws = provedor->ConfigWebServices();
+    const TWebserviceInfo& w = c.ambiente == 1 ? ws.Producao : ws.Homologacao;
+    for (const std::string* url : {&w.GerarNFSe, &w.ConsultarNFSeRps, &w.ConsultarNFSePorChave, &w.EnviarEvento,
+                                   &w.ConsultarEvento})
+      EXPECT_EQ(*url, c.sefin) << c.pasta;
+    EXPECT_EQ(w.ObterDANFSE, c.adn) << c.pasta;
+    EXPECT_EQ(w.ConsultarParam, c.adn) << c.pasta;
+    EXPECT_EQ(w.ConsultarDFe, std::string(c.adn) + "/contribuintes") << c.pasta;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -6,8 +6,6 @@
 // it takes its addresses from a municipality table of the test's own, whose "PadraoNacional"
 // section points every service at the stand-in.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -215,5 +213,30 @@ class TServicoNacionalDeTeste {
   orvo::testing::TempDir FPasta;
   std::mutex FTrava;
 };
+
+// The component as a program sets it up for São Paulo on the national standard: a municipality
+// table of its own in APasta whose "PadraoNacional" section points every service at the
+// stand-in, the files saved there, the national schemas, signing with the test PKI's company
+// certificate, which also opens the stand-in's client-certificate port.
+inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TServicoNacionalDeTeste& AServico) {
+  auto& c = ANFSe.Configuracoes();
+  const fs::path tabela = APasta / "municipios.ini";
+  std::ofstream(tabela, std::ios::binary)
+      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base()
+      << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
+  c.Arquivos().SetIniServicos(tabela.string());
+  c.Arquivos().SetPathSalvar(APasta.string());
+  c.Arquivos().Salvar = true;
+  c.Geral().Salvar = true;
+  c.Geral().MontarPathSchema = false;
+  c.Arquivos().SetPathSchemas(PastaSchemasNacional().string() + "/");
+  c.WebServices().SetTimeOut(5000);
+  c.WebServices().SetUF("SP");
+  c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
+  c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+  dfe::teste::PrepararAssinaturaDeTeste(c);
+  c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
+  c.Geral().SetCodigoMunicipio(3550308);
+}
 
 }  // namespace orvo::nfse::teste

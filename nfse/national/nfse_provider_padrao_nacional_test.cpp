@@ -26,24 +26,7 @@ class ProvedorNacional : public ::testing::Test {
  protected:
   void SetUp() override {
     relogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0); });
-    auto& c = nfse.Configuracoes();
-    const fs::path tabela = pasta.path() / "municipios.ini";
-    std::ofstream(tabela, std::ios::binary)
-        << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << servico.Base()
-        << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
-    c.Arquivos().SetIniServicos(tabela.string());
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().Salvar = true;
-    c.Geral().Salvar = true;
-    c.Geral().MontarPathSchema = false;
-    c.Arquivos().SetPathSchemas(PastaSchemasNacional().string() + "/");
-    c.WebServices().SetTimeOut(5000);
-    c.WebServices().SetUF("SP");
-    c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    dfe::teste::PrepararAssinaturaDeTeste(c);
-    c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-    c.Geral().SetCodigoMunicipio(3550308);
+    PrepararComponenteNacional(nfse, pasta.path(), servico);
   }
   void TearDown() override { rtl::SetLocalClock(relogio); }
 

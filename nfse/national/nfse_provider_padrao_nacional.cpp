@@ -324,26 +324,39 @@ void TOrvoNFSeProviderPadraoNacional::GuardarNfseRetornada(const std::string& AX
   if (nota) GravarArquivoNfse(*nota);
 }
 
-void TOrvoNFSeProviderPadraoNacional::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
+bool TOrvoNFSeProviderPadraoNacional::RespostaNaoVazia(TNFSeWebserviceResponse& Response) {
+  if (!Response.ArquivoRetorno.empty()) return true;
+  AdicionarErroNacional(Response, Cod201, Desc201);
+  return false;
+}
+
+std::unique_ptr<TOrvoJSONObject> TOrvoNFSeProviderPadraoNacional::AbrirRespostaJson(TNFSeWebserviceResponse& Response) {
+  auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
+  LerListaMensagensJson(*json, Response);
+  Response.Sucesso = Response.Erros.Count() == 0;
+  return json;
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerNfseRetornada(TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response) {
+  const std::string empacotado = AResposta.GetAsString("nfseXmlGZipB64");
+  if (empacotado.empty()) return;
+  const std::string xml = DesempacotarXmlNacional(empacotado);
+  if (xml.empty()) {
+    AdicionarErroNacional(Response, Cod203, Desc203);
     return;
   }
+  GuardarNfseRetornada(xml, Response);
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
   try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
     Response.idNota = json->GetAsString("idDPS");
     if (Response.idNota.empty()) Response.idNota = json->GetAsString("idDps");
     Response.Link = json->GetAsString("chaveAcesso");
-    if (json->GetAsString("nfseXmlGZipB64").empty()) return;
-    const std::string xml = DesempacotarXmlNacional(json->GetAsString("nfseXmlGZipB64"));
-    if (xml.empty()) {
-      AdicionarErroNacional(Response, Cod203, Desc203);
-      return;
-    }
-    GuardarNfseRetornada(xml, Response);
+    LerNfseRetornada(*json, Response);
   } catch (const std::exception& e) {
     AdicionarExcecaoNacional(Response, e);
   }
@@ -362,14 +375,9 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaNFSePorRps(TNFSeConsul
 }
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
-    return;
-  }
+  if (!RespostaNaoVazia(Response)) return;
   try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
     Response.idNota = json->GetAsString("chaveAcesso");
   } catch (const std::exception& e) {
@@ -390,26 +398,15 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaNFSePorChave(TNFSeCons
 }
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
-    return;
-  }
+  if (!RespostaNaoVazia(Response)) return;
   try {
     if (Response.InfConsultaNFSe.tpRetorno == TtpRetorno::trPDF) {
       GravarPdfNfse(Response.InfConsultaNFSe.ChaveNFSe, Response.ArquivoRetorno);
       return;
     }
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
-    if (json->GetAsString("nfseXmlGZipB64").empty()) return;
-    const std::string xml = DesempacotarXmlNacional(json->GetAsString("nfseXmlGZipB64"));
-    if (xml.empty()) {
-      AdicionarErroNacional(Response, Cod203, Desc203);
-      return;
-    }
-    GuardarNfseRetornada(xml, Response);
+    LerNfseRetornada(*json, Response);
   } catch (const std::exception& e) {
     AdicionarExcecaoNacional(Response, e);
   }
@@ -483,14 +480,9 @@ void TOrvoNFSeProviderPadraoNacional::LerXmlEvento(const std::string& AXml, TNFS
 }
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
-    return;
-  }
+  if (!RespostaNaoVazia(Response)) return;
   try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
     if (json->GetAsString("eventoXmlGZipB64").empty()) return;
     const std::string xml = DesempacotarXmlNacional(json->GetAsString("eventoXmlGZipB64"));
@@ -528,14 +520,9 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaEvento(TNFSeConsultarE
 }
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
-    return;
-  }
+  if (!RespostaNaoVazia(Response)) return;
   try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
     bool parar = false;
     ParaCadaObjetoJson(*json, "eventos", [&](TOrvoJSONObject& ev) {
@@ -578,14 +565,9 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaDFe(TNFSeConsultarDFeR
 }
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
-    return;
-  }
+  if (!RespostaNaoVazia(Response)) return;
   try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "DataHoraProcessamento");
     Response.Situacao = json->GetAsString("StatusProcessamento");
     if (Response.Situacao != "DOCUMENTOS_LOCALIZADOS") return;
@@ -653,14 +635,9 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaParam(TNFSeConsultarPa
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) {
   Response.Parametros.Clear();
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroNacional(Response, Cod201, Desc201);
-    return;
-  }
+  if (!RespostaNaoVazia(Response)) return;
   try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    LerListaMensagensJson(*json, Response);
-    Response.Sucesso = Response.Erros.Count() == 0;
+    auto json = AbrirRespostaJson(Response);
     if (!json->GetAsString("dataHoraProcessamento").empty())
       Response.Data = json->GetAsDateTimeBr("dataHoraProcessamento");
     rtl::TStringList& linhas = Response.Parametros;

@@ -99,6 +99,12 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   void LerXmlEvento(const std::string& AXml, TNFSeWebserviceResponse& Response);
   // Stores a returned NFS-e in the note of its DPS number (or a new note) and saves it.
   void GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response);
+  // The NFS-e of a reply's "nfseXmlGZipB64" unpacked and stored; nothing without the member.
+  void LerNfseRetornada(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response);
+  // False, with "X201", for an empty reply.
+  bool RespostaNaoVazia(TNFSeWebserviceResponse& Response);
+  // The reply parsed, its messages read and Sucesso set by them; raises what the parser raises.
+  std::unique_ptr<foundation::TOrvoJSONObject> AbrirRespostaJson(TNFSeWebserviceResponse& Response);
 };
 
 // A value as one path segment or query value: letters and digits as they are, every other byte

@@ -408,5 +408,53 @@ TEST_F(ProvedorNacional, TheBuiltInTableGivesEveryNationalServiceItsPublicAddres
   }
 }
 
+TEST_F(ProvedorNacional, EventQueryRepliesAreUnpackedOnceOrTwiceByTheirKind) {
+  const std::string k = kChave;
+  const std::string pedido = "<pedRegEvento><infPedReg><chNFSe>" + k + "</chNFSe></infPedReg></pedRegEvento>";
+  struct Caso {
+    const char* nome;
+    std::string rota;
+    int vezesBase64;
+    std::function<void(TOrvoNFSeX&)> chamar;
+    const char* seq;
+  };
+  const Caso casos[] = {
+      {"all events", "/SefinNacional/nfse/" + k + "/eventos", 1, [&](TOrvoNFSeX& n) { n.ConsultarEvento(k); }, "001"},
+      {"one event", "/SefinNacional/nfse/" + k + "/eventos/101101/002", 2,
+       [&](TOrvoNFSeX& n) { n.ConsultarEvento(k, TtpEvento::teCancelamento, 2); }, "002"},
+  };
+  for (const Caso& c : casos) {
+    std::string arquivo = EmpacotarNacional(EventoRegistrado(pedido, "101101", c.seq));
+    if (c.vezesBase64 == 2) arquivo = foundation::EncodeBase64(arquivo);
+    servico.Servidor.Route(c.rota, RespostaJson("{\"eventos\":[{\"chaveAcesso\":\"" + k +
+                                                "\",\"tipoEvento\":\"101101\",\"arquivoXml\":\"" + arquivo + "\"}]}"));
+    c.chamar(nfse);
+    const TNFSeConsultarEventoResponse& r = nfse.WebService().ConsultarEvento();
+    EXPECT_EQ(Descricoes(r.Erros), "") << c.nome;
+    ASSERT_EQ(r.Resumos.Count(), 1) << c.nome;
+    EXPECT_EQ(r.Resumos.Items(0)->ChaveDFe, k);
+    EXPECT_EQ(r.Resumos.Items(0)->TipoEvento, "e101101");
+    EXPECT_EQ(r.Resumos.Items(0)->TipoDoc, "Evento de " + tpEventoParaDescricao(TtpEvento::teCancelamento));
+    EXPECT_EQ(r.idEvento, k + "101101" + c.seq) << c.nome;
+    EXPECT_TRUE(r.SucessoCanc) << c.nome;
+    EXPECT_EQ(r.idNota, k);
+  }
+}
+
+TEST_F(ProvedorNacional, ServerMessagesComeFromEveryListSpelling) {
+  servico.Servidor.Route("/SefinNacional/nfse", RespostaJson(
+      "{\"Erros\":[{\"Codigo\":\"E0001\",\"Descricao\":\"Primeiro\",\"Complemento\":\"corrija\"},{\"Codigo\":\"\"}],"
+      "\"erro\":{\"codigo\":\"E0002\",\"descricao\":\"Segundo\"},"
+      "\"alertas\":[{\"codigo\":\"A0001\",\"descricao\":\"Aviso\"}]}", 400));
+  NovaNota();
+  nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  EXPECT_EQ(Descricoes(r.Erros), "E0001 Primeiro\nE0002 Segundo\n");
+  ASSERT_GE(r.Erros.Count(), 1);
+  EXPECT_EQ(r.Erros.Items(0)->Correcao, "corrija");
+  EXPECT_EQ(Descricoes(r.Alertas), "A0001 Aviso\n");
+  EXPECT_FALSE(r.Sucesso);
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -456,5 +456,32 @@ TEST_F(ProvedorNacional, ServerMessagesComeFromEveryListSpelling) {
   EXPECT_FALSE(r.Sucesso);
 }
 
+TEST_F(ProvedorNacional, SpecialTaxRegimeCodesOfTheNationalLayout) {
+  auto& p = dynamic_cast<TOrvoNFSeProviderPadraoNacional&>(*nfse.Provider());
+  using enum TnfseRegimeEspecialTributacao;
+  struct Caso {
+    TnfseRegimeEspecialTributacao valor;
+    const char* codigo;
+    const char* descricao;
+  };
+  for (const Caso& c : {Caso{retNenhum, "0", "0 - Nenhum"}, Caso{retCooperativa, "1", "1 - Cooperativa"},
+                        Caso{retEstimativa, "2", "2 - Estimativa"},
+                        Caso{retMicroempresaMunicipal, "3", "3 - Microempresa Municipal"},
+                        Caso{retNotarioRegistrador, "4", "4 - Notário ou Registrador"},
+                        Caso{retISSQNAutonomos, "5", "5 - Profissional Autônomo"},
+                        Caso{retSociedadeProfissionais, "6", "6 - Sociedade de Profissionais"},
+                        Caso{retOutros, "9", "9 - Outros"}, Caso{retLucroReal, "", ""}}) {
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(c.valor), c.codigo);
+    EXPECT_EQ(p.RegimeEspecialTributacaoDescricao(c.valor), c.descricao);
+    if (*c.codigo == '\0') continue;
+    bool ok = false;
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, c.codigo), c.valor);
+    EXPECT_TRUE(ok);
+  }
+  bool ok = true;
+  EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "7"), retNenhum) << "an unknown code falls back to the first";
+  EXPECT_FALSE(ok);
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -7,6 +7,7 @@
 
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
+#include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -28,6 +29,9 @@ void RegistrarProvedoresNFSe() {
     // Each provider class registers here under its class name as it is built, e.g.
     //   RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderBetha202", [](TOrvoNFSeX& c) {
     //     return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBetha202>(&c); });
+    RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderPadraoNacional", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPadraoNacional>(&c);
+    });
   });
 }
 

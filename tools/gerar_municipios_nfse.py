@@ -169,6 +169,35 @@ def acoes_soap(operacoes, wsdl, commit):
     return prefixos.pop() if len(prefixos) == 1 else ""
 
 
+# The national-standard provider: every municipality that issues through the national environment
+# takes these addresses. Sefin Nacional (issue, DPS and NFS-e queries, events) from the base URLs
+# the shared data README lists; the ADN host for the DANFSe and the municipal parameters, whose
+# OpenAPI files put "/danfse" and "/parametrizacao" before their paths (the provider appends them);
+# the ADN contributor API (DF-e by NSU, events by key) has no "servers" entry in its OpenAPI file,
+# so its prefix "/contribuintes" is our choice, beside the municipalities' "/municipios".
+PADRAO_NACIONAL_HOSTS = {
+    "Pro": ("https://sefin.nfse.gov.br/SefinNacional", "https://adn.nfse.gov.br"),
+    "Hom": ("https://sefin.producaorestrita.nfse.gov.br/SefinNacional",
+            "https://adn.producaorestrita.nfse.gov.br"),
+}
+
+
+def secao_padrao_nacional():
+    linhas = ["; PadraoNacional: enderecos publicos da Sefin Nacional e do ADN (Ambiente de Dados "
+              "Nacional);",
+              "; o prefixo /contribuintes da API do contribuinte do ADN e escolha nossa: o arquivo "
+              "OpenAPI dela nao o traz",
+              "[PadraoNacional]", "Versao=1.01"]
+    for ambiente, (sefin, adn) in PADRAO_NACIONAL_HOSTS.items():
+        for servico, url in (("Recepcionar", sefin), ("GerarNFSe", sefin), ("ConsultarNFSeRps", sefin),
+                             ("ConsultarNFSePorChave", sefin), ("EnviarEvento", sefin),
+                             ("ConsultarEvento", sefin), ("ConsultarDFe", adn + "/contribuintes"),
+                             ("ConsultarParam", adn), ("ObterDANFSE", adn)):
+            linhas.append(f"{ambiente}{servico}={url}")
+    linhas += ["ProLinkURL=", "HomLinkURL="]
+    return "\n".join(linhas) + "\n\n"
+
+
 def main(dados, destino):
     municipios = ler_csv(os.path.join(dados, "ibge", "municipios.csv"))
     estados = {e["codigo_uf"]: e["uf"] for e in ler_csv(os.path.join(dados, "ibge", "estados.csv"))}
@@ -189,7 +218,7 @@ def main(dados, destino):
             (linha["operation"], linha["soap_action"]))
 
     municipios.sort(key=lambda m: int(m["codigo_ibge"]))
-    texto = [CABECALHO]
+    texto = [CABECALHO, secao_padrao_nacional()]
     tom = []
     for m in municipios:
         codigo = m["codigo_ibge"]

@@ -128,12 +128,18 @@ TEST_F(ConfiguracaoNFSe, AMunicipalityResolvesToItsProviderVersionAndParams) {
       {4300004, TnfseProvedor::proPriMax, TVersaoNFSe::ve100, false, "Primax", "TOrvoNFSeProviderPriMax"},
   };
   for (const auto& c : casos) {
+    ultimo.reset();
     Geral().SetCodigoMunicipio(c.codigo);
     EXPECT_EQ(Geral().Provedor, c.provedor) << c.codigo;
     EXPECT_EQ(Geral().Versao(), c.versao) << c.codigo;
     EXPECT_EQ(Geral().APIPropria(), c.apiPropria) << c.codigo;
     EXPECT_EQ(Geral().xProvedor(), c.xProvedor) << c.codigo;
     ASSERT_TRUE(componente.Provider()) << c.codigo;
+    if (!ultimo) {
+      // A class its family has built and registered: the real provider, with its own layout.
+      EXPECT_EQ(Geral().Layout(), TLayout::loPadraoNacional) << c.codigo;
+      continue;
+    }
     EXPECT_EQ(ultimo->Classe, c.classe) << c.codigo;
     EXPECT_EQ(ultimo->Versao, c.versao) << c.codigo;
     EXPECT_EQ(ultimo->APIPropria, c.apiPropria) << c.codigo;
@@ -216,7 +222,8 @@ TEST_F(ConfiguracaoNFSe, AMissingTableFileFallsBackToTheBuiltInTableReadOnce) {
 TEST_F(ConfiguracaoNFSe, TheProviderHandsItsCapabilitiesToTheConfiguration) {
   EXPECT_FALSE(Geral().Autenticacao.RequerCertificado) << "nothing is required before a provider is chosen";
   componente.Configuracoes().Arquivos().SetTabServicosExt(true);
-  Geral().SetCodigoMunicipio(4106902);
+  // A municipality whose provider class the test stands in for.
+  Geral().SetCodigoMunicipio(4300001);
   EXPECT_TRUE(ultimo->FGeral.TabServicosExt);
   EXPECT_TRUE(Geral().Autenticacao.RequerLogin);
   EXPECT_TRUE(Geral().Autenticacao.RequerCertificado) << "the provider's own value";

@@ -42,6 +42,9 @@ bool SecaoDeMunicipio(const std::string& nome) {
   return nome.size() == 7 && nome.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A provider section, named after a known provider, holds what all its municipalities share.
+bool SecaoDeProvedor(const std::string& nome) { return ProvedorPorNome(nome) != TnfseProvedor::proNenhum; }
+
 // A few rows of the manager's mapping the table's providers rely on.
 TEST(GerenteDeProvedoresNFSe, TheMappingTheTableReliesOn) {
   const struct {
@@ -81,7 +84,8 @@ TEST(TabelaDeMunicipiosNFSe, EveryIBGEMunicipalityWithItsNameAndState) {
   ini.ReadSections(secoes);
   std::vector<int32_t> codigos;
   for (const std::string& secao : secoes) {
-    ASSERT_TRUE(SecaoDeMunicipio(secao)) << "seção que não é de município: " << secao;
+    if (SecaoDeProvedor(secao)) continue;
+    ASSERT_TRUE(SecaoDeMunicipio(secao)) << "seção que não é de município nem de provedor: " << secao;
     codigos.push_back(std::stoi(secao));
   }
   ASSERT_EQ(codigos.size(), porCodigo.size());
@@ -101,7 +105,9 @@ TEST(TabelaDeMunicipiosNFSe, EveryIBGEMunicipalityWithItsNameAndState) {
 TEST(TabelaDeMunicipiosNFSe, KeysAndEndpointsAreWellFormed) {
   const std::set<std::string> servicos = {
       "Recepcionar", "ConsultarSituacao", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSe",
-      "ConsultarLinkNFSe", "CancelarNFSe", "GerarNFSe", "RecepcionarSincrono", "SubstituirNFSe"};
+      "ConsultarLinkNFSe", "CancelarNFSe", "GerarNFSe", "RecepcionarSincrono", "SubstituirNFSe",
+      // the services of the national REST API
+      "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento", "ConsultarDFe", "ConsultarParam", "ObterDANFSE"};
   const rtl::TMemIniFile ini = LerTabela();
   rtl::TStringList secoes;
   ini.ReadSections(secoes);
@@ -122,6 +128,8 @@ TEST(TabelaDeMunicipiosNFSe, KeysAndEndpointsAreWellFormed) {
       }
       ASSERT_TRUE(ambiente == "Pro" || ambiente == "Hom") << secao << ' ' << chave;
       const bool endereco = servicos.count(resto) > 0;
+      // A link address stays empty where no public source gives one.
+      if (resto == "LinkURL" && valor.empty()) continue;
       ASSERT_TRUE(endereco || resto == "NameSpace" || resto == "XMLNameSpace" || resto == "SoapAction")
           << secao << ' ' << chave;
       if (!endereco) {
@@ -158,6 +166,7 @@ TEST(TabelaDeMunicipiosNFSe, EveryProviderCombinationHasAClass) {
   ini.ReadSections(secoes);
   int comProvedor = 0;
   for (const std::string& secao : secoes) {
+    if (!SecaoDeMunicipio(secao)) continue;
     const int32_t codigo = std::stoi(secao);
     const std::string nome = ini.ReadString(secao, "Nome", "");
     if (ini.ReadString(secao, "Provedor", "").empty()) continue;

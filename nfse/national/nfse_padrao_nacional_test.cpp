@@ -9,6 +9,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "foundation/util_datetime.h"
+#include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
 #include "nfse/orvo_nfsex.h"
@@ -68,84 +69,8 @@ class TProvedorNacionalDeTeste : public TProvedorDeTeste {
   }
 };
 
-// The writer with the NFS-e document as its root, as the own-API writers make it.
-class TEscritorNFSe : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  bool GerarXml() override {
-    ListaDeAlertas.Clear();
-    Document().Clear();
-    TNode nfse = GravarNFSe();
-    Document().SetRoot(std::move(nfse));
-    return true;
-  }
-  using TNFSeW_PadraoNacional::GravarNFSe;
-};
 
 // A complete DPS of a CNPJ issuer in São Paulo: taker, intermediary, values and taxes.
-void PreencherNota(TNFSe& n) {
-  n.IdentificacaoRps.Numero = "123";
-  n.IdentificacaoRps.Serie = "1";
-  n.DataEmissaoRps = rtl::EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
-  n.Competencia = rtl::EncodeDate(2026, 12, 14);
-  n.verAplic = "Orvo-1.0";
-  n.tpEmit = TtpEmit::tePrestador;
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
-  n.Prestador.RazaoSocial = "Oficina de Sistemas Ltda";
-  n.Prestador.NomeFantasia = "Oficina";
-  n.Prestador.Endereco.Endereco = "Rua das Flores";
-  n.Prestador.Endereco.Numero = "10";
-  n.Prestador.Endereco.Bairro = "Centro";
-  n.Prestador.Endereco.CodigoMunicipio = "3550308";
-  n.Prestador.Endereco.xMunicipio = "Sao Paulo";
-  n.Prestador.Endereco.UF = "SP";
-  n.Prestador.Endereco.CEP = "01001000";
-  n.Prestador.Contato.Telefone = "1133334444";
-  n.Prestador.Contato.Email = "fiscal@oficina.com.br";
-  n.OptanteSN = TOptanteSN::osnNaoOptante;
-  n.RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retNenhum;
-
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "11144477735";
-  n.Tomador.RazaoSocial = "Maria da Silva";
-  n.Tomador.Endereco.Endereco = "Avenida Paulista";
-  n.Tomador.Endereco.Numero = "1000";
-  n.Tomador.Endereco.Complemento = "Sala 5";
-  n.Tomador.Endereco.Bairro = "Bela Vista";
-  n.Tomador.Endereco.CodigoMunicipio = "3550308";
-  n.Tomador.Endereco.CEP = "01310100";
-  n.Tomador.Contato.Email = "maria@exemplo.com.br";
-
-  n.Intermediario.Identificacao.CpfCnpj = "11444777000161";
-  n.Intermediario.RazaoSocial = "Agencia Intermediaria SA";
-  n.Intermediario.Endereco.Endereco = "Rua Augusta";
-  n.Intermediario.Endereco.Numero = "50";
-  n.Intermediario.Endereco.Bairro = "Consolacao";
-  n.Intermediario.Endereco.CodigoMunicipio = "3550308";
-  n.Intermediario.Endereco.CEP = "01305000";
-
-  n.Servico.CodigoMunicipio = "3550308";
-  n.Servico.ItemListaServico = "010101";
-  n.Servico.Discriminacao = "Desenvolvimento de sistema;Parcela 1";
-  n.Servico.CodigoNBS = "115021000";
-  n.Servico.Valores.ValorServicos = 1000;
-  n.Servico.Valores.DescontoIncondicionado = 50;
-  n.Servico.Valores.tribMun.tribISSQN = TtribISSQN::tiOperacaoTributavel;
-  n.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trNaoRetido;
-  n.Servico.Valores.tribMun.pAliq = 2;
-  n.Servico.Valores.tribFed.CST = TCST::cst01;
-  n.Servico.Valores.tribFed.vBCPisCofins = 950;
-  n.Servico.Valores.tribFed.pAliqPis = 0.65;
-  n.Servico.Valores.tribFed.pAliqCofins = 3;
-  n.Servico.Valores.tribFed.vPis = 6.18;
-  n.Servico.Valores.tribFed.vCofins = 28.5;
-  n.Servico.Valores.tribFed.tpRetPisCofins = TtpRetPisCofins::trpcNaoRetido;
-  n.Servico.Valores.tribFed.vRetIRRF = 15;
-  n.Servico.Valores.totTrib.vTotTribFed = 100;
-  n.Servico.Valores.totTrib.vTotTribEst = 0;
-  n.Servico.Valores.totTrib.vTotTribMun = 19;
-}
-
 class NotaNacional : public ::testing::Test {
  protected:
   NotaNacional() : provedor(TOrvoNFSeXProvider::Criar<TProvedorNacionalDeTeste>(&componente)) {

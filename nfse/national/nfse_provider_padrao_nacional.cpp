@@ -1,0 +1,774 @@
+// nfse/national/nfse_provider_padrao_nacional.cpp — the national-standard provider and its REST client.
+#include "nfse/national/nfse_provider_padrao_nacional.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <tuple>
+
+#include "dfe/exceptions.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/compress.h"
+#include "foundation/json.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "nfse/national/nfse_w_padrao_nacional.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+constexpr const char* kNameSpaceNacional = "http://www.sped.fazenda.gov.br/nfse";
+
+using foundation::TOrvoJSONArray;
+using foundation::TOrvoJSONObject;
+
+void AdicionarErroNacional(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao) {
+  auto* m = Response.Erros.New();
+  m->Codigo = ACodigo;
+  m->Descricao = ADescricao;
+}
+
+void AdicionarExcecaoNacional(TNFSeWebserviceResponse& Response, const std::exception& E) {
+  AdicionarErroNacional(Response, Cod999, std::string(Desc999) + E.what());
+}
+
+std::string ZerosNacional(long long AValor, int ALargura) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%0*lld", ALargura, AValor);
+  return texto;
+}
+
+// The digits of an event code ("101101" of "e101101").
+std::string DigitosDoEventoNacional(TtpEvento ATipo) { return foundation::FiltrarDigitos(tpEventoParaStr(ATipo)); }
+
+// The first element of that local name under the node, or null.
+dfe::TOrvoXmlNode* FilhoNacional(dfe::TOrvoXmlNode* ANo, std::string_view ANome) {
+  return ANo ? ANo->Childrens().FindAnyNs(ANome) : nullptr;
+}
+
+std::string ConteudoNacional(dfe::TOrvoXmlNode* ANo) { return ANo ? ANo->Content() : std::string(); }
+
+// An object member or each object of an array member, in order.
+template <class F>
+void ParaCadaObjetoJson(TOrvoJSONObject& AObjeto, std::string_view ANome, F&& AFazer) {
+  if (AObjeto.IsJSONArray(ANome)) {
+    TOrvoJSONArray* lista = AObjeto.GetAsJSONArray(ANome);
+    for (int i = 0; i < lista->Count(); ++i) AFazer(*lista->GetItemAsJSONObject(i));
+  } else if (AObjeto.IsJSONObject(ANome)) {
+    AFazer(*AObjeto.GetAsJSONObject(ANome));
+  }
+}
+
+// An ISO date-time member; 0 when absent or empty.
+rtl::TDateTime DataHoraIsoJson(TOrvoJSONObject& AObjeto, std::string_view ANome) {
+  return AObjeto.GetAsString(ANome).empty() ? 0 : AObjeto.GetAsISODateTime(ANome);
+}
+
+std::string DataCurtaJson(TOrvoJSONObject& AObjeto, std::string_view ANome) {
+  const rtl::TDateTime d = AObjeto.GetAsString(ANome).empty() ? 0 : AObjeto.GetAsISODate(ANome);
+  return d == 0 ? std::string() : rtl::DateTimeToStr(d);
+}
+
+void LerHistoricoJson(TOrvoJSONObject& AObjeto, rtl::TStringList& ALinhas) {
+  ParaCadaObjetoJson(AObjeto, "historico", [&](TOrvoJSONObject& h) {
+    ALinhas.Add("Data Inicial: " + DataCurtaJson(h, "dataInicioVigencia"));
+    ALinhas.Add("Data Final: " + DataCurtaJson(h, "dataFimVigencia"));
+  });
+}
+
+}  // namespace
+
+std::string SegmentoDeCaminhoNFSe(std::string_view AValor) {
+  std::string saida;
+  char hexa[4];
+  for (unsigned char c : AValor) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      saida += static_cast<char>(c);
+    } else {
+      std::snprintf(hexa, sizeof hexa, "%%%02X", c);
+      saida += hexa;
+    }
+  }
+  return saida;
+}
+
+std::string CodigoServicoFormatadoNacional(std::string_view ACodigo) {
+  const std::string d = foundation::FiltrarDigitos(ACodigo);
+  const auto parte = [&](size_t inicio, size_t tamanho) {
+    return inicio < d.size() ? d.substr(inicio, tamanho) : std::string();
+  };
+  return parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+}
+
+std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64) {
+  if (AValor.empty()) return {};
+  std::string bytes(AValor);
+  for (int i = 0; i < AVezesBase64; ++i) bytes = foundation::DecodeBase64(bytes);
+  std::string xml = foundation::DescomprimirTexto(bytes);
+  for (const char* de : {"&amp;lt;", "&lt;"}) xml = foundation::SubstituirTextoRapido(xml, de, "[");
+  for (const char* de : {"&amp;gt;", "&gt;"}) xml = foundation::SubstituirTextoRapido(xml, de, "]");
+  return xml;
+}
+
+// ---- The REST client ----------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebservicePadraoNacional::Enviar(const std::string& AMSG) {
+  MsgOrig = AMSG;
+  return EnviarRequisicao("", AMSG, {}, {});
+}
+
+std::string TOrvoNFSeXWebservicePadraoNacional::ConsultarNFSePorRps(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::ConsultarNFSePorChave(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::GerarNFSe(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::EnviarEvento(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::ConsultarEvento(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::ConsultarDFe(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::ConsultarParam(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebservicePadraoNacional::ObterDANFSE(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+
+std::string TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::string& AXml) {
+  std::string resposta = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
+  if (foundation::PareceConteudoPdf(resposta)) return resposta;
+  if (foundation::PareceJson(resposta)) return resposta;
+  TOrvoJSONObject json;
+  for (const char* membro :
+       {"tipoAmbiente", "versaoAplicativo", "dataHoraProcessamento", "idDps", "chaveAcesso", "nfseXmlGZipB64"})
+    json.AddPair(membro, "", true);
+  auto erro = std::make_unique<TOrvoJSONObject>();
+  erro->AddPair("mensagem", "", true);
+  erro->AddPair("codigo", "E9999", true);
+  erro->AddPair("descricao", resposta, true);
+  erro->AddPair("complemento", "", true);
+  TOrvoJSONArray erros;
+  erros.AddElementJSON(std::move(erro));
+  json.AddPairJSONArray("erros", erros.ToJSON());
+  return json.ToJSON();
+}
+
+// ---- The provider ----------------------------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::ConfigurarProvedor() {
+  TOrvoNFSeProviderProprio::ConfigurarProvedor();
+  const std::string versao = VersaoNFSeParaStr(ConfigGeral().Versao);
+
+  TConfigGeral& g = ConfigGeral();
+  g.Layout = TLayout::loPadraoNacional;
+  g.QuebradeLinha = "\\n";
+  g.ModoEnvio = TmodoEnvio::meUnitario;
+  g.ConsultaLote = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = TFormatoArq::tfaJson;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarUnitario = s.ConsultarNfseChave = s.ConsultarRps = s.EnviarEvento = s.ConsultarEvento = s.ConsultarDFe =
+      s.ConsultarParam = s.ObterDANFSE = true;
+  g.Particularidades.AtendeReformaTributaria = true;
+
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = versao;
+  ws.VersaoAtrib = versao;
+  ws.AtribVerLote = "versao";
+
+  UsarNameSpaceUnico(kNameSpaceNacional);
+
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.UsarNumLoteConsLote = false;
+  m.DadosCabecalho = MontarCabecalho("");
+  m.XmlRps.InfElemento = "infDPS";
+  m.XmlRps.DocElemento = "DPS";
+  m.EnviarEvento.InfElemento = "infPedReg";
+  m.EnviarEvento.DocElemento = "pedRegEvento";
+
+  ConfigAssinar().RpsGerarNFSe = true;
+  ConfigAssinar().EnviarEvento = true;
+
+  UsarSchemaUnico("***");
+  TConfigSchemas& sc = ConfigSchemas();
+  const std::string dps = "DPS_v" + versao + ".xsd";
+  sc.GerarNFSe = sc.ConsultarNFSe = sc.ConsultarNFSeRps = sc.ConsultarEvento = dps;
+  sc.EnviarEvento = "pedRegEvento_v" + versao + ".xsd";
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderPadraoNacional::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_PadraoNacional>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderPadraoNacional::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_PadraoNacional>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderPadraoNacional::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string url = URLDoMetodo(AMetodo);
+  if (url.empty()) {
+    if (Owner().Configuracoes().WebServices().AmbienteCodigo() == 2)
+      throw dfe::EOrvoDFeException(
+          "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.");
+    throw dfe::EOrvoDFeException(
+        "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.");
+  }
+  return std::make_unique<TOrvoNFSeXWebservicePadraoNacional>(Owner(), AMetodo, url + Path, Method,
+                                                              "application/json");
+}
+
+void TOrvoNFSeProviderPadraoNacional::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (AMetodo == TMetodo::tmGerar || AMetodo == TMetodo::tmEnviarEvento)
+    TOrvoNFSeProviderProprio::ConferirSchema(Response, AMetodo);
+}
+
+std::string TOrvoNFSeProviderPadraoNacional::MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) {
+  if (AMetodo != TMetodo::tmGerar && AMetodo != TMetodo::tmEnviarEvento) return AXml;
+  const std::string compactado =
+      foundation::EncodeBase64(foundation::ComprimirTextoGZip(NormalizarQuebraLinha(AXml, "")));
+  const char* membro;
+  if (AMetodo == TMetodo::tmGerar) {
+    membro = "dpsXmlGZipB64";
+    Path = "/nfse";
+  } else {
+    membro = "pedidoRegistroEventoXmlGZipB64";
+    Path = "/nfse/" + SegmentoDeCaminhoNFSe(Chave) + "/eventos";
+  }
+  Method = "POST";
+  return std::string("{\"") + membro + "\":\"" + compactado + "\"}";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerListaMensagensJson(TOrvoJSONObject& AResposta,
+                                                            TNFSeWebserviceResponse& Response,
+                                                            const std::string& AListaErros) {
+  const auto ler = [](TOrvoJSONObject& o, TNFSeEventoCollection& lista) {
+    for (const auto& [codigo, descricao, complemento] :
+         {std::tuple{"Codigo", "Descricao", "Complemento"}, std::tuple{"codigo", "descricao", "complemento"}}) {
+      const std::string valor = o.GetAsString(codigo);
+      if (valor.empty()) continue;
+      auto* m = lista.New();
+      m->Codigo = valor;
+      m->Descricao = o.GetAsString(descricao);
+      m->Correcao = o.GetAsString(complemento);
+      return;
+    }
+  };
+  for (const std::string& nome : {AListaErros, std::string("erros"), std::string("erro")})
+    ParaCadaObjetoJson(AResposta, nome, [&](TOrvoJSONObject& o) { ler(o, Response.Erros); });
+  for (const char* nome : {"Alertas", "alertas"})
+    ParaCadaObjetoJson(AResposta, nome, [&](TOrvoJSONObject& o) { ler(o, Response.Alertas); });
+}
+
+// ---- Issue --------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  const int quantidade = notas.Count();
+  if (quantidade == 0) AdicionarErroNacional(Response, Cod002, Desc002);
+  if (Response.MaxRps < quantidade)
+    AdicionarErroNacional(Response, Cod003,
+                  "Conjunto de DPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " DPS)" +
+                      " excedido. Quantidade atual: " + std::to_string(quantidade));
+  if (Response.Erros.Count() > 0) return;
+
+  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  const TmodoEnvio modo = Response.ModoEnvio;
+  const bool assinar =
+      (ConfigAssinar().Rps && (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono)) ||
+      (ConfigAssinar().RpsGerarNFSe && (modo == TmodoEnvio::meAutomatico || modo == TmodoEnvio::meUnitario));
+  std::string envio;
+  for (int i = 0; i < quantidade; ++i) {
+    TNotaFiscal& nota = *notas.Items(i);
+    nota.GerarXML();
+    nota.XmlRps = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
+    if (assinar) nota.XmlRps = AssinarTexto(nota.XmlRps, "", "DPS", "infDPS", idAttr);
+    GravarArquivoRps(nota);
+    envio += nota.XmlRps;
+  }
+  Response.ArquivoEnvio = envio;
+}
+
+void TOrvoNFSeProviderPadraoNacional::GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response) {
+  dfe::TOrvoXmlDocument documento;
+  documento.LoadFromXml(AXml);
+  dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infNFSe");
+  Response.NumeroNota = ConteudoNacional(FilhoNacional(inf, "nNFSe"));
+  const std::string dhProc = ConteudoNacional(FilhoNacional(inf, "dhProc"));
+  if (!dhProc.empty()) Response.Data = foundation::IsoParaDataHora(dhProc);
+  const std::string nDps = ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "DPS"), "infDPS"), "nDPS"));
+  Response.ArquivoRetorno = AXml;
+  TNotaFiscal* nota = Owner().NotasFiscais().FindByRps(nDps);
+  nota = GuardarXmlNfse(nota, documento.Root()->OuterXml());
+  if (nota) GravarArquivoNfse(*nota);
+}
+
+bool TOrvoNFSeProviderPadraoNacional::RespostaNaoVazia(TNFSeWebserviceResponse& Response) {
+  if (!Response.ArquivoRetorno.empty()) return true;
+  AdicionarErroNacional(Response, Cod201, Desc201);
+  return false;
+}
+
+std::unique_ptr<TOrvoJSONObject> TOrvoNFSeProviderPadraoNacional::AbrirRespostaJson(TNFSeWebserviceResponse& Response) {
+  auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
+  LerListaMensagensJson(*json, Response);
+  Response.Sucesso = Response.Erros.Count() == 0;
+  return json;
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerNfseRetornada(TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response) {
+  const std::string empacotado = AResposta.GetAsString("nfseXmlGZipB64");
+  if (empacotado.empty()) return;
+  const std::string xml = DesempacotarXmlNacional(empacotado);
+  if (xml.empty()) {
+    AdicionarErroNacional(Response, Cod203, Desc203);
+    return;
+  }
+  GuardarNfseRetornada(xml, Response);
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    auto json = AbrirRespostaJson(Response);
+    Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    Response.idNota = json->GetAsString("idDPS");
+    if (Response.idNota.empty()) Response.idNota = json->GetAsString("idDps");
+    Response.Link = json->GetAsString("chaveAcesso");
+    LerNfseRetornada(*json, Response);
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+// ---- NFS-e by DPS id and by access key ---------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  if (Response.NumeroRps.empty()) {
+    AdicionarErroNacional(Response, Cod126, Desc126);
+    return;
+  }
+  Path = "/dps/" + SegmentoDeCaminhoNFSe(Response.NumeroRps);
+  Response.ArquivoEnvio = Path;
+  Method = "GET";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    auto json = AbrirRespostaJson(Response);
+    Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    Response.idNota = json->GetAsString("chaveAcesso");
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response) {
+  const std::string& chave = Response.InfConsultaNFSe.ChaveNFSe;
+  if (chave.empty()) {
+    AdicionarErroNacional(Response, Cod118, Desc118);
+    return;
+  }
+  Path = "/nfse/" + SegmentoDeCaminhoNFSe(chave);
+  Response.ArquivoEnvio = Path;
+  Response.Metodo = TMetodo::tmConsultarNFSePorChave;
+  Method = "GET";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    if (Response.InfConsultaNFSe.tpRetorno == TtpRetorno::trPDF) {
+      GravarPdfNfse(Response.InfConsultaNFSe.ChaveNFSe, Response.ArquivoRetorno);
+      return;
+    }
+    auto json = AbrirRespostaJson(Response);
+    Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    LerNfseRetornada(*json, Response);
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) {
+  TpedRegEvento& ped = Response.InfEvento.pedRegEvento;
+  if (ped.chNFSe.empty()) AdicionarErroNacional(Response, Cod118, Desc118);
+  if (Response.Erros.Count() > 0) return;
+
+  // Every value is escaped: a reason such as "Juros & multa <10%>" keeps the request well formed.
+  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
+  const std::string documento = foundation::FiltrarLetrasEDigitos(Owner().Configuracoes().Geral().Emitente.CNPJ);
+  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
+                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
+  const std::string codigo = tpEventoParaStr(ped.tpEvento);
+  // The national schema numbers each request of an event type ("nPedRegEvento", three digits, 1
+  // for a cancellation) and its id carries that number after the event code: a request without
+  // it is refused by the schema.
+  const int numeroPedido = ped.nPedRegEvento > 0 ? ped.nPedRegEvento : 1;
+  ped.ID = ped.chNFSe + foundation::FiltrarDigitos(codigo) + ZerosNacional(numeroPedido, 3);
+
+  std::string carga;
+  switch (ped.tpEvento) {
+    case TtpEvento::teCancelamento:
+    case TtpEvento::teAnaliseParaCancelamento:
+    case TtpEvento::teRejeicaoPrestador:
+    case TtpEvento::teRejeicaoTomador:
+    case TtpEvento::teRejeicaoIntermediario:
+      carga = "<cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo>";
+      break;
+    case TtpEvento::teCancelamentoSubstituicao:
+      carga = "<cMotivo>" + ZerosNacional(ped.cMotivo, 2) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo><chSubstituta>" +
+              x(ped.chSubstituta) + "</chSubstituta>";
+      break;
+    default: break;
+  }
+  const std::string dhEvento = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", ped.dhEvento) +
+                               foundation::TextoDoFusoHorario(Owner().Configuracoes().WebServices().UF(), ped.dhEvento);
+  const std::string xml =
+      "<pedRegEvento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" + ConfigWebServices().VersaoAtrib +
+      "\"><infPedReg Id=\"PRE" + x(ped.ID) + "\"><tpAmb>" + std::to_string(ped.tpAmb) + "</tpAmb><verAplic>" +
+      x(ped.verAplic) + "</verAplic><dhEvento>" + dhEvento + "</dhEvento>" + autor + "<chNFSe>" + x(ped.chNFSe) +
+      "</chNFSe><nPedRegEvento>" + std::to_string(numeroPedido) + "</nPedRegEvento><" + codigo + "><xDesc>" + x(tpEventoParaDescricao(ped.tpEvento)) + "</xDesc>" + carga + "</" + codigo +
+      "></infPedReg></pedRegEvento>";
+
+  Response.ArquivoEnvio = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(xml), "");
+  Chave = ped.chNFSe;
+  Response.PathNome = GravarArquivoEvento(ped.ID + "-pedRegEvento", Response.ArquivoEnvio);
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerXmlEvento(const std::string& AXml, TNFSeWebserviceResponse& Response) {
+  dfe::TOrvoXmlDocument documento;
+  documento.LoadFromXml(AXml);
+  dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infEvento");
+  if (!inf) throw dfe::EOrvoDFeException("Evento sem o grupo infEvento");
+  const dfe::TOrvoXmlAttribute* id = inf->Attributes().GetItem("Id");
+  Response.idEvento = foundation::FiltrarDigitos(id ? id->Content() : std::string());
+  Response.nSeqEvento = std::atoi(ConteudoNacional(FilhoNacional(inf, "nSeqEvento")).c_str());
+  const std::string dhProc = ConteudoNacional(FilhoNacional(inf, "dhProc"));
+  if (!dhProc.empty()) Response.Data = foundation::IsoParaDataHora(dhProc);
+  bool ok = false;
+  const std::string tipo = Response.idEvento.size() >= 56 ? Response.idEvento.substr(50, 6) : std::string();
+  Response.tpEvento = StrParatpEvento(ok, "e" + tipo);
+  if (!ok) Response.tpEvento = TtpEvento::teNenhum;
+  Response.ArquivoRetorno = AXml;
+  Response.idNota = ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "pedRegEvento"), "infPedReg"), "chNFSe"));
+  Response.PathNome = GravarArquivoEvento(Response.idEvento + "-procEveNFSe", AXml);
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    auto json = AbrirRespostaJson(Response);
+    Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    if (json->GetAsString("eventoXmlGZipB64").empty()) return;
+    const std::string xml = DesempacotarXmlNacional(json->GetAsString("eventoXmlGZipB64"));
+    if (xml.empty()) {
+      AdicionarErroNacional(Response, Cod211, Desc211);
+      return;
+    }
+    LerXmlEvento(xml, Response);
+    Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
+    Response.DescSituacao = Response.SucessoCanc ? "Nota Cancelada" : "";
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) {
+  if (Response.ChaveNFSe.empty()) {
+    AdicionarErroNacional(Response, Cod118, Desc118);
+    return;
+  }
+  const std::string base = "/nfse/" + SegmentoDeCaminhoNFSe(Response.ChaveNFSe) + "/eventos";
+  const std::string codigo = DigitosDoEventoNacional(Response.tpEvento);
+  if (Response.nSeqEvento != 0) {
+    FpTipoConsultaEvento = 3;
+    Path = base + "/" + codigo + "/" + ZerosNacional(Response.nSeqEvento, 3);
+  } else if (Response.tpEvento == TtpEvento::teNenhum) {
+    FpTipoConsultaEvento = 1;
+    Path = base;
+  } else {
+    FpTipoConsultaEvento = 2;
+    Path = base + "/" + codigo;
+  }
+  Response.ArquivoEnvio = Path;
+  Method = "GET";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    auto json = AbrirRespostaJson(Response);
+    Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    bool parar = false;
+    ParaCadaObjetoJson(*json, "eventos", [&](TOrvoJSONObject& ev) {
+      if (parar) return;
+      auto* resumo = Response.Resumos.New();
+      resumo->ChaveDFe = ev.GetAsString("chaveAcesso");
+      resumo->TipoEvento = "e" + ev.GetAsString("tipoEvento");
+      bool ok = false;
+      resumo->TipoDoc = "Evento de " + tpEventoParaDescricao(StrParatpEvento(ok, resumo->TipoEvento));
+      try {
+        const std::string xml =
+            DesempacotarXmlNacional(ev.GetAsString("arquivoXml"), FpTipoConsultaEvento == 3 ? 2 : 1);
+        if (xml.empty()) {
+          AdicionarErroNacional(Response, Cod203, Desc203);
+          parar = true;
+          return;
+        }
+        LerXmlEvento(xml, Response);
+        Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
+      } catch (const std::exception& e) {
+        AdicionarExcecaoNacional(Response, e);
+      }
+    });
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+// ---- Distributed documents ----------------------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) {
+  if (!Response.ChaveNFSe.empty())
+    Path = "/NFSe/" + SegmentoDeCaminhoNFSe(Response.ChaveNFSe) + "/Eventos";
+  else if (!Response.Cnpj.empty())
+    Path = "/DFe/" + std::to_string(Response.NSU) + "?cnpjConsulta=" + SegmentoDeCaminhoNFSe(Response.Cnpj);
+  else
+    Path = "/DFe/" + std::to_string(Response.NSU);
+  Response.ArquivoEnvio = Path;
+  Method = "GET";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) {
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    auto json = AbrirRespostaJson(Response);
+    Response.Data = DataHoraIsoJson(*json, "DataHoraProcessamento");
+    Response.Situacao = json->GetAsString("StatusProcessamento");
+    if (Response.Situacao != "DOCUMENTOS_LOCALIZADOS") return;
+    bool parar = false;
+    ParaCadaObjetoJson(*json, "LoteDFe", [&](TOrvoJSONObject& doc) {
+      if (parar) return;
+      auto* resumo = Response.Resumos.New();
+      resumo->NSU = doc.GetAsInteger("NSU");
+      resumo->ChaveDFe = doc.GetAsString("ChaveAcesso");
+      resumo->TipoDoc = doc.GetAsString("TipoDocumento");
+      resumo->TipoEvento = doc.GetAsString("TipoEvento");
+      const std::string xml = DesempacotarXmlNacional(doc.GetAsString("ArquivoXml"));
+      if (xml.empty()) {
+        AdicionarErroNacional(Response, Cod203, Desc203);
+        parar = true;
+        return;
+      }
+      if (resumo->TipoDoc != "NFSE") {
+        LerXmlEvento(xml, Response);
+        resumo->nSeqEvento = Response.nSeqEvento;
+        resumo->Data = Response.Data;
+        resumo->idEvento = Response.idEvento;
+        resumo->tpEvento = Response.tpEvento;
+        resumo->idNota = Response.idNota;
+        return;
+      }
+      dfe::TOrvoXmlDocument documento;
+      documento.LoadFromXml(xml);
+      dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infNFSe");
+      dfe::TOrvoXmlNode* infDps = FilhoNacional(FilhoNacional(inf, "DPS"), "infDPS");
+      dfe::TOrvoXmlNode* prest = FilhoNacional(infDps, "prest");
+      std::string documentoPrestador = ConteudoNacional(FilhoNacional(prest, "CNPJ"));
+      if (documentoPrestador.empty()) documentoPrestador = ConteudoNacional(FilhoNacional(prest, "CPF"));
+      TNotaFiscal* nota = Owner().NotasFiscais().FindByCnpjCpfSerieRps(documentoPrestador, ConteudoNacional(FilhoNacional(infDps, "serie")),
+                                                                       ConteudoNacional(FilhoNacional(infDps, "nDPS")));
+      nota = GuardarXmlNfse(nota, documento.Root()->OuterXml());
+      if (nota) GravarArquivoNfse(*nota);
+    });
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+// ---- Municipal parameters -----------------------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) {
+  std::string caminho = "/parametrizacao/" + std::to_string(Response.CodigoMunicipio);
+  // Built from digits and dots only: nothing to encode.
+  const std::string servico = CodigoServicoFormatadoNacional(Response.CodigoServico);
+  const std::string competencia = rtl::FormatDateTime("mm-dd-yyyy", Response.Competencia);
+  switch (Response.tpParamMunic) {
+    case TParamMunic::pmAliquota: caminho += "/" + servico + "/" + competencia + "/aliquota"; break;
+    case TParamMunic::pmHistoricoAliquota: caminho += "/" + servico + "/historicoaliquotas"; break;
+    case TParamMunic::pmConvenio: caminho += "/convenio"; break;
+    case TParamMunic::pmRegimesEspeciais: caminho += "/" + servico + "/" + competencia + "/regimes_especiais"; break;
+    case TParamMunic::pmRetencoes: caminho += "/" + competencia + "/retencoes"; break;
+    case TParamMunic::pmBeneficios:
+      caminho += "/" + SegmentoDeCaminhoNFSe(Response.NumeroBeneficio) + "/" + competencia + "/beneficio";
+      break;
+  }
+  Path = caminho;
+  Response.ArquivoEnvio = Path;
+  Method = "GET";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) {
+  Response.Parametros.Clear();
+  if (!RespostaNaoVazia(Response)) return;
+  try {
+    auto json = AbrirRespostaJson(Response);
+    if (!json->GetAsString("dataHoraProcessamento").empty())
+      Response.Data = json->GetAsDateTimeBr("dataHoraProcessamento");
+    rtl::TStringList& linhas = Response.Parametros;
+    linhas.Add("Mensagem: " + json->GetAsString("mensagem"));
+
+    if (json->IsJSONObject("aliquotas")) {
+      TOrvoJSONObject& aliquotas = *json->GetAsJSONObject("aliquotas");
+      ParaCadaObjetoJson(aliquotas, CodigoServicoFormatadoNacional(Response.CodigoServico), [&](TOrvoJSONObject& a) {
+        linhas.Add("Insidencia: " + a.GetAsString("Incidencia"));
+        linhas.Add("Alíquota: " + a.GetAsString("Aliq"));
+        linhas.Add("Data Inicial: " + DataCurtaJson(a, "DtIni"));
+        linhas.Add("Data Final: " + DataCurtaJson(a, "DtFim"));
+      });
+    }
+    if (json->IsJSONObject("parametrosConvenio")) {
+      TOrvoJSONObject& c = *json->GetAsJSONObject("parametrosConvenio");
+      const auto simNao = [&](const char* membro) {
+        const std::string v = c.GetAsString(membro);
+        return v + (v == "1" ? " - Sim" : " - Não");
+      };
+      linhas.Add("Aderente ao Ambiente Nacional: " + simNao("aderenteAmbienteNacional"));
+      linhas.Add("Aderente ao Emissor Nacional: " + simNao("aderenteEmissorNacional"));
+      linhas.Add("Aderente ao MAN: " + simNao("aderenteMAN"));
+      linhas.Add("orig Cad: " + c.GetAsString("origCad"));
+      linhas.Add("Permite Aproveitameto de Créditos: " + c.GetAsString("permiteAproveitametoDeCreditos"));
+    }
+    if (json->IsJSONObject("retencoes")) {
+      TOrvoJSONObject& r = *json->GetAsJSONObject("retencoes");
+      ParaCadaObjetoJson(r, "artigoSexto", [&](TOrvoJSONObject& a) {
+        linhas.Add("Habilitado: " + a.GetAsString("habilitado"));
+        LerHistoricoJson(a, linhas);
+      });
+      ParaCadaObjetoJson(r, "retencoesMunicipais", [&](TOrvoJSONObject& m) {
+        linhas.Add("Descrição: " + m.GetAsString("descricao"));
+        linhas.Add("Data Inicial: " + DataCurtaJson(m, "dataInicioVigencia"));
+        linhas.Add("Data Final: " + DataCurtaJson(m, "dataFimVigencia"));
+        ParaCadaObjetoJson(m, "servicos", [&](TOrvoJSONObject& s) {
+          linhas.Add("Código: " + s.GetAsString("codigoCompleto"));
+          LerHistoricoJson(s, linhas);
+        });
+      });
+      ParaCadaObjetoJson(r, "respTrib", [&](TOrvoJSONObject& t) {
+        linhas.Add("Tipo Inscrição: " + t.GetAsString("tpInsc"));
+        linhas.Add("Inscrição: " + t.GetAsString("insc"));
+        LerHistoricoJson(t, linhas);
+      });
+    }
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+}
+
+// ---- DANFSe ---------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderPadraoNacional::MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) {
+  if (Response.ChaveNFSe.empty()) {
+    AdicionarErroNacional(Response, Cod118, Desc118);
+    return;
+  }
+  Path = "/danfse/" + SegmentoDeCaminhoNFSe(Response.ChaveNFSe);
+  Response.ArquivoEnvio = Path;
+  Response.Metodo = TMetodo::tmObterDANFSE;
+  Method = "GET";
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) {
+  const std::string& resposta = Response.ArquivoRetorno;
+  if (resposta.empty()) {
+    AdicionarErroNacional(Response, Cod201, Desc201);
+    return;
+  }
+  if (resposta.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos) {
+    AdicionarErroNacional(Response, Cod214, Desc214);
+    return;
+  }
+  if (foundation::PareceConteudoPdf(resposta)) {
+    Response.Sucesso = true;
+    GravarPdfNfse(Response.ChaveNFSe, resposta);
+    return;
+  }
+  // Only a PDF is saved as the DANFSe: a JSON reply without errors carries no document.
+  try {
+    auto json = TOrvoJSONObject::Parse(resposta);
+    LerListaMensagensJson(*json, Response);
+  } catch (const std::exception& e) {
+    AdicionarExcecaoNacional(Response, e);
+  }
+  if (Response.Erros.Count() == 0) AdicionarErroNacional(Response, Cod214, Desc214);
+}
+
+// ---- Special tax regime codes -----------------------------------------------------------------
+
+namespace {
+struct TRegimeNacional {
+  TnfseRegimeEspecialTributacao valor;
+  const char* codigo;
+  const char* descricao;
+};
+constexpr TRegimeNacional kRegimes[] = {
+    {TnfseRegimeEspecialTributacao::retNenhum, "0", "0 - Nenhum"},
+    {TnfseRegimeEspecialTributacao::retCooperativa, "1", "1 - Cooperativa"},
+    {TnfseRegimeEspecialTributacao::retEstimativa, "2", "2 - Estimativa"},
+    {TnfseRegimeEspecialTributacao::retMicroempresaMunicipal, "3", "3 - Microempresa Municipal"},
+    {TnfseRegimeEspecialTributacao::retNotarioRegistrador, "4", "4 - Notário ou Registrador"},
+    {TnfseRegimeEspecialTributacao::retISSQNAutonomos, "5", "5 - Profissional Autônomo"},
+    {TnfseRegimeEspecialTributacao::retSociedadeProfissionais, "6", "6 - Sociedade de Profissionais"},
+    {TnfseRegimeEspecialTributacao::retOutros, "9", "9 - Outros"},
+};
+}  // namespace
+
+std::string TOrvoNFSeProviderPadraoNacional::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) {
+  for (const auto& r : kRegimes)
+    if (r.valor == t) return r.codigo;
+  return "";
+}
+
+TnfseRegimeEspecialTributacao TOrvoNFSeProviderPadraoNacional::StrToRegimeEspecialTributacao(bool& ok,
+                                                                                             std::string_view s) {
+  for (const auto& r : kRegimes)
+    if (rtl::SameText(r.codigo, s)) {
+      ok = true;
+      return r.valor;
+    }
+  ok = false;
+  return kRegimes[0].valor;
+}
+
+std::string TOrvoNFSeProviderPadraoNacional::RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) {
+  for (const auto& r : kRegimes)
+    if (r.valor == t) return r.descricao;
+  return "";
+}
+
+}  // namespace orvo::nfse

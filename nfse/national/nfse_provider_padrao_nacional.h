@@ -1,0 +1,119 @@
+// nfse/national/nfse_provider_padrao_nacional.h — the provider of the national NFS-e standard and
+// its REST client. Every service is an HTTP GET or POST on a path under the operation's address
+// from the municipality table; a DPS or an event request goes signed, without line breaks,
+// gzip-compressed and Base64-encoded as the one member of a JSON object, and the replies are JSON
+// objects carrying message lists and the returned documents packed the same way (a DANFSe comes
+// back as PDF bytes).
+//
+// Keys, DPS ids, NSU, documents and benefit numbers reach the path percent-encoded (letters and
+// digits unchanged), so a value can never change which resource a call reaches.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/provider/nfse_provider_proprio.h"
+#include "nfse/webservice/nfse_webservice_transportes.h"
+
+namespace orvo::foundation {
+class TOrvoJSONObject;
+}  // namespace orvo::foundation
+
+namespace orvo::nfse {
+
+class TOrvoNFSeXWebservicePadraoNacional : public TOrvoNFSeXWebserviceRest {
+ public:
+  using TOrvoNFSeXWebserviceRest::TOrvoNFSeXWebserviceRest;
+
+  std::string ConsultarNFSePorRps(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSePorChave(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string GerarNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string EnviarEvento(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarEvento(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarDFe(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarParam(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ObterDANFSE(const std::string& ACabecalho, const std::string& AMSG) override;
+
+ protected:
+  // A reply that is neither a PDF nor JSON (an HTML or plain-text error page) becomes a JSON
+  // object whose error list holds one message "E9999" with the reply text.
+  std::string TratarXmlRetornado(const std::string& AXml) override;
+
+ private:
+  std::string Enviar(const std::string& AMSG);
+};
+
+class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
+ public:
+  using TOrvoNFSeProviderProprio::TOrvoNFSeProviderProprio;
+
+  // Path of the current call, appended to the operation's address.
+  std::string Path;
+  // HTTP method of the current call: "GET" or "POST".
+  std::string Method;
+  // Access key of the NFS-e of the current event request.
+  std::string Chave;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  // Raises the "Não informado a URL ..." message of the environment when the operation has no address.
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // Only the DPS (tmGerar) and the event request (tmEnviarEvento) are validated.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+  // The JSON body of the DPS and of the event request; every other message unchanged.
+  std::string MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) override;
+
+  void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
+  void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
+  void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) override;
+  void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
+  void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
+  void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
+  void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
+  void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
+  void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) override;
+  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
+  void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
+  void MontarPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response) override;
+  void LerRespostaConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response) override;
+
+  // The server's messages of a reply: AListaErros, "erros" and "erro" into Erros, "Alertas" and
+  // "alertas" into Alertas; each an object or an array of objects.
+  virtual void LerListaMensagensJson(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
+                                     const std::string& AListaErros = "Erros");
+
+ protected:
+  // Kind of the current event query: 1 all events of the note, 2 of one type, 3 one by type and
+  // sequence number.
+  int FpTipoConsultaEvento = 0;
+
+ private:
+  // Reads a registered event into the response (id, sequence, processing time, type, note key)
+  // and saves it as "<idEvento>-procEveNFSe".
+  void LerXmlEvento(const std::string& AXml, TNFSeWebserviceResponse& Response);
+  // Stores a returned NFS-e in the note of its DPS number (or a new note) and saves it.
+  void GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response);
+  // The NFS-e of a reply's "nfseXmlGZipB64" unpacked and stored; nothing without the member.
+  void LerNfseRetornada(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response);
+  // False, with "X201", for an empty reply.
+  bool RespostaNaoVazia(TNFSeWebserviceResponse& Response);
+  // The reply parsed, its messages read and Sucesso set by them; raises what the parser raises.
+  std::unique_ptr<foundation::TOrvoJSONObject> AbrirRespostaJson(TNFSeWebserviceResponse& Response);
+};
+
+// A value as one path segment or query value: letters and digits as they are, every other byte
+// percent-encoded.
+std::string SegmentoDeCaminhoNFSe(std::string_view AValor);
+// The national service code cut as aa.bb.cc.ddd from its digits (the dots kept when short).
+std::string CodigoServicoFormatadoNacional(std::string_view ACodigo);
+// A member ending in "GZipB64" unpacked: Base64, gunzip, then "&amp;lt;"/"&lt;" made "[" and
+// "&amp;gt;"/"&gt;" made "]".
+std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64 = 1);
+
+}  // namespace orvo::nfse

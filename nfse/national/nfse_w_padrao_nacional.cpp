@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse/codes/pais_moeda.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

@@ -11,9 +11,9 @@
 
 #include "foundation/base.h"
 #include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
-#include "monitor/nfe/email_documento.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/nfse/ini_nfse.h"
 #include "monitor/nfse/resposta_nfse.h"
@@ -138,13 +138,12 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
-// The free e-mails: the window's mail settings, the login as sender; the file to attach goes
-// as the routine's second attachment, there being no other.
+// The free e-mails go out with the window's mail settings, the login as sender, the one file
+// attached. Subject and message are sent as given: the NFS-e has no placeholders of its own,
+// and those of the other families would fill in a document unrelated to the mail.
 void EnviarEmailAvulso(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
                        const std::string& anexo, const std::vector<std::string>& corpo, const std::string& copias) {
-  const TControlesConfiguracao& c = monitor.Controles;
-  EnviarEmailDocumento(monitor, c.edtSmtpHost, c.edtSmtpPort, c.edtSmtpUser, c.edtSmtpPass, c.edtSmtpUser,
-                       destinatario, assunto, "", anexo, &corpo, c.cbEmailSSL, c.cbEmailTLS, copias);
+  EnviarEmailSMTP(monitor, destinatario, assunto, {anexo}, &corpo, copias);
 }
 
 void EnviarEmailPDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {

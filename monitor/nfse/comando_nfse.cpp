@@ -26,6 +26,7 @@
 
 namespace orvo::monitor {
 
+using orvo::foundation::EOrvoException;
 using orvo::nfse::TmodoEnvio;
 using orvo::nfse::TnfseProvedor;
 using orvo::nfse::TOrvoNFSeX;
@@ -127,7 +128,7 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   monitor.ConfiguraComponenteNFSe();
   const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
   if (!ajustes.UsarPadraoNac) {
-    throw orvo::foundation::EOrvoException("Envio de NFS-e pelo componente anterior indisponível: use UsarPadraoNac=1");
+    throw EOrvoException("Envio de NFS-e pelo componente anterior indisponível: use UsarPadraoNac=1");
   }
   TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
@@ -159,7 +160,7 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 // The commands on the older NFS-e component are not in this program: they answer an error,
 // never an empty (successful) answer.
 [[noreturn]] void ComponenteAnteriorIndisponivel(const std::string& metodo) {
-  throw orvo::foundation::EOrvoException("Comando NFSE." + metodo + " indisponível: componente NFS-e anterior não instalado");
+  throw EOrvoException("Comando NFSE." + metodo + " indisponível: componente NFS-e anterior não instalado");
 }
 
 }  // namespace

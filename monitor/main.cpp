@@ -28,6 +28,7 @@
 #include "monitor/cte/comando_cte.h"
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
+#include "monitor/nfse/comando_nfse.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/sat/comando_sat.h"
 #include "nfse/orvo_nfsex.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     RegistrarComandosBalancaEtiqueta(monitor);
     // The window's multi-provider NFS-e component (OrvoNFSeX1), set by every configuration load.
     RegistrarComponenteNFSeX(monitor);
+    RegistrarComandoNFSe(monitor);
     // The CF-e SAT commands (SAT), with the window's SAT component and its CF-e receipt on the
     // paper roll (a logo of the settings centred and stretched to its box).
     {

@@ -74,7 +74,7 @@ LAYERS = {
     # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
     "monitor/mdfe": ["monitor/core", "mdfe", "mdfe/reports", "legacy_readers"],
     "monitor/cte": ["monitor/core", "cte", "cte/reports", "legacy_readers"],
-    "monitor/nfse": ["monitor/core", "nfse"],
+    "monitor/nfse": ["monitor/core", "nfse", "nfse/danfse"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
     # the SAT commands: the CF-e SAT family (its forms' utilities come with it); the card

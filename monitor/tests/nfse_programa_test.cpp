@@ -3,9 +3,15 @@
 // one of its table starts quietly, the monitor answering commands either way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/smtp_server.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -31,6 +37,128 @@ TEST(NFSePrograma, TheStartSettingsReachTheMultiProviderComponent) {
     EXPECT_EQ(relatos.find(desconhecido) != std::string::npos, caso.erro) << relatos;
     EXPECT_EQ(monitor.Stop(), "");
   }
+}
+
+// A minimal RPS in the NFS-e INI form, written as the point-of-sale program writes it.
+std::string RpsIni(const std::string& cod_mun = "3550308") {
+  return "[ide]\r\nNumeroRps=12\r\nSerieRps=1\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja Teste\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Cliente\r\n"
+         "[ser]\r\nCodMun=" + cod_mun + "\r\nDiscriminacao=Conserto\r\nValor=100,00\r\n";
+}
+
+// Methods are compared whole: a longer name or an unknown one answers nothing, without "OK: ".
+TEST(NFSePrograma, MethodsOutsideTheTableAnswerNothing) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  for (const std::string comando : {"NFSE.CriarEnviarNFSe(\"x\",1)", "NFSE.foo", "NFSE.EmailAvulsoX(a@x)"}) {
+    SCOPED_TRACE(comando);
+    EXPECT_EQ(Texto(monitor.Command(comando).Answer), "");
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The commands of the older NFS-e component, not in this program, answer an error rather than
+// the empty answer of a success.
+TEST(NFSePrograma, OlderComponentCommandsAnswerAnError) {
+  MonitorProgram monitor;
+  monitor.Set("NFSe", "UsarPadraoNac", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::vector<std::string> comandos{"NFSE.Consultar(x,1,2)", "NFSE.Imprimir(a.xml)",
+                                          "NFSE.EnviarEmail(a@x,a.xml)", "NFSE.CriarEnviar(" + Aspas(RpsIni()) + ",7)"};
+  for (const std::string& comando : comandos) {
+    SCOPED_TRACE(comando);
+    const std::string resposta = Texto(monitor.Command(comando).Answer);
+    EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+    EXPECT_NE(resposta.find("anterior"), std::string::npos) << resposta;
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The create-and-send on the multi-provider component without a municipality: the component's
+// refusal goes into the failure block, whose code is empty when synchronous and "999" when
+// asynchronous; the block ends without a line break. A form the reader cannot convert is the
+// shell's "ERRO: ".
+TEST(NFSePrograma, CreateAndSendFailuresAnswerTheirBlocks) {
+  struct Caso {
+    std::string metodo_envio, ser_cod_mun, resposta;
+  };
+  const std::string falha = "Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = ";
+  for (const Caso& caso : {
+           Caso{"0", "3550308", falha + "\r\nMensagem  = Nenhum provedor selecionado"},
+           Caso{"1", "3550308", falha + "999\r\nMensagem  = Nenhum provedor selecionado"},
+           Caso{"0", "12x", "ERRO: "},
+       }) {
+    SCOPED_TRACE(caso.metodo_envio + " " + caso.ser_cod_mun);
+    MonitorProgram monitor;
+    monitor.Set("NFSe", "UsarPadraoNac", "1");
+    monitor.Set("NFSe", "CodMunicipio", "");
+    monitor.Set("NFSe", "MetodoEnvio", caso.metodo_envio);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string resposta =
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(RpsIni(caso.ser_cod_mun)) + ",7)").Answer);
+    if (caso.resposta == "ERRO: ") {
+      EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+      EXPECT_NE(resposta.find("12x"), std::string::npos) << resposta;
+    } else {
+      EXPECT_EQ(resposta, caso.resposta);
+    }
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
+// The free e-mails over the window's mail settings, the login as sender: "enviaremailpdf" takes
+// the default subject when the subject is blank and the default message; "emailavulso" keeps an
+// empty subject and sends its one line. The copies follow the recipient in the envelope, then
+// the configured ones. Success answers nothing; a missing attachment is the shell's "ERRO: ".
+TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
+  orvo::testing::SmtpTestServer smtp({.starttls = true, .user = "loja@orvo.test", .password = "s3nh@-da-loja"});
+  MonitorProgram monitor;
+  rtl::TMemIniFile senha("");
+  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "Port", std::to_string(smtp.port()));
+  monitor.Set("Email", "User", "loja@orvo.test");
+  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
+  monitor.Set("Email", "TLS", "1");
+  monitor.Set("Email", "ArquivoCA", (orvo::testing::TestPkiDir() / "ca.pem").string());
+  monitor.Set("Email", "Copia1", "copia1@orvo.test");
+  monitor.Set("Email", "Assunto", "Assunto padrao");
+  monitor.Set("Email", "Mensagem", "4D656E736167656D2070616472616F0D0A");  // "Mensagem padrao", CR LF
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string anexo = (monitor.Folder() / "f.pdf").string();
+  orvo::testing::WriteFileBytes(anexo, "%PDF-1.4 anexo");
+
+  struct Caso {
+    std::string comando, assunto, corpo;  // the body as the message carries it: base64
+  };
+  for (const Caso& caso : {
+           Caso{"NFSE.EnviarEmailPDF(a@orvo.test," + Aspas(anexo) + ",,\"  \",b@orvo.test)",
+                "Subject: Assunto padrao", "TWVuc2FnZW0gcGFkcmFvDQo="},  // "Mensagem padrao", CR LF
+           Caso{"NFSE.EmailAvulso(a@orvo.test," + Aspas(anexo) + ",,,b@orvo.test,texto)", "Subject: \r\n",
+                "dGV4dG8NCg=="},  // "texto", CR LF
+       }) {
+    SCOPED_TRACE(caso.comando);
+    const size_t antes = smtp.Messages().size();
+    EXPECT_EQ(Texto(monitor.Command(caso.comando).Answer), "");
+    const auto mails = smtp.Messages();
+    ASSERT_EQ(mails.size(), antes + 1);
+    const std::string& env = mails.back().envelope_json;
+    EXPECT_NE(env.find("\"mail_from\": \"loja@orvo.test\""), std::string::npos) << env;
+    EXPECT_NE(env.find("\"rcpt_tos\": [\"a@orvo.test\", \"b@orvo.test\", \"copia1@orvo.test\"]"),
+              std::string::npos)
+        << env;
+    const std::string& data = mails.back().data;
+    EXPECT_NE(data.find(caso.assunto), std::string::npos) << data.substr(0, 800);
+    EXPECT_NE(data.find(caso.corpo), std::string::npos) << data;
+    EXPECT_NE(data.find("f.pdf"), std::string::npos);
+  }
+  const std::string ausente = (monitor.Folder() / "nao-existe.pdf").string();
+  const std::string resposta = Texto(monitor.Command("NFSE.EmailAvulso(a@orvo.test," + Aspas(ausente) + ")").Answer);
+  EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+  EXPECT_NE(resposta.find("nao-existe.pdf"), std::string::npos) << resposta;
+  EXPECT_EQ(monitor.Log().find("s3nh@"), std::string::npos);
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+// monitor/nfse/comando_nfse.cpp — the NFSE handler: routing, the multi-provider create-and-send,
+// the answer blocks, the printing after a send and the free e-mails.
+#include "monitor/nfse/comando_nfse.h"
+
+#include <cctype>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/base.h"
+#include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/email_smtp.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfse/componente_nfsex.h"
+#include "monitor/nfse/ini_nfse.h"
+#include "monitor/nfse/resposta_nfse.h"
+#include "nfse/danfse/nfse_danfse_rl.h"
+#include "nfse/nfse_danfse_class.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+using orvo::foundation::EOrvoException;
+using orvo::nfse::TmodoEnvio;
+using orvo::nfse::TnfseProvedor;
+using orvo::nfse::TOrvoNFSeX;
+
+namespace {
+
+// Section NFSe of "Vestrel_DFe.ini", read from the file at every command.
+struct TAjustesNFSe {
+  std::string CodMunicipio;
+  bool UsarPadraoNac = false;
+  bool Reforma = false;
+  bool RetCompleto = false;
+};
+
+TAjustesNFSe LerAjustesNFSe(const TfrmOrvoNfeMonitor& monitor) {
+  const orvo::rtl::TMemIniFile ini(monitor.OrvoNFeMonitorINI);
+  TAjustesNFSe a;
+  a.CodMunicipio = ini.ReadString("NFSe", "CodMunicipio", "");
+  a.UsarPadraoNac = ini.ReadBool("NFSe", "UsarPadraoNac", false);
+  a.Reforma = ini.ReadBool("NFSe", "Reforma", false);
+  a.RetCompleto = ini.ReadBool("NFSe", "RetCompleto", false);
+  return a;
+}
+
+std::string Aparado(const std::string& texto) { return orvo::rtl::Trim(texto); }
+
+std::string Falha(const std::string& lote, const std::string& protocolo, const std::string& codigo,
+                  const std::exception& e) {
+  return BlocoRespostaNFSe({{"Sucesso", "0"},
+                            {"Lote", lote},
+                            {"Protocolo", protocolo},
+                            {"Codigo", codigo},
+                            {"Mensagem", e.what()}});
+}
+
+// The printing after a send: only with the preview setting; "Normal" shows the window while
+// every note prints on paper, any other type writes every note's PDF.
+void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfse::TOrvoNFSeXDANFSeClass* danfse = nfse.DANFSE();
+  if (danfse != nullptr) danfse->MostraPreview = false;
+  if (!monitor.Controles.cbxMostrarPreview) return;
+  if (danfse != nullptr) danfse->MostraPreview = true;
+  if (monitor.Controles.rgModeloDanfe == 0) {
+    monitor.Restaurar1Click();
+    nfse.NotasFiscais().Imprimir();
+    monitor.Ocultar1Click();
+  } else {
+    nfse.NotasFiscais().ImprimirPDF();
+  }
+}
+
+std::string ArquivoDaPrimeiraNota(TOrvoNFSeX& nfse) {
+  return Aparado(NomeArquivoRelativoNFSe(nfse.NotasFiscais().Items(0)->NomeArq));
+}
+
+void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
+                         const TAjustesNFSe& ajustes) {
+  try {
+    const TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
+    nfse.Emitir(cmd.Params(1), modo, false);
+    cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
+    ImprimirAposEnvio(nfse, monitor);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(Falha("", "", "", e));
+  }
+}
+
+void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+  std::string protocolo;
+  try {
+    nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
+    protocolo = Aparado(nfse.WebService().Emite().Protocolo);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(Falha("", Aparado(nfse.WebService().Emite().Protocolo), "999", e));
+    return;
+  }
+  try {
+    nfse.ConsultarSituacao(protocolo, "");
+    if (nfse.WebService().ConsultaSituacao().Situacao != "4") {
+      // Not processed yet: no answer.
+      return;
+    }
+    nfse.ConsultarLoteRps(protocolo, "");
+    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+    const std::string arquivo = ArquivoDaPrimeiraNota(nfse);
+    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                       {"Lote", lote.NumeroLote},
+                                       {"Protocolo", Aparado(lote.Protocolo)},
+                                       {"Numero", nfse.NotasFiscais().Items(0)->NFSe().Numero},
+                                       {"Chave", arquivo},
+                                       {"Arquivo", arquivo}}));
+    ImprimirAposEnvio(nfse, monitor);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(Falha(nfse.WebService().ConsultaLoteRps().NumeroLote, protocolo, "999", e));
+  }
+}
+
+void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  monitor.ConfiguraComponenteNFSe();
+  const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
+  if (!ajustes.UsarPadraoNac) {
+    throw EOrvoException("Envio de NFS-e pelo componente anterior indisponível: use UsarPadraoNac=1");
+  }
+  TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
+  LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
+  if (monitor.Controles.MetodoEnvio == 0) {
+    CriarEnviarSincrono(cmd, monitor, nfse, ajustes);
+  } else {
+    CriarEnviarAssincrono(cmd, monitor, nfse);
+  }
+}
+
+// The free e-mails go out with the window's mail settings, the login as sender, the one file
+// attached. Subject and message are sent as given: the NFS-e has no placeholders of its own,
+// and those of the other families would fill in a document unrelated to the mail.
+void EnviarEmailAvulso(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
+                       const std::string& anexo, const std::vector<std::string>& corpo, const std::string& copias) {
+  EnviarEmailSMTP(monitor, destinatario, assunto, {anexo}, &corpo, copias);
+}
+
+void EnviarEmailPDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const std::string assunto =
+      Aparado(cmd.Params(3)).empty() ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
+  EnviarEmailAvulso(monitor, cmd.Params(0), assunto, cmd.Params(1), monitor.Controles.mmEmailMsg, cmd.Params(4));
+}
+
+void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  EnviarEmailAvulso(monitor, cmd.Params(0), cmd.Params(3), cmd.Params(1), {cmd.Params(5)}, cmd.Params(4));
+}
+
+// The commands on the older NFS-e component are not in this program: they answer an error,
+// never an empty (successful) answer.
+[[noreturn]] void ComponenteAnteriorIndisponivel(const std::string& metodo) {
+  throw EOrvoException("Comando NFSE." + metodo + " indisponível: componente NFS-e anterior não instalado");
+}
+
+}  // namespace
+
+TmodoEnvio ModoEnvioSincronoNFSe(TnfseProvedor provedor, const std::string& CodMunicipio) {
+  if (provedor == TnfseProvedor::proPadraoNacional || provedor == TnfseProvedor::proFiorilli ||
+      provedor == TnfseProvedor::proPronim) {
+    return TmodoEnvio::meUnitario;
+  }
+  const std::string municipio = orvo::rtl::Trim(CodMunicipio);
+  for (const char* unitario : {"4118402", "3547304", "3537602", "3546405"}) {
+    if (municipio == unitario) return TmodoEnvio::meUnitario;
+  }
+  return TmodoEnvio::meLoteSincrono;
+}
+
+std::string NomeArquivoRelativoNFSe(const std::string& NomeArq) {
+  std::string nome = orvo::rtl::Trim(NomeArq);
+  const std::string& pasta = PastaDoPrograma();
+  if (pasta.empty()) return nome;
+  const auto minusculas = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::size_t pos = minusculas(nome).find(minusculas(pasta));
+  if (pos != std::string::npos) nome.erase(pos, pasta.size());
+  return nome;
+}
+
+std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::string>>& linhas) {
+  std::string bloco;
+  for (const auto& [chave, valor] : linhas) {
+    if (!bloco.empty()) bloco += "\r\n";
+    std::string linha = chave;
+    if (linha.size() < 10) linha.resize(10, ' ');
+    bloco += linha + "= " + valor;
+  }
+  return bloco;
+}
+
+void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const TGuardaPastaDeTrabalho pasta;
+  const std::string& metodo = cmd.Metodo();
+  if (metodo == "consultar" || metodo == "imprimir") {
+    ComponenteAnteriorIndisponivel(metodo);
+  } else if (metodo == "emailavulso") {
+    EmailAvulso(cmd, monitor);
+  } else if (metodo == "enviaremailpdf") {
+    EnviarEmailPDF(cmd, monitor);
+  } else if (metodo == "enviaremail") {
+    ComponenteAnteriorIndisponivel(metodo);
+  } else if (metodo == "criarenviar") {
+    CriarEnviar(cmd, monitor);
+  }
+}
+
+void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {
+  // The DANFSe printer of the window's multi-provider component, for the printing after a send.
+  auto danfse = std::make_shared<orvo::nfse::TOrvoNFSeXDANFSeRL>();
+  ComponenteNFSeX(monitor).SetDANFSE(danfse.get());
+  monitor.RegistrarExecutor("NFSE", [&monitor, danfse](TOrvoNFeCTeCmd& cmd) { ProcessarComandoNFSe(cmd, monitor); });
+}
+
+}  // namespace orvo::monitor

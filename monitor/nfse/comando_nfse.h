@@ -1,0 +1,38 @@
+// monitor/nfse/comando_nfse.h — the handler of the object "NFSE": creating and sending an RPS
+// through the multi-provider NFS-e component with its answer block or report, the printing
+// after a send, and the free e-mails. Parameters count from 0.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "monitor/core/cmd_unit_nfe.h"
+#include "nfse/codes/nfse_conversao.h"
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+// Runs the command and leaves its answer in `Resposta`, which the shell writes unchanged. The
+// method is compared whole; a method outside the handler's table leaves the answer empty. The
+// settings of section NFSe are read from "Vestrel_DFe.ini" itself at every command. The working
+// folder is the same afterwards.
+void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
+
+// The send mode of a synchronous emission: the provider's row first, then the municipality's
+// (its code trimmed); anything else sends a synchronous batch.
+orvo::nfse::TmodoEnvio ModoEnvioSincronoNFSe(orvo::nfse::TnfseProvedor provedor, const std::string& CodMunicipio);
+
+// A note's file name as the answer gives it: trimmed, with the first occurrence of the program
+// folder (in any case of letters) removed.
+std::string NomeArquivoRelativoNFSe(const std::string& NomeArq);
+
+// The answer block: each key padded so that "=" stands in the eleventh column, one blank after
+// it, the lines joined by CR LF with no line break after the last.
+std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::string>>& linhas);
+
+// The program's one call (monitor/main.cpp): registers ProcessarComandoNFSe for "NFSE".
+void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor);
+
+}  // namespace orvo::monitor

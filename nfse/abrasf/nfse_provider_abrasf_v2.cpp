@@ -852,6 +852,115 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
   }
 }
 
+// ---- Substitution --------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
+  if (Response.PedCanc.empty()) {
+    AdicionarErroAbrasf2(Response, Cod107, Desc107);
+    return;
+  }
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  if (notas.Count() == 0) {
+    AdicionarErroAbrasf2(Response, Cod002, Desc002);
+    return;
+  }
+  if (notas.Count() > 1) {
+    AdicionarErroAbrasf2(Response, Cod003,
+                         "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
+                             std::to_string(notas.Count()));
+    return;
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.SubstituirNFSe, m.LoteRps.xmlns, params);
+
+  TNotaFiscal& nota = *notas.Items(0);
+  nota.GerarXML();
+  nota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
+  if (ConfigAssinar().RpsSubstituirNFSe) {
+    const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+    nota.XmlRps = foundation::TrocarQuebrasDeLinha(
+        AssinarTexto(nota.XmlRps, m.XmlRps.DocElemento, params.Prefixo2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento,
+                     idAttr),
+        "");
+  }
+  GravarArquivoRps(nota);
+  params.Xml = AjustarTagRps(foundation::TirarPrologoXml(nota.XmlRps));
+  params.TagEnvio = m.SubstituirNFSe.DocElemento;
+  const std::string& identificador = ConfigGeral().Identificador;
+  if (!identificador.empty())
+    params.IdAttr = " " + identificador + "=\"Sub_" + foundation::FiltrarDigitos(nota.NFSe().IdentificacaoRps.Numero) + "\"";
+  EnveloparPedidoSubstituiNFSe(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response,
+                                                             TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + "><" + p + "SubstituicaoNfse" + Params.IdAttr +
+                          ">" + Response.PedCanc + Params.Xml + "</" + p + "SubstituicaoNfse></" + p +
+                          Params.TagEnvio + ">";
+}
+
+std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode* AGrupo,
+                                                             TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* comp = dfe::resposta::Filho(AGrupo, "CompNfse");
+  if (!comp) {
+    AdicionarErroAbrasf2(Response, Cod203, Desc203);
+    return "";
+  }
+  const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+  const TOrvoXmlNode* numero = dfe::resposta::Filho(infNfse, "Numero");
+  if (!numero) return "";
+  const std::string nfse = dfe::resposta::Texto(infNfse, "Numero");
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(nfse), comp->OuterXml());
+  GravarArquivoNfse(*nota);
+  return nfse;
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
+  if (Response.ArquivoRetorno.empty()) {
+    AdicionarErroAbrasf2(Response, Cod201, Desc201);
+    return;
+  }
+  try {
+    dfe::TOrvoXmlDocument documento;
+    documento.LoadFromXml(Response.ArquivoRetorno);
+    const TOrvoXmlNode* raiz = documento.Root();
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetSubstituicao");
+    if (!retorno) {
+      AdicionarErroAbrasf2(Response, Cod205, Desc205);
+      return;
+    }
+    LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* substituida = dfe::resposta::Filho(retorno, "NfseSubstituida");
+    if (!substituida) {
+      AdicionarErroAbrasf2(Response, Cod206, Desc206);
+      return;
+    }
+    Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
+    const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
+    if (!comp) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    if (!infNfse) return;
+    Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+    Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
+    const TOrvoXmlNode* substituidora = dfe::resposta::Filho(retorno, "NfseSubstituidora");
+    if (!substituidora) {
+      AdicionarErroAbrasf2(Response, Cod207, Desc207);
+      return;
+    }
+    Response.NumNotaSubstituidora = LerNfseDaSubstituicao(substituidora, Response);
+  } catch (const std::exception& e) {
+    AdicionarErroAbrasf2(Response, Cod999, std::string(Desc999) + e.what());
+  }
+}
+
 // ---- Reply messages ----------------------------------------------------------------------------------
 
 bool TOrvoNFSeProviderABRASFv2::CodigoIndicaAlerta(const std::string& ACodigo, const std::string& AMensagem,

@@ -6,8 +6,7 @@
 // The class is the base of the municipal ABRASF 2.0x providers and is never used itself: a
 // municipal provider overrides ConfigurarProvedor and the factories of writer, reader and
 // web-service client, and beyond that only the envelopes, replies or message rules where its
-// municipality differs. The batch query and the query by RPS are the layout's; the NFS-e queries,
-// cancellation and substitution stay to be overridden by the municipal provider.
+// municipality differs. The queries, cancellation and substitution are the layout's own too.
 //
 // Values of the caller written into a message (batch number, municipal registration) are
 // XML-escaped; the RPS, already XML, goes in as it is.
@@ -101,6 +100,15 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // <request Id>-procCancNFSe (the request's own Id when the reply carries none).
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 
+  // ---- Substitution ----------------------------------------------------------------------------
+  // "X107" without the signed cancellation request, "X002"/"X003" unless exactly one note; then
+  // the note's RPS prepared as in the emission and the message with its "Sub_" identifier.
+  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+  virtual void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response, TNFSeParamsResponse& Params);
+  // The replaced and the replacing NFS-e kept as notes, their numbers into the response.
+  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+
   // The cancellation state of a returned NFS-e ("Nota Cancelada" when confirmed with a date).
   virtual void LerConfirmacaoCancelamento(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response);
 
@@ -184,6 +192,9 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // The query message AEnvio: issuer group AGrupo, body, page.
   static std::string EnvelopeConsultaNFSe(const std::string& AEnvio, const std::string& AGrupoEmitente,
                                           const TNFSeConsultaNFSeResponse& Response, const TNFSeParamsResponse& Params);
+  // The number of the NFS-e in a substitution reply's group, which is kept as a note; "X203"
+  // without its "CompNfse".
+  std::string LerNfseDaSubstituicao(const dfe::TOrvoXmlNode* AGrupo, TNFSeWebserviceResponse& Response);
   // The reading shared by the three query replies; without ListaNfse, "X202" unless
   // ARaizSemLista reads the root in its place.
   void LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeResponse& Response, bool ARaizSemLista);

@@ -1,6 +1,6 @@
 // nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h — what the tests and the benchmark
 // of the ABRASF 2.0x provider share: a municipal provider's shape (the layout's writer and reader,
-// the client given by the subclass) whose substitution does nothing.
+// the client given by the subclass).
 #pragma once
 #include <memory>
 
@@ -24,10 +24,6 @@ class TProvedorAbrasf2SoEmissao : public TOrvoNFSeProviderABRASFv2 {
     leitor->NFSe = &ANFSe;
     return leitor;
   }
-
-  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
 };
 
 }  // namespace orvo::nfse::teste

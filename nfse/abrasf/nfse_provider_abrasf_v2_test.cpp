@@ -62,6 +62,9 @@ class TClienteAbrasf2Municipal : public TOrvoNFSeXWebserviceSoap11 {
     return Chamar("ConsultarNfseServicoTomado", C, M);
   }
   std::string Cancelar(const std::string& C, const std::string& M) override { return Chamar("CancelarNfse", C, M); }
+  std::string SubstituirNFSe(const std::string& C, const std::string& M) override {
+    return Chamar("SubstituirNfse", C, M);
+  }
 
  private:
   std::string Chamar(const std::string& AOperacao, const std::string& ACabecalho, const std::string& AMSG) {
@@ -1017,6 +1020,105 @@ TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
     if (c.salvo) {
       EXPECT_EQ(fs::path(r.PathNome).filename(), "Canc_112223330001811234516-procCancNFSe.xml");
     }
+  }
+}
+
+// ---- Substitution ------------------------------------------------------------------------------------
+
+TEST_F(ProvedorAbrasf2, ASubstitutionCarriesTheSignedCancellationAndTheRpsAndKeepsBothNfse) {
+  provedor->ConfigGeral().Identificador = "Id";
+  provedor->ConfigAssinar().CancelarNFSe = true;
+  NovaNota("43");
+  const std::string ns = kNsAbrasf2;
+  servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"},
+                            SoapDeResposta("<SubstituirNfseResposta xmlns=\"" + ns +
+                                           "\"><RetSubstituicao><NfseSubstituida>" + CompNfse("16", "") +
+                                           "</NfseSubstituida><NfseSubstituidora>" + CompNfse("17", "43") +
+                                           "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>")});
+  TNFSeSubstituiNFSeResponse& r = nfse.WebService().SubstituiNFSe();
+  r.InfCancelamento.NumeroNFSe = "16";
+  r.InfCancelamento.CodCancelamento = "1";
+  r.InfCancelamento.CodMunicipio = 3550308;
+
+  nfse.Provider()->SubstituiNFSe();
+
+  EXPECT_TRUE(r.Sucesso) << (r.Erros.Count() ? r.Erros.Items(0)->Descricao : "");
+  ASSERT_EQ(servico.Requests().size(), 1u);
+  const RecordedRequest mensagem = MensagemDoPedido(servico.Requests()[0]);
+  EXPECT_EQ(servico.SchemaCheck("SubstituirNfseEnvio", kEsquema)(mensagem), "");
+  EXPECT_EQ(servico.SignatureCheck("SubstituirNfseEnvio", kNsAbrasf2, "InfPedidoCancelamento")(mensagem), "");
+  EXPECT_EQ(mensagem.body.rfind("<SubstituirNfseEnvio xmlns=\"" + ns +
+                                    "\"><SubstituicaoNfse Id=\"Sub_43\"><Pedido><InfPedidoCancelamento",
+                                0),
+            0u)
+      << mensagem.body;
+  const size_t fimPedido = mensagem.body.find("</Pedido>");
+  ASSERT_NE(fimPedido, std::string::npos);
+  EXPECT_EQ(mensagem.body.compare(fimPedido, 14, "</Pedido><Rps>"), 0) << mensagem.body;
+  EXPECT_EQ(r.NumNotaSubstituida, "16");
+  EXPECT_EQ(r.NumNotaSubstituidora, "17");
+  EXPECT_EQ(r.CodigoVerificacao, "CV16");
+  EXPECT_EQ(r.Data, rtl::EncodeDateTime(2026, 12, 14, 10, 31, 0, 0));
+  // Both NFS-e are found by their numbers: neither is in a note yet, so each gets one of its own.
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 3);
+  EXPECT_NE(nfse.NotasFiscais().Items(1)->XmlNfse().find("<Numero>16</Numero>"), std::string::npos);
+  EXPECT_NE(nfse.NotasFiscais().Items(2)->XmlNfse().find("<Numero>17</Numero>"), std::string::npos);
+  EXPECT_TRUE(fs::exists(nfse.NotasFiscais().Items(2)->NomeArq));
+}
+
+TEST_F(ProvedorAbrasf2, SubstitutionChecksAndIncompleteRepliesGiveTheirErrors) {
+  struct Pedido {
+    const char* nome;
+    std::string pedCanc;
+    int notas;
+    std::pair<std::string, std::string> erro;
+  } pedidos[] = {
+      {"no cancellation request", "", 1, {"X107", "Pedido de Cancelamento não informado."}},
+      {"no note", "<Pedido/>", 0, {"X002", "Nenhum RPS adicionado ao componente."}},
+      {"two notes", "<Pedido/>", 2,
+       {"X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2"}},
+  };
+  for (const Pedido& c : pedidos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    for (int i = 0; i < c.notas; ++i) NovaNota(std::to_string(i + 1));
+    TNFSeSubstituiNFSeResponse r;
+    r.PedCanc = c.pedCanc;
+    provedor->MontarPedidoSubstituiNFSe(r);
+    EXPECT_EQ(Mensagens(r.Erros), (std::vector<std::pair<std::string, std::string>>{c.erro}));
+    EXPECT_EQ(r.ArquivoEnvio, "");
+  }
+  // The driver's cancellation checks stop the substitution before anything is sent.
+  nfse.NotasFiscais().Clear();
+  NovaNota("1");
+  nfse.Provider()->SubstituiNFSe();
+  EXPECT_EQ(nfse.WebService().SubstituiNFSe().Erros[0]->Codigo, "X108");
+  EXPECT_TRUE(servico.Requests().empty());
+
+  struct Resposta {
+    const char* nome;
+    std::string resposta;
+    std::vector<std::string> erros;
+    std::string substituida, substituidora;
+  } respostas[] = {
+      {"no RetSubstituicao", "<R/>", {"X205"}, "", ""},
+      {"no NfseSubstituida", "<R><RetSubstituicao/></R>", {"X206"}, "", ""},
+      {"NfseSubstituida without CompNfse", "<R><RetSubstituicao><NfseSubstituida/></RetSubstituicao></R>",
+       {"X203", "X203"}, "", ""},
+      {"no NfseSubstituidora",
+       "<R><RetSubstituicao><NfseSubstituida>" + CompNfse("16", "") + "</NfseSubstituida></RetSubstituicao></R>",
+       {"X207"}, "16", ""},
+  };
+  for (const Resposta& c : respostas) {
+    SCOPED_TRACE(c.nome);
+    TNFSeSubstituiNFSeResponse r;
+    r.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaSubstituiNFSe(r);
+    std::vector<std::string> codigos;
+    for (const auto& m : Mensagens(r.Erros)) codigos.push_back(m.first);
+    EXPECT_EQ(codigos, c.erros);
+    EXPECT_EQ(r.NumNotaSubstituida, c.substituida);
+    EXPECT_EQ(r.NumNotaSubstituidora, c.substituidora);
   }
 }
 

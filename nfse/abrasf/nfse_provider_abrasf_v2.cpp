@@ -190,57 +190,57 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(TNFSeEmiteResponse& Respo
 
 void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
-  Response.Data = dfe::resposta::DataHora(raiz, "DataRecebimento", FpFormatoDataRecebimento);
-  Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
+    Response.Data = dfe::resposta::DataHora(raiz, "DataRecebimento", FpFormatoDataRecebimento);
+    Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
 
-  const TmodoEnvio modo = Response.ModoEnvio;
-  if (modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meUnitario) return;
+    const TmodoEnvio modo = Response.ModoEnvio;
+    if (modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meUnitario) return;
 
-  const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-  if (!lista) {
-    AdicionarErroAbrasf2(Response, Cod202, Desc202);
-    return;
-  }
-  LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-  const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-  if (comps.empty()) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
-    return;
-  }
-  for (const TOrvoXmlNode* comp : comps) {
-    const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
-    if (!infNfse) return;
-    Response.ChaveNotaNacional = dfe::resposta::Texto(infNfse, "ChaveAcesso");
-    Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
-    Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
-    Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
-
-    const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
-    if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
-    const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
-    if (!infDeclaracao) return;
-    std::string numeroRps, serieRps;
-    if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
-      const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
-      if (!identificacao) return;
-      numeroRps = dfe::resposta::Texto(identificacao, "Numero");
-      serieRps = dfe::resposta::Texto(identificacao, "Serie");
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (!lista) {
+      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      return;
     }
+    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    for (const TOrvoXmlNode* comp : comps) {
+      const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+      if (!infNfse) return;
+      Response.ChaveNotaNacional = dfe::resposta::Texto(infNfse, "ChaveAcesso");
+      Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
+      Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+      Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
 
-    TNotasFiscais& notas = Owner().NotasFiscais();
-    TNotaFiscal* nota = !numeroRps.empty() ? notas.FindByRps(numeroRps) : notas.FindByNFSe(Response.NumeroNota);
+      const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
+      if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
+      const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
+      if (!infDeclaracao) return;
+      std::string numeroRps, serieRps;
+      if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
+        const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
+        if (!identificacao) return;
+        numeroRps = dfe::resposta::Texto(identificacao, "Numero");
+        serieRps = dfe::resposta::Texto(identificacao, "Serie");
+      }
 
-    auto* resumo = Response.Resumos.New();
-    resumo->NumeroNota = Response.NumeroNota;
-    resumo->CodigoVerificacao = Response.CodigoVerificacao;
-    resumo->NumeroRps = numeroRps;
-    resumo->SerieRps = serieRps;
-    resumo->ChaveDFe = Response.ChaveNotaNacional;
+      TNotasFiscais& notas = Owner().NotasFiscais();
+      TNotaFiscal* nota = !numeroRps.empty() ? notas.FindByRps(numeroRps) : notas.FindByNFSe(Response.NumeroNota);
 
-    nota = GuardarXmlNfse(nota, comp->OuterXml());
-    GravarArquivoNfse(*nota);
-    resumo->NomeArq = nota->NomeArq;
-  }
+      auto* resumo = Response.Resumos.New();
+      resumo->NumeroNota = Response.NumeroNota;
+      resumo->CodigoVerificacao = Response.CodigoVerificacao;
+      resumo->NumeroRps = numeroRps;
+      resumo->SerieRps = serieRps;
+      resumo->ChaveDFe = Response.ChaveNotaNacional;
+
+      nota = GuardarXmlNfse(nota, comp->OuterXml());
+      GravarArquivoNfse(*nota);
+      resumo->NomeArq = nota->NomeArq;
+    }
   });
 }
 
@@ -338,30 +338,30 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLote
 void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
   if (!Response.ArquivoRetorno.empty()) Response.Situacao = "3";
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
-  Response.Situacao = dfe::resposta::Texto(raiz, "Situacao");
-  if (Response.Situacao.empty()) Response.Situacao = dfe::resposta::Texto(raiz, "SituacaoLoteRps");
+    Response.Situacao = dfe::resposta::Texto(raiz, "Situacao");
+    if (Response.Situacao.empty()) Response.Situacao = dfe::resposta::Texto(raiz, "SituacaoLoteRps");
 
-  const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-  if (!lista) {
-    AdicionarErroAbrasf2(Response, Cod202, Desc202);
-    return;
-  }
-  LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-  const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-  if (comps.empty()) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
-    return;
-  }
-  for (const TOrvoXmlNode* comp : comps) {
-    LerConfirmacaoCancelamento(comp, Response);
-    LerNfseSubstituicao(comp, Response);
-    const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
-    if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (!lista) {
+      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      return;
+    }
+    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) {
       AdicionarErroAbrasf2(Response, Cod203, Desc203);
       return;
     }
-    Response.Situacao = "4";
-  }
+    for (const TOrvoXmlNode* comp : comps) {
+      LerConfirmacaoCancelamento(comp, Response);
+      LerNfseSubstituicao(comp, Response);
+      const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
+      if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
+        AdicionarErroAbrasf2(Response, Cod203, Desc203);
+        return;
+      }
+      Response.Situacao = "4";
+    }
   });
 }
 
@@ -396,41 +396,41 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaN
 
 void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
-  const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-  const TOrvoXmlNode* comp = dfe::resposta::Filho(lista ? lista : raiz, "CompNfse");
-  if (!comp) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
-    return;
-  }
-  LerConfirmacaoCancelamento(comp, Response);
-  LerNfseSubstituicao(comp, Response);
-  const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
-  if (!nfse) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
-    return;
-  }
-  const TOrvoXmlNode* infNfse = dfe::resposta::Filho(nfse, "InfNfse");
-  if (!infNfse) return;
-  Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
-  Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
-  Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
-
-  TNotasFiscais& notas = Owner().NotasFiscais();
-  TNotaFiscal* nota = notas.FindByNFSe(Response.NumeroNota);
-  if (!nota) {
-    const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
-    if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
-    const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
-    if (!infDeclaracao) return;
-    if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
-      Response.Status = InteiroOuZero(dfe::resposta::Texto(rps, "Status"));
-      const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
-      if (!identificacao) return;
-      nota = notas.FindByRps(dfe::resposta::Texto(identificacao, "Numero"));
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    const TOrvoXmlNode* comp = dfe::resposta::Filho(lista ? lista : raiz, "CompNfse");
+    if (!comp) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
     }
-  }
-  nota = GuardarXmlNfse(nota, comp->OuterXml());
-  GravarArquivoNfse(*nota);
+    LerConfirmacaoCancelamento(comp, Response);
+    LerNfseSubstituicao(comp, Response);
+    const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
+    if (!nfse) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    const TOrvoXmlNode* infNfse = dfe::resposta::Filho(nfse, "InfNfse");
+    if (!infNfse) return;
+    Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
+    Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+    Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
+
+    TNotasFiscais& notas = Owner().NotasFiscais();
+    TNotaFiscal* nota = notas.FindByNFSe(Response.NumeroNota);
+    if (!nota) {
+      const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
+      if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
+      const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
+      if (!infDeclaracao) return;
+      if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
+        Response.Status = InteiroOuZero(dfe::resposta::Texto(rps, "Status"));
+        const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
+        if (!identificacao) return;
+        nota = notas.FindByRps(dfe::resposta::Texto(identificacao, "Numero"));
+      }
+    }
+    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    GravarArquivoNfse(*nota);
   });
 }
 
@@ -651,30 +651,30 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
   // The notes become the NFS-e the query returns, none after a failure.
   Owner().NotasFiscais().Clear();
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
-  const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-  if (lista) {
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-  } else if (ARaizSemLista) {
-    lista = raiz;
-  } else {
-    AdicionarErroAbrasf2(Response, Cod202, Desc202);
-    return;
-  }
-  const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-  if (comps.empty()) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
-    return;
-  }
-  for (const TOrvoXmlNode* comp : comps) {
-    LerConfirmacaoCancelamento(comp, Response);
-    LerNfseSubstituicao(comp, Response);
-    const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
-    if (!nota) return;
-    if (!LerNfseConsultaNFSe(nota, comp, Response)) {
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (lista) {
+      LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    } else if (ARaizSemLista) {
+      lista = raiz;
+    } else {
+      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      return;
+    }
+    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) {
       AdicionarErroAbrasf2(Response, Cod203, Desc203);
       return;
     }
-  }
+    for (const TOrvoXmlNode* comp : comps) {
+      LerConfirmacaoCancelamento(comp, Response);
+      LerNfseSubstituicao(comp, Response);
+      const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
+      if (!nota) return;
+      if (!LerNfseConsultaNFSe(nota, comp, Response)) {
+        AdicionarErroAbrasf2(Response, Cod203, Desc203);
+        return;
+      }
+    }
   });
 }
 
@@ -755,70 +755,70 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
 
 void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
-  const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
-  if (!retorno) retorno = dfe::resposta::Filho(raiz, "RetornoCancelamento");
-  if (!retorno) {
-    AdicionarErroAbrasf2(Response, Cod209, Desc209);
-    return;
-  }
-  LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
-  const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
-  if (!nfseCanc) {
-    AdicionarErroAbrasf2(Response, Cod210, Desc210);
-    return;
-  }
-  const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc, "Confirmacao");
-  if (!confirmacao) confirmacao = dfe::resposta::Filho(nfseCanc, "ConfirmacaoCancelamento");
-  if (!confirmacao) confirmacao = nfseCanc;
-  TRetCancelamento& ret = Response.RetCancelamento();
-  ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
+    const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
+    if (!retorno) retorno = dfe::resposta::Filho(raiz, "RetornoCancelamento");
+    if (!retorno) {
+      AdicionarErroAbrasf2(Response, Cod209, Desc209);
+      return;
+    }
+    LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
+    if (!nfseCanc) {
+      AdicionarErroAbrasf2(Response, Cod210, Desc210);
+      return;
+    }
+    const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc, "Confirmacao");
+    if (!confirmacao) confirmacao = dfe::resposta::Filho(nfseCanc, "ConfirmacaoCancelamento");
+    if (!confirmacao) confirmacao = nfseCanc;
+    TRetCancelamento& ret = Response.RetCancelamento();
+    ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
 
-  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
-  const TOrvoXmlNode* pedido = dfe::resposta::Filho(confirmacao, "Pedido");
-  if (!pedido) pedido = dfe::resposta::Filho(confirmacao, "PedidoCancelamento");
-  if (!pedido) pedido = confirmacao;
-  const TOrvoXmlNode* infPedido = dfe::resposta::Filho(pedido, "InfPedidoCancelamento");
-  if (!infPedido) return;
-  ret.Pedido.InfID.ID = dfe::resposta::Atributo(infPedido, idAttr);
-  ret.Pedido.CodigoCancelamento = dfe::resposta::Texto(infPedido, "CodigoCancelamento");
-  const TOrvoXmlNode* identificacao = dfe::resposta::Filho(infPedido, "IdentificacaoNfse");
-  if (!identificacao) return;
-  TIdentificacaoNfse& id = ret.Pedido.IdentificacaoNfse;
-  id.Numero = dfe::resposta::Texto(identificacao, "Numero");
-  if (const TOrvoXmlNode* cpfCnpj = dfe::resposta::Filho(identificacao, "CpfCnpj")) {
-    id.Cnpj = dfe::resposta::Texto(cpfCnpj, "Cnpj");
-    if (id.Cnpj.empty()) id.Cnpj = dfe::resposta::Texto(cpfCnpj, "Cpf");
-  } else {
-    id.Cnpj = dfe::resposta::Texto(identificacao, "Cnpj");
-  }
-  id.InscricaoMunicipal = dfe::resposta::Texto(identificacao, "InscricaoMunicipal");
-  id.CodigoMunicipio = dfe::resposta::Texto(identificacao, "CodigoMunicipio");
+    const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+    const TOrvoXmlNode* pedido = dfe::resposta::Filho(confirmacao, "Pedido");
+    if (!pedido) pedido = dfe::resposta::Filho(confirmacao, "PedidoCancelamento");
+    if (!pedido) pedido = confirmacao;
+    const TOrvoXmlNode* infPedido = dfe::resposta::Filho(pedido, "InfPedidoCancelamento");
+    if (!infPedido) return;
+    ret.Pedido.InfID.ID = dfe::resposta::Atributo(infPedido, idAttr);
+    ret.Pedido.CodigoCancelamento = dfe::resposta::Texto(infPedido, "CodigoCancelamento");
+    const TOrvoXmlNode* identificacao = dfe::resposta::Filho(infPedido, "IdentificacaoNfse");
+    if (!identificacao) return;
+    TIdentificacaoNfse& id = ret.Pedido.IdentificacaoNfse;
+    id.Numero = dfe::resposta::Texto(identificacao, "Numero");
+    if (const TOrvoXmlNode* cpfCnpj = dfe::resposta::Filho(identificacao, "CpfCnpj")) {
+      id.Cnpj = dfe::resposta::Texto(cpfCnpj, "Cnpj");
+      if (id.Cnpj.empty()) id.Cnpj = dfe::resposta::Texto(cpfCnpj, "Cpf");
+    } else {
+      id.Cnpj = dfe::resposta::Texto(identificacao, "Cnpj");
+    }
+    id.InscricaoMunicipal = dfe::resposta::Texto(identificacao, "InscricaoMunicipal");
+    id.CodigoMunicipio = dfe::resposta::Texto(identificacao, "CodigoMunicipio");
 
-  if (ret.DataHora <= 0) {
-    ret.Sucesso.clear();
-    ret.Situacao.clear();
-    return;
-  }
-  ret.Sucesso = "Sim";
-  ret.Situacao = "Cancelado";
-  // The request root's attributes (its namespace declarations), the request's Pedido and the
-  // reply's date.
-  const std::string& envio = Response.ArquivoEnvio;
-  std::string atributos;
-  if (const size_t raizEnvio = envio.find("CancelarNfseEnvio"); raizEnvio != std::string::npos) {
-    const size_t inicio = raizEnvio + std::string("CancelarNfseEnvio").size();
-    const size_t fim = envio.find('>', inicio);
-    if (fim != std::string::npos) atributos = rtl::Trim(envio.substr(inicio, fim - inicio));
-  }
-  const std::string documentoCanc = "<Cancelamento " + atributos + ">" +
-                                    foundation::ConteudoDaTagXml(envio, "Pedido", true, true, true) +
-                                    RecortarElementoXml(Response.ArquivoRetorno, "DataHora", true, true) +
-                                    "</Cancelamento>";
-  // Without an Id in the reply, the request's own "Canc_" Id names the file, so one cancellation
-  // never overwrites another's.
-  std::string nome = ret.Pedido.InfID.ID;
-  if (nome.empty()) nome = IdDoPedidoCancelamento(envio, idAttr);
-  Response.PathNome = GravarArquivoCancelamento(nome + "-procCancNFSe", documentoCanc);
+    if (ret.DataHora <= 0) {
+      ret.Sucesso.clear();
+      ret.Situacao.clear();
+      return;
+    }
+    ret.Sucesso = "Sim";
+    ret.Situacao = "Cancelado";
+    // The request root's attributes (its namespace declarations), the request's Pedido and the
+    // reply's date.
+    const std::string& envio = Response.ArquivoEnvio;
+    std::string atributos;
+    if (const size_t raizEnvio = envio.find("CancelarNfseEnvio"); raizEnvio != std::string::npos) {
+      const size_t inicio = raizEnvio + std::string("CancelarNfseEnvio").size();
+      const size_t fim = envio.find('>', inicio);
+      if (fim != std::string::npos) atributos = rtl::Trim(envio.substr(inicio, fim - inicio));
+    }
+    const std::string documentoCanc = "<Cancelamento " + atributos + ">" +
+                                      foundation::ConteudoDaTagXml(envio, "Pedido", true, true, true) +
+                                      RecortarElementoXml(Response.ArquivoRetorno, "DataHora", true, true) +
+                                      "</Cancelamento>";
+    // Without an Id in the reply, the request's own "Canc_" Id names the file, so one cancellation
+    // never overwrites another's.
+    std::string nome = ret.Pedido.InfID.ID;
+    if (nome.empty()) nome = IdDoPedidoCancelamento(envio, idAttr);
+    Response.PathNome = GravarArquivoCancelamento(nome + "-procCancNFSe", documentoCanc);
   });
 }
 
@@ -891,33 +891,33 @@ std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode*
 
 void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
-  const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetSubstituicao");
-  if (!retorno) {
-    AdicionarErroAbrasf2(Response, Cod205, Desc205);
-    return;
-  }
-  LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
-  const TOrvoXmlNode* substituida = dfe::resposta::Filho(retorno, "NfseSubstituida");
-  if (!substituida) {
-    AdicionarErroAbrasf2(Response, Cod206, Desc206);
-    return;
-  }
-  Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
-  const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
-  if (!comp) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
-    return;
-  }
-  const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
-  if (!infNfse) return;
-  Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
-  Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
-  const TOrvoXmlNode* substituidora = dfe::resposta::Filho(retorno, "NfseSubstituidora");
-  if (!substituidora) {
-    AdicionarErroAbrasf2(Response, Cod207, Desc207);
-    return;
-  }
-  Response.NumNotaSubstituidora = LerNfseDaSubstituicao(substituidora, Response);
+    const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetSubstituicao");
+    if (!retorno) {
+      AdicionarErroAbrasf2(Response, Cod205, Desc205);
+      return;
+    }
+    LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* substituida = dfe::resposta::Filho(retorno, "NfseSubstituida");
+    if (!substituida) {
+      AdicionarErroAbrasf2(Response, Cod206, Desc206);
+      return;
+    }
+    Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
+    const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
+    if (!comp) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    if (!infNfse) return;
+    Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+    Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
+    const TOrvoXmlNode* substituidora = dfe::resposta::Filho(retorno, "NfseSubstituidora");
+    if (!substituidora) {
+      AdicionarErroAbrasf2(Response, Cod207, Desc207);
+      return;
+    }
+    Response.NumNotaSubstituidora = LerNfseDaSubstituicao(substituidora, Response);
   });
 }
 

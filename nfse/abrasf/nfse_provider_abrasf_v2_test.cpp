@@ -982,6 +982,21 @@ TEST_F(ProvedorAbrasf2, CancellationChecksStopTheRequestAndCallerTextsAreEscaped
       << r.ArquivoEnvio;
   dfe::TOrvoXmlDocument bemFormado;
   EXPECT_NO_THROW(bemFormado.LoadFromXml(r.ArquivoEnvio));
+
+  // A municipality whose layout requires the reason: the escaped reason gives a valid request.
+  provedor->ConfigGeral().CancPreencherSerieNfse = false;
+  provedor->ConfigGeral().CancPreencherCodVerificacao = false;
+  TNFSeCancelaNFSeResponse comMotivo;
+  comMotivo.InfCancelamento.NumeroNFSe = "16";
+  comMotivo.InfCancelamento.CodCancelamento = "2";
+  comMotivo.InfCancelamento.CodMunicipio = 3550308;
+  comMotivo.InfCancelamento.MotCancelamento = "valor < 10 & juros";
+  provedor->MontarPedidoCancelaNFSe(comMotivo);
+  RecordedRequest pedido;
+  pedido.body = comMotivo.ArquivoEnvio;
+  EXPECT_EQ(servico.SchemaCheck("CancelarNfseEnvio", orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                                         "ModernizacaoPublica" / "nfse v2 02.xsd")(pedido),
+            "");
 }
 
 TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {

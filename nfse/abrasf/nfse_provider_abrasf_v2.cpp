@@ -3,6 +3,7 @@
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
 
 #include <exception>
+#include <functional>
 
 #include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
@@ -10,9 +11,13 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::nfse {
@@ -36,6 +41,41 @@ void AdicionarErroAbrasf2(TNFSeWebserviceResponse& Response, const char* ACodigo
 
 // A caller's value as XML text: the markup characters as entities, every other byte as it is.
 std::string EscaparValorAbrasf2(const std::string& AValor) { return foundation::TraduzirEntidadesXml(AValor); }
+
+// The start every reply reader of the layout shares: "X201" for an empty reply, the reply loaded
+// and its messages read from the root, then ALer on the root; anything raised is "X999".
+void LerRespostaAbrasf2(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebserviceResponse& Response,
+                        const std::function<void(const TOrvoXmlNode*)>& ALer) {
+  if (Response.ArquivoRetorno.empty()) {
+    AdicionarErroAbrasf2(Response, Cod201, Desc201);
+    return;
+  }
+  try {
+    dfe::TOrvoXmlDocument documento;
+    documento.LoadFromXml(Response.ArquivoRetorno);
+    const TOrvoXmlNode* raiz = documento.Root();
+    AProvedor.LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    ALer(raiz);
+  } catch (const std::exception& e) {
+    AdicionarErroAbrasf2(Response, Cod999, std::string(Desc999) + e.what());
+  }
+}
+
+// The Id attribute AAttr of the request's "InfPedidoCancelamento"; empty when there is none.
+std::string IdDoPedidoCancelamento(const std::string& AEnvio, const std::string& AAttr) {
+  if (AAttr.empty()) return "";
+  dfe::TOrvoXmlDocument pedido;
+  pedido.LoadFromXml(AEnvio);
+  const TOrvoXmlNode* inf =
+      dfe::resposta::Filho(dfe::resposta::Filho(pedido.Root(), "Pedido"), "InfPedidoCancelamento");
+  return dfe::resposta::Atributo(inf, AAttr);
+}
+
+// A text read as an integer; zero when it is not one.
+int32_t InteiroOuZero(const std::string& ATexto) {
+  int32_t v = 0;
+  return rtl::TryStrToInt(ATexto, v) ? v : 0;
+}
 
 }  // namespace
 
@@ -149,15 +189,7 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(TNFSeEmiteResponse& Respo
 }
 
 void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroAbrasf2(Response, Cod201, Desc201);
-    return;
-  }
-  try {
-    dfe::TOrvoXmlDocument documento;
-    documento.LoadFromXml(Response.ArquivoRetorno);
-    const TOrvoXmlNode* raiz = documento.Root();
-    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+  LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
     Response.Data = dfe::resposta::DataHora(raiz, "DataRecebimento", FpFormatoDataRecebimento);
     Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
 
@@ -209,9 +241,684 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       GravarArquivoNfse(*nota);
       resumo->NomeArq = nota->NomeArq;
     }
-  } catch (const std::exception& e) {
-    AdicionarErroAbrasf2(Response, Cod999, std::string(Desc999) + e.what());
+  });
+}
+
+// ---- Shared pieces of the queries ----------------------------------------------------------------
+
+std::string TOrvoNFSeProviderABRASFv2::MontarGrupoEmitente(const std::string& AGrupo, const TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  const std::string& t = Params.Prefixo2;
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  return "<" + p + AGrupo + "><" + t + "CpfCnpj>" + MontarTagCnpjCpf(emitente.CNPJ, t) + "</" + t + "CpfCnpj>" +
+         MontarTagInscricaoMunicipal(EscaparValorAbrasf2(emitente.InscMun), t) + "</" + p + AGrupo + ">";
+}
+
+void TOrvoNFSeProviderABRASFv2::LerConfirmacaoCancelamento(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* cancelamento = dfe::resposta::Filho(ANode, "NfseCancelamento");
+  if (!cancelamento) return;
+  const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(cancelamento, "Confirmacao");
+  if (!confirmacao) confirmacao = dfe::resposta::Filho(cancelamento, "ConfirmacaoCancelamento");
+  if (confirmacao) {
+    Response.DataCanc = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
+    Response.SucessoCanc = Response.DataCanc > 0;
   }
+  Response.DescSituacao.clear();
+  if (Response.DataCanc > 0 && Response.SucessoCanc) Response.DescSituacao = "Nota Cancelada";
+}
+
+void TOrvoNFSeProviderABRASFv2::LerNfseSubstituicao(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* grupo = dfe::resposta::Filho(ANode, "NfseSubstituicao");
+  if (!grupo) return;
+  if (const TOrvoXmlNode* substituicao = dfe::resposta::Filho(grupo, "SubstituicaoNfse"))
+    Response.NumNotaSubstituidora = dfe::resposta::Texto(substituicao, "NfseSubstituidora");
+  if (!Response.NumNotaSubstituidora.empty()) Response.DescSituacao = "Nota Substituida";
+}
+
+bool TOrvoNFSeProviderABRASFv2::LerNfseConsultaLote(const TOrvoXmlNode* ANota, const TOrvoXmlNode* AComp,
+                                                    TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* infNfse = dfe::resposta::Filho(ANota, "InfNfse");
+  if (!infNfse) return false;
+  const std::string numeroNota = dfe::resposta::Texto(infNfse, "Numero");
+  const std::string codigo = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+  const rtl::TDateTime data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
+  const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
+  if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
+  const TOrvoXmlNode* identificacao = dfe::resposta::Filho(
+      dfe::resposta::Filho(dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
+  const std::string numeroRps = dfe::resposta::Texto(identificacao, "Numero");
+  const std::string serieRps = dfe::resposta::Texto(identificacao, "Serie");
+
+  auto* resumo = Response.Resumos.New();
+  resumo->NumeroNota = numeroNota;
+  resumo->Data = data;
+  resumo->CodigoVerificacao = codigo;
+  resumo->NumeroRps = numeroRps;
+  resumo->SerieRps = serieRps;
+  Response.NumeroNota = numeroNota;
+  Response.CodigoVerificacao = codigo;
+  Response.NumeroRps = numeroRps;
+  Response.SerieRps = serieRps;
+
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  TNotaFiscal* nota = InteiroOuZero(numeroRps) > 0 ? notas.FindByRps(numeroRps) : notas.FindByNFSe(numeroNota);
+  nota = GuardarXmlNfse(nota, AComp->OuterXml());
+  GravarArquivoNfse(*nota);
+  resumo->NomeArq = nota->NomeArq;
+  resumo->Link = Response.Link = nota->NFSe().Link;
+  return true;
+}
+
+// ---- Batch query by protocol -------------------------------------------------------------------------
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  if (Response.Protocolo.empty()) {
+    AdicionarErroAbrasf2(Response, Cod101, Desc101);
+    return;
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.ConsultarLote, m.LoteRps.xmlns, params);
+  params.TagEnvio = m.ConsultarLote.DocElemento;
+  EnveloparPedidoConsultaLoteRps(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response,
+                                                               TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  std::string corpo = MontarGrupoEmitente("Prestador", Params) + "<" + p + "Protocolo>" +
+                      EscaparValorAbrasf2(Response.Protocolo) + "</" + p + "Protocolo>";
+  if (ConfigMsgDados().UsarNumLoteConsLote)
+    corpo += "<" + p + "NumeroLote>" + EscaparValorAbrasf2(Response.NumeroLote) + "</" + p + "NumeroLote>";
+  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + ">" + corpo + "</" + p + Params.TagEnvio + ">";
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  if (!Response.ArquivoRetorno.empty()) Response.Situacao = "3";
+  LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
+    Response.Situacao = dfe::resposta::Texto(raiz, "Situacao");
+    if (Response.Situacao.empty()) Response.Situacao = dfe::resposta::Texto(raiz, "SituacaoLoteRps");
+
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (!lista) {
+      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      return;
+    }
+    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    for (const TOrvoXmlNode* comp : comps) {
+      LerConfirmacaoCancelamento(comp, Response);
+      LerNfseSubstituicao(comp, Response);
+      const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
+      if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
+        AdicionarErroAbrasf2(Response, Cod203, Desc203);
+        return;
+      }
+      Response.Situacao = "4";
+    }
+  });
+}
+
+// ---- NFS-e query by RPS ------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  if (Response.NumeroRps.empty()) {
+    AdicionarErroAbrasf2(Response, Cod102, Desc102);
+    return;
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.ConsultarNFSeRps, m.LoteRps.xmlns, params);
+  params.TagEnvio = m.ConsultarNFSeRps.DocElemento;
+  EnveloparPedidoConsultaNFSePorRps(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) {}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
+                                                                  TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  const std::string& t = Params.Prefixo2;
+  const auto campo = [&](const char* nome, const std::string& valor) {
+    return "<" + t + nome + ">" + EscaparValorAbrasf2(valor) + "</" + t + nome + ">";
+  };
+  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + "><" + p + "IdentificacaoRps>" +
+                          campo("Numero", Response.NumeroRps) + campo("Serie", Response.SerieRps) +
+                          campo("Tipo", Response.TipoRps) + "</" + p + "IdentificacaoRps>" +
+                          MontarGrupoEmitente("Prestador", Params) + "</" + p + Params.TagEnvio + ">";
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    const TOrvoXmlNode* comp = dfe::resposta::Filho(lista ? lista : raiz, "CompNfse");
+    if (!comp) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    LerConfirmacaoCancelamento(comp, Response);
+    LerNfseSubstituicao(comp, Response);
+    const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
+    if (!nfse) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    const TOrvoXmlNode* infNfse = dfe::resposta::Filho(nfse, "InfNfse");
+    if (!infNfse) return;
+    Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
+    Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+    Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
+
+    TNotasFiscais& notas = Owner().NotasFiscais();
+    TNotaFiscal* nota = notas.FindByNFSe(Response.NumeroNota);
+    if (!nota) {
+      const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
+      if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
+      const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
+      if (!infDeclaracao) return;
+      if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
+        Response.Status = InteiroOuZero(dfe::resposta::Texto(rps, "Status"));
+        const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
+        if (!identificacao) return;
+        nota = notas.FindByRps(dfe::resposta::Texto(identificacao, "Numero"));
+      }
+    }
+    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    GravarArquivoNfse(*nota);
+  });
+}
+
+// ---- NFS-e queries -------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  switch (Response.InfConsultaNFSe.tpConsulta) {
+    case TtpConsulta::tcPorNumero:
+    case TtpConsulta::tcPorFaixa:
+    case TtpConsulta::tcPorPeriodo:
+      MontarPedidoConsultaNFSePorFaixa(Response);
+      return;
+    case TtpConsulta::tcServicoPrestado:
+      MontarPedidoConsultaNFSeServicoPrestado(Response);
+      return;
+    case TtpConsulta::tcServicoTomado:
+      MontarPedidoConsultaNFSeServicoTomado(Response);
+      return;
+    case TtpConsulta::tcPorChave:
+      Response.Metodo = TMetodo::tmConsultarNFSePorChave;
+      break;
+    default:
+      Response.Metodo = TMetodo::tmConsultarNFSe;
+      break;
+  }
+  AdicionarErroAbrasf2(Response, Cod001, Desc001);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) {}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response,
+                                                            TNFSeParamsResponse& Params) {
+  switch (Response.InfConsultaNFSe.tpConsulta) {
+    case TtpConsulta::tcPorFaixa:
+    case TtpConsulta::tcPorPeriodo:
+      EnveloparPedidoConsultaNFSePorFaixa(Response, Params);
+      return;
+    case TtpConsulta::tcServicoPrestado:
+      EnveloparPedidoConsultaNFSeServicoPrestado(Response, Params);
+      return;
+    case TtpConsulta::tcServicoTomado:
+      EnveloparPedidoConsultaNFSeServicoTomado(Response, Params);
+      return;
+    default:
+      AdicionarErroAbrasf2(Response, Cod001, Desc001);
+  }
+}
+
+void TOrvoNFSeProviderABRASFv2::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  switch (Response.InfConsultaNFSe.tpConsulta) {
+    case TtpConsulta::tcPorNumero:
+    case TtpConsulta::tcPorFaixa:
+    case TtpConsulta::tcPorPeriodo:
+      AssinarPedidoConsultaNFSePorFaixa(Response);
+      return;
+    case TtpConsulta::tcServicoPrestado:
+      AssinarPedidoConsultaNFSeServicoPrestado(Response);
+      return;
+    case TtpConsulta::tcServicoTomado:
+      AssinarPedidoConsultaNFSeServicoTomado(Response);
+      return;
+    default:
+      AdicionarErroAbrasf2(Response, Cod001, Desc001);
+  }
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  switch (Response.InfConsultaNFSe.tpConsulta) {
+    case TtpConsulta::tcPorNumero:
+    case TtpConsulta::tcPorFaixa:
+    case TtpConsulta::tcPorPeriodo:
+      LerRespostaConsultaNFSePorFaixa(Response);
+      return;
+    case TtpConsulta::tcServicoPrestado:
+      LerRespostaConsultaNFSeServicoPrestado(Response);
+      return;
+    case TtpConsulta::tcServicoTomado:
+      LerRespostaConsultaNFSeServicoTomado(Response);
+      return;
+    default:
+      AdicionarErroAbrasf2(Response, Cod001, Desc001);
+  }
+}
+
+std::string TOrvoNFSeProviderABRASFv2::MontarGrupoParte(const std::string& AGrupo, const std::string& ADoc,
+                                                        const std::string& AIM, const TNFSeParamsResponse& Params,
+                                                        const TOrvoNFSeProviderABRASFv2& AProvedor) {
+  if (ADoc.empty()) return "";
+  const std::string& p = Params.Prefixo;
+  const std::string& t = Params.Prefixo2;
+  return "<" + p + AGrupo + "><" + t + "CpfCnpj>" + AProvedor.MontarTagCnpjCpf(ADoc, t) + "</" + t + "CpfCnpj>" +
+         AProvedor.MontarTagInscricaoMunicipal(EscaparValorAbrasf2(AIM), t) + "</" + p + AGrupo + ">";
+}
+
+std::string TOrvoNFSeProviderABRASFv2::MontarNumeroEPeriodo(const TInfConsultaNFSe& AInf,
+                                                            const TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  std::string corpo;
+  const std::string numero = foundation::FiltrarDigitos(AInf.NumeroIniNFSe);
+  if (!numero.empty()) corpo += "<" + p + "NumeroNfse>" + numero + "</" + p + "NumeroNfse>";
+  if (AInf.DataInicial > 0 && AInf.DataFinal > 0) {
+    const std::string grupo = AInf.tpPeriodo == TtpPeriodo::tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao";
+    corpo += "<" + p + grupo + "><" + p + "DataInicial>" + rtl::FormatDateTime("yyyy-mm-dd", AInf.DataInicial) +
+             "</" + p + "DataInicial><" + p + "DataFinal>" + rtl::FormatDateTime("yyyy-mm-dd", AInf.DataFinal) + "</" +
+             p + "DataFinal></" + p + grupo + ">";
+  }
+  return corpo;
+}
+
+std::string TOrvoNFSeProviderABRASFv2::EnvelopeConsultaNFSe(const std::string& AEnvio, const std::string& AGrupoEmitente,
+                                                            const TNFSeConsultaNFSeResponse& Response,
+                                                            const TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  return "<" + p + AEnvio + Params.NameSpace + ">" + AGrupoEmitente + Params.Xml + "<" + p + "Pagina>" +
+         std::to_string(Response.InfConsultaNFSe.Pagina) + "</" + p + "Pagina></" + p + AEnvio + ">";
+}
+
+void TOrvoNFSeProviderABRASFv2::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& Response, bool AFlag,
+                                                    const TDocElement& ADoc) {
+  if (!AFlag) return;
+  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  const std::string& prefixo = ConfigMsgDados().Prefixo;
+  try {
+    Response.ArquivoEnvio =
+        AssinarTexto(Response.ArquivoEnvio, MontarIdAssinatura(Response.ArquivoEnvio, ADoc.DocElemento, idAttr),
+                     (prefixo.empty() ? "" : prefixo + ":") + ADoc.DocElemento, ADoc.InfElemento, idAttr);
+  } catch (const std::exception& e) {
+    AdicionarErroAbrasf2(Response, Cod801, std::string(Desc801) + e.what());
+  }
+}
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response) {
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.ConsultarNFSePorFaixa, m.LoteRps.xmlns, params);
+  Response.Metodo = TMetodo::tmConsultarNFSePorFaixa;
+  const std::string& p = params.Prefixo;
+  const std::string& t = params.Prefixo2;
+  const std::string inicial = foundation::FiltrarDigitos(Response.InfConsultaNFSe.NumeroIniNFSe);
+  const std::string final = foundation::FiltrarDigitos(Response.InfConsultaNFSe.NumeroFinNFSe);
+  std::string faixa = "<" + t + "NumeroNfseInicial>" + inicial + "</" + t + "NumeroNfseInicial>";
+  // Compared as text: the same number with and without leading zeros is sent as two.
+  if (final != inicial || ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal)
+    faixa += "<" + t + "NumeroNfseFinal>" + final + "</" + t + "NumeroNfseFinal>";
+  params.Xml = "<" + p + "Faixa>" + faixa + "</" + p + "Faixa>";
+  EnveloparPedidoConsultaNFSePorFaixa(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response,
+                                                                    TNFSeParamsResponse& Params) {
+  Response.ArquivoEnvio =
+      EnvelopeConsultaNFSe("ConsultarNfseFaixaEnvio", MontarGrupoEmitente("Prestador", Params), Response, Params);
+}
+
+void TOrvoNFSeProviderABRASFv2::AssinarPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response) {
+  AssinarConsultaNFSe(Response, ConfigAssinar().ConsultarNFSePorFaixa, ConfigMsgDados().ConsultarNFSePorFaixa);
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response) {
+  LerRespostaConsultaNFSeLista(Response, false);
+}
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response) {
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.ConsultarNFSeServicoPrestado, m.LoteRps.xmlns, params);
+  Response.Metodo = TMetodo::tmConsultarNFSeServicoPrestado;
+  const TInfConsultaNFSe& inf = Response.InfConsultaNFSe;
+  params.Xml = MontarNumeroEPeriodo(inf, params) +
+               MontarGrupoParte("Tomador", inf.CNPJTomador, inf.IMTomador, params, *this) +
+               MontarGrupoParte("Intermediario", inf.CNPJInter, inf.IMInter, params, *this);
+  EnveloparPedidoConsultaNFSeServicoPrestado(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                                           TNFSeParamsResponse& Params) {
+  Response.ArquivoEnvio = EnvelopeConsultaNFSe("ConsultarNfseServicoPrestadoEnvio",
+                                               MontarGrupoEmitente("Prestador", Params), Response, Params);
+}
+
+void TOrvoNFSeProviderABRASFv2::AssinarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response) {
+  AssinarConsultaNFSe(Response, ConfigAssinar().ConsultarNFSeServicoPrestado,
+                      ConfigMsgDados().ConsultarNFSeServicoPrestado);
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response) {
+  LerRespostaConsultaNFSeLista(Response, false);
+}
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) {
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.ConsultarNFSeServicoTomado, m.LoteRps.xmlns, params);
+  Response.Metodo = TMetodo::tmConsultarNFSeServicoTomado;
+  const TInfConsultaNFSe& inf = Response.InfConsultaNFSe;
+  params.Xml = MontarNumeroEPeriodo(inf, params) +
+               MontarGrupoParte("Prestador", inf.CNPJPrestador, inf.IMPrestador, params, *this) +
+               MontarGrupoParte("Tomador", inf.CNPJTomador, inf.IMTomador, params, *this) +
+               MontarGrupoParte("Intermediario", inf.CNPJInter, inf.IMInter, params, *this);
+  EnveloparPedidoConsultaNFSeServicoTomado(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
+                                                                         TNFSeParamsResponse& Params) {
+  Response.ArquivoEnvio = EnvelopeConsultaNFSe("ConsultarNfseServicoTomadoEnvio",
+                                               MontarGrupoEmitente("Consulente", Params), Response, Params);
+}
+
+void TOrvoNFSeProviderABRASFv2::AssinarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) {
+  AssinarConsultaNFSe(Response, ConfigAssinar().ConsultarNFSeServicoTomado, ConfigMsgDados().ConsultarNFSeServicoTomado);
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) {
+  LerRespostaConsultaNFSeLista(Response, true);
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeResponse& Response, bool ARaizSemLista) {
+  // The notes become the NFS-e the query returns, none after a failure.
+  Owner().NotasFiscais().Clear();
+  LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (lista) {
+      LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    } else if (ARaizSemLista) {
+      lista = raiz;
+    } else {
+      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      return;
+    }
+    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    for (const TOrvoXmlNode* comp : comps) {
+      LerConfirmacaoCancelamento(comp, Response);
+      LerNfseSubstituicao(comp, Response);
+      const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
+      if (!nota) return;
+      if (!LerNfseConsultaNFSe(nota, comp, Response)) {
+        AdicionarErroAbrasf2(Response, Cod203, Desc203);
+        return;
+      }
+    }
+  });
+}
+
+// ---- Cancellation --------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  if (inf.NumeroNFSe.empty()) {
+    AdicionarErroAbrasf2(Response, Cod108, Desc108);
+    return;
+  }
+  if (inf.CodCancelamento.empty()) {
+    AdicionarErroAbrasf2(Response, Cod109, Desc109);
+    return;
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const TConfigGeral& g = ConfigGeral();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.CancelarNFSe, m.LoteRps.xmlns, params);
+  // The request's namespace alone, without the RPS namespace that may follow it.
+  if (!m.CancelarNFSe.xmlns.empty()) {
+    TNFSeParamsResponse proprio;
+    MontarNameSpaces(m.CancelarNFSe, m.XmlRps.xmlns, proprio);
+    params.NameSpace2 = proprio.NameSpace;
+  }
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  params.IdAttr = MontarIdCancelamento(foundation::FiltrarDigitos(emitente.CNPJ),
+                                       foundation::FiltrarDigitos(emitente.InscMun),
+                                       EscaparValorAbrasf2(inf.NumeroNFSe));
+  const std::string& p = params.Prefixo;
+  const std::string& t = params.Prefixo2;
+  if (g.CancPreencherSerieNfse) {
+    if (inf.SerieNFSe.empty()) {
+      AdicionarErroAbrasf2(Response, Cod112, Desc112);
+      return;
+    }
+    params.Serie = "<" + t + "Serie>" + EscaparValorAbrasf2(rtl::Trim(inf.SerieNFSe)) + "</" + t + "Serie>";
+  }
+  if (g.CancPreencherMotivo) {
+    if (inf.MotCancelamento.empty()) {
+      AdicionarErroAbrasf2(Response, Cod110, Desc110);
+      return;
+    }
+    params.Motivo = "<" + p + "MotivoCancelamento>" + EscaparValorAbrasf2(rtl::Trim(inf.MotCancelamento)) +
+                    "</" + p + "MotivoCancelamento>";
+  }
+  if (g.CancPreencherCodVerificacao) {
+    if (inf.CodVerificacao.empty()) {
+      AdicionarErroAbrasf2(Response, Cod117, Desc117);
+      return;
+    }
+    params.CodigoVerificacao = "<" + p + "CodigoVerificacao>" +
+                               EscaparValorAbrasf2(rtl::Trim(inf.CodVerificacao)) + "</" + p +
+                               "CodigoVerificacao>";
+  }
+  EnveloparPedidoCancelaNFSe(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                           TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  const std::string& t = Params.Prefixo2;
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  Response.ArquivoEnvio =
+      "<" + p + "CancelarNfseEnvio" + Params.NameSpace + "><" + t + "Pedido><" + t + "InfPedidoCancelamento" +
+      Params.IdAttr + Params.NameSpace2 + "><" + t + "IdentificacaoNfse><" + t + "Numero>" +
+      EscaparValorAbrasf2(inf.NumeroNFSe) + "</" + t + "Numero>" + Params.Serie + "<" + t + "CpfCnpj>" +
+      MontarTagCnpjCpf(emitente.CNPJ, t) + "</" + t + "CpfCnpj>" +
+      MontarTagInscricaoMunicipal(EscaparValorAbrasf2(emitente.InscMun), t) + "<" + t + "CodigoMunicipio>" +
+      std::to_string(inf.CodMunicipio) + "</" + t + "CodigoMunicipio>" + Params.CodigoVerificacao + "</" + t +
+      "IdentificacaoNfse><" + t + "CodigoCancelamento>" + EscaparValorAbrasf2(inf.CodCancelamento) + "</" + t +
+      "CodigoCancelamento>" + Params.Motivo + "</" + t + "InfPedidoCancelamento></" + t + "Pedido></" + p +
+      "CancelarNfseEnvio>";
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
+    if (!retorno) retorno = dfe::resposta::Filho(raiz, "RetornoCancelamento");
+    if (!retorno) {
+      AdicionarErroAbrasf2(Response, Cod209, Desc209);
+      return;
+    }
+    LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
+    if (!nfseCanc) {
+      AdicionarErroAbrasf2(Response, Cod210, Desc210);
+      return;
+    }
+    const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc, "Confirmacao");
+    if (!confirmacao) confirmacao = dfe::resposta::Filho(nfseCanc, "ConfirmacaoCancelamento");
+    if (!confirmacao) confirmacao = nfseCanc;
+    TRetCancelamento& ret = Response.RetCancelamento();
+    ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
+
+    const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+    const TOrvoXmlNode* pedido = dfe::resposta::Filho(confirmacao, "Pedido");
+    if (!pedido) pedido = dfe::resposta::Filho(confirmacao, "PedidoCancelamento");
+    if (!pedido) pedido = confirmacao;
+    const TOrvoXmlNode* infPedido = dfe::resposta::Filho(pedido, "InfPedidoCancelamento");
+    if (!infPedido) return;
+    ret.Pedido.InfID.ID = dfe::resposta::Atributo(infPedido, idAttr);
+    ret.Pedido.CodigoCancelamento = dfe::resposta::Texto(infPedido, "CodigoCancelamento");
+    const TOrvoXmlNode* identificacao = dfe::resposta::Filho(infPedido, "IdentificacaoNfse");
+    if (!identificacao) return;
+    TIdentificacaoNfse& id = ret.Pedido.IdentificacaoNfse;
+    id.Numero = dfe::resposta::Texto(identificacao, "Numero");
+    if (const TOrvoXmlNode* cpfCnpj = dfe::resposta::Filho(identificacao, "CpfCnpj")) {
+      id.Cnpj = dfe::resposta::Texto(cpfCnpj, "Cnpj");
+      if (id.Cnpj.empty()) id.Cnpj = dfe::resposta::Texto(cpfCnpj, "Cpf");
+    } else {
+      id.Cnpj = dfe::resposta::Texto(identificacao, "Cnpj");
+    }
+    id.InscricaoMunicipal = dfe::resposta::Texto(identificacao, "InscricaoMunicipal");
+    id.CodigoMunicipio = dfe::resposta::Texto(identificacao, "CodigoMunicipio");
+
+    if (ret.DataHora <= 0) {
+      ret.Sucesso.clear();
+      ret.Situacao.clear();
+      return;
+    }
+    ret.Sucesso = "Sim";
+    ret.Situacao = "Cancelado";
+    // The request root's attributes (its namespace declarations), the request's Pedido and the
+    // reply's date.
+    const std::string& envio = Response.ArquivoEnvio;
+    std::string atributos;
+    if (const size_t raizEnvio = envio.find("CancelarNfseEnvio"); raizEnvio != std::string::npos) {
+      const size_t inicio = raizEnvio + std::string("CancelarNfseEnvio").size();
+      const size_t fim = envio.find('>', inicio);
+      if (fim != std::string::npos) atributos = rtl::Trim(envio.substr(inicio, fim - inicio));
+    }
+    const std::string documentoCanc = "<Cancelamento " + atributos + ">" +
+                                      foundation::ConteudoDaTagXml(envio, "Pedido", true, true, true) +
+                                      RecortarElementoXml(Response.ArquivoRetorno, "DataHora", true, true) +
+                                      "</Cancelamento>";
+    // Without an Id in the reply, the request's own "Canc_" Id names the file, so one cancellation
+    // never overwrites another's.
+    std::string nome = ret.Pedido.InfID.ID;
+    if (nome.empty()) nome = IdDoPedidoCancelamento(envio, idAttr);
+    Response.PathNome = GravarArquivoCancelamento(nome + "-procCancNFSe", documentoCanc);
+  });
+}
+
+// ---- Substitution --------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
+  if (Response.PedCanc.empty()) {
+    AdicionarErroAbrasf2(Response, Cod107, Desc107);
+    return;
+  }
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  if (notas.Count() == 0) {
+    AdicionarErroAbrasf2(Response, Cod002, Desc002);
+    return;
+  }
+  if (notas.Count() > 1) {
+    AdicionarErroAbrasf2(Response, Cod003,
+                         "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
+                             std::to_string(notas.Count()));
+    return;
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TNFSeParamsResponse params;
+  MontarNameSpaces(m.SubstituirNFSe, m.LoteRps.xmlns, params);
+
+  TNotaFiscal& nota = *notas.Items(0);
+  nota.GerarXML();
+  nota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
+  if (ConfigAssinar().RpsSubstituirNFSe) {
+    const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+    nota.XmlRps = foundation::TrocarQuebrasDeLinha(
+        AssinarTexto(nota.XmlRps, m.XmlRps.DocElemento, params.Prefixo2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento,
+                     idAttr),
+        "");
+  }
+  GravarArquivoRps(nota);
+  params.Xml = AjustarTagRps(foundation::TirarPrologoXml(nota.XmlRps));
+  params.TagEnvio = m.SubstituirNFSe.DocElemento;
+  const std::string& identificador = ConfigGeral().Identificador;
+  if (!identificador.empty())
+    params.IdAttr = " " + identificador + "=\"Sub_" + foundation::FiltrarDigitos(nota.NFSe().IdentificacaoRps.Numero) + "\"";
+  EnveloparPedidoSubstituiNFSe(Response, params);
+}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}
+
+void TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response,
+                                                             TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + "><" + p + "SubstituicaoNfse" + Params.IdAttr +
+                          ">" + Response.PedCanc + Params.Xml + "</" + p + "SubstituicaoNfse></" + p +
+                          Params.TagEnvio + ">";
+}
+
+std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode* AGrupo,
+                                                             TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* comp = dfe::resposta::Filho(AGrupo, "CompNfse");
+  if (!comp) {
+    AdicionarErroAbrasf2(Response, Cod203, Desc203);
+    return "";
+  }
+  const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+  const TOrvoXmlNode* numero = dfe::resposta::Filho(infNfse, "Numero");
+  if (!numero) return "";
+  const std::string nfse = dfe::resposta::Texto(infNfse, "Numero");
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(nfse), comp->OuterXml());
+  GravarArquivoNfse(*nota);
+  return nfse;
+}
+
+void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
+  LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetSubstituicao");
+    if (!retorno) {
+      AdicionarErroAbrasf2(Response, Cod205, Desc205);
+      return;
+    }
+    LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* substituida = dfe::resposta::Filho(retorno, "NfseSubstituida");
+    if (!substituida) {
+      AdicionarErroAbrasf2(Response, Cod206, Desc206);
+      return;
+    }
+    Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
+    const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
+    if (!comp) {
+      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      return;
+    }
+    const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    if (!infNfse) return;
+    Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
+    Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
+    const TOrvoXmlNode* substituidora = dfe::resposta::Filho(retorno, "NfseSubstituidora");
+    if (!substituidora) {
+      AdicionarErroAbrasf2(Response, Cod207, Desc207);
+      return;
+    }
+    Response.NumNotaSubstituidora = LerNfseDaSubstituicao(substituidora, Response);
+  });
 }
 
 // ---- Reply messages ----------------------------------------------------------------------------------

@@ -6,8 +6,7 @@
 // The class is the base of the municipal ABRASF 2.0x providers and is never used itself: a
 // municipal provider overrides ConfigurarProvedor and the factories of writer, reader and
 // web-service client, and beyond that only the envelopes, replies or message rules where its
-// municipality differs. The queries, cancellation and substitution of the layout are left to the
-// municipal providers here (their phases stay to be overridden).
+// municipality differs. The queries, cancellation and substitution are the layout's own too.
 //
 // Values of the caller written into a message (batch number, municipal registration) are
 // XML-escaped; the RPS, already XML, goes in as it is.
@@ -48,6 +47,70 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // unit modes every returned NFS-e kept in its note (found by RPS number, else by NFS-e number,
   // else a new note), saved and summarised. Anything raised while reading is "X999".
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+
+  // ---- Batch query by protocol ----------------------------------------------------------------
+  // "X101" without a protocol; otherwise the message with the issuer, the protocol and (when the
+  // provider asks) the batch number.
+  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
+  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
+  virtual void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params);
+  // Situacao "3" once a reply came, then the batch's state; every returned NFS-e kept in its note
+  // ("4" after each), stopping at the first one that cannot be read ("X203").
+  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
+
+  // ---- NFS-e query by RPS ---------------------------------------------------------------------
+  // "X102" without an RPS number; otherwise the RPS identification and the issuer.
+  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  virtual void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
+                                                 TNFSeParamsResponse& Params);
+  // The returned NFS-e kept in the note of its number, else of its RPS, else a new note.
+  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+
+  // ---- NFS-e queries: by number, range or period (one range request), services provided and
+  // services taken; by key or verification code: "X001" -----------------------------------------
+  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+  void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+  virtual void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params);
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+  void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+
+  virtual void MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response);
+  virtual void EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params);
+  virtual void AssinarPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response);
+  virtual void LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response);
+  virtual void MontarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response);
+  virtual void EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                          TNFSeParamsResponse& Params);
+  virtual void AssinarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response);
+  virtual void LerRespostaConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response);
+  virtual void MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response);
+  virtual void EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
+                                                        TNFSeParamsResponse& Params);
+  virtual void AssinarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response);
+  virtual void LerRespostaConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response);
+
+  // ---- Cancellation ----------------------------------------------------------------------------
+  // The checks ("X108", "X109", then "X112", "X110", "X117" as the provider asks), then the
+  // request with its "Canc_" identifier; the caller's texts XML-escaped.
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  virtual void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params);
+  // The confirmation: with a date, "Sim"/"Cancelado" and the cancellation document saved as
+  // <request Id>-procCancNFSe (the request's own Id when the reply carries none).
+  void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+
+  // ---- Substitution ----------------------------------------------------------------------------
+  // "X107" without the signed cancellation request, "X002"/"X003" unless exactly one note; then
+  // the note's RPS prepared as in the emission and the message with its "Sub_" identifier.
+  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+  virtual void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response, TNFSeParamsResponse& Params);
+  // The replaced and the replacing NFS-e kept as notes, their numbers into the response.
+  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+
+  // The cancellation state of a returned NFS-e ("Nota Cancelada" when confirmed with a date).
+  virtual void LerConfirmacaoCancelamento(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response);
 
   // ---- Services the layout does not offer: each raises "Serviço %s não implementado para este
   // provedor.", most after putting the component back to stNFSeIdle -----------------------------
@@ -102,6 +165,39 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // Status back to stNFSeIdle when asked, then "Serviço <ANome> não implementado para este
   // provedor.".
   [[noreturn]] void NaoImplementado(const std::string& ANome, bool AOcioso = true);
+
+  // The substitution state of a returned NFS-e ("Nota Substituida" when a replacing number came).
+  void LerNfseSubstituicao(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response);
+  // One returned NFS-e: summarised, copied into the response, kept in the note of its RPS (else of
+  // its number, else a new note) and saved; false when it has no "InfNfse".
+  bool LerNfseConsultaLote(const dfe::TOrvoXmlNode* ANota, const dfe::TOrvoXmlNode* AComp,
+                           TNFSeWebserviceResponse& Response);
+  // One NFS-e of a query reply, as LerNfseConsultaLote.
+  bool LerNfseConsultaNFSe(const dfe::TOrvoXmlNode* ANota, const dfe::TOrvoXmlNode* AComp,
+                           TNFSeWebserviceResponse& Response) {
+    return LerNfseConsultaLote(ANota, AComp, Response);
+  }
+  // The issuer group AGrupo (prefix P) holding its CPF/CNPJ and registration (prefix T).
+  std::string MontarGrupoEmitente(const std::string& AGrupo, const TNFSeParamsResponse& Params);
+
+ private:
+  // The group AGrupo of a party of an NFS-e query (its CPF/CNPJ and registration); empty without
+  // a document.
+  static std::string MontarGrupoParte(const std::string& AGrupo, const std::string& ADoc, const std::string& AIM,
+                                      const TNFSeParamsResponse& Params, const TOrvoNFSeProviderABRASFv2& AProvedor);
+  // The body's number and period of the services-provided and services-taken queries.
+  static std::string MontarNumeroEPeriodo(const TInfConsultaNFSe& AInf, const TNFSeParamsResponse& Params);
+  // The signing of an NFS-e query with the settings of the message ADoc.
+  void AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& Response, bool AFlag, const TDocElement& ADoc);
+  // The query message AEnvio: issuer group AGrupo, body, page.
+  static std::string EnvelopeConsultaNFSe(const std::string& AEnvio, const std::string& AGrupoEmitente,
+                                          const TNFSeConsultaNFSeResponse& Response, const TNFSeParamsResponse& Params);
+  // The number of the NFS-e in a substitution reply's group, which is kept as a note; "X203"
+  // without its "CompNfse".
+  std::string LerNfseDaSubstituicao(const dfe::TOrvoXmlNode* AGrupo, TNFSeWebserviceResponse& Response);
+  // The reading shared by the three query replies; without ListaNfse, "X202" unless
+  // ARaizSemLista reads the root in its place.
+  void LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeResponse& Response, bool ARaizSemLista);
 };
 
 }  // namespace orvo::nfse

@@ -1,7 +1,6 @@
 // nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h — what the tests and the benchmark
 // of the ABRASF 2.0x provider share: a municipal provider's shape (the layout's writer and reader,
-// the client given by the subclass) whose queries, cancellation and substitution do nothing, as
-// the emission never reaches them.
+// the client given by the subclass).
 #pragma once
 #include <memory>
 
@@ -25,22 +24,6 @@ class TProvedorAbrasf2SoEmissao : public TOrvoNFSeProviderABRASFv2 {
     leitor->NFSe = &ANFSe;
     return leitor;
   }
-
-  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
 };
 
 }  // namespace orvo::nfse::teste

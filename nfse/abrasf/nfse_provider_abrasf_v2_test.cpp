@@ -49,6 +49,22 @@ class TClienteAbrasf2Municipal : public TOrvoNFSeXWebserviceSoap11 {
     return Chamar("RecepcionarLoteRpsSincrono", C, M);
   }
   std::string GerarNFSe(const std::string& C, const std::string& M) override { return Chamar("GerarNfse", C, M); }
+  std::string ConsultarLote(const std::string& C, const std::string& M) override {
+    return Chamar("ConsultarLoteRps", C, M);
+  }
+  std::string ConsultarNFSePorRps(const std::string& C, const std::string& M) override {
+    return Chamar("ConsultarNfsePorRps", C, M);
+  }
+  std::string ConsultarNFSePorFaixa(const std::string& C, const std::string& M) override {
+    return Chamar("ConsultarNfsePorFaixa", C, M);
+  }
+  std::string ConsultarNFSeServicoTomado(const std::string& C, const std::string& M) override {
+    return Chamar("ConsultarNfseServicoTomado", C, M);
+  }
+  std::string Cancelar(const std::string& C, const std::string& M) override { return Chamar("CancelarNfse", C, M); }
+  std::string SubstituirNFSe(const std::string& C, const std::string& M) override {
+    return Chamar("SubstituirNfse", C, M);
+  }
 
  private:
   std::string Chamar(const std::string& AOperacao, const std::string& ACabecalho, const std::string& AMSG) {
@@ -549,6 +565,576 @@ TEST_F(ProvedorAbrasf2, AnAsynchronousReplyReadsOnlyTheReceipt) {
   EXPECT_EQ(r.Data, rtl::EncodeDateTime(2026, 12, 14, 10, 31, 0, 0));
   EXPECT_EQ(r.Resumos.Count(), 0);
   EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+}
+
+// ---- Batch query by protocol --------------------------------------------------------------------------
+
+TEST_F(ProvedorAbrasf2, ABatchQueryGoesOutValidAndKeepsTheReturnedNfseInTheBatchsNotes) {
+  TNotaFiscal& nota = NovaNota("42");
+  servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"},
+                            SoapDeResposta("<ConsultarLoteRpsResposta xmlns=\"" + std::string(kNsAbrasf2) +
+                                           "\"><Situacao>4</Situacao><ListaNfse>" + CompNfse("16", "42") +
+                                           "</ListaNfse></ConsultarLoteRpsResposta>")});
+  TNFSeConsultaLoteRpsResponse& r = nfse.WebService().ConsultaLoteRps();
+  r.Protocolo = "9001";
+
+  nfse.Provider()->ConsultaLoteRps();
+
+  EXPECT_TRUE(r.Sucesso) << (r.Erros.Count() ? r.Erros.Items(0)->Descricao : "");
+  ASSERT_EQ(servico.Requests().size(), 1u);
+  const RecordedRequest mensagem = MensagemDoPedido(servico.Requests()[0]);
+  EXPECT_EQ(servico.SchemaCheck("ConsultarLoteRpsEnvio", kEsquema)(mensagem), "");
+  EXPECT_EQ(mensagem.body, "<ConsultarLoteRpsEnvio xmlns=\"" + std::string(kNsAbrasf2) +
+                               "\"><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345"
+                               "</InscricaoMunicipal></Prestador><Protocolo>9001</Protocolo></ConsultarLoteRpsEnvio>");
+  EXPECT_EQ(r.Situacao, "4");
+  EXPECT_EQ(r.NumeroNota, "16");
+  EXPECT_EQ(r.CodigoVerificacao, "CV16");
+  EXPECT_EQ(r.NumeroRps, "42");
+  EXPECT_EQ(r.SerieRps, "B");
+  ASSERT_EQ(r.Resumos.Count(), 1);
+  EXPECT_EQ(r.Resumos[0]->Data, rtl::EncodeDateTime(2026, 12, 14, 10, 31, 0, 0));
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  EXPECT_TRUE(nota.Confirmada);
+  EXPECT_EQ(r.Resumos[0]->NomeArq, nota.NomeArq);
+  EXPECT_TRUE(fs::exists(nota.NomeArq)) << nota.NomeArq;
+}
+
+TEST_F(ProvedorAbrasf2, ABatchQueryWithoutProtocolSendsNothingAndTheBatchNumberFollowsTheProtocolWhenAsked) {
+  TNFSeConsultaLoteRpsResponse& r = nfse.WebService().ConsultaLoteRps();
+  r.NumeroLote = "12";
+  nfse.Provider()->ConsultaLoteRps();
+  EXPECT_EQ(Mensagens(r.Erros),
+            (std::vector<std::pair<std::string, std::string>>{{"X101", "Número do Protocolo não informado."}}));
+  EXPECT_EQ(r.ArquivoEnvio, "");
+  EXPECT_TRUE(servico.Requests().empty());
+
+  provedor->ConfigMsgDados().UsarNumLoteConsLote = true;
+  TNFSeConsultaLoteRpsResponse pedido;
+  pedido.Protocolo = "9<1";
+  pedido.NumeroLote = "12";
+  provedor->MontarPedidoConsultaLoteRps(pedido);
+  EXPECT_NE(pedido.ArquivoEnvio.find("<Protocolo>9&lt;1</Protocolo><NumeroLote>12</NumeroLote></ConsultarLoteRpsEnvio>"),
+            std::string::npos)
+      << pedido.ArquivoEnvio;
+}
+
+TEST_F(ProvedorAbrasf2, BatchQueryRepliesStopAtTheirFirstFault) {
+  const std::string cancelada =
+      "<CompNfse><Nfse><InfNfse><Numero>5</Numero></InfNfse></Nfse><NfseCancelamento><Confirmacao>"
+      "<DataHora>2026-12-14T11:00:00</DataHora></Confirmacao></NfseCancelamento></CompNfse>";
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    std::string situacao;
+    std::vector<std::string> erros;
+    int notas;
+    std::string descSituacao;
+  } casos[] = {
+      {"empty", "", "", {"X201"}, 0, ""},
+      {"not XML", "<R>", "3", {"X999"}, 0, ""},
+      {"state only, no list", "<R><SituacaoLoteRps>2</SituacaoLoteRps></R>", "2", {"X202"}, 0, ""},
+      {"empty list", "<R><Situacao>4</Situacao><ListaNfse/></R>", "4", {"X203"}, 0, ""},
+      {"second CompNfse without Nfse", "<R><ListaNfse>" + CompNfse("16", "42") + "<CompNfse/></ListaNfse></R>", "4",
+       {"X203"}, 1, ""},
+      {"Nfse without InfNfse", "<R><Situacao>2</Situacao><ListaNfse><CompNfse><Nfse/></CompNfse></ListaNfse></R>",
+       "2", {"X203"}, 0, ""},
+      {"cancelled", "<R><ListaNfse>" + cancelada + "</ListaNfse></R>", "4", {}, 1, "Nota Cancelada"},
+      {"cancelled then replaced",
+       "<R><ListaNfse>" + cancelada.substr(0, cancelada.size() - 11) +
+           "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>6</NfseSubstituidora></SubstituicaoNfse>"
+           "</NfseSubstituicao></CompNfse></ListaNfse></R>",
+       "4", {}, 1, "Nota Substituida"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    TNFSeConsultaLoteRpsResponse r;
+    r.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaConsultaLoteRps(r);
+    std::vector<std::string> codigos;
+    for (const auto& m : Mensagens(r.Erros)) codigos.push_back(m.first);
+    EXPECT_EQ(codigos, c.erros);
+    EXPECT_EQ(r.Situacao, c.situacao);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), c.notas);
+    EXPECT_EQ(r.DescSituacao, c.descSituacao);
+  }
+}
+
+// ---- NFS-e query by RPS ------------------------------------------------------------------------------
+
+TEST_F(ProvedorAbrasf2, AQueryByRpsGoesOutValidAndTheMatchingNoteReceivesItsNfse) {
+  NovaNota("41");
+  TNotaFiscal& nota = NovaNota("42");
+  servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"},
+                            SoapDeResposta("<ConsultarNfseRpsResposta xmlns=\"" + std::string(kNsAbrasf2) + "\">" +
+                                           CompNfse("16", "42") + "</ConsultarNfseRpsResposta>")});
+  TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+  r.NumeroRps = "42";
+  r.SerieRps = "B&C";
+  r.TipoRps = "1";
+
+  nfse.Provider()->ConsultaNFSeporRps();
+
+  EXPECT_TRUE(r.Sucesso) << (r.Erros.Count() ? r.Erros.Items(0)->Descricao : "");
+  ASSERT_EQ(servico.Requests().size(), 1u);
+  const RecordedRequest mensagem = MensagemDoPedido(servico.Requests()[0]);
+  EXPECT_EQ(servico.SchemaCheck("ConsultarNfseRpsEnvio", kEsquema)(mensagem), "");
+  EXPECT_NE(mensagem.body.find("<IdentificacaoRps><Numero>42</Numero><Serie>B&amp;C</Serie><Tipo>1</Tipo>"
+                               "</IdentificacaoRps><Prestador>"),
+            std::string::npos)
+      << mensagem.body;
+  EXPECT_EQ(r.NumeroNota, "16");
+  EXPECT_EQ(r.CodigoVerificacao, "CV16");
+  EXPECT_EQ(r.Data, rtl::EncodeDateTime(2026, 12, 14, 10, 31, 0, 0));
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_TRUE(nota.Confirmada);
+  EXPECT_FALSE(nfse.NotasFiscais().Items(0)->Confirmada);
+  EXPECT_TRUE(fs::exists(nota.NomeArq)) << nota.NomeArq;
+  EXPECT_EQ(r.Resumos.Count(), 0);
+}
+
+TEST_F(ProvedorAbrasf2, AQueryByRpsWithoutNumberOrWithoutNfseBackFails) {
+  TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+  nfse.Provider()->ConsultaNFSeporRps();
+  EXPECT_EQ(Mensagens(r.Erros),
+            (std::vector<std::pair<std::string, std::string>>{{"X102", "Número do RPS/DPS não informado."}}));
+  EXPECT_TRUE(servico.Requests().empty());
+
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    std::vector<std::string> erros;
+    int notas;
+  } casos[] = {
+      {"empty", "", {"X201"}, 0},
+      {"no CompNfse", "<R><ListaNfse/></R>", {"X203"}, 0},
+      {"CompNfse without Nfse", "<R><CompNfse/></R>", {"X203"}, 0},
+      {"Nfse without InfNfse", "<R><CompNfse><Nfse/></CompNfse></R>", {}, 0},
+      {"under ListaNfse, unknown RPS: a new note", "<R><ListaNfse>" + CompNfse("16", "77") + "</ListaNfse></R>", {}, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    TNFSeConsultaNFSeporRpsResponse resposta;
+    resposta.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaConsultaNFSePorRps(resposta);
+    std::vector<std::string> codigos;
+    for (const auto& m : Mensagens(resposta.Erros)) codigos.push_back(m.first);
+    EXPECT_EQ(codigos, c.erros);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), c.notas);
+  }
+}
+
+// ---- NFS-e queries -----------------------------------------------------------------------------------
+
+TEST_F(ProvedorAbrasf2, ARangeQueryGoesOutValidAndItsNfseBecomeTheNotes) {
+  NovaNota("41");
+  servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"},
+                            SoapDeResposta("<ConsultarNfseFaixaResposta xmlns=\"" + std::string(kNsAbrasf2) +
+                                           "\"><ListaNfse>" + CompNfse("7", "") + CompNfse("8", "42") +
+                                           "</ListaNfse></ConsultarNfseFaixaResposta>")});
+  TNFSeConsultaNFSeResponse& r = nfse.WebService().ConsultaNFSe();
+  r.InfConsultaNFSe.tpConsulta = TtpConsulta::tcPorFaixa;
+  r.InfConsultaNFSe.NumeroIniNFSe = "7";
+  r.InfConsultaNFSe.NumeroFinNFSe = "9";
+
+  nfse.Provider()->ConsultaNFSe();
+
+  EXPECT_TRUE(r.Sucesso) << (r.Erros.Count() ? r.Erros.Items(0)->Descricao : "");
+  EXPECT_EQ(r.Metodo, TMetodo::tmConsultarNFSePorFaixa);
+  ASSERT_EQ(servico.Requests().size(), 1u);
+  const RecordedRequest mensagem = MensagemDoPedido(servico.Requests()[0]);
+  EXPECT_EQ(servico.SchemaCheck("ConsultarNfseFaixaEnvio", kEsquema)(mensagem), "");
+  EXPECT_EQ(mensagem.body, "<ConsultarNfseFaixaEnvio xmlns=\"" + std::string(kNsAbrasf2) +
+                               "\"><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345"
+                               "</InscricaoMunicipal></Prestador><Faixa><NumeroNfseInicial>7</NumeroNfseInicial>"
+                               "<NumeroNfseFinal>9</NumeroNfseFinal></Faixa><Pagina>1</Pagina>"
+                               "</ConsultarNfseFaixaEnvio>");
+  // The list was emptied first: the notes are the two NFS-e returned.
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_EQ(r.Resumos.Count(), 2);
+  EXPECT_EQ(r.NumeroNota, "8");
+  EXPECT_EQ(r.CodigoVerificacao, "CV8");
+  EXPECT_EQ(r.NumeroRps, "42");
+  EXPECT_EQ(nfse.NotasFiscais().Items(1)->NFSe().IdentificacaoRps.Numero, "42");
+}
+
+TEST_F(ProvedorAbrasf2, NfseQueryRequestsFollowTheKindOfQuery) {
+  const std::string emitente =
+      "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+      "</Prestador>";
+  struct Caso {
+    const char* nome;
+    TtpConsulta tipo;
+    std::string ini, fin;
+    bool preencherFinal;
+    bool comDatas;
+    TtpPeriodo periodo;
+    TMetodo metodo;
+    std::string corpo;  // between the issuer group and the page
+  } casos[] = {
+      {"same number", TtpConsulta::tcPorNumero, "7", "7", false, false, TtpPeriodo::tpEmissao,
+       TMetodo::tmConsultarNFSePorFaixa, "<Faixa><NumeroNfseInicial>7</NumeroNfseInicial></Faixa>"},
+      {"same number, final asked", TtpConsulta::tcPorFaixa, "7", "7", true, false, TtpPeriodo::tpEmissao,
+       TMetodo::tmConsultarNFSePorFaixa,
+       "<Faixa><NumeroNfseInicial>7</NumeroNfseInicial><NumeroNfseFinal>7</NumeroNfseFinal></Faixa>"},
+      {"leading zeros differ as text", TtpConsulta::tcPorFaixa, "7", "007", false, false, TtpPeriodo::tpEmissao,
+       TMetodo::tmConsultarNFSePorFaixa,
+       "<Faixa><NumeroNfseInicial>7</NumeroNfseInicial><NumeroNfseFinal>007</NumeroNfseFinal></Faixa>"},
+      {"period goes as the range, no dates", TtpConsulta::tcPorPeriodo, "", "", false, true, TtpPeriodo::tpEmissao,
+       TMetodo::tmConsultarNFSePorFaixa, "<Faixa><NumeroNfseInicial></NumeroNfseInicial></Faixa>"},
+      {"services provided, period only", TtpConsulta::tcServicoPrestado, "", "", false, true,
+       TtpPeriodo::tpCompetencia, TMetodo::tmConsultarNFSeServicoPrestado,
+       "<PeriodoCompetencia><DataInicial>2026-12-01</DataInicial><DataFinal>2026-12-14</DataFinal>"
+       "</PeriodoCompetencia>"},
+      {"services provided, number, no dates", TtpConsulta::tcServicoPrestado, "N-16", "", false, false,
+       TtpPeriodo::tpEmissao, TMetodo::tmConsultarNFSeServicoPrestado, "<NumeroNfse>16</NumeroNfse>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    provedor->ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = c.preencherFinal;
+    TNFSeConsultaNFSeResponse r;
+    r.InfConsultaNFSe.tpConsulta = c.tipo;
+    r.InfConsultaNFSe.tpPeriodo = c.periodo;
+    r.InfConsultaNFSe.NumeroIniNFSe = c.ini;
+    r.InfConsultaNFSe.NumeroFinNFSe = c.fin;
+    if (c.comDatas) {
+      r.InfConsultaNFSe.DataInicial = rtl::EncodeDateTime(2026, 12, 1, 0, 0, 0, 0);
+      r.InfConsultaNFSe.DataFinal = rtl::EncodeDateTime(2026, 12, 14, 0, 0, 0, 0);
+    }
+    provedor->MontarPedidoConsultaNFSe(r);
+    EXPECT_EQ(r.Erros.Count(), 0);
+    EXPECT_EQ(r.Metodo, c.metodo);
+    const std::string raiz = c.metodo == TMetodo::tmConsultarNFSePorFaixa ? "ConsultarNfseFaixaEnvio"
+                                                                          : "ConsultarNfseServicoPrestadoEnvio";
+    EXPECT_EQ(r.ArquivoEnvio, "<" + raiz + " xmlns=\"" + kNsAbrasf2 + "\">" + emitente + c.corpo +
+                                  "<Pagina>1</Pagina></" + raiz + ">");
+  }
+
+  // Services taken: the issuer is the "Consulente"; the parties in their order, escaped.
+  TNFSeConsultaNFSeResponse tomado;
+  tomado.InfConsultaNFSe.tpConsulta = TtpConsulta::tcServicoTomado;
+  tomado.InfConsultaNFSe.Pagina = 2;
+  tomado.InfConsultaNFSe.CNPJPrestador = "99.888.777/0001-66";
+  tomado.InfConsultaNFSe.CNPJInter = "123.456.789-09";
+  tomado.InfConsultaNFSe.IMInter = "A<B";
+  provedor->MontarPedidoConsultaNFSe(tomado);
+  EXPECT_EQ(tomado.Metodo, TMetodo::tmConsultarNFSeServicoTomado);
+  EXPECT_EQ(tomado.ArquivoEnvio,
+            "<ConsultarNfseServicoTomadoEnvio xmlns=\"" + std::string(kNsAbrasf2) +
+                "\"><Consulente><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345"
+                "</InscricaoMunicipal></Consulente><Prestador><CpfCnpj><Cnpj>99888777000166</Cnpj></CpfCnpj>"
+                "</Prestador><Intermediario><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj><InscricaoMunicipal>A&lt;B"
+                "</InscricaoMunicipal></Intermediario><Pagina>2</Pagina></ConsultarNfseServicoTomadoEnvio>");
+
+  // By key or verification code: nothing to build.
+  for (auto [tipo, metodo] : {std::pair{TtpConsulta::tcPorChave, TMetodo::tmConsultarNFSePorChave},
+                              std::pair{TtpConsulta::tcPorCodigoVerificacao, TMetodo::tmConsultarNFSe}}) {
+    TNFSeConsultaNFSeResponse r;
+    r.InfConsultaNFSe.tpConsulta = tipo;
+    provedor->MontarPedidoConsultaNFSe(r);
+    EXPECT_EQ(r.Metodo, metodo);
+    EXPECT_EQ(Mensagens(r.Erros),
+              (std::vector<std::pair<std::string, std::string>>{{"X001", "Serviço não implementado pelo Provedor."}}));
+    EXPECT_EQ(r.ArquivoEnvio, "");
+  }
+}
+
+TEST_F(ProvedorAbrasf2, NfseQueryRepliesEmptyTheNotesAndStopAtTheirFirstFault) {
+  struct Caso {
+    const char* nome;
+    TtpConsulta tipo;
+    std::string resposta;
+    std::vector<std::string> erros;
+    int notas;
+  } casos[] = {
+      {"empty", TtpConsulta::tcPorFaixa, "", {"X201"}, 0},
+      {"range without list", TtpConsulta::tcPorFaixa, "<R>" + CompNfse("7", "") + "</R>", {"X202"}, 0},
+      {"provided without list", TtpConsulta::tcServicoPrestado, "<R/>", {"X202"}, 0},
+      {"taken without list: the root", TtpConsulta::tcServicoTomado, "<R>" + CompNfse("7", "") + "</R>", {}, 1},
+      {"empty list", TtpConsulta::tcServicoTomado, "<R><ListaNfse/></R>", {"X203"}, 0},
+      {"CompNfse without Nfse stops quietly", TtpConsulta::tcPorFaixa,
+       "<R><ListaNfse>" + CompNfse("7", "") + "<CompNfse/>" + CompNfse("9", "") + "</ListaNfse></R>", {}, 1},
+      {"Nfse without InfNfse", TtpConsulta::tcPorFaixa,
+       "<R><ListaNfse><CompNfse><Nfse/></CompNfse></ListaNfse></R>", {"X203"}, 0},
+      {"not XML", TtpConsulta::tcPorFaixa, "<R", {"X999"}, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NovaNota("41");
+    TNFSeConsultaNFSeResponse r;
+    r.InfConsultaNFSe.tpConsulta = c.tipo;
+    r.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaConsultaNFSe(r);
+    std::vector<std::string> codigos;
+    for (const auto& m : Mensagens(r.Erros)) codigos.push_back(m.first);
+    EXPECT_EQ(codigos, c.erros);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), c.notas);
+  }
+}
+
+// ---- Cancellation ------------------------------------------------------------------------------------
+
+TEST_F(ProvedorAbrasf2, ACancellationGoesOutSignedValidAndItsConfirmationIsSaved) {
+  provedor->ConfigGeral().Identificador = "Id";
+  provedor->ConfigAssinar().CancelarNFSe = true;
+  const std::string ns = kNsAbrasf2;
+  servico.Reply("/abrasf",
+                {200, "OK", {"Content-Type: text/xml; charset=utf-8"},
+                 SoapDeResposta("<CancelarNfseResposta xmlns=\"" + ns +
+                                "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento "
+                                "Id=\"Canc_112223330001811234516\"><IdentificacaoNfse><Numero>16</Numero><CpfCnpj>"
+                                "<Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+                                "<CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1"
+                                "</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>2026-12-14T11:00:00"
+                                "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+                                "</CancelarNfseResposta>")});
+  TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+  r.InfCancelamento.NumeroNFSe = "16";
+  r.InfCancelamento.CodCancelamento = "1";
+  r.InfCancelamento.CodMunicipio = 3550308;
+
+  nfse.Provider()->CancelaNFSe();
+
+  EXPECT_TRUE(r.Sucesso) << (r.Erros.Count() ? r.Erros.Items(0)->Descricao : "");
+  ASSERT_EQ(servico.Requests().size(), 1u);
+  const RecordedRequest mensagem = MensagemDoPedido(servico.Requests()[0]);
+  EXPECT_EQ(servico.SchemaCheck("CancelarNfseEnvio", kEsquema)(mensagem), "");
+  EXPECT_EQ(servico.SignatureCheck("CancelarNfseEnvio", kNsAbrasf2, "InfPedidoCancelamento")(mensagem), "");
+  // As built: the Id, then the namespace again.
+  TNFSeCancelaNFSeResponse montado;
+  montado.InfCancelamento.NumeroNFSe = "16";
+  montado.InfCancelamento.CodCancelamento = "1";
+  montado.InfCancelamento.CodMunicipio = 3550308;
+  provedor->MontarPedidoCancelaNFSe(montado);
+  const std::string corpo =
+      "><IdentificacaoNfse><Numero>16</Numero><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>"
+      "12345</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1"
+      "</CodigoCancelamento></InfPedidoCancelamento>";
+  EXPECT_EQ(montado.ArquivoEnvio, "<CancelarNfseEnvio xmlns=\"" + ns +
+                                      "\"><Pedido><InfPedidoCancelamento Id=\"Canc_112223330001811234516\" xmlns=\"" +
+                                      ns + "\"" + corpo + "</Pedido></CancelarNfseEnvio>");
+  // As the signer writes it back: the namespace declaration first.
+  const std::string pedido =
+      "<Pedido><InfPedidoCancelamento xmlns=\"" + ns + "\" Id=\"Canc_112223330001811234516\"" + corpo;
+  EXPECT_EQ(mensagem.body.rfind("<CancelarNfseEnvio xmlns=\"" + ns + "\">" + pedido, 0), 0u) << mensagem.body;
+
+  const TRetCancelamento& ret = r.RetCancelamento();
+  EXPECT_EQ(ret.Sucesso, "Sim");
+  EXPECT_EQ(ret.Situacao, "Cancelado");
+  EXPECT_EQ(ret.DataHora, rtl::EncodeDateTime(2026, 12, 14, 11, 0, 0, 0));
+  EXPECT_EQ(ret.Pedido.InfID.ID, "Canc_112223330001811234516");
+  EXPECT_EQ(ret.Pedido.IdentificacaoNfse.Cnpj, "11222333000181");
+  EXPECT_EQ(ret.Pedido.IdentificacaoNfse.CodigoMunicipio, "3550308");
+  EXPECT_EQ(ret.Pedido.CodigoCancelamento, "1");
+  EXPECT_EQ(fs::path(r.PathNome).filename(), "Canc_112223330001811234516-procCancNFSe.xml");
+  const std::string assinado = foundation::ConteudoDaTagXml(r.ArquivoEnvio, "Pedido", true);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(r.PathNome),
+            "<Cancelamento xmlns=\"" + ns + "\">" + assinado + "<DataHora>2026-12-14T11:00:00</DataHora></Cancelamento>");
+}
+
+TEST_F(ProvedorAbrasf2, CancellationChecksStopTheRequestAndCallerTextsAreEscaped) {
+  struct Caso {
+    const char* nome;
+    std::string numero, codigo, serie, motivo, verificacao;
+    bool pedeSerie, pedeMotivo, pedeVerificacao;
+    std::string erro;
+  } casos[] = {
+      {"no number", "", "1", "", "", "", false, false, false, "X108"},
+      {"no code", "16", "", "", "", "", false, false, false, "X109"},
+      {"series asked", "16", "1", "", "", "", true, false, false, "X112"},
+      {"reason asked", "16", "1", "", "", "", false, true, false, "X110"},
+      {"verification code asked", "16", "1", "", "", "", false, false, true, "X117"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    provedor->ConfigGeral().CancPreencherSerieNfse = c.pedeSerie;
+    provedor->ConfigGeral().CancPreencherMotivo = c.pedeMotivo;
+    provedor->ConfigGeral().CancPreencherCodVerificacao = c.pedeVerificacao;
+    TNFSeCancelaNFSeResponse r;
+    r.InfCancelamento.NumeroNFSe = c.numero;
+    r.InfCancelamento.CodCancelamento = c.codigo;
+    provedor->MontarPedidoCancelaNFSe(r);
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0]->Codigo, c.erro);
+    EXPECT_EQ(r.ArquivoEnvio, "");
+  }
+
+  provedor->ConfigGeral().CancPreencherSerieNfse = true;
+  provedor->ConfigGeral().CancPreencherMotivo = true;
+  provedor->ConfigGeral().CancPreencherCodVerificacao = true;
+  TNFSeCancelaNFSeResponse r;
+  r.InfCancelamento.NumeroNFSe = "16";
+  r.InfCancelamento.CodCancelamento = "2";
+  r.InfCancelamento.SerieNFSe = " A&B ";
+  r.InfCancelamento.MotCancelamento = " valor < 10 & juros ";
+  r.InfCancelamento.CodVerificacao = "X<Y";
+  provedor->MontarPedidoCancelaNFSe(r);
+  ASSERT_EQ(r.Erros.Count(), 0);
+  EXPECT_NE(r.ArquivoEnvio.find("<Numero>16</Numero><Serie>A&amp;B</Serie><CpfCnpj>"), std::string::npos)
+      << r.ArquivoEnvio;
+  EXPECT_NE(r.ArquivoEnvio.find("</CodigoMunicipio><CodigoVerificacao>X&lt;Y</CodigoVerificacao></IdentificacaoNfse>"
+                                "<CodigoCancelamento>2</CodigoCancelamento><MotivoCancelamento>valor &lt; 10 &amp; "
+                                "juros</MotivoCancelamento></InfPedidoCancelamento>"),
+            std::string::npos)
+      << r.ArquivoEnvio;
+  dfe::TOrvoXmlDocument bemFormado;
+  EXPECT_NO_THROW(bemFormado.LoadFromXml(r.ArquivoEnvio));
+
+  // A municipality whose layout requires the reason: the escaped reason gives a valid request.
+  provedor->ConfigGeral().CancPreencherSerieNfse = false;
+  provedor->ConfigGeral().CancPreencherCodVerificacao = false;
+  TNFSeCancelaNFSeResponse comMotivo;
+  comMotivo.InfCancelamento.NumeroNFSe = "16";
+  comMotivo.InfCancelamento.CodCancelamento = "2";
+  comMotivo.InfCancelamento.CodMunicipio = 3550308;
+  comMotivo.InfCancelamento.MotCancelamento = "valor < 10 & juros";
+  provedor->MontarPedidoCancelaNFSe(comMotivo);
+  RecordedRequest pedido;
+  pedido.body = comMotivo.ArquivoEnvio;
+  EXPECT_EQ(servico.SchemaCheck("CancelarNfseEnvio", orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                                         "ModernizacaoPublica" / "nfse v2 02.xsd")(pedido),
+            "");
+}
+
+TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
+  provedor->ConfigGeral().Identificador = "Id";
+  const std::string sem = "<NfseCancelamento><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>16</Numero>"
+                          "<Cnpj>11222333000181</Cnpj></IdentificacaoNfse></InfPedidoCancelamento></Pedido>";
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    std::vector<std::string> erros;
+    std::string sucesso, cnpj;
+    bool salvo;
+  } casos[] = {
+      {"no RetCancelamento", "<R><NfseCancelamento/></R>", {"X209"}, "", "", false},
+      {"no NfseCancelamento", "<R><RetornoCancelamento/></R>", {"X210"}, "", "", false},
+      {"read from NfseCancelamento itself, no date", "<R><RetCancelamento>" + sem + "</NfseCancelamento>"
+       "</RetCancelamento></R>", {}, "", "11222333000181", false},
+      {"no Id anywhere: the request's own", "<R><RetCancelamento>" + sem +
+       "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {}, "Sim",
+       "11222333000181", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSeCancelaNFSeResponse r;
+    r.InfCancelamento.NumeroNFSe = "16";
+    r.InfCancelamento.CodCancelamento = "1";
+    provedor->MontarPedidoCancelaNFSe(r);
+    r.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaCancelaNFSe(r);
+    std::vector<std::string> codigos;
+    for (const auto& m : Mensagens(r.Erros)) codigos.push_back(m.first);
+    EXPECT_EQ(codigos, c.erros);
+    EXPECT_EQ(r.RetCancelamento().Sucesso, c.sucesso);
+    EXPECT_EQ(r.RetCancelamento().Pedido.IdentificacaoNfse.Cnpj, c.cnpj);
+    EXPECT_EQ(!r.PathNome.empty(), c.salvo);
+    if (c.salvo) {
+      EXPECT_EQ(fs::path(r.PathNome).filename(), "Canc_112223330001811234516-procCancNFSe.xml");
+    }
+  }
+}
+
+// ---- Substitution ------------------------------------------------------------------------------------
+
+TEST_F(ProvedorAbrasf2, ASubstitutionCarriesTheSignedCancellationAndTheRpsAndKeepsBothNfse) {
+  provedor->ConfigGeral().Identificador = "Id";
+  provedor->ConfigAssinar().CancelarNFSe = true;
+  NovaNota("43");
+  const std::string ns = kNsAbrasf2;
+  servico.Reply("/abrasf", {200, "OK", {"Content-Type: text/xml; charset=utf-8"},
+                            SoapDeResposta("<SubstituirNfseResposta xmlns=\"" + ns +
+                                           "\"><RetSubstituicao><NfseSubstituida>" + CompNfse("16", "") +
+                                           "</NfseSubstituida><NfseSubstituidora>" + CompNfse("17", "43") +
+                                           "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>")});
+  TNFSeSubstituiNFSeResponse& r = nfse.WebService().SubstituiNFSe();
+  r.InfCancelamento.NumeroNFSe = "16";
+  r.InfCancelamento.CodCancelamento = "1";
+  r.InfCancelamento.CodMunicipio = 3550308;
+
+  nfse.Provider()->SubstituiNFSe();
+
+  EXPECT_TRUE(r.Sucesso) << (r.Erros.Count() ? r.Erros.Items(0)->Descricao : "");
+  ASSERT_EQ(servico.Requests().size(), 1u);
+  const RecordedRequest mensagem = MensagemDoPedido(servico.Requests()[0]);
+  EXPECT_EQ(servico.SchemaCheck("SubstituirNfseEnvio", kEsquema)(mensagem), "");
+  EXPECT_EQ(servico.SignatureCheck("SubstituirNfseEnvio", kNsAbrasf2, "InfPedidoCancelamento")(mensagem), "");
+  EXPECT_EQ(mensagem.body.rfind("<SubstituirNfseEnvio xmlns=\"" + ns +
+                                    "\"><SubstituicaoNfse Id=\"Sub_43\"><Pedido><InfPedidoCancelamento",
+                                0),
+            0u)
+      << mensagem.body;
+  const size_t fimPedido = mensagem.body.find("</Pedido>");
+  ASSERT_NE(fimPedido, std::string::npos);
+  EXPECT_EQ(mensagem.body.compare(fimPedido, 14, "</Pedido><Rps>"), 0) << mensagem.body;
+  EXPECT_EQ(r.NumNotaSubstituida, "16");
+  EXPECT_EQ(r.NumNotaSubstituidora, "17");
+  EXPECT_EQ(r.CodigoVerificacao, "CV16");
+  EXPECT_EQ(r.Data, rtl::EncodeDateTime(2026, 12, 14, 10, 31, 0, 0));
+  // Both NFS-e are found by their numbers: neither is in a note yet, so each gets one of its own.
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 3);
+  EXPECT_NE(nfse.NotasFiscais().Items(1)->XmlNfse().find("<Numero>16</Numero>"), std::string::npos);
+  EXPECT_NE(nfse.NotasFiscais().Items(2)->XmlNfse().find("<Numero>17</Numero>"), std::string::npos);
+  EXPECT_TRUE(fs::exists(nfse.NotasFiscais().Items(2)->NomeArq));
+}
+
+TEST_F(ProvedorAbrasf2, SubstitutionChecksAndIncompleteRepliesGiveTheirErrors) {
+  struct Pedido {
+    const char* nome;
+    std::string pedCanc;
+    int notas;
+    std::pair<std::string, std::string> erro;
+  } pedidos[] = {
+      {"no cancellation request", "", 1, {"X107", "Pedido de Cancelamento não informado."}},
+      {"no note", "<Pedido/>", 0, {"X002", "Nenhum RPS adicionado ao componente."}},
+      {"two notes", "<Pedido/>", 2,
+       {"X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2"}},
+  };
+  for (const Pedido& c : pedidos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    for (int i = 0; i < c.notas; ++i) NovaNota(std::to_string(i + 1));
+    TNFSeSubstituiNFSeResponse r;
+    r.PedCanc = c.pedCanc;
+    provedor->MontarPedidoSubstituiNFSe(r);
+    EXPECT_EQ(Mensagens(r.Erros), (std::vector<std::pair<std::string, std::string>>{c.erro}));
+    EXPECT_EQ(r.ArquivoEnvio, "");
+  }
+  // The driver's cancellation checks stop the substitution before anything is sent.
+  nfse.NotasFiscais().Clear();
+  NovaNota("1");
+  nfse.Provider()->SubstituiNFSe();
+  EXPECT_EQ(nfse.WebService().SubstituiNFSe().Erros[0]->Codigo, "X108");
+  EXPECT_TRUE(servico.Requests().empty());
+
+  struct Resposta {
+    const char* nome;
+    std::string resposta;
+    std::vector<std::string> erros;
+    std::string substituida, substituidora;
+  } respostas[] = {
+      {"no RetSubstituicao", "<R/>", {"X205"}, "", ""},
+      {"no NfseSubstituida", "<R><RetSubstituicao/></R>", {"X206"}, "", ""},
+      {"NfseSubstituida without CompNfse", "<R><RetSubstituicao><NfseSubstituida/></RetSubstituicao></R>",
+       {"X203", "X203"}, "", ""},
+      {"no NfseSubstituidora",
+       "<R><RetSubstituicao><NfseSubstituida>" + CompNfse("16", "") + "</NfseSubstituida></RetSubstituicao></R>",
+       {"X207"}, "16", ""},
+  };
+  for (const Resposta& c : respostas) {
+    SCOPED_TRACE(c.nome);
+    TNFSeSubstituiNFSeResponse r;
+    r.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaSubstituiNFSe(r);
+    std::vector<std::string> codigos;
+    for (const auto& m : Mensagens(r.Erros)) codigos.push_back(m.first);
+    EXPECT_EQ(codigos, c.erros);
+    EXPECT_EQ(r.NumNotaSubstituida, c.substituida);
+    EXPECT_EQ(r.NumNotaSubstituidora, c.substituidora);
+  }
 }
 
 // ---- Services the layout does not offer -------------------------------------------------------------

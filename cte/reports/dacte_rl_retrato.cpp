@@ -11,6 +11,7 @@
 
 #include "cte/model/cte_classes.h"
 #include "cte/orvo_cte.h"
+#include "cte/reports/dacte_documentos.h"
 #include "cte/reports/dacte_rl_class.h"
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
@@ -1098,57 +1099,6 @@ void TfrmDACTeRLRetrato::rlb_02_CabecalhoBeforePrint(Band&, bool&) {
 
 // ---- Documents of origin ---------------------------------------------------------------------------
 
-namespace {
-
-// Characters 26 to 34 of a key: the document's number.
-std::string NumeroDaChave(const std::string& chave) { return chave.size() > 25 ? chave.substr(25, 9) : std::string(); }
-
-std::string TipoDocumentoAnterior(TqzteTipoDocumentoAnterior tipo) {
-  using T = TqzteTipoDocumentoAnterior;
-  switch (tipo) {
-    case T::daCTRC: return "CTRC";
-    case T::daCTAC: return "CTAC";
-    case T::daACT: return "ACT";
-    case T::daNF7: return "NF M7";
-    case T::daNF27: return "NF M27";
-    case T::daCAN: return "CAN";
-    case T::daCTMC: return "CTMC";
-    case T::daATRE: return "ATRE";
-    case T::daDTA: return "DTA";
-    case T::daCAI: return "CAI";
-    case T::daCCPI: return "CCPI";
-    case T::daCA: return "CA";
-    case T::daTIF: return "TIF";
-    case T::daOutros: return "Outros";
-    case T::daBL: break;
-  }
-  return "";
-}
-
-// Puts documents two to a row: an even running number opens a row on the left, the next one
-// fills its right.
-class Documentos {
- public:
-  explicit Documentos(std::vector<TLinhaDocumentos>& linhas) : FLinhas(linhas) {}
-  bool Direita() const { return FQuantidade % 2 == 1; }
-  void Adicionar(const std::string& tipo, const std::string& cnpjcpf, const std::string& documento) {
-    if (!Direita()) {
-      FLinhas.push_back({tipo, cnpjcpf, documento, "", "", ""});
-    } else {
-      TLinhaDocumentos& l = FLinhas.back();
-      l.TIPO_2 = tipo;
-      l.CNPJCPF_2 = cnpjcpf;
-      l.DOCUMENTO_2 = documento;
-    }
-    ++FQuantidade;
-  }
-
- private:
-  std::vector<TLinhaDocumentos>& FLinhas;
-  int FQuantidade = 0;
-};
-
-}  // namespace
 
 void TfrmDACTeRLRetrato::PreencherDocumentos() {
   CriarDataSetDocumentos();
@@ -1182,7 +1132,7 @@ void TfrmDACTeRLRetrato::PreencherDocumentos() {
     L(std::string("rllTituloSerie") + n).Caption = serie;
   }
 
-  Documentos lista(cdsDocumentos);
+  ListaDeDocumentos lista(cdsDocumentos);
   const std::string remetente = foundation::MascararCNPJouCPF(c.rem.CNPJCPF);
   for (int i = 0; i < doc.infNF.Count(); ++i)
     lista.Adicionar("NF", remetente, doc.infNF[i]->serie + "-" + doc.infNF[i]->nDoc);

@@ -1,0 +1,61 @@
+// cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
+// documents to a row, the number an access key carries and the type texts of earlier documents.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "cte/model/cte_classes.h"
+#include "cte/reports/dacte_rl.h"
+
+namespace orvo::cte {
+
+// Characters 26 to 34 of a key: the document's number.
+inline std::string NumeroDaChave(const std::string& chave) { return chave.size() > 25 ? chave.substr(25, 9) : std::string(); }
+
+inline std::string TipoDocumentoAnterior(TqzteTipoDocumentoAnterior tipo) {
+  using T = TqzteTipoDocumentoAnterior;
+  switch (tipo) {
+    case T::daCTRC: return "CTRC";
+    case T::daCTAC: return "CTAC";
+    case T::daACT: return "ACT";
+    case T::daNF7: return "NF M7";
+    case T::daNF27: return "NF M27";
+    case T::daCAN: return "CAN";
+    case T::daCTMC: return "CTMC";
+    case T::daATRE: return "ATRE";
+    case T::daDTA: return "DTA";
+    case T::daCAI: return "CAI";
+    case T::daCCPI: return "CCPI";
+    case T::daCA: return "CA";
+    case T::daTIF: return "TIF";
+    case T::daOutros: return "Outros";
+    case T::daBL: break;
+  }
+  return "";
+}
+
+// Puts documents two to a row: an even running number opens a row on the left, the next one
+// fills its right.
+class ListaDeDocumentos {
+ public:
+  explicit ListaDeDocumentos(std::vector<TLinhaDocumentos>& linhas) : FLinhas(linhas) {}
+  bool Direita() const { return FQuantidade % 2 == 1; }
+  void Adicionar(const std::string& tipo, const std::string& cnpjcpf, const std::string& documento) {
+    if (!Direita()) {
+      FLinhas.push_back({tipo, cnpjcpf, documento, "", "", ""});
+    } else {
+      TLinhaDocumentos& l = FLinhas.back();
+      l.TIPO_2 = tipo;
+      l.CNPJCPF_2 = cnpjcpf;
+      l.DOCUMENTO_2 = documento;
+    }
+    ++FQuantidade;
+  }
+
+ private:
+  std::vector<TLinhaDocumentos>& FLinhas;
+  int FQuantidade = 0;
+};
+
+
+}  // namespace orvo::cte

@@ -1,0 +1,94 @@
+// cte/reports/dacte_rl_retrato_a5_test.cpp — the A5 DACTE: its sheet, and its documents of origin
+// two to a row with the A5's own type and document texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cte/reports/dacte_rl_retrato_a5.h"
+#include "cte/reports/dacte_test_support.h"
+#include "dfe/dfe_util.h"
+#include "platform/report/graphics.h"
+
+namespace orvo::cte {
+namespace {
+
+using namespace testes;
+
+std::string Celulas(const TLinhaDocumentos& l, int lado) {
+  return lado == 1 ? l.TIPO_1 + "|" + l.CNPJCPF_1 + "|" + l.DOCUMENTO_1 : l.TIPO_2 + "|" + l.CNPJCPF_2 + "|" + l.DOCUMENTO_2;
+}
+
+TEST(DACTeA5, SheetIs210By148Millimetres) {
+  TfrmDACTeRLRetratoA5 form;
+  EXPECT_EQ(form.RLCTe.Title, "DACTe Retrato A5");
+  EXPECT_NEAR(form.RLCTe.PageWidth(), report::MmToUnits(210), 1e-6);
+  EXPECT_NEAR(form.RLCTe.PageHeight(), report::MmToUnits(148), 1e-6);
+  EXPECT_EQ(form.Linhas, 0);
+}
+
+TEST(DACTeA5, DocumentsOfOriginTwoToARow) {
+  TCTe d;
+  CTeAutorizado(d);
+  TInfDoc& doc = d.infCTeNorm.infDoc;
+  doc.infNF.Clear();
+  doc.infNFe.Clear();
+  doc.infOutros.Clear();
+  d.infCTeNorm.docAnt.emiDocAnt.Clear();
+  doc.infNF.New()->serie = "1";
+  doc.infNF[0]->nDoc = "4512";
+  const std::string nfe = ChaveDoEmitente(55, 1020);
+  doc.infNFe.New()->chave = nfe;
+  const struct {
+    TqzteTipoDocumento tipo;
+    const char* desc;
+  } outros[] = {{TqzteTipoDocumento::tdDeclaracao, ""},
+                {TqzteTipoDocumento::tdDutoviario, ""},
+                {TqzteTipoDocumento::tdOutros, "  UM DOCUMENTO DE DESCRICAO MUITO LONGA  "},
+                {TqzteTipoDocumento::tdCFeSAT, ""}};
+  for (const auto& o : outros) {
+    TInfOutrosCollectionItem& item = *doc.infOutros.New();
+    item.tpDoc = o.tipo;
+    item.nDoc = "77";
+    item.descOutros = o.desc;
+  }
+  TEmiDocAntCollectionItem& emi = *d.infCTeNorm.docAnt.emiDocAnt.New();
+  emi.CNPJCPF = "12345678000195";
+  TIdDocAntCollectionItem& id = *emi.idDocAnt.New();
+  const std::string anterior = ChaveDoNumero(900);
+  id.idDocAntEle.New()->chCTe = anterior;
+  TIdDocAntPapCollectionItem& pap = *id.idDocAntPap.New();
+  pap.tpDoc = TqzteTipoDocumentoAnterior::daCTRC;
+  pap.serie = "2";
+  pap.nDoc = "31";
+  id.idDocAntPap.New()->tpDoc = TqzteTipoDocumentoAnterior::daBL;
+  id.idDocAntPap[1]->serie = "3";
+  id.idDocAntPap[1]->nDoc = "8";
+
+  TfrmDACTeRLRetratoA5 form;
+  form.fpCTe = &d;
+  form.CarregarDocumentosOriginarios();
+  const std::string rem = "31.626.841/0001-32";
+  const std::string emitente = "12.345.678/0001-95";
+  const std::vector<std::string> esperado = {
+      "NF|" + rem + "|1-4512",
+      "NF-E " + nfe.substr(25, 9) + "|" + dfe::FormatarChaveEmBlocos(nfe) + "|",
+      "DECLAR|" + rem + "|Declaração Doc.: 77",
+      "DUTO|" + rem + "|Dutoviário Doc.: 77",
+      "Outros|" + rem + "|UM DOCUMENTO DE DESC Doc.: 77",
+      "||",  // a CF-e SAT keeps its place, empty
+      // the issuer's paper documents first, a BL without a type text, then its electronic CT-e
+      "CTRC|" + emitente + "|2-31",
+      "|" + emitente + "|3-8",
+      "CT-E|" + dfe::FormatarChaveEmBlocos(anterior) + "|",
+  };
+  ASSERT_EQ(form.cdsDocumentos.size(), 5u);
+  for (size_t i = 0; i < esperado.size(); ++i)
+    EXPECT_EQ(Celulas(form.cdsDocumentos[i / 2], i % 2 == 0 ? 1 : 2), esperado[i]) << "document " << i;
+  // Loading again starts the list afresh.
+  form.CarregarDocumentosOriginarios();
+  EXPECT_EQ(form.cdsDocumentos.size(), 5u);
+}
+
+}  // namespace
+}  // namespace orvo::cte

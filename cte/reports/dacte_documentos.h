@@ -6,6 +6,8 @@
 
 #include "cte/model/cte_classes.h"
 #include "cte/reports/dacte_rl.h"
+#include "dfe/dfe_util.h"
+#include "foundation/documents/mascaras.h"
 
 namespace orvo::cte {
 
@@ -57,5 +59,24 @@ class ListaDeDocumentos {
   int FQuantidade = 0;
 };
 
+// Each issuer's earlier documents in turn: its paper documents, then its electronic CT-e (the
+// key read from chCTe from version 3.00 on).
+inline void AdicionarDocumentosAnteriores(ListaDeDocumentos& lista, const TCTe& c) {
+  const TDocAnt& ant = c.infCTeNorm.docAnt;
+  for (int e = 0; e < ant.emiDocAnt.Count(); ++e) {
+    const TEmiDocAntCollectionItem& emi = *ant.emiDocAnt[e];
+    const std::string emitente = foundation::MascararCNPJouCPF(emi.CNPJCPF);
+    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
+      for (int k = 0; k < emi.idDocAnt[i]->idDocAntPap.Count(); ++k) {
+        const TIdDocAntPapCollectionItem& pap = *emi.idDocAnt[i]->idDocAntPap[k];
+        lista.Adicionar(TipoDocumentoAnterior(pap.tpDoc), emitente, pap.serie + "-" + pap.nDoc);
+      }
+    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
+      for (int k = 0; k < emi.idDocAnt[i]->idDocAntEle.Count(); ++k) {
+        const TIdDocAntEleCollectionItem& ele = *emi.idDocAnt[i]->idDocAntEle[k];
+        lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
+      }
+  }
+}
 
 }  // namespace orvo::cte

@@ -1167,20 +1167,7 @@ void TfrmDACTeRLRetrato::PreencherDocumentos() {
         break;
     }
   }
-  for (int e = 0; e < ant.emiDocAnt.Count(); ++e) {
-    const TEmiDocAntCollectionItem& emi = *ant.emiDocAnt[e];
-    const std::string documento = foundation::MascararCNPJouCPF(emi.CNPJCPF);
-    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
-      for (int k = 0; k < emi.idDocAnt[i]->idDocAntPap.Count(); ++k) {
-        const TIdDocAntPapCollectionItem& pap = *emi.idDocAnt[i]->idDocAntPap[k];
-        lista.Adicionar(TipoDocumentoAnterior(pap.tpDoc), documento, pap.serie + "-" + pap.nDoc);
-      }
-    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
-      for (int k = 0; k < emi.idDocAnt[i]->idDocAntEle.Count(); ++k) {
-        const TIdDocAntEleCollectionItem& ele = *emi.idDocAnt[i]->idDocAntEle[k];
-        lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
-      }
-  }
+  AdicionarDocumentosAnteriores(lista, c);
   const TInfCTeMultimodalCollection& multimodal = c.infCTeNorm.infServVinc.infCTeMultimodal;
   for (int i = 0; i < multimodal.Count(); ++i)
     lista.Adicionar(lista.Direita() ? "CT-E" : "CTE-E", dfe::FormatarChaveEmBlocos(multimodal[i]->chCTeMultimodal),

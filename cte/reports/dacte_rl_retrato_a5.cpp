@@ -46,21 +46,7 @@ void TfrmDACTeRLRetratoA5::CarregarDocumentosOriginarios() {
       default: lista.Adicionar("", "", ""); break;
     }
   }
-  const TDocAnt& ant = c.infCTeNorm.docAnt;
-  for (int e = 0; e < ant.emiDocAnt.Count(); ++e) {
-    const TEmiDocAntCollectionItem& emi = *ant.emiDocAnt[e];
-    const std::string emitente = foundation::MascararCNPJouCPF(emi.CNPJCPF);
-    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
-      for (int k = 0; k < emi.idDocAnt[i]->idDocAntPap.Count(); ++k) {
-        const TIdDocAntPapCollectionItem& pap = *emi.idDocAnt[i]->idDocAntPap[k];
-        lista.Adicionar(TipoDocumentoAnterior(pap.tpDoc), emitente, pap.serie + "-" + pap.nDoc);
-      }
-    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
-      for (int k = 0; k < emi.idDocAnt[i]->idDocAntEle.Count(); ++k) {
-        const TIdDocAntEleCollectionItem& ele = *emi.idDocAnt[i]->idDocAntEle[k];
-        lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
-      }
-  }
+  AdicionarDocumentosAnteriores(lista, c);
 }
 
 }  // namespace orvo::cte

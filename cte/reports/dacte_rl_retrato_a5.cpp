@@ -4,9 +4,12 @@
 #include <string>
 
 #include "cte/model/cte_classes.h"
+#include "cte/orvo_cte.h"
+#include "cte/reports/dacte_rl_class.h"
 #include "cte/reports/dacte_documentos.h"
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
@@ -47,6 +50,38 @@ void TfrmDACTeRLRetratoA5::CarregarDocumentosOriginarios() {
     }
   }
   AdicionarDocumentosAnteriores(lista, c);
+}
+
+TfrmDACTeRLRetratoA5::TProtocolo TfrmDACTeRLRetratoA5::DadosDoProtocolo() const {
+  const TCTe& c = *fpCTe;
+  TProtocolo r;
+  const int cStat = c.procCTe.cStat;
+  auto autorizacao = [&]() {
+    if (cStat == 100) r.Descricao = "PROTOCOLO DE AUTORIZAÇÃO DE USO";
+    if (cStat == 101) r.Descricao = "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO";
+    if (cStat == 110) r.Descricao = "PROTOCOLO DE DENEGAÇÃO DE USO";
+    r.Protocolo =
+        c.procCTe.nProt + "   " + (c.procCTe.dhRecbto == 0 ? std::string() : rtl::DateTimeToStr(c.procCTe.dhRecbto));
+  };
+  switch (c.ide.tpEmis) {
+    case TOrvoTipoEmissao::teNormal:
+    case TOrvoTipoEmissao::teSCAN: autorizacao(); break;
+    case TOrvoTipoEmissao::teContingencia:
+    case TOrvoTipoEmissao::teFSDA:
+      if (cStat == 100 || cStat == 101 || cStat == 110) {
+        autorizacao();
+      } else {
+        // The contingency data key is made from the CT-e alone.
+        TOrvoCTe* componente = fpDACTe ? fpDACTe->OrvoCTE() : nullptr;
+        r.Descricao = "DADOS DO CT-E";
+        r.Protocolo = dfe::FormatarChaveEmBlocos(componente ? componente->GerarChaveContingencia(c)
+                                                            : TOrvoCTe().GerarChaveContingencia(c));
+      }
+      break;
+    case TOrvoTipoEmissao::teDPEC: r.Descricao = "NÚMERO DE REGISTRO DPEC"; break;
+    default: break;
+  }
+  return r;
 }
 
 }  // namespace orvo::cte

@@ -1,6 +1,7 @@
 // cte/reports/dacte_rl_retrato_a5.h — the compact DACTE on a sheet of A5 laid 210 mm wide and
 // 148 mm high: the documents of origin two to a row, paged four rows at a time.
 #pragma once
+#include <string>
 
 #include "cte/reports/dacte_rl.h"
 
@@ -16,6 +17,16 @@ class TfrmDACTeRLRetratoA5 : public TfrmDACTeRL {
   // The documents of origin into cdsDocumentos, two to a row: notes, NF-e, other documents, then
   // each issuer's earlier paper documents followed by its earlier electronic CT-e.
   void CarregarDocumentosOriginarios();
+
+  // The protocol box of the header: its caption (as designed "N° PROTOCOLO") and its value.
+  struct TProtocolo {
+    std::string Descricao = "N° PROTOCOLO";
+    std::string Protocolo;
+  };
+  // By the emission form: the authorisation, cancellation or denial protocol with its receipt
+  // time; for a contingency CT-e without one of those the contingency data key, as text only; for
+  // DPEC the registration caption with no value.
+  TProtocolo DadosDoProtocolo() const;
 
  protected:
   void Escalar(double) override {}

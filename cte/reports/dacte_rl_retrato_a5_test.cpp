@@ -9,6 +9,7 @@
 #include "cte/reports/dacte_test_support.h"
 #include "dfe/dfe_util.h"
 #include "platform/report/graphics.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::cte {
 namespace {
@@ -88,6 +89,48 @@ TEST(DACTeA5, DocumentsOfOriginTwoToARow) {
   // Loading again starts the list afresh.
   form.CarregarDocumentosOriginarios();
   EXPECT_EQ(form.cdsDocumentos.size(), 5u);
+}
+
+TEST(DACTeA5, ProtocolBoxByEmissionForm) {
+  TOrvoCTe componente;
+  const struct {
+    const char* nome;
+    TOrvoTipoEmissao tpEmis;
+    int cStat;
+    const char* descricao;
+    const char* protocolo;  // "P" the protocol and its time, "C" the contingency key, "" none
+  } casos[] = {
+      {"normal autorizado", TOrvoTipoEmissao::teNormal, 100, "PROTOCOLO DE AUTORIZAÇÃO DE USO", "P"},
+      {"normal cancelado", TOrvoTipoEmissao::teNormal, 101, "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO", "P"},
+      {"SCAN denegado", TOrvoTipoEmissao::teSCAN, 110, "PROTOCOLO DE DENEGAÇÃO DE USO", "P"},
+      {"normal rejeitado", TOrvoTipoEmissao::teNormal, 204, "N° PROTOCOLO", "P"},
+      {"contingência autorizada", TOrvoTipoEmissao::teContingencia, 100, "PROTOCOLO DE AUTORIZAÇÃO DE USO", "P"},
+      {"contingência sem protocolo", TOrvoTipoEmissao::teContingencia, 0, "DADOS DO CT-E", "C"},
+      {"FS-DA sem protocolo", TOrvoTipoEmissao::teFSDA, 0, "DADOS DO CT-E", "C"},
+      {"EPEC autorizado", TOrvoTipoEmissao::teDPEC, 100, "NÚMERO DE REGISTRO DPEC", ""},
+      {"SVC-AN", TOrvoTipoEmissao::teSVCAN, 100, "N° PROTOCOLO", ""},
+  };
+  for (const auto& caso : casos) {
+    TCTe d;
+    CTeAutorizado(d);
+    d.ide.tpEmis = caso.tpEmis;
+    d.procCTe.cStat = caso.cStat;
+    TfrmDACTeRLRetratoA5 form;
+    form.fpCTe = &d;
+    const TfrmDACTeRLRetratoA5::TProtocolo p = form.DadosDoProtocolo();
+    EXPECT_EQ(p.Descricao, caso.descricao) << caso.nome;
+    std::string esperado;
+    if (std::string(caso.protocolo) == "P") esperado = d.procCTe.nProt + "   " + rtl::DateTimeToStr(d.procCTe.dhRecbto);
+    if (std::string(caso.protocolo) == "C") esperado = dfe::FormatarChaveEmBlocos(componente.GerarChaveContingencia(d));
+    EXPECT_EQ(p.Protocolo, esperado) << caso.nome;
+  }
+  // No receipt time, no time text after the protocol number.
+  TCTe d;
+  CTeAutorizado(d);
+  d.procCTe.dhRecbto = 0;
+  TfrmDACTeRLRetratoA5 form;
+  form.fpCTe = &d;
+  EXPECT_EQ(form.DadosDoProtocolo().Protocolo, d.procCTe.nProt + "   ");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
-// documents to a row, the number an access key carries and the type texts of earlier documents.
+// documents to a row, the number an access key carries and the type texts of earlier documents;
+// and the line breaks of the observation texts.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "cte/reports/dacte_rl.h"
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
+#include "foundation/util_strings.h"
 
 namespace orvo::cte {
 
@@ -77,6 +79,17 @@ inline void AdicionarDocumentosAnteriores(ListaDeDocumentos& lista, const TCTe& 
         lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
       }
   }
+}
+
+// "&lt;BR&gt;" in any letter case becomes a line break.
+inline std::string QuebrasBR(const std::string& texto) {
+  return foundation::SubstituirTextoRapido(texto, "&lt;BR&gt;", "\r\n", true, true);
+}
+
+// The memo's text with the printer's line-break character (and CR LF) as line breaks.
+inline std::string ComQuebras(const std::string& texto, const std::string& quebra) {
+  std::string r = quebra.empty() ? texto : foundation::SubstituirTextoRapido(texto, quebra, "\n");
+  return foundation::SubstituirTextoRapido(r, "\r\n", "\n");
 }
 
 }  // namespace orvo::cte

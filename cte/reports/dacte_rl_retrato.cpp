@@ -1228,17 +1228,6 @@ int LinhasDoMemo(const Memo& m) {
   return m.Lines.empty() ? 0 : 1 + static_cast<int>(std::count(m.Lines.begin(), m.Lines.end(), '\n'));
 }
 
-// "&lt;BR&gt;" in any letter case becomes a line break.
-std::string QuebrasBR(const std::string& texto) {
-  return foundation::SubstituirTextoRapido(texto, "&lt;BR&gt;", "\r\n", true, true);
-}
-
-// The memo's text with the printer's line-break character (and CR LF) as line breaks.
-std::string ComQuebras(const std::string& texto, const std::string& quebra) {
-  std::string r = quebra.empty() ? texto : foundation::SubstituirTextoRapido(texto, quebra, "\n");
-  return foundation::SubstituirTextoRapido(r, "\r\n", "\n");
-}
-
 }  // namespace
 
 void TfrmDACTeRLRetrato::PreencherParte(const std::string& prefixo, const std::string& xNome, const TEndereco& e,

@@ -84,4 +84,49 @@ TfrmDACTeRLRetratoA5::TProtocolo TfrmDACTeRLRetratoA5::DadosDoProtocolo() const 
   return r;
 }
 
+namespace {
+
+bool Resolvido(int cStat) { return cStat == 100 || cStat == 101 || cStat == 110; }
+
+// "xCampo: xTexto" of each item, one a line.
+std::string LinhasDeCampos(const TObsContCollection& itens) {
+  std::string r;
+  for (int i = 0; i < itens.Count(); ++i)
+    r += (i > 0 ? "\r\n" : "") + QuebrasBR(itens[i]->xCampo) + ": " + QuebrasBR(itens[i]->xTexto);
+  return r;
+}
+
+}  // namespace
+
+std::string TfrmDACTeRLRetratoA5::TextoObservacoes() const {
+  const TCTe& c = *fpCTe;
+  std::string texto = QuebrasBR(c.compl_.xObs);
+  auto adicionar = [&texto](const std::string& linha) {
+    if (!linha.empty()) texto += (texto.empty() ? "" : "\r\n") + linha;
+  };
+  adicionar(LinhasDeCampos(c.compl_.ObsCont));
+  const TOrvoTipoEmissao tpEmis = c.ide.tpEmis;
+  if ((tpEmis == TOrvoTipoEmissao::teContingencia || tpEmis == TOrvoTipoEmissao::teFSDA) &&
+      !Resolvido(c.procCTe.cStat))
+    adicionar("DACTE em Contingência - Impresso em decorrência de problemas técnicos.");
+  if (tpEmis == TOrvoTipoEmissao::teDPEC)
+    adicionar("DACTE em Contingência - DPEC regularmente recebida pela Receita Federal do Brasil");
+  return ComQuebras(texto, fpDACTe->CaractereQuebraDeLinha());
+}
+
+std::string TfrmDACTeRLRetratoA5::TextoObservacoesFisco() const {
+  return ComQuebras(LinhasDeCampos(fpCTe->compl_.ObsFisco), fpDACTe->CaractereQuebraDeLinha());
+}
+
+std::string TfrmDACTeRLRetratoA5::MensagemAviso() const {
+  const TCTe& c = *fpCTe;
+  const int cStat = c.procCTe.cStat;
+  if (c.ide.tpAmb == TOrvoTipoAmbiente::taHomologacao) return "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+  if (cStat < 1) return "CT-E NÃO ENVIADO PARA SEFAZ";
+  if (cStat == 101) return "CT-e CANCELADO";
+  if (cStat == 110) return "CT-e DENEGADO";
+  if (cStat != 100) return c.procCTe.xMotivo;
+  return "";
+}
+
 }  // namespace orvo::cte

@@ -28,6 +28,15 @@ class TfrmDACTeRLRetratoA5 : public TfrmDACTeRL {
   // DPEC the registration caption with no value.
   TProtocolo DadosDoProtocolo() const;
 
+  // The observations: xObs, then one line per ObsCont item ("xCampo: xTexto"), then the
+  // contingency or DPEC sentence; "&lt;BR&gt;" and the printer's line-break character break lines.
+  std::string TextoObservacoes() const;
+  // What is reserved to the tax authority: one line per ObsFisco item, broken the same way.
+  std::string TextoObservacoesFisco() const;
+  // The large message over the observations; empty when none prints (an authorised CT-e in
+  // production).
+  std::string MensagemAviso() const;
+
  protected:
   void Escalar(double) override {}
 };

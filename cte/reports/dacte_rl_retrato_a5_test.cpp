@@ -133,5 +133,67 @@ TEST(DACTeA5, ProtocolBoxByEmissionForm) {
   EXPECT_EQ(form.DadosDoProtocolo().Protocolo, d.procCTe.nProt + "   ");
 }
 
+TEST(DACTeA5, LargeMessageByEnvironmentAndStatus) {
+  const struct {
+    const char* nome;
+    TOrvoTipoAmbiente tpAmb;
+    int cStat;
+    const char* mensagem;
+  } casos[] = {
+      {"homologação autorizado", TOrvoTipoAmbiente::taHomologacao, 100, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
+      {"produção sem status", TOrvoTipoAmbiente::taProducao, 0, "CT-E NÃO ENVIADO PARA SEFAZ"},
+      {"produção autorizado", TOrvoTipoAmbiente::taProducao, 100, ""},
+      {"produção cancelado", TOrvoTipoAmbiente::taProducao, 101, "CT-e CANCELADO"},
+      {"produção denegado", TOrvoTipoAmbiente::taProducao, 110, "CT-e DENEGADO"},
+      {"produção rejeitado", TOrvoTipoAmbiente::taProducao, 204, "Rejeição: Duplicidade de CT-e"},
+  };
+  for (const auto& caso : casos) {
+    TCTe d;
+    CTeAutorizado(d);
+    d.ide.tpAmb = caso.tpAmb;
+    d.procCTe.cStat = caso.cStat;
+    d.procCTe.xMotivo = "Rejeição: Duplicidade de CT-e";
+    TfrmDACTeRLRetratoA5 form;
+    form.fpCTe = &d;
+    EXPECT_EQ(form.MensagemAviso(), caso.mensagem) << caso.nome;
+  }
+}
+
+TEST(DACTeA5, ObservationsWithTheirBreaksAndContingencySentences) {
+  TOrvoCTeDACTeRL dacte;
+  TCTe d;
+  CTeAutorizado(d);
+  d.compl_.xObs = "PRIMEIRA&lt;br&gt;SEGUNDA|TERCEIRA";
+  d.compl_.ObsCont.Clear();
+  d.compl_.ObsCont.New()->xCampo = "PEDIDO";
+  d.compl_.ObsCont[0]->xTexto = "123&lt;BR&gt;456";
+  d.compl_.ObsFisco.Clear();
+  d.compl_.ObsFisco.New()->xCampo = "REGIME";
+  d.compl_.ObsFisco[0]->xTexto = "ESPECIAL";
+  d.compl_.ObsFisco.New()->xCampo = "PROCESSO";
+  d.compl_.ObsFisco[1]->xTexto = "9|10";
+  TfrmDACTeRLRetratoA5 form;
+  form.fpCTe = &d;
+  form.fpDACTe = &dacte;
+  const std::string base = "PRIMEIRA\nSEGUNDA\nTERCEIRA\nPEDIDO: 123\n456";
+  EXPECT_EQ(form.TextoObservacoes(), base);
+  EXPECT_EQ(form.TextoObservacoesFisco(), "REGIME: ESPECIAL\nPROCESSO: 9\n10");
+  const struct {
+    TOrvoTipoEmissao tpEmis;
+    int cStat;
+    const char* frase;
+  } casos[] = {
+      {TOrvoTipoEmissao::teContingencia, 0, "DACTE em Contingência - Impresso em decorrência de problemas técnicos."},
+      {TOrvoTipoEmissao::teFSDA, 204, "DACTE em Contingência - Impresso em decorrência de problemas técnicos."},
+      {TOrvoTipoEmissao::teFSDA, 100, ""},
+      {TOrvoTipoEmissao::teDPEC, 100, "DACTE em Contingência - DPEC regularmente recebida pela Receita Federal do Brasil"},
+  };
+  for (const auto& caso : casos) {
+    d.ide.tpEmis = caso.tpEmis;
+    d.procCTe.cStat = caso.cStat;
+    EXPECT_EQ(form.TextoObservacoes(), base + (*caso.frase ? std::string("\n") + caso.frase : "")) << caso.frase;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::cte

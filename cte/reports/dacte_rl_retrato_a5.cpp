@@ -8,7 +8,9 @@
 #include "cte/reports/dacte_rl_class.h"
 #include "cte/reports/dacte_documentos.h"
 #include "dfe/dfe_util.h"
+#include "dfe/qzd_conversao.h"
 #include "foundation/documents/mascaras.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -127,6 +129,70 @@ std::string TfrmDACTeRLRetratoA5::MensagemAviso() const {
   if (cStat == 110) return "CT-e DENEGADO";
   if (cStat != 100) return c.procCTe.xMotivo;
   return "";
+}
+
+std::array<std::string, 5> TfrmDACTeRLRetratoA5::QuantidadesDaCarga() const {
+  std::array<std::string, 5> colunas;
+  auto adicionar = [&colunas](int coluna, const std::string& linha) {
+    colunas[coluna] += (colunas[coluna].empty() ? "" : "\n") + linha;
+  };
+  const TInfCarga& carga = fpCTe->infCTeNorm.infCarga;
+  for (int i = 0; i < carga.infQ.Count(); ++i) {
+    const TInfQCollectionItem& q = *carga.infQ[i];
+    double quantidade = q.qCarga.ToDouble();
+    switch (q.cUnid) {
+      case dfe::TUnidMed::uM3: adicionar(3, foundation::FormatarNumeroBrasil(quantidade, ",0.0000")); break;
+      case dfe::TUnidMed::uKG:
+      case dfe::TUnidMed::uTON: {
+        if (q.cUnid == dfe::TUnidMed::uTON) quantidade *= 1000;
+        const std::string medida = rtl::Utf8UpperCase(rtl::Trim(q.tpMed));
+        int coluna = 2;
+        if (medida == "PESO BRUTO")
+          coluna = 0;
+        else if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC")
+          coluna = 1;
+        adicionar(coluna, foundation::FormatarNumeroBrasil(quantidade, ",0.0000"));
+        break;
+      }
+      case dfe::TUnidMed::uUNIDADE:
+      case dfe::TUnidMed::uLITROS:
+      case dfe::TUnidMed::uMMBTU:
+        adicionar(4, q.tpMed);
+        adicionar(4, foundation::FormatarNumeroBrasil(quantidade, ",0.0000") + " " + dfe::UnidMedParaSigla(q.cUnid));
+        break;
+    }
+  }
+  return colunas;
+}
+
+TfrmDACTeRLRetratoA5::TImposto TfrmDACTeRLRetratoA5::DadosDoImposto() const {
+  const TCTe& c = *fpCTe;
+  const TICMS& icms = c.imp.ICMS;
+  auto a = [](const Currency& v) { return foundation::FormatarNumeroBrasil(v.ToDouble(), "###,###,##0.00"); };
+  auto b = [](const Currency& v) { return foundation::FormatarNumeroBrasil(v.ToDouble(), "#,##0.00"); };
+  TImposto r;
+  r.Situacao = dfe::CSTIcmsParaDescricao(icms.SituTrib);
+  switch (icms.SituTrib) {
+    case TCSTIcms::cst00: r = {r.Situacao, a(icms.ICMS00.vBC), b(icms.ICMS00.pICMS), b(icms.ICMS00.vICMS), "", ""}; break;
+    case TCSTIcms::cst20:
+      r = {r.Situacao, a(icms.ICMS20.vBC), b(icms.ICMS20.pICMS), b(icms.ICMS20.vICMS), b(icms.ICMS20.pRedBC), ""};
+      break;
+    case TCSTIcms::cst60: {
+      const bool novo = c.infCTe.versao >= 3.00;
+      r = {r.Situacao, a(icms.ICMS60.vBCSTRet), b(icms.ICMS60.pICMSSTRet), novo ? a(icms.ICMS60.vICMSSTRet) : "", "",
+           novo ? "" : a(icms.ICMS60.vICMSSTRet)};
+      break;
+    }
+    case TCSTIcms::cst90:
+      r = {r.Situacao, a(icms.ICMS90.vBC), b(icms.ICMS90.pICMS), a(icms.ICMS90.vICMS), b(icms.ICMS90.pRedBC), ""};
+      break;
+    case TCSTIcms::cstICMSOutraUF:
+      r = {r.Situacao, a(icms.ICMSOutraUF.vBCOutraUF), b(icms.ICMSOutraUF.pICMSOutraUF),
+           a(icms.ICMSOutraUF.vICMSOutraUF), b(icms.ICMSOutraUF.pRedBCOutraUF), ""};
+      break;
+    default: break;  // cst40, cst41, cst45, cst51 and cstICMSSN print no values
+  }
+  return r;
 }
 
 }  // namespace orvo::cte

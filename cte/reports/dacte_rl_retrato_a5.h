@@ -1,6 +1,7 @@
 // cte/reports/dacte_rl_retrato_a5.h — the compact DACTE on a sheet of A5 laid 210 mm wide and
 // 148 mm high: the documents of origin two to a row, paged four rows at a time.
 #pragma once
+#include <array>
 #include <string>
 
 #include "cte/reports/dacte_rl.h"
@@ -36,6 +37,18 @@ class TfrmDACTeRLRetratoA5 : public TfrmDACTeRL {
   // The large message over the observations; empty when none prints (an authorised CT-e in
   // production).
   std::string MensagemAviso() const;
+
+  // The five quantity columns of the cargo: "PESO BRUTO (Kg)", "PESO BASE CÁLC. (Kg)", "PESO
+  // AFERIDO (Kg)", "CUBAGEM (M3)" and "QTDE. VOLUMES (Unid)", one line per infQ item (tonnes as
+  // kilograms; a count, litres or MMBTU on two lines, the measure and then the value with its unit).
+  std::array<std::string, 5> QuantidadesDaCarga() const;
+
+  // The tax row: "SITUAÇÃO TRIBUTÁRIA", "BASE DE CÁLCULO", "ALÍQ. ICMS", "VALOR ICMS",
+  // "% RED.BC.CALC." and "ICMS ST".
+  struct TImposto {
+    std::string Situacao, BaseCalculo, Aliquota, Valor, ReducaoBC, ICMSST;
+  };
+  TImposto DadosDoImposto() const;
 
  protected:
   void Escalar(double) override {}

@@ -8,6 +8,7 @@
 #include "cte/reports/dacte_rl_retrato_a5.h"
 #include "cte/reports/dacte_test_support.h"
 #include "dfe/dfe_util.h"
+#include "dfe/qzd_conversao.h"
 #include "platform/report/graphics.h"
 #include "platform/rtl/date_time.h"
 
@@ -192,6 +193,74 @@ TEST(DACTeA5, ObservationsWithTheirBreaksAndContingencySentences) {
     d.ide.tpEmis = caso.tpEmis;
     d.procCTe.cStat = caso.cStat;
     EXPECT_EQ(form.TextoObservacoes(), base + (*caso.frase ? std::string("\n") + caso.frase : "")) << caso.frase;
+  }
+}
+
+TEST(DACTeA5, CargoQuantitiesInTheirColumns) {
+  TCTe d;
+  CTeAutorizado(d);
+  TInfCarga& carga = d.infCTeNorm.infCarga;
+  carga.infQ.Clear();
+  const struct {
+    dfe::TUnidMed unidade;
+    const char* medida;
+    double quantidade;
+  } itens[] = {
+      {dfe::TUnidMed::uTON, "peso bruto", 2.5},         {dfe::TUnidMed::uKG, " PESO BC ", 1200},
+      {dfe::TUnidMed::uKG, "PESO BASE DE CALCULO", 7},  {dfe::TUnidMed::uKG, "PESO AFERIDO", 10.25},
+      {dfe::TUnidMed::uKG, "BALANÇA", 3},               {dfe::TUnidMed::uM3, "CUBAGEM", 1.5},
+      {dfe::TUnidMed::uUNIDADE, "CAIXAS", 40},          {dfe::TUnidMed::uLITROS, "TANQUE", 1000.5},
+  };
+  for (const auto& item : itens) {
+    TInfQCollectionItem& q = *carga.infQ.New();
+    q.cUnid = item.unidade;
+    q.tpMed = item.medida;
+    q.qCarga = item.quantidade;
+  }
+  TfrmDACTeRLRetratoA5 form;
+  form.fpCTe = &d;
+  const std::array<std::string, 5> colunas = form.QuantidadesDaCarga();
+  EXPECT_EQ(colunas[0], "2.500,0000");
+  EXPECT_EQ(colunas[1], "1.200,0000\n7,0000");
+  EXPECT_EQ(colunas[2], "10,2500\n3,0000");
+  EXPECT_EQ(colunas[3], "1,5000");
+  EXPECT_EQ(colunas[4], "CAIXAS\n40,0000 " + dfe::UnidMedParaSigla(dfe::TUnidMed::uUNIDADE) + "\nTANQUE\n1.000,5000 " +
+                            dfe::UnidMedParaSigla(dfe::TUnidMed::uLITROS));
+}
+
+TEST(DACTeA5, TaxRowBySituation) {
+  TCTe d;
+  CTeAutorizado(d);
+  TICMS& icms = d.imp.ICMS;
+  icms.ICMS00.vBC = 1234567.8, icms.ICMS00.pICMS = 12, icms.ICMS00.vICMS = 1500.25;
+  icms.ICMS20.vBC = 100, icms.ICMS20.pICMS = 7, icms.ICMS20.vICMS = 7, icms.ICMS20.pRedBC = 33.33;
+  icms.ICMS60.vBCSTRet = 200, icms.ICMS60.pICMSSTRet = 18, icms.ICMS60.vICMSSTRet = 36;
+  icms.ICMS90.vBC = 300, icms.ICMS90.pICMS = 4, icms.ICMS90.vICMS = 12, icms.ICMS90.pRedBC = 10;
+  icms.ICMSOutraUF.vBCOutraUF = 400, icms.ICMSOutraUF.pICMSOutraUF = 12, icms.ICMSOutraUF.vICMSOutraUF = 48;
+  icms.ICMSOutraUF.pRedBCOutraUF = 5;
+  const struct {
+    TCSTIcms cst;
+    double versao;
+    const char* valores;  // base|aliquota|valor|reducao|st
+  } casos[] = {
+      {TCSTIcms::cst00, 4.00, "1.234.567,80|12,00|1.500,25||"},
+      {TCSTIcms::cst20, 4.00, "100,00|7,00|7,00|33,33|"},
+      {TCSTIcms::cst40, 4.00, "||||"},
+      {TCSTIcms::cstICMSSN, 4.00, "||||"},
+      {TCSTIcms::cst60, 4.00, "200,00|18,00|36,00||"},
+      {TCSTIcms::cst60, 2.00, "200,00|18,00|||36,00"},
+      {TCSTIcms::cst90, 4.00, "300,00|4,00|12,00|10,00|"},
+      {TCSTIcms::cstICMSOutraUF, 4.00, "400,00|12,00|48,00|5,00|"},
+  };
+  for (const auto& caso : casos) {
+    icms.SituTrib = caso.cst;
+    d.infCTe.versao = caso.versao;
+    TfrmDACTeRLRetratoA5 form;
+    form.fpCTe = &d;
+    const TfrmDACTeRLRetratoA5::TImposto r = form.DadosDoImposto();
+    EXPECT_EQ(r.Situacao, dfe::CSTIcmsParaDescricao(caso.cst));
+    EXPECT_EQ(r.BaseCalculo + "|" + r.Aliquota + "|" + r.Valor + "|" + r.ReducaoBC + "|" + r.ICMSST, caso.valores)
+        << dfe::CSTIcmsParaDescricao(caso.cst) << " " << caso.versao;
   }
 }
 

@@ -1,6 +1,6 @@
 // cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
 // documents to a row, the number an access key carries and the type texts of earlier documents;
-// and the line breaks of the observation texts.
+// the weight column of a cargo quantity; and the line breaks of the observation texts.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
 
@@ -79,6 +80,15 @@ inline void AdicionarDocumentosAnteriores(ListaDeDocumentos& lista, const TCTe& 
         lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
       }
   }
+}
+
+// The weight column a quantity in kilograms goes to by its measure's name: 0 gross weight, 1
+// weight for the tax base, 2 any other (the measured weight).
+inline int ColunaDoPeso(const std::string& tpMed) {
+  const std::string medida = rtl::Utf8UpperCase(rtl::Trim(tpMed));
+  if (medida == "PESO BRUTO") return 0;
+  if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return 1;
+  return 2;
 }
 
 // "&lt;BR&gt;" in any letter case becomes a line break.

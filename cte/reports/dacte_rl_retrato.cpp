@@ -1310,12 +1310,7 @@ void TfrmDACTeRLRetrato::PreencherCarga() {
       case dfe::TUnidMed::uKG:
       case dfe::TUnidMed::uTON: {
         if (q.cUnid == dfe::TUnidMed::uTON) quantidade *= 1000;
-        const std::string medida = rtl::Utf8UpperCase(rtl::Trim(q.tpMed));
-        int coluna = 2;
-        if (medida == "PESO BRUTO")
-          coluna = 0;
-        else if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC")
-          coluna = 1;
+        const int coluna = ColunaDoPeso(q.tpMed);
         colunas[coluna]->AddLine(foundation::FormatarComMascaraPadrao(7, quantidade));
         break;
       }

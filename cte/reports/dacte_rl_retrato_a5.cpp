@@ -1,6 +1,7 @@
 // cte/reports/dacte_rl_retrato_a5.cpp
 #include "cte/reports/dacte_rl_retrato_a5.h"
 
+#include <cstdio>
 #include <string>
 
 #include "cte/model/cte_classes.h"
@@ -188,6 +189,34 @@ TfrmDACTeRLRetratoA5::TImposto TfrmDACTeRLRetratoA5::DadosDoImposto() const {
     default: break;  // cst40, cst41, cst45, cst51 and cstICMSSN print no values
   }
   return r;
+}
+
+TfrmDACTeRLRetratoA5::TValores TfrmDACTeRLRetratoA5::ValoresDaPrestacao() const {
+  const TVPrest& prestacao = fpCTe->vPrest;
+  TValores r;
+  for (int i = 0; i < prestacao.Comp.Count() && i < 12; ++i) {
+    const int coluna = i % 3;
+    const std::string quebra = i < 3 ? "" : "\n";
+    r.Nomes[coluna] += quebra + prestacao.Comp[i]->xNome;
+    r.Valores[coluna] += quebra + foundation::FormatarNumeroBrasil(prestacao.Comp[i]->vComp.ToDouble(), "#,###,###,##0.00");
+  }
+  r.Total = foundation::FormatarNumeroBrasil(prestacao.vTPrest.ToDouble(), "#,###,###,###,##0.00");
+  r.Receber = foundation::FormatarNumeroBrasil(prestacao.vRec.ToDouble(), "#,###,###,###,##0.00");
+  return r;
+}
+
+std::string TfrmDACTeRLRetratoA5::ValorDaMercadoria() const {
+  return foundation::FormatarNumeroBrasil(fpCTe->infCTeNorm.infCarga.vCarga.ToDouble(), "#,##0.00");
+}
+
+std::string TfrmDACTeRLRetratoA5::TituloDoRelatorio() const {
+  return "CT-e: " + foundation::FormatarNumeroBrasil(fpCTe->ide.nCT, "000,000,000");
+}
+
+std::string TfrmDACTeRLRetratoA5::TextoDaFolha(int pagina, int paginas) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%02d/%02d", pagina, paginas);
+  return texto;
 }
 
 }  // namespace orvo::cte

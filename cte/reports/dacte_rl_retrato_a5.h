@@ -50,6 +50,20 @@ class TfrmDACTeRLRetratoA5 : public TfrmDACTeRL {
   };
   TImposto DadosDoImposto() const;
 
+  // The service value: the first twelve components, component i in column (i mod 3), names and
+  // values one a line; "VALOR TOTAL DO SERVIÇO" and "VALOR A RECEBER".
+  struct TValores {
+    std::array<std::string, 3> Nomes, Valores;
+    std::string Total, Receber;
+  };
+  TValores ValoresDaPrestacao() const;
+  // "VALOR TOTAL DA MERCADORIA": the cargo's value, infCarga.vCarga.
+  std::string ValorDaMercadoria() const;
+  // The report's title: "CT-e: " and the masked number.
+  std::string TituloDoRelatorio() const;
+  // The page label "FOLHA": page and page count, two digits each.
+  static std::string TextoDaFolha(int pagina, int paginas);
+
  protected:
   void Escalar(double) override {}
 };

@@ -264,5 +264,38 @@ TEST(DACTeA5, TaxRowBySituation) {
   }
 }
 
+TEST(DACTeA5, ServiceValueTwelveComponentsInThreeColumns) {
+  TCTe d;
+  CTeAutorizado(d, 1234);
+  d.vPrest.Comp.Clear();
+  for (int i = 1; i <= 14; ++i) {
+    TCompCollectionItem& comp = *d.vPrest.Comp.New();
+    comp.xNome = "C" + std::to_string(i);
+    comp.vComp = i * 1000.5;
+  }
+  d.vPrest.vTPrest = 1234567.89;
+  d.vPrest.vRec = 0.5;
+  d.infCTeNorm.infCarga.vCarga = 98765.4;
+  TfrmDACTeRLRetratoA5 form;
+  form.fpCTe = &d;
+  const TfrmDACTeRLRetratoA5::TValores v = form.ValoresDaPrestacao();
+  EXPECT_EQ(v.Nomes[0], "C1\nC4\nC7\nC10");
+  EXPECT_EQ(v.Nomes[1], "C2\nC5\nC8\nC11");
+  EXPECT_EQ(v.Nomes[2], "C3\nC6\nC9\nC12");
+  EXPECT_EQ(v.Valores[0], "1.000,50\n4.002,00\n7.003,50\n10.005,00");
+  EXPECT_EQ(v.Total, "1.234.567,89");
+  EXPECT_EQ(v.Receber, "0,50");
+  EXPECT_EQ(form.ValorDaMercadoria(), "98.765,40");
+  EXPECT_EQ(form.TituloDoRelatorio(), "CT-e: 000.001.234");
+}
+
+TEST(DACTeA5, PageLabelShowsTheRealCount) {
+  const struct {
+    int pagina, paginas;
+    const char* texto;
+  } casos[] = {{1, 1, "01/01"}, {1, 2, "01/02"}, {2, 2, "02/02"}, {12, 103, "12/103"}};
+  for (const auto& caso : casos) EXPECT_EQ(TfrmDACTeRLRetratoA5::TextoDaFolha(caso.pagina, caso.paginas), caso.texto);
+}
+
 }  // namespace
 }  // namespace orvo::cte

@@ -1,6 +1,7 @@
 // cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
 // documents to a row, the number an access key carries and the type texts of earlier documents;
-// the weight column of a cargo quantity; and the line breaks of the observation texts.
+// the weight column of a cargo quantity; the issuer's address lines; and the line breaks of the
+// observation texts.
 #pragma once
 #include <string>
 #include <vector>
@@ -89,6 +90,20 @@ inline int ColunaDoPeso(const std::string& tpMed) {
   if (medida == "PESO BRUTO") return 0;
   if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return 1;
   return 2;
+}
+
+// The issuer's data under its name: street and number (none when the number is "0"), complement
+// and district when given, post code with town and state, CNPJ, state registration and phone.
+inline std::vector<std::string> LinhasDoEmitente(const TCTe& c) {
+  const TEnderEmit& e = c.emit.enderEmit;
+  std::vector<std::string> linhas{e.xLgr + (e.nro == "0" ? std::string() : ", " + e.nro)};
+  if (!e.xCpl.empty()) linhas.push_back(e.xCpl);
+  if (!e.xBairro.empty()) linhas.push_back(e.xBairro);
+  linhas.push_back("CEP: " + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun + " - " + e.UF);
+  linhas.push_back("CNPJ: " + foundation::MascararCNPJ(c.emit.CNPJ));
+  linhas.push_back("INSCRIÇÃO ESTADUAL: " + c.emit.IE);
+  linhas.push_back("TELEFONE: " + foundation::MascararTelefone(e.fone));
+  return linhas;
 }
 
 // "&lt;BR&gt;" in any letter case becomes a line break.

@@ -986,14 +986,7 @@ void TfrmDACTeRLRetrato::PreencherEmitente() {
   nome.Visible = dados.Visible = true;
   nome.Lines = c.emit.xNome;
   dados.Clear();
-  const TEnderEmit& e = c.emit.enderEmit;
-  dados.AddLine(e.xLgr + (e.nro == "0" ? std::string() : ", " + e.nro));
-  if (!e.xCpl.empty()) dados.AddLine(e.xCpl);
-  if (!e.xBairro.empty()) dados.AddLine(e.xBairro);
-  dados.AddLine("CEP: " + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun + " - " + e.UF);
-  dados.AddLine("CNPJ: " + foundation::MascararCNPJ(c.emit.CNPJ));
-  dados.AddLine("INSCRIÇÃO ESTADUAL: " + c.emit.IE);
-  dados.AddLine("TELEFONE: " + foundation::MascararTelefone(e.fone));
+  for (const std::string& linha : LinhasDoEmitente(c)) dados.AddLine(linha);
   if (!rtl::Trim(fpDACTe->Site).empty()) dados.AddLine("SITE: " + fpDACTe->Site);
   if (!rtl::Trim(fpDACTe->Email).empty()) dados.AddLine("E-MAIL: " + fpDACTe->Email);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cte/model/cte_classes.h"
 #include "cte/orvo_cte.h"
@@ -217,6 +218,14 @@ std::string TfrmDACTeRLRetratoA5::TextoDaFolha(int pagina, int paginas) {
   char texto[32];
   std::snprintf(texto, sizeof texto, "%02d/%02d", pagina, paginas);
   return texto;
+}
+
+std::string TfrmDACTeRLRetratoA5::DadosDoEmitente() const {
+  std::vector<std::string> linhas = LinhasDoEmitente(*fpCTe);
+  if (!rtl::Trim(fpDACTe->Site).empty()) linhas.push_back(fpDACTe->Site);
+  std::string r;
+  for (const std::string& linha : linhas) r += (r.empty() ? "" : "\n") + linha;
+  return r;
 }
 
 }  // namespace orvo::cte

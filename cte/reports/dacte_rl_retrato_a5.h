@@ -63,6 +63,8 @@ class TfrmDACTeRLRetratoA5 : public TfrmDACTeRL {
   std::string TituloDoRelatorio() const;
   // The page label "FOLHA": page and page count, two digits each.
   static std::string TextoDaFolha(int pagina, int paginas);
+  // The issuer's data under its name, then the printer's Site when given.
+  std::string DadosDoEmitente() const;
 
  protected:
   void Escalar(double) override {}

@@ -9,6 +9,7 @@
 #include "cte/reports/dacte_test_support.h"
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/documents/mascaras.h"
 #include "platform/report/graphics.h"
 #include "platform/rtl/date_time.h"
 
@@ -295,6 +296,36 @@ TEST(DACTeA5, PageLabelShowsTheRealCount) {
     const char* texto;
   } casos[] = {{1, 1, "01/01"}, {1, 2, "01/02"}, {2, 2, "02/02"}, {12, 103, "12/103"}};
   for (const auto& caso : casos) EXPECT_EQ(TfrmDACTeRLRetratoA5::TextoDaFolha(caso.pagina, caso.paginas), caso.texto);
+}
+
+TEST(DACTeA5, IssuerDataLines) {
+  TOrvoCTeDACTeRL dacte;
+  TCTe d;
+  CTeAutorizado(d);
+  TEnderEmit& e = d.emit.enderEmit;
+  e.xLgr = "RUA DAS FLORES", e.xCpl = "", e.xBairro = "CENTRO", e.CEP = 1310100, e.xMun = "SAO PAULO", e.UF = "SP";
+  e.fone = "1133334444";
+  d.emit.CNPJ = "31626841000132";
+  d.emit.IE = "123456789";
+  const std::string resto = "CEP: 01310-100 - SAO PAULO - SP\nCNPJ: 31.626.841/0001-32\nINSCRIÇÃO ESTADUAL: 123456789\n"
+                            "TELEFONE: " + foundation::MascararTelefone("1133334444");
+  const struct {
+    const char* nro;
+    const char* site;
+    std::string esperado;
+  } casos[] = {
+      {"0", "", "RUA DAS FLORES\nCENTRO\n" + resto},
+      {"12", "  ", "RUA DAS FLORES, 12\nCENTRO\n" + resto},
+      {"12", "www.transportes.com.br", "RUA DAS FLORES, 12\nCENTRO\n" + resto + "\nwww.transportes.com.br"},
+  };
+  for (const auto& caso : casos) {
+    e.nro = caso.nro;
+    dacte.Site = caso.site;
+    TfrmDACTeRLRetratoA5 form;
+    form.fpCTe = &d;
+    form.fpDACTe = &dacte;
+    EXPECT_EQ(form.DadosDoEmitente(), caso.esperado) << caso.nro << " " << caso.site;
+  }
 }
 
 }  // namespace

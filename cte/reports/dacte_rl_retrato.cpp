@@ -11,6 +11,7 @@
 
 #include "cte/model/cte_classes.h"
 #include "cte/orvo_cte.h"
+#include "cte/reports/dacte_documentos.h"
 #include "cte/reports/dacte_rl_class.h"
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
@@ -985,14 +986,7 @@ void TfrmDACTeRLRetrato::PreencherEmitente() {
   nome.Visible = dados.Visible = true;
   nome.Lines = c.emit.xNome;
   dados.Clear();
-  const TEnderEmit& e = c.emit.enderEmit;
-  dados.AddLine(e.xLgr + (e.nro == "0" ? std::string() : ", " + e.nro));
-  if (!e.xCpl.empty()) dados.AddLine(e.xCpl);
-  if (!e.xBairro.empty()) dados.AddLine(e.xBairro);
-  dados.AddLine("CEP: " + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun + " - " + e.UF);
-  dados.AddLine("CNPJ: " + foundation::MascararCNPJ(c.emit.CNPJ));
-  dados.AddLine("INSCRIÇÃO ESTADUAL: " + c.emit.IE);
-  dados.AddLine("TELEFONE: " + foundation::MascararTelefone(e.fone));
+  for (const std::string& linha : LinhasDoEmitente(c)) dados.AddLine(linha);
   if (!rtl::Trim(fpDACTe->Site).empty()) dados.AddLine("SITE: " + fpDACTe->Site);
   if (!rtl::Trim(fpDACTe->Email).empty()) dados.AddLine("E-MAIL: " + fpDACTe->Email);
 }
@@ -1098,57 +1092,6 @@ void TfrmDACTeRLRetrato::rlb_02_CabecalhoBeforePrint(Band&, bool&) {
 
 // ---- Documents of origin ---------------------------------------------------------------------------
 
-namespace {
-
-// Characters 26 to 34 of a key: the document's number.
-std::string NumeroDaChave(const std::string& chave) { return chave.size() > 25 ? chave.substr(25, 9) : std::string(); }
-
-std::string TipoDocumentoAnterior(TqzteTipoDocumentoAnterior tipo) {
-  using T = TqzteTipoDocumentoAnterior;
-  switch (tipo) {
-    case T::daCTRC: return "CTRC";
-    case T::daCTAC: return "CTAC";
-    case T::daACT: return "ACT";
-    case T::daNF7: return "NF M7";
-    case T::daNF27: return "NF M27";
-    case T::daCAN: return "CAN";
-    case T::daCTMC: return "CTMC";
-    case T::daATRE: return "ATRE";
-    case T::daDTA: return "DTA";
-    case T::daCAI: return "CAI";
-    case T::daCCPI: return "CCPI";
-    case T::daCA: return "CA";
-    case T::daTIF: return "TIF";
-    case T::daOutros: return "Outros";
-    case T::daBL: break;
-  }
-  return "";
-}
-
-// Puts documents two to a row: an even running number opens a row on the left, the next one
-// fills its right.
-class Documentos {
- public:
-  explicit Documentos(std::vector<TLinhaDocumentos>& linhas) : FLinhas(linhas) {}
-  bool Direita() const { return FQuantidade % 2 == 1; }
-  void Adicionar(const std::string& tipo, const std::string& cnpjcpf, const std::string& documento) {
-    if (!Direita()) {
-      FLinhas.push_back({tipo, cnpjcpf, documento, "", "", ""});
-    } else {
-      TLinhaDocumentos& l = FLinhas.back();
-      l.TIPO_2 = tipo;
-      l.CNPJCPF_2 = cnpjcpf;
-      l.DOCUMENTO_2 = documento;
-    }
-    ++FQuantidade;
-  }
-
- private:
-  std::vector<TLinhaDocumentos>& FLinhas;
-  int FQuantidade = 0;
-};
-
-}  // namespace
 
 void TfrmDACTeRLRetrato::PreencherDocumentos() {
   CriarDataSetDocumentos();
@@ -1182,7 +1125,7 @@ void TfrmDACTeRLRetrato::PreencherDocumentos() {
     L(std::string("rllTituloSerie") + n).Caption = serie;
   }
 
-  Documentos lista(cdsDocumentos);
+  ListaDeDocumentos lista(cdsDocumentos);
   const std::string remetente = foundation::MascararCNPJouCPF(c.rem.CNPJCPF);
   for (int i = 0; i < doc.infNF.Count(); ++i)
     lista.Adicionar("NF", remetente, doc.infNF[i]->serie + "-" + doc.infNF[i]->nDoc);
@@ -1217,20 +1160,7 @@ void TfrmDACTeRLRetrato::PreencherDocumentos() {
         break;
     }
   }
-  for (int e = 0; e < ant.emiDocAnt.Count(); ++e) {
-    const TEmiDocAntCollectionItem& emi = *ant.emiDocAnt[e];
-    const std::string documento = foundation::MascararCNPJouCPF(emi.CNPJCPF);
-    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
-      for (int k = 0; k < emi.idDocAnt[i]->idDocAntPap.Count(); ++k) {
-        const TIdDocAntPapCollectionItem& pap = *emi.idDocAnt[i]->idDocAntPap[k];
-        lista.Adicionar(TipoDocumentoAnterior(pap.tpDoc), documento, pap.serie + "-" + pap.nDoc);
-      }
-    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
-      for (int k = 0; k < emi.idDocAnt[i]->idDocAntEle.Count(); ++k) {
-        const TIdDocAntEleCollectionItem& ele = *emi.idDocAnt[i]->idDocAntEle[k];
-        lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
-      }
-  }
+  AdicionarDocumentosAnteriores(lista, c);
   const TInfCTeMultimodalCollection& multimodal = c.infCTeNorm.infServVinc.infCTeMultimodal;
   for (int i = 0; i < multimodal.Count(); ++i)
     lista.Adicionar(lista.Direita() ? "CT-E" : "CTE-E", dfe::FormatarChaveEmBlocos(multimodal[i]->chCTeMultimodal),
@@ -1289,17 +1219,6 @@ std::string Moeda(const Currency& valor) { return foundation::FormatarNumeroBras
 // The lines of a memo (none for an empty memo).
 int LinhasDoMemo(const Memo& m) {
   return m.Lines.empty() ? 0 : 1 + static_cast<int>(std::count(m.Lines.begin(), m.Lines.end(), '\n'));
-}
-
-// "&lt;BR&gt;" in any letter case becomes a line break.
-std::string QuebrasBR(const std::string& texto) {
-  return foundation::SubstituirTextoRapido(texto, "&lt;BR&gt;", "\r\n", true, true);
-}
-
-// The memo's text with the printer's line-break character (and CR LF) as line breaks.
-std::string ComQuebras(const std::string& texto, const std::string& quebra) {
-  std::string r = quebra.empty() ? texto : foundation::SubstituirTextoRapido(texto, quebra, "\n");
-  return foundation::SubstituirTextoRapido(r, "\r\n", "\n");
 }
 
 }  // namespace
@@ -1384,12 +1303,7 @@ void TfrmDACTeRLRetrato::PreencherCarga() {
       case dfe::TUnidMed::uKG:
       case dfe::TUnidMed::uTON: {
         if (q.cUnid == dfe::TUnidMed::uTON) quantidade *= 1000;
-        const std::string medida = rtl::Utf8UpperCase(rtl::Trim(q.tpMed));
-        int coluna = 2;
-        if (medida == "PESO BRUTO")
-          coluna = 0;
-        else if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC")
-          coluna = 1;
+        const int coluna = ColunaDoPeso(q.tpMed);
         colunas[coluna]->AddLine(foundation::FormatarComMascaraPadrao(7, quantidade));
         break;
       }

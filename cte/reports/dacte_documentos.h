@@ -1,0 +1,120 @@
+// cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
+// documents to a row, the number an access key carries and the type texts of earlier documents;
+// the weight column of a cargo quantity; the issuer's address lines; and the line breaks of the
+// observation texts.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "cte/model/cte_classes.h"
+#include "cte/reports/dacte_rl.h"
+#include "dfe/dfe_util.h"
+#include "foundation/documents/mascaras.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::cte {
+
+// Characters 26 to 34 of a key: the document's number.
+inline std::string NumeroDaChave(const std::string& chave) { return chave.size() > 25 ? chave.substr(25, 9) : std::string(); }
+
+inline std::string TipoDocumentoAnterior(TqzteTipoDocumentoAnterior tipo) {
+  using T = TqzteTipoDocumentoAnterior;
+  switch (tipo) {
+    case T::daCTRC: return "CTRC";
+    case T::daCTAC: return "CTAC";
+    case T::daACT: return "ACT";
+    case T::daNF7: return "NF M7";
+    case T::daNF27: return "NF M27";
+    case T::daCAN: return "CAN";
+    case T::daCTMC: return "CTMC";
+    case T::daATRE: return "ATRE";
+    case T::daDTA: return "DTA";
+    case T::daCAI: return "CAI";
+    case T::daCCPI: return "CCPI";
+    case T::daCA: return "CA";
+    case T::daTIF: return "TIF";
+    case T::daOutros: return "Outros";
+    case T::daBL: break;
+  }
+  return "";
+}
+
+// Puts documents two to a row: an even running number opens a row on the left, the next one
+// fills its right.
+class ListaDeDocumentos {
+ public:
+  explicit ListaDeDocumentos(std::vector<TLinhaDocumentos>& linhas) : FLinhas(linhas) {}
+  bool Direita() const { return FQuantidade % 2 == 1; }
+  void Adicionar(const std::string& tipo, const std::string& cnpjcpf, const std::string& documento) {
+    if (!Direita()) {
+      FLinhas.push_back({tipo, cnpjcpf, documento, "", "", ""});
+    } else {
+      TLinhaDocumentos& l = FLinhas.back();
+      l.TIPO_2 = tipo;
+      l.CNPJCPF_2 = cnpjcpf;
+      l.DOCUMENTO_2 = documento;
+    }
+    ++FQuantidade;
+  }
+
+ private:
+  std::vector<TLinhaDocumentos>& FLinhas;
+  int FQuantidade = 0;
+};
+
+// Each issuer's earlier documents in turn: its paper documents, then its electronic CT-e (the
+// key read from chCTe from version 3.00 on).
+inline void AdicionarDocumentosAnteriores(ListaDeDocumentos& lista, const TCTe& c) {
+  const TDocAnt& ant = c.infCTeNorm.docAnt;
+  for (int e = 0; e < ant.emiDocAnt.Count(); ++e) {
+    const TEmiDocAntCollectionItem& emi = *ant.emiDocAnt[e];
+    const std::string emitente = foundation::MascararCNPJouCPF(emi.CNPJCPF);
+    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
+      for (int k = 0; k < emi.idDocAnt[i]->idDocAntPap.Count(); ++k) {
+        const TIdDocAntPapCollectionItem& pap = *emi.idDocAnt[i]->idDocAntPap[k];
+        lista.Adicionar(TipoDocumentoAnterior(pap.tpDoc), emitente, pap.serie + "-" + pap.nDoc);
+      }
+    for (int i = 0; i < emi.idDocAnt.Count(); ++i)
+      for (int k = 0; k < emi.idDocAnt[i]->idDocAntEle.Count(); ++k) {
+        const TIdDocAntEleCollectionItem& ele = *emi.idDocAnt[i]->idDocAntEle[k];
+        lista.Adicionar("CT-E", dfe::FormatarChaveEmBlocos(c.infCTe.versao >= 3.00 ? ele.chCTe : ele.chave), "");
+      }
+  }
+}
+
+// The weight column a quantity in kilograms goes to by its measure's name: 0 gross weight, 1
+// weight for the tax base, 2 any other (the measured weight).
+inline int ColunaDoPeso(const std::string& tpMed) {
+  const std::string medida = rtl::Utf8UpperCase(rtl::Trim(tpMed));
+  if (medida == "PESO BRUTO") return 0;
+  if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return 1;
+  return 2;
+}
+
+// The issuer's data under its name: street and number (none when the number is "0"), complement
+// and district when given, post code with town and state, CNPJ, state registration and phone.
+inline std::vector<std::string> LinhasDoEmitente(const TCTe& c) {
+  const TEnderEmit& e = c.emit.enderEmit;
+  std::vector<std::string> linhas{e.xLgr + (e.nro == "0" ? std::string() : ", " + e.nro)};
+  if (!e.xCpl.empty()) linhas.push_back(e.xCpl);
+  if (!e.xBairro.empty()) linhas.push_back(e.xBairro);
+  linhas.push_back("CEP: " + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun + " - " + e.UF);
+  linhas.push_back("CNPJ: " + foundation::MascararCNPJ(c.emit.CNPJ));
+  linhas.push_back("INSCRIÇÃO ESTADUAL: " + c.emit.IE);
+  linhas.push_back("TELEFONE: " + foundation::MascararTelefone(e.fone));
+  return linhas;
+}
+
+// "&lt;BR&gt;" in any letter case becomes a line break.
+inline std::string QuebrasBR(const std::string& texto) {
+  return foundation::SubstituirTextoRapido(texto, "&lt;BR&gt;", "\r\n", true, true);
+}
+
+// The memo's text with the printer's line-break character (and CR LF) as line breaks.
+inline std::string ComQuebras(const std::string& texto, const std::string& quebra) {
+  std::string r = quebra.empty() ? texto : foundation::SubstituirTextoRapido(texto, quebra, "\n");
+  return foundation::SubstituirTextoRapido(r, "\r\n", "\n");
+}
+
+}  // namespace orvo::cte

@@ -3,6 +3,7 @@
 
 #include "foundation/base.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
 #include "nfse/nfse_danfse_class.h"
 
 namespace orvo::monitor {
@@ -47,6 +48,15 @@ void TComponenteNFSeX::SetPastas(const TPastasNFSe& pastas) {
   arquivos.PathCan = pastas.PathCan;
   arquivos.PathGer = pastas.PathGer;
   arquivos.PathNFSe = pastas.PathNFSe;
+  // The municipality table: a file of the user's own in the program folder, when there is one,
+  // is read instead of the built-in table (as the NF-e's service list is); never a file that
+  // happens to lie beside the executable. A changed name is read again at the next resolution.
+  const std::string tabela = PastaDoPrograma() + conf.WebServices().ResourceName + ".ini";
+  if (arquivos.IniServicos() != tabela) {
+    arquivos.SetIniServicos(tabela);
+    conf.WebServices().Params.Clear();
+    FNFSe->DescartarIniParams();
+  }
 }
 
 void TComponenteNFSeX::SetCodigoMunicipio(int32_t codigo) { FNFSe->Configuracoes().Geral().SetCodigoMunicipio(codigo); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "monitor/core/util_unit.h"
 #include "monitor/nfse/ini_nfse_test_support.h"
 #include "nfse/nfse_danfse_class.h"
 
@@ -82,6 +83,29 @@ TEST(ComponenteNFSeX, TheMunicipalityChoosesTheProviderOrIsRefused) {
   EXPECT_EQ(nfse.Configuracoes().Geral().xMunicipio(), "Florianopolis");
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] { adaptador.SetCodigoMunicipio(9999999); }),
             "Código do Município [9999999] não Encontrado.");
+}
+
+// A municipality table in the program folder replaces the built-in one; none there, the
+// built-in table answers (a file beside the executable is never read).
+TEST(ComponenteNFSeX, AMunicipalityTableInTheProgramFolderReplacesTheBuiltInOne) {
+  orvo::testing::TempDir pasta;
+  DefinirPastaDoPrograma(pasta.path().string());
+  TComponenteNFSeX adaptador;
+  TOrvoNFSeX& nfse = adaptador.Componente();
+  adaptador.SetPastas(TPastasNFSe{});
+  EXPECT_EQ(nfse.Configuracoes().Arquivos().IniServicos(), (pasta.path() / "OrvoNFSeXServicos.ini").string());
+  adaptador.SetCodigoMunicipio(3550308);
+  EXPECT_EQ(nfse.Configuracoes().Geral().xMunicipio(), "São Paulo");
+
+  std::ofstream(pasta.path() / "OrvoNFSeXServicos.ini", std::ios::binary)
+      << "[Betha]\r\nVersao=2.02\r\n[4205407]\r\nNome=Florianopolis da Loja\r\nUF=SC\r\nProvedor=Betha\r\n";
+  TComponenteNFSeX outro;
+  outro.SetPastas(TPastasNFSe{});
+  outro.SetCodigoMunicipio(4205407);
+  EXPECT_EQ(outro.Componente().Configuracoes().Geral().xMunicipio(), "Florianopolis da Loja");
+  EXPECT_EQ(outro.Componente().Configuracoes().Geral().Provedor, TnfseProvedor::proBetha);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { outro.SetCodigoMunicipio(3550308); }),
+            "Código do Município [3550308] não Encontrado.");
 }
 
 TEST(ComponenteNFSeX, TheDanfseSettingsGoToTheLinkedPrinter) {

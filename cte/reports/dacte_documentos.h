@@ -1,7 +1,7 @@
-// cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
-// documents to a row, the number an access key carries and the type texts of earlier documents;
-// the weight column of a cargo quantity; the issuer's address lines; and the line breaks of the
-// observation texts.
+// cte/reports/dacte_documentos.h — what the A4 and A5 DACTE forms share: the documents of origin
+// two to a row, the number an access key carries and the type texts of earlier documents; the
+// weight column of a cargo quantity; the issuer's address lines; the line breaks of the
+// observation texts; the receipt stubs' printed declarations; and a band switched off.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,9 +11,31 @@
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_strings.h"
+#include "platform/report/report.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
+
+// The receiver's declaration on every receipt stub.
+inline constexpr const char* kDeclaracaoRecebimento =
+    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
+    "CONTRATO DE TRANSPORTE";
+// The terms an air CT-e's stub prints under the declaration.
+inline constexpr const char* kTextoCanhotoAereo =
+    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
+    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, 244, "
+    "262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / Remetente "
+    "aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas neste "
+    "conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram devidamente "
+    "informados e acondicionados para transporte Aéreo.";
+
+// A band that does not apply to the CT-e: off, and no room taken.
+inline void Desligar(report::Band& banda) {
+  banda.Visible = false;
+  banda.AutoSize = false;
+  banda.AutoExpand = false;
+  banda.Height = 0;
+}
 
 // Characters 26 to 34 of a key: the document's number.
 inline std::string NumeroDaChave(const std::string& chave) { return chave.size() > 25 ? chave.substr(25, 9) : std::string(); }

@@ -44,17 +44,6 @@ constexpr double kTitulo = 5.5;
 constexpr double kValor = 7;
 constexpr double kTituloBanda = 7;
 
-constexpr const char* kDeclaracao =
-    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
-    "CONTRATO DE TRANSPORTE";
-constexpr const char* kTextoAereo =
-    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
-    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, 244, "
-    "262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / Remetente "
-    "aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas neste "
-    "conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram devidamente "
-    "informados e acondicionados para transporte Aéreo.";
-
 // The address of the national CT-e portal the authenticity line names, as the program carries it.
 std::string PortalNacionalCTe() {
   const auto recurso = resources::FindResource("dacte/portal_cte.txt");
@@ -66,14 +55,6 @@ bool Simplificado(const TCTe& c) {
 }
 
 std::string Numero(int nCT) { return foundation::FormatarNumeroBrasil(nCT, "000,000,000"); }
-
-// A band that does not apply to the CT-e: off, and no room taken.
-void Desligar(Band& banda) {
-  banda.Visible = false;
-  banda.AutoSize = false;
-  banda.AutoExpand = false;
-  banda.Height = 0;
-}
 
 // A caption over a field and the field's value under it.
 Label& Legenda(Band& b, const std::string& nome, const std::string& texto, double esquerda, double topo,
@@ -225,7 +206,7 @@ void TfrmDACTeRLRetrato::CriarCanhoto() {
   resumo.WordWrap = false;
   resumo.Visible = false;
   Memo& declaracao = Memorando(b, "rlmDeclaracao", 3, 9, 424, 18, 0, 5.5);
-  declaracao.Lines = kDeclaracao;
+  declaracao.Lines = kDeclaracaoRecebimento;
   Rotulo(b, "rllNomeCanhoto", "NOME", 3, 30, 30, 9, 0, kTitulo);
   Linha(b, "rliNomeCanhoto", Shape::Kind::HorizontalLine, 33, 38, 390);
   Rotulo(b, "rllRGCanhoto", "RG", 3, 45, 30, 9, 0, kTitulo);
@@ -269,9 +250,9 @@ void TfrmDACTeRLRetrato::CriarCanhotoBarra() {
 void TfrmDACTeRLRetrato::CriarCanhotoAereo() {
   Band& b = *rlb_01_Recibo_Aereo;
   Moldura(b, "rliCanhotoAereo", 0, 0, kLargura, 114);
-  Memorando(b, "rlmDeclaracaoAereo", 3, 2, 735, 9, 0, 5.5).Lines = kDeclaracao;
+  Memorando(b, "rlmDeclaracaoAereo", 3, 2, 735, 9, 0, 5.5).Lines = kDeclaracaoRecebimento;
   Memo& texto = Memorando(b, "rlmTextoAereo", 3, 12, 735, 30, 0, 5);
-  texto.Lines = kTextoAereo;
+  texto.Lines = kTextoCanhotoAereo;
   Linha(b, "rliCanhotoAereoH", Shape::Kind::HorizontalLine, 0, 44, kLargura);
   Linha(b, "rliCanhotoAereoV", Shape::Kind::VerticalLine, 370, 44, 70);
   const struct {

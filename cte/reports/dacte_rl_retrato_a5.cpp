@@ -677,7 +677,8 @@ void TfrmDACTeRLRetratoA5::CriarModais() {
                          {{{"CARACTERISTICAS ADICIONAIS DO SERVIÇO", "rllCaracAdServico", 0, 290},
                            {"CARACTERISTICAS ADICIONAIS DO TRANSPORTE", "rllCaracAdTransporte", 290, 290},
                            {"NÚMERO OPERACIONAL", "rllNumOperacional", 580, 161}},
-                          {{"DADOS DA TARIFA - TRECHO", "rllTrecho", 0, 200},
+                          {{"DADOS DA TARIFA", "rllDadosTarifa", 0, 70},
+                           {"TRECHO", "rllTrecho", 70, 130},
                            {"CL", "rllClasse", 200, 50},
                            {"CÓDIGO", "rllCodigoTarifa", 250, 80},
                            {"VALOR", "rllValorTarifa", 330, 90, report::Alignment::Right},
@@ -984,6 +985,7 @@ void TfrmDACTeRLRetratoA5::rlb_12_ModAereoBeforePrint(report::Band&, bool& Print
   L("rllCaracAdServico").Caption = c.compl_.xCaracSer;
   L("rllCaracAdTransporte").Caption = c.compl_.xCaracAd;
   L("rllNumOperacional").Caption = aereo.nOCA;
+  L("rllDadosTarifa").Caption = "";
   L("rllTrecho").Caption = "";
   L("rllClasse").Caption = aereo.tarifa.CL;
   L("rllCodigoTarifa").Caption = aereo.tarifa.cTar;

@@ -197,6 +197,20 @@ TEST(DACTeA5Impresso, WaterwayCTePrintsItsSection) {
   EXPECT_LT(porto[3], navio[1]);
 }
 
+TEST(DACTeA5Impresso, AirCTePrintsItsSection) {
+  ComponenteA5 c;
+  TCTe& d = c.Novo();
+  CTeAutorizado(d);
+  AplicarDocumento(d, "aéreo");
+  d.compl_.xCaracSer = "ENTREGA PROGRAMADA";
+  d.ide.retira = TqzteRetira::rtSim;
+  d.ide.xDetRetira = "NO BALCAO";
+  const std::string texto = c.Pdf(d).Texto();
+  for (const char* esperado : {"INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO", "ENTREGA PROGRAMADA", "12345678901",
+                               "0123456789", "350,00", "SIM", "NO BALCAO", "DADOS DA TARIFA"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado;
+}
+
 TEST(DACTeA5Impresso, StubsByThePrintersPlaceAndTheModal) {
   const struct {
     const char* nome;

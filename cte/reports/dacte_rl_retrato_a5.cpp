@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -277,6 +278,22 @@ Label& Campo(Band& b, const std::string& nome, const std::string& legenda, doubl
 Shape& Vertical(Band& b, const std::string& nome, double esquerda, double topo, double altura) {
   return reports::Linha(b, nome, Shape::Kind::VerticalLine, esquerda, topo, altura);
 }
+// One field of a row: its value's name, its caption, its left edge and width.
+struct DefCampo {
+  const char* nome;
+  const char* legenda;
+  double esquerda, largura;
+  Alignment alinhamento = Alignment::Left;
+  bool negrito = false;
+};
+// A row of fields `altura` high, a divider "rliDivisoria_" + name at the left of each but a
+// field at the band's left edge.
+void Fila(Band& b, double topo, double altura, std::initializer_list<DefCampo> campos) {
+  for (const DefCampo& c : campos) {
+    Campo(b, c.nome, c.legenda, c.esquerda, topo, c.largura, c.alinhamento, c.negrito);
+    if (c.esquerda > 0) Vertical(b, std::string("rliDivisoria_") + c.nome, c.esquerda, topo, altura);
+  }
+}
 Shape& Horizontal(Band& b, const std::string& nome, double esquerda, double topo, double largura) {
   return reports::Linha(b, nome, Shape::Kind::HorizontalLine, esquerda, topo, largura);
 }
@@ -452,19 +469,13 @@ void TfrmDACTeRLRetratoA5::CriarCabecalho() {
   reports::Rotulo(b, "rllSubtitulo", "Documento Auxiliar do Conhecimento de Transporte Eletrônico", 314, 12, 302, 8, 0,
                   5, false, report::Alignment::Center);
   a5::Horizontal(b, "rliCabecalho1", 313, 21, 303);
-  const struct {
-    const char* titulo;
-    const char* valor;
-    double esquerda, largura;
-  } caixas[] = {{"MODELO", "rllModelo", 313, 40},
-                {"SÉRIE", "rllSerie", 353, 40},
-                {"NÚMERO", "rllNumCte", 393, 70},
-                {"FOLHA", "rllPageNumber", 463, 45},
-                {"DATA E HORA DE EMISSÃO", "rllEmissao", 508, 108}};
-  for (const auto& c : caixas) {
-    if (c.esquerda > 313) a5::Vertical(b, std::string("rliCaixa") + c.valor, c.esquerda, 21, 21);
-    a5::Campo(b, c.valor, c.titulo, c.esquerda, 22, c.largura, report::Alignment::Center, true);
-  }
+  const auto centro = report::Alignment::Center;
+  a5::Fila(b, 21, 21,
+           {{"rllModelo", "MODELO", 313, 40, centro, true},
+            {"rllSerie", "SÉRIE", 353, 40, centro, true},
+            {"rllNumCte", "NÚMERO", 393, 70, centro, true},
+            {"rllPageNumber", "FOLHA", 463, 45, centro, true},
+            {"rllEmissao", "DATA E HORA DE EMISSÃO", 508, 108, centro, true}});
   a5::Horizontal(b, "rliCabecalho2", 313, 42, 428);
   reports::CodigoDeBarrasDaChave(b, "rliBarCode", 316, 45, 422, 17);
   a5::Legenda(b, "rllTituloChave", "Chave de acesso", 316, 62, 422);
@@ -478,12 +489,12 @@ void TfrmDACTeRLRetratoA5::CriarCabecalho() {
   a5::Campo(b, "rllInscSuframa", "INSC. SUFRAMA DO DESTINATÁRIO", 616, 21, 125);
 
   a5::Horizontal(b, "rliCabecalho4", 0, 78, a5::kLargura);
-  a5::Campo(b, "rllTipoCte", "TIPO DO CT-E", 0, 78, 100, report::Alignment::Left, true);
-  a5::Vertical(b, "rliCabecalho5", 100, 78, 16);
-  a5::Campo(b, "rllTipoServico", "TIPO DO SERVIÇO", 100, 78, 100, report::Alignment::Left, true);
-  a5::Vertical(b, "rliCabecalho6", 200, 78, 16);
-  a5::Campo(b, "rllTomaServico", "TOMADOR DO SERVIÇO", 200, 78, 113, report::Alignment::Left, true);
-  a5::Vertical(b, "rliCabecalho7", 313, 78, 16);
+  const auto esquerda = report::Alignment::Left;
+  a5::Fila(b, 78, 16,
+           {{"rllTipoCte", "TIPO DO CT-E", 0, 100, esquerda, true},
+            {"rllTipoServico", "TIPO DO SERVIÇO", 100, 100, esquerda, true},
+            {"rllTomaServico", "TOMADOR DO SERVIÇO", 200, 113, esquerda, true}});
+  a5::Vertical(b, "rliCabecalho5", 313, 78, 16);
   a5::Legenda(b, "rllDescricao", "N° PROTOCOLO", 316, 78.5, 422, report::Alignment::Center);
   a5::Valor(b, "rllProtocolo", 316, 84.5, 422, report::Alignment::Center, true);
 }
@@ -527,11 +538,10 @@ void TfrmDACTeRLRetratoA5::CriarPartes() {
   marca.Center = marca.Scaled = true;
   marca.Visible = false;
   reports::Moldura(b, "rliPartes", 0, 0, a5::kLargura, a5::kPartes - 2);
-  a5::Campo(b, "rllNatOperacao", "CFOP - NATUREZA DA OPERAÇÃO", 0, 0, 247);
-  a5::Vertical(b, "rliPartes1", 247, 0, 16);
-  a5::Campo(b, "rllOrigem", "ORIGEM DA PRESTAÇÃO", 247, 0, 247);
-  a5::Vertical(b, "rliPartes2", 494, 0, 16);
-  a5::Campo(b, "rllDestino", "DESTINO DA PRESTAÇÃO", 494, 0, 247);
+  a5::Fila(b, 0, 16,
+           {{"rllNatOperacao", "CFOP - NATUREZA DA OPERAÇÃO", 0, 247},
+            {"rllOrigem", "ORIGEM DA PRESTAÇÃO", 247, 247},
+            {"rllDestino", "DESTINO DA PRESTAÇÃO", 494, 247}});
   a5::Horizontal(b, "rliPartes3", 0, 16, a5::kLargura);
   a5::Vertical(b, "rliPartes4", 370, 16, a5::kPartes - 18);
   CriarBlocoParte(b, "Rem", "REMETENTE", 0, 16);
@@ -549,11 +559,10 @@ void TfrmDACTeRLRetratoA5::CriarPartes() {
 void TfrmDACTeRLRetratoA5::CriarCarga() {
   report::Band& b = *rlb_04_DadosNotaFiscal;
   reports::Moldura(b, "rliCarga", 0, 0, a5::kLargura, a5::kCarga - 2);
-  a5::Campo(b, "rllProdPredominante", "PRODUTO PREDOMINANTE", 0, 0, 250);
-  a5::Vertical(b, "rliCarga1", 250, 0, 17);
-  a5::Campo(b, "rllOutrasCaracteristicas", "OUTRAS CARACTERÍSTICAS DA CARGA", 250, 0, 300);
-  a5::Vertical(b, "rliCarga2", 550, 0, 17);
-  a5::Campo(b, "rllVlrTotalMerc", "VALOR TOTAL DA MERCADORIA", 550, 0, 191, report::Alignment::Right, true);
+  a5::Fila(b, 0, 17,
+           {{"rllProdPredominante", "PRODUTO PREDOMINANTE", 0, 250},
+            {"rllOutrasCaracteristicas", "OUTRAS CARACTERÍSTICAS DA CARGA", 250, 300},
+            {"rllVlrTotalMerc", "VALOR TOTAL DA MERCADORIA", 550, 191, report::Alignment::Right, true}});
   a5::Horizontal(b, "rliCarga3", 0, 17, a5::kLargura);
   const struct {
     const char* titulo;
@@ -579,22 +588,14 @@ void TfrmDACTeRLRetratoA5::CriarCarga() {
   }
   const size_t antesDoImposto = b.Controls().size();
   a5::Horizontal(b, "rliCarga4", 0, 41, a5::kLargura);
-  const struct {
-    const char* titulo;
-    const char* valor;
-    const char* divisoria;
-    double esquerda, largura;
-  } impostos[] = {{"SITUAÇÃO TRIBUTÁRIA", "rllSitTrib", "", 0, 266},
-                  {"BASE DE CÁLCULO", "rllBaseCalc", "rliImposto1", 266, 100},
-                  {"ALÍQ. ICMS", "rllAliqICMS", "rliImposto2", 366, 75},
-                  {"VALOR ICMS", "rllVlrICMS", "rliImposto3", 441, 145},
-                  {"% RED.BC.CALC.", "rllRedBaseCalc", "rliImposto4", 586, 64},
-                  {"ICMS ST", "rllICMS_ST", "rliImposto5", 650, 91}};
-  for (const auto& c : impostos) {
-    a5::Campo(b, c.valor, c.titulo, c.esquerda, 41, c.largura,
-              c.esquerda > 0 ? report::Alignment::Right : report::Alignment::Left);
-    if (*c.divisoria) a5::Vertical(b, c.divisoria, c.esquerda, 41, 17);
-  }
+  const auto direita = report::Alignment::Right;
+  a5::Fila(b, 41, 17,
+           {{"rllSitTrib", "SITUAÇÃO TRIBUTÁRIA", 0, 266},
+            {"rllBaseCalc", "BASE DE CÁLCULO", 266, 100, direita},
+            {"rllAliqICMS", "ALÍQ. ICMS", 366, 75, direita},
+            {"rllVlrICMS", "VALOR ICMS", 441, 145, direita},
+            {"rllRedBaseCalc", "% RED.BC.CALC.", 586, 64, direita},
+            {"rllICMS_ST", "ICMS ST", 650, 91, direita}});
   // The tax row moves down under quantities of more lines than their row holds.
   for (size_t i = antesDoImposto; i < b.Controls().size(); ++i)
     FLinhaDoImposto.emplace_back(b.Controls()[i].get(), b.Controls()[i]->Top);
@@ -624,13 +625,11 @@ void TfrmDACTeRLRetratoA5::CriarValores() {
 void TfrmDACTeRLRetratoA5::CriarObservacoes() {
   report::Band& b = *rlb_09_Obs;
   reports::Moldura(b, "rliObs", 0, 0, a5::kLargura, a5::kObservacoes - 2);
-  a5::Campo(b, "rllRntrcEmpresa", "RNTRC DA EMPRESA", 0, 0, 100);
-  a5::Vertical(b, "rliObs1", 100, 0, 16);
-  a5::Campo(b, "rllCIOT", "CIOT", 100, 0, 110);
-  a5::Vertical(b, "rliObs2", 210, 0, 16);
-  a5::Campo(b, "rllLotacao", "LOTAÇÃO", 210, 0, 50);
-  a5::Vertical(b, "rliObs3", 260, 0, 16);
-  a5::Campo(b, "rllDtPrevEntrega", "DATA PREVISTA DE ENTREGA", 260, 0, 100);
+  a5::Fila(b, 0, 16,
+           {{"rllRntrcEmpresa", "RNTRC DA EMPRESA", 0, 100},
+            {"rllCIOT", "CIOT", 100, 110},
+            {"rllLotacao", "LOTAÇÃO", 210, 50},
+            {"rllDtPrevEntrega", "DATA PREVISTA DE ENTREGA", 260, 100}});
   a5::Vertical(b, "rliObs4", 360, 0, 16);
   reports::Rotulo(b, "rllLegislacao", "ESSE CT-e DE TRANSP. ATENDE LEGISLAÇÃO DE TRANSP. RODO.EM VIGOR", 363, 4, 375,
                   9, 0, 6, true, report::Alignment::Center);
@@ -893,9 +892,9 @@ void TfrmDACTeRLRetratoA5::rlb_03_DadosDACTeBeforePrint(report::Band&, bool& Pri
   L("rllICMS_ST").Caption = imposto.ICMSST;
   // From version 3.00 there is no ICMS ST column: the reduction takes its place.
   const bool semST = c.infCTe.versao >= 3.00;
-  for (const char* nome : {"rllICMS_ST", "rllICMS_ST_Titulo", "rliImposto5"}) Controle(nome)->Visible = !semST;
+  for (const char* nome : {"rllICMS_ST", "rllICMS_ST_Titulo", "rliDivisoria_rllICMS_ST"}) Controle(nome)->Visible = !semST;
   Controle("rllRedBaseCalc")->Left = Controle("rllRedBaseCalc_Titulo")->Left = Altura(semST ? 653 : 589);
-  Controle("rliImposto4")->Left = Altura(semST ? 650 : 586);
+  Controle("rliDivisoria_rllRedBaseCalc")->Left = Altura(semST ? 650 : 586);
 }
 
 void TfrmDACTeRLRetratoA5::rlb_03_DadosRedespachoExpedidorBeforePrint(report::Band&, bool& PrintIt) {

@@ -1,7 +1,8 @@
 // cte/reports/dacte_documentos.h — what the A4 and A5 DACTE forms share: the documents of origin
 // two to a row, the number an access key carries and the type texts of earlier documents; the
 // weight column of a cargo quantity; the issuer's address lines; the line breaks of the
-// observation texts; the receipt stubs' printed declarations; and a band switched off.
+// observation texts; the receipt stubs' printed declarations; a band switched off; and the air
+// and waterway data both forms print under the same control names.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "foundation/util_strings.h"
 #include "platform/report/report.h"
 #include "platform/rtl/utf8_text.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::cte {
 
@@ -137,6 +139,37 @@ inline std::string QuebrasBR(const std::string& texto) {
 inline std::string ComQuebras(const std::string& texto, const std::string& quebra) {
   std::string r = quebra.empty() ? texto : foundation::SubstituirTextoRapido(texto, quebra, "\n");
   return foundation::SubstituirTextoRapido(r, "\r\n", "\n");
+}
+
+// The air data of the CT-e into the air band's labels: features, operational number, tariff,
+// airway bill number (ten digits), pick-up and issuing agent (the current account is each form's).
+inline void PreencherModalAereo(const reports::BandasDoFormulario& bandas, const TCTe& c) {
+  const TAereo& aereo = c.infCTeNorm.aereo;
+  bandas.L("rllCaracAdServico").Caption = c.compl_.xCaracSer;
+  bandas.L("rllCaracAdTransporte").Caption = c.compl_.xCaracAd;
+  bandas.L("rllNumOperacional").Caption = aereo.nOCA;
+  bandas.L("rllClasse").Caption = aereo.tarifa.CL;
+  bandas.L("rllCodigoTarifa").Caption = aereo.tarifa.cTar;
+  bandas.L("rllValorTarifa").Caption = foundation::FormatarNumeroBrasil(aereo.tarifa.vTar.ToDouble(), ",0.00");
+  bandas.L("rllTrecho").Caption = "";
+  bandas.L("rllMinuta").Caption = foundation::FormatarNumeroBrasil(aereo.nMinu, "0000000000");
+  bandas.L("rllRetira").Caption = c.ide.retira == TqzteRetira::rtSim ? "SIM" : "NÃO";
+  bandas.L("rllDadosRetira").Caption = c.ide.xDetRetira;
+  bandas.L("rllLojaAgenteEmissor").Caption = aereo.xLAgEmi;
+}
+
+// The waterway data into the waterway band's labels: ports, ship, the merchant-marine tax's base
+// and value, navigation type and direction; no container identification.
+inline void PreencherModalAquaviario(const reports::BandasDoFormulario& bandas, const TAquav& aquav) {
+  bandas.L("rllPortoEmbarque").Caption = aquav.prtEmb;
+  bandas.L("rllPortoDestino").Caption = aquav.prtDest;
+  bandas.L("rllIndNavioRebocador").Caption = aquav.xNavio;
+  bandas.L("rllBCAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vPrest.ToDouble(), ",0.00");
+  bandas.L("rllValorAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vAFRMM.ToDouble(), ",0.00");
+  bandas.L("rllTipoNav").Caption = aquav.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM";
+  static const char* const kDirecoes[] = {"NORTE", "LESTE", "SUL", "OESTE"};
+  bandas.L("rllDirecao").Caption = kDirecoes[static_cast<int>(aquav.direc)];
+  bandas.L("rllIndConteiners").Caption = "";
 }
 
 }  // namespace orvo::cte

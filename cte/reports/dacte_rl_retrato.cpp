@@ -1731,38 +1731,18 @@ void TfrmDACTeRLRetrato::rlb_11_ModRodLot104BeforePrint(Band&, bool& PrintIt) {
 void TfrmDACTeRLRetrato::rlb_12_ModAereoBeforePrint(Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
   if (!PrintIt) return;
-  const TCTe& c = *fpCTe;
-  const TAereo& aereo = c.infCTeNorm.aereo;
-  L("rllCaracAdServico").Caption = c.compl_.xCaracSer;
-  L("rllCaracAdTransporte").Caption = c.compl_.xCaracAd;
-  L("rllNumOperacional").Caption = aereo.nOCA;
-  L("rllClasse").Caption = aereo.tarifa.CL;
-  L("rllCodigoTarifa").Caption = aereo.tarifa.cTar;
-  L("rllValorTarifa").Caption = foundation::FormatarNumeroBrasil(aereo.tarifa.vTar.ToDouble(), ",0.00");
-  L("rllTrecho").Caption = "";
-  L("rllContaCorrente").Caption = aereo.IdT;
-  L("rllMinuta").Caption = foundation::FormatarNumeroBrasil(aereo.nMinu, "0000000000");
-  L("rllRetira").Caption = c.ide.retira == TqzteRetira::rtSim ? "SIM" : "NÃO";
-  L("rllDadosRetira").Caption = c.ide.xDetRetira;
-  L("rllLojaAgenteEmissor").Caption = aereo.xLAgEmi;
+  PreencherModalAereo(FBandas, *fpCTe);
+  L("rllContaCorrente").Caption = fpCTe->infCTeNorm.aereo.IdT;
 }
 
 void TfrmDACTeRLRetrato::rlb_13_ModAquaviarioBeforePrint(Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
   if (!PrintIt) return;
   const TAquav& aquav = fpCTe->infCTeNorm.aquav;
-  L("rllPortoEmbarque").Caption = aquav.prtEmb;
-  L("rllPortoDestino").Caption = aquav.prtDest;
-  L("rllIndNavioRebocador").Caption = aquav.xNavio;
-  L("rllBCAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vPrest.ToDouble(), ",0.00");
-  L("rllValorAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vAFRMM.ToDouble(), ",0.00");
-  L("rllTipoNav").Caption = aquav.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM";
-  static const char* const kDirecoes[] = {"NORTE", "LESTE", "SUL", "OESTE"};
-  L("rllDirecao").Caption = kDirecoes[static_cast<int>(aquav.direc)];
+  PreencherModalAquaviario(FBandas, aquav);
   std::string balsas;
   for (int i = 0; i < aquav.balsa.Count(); ++i) balsas += (i > 0 ? "/" : "") + aquav.balsa[i]->xBalsa;
   L("rllIndBalsas").Caption = balsas;
-  L("rllIndConteiners").Caption = "";
 }
 
 void TfrmDACTeRLRetrato::rlb_16_DadosExcEmitenteBeforePrint(Band& b, bool& PrintIt) {

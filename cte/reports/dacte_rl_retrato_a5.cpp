@@ -979,36 +979,14 @@ void TfrmDACTeRLRetratoA5::rlb_08_ItensAfterPrint(report::Band& b) {
 void TfrmDACTeRLRetratoA5::rlb_12_ModAereoBeforePrint(report::Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
   if (!PrintIt) return;
-  const TCTe& c = *fpCTe;
-  const TAereo& aereo = c.infCTeNorm.aereo;
-  L("rllCaracAdServico").Caption = c.compl_.xCaracSer;
-  L("rllCaracAdTransporte").Caption = c.compl_.xCaracAd;
-  L("rllNumOperacional").Caption = aereo.nOCA;
+  PreencherModalAereo(FBandas, *fpCTe);
   L("rllDadosTarifa").Caption = "";
-  L("rllTrecho").Caption = "";
-  L("rllClasse").Caption = aereo.tarifa.CL;
-  L("rllCodigoTarifa").Caption = aereo.tarifa.cTar;
-  L("rllValorTarifa").Caption = foundation::FormatarNumeroBrasil(aereo.tarifa.vTar.ToDouble(), ",0.00");
   L("rllContaCorrente").Caption = "";
-  L("rllMinuta").Caption = foundation::FormatarNumeroBrasil(aereo.nMinu, "0000000000");
-  L("rllRetira").Caption = c.ide.retira == TqzteRetira::rtSim ? "SIM" : "NÃO";
-  L("rllDadosRetira").Caption = c.ide.xDetRetira;
-  L("rllLojaAgenteEmissor").Caption = aereo.xLAgEmi;
 }
 
 void TfrmDACTeRLRetratoA5::rlb_13_ModAquaviarioBeforePrint(report::Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
-  if (!PrintIt) return;
-  const TAquav& aquav = fpCTe->infCTeNorm.aquav;
-  L("rllPortoEmbarque").Caption = aquav.prtEmb;
-  L("rllPortoDestino").Caption = aquav.prtDest;
-  L("rllIndNavioRebocador").Caption = aquav.xNavio;
-  L("rllBCAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vPrest.ToDouble(), ",0.00");
-  L("rllValorAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vAFRMM.ToDouble(), ",0.00");
-  L("rllTipoNav").Caption = aquav.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM";
-  static const char* const kDirecoes[] = {"NORTE", "LESTE", "SUL", "OESTE"};
-  L("rllDirecao").Caption = kDirecoes[static_cast<int>(aquav.direc)];
-  L("rllIndConteiners").Caption = "";
+  if (PrintIt) PreencherModalAquaviario(FBandas, fpCTe->infCTeNorm.aquav);
 }
 
 void TfrmDACTeRLRetratoA5::rlb_17_SistemaBeforePrint(report::Band&, bool& PrintIt) {

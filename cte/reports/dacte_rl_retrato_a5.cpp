@@ -367,7 +367,6 @@ TfrmDACTeRLRetratoA5::TfrmDACTeRLRetratoA5() : FBandas(RLCTe) {
       {rlb_04_DadosNotaFiscal, &TfrmDACTeRLRetratoA5::rlb_04_DadosNotaFiscalBeforePrint},
       {rlb_06_ValorPrestacao, &TfrmDACTeRLRetratoA5::rlb_06_ValorPrestacaoBeforePrint},
       {rlb_09_Obs, &TfrmDACTeRLRetratoA5::rlb_09_ObsBeforePrint},
-      {rlb_07_HeaderItens, &TfrmDACTeRLRetratoA5::rlb_07_HeaderItensBeforePrint},
       {rlb_08_Itens, &TfrmDACTeRLRetratoA5::rlb_08_ItensBeforePrint},
       {rlb_12_ModAereo, &TfrmDACTeRLRetratoA5::rlb_12_ModAereoBeforePrint},
       {rlb_13_ModAquaviario, &TfrmDACTeRLRetratoA5::rlb_13_ModAquaviarioBeforePrint},
@@ -942,8 +941,6 @@ void TfrmDACTeRLRetratoA5::rlb_09_ObsBeforePrint(report::Band& b, bool& PrintIt)
   static_cast<report::Shape*>(Controle("rliObs"))->Height = Altura(a5::kObservacoes - 2) + extra;
   static_cast<report::Shape*>(Controle("rliObs6"))->Height = Altura(a5::kObservacoes - 18) + extra;
 }
-
-void TfrmDACTeRLRetratoA5::rlb_07_HeaderItensBeforePrint(report::Band&, bool&) {}
 
 void TfrmDACTeRLRetratoA5::rlb_08_ItensBeforePrint(report::Band&, bool& PrintIt) {
   if (FLinhaAtual >= cdsDocumentos.size()) {

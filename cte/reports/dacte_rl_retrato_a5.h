@@ -62,7 +62,6 @@ class TfrmDACTeRLRetratoA5 : public TfrmDACTeRL {
   void rlb_04_DadosNotaFiscalBeforePrint(report::Band& Sender, bool& PrintIt);
   void rlb_06_ValorPrestacaoBeforePrint(report::Band& Sender, bool& PrintIt);
   void rlb_09_ObsBeforePrint(report::Band& Sender, bool& PrintIt);
-  void rlb_07_HeaderItensBeforePrint(report::Band& Sender, bool& PrintIt);
   // One row of documents; each side's CNPJ/CPF column is wide enough for a key when the side
   // has no document text.
   void rlb_08_ItensBeforePrint(report::Band& Sender, bool& PrintIt);

@@ -1,7 +1,8 @@
-// cte/reports/dacte_documentos.h — the documents of origin as the DACTE forms list them: two
-// documents to a row, the number an access key carries and the type texts of earlier documents;
-// the weight column of a cargo quantity; the issuer's address lines; and the line breaks of the
-// observation texts.
+// cte/reports/dacte_documentos.h — what the A4 and A5 DACTE forms share: the documents of origin
+// two to a row, the number an access key carries and the type texts of earlier documents; the
+// weight column of a cargo quantity; the issuer's address lines; the line breaks of the
+// observation texts; the receipt stubs' printed declarations; a band switched off; and the air
+// and waterway data both forms print under the same control names.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,9 +12,32 @@
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_strings.h"
+#include "platform/report/report.h"
 #include "platform/rtl/utf8_text.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::cte {
+
+// The receiver's declaration on every receipt stub.
+inline constexpr const char* kDeclaracaoRecebimento =
+    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
+    "CONTRATO DE TRANSPORTE";
+// The terms an air CT-e's stub prints under the declaration.
+inline constexpr const char* kTextoCanhotoAereo =
+    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
+    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, 244, "
+    "262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / Remetente "
+    "aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas neste "
+    "conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram devidamente "
+    "informados e acondicionados para transporte Aéreo.";
+
+// A band that does not apply to the CT-e: off, and no room taken.
+inline void Desligar(report::Band& banda) {
+  banda.Visible = false;
+  banda.AutoSize = false;
+  banda.AutoExpand = false;
+  banda.Height = 0;
+}
 
 // Characters 26 to 34 of a key: the document's number.
 inline std::string NumeroDaChave(const std::string& chave) { return chave.size() > 25 ? chave.substr(25, 9) : std::string(); }
@@ -115,6 +139,37 @@ inline std::string QuebrasBR(const std::string& texto) {
 inline std::string ComQuebras(const std::string& texto, const std::string& quebra) {
   std::string r = quebra.empty() ? texto : foundation::SubstituirTextoRapido(texto, quebra, "\n");
   return foundation::SubstituirTextoRapido(r, "\r\n", "\n");
+}
+
+// The air data of the CT-e into the air band's labels: features, operational number, tariff,
+// airway bill number (ten digits), pick-up and issuing agent (the current account is each form's).
+inline void PreencherModalAereo(const reports::BandasDoFormulario& bandas, const TCTe& c) {
+  const TAereo& aereo = c.infCTeNorm.aereo;
+  bandas.L("rllCaracAdServico").Caption = c.compl_.xCaracSer;
+  bandas.L("rllCaracAdTransporte").Caption = c.compl_.xCaracAd;
+  bandas.L("rllNumOperacional").Caption = aereo.nOCA;
+  bandas.L("rllClasse").Caption = aereo.tarifa.CL;
+  bandas.L("rllCodigoTarifa").Caption = aereo.tarifa.cTar;
+  bandas.L("rllValorTarifa").Caption = foundation::FormatarNumeroBrasil(aereo.tarifa.vTar.ToDouble(), ",0.00");
+  bandas.L("rllTrecho").Caption = "";
+  bandas.L("rllMinuta").Caption = foundation::FormatarNumeroBrasil(aereo.nMinu, "0000000000");
+  bandas.L("rllRetira").Caption = c.ide.retira == TqzteRetira::rtSim ? "SIM" : "NÃO";
+  bandas.L("rllDadosRetira").Caption = c.ide.xDetRetira;
+  bandas.L("rllLojaAgenteEmissor").Caption = aereo.xLAgEmi;
+}
+
+// The waterway data into the waterway band's labels: ports, ship, the merchant-marine tax's base
+// and value, navigation type and direction; no container identification.
+inline void PreencherModalAquaviario(const reports::BandasDoFormulario& bandas, const TAquav& aquav) {
+  bandas.L("rllPortoEmbarque").Caption = aquav.prtEmb;
+  bandas.L("rllPortoDestino").Caption = aquav.prtDest;
+  bandas.L("rllIndNavioRebocador").Caption = aquav.xNavio;
+  bandas.L("rllBCAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vPrest.ToDouble(), ",0.00");
+  bandas.L("rllValorAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vAFRMM.ToDouble(), ",0.00");
+  bandas.L("rllTipoNav").Caption = aquav.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM";
+  static const char* const kDirecoes[] = {"NORTE", "LESTE", "SUL", "OESTE"};
+  bandas.L("rllDirecao").Caption = kDirecoes[static_cast<int>(aquav.direc)];
+  bandas.L("rllIndConteiners").Caption = "";
 }
 
 }  // namespace orvo::cte

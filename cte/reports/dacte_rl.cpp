@@ -77,6 +77,7 @@ void TfrmDACTeRL::Imprimir(TOrvoCTeDACTeRL& ADACTe, const std::vector<const TCTe
     cadeia.push_back(&forms.back()->RLCTe);
   }
   reports::TDFeReportFortes::AjustarMargem(forms.front()->RLCTe, ADACTe);
+  for (const auto& form : forms) form->ContarPaginas();
   report::DocumentInfo info;
   if (forms.size() == 1) {
     forms.front()->AjustarInfoPDF();
@@ -89,12 +90,14 @@ void TfrmDACTeRL::SalvarPDF(TOrvoCTeDACTeRL& ADACTe, const TCTe& ACTe, const std
                             const Fabrica& criar) {
   std::unique_ptr<TfrmDACTeRL> form = CriarPara(ADACTe, ACTe, criar);
   reports::TDFeReportFortes::AjustarMargem(form->RLCTe, ADACTe);
+  form->ContarPaginas();
   form->AjustarInfoPDF();
   reports::SalvarRelatorioPDF(form->RLCTe, form->RLPDFFilter1, ADACTe, AFile, form->RLPDFFilter1.DocumentInfo);
 }
 
 void TfrmDACTeRL::SalvarPDF(TOrvoCTeDACTeRL& ADACTe, const TCTe& ACTe, std::string& AStream, const Fabrica& criar) {
   std::unique_ptr<TfrmDACTeRL> form = CriarPara(ADACTe, ACTe, criar);
+  form->ContarPaginas();
   form->AjustarInfoPDF();
   const report::DocumentInfo info = form->RLPDFFilter1.DocumentInfo;
   reports::SalvarRelatorioPDF(form->RLCTe, form->RLPDFFilter1, ADACTe, AStream, info);

@@ -44,6 +44,8 @@ class TfrmDACTeRL {
   TOrvoCTeDACTeRL* fpDACTe = nullptr;
   // The rows of the documents of origin, filled by the layout when its report starts.
   std::vector<TLinhaDocumentos> cdsDocumentos;
+  // The form's page count, for a layout that prints it in its own page label.
+  int fpTotalPages = 0;
 
   // Empties the rows of the documents of origin.
   void CriarDataSetDocumentos();
@@ -67,6 +69,9 @@ class TfrmDACTeRL {
  protected:
   // Multiplies the form's geometry and font sizes.
   virtual void Escalar(double fator) = 0;
+  // Called once the form's margins are final, right before it is laid out for printing: a
+  // layout whose page label shows the page count lays itself out once to count its pages.
+  virtual void ContarPaginas() {}
 
  private:
   static std::unique_ptr<TfrmDACTeRL> CriarPara(TOrvoCTeDACTeRL& ADACTe, const TCTe& ACTe, const Fabrica& criar);

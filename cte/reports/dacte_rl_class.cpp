@@ -11,6 +11,7 @@
 #include "cte/reports/dacte_inutilizacao_rl.h"
 #include "cte/reports/dacte_rl.h"
 #include "cte/reports/dacte_rl_retrato.h"
+#include "cte/reports/dacte_rl_retrato_a5.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 
@@ -30,10 +31,14 @@ std::vector<const TCTe*> TOrvoCTeDACTeRL::DocumentosAImprimir(const TCTe* ACTe) 
   return lista;
 }
 
-// The A5 layout is not among the forms of this program yet: a CT-e asked for on A5 paper prints
-// on the A4 portrait form, whole, rather than not at all.
 void TOrvoCTeDACTeRL::ImprimirDACTe(const TCTe* ACTe) {
-  TfrmDACTeRL::Imprimir(*this, DocumentosAImprimir(ACTe), Retrato());
+  TfrmDACTeRL::Imprimir(*this, DocumentosAImprimir(ACTe), Formulario());
+}
+
+TfrmDACTeRL::Fabrica TOrvoCTeDACTeRL::Formulario() const {
+  if (TamanhoPapel == TqzdTamanhoPapel::tpA5)
+    return []() -> std::unique_ptr<TfrmDACTeRL> { return std::make_unique<TfrmDACTeRLRetratoA5>(); };
+  return Retrato();
 }
 
 TfrmDACTeRL::Fabrica TOrvoCTeDACTeRL::Retrato() const {
@@ -54,7 +59,7 @@ void TOrvoCTeDACTeRL::ImprimirDACTePDF(const TCTe* ACTe) {
   SetArquivoPDF("");
   auto salvar = [this](const TCTe& cte) {
     const std::string arquivo = NomeDoPDF(cte);
-    TfrmDACTeRL::SalvarPDF(*this, cte, arquivo, Retrato());
+    TfrmDACTeRL::SalvarPDF(*this, cte, arquivo, Formulario());
     ArquivoPDF = arquivo;
     SetArquivoPDF(arquivo);
     return arquivo;

@@ -1,5 +1,6 @@
 // cte/reports/dacte_rl_class.h — the DACTE printer that prints: the CT-e of the linked component
-// printed as one job of the portrait form, or written as PDF files ("<key>-cte.pdf") or PDF bytes.
+// printed as one job of the portrait form (the A5 form on A5 paper), or written as PDF files
+// ("<key>-cte.pdf") or PDF bytes (always the A4 portrait form).
 #pragma once
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class TOrvoCTeDACTeRL : public TOrvoCTeDACTEClass {
   bool ListaVazia() const;
   // The A4 portrait form with the stub where PosCanhoto places it.
   TfrmDACTeRL::Fabrica Retrato() const;
+  // The form TamanhoPapel chooses: the A5 form for tpA5, else the A4 portrait form.
+  TfrmDACTeRL::Fabrica Formulario() const;
 };
 
 }  // namespace orvo::cte

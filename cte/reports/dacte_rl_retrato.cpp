@@ -44,17 +44,6 @@ constexpr double kTitulo = 5.5;
 constexpr double kValor = 7;
 constexpr double kTituloBanda = 7;
 
-constexpr const char* kDeclaracao =
-    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
-    "CONTRATO DE TRANSPORTE";
-constexpr const char* kTextoAereo =
-    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
-    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, 244, "
-    "262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / Remetente "
-    "aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas neste "
-    "conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram devidamente "
-    "informados e acondicionados para transporte Aéreo.";
-
 // The address of the national CT-e portal the authenticity line names, as the program carries it.
 std::string PortalNacionalCTe() {
   const auto recurso = resources::FindResource("dacte/portal_cte.txt");
@@ -66,14 +55,6 @@ bool Simplificado(const TCTe& c) {
 }
 
 std::string Numero(int nCT) { return foundation::FormatarNumeroBrasil(nCT, "000,000,000"); }
-
-// A band that does not apply to the CT-e: off, and no room taken.
-void Desligar(Band& banda) {
-  banda.Visible = false;
-  banda.AutoSize = false;
-  banda.AutoExpand = false;
-  banda.Height = 0;
-}
 
 // A caption over a field and the field's value under it.
 Label& Legenda(Band& b, const std::string& nome, const std::string& texto, double esquerda, double topo,
@@ -225,7 +206,7 @@ void TfrmDACTeRLRetrato::CriarCanhoto() {
   resumo.WordWrap = false;
   resumo.Visible = false;
   Memo& declaracao = Memorando(b, "rlmDeclaracao", 3, 9, 424, 18, 0, 5.5);
-  declaracao.Lines = kDeclaracao;
+  declaracao.Lines = kDeclaracaoRecebimento;
   Rotulo(b, "rllNomeCanhoto", "NOME", 3, 30, 30, 9, 0, kTitulo);
   Linha(b, "rliNomeCanhoto", Shape::Kind::HorizontalLine, 33, 38, 390);
   Rotulo(b, "rllRGCanhoto", "RG", 3, 45, 30, 9, 0, kTitulo);
@@ -269,9 +250,9 @@ void TfrmDACTeRLRetrato::CriarCanhotoBarra() {
 void TfrmDACTeRLRetrato::CriarCanhotoAereo() {
   Band& b = *rlb_01_Recibo_Aereo;
   Moldura(b, "rliCanhotoAereo", 0, 0, kLargura, 114);
-  Memorando(b, "rlmDeclaracaoAereo", 3, 2, 735, 9, 0, 5.5).Lines = kDeclaracao;
+  Memorando(b, "rlmDeclaracaoAereo", 3, 2, 735, 9, 0, 5.5).Lines = kDeclaracaoRecebimento;
   Memo& texto = Memorando(b, "rlmTextoAereo", 3, 12, 735, 30, 0, 5);
-  texto.Lines = kTextoAereo;
+  texto.Lines = kTextoCanhotoAereo;
   Linha(b, "rliCanhotoAereoH", Shape::Kind::HorizontalLine, 0, 44, kLargura);
   Linha(b, "rliCanhotoAereoV", Shape::Kind::VerticalLine, 370, 44, 70);
   const struct {
@@ -1750,38 +1731,18 @@ void TfrmDACTeRLRetrato::rlb_11_ModRodLot104BeforePrint(Band&, bool& PrintIt) {
 void TfrmDACTeRLRetrato::rlb_12_ModAereoBeforePrint(Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
   if (!PrintIt) return;
-  const TCTe& c = *fpCTe;
-  const TAereo& aereo = c.infCTeNorm.aereo;
-  L("rllCaracAdServico").Caption = c.compl_.xCaracSer;
-  L("rllCaracAdTransporte").Caption = c.compl_.xCaracAd;
-  L("rllNumOperacional").Caption = aereo.nOCA;
-  L("rllClasse").Caption = aereo.tarifa.CL;
-  L("rllCodigoTarifa").Caption = aereo.tarifa.cTar;
-  L("rllValorTarifa").Caption = foundation::FormatarNumeroBrasil(aereo.tarifa.vTar.ToDouble(), ",0.00");
-  L("rllTrecho").Caption = "";
-  L("rllContaCorrente").Caption = aereo.IdT;
-  L("rllMinuta").Caption = foundation::FormatarNumeroBrasil(aereo.nMinu, "0000000000");
-  L("rllRetira").Caption = c.ide.retira == TqzteRetira::rtSim ? "SIM" : "NÃO";
-  L("rllDadosRetira").Caption = c.ide.xDetRetira;
-  L("rllLojaAgenteEmissor").Caption = aereo.xLAgEmi;
+  PreencherModalAereo(FBandas, *fpCTe);
+  L("rllContaCorrente").Caption = fpCTe->infCTeNorm.aereo.IdT;
 }
 
 void TfrmDACTeRLRetrato::rlb_13_ModAquaviarioBeforePrint(Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
   if (!PrintIt) return;
   const TAquav& aquav = fpCTe->infCTeNorm.aquav;
-  L("rllPortoEmbarque").Caption = aquav.prtEmb;
-  L("rllPortoDestino").Caption = aquav.prtDest;
-  L("rllIndNavioRebocador").Caption = aquav.xNavio;
-  L("rllBCAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vPrest.ToDouble(), ",0.00");
-  L("rllValorAFRMM").Caption = foundation::FormatarNumeroBrasil(aquav.vAFRMM.ToDouble(), ",0.00");
-  L("rllTipoNav").Caption = aquav.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM";
-  static const char* const kDirecoes[] = {"NORTE", "LESTE", "SUL", "OESTE"};
-  L("rllDirecao").Caption = kDirecoes[static_cast<int>(aquav.direc)];
+  PreencherModalAquaviario(FBandas, aquav);
   std::string balsas;
   for (int i = 0; i < aquav.balsa.Count(); ++i) balsas += (i > 0 ? "/" : "") + aquav.balsa[i]->xBalsa;
   L("rllIndBalsas").Caption = balsas;
-  L("rllIndConteiners").Caption = "";
 }
 
 void TfrmDACTeRLRetrato::rlb_16_DadosExcEmitenteBeforePrint(Band& b, bool& PrintIt) {

@@ -1,19 +1,69 @@
 // nfse/abrasf/nfse_abrasf_soap_test_support.h — what the tests of the ABRASF providers (1.00 and
-// 2.0x) share to talk to the loopback HTTPS tax service: a municipality's SOAP 1.1 client carrying
+// 2.0x) share to talk to the loopback HTTPS tax service: the component set up as a shop's (the
+// test PKI's certificate, files saved in a temporary folder, the layout's schema), a
+// municipality's SOAP 1.1 client carrying
 // the header and the message as text in "nfseCabecMsg"/"nfseDadosMsg" (the reply's message is the
 // text of "outputXML"), the SOAP 1.1 reply around a message, and the message as the tax service
 // reads it from a recorded request.
 #pragma once
+#include <filesystem>
 #include <regex>
 #include <string>
 
 #include "foundation/util_xmlhtml.h"
+#include "nfse/orvo_nfsex.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 #include "tests/support/tax_service.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
 
 inline constexpr const char* kNsWsdlAbrasf = "http://nfse.abrasf.org.br";
+
+// The component as a shop sets it up for the layout's provider: the issuer, files saved under
+// APasta (notes in "notas"), the test PKI's certificate and CA, and a schemas folder naming the
+// layout's schema AEsquema as the provider's "nfse.xsd".
+inline void PrepararComponenteAbrasf(TOrvoNFSeX& nfse, const std::filesystem::path& APasta,
+                                     const std::filesystem::path& AEsquema, TVersaoNFSe AVersao,
+                                     const std::string& ACnpj) {
+  namespace fs = std::filesystem;
+  auto& c = nfse.Configuracoes();
+  c.Arquivos().SetPathSalvar(APasta.string());
+  c.Arquivos().PathNFSe = (APasta / "notas").string();
+  c.Geral().Salvar = true;
+  c.Geral().SetVersao(AVersao);
+  c.Geral().Emitente.CNPJ = ACnpj;
+  c.Geral().Emitente.InscMun = "12345";
+  c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
+  c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+  c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+  c.WebServices().Salvar = true;
+  c.WebServices().SetTimeOut(3000);
+  c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
+  c.Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
+  c.Certificados().SetSenha("1234");
+  const fs::path esquemas = APasta / "esquemas";
+  fs::create_directories(esquemas);
+  fs::create_symlink(AEsquema, esquemas / "nfse.xsd");
+  fs::create_symlink(AEsquema.parent_path() / "xmldsig-core-schema20020212.xsd",
+                     esquemas / "xmldsig-core-schema20020212.xsd");
+  c.Arquivos().SetPathSchemas(esquemas.string() + "/");
+  c.Geral().MontarPathSchema = false;
+}
+
+// The component's emission response cleared and filled as the provider base fills it before the
+// request is built: batch number, send mode and the provider's limits.
+inline TNFSeEmiteResponse& NovaEmissaoAbrasf(TOrvoNFSeX& nfse, IOrvoNFSeXProvider& AProvedor,
+                                             const std::string& ALote, TmodoEnvio AModo) {
+  TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  r.Clear();
+  r.NumeroLote = ALote;
+  r.ModoEnvio = AModo;
+  r.MinRps = AProvedor.ConfigGeral().NumMinRpsEnviar;
+  r.MaxRps = AModo == TmodoEnvio::meUnitario ? AProvedor.ConfigGeral().NumMaxRpsGerar
+                                             : AProvedor.ConfigGeral().NumMaxRpsEnviar;
+  return r;
+}
 
 // The municipality's SOAP 1.1 client: each operation's request element holds the header and the
 // message as text.

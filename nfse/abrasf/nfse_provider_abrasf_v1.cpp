@@ -96,6 +96,13 @@ std::string TOrvoNFSeProviderABRASFv1::MontarPrestador(const std::string& AGrupo
          MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) + "</" + Params.Prefixo + AGrupo + ">";
 }
 
+std::string TOrvoNFSeProviderABRASFv1::MensagemDoProtocolo(const std::string& AElemento, const std::string& AProtocolo,
+                                                           const TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  return "<" + p + AElemento + Params.NameSpace + ">" + MontarPrestador("Prestador", Params) +
+         Elemento(p, "Protocolo", EscaparValorAbrasf(AProtocolo)) + "</" + p + AElemento + ">";
+}
+
 // ---- Reply messages ------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderABRASFv1::LerListaMensagens(const TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
@@ -192,11 +199,7 @@ void TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaSituacao(TNFSeConsultaSit
 
 void TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response,
                                                                 TNFSeParamsResponse& Params) {
-  const std::string& p = Params.Prefixo;
-  Response.ArquivoEnvio = "<" + p + "ConsultarSituacaoLoteRpsEnvio" + Params.NameSpace + ">" +
-                          MontarPrestador("Prestador", Params) +
-                          Elemento(p, "Protocolo", EscaparValorAbrasf(Response.Protocolo)) + "</" + p +
-                          "ConsultarSituacaoLoteRpsEnvio>";
+  Response.ArquivoEnvio = MensagemDoProtocolo("ConsultarSituacaoLoteRpsEnvio", Response.Protocolo, Params);
 }
 
 void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
@@ -230,11 +233,7 @@ void TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLote
 
 void TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response,
                                                                TNFSeParamsResponse& Params) {
-  const std::string& p = Params.Prefixo;
-  Response.ArquivoEnvio = "<" + p + "ConsultarLoteRpsEnvio" + Params.NameSpace + ">" +
-                          MontarPrestador("Prestador", Params) +
-                          Elemento(p, "Protocolo", EscaparValorAbrasf(Response.Protocolo)) + "</" + p +
-                          "ConsultarLoteRpsEnvio>";
+  Response.ArquivoEnvio = MensagemDoProtocolo("ConsultarLoteRpsEnvio", Response.Protocolo, Params);
 }
 
 template <class TResposta>

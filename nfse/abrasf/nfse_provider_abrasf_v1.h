@@ -160,6 +160,9 @@ class TOrvoNFSeProviderABRASFv1 : public TOrvoNFSeXProvider {
   TNFSeParamsResponse ParametrosDaMensagem(const TDocElement& ADoc);
   // The issuer group AGrupo (prefix P): "Cnpj" always, "InscricaoMunicipal" when configured.
   std::string MontarPrestador(const std::string& AGrupo, const TNFSeParamsResponse& Params);
+  // The message AElemento of the two queries by protocol: the issuer, then "Protocolo".
+  std::string MensagemDoProtocolo(const std::string& AElemento, const std::string& AProtocolo,
+                                  const TNFSeParamsResponse& Params);
   // The messages under the root, as every reader of the layout reads them.
   void LerMensagensDaResposta(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response) {
     LerListaMensagens(ARoot, Response, "ListaMensagemRetorno", "MensagemRetorno");

@@ -92,6 +92,16 @@ std::vector<Mensagem> Mensagens(const TNFSeEventoCollection& lista) {
   return m;
 }
 
+// The errors a reader of the provider leaves in a new response of its kind holding the reply.
+template <class TResposta>
+std::vector<Mensagem> ErrosDaLeitura(TOrvoNFSeProviderABRASFv1& AProvedor,
+                                     void (TOrvoNFSeProviderABRASFv1::*ALer)(TResposta&), const std::string& AResposta) {
+  TResposta r;
+  r.ArquivoRetorno = AResposta;
+  (AProvedor.*ALer)(r);
+  return Mensagens(r.Erros);
+}
+
 std::vector<std::string> Codigos(const TNFSeEventoCollection& lista) {
   std::vector<std::string> c;
   for (const TNFSeEventoCollectionItem* item : lista) c.push_back(item->Codigo);
@@ -101,31 +111,8 @@ std::vector<std::string> Codigos(const TNFSeEventoCollection& lista) {
 class ProvedorAbrasf1 : public ::testing::Test {
  protected:
   ProvedorAbrasf1() {
-    auto& c = nfse.Configuracoes();
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().PathNFSe = (pasta / "notas").string();
-    c.Arquivos().PathCan = (pasta / "cancelamentos").string();
-    c.Geral().Salvar = true;
-    c.Geral().SetVersao(TVersaoNFSe::ve100);
-    c.Geral().Emitente.CNPJ = "12.345.678/0001-95";
-    c.Geral().Emitente.InscMun = "12345";
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
-    c.WebServices().Salvar = true;
-    c.WebServices().SetTimeOut(3000);
-    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
-    c.Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
-    // The schemas folder names the layout's schema as the provider's "nfse.xsd".
-    const fs::path esquemas = pasta / "esquemas";
-    fs::create_directories(esquemas);
-    fs::create_symlink(kEsquema, esquemas / "nfse.xsd");
-    fs::create_symlink(kEsquema.parent_path() / "xmldsig-core-schema20020212.xsd",
-                       esquemas / "xmldsig-core-schema20020212.xsd");
-    c.Arquivos().SetPathSchemas(esquemas.string() + "/");
-    c.Geral().MontarPathSchema = false;
-
+    PrepararComponenteAbrasf(nfse, pasta.path(), kEsquema, TVersaoNFSe::ve100, "12.345.678/0001-95");
+    nfse.Configuracoes().Arquivos().PathCan = (pasta / "cancelamentos").string();
     provedor = NovoProvedor();
     nfse.DefinirProvider(provedor);
     nfse.OnStatusChange = [this](dfe::TOrvoDFe&) { estados.push_back(nfse.Status()); };
@@ -149,13 +136,7 @@ class ProvedorAbrasf1 : public ::testing::Test {
   }
 
   TNFSeEmiteResponse& Envio(const std::string& lote, TmodoEnvio modo) {
-    TNFSeEmiteResponse& r = nfse.WebService().Emite();
-    r.Clear();
-    r.NumeroLote = lote;
-    r.ModoEnvio = modo;
-    r.MinRps = provedor->ConfigGeral().NumMinRpsEnviar;
-    r.MaxRps = provedor->ConfigGeral().NumMaxRpsEnviar;
-    return r;
+    return NovaEmissaoAbrasf(nfse, *provedor, lote, modo);
   }
 
   // The municipality answers every request with this message.
@@ -420,60 +401,24 @@ TEST_F(ProvedorAbrasf1, EveryReplyMessageIsAnError) {
 }
 
 TEST_F(ProvedorAbrasf1, AnEmptyOrUnreadableReplyFailsEveryService) {
-  const std::function<TNFSeWebserviceResponse&(const std::string&)> leitores[] = {
-      [this](const std::string& x) -> TNFSeWebserviceResponse& {
-        static TNFSeEmiteResponse r;
-        r.Clear();
-        r.ArquivoRetorno = x;
-        provedor->LerRespostaEmissao(r);
-        return r;
-      },
-      [this](const std::string& x) -> TNFSeWebserviceResponse& {
-        static TNFSeConsultaSituacaoResponse r;
-        r.Clear();
-        r.ArquivoRetorno = x;
-        provedor->LerRespostaConsultaSituacao(r);
-        return r;
-      },
-      [this](const std::string& x) -> TNFSeWebserviceResponse& {
-        static TNFSeConsultaLoteRpsResponse r;
-        r.Clear();
-        r.ArquivoRetorno = x;
-        provedor->LerRespostaConsultaLoteRps(r);
-        return r;
-      },
-      [this](const std::string& x) -> TNFSeWebserviceResponse& {
-        static TNFSeConsultaNFSeporRpsResponse r;
-        r.Clear();
-        r.ArquivoRetorno = x;
-        provedor->LerRespostaConsultaNFSePorRps(r);
-        return r;
-      },
-      [this](const std::string& x) -> TNFSeWebserviceResponse& {
-        static TNFSeConsultaNFSeResponse r;
-        r.Clear();
-        r.ArquivoRetorno = x;
-        provedor->LerRespostaConsultaNFSe(r);
-        return r;
-      },
-      [this](const std::string& x) -> TNFSeWebserviceResponse& {
-        static TNFSeCancelaNFSeResponse r;
-        r.Clear();
-        r.ArquivoRetorno = x;
-        provedor->LerRespostaCancelaNFSe(r);
-        return r;
-      },
+  using P = TOrvoNFSeProviderABRASFv1;
+  const std::function<std::vector<Mensagem>(const std::string&)> leitores[] = {
+      [&](const std::string& x) { return ErrosDaLeitura(*provedor, &P::LerRespostaEmissao, x); },
+      [&](const std::string& x) { return ErrosDaLeitura(*provedor, &P::LerRespostaConsultaSituacao, x); },
+      [&](const std::string& x) { return ErrosDaLeitura(*provedor, &P::LerRespostaConsultaLoteRps, x); },
+      [&](const std::string& x) { return ErrosDaLeitura(*provedor, &P::LerRespostaConsultaNFSePorRps, x); },
+      [&](const std::string& x) { return ErrosDaLeitura(*provedor, &P::LerRespostaConsultaNFSe, x); },
+      [&](const std::string& x) { return ErrosDaLeitura(*provedor, &P::LerRespostaCancelaNFSe, x); },
   };
   int servico = 0;
   for (const auto& ler : leitores) {
     SCOPED_TRACE(servico++);
-    TNFSeWebserviceResponse& vazia = ler("");
-    EXPECT_EQ(Mensagens(vazia.Erros), (std::vector<Mensagem>{{"X201", "WebService retornou um XML vazio."}}));
-    TNFSeWebserviceResponse& lixo = ler("garbage");
-    ASSERT_EQ(lixo.Erros.Count(), 1);
-    EXPECT_EQ(lixo.Erros[0]->Codigo, "X999");
-    EXPECT_EQ(lixo.Erros[0]->Descricao.rfind("Erro de Conexão: ", 0), 0u);
-    EXPECT_GT(lixo.Erros[0]->Descricao.size(), std::string("Erro de Conexão: ").size());
+    EXPECT_EQ(ler(""), (std::vector<Mensagem>{{"X201", "WebService retornou um XML vazio."}}));
+    const std::vector<Mensagem> lixo = ler("garbage");
+    ASSERT_EQ(lixo.size(), 1u);
+    EXPECT_EQ(lixo[0].first, "X999");
+    EXPECT_EQ(lixo[0].second.rfind("Erro de Conexão: ", 0), 0u);
+    EXPECT_GT(lixo[0].second.size(), std::string("Erro de Conexão: ").size());
   }
 }
 

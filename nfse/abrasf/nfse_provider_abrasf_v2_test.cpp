@@ -73,30 +73,7 @@ std::string CompNfse(const std::string& numero, const std::string& rps) {
 class ProvedorAbrasf2 : public ::testing::Test {
  protected:
   ProvedorAbrasf2() {
-    auto& c = nfse.Configuracoes();
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().PathNFSe = (pasta / "notas").string();
-    c.Geral().Salvar = true;
-    c.Geral().SetVersao(TVersaoNFSe::ve202);
-    c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-    c.Geral().Emitente.InscMun = "12345";
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
-    c.WebServices().Salvar = true;
-    c.WebServices().SetTimeOut(3000);
-    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
-    c.Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
-    // The schemas folder names the layout's schema as the provider's "nfse.xsd".
-    const fs::path esquemas = pasta / "esquemas";
-    fs::create_directories(esquemas);
-    fs::create_symlink(kEsquema, esquemas / "nfse.xsd");
-    fs::create_symlink(kEsquema.parent_path() / "xmldsig-core-schema20020212.xsd",
-                       esquemas / "xmldsig-core-schema20020212.xsd");
-    c.Arquivos().SetPathSchemas(esquemas.string() + "/");
-    c.Geral().MontarPathSchema = false;
-
+    PrepararComponenteAbrasf(nfse, pasta.path(), kEsquema, TVersaoNFSe::ve202, "11.222.333/0001-81");
     provedor = TOrvoNFSeXProvider::Criar<TProvedorAbrasf2Municipal>(&nfse);
     provedor->Url = servico.Url("/abrasf");
     nfse.DefinirProvider(provedor);
@@ -113,14 +90,7 @@ class ProvedorAbrasf2 : public ::testing::Test {
   }
 
   TNFSeEmiteResponse& Emissao(const std::string& lote, TmodoEnvio modo) {
-    TNFSeEmiteResponse& r = nfse.WebService().Emite();
-    r.Clear();
-    r.NumeroLote = lote;
-    r.ModoEnvio = modo;
-    r.MinRps = provedor->ConfigGeral().NumMinRpsEnviar;
-    r.MaxRps = modo == TmodoEnvio::meUnitario ? provedor->ConfigGeral().NumMaxRpsGerar
-                                              : provedor->ConfigGeral().NumMaxRpsEnviar;
-    return r;
+    return NovaEmissaoAbrasf(nfse, *provedor, lote, modo);
   }
 
   static std::vector<std::pair<std::string, std::string>> Mensagens(const TNFSeEventoCollection& lista) {

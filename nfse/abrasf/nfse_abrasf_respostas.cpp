@@ -7,6 +7,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -104,6 +105,14 @@ std::string IdDoPedidoCancelamentoAbrasf(const std::string& AEnvio, const std::s
   } catch (const std::exception&) {
     return "";
   }
+}
+
+std::string NomeDocumentoCancelamentoAbrasf(const std::string& AIdResposta, const std::string& AEnvio,
+                                            const std::string& AAttr) {
+  const std::string id = foundation::NomeArquivoSeguro(AIdResposta).empty()
+                             ? IdDoPedidoCancelamentoAbrasf(AEnvio, AAttr)
+                             : AIdResposta;
+  return id + "-procCancNFSe";
 }
 
 std::string DocumentoCancelamentoAbrasf(const std::string& AEnvio, const std::string& AConfirmacao) {

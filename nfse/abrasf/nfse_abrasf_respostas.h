@@ -70,6 +70,11 @@ std::pair<TNotaFiscal*, TNFSeResumoCollectionItem*> GuardarNfseRetornadaAbrasf(
 // The value of the attribute AAttr of the request's "Pedido"/"InfPedidoCancelamento"; empty when
 // there is none (or the request cannot be read).
 std::string IdDoPedidoCancelamentoAbrasf(const std::string& AEnvio, const std::string& AAttr);
+// The name of the cancellation document: the reply's Id + "-procCancNFSe", or, when that Id leaves
+// nothing a file name may hold, the request's own Id (attribute AAttr), so one cancellation never
+// overwrites another's.
+std::string NomeDocumentoCancelamentoAbrasf(const std::string& AIdResposta, const std::string& AEnvio,
+                                            const std::string& AAttr);
 // The cancellation document: "<Cancelamento " + the attributes of the request's
 // "CancelarNfseEnvio" (its namespace declarations) + ">", the request's first "Pedido" element
 // (any letter case or prefix), AConfirmacao, "</Cancelamento>".

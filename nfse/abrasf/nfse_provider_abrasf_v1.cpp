@@ -544,11 +544,9 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     ret.Situacao = "Cancelado";
     const std::string documento = DocumentoCancelamentoAbrasf(
         Response.ArquivoEnvio, RecortarElementoXml(Response.ArquivoRetorno, "InfConfirmacaoCancelamento", true, true));
-    // Without an Id in the reply, the request's own "Canc_" Id names the file, so one
-    // cancellation never overwrites another's.
-    std::string nome = ret.Pedido.InfID.ID;
-    if (nome.empty()) nome = IdDoPedidoCancelamentoAbrasf(Response.ArquivoEnvio, idAttr);
-    Response.PathNome = GravarArquivoCancelamento(nome + "-procCancNFSe", documento);
+    // Named safely, by the request's own Id when the reply's gives no name.
+    const std::string nome = NomeDocumentoCancelamentoAbrasf(ret.Pedido.InfID.ID, Response.ArquivoEnvio, idAttr);
+    Response.PathNome = GravarArquivoCancelamento(nome, documento);
   });
 }
 

@@ -899,6 +899,8 @@ TEST_F(ProvedorAbrasf1, CancellationRepliesInEveryShape) {
                             "</IdentificacaoNfse></InfPedidoCancelamento></Pedido>";
   const std::string idPerigoso = "<Pedido><InfPedidoCancelamento Id=\"../../fora/x\"><IdentificacaoNfse><Numero>16"
                                  "</Numero></IdentificacaoNfse></InfPedidoCancelamento></Pedido>";
+  std::string idVazio = idPerigoso;
+  idVazio.replace(idVazio.find("../../fora/x"), 12, "/ /");
   struct Caso {
     const char* nome;
     std::string resposta;
@@ -921,6 +923,8 @@ TEST_F(ProvedorAbrasf1, CancellationRepliesInEveryShape) {
        kIdCanc + "-procCancNFSe.xml"},
       {"an Id that names another folder", RespostaCancelamento(idPerigoso, kConfirmada), {}, "Cancelado",
        "forax-procCancNFSe.xml"},
+      {"an Id with nothing a name may hold: the request's own", RespostaCancelamento(idVazio, kConfirmada), {},
+       "Cancelado", kIdCanc + "-procCancNFSe.xml"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

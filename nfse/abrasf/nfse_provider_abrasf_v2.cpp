@@ -750,11 +750,9 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     const std::string& envio = Response.ArquivoEnvio;
     const std::string documentoCanc =
         DocumentoCancelamentoAbrasf(envio, RecortarElementoXml(Response.ArquivoRetorno, "DataHora", true, true));
-    // Without an Id in the reply, the request's own "Canc_" Id names the file, so one cancellation
-    // never overwrites another's.
-    std::string nome = ret.Pedido.InfID.ID;
-    if (nome.empty()) nome = IdDoPedidoCancelamentoAbrasf(envio, idAttr);
-    Response.PathNome = GravarArquivoCancelamento(nome + "-procCancNFSe", documentoCanc);
+    // Named safely, by the request's own "Canc_" Id when the reply's gives no name.
+    Response.PathNome =
+        GravarArquivoCancelamento(NomeDocumentoCancelamentoAbrasf(ret.Pedido.InfID.ID, envio, idAttr), documentoCanc);
   });
 }
 

@@ -904,6 +904,10 @@ TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
       {"no Id anywhere: the request's own", "<R><RetCancelamento>" + sem +
        "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {}, "Sim",
        "11222333000181", true},
+      {"an Id that keeps nothing: the request's own", "<R><RetCancelamento>" +
+       std::regex_replace(sem, std::regex("<InfPedidoCancelamento>"), "<InfPedidoCancelamento Id=\"/ /\">") +
+       "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {}, "Sim",
+       "11222333000181", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

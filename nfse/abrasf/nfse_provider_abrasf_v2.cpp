@@ -5,18 +5,17 @@
 #include <exception>
 #include <functional>
 
-#include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
@@ -26,62 +25,25 @@ namespace {
 
 using dfe::TOrvoXmlNode;
 
-
-
 // The namespace of the national layout, versions 2.00 to 2.04.
 constexpr const char* kNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 // The part of a reply message's code that marks it as an alert.
 constexpr const char* kCodigoAlertaAbrasf2 = "L000";
 
-void AdicionarErroAbrasf2(TNFSeWebserviceResponse& Response, const char* ACodigo, const std::string& ADescricao) {
-  auto* m = Response.Erros.New();
-  m->Codigo = ACodigo;
-  m->Descricao = ADescricao;
-}
-
-// A caller's value as XML text: the markup characters as entities, every other byte as it is.
-std::string EscaparValorAbrasf2(const std::string& AValor) { return foundation::TraduzirEntidadesXml(AValor); }
-
-// The start every reply reader of the layout shares: "X201" for an empty reply, the reply loaded
-// and its messages read from the root, then ALer on the root; anything raised is "X999".
+// The start every reply reader of the layout shares: the reply's messages read from the root,
+// then ALer on the root ("X201" and "X999" as every ABRASF reply).
 void LerRespostaAbrasf2(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebserviceResponse& Response,
                         const std::function<void(const TOrvoXmlNode*)>& ALer) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroAbrasf2(Response, Cod201, Desc201);
-    return;
-  }
-  try {
-    dfe::TOrvoXmlDocument documento;
-    documento.LoadFromXml(Response.ArquivoRetorno);
-    const TOrvoXmlNode* raiz = documento.Root();
+  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
     AProvedor.LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
     ALer(raiz);
-  } catch (const std::exception& e) {
-    AdicionarErroAbrasf2(Response, Cod999, std::string(Desc999) + e.what());
-  }
-}
-
-// The Id attribute AAttr of the request's "InfPedidoCancelamento"; empty when there is none.
-std::string IdDoPedidoCancelamento(const std::string& AEnvio, const std::string& AAttr) {
-  if (AAttr.empty()) return "";
-  dfe::TOrvoXmlDocument pedido;
-  pedido.LoadFromXml(AEnvio);
-  const TOrvoXmlNode* inf =
-      dfe::resposta::Filho(dfe::resposta::Filho(pedido.Root(), "Pedido"), "InfPedidoCancelamento");
-  return dfe::resposta::Atributo(inf, AAttr);
-}
-
-// A text read as an integer; zero when it is not one.
-int32_t InteiroOuZero(const std::string& ATexto) {
-  int32_t v = 0;
-  return rtl::TryStrToInt(ATexto, v) ? v : 0;
+  });
 }
 
 }  // namespace
 
 [[noreturn]] void TOrvoNFSeProviderABRASFv2::NaoImplementado(const std::string& ANome, bool AOcioso) {
-  if (AOcioso) Owner().SetStatus(TStatusOrvoNFSe::stNFSeIdle);
-  throw dfe::EOrvoDFeException("Serviço " + ANome + " não implementado para este provedor.");
+  ServicoNaoImplementadoAbrasf(AOcioso ? &Owner() : nullptr, ANome);
 }
 
 void TOrvoNFSeProviderABRASFv2::ConfigurarProvedor() {
@@ -160,7 +122,7 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoEmissao(TNFSeEmiteResponse& Response
   params.NameSpace2 = m.GerarNSLoteRps ? params.NameSpace : "";
   const TConfigWebServices& ws = ConfigWebServices();
   params.Versao = ws.AtribVerLote.empty() ? "" : " " + ws.AtribVerLote + "=\"" + ws.VersaoDados + "\"";
-  params.IdAttr = MontarIdLote(EscaparValorAbrasf2(Response.NumeroLote));
+  params.IdAttr = MontarIdLote(EscaparValorAbrasf(Response.NumeroLote));
   params.Xml = foundation::TrocarQuebrasDeLinha(lista, "");
   EnveloparPedidoEmissao(Response, params);
 }
@@ -178,11 +140,11 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(TNFSeEmiteResponse& Respo
   }
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
   std::string prestador = "<" + t + "CpfCnpj>" + MontarTagCnpjCpf(emitente.CNPJ, t) + "</" + t + "CpfCnpj>" +
-                          MontarTagInscricaoMunicipal(EscaparValorAbrasf2(emitente.InscMun), t);
+                          MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t);
   if (ConfigMsgDados().GerarPrestadorLoteRps) prestador = "<" + t + "Prestador>" + prestador + "</" + t + "Prestador>";
   Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + ">" +
                           "<" + p + "LoteRps" + Params.NameSpace2 + Params.IdAttr + Params.Versao + ">" +
-                          "<" + t + "NumeroLote>" + EscaparValorAbrasf2(Response.NumeroLote) + "</" + t + "NumeroLote>" + prestador +
+                          "<" + t + "NumeroLote>" + EscaparValorAbrasf(Response.NumeroLote) + "</" + t + "NumeroLote>" + prestador +
                           "<" + t + "QuantidadeRps>" + std::to_string(Owner().NotasFiscais().Count()) + "</" + t +
                           "QuantidadeRps>" + "<" + t + "ListaRps>" + Params.Xml + "</" + t + "ListaRps>" + "</" + p +
                           "LoteRps>" + "</" + p + Params.TagEnvio + ">";
@@ -198,13 +160,13 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
 
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     if (!lista) {
-      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      AdicionarErroAbrasf(Response, Cod202, Desc202);
       return;
     }
     LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -251,7 +213,7 @@ std::string TOrvoNFSeProviderABRASFv2::MontarGrupoEmitente(const std::string& AG
   const std::string& t = Params.Prefixo2;
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
   return "<" + p + AGrupo + "><" + t + "CpfCnpj>" + MontarTagCnpjCpf(emitente.CNPJ, t) + "</" + t + "CpfCnpj>" +
-         MontarTagInscricaoMunicipal(EscaparValorAbrasf2(emitente.InscMun), t) + "</" + p + AGrupo + ">";
+         MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) + "</" + p + AGrupo + ">";
 }
 
 void TOrvoNFSeProviderABRASFv2::LerConfirmacaoCancelamento(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) {
@@ -268,11 +230,7 @@ void TOrvoNFSeProviderABRASFv2::LerConfirmacaoCancelamento(const TOrvoXmlNode* A
 }
 
 void TOrvoNFSeProviderABRASFv2::LerNfseSubstituicao(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) {
-  const TOrvoXmlNode* grupo = dfe::resposta::Filho(ANode, "NfseSubstituicao");
-  if (!grupo) return;
-  if (const TOrvoXmlNode* substituicao = dfe::resposta::Filho(grupo, "SubstituicaoNfse"))
-    Response.NumNotaSubstituidora = dfe::resposta::Texto(substituicao, "NfseSubstituidora");
-  if (!Response.NumNotaSubstituidora.empty()) Response.DescSituacao = "Nota Substituida";
+  LerNfseSubstituicaoAbrasf(ANode, Response);
 }
 
 bool TOrvoNFSeProviderABRASFv2::LerNfseConsultaLote(const TOrvoXmlNode* ANota, const TOrvoXmlNode* AComp,
@@ -289,22 +247,9 @@ bool TOrvoNFSeProviderABRASFv2::LerNfseConsultaLote(const TOrvoXmlNode* ANota, c
   const std::string numeroRps = dfe::resposta::Texto(identificacao, "Numero");
   const std::string serieRps = dfe::resposta::Texto(identificacao, "Serie");
 
-  auto* resumo = Response.Resumos.New();
-  resumo->NumeroNota = numeroNota;
-  resumo->Data = data;
-  resumo->CodigoVerificacao = codigo;
-  resumo->NumeroRps = numeroRps;
-  resumo->SerieRps = serieRps;
-  Response.NumeroNota = numeroNota;
-  Response.CodigoVerificacao = codigo;
-  Response.NumeroRps = numeroRps;
-  Response.SerieRps = serieRps;
-
-  TNotasFiscais& notas = Owner().NotasFiscais();
-  TNotaFiscal* nota = InteiroOuZero(numeroRps) > 0 ? notas.FindByRps(numeroRps) : notas.FindByNFSe(numeroNota);
-  nota = GuardarXmlNfse(nota, AComp->OuterXml());
-  GravarArquivoNfse(*nota);
-  resumo->NomeArq = nota->NomeArq;
+  const auto [nota, resumo] = GuardarNfseRetornadaAbrasf(
+      *this, Owner().NotasFiscais(), TNfseRetornadaAbrasf{numeroNota, codigo, numeroRps, serieRps, data}, AComp,
+      Response);
   resumo->Link = Response.Link = nota->NFSe().Link;
   return true;
 }
@@ -313,7 +258,7 @@ bool TOrvoNFSeProviderABRASFv2::LerNfseConsultaLote(const TOrvoXmlNode* ANota, c
 
 void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
   if (Response.Protocolo.empty()) {
-    AdicionarErroAbrasf2(Response, Cod101, Desc101);
+    AdicionarErroAbrasf(Response, Cod101, Desc101);
     return;
   }
   const TConfigMsgDados& m = ConfigMsgDados();
@@ -329,9 +274,9 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLote
                                                                TNFSeParamsResponse& Params) {
   const std::string& p = Params.Prefixo;
   std::string corpo = MontarGrupoEmitente("Prestador", Params) + "<" + p + "Protocolo>" +
-                      EscaparValorAbrasf2(Response.Protocolo) + "</" + p + "Protocolo>";
+                      EscaparValorAbrasf(Response.Protocolo) + "</" + p + "Protocolo>";
   if (ConfigMsgDados().UsarNumLoteConsLote)
-    corpo += "<" + p + "NumeroLote>" + EscaparValorAbrasf2(Response.NumeroLote) + "</" + p + "NumeroLote>";
+    corpo += "<" + p + "NumeroLote>" + EscaparValorAbrasf(Response.NumeroLote) + "</" + p + "NumeroLote>";
   Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + ">" + corpo + "</" + p + Params.TagEnvio + ">";
 }
 
@@ -343,13 +288,13 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
 
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     if (!lista) {
-      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      AdicionarErroAbrasf(Response, Cod202, Desc202);
       return;
     }
     LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -357,7 +302,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
       LerNfseSubstituicao(comp, Response);
       const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
       if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
-        AdicionarErroAbrasf2(Response, Cod203, Desc203);
+        AdicionarErroAbrasf(Response, Cod203, Desc203);
         return;
       }
       Response.Situacao = "4";
@@ -369,7 +314,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
 
 void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
   if (Response.NumeroRps.empty()) {
-    AdicionarErroAbrasf2(Response, Cod102, Desc102);
+    AdicionarErroAbrasf(Response, Cod102, Desc102);
     return;
   }
   const TConfigMsgDados& m = ConfigMsgDados();
@@ -386,7 +331,7 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaN
   const std::string& p = Params.Prefixo;
   const std::string& t = Params.Prefixo2;
   const auto campo = [&](const char* nome, const std::string& valor) {
-    return "<" + t + nome + ">" + EscaparValorAbrasf2(valor) + "</" + t + nome + ">";
+    return "<" + t + nome + ">" + EscaparValorAbrasf(valor) + "</" + t + nome + ">";
   };
   Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + "><" + p + "IdentificacaoRps>" +
                           campo("Numero", Response.NumeroRps) + campo("Serie", Response.SerieRps) +
@@ -399,14 +344,14 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     const TOrvoXmlNode* comp = dfe::resposta::Filho(lista ? lista : raiz, "CompNfse");
     if (!comp) {
-      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     LerConfirmacaoCancelamento(comp, Response);
     LerNfseSubstituicao(comp, Response);
     const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
     if (!nfse) {
-      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     const TOrvoXmlNode* infNfse = dfe::resposta::Filho(nfse, "InfNfse");
@@ -423,7 +368,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
       const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
       if (!infDeclaracao) return;
       if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
-        Response.Status = InteiroOuZero(dfe::resposta::Texto(rps, "Status"));
+        Response.Status = InteiroOuZeroAbrasf(dfe::resposta::Texto(rps, "Status"));
         const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
         if (!identificacao) return;
         nota = notas.FindByRps(dfe::resposta::Texto(identificacao, "Numero"));
@@ -456,7 +401,7 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeRespon
       Response.Metodo = TMetodo::tmConsultarNFSe;
       break;
   }
-  AdicionarErroAbrasf2(Response, Cod001, Desc001);
+  AdicionarErroAbrasf(Response, Cod001, Desc001);
 }
 
 void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) {}
@@ -475,7 +420,7 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeRes
       EnveloparPedidoConsultaNFSeServicoTomado(Response, Params);
       return;
     default:
-      AdicionarErroAbrasf2(Response, Cod001, Desc001);
+      AdicionarErroAbrasf(Response, Cod001, Desc001);
   }
 }
 
@@ -493,7 +438,7 @@ void TOrvoNFSeProviderABRASFv2::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeRespo
       AssinarPedidoConsultaNFSeServicoTomado(Response);
       return;
     default:
-      AdicionarErroAbrasf2(Response, Cod001, Desc001);
+      AdicionarErroAbrasf(Response, Cod001, Desc001);
   }
 }
 
@@ -511,7 +456,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSe(TNFSeConsultaNFSeRespons
       LerRespostaConsultaNFSeServicoTomado(Response);
       return;
     default:
-      AdicionarErroAbrasf2(Response, Cod001, Desc001);
+      AdicionarErroAbrasf(Response, Cod001, Desc001);
   }
 }
 
@@ -522,7 +467,7 @@ std::string TOrvoNFSeProviderABRASFv2::MontarGrupoParte(const std::string& AGrup
   const std::string& p = Params.Prefixo;
   const std::string& t = Params.Prefixo2;
   return "<" + p + AGrupo + "><" + t + "CpfCnpj>" + AProvedor.MontarTagCnpjCpf(ADoc, t) + "</" + t + "CpfCnpj>" +
-         AProvedor.MontarTagInscricaoMunicipal(EscaparValorAbrasf2(AIM), t) + "</" + p + AGrupo + ">";
+         AProvedor.MontarTagInscricaoMunicipal(EscaparValorAbrasf(AIM), t) + "</" + p + AGrupo + ">";
 }
 
 std::string TOrvoNFSeProviderABRASFv2::MontarNumeroEPeriodo(const TInfConsultaNFSe& AInf,
@@ -558,7 +503,7 @@ void TOrvoNFSeProviderABRASFv2::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& R
         AssinarTexto(Response.ArquivoEnvio, MontarIdAssinatura(Response.ArquivoEnvio, ADoc.DocElemento, idAttr),
                      (prefixo.empty() ? "" : prefixo + ":") + ADoc.DocElemento, ADoc.InfElemento, idAttr);
   } catch (const std::exception& e) {
-    AdicionarErroAbrasf2(Response, Cod801, std::string(Desc801) + e.what());
+    AdicionarErroAbrasf(Response, Cod801, std::string(Desc801) + e.what());
   }
 }
 
@@ -657,12 +602,12 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
     } else if (ARaizSemLista) {
       lista = raiz;
     } else {
-      AdicionarErroAbrasf2(Response, Cod202, Desc202);
+      AdicionarErroAbrasf(Response, Cod202, Desc202);
       return;
     }
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -671,7 +616,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
       const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
       if (!nota) return;
       if (!LerNfseConsultaNFSe(nota, comp, Response)) {
-        AdicionarErroAbrasf2(Response, Cod203, Desc203);
+        AdicionarErroAbrasf(Response, Cod203, Desc203);
         return;
       }
     }
@@ -683,11 +628,11 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
 void TOrvoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   const TInfCancelamento& inf = Response.InfCancelamento;
   if (inf.NumeroNFSe.empty()) {
-    AdicionarErroAbrasf2(Response, Cod108, Desc108);
+    AdicionarErroAbrasf(Response, Cod108, Desc108);
     return;
   }
   if (inf.CodCancelamento.empty()) {
-    AdicionarErroAbrasf2(Response, Cod109, Desc109);
+    AdicionarErroAbrasf(Response, Cod109, Desc109);
     return;
   }
   const TConfigMsgDados& m = ConfigMsgDados();
@@ -703,31 +648,31 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
   params.IdAttr = MontarIdCancelamento(foundation::FiltrarDigitos(emitente.CNPJ),
                                        foundation::FiltrarDigitos(emitente.InscMun),
-                                       EscaparValorAbrasf2(inf.NumeroNFSe));
+                                       EscaparValorAbrasf(inf.NumeroNFSe));
   const std::string& p = params.Prefixo;
   const std::string& t = params.Prefixo2;
   if (g.CancPreencherSerieNfse) {
     if (inf.SerieNFSe.empty()) {
-      AdicionarErroAbrasf2(Response, Cod112, Desc112);
+      AdicionarErroAbrasf(Response, Cod112, Desc112);
       return;
     }
-    params.Serie = "<" + t + "Serie>" + EscaparValorAbrasf2(rtl::Trim(inf.SerieNFSe)) + "</" + t + "Serie>";
+    params.Serie = "<" + t + "Serie>" + EscaparValorAbrasf(rtl::Trim(inf.SerieNFSe)) + "</" + t + "Serie>";
   }
   if (g.CancPreencherMotivo) {
     if (inf.MotCancelamento.empty()) {
-      AdicionarErroAbrasf2(Response, Cod110, Desc110);
+      AdicionarErroAbrasf(Response, Cod110, Desc110);
       return;
     }
-    params.Motivo = "<" + p + "MotivoCancelamento>" + EscaparValorAbrasf2(rtl::Trim(inf.MotCancelamento)) +
+    params.Motivo = "<" + p + "MotivoCancelamento>" + EscaparValorAbrasf(rtl::Trim(inf.MotCancelamento)) +
                     "</" + p + "MotivoCancelamento>";
   }
   if (g.CancPreencherCodVerificacao) {
     if (inf.CodVerificacao.empty()) {
-      AdicionarErroAbrasf2(Response, Cod117, Desc117);
+      AdicionarErroAbrasf(Response, Cod117, Desc117);
       return;
     }
     params.CodigoVerificacao = "<" + p + "CodigoVerificacao>" +
-                               EscaparValorAbrasf2(rtl::Trim(inf.CodVerificacao)) + "</" + p +
+                               EscaparValorAbrasf(rtl::Trim(inf.CodVerificacao)) + "</" + p +
                                "CodigoVerificacao>";
   }
   EnveloparPedidoCancelaNFSe(Response, params);
@@ -744,11 +689,11 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
   Response.ArquivoEnvio =
       "<" + p + "CancelarNfseEnvio" + Params.NameSpace + "><" + t + "Pedido><" + t + "InfPedidoCancelamento" +
       Params.IdAttr + Params.NameSpace2 + "><" + t + "IdentificacaoNfse><" + t + "Numero>" +
-      EscaparValorAbrasf2(inf.NumeroNFSe) + "</" + t + "Numero>" + Params.Serie + "<" + t + "CpfCnpj>" +
+      EscaparValorAbrasf(inf.NumeroNFSe) + "</" + t + "Numero>" + Params.Serie + "<" + t + "CpfCnpj>" +
       MontarTagCnpjCpf(emitente.CNPJ, t) + "</" + t + "CpfCnpj>" +
-      MontarTagInscricaoMunicipal(EscaparValorAbrasf2(emitente.InscMun), t) + "<" + t + "CodigoMunicipio>" +
+      MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) + "<" + t + "CodigoMunicipio>" +
       std::to_string(inf.CodMunicipio) + "</" + t + "CodigoMunicipio>" + Params.CodigoVerificacao + "</" + t +
-      "IdentificacaoNfse><" + t + "CodigoCancelamento>" + EscaparValorAbrasf2(inf.CodCancelamento) + "</" + t +
+      "IdentificacaoNfse><" + t + "CodigoCancelamento>" + EscaparValorAbrasf(inf.CodCancelamento) + "</" + t +
       "CodigoCancelamento>" + Params.Motivo + "</" + t + "InfPedidoCancelamento></" + t + "Pedido></" + p +
       "CancelarNfseEnvio>";
 }
@@ -758,13 +703,13 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
     if (!retorno) retorno = dfe::resposta::Filho(raiz, "RetornoCancelamento");
     if (!retorno) {
-      AdicionarErroAbrasf2(Response, Cod209, Desc209);
+      AdicionarErroAbrasf(Response, Cod209, Desc209);
       return;
     }
     LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
     if (!nfseCanc) {
-      AdicionarErroAbrasf2(Response, Cod210, Desc210);
+      AdicionarErroAbrasf(Response, Cod210, Desc210);
       return;
     }
     const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc, "Confirmacao");
@@ -801,24 +746,13 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     }
     ret.Sucesso = "Sim";
     ret.Situacao = "Cancelado";
-    // The request root's attributes (its namespace declarations), the request's Pedido and the
-    // reply's date.
+    // The request's Pedido and the reply's date.
     const std::string& envio = Response.ArquivoEnvio;
-    std::string atributos;
-    if (const size_t raizEnvio = envio.find("CancelarNfseEnvio"); raizEnvio != std::string::npos) {
-      const size_t inicio = raizEnvio + std::string("CancelarNfseEnvio").size();
-      const size_t fim = envio.find('>', inicio);
-      if (fim != std::string::npos) atributos = rtl::Trim(envio.substr(inicio, fim - inicio));
-    }
-    const std::string documentoCanc = "<Cancelamento " + atributos + ">" +
-                                      foundation::ConteudoDaTagXml(envio, "Pedido", true, true, true) +
-                                      RecortarElementoXml(Response.ArquivoRetorno, "DataHora", true, true) +
-                                      "</Cancelamento>";
-    // Without an Id in the reply, the request's own "Canc_" Id names the file, so one cancellation
-    // never overwrites another's.
-    std::string nome = ret.Pedido.InfID.ID;
-    if (nome.empty()) nome = IdDoPedidoCancelamento(envio, idAttr);
-    Response.PathNome = GravarArquivoCancelamento(nome + "-procCancNFSe", documentoCanc);
+    const std::string documentoCanc =
+        DocumentoCancelamentoAbrasf(envio, RecortarElementoXml(Response.ArquivoRetorno, "DataHora", true, true));
+    // Named safely, by the request's own "Canc_" Id when the reply's gives no name.
+    Response.PathNome =
+        GravarArquivoCancelamento(NomeDocumentoCancelamentoAbrasf(ret.Pedido.InfID.ID, envio, idAttr), documentoCanc);
   });
 }
 
@@ -826,16 +760,16 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
 
 void TOrvoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
   if (Response.PedCanc.empty()) {
-    AdicionarErroAbrasf2(Response, Cod107, Desc107);
+    AdicionarErroAbrasf(Response, Cod107, Desc107);
     return;
   }
   TNotasFiscais& notas = Owner().NotasFiscais();
   if (notas.Count() == 0) {
-    AdicionarErroAbrasf2(Response, Cod002, Desc002);
+    AdicionarErroAbrasf(Response, Cod002, Desc002);
     return;
   }
   if (notas.Count() > 1) {
-    AdicionarErroAbrasf2(Response, Cod003,
+    AdicionarErroAbrasf(Response, Cod003,
                          "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
                              std::to_string(notas.Count()));
     return;
@@ -877,7 +811,7 @@ std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode*
                                                              TNFSeWebserviceResponse& Response) {
   const TOrvoXmlNode* comp = dfe::resposta::Filho(AGrupo, "CompNfse");
   if (!comp) {
-    AdicionarErroAbrasf2(Response, Cod203, Desc203);
+    AdicionarErroAbrasf(Response, Cod203, Desc203);
     return "";
   }
   const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
@@ -893,19 +827,19 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeRespo
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
     const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetSubstituicao");
     if (!retorno) {
-      AdicionarErroAbrasf2(Response, Cod205, Desc205);
+      AdicionarErroAbrasf(Response, Cod205, Desc205);
       return;
     }
     LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const TOrvoXmlNode* substituida = dfe::resposta::Filho(retorno, "NfseSubstituida");
     if (!substituida) {
-      AdicionarErroAbrasf2(Response, Cod206, Desc206);
+      AdicionarErroAbrasf(Response, Cod206, Desc206);
       return;
     }
     Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
     const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
     if (!comp) {
-      AdicionarErroAbrasf2(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
@@ -914,7 +848,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeRespo
     Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
     const TOrvoXmlNode* substituidora = dfe::resposta::Filho(retorno, "NfseSubstituidora");
     if (!substituidora) {
-      AdicionarErroAbrasf2(Response, Cod207, Desc207);
+      AdicionarErroAbrasf(Response, Cod207, Desc207);
       return;
     }
     Response.NumNotaSubstituidora = LerNfseDaSubstituicao(substituidora, Response);
@@ -944,18 +878,12 @@ void TOrvoNFSeProviderABRASFv2::LerListaMensagens(const TOrvoXmlNode* ANode, TNF
   const auto arquivar = [&](const TOrvoXmlNode* lista) {
     if (!lista) return;
     for (const TOrvoXmlNode* item : itens(lista)) {
-      const std::string codigo = dfe::resposta::Texto(item, "Codigo");
-      const std::string mensagem = dfe::resposta::Texto(item, "Mensagem");
-      const std::string correcao = dfe::resposta::Texto(item, "Correcao");
-      if (codigo.empty() && mensagem.empty()) continue;
-      TNFSeEventoCollection* destino = CodigoIndicaAlerta(codigo, mensagem, correcao) ? &Response.Alertas
-                                       : CodigoIndicaErro(codigo, mensagem, correcao) ? &Response.Erros
-                                                                                      : nullptr;
-      if (!destino) continue;
-      auto* m = destino->New();
-      m->Codigo = codigo;
-      m->Descricao = mensagem;
-      m->Correcao = correcao;
+      const TNFSeEventoCollectionItem m = LerMensagemRetorno(item);
+      if (m.Codigo.empty() && m.Descricao.empty()) continue;
+      TNFSeEventoCollection* destino = CodigoIndicaAlerta(m.Codigo, m.Descricao, m.Correcao) ? &Response.Alertas
+                                       : CodigoIndicaErro(m.Codigo, m.Descricao, m.Correcao) ? &Response.Erros
+                                                                                             : nullptr;
+      if (destino) GuardarMensagemRetorno(*destino, m);
     }
   };
   if (!ANode) return;
@@ -965,12 +893,8 @@ void TOrvoNFSeProviderABRASFv2::LerListaMensagens(const TOrvoXmlNode* ANode, TNF
 
   if (const TOrvoXmlNode* alertas = dfe::resposta::Filho(ANode, "ListaMensagemAlertaRetorno")) {
     for (const TOrvoXmlNode* item : itens(alertas)) {
-      const std::string mensagem = dfe::resposta::Texto(item, "Mensagem");
-      if (mensagem.empty()) continue;
-      auto* m = Response.Alertas.New();
-      m->Codigo = dfe::resposta::Texto(item, "Codigo");
-      m->Descricao = mensagem;
-      m->Correcao = dfe::resposta::Texto(item, "Correcao");
+      const TNFSeEventoCollectionItem m = LerMensagemRetorno(item);
+      if (!m.Descricao.empty()) GuardarMensagemRetorno(Response.Alertas, m);
     }
   }
 }

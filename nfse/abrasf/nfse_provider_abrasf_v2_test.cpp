@@ -14,6 +14,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/abrasf/nfse_abrasf_soap_test_support.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -30,52 +31,9 @@ using orvo::testing::RecordedRequest;
 using orvo::testing::TaxServiceStandIn;
 using St = TStatusOrvoNFSe;
 
-constexpr const char* kNsWsdl = "http://nfse.abrasf.org.br";
+constexpr const char* kNsWsdl = kNsWsdlAbrasf;
 const std::string kCabecalho = std::string("<cabecalho versao=\"2.00\" xmlns=\"") + kNsAbrasf2 +
                                "\"><versaoDados>2.00</versaoDados></cabecalho>";
-
-// The municipality's SOAP 1.1 client: each operation's request element holds the header and the
-// message as text; the reply's message is the text of "outputXML".
-class TClienteAbrasf2Municipal : public TOrvoNFSeXWebserviceSoap11 {
- public:
-  TClienteAbrasf2Municipal(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL)
-      : TOrvoNFSeXWebserviceSoap11(AOwner, AMetodo, AURL, "POST", "text/xml; charset=utf-8") {
-    UseOuterXml = false;
-  }
-  std::string Recepcionar(const std::string& C, const std::string& M) override {
-    return Chamar("RecepcionarLoteRps", C, M);
-  }
-  std::string RecepcionarSincrono(const std::string& C, const std::string& M) override {
-    return Chamar("RecepcionarLoteRpsSincrono", C, M);
-  }
-  std::string GerarNFSe(const std::string& C, const std::string& M) override { return Chamar("GerarNfse", C, M); }
-  std::string ConsultarLote(const std::string& C, const std::string& M) override {
-    return Chamar("ConsultarLoteRps", C, M);
-  }
-  std::string ConsultarNFSePorRps(const std::string& C, const std::string& M) override {
-    return Chamar("ConsultarNfsePorRps", C, M);
-  }
-  std::string ConsultarNFSePorFaixa(const std::string& C, const std::string& M) override {
-    return Chamar("ConsultarNfsePorFaixa", C, M);
-  }
-  std::string ConsultarNFSeServicoTomado(const std::string& C, const std::string& M) override {
-    return Chamar("ConsultarNfseServicoTomado", C, M);
-  }
-  std::string Cancelar(const std::string& C, const std::string& M) override { return Chamar("CancelarNfse", C, M); }
-  std::string SubstituirNFSe(const std::string& C, const std::string& M) override {
-    return Chamar("SubstituirNfse", C, M);
-  }
-
- private:
-  std::string Chamar(const std::string& AOperacao, const std::string& ACabecalho, const std::string& AMSG) {
-    const std::string pedido = "<nfse:" + AOperacao + "Request><nfseCabecMsg>" +
-                               foundation::TraduzirEntidadesXml(ACabecalho) + "</nfseCabecMsg><nfseDadosMsg>" +
-                               foundation::TraduzirEntidadesXml(AMSG) + "</nfseDadosMsg></nfse:" + AOperacao +
-                               "Request>";
-    return EnviarRequisicao(std::string(kNsWsdl) + "/" + AOperacao, pedido, {"outputXML"},
-                            {std::string("xmlns:nfse=\"") + kNsWsdl + "\""});
-  }
-};
 
 // A municipal provider as every ABRASF 2.0x municipality makes one: its settings (each RPS
 // signed), the layout's writer and reader and its web-service client.
@@ -91,50 +49,9 @@ class TProvedorAbrasf2Municipal : public TProvedorAbrasf2SoEmissao {
     ConfigAssinar().RpsGerarNFSe = true;
   }
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
-    return std::make_unique<TClienteAbrasf2Municipal>(Owner(), AMetodo, Url);
+    return std::make_unique<TClienteAbrasfMunicipal>(Owner(), AMetodo, Url);
   }
 };
-
-// The text of the first element of that name in the request body, unescaped (the municipality's
-// messages travel as text).
-std::string TextoDoPedido(const RecordedRequest& pedido, const std::string& elemento) {
-  const std::smatch m = [&] {
-    std::smatch r;
-    std::regex_search(pedido.body, r, std::regex("<" + elemento + ">([\\s\\S]*?)</" + elemento + ">"));
-    return r;
-  }();
-  return m.empty() ? "" : foundation::TraduzirEntidadesXml(m[1].str(), true);
-}
-
-// The request as the tax service reads it: the body is the message carried in "nfseDadosMsg".
-RecordedRequest MensagemDoPedido(const RecordedRequest& pedido) {
-  RecordedRequest r = pedido;
-  r.body = TextoDoPedido(pedido, "nfseDadosMsg");
-  return r;
-}
-
-// The message with only its n-th signature kept, so each RPS's signature is verified on its own
-// over the bytes received.
-RecordedRequest SoComAssinatura(const RecordedRequest& mensagem, size_t n) {
-  RecordedRequest r = mensagem;
-  r.body.clear();
-  size_t pos = 0, indice = 0;
-  for (size_t inicio; (inicio = mensagem.body.find("<Signature", pos)) != std::string::npos; ++indice) {
-    const size_t fim = mensagem.body.find("</Signature>", inicio) + std::string("</Signature>").size();
-    r.body += mensagem.body.substr(pos, inicio - pos);
-    if (indice == n) r.body += mensagem.body.substr(inicio, fim - inicio);
-    pos = fim;
-  }
-  r.body += mensagem.body.substr(pos);
-  return r;
-}
-
-std::string SoapDeResposta(const std::string& resposta) {
-  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-         "<ns2:RecepcionarLoteRpsSincronoResponse xmlns:ns2=\"http://nfse.abrasf.org.br\"><outputXML>" +
-         foundation::TraduzirEntidadesXml(resposta) +
-         "</outputXML></ns2:RecepcionarLoteRpsSincronoResponse></soap:Body></soap:Envelope>";
-}
 
 // A returned NFS-e; without an RPS number its declaration has no "Rps".
 std::string CompNfse(const std::string& numero, const std::string& rps) {
@@ -156,30 +73,7 @@ std::string CompNfse(const std::string& numero, const std::string& rps) {
 class ProvedorAbrasf2 : public ::testing::Test {
  protected:
   ProvedorAbrasf2() {
-    auto& c = nfse.Configuracoes();
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().PathNFSe = (pasta / "notas").string();
-    c.Geral().Salvar = true;
-    c.Geral().SetVersao(TVersaoNFSe::ve202);
-    c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-    c.Geral().Emitente.InscMun = "12345";
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
-    c.WebServices().Salvar = true;
-    c.WebServices().SetTimeOut(3000);
-    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
-    c.Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
-    c.Certificados().SetSenha("1234");
-    // The schemas folder names the layout's schema as the provider's "nfse.xsd".
-    const fs::path esquemas = pasta / "esquemas";
-    fs::create_directories(esquemas);
-    fs::create_symlink(kEsquema, esquemas / "nfse.xsd");
-    fs::create_symlink(kEsquema.parent_path() / "xmldsig-core-schema20020212.xsd",
-                       esquemas / "xmldsig-core-schema20020212.xsd");
-    c.Arquivos().SetPathSchemas(esquemas.string() + "/");
-    c.Geral().MontarPathSchema = false;
-
+    PrepararComponenteAbrasf(nfse, pasta.path(), kEsquema, TVersaoNFSe::ve202, "11.222.333/0001-81");
     provedor = TOrvoNFSeXProvider::Criar<TProvedorAbrasf2Municipal>(&nfse);
     provedor->Url = servico.Url("/abrasf");
     nfse.DefinirProvider(provedor);
@@ -196,14 +90,7 @@ class ProvedorAbrasf2 : public ::testing::Test {
   }
 
   TNFSeEmiteResponse& Emissao(const std::string& lote, TmodoEnvio modo) {
-    TNFSeEmiteResponse& r = nfse.WebService().Emite();
-    r.Clear();
-    r.NumeroLote = lote;
-    r.ModoEnvio = modo;
-    r.MinRps = provedor->ConfigGeral().NumMinRpsEnviar;
-    r.MaxRps = modo == TmodoEnvio::meUnitario ? provedor->ConfigGeral().NumMaxRpsGerar
-                                              : provedor->ConfigGeral().NumMaxRpsEnviar;
-    return r;
+    return NovaEmissaoAbrasf(nfse, *provedor, lote, modo);
   }
 
   static std::vector<std::pair<std::string, std::string>> Mensagens(const TNFSeEventoCollection& lista) {
@@ -1015,6 +902,10 @@ TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
       {"read from NfseCancelamento itself, no date", "<R><RetCancelamento>" + sem + "</NfseCancelamento>"
        "</RetCancelamento></R>", {}, "", "11222333000181", false},
       {"no Id anywhere: the request's own", "<R><RetCancelamento>" + sem +
+       "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {}, "Sim",
+       "11222333000181", true},
+      {"an Id that keeps nothing: the request's own", "<R><RetCancelamento>" +
+       std::regex_replace(sem, std::regex("<InfPedidoCancelamento>"), "<InfPedidoCancelamento Id=\"/ /\">") +
        "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {}, "Sim",
        "11222333000181", true},
   };

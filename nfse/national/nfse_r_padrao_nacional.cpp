@@ -6,6 +6,7 @@
 #include "nfse/codes/pais_moeda.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

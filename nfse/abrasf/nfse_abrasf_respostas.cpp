@@ -1,0 +1,130 @@
+// nfse/abrasf/nfse_abrasf_respostas.cpp — the reply reading and the cancellation document both
+// ABRASF layouts share.
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+
+#include <exception>
+
+#include "dfe/exceptions.h"
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_base.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using dfe::TOrvoXmlNode;
+
+void AdicionarErroAbrasf(TNFSeWebserviceResponse& Response, const char* ACodigo, const std::string& ADescricao) {
+  auto* m = Response.Erros.New();
+  m->Codigo = ACodigo;
+  m->Descricao = ADescricao;
+}
+
+[[noreturn]] void ServicoNaoImplementadoAbrasf(TOrvoNFSeX* AComponente, const std::string& ANome) {
+  if (AComponente) AComponente->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+  throw dfe::EOrvoDFeException("Serviço " + ANome + " não implementado para este provedor.");
+}
+
+std::string EscaparValorAbrasf(const std::string& AValor) { return foundation::TraduzirEntidadesXml(AValor); }
+
+void LerRespostaAbrasf(TNFSeWebserviceResponse& Response, const std::function<void(const TOrvoXmlNode*)>& ALer) {
+  if (Response.ArquivoRetorno.empty()) {
+    AdicionarErroAbrasf(Response, Cod201, Desc201);
+    return;
+  }
+  try {
+    dfe::TOrvoXmlDocument documento;
+    documento.LoadFromXml(Response.ArquivoRetorno);
+    ALer(documento.Root());
+  } catch (const std::exception& e) {
+    AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
+  }
+}
+
+TNFSeEventoCollectionItem LerMensagemRetorno(const TOrvoXmlNode* AItem) {
+  TNFSeEventoCollectionItem m;
+  m.Codigo = dfe::resposta::Texto(AItem, "Codigo");
+  m.Descricao = dfe::resposta::Texto(AItem, "Mensagem");
+  m.Correcao = dfe::resposta::Texto(AItem, "Correcao");
+  return m;
+}
+
+void GuardarMensagemRetorno(TNFSeEventoCollection& ALista, const TNFSeEventoCollectionItem& AMensagem) {
+  *ALista.New() = AMensagem;
+}
+
+int32_t InteiroOuZeroAbrasf(const std::string& ATexto) {
+  int32_t v = 0;
+  return rtl::TryStrToInt(ATexto, v) ? v : 0;
+}
+
+void LerNfseSubstituicaoAbrasf(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* grupo = dfe::resposta::Filho(ANode, "NfseSubstituicao");
+  if (!grupo) return;
+  if (const TOrvoXmlNode* substituicao = dfe::resposta::Filho(grupo, "SubstituicaoNfse"))
+    Response.NumNotaSubstituidora = dfe::resposta::Texto(substituicao, "NfseSubstituidora");
+  if (!Response.NumNotaSubstituidora.empty()) Response.DescSituacao = "Nota Substituida";
+}
+
+std::pair<TNotaFiscal*, TNFSeResumoCollectionItem*> GuardarNfseRetornadaAbrasf(
+    TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const TNfseRetornadaAbrasf& ANfse,
+    const TOrvoXmlNode* AComp, TNFSeWebserviceResponse& Response) {
+  auto* resumo = Response.Resumos.New();
+  resumo->NumeroNota = ANfse.NumeroNota;
+  if (ANfse.Data > 0) resumo->Data = ANfse.Data;
+  resumo->CodigoVerificacao = ANfse.CodigoVerificacao;
+  resumo->NumeroRps = ANfse.NumeroRps;
+  resumo->SerieRps = ANfse.SerieRps;
+  Response.NumeroNota = ANfse.NumeroNota;
+  Response.CodigoVerificacao = ANfse.CodigoVerificacao;
+  Response.NumeroRps = ANfse.NumeroRps;
+  Response.SerieRps = ANfse.SerieRps;
+
+  TNotaFiscal* nota = InteiroOuZeroAbrasf(ANfse.NumeroRps) > 0 ? ANotas.FindByRps(ANfse.NumeroRps)
+                                                                : ANotas.FindByNFSe(ANfse.NumeroNota);
+  nota = AProvedor.GuardarXmlNfse(nota, AComp->OuterXml());
+  AProvedor.GravarArquivoNfse(*nota);
+  resumo->NomeArq = nota->NomeArq;
+  return {nota, resumo};
+}
+
+std::string IdDoPedidoCancelamentoAbrasf(const std::string& AEnvio, const std::string& AAttr) {
+  if (AAttr.empty() || AEnvio.empty()) return "";
+  try {
+    dfe::TOrvoXmlDocument pedido;
+    pedido.LoadFromXml(AEnvio);
+    const TOrvoXmlNode* inf =
+        dfe::resposta::Filho(dfe::resposta::Filho(pedido.Root(), "Pedido"), "InfPedidoCancelamento");
+    return dfe::resposta::Atributo(inf, AAttr);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+std::string NomeDocumentoCancelamentoAbrasf(const std::string& AIdResposta, const std::string& AEnvio,
+                                            const std::string& AAttr) {
+  const std::string id = foundation::NomeArquivoSeguro(AIdResposta).empty()
+                             ? IdDoPedidoCancelamentoAbrasf(AEnvio, AAttr)
+                             : AIdResposta;
+  return id + "-procCancNFSe";
+}
+
+std::string DocumentoCancelamentoAbrasf(const std::string& AEnvio, const std::string& AConfirmacao) {
+  constexpr std::string_view kRaiz = "CancelarNfseEnvio";
+  std::string atributos;
+  if (const size_t raiz = AEnvio.find(kRaiz); raiz != std::string::npos) {
+    const size_t inicio = raiz + kRaiz.size();
+    const size_t fim = AEnvio.find('>', inicio);
+    if (fim != std::string::npos) atributos = rtl::Trim(AEnvio.substr(inicio, fim - inicio));
+  }
+  return "<Cancelamento " + atributos + ">" + foundation::ConteudoDaTagXml(AEnvio, "Pedido", true, true, true) +
+         AConfirmacao + "</Cancelamento>";
+}
+
+}  // namespace orvo::nfse

@@ -41,12 +41,12 @@ TEST(BibliotecaSobDemanda, AMissingLibraryOrFunctionFailsTheCallNamingIt) {
   }
   // A later call tries again and fails the same way.
   EXPECT_THROW(orvo_funcao_de_biblioteca_ausente(2), EBibliotecaIndisponivel);
+  BibliotecaSobDemanda libc("libc.so.6");
   try {
-    zint_teste.Funcao("ZBarcode_Funcao_Que_Nao_Existe");
+    libc.Funcao("orvo_funcao_que_nao_existe");
     FAIL() << "no exception";
   } catch (const EBibliotecaIndisponivel& e) {
-    EXPECT_EQ(std::string(e.what()), std::string("Função ZBarcode_Funcao_Que_Nao_Existe não encontrada na biblioteca do "
-                                                 "sistema ") + ORVO_SO_ZINT);
+    EXPECT_STREQ(e.what(), "Função orvo_funcao_que_nao_existe não encontrada na biblioteca do sistema libc.so.6");
   }
 }
 

@@ -27,6 +27,13 @@ ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_curl, curl_multi_wakeup)
 ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_curl, curl_slist_append)
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_curl, curl_slist_free_all)
 
+// libcurl declares its two variadic functions with an enumeration as the last named parameter;
+// it travels as its underlying int, as libcurl (written in C) reads it, and va_start does not
+// depend on its type. clang warns about such a parameter in C++ nonetheless.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The option setter takes one value whose type the option's number gives (a long, an object
 // pointer, a function pointer, a file offset or a blob pointer): it is taken as that type and
 // passed on as that type, as libcurl itself reads it.

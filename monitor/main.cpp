@@ -62,13 +62,15 @@ int main(int argc, char** argv) {
     // the record's queues and previews go to its "visualizacao" folder
     // (platform/report/print_record.h).
     const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
-    // The installed printers are asked of the print service while the window is being made:
-    // opening the service's library and asking it take longer than the rest of the start-up.
-    // The window's creation takes this answer; a later listing asks again.
-    std::future<std::vector<std::string>> filas_da_partida;
-    if (!registro_impressao) filas_da_partida = std::async(std::launch::async, orvo::report::ListPrinterQueues);
 
     TEventLoop::BlockTerminationSignals();
+    // The installed printers are asked of the print service while the window is being made:
+    // opening the service's library and asking it take longer than the rest of the start-up.
+    // The window's creation takes this answer; a later listing asks again. (The thread starts
+    // after the termination signals are blocked, as every thread of the program: a stop
+    // request reaches the event loop, never this thread.)
+    std::future<std::vector<std::string>> filas_da_partida;
+    if (!registro_impressao) filas_da_partida = std::async(std::launch::async, orvo::report::ListPrinterQueues);
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);

@@ -238,3 +238,42 @@ function(orvo_library)
     target_link_libraries(${A_NAME}_bench PRIVATE ${A_NAME} benchmark::benchmark benchmark::benchmark_main)
   endif()
 endfunction()
+
+# orvo_sob_demanda(TARGET target [HEADERS imported_targets...] LIBRARIES KEY name [KEY name...])
+#
+# `target` calls system libraries through functions that open them on first use
+# (platform/dynlib) instead of being linked with them, so that the monitor starts without
+# loading them: it gets the libraries' headers (include folders, options and definitions of the
+# imported targets in HEADERS, for it and for what links it) and, for each KEY and library
+# name, the definition ORVO_SO_<KEY>="<run-time name>" (the SONAME of the library the build
+# finds, e.g. "libcurl.so.4", which is the name the program loader would have looked for).
+function(orvo_sob_demanda)
+  cmake_parse_arguments(S "" "TARGET" "HEADERS;LIBRARIES" ${ARGN})
+  # (read here: an imported target is known only in the folder that found it)
+  foreach(imported IN LISTS S_HEADERS)
+    get_target_property(pastas ${imported} INTERFACE_INCLUDE_DIRECTORIES)
+    get_target_property(opcoes ${imported} INTERFACE_COMPILE_OPTIONS)
+    get_target_property(definicoes ${imported} INTERFACE_COMPILE_DEFINITIONS)
+    if(pastas)
+      target_include_directories(${S_TARGET} SYSTEM PUBLIC ${pastas})
+    endif()
+    if(opcoes)
+      target_compile_options(${S_TARGET} PUBLIC ${opcoes})
+    endif()
+    if(definicoes)
+      target_compile_definitions(${S_TARGET} PUBLIC ${definicoes})
+    endif()
+  endforeach()
+  set(pares ${S_LIBRARIES})
+  while(pares)
+    list(POP_FRONT pares chave nome)
+    find_library(ORVO_BIBLIOTECA_${chave} NAMES ${nome} REQUIRED)
+    get_filename_component(arquivo ${ORVO_BIBLIOTECA_${chave}} REALPATH)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${arquivo} OUTPUT_VARIABLE cabecalho RESULT_VARIABLE status)
+    string(REGEX MATCH "SONAME +([^ \n]+)" achado "${cabecalho}")
+    if(NOT status EQUAL 0 OR NOT CMAKE_MATCH_1)
+      message(FATAL_ERROR "the run-time name (SONAME) of ${arquivo} could not be read")
+    endif()
+    target_compile_definitions(${S_TARGET} PRIVATE ORVO_SO_${chave}="${CMAKE_MATCH_1}")
+  endwhile()
+endfunction()

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -55,7 +56,21 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    // Test facilities, off in the program as shipped. The print record: with
+    // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is
+    // written there as files and no job reaches the print service; the printer choices are
+    // the record's queues and previews go to its "visualizacao" folder
+    // (platform/report/print_record.h).
+    const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
+
     TEventLoop::BlockTerminationSignals();
+    // The installed printers are asked of the print service while the window is being made:
+    // opening the service's library and asking it take longer than the rest of the start-up.
+    // The window's creation takes this answer; a later listing asks again. (The thread starts
+    // after the termination signals are blocked, as every thread of the program: a stop
+    // request reaches the event loop, never this thread.)
+    std::future<std::vector<std::string>> filas_da_partida;
+    if (!registro_impressao) filas_da_partida = std::async(std::launch::async, orvo::report::ListPrinterQueues);
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
@@ -70,7 +85,9 @@ int main(int argc, char** argv) {
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
     // The printer choices offer the queues of the print service.
-    monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
+    monitor.ListarImpressoras = [&filas_da_partida] {
+      return filas_da_partida.valid() ? filas_da_partida.get() : orvo::report::ListPrinterQueues();
+    };
     // The fiscal printer's port choice offers the serial ports that open, up to "COM64", and
     // the USB serial adapters; looked for once, as the window is created.
     {
@@ -105,14 +122,10 @@ int main(int argc, char** argv) {
                                     }});
     }
 
-    // Test facilities, off in the program as shipped. The print record: with
-    // ORVO_IMPRESSAO_REGISTRO naming a folder (nothing else turns it on), every print job is
-    // written there as files and no job reaches the print service; the printer choices are
-    // the record's queues and previews go to its "visualizacao" folder
-    // (platform/report/print_record.h). A test build (ORVO_MONITOR_TESTE_RESPOSTA_DUPLA) adds
-    // the faulty command "NFE.TesteRespostaDupla(ms)", answered once, then again after `ms`
-    // milliseconds, by which the tests show their fixture catches a command answered twice.
-    const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
+    // The print record, when on (above), lists its own queues. A test build
+    // (ORVO_MONITOR_TESTE_RESPOSTA_DUPLA) adds the faulty command "NFE.TesteRespostaDupla(ms)",
+    // answered once, then again after `ms` milliseconds, by which the tests show their fixture
+    // catches a command answered twice.
     if (registro_impressao) {
       monitor.ListarImpressoras = [r = registro_impressao.get()] { return r->Queues(); };
       std::cout << "Impressão registrada em " << registro_impressao->Folder().string() << " (teste)" << std::endl;

@@ -27,14 +27,15 @@ import sys
 # A new family adds its line here, naming only what it needs.
 LAYERS = {
     # the run-time layer: its folders in the order platform/CMakeLists.txt declares them
+    "platform/dynlib": [],
     "platform/rtl": [],
     "platform/openssl": [],
     "platform/net": ["platform/openssl"],
-    "platform/barcode": [],
-    "platform/http": ["platform/net"],
+    "platform/barcode": ["platform/dynlib"],
+    "platform/http": ["platform/net", "platform/dynlib"],
     "platform/certstore": ["platform/net", "platform/rtl"],
-    "platform/report": ["platform/rtl", "platform/barcode"],
-    "platform/print": [],
+    "platform/report": ["platform/rtl", "platform/barcode", "platform/dynlib"],
+    "platform/print": ["platform/dynlib"],
     "platform/web": [],
     "resources": [],
     "tools": [],

@@ -3,10 +3,19 @@
 // option, the general commands answered through the command file, the command that ends the
 // monitor, and a start without any settings file.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "monitor/tests/programa_test_support.h"
 
@@ -81,6 +90,83 @@ TEST(InicioPrograma, WithoutASettingsFileTheMonitorRunsOnTheDefaults) {
   const int status = monitor.WaitForExit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(fs::exists(monitor / "Vestrel_DFe.ini"));
+}
+
+// Starting and answering a command that prints, sends and draws nothing loads none of the
+// printing, PDF, HTTP and barcode libraries (with what they bring, some seventy libraries that
+// made the start several times slower): each is opened when a command first needs it. (The
+// print record stands for the print service here, so the installed printers are not asked at
+// start either.)
+TEST(InicioPrograma, ThePrintingHttpAndBarcodeLibrariesWaitForTheCommandThatNeedsThem) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  const std::string mapas = ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
+  for (const char* biblioteca : {"/libcairo.so", "/libpango-1.0.so", "/libpangocairo-1.0.so", "/libglib-2.0.so",
+                                 "/libjpeg.so", "/libcurl.so", "/libcups.so", "/libzint.so"})
+    EXPECT_EQ(mapas.find(biblioteca), std::string::npos) << biblioteca << " was loaded by the start";
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A print service that takes its time: every connection is held for `espera` and then closed
+// unanswered. `Conexoes` counts the connections taken.
+class ServicoDeImpressaoLento {
+ public:
+  ServicoDeImpressaoLento(const fs::path& socket_path, std::chrono::milliseconds espera) : espera_(espera) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    std::strncpy(endereco.sun_path, socket_path.c_str(), sizeof endereco.sun_path - 1);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || listen(fd_, 8) != 0) return;
+    servidor_ = std::thread([this] {
+      while (!parar_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        const int conexao = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (conexao < 0) continue;
+        ++conexoes_;
+        const auto ate = std::chrono::steady_clock::now() + espera_;
+        while (!parar_ && std::chrono::steady_clock::now() < ate) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        close(conexao);
+      }
+    });
+  }
+  ~ServicoDeImpressaoLento() {
+    parar_ = true;
+    if (servidor_.joinable()) servidor_.join();
+    close(fd_);
+  }
+  int Conexoes() const { return conexoes_; }
+
+ private:
+  std::chrono::milliseconds espera_;
+  int fd_ = -1;
+  std::atomic<bool> parar_{false};
+  std::atomic<int> conexoes_{0};
+  std::thread servidor_;
+};
+
+// The installed printers are asked of the print service on a thread of their own while the
+// monitor starts. A stop request (SIGTERM) that arrives while the print service is still
+// being asked ends the monitor as any stop does, once it has started: it never kills the
+// program outright.
+TEST(InicioPrograma, AStopWhileThePrintServiceIsAskedEndsTheMonitorCleanly) {
+  MonitorProgram monitor;
+  const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
+  ServicoDeImpressaoLento cups(socket_path, std::chrono::milliseconds(1500));
+  // The real print service path (no print record), on the slow service.
+  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
+  monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
+  ASSERT_TRUE(monitor.Launch());
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (cups.Conexoes() == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(cups.Conexoes(), 0) << "the print service was never asked\n" << monitor.Output();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(30));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "wait status " << status << (WIFSIGNALED(status) ? " (killed by the signal)" : "") << "\n" << monitor.Output();
+  EXPECT_NE(monitor.Output().find("Monitor encerrado."), std::string::npos) << monitor.Output();
 }
 
 }  // namespace

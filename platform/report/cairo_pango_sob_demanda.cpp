@@ -1,0 +1,109 @@
+// platform/report/cairo_pango_sob_demanda.cpp — cairo, pango (with glib and gobject) and libjpeg
+// opened when the first form is drawn or the first picture read, not at program start
+// (platform/dynlib/lazy_library.h): with fontconfig, freetype, harfbuzz and the rest they bring,
+// they are most of the libraries the program would otherwise load before its first command.
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/dynlib/lazy_library.h"
+
+namespace {
+orvo::dynlib::BibliotecaSobDemanda biblioteca_cairo(ORVO_SO_CAIRO);
+orvo::dynlib::BibliotecaSobDemanda biblioteca_pango(ORVO_SO_PANGO);
+orvo::dynlib::BibliotecaSobDemanda biblioteca_pangocairo(ORVO_SO_PANGOCAIRO);
+orvo::dynlib::BibliotecaSobDemanda biblioteca_glib(ORVO_SO_GLIB);
+orvo::dynlib::BibliotecaSobDemanda biblioteca_gobject(ORVO_SO_GOBJECT);
+orvo::dynlib::BibliotecaSobDemanda biblioteca_jpeg(ORVO_SO_JPEG);
+}  // namespace
+
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_clip)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_create)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_destroy)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_fill)
+ORVO_FUNCAO_SOB_DEMANDA_0(biblioteca_cairo, cairo_font_options_create)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_font_options_destroy)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_font_options_set_hint_metrics)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_font_options_set_hint_style)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_get_source)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_image_surface_create)
+ORVO_FUNCAO_SOB_DEMANDA_5(biblioteca_cairo, cairo_image_surface_create_for_data)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_image_surface_create_from_png_stream)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_image_surface_get_data)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_image_surface_get_format)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_image_surface_get_height)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_image_surface_get_stride)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_image_surface_get_width)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_line_to)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_move_to)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_paint)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_pattern_set_extend)
+ORVO_FUNCAO_SOB_DEMANDA_4(biblioteca_cairo, cairo_pdf_surface_create_for_stream)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_pdf_surface_set_metadata)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_pdf_surface_set_size)
+ORVO_FUNCAO_SOB_DEMANDA_5(biblioteca_cairo, cairo_rectangle)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_restore)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_rotate)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_save)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_scale)
+ORVO_FUNCAO_SOB_DEMANDA_4(biblioteca_cairo, cairo_set_dash)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_set_line_width)
+ORVO_FUNCAO_SOB_DEMANDA_4(biblioteca_cairo, cairo_set_source_rgb)
+ORVO_FUNCAO_SOB_DEMANDA_4(biblioteca_cairo, cairo_set_source_surface)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_show_page)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_status)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_status_to_string)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_stroke)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_surface_destroy)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_surface_finish)
+ORVO_FUNCAO_SOB_DEMANDA_6(biblioteca_cairo, cairo_surface_set_mime_data)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_surface_status)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_surface_write_to_png_stream)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_translate)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_glib, g_free)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_gobject, g_object_unref)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_glib, g_utf8_make_valid)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_glib, g_utf8_validate)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_jpeg, jpeg_CreateDecompress)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_jpeg, jpeg_destroy_decompress)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_jpeg, jpeg_finish_decompress)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_jpeg, jpeg_mem_src)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_jpeg, jpeg_read_header)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_jpeg, jpeg_read_scanlines)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_jpeg, jpeg_start_decompress)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_jpeg, jpeg_std_error)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_attr_list_insert)
+ORVO_FUNCAO_SOB_DEMANDA_0(biblioteca_pango, pango_attr_list_new)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_attr_list_unref)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_attr_underline_new)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pangocairo, pango_cairo_context_set_font_options)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pangocairo, pango_cairo_context_set_resolution)
+ORVO_FUNCAO_SOB_DEMANDA_0(biblioteca_pangocairo, pango_cairo_font_map_get_default)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pangocairo, pango_cairo_show_layout)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_context_set_round_glyph_positions)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_font_description_free)
+ORVO_FUNCAO_SOB_DEMANDA_0(biblioteca_pango, pango_font_description_new)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_font_description_set_family)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_font_description_set_size)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_font_description_set_style)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_font_description_set_weight)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_font_map_create_context)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_pango, pango_layout_get_extents)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_get_iter)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_get_line_count)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_iter_free)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_pango, pango_layout_iter_get_line_extents)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_iter_next_line)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_new)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_alignment)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_attributes)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_font_description)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_justify)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_single_paragraph_mode)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_pango, pango_layout_set_text)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_width)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_wrap)

@@ -41,7 +41,9 @@ constexpr std::array<TEscolhaBiblioteca, 4> kBibliotecasNFSe = {
     TEscolhaBiblioteca::SSLXmlSignLib};
 
 // The password goes on as the UTF-8 text the settings hold, as the NF-e component takes it.
-TCertificadoNFSe CertificadoNFSe(const TControlesConfiguracao& c) { return {c.edtCaminho, c.edtSenha, c.edtNumSerie}; }
+TCertificadoNFSe CertificadoNFSe(const TControlesConfiguracao& c) {
+  return {c.edtCaminho, c.edtSenha, c.edtNumSerie, orvo::rtl::Trim(c.edtArquivoCA)};
+}
 
 // The environment of the selected item (code = index + 1); nothing selected leaves the component's.
 void AplicarAmbienteNFSe(const TControlesConfiguracao& c, IComponenteNFSe& nfse) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "monitor/nfse/servico_nacional_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
@@ -158,6 +161,51 @@ TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
   EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
   EXPECT_NE(resposta.find("nao-existe.pdf"), std::string::npos) << resposta;
   EXPECT_EQ(monitor.Log().find("s3nh@"), std::string::npos);
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The program ready for the national NFS-e stand-in from its own settings alone: the stand-in's
+// CA trusted, the test company's certificate, the municipality table in the program folder, the
+// national schemas in its schema folder, São Paulo on the national standard; "rps.ini" is a
+// full national form.
+void ProntoParaONacional(MonitorProgram& monitor, const ServicoNacionalNFSe& servico) {
+  for (const AjustesDoMonitor& ajustes :
+       {ServicoNacionalNFSe::AjustesDeAcesso(), ServicoNacionalNFSe::AjustesNFSe(monitor / "schemas")})
+    for (const auto& [secao, chaves] : ajustes)
+      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+  ServicoNacionalNFSe::LigarEsquemas(monitor / "schemas");
+  servico.GravarTabela(monitor.Folder());
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", kFormularioNacional);
+}
+
+// The file the answer's "Arquivo" line names, relative to the program folder; empty when none.
+std::string ArquivoDaResposta(const std::string& resposta) {
+  std::smatch m;
+  return std::regex_search(resposta, m, std::regex("Arquivo   = (NFs/[^\\r\\n]*-nfse\\.xml)")) ? m[1].str() : "";
+}
+
+// Synchronous create-and-send on the national standard, as a new user tries it: the DPS goes to
+// the national API signed and valid (the stand-in checks both and answers the NFS-e), the
+// answer is the result report and the NFS-e is saved under the program folder. Nothing prints
+// without the preview setting.
+TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
+  ServicoNacionalNFSe servico;
+  MonitorProgram monitor;
+  ProntoParaONacional(monitor, servico);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+  const std::string resposta = Texto(envio.Answer);
+  EXPECT_TRUE(resposta.starts_with("Requisição")) << resposta;
+  EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+  const std::string arquivo = ArquivoDaResposta(resposta);
+  ASSERT_FALSE(arquivo.empty()) << resposta;
+  ASSERT_TRUE(fs::exists(monitor / arquivo)) << arquivo;
+  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo).find("<nNFSe>77</nNFSe>"), std::string::npos);
+  const auto pedidos = servico.Servico().Servidor.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Path(), "/SefinNacional/nfse");
+  EXPECT_TRUE(envio.Jobs.empty());
+  EXPECT_TRUE(envio.Previews.empty());
   EXPECT_EQ(monitor.Stop(), "");
 }
 

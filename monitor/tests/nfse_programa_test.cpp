@@ -209,5 +209,62 @@ TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// The PDF files under a folder, its sub-folders included.
+std::vector<fs::path> PdfsEm(const fs::path& pasta) {
+  std::vector<fs::path> pdfs;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
+    if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+  return pdfs;
+}
+
+// The printing after a successful send follows the console's print settings: nothing without
+// the preview setting, whatever the print type; with it, "PDF" writes the note's DANFSe into
+// the PDF folder, and "Normal" prints it through the preview (the preview window a user prints
+// from). A print that fails after the send (the PDF folder cannot be made) answers the failure
+// block of the send in place of its report.
+TEST(NFSePrograma, ThePrintingAfterASendFollowsThePrintSettings) {
+  struct Caso {
+    std::string mostra_preview, modelo;
+    bool pasta_pdf_bloqueada;
+    size_t previews, pdfs;
+  };
+  for (const Caso& caso : {Caso{"0", "0", false, 0, 0}, Caso{"0", "1", false, 0, 0}, Caso{"1", "1", false, 0, 1},
+                           Caso{"1", "0", false, 1, 0}, Caso{"1", "1", true, 0, 0}}) {
+    SCOPED_TRACE("MostraPreview=" + caso.mostra_preview + " Modelo=" + caso.modelo +
+                 (caso.pasta_pdf_bloqueada ? " PDF folder blocked" : ""));
+    ServicoNacionalNFSe servico;
+    MonitorProgram monitor;
+    ProntoParaONacional(monitor, servico);
+    monitor.Set("DANFE", "MostraPreview", caso.mostra_preview);
+    monitor.Set("DANFE", "Modelo", caso.modelo);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    if (caso.pasta_pdf_bloqueada) {
+      fs::create_directories(monitor / "NFs");
+      orvo::testing::WriteFileBytes(monitor / "NFs" / "PDF", "não é uma pasta");
+    }
+    const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+    const std::string resposta = Texto(envio.Answer);
+    EXPECT_TRUE(envio.Jobs.empty());
+    ASSERT_EQ(envio.Previews.size(), caso.previews) << resposta;
+    const std::vector<fs::path> pdfs = PdfsEm(monitor.Folder());
+    ASSERT_EQ(pdfs.size(), caso.pdfs) << resposta;
+    if (caso.pasta_pdf_bloqueada) {
+      EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = \r\nMensagem  = "))
+          << resposta;
+      EXPECT_FALSE(resposta.ends_with("\r\n")) << resposta;
+    } else {
+      EXPECT_TRUE(resposta.starts_with("Requisição")) << resposta;
+      EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    }
+    for (const auto& preview : envio.Previews) EXPECT_NE(TextoDoPdf(preview.Pdf).find("Maria da Silva"), std::string::npos);
+    for (const fs::path& pdf : pdfs) {
+      EXPECT_EQ(pdf.parent_path(), monitor / "NFs" / "PDF");
+      EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdf)).find("Maria da Silva"), std::string::npos) << pdf;
+    }
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "monitor/core/event_loop.h"
-#include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
-#include "monitor/nfse/componente_nfsex.h"
+#include "monitor/nfse/comando_nfse_test_support.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
-#include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/nfse_danfse_class.h"
 
 namespace orvo::monitor {
@@ -83,28 +80,16 @@ class TDANFSeGravador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
 // Printing on paper after a send shows the window while the notes print and hides it to the
 // tray afterwards, also when it was shown before.
 TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
-  orvo::testing::TempDir dir;
-  DefinirPastaDoPrograma(dir.path().string());
   teste::ServicoNacionalNFSe servico;
-  std::string ajustes = "[VestrelNFe]\r\nIntervalo=50\r\n[DANFE]\r\nMostraPreview=1\r\nModelo=0\r\n";
-  for (const teste::AjustesDoMonitor& secoes :
-       {teste::ServicoNacionalNFSe::AjustesDeAcesso(), teste::ServicoNacionalNFSe::AjustesNFSe(dir / "schemas")})
-    for (const auto& [secao, chaves] : secoes) {
-      ajustes += "[" + secao + "]\r\n";
-      for (const auto& [chave, valor] : chaves) ajustes += chave + "=" + valor + "\r\n";
-    }
-  orvo::testing::WriteFileBytes(dir / "Vestrel_DFe.ini", ajustes);
-  teste::ServicoNacionalNFSe::LigarEsquemas(dir / "schemas");
-  servico.GravarTabela(dir.path());
-  orvo::testing::WriteFileBytes(dir / "rps.ini", teste::kFormularioNacional);
-
-  TEventLoop loop;
-  TfrmOrvoNfeMonitor monitor{loop};
-  monitor.VigiarPasta = false;
-  RegistrarComponenteNFSeX(monitor);
-  RegistrarComandoNFSe(monitor);
-  monitor.FormCreate();
-  monitor.DoOrvoTimer();
+  orvo::testing::TempDir esquemas;
+  teste::ServicoNacionalNFSe::LigarEsquemas(esquemas.path());
+  teste::AjustesDoMonitor ajustes = teste::ServicoNacionalNFSe::AjustesDeAcesso();
+  for (auto& secao : teste::ServicoNacionalNFSe::AjustesNFSe(esquemas.path())) ajustes.push_back(secao);
+  ajustes.push_back({"DANFE", {{"MostraPreview", "1"}, {"Modelo", "0"}}});
+  teste::MonitorNFSeDeTeste programa(ajustes, servico.TabelaDeMunicipios());
+  const std::string rps = (programa.Pasta() / "rps.ini").string();
+  orvo::testing::WriteFileBytes(rps, teste::kFormularioNacional);
+  TfrmOrvoNfeMonitor& monitor = programa.Monitor();
   TDANFSeGravador danfse(monitor);
   for (const bool visivel_antes : {false, true}) {
     SCOPED_TRACE(visivel_antes ? "shown before" : "hidden before");
@@ -112,17 +97,13 @@ TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
     ComponenteNFSeX(monitor).SetDANFSE(&danfse);
     if (visivel_antes) monitor.Restaurar1Click();
     else monitor.Ocultar1Click();
-    orvo::testing::WriteFileBytes(dir / "ENTNFE.TXT", "NFSE.CriarEnviar(\"" + (dir / "rps.ini").string() + "\",12)");
-    monitor.DoOrvoTimer();
-    const std::string resposta = orvo::testing::ReadFileBytes(dir / "SAINFE.TXT");
-    std::filesystem::remove(dir / "SAINFE.TXT");
+    const std::string resposta = programa.Executar("NFSE.CriarEnviar(\"" + rps + "\",12)");
     EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
     EXPECT_EQ(danfse.Visivel, std::vector<bool>{true});
     EXPECT_FALSE(monitor.Visivel());
     EXPECT_TRUE(danfse.MostraPreview);
   }
   ComponenteNFSeX(monitor).SetDANFSE(nullptr);
-  monitor.FormClose();
 }
 
 }  // namespace

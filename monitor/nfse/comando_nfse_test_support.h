@@ -1,0 +1,66 @@
+// monitor/nfse/comando_nfse_test_support.h — the NFSE handler on the monitor's own loop in a
+// temporary program folder: the settings file written first, the window's multi-provider
+// component and the handler installed as the program installs them, each command written into
+// the command file and its answer taken from the answer file.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "monitor/core/event_loop.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/nfse/comando_nfse.h"
+#include "monitor/nfse/componente_nfsex.h"
+#include "monitor/nfse/servico_nacional_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+
+// The sections as the settings file holds them.
+inline std::string TextoDosAjustes(const AjustesDoMonitor& ajustes) {
+  std::string texto;
+  for (const auto& [secao, chaves] : ajustes) {
+    texto += "[" + secao + "]\r\n";
+    for (const auto& [chave, valor] : chaves) texto += chave + "=" + valor + "\r\n";
+  }
+  return texto;
+}
+
+class MonitorNFSeDeTeste {
+ public:
+  // The program folder with `ajustes` as its "Vestrel_DFe.ini" (after a 50 ms command interval)
+  // and `tabela`, when not empty, as its municipality table; the monitor started.
+  MonitorNFSeDeTeste(const AjustesDoMonitor& ajustes, const std::string& tabela) {
+    DefinirPastaDoPrograma(FPasta.path().string());
+    orvo::testing::WriteFileBytes(FPasta / "Vestrel_DFe.ini",
+                                  "[VestrelNFe]\r\nIntervalo=50\r\n" + TextoDosAjustes(ajustes));
+    if (!tabela.empty()) orvo::testing::WriteFileBytes(FPasta / ServicoNacionalNFSe::kTabelaDeMunicipios, tabela);
+    FMonitor.VigiarPasta = false;
+    RegistrarComponenteNFSeX(FMonitor);
+    RegistrarComandoNFSe(FMonitor);
+    FMonitor.FormCreate();
+    FMonitor.DoOrvoTimer();  // the first tick completes the start-up
+  }
+  ~MonitorNFSeDeTeste() { FMonitor.FormClose(); }
+
+  const std::filesystem::path& Pasta() const { return FPasta.path(); }
+  TfrmOrvoNfeMonitor& Monitor() { return FMonitor; }
+
+  // The answer file's bytes, "(sem resposta)" when the command left none.
+  std::string Executar(const std::string& comando) {
+    orvo::testing::WriteFileBytes(FPasta / "ENTNFE.TXT", comando);
+    FMonitor.DoOrvoTimer();
+    const std::filesystem::path saida = FPasta / "SAINFE.TXT";
+    if (!std::filesystem::exists(saida)) return "(sem resposta)";
+    std::string resposta = orvo::testing::ReadFileBytes(saida);
+    std::filesystem::remove(saida);
+    return resposta;
+  }
+
+ private:
+  orvo::testing::TempDir FPasta;
+  TEventLoop FLaco;
+  TfrmOrvoNfeMonitor FMonitor{FLaco};
+};
+
+}  // namespace orvo::monitor::teste

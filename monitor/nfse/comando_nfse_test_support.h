@@ -29,13 +29,14 @@ inline std::string TextoDosAjustes(const AjustesDoMonitor& ajustes) {
 class MonitorNFSeDeTeste {
  public:
   // The program folder with `ajustes` as its "Vestrel_DFe.ini" (after a 50 ms command interval)
-  // and `tabela`, when not empty, as its municipality table; the monitor started.
-  MonitorNFSeDeTeste(const AjustesDoMonitor& ajustes, const std::string& tabela) {
+  // and `tabela`, when not empty, as its municipality table; the monitor started, watching the
+  // command folder only when asked (a benchmark runs the loop; a test ticks it).
+  MonitorNFSeDeTeste(const AjustesDoMonitor& ajustes, const std::string& tabela, bool vigiar_pasta = false) {
     DefinirPastaDoPrograma(FPasta.path().string());
     orvo::testing::WriteFileBytes(FPasta / "Vestrel_DFe.ini",
                                   "[VestrelNFe]\r\nIntervalo=50\r\n" + TextoDosAjustes(ajustes));
     if (!tabela.empty()) orvo::testing::WriteFileBytes(FPasta / ServicoNacionalNFSe::kTabelaDeMunicipios, tabela);
-    FMonitor.VigiarPasta = false;
+    FMonitor.VigiarPasta = vigiar_pasta;
     RegistrarComponenteNFSeX(FMonitor);
     RegistrarComandoNFSe(FMonitor);
     FMonitor.FormCreate();

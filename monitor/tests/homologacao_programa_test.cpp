@@ -494,6 +494,14 @@ pid_t IniciarServicoConfigurado(const fs::path& pasta, const std::string& saida)
   return servico;
 }
 
+// Ends the service as Ctrl+C does; it must end cleanly.
+void PararServico(pid_t servico, const std::string& saida) {
+  kill(servico, SIGTERM);
+  int estado = 0;
+  waitpid(servico, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << (fs::exists(saida) ? ReadFileBytes(saida) : "");
+}
+
 // `make sefaz-teste CONFIGURAR=1` then `make run`: the service writes its settings into the
 // program folder's settings file, keeping what else it holds, and the monitor started on that
 // file as it stands answers the status at once.
@@ -506,7 +514,6 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
   const std::string saida = (monitor / "servico.out").string();
   const pid_t servico = IniciarServicoConfigurado(monitor.Folder(), saida);
   ASSERT_GE(servico, 0);
-  auto escrito = [&] { return fs::exists(saida) ? ReadFileBytes(saida) : std::string(); };
   const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
   EXPECT_NE(ini.find("[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nAmbiente=1\r\n"), std::string::npos) << ini;
@@ -521,10 +528,7 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
   } else {
     ADD_FAILURE() << monitor.Output();
   }
-  kill(servico, SIGTERM);
-  int estado = 0;
-  waitpid(servico, &estado, 0);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << escrito();
+  PararServico(servico, saida);
 }
 
 // `make sefaz-teste CONFIGURAR=1` then `make run` for the NFS-e: the service writes the
@@ -562,10 +566,7 @@ TEST(HomologacaoConfigurada, TheNationalNFSeIssuesOnTheSettingsItWrites) {
   } else {
     ADD_FAILURE() << monitor.Output();
   }
-  kill(servico, SIGTERM);
-  int estado = 0;
-  waitpid(servico, &estado, 0);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << console;
+  PararServico(servico, saida);
 }
 
 }  // namespace

@@ -199,6 +199,9 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersOnlyAProcessedBatch) {
     EXPECT_EQ(Gravacao().Modos, std::vector<TmodoEnvio>{TmodoEnvio::meLoteAssincrono});
     EXPECT_EQ(Gravacao().Consultas, caso.consultas);
     EXPECT_EQ(danfse.Impressoes, caso.impressoes);
+    // A batch not processed leaves its protocol in the command log, to be queried later.
+    const std::string log = orvo::testing::ReadFileBytes(programa->Pasta() / "LOG.TXT");
+    EXPECT_EQ(log.find("protocolo P-55") != std::string::npos, caso.situacao != "4") << log;
   }
 }
 

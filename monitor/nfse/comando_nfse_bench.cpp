@@ -44,14 +44,7 @@ void CriarEnviarNFSeNacional(benchmark::State& state) {
     state.SkipWithError(("a primeira emissão falhou: " + primeira).c_str());
     return;
   }
-  using orvo::nfse::teste::TServicoNacionalDeTeste;
-  const std::string dps = TServicoNacionalDeTeste::Desempacotar(servico.Servico().Servidor.Requests().back(), "dpsXmlGZipB64");
-  orvo::testing::CannedResponse resposta = orvo::nfse::teste::RespostaJson(
-      "{\"idDps\":\"DPS355030821122233300018100001000000000000123\",\"nfseXmlGZipB64\":\"" +
-          orvo::nfse::teste::EmpacotarNacional(servico.Servico().NfseDoDps(dps, "77")) + "\"}",
-      201);
-  resposta.keep_alive = true;
-  servico.Servico().Servidor.Route("/SefinNacional/nfse", resposta);
+  servico.ResponderDeImediato();
 
   TEventLoop& laco = programa.Monitor().Loop();
   std::thread executor([&laco] { laco.Run(); });

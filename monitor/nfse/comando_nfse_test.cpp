@@ -106,5 +106,35 @@ TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
   ComponenteNFSeX(monitor).SetDANFSE(nullptr);
 }
 
+// The component is configured before every command; the same security libraries are not set
+// again, so consecutive sends go over the one connection the service accepted (and the system's
+// trusted roots are read once). A library choice changed meanwhile reaches the component at the
+// next command.
+TEST(ComandoNFSe, ConsecutiveSendsKeepTheConnectionToTheService) {
+  teste::ServicoNacionalNFSe servico;
+  orvo::testing::TempDir esquemas;
+  teste::ServicoNacionalNFSe::LigarEsquemas(esquemas.path());
+  teste::AjustesDoMonitor ajustes = teste::ServicoNacionalNFSe::AjustesDeAcesso();
+  for (auto& secao : teste::ServicoNacionalNFSe::AjustesNFSe(esquemas.path())) ajustes.push_back(secao);
+  teste::MonitorNFSeDeTeste programa(ajustes, servico.TabelaDeMunicipios());
+  const std::string rps = (programa.Pasta() / "rps.ini").string();
+  orvo::testing::WriteFileBytes(rps, teste::kFormularioNacional);
+  for (int i = 0; i < 3; ++i) {
+    const std::string resposta = programa.Executar("NFSE.CriarEnviar(\"" + rps + "\",12)");
+    EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    // The first DPS is checked by the stand-in, which then closes; the others are answered at
+    // once over a connection it keeps.
+    if (i == 0) servico.ResponderDeImediato();
+  }
+  const auto pedidos = servico.Servico().Servidor.Requests();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[2].connection, pedidos[1].connection);
+
+  TfrmOrvoNfeMonitor& monitor = programa.Monitor();
+  monitor.Controles.cbHttpLib = static_cast<int32_t>(orvo::dfe::httpNone);
+  programa.Executar("NFSE.CriarEnviar(\"" + rps + "\",12)");
+  EXPECT_EQ(ComponenteNFSeX(monitor).Configuracoes().Geral().SSLHttpLib(), orvo::dfe::httpNone);
+}
+
 }  // namespace
 }  // namespace orvo::monitor

@@ -33,6 +33,19 @@ class ServicoNacionalNFSe {
   }
 
   nfse::teste::TServicoNacionalDeTeste& Servico() { return FServico; }
+
+  // From now on every DPS is answered at once, over a connection kept open as the national API
+  // keeps it, with the NFS-e of the last DPS the stand-in received (which it checked).
+  void ResponderDeImediato() {
+    const std::string dps =
+        nfse::teste::TServicoNacionalDeTeste::Desempacotar(FServico.Servidor.Requests().back(), "dpsXmlGZipB64");
+    orvo::testing::CannedResponse resposta = nfse::teste::RespostaJson(
+        "{\"idDps\":\"DPS355030821122233300018100001000000000000123\",\"nfseXmlGZipB64\":\"" +
+            nfse::teste::EmpacotarNacional(FServico.NfseDoDps(dps, "77")) + "\"}",
+        201);
+    resposta.keep_alive = true;
+    FServico.Servidor.Route("/SefinNacional/nfse", resposta);
+  }
   // The component the stand-in issues its NFS-e with (São Paulo on the national standard).
   nfse::TOrvoNFSeX& Modelo() { return FModelo; }
 

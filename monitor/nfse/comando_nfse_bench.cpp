@@ -15,7 +15,6 @@
 
 #include "monitor/core/ida_e_volta_bench.h"
 #include "monitor/nfse/comando_nfse_test_support.h"
-#include "monitor/nfse/formulario_nfse_test_support.h"
 
 namespace {
 
@@ -27,33 +26,27 @@ std::string Emitida(const std::string& texto) {
 }
 
 void CriarEnviarNFSeNacional(benchmark::State& state) {
-  teste::ServicoNacionalNFSe servico;
-  orvo::testing::TempDir esquemas;
-  teste::ServicoNacionalNFSe::LigarEsquemas(esquemas.path());
-  teste::AjustesDoMonitor ajustes = teste::ServicoNacionalNFSe::AjustesDeAcesso();
-  for (auto& secao : teste::ServicoNacionalNFSe::AjustesNFSe(esquemas.path())) ajustes.push_back(secao);
-  teste::MonitorNFSeDeTeste programa(ajustes, servico.TabelaDeMunicipios(), true);
-  const fs::path dir = programa.Pasta();
-  const std::string rps = (dir / "rps.ini").string();
-  orvo::testing::WriteFileBytes(rps, teste::kFormularioNacional);
-  const std::string comando = "NFSE.CriarEnviar(\"" + rps + "\",1)";
+  teste::MonitorNoNacional nacional({}, true);
+  const fs::path dir = nacional.Programa.Pasta();
+  const std::string comando = "NFSE.CriarEnviar(\"" + nacional.Rps + "\",1)";
 
   // The first send goes through the checking stand-in; its NFS-e is then answered at once.
-  const std::string primeira = programa.Executar(comando);
+  const std::string primeira = nacional.Programa.Executar(comando);
   if (!Emitida(primeira).empty()) {
     state.SkipWithError(("a primeira emissão falhou: " + primeira).c_str());
     return;
   }
-  servico.ResponderDeImediato();
+  nacional.Servico.ResponderDeImediato();
 
-  TEventLoop& laco = programa.Monitor().Loop();
+  TEventLoop& laco = nacional.Programa.Monitor().Loop();
   std::thread executor([&laco] { laco.Run(); });
   bench::MedirIdaEVolta(state, dir, [&](int) { return comando; }, Emitida);
   laco.Terminate();
   executor.join();
-  // The connections the stand-in accepted after the first send: 1 when the client kept it.
+  // The connections the stand-in accepted: 2 when the client kept the one it opened after the
+  // first send (which the checking stand-in closed).
   std::set<int> conexoes;
-  for (const auto& pedido : servico.Servico().Servidor.Requests()) conexoes.insert(pedido.connection);
+  for (const auto& pedido : nacional.Servico.Servico().Servidor.Requests()) conexoes.insert(pedido.connection);
   state.counters["conexoes"] = static_cast<double>(conexoes.size());
 }
 BENCHMARK(CriarEnviarNFSeNacional)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

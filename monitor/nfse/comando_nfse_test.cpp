@@ -9,7 +9,6 @@
 
 #include "monitor/core/util_unit.h"
 #include "monitor/nfse/comando_nfse_test_support.h"
-#include "monitor/nfse/formulario_nfse_test_support.h"
 #include "nfse/nfse_danfse_class.h"
 
 namespace orvo::monitor {
@@ -80,16 +79,8 @@ class TDANFSeGravador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
 // Printing on paper after a send shows the window while the notes print and hides it to the
 // tray afterwards, also when it was shown before.
 TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
-  teste::ServicoNacionalNFSe servico;
-  orvo::testing::TempDir esquemas;
-  teste::ServicoNacionalNFSe::LigarEsquemas(esquemas.path());
-  teste::AjustesDoMonitor ajustes = teste::ServicoNacionalNFSe::AjustesDeAcesso();
-  for (auto& secao : teste::ServicoNacionalNFSe::AjustesNFSe(esquemas.path())) ajustes.push_back(secao);
-  ajustes.push_back({"DANFE", {{"MostraPreview", "1"}, {"Modelo", "0"}}});
-  teste::MonitorNFSeDeTeste programa(ajustes, servico.TabelaDeMunicipios());
-  const std::string rps = (programa.Pasta() / "rps.ini").string();
-  orvo::testing::WriteFileBytes(rps, teste::kFormularioNacional);
-  TfrmOrvoNfeMonitor& monitor = programa.Monitor();
+  teste::MonitorNoNacional nacional({{"DANFE", {{"MostraPreview", "1"}, {"Modelo", "0"}}}});
+  TfrmOrvoNfeMonitor& monitor = nacional.Programa.Monitor();
   TDANFSeGravador danfse(monitor);
   for (const bool visivel_antes : {false, true}) {
     SCOPED_TRACE(visivel_antes ? "shown before" : "hidden before");
@@ -97,7 +88,7 @@ TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
     ComponenteNFSeX(monitor).SetDANFSE(&danfse);
     if (visivel_antes) monitor.Restaurar1Click();
     else monitor.Ocultar1Click();
-    const std::string resposta = programa.Executar("NFSE.CriarEnviar(\"" + rps + "\",12)");
+    const std::string resposta = nacional.CriarEnviar();
     EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
     EXPECT_EQ(danfse.Visivel, std::vector<bool>{true});
     EXPECT_FALSE(monitor.Visivel());
@@ -111,28 +102,21 @@ TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
 // trusted roots are read once). A library choice changed meanwhile reaches the component at the
 // next command.
 TEST(ComandoNFSe, ConsecutiveSendsKeepTheConnectionToTheService) {
-  teste::ServicoNacionalNFSe servico;
-  orvo::testing::TempDir esquemas;
-  teste::ServicoNacionalNFSe::LigarEsquemas(esquemas.path());
-  teste::AjustesDoMonitor ajustes = teste::ServicoNacionalNFSe::AjustesDeAcesso();
-  for (auto& secao : teste::ServicoNacionalNFSe::AjustesNFSe(esquemas.path())) ajustes.push_back(secao);
-  teste::MonitorNFSeDeTeste programa(ajustes, servico.TabelaDeMunicipios());
-  const std::string rps = (programa.Pasta() / "rps.ini").string();
-  orvo::testing::WriteFileBytes(rps, teste::kFormularioNacional);
+  teste::MonitorNoNacional nacional;
   for (int i = 0; i < 3; ++i) {
-    const std::string resposta = programa.Executar("NFSE.CriarEnviar(\"" + rps + "\",12)");
+    const std::string resposta = nacional.CriarEnviar();
     EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
     // The first DPS is checked by the stand-in, which then closes; the others are answered at
     // once over a connection it keeps.
-    if (i == 0) servico.ResponderDeImediato();
+    if (i == 0) nacional.Servico.ResponderDeImediato();
   }
-  const auto pedidos = servico.Servico().Servidor.Requests();
+  const auto pedidos = nacional.Servico.Servico().Servidor.Requests();
   ASSERT_EQ(pedidos.size(), 3u);
   EXPECT_EQ(pedidos[2].connection, pedidos[1].connection);
 
-  TfrmOrvoNfeMonitor& monitor = programa.Monitor();
+  TfrmOrvoNfeMonitor& monitor = nacional.Programa.Monitor();
   monitor.Controles.cbHttpLib = static_cast<int32_t>(orvo::dfe::httpNone);
-  programa.Executar("NFSE.CriarEnviar(\"" + rps + "\",12)");
+  nacional.CriarEnviar();
   EXPECT_EQ(ComponenteNFSeX(monitor).Configuracoes().Geral().SSLHttpLib(), orvo::dfe::httpNone);
 }
 

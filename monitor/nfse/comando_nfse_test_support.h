@@ -11,6 +11,7 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/nfse/comando_nfse.h"
 #include "monitor/nfse/componente_nfsex.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -62,6 +63,34 @@ class MonitorNFSeDeTeste {
   orvo::testing::TempDir FPasta;
   TEventLoop FLaco;
   TfrmOrvoNfeMonitor FMonitor{FLaco};
+};
+
+// The monitor ready for the stand-in of the national API from its own settings (the stand-in's
+// CA and the test company's certificate, São Paulo on the national standard, synchronous, the
+// national schemas linked into a schema folder, the table in the program folder) and `extras`;
+// `Rps` is a full national form in the program folder.
+struct MonitorNoNacional {
+  explicit MonitorNoNacional(const AjustesDoMonitor& extras = {}, bool vigiar_pasta = false)
+      : Programa(Ajustes(Esquemas.path(), extras), Servico.TabelaDeMunicipios(), vigiar_pasta),
+        Rps((Programa.Pasta() / "rps.ini").string()) {
+    orvo::testing::WriteFileBytes(Rps, kFormularioNacional);
+  }
+  // "NFSE.CriarEnviar" of `Rps`, the batch 12: its answer.
+  std::string CriarEnviar() { return Programa.Executar("NFSE.CriarEnviar(\"" + Rps + "\",12)"); }
+
+  ServicoNacionalNFSe Servico;
+  orvo::testing::TempDir Esquemas;
+  MonitorNFSeDeTeste Programa;
+  std::string Rps;
+
+ private:
+  static AjustesDoMonitor Ajustes(const std::filesystem::path& esquemas, const AjustesDoMonitor& extras) {
+    ServicoNacionalNFSe::LigarEsquemas(esquemas);
+    AjustesDoMonitor ajustes = ServicoNacionalNFSe::AjustesDeAcesso();
+    for (const auto& secao : ServicoNacionalNFSe::AjustesNFSe(esquemas)) ajustes.push_back(secao);
+    for (const auto& secao : extras) ajustes.push_back(secao);
+    return ajustes;
+  }
 };
 
 }  // namespace orvo::monitor::teste

@@ -6,8 +6,12 @@
 // PROGRAM_FOLDER/sefaz-teste/ and prints the settings the monitor needs; with --configurar it
 // also writes them into the monitor's settings file. Beside it, a CT-e authority in operation
 // that authorises every CT-e, answers the situation query and registers every event, and a CT-e
-// of the test company in the CT-e INI form ("cte-exemplo.ini") for trying the CTE commands. It
-// runs until Ctrl+C (or SIGTERM).
+// of the test company in the CT-e INI form ("cte-exemplo.ini") for trying the CTE commands. And
+// the national NFS-e API (monitor/nfse/servico_nacional_test_support.h): every valid, signed DPS
+// of São Paulo answered with its NFS-e, reached through a municipality table of the program
+// folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
+// files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
+// until Ctrl+C (or SIGTERM).
 //
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)
 #include <signal.h>
@@ -24,6 +28,8 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "monitor/nfse/servico_nacional_test_support.h"
 #include "tests/support/homologacao_nfe.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -278,7 +284,15 @@ int main(int argc, char** argv) {
   fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);
   fs::copy_file(pki / "company.pfx", pasta / "empresa-teste.pfx", fs::copy_options::overwrite_existing);
 
-  const Ajustes ajustes = {
+  // The national NFS-e API; the monitor finds it through the municipality table of its program
+  // folder, and the national schemas in its schema folder (`make run` links them there).
+  using orvo::monitor::teste::ServicoNacionalNFSe;
+  ServicoNacionalNFSe nfse;
+  orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
+  const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
+  nfse.GravarTabela(tabela.parent_path());
+
+  Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
         {"ArquivoCA", (pasta / "ca.pem").string()},
@@ -292,6 +306,7 @@ int main(int argc, char** argv) {
         {"Caminho", (pasta / "empresa-teste.pfx").string()},
         {"Senha", "1234"}}},
       {"NFCe", {{"IdToken", "000001"}, {"Token", "CSCDEHOMOLOGACAO"}}}};
+  for (auto& secao : ServicoNacionalNFSe::AjustesNFSe(programa / "schemas")) ajustes.push_back(secao);
 
   std::cout << "Local homologation service on " << autoridade.Url("") << " (its records: "
             << (pasta / "autoridade").string() << ")\n\n"
@@ -312,6 +327,11 @@ int main(int argc, char** argv) {
   }
   std::cout << "For the CT-e (UF RN in the settings), write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
+            << "The national NFS-e API on " << nfse.Servico().Base() << ", reached through the municipality table "
+            << tabela.string()
+            << (configurar ? "" : " (copy it into the program folder; it replaces the built-in table)") << ".\n"
+            << "For an NFS-e of Sao Paulo on the national standard, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-exemplo.ini").string() << "\",1)\n"
             << "Ctrl+C ends the service." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);

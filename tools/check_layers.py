@@ -41,7 +41,9 @@ LAYERS = {
     "tools": [],
     # the test support (stand-in servers, test PKI): used by tests only
     "tests/support": ["platform/net"],
-    "tests": ["tests/support"],
+    # (the local homologation program also serves the national NFS-e API: the monitor's stand-in
+    # of it and the NFS-e library that stand-in issues with)
+    "tests": ["tests/support", "monitor/nfse", "nfse"],
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],

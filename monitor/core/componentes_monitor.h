@@ -194,6 +194,9 @@ struct TCertificadoNFSe {
   std::string ArquivoPFX;
   std::string Senha;
   std::string NumeroSerie;
+  // The trusted roots the services' servers are checked against (the tax services' setting);
+  // empty: the system's.
+  std::string ArquivoCA;
   bool operator==(const TCertificadoNFSe&) const = default;
 };
 

@@ -41,7 +41,9 @@ constexpr std::array<TEscolhaBiblioteca, 4> kBibliotecasNFSe = {
     TEscolhaBiblioteca::SSLXmlSignLib};
 
 // The password goes on as the UTF-8 text the settings hold, as the NF-e component takes it.
-TCertificadoNFSe CertificadoNFSe(const TControlesConfiguracao& c) { return {c.edtCaminho, c.edtSenha, c.edtNumSerie}; }
+TCertificadoNFSe CertificadoNFSe(const TControlesConfiguracao& c) {
+  return {c.edtCaminho, c.edtSenha, c.edtNumSerie, orvo::rtl::Trim(c.edtArquivoCA)};
+}
 
 // The environment of the selected item (code = index + 1); nothing selected leaves the component's.
 void AplicarAmbienteNFSe(const TControlesConfiguracao& c, IComponenteNFSe& nfse) {
@@ -129,6 +131,7 @@ void TfrmOrvoNfeMonitor::AplicarCertificadoNFSe() {
 }
 
 void TfrmOrvoNfeMonitor::AplicarBibliotecas() {
+  FBibliotecasNFSeX.reset();
   for (TEscolhaBiblioteca escolha : kOrdemDasBibliotecas) {
     for (const auto& parte : FPartes) parte->AplicarEscolhaBiblioteca(escolha);
     if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
@@ -137,6 +140,7 @@ void TfrmOrvoNfeMonitor::AplicarBibliotecas() {
 }
 
 void TfrmOrvoNfeMonitor::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
+  FBibliotecasNFSeX.reset();
   for (const auto& parte : FPartes) parte->AplicarEscolhaBiblioteca(escolha);
   if (OrvoNFSe1) AplicarBibliotecaNFSe(Controles, *OrvoNFSe1, escolha);
   if (OrvoNFSeX1) AplicarBibliotecaNFSe(Controles, *OrvoNFSeX1, escolha);
@@ -171,7 +175,16 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
     IComponenteNFSeX& nfse = *OrvoNFSeX1;
     nfse.SetCertificados(CertificadoNFSe(Controles));
     nfse.DescarregarCertificado();
-    for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);
+    // This runs before every NFS-e command. Setting the libraries again tears down the
+    // component's security objects, its HTTP connection with them, even for the same choice (an
+    // SSLLib of its own resets the other three first): they are set again only when the choice
+    // changed since this step last set them.
+    const std::array<int32_t, 4> bibliotecas{Controles.cbSSLLib, Controles.cbCryptLib, Controles.cbHttpLib,
+                                            Controles.cbXmlSignLib};
+    if (FBibliotecasNFSeX != bibliotecas) {
+      for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);
+      FBibliotecasNFSeX = bibliotecas;
+    }
     nfse.SetEmitenteWS(Controles.edtNFSeWSUsuario, Controles.edtNFSeWSSenha);
     AplicarAmbienteNFSe(Controles, nfse);
     nfse.SetPastas(pastas);

@@ -7,6 +7,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -359,6 +360,9 @@ class TfrmOrvoNfeMonitor {
   std::optional<TModoMonitoramento> FModoEmVigor;
   bool FComandosAnterioresVistos = false;  // commands of an earlier run looked at (first read)
   bool FVisivel = true;
+  // The library choice (SSLLib, CryptLib, HttpLib, XmlSignLib) ConfiguraComponenteNFSe last set
+  // on the multi-provider NFS-e component; empty when another step set its libraries since.
+  std::optional<std::array<int32_t, 4>> FBibliotecasNFSeX;
   mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
   std::string FStatusBar1, FProcessando;
   std::string FArqEmProcessamento;  // the held command file of the command in hand

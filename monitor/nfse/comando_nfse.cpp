@@ -105,8 +105,11 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   }
   try {
     nfse.ConsultarSituacao(protocolo, "");
-    if (nfse.WebService().ConsultaSituacao().Situacao != "4") {
-      // Not processed yet: no answer.
+    const std::string& situacao = nfse.WebService().ConsultaSituacao().Situacao;
+    if (situacao != "4") {
+      // Not processed yet: no answer. The protocol goes to the log and the console, so the
+      // batch can be queried later.
+      monitor.RegistrarAviso("NFS-e: lote não processado (situação " + situacao + "), protocolo " + protocolo);
       return;
     }
     nfse.ConsultarLoteRps(protocolo, "");

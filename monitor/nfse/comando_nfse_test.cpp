@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "monitor/core/util_unit.h"
+#include "monitor/nfse/comando_nfse_test_support.h"
+#include "nfse/nfse_danfse_class.h"
 
 namespace orvo::monitor {
 namespace {
@@ -60,6 +63,61 @@ TEST(ComandoNFSe, RelativeNameDropsTheFirstProgramFolderInAnyCase) {
 TEST(ComandoNFSe, BlockHasTheEqualsSignInColumnElevenAndNoFinalBreak) {
   EXPECT_EQ(BlocoRespostaNFSe({{"Sucesso", "1"}, {"Protocolo", "77"}, {"Codigo", ""}}),
             "Sucesso   = 1\r\nProtocolo = 77\r\nCodigo    = ");
+}
+
+// A DANFSe printer that notes, for each note printed on paper, whether the window was shown.
+class TDANFSeGravador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
+ public:
+  explicit TDANFSeGravador(const TfrmOrvoNfeMonitor& AMonitor) : FMonitor(AMonitor) {}
+  void ImprimirDANFSe(const orvo::nfse::TNFSe* /*NFSe*/) override { Visivel.push_back(FMonitor.Visivel()); }
+  std::vector<bool> Visivel;
+
+ private:
+  const TfrmOrvoNfeMonitor& FMonitor;
+};
+
+// Printing on paper after a send shows the window while the notes print and hides it to the
+// tray afterwards, also when it was shown before.
+TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
+  teste::MonitorNoNacional nacional({{"DANFE", {{"MostraPreview", "1"}, {"Modelo", "0"}}}});
+  TfrmOrvoNfeMonitor& monitor = nacional.Programa.Monitor();
+  TDANFSeGravador danfse(monitor);
+  for (const bool visivel_antes : {false, true}) {
+    SCOPED_TRACE(visivel_antes ? "shown before" : "hidden before");
+    danfse.Visivel.clear();
+    ComponenteNFSeX(monitor).SetDANFSE(&danfse);
+    if (visivel_antes) monitor.Restaurar1Click();
+    else monitor.Ocultar1Click();
+    const std::string resposta = nacional.CriarEnviar();
+    EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    EXPECT_EQ(danfse.Visivel, std::vector<bool>{true});
+    EXPECT_FALSE(monitor.Visivel());
+    EXPECT_TRUE(danfse.MostraPreview);
+  }
+  ComponenteNFSeX(monitor).SetDANFSE(nullptr);
+}
+
+// The component is configured before every command; the same security libraries are not set
+// again, so consecutive sends go over the one connection the service accepted (and the system's
+// trusted roots are read once). A library choice changed meanwhile reaches the component at the
+// next command.
+TEST(ComandoNFSe, ConsecutiveSendsKeepTheConnectionToTheService) {
+  teste::MonitorNoNacional nacional;
+  for (int i = 0; i < 3; ++i) {
+    const std::string resposta = nacional.CriarEnviar();
+    EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    // The first DPS is checked by the stand-in, which then closes; the others are answered at
+    // once over a connection it keeps.
+    if (i == 0) nacional.Servico.ResponderDeImediato();
+  }
+  const auto pedidos = nacional.Servico.Servico().Servidor.Requests();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[2].connection, pedidos[1].connection);
+
+  TfrmOrvoNfeMonitor& monitor = nacional.Programa.Monitor();
+  monitor.Controles.cbHttpLib = static_cast<int32_t>(orvo::dfe::httpNone);
+  nacional.CriarEnviar();
+  EXPECT_EQ(ComponenteNFSeX(monitor).Configuracoes().Geral().SSLHttpLib(), orvo::dfe::httpNone);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ void TComponenteNFSeX::SetCertificados(const TCertificadoNFSe& certificado) {
   c.SetArquivoPFX(certificado.ArquivoPFX);
   c.SetSenha(certificado.Senha);
   c.SetNumeroSerie(certificado.NumeroSerie);
+  FNFSe->Configuracoes().WebServices().SetArquivoCA(certificado.ArquivoCA);
 }
 
 void TComponenteNFSeX::SetSSLLib(orvo::dfe::TSSLLib valor) { FNFSe->Configuracoes().Geral().SetSSLLib(valor); }

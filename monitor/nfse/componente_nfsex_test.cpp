@@ -19,8 +19,9 @@ TEST(ComponenteNFSeX, EachSettingReachesTheComponentsConfiguration) {
   TOrvoNFSeX& nfse = adaptador.Componente();
   TConfiguracoesNFSe& conf = nfse.Configuracoes();
 
-  adaptador.SetCertificados({"/c/empresa.pfx", "s3nha", "0A1B"});
+  adaptador.SetCertificados({"/c/empresa.pfx", "s3nha", "0A1B", "/c/raizes.pem"});
   EXPECT_EQ(conf.Certificados().ArquivoPFX(), "/c/empresa.pfx");
+  EXPECT_EQ(conf.WebServices().ArquivoCA(), "/c/raizes.pem");
   EXPECT_EQ(conf.Certificados().Senha(), "s3nha");
   EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
 

@@ -471,19 +471,13 @@ TEST_F(RecusasDaHomologacao, StatusAndCscAnswerWithTheAuthorityCodes) {
   for (const auto& c : casos) EXPECT_TRUE(c.resposta.starts_with(c.esperado)) << c.caso << ": " << c.resposta;
 }
 
-// `make sefaz-teste CONFIGURAR=1` then `make run`: the service writes its settings into the
-// program folder's settings file, keeping what else it holds, and the monitor started on that
-// file as it stands answers the status at once.
-TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
-  MonitorProgram monitor;
-  monitor.SetSettingsFile("");
-  WriteFileBytes(monitor / "Vestrel_DFe.ini",
-                 "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n[WebService]\r\nAmbiente=0\r\n"
-                 "ArquivoCA=/outro/ca.pem\r\nTentativas=5\r\n");
+// `make sefaz-teste CONFIGURAR=1` on the program folder `pasta`, its console written into
+// `saida`: the service's process id (-1 when it could not start), once it said it serves (or
+// after 10 s).
+pid_t IniciarServicoConfigurado(const fs::path& pasta, const std::string& saida) {
   const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
-  const std::string pasta = monitor.Folder().string(), saida = (monitor / "servico.out").string();
   const pid_t servico = fork();
-  ASSERT_GE(servico, 0);
+  if (servico < 0) return -1;
   if (servico == 0) {
     // A test program that dies takes the service with it.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) _exit(127);
@@ -497,6 +491,29 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
   auto escrito = [&] { return fs::exists(saida) ? ReadFileBytes(saida) : std::string(); };
   for (int i = 0; i < 400 && escrito().find("Ctrl+C ends the service.") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  return servico;
+}
+
+// Ends the service as Ctrl+C does; it must end cleanly.
+void PararServico(pid_t servico, const std::string& saida) {
+  kill(servico, SIGTERM);
+  int estado = 0;
+  waitpid(servico, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << (fs::exists(saida) ? ReadFileBytes(saida) : "");
+}
+
+// `make sefaz-teste CONFIGURAR=1` then `make run`: the service writes its settings into the
+// program folder's settings file, keeping what else it holds, and the monitor started on that
+// file as it stands answers the status at once.
+TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
+  MonitorProgram monitor;
+  monitor.SetSettingsFile("");
+  WriteFileBytes(monitor / "Vestrel_DFe.ini",
+                 "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n[WebService]\r\nAmbiente=0\r\n"
+                 "ArquivoCA=/outro/ca.pem\r\nTentativas=5\r\n");
+  const std::string saida = (monitor / "servico.out").string();
+  const pid_t servico = IniciarServicoConfigurado(monitor.Folder(), saida);
+  ASSERT_GE(servico, 0);
   const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
   EXPECT_NE(ini.find("[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nAmbiente=1\r\n"), std::string::npos) << ini;
@@ -511,10 +528,45 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
   } else {
     ADD_FAILURE() << monitor.Output();
   }
-  kill(servico, SIGTERM);
-  int estado = 0;
-  waitpid(servico, &estado, 0);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << escrito();
+  PararServico(servico, saida);
+}
+
+// `make sefaz-teste CONFIGURAR=1` then `make run` for the NFS-e: the service writes the
+// municipality table that sends São Paulo's national-standard services to it into the program
+// folder and the NFS-e settings beside the others, and the monitor started on them (with the
+// national schemas linked into its schema folder, as `make run` links them) issues the printed
+// example RPS: the result report, the NFS-e saved under the program folder.
+TEST(HomologacaoConfigurada, TheNationalNFSeIssuesOnTheSettingsItWrites) {
+  MonitorProgram monitor;
+  monitor.SetSettingsFile("");
+  WriteFileBytes(monitor / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n");
+  fs::create_directories(monitor / "schemas" / "PadraoNacional");
+  fs::create_directory_symlink(orvo::testing::SharedDataDir() / "schemas" / "nfse-nacional" / "v1.01-libxml2",
+                               monitor / "schemas" / "PadraoNacional" / "1.01");
+  const std::string saida = (monitor / "servico.out").string();
+  const pid_t servico = IniciarServicoConfigurado(monitor.Folder(), saida);
+  ASSERT_GE(servico, 0);
+  const std::string console = fs::exists(saida) ? ReadFileBytes(saida) : std::string();
+  const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  EXPECT_NE(ini.find("[NFSe]\r\nCodMunicipio=3550308\r\nUsarPadraoNac=1\r\nAmbiente=1\r\nMetodoEnvio=0\r\nSchemas=" +
+                     (monitor / "schemas").string() + "\r\n"),
+            std::string::npos)
+      << ini;
+  ASSERT_TRUE(fs::exists(monitor / "OrvoNFSeXServicos.ini")) << console;
+  const fs::path exemplo = monitor / "sefaz-teste" / "nfse-exemplo.ini";
+  EXPECT_NE(console.find("  NFSE.CriarEnviar(\"" + exemplo.string() + "\",1)\n"), std::string::npos) << console;
+  if (monitor.Start()) {
+    const std::string resposta = Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(exemplo.string()) + ",1)").Answer);
+    EXPECT_TRUE(resposta.starts_with("Requisição")) << resposta;
+    EXPECT_NE(resposta.find("\r\nSucesso   = 1\r\n"), std::string::npos) << resposta;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(resposta, m, std::regex("Arquivo   = (NFs/[^\r\n]*-nfse\\.xml)"))) << resposta;
+    EXPECT_TRUE(fs::exists(monitor / m.str(1))) << m.str(1);
+    EXPECT_EQ(monitor.Stop(), "");
+  } else {
+    ADD_FAILURE() << monitor.Output();
+  }
+  PararServico(servico, saida);
 }
 
 }  // namespace

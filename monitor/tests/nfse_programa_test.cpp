@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "monitor/nfse/servico_nacional_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
@@ -159,6 +162,108 @@ TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
   EXPECT_NE(resposta.find("nao-existe.pdf"), std::string::npos) << resposta;
   EXPECT_EQ(monitor.Log().find("s3nh@"), std::string::npos);
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The program ready for the national NFS-e stand-in from its own settings alone: the stand-in's
+// CA trusted, the test company's certificate, the municipality table in the program folder, the
+// national schemas in its schema folder, São Paulo on the national standard; "rps.ini" is a
+// full national form.
+void ProntoParaONacional(MonitorProgram& monitor, const ServicoNacionalNFSe& servico) {
+  for (const AjustesDoMonitor& ajustes :
+       {ServicoNacionalNFSe::AjustesDeAcesso(), ServicoNacionalNFSe::AjustesNFSe(monitor / "schemas")})
+    for (const auto& [secao, chaves] : ajustes)
+      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+  ServicoNacionalNFSe::LigarEsquemas(monitor / "schemas");
+  servico.GravarTabela(monitor.Folder());
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", kFormularioNacional);
+}
+
+// The file the answer's "Arquivo" line names, relative to the program folder; empty when none.
+std::string ArquivoDaResposta(const std::string& resposta) {
+  std::smatch m;
+  return std::regex_search(resposta, m, std::regex("Arquivo   = (NFs/[^\\r\\n]*-nfse\\.xml)")) ? m[1].str() : "";
+}
+
+// Synchronous create-and-send on the national standard, as a new user tries it: the DPS goes to
+// the national API signed and valid (the stand-in checks both and answers the NFS-e), the
+// answer is the result report and the NFS-e is saved under the program folder. Nothing prints
+// without the preview setting.
+TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
+  ServicoNacionalNFSe servico;
+  MonitorProgram monitor;
+  ProntoParaONacional(monitor, servico);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+  const std::string resposta = Texto(envio.Answer);
+  EXPECT_TRUE(resposta.starts_with("Requisição")) << resposta;
+  EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+  const std::string arquivo = ArquivoDaResposta(resposta);
+  ASSERT_FALSE(arquivo.empty()) << resposta;
+  ASSERT_TRUE(fs::exists(monitor / arquivo)) << arquivo;
+  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo).find("<nNFSe>77</nNFSe>"), std::string::npos);
+  const auto pedidos = servico.Servico().Servidor.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Path(), "/SefinNacional/nfse");
+  EXPECT_TRUE(envio.Jobs.empty());
+  EXPECT_TRUE(envio.Previews.empty());
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The PDF files under a folder, its sub-folders included.
+std::vector<fs::path> PdfsEm(const fs::path& pasta) {
+  std::vector<fs::path> pdfs;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
+    if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+  return pdfs;
+}
+
+// The printing after a successful send follows the console's print settings: nothing without
+// the preview setting, whatever the print type; with it, "PDF" writes the note's DANFSe into
+// the PDF folder, and "Normal" prints it through the preview (the preview window a user prints
+// from). A print that fails after the send (the PDF folder cannot be made) answers the failure
+// block of the send in place of its report.
+TEST(NFSePrograma, ThePrintingAfterASendFollowsThePrintSettings) {
+  struct Caso {
+    std::string mostra_preview, modelo;
+    bool pasta_pdf_bloqueada;
+    size_t previews, pdfs;
+  };
+  for (const Caso& caso : {Caso{"0", "0", false, 0, 0}, Caso{"0", "1", false, 0, 0}, Caso{"1", "1", false, 0, 1},
+                           Caso{"1", "0", false, 1, 0}, Caso{"1", "1", true, 0, 0}}) {
+    SCOPED_TRACE("MostraPreview=" + caso.mostra_preview + " Modelo=" + caso.modelo +
+                 (caso.pasta_pdf_bloqueada ? " PDF folder blocked" : ""));
+    ServicoNacionalNFSe servico;
+    MonitorProgram monitor;
+    ProntoParaONacional(monitor, servico);
+    monitor.Set("DANFE", "MostraPreview", caso.mostra_preview);
+    monitor.Set("DANFE", "Modelo", caso.modelo);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    if (caso.pasta_pdf_bloqueada) {
+      fs::create_directories(monitor / "NFs");
+      orvo::testing::WriteFileBytes(monitor / "NFs" / "PDF", "não é uma pasta");
+    }
+    const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+    const std::string resposta = Texto(envio.Answer);
+    EXPECT_TRUE(envio.Jobs.empty());
+    ASSERT_EQ(envio.Previews.size(), caso.previews) << resposta;
+    const std::vector<fs::path> pdfs = PdfsEm(monitor.Folder());
+    ASSERT_EQ(pdfs.size(), caso.pdfs) << resposta;
+    if (caso.pasta_pdf_bloqueada) {
+      EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = \r\nMensagem  = "))
+          << resposta;
+      EXPECT_FALSE(resposta.ends_with("\r\n")) << resposta;
+    } else {
+      EXPECT_TRUE(resposta.starts_with("Requisição")) << resposta;
+      EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    }
+    for (const auto& preview : envio.Previews) EXPECT_NE(TextoDoPdf(preview.Pdf).find("Maria da Silva"), std::string::npos);
+    for (const fs::path& pdf : pdfs) {
+      EXPECT_EQ(pdf.parent_path(), monitor / "NFs" / "PDF");
+      EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdf)).find("Maria da Silva"), std::string::npos) << pdf;
+    }
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+// The create-and-send of the NFSE handler on providers other than the national standard, through
+// the monitor's own loop: a recording provider stands for the municipal providers the program's
+// municipality table names (Betha, Pronim, Fiorilli), answering at once. It shows the send mode
+// the synchronous path chooses per provider and municipality, and the asynchronous path's
+// situation query and batch query with their answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "monitor/nfse/comando_nfse_test_support.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "nfse/nfse_danfse_class.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/webservice/nfse_webservice_test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::nfse::TMetodo;
+using orvo::nfse::TmodoEnvio;
+
+// What the recording provider was asked, and what it answers next.
+struct TGravacao {
+  std::vector<TmodoEnvio> Modos;             // each emission's send mode
+  std::vector<std::string> Consultas;        // "situacao <protocol>|<batch>", "lote <protocol>|<batch>"
+  std::string Protocolo = "  P-55\t";        // the emission's protocol, as the service writes it
+  std::string Situacao = "4";
+  bool LoteComNFSe = true;                   // the batch query returns the note's NFS-e
+};
+TGravacao& Gravacao() {
+  static TGravacao gravacao;
+  return gravacao;
+}
+
+// A client that answers every call at once, without a network.
+class TClienteImediato : public orvo::nfse::TOrvoNFSeXWebservice {
+ public:
+  using TOrvoNFSeXWebservice::TOrvoNFSeXWebservice;
+  std::string Recepcionar(const std::string&, const std::string&) override { return "<Resposta/>"; }
+  std::string RecepcionarSincrono(const std::string&, const std::string&) override { return "<Resposta/>"; }
+  std::string GerarNFSe(const std::string&, const std::string&) override { return "<Resposta/>"; }
+  std::string ConsultarSituacao(const std::string&, const std::string&) override { return "<Resposta/>"; }
+  std::string ConsultarLote(const std::string&, const std::string&) override { return "<Resposta/>"; }
+
+ protected:
+  std::string MontarEnvelope(const std::string& AMessage, const std::string&, const std::string&,
+                             const std::vector<std::string>&) override {
+    return AMessage;
+  }
+};
+
+// The recording provider: no message of its own, no schema, no query of its own after a send
+// (only the handler's are seen), its replies from Gravacao().
+class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
+ public:
+  using TProvedorDeTeste::TProvedorDeTeste;
+  void ConfigurarProvedor() override {
+    TProvedorDeTeste::ConfigurarProvedor();
+    ConfigSchemas().Validar = false;
+    ConfigGeral().ConsultaSitLote = false;
+    ConfigGeral().ConsultaLote = false;
+  }
+  std::unique_ptr<orvo::nfse::TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
+    return std::make_unique<TClienteImediato>(Owner(), AMetodo, "https://127.0.0.1:1/nfse", "POST");
+  }
+  void MontarPedidoEmissao(orvo::nfse::TNFSeEmiteResponse& R) override { Gravacao().Modos.push_back(R.ModoEnvio); }
+  void LerRespostaEmissao(orvo::nfse::TNFSeEmiteResponse& R) override { R.Protocolo = Gravacao().Protocolo; }
+  void MontarPedidoConsultaSituacao(orvo::nfse::TNFSeConsultaSituacaoResponse& R) override {
+    Gravacao().Consultas.push_back("situacao " + R.Protocolo + "|" + R.NumeroLote);
+  }
+  void LerRespostaConsultaSituacao(orvo::nfse::TNFSeConsultaSituacaoResponse& R) override {
+    R.Situacao = Gravacao().Situacao;
+  }
+  void MontarPedidoConsultaLoteRps(orvo::nfse::TNFSeConsultaLoteRpsResponse& R) override {
+    Gravacao().Consultas.push_back("lote " + R.Protocolo + "|" + R.NumeroLote);
+  }
+  // The batch as the service returns it: its number, the protocol padded, and the NFS-e saved
+  // under the program folder; or no NFS-e at all.
+  void LerRespostaConsultaLoteRps(orvo::nfse::TNFSeConsultaLoteRpsResponse& R) override {
+    R.NumeroLote = "L-9";
+    R.Protocolo = " P-55 ";
+    orvo::nfse::TNotasFiscais& notas = Owner().NotasFiscais();
+    if (!Gravacao().LoteComNFSe) {
+      notas.Clear();
+      return;
+    }
+    notas.Items(0)->NFSe().Numero = "42";
+    notas.Items(0)->NomeArq = " " + PastaDoPrograma() + "NFs/42-nfse.xml\r\n";
+  }
+};
+
+// The recording provider in place of the municipal providers the table names.
+void RegistrarProvedorGravador() {
+  for (const char* classe : {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202", "TOrvoNFSeProviderFiorilli200"})
+    orvo::nfse::RegistroProvedoresNFSe().RegistrarSeAusente(classe, [](orvo::nfse::TOrvoNFSeX& c) {
+      return orvo::nfse::TOrvoNFSeXProvider::Criar<TProvedorGravador>(&c);
+    });
+}
+
+// The municipality table of the program folder: Paranaguá and (for these tests) São Paulo on
+// Betha, a Pronim city, and a Fiorilli city outside the municipalities that send one by one.
+constexpr const char* kTabela =
+    "[Betha]\r\nVersao=2.02\r\n[Pronim]\r\nVersao=2.02\r\n[Fiorilli]\r\nVersao=2.00\r\n"
+    "[4118402]\r\nNome=Paranagua\r\nUF=PR\r\nProvedor=Betha\r\n"
+    "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=Betha\r\n"
+    "[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=Pronim\r\n"
+    "[3509502]\r\nNome=Campinas\r\nUF=SP\r\nProvedor=Fiorilli\r\n";
+
+// A DANFSe printer that counts what it is asked to print.
+class TDANFSeContador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
+ public:
+  void ImprimirDANFSe(const orvo::nfse::TNFSe*) override { ++Impressoes; }
+  void ImprimirDANFSePDF(const orvo::nfse::TNFSe*) override { ++Impressoes; }
+  int Impressoes = 0;
+};
+
+class ComandoNFSeProvedor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegistrarProvedorGravador();
+    Gravacao() = TGravacao{};
+  }
+  // The monitor of municipality `municipio`, sending as `metodo` ("0" synchronous), printing
+  // every note's PDF after a send.
+  std::unique_ptr<teste::MonitorNFSeDeTeste> Monitor(const std::string& municipio, const std::string& metodo) {
+    auto programa = std::make_unique<teste::MonitorNFSeDeTeste>(
+        teste::AjustesDoMonitor{
+            {"NFSe", {{"CodMunicipio", municipio}, {"UsarPadraoNac", "1"}, {"Ambiente", "1"}, {"MetodoEnvio", metodo}}},
+            {"DANFE", {{"MostraPreview", "1"}, {"Modelo", "1"}}}},
+        kTabela);
+    orvo::testing::WriteFileBytes(programa->Pasta() / "rps.ini", teste::kFormularioNacional);
+    ComponenteNFSeX(programa->Monitor()).SetDANFSE(&danfse);
+    return programa;
+  }
+  std::string CriarEnviar(teste::MonitorNFSeDeTeste& programa) {
+    const std::string resposta =
+        programa.Executar("NFSE.CriarEnviar(\"" + (programa.Pasta() / "rps.ini").string() + "\",12)");
+    ComponenteNFSeX(programa.Monitor()).SetDANFSE(nullptr);
+    return resposta;
+  }
+  TDANFSeContador danfse;
+};
+
+// Synchronous: the provider's row first (Pronim, Fiorilli), then the municipality's (Paranaguá
+// one by one); anything else a synchronous batch.
+TEST_F(ComandoNFSeProvedor, TheSynchronousSendModeFollowsTheProviderThenTheMunicipality) {
+  struct Caso {
+    std::string municipio;
+    TmodoEnvio modo;
+  };
+  for (const Caso& caso : {Caso{"3106200", TmodoEnvio::meUnitario}, Caso{"4118402", TmodoEnvio::meUnitario},
+                           Caso{"3550308", TmodoEnvio::meLoteSincrono}, Caso{"3509502", TmodoEnvio::meUnitario}}) {
+    SCOPED_TRACE(caso.municipio);
+    Gravacao() = TGravacao{};
+    auto programa = Monitor(caso.municipio, "0");
+    const std::string resposta = CriarEnviar(*programa);
+    EXPECT_TRUE(resposta.starts_with("Requisição") || resposta.starts_with("Requisi\xe7\xe3o")) << resposta;
+    EXPECT_EQ(Gravacao().Modos, std::vector<TmodoEnvio>{caso.modo});
+    EXPECT_TRUE(Gravacao().Consultas.empty());
+  }
+}
+
+// Asynchronous: the batch goes out, its situation is asked with the trimmed protocol and no
+// batch number. Situation 2 (not processed yet) answers nothing and prints nothing; 4 asks for
+// the batch and answers its block (Chave repeating Arquivo, the program folder taken off), then
+// prints; 4 with a batch that holds no NFS-e answers the failure with the list's index error.
+TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersOnlyAProcessedBatch) {
+  struct Caso {
+    std::string situacao;
+    bool com_nfse;
+    std::string resposta;
+    std::vector<std::string> consultas;
+    int impressoes;
+  };
+  const std::vector<std::string> ambas{"situacao P-55|", "lote P-55|"};
+  for (const Caso& caso : {
+           Caso{"2", true, "\r\n", {"situacao P-55|"}, 0},
+           Caso{"4", true,
+                "Sucesso   = 1\r\nLote      = L-9\r\nProtocolo = P-55\r\nNumero    = 42\r\n"
+                "Chave     = NFs/42-nfse.xml\r\nArquivo   = NFs/42-nfse.xml\r\n",
+                ambas, 1},
+           Caso{"4", false, "Sucesso   = 0\r\nLote      = L-9\r\nProtocolo = P-55\r\nCodigo    = 999\r\n"
+                "Mensagem  = List index out of bounds (0)\r\n",
+                ambas, 0},
+       }) {
+    SCOPED_TRACE("situacao " + caso.situacao + (caso.com_nfse ? "" : " sem NFS-e"));
+    Gravacao() = TGravacao{};
+    Gravacao().Situacao = caso.situacao;
+    Gravacao().LoteComNFSe = caso.com_nfse;
+    danfse.Impressoes = 0;
+    auto programa = Monitor("3550308", "1");
+    const std::string resposta = CriarEnviar(*programa);
+    // The answer file ends with the shell's line break; the block itself has none.
+    EXPECT_EQ(resposta, caso.resposta);
+    EXPECT_EQ(Gravacao().Modos, std::vector<TmodoEnvio>{TmodoEnvio::meLoteAssincrono});
+    EXPECT_EQ(Gravacao().Consultas, caso.consultas);
+    EXPECT_EQ(danfse.Impressoes, caso.impressoes);
+    // A batch not processed leaves its protocol in the command log, to be queried later.
+    const std::string log = orvo::testing::ReadFileBytes(programa->Pasta() / "LOG.TXT");
+    EXPECT_EQ(log.find("protocolo P-55") != std::string::npos, caso.situacao != "4") << log;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::monitor

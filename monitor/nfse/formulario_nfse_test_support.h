@@ -1,0 +1,22 @@
+// monitor/nfse/formulario_nfse_test_support.h — a fully filled RPS in the NFS-e INI form of a
+// company of São Paulo on the national standard (the test PKI's company CNPJ), written as the
+// point-of-sale program writes it: the form the handler's tests, the program's tests and the
+// create-and-send benchmark send.
+#pragma once
+
+namespace orvo::monitor::teste {
+
+inline constexpr const char* kFormularioNacional =
+    "[ide]\r\nNumero=321\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 55\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=3550308\r\nxMun=Sao Paulo\r\nUF=SP\r\nCEP=01.001-000\r\n"
+    "Fone=(11) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria da Silva\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+    "Bairro=Se\r\nCodMun=3550308\r\nxMun=Sao Paulo\r\nUF=SP\r\nCEP=01002000\r\nFone=11988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=010101\r\nCodTribMun=001\r\n"
+    "CodNBS=115021000\r\nCodMun=3550308\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=50\r\n"
+    "Aliquota=5\r\nAliquotaPis=0,65\r\nValorPis=6,5\r\nAliquotaCofins=3\r\nValorCofins=30\r\nValorIr=15\r\n"
+    "ValorCsll=10\r\nCSTPISCOFINS=01\r\n";
+
+}  // namespace orvo::monitor::teste

@@ -1,0 +1,104 @@
+// monitor/nfse/servico_nacional_test_support.h — the stand-in of the national NFS-e API
+// (nfse/national/nfse_padrao_nacional_test_support.h) as the monitor program meets it: the
+// municipality table the program reads from its own folder ("OrvoNFSeXServicos.ini"), whose
+// national section sends every service of São Paulo (3550308) to the stand-in, and the keys of
+// section NFSe the program needs to issue there. The program's tests, the create-and-send
+// benchmark and the local homologation program of `make sefaz-teste` run this one stand-in.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nfse/national/nfse_padrao_nacional_test_support.h"
+#include "nfse/orvo_nfsex.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+
+// Settings of the monitor's "Vestrel_DFe.ini": sections, each with its keys in order.
+using AjustesDoMonitor = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+
+class ServicoNacionalNFSe {
+ public:
+  // The name of the municipality table the monitor reads from its program folder.
+  static constexpr const char* kTabelaDeMunicipios = "OrvoNFSeXServicos.ini";
+
+  // Listening on the loopback HTTPS port that demands the test client certificate; every valid,
+  // signed DPS is answered with its NFS-e.
+  ServicoNacionalNFSe() {
+    nfse::RegistrarProvedoresNFSe();
+    nfse::teste::PrepararComponenteNacional(FModelo, FPasta.path(), FServico);
+    FServico.AtenderEmissao();
+  }
+
+  nfse::teste::TServicoNacionalDeTeste& Servico() { return FServico; }
+
+  // From now on every DPS is answered at once, over a connection kept open as the national API
+  // keeps it, with the NFS-e of the last DPS the stand-in received (which it checked).
+  void ResponderDeImediato() {
+    const std::string dps =
+        nfse::teste::TServicoNacionalDeTeste::Desempacotar(FServico.Servidor.Requests().back(), "dpsXmlGZipB64");
+    orvo::testing::CannedResponse resposta = nfse::teste::RespostaJson(
+        "{\"idDps\":\"DPS355030821122233300018100001000000000000123\",\"nfseXmlGZipB64\":\"" +
+            nfse::teste::EmpacotarNacional(FServico.NfseDoDps(dps, "77")) + "\"}",
+        201);
+    resposta.keep_alive = true;
+    FServico.Servidor.Route("/SefinNacional/nfse", resposta);
+  }
+  // The component the stand-in issues its NFS-e with (São Paulo on the national standard).
+  nfse::TOrvoNFSeX& Modelo() { return FModelo; }
+
+  // The municipality table: São Paulo on the national standard, its homologation services at
+  // the stand-in.
+  std::string TabelaDeMunicipios() const {
+    return "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" + FServico.Base() +
+           "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
+  }
+
+  // Writes the table into the program folder.
+  void GravarTabela(const std::filesystem::path& APastaDoPrograma) const {
+    orvo::testing::WriteFileBytes(APastaDoPrograma / kTabelaDeMunicipios, TabelaDeMunicipios());
+  }
+
+  // The national schema package as the component looks for it: <schemas>/PadraoNacional/1.01/.
+  static void LigarEsquemas(const std::filesystem::path& AEsquemas) {
+    const std::filesystem::path destino = AEsquemas / "PadraoNacional" / "1.01";
+    std::filesystem::create_directories(destino);
+    for (const auto& e : std::filesystem::directory_iterator(nfse::teste::PastaSchemasNacional())) {
+      if (e.path().extension() != ".xsd" || std::filesystem::exists(destino / e.path().filename())) continue;
+      std::filesystem::create_symlink(e.path(), destino / e.path().filename());
+    }
+  }
+
+  // Section NFSe: São Paulo on the national standard in homologation, synchronous, the schema
+  // folder given.
+  static AjustesDoMonitor AjustesNFSe(const std::filesystem::path& AEsquemas) {
+    return {{"NFSe",
+             {{"CodMunicipio", "3550308"},
+              {"UsarPadraoNac", "1"},
+              {"Ambiente", "1"},
+              {"MetodoEnvio", "0"},
+              {"Schemas", AEsquemas.string()}}}};
+  }
+
+  // What the monitor needs besides to reach the stand-in: the test CA as the trusted roots, the
+  // test company's certificate (which opens the client-certificate port and signs), homologation.
+  static AjustesDoMonitor AjustesDeAcesso() {
+    const std::filesystem::path pki = orvo::testing::TestPkiDir();
+    return {{"WebService", {{"ArquivoCA", (pki / "ca.pem").string()}, {"Ambiente", "1"}}},
+            {"Certificado",
+             {{"CryptLib", "1"},
+              {"HttpLib", "3"},
+              {"XmlSignLib", "4"},
+              {"Caminho", (pki / "company.pfx").string()},
+              {"Senha", "1234"}}}};
+  }
+
+ private:
+  orvo::testing::TempDir FPasta;
+  nfse::TOrvoNFSeX FModelo;
+  nfse::teste::TServicoNacionalDeTeste FServico{FModelo};
+};
+
+}  // namespace orvo::monitor::teste

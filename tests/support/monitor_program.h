@@ -93,6 +93,8 @@ class MonitorProgram {
   bool WaitUntilReady();
   // Whether the program is still running.
   bool Running();
+  // The running program's process id; -1 when none runs.
+  pid_t Pid() const { return pid_; }
   // Waits up to `limit` for the program to end; its wait status, or -1 when it did not end.
   int WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Ends the program at once (SIGKILL), waiting for it.

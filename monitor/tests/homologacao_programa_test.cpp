@@ -519,6 +519,36 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
 }
 
 
+// The service reads the elements of each request by hand: the element under any namespace
+// prefix, never one whose name only begins with the name asked for, its closing tag matched
+// with the same prefix.
+TEST(ElementosDoPedido, PayloadFindsTheElementUnderAnyPrefix) {
+  struct {
+    const char* caso;
+    const char* corpo;
+    const char* raiz;
+    const char* esperado;
+  } casos[] = {
+      {"no prefix", "<a><nNF>12</nNF></a>", "nNF", "<nNF>12</nNF>"},
+      {"prefix", "<s:Body><ns2:nNF>7</ns2:nNF></s:Body>", "nNF", "<ns2:nNF>7</ns2:nNF>"},
+      {"a longer name first", "<nNFIni>1</nNFIni><nNF>2</nNF>", "nNF", "<nNF>2</nNF>"},
+      {"attributes", "<infNFe Id=\"NFe1\" versao=\"4.00\"><x/></infNFe>", "infNFe",
+       "<infNFe Id=\"NFe1\" versao=\"4.00\"><x/></infNFe>"},
+      {"line break after the name", "<infNFe\nId=\"1\">v</infNFe>", "infNFe", "<infNFe\nId=\"1\">v</infNFe>"},
+      {"prefixed name that differs", "<ns:nNFx>1</ns:nNFx>", "nNF", ""},
+      {"not closed", "<nNF>12", "nNF", ""},
+      {"absent", "<a/>", "nNF", ""},
+  };
+  for (const auto& c : casos) {
+    orvo::testing::RecordedRequest r;
+    r.body = c.corpo;
+    EXPECT_EQ(TaxServiceStandIn::Payload(r, c.raiz), c.esperado) << c.caso;
+  }
+  orvo::testing::RecordedRequest varios;
+  varios.body = "<l><p:e>1</p:e><e>2</e><ex>3</ex></l>";
+  EXPECT_EQ(TaxServiceStandIn::Payloads(varios, "e"), (std::vector<std::string>{"<p:e>1</p:e>", "<e>2</e>"}));
+}
+
 // ---- Disk flushes of one document ----------------------------------------------------------
 
 // The flushes to disk (fsync, fdatasync and their kin) of the program while one command runs,

@@ -34,6 +34,15 @@ TDescargasPendentes::~TDescargasPendentes() {
 }
 
 bool TDescargasPendentes::AdiarArquivo(int fd, const std::string& caminho) {
+  // Each file waits on a descriptor of its own: a command that writes many files keeps only so
+  // many open, the others are flushed at once, so the command never runs out of descriptors.
+  constexpr size_t kArquivosAdiados = 64;
+  const bool conhecido =
+      std::any_of(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) { return a.caminho == caminho; });
+  if (!conhecido && FArquivos.size() >= kArquivosAdiados) {
+    errno = 0;
+    return false;
+  }
   // A file written twice in the unit keeps its first place; the newer descriptor is the one
   // that counts when the name now points at another file.
   const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -79,12 +88,6 @@ std::string TDescargasPendentes::Descarregar() {
 TDescargasPendentes* DescargasAtivas() { return descargas_ativas; }
 
 std::string DescarregarPendentes() { return descargas_ativas != nullptr ? descargas_ativas->Descarregar() : std::string(); }
-
-bool SincronizarArquivo(int fd, const std::string& caminho) {
-  if (TDescargasPendentes* descargas = DescargasAtivas(); descargas != nullptr && descargas->AdiarArquivo(fd, caminho))
-    return true;
-  return ::fsync(fd) == 0;
-}
 
 bool SincronizarPasta(const std::string& pasta) {
   if (TDescargasPendentes* descargas = DescargasAtivas()) {

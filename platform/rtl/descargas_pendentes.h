@@ -21,8 +21,9 @@ class TDescargasPendentes {
   TDescargasPendentes& operator=(const TDescargasPendentes&) = delete;
 
   // The file open as `fd` (kept open through a copy of the descriptor, so that a later
-  // rename does not lose it) will be flushed by Descarregar; false (errno set) when no copy
-  // of the descriptor could be made.
+  // rename does not lose it) will be flushed by Descarregar; false when it is not taken (no
+  // copy of the descriptor could be made, or enough files wait already): the caller flushes
+  // it at once.
   bool AdiarArquivo(int fd, const std::string& caminho);
   // The folder's entries will be flushed by Descarregar (once).
   void AdiarPasta(const std::string& pasta);
@@ -50,10 +51,6 @@ TDescargasPendentes* DescargasAtivas();
 // leaves the machine or is recorded as done. What failed, as Descarregar says; empty when
 // everything reached the disk.
 std::string DescarregarPendentes();
-
-// The file just written through `fd` (under the name `caminho`) to disk: now without an active
-// collector, else at its Descarregar. False (errno set) when a flush made now failed.
-bool SincronizarArquivo(int fd, const std::string& caminho);
 
 // The folder's entries to disk: now without an active collector, else at its Descarregar.
 // False (errno set) when a flush made now failed.

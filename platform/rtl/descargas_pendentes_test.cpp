@@ -1,9 +1,13 @@
 #include "platform/rtl/descargas_pendentes.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/rtl/string_list.h"
 #include "tests/support/test_support.h"
@@ -43,6 +47,42 @@ TEST(DescargasPendentes, OnlyFilesTheUnitMadeWaitForItsFlush) {
   EXPECT_EQ(DescarregarPendentes(), "") << "nothing to flush without a collector";
   for (const auto& e : fs::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A command that writes many files (a distribution answer, a batch) does not hold a descriptor
+// for each until its end: under a low limit of open files, after hundreds of saves the command
+// can still open the files and connections it needs.
+TEST(DescargasPendentes, ManyFilesDoNotExhaustTheDescriptors) {
+  orvo::testing::TempDir dir;
+  rlimit antes {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &antes), 0);
+  int abertos = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) abertos += e.path().empty() ? 0 : 1;
+  rlimit baixo = antes;
+  baixo.rlim_cur = static_cast<rlim_t>(abertos + 64 + 40);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &baixo), 0);
+  std::string falha;
+  int abertos_depois = 0;
+  {
+    TDescargasPendentes descargas;
+    try {
+      for (int i = 0; i < 300; ++i) SaveFileBytesAtomically((dir / ("doc" + std::to_string(i) + ".xml")).string(), "x");
+    } catch (const std::exception& e) {
+      falha = e.what();
+    }
+    std::vector<int> fds;
+    for (int i = 0; i < 30; ++i) {
+      const int fd = ::open((dir / "doc0.xml").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) fds.push_back(fd);
+    }
+    abertos_depois = static_cast<int>(fds.size());
+    for (int fd : fds) ::close(fd);
+    if (falha.empty()) falha = descargas.Descarregar();
+  }
+  setrlimit(RLIMIT_NOFILE, &antes);
+  EXPECT_EQ(falha, "");
+  EXPECT_EQ(abertos_depois, 30) << "files the command could still open";
+  EXPECT_EQ(LoadFileBytes((dir / "doc299.xml").string()), "x");
 }
 
 // A flush that fails is told with the name it failed on, once; nothing stays pending after it.

@@ -3,7 +3,7 @@
 // thread write their files and register what must reach the disk (the files they created,
 // the folders whose entries they changed) instead of flushing each time; `Descarregar` then
 // flushes each of them once. Without an active collector (library use, start-up, other
-// threads) every saver flushes at once, as before.
+// threads) every saver flushes at once.
 #pragma once
 #include <string>
 #include <vector>

@@ -19,6 +19,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/net/socket_error.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -237,6 +238,10 @@ void TDFeWebService::TransmitirEnvelope() {
   FPRetornoWS.clear();
   TDFeSSL& ssl = FPDFeOwner->SSL();
   ConferirValidadeCertificado(*FPDFeOwner);
+  // Nothing leaves for the tax service before what the command wrote so far (the signed
+  // document above all) is on disk: after a power cut, the authority may hold a document
+  // whose only signed copy is here.
+  if (const std::string falha = rtl::DescarregarPendentes(); !falha.empty()) throw EOrvoDFeException(falha);
   if ((FPMimeType.empty() || rtl::Utf8LowerCase(FPMimeType).find("xml") != std::string::npos) &&
       !FPEnvelopeSoap.empty() && !XmlContemAssinatura(FPEnvelopeSoap))
     FPEnvelopeSoap = foundation::GarantirXmlUtf8(FPEnvelopeSoap);

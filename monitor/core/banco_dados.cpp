@@ -13,6 +13,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/descargas_pendentes.h"
 
 namespace orvo::monitor {
 
@@ -87,8 +88,14 @@ void TConexaoDB::Abrir() {
   FBD = bd;
   sqlite3_busy_timeout(FBD, 5000);
   try {
-    // A document queued for the resend must survive a power cut once its statement returned.
+    // A document queued for the resend, or recorded in flight before its send, must survive a
+    // power cut once its statement returned: every commit reaches the disk (synchronous FULL).
+    // In write-ahead-log mode that is one flush of the log a commit, where the rollback
+    // journal takes four; the log is folded into the file as it grows, not at each close
+    // (the connection is opened and closed around single statements).
     Executar("PRAGMA synchronous = FULL");
+    Consultar("PRAGMA journal_mode = WAL");
+    sqlite3_db_config(FBD, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   } catch (...) {
     Fechar();
     throw;
@@ -181,6 +188,9 @@ void TfrmOrvoNfeMonitor::HabilitarContingencia() {
 bool TfrmOrvoNfeMonitor::IncluirNFeContingencia(const std::string& chave, const std::string& arquivo_xml,
                                                 orvo::rtl::TDateTime quando) {
   const orvo::rtl::TDateTime agora = quando != 0 ? quando : orvo::rtl::Now();
+  // The row names the document's file: the file reaches the disk before the row does, so a
+  // power cut never leaves a queued document without its file.
+  if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) throw EOrvoException(falha);
   // A key queued twice (a duplicate recovered after its first send was queued) keeps the row
   // it has: the document was already sent, and its sender must not see the error.
   const bool incluida =

@@ -31,6 +31,7 @@
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -369,6 +370,8 @@ void TfrmOrvoNfeMonitor::Processar() {
       std::lock_guard lock(FStatusMutex);
       FProcessando = MascararSenhas(t);
     }
+    // The files this command writes reach the disk together, once each, before its answer.
+    orvo::rtl::TDescargasPendentes descargas;
 
     try {
       const bool conhecido = TemPrefixoConhecido(t);
@@ -422,7 +425,12 @@ std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, c
   return registro;
 }
 
-void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta) {
+void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta_comando) {
+  // What the answer reports is on disk before anyone can read the answer: the documents and
+  // folders the command wrote are flushed now. A flush that fails makes the answer an error,
+  // never a success the disk may not keep.
+  std::string resposta = resposta_comando;
+  if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) resposta = "ERRO: " + falha;
   if (Controles.rbTCP && Conexao != nullptr) {
     // The byte 3 ends an answer on the connection, so it cannot appear inside one.
     std::string texto = resposta;

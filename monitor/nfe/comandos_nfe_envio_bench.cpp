@@ -4,7 +4,8 @@
 // loopback to a tax-service stand-in that authorises at once. Reported as the median and the
 // 90th percentile of the round trips.
 // Beside it, a one-item NFC-e sent to the local homologation service (which checks each request
-// as the authority does) and the same document only built, signed and validated, to compare.
+// as the authority does) and the same document only built, signed and validated, to compare:
+// the last line carries the ratio of the two medians ("envio_sobre_criacao").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -120,6 +121,10 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
 }
 
+// The median of the send to the homologation service, kept for the comparison with the same
+// document's build alone, which runs after it.
+double mediana_envio_homologacao_ms = 0;
+
 // A one-item NFC-e authorised by the local homologation service, which checks it as the
 // authority does (schema, signature, environment, key, numbers) over a kept TLS connection.
 void CriarEnviarNFCeHomologacao(benchmark::State& state) {
@@ -138,10 +143,12 @@ void CriarEnviarNFCeHomologacao(benchmark::State& state) {
   }
   const std::vector<RecordedRequest> pedidos = sefaz.Requests();
   if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
+  if (state.counters.count("mediana_ms") != 0) mediana_envio_homologacao_ms = state.counters["mediana_ms"].value;
   fs::remove_all(registros);
 }
 
-// The same NFC-e built, signed and validated alone (NFE.CriarNFe), to compare with its send.
+// The same NFC-e built, signed and validated alone (NFE.CriarNFe), to compare with its send:
+// "envio_sobre_criacao" is the send's median over this one (when the send ran before it).
 void CriarNFCeSemEnvio(benchmark::State& state) {
   MedirNoMonitor(
       state, [](const fs::path&) { return std::string(); },
@@ -150,6 +157,9 @@ void CriarNFCeSemEnvio(benchmark::State& state) {
         return "NFE.CriarNFe(\"" + (dir / "nota.ini").string() + "\")";
       },
       [](const std::string& texto) { return texto.starts_with("OK: ") ? std::string() : texto; });
+  if (mediana_envio_homologacao_ms > 0 && state.counters.count("mediana_ms") != 0 &&
+      state.counters["mediana_ms"].value > 0)
+    state.counters["envio_sobre_criacao"] = mediana_envio_homologacao_ms / state.counters["mediana_ms"].value;
 }
 
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -567,6 +568,124 @@ TEST(HomologacaoConfigurada, TheNationalNFSeIssuesOnTheSettingsItWrites) {
     ADD_FAILURE() << monitor.Output();
   }
   PararServico(servico, saida);
+}
+
+
+// The service reads the elements of each request by hand: the element under any namespace
+// prefix, never one whose name only begins with the name asked for, its closing tag matched
+// with the same prefix.
+TEST(ElementosDoPedido, PayloadFindsTheElementUnderAnyPrefix) {
+  struct {
+    const char* caso;
+    const char* corpo;
+    const char* raiz;
+    const char* esperado;
+  } casos[] = {
+      {"no prefix", "<a><nNF>12</nNF></a>", "nNF", "<nNF>12</nNF>"},
+      {"prefix", "<s:Body><ns2:nNF>7</ns2:nNF></s:Body>", "nNF", "<ns2:nNF>7</ns2:nNF>"},
+      {"a longer name first", "<nNFIni>1</nNFIni><nNF>2</nNF>", "nNF", "<nNF>2</nNF>"},
+      {"attributes", "<infNFe Id=\"NFe1\" versao=\"4.00\"><x/></infNFe>", "infNFe",
+       "<infNFe Id=\"NFe1\" versao=\"4.00\"><x/></infNFe>"},
+      {"line break after the name", "<infNFe\nId=\"1\">v</infNFe>", "infNFe", "<infNFe\nId=\"1\">v</infNFe>"},
+      {"prefixed name that differs", "<ns:nNFx>1</ns:nNFx>", "nNF", ""},
+      {"not closed", "<nNF>12", "nNF", ""},
+      {"absent", "<a/>", "nNF", ""},
+  };
+  for (const auto& c : casos) {
+    orvo::testing::RecordedRequest r;
+    r.body = c.corpo;
+    EXPECT_EQ(TaxServiceStandIn::Payload(r, c.raiz), c.esperado) << c.caso;
+  }
+  orvo::testing::RecordedRequest varios;
+  varios.body = "<l><p:e>1</p:e><e>2</e><ex>3</ex></l>";
+  EXPECT_EQ(TaxServiceStandIn::Payloads(varios, "e"), (std::vector<std::string>{"<p:e>1</p:e>", "<e>2</e>"}));
+}
+
+// ---- Disk flushes of one document ----------------------------------------------------------
+
+// The flushes to disk (fsync, fdatasync and their kin) of the program while one command runs,
+// seen by strace attached to every thread of the program for that command alone.
+class FlushesDoPrograma {
+ public:
+  explicit FlushesDoPrograma(pid_t programa) {
+    const std::string pid = std::to_string(programa), saida = (dir_ / "strace.txt").string(),
+                      erros = (dir_ / "strace.err").string();
+    const pid_t pai = getpid();
+    strace_ = fork();
+    if (strace_ == 0) {
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
+      const int fd = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd < 0) _exit(127);
+      dup2(fd, 2);
+      execlp("strace", "strace", "-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync_file_range,msync,sync",
+             "-o", saida.c_str(), "-p", pid.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Traced from the moment strace says it holds the program.
+    for (int i = 0; i < 400 && Erros().find("attached") == std::string::npos; ++i) {
+      if (waitpid(strace_, nullptr, WNOHANG) == strace_) {
+        strace_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ~FlushesDoPrograma() { Parar(); }
+
+  bool Ativo() const { return strace_ > 0; }
+  std::string Erros() const { return fs::exists(dir_ / "strace.err") ? ReadFileBytes(dir_ / "strace.err") : ""; }
+
+  // Detaches strace; one line per flush ("fsync(5</path>)"), in order.
+  std::vector<std::string> Parar() {
+    if (strace_ > 0) {
+      kill(strace_, SIGINT);
+      waitpid(strace_, nullptr, 0);
+      strace_ = -1;
+    }
+    std::vector<std::string> linhas;
+    const std::regex chamada("^\\d+ +((fsync|fdatasync|syncfs|sync_file_range|msync|sync)\\(.*)$");
+    std::smatch m;
+    std::istringstream texto(fs::exists(dir_ / "strace.txt") ? ReadFileBytes(dir_ / "strace.txt") : "");
+    for (std::string linha; std::getline(texto, linha);)
+      if (std::regex_match(linha, m, chamada)) linhas.push_back(m.str(1));
+    return linhas;
+  }
+
+ private:
+  TempDir dir_;
+  pid_t strace_ = -1;
+};
+
+// One NFC-e created, sent and authorised (the second of the day, so the database, its log and
+// the folders exist already) reaches the disk with the flushes a crash-safe answer needs and no
+// more: before the document leaves for the authority, the in-flight record (the database's log
+// and, reopened, its folder), the signed document and its folder, and the request log that
+// replaces the last one; after, the signed document and the answer log, each replacing the
+// file before it; at the end, grouped before the answer, the authorised document and the two
+// folders of documents, the answer itself and the program folder twice (the command marked
+// answered, the answer in place).
+TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
+  auto formulario = [&](int numero) {
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(numero) + "\r\n");
+    WriteFileBytes(monitor / "nfce.ini", form);
+    return "NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1)";
+  };
+  const std::string primeira = Texto(monitor.Command(formulario(11)).Answer);
+  ASSERT_NE(primeira.find("\r\nCStat=100\r\n"), std::string::npos) << primeira;
+
+  FlushesDoPrograma flushes(monitor.Pid());
+  ASSERT_TRUE(flushes.Ativo()) << "strace (packages.txt) could not attach: " << flushes.Erros();
+  const std::string segunda = Texto(monitor.Command(formulario(12)).Answer);
+  const std::vector<std::string> feitos = flushes.Parar();
+  ASSERT_NE(segunda.find("\r\nCStat=100\r\n"), std::string::npos) << segunda;
+
+  std::string lista;
+  for (const std::string& f : feitos) lista += "\n  " + f;
+  EXPECT_LE(feitos.size(), 13u) << lista;
+  // The answer is the last thing flushed: what it reports was on disk before it.
+  ASSERT_FALSE(feitos.empty());
+  EXPECT_NE(feitos.back().find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;
 }
 
 }  // namespace

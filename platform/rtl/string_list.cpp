@@ -1,5 +1,7 @@
 #include "platform/rtl/string_list.h"
 
+#include "platform/rtl/descargas_pendentes.h"
+
 #include "platform/rtl/utf8_text.h"
 
 #include <fcntl.h>
@@ -209,10 +211,19 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   if (fd < 0) RaiseCreateError(file_name, errno);
 
   // The old file's mode is taken before any byte is written, so the content of a file
-  // kept private is never readable under the temporary name.
+  // kept private is never readable under the temporary name. A file that replaces another
+  // reaches the disk before its name does, so a power cut leaves the old content or the new;
+  // a new file (or one this command made) may wait for the command's flushes, which come
+  // before its answer.
+  TDescargasPendentes* descargas = DescargasAtivas();
+  const bool adiar = descargas != nullptr && (!exists || descargas->Pendente(target));
   bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
-            ::fsync(fd) == 0;
+            (adiar || ::fsync(fd) == 0);
   int error = errno;
+  if (ok && adiar && !descargas->AdiarArquivo(fd, target)) {
+    ok = ::fsync(fd) == 0;
+    error = errno;
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
@@ -226,12 +237,7 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
     RaiseCreateError(file_name, error);
   }
   // The new name reaches the disk with the folder's own entry.
-  fs::path folder = fs::path(target).parent_path();
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SincronizarPasta(fs::path(target).parent_path().string());
 }
 
 // ---- TStringList ----

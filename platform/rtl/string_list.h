@@ -32,8 +32,11 @@ std::string LoadFileBytes(const std::string& file_name);
 
 // Replaces the file's content so that a crash leaves either the old or the new content,
 // never half of it: the bytes go to a temporary file beside it, reach the disk, and the
-// temporary file takes the name. An existing file keeps its permission bits; a symbolic
-// link keeps pointing at the file it names. Raises EFCreateError on failure.
+// temporary file takes the name. While a collector of pending flushes is active on the
+// thread (descargas_pendentes.h), a new file (or one the collector already holds) and the
+// folder's entry are flushed by the collector instead; a file that replaces another always
+// reaches the disk before its name does. An existing file keeps its permission bits; a
+// symbolic link keeps pointing at the file it names. Raises EFCreateError on failure.
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes);
 
 // Appends the bytes to the file (created when missing) in one write under an exclusive

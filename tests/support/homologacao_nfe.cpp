@@ -12,7 +12,6 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 namespace orvo::testing {
@@ -24,14 +23,32 @@ namespace {
 constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kVerAplic = "ORVO-HOM-1.0";
 
-std::string Trecho(const std::string& texto, const std::string& expressao) {
-  std::smatch m;
-  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
+// The text of the first element of that name (any namespace prefix), up to the next tag; empty
+// when there is none.
+std::string Valor(const std::string& xml, const std::string& nome) {
+  std::string prefixo;
+  for (size_t i = TaxServiceStandIn::FindOpening(xml, nome, 0, prefixo); i != std::string::npos;
+       i = TaxServiceStandIn::FindOpening(xml, nome, i + 1, prefixo)) {
+    const size_t fim = xml.find('>', i);
+    // An empty element written "<name/>" is passed over.
+    if (fim == std::string::npos || xml[i + 1 + prefixo.size() + nome.size()] == '/') continue;
+    const size_t fecha = xml.find('<', fim + 1);
+    if (fecha == std::string::npos) return "";
+    return xml.substr(fim + 1, fecha - fim - 1);
+  }
+  return "";
 }
 
-// The text of the first element of that name (any namespace prefix); empty when absent.
-std::string Valor(const std::string& xml, const std::string& nome) {
-  return Trecho(xml, "<(?:[A-Za-z_][\\w.-]*:)?" + nome + "(?:\\s[^>]*)?>([^<]*)<");
+// The 44 digits of the first `Id="NFe<key>"`; empty when there is none.
+std::string ChaveDoId(const std::string& nfe) {
+  static const std::string abertura = "Id=\"NFe";
+  for (size_t i = nfe.find(abertura); i != std::string::npos; i = nfe.find(abertura, i + 1)) {
+    const size_t inicio = i + abertura.size();
+    if (inicio + 45 > nfe.size() || nfe[inicio + 44] != '"') continue;
+    const std::string chave = nfe.substr(inicio, 44);
+    if (std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; })) return chave;
+  }
+  return "";
 }
 
 std::string Elemento(const std::string& xml, const std::string& nome) {
@@ -217,10 +234,14 @@ std::string HomologacaoNFe::ConferirAssinatura(const std::string& payload) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
   std::unique_ptr<X509, decltype(&X509_free)> certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())), X509_free);
   if (!certificado) return "no certificate";
-  std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> confiaveis(X509_STORE_new(), X509_STORE_free);
-  X509_STORE_load_file(confiaveis.get(), (TestPkiDir() / "ca.pem").string().c_str());
+  // The test CA is the same for every request of the process: read once.
+  static X509_STORE* const confiaveis = [] {
+    X509_STORE* store = X509_STORE_new();
+    X509_STORE_load_file(store, (TestPkiDir() / "ca.pem").string().c_str());
+    return store;
+  }();
   std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> cadeia(X509_STORE_CTX_new(), X509_STORE_CTX_free);
-  X509_STORE_CTX_init(cadeia.get(), confiaveis.get(), certificado.get(), nullptr);
+  X509_STORE_CTX_init(cadeia.get(), confiaveis, certificado.get(), nullptr);
   if (X509_verify_cert(cadeia.get()) != 1) return "certificate not issued by the trusted CA";
 
   const std::string info_canonico = Canonico(d.doc, info, nullptr);
@@ -412,7 +433,7 @@ std::string HomologacaoNFe::Status(const RecordedRequest& r) {
 }
 
 std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_ok) {
-  const std::string chave = Trecho(nfe, "Id=\"NFe(\\d{44})\"");
+  const std::string chave = ChaveDoId(nfe);
   const std::string ide = Elemento(nfe, "ide");
   const std::string cnpj = Valor(Elemento(nfe, "emit"), "CNPJ");
   const std::string modelo = Valor(ide, "mod"), serie = Valor(ide, "serie");

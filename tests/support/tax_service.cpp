@@ -1,8 +1,9 @@
 // tests/support/tax_service.cpp
 #include "tests/support/tax_service.h"
 
+#include <cctype>
+
 #include <algorithm>
-#include <regex>
 
 #include "tests/support/test_support.h"
 
@@ -107,23 +108,49 @@ std::vector<std::string> TaxServiceStandIn::Findings() const {
   return findings_;
 }
 
+size_t TaxServiceStandIn::FindOpening(const std::string& xml, const std::string& root, size_t from,
+                                      std::string& prefix) {
+  // Read by hand, not by a regular expression: the services look up dozens of elements a request.
+  auto name_char = [](char c, bool first) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+           (!first && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
+  };
+  auto ends_name = [&](size_t p) {
+    return p < xml.size() && (xml[p] == '>' || xml[p] == '/' || std::isspace(static_cast<unsigned char>(xml[p])));
+  };
+  for (size_t i = xml.find('<', from); i != std::string::npos; i = xml.find('<', i + 1)) {
+    size_t end = i + 1;
+    if (end < xml.size() && name_char(xml[end], true))
+      while (++end < xml.size() && name_char(xml[end], false)) {
+      }
+    if (end > i + 1 && end < xml.size() && xml[end] == ':' && xml.compare(end + 1, root.size(), root) == 0 &&
+        ends_name(end + 1 + root.size())) {
+      prefix = xml.substr(i + 1, end - i);
+      return i;
+    }
+    if (xml.compare(i + 1, root.size(), root) == 0 && ends_name(i + 1 + root.size())) {
+      prefix.clear();
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
 std::string TaxServiceStandIn::Payload(const RecordedRequest& request, const std::string& root) {
-  const std::regex abertura("<([A-Za-z_][\\w.-]*:)?" + root + "[\\s>/]");
-  std::smatch m;
-  if (!std::regex_search(request.body, m, abertura)) return "";
-  const size_t inicio = static_cast<size_t>(m.position(0));
-  const std::string fecha = "</" + m[1].str() + root + ">";
+  std::string prefix;
+  const size_t inicio = FindOpening(request.body, root, 0, prefix);
+  if (inicio == std::string::npos) return "";
+  const std::string fecha = "</" + prefix + root + ">";
   const size_t fim = request.body.find(fecha, inicio);
   return fim == std::string::npos ? "" : request.body.substr(inicio, fim + fecha.size() - inicio);
 }
 
 std::vector<std::string> TaxServiceStandIn::Payloads(const RecordedRequest& request, const std::string& root) {
   std::vector<std::string> found;
-  const std::regex abertura("<([A-Za-z_][\\w.-]*:)?" + root + "[\\s>/]");
-  for (auto it = std::sregex_iterator(request.body.begin(), request.body.end(), abertura); it != std::sregex_iterator();
-       ++it) {
-    const size_t inicio = static_cast<size_t>(it->position(0));
-    const std::string fecha = "</" + (*it)[1].str() + root + ">";
+  std::string prefix;
+  for (size_t inicio = FindOpening(request.body, root, 0, prefix); inicio != std::string::npos;
+       inicio = FindOpening(request.body, root, inicio + 1, prefix)) {
+    const std::string fecha = "</" + prefix + root + ">";
     const size_t fim = request.body.find(fecha, inicio);
     if (fim != std::string::npos) found.push_back(request.body.substr(inicio, fim + fecha.size() - inicio));
   }

@@ -77,6 +77,10 @@ class TaxServiceStandIn {
   static std::string Payload(const RecordedRequest& request, const std::string& root);
   // Every element `root` of the request's body with its tags, in order.
   static std::vector<std::string> Payloads(const RecordedRequest& request, const std::string& root);
+  // Where the first opening tag of `root` starts at or after `from` (the name with any
+  // namespace prefix, then a space, ">" or "/"), its prefix ("ns2:" or empty) in `prefix`;
+  // npos when there is none.
+  static size_t FindOpening(const std::string& xml, const std::string& root, size_t from, std::string& prefix);
   // The payload against the schema file, by xmllint.
   RequestCheck SchemaCheck(const std::string& root, const std::filesystem::path& xsd);
   // The payload's signature over the element `element` (its Id attribute) of the namespace,

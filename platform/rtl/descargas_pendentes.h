@@ -1,0 +1,59 @@
+// platform/rtl/descargas_pendentes.h — flushes to disk put off to the end of one unit of work
+// (a command of the monitor). While a collector is active on a thread, the savers of that
+// thread write their files and register what must reach the disk (the files they created,
+// the folders whose entries they changed) instead of flushing each time; `Descarregar` then
+// flushes each of them once. Without an active collector (library use, start-up, other
+// threads) every saver flushes at once.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace orvo::rtl {
+
+class TDescargasPendentes {
+ public:
+  // Becomes the thread's active collector until it goes (the one it replaced is active again).
+  TDescargasPendentes();
+  // Flushes what is still pending (a failure is only left out: whoever needed to know it
+  // called Descarregar before).
+  ~TDescargasPendentes();
+  TDescargasPendentes(const TDescargasPendentes&) = delete;
+  TDescargasPendentes& operator=(const TDescargasPendentes&) = delete;
+
+  // The file open as `fd` (kept open through a copy of the descriptor, so that a later
+  // rename does not lose it) will be flushed by Descarregar; false when it is not taken (no
+  // copy of the descriptor could be made, or enough files wait already): the caller flushes
+  // it at once.
+  bool AdiarArquivo(int fd, const std::string& caminho);
+  // The folder's entries will be flushed by Descarregar (once).
+  void AdiarPasta(const std::string& pasta);
+  // Whether the file was registered and not flushed yet: a file this unit of work created,
+  // whose earlier content nobody relies on yet.
+  bool Pendente(const std::string& caminho) const;
+  // Flushes the files, then the folders, each once; what failed as "Erro ao gravar: <path>
+  // (<system message>)", empty when everything reached the disk. Nothing stays pending.
+  std::string Descarregar();
+
+ private:
+  struct TArquivo {
+    int fd;
+    std::string caminho;
+  };
+  std::vector<TArquivo> FArquivos;
+  std::vector<std::string> FPastas;
+  TDescargasPendentes* FAnterior;
+};
+
+// The thread's active collector; null when none is.
+TDescargasPendentes* DescargasAtivas();
+
+// What the thread's active collector holds, flushed now (nothing without one): before anything
+// leaves the machine or is recorded as done. What failed, as Descarregar says; empty when
+// everything reached the disk.
+std::string DescarregarPendentes();
+
+// The folder's entries to disk: now without an active collector, else at its Descarregar.
+// False (errno set) when a flush made now failed.
+bool SincronizarPasta(const std::string& pasta);
+
+}  // namespace orvo::rtl

@@ -1,0 +1,118 @@
+#include "platform/rtl/descargas_pendentes.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/rtl/string_list.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace orvo::rtl;
+namespace fs = std::filesystem;
+
+// Inside a unit of work a new file waits for the collector, and so does a file the unit made
+// and writes again; a file that was there before is flushed before its name takes the new
+// content, so a power cut leaves the old content or the new. Outside one, nothing waits.
+TEST(DescargasPendentes, OnlyFilesTheUnitMadeWaitForItsFlush) {
+  orvo::testing::TempDir dir;
+  const std::string antigo = (dir / "antigo.xml").string(), novo = (dir / "novo.xml").string();
+  SaveFileBytesAtomically(antigo, "antes");
+  EXPECT_EQ(DescargasAtivas(), nullptr);
+  {
+    TDescargasPendentes descargas;
+    EXPECT_EQ(DescargasAtivas(), &descargas);
+    SaveFileBytesAtomically(novo, "primeira");
+    EXPECT_EQ(LoadFileBytes(novo), "primeira") << "written at once, only its flush waits";
+    EXPECT_TRUE(descargas.Pendente(novo));
+    SaveFileBytesAtomically(novo, "segunda");
+    EXPECT_EQ(LoadFileBytes(novo), "segunda");
+    EXPECT_TRUE(descargas.Pendente(novo));
+    SaveFileBytesAtomically(antigo, "depois");
+    EXPECT_EQ(LoadFileBytes(antigo), "depois");
+    EXPECT_FALSE(descargas.Pendente(antigo)) << "a file that replaces another is flushed before its rename";
+    EXPECT_EQ(descargas.Descarregar(), "");
+    EXPECT_FALSE(descargas.Pendente(novo));
+    // Flushed once: written again now, the file is one that was there before.
+    SaveFileBytesAtomically(novo, "terceira");
+    EXPECT_FALSE(descargas.Pendente(novo));
+  }
+  EXPECT_EQ(DescargasAtivas(), nullptr);
+  EXPECT_EQ(DescarregarPendentes(), "") << "nothing to flush without a collector";
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A command that writes many files (a distribution answer, a batch) does not hold a descriptor
+// for each until its end: under a low limit of open files, after hundreds of saves the command
+// can still open the files and connections it needs.
+TEST(DescargasPendentes, ManyFilesDoNotExhaustTheDescriptors) {
+  orvo::testing::TempDir dir;
+  rlimit antes {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &antes), 0);
+  int abertos = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) abertos += e.path().empty() ? 0 : 1;
+  rlimit baixo = antes;
+  baixo.rlim_cur = static_cast<rlim_t>(abertos + 64 + 40);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &baixo), 0);
+  std::string falha;
+  int abertos_depois = 0;
+  {
+    TDescargasPendentes descargas;
+    try {
+      for (int i = 0; i < 300; ++i) SaveFileBytesAtomically((dir / ("doc" + std::to_string(i) + ".xml")).string(), "x");
+    } catch (const std::exception& e) {
+      falha = e.what();
+    }
+    std::vector<int> fds;
+    for (int i = 0; i < 30; ++i) {
+      const int fd = ::open((dir / "doc0.xml").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) fds.push_back(fd);
+    }
+    abertos_depois = static_cast<int>(fds.size());
+    for (int fd : fds) ::close(fd);
+    if (falha.empty()) falha = descargas.Descarregar();
+  }
+  setrlimit(RLIMIT_NOFILE, &antes);
+  EXPECT_EQ(falha, "");
+  EXPECT_EQ(abertos_depois, 30) << "files the command could still open";
+  EXPECT_EQ(LoadFileBytes((dir / "doc299.xml").string()), "x");
+}
+
+// A flush that fails is told with the name it failed on, once; nothing stays pending after it.
+TEST(DescargasPendentes, AFailedFlushIsToldAndNothingStaysPending) {
+  orvo::testing::TempDir dir;
+  fs::create_directories(dir / "sumiu");
+  TDescargasPendentes descargas;
+  SaveFileBytesAtomically((dir / "sumiu" / "a.xml").string(), "a");
+  fs::remove_all(dir / "sumiu");
+  EXPECT_EQ(descargas.Descarregar(),
+            "Erro ao gravar: " + (dir / "sumiu").string() + " (No such file or directory)");
+  EXPECT_EQ(descargas.Descarregar(), "");
+}
+
+// A unit of work inside another (a command that runs another) gives the outer one back when it
+// ends; another thread (the e-mail or resend threads) has no collector and flushes at once.
+TEST(DescargasPendentes, EachThreadAndEachUnitHasItsOwn) {
+  orvo::testing::TempDir dir;
+  TDescargasPendentes fora;
+  {
+    TDescargasPendentes dentro;
+    EXPECT_EQ(DescargasAtivas(), &dentro);
+    SaveFileBytesAtomically((dir / "dentro.xml").string(), "x");
+    EXPECT_TRUE(dentro.Pendente((dir / "dentro.xml").string()));
+    EXPECT_FALSE(fora.Pendente((dir / "dentro.xml").string()));
+  }
+  EXPECT_EQ(DescargasAtivas(), &fora);
+  TDescargasPendentes* na_outra = &fora;
+  std::thread([&] { na_outra = DescargasAtivas(); }).join();
+  EXPECT_EQ(na_outra, nullptr);
+}
+
+}  // namespace

@@ -90,6 +90,8 @@ class ServicoDeHomologacao {
     programa_.Terminate();
   }
   fs::path Registros() const { return programa_ / "run" / "sefaz-teste" / "autoridade"; }
+  // A file the service wrote for the user beside its records ("cte-exemplo.ini"...).
+  fs::path Exemplo(const std::string& nome) const { return programa_ / "run" / "sefaz-teste" / nome; }
 
  private:
   MonitorProgram programa_;
@@ -213,6 +215,20 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   // The document authorised above, distributed with its number.
   EXPECT_EQ(Valor(distribuicao, "chNFe"), Valor(enviada, "ChNFe")) << distribuicao;
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
+}
+
+// The CT-e the service wrote, sent as the README says (the state RN in the settings), from the
+// program folder `make run` makes: the NF-e and CT-e schemas share one folder.
+TEST_F(HomologacaoPrograma, TheCTeExampleIsAuthorised) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("WebService", "UF", "RN");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
+  EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso do CT-e\r\n")) << resposta;
+  EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  ASSERT_FALSE(arquivo.empty()) << resposta;
+  EXPECT_NE(ReadFileBytes(arquivo).find("<cteProc versao=\"4.00\""), std::string::npos) << arquivo;
 }
 
 // The document's dates carry the host zone's offset (TZ): a machine in UTC stamps "+00:00"

@@ -190,8 +190,13 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
 // The other services through the program: a batch sent for later processing and its receipt,
 // number voiding, the register query and the distribution of what the service holds.
 TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
+  // The README's forms are sound: the writer finds nothing to alert about (a check digit...).
+  const std::string nfce = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini") + ")");
+  EXPECT_TRUE(nfce.starts_with("OK: ")) << nfce;
+  EXPECT_EQ(nfce.find("Alertas:"), std::string::npos) << nfce;
   const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ")");
   ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  EXPECT_EQ(criada.find("Alertas:"), std::string::npos) << criada;
   const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
                                                                                           : criada.find("\r\n") - 4);
   const std::string enviada = Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");

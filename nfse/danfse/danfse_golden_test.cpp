@@ -170,5 +170,24 @@ TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
+// The receipt stub at the foot of a national DANFSe holds the note's whole 50-digit access key.
+TEST_F(FormulariosNFSe, NationalStubHoldsTheWholeAccessKey) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional;
+  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
+  std::ifstream arquivo(caminho, std::ios::binary);
+  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
+  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
+  TNFSeR_PadraoNacional leitor(*provedor);
+  leitor.NFSe = &nota;
+  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(leitor.LerXml());
+  nota.CodigoVerificacao = "35503081211222333000181000000000032226120000003229";
+  danfse.MostraPreview = false;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ASSERT_EQ(impressora.Trabalhos[0].Paginas, 1) << "the stub on the page checked";
+  EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
+}
+
 }  // namespace
 }  // namespace orvo::nfse

@@ -148,14 +148,7 @@ TEST_F(FormulariosNFSe, NationalDANFSeMatchesGoldenImage) {
 // A declaration made by another system, read as it came, prints with its values whole and every
 // text inside its box.
 TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
-  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
-  std::ifstream arquivo(caminho, std::ios::binary);
-  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
-  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
-  TNFSeR_PadraoNacional leitor(*provedor);
-  leitor.NFSe = &nota;
-  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(leitor.LerXml());
+  ASSERT_NE(CarregarDeclaracaoDeOutroSistema(), nullptr);
   danfse.ImprimeCanhoto = false;
   danfse.MostraPreview = false;
   danfse.ImprimirDANFSe();
@@ -173,15 +166,9 @@ TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
 // The receipt stub at the foot of a national DANFSe holds the note's whole 50-digit access key.
 TEST_F(FormulariosNFSe, NationalStubHoldsTheWholeAccessKey) {
   componente.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional;
-  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
-  std::ifstream arquivo(caminho, std::ios::binary);
-  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
-  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
-  TNFSeR_PadraoNacional leitor(*provedor);
-  leitor.NFSe = &nota;
-  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(leitor.LerXml());
-  nota.CodigoVerificacao = "35503081211222333000181000000000032226120000003229";
+  TNFSe* nota = CarregarDeclaracaoDeOutroSistema();
+  ASSERT_NE(nota, nullptr);
+  nota->CodigoVerificacao = "35503081211222333000181000000000032226120000003229";
   danfse.MostraPreview = false;
   danfse.ImprimirDANFSe();
   ASSERT_EQ(impressora.Trabalhos.size(), 1u);

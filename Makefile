@@ -74,6 +74,8 @@ CA_ICP_BRASIL = $(SHARED_DATA)/ca/icp-brasil/icp-brasil-roots.pem
 # The NF-e component looks for its schema files directly in the schema folder: the full
 # package (events, register, distribution) first, then the newest package over it.
 NFE_SCHEMA_PACKAGES = PL_010_V1.30_full PL_010d_NT2026.004_v1.02
+CTE_SCHEMA_PACKAGE = PL_CTe_400_NT2026.002_RTC_1.00
+SCHEMA_TIPOS_BASICOS = DFeTiposBasicos_v1.00.xsd
 run: build
 	@mkdir -p run
 	@# A new program folder issues NF-e layout 4.00 in homologation; production is set deliberately.
@@ -86,10 +88,15 @@ run: build
 	    ln -sf "$(SHARED_DATA)/schemas/nfe/$$pacote"/*.xsd run/schemas/; \
 	  done; \
 	fi
-	@# The CT-e 4.00 schemas beside them (a file the NF-e packages already gave stays theirs).
-	@c="$(SHARED_DATA)/schemas/cte/PL_CTe_400_NT2026.002_RTC_1.00"; if [ -d "$$c" ] && [ -d run/schemas ] && [ ! -e run/schemas/cte_v4.00.xsd ]; then \
+	@# The CT-e 4.00 schemas beside them (a file the NF-e packages already gave stays theirs, but
+	@# for the shared basic types: the CT-e package's carry every type the NF-e schemas use and the
+	@# payment types the CT-e needs, which the NF-e package's lack).
+	@c="$(SHARED_DATA)/schemas/cte/$(CTE_SCHEMA_PACKAGE)"; if [ -d "$$c" ] && [ -d run/schemas ] && [ ! -e run/schemas/cte_v4.00.xsd ]; then \
 	  for f in "$$c"/*.xsd; do [ -e "run/schemas/$$(basename "$$f")" ] || ln -s "$$f" run/schemas/; done; \
 	fi
+	@c="$(SHARED_DATA)/schemas/cte/$(CTE_SCHEMA_PACKAGE)/$(SCHEMA_TIPOS_BASICOS)"; t=run/schemas/$(SCHEMA_TIPOS_BASICOS); \
+	if [ -f "$$c" ] && [ -d run/schemas ] && { [ -L "$$t" ] || [ ! -e "$$t" ]; } && [ "$$(readlink "$$t")" != "$$c" ]; then \
+	  ln -sfn "$$c" "$$t"; fi
 	@# The NFS-e schema tree: <provider>/<version>/ (an ABRASF 2.04 provider's "nfse.xsd" and the
 	@# national standard's 1.01 package), each built once.
 	@a="$(SHARED_DATA)/schemas/nfse-providers/abrasf-2.04"; if [ -d "$$a" ] && [ ! -e run/schemas/Betha ]; then \

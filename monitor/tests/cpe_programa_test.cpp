@@ -189,6 +189,37 @@ TEST_F(ComprovantesPrograma, ReturnAndExchangeReceiptIsPreviewedNotPrinted) {
 }
 
 // An answer the point-of-sale program has not taken stays ahead of the next one, in one file.
+// Without the print record a preview goes to "orvo-visualizacao" in the temporary folder, which
+// every account can write in: the folder is used only as the monitor user's own, readable by it
+// alone. A link planted under that name is not followed (the preview fails and nothing reaches
+// the link's target); a folder of its own with a wider mode is narrowed; a missing one is made.
+TEST_F(ComprovantesPrograma, PreviewFolderInTheTemporaryFolderIsTheUsersAlone) {
+  orvo::testing::TempDir temporaria;
+  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
+  monitor.SetEnvironment("TMPDIR", temporaria.path().string());
+  const fs::path pasta = temporaria / "orvo-visualizacao";
+  const fs::path alvo = temporaria / "de-outra-conta";
+  fs::create_directories(alvo);
+  fs::create_directory_symlink(alvo, pasta);
+  Iniciar();
+  const CommandExchange ligacao = Executar("CPE.devtroca");
+  EXPECT_TRUE(ligacao.Answer.starts_with("Erro:")) << ligacao.Answer;
+  EXPECT_TRUE(fs::is_empty(alvo));
+
+  fs::remove(pasta);
+  fs::create_directory(pasta);
+  fs::permissions(pasta, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(Executar("CPE.devtroca").Answer, "OK!\r\n");
+  EXPECT_TRUE(fs::exists(pasta / "devtroca.pdf"));
+  EXPECT_EQ(fs::status(pasta).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  fs::remove_all(pasta);
+  EXPECT_EQ(Executar("CPE.devtroca").Answer, "OK!\r\n");
+  EXPECT_TRUE(fs::exists(pasta / "devtroca.pdf"));
+  EXPECT_EQ(fs::symlink_status(pasta).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(ComprovantesPrograma, UntakenAnswerStaysAheadOfTheNext) {
   Iniciar();
   monitor.Send("CPE.naoexiste");

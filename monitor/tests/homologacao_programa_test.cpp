@@ -91,6 +91,8 @@ class ServicoDeHomologacao {
     programa_.Terminate();
   }
   fs::path Registros() const { return programa_ / "run" / "sefaz-teste" / "autoridade"; }
+  // A file the service wrote for the user beside its records ("cte-exemplo.ini"...).
+  fs::path Exemplo(const std::string& nome) const { return programa_ / "run" / "sefaz-teste" / nome; }
 
  private:
   MonitorProgram programa_;
@@ -189,8 +191,13 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
 // The other services through the program: a batch sent for later processing and its receipt,
 // number voiding, the register query and the distribution of what the service holds.
 TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
+  // The README's forms are sound: the writer finds nothing to alert about (a check digit...).
+  const std::string nfce = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini") + ")");
+  EXPECT_TRUE(nfce.starts_with("OK: ")) << nfce;
+  EXPECT_EQ(nfce.find("Alertas:"), std::string::npos) << nfce;
   const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ")");
   ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  EXPECT_EQ(criada.find("Alertas:"), std::string::npos) << criada;
   const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
                                                                                           : criada.find("\r\n") - 4);
   const std::string enviada = Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
@@ -214,6 +221,20 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   // The document authorised above, distributed with its number.
   EXPECT_EQ(Valor(distribuicao, "chNFe"), Valor(enviada, "ChNFe")) << distribuicao;
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
+}
+
+// The CT-e the service wrote, sent as the README says (the state RN in the settings), from the
+// program folder `make run` makes: the NF-e and CT-e schemas share one folder.
+TEST_F(HomologacaoPrograma, TheCTeExampleIsAuthorised) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("WebService", "UF", "RN");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
+  EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso do CT-e\r\n")) << resposta;
+  EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  ASSERT_FALSE(arquivo.empty()) << resposta;
+  EXPECT_NE(ReadFileBytes(arquivo).find("<cteProc versao=\"4.00\""), std::string::npos) << arquivo;
 }
 
 // The document's dates carry the host zone's offset (TZ): a machine in UTC stamps "+00:00"

@@ -200,7 +200,14 @@ TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
   const std::string arquivo = ArquivoDaResposta(resposta);
   ASSERT_FALSE(arquivo.empty()) << resposta;
   ASSERT_TRUE(fs::exists(monitor / arquivo)) << arquivo;
-  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo).find("<nNFSe>77</nNFSe>"), std::string::npos);
+  const std::string nfse = orvo::testing::ReadFileBytes(monitor / arquivo);
+  EXPECT_NE(nfse.find("<nNFSe>77</nNFSe>"), std::string::npos);
+  // The issuer as the national register holds it, which the DPS does not carry.
+  EXPECT_NE(resposta.find("Prestador.......: Loja de Teste Ltda\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(nfse.find("<xNome>Loja de Teste Ltda</xNome><enderNac><xLgr>Rua A</xLgr><nro>10</nro>"
+                      "<xBairro>Centro</xBairro><cMun>3550308</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac>"),
+            std::string::npos)
+      << nfse;
   const auto pedidos = servico.Servico().Servidor.Requests();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_EQ(pedidos[0].Path(), "/SefinNacional/nfse");

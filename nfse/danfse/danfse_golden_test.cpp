@@ -148,14 +148,7 @@ TEST_F(FormulariosNFSe, NationalDANFSeMatchesGoldenImage) {
 // A declaration made by another system, read as it came, prints with its values whole and every
 // text inside its box.
 TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
-  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
-  std::ifstream arquivo(caminho, std::ios::binary);
-  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
-  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
-  TNFSeR_PadraoNacional leitor(*provedor);
-  leitor.NFSe = &nota;
-  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(leitor.LerXml());
+  ASSERT_NE(CarregarDeclaracaoDeOutroSistema(), nullptr);
   danfse.ImprimeCanhoto = false;
   danfse.MostraPreview = false;
   danfse.ImprimirDANFSe();
@@ -168,6 +161,19 @@ TEST_F(FormulariosNFSe, DeclarationOfAnotherSystemPrintsWhole) {
   for (const char* trecho : {"44.827.692/0001-11", "1255", "ADRIANA FREIRE DOS SANTOS", "982.164.572-00",
                              "VICINAL DA ROXA, S/N - ZONA RURAL - CEP: 68485-000", "120,00", "12/2025"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+}
+
+// The receipt stub at the foot of a national DANFSe holds the note's whole 50-digit access key.
+TEST_F(FormulariosNFSe, NationalStubHoldsTheWholeAccessKey) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional;
+  TNFSe* nota = CarregarDeclaracaoDeOutroSistema();
+  ASSERT_NE(nota, nullptr);
+  nota->CodigoVerificacao = "35503081211222333000181000000000032226120000003229";
+  danfse.MostraPreview = false;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ASSERT_EQ(impressora.Trabalhos[0].Paginas, 1) << "the stub on the page checked";
+  EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
 }
 
 }  // namespace

@@ -320,7 +320,8 @@ void TfrlXDANFSeRLPadraoNacional::CriarFinal() {
   Band& c = *(rlbCanhoto = &FBandas.Nova(BandType::Summary, "rlbCanhoto", 54));
   c.Borders.SetAll(true);
   Celula(c, "rllCanhotoNumero", "N. NFS-e / Chave NFS-e", 0, 0, 250);
-  Rotulo(c, "rllCanhotoChave", "", 3, 28, 244, 14, 0, 7, true);
+  // The 50-digit access key at 6 points fills the cell without crossing into "DATA".
+  Rotulo(c, "rllCanhotoChave", "", 3, 28, 244, 14, 0, 6, true);
   Linha(c, "", Shape::Kind::VerticalLine, 250, 0, 54);
   Rotulo(c, "", "DATA", 254, 2, 150, 10, 0, 6, true);
   Rotulo(c, "", "_______ / _______ / __________", 254, 26, 150, 12, 0, 7);

@@ -314,14 +314,9 @@ TEST_F(PadraoNacional, ServiceBandQRCodeAndTheStubAlwaysPrinted) {
 // A declaration made by another system, read as it came: its taker and values on the national
 // form, the national groups it lacks as dashes.
 TEST_F(PadraoNacional, DeclarationOfAnotherSystemPrintsOnTheNationalForm) {
-  const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
-  std::ifstream arquivo(caminho, std::ios::binary);
-  ASSERT_TRUE(arquivo) << "dps_example.xml not found at " << caminho;
-  TNFSe& nota = componente.NotasFiscais().New()->NFSe();
-  TNFSeR_PadraoNacional leitor(*provedor);
-  leitor.NFSe = &nota;
-  leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(leitor.LerXml());
+  TNFSe* lida = CarregarDeclaracaoDeOutroSistema();
+  ASSERT_NE(lida, nullptr);
+  TNFSe& nota = *lida;
   std::string pdf;
   danfse.ImprimirDANFSePDF(pdf);
   const std::string texto = SemBrancos(report::testing::PageText(EmArquivo(pdf, "dps.pdf"), 1));

@@ -5,11 +5,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "nfse/model/nfse_classes.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
@@ -148,6 +151,25 @@ class DANFSeTeste : public ::testing::Test {
     TNFSe& n = componente.NotasFiscais().New()->NFSe();
     n = nota;
     return n;
+  }
+  // A declaration made by another system (the shared samples' "dps_example.xml"), read as it
+  // came into a new note of the list; nullptr, with the test failed, when it cannot be read.
+  TNFSe* CarregarDeclaracaoDeOutroSistema() {
+    const auto caminho = orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml";
+    std::ifstream arquivo(caminho, std::ios::binary);
+    if (!arquivo) {
+      ADD_FAILURE() << "dps_example.xml not found at " << caminho;
+      return nullptr;
+    }
+    TNFSe& nota = componente.NotasFiscais().New()->NFSe();
+    TNFSeR_PadraoNacional leitor(*provedor);
+    leitor.NFSe = &nota;
+    leitor.Arquivo.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
+    if (!leitor.LerXml()) {
+      ADD_FAILURE() << "dps_example.xml not read";
+      return nullptr;
+    }
+    return &nota;
   }
   std::string Arquivo(const std::string& nome) const { return (pasta / nome).string(); }
   // The PDF bytes written to a file, for poppler.

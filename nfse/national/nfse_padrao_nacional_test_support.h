@@ -166,6 +166,19 @@ class TServicoNacionalDeTeste {
     leitor.Arquivo = ADps;
     leitor.LerXml();
     nota.infNFSe.nNFSe = ANumero;
+    // A DPS issued by the provider carries no name or address of its own: the environment takes
+    // them from its register. Here the register holds the test company as its example RPS has it.
+    if (nota.Prestador.RazaoSocial.empty()) {
+      nota.Prestador.RazaoSocial = "Loja de Teste Ltda";
+      TEndereco& e = nota.Prestador.Endereco;
+      e.Endereco = "Rua A";
+      e.Numero = "10";
+      e.Bairro = "Centro";
+      e.CodigoMunicipio = "3550308";
+      e.xMunicipio = "Sao Paulo";
+      e.UF = "SP";
+      e.CEP = "01001000";
+    }
     nota.infNFSe.dhProc = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
     auto escritor = TNFSeWClass::Criar<TEscritorNFSe>(*FNFSe.Provider());
     escritor->NFSe = &nota;

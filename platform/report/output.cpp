@@ -2,7 +2,10 @@
 #include "platform/report/output.h"
 
 #include <cups/cups.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 
@@ -19,6 +22,9 @@ struct OutputState {
   int copies = 1;
   std::filesystem::path preview;
 };
+
+// The preview folder until one is set.
+std::filesystem::path DefaultPreviewFolder() { return std::filesystem::temp_directory_path() / "orvo-visualizacao"; }
 
 OutputState& State() {
   static OutputState state;
@@ -139,8 +145,7 @@ void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info) {
 std::filesystem::path PreviewFolder() {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.preview.empty()) return std::filesystem::temp_directory_path() / "orvo-visualizacao";
-  return s.preview;
+  return s.preview.empty() ? DefaultPreviewFolder() : s.preview;
 }
 
 void SetPreviewFolder(const std::filesystem::path& folder) {
@@ -149,11 +154,38 @@ void SetPreviewFolder(const std::filesystem::path& folder) {
   s.preview = folder;
 }
 
+namespace {
+
+// The default preview folder lies in the shared temporary folder, where any account may have
+// made that name first: it is used only as a real folder of this process's user, readable by
+// that user alone, so that no one else reads the documents or steers where they are written.
+bool PastaPrivadaDoUsuario(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+}  // namespace
+
 std::filesystem::path SavePreview(const Document& document, const DocumentInfo& info, const std::string& name) {
-  const std::filesystem::path folder = PreviewFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw EReportError("Erro ao criar a pasta de visualização " + folder.string());
+  bool padrao;
+  std::filesystem::path folder;
+  {
+    OutputState& s = State();
+    std::lock_guard lock(s.mutex);
+    padrao = s.preview.empty();
+    folder = padrao ? DefaultPreviewFolder() : s.preview;
+  }
+  bool pronta;
+  if (padrao) {
+    pronta = PastaPrivadaDoUsuario(folder);
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    pronta = !ec;
+  }
+  if (!pronta) throw EReportError("Erro ao criar a pasta de visualização " + folder.string());
   const std::filesystem::path file = folder / (SafeFileName(name) + ".pdf");
   document.SavePdf(file, info);
   return file;

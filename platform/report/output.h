@@ -82,7 +82,9 @@ void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info);
 std::filesystem::path PreviewFolder();
 void SetPreviewFolder(const std::filesystem::path& folder);
 // Writes the document's PDF into the preview folder (created when missing) as `name` + ".pdf",
-// replacing an older preview of that name, and returns its path. Nothing is printed and
+// replacing an older preview of that name, and returns its path. The default folder is used only
+// as a folder of the process's user, made or kept readable by that user alone (0700); a link or
+// another account's folder under its name fails with EReportError. Nothing is printed and
 // nothing waits for a viewer.
 std::filesystem::path SavePreview(const Document& document, const DocumentInfo& info, const std::string& name);
 

@@ -76,7 +76,8 @@ MonitorProgram::MonitorProgram(std::string program) : program_(std::move(program
   Set("WebService", "Versao", "4.00");
   Set("WebService", "Ambiente", "1");
   const fs::path dados = SharedDataDir();
-  // The full package first, then the newest package over it, as `make run` links them.
+  // The full package first, then the newest package over it, then the CT-e package, as `make run`
+  // links them.
   fs::create_directories(folder_ / "schemas");
   for (const char* pacote : {"PL_010_V1.30_full", "PL_010d_NT2026.004_v1.02"}) {
     std::error_code ec;
@@ -86,6 +87,16 @@ MonitorProgram::MonitorProgram(std::string program) : program_(std::move(program
       fs::remove(link);
       fs::create_symlink(e.path(), link);
     }
+  }
+  // The CT-e package beside them: its files the NF-e packages did not give, and its basic types,
+  // which carry the CT-e's payment types besides every type the NF-e schemas use.
+  const fs::path cte = dados / "schemas" / "cte" / "PL_CTe_400_NT2026.002_RTC_1.00";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(cte, ec)) {
+    if (e.path().extension() != ".xsd") continue;
+    const fs::path link = folder_ / "schemas" / e.path().filename();
+    if (e.path().filename() == "DFeTiposBasicos_v1.00.xsd") fs::remove(link);
+    if (!fs::is_symlink(link)) fs::create_symlink(e.path(), link);
   }
   const fs::path ca = dados / "ca" / "icp-brasil" / "icp-brasil-roots.pem";
   if (fs::exists(ca)) Set("WebService", "ArquivoCA", ca.string());

@@ -57,7 +57,7 @@ class MonitorProgram {
  public:
   // A fresh program folder for `program` (nothing runs yet). The settings start as `make run`
   // writes them: "[VestrelNFe] Intervalo=50", "[WebService] Versao=4.00" and "Ambiente=1"
-  // (homologation), the NF-e schema files linked into "schemas" and
+  // (homologation), the NF-e schema files and the CT-e package linked into "schemas" and
   // the ICP-Brasil roots as "[WebService] ArquivoCA" (both from the shared data); besides,
   // the console listens on any free port ("Porta_Console=0") so that monitors run side by side.
   explicit MonitorProgram(std::string program = MonitorProgramPath());

@@ -19,6 +19,7 @@
 #include "cte/orvo_cte.h"
 #include "cte/xml/cte_xml_writer.h"
 #include "dfe/dfe_util.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
@@ -49,7 +50,10 @@ namespace orvo::cte {
 
 namespace {
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::ContemSemCaixa;
+using dfe::TrocarSemCaixa;
+using dfe::VersaoComPonto;
 
 std::string NamespaceCTe() { return "xmlns=\"" + std::string(kNamespaceCTe) + "\""; }
 
@@ -59,28 +63,6 @@ TVersaoCTe VersaoDoLote(TConhecimentos& lista, TVersaoCTe configurada) {
   bool ok = false;
   const TVersaoCTe v = NumeroParaVersaoCTe(ok, lista.Items(0)->CTe().infCTe.versao);
   return ok ? v : configurada;
-}
-
-// Every "de" (any letter case) replaced by "para".
-std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
-  const std::string minusculo = rtl::Utf8LowerCase(texto);
-  const std::string alvo = rtl::Utf8LowerCase(de);
-  if (minusculo.size() != texto.size()) return texto;
-  std::string r;
-  size_t inicio = 0;
-  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
-    r += texto.substr(inicio, p - inicio) + para;
-  return r + texto.substr(inicio);
-}
-
-bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
-  return rtl::Utf8LowerCase(texto).find(rtl::Utf8LowerCase(parte)) != std::string::npos;
-}
-
-// The reply message: the content of the first of the elements present, in any letter case and
-// under any namespace prefix.
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 // The document element of a model.
@@ -116,11 +98,7 @@ std::string ElementoRaiz(const std::string& xml, TModeloCTe modelo) {
 }  // namespace
 
 Conhecimento* ConhecimentoDaChave(TConhecimentos& lista, const std::string& chave) {
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  if (digitos.empty()) return nullptr;
-  for (int i = 0; i < lista.Count(); ++i)
-    if (lista.Items(i)->NumID() == digitos) return lista.Items(i);
-  return nullptr;
+  return dfe::DocumentoDaChave(lista, chave);
 }
 
 // ---- TCTeWebService ----------------------------------------------------------------------------

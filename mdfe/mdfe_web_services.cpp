@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "dfe/dfe_util.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
@@ -37,7 +38,8 @@ namespace orvo::mdfe {
 
 namespace {
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::VersaoComPonto;
 
 std::string AtributoNamespace() { return std::string("xmlns=\"") + kNamespaceMDFe + "\""; }
 
@@ -46,12 +48,6 @@ std::string Elemento(std::string_view tag, std::string_view texto) {
   std::string s = "<";
   s.append(tag).append(">").append(foundation::TraduzirEntidadesXml(texto)).append("</").append(tag).append(">");
   return s;
-}
-
-// The reply message: the content of the first of the elements present, in any letter case and
-// under any namespace prefix.
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 // Every "de" (any letter case, ASCII) replaced by "para".
@@ -86,13 +82,7 @@ rtl::TDateTime DataDoTexto(const std::string& texto) {
 
 }  // namespace
 
-TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave) {
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  if (digitos.empty()) return nullptr;
-  for (int i = 0; i < lista.Count(); ++i)
-    if (lista.Items(i)->NumID() == digitos) return lista.Items(i);
-  return nullptr;
-}
+TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave) { return dfe::DocumentoDaChave(lista, chave); }
 
 // ---- Request messages ------------------------------------------------------------------------
 

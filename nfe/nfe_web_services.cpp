@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
@@ -46,7 +47,11 @@ namespace {
 
 constexpr size_t kTamanhoMaximoDados = 512000;
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::ContemSemCaixa;
+using dfe::DocumentoDaChave;
+using dfe::TrocarSemCaixa;
+using dfe::VersaoComPonto;
 
 std::string NamespaceNFe() { return "xmlns=\"" + std::string(mensagens::kNamespaceNFe) + "\""; }
 
@@ -62,37 +67,6 @@ TqzdModeloDF ModeloDoCodigo(int codigo, TqzdModeloDF padrao) {
   if (codigo == 65) return TqzdModeloDF::moNFCe;
   if (codigo == 55) return TqzdModeloDF::moNFe;
   return padrao;
-}
-
-// The first document of the list whose key equals the digits of the protocol's key.
-NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave) {
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  if (digitos.empty()) return nullptr;
-  for (int i = 0; i < notas.Count(); ++i)
-    if (notas.Items(i)->NumID() == digitos) return notas.Items(i);
-  return nullptr;
-}
-
-// Every "de" (any letter case) replaced by "para".
-std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
-  const std::string minusculo = rtl::Utf8LowerCase(texto);
-  const std::string alvo = rtl::Utf8LowerCase(de);
-  if (minusculo.size() != texto.size()) return texto;
-  std::string r;
-  size_t inicio = 0;
-  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
-    r += texto.substr(inicio, p - inicio) + para;
-  return r + texto.substr(inicio);
-}
-
-bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
-  return rtl::Utf8LowerCase(texto).find(rtl::Utf8LowerCase(parte)) != std::string::npos;
-}
-
-// The reply message: the content of the first of the elements present, in any letter case and
-// under any namespace prefix, whichever way the authority writes them.
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // nfe/nfe_web_services_eventos.cpp
 #include "nfe/nfe_web_services_eventos.h"
 
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/dfe.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_util.h"
@@ -33,13 +34,10 @@ namespace {
 
 using enum TOrvoTipoEvento;
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::VersaoComPonto;
 
 std::string NamespaceNFe() { return "xmlns=\"" + std::string(mensagens::kNamespaceNFe) + "\""; }
-
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
-}
 
 
 // The schema of an event's detail; schErro for a kind the authority takes no NF-e event of.

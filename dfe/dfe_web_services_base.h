@@ -1,0 +1,242 @@
+// dfe/dfe_web_services_base.h — what the NF-e, CT-e and MDF-e web-service clients do alike over
+// the web-service template: reading a reply's message, finding a document of the list by its
+// access key, the polling of a batch receipt and the reading of its reply, the protocols of a
+// processed batch taken by their documents and the list of those left unconfirmed, and two whole
+// clients every family has the same way: the distribution of the documents addressed to a
+// company and the generic send of a caller's request. Each family puts its own texts, codes and
+// types in; the family's status and document types come in as template parameters, so this layer
+// names no family.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dfe/dfe_integrador.h"
+#include "dfe/dfe_web_service.h"
+#include "dfe/qzd_conversao.h"
+#include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
+#include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::dfe {
+
+// A service version as the header writes it: "4.00", "3.00".
+std::string VersaoComPonto(double versao);
+
+// Every "de" (any letter case) replaced by "para"; a text whose lower case changes its length
+// stays as it is.
+std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para);
+
+bool ContemSemCaixa(const std::string& texto, const std::string& parte);
+
+// The reply message: the content of the first of the elements present, in any letter case and
+// under any namespace prefix, whichever way the authority writes them.
+std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml);
+
+// A time of a log text: "dd/mm/yyyy hh:nn:ss", empty for the zero date.
+std::string DataHoraDoLog(rtl::TDateTime AValor);
+
+// The digits of an access key as a document list compares them.
+std::string DigitosDaChave(const std::string& chave);
+
+// The first document of the list whose access key equals the digits of `chave`; none (or a key
+// without digits): null.
+template <class TLista>
+auto DocumentoDaChave(TLista& lista, const std::string& chave) -> decltype(lista.Items(0)) {
+  const std::string digitos = DigitosDaChave(chave);
+  if (digitos.empty()) return nullptr;
+  for (int i = 0; i < lista.Count(); ++i)
+    if (lista.Items(i)->NumID() == digitos) return lista.Items(i);
+  return nullptr;
+}
+
+// Each protocol of a batch reply handed with the document of its key, in the reply's order;
+// a protocol no loaded document has is passed over.
+template <class TLista, class FTratar>
+void ParaCadaDocumentoDoLote(TProtDFeCollection& protocolos, TLista& lista, FTratar tratar) {
+  for (int i = 0; i < protocolos.Count(); ++i) {
+    const TProtDFeCollectionItem& item = *protocolos.Items(i);
+    if (auto* doc = DocumentoDaChave(lista, item.chDFe)) tratar(*doc, item);
+  }
+}
+
+// True when some document of the list is confirmed. When not all are, `msg` becomes `titulo`
+// followed by one line per unconfirmed document: "<number>-><status>-<reason>".
+template <class TLista, class FConfirmado, class FNumero>
+bool ConferirConfirmados(TLista& lista, const std::string& titulo, FConfirmado confirmado, FNumero numero,
+                         std::string& msg) {
+  bool algum = false;
+  bool todos = true;
+  for (int i = 0; i < lista.Count(); ++i) {
+    if (confirmado(*lista.Items(i)))
+      algum = true;
+    else
+      todos = false;
+  }
+  if (!todos) {
+    msg = titulo;
+    for (int i = 0; i < lista.Count(); ++i) {
+      const auto& doc = *lista.Items(i);
+      if (confirmado(doc)) continue;
+      msg += std::to_string(numero(doc)) + "->" + std::to_string(doc.cStat()) + "-" + doc.Msg() + "\r\n";
+    }
+  }
+  return algum;
+}
+
+// The polling of a receipt with the component's status on `emConsulta` the whole time and back
+// on `ocioso` afterwards, also when the polling raises (a failing status handler then does not
+// hide the polling's own outcome).
+template <class TComponente, class TStatus>
+void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
+                              const TEsperaIntegrador& Espera, const std::function<bool()>& Consultar) {
+  componente.SetStatus(emConsulta);
+  rtl::ScopeExit voltar([&componente, ocioso]() noexcept {
+    try {
+      componente.SetStatus(ocioso);
+    } catch (...) {
+    }
+  });
+  // A batch still in process (105) is asked again after the interval.
+  ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
+}
+
+// The receipt reply (its entities decoded) read into the client's results: versao, TpAmb,
+// verAplic, cStat, xMotivo, cUF, cMsg and xMsg.
+void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta);
+template <class TCliente>
+void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TCliente& cliente) {
+  LerRetornoRecibo(ret, AResposta);
+  cliente.versao = ret.versao;
+  cliente.TpAmb = ret.tpAmb;
+  cliente.verAplic = ret.verAplic;
+  cliente.cStat = ret.cStat;
+  cliente.xMotivo = ret.xMotivo;
+  cliente.cUF = ret.cUF;
+  cliente.cMsg = ret.cMsg;
+  cliente.xMsg = ret.xMsg;
+}
+
+// The documents and events addressed to a company, downloaded from the national environment by
+// NSU, over the family's web-service base: each document and event of the reply is listed and
+// saved, as the family says, under the name and in the folder the shared reply reader gives it
+// (summaries are neither listed nor saved).
+template <class TBase>
+class TDistribuicaoDFeComum : public TBase {
+ public:
+  using TBase::TBase;
+
+  const std::string& NomeArq() const { return FNomeArq; }
+  // The names of the documents and events of the last reply with their folders, in order.
+  rtl::TStringList& ListaArqs() { return *FListaArqs; }
+  const rtl::TStringList& ListaArqs() const { return *FListaArqs; }
+  TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
+
+ protected:
+  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
+
+  // A new reply reader for the family's documents ("NFe", "CTe", "MDFe") and an empty list.
+  void NovoRetorno(const std::string& AtpDFe) {
+    FretDistDFeInt = std::make_unique<TRetDistDFeInt>(this->FPDFeOwner, AtpDFe);
+    FListaArqs = std::make_unique<rtl::TStringList>();
+  }
+
+  // Reads the reply message already in FPRetWS; each document goes under the name and folder
+  // the reply reader made for it, which hold only the letters and digits of the reply's data,
+  // and is saved when `Salvar` says so. True for documents found (137) or none (138).
+  bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar) {
+    TRetDistDFeInt& ret = *FretDistDFeInt;
+    ret.XmlRetorno = this->FPRetWS;
+    ret.LerXml();
+    for (int i = 0; i < ret.docZip().Count(); ++i) {
+      const TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
+      FNomeArq.clear();
+      if (item.XML.empty()) continue;
+      if (ret.GerarNomeArquivo(item).empty()) continue;  // a summary
+      FNomeArq = item.NomeArq;
+      FListaArqs->Add(item.NomeArq);
+      if (Salvar(item)) this->FPDFeOwner->Gravar(item.NomeArq, item.XML);
+    }
+    this->FPMsg = ret.xMotivo;
+    return ret.cStat == 137 || ret.cStat == 138;
+  }
+
+  std::string MontarMsgLog() override {
+    const TRetDistDFeInt& ret = *FretDistDFeInt;
+    return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + TipoAmbienteParaCodigo(ret.tpAmb) +
+           " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
+           " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHoraDoLog(ret.dhResp) +
+           " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
+  }
+
+  std::string MontarMsgErro(const std::exception&) override {
+    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+  }
+
+  std::string FNomeArq;
+  std::unique_ptr<rtl::TStringList> FListaArqs;
+  std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
+};
+
+// The versao attribute of the root of a request text, as the generic send writes it into the
+// header.
+std::string VersaoDoEnvio(const std::string& AXML);
+
+// The content of a reply's "soap:Body".
+std::string CorpoSoapDaResposta(const std::string& AResposta);
+
+// The caller's XML sent unchanged to the caller's address with the caller's SOAP action (which
+// names the service too), over the family's web-service base; the answer is the content of the
+// reply's "soap:Body".
+template <class TBase>
+class TEnvioWebServiceComum : public TBase {
+ public:
+  using TBase::TBase;
+
+  void Clear() override {
+    TBase::Clear();
+    FVersao.clear();
+  }
+
+  std::string XMLEnvio;
+  std::string URLEnvio;
+  std::string SoapActionEnvio;
+  // The versao attribute of the text sent.
+  const std::string& Versao() const { return FVersao; }
+
+ protected:
+  void DefinirURL() override { this->FPURL = URLEnvio; }
+
+  void DefinirServicoEAction() override {
+    // The caller's action names the service too.
+    this->FPServico = SoapActionEnvio;
+    this->FPSoapAction = SoapActionEnvio;
+  }
+
+  void DefinirDadosMsg() override {
+    FVersao = VersaoDoEnvio(XMLEnvio);
+    this->FPVersaoServico = FVersao;
+    this->FPDadosMsg = XMLEnvio;
+  }
+
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
+
+  bool TratarResposta() override {
+    this->FPRetWS = CorpoSoapDaResposta(this->FPRetornoWS);
+    this->ExigirResposta();
+    this->FPMsg.clear();
+    return true;
+  }
+
+  std::string MontarMsgErro(const std::exception&) override {
+    return "WebService: " + this->FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
+  }
+
+  std::string FVersao;
+};
+
+}  // namespace orvo::dfe

@@ -1536,42 +1536,11 @@ std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
 
 // ---- Generic send ------------------------------------------------------------------------------
 
-TCTeEnvioWebService::TCTeEnvioWebService(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeEnvioWebService::TCTeEnvioWebService(TOrvoCTe* AOwner) : TEnvioWebServiceComum(AOwner) { Clear(); }
 
 void TCTeEnvioWebService::Clear() {
-  TCTeWebService::Clear();
+  TEnvioWebServiceComum::Clear();
   FPStatus = TStatusOrvoCTe::stCTeEnvioWebService;
-  FVersao.clear();
-}
-
-void TCTeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
-
-void TCTeEnvioWebService::DefinirServicoEAction() {
-  // The caller's action names the service too.
-  FPServico = SoapActionEnvio;
-  FPSoapAction = SoapActionEnvio;
-}
-
-void TCTeEnvioWebService::DefinirDadosMsg() {
-  dfe::TLeitor leitor;
-  leitor.Arquivo = XMLEnvio;
-  leitor.Grupo = XMLEnvio;
-  FVersao = rtl::VarToStr(leitor.rAtributo("versao"));
-  FPVersaoServico = FVersao;
-  FPDadosMsg = XMLEnvio;
-}
-
-std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
-  ExigirResposta();
-  FPMsg.clear();
-  return true;
-}
-
-std::string TCTeEnvioWebService::MontarMsgErro(const std::exception&) {
-  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Holder ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "cte/codes/qzte_conversao_cte.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_web_services_base.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::dfe {
@@ -484,28 +485,13 @@ class TDistribuicaoDFe : public TCTeWebService {
 
 // The caller's XML sent unchanged to the caller's address with the caller's SOAP action (which
 // names the service too); the answer is the content of the reply's "soap:Body".
-class TCTeEnvioWebService : public TCTeWebService {
+class TCTeEnvioWebService : public dfe::TEnvioWebServiceComum<TCTeWebService> {
  public:
   explicit TCTeEnvioWebService(TOrvoCTe* AOwner);
   void Clear() override;
 
-  std::string XMLEnvio;
-  std::string URLEnvio;
-  std::string SoapActionEnvio;
-  // The versao attribute of the text sent.
-  const std::string& Versao() const { return FVersao; }
-
  protected:
   std::string NomeDaClasse() const override { return "TCTeEnvioWebService"; }
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  std::string GerarVersaoDadosSoap() override;
-  bool TratarResposta() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FVersao;
 };
 
 class TWebServices {

@@ -1189,26 +1189,17 @@ std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
 
 // ---- Generic send ------------------------------------------------------------------------------
 
-TMDFeEnvioWebService::TMDFeEnvioWebService(TOrvoMDFe* AOwner) : TMDFeWebService(AOwner) { Clear(); }
+TMDFeEnvioWebService::TMDFeEnvioWebService(TOrvoMDFe* AOwner) : TEnvioWebServiceComum(AOwner) { Clear(); }
 
 void TMDFeEnvioWebService::Clear() {
-  TMDFeWebService::Clear();
+  TEnvioWebServiceComum::Clear();
   FPStatus = TStatusOrvoMDFe::stMDFeEnvioWebService;
-  FVersao.clear();
 }
 
 void TMDFeEnvioWebService::PrepararServico() {
   dfe::TDFeWebService::PrepararServico();
   // This client does not show in the component's status.
   OrvoMDFe().SetStatus(TStatusOrvoMDFe::stMDFeIdle);
-}
-
-void TMDFeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-  // The caller's action names the service too.
-  FPServico = SoapActionEnvio;
-  FPSoapAction = SoapActionEnvio;
 }
 
 void TMDFeEnvioWebService::DefinirDadosMsg() {
@@ -1218,18 +1209,7 @@ void TMDFeEnvioWebService::DefinirDadosMsg() {
   FPDadosMsg = XMLEnvio;
 }
 
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
 
-bool TMDFeEnvioWebService::TratarResposta() {
-  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
-  ExigirResposta();
-  FPMsg.clear();
-  return true;
-}
-
-std::string TMDFeEnvioWebService::MontarMsgErro(const std::exception&) {
-  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
 
 // ---- TWebServices ------------------------------------------------------------------------------------
 

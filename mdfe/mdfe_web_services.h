@@ -16,6 +16,7 @@
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_web_services_base.h"
 #include "mdfe/messages/mdfe_ret_cons_nao_enc.h"
 #include "mdfe/messages/mdfe_ret_cons_sit.h"
 #include "mdfe/model/mdfe_conversao.h"
@@ -398,28 +399,15 @@ class TDistribuicaoDFe : public TMDFeWebService {
 
 // Posts the caller's request to the caller's address with the caller's action; the version in
 // the header is the request's own versao attribute.
-class TMDFeEnvioWebService : public TMDFeWebService {
+class TMDFeEnvioWebService : public dfe::TEnvioWebServiceComum<TMDFeWebService> {
  public:
   explicit TMDFeEnvioWebService(TOrvoMDFe* AOwner);
   void Clear() override;
 
-  std::string XMLEnvio;
-  std::string URLEnvio;
-  std::string SoapActionEnvio;
-  const std::string& Versao() const { return FVersao; }
-
  protected:
   std::string NomeDaClasse() const override { return "TMDFeEnvioWebService"; }
   void PrepararServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
-  std::string GerarVersaoDadosSoap() override;
-  bool TratarResposta() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FVersao;
 };
 
 class TWebServices {

@@ -511,42 +511,11 @@ std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
 
 // ---- Generic send ------------------------------------------------------------------------------
 
-TNFeEnvioWebService::TNFeEnvioWebService(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeEnvioWebService::TNFeEnvioWebService(TOrvoNFe* AOwner) : TEnvioWebServiceComum(AOwner) { Clear(); }
 
 void TNFeEnvioWebService::Clear() {
-  TNFeWebService::Clear();
+  TEnvioWebServiceComum::Clear();
   FPStatus = TStatusOrvoNFe::stEnvioWebService;
-  FVersao.clear();
-}
-
-void TNFeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
-
-void TNFeEnvioWebService::DefinirServicoEAction() {
-  // The caller's action names the service too.
-  FPServico = SoapActionEnvio;
-  FPSoapAction = SoapActionEnvio;
-}
-
-void TNFeEnvioWebService::DefinirDadosMsg() {
-  dfe::TLeitor leitor;
-  leitor.Arquivo = XMLEnvio;
-  leitor.Grupo = XMLEnvio;
-  FVersao = rtl::VarToStr(leitor.rAtributo("versao"));
-  FPVersaoServico = FVersao;
-  FPDadosMsg = XMLEnvio;
-}
-
-std::string TNFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-bool TNFeEnvioWebService::TratarResposta() {
-  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
-  ExigirResposta();
-  FPMsg.clear();
-  return true;
-}
-
-std::string TNFeEnvioWebService::MontarMsgErro(const std::exception&) {
-  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace orvo::nfe

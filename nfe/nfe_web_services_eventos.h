@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/dfe_web_services_base.h"
 #include "nfe/nfe_web_services.h"
 #include "platform/rtl/string_list.h"
 
@@ -123,28 +124,13 @@ class TDistribuicaoDFe : public TNFeWebService {
 
 // The caller's XML sent unchanged to the caller's address with the caller's SOAP action; the
 // answer is the content of the reply's "soap:Body".
-class TNFeEnvioWebService : public TNFeWebService {
+class TNFeEnvioWebService : public dfe::TEnvioWebServiceComum<TNFeWebService> {
  public:
   explicit TNFeEnvioWebService(TOrvoNFe* AOwner);
   void Clear() override;
 
-  std::string XMLEnvio;
-  std::string URLEnvio;
-  std::string SoapActionEnvio;
-  // The versao attribute of the text sent.
-  const std::string& Versao() const { return FVersao; }
-
  protected:
   std::string NomeDaClasse() const override { return "TNFeEnvioWebService"; }
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  std::string GerarVersaoDadosSoap() override;
-  bool TratarResposta() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FVersao;
 };
 
 }  // namespace orvo::nfe

@@ -1460,20 +1460,19 @@ std::string TCTeConsultaCadastro::MontarMsgLog() {
 
 // ---- Distribution ------------------------------------------------------------------------------
 
-TDistribuicaoDFe::TDistribuicaoDFe(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoCTe* AOwner) : TDistribuicaoDFeComum(AOwner) { Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
-  TCTeWebService::Clear();
+  TDistribuicaoDFeComum::Clear();
   FPStatus = TStatusOrvoCTe::stCTeDistDFeInt;
   FPLayout = TLayOutCTe::LayCTeDistDFeInt;
   FPArqEnv = "con-dist-dfe";
   FPArqResp = "dist-dfe";
   BodyElement = "cteDistDFeInteresse";
   HeaderElement.clear();
-  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "CTe");
-  FListaArqs = std::make_unique<rtl::TStringList>();
+  NovoRetorno("CTe");
 }
 
 void TDistribuicaoDFe::DefinirURL() {
@@ -1503,35 +1502,9 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"cteDistDFeInteresseResult"}, FPRetornoWS);
   ExigirResposta();
-  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  // Documents and events alike are saved when the configuration saves files.
   const bool salvar = ConfiguracoesCTe().Arquivos().Salvar;
-  // Each document goes under the name and folder the reply reader made for it, which hold only
-  // the letters and digits of the reply's data.
-  for (int i = 0; i < ret.docZip().Count(); ++i) {
-    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
-    FNomeArq.clear();
-    if (item.XML.empty()) continue;
-    if (ret.GerarNomeArquivo(item).empty()) continue;  // a summary
-    FNomeArq = item.NomeArq;
-    FListaArqs->Add(item.NomeArq);
-    if (salvar) OrvoCTe().Gravar(item.NomeArq, item.XML);
-  }
-  FPMsg = ret.xMotivo;
-  return ret.cStat == 137 || ret.cStat == 138;
-}
-
-std::string TDistribuicaoDFe::MontarMsgLog() {
-  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(ret.tpAmb) +
-         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
-         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
-         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
-}
-
-std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
-  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+  return LerDistribuicao([salvar](const dfe::TdocZipCollectionItem&) { return salvar; });
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

@@ -452,7 +452,7 @@ class TCTeConsultaCadastro : public TCTeWebService {
 // environment by NSU; each document and event of the reply is listed and, with Arquivos.Salvar,
 // saved under the name and in the folder the shared reply reader gives it (summaries are neither
 // listed nor saved).
-class TDistribuicaoDFe : public TCTeWebService {
+class TDistribuicaoDFe : public dfe::TDistribuicaoDFeComum<TCTeWebService> {
  public:
   explicit TDistribuicaoDFe(TOrvoCTe* AOwner);
   ~TDistribuicaoDFe() override;
@@ -463,24 +463,12 @@ class TDistribuicaoDFe : public TCTeWebService {
   std::string ultNSU;   // the last NSU already received
   std::string NSU;      // one NSU to fetch
   std::string chCTe;    // one access key (the component never fills it)
-  const std::string& NomeArq() const { return FNomeArq; }
-  // The names of the documents and events of the last reply with their folders, in order.
-  const rtl::TStringList& ListaArqs() const { return *FListaArqs; }
-  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
 
  protected:
-  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FNomeArq;
-  std::unique_ptr<rtl::TStringList> FListaArqs;
-  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
 };
 
 // The caller's XML sent unchanged to the caller's address with the caller's SOAP action (which

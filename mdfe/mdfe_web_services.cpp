@@ -1118,19 +1118,18 @@ std::string TMDFeConsultaMDFeNaoEnc::MontarMsgErro(const std::exception&) {
 
 // ---- Distribution ----------------------------------------------------------------------------------
 
-TDistribuicaoDFe::TDistribuicaoDFe(TOrvoMDFe* AOwner) : TMDFeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoMDFe* AOwner) : TDistribuicaoDFeComum(AOwner) { Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
-  TMDFeWebService::Clear();
+  TDistribuicaoDFeComum::Clear();
   FPStatus = TStatusOrvoMDFe::stMDFeDistDFeInt;
   FPLayout = TLayOutMDFe::LayMDFeDistDFeInt;
   FPArqEnv = "con-dist-dfe";
   FPArqResp = "dist-dfe";
   FNomeArq.clear();
-  FListaArqs = std::make_unique<rtl::TStringList>();
-  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "MDFe");
+  NovoRetorno("MDFe");
 }
 
 void TDistribuicaoDFe::DefinirURL() {
@@ -1155,36 +1154,12 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"mdfeDistDFeInteresseResult"}, FPRetornoWS);
   ExigirResposta();
-  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  // An event is saved only when the configuration saves events too.
   TArquivosConfMDFe& arquivos = ConfiguracoesMDFe().Arquivos();
-  // Each document goes under the name and folder the reply reader made for it, which hold only
-  // the letters and digits of the reply's data.
-  for (int i = 0; i < ret.docZip().Count(); ++i) {
-    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
-    FNomeArq.clear();
-    if (item.XML.empty() || ret.GerarNomeArquivo(item).empty()) continue;
-    FNomeArq = item.NomeArq;
-    FListaArqs->Add(item.NomeArq);
-    if (!arquivos.Salvar) continue;
-    const bool evento = item.schema == dfe::TSchemaDFe::schprocEventoMDFe;
-    if (!evento || arquivos.SalvarEvento) OrvoMDFe().Gravar(item.NomeArq, item.XML);
-  }
-  FPMsg = ret.xMotivo;
-  return ret.cStat == 137 || ret.cStat == 138;
-}
-
-std::string TDistribuicaoDFe::MontarMsgLog() {
-  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(ret.tpAmb) +
-         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
-         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
-         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
-}
-
-std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
-  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+  return LerDistribuicao([&arquivos](const dfe::TdocZipCollectionItem& item) {
+    if (!arquivos.Salvar) return false;
+    return item.schema != dfe::TSchemaDFe::schprocEventoMDFe || arquivos.SalvarEvento;
+  });
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

@@ -368,7 +368,7 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   TRetInfMDFeCollection FInfMDFe;
 };
 
-class TDistribuicaoDFe : public TMDFeWebService {
+class TDistribuicaoDFe : public dfe::TDistribuicaoDFeComum<TMDFeWebService> {
  public:
   explicit TDistribuicaoDFe(TOrvoMDFe* AOwner);
   ~TDistribuicaoDFe() override;
@@ -378,23 +378,12 @@ class TDistribuicaoDFe : public TMDFeWebService {
   std::string ultNSU;
   std::string NSU;
   std::string chMDFe;
-  const std::string& NomeArq() const { return FNomeArq; }
-  rtl::TStringList& ListaArqs() { return *FListaArqs; }
-  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
 
  protected:
-  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FNomeArq;
-  std::unique_ptr<rtl::TStringList> FListaArqs;
-  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
 };
 
 // Posts the caller's request to the caller's address with the caller's action; the version in

@@ -427,20 +427,19 @@ std::string TAdministrarCSCNFCe::MontarMsgErro(const std::exception&) {
 
 // ---- Document distribution ---------------------------------------------------------------------
 
-TDistribuicaoDFe::TDistribuicaoDFe(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoNFe* AOwner) : TDistribuicaoDFeComum(AOwner) { Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
-  TNFeWebService::Clear();
+  TDistribuicaoDFeComum::Clear();
   FPStatus = TStatusOrvoNFe::stDistDFeInt;
   FPLayout = TLayOut::LayDistDFeInt;
   FPArqEnv = "con-dist-dfe";
   FPArqResp = "dist-dfe";
   BodyElement = "nfeDistDFeInteresse";
   HeaderElement.clear();
-  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "NFe");
-  FlistaArqs = std::make_unique<rtl::TStringList>();
+  NovoRetorno("NFe");
 }
 
 void TDistribuicaoDFe::DefinirURL() {
@@ -475,38 +474,14 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"nfeDistDFeInteresseResult", "nfeResultMsg"}, FPRetornoWS);
   ExigirResposta();
-  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  // An event is saved only when the configuration saves events too.
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
-  // Each document goes under the name and folder the reply reader made for it, which hold only
-  // the letters and digits of the reply's data.
-  for (int i = 0; i < ret.docZip().Count(); ++i) {
-    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
-    FNomeArq.clear();
-    if (item.XML.empty()) continue;
-    if (ret.GerarNomeArquivo(item).empty()) continue;
-    FNomeArq = item.NomeArq;
-    FlistaArqs->Add(item.NomeArq);
-    if (!arquivos.Salvar) continue;
+  return LerDistribuicao([&arquivos](const dfe::TdocZipCollectionItem& item) {
+    if (!arquivos.Salvar) return false;
     const bool evento =
         item.schema == dfe::TSchemaDFe::schresEvento || item.schema == dfe::TSchemaDFe::schprocEventoNFe;
-    if (!evento || arquivos.SalvarEvento) OrvoNFe().Gravar(item.NomeArq, item.XML);
-  }
-  FPMsg = ret.xMotivo;
-  return ret.cStat == 137 || ret.cStat == 138;
-}
-
-std::string TDistribuicaoDFe::MontarMsgLog() {
-  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(ret.tpAmb) +
-         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
-         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
-         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
-}
-
-std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
-  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+    return !evento || arquivos.SalvarEvento;
+  });
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

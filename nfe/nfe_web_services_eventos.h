@@ -91,7 +91,7 @@ class TAdministrarCSCNFCe : public TNFeWebService {
 // The documents and events the national environment holds for a taxpayer, asked from the last
 // NSU received, for one NSU or for one access key; each returned document is listed and saved
 // under the name and folder the reply reader gives it.
-class TDistribuicaoDFe : public TNFeWebService {
+class TDistribuicaoDFe : public dfe::TDistribuicaoDFeComum<TNFeWebService> {
  public:
   explicit TDistribuicaoDFe(TOrvoNFe* AOwner);
   ~TDistribuicaoDFe() override;
@@ -102,24 +102,12 @@ class TDistribuicaoDFe : public TNFeWebService {
   std::string ultNSU;   // the last NSU already received
   std::string NSU;      // one NSU to fetch
   std::string chNFe;    // one access key to fetch
-  const std::string& NomeArq() const { return FNomeArq; }
-  // The saved documents of the last reply with their folders, in reply order.
-  const rtl::TStringList& ListaArqs() const { return *FlistaArqs; }
-  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
 
  protected:
-  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FNomeArq;
-  std::unique_ptr<rtl::TStringList> FlistaArqs;
-  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
 };
 
 // The caller's XML sent unchanged to the caller's address with the caller's SOAP action; the

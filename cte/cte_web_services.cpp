@@ -613,16 +613,7 @@ void TCTeConsultaRecibo::DefinirDadosMsg() {
 bool TCTeConsultaRecibo::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"cteRetRecepcaoResult"}, FPRetornoWS);
   ExigirResposta();
-  FCTeRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  FCTeRetorno->LerXML();
-  versao = FCTeRetorno->versao;
-  TpAmb = FCTeRetorno->tpAmb;
-  verAplic = FCTeRetorno->verAplic;
-  cStat = FCTeRetorno->cStat;
-  xMotivo = FCTeRetorno->xMotivo;
-  cUF = FCTeRetorno->cUF;
-  cMsg = FCTeRetorno->cMsg;
-  xMsg = FCTeRetorno->xMsg;
+  dfe::LerRetornoRecibo(*FCTeRetorno, FPRetWS, *this);
   FPMsg = xMotivo;
   return cStat == FcStatSucesso;
 }
@@ -635,10 +626,8 @@ TCTeRetRecepcao::TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimento
 void TCTeRetRecepcao::Clear() {
   // The protocols of the previous reply leave the documents: only the final reply's count.
   if (FCTeRetorno) {
-    for (int i = 0; i < FCTeRetorno->ProtDFe().Count(); ++i) {
-      Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, FCTeRetorno->ProtDFe().Items(i)->chDFe);
-      if (!doc) continue;
-      TProcCTe& p = doc->CTe().procCTe;
+    dfe::ParaCadaDocumentoDoLote(FCTeRetorno->ProtDFe(), FConhecimentos, [](Conhecimento& doc, const auto&) {
+      TProcCTe& p = doc.CTe().procCTe;
       p.verAplic.clear();
       p.chCTe.clear();
       p.dhRecbto = 0;
@@ -646,7 +635,7 @@ void TCTeRetRecepcao::Clear() {
       p.digVal.clear();
       p.cStat = 0;
       p.xMotivo.clear();
-    }
+    });
   }
   TCTeWebService::Clear();
   LimparResultados(TStatusOrvoCTe::stCTeRetRecepcao);
@@ -655,19 +644,9 @@ void TCTeRetRecepcao::Clear() {
 }
 
 bool TCTeRetRecepcao::Executar() {
-  TOrvoCTe& componente = OrvoCTe();
-  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
-  componente.SetStatus(TStatusOrvoCTe::stCTeRetRecepcao);
-  {
-    rtl::ScopeExit ocioso([&componente]() noexcept {
-      try {
-        componente.SetStatus(TStatusOrvoCTe::stCTeIdle);
-      } catch (...) {  // a failing status handler must not hide the polling's own outcome
-      }
-    });
-    // A batch still in process (105) is asked again after the interval.
-    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TCTeConsultaRecibo::Executar(); });
-  }
+  dfe::ConsultarReciboComStatus(OrvoCTe(), TStatusOrvoCTe::stCTeRetRecepcao, TStatusOrvoCTe::stCTeIdle,
+                                FPConfiguracoes->WebServices(), Espera,
+                                [this] { return TCTeConsultaRecibo::Executar(); });
   if (cStat != 104) return false;
   return ConcluirRetornoLote();
 }
@@ -681,39 +660,15 @@ bool TCTeRetRecepcao::ConcluirRetornoLote() {
     FPMsg = protocolos.Items(0)->xMotivo;
     xMotivo = FPMsg;
   }
-  for (int i = 0; i < protocolos.Count(); ++i) {
-    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
-    Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, item.chDFe);
-    if (!doc) continue;
-    TProtocoloCTe prot;
-    prot.tpAmb = item.tpAmb;
-    prot.verAplic = item.verAplic;
-    prot.chCTe = item.chDFe;
-    prot.dhRecbto = item.dhRecbto;
-    prot.nProt = item.nProt;
-    prot.digVal = item.digVal;
-    prot.cStat = item.cStat;
-    prot.xMotivo = item.xMotivo;
-    prot.XML_prot = item.XMLprotDFe;
+  dfe::ParaCadaDocumentoDoLote(protocolos, FConhecimentos, [this](Conhecimento& doc,
+                                                                 const dfe::TProtDFeCollectionItem& item) {
+    const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloCTe::chCTe);
     // A rejected document takes its protocol but builds and saves nothing.
-    AplicarProtocolo(*doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
-  }
-  bool algumConfirmado = false;
-  bool todosConfirmados = true;
-  for (int i = 0; i < FConhecimentos.Count(); ++i) {
-    if (FConhecimentos.Items(i)->Confirmado())
-      algumConfirmado = true;
-    else
-      todosConfirmados = false;
-  }
-  if (!todosConfirmados) {
-    FPMsg = "Conhecimento(s) não confirmados:\r\n";
-    for (int i = 0; i < FConhecimentos.Count(); ++i) {
-      Conhecimento& doc = *FConhecimentos.Items(i);
-      if (doc.Confirmado()) continue;
-      FPMsg += std::to_string(doc.CTe().ide.nCT) + "->" + std::to_string(doc.cStat()) + "-" + doc.Msg() + "\r\n";
-    }
-  }
+    AplicarProtocolo(doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
+  });
+  const bool algumConfirmado = dfe::ConferirConfirmados(
+      FConhecimentos, "Conhecimento(s) não confirmados:\r\n", [](const Conhecimento& doc) { return doc.Confirmado(); },
+      [](const Conhecimento& doc) { return doc.CTe().ide.nCT; }, FPMsg);
   if (protocolos.Count() > 0) {
     FChaveCTe = protocolos.Items(0)->chDFe;
     FProtocolo = protocolos.Items(0)->nProt;

@@ -64,6 +64,23 @@ void ParaCadaDocumentoDoLote(TProtDFeCollection& protocolos, TLista& lista, FTra
   }
 }
 
+// A family's protocol (the fields tpAmb, verAplic, dhRecbto, nProt, digVal, cStat, xMotivo and
+// XML_prot, and the access key in the member `chave`) taken from a batch reply's protocol.
+template <class TProtocolo>
+TProtocolo ProtocoloDoItem(const TProtDFeCollectionItem& item, std::string TProtocolo::*chave) {
+  TProtocolo prot;
+  prot.tpAmb = item.tpAmb;
+  prot.verAplic = item.verAplic;
+  prot.*chave = item.chDFe;
+  prot.dhRecbto = item.dhRecbto;
+  prot.nProt = item.nProt;
+  prot.digVal = item.digVal;
+  prot.cStat = item.cStat;
+  prot.xMotivo = item.xMotivo;
+  prot.XML_prot = item.XMLprotDFe;
+  return prot;
+}
+
 // True when some document of the list is confirmed. When not all are, `msg` becomes `titulo`
 // followed by one line per unconfirmed document: "<number>-><status>-<reason>".
 template <class TLista, class FConfirmado, class FNumero>

@@ -499,16 +499,7 @@ void TMDFeConsultaRecibo::DefinirDadosMsg() {
 bool TMDFeConsultaRecibo::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"mdfeRetRecepcaoResult"}, FPRetornoWS);
   ExigirResposta();
-  FRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  FRetorno->LerXML();
-  versao = FRetorno->versao;
-  TpAmb = FRetorno->tpAmb;
-  verAplic = FRetorno->verAplic;
-  cStat = FRetorno->cStat;
-  xMotivo = FRetorno->xMotivo;
-  cUF = FRetorno->cUF;
-  cMsg = FRetorno->cMsg;
-  xMsg = FRetorno->xMsg;
+  dfe::LerRetornoRecibo(*FRetorno, FPRetWS, *this);
   FPMsg = xMotivo;
   return cStat == FcStatSucesso;
 }
@@ -528,10 +519,8 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TOrvoMDFe* AOwner, TManifestos& AManifestos)
 void TMDFeRetRecepcao::Clear() {
   // The protocols of the previous reply leave their manifests: only the final reply's count.
   if (FRetorno) {
-    for (int i = 0; i < FRetorno->ProtDFe().Count(); ++i) {
-      TManifesto* m = ManifestoDaChave(FManifestos, FRetorno->ProtDFe().Items(i)->chDFe);
-      if (!m) continue;
-      dfe::TProcDFe& p = m->MDFe().procMDFe;
+    dfe::ParaCadaDocumentoDoLote(FRetorno->ProtDFe(), FManifestos, [](TManifesto& m, const auto&) {
+      dfe::TProcDFe& p = m.MDFe().procMDFe;
       p.verAplic.clear();
       p.chDFe.clear();
       p.dhRecbto = 0;
@@ -539,7 +528,7 @@ void TMDFeRetRecepcao::Clear() {
       p.digVal.clear();
       p.cStat = 0;
       p.xMotivo.clear();
-    }
+    });
   }
   TMDFeWebService::Clear();
   LimparResultados(TStatusOrvoMDFe::stMDFeRetRecepcao);
@@ -548,19 +537,9 @@ void TMDFeRetRecepcao::Clear() {
 }
 
 bool TMDFeRetRecepcao::Executar() {
-  TOrvoMDFe& componente = OrvoMDFe();
-  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
-  componente.SetStatus(TStatusOrvoMDFe::stMDFeRetRecepcao);
-  {
-    rtl::ScopeExit ocioso([&componente]() noexcept {
-      try {
-        componente.SetStatus(TStatusOrvoMDFe::stMDFeIdle);
-      } catch (...) {  // a failing status handler must not hide the polling's own outcome
-      }
-    });
-    // A batch still in process (105) is asked again after the interval.
-    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TMDFeConsultaRecibo::Executar(); });
-  }
+  dfe::ConsultarReciboComStatus(OrvoMDFe(), TStatusOrvoMDFe::stMDFeRetRecepcao, TStatusOrvoMDFe::stMDFeIdle,
+                                FPConfiguracoes->WebServices(), Espera,
+                                [this] { return TMDFeConsultaRecibo::Executar(); });
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }
@@ -571,38 +550,13 @@ bool TMDFeRetRecepcao::AplicarProtocolos() {
     FPMsg = protocolos.Items(0)->xMotivo;
     xMotivo = FPMsg;
   }
-  for (int i = 0; i < protocolos.Count(); ++i) {
-    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
-    TManifesto* m = ManifestoDaChave(FManifestos, item.chDFe);
-    if (!m) continue;
-    TProtocoloMDFe prot;
-    prot.tpAmb = item.tpAmb;
-    prot.verAplic = item.verAplic;
-    prot.chMDFe = item.chDFe;
-    prot.dhRecbto = item.dhRecbto;
-    prot.nProt = item.nProt;
-    prot.digVal = item.digVal;
-    prot.cStat = item.cStat;
-    prot.xMotivo = item.xMotivo;
-    prot.XML_prot = item.XMLprotDFe;
-    AplicarProtocolo(*m, prot, item.cStat == 100, m->XMLAssinado());
-  }
-  bool algumConfirmado = false;
-  bool todosConfirmados = true;
-  for (int i = 0; i < FManifestos.Count(); ++i) {
-    if (FManifestos.Items(i)->Confirmado())
-      algumConfirmado = true;
-    else
-      todosConfirmados = false;
-  }
-  if (!todosConfirmados) {
-    FPMsg = "Manifesto(s) não confirmado(s):\r\n";
-    for (int i = 0; i < FManifestos.Count(); ++i) {
-      const TManifesto& m = *FManifestos.Items(i);
-      if (m.Confirmado()) continue;
-      FPMsg += std::to_string(m.MDFe().Ide.nMDF) + "->" + std::to_string(m.cStat()) + "-" + m.Msg() + "\r\n";
-    }
-  }
+  dfe::ParaCadaDocumentoDoLote(protocolos, FManifestos, [this](TManifesto& m, const dfe::TProtDFeCollectionItem& item) {
+    const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloMDFe::chMDFe);
+    AplicarProtocolo(m, prot, item.cStat == 100, m.XMLAssinado());
+  });
+  const bool algumConfirmado = dfe::ConferirConfirmados(
+      FManifestos, "Manifesto(s) não confirmado(s):\r\n", [](const TManifesto& m) { return m.Confirmado(); },
+      [](const TManifesto& m) { return m.MDFe().Ide.nMDF; }, FPMsg);
   if (protocolos.Count() > 0) {
     FChaveMDFe = protocolos.Items(0)->chDFe;
     FProtocolo = protocolos.Items(0)->nProt;

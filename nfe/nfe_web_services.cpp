@@ -679,16 +679,7 @@ bool TNFeConsultaRecibo::TratarResposta() {
   FPRetWS = ConteudoDoRetorno(
       {"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"}, FPRetornoWS);
   ExigirResposta();
-  FNFeRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  FNFeRetorno->LerXML();
-  versao = FNFeRetorno->versao;
-  TpAmb = FNFeRetorno->tpAmb;
-  verAplic = FNFeRetorno->verAplic;
-  cStat = FNFeRetorno->cStat;
-  xMotivo = FNFeRetorno->xMotivo;
-  cUF = FNFeRetorno->cUF;
-  cMsg = FNFeRetorno->cMsg;
-  xMsg = FNFeRetorno->xMsg;
+  dfe::LerRetornoRecibo(*FNFeRetorno, FPRetWS, *this);
   FPMsg = xMotivo;
   return cStat == FcStatSucesso;
 }
@@ -701,10 +692,8 @@ TNFeRetRecepcao::TNFeRetRecepcao(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
 void TNFeRetRecepcao::Clear() {
   // The protocols of the previous attempt leave the documents: only the final reply's count.
   if (FNFeRetorno) {
-    for (int i = 0; i < FNFeRetorno->ProtDFe().Count(); ++i) {
-      NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, FNFeRetorno->ProtDFe().Items(i)->chDFe);
-      if (!nota) continue;
-      TProcNFe& p = nota->NFe().procNFe;
+    dfe::ParaCadaDocumentoDoLote(FNFeRetorno->ProtDFe(), FNotasFiscais, [](NotaFiscal& nota, const auto&) {
+      TProcNFe& p = nota.NFe().procNFe;
       p.verAplic.clear();
       p.chNFe.clear();
       p.dhRecbto = 0;
@@ -714,7 +703,7 @@ void TNFeRetRecepcao::Clear() {
       p.xMotivo.clear();
       p.cMsg = 0;
       p.xMsg.clear();
-    }
+    });
   }
   TNFeWebService::Clear();
   LimparResultados(TStatusOrvoNFe::stNFeRetRecepcao);
@@ -723,19 +712,9 @@ void TNFeRetRecepcao::Clear() {
 }
 
 bool TNFeRetRecepcao::Executar() {
-  TOrvoNFe& componente = OrvoNFe();
-  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
-  componente.SetStatus(TStatusOrvoNFe::stNFeRetRecepcao);
-  {
-    rtl::ScopeExit ocioso([&componente]() noexcept {
-      try {
-        componente.SetStatus(TStatusOrvoNFe::stIdle);
-      } catch (...) {  // a failing status handler must not hide the query's own outcome
-      }
-    });
-    // A batch still in process (105) is asked again after the interval.
-    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TNFeConsultaRecibo::Executar(); });
-  }
+  dfe::ConsultarReciboComStatus(OrvoNFe(), TStatusOrvoNFe::stNFeRetRecepcao, TStatusOrvoNFe::stIdle,
+                                FPConfiguracoes->WebServices(), Espera,
+                                [this] { return TNFeConsultaRecibo::Executar(); });
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }
@@ -754,40 +733,16 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
     FPMsg = protocolos.Items(0)->xMotivo;
     xMotivo = FPMsg;
   }
-  for (int i = 0; i < protocolos.Count(); ++i) {
-    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
-    NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, item.chDFe);
-    if (!nota) continue;
-    TProtocoloDocumento prot;
-    prot.tpAmb = item.tpAmb;
-    prot.verAplic = item.verAplic;
-    prot.chNFe = item.chDFe;
-    prot.dhRecbto = item.dhRecbto;
-    prot.nProt = item.nProt;
-    prot.digVal = item.digVal;
-    prot.cStat = item.cStat;
-    prot.xMotivo = item.xMotivo;
+  dfe::ParaCadaDocumentoDoLote(protocolos, FNotasFiscais, [this](NotaFiscal& nota,
+                                                                  const dfe::TProtDFeCollectionItem& item) {
+    auto prot = dfe::ProtocoloDoItem(item, &TProtocoloDocumento::chNFe);
     prot.cMsg = item.cMSg;
     prot.xMsg = item.xMsg;
-    prot.XML_prot = item.XMLprotDFe;
-    AplicarProtocoloAoDocumento(*nota, prot, TOrvoNFe::CstatProcessado(item.cStat));
-  }
-  bool algumaConfirmada = false;
-  bool todasConfirmadas = true;
-  for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-    if (FNotasFiscais.Items(i)->Confirmada())
-      algumaConfirmada = true;
-    else
-      todasConfirmadas = false;
-  }
-  if (!todasConfirmadas) {
-    FPMsg = "Nota(s) não confirmadas:\r\n";
-    for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-      NotaFiscal& nota = *FNotasFiscais.Items(i);
-      if (nota.Confirmada()) continue;
-      FPMsg += std::to_string(nota.NFe().Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
-    }
-  }
+    AplicarProtocoloAoDocumento(nota, prot, TOrvoNFe::CstatProcessado(item.cStat));
+  });
+  const bool algumaConfirmada = dfe::ConferirConfirmados(
+      FNotasFiscais, "Nota(s) não confirmadas:\r\n", [](const NotaFiscal& nota) { return nota.Confirmada(); },
+      [](const NotaFiscal& nota) { return nota.NFe().Ide.nNF; }, FPMsg);
   if (protocolos.Count() > 0) {
     FChaveNFe = protocolos.Items(0)->chDFe;
     FProtocolo = protocolos.Items(0)->nProt;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cte/config/cte_configuracoes.h"
+#include "dfe/dfe_documentos_base.h"
 #include "foundation/base.h"
 #include "platform/rtl/string_list.h"
 
@@ -133,7 +134,7 @@ class Conhecimento {
   std::string FNomeArqPDF;
 };
 
-class TConhecimentos {
+class TConhecimentos : public dfe::TListaDocumentosDFe<Conhecimento, TConhecimentos> {
  public:
   // The owner must be the CT-e component: "AOwner deve ser do tipo TOrvoCTe" otherwise.
   explicit TConhecimentos(foundation::TOrvoComponent* AOwner);
@@ -143,13 +144,6 @@ class TConhecimentos {
 
   TOrvoCTe& OrvoCTe() const { return *FOrvoCTe; }
   const char* NamePath() const { return "Conhecimento"; }
-  int Count() const { return FItens.Count(); }
-  Conhecimento* Items(int Index) const { return FItens.Items(Index); }
-  Conhecimento* operator[](int Index) const { return FItens.Items(Index); }
-  Conhecimento* Add();
-  Conhecimento* Insert(int Index);
-  void Delete(int Index) { FItens.Delete(Index); }
-  void Clear() { FItens.Clear(); }
 
   void GerarCTe();
   void Assinar();
@@ -183,10 +177,8 @@ class TConhecimentos {
 
  private:
   void VerificarDACTE() const;
-  bool AdicionarLida(const std::function<void(Conhecimento&)>& Ler);
 
   TOrvoCTe* FOrvoCTe;
-  foundation::TOrvoObjectList<Conhecimento> FItens;
 };
 
 }  // namespace orvo::cte

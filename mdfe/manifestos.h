@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dfe/dfe_documentos_base.h"
 #include "foundation/base.h"
 #include "mdfe/config/mdfe_configuracoes.h"
 #include "platform/rtl/string_list.h"
@@ -130,7 +131,7 @@ class TManifesto {
   std::string FNomeArq;
 };
 
-class TManifestos {
+class TManifestos : public dfe::TListaDocumentosDFe<TManifesto, TManifestos> {
  public:
   // The owner must be the MDF-e component: "AOwner deve ser do tipo TOrvoMDFe" otherwise.
   explicit TManifestos(foundation::TOrvoComponent* AOwner);
@@ -141,16 +142,9 @@ class TManifestos {
   TOrvoMDFe& OrvoMDFe() const { return *FOrvoMDFe; }
   const char* NamePath() const { return "Manifesto"; }
 
-  int Count() const { return FItens.Count(); }
-  TManifesto* Items(int Index) const { return FItens.Items(Index); }
-  TManifesto* operator[](int Index) const { return FItens.Items(Index); }
   // Copies the given manifest into the item at the index.
   void SetItem(int Index, const TManifesto& Value);
   int IndexOf(const TManifesto* Item) const { return FItens.IndexOf(Item); }
-  TManifesto* Add();
-  TManifesto* Insert(int Index);
-  void Delete(int Index) { FItens.Delete(Index); }
-  void Clear() { FItens.Clear(); }
 
   void GerarMDFe();
   void Assinar();
@@ -182,10 +176,8 @@ class TManifestos {
 
  private:
   void VerificarDAMDFE() const;
-  bool AdicionarLida(const std::function<void(TManifesto&)>& Ler);
 
   TOrvoMDFe* FOrvoMDFe;
-  foundation::TOrvoObjectList<TManifesto> FItens;
 };
 
 }  // namespace orvo::mdfe

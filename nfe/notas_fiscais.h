@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dfe/dfe_documentos_base.h"
 #include "foundation/base.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/string_list.h"
@@ -141,7 +142,7 @@ class NotaFiscal {
   std::string FNomeArq;
 };
 
-class TNotasFiscais {
+class TNotasFiscais : public dfe::TListaDocumentosDFe<NotaFiscal, TNotasFiscais> {
  public:
   // The owner must be the NF-e component: "AOwner deve ser do tipo TOrvoNFe" otherwise.
   explicit TNotasFiscais(foundation::TOrvoComponent* AOwner);
@@ -152,17 +153,10 @@ class TNotasFiscais {
   TOrvoNFe& OrvoNFe() const { return *FOrvoNFe; }
   const char* NamePath() const { return "NotaFiscal"; }
 
-  int Count() const { return FItens.Count(); }
-  NotaFiscal* Items(int Index) const { return FItens.Items(Index); }
-  NotaFiscal* operator[](int Index) const { return FItens.Items(Index); }
   NotaFiscal* GetItem(int Index) const { return FItens.Items(Index); }
   // Copies the given document into the item at the index.
   void SetItem(int Index, const NotaFiscal& Value);
   int IndexOf(const NotaFiscal* Item) const { return FItens.IndexOf(Item); }
-  NotaFiscal* Add();
-  NotaFiscal* Insert(int Index);
-  void Delete(int Index) { FItens.Delete(Index); }
-  void Clear() { FItens.Clear(); }
 
   void GerarNFe();
   void Assinar();
@@ -202,12 +196,8 @@ class TNotasFiscais {
 
  private:
   void VerificarDANFE() const;
-  // Adds a document, fills it with Ler and, when Ler raises, takes it out again before passing the
-  // error on.
-  bool AdicionarLida(const std::function<void(NotaFiscal&)>& Ler);
 
   TOrvoNFe* FOrvoNFe;
-  foundation::TOrvoObjectList<NotaFiscal> FItens;
 };
 
 }  // namespace orvo::nfe

@@ -106,19 +106,6 @@ TOrvoCTe& Conhecimento::Componente() const { return FColecao.OrvoCTe(); }
 
 TConfiguracoesCTe& Conhecimento::Configuracoes() const { return FColecao.OrvoCTe().Configuracoes(); }
 
-void Conhecimento::SetXMLOriginal(const std::string& AValue) {
-  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
-  if (dfe::XmlContemAssinatura(FXMLOriginal))
-    FXMLAssinado = FXMLOriginal;
-  else
-    FXMLAssinado.clear();
-}
-
-const std::string& Conhecimento::XMLAssinado() {
-  if (FXMLAssinado.empty()) Assinar();
-  return FXMLAssinado;
-}
-
 int Conhecimento::cStat() const { return FCTe->procCTe.cStat; }
 
 bool Conhecimento::Confirmado() const { return TOrvoCTe::cStatConfirmado(cStat()); }

@@ -29,7 +29,7 @@ class TCTeIniWriter;
 class TOrvoCTe;
 class TConhecimentos;
 
-class Conhecimento {
+class Conhecimento : public dfe::TDocumentoDFeComum<Conhecimento> {
  public:
   // A new document preset from the component's configuration (model, layout version,
   // environment, emission form) and its printer's print type.
@@ -44,20 +44,9 @@ class Conhecimento {
   // ---- Texts ------------------------------------------------------------------------------
   // Loads the document from the text (LerXML).
   void SetXML(const std::string& AValue) { LerXML(AValue); }
-  const std::string& XMLOriginal() const { return FXMLOriginal; }
-  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
-  void SetXMLOriginal(const std::string& AValue);
-  // Signs first when still empty.
-  const std::string& XMLAssinado();
   void SetXMLAssinado(const std::string& AValue) { FXMLAssinado = AValue; }
-  const std::string& NomeArq() const { return FNomeArq; }
-  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
   const std::string& NomeArqPDF() const { return FNomeArqPDF; }
   void SetNomeArqPDF(const std::string& AValue) { FNomeArqPDF = AValue; }
-  const std::string& Alertas() const { return FAlertas; }
-  const std::string& ErroValidacao() const { return FErroValidacao; }
-  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
   // ---- Values of the processed document ------------------------------------------------------
   int cStat() const;
@@ -124,13 +113,6 @@ class Conhecimento {
   std::unique_ptr<TCTeXmlReader> FCTeR;
   std::unique_ptr<TCTeIniReader> FCTeIniR;
   std::unique_ptr<TCTeIniWriter> FCTeIniW;
-  std::string FXMLAssinado;
-  std::string FXMLOriginal;
-  std::string FAlertas;
-  std::string FErroValidacao;
-  std::string FErroValidacaoCompleto;
-  std::string FErroRegrasdeNegocios;
-  std::string FNomeArq;
   std::string FNomeArqPDF;
 };
 

@@ -14,6 +14,46 @@
 
 namespace orvo::dfe {
 
+// The original text stored declaring UTF-8, and the signed text made the same text when it
+// carries a signature ("<signature" in any case), else emptied.
+void GuardarXMLOriginal(const std::string& AValue, std::string& AOriginal, std::string& AAssinado);
+
+// The texts and findings every family's document keeps: the last generated or loaded XML, the
+// signed XML (TDocumento::Assinar signs when it is still empty), the file it came from or went
+// to, and the alerts and errors of its last checks.
+template <class TDocumento>
+class TDocumentoDFeComum {
+ public:
+  const std::string& XMLOriginal() const { return FXMLOriginal; }
+  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
+  void SetXMLOriginal(const std::string& AValue) { GuardarXMLOriginal(AValue, FXMLOriginal, FXMLAssinado); }
+  // Signs first when still empty.
+  const std::string& XMLAssinado() {
+    if (FXMLAssinado.empty()) static_cast<TDocumento*>(this)->Assinar();
+    return FXMLAssinado;
+  }
+  const std::string& NomeArq() const { return FNomeArq; }
+  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
+  const std::string& Alertas() const { return FAlertas; }
+  const std::string& ErroValidacao() const { return FErroValidacao; }
+  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+ protected:
+  TDocumentoDFeComum() = default;
+  ~TDocumentoDFeComum() = default;
+  TDocumentoDFeComum(const TDocumentoDFeComum&) = delete;
+  TDocumentoDFeComum& operator=(const TDocumentoDFeComum&) = delete;
+
+  std::string FXMLAssinado;
+  std::string FXMLOriginal;
+  std::string FAlertas;
+  std::string FErroValidacao;
+  std::string FErroValidacaoCompleto;
+  std::string FErroRegrasdeNegocios;
+  std::string FNomeArq;
+};
+
 // TDocumento is made with its list (`TDocumento(TLista&)`) and answers VerificarAssinatura,
 // ErroValidacao, ValidarRegrasdeNegocios, ErroRegrasdeNegocios and GravarXML(nome, pasta).
 template <class TDocumento, class TLista>

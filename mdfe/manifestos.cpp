@@ -84,19 +84,6 @@ TOrvoMDFe& TManifesto::Componente() const { return FColecao.OrvoMDFe(); }
 
 TConfiguracoesMDFe& TManifesto::Configuracoes() const { return FColecao.OrvoMDFe().Configuracoes(); }
 
-void TManifesto::SetXMLOriginal(const std::string& AValue) {
-  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
-  if (dfe::XmlContemAssinatura(FXMLOriginal))
-    FXMLAssinado = FXMLOriginal;
-  else
-    FXMLAssinado.clear();
-}
-
-const std::string& TManifesto::XMLAssinado() {
-  if (FXMLAssinado.empty()) Assinar();
-  return FXMLAssinado;
-}
-
 int TManifesto::cStat() const { return FMDFe->procMDFe.cStat; }
 
 bool TManifesto::Confirmado() const { return TOrvoMDFe::cStatConfirmado(cStat()); }

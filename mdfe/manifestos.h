@@ -27,7 +27,7 @@ class TMDFeIniWriter;
 class TOrvoMDFe;
 class TManifestos;
 
-class TManifesto {
+class TManifesto : public dfe::TDocumentoDFeComum<TManifesto> {
  public:
   // A new manifest preset from the component's configuration (layout version, environment,
   // emission form): model 58, issued by "OrvoMDFe".
@@ -44,17 +44,6 @@ class TManifesto {
   // ---- Texts ------------------------------------------------------------------------------
   // Loads the manifest from the text (LerXML).
   void SetXML(const std::string& AValue) { LerXML(AValue); }
-  const std::string& XMLOriginal() const { return FXMLOriginal; }
-  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
-  void SetXMLOriginal(const std::string& AValue);
-  // Signs first when still empty.
-  const std::string& XMLAssinado();
-  const std::string& NomeArq() const { return FNomeArq; }
-  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
-  const std::string& Alertas() const { return FAlertas; }
-  const std::string& ErroValidacao() const { return FErroValidacao; }
-  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
   // ---- Values of the processed manifest ------------------------------------------------------
   int cStat() const;
@@ -122,13 +111,6 @@ class TManifesto {
   std::unique_ptr<TMDFeXmlReader> FMDFeR;
   std::unique_ptr<TMDFeIniReader> FMDFeIniR;
   std::unique_ptr<TMDFeIniWriter> FMDFeIniW;
-  std::string FXMLAssinado;
-  std::string FXMLOriginal;
-  std::string FAlertas;
-  std::string FErroValidacao;
-  std::string FErroValidacaoCompleto;
-  std::string FErroRegrasdeNegocios;
-  std::string FNomeArq;
 };
 
 class TManifestos : public dfe::TListaDocumentosDFe<TManifesto, TManifestos> {

@@ -85,19 +85,6 @@ TOrvoNFe& NotaFiscal::Componente() const { return FColecao.OrvoNFe(); }
 
 TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return FColecao.OrvoNFe().Configuracoes(); }
 
-void NotaFiscal::SetXMLOriginal(const std::string& AValue) {
-  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
-  if (dfe::XmlContemAssinatura(FXMLOriginal))
-    FXMLAssinado = FXMLOriginal;
-  else
-    FXMLAssinado.clear();
-}
-
-const std::string& NotaFiscal::XMLAssinado() {
-  if (FXMLAssinado.empty()) Assinar();
-  return FXMLAssinado;
-}
-
 int NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
 
 bool NotaFiscal::Confirmada() const { return TOrvoNFe::CstatConfirmada(cStat()); }

@@ -29,7 +29,7 @@ class TNFeIniWriter;
 class TOrvoNFe;
 class TNotasFiscais;
 
-class NotaFiscal {
+class NotaFiscal : public dfe::TDocumentoDFeComum<NotaFiscal> {
  public:
   // A new document preset from the component's configuration (model, layout version,
   // environment, emission form) and its printer's print type.
@@ -47,18 +47,7 @@ class NotaFiscal {
   const std::string& XML() const { return FXMLOriginal; }
   // Loads the document from the text (LerXML).
   void SetXML(const std::string& AValue) { LerXML(AValue); }
-  const std::string& XMLOriginal() const { return FXMLOriginal; }
-  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
-  void SetXMLOriginal(const std::string& AValue);
-  // Signs first when still empty.
-  const std::string& XMLAssinado();
   void SetXMLAssinado(const std::string& AValue) { FXMLAssinado = AValue; }
-  const std::string& NomeArq() const { return FNomeArq; }
-  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
-  const std::string& Alertas() const { return FAlertas; }
-  const std::string& ErroValidacao() const { return FErroValidacao; }
-  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
   // ---- Values of the processed document ------------------------------------------------------
   int cStat() const;
@@ -133,13 +122,6 @@ class NotaFiscal {
   std::unique_ptr<TNFeJSONWriter> FNFeJSONW;
   std::unique_ptr<TNFeIniReader> FNFeIniR;
   std::unique_ptr<TNFeIniWriter> FNFeIniW;
-  std::string FXMLAssinado;
-  std::string FXMLOriginal;
-  std::string FAlertas;
-  std::string FErroValidacao;
-  std::string FErroValidacaoCompleto;
-  std::string FErroRegrasdeNegocios;
-  std::string FNomeArq;
 };
 
 class TNotasFiscais : public dfe::TListaDocumentosDFe<NotaFiscal, TNotasFiscais> {

@@ -561,28 +561,14 @@ std::string TCTeRecepcao::CarimboArquivo() {
 // ---- Receipt queries ---------------------------------------------------------------------------
 
 TCTeConsultaRecibo::TCTeConsultaRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos, int AcStatSucesso)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos), FcStatSucesso(AcStatSucesso) {}
+    : TConsultaReciboComum(AOwner, AcStatSucesso), FConhecimentos(AConhecimentos) {}
 
 TCTeConsultaRecibo::~TCTeConsultaRecibo() = default;
-
-std::string TCTeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
 
 void TCTeConsultaRecibo::LimparResultados(TStatusOrvoCTe AStatus) {
   FPStatus = AStatus;
   FPLayout = TLayOutCTe::LayCTeRetRecepcao;
-  FPArqEnv = "ped-rec";
-  FPArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  cMsg = 0;
-  xMsg.clear();
-  if (FPConfiguracoes) {
-    TpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
-  FCTeRetorno = std::make_unique<dfe::TRetConsReciDFe>("CTe");
+  LimparResultadosRecibo("CTe");
 }
 
 void TCTeConsultaRecibo::PrepararServico() {
@@ -611,11 +597,7 @@ void TCTeConsultaRecibo::DefinirDadosMsg() {
 }
 
 bool TCTeConsultaRecibo::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno({"cteRetRecepcaoResult"}, FPRetornoWS);
-  ExigirResposta();
-  dfe::LerRetornoRecibo(*FCTeRetorno, FPRetWS, *this);
-  FPMsg = xMotivo;
-  return cStat == FcStatSucesso;
+  return LerRespostaRecibo({"cteRetRecepcaoResult"});
 }
 
 TCTeRetRecepcao::TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos)
@@ -625,8 +607,8 @@ TCTeRetRecepcao::TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimento
 
 void TCTeRetRecepcao::Clear() {
   // The protocols of the previous reply leave the documents: only the final reply's count.
-  if (FCTeRetorno) {
-    dfe::ParaCadaDocumentoDoLote(FCTeRetorno->ProtDFe(), FConhecimentos, [](Conhecimento& doc, const auto&) {
+  if (FRetornoRecibo) {
+    dfe::ParaCadaDocumentoDoLote(FRetornoRecibo->ProtDFe(), FConhecimentos, [](Conhecimento& doc, const auto&) {
       TProcCTe& p = doc.CTe().procCTe;
       p.verAplic.clear();
       p.chCTe.clear();
@@ -655,7 +637,7 @@ bool TCTeRetRecepcao::Executar() {
 void TCTeRetRecepcao::EncerrarServico() {}
 
 bool TCTeRetRecepcao::ConcluirRetornoLote() {
-  dfe::TProtDFeCollection& protocolos = FCTeRetorno->ProtDFe();
+  dfe::TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
   if (protocolos.Count() > 0) {
     FPMsg = protocolos.Items(0)->xMotivo;
     xMotivo = FPMsg;
@@ -677,12 +659,7 @@ bool TCTeRetRecepcao::ConcluirRetornoLote() {
   return algumConfirmado;
 }
 
-std::string TCTeRetRecepcao::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FCTeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
+std::string TCTeRetRecepcao::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), true); }
 
 std::string TCTeRetRecepcao::CarimboArquivo() { return Recibo(); }
 
@@ -696,12 +673,7 @@ void TCTeRecibo::Clear() {
   LimparResultados(TStatusOrvoCTe::stCTeRecibo);
 }
 
-std::string TCTeRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FCTeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\n";
-}
+std::string TCTeRecibo::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), false); }
 
 // ---- Protocol query ----------------------------------------------------------------------------
 

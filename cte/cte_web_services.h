@@ -188,23 +188,13 @@ class TCTeRecepcao : public TCTeWebService {
 
 // What the receipt polling and the receipt query share: the request, the address and the
 // reading of the receipt reply.
-class TCTeConsultaRecibo : public TCTeWebService {
+class TCTeConsultaRecibo : public dfe::TConsultaReciboComum<TCTeWebService> {
  public:
   // AcStatSucesso: the reply status for which a run answers true.
   TCTeConsultaRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos, int AcStatSucesso);
   ~TCTeConsultaRecibo() override;
 
-  std::string Recibo() const;
-  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
-  std::string versao;
-  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  int cMsg = 0;
-  std::string xMsg;
-  dfe::TRetConsReciDFe& CTeRetorno() { return *FCTeRetorno; }
+  dfe::TRetConsReciDFe& CTeRetorno() { return *FRetornoRecibo; }
 
  protected:
   void LimparResultados(TStatusOrvoCTe AStatus);
@@ -214,11 +204,8 @@ class TCTeConsultaRecibo : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
 
-  std::string FRecibo;
   TConhecimentos& FConhecimentos;
   TVersaoCTe FVersaoDF = TVersaoCTe::ve400;
-  std::unique_ptr<dfe::TRetConsReciDFe> FCTeRetorno;
-  int FcStatSucesso;
 };
 
 class TCTeRetRecepcao : public TCTeConsultaRecibo {

@@ -21,6 +21,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
 
@@ -137,6 +138,71 @@ void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TClien
   cliente.cMsg = ret.cMsg;
   cliente.xMsg = ret.xMsg;
 }
+
+// What the receipt polling and the receipt query of every family share, over the family's
+// web-service base: the receipt asked, the results of its reply and the reading of that reply.
+template <class TBase>
+class TConsultaReciboComum : public TBase {
+ public:
+  // AcStatSucesso: the reply status for which a run answers true.
+  template <class TOwner>
+  TConsultaReciboComum(TOwner* AOwner, int AcStatSucesso) : TBase(AOwner), FcStatSucesso(AcStatSucesso) {}
+
+  std::string Recibo() const { return rtl::Trim(FRecibo); }
+  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
+  std::string versao;
+  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  int cMsg = 0;
+  std::string xMsg;
+
+ protected:
+  // The results emptied (the environment and state the configured ones) and a new reply reader
+  // for the family's documents ("NFe", "CTe", "MDFe"); the files are named "ped-rec"/"pro-rec".
+  void LimparResultadosRecibo(const std::string& AtpDFe) {
+    this->FPArqEnv = "ped-rec";
+    this->FPArqResp = "pro-rec";
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    cMsg = 0;
+    xMsg.clear();
+    if (this->FPConfiguracoes) {
+      TpAmb = this->FPConfiguracoes->WebServices().Ambiente;
+      cUF = this->FPConfiguracoes->WebServices().UFCodigo();
+    }
+    FRetornoRecibo = std::make_unique<TRetConsReciDFe>(AtpDFe);
+  }
+
+  // The reply message out of the first of the elements named, read into the results; true on
+  // the status of success.
+  bool LerRespostaRecibo(std::initializer_list<std::string_view> tags) {
+    this->FPRetWS = ConteudoDoRetorno(tags, this->FPRetornoWS);
+    this->ExigirResposta();
+    LerRetornoRecibo(*FRetornoRecibo, this->FPRetWS, *this);
+    this->FPMsg = xMotivo;
+    return cStat == FcStatSucesso;
+  }
+
+  // The log of the reply: layout, environment, application, receipt, status, reason and state,
+  // with AComMensagem also the authority's message (cMsg, xMsg).
+  std::string MsgLogRecibo(const std::string& ARecibo, const std::string& AUF, bool AComMensagem) const {
+    std::string log = "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaCodigo(TpAmb) +
+                      " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + ARecibo +
+                      " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
+                      " \r\nUF: " + AUF + " \r\n";
+    if (AComMensagem) log += "cMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
+    return log;
+  }
+
+  std::string FRecibo;
+  int FcStatSucesso;
+  std::unique_ptr<TRetConsReciDFe> FRetornoRecibo;
+};
 
 // The documents and events addressed to a company, downloaded from the national environment by
 // NSU, over the family's web-service base: each document and event of the reply is listed and

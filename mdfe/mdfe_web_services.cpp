@@ -452,28 +452,14 @@ std::string TMDFeRecepcao::CarimboArquivo() {
 // ---- Receipt polling and query --------------------------------------------------------------------
 
 TMDFeConsultaRecibo::TMDFeConsultaRecibo(TOrvoMDFe* AOwner, TManifestos& AManifestos, int AcStatSucesso)
-    : TMDFeWebService(AOwner), FManifestos(AManifestos), FcStatSucesso(AcStatSucesso) {}
+    : TConsultaReciboComum(AOwner, AcStatSucesso), FManifestos(AManifestos) {}
 
 TMDFeConsultaRecibo::~TMDFeConsultaRecibo() = default;
-
-std::string TMDFeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
 
 void TMDFeConsultaRecibo::LimparResultados(TStatusOrvoMDFe AStatus) {
   FPStatus = AStatus;
   FPLayout = TLayOutMDFe::LayMDFeRetRecepcao;
-  FPArqEnv = "ped-rec";
-  FPArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  cMsg = 0;
-  xMsg.clear();
-  if (FPConfiguracoes) {
-    TpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
-  FRetorno = std::make_unique<dfe::TRetConsReciDFe>("MDFe");
+  LimparResultadosRecibo("MDFe");
 }
 
 void TMDFeConsultaRecibo::PrepararServico() { TMDFeWebService::PrepararServico(); }
@@ -497,19 +483,10 @@ void TMDFeConsultaRecibo::DefinirDadosMsg() {
 }
 
 bool TMDFeConsultaRecibo::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno({"mdfeRetRecepcaoResult"}, FPRetornoWS);
-  ExigirResposta();
-  dfe::LerRetornoRecibo(*FRetorno, FPRetWS, *this);
-  FPMsg = xMotivo;
-  return cStat == FcStatSucesso;
+  return LerRespostaRecibo({"mdfeRetRecepcaoResult"});
 }
 
-std::string TMDFeConsultaRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + Recibo() + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
-         " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
+std::string TMDFeConsultaRecibo::MontarMsgLog() { return MsgLogRecibo(Recibo(), SiglaUF(cUF), true); }
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TOrvoMDFe* AOwner, TManifestos& AManifestos)
     : TMDFeConsultaRecibo(AOwner, AManifestos, 105) {
@@ -518,8 +495,8 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TOrvoMDFe* AOwner, TManifestos& AManifestos)
 
 void TMDFeRetRecepcao::Clear() {
   // The protocols of the previous reply leave their manifests: only the final reply's count.
-  if (FRetorno) {
-    dfe::ParaCadaDocumentoDoLote(FRetorno->ProtDFe(), FManifestos, [](TManifesto& m, const auto&) {
+  if (FRetornoRecibo) {
+    dfe::ParaCadaDocumentoDoLote(FRetornoRecibo->ProtDFe(), FManifestos, [](TManifesto& m, const auto&) {
       dfe::TProcDFe& p = m.MDFe().procMDFe;
       p.verAplic.clear();
       p.chDFe.clear();
@@ -545,7 +522,7 @@ bool TMDFeRetRecepcao::Executar() {
 }
 
 bool TMDFeRetRecepcao::AplicarProtocolos() {
-  dfe::TProtDFeCollection& protocolos = FRetorno->ProtDFe();
+  dfe::TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
   if (protocolos.Count() > 0) {
     FPMsg = protocolos.Items(0)->xMotivo;
     xMotivo = FPMsg;
@@ -585,11 +562,7 @@ void TMDFeRecibo::Clear() {
   LimparResultados(TStatusOrvoMDFe::stMDFeRecibo);
 }
 
-std::string TMDFeRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + Recibo() + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) + " \r\n";
-}
+std::string TMDFeRecibo::MontarMsgLog() { return MsgLogRecibo(Recibo(), SiglaUF(cUF), false); }
 
 // ---- Situation query ----------------------------------------------------------------------------
 

@@ -192,22 +192,12 @@ class TMDFeRecepcao : public TMDFeWebService {
 
 // What the receipt polling and the receipt query share: the request, the address and the
 // reading of the receipt reply.
-class TMDFeConsultaRecibo : public TMDFeWebService {
+class TMDFeConsultaRecibo : public dfe::TConsultaReciboComum<TMDFeWebService> {
  public:
   TMDFeConsultaRecibo(TOrvoMDFe* AOwner, TManifestos& AManifestos, int AcStatSucesso);
   ~TMDFeConsultaRecibo() override;
 
-  std::string Recibo() const;
-  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
-  std::string versao;
-  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  int cMsg = 0;
-  std::string xMsg;
-  dfe::TRetConsReciDFe& MDFeRetorno() { return *FRetorno; }
+  dfe::TRetConsReciDFe& MDFeRetorno() { return *FRetornoRecibo; }
 
  protected:
   void LimparResultados(TStatusOrvoMDFe AStatus);
@@ -220,9 +210,6 @@ class TMDFeConsultaRecibo : public TMDFeWebService {
   std::string CarimboArquivo() override { return Recibo(); }
 
   TManifestos& FManifestos;
-  std::string FRecibo;
-  int FcStatSucesso;
-  std::unique_ptr<dfe::TRetConsReciDFe> FRetorno;
 };
 
 // The polling of a receipt: asked again while the authority is still processing (105), then

@@ -600,28 +600,14 @@ std::string TNFeRecepcao::CarimboArquivo() {
 // ---- Receipt queries ---------------------------------------------------------------------------
 
 TNFeConsultaRecibo::TNFeConsultaRecibo(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais, int AcStatSucesso)
-    : TNFeWebService(AOwner), FNotasFiscais(ANotasFiscais), FcStatSucesso(AcStatSucesso) {}
+    : TConsultaReciboComum(AOwner, AcStatSucesso), FNotasFiscais(ANotasFiscais) {}
 
 TNFeConsultaRecibo::~TNFeConsultaRecibo() = default;
-
-std::string TNFeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
 
 void TNFeConsultaRecibo::LimparResultados(TStatusOrvoNFe AStatus) {
   FPStatus = AStatus;
   FPLayout = TLayOut::LayNfeRetRecepcao;
-  FPArqEnv = "ped-rec";
-  FPArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  cMsg = 0;
-  xMsg.clear();
-  if (FPConfiguracoes) {
-    TpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
-  FNFeRetorno = std::make_unique<dfe::TRetConsReciDFe>("NFe");
+  LimparResultadosRecibo("NFe");
 }
 
 void TNFeConsultaRecibo::PrepararServico() {
@@ -676,12 +662,8 @@ void TNFeConsultaRecibo::ParametrizarIntegrador() {
 }
 
 bool TNFeConsultaRecibo::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno(
-      {"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"}, FPRetornoWS);
-  ExigirResposta();
-  dfe::LerRetornoRecibo(*FNFeRetorno, FPRetWS, *this);
-  FPMsg = xMotivo;
-  return cStat == FcStatSucesso;
+  return LerRespostaRecibo(
+      {"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
 }
 
 TNFeRetRecepcao::TNFeRetRecepcao(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
@@ -691,8 +673,8 @@ TNFeRetRecepcao::TNFeRetRecepcao(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
 
 void TNFeRetRecepcao::Clear() {
   // The protocols of the previous attempt leave the documents: only the final reply's count.
-  if (FNFeRetorno) {
-    dfe::ParaCadaDocumentoDoLote(FNFeRetorno->ProtDFe(), FNotasFiscais, [](NotaFiscal& nota, const auto&) {
+  if (FRetornoRecibo) {
+    dfe::ParaCadaDocumentoDoLote(FRetornoRecibo->ProtDFe(), FNotasFiscais, [](NotaFiscal& nota, const auto&) {
       TProcNFe& p = nota.NFe().procNFe;
       p.verAplic.clear();
       p.chNFe.clear();
@@ -728,7 +710,7 @@ void TNFeRetRecepcao::EncerrarServico() {
 }
 
 bool TNFeRetRecepcao::AplicarProtocolos() {
-  dfe::TProtDFeCollection& protocolos = FNFeRetorno->ProtDFe();
+  dfe::TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
   if (protocolos.Count() > 0) {
     FPMsg = protocolos.Items(0)->xMotivo;
     xMotivo = FPMsg;
@@ -751,12 +733,7 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
   return algumaConfirmada;
 }
 
-std::string TNFeRetRecepcao::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FNFeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
+std::string TNFeRetRecepcao::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), true); }
 
 std::string TNFeConsultaRecibo::CarimboArquivo() { return Recibo(); }
 
@@ -770,12 +747,7 @@ void TNFeRecibo::Clear() {
   LimparResultados(TStatusOrvoNFe::stNFeRecibo);
 }
 
-std::string TNFeRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FNFeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\n";
-}
+std::string TNFeRecibo::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), false); }
 
 // ---- Protocol query ----------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/security/dfe_ssl.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/messages/nfe_ret_cons_sit.h"
@@ -190,23 +191,13 @@ class TNFeRecepcao : public TNFeWebService {
 };
 
 // What the two receipt queries share: the request, the address and the reply reading.
-class TNFeConsultaRecibo : public TNFeWebService {
+class TNFeConsultaRecibo : public dfe::TConsultaReciboComum<TNFeWebService> {
  public:
   // AcStatSucesso: the reply status for which a run answers true.
   TNFeConsultaRecibo(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais, int AcStatSucesso);
   ~TNFeConsultaRecibo() override;
 
-  std::string Recibo() const;
-  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
-  std::string versao;
-  dfe::TOrvoTipoAmbiente TpAmb = dfe::TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  int cMsg = 0;
-  std::string xMsg;
-  dfe::TRetConsReciDFe& NFeRetorno() { return *FNFeRetorno; }
+  dfe::TRetConsReciDFe& NFeRetorno() { return *FRetornoRecibo; }
 
  protected:
   void LimparResultados(TStatusOrvoNFe AStatus);
@@ -219,11 +210,8 @@ class TNFeConsultaRecibo : public TNFeWebService {
   void ParametrizarIntegrador() override;
   bool TratarResposta() override;
 
-  std::string FRecibo;
   TNotasFiscais& FNotasFiscais;
   TqzdVersaoDF FVersaoDF = TqzdVersaoDF::ve400;
-  std::unique_ptr<dfe::TRetConsReciDFe> FNFeRetorno;
-  int FcStatSucesso;
 };
 
 class TNFeRetRecepcao : public TNFeConsultaRecibo {

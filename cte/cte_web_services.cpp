@@ -1271,7 +1271,7 @@ constexpr const char* kWsdlNFe = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 constexpr const char* kVersaoConsCad = "2.00";
 }
 
-TCTeConsultaCadastro::TCTeConsultaCadastro(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeConsultaCadastro::TCTeConsultaCadastro(TOrvoCTe* AOwner) : TConsultaCadastroComum(AOwner) { Clear(); }
 
 TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
 
@@ -1279,36 +1279,7 @@ void TCTeConsultaCadastro::Clear() {
   TCTeWebService::Clear();
   FPStatus = TStatusOrvoCTe::stCTeCadastro;
   FPLayout = TLayOutCTe::LayCTeCadastro;
-  FPArqEnv = "ped-cad";
-  FPArqResp = "cad";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  DhCons = 0;
-  if (FPConfiguracoes) cUF = FPConfiguracoes->WebServices().UFCodigo();
-  FRetConsCad = std::make_unique<dfe::TRetConsCad>();
-}
-
-void TCTeConsultaCadastro::SetIE(const std::string& AValue) {
-  FIE = AValue;
-  if (AValue.empty()) return;
-  FCNPJ.clear();
-  FCPF.clear();
-}
-
-void TCTeConsultaCadastro::SetCNPJ(const std::string& AValue) {
-  FCNPJ = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCPF.clear();
-}
-
-void TCTeConsultaCadastro::SetCPF(const std::string& AValue) {
-  FCPF = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCNPJ.clear();
+  LimparConsultaCadastro();
 }
 
 bool TCTeConsultaCadastro::CorpoConsultaCadastro() const {
@@ -1349,40 +1320,8 @@ void TCTeConsultaCadastro::DefinirServicoEAction() {
   }
 }
 
-std::string TCTeConsultaCadastro::MontarUFSoap() {
-  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(UF)) + "</cUF>";
-}
-
-void TCTeConsultaCadastro::DefinirDadosMsg() {
-  dfe::TConsCad cons;
-  cons.UF = UF;
-  cons.IE = FIE;
-  cons.CNPJ = FCNPJ;
-  cons.CPF = FCPF;
-  cons.Versao = FPVersaoServico;
-  FPDadosMsg = cons.GerarXML();
-  if (CorpoConsultaCadastro()) FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
-}
-
 bool TCTeConsultaCadastro::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}, FPRetornoWS);
-  ExigirResposta();
-  FRetConsCad->XmlRetorno = FPRetWS;
-  FRetConsCad->LerXML();
-  versao = FRetConsCad->versao;
-  verAplic = FRetConsCad->verAplic;
-  cStat = FRetConsCad->cStat;
-  xMotivo = FRetConsCad->xMotivo;
-  DhCons = FRetConsCad->dhCons;
-  cUF = FRetConsCad->cUF;
-  FPMsg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TCTeConsultaCadastro::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
-         " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
+  return LerRespostaCadastro({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
 }
 
 // ---- Distribution ------------------------------------------------------------------------------

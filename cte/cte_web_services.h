@@ -390,7 +390,7 @@ class TCTeInutilizacao : public TCTeWebService {
 
 // The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF
 // through the NF-e registry service the CT-e list points to.
-class TCTeConsultaCadastro : public TCTeWebService {
+class TCTeConsultaCadastro : public dfe::TConsultaCadastroComum<TCTeWebService> {
  public:
   explicit TCTeConsultaCadastro(TOrvoCTe* AOwner);
   ~TCTeConsultaCadastro() override;
@@ -399,40 +399,13 @@ class TCTeConsultaCadastro : public TCTeWebService {
   // this call only (put back also when the call fails).
   bool Executar() override;
 
-  std::string UF;  // the state asked (empty: the configured one)
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  // Setting one identification that is not empty empties the other two.
-  void SetIE(const std::string& AValue);
-  void SetCNPJ(const std::string& AValue);
-  void SetCPF(const std::string& AValue);
-
-  std::string versao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime DhCons = 0;
-  dfe::TRetConsCad& RetConsCad() { return *FRetConsCad; }
-
  protected:
   std::string NomeDaClasse() const override { return "TCTeConsultaCadastro"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarUFSoap() override;
-
- private:
   // After 2.00 every state but MT takes the message wrapped in nfeDadosMsg.
-  bool CorpoConsultaCadastro() const;
-
-  std::string FIE;
-  std::string FCNPJ;
-  std::string FCPF;
-  std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
+  bool CorpoConsultaCadastro() const override;
 };
 
 // The CT-e documents and events addressed to a company, downloaded from the national

@@ -1,7 +1,9 @@
 // dfe/dfe_web_services_base.cpp
 #include "dfe/dfe_web_services_base.h"
 
+#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/qzd_leitor.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -41,6 +43,22 @@ std::string DigitosDaChave(const std::string& chave) { return foundation::Filtra
 void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta) {
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(AResposta, true, true));
   ret.LerXML();
+}
+
+std::string MensagemConsultaCadastro(const std::string& AUF, const std::string& AIE, const std::string& ACNPJ,
+                                     const std::string& ACPF, const std::string& AVersao, bool ACorpo) {
+  TConsCad cons;
+  cons.UF = AUF;
+  cons.IE = AIE;
+  cons.CNPJ = ACNPJ;
+  cons.CPF = ACPF;
+  cons.Versao = AVersao;
+  const std::string xml = cons.GerarXML();
+  return ACorpo ? "<nfeDadosMsg>" + xml + "</nfeDadosMsg>" : xml;
+}
+
+std::string UFSoapDaSigla(const std::string& AUF) {
+  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(AUF)) + "</cUF>";
 }
 
 std::string VersaoDoEnvio(const std::string& AXML) {

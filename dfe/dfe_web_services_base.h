@@ -16,6 +16,7 @@
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "platform/rtl/date_time.h"
@@ -202,6 +203,110 @@ class TConsultaReciboComum : public TBase {
   std::string FRecibo;
   int FcStatSucesso;
   std::unique_ptr<TRetConsReciDFe> FRetornoRecibo;
+};
+
+// The request of the taxpayer register query: the state and one identification (state
+// registration, CNPJ or CPF) at the version; with ACorpo wrapped in nfeDadosMsg.
+std::string MensagemConsultaCadastro(const std::string& AUF, const std::string& AIE, const std::string& ACNPJ,
+                                     const std::string& ACPF, const std::string& AVersao, bool ACorpo);
+
+// The SOAP header's state part for a state's letters: "<cUF>code</cUF>".
+std::string UFSoapDaSigla(const std::string& AUF);
+
+// The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF,
+// over the family's web-service base: the request, the results of the reply, their reading and
+// their log. The family names the service, its address and when the body is wrapped.
+template <class TBase>
+class TConsultaCadastroComum : public TBase {
+ public:
+  using TBase::TBase;
+
+  std::string UF;  // the state asked (empty: the configured one)
+  const std::string& IE() const { return FIE; }
+  const std::string& CNPJ() const { return FCNPJ; }
+  const std::string& CPF() const { return FCPF; }
+  // Setting one identification that is not empty empties the other two.
+  void SetIE(const std::string& AValue) {
+    FIE = AValue;
+    if (AValue.empty()) return;
+    FCNPJ.clear();
+    FCPF.clear();
+  }
+  void SetCNPJ(const std::string& AValue) {
+    FCNPJ = AValue;
+    if (AValue.empty()) return;
+    FIE.clear();
+    FCPF.clear();
+  }
+  void SetCPF(const std::string& AValue) {
+    FCPF = AValue;
+    if (AValue.empty()) return;
+    FIE.clear();
+    FCNPJ.clear();
+  }
+
+  std::string versao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime DhCons = 0;
+  // The reply with its taxpayers.
+  TRetConsCad& RetConsCad() { return *FRetConsCad; }
+
+ protected:
+  // The request body element "consultaCadastro" with the message wrapped in nfeDadosMsg.
+  virtual bool CorpoConsultaCadastro() const = 0;
+
+  // The results emptied (the state the configured one) and a new reply reader; the files are
+  // named "ped-cad"/"cad".
+  void LimparConsultaCadastro() {
+    this->FPArqEnv = "ped-cad";
+    this->FPArqResp = "cad";
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    DhCons = 0;
+    if (this->FPConfiguracoes) cUF = this->FPConfiguracoes->WebServices().UFCodigo();
+    FRetConsCad = std::make_unique<TRetConsCad>();
+  }
+
+  void DefinirDadosMsg() override {
+    this->FPDadosMsg =
+        MensagemConsultaCadastro(UF, FIE, FCNPJ, FCPF, this->FPVersaoServico, CorpoConsultaCadastro());
+  }
+
+  std::string MontarUFSoap() override { return UFSoapDaSigla(UF); }
+
+  // The reply message out of the first of the elements named, read into the results; true for a
+  // taxpayer found (111) or several (112).
+  bool LerRespostaCadastro(std::initializer_list<std::string_view> tags) {
+    this->FPRetWS = ConteudoDoRetorno(tags, this->FPRetornoWS);
+    this->ExigirResposta();
+    FRetConsCad->XmlRetorno = this->FPRetWS;
+    FRetConsCad->LerXML();
+    versao = FRetConsCad->versao;
+    verAplic = FRetConsCad->verAplic;
+    cStat = FRetConsCad->cStat;
+    xMotivo = FRetConsCad->xMotivo;
+    DhCons = FRetConsCad->dhCons;
+    cUF = FRetConsCad->cUF;
+    this->FPMsg = xMotivo;
+    return cStat == 111 || cStat == 112;
+  }
+
+  std::string MontarMsgLog() override {
+    return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+           std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
+           TBase::SiglaUF(cUF) + " \r\nConsulta: " + DataHoraDoLog(DhCons) +
+           " \r\n";
+  }
+
+  std::string FIE;
+  std::string FCNPJ;
+  std::string FCPF;
+  std::unique_ptr<TRetConsCad> FRetConsCad;
 };
 
 // The documents and events addressed to a company, downloaded from the national environment by

@@ -1178,7 +1178,7 @@ std::string TNFeInutilizacao::MontarMsgLog() {
 
 // ---- Taxpayer register -------------------------------------------------------------------------
 
-TNFeConsultaCadastro::TNFeConsultaCadastro(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeConsultaCadastro::TNFeConsultaCadastro(TOrvoNFe* AOwner) : TConsultaCadastroComum(AOwner) { Clear(); }
 
 TNFeConsultaCadastro::~TNFeConsultaCadastro() = default;
 
@@ -1186,36 +1186,7 @@ void TNFeConsultaCadastro::Clear() {
   TNFeWebService::Clear();
   FPStatus = TStatusOrvoNFe::stNFeCadastro;
   FPLayout = TLayOut::LayNfeCadastro;
-  FPArqEnv = "ped-cad";
-  FPArqResp = "cad";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  DhCons = 0;
-  if (FPConfiguracoes) cUF = FPConfiguracoes->WebServices().UFCodigo();
-  FRetConsCad = std::make_unique<dfe::TRetConsCad>();
-}
-
-void TNFeConsultaCadastro::SetIE(const std::string& AValue) {
-  FIE = AValue;
-  if (AValue.empty()) return;
-  FCNPJ.clear();
-  FCPF.clear();
-}
-
-void TNFeConsultaCadastro::SetCNPJ(const std::string& AValue) {
-  FCNPJ = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCPF.clear();
-}
-
-void TNFeConsultaCadastro::SetCPF(const std::string& AValue) {
-  FCPF = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCNPJ.clear();
+  LimparConsultaCadastro();
 }
 
 bool TNFeConsultaCadastro::CorpoConsultaCadastro() const {
@@ -1254,21 +1225,6 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
     DefinirServicoPorNome("CadConsultaCadastro2", "", "", false);
 }
 
-std::string TNFeConsultaCadastro::MontarUFSoap() {
-  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(UF)) + "</cUF>";
-}
-
-void TNFeConsultaCadastro::DefinirDadosMsg() {
-  dfe::TConsCad cons;
-  cons.UF = UF;
-  cons.IE = FIE;
-  cons.CNPJ = FCNPJ;
-  cons.CPF = FCPF;
-  cons.Versao = FPVersaoServico;
-  FPDadosMsg = cons.GerarXML();
-  if (CorpoConsultaCadastro()) FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
-}
-
 void TNFeConsultaCadastro::ParametrizarIntegrador() {
   TNFeWebService::ParametrizarIntegrador();
   if (!TemIntegrador()) return;
@@ -1278,25 +1234,8 @@ void TNFeConsultaCadastro::ParametrizarIntegrador() {
 }
 
 bool TNFeConsultaCadastro::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno(
-      {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}, FPRetornoWS);
-  ExigirResposta();
-  FRetConsCad->XmlRetorno = FPRetWS;
-  FRetConsCad->LerXML();
-  versao = FRetConsCad->versao;
-  verAplic = FRetConsCad->verAplic;
-  cStat = FRetConsCad->cStat;
-  xMotivo = FRetConsCad->xMotivo;
-  DhCons = FRetConsCad->dhCons;
-  cUF = FRetConsCad->cUF;
-  FPMsg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TNFeConsultaCadastro::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
-         " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
+  return LerRespostaCadastro(
+      {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
 }
 
 // ---- Holder ------------------------------------------------------------------------------------

@@ -356,29 +356,11 @@ class TNFeInutilizacao : public TNFeWebService {
 };
 
 // The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF.
-class TNFeConsultaCadastro : public TNFeWebService {
+class TNFeConsultaCadastro : public dfe::TConsultaCadastroComum<TNFeWebService> {
  public:
   explicit TNFeConsultaCadastro(TOrvoNFe* AOwner);
   ~TNFeConsultaCadastro() override;
   void Clear() override;
-
-  std::string UF;  // the state asked (empty: the configured one)
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  // Setting one identification that is not empty empties the other two.
-  void SetIE(const std::string& AValue);
-  void SetCNPJ(const std::string& AValue);
-  void SetCPF(const std::string& AValue);
-
-  std::string versao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime DhCons = 0;
-  // The reply with its taxpayers.
-  dfe::TRetConsCad& RetConsCad() { return *FRetConsCad; }
 
  protected:
   std::string NomeDaClasse() const override { return "TNFeConsultaCadastro"; }
@@ -386,22 +368,14 @@ class TNFeConsultaCadastro : public TNFeWebService {
   void EncerrarServico() override;
   void DefinirURL() override;
   void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   void ParametrizarIntegrador() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarUFSoap() override;
-
- private:
   // At 4.00 every state but MT names the body element "consultaCadastro" and wraps the
   // message in nfeDadosMsg.
-  bool CorpoConsultaCadastro() const;
+  bool CorpoConsultaCadastro() const override;
 
+ private:
   std::string FOldBodyElement;
-  std::string FIE;
-  std::string FCNPJ;
-  std::string FCPF;
-  std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
 };
 
 class TWebServices {

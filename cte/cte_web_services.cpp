@@ -637,26 +637,15 @@ bool TCTeRetRecepcao::Executar() {
 void TCTeRetRecepcao::EncerrarServico() {}
 
 bool TCTeRetRecepcao::ConcluirRetornoLote() {
-  dfe::TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
-  if (protocolos.Count() > 0) {
-    FPMsg = protocolos.Items(0)->xMotivo;
-    xMotivo = FPMsg;
-  }
-  dfe::ParaCadaDocumentoDoLote(protocolos, FConhecimentos, [this](Conhecimento& doc,
-                                                                 const dfe::TProtDFeCollectionItem& item) {
-    const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloCTe::chCTe);
-    // A rejected document takes its protocol but builds and saves nothing.
-    AplicarProtocolo(doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
-  });
-  const bool algumConfirmado = dfe::ConferirConfirmados(
-      FConhecimentos, "Conhecimento(s) não confirmados:\r\n", [](const Conhecimento& doc) { return doc.Confirmado(); },
-      [](const Conhecimento& doc) { return doc.CTe().ide.nCT; }, FPMsg);
-  if (protocolos.Count() > 0) {
-    FChaveCTe = protocolos.Items(0)->chDFe;
-    FProtocolo = protocolos.Items(0)->nProt;
-    cStat = protocolos.Items(0)->cStat;
-  }
-  return algumConfirmado;
+  return ConcluirLote(
+      FConhecimentos, FChaveCTe, FProtocolo, "Conhecimento(s) não confirmados:\r\n",
+      [this](Conhecimento& doc, const dfe::TProtDFeCollectionItem& item) {
+        const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloCTe::chCTe);
+        // A rejected document takes its protocol but builds and saves nothing.
+        AplicarProtocolo(doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
+      },
+      [](const Conhecimento& doc) { return doc.Confirmado(); },
+      [](const Conhecimento& doc) { return doc.CTe().ide.nCT; });
 }
 
 std::string TCTeRetRecepcao::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), true); }

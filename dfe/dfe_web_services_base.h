@@ -200,6 +200,28 @@ class TConsultaReciboComum : public TBase {
     return log;
   }
 
+  // The end of a processed batch: the first protocol's reason as the message, each protocol
+  // handed with its document to `Aplicar`, the unconfirmed documents listed under `titulo` (see
+  // ConferirConfirmados), then the first protocol's key, number and status taken as the batch's.
+  // True when some document of the list is confirmed.
+  template <class TLista, class FAplicar, class FConfirmado, class FNumero>
+  bool ConcluirLote(TLista& lista, std::string& AChave, std::string& AProtocolo, const std::string& titulo,
+                    FAplicar Aplicar, FConfirmado Confirmado, FNumero Numero) {
+    TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
+    if (protocolos.Count() > 0) {
+      this->FPMsg = protocolos.Items(0)->xMotivo;
+      xMotivo = this->FPMsg;
+    }
+    ParaCadaDocumentoDoLote(protocolos, lista, Aplicar);
+    const bool algum = ConferirConfirmados(lista, titulo, Confirmado, Numero, this->FPMsg);
+    if (protocolos.Count() > 0) {
+      AChave = protocolos.Items(0)->chDFe;
+      AProtocolo = protocolos.Items(0)->nProt;
+      cStat = protocolos.Items(0)->cStat;
+    }
+    return algum;
+  }
+
   std::string FRecibo;
   int FcStatSucesso;
   std::unique_ptr<TRetConsReciDFe> FRetornoRecibo;

@@ -522,24 +522,13 @@ bool TMDFeRetRecepcao::Executar() {
 }
 
 bool TMDFeRetRecepcao::AplicarProtocolos() {
-  dfe::TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
-  if (protocolos.Count() > 0) {
-    FPMsg = protocolos.Items(0)->xMotivo;
-    xMotivo = FPMsg;
-  }
-  dfe::ParaCadaDocumentoDoLote(protocolos, FManifestos, [this](TManifesto& m, const dfe::TProtDFeCollectionItem& item) {
-    const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloMDFe::chMDFe);
-    AplicarProtocolo(m, prot, item.cStat == 100, m.XMLAssinado());
-  });
-  const bool algumConfirmado = dfe::ConferirConfirmados(
-      FManifestos, "Manifesto(s) não confirmado(s):\r\n", [](const TManifesto& m) { return m.Confirmado(); },
-      [](const TManifesto& m) { return m.MDFe().Ide.nMDF; }, FPMsg);
-  if (protocolos.Count() > 0) {
-    FChaveMDFe = protocolos.Items(0)->chDFe;
-    FProtocolo = protocolos.Items(0)->nProt;
-    cStat = protocolos.Items(0)->cStat;
-  }
-  return algumConfirmado;
+  return ConcluirLote(
+      FManifestos, FChaveMDFe, FProtocolo, "Manifesto(s) não confirmado(s):\r\n",
+      [this](TManifesto& m, const dfe::TProtDFeCollectionItem& item) {
+        const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloMDFe::chMDFe);
+        AplicarProtocolo(m, prot, item.cStat == 100, m.XMLAssinado());
+      },
+      [](const TManifesto& m) { return m.Confirmado(); }, [](const TManifesto& m) { return m.MDFe().Ide.nMDF; });
 }
 
 void TMDFeRetRecepcao::TomarResultado(const TMDFeRecepcao& Envio) {

@@ -710,27 +710,16 @@ void TNFeRetRecepcao::EncerrarServico() {
 }
 
 bool TNFeRetRecepcao::AplicarProtocolos() {
-  dfe::TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
-  if (protocolos.Count() > 0) {
-    FPMsg = protocolos.Items(0)->xMotivo;
-    xMotivo = FPMsg;
-  }
-  dfe::ParaCadaDocumentoDoLote(protocolos, FNotasFiscais, [this](NotaFiscal& nota,
-                                                                  const dfe::TProtDFeCollectionItem& item) {
-    auto prot = dfe::ProtocoloDoItem(item, &TProtocoloDocumento::chNFe);
-    prot.cMsg = item.cMSg;
-    prot.xMsg = item.xMsg;
-    AplicarProtocoloAoDocumento(nota, prot, TOrvoNFe::CstatProcessado(item.cStat));
-  });
-  const bool algumaConfirmada = dfe::ConferirConfirmados(
-      FNotasFiscais, "Nota(s) não confirmadas:\r\n", [](const NotaFiscal& nota) { return nota.Confirmada(); },
-      [](const NotaFiscal& nota) { return nota.NFe().Ide.nNF; }, FPMsg);
-  if (protocolos.Count() > 0) {
-    FChaveNFe = protocolos.Items(0)->chDFe;
-    FProtocolo = protocolos.Items(0)->nProt;
-    cStat = protocolos.Items(0)->cStat;
-  }
-  return algumaConfirmada;
+  return ConcluirLote(
+      FNotasFiscais, FChaveNFe, FProtocolo, "Nota(s) não confirmadas:\r\n",
+      [this](NotaFiscal& nota, const dfe::TProtDFeCollectionItem& item) {
+        auto prot = dfe::ProtocoloDoItem(item, &TProtocoloDocumento::chNFe);
+        prot.cMsg = item.cMSg;
+        prot.xMsg = item.xMsg;
+        AplicarProtocoloAoDocumento(nota, prot, TOrvoNFe::CstatProcessado(item.cStat));
+      },
+      [](const NotaFiscal& nota) { return nota.Confirmada(); },
+      [](const NotaFiscal& nota) { return nota.NFe().Ide.nNF; });
 }
 
 std::string TNFeRetRecepcao::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), true); }

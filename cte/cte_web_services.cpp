@@ -23,10 +23,8 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
-#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/dfe_comum_dist_dfe_int.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
-#include "dfe/xml/qzd_leitor.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
@@ -43,7 +41,6 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
-#include "platform/rtl/variant.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
@@ -243,26 +240,13 @@ std::string TCTeWebService::DataHora(rtl::TDateTime AValor) {
 
 // ---- Service status ----------------------------------------------------------------------------
 
-TCTeStatusServico::TCTeStatusServico(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeStatusServico::TCTeStatusServico(TOrvoCTe* AOwner) : TStatusServicoComum(AOwner) { Clear(); }
 
 void TCTeStatusServico::Clear() {
-  TCTeWebService::Clear();
+  TStatusServicoComum::Clear();
   FPStatus = TStatusOrvoCTe::stCTeStatusServico;
   FPLayout = TLayOutCTe::LayCTeStatusServico;
-  FPArqEnv = "ped-sta";
-  FPArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  dhRecbto = 0;
-  TMed = 0;
-  dhRetorno = 0;
-  xObs.clear();
-  if (FPConfiguracoes) {
-    tpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
+  LimparStatusServico();
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -290,32 +274,9 @@ bool TCTeStatusServico::TratarResposta() {
   dfe::TRetConsStatServ ret("CTe");
   ret.XmlRetorno = FPRetWS;
   ret.LerXml();
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
-  dhRecbto = ret.dhRecbto;
-  TMed = ret.tMed;
-  dhRetorno = ret.dhRetorno;
-  xObs = ret.xObs;
-  FPMsg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  TomarStatus(ret);
+  ConcluirStatus();
   return cStat == 107 || cStat == 113;
-}
-
-std::string TCTeStatusServico::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(tpAmb) +
-         "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-         "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TCTeStatusServico::MontarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Authorisation -----------------------------------------------------------------------------

@@ -107,21 +107,10 @@ class TCTeWebService : public dfe::TDFeWebService {
   TConfiguracoesCTe* FPConfiguracoesCTe;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public dfe::TStatusServicoComum<TCTeWebService> {
  public:
   explicit TCTeStatusServico(TOrvoCTe* AOwner);
   void Clear() override;
-
-  std::string versao;
-  TOrvoTipoAmbiente tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime dhRecbto = 0;
-  int TMed = 0;
-  rtl::TDateTime dhRetorno = 0;
-  std::string xObs;
 
  protected:
   std::string NomeDaClasse() const override { return "TCTeStatusServico"; }
@@ -129,8 +118,6 @@ class TCTeStatusServico : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
 };
 
 class TCTeRecepcao : public TCTeWebService {

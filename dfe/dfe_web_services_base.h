@@ -1,12 +1,14 @@
 // dfe/dfe_web_services_base.h — what the NF-e, CT-e and MDF-e web-service clients do alike over
 // the web-service template: reading a reply's message, finding a document of the list by its
 // access key, the polling of a batch receipt and the reading of its reply, the protocols of a
-// processed batch taken by their documents and the list of those left unconfirmed, and two whole
-// clients every family has the same way: the distribution of the documents addressed to a
-// company and the generic send of a caller's request. Each family puts its own texts, codes and
-// types in; the family's status and document types come in as template parameters, so this layer
-// names no family.
+// processed batch taken by their documents and the list of those left unconfirmed, and the
+// client parts the families have the same way: the receipt query, the taxpayer register query,
+// the distribution of the documents addressed to a company and the generic send of a caller's
+// request. Each family puts its own texts, codes and types in; the family's web-service base,
+// status and document types come in as template parameters, so this layer names no family.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "dfe/dfe_web_service.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
+#include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "platform/rtl/date_time.h"
@@ -139,6 +142,80 @@ void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TClien
   cliente.cMsg = ret.cMsg;
   cliente.xMsg = ret.xMsg;
 }
+
+// The service status of every family, over the family's web-service base: the results of the
+// reply, their reading, the wait before a receipt query set from the average time when the
+// configuration asks, and the log.
+template <class TBase>
+class TStatusServicoComum : public TBase {
+ public:
+  using TBase::TBase;
+
+  std::string versao;
+  TOrvoTipoAmbiente tpAmb = TOrvoTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  rtl::TDateTime dhRecbto = 0;
+  int TMed = 0;
+  rtl::TDateTime dhRetorno = 0;
+  std::string xObs;
+
+ protected:
+  // The results emptied (the environment and state the configured ones); the files are named
+  // "ped-sta"/"sta".
+  void LimparStatusServico() {
+    this->FPArqEnv = "ped-sta";
+    this->FPArqResp = "sta";
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    dhRecbto = 0;
+    TMed = 0;
+    dhRetorno = 0;
+    xObs.clear();
+    if (this->FPConfiguracoes) {
+      tpAmb = this->FPConfiguracoes->WebServices().Ambiente;
+      cUF = this->FPConfiguracoes->WebServices().UFCodigo();
+    }
+  }
+
+  // The reply read into the results.
+  void TomarStatus(const TRetConsStatServ& ret) {
+    versao = ret.versao;
+    tpAmb = ret.tpAmb;
+    verAplic = ret.verAplic;
+    cStat = ret.cStat;
+    xMotivo = ret.xMotivo;
+    cUF = ret.cUF;
+    dhRecbto = ret.dhRecbto;
+    TMed = ret.tMed;
+    dhRetorno = ret.dhRetorno;
+    xObs = ret.xObs;
+  }
+
+  // The message (reason and observation) and, when the configuration adjusts it, the wait
+  // before a receipt query made the average time.
+  void ConcluirStatus() {
+    this->FPMsg = xMotivo + "\r\n" + xObs;
+    if (this->FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
+      this->FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  }
+
+  std::string MontarMsgLog() override {
+    return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaCodigo(tpAmb) +
+           "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+           "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + TBase::SiglaUF(cUF) +
+           "\r\nRecebimento: " + DataHoraDoLog(dhRecbto) + "\r\nTempo Médio: " + std::to_string(TMed) +
+           "\r\nRetorno: " + DataHoraDoLog(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
+  }
+
+  std::string MontarMsgErro(const std::exception&) override {
+    return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+  }
+};
 
 // What the receipt polling and the receipt query of every family share, over the family's
 // web-service base: the receipt asked, the results of its reply and the reading of that reply.

@@ -209,26 +209,13 @@ void TMDFeWebService::GravarProcessado(TManifesto& m) {
 
 // ---- Service status -------------------------------------------------------------------------------
 
-TMDFeStatusServico::TMDFeStatusServico(TOrvoMDFe* AOwner) : TMDFeWebService(AOwner) { Clear(); }
+TMDFeStatusServico::TMDFeStatusServico(TOrvoMDFe* AOwner) : TStatusServicoComum(AOwner) { Clear(); }
 
 void TMDFeStatusServico::Clear() {
-  TMDFeWebService::Clear();
+  TStatusServicoComum::Clear();
   FPStatus = TStatusOrvoMDFe::stMDFeStatusServico;
   FPLayout = TLayOutMDFe::LayMDFeStatusServico;
-  FPArqEnv = "ped-sta";
-  FPArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  dhRecbto = 0;
-  TMed = 0;
-  dhRetorno = 0;
-  xObs.clear();
-  if (FPConfiguracoes) {
-    tpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
+  LimparStatusServico();
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { DefinirServicoPorNome("MDFeStatusServico", "mdfeStatusServicoMDF"); }
@@ -246,32 +233,9 @@ bool TMDFeStatusServico::TratarResposta() {
   dfe::TRetConsStatServ ret("MDFe");
   ret.XmlRetorno = FPRetWS;
   ret.LerXml();
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
-  dhRecbto = ret.dhRecbto;
-  TMed = ret.tMed;
-  dhRetorno = ret.dhRetorno;
-  xObs = ret.xObs;
-  FPMsg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  TomarStatus(ret);
+  ConcluirStatus();
   return cStat == 107;
-}
-
-std::string TMDFeStatusServico::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(tpAmb) +
-         "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-         "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TMDFeStatusServico::MontarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Authorisation --------------------------------------------------------------------------------

@@ -114,29 +114,16 @@ class TMDFeWebService : public dfe::TDFeWebService {
 // The first manifest of the list whose access key equals the digits of `chave`; none: null.
 TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave);
 
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public dfe::TStatusServicoComum<TMDFeWebService> {
  public:
   explicit TMDFeStatusServico(TOrvoMDFe* AOwner);
   void Clear() override;
-
-  std::string versao;
-  TOrvoTipoAmbiente tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime dhRecbto = 0;
-  int TMed = 0;
-  rtl::TDateTime dhRetorno = 0;
-  std::string xObs;
 
  protected:
   std::string NomeDaClasse() const override { return "TMDFeStatusServico"; }
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
 };
 
 class TMDFeRecepcao : public TMDFeWebService {

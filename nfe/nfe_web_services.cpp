@@ -12,7 +12,6 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
-#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
@@ -249,26 +248,13 @@ std::string TNFeWebService::DataHora(rtl::TDateTime AValor, bool SempreFormatar)
 
 // ---- Service status ----------------------------------------------------------------------------
 
-TNFeStatusServico::TNFeStatusServico(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeStatusServico::TNFeStatusServico(TOrvoNFe* AOwner) : TStatusServicoComum(AOwner) { Clear(); }
 
 void TNFeStatusServico::Clear() {
-  TNFeWebService::Clear();
+  TStatusServicoComum::Clear();
   FPStatus = TStatusOrvoNFe::stNFeStatusServico;
   FPLayout = TLayOut::LayNfeStatusServico;
-  FPArqEnv = "ped-sta";
-  FPArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  dhRecbto = 0;
-  TMed = 0;
-  dhRetorno = 0;
-  xObs.clear();
-  if (FPConfiguracoes) {
-    tpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
+  LimparStatusServico();
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
@@ -325,16 +311,7 @@ bool TNFeStatusServico::TratarResposta() {
   dfe::TRetConsStatServ ret;
   ret.XmlRetorno = FPRetWS;
   ret.LerXml();
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
-  TMed = ret.tMed;
-  dhRetorno = ret.dhRetorno;
-  xObs = ret.xObs;
-  dhRecbto = ret.dhRecbto;
+  TomarStatus(ret);
   // The virtual authority of RS answered for a while with its clock an hour ahead outside the
   // former daylight-saving period: such a time is brought back by the hour. The reply's time is
   // compared in UTC, by its own offset, with the host's clock in UTC: a host in another zone
@@ -342,9 +319,7 @@ bool TNFeStatusServico::TratarResposta() {
   if (NoHostSVRS() && dhRecbto != 0 && DistanciaDoRelogioEmMinutos(FPRetWS, dhRecbto) > 50 &&
       !foundation::EmHorarioDeVerao(SiglaUF(ret.cUF), dhRecbto))
     dhRecbto = rtl::IncMinute(dhRecbto, -60);
-  FPMsg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  ConcluirStatus();
   return cStat == 107;
 }
 
@@ -364,18 +339,6 @@ bool TNFeStatusServico::NoHostSVRS() {
   const std::string host = rtl::Utf8LowerCase(url.substr(0, url.find('/', esquema + 3)));
   const std::string atual = rtl::Utf8LowerCase(FPURL);
   return atual.rfind(host, 0) == 0 && (atual.size() == host.size() || atual[host.size()] == '/');
-}
-
-std::string TNFeStatusServico::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TNFeStatusServico::MontarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Batch authorisation -----------------------------------------------------------------------

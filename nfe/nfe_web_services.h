@@ -110,21 +110,10 @@ class TNFeWebService : public dfe::TDFeWebService {
   bool FSalvouEstado = false;  // PrepararServico saved the facade's type and the header element
 };
 
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public dfe::TStatusServicoComum<TNFeWebService> {
  public:
   explicit TNFeStatusServico(TOrvoNFe* AOwner);
   void Clear() override;
-
-  std::string versao;
-  dfe::TOrvoTipoAmbiente tpAmb = dfe::TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime dhRecbto = 0;
-  int TMed = 0;
-  rtl::TDateTime dhRetorno = 0;
-  std::string xObs;
 
  protected:
   std::string NomeDaClasse() const override { return "TNFeStatusServico"; }
@@ -132,8 +121,6 @@ class TNFeStatusServico : public TNFeWebService {
   void DefinirDadosMsg() override;
   void ParametrizarIntegrador() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
 
  private:
   // Whether the address lies on the host of the virtual authority of RS (SVRS).

@@ -9,7 +9,6 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/dfe_comum_dist_dfe_int.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
-#include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -26,7 +25,6 @@
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
-#include "platform/rtl/variant.h"
 
 namespace orvo::nfe {
 

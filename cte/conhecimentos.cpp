@@ -106,19 +106,6 @@ TOrvoCTe& Conhecimento::Componente() const { return FColecao.OrvoCTe(); }
 
 TConfiguracoesCTe& Conhecimento::Configuracoes() const { return FColecao.OrvoCTe().Configuracoes(); }
 
-void Conhecimento::SetXMLOriginal(const std::string& AValue) {
-  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
-  if (dfe::XmlContemAssinatura(FXMLOriginal))
-    FXMLAssinado = FXMLOriginal;
-  else
-    FXMLAssinado.clear();
-}
-
-const std::string& Conhecimento::XMLAssinado() {
-  if (FXMLAssinado.empty()) Assinar();
-  return FXMLAssinado;
-}
-
 int Conhecimento::cStat() const { return FCTe->procCTe.cStat; }
 
 bool Conhecimento::Confirmado() const { return TOrvoCTe::cStatConfirmado(cStat()); }
@@ -364,20 +351,6 @@ TConhecimentos::TConhecimentos(foundation::TOrvoComponent* AOwner) : FOrvoCTe(dy
 
 TConhecimentos::~TConhecimentos() = default;
 
-Conhecimento* TConhecimentos::Add() {
-  auto item = std::make_unique<Conhecimento>(*this);
-  Conhecimento* novo = item.get();
-  FItens.Add(std::move(item));
-  return novo;
-}
-
-Conhecimento* TConhecimentos::Insert(int Index) {
-  auto item = std::make_unique<Conhecimento>(*this);
-  Conhecimento* novo = item.get();
-  FItens.Insert(Index, std::move(item));
-  return novo;
-}
-
 void TConhecimentos::GerarCTe() {
   for (Conhecimento* c : FItens) c->GerarXML();
 }
@@ -391,30 +364,10 @@ void TConhecimentos::Validar() {
 }
 
 bool TConhecimentos::VerificarAssinatura(std::string& Erros) {
-  Erros.clear();
-  if (Count() == 0) {
-    Erros = "Nenhum CTe carregado";
-    return false;
-  }
-  bool todos = true;
-  for (Conhecimento* c : FItens)
-    if (!c->VerificarAssinatura()) {
-      todos = false;
-      Erros += c->ErroValidacao() + kQuebraDeLinha;
-    }
-  return todos;
+  return ConferirAssinaturas(Erros, [] { return std::string("Nenhum CTe carregado"); });
 }
 
-bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
-  Erros.clear();
-  bool todos = true;
-  for (Conhecimento* c : FItens)
-    if (!c->ValidarRegrasdeNegocios()) {
-      todos = false;
-      Erros += c->ErroRegrasdeNegocios() + kQuebraDeLinha;
-    }
-  return todos;
-}
+bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) { return ConferirRegras(Erros, false); }
 
 void TConhecimentos::VerificarDACTE() const {
   if (!FOrvoCTe->DACTE()) throw EOrvoCTeException("Componente DACTE não associado.");
@@ -435,19 +388,6 @@ bool TConhecimentos::ImprimirPDF(std::string& AStream) {
   AStream.clear();
   FOrvoCTe->DACTE()->ImprimirDACTePDF(AStream, nullptr);
   return true;
-}
-
-bool TConhecimentos::AdicionarLida(const std::function<void(Conhecimento&)>& Ler) {
-  const int indice = Count();
-  Conhecimento* c = Add();
-  try {
-    Ler(*c);
-  } catch (...) {
-    // A form that fails half way leaves no half-filled document behind to be signed and sent.
-    Delete(indice);
-    throw;
-  }
-  return Count() > 0;
 }
 
 bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe) {
@@ -507,12 +447,6 @@ bool TConhecimentos::LoadFromIni(const std::string& AIniString) {
 
 std::string TConhecimentos::GerarIni() const { return Count() == 0 ? std::string() : Items(0)->GerarCTeIni(); }
 
-bool TConhecimentos::GravarXML(const std::string& APathNomeArquivo) {
-  std::string pasta, nome, extensao;
-  foundation::SepararCaminhoDoArquivo(APathNomeArquivo, pasta, nome, extensao);
-  bool ok = true;
-  for (int i = 0; i < Count() && ok; ++i) ok = Items(i)->GravarXML(nome + extensao, pasta);
-  return ok;
-}
+bool TConhecimentos::GravarXML(const std::string& APathNomeArquivo) { return GravarCadaXML(APathNomeArquivo); }
 
 }  // namespace orvo::cte

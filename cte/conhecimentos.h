@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cte/config/cte_configuracoes.h"
+#include "dfe/dfe_documentos_base.h"
 #include "foundation/base.h"
 #include "platform/rtl/string_list.h"
 
@@ -28,7 +29,7 @@ class TCTeIniWriter;
 class TOrvoCTe;
 class TConhecimentos;
 
-class Conhecimento {
+class Conhecimento : public dfe::TDocumentoDFeComum<Conhecimento> {
  public:
   // A new document preset from the component's configuration (model, layout version,
   // environment, emission form) and its printer's print type.
@@ -43,20 +44,9 @@ class Conhecimento {
   // ---- Texts ------------------------------------------------------------------------------
   // Loads the document from the text (LerXML).
   void SetXML(const std::string& AValue) { LerXML(AValue); }
-  const std::string& XMLOriginal() const { return FXMLOriginal; }
-  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
-  void SetXMLOriginal(const std::string& AValue);
-  // Signs first when still empty.
-  const std::string& XMLAssinado();
   void SetXMLAssinado(const std::string& AValue) { FXMLAssinado = AValue; }
-  const std::string& NomeArq() const { return FNomeArq; }
-  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
   const std::string& NomeArqPDF() const { return FNomeArqPDF; }
   void SetNomeArqPDF(const std::string& AValue) { FNomeArqPDF = AValue; }
-  const std::string& Alertas() const { return FAlertas; }
-  const std::string& ErroValidacao() const { return FErroValidacao; }
-  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
   // ---- Values of the processed document ------------------------------------------------------
   int cStat() const;
@@ -123,17 +113,10 @@ class Conhecimento {
   std::unique_ptr<TCTeXmlReader> FCTeR;
   std::unique_ptr<TCTeIniReader> FCTeIniR;
   std::unique_ptr<TCTeIniWriter> FCTeIniW;
-  std::string FXMLAssinado;
-  std::string FXMLOriginal;
-  std::string FAlertas;
-  std::string FErroValidacao;
-  std::string FErroValidacaoCompleto;
-  std::string FErroRegrasdeNegocios;
-  std::string FNomeArq;
   std::string FNomeArqPDF;
 };
 
-class TConhecimentos {
+class TConhecimentos : public dfe::TListaDocumentosDFe<Conhecimento, TConhecimentos> {
  public:
   // The owner must be the CT-e component: "AOwner deve ser do tipo TOrvoCTe" otherwise.
   explicit TConhecimentos(foundation::TOrvoComponent* AOwner);
@@ -143,13 +126,6 @@ class TConhecimentos {
 
   TOrvoCTe& OrvoCTe() const { return *FOrvoCTe; }
   const char* NamePath() const { return "Conhecimento"; }
-  int Count() const { return FItens.Count(); }
-  Conhecimento* Items(int Index) const { return FItens.Items(Index); }
-  Conhecimento* operator[](int Index) const { return FItens.Items(Index); }
-  Conhecimento* Add();
-  Conhecimento* Insert(int Index);
-  void Delete(int Index) { FItens.Delete(Index); }
-  void Clear() { FItens.Clear(); }
 
   void GerarCTe();
   void Assinar();
@@ -183,10 +159,8 @@ class TConhecimentos {
 
  private:
   void VerificarDACTE() const;
-  bool AdicionarLida(const std::function<void(Conhecimento&)>& Ler);
 
   TOrvoCTe* FOrvoCTe;
-  foundation::TOrvoObjectList<Conhecimento> FItens;
 };
 
 }  // namespace orvo::cte

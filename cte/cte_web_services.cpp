@@ -19,13 +19,12 @@
 #include "cte/orvo_cte.h"
 #include "cte/xml/cte_xml_writer.h"
 #include "dfe/dfe_util.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
-#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/dfe_comum_dist_dfe_int.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
-#include "dfe/xml/qzd_leitor.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
@@ -42,14 +41,16 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
-#include "platform/rtl/variant.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
 
 namespace {
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::ContemSemCaixa;
+using dfe::TrocarSemCaixa;
+using dfe::VersaoComPonto;
 
 std::string NamespaceCTe() { return "xmlns=\"" + std::string(kNamespaceCTe) + "\""; }
 
@@ -59,28 +60,6 @@ TVersaoCTe VersaoDoLote(TConhecimentos& lista, TVersaoCTe configurada) {
   bool ok = false;
   const TVersaoCTe v = NumeroParaVersaoCTe(ok, lista.Items(0)->CTe().infCTe.versao);
   return ok ? v : configurada;
-}
-
-// Every "de" (any letter case) replaced by "para".
-std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
-  const std::string minusculo = rtl::Utf8LowerCase(texto);
-  const std::string alvo = rtl::Utf8LowerCase(de);
-  if (minusculo.size() != texto.size()) return texto;
-  std::string r;
-  size_t inicio = 0;
-  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
-    r += texto.substr(inicio, p - inicio) + para;
-  return r + texto.substr(inicio);
-}
-
-bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
-  return rtl::Utf8LowerCase(texto).find(rtl::Utf8LowerCase(parte)) != std::string::npos;
-}
-
-// The reply message: the content of the first of the elements present, in any letter case and
-// under any namespace prefix.
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 // The document element of a model.
@@ -116,11 +95,7 @@ std::string ElementoRaiz(const std::string& xml, TModeloCTe modelo) {
 }  // namespace
 
 Conhecimento* ConhecimentoDaChave(TConhecimentos& lista, const std::string& chave) {
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  if (digitos.empty()) return nullptr;
-  for (int i = 0; i < lista.Count(); ++i)
-    if (lista.Items(i)->NumID() == digitos) return lista.Items(i);
-  return nullptr;
+  return dfe::DocumentoDaChave(lista, chave);
 }
 
 // ---- TCTeWebService ----------------------------------------------------------------------------
@@ -265,26 +240,13 @@ std::string TCTeWebService::DataHora(rtl::TDateTime AValor) {
 
 // ---- Service status ----------------------------------------------------------------------------
 
-TCTeStatusServico::TCTeStatusServico(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeStatusServico::TCTeStatusServico(TOrvoCTe* AOwner) : TStatusServicoComum(AOwner) { Clear(); }
 
 void TCTeStatusServico::Clear() {
-  TCTeWebService::Clear();
+  TStatusServicoComum::Clear();
   FPStatus = TStatusOrvoCTe::stCTeStatusServico;
   FPLayout = TLayOutCTe::LayCTeStatusServico;
-  FPArqEnv = "ped-sta";
-  FPArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  dhRecbto = 0;
-  TMed = 0;
-  dhRetorno = 0;
-  xObs.clear();
-  if (FPConfiguracoes) {
-    tpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
+  LimparStatusServico();
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -312,32 +274,9 @@ bool TCTeStatusServico::TratarResposta() {
   dfe::TRetConsStatServ ret("CTe");
   ret.XmlRetorno = FPRetWS;
   ret.LerXml();
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
-  dhRecbto = ret.dhRecbto;
-  TMed = ret.tMed;
-  dhRetorno = ret.dhRetorno;
-  xObs = ret.xObs;
-  FPMsg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  TomarStatus(ret);
+  ConcluirStatus();
   return cStat == 107 || cStat == 113;
-}
-
-std::string TCTeStatusServico::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(tpAmb) +
-         "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-         "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TCTeStatusServico::MontarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Authorisation -----------------------------------------------------------------------------
@@ -583,28 +522,14 @@ std::string TCTeRecepcao::CarimboArquivo() {
 // ---- Receipt queries ---------------------------------------------------------------------------
 
 TCTeConsultaRecibo::TCTeConsultaRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos, int AcStatSucesso)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos), FcStatSucesso(AcStatSucesso) {}
+    : TConsultaReciboComum(AOwner, AcStatSucesso), FConhecimentos(AConhecimentos) {}
 
 TCTeConsultaRecibo::~TCTeConsultaRecibo() = default;
-
-std::string TCTeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
 
 void TCTeConsultaRecibo::LimparResultados(TStatusOrvoCTe AStatus) {
   FPStatus = AStatus;
   FPLayout = TLayOutCTe::LayCTeRetRecepcao;
-  FPArqEnv = "ped-rec";
-  FPArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  cMsg = 0;
-  xMsg.clear();
-  if (FPConfiguracoes) {
-    TpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
-  FCTeRetorno = std::make_unique<dfe::TRetConsReciDFe>("CTe");
+  LimparResultadosRecibo("CTe");
 }
 
 void TCTeConsultaRecibo::PrepararServico() {
@@ -633,20 +558,7 @@ void TCTeConsultaRecibo::DefinirDadosMsg() {
 }
 
 bool TCTeConsultaRecibo::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno({"cteRetRecepcaoResult"}, FPRetornoWS);
-  ExigirResposta();
-  FCTeRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  FCTeRetorno->LerXML();
-  versao = FCTeRetorno->versao;
-  TpAmb = FCTeRetorno->tpAmb;
-  verAplic = FCTeRetorno->verAplic;
-  cStat = FCTeRetorno->cStat;
-  xMotivo = FCTeRetorno->xMotivo;
-  cUF = FCTeRetorno->cUF;
-  cMsg = FCTeRetorno->cMsg;
-  xMsg = FCTeRetorno->xMsg;
-  FPMsg = xMotivo;
-  return cStat == FcStatSucesso;
+  return LerRespostaRecibo({"cteRetRecepcaoResult"});
 }
 
 TCTeRetRecepcao::TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos)
@@ -656,11 +568,9 @@ TCTeRetRecepcao::TCTeRetRecepcao(TOrvoCTe* AOwner, TConhecimentos& AConhecimento
 
 void TCTeRetRecepcao::Clear() {
   // The protocols of the previous reply leave the documents: only the final reply's count.
-  if (FCTeRetorno) {
-    for (int i = 0; i < FCTeRetorno->ProtDFe().Count(); ++i) {
-      Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, FCTeRetorno->ProtDFe().Items(i)->chDFe);
-      if (!doc) continue;
-      TProcCTe& p = doc->CTe().procCTe;
+  if (FRetornoRecibo) {
+    dfe::ParaCadaDocumentoDoLote(FRetornoRecibo->ProtDFe(), FConhecimentos, [](Conhecimento& doc, const auto&) {
+      TProcCTe& p = doc.CTe().procCTe;
       p.verAplic.clear();
       p.chCTe.clear();
       p.dhRecbto = 0;
@@ -668,7 +578,7 @@ void TCTeRetRecepcao::Clear() {
       p.digVal.clear();
       p.cStat = 0;
       p.xMotivo.clear();
-    }
+    });
   }
   TCTeWebService::Clear();
   LimparResultados(TStatusOrvoCTe::stCTeRetRecepcao);
@@ -677,19 +587,9 @@ void TCTeRetRecepcao::Clear() {
 }
 
 bool TCTeRetRecepcao::Executar() {
-  TOrvoCTe& componente = OrvoCTe();
-  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
-  componente.SetStatus(TStatusOrvoCTe::stCTeRetRecepcao);
-  {
-    rtl::ScopeExit ocioso([&componente]() noexcept {
-      try {
-        componente.SetStatus(TStatusOrvoCTe::stCTeIdle);
-      } catch (...) {  // a failing status handler must not hide the polling's own outcome
-      }
-    });
-    // A batch still in process (105) is asked again after the interval.
-    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TCTeConsultaRecibo::Executar(); });
-  }
+  dfe::ConsultarReciboComStatus(OrvoCTe(), TStatusOrvoCTe::stCTeRetRecepcao, TStatusOrvoCTe::stCTeIdle,
+                                FPConfiguracoes->WebServices(), Espera,
+                                [this] { return TCTeConsultaRecibo::Executar(); });
   if (cStat != 104) return false;
   return ConcluirRetornoLote();
 }
@@ -698,58 +598,18 @@ bool TCTeRetRecepcao::Executar() {
 void TCTeRetRecepcao::EncerrarServico() {}
 
 bool TCTeRetRecepcao::ConcluirRetornoLote() {
-  dfe::TProtDFeCollection& protocolos = FCTeRetorno->ProtDFe();
-  if (protocolos.Count() > 0) {
-    FPMsg = protocolos.Items(0)->xMotivo;
-    xMotivo = FPMsg;
-  }
-  for (int i = 0; i < protocolos.Count(); ++i) {
-    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
-    Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, item.chDFe);
-    if (!doc) continue;
-    TProtocoloCTe prot;
-    prot.tpAmb = item.tpAmb;
-    prot.verAplic = item.verAplic;
-    prot.chCTe = item.chDFe;
-    prot.dhRecbto = item.dhRecbto;
-    prot.nProt = item.nProt;
-    prot.digVal = item.digVal;
-    prot.cStat = item.cStat;
-    prot.xMotivo = item.xMotivo;
-    prot.XML_prot = item.XMLprotDFe;
-    // A rejected document takes its protocol but builds and saves nothing.
-    AplicarProtocolo(*doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
-  }
-  bool algumConfirmado = false;
-  bool todosConfirmados = true;
-  for (int i = 0; i < FConhecimentos.Count(); ++i) {
-    if (FConhecimentos.Items(i)->Confirmado())
-      algumConfirmado = true;
-    else
-      todosConfirmados = false;
-  }
-  if (!todosConfirmados) {
-    FPMsg = "Conhecimento(s) não confirmados:\r\n";
-    for (int i = 0; i < FConhecimentos.Count(); ++i) {
-      Conhecimento& doc = *FConhecimentos.Items(i);
-      if (doc.Confirmado()) continue;
-      FPMsg += std::to_string(doc.CTe().ide.nCT) + "->" + std::to_string(doc.cStat()) + "-" + doc.Msg() + "\r\n";
-    }
-  }
-  if (protocolos.Count() > 0) {
-    FChaveCTe = protocolos.Items(0)->chDFe;
-    FProtocolo = protocolos.Items(0)->nProt;
-    cStat = protocolos.Items(0)->cStat;
-  }
-  return algumConfirmado;
+  return ConcluirLote(
+      FConhecimentos, FChaveCTe, FProtocolo, "Conhecimento(s) não confirmados:\r\n",
+      [this](Conhecimento& doc, const dfe::TProtDFeCollectionItem& item) {
+        const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloCTe::chCTe);
+        // A rejected document takes its protocol but builds and saves nothing.
+        AplicarProtocolo(doc, prot, TOrvoCTe::cStatProcessado(item.cStat));
+      },
+      [](const Conhecimento& doc) { return doc.Confirmado(); },
+      [](const Conhecimento& doc) { return doc.CTe().ide.nCT; });
 }
 
-std::string TCTeRetRecepcao::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FCTeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
+std::string TCTeRetRecepcao::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), true); }
 
 std::string TCTeRetRecepcao::CarimboArquivo() { return Recibo(); }
 
@@ -763,12 +623,7 @@ void TCTeRecibo::Clear() {
   LimparResultados(TStatusOrvoCTe::stCTeRecibo);
 }
 
-std::string TCTeRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FCTeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\n";
-}
+std::string TCTeRecibo::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), false); }
 
 // ---- Protocol query ----------------------------------------------------------------------------
 
@@ -1366,7 +1221,7 @@ constexpr const char* kWsdlNFe = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 constexpr const char* kVersaoConsCad = "2.00";
 }
 
-TCTeConsultaCadastro::TCTeConsultaCadastro(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeConsultaCadastro::TCTeConsultaCadastro(TOrvoCTe* AOwner) : TConsultaCadastroComum(AOwner) { Clear(); }
 
 TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
 
@@ -1374,36 +1229,7 @@ void TCTeConsultaCadastro::Clear() {
   TCTeWebService::Clear();
   FPStatus = TStatusOrvoCTe::stCTeCadastro;
   FPLayout = TLayOutCTe::LayCTeCadastro;
-  FPArqEnv = "ped-cad";
-  FPArqResp = "cad";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  DhCons = 0;
-  if (FPConfiguracoes) cUF = FPConfiguracoes->WebServices().UFCodigo();
-  FRetConsCad = std::make_unique<dfe::TRetConsCad>();
-}
-
-void TCTeConsultaCadastro::SetIE(const std::string& AValue) {
-  FIE = AValue;
-  if (AValue.empty()) return;
-  FCNPJ.clear();
-  FCPF.clear();
-}
-
-void TCTeConsultaCadastro::SetCNPJ(const std::string& AValue) {
-  FCNPJ = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCPF.clear();
-}
-
-void TCTeConsultaCadastro::SetCPF(const std::string& AValue) {
-  FCPF = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCNPJ.clear();
+  LimparConsultaCadastro();
 }
 
 bool TCTeConsultaCadastro::CorpoConsultaCadastro() const {
@@ -1444,58 +1270,25 @@ void TCTeConsultaCadastro::DefinirServicoEAction() {
   }
 }
 
-std::string TCTeConsultaCadastro::MontarUFSoap() {
-  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(UF)) + "</cUF>";
-}
-
-void TCTeConsultaCadastro::DefinirDadosMsg() {
-  dfe::TConsCad cons;
-  cons.UF = UF;
-  cons.IE = FIE;
-  cons.CNPJ = FCNPJ;
-  cons.CPF = FCPF;
-  cons.Versao = FPVersaoServico;
-  FPDadosMsg = cons.GerarXML();
-  if (CorpoConsultaCadastro()) FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
-}
-
 bool TCTeConsultaCadastro::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}, FPRetornoWS);
-  ExigirResposta();
-  FRetConsCad->XmlRetorno = FPRetWS;
-  FRetConsCad->LerXML();
-  versao = FRetConsCad->versao;
-  verAplic = FRetConsCad->verAplic;
-  cStat = FRetConsCad->cStat;
-  xMotivo = FRetConsCad->xMotivo;
-  DhCons = FRetConsCad->dhCons;
-  cUF = FRetConsCad->cUF;
-  FPMsg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TCTeConsultaCadastro::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
-         " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
+  return LerRespostaCadastro({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
 }
 
 // ---- Distribution ------------------------------------------------------------------------------
 
-TDistribuicaoDFe::TDistribuicaoDFe(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoCTe* AOwner) : TDistribuicaoDFeComum(AOwner) { Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
-  TCTeWebService::Clear();
+  TDistribuicaoDFeComum::Clear();
   FPStatus = TStatusOrvoCTe::stCTeDistDFeInt;
   FPLayout = TLayOutCTe::LayCTeDistDFeInt;
   FPArqEnv = "con-dist-dfe";
   FPArqResp = "dist-dfe";
   BodyElement = "cteDistDFeInteresse";
   HeaderElement.clear();
-  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "CTe");
-  FListaArqs = std::make_unique<rtl::TStringList>();
+  NovoRetorno("CTe");
 }
 
 void TDistribuicaoDFe::DefinirURL() {
@@ -1525,75 +1318,18 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"cteDistDFeInteresseResult"}, FPRetornoWS);
   ExigirResposta();
-  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  // Documents and events alike are saved when the configuration saves files.
   const bool salvar = ConfiguracoesCTe().Arquivos().Salvar;
-  // Each document goes under the name and folder the reply reader made for it, which hold only
-  // the letters and digits of the reply's data.
-  for (int i = 0; i < ret.docZip().Count(); ++i) {
-    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
-    FNomeArq.clear();
-    if (item.XML.empty()) continue;
-    if (ret.GerarNomeArquivo(item).empty()) continue;  // a summary
-    FNomeArq = item.NomeArq;
-    FListaArqs->Add(item.NomeArq);
-    if (salvar) OrvoCTe().Gravar(item.NomeArq, item.XML);
-  }
-  FPMsg = ret.xMotivo;
-  return ret.cStat == 137 || ret.cStat == 138;
-}
-
-std::string TDistribuicaoDFe::MontarMsgLog() {
-  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaCodigo(ret.tpAmb) +
-         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
-         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
-         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
-}
-
-std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
-  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+  return LerDistribuicao([salvar](const dfe::TdocZipCollectionItem&) { return salvar; });
 }
 
 // ---- Generic send ------------------------------------------------------------------------------
 
-TCTeEnvioWebService::TCTeEnvioWebService(TOrvoCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeEnvioWebService::TCTeEnvioWebService(TOrvoCTe* AOwner) : TEnvioWebServiceComum(AOwner) { Clear(); }
 
 void TCTeEnvioWebService::Clear() {
-  TCTeWebService::Clear();
+  TEnvioWebServiceComum::Clear();
   FPStatus = TStatusOrvoCTe::stCTeEnvioWebService;
-  FVersao.clear();
-}
-
-void TCTeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
-
-void TCTeEnvioWebService::DefinirServicoEAction() {
-  // The caller's action names the service too.
-  FPServico = SoapActionEnvio;
-  FPSoapAction = SoapActionEnvio;
-}
-
-void TCTeEnvioWebService::DefinirDadosMsg() {
-  dfe::TLeitor leitor;
-  leitor.Arquivo = XMLEnvio;
-  leitor.Grupo = XMLEnvio;
-  FVersao = rtl::VarToStr(leitor.rAtributo("versao"));
-  FPVersaoServico = FVersao;
-  FPDadosMsg = XMLEnvio;
-}
-
-std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
-  ExigirResposta();
-  FPMsg.clear();
-  return true;
-}
-
-std::string TCTeEnvioWebService::MontarMsgErro(const std::exception&) {
-  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Holder ------------------------------------------------------------------------------------

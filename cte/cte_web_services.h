@@ -17,6 +17,7 @@
 #include "cte/codes/qzte_conversao_cte.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_web_services_base.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::dfe {
@@ -106,21 +107,10 @@ class TCTeWebService : public dfe::TDFeWebService {
   TConfiguracoesCTe* FPConfiguracoesCTe;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public dfe::TStatusServicoComum<TCTeWebService> {
  public:
   explicit TCTeStatusServico(TOrvoCTe* AOwner);
   void Clear() override;
-
-  std::string versao;
-  TOrvoTipoAmbiente tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime dhRecbto = 0;
-  int TMed = 0;
-  rtl::TDateTime dhRetorno = 0;
-  std::string xObs;
 
  protected:
   std::string NomeDaClasse() const override { return "TCTeStatusServico"; }
@@ -128,8 +118,6 @@ class TCTeStatusServico : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
 };
 
 class TCTeRecepcao : public TCTeWebService {
@@ -187,23 +175,13 @@ class TCTeRecepcao : public TCTeWebService {
 
 // What the receipt polling and the receipt query share: the request, the address and the
 // reading of the receipt reply.
-class TCTeConsultaRecibo : public TCTeWebService {
+class TCTeConsultaRecibo : public dfe::TConsultaReciboComum<TCTeWebService> {
  public:
   // AcStatSucesso: the reply status for which a run answers true.
   TCTeConsultaRecibo(TOrvoCTe* AOwner, TConhecimentos& AConhecimentos, int AcStatSucesso);
   ~TCTeConsultaRecibo() override;
 
-  std::string Recibo() const;
-  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
-  std::string versao;
-  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  int cMsg = 0;
-  std::string xMsg;
-  dfe::TRetConsReciDFe& CTeRetorno() { return *FCTeRetorno; }
+  dfe::TRetConsReciDFe& CTeRetorno() { return *FRetornoRecibo; }
 
  protected:
   void LimparResultados(TStatusOrvoCTe AStatus);
@@ -213,11 +191,8 @@ class TCTeConsultaRecibo : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
 
-  std::string FRecibo;
   TConhecimentos& FConhecimentos;
   TVersaoCTe FVersaoDF = TVersaoCTe::ve400;
-  std::unique_ptr<dfe::TRetConsReciDFe> FCTeRetorno;
-  int FcStatSucesso;
 };
 
 class TCTeRetRecepcao : public TCTeConsultaRecibo {
@@ -402,7 +377,7 @@ class TCTeInutilizacao : public TCTeWebService {
 
 // The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF
 // through the NF-e registry service the CT-e list points to.
-class TCTeConsultaCadastro : public TCTeWebService {
+class TCTeConsultaCadastro : public dfe::TConsultaCadastroComum<TCTeWebService> {
  public:
   explicit TCTeConsultaCadastro(TOrvoCTe* AOwner);
   ~TCTeConsultaCadastro() override;
@@ -411,47 +386,20 @@ class TCTeConsultaCadastro : public TCTeWebService {
   // this call only (put back also when the call fails).
   bool Executar() override;
 
-  std::string UF;  // the state asked (empty: the configured one)
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  // Setting one identification that is not empty empties the other two.
-  void SetIE(const std::string& AValue);
-  void SetCNPJ(const std::string& AValue);
-  void SetCPF(const std::string& AValue);
-
-  std::string versao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime DhCons = 0;
-  dfe::TRetConsCad& RetConsCad() { return *FRetConsCad; }
-
  protected:
   std::string NomeDaClasse() const override { return "TCTeConsultaCadastro"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarUFSoap() override;
-
- private:
   // After 2.00 every state but MT takes the message wrapped in nfeDadosMsg.
-  bool CorpoConsultaCadastro() const;
-
-  std::string FIE;
-  std::string FCNPJ;
-  std::string FCPF;
-  std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
+  bool CorpoConsultaCadastro() const override;
 };
 
 // The CT-e documents and events addressed to a company, downloaded from the national
 // environment by NSU; each document and event of the reply is listed and, with Arquivos.Salvar,
 // saved under the name and in the folder the shared reply reader gives it (summaries are neither
 // listed nor saved).
-class TDistribuicaoDFe : public TCTeWebService {
+class TDistribuicaoDFe : public dfe::TDistribuicaoDFeComum<TCTeWebService> {
  public:
   explicit TDistribuicaoDFe(TOrvoCTe* AOwner);
   ~TDistribuicaoDFe() override;
@@ -462,50 +410,23 @@ class TDistribuicaoDFe : public TCTeWebService {
   std::string ultNSU;   // the last NSU already received
   std::string NSU;      // one NSU to fetch
   std::string chCTe;    // one access key (the component never fills it)
-  const std::string& NomeArq() const { return FNomeArq; }
-  // The names of the documents and events of the last reply with their folders, in order.
-  const rtl::TStringList& ListaArqs() const { return *FListaArqs; }
-  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
 
  protected:
-  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FNomeArq;
-  std::unique_ptr<rtl::TStringList> FListaArqs;
-  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
 };
 
 // The caller's XML sent unchanged to the caller's address with the caller's SOAP action (which
 // names the service too); the answer is the content of the reply's "soap:Body".
-class TCTeEnvioWebService : public TCTeWebService {
+class TCTeEnvioWebService : public dfe::TEnvioWebServiceComum<TCTeWebService> {
  public:
   explicit TCTeEnvioWebService(TOrvoCTe* AOwner);
   void Clear() override;
 
-  std::string XMLEnvio;
-  std::string URLEnvio;
-  std::string SoapActionEnvio;
-  // The versao attribute of the text sent.
-  const std::string& Versao() const { return FVersao; }
-
  protected:
   std::string NomeDaClasse() const override { return "TCTeEnvioWebService"; }
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  std::string GerarVersaoDadosSoap() override;
-  bool TratarResposta() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FVersao;
 };
 
 class TWebServices {

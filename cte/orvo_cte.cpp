@@ -11,6 +11,7 @@
 #include "cte/messages/cte_inut.h"
 #include "cte/model/cte_classes.h"
 #include "cte/xml/cte_xml_writer.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_datetime.h"
@@ -28,7 +29,7 @@ using dfe::TOrvoTipoEmissao;
 using enum TSchemaCTe;
 
 // The version as the service list and the schema files write it ("4.00").
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::VersaoComPonto;
 
 }  // namespace
 

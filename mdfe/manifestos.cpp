@@ -84,19 +84,6 @@ TOrvoMDFe& TManifesto::Componente() const { return FColecao.OrvoMDFe(); }
 
 TConfiguracoesMDFe& TManifesto::Configuracoes() const { return FColecao.OrvoMDFe().Configuracoes(); }
 
-void TManifesto::SetXMLOriginal(const std::string& AValue) {
-  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
-  if (dfe::XmlContemAssinatura(FXMLOriginal))
-    FXMLAssinado = FXMLOriginal;
-  else
-    FXMLAssinado.clear();
-}
-
-const std::string& TManifesto::XMLAssinado() {
-  if (FXMLAssinado.empty()) Assinar();
-  return FXMLAssinado;
-}
-
 int TManifesto::cStat() const { return FMDFe->procMDFe.cStat; }
 
 bool TManifesto::Confirmado() const { return TOrvoMDFe::cStatConfirmado(cStat()); }
@@ -331,20 +318,6 @@ TManifestos::TManifestos(foundation::TOrvoComponent* AOwner) : FOrvoMDFe(dynamic
 
 TManifestos::~TManifestos() = default;
 
-TManifesto* TManifestos::Add() {
-  auto item = std::make_unique<TManifesto>(*this);
-  TManifesto* novo = item.get();
-  FItens.Add(std::move(item));
-  return novo;
-}
-
-TManifesto* TManifestos::Insert(int Index) {
-  auto item = std::make_unique<TManifesto>(*this);
-  TManifesto* novo = item.get();
-  FItens.Insert(Index, std::move(item));
-  return novo;
-}
-
 void TManifestos::SetItem(int Index, const TManifesto& Value) { FItens.Items(Index)->Assign(Value); }
 
 void TManifestos::GerarMDFe() {
@@ -360,30 +333,10 @@ void TManifestos::Validar() {
 }
 
 bool TManifestos::VerificarAssinatura(std::string& Erros) {
-  Erros.clear();
-  if (Count() == 0) {
-    Erros = "Nenhum MDFe carregado";
-    return false;
-  }
-  bool todos = true;
-  for (TManifesto* m : FItens)
-    if (!m->VerificarAssinatura()) {
-      todos = false;
-      Erros += m->ErroValidacao() + kQuebraDeLinha;
-    }
-  return todos;
+  return ConferirAssinaturas(Erros, [] { return std::string("Nenhum MDFe carregado"); });
 }
 
-bool TManifestos::ValidarRegrasdeNegocios(std::string& Erros) {
-  Erros.clear();
-  bool todos = true;
-  for (TManifesto* m : FItens)
-    if (!m->ValidarRegrasdeNegocios()) {
-      todos = false;
-      Erros += m->ErroRegrasdeNegocios() + kQuebraDeLinha;
-    }
-  return todos;
-}
+bool TManifestos::ValidarRegrasdeNegocios(std::string& Erros) { return ConferirRegras(Erros, false); }
 
 void TManifestos::VerificarDAMDFE() const {
   if (!FOrvoMDFe->DAMDFE()) throw EOrvoMDFeException("Componente DAMDFE não associado.");
@@ -464,31 +417,12 @@ bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe)
   return Count() > 0;
 }
 
-bool TManifestos::AdicionarLida(const std::function<void(TManifesto&)>& Ler) {
-  const int indice = Count();
-  TManifesto* m = Add();
-  try {
-    Ler(*m);
-  } catch (...) {
-    // A form that fails half way leaves no half-filled manifest behind to be signed and sent.
-    Delete(indice);
-    throw;
-  }
-  return Count() > 0;
-}
-
 bool TManifestos::LoadFromIni(const std::string& AIniString) {
   return AdicionarLida([&](TManifesto& m) { m.LerArqIni(AIniString); });
 }
 
 std::string TManifestos::GerarIni() const { return Count() == 0 ? std::string() : Items(0)->GerarMDFeIni(); }
 
-bool TManifestos::GravarXML(const std::string& PathNomeArquivo) {
-  std::string pasta, nome, extensao;
-  foundation::SepararCaminhoDoArquivo(PathNomeArquivo, pasta, nome, extensao);
-  bool ok = true;
-  for (int i = 0; i < Count() && ok; ++i) ok = Items(i)->GravarXML(nome + extensao, pasta);
-  return ok;
-}
+bool TManifestos::GravarXML(const std::string& PathNomeArquivo) { return GravarCadaXML(PathNomeArquivo); }
 
 }  // namespace orvo::mdfe

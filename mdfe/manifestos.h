@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dfe/dfe_documentos_base.h"
 #include "foundation/base.h"
 #include "mdfe/config/mdfe_configuracoes.h"
 #include "platform/rtl/string_list.h"
@@ -26,7 +27,7 @@ class TMDFeIniWriter;
 class TOrvoMDFe;
 class TManifestos;
 
-class TManifesto {
+class TManifesto : public dfe::TDocumentoDFeComum<TManifesto> {
  public:
   // A new manifest preset from the component's configuration (layout version, environment,
   // emission form): model 58, issued by "OrvoMDFe".
@@ -43,17 +44,6 @@ class TManifesto {
   // ---- Texts ------------------------------------------------------------------------------
   // Loads the manifest from the text (LerXML).
   void SetXML(const std::string& AValue) { LerXML(AValue); }
-  const std::string& XMLOriginal() const { return FXMLOriginal; }
-  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
-  void SetXMLOriginal(const std::string& AValue);
-  // Signs first when still empty.
-  const std::string& XMLAssinado();
-  const std::string& NomeArq() const { return FNomeArq; }
-  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
-  const std::string& Alertas() const { return FAlertas; }
-  const std::string& ErroValidacao() const { return FErroValidacao; }
-  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
   // ---- Values of the processed manifest ------------------------------------------------------
   int cStat() const;
@@ -121,16 +111,9 @@ class TManifesto {
   std::unique_ptr<TMDFeXmlReader> FMDFeR;
   std::unique_ptr<TMDFeIniReader> FMDFeIniR;
   std::unique_ptr<TMDFeIniWriter> FMDFeIniW;
-  std::string FXMLAssinado;
-  std::string FXMLOriginal;
-  std::string FAlertas;
-  std::string FErroValidacao;
-  std::string FErroValidacaoCompleto;
-  std::string FErroRegrasdeNegocios;
-  std::string FNomeArq;
 };
 
-class TManifestos {
+class TManifestos : public dfe::TListaDocumentosDFe<TManifesto, TManifestos> {
  public:
   // The owner must be the MDF-e component: "AOwner deve ser do tipo TOrvoMDFe" otherwise.
   explicit TManifestos(foundation::TOrvoComponent* AOwner);
@@ -141,16 +124,9 @@ class TManifestos {
   TOrvoMDFe& OrvoMDFe() const { return *FOrvoMDFe; }
   const char* NamePath() const { return "Manifesto"; }
 
-  int Count() const { return FItens.Count(); }
-  TManifesto* Items(int Index) const { return FItens.Items(Index); }
-  TManifesto* operator[](int Index) const { return FItens.Items(Index); }
   // Copies the given manifest into the item at the index.
   void SetItem(int Index, const TManifesto& Value);
   int IndexOf(const TManifesto* Item) const { return FItens.IndexOf(Item); }
-  TManifesto* Add();
-  TManifesto* Insert(int Index);
-  void Delete(int Index) { FItens.Delete(Index); }
-  void Clear() { FItens.Clear(); }
 
   void GerarMDFe();
   void Assinar();
@@ -182,10 +158,8 @@ class TManifestos {
 
  private:
   void VerificarDAMDFE() const;
-  bool AdicionarLida(const std::function<void(TManifesto&)>& Ler);
 
   TOrvoMDFe* FOrvoMDFe;
-  foundation::TOrvoObjectList<TManifesto> FItens;
 };
 
 }  // namespace orvo::mdfe

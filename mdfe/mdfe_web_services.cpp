@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "dfe/dfe_util.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
@@ -37,7 +38,8 @@ namespace orvo::mdfe {
 
 namespace {
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::VersaoComPonto;
 
 std::string AtributoNamespace() { return std::string("xmlns=\"") + kNamespaceMDFe + "\""; }
 
@@ -46,12 +48,6 @@ std::string Elemento(std::string_view tag, std::string_view texto) {
   std::string s = "<";
   s.append(tag).append(">").append(foundation::TraduzirEntidadesXml(texto)).append("</").append(tag).append(">");
   return s;
-}
-
-// The reply message: the content of the first of the elements present, in any letter case and
-// under any namespace prefix.
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 // Every "de" (any letter case, ASCII) replaced by "para".
@@ -86,13 +82,7 @@ rtl::TDateTime DataDoTexto(const std::string& texto) {
 
 }  // namespace
 
-TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave) {
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  if (digitos.empty()) return nullptr;
-  for (int i = 0; i < lista.Count(); ++i)
-    if (lista.Items(i)->NumID() == digitos) return lista.Items(i);
-  return nullptr;
-}
+TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave) { return dfe::DocumentoDaChave(lista, chave); }
 
 // ---- Request messages ------------------------------------------------------------------------
 
@@ -219,26 +209,13 @@ void TMDFeWebService::GravarProcessado(TManifesto& m) {
 
 // ---- Service status -------------------------------------------------------------------------------
 
-TMDFeStatusServico::TMDFeStatusServico(TOrvoMDFe* AOwner) : TMDFeWebService(AOwner) { Clear(); }
+TMDFeStatusServico::TMDFeStatusServico(TOrvoMDFe* AOwner) : TStatusServicoComum(AOwner) { Clear(); }
 
 void TMDFeStatusServico::Clear() {
-  TMDFeWebService::Clear();
+  TStatusServicoComum::Clear();
   FPStatus = TStatusOrvoMDFe::stMDFeStatusServico;
   FPLayout = TLayOutMDFe::LayMDFeStatusServico;
-  FPArqEnv = "ped-sta";
-  FPArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  dhRecbto = 0;
-  TMed = 0;
-  dhRetorno = 0;
-  xObs.clear();
-  if (FPConfiguracoes) {
-    tpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
+  LimparStatusServico();
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { DefinirServicoPorNome("MDFeStatusServico", "mdfeStatusServicoMDF"); }
@@ -256,32 +233,9 @@ bool TMDFeStatusServico::TratarResposta() {
   dfe::TRetConsStatServ ret("MDFe");
   ret.XmlRetorno = FPRetWS;
   ret.LerXml();
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
-  dhRecbto = ret.dhRecbto;
-  TMed = ret.tMed;
-  dhRetorno = ret.dhRetorno;
-  xObs = ret.xObs;
-  FPMsg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  TomarStatus(ret);
+  ConcluirStatus();
   return cStat == 107;
-}
-
-std::string TMDFeStatusServico::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(tpAmb) +
-         "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-         "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TMDFeStatusServico::MontarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Authorisation --------------------------------------------------------------------------------
@@ -462,28 +416,14 @@ std::string TMDFeRecepcao::CarimboArquivo() {
 // ---- Receipt polling and query --------------------------------------------------------------------
 
 TMDFeConsultaRecibo::TMDFeConsultaRecibo(TOrvoMDFe* AOwner, TManifestos& AManifestos, int AcStatSucesso)
-    : TMDFeWebService(AOwner), FManifestos(AManifestos), FcStatSucesso(AcStatSucesso) {}
+    : TConsultaReciboComum(AOwner, AcStatSucesso), FManifestos(AManifestos) {}
 
 TMDFeConsultaRecibo::~TMDFeConsultaRecibo() = default;
-
-std::string TMDFeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
 
 void TMDFeConsultaRecibo::LimparResultados(TStatusOrvoMDFe AStatus) {
   FPStatus = AStatus;
   FPLayout = TLayOutMDFe::LayMDFeRetRecepcao;
-  FPArqEnv = "ped-rec";
-  FPArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  cMsg = 0;
-  xMsg.clear();
-  if (FPConfiguracoes) {
-    TpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
-  FRetorno = std::make_unique<dfe::TRetConsReciDFe>("MDFe");
+  LimparResultadosRecibo("MDFe");
 }
 
 void TMDFeConsultaRecibo::PrepararServico() { TMDFeWebService::PrepararServico(); }
@@ -507,28 +447,10 @@ void TMDFeConsultaRecibo::DefinirDadosMsg() {
 }
 
 bool TMDFeConsultaRecibo::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno({"mdfeRetRecepcaoResult"}, FPRetornoWS);
-  ExigirResposta();
-  FRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  FRetorno->LerXML();
-  versao = FRetorno->versao;
-  TpAmb = FRetorno->tpAmb;
-  verAplic = FRetorno->verAplic;
-  cStat = FRetorno->cStat;
-  xMotivo = FRetorno->xMotivo;
-  cUF = FRetorno->cUF;
-  cMsg = FRetorno->cMsg;
-  xMsg = FRetorno->xMsg;
-  FPMsg = xMotivo;
-  return cStat == FcStatSucesso;
+  return LerRespostaRecibo({"mdfeRetRecepcaoResult"});
 }
 
-std::string TMDFeConsultaRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + Recibo() + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
-         " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
+std::string TMDFeConsultaRecibo::MontarMsgLog() { return MsgLogRecibo(Recibo(), SiglaUF(cUF), true); }
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TOrvoMDFe* AOwner, TManifestos& AManifestos)
     : TMDFeConsultaRecibo(AOwner, AManifestos, 105) {
@@ -537,11 +459,9 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TOrvoMDFe* AOwner, TManifestos& AManifestos)
 
 void TMDFeRetRecepcao::Clear() {
   // The protocols of the previous reply leave their manifests: only the final reply's count.
-  if (FRetorno) {
-    for (int i = 0; i < FRetorno->ProtDFe().Count(); ++i) {
-      TManifesto* m = ManifestoDaChave(FManifestos, FRetorno->ProtDFe().Items(i)->chDFe);
-      if (!m) continue;
-      dfe::TProcDFe& p = m->MDFe().procMDFe;
+  if (FRetornoRecibo) {
+    dfe::ParaCadaDocumentoDoLote(FRetornoRecibo->ProtDFe(), FManifestos, [](TManifesto& m, const auto&) {
+      dfe::TProcDFe& p = m.MDFe().procMDFe;
       p.verAplic.clear();
       p.chDFe.clear();
       p.dhRecbto = 0;
@@ -549,7 +469,7 @@ void TMDFeRetRecepcao::Clear() {
       p.digVal.clear();
       p.cStat = 0;
       p.xMotivo.clear();
-    }
+    });
   }
   TMDFeWebService::Clear();
   LimparResultados(TStatusOrvoMDFe::stMDFeRetRecepcao);
@@ -558,67 +478,21 @@ void TMDFeRetRecepcao::Clear() {
 }
 
 bool TMDFeRetRecepcao::Executar() {
-  TOrvoMDFe& componente = OrvoMDFe();
-  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
-  componente.SetStatus(TStatusOrvoMDFe::stMDFeRetRecepcao);
-  {
-    rtl::ScopeExit ocioso([&componente]() noexcept {
-      try {
-        componente.SetStatus(TStatusOrvoMDFe::stMDFeIdle);
-      } catch (...) {  // a failing status handler must not hide the polling's own outcome
-      }
-    });
-    // A batch still in process (105) is asked again after the interval.
-    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TMDFeConsultaRecibo::Executar(); });
-  }
+  dfe::ConsultarReciboComStatus(OrvoMDFe(), TStatusOrvoMDFe::stMDFeRetRecepcao, TStatusOrvoMDFe::stMDFeIdle,
+                                FPConfiguracoes->WebServices(), Espera,
+                                [this] { return TMDFeConsultaRecibo::Executar(); });
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }
 
 bool TMDFeRetRecepcao::AplicarProtocolos() {
-  dfe::TProtDFeCollection& protocolos = FRetorno->ProtDFe();
-  if (protocolos.Count() > 0) {
-    FPMsg = protocolos.Items(0)->xMotivo;
-    xMotivo = FPMsg;
-  }
-  for (int i = 0; i < protocolos.Count(); ++i) {
-    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
-    TManifesto* m = ManifestoDaChave(FManifestos, item.chDFe);
-    if (!m) continue;
-    TProtocoloMDFe prot;
-    prot.tpAmb = item.tpAmb;
-    prot.verAplic = item.verAplic;
-    prot.chMDFe = item.chDFe;
-    prot.dhRecbto = item.dhRecbto;
-    prot.nProt = item.nProt;
-    prot.digVal = item.digVal;
-    prot.cStat = item.cStat;
-    prot.xMotivo = item.xMotivo;
-    prot.XML_prot = item.XMLprotDFe;
-    AplicarProtocolo(*m, prot, item.cStat == 100, m->XMLAssinado());
-  }
-  bool algumConfirmado = false;
-  bool todosConfirmados = true;
-  for (int i = 0; i < FManifestos.Count(); ++i) {
-    if (FManifestos.Items(i)->Confirmado())
-      algumConfirmado = true;
-    else
-      todosConfirmados = false;
-  }
-  if (!todosConfirmados) {
-    FPMsg = "Manifesto(s) não confirmado(s):\r\n";
-    for (int i = 0; i < FManifestos.Count(); ++i) {
-      const TManifesto& m = *FManifestos.Items(i);
-      if (m.Confirmado()) continue;
-      FPMsg += std::to_string(m.MDFe().Ide.nMDF) + "->" + std::to_string(m.cStat()) + "-" + m.Msg() + "\r\n";
-    }
-  }
-  if (protocolos.Count() > 0) {
-    FChaveMDFe = protocolos.Items(0)->chDFe;
-    FProtocolo = protocolos.Items(0)->nProt;
-    cStat = protocolos.Items(0)->cStat;
-  }
-  return algumConfirmado;
+  return ConcluirLote(
+      FManifestos, FChaveMDFe, FProtocolo, "Manifesto(s) não confirmado(s):\r\n",
+      [this](TManifesto& m, const dfe::TProtDFeCollectionItem& item) {
+        const auto prot = dfe::ProtocoloDoItem(item, &TProtocoloMDFe::chMDFe);
+        AplicarProtocolo(m, prot, item.cStat == 100, m.XMLAssinado());
+      },
+      [](const TManifesto& m) { return m.Confirmado(); }, [](const TManifesto& m) { return m.MDFe().Ide.nMDF; });
 }
 
 void TMDFeRetRecepcao::TomarResultado(const TMDFeRecepcao& Envio) {
@@ -641,11 +515,7 @@ void TMDFeRecibo::Clear() {
   LimparResultados(TStatusOrvoMDFe::stMDFeRecibo);
 }
 
-std::string TMDFeRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + Recibo() + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) + " \r\n";
-}
+std::string TMDFeRecibo::MontarMsgLog() { return MsgLogRecibo(Recibo(), SiglaUF(cUF), false); }
 
 // ---- Situation query ----------------------------------------------------------------------------
 
@@ -1128,19 +998,18 @@ std::string TMDFeConsultaMDFeNaoEnc::MontarMsgErro(const std::exception&) {
 
 // ---- Distribution ----------------------------------------------------------------------------------
 
-TDistribuicaoDFe::TDistribuicaoDFe(TOrvoMDFe* AOwner) : TMDFeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoMDFe* AOwner) : TDistribuicaoDFeComum(AOwner) { Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
-  TMDFeWebService::Clear();
+  TDistribuicaoDFeComum::Clear();
   FPStatus = TStatusOrvoMDFe::stMDFeDistDFeInt;
   FPLayout = TLayOutMDFe::LayMDFeDistDFeInt;
   FPArqEnv = "con-dist-dfe";
   FPArqResp = "dist-dfe";
   FNomeArq.clear();
-  FListaArqs = std::make_unique<rtl::TStringList>();
-  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "MDFe");
+  NovoRetorno("MDFe");
 }
 
 void TDistribuicaoDFe::DefinirURL() {
@@ -1165,60 +1034,27 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"mdfeDistDFeInteresseResult"}, FPRetornoWS);
   ExigirResposta();
-  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  // An event is saved only when the configuration saves events too.
   TArquivosConfMDFe& arquivos = ConfiguracoesMDFe().Arquivos();
-  // Each document goes under the name and folder the reply reader made for it, which hold only
-  // the letters and digits of the reply's data.
-  for (int i = 0; i < ret.docZip().Count(); ++i) {
-    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
-    FNomeArq.clear();
-    if (item.XML.empty() || ret.GerarNomeArquivo(item).empty()) continue;
-    FNomeArq = item.NomeArq;
-    FListaArqs->Add(item.NomeArq);
-    if (!arquivos.Salvar) continue;
-    const bool evento = item.schema == dfe::TSchemaDFe::schprocEventoMDFe;
-    if (!evento || arquivos.SalvarEvento) OrvoMDFe().Gravar(item.NomeArq, item.XML);
-  }
-  FPMsg = ret.xMotivo;
-  return ret.cStat == 137 || ret.cStat == 138;
-}
-
-std::string TDistribuicaoDFe::MontarMsgLog() {
-  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(ret.tpAmb) +
-         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
-         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
-         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
-}
-
-std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
-  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+  return LerDistribuicao([&arquivos](const dfe::TdocZipCollectionItem& item) {
+    if (!arquivos.Salvar) return false;
+    return item.schema != dfe::TSchemaDFe::schprocEventoMDFe || arquivos.SalvarEvento;
+  });
 }
 
 // ---- Generic send ------------------------------------------------------------------------------
 
-TMDFeEnvioWebService::TMDFeEnvioWebService(TOrvoMDFe* AOwner) : TMDFeWebService(AOwner) { Clear(); }
+TMDFeEnvioWebService::TMDFeEnvioWebService(TOrvoMDFe* AOwner) : TEnvioWebServiceComum(AOwner) { Clear(); }
 
 void TMDFeEnvioWebService::Clear() {
-  TMDFeWebService::Clear();
+  TEnvioWebServiceComum::Clear();
   FPStatus = TStatusOrvoMDFe::stMDFeEnvioWebService;
-  FVersao.clear();
 }
 
 void TMDFeEnvioWebService::PrepararServico() {
   dfe::TDFeWebService::PrepararServico();
   // This client does not show in the component's status.
   OrvoMDFe().SetStatus(TStatusOrvoMDFe::stMDFeIdle);
-}
-
-void TMDFeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-  // The caller's action names the service too.
-  FPServico = SoapActionEnvio;
-  FPSoapAction = SoapActionEnvio;
 }
 
 void TMDFeEnvioWebService::DefinirDadosMsg() {
@@ -1228,18 +1064,7 @@ void TMDFeEnvioWebService::DefinirDadosMsg() {
   FPDadosMsg = XMLEnvio;
 }
 
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
 
-bool TMDFeEnvioWebService::TratarResposta() {
-  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
-  ExigirResposta();
-  FPMsg.clear();
-  return true;
-}
-
-std::string TMDFeEnvioWebService::MontarMsgErro(const std::exception&) {
-  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
 
 // ---- TWebServices ------------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_web_services_base.h"
 #include "mdfe/messages/mdfe_ret_cons_nao_enc.h"
 #include "mdfe/messages/mdfe_ret_cons_sit.h"
 #include "mdfe/model/mdfe_conversao.h"
@@ -113,29 +114,16 @@ class TMDFeWebService : public dfe::TDFeWebService {
 // The first manifest of the list whose access key equals the digits of `chave`; none: null.
 TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave);
 
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public dfe::TStatusServicoComum<TMDFeWebService> {
  public:
   explicit TMDFeStatusServico(TOrvoMDFe* AOwner);
   void Clear() override;
-
-  std::string versao;
-  TOrvoTipoAmbiente tpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime dhRecbto = 0;
-  int TMed = 0;
-  rtl::TDateTime dhRetorno = 0;
-  std::string xObs;
 
  protected:
   std::string NomeDaClasse() const override { return "TMDFeStatusServico"; }
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
 };
 
 class TMDFeRecepcao : public TMDFeWebService {
@@ -191,22 +179,12 @@ class TMDFeRecepcao : public TMDFeWebService {
 
 // What the receipt polling and the receipt query share: the request, the address and the
 // reading of the receipt reply.
-class TMDFeConsultaRecibo : public TMDFeWebService {
+class TMDFeConsultaRecibo : public dfe::TConsultaReciboComum<TMDFeWebService> {
  public:
   TMDFeConsultaRecibo(TOrvoMDFe* AOwner, TManifestos& AManifestos, int AcStatSucesso);
   ~TMDFeConsultaRecibo() override;
 
-  std::string Recibo() const;
-  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
-  std::string versao;
-  TOrvoTipoAmbiente TpAmb = TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  int cMsg = 0;
-  std::string xMsg;
-  dfe::TRetConsReciDFe& MDFeRetorno() { return *FRetorno; }
+  dfe::TRetConsReciDFe& MDFeRetorno() { return *FRetornoRecibo; }
 
  protected:
   void LimparResultados(TStatusOrvoMDFe AStatus);
@@ -219,9 +197,6 @@ class TMDFeConsultaRecibo : public TMDFeWebService {
   std::string CarimboArquivo() override { return Recibo(); }
 
   TManifestos& FManifestos;
-  std::string FRecibo;
-  int FcStatSucesso;
-  std::unique_ptr<dfe::TRetConsReciDFe> FRetorno;
 };
 
 // The polling of a receipt: asked again while the authority is still processing (105), then
@@ -367,7 +342,7 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   TRetInfMDFeCollection FInfMDFe;
 };
 
-class TDistribuicaoDFe : public TMDFeWebService {
+class TDistribuicaoDFe : public dfe::TDistribuicaoDFeComum<TMDFeWebService> {
  public:
   explicit TDistribuicaoDFe(TOrvoMDFe* AOwner);
   ~TDistribuicaoDFe() override;
@@ -377,49 +352,25 @@ class TDistribuicaoDFe : public TMDFeWebService {
   std::string ultNSU;
   std::string NSU;
   std::string chMDFe;
-  const std::string& NomeArq() const { return FNomeArq; }
-  rtl::TStringList& ListaArqs() { return *FListaArqs; }
-  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
 
  protected:
-  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FNomeArq;
-  std::unique_ptr<rtl::TStringList> FListaArqs;
-  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
 };
 
 // Posts the caller's request to the caller's address with the caller's action; the version in
 // the header is the request's own versao attribute.
-class TMDFeEnvioWebService : public TMDFeWebService {
+class TMDFeEnvioWebService : public dfe::TEnvioWebServiceComum<TMDFeWebService> {
  public:
   explicit TMDFeEnvioWebService(TOrvoMDFe* AOwner);
   void Clear() override;
 
-  std::string XMLEnvio;
-  std::string URLEnvio;
-  std::string SoapActionEnvio;
-  const std::string& Versao() const { return FVersao; }
-
  protected:
   std::string NomeDaClasse() const override { return "TMDFeEnvioWebService"; }
   void PrepararServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
-  std::string GerarVersaoDadosSoap() override;
-  bool TratarResposta() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FVersao;
 };
 
 class TWebServices {

@@ -1,6 +1,7 @@
 // mdfe/orvo_mdfe.cpp
 #include "mdfe/orvo_mdfe.h"
 
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/dfe_util.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* kModelo = "MDFe";
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::VersaoComPonto;
 
 }  // namespace
 

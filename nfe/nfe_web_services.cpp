@@ -7,11 +7,11 @@
 #include <cmath>
 #include <thread>
 
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
-#include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/dfe_comum_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
@@ -46,7 +46,11 @@ namespace {
 
 constexpr size_t kTamanhoMaximoDados = 512000;
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::ContemSemCaixa;
+using dfe::DocumentoDaChave;
+using dfe::TrocarSemCaixa;
+using dfe::VersaoComPonto;
 
 std::string NamespaceNFe() { return "xmlns=\"" + std::string(mensagens::kNamespaceNFe) + "\""; }
 
@@ -62,37 +66,6 @@ TqzdModeloDF ModeloDoCodigo(int codigo, TqzdModeloDF padrao) {
   if (codigo == 65) return TqzdModeloDF::moNFCe;
   if (codigo == 55) return TqzdModeloDF::moNFe;
   return padrao;
-}
-
-// The first document of the list whose key equals the digits of the protocol's key.
-NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave) {
-  const std::string digitos = foundation::FiltrarDigitos(chave);
-  if (digitos.empty()) return nullptr;
-  for (int i = 0; i < notas.Count(); ++i)
-    if (notas.Items(i)->NumID() == digitos) return notas.Items(i);
-  return nullptr;
-}
-
-// Every "de" (any letter case) replaced by "para".
-std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
-  const std::string minusculo = rtl::Utf8LowerCase(texto);
-  const std::string alvo = rtl::Utf8LowerCase(de);
-  if (minusculo.size() != texto.size()) return texto;
-  std::string r;
-  size_t inicio = 0;
-  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
-    r += texto.substr(inicio, p - inicio) + para;
-  return r + texto.substr(inicio);
-}
-
-bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
-  return rtl::Utf8LowerCase(texto).find(rtl::Utf8LowerCase(parte)) != std::string::npos;
-}
-
-// The reply message: the content of the first of the elements present, in any letter case and
-// under any namespace prefix, whichever way the authority writes them.
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
 }
 
 }  // namespace
@@ -275,26 +248,13 @@ std::string TNFeWebService::DataHora(rtl::TDateTime AValor, bool SempreFormatar)
 
 // ---- Service status ----------------------------------------------------------------------------
 
-TNFeStatusServico::TNFeStatusServico(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeStatusServico::TNFeStatusServico(TOrvoNFe* AOwner) : TStatusServicoComum(AOwner) { Clear(); }
 
 void TNFeStatusServico::Clear() {
-  TNFeWebService::Clear();
+  TStatusServicoComum::Clear();
   FPStatus = TStatusOrvoNFe::stNFeStatusServico;
   FPLayout = TLayOut::LayNfeStatusServico;
-  FPArqEnv = "ped-sta";
-  FPArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  dhRecbto = 0;
-  TMed = 0;
-  dhRetorno = 0;
-  xObs.clear();
-  if (FPConfiguracoes) {
-    tpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
+  LimparStatusServico();
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
@@ -351,16 +311,7 @@ bool TNFeStatusServico::TratarResposta() {
   dfe::TRetConsStatServ ret;
   ret.XmlRetorno = FPRetWS;
   ret.LerXml();
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
-  TMed = ret.tMed;
-  dhRetorno = ret.dhRetorno;
-  xObs = ret.xObs;
-  dhRecbto = ret.dhRecbto;
+  TomarStatus(ret);
   // The virtual authority of RS answered for a while with its clock an hour ahead outside the
   // former daylight-saving period: such a time is brought back by the hour. The reply's time is
   // compared in UTC, by its own offset, with the host's clock in UTC: a host in another zone
@@ -368,9 +319,7 @@ bool TNFeStatusServico::TratarResposta() {
   if (NoHostSVRS() && dhRecbto != 0 && DistanciaDoRelogioEmMinutos(FPRetWS, dhRecbto) > 50 &&
       !foundation::EmHorarioDeVerao(SiglaUF(ret.cUF), dhRecbto))
     dhRecbto = rtl::IncMinute(dhRecbto, -60);
-  FPMsg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoes->WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoes->WebServices().AguardarConsultaRet = static_cast<uint32_t>(std::max(TMed, 0)) * 1000u;
+  ConcluirStatus();
   return cStat == 107;
 }
 
@@ -390,18 +339,6 @@ bool TNFeStatusServico::NoHostSVRS() {
   const std::string host = rtl::Utf8LowerCase(url.substr(0, url.find('/', esquema + 3)));
   const std::string atual = rtl::Utf8LowerCase(FPURL);
   return atual.rfind(host, 0) == 0 && (atual.size() == host.size() || atual[host.size()] == '/');
-}
-
-std::string TNFeStatusServico::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + SiglaUF(cUF) + "\r\nRecebimento: " + DataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TNFeStatusServico::MontarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- Batch authorisation -----------------------------------------------------------------------
@@ -626,28 +563,14 @@ std::string TNFeRecepcao::CarimboArquivo() {
 // ---- Receipt queries ---------------------------------------------------------------------------
 
 TNFeConsultaRecibo::TNFeConsultaRecibo(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais, int AcStatSucesso)
-    : TNFeWebService(AOwner), FNotasFiscais(ANotasFiscais), FcStatSucesso(AcStatSucesso) {}
+    : TConsultaReciboComum(AOwner, AcStatSucesso), FNotasFiscais(ANotasFiscais) {}
 
 TNFeConsultaRecibo::~TNFeConsultaRecibo() = default;
-
-std::string TNFeConsultaRecibo::Recibo() const { return rtl::Trim(FRecibo); }
 
 void TNFeConsultaRecibo::LimparResultados(TStatusOrvoNFe AStatus) {
   FPStatus = AStatus;
   FPLayout = TLayOut::LayNfeRetRecepcao;
-  FPArqEnv = "ped-rec";
-  FPArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  cMsg = 0;
-  xMsg.clear();
-  if (FPConfiguracoes) {
-    TpAmb = FPConfiguracoes->WebServices().Ambiente;
-    cUF = FPConfiguracoes->WebServices().UFCodigo();
-  }
-  FNFeRetorno = std::make_unique<dfe::TRetConsReciDFe>("NFe");
+  LimparResultadosRecibo("NFe");
 }
 
 void TNFeConsultaRecibo::PrepararServico() {
@@ -702,21 +625,8 @@ void TNFeConsultaRecibo::ParametrizarIntegrador() {
 }
 
 bool TNFeConsultaRecibo::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno(
-      {"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"}, FPRetornoWS);
-  ExigirResposta();
-  FNFeRetorno->Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  FNFeRetorno->LerXML();
-  versao = FNFeRetorno->versao;
-  TpAmb = FNFeRetorno->tpAmb;
-  verAplic = FNFeRetorno->verAplic;
-  cStat = FNFeRetorno->cStat;
-  xMotivo = FNFeRetorno->xMotivo;
-  cUF = FNFeRetorno->cUF;
-  cMsg = FNFeRetorno->cMsg;
-  xMsg = FNFeRetorno->xMsg;
-  FPMsg = xMotivo;
-  return cStat == FcStatSucesso;
+  return LerRespostaRecibo(
+      {"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
 }
 
 TNFeRetRecepcao::TNFeRetRecepcao(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
@@ -726,11 +636,9 @@ TNFeRetRecepcao::TNFeRetRecepcao(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais)
 
 void TNFeRetRecepcao::Clear() {
   // The protocols of the previous attempt leave the documents: only the final reply's count.
-  if (FNFeRetorno) {
-    for (int i = 0; i < FNFeRetorno->ProtDFe().Count(); ++i) {
-      NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, FNFeRetorno->ProtDFe().Items(i)->chDFe);
-      if (!nota) continue;
-      TProcNFe& p = nota->NFe().procNFe;
+  if (FRetornoRecibo) {
+    dfe::ParaCadaDocumentoDoLote(FRetornoRecibo->ProtDFe(), FNotasFiscais, [](NotaFiscal& nota, const auto&) {
+      TProcNFe& p = nota.NFe().procNFe;
       p.verAplic.clear();
       p.chNFe.clear();
       p.dhRecbto = 0;
@@ -740,7 +648,7 @@ void TNFeRetRecepcao::Clear() {
       p.xMotivo.clear();
       p.cMsg = 0;
       p.xMsg.clear();
-    }
+    });
   }
   TNFeWebService::Clear();
   LimparResultados(TStatusOrvoNFe::stNFeRetRecepcao);
@@ -749,19 +657,9 @@ void TNFeRetRecepcao::Clear() {
 }
 
 bool TNFeRetRecepcao::Executar() {
-  TOrvoNFe& componente = OrvoNFe();
-  dfe::TWebServicesConf& ws = FPConfiguracoes->WebServices();
-  componente.SetStatus(TStatusOrvoNFe::stNFeRetRecepcao);
-  {
-    rtl::ScopeExit ocioso([&componente]() noexcept {
-      try {
-        componente.SetStatus(TStatusOrvoNFe::stIdle);
-      } catch (...) {  // a failing status handler must not hide the query's own outcome
-      }
-    });
-    // A batch still in process (105) is asked again after the interval.
-    dfe::ConsultarEnquantoEmProcessamento(ws, Espera, [this] { return TNFeConsultaRecibo::Executar(); });
-  }
+  dfe::ConsultarReciboComStatus(OrvoNFe(), TStatusOrvoNFe::stNFeRetRecepcao, TStatusOrvoNFe::stIdle,
+                                FPConfiguracoes->WebServices(), Espera,
+                                [this] { return TNFeConsultaRecibo::Executar(); });
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }
@@ -775,59 +673,19 @@ void TNFeRetRecepcao::EncerrarServico() {
 }
 
 bool TNFeRetRecepcao::AplicarProtocolos() {
-  dfe::TProtDFeCollection& protocolos = FNFeRetorno->ProtDFe();
-  if (protocolos.Count() > 0) {
-    FPMsg = protocolos.Items(0)->xMotivo;
-    xMotivo = FPMsg;
-  }
-  for (int i = 0; i < protocolos.Count(); ++i) {
-    const dfe::TProtDFeCollectionItem& item = *protocolos.Items(i);
-    NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, item.chDFe);
-    if (!nota) continue;
-    TProtocoloDocumento prot;
-    prot.tpAmb = item.tpAmb;
-    prot.verAplic = item.verAplic;
-    prot.chNFe = item.chDFe;
-    prot.dhRecbto = item.dhRecbto;
-    prot.nProt = item.nProt;
-    prot.digVal = item.digVal;
-    prot.cStat = item.cStat;
-    prot.xMotivo = item.xMotivo;
-    prot.cMsg = item.cMSg;
-    prot.xMsg = item.xMsg;
-    prot.XML_prot = item.XMLprotDFe;
-    AplicarProtocoloAoDocumento(*nota, prot, TOrvoNFe::CstatProcessado(item.cStat));
-  }
-  bool algumaConfirmada = false;
-  bool todasConfirmadas = true;
-  for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-    if (FNotasFiscais.Items(i)->Confirmada())
-      algumaConfirmada = true;
-    else
-      todasConfirmadas = false;
-  }
-  if (!todasConfirmadas) {
-    FPMsg = "Nota(s) não confirmadas:\r\n";
-    for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-      NotaFiscal& nota = *FNotasFiscais.Items(i);
-      if (nota.Confirmada()) continue;
-      FPMsg += std::to_string(nota.NFe().Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
-    }
-  }
-  if (protocolos.Count() > 0) {
-    FChaveNFe = protocolos.Items(0)->chDFe;
-    FProtocolo = protocolos.Items(0)->nProt;
-    cStat = protocolos.Items(0)->cStat;
-  }
-  return algumaConfirmada;
+  return ConcluirLote(
+      FNotasFiscais, FChaveNFe, FProtocolo, "Nota(s) não confirmadas:\r\n",
+      [this](NotaFiscal& nota, const dfe::TProtDFeCollectionItem& item) {
+        auto prot = dfe::ProtocoloDoItem(item, &TProtocoloDocumento::chNFe);
+        prot.cMsg = item.cMSg;
+        prot.xMsg = item.xMsg;
+        AplicarProtocoloAoDocumento(nota, prot, TOrvoNFe::CstatProcessado(item.cStat));
+      },
+      [](const NotaFiscal& nota) { return nota.Confirmada(); },
+      [](const NotaFiscal& nota) { return nota.NFe().Ide.nNF; });
 }
 
-std::string TNFeRetRecepcao::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FNFeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
+std::string TNFeRetRecepcao::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), true); }
 
 std::string TNFeConsultaRecibo::CarimboArquivo() { return Recibo(); }
 
@@ -841,12 +699,7 @@ void TNFeRecibo::Clear() {
   LimparResultados(TStatusOrvoNFe::stNFeRecibo);
 }
 
-std::string TNFeRecibo::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(TpAmb) +
-         " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + FNFeRetorno->nRec +
-         " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " +
-         SiglaUF(cUF) + " \r\n";
-}
+std::string TNFeRecibo::MontarMsgLog() { return MsgLogRecibo(FRetornoRecibo->nRec, SiglaUF(cUF), false); }
 
 // ---- Protocol query ----------------------------------------------------------------------------
 
@@ -1277,7 +1130,7 @@ std::string TNFeInutilizacao::MontarMsgLog() {
 
 // ---- Taxpayer register -------------------------------------------------------------------------
 
-TNFeConsultaCadastro::TNFeConsultaCadastro(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeConsultaCadastro::TNFeConsultaCadastro(TOrvoNFe* AOwner) : TConsultaCadastroComum(AOwner) { Clear(); }
 
 TNFeConsultaCadastro::~TNFeConsultaCadastro() = default;
 
@@ -1285,36 +1138,7 @@ void TNFeConsultaCadastro::Clear() {
   TNFeWebService::Clear();
   FPStatus = TStatusOrvoNFe::stNFeCadastro;
   FPLayout = TLayOut::LayNfeCadastro;
-  FPArqEnv = "ped-cad";
-  FPArqResp = "cad";
-  versao.clear();
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  DhCons = 0;
-  if (FPConfiguracoes) cUF = FPConfiguracoes->WebServices().UFCodigo();
-  FRetConsCad = std::make_unique<dfe::TRetConsCad>();
-}
-
-void TNFeConsultaCadastro::SetIE(const std::string& AValue) {
-  FIE = AValue;
-  if (AValue.empty()) return;
-  FCNPJ.clear();
-  FCPF.clear();
-}
-
-void TNFeConsultaCadastro::SetCNPJ(const std::string& AValue) {
-  FCNPJ = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCPF.clear();
-}
-
-void TNFeConsultaCadastro::SetCPF(const std::string& AValue) {
-  FCPF = AValue;
-  if (AValue.empty()) return;
-  FIE.clear();
-  FCNPJ.clear();
+  LimparConsultaCadastro();
 }
 
 bool TNFeConsultaCadastro::CorpoConsultaCadastro() const {
@@ -1353,21 +1177,6 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
     DefinirServicoPorNome("CadConsultaCadastro2", "", "", false);
 }
 
-std::string TNFeConsultaCadastro::MontarUFSoap() {
-  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(UF)) + "</cUF>";
-}
-
-void TNFeConsultaCadastro::DefinirDadosMsg() {
-  dfe::TConsCad cons;
-  cons.UF = UF;
-  cons.IE = FIE;
-  cons.CNPJ = FCNPJ;
-  cons.CPF = FCPF;
-  cons.Versao = FPVersaoServico;
-  FPDadosMsg = cons.GerarXML();
-  if (CorpoConsultaCadastro()) FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
-}
-
 void TNFeConsultaCadastro::ParametrizarIntegrador() {
   TNFeWebService::ParametrizarIntegrador();
   if (!TemIntegrador()) return;
@@ -1377,25 +1186,8 @@ void TNFeConsultaCadastro::ParametrizarIntegrador() {
 }
 
 bool TNFeConsultaCadastro::TratarResposta() {
-  FPRetWS = ConteudoDoRetorno(
-      {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}, FPRetornoWS);
-  ExigirResposta();
-  FRetConsCad->XmlRetorno = FPRetWS;
-  FRetConsCad->LerXML();
-  versao = FRetConsCad->versao;
-  verAplic = FRetConsCad->verAplic;
-  cStat = FRetConsCad->cStat;
-  xMotivo = FRetConsCad->xMotivo;
-  DhCons = FRetConsCad->dhCons;
-  cUF = FRetConsCad->cUF;
-  FPMsg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TNFeConsultaCadastro::MontarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + SiglaUF(cUF) +
-         " \r\nConsulta: " + DataHora(DhCons) + " \r\n";
+  return LerRespostaCadastro(
+      {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
 }
 
 // ---- Holder ------------------------------------------------------------------------------------

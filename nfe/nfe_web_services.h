@@ -15,6 +15,7 @@
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/security/dfe_ssl.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "nfe/messages/nfe_ret_cons_sit.h"
@@ -109,21 +110,10 @@ class TNFeWebService : public dfe::TDFeWebService {
   bool FSalvouEstado = false;  // PrepararServico saved the facade's type and the header element
 };
 
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public dfe::TStatusServicoComum<TNFeWebService> {
  public:
   explicit TNFeStatusServico(TOrvoNFe* AOwner);
   void Clear() override;
-
-  std::string versao;
-  dfe::TOrvoTipoAmbiente tpAmb = dfe::TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime dhRecbto = 0;
-  int TMed = 0;
-  rtl::TDateTime dhRetorno = 0;
-  std::string xObs;
 
  protected:
   std::string NomeDaClasse() const override { return "TNFeStatusServico"; }
@@ -131,8 +121,6 @@ class TNFeStatusServico : public TNFeWebService {
   void DefinirDadosMsg() override;
   void ParametrizarIntegrador() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
 
  private:
   // Whether the address lies on the host of the virtual authority of RS (SVRS).
@@ -190,23 +178,13 @@ class TNFeRecepcao : public TNFeWebService {
 };
 
 // What the two receipt queries share: the request, the address and the reply reading.
-class TNFeConsultaRecibo : public TNFeWebService {
+class TNFeConsultaRecibo : public dfe::TConsultaReciboComum<TNFeWebService> {
  public:
   // AcStatSucesso: the reply status for which a run answers true.
   TNFeConsultaRecibo(TOrvoNFe* AOwner, TNotasFiscais& ANotasFiscais, int AcStatSucesso);
   ~TNFeConsultaRecibo() override;
 
-  std::string Recibo() const;
-  void SetRecibo(const std::string& AValue) { FRecibo = AValue; }
-  std::string versao;
-  dfe::TOrvoTipoAmbiente TpAmb = dfe::TOrvoTipoAmbiente::taHomologacao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  int cMsg = 0;
-  std::string xMsg;
-  dfe::TRetConsReciDFe& NFeRetorno() { return *FNFeRetorno; }
+  dfe::TRetConsReciDFe& NFeRetorno() { return *FRetornoRecibo; }
 
  protected:
   void LimparResultados(TStatusOrvoNFe AStatus);
@@ -219,11 +197,8 @@ class TNFeConsultaRecibo : public TNFeWebService {
   void ParametrizarIntegrador() override;
   bool TratarResposta() override;
 
-  std::string FRecibo;
   TNotasFiscais& FNotasFiscais;
   TqzdVersaoDF FVersaoDF = TqzdVersaoDF::ve400;
-  std::unique_ptr<dfe::TRetConsReciDFe> FNFeRetorno;
-  int FcStatSucesso;
 };
 
 class TNFeRetRecepcao : public TNFeConsultaRecibo {
@@ -368,29 +343,11 @@ class TNFeInutilizacao : public TNFeWebService {
 };
 
 // The situation of a taxpayer in a state's register, asked by state registration, CNPJ or CPF.
-class TNFeConsultaCadastro : public TNFeWebService {
+class TNFeConsultaCadastro : public dfe::TConsultaCadastroComum<TNFeWebService> {
  public:
   explicit TNFeConsultaCadastro(TOrvoNFe* AOwner);
   ~TNFeConsultaCadastro() override;
   void Clear() override;
-
-  std::string UF;  // the state asked (empty: the configured one)
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  // Setting one identification that is not empty empties the other two.
-  void SetIE(const std::string& AValue);
-  void SetCNPJ(const std::string& AValue);
-  void SetCPF(const std::string& AValue);
-
-  std::string versao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
-  rtl::TDateTime DhCons = 0;
-  // The reply with its taxpayers.
-  dfe::TRetConsCad& RetConsCad() { return *FRetConsCad; }
 
  protected:
   std::string NomeDaClasse() const override { return "TNFeConsultaCadastro"; }
@@ -398,22 +355,14 @@ class TNFeConsultaCadastro : public TNFeWebService {
   void EncerrarServico() override;
   void DefinirURL() override;
   void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   void ParametrizarIntegrador() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarUFSoap() override;
-
- private:
   // At 4.00 every state but MT names the body element "consultaCadastro" and wraps the
   // message in nfeDadosMsg.
-  bool CorpoConsultaCadastro() const;
+  bool CorpoConsultaCadastro() const override;
 
+ private:
   std::string FOldBodyElement;
-  std::string FIE;
-  std::string FCNPJ;
-  std::string FCPF;
-  std::unique_ptr<dfe::TRetConsCad> FRetConsCad;
 };
 
 class TWebServices {

@@ -1,6 +1,7 @@
 // nfe/nfe_web_services_eventos.cpp
 #include "nfe/nfe_web_services_eventos.h"
 
+#include "dfe/dfe_web_services_base.h"
 #include "dfe/dfe.h"
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_util.h"
@@ -8,7 +9,6 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/dfe_comum_dist_dfe_int.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
-#include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -25,7 +25,6 @@
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
-#include "platform/rtl/variant.h"
 
 namespace orvo::nfe {
 
@@ -33,13 +32,10 @@ namespace {
 
 using enum TOrvoTipoEvento;
 
-std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+using dfe::ConteudoDoRetorno;
+using dfe::VersaoComPonto;
 
 std::string NamespaceNFe() { return "xmlns=\"" + std::string(mensagens::kNamespaceNFe) + "\""; }
-
-std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
-  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
-}
 
 
 // The schema of an event's detail; schErro for a kind the authority takes no NF-e event of.
@@ -429,20 +425,19 @@ std::string TAdministrarCSCNFCe::MontarMsgErro(const std::exception&) {
 
 // ---- Document distribution ---------------------------------------------------------------------
 
-TDistribuicaoDFe::TDistribuicaoDFe(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TOrvoNFe* AOwner) : TDistribuicaoDFeComum(AOwner) { Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
-  TNFeWebService::Clear();
+  TDistribuicaoDFeComum::Clear();
   FPStatus = TStatusOrvoNFe::stDistDFeInt;
   FPLayout = TLayOut::LayDistDFeInt;
   FPArqEnv = "con-dist-dfe";
   FPArqResp = "dist-dfe";
   BodyElement = "nfeDistDFeInteresse";
   HeaderElement.clear();
-  FretDistDFeInt = std::make_unique<dfe::TRetDistDFeInt>(FPDFeOwner, "NFe");
-  FlistaArqs = std::make_unique<rtl::TStringList>();
+  NovoRetorno("NFe");
 }
 
 void TDistribuicaoDFe::DefinirURL() {
@@ -477,78 +472,23 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"nfeDistDFeInteresseResult", "nfeResultMsg"}, FPRetornoWS);
   ExigirResposta();
-  dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  // An event is saved only when the configuration saves events too.
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
-  // Each document goes under the name and folder the reply reader made for it, which hold only
-  // the letters and digits of the reply's data.
-  for (int i = 0; i < ret.docZip().Count(); ++i) {
-    const dfe::TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
-    FNomeArq.clear();
-    if (item.XML.empty()) continue;
-    if (ret.GerarNomeArquivo(item).empty()) continue;
-    FNomeArq = item.NomeArq;
-    FlistaArqs->Add(item.NomeArq);
-    if (!arquivos.Salvar) continue;
+  return LerDistribuicao([&arquivos](const dfe::TdocZipCollectionItem& item) {
+    if (!arquivos.Salvar) return false;
     const bool evento =
         item.schema == dfe::TSchemaDFe::schresEvento || item.schema == dfe::TSchemaDFe::schprocEventoNFe;
-    if (!evento || arquivos.SalvarEvento) OrvoNFe().Gravar(item.NomeArq, item.XML);
-  }
-  FPMsg = ret.xMotivo;
-  return ret.cStat == 137 || ret.cStat == 138;
-}
-
-std::string TDistribuicaoDFe::MontarMsgLog() {
-  const dfe::TRetDistDFeInt& ret = *FretDistDFeInt;
-  return "Versão Layout: " + ret.versao + " \r\nAmbiente: " + dfe::TipoAmbienteParaTexto(ret.tpAmb) +
-         " \r\nVersão Aplicativo: " + ret.verAplic + " \r\nStatus Código: " + std::to_string(ret.cStat) +
-         " \r\nStatus Descrição: " + ret.xMotivo + " \r\nResposta: " + DataHora(ret.dhResp) +
-         " \r\nÚltimo NSU: " + ret.ultNSU + " \r\nMáximo NSU: " + ret.maxNSU + " \r\n";
-}
-
-std::string TDistribuicaoDFe::MontarMsgErro(const std::exception&) {
-  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+    return !evento || arquivos.SalvarEvento;
+  });
 }
 
 // ---- Generic send ------------------------------------------------------------------------------
 
-TNFeEnvioWebService::TNFeEnvioWebService(TOrvoNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeEnvioWebService::TNFeEnvioWebService(TOrvoNFe* AOwner) : TEnvioWebServiceComum(AOwner) { Clear(); }
 
 void TNFeEnvioWebService::Clear() {
-  TNFeWebService::Clear();
+  TEnvioWebServiceComum::Clear();
   FPStatus = TStatusOrvoNFe::stEnvioWebService;
-  FVersao.clear();
-}
-
-void TNFeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
-
-void TNFeEnvioWebService::DefinirServicoEAction() {
-  // The caller's action names the service too.
-  FPServico = SoapActionEnvio;
-  FPSoapAction = SoapActionEnvio;
-}
-
-void TNFeEnvioWebService::DefinirDadosMsg() {
-  dfe::TLeitor leitor;
-  leitor.Arquivo = XMLEnvio;
-  leitor.Grupo = XMLEnvio;
-  FVersao = rtl::VarToStr(leitor.rAtributo("versao"));
-  FPVersaoServico = FVersao;
-  FPDadosMsg = XMLEnvio;
-}
-
-std::string TNFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-bool TNFeEnvioWebService::TratarResposta() {
-  FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body");
-  ExigirResposta();
-  FPMsg.clear();
-  return true;
-}
-
-std::string TNFeEnvioWebService::MontarMsgErro(const std::exception&) {
-  return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace orvo::nfe

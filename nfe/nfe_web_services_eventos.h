@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/dfe_web_services_base.h"
 #include "nfe/nfe_web_services.h"
 #include "platform/rtl/string_list.h"
 
@@ -90,7 +91,7 @@ class TAdministrarCSCNFCe : public TNFeWebService {
 // The documents and events the national environment holds for a taxpayer, asked from the last
 // NSU received, for one NSU or for one access key; each returned document is listed and saved
 // under the name and folder the reply reader gives it.
-class TDistribuicaoDFe : public TNFeWebService {
+class TDistribuicaoDFe : public dfe::TDistribuicaoDFeComum<TNFeWebService> {
  public:
   explicit TDistribuicaoDFe(TOrvoNFe* AOwner);
   ~TDistribuicaoDFe() override;
@@ -101,50 +102,23 @@ class TDistribuicaoDFe : public TNFeWebService {
   std::string ultNSU;   // the last NSU already received
   std::string NSU;      // one NSU to fetch
   std::string chNFe;    // one access key to fetch
-  const std::string& NomeArq() const { return FNomeArq; }
-  // The saved documents of the last reply with their folders, in reply order.
-  const rtl::TStringList& ListaArqs() const { return *FlistaArqs; }
-  dfe::TRetDistDFeInt& retDistDFeInt() { return *FretDistDFeInt; }
 
  protected:
-  std::string NomeDaClasse() const override { return "TDistribuicaoDFe"; }
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string MontarMsgLog() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FNomeArq;
-  std::unique_ptr<rtl::TStringList> FlistaArqs;
-  std::unique_ptr<dfe::TRetDistDFeInt> FretDistDFeInt;
 };
 
 // The caller's XML sent unchanged to the caller's address with the caller's SOAP action; the
 // answer is the content of the reply's "soap:Body".
-class TNFeEnvioWebService : public TNFeWebService {
+class TNFeEnvioWebService : public dfe::TEnvioWebServiceComum<TNFeWebService> {
  public:
   explicit TNFeEnvioWebService(TOrvoNFe* AOwner);
   void Clear() override;
 
-  std::string XMLEnvio;
-  std::string URLEnvio;
-  std::string SoapActionEnvio;
-  // The versao attribute of the text sent.
-  const std::string& Versao() const { return FVersao; }
-
  protected:
   std::string NomeDaClasse() const override { return "TNFeEnvioWebService"; }
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  std::string GerarVersaoDadosSoap() override;
-  bool TratarResposta() override;
-  std::string MontarMsgErro(const std::exception& E) override;
-
- private:
-  std::string FVersao;
 };
 
 }  // namespace orvo::nfe

@@ -85,19 +85,6 @@ TOrvoNFe& NotaFiscal::Componente() const { return FColecao.OrvoNFe(); }
 
 TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return FColecao.OrvoNFe().Configuracoes(); }
 
-void NotaFiscal::SetXMLOriginal(const std::string& AValue) {
-  FXMLOriginal = foundation::GarantirXmlUtf8(AValue);
-  if (dfe::XmlContemAssinatura(FXMLOriginal))
-    FXMLAssinado = FXMLOriginal;
-  else
-    FXMLAssinado.clear();
-}
-
-const std::string& NotaFiscal::XMLAssinado() {
-  if (FXMLAssinado.empty()) Assinar();
-  return FXMLAssinado;
-}
-
 int NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
 
 bool NotaFiscal::Confirmada() const { return TOrvoNFe::CstatConfirmada(cStat()); }
@@ -358,20 +345,6 @@ TNotasFiscais::TNotasFiscais(foundation::TOrvoComponent* AOwner) : FOrvoNFe(dyna
 
 TNotasFiscais::~TNotasFiscais() = default;
 
-NotaFiscal* TNotasFiscais::Add() {
-  auto item = std::make_unique<NotaFiscal>(*this);
-  NotaFiscal* novo = item.get();
-  FItens.Add(std::move(item));
-  return novo;
-}
-
-NotaFiscal* TNotasFiscais::Insert(int Index) {
-  auto item = std::make_unique<NotaFiscal>(*this);
-  NotaFiscal* novo = item.get();
-  FItens.Insert(Index, std::move(item));
-  return novo;
-}
-
 void TNotasFiscais::SetItem(int Index, const NotaFiscal& Value) { FItens.Items(Index)->Assign(Value); }
 
 void TNotasFiscais::GerarNFe() {
@@ -387,32 +360,11 @@ void TNotasFiscais::Validar() {
 }
 
 bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
-  Erros.clear();
-  if (Count() == 0) {
-    Erros = "Nenhuma " + FOrvoNFe->GetNomeModeloDFe() + " carregada";
-    return false;
-  }
-  bool todas = true;
-  for (NotaFiscal* nota : FItens)
-    if (!nota->VerificarAssinatura()) {
-      todas = false;
-      Erros += nota->ErroValidacao() + kQuebraDeLinha;
-    }
-  return todas;
+  return ConferirAssinaturas(Erros, [this] { return "Nenhuma " + FOrvoNFe->GetNomeModeloDFe() + " carregada"; });
 }
 
-bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
-  Erros.clear();
-  bool todas = true;
-  for (NotaFiscal* nota : FItens)
-    if (!nota->ValidarRegrasdeNegocios()) {
-      todas = false;
-      // Documents of one batch often fail the same way: each text is reported once.
-      if (Erros.find(nota->ErroRegrasdeNegocios()) == std::string::npos)
-        Erros += nota->ErroRegrasdeNegocios() + kQuebraDeLinha;
-    }
-  return todas;
-}
+// Documents of one batch often fail the same way: each text is reported once.
+bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) { return ConferirRegras(Erros, true); }
 
 void TNotasFiscais::VerificarDANFE() const {
   if (!FOrvoNFe->DANFE()) throw EOrvoNFeException("Componente DANFE não associado.");
@@ -475,19 +427,6 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
   return LoadFromString(texto, AGerarNFe);
 }
 
-bool TNotasFiscais::AdicionarLida(const std::function<void(NotaFiscal&)>& Ler) {
-  const int indice = Count();
-  NotaFiscal* nota = Add();
-  try {
-    Ler(*nota);
-  } catch (...) {
-    // A form that fails half way leaves no half-filled document behind to be signed and sent.
-    Delete(indice);
-    throw;
-  }
-  return Count() > 0;
-}
-
 bool TNotasFiscais::LoadFromJSON(const std::string& AJSONString) {
   return AdicionarLida([&](NotaFiscal& nota) { nota.LerJSON(AJSONString); });
 }
@@ -539,13 +478,7 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
   return Count() > 0;
 }
 
-bool TNotasFiscais::GravarXML(const std::string& APathNomeArquivo) {
-  std::string pasta, nome, extensao;
-  foundation::SepararCaminhoDoArquivo(APathNomeArquivo, pasta, nome, extensao);
-  bool ok = true;
-  for (int i = 0; i < Count() && ok; ++i) ok = Items(i)->GravarXML(nome + extensao, pasta);
-  return ok;
-}
+bool TNotasFiscais::GravarXML(const std::string& APathNomeArquivo) { return GravarCadaXML(APathNomeArquivo); }
 
 bool TNotasFiscais::GravarTXT(const std::string& APathNomeArquivo) {
   rtl::TStringList linhas;

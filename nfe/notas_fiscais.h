@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dfe/dfe_documentos_base.h"
 #include "foundation/base.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/string_list.h"
@@ -28,7 +29,7 @@ class TNFeIniWriter;
 class TOrvoNFe;
 class TNotasFiscais;
 
-class NotaFiscal {
+class NotaFiscal : public dfe::TDocumentoDFeComum<NotaFiscal> {
  public:
   // A new document preset from the component's configuration (model, layout version,
   // environment, emission form) and its printer's print type.
@@ -46,18 +47,7 @@ class NotaFiscal {
   const std::string& XML() const { return FXMLOriginal; }
   // Loads the document from the text (LerXML).
   void SetXML(const std::string& AValue) { LerXML(AValue); }
-  const std::string& XMLOriginal() const { return FXMLOriginal; }
-  // Stored declaring UTF-8; the signed text becomes the same text when it carries a signature.
-  void SetXMLOriginal(const std::string& AValue);
-  // Signs first when still empty.
-  const std::string& XMLAssinado();
   void SetXMLAssinado(const std::string& AValue) { FXMLAssinado = AValue; }
-  const std::string& NomeArq() const { return FNomeArq; }
-  void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
-  const std::string& Alertas() const { return FAlertas; }
-  const std::string& ErroValidacao() const { return FErroValidacao; }
-  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-  const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
   // ---- Values of the processed document ------------------------------------------------------
   int cStat() const;
@@ -132,16 +122,9 @@ class NotaFiscal {
   std::unique_ptr<TNFeJSONWriter> FNFeJSONW;
   std::unique_ptr<TNFeIniReader> FNFeIniR;
   std::unique_ptr<TNFeIniWriter> FNFeIniW;
-  std::string FXMLAssinado;
-  std::string FXMLOriginal;
-  std::string FAlertas;
-  std::string FErroValidacao;
-  std::string FErroValidacaoCompleto;
-  std::string FErroRegrasdeNegocios;
-  std::string FNomeArq;
 };
 
-class TNotasFiscais {
+class TNotasFiscais : public dfe::TListaDocumentosDFe<NotaFiscal, TNotasFiscais> {
  public:
   // The owner must be the NF-e component: "AOwner deve ser do tipo TOrvoNFe" otherwise.
   explicit TNotasFiscais(foundation::TOrvoComponent* AOwner);
@@ -152,17 +135,10 @@ class TNotasFiscais {
   TOrvoNFe& OrvoNFe() const { return *FOrvoNFe; }
   const char* NamePath() const { return "NotaFiscal"; }
 
-  int Count() const { return FItens.Count(); }
-  NotaFiscal* Items(int Index) const { return FItens.Items(Index); }
-  NotaFiscal* operator[](int Index) const { return FItens.Items(Index); }
   NotaFiscal* GetItem(int Index) const { return FItens.Items(Index); }
   // Copies the given document into the item at the index.
   void SetItem(int Index, const NotaFiscal& Value);
   int IndexOf(const NotaFiscal* Item) const { return FItens.IndexOf(Item); }
-  NotaFiscal* Add();
-  NotaFiscal* Insert(int Index);
-  void Delete(int Index) { FItens.Delete(Index); }
-  void Clear() { FItens.Clear(); }
 
   void GerarNFe();
   void Assinar();
@@ -202,12 +178,8 @@ class TNotasFiscais {
 
  private:
   void VerificarDANFE() const;
-  // Adds a document, fills it with Ler and, when Ler raises, takes it out again before passing the
-  // error on.
-  bool AdicionarLida(const std::function<void(NotaFiscal&)>& Ler);
 
   TOrvoNFe* FOrvoNFe;
-  foundation::TOrvoObjectList<NotaFiscal> FItens;
 };
 
 }  // namespace orvo::nfe

@@ -1,0 +1,75 @@
+// dfe/dfe_web_services_base.cpp
+#include "dfe/dfe_web_services_base.h"
+
+#include "dfe/xml/dfe_comum_cons_cad.h"
+#include "dfe/xml/qzd_leitor.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "platform/rtl/utf8_text.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::dfe {
+
+std::string VersaoComPonto(double versao) { return foundation::FloatParaTextoComSeparador(versao, U'.', "0.00"); }
+
+std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
+  const std::string minusculo = rtl::Utf8LowerCase(texto);
+  const std::string alvo = rtl::Utf8LowerCase(de);
+  if (minusculo.size() != texto.size()) return texto;
+  std::string r;
+  size_t inicio = 0;
+  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
+    r += texto.substr(inicio, p - inicio) + para;
+  return r + texto.substr(inicio);
+}
+
+bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
+  return rtl::Utf8LowerCase(texto).find(rtl::Utf8LowerCase(parte)) != std::string::npos;
+}
+
+std::string ConteudoDoRetorno(std::initializer_list<std::string_view> tags, const std::string& xml) {
+  return foundation::ConteudoDaPrimeiraTagXml(tags, xml, true, true);
+}
+
+std::string DataHoraDoLog(rtl::TDateTime AValor) {
+  return AValor == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", AValor);
+}
+
+std::string DigitosDaChave(const std::string& chave) { return foundation::FiltrarDigitos(chave); }
+
+void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta) {
+  ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(AResposta, true, true));
+  ret.LerXML();
+}
+
+std::string MensagemConsultaCadastro(const std::string& AUF, const std::string& AIE, const std::string& ACNPJ,
+                                     const std::string& ACPF, const std::string& AVersao, bool ACorpo) {
+  TConsCad cons;
+  cons.UF = AUF;
+  cons.IE = AIE;
+  cons.CNPJ = ACNPJ;
+  cons.CPF = ACPF;
+  cons.Versao = AVersao;
+  const std::string xml = cons.GerarXML();
+  return ACorpo ? "<nfeDadosMsg>" + xml + "</nfeDadosMsg>" : xml;
+}
+
+std::string UFSoapDaSigla(const std::string& AUF) {
+  return "<cUF>" + std::to_string(foundation::SiglaUFParaCodigo(AUF)) + "</cUF>";
+}
+
+std::string VersaoDoEnvio(const std::string& AXML) {
+  TLeitor leitor;
+  leitor.Arquivo = AXML;
+  leitor.Grupo = AXML;
+  return rtl::VarToStr(leitor.rAtributo("versao"));
+}
+
+std::string CorpoSoapDaResposta(const std::string& AResposta) {
+  return foundation::ConteudoDaTagXml(AResposta, "soap:Body");
+}
+
+}  // namespace orvo::dfe

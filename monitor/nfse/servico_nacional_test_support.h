@@ -49,11 +49,18 @@ class ServicoNacionalNFSe {
   // The component the stand-in issues its NFS-e with (São Paulo on the national standard).
   nfse::TOrvoNFSeX& Modelo() { return FModelo; }
 
-  // The municipality table: São Paulo on the national standard, its homologation services at
-  // the stand-in.
+  // The public link of a note issued here, "%CodVerif%" standing for the note's access key: the
+  // stand-in's own address, on the port that asks no client certificate, as a consultation page
+  // is opened from the printed QR code.
+  std::string ModeloDoLink() const {
+    return FServico.Servidor.Url(orvo::testing::LoopbackPort::Https, "/consulta?chave=%CodVerif%");
+  }
+
+  // The municipality table: São Paulo on the national standard, its homologation services and
+  // the public link of its notes at the stand-in.
   std::string TabelaDeMunicipios() const {
-    return "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" + FServico.Base() +
-           "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
+    return "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" + FServico.Base() + "\r\nHomLinkURL=" +
+           ModeloDoLink() + "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
   }
 
   // Writes the table into the program folder.

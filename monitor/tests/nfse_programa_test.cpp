@@ -273,5 +273,26 @@ TEST(NFSePrograma, ThePrintingAfterASendFollowsThePrintSettings) {
   }
 }
 
+// The DANFSe printed after a send on the national standard carries the QR code of the note's
+// public link, built from the municipality table's link template with the note's access key.
+TEST(NFSePrograma, TheNationalDANFSeAfterASendCarriesTheQRCodeOfTheNotesLink) {
+  ServicoNacionalNFSe servico;
+  MonitorProgram monitor;
+  ProntoParaONacional(monitor, servico);
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("DANFE", "Modelo", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+  const std::string resposta = Texto(envio.Answer);
+  ASSERT_EQ(envio.Previews.size(), 1u) << resposta;
+  const std::string nfse = orvo::testing::ReadFileBytes(monitor / ArquivoDaResposta(resposta));
+  std::smatch chave;
+  ASSERT_TRUE(std::regex_search(nfse, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << nfse;
+  const std::string link = std::regex_replace(servico.ModeloDoLink(), std::regex("%CodVerif%"), chave[1].str());
+  const std::string codigos = CodigosDoPdf(envio.Previews[0].Pdf);
+  EXPECT_NE(codigos.find("QR-Code:" + link + "\n"), std::string::npos) << codigos;
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -105,7 +105,14 @@ const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
 
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() {
-  for (auto& [arquivo, compilado] : FSchemas) xmlSchemaFree(compilado.Schema);
+  for (auto& [arquivo, compilado] : FSchemas) Liberar(compilado);
+}
+
+void TDFeSSLXmlSignLibXml2::Liberar(SchemaCompilado& Compilado) {
+  if (Compilado.Contexto) xmlSchemaFreeValidCtxt(Compilado.Contexto);
+  if (Compilado.Schema) xmlSchemaFree(Compilado.Schema);
+  Compilado.Contexto = nullptr;
+  Compilado.Schema = nullptr;
 }
 
 void TDFeSSLXmlSignLibXml2::AjustarNomeENamespaceAssinatura(std::string& Nome, std::string& Namespace) {
@@ -336,14 +343,15 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   return foundation::TrocarQuebrasDeLinha(assinado, "");
 }
 
-xmlSchema* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro) {
+TDFeSSLXmlSignLibXml2::SchemaCompilado* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema,
+                                                                             std::string& MsgErro) {
   std::error_code ec;
   const auto tamanho = std::filesystem::file_size(ArqSchema, ec);
   const auto quando = std::filesystem::last_write_time(ArqSchema, ec).time_since_epoch().count();
   auto achado = FSchemas.find(ArqSchema);
   if (achado != FSchemas.end()) {
-    if (achado->second.Modificado == quando && achado->second.Tamanho == tamanho) return achado->second.Schema;
-    xmlSchemaFree(achado->second.Schema);
+    if (achado->second.Modificado == quando && achado->second.Tamanho == tamanho) return &achado->second;
+    Liberar(achado->second);
     FSchemas.erase(achado);
   }
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(ArqSchema.c_str());
@@ -352,14 +360,23 @@ xmlSchema* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema, 
     return nullptr;
   }
   xmlSchemaSetParserStructuredErrors(parser, silencio, nullptr);
-  xmlSchema* schema = xmlSchemaParse(parser);
+  SchemaCompilado compilado;
+  compilado.Schema = xmlSchemaParse(parser);
   xmlSchemaFreeParserCtxt(parser);
-  if (!schema) {
+  if (!compilado.Schema) {
     MsgErro = MensagemErroLibXml2("Erro: Schema inválido");
     return nullptr;
   }
-  FSchemas[ArqSchema] = SchemaCompilado{schema, static_cast<int64_t>(quando), tamanho};
-  return schema;
+  compilado.Contexto = xmlSchemaNewValidCtxt(compilado.Schema);
+  if (!compilado.Contexto) {
+    MsgErro = MensagemErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
+    Liberar(compilado);
+    return nullptr;
+  }
+  xmlSchemaSetValidStructuredErrors(compilado.Contexto, silencio, nullptr);
+  compilado.Modificado = static_cast<int64_t>(quando);
+  compilado.Tamanho = tamanho;
+  return &(FSchemas[ArqSchema] = compilado);
 }
 
 namespace {
@@ -417,18 +434,11 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
                                     std::string& MsgErro) {
   MsgErro.clear();
   InicializarLibXml2();
-  xmlSchema* schema = SchemaDoArquivo(ArqSchema, MsgErro);
-  if (!schema) return false;
-  xmlSchemaValidCtxtPtr validacao = xmlSchemaNewValidCtxt(schema);
-  if (!validacao) {
-    MsgErro = MensagemErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
-    return false;
-  }
-  xmlSchemaSetValidStructuredErrors(validacao, silencio, nullptr);
+  SchemaCompilado* compilado = SchemaDoArquivo(ArqSchema, MsgErro);
+  if (!compilado) return false;
   xmlResetLastError();
   int resultado = 1;
-  const bool lido = ValidarEnquantoLe(ConteudoXML, validacao, resultado);
-  xmlSchemaFreeValidCtxt(validacao);
+  const bool lido = ValidarEnquantoLe(ConteudoXML, compilado->Contexto, resultado);
   if (!lido) {
     MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;

@@ -15,6 +15,7 @@
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlSchema;
+struct _xmlSchemaValidCtxt;
 
 namespace orvo::dfe {
 
@@ -61,12 +62,17 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   std::string NomeDaClasse() const override { return "TDFeSSLXmlSignLibXml2"; }
 
  private:
+  // A schema compiled once, with the one validation context every document checked against it
+  // uses in turn (the context keeps its tables between documents).
   struct SchemaCompilado {
     _xmlSchema* Schema = nullptr;
+    _xmlSchemaValidCtxt* Contexto = nullptr;
     int64_t Modificado = 0;
     uintmax_t Tamanho = 0;
   };
-  _xmlSchema* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
+  static void Liberar(SchemaCompilado& Compilado);
+  // The compiled schema of the file with its validation context; null with the reason in MsgErro.
+  SchemaCompilado* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
 
   bool FLibXml2Inicializada = false;
   std::map<std::string, SchemaCompilado> FSchemas;

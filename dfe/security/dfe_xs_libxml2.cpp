@@ -9,6 +9,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -106,6 +107,7 @@ TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignC
 
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() {
   for (auto& [arquivo, compilado] : FSchemas) Liberar(compilado);
+  if (FLeitor) xmlFreeParserCtxt(FLeitor);
 }
 
 void TDFeSSLXmlSignLibXml2::Liberar(SchemaCompilado& Compilado) {
@@ -389,15 +391,38 @@ int LinhaDoLeitor(void* contexto, const char** arquivo, unsigned long* linha) {
   return 0;
 }
 
+// A parser kept between documents grows its dictionary by every new name it reads; past this
+// many names (a fiscal schema has a few thousand) it is made anew.
+constexpr size_t kNomesNoLeitor = 20000;
+
 // Parses the document and validates it as it is read, without building its tree (a large
-// invoice's tree costs as much to build and free as the validation itself). The parser is set
-// up as for every outside document (PrepararLeituraSegura) and keeps only the document events
-// that do not build elements (so an internal DTD subset is still read). Answers the parser's
+// invoice's tree costs as much to build and free as the validation itself). The parser is the
+// one kept from the document before, reset and set up again as for every outside document
+// (PrepararLeituraSegura); it keeps only the document events that do not build elements (so an internal DTD subset is still read). Answers the parser's
 // verdict: false when the text is not well-formed.
-bool ValidarEnquantoLe(std::string_view xml, xmlSchemaValidCtxtPtr validacao, int& resultado) {
-  xmlParserCtxtPtr leitor = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+bool ValidarEnquantoLe(xmlParserCtxtPtr& leitor, std::string_view xml, xmlSchemaValidCtxtPtr validacao,
+                       int& resultado) {
+  if (xml.empty() || xml.size() > static_cast<size_t>(INT32_MAX)) return false;
+  if (leitor && leitor->dict && xmlDictSize(leitor->dict) > static_cast<int>(kNomesNoLeitor)) {
+    xmlFreeParserCtxt(leitor);
+    leitor = nullptr;
+  }
+  if (!leitor) leitor = xmlNewParserCtxt();
   if (!leitor) return false;
+  xmlCtxtReset(leitor);
   PrepararLeituraSegura(leitor);
+  xmlParserInputBufferPtr bytes =
+      xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+  if (!bytes) return false;
+  xmlParserInputPtr entrada = xmlNewIOInputStream(leitor, bytes, XML_CHAR_ENCODING_NONE);
+  if (!entrada) {
+    xmlFreeParserInputBuffer(bytes);
+    return false;
+  }
+  if (inputPush(leitor, entrada) < 0) {
+    xmlFreeInputStream(entrada);
+    return false;
+  }
   xmlSAXHandler semArvore;
   std::memcpy(&semArvore, leitor->sax, sizeof semArvore);
   semArvore.startElementNs = nullptr;
@@ -418,13 +443,15 @@ bool ValidarEnquantoLe(std::string_view xml, xmlSchemaValidCtxtPtr validacao, in
     xmlSchemaValidateSetLocator(validacao, LinhaDoLeitor, leitor);
     xmlParseDocument(leitor);
     xmlSchemaSAXUnplug(plug);
+    xmlSchemaValidateSetLocator(validacao, nullptr, nullptr);
     lido = leitor->wellFormed != 0;
     resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
   }
   leitor->sax = original;
   if (leitor->myDoc) xmlFreeDoc(leitor->myDoc);
   leitor->myDoc = nullptr;
-  xmlFreeParserCtxt(leitor);
+  // Nothing of the document stays in the parser until the next one.
+  xmlCtxtReset(leitor);
   return lido;
 }
 
@@ -438,7 +465,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   if (!compilado) return false;
   xmlResetLastError();
   int resultado = 1;
-  const bool lido = ValidarEnquantoLe(ConteudoXML, compilado->Contexto, resultado);
+  const bool lido = ValidarEnquantoLe(FLeitor, ConteudoXML, compilado->Contexto, resultado);
   if (!lido) {
     MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;

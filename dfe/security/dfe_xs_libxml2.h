@@ -16,6 +16,7 @@ struct _xmlDoc;
 struct _xmlNode;
 struct _xmlSchema;
 struct _xmlSchemaValidCtxt;
+struct _xmlParserCtxt;
 
 namespace orvo::dfe {
 
@@ -76,6 +77,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
   bool FLibXml2Inicializada = false;
   std::map<std::string, SchemaCompilado> FSchemas;
+  // The parser of the documents validated, kept from one to the next with its dictionary of
+  // the names already read.
+  _xmlParserCtxt* FLeitor = nullptr;
 };
 
 }  // namespace orvo::dfe

@@ -7,8 +7,8 @@
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,17 +23,25 @@ inline const bool kMemoriaComoNoMonitor = [] {
   return true;
 }();
 
+// The processor time the calling thread has used, in seconds: on a shared machine the time the
+// thread waits for a processor is left out.
+inline double TempoDoThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Times `sujeito` and `referencia` one after the other in every iteration, the order swapped
-// each time, so that a busy machine weighs on both alike. The benchmark's time is the subject's;
-// "referencia_us" is the reference's mean and "razao" the median of the iterations' ratios
-// (subject over reference), the figure the targets are set on.
+// each time, so that a busy machine weighs on both alike; each is timed by the processor time of
+// the thread. The benchmark's time is the subject's; "referencia_us" is the reference's mean and
+// "razao" the median of the iterations' ratios (subject over reference), the figure the targets
+// are set on.
 template <class Sujeito, class Referencia>
 void MedirContraReferencia(benchmark::State& state, Sujeito&& sujeito, Referencia&& referencia) {
-  using relogio = std::chrono::steady_clock;
   auto medir = [](auto& trabalho) {
-    const auto inicio = relogio::now();
+    const double inicio = TempoDoThread();
     trabalho();
-    return std::chrono::duration<double>(relogio::now() - inicio).count();
+    return TempoDoThread() - inicio;
   };
   std::vector<double> razoes;
   double total_referencia = 0;

@@ -19,6 +19,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/security/leitura_direta_xml.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_leitura_segura.h"
 #include "dfe/xml/xml_serializacao.h"
@@ -108,6 +109,7 @@ TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignC
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() {
   for (auto& [arquivo, compilado] : FSchemas) Liberar(compilado);
   if (FLeitor) xmlFreeParserCtxt(FLeitor);
+  if (FNomesLidos) xmlDictFree(FNomesLidos);
 }
 
 void TDFeSSLXmlSignLibXml2::Liberar(SchemaCompilado& Compilado) {
@@ -455,6 +457,33 @@ bool ValidarEnquantoLe(xmlParserCtxtPtr& leitor, std::string_view xml, xmlSchema
   return lido;
 }
 
+// The line the direct reader is on, for the validator's messages.
+int LinhaDaLeituraDiretaParaValidacao(void*, const char** arquivo, unsigned long* linha) {
+  if (arquivo) *arquivo = nullptr;
+  if (linha) *linha = LinhaDaLeituraDireta();
+  return 0;
+}
+
+// Validates a plain document as the direct reader reads it, libxml2's validator taking its
+// events as it takes those of libxml2's parser. False when the reader left the document to
+// libxml2 (whatever it had handed over by then counts for nothing: the validator starts afresh
+// at the next reading).
+bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, xmlDictPtr nomes, int& resultado) {
+  xmlSAXHandler semArvore;
+  std::memset(&semArvore, 0, sizeof semArvore);
+  semArvore.initialized = XML_SAX2_MAGIC;
+  xmlSAXHandlerPtr sax = &semArvore;
+  void* usuario = nullptr;
+  xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validacao, &sax, &usuario);
+  if (!plug) return false;
+  xmlSchemaValidateSetLocator(validacao, LinhaDaLeituraDiretaParaValidacao, nullptr);
+  const bool lido = LerDiretoParaSax(xml, sax, usuario, nomes);
+  xmlSchemaSAXUnplug(plug);
+  xmlSchemaValidateSetLocator(validacao, nullptr, nullptr);
+  if (lido) resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
+  return lido;
+}
+
 }  // namespace
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
@@ -465,7 +494,19 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   if (!compilado) return false;
   xmlResetLastError();
   int resultado = 1;
-  const bool lido = ValidarEnquantoLe(FLeitor, ConteudoXML, compilado->Contexto, resultado);
+  if (FNomesLidos && xmlDictSize(FNomesLidos) > static_cast<int>(kNomesNoLeitor)) {
+    xmlDictFree(FNomesLidos);
+    FNomesLidos = nullptr;
+  }
+  if (!FNomesLidos) FNomesLidos = xmlDictCreate();
+  // The plain documents the writers make are read by the direct reader; whatever it does not
+  // take is read by libxml2's parser, from the start, with the same verdict and messages.
+  bool lido = FNomesLidos && ValidarLendoDireto(ConteudoXML, compilado->Contexto, FNomesLidos, resultado);
+  if (!lido) {
+    xmlResetLastError();
+    resultado = 1;
+    lido = ValidarEnquantoLe(FLeitor, ConteudoXML, compilado->Contexto, resultado);
+  }
   if (!lido) {
     MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;

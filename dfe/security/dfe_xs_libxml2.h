@@ -17,6 +17,7 @@ struct _xmlNode;
 struct _xmlSchema;
 struct _xmlSchemaValidCtxt;
 struct _xmlParserCtxt;
+struct _xmlDict;
 
 namespace orvo::dfe {
 
@@ -80,6 +81,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // The parser of the documents validated, kept from one to the next with its dictionary of
   // the names already read.
   _xmlParserCtxt* FLeitor = nullptr;
+  // The names of the documents read for validation by the direct reader, kept likewise.
+  _xmlDict* FNomesLidos = nullptr;
 };
 
 }  // namespace orvo::dfe

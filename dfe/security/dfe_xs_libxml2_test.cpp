@@ -295,6 +295,53 @@ TEST_F(AssinaturaLibXml2, EachValidationAsFromAFreshFacade) {
   EXPECT_TRUE(ssl.Validar(casos[11].xml, casos[11].schema, msg)) << msg;
 }
 
+// A plain document is validated as the direct reader reads it; with a comment in it, the same
+// document is read by libxml2's parser. Verdict and message are the same either way.
+TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
+  const auto pasta = SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02";
+  const std::string nfe = (pasta / "nfe_v4.00.xsd").string();
+  const std::string status = (pasta / "consStatServ_v4.00.xsd").string();
+  const std::string assinado = ssl.Assinar(DocumentoNFCe(3, true), "NFe", "infNFe");
+  const std::string valido =
+      "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+  auto trocar = [](std::string x, const std::string& de, const std::string& para) {
+    return x.replace(x.find(de), de.size(), para);
+  };
+  struct Caso {
+    std::string xml;
+    std::string schema;
+  };
+  const Caso casos[] = {
+      {valido, status},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + trocar(valido, "<tpAmb>", "\n  <tpAmb>"), status},
+      {trocar(valido, "<tpAmb>2", "<tpAmb>3"), status},
+      {trocar(valido, "<cUF>35</cUF>", ""), status},
+      {trocar(valido, "<cUF>35</cUF>", "<cUF>35</cUF><extra/>"), status},
+      {trocar(valido, "versao=\"4.00\"", "versao=\"4.00\" outro=\"1\""), status},
+      {trocar(valido, "versao=\"4.00\"", "versao=\"4&amp;00\""), status},
+      {trocar(valido, "<cUF>", "texto<cUF>"), status},
+      {trocar(valido, "STATUS", "STATUS &amp; MAIS"), status},
+      {trocar(valido, "STATUS", " STATUS\t"), status},
+      {trocar(valido, "http://www.portalfiscal.inf.br/nfe", "http://www.portalfiscal.inf.br/outro"), status},
+      {assinado, nfe},
+      {trocar(assinado, "<natOp>VENDA", "<natOp>VENDA &amp; AÇÚCAR"), nfe},
+      {trocar(assinado, "<DigestValue>", "<DigestValue>@"), nfe},
+  };
+  for (const Caso& c : casos) {
+    // The comment goes after the declaration, where one is.
+    std::string comentado = c.xml;
+    const size_t depois = comentado.rfind("?>", 60) == std::string::npos ? 0 : comentado.find("?>") + 2;
+    comentado.insert(depois, "<!---->");
+    std::string direto, pelaBiblioteca;
+    const bool veredito = ssl.Validar(c.xml, c.schema, direto);
+    EXPECT_EQ(veredito, ssl.Validar(comentado, c.schema, pelaBiblioteca)) << c.xml;
+    EXPECT_EQ(direto, pelaBiblioteca) << c.xml;
+  }
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(valido, status, msg)) << msg;
+}
+
 TEST_F(AssinaturaLibXml2, OutsideDocumentsLoadNoExternalEntity) {
   WriteFileBytes(dir / "segredo.txt", "SEGREDO");
   const std::string doc = "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://" + (dir / "segredo.txt").string() +

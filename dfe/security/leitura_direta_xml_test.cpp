@@ -226,6 +226,40 @@ TEST(LeituraDireta, ReadsWhatTheWritersMakeAsLibxml2Does) {
   for (const Caso& c : casos) Conferir(c.xml, c.aceito, c.nome);
 }
 
+// Texts a byte or a few away from a document, each either read as libxml2 reads it or left to
+// libxml2 (a fixed sequence of changes: the same texts on every run).
+TEST(LeituraDireta, DamagedDocumentsAreNeverReadOtherwise) {
+  const std::string base = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
+                           "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\" versao=\"4.00\">"
+                           "<ide><natOp>VENDA &amp; AÇÚCAR</natOp><x a='1' b=\"&lt;2\"/></ide>"
+                           "<p:s xmlns:p=\"http://www.w3.org/2000/09/xmldsig#\" p:c=\"3\">t</p:s></infNFe></NFe>";
+  const std::string trechos[] = {"<", ">", "&", ";", "\"", "'", "/", ":", "=", " ", "\t", "\n", "\r", "]]>", "<!--",
+                                 "&amp;", "&#38;", "xmlns=\"\"", "xmlns:q=\"http://x.y/z\"", "q:", "\xC3", "\x80",
+                                 "\xEF\xBF\xBF", "\x01", "a", "?>", "<?xml", "</ide>", "<ide>"};
+  unsigned semente = 12345;
+  auto proximo = [&semente] {
+    semente = semente * 1103515245u + 12345u;
+    return (semente >> 8) & 0xFFFFFF;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    std::string x = base;
+    const int mudancas = 1 + static_cast<int>(proximo() % 3);
+    for (int m = 0; m < mudancas && !x.empty(); ++m) {
+      const size_t pos = proximo() % x.size();
+      switch (proximo() % 3) {
+        case 0: x.erase(pos, 1 + proximo() % 3); break;
+        case 1: x.insert(pos, trechos[proximo() % std::size(trechos)]); break;
+        default: x[pos] = static_cast<char>(proximo() % 256); break;
+      }
+    }
+    std::string direto, libxml2;
+    if (PeloLeitorDireto(x, direto)) {
+      ASSERT_TRUE(PeloLibXml2(x, libxml2)) << x;
+      ASSERT_EQ(direto, libxml2) << x;
+    }
+  }
+}
+
 // The shared samples (documents of other systems, pretty-printed or on one line) are read by the
 // direct reader or left to libxml2, never read differently.
 TEST(LeituraDireta, SamplesOfOtherSystems) {

@@ -400,8 +400,9 @@ constexpr size_t kNomesNoLeitor = 20000;
 // Parses the document and validates it as it is read, without building its tree (a large
 // invoice's tree costs as much to build and free as the validation itself). The parser is the
 // one kept from the document before, reset and set up again as for every outside document
-// (PrepararLeituraSegura); it keeps only the document events that do not build elements (so an internal DTD subset is still read). Answers the parser's
-// verdict: false when the text is not well-formed.
+// (PrepararLeituraSegura); it keeps only the document events that do not build elements (so an
+// internal DTD subset is still read). Answers the parser's verdict: false when the text is not
+// well-formed.
 bool ValidarEnquantoLe(xmlParserCtxtPtr& leitor, std::string_view xml, xmlSchemaValidCtxtPtr validacao,
                        int& resultado) {
   if (xml.empty() || xml.size() > static_cast<size_t>(INT32_MAX)) return false;

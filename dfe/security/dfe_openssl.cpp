@@ -192,6 +192,49 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
   return saida;
 }
 
+const EVP_MD* TDFeOpenSSL::DigestBuscado(TSSLDgst Digest) {
+  if (!FDigestBuscado[Digest]) {
+    FDigests[Digest].reset(EVP_MD_fetch(nullptr, nome_do_digest(Digest), nullptr));
+    FDigestBuscado[Digest] = true;
+    ERR_clear_error();
+  }
+  return FDigests[Digest].get();
+}
+
+EVP_PKEY_CTX* TDFeOpenSSL::ContextoAssinatura(TSSLDgst Digest, const EVP_MD* Md) {
+  if (FContextoAssinatura && FDigestDoContexto == Digest) return FContextoAssinatura.get();
+  FContextoAssinatura.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, FPrivKey.get(), nullptr));
+  if (!FContextoAssinatura || EVP_PKEY_sign_init(FContextoAssinatura.get()) != 1 ||
+      EVP_PKEY_CTX_set_signature_md(FContextoAssinatura.get(), Md) != 1) {
+    FContextoAssinatura.reset();
+    return nullptr;
+  }
+  FDigestDoContexto = Digest;
+  return FContextoAssinatura.get();
+}
+
+// The digest in one call and, to sign it, the key's context kept from the last signature: the
+// same PKCS#1 v1.5 signature (the key's default) that EVP_SignFinal makes, without fetching the
+// digest and the signature algorithm and setting up a context for every document.
+std::string TDFeOpenSSL::CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina) {
+  if (Assina && !FPrivKey) CarregarCertificado();
+  const EVP_MD* md = DigestBuscado(Digest);
+  EVP_PKEY_CTX* contexto = md && Assina && FPrivKey ? ContextoAssinatura(Digest, md) : nullptr;
+  if (!md || (Assina && !contexto)) return TDFeSSLCryptClass::CalcHashDeBytes(Bytes, Digest, Assina);
+  unsigned char resumo[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(Bytes.data(), Bytes.size(), resumo, &n, md, nullptr) != 1)
+    throw EOrvoDFeException(std::string("Erro ao carregar Digest: ") + nome_do_digest(Digest) + "\r\n" +
+                            foundation::UltimoErroOpenSsl());
+  if (!Assina) return std::string(reinterpret_cast<const char*>(resumo), n);
+  std::string saida(static_cast<size_t>(EVP_PKEY_get_size(FPrivKey.get())), '\0');
+  size_t tamanho = saida.size();
+  if (EVP_PKEY_sign(contexto, reinterpret_cast<unsigned char*>(saida.data()), &tamanho, resumo, n) != 1)
+    throw EOrvoDFeException("Erro ao assinar: " + foundation::UltimoErroOpenSsl());
+  saida.resize(tamanho);
+  return saida;
+}
+
 bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   const std::string nome = nome_do_digest(Digest);
   if (Assinado && !FCert) CarregarCertificado();

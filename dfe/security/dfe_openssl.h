@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dfe/security/dfe_ssl_base.h"
 #include "platform/openssl/handles.h"
@@ -25,6 +26,7 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   // The library's version text, or "Erro ao carregar bibliotecas do OpenSSL".
   std::string Versao() override;
   std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  std::string CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina) override;
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   void DescarregarCertificado() override;
   bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
@@ -40,13 +42,26 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
  private:
   bool LerPFX(const std::string& DadosPFX);
   void LerDadosDoX509(X509* ACert);
-  void LiberarChavePrivada() { FPrivKey.reset(); }
+  void LiberarChavePrivada() {
+    FContextoAssinatura.reset();
+    FPrivKey.reset();
+  }
   void LiberarCertificado() { FCert.reset(); }
   // Feeds the whole stream, from its start, into a digest context of the named digest.
   void Digerir(std::istream& AStream, const std::string& Nome, EVP_MD_CTX* Ctx);
 
+  // The digest's implementation, fetched once per digest; null when the default providers have
+  // none (the older digests, which take the stream's way with the legacy provider).
+  const EVP_MD* DigestBuscado(TSSLDgst Digest);
+  // The signing context of the private key for the digest, made once while the key stays.
+  EVP_PKEY_CTX* ContextoAssinatura(TSSLDgst Digest, const EVP_MD* Md);
+
   openssl::KeyPtr FPrivKey;
   openssl::X509Ptr FCert;
+  openssl::MdPtr FDigests[dgstSHA512 + 1];
+  bool FDigestBuscado[dgstSHA512 + 1] = {};
+  openssl::KeyCtxPtr FContextoAssinatura;
+  TSSLDgst FDigestDoContexto = dgstSHA1;
   std::string FVersion;
   bool FOldVersion = false;
 };

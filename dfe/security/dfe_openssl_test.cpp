@@ -109,6 +109,22 @@ TEST_F(OpenSSL, SignatureOfADigestVerifiesWithTheKeyPair) {
             CommandOutput("printf '%s' 'conteúdo a assinar' | openssl dgst -sha256 -sign " + key + " | base64 -w0"));
 }
 
+// The signing set-up is kept between signatures: a certificate loaded afterwards signs with its
+// own key, never with the one before.
+TEST_F(OpenSSL, SignaturesFollowTheCertificateLoaded) {
+  const std::string dados = "conteúdo a assinar";
+  auto pelo_openssl = [&](const std::string& chave) {
+    return CommandOutput("printf '%s' 'conteúdo a assinar' | openssl dgst -sha1 -sign " +
+                         (TestPkiDir() / chave).string() + " | base64 -w0");
+  };
+  Carregar("company.pfx");
+  EXPECT_EQ(ssl.CalcHash(dados, dgstSHA1, outBase64, true), pelo_openssl("company.key"));
+  Carregar("person.pfx");
+  EXPECT_EQ(ssl.CalcHash(dados, dgstSHA1, outBase64, true), pelo_openssl("person.key"));
+  Carregar("company.pfx");
+  EXPECT_EQ(ssl.CalcHash(dados, dgstSHA1, outBase64, true), pelo_openssl("company.key"));
+}
+
 TEST_F(OpenSSL, DigestsOfStreams) {
   ssl.SetSSLCryptLib(cryOpenSSL);
   struct {

@@ -304,8 +304,9 @@ bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& M
 
 // ---- Digests -------------------------------------------------------------------------------
 
-std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
-  std::string bytes = FSSLCryptClass->CalcHash(fluxo_valido(AStream), Digest, Assina);
+namespace {
+
+std::string na_saida(std::string bytes, TSSLHashOutput ModoSaida) {
   switch (ModoSaida) {
     case outHexa: return foundation::BytesParaHexa(bytes);
     case outBase64: return EncodeBase64(bytes);
@@ -314,10 +315,16 @@ std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOu
   return bytes;
 }
 
+}  // namespace
+
+std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
+  return na_saida(FSSLCryptClass->CalcHash(fluxo_valido(AStream), Digest, Assina), ModoSaida);
+}
+
 std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida,
                               bool Assina) {
-  std::istringstream fluxo(BinaryString);
-  return CalcHash(&fluxo, Digest, ModoSaida, Assina);
+  if (BinaryString.empty()) erro("Stream vazio");
+  return na_saida(FSSLCryptClass->CalcHashDeBytes(BinaryString, Digest, Assina), ModoSaida);
 }
 
 std::string TDFeSSL::CalcHash(const rtl::TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,

@@ -224,6 +224,11 @@ std::string TDFeSSLCryptClass::Versao() { return ""; }
 
 std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
 
+std::string TDFeSSLCryptClass::CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina) {
+  std::istringstream fluxo{std::string(Bytes)};
+  return CalcHash(fluxo, Digest, Assina);
+}
+
 bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) {
   NaoSuportado("ValidarHash");
 }

@@ -117,6 +117,8 @@ class TDFeSSLCryptClass {
   virtual std::string Versao();
   // The raw digest of the whole stream, or with Assina its RSA signature under the private key.
   virtual std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina);
+  // The same of bytes already in memory (the signer's canonical texts); here read as a stream.
+  virtual std::string CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina);
   // With Assinado, whether Hash is a valid signature of the stream; otherwise whether Hash
   // holds its digest.
   virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);

@@ -9,6 +9,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/security/leitura_direta_xml.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_leitura_segura.h"
 #include "dfe/xml/xml_serializacao.h"
@@ -105,7 +107,16 @@ const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
 
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() {
-  for (auto& [arquivo, compilado] : FSchemas) xmlSchemaFree(compilado.Schema);
+  for (auto& [arquivo, compilado] : FSchemas) Liberar(compilado);
+  if (FLeitor) xmlFreeParserCtxt(FLeitor);
+  if (FNomesLidos) xmlDictFree(FNomesLidos);
+}
+
+void TDFeSSLXmlSignLibXml2::Liberar(SchemaCompilado& Compilado) {
+  if (Compilado.Contexto) xmlSchemaFreeValidCtxt(Compilado.Contexto);
+  if (Compilado.Schema) xmlSchemaFree(Compilado.Schema);
+  Compilado.Contexto = nullptr;
+  Compilado.Schema = nullptr;
 }
 
 void TDFeSSLXmlSignLibXml2::AjustarNomeENamespaceAssinatura(std::string& Nome, std::string& Namespace) {
@@ -336,14 +347,15 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   return foundation::TrocarQuebrasDeLinha(assinado, "");
 }
 
-xmlSchema* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro) {
+TDFeSSLXmlSignLibXml2::SchemaCompilado* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema,
+                                                                             std::string& MsgErro) {
   std::error_code ec;
   const auto tamanho = std::filesystem::file_size(ArqSchema, ec);
   const auto quando = std::filesystem::last_write_time(ArqSchema, ec).time_since_epoch().count();
   auto achado = FSchemas.find(ArqSchema);
   if (achado != FSchemas.end()) {
-    if (achado->second.Modificado == quando && achado->second.Tamanho == tamanho) return achado->second.Schema;
-    xmlSchemaFree(achado->second.Schema);
+    if (achado->second.Modificado == quando && achado->second.Tamanho == tamanho) return &achado->second;
+    Liberar(achado->second);
     FSchemas.erase(achado);
   }
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(ArqSchema.c_str());
@@ -352,14 +364,23 @@ xmlSchema* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema, 
     return nullptr;
   }
   xmlSchemaSetParserStructuredErrors(parser, silencio, nullptr);
-  xmlSchema* schema = xmlSchemaParse(parser);
+  SchemaCompilado compilado;
+  compilado.Schema = xmlSchemaParse(parser);
   xmlSchemaFreeParserCtxt(parser);
-  if (!schema) {
+  if (!compilado.Schema) {
     MsgErro = MensagemErroLibXml2("Erro: Schema inválido");
     return nullptr;
   }
-  FSchemas[ArqSchema] = SchemaCompilado{schema, static_cast<int64_t>(quando), tamanho};
-  return schema;
+  compilado.Contexto = xmlSchemaNewValidCtxt(compilado.Schema);
+  if (!compilado.Contexto) {
+    MsgErro = MensagemErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
+    Liberar(compilado);
+    return nullptr;
+  }
+  xmlSchemaSetValidStructuredErrors(compilado.Contexto, silencio, nullptr);
+  compilado.Modificado = static_cast<int64_t>(quando);
+  compilado.Tamanho = tamanho;
+  return &(FSchemas[ArqSchema] = compilado);
 }
 
 namespace {
@@ -372,15 +393,39 @@ int LinhaDoLeitor(void* contexto, const char** arquivo, unsigned long* linha) {
   return 0;
 }
 
+// A parser kept between documents grows its dictionary by every new name it reads; past this
+// many names (a fiscal schema has a few thousand) it is made anew.
+constexpr size_t kNomesNoLeitor = 20000;
+
 // Parses the document and validates it as it is read, without building its tree (a large
-// invoice's tree costs as much to build and free as the validation itself). The parser is set
-// up as for every outside document (PrepararLeituraSegura) and keeps only the document events
-// that do not build elements (so an internal DTD subset is still read). Answers the parser's
-// verdict: false when the text is not well-formed.
-bool ValidarEnquantoLe(std::string_view xml, xmlSchemaValidCtxtPtr validacao, int& resultado) {
-  xmlParserCtxtPtr leitor = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+// invoice's tree costs as much to build and free as the validation itself). The parser is the
+// one kept from the document before, reset and set up again as for every outside document
+// (PrepararLeituraSegura); it keeps only the document events that do not build elements (so an
+// internal DTD subset is still read). Answers the parser's verdict: false when the text is not
+// well-formed.
+bool ValidarEnquantoLe(xmlParserCtxtPtr& leitor, std::string_view xml, xmlSchemaValidCtxtPtr validacao,
+                       int& resultado) {
+  if (xml.empty() || xml.size() > static_cast<size_t>(INT32_MAX)) return false;
+  if (leitor && leitor->dict && xmlDictSize(leitor->dict) > static_cast<int>(kNomesNoLeitor)) {
+    xmlFreeParserCtxt(leitor);
+    leitor = nullptr;
+  }
+  if (!leitor) leitor = xmlNewParserCtxt();
   if (!leitor) return false;
+  xmlCtxtReset(leitor);
   PrepararLeituraSegura(leitor);
+  xmlParserInputBufferPtr bytes =
+      xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+  if (!bytes) return false;
+  xmlParserInputPtr entrada = xmlNewIOInputStream(leitor, bytes, XML_CHAR_ENCODING_NONE);
+  if (!entrada) {
+    xmlFreeParserInputBuffer(bytes);
+    return false;
+  }
+  if (inputPush(leitor, entrada) < 0) {
+    xmlFreeInputStream(entrada);
+    return false;
+  }
   xmlSAXHandler semArvore;
   std::memcpy(&semArvore, leitor->sax, sizeof semArvore);
   semArvore.startElementNs = nullptr;
@@ -401,13 +446,42 @@ bool ValidarEnquantoLe(std::string_view xml, xmlSchemaValidCtxtPtr validacao, in
     xmlSchemaValidateSetLocator(validacao, LinhaDoLeitor, leitor);
     xmlParseDocument(leitor);
     xmlSchemaSAXUnplug(plug);
+    xmlSchemaValidateSetLocator(validacao, nullptr, nullptr);
     lido = leitor->wellFormed != 0;
     resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
   }
   leitor->sax = original;
   if (leitor->myDoc) xmlFreeDoc(leitor->myDoc);
   leitor->myDoc = nullptr;
-  xmlFreeParserCtxt(leitor);
+  // Nothing of the document stays in the parser until the next one.
+  xmlCtxtReset(leitor);
+  return lido;
+}
+
+// The line the direct reader is on, for the validator's messages.
+int LinhaDaLeituraDiretaParaValidacao(void*, const char** arquivo, unsigned long* linha) {
+  if (arquivo) *arquivo = nullptr;
+  if (linha) *linha = LinhaDaLeituraDireta();
+  return 0;
+}
+
+// Validates a plain document as the direct reader reads it, libxml2's validator taking its
+// events as it takes those of libxml2's parser. False when the reader left the document to
+// libxml2 (whatever it had handed over by then counts for nothing: the validator starts afresh
+// at the next reading).
+bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, xmlDictPtr nomes, int& resultado) {
+  xmlSAXHandler semArvore;
+  std::memset(&semArvore, 0, sizeof semArvore);
+  semArvore.initialized = XML_SAX2_MAGIC;
+  xmlSAXHandlerPtr sax = &semArvore;
+  void* usuario = nullptr;
+  xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validacao, &sax, &usuario);
+  if (!plug) return false;
+  xmlSchemaValidateSetLocator(validacao, LinhaDaLeituraDiretaParaValidacao, nullptr);
+  const bool lido = LerDiretoParaSax(xml, sax, usuario, nomes);
+  xmlSchemaSAXUnplug(plug);
+  xmlSchemaValidateSetLocator(validacao, nullptr, nullptr);
+  if (lido) resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
   return lido;
 }
 
@@ -417,18 +491,23 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
                                     std::string& MsgErro) {
   MsgErro.clear();
   InicializarLibXml2();
-  xmlSchema* schema = SchemaDoArquivo(ArqSchema, MsgErro);
-  if (!schema) return false;
-  xmlSchemaValidCtxtPtr validacao = xmlSchemaNewValidCtxt(schema);
-  if (!validacao) {
-    MsgErro = MensagemErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
-    return false;
-  }
-  xmlSchemaSetValidStructuredErrors(validacao, silencio, nullptr);
+  SchemaCompilado* compilado = SchemaDoArquivo(ArqSchema, MsgErro);
+  if (!compilado) return false;
   xmlResetLastError();
   int resultado = 1;
-  const bool lido = ValidarEnquantoLe(ConteudoXML, validacao, resultado);
-  xmlSchemaFreeValidCtxt(validacao);
+  if (FNomesLidos && xmlDictSize(FNomesLidos) > static_cast<int>(kNomesNoLeitor)) {
+    xmlDictFree(FNomesLidos);
+    FNomesLidos = nullptr;
+  }
+  if (!FNomesLidos) FNomesLidos = xmlDictCreate();
+  // The plain documents the writers make are read by the direct reader; whatever it does not
+  // take is read by libxml2's parser, from the start, with the same verdict and messages.
+  bool lido = FNomesLidos && ValidarLendoDireto(ConteudoXML, compilado->Contexto, FNomesLidos, resultado);
+  if (!lido) {
+    xmlResetLastError();
+    resultado = 1;
+    lido = ValidarEnquantoLe(FLeitor, ConteudoXML, compilado->Contexto, resultado);
+  }
   if (!lido) {
     MsgErro = MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;

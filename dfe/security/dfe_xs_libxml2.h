@@ -15,6 +15,9 @@
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlSchema;
+struct _xmlSchemaValidCtxt;
+struct _xmlParserCtxt;
+struct _xmlDict;
 
 namespace orvo::dfe {
 
@@ -61,15 +64,25 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   std::string NomeDaClasse() const override { return "TDFeSSLXmlSignLibXml2"; }
 
  private:
+  // A schema compiled once, with the one validation context every document checked against it
+  // uses in turn (the context keeps its tables between documents).
   struct SchemaCompilado {
     _xmlSchema* Schema = nullptr;
+    _xmlSchemaValidCtxt* Contexto = nullptr;
     int64_t Modificado = 0;
     uintmax_t Tamanho = 0;
   };
-  _xmlSchema* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
+  static void Liberar(SchemaCompilado& Compilado);
+  // The compiled schema of the file with its validation context; null with the reason in MsgErro.
+  SchemaCompilado* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
 
   bool FLibXml2Inicializada = false;
   std::map<std::string, SchemaCompilado> FSchemas;
+  // The parser of the documents validated, kept from one to the next with its dictionary of
+  // the names already read.
+  _xmlParserCtxt* FLeitor = nullptr;
+  // The names of the documents read for validation by the direct reader, kept likewise.
+  _xmlDict* FNomesLidos = nullptr;
 };
 
 }  // namespace orvo::dfe

@@ -243,6 +243,105 @@ TEST_F(AssinaturaLibXml2, SchemaValidation) {
   EXPECT_EQ(ExceptionMessage([&] { ssl.Validar(valido, falta, msg); }), "Arquivo \r\n" + falta + "\r\nNão encontrado");
 }
 
+// One facade keeps its parser and validation context from one document to the next: whatever
+// the document before left (a text cut short, an error, another encoding, an internal DTD
+// subset, another schema), each verdict and message is the one a new facade gives.
+TEST_F(AssinaturaLibXml2, EachValidationAsFromAFreshFacade) {
+  const auto pasta = SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02";
+  const std::string status = (pasta / "consStatServ_v4.00.xsd").string();
+  const std::string situacao = (pasta / "consSitNFe_v4.00.xsd").string();
+  const std::string valido =
+      "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+  std::string invalido = valido;
+  invalido.replace(invalido.find("<cUF>35"), 7, "<cUF>99");
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + valido;
+  const std::string consulta =
+      "<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<xServ>CONSULTAR</xServ><chNFe>35240611222333000181650010000000011000000019</chNFe></consSitNFe>";
+  struct Caso {
+    std::string xml;
+    std::string schema;
+  };
+  const Caso casos[] = {
+      {valido, status},
+      {valido.substr(0, valido.size() / 2), status},
+      {valido, status},
+      {invalido, status},
+      {latin1, status},
+      {"<!DOCTYPE consStatServ [<!ELEMENT consStatServ ANY>]>" + valido, status},
+      {valido + "<outro/>", status},
+      {consulta, situacao},
+      {"<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ>",
+       status},
+      {"", status},
+      {ssl.Assinar(DocumentoNFCe(60), "NFe", "infNFe"), (pasta / "nfe_v4.00.xsd").string()},
+      {valido, status},
+  };
+  for (const Caso& c : casos) {
+    std::string msg = "antes";
+    const bool verdict = ssl.Validar(c.xml, c.schema, msg);
+    TDFeSSL nova;
+    nova.SetSSLCryptLib(cryOpenSSL);
+    nova.SetSSLXmlSignLib(xsLibXml2);
+    std::string esperado;
+    EXPECT_EQ(verdict, nova.Validar(c.xml, c.schema, esperado)) << c.xml;
+    EXPECT_EQ(msg, esperado) << c.xml;
+  }
+  // The large document is read whole (the schema finds what it lacks), and the last one is valid.
+  std::string msg;
+  EXPECT_FALSE(ssl.Validar(casos[10].xml, casos[10].schema, msg));
+  EXPECT_EQ(msg.find("Falha ao interpretar"), std::string::npos) << msg;
+  EXPECT_TRUE(ssl.Validar(casos[11].xml, casos[11].schema, msg)) << msg;
+}
+
+// A plain document is validated as the direct reader reads it; with a comment in it, the same
+// document is read by libxml2's parser. Verdict and message are the same either way.
+TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
+  const auto pasta = SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02";
+  const std::string nfe = (pasta / "nfe_v4.00.xsd").string();
+  const std::string status = (pasta / "consStatServ_v4.00.xsd").string();
+  const std::string assinado = ssl.Assinar(DocumentoNFCe(3, true), "NFe", "infNFe");
+  const std::string valido =
+      "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+  auto trocar = [](std::string x, const std::string& de, const std::string& para) {
+    return x.replace(x.find(de), de.size(), para);
+  };
+  struct Caso {
+    std::string xml;
+    std::string schema;
+  };
+  const Caso casos[] = {
+      {valido, status},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + trocar(valido, "<tpAmb>", "\n  <tpAmb>"), status},
+      {trocar(valido, "<tpAmb>2", "<tpAmb>3"), status},
+      {trocar(valido, "<cUF>35</cUF>", ""), status},
+      {trocar(valido, "<cUF>35</cUF>", "<cUF>35</cUF><extra/>"), status},
+      {trocar(valido, "versao=\"4.00\"", "versao=\"4.00\" outro=\"1\""), status},
+      {trocar(valido, "versao=\"4.00\"", "versao=\"4&amp;00\""), status},
+      {trocar(valido, "<cUF>", "texto<cUF>"), status},
+      {trocar(valido, "STATUS", "STATUS &amp; MAIS"), status},
+      {trocar(valido, "STATUS", " STATUS\t"), status},
+      {trocar(valido, "http://www.portalfiscal.inf.br/nfe", "http://www.portalfiscal.inf.br/outro"), status},
+      {assinado, nfe},
+      {trocar(assinado, "<natOp>VENDA", "<natOp>VENDA &amp; AÇÚCAR"), nfe},
+      {trocar(assinado, "<DigestValue>", "<DigestValue>@"), nfe},
+  };
+  for (const Caso& c : casos) {
+    // The comment goes after the declaration, where one is.
+    std::string comentado = c.xml;
+    const size_t depois = comentado.rfind("?>", 60) == std::string::npos ? 0 : comentado.find("?>") + 2;
+    comentado.insert(depois, "<!---->");
+    std::string direto, pelaBiblioteca;
+    const bool veredito = ssl.Validar(c.xml, c.schema, direto);
+    EXPECT_EQ(veredito, ssl.Validar(comentado, c.schema, pelaBiblioteca)) << c.xml;
+    EXPECT_EQ(direto, pelaBiblioteca) << c.xml;
+  }
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(valido, status, msg)) << msg;
+}
+
 TEST_F(AssinaturaLibXml2, OutsideDocumentsLoadNoExternalEntity) {
   WriteFileBytes(dir / "segredo.txt", "SEGREDO");
   const std::string doc = "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://" + (dir / "segredo.txt").string() +

@@ -1,18 +1,28 @@
 // dfe/security/security_bench.cpp — signing and checking an NFC-e of about 4 KB and an NF-e
-// of 990 items, and schema validation of a 65 KB NF-e with the compiled schema kept.
+// of 990 items, and schema validation of a 65 KB NF-e with the compiled schema kept. Signing
+// is also timed against a bare RSA-2048 signature of the same key, and validation of notes of
+// 10, 100 and 990 items against libxml2's own parse-and-validate, each pair alternated in one
+// process ("razao" is the ratio).
 //
 // Inputs are made from the shared data's samples (found through ORVO_SHARED_DATA or beside the
 // repository). With ORVO_BENCH_OUT set, the unsigned inputs are also written there, so a
 // script can time xmlsec1 on the very same documents and key.
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "dfe/security/dfe_bench_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "platform/openssl/pkcs12.h"
 
 namespace {
 
@@ -132,7 +142,67 @@ void BM_Validar_NFe65KB_SchemaGuardado(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(assinado.size());
 }
 
+// The RSA-2048 private-key operation alone: a PKCS#1 v1.5 signature of a SHA-1 digest with the
+// key of the test certificate, its context made once.
+class AssinaturaRsaNua {
+ public:
+  AssinaturaRsaNua() {
+    std::ifstream in(entradas().pfx, std::ios::binary);
+    const std::string pfx((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    orvo::openssl::Pkcs12Contents conteudo;
+    if (orvo::openssl::OpenPkcs12(pfx, "minhasenha", conteudo) != orvo::openssl::Pkcs12Result::Opened)
+      throw std::runtime_error("test certificate not opened");
+    FChave = std::move(conteudo.key);
+    FContexto.reset(EVP_PKEY_CTX_new(FChave.get(), nullptr));
+    if (!FContexto || EVP_PKEY_sign_init(FContexto.get()) != 1 ||
+        EVP_PKEY_CTX_set_rsa_padding(FContexto.get(), RSA_PKCS1_PADDING) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(FContexto.get(), EVP_sha1()) != 1)
+      throw std::runtime_error("signing context not made");
+    FAssinatura.resize(static_cast<size_t>(EVP_PKEY_get_size(FChave.get())));
+  }
+  void operator()() {
+    size_t n = FAssinatura.size();
+    if (EVP_PKEY_sign(FContexto.get(), FAssinatura.data(), &n, FDigest, sizeof FDigest) != 1)
+      throw std::runtime_error("bare signature failed");
+    benchmark::DoNotOptimize(FAssinatura.data());
+  }
+
+ private:
+  orvo::openssl::KeyPtr FChave;
+  orvo::openssl::KeyCtxPtr FContexto;
+  std::vector<unsigned char> FAssinatura;
+  unsigned char FDigest[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+};
+
+void BM_Assinar_NFCe4KB_ContraRsaNua(benchmark::State& state) {
+  auto ssl = Facade();
+  AssinaturaRsaNua rsa;
+  const std::string& xml = entradas().nfce;
+  bench::MedirContraReferencia(
+      state, [&] { benchmark::DoNotOptimize(ssl->Assinar(xml, "NFe", "infNFe")); }, rsa);
+}
+
+// The facade's validation (the compiled schema and whatever else it keeps between documents)
+// against libxml2 reading and validating the same signed text.
+void BM_Validar_ContraLibXml2(benchmark::State& state) {
+  auto ssl = Facade();
+  const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
+  bench::ValidacaoLibXml2 libxml2(entradas().schema);
+  std::string msg;
+  if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
+  if (!libxml2(assinado)) state.SkipWithError("libxml2 refuses the document");
+  bench::MedirContraReferencia(
+      state,
+      [&] {
+        if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
+      },
+      [&] { benchmark::DoNotOptimize(libxml2(assinado)); });
+  state.counters["bytes"] = static_cast<double>(assinado.size());
+}
+
 BENCHMARK(BM_Assinar_NFCe4KB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Assinar_NFCe4KB_ContraRsaNua)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Validar_ContraLibXml2)->Arg(10)->Arg(100)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Verificar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFe990Itens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Verificar_NFe990Itens)->Unit(benchmark::kMillisecond);

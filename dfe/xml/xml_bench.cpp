@@ -1,11 +1,13 @@
 // dfe/xml/xml_bench.cpp — the document model on a document of about 1 MB (a note of many
 // items, as a large sale or a distribution reply holds): parsing with the whole tree
 // wrapped, looking fields up by local name and reading them, serialising; and the writer
-// base producing a note of 990 items field by field.
+// base producing a note of 990 items field by field. The process keeps freed memory for reuse,
+// as the monitor program does from its start.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "dfe/security/dfe_bench_support.h"
 #include "dfe/xml/xml_document.h"
 #include "dfe/xml/xml_writer.h"
 

@@ -1,6 +1,8 @@
 // Building, writing, signing and validating a 990-item NF-e with the compiled schema kept
 // between runs (the figure the NF-e component sees for its largest document). The process
-// keeps freed memory for reuse, as the monitor program does from its start.
+// keeps freed memory for reuse, as the monitor program does from its start. Writing the
+// document is also timed against validating its signed text, both the facade's validation and
+// libxml2's own parse-and-validate, alternated in one process ("razao" is the ratio).
 //
 // Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
 #include <benchmark/benchmark.h>
@@ -10,21 +12,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/security/dfe_bench_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "nfe/xml/nfe_bench_documento.h"
 #include "nfe/xml/nfe_xml_writer.h"
-#include "platform/rtl/process_memory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::nfe;
-
-const bool kMemoriaComoNoMonitor = [] {
-  rtl::KeepFreedMemoryForReuse();
-  return true;
-}();
 
 fs::path PastaDeDados() {
   if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
@@ -94,6 +91,44 @@ void BM_NFe990ItensGerarXml(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NFe990ItensGerarXml)->Unit(benchmark::kMillisecond);
+
+// GerarXml from a writer made for it to its document freed, as the NF-e component writes one.
+void GerarXml(TNFe& nfe) {
+  TNFeXmlWriter writer(nfe);
+  writer.GerarXml();
+  benchmark::DoNotOptimize(writer.Document().Root());
+}
+
+void BM_NFe990ItensGerarXmlContraValidar(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  const std::string esquema = Esquema(dados);
+  dfe::TDFeSSL ssl;
+  Configurar(ssl, dados);
+  TNFe nfe;
+  MontarNFe990Itens(nfe);
+  const std::string assinado = ssl.Assinar(XmlDoDocumento(), "NFe", "infNFe");
+  std::string msg;
+  dfe::bench::MedirContraReferencia(
+      state, [&] { GerarXml(nfe); },
+      [&] {
+        if (!ssl.Validar(assinado, esquema, msg)) state.SkipWithError(msg.c_str());
+      });
+}
+BENCHMARK(BM_NFe990ItensGerarXmlContraValidar)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NFe990ItensGerarXmlContraLibXml2(benchmark::State& state) {
+  const fs::path dados = PastaDeDados();
+  dfe::TDFeSSL ssl;
+  Configurar(ssl, dados);
+  TNFe nfe;
+  MontarNFe990Itens(nfe);
+  const std::string assinado = ssl.Assinar(XmlDoDocumento(), "NFe", "infNFe");
+  dfe::bench::ValidacaoLibXml2 libxml2(Esquema(dados));
+  if (!libxml2(assinado)) state.SkipWithError("libxml2 refuses the document");
+  dfe::bench::MedirContraReferencia(
+      state, [&] { GerarXml(nfe); }, [&] { benchmark::DoNotOptimize(libxml2(assinado)); });
+}
+BENCHMARK(BM_NFe990ItensGerarXmlContraLibXml2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NFe990ItensSerializar(benchmark::State& state) {
   TNFe nfe;

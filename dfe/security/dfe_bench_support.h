@@ -1,0 +1,99 @@
+// dfe/security/dfe_bench_support.h — what the benchmarks of the document layer share: the
+// memory setting of the monitor program, a piece of work timed against a reference in the same
+// process, and libxml2's own parse-and-validate as the reference of schema validation.
+#pragma once
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/process_memory.h"
+
+namespace orvo::dfe::bench {
+
+// The benchmarks run with freed memory kept for reuse, as the monitor program runs from its
+// start (a tree freed after one document is the next one's without new pages).
+inline const bool kMemoriaComoNoMonitor = [] {
+  rtl::KeepFreedMemoryForReuse();
+  return true;
+}();
+
+// The processor time the calling thread has used, in seconds: on a shared machine the time the
+// thread waits for a processor is left out.
+inline double TempoDoThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times `sujeito` and `referencia` one after the other in every iteration, the order swapped
+// each time, so that a busy machine weighs on both alike; each is timed by the processor time of
+// the thread. The benchmark's time is the subject's; "referencia_us" is the reference's mean and
+// "razao" the median of the iterations' ratios (subject over reference), the figure the targets
+// are set on.
+template <class Sujeito, class Referencia>
+void MedirContraReferencia(benchmark::State& state, Sujeito&& sujeito, Referencia&& referencia) {
+  auto medir = [](auto& trabalho) {
+    const double inicio = TempoDoThread();
+    trabalho();
+    return TempoDoThread() - inicio;
+  };
+  std::vector<double> razoes;
+  double total_referencia = 0;
+  bool sujeito_primeiro = true;
+  for (auto _ : state) {
+    double t_sujeito = 0, t_referencia = 0;
+    if (sujeito_primeiro) {
+      t_sujeito = medir(sujeito);
+      t_referencia = medir(referencia);
+    } else {
+      t_referencia = medir(referencia);
+      t_sujeito = medir(sujeito);
+    }
+    sujeito_primeiro = !sujeito_primeiro;
+    state.SetIterationTime(t_sujeito);
+    total_referencia += t_referencia;
+    razoes.push_back(t_sujeito / t_referencia);
+  }
+  if (razoes.empty()) return;
+  std::nth_element(razoes.begin(), razoes.begin() + static_cast<std::ptrdiff_t>(razoes.size() / 2), razoes.end());
+  state.counters["razao"] = razoes[razoes.size() / 2];
+  state.counters["referencia_us"] = total_referencia / static_cast<double>(razoes.size()) * 1e6;
+}
+
+// libxml2 alone on a document: xmlReadMemory builds its tree, xmlSchemaValidateDoc checks it
+// against the schema compiled once (with one validation context kept), and the tree is freed.
+class ValidacaoLibXml2 {
+ public:
+  explicit ValidacaoLibXml2(const std::string& arquivo_schema) {
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(arquivo_schema.c_str());
+    FSchema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    FContexto = FSchema ? xmlSchemaNewValidCtxt(FSchema) : nullptr;
+  }
+  ~ValidacaoLibXml2() {
+    if (FContexto) xmlSchemaFreeValidCtxt(FContexto);
+    if (FSchema) xmlSchemaFree(FSchema);
+  }
+  ValidacaoLibXml2(const ValidacaoLibXml2&) = delete;
+  ValidacaoLibXml2& operator=(const ValidacaoLibXml2&) = delete;
+
+  // True when the text is well-formed and valid.
+  bool operator()(const std::string& xml) const {
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
+    const bool valido = doc && FContexto && xmlSchemaValidateDoc(FContexto, doc) == 0;
+    xmlFreeDoc(doc);
+    return valido;
+  }
+
+ private:
+  xmlSchemaPtr FSchema = nullptr;
+  xmlSchemaValidCtxtPtr FContexto = nullptr;
+};
+
+}  // namespace orvo::dfe::bench

@@ -1,0 +1,27 @@
+// dfe/security/leitura_direta_xml.h — a reader of the plain documents the fiscal writers make
+// (UTF-8, no DTD, no comment, no processing instruction, no CDATA section, only the predefined
+// entities), handing their events straight to a SAX2 handler — the schema validator's — the way
+// libxml2's own parser hands them over, at a fraction of its cost.
+#pragma once
+#include <string_view>
+
+struct _xmlSAXHandler;
+struct _xmlDict;
+
+namespace orvo::dfe {
+
+// Reads the document and gives its events to `sax` with `ctx` (startDocument, startElementNs
+// with the namespaces declared and the attributes, characters, endElementNs, endDocument), names
+// and namespace names taken from `dict`. True when the whole text was read and is a well-formed
+// document. False — with some events perhaps already given — as soon as the text holds anything
+// this reader does not take exactly as libxml2 would (another encoding, a carriage return, a
+// reference other than the five predefined entities, a comment, a DTD, a name or a namespace
+// out of the ordinary) or anything that is not well-formed: the caller then reads the document
+// with libxml2 from the start, which decides and words what is wrong.
+bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict);
+
+// The line (from 1) of the position the last call of LerDiretoParaSax on this thread had reached
+// when its handler was called, for the handler's messages.
+unsigned long LinhaDaLeituraDireta();
+
+}  // namespace orvo::dfe

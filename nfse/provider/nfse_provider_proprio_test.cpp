@@ -82,6 +82,8 @@ TEST_F(ServicoNFSe, AServiceThatCannotBeReachedGivesOneConnectionErrorAndReadsNo
   r.NumeroLote = "22";
   r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   servico.reset();
+  orvo::testing::RefusingPort recusa;  // the closed service's port could be taken by another test's server
+  provedor->Url = recusa.Url("https", "/nfse");
 
   nfse.Provider()->Emite();
 

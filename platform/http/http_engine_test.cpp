@@ -7,11 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "platform/net/socket_error.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
@@ -153,21 +148,8 @@ TEST(HttpEngine, FailuresGiveTheWindowsSocketNumbers) {
   CannedResponse slow = CannedResponse::Text("tarde demais");
   slow.delay_ms = 5000;
   server.Route("/lento", slow);
-  // A port bound but never listened on refuses every connection, and stays ours for the whole test:
-  // a port closed again could be taken by another test's server running beside this one.
-  const int bound = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(bound, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  struct Fechar {
-    int fd;
-    ~Fechar() { ::close(fd); }
-  } fechar{bound};
-  const std::string closed_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+  RefusingPort refusing;
+  const std::string closed_url = refusing.Url("http");
   // A 64-letter label is no valid DNS name: the resolver fails at once, without asking any server.
   const std::string unknown_url = "http://" + std::string(64, 'x') + ".invalid/";
 

@@ -148,7 +148,7 @@ TEST(HttpEngine, FailuresGiveTheWindowsSocketNumbers) {
   CannedResponse slow = CannedResponse::Text("tarde demais");
   slow.delay_ms = 5000;
   server.Route("/lento", slow);
-  RefusingPort refusing;
+  orvo::testing::RefusingPort refusing;
   const std::string closed_url = refusing.Url("http");
   // A 64-letter label is no valid DNS name: the resolver fails at once, without asking any server.
   const std::string unknown_url = "http://" + std::string(64, 'x') + ".invalid/";

@@ -14,6 +14,7 @@
 #include "nfse/national/nfse_w_padrao_nacional.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_base.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "platform/rtl/date_time.h"
@@ -33,69 +34,21 @@ fs::path PastaDeDados() {
 }
 
 // The national provider as the writer sees it; no service is called.
-class TProvedorNacional : public TOrvoNFSeXProvider {
+class TProvedorNacional : public teste::TProvedorSemFases {
  public:
-  using TOrvoNFSeXProvider::TOrvoNFSeXProvider;
+  using TProvedorSemFases::TProvedorSemFases;
   void ConfigurarProvedor() override {
     TOrvoNFSeXProvider::ConfigurarProvedor();
     ConfigGeral().Identificador = "Id";
     ConfigGeral().QuebradeLinha = "\\n";
     ConfigMsgDados().LoteRps.xmlns = "http://www.sped.fazenda.gov.br/nfse";
   }
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
     auto escritor = TNFSeWClass::Criar<TNFSeW_PadraoNacional>(*this);
     escritor->NFSe = &ANFSe;
     return escritor;
   }
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe&) override { return nullptr; }
-  void AlteraVersao(TVersaoNFSe) override {}
-  bool SuportaVersao(TVersaoNFSe) override { return true; }
-  void MontarPedidoEmissao(TNFSeEmiteResponse&) override {}
-  void EnveloparPedidoEmissao(TNFSeEmiteResponse&) override {}
-  void LerRespostaEmissao(TNFSeEmiteResponse&) override {}
-  void MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) override {}
-  void EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) override {}
-  void LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse&) override {}
-  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) override {}
-  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) override {}
-  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse&) override {}
-  void MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {}
-  void EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {}
-  void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {}
-  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&) override {}
-  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) override {}
-  void MontarPedidoToken(TNFSeGerarTokenResponse&) override {}
-  void EnveloparPedidoToken(TNFSeGerarTokenResponse&) override {}
-  void LerRespostaToken(TNFSeGerarTokenResponse&) override {}
-  void MontarPedidoEvento(TNFSeEnviarEventoResponse&) override {}
-  void EnveloparPedidoEvento(TNFSeEnviarEventoResponse&) override {}
-  void LerRespostaEvento(TNFSeEnviarEventoResponse&) override {}
-  void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse&) override {}
-  void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse&) override {}
-  void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse&) override {}
-  void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse&) override {}
-  void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse&) override {}
-  void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse&) override {}
-  void MontarPedidoConsultaParam(TNFSeConsultarParamResponse&) override {}
-  void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse&) override {}
-  void LerRespostaConsultaParam(TNFSeConsultarParamResponse&) override {}
-  void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) override {}
-  void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) override {}
-  void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) override {}
-  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse&) override {}
-  void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) override {}
-  void LerRespostaDANFSE(TNFSeObterDANFSEResponse&) override {}
 };
 
 void Montar(TNFSe& n) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -121,6 +122,28 @@ void TNFSeR_ABRASF::ExtrairSubstituicaoNfse(TNode ANode) {
   NFSe->NfseSubstituidora = Texto(sub, "NfseSubstituidora");
   // Read after the cancellation: a note both cancelled and replaced ends as replaced.
   if (!NFSe->NfseSubstituidora.empty()) NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
+}
+
+// ---- INI sections ----------------------------------------------------------------------------------
+
+void TNFSeR_ABRASF::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
+}
+
+void TNFSeR_ABRASF::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
+}
+
+void TNFSeR_ABRASF::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
+}
+
+void TNFSeR_ABRASF::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
+}
+
+void TNFSeR_ABRASF::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 }  // namespace orvo::nfse

@@ -1,7 +1,7 @@
 // nfse/abrasf/nfse_r_abrasf_comum.h — what the ABRASF 1.00 and 2.0x readers read alike: the
 // opening and closing of a document, the groups whose elements both layouts name the same
-// (RPS identification, replaced RPS, generating body, contacts, construction work, substitution)
-// and the small typed reads both use. Each layout's reader derives from it and keeps only what
+// (RPS identification, replaced RPS, generating body, contacts, construction work, substitution),
+// the INI sections both read alike and the small typed reads both use. Each layout's reader derives from it and keeps only what
 // its layout does differently.
 #pragma once
 #include <string>
@@ -24,6 +24,13 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   void ExtrairContatoTomador(TNode ANode);
   void ExtrairNfseSubstituicao(TNode ANode);
   void ExtrairSubstituicaoNfse(TNode ANode);
+
+  // ---- INI sections both layouts read alike (hooks a municipal reader may replace) ---------------
+  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
 
  protected:
   // The start of LerXml: raises "Arquivo xml não carregado." on an empty text and "Arquivo xml

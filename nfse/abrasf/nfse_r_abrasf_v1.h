@@ -46,20 +46,16 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   virtual void ExtrairEvento(TNode ANode);
   virtual void ExtrairCondicaoPagamento(TNode ANode);
   virtual void ExtrairDestinatario(TNode ANode);
-  // The INI sections, in the order LerIni reads them.
-  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  // The INI sections this layout reads its own way, in the order LerIni reads them (the ones
+  // both layouts read alike are the shared base's).
   virtual void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoPrestador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoParcelas(const rtl::TMemIniFile& AINIRec);
   // An RPS document from its root: its child "InfRps" (none: nothing read); true.
   virtual bool LerXmlRps(TNode ANode);

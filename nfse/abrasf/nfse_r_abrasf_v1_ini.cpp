@@ -42,10 +42,6 @@ bool TNFSeR_ABRASFv1::LerIni() {
   return true;
 }
 
-void TNFSeR_ABRASFv1::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
-}
-
 void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   ProvV1& p = Owner();
@@ -66,14 +62,6 @@ void TNFSeR_ABRASFv1::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
                 });
   // Read whether the section is there or not: a missing one empties the RPS fields.
   LerSecaoDoIni(AINIRec, "IdentificacaoRps", campos);
-}
-
-void TNFSeR_ABRASFv1::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
-}
-
-void TNFSeR_ABRASFv1::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
@@ -100,10 +88,6 @@ void TNFSeR_ABRASFv1::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
 
 void TNFSeR_ABRASFv1::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
   LerSecaoDoIniSeHouver(AINIRec, "Intermediario", abrasf::CamposIntermediario(NFSe->Intermediario));
-}
-
-void TNFSeR_ABRASFv1::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -152,10 +136,6 @@ void TNFSeR_ABRASFv1::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
                          ini::Numero("DescontoIncondicionado", v.DescontoIncondicionado, Lado::Leitura),
                          ini::Numero("DescontoCondicionado", v.DescontoCondicionado, Lado::Leitura),
                      });
-}
-
-void TNFSeR_ABRASFv1::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv1::LerSecaoCondicaoPagamento(const rtl::TMemIniFile& /*AINIRec*/) {}

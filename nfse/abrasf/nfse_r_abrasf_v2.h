@@ -49,15 +49,12 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   virtual void ExtrairValores(TNode ANode);
   virtual void ExtrairEnderecoTomador(TNode ANode);
   virtual void ExtrairConstrucaoCivil(TNode ANode);
-  // The INI sections, in the order LerIni reads them.
-  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  // The INI sections this layout reads its own way, in the order LerIni reads them (the ones
+  // both layouts read alike are the shared base's).
   virtual void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoPrestador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
@@ -66,7 +63,6 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   virtual void LerSecaoDadosDeducao(const rtl::TMemIniFile& AINIRec, TItemServicoCollectionItem& AItem,
                                     int AIndice);
   virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
   // An NFS-e document from its root (a "CompNfse", an "Nfse" ...); true.
   virtual bool LerXmlNfse(TNode ANode);
 

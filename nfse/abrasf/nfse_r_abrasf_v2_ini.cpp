@@ -46,10 +46,6 @@ bool TNFSeR_ABRASFv2::LerIni() {
   return true;
 }
 
-void TNFSeR_ABRASFv2::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
-}
-
 void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   Prov& p = Owner();
@@ -90,14 +86,6 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
   LerSecaoDoIni(AINIRec, "IdentificacaoRps", campos);
 }
 
-void TNFSeR_ABRASFv2::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
-}
-
-void TNFSeR_ABRASFv2::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
-}
-
 void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   // The note's INI writer names the document "CNPJCPF" and the regime "RegimeEspTrib": both are
@@ -135,10 +123,6 @@ void TNFSeR_ABRASFv2::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
   Campos campos = abrasf::CamposIntermediario(i);
   campos.push_back(ini::Texto("CodigoMunicipio", i.CodigoMunicipio, Lado::Leitura));
   LerSecaoDoIniSeHouver(AINIRec, "Intermediario", campos);
-}
-
-void TNFSeR_ABRASFv2::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -232,10 +216,6 @@ void TNFSeR_ABRASFv2::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
           CodigoProvedor("ISSRetido", v.IssRetido, p, &Prov::SituacaoTributariaToStr, &Prov::StrToSituacaoTributaria,
                          {}, Lado::Leitura),
       });
-}
-
-void TNFSeR_ABRASFv2::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec) {

@@ -139,4 +139,5 @@ set(ORVO_UNITY_ALONE
   nfse_r_abrasf_v1_ini.cpp
   nfse_r_abrasf_v1_test.cpp
   nfse_abrasf_ini.cpp
+  nfse_r_abrasf_comum.cpp
 )

@@ -2,24 +2,10 @@
 // values, parties, cancellation and substitution, and the RPS.
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 
-#include <stdexcept>
-
 #include "foundation/util_strings.h"
-#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
-
-using dfe::TOrvoTipoCampo;
-
-namespace {
-
-int ComoMunicipio(const std::string& ACodigo) {
-  int32_t codigo = 0;
-  return rtl::TryStrToInt(rtl::Trim(ACodigo), codigo) ? codigo : 0;
-}
-
-}  // namespace
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
@@ -29,11 +15,7 @@ std::string TNFSeR_ABRASFv1::NumeroDoDocumento(const std::string& ADocumento) {
 }
 
 std::string TNFSeR_ABRASFv1::CpfCnpjDe(TNode ANode) {
-  TNode doc = Filho(ANode, "CpfCnpj");
-  if (!doc) return {};
-  std::string numero = Texto(doc, "Cpf");
-  if (numero.empty()) numero = Texto(doc, "Cnpj");
-  return NumeroDoDocumento(numero);
+  return NumeroDoDocumento(CpfCnpjDoGrupo(ANode));
 }
 
 void TNFSeR_ABRASFv1::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
@@ -47,7 +29,7 @@ void TNFSeR_ABRASFv1::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
   e.UF = Texto(A, "Uf");
   if (e.UF.empty()) e.UF = Texto(A, "Estado");
   std::string uf;
-  LerMunicipioIbge(ComoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
+  LerMunicipioIbge(CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
   if (e.UF.empty()) e.UF = uf;
   e.CEP = Texto(A, "Cep");
   if (AComPais) e.CodigoPais = Inteiro(A, "CodigoPais");
@@ -56,21 +38,8 @@ void TNFSeR_ABRASFv1::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
 // ---- Document --------------------------------------------------------------------------------
 
 bool TNFSeR_ABRASFv1::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  Arquivo = NormatizarXml(Arquivo);
-  tpXML = XmlEhNFSe(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-
-  NFSe->Clear();
-  NFSe->tpXML = tpXML;
-  const bool resultado = tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
-  return resultado;
+  TNode raiz = AbrirXml();
+  return FecharXml(tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz));
 }
 
 bool TNFSeR_ABRASFv1::LerXmlNfse(TNode ANode) {
@@ -132,9 +101,7 @@ void TNFSeR_ABRASFv1::ExtrairInfNfse(TNode ANode) {
   TNode corpo = Filho(ANode, "InfNfse");
   TNode inf = corpo ? corpo : Filho(ANode, "IdentificacaoNfse");
   if (inf) {
-    const std::string& identificador = Owner().ConfigGeral().Identificador;
-    const dfe::TOrvoXmlAttribute* id = identificador.empty() ? nullptr : inf->Attributes().GetItem(identificador);
-    n.infNFSe.ID = id ? rtl::Trim(id->Content()) : std::string();
+    n.infNFSe.ID = IdentificadorDe(inf);
     n.Numero = Texto(inf, "Numero");
     n.Link = Texto(inf, "LinkVisualizacaoNfse");
     if (n.Link.empty()) n.Link = Texto(inf, "LinkPdf");
@@ -171,31 +138,6 @@ void TNFSeR_ABRASFv1::ExtrairCorpoNfse(TNode AInf) {
   ExtrairConstrucaoCivil(AInf);
 }
 
-void TNFSeR_ABRASFv1::ExtrairIdentificacaoRps(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoRps");
-  if (!id) return;
-  bool ok = false;
-  NFSe->IdentificacaoRps.Numero = Texto(id, "Numero");
-  NFSe->IdentificacaoRps.Serie = Texto(id, "Serie");
-  NFSe->IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
-}
-
-void TNFSeR_ABRASFv1::ExtrairRpsSubstituido(TNode ANode) {
-  TNode sub = Filho(ANode, "RpsSubstituido");
-  if (!sub) return;
-  bool ok = false;
-  NFSe->RpsSubstituido.Numero = Texto(sub, "Numero");
-  NFSe->RpsSubstituido.Serie = Texto(sub, "Serie");
-  NFSe->RpsSubstituido.Tipo = Owner().StrToTipoRPS(ok, Texto(sub, "Tipo"));
-}
-
-void TNFSeR_ABRASFv1::ExtrairOrgaoGerador(TNode ANode) {
-  TNode orgao = Filho(ANode, "OrgaoGerador");
-  if (!orgao) return;
-  NFSe->OrgaoGerador.CodigoMunicipio = Texto(orgao, "CodigoMunicipio");
-  NFSe->OrgaoGerador.Uf = Texto(orgao, "Uf");
-}
-
 // ---- Service and values ------------------------------------------------------------------------
 
 void TNFSeR_ABRASFv1::ExtrairServico(TNode ANode) {
@@ -210,14 +152,11 @@ void TNFSeR_ABRASFv1::ExtrairServico(TNode ANode) {
   servico.Discriminacao = TextoComQuebras(s, "Discriminacao");
   servico.CodigoMunicipio = Texto(s, "CodigoMunicipio");
   if (servico.CodigoMunicipio.empty()) servico.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
-  servico.MunicipioIncidencia = ComoMunicipio(servico.CodigoMunicipio);
+  servico.MunicipioIncidencia = CodigoDoMunicipio(servico.CodigoMunicipio);
   servico.MunicipioPrestacaoServico.clear();
   servico.xMunicipioIncidencia.clear();
   if (servico.MunicipioIncidencia > 0) {
-    std::string uf, nome;
-    LerMunicipioIbge(servico.MunicipioIncidencia, uf, nome);
-    // A municipality the table lacks gives no name at all, rather than a lone "/".
-    if (!nome.empty()) servico.MunicipioPrestacaoServico = servico.xMunicipioIncidencia = nome + "/" + uf;
+    servico.MunicipioPrestacaoServico = servico.xMunicipioIncidencia = NomeComUF(servico.MunicipioIncidencia);
   }
   NFSe->InformacoesComplementares = TextoComQuebras(s, "InformacoesComplementares");
   ExtrairItensServico(s);
@@ -254,7 +193,7 @@ void TNFSeR_ABRASFv1::ExtrairValores(TNode ANode) {
   };
   for (const Campo& c : kDinheiro) v.*c.valor = Decimal(valores, c.tag);
   v.IssRetido = p.StrToSituacaoTributaria(ok, Texto(valores, "IssRetido"));
-  v.Aliquota = AliquotaParaPercentual(rtl::VarToDouble(ObterConteudo(Filho(valores, "Aliquota"), TOrvoTipoCampo::tcDe4)));
+  v.Aliquota = AliquotaParaPercentual(Aliquota(valores, "Aliquota"));
 
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   if (v.ValorIssRetido == 0) v.ValorIssRetido = v.IssRetido == TnfseSituacaoTributaria::stRetencao ? v.ValorIss : 0;
@@ -294,13 +233,6 @@ void TNFSeR_ABRASFv1::ExtrairEnderecoPrestador(TNode ANode) {
   if (TNode endereco = Filho(ANode, "Endereco")) LerEndereco(endereco, NFSe->Prestador.Endereco, true);
 }
 
-void TNFSeR_ABRASFv1::ExtrairContatoPrestador(TNode ANode) {
-  TNode contato = Filho(ANode, "Contato");
-  if (!contato) return;
-  NFSe->Prestador.Contato.Telefone = Texto(contato, "Telefone");
-  NFSe->Prestador.Contato.Email = Texto(contato, "Email");
-}
-
 // ---- Taker, intermediary, construction work ------------------------------------------------------
 
 void TNFSeR_ABRASFv1::ExtrairTomadorServico(TNode ANode) {
@@ -326,13 +258,6 @@ void TNFSeR_ABRASFv1::ExtrairEnderecoTomador(TNode ANode) {
   if (TNode endereco = Filho(ANode, "Endereco")) LerEndereco(endereco, NFSe->Tomador.Endereco, false);
 }
 
-void TNFSeR_ABRASFv1::ExtrairContatoTomador(TNode ANode) {
-  TNode contato = Filho(ANode, "Contato");
-  if (!contato) return;
-  NFSe->Tomador.Contato.Telefone = Texto(contato, "Telefone");
-  NFSe->Tomador.Contato.Email = Texto(contato, "Email");
-}
-
 void TNFSeR_ABRASFv1::ExtrairIntermediarioServico(TNode ANode) {
   TNode intermediario = Filho(ANode, "IntermediarioServico");
   if (!intermediario) return;
@@ -342,12 +267,7 @@ void TNFSeR_ABRASFv1::ExtrairIntermediarioServico(TNode ANode) {
   i.Identificacao.InscricaoMunicipal = Texto(intermediario, "InscricaoMunicipal");
 }
 
-void TNFSeR_ABRASFv1::ExtrairConstrucaoCivil(TNode ANode) {
-  TNode obra = Filho(ANode, "ConstrucaoCivil");
-  if (!obra) return;
-  NFSe->ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
-  NFSe->ConstrucaoCivil.Art = Texto(obra, "Art");
-}
+void TNFSeR_ABRASFv1::ExtrairConstrucaoCivil(TNode ANode) { LerConstrucaoCivil(ANode); }
 
 void TNFSeR_ABRASFv1::ExtrairEvento(TNode) {}
 void TNFSeR_ABRASFv1::ExtrairCondicaoPagamento(TNode) {}
@@ -404,18 +324,6 @@ void TNFSeR_ABRASFv1::ExtrairInfConfirmacaoCancelamento(TNode ANode) {
   n.NfseCancelamento.Sucesso = sucesso == "true" || sucesso == "1";
   n.NfseCancelamento.DataHora = ExtrairDataHora(inf);
   if (n.NfseCancelamento.DataHora > 0) n.SituacaoNfse = TStatusNFSe::snCancelado;
-}
-
-void TNFSeR_ABRASFv1::ExtrairNfseSubstituicao(TNode ANode) {
-  if (TNode substituicao = Filho(ANode, "NfseSubstituicao")) ExtrairSubstituicaoNfse(substituicao);
-}
-
-void TNFSeR_ABRASFv1::ExtrairSubstituicaoNfse(TNode ANode) {
-  TNode sub = Filho(ANode, "SubstituicaoNfse");
-  if (!sub) return;
-  NFSe->NfseSubstituidora = Texto(sub, "NfseSubstituidora");
-  // Read after the cancellation: a note both cancelled and replaced ends as replaced.
-  if (!NFSe->NfseSubstituidora.empty()) NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
 }
 
 }  // namespace orvo::nfse

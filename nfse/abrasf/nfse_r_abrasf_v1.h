@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/abrasf/nfse_r_abrasf_comum.h"
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASFv1 : public TNFSeRClass {
+class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
  public:
-  using TNFSeRClass::TNFSeRClass;
+  using TNFSeR_ABRASF::TNFSeR_ABRASF;
 
   std::string ClassName() const override { return "TNFSeR_ABRASFv1"; }
   // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
@@ -46,39 +46,30 @@ class TNFSeR_ABRASFv1 : public TNFSeRClass {
   virtual void ExtrairEvento(TNode ANode);
   virtual void ExtrairCondicaoPagamento(TNode ANode);
   virtual void ExtrairDestinatario(TNode ANode);
-  // The INI sections, in the order LerIni reads them.
-  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  // The INI sections this layout reads its own way, in the order LerIni reads them (the ones
+  // both layouts read alike are the shared base's).
   virtual void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoPrestador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoParcelas(const rtl::TMemIniFile& AINIRec);
   // An RPS document from its root: its child "InfRps" (none: nothing read); true.
   virtual bool LerXmlRps(TNode ANode);
 
   // ---- The groups derived readers call too ------------------------------------------------------
-  void ExtrairIdentificacaoRps(TNode ANode);
-  void ExtrairRpsSubstituido(TNode ANode);
   // The provider's identification only (an RPS).
   void ExtrairPrestador(TNode ANode);
   // The provider with name, trade name, address and contact (an NFS-e).
   void ExtrairPrestadorServico(TNode ANode);
   void ExtrairIdentificacaoPrestador(TNode ANode);
   void ExtrairEnderecoPrestador(TNode ANode);
-  void ExtrairContatoPrestador(TNode ANode);
   void ExtrairIdentificacaoTomador(TNode ANode);
   void ExtrairEnderecoTomador(TNode ANode);
-  void ExtrairContatoTomador(TNode ANode);
   void ExtrairIntermediarioServico(TNode ANode);
-  void ExtrairOrgaoGerador(TNode ANode);
   void ExtrairItensServico(TNode ANode);
   void ExtrairNfseCancelamento(TNode ANode);
   void ExtrairConfirmacaoCancelamento(TNode ANode);
@@ -86,8 +77,6 @@ class TNFSeR_ABRASFv1 : public TNFSeRClass {
   void ExtrairInfPedidoCancelamento(TNode ANode);
   void ExtrairIdentificacaoNfseCancelada(TNode ANode);
   void ExtrairInfConfirmacaoCancelamento(TNode ANode);
-  void ExtrairNfseSubstituicao(TNode ANode);
-  void ExtrairSubstituicaoNfse(TNode ANode);
 
  protected:
   // A CPF or CNPJ: longer than 11 characters, brought to exactly 14 (zeros on the left).

@@ -2,15 +2,10 @@
 // values, parties, cancellation and substitution, and the RPS declaration.
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 
-#include <stdexcept>
-
 #include "foundation/util_strings.h"
-#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
-
-using dfe::TOrvoTipoCampo;
 
 namespace {
 
@@ -19,24 +14,6 @@ constexpr int kPaisBrasilBacen = 1058;
 }  // namespace
 
 // ---- Typed reads ---------------------------------------------------------------------------------
-
-double TNFSeR_ABRASFv2::Aliquota(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDe4));
-}
-
-std::string TNFSeR_ABRASFv2::CpfCnpjDe(TNode ANode) {
-  TNode doc = Filho(ANode, "CpfCnpj");
-  if (!doc) return {};
-  std::string numero = Texto(doc, "Cpf");
-  return numero.empty() ? Texto(doc, "Cnpj") : numero;
-}
-
-std::string TNFSeR_ABRASFv2::NomeComUF(int ACodigo) const {
-  std::string uf, nome;
-  LerMunicipioIbge(ACodigo, uf, nome);
-  // A code the table lacks gives no name at all, rather than a lone "/".
-  return nome.empty() ? std::string() : nome + "/" + uf;
-}
 
 void TNFSeR_ABRASFv2::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
   e.Endereco = Texto(A, "Endereco");
@@ -48,31 +25,16 @@ void TNFSeR_ABRASFv2::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
   e.UF = Texto(A, "Uf");
   if (AComPais) e.CodigoPais = Inteiro(A, "CodigoPais");
   e.CEP = Texto(A, "Cep");
-  int32_t codigo = 0;
-  if (!rtl::TryStrToInt(rtl::Trim(e.CodigoMunicipio), codigo)) codigo = 0;
   std::string uf;
-  LerMunicipioIbge(codigo, uf, e.xMunicipio);
+  LerMunicipioIbge(CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
   if (e.UF.empty()) e.UF = uf;
 }
 
 // ---- Document --------------------------------------------------------------------------------
 
 bool TNFSeR_ABRASFv2::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  Arquivo = NormatizarXml(Arquivo);
-  tpXML = XmlEhNFSe(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-
-  NFSe->Clear();
-  NFSe->tpXML = tpXML;
-  const bool resultado = tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
-  return resultado;
+  TNode raiz = AbrirXml();
+  return FecharXml(tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz));
 }
 
 bool TNFSeR_ABRASFv2::LerXmlNfse(TNode ANode) {
@@ -109,9 +71,7 @@ void TNFSeR_ABRASFv2::ExtrairInfNfse(TNode ANode) {
   TNode inf = Filho(ANode, "InfNfse");
   if (!inf) return;
   TNFSe& n = *NFSe;
-  const std::string& identificador = Owner().ConfigGeral().Identificador;
-  const dfe::TOrvoXmlAttribute* id = identificador.empty() ? nullptr : inf->Attributes().GetItem(identificador);
-  n.infNFSe.ID = id ? rtl::Trim(id->Content()) : std::string();
+  n.infNFSe.ID = IdentificadorDe(inf);
   n.Numero = Texto(inf, "Numero");
   n.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
   n.DataEmissao = ExtrairDataEmissao(inf);
@@ -168,13 +128,6 @@ void TNFSeR_ABRASFv2::ExtrairValoresNfse(TNode ANode) {
   v.ValorServicos = valores.ValorLiquidoNfse;
 }
 
-void TNFSeR_ABRASFv2::ExtrairOrgaoGerador(TNode ANode) {
-  TNode orgao = Filho(ANode, "OrgaoGerador");
-  if (!orgao) return;
-  NFSe->OrgaoGerador.CodigoMunicipio = Texto(orgao, "CodigoMunicipio");
-  NFSe->OrgaoGerador.Uf = Texto(orgao, "Uf");
-}
-
 void TNFSeR_ABRASFv2::ExtrairDeclaracaoPrestacaoServico(TNode ANode) {
   TNode declaracao = Filho(ANode, "DeclaracaoPrestacaoServico");
   if (!declaracao) declaracao = Filho(ANode, "Rps");
@@ -228,24 +181,6 @@ void TNFSeR_ABRASFv2::ExtrairRps(TNode ANode) {
   ExtrairRpsSubstituido(rps);
 }
 
-void TNFSeR_ABRASFv2::ExtrairIdentificacaoRps(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoRps");
-  if (!id) return;
-  bool ok = false;
-  NFSe->IdentificacaoRps.Numero = Texto(id, "Numero");
-  NFSe->IdentificacaoRps.Serie = Texto(id, "Serie");
-  NFSe->IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
-}
-
-void TNFSeR_ABRASFv2::ExtrairRpsSubstituido(TNode ANode) {
-  TNode sub = Filho(ANode, "RpsSubstituido");
-  if (!sub) return;
-  bool ok = false;
-  NFSe->RpsSubstituido.Numero = Texto(sub, "Numero");
-  NFSe->RpsSubstituido.Serie = Texto(sub, "Serie");
-  NFSe->RpsSubstituido.Tipo = Owner().StrToTipoRPS(ok, Texto(sub, "Tipo"));
-}
-
 // ---- Parties ---------------------------------------------------------------------------------------
 
 void TNFSeR_ABRASFv2::ExtrairPrestador(TNode ANode) {
@@ -260,7 +195,7 @@ void TNFSeR_ABRASFv2::ExtrairIdentificacaoPrestador(TNode ANode) {
   TDadosPrestador& pr = NFSe->Prestador;
   pr.IdentificacaoPrestador.CpfCnpj = Texto(id, "Cnpj");
   if (pr.IdentificacaoPrestador.CpfCnpj.empty() && Filho(id, "CpfCnpj")) {
-    pr.IdentificacaoPrestador.CpfCnpj = CpfCnpjDe(id);
+    pr.IdentificacaoPrestador.CpfCnpj = CpfCnpjDoGrupo(id);
   }
   pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
   if (pr.RazaoSocial.empty()) pr.RazaoSocial = TextoSemAmp(id, "RazaoSocial");
@@ -283,13 +218,6 @@ void TNFSeR_ABRASFv2::ExtrairEnderecoPrestador(TNode ANode, std::string_view AEn
   LerEndereco(endereco, NFSe->Prestador.Endereco, true);
 }
 
-void TNFSeR_ABRASFv2::ExtrairContatoPrestador(TNode ANode) {
-  TNode contato = Filho(ANode, "Contato");
-  if (!contato) return;
-  NFSe->Prestador.Contato.Telefone = Texto(contato, "Telefone");
-  NFSe->Prestador.Contato.Email = Texto(contato, "Email");
-}
-
 void TNFSeR_ABRASFv2::ExtrairTomador(TNode ANode) {
   TNode tomador = Filho(ANode, "TomadorServico");
   if (!tomador) tomador = Filho(ANode, "Tomador");
@@ -305,7 +233,7 @@ void TNFSeR_ABRASFv2::ExtrairIdentificacaoTomador(TNode ANode) {
   TNode id = Filho(ANode, "IdentificacaoTomador");
   if (!id) return;
   TDadosTomador& t = NFSe->Tomador;
-  if (Filho(id, "CpfCnpj")) t.IdentificacaoTomador.CpfCnpj = CpfCnpjDe(id);
+  if (Filho(id, "CpfCnpj")) t.IdentificacaoTomador.CpfCnpj = CpfCnpjDoGrupo(id);
   t.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
   t.IdentificacaoTomador.InscricaoEstadual = Texto(id, "InscricaoEstadual");
   if (t.RazaoSocial.empty()) t.RazaoSocial = TextoSemAmp(id, "RazaoSocial");
@@ -328,13 +256,6 @@ void TNFSeR_ABRASFv2::ExtrairEnderecoTomador(TNode ANode) {
   }
 }
 
-void TNFSeR_ABRASFv2::ExtrairContatoTomador(TNode ANode) {
-  TNode contato = Filho(ANode, "Contato");
-  if (!contato) return;
-  NFSe->Tomador.Contato.Telefone = Texto(contato, "Telefone");
-  NFSe->Tomador.Contato.Email = Texto(contato, "Email");
-}
-
 void TNFSeR_ABRASFv2::ExtrairIntermediario(TNode ANode) {
   TNode intermediario = Filho(ANode, "Intermediario");
   if (!intermediario) return;
@@ -346,16 +267,11 @@ void TNFSeR_ABRASFv2::ExtrairIntermediario(TNode ANode) {
 void TNFSeR_ABRASFv2::ExtrairIdentificacaoIntermediario(TNode ANode) {
   TNode id = Filho(ANode, "IdentificacaoIntermediario");
   if (!id) return;
-  if (Filho(id, "CpfCnpj")) NFSe->Intermediario.Identificacao.CpfCnpj = CpfCnpjDe(id);
+  if (Filho(id, "CpfCnpj")) NFSe->Intermediario.Identificacao.CpfCnpj = CpfCnpjDoGrupo(id);
   NFSe->Intermediario.Identificacao.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
 }
 
-void TNFSeR_ABRASFv2::ExtrairConstrucaoCivil(TNode ANode) {
-  TNode obra = Filho(ANode, "ConstrucaoCivil");
-  if (!obra) return;
-  NFSe->ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
-  NFSe->ConstrucaoCivil.Art = Texto(obra, "Art");
-}
+void TNFSeR_ABRASFv2::ExtrairConstrucaoCivil(TNode ANode) { LerConstrucaoCivil(ANode); }
 
 // ---- Service and values ------------------------------------------------------------------------
 
@@ -384,9 +300,7 @@ void TNFSeR_ABRASFv2::ExtrairServico(TNode ANode) {
   if (servico.CodigoMunicipio.empty()) servico.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
   servico.MunicipioPrestacaoServico.clear();
   if (!servico.CodigoMunicipio.empty()) {
-    int32_t municipio = 0;
-    if (!rtl::TryStrToInt(rtl::Trim(servico.CodigoMunicipio), municipio)) municipio = 0;
-    servico.MunicipioPrestacaoServico = NomeComUF(municipio);
+    servico.MunicipioPrestacaoServico = NomeComUF(CodigoDoMunicipio(servico.CodigoMunicipio));
   }
   servico.CodigoPais = ExtrairCodigoPaisServico(s);
   servico.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
@@ -557,7 +471,7 @@ void TNFSeR_ABRASFv2::ExtrairIdentificacaoNfse(TNode ANode) {
   TIdentificacaoNfse& nfse = NFSe->NfseCancelamento.Pedido.IdentificacaoNfse;
   nfse.Numero = Texto(id, "Numero");
   nfse.Cnpj = Texto(id, "Cnpj");
-  if (nfse.Cnpj.empty()) nfse.Cnpj = CpfCnpjDe(id);
+  if (nfse.Cnpj.empty()) nfse.Cnpj = CpfCnpjDoGrupo(id);
   nfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
   nfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
 }
@@ -570,17 +484,6 @@ void TNFSeR_ABRASFv2::ExtrairInfConfirmacaoCancelamento(TNode ANode) {
   n.NfseCancelamento.Sucesso = rtl::Utf8LowerCase(Texto(inf, "Sucesso")) == "true";
   n.NfseCancelamento.DataHora = ExtrairDataHora(inf);
   if (n.NfseCancelamento.DataHora > 0) n.SituacaoNfse = TStatusNFSe::snCancelado;
-}
-
-void TNFSeR_ABRASFv2::ExtrairNfseSubstituicao(TNode ANode) {
-  if (TNode substituicao = Filho(ANode, "NfseSubstituicao")) ExtrairSubstituicaoNfse(substituicao);
-}
-
-void TNFSeR_ABRASFv2::ExtrairSubstituicaoNfse(TNode ANode) {
-  TNode sub = Filho(ANode, "SubstituicaoNfse");
-  if (!sub) return;
-  NFSe->NfseSubstituidora = Texto(sub, "NfseSubstituidora");
-  if (!NFSe->NfseSubstituidora.empty()) NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
 }
 
 }  // namespace orvo::nfse

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/abrasf/nfse_r_abrasf_comum.h"
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASFv2 : public TNFSeRClass {
+class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
  public:
-  using TNFSeRClass::TNFSeRClass;
+  using TNFSeR_ABRASF::TNFSeR_ABRASF;
 
   std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
   // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
@@ -49,15 +49,12 @@ class TNFSeR_ABRASFv2 : public TNFSeRClass {
   virtual void ExtrairValores(TNode ANode);
   virtual void ExtrairEnderecoTomador(TNode ANode);
   virtual void ExtrairConstrucaoCivil(TNode ANode);
-  // The INI sections, in the order LerIni reads them.
-  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  // The INI sections this layout reads its own way, in the order LerIni reads them (the ones
+  // both layouts read alike are the shared base's).
   virtual void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoPrestador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
@@ -66,24 +63,18 @@ class TNFSeR_ABRASFv2 : public TNFSeRClass {
   virtual void LerSecaoDadosDeducao(const rtl::TMemIniFile& AINIRec, TItemServicoCollectionItem& AItem,
                                     int AIndice);
   virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
   // An NFS-e document from its root (a "CompNfse", an "Nfse" ...); true.
   virtual bool LerXmlNfse(TNode ANode);
 
   // ---- The groups derived readers call too ------------------------------------------------------
   bool LerXmlRps(TNode ANode);
   void ExtrairRps(TNode ANode);
-  void ExtrairIdentificacaoRps(TNode ANode);
-  void ExtrairRpsSubstituido(TNode ANode);
   void ExtrairPrestador(TNode ANode);
   void ExtrairIdentificacaoPrestador(TNode ANode);
-  void ExtrairContatoPrestador(TNode ANode);
   void ExtrairTomador(TNode ANode);
   void ExtrairIdentificacaoTomador(TNode ANode);
-  void ExtrairContatoTomador(TNode ANode);
   void ExtrairIntermediario(TNode ANode);
   void ExtrairIdentificacaoIntermediario(TNode ANode);
-  void ExtrairOrgaoGerador(TNode ANode);
   void ExtrairValoresNfse(TNode ANode);
   void ExtrairDeclaracaoPrestacaoServico(TNode ANode);
   void ExtrairNfseCancelamento(TNode ANode);
@@ -92,17 +83,10 @@ class TNFSeR_ABRASFv2 : public TNFSeRClass {
   void ExtrairInfPedidoCancelamento(TNode ANode);
   void ExtrairIdentificacaoNfse(TNode ANode);
   void ExtrairInfConfirmacaoCancelamento(TNode ANode);
-  void ExtrairNfseSubstituicao(TNode ANode);
-  void ExtrairSubstituicaoNfse(TNode ANode);
   // "tribFederal": the PIS/COFINS tax situation.
   void LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec);
 
  protected:
-  double Aliquota(TNode ANode, std::string_view ANome);
-  // The "Cpf" of a "CpfCnpj" child, else its "Cnpj"; empty without one.
-  std::string CpfCnpjDe(TNode ANode);
-  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
-  std::string NomeComUF(int ACodigo) const;
   // Street, number, complement, district, municipality, state and CEP of an address element, the
   // country too when AComPais; the municipality's name (and its state when none came) from the
   // municipality table.

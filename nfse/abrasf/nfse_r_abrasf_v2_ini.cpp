@@ -6,8 +6,6 @@
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
-#include "foundation/util_math.h"
-#include "foundation/util_strings.h"
 #include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/internal/nfse_ini_campos.h"
@@ -48,24 +46,14 @@ bool TNFSeR_ABRASFv2::LerIni() {
   return true;
 }
 
-void TNFSeR_ABRASFv2::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
-}
-
 void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   Prov& p = Owner();
   const std::string quebra = p.ConfigGeral().QuebradeLinha;
-  // Read whether the section is there or not: a missing one empties the RPS fields.
-  LerSecaoDoIni(
-      AINIRec, "IdentificacaoRps",
+  Campos campos = abrasf::CamposIdentificacaoRps(n, p);
+  campos.insert(
+      campos.end(),
       {
-          ini::Texto("Numero", n.IdentificacaoRps.Numero, Lado::Leitura),
-          ini::Texto("Serie", n.IdentificacaoRps.Serie, Lado::Leitura),
-          CodigoProvedor("Tipo", n.IdentificacaoRps.Tipo, p, &Prov::TipoRPSToStr, &Prov::StrToTipoRPS, {},
-                         Lado::Leitura),
-          ini::DataHora("DataEmissao", n.DataEmissao, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
-          ini::DataHora("DataEmissaoRps", n.DataEmissaoRps, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
           CodigoProvedor("Status", n.StatusRps, p, &Prov::StatusRPSToStr, &Prov::StrToStatusRPS, {}, Lado::Leitura),
           ini::Data("Competencia", n.Competencia, FormaData::Flexivel, Leitura::Sempre, Lado::Leitura),
           LidoPor("NaturezaOperacao",
@@ -79,11 +67,7 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
           ini::Numero("ValorCargaTributariaMunicipal", n.ValorCargaTributariaMunicipal, Lado::Leitura),
           ini::Numero("PercentualCargaTributariaEstadual", n.PercentualCargaTributariaEstadual, Lado::Leitura),
           ini::Numero("ValorCargaTributariaEstadual", n.ValorCargaTributariaEstadual, Lado::Leitura),
-          LidoPor("OutrasInformacoes",
-                        [&n, quebra](const std::string* v) {
-                          n.OutrasInformacoes =
-                              foundation::SubstituirTextoRapido(v ? *v : std::string(), quebra, "\r\n");
-                        }),
+          abrasf::CampoOutrasInformacoes(n, quebra),
           ini::Texto("InformacoesComplementares", n.InformacoesComplementares, Lado::Leitura),
           ini::Inteiro("TipoNota", n.TipoNota, Lado::Leitura),
           ini::Texto("SiglaUF", n.SiglaUF, Lado::Leitura),
@@ -98,84 +82,47 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
                           }
                         }),
       });
-}
-
-void TNFSeR_ABRASFv2::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
-}
-
-void TNFSeR_ABRASFv2::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
+  // Read whether the section is there or not: a missing one empties the RPS fields.
+  LerSecaoDoIni(AINIRec, "IdentificacaoRps", campos);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
-  Prov& p = Owner();
   // The note's INI writer names the document "CNPJCPF" and the regime "RegimeEspTrib": both are
   // read when the shorter key is missing, so a written note keeps them.
-  LerSecaoDoIniSeHouver(
-      AINIRec, "Prestador",
-      {
-          ComAlternativas(ini::Texto("CNPJ", n.Prestador.IdentificacaoPrestador.CpfCnpj, Lado::Leitura), {"CNPJCPF"}),
-          ini::Texto("InscricaoMunicipal", n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, Lado::Leitura),
-          ini::Texto("RazaoSocial", n.Prestador.RazaoSocial, Lado::Leitura),
-          ComAlternativas(CodigoProvedor("Regime", n.RegimeEspecialTributacao, p, &Prov::RegimeEspecialTributacaoToStr,
-                                  &Prov::StrToRegimeEspecialTributacao, {}, Lado::Leitura),
-                   {"RegimeEspTrib"}),
-          CodigoProvedor("OptanteSN", n.OptanteSimplesNacional, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, {},
-                         Lado::Leitura),
-          CodigoProvedor("IncentivadorCultural", n.IncentivadorCultural, p, &Prov::SimNaoToStr, &Prov::StrToSimNao,
-                         {}, Lado::Leitura),
-      });
+  Campos campos = abrasf::CamposDocumentoPrestador(n);
+  campos.push_back(ini::Texto("RazaoSocial", n.Prestador.RazaoSocial, Lado::Leitura));
+  const Campos regime = abrasf::CamposRegimePrestador(n, Owner());
+  campos.insert(campos.end(), regime.begin(), regime.end());
+  LerSecaoDoIniSeHouver(AINIRec, "Prestador", campos);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
   TDadosTomador& t = NFSe->Tomador;
   Prov& p = Owner();
-  LerSecaoDoIniSeHouver(
-      AINIRec, "Tomador",
-      {
-          ini::Texto("CNPJCPF", t.IdentificacaoTomador.CpfCnpj, Lado::Leitura),
-          ini::Texto("InscricaoMunicipal", t.IdentificacaoTomador.InscricaoMunicipal, Lado::Leitura),
-          ini::Texto("InscricaoEstadual", t.IdentificacaoTomador.InscricaoEstadual, Lado::Leitura),
-          ini::Texto("NIF", t.IdentificacaoTomador.Nif, Lado::Leitura),
-          ini::Texto("RazaoSocial", t.RazaoSocial, Lado::Leitura),
-          ini::Texto("TipoLogradouro", t.Endereco.TipoLogradouro, Lado::Leitura),
-          ini::Texto("Logradouro", t.Endereco.Endereco, Lado::Leitura),
-          ini::Texto("Numero", t.Endereco.Numero, Lado::Leitura),
-          ini::Texto("Complemento", t.Endereco.Complemento, Lado::Leitura),
-          ini::Texto("Bairro", t.Endereco.Bairro, Lado::Leitura),
-          ini::Texto("CodigoMunicipio", t.Endereco.CodigoMunicipio, Lado::Leitura),
-          ini::Texto("xMunicipio", t.Endereco.xMunicipio, Lado::Leitura),
-          ini::Texto("UF", t.Endereco.UF, Lado::Leitura),
-          ini::Texto("CEP", t.Endereco.CEP, Lado::Leitura),
-          ini::Inteiro("CodigoPais", t.Endereco.CodigoPais, Lado::Leitura),
-          ini::Texto("DDD", t.Contato.DDD, Lado::Leitura),
-          ini::Texto("TipoTelefone", t.Contato.TipoTelefone, Lado::Leitura),
-          ini::Texto("Telefone", t.Contato.Telefone, Lado::Leitura),
-          ini::Texto("Email", t.Contato.Email, Lado::Leitura),
-          CodigoProvedor("AtualizaTomador", t.AtualizaTomador, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, "1",
-                         Lado::Leitura),
-          CodigoProvedor("TomadorExterior", t.TomadorExterior, p, &Prov::SimNaoToStr, &Prov::StrToSimNao, "2",
-                         Lado::Leitura),
-          CodigoProvedor("TomadorSubstitutoTributario", t.TomadorSubstitutoTributario, p, &Prov::SimNaoToStr,
-                         &Prov::StrToSimNao, "2", Lado::Leitura),
-      });
+  // The keys every ABRASF layout reads, then this layout's own; the taker's flags last.
+  Campos campos = abrasf::CamposTomador(t);
+  campos.insert(campos.end(),
+                {
+                    ini::Texto("NIF", t.IdentificacaoTomador.Nif, Lado::Leitura),
+                    ini::Texto("TipoLogradouro", t.Endereco.TipoLogradouro, Lado::Leitura),
+                    ini::Texto("DDD", t.Contato.DDD, Lado::Leitura),
+                    ini::Texto("TipoTelefone", t.Contato.TipoTelefone, Lado::Leitura),
+                    CodigoProvedor("AtualizaTomador", t.AtualizaTomador, p, &Prov::SimNaoToStr, &Prov::StrToSimNao,
+                                   "1", Lado::Leitura),
+                    CodigoProvedor("TomadorExterior", t.TomadorExterior, p, &Prov::SimNaoToStr, &Prov::StrToSimNao,
+                                   "2", Lado::Leitura),
+                    CodigoProvedor("TomadorSubstitutoTributario", t.TomadorSubstitutoTributario, p,
+                                   &Prov::SimNaoToStr, &Prov::StrToSimNao, "2", Lado::Leitura),
+                });
+  LerSecaoDoIniSeHouver(AINIRec, "Tomador", campos);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec) {
   TDadosIntermediario& i = NFSe->Intermediario;
-  LerSecaoDoIniSeHouver(AINIRec, "Intermediario",
-                    {
-                        ini::Texto("CNPJCPF", i.Identificacao.CpfCnpj, Lado::Leitura),
-                        ini::Texto("InscricaoMunicipal", i.Identificacao.InscricaoMunicipal, Lado::Leitura),
-                        ini::Texto("RazaoSocial", i.RazaoSocial, Lado::Leitura),
-                        ini::Texto("CodigoMunicipio", i.CodigoMunicipio, Lado::Leitura),
-                    });
-}
-
-void TNFSeR_ABRASFv2::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
+  Campos campos = abrasf::CamposIntermediario(i);
+  campos.push_back(ini::Texto("CodigoMunicipio", i.CodigoMunicipio, Lado::Leitura));
+  LerSecaoDoIniSeHouver(AINIRec, "Intermediario", campos);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -194,10 +141,7 @@ void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
           ini::Texto("CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio, Lado::Leitura),
           ini::Texto("CodigoServicoNacional", s.CodigoServicoNacional, Lado::Leitura),
           ini::Texto("CodigoTributacaoNacional", s.CodigoTributacaoNacional, Lado::Leitura),
-          LidoPor("Discriminacao",
-                        [&s, quebra](const std::string* v) {
-                          s.Discriminacao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
-                        }),
+          abrasf::CampoDiscriminacao(s, quebra),
           ini::Texto("CodigoMunicipio", s.CodigoMunicipio, Lado::Leitura),
           ini::Texto("CodigoNBS", s.CodigoNBS, Lado::Leitura),
           ini::Inteiro("CodigoPais", s.CodigoPais, Lado::Leitura),
@@ -219,28 +163,10 @@ void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
 void TNFSeR_ABRASFv2::LerSecaoQuartos(const rtl::TMemIniFile& /*AINIRec*/) {}
 
 void TNFSeR_ABRASFv2::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
-  const std::string quebra = Owner().ConfigGeral().QuebradeLinha;
-  for (int i = 1; i <= 999; ++i) {
-    const std::string secao = "Itens" + foundation::NumeroComZeros(i, 3);
-    if (!AINIRec.SectionExists(secao)) return;
-    TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.New();
-    LerSecaoDoIni(AINIRec, secao,
-              {
-                  LidoPor("Descricao",
-                                [&item, quebra](const std::string* v) {
-                                  item.Descricao = foundation::TrocarQuebrasDeLinha(v ? *v : std::string(), quebra);
-                                }),
-                  ini::Texto("ItemListaServico", item.ItemListaServico, Lado::Leitura),
-                  ini::Texto("xItemListaServico", item.xItemListaServico, Lado::Leitura),
-                  ini::Numero("Quantidade", item.Quantidade, Lado::Leitura),
-                  ini::Numero("ValorUnitario", item.ValorUnitario, Lado::Leitura),
-                  ini::Numero("ValorIss", item.ValorISS, Lado::Leitura),
-                  ini::Numero("Aliquota", item.Aliquota, Lado::Leitura),
-                  ini::Numero("BaseCalculo", item.BaseCalculo, Lado::Leitura),
-                  ini::Numero("ValorTotal", item.ValorTotal, Lado::Leitura),
-              });
-    LerSecaoDadosDeducao(AINIRec, item, i - 1);
-  }
+  abrasf::LerItens(AINIRec, *NFSe, Owner().ConfigGeral().QuebradeLinha,
+                   [this, &AINIRec](TItemServicoCollectionItem& AItem, int AIndice) {
+                     LerSecaoDadosDeducao(AINIRec, AItem, AIndice);
+                   });
 }
 
 void TNFSeR_ABRASFv2::LerSecaoListaServicos(const rtl::TMemIniFile& /*AINIRec*/) {}
@@ -290,10 +216,6 @@ void TNFSeR_ABRASFv2::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
           CodigoProvedor("ISSRetido", v.IssRetido, p, &Prov::SituacaoTributariaToStr, &Prov::StrToSituacaoTributaria,
                          {}, Lado::Leitura),
       });
-}
-
-void TNFSeR_ABRASFv2::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
-  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
 }
 
 void TNFSeR_ABRASFv2::LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec) {

@@ -1,0 +1,149 @@
+// nfse/abrasf/nfse_r_abrasf_comum.cpp — the reading both ABRASF layouts share.
+#include "nfse/abrasf/nfse_r_abrasf_comum.h"
+
+#include <stdexcept>
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_ini.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+// ---- Document --------------------------------------------------------------------------------
+
+TNFSeR_ABRASF::TNode TNFSeR_ABRASF::AbrirXml() {
+  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
+  CarregarIniParamsTab(true);
+  Arquivo = NormatizarXml(Arquivo);
+  tpXML = XmlEhNFSe(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
+  AnalisarArquivo();
+  TNode raiz = Document().Root();
+  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
+
+  NFSe->Clear();
+  NFSe->tpXML = tpXML;
+  return raiz;
+}
+
+bool TNFSeR_ABRASF::FecharXml(bool AResultado) {
+  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
+  Document().Clear();
+  return AResultado;
+}
+
+// ---- Typed reads ---------------------------------------------------------------------------------
+
+std::string TNFSeR_ABRASF::IdentificadorDe(TNode ANode) {
+  const std::string& identificador = Owner().ConfigGeral().Identificador;
+  const dfe::TOrvoXmlAttribute* id = identificador.empty() ? nullptr : ANode->Attributes().GetItem(identificador);
+  return id ? rtl::Trim(id->Content()) : std::string();
+}
+
+double TNFSeR_ABRASF::Aliquota(TNode ANode, std::string_view ANome) {
+  return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDe4));
+}
+
+std::string TNFSeR_ABRASF::CpfCnpjDoGrupo(TNode ANode) {
+  TNode doc = Filho(ANode, "CpfCnpj");
+  if (!doc) return {};
+  std::string numero = Texto(doc, "Cpf");
+  return numero.empty() ? Texto(doc, "Cnpj") : numero;
+}
+
+int TNFSeR_ABRASF::CodigoDoMunicipio(const std::string& ACodigo) {
+  int32_t codigo = 0;
+  return rtl::TryStrToInt(rtl::Trim(ACodigo), codigo) ? codigo : 0;
+}
+
+std::string TNFSeR_ABRASF::NomeComUF(int ACodigo) const {
+  std::string uf, nome;
+  LerMunicipioIbge(ACodigo, uf, nome);
+  // A code the table lacks gives no name at all, rather than a lone "/".
+  return nome.empty() ? std::string() : nome + "/" + uf;
+}
+
+// ---- Groups --------------------------------------------------------------------------------------
+
+void TNFSeR_ABRASF::ExtrairIdentificacaoRps(TNode ANode) {
+  TNode id = Filho(ANode, "IdentificacaoRps");
+  if (!id) return;
+  bool ok = false;
+  NFSe->IdentificacaoRps.Numero = Texto(id, "Numero");
+  NFSe->IdentificacaoRps.Serie = Texto(id, "Serie");
+  NFSe->IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
+}
+
+void TNFSeR_ABRASF::ExtrairRpsSubstituido(TNode ANode) {
+  TNode sub = Filho(ANode, "RpsSubstituido");
+  if (!sub) return;
+  bool ok = false;
+  NFSe->RpsSubstituido.Numero = Texto(sub, "Numero");
+  NFSe->RpsSubstituido.Serie = Texto(sub, "Serie");
+  NFSe->RpsSubstituido.Tipo = Owner().StrToTipoRPS(ok, Texto(sub, "Tipo"));
+}
+
+void TNFSeR_ABRASF::ExtrairOrgaoGerador(TNode ANode) {
+  TNode orgao = Filho(ANode, "OrgaoGerador");
+  if (!orgao) return;
+  NFSe->OrgaoGerador.CodigoMunicipio = Texto(orgao, "CodigoMunicipio");
+  NFSe->OrgaoGerador.Uf = Texto(orgao, "Uf");
+}
+
+void TNFSeR_ABRASF::ExtrairContatoPrestador(TNode ANode) {
+  TNode contato = Filho(ANode, "Contato");
+  if (!contato) return;
+  NFSe->Prestador.Contato.Telefone = Texto(contato, "Telefone");
+  NFSe->Prestador.Contato.Email = Texto(contato, "Email");
+}
+
+void TNFSeR_ABRASF::ExtrairContatoTomador(TNode ANode) {
+  TNode contato = Filho(ANode, "Contato");
+  if (!contato) return;
+  NFSe->Tomador.Contato.Telefone = Texto(contato, "Telefone");
+  NFSe->Tomador.Contato.Email = Texto(contato, "Email");
+}
+
+void TNFSeR_ABRASF::LerConstrucaoCivil(TNode ANode) {
+  TNode obra = Filho(ANode, "ConstrucaoCivil");
+  if (!obra) return;
+  NFSe->ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
+  NFSe->ConstrucaoCivil.Art = Texto(obra, "Art");
+}
+
+void TNFSeR_ABRASF::ExtrairNfseSubstituicao(TNode ANode) {
+  if (TNode substituicao = Filho(ANode, "NfseSubstituicao")) ExtrairSubstituicaoNfse(substituicao);
+}
+
+void TNFSeR_ABRASF::ExtrairSubstituicaoNfse(TNode ANode) {
+  TNode sub = Filho(ANode, "SubstituicaoNfse");
+  if (!sub) return;
+  NFSe->NfseSubstituidora = Texto(sub, "NfseSubstituidora");
+  // Read after the cancellation: a note both cancelled and replaced ends as replaced.
+  if (!NFSe->NfseSubstituidora.empty()) NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
+}
+
+// ---- INI sections ----------------------------------------------------------------------------------
+
+void TNFSeR_ABRASF::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerIdentificacaoNFSe(AINIRec, *NFSe);
+}
+
+void TNFSeR_ABRASF::LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerRpsSubstituido(AINIRec, *NFSe, Owner());
+}
+
+void TNFSeR_ABRASF::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerNFSeCancelamento(AINIRec, *NFSe);
+}
+
+void TNFSeR_ABRASF::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerConstrucaoCivil(AINIRec, *NFSe);
+}
+
+void TNFSeR_ABRASF::LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec) {
+  abrasf::LerOrgaoGerador(AINIRec, *NFSe);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,56 @@
+// nfse/abrasf/nfse_r_abrasf_comum.h — what the ABRASF 1.00 and 2.0x readers read alike: the
+// opening and closing of a document, the groups whose elements both layouts name the same
+// (RPS identification, replaced RPS, generating body, contacts, construction work, substitution),
+// the INI sections both read alike and the small typed reads both use. Each layout's reader derives from it and keeps only what
+// its layout does differently.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "nfse/xml/nfse_xml_reader.h"
+
+namespace orvo::nfse {
+
+class TNFSeR_ABRASF : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+
+  // ---- The groups derived readers call too ------------------------------------------------------
+  // Each looks for its group among the children of ANode; without it nothing changes.
+  void ExtrairIdentificacaoRps(TNode ANode);
+  void ExtrairRpsSubstituido(TNode ANode);
+  void ExtrairOrgaoGerador(TNode ANode);
+  void ExtrairContatoPrestador(TNode ANode);
+  void ExtrairContatoTomador(TNode ANode);
+  void ExtrairNfseSubstituicao(TNode ANode);
+  void ExtrairSubstituicaoNfse(TNode ANode);
+
+  // ---- INI sections both layouts read alike (hooks a municipal reader may replace) ---------------
+  virtual void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoRpsSubstituido(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
+  virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
+
+ protected:
+  // The start of LerXml: raises "Arquivo xml não carregado." on an empty text and "Arquivo xml
+  // vazio." on a document without root; normalises Arquivo, sets tpXML (and the cleared note's)
+  // and gives the root.
+  TNode AbrirXml();
+  // The end of LerXml: the items packed into the description, the document released; AResultado.
+  bool FecharXml(bool AResultado);
+  // The identifier attribute the provider names, trimmed; empty without one.
+  std::string IdentificadorDe(TNode ANode);
+  // A rate with four decimals, as written.
+  double Aliquota(TNode ANode, std::string_view ANome);
+  // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", as written; empty without one.
+  std::string CpfCnpjDoGrupo(TNode ANode);
+  // A municipality code as a number; 0 when it is not one.
+  static int CodigoDoMunicipio(const std::string& ACodigo);
+  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
+  std::string NomeComUF(int ACodigo) const;
+  // "CodigoObra" and "Art" of the "ConstrucaoCivil" child.
+  void LerConstrucaoCivil(TNode ANode);
+};
+
+}  // namespace orvo::nfse

@@ -62,11 +62,7 @@ struct Protocolo {
 // reason of a service's reply.
 template <class Servico>
 TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, const std::string& motivo) {
-  return resposta.Campo("Versao", s.verAplic)
-      .Campo("TpAmb", Ambiente(s.TpAmb))
-      .Campo("VerAplic", s.verAplic)
-      .Campo("CStat", s.cStat)
-      .Campo("XMotivo", motivo);
+  return CamposSituacao(resposta, s.verAplic, s.TpAmb, s.cStat, motivo);
 }
 
 template <class Origem>
@@ -77,12 +73,7 @@ Protocolo ProtocoloDe(const Origem& p) {
 // A protocol's section: the protocol's version, environment, status and reason, the reply's
 // state, then the key, time, protocol number and digest.
 void SecaoProtocolo(TRespostaSecoes& resposta, const std::string& nome, const Protocolo& p, int32_t cUF) {
-  resposta.Secao(nome)
-      .Campo("Versao", p.verAplic)
-      .Campo("TpAmb", Ambiente(p.tpAmb))
-      .Campo("VerAplic", p.verAplic)
-      .Campo("CStat", p.cStat)
-      .Campo("XMotivo", p.xMotivo)
+  CamposSituacao(resposta.Secao(nome), p)
       .Campo("CUF", cUF)
       .Campo("chDFe", p.chDFe)
       .Campo("DhRecbto", DataHora(p.dhRecbto))
@@ -92,14 +83,7 @@ void SecaoProtocolo(TRespostaSecoes& resposta, const std::string& nome, const Pr
 
 // The "[RETORNO]" section of a receipt reply (the polling after a send, the receipt query).
 TRespostaSecoes& SecaoRetorno(TRespostaSecoes& resposta, const TMDFeConsultaRecibo& s, const std::string& nRec) {
-  return resposta.Secao("RETORNO")
-      .Campo("Versao", s.verAplic)
-      .Campo("TpAmb", Ambiente(s.TpAmb))
-      .Campo("VerAplic", s.verAplic)
-      .Campo("NRec", nRec)
-      .Campo("CStat", s.cStat)
-      .Campo("XMotivo", s.xMotivo)
-      .Campo("CUF", s.cUF);
+  return CamposRetornoRecibo(resposta.Secao("RETORNO"), s, s.TpAmb, nRec);
 }
 
 class ComandoMDFe {
@@ -494,23 +478,7 @@ void ComandoMDFe::EnviarEvento(int64_t lote, const std::string& secao, bool vali
     if (retorno.retEvento.Count() == 0) throw EOrvoException("Nenhum retorno do evento");
     const TRetInfEvento& r = retorno.retEvento.Items(0)->RetInfEvento;
     TRespostaSecoes resposta(retorno.xMotivo);
-    Responder(resposta.Secao(secao)
-                  .Campo("Versao", r.verAplic)
-                  .Campo("TpAmb", Ambiente(r.tpAmb))
-                  .Campo("VerAplic", r.verAplic)
-                  .Campo("CStat", r.cStat)
-                  .Campo("XMotivo", r.xMotivo)
-                  .Campo("CUF", r.cOrgao)
-                  .Campo("ChMDFe", r.chMDFe)
-                  .Campo("DhRecbto", DataHora(r.dhRegEvento))
-                  .Campo("NProt", r.nProt)
-                  .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
-                  .Campo("xEvento", r.xEvento)
-                  .Campo("nSeqEvento", r.nSeqEvento)
-                  .Campo("CNPJDest", r.CNPJDest)
-                  .Campo("emailDest", r.emailDest)
-                  .Campo("XML", r.XML)
-                  .Fim());
+    Responder(CamposRetornoEvento(resposta.Secao(secao), r, "ChMDFe", r.chMDFe).Fim());
   } catch (const std::exception& e) {
     const std::string motivo = envio.EventoRetorno().xMotivo;
     if (motivo.empty()) throw EOrvoException(e.what());

@@ -52,6 +52,23 @@ std::string DataHoraDaResposta(orvo::rtl::TDateTime valor);
 // The environment as its code ("1" production, "2" homologation).
 std::string AmbienteDaResposta(orvo::dfe::TOrvoTipoAmbiente ambiente);
 
+// One authority protocol of a sent document, as the send answers list them: from a receipt
+// reply or from the document the synchronous authorisation answered.
+struct TProtocoloResposta {
+  std::string verAplic;
+  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
+  int32_t cStat = 0;
+  std::string xMotivo, chDFe;
+  orvo::rtl::TDateTime dhRecbto = 0;
+  std::string nProt, digVal;
+};
+
+// The protocol of a reply's protocol or a document's processing data that name the key chDFe.
+template <class TOrigem>
+TProtocoloResposta ProtocoloDaResposta(const TOrigem& p) {
+  return {p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chDFe, p.dhRecbto, p.nProt, p.digVal};
+}
+
 // The version (twice, as every answer carries it), environment, status and reason of a reply.
 TRespostaSecoes& CamposSituacao(TRespostaSecoes& resposta, std::string_view verAplic,
                                 orvo::dfe::TOrvoTipoAmbiente tpAmb, int64_t cStat, std::string_view xMotivo);

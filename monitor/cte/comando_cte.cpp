@@ -57,16 +57,7 @@ std::string ComBarra(std::string pasta) {
   return pasta;
 }
 
-// One authority protocol of a sent CT-e, from a receipt reply or from the document the
-// synchronous authorisation answered.
-struct Protocolo {
-  std::string verAplic;
-  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
-  int32_t cStat = 0;
-  std::string xMotivo, chDFe;
-  orvo::rtl::TDateTime dhRecbto = 0;
-  std::string nProt, digVal;
-};
+using Protocolo = TProtocoloResposta;
 
 // The version (twice, as every CTE answer carries it), environment, status, reason and state of
 // a service's reply.
@@ -282,7 +273,7 @@ std::vector<Protocolo> ComandoCTe::Protocolos(bool recibo_consultado, int32_t& c
     TCTeRetRecepcao& retorno = cte.WebServices().Retorno();
     cUF = retorno.CTeRetorno().cUF;
     for (const auto* p : retorno.CTeRetorno().ProtDFe())
-      r.push_back({p->verAplic, p->tpAmb, p->cStat, p->xMotivo, p->chDFe, p->dhRecbto, p->nProt, p->digVal});
+      r.push_back(ProtocoloDaResposta(*p));
     return r;
   }
   cUF = cte.WebServices().Enviar().cUF;

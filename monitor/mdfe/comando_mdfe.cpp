@@ -48,26 +48,13 @@ using orvo::foundation::EOrvoException;
 std::string DataHora(orvo::rtl::TDateTime valor) { return DataHoraDaResposta(valor); }
 std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return AmbienteDaResposta(ambiente); }
 
-// One authority protocol of a sent MDF-e, as the send answers list them.
-struct Protocolo {
-  std::string verAplic;
-  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
-  int32_t cStat = 0;
-  std::string xMotivo, chDFe;
-  orvo::rtl::TDateTime dhRecbto = 0;
-  std::string nProt, digVal;
-};
+using Protocolo = TProtocoloResposta;
 
 // The authority's version (twice, as every MDFE answer carries it), environment, status and
 // reason of a service's reply.
 template <class Servico>
 TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, const std::string& motivo) {
   return CamposSituacao(resposta, s.verAplic, s.TpAmb, s.cStat, motivo);
-}
-
-template <class Origem>
-Protocolo ProtocoloDe(const Origem& p) {
-  return {p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chDFe, p.dhRecbto, p.nProt, p.digVal};
 }
 
 // A protocol's section: the protocol's version, environment, status and reason, the reply's
@@ -280,14 +267,14 @@ void ComandoMDFe::EnviarArquivo() {
     cUF = envio.cUF;
     for (int i = 0; i < lista.Count(); ++i) {
       const orvo::dfe::TProcDFe& proc = lista.Items(i)->MDFe().procMDFe;
-      if (!proc.chDFe.empty()) protocolos.push_back(ProtocoloDe(proc));
+      if (!proc.chDFe.empty()) protocolos.push_back(ProtocoloDaResposta(proc));
     }
   } else {
     retorno.SetRecibo(envio.Recibo());
     retorno.Executar();
     nRec = retorno.MDFeRetorno().nRec;
     cUF = retorno.MDFeRetorno().cUF;
-    for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDe(*p));
+    for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDaResposta(*p));
   }
   SecaoRetorno(resposta.Texto(retorno.Msg()), retorno, nRec);
   for (size_t i = 0; i < protocolos.size(); ++i) {
@@ -315,7 +302,7 @@ void ComandoMDFe::Recibo() {
   for (const auto* p : protocolos) {
     // Named by the MDF-e number in the key (its characters 26 to 34).
     const std::string numero = p->chDFe.size() >= 25 ? p->chDFe.substr(25, 9) : std::string();
-    SecaoProtocolo(resposta, "MDFe" + std::to_string(orvo::rtl::StrToInt(numero)), ProtocoloDe(*p),
+    SecaoProtocolo(resposta, "MDFe" + std::to_string(orvo::rtl::StrToInt(numero)), ProtocoloDaResposta(*p),
                    recibo.MDFeRetorno().cUF);
   }
   if (Conf().Geral().Salvar) resposta.CampoFinal("Arquivo", PastaSalvar() + P(0) + "-pro-rec.xml");

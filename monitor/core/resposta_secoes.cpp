@@ -38,6 +38,15 @@ TRespostaSecoes& TRespostaSecoes::CampoFinal(std::string_view chave, std::string
   return *this;
 }
 
+TRespostaSecoes& CamposSituacao(TRespostaSecoes& resposta, std::string_view verAplic,
+                                orvo::dfe::TOrvoTipoAmbiente tpAmb, int64_t cStat, std::string_view xMotivo) {
+  return resposta.Campo("Versao", verAplic)
+      .Campo("TpAmb", AmbienteDaResposta(tpAmb))
+      .Campo("VerAplic", verAplic)
+      .Campo("CStat", cStat)
+      .Campo("XMotivo", xMotivo);
+}
+
 std::string NumeroSecao(int numero) {
   std::string texto = std::to_string(numero);
   return texto.size() < 3 ? std::string(3 - texto.size(), '0') + texto : texto;

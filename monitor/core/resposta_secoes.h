@@ -52,18 +52,103 @@ std::string DataHoraDaResposta(orvo::rtl::TDateTime valor);
 // The environment as its code ("1" production, "2" homologation).
 std::string AmbienteDaResposta(orvo::dfe::TOrvoTipoAmbiente ambiente);
 
+// One authority protocol of a sent document, as the send answers list them: from a receipt
+// reply or from the document the synchronous authorisation answered.
+struct TProtocoloResposta {
+  std::string verAplic;
+  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
+  int32_t cStat = 0;
+  std::string xMotivo, chDFe;
+  orvo::rtl::TDateTime dhRecbto = 0;
+  std::string nProt, digVal;
+};
+
+// The protocol of a reply's protocol or a document's processing data that name the key chDFe.
+template <class TOrigem>
+TProtocoloResposta ProtocoloDaResposta(const TOrigem& p) {
+  return {p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chDFe, p.dhRecbto, p.nProt, p.digVal};
+}
+
+// The version (twice, as every answer carries it), environment, status and reason of a reply.
+TRespostaSecoes& CamposSituacao(TRespostaSecoes& resposta, std::string_view verAplic,
+                                orvo::dfe::TOrvoTipoAmbiente tpAmb, int64_t cStat, std::string_view xMotivo);
+// The same from a reply that holds verAplic, tpAmb, cStat and xMotivo.
+template <class TRetorno>
+TRespostaSecoes& CamposSituacao(TRespostaSecoes& resposta, const TRetorno& ret) {
+  return CamposSituacao(resposta, ret.verAplic, ret.tpAmb, ret.cStat, ret.xMotivo);
+}
+
+// The lines of a receipt reply's "[RETORNO]": the version twice, the environment given, the
+// receipt number `nRec` before the status, then the reason and the state.
+template <class TRetorno>
+TRespostaSecoes& CamposRetornoRecibo(TRespostaSecoes& resposta, const TRetorno& ret,
+                                     orvo::dfe::TOrvoTipoAmbiente tpAmb, std::string_view nRec) {
+  return resposta.Campo("Versao", ret.verAplic)
+      .Campo("TpAmb", AmbienteDaResposta(tpAmb))
+      .Campo("VerAplic", ret.verAplic)
+      .Campo("NRec", nRec)
+      .Campo("CStat", ret.cStat)
+      .Campo("XMotivo", ret.xMotivo)
+      .Campo("CUF", ret.cUF);
+}
+
+// The lines of an event result in a cancellation or closing answer, from "Versao=" to "XML=":
+// the result's situation, the body as "CUF=", the document's key under the family's name
+// (`nome_chave`, `chave`), the registration time as "DhRecbto=", the protocol and the event.
+template <class TRetInfEvento>
+TRespostaSecoes& CamposRetornoEvento(TRespostaSecoes& resposta, const TRetInfEvento& ev, std::string_view nome_chave,
+                                     std::string_view chave) {
+  return CamposSituacao(resposta, ev)
+      .Campo("CUF", ev.cOrgao)
+      .Campo(nome_chave, chave)
+      .Campo("DhRecbto", DataHoraDaResposta(ev.dhRegEvento))
+      .Campo("NProt", ev.nProt)
+      .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(ev.tpEvento))
+      .Campo("xEvento", ev.xEvento)
+      .Campo("nSeqEvento", ev.nSeqEvento)
+      .Campo("CNPJDest", ev.CNPJDest)
+      .Campo("emailDest", ev.emailDest)
+      .Campo("XML", ev.XML);
+}
+
+// The batch lines of an event reply, from "idLote=" (the number given) to "xMotivo=".
+template <class TRetEvento>
+TRespostaSecoes& CamposLoteEvento(TRespostaSecoes& resposta, int64_t idLote, const TRetEvento& ret) {
+  return resposta.Campo("idLote", idLote)
+      .Campo("tpAmb", AmbienteDaResposta(ret.tpAmb))
+      .Campo("verAplic", ret.verAplic)
+      .Campo("cOrgao", ret.cOrgao)
+      .Campo("cStat", ret.cStat)
+      .Campo("xMotivo", ret.xMotivo);
+}
+
+// The lines of an event result as the event answers write them, from "tpAmb=" to
+// "dhRegEvento=": the document's key under the family's name (`nome_chave`, `chave`) after
+// the reason. The result's id before them and its protocol after are the caller's.
+template <class TRetInfEvento>
+TRespostaSecoes& CamposEventoRegistrado(TRespostaSecoes& resposta, const TRetInfEvento& ev,
+                                        std::string_view nome_chave, std::string_view chave) {
+  return resposta.Campo("tpAmb", AmbienteDaResposta(ev.tpAmb))
+      .Campo("verAplic", ev.verAplic)
+      .Campo("cOrgao", ev.cOrgao)
+      .Campo("cStat", ev.cStat)
+      .Campo("xMotivo", ev.xMotivo)
+      .Campo(nome_chave, chave)
+      .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(ev.tpEvento))
+      .Campo("xEvento", ev.xEvento)
+      .Campo("nSeqEvento", ev.nSeqEvento)
+      .Campo("CNPJDest", ev.CNPJDest)
+      .Campo("emailDest", ev.emailDest)
+      .Campo("dhRegEvento", DataHoraDaResposta(ev.dhRegEvento));
+}
+
 // The status service's answer every family gives: the message, then "[STATUS]" with its ten
 // keys (the message runs straight into the header). The reply holds verAplic, tpAmb, cStat,
 // xMotivo, cUF, dhRecbto, dhRetorno and xObs; the mean time comes apart, as each family names it.
 template <class TRetorno>
 std::string RespostaStatusServico(const std::string& Msg, const TRetorno& ret, int64_t tMed) {
-  return TRespostaSecoes(Msg)
-      .Linha("[STATUS]")
-      .Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", AmbienteDaResposta(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
+  TRespostaSecoes resposta(Msg);
+  return CamposSituacao(resposta.Linha("[STATUS]"), ret)
       .Campo("CUF", ret.cUF)
       .Campo("DhRecbto", DataHoraDaResposta(ret.dhRecbto))
       .Campo("TMed", tMed)

@@ -52,33 +52,18 @@ using orvo::foundation::EOrvoException;
 
 // A date and time in the program's short-date and long-time form.
 std::string DataHora(orvo::rtl::TDateTime valor) { return DataHoraDaResposta(valor); }
-std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return AmbienteDaResposta(ambiente); }
 std::string ComBarra(std::string pasta) {
   if (!pasta.empty() && pasta.back() != '/') pasta += '/';
   return pasta;
 }
 
-// One authority protocol of a sent CT-e, from a receipt reply or from the document the
-// synchronous authorisation answered.
-struct Protocolo {
-  std::string verAplic;
-  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
-  int32_t cStat = 0;
-  std::string xMotivo, chDFe;
-  orvo::rtl::TDateTime dhRecbto = 0;
-  std::string nProt, digVal;
-};
+using Protocolo = TProtocoloResposta;
 
 // The version (twice, as every CTE answer carries it), environment, status, reason and state of
 // a service's reply.
 template <class Servico>
 TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, orvo::dfe::TOrvoTipoAmbiente tpAmb) {
-  return resposta.Campo("Versao", s.verAplic)
-      .Campo("TpAmb", Ambiente(tpAmb))
-      .Campo("VerAplic", s.verAplic)
-      .Campo("CStat", s.cStat)
-      .Campo("XMotivo", s.xMotivo)
-      .Campo("CUF", s.cUF);
+  return CamposSituacao(resposta, s.verAplic, tpAmb, s.cStat, s.xMotivo).Campo("CUF", s.cUF);
 }
 
 class ComandoCTe {
@@ -237,21 +222,7 @@ void ComandoCTe::Cancelar() {
     resposta.Secao("CANCELAMENTO");
     if (ret.retEvento.Count() > 0) {
       const TRetInfEvento& r = ret.retEvento.Items(0)->RetInfEvento;
-      resposta.Campo("Versao", r.verAplic)
-          .Campo("TpAmb", Ambiente(r.tpAmb))
-          .Campo("VerAplic", r.verAplic)
-          .Campo("CStat", r.cStat)
-          .Campo("XMotivo", r.xMotivo)
-          .Campo("CUF", r.cOrgao)
-          .Campo("ChCTe", r.chCTe)
-          .Campo("DhRecbto", DataHora(r.dhRegEvento))
-          .Campo("NProt", r.nProt)
-          .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
-          .Campo("xEvento", r.xEvento)
-          .Campo("nSeqEvento", r.nSeqEvento)
-          .Campo("CNPJDest", r.CNPJDest)
-          .Campo("emailDest", r.emailDest)
-          .Campo("XML", r.XML);
+      CamposRetornoEvento(resposta, r, "ChCTe", r.chCTe);
     }
     Responder(resposta.Fim());
   } catch (const std::exception& e) {
@@ -302,7 +273,7 @@ std::vector<Protocolo> ComandoCTe::Protocolos(bool recibo_consultado, int32_t& c
     TCTeRetRecepcao& retorno = cte.WebServices().Retorno();
     cUF = retorno.CTeRetorno().cUF;
     for (const auto* p : retorno.CTeRetorno().ProtDFe())
-      r.push_back({p->verAplic, p->tpAmb, p->cStat, p->xMotivo, p->chDFe, p->dhRecbto, p->nProt, p->digVal});
+      r.push_back(ProtocoloDaResposta(*p));
     return r;
   }
   cUF = cte.WebServices().Enviar().cUF;
@@ -340,12 +311,7 @@ TRespostaSecoes ComandoCTe::Enviar() {
 // "[CTE<number>]" of a document and its protocol, up to "CUF=".
 TRespostaSecoes& ComandoCTe::SecaoDocumento(TRespostaSecoes& resposta, const Conhecimento& d, const Protocolo& p,
                                             int32_t cUF) {
-  return resposta.Secao("CTE" + orvo::rtl::Trim(std::to_string(d.CTe().ide.nCT)))
-      .Campo("Versao", p.verAplic)
-      .Campo("TpAmb", Ambiente(p.tpAmb))
-      .Campo("VerAplic", p.verAplic)
-      .Campo("CStat", p.cStat)
-      .Campo("XMotivo", p.xMotivo)
+  return CamposSituacao(resposta.Secao("CTE" + orvo::rtl::Trim(std::to_string(d.CTe().ide.nCT))), p)
       .Campo("CUF", cUF);
 }
 
@@ -447,29 +413,10 @@ void ComandoCTe::EnviarEvento() {
                    (eventos > 1 ? "-" + std::to_string(eventos) : std::string()) + "-" + envio.ArqResp() + ".xml");
   }
   // The 4.00 reply carries no batch number: the batch the events went in stands for it.
-  resposta.Quebra()
-      .Campo("idLote", ret.idLote != 0 ? ret.idLote : envio.idLote)
-      .Campo("tpAmb", Ambiente(ret.tpAmb))
-      .Campo("verAplic", ret.verAplic)
-      .Campo("cOrgao", ret.cOrgao)
-      .Campo("cStat", ret.cStat)
-      .Campo("xMotivo", ret.xMotivo);
+  CamposLoteEvento(resposta.Quebra(), ret.idLote != 0 ? ret.idLote : envio.idLote, ret);
   for (int i = 0; i < ret.retEvento.Count(); ++i) {
     const TRetInfEvento& r = ret.retEvento.Items(i)->RetInfEvento;
-    resposta.Secao("EVENTO" + NumeroSecao(i + 1))
-        .Campo("id", r.Id)
-        .Campo("tpAmb", Ambiente(r.tpAmb))
-        .Campo("verAplic", r.verAplic)
-        .Campo("cOrgao", r.cOrgao)
-        .Campo("cStat", r.cStat)
-        .Campo("xMotivo", r.xMotivo)
-        .Campo("chCTe", r.chCTe)
-        .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
-        .Campo("xEvento", r.xEvento)
-        .Campo("nSeqEvento", r.nSeqEvento)
-        .Campo("CNPJDest", r.CNPJDest)
-        .Campo("emailDest", r.emailDest)
-        .Campo("dhRegEvento", DataHora(r.dhRegEvento))
+    CamposEventoRegistrado(resposta.Secao("EVENTO" + NumeroSecao(i + 1)).Campo("id", r.Id), r, "chCTe", r.chCTe)
         .Campo("nProt", r.nProt);
   }
   Responder(resposta.Fim());

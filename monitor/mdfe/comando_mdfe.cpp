@@ -48,41 +48,19 @@ using orvo::foundation::EOrvoException;
 std::string DataHora(orvo::rtl::TDateTime valor) { return DataHoraDaResposta(valor); }
 std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente ambiente) { return AmbienteDaResposta(ambiente); }
 
-// One authority protocol of a sent MDF-e, as the send answers list them.
-struct Protocolo {
-  std::string verAplic;
-  orvo::dfe::TOrvoTipoAmbiente tpAmb{};
-  int32_t cStat = 0;
-  std::string xMotivo, chDFe;
-  orvo::rtl::TDateTime dhRecbto = 0;
-  std::string nProt, digVal;
-};
+using Protocolo = TProtocoloResposta;
 
 // The authority's version (twice, as every MDFE answer carries it), environment, status and
 // reason of a service's reply.
 template <class Servico>
 TRespostaSecoes& Situacao(TRespostaSecoes& resposta, const Servico& s, const std::string& motivo) {
-  return resposta.Campo("Versao", s.verAplic)
-      .Campo("TpAmb", Ambiente(s.TpAmb))
-      .Campo("VerAplic", s.verAplic)
-      .Campo("CStat", s.cStat)
-      .Campo("XMotivo", motivo);
-}
-
-template <class Origem>
-Protocolo ProtocoloDe(const Origem& p) {
-  return {p.verAplic, p.tpAmb, p.cStat, p.xMotivo, p.chDFe, p.dhRecbto, p.nProt, p.digVal};
+  return CamposSituacao(resposta, s.verAplic, s.TpAmb, s.cStat, motivo);
 }
 
 // A protocol's section: the protocol's version, environment, status and reason, the reply's
 // state, then the key, time, protocol number and digest.
 void SecaoProtocolo(TRespostaSecoes& resposta, const std::string& nome, const Protocolo& p, int32_t cUF) {
-  resposta.Secao(nome)
-      .Campo("Versao", p.verAplic)
-      .Campo("TpAmb", Ambiente(p.tpAmb))
-      .Campo("VerAplic", p.verAplic)
-      .Campo("CStat", p.cStat)
-      .Campo("XMotivo", p.xMotivo)
+  CamposSituacao(resposta.Secao(nome), p)
       .Campo("CUF", cUF)
       .Campo("chDFe", p.chDFe)
       .Campo("DhRecbto", DataHora(p.dhRecbto))
@@ -92,14 +70,7 @@ void SecaoProtocolo(TRespostaSecoes& resposta, const std::string& nome, const Pr
 
 // The "[RETORNO]" section of a receipt reply (the polling after a send, the receipt query).
 TRespostaSecoes& SecaoRetorno(TRespostaSecoes& resposta, const TMDFeConsultaRecibo& s, const std::string& nRec) {
-  return resposta.Secao("RETORNO")
-      .Campo("Versao", s.verAplic)
-      .Campo("TpAmb", Ambiente(s.TpAmb))
-      .Campo("VerAplic", s.verAplic)
-      .Campo("NRec", nRec)
-      .Campo("CStat", s.cStat)
-      .Campo("XMotivo", s.xMotivo)
-      .Campo("CUF", s.cUF);
+  return CamposRetornoRecibo(resposta.Secao("RETORNO"), s, s.TpAmb, nRec);
 }
 
 class ComandoMDFe {
@@ -296,14 +267,14 @@ void ComandoMDFe::EnviarArquivo() {
     cUF = envio.cUF;
     for (int i = 0; i < lista.Count(); ++i) {
       const orvo::dfe::TProcDFe& proc = lista.Items(i)->MDFe().procMDFe;
-      if (!proc.chDFe.empty()) protocolos.push_back(ProtocoloDe(proc));
+      if (!proc.chDFe.empty()) protocolos.push_back(ProtocoloDaResposta(proc));
     }
   } else {
     retorno.SetRecibo(envio.Recibo());
     retorno.Executar();
     nRec = retorno.MDFeRetorno().nRec;
     cUF = retorno.MDFeRetorno().cUF;
-    for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDe(*p));
+    for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDaResposta(*p));
   }
   SecaoRetorno(resposta.Texto(retorno.Msg()), retorno, nRec);
   for (size_t i = 0; i < protocolos.size(); ++i) {
@@ -331,7 +302,7 @@ void ComandoMDFe::Recibo() {
   for (const auto* p : protocolos) {
     // Named by the MDF-e number in the key (its characters 26 to 34).
     const std::string numero = p->chDFe.size() >= 25 ? p->chDFe.substr(25, 9) : std::string();
-    SecaoProtocolo(resposta, "MDFe" + std::to_string(orvo::rtl::StrToInt(numero)), ProtocoloDe(*p),
+    SecaoProtocolo(resposta, "MDFe" + std::to_string(orvo::rtl::StrToInt(numero)), ProtocoloDaResposta(*p),
                    recibo.MDFeRetorno().cUF);
   }
   if (Conf().Geral().Salvar) resposta.CampoFinal("Arquivo", PastaSalvar() + P(0) + "-pro-rec.xml");
@@ -494,23 +465,7 @@ void ComandoMDFe::EnviarEvento(int64_t lote, const std::string& secao, bool vali
     if (retorno.retEvento.Count() == 0) throw EOrvoException("Nenhum retorno do evento");
     const TRetInfEvento& r = retorno.retEvento.Items(0)->RetInfEvento;
     TRespostaSecoes resposta(retorno.xMotivo);
-    Responder(resposta.Secao(secao)
-                  .Campo("Versao", r.verAplic)
-                  .Campo("TpAmb", Ambiente(r.tpAmb))
-                  .Campo("VerAplic", r.verAplic)
-                  .Campo("CStat", r.cStat)
-                  .Campo("XMotivo", r.xMotivo)
-                  .Campo("CUF", r.cOrgao)
-                  .Campo("ChMDFe", r.chMDFe)
-                  .Campo("DhRecbto", DataHora(r.dhRegEvento))
-                  .Campo("NProt", r.nProt)
-                  .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(r.tpEvento))
-                  .Campo("xEvento", r.xEvento)
-                  .Campo("nSeqEvento", r.nSeqEvento)
-                  .Campo("CNPJDest", r.CNPJDest)
-                  .Campo("emailDest", r.emailDest)
-                  .Campo("XML", r.XML)
-                  .Fim());
+    Responder(CamposRetornoEvento(resposta.Secao(secao), r, "ChMDFe", r.chMDFe).Fim());
   } catch (const std::exception& e) {
     const std::string motivo = envio.EventoRetorno().xMotivo;
     if (motivo.empty()) throw EOrvoException(e.what());

@@ -22,9 +22,6 @@ std::string Valor(double valor) {
   return orvo::rtl::FloatToStr(orvo::rtl::Currency(valor).ToDouble(), orvo::rtl::BrazilianFormatSettings());
 }
 
-std::string Ambiente(orvo::dfe::TOrvoTipoAmbiente tpAmb) { return AmbienteDaResposta(tpAmb); }
-
-
 // The file's name relative to the folder when the file is under it (the folder compared
 // without regard to case); other names unchanged.
 std::string RelativoAPasta(const std::string& arquivo, const std::string& pasta) {
@@ -59,11 +56,7 @@ namespace {
 
 // The lines the query answer and the duplicate send answer share.
 TResposta& LinhasConsulta(TResposta& r, const TClienteConsulta& cliente, const orvo::nfe::TRetConsSitNFe& ret) {
-  return r.Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", Ambiente(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
+  return CamposSituacao(r, ret)
       .Campo("CUF", ret.cUF)
       .Campo("ChNFe", cliente.NFeChave)
       .Campo("DhRecbto", DataHora(ret.dhRecbto))
@@ -73,12 +66,7 @@ TResposta& LinhasConsulta(TResposta& r, const TClienteConsulta& cliente, const o
 
 TResposta LinhasEnvio(const TClienteEnvio& cliente, const orvo::dfe::TretEnvDFe& ret) {
   TResposta r(cliente.Msg);
-  r.Secao("ENVIO")
-      .Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", Ambiente(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
+  CamposSituacao(r.Secao("ENVIO"), ret)
       .Campo("CUF", ret.cUF)
       .Campo("NRec", orvo::rtl::Trim(cliente.Recibo))
       .Campo("DhRecbto", DataHora(ret.infRec.dhRecbto))
@@ -110,31 +98,16 @@ std::string RespostaEnvioDuplicada(const TClienteConsulta& cliente, const orvo::
 }
 
 std::string RespostaRetornoLote(const std::string& Msg, orvo::dfe::TRetConsReciDFe& ret) {
-  return TResposta(Msg)
-      .Secao("RETORNO")
-      .Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", Ambiente(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("NRec", ret.nRec)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
-      .Campo("CUF", ret.cUF)
-      .Fim();
+  TResposta r(Msg);
+  return CamposRetornoRecibo(r.Secao("RETORNO"), ret, ret.tpAmb, ret.nRec).Fim();
 }
 
 std::string RespostaRetornoRecibo(const TClienteRecibo& cliente, orvo::dfe::TRetConsReciDFe& ret) {
   // A batch still in processing has no protocol yet: its status still reaches the caller.
   const orvo::dfe::TProtDFeCollectionItem vazio;
   const orvo::dfe::TProtDFeCollectionItem& prot = ret.ProtDFe().Count() > 0 ? *ret.ProtDFe().Items(0) : vazio;
-  return TResposta(cliente.Msg)
-      .Secao("RETORNO")
-      .Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", Ambiente(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("NRec", cliente.Recibo)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
-      .Campo("CUF", ret.cUF)
+  TResposta r(cliente.Msg);
+  return CamposRetornoRecibo(r.Secao("RETORNO"), ret, ret.tpAmb, cliente.Recibo)
       .Campo("ChNFe", prot.chDFe)
       .Campo("NProt", prot.nProt)
       .Campo("MotivoNFe", prot.xMotivo)
@@ -142,13 +115,8 @@ std::string RespostaRetornoRecibo(const TClienteRecibo& cliente, orvo::dfe::TRet
 }
 
 std::string SecaoNFeProtocolo(int numero, const orvo::dfe::TProtDFeCollectionItem& prot, int cUF) {
-  return TResposta()
-      .Linha("[NFE" + std::to_string(numero) + "]")
-      .Campo("Versao", prot.verAplic)
-      .Campo("TpAmb", Ambiente(prot.tpAmb))
-      .Campo("VerAplic", prot.verAplic)
-      .Campo("CStat", prot.cStat)
-      .Campo("XMotivo", prot.xMotivo)
+  TResposta r;
+  return CamposSituacao(r.Linha("[NFE" + std::to_string(numero) + "]"), prot)
       .Campo("CUF", cUF)
       .Campo("ChNFe", prot.chDFe)
       .Campo("DhRecbto", DataHora(prot.dhRecbto))
@@ -159,13 +127,8 @@ std::string SecaoNFeProtocolo(int numero, const orvo::dfe::TProtDFeCollectionIte
 
 std::string SecaoNFeProcessada(const orvo::nfe::TNFe& nfe) {
   const orvo::nfe::TProcNFe& proc = nfe.procNFe;
-  return TResposta()
-      .Linha("[NFE" + std::to_string(nfe.Ide.nNF) + "]")
-      .Campo("Versao", proc.verAplic)
-      .Campo("TpAmb", Ambiente(proc.tpAmb))
-      .Campo("VerAplic", proc.verAplic)
-      .Campo("CStat", proc.cStat)
-      .Campo("XMotivo", proc.xMotivo)
+  TResposta r;
+  return CamposSituacao(r.Linha("[NFE" + std::to_string(nfe.Ide.nNF) + "]"), proc)
       .Campo("ChNFe", proc.chNFe)
       .Campo("DhRecbto", DataHora(proc.dhRecbto))
       .Fim();
@@ -192,13 +155,8 @@ std::string RespostaDownload(const std::string& comando, const std::string& Nome
 }
 
 std::string RespostaInutilizacao(const TClienteInutilizacao& cliente, const orvo::nfe::TRetInutNFe& ret) {
-  return TResposta(cliente.Msg)
-      .Secao("INUTILIZACAO")
-      .Campo("Versao", ret.verAplic)
-      .Campo("TpAmb", Ambiente(ret.tpAmb))
-      .Campo("VerAplic", ret.verAplic)
-      .Campo("CStat", ret.cStat)
-      .Campo("XMotivo", ret.xMotivo)
+  TResposta r(cliente.Msg);
+  return CamposSituacao(r.Secao("INUTILIZACAO"), ret)
       .Campo("CUF", ret.cUF)
       .Campo("DhRecbto", DataHora(ret.dhRecbto))
       .Campo("NProt", cliente.Protocolo)
@@ -211,33 +169,12 @@ std::string RespostaCancelamento(const orvo::nfe::TRetEventoNFe& ret) {
   // A batch the service refused as a whole holds no result: its reason is the answer.
   if (ret.retEvento.Count() == 0) return r.Fim();
   const orvo::nfe::TRetInfEvento& ev = ret.retEvento.Items(0)->RetInfEvento;
-  return r.Campo("Versao", ev.verAplic)
-      .Campo("TpAmb", Ambiente(ev.tpAmb))
-      .Campo("VerAplic", ev.verAplic)
-      .Campo("CStat", ev.cStat)
-      .Campo("XMotivo", ev.xMotivo)
-      .Campo("CUF", ev.cOrgao)
-      .Campo("ChNFe", ev.chNFe)
-      .Campo("DhRecbto", DataHora(ev.dhRegEvento))
-      .Campo("NProt", ev.nProt)
-      .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(ev.tpEvento))
-      .Campo("xEvento", ev.xEvento)
-      .Campo("nSeqEvento", ev.nSeqEvento)
-      .Campo("CNPJDest", ev.CNPJDest)
-      .Campo("emailDest", ev.emailDest)
-      .Campo("XML", ev.XML)
-      .Fim();
+  return CamposRetornoEvento(r, ev, "ChNFe", ev.chNFe).Fim();
 }
 
 std::string RespostaLoteEvento(const orvo::nfe::TRetEventoNFe& ret) {
   TResposta r;
-  r.Quebra()
-      .Campo("idLote", ret.idLote)
-      .Campo("tpAmb", Ambiente(ret.tpAmb))
-      .Campo("verAplic", ret.verAplic)
-      .Campo("cOrgao", ret.cOrgao)
-      .Campo("cStat", ret.cStat)
-      .Campo("xMotivo", ret.xMotivo);
+  CamposLoteEvento(r.Quebra(), ret.idLote, ret);
   for (int i = 0; i < ret.retEvento.Count(); ++i) {
     const orvo::nfe::TRetInfEvento& ev = ret.retEvento.Items(i)->RetInfEvento;
     r.Secao("EVENTO" + NumeroSecao(i + 1))
@@ -254,20 +191,8 @@ std::string RespostaLoteEvento(const orvo::nfe::TRetEventoNFe& ret) {
 std::string RespostaManifestacao(const orvo::nfe::TRetEventoNFe& ret) {
   if (ret.retEvento.Count() == 0) return "";
   const orvo::nfe::TRetInfEvento& ev = ret.retEvento.Items(0)->RetInfEvento;
-  return TResposta()
-      .Campo("Id", ev.Id)
-      .Campo("tpAmb", Ambiente(ev.tpAmb))
-      .Campo("verAplic", ev.verAplic)
-      .Campo("cOrgao", ev.cOrgao)
-      .Campo("cStat", ev.cStat)
-      .Campo("xMotivo", ev.xMotivo)
-      .Campo("chNFe", ev.chNFe)
-      .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(ev.tpEvento))
-      .Campo("xEvento", ev.xEvento)
-      .Campo("nSeqEvento", ev.nSeqEvento)
-      .Campo("CNPJDest", ev.CNPJDest)
-      .Campo("emailDest", ev.emailDest)
-      .Campo("dhRegEvento", DataHora(ev.dhRegEvento))
+  TResposta r;
+  return CamposEventoRegistrado(r.Campo("Id", ev.Id), ev, "chNFe", ev.chNFe)
       .CampoFinal("nProt", ev.nProt)
       .Fim();
 }

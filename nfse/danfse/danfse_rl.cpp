@@ -17,7 +17,7 @@
 
 namespace orvo::nfse {
 
-TfrlXDANFSeRL::TfrlXDANFSeRL() { RLPDFFilter1.DocumentInfo.Creator = kCriadorPDFNFSe; }
+TfrlXDANFSeRL::TfrlXDANFSeRL() : FBandas(RLNFSe) { RLPDFFilter1.DocumentInfo.Creator = kCriadorPDFNFSe; }
 
 TfrlXDANFSeRL::~TfrlXDANFSeRL() = default;
 

@@ -9,6 +9,7 @@
 
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "platform/report/document.h"
+#include "reports/common/formulario_rl.h"
 #include "reports/common/dfe_report_fortes.h"
 
 namespace orvo::nfse {
@@ -37,7 +38,11 @@ class TfrlXDANFSeRL {
   const std::string& QuebradeLinha() const { return FQuebradeLinha; }
 
   // Multiplies the form's geometry and font sizes (the printer's NovaEscala / 96).
-  virtual void Escalar(double fator) = 0;
+  void Escalar(double fator) { FBandas.Escalar(fator); }
+
+  // A control of the form's bands by name (nullptr when there is none), and the text it shows.
+  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
+  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // The form of the layout: portrait, SimplISS, ISSnet or national.
   static std::unique_ptr<TfrlXDANFSeRL> Criar(TLayoutDANFSe ALayout);
@@ -66,6 +71,9 @@ class TfrlXDANFSeRL {
   void IniciarRelatorio(double AMargemDireita);
   // One record for the note, and the sub-detail's items one by one into `AItem`.
   void PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem);
+
+  // The form's bands, made by the layout.
+  reports::BandasDoFormulario FBandas;
 
  private:
   static std::unique_ptr<TfrlXDANFSeRL> CriarPara(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,

@@ -20,10 +20,40 @@
 
 namespace orvo::nfse::campos_danfse {
 
+// The report pieces every form builds its bands from.
+using report::Alignment;
+using report::Band;
+using report::BandType;
+using report::Label;
+using report::Memo;
+using report::Shape;
+using reports::Linha;
+using reports::Memorando;
+using reports::Rotulo;
+using reports::TDFeReportFortes;
+
 // The QR code of the note's address: a box of 90 x 90 at left 648, top 3 of its band.
 inline constexpr double kQRCodeEsquerda = 648;
 inline constexpr double kQRCodeTopo = 3;
 inline constexpr double kQRCodeLado = 90;
+
+// A logo's place: the picture centred in its box and scaled to fit.
+inline report::Image& NovaImagem(report::Container& banda, const std::string& nome, double esquerda, double topo,
+                                 double largura, double altura) {
+  report::Image& imagem = banda.Add<report::Image>(nome);
+  imagem.Left = esquerda, imagem.Top = topo, imagem.Width = largura, imagem.Height = altura;
+  imagem.Center = true;
+  imagem.Scaled = true;
+  return imagem;
+}
+
+// The QR code of the note's address, hidden until the note has one.
+inline report::Barcode& NovoQRCode(report::Container& banda) {
+  report::Barcode& qr = banda.Add<report::Barcode>("imgQRCode");
+  qr.Symbology = barcode::Symbology::QRCode;
+  qr.Visible = false;
+  return qr;
+}
 
 // A caption and its value beside it, on one line.
 inline report::Label& Campo(report::Container& banda, const std::string& nomeValor, const std::string& titulo,

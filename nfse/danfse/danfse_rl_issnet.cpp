@@ -17,16 +17,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 // The width between the margins of an A4 sheet at the form's own margins (6 mm each side).
@@ -37,7 +27,7 @@ static constexpr double kLogoPrestLargura = 100;
 // The QR code of the note's address beside the provider's dates.
 static constexpr double kQRCodeISSnetLado = 115;
 
-TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() : FBandas(RLNFSe) {
+TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() {
   IniciarRelatorio(6);
   CriarCabecalho();
   CriarPrestador();
@@ -72,10 +62,7 @@ void TfrlXDANFSeRLISSnet::CriarCabecalho() {
   const double L = kLarguraISSnet;
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 70));
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 150, logo.Height = 62;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 150, 62);
   Rotulo(b, "rlmPrefeitura1", "", 160, 6, 270, 18, 0, 11, true, Alignment::Center);
   Rotulo(b, "rlmPrefeitura2", "", 160, 26, 270, 16, 0, 9, true, Alignment::Center);
   Rotulo(b, "rlmPrefeitura3", "", 160, 44, 270, 16, 0, 9, false, Alignment::Center);
@@ -94,10 +81,7 @@ void TfrlXDANFSeRLISSnet::CriarPrestador() {
   Band& b = *(rlbPrestador = &FBandas.Nova(BandType::Title, "rlbPrestador", 136));
   b.Borders.SetAll(true);
   Rotulo(b, "rllTituloPrestador", "Dados do Prestador de Serviço", 0, 2, L, 13, 0, 9, true, Alignment::Center);
-  report::Image& logo = b.Add<report::Image>("rliPrestLogo");
-  logo.Left = kLogoPrestEsquerda, logo.Top = 18, logo.Width = kLogoPrestLargura, logo.Height = 80;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliPrestLogo", kLogoPrestEsquerda, 18, kLogoPrestLargura, 80);
   const double x = kLogoPrestEsquerda + kLogoPrestLargura + 6;
   Rotulo(b, "rllPrestNome", "", x, 20, 490 - x, 14, 0, 9, true);
   Rotulo(b, "rllPrestNomeFantasia", "", x, 35, 490 - x, 12, 0, 8);
@@ -113,9 +97,7 @@ void TfrlXDANFSeRLISSnet::CriarPrestador() {
   Celula(b, "rllCompetencia", "Data de Competência/Emissão", 494, 46, 130);
   Celula(b, "rllCodVerificacao", "Cód de Autenticidade", 494, 76, 130);
   Celula(b, "rllResponsavelRetencao", "Responsável pela Retenção", 494, 106, 130);
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 }
 
 void TfrlXDANFSeRLISSnet::CriarDadosNota() {
@@ -244,8 +226,6 @@ void TfrlXDANFSeRLISSnet::CriarOutrasInformacoes() {
 }
 
 void TfrlXDANFSeRLISSnet::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLarguraISSnet); }
-
-void TfrlXDANFSeRLISSnet::Escalar(double fator) { FBandas.Escalar(fator); }
 
 // ---- Filling ---------------------------------------------------------------------------
 

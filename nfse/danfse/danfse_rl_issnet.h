@@ -15,8 +15,6 @@ class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRL {
  public:
   TfrlXDANFSeRLISSnet();
 
-  void Escalar(double fator) override;
-
   report::Band* rlbCabecalho = nullptr;
   report::Band* rlbPrestador = nullptr;
   report::Band* rlbDadosNota = nullptr;
@@ -32,8 +30,6 @@ class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRL {
   report::Band* RLBand1 = nullptr;
   report::Band* rlbCanhoto = nullptr;
 
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // An amount of the taxes block: "R$ " and the value rounded to four decimals, then to cents.
   static std::string Moeda(double valor);
@@ -61,7 +57,6 @@ class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRL {
   void rlbISSQNBeforePrint();
   void rbOutrasInformacoesBeforePrint();
 
-  reports::BandasDoFormulario FBandas;
   IOrvoNFSeXProvider* FProvider = nullptr;  // taken when the report starts
   int FItem = 0;                            // the service item printing
 };

@@ -18,16 +18,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 namespace {
@@ -38,7 +28,7 @@ constexpr double kMeio = 370;    // the left half ends here
 constexpr double kDireita = 378;  // the right half starts here
 }  // namespace
 
-TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
+TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() {
   IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
@@ -66,10 +56,7 @@ TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
 void TfrlXDANFSeRLRetrato::CriarCabecalho() {
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 150));
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 110, logo.Height = 100;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 110, 100);
   Memo& prefeitura = Memorando(b, "rlmPrefeitura", 118, 6, 476, 62, 0, 12, true);
   prefeitura.Alignment = Alignment::Center;
   Rotulo(b, "rllTitulo", "Nota Fiscal de Serviço Eletrônica - NFS-e", 118, 78, 476, 18, 0, 11, true, Alignment::Center);
@@ -104,10 +91,7 @@ void TfrlXDANFSeRLRetrato::CriarPrestador() {
   Band& b = *(rlbPrestador = &FBandas.Nova(BandType::Title, "rlbPrestador", 96));
   b.Borders.SetAll(true);
   Rotulo(b, "rllTituloPrestador", "PRESTADOR DE SERVIÇOS", 0, 3, kLargura, 13, 0, 9, true, Alignment::Center);
-  report::Image& logo = b.Add<report::Image>("rliPrestLogo");
-  logo.Left = 4, logo.Top = 18, logo.Width = 90, logo.Height = 74;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliPrestLogo", 4, 18, 90, 74);
   Campo(b, "rllPrestNome", "Nome/Razão Social:", 100, 20, 90, kLargura - 194);
   Campo(b, "rllPrestCNPJ", "CPF/CNPJ:", 100, 34, 50, 150);
   Campo(b, "rllPrestInscMunicipal", "IM:", 320, 34, 20, 150);
@@ -233,9 +217,7 @@ void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
   Rotulo(b, "rllTituloOutrasInformacoes", "OUTRAS INFORMAÇÕES", 4, 3, 300, 12, 0, 8, true);
   Memo& dados = Memorando(b, "rlmDadosAdicionais", 4, 16, kLargura - 8, 12, 0, 8);
   dados.AutoSize = true;
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 
   Band& r = *(RLBand1 = &FBandas.Nova(BandType::Summary, "RLBand1", 14));
   Rotulo(r, "rllDataHoraImpressao", "", 0, 1, 470, 12, 0, 7);
@@ -243,8 +225,6 @@ void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
 }
 
 void TfrlXDANFSeRLRetrato::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLargura); }
-
-void TfrlXDANFSeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
 
 // ---- Filling ---------------------------------------------------------------------------
 

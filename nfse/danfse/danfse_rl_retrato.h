@@ -15,8 +15,6 @@ class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRL {
  public:
   TfrlXDANFSeRLRetrato();
 
-  void Escalar(double fator) override;
-
   report::Band* rlbCabecalho = nullptr;
   report::Band* rlbPrestador = nullptr;
   report::Band* rlbTomador = nullptr;
@@ -31,8 +29,6 @@ class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRL {
   report::Band* RLBand1 = nullptr;
   report::Band* rlbCanhoto = nullptr;
 
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // The note's number in eleven digits ("00000000000" when it is no number).
   static std::string NumeroOnzeDigitos(const std::string& ANumero);
@@ -58,7 +54,6 @@ class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRL {
   void rlbISSQNBeforePrint();
   void rbOutrasInformacoesBeforePrint();
 
-  reports::BandasDoFormulario FBandas;
   int FItem = 0;  // the service item printing
 };
 

@@ -14,16 +14,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 // The width between the margins of an A4 sheet at the form's own margins (6 and 5,1 mm).
@@ -33,7 +23,7 @@ static constexpr double kISSQNComObra = 272;
 static constexpr double kISSQNSemObra = 240;
 
 
-TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() : FBandas(RLNFSe) {
+TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() {
   IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
@@ -60,10 +50,7 @@ void TfrlXDANFSeRLSimplISS::CriarCabecalho() {
   const double L = kLarguraSimplISS;
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 110));
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 110, logo.Height = 70;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 110, 70);
   Memo& prefeitura = Memorando(b, "rlmPrefeitura", 118, 4, 440, 50, 0, 11, true);
   prefeitura.Alignment = Alignment::Center;
   Rotulo(b, "rllTitulo", "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E", 118, 58, 440, 16, 0, 10, true,
@@ -212,9 +199,7 @@ void TfrlXDANFSeRLSimplISS::CriarOutrasInformacoes() {
   Rotulo(b, "rllTituloOutrasInformacoes", "Observações:", 4, 3, 300, 12, 0, 8, true);
   Memo& dados = Memorando(b, "rlmDadosAdicionais", 4, 16, L - 8, 12, 0, 8);
   dados.AutoSize = true;
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 }
 
 void TfrlXDANFSeRLSimplISS::CriarCanhoto() {
@@ -237,8 +222,6 @@ void TfrlXDANFSeRLSimplISS::CriarCanhoto() {
   Rotulo(b, "", "Certificação", 614, 36, L - 618, 12, 0, 7, true, Alignment::Center);
   Rotulo(b, "rllCodVerificacaoEnt", "", 614, 49, L - 618, 14, 0, 8, false, Alignment::Center);
 }
-
-void TfrlXDANFSeRLSimplISS::Escalar(double fator) { FBandas.Escalar(fator); }
 
 // ---- Filling ---------------------------------------------------------------------------
 

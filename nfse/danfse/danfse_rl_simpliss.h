@@ -15,8 +15,6 @@ class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
  public:
   TfrlXDANFSeRLSimplISS();
 
-  void Escalar(double fator) override;
-
   report::Band* rlbCabecalho = nullptr;
   report::Band* rlbPrestador = nullptr;
   report::Band* rlbTomador = nullptr;
@@ -28,8 +26,6 @@ class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
   report::Band* rbOutrasInformacoes = nullptr;
   report::Band* rlbCanhoto = nullptr;
 
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
  private:
   void CriarCabecalho();
@@ -49,7 +45,6 @@ class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
   void rlbISSQNBeforePrint();
   void rbOutrasInformacoesBeforePrint();
 
-  reports::BandasDoFormulario FBandas;
   int FItem = 0;  // the service item printing
 };
 

@@ -16,6 +16,7 @@ namespace orvo::nfse {
 
 class IOrvoNFSeXProvider;
 class TConfigGeral;
+class TItemServicoCollectionItem;
 
 // The creator every DANFSe PDF carries.
 inline constexpr const char* kCriadorPDFNFSe = "Projeto Orvo (Componente NFS-e)";
@@ -71,6 +72,33 @@ class TfrlXDANFSeRL {
   void IniciarRelatorio(double AMargemDireita);
   // One record for the note, and the sub-detail's items one by one into `AItem`.
   void PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem);
+
+  // The item sub-detail "subItens" with its band "rlbItensServico", growing with the description.
+  report::Band& NovaBandaDeItens(report::SubDetail*& ASubItens, report::Band*& ABanda);
+
+  // The note starts printing: its title, the printer's margins and the note's own provider (the
+  // configured issuer where the note is silent); the items or the description as `ADetalhar`
+  // says (`ADescricao` may be null where the description prints elsewhere).
+  void IniciarNota(bool ADetalhar, report::Band& ACabecalhoItens, report::SubDetail& ASubItens,
+                   report::Band* ADescricao);
+  // The city hall's heading in "rlmPrefeitura", hidden when the main logo is enlarged into the
+  // layout's place.
+  void PreencherPrefeitura(double AEsquerda, double ATopo, double ALargura, double AAltura);
+  // The taker's block: name, identification, registrations, address, complement, municipality,
+  // state, phone and e-mail.
+  void PreencherTomador();
+  // An item's quantity, description, unit value and total.
+  void PreencherItem(const TItemServicoCollectionItem& AItem);
+  // The item of that index; one without its total gets quantity times unit value, kept in the note.
+  TItemServicoCollectionItem& ItemComTotal(int AIndice) const;
+  // The construction work's code and ART with their captions, shown only when the note has one;
+  // true when it has.
+  bool PreencherObra();
+  // The remarks added to `ADados`: the DANFSe's or else the note's own (the note's first with
+  // `ADaNotaPrimeiro`), then the note's complementary information, each with its line breaks.
+  void AcrescentarObservacoes(report::Memo& ADados, bool ADaNotaPrimeiro) const;
+  // The stub's provider name and the note's number in eleven digits.
+  void PreencherCanhoto(const std::string& ANome);
 
   // The form's bands, made by the layout.
   reports::BandasDoFormulario FBandas;

@@ -154,9 +154,7 @@ void TfrlXDANFSeRLISSnet::CriarItens() {
   Memo& descricao = Memorando(i, "rlmDescricao", 4, 3, L - 8, 14, 0, 8);
   descricao.AutoSize = true;
 
-  subItens = &RLNFSe.AddSubDetail("subItens");
-  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
-  s.AutoExpand = true;
+  Band& s = NovaBandaDeItens(subItens, rlbItensServico);
   Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
   Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 470, 12, 0, 7);
   item.AutoSize = true;
@@ -230,15 +228,8 @@ void TfrlXDANFSeRLISSnet::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kL
 // ---- Filling ---------------------------------------------------------------------------
 
 void TfrlXDANFSeRLISSnet::RLNFSeBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
   FProvider = Provedor();
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
-  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
-  fpDANFSe->SetDadosPrestador(&nota);
-  const bool detalhar = ConfigGeral().DetalharServico;
-  rlbHeaderItensDetalhado->Visible = detalhar;
-  subItens->Visible = detalhar;
-  rlbItens->Visible = !detalhar;
+  IniciarNota(ConfigGeral().DetalharServico, *rlbHeaderItensDetalhado, *subItens, rlbItens);
   FItem = 0;
 }
 
@@ -313,8 +304,7 @@ void TfrlXDANFSeRLISSnet::rlbPrestadorBeforePrint() {
                                     kQRCodeISSnetLado);
 
   // The stub.
-  FBandas.L("rllPrestNomeEnt").Caption = nome.Caption;
-  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  PreencherCanhoto(nome.Caption);
   FBandas.L("rllResumoCanhotoRPS").Caption =
       ResumoDoCanhoto(nota, DataBR(nota.DataEmissao, "dd/mm/yy"), DinheiroBR(nota.Servico.Valores.ValorLiquidoNfse));
 }
@@ -331,47 +321,20 @@ void TfrlXDANFSeRLISSnet::rlbDadosNotaBeforePrint() {
 }
 
 void TfrlXDANFSeRLISSnet::rlbTomadorBeforePrint() {
-  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  const TNFSe& nota = *fpNFSe;
-  danfse.PrepararTomador(nota);
-  const TTomadorConfig& t = danfse.Tomador();
-  const TDadosTomador& tomador = nota.Tomador;
-  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
-  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
-  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
-  const TEndereco& e = tomador.Endereco;
-  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
-  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
-  FBandas.L("rllTomaCEP").Caption = foundation::MascararCEP(e.CEP);
-  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
-  FBandas.L("rllTomaUF").Caption = e.UF;
-  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
-  FBandas.L("rllTomaEmail").Caption = t.Email;
+  PreencherTomador();
+  FBandas.L("rllTomaCEP").Caption = foundation::MascararCEP(fpNFSe->Tomador.Endereco.CEP);
 }
 
 void TfrlXDANFSeRLISSnet::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }
 
 void TfrlXDANFSeRLISSnet::rlbItensServicoBeforePrint() {
-  // An item without its total gets quantity times unit value, kept in the note.
-  TItemServicoCollectionItem& item = *const_cast<TNFSe*>(fpNFSe)->Servico.ItemServico[FItem];
-  if (item.ValorTotal == 0) item.ValorTotal = item.Quantidade * item.ValorUnitario;
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
+  PreencherItem(ItemComTotal(FItem));
 }
 
 bool TfrlXDANFSeRLISSnet::rbConstrucaoBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
-  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
-  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
-  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
-  for (const char* nome :
-       {"rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo", "rllCodigoArt", "rllCodigoArt_Titulo"})
-    FBandas.L(nome).Visible = obra;
+  const bool obra = PreencherObra();
   Memo& aviso = FBandas.M("rllMsgTeste");
-  AjustarAviso(aviso, *fpDANFSe, nota);
+  AjustarAviso(aviso, *fpDANFSe, *fpNFSe);
   aviso.Top = obra ? 18 : 3;
   rbConstrucao->Height = aviso.Visible ? aviso.Top + 30 : 18;
   return obra || aviso.Visible;
@@ -399,14 +362,9 @@ void TfrlXDANFSeRLISSnet::rlbISSQNBeforePrint() {
 
 void TfrlXDANFSeRLISSnet::rbOutrasInformacoesBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  const TNFSe& nota = *fpNFSe;
   Memo& dados = FBandas.M("rlmDadosAdicionais");
   dados.Clear();
-  if (!danfse.OutrasInformacaoesImp.empty())
-    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
-  else if (!nota.OutrasInformacoes.empty())
-    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
-  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+  AcrescentarObservacoes(dados, false);
   // The band as tall as its remarks.
   rbOutrasInformacoes->Height = std::max(30.0, reports::Empilhar({&dados}, 16) + 3);
 

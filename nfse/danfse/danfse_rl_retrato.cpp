@@ -136,9 +136,7 @@ void TfrlXDANFSeRLRetrato::CriarItens() {
   Memo& descricao = Memorando(i, "rlmDescricao", 4, 3, kLargura - 8, 14, 0, 8);
   descricao.AutoSize = true;
 
-  subItens = &RLNFSe.AddSubDetail("subItens");
-  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
-  s.AutoExpand = true;
+  Band& s = NovaBandaDeItens(subItens, rlbItensServico);
   Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
   Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
   item.AutoSize = true;
@@ -233,27 +231,14 @@ std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) 
 }
 
 void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
-  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
-  // Every note shows its own provider (the configured issuer where the note is silent).
-  fpDANFSe->SetDadosPrestador(&nota);
-  const bool detalhar = ConfigGeral().DetalharServico;
-  rlbHeaderItensDetalhado->Visible = detalhar;
-  subItens->Visible = detalhar;
-  rlbItens->Visible = !detalhar;
+  IniciarNota(ConfigGeral().DetalharServico, *rlbHeaderItensDetalhado, *subItens, rlbItens);
   FItem = 0;
 }
 
 void TfrlXDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   const TNFSe& nota = *fpNFSe;
-
-  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 9, 580, 130);
-  prefeitura.Clear();
-  prefeitura.Lines = ComQuebras(danfse.Prefeitura);
+  PreencherPrefeitura(9, 9, 580, 130);
 
   FBandas.L("rllNumNF0").Caption = NumeroOnzeDigitos(nota.Numero);
   uint16_t hora = 0, minuto = 0, segundo = 0, milesimo = 0;
@@ -288,44 +273,22 @@ void TfrlXDANFSeRLRetrato::rlbPrestadorBeforePrint() {
   EnderecoDoPrestador(endereco, p);
 
   // The stub.
-  FBandas.L("rllPrestNomeEnt").Caption = nome;
-  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  PreencherCanhoto(nome);
   FBandas.L("rllResumoCanhotoRPS").Caption = ResumoDoCanhoto(nota, Data(nota.DataEmissao, "dd/mm/yy"),
                                                              Dinheiro(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
-  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  const TNFSe& nota = *fpNFSe;
-  danfse.PrepararTomador(nota);
-  const TTomadorConfig& t = danfse.Tomador();
-  const TDadosTomador& tomador = nota.Tomador;
-
-  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
-  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
-  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
-
-  const TEndereco& e = tomador.Endereco;
-  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
-  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
-  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
-  FBandas.L("rllTomaUF").Caption = e.UF;
-  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
-  FBandas.L("rllTomaEmail").Caption = t.Email;
-
+  PreencherTomador();
   // The notice of the service-code band: homologation, or a cancelled note in any environment.
-  AjustarAviso(FBandas.M("rllMsgTeste"), danfse, nota);
+  AjustarAviso(FBandas.M("rllMsgTeste"), *fpDANFSe, *fpNFSe);
 }
 
 void TfrlXDANFSeRLRetrato::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }
 
 void TfrlXDANFSeRLRetrato::rlbItensServicoBeforePrint() {
   const TItemServicoCollectionItem& item = *fpNFSe->Servico.ItemServico[FItem];
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
+  PreencherItem(item);
   FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(item.BaseCalculo);
   FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(item.ValorISS);
 }
@@ -406,12 +369,7 @@ void TfrlXDANFSeRLRetrato::rlbISSQNBeforePrint() {
   FBandas.L("rllOpcaoSimples_Titulo").Visible = optante;
   FBandas.L("rllIncentivador").Caption = provedor ? provedor->SimNaoDescricao(nota.IncentivadorCultural) : "";
 
-  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
-  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
-  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
-  for (const char* nome :
-       {"rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo", "rllCodigoArt", "rllCodigoArt_Titulo"})
-    FBandas.L(nome).Visible = obra;
+  const bool obra = PreencherObra();
   // The total under the construction line when it shows.
   Label& total = FBandas.L("rllValorTotal");
   total.Top = obra ? 206 : 193;
@@ -430,11 +388,7 @@ void TfrlXDANFSeRLRetrato::rbOutrasInformacoesBeforePrint() {
   if (nota.Servico.MunicipioIncidencia != 0)
     dados.AddLine("Cod/Municipio da incidencia do ISSQN: " + std::to_string(nota.Servico.MunicipioIncidencia) +
                   " / " + nota.Servico.xMunicipioIncidencia);
-  if (!danfse.OutrasInformacaoesImp.empty())
-    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
-  else if (!nota.OutrasInformacoes.empty())
-    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
-  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+  AcrescentarObservacoes(dados, false);
 
   report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
   const bool link = !nota.Link.empty();

@@ -120,9 +120,7 @@ void TfrlXDANFSeRLSimplISS::CriarItens() {
   Rotulo(d, "", "Vl.Unitário R$", 552, 2, 94, 12, 0, 7, true, Alignment::Right);
   Rotulo(d, "", "Total R$", 652, 2, L - 656, 12, 0, 7, true, Alignment::Right);
 
-  subItens = &RLNFSe.AddSubDetail("subItens");
-  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
-  s.AutoExpand = true;
+  Band& s = NovaBandaDeItens(subItens, rlbItensServico);
   Memo& item = Memorando(s, "txtServicoDescricao", 4, 1, 390, 12, 0, 7);
   item.AutoSize = true;
   Rotulo(s, "txtTributavel", "", 400, 1, 60, 12, 0, 7, false, Alignment::Center);
@@ -226,25 +224,15 @@ void TfrlXDANFSeRLSimplISS::CriarCanhoto() {
 // ---- Filling ---------------------------------------------------------------------------
 
 void TfrlXDANFSeRLSimplISS::RLNFSeBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
-  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
-  fpDANFSe->SetDadosPrestador(&nota);
-  // The DANFSe itself decides whether the items print.
-  const bool detalhar = fpDANFSe->DetalharServico;
-  rlbHeaderItensDetalhado->Visible = detalhar;
-  subItens->Visible = detalhar;
+  // The DANFSe itself decides whether the items print; the description always prints.
+  IniciarNota(fpDANFSe->DetalharServico, *rlbHeaderItensDetalhado, *subItens, nullptr);
   FItem = 0;
 }
 
 void TfrlXDANFSeRLSimplISS::rlbCabecalhoBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   const TNFSe& nota = *fpNFSe;
-  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 15, 580, 60);
-  prefeitura.Clear();
-  prefeitura.Lines = ComQuebras(danfse.Prefeitura);
+  PreencherPrefeitura(9, 15, 580, 60);
 
   FBandas.L("rllNumNF0").Caption = NumeroOnzeDigitos(nota.Numero);
   FBandas.L("rllSerie").Caption = "E";
@@ -277,32 +265,21 @@ void TfrlXDANFSeRLSimplISS::rlbPrestadorBeforePrint() {
   FBandas.L("rllPrestEmail").Caption = p.EMail;
 
   // The stub.
-  FBandas.L("rllPrestNomeEnt").Caption = p.RazaoSocial;
-  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  PreencherCanhoto(p.RazaoSocial);
   FBandas.L("rllCodVerificacaoEnt").Caption = nota.CodigoVerificacao;
 }
 
 void TfrlXDANFSeRLSimplISS::rlbTomadorBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   const TNFSe& nota = *fpNFSe;
-  danfse.PrepararTomador(nota);
-  const TTomadorConfig& t = danfse.Tomador();
-  const TDadosTomador& tomador = nota.Tomador;
-  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
-  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
-  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
+  PreencherTomador();
   // Always the domestic form of the address, a foreign taker's too.
-  const TEndereco& e = tomador.Endereco;
+  const TTomadorConfig& t = danfse.Tomador();
+  const TEndereco& e = nota.Tomador.Endereco;
   FBandas.L("rllTomaEndereco").Caption =
       e.Endereco.empty() ? t.Endereco + " - CEP: " + foundation::MascararCEP(e.CEP)
                          : rtl::Trim(e.Endereco) + ", " + e.Numero + " - " + e.Bairro +
                                " - CEP: " + foundation::MascararCEP(e.CEP);
-  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
-  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
-  FBandas.L("rllTomaUF").Caption = e.UF;
-  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
-  FBandas.L("rllTomaEmail").Caption = t.Email;
   AjustarAviso(FBandas.M("rllMsgTeste"), danfse, nota);
 }
 
@@ -313,14 +290,9 @@ void TfrlXDANFSeRLSimplISS::rlbHeaderItensBeforePrint() {
 }
 
 void TfrlXDANFSeRLSimplISS::rlbItensServicoBeforePrint() {
-  // An item without its total gets quantity times unit value, kept in the note.
-  TItemServicoCollectionItem& item = *const_cast<TNFSe*>(fpNFSe)->Servico.ItemServico[FItem];
-  if (item.ValorTotal == 0) item.ValorTotal = item.Quantidade * item.ValorUnitario;
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
+  const TItemServicoCollectionItem& item = ItemComTotal(FItem);
+  PreencherItem(item);
   FBandas.L("txtTributavel").Caption = item.Tributavel == TnfseSimNao::snSim ? "Sim" : "Não";
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
 }
 
 void TfrlXDANFSeRLSimplISS::rlbISSQNBeforePrint() {
@@ -370,12 +342,8 @@ void TfrlXDANFSeRLSimplISS::rlbISSQNBeforePrint() {
       danfse.Sistema.empty() ? "" : rtl::Format("Desenvolvido por %s %s", {danfse.Sistema, danfse.Site});
 
   // The construction lines push the service codes down.
-  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
-  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
-  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
-  for (const char* nome : {"rlsLinhaConstCivil", "rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo",
-                           "rllCodigoArt", "rllCodigoArt_Titulo"})
-    Controle(nome)->Visible = obra;
+  const bool obra = PreencherObra();
+  Controle("rlsLinhaConstCivil")->Visible = obra;
   const double desvio = obra ? kISSQNComObra - kISSQNSemObra : 0;
   Controle("rlsLinhaEnquadramento")->Top = 188 + desvio;
   FBandas.L("rllTituloEnquadramento").Top = 191 + desvio;
@@ -407,11 +375,7 @@ void TfrlXDANFSeRLSimplISS::rbOutrasInformacoesBeforePrint() {
   const TNFSe& nota = *fpNFSe;
   Memo& dados = FBandas.M("rlmDadosAdicionais");
   dados.Clear();
-  if (!nota.OutrasInformacoes.empty())
-    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
-  else if (!danfse.OutrasInformacaoesImp.empty())
-    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
-  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+  AcrescentarObservacoes(dados, true);
 
   report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
   const bool link = !nota.Link.empty();

@@ -172,6 +172,18 @@ void TfrlXDANFSeRL::PreencherCanhoto(const std::string& ANome) {
   FBandas.L("rllNumNF0Ent").Caption = campos_danfse::NumeroOnzeDigitos(fpNFSe->Numero);
 }
 
+void TfrlXDANFSeRLMunicipal::LigarBandas() {
+  using report::Band;
+  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
+  PercorrerItens(*subItens, FItem);
+  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
+  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
+  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
+  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
+  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
+}
+
 report::DocumentInfo TfrlXDANFSeRL::AjustarInfoPDF(const TNFSe& ANFSe) {
   report::DocumentInfo info;
   info.Creator = kCriadorPDFNFSe;

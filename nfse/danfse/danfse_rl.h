@@ -109,4 +109,37 @@ class TfrlXDANFSeRL {
   std::string FQuebradeLinha;
 };
 
+// The municipal providers' forms (portrait, SimplISS and ISSnet) share one skeleton of bands:
+// the heading, the provider, the taker, the description and the items, the values and taxes,
+// the remarks and the stub. Each layout builds them to its own design and fills them; this
+// class holds them and calls the layout's filling before each band prints.
+class TfrlXDANFSeRLMunicipal : public TfrlXDANFSeRL {
+ public:
+  report::Band* rlbCabecalho = nullptr;
+  report::Band* rlbPrestador = nullptr;
+  report::Band* rlbTomador = nullptr;
+  report::Band* rlbHeaderItens = nullptr;
+  report::Band* rlbHeaderItensDetalhado = nullptr;
+  report::SubDetail* subItens = nullptr;
+  report::Band* rlbItensServico = nullptr;
+  report::Band* rlbISSQN = nullptr;
+  report::Band* rbOutrasInformacoes = nullptr;
+  report::Band* rlbCanhoto = nullptr;
+
+ protected:
+  // Called by the layout once its bands are built: the report and each shared band call the
+  // layout's filling, and the items are walked one by one.
+  void LigarBandas();
+
+  virtual void RLNFSeBeforePrint() = 0;
+  virtual void rlbCabecalhoBeforePrint() = 0;
+  virtual void rlbPrestadorBeforePrint() = 0;
+  virtual void rlbTomadorBeforePrint() = 0;
+  virtual void rlbItensServicoBeforePrint() = 0;
+  virtual void rlbISSQNBeforePrint() = 0;
+  virtual void rbOutrasInformacoesBeforePrint() = 0;
+
+  int FItem = 0;  // the service item printing
+};
+
 }  // namespace orvo::nfse

@@ -39,17 +39,10 @@ TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() {
   CriarOutrasInformacoes();
   CriarCanhoto();
 
-  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  PercorrerItens(*subItens, FItem);
-  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
-  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
+  LigarBandas();
   rlbDadosNota->BeforePrint = [this](Band&, bool&) { rlbDadosNotaBeforePrint(); };
-  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
   rlbItens->BeforePrint = [this](Band&, bool&) { rlbItensBeforePrint(); };
-  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
   rbConstrucao->BeforePrint = [this](Band&, bool& PrintIt) { PrintIt = rbConstrucaoBeforePrint(); };
-  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
-  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 std::string TfrlXDANFSeRLISSnet::Moeda(double valor) {

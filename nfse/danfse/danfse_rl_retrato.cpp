@@ -39,16 +39,9 @@ TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() {
   CriarOutrasInformacoes();
   CriarCanhoto();
 
-  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  PercorrerItens(*subItens, FItem);
-  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
-  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
-  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  LigarBandas();
   rlbItens->BeforePrint = [this](Band&, bool&) { rlbItensBeforePrint(); };
-  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
   rbCodServico->BeforePrint = [this](Band&, bool& PrintIt) { PrintIt = rbCodServicoBeforePrint(); };
-  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
-  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 // ---- The bands ---------------------------------------------------------------------------

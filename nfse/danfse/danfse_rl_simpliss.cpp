@@ -33,15 +33,8 @@ TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() {
   CriarOutrasInformacoes();
   CriarCanhoto();
 
-  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  PercorrerItens(*subItens, FItem);
-  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
-  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
-  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  LigarBandas();
   rlbHeaderItens->BeforePrint = [this](Band&, bool&) { rlbHeaderItensBeforePrint(); };
-  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
-  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
-  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 // ---- The bands ---------------------------------------------------------------------------

@@ -11,21 +11,9 @@
 
 namespace orvo::nfse {
 
-class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
+class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRLMunicipal {
  public:
   TfrlXDANFSeRLSimplISS();
-
-  report::Band* rlbCabecalho = nullptr;
-  report::Band* rlbPrestador = nullptr;
-  report::Band* rlbTomador = nullptr;
-  report::Band* rlbHeaderItens = nullptr;
-  report::Band* rlbHeaderItensDetalhado = nullptr;
-  report::SubDetail* subItens = nullptr;
-  report::Band* rlbItensServico = nullptr;
-  report::Band* rlbISSQN = nullptr;
-  report::Band* rbOutrasInformacoes = nullptr;
-  report::Band* rlbCanhoto = nullptr;
-
 
  private:
   void CriarCabecalho();
@@ -36,16 +24,14 @@ class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
   void CriarOutrasInformacoes();
   void CriarCanhoto();
 
-  void RLNFSeBeforePrint();
-  void rlbCabecalhoBeforePrint();
-  void rlbPrestadorBeforePrint();
-  void rlbTomadorBeforePrint();
+  void RLNFSeBeforePrint() override;
+  void rlbCabecalhoBeforePrint() override;
+  void rlbPrestadorBeforePrint() override;
+  void rlbTomadorBeforePrint() override;
   void rlbHeaderItensBeforePrint();
-  void rlbItensServicoBeforePrint();
-  void rlbISSQNBeforePrint();
-  void rbOutrasInformacoesBeforePrint();
-
-  int FItem = 0;  // the service item printing
+  void rlbItensServicoBeforePrint() override;
+  void rlbISSQNBeforePrint() override;
+  void rbOutrasInformacoesBeforePrint() override;
 };
 
 }  // namespace orvo::nfse

@@ -138,6 +138,12 @@ void TfrlXDANFSeRL::PreencherItem(const TItemServicoCollectionItem& AItem) {
   FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(AItem.ValorTotal);
 }
 
+void TfrlXDANFSeRL::PreencherItemComISS(const TItemServicoCollectionItem& AItem) {
+  PreencherItem(AItem);
+  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(AItem.BaseCalculo);
+  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(AItem.ValorISS);
+}
+
 TItemServicoCollectionItem& TfrlXDANFSeRL::ItemComTotal(int AIndice) const {
   TItemServicoCollectionItem& item = *const_cast<TNFSe*>(fpNFSe)->Servico.ItemServico[AIndice];
   if (item.ValorTotal == 0) item.ValorTotal = item.Quantidade * item.ValorUnitario;

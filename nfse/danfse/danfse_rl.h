@@ -89,6 +89,8 @@ class TfrlXDANFSeRL {
   void PreencherTomador();
   // An item's quantity, description, unit value and total.
   void PreencherItem(const TItemServicoCollectionItem& AItem);
+  // The same with its calculation base and ISS.
+  void PreencherItemComISS(const TItemServicoCollectionItem& AItem);
   // The item of that index; one without its total gets quantity times unit value, kept in the note.
   TItemServicoCollectionItem& ItemComTotal(int AIndice) const;
   // The construction work's code and ART with their captions, shown only when the note has one;

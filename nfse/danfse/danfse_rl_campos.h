@@ -138,6 +138,28 @@ inline void IdentificarTomador(report::Label& titulo, report::Label& valor, cons
   }
 }
 
+// The column captions of the detailed items on the portrait and national forms: quantity,
+// description, unit value, service value, calculation base and ISS.
+inline void ColunasDosItens(report::Band& cabecalho) {
+  Rotulo(cabecalho, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
+  Rotulo(cabecalho, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+}
+
+// One detailed item in those columns.
+inline void ItemEmColunas(report::Band& s) {
+  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
+  report::Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
+  item.AutoSize = true;
+  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
+}
+
 // The receipt stub of the portrait and ISSnet forms, `L` wide: the provider, the receipt text,
 // date and signature, the summary line and the number.
 inline report::Band& NovoCanhoto(reports::BandasDoFormulario& bandas, double L) {

@@ -211,24 +211,13 @@ void TfrlXDANFSeRLPadraoNacional::CriarServico() {
 
   Band& h = *(rlbBanda08_ItensDetalhado = &FBandas.Nova(BandType::ColumnHeader, "rlbBanda08_ItensDetalhado", 16));
   h.Borders.SetAll(true);
-  Rotulo(h, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
-  Rotulo(h, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+  ColunasDosItens(h);
 
   rlbBanda09_SubItens = &RLNFSe.AddSubDetail("rlbBanda09_SubItens");
   Band& s = *(rlbBanda08_ItensServico =
                   &FBandas.NovaEm(*rlbBanda09_SubItens, BandType::Detail, "rlbBanda08_ItensServico", 14));
   s.AutoExpand = true;
-  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
-  Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
-  item.AutoSize = true;
-  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
+  ItemEmColunas(s);
 }
 
 void TfrlXDANFSeRLPadraoNacional::CriarTributos() {
@@ -452,12 +441,7 @@ void TfrlXDANFSeRLPadraoNacional::Banda07BeforePrint() {
 
 void TfrlXDANFSeRLPadraoNacional::Banda08ItensServicoBeforePrint() {
   const TItemServicoCollectionItem& item = *fpNFSe->Servico.ItemServico[FItem];
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
-  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(item.BaseCalculo);
-  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(item.ValorISS);
+  PreencherItemComISS(item);
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda10BeforePrint() {

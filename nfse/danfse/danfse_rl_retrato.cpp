@@ -116,12 +116,7 @@ void TfrlXDANFSeRLRetrato::CriarItens() {
 
   Band& d = *(rlbHeaderItensDetalhado = &FBandas.Nova(BandType::ColumnHeader, "rlbHeaderItensDetalhado", 16));
   d.Borders.SetAll(true);
-  Rotulo(d, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
-  Rotulo(d, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+  ColunasDosItens(d);
 
   Band& i = *(rlbItens = &FBandas.Nova(BandType::Detail, "rlbItens", 20));
   i.AutoExpand = true;
@@ -129,14 +124,7 @@ void TfrlXDANFSeRLRetrato::CriarItens() {
   Memo& descricao = Memorando(i, "rlmDescricao", 4, 3, kLargura - 8, 14, 0, 8);
   descricao.AutoSize = true;
 
-  Band& s = NovaBandaDeItens(subItens, rlbItensServico);
-  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
-  Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
-  item.AutoSize = true;
-  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
+  ItemEmColunas(NovaBandaDeItens(subItens, rlbItensServico));
 }
 
 void TfrlXDANFSeRLRetrato::CriarCodigosDeServico() {
@@ -281,9 +269,7 @@ void TfrlXDANFSeRLRetrato::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lin
 
 void TfrlXDANFSeRLRetrato::rlbItensServicoBeforePrint() {
   const TItemServicoCollectionItem& item = *fpNFSe->Servico.ItemServico[FItem];
-  PreencherItem(item);
-  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(item.BaseCalculo);
-  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(item.ValorISS);
+  PreencherItemComISS(item);
 }
 
 bool TfrlXDANFSeRLRetrato::rbCodServicoBeforePrint() {

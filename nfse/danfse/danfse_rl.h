@@ -9,8 +9,8 @@
 
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "platform/report/document.h"
-#include "reports/common/formulario_rl.h"
 #include "reports/common/dfe_report_fortes.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::nfse {
 

@@ -3,9 +3,11 @@
 
 #include <utility>
 
+#include "foundation/documents/mascaras.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/danfse/danfse_rl_campos.h"
 #include "nfse/danfse/danfse_rl_issnet.h"
 #include "nfse/danfse/danfse_rl_padrao_nacional.h"
 #include "nfse/danfse/danfse_rl_retrato.h"
@@ -17,7 +19,7 @@
 
 namespace orvo::nfse {
 
-TfrlXDANFSeRL::TfrlXDANFSeRL() { RLPDFFilter1.DocumentInfo.Creator = kCriadorPDFNFSe; }
+TfrlXDANFSeRL::TfrlXDANFSeRL() : FBandas(RLNFSe) { RLPDFFilter1.DocumentInfo.Creator = kCriadorPDFNFSe; }
 
 TfrlXDANFSeRL::~TfrlXDANFSeRL() = default;
 
@@ -81,6 +83,111 @@ void TfrlXDANFSeRL::PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem) {
     Eof = RecNo > fpNFSe->Servico.ItemServico.Count();
     if (!Eof) AItem = RecNo - 1;
   };
+}
+
+report::Band& TfrlXDANFSeRL::NovaBandaDeItens(report::SubDetail*& ASubItens, report::Band*& ABanda) {
+  ASubItens = &RLNFSe.AddSubDetail("subItens");
+  report::Band& banda = *(ABanda = &FBandas.NovaEm(*ASubItens, report::BandType::Detail, "rlbItensServico", 14));
+  banda.AutoExpand = true;
+  return banda;
+}
+
+void TfrlXDANFSeRL::IniciarNota(bool ADetalhar, report::Band& ACabecalhoItens, report::SubDetail& ASubItens,
+                                report::Band* ADescricao) {
+  const TNFSe& nota = *fpNFSe;
+  RLNFSe.Title = "NFS-e: " + nota.Numero;
+  reports::TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
+  fpDANFSe->SetDadosPrestador(&nota);
+  ACabecalhoItens.Visible = ADetalhar;
+  ASubItens.Visible = ADetalhar;
+  if (ADescricao) ADescricao->Visible = !ADetalhar;
+}
+
+void TfrlXDANFSeRL::PreencherPrefeitura(double AEsquerda, double ATopo, double ALargura, double AAltura) {
+  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
+  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
+  report::Memo& prefeitura = FBandas.M("rlmPrefeitura");
+  prefeitura.Visible = !campos_danfse::CarregarLogoPrincipal(logo, danfse, AEsquerda, ATopo, ALargura, AAltura);
+  prefeitura.Clear();
+  prefeitura.Lines = ComQuebras(danfse.Prefeitura);
+}
+
+void TfrlXDANFSeRL::PreencherTomador() {
+  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
+  const TNFSe& nota = *fpNFSe;
+  danfse.PrepararTomador(nota);
+  const TTomadorConfig& t = danfse.Tomador();
+  const TDadosTomador& tomador = nota.Tomador;
+  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
+  campos_danfse::IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
+  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
+  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
+  const TEndereco& e = tomador.Endereco;
+  FBandas.L("rllTomaEndereco").Caption = campos_danfse::EnderecoDoTomador(t, e);
+  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
+  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
+  FBandas.L("rllTomaUF").Caption = e.UF;
+  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
+  FBandas.L("rllTomaEmail").Caption = t.Email;
+}
+
+void TfrlXDANFSeRL::PreencherItem(const TItemServicoCollectionItem& AItem) {
+  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(AItem.Quantidade);
+  FBandas.M("txtServicoDescricao").Lines = AItem.Descricao;
+  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(AItem.ValorUnitario);
+  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(AItem.ValorTotal);
+}
+
+void TfrlXDANFSeRL::PreencherItemComISS(const TItemServicoCollectionItem& AItem) {
+  PreencherItem(AItem);
+  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(AItem.BaseCalculo);
+  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(AItem.ValorISS);
+}
+
+TItemServicoCollectionItem& TfrlXDANFSeRL::ItemComTotal(int AIndice) const {
+  TItemServicoCollectionItem& item = *const_cast<TNFSe*>(fpNFSe)->Servico.ItemServico[AIndice];
+  if (item.ValorTotal == 0) item.ValorTotal = item.Quantidade * item.ValorUnitario;
+  return item;
+}
+
+bool TfrlXDANFSeRL::PreencherObra() {
+  const TDadosConstrucaoCivil& obra = fpNFSe->ConstrucaoCivil;
+  const bool temObra = !obra.CodigoObra.empty() || !obra.Art.empty();
+  FBandas.L("rllCodigoObra").Caption = obra.CodigoObra;
+  FBandas.L("rllCodigoArt").Caption = obra.Art;
+  for (const char* nome :
+       {"rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo", "rllCodigoArt", "rllCodigoArt_Titulo"})
+    FBandas.L(nome).Visible = temObra;
+  return temObra;
+}
+
+void TfrlXDANFSeRL::AcrescentarObservacoes(report::Memo& ADados, bool ADaNotaPrimeiro) const {
+  const std::string& daNota = fpNFSe->OutrasInformacoes;
+  const std::string& doDANFSe = fpDANFSe->OutrasInformacaoesImp;
+  const std::string& primeira = ADaNotaPrimeiro ? daNota : doDANFSe;
+  const std::string& segunda = ADaNotaPrimeiro ? doDANFSe : daNota;
+  if (!primeira.empty())
+    ADados.AddLine(ComQuebras(primeira));
+  else if (!segunda.empty())
+    ADados.AddLine(ComQuebras(segunda));
+  if (!fpNFSe->InformacoesComplementares.empty()) ADados.AddLine(ComQuebras(fpNFSe->InformacoesComplementares));
+}
+
+void TfrlXDANFSeRL::PreencherCanhoto(const std::string& ANome) {
+  FBandas.L("rllPrestNomeEnt").Caption = ANome;
+  FBandas.L("rllNumNF0Ent").Caption = campos_danfse::NumeroOnzeDigitos(fpNFSe->Numero);
+}
+
+void TfrlXDANFSeRLMunicipal::LigarBandas() {
+  using report::Band;
+  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
+  PercorrerItens(*subItens, FItem);
+  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
+  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
+  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
+  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
+  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 report::DocumentInfo TfrlXDANFSeRL::AjustarInfoPDF(const TNFSe& ANFSe) {

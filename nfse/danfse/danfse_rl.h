@@ -10,11 +10,13 @@
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "platform/report/document.h"
 #include "reports/common/dfe_report_fortes.h"
+#include "reports/common/formulario_rl.h"
 
 namespace orvo::nfse {
 
 class IOrvoNFSeXProvider;
 class TConfigGeral;
+class TItemServicoCollectionItem;
 
 // The creator every DANFSe PDF carries.
 inline constexpr const char* kCriadorPDFNFSe = "Projeto Orvo (Componente NFS-e)";
@@ -37,7 +39,11 @@ class TfrlXDANFSeRL {
   const std::string& QuebradeLinha() const { return FQuebradeLinha; }
 
   // Multiplies the form's geometry and font sizes (the printer's NovaEscala / 96).
-  virtual void Escalar(double fator) = 0;
+  void Escalar(double fator) { FBandas.Escalar(fator); }
+
+  // A control of the form's bands by name (nullptr when there is none), and the text it shows.
+  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
+  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // The form of the layout: portrait, SimplISS, ISSnet or national.
   static std::unique_ptr<TfrlXDANFSeRL> Criar(TLayoutDANFSe ALayout);
@@ -67,10 +73,75 @@ class TfrlXDANFSeRL {
   // One record for the note, and the sub-detail's items one by one into `AItem`.
   void PercorrerItens(report::SubDetail& ASubDetalhe, int& AItem);
 
+  // The item sub-detail "subItens" with its band "rlbItensServico", growing with the description.
+  report::Band& NovaBandaDeItens(report::SubDetail*& ASubItens, report::Band*& ABanda);
+
+  // The note starts printing: its title, the printer's margins and the note's own provider (the
+  // configured issuer where the note is silent); the items or the description as `ADetalhar`
+  // says (`ADescricao` may be null where the description prints elsewhere).
+  void IniciarNota(bool ADetalhar, report::Band& ACabecalhoItens, report::SubDetail& ASubItens,
+                   report::Band* ADescricao);
+  // The city hall's heading in "rlmPrefeitura", hidden when the main logo is enlarged into the
+  // layout's place.
+  void PreencherPrefeitura(double AEsquerda, double ATopo, double ALargura, double AAltura);
+  // The taker's block: name, identification, registrations, address, complement, municipality,
+  // state, phone and e-mail.
+  void PreencherTomador();
+  // An item's quantity, description, unit value and total.
+  void PreencherItem(const TItemServicoCollectionItem& AItem);
+  // The same with its calculation base and ISS.
+  void PreencherItemComISS(const TItemServicoCollectionItem& AItem);
+  // The item of that index; one without its total gets quantity times unit value, kept in the note.
+  TItemServicoCollectionItem& ItemComTotal(int AIndice) const;
+  // The construction work's code and ART with their captions, shown only when the note has one;
+  // true when it has.
+  bool PreencherObra();
+  // The remarks added to `ADados`: the DANFSe's or else the note's own (the note's first with
+  // `ADaNotaPrimeiro`), then the note's complementary information, each with its line breaks.
+  void AcrescentarObservacoes(report::Memo& ADados, bool ADaNotaPrimeiro) const;
+  // The stub's provider name and the note's number in eleven digits.
+  void PreencherCanhoto(const std::string& ANome);
+
+  // The form's bands, made by the layout.
+  reports::BandasDoFormulario FBandas;
+
  private:
   static std::unique_ptr<TfrlXDANFSeRL> CriarPara(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,
                                                   const TNFSe& ANFSe);
   std::string FQuebradeLinha;
+};
+
+// The municipal providers' forms (portrait, SimplISS and ISSnet) share one skeleton of bands:
+// the heading, the provider, the taker, the description and the items, the values and taxes,
+// the remarks and the stub. Each layout builds them to its own design and fills them; this
+// class holds them and calls the layout's filling before each band prints.
+class TfrlXDANFSeRLMunicipal : public TfrlXDANFSeRL {
+ public:
+  report::Band* rlbCabecalho = nullptr;
+  report::Band* rlbPrestador = nullptr;
+  report::Band* rlbTomador = nullptr;
+  report::Band* rlbHeaderItens = nullptr;
+  report::Band* rlbHeaderItensDetalhado = nullptr;
+  report::SubDetail* subItens = nullptr;
+  report::Band* rlbItensServico = nullptr;
+  report::Band* rlbISSQN = nullptr;
+  report::Band* rbOutrasInformacoes = nullptr;
+  report::Band* rlbCanhoto = nullptr;
+
+ protected:
+  // Called by the layout once its bands are built: the report and each shared band call the
+  // layout's filling, and the items are walked one by one.
+  void LigarBandas();
+
+  virtual void RLNFSeBeforePrint() = 0;
+  virtual void rlbCabecalhoBeforePrint() = 0;
+  virtual void rlbPrestadorBeforePrint() = 0;
+  virtual void rlbTomadorBeforePrint() = 0;
+  virtual void rlbItensServicoBeforePrint() = 0;
+  virtual void rlbISSQNBeforePrint() = 0;
+  virtual void rbOutrasInformacoesBeforePrint() = 0;
+
+  int FItem = 0;  // the service item printing
 };
 
 }  // namespace orvo::nfse

@@ -20,10 +20,40 @@
 
 namespace orvo::nfse::campos_danfse {
 
+// The report pieces every form builds its bands from.
+using report::Alignment;
+using report::Band;
+using report::BandType;
+using report::Label;
+using report::Memo;
+using report::Shape;
+using reports::Linha;
+using reports::Memorando;
+using reports::Rotulo;
+using reports::TDFeReportFortes;
+
 // The QR code of the note's address: a box of 90 x 90 at left 648, top 3 of its band.
 inline constexpr double kQRCodeEsquerda = 648;
 inline constexpr double kQRCodeTopo = 3;
 inline constexpr double kQRCodeLado = 90;
+
+// A logo's place: the picture centred in its box and scaled to fit.
+inline report::Image& NovaImagem(report::Container& banda, const std::string& nome, double esquerda, double topo,
+                                 double largura, double altura) {
+  report::Image& imagem = banda.Add<report::Image>(nome);
+  imagem.Left = esquerda, imagem.Top = topo, imagem.Width = largura, imagem.Height = altura;
+  imagem.Center = true;
+  imagem.Scaled = true;
+  return imagem;
+}
+
+// The QR code of the note's address, hidden until the note has one.
+inline report::Barcode& NovoQRCode(report::Container& banda) {
+  report::Barcode& qr = banda.Add<report::Barcode>("imgQRCode");
+  qr.Symbology = barcode::Symbology::QRCode;
+  qr.Visible = false;
+  return qr;
+}
 
 // A caption and its value beside it, on one line.
 inline report::Label& Campo(report::Container& banda, const std::string& nomeValor, const std::string& titulo,
@@ -106,6 +136,28 @@ inline void IdentificarTomador(report::Label& titulo, report::Label& valor, cons
     titulo.Caption = "CPF/CNPJ:";
     valor.Caption = foundation::MascararCNPJouCPF(tomador.IdentificacaoTomador.CpfCnpj);
   }
+}
+
+// The column captions of the detailed items on the portrait and national forms: quantity,
+// description, unit value, service value, calculation base and ISS.
+inline void ColunasDosItens(report::Band& cabecalho) {
+  Rotulo(cabecalho, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
+  Rotulo(cabecalho, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
+  Rotulo(cabecalho, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+}
+
+// One detailed item in those columns.
+inline void ItemEmColunas(report::Band& s) {
+  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
+  report::Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
+  item.AutoSize = true;
+  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
+  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
 }
 
 // The receipt stub of the portrait and ISSnet forms, `L` wide: the provider, the receipt text,

@@ -17,16 +17,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 // The width between the margins of an A4 sheet at the form's own margins (6 mm each side).
@@ -37,7 +27,7 @@ static constexpr double kLogoPrestLargura = 100;
 // The QR code of the note's address beside the provider's dates.
 static constexpr double kQRCodeISSnetLado = 115;
 
-TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() : FBandas(RLNFSe) {
+TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() {
   IniciarRelatorio(6);
   CriarCabecalho();
   CriarPrestador();
@@ -49,17 +39,10 @@ TfrlXDANFSeRLISSnet::TfrlXDANFSeRLISSnet() : FBandas(RLNFSe) {
   CriarOutrasInformacoes();
   CriarCanhoto();
 
-  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  PercorrerItens(*subItens, FItem);
-  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
-  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
+  LigarBandas();
   rlbDadosNota->BeforePrint = [this](Band&, bool&) { rlbDadosNotaBeforePrint(); };
-  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
   rlbItens->BeforePrint = [this](Band&, bool&) { rlbItensBeforePrint(); };
-  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
   rbConstrucao->BeforePrint = [this](Band&, bool& PrintIt) { PrintIt = rbConstrucaoBeforePrint(); };
-  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
-  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 std::string TfrlXDANFSeRLISSnet::Moeda(double valor) {
@@ -72,10 +55,7 @@ void TfrlXDANFSeRLISSnet::CriarCabecalho() {
   const double L = kLarguraISSnet;
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 70));
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 150, logo.Height = 62;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 150, 62);
   Rotulo(b, "rlmPrefeitura1", "", 160, 6, 270, 18, 0, 11, true, Alignment::Center);
   Rotulo(b, "rlmPrefeitura2", "", 160, 26, 270, 16, 0, 9, true, Alignment::Center);
   Rotulo(b, "rlmPrefeitura3", "", 160, 44, 270, 16, 0, 9, false, Alignment::Center);
@@ -94,10 +74,7 @@ void TfrlXDANFSeRLISSnet::CriarPrestador() {
   Band& b = *(rlbPrestador = &FBandas.Nova(BandType::Title, "rlbPrestador", 136));
   b.Borders.SetAll(true);
   Rotulo(b, "rllTituloPrestador", "Dados do Prestador de Serviço", 0, 2, L, 13, 0, 9, true, Alignment::Center);
-  report::Image& logo = b.Add<report::Image>("rliPrestLogo");
-  logo.Left = kLogoPrestEsquerda, logo.Top = 18, logo.Width = kLogoPrestLargura, logo.Height = 80;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliPrestLogo", kLogoPrestEsquerda, 18, kLogoPrestLargura, 80);
   const double x = kLogoPrestEsquerda + kLogoPrestLargura + 6;
   Rotulo(b, "rllPrestNome", "", x, 20, 490 - x, 14, 0, 9, true);
   Rotulo(b, "rllPrestNomeFantasia", "", x, 35, 490 - x, 12, 0, 8);
@@ -113,9 +90,7 @@ void TfrlXDANFSeRLISSnet::CriarPrestador() {
   Celula(b, "rllCompetencia", "Data de Competência/Emissão", 494, 46, 130);
   Celula(b, "rllCodVerificacao", "Cód de Autenticidade", 494, 76, 130);
   Celula(b, "rllResponsavelRetencao", "Responsável pela Retenção", 494, 106, 130);
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 }
 
 void TfrlXDANFSeRLISSnet::CriarDadosNota() {
@@ -172,9 +147,7 @@ void TfrlXDANFSeRLISSnet::CriarItens() {
   Memo& descricao = Memorando(i, "rlmDescricao", 4, 3, L - 8, 14, 0, 8);
   descricao.AutoSize = true;
 
-  subItens = &RLNFSe.AddSubDetail("subItens");
-  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
-  s.AutoExpand = true;
+  Band& s = NovaBandaDeItens(subItens, rlbItensServico);
   Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
   Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 470, 12, 0, 7);
   item.AutoSize = true;
@@ -245,20 +218,11 @@ void TfrlXDANFSeRLISSnet::CriarOutrasInformacoes() {
 
 void TfrlXDANFSeRLISSnet::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLarguraISSnet); }
 
-void TfrlXDANFSeRLISSnet::Escalar(double fator) { FBandas.Escalar(fator); }
-
 // ---- Filling ---------------------------------------------------------------------------
 
 void TfrlXDANFSeRLISSnet::RLNFSeBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
   FProvider = Provedor();
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
-  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
-  fpDANFSe->SetDadosPrestador(&nota);
-  const bool detalhar = ConfigGeral().DetalharServico;
-  rlbHeaderItensDetalhado->Visible = detalhar;
-  subItens->Visible = detalhar;
-  rlbItens->Visible = !detalhar;
+  IniciarNota(ConfigGeral().DetalharServico, *rlbHeaderItensDetalhado, *subItens, rlbItens);
   FItem = 0;
 }
 
@@ -333,8 +297,7 @@ void TfrlXDANFSeRLISSnet::rlbPrestadorBeforePrint() {
                                     kQRCodeISSnetLado);
 
   // The stub.
-  FBandas.L("rllPrestNomeEnt").Caption = nome.Caption;
-  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  PreencherCanhoto(nome.Caption);
   FBandas.L("rllResumoCanhotoRPS").Caption =
       ResumoDoCanhoto(nota, DataBR(nota.DataEmissao, "dd/mm/yy"), DinheiroBR(nota.Servico.Valores.ValorLiquidoNfse));
 }
@@ -351,47 +314,20 @@ void TfrlXDANFSeRLISSnet::rlbDadosNotaBeforePrint() {
 }
 
 void TfrlXDANFSeRLISSnet::rlbTomadorBeforePrint() {
-  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  const TNFSe& nota = *fpNFSe;
-  danfse.PrepararTomador(nota);
-  const TTomadorConfig& t = danfse.Tomador();
-  const TDadosTomador& tomador = nota.Tomador;
-  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
-  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
-  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
-  const TEndereco& e = tomador.Endereco;
-  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
-  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
-  FBandas.L("rllTomaCEP").Caption = foundation::MascararCEP(e.CEP);
-  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
-  FBandas.L("rllTomaUF").Caption = e.UF;
-  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
-  FBandas.L("rllTomaEmail").Caption = t.Email;
+  PreencherTomador();
+  FBandas.L("rllTomaCEP").Caption = foundation::MascararCEP(fpNFSe->Tomador.Endereco.CEP);
 }
 
 void TfrlXDANFSeRLISSnet::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }
 
 void TfrlXDANFSeRLISSnet::rlbItensServicoBeforePrint() {
-  // An item without its total gets quantity times unit value, kept in the note.
-  TItemServicoCollectionItem& item = *const_cast<TNFSe*>(fpNFSe)->Servico.ItemServico[FItem];
-  if (item.ValorTotal == 0) item.ValorTotal = item.Quantidade * item.ValorUnitario;
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
+  PreencherItem(ItemComTotal(FItem));
 }
 
 bool TfrlXDANFSeRLISSnet::rbConstrucaoBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
-  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
-  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
-  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
-  for (const char* nome :
-       {"rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo", "rllCodigoArt", "rllCodigoArt_Titulo"})
-    FBandas.L(nome).Visible = obra;
+  const bool obra = PreencherObra();
   Memo& aviso = FBandas.M("rllMsgTeste");
-  AjustarAviso(aviso, *fpDANFSe, nota);
+  AjustarAviso(aviso, *fpDANFSe, *fpNFSe);
   aviso.Top = obra ? 18 : 3;
   rbConstrucao->Height = aviso.Visible ? aviso.Top + 30 : 18;
   return obra || aviso.Visible;
@@ -419,14 +355,9 @@ void TfrlXDANFSeRLISSnet::rlbISSQNBeforePrint() {
 
 void TfrlXDANFSeRLISSnet::rbOutrasInformacoesBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  const TNFSe& nota = *fpNFSe;
   Memo& dados = FBandas.M("rlmDadosAdicionais");
   dados.Clear();
-  if (!danfse.OutrasInformacaoesImp.empty())
-    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
-  else if (!nota.OutrasInformacoes.empty())
-    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
-  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+  AcrescentarObservacoes(dados, false);
   // The band as tall as its remarks.
   rbOutrasInformacoes->Height = std::max(30.0, reports::Empilhar({&dados}, 16) + 3);
 

@@ -11,29 +11,14 @@
 
 namespace orvo::nfse {
 
-class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRL {
+class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRLMunicipal {
  public:
   TfrlXDANFSeRLISSnet();
 
-  void Escalar(double fator) override;
-
-  report::Band* rlbCabecalho = nullptr;
-  report::Band* rlbPrestador = nullptr;
   report::Band* rlbDadosNota = nullptr;
-  report::Band* rlbTomador = nullptr;
-  report::Band* rlbHeaderItens = nullptr;
-  report::Band* rlbHeaderItensDetalhado = nullptr;
   report::Band* rlbItens = nullptr;
-  report::SubDetail* subItens = nullptr;
-  report::Band* rlbItensServico = nullptr;
   report::Band* rbConstrucao = nullptr;
-  report::Band* rlbISSQN = nullptr;
-  report::Band* rbOutrasInformacoes = nullptr;
   report::Band* RLBand1 = nullptr;
-  report::Band* rlbCanhoto = nullptr;
-
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // An amount of the taxes block: "R$ " and the value rounded to four decimals, then to cents.
   static std::string Moeda(double valor);
@@ -49,21 +34,19 @@ class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRL {
   void CriarOutrasInformacoes();
   void CriarCanhoto();
 
-  void RLNFSeBeforePrint();
-  void rlbCabecalhoBeforePrint();
-  void rlbPrestadorBeforePrint();
+  void RLNFSeBeforePrint() override;
+  void rlbCabecalhoBeforePrint() override;
+  void rlbPrestadorBeforePrint() override;
   void rlbDadosNotaBeforePrint();
-  void rlbTomadorBeforePrint();
+  void rlbTomadorBeforePrint() override;
   void rlbItensBeforePrint();
-  void rlbItensServicoBeforePrint();
+  void rlbItensServicoBeforePrint() override;
   // False when there is neither a construction work nor a notice to show.
   bool rbConstrucaoBeforePrint();
-  void rlbISSQNBeforePrint();
-  void rbOutrasInformacoesBeforePrint();
+  void rlbISSQNBeforePrint() override;
+  void rbOutrasInformacoesBeforePrint() override;
 
-  reports::BandasDoFormulario FBandas;
   IOrvoNFSeXProvider* FProvider = nullptr;  // taken when the report starts
-  int FItem = 0;                            // the service item printing
 };
 
 }  // namespace orvo::nfse

@@ -17,16 +17,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 // The width between the margins of an A4 sheet at the form's own margins (6 and 5,1 mm), in
@@ -77,7 +67,7 @@ std::string Documento(const std::string& nif, const std::string& cpfCnpj) {
 
 }  // namespace
 
-TfrlXDANFSeRLPadraoNacional::TfrlXDANFSeRLPadraoNacional() : FBandas(RLNFSe) {
+TfrlXDANFSeRLPadraoNacional::TfrlXDANFSeRLPadraoNacional() {
   IniciarRelatorio(5.1);
   CriarLogos();
   CriarIdentificacao();
@@ -120,10 +110,7 @@ void TfrlXDANFSeRLPadraoNacional::CriarLogos() {
   Band& b = *(rlbBanda01_Logos = &FBandas.Nova(BandType::Header, "rlbBanda01_Logos", 62));
   b.AutoSize = true;
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 150, logo.Height = 54;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 150, 54);
   Rotulo(b, "rllDANFSe", "DANFSe v2.0", 160, 6, 250, 18, 0, 12, true, Alignment::Center);
   Rotulo(b, "rllDocumentoAuxiliar", "Documento Auxiliar da NFS-e", 160, 26, 250, 14, 0, 9, true,
          Alignment::Center);
@@ -155,9 +142,7 @@ void TfrlXDANFSeRLPadraoNacional::CriarIdentificacao() {
   aviso.Lines =
       "A autenticidade desta NFS-e pode ser verificada\npela leitura deste código QR ou pela consulta da\n"
       "chave de acesso no portal nacional da NFS-e";
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 }
 
 void TfrlXDANFSeRLPadraoNacional::CriarPartes() {
@@ -226,24 +211,13 @@ void TfrlXDANFSeRLPadraoNacional::CriarServico() {
 
   Band& h = *(rlbBanda08_ItensDetalhado = &FBandas.Nova(BandType::ColumnHeader, "rlbBanda08_ItensDetalhado", 16));
   h.Borders.SetAll(true);
-  Rotulo(h, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
-  Rotulo(h, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(h, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+  ColunasDosItens(h);
 
   rlbBanda09_SubItens = &RLNFSe.AddSubDetail("rlbBanda09_SubItens");
   Band& s = *(rlbBanda08_ItensServico =
                   &FBandas.NovaEm(*rlbBanda09_SubItens, BandType::Detail, "rlbBanda08_ItensServico", 14));
   s.AutoExpand = true;
-  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
-  Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
-  item.AutoSize = true;
-  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
+  ItemEmColunas(s);
 }
 
 void TfrlXDANFSeRLPadraoNacional::CriarTributos() {
@@ -328,8 +302,6 @@ void TfrlXDANFSeRLPadraoNacional::CriarFinal() {
   Linha(c, "", Shape::Kind::VerticalLine, 410, 0, 54);
   Rotulo(c, "", "Identificação e Assinatura do Recebedor", 414, 2, L - 418, 10, 0, 6, true);
 }
-
-void TfrlXDANFSeRLPadraoNacional::Escalar(double fator) { FBandas.Escalar(fator); }
 
 // ---- Filling ---------------------------------------------------------------------------
 
@@ -469,12 +441,7 @@ void TfrlXDANFSeRLPadraoNacional::Banda07BeforePrint() {
 
 void TfrlXDANFSeRLPadraoNacional::Banda08ItensServicoBeforePrint() {
   const TItemServicoCollectionItem& item = *fpNFSe->Servico.ItemServico[FItem];
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
-  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(item.BaseCalculo);
-  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(item.ValorISS);
+  PreencherItemComISS(item);
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda10BeforePrint() {

@@ -15,8 +15,6 @@ class TfrlXDANFSeRLPadraoNacional : public TfrlXDANFSeRL {
  public:
   TfrlXDANFSeRLPadraoNacional();
 
-  void Escalar(double fator) override;
-
   report::Band* rlbBanda01_Logos = nullptr;
   report::Band* rlbBanda02_Ide_NFSe = nullptr;
   report::Band* rlbBanda03_Emitente = nullptr;
@@ -35,8 +33,6 @@ class TfrlXDANFSeRLPadraoNacional : public TfrlXDANFSeRL {
   report::Band* rlbBanda16_Sistema = nullptr;
   report::Band* rlbCanhoto = nullptr;
 
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // An amount: "R$ " and the value in the Brazilian format when above 0, else "-".
   static std::string Montante(double valor);
@@ -68,7 +64,6 @@ class TfrlXDANFSeRLPadraoNacional : public TfrlXDANFSeRL {
   void Banda16BeforePrint();
   void CanhotoBeforePrint();
 
-  reports::BandasDoFormulario FBandas;
   int FItem = 0;             // the service item printing
   bool FDetalhar = false;    // the items instead of the description, read at report start
 };

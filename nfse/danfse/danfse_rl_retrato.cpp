@@ -18,16 +18,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 namespace {
@@ -38,7 +28,7 @@ constexpr double kMeio = 370;    // the left half ends here
 constexpr double kDireita = 378;  // the right half starts here
 }  // namespace
 
-TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
+TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() {
   IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
@@ -49,16 +39,9 @@ TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
   CriarOutrasInformacoes();
   CriarCanhoto();
 
-  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  PercorrerItens(*subItens, FItem);
-  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
-  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
-  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  LigarBandas();
   rlbItens->BeforePrint = [this](Band&, bool&) { rlbItensBeforePrint(); };
-  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
   rbCodServico->BeforePrint = [this](Band&, bool& PrintIt) { PrintIt = rbCodServicoBeforePrint(); };
-  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
-  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 // ---- The bands ---------------------------------------------------------------------------
@@ -66,10 +49,7 @@ TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() : FBandas(RLNFSe) {
 void TfrlXDANFSeRLRetrato::CriarCabecalho() {
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 150));
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 110, logo.Height = 100;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 110, 100);
   Memo& prefeitura = Memorando(b, "rlmPrefeitura", 118, 6, 476, 62, 0, 12, true);
   prefeitura.Alignment = Alignment::Center;
   Rotulo(b, "rllTitulo", "Nota Fiscal de Serviço Eletrônica - NFS-e", 118, 78, 476, 18, 0, 11, true, Alignment::Center);
@@ -104,10 +84,7 @@ void TfrlXDANFSeRLRetrato::CriarPrestador() {
   Band& b = *(rlbPrestador = &FBandas.Nova(BandType::Title, "rlbPrestador", 96));
   b.Borders.SetAll(true);
   Rotulo(b, "rllTituloPrestador", "PRESTADOR DE SERVIÇOS", 0, 3, kLargura, 13, 0, 9, true, Alignment::Center);
-  report::Image& logo = b.Add<report::Image>("rliPrestLogo");
-  logo.Left = 4, logo.Top = 18, logo.Width = 90, logo.Height = 74;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliPrestLogo", 4, 18, 90, 74);
   Campo(b, "rllPrestNome", "Nome/Razão Social:", 100, 20, 90, kLargura - 194);
   Campo(b, "rllPrestCNPJ", "CPF/CNPJ:", 100, 34, 50, 150);
   Campo(b, "rllPrestInscMunicipal", "IM:", 320, 34, 20, 150);
@@ -139,12 +116,7 @@ void TfrlXDANFSeRLRetrato::CriarItens() {
 
   Band& d = *(rlbHeaderItensDetalhado = &FBandas.Nova(BandType::ColumnHeader, "rlbHeaderItensDetalhado", 16));
   d.Borders.SetAll(true);
-  Rotulo(d, "", "Qtde", 4, 2, 56, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Descrição", 66, 2, 310, 12, 0, 7, true);
-  Rotulo(d, "", "Valor Unitário", 380, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Valor do Serviço", 470, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Base Cálc. (%)", 560, 2, 86, 12, 0, 7, true, Alignment::Right);
-  Rotulo(d, "", "Valor ISS", 650, 2, 86, 12, 0, 7, true, Alignment::Right);
+  ColunasDosItens(d);
 
   Band& i = *(rlbItens = &FBandas.Nova(BandType::Detail, "rlbItens", 20));
   i.AutoExpand = true;
@@ -152,16 +124,7 @@ void TfrlXDANFSeRLRetrato::CriarItens() {
   Memo& descricao = Memorando(i, "rlmDescricao", 4, 3, kLargura - 8, 14, 0, 8);
   descricao.AutoSize = true;
 
-  subItens = &RLNFSe.AddSubDetail("subItens");
-  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
-  s.AutoExpand = true;
-  Rotulo(s, "txtQuantidade", "", 4, 1, 56, 12, 0, 7, false, Alignment::Right);
-  Memo& item = Memorando(s, "txtServicoDescricao", 66, 1, 310, 12, 0, 7);
-  item.AutoSize = true;
-  Rotulo(s, "txtValorUnitario", "", 380, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtValorTotal", "", 470, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtBaseCalculo", "", 560, 1, 86, 12, 0, 7, false, Alignment::Right);
-  Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
+  ItemEmColunas(NovaBandaDeItens(subItens, rlbItensServico));
 }
 
 void TfrlXDANFSeRLRetrato::CriarCodigosDeServico() {
@@ -233,9 +196,7 @@ void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
   Rotulo(b, "rllTituloOutrasInformacoes", "OUTRAS INFORMAÇÕES", 4, 3, 300, 12, 0, 8, true);
   Memo& dados = Memorando(b, "rlmDadosAdicionais", 4, 16, kLargura - 8, 12, 0, 8);
   dados.AutoSize = true;
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 
   Band& r = *(RLBand1 = &FBandas.Nova(BandType::Summary, "RLBand1", 14));
   Rotulo(r, "rllDataHoraImpressao", "", 0, 1, 470, 12, 0, 7);
@@ -244,8 +205,6 @@ void TfrlXDANFSeRLRetrato::CriarOutrasInformacoes() {
 
 void TfrlXDANFSeRLRetrato::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, kLargura); }
 
-void TfrlXDANFSeRLRetrato::Escalar(double fator) { FBandas.Escalar(fator); }
-
 // ---- Filling ---------------------------------------------------------------------------
 
 std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) {
@@ -253,27 +212,14 @@ std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) 
 }
 
 void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
-  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
-  // Every note shows its own provider (the configured issuer where the note is silent).
-  fpDANFSe->SetDadosPrestador(&nota);
-  const bool detalhar = ConfigGeral().DetalharServico;
-  rlbHeaderItensDetalhado->Visible = detalhar;
-  subItens->Visible = detalhar;
-  rlbItens->Visible = !detalhar;
+  IniciarNota(ConfigGeral().DetalharServico, *rlbHeaderItensDetalhado, *subItens, rlbItens);
   FItem = 0;
 }
 
 void TfrlXDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   const TNFSe& nota = *fpNFSe;
-
-  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 9, 580, 130);
-  prefeitura.Clear();
-  prefeitura.Lines = ComQuebras(danfse.Prefeitura);
+  PreencherPrefeitura(9, 9, 580, 130);
 
   FBandas.L("rllNumNF0").Caption = NumeroOnzeDigitos(nota.Numero);
   uint16_t hora = 0, minuto = 0, segundo = 0, milesimo = 0;
@@ -308,46 +254,22 @@ void TfrlXDANFSeRLRetrato::rlbPrestadorBeforePrint() {
   EnderecoDoPrestador(endereco, p);
 
   // The stub.
-  FBandas.L("rllPrestNomeEnt").Caption = nome;
-  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  PreencherCanhoto(nome);
   FBandas.L("rllResumoCanhotoRPS").Caption = ResumoDoCanhoto(nota, Data(nota.DataEmissao, "dd/mm/yy"),
                                                              Dinheiro(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {
-  TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
-  const TNFSe& nota = *fpNFSe;
-  danfse.PrepararTomador(nota);
-  const TTomadorConfig& t = danfse.Tomador();
-  const TDadosTomador& tomador = nota.Tomador;
-
-  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
-  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
-  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
-
-  const TEndereco& e = tomador.Endereco;
-  FBandas.L("rllTomaEndereco").Caption = EnderecoDoTomador(t, e);
-  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
-  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
-  FBandas.L("rllTomaUF").Caption = e.UF;
-  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
-  FBandas.L("rllTomaEmail").Caption = t.Email;
-
+  PreencherTomador();
   // The notice of the service-code band: homologation, or a cancelled note in any environment.
-  AjustarAviso(FBandas.M("rllMsgTeste"), danfse, nota);
+  AjustarAviso(FBandas.M("rllMsgTeste"), *fpDANFSe, *fpNFSe);
 }
 
 void TfrlXDANFSeRLRetrato::rlbItensBeforePrint() { FBandas.M("rlmDescricao").Lines = fpNFSe->Servico.Discriminacao; }
 
 void TfrlXDANFSeRLRetrato::rlbItensServicoBeforePrint() {
   const TItemServicoCollectionItem& item = *fpNFSe->Servico.ItemServico[FItem];
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
-  FBandas.L("txtBaseCalculo").Caption = foundation::FormatarNumeroBrasil(item.BaseCalculo);
-  FBandas.L("txtISS").Caption = foundation::FormatarNumeroBrasil(item.ValorISS);
+  PreencherItemComISS(item);
 }
 
 bool TfrlXDANFSeRLRetrato::rbCodServicoBeforePrint() {
@@ -426,12 +348,7 @@ void TfrlXDANFSeRLRetrato::rlbISSQNBeforePrint() {
   FBandas.L("rllOpcaoSimples_Titulo").Visible = optante;
   FBandas.L("rllIncentivador").Caption = provedor ? provedor->SimNaoDescricao(nota.IncentivadorCultural) : "";
 
-  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
-  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
-  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
-  for (const char* nome :
-       {"rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo", "rllCodigoArt", "rllCodigoArt_Titulo"})
-    FBandas.L(nome).Visible = obra;
+  const bool obra = PreencherObra();
   // The total under the construction line when it shows.
   Label& total = FBandas.L("rllValorTotal");
   total.Top = obra ? 206 : 193;
@@ -450,11 +367,7 @@ void TfrlXDANFSeRLRetrato::rbOutrasInformacoesBeforePrint() {
   if (nota.Servico.MunicipioIncidencia != 0)
     dados.AddLine("Cod/Municipio da incidencia do ISSQN: " + std::to_string(nota.Servico.MunicipioIncidencia) +
                   " / " + nota.Servico.xMunicipioIncidencia);
-  if (!danfse.OutrasInformacaoesImp.empty())
-    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
-  else if (!nota.OutrasInformacoes.empty())
-    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
-  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+  AcrescentarObservacoes(dados, false);
 
   report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
   const bool link = !nota.Link.empty();

@@ -11,28 +11,13 @@
 
 namespace orvo::nfse {
 
-class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRL {
+class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRLMunicipal {
  public:
   TfrlXDANFSeRLRetrato();
 
-  void Escalar(double fator) override;
-
-  report::Band* rlbCabecalho = nullptr;
-  report::Band* rlbPrestador = nullptr;
-  report::Band* rlbTomador = nullptr;
-  report::Band* rlbHeaderItens = nullptr;
-  report::Band* rlbHeaderItensDetalhado = nullptr;
   report::Band* rlbItens = nullptr;
-  report::SubDetail* subItens = nullptr;
-  report::Band* rlbItensServico = nullptr;
   report::Band* rbCodServico = nullptr;
-  report::Band* rlbISSQN = nullptr;
-  report::Band* rbOutrasInformacoes = nullptr;
   report::Band* RLBand1 = nullptr;
-  report::Band* rlbCanhoto = nullptr;
-
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
   // The note's number in eleven digits ("00000000000" when it is no number).
   static std::string NumeroOnzeDigitos(const std::string& ANumero);
@@ -47,19 +32,16 @@ class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRL {
   void CriarOutrasInformacoes();
   void CriarCanhoto();
 
-  void RLNFSeBeforePrint();
-  void rlbCabecalhoBeforePrint();
-  void rlbPrestadorBeforePrint();
-  void rlbTomadorBeforePrint();
+  void RLNFSeBeforePrint() override;
+  void rlbCabecalhoBeforePrint() override;
+  void rlbPrestadorBeforePrint() override;
+  void rlbTomadorBeforePrint() override;
   void rlbItensBeforePrint();
-  void rlbItensServicoBeforePrint();
+  void rlbItensServicoBeforePrint() override;
   // False when the band has nothing to show.
   bool rbCodServicoBeforePrint();
-  void rlbISSQNBeforePrint();
-  void rbOutrasInformacoesBeforePrint();
-
-  reports::BandasDoFormulario FBandas;
-  int FItem = 0;  // the service item printing
+  void rlbISSQNBeforePrint() override;
+  void rbOutrasInformacoesBeforePrint() override;
 };
 
 }  // namespace orvo::nfse

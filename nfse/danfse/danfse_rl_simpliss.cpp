@@ -14,16 +14,6 @@
 
 namespace orvo::nfse {
 
-using report::Alignment;
-using report::Band;
-using report::BandType;
-using report::Label;
-using report::Memo;
-using report::Shape;
-using reports::Linha;
-using reports::Memorando;
-using reports::Rotulo;
-using reports::TDFeReportFortes;
 using namespace campos_danfse;
 
 // The width between the margins of an A4 sheet at the form's own margins (6 and 5,1 mm).
@@ -33,7 +23,7 @@ static constexpr double kISSQNComObra = 272;
 static constexpr double kISSQNSemObra = 240;
 
 
-TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() : FBandas(RLNFSe) {
+TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() {
   IniciarRelatorio(5.1);
   CriarCabecalho();
   CriarPrestador();
@@ -43,15 +33,8 @@ TfrlXDANFSeRLSimplISS::TfrlXDANFSeRLSimplISS() : FBandas(RLNFSe) {
   CriarOutrasInformacoes();
   CriarCanhoto();
 
-  RLNFSe.BeforePrint = [this](report::Report&, bool&) { RLNFSeBeforePrint(); };
-  PercorrerItens(*subItens, FItem);
-  rlbCabecalho->BeforePrint = [this](Band&, bool&) { rlbCabecalhoBeforePrint(); };
-  rlbPrestador->BeforePrint = [this](Band&, bool&) { rlbPrestadorBeforePrint(); };
-  rlbTomador->BeforePrint = [this](Band&, bool&) { rlbTomadorBeforePrint(); };
+  LigarBandas();
   rlbHeaderItens->BeforePrint = [this](Band&, bool&) { rlbHeaderItensBeforePrint(); };
-  rlbItensServico->BeforePrint = [this](Band&, bool&) { rlbItensServicoBeforePrint(); };
-  rlbISSQN->BeforePrint = [this](Band&, bool&) { rlbISSQNBeforePrint(); };
-  rbOutrasInformacoes->BeforePrint = [this](Band&, bool&) { rbOutrasInformacoesBeforePrint(); };
 }
 
 // ---- The bands ---------------------------------------------------------------------------
@@ -60,10 +43,7 @@ void TfrlXDANFSeRLSimplISS::CriarCabecalho() {
   const double L = kLarguraSimplISS;
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 110));
   b.Borders.SetAll(true);
-  report::Image& logo = b.Add<report::Image>("rliLogo");
-  logo.Left = 4, logo.Top = 4, logo.Width = 110, logo.Height = 70;
-  logo.Center = true;
-  logo.Scaled = true;
+  NovaImagem(b, "rliLogo", 4, 4, 110, 70);
   Memo& prefeitura = Memorando(b, "rlmPrefeitura", 118, 4, 440, 50, 0, 11, true);
   prefeitura.Alignment = Alignment::Center;
   Rotulo(b, "rllTitulo", "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E", 118, 58, 440, 16, 0, 10, true,
@@ -133,9 +113,7 @@ void TfrlXDANFSeRLSimplISS::CriarItens() {
   Rotulo(d, "", "Vl.Unitário R$", 552, 2, 94, 12, 0, 7, true, Alignment::Right);
   Rotulo(d, "", "Total R$", 652, 2, L - 656, 12, 0, 7, true, Alignment::Right);
 
-  subItens = &RLNFSe.AddSubDetail("subItens");
-  Band& s = *(rlbItensServico = &FBandas.NovaEm(*subItens, BandType::Detail, "rlbItensServico", 14));
-  s.AutoExpand = true;
+  Band& s = NovaBandaDeItens(subItens, rlbItensServico);
   Memo& item = Memorando(s, "txtServicoDescricao", 4, 1, 390, 12, 0, 7);
   item.AutoSize = true;
   Rotulo(s, "txtTributavel", "", 400, 1, 60, 12, 0, 7, false, Alignment::Center);
@@ -212,9 +190,7 @@ void TfrlXDANFSeRLSimplISS::CriarOutrasInformacoes() {
   Rotulo(b, "rllTituloOutrasInformacoes", "Observações:", 4, 3, 300, 12, 0, 8, true);
   Memo& dados = Memorando(b, "rlmDadosAdicionais", 4, 16, L - 8, 12, 0, 8);
   dados.AutoSize = true;
-  report::Barcode& qr = b.Add<report::Barcode>("imgQRCode");
-  qr.Symbology = barcode::Symbology::QRCode;
-  qr.Visible = false;
+  NovoQRCode(b);
 }
 
 void TfrlXDANFSeRLSimplISS::CriarCanhoto() {
@@ -238,30 +214,18 @@ void TfrlXDANFSeRLSimplISS::CriarCanhoto() {
   Rotulo(b, "rllCodVerificacaoEnt", "", 614, 49, L - 618, 14, 0, 8, false, Alignment::Center);
 }
 
-void TfrlXDANFSeRLSimplISS::Escalar(double fator) { FBandas.Escalar(fator); }
-
 // ---- Filling ---------------------------------------------------------------------------
 
 void TfrlXDANFSeRLSimplISS::RLNFSeBeforePrint() {
-  const TNFSe& nota = *fpNFSe;
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
-  TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
-  fpDANFSe->SetDadosPrestador(&nota);
-  // The DANFSe itself decides whether the items print.
-  const bool detalhar = fpDANFSe->DetalharServico;
-  rlbHeaderItensDetalhado->Visible = detalhar;
-  subItens->Visible = detalhar;
+  // The DANFSe itself decides whether the items print; the description always prints.
+  IniciarNota(fpDANFSe->DetalharServico, *rlbHeaderItensDetalhado, *subItens, nullptr);
   FItem = 0;
 }
 
 void TfrlXDANFSeRLSimplISS::rlbCabecalhoBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   const TNFSe& nota = *fpNFSe;
-  report::Image& logo = *static_cast<report::Image*>(Controle("rliLogo"));
-  Memo& prefeitura = FBandas.M("rlmPrefeitura");
-  prefeitura.Visible = !CarregarLogoPrincipal(logo, danfse, 9, 15, 580, 60);
-  prefeitura.Clear();
-  prefeitura.Lines = ComQuebras(danfse.Prefeitura);
+  PreencherPrefeitura(9, 15, 580, 60);
 
   FBandas.L("rllNumNF0").Caption = NumeroOnzeDigitos(nota.Numero);
   FBandas.L("rllSerie").Caption = "E";
@@ -294,32 +258,21 @@ void TfrlXDANFSeRLSimplISS::rlbPrestadorBeforePrint() {
   FBandas.L("rllPrestEmail").Caption = p.EMail;
 
   // The stub.
-  FBandas.L("rllPrestNomeEnt").Caption = p.RazaoSocial;
-  FBandas.L("rllNumNF0Ent").Caption = NumeroOnzeDigitos(nota.Numero);
+  PreencherCanhoto(p.RazaoSocial);
   FBandas.L("rllCodVerificacaoEnt").Caption = nota.CodigoVerificacao;
 }
 
 void TfrlXDANFSeRLSimplISS::rlbTomadorBeforePrint() {
   TOrvoNFSeXDANFSeRL& danfse = *fpDANFSe;
   const TNFSe& nota = *fpNFSe;
-  danfse.PrepararTomador(nota);
-  const TTomadorConfig& t = danfse.Tomador();
-  const TDadosTomador& tomador = nota.Tomador;
-  FBandas.L("rllTomaNome").Caption = tomador.RazaoSocial;
-  IdentificarTomador(FBandas.L("lbIdentificacao"), FBandas.L("rllTomaCNPJ"), tomador);
-  FBandas.L("rllTomaInscMunicipal").Caption = t.InscricaoMunicipal;
-  FBandas.L("rllTomaInscEstadual").Caption = t.InscricaoEstadual;
+  PreencherTomador();
   // Always the domestic form of the address, a foreign taker's too.
-  const TEndereco& e = tomador.Endereco;
+  const TTomadorConfig& t = danfse.Tomador();
+  const TEndereco& e = nota.Tomador.Endereco;
   FBandas.L("rllTomaEndereco").Caption =
       e.Endereco.empty() ? t.Endereco + " - CEP: " + foundation::MascararCEP(e.CEP)
                          : rtl::Trim(e.Endereco) + ", " + e.Numero + " - " + e.Bairro +
                                " - CEP: " + foundation::MascararCEP(e.CEP);
-  FBandas.L("rllTomaComplemento").Caption = t.Complemento;
-  FBandas.L("rllTomaMunicipio").Caption = e.xMunicipio;
-  FBandas.L("rllTomaUF").Caption = e.UF;
-  FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Fone);
-  FBandas.L("rllTomaEmail").Caption = t.Email;
   AjustarAviso(FBandas.M("rllMsgTeste"), danfse, nota);
 }
 
@@ -330,14 +283,9 @@ void TfrlXDANFSeRLSimplISS::rlbHeaderItensBeforePrint() {
 }
 
 void TfrlXDANFSeRLSimplISS::rlbItensServicoBeforePrint() {
-  // An item without its total gets quantity times unit value, kept in the note.
-  TItemServicoCollectionItem& item = *const_cast<TNFSe*>(fpNFSe)->Servico.ItemServico[FItem];
-  if (item.ValorTotal == 0) item.ValorTotal = item.Quantidade * item.ValorUnitario;
-  FBandas.M("txtServicoDescricao").Lines = item.Descricao;
+  const TItemServicoCollectionItem& item = ItemComTotal(FItem);
+  PreencherItem(item);
   FBandas.L("txtTributavel").Caption = item.Tributavel == TnfseSimNao::snSim ? "Sim" : "Não";
-  FBandas.L("txtQuantidade").Caption = foundation::FormatarNumeroBrasil(item.Quantidade);
-  FBandas.L("txtValorUnitario").Caption = foundation::FormatarNumeroBrasil(item.ValorUnitario);
-  FBandas.L("txtValorTotal").Caption = foundation::FormatarNumeroBrasil(item.ValorTotal);
 }
 
 void TfrlXDANFSeRLSimplISS::rlbISSQNBeforePrint() {
@@ -387,12 +335,8 @@ void TfrlXDANFSeRLSimplISS::rlbISSQNBeforePrint() {
       danfse.Sistema.empty() ? "" : rtl::Format("Desenvolvido por %s %s", {danfse.Sistema, danfse.Site});
 
   // The construction lines push the service codes down.
-  const bool obra = !nota.ConstrucaoCivil.CodigoObra.empty() || !nota.ConstrucaoCivil.Art.empty();
-  FBandas.L("rllCodigoObra").Caption = nota.ConstrucaoCivil.CodigoObra;
-  FBandas.L("rllCodigoArt").Caption = nota.ConstrucaoCivil.Art;
-  for (const char* nome : {"rlsLinhaConstCivil", "rllTituloConstCivil", "rllCodigoObra", "rllCodigoObra_Titulo",
-                           "rllCodigoArt", "rllCodigoArt_Titulo"})
-    Controle(nome)->Visible = obra;
+  const bool obra = PreencherObra();
+  Controle("rlsLinhaConstCivil")->Visible = obra;
   const double desvio = obra ? kISSQNComObra - kISSQNSemObra : 0;
   Controle("rlsLinhaEnquadramento")->Top = 188 + desvio;
   FBandas.L("rllTituloEnquadramento").Top = 191 + desvio;
@@ -424,11 +368,7 @@ void TfrlXDANFSeRLSimplISS::rbOutrasInformacoesBeforePrint() {
   const TNFSe& nota = *fpNFSe;
   Memo& dados = FBandas.M("rlmDadosAdicionais");
   dados.Clear();
-  if (!nota.OutrasInformacoes.empty())
-    dados.AddLine(ComQuebras(nota.OutrasInformacoes));
-  else if (!danfse.OutrasInformacaoesImp.empty())
-    dados.AddLine(ComQuebras(danfse.OutrasInformacaoesImp));
-  if (!nota.InformacoesComplementares.empty()) dados.AddLine(ComQuebras(nota.InformacoesComplementares));
+  AcrescentarObservacoes(dados, true);
 
   report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
   const bool link = !nota.Link.empty();

@@ -11,25 +11,9 @@
 
 namespace orvo::nfse {
 
-class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
+class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRLMunicipal {
  public:
   TfrlXDANFSeRLSimplISS();
-
-  void Escalar(double fator) override;
-
-  report::Band* rlbCabecalho = nullptr;
-  report::Band* rlbPrestador = nullptr;
-  report::Band* rlbTomador = nullptr;
-  report::Band* rlbHeaderItens = nullptr;
-  report::Band* rlbHeaderItensDetalhado = nullptr;
-  report::SubDetail* subItens = nullptr;
-  report::Band* rlbItensServico = nullptr;
-  report::Band* rlbISSQN = nullptr;
-  report::Band* rbOutrasInformacoes = nullptr;
-  report::Band* rlbCanhoto = nullptr;
-
-  report::Element* Controle(const std::string& nome) const { return FBandas.Controle(nome); }
-  std::string Texto(const std::string& nome) const { return FBandas.Texto(nome); }
 
  private:
   void CriarCabecalho();
@@ -40,17 +24,14 @@ class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRL {
   void CriarOutrasInformacoes();
   void CriarCanhoto();
 
-  void RLNFSeBeforePrint();
-  void rlbCabecalhoBeforePrint();
-  void rlbPrestadorBeforePrint();
-  void rlbTomadorBeforePrint();
+  void RLNFSeBeforePrint() override;
+  void rlbCabecalhoBeforePrint() override;
+  void rlbPrestadorBeforePrint() override;
+  void rlbTomadorBeforePrint() override;
   void rlbHeaderItensBeforePrint();
-  void rlbItensServicoBeforePrint();
-  void rlbISSQNBeforePrint();
-  void rbOutrasInformacoesBeforePrint();
-
-  reports::BandasDoFormulario FBandas;
-  int FItem = 0;  // the service item printing
+  void rlbItensServicoBeforePrint() override;
+  void rlbISSQNBeforePrint() override;
+  void rbOutrasInformacoesBeforePrint() override;
 };
 
 }  // namespace orvo::nfse

@@ -130,28 +130,14 @@ void TOrvoNFSeProviderABRASFv1::MontarPedidoEmissao(TNFSeEmiteResponse& Response
   if (Response.Erros.Count() > 0) return;
 
   const TConfigMsgDados& m = ConfigMsgDados();
-  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
   TNFSeParamsResponse params = ParametrosDaMensagem(m.LoteRps);
   params.TagEnvio = m.LoteRps.DocElemento;
 
   TNotasFiscais& notas = Owner().NotasFiscais();
   std::string lista;
-  for (int i = 0; i < notas.Count(); ++i) {
-    TNotaFiscal& nota = *notas.Items(i);
-    nota.GerarXML();
-    nota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
-    if (ConfigAssinar().Rps)
-      nota.XmlRps = AssinarTexto(nota.XmlRps, m.XmlRps.DocElemento, params.Prefixo2 + m.XmlRps.DocElemento,
-                                 m.XmlRps.InfElemento, idAttr);
-    GravarArquivoRps(nota);
-    lista += AjustarTagRps(foundation::TirarPrologoXml(nota.XmlRps));
-  }
-
-  params.NameSpace2 = m.GerarNSLoteRps ? params.NameSpace : "";
-  const TConfigWebServices& ws = ConfigWebServices();
-  params.Versao = ws.AtribVerLote.empty() ? "" : " " + ws.AtribVerLote + "=\"" + ws.VersaoDados + "\"";
-  params.IdAttr = MontarIdLote(EscaparValorAbrasf(Response.NumeroLote));
-  params.Xml = foundation::TrocarQuebrasDeLinha(lista, "");
+  for (int i = 0; i < notas.Count(); ++i)
+    lista += RpsDaMensagem(*notas.Items(i), params.Prefixo2, ConfigAssinar().Rps, false);
+  CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), lista);
   EnveloparPedidoEmissao(Response, params);
 }
 

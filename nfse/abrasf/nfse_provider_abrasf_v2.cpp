@@ -97,7 +97,6 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoEmissao(TNFSeEmiteResponse& Response
   // The RPS namespace is compared with the batch's in every mode.
   MontarNameSpaces(mensagem, m.LoteRps.xmlns, params);
 
-  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
   const bool assinarRps =
       (ConfigAssinar().Rps &&
        (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono || modo == TmodoEnvio::meTeste)) ||
@@ -105,25 +104,8 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoEmissao(TNFSeEmiteResponse& Response
 
   TNotasFiscais& notas = Owner().NotasFiscais();
   std::string lista;
-  for (int i = 0; i < notas.Count(); ++i) {
-    TNotaFiscal& nota = *notas.Items(i);
-    nota.GerarXML();
-    nota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
-    // The signature goes in without line breaks, so the bytes sent are the bytes signed.
-    if (assinarRps)
-      nota.XmlRps = foundation::TrocarQuebrasDeLinha(
-          AssinarTexto(nota.XmlRps, m.XmlRps.DocElemento, params.Prefixo2 + m.XmlRps.DocElemento,
-                       m.XmlRps.InfElemento, idAttr),
-          "");
-    GravarArquivoRps(nota);
-    lista += AjustarTagRps(foundation::TirarPrologoXml(nota.XmlRps));
-  }
-
-  params.NameSpace2 = m.GerarNSLoteRps ? params.NameSpace : "";
-  const TConfigWebServices& ws = ConfigWebServices();
-  params.Versao = ws.AtribVerLote.empty() ? "" : " " + ws.AtribVerLote + "=\"" + ws.VersaoDados + "\"";
-  params.IdAttr = MontarIdLote(EscaparValorAbrasf(Response.NumeroLote));
-  params.Xml = foundation::TrocarQuebrasDeLinha(lista, "");
+  for (int i = 0; i < notas.Count(); ++i) lista += RpsDaMensagem(*notas.Items(i), params.Prefixo2, assinarRps, true);
+  CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), lista);
   EnveloparPedidoEmissao(Response, params);
 }
 
@@ -779,17 +761,7 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResp
   MontarNameSpaces(m.SubstituirNFSe, m.LoteRps.xmlns, params);
 
   TNotaFiscal& nota = *notas.Items(0);
-  nota.GerarXML();
-  nota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
-  if (ConfigAssinar().RpsSubstituirNFSe) {
-    const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
-    nota.XmlRps = foundation::TrocarQuebrasDeLinha(
-        AssinarTexto(nota.XmlRps, m.XmlRps.DocElemento, params.Prefixo2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento,
-                     idAttr),
-        "");
-  }
-  GravarArquivoRps(nota);
-  params.Xml = AjustarTagRps(foundation::TirarPrologoXml(nota.XmlRps));
+  params.Xml = RpsDaMensagem(nota, params.Prefixo2, ConfigAssinar().RpsSubstituirNFSe, true);
   params.TagEnvio = m.SubstituirNFSe.DocElemento;
   const std::string& identificador = ConfigGeral().Identificador;
   if (!identificador.empty())

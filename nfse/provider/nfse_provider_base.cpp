@@ -387,6 +387,30 @@ std::string TOrvoNFSeXProvider::AssinarTexto(const std::string& AXml, const std:
   return FAOwner->SSL().Assinar(AXml, ADocElemento, AInf, "", "", "", AIdAttr, idAssinatura);
 }
 
+std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::string& APrefixo, bool AAssinar,
+                                              bool ASemQuebras) {
+  const TConfigMsgDados& m = ConfigMsgDados();
+  ANota.GerarXML();
+  ANota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(ANota.XmlRps), "");
+  if (AAssinar) {
+    const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+    ANota.XmlRps =
+        AssinarTexto(ANota.XmlRps, m.XmlRps.DocElemento, APrefixo + m.XmlRps.DocElemento, m.XmlRps.InfElemento, idAttr);
+    if (ASemQuebras) ANota.XmlRps = foundation::TrocarQuebrasDeLinha(ANota.XmlRps, "");
+  }
+  GravarArquivoRps(ANota);
+  return AjustarTagRps(foundation::TirarPrologoXml(ANota.XmlRps));
+}
+
+void TOrvoNFSeXProvider::CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote,
+                                       const std::string& ALista) {
+  AParams.NameSpace2 = ConfigMsgDados().GerarNSLoteRps ? AParams.NameSpace : "";
+  const TConfigWebServices& ws = ConfigWebServices();
+  AParams.Versao = ws.AtribVerLote.empty() ? "" : " " + ws.AtribVerLote + "=\"" + ws.VersaoDados + "\"";
+  AParams.IdAttr = AIdLote;
+  AParams.Xml = foundation::TrocarQuebrasDeLinha(ALista, "");
+}
+
 void TOrvoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc) {
   if (!AFlag) return;
   const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";

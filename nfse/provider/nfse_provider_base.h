@@ -320,6 +320,14 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // AInf, the Id attribute AIdAttr. Raises what the signing raises.
   std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
                            const std::string& AInf, const std::string& AIdAttr);
+  // The note's RPS as a message carries it: generated, in UTF-8 without line breaks, signed at the
+  // RPS elements under APrefixo's namespace when AAssinar (the signature's own line breaks taken out
+  // when ASemQuebras, so the bytes sent are the bytes signed), saved, without its XML declaration and
+  // with its tag adjusted.
+  std::string RpsDaMensagem(TNotaFiscal& ANota, const std::string& APrefixo, bool AAssinar, bool ASemQuebras);
+  // Completes a batch message's parameters: the batch's namespace when the RPS carry it, the version
+  // attribute AtribVerLote names, the batch's Id attribute AIdLote and the RPS list.
+  void CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote, const std::string& ALista);
 
  private:
   // The provider's reader of the text with the component's environment, provider and table.

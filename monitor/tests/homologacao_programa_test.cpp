@@ -502,6 +502,20 @@ TEST_F(RecusasDaHomologacao, OnlyTheCertificateVerifiedVouchesForASignature) {
   }
 }
 
+// A batch whose message declares namespaces of its own (as some senders write it): each document's
+// signature is still checked over the document as it was signed, alone, and it is authorised.
+TEST_F(RecusasDaHomologacao, EachDocumentOfABatchIsCheckedAsItWasSigned) {
+  std::string nfe = NFeAssinada(1);
+  if (nfe.starts_with("<?xml")) nfe = nfe.substr(nfe.find("?>") + 2);
+  const std::string resposta =
+      Enviar("NfeAutorizacao", "NFeAutorizacao4",
+             "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:xsi=\"http://www.w3.org/2001/"
+             "XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" versao=\"4.00\"><idLote>1"
+             "</idLote><indSinc>1</indSinc>" + nfe + "</enviNFe>",
+             "protNFe");
+  EXPECT_TRUE(resposta.starts_with("100 Autorizado o uso da NF-e")) << resposta;
+}
+
 // The services without a document: the status and the CSC administration refuse the production
 // environment; the CSC service answers a query, a new code and the revocation of a code that is
 // not the active one.

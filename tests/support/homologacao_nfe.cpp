@@ -42,6 +42,13 @@ std::string Valor(const std::string& xml, const std::string& nome) {
   return "";
 }
 
+// A record of the folder, written whole under another name first, so a crash never leaves half a
+// record (a file of another name, which the folder's reading passes over).
+void GravarInteiro(const fs::path& arquivo, const std::string& xml) {
+  WriteFileBytes(fs::path(arquivo.string() + ".tmp"), xml);
+  fs::rename(arquivo.string() + ".tmp", arquivo);
+}
+
 // The 44 digits of the first `Id="NFe<key>"`; empty when there is none.
 std::string ChaveDoId(const std::string& nfe) {
   static const std::string abertura = "Id=\"NFe";
@@ -486,10 +493,7 @@ void HomologacaoNFe::Carregar() {
 
 void HomologacaoNFe::Guardar(const std::string& tipo, const std::string& xml) {
   const std::string nsu = Preencher(std::to_string(distribuicao_.size() + 1), 15);
-  // Written whole under another name first, so a crash never leaves half a record.
-  const fs::path arquivo = pasta_ / (nsu + "-" + tipo + ".xml");
-  WriteFileBytes(fs::path(arquivo.string() + ".tmp"), xml);
-  fs::rename(arquivo.string() + ".tmp", arquivo);
+  GravarInteiro(pasta_ / (nsu + "-" + tipo + ".xml"), xml);
   Registrar(tipo, xml);
 }
 
@@ -601,7 +605,7 @@ std::string HomologacaoNFe::Autorizacao(const RecordedRequest& r) {
       miolo = protocolos;
     } else {
       const std::string recibo = Preencher(cUF, 2) + "1" + Preencher(std::to_string(++recibos_emitidos_), 12);
-      WriteFileBytes(pasta_ / ("recibo-" + recibo + ".xml"), protocolos);
+      GravarInteiro(pasta_ / ("recibo-" + recibo + ".xml"), protocolos);
       recibos_[recibo] = protocolos;
       cStat = 103, xMotivo = "Lote recebido com sucesso";
       miolo = "<infRec>" + Tag("nRec", recibo) + Tag("tMed", "1") + "</infRec>";

@@ -78,7 +78,7 @@ class HomologacaoNFe {
   // What is wrong with the payload against the schema file; empty when nothing is.
   std::string ConferirEsquema(const Lido& pedido, const std::filesystem::path& xsd);
   // What is wrong with the signature of the signed document `documento` (an element of a tree
-  // read once, whose text is `texto`); empty when nothing is.
+  // read once; null when it is read from its text `texto`); empty when nothing is.
   std::string ConferirAssinatura(_xmlNode* documento, const std::string& texto);
   // The certificate of those DER bytes, its chain to the test CA verified; null with what is wrong
   // in `erro` when it is unreadable or not issued by the test CA.

@@ -297,15 +297,16 @@ class RecusasDaHomologacao : public ::testing::Test {
     return ReadFileBytes(caminho);
   }
 
-  // The document signed again by xmlsec1 with the test company's key and certificate, over its
-  // element `elemento` (infNFe, infEvento).
-  std::string Reassinar(std::string xml, const std::string& elemento = "infNFe") {
+  // The document signed again by xmlsec1 with the test company's key and certificate (or the
+  // key and certificate files given), over its element `elemento` (infNFe, infEvento).
+  std::string Reassinar(std::string xml, const std::string& elemento = "infNFe",
+                        const fs::path& chave = TestPkiDir() / "company.key",
+                        const fs::path& certificado = TestPkiDir() / "company.pem") {
     xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
     xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
     xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
     WriteFileBytes(dir / "documento.xml", xml);
-    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + (TestPkiDir() / "company.key").string() + "," +
-                                  (TestPkiDir() / "company.pem").string() +
+    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + chave.string() + "," + certificado.string() +
                                   "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento + " --output '" +
                                   (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
                               true);
@@ -457,6 +458,62 @@ TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {
   // Through the monitor, a cancellation of the unknown key stops at its query.
   const std::string pelo_monitor = Texto(monitor.Command("NFE.CancelarNFe(" + desconhecida + ",\"Cancelamento de teste\")").Answer);
   EXPECT_NE(pelo_monitor.find("NF-e nao consta na base de dados da SEFAZ"), std::string::npos) << pelo_monitor;
+}
+
+// The service remembers the certificates whose chain it verified: a document signed by another
+// certificate, one of the same name outside the test CA or one of the test CA past its validity,
+// is still refused after the company's was accepted, and a known certificate does not vouch for a
+// signature its key did not make.
+TEST_F(RecusasDaHomologacao, OnlyTheCertificateVerifiedVouchesForASignature) {
+  // A certificate of the company's name issued by no one the service trusts.
+  const auto feito = RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj '/C=BR/O=ICP-Brasil/"
+                                "OU=Certificado PJ A1/CN=EMPRESA TESTE LTDA:11222333000181' -keyout '" +
+                                    (dir / "estranho.key").string() + "' -out '" + (dir / "estranho.pem").string() + "'",
+                                true);
+  ASSERT_EQ(feito.status, 0) << feito.output;
+  auto certificado = [](const std::string& nfe) {
+    std::smatch m;
+    return std::regex_search(nfe, m, std::regex("<X509Certificate>([^<]*)</X509Certificate>")) ? m.str(1) : "";
+  };
+
+  ASSERT_EQ(Enviar(NFeAssinada(1)).substr(0, 3), "100") << "the company's certificate is verified and kept";
+  const std::string pelo_estranho = Reassinar(NFeAssinada(2), "infNFe", dir / "estranho.key", dir / "estranho.pem");
+  // Signed by the outsider's key, carrying the company's certificate, which the service knows.
+  std::string chave_alheia = Reassinar(NFeAssinada(3), "infNFe", dir / "estranho.key", dir / "estranho.pem");
+  chave_alheia = std::regex_replace(chave_alheia, std::regex("<X509Certificate>[^<]*</X509Certificate>"),
+                                    "<X509Certificate>" + certificado(NFeAssinada(4)) + "</X509Certificate>");
+  struct {
+    const char* caso;
+    std::string nfe;
+    const char* esperado;
+  } casos[] = {
+      {"a certificate of the same name outside the test CA", pelo_estranho, "297 Rejeicao: Assinatura difere do calculado"},
+      {"the company's certificate over another key's signature", chave_alheia,
+       "297 Rejeicao: Assinatura difere do calculado"},
+      {"a certificate of the test CA past its validity",
+       Reassinar(NFeAssinada(5), "infNFe", TestPkiDir() / "expired.key", TestPkiDir() / "expired.pem"),
+       "297 Rejeicao: Assinatura difere do calculado"},
+      {"the outsider once more", pelo_estranho, "297 Rejeicao: Assinatura difere do calculado"},
+      {"the company's certificate again", NFeAssinada(6), "100 Autorizado o uso da NF-e"},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = Enviar(c.nfe);
+    EXPECT_TRUE(resposta.starts_with(c.esperado)) << c.caso << ": " << resposta;
+  }
+}
+
+// A batch whose message declares namespaces of its own (as some senders write it): each document's
+// signature is still checked over the document as it was signed, alone, and it is authorised.
+TEST_F(RecusasDaHomologacao, EachDocumentOfABatchIsCheckedAsItWasSigned) {
+  std::string nfe = NFeAssinada(1);
+  if (nfe.starts_with("<?xml")) nfe = nfe.substr(nfe.find("?>") + 2);
+  const std::string resposta =
+      Enviar("NfeAutorizacao", "NFeAutorizacao4",
+             "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:xsi=\"http://www.w3.org/2001/"
+             "XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" versao=\"4.00\"><idLote>1"
+             "</idLote><indSinc>1</indSinc>" + nfe + "</enviNFe>",
+             "protNFe");
+  EXPECT_TRUE(resposta.starts_with("100 Autorizado o uso da NF-e")) << resposta;
 }
 
 // The services without a document: the status and the CSC administration refuse the production

@@ -9,8 +9,11 @@
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -37,6 +40,13 @@ std::string Valor(const std::string& xml, const std::string& nome) {
     return xml.substr(fim + 1, fecha - fim - 1);
   }
   return "";
+}
+
+// A record of the folder, written whole under another name first, so a crash never leaves half a
+// record (a file of another name, which the folder's reading passes over).
+void GravarInteiro(const fs::path& arquivo, const std::string& xml) {
+  WriteFileBytes(fs::path(arquivo.string() + ".tmp"), xml);
+  fs::rename(arquivo.string() + ".tmp", arquivo);
 }
 
 // The 44 digits of the first `Id="NFe<key>"`; empty when there is none.
@@ -81,14 +91,19 @@ bool SoDigitos(const std::string& texto) {
 
 // ---- Checks in the process: schema and XML signature ------------------------------------------
 
-struct XmlLido {
-  explicit XmlLido(const std::string& xml)
-      : doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "pedido.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {}
-  ~XmlLido() {
+xmlDocPtr Ler(const std::string& xml) {
+  return xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "pedido.xml", nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+// A tree read or made here, freed with it.
+struct Arvore {
+  explicit Arvore(xmlDocPtr d = nullptr) : doc(d) {}
+  ~Arvore() {
     if (doc != nullptr) xmlFreeDoc(doc);
   }
-  XmlLido(const XmlLido&) = delete;
-  XmlLido& operator=(const XmlLido&) = delete;
+  Arvore(const Arvore&) = delete;
+  Arvore& operator=(const Arvore&) = delete;
   xmlDocPtr doc;
 };
 
@@ -104,6 +119,14 @@ xmlNodePtr Achar(xmlNodePtr n, const char* nome) {
       if (xmlNodePtr achado = Achar(n->children, nome)) return achado;
   }
   return nullptr;
+}
+
+// Every element of that local name at or below the node, in document order.
+void Todos(xmlNodePtr n, const char* nome, std::vector<xmlNodePtr>& achados) {
+  for (; n != nullptr; n = n->next) {
+    if (Nome(n, nome)) achados.push_back(n);
+    if (n->type == XML_ELEMENT_NODE) Todos(n->children, nome, achados);
+  }
 }
 
 // The element whose Id attribute is `id`.
@@ -136,27 +159,55 @@ std::string Atributo(xmlNodePtr n, const char* nome) {
   return r;
 }
 
-bool Dentro(xmlNodePtr n, xmlNodePtr ancestral) {
-  for (; n != nullptr; n = n->parent)
-    if (n == ancestral) return true;
-  return false;
+int Declaracoes(xmlNodePtr n) {
+  int total = 0;
+  for (xmlNsPtr ns = n->nsDef; ns != nullptr; ns = ns->next) ++total;
+  return total;
+}
+
+// The signed document alone, as the authority reads each document of a batch: the element as the
+// root of a document of its own. A copy of the element's subtree when it lies inside a larger tree;
+// null when the copy would not be the same as the element's text read alone (it uses a namespace
+// declared above it, which the copy would declare on its root).
+xmlDocPtr Sozinho(xmlNodePtr elemento) {
+  if (elemento->parent != nullptr && elemento->parent->type == XML_DOCUMENT_NODE) return nullptr;
+  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+  xmlNodePtr copia = xmlDocCopyNode(elemento, doc, 1);
+  if (copia == nullptr || Declaracoes(copia) != Declaracoes(elemento)) {
+    if (copia != nullptr) xmlFreeNode(copia);
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  xmlDocSetRootElement(doc, copia);
+  return doc;
+}
+
+// Marks the node and its subtree, but `fora`, with `marca` (each node's and attribute's
+// _private), so the canonicalisation asks one pointer whether a node belongs to the subtree.
+void Marcar(xmlNodePtr n, xmlNodePtr fora, void* marca) {
+  if (n == fora) return;
+  n->_private = marca;
+  if (n->type != XML_ELEMENT_NODE) return;
+  for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) a->_private = marca;
+  for (xmlNodePtr filho = n->children; filho != nullptr; filho = filho->next) Marcar(filho, fora, marca);
+}
+
+int Marcado(void* marca, xmlNodePtr no, xmlNodePtr pai) {
+  // A namespace node is seen through the element that holds it, an attribute through its own mark.
+  const xmlNodePtr alvo = no == nullptr || no->type == XML_NAMESPACE_DECL ? pai : no;
+  return alvo != nullptr && alvo->_private == marca ? 1 : 0;
 }
 
 // The subtree of `raiz` without `fora` (the enveloped signature), as canonical XML 1.0.
-struct Subarvore {
-  xmlNodePtr raiz, fora;
-};
-int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai) {
-  const auto* s = static_cast<const Subarvore*>(dados);
-  // A namespace node is seen through the element that holds it.
-  const xmlNodePtr alvo = no == nullptr || no->type == XML_NAMESPACE_DECL ? pai : no;
-  return alvo != nullptr && Dentro(alvo, s->raiz) && (s->fora == nullptr || !Dentro(alvo, s->fora)) ? 1 : 0;
-}
 std::string Canonico(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr fora) {
-  Subarvore s{raiz, fora};
+  // A mark of its own for each canonicalisation, so the marks of an earlier one (another subtree
+  // of the same document) never count.
+  static std::atomic<std::uintptr_t> marcas{0};
+  void* const marca = reinterpret_cast<void*>(++marcas);
+  Marcar(raiz, fora, marca);
   xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
   std::string r;
-  if (xmlC14NExecute(doc, Visivel, &s, XML_C14N_1_0, nullptr, 0, saida) >= 0)
+  if (xmlC14NExecute(doc, Marcado, marca, XML_C14N_1_0, nullptr, 0, saida) >= 0)
     r.assign(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)), xmlOutputBufferGetSize(saida));
   xmlOutputBufferClose(saida);
   return r;
@@ -179,39 +230,73 @@ const EVP_MD* Algoritmo(const std::string& uri) {
   return nullptr;
 }
 
+// The instant an ASN.1 time names, in seconds since the epoch.
+std::time_t Instante(const ASN1_TIME* tempo) {
+  std::tm tm{};
+  return ASN1_TIME_to_tm(tempo, &tm) == 1 ? timegm(&tm) : 0;
+}
+
 }  // namespace
 
-// The payload against the schema file: what is wrong, empty when nothing is. The schemas are
-// read once.
-std::string HomologacaoNFe::ConferirEsquema(const std::string& payload, const fs::path& xsd) {
-  if (payload.empty()) return "nothing to check";
-  xmlSchemaPtr& esquema = esquemas_lidos_[xsd.string()];
-  if (esquema == nullptr) {
-    xmlSchemaParserCtxtPtr leitor = xmlSchemaNewParserCtxt(xsd.string().c_str());
-    esquema = xmlSchemaParse(leitor);
-    xmlSchemaFreeParserCtxt(leitor);
-    if (esquema == nullptr) return "schema " + xsd.string() + " unreadable";
+struct HomologacaoNFe::Lido {
+  explicit Lido(std::string texto) : texto(std::move(texto)), doc(this->texto.empty() ? nullptr : Ler(this->texto)) {}
+  xmlNodePtr Raiz() const { return doc.doc != nullptr ? xmlDocGetRootElement(doc.doc) : nullptr; }
+  // The elements of that local name in the tree, in order, when they are as many as the texts of
+  // that element found in the request (`esperados`); otherwise none (nulls), and each is read
+  // from its text.
+  std::vector<xmlNodePtr> Elementos(const char* nome, size_t esperados) const {
+    std::vector<xmlNodePtr> achados;
+    if (xmlNodePtr raiz = Raiz()) Todos(raiz, nome, achados);
+    if (achados.size() != esperados) achados.assign(esperados, nullptr);
+    return achados;
   }
-  XmlLido d(payload);
-  if (d.doc == nullptr) return "not well-formed";
+  std::string texto;
+  Arvore doc;
+};
+
+struct HomologacaoNFe::CertificadoConferido {
+  std::unique_ptr<X509, decltype(&X509_free)> certificado{nullptr, X509_free};
+  std::time_t valido_ate = 0;  // the earliest end of validity along the chain
+};
+
+// The payload against the schema file: what is wrong, empty when nothing is. The schemas are
+// read once, each with the validation context it keeps.
+std::string HomologacaoNFe::ConferirEsquema(const Lido& pedido, const fs::path& xsd) {
+  if (pedido.texto.empty()) return "nothing to check";
+  EsquemaLido& lido = esquemas_lidos_[xsd.string()];
+  if (lido.esquema == nullptr) {
+    xmlSchemaParserCtxtPtr leitor = xmlSchemaNewParserCtxt(xsd.string().c_str());
+    lido.esquema = xmlSchemaParse(leitor);
+    xmlSchemaFreeParserCtxt(leitor);
+    if (lido.esquema == nullptr) return "schema " + xsd.string() + " unreadable";
+    lido.validador = xmlSchemaNewValidCtxt(lido.esquema);
+  }
+  if (pedido.doc.doc == nullptr) return "not well-formed";
   std::string erros;
-  xmlSchemaValidCtxtPtr validador = xmlSchemaNewValidCtxt(esquema);
   xmlSchemaSetValidStructuredErrors(
-      validador, [](void* destino, xmlError* erro) { *static_cast<std::string*>(destino) += erro->message; },
+      lido.validador, [](void* destino, xmlError* erro) { *static_cast<std::string*>(destino) += erro->message; },
       &erros);
-  const int r = xmlSchemaValidateDoc(validador, d.doc);
-  xmlSchemaFreeValidCtxt(validador);
+  const int r = xmlSchemaValidateDoc(lido.validador, pedido.doc.doc);
+  xmlSchemaSetValidStructuredErrors(lido.validador, nullptr, nullptr);
   return r == 0 ? "" : erros.empty() ? "invalid" : erros;
 }
 
-// The signature of the payload over its element `Id` reference: the digest of the referenced
-// element (enveloped signature removed, canonical XML 1.0), the signature over the canonical
-// SignedInfo with the certificate's key, and the certificate issued by the test CA. What is
-// wrong, empty when nothing is.
-std::string HomologacaoNFe::ConferirAssinatura(const std::string& payload) {
-  XmlLido d(payload);
-  if (d.doc == nullptr) return "not well-formed";
-  const xmlNodePtr raiz = xmlDocGetRootElement(d.doc);
+// The signature of the signed document over its element `Id` reference: the digest of the
+// referenced element (enveloped signature removed, canonical XML 1.0), the signature over the
+// canonical SignedInfo with the certificate's key, and the certificate issued by the test CA.
+// The document is read as if alone: the element `documento` of a tree read once (copied as the
+// root of a document of its own), or its text `texto` read anew when the element is missing or
+// the copy would differ. What is wrong, empty when nothing is.
+std::string HomologacaoNFe::ConferirAssinatura(xmlNodePtr documento, const std::string& texto) {
+  Arvore copia(documento != nullptr ? Sozinho(documento) : nullptr);
+  Arvore avulso;
+  xmlDocPtr doc = copia.doc;
+  if (doc == nullptr && documento != nullptr && documento->parent != nullptr &&
+      documento->parent->type == XML_DOCUMENT_NODE)
+    doc = documento->doc;  // already the root of its own tree
+  if (doc == nullptr) doc = avulso.doc = Ler(texto);
+  if (doc == nullptr) return "not well-formed";
+  const xmlNodePtr raiz = xmlDocGetRootElement(doc);
   const xmlNodePtr assinatura = Achar(raiz, "Signature");
   const xmlNodePtr info = Achar(assinatura != nullptr ? assinatura->children : nullptr, "SignedInfo");
   const xmlNodePtr referencia = Achar(info != nullptr ? info->children : nullptr, "Reference");
@@ -223,31 +308,22 @@ std::string HomologacaoNFe::ConferirAssinatura(const std::string& payload) {
   const EVP_MD* metodo = Algoritmo(Atributo(Achar(info->children, "SignatureMethod"), "Algorithm"));
   if (resumo == nullptr || metodo == nullptr) return "unknown algorithm";
 
-  const std::string canonico = Canonico(d.doc, assinado, assinatura);
+  const std::string canonico = Canonico(doc, assinado, assinatura);
   unsigned char valor[EVP_MAX_MD_SIZE];
   unsigned int tamanho = 0;
   EVP_Digest(canonico.data(), canonico.size(), valor, &tamanho, resumo, nullptr);
   if (std::string(reinterpret_cast<char*>(valor), tamanho) != DeBase64(Conteudo(Achar(referencia->children, "DigestValue"))))
     return "digest differs";
 
-  const std::string der = DeBase64(Conteudo(Achar(assinatura->children, "X509Certificate")));
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-  std::unique_ptr<X509, decltype(&X509_free)> certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())), X509_free);
-  if (!certificado) return "no certificate";
-  // The test CA is the same for every request of the process: read once.
-  static X509_STORE* const confiaveis = [] {
-    X509_STORE* store = X509_STORE_new();
-    X509_STORE_load_file(store, (TestPkiDir() / "ca.pem").string().c_str());
-    return store;
-  }();
-  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> cadeia(X509_STORE_CTX_new(), X509_STORE_CTX_free);
-  X509_STORE_CTX_init(cadeia.get(), confiaveis, certificado.get(), nullptr);
-  if (X509_verify_cert(cadeia.get()) != 1) return "certificate not issued by the trusted CA";
+  std::string erro;
+  const std::shared_ptr<CertificadoConferido> conferido =
+      Conferido(DeBase64(Conteudo(Achar(assinatura->children, "X509Certificate"))), erro);
+  if (conferido == nullptr) return erro;
 
-  const std::string info_canonico = Canonico(d.doc, info, nullptr);
+  const std::string info_canonico = Canonico(doc, info, nullptr);
   const std::string assinatura_bytes = DeBase64(Conteudo(Achar(assinatura->children, "SignatureValue")));
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_PKEY* chave = X509_get0_pubkey(certificado.get());
+  EVP_PKEY* chave = X509_get0_pubkey(conferido->certificado.get());
   if (chave == nullptr || EVP_DigestVerifyInit(ctx.get(), nullptr, metodo, nullptr, chave) != 1 ||
       EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura_bytes.data()),
                        assinatura_bytes.size(), reinterpret_cast<const unsigned char*>(info_canonico.data()),
@@ -256,9 +332,43 @@ std::string HomologacaoNFe::ConferirAssinatura(const std::string& payload) {
   return "";
 }
 
-namespace {
-
-}  // namespace
+// The certificate of those DER bytes with its chain to the test CA verified; null with what is
+// wrong in `erro` when it is unreadable or not issued by the test CA. A certificate already
+// verified is taken as it was read while the chain's validity lasts; any other is read and
+// verified anew.
+std::shared_ptr<HomologacaoNFe::CertificadoConferido> HomologacaoNFe::Conferido(const std::string& der,
+                                                                               std::string& erro) {
+  if (auto it = certificados_.find(der); it != certificados_.end() && std::time(nullptr) < it->second->valido_ate)
+    return it->second;
+  certificados_.erase(der);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  auto conferido = std::make_shared<CertificadoConferido>();
+  conferido->certificado.reset(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+  if (!conferido->certificado) {
+    erro = "no certificate";
+    return nullptr;
+  }
+  // The test CA is the same for every request of the process: read once.
+  static X509_STORE* const confiaveis = [] {
+    X509_STORE* store = X509_STORE_new();
+    X509_STORE_load_file(store, (TestPkiDir() / "ca.pem").string().c_str());
+    return store;
+  }();
+  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> cadeia(X509_STORE_CTX_new(), X509_STORE_CTX_free);
+  X509_STORE_CTX_init(cadeia.get(), confiaveis, conferido->certificado.get(), nullptr);
+  if (X509_verify_cert(cadeia.get()) != 1) {
+    erro = "certificate not issued by the trusted CA";
+    return nullptr;
+  }
+  conferido->valido_ate = std::numeric_limits<std::time_t>::max();
+  STACK_OF(X509)* elos = X509_STORE_CTX_get0_chain(cadeia.get());
+  for (int i = 0; i < sk_X509_num(elos); ++i)
+    conferido->valido_ate = std::min(conferido->valido_ate, Instante(X509_get0_notAfter(sk_X509_value(elos, i))));
+  // Only the certificates of a few companies sign here: past a few dozen the ones kept are dropped.
+  if (certificados_.size() >= 64) certificados_.clear();
+  certificados_[der] = conferido;
+  return conferido;
+}
 
 const std::vector<std::string>& HomologacaoNFe::Servicos() {
   static const std::vector<std::string> servicos = {
@@ -302,7 +412,10 @@ HomologacaoNFe::~HomologacaoNFe() {
   fora_do_ar.reason = "Service Unavailable";
   for (const std::string& servico : Servicos()) sefaz_.Reply("/" + servico, fora_do_ar);
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto& [arquivo, esquema] : esquemas_lidos_) xmlSchemaFree(esquema);
+  for (auto& [arquivo, lido] : esquemas_lidos_) {
+    if (lido.validador != nullptr) xmlSchemaFreeValidCtxt(lido.validador);
+    if (lido.esquema != nullptr) xmlSchemaFree(lido.esquema);
+  }
 }
 
 std::string HomologacaoNFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }
@@ -380,10 +493,7 @@ void HomologacaoNFe::Carregar() {
 
 void HomologacaoNFe::Guardar(const std::string& tipo, const std::string& xml) {
   const std::string nsu = Preencher(std::to_string(distribuicao_.size() + 1), 15);
-  // Written whole under another name first, so a crash never leaves half a record.
-  const fs::path arquivo = pasta_ / (nsu + "-" + tipo + ".xml");
-  WriteFileBytes(fs::path(arquivo.string() + ".tmp"), xml);
-  fs::rename(arquivo.string() + ".tmp", arquivo);
+  GravarInteiro(pasta_ / (nsu + "-" + tipo + ".xml"), xml);
   Registrar(tipo, xml);
 }
 
@@ -419,7 +529,7 @@ std::string HomologacaoNFe::Status(const RecordedRequest& r) {
   const std::string pedido = TaxServiceStandIn::Payload(r, "consStatServ");
   int cStat = 107;
   std::string xMotivo = "Servico em Operacao";
-  if (!ConferirEsquema(pedido, esquemas_ / "consStatServ_v4.00.xsd").empty()) {
+  if (!ConferirEsquema(Lido(pedido), esquemas_ / "consStatServ_v4.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
@@ -477,22 +587,25 @@ std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_
 std::string HomologacaoNFe::Autorizacao(const RecordedRequest& r) {
   const std::vector<std::string> nfes = TaxServiceStandIn::Payloads(r, "NFe");
   const std::string cUF = nfes.empty() ? "35" : Valor(nfes[0], "cUF");
+  const Lido lote(TaxServiceStandIn::Payload(r, "enviNFe"));
+  const bool sincrono = Valor(lote.texto, "indSinc") == "1";
   int cStat = 104;
   std::string xMotivo = "Lote processado", miolo;
-  if (!ConferirEsquema(TaxServiceStandIn::Payload(r, "enviNFe"), esquemas_ / "enviNFe_v4.00.xsd").empty()) {
+  if (!ConferirEsquema(lote, esquemas_ / "enviNFe_v4.00.xsd").empty()) {
     cStat = 225, xMotivo = "Rejeicao: Falha no Schema XML do lote de NFe";
-  } else if (Valor(TaxServiceStandIn::Payload(r, "enviNFe"), "indSinc") == "1" && nfes.size() > 1) {
+  } else if (sincrono && nfes.size() > 1) {
     cStat = 452, xMotivo = "Rejeicao: Solicitada resposta sincrona para Lote com mais de uma NF-e (indSinc=1)";
   } else {
     std::string protocolos;
-    for (const std::string& nfe : nfes) {
-      protocolos += ProtocoloDe(nfe, ConferirAssinatura(nfe).empty());
+    const std::vector<xmlNodePtr> arvores = lote.Elementos("NFe", nfes.size());
+    for (size_t i = 0; i < nfes.size(); ++i) {
+      protocolos += ProtocoloDe(nfes[i], ConferirAssinatura(arvores[i], nfes[i]).empty());
     }
-    if (Valor(TaxServiceStandIn::Payload(r, "enviNFe"), "indSinc") == "1") {
+    if (sincrono) {
       miolo = protocolos;
     } else {
       const std::string recibo = Preencher(cUF, 2) + "1" + Preencher(std::to_string(++recibos_emitidos_), 12);
-      WriteFileBytes(pasta_ / ("recibo-" + recibo + ".xml"), protocolos);
+      GravarInteiro(pasta_ / ("recibo-" + recibo + ".xml"), protocolos);
       recibos_[recibo] = protocolos;
       cStat = 103, xMotivo = "Lote recebido com sucesso";
       miolo = "<infRec>" + Tag("nRec", recibo) + Tag("tMed", "1") + "</infRec>";
@@ -509,7 +622,7 @@ std::string HomologacaoNFe::RetAutorizacao(const RecordedRequest& r) {
   const std::string recibo = Valor(pedido, "nRec");
   int cStat = 104;
   std::string xMotivo = "Lote processado", protocolos;
-  if (!ConferirEsquema(pedido, esquemas_ / "consReciNFe_v4.00.xsd").empty()) {
+  if (!ConferirEsquema(Lido(pedido), esquemas_ / "consReciNFe_v4.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
@@ -531,7 +644,7 @@ std::string HomologacaoNFe::ConsultaProtocolo(const RecordedRequest& r) {
   const std::string chave = Valor(pedido, "chNFe");
   int cStat = 217;
   std::string xMotivo = "Rejeicao: NF-e nao consta na base de dados da SEFAZ", miolo;
-  if (!ConferirEsquema(pedido, esquemas_ / "consSitNFe_v4.00.xsd").empty()) {
+  if (!ConferirEsquema(Lido(pedido), esquemas_ / "consSitNFe_v4.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
@@ -591,15 +704,18 @@ std::string HomologacaoNFe::RetEventoDe(const std::string& evento, bool assinatu
 }
 
 std::string HomologacaoNFe::Evento(const RecordedRequest& r) {
-  const std::string pedido = TaxServiceStandIn::Payload(r, "envEvento");
+  const Lido lote(TaxServiceStandIn::Payload(r, "envEvento"));
+  const std::string& pedido = lote.texto;
   int cStat = 128;
   std::string xMotivo = "Lote de Evento Processado", itens, cOrgao = "35";
-  if (!ConferirEsquema(pedido, esquemas_eventos_ / "envEvento_v1.00.xsd").empty()) {
+  if (!ConferirEsquema(lote, esquemas_eventos_ / "envEvento_v1.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else {
-    for (const std::string& evento : TaxServiceStandIn::Payloads(r, "evento")) {
-      cOrgao = Valor(evento, "cOrgao");
-      itens += RetEventoDe(evento, ConferirAssinatura(evento).empty());
+    const std::vector<std::string> eventos = TaxServiceStandIn::Payloads(r, "evento");
+    const std::vector<xmlNodePtr> arvores = lote.Elementos("evento", eventos.size());
+    for (size_t i = 0; i < eventos.size(); ++i) {
+      cOrgao = Valor(eventos[i], "cOrgao");
+      itens += RetEventoDe(eventos[i], ConferirAssinatura(arvores[i], eventos[i]).empty());
     }
   }
   return Resultado("NFeRecepcaoEvento4", "<retEnvEvento xmlns=\"" + std::string(kNamespace) + "\" versao=\"1.00\">" +
@@ -610,7 +726,8 @@ std::string HomologacaoNFe::Evento(const RecordedRequest& r) {
 }
 
 std::string HomologacaoNFe::Inutilizar(const RecordedRequest& r) {
-  const std::string pedido = TaxServiceStandIn::Payload(r, "inutNFe");
+  const Lido lido(TaxServiceStandIn::Payload(r, "inutNFe"));
+  const std::string& pedido = lido.texto;
   const std::string inf = Elemento(pedido, "infInut");
   const std::string cnpj = Valor(inf, "CNPJ"), modelo = Valor(inf, "mod"), serie = Valor(inf, "serie");
   const long inicio = Numero(Valor(inf, "nNFIni")), fim = Numero(Valor(inf, "nNFFin"));
@@ -619,9 +736,9 @@ std::string HomologacaoNFe::Inutilizar(const RecordedRequest& r) {
   auto recusar = [&](int codigo, std::string motivo) {
     if (cStat == 102) cStat = codigo, xMotivo = std::move(motivo);
   };
-  if (!ConferirEsquema(pedido, esquemas_ / "inutNFe_v4.00.xsd").empty())
+  if (!ConferirEsquema(lido, esquemas_ / "inutNFe_v4.00.xsd").empty())
     recusar(215, "Rejeicao: Falha no schema XML");
-  if (!ConferirAssinatura(pedido).empty())
+  if (!ConferirAssinatura(lido.Raiz(), pedido).empty())
     recusar(297, "Rejeicao: Assinatura difere do calculado");
   if (Valor(inf, "tpAmb") != "2") recusar(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
   for (const auto& [numero, chave] : numeros_)
@@ -654,7 +771,7 @@ std::string HomologacaoNFe::ConsultaCadastro(const RecordedRequest& r) {
     if (!Valor(pedido, campo).empty()) documento = Tag(campo, Valor(pedido, campo));
   int cStat = 111;
   std::string xMotivo = "Consulta cadastro com uma ocorrencia", cadastro;
-  if (!ConferirEsquema(pedido, esquemas_eventos_ / "consCad_v2.00.xsd").empty()) {
+  if (!ConferirEsquema(Lido(pedido), esquemas_eventos_ / "consCad_v2.00.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else {
     const std::string ie = Valor(pedido, "IE").empty() ? "110042490114" : Valor(pedido, "IE");
@@ -681,7 +798,7 @@ std::string HomologacaoNFe::Distribuicao(const RecordedRequest& r) {
     lote += "<docZip NSU=\"" + Preencher(std::to_string(nsu), 15) + "\" schema=\"" + esquema + "\">" +
             Base64(Gzip(xml)) + "</docZip>";
   };
-  if (!ConferirEsquema(pedido, esquemas_eventos_ / "distDFeInt_v1.01.xsd").empty()) {
+  if (!ConferirEsquema(Lido(pedido), esquemas_eventos_ / "distDFeInt_v1.01.xsd").empty()) {
     cStat = 215, xMotivo = "Rejeicao: Falha no schema XML";
   } else if (Valor(pedido, "tpAmb") != "2") {
     cStat = 252, xMotivo = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";

@@ -7,10 +7,14 @@
 // Every request is checked as the authority checks it, in the process (libxml2 and OpenSSL), so an
 // answer takes about a millisecond: the schema of the message, each signature (digest, value, and
 // the certificate issued by the test CA), the homologation environment (tpAmb 2), the access
-// key's check digit and its agreement with the document, duplicate numbers.
+// key's check digit and its agreement with the document, duplicate numbers. A message is read
+// into a tree once, for its schema and its signatures; each schema keeps its validation context;
+// a certificate's chain is verified the first time it signs, and again only when it is another
+// certificate or the chain's validity has run out.
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -20,6 +24,8 @@
 #include "tests/support/tax_service.h"
 
 struct _xmlSchema;
+struct _xmlSchemaValidCtxt;
+struct _xmlNode;
 
 namespace orvo::testing {
 
@@ -59,8 +65,24 @@ class HomologacaoNFe {
     long inicio = 0, fim = 0;
   };
 
-  std::string ConferirEsquema(const std::string& payload, const std::filesystem::path& xsd);
-  static std::string ConferirAssinatura(const std::string& payload);
+  // A payload read once (defined with the checks).
+  struct Lido;
+  // A certificate whose chain to the test CA was verified, and until when that holds.
+  struct CertificadoConferido;
+  // A schema read once, with the validation context it keeps.
+  struct EsquemaLido {
+    _xmlSchema* esquema = nullptr;
+    _xmlSchemaValidCtxt* validador = nullptr;
+  };
+
+  // What is wrong with the payload against the schema file; empty when nothing is.
+  std::string ConferirEsquema(const Lido& pedido, const std::filesystem::path& xsd);
+  // What is wrong with the signature of the signed document `documento` (an element of a tree
+  // read once; null when it is read from its text `texto`); empty when nothing is.
+  std::string ConferirAssinatura(_xmlNode* documento, const std::string& texto);
+  // The certificate of those DER bytes, its chain to the test CA verified; null with what is wrong
+  // in `erro` when it is unreadable or not issued by the test CA.
+  std::shared_ptr<CertificadoConferido> Conferido(const std::string& der, std::string& erro);
   void Carregar();
   // Keeps a record: a new number of the distribution, its file in the folder.
   void Guardar(const std::string& tipo, const std::string& xml);
@@ -92,7 +114,8 @@ class HomologacaoNFe {
   std::vector<std::pair<std::string, std::string>> distribuicao_;  // (schema, xml) by NSU - 1
   std::map<std::string, std::string> recibos_;                      // receipt -> protocols
   std::map<std::string, std::string> cscs_;                         // CNPJ -> the active code's id
-  std::map<std::string, _xmlSchema*> esquemas_lidos_;               // the schemas read, by file
+  std::map<std::string, EsquemaLido> esquemas_lidos_;               // the schemas read, by file
+  std::map<std::string, std::shared_ptr<CertificadoConferido>> certificados_;  // by their DER bytes
   long protocolos_ = 0, recibos_emitidos_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -113,6 +114,21 @@ TEST_F(RegistroFixture, DatabaseThatCannotBeOpenedRaises) {
   EXPECT_NE(orvo::testing::ExceptionMessage([&] { RegistrarNFeEmEnvio(monitor, "1", "1", 1, 55, "NFe1"); }), "");
   EXPECT_NE(orvo::testing::ExceptionMessage([&] { ConsultarChaveEmEnvio(monitor, "1", "1", 1, 55); }), "");
   EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+}
+
+// Inside a command the in-flight record's commit waits in the command's flushes (which come
+// before the document leaves): the database's log is among them and reaches the disk there;
+// outside a command the commit is flushed on its own.
+TEST_F(RegistroFixture, TheInFlightRecordReachesTheDiskWithTheCommandsFlush) {
+  const std::string log = dir.path().string() + "/" + std::string(kArquivoBD) + "-wal";
+  {
+    orvo::rtl::TDescargasPendentes descargas;
+    RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 501, 65, kId1);
+    EXPECT_TRUE(descargas.Pendente(log));
+    EXPECT_EQ(descargas.Descarregar(), "");
+  }
+  RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 502, 65, kId2);
+  EXPECT_EQ(Linhas("SELECT NNF FROM NFE ORDER BY NNF"), "501\n502\n");
 }
 
 // The connection stays open between commands; a database file removed or put back from a copy

@@ -177,8 +177,12 @@ std::string TDFeWebService::CarimboArquivo() {
   return FPCarimbo;
 }
 
+// The request and the reply kept of an exchange are read by nobody before the command ends:
+// one that replaces an earlier file (the same batch number again) reaches the disk with the
+// command's other files instead of being flushed on its own.
 void TDFeWebService::GravarEnvio() {
   if (FPArqEnv.empty()) return;
+  const rtl::TSubstituicoesNoFim no_fim;
   const std::string carimbo = CarimboArquivo();
   if (FPConfiguracoes->Geral().Salvar)
     FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", FPDadosMsg, "", XmlContemAssinatura(FPDadosMsg));
@@ -188,6 +192,7 @@ void TDFeWebService::GravarEnvio() {
 
 void TDFeWebService::GravarResposta() {
   if (FPArqResp.empty()) return;
+  const rtl::TSubstituicoesNoFim no_fim;
   const std::string carimbo = CarimboArquivo();
   if (FPConfiguracoes->Geral().Salvar) FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + ".xml", FPRetWS, "", true);
   if (FPConfiguracoes->WebServices().Salvar)

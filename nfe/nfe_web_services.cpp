@@ -37,6 +37,7 @@
 #include "nfe/nfe_web_services_eventos.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -114,9 +115,13 @@ bool TNFeWebService::ComporProcessado(NotaFiscal& nota, const std::string& docum
 void TNFeWebService::GravarDocumentoProcessado(NotaFiscal& nota) {
   // The file the document came from is replaced whole (temporary file, flush, rename), so a
   // crash leaves either the signed or the authorised document, never a half-written one.
+  // Inside a command the replacement goes into place with the command's other files, at the
+  // flush before its answer (the rest of the command works on the document in memory).
   std::error_code erro;
-  if (!nota.NomeArq().empty() && std::filesystem::exists(nota.NomeArq(), erro))
+  if (!nota.NomeArq().empty() && std::filesystem::exists(nota.NomeArq(), erro)) {
+    const rtl::TSubstituicoesNoFim no_fim;
     OrvoNFe().Gravar(nota.NomeArq(), foundation::InserirPrologoXml(nota.XMLOriginal()));
+  }
   if (nota.NomeArq() != nota.CalcularNomeArquivoCompleto()) nota.GravarXML();
 }
 

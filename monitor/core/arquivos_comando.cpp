@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "foundation/util_filesio.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/descritor_io.h"
 
 namespace orvo::monitor {
@@ -96,10 +97,12 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
   return TLeituraArquivo::Lido;
 }
 
-void GravarArquivoNovo(const std::string& caminho, std::string_view bytes) {
+void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
   Descritor f(open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(errno) + ")");
-  if (!rtl::WriteAll(f.fd, bytes) || fsync(f.fd) != 0) {
+  rtl::TDescargasPendentes* descargas = com_o_comando ? rtl::DescargasAtivas() : nullptr;
+  if (!rtl::WriteAll(f.fd, bytes) ||
+      ((descargas == nullptr || !descargas->AdiarArquivo(f.fd, caminho)) && fsync(f.fd) != 0)) {
     const int erro = errno;
     unlink(caminho.c_str());
     throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")");

@@ -25,9 +25,10 @@ enum class TLeituraArquivo { Lido, Ausente, NaoComum, GrandeDemais, Ilegivel };
 TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::string& bytes);
 
 // Creates a file that did not exist (never through an existing name or a symbolic link),
-// readable and writable by its owner only, writes the bytes and makes them reach the disk.
-// Raises std::runtime_error when it cannot.
-void GravarArquivoNovo(const std::string& caminho, std::string_view bytes);
+// readable and writable by its owner only, writes the bytes and makes them reach the disk:
+// at once, or with `com_o_comando` at the flush of the thread's active collector (when there
+// is one and it takes the file). Raises std::runtime_error when it cannot.
+void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool com_o_comando = false);
 // Appends the bytes to a regular file, created readable and writable by its owner only
 // when missing; a symbolic link or anything else that is not a regular file is refused.
 // Whether the bytes were written.

@@ -3,7 +3,9 @@
 #include "monitor/core/banco_dados.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/descargas_pendentes.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
@@ -86,20 +89,32 @@ void TConexaoDB::Abrir() {
     throw EOrvoException("Erro ao abrir o banco de dados " + Database + ": " + mensagem);
   }
   FBD = bd;
+  struct stat st {};
+  if (::stat(Database.c_str(), &st) == 0) {
+    FDispositivo = st.st_dev;
+    FNo = st.st_ino;
+  }
   sqlite3_busy_timeout(FBD, 5000);
   try {
     // A document queued for the resend, or recorded in flight before its send, must survive a
     // power cut once its statement returned: every commit reaches the disk (synchronous FULL).
     // In write-ahead-log mode that is one flush of the log a commit, where the rollback
     // journal takes four; the log is folded into the file as it grows, not at each close
-    // (the connection is opened and closed around single statements).
+    // (a connection may be closed after a failed statement or a file that was replaced).
     Executar("PRAGMA synchronous = FULL");
-    Consultar("PRAGMA journal_mode = WAL");
+    const std::vector<TLinhaBD> modo = Consultar("PRAGMA journal_mode = WAL");
+    FModoWal = !modo.empty() && !modo.front().empty() &&
+               orvo::rtl::Utf8LowerCase(orvo::rtl::VarToStr(modo.front().front())) == "wal";
     sqlite3_db_config(FBD, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   } catch (...) {
     Fechar();
     throw;
   }
+}
+
+bool TConexaoDB::ArquivoAindaEOMesmo() const {
+  struct stat st {};
+  return FBD != nullptr && ::stat(Database.c_str(), &st) == 0 && st.st_dev == FDispositivo && st.st_ino == FNo;
 }
 
 void TConexaoDB::Fechar() {
@@ -120,6 +135,34 @@ int TConexaoDB::Executar(std::string_view sql, const std::vector<Variant>& param
   }
   if (rc != SQLITE_DONE) Falhar(sql);
   return sqlite3_changes(FBD);
+}
+
+int TConexaoDB::ExecutarComAsDescargasDoComando(std::string_view sql, const std::vector<Variant>& parametros) {
+  Abrir();
+  orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas();
+  if (descargas == nullptr || !FModoWal) return Executar(sql, parametros);
+  // The commit is written to the log without its own flush; the log file then waits in the
+  // command's collector, whose flush comes before the document leaves (a log made new now
+  // has its folder flushed as well).
+  const std::string log = Database + "-wal";
+  struct stat st {};
+  const bool log_novo = ::stat(log.c_str(), &st) != 0;
+  Executar("PRAGMA synchronous = NORMAL");
+  int linhas = 0;
+  try {
+    linhas = Executar(sql, parametros);
+  } catch (...) {
+    Executar("PRAGMA synchronous = FULL");
+    throw;
+  }
+  Executar("PRAGMA synchronous = FULL");
+  const int fd = ::open(log.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool ok = fd >= 0 && (descargas->AdiarArquivo(fd, log) || ::fdatasync(fd) == 0);
+  const int erro = errno;
+  if (fd >= 0) ::close(fd);
+  if (!ok) throw EOrvoException("Erro ao gravar: " + log + " (" + std::strerror(erro) + ")");
+  if (log_novo) descargas->AdiarPasta(log.substr(0, log.rfind('/')));
+  return linhas;
 }
 
 std::vector<TLinhaBD> TConexaoDB::Consultar(std::string_view sql, const std::vector<Variant>& parametros) {
@@ -145,6 +188,9 @@ std::vector<TLinhaBD> TConexaoDB::Consultar(std::string_view sql, const std::vec
 // ---- The main window's database --------------------------------------------------------------
 
 TConexaoDB& TfrmOrvoNfeMonitor::AbrirBD() {
+  // The connection stays open between commands; a file removed or replaced meanwhile is
+  // opened again (and made again with its tables when it is gone).
+  if (ConexaoDB.Conectado() && !ConexaoDB.ArquivoAindaEOMesmo()) ConexaoDB.Fechar();
   if (!ConexaoDB.Conectado()) {
     const std::string caminho = PastaDoPrograma() + std::string(kArquivoBD);
     const std::string pasta = caminho.substr(0, caminho.rfind('/'));

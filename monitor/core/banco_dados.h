@@ -60,11 +60,19 @@ class TConexaoDB {
   void Abrir();
   void Fechar();
   bool Conectado() const { return FBD != nullptr; }
+  // Whether the file under the name is still the one open: false once it was removed, moved
+  // away or replaced (a backup put back), when the connection would write where nobody reads.
+  bool ArquivoAindaEOMesmo() const;
 
   // Runs one statement, its "?" bound to the values in order (empty and null bind null, a
   // date-time binds its text); answers how many rows it changed. Opens the connection first
   // when it is closed.
   int Executar(std::string_view sql, const std::vector<orvo::rtl::Variant>& parametros = {});
+  // Runs one statement as Executar does, but where a command's collector of flushes is active
+  // (and the database keeps a write-ahead log) its commit reaches the disk with the command's
+  // other files, at the collector's next flush (before anything leaves for a tax service),
+  // instead of on its own.
+  int ExecutarComAsDescargasDoComando(std::string_view sql, const std::vector<orvo::rtl::Variant>& parametros = {});
   // Runs one query the same way; answers its rows.
   std::vector<TLinhaBD> Consultar(std::string_view sql, const std::vector<orvo::rtl::Variant>& parametros = {});
 
@@ -72,6 +80,11 @@ class TConexaoDB {
   [[noreturn]] void Falhar(std::string_view contexto) const;
 
   sqlite3* FBD = nullptr;
+  // The file opened, by device and node.
+  unsigned long long FDispositivo = 0, FNo = 0;
+  // Whether the database keeps a write-ahead log (a file system without shared memory keeps
+  // the rollback journal).
+  bool FModoWal = false;
 };
 
 }  // namespace orvo::monitor

@@ -426,27 +426,33 @@ std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, c
 }
 
 void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta_comando) {
-  // What the answer reports is on disk before anyone can read the answer: the documents and
-  // folders the command wrote are flushed now. A flush that fails makes the answer an error,
-  // never a success the disk may not keep.
+  // Only the command of a terminal's command file is answered in a file, that terminal's: a
+  // command typed on the console or the outcome of the contingency resend goes to the pane
+  // and the log only, never into the answer file of whichever terminal was served last.
+  const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
   std::string resposta = resposta_comando;
-  if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) resposta = "ERRO: " + falha;
+  if (para_terminal) {
+    // The new answer alone, written now and flushed with the documents and folders the
+    // command wrote, all at once.
+    RemoverEntrada(ArqSaiTMP);
+    GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+  }
+  // What the answer reports is on disk before anyone can read the answer. A flush that fails
+  // makes the answer an error, never a success the disk may not keep.
+  if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) {
+    resposta = "ERRO: " + falha;
+    if (para_terminal) {
+      RemoverEntrada(ArqSaiTMP);
+      GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
+    }
+  }
   if (Controles.rbTCP && Conexao != nullptr) {
     // The byte 3 ends an answer on the connection, so it cannot appear inside one.
     std::string texto = resposta;
     std::erase(texto, '\x03');
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
-  // Only the command of a terminal's command file is answered in a file, that terminal's: a
-  // command typed on the console or the outcome of the contingency resend goes to the pane
-  // and the log only, never into the answer file of whichever terminal was served last.
-  const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
-  if (para_terminal) {
-    // The new answer alone, whole and on disk, before anything else changes.
-    RemoverEntrada(ArqSaiTMP);
-    GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
-    PassoDoComando("resposta_gravada");
-  }
+  if (para_terminal) PassoDoComando("resposta_gravada");
   RegistrarResultado(comando, resposta);
   if (!para_terminal) return;
   if (!FComandoConfirmado) {

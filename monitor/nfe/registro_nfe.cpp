@@ -6,7 +6,6 @@
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/scope_exit.h"
 
 namespace orvo::monitor {
 
@@ -25,19 +24,27 @@ std::vector<Variant> ValoresDoNumero(const std::string& cnpj, const std::string&
   return {Variant(static_cast<int64_t>(modelo)), serie, Variant(numero), cnpj};
 }
 
-// The shell's connection for one statement: closed again on leaving, whatever happens.
+// The shell's connection for one statement. It stays open for the next command (opening the
+// file, its log and its tables again each time cost more than the statement); a statement
+// that fails closes it, so the next one starts from a fresh connection.
 template <class Operacao>
 auto ComBanco(TfrmOrvoNfeMonitor& monitor, Operacao&& operacao) {
-  orvo::rtl::ScopeExit fechar([&monitor]() noexcept { monitor.ConexaoDB.Fechar(); });
-  return operacao(monitor.AbrirBD());
+  try {
+    return operacao(monitor.AbrirBD());
+  } catch (...) {
+    monitor.ConexaoDB.Fechar();
+    throw;
+  }
 }
 
 }  // namespace
 
 void RegistrarNFeEmEnvio(TfrmOrvoNfeMonitor& monitor, const std::string& cnpj, const std::string& serie,
                          int64_t numero, int modelo, const std::string& id) {
+  // Durable before the document leaves: with the command's files, flushed before the send.
   ComBanco(monitor, [&](TConexaoDB& bd) {
-    return bd.Executar("INSERT INTO NFE (DEST_CNPJ, SERIE, NNF, MOD, CHNFE, REFER) VALUES (?, ?, ?, ?, ?, 'ENVIO')",
+    return bd.ExecutarComAsDescargasDoComando(
+        "INSERT INTO NFE (DEST_CNPJ, SERIE, NNF, MOD, CHNFE, REFER) VALUES (?, ?, ?, ?, ?, 'ENVIO')",
                        {cnpj, serie, Variant(numero), Variant(static_cast<int64_t>(modelo)), id});
   });
 }

@@ -12,6 +12,7 @@
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -63,7 +64,7 @@ TEST_F(RegistroFixture, AttemptsOfOneNumberAreFoundAndDeletedByNumberOrByKey) {
     RegistrarNFeEmEnvio(monitor, c.cnpj, c.serie, 501, 55, "NFeOutroModelo");
     RegistrarNFeEmEnvio(monitor, c.cnpj, "9", 501, 65, "NFeOutraSerie");
     RegistrarNFeEmEnvio(monitor, "99999999000191", c.serie, 501, 65, "NFeOutroEmitente");
-    EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+    EXPECT_TRUE(monitor.ConexaoDB.Conectado()) << "kept for the next command";
 
     const std::string achada = ConsultarChaveEmEnvio(monitor, c.cnpj, c.serie, 501, 65);
     EXPECT_TRUE(achada == kId1 || achada == kId2) << achada;
@@ -71,7 +72,7 @@ TEST_F(RegistroFixture, AttemptsOfOneNumberAreFoundAndDeletedByNumberOrByKey) {
     EXPECT_EQ(ConsultarChaveEmEnvio(monitor, c.cnpj, c.serie, 501, 65), kId2);
     ExcluirNFeEmEnvio(monitor, c.cnpj, c.serie, 501, 65);
     EXPECT_EQ(ConsultarChaveEmEnvio(monitor, c.cnpj, c.serie, 501, 65), "");
-    EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+    EXPECT_TRUE(monitor.ConexaoDB.Conectado());
 
     // The series is stored as the text it is (a number where it is one, as the archive's rows
     // hold it), and the other rows stay.
@@ -97,7 +98,7 @@ TEST_F(RegistroFixture, ContingencyRecordKeepsTheFirstRowOfAKey) {
       ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar = false;
       GravarNFeContingencia(monitor, chave);
       GravarNFeContingencia(monitor, "35240311222333000181650020000005021000000027");
-      EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+      EXPECT_TRUE(monitor.ConexaoDB.Conectado());
       EXPECT_EQ(Linhas("SELECT * FROM NFE_CONTINGENCIA ORDER BY rowid"),
                 chave + "|05/03/2024|14:07:09|" + PastaDoPrograma() + "NFs/202403/NFe/" + chave +
                     "-nfe.xml|N\n35240311222333000181650020000005021000000027|05/03/2024|14:07:09||N\n")
@@ -113,6 +114,38 @@ TEST_F(RegistroFixture, DatabaseThatCannotBeOpenedRaises) {
   EXPECT_NE(orvo::testing::ExceptionMessage([&] { RegistrarNFeEmEnvio(monitor, "1", "1", 1, 55, "NFe1"); }), "");
   EXPECT_NE(orvo::testing::ExceptionMessage([&] { ConsultarChaveEmEnvio(monitor, "1", "1", 1, 55); }), "");
   EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+}
+
+// Inside a command the in-flight record's commit waits in the command's flushes (which come
+// before the document leaves): the database's log is among them and reaches the disk there;
+// outside a command the commit is flushed on its own.
+TEST_F(RegistroFixture, TheInFlightRecordReachesTheDiskWithTheCommandsFlush) {
+  const std::string log = dir.path().string() + "/" + std::string(kArquivoBD) + "-wal";
+  {
+    orvo::rtl::TDescargasPendentes descargas;
+    RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 501, 65, kId1);
+    EXPECT_TRUE(descargas.Pendente(log));
+    EXPECT_EQ(descargas.Descarregar(), "");
+  }
+  RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 502, 65, kId2);
+  EXPECT_EQ(Linhas("SELECT NNF FROM NFE ORDER BY NNF"), "501\n502\n");
+}
+
+// The connection stays open between commands; a database file removed or put back from a copy
+// meanwhile is opened again, so a document recorded in flight lands in the file that is there
+// (never in one nobody can read any more).
+TEST_F(RegistroFixture, ARemovedOrReplacedDatabaseIsOpenedAgainBeforeTheNextRow) {
+  const std::string banco = dir.path().string() + "/" + std::string(kArquivoBD);
+  RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 501, 65, kId1);
+  ASSERT_TRUE(monitor.ConexaoDB.Conectado()) << "kept for the next command";
+  for (const char* arquivo : {"", "-wal", "-shm"}) std::filesystem::remove(banco + arquivo);
+  RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 502, 65, kId2);
+  EXPECT_EQ(Linhas("SELECT NNF FROM NFE ORDER BY NNF"), "502\n");
+  // Moved away while open (a backup taken by moving the files): the next row makes a new file.
+  RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 503, 65, kId1);
+  for (const char* arquivo : {"", "-wal", "-shm"}) std::filesystem::rename(banco + arquivo, banco + ".copia" + arquivo);
+  RegistrarNFeEmEnvio(monitor, "11222333000181", "2", 504, 65, kId2);
+  EXPECT_EQ(Linhas("SELECT NNF FROM NFE ORDER BY NNF"), "504\n");
 }
 
 }  // namespace

@@ -736,11 +736,11 @@ class FlushesDoPrograma {
 
 // One NFC-e created, sent and authorised (the second of the day, so the database, its log and
 // the folders exist already) reaches the disk with the flushes a crash-safe answer needs and no
-// more: before the document leaves for the authority, the in-flight record (the database's log
-// and, reopened, its folder), the signed document and its folder, and the request log that
-// replaces the last one; after, the signed document and the answer log, each replacing the
-// file before it; at the end, grouped before the answer, the authorised document and the two
-// folders of documents, the answer itself and the program folder twice (the command marked
+// more: before the document leaves for the authority, together the in-flight record (the
+// database's log), the signed document and the request log that replaces the last one, then
+// their folder; at the end, grouped before the answer, together the authorised document, the
+// signed document's file replaced by the authorised one, the reply log and the answer itself,
+// then the two folders of documents, then the program folder twice (the command marked
 // answered, the answer in place).
 TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
   auto formulario = [&](int numero) {
@@ -760,7 +760,7 @@ TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
 
   std::string lista;
   for (const std::string& f : feitos) lista += "\n  " + f;
-  EXPECT_LE(feitos.size(), 13u) << lista;
+  EXPECT_LE(feitos.size(), 12u) << lista;
   // The answer is the last thing flushed: what it reports was on disk before it.
   ASSERT_FALSE(feitos.empty());
   EXPECT_NE(feitos.back().find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;

@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
 
 namespace orvo::rtl {
 
@@ -13,15 +17,38 @@ namespace {
 
 thread_local TDescargasPendentes* descargas_ativas = nullptr;
 
-// fsync of a folder by its name; false with errno set on failure.
-bool SincronizarPastaPorNome(const std::string& pasta) {
+// fsync of a folder by its name; 0 or the errno of the failure.
+int SincronizarPastaPorNome(const std::string& pasta) {
   const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  const int erro = errno;
+  if (fd < 0) return errno;
+  const int erro = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  errno = erro;
-  return ok;
+  return erro;
+}
+
+// `tarefa(i)` for every i below `n`, several at a time: a flush mostly waits for the disk,
+// and flushes waiting together are served together. The calling thread takes its share.
+void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
+  constexpr size_t kAuxiliares = 7;
+  std::atomic<size_t> proximo{0};
+  const auto trabalhar = [&] {
+    for (size_t i; (i = proximo.fetch_add(1)) < n;) tarefa(i);
+  };
+  std::vector<std::thread> auxiliares;
+  for (size_t a = 0; a + 1 < n && a < kAuxiliares; ++a) {
+    try {
+      auxiliares.emplace_back(trabalhar);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the calling thread does the rest
+    }
+  }
+  trabalhar();
+  for (std::thread& t : auxiliares) t.join();
+}
+
+std::string PastaDoArquivo(const std::string& caminho) {
+  const std::string pasta = std::filesystem::path(caminho).parent_path().string();
+  return pasta.empty() ? "." : pasta;
 }
 
 }  // namespace
@@ -37,8 +64,9 @@ bool TDescargasPendentes::AdiarArquivo(int fd, const std::string& caminho) {
   // Each file waits on a descriptor of its own: a command that writes many files keeps only so
   // many open, the others are flushed at once, so the command never runs out of descriptors.
   constexpr size_t kArquivosAdiados = 64;
-  const bool conhecido =
-      std::any_of(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) { return a.caminho == caminho; });
+  const bool conhecido = std::any_of(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) {
+    return a.caminho == caminho && a.temporario.empty();
+  });
   if (!conhecido && FArquivos.size() >= kArquivosAdiados) {
     errno = 0;
     return false;
@@ -48,13 +76,44 @@ bool TDescargasPendentes::AdiarArquivo(int fd, const std::string& caminho) {
   const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copia < 0) return false;
   for (TArquivo& a : FArquivos)
-    if (a.caminho == caminho) {
+    if (a.caminho == caminho && a.temporario.empty()) {
       ::close(a.fd);
       a.fd = copia;
       return true;
     }
-  FArquivos.push_back({copia, caminho});
+  FArquivos.push_back({copia, caminho, {}});
   return true;
+}
+
+bool TDescargasPendentes::AdiarSubstituicao(int fd, const std::string& temporario, const std::string& destino) {
+  constexpr size_t kArquivosAdiados = 64;
+  const auto esperando = std::find_if(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) {
+    return a.caminho == destino && !a.temporario.empty();
+  });
+  if (esperando == FArquivos.end() && FArquivos.size() >= kArquivosAdiados) {
+    errno = 0;
+    return false;
+  }
+  const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copia < 0) return false;
+  if (esperando != FArquivos.end()) {
+    ::close(esperando->fd);
+    ::unlink(esperando->temporario.c_str());
+    esperando->fd = copia;
+    esperando->temporario = temporario;
+    return true;
+  }
+  FArquivos.push_back({copia, destino, temporario});
+  return true;
+}
+
+void TDescargasPendentes::DescartarSubstituicao(const std::string& destino) {
+  std::erase_if(FArquivos, [&](const TArquivo& a) {
+    if (a.caminho != destino || a.temporario.empty()) return false;
+    ::close(a.fd);
+    ::unlink(a.temporario.c_str());
+    return true;
+  });
 }
 
 void TDescargasPendentes::AdiarPasta(const std::string& pasta) {
@@ -63,26 +122,54 @@ void TDescargasPendentes::AdiarPasta(const std::string& pasta) {
 }
 
 bool TDescargasPendentes::Pendente(const std::string& caminho) const {
-  return std::any_of(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) { return a.caminho == caminho; });
+  return std::any_of(FArquivos.begin(), FArquivos.end(),
+                     [&](const TArquivo& a) { return a.caminho == caminho && a.temporario.empty(); });
 }
 
 std::string TDescargasPendentes::Descarregar() {
-  std::string falha;
-  auto falhou = [&falha](const std::string& caminho) {
-    if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + std::strerror(errno) + ")";
-  };
   // The files' contents first, then the names that point at them.
   const std::vector<TArquivo> arquivos = std::move(FArquivos);
-  const std::vector<std::string> pastas = std::move(FPastas);
+  std::vector<std::string> pastas = std::move(FPastas);
   FArquivos.clear();
   FPastas.clear();
-  for (const TArquivo& a : arquivos) {
-    if (::fsync(a.fd) != 0) falhou(a.caminho);
+  std::vector<int> erros_arquivos(arquivos.size(), 0);
+  TodosAoMesmoTempo(arquivos.size(), [&](size_t i) {
+    if (::fsync(arquivos[i].fd) != 0) erros_arquivos[i] = errno;
+  });
+  std::string falha;
+  auto falhou = [&falha](const std::string& caminho, int erro) {
+    if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")";
+  };
+  for (size_t i = 0; i < arquivos.size(); ++i) {
+    const TArquivo& a = arquivos[i];
     ::close(a.fd);
+    if (a.temporario.empty()) {
+      if (erros_arquivos[i] != 0) falhou(a.caminho, erros_arquivos[i]);
+      continue;
+    }
+    // A replacement whose content did not reach the disk never takes the old one's place.
+    if (erros_arquivos[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros_arquivos[i] = errno;
+    if (erros_arquivos[i] != 0) {
+      ::unlink(a.temporario.c_str());
+      falhou(a.caminho, erros_arquivos[i]);
+      continue;
+    }
+    const std::string pasta = PastaDoArquivo(a.caminho);
+    if (std::find(pastas.begin(), pastas.end(), pasta) == pastas.end()) pastas.push_back(pasta);
   }
-  for (const std::string& pasta : pastas)
-    if (!SincronizarPastaPorNome(pasta)) falhou(pasta);
+  std::vector<int> erros_pastas(pastas.size(), 0);
+  TodosAoMesmoTempo(pastas.size(), [&](size_t i) { erros_pastas[i] = SincronizarPastaPorNome(pastas[i]); });
+  for (size_t i = 0; i < pastas.size(); ++i)
+    if (erros_pastas[i] != 0) falhou(pastas[i], erros_pastas[i]);
   return falha;
+}
+
+TSubstituicoesNoFim::TSubstituicoesNoFim() : FDescargas(descargas_ativas) {
+  if (FDescargas != nullptr) ++FDescargas->FSubstituicoesNoFim;
+}
+
+TSubstituicoesNoFim::~TSubstituicoesNoFim() {
+  if (FDescargas != nullptr) --FDescargas->FSubstituicoesNoFim;
 }
 
 TDescargasPendentes* DescargasAtivas() { return descargas_ativas; }
@@ -94,7 +181,9 @@ bool SincronizarPasta(const std::string& pasta) {
     descargas->AdiarPasta(pasta);
     return true;
   }
-  return SincronizarPastaPorNome(pasta);
+  const int erro = SincronizarPastaPorNome(pasta);
+  errno = erro;
+  return erro == 0;
 }
 
 }  // namespace orvo::rtl

@@ -2,8 +2,10 @@
 // (a command of the monitor). While a collector is active on a thread, the savers of that
 // thread write their files and register what must reach the disk (the files they created,
 // the folders whose entries they changed) instead of flushing each time; `Descarregar` then
-// flushes each of them once. Without an active collector (library use, start-up, other
-// threads) every saver flushes at once.
+// flushes each of them once, all files at the same time and then all folders at the same
+// time (on a busy disk several flushes in flight together take little longer than one).
+// Without an active collector (library use, start-up, other threads) every saver flushes at
+// once.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,23 +27,54 @@ class TDescargasPendentes {
   // copy of the descriptor could be made, or enough files wait already): the caller flushes
   // it at once.
   bool AdiarArquivo(int fd, const std::string& caminho);
+  // The new content of `destino`, written whole to `temporario` (open as `fd`), goes into
+  // place at Descarregar: flushed first, then renamed over `destino`, so a power cut leaves
+  // the old content or the new. Until then `destino` keeps its old content. A newer
+  // replacement of the same file takes the place of one still waiting (its temporary file is
+  // removed). False when it is not taken (as AdiarArquivo): the caller flushes and renames.
+  bool AdiarSubstituicao(int fd, const std::string& temporario, const std::string& destino);
+  // A replacement of `destino` still waiting is dropped (its temporary file removed): the
+  // file is being written in place now, and an older content must not follow it.
+  void DescartarSubstituicao(const std::string& destino);
   // The folder's entries will be flushed by Descarregar (once).
   void AdiarPasta(const std::string& pasta);
   // Whether the file was registered and not flushed yet: a file this unit of work created,
   // whose earlier content nobody relies on yet.
   bool Pendente(const std::string& caminho) const;
-  // Flushes the files, then the folders, each once; what failed as "Erro ao gravar: <path>
-  // (<system message>)", empty when everything reached the disk. Nothing stays pending.
+  // Whether replacements may wait for Descarregar now (see TSubstituicoesNoFim).
+  bool SubstituicoesNoFim() const { return FSubstituicoesNoFim > 0; }
+  // Flushes the files, then puts the waiting replacements in place, then flushes the folders,
+  // each once; what failed as "Erro ao gravar: <path> (<system message>)", empty when
+  // everything reached the disk. Nothing stays pending.
   std::string Descarregar();
 
  private:
+  friend class TSubstituicoesNoFim;
   struct TArquivo {
     int fd;
     std::string caminho;
+    std::string temporario;  // a replacement's new content, renamed over `caminho` once flushed
   };
   std::vector<TArquivo> FArquivos;
   std::vector<std::string> FPastas;
   TDescargasPendentes* FAnterior;
+  int FSubstituicoesNoFim = 0;
+};
+
+// While it lives, files the thread's active collector sees replaced (files nobody reads
+// before the unit of work ends: the requests and replies kept of an exchange) keep their old
+// content until the collector's Descarregar puts the new one in place after its flush,
+// instead of each being flushed on its own before its rename. Without an active collector it
+// does nothing.
+class TSubstituicoesNoFim {
+ public:
+  TSubstituicoesNoFim();
+  ~TSubstituicoesNoFim();
+  TSubstituicoesNoFim(const TSubstituicoesNoFim&) = delete;
+  TSubstituicoesNoFim& operator=(const TSubstituicoesNoFim&) = delete;
+
+ private:
+  TDescargasPendentes* FDescargas;
 };
 
 // The thread's active collector; null when none is.

@@ -49,6 +49,66 @@ TEST(DescargasPendentes, OnlyFilesTheUnitMadeWaitForItsFlush) {
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// Where the unit lets replacements wait (the kept requests and replies of an exchange), a file
+// that was there keeps its old content under its name until the flush, which puts the new
+// content in place only after it reached the disk; a second replacement of the same file
+// takes the place of the first; a save in place (outside the scope) drops a waiting one, so an
+// older content never follows a newer one. Nothing is left under a temporary name.
+TEST(DescargasPendentes, ReplacementsThatWaitKeepTheOldContentUntilTheFlush) {
+  orvo::testing::TempDir dir;
+  const std::string log = (dir / "1-env-lot.xml").string(), outro = (dir / "2-env-lot.xml").string();
+  SaveFileBytesAtomically(log, "antes");
+  SaveFileBytesAtomically(outro, "antes");
+  {
+    TDescargasPendentes descargas;
+    {
+      TSubstituicoesNoFim no_fim;
+      SaveFileBytesAtomically(log, "primeira");
+      SaveFileBytesAtomically(log, "segunda");
+      SaveFileBytesAtomically(outro, "esperando");
+    }
+    EXPECT_EQ(LoadFileBytes(log), "antes") << "the old content until the flush";
+    EXPECT_FALSE(descargas.Pendente(log)) << "a replacement is no file the unit made";
+    SaveFileBytesAtomically(outro, "agora");
+    EXPECT_EQ(LoadFileBytes(outro), "agora");
+    EXPECT_EQ(descargas.Descarregar(), "");
+    EXPECT_EQ(LoadFileBytes(log), "segunda");
+    EXPECT_EQ(LoadFileBytes(outro), "agora") << "the dropped replacement never came after";
+  }
+  {
+    // Without a collector the scope changes nothing.
+    TSubstituicoesNoFim no_fim;
+    SaveFileBytesAtomically(log, "sem coletor");
+    EXPECT_EQ(LoadFileBytes(log), "sem coletor");
+  }
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A replacement whose flush or rename fails is told, leaves the old content and no temporary
+// file; the other files of the unit still reach the disk.
+TEST(DescargasPendentes, AReplacementThatCannotTakeItsPlaceKeepsTheOldContent) {
+  orvo::testing::TempDir dir;
+  fs::create_directories(dir / "logs");
+  const std::string log = (dir / "logs" / "1-pro-lot.xml").string(), novo = (dir / "novo.xml").string();
+  SaveFileBytesAtomically(log, "antes");
+  TDescargasPendentes descargas;
+  {
+    TSubstituicoesNoFim no_fim;
+    SaveFileBytesAtomically(log, "depois");
+  }
+  SaveFileBytesAtomically(novo, "x");
+  // The old file's place taken by a folder: the rename cannot put the new content there.
+  fs::remove(log);
+  fs::create_directory(log);
+  const std::string falha = descargas.Descarregar();
+  EXPECT_EQ(falha.rfind("Erro ao gravar: " + log + " (", 0), 0u) << falha;
+  EXPECT_TRUE(fs::is_directory(log));
+  EXPECT_EQ(LoadFileBytes(novo), "x");
+  for (const auto& e : fs::directory_iterator(dir / "logs"))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // A command that writes many files (a distribution answer, a batch) does not hold a descriptor
 // for each until its end: under a low limit of open files, after hundreds of saves the command
 // can still open the files and connections it needs.

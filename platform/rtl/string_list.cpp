@@ -215,11 +215,29 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   // reaches the disk before its name does, so a power cut leaves the old content or the new;
   // a new file (or one this command made) may wait for the command's flushes, which come
   // before its answer.
+  // Where the unit of work lets replacements wait (files nobody reads before it ends), the
+  // new content stays under its temporary name until the collector has flushed it, and only
+  // then takes the old one's place.
   TDescargasPendentes* descargas = DescargasAtivas();
   const bool adiar = descargas != nullptr && (!exists || descargas->Pendente(target));
+  const bool substituir_no_fim = descargas != nullptr && !adiar && descargas->SubstituicoesNoFim();
+  if (descargas != nullptr && !substituir_no_fim) descargas->DescartarSubstituicao(target);
   bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
-            (adiar || ::fsync(fd) == 0);
+            (adiar || substituir_no_fim || ::fsync(fd) == 0);
   int error = errno;
+  if (ok && substituir_no_fim) {
+    if (descargas->AdiarSubstituicao(fd, temp, target)) {
+      ok = ::close(fd) == 0;
+      if (!ok) {
+        error = errno;
+        descargas->DescartarSubstituicao(target);
+        RaiseCreateError(file_name, error);
+      }
+      return;
+    }
+    ok = ::fsync(fd) == 0;
+    error = errno;
+  }
   if (ok && adiar && !descargas->AdiarArquivo(fd, target)) {
     ok = ::fsync(fd) == 0;
     error = errno;

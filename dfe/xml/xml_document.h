@@ -392,6 +392,13 @@ class TOrvoXmlDocument {
   const unsigned char* NomeDoDicionario(std::string_view AName);
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;
+  // Whether the document makes its element and text nodes itself, from the memory of nodes the
+  // thread freed before (not when the thread's library calls back on every node made).
+  friend class TOrvoXmlNode;
+  bool FNosProprios = false;
+  // The element and text nodes the document made, in the order it made them (some may be gone
+  // since); only a guide for the walk that frees the tree, never read as nodes.
+  std::vector<_xmlNode*> FNosFeitos;
 };
 
 }  // namespace orvo::dfe

@@ -163,7 +163,7 @@ class TNosGuardados {
     return p;
   }
   static constexpr size_t kMaximo = size_t{1} << 17;  // some 16 MiB of nodes
-  static constexpr size_t kAdiante = 8;
+  static constexpr size_t kAdiante = 32;
   std::unique_ptr<void*[]> FNos;
   std::vector<xmlNodePtr> FLista;
   size_t FInicio = 0;
@@ -263,7 +263,7 @@ void LiberarArvore(xmlNodePtr raiz, const std::vector<xmlNodePtr>* feitos = null
     xmlFreeNode(raiz);
     return;
   }
-  constexpr size_t kAdiante = 16;
+  constexpr size_t kAdiante = 32;
   const size_t nFeitos = feitos ? feitos->size() : 0;
   size_t passo = 0;
   auto adiantar = [&] {

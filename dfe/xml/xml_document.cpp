@@ -115,8 +115,8 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
 // the rest of the writing (the library's free lists of small blocks are merged again before
 // every large block is handed out). Every block is the library's own (xmlMalloc of one node),
 // so a node made here may still be freed by any library function, and one freed by the library
-// is simply not reused. At most kMaximo blocks are kept; the rest, and all of them when the
-// thread ends, go back to the library.
+// is simply not reused. At most kMaximo blocks are kept (the list of them grows with what the
+// thread frees); the rest, and all of them when the thread ends, go back to the library.
 class TNosGuardados {
  public:
   TNosGuardados() = default;
@@ -133,7 +133,7 @@ class TNosGuardados {
     --FQuantos;
     // The node some way ahead is asked for now, so that it is at hand when its turn comes.
     if (FQuantos > kAdiante) {
-      const char* adiante = static_cast<const char*>(FNos[(FInicio + kAdiante) % kMaximo]);
+      const char* adiante = static_cast<const char*>(FNos[(FInicio + kAdiante) & (FCapacidade - 1)]);
       __builtin_prefetch(adiante, 1);
       __builtin_prefetch(adiante + 64, 1);
     }
@@ -147,30 +147,48 @@ class TNosGuardados {
     if (lista.capacity() > FLista.capacity()) FLista = std::move(lista);
   }
   void Devolver(xmlNodePtr no) {
-    if (FQuantos == kMaximo) {
+    if (FQuantos == FCapacidade && !Crescer()) {
       xmlFree(no);
       return;
     }
-    if (!FNos) FNos = std::make_unique<void*[]>(kMaximo);
-    FNos[(FInicio + FQuantos) % kMaximo] = no;
+    FNos[(FInicio + FQuantos) & (FCapacidade - 1)] = no;
     ++FQuantos;
   }
+  // The most nodes kept, and so the most worth listing for a document's walk.
+  static constexpr size_t kMaximo = size_t{1} << 17;  // some 16 MiB of nodes
 
  private:
   void* Retirar() {
     void* p = FNos[FInicio];
-    FInicio = (FInicio + 1) % kMaximo;
+    FInicio = (FInicio + 1) & (FCapacidade - 1);
     return p;
   }
-  static constexpr size_t kMaximo = size_t{1} << 17;  // some 16 MiB of nodes
+  // Doubles the room of the list (a power of two), keeping the order; false at kMaximo.
+  bool Crescer() {
+    if (FCapacidade == kMaximo) return false;
+    const size_t nova = FCapacidade == 0 ? 1024 : FCapacidade * 2;
+    auto nos = std::make_unique<void*[]>(nova);
+    for (size_t i = 0; i < FQuantos; ++i) nos[i] = FNos[(FInicio + i) & (FCapacidade - 1)];
+    FNos = std::move(nos);
+    FCapacidade = nova;
+    FInicio = 0;
+    return true;
+  }
   static constexpr size_t kAdiante = 32;
   std::unique_ptr<void*[]> FNos;
   std::vector<xmlNodePtr> FLista;
+  size_t FCapacidade = 0;
   size_t FInicio = 0;
   size_t FQuantos = 0;
 };
 
 thread_local TNosGuardados tNosGuardados;
+
+// Lists a node the document made, for the walk that frees its tree (up to as many as a thread
+// keeps: past that the walk meets nodes that go back to the library anyway).
+void AnotarFeito(std::vector<xmlNodePtr>& feitos, xmlNodePtr no) {
+  if (no && feitos.size() < TNosGuardados::kMaximo) feitos.push_back(no);
+}
 
 // Whether the thread's library calls back on every node made or freed (xmlRegisterNodeDefault,
 // xmlDeregisterNodeDefault): then nodes are made and freed by the library alone.
@@ -705,7 +723,7 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
   }
   if (value.empty()) return;
   xmlNodePtr texto = NovoTexto(doc, value, FXmlDoc->FNosProprios);
-  if (FXmlDoc->FNosProprios && texto) FXmlDoc->FNosFeitos.push_back(texto);
+  if (FXmlDoc->FNosProprios) AnotarFeito(FXmlDoc->FNosFeitos, texto);
   AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, texto));
 }
 
@@ -875,6 +893,7 @@ TOrvoXmlDocument::~TOrvoXmlDocument() {
 }
 
 void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {
+  if (xmlRootElement) FNosFeitos.clear();  // the list was mostly of the tree that goes
   xmlRootElement.reset();
   if (!ARoot) return;
   MudarDeDocumento(ARoot->Handle(), xmlDocInternal);
@@ -892,7 +911,7 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
     // The name straight from the document's dictionary, where the library would look it up.
     const xmlChar* nome = NomeDoDicionario(AName);
     if (nome) node = NovoElemento(xmlDocInternal, nome, FNosProprios);
-    if (node && FNosProprios) FNosFeitos.push_back(node);
+    if (FNosProprios) AnotarFeito(FNosFeitos, node);
   } else if (xmlDocInternal) {
     const std::string name(AName);
     node = xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr);
@@ -922,7 +941,10 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view ACo
   return NoDaMemoria<TOrvoXmlNode>(this, this, node);
 }
 
-void TOrvoXmlDocument::Clear() { xmlRootElement.reset(); }
+void TOrvoXmlDocument::Clear() {
+  if (xmlRootElement) FNosFeitos.clear();
+  xmlRootElement.reset();
+}
 
 std::string TOrvoXmlDocument::Xml() const {
   std::string rapido;

@@ -22,7 +22,9 @@
 //
 // Memory: the wrappers a document makes, and their lists, come from a pool the document owns
 // (a tree of a thousand-item invoice holds some fifty thousand of them); the pool goes with the
-// document, which is why the document must outlive every wrapper it made.
+// document, which is why the document must outlive every wrapper it made. The library's element
+// and text nodes of a tree a thread frees are kept by that thread for the next nodes it makes
+// (each still the library's own block, which any library function may free).
 #pragma once
 #include <cstddef>
 #include <cstdint>

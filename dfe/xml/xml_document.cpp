@@ -117,14 +117,12 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
 // so a node made here may still be freed by any library function, and one freed by the library
 // is simply not reused. At most kMaximo blocks are kept (the list of them grows with what the
 // thread frees); the rest, and all of them when the thread ends, go back to the library.
+//
+// It holds nothing that needs destroying, so that a document that goes after the thread's
+// kept memory was given back (one held by an object of the thread's or the program's end)
+// still finds it in a known state: closed, every node then going straight to the library.
 class TNosGuardados {
  public:
-  TNosGuardados() = default;
-  TNosGuardados(const TNosGuardados&) = delete;
-  TNosGuardados& operator=(const TNosGuardados&) = delete;
-  ~TNosGuardados() {
-    for (; FQuantos > 0; --FQuantos) xmlFree(Retirar());
-  }
   // In the order they were given back: a tree freed from its first node to its last is made
   // again over the same memory in the same order, which the processor reads ahead best when
   // the next tree is built and freed in turn.
@@ -137,14 +135,9 @@ class TNosGuardados {
       __builtin_prefetch(adiante, 1);
       __builtin_prefetch(adiante + 64, 1);
     }
-    return Retirar();
-  }
-  // The list of the nodes a document makes, lent to each new document so that its memory is
-  // not taken again for every one.
-  std::vector<xmlNodePtr> EmprestarLista() { return std::move(FLista); }
-  void DevolverLista(std::vector<xmlNodePtr>&& lista) {
-    lista.clear();
-    if (lista.capacity() > FLista.capacity()) FLista = std::move(lista);
+    void* p = FNos[FInicio];
+    FInicio = (FInicio + 1) & (FCapacidade - 1);
+    return p;
   }
   void Devolver(xmlNodePtr no) {
     if (FQuantos == FCapacidade && !Crescer()) {
@@ -154,35 +147,72 @@ class TNosGuardados {
     FNos[(FInicio + FQuantos) & (FCapacidade - 1)] = no;
     ++FQuantos;
   }
+  bool Encerrado() const { return FEncerrado; }
+  // Gives every kept node back to the library, and any given later: the thread is ending.
+  void Encerrar() {
+    for (; FQuantos > 0; --FQuantos) {
+      xmlFree(FNos[FInicio]);
+      FInicio = (FInicio + 1) & (FCapacidade - 1);
+    }
+    delete[] FNos;
+    FNos = nullptr;
+    FCapacidade = 0;
+    FInicio = 0;
+    FEncerrado = true;
+  }
   // The most nodes kept, and so the most worth listing for a document's walk.
   static constexpr size_t kMaximo = size_t{1} << 17;  // some 16 MiB of nodes
 
  private:
-  void* Retirar() {
-    void* p = FNos[FInicio];
-    FInicio = (FInicio + 1) & (FCapacidade - 1);
-    return p;
-  }
-  // Doubles the room of the list (a power of two), keeping the order; false at kMaximo.
-  bool Crescer() {
-    if (FCapacidade == kMaximo) return false;
-    const size_t nova = FCapacidade == 0 ? 1024 : FCapacidade * 2;
-    auto nos = std::make_unique<void*[]>(nova);
-    for (size_t i = 0; i < FQuantos; ++i) nos[i] = FNos[(FInicio + i) & (FCapacidade - 1)];
-    FNos = std::move(nos);
-    FCapacidade = nova;
-    FInicio = 0;
-    return true;
-  }
+  // Doubles the room of the list (a power of two), keeping the order; false at kMaximo or once
+  // the thread is ending.
+  bool Crescer();
   static constexpr size_t kAdiante = 32;
-  std::unique_ptr<void*[]> FNos;
-  std::vector<xmlNodePtr> FLista;
+  void** FNos = nullptr;
   size_t FCapacidade = 0;
   size_t FInicio = 0;
   size_t FQuantos = 0;
+  bool FEncerrado = false;
 };
 
-thread_local TNosGuardados tNosGuardados;
+constinit thread_local TNosGuardados tNosGuardados;
+
+// What the thread keeps that must go when the thread ends: the kept nodes (given back then)
+// and the list of the nodes a document makes, lent to each new document so that its memory is
+// not taken again for every one. Made when the thread first keeps a node or lends the list.
+struct TGuardaDaThread {
+  TGuardaDaThread() = default;
+  TGuardaDaThread(const TGuardaDaThread&) = delete;
+  TGuardaDaThread& operator=(const TGuardaDaThread&) = delete;
+  ~TGuardaDaThread() { tNosGuardados.Encerrar(); }
+  std::vector<xmlNodePtr> FLista;
+};
+
+thread_local TGuardaDaThread tGuardaDaThread;
+
+bool TNosGuardados::Crescer() {
+  if (FEncerrado || FCapacidade == kMaximo) return false;
+  static_cast<void>(&tGuardaDaThread);  // so that the nodes go back when the thread ends
+  const size_t nova = FCapacidade == 0 ? 1024 : FCapacidade * 2;
+  auto* nos = new void*[nova];
+  for (size_t i = 0; i < FQuantos; ++i) nos[i] = FNos[(FInicio + i) & (FCapacidade - 1)];
+  delete[] FNos;
+  FNos = nos;
+  FCapacidade = nova;
+  FInicio = 0;
+  return true;
+}
+
+std::vector<xmlNodePtr> EmprestarLista() {
+  if (tNosGuardados.Encerrado()) return {};
+  return std::move(tGuardaDaThread.FLista);
+}
+
+void DevolverLista(std::vector<xmlNodePtr>&& lista) {
+  if (tNosGuardados.Encerrado()) return;
+  lista.clear();
+  if (lista.capacity() > tGuardaDaThread.FLista.capacity()) tGuardaDaThread.FLista = std::move(lista);
+}
 
 // Lists a node the document made, for the walk that frees its tree (up to as many as a thread
 // keeps: past that the walk meets nodes that go back to the library anyway).
@@ -873,7 +903,7 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
   // document, instead of one copy per element.
   if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
   FNosProprios = !NosComAviso();
-  if (FNosProprios) FNosFeitos = tNosGuardados.EmprestarLista();
+  if (FNosProprios) FNosFeitos = EmprestarLista();
   if (!AName.empty()) SetRoot(CreateElement(AName, ANamespace, APrefix));
 }
 
@@ -889,7 +919,7 @@ TOrvoXmlDocument::~TOrvoXmlDocument() {
     xmlRootElement.reset();
   }
   LiberarDocumento(xmlDocInternal, &FNosFeitos);
-  if (FNosProprios) tNosGuardados.DevolverLista(std::move(FNosFeitos));
+  if (FNosProprios) DevolverLista(std::move(FNosFeitos));
 }
 
 void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {

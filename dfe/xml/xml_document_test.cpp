@@ -490,6 +490,31 @@ TEST(TOrvoXmlDocument, DocumentsBuiltOnTheNodesOfEarlierOnesKeepTheirOwnContent)
   }
 }
 
+namespace {
+
+// A document held by an object of the thread, made before the thread kept any node: it goes
+// after the thread's kept nodes were given back.
+thread_local std::unique_ptr<TOrvoXmlDocument> tDocumentoDoFimDaThread;
+
+}  // namespace
+
+// Documents that go after the thread's kept nodes (held by objects that end with the thread
+// or the program) free their nodes to the library.
+TEST(TOrvoXmlDocument, DocumentsThatOutliveTheThreadsKeptNodesStillFreeTheirs) {
+  std::string esperado;
+  std::string obtido;
+  std::thread([&] {
+    tDocumentoDoFimDaThread.reset();  // the thread's object first: it ends last
+    tDocumentoDoFimDaThread = std::make_unique<TOrvoXmlDocument>("r");
+    std::string outro;
+    DocumentoVariado(1, outro).reset();  // the thread keeps nodes from here on
+    auto doc = DocumentoVariado(2, esperado);
+    obtido = doc->Xml();
+    tDocumentoDoFimDaThread = std::move(doc);
+  }).join();
+  EXPECT_EQ(obtido, esperado);
+}
+
 // A program that has the library call back on every node made and freed hears of each node
 // of a document built and freed here.
 TEST(TOrvoXmlDocument, NodesMadeAndFreedAreAnnouncedWhenTheLibraryIsAskedTo) {

@@ -107,23 +107,254 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
   return doc;
 }
 
+// ---- Library nodes kept for reuse -----------------------------------------------------
+
+// The memory of the library's nodes a thread has freed, kept for the next nodes it makes: a
+// writer makes and frees the same tens of thousands of element and text nodes for every
+// document, and handing each one back to the C library and taking it again costs as much as
+// the rest of the writing (the library's free lists of small blocks are merged again before
+// every large block is handed out). Every block is the library's own (xmlMalloc of one node),
+// so a node made here may still be freed by any library function, and one freed by the library
+// is simply not reused. At most kMaximo blocks are kept (the list of them grows with what the
+// thread frees); the rest, and all of them when the thread ends, go back to the library.
+//
+// It holds nothing that needs destroying, so that a document that goes after the thread's
+// kept memory was given back (one held by an object of the thread's or the program's end)
+// still finds it in a known state: closed, every node then going straight to the library.
+class TNosGuardados {
+ public:
+  // In the order they were given back: a tree freed from its first node to its last is made
+  // again over the same memory in the same order, which the processor reads ahead best when
+  // the next tree is built and freed in turn.
+  void* Tomar() {
+    if (FQuantos == 0) return xmlMalloc(sizeof(xmlNode));
+    --FQuantos;
+    // The node some way ahead is asked for now, so that it is at hand when its turn comes.
+    if (FQuantos > kAdiante) {
+      const char* adiante = static_cast<const char*>(FNos[(FInicio + kAdiante) & (FCapacidade - 1)]);
+      __builtin_prefetch(adiante, 1);
+      __builtin_prefetch(adiante + 64, 1);
+    }
+    void* p = FNos[FInicio];
+    FInicio = (FInicio + 1) & (FCapacidade - 1);
+    return p;
+  }
+  void Devolver(xmlNodePtr no) {
+    if (FQuantos == FCapacidade && !Crescer()) {
+      xmlFree(no);
+      return;
+    }
+    FNos[(FInicio + FQuantos) & (FCapacidade - 1)] = no;
+    ++FQuantos;
+  }
+  bool Encerrado() const { return FEncerrado; }
+  // Gives every kept node back to the library, and any given later: the thread is ending.
+  void Encerrar() {
+    for (; FQuantos > 0; --FQuantos) {
+      xmlFree(FNos[FInicio]);
+      FInicio = (FInicio + 1) & (FCapacidade - 1);
+    }
+    delete[] FNos;
+    FNos = nullptr;
+    FCapacidade = 0;
+    FInicio = 0;
+    FEncerrado = true;
+  }
+  // The most nodes kept, and so the most worth listing for a document's walk.
+  static constexpr size_t kMaximo = size_t{1} << 17;  // some 16 MiB of nodes
+
+ private:
+  // Doubles the room of the list (a power of two), keeping the order; false at kMaximo or once
+  // the thread is ending.
+  bool Crescer();
+  static constexpr size_t kAdiante = 32;
+  void** FNos = nullptr;
+  size_t FCapacidade = 0;
+  size_t FInicio = 0;
+  size_t FQuantos = 0;
+  bool FEncerrado = false;
+};
+
+constinit thread_local TNosGuardados tNosGuardados;
+
+// What the thread keeps that must go when the thread ends: the kept nodes (given back then)
+// and the list of the nodes a document makes, lent to each new document so that its memory is
+// not taken again for every one. Made when the thread first keeps a node or lends the list.
+struct TGuardaDaThread {
+  TGuardaDaThread() = default;
+  TGuardaDaThread(const TGuardaDaThread&) = delete;
+  TGuardaDaThread& operator=(const TGuardaDaThread&) = delete;
+  ~TGuardaDaThread() { tNosGuardados.Encerrar(); }
+  std::vector<xmlNodePtr> FLista;
+};
+
+thread_local TGuardaDaThread tGuardaDaThread;
+
+bool TNosGuardados::Crescer() {
+  if (FEncerrado || FCapacidade == kMaximo) return false;
+  static_cast<void>(&tGuardaDaThread);  // so that the nodes go back when the thread ends
+  const size_t nova = FCapacidade == 0 ? 1024 : FCapacidade * 2;
+  auto* nos = new void*[nova];
+  for (size_t i = 0; i < FQuantos; ++i) nos[i] = FNos[(FInicio + i) & (FCapacidade - 1)];
+  delete[] FNos;
+  FNos = nos;
+  FCapacidade = nova;
+  FInicio = 0;
+  return true;
+}
+
+std::vector<xmlNodePtr> EmprestarLista() {
+  if (tNosGuardados.Encerrado()) return {};
+  return std::move(tGuardaDaThread.FLista);
+}
+
+void DevolverLista(std::vector<xmlNodePtr>&& lista) {
+  if (tNosGuardados.Encerrado()) return;
+  lista.clear();
+  if (lista.capacity() > tGuardaDaThread.FLista.capacity()) tGuardaDaThread.FLista = std::move(lista);
+}
+
+// Lists a node the document made, for the walk that frees its tree (up to as many as a thread
+// keeps: past that the walk meets nodes that go back to the library anyway).
+void AnotarFeito(std::vector<xmlNodePtr>& feitos, xmlNodePtr no) {
+  if (no && feitos.size() < TNosGuardados::kMaximo) feitos.push_back(no);
+}
+
+// Whether the thread's library calls back on every node made or freed (xmlRegisterNodeDefault,
+// xmlDeregisterNodeDefault): then nodes are made and freed by the library alone.
+bool NosComAviso() { return xmlRegisterNodeDefaultValue || xmlDeregisterNodeDefaultValue; }
+
+// A new node of the kind, blank as the library makes one, of the document.
+xmlNodePtr NovoNoEmBranco(xmlDocPtr doc, xmlElementType tipo) {
+  auto* no = static_cast<xmlNodePtr>(tNosGuardados.Tomar());
+  if (!no) return nullptr;
+  std::memset(no, 0, sizeof(xmlNode));
+  no->type = tipo;
+  no->doc = doc;
+  return no;
+}
+
+// The element as xmlNewDocNodeEatName makes it, with a name the document's dictionary holds.
+xmlNodePtr NovoElemento(xmlDocPtr doc, const xmlChar* nome, bool proprio) {
+  if (!proprio) return xmlNewDocNodeEatName(doc, nullptr, const_cast<xmlChar*>(nome), nullptr);
+  xmlNodePtr no = NovoNoEmBranco(doc, XML_ELEMENT_NODE);
+  if (no) no->name = nome;
+  return no;
+}
+
 // A text node of the document. A short text (most field values) is kept inside the node, in
 // the room of the attribute and namespace links a text node does not use, as the library's own
 // parser keeps it in its compact mode: one allocation less to make and to free per field. The
 // library's functions that change, merge, copy or free a text node all know this form.
-xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto) {
+xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto, bool proprio) {
   constexpr size_t kLugar = sizeof(xmlNode::properties) + sizeof(xmlNode::nsDef);
   static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(xmlNode::properties));
-  if (texto.size() >= kLugar) {
-    return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(texto.data()), static_cast<int>(texto.size()));
+  if (!proprio) {
+    if (texto.size() >= kLugar) {
+      return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(texto.data()), static_cast<int>(texto.size()));
+    }
+    xmlNodePtr no = xmlNewDocTextLen(doc, nullptr, 0);
+    if (!no) return nullptr;
+    auto* lugar = reinterpret_cast<xmlChar*>(&no->properties);
+    std::memcpy(lugar, texto.data(), texto.size());
+    lugar[texto.size()] = 0;
+    no->content = lugar;
+    return no;
   }
-  xmlNodePtr no = xmlNewDocTextLen(doc, nullptr, 0);
-  if (!no) return nullptr;
-  auto* lugar = reinterpret_cast<xmlChar*>(&no->properties);
-  std::memcpy(lugar, texto.data(), texto.size());
-  lugar[texto.size()] = 0;
-  no->content = lugar;
+  xmlChar* conteudo = nullptr;
+  if (texto.size() >= kLugar) {
+    conteudo = xmlStrndup(reinterpret_cast<const xmlChar*>(texto.data()), static_cast<int>(texto.size()));
+    if (!conteudo) return nullptr;
+  }
+  xmlNodePtr no = NovoNoEmBranco(doc, XML_TEXT_NODE);
+  if (!no) {
+    xmlFree(conteudo);
+    return nullptr;
+  }
+  no->name = xmlStringText;
+  if (!conteudo) {
+    conteudo = reinterpret_cast<xmlChar*>(&no->properties);
+    std::memcpy(conteudo, texto.data(), texto.size());
+    conteudo[texto.size()] = 0;
+  }
+  no->content = conteudo;
   return no;
+}
+
+// Frees one node whose children are gone already, as xmlFreeNode would; element and text
+// nodes are kept for reuse. Names and texts the dictionary holds stay there.
+void LiberarNoSemFilhos(xmlNodePtr no, xmlDictPtr dict) {
+  auto liberarTexto = [dict](const xmlChar* s) {
+    if (s && (!dict || !xmlDictOwns(dict, s))) xmlFree(const_cast<xmlChar*>(s));
+  };
+  if (no->type == XML_ELEMENT_NODE) {
+    if (no->properties) xmlFreePropList(no->properties);
+    if (no->nsDef) xmlFreeNsList(no->nsDef);
+    liberarTexto(no->name);
+  } else if (no->type == XML_TEXT_NODE) {
+    if (no->content != reinterpret_cast<xmlChar*>(&no->properties)) liberarTexto(no->content);
+  } else {
+    xmlFreeNode(no);  // the other kinds, children included, by the library
+    return;
+  }
+  tNosGuardados.Devolver(no);
+}
+
+// Frees a library subtree that is linked to nothing (the node and its descendants), keeping
+// its element and text nodes for the thread's next ones; the document must still be there.
+// `feitos`, when given, lists nodes the document made, in the order it made them: the walk,
+// which meets them in about that order, asks for those some way ahead of it (a list that is
+// out of date costs nothing but the asking: nothing is read from it that could be wrong).
+void LiberarArvore(xmlNodePtr raiz, const std::vector<xmlNodePtr>* feitos = nullptr) {
+  if (!raiz) return;
+  if (NosComAviso()) {
+    xmlFreeNode(raiz);
+    return;
+  }
+  constexpr size_t kAdiante = 32;
+  const size_t nFeitos = feitos ? feitos->size() : 0;
+  size_t passo = 0;
+  auto adiantar = [&] {
+    if (passo + kAdiante < nFeitos) {
+      const char* adiante = reinterpret_cast<const char*>((*feitos)[passo + kAdiante]);
+      __builtin_prefetch(adiante);
+      __builtin_prefetch(adiante + 64);
+    }
+    ++passo;
+  };
+  xmlDictPtr dict = raiz->doc ? raiz->doc->dict : nullptr;
+  xmlNodePtr no = raiz;
+  for (;;) {
+    while (no->type == XML_ELEMENT_NODE && no->children) {
+      no = no->children;
+      adiantar();
+    }
+    for (;;) {
+      const bool ultimo = no == raiz;
+      xmlNodePtr proximo = ultimo ? nullptr : no->next;
+      xmlNodePtr pai = no->parent;
+      LiberarNoSemFilhos(no, dict);
+      if (ultimo) return;
+      if (proximo) {
+        no = proximo;
+        adiantar();
+        break;
+      }
+      no = pai;
+      no->children = nullptr;  // all of them freed
+      no->last = nullptr;
+    }
+  }
+}
+
+// Frees a library document, its root element's tree through LiberarArvore.
+void LiberarDocumento(xmlDocPtr doc, const std::vector<xmlNodePtr>* feitos = nullptr) {
+  if (!doc) return;
+  if (xmlNodePtr raiz = xmlDocGetRootElement(doc)) {
+    xmlUnlinkNode(raiz);
+    LiberarArvore(raiz, feitos);
+  }
+  xmlFreeDoc(doc);
 }
 
 // A name or text the old document's dictionary holds, taken into the new document's dictionary
@@ -477,7 +708,7 @@ TOrvoXmlNode::~TOrvoXmlNode() {
   for (auto& n : FNamespaceList.FItems) n->FLiberar = false;
   if (FLiberar && FXmlNode) {
     xmlUnlinkNode(FXmlNode);
-    xmlFreeNode(FXmlNode);
+    LiberarArvore(FXmlNode);
   }
 }
 
@@ -521,7 +752,9 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
     return;
   }
   if (value.empty()) return;
-  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, NovoTexto(doc, value)));
+  xmlNodePtr texto = NovoTexto(doc, value, FXmlDoc->FNosProprios);
+  if (FXmlDoc->FNosProprios) AnotarFeito(FXmlDoc->FNosFeitos, texto);
+  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, texto));
 }
 
 std::string TOrvoXmlNode::OuterXml() const { return SerializarNo(FXmlDoc->Handle(), FXmlNode); }
@@ -669,6 +902,8 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
   // Element and attribute names are kept once in the document's dictionary, as in a parsed
   // document, instead of one copy per element.
   if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
+  FNosProprios = !NosComAviso();
+  if (FNosProprios) FNosFeitos = EmprestarLista();
   if (!AName.empty()) SetRoot(CreateElement(AName, ANamespace, APrefix));
 }
 
@@ -683,10 +918,12 @@ TOrvoXmlDocument::~TOrvoXmlDocument() {
   } else {
     xmlRootElement.reset();
   }
-  if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
+  LiberarDocumento(xmlDocInternal, &FNosFeitos);
+  if (FNosProprios) DevolverLista(std::move(FNosFeitos));
 }
 
 void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {
+  if (xmlRootElement) FNosFeitos.clear();  // the list was mostly of the tree that goes
   xmlRootElement.reset();
   if (!ARoot) return;
   MudarDeDocumento(ARoot->Handle(), xmlDocInternal);
@@ -703,7 +940,8 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
   if (xmlDocInternal && xmlDocInternal->dict && AName.size() <= static_cast<size_t>(INT32_MAX)) {
     // The name straight from the document's dictionary, where the library would look it up.
     const xmlChar* nome = NomeDoDicionario(AName);
-    if (nome) node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
+    if (nome) node = NovoElemento(xmlDocInternal, nome, FNosProprios);
+    if (FNosProprios) AnotarFeito(FNosFeitos, node);
   } else if (xmlDocInternal) {
     const std::string name(AName);
     node = xmlNewDocNode(xmlDocInternal, nullptr, X(name), nullptr);
@@ -733,7 +971,10 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view ACo
   return NoDaMemoria<TOrvoXmlNode>(this, this, node);
 }
 
-void TOrvoXmlDocument::Clear() { xmlRootElement.reset(); }
+void TOrvoXmlDocument::Clear() {
+  if (xmlRootElement) FNosFeitos.clear();
+  xmlRootElement.reset();
+}
 
 std::string TOrvoXmlDocument::Xml() const {
   std::string rapido;
@@ -776,7 +1017,8 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   }
   if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the old library document
   xmlRootElement.reset();
-  if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
+  LiberarDocumento(xmlDocInternal, &FNosFeitos);
+  FNosFeitos.clear();
   xmlDocInternal = parsed;
   for (TNomeGuardado& g : FNomes) g = {};  // they were of the old dictionary
   xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);

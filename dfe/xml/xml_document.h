@@ -22,7 +22,9 @@
 //
 // Memory: the wrappers a document makes, and their lists, come from a pool the document owns
 // (a tree of a thousand-item invoice holds some fifty thousand of them); the pool goes with the
-// document, which is why the document must outlive every wrapper it made.
+// document, which is why the document must outlive every wrapper it made. The library's element
+// and text nodes of a tree a thread frees are kept by that thread for the next nodes it makes
+// (each still the library's own block, which any library function may free).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -392,6 +394,13 @@ class TOrvoXmlDocument {
   const unsigned char* NomeDoDicionario(std::string_view AName);
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;
+  // Whether the document makes its element and text nodes itself, from the memory of nodes the
+  // thread freed before (not when the thread's library calls back on every node made).
+  friend class TOrvoXmlNode;
+  bool FNosProprios = false;
+  // The element and text nodes the document made, in the order it made them (some may be gone
+  // since); only a guide for the walk that frees the tree, never read as nodes.
+  std::vector<_xmlNode*> FNosFeitos;
 };
 
 }  // namespace orvo::dfe

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
@@ -399,4 +400,134 @@ TEST(TOrvoXmlDocument, OutsideInputIsParsedSafely) {
   xmlSubstituteEntitiesDefault(substituicao);
   xmlLoadExtDtdDefaultValue = dtdPadrao;
   xmlKeepBlanksDefault(brancos);
+}
+
+namespace {
+
+// A document of every kind of content a tree holds (names, attributes, namespaces, short and
+// long texts, merged texts, CDATA, an imported fragment, a child removed), marked by `n`.
+std::unique_ptr<TOrvoXmlDocument> DocumentoVariado(int n, std::string& esperado) {
+  auto doc = std::make_unique<TOrvoXmlDocument>("r", "urn:exemplo");
+  doc->SaveOptions = xsoNoDeclaration;
+  const std::string m = std::to_string(n);
+  const std::string longo(40 + n % 7, static_cast<char>('a' + n % 26));
+  TOrvoXmlNode* raiz = doc->Root();
+  for (int i = 0; i < 30; ++i) {
+    TOrvoXmlNode* g = raiz->AddChild("g");
+    g->SetAttribute("n", m + "-" + std::to_string(i));
+    g->AddChild("c")->SetContent(m);
+    TOrvoXmlNode* t = g->AddChild("t");
+    t->SetContent(longo);
+    t->SetContent(m);  // merged into the text before
+  }
+  raiz->Childrens().Remove(raiz->Childrens().Item(0));
+  raiz->AppendChild(doc->CreateCDATA("dado " + m));
+  raiz->ImportXml("<x a=\"" + m + "\">um</x>");
+  raiz->AddChild("p", "urn:outro", "o")->SetContent(m);
+  {
+    auto solto = doc->CreateElement("solto");  // made and let go without a parent
+    solto->SetContent(longo);
+  }
+  esperado = "<r xmlns=\"urn:exemplo\">";
+  for (int i = 1; i < 30; ++i) {
+    esperado += "<g n=\"" + m + "-" + std::to_string(i) + "\"><c>" + m + "</c><t>" + longo + m + "</t></g>";
+  }
+  esperado += "<![CDATA[dado " + m + "]]><x a=\"" + m + "\">um</x><p xmlns:o=\"urn:outro\">" + m + "</p></r>\n";
+  return doc;
+}
+
+int gNosAvisados = 0;
+void ContarNo(xmlNodePtr) { ++gNosAvisados; }
+void DescontarNo(xmlNodePtr) { --gNosAvisados; }
+
+}  // namespace
+
+// A thread builds each document on the memory of the nodes of the documents it freed before:
+// every document keeps its own content while others are built and freed beside it, a subtree
+// moved into another document stays that document's when the one that made it goes, and
+// documents freed on another thread than the one that built them give no trouble.
+TEST(TOrvoXmlDocument, DocumentsBuiltOnTheNodesOfEarlierOnesKeepTheirOwnContent) {
+  std::string esperadoAnterior;
+  auto anterior = DocumentoVariado(0, esperadoAnterior);
+  for (int n = 1; n < 40; ++n) {
+    SCOPED_TRACE(n);
+    std::string esperado;
+    auto doc = DocumentoVariado(n, esperado);
+    auto movido = anterior->CreateElement("movido");
+    movido->SetContent("de " + std::to_string(n - 1) + " para " + std::to_string(n));
+    doc->Root()->AppendChild(std::move(movido));
+    esperado.insert(esperado.size() - 5, "<movido>de " + std::to_string(n - 1) + " para " + std::to_string(n) +
+                                             "</movido>");
+    EXPECT_EQ(anterior->Xml(), esperadoAnterior);
+    anterior.reset();  // its nodes are the next document's
+    std::string outroEsperado;
+    auto outro = DocumentoVariado(1000 + n, outroEsperado);
+    EXPECT_EQ(doc->Xml(), esperado);
+    EXPECT_EQ(outro->Xml(), outroEsperado);
+    anterior = std::move(doc);
+    esperadoAnterior = esperado;
+  }
+
+  std::vector<std::unique_ptr<TOrvoXmlDocument>> feitos(8);
+  std::vector<std::string> esperados(8);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < feitos.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int n = 0; n < 20; ++n) {
+        std::string esperado;
+        auto doc = DocumentoVariado(static_cast<int>(t * 100) + n, esperado);
+        if (doc->Xml() != esperado) return;
+        feitos[t] = std::move(doc);  // the last one goes on the main thread
+        esperados[t] = esperado;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (size_t t = 0; t < feitos.size(); ++t) {
+    ASSERT_TRUE(feitos[t]) << t;
+    EXPECT_EQ(feitos[t]->Xml(), esperados[t]);
+    feitos[t].reset();
+  }
+}
+
+namespace {
+
+// A document held by an object of the thread, made before the thread kept any node: it goes
+// after the thread's kept nodes were given back.
+thread_local std::unique_ptr<TOrvoXmlDocument> tDocumentoDoFimDaThread;
+
+}  // namespace
+
+// Documents that go after the thread's kept nodes (held by objects that end with the thread
+// or the program) free their nodes to the library.
+TEST(TOrvoXmlDocument, DocumentsThatOutliveTheThreadsKeptNodesStillFreeTheirs) {
+  std::string esperado;
+  std::string obtido;
+  std::thread([&] {
+    tDocumentoDoFimDaThread.reset();  // the thread's object first: it ends last
+    tDocumentoDoFimDaThread = std::make_unique<TOrvoXmlDocument>("r");
+    std::string outro;
+    DocumentoVariado(1, outro).reset();  // the thread keeps nodes from here on
+    auto doc = DocumentoVariado(2, esperado);
+    obtido = doc->Xml();
+    tDocumentoDoFimDaThread = std::move(doc);
+  }).join();
+  EXPECT_EQ(obtido, esperado);
+}
+
+// A program that has the library call back on every node made and freed hears of each node
+// of a document built and freed here.
+TEST(TOrvoXmlDocument, NodesMadeAndFreedAreAnnouncedWhenTheLibraryIsAskedTo) {
+  xmlRegisterNodeFunc antes = xmlRegisterNodeDefault(ContarNo);
+  xmlDeregisterNodeFunc antesLiberar = xmlDeregisterNodeDefault(DescontarNo);
+  gNosAvisados = 0;
+  {
+    std::string esperado;
+    auto doc = DocumentoVariado(7, esperado);
+    EXPECT_EQ(doc->Xml(), esperado);
+    EXPECT_GE(gNosAvisados, 29 * 5);
+  }
+  EXPECT_EQ(gNosAvisados, 0);
+  xmlRegisterNodeDefault(antes);
+  xmlDeregisterNodeDefault(antesLiberar);
 }

@@ -1,0 +1,432 @@
+// dfe/security/assinatura_direta_xml.cpp
+#include "dfe/security/assinatura_direta_xml.h"
+
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dfe/security/leitura_direta_xml.h"
+#include "dfe/xml/xml_base.h"
+
+namespace orvo::dfe {
+
+// The helpers' own namespace keeps their names apart from those of the sources compiled with
+// this one.
+namespace escrita_direta {
+namespace {
+
+constexpr size_t kNenhuma = std::string::npos;
+constexpr std::string_view kXmlDsig = kXmlDsigNamespace;
+
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// The declaration libxml2 writes for a document read from a UTF-8 declaration of version 1.0
+// without "standalone".
+constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kDeclaracaoMinuscula = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// Text as libxml2 writes it and as Canonical XML writes it (the same for what the reader hands
+// over): "<", ">", "&" escaped, the carriage return as a character reference of each form.
+void EscreverTexto(std::string& s, const char* p, size_t n, bool canonico) {
+  const char* fim = p + n;
+  const char* trecho = p;
+  for (; p < fim; ++p) {
+    const char* troca;
+    switch (*p) {
+      case '<': troca = "&lt;"; break;
+      case '>': troca = "&gt;"; break;
+      case '&': troca = "&amp;"; break;
+      case '\r': troca = canonico ? "&#xD;" : "&#13;"; break;
+      default: continue;
+    }
+    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
+    trecho = p + 1;
+  }
+  s.append(trecho, static_cast<size_t>(fim - trecho));
+}
+
+// An attribute value as the reader hands it over (an "&" only as the reference "&#38;"), as
+// libxml2 writes it (quote, "<", ">", "&", tab, line feed, carriage return escaped) or as
+// Canonical XML writes it (">" as it is, the blanks as hexadecimal references).
+void EscreverValor(std::string& s, const char* p, const char* fim, bool canonico) {
+  const char* trecho = p;
+  while (p < fim) {
+    const char* troca;
+    size_t tamanho = 1;
+    switch (*p) {
+      case '"': troca = "&quot;"; break;
+      case '<': troca = "&lt;"; break;
+      case '>':
+        if (canonico) {
+          ++p;
+          continue;
+        }
+        troca = "&gt;";
+        break;
+      case '&':
+        troca = "&amp;";
+        tamanho = static_cast<size_t>(fim - p) >= 5 && std::memcmp(p, "&#38;", 5) == 0 ? 5 : 1;
+        break;
+      case '\t': troca = canonico ? "&#x9;" : "&#9;"; break;
+      case '\n': troca = canonico ? "&#xA;" : "&#10;"; break;
+      case '\r': troca = canonico ? "&#xD;" : "&#13;"; break;
+      default: ++p; continue;
+    }
+    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
+    p += tamanho;
+    trecho = p;
+  }
+  s.append(trecho, static_cast<size_t>(fim - trecho));
+}
+
+void EscreverNome(std::string& s, const xmlChar* prefixo, const xmlChar* local) {
+  if (prefixo) s.append(C(prefixo)).append(":");
+  s.append(C(local));
+}
+
+// A namespace declaration in force: its prefix (null for the default) and URI, both interned.
+struct TDeclaracao {
+  const xmlChar* prefixo;
+  const xmlChar* uri;
+};
+
+void EscreverDeclaracao(std::string& s, const TDeclaracao& d) {
+  if (d.prefixo) {
+    s.append(" xmlns:").append(C(d.prefixo)).append("=\"");
+  } else {
+    s.append(" xmlns=\"");
+  }
+  s.append(C(d.uri)).append("\"");
+}
+
+// The canonical order of namespace declarations: the default first, then by prefix.
+bool DeclaracaoAntes(const TDeclaracao& a, const TDeclaracao& b) {
+  if (!a.prefixo || !b.prefixo) return !a.prefixo && b.prefixo;
+  return std::strcmp(C(a.prefixo), C(b.prefixo)) < 0;
+}
+
+// An element's content to be written right after its start tag (the first element of the name),
+// and where it went in the text written.
+struct TPreenchimento {
+  std::string_view elemento;
+  std::string_view valor;
+  size_t posicao = kNenhuma;
+};
+
+// The handler of the direct reader's events: the text as libxml2 writes it (empty elements with
+// an end tag) and the canonical form of one element; where the Signature goes.
+class TEscrita {
+ public:
+  TEscrita(std::string& saida, std::string_view elementoCanonico, std::string_view elementoDestino)
+      : FSaida(saida), FElementoCanonico(elementoCanonico), FElementoDestino(elementoDestino) {}
+
+  // Declarations in force around the text read (the Signature's place in the document).
+  void Envolver(const std::vector<TDeclaracao>& escopo) { FEscopo = escopo; }
+  void Preencher(std::vector<TPreenchimento>* preenchimentos) { FPreenchimentos = preenchimentos; }
+  // The old signature of the element named `elemento` (empty: the root) is left out, the one a
+  // new signature replaces: the last XML Signature element among the element's following
+  // siblings or, without one, the root's last child when that is an XML Signature element.
+  // Signing an element or into an element inside an XML Signature is left to the tree.
+  void SubstituirAssinaturaDe(std::string_view elemento) {
+    FSubstituir = true;
+    FElementoProcurado = elemento;
+  }
+
+  bool Completa() const { return !FRecusou && FCanonicaFeita && FPosicaoDestino != kNenhuma; }
+  // Takes the old signature out of both texts.
+  void TirarAssinaturaAntiga() {
+    const TTrecho* antiga = FAntigaEntreIrmaos.Inicio != kNenhuma ? &FAntigaEntreIrmaos
+                            : FAntigaNoFimDaRaiz                   ? &FAntigaDaRaiz
+                                                                   : nullptr;
+    if (!antiga) return;
+    const size_t tamanho = antiga->Fim - antiga->Inicio;
+    FSaida.erase(antiga->Inicio, tamanho);
+    if (FPosicaoDestino > antiga->Inicio) FPosicaoDestino -= tamanho;
+    if (antiga->InicioCanonico != kNenhuma)
+      FCanonica.erase(antiga->InicioCanonico, antiga->FimCanonico - antiga->InicioCanonico);
+  }
+  const std::string& Canonica() const { return FCanonica; }
+  size_t PosicaoDestino() const { return FPosicaoDestino; }
+  const std::vector<TDeclaracao>& EscopoNoDestino() const { return FEscopoNoDestino; }
+
+  static void Inicio(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs,
+                     const xmlChar** ns, int nAtributos, int, const xmlChar** atributos) {
+    static_cast<TEscrita*>(ctx)->Abrir(local, prefixo, uri, nNs, ns, nAtributos, atributos);
+  }
+  static void Fim(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar*) {
+    static_cast<TEscrita*>(ctx)->Fechar(local, prefixo);
+  }
+  static void Caracteres(void* ctx, const xmlChar* texto, int n) {
+    auto* e = static_cast<TEscrita*>(ctx);
+    if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
+    const char* p = C(texto);
+    EscreverTexto(e->FSaida, p, static_cast<size_t>(n), false);
+    if (e->FApice) EscreverTexto(e->FCanonica, p, static_cast<size_t>(n), true);
+  }
+
+ private:
+  static bool Nomeado(const xmlChar* local, std::string_view nome) { return nome == C(local); }
+
+  // Where an element stands in the text written and in the canonical text.
+  struct TTrecho {
+    size_t Inicio = kNenhuma, Fim = kNenhuma;
+    size_t InicioCanonico = kNenhuma, FimCanonico = kNenhuma;
+  };
+
+  // Before the start tag is written.
+  void AcompanharAssinaturas(const xmlChar* local, const xmlChar* uri) {
+    if (FProfundidade == 2) FAntigaNoFimDaRaiz = false;
+    if (FDentroDeAssinatura) return;
+    if (!Nomeado(local, "Signature") || !uri || kXmlDsig != C(uri)) return;
+    FDentroDeAssinatura = FProfundidade;
+    FAssinaturaAberta.Inicio = FSaida.size();
+    FAssinaturaAberta.InicioCanonico = FApice ? FCanonica.size() : kNenhuma;
+  }
+
+  // After the end tag is written.
+  void FecharAssinatura() {
+    if (FDentroDeAssinatura == FProfundidade) {
+      FDentroDeAssinatura = 0;
+      FAssinaturaAberta.Fim = FSaida.size();
+      if (FAssinaturaAberta.InicioCanonico != kNenhuma) FAssinaturaAberta.FimCanonico = FCanonica.size();
+      if (FIrmaosAbertos && FProfundidade == FProfundidadeProcurado) FAntigaEntreIrmaos = FAssinaturaAberta;
+      if (FProfundidade == 2) {
+        FAntigaDaRaiz = FAssinaturaAberta;
+        FAntigaNoFimDaRaiz = true;
+      }
+    }
+    if (FProfundidadeProcurado && FProfundidade == FProfundidadeProcurado && !FProcuradoFechado) {
+      FProcuradoFechado = true;
+      FIrmaosAbertos = FProfundidade > 1;
+    } else if (FIrmaosAbertos && FProfundidade + 1 == FProfundidadeProcurado) {
+      FIrmaosAbertos = false;
+    }
+  }
+
+  void Abrir(const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs, const xmlChar** ns,
+             int nAtributos, const xmlChar** atributos) {
+    ++FProfundidade;
+    if (FSubstituir) {
+      AcompanharAssinaturas(local, uri);
+      if (!FProfundidadeProcurado && (FElementoProcurado.empty() || Nomeado(local, FElementoProcurado))) {
+        FProfundidadeProcurado = FProfundidade;
+        if (FDentroDeAssinatura) FRecusou = true;
+      }
+    }
+    FEscopoAntes.push_back(FEscopo.size());
+    for (int i = 0; i < nNs; ++i) FEscopo.push_back({ns[2 * i], ns[2 * i + 1]});
+
+    FSaida += '<';
+    EscreverNome(FSaida, prefixo, local);
+    for (size_t i = FEscopoAntes.back(); i < FEscopo.size(); ++i) EscreverDeclaracao(FSaida, FEscopo[i]);
+    for (int i = 0; i < nAtributos; ++i) {
+      const xmlChar** a = atributos + 5 * i;
+      FSaida += ' ';
+      EscreverNome(FSaida, a[1], a[0]);
+      FSaida += "=\"";
+      EscreverValor(FSaida, C(a[3]), C(a[4]), false);
+      FSaida += '"';
+    }
+    FSaida += '>';
+
+    if (!FApice && !FCanonicaFeita && (FElementoCanonico.empty() || Nomeado(local, FElementoCanonico))) {
+      FApice = FProfundidade;
+      if (FDentroDeAssinatura) FRecusou = true;
+    }
+    if (FApice) AbrirCanonico(local, prefixo, nNs, nAtributos, atributos);
+
+    if (!FDestinoAchado && (FElementoDestino.empty() || Nomeado(local, FElementoDestino))) {
+      FDestinoAchado = true;
+      FProfundidadeDestino = FProfundidade;
+      if (FDentroDeAssinatura) FRecusou = true;
+      FEscopoNoDestino = FEscopo;
+    }
+    if (FPreenchimentos) {
+      for (TPreenchimento& p : *FPreenchimentos) {
+        if (p.posicao != kNenhuma || !Nomeado(local, p.elemento)) continue;
+        p.posicao = FSaida.size();
+        EscreverTexto(FSaida, p.valor.data(), p.valor.size(), false);
+        if (FApice) EscreverTexto(FCanonica, p.valor.data(), p.valor.size(), true);
+      }
+    }
+  }
+
+  // The start tag in canonical form: at the apex every declaration in force (the nearest of each
+  // prefix), below it those that change what the canonical text above declared; attributes
+  // without a namespace first by name, then by namespace URI and name.
+  void AbrirCanonico(const xmlChar* local, const xmlChar* prefixo, int nNs, int nAtributos,
+                     const xmlChar** atributos) {
+    FCanonica += '<';
+    EscreverNome(FCanonica, prefixo, local);
+    FEscritasAntes.push_back(FEscritas.size());
+    FNovas.clear();
+    if (FProfundidade == FApice) {
+      for (size_t i = FEscopo.size(); i-- > 0;) {
+        const TDeclaracao& d = FEscopo[i];
+        if (std::none_of(FNovas.begin(), FNovas.end(), [&](const TDeclaracao& n) { return n.prefixo == d.prefixo; }))
+          FNovas.push_back(d);
+      }
+    } else {
+      for (size_t i = FEscopo.size() - static_cast<size_t>(nNs); i < FEscopo.size(); ++i) {
+        const TDeclaracao& d = FEscopo[i];
+        const TDeclaracao* anterior = nullptr;
+        for (size_t j = FEscritas.size(); j-- > 0 && !anterior;)
+          if (FEscritas[j].prefixo == d.prefixo) anterior = &FEscritas[j];
+        if (!anterior || anterior->uri != d.uri) FNovas.push_back(d);
+      }
+    }
+    std::sort(FNovas.begin(), FNovas.end(), DeclaracaoAntes);
+    for (const TDeclaracao& d : FNovas) {
+      EscreverDeclaracao(FCanonica, d);
+      FEscritas.push_back(d);
+    }
+    FOrdem.clear();
+    for (int i = 0; i < nAtributos; ++i) FOrdem.push_back(atributos + 5 * i);
+    std::stable_sort(FOrdem.begin(), FOrdem.end(), [](const xmlChar** a, const xmlChar** b) {
+      if (!a[2] || !b[2]) {
+        if (a[2] || b[2]) return !a[2];
+        return std::strcmp(C(a[0]), C(b[0])) < 0;
+      }
+      const int uri = a[2] == b[2] ? 0 : std::strcmp(C(a[2]), C(b[2]));
+      return uri != 0 ? uri < 0 : std::strcmp(C(a[0]), C(b[0])) < 0;
+    });
+    for (const xmlChar** a : FOrdem) {
+      FCanonica += ' ';
+      EscreverNome(FCanonica, a[1], a[0]);
+      FCanonica += "=\"";
+      EscreverValor(FCanonica, C(a[3]), C(a[4]), true);
+      FCanonica += '"';
+    }
+    FCanonica += '>';
+  }
+
+  void Fechar(const xmlChar* local, const xmlChar* prefixo) {
+    if (FDestinoAchado && FProfundidade == FProfundidadeDestino && FPosicaoDestino == kNenhuma)
+      FPosicaoDestino = FSaida.size();
+    FSaida += "</";
+    EscreverNome(FSaida, prefixo, local);
+    FSaida += '>';
+    if (FApice) {
+      FCanonica += "</";
+      EscreverNome(FCanonica, prefixo, local);
+      FCanonica += '>';
+      FEscritas.resize(FEscritasAntes.back());
+      FEscritasAntes.pop_back();
+      if (FProfundidade == FApice) {
+        FApice = 0;
+        FCanonicaFeita = true;
+      }
+    }
+    if (FSubstituir) FecharAssinatura();
+    FEscopo.resize(FEscopoAntes.back());
+    FEscopoAntes.pop_back();
+    --FProfundidade;
+  }
+
+  std::string& FSaida;
+  std::string FCanonica;
+  const std::string_view FElementoCanonico;
+  const std::string_view FElementoDestino;
+  bool FRecusou = false;
+  bool FSubstituir = false;
+  std::string_view FElementoProcurado;
+  size_t FProfundidadeProcurado = 0;  // 0 until the element whose old signature goes is read
+  bool FProcuradoFechado = false;
+  bool FIrmaosAbertos = false;  // its parent still open after it
+  size_t FDentroDeAssinatura = 0;  // the depth of the XML Signature element being read, 0 outside
+  TTrecho FAssinaturaAberta;
+  TTrecho FAntigaEntreIrmaos;
+  TTrecho FAntigaDaRaiz;
+  bool FAntigaNoFimDaRaiz = false;
+  std::vector<TPreenchimento>* FPreenchimentos = nullptr;
+
+  size_t FProfundidade = 0;
+  std::vector<TDeclaracao> FEscopo;  // every declaration in force, outermost first
+  std::vector<size_t> FEscopoAntes;
+  size_t FApice = 0;  // the depth of the element being canonicalised, 0 outside it
+  bool FCanonicaFeita = false;
+  std::vector<TDeclaracao> FEscritas;  // the declarations the canonical text has made in force
+  std::vector<size_t> FEscritasAntes;
+  std::vector<TDeclaracao> FNovas;
+  std::vector<const xmlChar**> FOrdem;
+
+  bool FDestinoAchado = false;
+  size_t FProfundidadeDestino = 0;
+  size_t FPosicaoDestino = kNenhuma;
+  std::vector<TDeclaracao> FEscopoNoDestino;
+};
+
+bool Ler(std::string_view xml, TEscrita& escrita, _xmlDict* nomes) {
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = TEscrita::Inicio;
+  sax.endElementNs = TEscrita::Fim;
+  sax.characters = TEscrita::Caracteres;
+  return LerDiretoParaSax(xml, &sax, &escrita, nomes) && escrita.Completa();
+}
+
+// Base64 without line breaks (anything else is left to the tree, which would write it otherwise).
+bool Base64Simples(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=';
+  });
+}
+
+bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
+  const std::string_view xml = Pedido.Documento;
+  // The declaration as the writers make it ("UTF-8" in either case); other forms go to the tree.
+  const std::string_view inicio = xml.substr(0, kDeclaracao.size());
+  if (!nomes || (inicio != kDeclaracao && inicio != kDeclaracaoMinuscula)) return false;
+
+  std::string documento;
+  documento.reserve(xml.size() + 2048);
+  if (Pedido.ComDeclaracao) documento.append(kDeclaracao);
+  TEscrita escrita(documento, Pedido.ElementoAssinado, Pedido.ElementoDestino);
+  escrita.SubstituirAssinaturaDe(Pedido.ElementoProcurado);
+  if (!Ler(xml, escrita, nomes)) return false;
+  escrita.TirarAssinaturaAntiga();
+
+  // The Signature is written from its skeleton as it stands in the element receiving it: its
+  // SignedInfo is canonicalised with the declarations in force there.
+  std::vector<TPreenchimento> preenchimentos = {
+      {"DigestValue", {}}, {"SignatureValue", {}}, {"X509Certificate", {}}};
+  const std::string resumo = Pedido.Resumo(escrita.Canonica());
+  if (!Base64Simples(resumo)) return false;
+  preenchimentos[0].valor = resumo;
+  std::string assinatura;
+  TEscrita modelo(assinatura, "SignedInfo", "Signature");
+  modelo.Envolver(escrita.EscopoNoDestino());
+  modelo.Preencher(&preenchimentos);
+  if (!Ler(Pedido.Modelo, modelo, nomes)) return false;
+  for (const TPreenchimento& p : preenchimentos)
+    if (p.posicao == kNenhuma) return false;
+  if (preenchimentos[1].posicao > preenchimentos[2].posicao) return false;
+
+  const std::string valor = Pedido.Assinatura(modelo.Canonica());
+  const std::string certificado = Pedido.Certificado();
+  if (!Base64Simples(valor) || !Base64Simples(certificado)) return false;
+
+  const size_t posicao = escrita.PosicaoDestino();
+  assinado.reserve(assinado.size() + documento.size() + assinatura.size() + valor.size() + certificado.size());
+  assinado.append(documento, 0, posicao);
+  assinado.append(assinatura, 0, preenchimentos[1].posicao);
+  assinado.append(valor);
+  assinado.append(assinatura, preenchimentos[1].posicao, preenchimentos[2].posicao - preenchimentos[1].posicao);
+  assinado.append(certificado);
+  assinado.append(assinatura, preenchimentos[2].posicao, kNenhuma);
+  assinado.append(documento, posicao, kNenhuma);
+  return true;
+}
+
+}  // namespace
+}  // namespace escrita_direta
+
+bool AssinarTextoDireto(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
+  return escrita_direta::Assinar(Pedido, nomes, assinado);
+}
+
+}  // namespace orvo::dfe

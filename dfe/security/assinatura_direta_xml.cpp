@@ -159,8 +159,20 @@ class TEscrita {
   static void Fim(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar*) {
     static_cast<TEscrita*>(ctx)->Fechar(local, prefixo);
   }
+  // A CDATA section is written as it was read (the canonical form has its text). Two sections
+  // in a row are one node in the tree, written otherwise: left to the tree.
+  static void SecaoCData(void* ctx, const xmlChar* texto, int n) {
+    auto* e = static_cast<TEscrita*>(ctx);
+    if (e->FDepoisDeCData) e->FRecusou = true;
+    if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
+    const char* p = C(texto);
+    e->FSaida.append("<![CDATA[").append(p, static_cast<size_t>(n)).append("]]>");
+    if (e->FApice) EscreverTexto(e->FCanonica, p, static_cast<size_t>(n), true);
+    e->FDepoisDeCData = true;
+  }
   static void Caracteres(void* ctx, const xmlChar* texto, int n) {
     auto* e = static_cast<TEscrita*>(ctx);
+    e->FDepoisDeCData = false;
     if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
     const char* p = C(texto);
     EscreverTexto(e->FSaida, p, static_cast<size_t>(n), false);
@@ -209,6 +221,7 @@ class TEscrita {
   void Abrir(const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs, const xmlChar** ns,
              int nAtributos, const xmlChar** atributos) {
     ++FProfundidade;
+    FDepoisDeCData = false;
     if (FSubstituir) {
       AcompanharAssinaturas(local, uri);
       if (!FProfundidadeProcurado && (FElementoProcurado.empty() || Nomeado(local, FElementoProcurado))) {
@@ -304,6 +317,7 @@ class TEscrita {
   }
 
   void Fechar(const xmlChar* local, const xmlChar* prefixo) {
+    FDepoisDeCData = false;
     if (FDestinoAchado && FProfundidade == FProfundidadeDestino && FPosicaoDestino == kNenhuma)
       FPosicaoDestino = FSaida.size();
     FSaida += "</";
@@ -331,6 +345,7 @@ class TEscrita {
   const std::string_view FElementoCanonico;
   const std::string_view FElementoDestino;
   bool FRecusou = false;
+  bool FDepoisDeCData = false;  // nothing read since the end of a CDATA section
   bool FSubstituir = false;
   std::string_view FElementoProcurado;
   size_t FProfundidadeProcurado = 0;  // 0 until the element whose old signature goes is read
@@ -365,7 +380,8 @@ bool Ler(std::string_view xml, TEscrita& escrita, _xmlDict* nomes) {
   sax.startElementNs = TEscrita::Inicio;
   sax.endElementNs = TEscrita::Fim;
   sax.characters = TEscrita::Caracteres;
-  return LerDiretoParaSax(xml, &sax, &escrita, nomes) && escrita.Completa();
+  sax.cdataBlock = TEscrita::SecaoCData;
+  return LerDiretoParaSax(xml, &sax, &escrita, nomes, true) && escrita.Completa();
 }
 
 // Base64 without line breaks (anything else is left to the tree, which would write it otherwise).

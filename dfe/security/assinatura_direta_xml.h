@@ -5,8 +5,9 @@
 // its skeleton the same way and spliced in before the end tag of the element that receives it.
 //
 // The result is byte for byte the one the tree-based signer gives for the same document. Only
-// what the direct reader takes is done here (UTF-8 with its declaration, no DTD, comment, CDATA
-// or processing instruction, the predefined entities, ordinary names and namespaces); for
+// what the direct reader takes is done here (UTF-8 with its declaration, no DTD, comment or
+// processing instruction, the predefined entities, ordinary names and namespaces, CDATA sections
+// apart); for
 // anything else the answer is false and the caller signs through the tree.
 #pragma once
 #include <functional>

@@ -156,7 +156,7 @@ TEST_F(AssinaturaDireta, WritersDocumentsAsThroughTheTree) {
        true},
       {"CT-e",
        {"<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe35240611222333000181570010000000011000000019\">"
-        "<ide><cUF>35</cUF></ide><compl><xObs/></compl></infCte><infCTeSupl><qrCodCTe>https://x/?a=1&amp;b=2"
+        "<ide><cUF>35</cUF></ide><compl><xObs/></compl></infCte><infCTeSupl><qrCodCTe><![CDATA[https://x/?a=1&b=2]]>"
         "</qrCodCTe></infCTeSupl></CTe>",
         "CTe", "infCte"},
        true},
@@ -247,7 +247,17 @@ TEST_F(AssinaturaDireta, WritersDocumentsAsThroughTheTree) {
       // Left to the tree, which answers as ever.
       {"comment", {Trocar(nfe, "<ide>", "<ide><!-- x -->")}, false},
       {"character reference", {Trocar(nfe, "VENDA", "&#193;")}, false},
-      {"CDATA", {Trocar(nfe, "VENDA", "<![CDATA[<x>]]>")}, false},
+      {"CDATA section in the signed element", {Trocar(nfe, "VENDA", "A<![CDATA[<x> & ]] > \"é\"]]>B")}, true},
+      {"NFC-e with its QR code in a CDATA section",
+       {Trocar(nfe, "</infNFe>", "</infNFe><infNFeSupl><qrCode><![CDATA[https://x/qrcode?chNFe=1&nVersao=100]]></qrCode>"
+                                 "<urlChave>https://x</urlChave></infNFeSupl>")},
+       true},
+      {"CDATA sections with text between", {Trocar(nfe, "VENDA", "<![CDATA[a]]> <![CDATA[b]]>")}, true},
+      {"CDATA sections in a row", {Trocar(nfe, "VENDA", "<![CDATA[a]]]><![CDATA[]>b]]>")}, false},
+      {"empty CDATA section", {Trocar(nfe, "VENDA", "<![CDATA[]]>")}, false},
+      {"CDATA section at the end of the root after an old signature",
+       {"<r xmlns=\"http://a.b/c\"><g><inf Id=\"A1\">1</inf></g>" + kAssinaturaAntiga + "<![CDATA[x]]></r>", "r", "inf"},
+       true},
       {"other encoding", {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + nfe}, true},
       {"standalone", {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + nfe}, false},
       {"signature Id that is no attribute", {nfe, "NFe", "infNFe", " Id=\"a\" <"}, false},
@@ -328,7 +338,8 @@ TEST_F(AssinaturaDireta, DamagedDocumentsSignAsThroughTheTree) {
       "<p:s xmlns:p=\"http://www.w3.org/2000/09/xmldsig#\" p:c=\"3\">t</p:s></infNFe>" + kAssinaturaAntiga + "</NFe>";
   const std::string trechos[] = {"<", ">", "&", ";", "\"", "'", "/", ":", "=", " ", "\t", "\n", "\r", "&amp;",
                                  "xmlns=\"\"", "xmlns:q=\"http://x.y/z\"", "q:", "\xC3", "<Signature>", "</Signature>",
-                                 "Id=\"X\"", "<infNFe>", "</infNFe>", "<NFe>", "</NFe>", kAssinaturaAntiga};
+                                 "Id=\"X\"", "<infNFe>", "</infNFe>", "<NFe>", "</NFe>", kAssinaturaAntiga,
+                                 "<![CDATA[", "]]>", "<![CDATA[a]]>"};
   unsigned semente = 271828;
   auto proximo = [&semente] {
     semente = semente * 1103515245u + 12345u;

@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,24 +29,30 @@ const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kDeclaracaoMinuscula = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
+// The bytes text escapes: "<", ">", "&" and the carriage return.
+constexpr auto kEscapadosNoTexto = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'<', '>', '&', '\r'}) t[c] = true;
+  return t;
+}();
+
 // Text as libxml2 writes it and as Canonical XML writes it (the same for what the reader hands
 // over): "<", ">", "&" escaped, the carriage return as a character reference of each form.
 void EscreverTexto(std::string& s, const char* p, size_t n, bool canonico) {
-  const char* fim = p + n;
-  const char* trecho = p;
-  for (; p < fim; ++p) {
-    const char* troca;
-    switch (*p) {
-      case '<': troca = "&lt;"; break;
-      case '>': troca = "&gt;"; break;
-      case '&': troca = "&amp;"; break;
-      case '\r': troca = canonico ? "&#xD;" : "&#13;"; break;
-      default: continue;
+  const char* const fim = p + n;
+  while (p < fim) {
+    const char* q = p;
+    while (q < fim && !kEscapadosNoTexto[static_cast<unsigned char>(*q)]) ++q;
+    s.append(p, static_cast<size_t>(q - p));
+    if (q == fim) break;
+    switch (*q) {
+      case '<': s.append("&lt;"); break;
+      case '>': s.append("&gt;"); break;
+      case '&': s.append("&amp;"); break;
+      default: s.append(canonico ? "&#xD;" : "&#13;"); break;
     }
-    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
-    trecho = p + 1;
+    p = q + 1;
   }
-  s.append(trecho, static_cast<size_t>(fim - trecho));
 }
 
 // An attribute value as the reader hands it over (an "&" only as the reference "&#38;"), as
@@ -121,7 +128,9 @@ struct TPreenchimento {
 class TEscrita {
  public:
   TEscrita(std::string& saida, std::string_view elementoCanonico, std::string_view elementoDestino)
-      : FSaida(saida), FElementoCanonico(elementoCanonico), FElementoDestino(elementoDestino) {}
+      : FSaida(saida), FElementoCanonico(elementoCanonico), FElementoDestino(elementoDestino) {
+    FCanonica.reserve(saida.capacity());
+  }
 
   // Declarations in force around the text read (the Signature's place in the document).
   void Envolver(const std::vector<TDeclaracao>& escopo) { FEscopo = escopo; }
@@ -156,9 +165,7 @@ class TEscrita {
                      const xmlChar** ns, int nAtributos, int, const xmlChar** atributos) {
     static_cast<TEscrita*>(ctx)->Abrir(local, prefixo, uri, nNs, ns, nAtributos, atributos);
   }
-  static void Fim(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar*) {
-    static_cast<TEscrita*>(ctx)->Fechar(local, prefixo);
-  }
+  static void Fim(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<TEscrita*>(ctx)->Fechar(); }
   // A CDATA section is written as it was read (the canonical form has its text). Two sections
   // in a row are one node in the tree, written otherwise: left to the tree.
   static void SecaoCData(void* ctx, const xmlChar* texto, int n) {
@@ -170,13 +177,15 @@ class TEscrita {
     if (e->FApice) EscreverTexto(e->FCanonica, p, static_cast<size_t>(n), true);
     e->FDepoisDeCData = true;
   }
+  // Text the reader hands over holds no carriage return, so its canonical form is the one just
+  // written.
   static void Caracteres(void* ctx, const xmlChar* texto, int n) {
     auto* e = static_cast<TEscrita*>(ctx);
     e->FDepoisDeCData = false;
     if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
-    const char* p = C(texto);
-    EscreverTexto(e->FSaida, p, static_cast<size_t>(n), false);
-    if (e->FApice) EscreverTexto(e->FCanonica, p, static_cast<size_t>(n), true);
+    const size_t inicio = e->FSaida.size();
+    EscreverTexto(e->FSaida, C(texto), static_cast<size_t>(n), false);
+    if (e->FApice) e->FCanonica.append(e->FSaida, inicio, kNenhuma);
   }
 
  private:
@@ -233,7 +242,9 @@ class TEscrita {
     for (int i = 0; i < nNs; ++i) FEscopo.push_back({ns[2 * i], ns[2 * i + 1]});
 
     FSaida += '<';
+    const size_t inicioDoNome = FSaida.size();
     EscreverNome(FSaida, prefixo, local);
+    FNomes.push_back({inicioDoNome, FSaida.size() - inicioDoNome});
     for (size_t i = FEscopoAntes.back(); i < FEscopo.size(); ++i) EscreverDeclaracao(FSaida, FEscopo[i]);
     for (int i = 0; i < nAtributos; ++i) {
       const xmlChar** a = atributos + 5 * i;
@@ -249,7 +260,7 @@ class TEscrita {
       FApice = FProfundidade;
       if (FDentroDeAssinatura) FRecusou = true;
     }
-    if (FApice) AbrirCanonico(local, prefixo, nNs, nAtributos, atributos);
+    if (FApice) AbrirCanonico(nNs, nAtributos, atributos);
 
     if (!FDestinoAchado && (FElementoDestino.empty() || Nomeado(local, FElementoDestino))) {
       FDestinoAchado = true;
@@ -270,10 +281,9 @@ class TEscrita {
   // The start tag in canonical form: at the apex every declaration in force (the nearest of each
   // prefix), below it those that change what the canonical text above declared; attributes
   // without a namespace first by name, then by namespace URI and name.
-  void AbrirCanonico(const xmlChar* local, const xmlChar* prefixo, int nNs, int nAtributos,
-                     const xmlChar** atributos) {
+  void AbrirCanonico(int nNs, int nAtributos, const xmlChar** atributos) {
     FCanonica += '<';
-    EscreverNome(FCanonica, prefixo, local);
+    FCanonica.append(FSaida, FNomes.back().inicio, FNomes.back().tamanho);
     FEscritasAntes.push_back(FEscritas.size());
     FNovas.clear();
     if (FProfundidade == FApice) {
@@ -316,16 +326,18 @@ class TEscrita {
     FCanonica += '>';
   }
 
-  void Fechar(const xmlChar* local, const xmlChar* prefixo) {
+  void Fechar() {
     FDepoisDeCData = false;
     if (FDestinoAchado && FProfundidade == FProfundidadeDestino && FPosicaoDestino == kNenhuma)
       FPosicaoDestino = FSaida.size();
+    const TNome nome = FNomes.back();
+    FNomes.pop_back();
     FSaida += "</";
-    EscreverNome(FSaida, prefixo, local);
+    FSaida.append(FSaida, nome.inicio, nome.tamanho);
     FSaida += '>';
     if (FApice) {
       FCanonica += "</";
-      EscreverNome(FCanonica, prefixo, local);
+      FCanonica.append(FSaida, nome.inicio, nome.tamanho);
       FCanonica += '>';
       FEscritas.resize(FEscritasAntes.back());
       FEscritasAntes.pop_back();
@@ -359,6 +371,11 @@ class TEscrita {
   std::vector<TPreenchimento>* FPreenchimentos = nullptr;
 
   size_t FProfundidade = 0;
+  // Where the name of each open element stands in the text written.
+  struct TNome {
+    size_t inicio, tamanho;
+  };
+  std::vector<TNome> FNomes;
   std::vector<TDeclaracao> FEscopo;  // every declaration in force, outermost first
   std::vector<size_t> FEscopoAntes;
   size_t FApice = 0;  // the depth of the element being canonicalised, 0 outside it
@@ -385,11 +402,18 @@ bool Ler(std::string_view xml, TEscrita& escrita, _xmlDict* nomes) {
 }
 
 // Base64 without line breaks (anything else is left to the tree, which would write it otherwise).
-bool Base64Simples(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+constexpr auto kBase64 = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
            c == '=';
-  });
+  return t;
+}();
+
+bool Base64Simples(std::string_view s) {
+  for (char c : s)
+    if (!kBase64[static_cast<unsigned char>(c)]) return false;
+  return true;
 }
 
 bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
@@ -399,7 +423,7 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
   if (!nomes || (inicio != kDeclaracao && inicio != kDeclaracaoMinuscula)) return false;
 
   std::string documento;
-  documento.reserve(xml.size() + 2048);
+  documento.reserve(xml.size() + xml.size() / 8 + 256);
   if (Pedido.ComDeclaracao) documento.append(kDeclaracao);
   TEscrita escrita(documento, Pedido.ElementoAssinado, Pedido.ElementoDestino);
   escrita.SubstituirAssinaturaDe(Pedido.ElementoProcurado);

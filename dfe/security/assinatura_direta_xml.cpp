@@ -94,6 +94,15 @@ void EscreverNome(std::string& s, const xmlChar* prefixo, const xmlChar* local) 
   s.append(C(local));
 }
 
+// An attribute as the reader hands it over (local name, prefix, URI, value's start and end).
+void EscreverAtributo(std::string& s, const xmlChar** a, bool canonico) {
+  s += ' ';
+  EscreverNome(s, a[1], a[0]);
+  s += "=\"";
+  EscreverValor(s, C(a[3]), C(a[4]), canonico);
+  s += '"';
+}
+
 // A namespace declaration in force: its prefix (null for the default) and URI, both interned.
 struct TDeclaracao {
   const xmlChar* prefixo;
@@ -246,14 +255,7 @@ class TEscrita {
     EscreverNome(FSaida, prefixo, local);
     FNomes.push_back({inicioDoNome, FSaida.size() - inicioDoNome});
     for (size_t i = FEscopoAntes.back(); i < FEscopo.size(); ++i) EscreverDeclaracao(FSaida, FEscopo[i]);
-    for (int i = 0; i < nAtributos; ++i) {
-      const xmlChar** a = atributos + 5 * i;
-      FSaida += ' ';
-      EscreverNome(FSaida, a[1], a[0]);
-      FSaida += "=\"";
-      EscreverValor(FSaida, C(a[3]), C(a[4]), false);
-      FSaida += '"';
-    }
+    for (int i = 0; i < nAtributos; ++i) EscreverAtributo(FSaida, atributos + 5 * i, false);
     FSaida += '>';
 
     if (!FApice && !FCanonicaFeita && (FElementoCanonico.empty() || Nomeado(local, FElementoCanonico))) {
@@ -316,13 +318,7 @@ class TEscrita {
       const int uri = a[2] == b[2] ? 0 : std::strcmp(C(a[2]), C(b[2]));
       return uri != 0 ? uri < 0 : std::strcmp(C(a[0]), C(b[0])) < 0;
     });
-    for (const xmlChar** a : FOrdem) {
-      FCanonica += ' ';
-      EscreverNome(FCanonica, a[1], a[0]);
-      FCanonica += "=\"";
-      EscreverValor(FCanonica, C(a[3]), C(a[4]), true);
-      FCanonica += '"';
-    }
+    for (const xmlChar** a : FOrdem) EscreverAtributo(FCanonica, a, true);
     FCanonica += '>';
   }
 

@@ -16,6 +16,7 @@
 #include "dfe/security/dfe_xs_libxml2.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "dfe/security/documentos_danificados_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -340,22 +341,9 @@ TEST_F(AssinaturaDireta, DamagedDocumentsSignAsThroughTheTree) {
                                  "xmlns=\"\"", "xmlns:q=\"http://x.y/z\"", "q:", "\xC3", "<Signature>", "</Signature>",
                                  "Id=\"X\"", "<infNFe>", "</infNFe>", "<NFe>", "</NFe>", kAssinaturaAntiga,
                                  "<![CDATA[", "]]>", "<![CDATA[a]]>"};
-  unsigned semente = 271828;
-  auto proximo = [&semente] {
-    semente = semente * 1103515245u + 12345u;
-    return (semente >> 8) & 0xFFFFFF;
-  };
+  teste::TDocumentosDanificados danificados(base, trechos, 271828);
   for (int i = 0; i < 1500; ++i) {
-    std::string x = base;
-    const int mudancas = 1 + static_cast<int>(proximo() % 3);
-    for (int m = 0; m < mudancas && !x.empty(); ++m) {
-      const size_t pos = proximo() % x.size();
-      switch (proximo() % 3) {
-        case 0: x.erase(pos, 1 + proximo() % 3); break;
-        case 1: x.insert(pos, trechos[proximo() % std::size(trechos)]); break;
-        default: x[pos] = static_cast<char>(proximo() % 256); break;
-      }
-    }
+    const std::string x = danificados.Proximo();
     const Pedido p{x};
     ASSERT_EQ(Assinado(p, false), Assinado(p, true)) << x;
   }

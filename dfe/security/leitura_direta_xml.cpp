@@ -375,6 +375,15 @@ class TLeitorDireto {
     if (FSax->characters) FSax->characters(FCtx, reinterpret_cast<const xmlChar*>(inicio), static_cast<int>(tamanho));
   }
 
+  // The length of the character at the reading point that text may hold (tab, line feed,
+  // printable ASCII, UTF-8 of a character XML allows), 0 for any other.
+  size_t CaractereDeTexto() const {
+    const auto c = static_cast<unsigned char>(*FP);
+    if ((c >= 0x20 && c < 0x80) || c == '\t' || c == '\n') return 1;
+    if (c < 0x80) return 0;
+    return CaractereUtf8(reinterpret_cast<const unsigned char*>(FP), reinterpret_cast<const unsigned char*>(FFim));
+  }
+
   // Character data up to the next "<": runs of plain characters handed over where they lie, each
   // predefined entity as its character.
   bool DadosDeTexto() {
@@ -399,17 +408,10 @@ class TLeitorDireto {
       } else if (c == ']') {
         if (FFim - FP >= 3 && FP[1] == ']' && FP[2] == '>') return false;
         ++FP;
-      } else if (c >= 0x20 && c < 0x80) {
-        ++FP;
-      } else if (c == '\t' || c == '\n') {
-        ++FP;
-      } else if (c >= 0x80) {
-        const size_t n = CaractereUtf8(reinterpret_cast<const unsigned char*>(FP),
-                                       reinterpret_cast<const unsigned char*>(FFim));
+      } else {
+        const size_t n = CaractereDeTexto();
         if (!n) return false;
         FP += n;
-      } else {
-        return false;
       }
     }
     Texto(inicio, static_cast<size_t>(FP - inicio));
@@ -423,16 +425,9 @@ class TLeitorDireto {
     while (FP < FFim) {
       const auto c = static_cast<unsigned char>(*FP);
       if (c == ']' && FFim - FP >= 3 && FP[1] == ']' && FP[2] == '>') break;
-      if ((c >= 0x20 && c < 0x80) || c == '\t' || c == '\n') {
-        ++FP;
-      } else if (c >= 0x80) {
-        const size_t n = CaractereUtf8(reinterpret_cast<const unsigned char*>(FP),
-                                       reinterpret_cast<const unsigned char*>(FFim));
-        if (!n) return false;
-        FP += n;
-      } else {
-        return false;
-      }
+      const size_t n = CaractereDeTexto();
+      if (!n) return false;
+      FP += n;
     }
     if (FP >= FFim || FP == inicio) return false;
     Marcar();

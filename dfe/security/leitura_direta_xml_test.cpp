@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dfe/xml/xml_leitura_segura.h"
+#include "dfe/security/documentos_danificados_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -273,22 +274,9 @@ TEST(LeituraDireta, DamagedDocumentsAreNeverReadOtherwise) {
   const std::string trechos[] = {"<", ">", "&", ";", "\"", "'", "/", ":", "=", " ", "\t", "\n", "\r", "]]>", "<!--",
                                  "&amp;", "&#38;", "xmlns=\"\"", "xmlns:q=\"http://x.y/z\"", "q:", "\xC3", "\x80",
                                  "\xEF\xBF\xBF", "\x01", "a", "?>", "<?xml", "</ide>", "<ide>"};
-  unsigned semente = 12345;
-  auto proximo = [&semente] {
-    semente = semente * 1103515245u + 12345u;
-    return (semente >> 8) & 0xFFFFFF;
-  };
+  teste::TDocumentosDanificados danificados(base, trechos, 12345);
   for (int i = 0; i < 4000; ++i) {
-    std::string x = base;
-    const int mudancas = 1 + static_cast<int>(proximo() % 3);
-    for (int m = 0; m < mudancas && !x.empty(); ++m) {
-      const size_t pos = proximo() % x.size();
-      switch (proximo() % 3) {
-        case 0: x.erase(pos, 1 + proximo() % 3); break;
-        case 1: x.insert(pos, trechos[proximo() % std::size(trechos)]); break;
-        default: x[pos] = static_cast<char>(proximo() % 256); break;
-      }
-    }
+    const std::string x = danificados.Proximo();
     std::string direto, libxml2;
     if (PeloLeitorDireto(x, direto)) {
       ASSERT_TRUE(PeloLibXml2(x, libxml2)) << x;

@@ -1,7 +1,7 @@
 // dfe/security/leitura_direta_xml.h — a reader of the plain documents the fiscal writers make
-// (UTF-8, no DTD, no comment, no processing instruction, no CDATA section, only the predefined
-// entities), handing their events straight to a SAX2 handler — the schema validator's — the way
-// libxml2's own parser hands them over, at a fraction of its cost.
+// (UTF-8, no DTD, no comment, no processing instruction, no CDATA section unless asked, only the
+// predefined entities), handing their events straight to a SAX2 handler — the schema validator's,
+// the direct signer's — the way libxml2's own parser hands them over, at a fraction of its cost.
 #pragma once
 #include <string_view>
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dfe/security/leitura_direta_xml.h"
@@ -419,7 +420,7 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
   if (!nomes || (inicio != kDeclaracao && inicio != kDeclaracaoMinuscula)) return false;
 
   std::string documento;
-  documento.reserve(xml.size() + xml.size() / 8 + 256);
+  documento.reserve(xml.size() + xml.size() / 8 + 4096);
   if (Pedido.ComDeclaracao) documento.append(kDeclaracao);
   TEscrita escrita(documento, Pedido.ElementoAssinado, Pedido.ElementoDestino);
   escrita.SubstituirAssinaturaDe(Pedido.ElementoProcurado);
@@ -446,15 +447,21 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
   const std::string certificado = Pedido.Certificado();
   if (!Base64Simples(valor) || !Base64Simples(certificado)) return false;
 
-  const size_t posicao = escrita.PosicaoDestino();
-  assinado.reserve(assinado.size() + documento.size() + assinatura.size() + valor.size() + certificado.size());
-  assinado.append(documento, 0, posicao);
-  assinado.append(assinatura, 0, preenchimentos[1].posicao);
-  assinado.append(valor);
-  assinado.append(assinatura, preenchimentos[1].posicao, preenchimentos[2].posicao - preenchimentos[1].posicao);
-  assinado.append(certificado);
-  assinado.append(assinatura, preenchimentos[2].posicao, kNenhuma);
-  assinado.append(documento, posicao, kNenhuma);
+  // The signature's values go in where their elements were left empty, and the Signature where
+  // its element ends (only the end tags after it move).
+  std::string completa;
+  completa.reserve(assinatura.size() + valor.size() + certificado.size());
+  completa.append(assinatura, 0, preenchimentos[1].posicao);
+  completa.append(valor);
+  completa.append(assinatura, preenchimentos[1].posicao, preenchimentos[2].posicao - preenchimentos[1].posicao);
+  completa.append(certificado);
+  completa.append(assinatura, preenchimentos[2].posicao, kNenhuma);
+  documento.insert(escrita.PosicaoDestino(), completa);
+  if (assinado.empty()) {
+    assinado = std::move(documento);
+  } else {
+    assinado.append(documento);
+  }
   return true;
 }
 

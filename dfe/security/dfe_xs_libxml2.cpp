@@ -18,6 +18,7 @@
 
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
+#include "dfe/security/assinatura_direta_xml.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/security/leitura_direta_xml.h"
 #include "dfe/xml/xml_base.h"
@@ -296,19 +297,71 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* ADoc, const std::strin
   return xmlAddChild(destino, copia);
 }
 
+TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaAssinar(
+    const std::string& ConteudoXML, const std::string& docElement, const std::string& IdAttr) {
+  DocumentoParaAssinar d;
+  // Line breaks are taken out before signing, not only after: the document sent is then the
+  // one whose digest was signed.
+  d.Xml = foundation::TrocarQuebrasDeLinha(ConteudoXML, "");
+  d.DeclaracaoPosta = !foundation::XmlDeclaraUtf8(d.Xml);
+  if (d.DeclaracaoPosta) d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(d.Xml);
+  d.Id = LerURIDoElemento(d.Xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
+  return d;
+}
+
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
                                            const std::string& infElement, const std::string& SignatureNode,
                                            const std::string& SelectionNamespaces, const std::string& IdSignature,
                                            const std::string& IdAttr, const std::string& IdSignatureValue) {
   InicializarLibXml2();
-  // Line breaks are taken out before signing, not only after: the document sent is then the
-  // one whose digest was signed.
-  std::string xml = foundation::TrocarQuebrasDeLinha(ConteudoXML, "");
-  const bool declaracao_posta = !foundation::XmlDeclaraUtf8(xml);
-  if (declaracao_posta) xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(xml);
+  const DocumentoParaAssinar documento = PrepararParaAssinar(ConteudoXML, docElement, IdAttr);
+  if (FpDFeSSL->SSLC14NMode == cmC14N_1_0) {
+    const TSSLDgst dgst = FpDFeSSL->SSLDgst;
+    const std::string modelo = MontarElementoAssinatura(documento.Id, true, IdSignature, dgst, IdSignatureValue,
+                                                        FpDFeSSL->SSLC14NMode);
+    // A blank name stands for the root (for the signed element, the whole document).
+    auto nome_ou_raiz = [](const std::string& nome) {
+      const std::string local = nome_local(nome);
+      return rtl::Trim(local).empty() ? std::string() : local;
+    };
+    const std::string destino = nome_ou_raiz(docElement);
+    const std::string assinado = documento.Id.empty() ? std::string() : nome_ou_raiz(infElement);
+    TPedidoAssinaturaDireta pedido;
+    pedido.Documento = documento.Xml;
+    pedido.ElementoDestino = destino;
+    pedido.ElementoAssinado = assinado;
+    const std::string procurado = nome_ou_raiz(infElement);
+    pedido.ElementoProcurado = procurado;
+    pedido.Modelo = modelo;
+    pedido.ComDeclaracao = !documento.DeclaracaoPosta;
+    pedido.Resumo = [&](const std::string& bytes) { return FpDFeSSL->CalcHash(bytes, dgst, outBase64, false); };
+    pedido.Assinatura = [&](const std::string& bytes) { return FpDFeSSL->CalcHash(bytes, dgst, outBase64, true); };
+    pedido.Certificado = [&] { return FpDFeSSL->DadosCertificado().DERBase64; };
+    std::string resultado;
+    if (AssinarTextoDireto(pedido, NomesLidos(), resultado)) return resultado;
+  }
+  return AssinarArvore(documento, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
+                       IdSignatureValue);
+}
 
-  const std::string id = LerURIDoElemento(xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
+std::string TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const std::string& ConteudoXML, const std::string& docElement,
+                                                     const std::string& infElement, const std::string& SignatureNode,
+                                                     const std::string& SelectionNamespaces,
+                                                     const std::string& IdSignature, const std::string& IdAttr,
+                                                     const std::string& IdSignatureValue) {
+  InicializarLibXml2();
+  return AssinarArvore(PrepararParaAssinar(ConteudoXML, docElement, IdAttr), docElement, infElement, SignatureNode,
+                       SelectionNamespaces, IdSignature, IdSignatureValue);
+}
 
+std::string TDFeSSLXmlSignLibXml2::AssinarArvore(const DocumentoParaAssinar& Documento, const std::string& docElement,
+                                                 const std::string& infElement, const std::string& SignatureNode,
+                                                 const std::string& SelectionNamespaces,
+                                                 const std::string& IdSignature,
+                                                 const std::string& IdSignatureValue) {
+  const std::string& xml = Documento.Xml;
+  const std::string& id = Documento.Id;
+  const bool declaracao_posta = Documento.DeclaracaoPosta;
   xmlResetLastError();
   DocPtr doc = ler_documento(xml);
   if (!doc) erro(MensagemErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
@@ -487,6 +540,15 @@ bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, x
 
 }  // namespace
 
+xmlDictPtr TDFeSSLXmlSignLibXml2::NomesLidos() {
+  if (FNomesLidos && xmlDictSize(FNomesLidos) > static_cast<int>(kNomesNoLeitor)) {
+    xmlDictFree(FNomesLidos);
+    FNomesLidos = nullptr;
+  }
+  if (!FNomesLidos) FNomesLidos = xmlDictCreate();
+  return FNomesLidos;
+}
+
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   MsgErro.clear();
@@ -495,14 +557,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   if (!compilado) return false;
   xmlResetLastError();
   int resultado = 1;
-  if (FNomesLidos && xmlDictSize(FNomesLidos) > static_cast<int>(kNomesNoLeitor)) {
-    xmlDictFree(FNomesLidos);
-    FNomesLidos = nullptr;
-  }
-  if (!FNomesLidos) FNomesLidos = xmlDictCreate();
   // The plain documents the writers make are read by the direct reader; whatever it does not
   // take is read by libxml2's parser, from the start, with the same verdict and messages.
-  bool lido = FNomesLidos && ValidarLendoDireto(ConteudoXML, compilado->Contexto, FNomesLidos, resultado);
+  xmlDictPtr nomes = NomesLidos();
+  bool lido = nomes && ValidarLendoDireto(ConteudoXML, compilado->Contexto, nomes, resultado);
   if (!lido) {
     xmlResetLastError();
     resultado = 1;

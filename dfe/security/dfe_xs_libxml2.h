@@ -28,10 +28,18 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
   // Signs `infElement` (found by local name; a prefix and colon are skipped) and appends the
   // Signature to `docElement`; an old signature is replaced. The result has no line breaks.
+  // Plain documents (those the direct reader takes, unsigned, canonicalised by Canonical XML
+  // 1.0) are signed straight from their text; the rest through libxml2's tree, with the same
+  // bytes as the result.
   std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
                       const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                       const std::string& IdSignature = "", const std::string& IdAttr = "",
                       const std::string& IdSignatureValue = "") override;
+  // The same signature always made through libxml2's tree.
+  std::string AssinarPelaArvore(const std::string& ConteudoXML, const std::string& docElement,
+                                const std::string& infElement, const std::string& SignatureNode = "",
+                                const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
+                                const std::string& IdAttr = "", const std::string& IdSignatureValue = "");
   // Never raises for an invalid document: false with the reason in MsgErro.
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   // False with the reason in MsgErro (empty when only the signature value does not verify).
@@ -73,6 +81,22 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
     uintmax_t Tamanho = 0;
   };
   static void Liberar(SchemaCompilado& Compilado);
+  // The document as it is signed: line breaks taken out, the UTF-8 declaration put in front
+  // when it has none (and taken out of the result again), the reference's Id read from it.
+  struct DocumentoParaAssinar {
+    std::string Xml;
+    bool DeclaracaoPosta = false;
+    std::string Id;
+  };
+  static DocumentoParaAssinar PrepararParaAssinar(const std::string& ConteudoXML, const std::string& docElement,
+                                                  const std::string& IdAttr);
+  std::string AssinarArvore(const DocumentoParaAssinar& Documento, const std::string& docElement,
+                            const std::string& infElement, const std::string& SignatureNode,
+                            const std::string& SelectionNamespaces, const std::string& IdSignature,
+                            const std::string& IdSignatureValue);
+  // The dictionary of the names the direct reader reads, kept between documents (made anew
+  // once it holds many).
+  _xmlDict* NomesLidos();
   // The compiled schema of the file with its validation context; null with the reason in MsgErro.
   SchemaCompilado* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
 

@@ -96,8 +96,8 @@ bool NamespaceComum(std::string_view uri) {
 
 class TLeitorDireto {
  public:
-  TLeitorDireto(std::string_view xml, xmlSAXHandlerPtr sax, void* ctx, xmlDictPtr dict)
-      : FP(xml.data()), FFim(xml.data() + xml.size()), FSax(sax), FCtx(ctx), FDict(dict) {}
+  TLeitorDireto(std::string_view xml, xmlSAXHandlerPtr sax, void* ctx, xmlDictPtr dict, bool secoesCData)
+      : FP(xml.data()), FFim(xml.data() + xml.size()), FSax(sax), FCtx(ctx), FDict(dict), FSecoesCData(secoesCData) {}
 
   bool Ler() {
     if (!Declaracao()) return false;
@@ -375,6 +375,15 @@ class TLeitorDireto {
     if (FSax->characters) FSax->characters(FCtx, reinterpret_cast<const xmlChar*>(inicio), static_cast<int>(tamanho));
   }
 
+  // The length of the character at the reading point that text may hold (tab, line feed,
+  // printable ASCII, UTF-8 of a character XML allows), 0 for any other.
+  size_t CaractereDeTexto() const {
+    const auto c = static_cast<unsigned char>(*FP);
+    if ((c >= 0x20 && c < 0x80) || c == '\t' || c == '\n') return 1;
+    if (c < 0x80) return 0;
+    return CaractereUtf8(reinterpret_cast<const unsigned char*>(FP), reinterpret_cast<const unsigned char*>(FFim));
+  }
+
   // Character data up to the next "<": runs of plain characters handed over where they lie, each
   // predefined entity as its character.
   bool DadosDeTexto() {
@@ -399,20 +408,32 @@ class TLeitorDireto {
       } else if (c == ']') {
         if (FFim - FP >= 3 && FP[1] == ']' && FP[2] == '>') return false;
         ++FP;
-      } else if (c >= 0x20 && c < 0x80) {
-        ++FP;
-      } else if (c == '\t' || c == '\n') {
-        ++FP;
-      } else if (c >= 0x80) {
-        const size_t n = CaractereUtf8(reinterpret_cast<const unsigned char*>(FP),
-                                       reinterpret_cast<const unsigned char*>(FFim));
+      } else {
+        const size_t n = CaractereDeTexto();
         if (!n) return false;
         FP += n;
-      } else {
-        return false;
       }
     }
     Texto(inicio, static_cast<size_t>(FP - inicio));
+    return true;
+  }
+
+  // A CDATA section after its "<![CDATA[": characters XML allows up to its "]]>", handed over
+  // whole. An empty section is left to libxml2.
+  bool SecaoCData() {
+    const char* const inicio = FP;
+    while (FP < FFim) {
+      const auto c = static_cast<unsigned char>(*FP);
+      if (c == ']' && FFim - FP >= 3 && FP[1] == ']' && FP[2] == '>') break;
+      const size_t n = CaractereDeTexto();
+      if (!n) return false;
+      FP += n;
+    }
+    if (FP >= FFim || FP == inicio) return false;
+    Marcar();
+    if (FSax->cdataBlock)
+      FSax->cdataBlock(FCtx, reinterpret_cast<const xmlChar*>(inicio), static_cast<int>(FP - inicio));
+    FP += 3;
     return true;
   }
 
@@ -435,6 +456,11 @@ class TLeitorDireto {
         FecharElemento();
         continue;
       }
+      if (FSecoesCData && FFim - FP >= 9 && std::memcmp(FP, "<![CDATA[", 9) == 0) {
+        FP += 9;
+        if (!SecaoCData()) return false;
+        continue;
+      }
       if (!InicioDeNome(FP[1])) return false;  // comments, CDATA sections, instructions
       ++FP;
       bool vazio = false;
@@ -449,6 +475,7 @@ class TLeitorDireto {
   xmlSAXHandlerPtr FSax;
   void* FCtx;
   xmlDictPtr FDict;
+  const bool FSecoesCData;
   char FEntidade[1] = {};
   std::vector<TNamespace> FNamespaces;
   std::vector<TAberto> FAbertos;
@@ -461,10 +488,10 @@ class TLeitorDireto {
 
 }  // namespace
 
-bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict) {
+bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict, bool secoesCData) {
   if (!sax || !dict || xml.empty() || xml.size() > kTamanhoMaximo) return false;
   tInicioDaLeitura = tPontoDaLeitura = xml.data();
-  TLeitorDireto leitor(xml, sax, ctx, dict);
+  TLeitorDireto leitor(xml, sax, ctx, dict, secoesCData);
   return leitor.Ler();
 }
 

@@ -1,7 +1,7 @@
 // dfe/security/leitura_direta_xml.h — a reader of the plain documents the fiscal writers make
-// (UTF-8, no DTD, no comment, no processing instruction, no CDATA section, only the predefined
-// entities), handing their events straight to a SAX2 handler — the schema validator's — the way
-// libxml2's own parser hands them over, at a fraction of its cost.
+// (UTF-8, no DTD, no comment, no processing instruction, no CDATA section unless asked, only the
+// predefined entities), handing their events straight to a SAX2 handler — the schema validator's,
+// the direct signer's — the way libxml2's own parser hands them over, at a fraction of its cost.
 #pragma once
 #include <string_view>
 
@@ -18,7 +18,10 @@ namespace orvo::dfe {
 // reference other than the five predefined entities, a comment, a DTD, a name or a namespace
 // out of the ordinary) or anything that is not well-formed: the caller then reads the document
 // with libxml2 from the start, which decides and words what is wrong.
-bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict);
+// With `secoesCData`, a non-empty CDATA section inside the root is read too and handed over whole
+// by cdataBlock, as libxml2 hands it over; without, it is left to libxml2 like the rest.
+bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict,
+                      bool secoesCData = false);
 
 // The line (from 1) of the position the last call of LerDiretoParaSax on this thread had reached
 // when its handler was called, for the handler's messages.

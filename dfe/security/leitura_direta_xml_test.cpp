@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dfe/xml/xml_leitura_segura.h"
+#include "dfe/security/documentos_danificados_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -104,7 +105,7 @@ bool PeloLibXml2(const std::string& xml, std::string& eventos) {
   return bom;
 }
 
-bool PeloLeitorDireto(const std::string& xml, std::string& eventos) {
+bool PeloLeitorDireto(const std::string& xml, std::string& eventos, bool secoesCData = false) {
   xmlSAXHandler sax{};
   sax.initialized = XML_SAX2_MAGIC;
   PrepararRegistro(sax);
@@ -112,7 +113,7 @@ bool PeloLeitorDireto(const std::string& xml, std::string& eventos) {
   xmlParserCtxt falso{};
   falso._private = &r;
   xmlDictPtr dict = xmlDictCreate();
-  const bool lido = LerDiretoParaSax(xml, &sax, &falso, dict);
+  const bool lido = LerDiretoParaSax(xml, &sax, &falso, dict, secoesCData);
   xmlDictFree(dict);
   eventos = r.eventos;
   return lido;
@@ -226,6 +227,43 @@ TEST(LeituraDireta, ReadsWhatTheWritersMakeAsLibxml2Does) {
   for (const Caso& c : casos) Conferir(c.xml, c.aceito, c.nome);
 }
 
+// Asked to, the reader takes CDATA sections and hands each over as libxml2 does; asked or not,
+// everything else is read as before.
+TEST(LeituraDireta, CDATASectionsWhenAsked) {
+  const std::string nfe = kNFe;
+  auto trocar = [&](const std::string& para) {
+    std::string x = nfe;
+    return x.replace(x.find("VENDA"), 5, para);
+  };
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    bool aceito;
+  };
+  const Caso casos[] = {
+      {"section", trocar("<![CDATA[https://x/?a=1&b=2]]>"), true},
+      {"markup, accents and brackets inside", trocar("<![CDATA[<x> & ]] ] > \"é\" €]]>"), true},
+      {"text around and between sections", trocar("a<![CDATA[b]]>c<![CDATA[d]]>e"), true},
+      {"sections in a row", trocar("<![CDATA[a]]><![CDATA[b]]>"), true},
+      {"empty section", trocar("<![CDATA[]]>"), false},
+      {"unterminated section", trocar("<![CDATA[a]]"), false},
+      {"control character inside", trocar("<![CDATA[a\x01]]>"), false},
+      {"Latin-1 byte inside", trocar("<![CDATA[a\xC7]]>"), false},
+      {"section before the root", "<![CDATA[a]]>" + nfe, false},
+      {"comment", trocar("<!--a-->"), false},
+  };
+  for (const Caso& c : casos) {
+    std::string direto, libxml2;
+    const bool lido = PeloLeitorDireto(c.xml, direto, true);
+    EXPECT_EQ(lido, c.aceito) << c.nome;
+    if (lido) {
+      EXPECT_TRUE(PeloLibXml2(c.xml, libxml2)) << c.nome;
+      EXPECT_EQ(direto, libxml2) << c.nome;
+    }
+    EXPECT_FALSE(PeloLeitorDireto(c.xml, direto)) << c.nome;
+  }
+}
+
 // Texts a byte or a few away from a document, each either read as libxml2 reads it or left to
 // libxml2 (a fixed sequence of changes: the same texts on every run).
 TEST(LeituraDireta, DamagedDocumentsAreNeverReadOtherwise) {
@@ -236,22 +274,9 @@ TEST(LeituraDireta, DamagedDocumentsAreNeverReadOtherwise) {
   const std::string trechos[] = {"<", ">", "&", ";", "\"", "'", "/", ":", "=", " ", "\t", "\n", "\r", "]]>", "<!--",
                                  "&amp;", "&#38;", "xmlns=\"\"", "xmlns:q=\"http://x.y/z\"", "q:", "\xC3", "\x80",
                                  "\xEF\xBF\xBF", "\x01", "a", "?>", "<?xml", "</ide>", "<ide>"};
-  unsigned semente = 12345;
-  auto proximo = [&semente] {
-    semente = semente * 1103515245u + 12345u;
-    return (semente >> 8) & 0xFFFFFF;
-  };
+  teste::TDocumentosDanificados danificados(base, trechos, 12345);
   for (int i = 0; i < 4000; ++i) {
-    std::string x = base;
-    const int mudancas = 1 + static_cast<int>(proximo() % 3);
-    for (int m = 0; m < mudancas && !x.empty(); ++m) {
-      const size_t pos = proximo() % x.size();
-      switch (proximo() % 3) {
-        case 0: x.erase(pos, 1 + proximo() % 3); break;
-        case 1: x.insert(pos, trechos[proximo() % std::size(trechos)]); break;
-        default: x[pos] = static_cast<char>(proximo() % 256); break;
-      }
-    }
+    const std::string x = danificados.Proximo();
     std::string direto, libxml2;
     if (PeloLeitorDireto(x, direto)) {
       ASSERT_TRUE(PeloLibXml2(x, libxml2)) << x;

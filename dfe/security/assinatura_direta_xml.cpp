@@ -1,0 +1,475 @@
+// dfe/security/assinatura_direta_xml.cpp
+#include "dfe/security/assinatura_direta_xml.h"
+
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dfe/security/leitura_direta_xml.h"
+#include "dfe/xml/xml_base.h"
+
+namespace orvo::dfe {
+
+// The helpers' own namespace keeps their names apart from those of the sources compiled with
+// this one.
+namespace escrita_direta {
+namespace {
+
+constexpr size_t kNenhuma = std::string::npos;
+constexpr std::string_view kXmlDsig = kXmlDsigNamespace;
+
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// The declaration libxml2 writes for a document read from a UTF-8 declaration of version 1.0
+// without "standalone".
+constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kDeclaracaoMinuscula = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// The bytes text escapes: "<", ">", "&" and the carriage return.
+constexpr auto kEscapadosNoTexto = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'<', '>', '&', '\r'}) t[c] = true;
+  return t;
+}();
+
+// Text as libxml2 writes it and as Canonical XML writes it (the same for what the reader hands
+// over): "<", ">", "&" escaped, the carriage return as a character reference of each form.
+void EscreverTexto(std::string& s, const char* p, size_t n, bool canonico) {
+  const char* const fim = p + n;
+  while (p < fim) {
+    const char* q = p;
+    while (q < fim && !kEscapadosNoTexto[static_cast<unsigned char>(*q)]) ++q;
+    s.append(p, static_cast<size_t>(q - p));
+    if (q == fim) break;
+    switch (*q) {
+      case '<': s.append("&lt;"); break;
+      case '>': s.append("&gt;"); break;
+      case '&': s.append("&amp;"); break;
+      default: s.append(canonico ? "&#xD;" : "&#13;"); break;
+    }
+    p = q + 1;
+  }
+}
+
+// An attribute value as the reader hands it over (an "&" only as the reference "&#38;"), as
+// libxml2 writes it (quote, "<", ">", "&", tab, line feed, carriage return escaped) or as
+// Canonical XML writes it (">" as it is, the blanks as hexadecimal references).
+void EscreverValor(std::string& s, const char* p, const char* fim, bool canonico) {
+  const char* trecho = p;
+  while (p < fim) {
+    const char* troca;
+    size_t tamanho = 1;
+    switch (*p) {
+      case '"': troca = "&quot;"; break;
+      case '<': troca = "&lt;"; break;
+      case '>':
+        if (canonico) {
+          ++p;
+          continue;
+        }
+        troca = "&gt;";
+        break;
+      case '&':
+        troca = "&amp;";
+        tamanho = static_cast<size_t>(fim - p) >= 5 && std::memcmp(p, "&#38;", 5) == 0 ? 5 : 1;
+        break;
+      case '\t': troca = canonico ? "&#x9;" : "&#9;"; break;
+      case '\n': troca = canonico ? "&#xA;" : "&#10;"; break;
+      case '\r': troca = canonico ? "&#xD;" : "&#13;"; break;
+      default: ++p; continue;
+    }
+    s.append(trecho, static_cast<size_t>(p - trecho)).append(troca);
+    p += tamanho;
+    trecho = p;
+  }
+  s.append(trecho, static_cast<size_t>(fim - trecho));
+}
+
+void EscreverNome(std::string& s, const xmlChar* prefixo, const xmlChar* local) {
+  if (prefixo) s.append(C(prefixo)).append(":");
+  s.append(C(local));
+}
+
+// An attribute as the reader hands it over (local name, prefix, URI, value's start and end).
+void EscreverAtributo(std::string& s, const xmlChar** a, bool canonico) {
+  s += ' ';
+  EscreverNome(s, a[1], a[0]);
+  s += "=\"";
+  EscreverValor(s, C(a[3]), C(a[4]), canonico);
+  s += '"';
+}
+
+// A namespace declaration in force: its prefix (null for the default) and URI, both interned.
+struct TDeclaracao {
+  const xmlChar* prefixo;
+  const xmlChar* uri;
+};
+
+void EscreverDeclaracao(std::string& s, const TDeclaracao& d) {
+  if (d.prefixo) {
+    s.append(" xmlns:").append(C(d.prefixo)).append("=\"");
+  } else {
+    s.append(" xmlns=\"");
+  }
+  s.append(C(d.uri)).append("\"");
+}
+
+// The canonical order of namespace declarations: the default first, then by prefix.
+bool DeclaracaoAntes(const TDeclaracao& a, const TDeclaracao& b) {
+  if (!a.prefixo || !b.prefixo) return !a.prefixo && b.prefixo;
+  return std::strcmp(C(a.prefixo), C(b.prefixo)) < 0;
+}
+
+// An element's content to be written right after its start tag (the first element of the name),
+// and where it went in the text written.
+struct TPreenchimento {
+  std::string_view elemento;
+  std::string_view valor;
+  size_t posicao = kNenhuma;
+};
+
+// The handler of the direct reader's events: the text as libxml2 writes it (empty elements with
+// an end tag) and the canonical form of one element; where the Signature goes.
+class TEscrita {
+ public:
+  TEscrita(std::string& saida, std::string_view elementoCanonico, std::string_view elementoDestino)
+      : FSaida(saida), FElementoCanonico(elementoCanonico), FElementoDestino(elementoDestino) {
+    FCanonica.reserve(saida.capacity());
+  }
+
+  // Declarations in force around the text read (the Signature's place in the document).
+  void Envolver(const std::vector<TDeclaracao>& escopo) { FEscopo = escopo; }
+  void Preencher(std::vector<TPreenchimento>* preenchimentos) { FPreenchimentos = preenchimentos; }
+  // The old signature of the element named `elemento` (empty: the root) is left out, the one a
+  // new signature replaces: the last XML Signature element among the element's following
+  // siblings or, without one, the root's last child when that is an XML Signature element.
+  // Signing an element or into an element inside an XML Signature is left to the tree.
+  void SubstituirAssinaturaDe(std::string_view elemento) {
+    FSubstituir = true;
+    FElementoProcurado = elemento;
+  }
+
+  bool Completa() const { return !FRecusou && FCanonicaFeita && FPosicaoDestino != kNenhuma; }
+  // Takes the old signature out of both texts.
+  void TirarAssinaturaAntiga() {
+    const TTrecho* antiga = FAntigaEntreIrmaos.Inicio != kNenhuma ? &FAntigaEntreIrmaos
+                            : FAntigaNoFimDaRaiz                   ? &FAntigaDaRaiz
+                                                                   : nullptr;
+    if (!antiga) return;
+    const size_t tamanho = antiga->Fim - antiga->Inicio;
+    FSaida.erase(antiga->Inicio, tamanho);
+    if (FPosicaoDestino > antiga->Inicio) FPosicaoDestino -= tamanho;
+    if (antiga->InicioCanonico != kNenhuma)
+      FCanonica.erase(antiga->InicioCanonico, antiga->FimCanonico - antiga->InicioCanonico);
+  }
+  const std::string& Canonica() const { return FCanonica; }
+  size_t PosicaoDestino() const { return FPosicaoDestino; }
+  const std::vector<TDeclaracao>& EscopoNoDestino() const { return FEscopoNoDestino; }
+
+  static void Inicio(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs,
+                     const xmlChar** ns, int nAtributos, int, const xmlChar** atributos) {
+    static_cast<TEscrita*>(ctx)->Abrir(local, prefixo, uri, nNs, ns, nAtributos, atributos);
+  }
+  static void Fim(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<TEscrita*>(ctx)->Fechar(); }
+  // A CDATA section is written as it was read (the canonical form has its text). Two sections
+  // in a row are one node in the tree, written otherwise: left to the tree.
+  static void SecaoCData(void* ctx, const xmlChar* texto, int n) {
+    auto* e = static_cast<TEscrita*>(ctx);
+    if (e->FDepoisDeCData) e->FRecusou = true;
+    if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
+    const char* p = C(texto);
+    e->FSaida.append("<![CDATA[").append(p, static_cast<size_t>(n)).append("]]>");
+    if (e->FApice) EscreverTexto(e->FCanonica, p, static_cast<size_t>(n), true);
+    e->FDepoisDeCData = true;
+  }
+  // Text the reader hands over holds no carriage return, so its canonical form is the one just
+  // written.
+  static void Caracteres(void* ctx, const xmlChar* texto, int n) {
+    auto* e = static_cast<TEscrita*>(ctx);
+    e->FDepoisDeCData = false;
+    if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
+    const size_t inicio = e->FSaida.size();
+    EscreverTexto(e->FSaida, C(texto), static_cast<size_t>(n), false);
+    if (e->FApice) e->FCanonica.append(e->FSaida, inicio, kNenhuma);
+  }
+
+ private:
+  static bool Nomeado(const xmlChar* local, std::string_view nome) { return nome == C(local); }
+
+  // Where an element stands in the text written and in the canonical text.
+  struct TTrecho {
+    size_t Inicio = kNenhuma, Fim = kNenhuma;
+    size_t InicioCanonico = kNenhuma, FimCanonico = kNenhuma;
+  };
+
+  // Before the start tag is written.
+  void AcompanharAssinaturas(const xmlChar* local, const xmlChar* uri) {
+    if (FProfundidade == 2) FAntigaNoFimDaRaiz = false;
+    if (FDentroDeAssinatura) return;
+    if (!Nomeado(local, "Signature") || !uri || kXmlDsig != C(uri)) return;
+    FDentroDeAssinatura = FProfundidade;
+    FAssinaturaAberta.Inicio = FSaida.size();
+    FAssinaturaAberta.InicioCanonico = FApice ? FCanonica.size() : kNenhuma;
+  }
+
+  // After the end tag is written.
+  void FecharAssinatura() {
+    if (FDentroDeAssinatura == FProfundidade) {
+      FDentroDeAssinatura = 0;
+      FAssinaturaAberta.Fim = FSaida.size();
+      if (FAssinaturaAberta.InicioCanonico != kNenhuma) FAssinaturaAberta.FimCanonico = FCanonica.size();
+      if (FIrmaosAbertos && FProfundidade == FProfundidadeProcurado) FAntigaEntreIrmaos = FAssinaturaAberta;
+      if (FProfundidade == 2) {
+        FAntigaDaRaiz = FAssinaturaAberta;
+        FAntigaNoFimDaRaiz = true;
+      }
+    }
+    if (FProfundidadeProcurado && FProfundidade == FProfundidadeProcurado && !FProcuradoFechado) {
+      FProcuradoFechado = true;
+      FIrmaosAbertos = FProfundidade > 1;
+    } else if (FIrmaosAbertos && FProfundidade + 1 == FProfundidadeProcurado) {
+      FIrmaosAbertos = false;
+    }
+  }
+
+  void Abrir(const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs, const xmlChar** ns,
+             int nAtributos, const xmlChar** atributos) {
+    ++FProfundidade;
+    FDepoisDeCData = false;
+    if (FSubstituir) {
+      AcompanharAssinaturas(local, uri);
+      if (!FProfundidadeProcurado && (FElementoProcurado.empty() || Nomeado(local, FElementoProcurado))) {
+        FProfundidadeProcurado = FProfundidade;
+        if (FDentroDeAssinatura) FRecusou = true;
+      }
+    }
+    FEscopoAntes.push_back(FEscopo.size());
+    for (int i = 0; i < nNs; ++i) FEscopo.push_back({ns[2 * i], ns[2 * i + 1]});
+
+    FSaida += '<';
+    const size_t inicioDoNome = FSaida.size();
+    EscreverNome(FSaida, prefixo, local);
+    FNomes.push_back({inicioDoNome, FSaida.size() - inicioDoNome});
+    for (size_t i = FEscopoAntes.back(); i < FEscopo.size(); ++i) EscreverDeclaracao(FSaida, FEscopo[i]);
+    for (int i = 0; i < nAtributos; ++i) EscreverAtributo(FSaida, atributos + 5 * i, false);
+    FSaida += '>';
+
+    if (!FApice && !FCanonicaFeita && (FElementoCanonico.empty() || Nomeado(local, FElementoCanonico))) {
+      FApice = FProfundidade;
+      if (FDentroDeAssinatura) FRecusou = true;
+    }
+    if (FApice) AbrirCanonico(nNs, nAtributos, atributos);
+
+    if (!FDestinoAchado && (FElementoDestino.empty() || Nomeado(local, FElementoDestino))) {
+      FDestinoAchado = true;
+      FProfundidadeDestino = FProfundidade;
+      if (FDentroDeAssinatura) FRecusou = true;
+      FEscopoNoDestino = FEscopo;
+    }
+    if (FPreenchimentos) {
+      for (TPreenchimento& p : *FPreenchimentos) {
+        if (p.posicao != kNenhuma || !Nomeado(local, p.elemento)) continue;
+        p.posicao = FSaida.size();
+        EscreverTexto(FSaida, p.valor.data(), p.valor.size(), false);
+        if (FApice) EscreverTexto(FCanonica, p.valor.data(), p.valor.size(), true);
+      }
+    }
+  }
+
+  // The start tag in canonical form: at the apex every declaration in force (the nearest of each
+  // prefix), below it those that change what the canonical text above declared; attributes
+  // without a namespace first by name, then by namespace URI and name.
+  void AbrirCanonico(int nNs, int nAtributos, const xmlChar** atributos) {
+    FCanonica += '<';
+    FCanonica.append(FSaida, FNomes.back().inicio, FNomes.back().tamanho);
+    FEscritasAntes.push_back(FEscritas.size());
+    FNovas.clear();
+    if (FProfundidade == FApice) {
+      for (size_t i = FEscopo.size(); i-- > 0;) {
+        const TDeclaracao& d = FEscopo[i];
+        if (std::none_of(FNovas.begin(), FNovas.end(), [&](const TDeclaracao& n) { return n.prefixo == d.prefixo; }))
+          FNovas.push_back(d);
+      }
+    } else {
+      for (size_t i = FEscopo.size() - static_cast<size_t>(nNs); i < FEscopo.size(); ++i) {
+        const TDeclaracao& d = FEscopo[i];
+        const TDeclaracao* anterior = nullptr;
+        for (size_t j = FEscritas.size(); j-- > 0 && !anterior;)
+          if (FEscritas[j].prefixo == d.prefixo) anterior = &FEscritas[j];
+        if (!anterior || anterior->uri != d.uri) FNovas.push_back(d);
+      }
+    }
+    std::sort(FNovas.begin(), FNovas.end(), DeclaracaoAntes);
+    for (const TDeclaracao& d : FNovas) {
+      EscreverDeclaracao(FCanonica, d);
+      FEscritas.push_back(d);
+    }
+    FOrdem.clear();
+    for (int i = 0; i < nAtributos; ++i) FOrdem.push_back(atributos + 5 * i);
+    std::stable_sort(FOrdem.begin(), FOrdem.end(), [](const xmlChar** a, const xmlChar** b) {
+      if (!a[2] || !b[2]) {
+        if (a[2] || b[2]) return !a[2];
+        return std::strcmp(C(a[0]), C(b[0])) < 0;
+      }
+      const int uri = a[2] == b[2] ? 0 : std::strcmp(C(a[2]), C(b[2]));
+      return uri != 0 ? uri < 0 : std::strcmp(C(a[0]), C(b[0])) < 0;
+    });
+    for (const xmlChar** a : FOrdem) EscreverAtributo(FCanonica, a, true);
+    FCanonica += '>';
+  }
+
+  void Fechar() {
+    FDepoisDeCData = false;
+    if (FDestinoAchado && FProfundidade == FProfundidadeDestino && FPosicaoDestino == kNenhuma)
+      FPosicaoDestino = FSaida.size();
+    const TNome nome = FNomes.back();
+    FNomes.pop_back();
+    FSaida += "</";
+    FSaida.append(FSaida, nome.inicio, nome.tamanho);
+    FSaida += '>';
+    if (FApice) {
+      FCanonica += "</";
+      FCanonica.append(FSaida, nome.inicio, nome.tamanho);
+      FCanonica += '>';
+      FEscritas.resize(FEscritasAntes.back());
+      FEscritasAntes.pop_back();
+      if (FProfundidade == FApice) {
+        FApice = 0;
+        FCanonicaFeita = true;
+      }
+    }
+    if (FSubstituir) FecharAssinatura();
+    FEscopo.resize(FEscopoAntes.back());
+    FEscopoAntes.pop_back();
+    --FProfundidade;
+  }
+
+  std::string& FSaida;
+  std::string FCanonica;
+  const std::string_view FElementoCanonico;
+  const std::string_view FElementoDestino;
+  bool FRecusou = false;
+  bool FDepoisDeCData = false;  // nothing read since the end of a CDATA section
+  bool FSubstituir = false;
+  std::string_view FElementoProcurado;
+  size_t FProfundidadeProcurado = 0;  // 0 until the element whose old signature goes is read
+  bool FProcuradoFechado = false;
+  bool FIrmaosAbertos = false;  // its parent still open after it
+  size_t FDentroDeAssinatura = 0;  // the depth of the XML Signature element being read, 0 outside
+  TTrecho FAssinaturaAberta;
+  TTrecho FAntigaEntreIrmaos;
+  TTrecho FAntigaDaRaiz;
+  bool FAntigaNoFimDaRaiz = false;
+  std::vector<TPreenchimento>* FPreenchimentos = nullptr;
+
+  size_t FProfundidade = 0;
+  // Where the name of each open element stands in the text written.
+  struct TNome {
+    size_t inicio, tamanho;
+  };
+  std::vector<TNome> FNomes;
+  std::vector<TDeclaracao> FEscopo;  // every declaration in force, outermost first
+  std::vector<size_t> FEscopoAntes;
+  size_t FApice = 0;  // the depth of the element being canonicalised, 0 outside it
+  bool FCanonicaFeita = false;
+  std::vector<TDeclaracao> FEscritas;  // the declarations the canonical text has made in force
+  std::vector<size_t> FEscritasAntes;
+  std::vector<TDeclaracao> FNovas;
+  std::vector<const xmlChar**> FOrdem;
+
+  bool FDestinoAchado = false;
+  size_t FProfundidadeDestino = 0;
+  size_t FPosicaoDestino = kNenhuma;
+  std::vector<TDeclaracao> FEscopoNoDestino;
+};
+
+bool Ler(std::string_view xml, TEscrita& escrita, _xmlDict* nomes) {
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = TEscrita::Inicio;
+  sax.endElementNs = TEscrita::Fim;
+  sax.characters = TEscrita::Caracteres;
+  sax.cdataBlock = TEscrita::SecaoCData;
+  return LerDiretoParaSax(xml, &sax, &escrita, nomes, true) && escrita.Completa();
+}
+
+// Base64 without line breaks (anything else is left to the tree, which would write it otherwise).
+constexpr auto kBase64 = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=';
+  return t;
+}();
+
+bool Base64Simples(std::string_view s) {
+  for (char c : s)
+    if (!kBase64[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
+  const std::string_view xml = Pedido.Documento;
+  // The declaration as the writers make it ("UTF-8" in either case); other forms go to the tree.
+  const std::string_view inicio = xml.substr(0, kDeclaracao.size());
+  if (!nomes || (inicio != kDeclaracao && inicio != kDeclaracaoMinuscula)) return false;
+
+  std::string documento;
+  documento.reserve(xml.size() + xml.size() / 8 + 4096);
+  if (Pedido.ComDeclaracao) documento.append(kDeclaracao);
+  TEscrita escrita(documento, Pedido.ElementoAssinado, Pedido.ElementoDestino);
+  escrita.SubstituirAssinaturaDe(Pedido.ElementoProcurado);
+  if (!Ler(xml, escrita, nomes)) return false;
+  escrita.TirarAssinaturaAntiga();
+
+  // The Signature is written from its skeleton as it stands in the element receiving it: its
+  // SignedInfo is canonicalised with the declarations in force there.
+  std::vector<TPreenchimento> preenchimentos = {
+      {"DigestValue", {}}, {"SignatureValue", {}}, {"X509Certificate", {}}};
+  const std::string resumo = Pedido.Resumo(escrita.Canonica());
+  if (!Base64Simples(resumo)) return false;
+  preenchimentos[0].valor = resumo;
+  std::string assinatura;
+  TEscrita modelo(assinatura, "SignedInfo", "Signature");
+  modelo.Envolver(escrita.EscopoNoDestino());
+  modelo.Preencher(&preenchimentos);
+  if (!Ler(Pedido.Modelo, modelo, nomes)) return false;
+  for (const TPreenchimento& p : preenchimentos)
+    if (p.posicao == kNenhuma) return false;
+  if (preenchimentos[1].posicao > preenchimentos[2].posicao) return false;
+
+  const std::string valor = Pedido.Assinatura(modelo.Canonica());
+  const std::string certificado = Pedido.Certificado();
+  if (!Base64Simples(valor) || !Base64Simples(certificado)) return false;
+
+  // The signature's values go in where their elements were left empty, and the Signature where
+  // its element ends (only the end tags after it move).
+  std::string completa;
+  completa.reserve(assinatura.size() + valor.size() + certificado.size());
+  completa.append(assinatura, 0, preenchimentos[1].posicao);
+  completa.append(valor);
+  completa.append(assinatura, preenchimentos[1].posicao, preenchimentos[2].posicao - preenchimentos[1].posicao);
+  completa.append(certificado);
+  completa.append(assinatura, preenchimentos[2].posicao, kNenhuma);
+  documento.insert(escrita.PosicaoDestino(), completa);
+  if (assinado.empty()) {
+    assinado = std::move(documento);
+  } else {
+    assinado.append(documento);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace escrita_direta
+
+bool AssinarTextoDireto(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
+  return escrita_direta::Assinar(Pedido, nomes, assinado);
+}
+
+}  // namespace orvo::dfe

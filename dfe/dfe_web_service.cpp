@@ -243,10 +243,11 @@ void TDFeWebService::TransmitirEnvelope() {
   FPRetornoWS.clear();
   TDFeSSL& ssl = FPDFeOwner->SSL();
   ConferirValidadeCertificado(*FPDFeOwner);
-  // Nothing leaves for the tax service before what the command wrote so far (the signed
+  // Nothing leaves for the tax service before what the command made so far (the signed
   // document above all) is on disk: after a power cut, the authority may hold a document
-  // whose only signed copy is here.
-  if (const std::string falha = rtl::DescarregarPendentes(); !falha.empty()) throw EOrvoDFeException(falha);
+  // whose only signed copy is here. Files the command replaced keep their old content on disk
+  // until the command's own flush puts the new one in place.
+  if (const std::string falha = rtl::DescarregarPendentes(false); !falha.empty()) throw EOrvoDFeException(falha);
   if ((FPMimeType.empty() || rtl::Utf8LowerCase(FPMimeType).find("xml") != std::string::npos) &&
       !FPEnvelopeSoap.empty() && !XmlContemAssinatura(FPEnvelopeSoap))
     FPEnvelopeSoap = foundation::GarantirXmlUtf8(FPEnvelopeSoap);

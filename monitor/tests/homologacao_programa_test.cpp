@@ -737,11 +737,11 @@ class FlushesDoPrograma {
 // One NFC-e created, sent and authorised (the second of the day, so the database, its log and
 // the folders exist already) reaches the disk with the flushes a crash-safe answer needs and no
 // more: before the document leaves for the authority, together the in-flight record (the
-// database's log), the signed document and the request log that replaces the last one, then
-// their folder; at the end, grouped before the answer, together the authorised document, the
-// signed document's file replaced by the authorised one, the reply log and the answer itself,
-// then the two folders of documents, then the program folder twice (the command marked
-// answered, the answer in place).
+// database's log), the signed document and its folder; at the end, grouped before the answer,
+// together the authorised document and its folder, the new contents of the files the command
+// replaced (the request log, the signed document's file now holding the authorised one, the
+// reply log) and the answer itself, then the folder of the replaced files, then the program
+// folder twice (the command marked answered, the answer in place).
 TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
   auto formulario = [&](int numero) {
     const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),

@@ -126,41 +126,66 @@ bool TDescargasPendentes::Pendente(const std::string& caminho) const {
                      [&](const TArquivo& a) { return a.caminho == caminho && a.temporario.empty(); });
 }
 
-std::string TDescargasPendentes::Descarregar() {
-  // The files' contents first, then the names that point at them.
-  const std::vector<TArquivo> arquivos = std::move(FArquivos);
+std::string TDescargasPendentes::Descarregar(bool substituicoes) {
+  std::vector<TArquivo> arquivos;
+  if (substituicoes) {
+    arquivos = std::move(FArquivos);
+    FArquivos.clear();
+  } else {
+    // The replacements wait on, in their order.
+    std::vector<TArquivo> esperando;
+    for (TArquivo& a : FArquivos) (a.temporario.empty() ? arquivos : esperando).push_back(std::move(a));
+    FArquivos = std::move(esperando);
+  }
   std::vector<std::string> pastas = std::move(FPastas);
-  FArquivos.clear();
   FPastas.clear();
-  std::vector<int> erros_arquivos(arquivos.size(), 0);
-  TodosAoMesmoTempo(arquivos.size(), [&](size_t i) {
-    if (::fsync(arquivos[i].fd) != 0) erros_arquivos[i] = errno;
+  // The folders that receive a replacement are flushed after its rename; every other file and
+  // folder at once.
+  std::vector<std::string> pastas_depois;
+  for (const TArquivo& a : arquivos) {
+    if (a.temporario.empty()) continue;
+    const std::string pasta = PastaDoArquivo(a.caminho);
+    if (std::find(pastas_depois.begin(), pastas_depois.end(), pasta) == pastas_depois.end())
+      pastas_depois.push_back(pasta);
+  }
+  std::erase_if(pastas, [&](const std::string& p) {
+    return std::find(pastas_depois.begin(), pastas_depois.end(), p) != pastas_depois.end();
+  });
+  std::vector<int> erros(arquivos.size() + pastas.size(), 0);
+  TodosAoMesmoTempo(erros.size(), [&](size_t i) {
+    if (i < arquivos.size())
+      erros[i] = ::fsync(arquivos[i].fd) == 0 ? 0 : errno;
+    else
+      erros[i] = SincronizarPastaPorNome(pastas[i - arquivos.size()]);
   });
   std::string falha;
   auto falhou = [&falha](const std::string& caminho, int erro) {
     if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")";
   };
+  std::vector<std::string> renomeadas;
   for (size_t i = 0; i < arquivos.size(); ++i) {
     const TArquivo& a = arquivos[i];
     ::close(a.fd);
     if (a.temporario.empty()) {
-      if (erros_arquivos[i] != 0) falhou(a.caminho, erros_arquivos[i]);
+      if (erros[i] != 0) falhou(a.caminho, erros[i]);
       continue;
     }
     // A replacement whose content did not reach the disk never takes the old one's place.
-    if (erros_arquivos[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros_arquivos[i] = errno;
-    if (erros_arquivos[i] != 0) {
+    if (erros[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros[i] = errno;
+    if (erros[i] != 0) {
       ::unlink(a.temporario.c_str());
-      falhou(a.caminho, erros_arquivos[i]);
+      falhou(a.caminho, erros[i]);
       continue;
     }
     const std::string pasta = PastaDoArquivo(a.caminho);
-    if (std::find(pastas.begin(), pastas.end(), pasta) == pastas.end()) pastas.push_back(pasta);
+    if (std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end()) renomeadas.push_back(pasta);
   }
-  std::vector<int> erros_pastas(pastas.size(), 0);
-  TodosAoMesmoTempo(pastas.size(), [&](size_t i) { erros_pastas[i] = SincronizarPastaPorNome(pastas[i]); });
   for (size_t i = 0; i < pastas.size(); ++i)
-    if (erros_pastas[i] != 0) falhou(pastas[i], erros_pastas[i]);
+    if (erros[arquivos.size() + i] != 0) falhou(pastas[i], erros[arquivos.size() + i]);
+  std::vector<int> erros_depois(renomeadas.size(), 0);
+  TodosAoMesmoTempo(renomeadas.size(), [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
+  for (size_t i = 0; i < renomeadas.size(); ++i)
+    if (erros_depois[i] != 0) falhou(renomeadas[i], erros_depois[i]);
   return falha;
 }
 
@@ -174,7 +199,9 @@ TSubstituicoesNoFim::~TSubstituicoesNoFim() {
 
 TDescargasPendentes* DescargasAtivas() { return descargas_ativas; }
 
-std::string DescarregarPendentes() { return descargas_ativas != nullptr ? descargas_ativas->Descarregar() : std::string(); }
+std::string DescarregarPendentes(bool substituicoes) {
+  return descargas_ativas != nullptr ? descargas_ativas->Descarregar(substituicoes) : std::string();
+}
 
 bool SincronizarPasta(const std::string& pasta) {
   if (TDescargasPendentes* descargas = DescargasAtivas()) {

@@ -43,10 +43,14 @@ class TDescargasPendentes {
   bool Pendente(const std::string& caminho) const;
   // Whether replacements may wait for Descarregar now (see TSubstituicoesNoFim).
   bool SubstituicoesNoFim() const { return FSubstituicoesNoFim > 0; }
-  // Flushes the files, then puts the waiting replacements in place, then flushes the folders,
-  // each once; what failed as "Erro ao gravar: <path> (<system message>)", empty when
-  // everything reached the disk. Nothing stays pending.
-  std::string Descarregar();
+  // Flushes every file and folder waiting, each once and all at the same time; then puts the
+  // waiting replacements in place (each only once its new content reached the disk) and
+  // flushes their folders. A new file and its folder need no order between them: until this
+  // returns, nothing says the file is there. What failed as "Erro ao gravar: <path> (<system
+  // message>)", empty when everything reached the disk. Nothing stays pending, but with
+  // `substituicoes` false the waiting replacements wait on (their old content is on disk
+  // already; they go into place at a later flush).
+  std::string Descarregar(bool substituicoes = true);
 
  private:
   friend class TSubstituicoesNoFim;
@@ -82,8 +86,9 @@ TDescargasPendentes* DescargasAtivas();
 
 // What the thread's active collector holds, flushed now (nothing without one): before anything
 // leaves the machine or is recorded as done. What failed, as Descarregar says; empty when
-// everything reached the disk.
-std::string DescarregarPendentes();
+// everything reached the disk. With `substituicoes` false (before a request leaves, when only
+// what the command created must be on disk) the waiting replacements wait on.
+std::string DescarregarPendentes(bool substituicoes = true);
 
 // The folder's entries to disk: now without an active collector, else at its Descarregar.
 // False (errno set) when a flush made now failed.

@@ -71,6 +71,11 @@ TEST(DescargasPendentes, ReplacementsThatWaitKeepTheOldContentUntilTheFlush) {
     EXPECT_FALSE(descargas.Pendente(log)) << "a replacement is no file the unit made";
     SaveFileBytesAtomically(outro, "agora");
     EXPECT_EQ(LoadFileBytes(outro), "agora");
+    // The flush before a request leaves puts the created files on disk; replacements wait on.
+    SaveFileBytesAtomically((dir / "novo.xml").string(), "novo");
+    EXPECT_EQ(descargas.Descarregar(false), "");
+    EXPECT_FALSE(descargas.Pendente((dir / "novo.xml").string()));
+    EXPECT_EQ(LoadFileBytes(log), "antes");
     EXPECT_EQ(descargas.Descarregar(), "");
     EXPECT_EQ(LoadFileBytes(log), "segunda");
     EXPECT_EQ(LoadFileBytes(outro), "agora") << "the dropped replacement never came after";

@@ -267,6 +267,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 
   TaxServiceStandIn sefaz;
+  // It runs until stopped: it keeps no more than the last requests it had.
+  sefaz.KeepLastRequests(100);
   HomologacaoNFe autoridade(sefaz, pasta / "autoridade");
   AutoridadeCTe(sefaz);
   std::string lista = autoridade.ListaDeServicos();
@@ -288,6 +290,7 @@ int main(int argc, char** argv) {
   // folder, and the national schemas in its schema folder (`make run` links them there).
   using orvo::monitor::teste::ServicoNacionalNFSe;
   ServicoNacionalNFSe nfse;
+  nfse.Servico().Servidor.KeepLastRequests(100);
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
   nfse.GravarTabela(tabela.parent_path());

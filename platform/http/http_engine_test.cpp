@@ -109,6 +109,23 @@ TEST(HttpEngine, RequestsReachTheServerExactlyAsWritten) {
   }
 }
 
+// The loopback server of a program that runs for days keeps only its last requests.
+TEST(HttpEngine, TheLoopbackServerCanKeepOnlyItsLastRequests) {
+  LoopbackHttpServer server;
+  server.Route("/ws", CannedResponse::Text("ok"));
+  HttpEngine engine;
+  for (const char* corpo : {"1", "2", "3"})
+    ASSERT_TRUE(engine.Execute(Request("POST", server.Url(LoopbackPort::Http, "/ws"), {}, corpo)).ok());
+  server.KeepLastRequests(2);
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests().front().body, "2");
+  ASSERT_TRUE(engine.Execute(Request("POST", server.Url(LoopbackPort::Http, "/ws"), {}, "4")).ok());
+  const std::vector<RecordedRequest> vistos = server.Requests();
+  ASSERT_EQ(vistos.size(), 2u);
+  EXPECT_EQ(vistos.front().body, "3");
+  EXPECT_EQ(vistos.back().body, "4");
+}
+
 TEST(HttpEngine, RepliesComeBackAsSent) {
   LoopbackHttpServer server;
   server.Route("/gzip", [] {

@@ -270,6 +270,7 @@ struct LoopbackHttpServer::Impl {
   net::TlsContext tls_client_cert;
   mutable std::mutex mutex;
   std::map<std::string, RequestHandler> routes;
+  size_t kept_requests = 0;  // 0: all of them
   std::vector<RecordedRequest> requests;
   std::atomic<int> connections[3] = {0, 0, 0};
 
@@ -297,6 +298,8 @@ struct LoopbackHttpServer::Impl {
     {
       std::lock_guard<std::mutex> lock(mutex);
       requests.push_back(r);
+      if (kept_requests != 0 && requests.size() > kept_requests)
+        requests.erase(requests.begin(), requests.end() - static_cast<std::ptrdiff_t>(kept_requests));
       if (auto it = routes.find(r.Path()); it != routes.end()) handler = it->second;
     }
     CannedResponse answer;
@@ -399,6 +402,13 @@ std::vector<RecordedRequest> LoopbackHttpServer::Requests() const {
 void LoopbackHttpServer::ClearRequests() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->requests.clear();
+}
+
+void LoopbackHttpServer::KeepLastRequests(size_t most) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->kept_requests = most;
+  if (most != 0 && impl_->requests.size() > most)
+    impl_->requests.erase(impl_->requests.begin(), impl_->requests.end() - static_cast<std::ptrdiff_t>(most));
 }
 
 struct LoopbackHttpProxy::Impl {

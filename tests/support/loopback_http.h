@@ -91,6 +91,9 @@ class LoopbackHttpServer {
   // Requests received so far, in order of arrival (a request is recorded before it is answered).
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
+  // From now on only the last `most` requests are kept (a server that runs for days, as the
+  // local homologation program's, would otherwise keep a copy of every request it ever had).
+  void KeepLastRequests(size_t most);
 
  private:
   struct Impl;

@@ -92,6 +92,7 @@ class TaxServiceStandIn {
 
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
   void ClearRequests() { server_.ClearRequests(); }
+  void KeepLastRequests(size_t most) { server_.KeepLastRequests(most); }
   LoopbackHttpServer& server() { return server_; }
 
   // The envelope of a SOAP 1.2 reply around `body`.

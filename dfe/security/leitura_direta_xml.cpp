@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ constexpr auto kClasses = [] {
 }();
 
 bool Classe(char c, unsigned char classe) { return (kClasses[static_cast<unsigned char>(c)] & classe) != 0; }
+
+// Byte for byte equal (names are short: a loop beats a call).
+bool MesmosBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 bool InicioDeNome(char c) { return Classe(c, kInicioDeNome); }
 
@@ -125,6 +133,12 @@ class TLeitorDireto {
     const xmlChar* prefixo;  // null for the default namespace
     const xmlChar* uri;
   };
+  struct TNomeGuardado {
+    const xmlChar* nome;
+    size_t tamanho;
+  };
+  static constexpr unsigned kBitsNomesGuardados = 9;
+  static constexpr size_t kNomesGuardados = size_t{1} << kBitsNomesGuardados;
   struct TAberto {
     std::string_view nome;
     const xmlChar* local;
@@ -139,8 +153,21 @@ class TLeitorDireto {
     while (FP < FFim && Espaco(*FP)) ++FP;
   }
 
+  // The dictionary's copy of a name. A document repeats a few dozen names thousands of times, so
+  // the names already looked up are kept in a small table of this reading, in front of the
+  // dictionary (whose copies live as long as it does).
   const xmlChar* Interno(std::string_view s) {
-    return xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s.data()), static_cast<int>(s.size()));
+    // The table's place from the length and three of the name's bytes (names are never empty);
+    // two names sharing a place only cost a look in the dictionary.
+    const auto byte = [&s](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(s[i])); };
+    const uint64_t chave = (s.size() << 24) | (byte(0) << 16) | (byte(s.size() / 2) << 8) | byte(s.size() - 1);
+    TNomeGuardado& guardado = FNomesGuardados[(chave * 0x9E3779B97F4A7C15ull) >> (64 - kBitsNomesGuardados)];
+    if (guardado.nome && guardado.tamanho == s.size() &&
+        MesmosBytes(reinterpret_cast<const char*>(guardado.nome), s.data(), s.size()))
+      return guardado.nome;
+    const xmlChar* nome = xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s.data()), static_cast<int>(s.size()));
+    if (nome) guardado = {nome, s.size()};
+    return nome;
   }
 
   // "<?xml version="1.0" encoding="UTF-8"?>" and its variants (quotes, case of the encoding,
@@ -362,11 +389,11 @@ class TLeitorDireto {
   }
 
   void FecharElemento() {
-    const TAberto aberto = FAbertos.back();
-    FAbertos.pop_back();
+    const TAberto& aberto = FAbertos.back();
     Marcar();
     if (FSax->endElementNs) FSax->endElementNs(FCtx, aberto.local, aberto.prefixo, aberto.uri);
     FNamespaces.resize(aberto.namespacesAntes);
+    FAbertos.pop_back();
   }
 
   void Texto(const char* inicio, size_t tamanho) {
@@ -448,8 +475,13 @@ class TLeitorDireto {
       if (FFim - FP < 2) return false;
       if (FP[1] == '/') {
         FP += 2;
-        TNome nome;
-        if (!Nome(nome) || nome.inteiro != FAbertos.back().nome) return false;
+        // The end tag must repeat the open element's name, which was read as a name already:
+        // the same bytes, followed by what cannot continue a name.
+        const std::string_view aberto = FAbertos.back().nome;
+        if (static_cast<size_t>(FFim - FP) <= aberto.size() || !MesmosBytes(FP, aberto.data(), aberto.size()) ||
+            CaractereDeNome(FP[aberto.size()]) || FP[aberto.size()] == ':')
+          return false;
+        FP += aberto.size();
         PularEspacos();
         if (FP >= FFim || *FP != '>') return false;
         ++FP;
@@ -484,6 +516,7 @@ class TLeitorDireto {
   std::vector<const xmlChar*> FListaNamespaces;
   std::vector<const xmlChar*> FListaAtributos;
   std::vector<const xmlChar*> FUrisAtributos;
+  std::array<TNomeGuardado, kNomesGuardados> FNomesGuardados{};
 };
 
 }  // namespace

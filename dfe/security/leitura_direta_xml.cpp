@@ -108,6 +108,9 @@ class TLeitorDireto {
       : FP(xml.data()), FFim(xml.data() + xml.size()), FSax(sax), FCtx(ctx), FDict(dict), FSecoesCData(secoesCData) {}
 
   bool Ler() {
+    // A well-formed document ends with ">" or a blank, never inside a name: names are then
+    // scanned without a look at the end of the text at every byte.
+    if (CaractereDeNome(FFim[-1]) || FFim[-1] == ':') return false;
     if (!Declaracao()) return false;
     if (FSax->startDocument) FSax->startDocument(FCtx);
     PularEspacos();
@@ -144,6 +147,7 @@ class TLeitorDireto {
     const xmlChar* local;
     const xmlChar* prefixo;
     const xmlChar* uri;
+    const xmlChar* padrao;  // the default namespace inside the element
     size_t namespacesAntes;
   };
 
@@ -213,17 +217,18 @@ class TLeitorDireto {
   }
 
   // A name of ASCII name characters with at most one prefix. (The position is kept in a local
-  // while scanning: the reader's own member could alias the text.)
+  // while scanning: the reader's own member could alias the text. The text's last byte stops
+  // every scan: Ler made sure it is no name character.)
   bool Nome(TNome& nome) {
     const char* const inicio = FP;
     const char* p = FP;
     if (p >= FFim || !InicioDeNome(*p)) return false;
-    while (p < FFim && CaractereDeNome(*p)) ++p;
+    while (CaractereDeNome(*p)) ++p;
     const char* doisPontos = nullptr;
     if (p < FFim && *p == ':') {
       doisPontos = p++;
       if (p >= FFim || !InicioDeNome(*p)) return false;
-      while (p < FFim && CaractereDeNome(*p)) ++p;
+      while (CaractereDeNome(*p)) ++p;
       if (p < FFim && *p == ':') return false;
     }
     FP = p;
@@ -344,8 +349,11 @@ class TLeitorDireto {
       ++FP;
     }
 
-    bool achado = false;
-    const xmlChar* uri = ResolverPrefixo(nome.prefixo, achado);
+    // The default namespace in scope: the parent's, unless this tag declares namespaces.
+    bool achado = true;
+    const xmlChar* padrao = FNamespaces.size() == namespacesAntes && !FAbertos.empty() ? FAbertos.back().padrao
+                                                                                     : ResolverPrefixo({}, achado);
+    const xmlChar* uri = nome.prefixo.empty() ? padrao : ResolverPrefixo(nome.prefixo, achado);
     if (!achado) return false;
     FListaNamespaces.clear();
     for (size_t i = namespacesAntes; i < FNamespaces.size(); ++i) {
@@ -377,7 +385,7 @@ class TLeitorDireto {
     const xmlChar* local = Interno(nome.local);
     const xmlChar* prefixo = nome.prefixo.empty() ? nullptr : Interno(nome.prefixo);
     if (!local || (!nome.prefixo.empty() && !prefixo)) return false;
-    FAbertos.push_back({nome.inteiro, local, prefixo, uri, namespacesAntes});
+    FAbertos.push_back({nome.inteiro, local, prefixo, uri, padrao, namespacesAntes});
     if (FAbertos.size() > kProfundidadeMaxima) return false;
     Marcar();
     if (FSax->startElementNs) {

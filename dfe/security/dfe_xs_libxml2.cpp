@@ -8,10 +8,10 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -402,9 +402,12 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(const DocumentoParaAssinar& Doc
 
 TDFeSSLXmlSignLibXml2::SchemaCompilado* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(const std::string& ArqSchema,
                                                                              std::string& MsgErro) {
-  std::error_code ec;
-  const auto tamanho = std::filesystem::file_size(ArqSchema, ec);
-  const auto quando = std::filesystem::last_write_time(ArqSchema, ec).time_since_epoch().count();
+  // One look at the file per validation: its size and time of change tell a schema replaced.
+  struct stat estado {};
+  const bool visto = ::stat(ArqSchema.c_str(), &estado) == 0;
+  const uintmax_t tamanho = visto ? static_cast<uintmax_t>(estado.st_size) : static_cast<uintmax_t>(-1);
+  const int64_t quando = visto ? static_cast<int64_t>(estado.st_mtim.tv_sec) * 1000000000 + estado.st_mtim.tv_nsec
+                               : INT64_MIN;
   auto achado = FSchemas.find(ArqSchema);
   if (achado != FSchemas.end()) {
     if (achado->second.Modificado == quando && achado->second.Tamanho == tamanho) return &achado->second;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ constexpr auto kClasses = [] {
 }();
 
 bool Classe(char c, unsigned char classe) { return (kClasses[static_cast<unsigned char>(c)] & classe) != 0; }
+
+// Byte for byte equal (names are short: a loop beats a call).
+bool MesmosBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 bool InicioDeNome(char c) { return Classe(c, kInicioDeNome); }
 
@@ -100,6 +108,9 @@ class TLeitorDireto {
       : FP(xml.data()), FFim(xml.data() + xml.size()), FSax(sax), FCtx(ctx), FDict(dict), FSecoesCData(secoesCData) {}
 
   bool Ler() {
+    // A well-formed document ends with ">" or a blank, never inside a name: names are then
+    // scanned without a look at the end of the text at every byte.
+    if (CaractereDeNome(FFim[-1]) || FFim[-1] == ':') return false;
     if (!Declaracao()) return false;
     if (FSax->startDocument) FSax->startDocument(FCtx);
     PularEspacos();
@@ -125,11 +136,18 @@ class TLeitorDireto {
     const xmlChar* prefixo;  // null for the default namespace
     const xmlChar* uri;
   };
+  struct TNomeGuardado {
+    const xmlChar* nome;
+    size_t tamanho;
+  };
+  static constexpr unsigned kBitsNomesGuardados = 9;
+  static constexpr size_t kNomesGuardados = size_t{1} << kBitsNomesGuardados;
   struct TAberto {
     std::string_view nome;
     const xmlChar* local;
     const xmlChar* prefixo;
     const xmlChar* uri;
+    const xmlChar* padrao;  // the default namespace inside the element
     size_t namespacesAntes;
   };
 
@@ -139,8 +157,21 @@ class TLeitorDireto {
     while (FP < FFim && Espaco(*FP)) ++FP;
   }
 
+  // The dictionary's copy of a name. A document repeats a few dozen names thousands of times, so
+  // the names already looked up are kept in a small table of this reading, in front of the
+  // dictionary (whose copies live as long as it does).
   const xmlChar* Interno(std::string_view s) {
-    return xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s.data()), static_cast<int>(s.size()));
+    // The table's place from the length and three of the name's bytes (names are never empty);
+    // two names sharing a place only cost a look in the dictionary.
+    const auto byte = [&s](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(s[i])); };
+    const uint64_t chave = (s.size() << 24) | (byte(0) << 16) | (byte(s.size() / 2) << 8) | byte(s.size() - 1);
+    TNomeGuardado& guardado = FNomesGuardados[(chave * 0x9E3779B97F4A7C15ull) >> (64 - kBitsNomesGuardados)];
+    if (guardado.nome && guardado.tamanho == s.size() &&
+        MesmosBytes(reinterpret_cast<const char*>(guardado.nome), s.data(), s.size()))
+      return guardado.nome;
+    const xmlChar* nome = xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s.data()), static_cast<int>(s.size()));
+    if (nome) guardado = {nome, s.size()};
+    return nome;
   }
 
   // "<?xml version="1.0" encoding="UTF-8"?>" and its variants (quotes, case of the encoding,
@@ -186,17 +217,18 @@ class TLeitorDireto {
   }
 
   // A name of ASCII name characters with at most one prefix. (The position is kept in a local
-  // while scanning: the reader's own member could alias the text.)
+  // while scanning: the reader's own member could alias the text. The text's last byte stops
+  // every scan: Ler made sure it is no name character.)
   bool Nome(TNome& nome) {
     const char* const inicio = FP;
     const char* p = FP;
     if (p >= FFim || !InicioDeNome(*p)) return false;
-    while (p < FFim && CaractereDeNome(*p)) ++p;
+    while (CaractereDeNome(*p)) ++p;
     const char* doisPontos = nullptr;
     if (p < FFim && *p == ':') {
       doisPontos = p++;
       if (p >= FFim || !InicioDeNome(*p)) return false;
-      while (p < FFim && CaractereDeNome(*p)) ++p;
+      while (CaractereDeNome(*p)) ++p;
       if (p < FFim && *p == ':') return false;
     }
     FP = p;
@@ -317,8 +349,11 @@ class TLeitorDireto {
       ++FP;
     }
 
-    bool achado = false;
-    const xmlChar* uri = ResolverPrefixo(nome.prefixo, achado);
+    // The default namespace in scope: the parent's, unless this tag declares namespaces.
+    bool achado = true;
+    const xmlChar* padrao = FNamespaces.size() == namespacesAntes && !FAbertos.empty() ? FAbertos.back().padrao
+                                                                                     : ResolverPrefixo({}, achado);
+    const xmlChar* uri = nome.prefixo.empty() ? padrao : ResolverPrefixo(nome.prefixo, achado);
     if (!achado) return false;
     FListaNamespaces.clear();
     for (size_t i = namespacesAntes; i < FNamespaces.size(); ++i) {
@@ -350,7 +385,7 @@ class TLeitorDireto {
     const xmlChar* local = Interno(nome.local);
     const xmlChar* prefixo = nome.prefixo.empty() ? nullptr : Interno(nome.prefixo);
     if (!local || (!nome.prefixo.empty() && !prefixo)) return false;
-    FAbertos.push_back({nome.inteiro, local, prefixo, uri, namespacesAntes});
+    FAbertos.push_back({nome.inteiro, local, prefixo, uri, padrao, namespacesAntes});
     if (FAbertos.size() > kProfundidadeMaxima) return false;
     Marcar();
     if (FSax->startElementNs) {
@@ -362,11 +397,11 @@ class TLeitorDireto {
   }
 
   void FecharElemento() {
-    const TAberto aberto = FAbertos.back();
-    FAbertos.pop_back();
+    const TAberto& aberto = FAbertos.back();
     Marcar();
     if (FSax->endElementNs) FSax->endElementNs(FCtx, aberto.local, aberto.prefixo, aberto.uri);
     FNamespaces.resize(aberto.namespacesAntes);
+    FAbertos.pop_back();
   }
 
   void Texto(const char* inicio, size_t tamanho) {
@@ -448,8 +483,13 @@ class TLeitorDireto {
       if (FFim - FP < 2) return false;
       if (FP[1] == '/') {
         FP += 2;
-        TNome nome;
-        if (!Nome(nome) || nome.inteiro != FAbertos.back().nome) return false;
+        // The end tag must repeat the open element's name, which was read as a name already:
+        // the same bytes, followed by what cannot continue a name.
+        const std::string_view aberto = FAbertos.back().nome;
+        if (static_cast<size_t>(FFim - FP) <= aberto.size() || !MesmosBytes(FP, aberto.data(), aberto.size()) ||
+            CaractereDeNome(FP[aberto.size()]) || FP[aberto.size()] == ':')
+          return false;
+        FP += aberto.size();
         PularEspacos();
         if (FP >= FFim || *FP != '>') return false;
         ++FP;
@@ -484,6 +524,7 @@ class TLeitorDireto {
   std::vector<const xmlChar*> FListaNamespaces;
   std::vector<const xmlChar*> FListaAtributos;
   std::vector<const xmlChar*> FUrisAtributos;
+  std::array<TNomeGuardado, kNomesGuardados> FNomesGuardados{};
 };
 
 }  // namespace

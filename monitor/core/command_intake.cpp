@@ -439,6 +439,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   }
   // What the answer reports is on disk before anyone can read the answer. A flush that fails
   // makes the answer an error, never a success the disk may not keep.
+  PassoDoComando("antes_das_descargas");
   if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) {
     resposta = "ERRO: " + falha;
     if (para_terminal) {

@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "monitor/nfe/formulario_nfce_test_support.h"
@@ -148,6 +149,7 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
     const char* resposta;  // what the caller finds after the restart
   } casos[] = {
       {"comando_tomado", "Erro: Timeout\r\n"},
+      {"antes_das_descargas", "Erro: Timeout\r\n"},
       {"resposta_gravada", "Erro: Timeout\r\n"},
       // From the marker on, the command counts as answered: its real answer, never a Timeout.
       {"resposta_confirmada", "OK: Ativo\r\n"},
@@ -173,6 +175,67 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
       EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
     }
   }
+}
+
+// An NFC-e authorised and killed before the command's flushes: the files the command replaced
+// (the signed document's own file, the kept request and reply) each hold a whole document, the
+// old or the new; the authorised document is in its folder; the caller gets "Erro: Timeout".
+TEST_F(PastaDoMonitor, AnNFCeKilledBeforeItsFlushesLeavesEveryReplacedFileWhole) {
+  orvo::testing::TaxServiceStandIn sefaz;
+  std::string servicos = "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\nURL-ConsultaNFCe=https://consulta.example/\r\n"
+                         "NfeAutorizacao_4.00=" + sefaz.Url("/NfeAutorizacao") + "\r\n";
+  orvo::monitor::teste::UsarServicosDeTeste(monitor, servicos);
+  fs::create_directories(monitor / "MunIBGE");
+  WriteFileBytes(monitor / "MunIBGE" / "MunIBGE-UF35.txt", orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n"));
+  monitor.Set("WebService", "UF", "SP");
+  monitor.Set("NFCe", "IdToken", "000001");
+  monitor.Set("NFCe", "Token", "CSCDETESTE123");
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const orvo::testing::RecordedRequest& r) {
+                        return orvo::nfe::teste::RetEnviSincrona(r, 100, "Autorizado o uso da NF-e");
+                      }});
+  const auto criar_enviar = [&](int numero) {
+    WriteFileBytes(monitor / "nota.ini", orvo::monitor::teste::FormularioNFCe(numero));
+    return "NFE.CriarEnviarNFe(" + orvo::monitor::teste::Aspas((monitor / "nota.ini").string()) + ",1)";
+  };
+  // A first NFC-e, so that the request and reply logs exist and the next command replaces them.
+  Iniciar();
+  ASSERT_TRUE(Pronto());
+  const std::string primeira = orvo::monitor::teste::Texto(monitor.Command(criar_enviar(700)).Answer);
+  ASSERT_NE(primeira.find("CStat=100"), std::string::npos) << primeira;
+  Parar();
+  const std::string envio_antes = Ler("Logs/1-env-lot.xml"), retorno_antes = Ler("Logs/1-pro-lot.xml");
+  ASSERT_FALSE(envio_antes.empty());
+  ASSERT_FALSE(retorno_antes.empty());
+
+  Iniciar("antes_das_descargas");
+  ASSERT_TRUE(Pronto());
+  Enviar("ENTNFE.TXT", criar_enviar(701));
+  ASSERT_TRUE(MorreuPorSigkill());
+  const std::vector<orvo::testing::RecordedRequest> pedidos = sefaz.Requests();
+  ASSERT_EQ(pedidos.size(), 2u) << "the second NFC-e reached the service";
+  const std::string chave = orvo::nfe::teste::DoPedido(pedidos.back()).chave;
+  ASSERT_EQ(chave.size(), 44u);
+  // Each replaced file holds a whole document: the signed document's file the signed document
+  // (or already the authorised one), the logs the first command's exchange (or already this
+  // one's, whole).
+  const std::string assinado = Ler("Logs/" + chave + "-nfe.xml");
+  EXPECT_NE(assinado.find("</Signature></NFe>"), std::string::npos) << assinado;
+  for (const auto& [nome, antes, fim] : {std::tuple{"Logs/1-env-lot.xml", envio_antes, std::string("</enviNFe>")},
+                                         std::tuple{"Logs/1-pro-lot.xml", retorno_antes, std::string("</retEnviNFe>")}}) {
+    const std::string agora = Ler(nome);
+    EXPECT_TRUE(agora == antes || (agora.find(chave) != std::string::npos && agora.ends_with(fim))) << nome << ": " << agora;
+  }
+  bool autorizado = false;
+  for (const auto& e : fs::recursive_directory_iterator(monitor / "NFs"))
+    if (e.path().filename() == chave + "-nfe.xml")
+      autorizado = ReadFileBytes(e.path()).find("<protNFe") != std::string::npos;
+  EXPECT_TRUE(autorizado) << "the authorised document is in its folder";
+
+  Iniciar();
+  ASSERT_TRUE(Pronto());
+  ASSERT_TRUE(Esperar("SAINFE.TXT"));
+  Parar();
+  EXPECT_EQ(Tomar("SAINFE.TXT"), "Erro: Timeout\r\n");
 }
 
 // A command file found at start-up is answered "Erro: Timeout" without being run; a kill

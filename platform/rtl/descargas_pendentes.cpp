@@ -60,35 +60,13 @@ TDescargasPendentes::~TDescargasPendentes() {
   descargas_ativas = FAnterior;
 }
 
-bool TDescargasPendentes::AdiarArquivo(int fd, const std::string& caminho) {
+bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::string& temporario) {
   // Each file waits on a descriptor of its own: a command that writes many files keeps only so
   // many open, the others are flushed at once, so the command never runs out of descriptors.
   constexpr size_t kArquivosAdiados = 64;
-  const bool conhecido = std::any_of(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) {
-    return a.caminho == caminho && a.temporario.empty();
-  });
-  if (!conhecido && FArquivos.size() >= kArquivosAdiados) {
-    errno = 0;
-    return false;
-  }
-  // A file written twice in the unit keeps its first place; the newer descriptor is the one
-  // that counts when the name now points at another file.
-  const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copia < 0) return false;
-  for (TArquivo& a : FArquivos)
-    if (a.caminho == caminho && a.temporario.empty()) {
-      ::close(a.fd);
-      a.fd = copia;
-      return true;
-    }
-  FArquivos.push_back({copia, caminho, {}});
-  return true;
-}
-
-bool TDescargasPendentes::AdiarSubstituicao(int fd, const std::string& temporario, const std::string& destino) {
-  constexpr size_t kArquivosAdiados = 64;
+  const bool substituicao = !temporario.empty();
   const auto esperando = std::find_if(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) {
-    return a.caminho == destino && !a.temporario.empty();
+    return a.caminho == caminho && a.temporario.empty() != substituicao;
   });
   if (esperando == FArquivos.end() && FArquivos.size() >= kArquivosAdiados) {
     errno = 0;
@@ -96,15 +74,24 @@ bool TDescargasPendentes::AdiarSubstituicao(int fd, const std::string& temporari
   }
   const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copia < 0) return false;
-  if (esperando != FArquivos.end()) {
-    ::close(esperando->fd);
-    ::unlink(esperando->temporario.c_str());
-    esperando->fd = copia;
-    esperando->temporario = temporario;
+  if (esperando == FArquivos.end()) {
+    FArquivos.push_back({copia, caminho, temporario});
     return true;
   }
-  FArquivos.push_back({copia, destino, temporario});
+  // A file written twice in the unit keeps its first place; the newer descriptor is the one
+  // that counts when the name now points at another file, and a newer replacement's content
+  // is the one that goes into place (the older one's temporary file goes).
+  ::close(esperando->fd);
+  if (substituicao) ::unlink(esperando->temporario.c_str());
+  esperando->fd = copia;
+  esperando->temporario = temporario;
   return true;
+}
+
+bool TDescargasPendentes::AdiarArquivo(int fd, const std::string& caminho) { return Adiar(fd, caminho, {}); }
+
+bool TDescargasPendentes::AdiarSubstituicao(int fd, const std::string& temporario, const std::string& destino) {
+  return Adiar(fd, destino, temporario);
 }
 
 void TDescargasPendentes::DescartarSubstituicao(const std::string& destino) {

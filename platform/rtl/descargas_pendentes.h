@@ -54,6 +54,8 @@ class TDescargasPendentes {
 
  private:
   friend class TSubstituicoesNoFim;
+  // A file (`temporario` empty) or a replacement waits for Descarregar on a copy of `fd`.
+  bool Adiar(int fd, const std::string& caminho, const std::string& temporario);
   struct TArquivo {
     int fd;
     std::string caminho;

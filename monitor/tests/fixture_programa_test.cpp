@@ -1,9 +1,15 @@
 // The fixture that runs the monitor program as a point-of-sale program does: it passes the
 // shipped program's answers and catches what a point-of-sale program would suffer from (a
 // command answered twice, an answer nobody asked for), and stops the program cleanly.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/monitor_program.h"
 
@@ -25,6 +31,28 @@ TEST(ProgramaMonitor, ShippedProgramAnswersEachCommandOnceAndStopsCleanly) {
   }
   EXPECT_EQ(monitor.Stop(), "");
   EXPECT_FALSE(monitor.Running());
+}
+
+// A file the test program holds open for writing when it starts the monitor (a terminal thread
+// writing its next command) is not open in the monitor: the monitor, which waits for a command
+// file's writer to finish, would otherwise wait on itself.
+TEST(ProgramaMonitor, TheMonitorStartsWithNoFileOfTheTestProgramOpen) {
+  MonitorProgram monitor;
+  const std::string parte = (monitor / "ENTNFE.TXT.parte").string();
+  const int escrevendo = ::open(parte.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);  // inherited by a plain fork
+  ASSERT_GE(escrevendo, 0);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  std::vector<std::string> abertos;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(monitor.Pid()) + "/fd")) {
+    std::error_code ec;
+    abertos.push_back(std::filesystem::read_symlink(e.path(), ec).string());
+  }
+  ASSERT_EQ(::write(escrevendo, "NFE.Ativo", 9), 9);
+  ::close(escrevendo);
+  EXPECT_EQ(std::count(abertos.begin(), abertos.end(), parte), 0);
+  std::filesystem::rename(parte, monitor / "ENTNFE.TXT");
+  EXPECT_EQ(monitor.TakeAnswer("", std::chrono::seconds(10)), "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // A test build of the program whose command "NFE.TesteRespostaDupla(ms)" answers once and

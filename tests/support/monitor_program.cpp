@@ -174,6 +174,10 @@ bool MonitorProgram::Launch() {
     if (fd < 0) _exit(127);
     dup2(fd, 1);
     dup2(fd, 2);
+    // Nothing else the test program has open goes with it: a command file another thread of
+    // the test is writing at this moment would otherwise stay open for writing in the monitor
+    // itself, which then waits for its writer to finish it for ever.
+    close_range(3, ~0U, 0);
     execve(program_.c_str(), argv, envp.data());
     _exit(127);
   }

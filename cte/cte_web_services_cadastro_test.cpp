@@ -44,7 +44,7 @@ TEST_F(ClientesCTe, TaxpayerRegistryQuery) {
     EXPECT_EQ(cadastro.cStat, c.cStat);
     EXPECT_EQ(cadastro.BodyElement, "cteDadosMsg");
     ASSERT_EQ(sefaz.Requests().size(), 1u);
-    const std::string& corpo = sefaz.Requests()[0].body;
+    const std::string corpo = sefaz.Requests()[0].body;  // a copy: Requests() returns a new list
     EXPECT_EQ(corpo.find("<CPF>"), std::string::npos);
     const std::string servico = "\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\"><";
     if (c.envolto)

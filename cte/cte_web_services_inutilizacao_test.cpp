@@ -35,7 +35,7 @@ TEST_F(InutilizacaoCTe, VoidedRangeSaved) {
   EXPECT_TRUE(cte.Inutilizar("11.222.333/0001-81", "  Numeracao pulada por falha do sistema  ", 2026, 1, 10, 12));
   EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
   ASSERT_EQ(sefaz.Requests().size(), 1u);
-  const std::string& corpo = sefaz.Requests()[0].body;
+  const std::string corpo = sefaz.Requests()[0].body;  // a copy: Requests() returns a new list
   EXPECT_NE(corpo.find("<cteCabecMsg xmlns=\"" + kWsdlCTe + "CteInutilizacao\">"), std::string::npos);
   EXPECT_NE(corpo.find("<xJust>Numeracao pulada por falha do sistema</xJust>"), std::string::npos);
   EXPECT_EQ(Acao(sefaz.Requests()[0]), kWsdlCTe + "CteInutilizacao/cteInutilizacaoCT");

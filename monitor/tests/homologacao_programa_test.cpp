@@ -95,6 +95,8 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   ASSERT_EQ(chave_nfe.size(), 44u) << resposta_nfe;
   const fs::path xml_nfe = Procurar(monitor.Folder(), chave_nfe + "-nfe.xml");
   ASSERT_FALSE(xml_nfe.empty());
+  // Its two instalments are the bill's duplicates.
+  EXPECT_NE(ReadFileBytes(xml_nfe).find("<vDup>127.50</vDup></dup><dup><nDup>002</nDup>"), std::string::npos);
 
   // The DANFE and the NFC-e receipt as PDF files.
   for (const auto& [xml, trecho] : {std::pair{xml_nfe, std::string("DANFE")}, std::pair{xml_nfce, std::string("ACUCAR CRISTAL")}}) {
@@ -162,12 +164,31 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
 }
 
-// The CT-e the service wrote, sent as the README says (the state RN in the settings), from the
-// program folder `make run` makes: the NF-e and CT-e schemas share one folder.
+// The README's NF-e form: its instalments become the bill's duplicates only with "FormaPag=1"; a
+// sale in cash (the default, or said so) leaves them out.
+TEST_F(HomologacaoPrograma, TheInstalmentsBecomeDuplicatesOnlyWithFormaPag) {
+  const struct {
+    const char* caso;
+    const char* forma;  // the line replacing "FormaPag=1"
+    bool duplicatas;
+  } casos[] = {{"in instalments", "FormaPag=1", true}, {"no FormaPag", "", false}, {"in cash", "FormaPag=0", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfe.ini"), std::regex("\r\nFormaPag=1\r\n"),
+                                                std::string("\r\n") + c.forma + (*c.forma != '\0' ? "\r\n" : ""));
+    const std::string criada = Executar("NFE.CriarNFe(" + Formulario(form, "nfe.ini") + ")");
+    ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+    const std::string xml = ReadFileBytes(criada.substr(4, criada.find("\r\n") == std::string::npos
+                                                                ? std::string::npos
+                                                                : criada.find("\r\n") - 4));
+    EXPECT_EQ(xml.find("<dup><nDup>001</nDup>") != std::string::npos, c.duplicatas);
+    EXPECT_EQ(xml.find("<dup><nDup>002</nDup>") != std::string::npos, c.duplicatas);
+  }
+}
+
+// The CT-e the service wrote, sent as the README says on the settings the service wrote (nothing
+// edited), from the program folder `make run` makes: the NF-e and CT-e schemas share one folder.
 TEST_F(HomologacaoPrograma, TheCTeExampleIsAuthorised) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("WebService", "UF", "RN");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string resposta = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso do CT-e\r\n")) << resposta;
   EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -34,7 +35,9 @@ inline std::string Valor(const std::string& resposta, const std::string& chave) 
   return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + "=([^\r\n]*)")) ? m.str(2) : std::string();
 }
 
-// The block of the README fenced as "```ini <name>", with CR LF line breaks.
+// The block of the README fenced as "```ini <name>", with CR LF line breaks; the due dates of its
+// instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after today, as the README
+// tells a user to.
 inline std::string FormularioDoLeiame(const std::string& nome) {
   const std::string leiame = ReadFileBytes(orvo::testing::SourceDir() / "README.md");
   const std::string abertura = "```ini " + nome + "\n";
@@ -47,7 +50,20 @@ inline std::string FormularioDoLeiame(const std::string& nome) {
   std::string texto;
   for (char c : leiame.substr(inicio + abertura.size(), fim - inicio - abertura.size()))
     texto += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return texto;
+  const std::regex vencimento("\r\nDataVencimento=(\\d\\d/\\d\\d/\\d{4})\r\n");
+  std::string saida;
+  size_t desde = 0;
+  int parcela = 0;
+  for (auto it = std::sregex_iterator(texto.begin(), texto.end(), vencimento); it != std::sregex_iterator(); ++it) {
+    const std::time_t dia = std::time(nullptr) + ++parcela * 30 * 86400;
+    std::tm tm{};
+    localtime_r(&dia, &tm);
+    char data[16];
+    std::strftime(data, sizeof data, "%d/%m/%Y", &tm);
+    saida += texto.substr(desde, static_cast<size_t>(it->position(1)) - desde) + data;
+    desde = static_cast<size_t>(it->position(1) + it->length(1));
+  }
+  return saida + texto.substr(desde);
 }
 
 // The file of that name below the folder; empty when there is none.

@@ -213,15 +213,7 @@ using Ajustes = std::vector<std::pair<std::string, std::vector<std::pair<std::st
 // The settings file with each key set (replaced where the section has it, else added to the
 // section, else in a new section at the end); the other lines are kept as they stand.
 std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
-  std::vector<std::string> linhas;
-  for (size_t inicio = 0; inicio < texto.size();) {
-    size_t fim = texto.find('\n', inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    std::string linha = texto.substr(inicio, fim - inicio);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    linhas.push_back(linha);
-    inicio = fim + 1;
-  }
+  std::vector<std::string> linhas = orvo::testing::TextLines(texto);
   for (const auto& [secao, chaves] : ajustes) {
     for (const auto& [chave, valor] : chaves) {
       const std::string cabecalho = "[" + secao + "]";

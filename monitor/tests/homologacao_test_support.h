@@ -3,11 +3,8 @@
 // settings it prints for the monitor, or on the monitor's own program folder as
 // `make sefaz-teste CONFIGURAR=1` runs it; the README's example forms, and the values of an answer.
 #pragma once
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -107,27 +104,13 @@ class ServicoDeHomologacao {
       return ajustes;
     }
     if (monitor_ != nullptr) monitor_->WriteSettings();
-    const std::string pasta = pasta_.string(), saida = Console().string();
     fs::remove(Console());  // the last run's "serving" must not be taken for this one's
-    const pid_t pai = getpid();
-    pid_ = fork();
+    std::vector<std::string> argv = {programa, pasta_.string()};
+    if (configurar_) argv.push_back("--configurar");
+    pid_ = orvo::testing::StartChild(argv, {}, Console());
     if (pid_ < 0) {
       ADD_FAILURE() << "fork failed";
       return ajustes;
-    }
-    if (pid_ == 0) {
-      // A test program that dies takes the service with it; nothing it has open goes along.
-      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
-      const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd < 0) _exit(127);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close_range(3, ~0U, 0);
-      if (configurar_)
-        execl(programa.c_str(), programa.c_str(), pasta.c_str(), "--configurar", static_cast<char*>(nullptr));
-      else
-        execl(programa.c_str(), programa.c_str(), pasta.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
     }
     for (int i = 0; i < 400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));

@@ -62,20 +62,6 @@ std::vector<size_t> EntradasDoLog(const std::string& log) {
   return inicios;
 }
 
-// The lines of a text, without their line breaks (LF or CR LF).
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  for (size_t inicio = 0; inicio < texto.size();) {
-    size_t fim = texto.find('\n', inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    std::string linha = texto.substr(inicio, fim - inicio);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    linhas.push_back(std::move(linha));
-    inicio = fim + 1;
-  }
-  return linhas;
-}
-
 }  // namespace
 
 std::string MonitorProgramPath(const std::string& name) {
@@ -115,7 +101,7 @@ void MonitorProgram::ReadSettings() {
   settings_.clear();
   if (settings_file_.empty()) return;
   std::string secao;
-  for (std::string linha : Linhas(LerSeExiste(folder_ / settings_file_))) {
+  for (const std::string& linha : TextLines(LerSeExiste(folder_ / settings_file_))) {
     if (linha.size() > 2 && linha.front() == '[' && linha.back() == ']') {
       secao = linha.substr(1, linha.size() - 2);
     } else if (const size_t igual = linha.find('='); igual != std::string::npos && !secao.empty()) {
@@ -148,7 +134,6 @@ bool MonitorProgram::Launch() {
   const fs::path saida = aside_ / "monitor.out";
   fs::remove(saida);  // the last run's "ready" must not be taken for this one's
 
-  // Everything the child needs is made here: between fork and exec only system calls run.
   std::map<std::string, std::string> ambiente;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string par = *e;
@@ -161,34 +146,40 @@ bool MonitorProgram::Launch() {
     else ambiente[nome] = valor;
   std::vector<std::string> pares;
   for (const auto& [nome, valor] : ambiente) pares.push_back(nome + "=" + valor);
-  std::vector<char*> envp;
-  for (auto& p : pares) envp.push_back(p.data());
-  envp.push_back(nullptr);
-  const std::string pasta = folder_.path().string(), arquivo_saida = saida.string();
-  char* argv[] = {program_.data(), nullptr};
-
-  const pid_t pai = getpid();
-  pid_ = fork();
+  pid_ = StartChild({program_}, folder_.path(), saida, pares);
   if (pid_ < 0) {
     ADD_FAILURE() << "fork failed";
     return false;
   }
-  if (pid_ == 0) {
-    // A test program that dies (a crash, a time-out's kill) takes its monitor with it.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
-    if (chdir(pasta.c_str()) != 0) _exit(127);
-    const int fd = open(arquivo_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) _exit(127);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    // Nothing else the test program has open goes with it: a command file another thread of
-    // the test is writing at this moment would otherwise stay open for writing in the monitor
-    // itself, which then waits for its writer to finish it for ever.
-    close_range(3, ~0U, 0);
-    execve(program_.c_str(), argv, envp.data());
-    _exit(127);
-  }
   return true;
+}
+
+pid_t StartChild(std::vector<std::string> argv, const fs::path& folder, const fs::path& output,
+                 std::vector<std::string> environment) {
+  // Everything the child needs is made here: between fork and exec only system calls run.
+  std::vector<char*> args, envp;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string pasta = folder.string(), arquivo_saida = output.string();
+  const bool herda = environment.empty();
+  const pid_t pai = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // A test program that dies (a crash, a time-out's kill) takes its child with it.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
+  if (!pasta.empty() && chdir(pasta.c_str()) != 0) _exit(127);
+  const int fd = open(arquivo_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) _exit(127);
+  dup2(fd, 1);
+  dup2(fd, 2);
+  // Nothing else the test program has open goes with it: a command file another thread of the
+  // test is writing at this moment would otherwise stay open for writing in the monitor itself,
+  // which then waits for its writer to finish it for ever.
+  close_range(3, ~0U, 0);
+  execve(args[0], args.data(), herda ? environ : envp.data());
+  _exit(127);
 }
 
 bool MonitorProgram::WaitUntilReady() {

@@ -29,6 +29,14 @@ namespace orvo::testing {
 // when there is none.
 std::string MonitorProgramPath(const std::string& name = "orvo_monitor");
 
+// Starts the program `argv[0]` with the arguments after it as a child of the test program: in
+// `folder` (empty: the test program's own), its standard output and error written into `output`
+// (made anew), with `environment` ("NAME=value" each; the test program's own when empty), none of
+// the files the test program has open, and killed when the test program dies. Its process id, or
+// -1 when it could not be forked.
+pid_t StartChild(std::vector<std::string> argv, const std::filesystem::path& folder,
+                 const std::filesystem::path& output, std::vector<std::string> environment = {});
+
 // A job the program printed, as its print record wrote it.
 struct PrintJob {
   std::string Queue;

@@ -226,23 +226,20 @@ TEST_F(HomologacaoPrograma, DocumentDatesCarryTheHostZone) {
 
 // ---- Refusals -------------------------------------------------------------------------------
 
-// The service in this test program, reached by requests written by hand: a document the monitor
-// signed, changed as each case says and signed again with the test company's certificate where
-// the case needs a sound signature.
+// The service `make sefaz-teste CONFIGURAR=1` runs on the monitor's folder, reached by requests
+// written by hand: a document the monitor signed, changed as each case says and signed again with
+// the test company's certificate where the case needs a sound signature.
 class RecusasDaHomologacao : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFileBytes(monitor / "servicos.ini", autoridade.ListaDeServicos());
-    UsarServicosDeTeste(monitor, autoridade.ListaDeServicos());
-    monitor.Set("WebService", "UF", "SP");
-    monitor.Set("NFCe", "IdToken", "000001");
-    monitor.Set("NFCe", "Token", "CSCDEHOMOLOGACAO");
+    ASSERT_FALSE(homologacao.Iniciar().empty());
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   void TearDown() override {
     if (monitor.Running()) {
       EXPECT_EQ(monitor.Stop(), "");
     }
+    homologacao.Parar();
   }
 
   // A signed NF-e of the README's form with that number, as the monitor writes it.
@@ -289,7 +286,7 @@ class RecusasDaHomologacao : public ::testing::Test {
     const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
                               ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
                               "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
-                              (dir / "pedido.xml").string() + "' '" + autoridade.Url(servico) + "'");
+                              (dir / "pedido.xml").string() + "' '" + homologacao.Url(servico) + "'");
     orvo::testing::RecordedRequest resposta;
     resposta.body = r.output;
     const std::string item = TaxServiceStandIn::Payload(resposta, resposta_elemento);
@@ -339,10 +336,9 @@ class RecusasDaHomologacao : public ::testing::Test {
     return chave43 + std::to_string(HomologacaoNFe::DigitoDaChave(chave43));
   }
 
-  TempDir dir, registros;
-  TaxServiceStandIn sefaz;
-  HomologacaoNFe autoridade{sefaz, registros.path()};
+  TempDir dir;
   MonitorProgram monitor;
+  ServicoDeHomologacao homologacao{monitor};
 };
 
 TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {

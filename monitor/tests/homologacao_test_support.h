@@ -138,6 +138,13 @@ class ServicoDeHomologacao {
   }
   // What it wrote on its console since it last started.
   std::string Saida() const { return fs::exists(Console()) ? ReadFileBytes(Console()) : std::string(); }
+  // The address of one of its services ("NfeAutorizacao"...), as it printed its own.
+  std::string Url(const std::string& servico) const {
+    std::smatch m;
+    const std::string saida = Saida();
+    return std::regex_search(saida, m, std::regex("Local homologation service on (https://\\S+/) ")) ? m.str(1) + servico
+                                                                                                : std::string();
+  }
   fs::path Registros() const { return pasta_ / "sefaz-teste" / "autoridade"; }
   // A file the service wrote for the user beside its records ("cte-exemplo.ini", "servicos.ini"...).
   fs::path Exemplo(const std::string& nome) const { return pasta_ / "sefaz-teste" / nome; }

@@ -81,8 +81,9 @@ run: build
 	cd run && exec ../$(BUILD)/monitor/orvo_monitor
 
 # The local homologation service: every NF-e/NFC-e service on 127.0.0.1, keeping what it
-# authorised in run/sefaz-teste/autoridade/. It prints the settings the monitor needs;
-# `make sefaz-teste CONFIGURAR=1` also writes them into run/Vestrel_DFe.ini.
+# authorised in run/sefaz-teste/autoridade/. It makes (or mends) run/ first, as `make run` does, so
+# either may come first. It prints the settings the monitor needs; `make sefaz-teste CONFIGURAR=1`
+# also writes them into run/Vestrel_DFe.ini (a running monitor reads them with NFE.LerIni).
 sefaz-teste: build
 	@$(BUILD)/tools/orvo_preparar_pasta run "$(SHARED_DATA)"
 	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar)

@@ -164,6 +164,41 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
 }
 
+// The README's NFC-e on a machine without a printer: sent with printing, it is authorised and the
+// answer ends with the print error; sent without, it is authorised quietly, and its receipt is made
+// as a PDF in "pdf".
+TEST_F(HomologacaoPrograma, TheNFCeOnAMachineWithoutAPrinter) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.SetQueues({});
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const struct {
+    const char* caso;
+    const char* parametros;
+    bool erro_de_impressao;
+  } casos[] = {{"printing asked", ",1,1)", true}, {"no printing", ",1)", false}};
+  int numero = 200;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(++numero) + "\r\n");
+    const orvo::testing::CommandExchange r =
+        monitor.Command("NFE.CriarEnviarNFe(" + Formulario(form, "nfce.ini") + c.parametros);
+    const std::string resposta = Texto(r.Answer);
+    EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("\r\nErro ao imprimir: Nenhuma impressora padrão definida") != std::string::npos,
+              c.erro_de_impressao)
+        << resposta;
+    EXPECT_TRUE(r.Jobs.empty());
+    const fs::path xml = Procurar(monitor.Folder(), Valor(resposta, "ChNFe") + "-nfe.xml");
+    ASSERT_FALSE(xml.empty());
+    const std::string pdf = Executar("NFE.ImprimirDANFePDF(" + Aspas(xml.string()) + ")");
+    ASSERT_TRUE(pdf.starts_with("OK: Arquivo criado em: ")) << pdf;
+    const fs::path arquivo = pdf.substr(std::string("OK: Arquivo criado em: ").size());
+    EXPECT_EQ(arquivo.parent_path().filename(), "pdf") << arquivo;
+    EXPECT_NE(TextoDoPdf(ReadFileBytes(arquivo)).find("ACUCAR CRISTAL"), std::string::npos) << arquivo;
+  }
+}
+
 // The README's NF-e form: its instalments become the bill's duplicates only with "FormaPag=1"; a
 // sale in cash (the default, or said so) leaves them out.
 TEST_F(HomologacaoPrograma, TheInstalmentsBecomeDuplicatesOnlyWithFormaPag) {

@@ -213,15 +213,7 @@ using Ajustes = std::vector<std::pair<std::string, std::vector<std::pair<std::st
 // The settings file with each key set (replaced where the section has it, else added to the
 // section, else in a new section at the end); the other lines are kept as they stand.
 std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
-  std::vector<std::string> linhas;
-  for (size_t inicio = 0; inicio < texto.size();) {
-    size_t fim = texto.find('\n', inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    std::string linha = texto.substr(inicio, fim - inicio);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    linhas.push_back(linha);
-    inicio = fim + 1;
-  }
+  std::vector<std::string> linhas = orvo::testing::TextLines(texto);
   for (const auto& [secao, chaves] : ajustes) {
     for (const auto& [chave, valor] : chaves) {
       const std::string cabecalho = "[" + secao + "]";
@@ -323,12 +315,12 @@ int main(int argc, char** argv) {
     const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
     orvo::testing::WriteFileBytes(ini, AjustarIni(atual, ajustes));
     fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
-    std::cout << "written into " << ini.string() << " (restart the monitor to read them)\n";
+    std::cout << "written into " << ini.string() << " (a running monitor reads them with NFE.LerIni)\n";
   } else {
     std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()
               << ")\n";
   }
-  std::cout << "For the CT-e (UF RN in the settings), write into ENTNFE.TXT:\n"
+  std::cout << "For the CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "The national NFS-e API on " << nfse.Servico().Base() << ", reached through the municipality table "
             << tabela.string()

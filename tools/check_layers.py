@@ -39,8 +39,9 @@ LAYERS = {
     "platform/web": [],
     "resources": [],
     "tools": [],
-    # the test support (stand-in servers, test PKI): used by tests only
-    "tests/support": ["platform/net"],
+    # the test support (stand-in servers, test PKI, the program folder as `make run` makes it): used
+    # by tests only
+    "tests/support": ["platform/net", "tools"],
     # (the local homologation program also serves the national NFS-e API: the monitor's stand-in
     # of it and the NFS-e library that stand-in issues with)
     "tests": ["tests/support", "monitor/nfse", "nfse"],

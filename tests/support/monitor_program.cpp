@@ -13,6 +13,8 @@
 #include <regex>
 #include <thread>
 
+#include "tools/pasta/pasta_do_programa.h"
+
 extern char** environ;
 
 namespace orvo::testing {
@@ -71,35 +73,13 @@ std::string MonitorProgramPath(const std::string& name) {
 }
 
 MonitorProgram::MonitorProgram(std::string program) : program_(std::move(program)) {
-  Set("VestrelNFe", "Intervalo", "50");
+  // The folder as `make run` makes it; its settings file becomes the settings this fixture writes
+  // at each start (under the name the test chooses, so it is taken away here).
+  orvo::tools::PrepararPastaDoPrograma(folder_.path(), SharedDataDir());
+  ReadSettings();
+  fs::remove(folder_ / settings_file_);
+  // The console listens on any free port, so that monitors run side by side.
   Set("VestrelNFe", "Porta_Console", "0");
-  Set("WebService", "Versao", "4.00");
-  Set("WebService", "Ambiente", "1");
-  const fs::path dados = SharedDataDir();
-  // The full package first, then the newest package over it, then the CT-e package, as `make run`
-  // links them.
-  fs::create_directories(folder_ / "schemas");
-  for (const char* pacote : {"PL_010_V1.30_full", "PL_010d_NT2026.004_v1.02"}) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dados / "schemas" / "nfe" / pacote, ec)) {
-      if (e.path().extension() != ".xsd") continue;
-      const fs::path link = folder_ / "schemas" / e.path().filename();
-      fs::remove(link);
-      fs::create_symlink(e.path(), link);
-    }
-  }
-  // The CT-e package beside them: its files the NF-e packages did not give, and its basic types,
-  // which carry the CT-e's payment types besides every type the NF-e schemas use.
-  const fs::path cte = dados / "schemas" / "cte" / "PL_CTe_400_NT2026.002_RTC_1.00";
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(cte, ec)) {
-    if (e.path().extension() != ".xsd") continue;
-    const fs::path link = folder_ / "schemas" / e.path().filename();
-    if (e.path().filename() == "DFeTiposBasicos_v1.00.xsd") fs::remove(link);
-    if (!fs::is_symlink(link)) fs::create_symlink(e.path(), link);
-  }
-  const fs::path ca = dados / "ca" / "icp-brasil" / "icp-brasil-roots.pem";
-  if (fs::exists(ca)) Set("WebService", "ArquivoCA", ca.string());
 }
 
 MonitorProgram::~MonitorProgram() {
@@ -115,6 +95,19 @@ void MonitorProgram::Set(const std::string& section, const std::string& key, con
       return;
     }
   secao->second.emplace_back(key, value);
+}
+
+void MonitorProgram::ReadSettings() {
+  settings_.clear();
+  if (settings_file_.empty()) return;
+  std::string secao;
+  for (const std::string& linha : TextLines(LerSeExiste(folder_ / settings_file_))) {
+    if (linha.size() > 2 && linha.front() == '[' && linha.back() == ']') {
+      secao = linha.substr(1, linha.size() - 2);
+    } else if (const size_t igual = linha.find('='); igual != std::string::npos && !secao.empty()) {
+      Set(secao, linha.substr(0, igual), linha.substr(igual + 1));
+    }
+  }
 }
 
 void MonitorProgram::WriteSettings() {
@@ -141,7 +134,6 @@ bool MonitorProgram::Launch() {
   const fs::path saida = aside_ / "monitor.out";
   fs::remove(saida);  // the last run's "ready" must not be taken for this one's
 
-  // Everything the child needs is made here: between fork and exec only system calls run.
   std::map<std::string, std::string> ambiente;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string par = *e;
@@ -154,34 +146,40 @@ bool MonitorProgram::Launch() {
     else ambiente[nome] = valor;
   std::vector<std::string> pares;
   for (const auto& [nome, valor] : ambiente) pares.push_back(nome + "=" + valor);
-  std::vector<char*> envp;
-  for (auto& p : pares) envp.push_back(p.data());
-  envp.push_back(nullptr);
-  const std::string pasta = folder_.path().string(), arquivo_saida = saida.string();
-  char* argv[] = {program_.data(), nullptr};
-
-  const pid_t pai = getpid();
-  pid_ = fork();
+  pid_ = StartChild({program_}, folder_.path(), saida, pares);
   if (pid_ < 0) {
     ADD_FAILURE() << "fork failed";
     return false;
   }
-  if (pid_ == 0) {
-    // A test program that dies (a crash, a time-out's kill) takes its monitor with it.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
-    if (chdir(pasta.c_str()) != 0) _exit(127);
-    const int fd = open(arquivo_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) _exit(127);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    // Nothing else the test program has open goes with it: a command file another thread of
-    // the test is writing at this moment would otherwise stay open for writing in the monitor
-    // itself, which then waits for its writer to finish it for ever.
-    close_range(3, ~0U, 0);
-    execve(program_.c_str(), argv, envp.data());
-    _exit(127);
-  }
   return true;
+}
+
+pid_t StartChild(std::vector<std::string> argv, const fs::path& folder, const fs::path& output,
+                 std::vector<std::string> environment) {
+  // Everything the child needs is made here: between fork and exec only system calls run.
+  std::vector<char*> args, envp;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string pasta = folder.string(), arquivo_saida = output.string();
+  const bool herda = environment.empty();
+  const pid_t pai = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // A test program that dies (a crash, a time-out's kill) takes its child with it.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
+  if (!pasta.empty() && chdir(pasta.c_str()) != 0) _exit(127);
+  const int fd = open(arquivo_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) _exit(127);
+  dup2(fd, 1);
+  dup2(fd, 2);
+  // Nothing else the test program has open goes with it: a command file another thread of the
+  // test is writing at this moment would otherwise stay open for writing in the monitor itself,
+  // which then waits for its writer to finish it for ever.
+  close_range(3, ~0U, 0);
+  execve(args[0], args.data(), herda ? environ : envp.data());
+  _exit(127);
 }
 
 bool MonitorProgram::WaitUntilReady() {

@@ -121,6 +121,19 @@ void WriteFileBytes(const fs::path& file, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
 fs::path TestPkiDir() {
   // Under CTest every case of every program shares the PKI made once for the run.
   if (const char* env = std::getenv("ORVO_TEST_PKI"); env && *env && fs::exists(fs::path(env) / "done"))

@@ -89,6 +89,8 @@ std::string CommandOutput(const std::string& command_line);
 // Whole-file helpers for fixtures (bytes as they are).
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+// The lines of a text without their line breaks (LF or CR LF); a last line without one counts.
+std::vector<std::string> TextLines(const std::string& text);
 
 // The municipalities of the shared IBGE table (ibge/municipios.csv, with the abbreviation of
 // their state from estados.csv), in code order; names in UTF-8.

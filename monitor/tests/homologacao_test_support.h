@@ -78,6 +78,8 @@ class ServicoDeHomologacao {
     programa_.Terminate();
   }
   fs::path Registros() const { return programa_ / "run" / "sefaz-teste" / "autoridade"; }
+  // The SAT device's folder (its library, register, state and log "log.txt").
+  fs::path AparelhoSAT() const { return programa_ / "run" / "sefaz-teste" / "sat"; }
   // A file the service wrote for the user beside its records ("cte-exemplo.ini"...).
   fs::path Exemplo(const std::string& nome) const { return programa_ / "run" / "sefaz-teste" / nome; }
 

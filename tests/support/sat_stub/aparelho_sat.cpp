@@ -724,8 +724,8 @@ std::string Aparelho::Responder(const std::string& funcao, const std::vector<std
   const int prefixo = Prefixo(funcao);
   // Every operation but the status of the device and its activation asks for the activation code.
   if (prefixo != 0 && funcao != "AtivarSAT" && (argumentos.empty() || !CodigoConfere(argumentos[0]))) {
-    Log(funcao + ": código de ativação inválido");
     const std::string codigo = Zeros(prefixo * 1000 + 1, 5);
+    Log(funcao + ": " + codigo + "|0000 código de ativação inválido");
     // The status and the log replies carry no alert field.
     return prefixo == 10 || prefixo == 15 ? codigo + "|Código de ativação inválido|0000|"
                                           : codigo + "|0000|Código de ativação inválido|0000|";
@@ -737,7 +737,8 @@ std::string Aparelho::Responder(const std::string& funcao, const std::vector<std
   else if (funcao == "ExtrairLogs") return "15000|Transferência completa|0000||" + Base64(Ler(pasta_ / kLogDoAparelho));
   else if (funcao == "ConsultarSAT") resposta = "08000|0000|SAT em operação|0000|";
   else return {};
-  Log(funcao + ": " + resposta.substr(0, resposta.find('|')));
+  // The operation and its code with the reason's code ("CancelarUltimaVenda: 07007|1420").
+  Log(funcao + ": " + resposta.substr(0, resposta.find('|', resposta.find('|') + 1)));
   return resposta;
 }
 

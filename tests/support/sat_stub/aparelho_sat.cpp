@@ -20,6 +20,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -272,11 +273,11 @@ std::string DocumentoAssinado(const No& raiz, const No& assinatura) {
 
 // ---- Values ---------------------------------------------------------------------------------------
 
+// A decimal of the layout (a point before the decimals), whatever the host's locale.
 std::optional<double> Numero(const std::string& texto) {
-  if (texto.empty()) return std::nullopt;
-  char* fim = nullptr;
-  const double v = std::strtod(texto.c_str(), &fim);
-  if (fim == nullptr || *fim != '\0' || !std::isfinite(v)) return std::nullopt;
+  double v = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

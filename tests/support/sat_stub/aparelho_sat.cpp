@@ -25,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -584,25 +585,17 @@ std::string Aparelho::Venda(const std::string& dados) {
   if (const No* entrega = inf->Filho("entrega")) novo.filhos.push_back(*entrega);
   for (No& item : itens) novo.filhos.push_back(std::move(item));
   No& total = novo.Adicionar("total");
-  No& icms_tot = total.Adicionar("ICMSTot");
-  icms_tot.Adicionar("vICMS", Dinheiro(v_icms));
-  icms_tot.Adicionar("vProd", Dinheiro(v_prod));
-  icms_tot.Adicionar("vDesc", Dinheiro(v_desc));
-  icms_tot.Adicionar("vPIS", Dinheiro(v_pis));
-  icms_tot.Adicionar("vCOFINS", Dinheiro(v_cofins));
-  icms_tot.Adicionar("vPISST", Dinheiro(v_pisst));
-  icms_tot.Adicionar("vCOFINSST", Dinheiro(v_cofinsst));
-  icms_tot.Adicionar("vOutro", Dinheiro(v_outro));
+  // The totals' groups, each value in its place.
+  const auto valores = [](No& grupo, std::initializer_list<std::pair<const char*, long long>> campos) {
+    for (const auto& [nome, centavos] : campos) grupo.Adicionar(nome, Dinheiro(centavos));
+  };
+  valores(total.Adicionar("ICMSTot"), {{"vICMS", v_icms}, {"vProd", v_prod}, {"vDesc", v_desc}, {"vPIS", v_pis},
+                                       {"vCOFINS", v_cofins}, {"vPISST", v_pisst}, {"vCOFINSST", v_cofinsst},
+                                       {"vOutro", v_outro}});
   total.Adicionar("vCFe", Dinheiro(v_cfe));
-  if (tem_servico) {
-    No& iss = total.Adicionar("ISSQNtot");
-    iss.Adicionar("vBC", Dinheiro(iss_base));
-    iss.Adicionar("vISS", Dinheiro(iss_valor));
-    iss.Adicionar("vPIS", Dinheiro(iss_pis));
-    iss.Adicionar("vCOFINS", Dinheiro(iss_cofins));
-    iss.Adicionar("vPISST", Dinheiro(iss_pisst));
-    iss.Adicionar("vCOFINSST", Dinheiro(iss_cofinsst));
-  }
+  if (tem_servico)
+    valores(total.Adicionar("ISSQNtot"), {{"vBC", iss_base}, {"vISS", iss_valor}, {"vPIS", iss_pis},
+                                          {"vCOFINS", iss_cofins}, {"vPISST", iss_pisst}, {"vCOFINSST", iss_cofinsst}});
   if (total_enviado != nullptr) {
     if (const No* da = total_enviado->Filho("DescAcrEntr")) total.filhos.push_back(*da);
     if (const No* lei = total_enviado->Filho("vCFeLei12741")) total.filhos.push_back(*lei);

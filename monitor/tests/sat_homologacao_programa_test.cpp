@@ -71,8 +71,11 @@ class SATHomologacaoPrograma : public ::testing::Test {
     servico.Parar();
   }
   void Iniciar() { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
+  // Started again (or for the first time) on the settings as they are now.
   void Reiniciar() {
-    EXPECT_EQ(monitor.Stop(), "");
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
     Iniciar();
   }
   std::string Ajuste(const std::string& secao, const std::string& chave) const {
@@ -209,6 +212,7 @@ TEST_F(SATHomologacaoPrograma, TheDeviceRefusesWithItsCodes) {
       {"another issuer", {}, {{"CNPJ=11222333000181", "CNPJ=33000167000101"}}, "6010"},
       {"another state registration", {}, {{"IE=110042490114", "IE=111111111111"}}, "6010"},
       {"payments short of the total", {}, {{"vMP=50,00", "vMP=10,00"}}, "6010"},
+      {"an ICMS group of another regime", {}, {{"RegTrib=1", "RegTrib=3"}}, "6010"},
   };
   Iniciar();
   for (const Caso& c : casos) {
@@ -249,6 +253,42 @@ TEST_F(SATHomologacaoPrograma, TheDeviceRefusesWithItsCodes) {
   EXPECT_TRUE(Texto(monitor.Command("SAT.cancelar(" + ultima.string() + ")").Answer).starts_with("Erro: "));
   EXPECT_EQ(UltimoCodigoDoAparelho(), "07007|1419");
   EXPECT_EQ(Valor(Texto(Vender().Answer), "NumeroCFe"), "3");
+}
+
+// The values the device computes from the sale, as its CF-e carries them.
+TEST_F(SATHomologacaoPrograma, TheDeviceComputesTheSaleValues) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<std::string, std::string>> trocas;
+    std::vector<std::string> trechos;
+  };
+  const std::vector<Caso> casos = {
+      {"the subtotal's discount shared by the items' values, the last taking the rest",
+       {{"\\[Pagto001\\]", "[tot]\r\nvDescSubtot=1,00\r\n[Pagto001]"}},
+       {"<vItem>30.00</vItem><vRatDesc>0.84</vRatDesc>", "<vItem>5.50</vItem><vRatDesc>0.16</vRatDesc>",
+        "<vCFe>34.50</vCFe>", "<vDescSubtot>1.00</vDescSubtot>", "<vTroco>15.50</vTroco>"}},
+      {"ICMS at the item's rate under the Simples Nacional",
+       {{"CSOSN=102\r\n\\[prod002", "CSOSN=900\r\nPIcms=18\r\n[prod002"}},
+       {"<pICMS>18.00</pICMS><vICMS>5.40</vICMS>", "<ICMSTot><vICMS>5.40</vICMS><vProd>35.50</vProd>"}},
+      {"PIS and COFINS at their rates on their bases",
+       {{"CSOSN=102\r\n\\[prod002",
+         "CSOSN=102\r\nCST_PIS=01\r\nvPIS_BC=30,00\r\nvPIS_P=0,02\r\nCST_COF=01\r\nvCOFINS_BC=30,00\r\n"
+         "vCOFINS_P=0,05\r\n[prod002"}},
+       {"<vPIS>0.60</vPIS></PISAliq>", "<vCOFINS>1.50</vCOFINS></COFINSAliq>", "<vPIS>0.60</vPIS><vCOFINS>1.50</vCOFINS>"}},
+      {"a value rounded half up on its exact decimals (1.5 x 0.35 = 0.525)",
+       {{"qCom=2", "qCom=1,5"}, {"vUnCom=15,00", "vUnCom=0,35"}},
+       {"<qCom>1.5000</qCom><vUnCom>0.35</vUnCom><vProd>0.53</vProd>", "<vCFe>6.03</vCFe>"}},
+  };
+  Iniciar();
+  for (const Caso& c : casos) {
+    const std::string resposta = Texto(Vender(c.trocas).Answer);
+    ASSERT_EQ(Valor(resposta, "Codigo"), "6000") << c.nome << "\n" << resposta;
+    const fs::path cfe = CFeSalvo(Valor(resposta, "ChaveCFe"));
+    ASSERT_FALSE(cfe.empty()) << c.nome;
+    const std::string xml = ReadFileBytes(cfe);
+    for (const std::string& trecho : c.trechos) EXPECT_NE(xml.find(trecho), std::string::npos) << c.nome << ": " << trecho << "\n" << xml;
+    EXPECT_EQ(ConferirAssinatura(cfe), "") << c.nome;
+  }
 }
 
 }  // namespace

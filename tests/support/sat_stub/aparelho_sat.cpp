@@ -20,7 +20,6 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -274,15 +273,44 @@ std::string DocumentoAssinado(const No& raiz, const No& assinatura) {
 
 // ---- Values ---------------------------------------------------------------------------------------
 
-// A decimal of the layout (a point before the decimals), whatever the host's locale.
-std::optional<double> Numero(const std::string& texto) {
-  double v = 0;
-  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-  if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+// A decimal of the layout (a point before the decimals), kept exactly: its digits and how many
+// of them are decimals.
+struct Decimal {
+  long long digitos = 0;
+  int casas = 0;
+};
+
+std::optional<Decimal> Numero(const std::string& texto) {
+  Decimal d;
+  bool negativo = false, ponto = false, algum = false;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c == '-' && i == 0) negativo = true;
+    else if (c == '.' && !ponto) ponto = true;
+    else if (c >= '0' && c <= '9' && d.digitos < 100000000000000LL) {
+      d.digitos = d.digitos * 10 + (c - '0');
+      d.casas += ponto ? 1 : 0;
+      algum = true;
+    } else
+      return std::nullopt;
+  }
+  if (!algum) return std::nullopt;
+  if (negativo) d.digitos = -d.digitos;
+  return d;
 }
 
-long long Centavos(double v) { return std::llround(v * 100.0); }
+// a × b ÷ divisor in cents, the decimals past the cent rounded half up (or cut).
+long long ProdutoEmCentavos(Decimal a, Decimal b, long long divisor = 1, bool cortar = false) {
+  __int128 denominador = divisor;
+  for (int i = 0; i < a.casas + b.casas; ++i) denominador *= 10;
+  const __int128 numerador = static_cast<__int128>(a.digitos) * b.digitos * 100;
+  const bool negativo = numerador < 0;
+  const __int128 n = negativo ? -numerador : numerador;
+  const __int128 q = cortar ? n / denominador : (2 * n + denominador) / (2 * denominador);
+  return static_cast<long long>(negativo ? -q : q);
+}
+
+long long Centavos(const std::optional<Decimal>& d) { return d ? ProdutoEmCentavos(*d, Decimal{1, 0}) : 0; }
 
 std::string Dinheiro(long long centavos) {
   const bool negativo = centavos < 0;
@@ -398,8 +426,9 @@ void CalcularTributo(No& grupo, const std::string& base_nome, const std::string&
   if (!a) return;
   const auto declarada = base_nome.empty() ? std::nullopt : Numero(grupo.Valor(base_nome));
   if (!base_nome.empty() && !declarada) return;
-  const double base = declarada ? *declarada * 100.0 : static_cast<double>(base_do_item);
-  const long long centavos = std::llround(base * *a * (percentual ? 0.01 : 1.0));
+  // The item's value is in cents: two decimals.
+  const Decimal base = declarada ? *declarada : Decimal{base_do_item, 2};
+  const long long centavos = ProdutoEmCentavos(base, *a, percentual ? 100 : 1);
   total += centavos;
   std::vector<No> filhos;
   for (No& f : grupo.filhos) {
@@ -427,7 +456,7 @@ std::string Aparelho::Venda(const std::string& dados) {
   if (SoDigitos(emit->Valor("IE")) != SoDigitos(Registrado("IE")))
     return Recusar("06010", "1210", "Erro de validação do conteúdo. IE do emitente difere da registrada no SAT");
   const auto caixa = Numero(ide->Valor("numeroCaixa"));
-  if (!caixa || *caixa < 0 || *caixa > 999)
+  if (!caixa || caixa->casas != 0 || caixa->digitos < 0 || caixa->digitos > 999)
     return Recusar("06010", "1019", "Erro de validação do conteúdo. Número do caixa inválido");
 
   // The items: their values, the subtotal's discount or addition shared among them.
@@ -438,8 +467,8 @@ std::string Aparelho::Venda(const std::string& dados) {
   const No* total_enviado = inf->Filho("total");
   long long desconto_subtotal = 0, acrescimo_subtotal = 0;
   if (const No* da = total_enviado ? total_enviado->Filho("DescAcrEntr") : nullptr) {
-    desconto_subtotal = Centavos(Numero(da->Valor("vDescSubtot")).value_or(0));
-    acrescimo_subtotal = Centavos(Numero(da->Valor("vAcresSubtot")).value_or(0));
+    desconto_subtotal = Centavos(Numero(da->Valor("vDescSubtot")));
+    acrescimo_subtotal = Centavos(Numero(da->Valor("vAcresSubtot")));
   }
   std::vector<long long> valores_item;
   long long soma_itens = 0;
@@ -447,14 +476,12 @@ std::string Aparelho::Venda(const std::string& dados) {
     No* prod = itens[i].Filho("prod");
     const auto q = prod ? Numero(prod->Valor("qCom")) : std::nullopt;
     const auto u = prod ? Numero(prod->Valor("vUnCom")) : std::nullopt;
-    if (!q || !u || *q <= 0 || *u < 0 || prod->Valor("cProd").empty() || prod->Valor("xProd").empty() ||
+    if (!q || !u || q->digitos <= 0 || u->digitos < 0 || prod->Valor("cProd").empty() || prod->Valor("xProd").empty() ||
         itens[i].Atributo("nItem") != std::to_string(i + 1))
       return Recusar("06010", "1501", "Erro de validação do conteúdo. Item " + std::to_string(i + 1) + " inválido");
-    const double bruto = *q * *u * 100.0;
-    const long long vprod = prod->Valor("indRegra") == "T" ? static_cast<long long>(std::floor(bruto + 1e-6))
-                                                          : std::llround(bruto);
-    const long long vitem = vprod - Centavos(Numero(prod->Valor("vDesc")).value_or(0)) +
-                            Centavos(Numero(prod->Valor("vOutro")).value_or(0));
+    // Rounded, or cut where the item's rule says so ("T").
+    const long long vprod = ProdutoEmCentavos(*q, *u, 1, prod->Valor("indRegra") == "T");
+    const long long vitem = vprod - Centavos(Numero(prod->Valor("vDesc"))) + Centavos(Numero(prod->Valor("vOutro")));
     if (vitem < 0) return Recusar("06010", "1502", "Erro de validação do conteúdo. Item " + std::to_string(i + 1) + " negativo");
     valores_item.push_back(vitem);
     soma_itens += vitem;
@@ -498,6 +525,13 @@ std::string Aparelho::Venda(const std::string& dados) {
     if (imposto == nullptr) return Recusar("06010", "1503", "Erro de validação do conteúdo. Item sem impostos");
     const bool servico = imposto->Filho("ISSQN") != nullptr;
     tem_servico = tem_servico || servico;
+    // The ICMS group of the issuer's regime: the Simples Nacional's (CSOSN) for regime 1, the
+    // situation's (CST) for the others.
+    if (const No* icms = imposto->Filho("ICMS"); icms != nullptr && !icms->filhos.empty() &&
+                                                 icms->filhos[0].nome.starts_with("ICMSSN") != (Registrado("cRegTrib") == "1"))
+      return Recusar("06010", "1506",
+                     "Erro de validação do conteúdo. Grupo " + icms->filhos[0].nome + " do item " + std::to_string(i + 1) +
+                         " incompatível com o regime tributário do emitente");
     long long pis = 0, cofins = 0, pisst = 0, cofinsst = 0;
     for (No& grupo : imposto->filhos) {
       for (No& g : grupo.filhos) {
@@ -514,14 +548,14 @@ std::string Aparelho::Venda(const std::string& dados) {
       if (grupo.nome == "PISST") CalcularTributo(grupo, "vBC", "pPIS", "vPIS", base, false, pisst);
       if (grupo.nome == "COFINSST") CalcularTributo(grupo, "vBC", "pCOFINS", "vCOFINS", base, false, cofinsst);
       if (grupo.nome == "ISSQN") {
-        const long long deducao = Centavos(Numero(grupo.Valor("vDeducISSQN")).value_or(0));
+        const long long deducao = Centavos(Numero(grupo.Valor("vDeducISSQN")));
         const long long base_iss = base - deducao;
         std::vector<No> filhos;
         for (No& f : grupo.filhos) {
           filhos.push_back(f);
           if (f.nome == "vDeducISSQN") filhos.push_back(No{"vBC", {}, Dinheiro(base_iss), {}});
           if (f.nome == "vAliq") {
-            const long long v = std::llround(static_cast<double>(base_iss) * Numero(f.texto).value_or(0) / 100.0);
+            const long long v = ProdutoEmCentavos(Decimal{base_iss, 2}, Numero(f.texto).value_or(Decimal{}), 100);
             iss_valor += v;
             filhos.push_back(No{"vISSQN", {}, Dinheiro(v), {}});
           }
@@ -534,9 +568,9 @@ std::string Aparelho::Venda(const std::string& dados) {
       iss_pis += pis, iss_cofins += cofins, iss_pisst += pisst, iss_cofinsst += cofinsst;
     } else {
       v_pis += pis, v_cofins += cofins, v_pisst += pisst, v_cofinsst += cofinsst;
-      v_prod += Centavos(Numero(prod->Valor("vProd")).value_or(0));
-      v_desc += Centavos(Numero(prod->Valor("vDesc")).value_or(0));
-      v_outro += Centavos(Numero(prod->Valor("vOutro")).value_or(0));
+      v_prod += Centavos(Numero(prod->Valor("vProd")));
+      v_desc += Centavos(Numero(prod->Valor("vDesc")));
+      v_outro += Centavos(Numero(prod->Valor("vOutro")));
     }
   }
   const long long v_cfe = soma_itens - desconto_subtotal + acrescimo_subtotal;
@@ -546,7 +580,7 @@ std::string Aparelho::Venda(const std::string& dados) {
     for (const No& mp : pgto->filhos)
       if (mp.nome == "MP") {
         const auto v = Numero(mp.Valor("vMP"));
-        if (!v || *v <= 0 || mp.Valor("cMP").empty())
+        if (!v || v->digitos <= 0 || mp.Valor("cMP").empty())
           return Recusar("06010", "1504", "Erro de validação do conteúdo. Meio de pagamento inválido");
         pago += Centavos(*v);
       }
@@ -574,7 +608,7 @@ std::string Aparelho::Venda(const std::string& dados) {
   ide_novo.Adicionar("CNPJ", ide->Valor("CNPJ"));
   ide_novo.Adicionar("signAC", ide->Valor("signAC"));
   ide_novo.Adicionar("assinaturaQRCODE", qrcode);
-  ide_novo.Adicionar("numeroCaixa", Zeros(static_cast<long long>(*caixa), 3));
+  ide_novo.Adicionar("numeroCaixa", Zeros(caixa->digitos, 3));
   No emitente = Emitente();
   if (!emit->Valor("IM").empty()) emitente.Adicionar("IM", emit->Valor("IM"));
   emitente.Adicionar("cRegTrib", Registrado("cRegTrib"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "platform/rtl/string_list.h"
 #include "sat/sat.h"
 #include "tests/support/sat_stub/aparelho_sat.h"
+#include "tests/support/sat_stub/sat_stub_cliente.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -126,6 +128,7 @@ TEST_F(SATHomologacaoPrograma, TheReadmeSaleIsSoldPrintedAndCancelledOnce) {
   EXPECT_EQ(chave.substr(20, 2), "59");
   EXPECT_EQ(chave.substr(22, 9), "900000001") << "the device's serial number";
   const int numero = std::stoi(Valor(resposta, "NumeroCFe"));
+  EXPECT_EQ(numero, 1) << "a new device's first CF-e, as the README shows";
   EXPECT_EQ(chave.substr(31, 6), std::string(6 - std::to_string(numero).size(), '0') + std::to_string(numero));
 
   const fs::path cfe = CFeSalvo(chave);
@@ -289,6 +292,96 @@ TEST_F(SATHomologacaoPrograma, TheDeviceComputesTheSaleValues) {
     for (const std::string& trecho : c.trechos) EXPECT_NE(xml.find(trecho), std::string::npos) << c.nome << ": " << trecho << "\n" << xml;
     EXPECT_EQ(ConferirAssinatura(cfe), "") << c.nome;
   }
+}
+
+// The device's own operations, through the SAT component as a program calls them: a new
+// activation code and a new association take effect, each refused when out of form; what the
+// device does not do is never answered as done.
+TEST(AparelhoSATDeTeste, ANewCodeAndAssociationTakeEffectAndNothingIsFaked) {
+  orvo::testing::TempDir pasta;
+  const orvo::testing::AparelhoSATDeTeste aparelho =
+      orvo::testing::PrepararAparelhoSAT((pasta / "sat").string(), TestPkiDir().string(), "12345678");
+  orvo::sat::TOrvoSAT sat;
+  sat.SetModelo(orvo::sat::TOrvoSATModelo::satDinamico_cdecl);
+  sat.SetNomeDLL(aparelho.Biblioteca);
+  std::string codigo = aparelho.CodigoDeAtivacao;
+  sat.OnGetcodigoDeAtivacao = [&codigo](std::string& c) { c = codigo; };
+  sat.ConfigArquivos().PastaPrograma = pasta.path().string();
+  sat.Inicializar();
+  // A sale of one item signed as `assinatura` for the software house `cnpj_sw`.
+  const auto vender = [&sat](const std::string& cnpj_sw, const std::string& assinatura) {
+    sat.EnviarDadosVenda("<CFe><infCFe versaoDadosEnt=\"0.08\"><ide><CNPJ>" + cnpj_sw + "</CNPJ><signAC>" + assinatura +
+                         "</signAC><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>11222333000181</CNPJ><IE>110042490114"
+                         "</IE><indRatISSQN>N</indRatISSQN></emit><dest/><det nItem=\"1\"><prod><cProd>1</cProd><xProd>"
+                         "CAFE</xProd><NCM>09012100</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>"
+                         "2.00</vUnCom><indRegra>A</indRegra></prod><imposto><ICMS><ICMSSN102><Orig>0</Orig><CSOSN>102"
+                         "</CSOSN></ICMSSN102></ICMS><PIS><PISSN><CST>49</CST></PISSN></PIS><COFINS><COFINSSN><CST>49"
+                         "</CST></COFINSSN></COFINS></imposto></det><total/><pgto><MP><cMP>01</cMP><vMP>2.00</vMP></MP>"
+                         "</pgto></infCFe></CFe>");
+    return sat.Resposta().codigoDeRetorno;
+  };
+  const std::string outra_assinatura = std::string(340, 'B') + "Bg==";
+  struct Caso {
+    const char* nome;
+    std::function<int()> operacao;
+    int codigo;
+  };
+  const std::vector<Caso> casos = {
+      {"a sale as associated", [&] { return vender(aparelho.CnpjSoftwareHouse, aparelho.Assinatura); }, 6000},
+      {"a new code out of form",
+       [&] {
+         sat.TrocarCodigoDeAtivacao("", 1, "123");
+         return sat.Resposta().codigoDeRetorno;
+       },
+       18002},
+      {"a new code",
+       [&] {
+         sat.TrocarCodigoDeAtivacao("", 1, "87654321");
+         return sat.Resposta().codigoDeRetorno;
+       },
+       18000},
+      {"the old code after it",
+       [&] {
+         sat.ConsultarStatusOperacional();
+         return sat.Resposta().codigoDeRetorno;
+       },
+       10001},
+      {"the new code",
+       [&] {
+         codigo = "87654321";
+         sat.ConsultarStatusOperacional();
+         return sat.Resposta().codigoDeRetorno;
+       },
+       10000},
+      {"an association for another issuer",
+       [&] {
+         sat.AssociarAssinatura("16716114000172" "33000167000101", outra_assinatura);
+         return sat.Resposta().codigoDeRetorno;
+       },
+       13004},
+      {"an association with a signature out of form",
+       [&] {
+         sat.AssociarAssinatura("16716114000172" "11222333000181", "assinatura");
+         return sat.Resposta().codigoDeRetorno;
+       },
+       13003},
+      {"a new association",
+       [&] {
+         sat.AssociarAssinatura("44555666000181" "11222333000181", outra_assinatura);
+         return sat.Resposta().codigoDeRetorno;
+       },
+       13000},
+      {"a sale as formerly associated", [&] { return vender(aparelho.CnpjSoftwareHouse, aparelho.Assinatura); }, 6004},
+      {"a sale as newly associated", [&] { return vender("44555666000181", outra_assinatura); }, 6000},
+      {"blocking, which this device does not do",
+       [&] {
+         sat.BloquearSAT();
+         return sat.Resposta().codigoDeRetorno;
+       },
+       16099},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(c.operacao(), c.codigo) << c.nome << ": " << sat.RespostaComando();
+  sat.DesInicializar();
 }
 
 }  // namespace

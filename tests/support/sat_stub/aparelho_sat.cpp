@@ -52,13 +52,15 @@ std::string Ler(const fs::path& arquivo) {
   return std::string((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
 }
 
-// Written whole under another name, then renamed: a reader never meets half a file.
+// Written whole under another name, then renamed: a reader never meets half a file. Readable by
+// the device's user alone.
 void Gravar(const fs::path& arquivo, const std::string& conteudo) {
   const fs::path temporario = arquivo.string() + ".novo";
   {
     std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
     saida << conteudo;
   }
+  fs::permissions(temporario, fs::perms::owner_read | fs::perms::owner_write);
   fs::rename(temporario, arquivo);
 }
 
@@ -376,6 +378,8 @@ class Aparelho {
   std::string Venda(const std::string& dados);
   std::string Cancelamento(const std::string& chave, const std::string& dados);
   std::string Status() const;
+  std::string Associar(const std::string& cnpjs, const std::string& assinatura);
+  std::string TrocarCodigo(const std::string& novo, const std::string& confirmacao);
 
   fs::path pasta_;
   Registro registro_;
@@ -714,6 +718,29 @@ std::string Aparelho::Cancelamento(const std::string& chave_pedida, const std::s
          "|CFe" + chave44 + "|" + valor + "|" + destinatario + "|" + qrcode;
 }
 
+// A new association with the commercial application: the software house's CNPJ and the issuer's
+// (which must be the activated one), and their signature.
+std::string Aparelho::Associar(const std::string& cnpjs, const std::string& assinatura) {
+  if (cnpjs.size() != 28 || SoDigitos(cnpjs) != cnpjs || cnpjs.substr(14) != Registrado("CNPJ"))
+    return Recusar("13004", "0000", "CNPJ da Software House + CNPJ do emitente assinado não confere com o informado");
+  const bool base64 = assinatura.size() == 344 && assinatura.find_first_not_of(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") == std::string::npos;
+  if (!base64) return Recusar("13003", "0000", "Assinatura fora do padrão informado");
+  registro_["CNPJSoftwareHouse"] = cnpjs.substr(0, 14);
+  registro_["signAC"] = assinatura;
+  GravarRegistro(pasta_ / kRegistroDoAparelho, registro_);
+  return "13000|0000|Assinatura do AC registrada|0000|";
+}
+
+// A new activation code (typed twice), kept as its digest only.
+std::string Aparelho::TrocarCodigo(const std::string& novo, const std::string& confirmacao) {
+  if (novo != confirmacao) return Recusar("18003", "0000", "Confirmação do novo código de ativação não confere");
+  if (novo.size() < 8 || novo.size() > 32) return Recusar("18002", "0000", "Código de ativação novo fora do padrão");
+  registro_["CodigoDeAtivacao"] = ResumoDoCodigoDeAtivacao(registro_["Sal"], novo);
+  GravarRegistro(pasta_ / kRegistroDoAparelho, registro_);
+  return "18000|0000|Código de ativação alterado com sucesso|0000|";
+}
+
 std::string Aparelho::Status() const {
   Registro estado = LerRegistro(pasta_ / kEstadoDoAparelho);
   std::string emissao, vencimento;
@@ -764,6 +791,10 @@ std::string Aparelho::Responder(const std::string& funcao, const std::vector<std
   else if (funcao == "ConsultarStatusOperacional") resposta = Status();
   else if (funcao == "ExtrairLogs") return "15000|Transferência completa|0000||" + Base64(Ler(pasta_ / kLogDoAparelho));
   else if (funcao == "ConsultarSAT") resposta = "08000|0000|SAT em operação|0000|";
+  else if (funcao == "AssociarAssinatura") resposta = Associar(argumentos.at(1), argumentos.at(2));
+  else if (funcao == "TrocarCodigoDeAtivacao") resposta = TrocarCodigo(argumentos.at(2), argumentos.at(3));
+  // What this device does not do is never answered as done.
+  else if (prefixo != 0) resposta = Zeros(prefixo * 1000 + 99, 5) + "|0000|Operação não disponível no SAT de teste|0000|";
   else return {};
   // The operation and its code with the reason's code ("CancelarUltimaVenda: 07007|1420").
   Log(funcao + ": " + resposta.substr(0, resposta.find('|', resposta.find('|') + 1)));

@@ -321,6 +321,13 @@ TEST(AparelhoSATDeTeste, ANewCodeAndAssociationTakeEffectAndNothingIsFaked) {
     return sat.Resposta().codigoDeRetorno;
   };
   const std::string outra_assinatura = std::string(340, 'B') + "Bg==";
+  // The operation, then the code of the device's reply.
+  const auto Codigo = [&sat](std::function<void()> chamada) {
+    return [&sat, chamada] {
+      chamada();
+      return sat.Resposta().codigoDeRetorno;
+    };
+  };
   struct Caso {
     const char* nome;
     std::function<int()> operacao;
@@ -328,57 +335,22 @@ TEST(AparelhoSATDeTeste, ANewCodeAndAssociationTakeEffectAndNothingIsFaked) {
   };
   const std::vector<Caso> casos = {
       {"a sale as associated", [&] { return vender(aparelho.CnpjSoftwareHouse, aparelho.Assinatura); }, 6000},
-      {"a new code out of form",
-       [&] {
-         sat.TrocarCodigoDeAtivacao("", 1, "123");
-         return sat.Resposta().codigoDeRetorno;
-       },
-       18002},
-      {"a new code",
-       [&] {
-         sat.TrocarCodigoDeAtivacao("", 1, "87654321");
-         return sat.Resposta().codigoDeRetorno;
-       },
-       18000},
-      {"the old code after it",
-       [&] {
-         sat.ConsultarStatusOperacional();
-         return sat.Resposta().codigoDeRetorno;
-       },
-       10001},
-      {"the new code",
-       [&] {
-         codigo = "87654321";
-         sat.ConsultarStatusOperacional();
-         return sat.Resposta().codigoDeRetorno;
-       },
-       10000},
+      {"a new code out of form", Codigo([&] { sat.TrocarCodigoDeAtivacao("", 1, "123"); }), 18002},
+      {"a new code", Codigo([&] { sat.TrocarCodigoDeAtivacao("", 1, "87654321"); }), 18000},
+      {"the old code after it", Codigo([&] { sat.ConsultarStatusOperacional(); }), 10001},
+      {"the new code", Codigo([&] { codigo = "87654321"; sat.ConsultarStatusOperacional(); }), 10000},
       {"an association for another issuer",
-       [&] {
-         sat.AssociarAssinatura("16716114000172" "33000167000101", outra_assinatura);
-         return sat.Resposta().codigoDeRetorno;
-       },
+       Codigo([&] { sat.AssociarAssinatura("16716114000172" "33000167000101", outra_assinatura); }),
        13004},
       {"an association with a signature out of form",
-       [&] {
-         sat.AssociarAssinatura("16716114000172" "11222333000181", "assinatura");
-         return sat.Resposta().codigoDeRetorno;
-       },
+       Codigo([&] { sat.AssociarAssinatura("16716114000172" "11222333000181", "assinatura"); }),
        13003},
       {"a new association",
-       [&] {
-         sat.AssociarAssinatura("44555666000181" "11222333000181", outra_assinatura);
-         return sat.Resposta().codigoDeRetorno;
-       },
+       Codigo([&] { sat.AssociarAssinatura("44555666000181" "11222333000181", outra_assinatura); }),
        13000},
       {"a sale as formerly associated", [&] { return vender(aparelho.CnpjSoftwareHouse, aparelho.Assinatura); }, 6004},
       {"a sale as newly associated", [&] { return vender("44555666000181", outra_assinatura); }, 6000},
-      {"blocking, which this device does not do",
-       [&] {
-         sat.BloquearSAT();
-         return sat.Resposta().codigoDeRetorno;
-       },
-       16099},
+      {"blocking, which this device does not do", Codigo([&] { sat.BloquearSAT(); }), 16099},
   };
   for (const Caso& c : casos) EXPECT_EQ(c.operacao(), c.codigo) << c.nome << ": " << sat.RespostaComando();
   sat.DesInicializar();

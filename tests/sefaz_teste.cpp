@@ -11,7 +11,9 @@
 // of São Paulo answered with its NFS-e, reached through a municipality table of the program
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
 // files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
-// until Ctrl+C (or SIGTERM).
+// until Ctrl+C (or SIGTERM). And a SAT device for the test company (the library of the tests
+// playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
+// the monitor's [SAT] settings for it.
 //
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)
 #include <signal.h>
@@ -31,6 +33,7 @@
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "tests/support/homologacao_nfe.h"
+#include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -207,6 +210,9 @@ RNTRC=12345678
 chave=24210231626841000132550010000007811746401251
 )";
 
+// The activation code of the test SAT device (the code a user types for a real device).
+constexpr const char* kCodigoDeAtivacaoSAT = "12345678";
+
 namespace fs = std::filesystem;
 using Ajustes = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
 
@@ -303,6 +309,20 @@ int main(int argc, char** argv) {
       {"NFCe", {{"IdToken", "000001"}, {"Token", "CSCDEHOMOLOGACAO"}}}};
   for (auto& secao : ServicoNacionalNFSe::AjustesNFSe(programa / "schemas")) ajustes.push_back(secao);
 
+  // A SAT device of its own (the library of the tests playing a device activated for the test
+  // company), in sefaz-teste/sat/ with its numbering and last sale.
+  const orvo::testing::AparelhoSATDeTeste sat =
+      orvo::testing::PrepararAparelhoSAT((pasta / "sat").string(), pki.string(), kCodigoDeAtivacaoSAT);
+  ajustes.push_back({"SAT",
+                     {{"NomeDLL", sat.Biblioteca},
+                      {"CodAtivacao", sat.CodigoDeAtivacao},
+                      {"Assinatura", sat.Assinatura},
+                      {"CnpjSw", sat.CnpjSoftwareHouse},
+                      {"Ambiente", "1"},
+                      {"NumCaixa", "1"},
+                      {"VersaoEnt", "0,08"},
+                      {"Emulador", "0"}}});
+
   std::cout << "Local homologation service on " << autoridade.Url("") << " (its records: "
             << (pasta / "autoridade").string() << ")\n\n"
             << "The monitor's settings for it (\"Vestrel_DFe.ini\"):\n";
@@ -327,6 +347,9 @@ int main(int argc, char** argv) {
             << (configurar ? "" : " (copy it into the program folder; it replaces the built-in table)") << ".\n"
             << "For an NFS-e of Sao Paulo on the national standard, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-exemplo.ini").string() << "\",1)\n"
+            << "A SAT device for the test company in " << (pasta / "sat").string()
+            << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
+            << "  SAT.CriarEnviar(venda.ini)\n"
             << "Ctrl+C ends the service." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);

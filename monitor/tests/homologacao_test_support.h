@@ -146,6 +146,8 @@ class ServicoDeHomologacao {
                                                                                                 : std::string();
   }
   fs::path Registros() const { return pasta_ / "sefaz-teste" / "autoridade"; }
+  // The SAT device's folder (its library, register, state and log "log.txt").
+  fs::path AparelhoSAT() const { return pasta_ / "sefaz-teste" / "sat"; }
   // A file the service wrote for the user beside its records ("cte-exemplo.ini", "servicos.ini"...).
   fs::path Exemplo(const std::string& nome) const { return pasta_ / "sefaz-teste" / nome; }
 

@@ -22,6 +22,9 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "tests/support/sat_stub/aparelho_sat.h"
 
 #ifndef SAT_STUB_VARIANTE
 #define SAT_STUB_VARIANTE "COMPLETO"
@@ -141,9 +144,13 @@ bool proxima_da_pasta(const std::string& pasta, const std::string& funcao, std::
   return true;
 }
 
-// Writes the call into the journal ("function|arg|arg..."), then answers it.
-const char* responder(const std::string& funcao, int32_t sessao, const std::string& argumentos) {
+// Writes the call into the journal ("function|arg|arg..."), then answers it: from the test's script,
+// else as the device of the library's folder when it holds one (aparelho_sat.h), else with the
+// well-formed default reply.
+const char* responder(const std::string& funcao, int32_t sessao, const std::vector<std::string>& valores) {
   Estado& e = estado();
+  std::string argumentos;
+  for (const std::string& v : valores) argumentos += "|" + v;
   const std::string linha = funcao + "|" + std::to_string(sessao) + argumentos + "\n";
   e.diario += linha;
   const std::string pasta = pasta_do_roteiro();
@@ -153,7 +160,7 @@ const char* responder(const std::string& funcao, int32_t sessao, const std::stri
   if (fila.empty() && !pasta.empty() && proxima_da_pasta(pasta, funcao, r.resto)) {
     // scripted by the test's folder
   } else if (fila.empty()) {
-    r.resto = padrao(funcao);
+    if (!orvo::testing::sat_teste::ResponderComoAparelho(funcao, valores, r.resto)) r.resto = padrao(funcao);
   } else {
     r = fila.front();
     fila.pop_front();
@@ -163,8 +170,8 @@ const char* responder(const std::string& funcao, int32_t sessao, const std::stri
   return e.resposta.c_str();
 }
 
-std::string arg(const char* s) { return "|" + texto(s); }
-std::string arg(int32_t n) { return "|" + std::to_string(n); }
+std::string arg(const char* s) { return texto(s); }
+std::string arg(int32_t n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -173,74 +180,74 @@ std::string arg(int32_t n) { return "|" + std::to_string(n); }
 #ifndef SAT_STUB_SEM_ASSOCIAR
 SAT_EXPORT const char* AssociarAssinatura(int32_t numeroSessao, const char* codigoDeAtivacao, const char* CNPJvalue,
                                           const char* assinaturaCNPJs) {
-  return responder("AssociarAssinatura", numeroSessao, arg(codigoDeAtivacao) + arg(CNPJvalue) + arg(assinaturaCNPJs));
+  return responder("AssociarAssinatura", numeroSessao, {arg(codigoDeAtivacao), arg(CNPJvalue), arg(assinaturaCNPJs)});
 }
 #endif
 
 SAT_EXPORT const char* AtivarSAT(int32_t numeroSessao, int32_t subComando, const char* codigoDeAtivacao,
                                  const char* CNPJ, int32_t cUF) {
-  return responder("AtivarSAT", numeroSessao, arg(subComando) + arg(codigoDeAtivacao) + arg(CNPJ) + arg(cUF));
+  return responder("AtivarSAT", numeroSessao, {arg(subComando), arg(codigoDeAtivacao), arg(CNPJ), arg(cUF)});
 }
 
 SAT_EXPORT const char* AtualizarSoftwareSAT(int32_t numeroSessao, const char* codigoDeAtivacao) {
-  return responder("AtualizarSoftwareSAT", numeroSessao, arg(codigoDeAtivacao));
+  return responder("AtualizarSoftwareSAT", numeroSessao, {arg(codigoDeAtivacao)});
 }
 
 SAT_EXPORT const char* BloquearSAT(int32_t numeroSessao, const char* codigoDeAtivacao) {
-  return responder("BloquearSAT", numeroSessao, arg(codigoDeAtivacao));
+  return responder("BloquearSAT", numeroSessao, {arg(codigoDeAtivacao)});
 }
 
 SAT_EXPORT const char* CancelarUltimaVenda(int32_t numeroSessao, const char* codigoDeAtivacao, const char* chave,
                                            const char* dadosCancelamento) {
-  return responder("CancelarUltimaVenda", numeroSessao, arg(codigoDeAtivacao) + arg(chave) + arg(dadosCancelamento));
+  return responder("CancelarUltimaVenda", numeroSessao, {arg(codigoDeAtivacao), arg(chave), arg(dadosCancelamento)});
 }
 
 SAT_EXPORT const char* ComunicarCertificadoICPBRASIL(int32_t numeroSessao, const char* codigoDeAtivacao,
                                                      const char* certificado) {
-  return responder("ComunicarCertificadoICPBRASIL", numeroSessao, arg(codigoDeAtivacao) + arg(certificado));
+  return responder("ComunicarCertificadoICPBRASIL", numeroSessao, {arg(codigoDeAtivacao), arg(certificado)});
 }
 
 SAT_EXPORT const char* ConfigurarInterfaceDeRede(int32_t numeroSessao, const char* codigoDeAtivacao,
                                                  const char* dadosConfiguracao) {
-  return responder("ConfigurarInterfaceDeRede", numeroSessao, arg(codigoDeAtivacao) + arg(dadosConfiguracao));
+  return responder("ConfigurarInterfaceDeRede", numeroSessao, {arg(codigoDeAtivacao), arg(dadosConfiguracao)});
 }
 
 SAT_EXPORT const char* ConsultarNumeroSessao(int32_t numeroSessao, const char* codigoDeAtivacao,
                                              int32_t cNumeroDeSessao) {
-  return responder("ConsultarNumeroSessao", numeroSessao, arg(codigoDeAtivacao) + arg(cNumeroDeSessao));
+  return responder("ConsultarNumeroSessao", numeroSessao, {arg(codigoDeAtivacao), arg(cNumeroDeSessao)});
 }
 
-SAT_EXPORT const char* ConsultarSAT(int32_t numeroSessao) { return responder("ConsultarSAT", numeroSessao, ""); }
+SAT_EXPORT const char* ConsultarSAT(int32_t numeroSessao) { return responder("ConsultarSAT", numeroSessao, {}); }
 
 SAT_EXPORT const char* ConsultarStatusOperacional(int32_t numeroSessao, const char* codigoDeAtivacao) {
-  return responder("ConsultarStatusOperacional", numeroSessao, arg(codigoDeAtivacao));
+  return responder("ConsultarStatusOperacional", numeroSessao, {arg(codigoDeAtivacao)});
 }
 
 SAT_EXPORT const char* DesbloquearSAT(int32_t numeroSessao, const char* codigoDeAtivacao) {
-  return responder("DesbloquearSAT", numeroSessao, arg(codigoDeAtivacao));
+  return responder("DesbloquearSAT", numeroSessao, {arg(codigoDeAtivacao)});
 }
 
 SAT_EXPORT const char* EnviarDadosVenda(int32_t numeroSessao, const char* codigoDeAtivacao, const char* dadosVenda) {
-  return responder("EnviarDadosVenda", numeroSessao, arg(codigoDeAtivacao) + arg(dadosVenda));
+  return responder("EnviarDadosVenda", numeroSessao, {arg(codigoDeAtivacao), arg(dadosVenda)});
 }
 
 SAT_EXPORT const char* ExtrairLogs(int32_t numeroSessao, const char* codigoDeAtivacao) {
-  return responder("ExtrairLogs", numeroSessao, arg(codigoDeAtivacao));
+  return responder("ExtrairLogs", numeroSessao, {arg(codigoDeAtivacao)});
 }
 
 SAT_EXPORT const char* TesteFimAFim(int32_t numeroSessao, const char* codigoDeAtivacao, const char* dadosVenda) {
-  return responder("TesteFimAFim", numeroSessao, arg(codigoDeAtivacao) + arg(dadosVenda));
+  return responder("TesteFimAFim", numeroSessao, {arg(codigoDeAtivacao), arg(dadosVenda)});
 }
 
 SAT_EXPORT const char* TrocarCodigoDeAtivacao(int32_t numeroSessao, const char* codigoDeAtivacao, int32_t opcao,
                                               const char* novoCodigo, const char* confNovoCodigo) {
   return responder("TrocarCodigoDeAtivacao", numeroSessao,
-                   arg(codigoDeAtivacao) + arg(opcao) + arg(novoCodigo) + arg(confNovoCodigo));
+                   {arg(codigoDeAtivacao), arg(opcao), arg(novoCodigo), arg(confNovoCodigo)});
 }
 
 #ifndef SAT_STUB_SEM_ULTIMA_SESSAO
 SAT_EXPORT const char* ConsultarUltimaSessaoFiscal(int32_t numeroSessao, const char* codigoDeAtivacao) {
-  return responder("ConsultarUltimaSessaoFiscal", numeroSessao, arg(codigoDeAtivacao));
+  return responder("ConsultarUltimaSessaoFiscal", numeroSessao, {arg(codigoDeAtivacao)});
 }
 #endif
 

@@ -2,10 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "tests/support/sat_stub/aparelho_sat.h"
 
 namespace orvo::testing {
 
@@ -98,6 +104,72 @@ std::vector<std::string> SatStubPasta::Diario() const {
   for (size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
     linhas.push_back(texto.substr(inicio, fim - inicio));
   return linhas;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LerArquivo(const fs::path& arquivo) {
+  std::ifstream entrada(arquivo, std::ios::binary);
+  if (!entrada) throw std::runtime_error("sat_stub: arquivo ausente: " + arquivo.string());
+  return std::string((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+}
+
+// Written whole under another name, then renamed over the old one (a library a running program
+// has loaded keeps its old file).
+void GravarInteiro(const fs::path& arquivo, const std::string& conteudo, fs::perms permissoes) {
+  const fs::path temporario = arquivo.string() + ".novo";
+  {
+    std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
+    saida << conteudo;
+    if (!saida.flush()) throw std::runtime_error("sat_stub: falha ao gravar " + temporario.string());
+  }
+  fs::permissions(temporario, permissoes);
+  fs::rename(temporario, arquivo);
+}
+
+}  // namespace
+
+AparelhoSATDeTeste PrepararAparelhoSAT(const std::string& pasta, const std::string& pasta_pki,
+                                       const std::string& codigo_de_ativacao) {
+  using namespace orvo::testing::sat_teste;
+  const fs::path destino(pasta);
+  fs::create_directories(destino);
+  const fs::perms privado = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms legivel = privado | fs::perms::group_read | fs::perms::others_read;
+
+  AparelhoSATDeTeste aparelho;
+  aparelho.CodigoDeAtivacao = codigo_de_ativacao;
+  aparelho.CnpjSoftwareHouse = "16716114000172";
+  const std::string cnpj_emitente = "11222333000181";
+  const std::string chave_pem = LerArquivo(fs::path(pasta_pki) / "company.key");
+  {
+    BIO* bio = BIO_new_mem_buf(chave_pem.data(), static_cast<int>(chave_pem.size()));
+    EVP_PKEY* chave = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    if (chave == nullptr) throw std::runtime_error("sat_stub: chave da empresa de teste ilegível");
+    aparelho.Assinatura = Assinar(chave, aparelho.CnpjSoftwareHouse + cnpj_emitente);
+    EVP_PKEY_free(chave);
+  }
+  GravarInteiro(destino / kChaveDoAparelho, chave_pem, privado);
+  GravarInteiro(destino / kCertificadoDoAparelho, LerArquivo(fs::path(pasta_pki) / "company.pem"), legivel);
+
+  unsigned char bytes[16];
+  RAND_bytes(bytes, sizeof bytes);
+  std::string sal;
+  for (unsigned char b : bytes) sal += "0123456789abcdef"[b >> 4], sal += "0123456789abcdef"[b & 15];
+  GravarInteiro(destino / kRegistroDoAparelho,
+                "[Aparelho]\nNumeroDeSerie=900000001\ncUF=35\n"
+                "[Ativacao]\nSal=" + sal + "\nCodigoDeAtivacao=" + ResumoDoCodigoDeAtivacao(sal, codigo_de_ativacao) +
+                    "\nCNPJ=" + cnpj_emitente +
+                    "\nIE=110042490114\nxNome=EMPRESA DE TESTE LTDA\nxFant=MERCADO DE TESTE\nxLgr=RUA DAS FLORES\nnro=100\n"
+                    "xBairro=CENTRO\nxMun=Campinas\nCEP=13010000\ncRegTrib=1\n"
+                    "[Vinculacao]\nCNPJSoftwareHouse=" + aparelho.CnpjSoftwareHouse + "\nsignAC=" + aparelho.Assinatura + "\n",
+                privado);
+  aparelho.Biblioteca = (destino / "libsat-teste.so").string();
+  GravarInteiro(aparelho.Biblioteca, LerArquivo(CaminhoDoSatStub()), legivel | fs::perms::owner_exec);
+  return aparelho;
 }
 
 }  // namespace orvo::testing

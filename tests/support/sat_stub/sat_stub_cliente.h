@@ -79,3 +79,21 @@ class SatStub {
 };
 
 }  // namespace orvo::testing
+
+namespace orvo::testing {
+
+// The SAT device the library plays, prepared in a folder of its own: the library copied there
+// (the monitor's `[SAT] NomeDLL`), its register (activated with the code for the test company,
+// CNPJ 11222333000181, associated with the software house's CNPJ and the signature of the two
+// CNPJs made with the test PKI's company key), and that key and certificate, which it signs the
+// CF-e with. The numbering and the last sale already in the folder are kept.
+struct AparelhoSATDeTeste {
+  std::string Biblioteca;         // [SAT] NomeDLL
+  std::string CodigoDeAtivacao;   // [SAT] CodAtivacao
+  std::string Assinatura;         // [SAT] Assinatura (signAC)
+  std::string CnpjSoftwareHouse;  // [SAT] CnpjSw
+};
+AparelhoSATDeTeste PrepararAparelhoSAT(const std::string& pasta, const std::string& pasta_pki,
+                                       const std::string& codigo_de_ativacao);
+
+}  // namespace orvo::testing

@@ -160,12 +160,9 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
 }
 
-// The CT-e the service wrote, sent as the README says (the state RN in the settings), from the
-// program folder `make run` makes: the NF-e and CT-e schemas share one folder.
+// The CT-e the service wrote, sent as the README says on the settings the service printed, from
+// the program folder `make run` makes: the NF-e and CT-e schemas share one folder.
 TEST_F(HomologacaoPrograma, TheCTeExampleIsAuthorised) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("WebService", "UF", "RN");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string resposta = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso do CT-e\r\n")) << resposta;
   EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;

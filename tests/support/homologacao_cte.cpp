@@ -370,6 +370,7 @@ std::string HomologacaoCTe::Evento(const RecordedRequest& r) {
   if (!conhecido) recusar(217, "Rejeicao: CT-e nao consta na base de dados da SEFAZ");
   if (conhecido) {
     const Documento& d = documento->second;
+    if (d.cancelado) recusar(218, "Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ");
     long ultimo = 0;  // the last sequence of the kind registered
     for (const std::string& registrado : d.eventos) {
       const std::string inf_registrado = Elemento(registrado, "infEvento");
@@ -378,7 +379,6 @@ std::string HomologacaoCTe::Evento(const RecordedRequest& r) {
       if (sequencia == Numero(nSeq)) recusar(573, "Rejeicao: Duplicidade de Evento");
       ultimo = std::max(ultimo, sequencia);
     }
-    if (d.cancelado) recusar(218, "Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ");
     if (tpEvento == "110111") {
       if (Texto(detalhe, "nProt") != d.nProt) recusar(222, "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado");
       if (std::time(nullptr) - d.autorizado_em > kPrazoDeCancelamento)

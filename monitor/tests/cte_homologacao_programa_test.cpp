@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "cte/cte_web_services_test_support.h"
+#include "cte/orvo_cte.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
 #include "monitor/tests/homologacao_test_support.h"
@@ -23,6 +28,7 @@
 namespace orvo::monitor::teste {
 namespace {
 
+namespace cteteste = orvo::cte::teste;
 using orvo::testing::ConferenciaDFe;
 using orvo::testing::HomologacaoCTe;
 using orvo::testing::MonitorProgram;
@@ -218,6 +224,253 @@ TEST_F(CTeNaHomologacao, RefusalsThroughTheMonitorCarryTheAuthorityCodes) {
   const std::string r = Executar("CTE.CancelarCTe(" + desconhecida + ",Erro de digitacao no valor do frete)");
   EXPECT_TRUE(r.starts_with("ERRO: ")) << r;
   EXPECT_NE(UltimaResposta("-sit.xml").find("<cStat>217</cStat>"), std::string::npos) << r;
+}
+
+// ---- Sent by hand: what the monitor never sends -----------------------------------------------
+
+// The authority in the test's process on a stand-in of its own, sent documents and events by hand
+// (curl with the test company's client certificate): documents of every model made and signed by
+// the CT-e component, changed and signed again by xmlsec1 where a case needs a sound signature.
+class CTeRecusadoAMao : public ::testing::Test {
+ protected:
+  // The document of that INI text of the test company, generated and signed by the component.
+  std::string Assinado(const std::string& texto) {
+    orvo::cte::TOrvoCTe componente;
+    orvo::dfe::teste::PrepararAssinaturaDeTeste(componente.Configuracoes());
+    EXPECT_TRUE(componente.Conhecimentos().LoadFromIni(cteteste::DaEmpresa(texto)));
+    componente.Conhecimentos().GerarCTe();
+    componente.Conhecimentos().Assinar();
+    std::string xml = componente.Conhecimentos().Items(0)->XMLAssinado();
+    if (xml.starts_with("<?xml")) xml = xml.substr(xml.find("?>") + 2);
+    return xml;
+  }
+
+  // The document signed again by xmlsec1 over its element `elemento` (infCte, infEvento) with the
+  // test company's key and certificate, or the key and certificate files given.
+  std::string Reassinar(std::string xml, const std::string& elemento = "infCte",
+                        const fs::path& chave = TestPkiDir() / "company.key",
+                        const fs::path& certificado = TestPkiDir() / "company.pem") {
+    xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
+    xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
+    xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
+    WriteFileBytes(dir / "documento.xml", xml);
+    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + chave.string() + "," + certificado.string() +
+                                  "' --id-attr:Id http://www.portalfiscal.inf.br/cte:" + elemento + " --output '" +
+                                  (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
+                              true);
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string assinado = ReadFileBytes(dir / "assinado.xml");
+    if (assinado.starts_with("<?xml")) assinado = assinado.substr(assinado.find("?>") + 2);
+    return std::regex_replace(assinado, std::regex("[\r\n]"), "");
+  }
+
+  // The status and reason the service answers to the payload, sent to the service as the monitor
+  // sends it (compressed, gzip in Base64, where `comprimir`): those of the element `item` (the
+  // protocol, the event's result) when the answer has one, else the answer's own.
+  std::string Enviar(const std::string& servico, const std::string& wsdl, const std::string& dados,
+                     const std::string& item = "", bool comprimir = false) {
+    const std::string corpo = comprimir ? foundation::EncodeBase64(foundation::ComprimirTextoGZip(dados)) : dados;
+    WriteFileBytes(dir / "pedido.xml",
+                   "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+                   "<cteDadosMsg xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">" + corpo +
+                       "</cteDadosMsg></soap12:Body></soap12:Envelope>");
+    const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
+                              ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
+                              "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
+                              (dir / "pedido.xml").string() + "' '" + autoridade->Url(servico) + "'");
+    std::string resposta = r.output;
+    if (const size_t i = item.empty() ? std::string::npos : resposta.find("<" + item); i != std::string::npos)
+      resposta = resposta.substr(i);
+    std::smatch m;
+    ultimo_nProt.clear();
+    if (std::regex_search(resposta, m, std::regex("<nProt>(\\d+)</nProt>"))) ultimo_nProt = m.str(1);
+    return std::regex_search(resposta, m, std::regex("<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
+               ? m.str(1) + " " + m.str(2)
+               : "no answer: " + r.output;
+  }
+  std::string Autorizar(const std::string& documento, const std::string& servico = "CTeRecepcaoSinc",
+                        const std::string& wsdl = "CTeRecepcaoSincV4") {
+    return Enviar(servico, wsdl, documento, "protCTe", true);
+  }
+  std::string Consultar(const std::string& chave) {
+    return Enviar("CTeConsultaProtocolo", "CTeConsultaV4",
+                  "<consSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                  "<xServ>CONSULTAR</xServ><chCTe>" + chave + "</chCTe></consSitCTe>");
+  }
+
+  // An event of the key signed by the test company: its type, sequence and detail (the element of
+  // its kind), with those changes made before it is signed.
+  std::string Evento(const std::string& chave, const std::string& tpEvento, int nSeq, const std::string& detalhe,
+                     const std::vector<std::pair<std::string, std::string>>& trocas = {}) {
+    char sequencia[4];
+    std::snprintf(sequencia, sizeof sequencia, "%03d", nSeq);
+    const std::string id = "ID" + tpEvento + chave + sequencia;
+    std::string evento =
+        "<eventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infEvento Id=\"" + id +
+        "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chCTe>" + chave +
+        "</chCTe><dhEvento>2026-12-14T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento + "</tpEvento><nSeqEvento>" +
+        std::to_string(nSeq) + "</nSeqEvento><detEvento versaoEvento=\"4.00\">" + detalhe +
+        "</detEvento></infEvento><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + id +
+        "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+        "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue>"
+        "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data/></KeyInfo></Signature>"
+        "</eventoCTe>";
+    for (const auto& [de, para] : trocas) evento = std::regex_replace(evento, std::regex(de), para);
+    return Reassinar(evento, "infEvento");
+  }
+  static std::string Cancelamento(const std::string& nProt) {
+    return "<evCancCTe><descEvento>Cancelamento</descEvento><nProt>" + nProt +
+           "</nProt><xJust>Cancelamento de teste da homologacao</xJust></evCancCTe>";
+  }
+  static std::string Correcao() {
+    return "<evCCeCTe><descEvento>Carta de Correcao</descEvento><infCorrecao><grupoAlterado>compl</grupoAlterado>"
+           "<campoAlterado>xObs</campoAlterado><valorAlterado>Entrega pela manha</valorAlterado></infCorrecao>"
+           "<xCondUso>A Carta de Correcao e disciplinada pelo Art. 58-B do CONVENIO/SINIEF 06/89: Fica permitida a"
+           " utilizacao de carta de correcao, para regularizacao de erro ocorrido na emissao de documentos fiscais"
+           " relativos a prestacao de servico de transporte, desde que o erro nao esteja relacionado com: I - as"
+           " variaveis que determinam o valor do imposto tais como: base de calculo, aliquota, diferenca de preco,"
+           " quantidade, valor da prestacao;II - a correcao de dados cadastrais que implique mudanca do emitente,"
+           " tomador, remetente ou do destinatario;III - a data de emissao ou de saida.</xCondUso></evCCeCTe>";
+  }
+  std::string EnviarEvento(const std::string& evento) {
+    return Enviar("CTeRecepcaoEvento", "CTeRecepcaoEventoV4", evento, "retEventoCTe");
+  }
+  static std::string Chave(const std::string& documento) {
+    std::smatch m;
+    return std::regex_search(documento, m, std::regex("Id=\"CTe(\\d{44})\"")) ? m.str(1) : std::string();
+  }
+  void Reiniciar() {
+    autoridade.reset();
+    autoridade = std::make_unique<HomologacaoCTe>(sefaz, registros.path());
+  }
+
+  TempDir dir, registros;
+  TaxServiceStandIn sefaz;
+  std::unique_ptr<HomologacaoCTe> autoridade = std::make_unique<HomologacaoCTe>(sefaz, registros.path());
+  std::string ultimo_nProt;
+};
+
+// A CT-e changed by hand: each fault refused with the authority's code, nothing of it kept.
+TEST_F(CTeRecusadoAMao, EachFaultOfTheDocumentHasItsCode) {
+  const std::string base = Assinado(cteteste::TextoNormal(781));
+  const std::string chave = Chave(base);
+  ASSERT_TRUE(ConferenciaDFe::ChaveValida(chave)) << base;
+  const std::string digito_errado = chave.substr(0, 43) + std::to_string((chave[43] - '0' + 1) % 10);
+  // A certificate of its own, not issued by the test CA.
+  const auto proprio = RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj '/CN=PROPRIO' -keyout '" +
+                                  (dir / "proprio.key").string() + "' -out '" + (dir / "proprio.pem").string() + "'",
+                                  true);
+  ASSERT_EQ(proprio.status, 0) << proprio.output;
+
+  const struct {
+    const char* caso;
+    std::string documento;
+    std::string cStat;
+  } casos[] = {
+      {"changed after signing", std::regex_replace(base, std::regex("<xNome>[^<]*</xNome>"), "<xNome>OUTRO NOME</xNome>",
+                                                  std::regex_constants::format_first_only),
+       "297"},
+      {"signed by a certificate of no trusted CA", Reassinar(base, "infCte", dir / "proprio.key", dir / "proprio.pem"),
+       "297"},
+      {"production environment", Reassinar(std::regex_replace(base, std::regex("<tpAmb>2</tpAmb>"), "<tpAmb>1</tpAmb>")),
+       "252"},
+      {"wrong check digit",
+       Reassinar(std::regex_replace(std::regex_replace(base, std::regex(chave), digito_errado),
+                                    std::regex("<cDV>\\d</cDV>"), "<cDV>" + digito_errado.substr(43) + "</cDV>")),
+       "253"},
+      {"key and number disagree", Reassinar(std::regex_replace(base, std::regex("<nCT>781</nCT>"), "<nCT>782</nCT>")),
+       "502"},
+      {"schema", Reassinar(std::regex_replace(base, std::regex("<CFOP>\\d+</CFOP>"), "")), "215"},
+      {"the modal's data against its schema",
+       Reassinar(std::regex_replace(base, std::regex("<RNTRC>\\d+</RNTRC>"), "<RNTRC>ABC</RNTRC>")), "215"},
+      {"a CT-e to the CT-e OS service", "", "215"},
+  };
+  for (const auto& c : casos) {
+    const std::string r = std::string(c.caso) == "a CT-e to the CT-e OS service"
+                              ? Autorizar(base, "CTeRecepcaoOS", "CTeRecepcaoOSV4")
+                              : Autorizar(c.documento);
+    EXPECT_EQ(r.substr(0, 3), c.cStat) << c.caso << ": " << r;
+  }
+  // None was kept: the sound document is authorised afterwards, and the query finds it alone.
+  EXPECT_EQ(Consultar(digito_errado).substr(0, 3), "236");
+  EXPECT_EQ(Consultar(chave).substr(0, 3), "217");
+  EXPECT_EQ(Autorizar(base).substr(0, 3), "100");
+  EXPECT_EQ(Consultar(chave).substr(0, 3), "100");
+}
+
+// Every model of the CT-e authorised at its own service, protocol numbers distinct and rising,
+// and found again after a restart, the numbering going on.
+TEST_F(CTeRecusadoAMao, EveryModelIsAuthorisedAndKeptAcrossRestarts) {
+  const struct {
+    const char* modelo;
+    std::string texto, servico, wsdl;
+  } modelos[] = {
+      {"CT-e", cteteste::TextoNormal(781), "CTeRecepcaoSinc", "CTeRecepcaoSincV4"},
+      {"CT-e OS", cteteste::TextoCTeOS(), "CTeRecepcaoOS", "CTeRecepcaoOSV4"},
+      {"GTV-e", cteteste::TextoGTVe(), "CTeRecepcaoGTVe", "CTeRecepcaoGTVeV4"},
+      // (model 57 as the CT-e: another number, else the same key)
+      {"simplified CT-e", std::regex_replace(cteteste::TextoSimplificado(), std::regex("\nnCT=781\n"), "\nnCT=785\n"),
+       "CTeRecepcaoSimp", "CTeRecepcaoSimpV4"},
+  };
+  std::vector<std::string> chaves;
+  std::string anterior;
+  for (const auto& m : modelos) {
+    const std::string documento = Assinado(m.texto);
+    EXPECT_EQ(Autorizar(documento, m.servico, m.wsdl).substr(0, 3), "100") << m.modelo;
+    EXPECT_GT(ultimo_nProt, anterior) << m.modelo;
+    anterior = ultimo_nProt;
+    chaves.push_back(Chave(documento));
+  }
+  Reiniciar();
+  for (const std::string& chave : chaves) EXPECT_EQ(Consultar(chave).substr(0, 3), "100") << chave;
+  EXPECT_EQ(Autorizar(Assinado(cteteste::TextoNormal(790))).substr(0, 3), "100");
+  EXPECT_GT(ultimo_nProt, anterior);
+}
+
+// Events changed by hand, and the cancellation's term: a CT-e authorised more than 168 hours ago
+// (its record changed on disk, read back at a restart) is no longer cancelled.
+TEST_F(CTeRecusadoAMao, EachFaultOfAnEventHasItsCode) {
+  const std::string documento = Assinado(cteteste::TextoNormal(781));
+  const std::string chave = Chave(documento);
+  ASSERT_EQ(Autorizar(documento).substr(0, 3), "100");
+  const std::string nProt = ultimo_nProt;
+  const std::string digito_errado = chave.substr(0, 43) + std::to_string((chave[43] - '0' + 1) % 10);
+
+  const struct {
+    const char* caso;
+    std::string evento, cStat;
+  } casos[] = {
+      {"changed after signing",
+       std::regex_replace(Evento(chave, "110110", 1, Correcao()), std::regex("Entrega pela manha"), "Entrega a tarde"),
+       "297"},
+      {"production environment", Evento(chave, "110110", 1, Correcao(), {{"<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>"}}), "252"},
+      {"wrong check digit", Evento(digito_errado, "110110", 1, Correcao()), "236"},
+      {"detail of no known kind", Evento(chave, "110110", 1, "<evDesconhecido><x>1</x></evDesconhecido>"), "215"},
+      {"detail against its schema", Evento(chave, "110111", 1, Cancelamento("ABC")), "215"},
+      {"cancellation with another protocol", Evento(chave, "110111", 1, Cancelamento("335260000009999")), "222"},
+      {"correction letter 2 first", Evento(chave, "110110", 2, Correcao()), "636"},
+      {"correction letter 1", Evento(chave, "110110", 1, Correcao()), "135"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(EnviarEvento(c.evento).substr(0, 3), c.cStat) << c.caso;
+
+  // Authorised eight days ago, as the record on disk says after a restart.
+  autoridade.reset();
+  for (const auto& e : fs::directory_iterator(registros.path())) {
+    std::string registro = ReadFileBytes(e.path());
+    if (registro.find("<nProt>" + nProt + "</nProt>") == std::string::npos) continue;
+    const std::time_t oito_dias = std::time(nullptr) - 3 * 3600 - 8 * 24 * 3600;
+    std::tm tm{};
+    gmtime_r(&oito_dias, &tm);
+    char quando[32];
+    std::strftime(quando, sizeof quando, "<dhRecbto>%Y-%m-%dT%H:%M:%S-03:00</dhRecbto>", &tm);
+    WriteFileBytes(e.path(), std::regex_replace(registro, std::regex("<dhRecbto>[^<]*</dhRecbto>"), quando));
+  }
+  Reiniciar();
+  EXPECT_EQ(EnviarEvento(Evento(chave, "110111", 1, Cancelamento(nProt))).substr(0, 3), "220");
+  EXPECT_EQ(Consultar(chave).substr(0, 3), "100");
 }
 
 }  // namespace

@@ -51,31 +51,12 @@ std::string ChaveCerta(const std::string& chave43) {
   return chave43 + std::to_string(ConferenciaDFe::DigitoDaChave(chave43));
 }
 
-class CTeNaHomologacao : public ::testing::Test {
+class CTeNaHomologacao : public ProgramasNaHomologacao {
  protected:
-  void SetUp() override { IniciarTudo(); }
-  void TearDown() override {
-    if (monitor.Running()) {
-      EXPECT_EQ(monitor.Stop(), "");
-    }
-    servico.Parar();
-  }
-  void IniciarTudo() {
-    const auto ajustes = servico.Iniciar();
-    ASSERT_FALSE(ajustes.empty());
-    for (const auto& [secao, chave, valor] : ajustes) monitor.Set(secao, chave, valor);
+  void SetUp() override {
     // The README's dates are Brasília's; the machine may be kept in UTC.
     monitor.SetEnvironment("TZ", "America/Sao_Paulo");
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void PararTudo() {
-    EXPECT_EQ(monitor.Stop(), "");
-    servico.Parar();
-  }
-  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
-  std::string Formulario(const std::string& texto, const std::string& nome) {
-    WriteFileBytes(monitor / nome, texto);
-    return Aspas((monitor / nome).string());
+    ProgramasNaHomologacao::SetUp();
   }
   // The README's CT-e with those lines changed, sent; the answer.
   std::string EnviarCTe(const std::vector<std::pair<std::string, std::string>>& trocas = {}) {
@@ -106,8 +87,6 @@ class CTeNaHomologacao : public ::testing::Test {
     return texto;
   }
 
-  ServicoDeHomologacao servico;
-  MonitorProgram monitor;
 };
 
 // The README's CT-e from the status query to the cancellation, the DACTE printed, and the same CT-e
@@ -250,18 +229,7 @@ class CTeRecusadoAMao : public ::testing::Test {
   std::string Reassinar(std::string xml, const std::string& elemento = "infCte",
                         const fs::path& chave = TestPkiDir() / "company.key",
                         const fs::path& certificado = TestPkiDir() / "company.pem") {
-    xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
-    xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
-    xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
-    WriteFileBytes(dir / "documento.xml", xml);
-    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + chave.string() + "," + certificado.string() +
-                                  "' --id-attr:Id http://www.portalfiscal.inf.br/cte:" + elemento + " --output '" +
-                                  (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
-                              true);
-    EXPECT_EQ(r.status, 0) << r.output;
-    std::string assinado = ReadFileBytes(dir / "assinado.xml");
-    if (assinado.starts_with("<?xml")) assinado = assinado.substr(assinado.find("?>") + 2);
-    return std::regex_replace(assinado, std::regex("[\r\n]"), "");
+    return ReassinarComXmlsec(std::move(xml), "http://www.portalfiscal.inf.br/cte", elemento, dir.path(), chave, certificado);
   }
 
   // The status and reason the service answers to the payload, sent to the service as the monitor
@@ -270,15 +238,8 @@ class CTeRecusadoAMao : public ::testing::Test {
   std::string Enviar(const std::string& servico, const std::string& wsdl, const std::string& dados,
                      const std::string& item = "", bool comprimir = false) {
     const std::string corpo = comprimir ? foundation::EncodeBase64(foundation::ComprimirTextoGZip(dados)) : dados;
-    WriteFileBytes(dir / "pedido.xml",
-                   "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-                   "<cteDadosMsg xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">" + corpo +
-                       "</cteDadosMsg></soap12:Body></soap12:Envelope>");
-    const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
-                              ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
-                              "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
-                              (dir / "pedido.xml").string() + "' '" + autoridade->Url(servico) + "'");
-    std::string resposta = r.output;
+    std::string resposta = PostarComCertificado(autoridade->Url(servico), "cteDadosMsg",
+                                                "http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl, corpo, dir.path());
     if (const size_t i = item.empty() ? std::string::npos : resposta.find("<" + item); i != std::string::npos)
       resposta = resposta.substr(i);
     std::smatch m;
@@ -286,7 +247,7 @@ class CTeRecusadoAMao : public ::testing::Test {
     if (std::regex_search(resposta, m, std::regex("<nProt>(\\d+)</nProt>"))) ultimo_nProt = m.str(1);
     return std::regex_search(resposta, m, std::regex("<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
                ? m.str(1) + " " + m.str(2)
-               : "no answer: " + r.output;
+               : "no answer";
   }
   std::string Autorizar(const std::string& documento, const std::string& servico = "CTeRecepcaoSinc",
                         const std::string& wsdl = "CTeRecepcaoSincV4") {
@@ -310,14 +271,7 @@ class CTeRecusadoAMao : public ::testing::Test {
         "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chCTe>" + chave +
         "</chCTe><dhEvento>2026-12-14T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento + "</tpEvento><nSeqEvento>" +
         std::to_string(nSeq) + "</nSeqEvento><detEvento versaoEvento=\"4.00\">" + detalhe +
-        "</detEvento></infEvento><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + id +
-        "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-        "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue>"
-        "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data/></KeyInfo></Signature>"
-        "</eventoCTe>";
+        "</detEvento></infEvento>" + AssinaturaAPreencher(id) + "</eventoCTe>";
     for (const auto& [de, para] : trocas) evento = std::regex_replace(evento, std::regex(de), para);
     return Reassinar(evento, "infEvento");
   }

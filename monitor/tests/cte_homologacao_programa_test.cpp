@@ -205,6 +205,36 @@ TEST_F(CTeNaHomologacao, RefusalsThroughTheMonitorCarryTheAuthorityCodes) {
   EXPECT_NE(UltimaResposta("-sit.xml").find("<cStat>217</cStat>"), std::string::npos) << r;
 }
 
+// The access key's check digit (modulo 11 of the first 43 characters, each weighing its code less
+// that of '0'), and the capital letters a CNPJ may hold in its place in the key.
+TEST(ChaveDeAcesso, CheckDigitOfDigitsAndOfAnAlphanumericCnpj) {
+  const std::string numerica = ChaveCerta("3521021122233300018157001000000781174640125");
+  const std::string alfanumerica = ChaveCerta("35210212ABC34501DE5700100000078117464012500");
+  const std::string errada = numerica.substr(0, 43) + std::to_string((numerica[43] - '0' + 1) % 10);
+  const struct {
+    std::string chave;
+    bool cnpj_alfanumerico, valida;
+  } casos[] = {
+      {numerica, false, true},
+      {numerica, true, true},
+      {errada, false, false},
+      {numerica.substr(0, 43), false, false},
+      {alfanumerica, true, true},
+      {alfanumerica, false, false},
+      // letters only where the CNPJ lies, and capitals only
+      {ChaveCerta("3A21021122233300018157001000000781174640125"), true, false},
+      {ChaveCerta("35210212abc34501DE5700100000078117464012500"), true, false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(ConferenciaDFe::ChaveValida(c.chave, c.cnpj_alfanumerico), c.valida) << c.chave << " " << c.cnpj_alfanumerico;
+  // Digits worked by hand: weights 2 to 9 from the right, 'A' as 17 and 'B' as 18; a remainder
+  // below 2 gives 0. And the key of the README's NF-e correction letter.
+  EXPECT_EQ(ConferenciaDFe::DigitoDaChave("12"), 4);   // 2*2 + 1*3 = 7
+  EXPECT_EQ(ConferenciaDFe::DigitoDaChave("AB"), 1);   // 18*2 + 17*3 = 87, 87 % 11 = 10
+  EXPECT_EQ(ConferenciaDFe::DigitoDaChave("6"), 0);    // 6*2 = 12, 12 % 11 = 1
+  EXPECT_TRUE(ConferenciaDFe::ChaveValida("35261211222333000181550010000000011000000018"));
+}
+
 // ---- Sent by hand: what the monitor never sends -----------------------------------------------
 
 // The authority in the test's process on a stand-in of its own, sent documents and events by hand
@@ -348,6 +378,9 @@ TEST_F(CTeRecusadoAMao, EachFaultOfTheDocumentHasItsCode) {
                               : Autorizar(c.documento);
     EXPECT_EQ(r.substr(0, 3), c.cStat) << c.caso << ": " << r;
   }
+  // What is no CT-e at all: plain text, and Base64 that is no gzip.
+  EXPECT_EQ(Enviar("CTeRecepcaoSinc", "CTeRecepcaoSincV4", "isto nao e um CT-e", "protCTe").substr(0, 3), "215");
+  EXPECT_EQ(Enviar("CTeRecepcaoSinc", "CTeRecepcaoSincV4", "QUJDRA==", "protCTe").substr(0, 3), "215");
   // None was kept: the sound document is authorised afterwards, and the query finds it alone.
   EXPECT_EQ(Consultar(digito_errado).substr(0, 3), "236");
   EXPECT_EQ(Consultar(chave).substr(0, 3), "217");

@@ -39,6 +39,13 @@ std::string Valor(const std::string& xml, const std::string& nome) {
   return "";
 }
 
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos) {
+  CannedResponse fora_do_ar;
+  fora_do_ar.status = 503;
+  fora_do_ar.reason = "Service Unavailable";
+  for (const std::string& servico : servicos) sefaz.Reply("/" + servico, fora_do_ar);
+}
+
 std::string Elemento(const std::string& xml, const std::string& nome) {
   RecordedRequest r;
   r.body = xml;

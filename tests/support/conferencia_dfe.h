@@ -20,6 +20,8 @@ struct _xmlSchemaValidCtxt;
 
 namespace orvo::testing {
 
+class TaxServiceStandIn;
+
 // A payload read once into a tree (null when it is empty or not well-formed), for its schema and
 // its signatures.
 class PedidoLido {
@@ -118,6 +120,10 @@ class NumeradorDeProtocolos {
 };
 
 namespace dfe {
+
+// The services of an authority (the paths of their URLs, without "/") answered 503 from now on: an
+// authority going away stops the stand-in calling it first.
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos);
 
 // ---- Nodes of a tree read once ----
 // The first element of that local name at or below the node (and its following siblings).

@@ -119,10 +119,7 @@ HomologacaoCTe::HomologacaoCTe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
 
 HomologacaoCTe::~HomologacaoCTe() {
   // The stand-in stops calling the services first...
-  CannedResponse fora_do_ar;
-  fora_do_ar.status = 503;
-  fora_do_ar.reason = "Service Unavailable";
-  for (const std::string& servico : Servicos()) sefaz_.Reply("/" + servico, fora_do_ar);
+  TirarDoAr(sefaz_, Servicos());
   // ...and a request being answered ends before the checks it uses go.
   std::lock_guard<std::mutex> lock(mutex_);
 }
@@ -363,7 +360,9 @@ std::string HomologacaoCTe::Evento(const RecordedRequest& r) {
   if (Texto(inf, "tpAmb") != "2") recusar(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
   if (!ConferenciaDFe::ChaveValida(chave, true)) recusar(236, "Rejeicao: Chave de Acesso invalida (Digito Verificador)");
   const std::string autor = Texto(inf, "CNPJ").empty() ? Texto(inf, "CPF") : Texto(inf, "CNPJ");
-  if (chave.size() == 44 && Preencher(autor, 14) != chave.substr(6, 14))
+  // The service's taker registers its disagreement; every other event is the issuer's.
+  const bool do_tomador = tpEvento == "610110" || tpEvento == "610111";
+  if (!do_tomador && chave.size() == 44 && Preencher(autor, 14) != chave.substr(6, 14))
     recusar(574, "Rejeicao: O autor do evento diverge do emissor do CT-e");
   auto documento = documentos_.find(chave);
   const bool conhecido = documento != documentos_.end() && !documento->second.nProt.empty();

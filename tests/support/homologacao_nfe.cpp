@@ -53,11 +53,8 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
 }
 
 HomologacaoNFe::~HomologacaoNFe() {
-  // The stand-in stops calling the services first.
-  CannedResponse fora_do_ar;
-  fora_do_ar.status = 503;
-  fora_do_ar.reason = "Service Unavailable";
-  for (const std::string& servico : Servicos()) sefaz_.Reply("/" + servico, fora_do_ar);
+  // The stand-in stops calling the services first...
+  TirarDoAr(sefaz_, Servicos());
   // ...and a request being answered ends before the checks it uses go.
   std::lock_guard<std::mutex> lock(mutex_);
 }

@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
   for (auto& secao : ServicoNacionalNFSe::AjustesNFSe(programa / "schemas")) ajustes.push_back(secao);
 
   std::cout << "Local homologation service on " << autoridade.Url("") << " (its records: "
-            << (pasta / "autoridade").string() << ")\n\n"
+            << (pasta / "autoridade").string() << ", the CT-e's: " << (pasta / "autoridade-cte").string() << ")\n\n"
             << "The monitor's settings for it (\"Vestrel_DFe.ini\"):\n";
   for (const auto& [secao, chaves] : ajustes) {
     std::cout << "  [" << secao << "]\n";

@@ -21,11 +21,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/conferencia_dfe.h"
 #include "tests/support/tax_service.h"
-
-struct _xmlSchema;
-struct _xmlSchemaValidCtxt;
-struct _xmlNode;
 
 namespace orvo::testing {
 
@@ -65,30 +62,10 @@ class HomologacaoNFe {
     long inicio = 0, fim = 0;
   };
 
-  // A payload read once (defined with the checks).
-  struct Lido;
-  // A certificate whose chain to the test CA was verified, and until when that holds.
-  struct CertificadoConferido;
-  // A schema read once, with the validation context it keeps.
-  struct EsquemaLido {
-    _xmlSchema* esquema = nullptr;
-    _xmlSchemaValidCtxt* validador = nullptr;
-  };
-
-  // What is wrong with the payload against the schema file; empty when nothing is.
-  std::string ConferirEsquema(const Lido& pedido, const std::filesystem::path& xsd);
-  // What is wrong with the signature of the signed document `documento` (an element of a tree
-  // read once; null when it is read from its text `texto`); empty when nothing is.
-  std::string ConferirAssinatura(_xmlNode* documento, const std::string& texto);
-  // The certificate of those DER bytes, its chain to the test CA verified; null with what is wrong
-  // in `erro` when it is unreadable or not issued by the test CA.
-  std::shared_ptr<CertificadoConferido> Conferido(const std::string& der, std::string& erro);
   void Carregar();
   // Keeps a record: a new number of the distribution, its file in the folder.
   void Guardar(const std::string& tipo, const std::string& xml);
   void Registrar(const std::string& tipo, const std::string& xml);
-  std::string NovoProtocolo();
-  std::string Agora() const;
 
   std::string Status(const RecordedRequest& r);
   std::string Autorizacao(const RecordedRequest& r);
@@ -106,7 +83,9 @@ class HomologacaoNFe {
   std::string RetEventoDe(const std::string& evento, bool assinatura_ok);
 
   TaxServiceStandIn& sefaz_;
-  std::filesystem::path pasta_, esquemas_, esquemas_eventos_;
+  PastaDeRegistros pasta_;
+  std::filesystem::path esquemas_, esquemas_eventos_;
+  ConferenciaDFe conferencia_;
   std::mutex mutex_;
   std::map<std::string, Documento> documentos_;                                  // by key
   std::map<std::tuple<std::string, std::string, std::string, long>, std::string> numeros_;  // CNPJ, model, series, number -> key
@@ -114,9 +93,8 @@ class HomologacaoNFe {
   std::vector<std::pair<std::string, std::string>> distribuicao_;  // (schema, xml) by NSU - 1
   std::map<std::string, std::string> recibos_;                      // receipt -> protocols
   std::map<std::string, std::string> cscs_;                         // CNPJ -> the active code's id
-  std::map<std::string, EsquemaLido> esquemas_lidos_;               // the schemas read, by file
-  std::map<std::string, std::shared_ptr<CertificadoConferido>> certificados_;  // by their DER bytes
-  long protocolos_ = 0, recibos_emitidos_ = 0;
+  NumeradorDeProtocolos protocolos_{"135"};
+  long recibos_emitidos_ = 0;
 };
 
 }  // namespace orvo::testing

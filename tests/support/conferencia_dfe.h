@@ -1,0 +1,157 @@
+// tests/support/conferencia_dfe.h — what every local homologation authority checks in a request
+// (NF-e, CT-e, MDF-e...), one implementation in the process (libxml2 and OpenSSL): the message read
+// into a tree once; its schema, each schema read once with the validation context it keeps; the
+// signature of a signed document (digest, value, and the certificate issued by the test CA, whose
+// chain is verified the first time it signs and again only when it is another certificate or the
+// chain's validity has run out); the access key's check digit. Beside them the node and text
+// readers the authorities share, the folder of records each keeps, and its protocol numbers.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlSchema;
+struct _xmlSchemaValidCtxt;
+
+namespace orvo::testing {
+
+class TaxServiceStandIn;
+
+// A payload read once into a tree (null when it is empty or not well-formed), for its schema and
+// its signatures.
+class PedidoLido {
+ public:
+  explicit PedidoLido(std::string texto);
+  ~PedidoLido();
+  PedidoLido(const PedidoLido&) = delete;
+  PedidoLido& operator=(const PedidoLido&) = delete;
+
+  const std::string& Texto() const { return texto_; }
+  _xmlDoc* Documento() const { return doc_; }
+  _xmlNode* Raiz() const;
+  // The elements of that local name in the tree, in order, when they are as many as the texts of
+  // that element found in the request (`esperados`); otherwise none (nulls), and each is read
+  // from its text.
+  std::vector<_xmlNode*> Elementos(const char* nome, size_t esperados) const;
+
+ private:
+  std::string texto_;
+  _xmlDoc* doc_ = nullptr;
+};
+
+// The checks of requests of one authority: the schemas it has read and the certificates it has
+// verified are kept between requests. Not for two threads at once (each authority serialises its
+// services).
+class ConferenciaDFe {
+ public:
+  ConferenciaDFe();
+  ~ConferenciaDFe();
+  ConferenciaDFe(const ConferenciaDFe&) = delete;
+  ConferenciaDFe& operator=(const ConferenciaDFe&) = delete;
+
+  // What is wrong with the payload against the schema file; empty when nothing is.
+  std::string Esquema(const PedidoLido& pedido, const std::filesystem::path& xsd);
+  // What is wrong with one element of a tree read once (a part the message's schema leaves open,
+  // as a modal's data or an event's detail) against the schema file; empty when nothing is.
+  std::string Esquema(_xmlNode* elemento, const std::filesystem::path& xsd);
+  // What is wrong with the signature of the signed document `documento` (an element of a tree
+  // read once; null when it is read from its text `texto`); empty when nothing is.
+  std::string Assinatura(_xmlNode* documento, const std::string& texto);
+
+  // The access key's check digit (modulo 11 of its first 43 digits).
+  static int DigitoDaChave(const std::string& chave43);
+  // Whether the 44 characters are digits whose last is the check digit of the others; with
+  // `cnpj_alfanumerico` the issuer's CNPJ in the key (its 7th to 18th characters) may hold capital
+  // letters too, each weighing its code less that of '0'.
+  static bool ChaveValida(const std::string& chave, bool cnpj_alfanumerico = false);
+
+ private:
+  struct EsquemaLido {
+    _xmlSchema* esquema = nullptr;
+    _xmlSchemaValidCtxt* validador = nullptr;
+  };
+  struct CertificadoConferido;
+  // The schema of the file, read once with its validation context; null when it is unreadable.
+  EsquemaLido* Lido(const std::filesystem::path& xsd);
+  // The validation's errors; empty when there are none.
+  static std::string Validar(EsquemaLido& lido, _xmlDoc* doc, _xmlNode* elemento);
+  // The certificate of those DER bytes, its chain to the test CA verified; null with what is wrong
+  // in `erro` when it is unreadable or not issued by the test CA.
+  std::shared_ptr<CertificadoConferido> Conferido(const std::string& der, std::string& erro);
+
+  std::map<std::string, EsquemaLido> esquemas_;                               // by file
+  std::map<std::string, std::shared_ptr<CertificadoConferido>> certificados_;  // by their DER bytes
+};
+
+// The records an authority keeps in a folder: one file a record, written whole under another name
+// first (so a crash never leaves half a record: a file of another name, which the reading passes
+// over), read back in the order of their names when the authority starts.
+class PastaDeRegistros {
+ public:
+  // The folder, made when missing.
+  explicit PastaDeRegistros(std::filesystem::path pasta);
+  const std::filesystem::path& Caminho() const { return pasta_; }
+  // Writes the record `<nome>.xml`.
+  void Gravar(const std::string& nome, const std::string& xml) const;
+  // Every record of the folder (the name without ".xml", the text), in the order of their names.
+  std::vector<std::pair<std::string, std::string>> Ler() const;
+
+ private:
+  std::filesystem::path pasta_;
+};
+
+// Protocol numbers of an authority: distinct and rising, the prefix (the kind of protocol and the
+// state), the year, then the count of ten digits.
+class NumeradorDeProtocolos {
+ public:
+  explicit NumeradorDeProtocolos(std::string prefixo) : prefixo_(std::move(prefixo)) {}
+  // The count goes on from `emitidos` (the protocols already given, read back from the records).
+  void Continuar(long emitidos) { emitidos_ = emitidos; }
+  std::string Novo();
+
+ private:
+  std::string prefixo_;
+  long emitidos_ = 0;
+};
+
+namespace dfe {
+
+// The services of an authority (the paths of their URLs, without "/") answered 503 from now on: an
+// authority going away stops the stand-in calling it first.
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos);
+
+// ---- Nodes of a tree read once ----
+// The first element of that local name at or below the node (and its following siblings).
+_xmlNode* Achar(_xmlNode* n, const char* nome);
+// Every element of that local name at or below the node, in document order.
+void Todos(_xmlNode* n, const char* nome, std::vector<_xmlNode*>& achados);
+// The element whose Id attribute is `id`.
+_xmlNode* PorId(_xmlNode* n, const std::string& id);
+std::string Conteudo(_xmlNode* n);
+std::string Atributo(_xmlNode* n, const char* nome);
+
+// ---- Texts of a message ----
+// The text of the first element of that name (any namespace prefix), up to the next tag; empty
+// when there is none.
+std::string Valor(const std::string& xml, const std::string& nome);
+// The first element of that name with its tags; empty when there is none.
+std::string Elemento(const std::string& xml, const std::string& nome);
+// The 44 digits of the first `Id="<prefix><key>"`; empty when there is none.
+std::string ChaveDoId(const std::string& xml, const std::string& prefixo);
+std::string Tag(const std::string& nome, const std::string& valor);
+// The number with zeros on the left up to the width.
+std::string Preencher(const std::string& numero, size_t largura);
+// The number of the text; -1 when it is none.
+long Numero(const std::string& texto);
+bool SoDigitos(const std::string& texto);
+// The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
+std::string Agora();
+
+}  // namespace dfe
+
+}  // namespace orvo::testing

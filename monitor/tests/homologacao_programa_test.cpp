@@ -38,7 +38,6 @@ using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
 class HomologacaoPrograma : public ProgramasNaHomologacao {};
-};
 
 // The README's example from the first status query to the cancellation, and the same documents
 // found again after both programs restart.

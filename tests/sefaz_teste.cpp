@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
   // The national NFS-e API; the monitor finds it through the municipality table of its program
   // folder, and the national schemas in its schema folder (`make run` links them there).
   using orvo::monitor::teste::ServicoNacionalNFSe;
-  ServicoNacionalNFSe nfse;
+  ServicoNacionalNFSe nfse(pasta / "nfse");
   nfse.Servico().Servidor.KeepLastRequests(100);
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;

@@ -25,8 +25,9 @@ class ServicoNacionalNFSe {
   static constexpr const char* kTabelaDeMunicipios = "OrvoNFSeXServicos.ini";
 
   // Listening on the loopback HTTPS port that demands the test client certificate; every valid,
-  // signed DPS is answered with its NFS-e.
-  ServicoNacionalNFSe() {
+  // signed DPS is answered with its NFS-e. What it issues is kept in ARegistros (read back now),
+  // or in a folder that goes with it when none is given.
+  explicit ServicoNacionalNFSe(const std::filesystem::path& ARegistros = {}) : FServico(FModelo, ARegistros) {
     nfse::RegistrarProvedoresNFSe();
     nfse::teste::PrepararComponenteNacional(FModelo, FPasta.path(), FServico);
     FServico.AtenderEmissao();
@@ -105,7 +106,7 @@ class ServicoNacionalNFSe {
  private:
   orvo::testing::TempDir FPasta;
   nfse::TOrvoNFSeX FModelo;
-  nfse::teste::TServicoNacionalDeTeste FServico{FModelo};
+  nfse::teste::TServicoNacionalDeTeste FServico;
 };
 
 }  // namespace orvo::monitor::teste

@@ -201,7 +201,7 @@ TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
   ASSERT_FALSE(arquivo.empty()) << resposta;
   ASSERT_TRUE(fs::exists(monitor / arquivo)) << arquivo;
   const std::string nfse = orvo::testing::ReadFileBytes(monitor / arquivo);
-  EXPECT_NE(nfse.find("<nNFSe>77</nNFSe>"), std::string::npos);
+  EXPECT_NE(nfse.find("<nNFSe>1</nNFSe>"), std::string::npos);
   // The issuer as the national register holds it, which the DPS does not carry.
   EXPECT_NE(resposta.find("Prestador.......: Loja de Teste Ltda\r\n"), std::string::npos) << resposta;
   EXPECT_NE(nfse.find("<xNome>Loja de Teste Ltda</xNome><enderNac><xLgr>Rua A</xLgr><nro>10</nro>"

@@ -379,12 +379,33 @@ class TServicoNacionalDeTeste {
     escritor->Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     escritor->GerarXml();
     std::string xml = escritor->Document().Xml();
+    // The description of the national tax code, from the environment's own table.
+    std::smatch vazio;
+    if (std::regex_search(xml, vazio, std::regex("<xTribNac\\s*/>|<xTribNac></xTribNac>")))
+      xml.replace(static_cast<size_t>(vazio.position(0)), static_cast<size_t>(vazio.length(0)),
+                  "<xTribNac>" + DescricaoDoCodigoNacional(nota.Servico.ItemListaServico) + "</xTribNac>");
     // The DPS inside is the one declared, its signature included.
     const size_t inicio = xml.find("<DPS"), fim = xml.rfind("</DPS>");
     if (inicio != std::string::npos && fim != std::string::npos)
       xml.replace(inicio, fim + 6 - inicio, SemPrologo(ADps));
     const std::string id = "NFS" + Atributo(xml, "infNFSe", "Id").substr(3);
     return AssinarComoAmbiente(xml, "infNFSe", id);
+  }
+
+  // The description of a national tax code ("cTribNac"): the environment's table holds the
+  // codes of the example notes; any other code is described by its number.
+  static std::string DescricaoDoCodigoNacional(const std::string& ACodigo) {
+    static const std::map<std::string, std::string> tabela = {
+        {"010101", "Análise e desenvolvimento de sistemas."},
+        {"010201", "Programação."},
+        {"010701", "Suporte técnico em informática, inclusive instalação, configuração e manutenção de programas de "
+                   "computação e bancos de dados."},
+        {"140101", "Lubrificação, limpeza, lustração, revisão, carga e recarga, conserto, restauração, blindagem, "
+                   "manutenção e conservação de máquinas, veículos, aparelhos, equipamentos, motores, elevadores ou "
+                   "de qualquer objeto (exceto peças e partes empregadas, que ficam sujeitas ao ICMS)."},
+        {"170101", "Assessoria ou consultoria de qualquer natureza, não contida em outros itens desta lista."}};
+    const auto it = tabela.find(ACodigo);
+    return it != tabela.end() ? it->second : "Serviço do código de tributação nacional " + ACodigo;
   }
 
   // The error reply of the environment: its status, one message.

@@ -65,52 +65,14 @@ fuzz: deps
 	    -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/; \
 	done
 
-# The monitor's program folder is run/ (made on first start, with a configuration of layout 4.00
-# in homologation and, when
-# the shared data is beside the repository, its NF-e schema files linked in and the ICP-Brasil
-# roots as the trusted CA file of the tax services, unless the configuration names one).
+# The monitor's program folder is run/, made (or an older one mended) by orvo_preparar_pasta, the
+# code the program tests make their folders with (tools/pasta/pasta_do_programa.h): a settings
+# file of layout 4.00 in homologation (production is set deliberately) and, when the shared data
+# is beside the repository, the NF-e, CT-e, MDF-e and NFS-e schemas linked into run/schemas and the
+# ICP-Brasil roots as the trusted CA file of the tax services, unless the settings name one.
 SHARED_DATA ?= $(or $(ORVO_SHARED_DATA),$(abspath $(CURDIR)/../shared/data))
-CA_ICP_BRASIL = $(SHARED_DATA)/ca/icp-brasil/icp-brasil-roots.pem
-# The NF-e component looks for its schema files directly in the schema folder: the full
-# package (events, register, distribution) first, then the newest package over it.
-NFE_SCHEMA_PACKAGES = PL_010_V1.30_full PL_010d_NT2026.004_v1.02
-CTE_SCHEMA_PACKAGE = PL_CTe_400_NT2026.002_RTC_1.00
-SCHEMA_TIPOS_BASICOS = DFeTiposBasicos_v1.00.xsd
 run: build
-	@mkdir -p run
-	@# A new program folder issues NF-e layout 4.00 in homologation; production is set deliberately.
-	@[ -f run/Vestrel_DFe.ini ] || (umask 077 && \
-	  printf '[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nVersao=4.00\r\nAmbiente=1\r\n' > run/Vestrel_DFe.ini)
-	@if [ -L run/schemas ]; then rm run/schemas; fi
-	@if [ -d "$(SHARED_DATA)/schemas/nfe" ] && [ ! -e run/schemas ]; then \
-	  mkdir run/schemas; \
-	  for pacote in $(NFE_SCHEMA_PACKAGES); do \
-	    ln -sf "$(SHARED_DATA)/schemas/nfe/$$pacote"/*.xsd run/schemas/; \
-	  done; \
-	fi
-	@# The CT-e 4.00 schemas beside them (a file the NF-e packages already gave stays theirs, but
-	@# for the shared basic types: the CT-e package's carry every type the NF-e schemas use and the
-	@# payment types the CT-e needs, which the NF-e package's lack).
-	@c="$(SHARED_DATA)/schemas/cte/$(CTE_SCHEMA_PACKAGE)"; if [ -d "$$c" ] && [ -d run/schemas ] && [ ! -e run/schemas/cte_v4.00.xsd ]; then \
-	  for f in "$$c"/*.xsd; do [ -e "run/schemas/$$(basename "$$f")" ] || ln -s "$$f" run/schemas/; done; \
-	fi
-	@c="$(SHARED_DATA)/schemas/cte/$(CTE_SCHEMA_PACKAGE)/$(SCHEMA_TIPOS_BASICOS)"; t=run/schemas/$(SCHEMA_TIPOS_BASICOS); \
-	if [ -f "$$c" ] && [ -d run/schemas ] && { [ -L "$$t" ] || [ ! -e "$$t" ]; } && [ "$$(readlink "$$t")" != "$$c" ]; then \
-	  ln -sfn "$$c" "$$t"; fi
-	@# The NFS-e schema tree: <provider>/<version>/ (an ABRASF 2.04 provider's "nfse.xsd" and the
-	@# national standard's 1.01 package), each built once.
-	@a="$(SHARED_DATA)/schemas/nfse-providers/abrasf-2.04"; if [ -d "$$a" ] && [ ! -e run/schemas/Betha ]; then \
-	  mkdir -p run/schemas/Betha/2.04 && ln -sf "$$a/nfse_v2-04.xsd" run/schemas/Betha/2.04/nfse.xsd && \
-	  ln -sf "$$a/xmldsig-core-schema20020212.xsd" run/schemas/Betha/2.04/; \
-	fi
-	@n="$(SHARED_DATA)/schemas/nfse-nacional/v1.01-libxml2"; if [ -d "$$n" ] && [ ! -e run/schemas/PadraoNacional ]; then \
-	  mkdir -p run/schemas/PadraoNacional/1.01 && ln -sf "$$n"/*.xsd run/schemas/PadraoNacional/1.01/; \
-	fi
-	@if [ -f "$(CA_ICP_BRASIL)" ] && ! grep -q '^ArquivoCA=' run/Vestrel_DFe.ini; then \
-	  if grep -q '^\[WebService\]' run/Vestrel_DFe.ini; then \
-	    sed -i 's|^\[WebService\]\r\?$$|&\nArquivoCA=$(CA_ICP_BRASIL)\r|' run/Vestrel_DFe.ini; \
-	  else printf '[WebService]\r\nArquivoCA=%s\r\n' "$(CA_ICP_BRASIL)" >> run/Vestrel_DFe.ini; fi; \
-	fi
+	@$(BUILD)/tools/orvo_preparar_pasta run "$(SHARED_DATA)"
 	@echo "Monitor running in $(CURDIR)/run"
 	@echo "  drop a command file:  $(CURDIR)/run/ENTNFE.TXT   (e.g. NFE.Ativo)"
 	@echo "  the answer appears:   $(CURDIR)/run/SAINFE.TXT"
@@ -122,7 +84,7 @@ run: build
 # authorised in run/sefaz-teste/autoridade/. It prints the settings the monitor needs;
 # `make sefaz-teste CONFIGURAR=1` also writes them into run/Vestrel_DFe.ini.
 sefaz-teste: build
-	@mkdir -p run
+	@$(BUILD)/tools/orvo_preparar_pasta run "$(SHARED_DATA)"
 	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar)
 
 # A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside

@@ -323,12 +323,12 @@ int main(int argc, char** argv) {
     const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
     orvo::testing::WriteFileBytes(ini, AjustarIni(atual, ajustes));
     fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
-    std::cout << "written into " << ini.string() << " (restart the monitor to read them)\n";
+    std::cout << "written into " << ini.string() << " (a running monitor reads them with NFE.LerIni)\n";
   } else {
     std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()
               << ")\n";
   }
-  std::cout << "For the CT-e (UF RN in the settings), write into ENTNFE.TXT:\n"
+  std::cout << "For the CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "The national NFS-e API on " << nfse.Servico().Base() << ", reached through the municipality table "
             << tabela.string()

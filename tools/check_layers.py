@@ -40,7 +40,7 @@ LAYERS = {
     "resources": [],
     "tools": [],
     # the test support (stand-in servers, test PKI): used by tests only
-    "tests/support": ["platform/net"],
+    "tests/support": ["platform/net", "tools"],
     # (the local homologation program also serves the national NFS-e API: the monitor's stand-in
     # of it and the NFS-e library that stand-in issues with)
     "tests": ["tests/support", "monitor/nfse", "nfse"],

@@ -79,16 +79,13 @@ void AplicarConexaoDFe(TControlesConfiguracao& controles, orvo::dfe::TConfigurac
   // built-in list; never a file that happens to lie beside the executable, which the user did
   // not put in the folder that holds the monitor's settings.
   auto& arquivos = conf.Arquivos();
-  const std::string lista_antes = arquivos.IniServicos();
   std::string lista = orvo::rtl::Trim(controles.edtIniServicos);
   if (lista.empty()) lista = PastaDoPrograma() + ws.ResourceName + ".ini";
   arquivos.SetIniServicos(lista);
-  // Another service-list file takes effect at once: the list in memory is read again at the
-  // next service lookup.
-  if (arquivos.IniServicos() != lista_antes) {
-    ws.Params.Clear();
-    if (orvo::dfe::TOrvoDFe* componente = conf.OwnerDFe()) componente->DescartarIniParams();
-  }
+  // The list is read again at the next service lookup: another file, or the same file rewritten
+  // (a homologation service started again on another port), takes effect without a restart.
+  ws.Params.Clear();
+  if (orvo::dfe::TOrvoDFe* componente = conf.OwnerDFe()) componente->DescartarIniParams();
 }
 
 void AplicarCertificadoDFe(const TControlesConfiguracao& controles, orvo::dfe::TConfiguracoes& conf) {

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,10 +46,10 @@ class HomologacaoPrograma : public ::testing::Test {
     }
     servico.Parar();
   }
+  // `make sefaz-teste CONFIGURAR=1` then `make run` in one program folder: the monitor starts from
+  // the settings file the service wrote.
   void IniciarTudo() {
-    const auto ajustes = servico.Iniciar();
-    ASSERT_FALSE(ajustes.empty());
-    for (const auto& [secao, chave, valor] : ajustes) monitor.Set(secao, chave, valor);
+    ASSERT_FALSE(servico.Iniciar().empty());
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   void PararTudo() {
@@ -60,8 +62,8 @@ class HomologacaoPrograma : public ::testing::Test {
     return Aspas((monitor / nome).string());
   }
 
-  ServicoDeHomologacao servico;
   MonitorProgram monitor;
+  ServicoDeHomologacao servico{monitor};
 };
 
 // The README's example from the first status query to the cancellation, and the same documents
@@ -93,6 +95,8 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   ASSERT_EQ(chave_nfe.size(), 44u) << resposta_nfe;
   const fs::path xml_nfe = Procurar(monitor.Folder(), chave_nfe + "-nfe.xml");
   ASSERT_FALSE(xml_nfe.empty());
+  // Its two instalments are the bill's duplicates.
+  EXPECT_NE(ReadFileBytes(xml_nfe).find("<vDup>127.50</vDup></dup><dup><nDup>002</nDup>"), std::string::npos);
 
   // The DANFE and the NFC-e receipt as PDF files.
   for (const auto& [xml, trecho] : {std::pair{xml_nfe, std::string("DANFE")}, std::pair{xml_nfce, std::string("ACUCAR CRISTAL")}}) {
@@ -160,12 +164,31 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
 }
 
-// The CT-e the service wrote, sent as the README says (the state RN in the settings), from the
-// program folder `make run` makes: the NF-e and CT-e schemas share one folder.
+// The README's NF-e form: its instalments become the bill's duplicates only with "FormaPag=1"; a
+// sale in cash (the default, or said so) leaves them out.
+TEST_F(HomologacaoPrograma, TheInstalmentsBecomeDuplicatesOnlyWithFormaPag) {
+  const struct {
+    const char* caso;
+    const char* forma;  // the line replacing "FormaPag=1"
+    bool duplicatas;
+  } casos[] = {{"in instalments", "FormaPag=1", true}, {"no FormaPag", "", false}, {"in cash", "FormaPag=0", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfe.ini"), std::regex("\r\nFormaPag=1\r\n"),
+                                                std::string("\r\n") + c.forma + (*c.forma != '\0' ? "\r\n" : ""));
+    const std::string criada = Executar("NFE.CriarNFe(" + Formulario(form, "nfe.ini") + ")");
+    ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+    const std::string xml = ReadFileBytes(criada.substr(4, criada.find("\r\n") == std::string::npos
+                                                                ? std::string::npos
+                                                                : criada.find("\r\n") - 4));
+    EXPECT_EQ(xml.find("<dup><nDup>001</nDup>") != std::string::npos, c.duplicatas);
+    EXPECT_EQ(xml.find("<dup><nDup>002</nDup>") != std::string::npos, c.duplicatas);
+  }
+}
+
+// The CT-e the service wrote, sent as the README says on the settings the service wrote (nothing
+// edited), from the program folder `make run` makes: the NF-e and CT-e schemas share one folder.
 TEST_F(HomologacaoPrograma, TheCTeExampleIsAuthorised) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("WebService", "UF", "RN");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string resposta = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso do CT-e\r\n")) << resposta;
   EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
@@ -487,37 +510,6 @@ TEST_F(RecusasDaHomologacao, StatusAndCscAnswerWithTheAuthorityCodes) {
   for (const auto& c : casos) EXPECT_TRUE(c.resposta.starts_with(c.esperado)) << c.caso << ": " << c.resposta;
 }
 
-// `make sefaz-teste CONFIGURAR=1` on the program folder `pasta`, its console written into
-// `saida`: the service's process id (-1 when it could not start), once it said it serves (or
-// after 10 s).
-pid_t IniciarServicoConfigurado(const fs::path& pasta, const std::string& saida) {
-  const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
-  const pid_t servico = fork();
-  if (servico < 0) return -1;
-  if (servico == 0) {
-    // A test program that dies takes the service with it.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) _exit(127);
-    const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) _exit(127);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    execl(programa.c_str(), programa.c_str(), pasta.c_str(), "--configurar", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  auto escrito = [&] { return fs::exists(saida) ? ReadFileBytes(saida) : std::string(); };
-  for (int i = 0; i < 400 && escrito().find("Ctrl+C ends the service.") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  return servico;
-}
-
-// Ends the service as Ctrl+C does; it must end cleanly.
-void PararServico(pid_t servico, const std::string& saida) {
-  kill(servico, SIGTERM);
-  int estado = 0;
-  waitpid(servico, &estado, 0);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << (fs::exists(saida) ? ReadFileBytes(saida) : "");
-}
-
 // `make sefaz-teste CONFIGURAR=1` then `make run`: the service writes its settings into the
 // program folder's settings file, keeping what else it holds, and the monitor started on that
 // file as it stands answers the status at once.
@@ -527,9 +519,8 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
   WriteFileBytes(monitor / "Vestrel_DFe.ini",
                  "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n[WebService]\r\nAmbiente=0\r\n"
                  "ArquivoCA=/outro/ca.pem\r\nTentativas=5\r\n");
-  const std::string saida = (monitor / "servico.out").string();
-  const pid_t servico = IniciarServicoConfigurado(monitor.Folder(), saida);
-  ASSERT_GE(servico, 0);
+  ServicoDeHomologacao servico(monitor.Folder());
+  ASSERT_FALSE(servico.Iniciar().empty());
   const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
   EXPECT_NE(ini.find("[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nAmbiente=1\r\n"), std::string::npos) << ini;
@@ -544,25 +535,21 @@ TEST(HomologacaoConfigurada, TheSettingsItWritesAreEnoughForTheStatus) {
   } else {
     ADD_FAILURE() << monitor.Output();
   }
-  PararServico(servico, saida);
+  servico.Parar();
 }
 
 // `make sefaz-teste CONFIGURAR=1` then `make run` for the NFS-e: the service writes the
 // municipality table that sends São Paulo's national-standard services to it into the program
-// folder and the NFS-e settings beside the others, and the monitor started on them (with the
-// national schemas linked into its schema folder, as `make run` links them) issues the printed
+// folder and the NFS-e settings beside the others, and the monitor started on them (in the folder
+// `make run` makes, the national schemas linked into its schema folder) issues the printed
 // example RPS: the result report, the NFS-e saved under the program folder.
 TEST(HomologacaoConfigurada, TheNationalNFSeIssuesOnTheSettingsItWrites) {
   MonitorProgram monitor;
   monitor.SetSettingsFile("");
   WriteFileBytes(monitor / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\nPorta_Console=0\r\n");
-  fs::create_directories(monitor / "schemas" / "PadraoNacional");
-  fs::create_directory_symlink(orvo::testing::SharedDataDir() / "schemas" / "nfse-nacional" / "v1.01-libxml2",
-                               monitor / "schemas" / "PadraoNacional" / "1.01");
-  const std::string saida = (monitor / "servico.out").string();
-  const pid_t servico = IniciarServicoConfigurado(monitor.Folder(), saida);
-  ASSERT_GE(servico, 0);
-  const std::string console = fs::exists(saida) ? ReadFileBytes(saida) : std::string();
+  ServicoDeHomologacao servico(monitor.Folder());
+  ASSERT_FALSE(servico.Iniciar().empty());
+  const std::string console = servico.Saida();
   const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
   EXPECT_NE(ini.find("[NFSe]\r\nCodMunicipio=3550308\r\nUsarPadraoNac=1\r\nAmbiente=1\r\nMetodoEnvio=0\r\nSchemas=" +
                      (monitor / "schemas").string() + "\r\n"),
@@ -582,9 +569,54 @@ TEST(HomologacaoConfigurada, TheNationalNFSeIssuesOnTheSettingsItWrites) {
   } else {
     ADD_FAILURE() << monitor.Output();
   }
-  PararServico(servico, saida);
+  servico.Parar();
 }
 
+
+// The service stopped and started again on another port rewrites its service list: the settings
+// reload of each family ("NFE.LerIni", "CTE.LerIni") reads the list again, and the next command
+// reaches the service without the monitor being restarted.
+TEST(HomologacaoConfigurada, TheSettingsReloadReachesTheServiceOnItsNewPort) {
+  MonitorProgram monitor;
+  ServicoDeHomologacao servico(monitor);
+  ASSERT_FALSE(servico.Iniciar().empty());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  auto status = [&](const std::string& familia) {
+    return Valor(Texto(monitor.Command(familia + ".StatusServico").Answer), "CStat");
+  };
+  // The port of the service list the service wrote.
+  auto Porta = [&] {
+    std::smatch m;
+    const std::string lista = ReadFileBytes(servico.Exemplo("servicos.ini"));
+    return std::regex_search(lista, m, std::regex("https://127\\.0\\.0\\.1:(\\d+)/")) ? std::stoi(m.str(1)) : 0;
+  };
+  EXPECT_EQ(status("NFE"), "107");
+  EXPECT_EQ(status("CTE"), "107");
+  for (const char* familia : {"NFE", "CTE"}) {
+    SCOPED_TRACE(familia);
+    const int porta = Porta();
+    servico.Parar();
+    {
+      // The old port held by another program meanwhile: the service comes back on a new one.
+      const int ocupada = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const int sim = 1;
+      setsockopt(ocupada, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+      sockaddr_in endereco{};
+      endereco.sin_family = AF_INET;
+      endereco.sin_port = htons(static_cast<uint16_t>(porta));
+      endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(bind(ocupada, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+      ASSERT_EQ(listen(ocupada, 1), 0);
+      ASSERT_FALSE(servico.Iniciar().empty());
+      close(ocupada);
+    }
+    ASSERT_NE(Porta(), porta);
+    EXPECT_EQ(Texto(monitor.Command(std::string(familia) + ".LerIni").Answer), "OK: ");
+    EXPECT_EQ(status(familia), "107");
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+  servico.Parar();
+}
 
 // The service reads the elements of each request by hand: the element under any namespace
 // prefix, never one whose name only begins with the name asked for, its closing tag matched

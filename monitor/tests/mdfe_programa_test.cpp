@@ -64,14 +64,6 @@ std::string DadosDoEnvio(const RecordedRequest& r) {
 class MDFePrograma : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The MDF-e schemas beside the NF-e ones the fixture links.
-    const fs::path pacote =
-        orvo::testing::SharedDataDir() / "schemas" / "mdfe" / "PL_MDFe_300b_NT012025_1.03";
-    for (const auto& e : fs::directory_iterator(pacote)) {
-      const fs::path link = monitor / "schemas" / e.path().filename();
-      fs::remove(link);
-      fs::create_symlink(e.path(), link);
-    }
     std::string servicos = "[MDFe_PR_H]\r\n";
     for (const char* servico : {"MDFeRecepcao_3.00", "MDFeRetRecepcao_3.00", "MDFeConsultaProtocolo_3.00",
                                 "MDFeStatusServico_3.00", "MDFeRecepcaoSinc_3.00", "RecepcaoEvento_3.00"}) {

@@ -13,6 +13,8 @@
 #include <regex>
 #include <thread>
 
+#include "tools/pasta/pasta_do_programa.h"
+
 extern char** environ;
 
 namespace orvo::testing {
@@ -60,6 +62,20 @@ std::vector<size_t> EntradasDoLog(const std::string& log) {
   return inicios;
 }
 
+// The lines of a text, without their line breaks (LF or CR LF).
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  for (size_t inicio = 0; inicio < texto.size();) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string linha = texto.substr(inicio, fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(std::move(linha));
+    inicio = fim + 1;
+  }
+  return linhas;
+}
+
 }  // namespace
 
 std::string MonitorProgramPath(const std::string& name) {
@@ -71,35 +87,13 @@ std::string MonitorProgramPath(const std::string& name) {
 }
 
 MonitorProgram::MonitorProgram(std::string program) : program_(std::move(program)) {
-  Set("VestrelNFe", "Intervalo", "50");
+  // The folder as `make run` makes it; its settings file becomes the settings this fixture writes
+  // at each start (under the name the test chooses, so it is taken away here).
+  orvo::tools::PrepararPastaDoPrograma(folder_.path(), SharedDataDir());
+  ReadSettings();
+  fs::remove(folder_ / settings_file_);
+  // The console listens on any free port, so that monitors run side by side.
   Set("VestrelNFe", "Porta_Console", "0");
-  Set("WebService", "Versao", "4.00");
-  Set("WebService", "Ambiente", "1");
-  const fs::path dados = SharedDataDir();
-  // The full package first, then the newest package over it, then the CT-e package, as `make run`
-  // links them.
-  fs::create_directories(folder_ / "schemas");
-  for (const char* pacote : {"PL_010_V1.30_full", "PL_010d_NT2026.004_v1.02"}) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dados / "schemas" / "nfe" / pacote, ec)) {
-      if (e.path().extension() != ".xsd") continue;
-      const fs::path link = folder_ / "schemas" / e.path().filename();
-      fs::remove(link);
-      fs::create_symlink(e.path(), link);
-    }
-  }
-  // The CT-e package beside them: its files the NF-e packages did not give, and its basic types,
-  // which carry the CT-e's payment types besides every type the NF-e schemas use.
-  const fs::path cte = dados / "schemas" / "cte" / "PL_CTe_400_NT2026.002_RTC_1.00";
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(cte, ec)) {
-    if (e.path().extension() != ".xsd") continue;
-    const fs::path link = folder_ / "schemas" / e.path().filename();
-    if (e.path().filename() == "DFeTiposBasicos_v1.00.xsd") fs::remove(link);
-    if (!fs::is_symlink(link)) fs::create_symlink(e.path(), link);
-  }
-  const fs::path ca = dados / "ca" / "icp-brasil" / "icp-brasil-roots.pem";
-  if (fs::exists(ca)) Set("WebService", "ArquivoCA", ca.string());
 }
 
 MonitorProgram::~MonitorProgram() {
@@ -115,6 +109,19 @@ void MonitorProgram::Set(const std::string& section, const std::string& key, con
       return;
     }
   secao->second.emplace_back(key, value);
+}
+
+void MonitorProgram::ReadSettings() {
+  settings_.clear();
+  if (settings_file_.empty()) return;
+  std::string secao;
+  for (std::string linha : Linhas(LerSeExiste(folder_ / settings_file_))) {
+    if (linha.size() > 2 && linha.front() == '[' && linha.back() == ']') {
+      secao = linha.substr(1, linha.size() - 2);
+    } else if (const size_t igual = linha.find('='); igual != std::string::npos && !secao.empty()) {
+      Set(secao, linha.substr(0, igual), linha.substr(igual + 1));
+    }
+  }
 }
 
 void MonitorProgram::WriteSettings() {

@@ -55,11 +55,12 @@ struct CommandExchange {
 
 class MonitorProgram {
  public:
-  // A fresh program folder for `program` (nothing runs yet). The settings start as `make run`
-  // writes them: "[VestrelNFe] Intervalo=50", "[WebService] Versao=4.00" and "Ambiente=1"
-  // (homologation), the NF-e schema files and the CT-e package linked into "schemas" and
-  // the ICP-Brasil roots as "[WebService] ArquivoCA" (both from the shared data); besides,
-  // the console listens on any free port ("Porta_Console=0") so that monitors run side by side.
+  // A fresh program folder for `program` (nothing runs yet), made by the code `make run` makes
+  // its folder with (tools/pasta/pasta_do_programa.h): the settings start as that writes them
+  // ("[VestrelNFe] Intervalo=50", "[WebService] Versao=4.00", "Ambiente=1" (homologation) and the
+  // ICP-Brasil roots as "ArquivoCA"), the NF-e, CT-e, MDF-e and NFS-e schemas linked into
+  // "schemas"; besides, the console listens on any free port ("Porta_Console=0") so that
+  // monitors run side by side.
   explicit MonitorProgram(std::string program = MonitorProgramPath());
   ~MonitorProgram();
   MonitorProgram(const MonitorProgram&) = delete;
@@ -77,6 +78,12 @@ class MonitorProgram {
   // The name the settings are written under in the program folder ("Vestrel_DFe.ini"; an older
   // install's "Pelmora.ini"); empty: no settings file at all.
   void SetSettingsFile(std::string name) { settings_file_ = std::move(name); }
+  // The settings file as the program folder holds it now (another program wrote it: the local
+  // homologation service's --configurar) becomes the settings written at each start; later Set
+  // calls change it.
+  void ReadSettings();
+  // The settings written into the program folder now (Launch writes them too).
+  void WriteSettings();
   // The printer queues of the print record (the first is the default queue); "Padrao" alone
   // unless the test names others.
   void SetQueues(std::vector<std::string> queues) { queues_ = std::move(queues); }
@@ -140,7 +147,6 @@ class MonitorProgram {
   std::chrono::milliseconds SettleTime{250};
 
  private:
-  void WriteSettings();
   void WaitForCommandEnd(const std::string& terminal);
 
   std::string program_;

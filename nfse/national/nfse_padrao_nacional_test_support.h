@@ -161,14 +161,20 @@ inline constexpr const char* kDpsDuplicada = "E0014";       // the DPS was alrea
 // A value rounded to the cent, halves away from zero.
 inline double Centavos(double AValor) { return std::round(AValor * 100.0 + (AValor >= 0 ? 1e-9 : -1e-9)) / 100.0; }
 
+// The ISS rate the environment's municipal parameters give a municipality of the national
+// system when the DPS states none (São Paulo, the municipality it serves: 5% for every service).
+inline constexpr double kAliquotaMunicipal = 5.0;
+
 // The values the national environment computes for the NFS-e of a DPS read into the note: the
 // deductions or reductions (their amount, or their percentage of the service value), the
 // municipal benefit's reduction, the ISS base (service value less the unconditional discount,
 // the deductions and the benefit; nothing when the operation is not taxable or exempt), the ISS at
-// the DPS's aliquot, the withholdings (social security, IRRF, CSLL, PIS and COFINS as the DPS
-// withholds them, and the ISS when the taker or the intermediary withholds it) and the net value
-// (service value less both discounts and the withholdings). The note's service values take the
-// base, aliquot, ISS and net value; its NFS-e data all of them.
+// the DPS's rate (the municipal parameter's when it states none), the withholdings (social
+// security, IRRF, the social contributions withheld, which the DPS declares together in
+// "vRetCSLL" (its PIS and COFINS are the provider's own debts, not withheld), and the ISS when the
+// taker or the intermediary withholds it) and the net value (service value less both discounts
+// and the withholdings). The note's service values take the base, rate, ISS and net value; its
+// NFS-e data all of them.
 inline TValoresNfse CalcularValoresDaNfse(TNFSe& ANota) {
   TValores& v = ANota.Servico.Valores;
   const TtribMun& mun = v.tribMun;
@@ -180,25 +186,11 @@ inline TValoresNfse CalcularValoresDaNfse(TNFSe& ANota) {
   else if (mun.tpBM == TtpBM::tbReducaoBCperc) r.vCalcBM = Centavos(antesDoBeneficio * mun.pRedBCBM / 100.0);
   const bool tributavel = mun.tribISSQN == TtribISSQN::tiOperacaoTributavel && mun.tpBM != TtpBM::tbIsencao;
   r.BaseCalculo = tributavel ? std::max(0.0, Centavos(antesDoBeneficio - r.vCalcBM)) : 0.0;
-  r.Aliquota = tributavel ? mun.pAliq : 0.0;
+  r.Aliquota = tributavel ? (mun.pAliq > 0 ? mun.pAliq : kAliquotaMunicipal) : 0.0;
   r.ValorIss = Centavos(r.BaseCalculo * r.Aliquota / 100.0);
 
-  bool pis = false, cofins = false, csll = true;
-  switch (fed.tpRetPisCofins) {
-    case TtpRetPisCofins::trpcRetido: pis = cofins = true; break;
-    case TtpRetPisCofins::trpcNaoRetido: break;
-    case TtpRetPisCofins::trpiscofinscsllNaoRetido: csll = false; break;
-    case TtpRetPisCofins::trpiscofinscsllRetido: pis = cofins = true; break;
-    case TtpRetPisCofins::trpiscofinsRetidocsllNaoRetido: pis = cofins = true, csll = false; break;
-    case TtpRetPisCofins::trPisRetidoCofinsCsllNaoRetido: pis = true, csll = false; break;
-    case TtpRetPisCofins::trCofinsRetidoPisCsllNaoRetido: cofins = true, csll = false; break;
-    case TtpRetPisCofins::trCofinsCsllRetidoPisNaoRetido: cofins = true; break;
-    case TtpRetPisCofins::trCsllRetidoPisCofinsNaoRetido: break;
-    case TtpRetPisCofins::trPisCsllRetidoCofinsNaoRetido: pis = true; break;
-  }
   const bool issRetido = mun.tpRetISSQN != TtpRetISSQN::trNaoRetido;
-  r.vTotalRet = Centavos(fed.vRetCP + fed.vRetIRRF + (csll ? fed.vRetCSLL : 0.0) + (pis ? fed.vPis : 0.0) +
-                         (cofins ? fed.vCofins : 0.0) + (issRetido ? r.ValorIss : 0.0));
+  r.vTotalRet = Centavos(fed.vRetCP + fed.vRetIRRF + fed.vRetCSLL + (issRetido ? r.ValorIss : 0.0));
   r.ValorLiquidoNfse = Centavos(v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - r.vTotalRet);
 
   v.ValorDeducoes = r.vCalcDR;
@@ -639,17 +631,13 @@ class TServicoNacionalDeTeste {
   long FSequencia = 0;                                // the last number of a document it generated
 };
 
-// The component as a program sets it up for São Paulo on the national standard: a municipality
-// table of its own in APasta whose "PadraoNacional" section points every service at the
-// stand-in, the files saved there, the national schemas, signing with the test PKI's company
-// certificate, which also opens the stand-in's client-certificate port.
-inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TServicoNacionalDeTeste& AServico) {
+// The component as a program sets it up for São Paulo on the national standard, on the
+// municipality table ATabela (which names where the national services are): the files saved in
+// APasta, the national schemas, signing with the test PKI's company certificate, which also opens
+// the stand-in's client-certificate port.
+inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const fs::path& ATabela) {
   auto& c = ANFSe.Configuracoes();
-  const fs::path tabela = APasta / "municipios.ini";
-  std::ofstream(tabela, std::ios::binary)
-      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base()
-      << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
-  c.Arquivos().SetIniServicos(tabela.string());
+  c.Arquivos().SetIniServicos(ATabela.string());
   c.Arquivos().SetPathSalvar(APasta.string());
   c.Arquivos().Salvar = true;
   c.Geral().Salvar = true;
@@ -662,6 +650,16 @@ inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta
   dfe::teste::PrepararAssinaturaDeTeste(c);
   c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
   c.Geral().SetCodigoMunicipio(3550308);
+}
+
+// The same with a municipality table of its own in APasta, whose "PadraoNacional" section points
+// every service at the stand-in.
+inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TServicoNacionalDeTeste& AServico) {
+  const fs::path tabela = APasta / "municipios.ini";
+  std::ofstream(tabela, std::ios::binary)
+      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base()
+      << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
+  PrepararComponenteNacional(ANFSe, APasta, tabela);
 }
 
 }  // namespace orvo::nfse::teste

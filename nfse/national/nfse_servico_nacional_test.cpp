@@ -144,23 +144,21 @@ TEST(ValoresDaNfse, TheEnvironmentComputesBaseIssWithholdingsAndNetValue) {
                 [](TValores& v) { v.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador; }, 0, 1000, 50, 50, 950},
            Caso{"federal withholdings",
                 [](TValores& v) {
-                  v.tribFed.tpRetPisCofins = P::trpiscofinscsllRetido;
-                  v.tribFed.vPis = 6.5, v.tribFed.vCofins = 30, v.tribFed.vRetCSLL = 10;
+                  // PIS, COFINS and CSLL withheld together; the PIS and COFINS of the provider's own
+                  // assessment are no withholding.
+                  v.tribFed.tpRetPisCofins = P::trpcRetido;
+                  v.tribFed.vRetCSLL = 46.5, v.tribFed.vPis = 6.5, v.tribFed.vCofins = 30;
                   v.tribFed.vRetIRRF = 15, v.tribFed.vRetCP = 110;
                 },
                 0, 1000, 50, 171.5, 828.5},
-           Caso{"PIS and COFINS not withheld",
+           Caso{"own PIS and COFINS only",
                 [](TValores& v) {
                   v.tribFed.tpRetPisCofins = P::trpcNaoRetido;
-                  v.tribFed.vPis = 6.5, v.tribFed.vCofins = 30, v.tribFed.vRetIRRF = 15;
+                  v.tribFed.vPis = 6.5, v.tribFed.vCofins = 30;
                 },
-                0, 1000, 50, 15, 985},
-           Caso{"only COFINS withheld, CSLL not",
-                [](TValores& v) {
-                  v.tribFed.tpRetPisCofins = P::trCofinsRetidoPisCsllNaoRetido;
-                  v.tribFed.vPis = 6.5, v.tribFed.vCofins = 30, v.tribFed.vRetCSLL = 10;
-                },
-                0, 1000, 50, 30, 970},
+                0, 1000, 50, 0, 1000},
+           Caso{"the DPS's own rate", [](TValores& v) { v.tribMun.pAliq = 2; }, 0, 1000, 20, 0, 1000},
+           Caso{"no rate: the municipal parameter's", [](TValores& v) { v.tribMun.pAliq = 0; }, 0, 1000, 50, 0, 1000},
            Caso{"export: no ISS", [](TValores& v) { v.tribMun.tribISSQN = TtribISSQN::tiExportacao; }, 0, 0, 0, 0,
                 1000},
            Caso{"benefit reducing the base by an amount",

@@ -275,6 +275,7 @@ class TServicoNacionalDeTeste {
   }
   static std::string SemPrologo(std::string AXml) {
     if (AXml.starts_with("<?xml")) AXml.erase(0, AXml.find("?>") + 2);
+    AXml.erase(0, AXml.find_first_not_of(" \r\n\t"));
     return AXml;
   }
 

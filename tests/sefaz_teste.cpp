@@ -7,10 +7,10 @@
 // also writes them into the monitor's settings file. Beside it, a CT-e authority in operation
 // that authorises every CT-e, answers the situation query and registers every event, and a CT-e
 // of the test company in the CT-e INI form ("cte-exemplo.ini") for trying the CTE commands. And
-// the national NFS-e API (monitor/nfse/servico_nacional_test_support.h): every valid, signed DPS
-// of São Paulo answered with its NFS-e, reached through a municipality table of the program
-// folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
-// files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
+// the national NFS-e API (monitor/nfse/servico_nacional_test_support.h) as strict as the national
+// environment, what it issued kept in PROGRAM_FOLDER/sefaz-teste/nfse/, reached through a
+// municipality table of the program folder ("OrvoNFSeXServicos.ini", written there with
+// --configurar, else beside the service's files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM).
 //
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)

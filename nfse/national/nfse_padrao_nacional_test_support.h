@@ -454,6 +454,19 @@ class TServicoNacionalDeTeste {
     if (auto it = FPorDps.find(idDps); it != FPorDps.end())
       return Recusa(400, codigo::kDpsDuplicada, "DPS já convertida em NFS-e",
                     "Chave de acesso da NFS-e gerada: " + it->second, idDps);
+    // A substitute DPS replaces a note of the same issuer that is still in force.
+    const std::string substituida = Elemento(dps, "chSubstda");
+    Registro* anterior = nullptr;
+    if (!substituida.empty()) {
+      const auto it = FNotas.find(substituida);
+      if (it == FNotas.end())
+        return Recusa(400, codigo::kNfseDesconhecida, "NFS-e substituída não encontrada", substituida, idDps);
+      anterior = &it->second;
+      if (anterior->emitente != emitente)
+        return Recusa(400, codigo::kAutor, "NFS-e substituída é de outro emitente", substituida, idDps);
+      if (anterior->cancelada)
+        return Recusa(400, codigo::kNfseCancelada, "NFS-e substituída já cancelada", substituida, idDps);
+    }
     const std::string numero = std::to_string(++FUltimoNumero[emitente]);
     const std::string processamento = Agora();
     std::string nfse;
@@ -473,6 +486,23 @@ class TServicoNacionalDeTeste {
     Guardar(r.chave + "-nfse.xml", nfse);
     FPorDps[idDps] = r.chave;
     FNotas[r.chave] = r;
+    // The environment itself registers the substituted note's cancellation by substitution.
+    if (anterior != nullptr) {
+      const std::string motivo = Elemento(dps, "xMotivo", "subst");
+      const std::string pedido =
+          std::string("<pedRegEvento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infPedReg Id=\"PRE" + substituida +
+          "105102001\"><tpAmb>2</tpAmb><verAplic>SefinNacional_1.0</verAplic><dhEvento>" + processamento +
+          "</dhEvento>" + (emitente.size() == 11 ? "<CPFAutor>" + emitente + "</CPFAutor>" : "<CNPJAutor>" + emitente + "</CNPJAutor>") +
+          "<chNFSe>" + substituida + "</chNFSe><nPedRegEvento>1</nPedRegEvento><e105102><xDesc>Cancelamento de NFS-e "
+          "por Substituicao</xDesc><cMotivo>" + Elemento(dps, "cMotivo", "subst") + "</cMotivo>" +
+          (motivo.empty() ? "" : "<xMotivo>" + motivo + "</xMotivo>") + "<chSubstituta>" + r.chave +
+          "</chSubstituta></e105102></infPedReg></pedRegEvento>";
+      try {
+        RegistrarNaNota(*anterior, "105102", "1", pedido);
+      } catch (const std::exception& e) {
+        return Recusa(500, "E9999", std::string("Falha no registro da substituição: ") + e.what(), "", idDps);
+      }
+    }
     std::string corpo = Cabecalho() + ",\"idDps\":\"" + idDps + "\",\"chaveAcesso\":\"" + r.chave + "\"";
     if (AComNfse) corpo += ",\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nfse) + "\"";
     return RespostaJson(corpo + "}", 201);
@@ -549,21 +579,32 @@ class TServicoNacionalDeTeste {
       return Recusa(400, codigo::kEventoRepetido, "Pedido de registro de evento já processado");
     if (nota.cancelada) return Recusa(400, codigo::kNfseCancelada, "NFS-e já cancelada");
 
-    const std::string id = "EVT" + chave + tipo + sequencia;
-    std::string evento = std::string("<evento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infEvento Id=\"" + id +
-                         "\"><verAplic>SefinNacional_1.0</verAplic><ambGer>2</ambGer><nSeqEvento>" +
-                         std::to_string(std::stoi(n)) + "</nSeqEvento><dhProc>" + Agora() + "</dhProc><nDFe>" +
-                         std::to_string(FSequencia + 1) + "</nDFe>" + SemPrologo(pedido) + "</infEvento></evento>";
+    std::string evento;
     try {
-      evento = AssinarComoAmbiente(evento, "infEvento", id);
+      evento = RegistrarNaNota(nota, tipo, n, pedido);
     } catch (const std::exception& e) {
       return Recusa(500, "E9999", std::string("Falha no registro do evento: ") + e.what());
     }
-    ++FSequencia;
-    Guardar(chave + "-" + tipo + "-" + sequencia + "-evento.xml", evento);
-    nota.eventos[tipo + "-" + sequencia] = evento;
-    nota.cancelada = true;
     return RespostaJson(Cabecalho() + ",\"eventoXmlGZipB64\":\"" + EmpacotarNacional(evento) + "\"}", 201);
+  }
+
+  // The event of type ATipo, request ANumero, registered for the note (which it cancels): the
+  // request within the event the environment signs, its next document number, kept.
+  std::string RegistrarNaNota(Registro& ANota, const std::string& ATipo, const std::string& ANumero,
+                              const std::string& APedido) {
+    const std::string sequencia = Zeros(ANumero, 3);
+    const std::string id = "EVT" + ANota.chave + ATipo + sequencia;
+    const std::string evento = AssinarComoAmbiente(
+        std::string("<evento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infEvento Id=\"" + id +
+            "\"><verAplic>SefinNacional_1.0</verAplic><ambGer>2</ambGer><nSeqEvento>" +
+            std::to_string(std::stoi(ANumero)) + "</nSeqEvento><dhProc>" + Agora() + "</dhProc><nDFe>" +
+            std::to_string(FSequencia + 1) + "</nDFe>" + SemPrologo(APedido) + "</infEvento></evento>",
+        "infEvento", id);
+    ++FSequencia;
+    Guardar(ANota.chave + "-" + ATipo + "-" + sequencia + "-evento.xml", evento);
+    ANota.eventos[ATipo + "-" + sequencia] = evento;
+    ANota.cancelada = true;
+    return evento;
   }
 
   // GET "/nfse/<key>/eventos[/<type>[/<request number>]]": the events registered for the note.
@@ -616,7 +657,7 @@ class TServicoNacionalDeTeste {
       if (it == FNotas.end()) continue;
       const std::string xml = orvo::testing::ReadFileBytes(arquivo);
       it->second.eventos[nome.substr(51, 10)] = xml;
-      if (nome.substr(51, 6) == "101101") it->second.cancelada = true;
+      it->second.cancelada = true;
       FSequencia = std::max(FSequencia, std::stol(Elemento(xml, "nDFe")));
     }
   }

@@ -82,11 +82,18 @@ class ServicoNacional : public ::testing::Test {
     servico->AtenderEmissao();
   }
 
-  // One DPS of PreencherNota with that number issued through the component: the reply.
-  const TNFSeEmiteResponse& Emitir(const std::string& numero = "123") {
+  // One DPS of PreencherNota with that number issued through the component (substituting the
+  // note of that key when one is given): the reply.
+  const TNFSeEmiteResponse& Emitir(const std::string& numero = "123", const std::string& substituida = "") {
     nfse().NotasFiscais().Clear();
-    PreencherNota(nfse().NotasFiscais().New()->NFSe());
-    nfse().NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero = numero;
+    TNFSe& nota = nfse().NotasFiscais().New()->NFSe();
+    PreencherNota(nota);
+    nota.IdentificacaoRps.Numero = numero;
+    if (!substituida.empty()) {
+      nota.subst.chSubstda = substituida;
+      nota.subst.cMotivo = TcMotivo::cmOutros;
+      nota.subst.xMotivo = "Valor do servico corrigido";
+    }
     nfse().Emitir("1", TmodoEnvio::meAutomatico, false);
     return nfse().WebService().Emite();
   }
@@ -304,6 +311,41 @@ TEST_F(ServicoNacional, CancelsOnlyANoteItIssuedOnceAndAnswersTheQueries) {
     EXPECT_TRUE(eventos.SucessoCanc);
     EXPECT_EQ(eventos.idNota, kPrimeiraChave);
   }
+}
+
+// A substitute DPS replaces a note of the same issuer still in force: the new note is issued and
+// the environment registers the old one's cancellation by substitution, which no cancellation and
+// no second substitution follow.
+TEST_F(ServicoNacional, ASubstituteDpsCancelsTheNoteItReplacesOnce) {
+  ASSERT_TRUE(Emitir("123").Sucesso);
+  const std::string desconhecida = "35503081211222333000181000000000009926120000000995";
+  struct Caso {
+    const char* nome;
+    std::string numero, substituida;
+    const char* codigo;  // empty: issued
+  };
+  for (const Caso& c : {
+           Caso{"a key never issued", "124", desconhecida, codigo::kNfseDesconhecida},
+           Caso{"the note in force", "125", kPrimeiraChave, ""},
+           Caso{"the note already substituted", "126", kPrimeiraChave, codigo::kNfseCancelada},
+       }) {
+    SCOPED_TRACE(c.nome);
+    const TNFSeEmiteResponse& r = Emitir(c.numero, c.substituida);
+    EXPECT_EQ(Codigos(r.Erros), *c.codigo ? std::string(c.codigo) + " " : "");
+    EXPECT_EQ(r.Sucesso, !*c.codigo);
+  }
+  nfse().ConsultarEvento(kPrimeiraChave, TtpEvento::teCancelamentoSubstituicao, 1);
+  const auto& eventos = nfse().WebService().ConsultarEvento();
+  EXPECT_EQ(Codigos(eventos.Erros), "");
+  EXPECT_EQ(eventos.tpEvento, TtpEvento::teCancelamentoSubstituicao);
+  EXPECT_NE(eventos.XmlRetorno().find("<chSubstituta>35503081211222333000181000000000000226"), std::string::npos)
+      << eventos.XmlRetorno();
+  // The event as the environment registers it: valid against the national schema.
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string erro;
+  EXPECT_TRUE(ssl.Validar(eventos.XmlRetorno(), (PastaSchemasNacional() / "evento_v1.01.xsd").string(), erro)) << erro;
+  EXPECT_EQ(Codigos(Cancelar(kPrimeiraChave).Erros), std::string(codigo::kNfseCancelada) + " ");
 }
 
 // What it issued and registered outlives a restart on the same folder: the queries find it, the

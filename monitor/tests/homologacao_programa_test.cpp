@@ -40,30 +40,19 @@ using orvo::testing::WriteFileBytes;
 class HomologacaoPrograma : public ::testing::Test {
  protected:
   void SetUp() override { IniciarTudo(); }
-  void TearDown() override {
-    if (monitor.Running()) {
-      EXPECT_EQ(monitor.Stop(), "");
-    }
-    servico.Parar();
-  }
   // `make sefaz-teste CONFIGURAR=1` then `make run` in one program folder: the monitor starts from
   // the settings file the service wrote.
-  void IniciarTudo() {
-    ASSERT_FALSE(servico.Iniciar().empty());
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void PararTudo() {
-    EXPECT_EQ(monitor.Stop(), "");
-    servico.Parar();
-  }
+  void IniciarTudo() { ASSERT_TRUE(local.Iniciar()); }
+  void PararTudo() { local.Parar(); }
   std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
   std::string Formulario(const std::string& texto, const std::string& nome) {
     WriteFileBytes(monitor / nome, texto);
     return Aspas((monitor / nome).string());
   }
 
-  MonitorProgram monitor;
-  ServicoDeHomologacao servico{monitor};
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ServicoDeHomologacao& servico = local.servico;
 };
 
 // The README's example from the first status query to the cancellation, and the same documents

@@ -169,4 +169,28 @@ class ServicoDeHomologacao {
   pid_t pid_ = -1;
 };
 
+// Both programs of the road on one program folder, as a user runs them: `make sefaz-teste
+// CONFIGURAR=1`, then `make run` on the settings file the service wrote. Both end with it.
+class ServicoEMonitor {
+ public:
+  ~ServicoEMonitor() { Parar(); }
+  // The service, then the monitor; false (with the reason reported) when either did not start.
+  bool Iniciar() {
+    if (servico.Iniciar().empty()) return false;
+    const bool iniciado = monitor.Start();
+    EXPECT_TRUE(iniciado) << monitor.Output();
+    return iniciado;
+  }
+  // The monitor (which must end cleanly), then the service.
+  void Parar() {
+    if (monitor.Running()) {
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+    servico.Parar();
+  }
+
+  MonitorProgram monitor;
+  ServicoDeHomologacao servico{monitor};
+};
+
 }  // namespace orvo::monitor::teste

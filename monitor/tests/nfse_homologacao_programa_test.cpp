@@ -29,21 +29,9 @@ class NFSeHomologacaoPrograma : public ::testing::Test {
     monitor.Set("DANFE", "Modelo", "1");
     IniciarTudo();
   }
-  void TearDown() override {
-    if (monitor.Running()) {
-      EXPECT_EQ(monitor.Stop(), "");
-    }
-    servico.Parar();
-  }
   // `make sefaz-teste CONFIGURAR=1` then `make run` in one program folder.
-  void IniciarTudo() {
-    ASSERT_FALSE(servico.Iniciar().empty());
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void PararTudo() {
-    EXPECT_EQ(monitor.Stop(), "");
-    servico.Parar();
-  }
+  void IniciarTudo() { ASSERT_TRUE(local.Iniciar()); }
+  void PararTudo() { local.Parar(); }
   // The README's RPS under that number, sent: the exchange.
   orvo::testing::CommandExchange Enviar(const std::string& numero = "321") {
     const std::string rps = std::regex_replace(FormularioDoLeiame("nfse.ini"), std::regex("\r\nNumero=321\r\n"),
@@ -61,8 +49,9 @@ class NFSeHomologacaoPrograma : public ::testing::Test {
     return *componente_;
   }
 
-  MonitorProgram monitor;
-  ServicoDeHomologacao servico{monitor};
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ServicoDeHomologacao& servico = local.servico;
 
  private:
   orvo::testing::TempDir pasta_;

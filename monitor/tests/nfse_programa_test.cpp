@@ -169,25 +169,17 @@ TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
 // The program folder with the local homologation service started on it, as a user has them after
 // `make sefaz-teste CONFIGURAR=1`: the monitor's settings given (its printing ones) are written
 // first, the service adds its own and its municipality table, and the monitor starts on them.
-struct NoServicoDeHomologacao {
+struct NoServicoDeHomologacao : ServicoEMonitor {
   explicit NoServicoDeHomologacao(const AjustesDoMonitor& ajustes = {}) {
     for (const auto& [secao, chaves] : ajustes)
       for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
-    iniciado = !servico.Iniciar().empty() && monitor.Start();
-  }
-  ~NoServicoDeHomologacao() {
-    if (monitor.Running()) {
-      EXPECT_EQ(monitor.Stop(), "");
-    }
-    servico.Parar();
+    iniciado = Iniciar();
   }
   // "NFSE.CriarEnviar" of the example RPS the service wrote, batch 12.
   orvo::testing::CommandExchange Enviar() {
     return monitor.Command("NFSE.CriarEnviar(" + Aspas(servico.Exemplo("nfse-exemplo.ini").string()) + ",12)");
   }
 
-  MonitorProgram monitor;
-  ServicoDeHomologacao servico{monitor};
   bool iniciado = false;
 };
 

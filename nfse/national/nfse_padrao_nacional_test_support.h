@@ -14,7 +14,6 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,6 +33,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/homologacao_nfe.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -280,14 +280,7 @@ class TServicoNacionalDeTeste {
   }
 
   // Now, as the environment writes its processing times (Brasília time).
-  static std::string Agora() {
-    const std::time_t t = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return texto;
-  }
+  static std::string Agora() { return orvo::testing::AgoraEmBrasilia(); }
 
   std::string ConferirEsquema(const std::string& AXml, const char* ASchema) {
     std::lock_guard<std::mutex> trava(FTrava);

@@ -21,6 +21,8 @@ using orvo::testing::TestPkiDir;
 // December 2026, sequence 1).
 constexpr const char* kPrimeiraChave = "35503081211222333000181000000000000126120000000012";
 constexpr const char* kIdDps = "DPS355030821122233300018100001000000000000123";
+// A well-formed key of a note never issued.
+const std::string desconhecida = "35503081211222333000181000000000009926120000000995";
 
 struct Resposta {
   long status = 0;
@@ -274,7 +276,6 @@ TEST_F(ServicoNacional, RefusesWhatTheEnvironmentRefuses) {
 // key, by DPS id and of its events answer from what was issued.
 TEST_F(ServicoNacional, CancelsOnlyANoteItIssuedOnceAndAnswersTheQueries) {
   ASSERT_TRUE(Emitir("123").Sucesso);
-  const std::string desconhecida = "35503081211222333000181000000000009926120000000995";
   struct Caso {
     const char* nome;
     std::string chave, cnpjAutor;
@@ -318,7 +319,6 @@ TEST_F(ServicoNacional, CancelsOnlyANoteItIssuedOnceAndAnswersTheQueries) {
 // no second substitution follow.
 TEST_F(ServicoNacional, ASubstituteDpsCancelsTheNoteItReplacesOnce) {
   ASSERT_TRUE(Emitir("123").Sucesso);
-  const std::string desconhecida = "35503081211222333000181000000000009926120000000995";
   struct Caso {
     const char* nome;
     std::string numero, substituida;

@@ -452,8 +452,7 @@ int HomologacaoNFe::DigitoDaChave(const std::string& chave43) {
   return resto < 2 ? 0 : 11 - resto;
 }
 
-std::string HomologacaoNFe::Agora() const {
-  // The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
+std::string AgoraEmBrasilia() {
   const std::time_t t = std::time(nullptr) - 3 * 3600;
   std::tm tm{};
   gmtime_r(&t, &tm);
@@ -461,6 +460,9 @@ std::string HomologacaoNFe::Agora() const {
   std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
   return texto;
 }
+
+// The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
+std::string HomologacaoNFe::Agora() const { return AgoraEmBrasilia(); }
 
 std::string HomologacaoNFe::NovoProtocolo() {
   char ano[8];

@@ -29,6 +29,10 @@ struct _xmlNode;
 
 namespace orvo::testing {
 
+// Now as the tax authorities write their processing times: Brasília time (UTC-3) with its
+// offset, "2026-12-14T10:00:05-03:00", whatever the host's zone.
+std::string AgoraEmBrasilia();
+
 class HomologacaoNFe {
  public:
   // The authority on `sefaz`, keeping its records in `pasta` (made when missing; the records

@@ -22,7 +22,7 @@ using orvo::testing::TestPkiDir;
 constexpr const char* kPrimeiraChave = "35503081211222333000181000000000000126120000000012";
 constexpr const char* kIdDps = "DPS355030821122233300018100001000000000000123";
 // A well-formed key of a note never issued.
-const std::string desconhecida = "35503081211222333000181000000000009926120000000995";
+const std::string kChaveDesconhecida = "35503081211222333000181000000000009926120000000995";
 
 struct Resposta {
   long status = 0;
@@ -283,7 +283,7 @@ TEST_F(ServicoNacional, CancelsOnlyANoteItIssuedOnceAndAnswersTheQueries) {
     const char* codigo;  // empty: registered
   };
   for (const Caso& c : {
-           Caso{"a key never issued", desconhecida, "11.222.333/0001-81", 1, codigo::kNfseDesconhecida},
+           Caso{"a key never issued", kChaveDesconhecida, "11.222.333/0001-81", 1, codigo::kNfseDesconhecida},
            Caso{"another issuer", kPrimeiraChave, "11.444.777/0001-61", 1, codigo::kAutor},
            Caso{"the issuer", kPrimeiraChave, "11.222.333/0001-81", 1, ""},
            Caso{"the same request again", kPrimeiraChave, "11.222.333/0001-81", 1, codigo::kEventoRepetido},
@@ -299,7 +299,7 @@ TEST_F(ServicoNacional, CancelsOnlyANoteItIssuedOnceAndAnswersTheQueries) {
   nfse().ConsultarNFSePorChave(kPrimeiraChave);
   EXPECT_EQ(Codigos(nfse().WebService().ConsultaNFSe().Erros), "");
   EXPECT_NE(nfse().WebService().ConsultaNFSe().XmlRetorno().find("<nNFSe>1</nNFSe>"), std::string::npos);
-  nfse().ConsultarNFSePorChave(desconhecida);
+  nfse().ConsultarNFSePorChave(kChaveDesconhecida);
   EXPECT_EQ(Codigos(nfse().WebService().ConsultaNFSe().Erros), std::string(codigo::kNfseDesconhecida) + " ");
   const Resposta porDps = Pedir("GET", servico->Base() + "/dps/" + kIdDps);
   EXPECT_EQ(porDps.status, 200);
@@ -325,7 +325,7 @@ TEST_F(ServicoNacional, ASubstituteDpsCancelsTheNoteItReplacesOnce) {
     const char* codigo;  // empty: issued
   };
   for (const Caso& c : {
-           Caso{"a key never issued", "124", desconhecida, codigo::kNfseDesconhecida},
+           Caso{"a key never issued", "124", kChaveDesconhecida, codigo::kNfseDesconhecida},
            Caso{"the note in force", "125", kPrimeiraChave, ""},
            Caso{"the note already substituted", "126", kPrimeiraChave, codigo::kNfseCancelada},
        }) {

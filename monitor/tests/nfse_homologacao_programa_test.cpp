@@ -52,16 +52,17 @@ class NFSeHomologacaoPrograma : public ::testing::Test {
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
   ServicoDeHomologacao& servico = local.servico;
+  orvo::testing::TempDir pasta_;  // the component's files
 
  private:
-  orvo::testing::TempDir pasta_;
   std::unique_ptr<nfse::TOrvoNFSeX> componente_;
 };
 
 // The README's NFS-e example end to end: the note issued with its number and net value, its
 // DANFSe as a PDF with the net value, the ISS and the QR code of its link; the next RPS the next
 // number, the same DPS again refused with the duplicate code and the key of the note issued;
-// the note found by its key and by its DPS and cancelled once at the service; both programs
+// the note found by its key and by its DPS, its DANFSe downloaded and the note cancelled once at
+// the service; both programs
 // restarted, what the service issued is kept.
 TEST_F(NFSeHomologacaoPrograma, TheReadmeExampleIsIssuedNumberedPrintedAndKept) {
   // The example RPS the service writes for the user is the README's.
@@ -103,6 +104,13 @@ TEST_F(NFSeHomologacaoPrograma, TheReadmeExampleIsIssuedNumberedPrintedAndKept) 
   EXPECT_NE(componente.WebService().ConsultaNFSe().XmlRetorno().find("<nNFSe>1</nNFSe>"), std::string::npos);
   componente.ConsultarNFSePorRps("DPS355030821122233300018100001000000000000321", "", "");
   EXPECT_EQ(componente.WebService().ConsultaNFSeporRps().idNota, chave);
+  // Its DANFSe download, the note printed as the monitor prints it.
+  componente.ObterDANFSE(chave);
+  EXPECT_TRUE(componente.WebService().ObterDANFSE().Sucesso);
+  const fs::path baixado = Procurar(pasta_.path(), chave + "-nfse.pdf");
+  ASSERT_FALSE(baixado.empty());
+  EXPECT_NE(TextoDoPdf(ReadFileBytes(baixado)).find("938,50"), std::string::npos);
+  EXPECT_NE(CodigosDoPdf(ReadFileBytes(baixado)).find("chave=" + chave), std::string::npos);
   const auto cancelar = [&]() -> const nfse::TNFSeEnviarEventoResponse& {
     nfse::TInfEvento evento;
     evento.pedRegEvento.tpAmb = 2;

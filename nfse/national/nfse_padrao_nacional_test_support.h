@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -216,6 +217,10 @@ class TServicoNacionalDeTeste {
   LoopbackHttpServer Servidor;
   // The base address the municipality table gives every service.
   std::string Base() const { return Servidor.Url(LoopbackPort::HttpsClientCert, "/SefinNacional"); }
+  // The public link of a note issued here, "%CodVerif%" standing for the note's access key: the
+  // stand-in's own address, on the port that asks no client certificate, as a consultation page
+  // is opened from the printed QR code (no page is served there).
+  std::string ModeloDoLink() const { return Servidor.Url(LoopbackPort::Https, "/consulta?chave=%CodVerif%"); }
   // The folder of what it issued: "<key>-nfse.xml" a note, "<key>-<event>-<request>-evento.xml"
   // an event registered.
   const fs::path& Registros() const { return FRegistros; }
@@ -246,7 +251,12 @@ class TServicoNacionalDeTeste {
     Servidor.Route("/SefinNacional/nfse", [this, AComNfse](const RecordedRequest& p) { return Emitir(p, AComNfse); });
     Servidor.Route("/SefinNacional/nfse/*", [this](const RecordedRequest& p) { return Nota(p); });
     Servidor.Route("/SefinNacional/dps/*", [this](const RecordedRequest& p) { return Dps(p); });
+    Servidor.Route("/SefinNacional/danfse/*", [this](const RecordedRequest& p) { return Danfse(p); });
   }
+
+  // The DANFSe (PDF) of an NFS-e it issued, for GET "/danfse/<key>"; without it that download
+  // answers the API's "not found" problem.
+  std::function<std::string(const std::string& ANfse)> GerarDanfse;
 
  private:
   struct Registro {
@@ -511,6 +521,19 @@ class TServicoNacionalDeTeste {
     return RespostaJson(Cabecalho() + ",\"idDps\":\"" + id + "\",\"chaveAcesso\":\"" + it->second + "\"}");
   }
 
+  // GET "/danfse/<key>": the DANFSe of the note, as a PDF.
+  CannedResponse Danfse(const RecordedRequest& APedido) {
+    const std::string chave = APedido.Path().substr(std::string("/SefinNacional/danfse/").size());
+    std::lock_guard<std::mutex> trava(FEstado);
+    const auto it = FNotas.find(chave);
+    if (it == FNotas.end() || !GerarDanfse)
+      return RespostaJson("{\"type\":\"https://tools.ietf.org/html/rfc7231#section-6.5.4\",\"title\":\"Not Found\","
+                          "\"status\":404}",
+                          404);
+    CannedResponse r = CannedResponse::Text(GerarDanfse(it->second.nfse), "application/pdf");
+    return r;
+  }
+
   // "/nfse/<key>" and its events.
   CannedResponse Nota(const RecordedRequest& APedido) {
     std::vector<std::string> partes;
@@ -692,8 +715,8 @@ inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta
 inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TServicoNacionalDeTeste& AServico) {
   const fs::path tabela = APasta / "municipios.ini";
   std::ofstream(tabela, std::ios::binary)
-      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base()
-      << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
+      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base() << "\r\nHomLinkURL="
+      << AServico.ModeloDoLink() << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
   PrepararComponenteNacional(ANFSe, APasta, tabela);
 }
 

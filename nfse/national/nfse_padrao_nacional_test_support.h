@@ -14,6 +14,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -646,9 +647,14 @@ class TServicoNacionalDeTeste {
     orvo::testing::WriteFileBytes(FRegistros / ANome, AXml);
   }
 
-  // What an earlier run issued and registered, read back from its files.
+  // What an earlier run issued and registered, read back from its files. A file that does not read
+  // as a record (cut short when the program was killed while writing it) is left where it is and
+  // said on the standard error.
   void Carregar() {
     std::vector<fs::path> eventos;
+    const auto ilegivel = [](const fs::path& AArquivo) {
+      std::fprintf(stderr, "registro ilegível, não carregado: %s\n", AArquivo.c_str());
+    };
     for (const auto& e : fs::directory_iterator(FRegistros)) {
       const std::string nome = e.path().filename().string();
       if (nome.ends_with("-evento.xml")) {
@@ -658,24 +664,37 @@ class TServicoNacionalDeTeste {
       if (!nome.ends_with("-nfse.xml")) continue;
       Registro r;
       r.nfse = orvo::testing::ReadFileBytes(e.path());
-      r.chave = Atributo(r.nfse, "infNFSe", "Id").substr(3);
+      r.chave = Atributo(r.nfse, "infNFSe", "Id");
       r.idDps = Atributo(r.nfse, "infDPS", "Id");
       r.emitente = Documento(r.nfse, "emit");
       r.numero = Elemento(r.nfse, "nNFSe");
+      const std::string sequencia = Elemento(r.nfse, "nDFSe");
+      if (r.chave.size() != 53 || r.idDps.empty() || r.emitente.empty() || !Numero(r.numero) || !Numero(sequencia)) {
+        ilegivel(e.path());
+        continue;
+      }
+      r.chave.erase(0, 3);
       FUltimoNumero[r.emitente] = std::max(FUltimoNumero[r.emitente], std::stol(r.numero));
-      FSequencia = std::max(FSequencia, std::stol(Elemento(r.nfse, "nDFSe")));
+      FSequencia = std::max(FSequencia, std::stol(sequencia));
       FPorDps[r.idDps] = r.chave;
       FNotas[r.chave] = r;
     }
     for (const fs::path& arquivo : eventos) {
       const std::string nome = arquivo.filename().string();  // <key 50>-<type 6>-<n 3>-evento.xml
-      const auto it = FNotas.find(nome.substr(0, 50));
-      if (it == FNotas.end()) continue;
+      const auto it = nome.size() > 61 ? FNotas.find(nome.substr(0, 50)) : FNotas.end();
       const std::string xml = orvo::testing::ReadFileBytes(arquivo);
+      const std::string sequencia = Elemento(xml, "nDFe");
+      if (it == FNotas.end() || !Numero(sequencia)) {
+        ilegivel(arquivo);
+        continue;
+      }
       it->second.eventos[nome.substr(51, 10)] = xml;
       it->second.cancelada = true;
-      FSequencia = std::max(FSequencia, std::stol(Elemento(xml, "nDFe")));
+      FSequencia = std::max(FSequencia, std::stol(sequencia));
     }
+  }
+  static bool Numero(const std::string& ATexto) {
+    return !ATexto.empty() && ATexto.size() < 16 && ATexto.find_first_not_of("0123456789") == std::string::npos;
   }
 
   TOrvoNFSeX& FNFSe;

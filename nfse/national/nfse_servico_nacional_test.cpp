@@ -349,11 +349,16 @@ TEST_F(ServicoNacional, ASubstituteDpsCancelsTheNoteItReplacesOnce) {
 }
 
 // What it issued and registered outlives a restart on the same folder: the queries find it, the
-// same DPS is still refused, numbering goes on.
+// same DPS is still refused, numbering goes on. A record cut short (the program killed while
+// writing it) is left aside, not taken for a note.
 TEST_F(ServicoNacional, WhatItIssuedOutlivesARestart) {
   ASSERT_TRUE(Emitir("123").Sucesso);
   ASSERT_EQ(Codigos(Cancelar(kPrimeiraChave).Erros), "");
+  const std::string guardada = orvo::testing::ReadFileBytes(registros / (std::string(kPrimeiraChave) + "-nfse.xml"));
+  orvo::testing::WriteFileBytes(registros / (std::string(kChaveDesconhecida) + "-nfse.xml"), guardada.substr(0, 60));
+  orvo::testing::WriteFileBytes(registros / (std::string(kChaveDesconhecida) + "-101101-001-evento.xml"), "<evento");
   Reiniciar();
+  EXPECT_EQ(Pedir("GET", servico->Base() + "/nfse/" + kChaveDesconhecida).status, 404);
   const Resposta nota = Pedir("GET", servico->Base() + "/nfse/" + kPrimeiraChave);
   EXPECT_EQ(nota.status, 200) << nota.corpo;
   EXPECT_EQ(Pedir("GET", servico->Base() + "/nfse/" + kPrimeiraChave + "/eventos/101101").status, 200);

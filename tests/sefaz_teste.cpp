@@ -8,8 +8,8 @@
 // authority (tests/support/homologacao_cte.h), its records in PROGRAM_FOLDER/sefaz-teste/
 // autoridade-cte/, and a CT-e of the test company in the CT-e INI form ("cte-exemplo.ini") for
 // trying the CTE commands. And
-// the national NFS-e API (monitor/nfse/servico_nacional_test_support.h): every valid, signed DPS
-// of São Paulo answered with its NFS-e, reached through a municipality table of the program
+// the national NFS-e API (monitor/nfse/servico_nacional_test_support.h) as strict as the national
+// environment, what it issued kept in PROGRAM_FOLDER/sefaz-teste/nfse/, reached through a municipality table of the program
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
 // files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the test company (the library of the tests
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
   // The national NFS-e API; the monitor finds it through the municipality table of its program
   // folder, and the national schemas in its schema folder (`make run` links them there).
   using orvo::monitor::teste::ServicoNacionalNFSe;
-  ServicoNacionalNFSe nfse;
+  ServicoNacionalNFSe nfse(pasta / "nfse");
   nfse.Servico().Servidor.KeepLastRequests(100);
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;

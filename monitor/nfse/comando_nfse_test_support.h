@@ -75,8 +75,15 @@ struct MonitorNoNacional {
         Rps((Programa.Pasta() / "rps.ini").string()) {
     orvo::testing::WriteFileBytes(Rps, kFormularioNacional);
   }
-  // "NFSE.CriarEnviar" of `Rps`, the batch 12: its answer.
-  std::string CriarEnviar() { return Programa.Executar("NFSE.CriarEnviar(\"" + Rps + "\",12)"); }
+  // "NFSE.CriarEnviar" of `Rps`, the batch 12: its answer. Each send numbers its RPS after the
+  // last one, as a point-of-sale program does (the service refuses a DPS it already converted).
+  std::string CriarEnviar() {
+    std::string formulario = kFormularioNacional;
+    const std::string numero = "Numero=321\r\n";
+    formulario.replace(formulario.find(numero), numero.size(), "Numero=" + std::to_string(FProximoRps++) + "\r\n");
+    orvo::testing::WriteFileBytes(Rps, formulario);
+    return Programa.Executar("NFSE.CriarEnviar(\"" + Rps + "\",12)");
+  }
 
   ServicoNacionalNFSe Servico;
   orvo::testing::TempDir Esquemas;
@@ -84,6 +91,7 @@ struct MonitorNoNacional {
   std::string Rps;
 
  private:
+  int FProximoRps = 321;
   static AjustesDoMonitor Ajustes(const std::filesystem::path& esquemas, const AjustesDoMonitor& extras) {
     ServicoNacionalNFSe::LigarEsquemas(esquemas);
     AjustesDoMonitor ajustes = ServicoNacionalNFSe::AjustesDeAcesso();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "nfse/danfse/nfse_danfse_rl.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/orvo_nfsex.h"
 #include "tests/support/test_support.h"
@@ -25,12 +26,24 @@ class ServicoNacionalNFSe {
   static constexpr const char* kTabelaDeMunicipios = "OrvoNFSeXServicos.ini";
 
   // Listening on the loopback HTTPS port that demands the test client certificate; every valid,
-  // signed DPS is answered with its NFS-e.
-  ServicoNacionalNFSe() {
+  // signed DPS is answered with its NFS-e. What it issues is kept in ARegistros (read back now),
+  // or in a folder that goes with it when none is given.
+  explicit ServicoNacionalNFSe(const std::filesystem::path& ARegistros = {}) : FServico(FModelo, ARegistros) {
     nfse::RegistrarProvedoresNFSe();
     nfse::teste::PrepararComponenteNacional(FModelo, FPasta.path(), FServico);
+    // Its DANFSe download prints the note as the monitor prints it.
+    FModelo.SetDANFSE(&FDanfse);
+    FServico.GerarDanfse = [this](const std::string& ANfse) {
+      FModelo.NotasFiscais().Clear();
+      FModelo.NotasFiscais().LoadFromString(ANfse);
+      std::string pdf;
+      FDanfse.ImprimirDANFSePDF(pdf, &FModelo.NotasFiscais().Items(0)->NFSe());
+      FModelo.NotasFiscais().Clear();
+      return pdf;
+    };
     FServico.AtenderEmissao();
   }
+  ~ServicoNacionalNFSe() { FModelo.SetDANFSE(nullptr); }
 
   nfse::teste::TServicoNacionalDeTeste& Servico() { return FServico; }
 
@@ -52,9 +65,7 @@ class ServicoNacionalNFSe {
   // The public link of a note issued here, "%CodVerif%" standing for the note's access key: the
   // stand-in's own address, on the port that asks no client certificate, as a consultation page
   // is opened from the printed QR code.
-  std::string ModeloDoLink() const {
-    return FServico.Servidor.Url(orvo::testing::LoopbackPort::Https, "/consulta?chave=%CodVerif%");
-  }
+  std::string ModeloDoLink() const { return FServico.ModeloDoLink(); }
 
   // The municipality table: São Paulo on the national standard, its homologation services and
   // the public link of its notes at the stand-in.
@@ -105,7 +116,8 @@ class ServicoNacionalNFSe {
  private:
   orvo::testing::TempDir FPasta;
   nfse::TOrvoNFSeX FModelo;
-  nfse::teste::TServicoNacionalDeTeste FServico{FModelo};
+  nfse::TOrvoNFSeXDANFSeRL FDanfse;
+  nfse::teste::TServicoNacionalDeTeste FServico;
 };
 
 }  // namespace orvo::monitor::teste

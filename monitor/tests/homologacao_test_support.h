@@ -215,26 +215,37 @@ inline std::string PostarComCertificado(const std::string& url, const std::strin
       .output;
 }
 
-// A test through both programs, as a user runs them: `make sefaz-teste CONFIGURAR=1` then `make run`
-// in one program folder, the monitor started from the settings file the service wrote; both
-// started for each test.
-class ProgramasNaHomologacao : public ::testing::Test {
- protected:
-  void SetUp() override { IniciarTudo(); }
-  void TearDown() override {
+// Both programs of the road on one program folder, as a user runs them: `make sefaz-teste
+// CONFIGURAR=1`, then `make run` on the settings file the service wrote. Both end with it.
+class ServicoEMonitor {
+ public:
+  ~ServicoEMonitor() { Parar(); }
+  // The service, then the monitor; false (with the reason reported) when either did not start.
+  bool Iniciar() {
+    if (servico.Iniciar().empty()) return false;
+    const bool iniciado = monitor.Start();
+    EXPECT_TRUE(iniciado) << monitor.Output();
+    return iniciado;
+  }
+  // The monitor (which must end cleanly), then the service.
+  void Parar() {
     if (monitor.Running()) {
       EXPECT_EQ(monitor.Stop(), "");
     }
     servico.Parar();
   }
-  void IniciarTudo() {
-    ASSERT_FALSE(servico.Iniciar().empty());
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void PararTudo() {
-    EXPECT_EQ(monitor.Stop(), "");
-    servico.Parar();
-  }
+
+  MonitorProgram monitor;
+  ServicoDeHomologacao servico{monitor};
+};
+
+// A test through both programs (ServicoEMonitor), both started for each test.
+class ProgramasNaHomologacao : public ::testing::Test {
+ protected:
+  void SetUp() override { IniciarTudo(); }
+  void TearDown() override { local.Parar(); }
+  void IniciarTudo() { ASSERT_TRUE(local.Iniciar()); }
+  void PararTudo() { local.Parar(); }
   std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
   // The form written into the program folder under that name; the name in double quotes.
   std::string Formulario(const std::string& texto, const std::string& nome) {
@@ -242,8 +253,9 @@ class ProgramasNaHomologacao : public ::testing::Test {
     return Aspas((monitor / nome).string());
   }
 
-  MonitorProgram monitor;
-  ServicoDeHomologacao servico{monitor};
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ServicoDeHomologacao& servico = local.servico;
 };
 
 }  // namespace orvo::monitor::teste

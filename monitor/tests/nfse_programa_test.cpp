@@ -1,6 +1,8 @@
 // The window's multi-provider NFS-e component as the program installs it: the settings the
 // program loads at start reach it, so a municipality it does not know is reported at start and
-// one of its table starts quietly, the monitor answering commands either way.
+// one of its table starts quietly, the monitor answering commands either way. The NFSE commands
+// through the program; a note is sent to the local homologation service (the program of
+// `make sefaz-teste`) started on the program folder, as a user tries it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +12,8 @@
 
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
-#include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
@@ -164,19 +166,22 @@ TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// The program ready for the national NFS-e stand-in from its own settings alone: the stand-in's
-// CA trusted, the test company's certificate, the municipality table in the program folder, the
-// national schemas in its schema folder, São Paulo on the national standard; "rps.ini" is a
-// full national form.
-void ProntoParaONacional(MonitorProgram& monitor, const ServicoNacionalNFSe& servico) {
-  for (const AjustesDoMonitor& ajustes :
-       {ServicoNacionalNFSe::AjustesDeAcesso(), ServicoNacionalNFSe::AjustesNFSe(monitor / "schemas")})
+// The program folder with the local homologation service started on it, as a user has them after
+// `make sefaz-teste CONFIGURAR=1`: the monitor's settings given (its printing ones) are written
+// first, the service adds its own and its municipality table, and the monitor starts on them.
+struct NoServicoDeHomologacao : ServicoEMonitor {
+  explicit NoServicoDeHomologacao(const AjustesDoMonitor& ajustes = {}) {
     for (const auto& [secao, chaves] : ajustes)
       for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
-  ServicoNacionalNFSe::LigarEsquemas(monitor / "schemas");
-  servico.GravarTabela(monitor.Folder());
-  orvo::testing::WriteFileBytes(monitor / "rps.ini", kFormularioNacional);
-}
+    iniciado = Iniciar();
+  }
+  // "NFSE.CriarEnviar" of the example RPS the service wrote, batch 12.
+  orvo::testing::CommandExchange Enviar() {
+    return monitor.Command("NFSE.CriarEnviar(" + Aspas(servico.Exemplo("nfse-exemplo.ini").string()) + ",12)");
+  }
+
+  bool iniciado = false;
+};
 
 // The file the answer's "Arquivo" line names, relative to the program folder; empty when none.
 std::string ArquivoDaResposta(const std::string& resposta) {
@@ -185,15 +190,14 @@ std::string ArquivoDaResposta(const std::string& resposta) {
 }
 
 // Synchronous create-and-send on the national standard, as a new user tries it: the DPS goes to
-// the national API signed and valid (the stand-in checks both and answers the NFS-e), the
-// answer is the result report and the NFS-e is saved under the program folder. Nothing prints
-// without the preview setting.
+// the local homologation service signed and valid (the service checks both and answers the
+// NFS-e, which it keeps), the answer is the result report and the NFS-e is saved under the
+// program folder. Nothing prints without the preview setting.
 TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
-  ServicoNacionalNFSe servico;
-  MonitorProgram monitor;
-  ProntoParaONacional(monitor, servico);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+  NoServicoDeHomologacao local;
+  ASSERT_TRUE(local.iniciado) << local.servico.Saida() << local.monitor.Output();
+  MonitorProgram& monitor = local.monitor;
+  const orvo::testing::CommandExchange envio = local.Enviar();
   const std::string resposta = Texto(envio.Answer);
   EXPECT_TRUE(resposta.starts_with("Requisição")) << resposta;
   EXPECT_NE(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
@@ -201,19 +205,18 @@ TEST(NFSePrograma, SynchronousSendOnTheNationalStandardAnswersTheReport) {
   ASSERT_FALSE(arquivo.empty()) << resposta;
   ASSERT_TRUE(fs::exists(monitor / arquivo)) << arquivo;
   const std::string nfse = orvo::testing::ReadFileBytes(monitor / arquivo);
-  EXPECT_NE(nfse.find("<nNFSe>77</nNFSe>"), std::string::npos);
-  // The issuer as the national register holds it, which the DPS does not carry.
+  EXPECT_NE(nfse.find("<nNFSe>1</nNFSe>"), std::string::npos);
   EXPECT_NE(resposta.find("Prestador.......: Loja de Teste Ltda\r\n"), std::string::npos) << resposta;
   EXPECT_NE(nfse.find("<xNome>Loja de Teste Ltda</xNome><enderNac><xLgr>Rua A</xLgr><nro>10</nro>"
                       "<xBairro>Centro</xBairro><cMun>3550308</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac>"),
             std::string::npos)
       << nfse;
-  const auto pedidos = servico.Servico().Servidor.Requests();
-  ASSERT_EQ(pedidos.size(), 1u);
-  EXPECT_EQ(pedidos[0].Path(), "/SefinNacional/nfse");
+  // The service keeps the note it issued.
+  const fs::path guardada = local.servico.Exemplo("nfse") / fs::path(arquivo).filename();
+  ASSERT_TRUE(fs::exists(guardada)) << guardada;
+  EXPECT_NE(orvo::testing::ReadFileBytes(guardada).find("<nNFSe>1</nNFSe>"), std::string::npos);
   EXPECT_TRUE(envio.Jobs.empty());
   EXPECT_TRUE(envio.Previews.empty());
-  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // The PDF files under a folder, its sub-folders included.
@@ -240,17 +243,14 @@ TEST(NFSePrograma, ThePrintingAfterASendFollowsThePrintSettings) {
                            Caso{"1", "0", false, 1, 0}, Caso{"1", "1", true, 0, 0}}) {
     SCOPED_TRACE("MostraPreview=" + caso.mostra_preview + " Modelo=" + caso.modelo +
                  (caso.pasta_pdf_bloqueada ? " PDF folder blocked" : ""));
-    ServicoNacionalNFSe servico;
-    MonitorProgram monitor;
-    ProntoParaONacional(monitor, servico);
-    monitor.Set("DANFE", "MostraPreview", caso.mostra_preview);
-    monitor.Set("DANFE", "Modelo", caso.modelo);
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    NoServicoDeHomologacao local({{"DANFE", {{"MostraPreview", caso.mostra_preview}, {"Modelo", caso.modelo}}}});
+    ASSERT_TRUE(local.iniciado) << local.servico.Saida() << local.monitor.Output();
+    MonitorProgram& monitor = local.monitor;
     if (caso.pasta_pdf_bloqueada) {
       fs::create_directories(monitor / "NFs");
       orvo::testing::WriteFileBytes(monitor / "NFs" / "PDF", "não é uma pasta");
     }
-    const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+    const orvo::testing::CommandExchange envio = local.Enviar();
     const std::string resposta = Texto(envio.Answer);
     EXPECT_TRUE(envio.Jobs.empty());
     ASSERT_EQ(envio.Previews.size(), caso.previews) << resposta;
@@ -269,29 +269,26 @@ TEST(NFSePrograma, ThePrintingAfterASendFollowsThePrintSettings) {
       EXPECT_EQ(pdf.parent_path(), monitor / "NFs" / "PDF");
       EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdf)).find("Maria da Silva"), std::string::npos) << pdf;
     }
-    EXPECT_EQ(monitor.Stop(), "");
   }
 }
 
 // The DANFSe printed after a send on the national standard carries the QR code of the note's
 // public link, built from the municipality table's link template with the note's access key.
 TEST(NFSePrograma, TheNationalDANFSeAfterASendCarriesTheQRCodeOfTheNotesLink) {
-  ServicoNacionalNFSe servico;
-  MonitorProgram monitor;
-  ProntoParaONacional(monitor, servico);
-  monitor.Set("DANFE", "MostraPreview", "1");
-  monitor.Set("DANFE", "Modelo", "0");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  const orvo::testing::CommandExchange envio = monitor.Command("NFSE.CriarEnviar(rps.ini,12)");
+  NoServicoDeHomologacao local({{"DANFE", {{"MostraPreview", "1"}, {"Modelo", "0"}}}});
+  ASSERT_TRUE(local.iniciado) << local.servico.Saida() << local.monitor.Output();
+  MonitorProgram& monitor = local.monitor;
+  const orvo::testing::CommandExchange envio = local.Enviar();
   const std::string resposta = Texto(envio.Answer);
   ASSERT_EQ(envio.Previews.size(), 1u) << resposta;
   const std::string nfse = orvo::testing::ReadFileBytes(monitor / ArquivoDaResposta(resposta));
-  std::smatch chave;
+  std::smatch chave, modelo;
   ASSERT_TRUE(std::regex_search(nfse, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << nfse;
-  const std::string link = std::regex_replace(servico.ModeloDoLink(), std::regex("%CodVerif%"), chave[1].str());
+  const std::string tabela = orvo::testing::ReadFileBytes(monitor / ServicoNacionalNFSe::kTabelaDeMunicipios);
+  ASSERT_TRUE(std::regex_search(tabela, modelo, std::regex("HomLinkURL=([^\r\n]+)"))) << tabela;
+  const std::string link = std::regex_replace(modelo[1].str(), std::regex("%CodVerif%"), chave[1].str());
   const std::string codigos = CodigosDoPdf(envio.Previews[0].Pdf);
   EXPECT_NE(codigos.find("QR-Code:" + link + "\n"), std::string::npos) << codigos;
-  EXPECT_EQ(monitor.Stop(), "");
 }
 
 }  // namespace

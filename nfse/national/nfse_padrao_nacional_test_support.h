@@ -1,15 +1,29 @@
 // nfse/national/nfse_padrao_nacional_test_support.h — a stand-in of the national NFS-e REST API
-// on the loopback HTTPS port that demands the test PKI's client certificate. What it needs of the
-// NFS-e code lives here: a posted DPS or event request is unpacked (Base64, gunzip), validated
-// against the national schemas and its signature checked by xmlsec1; an accepted DPS is answered
-// with an NFS-e written by the national writer from the DPS itself. A component set up against
-// it takes its addresses from a municipality table of the test's own, whose "PadraoNacional"
-// section points every service at the stand-in.
+// on the loopback HTTPS port that demands the test PKI's client certificate, as strict as the
+// national environment in homologation. A posted DPS or event request is unpacked (Base64,
+// gunzip), validated against the national schemas and its signature and certificate chain checked
+// by xmlsec1 (trusting the test CA); the environment (tpAmb 2), the DPS id's composition and its
+// agreement with the DPS, and the duplicates are checked. An accepted DPS is answered with its
+// NFS-e: numbered after the issuer's last one, with the values the environment computes (the
+// deductions, the ISS base and amount, the withholdings, the net value), signed with the
+// loopback server's key. Cancellations are registered only for a note it issued, once; the
+// queries by access key, by DPS id and of events answer from what it issued, which it keeps in a
+// folder of its own (read back at the next start). A component set up against it takes its
+// addresses from a municipality table of the test's own, whose "PadraoNacional" section points
+// every service at the stand-in.
 #pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <regex>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "foundation/compress.h"
@@ -21,6 +35,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/conferencia_dfe.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -46,7 +61,7 @@ inline std::string EmpacotarNacional(const std::string& AXml) {
 inline CannedResponse RespostaJson(const std::string& ACorpo, int AStatus = 200) {
   CannedResponse r = CannedResponse::Text(ACorpo, "application/json");
   r.status = AStatus;
-  if (AStatus != 200) r.reason = AStatus == 404 ? "Not Found" : "Bad Request";
+  if (AStatus != 200) r.reason = AStatus == 201 ? "Created" : AStatus == 404 ? "Not Found" : "Bad Request";
   return r;
 }
 
@@ -128,27 +143,94 @@ class TEscritorNFSe : public TNFSeW_PadraoNacional {
   }
 };
 
+// The codes the stand-in answers a refusal with, in the national environment's message form
+// ("codigo", "descricao", "complemento").
+namespace codigo {
+inline constexpr const char* kCorpo = "E0001";              // the body is not the JSON member packed
+inline constexpr const char* kEsquema = "E0002";            // the document fails its schema
+inline constexpr const char* kAssinatura = "E0003";         // signature or certificate chain refused
+inline constexpr const char* kAmbiente = "E0004";           // tpAmb is not 2 (homologation)
+inline constexpr const char* kIdentificador = "E0005";      // an Id disagrees with the document
+inline constexpr const char* kNfseDesconhecida = "E0006";   // no NFS-e of that key was issued here
+inline constexpr const char* kChaveDoCaminho = "E0007";     // the key of the path is not the request's
+inline constexpr const char* kAutor = "E0008";              // the author is not the note's issuer
+inline constexpr const char* kNfseCancelada = "E0009";      // the note is already cancelled
+inline constexpr const char* kEventoRepetido = "E0010";     // that request of that event exists
+inline constexpr const char* kEventoNaoTratado = "E0011";   // an event type this service does not register
+inline constexpr const char* kDpsDuplicada = "E0014";       // the DPS was already converted into an NFS-e
+}  // namespace codigo
+
+// A value rounded to the cent, halves away from zero.
+inline double Centavos(double AValor) { return std::round(AValor * 100.0 + (AValor >= 0 ? 1e-9 : -1e-9)) / 100.0; }
+
+// The ISS rate the environment's municipal parameters give a municipality of the national
+// system when the DPS states none (São Paulo, the municipality it serves: 5% for every service).
+inline constexpr double kAliquotaMunicipal = 5.0;
+
+// The values the national environment computes for the NFS-e of a DPS read into the note: the
+// deductions or reductions (their amount, or their percentage of the service value), the
+// municipal benefit's reduction, the ISS base (service value less the unconditional discount,
+// the deductions and the benefit; nothing when the operation is not taxable or exempt), the ISS at
+// the DPS's rate (the municipal parameter's when it states none), the withholdings (social
+// security, IRRF, the social contributions withheld, which the DPS declares together in
+// "vRetCSLL" (its PIS and COFINS are the provider's own debts, not withheld), and the ISS when the
+// taker or the intermediary withholds it) and the net value (service value less both discounts
+// and the withholdings). The note's service values take the base, rate, ISS and net value; its
+// NFS-e data all of them.
+inline TValoresNfse CalcularValoresDaNfse(TNFSe& ANota) {
+  TValores& v = ANota.Servico.Valores;
+  const TtribMun& mun = v.tribMun;
+  const TtribFed& fed = v.tribFed;
+  TValoresNfse r;
+  r.vCalcDR = Centavos(v.ValorDeducoes > 0 ? v.ValorDeducoes : v.ValorServicos * v.AliquotaDeducoes / 100.0);
+  const double antesDoBeneficio = v.ValorServicos - v.DescontoIncondicionado - r.vCalcDR;
+  if (mun.tpBM == TtpBM::tbReducaoBCvalor) r.vCalcBM = mun.vRedBCBM;
+  else if (mun.tpBM == TtpBM::tbReducaoBCperc) r.vCalcBM = Centavos(antesDoBeneficio * mun.pRedBCBM / 100.0);
+  const bool tributavel = mun.tribISSQN == TtribISSQN::tiOperacaoTributavel && mun.tpBM != TtpBM::tbIsencao;
+  r.BaseCalculo = tributavel ? std::max(0.0, Centavos(antesDoBeneficio - r.vCalcBM)) : 0.0;
+  r.Aliquota = tributavel ? (mun.pAliq > 0 ? mun.pAliq : kAliquotaMunicipal) : 0.0;
+  r.ValorIss = Centavos(r.BaseCalculo * r.Aliquota / 100.0);
+
+  const bool issRetido = mun.tpRetISSQN != TtpRetISSQN::trNaoRetido;
+  r.vTotalRet = Centavos(fed.vRetCP + fed.vRetIRRF + fed.vRetCSLL + (issRetido ? r.ValorIss : 0.0));
+  r.ValorLiquidoNfse = Centavos(v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - r.vTotalRet);
+
+  v.ValorDeducoes = r.vCalcDR;
+  v.BaseCalculo = r.BaseCalculo;
+  v.Aliquota = r.Aliquota;
+  v.ValorIss = r.ValorIss;
+  v.ValorIssRetido = issRetido ? r.ValorIss : 0.0;
+  v.ValorLiquidoNfse = r.ValorLiquidoNfse;
+  ANota.infNFSe.valores = r;
+  return r;
+}
+
 class TServicoNacionalDeTeste {
  public:
-  explicit TServicoNacionalDeTeste(TOrvoNFSeX& ANFSe) : FNFSe(ANFSe) {}
+  // The stand-in of the component's provider; what it issues is kept in ARegistros (read back
+  // now when it holds records), or in a folder of its own that goes with it when none is given.
+  explicit TServicoNacionalDeTeste(TOrvoNFSeX& ANFSe, fs::path ARegistros = {})
+      : FNFSe(ANFSe), FRegistros(ARegistros.empty() ? FPasta.path() / "registros" : std::move(ARegistros)) {
+    fs::create_directories(FRegistros);
+    Carregar();
+  }
 
   LoopbackHttpServer Servidor;
   // The base address the municipality table gives every service.
   std::string Base() const { return Servidor.Url(LoopbackPort::HttpsClientCert, "/SefinNacional"); }
+  // The public link of a note issued here, "%CodVerif%" standing for the note's access key: the
+  // stand-in's own address, on the port that asks no client certificate, as a consultation page
+  // is opened from the printed QR code (no page is served there).
+  std::string ModeloDoLink() const { return Servidor.Url(LoopbackPort::Https, "/consulta?chave=%CodVerif%"); }
+  // The folder of what it issued: "<key>-nfse.xml" a note, "<key>-<event>-<request>-evento.xml"
+  // an event registered.
+  const fs::path& Registros() const { return FRegistros; }
 
-  // Verdict on a signed document: empty when valid against the schema and its signature holds.
+  // Verdict on a signed document: empty when valid against the schema and its signature holds,
+  // its certificate issued by the test CA.
   std::string Conferir(const std::string& AXml, const char* ASchema, const char* AElemento) {
-    std::lock_guard<std::mutex> trava(FTrava);
-    dfe::TDFeSSL ssl;
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-    std::string msg;
-    if (!ssl.Validar(AXml, (PastaSchemasNacional() / ASchema).string(), msg) || !msg.empty())
-      return "schema: " + (msg.empty() ? std::string("inválido") : msg);
-    const fs::path arquivo = FPasta.path() / "conferir.xml";
-    std::ofstream(arquivo, std::ios::binary) << AXml;
-    const auto r = dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNsNacional, AElemento);
-    if (r.status != 0) return "assinatura: " + r.output;
-    return {};
+    const std::string e = ConferirEsquema(AXml, ASchema);
+    return !e.empty() ? "schema: " + e : ConferirAssinatura(AXml, AElemento);
   }
 
   // The member of a posted JSON body unpacked.
@@ -157,15 +239,114 @@ class TServicoNacionalDeTeste {
     return foundation::DescomprimirTexto(foundation::DecodeBase64(json->GetAsString(AMembro)));
   }
 
-  // The NFS-e of a DPS, as the national environment would issue it.
+  // The NFS-e of a DPS, as the national environment issues it: number ANumero (also its
+  // sequence number), the values computed, the DPS embedded as it was signed, signed.
   std::string NfseDoDps(const std::string& ADps, const std::string& ANumero) {
+    return EscreverNfse(ADps, ANumero, ANumero, Agora());
+  }
+
+  // Every service of the national API, as the environment answers it: POST "/nfse" (a DPS into
+  // its NFS-e, or the refusal with the error list; without the NFS-e member when AComNfse is
+  // off), GET "/nfse/<key>", GET "/dps/<id>", POST and GET "/nfse/<key>/eventos[/<type>[/<n>]]".
+  void AtenderEmissao(bool AComNfse = true) {
+    Servidor.Route("/SefinNacional/nfse", [this, AComNfse](const RecordedRequest& p) { return Emitir(p, AComNfse); });
+    Servidor.Route("/SefinNacional/nfse/*", [this](const RecordedRequest& p) { return Nota(p); });
+    Servidor.Route("/SefinNacional/dps/*", [this](const RecordedRequest& p) { return Dps(p); });
+    Servidor.Route("/SefinNacional/danfse/*", [this](const RecordedRequest& p) { return Danfse(p); });
+  }
+
+  // The DANFSe (PDF) of an NFS-e it issued, for GET "/danfse/<key>"; without it that download
+  // answers the API's "not found" problem.
+  std::function<std::string(const std::string& ANfse)> GerarDanfse;
+
+ private:
+  struct Registro {
+    std::string chave, idDps, emitente, numero, nfse;
+    std::map<std::string, std::string> eventos;  // "<event code>-<request number>" -> registered event
+    bool cancelada = false;
+  };
+
+  // The text of the first element of that name (without namespace prefix), after APartir.
+  static std::string Elemento(const std::string& AXml, const std::string& ANome, const std::string& APartir = "") {
+    size_t inicio = APartir.empty() ? 0 : AXml.find("<" + APartir);
+    if (inicio == std::string::npos) return {};
+    const std::regex re("<" + ANome + "(\\s[^>]*)?>([^<]*)</" + ANome + ">");
+    std::smatch m;
+    auto comeco = AXml.cbegin() + static_cast<std::ptrdiff_t>(inicio);
+    return std::regex_search(comeco, AXml.cend(), m, re) ? m.str(2) : std::string();
+  }
+  static std::string Atributo(const std::string& AXml, const std::string& AElemento, const std::string& ANome) {
+    std::smatch m;
+    return std::regex_search(AXml, m, std::regex("<" + AElemento + "\\s[^>]*" + ANome + "=\"([^\"]*)\""))
+               ? m.str(1)
+               : std::string();
+  }
+  static std::string Zeros(const std::string& ATexto, size_t ALargura) {
+    return ATexto.size() >= ALargura ? ATexto : std::string(ALargura - ATexto.size(), '0') + ATexto;
+  }
+  static std::string SemPrologo(std::string AXml) {
+    if (AXml.starts_with("<?xml")) AXml.erase(0, AXml.find("?>") + 2);
+    AXml.erase(0, AXml.find_first_not_of(" \r\n\t"));
+    return AXml;
+  }
+
+  // Now, as the environment writes its processing times (Brasília time).
+  static std::string Agora() { return orvo::testing::dfe::Agora(); }
+
+  std::string ConferirEsquema(const std::string& AXml, const char* ASchema) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    dfe::TDFeSSL ssl;
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    std::string msg;
+    if (!ssl.Validar(AXml, (PastaSchemasNacional() / ASchema).string(), msg) || !msg.empty())
+      return msg.empty() ? std::string("inválido") : msg;
+    return {};
+  }
+  std::string ConferirAssinatura(const std::string& AXml, const char* AElemento) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    const fs::path arquivo = FPasta.path() / "conferir.xml";
+    std::ofstream(arquivo, std::ios::binary) << AXml;
+    const auto r = dfe::teste::VerificarAssinaturaComXmlsec(arquivo, kNsNacional, AElemento);
+    return r.status != 0 ? "assinatura: " + r.output : std::string();
+  }
+
+  // The document signed as the environment signs what it issues: the element AElemento (whose Id
+  // is AId) of the root, with the loopback server's key and certificate (issued by the test CA).
+  std::string AssinarComoAmbiente(const std::string& AXml, const std::string& AElemento, const std::string& AId) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    const std::string modelo =
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
+        "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + AId +
+        "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/><Transform "
+        "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms><DigestMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue></Reference></SignedInfo>"
+        "<SignatureValue></SignatureValue><KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo>"
+        "</Signature>";
+    std::string xml = SemPrologo(AXml);
+    xml.insert(xml.rfind("</"), modelo);
+    const fs::path entrada = FPasta.path() / "assinar.xml", saida = FPasta.path() / "assinado.xml";
+    std::ofstream(entrada, std::ios::binary) << xml;
+    const fs::path pki = orvo::testing::TestPkiDir();
+    const auto r = orvo::testing::RunCommand(
+        "xmlsec1 --sign --privkey-pem " + (pki / "server.key").string() + "," + (pki / "server.pem").string() +
+            " --id-attr:Id " + kNsNacional + ":" + AElemento +
+            " --node-xpath \"/*/*[local-name()='Signature']\" --output " + saida.string() + " " + entrada.string(),
+        true);
+    if (r.status != 0) throw std::runtime_error("assinatura do ambiente: " + r.output);
+    return SemPrologo(orvo::testing::ReadFileBytes(saida));
+  }
+
+  // The NFS-e of a DPS: the note read from the DPS, its number and sequence, the issuer as the
+  // register holds it, the values computed; the DPS embedded as it came, signed.
+  std::string EscreverNfse(const std::string& ADps, const std::string& ANumero, const std::string& ASequencia,
+                           const std::string& AProcessamento) {
     TNFSe nota;
     TNFSeR_PadraoNacional leitor(*FNFSe.Provider());
     leitor.NFSe = &nota;
     leitor.IniParams = &FNFSe.Configuracoes().Geral().PIniParams();
     leitor.Arquivo = ADps;
     leitor.LerXml();
-    nota.infNFSe.nNFSe = ANumero;
     // A DPS issued by the provider carries no name or address of its own: the environment takes
     // them from its register. Here the register holds the test company as its example RPS has it.
     if (nota.Prestador.RazaoSocial.empty()) {
@@ -179,7 +360,14 @@ class TServicoNacionalDeTeste {
       e.UF = "SP";
       e.CEP = "01001000";
     }
-    nota.infNFSe.dhProc = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
+    CalcularValoresDaNfse(nota);
+    // The writer numbers the NFS-e and composes its key from the note's number.
+    nota.IdentificacaoRps.Numero = ANumero;
+    nota.infNFSe.nNFSe = ANumero;
+    nota.infNFSe.nDFSe = ASequencia;
+    nota.infNFSe.dhProc = rtl::EncodeDateTime(std::stoi(AProcessamento.substr(0, 4)), std::stoi(AProcessamento.substr(5, 2)),
+                                              std::stoi(AProcessamento.substr(8, 2)), std::stoi(AProcessamento.substr(11, 2)),
+                                              std::stoi(AProcessamento.substr(14, 2)), std::stoi(AProcessamento.substr(17, 2)), 0);
     auto escritor = TNFSeWClass::Criar<TEscritorNFSe>(*FNFSe.Provider());
     escritor->NFSe = &nota;
     escritor->IniParams = &FNFSe.Configuracoes().Geral().PIniParams();
@@ -187,57 +375,346 @@ class TServicoNacionalDeTeste {
     escritor->CodMunEmit = 3550308;
     escritor->Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     escritor->GerarXml();
-    // The writer numbers the NFS-e after its DPS; the environment gives a number of its own.
     std::string xml = escritor->Document().Xml();
-    const std::string numeroDps = "<nNFSe>" + nota.IdentificacaoRps.Numero + "</nNFSe>";
-    const size_t pos = xml.find(numeroDps);
-    if (pos != std::string::npos) xml.replace(pos, numeroDps.size(), "<nNFSe>" + ANumero + "</nNFSe>");
-    return xml;
+    // The description of the national tax code, from the environment's own table.
+    std::smatch vazio;
+    if (std::regex_search(xml, vazio, std::regex("<xTribNac\\s*/>|<xTribNac></xTribNac>")))
+      xml.replace(static_cast<size_t>(vazio.position(0)), static_cast<size_t>(vazio.length(0)),
+                  "<xTribNac>" + DescricaoDoCodigoNacional(nota.Servico.ItemListaServico) + "</xTribNac>");
+    // The DPS inside is the one declared, its signature included.
+    const size_t inicio = xml.find("<DPS"), fim = xml.rfind("</DPS>");
+    if (inicio != std::string::npos && fim != std::string::npos)
+      xml.replace(inicio, fim + 6 - inicio, SemPrologo(ADps));
+    const std::string id = "NFS" + Atributo(xml, "infNFSe", "Id").substr(3);
+    return AssinarComoAmbiente(xml, "infNFSe", id);
   }
 
-  // POST "/SefinNacional/nfse": a valid, signed DPS is answered with its NFS-e (without the
-  // member when AComNfse is off); anything else with the API's error list.
-  void AtenderEmissao(bool AComNfse = true) {
-    Servidor.Route("/SefinNacional/nfse", [this, AComNfse](const RecordedRequest& p) {
-      std::string dps;
+  // The description of a national tax code ("cTribNac"): the environment's table holds the
+  // codes of the example notes; any other code is described by its number.
+  static std::string DescricaoDoCodigoNacional(const std::string& ACodigo) {
+    static const std::map<std::string, std::string> tabela = {
+        {"010101", "Análise e desenvolvimento de sistemas."},
+        {"010201", "Programação."},
+        {"010701", "Suporte técnico em informática, inclusive instalação, configuração e manutenção de programas de "
+                   "computação e bancos de dados."},
+        {"140101", "Lubrificação, limpeza, lustração, revisão, carga e recarga, conserto, restauração, blindagem, "
+                   "manutenção e conservação de máquinas, veículos, aparelhos, equipamentos, motores, elevadores ou "
+                   "de qualquer objeto (exceto peças e partes empregadas, que ficam sujeitas ao ICMS)."},
+        {"170101", "Assessoria ou consultoria de qualquer natureza, não contida em outros itens desta lista."}};
+    const auto it = tabela.find(ACodigo);
+    return it != tabela.end() ? it->second : "Serviço do código de tributação nacional " + ACodigo;
+  }
+
+  // The error reply of the environment: its status, one message.
+  static CannedResponse Recusa(int AStatus, const char* ACodigo, const std::string& ADescricao,
+                               const std::string& AComplemento = "", const std::string& AIdDps = "",
+                               bool ALista = true) {
+    foundation::TOrvoJSONObject corpo, erro;
+    erro.AddPair("codigo", ACodigo);
+    erro.AddPair("descricao", ADescricao);
+    erro.AddPair("complemento", AComplemento);
+    corpo.AddPair("tipoAmbiente", int32_t{2});
+    corpo.AddPair("versaoAplicativo", "SefinNacional_1.0");
+    corpo.AddPair("dataHoraProcessamento", Agora());
+    corpo.AddPair("idDPS", AIdDps);
+    std::string texto = corpo.ToJSON();
+    texto.pop_back();
+    texto += std::string(ALista ? ",\"erros\":[" : ",\"erro\":") + erro.ToJSON() + (ALista ? "]}" : "}");
+    return RespostaJson(texto, AStatus);
+  }
+  static std::string Cabecalho() {
+    return "{\"tipoAmbiente\":2,\"versaoAplicativo\":\"SefinNacional_1.0\",\"dataHoraProcessamento\":\"" + Agora() + "\"";
+  }
+
+  // The issuer's document (CNPJ or CPF) under the element AGrupo.
+  static std::string Documento(const std::string& AXml, const std::string& AGrupo) {
+    const std::string cnpj = Elemento(AXml, "CNPJ", AGrupo);
+    return cnpj.empty() ? Elemento(AXml, "CPF", AGrupo) : cnpj;
+  }
+
+  CannedResponse Emitir(const RecordedRequest& APedido, bool AComNfse) {
+    std::string dps;
+    try {
+      dps = Desempacotar(APedido, "dpsXmlGZipB64");
+    } catch (const std::exception& e) {
+      return Recusa(400, codigo::kCorpo, std::string("Corpo da requisição inválido: ") + e.what());
+    }
+    const std::string idDps = Atributo(dps, "infDPS", "Id");
+    if (const std::string e = ConferirEsquema(dps, "DPS_v1.01.xsd"); !e.empty())
+      return Recusa(400, codigo::kEsquema, "DPS fora do leiaute: " + e, "", idDps);
+    if (const std::string e = ConferirAssinatura(dps, "infDPS"); !e.empty())
+      return Recusa(400, codigo::kAssinatura, "Assinatura da DPS inválida", e, idDps);
+    if (Elemento(dps, "tpAmb") != "2")
+      return Recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação", "", idDps);
+    const std::string emitente = Documento(dps, "prest");
+    const std::string composto = "DPS" + Elemento(dps, "cLocEmi") + (emitente.size() == 11 ? "1" : "2") +
+                                 Zeros(emitente, 14) + Zeros(Elemento(dps, "serie"), 5) +
+                                 Zeros(Elemento(dps, "nDPS"), 15);
+    if (idDps != composto)
+      return Recusa(400, codigo::kIdentificador, "Identificador da DPS difere do composto por seu conteúdo",
+                    "esperado " + composto, idDps);
+
+    std::lock_guard<std::mutex> trava(FEstado);
+    if (auto it = FPorDps.find(idDps); it != FPorDps.end())
+      return Recusa(400, codigo::kDpsDuplicada, "DPS já convertida em NFS-e",
+                    "Chave de acesso da NFS-e gerada: " + it->second, idDps);
+    // A substitute DPS replaces a note of the same issuer that is still in force.
+    const std::string substituida = Elemento(dps, "chSubstda");
+    Registro* anterior = nullptr;
+    if (!substituida.empty()) {
+      const auto it = FNotas.find(substituida);
+      if (it == FNotas.end())
+        return Recusa(400, codigo::kNfseDesconhecida, "NFS-e substituída não encontrada", substituida, idDps);
+      anterior = &it->second;
+      if (anterior->emitente != emitente)
+        return Recusa(400, codigo::kAutor, "NFS-e substituída é de outro emitente", substituida, idDps);
+      if (anterior->cancelada)
+        return Recusa(400, codigo::kNfseCancelada, "NFS-e substituída já cancelada", substituida, idDps);
+    }
+    const std::string numero = std::to_string(++FUltimoNumero[emitente]);
+    const std::string processamento = Agora();
+    std::string nfse;
+    try {
+      nfse = EscreverNfse(dps, numero, std::to_string(++FSequencia), processamento);
+    } catch (const std::exception& e) {
+      --FUltimoNumero[emitente];
+      --FSequencia;
+      return Recusa(500, "E9999", std::string("Falha no processamento da DPS: ") + e.what(), "", idDps);
+    }
+    Registro r;
+    r.chave = Atributo(nfse, "infNFSe", "Id").substr(3);
+    r.idDps = idDps;
+    r.emitente = emitente;
+    r.numero = numero;
+    r.nfse = nfse;
+    Guardar(r.chave + "-nfse.xml", nfse);
+    FPorDps[idDps] = r.chave;
+    FNotas[r.chave] = r;
+    // The environment itself registers the substituted note's cancellation by substitution.
+    if (anterior != nullptr) {
+      const std::string motivo = Elemento(dps, "xMotivo", "subst");
+      const std::string pedido =
+          std::string("<pedRegEvento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infPedReg Id=\"PRE" + substituida +
+          "105102001\"><tpAmb>2</tpAmb><verAplic>SefinNacional_1.0</verAplic><dhEvento>" + processamento +
+          "</dhEvento>" + (emitente.size() == 11 ? "<CPFAutor>" + emitente + "</CPFAutor>" : "<CNPJAutor>" + emitente + "</CNPJAutor>") +
+          "<chNFSe>" + substituida + "</chNFSe><nPedRegEvento>1</nPedRegEvento><e105102><xDesc>Cancelamento de NFS-e "
+          "por Substituicao</xDesc><cMotivo>" + Elemento(dps, "cMotivo", "subst") + "</cMotivo>" +
+          (motivo.empty() ? "" : "<xMotivo>" + motivo + "</xMotivo>") + "<chSubstituta>" + r.chave +
+          "</chSubstituta></e105102></infPedReg></pedRegEvento>";
       try {
-        dps = Desempacotar(p, "dpsXmlGZipB64");
+        RegistrarNaNota(*anterior, "105102", "1", pedido);
       } catch (const std::exception& e) {
-        return RespostaJson(std::string("{\"erros\":[{\"Codigo\":\"E0001\",\"Descricao\":\"corpo\"}]}"), 400);
+        return Recusa(500, "E9999", std::string("Falha no registro da substituição: ") + e.what(), "", idDps);
       }
-      const std::string veredito = Conferir(dps, "DPS_v1.01.xsd", "infDPS");
-      if (!veredito.empty()) {
-        foundation::TOrvoJSONObject erro;
-        erro.AddPair("Codigo", "E0002");
-        erro.AddPair("Descricao", veredito);
-        return RespostaJson("{\"erros\":[" + erro.ToJSON() + "]}", 400);
-      }
-      std::string corpo = "{\"tipoAmbiente\":2,\"versaoAplicativo\":\"SefinNacional_1.0\","
-                          "\"dataHoraProcessamento\":\"2026-12-14T10:11:30-03:00\","
-                          "\"idDps\":\"DPS355030821122233300018100001000000000000123\","
-                          "\"chaveAcesso\":\"35503082211222333000181000000000007726120000000000\"";
-      if (AComNfse) corpo += ",\"nfseXmlGZipB64\":\"" + EmpacotarNacional(NfseDoDps(dps, "77")) + "\"";
-      return RespostaJson(corpo + "}", 201);
-    });
+    }
+    std::string corpo = Cabecalho() + ",\"idDps\":\"" + idDps + "\",\"chaveAcesso\":\"" + r.chave + "\"";
+    if (AComNfse) corpo += ",\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nfse) + "\"";
+    return RespostaJson(corpo + "}", 201);
   }
 
- private:
+  // GET "/dps/<id>": the key of the NFS-e issued from that DPS.
+  CannedResponse Dps(const RecordedRequest& APedido) {
+    const std::string id = APedido.Path().substr(std::string("/SefinNacional/dps/").size());
+    std::lock_guard<std::mutex> trava(FEstado);
+    const auto it = FPorDps.find(id);
+    if (it == FPorDps.end())
+      return Recusa(404, codigo::kNfseDesconhecida, "Não foi gerada NFS-e para a DPS informada", "", id, false);
+    return RespostaJson(Cabecalho() + ",\"idDps\":\"" + id + "\",\"chaveAcesso\":\"" + it->second + "\"}");
+  }
+
+  // GET "/danfse/<key>": the DANFSe of the note, as a PDF.
+  CannedResponse Danfse(const RecordedRequest& APedido) {
+    const std::string chave = APedido.Path().substr(std::string("/SefinNacional/danfse/").size());
+    std::lock_guard<std::mutex> trava(FEstado);
+    const auto it = FNotas.find(chave);
+    if (it == FNotas.end() || !GerarDanfse)
+      return RespostaJson("{\"type\":\"https://tools.ietf.org/html/rfc7231#section-6.5.4\",\"title\":\"Not Found\","
+                          "\"status\":404}",
+                          404);
+    CannedResponse r = CannedResponse::Text(GerarDanfse(it->second.nfse), "application/pdf");
+    return r;
+  }
+
+  // "/nfse/<key>" and its events.
+  CannedResponse Nota(const RecordedRequest& APedido) {
+    std::vector<std::string> partes;
+    const std::string resto = APedido.Path().substr(std::string("/SefinNacional/nfse/").size());
+    for (size_t i = 0, j; i <= resto.size(); i = j + 1) {
+      j = resto.find('/', i);
+      if (j == std::string::npos) j = resto.size();
+      partes.push_back(resto.substr(i, j - i));
+    }
+    const std::string& chave = partes[0];
+    if (partes.size() >= 2 && partes[1] == "eventos") {
+      if (APedido.method == "POST" && partes.size() == 2) return RegistrarEvento(APedido, chave);
+      return Eventos(chave, partes.size() > 2 ? partes[2] : "", partes.size() > 3 ? partes[3] : "");
+    }
+    std::lock_guard<std::mutex> trava(FEstado);
+    const auto it = FNotas.find(chave);
+    if (partes.size() != 1 || it == FNotas.end())
+      return Recusa(404, codigo::kNfseDesconhecida, "NFS-e não encontrada", chave, "", false);
+    return RespostaJson(Cabecalho() + ",\"chaveAcesso\":\"" + chave + "\",\"nfseXmlGZipB64\":\"" +
+                        EmpacotarNacional(it->second.nfse) + "\"}");
+  }
+
+  CannedResponse RegistrarEvento(const RecordedRequest& APedido, const std::string& AChave) {
+    std::string pedido;
+    try {
+      pedido = Desempacotar(APedido, "pedidoRegistroEventoXmlGZipB64");
+    } catch (const std::exception& e) {
+      return Recusa(400, codigo::kCorpo, std::string("Corpo da requisição inválido: ") + e.what());
+    }
+    if (const std::string e = ConferirEsquema(pedido, "pedRegEvento_v1.01.xsd"); !e.empty())
+      return Recusa(400, codigo::kEsquema, "Pedido de registro de evento fora do leiaute: " + e);
+    if (const std::string e = ConferirAssinatura(pedido, "infPedReg"); !e.empty())
+      return Recusa(400, codigo::kAssinatura, "Assinatura do pedido de registro de evento inválida", e);
+    if (Elemento(pedido, "tpAmb") != "2")
+      return Recusa(400, codigo::kAmbiente, "Pedido de produção enviado ao ambiente de homologação");
+    const std::string chave = Elemento(pedido, "chNFSe");
+    if (chave != AChave)
+      return Recusa(400, codigo::kChaveDoCaminho, "Chave de acesso do pedido difere da chave do endereço");
+    std::smatch m;
+    const std::string inf = pedido.substr(pedido.find("<infPedReg"));
+    std::string tipo;
+    if (std::regex_search(inf, m, std::regex("<e(\\d{6})[\\s>]"))) tipo = m.str(1);
+    const std::string n = Elemento(pedido, "nPedRegEvento");
+    const std::string sequencia = Zeros(n, 3);
+    if (Atributo(pedido, "infPedReg", "Id") != "PRE" + chave + tipo + sequencia)
+      return Recusa(400, codigo::kIdentificador, "Identificador do pedido difere do composto por seu conteúdo");
+
+    std::lock_guard<std::mutex> trava(FEstado);
+    const auto it = FNotas.find(chave);
+    if (it == FNotas.end()) return Recusa(400, codigo::kNfseDesconhecida, "NFS-e não encontrada", chave);
+    Registro& nota = it->second;
+    const std::string autor = Elemento(pedido, "CNPJAutor").empty() ? Elemento(pedido, "CPFAutor")
+                                                                    : Elemento(pedido, "CNPJAutor");
+    if (autor != nota.emitente)
+      return Recusa(400, codigo::kAutor, "Autor do pedido não é o emitente da NFS-e", autor);
+    if (tipo != "101101")
+      return Recusa(400, codigo::kEventoNaoTratado, "Evento e" + tipo + " não registrado por este serviço");
+    if (nota.eventos.contains(tipo + "-" + sequencia))
+      return Recusa(400, codigo::kEventoRepetido, "Pedido de registro de evento já processado");
+    if (nota.cancelada) return Recusa(400, codigo::kNfseCancelada, "NFS-e já cancelada");
+
+    std::string evento;
+    try {
+      evento = RegistrarNaNota(nota, tipo, n, pedido);
+    } catch (const std::exception& e) {
+      return Recusa(500, "E9999", std::string("Falha no registro do evento: ") + e.what());
+    }
+    return RespostaJson(Cabecalho() + ",\"eventoXmlGZipB64\":\"" + EmpacotarNacional(evento) + "\"}", 201);
+  }
+
+  // The event of type ATipo, request ANumero, registered for the note (which it cancels): the
+  // request within the event the environment signs, its next document number, kept.
+  std::string RegistrarNaNota(Registro& ANota, const std::string& ATipo, const std::string& ANumero,
+                              const std::string& APedido) {
+    const std::string sequencia = Zeros(ANumero, 3);
+    const std::string id = "EVT" + ANota.chave + ATipo + sequencia;
+    const std::string evento = AssinarComoAmbiente(
+        std::string("<evento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infEvento Id=\"" + id +
+            "\"><verAplic>SefinNacional_1.0</verAplic><ambGer>2</ambGer><nSeqEvento>" +
+            std::to_string(std::stoi(ANumero)) + "</nSeqEvento><dhProc>" + Agora() + "</dhProc><nDFe>" +
+            std::to_string(FSequencia + 1) + "</nDFe>" + SemPrologo(APedido) + "</infEvento></evento>",
+        "infEvento", id);
+    ++FSequencia;
+    Guardar(ANota.chave + "-" + ATipo + "-" + sequencia + "-evento.xml", evento);
+    ANota.eventos[ATipo + "-" + sequencia] = evento;
+    ANota.cancelada = true;
+    return evento;
+  }
+
+  // GET "/nfse/<key>/eventos[/<type>[/<request number>]]": the events registered for the note.
+  // One event by type and number comes packed twice, as the environment sends it.
+  CannedResponse Eventos(const std::string& AChave, const std::string& ATipo, const std::string& ANumero) {
+    std::lock_guard<std::mutex> trava(FEstado);
+    const auto it = FNotas.find(AChave);
+    if (it == FNotas.end()) return Recusa(404, codigo::kNfseDesconhecida, "NFS-e não encontrada", AChave, "", false);
+    std::string lista;
+    for (const auto& [chaveDoEvento, xml] : it->second.eventos) {
+      const std::string tipo = chaveDoEvento.substr(0, 6), numero = chaveDoEvento.substr(7);
+      if ((!ATipo.empty() && ATipo != tipo) || (!ANumero.empty() && Zeros(ANumero, 3) != numero)) continue;
+      const std::string arquivo = ANumero.empty() ? EmpacotarNacional(xml)
+                                                  : foundation::EncodeBase64(EmpacotarNacional(xml));
+      lista += std::string(lista.empty() ? "" : ",") + "{\"chaveAcesso\":\"" + AChave + "\",\"tipoEvento\":\"" + tipo +
+               "\",\"arquivoXml\":\"" + arquivo + "\"}";
+    }
+    if (lista.empty()) return Recusa(404, codigo::kNfseDesconhecida, "Nenhum evento encontrado", AChave, "", false);
+    return RespostaJson(Cabecalho() + ",\"eventos\":[" + lista + "]}");
+  }
+
+  void Guardar(const std::string& ANome, const std::string& AXml) {
+    orvo::testing::WriteFileBytes(FRegistros / ANome, AXml);
+  }
+
+  // What an earlier run issued and registered, read back from its files. A file that does not read
+  // as a record (cut short when the program was killed while writing it) is left where it is and
+  // said on the standard error.
+  void Carregar() {
+    std::vector<fs::path> eventos;
+    const auto ilegivel = [](const fs::path& AArquivo) {
+      std::fprintf(stderr, "registro ilegível, não carregado: %s\n", AArquivo.c_str());
+    };
+    for (const auto& e : fs::directory_iterator(FRegistros)) {
+      const std::string nome = e.path().filename().string();
+      if (nome.ends_with("-evento.xml")) {
+        eventos.push_back(e.path());
+        continue;
+      }
+      if (!nome.ends_with("-nfse.xml")) continue;
+      Registro r;
+      r.nfse = orvo::testing::ReadFileBytes(e.path());
+      r.chave = Atributo(r.nfse, "infNFSe", "Id");
+      r.idDps = Atributo(r.nfse, "infDPS", "Id");
+      r.emitente = Documento(r.nfse, "emit");
+      r.numero = Elemento(r.nfse, "nNFSe");
+      const std::string sequencia = Elemento(r.nfse, "nDFSe");
+      if (r.chave.size() != 53 || r.idDps.empty() || r.emitente.empty() || !Numero(r.numero) || !Numero(sequencia)) {
+        ilegivel(e.path());
+        continue;
+      }
+      r.chave.erase(0, 3);
+      FUltimoNumero[r.emitente] = std::max(FUltimoNumero[r.emitente], std::stol(r.numero));
+      FSequencia = std::max(FSequencia, std::stol(sequencia));
+      FPorDps[r.idDps] = r.chave;
+      FNotas[r.chave] = r;
+    }
+    for (const fs::path& arquivo : eventos) {
+      const std::string nome = arquivo.filename().string();  // <key 50>-<type 6>-<n 3>-evento.xml
+      const auto it = nome.size() > 61 ? FNotas.find(nome.substr(0, 50)) : FNotas.end();
+      const std::string xml = orvo::testing::ReadFileBytes(arquivo);
+      const std::string sequencia = Elemento(xml, "nDFe");
+      if (it == FNotas.end() || !Numero(sequencia)) {
+        ilegivel(arquivo);
+        continue;
+      }
+      it->second.eventos[nome.substr(51, 10)] = xml;
+      it->second.cancelada = true;
+      FSequencia = std::max(FSequencia, std::stol(sequencia));
+    }
+  }
+  static bool Numero(const std::string& ATexto) {
+    return !ATexto.empty() && ATexto.size() < 16 && ATexto.find_first_not_of("0123456789") == std::string::npos;
+  }
+
   TOrvoNFSeX& FNFSe;
   orvo::testing::TempDir FPasta;
-  std::mutex FTrava;
+  fs::path FRegistros;
+  std::mutex FTrava;   // the files of the checks and of the signing
+  std::mutex FEstado;  // what it issued
+  std::map<std::string, Registro> FNotas;             // by access key
+  std::map<std::string, std::string> FPorDps;         // DPS id -> access key
+  std::map<std::string, long> FUltimoNumero;          // issuer's document -> its last NFS-e number
+  long FSequencia = 0;                                // the last number of a document it generated
 };
 
-// The component as a program sets it up for São Paulo on the national standard: a municipality
-// table of its own in APasta whose "PadraoNacional" section points every service at the
-// stand-in, the files saved there, the national schemas, signing with the test PKI's company
-// certificate, which also opens the stand-in's client-certificate port.
-inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TServicoNacionalDeTeste& AServico) {
+// The component as a program sets it up for São Paulo on the national standard, on the
+// municipality table ATabela (which names where the national services are): the files saved in
+// APasta, the national schemas, signing with the test PKI's company certificate, which also opens
+// the stand-in's client-certificate port.
+inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const fs::path& ATabela) {
   auto& c = ANFSe.Configuracoes();
-  const fs::path tabela = APasta / "municipios.ini";
-  std::ofstream(tabela, std::ios::binary)
-      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base()
-      << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
-  c.Arquivos().SetIniServicos(tabela.string());
+  c.Arquivos().SetIniServicos(ATabela.string());
   c.Arquivos().SetPathSalvar(APasta.string());
   c.Arquivos().Salvar = true;
   c.Geral().Salvar = true;
@@ -250,6 +727,16 @@ inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta
   dfe::teste::PrepararAssinaturaDeTeste(c);
   c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
   c.Geral().SetCodigoMunicipio(3550308);
+}
+
+// The same with a municipality table of its own in APasta, whose "PadraoNacional" section points
+// every service at the stand-in.
+inline void PrepararComponenteNacional(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TServicoNacionalDeTeste& AServico) {
+  const fs::path tabela = APasta / "municipios.ini";
+  std::ofstream(tabela, std::ios::binary)
+      << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << AServico.Base() << "\r\nHomLinkURL="
+      << AServico.ModeloDoLink() << "\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n";
+  PrepararComponenteNacional(ANFSe, APasta, tabela);
 }
 
 }  // namespace orvo::nfse::teste

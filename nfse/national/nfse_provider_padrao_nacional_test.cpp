@@ -21,6 +21,9 @@ using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 
 constexpr const char* kChave = "35503082211222333000181000000000007726120000000000";
+// The key of the first NFS-e the stand-in issues for the DPS of PreencherNota: São Paulo, a
+// CNPJ, number 1 of December 2026, sequence 1.
+constexpr const char* kChaveEmitida = "35503081211222333000181000000000000126120000000012";
 
 class ProvedorNacional : public ::testing::Test {
  protected:
@@ -76,10 +79,10 @@ TEST_F(ProvedorNacional, ADpsIsIssuedEndToEndAndItsNfseStoredInItsNote) {
   EXPECT_EQ(servico.Conferir(dps, "DPS_v1.01.xsd", "infDPS"), "");
 
   EXPECT_EQ(r.idNota, "DPS355030821122233300018100001000000000000123");
-  EXPECT_EQ(r.Link, kChave);
-  EXPECT_EQ(r.NumeroNota, "77");
+  EXPECT_EQ(r.Link, kChaveEmitida);
+  EXPECT_EQ(r.NumeroNota, "1");
   EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
-  EXPECT_NE(nota.XmlNfse().find("<nNFSe>77</nNFSe>"), std::string::npos) << nota.XmlNfse();
+  EXPECT_NE(nota.XmlNfse().find("<nNFSe>1</nNFSe>"), std::string::npos) << nota.XmlNfse();
   bool salvo = false;
   for (const auto& e : fs::recursive_directory_iterator(pasta.path()))
     if (e.path().filename().string().ends_with("-nfse.xml")) salvo = true;
@@ -93,7 +96,7 @@ TEST_F(ProvedorNacional, AReplyWithoutTheNfseLeavesTheNoteAsItWas) {
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
   EXPECT_EQ(Descricoes(r.Erros), "");
   EXPECT_TRUE(r.Sucesso);
-  EXPECT_EQ(r.Link, kChave);
+  EXPECT_EQ(r.Link, kChaveEmitida);
   EXPECT_EQ(nota.XmlNfse(), "");
 }
 
@@ -269,7 +272,7 @@ TEST_F(ProvedorNacional, ALotOfDistributedDocumentsStoresTheNfseAndReadsTheEvent
   EXPECT_EQ(r.Resumos.Items(0)->NSU, 9);
   EXPECT_EQ(r.Resumos.Items(0)->TipoDoc, "NFSE");
   EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
-  EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<nNFSe>77</nNFSe>"), std::string::npos);
+  EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<nNFSe>1</nNFSe>"), std::string::npos);
   EXPECT_EQ(r.Resumos.Items(1)->NSU, 10);
   EXPECT_EQ(r.Resumos.Items(1)->tpEvento, TtpEvento::teCancelamento);
   EXPECT_EQ(r.Resumos.Items(1)->idNota, kChave);

@@ -300,7 +300,16 @@ struct LoopbackHttpServer::Impl {
       requests.push_back(r);
       if (kept_requests != 0 && requests.size() > kept_requests)
         requests.erase(requests.begin(), requests.end() - static_cast<std::ptrdiff_t>(kept_requests));
-      if (auto it = routes.find(r.Path()); it != routes.end()) handler = it->second;
+      if (auto it = routes.find(r.Path()); it != routes.end()) {
+        handler = it->second;
+      } else {
+        // A route "<prefix>/*" answers every path below the prefix (the longest one wins).
+        size_t melhor = 0;
+        for (const auto& [caminho, tratador] : routes)
+          if (caminho.ends_with("/*") && caminho.size() - 1 > melhor &&
+              r.Path().starts_with(std::string_view(caminho).substr(0, caminho.size() - 1)))
+            handler = tratador, melhor = caminho.size() - 1;
+      }
     }
     CannedResponse answer;
     if (handler) {

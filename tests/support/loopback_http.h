@@ -84,7 +84,8 @@ class LoopbackHttpServer {
   // "http://127.0.0.1:PORT/path" (https for the TLS ports); host may be "localhost" too.
   std::string Url(LoopbackPort which, std::string_view path = "/", std::string_view host = "127.0.0.1") const;
 
-  // The answer for a path (the target without its query); unknown paths get 404.
+  // The answer for a path (the target without its query); unknown paths get 404. A path ending
+  // in "/*" answers every path below it that has no route of its own.
   void Route(const std::string& path, CannedResponse response);
   void Route(const std::string& path, RequestHandler handler);
 

@@ -50,6 +50,19 @@ inline fs::path Procurar(const fs::path& pasta, const std::string& nome) {
   return {};
 }
 
+// Until the program folder `make run` makes links the MDF-e package, the MDF-e program tests link
+// it into the monitor's schema folder themselves, here only. (Drop this once the shared program
+// folder carries it.)
+inline void LigarEsquemasMDFe(MonitorProgram& monitor) {
+  const fs::path pacote = orvo::testing::SharedDataDir() / "schemas" / "mdfe" / "PL_MDFe_300b_NT012025_1.03";
+  fs::create_directories(monitor / "schemas");
+  for (const auto& e : fs::directory_iterator(pacote)) {
+    const fs::path link = monitor / "schemas" / e.path().filename();
+    fs::remove(link);
+    fs::create_symlink(e.path(), link);
+  }
+}
+
 // The program of `make sefaz-teste` in a folder of its own, with the settings it prints for the
 // monitor.
 class ServicoDeHomologacao {

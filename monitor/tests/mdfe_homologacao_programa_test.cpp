@@ -33,17 +33,6 @@ using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
-// Until the program folder `make run` makes links the MDF-e package, the test links it into the
-// monitor's schema folder itself. (Drop this once the shared program folder carries it.)
-void LigarEsquemasMDFe(MonitorProgram& monitor) {
-  const fs::path pacote = orvo::testing::SharedDataDir() / "schemas" / "mdfe" / "PL_MDFe_300b_NT012025_1.03";
-  fs::create_directories(monitor / "schemas");
-  for (const auto& e : fs::directory_iterator(pacote)) {
-    const fs::path link = monitor / "schemas" / e.path().filename();
-    if (!fs::exists(link)) fs::create_symlink(e.path(), link);
-  }
-}
-
 // The key of an authorised manifest in an answer of the send ("chDFe=").
 std::string ChaveDaResposta(const std::string& resposta) { return Valor(resposta, "chDFe"); }
 

@@ -33,6 +33,11 @@ using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
+std::string Trecho(const std::string& texto, const std::string& expressao) {
+  std::smatch m;
+  return std::regex_search(texto, m, std::regex(expressao)) ? m.str(1) : std::string();
+}
+
 // The key of an authorised manifest in an answer of the send ("chDFe=").
 std::string ChaveDaResposta(const std::string& resposta) { return Valor(resposta, "chDFe"); }
 
@@ -307,15 +312,16 @@ class RecusasDaHomologacaoMDFe : public ::testing::Test {
     return std::regex_replace(xml, std::regex("[\r\n]"), "");
   }
 
-  // The document signed again by xmlsec1 with the test company's key and certificate.
-  std::string Reassinar(std::string xml) {
+  // The document signed again by xmlsec1 with the test company's key and certificate, over its
+  // element `elemento` (infMDFe, infEvento).
+  std::string Reassinar(std::string xml, const std::string& elemento = "infMDFe") {
     xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
     xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
     xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
     WriteFileBytes(dir / "documento.xml", xml);
     const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + (TestPkiDir() / "company.key").string() + "," +
                                   (TestPkiDir() / "company.pem").string() +
-                                  "' --id-attr:Id http://www.portalfiscal.inf.br/mdfe:infMDFe --output '" +
+                                  "' --id-attr:Id http://www.portalfiscal.inf.br/mdfe:" + elemento + " --output '" +
                                   (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
                               true);
     EXPECT_EQ(r.status, 0) << r.output;
@@ -324,21 +330,67 @@ class RecusasDaHomologacaoMDFe : public ::testing::Test {
     return std::regex_replace(assinado, std::regex("[\r\n]"), "");
   }
 
-  // The status and reason of the synchronous send of the manifest (compressed, as it travels).
-  std::string Enviar(const std::string& mdfe) {
+  // The status and reason of the first `resposta` element of the answer of `sefaz`'s service to
+  // the payload `dados`.
+  std::string Pedir(TaxServiceStandIn& servidor, const std::string& servico, const std::string& dados,
+                    const std::string& resposta) {
     const std::string envelope =
         "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-        "<mdfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoSinc\">" +
-        orvo::testing::Base64(orvo::testing::Gzip(mdfe)) + "</mdfeDadosMsg></soap12:Body></soap12:Envelope>";
+        "<mdfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/" + servico + "\">" + dados +
+        "</mdfeDadosMsg></soap12:Body></soap12:Envelope>";
     WriteFileBytes(dir / "pedido.xml", envelope);
     const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
                               ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
                               "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
-                              (dir / "pedido.xml").string() + "' '" + autoridade.Url("MDFeRecepcaoSinc") + "'");
+                              (dir / "pedido.xml").string() + "' '" + servidor.Url("/" + servico) + "'");
     std::smatch m;
-    return std::regex_search(r.output, m, std::regex("<retMDFe[^>]*>.*?<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
+    return std::regex_search(r.output, m, std::regex("<" + resposta + "[^>]*>.*?<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
                ? m.str(1) + " " + m.str(2)
-               : "no retMDFe: " + r.output;
+               : "no " + resposta + ": " + r.output;
+  }
+  // The synchronous send of the manifest (compressed, as it travels).
+  std::string Enviar(const std::string& mdfe) {
+    return Pedir(sefaz, "MDFeRecepcaoSinc", orvo::testing::Base64(orvo::testing::Gzip(mdfe)), "retMDFe");
+  }
+  std::string EnviarEvento(TaxServiceStandIn& servidor, const std::string& evento) {
+    return Pedir(servidor, "MDFeRecepcaoEvento", evento, "retEventoMDFe");
+  }
+  std::string Consultar(TaxServiceStandIn& servidor, const std::string& chave) {
+    return Pedir(servidor, "MDFeConsulta",
+                 "<consSitMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><tpAmb>2</tpAmb>"
+                 "<xServ>CONSULTAR</xServ><chMDFe>" + chave + "</chMDFe></consSitMDFe>",
+                 "retConsSitMDFe");
+  }
+
+  // An event of the test company on the key, of that type and detail, signed (or not).
+  std::string Evento(const std::string& chave, const std::string& detalhe, const std::string& tpEvento = "110111",
+                     const std::string& tpAmb = "2") {
+    const std::string id = "ID" + tpEvento + chave + "01";
+    return Reassinar(
+        "<eventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><infEvento Id=\"" + id +
+            "\"><cOrgao>35</cOrgao><tpAmb>" + tpAmb + "</tpAmb><CNPJ>11222333000181</CNPJ><chMDFe>" + chave +
+            "</chMDFe><dhEvento>2026-12-14T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
+            "</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"3.00\">" + detalhe +
+            "</detEvento></infEvento><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + id +
+            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue>"
+            "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data/></KeyInfo></Signature>"
+            "</eventoMDFe>",
+        "infEvento");
+  }
+  // The authority's record of the manifest of the key.
+  fs::path Registro(const std::string& chave) const {
+    for (const auto& e : fs::directory_iterator(registros.path()))
+      if (e.path().string().ends_with("-procMDFe.xml") && ReadFileBytes(e.path()).find("<chMDFe>" + chave) != std::string::npos)
+        return e.path();
+    return {};
+  }
+  static std::string Cancelamento(const std::string& nProt, const std::string& xJust = "Viagem desfeita pelo cliente") {
+    return "<evCancMDFe><descEvento>Cancelamento</descEvento><nProt>" + nProt + "</nProt><xJust>" + xJust +
+           "</xJust></evCancMDFe>";
   }
 
   TempDir dir, registros;
@@ -377,6 +429,8 @@ TEST_F(RecusasDaHomologacaoMDFe, FaultsTheMonitorNeverSendsAreRefused) {
        "580 "},
       {"not the layout", Reassinar(std::regex_replace(base, std::regex("<UFIni>SP</UFIni>"), "<UFIni>XX</UFIni>")),
        "215 "},
+      {"an air manifest carrying road data",
+       Reassinar(std::regex_replace(base, std::regex("<modal>1</modal>"), "<modal>2</modal>")), "580 "},
       {"the sound manifest", base, "100 Autorizado o uso do MDF-e"},
       {"the same manifest again", base, "204 "},
   };
@@ -384,6 +438,73 @@ TEST_F(RecusasDaHomologacaoMDFe, FaultsTheMonitorNeverSendsAreRefused) {
     const std::string resposta = Enviar(c.mdfe);
     EXPECT_TRUE(resposta.starts_with(c.esperado)) << c.caso << ": " << resposta;
   }
+}
+
+// Events written by hand: each refusal with its code; and a manifest authorised more than a day
+// ago, read back from the records by an authority started over them, is no longer cancelled.
+TEST_F(RecusasDaHomologacaoMDFe, EventsAreCheckedAsTheAuthorityChecksThem) {
+  const std::string base = Assinado(30);
+  ASSERT_TRUE(Enviar(base).starts_with("100 ")) << "a sound manifest is authorised";
+  const std::string chave = Trecho(base, "Id=\"MDFe(\\d{44})\"");
+  const std::string nProt = Trecho(ReadFileBytes(Registro(chave)), "<nProt>(\\d{15})</nProt>");
+  ASSERT_EQ(nProt.size(), 15u);
+  const std::string errado = chave.substr(0, 43) + std::to_string((chave[43] - '0' + 1) % 10);
+  std::string assinatura_quebrada = Evento(chave, Cancelamento(nProt));
+  assinatura_quebrada = std::regex_replace(assinatura_quebrada, std::regex("desfeita"), "desfeito");
+
+  const struct {
+    const char* caso;
+    std::string evento;
+    const char* esperado;
+  } casos[] = {
+      {"content changed after signing", assinatura_quebrada, "297 "},
+      {"production environment", Evento(chave, Cancelamento(nProt), "110111", "1"), "252 "},
+      {"wrong check digit of the key", Evento(errado, Cancelamento(nProt)), "236 "},
+      {"a detail out of its schema (a justification too short)", Evento(chave, Cancelamento(nProt, "curta")), "630 "},
+      {"an unknown event type", Evento(chave, Cancelamento(nProt), "110199"), "629 "},
+      {"another protocol", Evento(chave, Cancelamento("943260000009999")), "222 "},
+      {"a driver included", Evento(chave, "<evIncCondutorMDFe><descEvento>Inclusao Condutor</descEvento><condutor>"
+                                          "<xNome>MARIA DE SOUZA</xNome><CPF>11144477735</CPF></condutor>"
+                                          "</evIncCondutorMDFe>", "110114"),
+       "135 "},
+      {"the cancellation", Evento(chave, Cancelamento(nProt)), "135 "},
+      {"the cancellation again", Evento(chave, Cancelamento(nProt)), "218 "},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = EnviarEvento(sefaz, c.evento);
+    EXPECT_TRUE(resposta.starts_with(c.esperado)) << c.caso << ": " << resposta;
+  }
+  EXPECT_TRUE(Consultar(sefaz, chave).starts_with("101 "));
+
+  // Another manifest, its authorisation recorded 25 hours ago: an authority started over the
+  // records finds it, and refuses its cancellation.
+  const std::string outro = Assinado(31);
+  ASSERT_TRUE(Enviar(outro).starts_with("100 "));
+  const std::string outra_chave = Trecho(outro, "Id=\"MDFe(\\d{44})\"");
+  const fs::path registro = Registro(outra_chave);
+  ASSERT_FALSE(registro.empty());
+  std::string xml = ReadFileBytes(registro);
+  const std::time_t antes = std::time(nullptr) - 25 * 3600 - 3 * 3600;  // Brasilia time
+  std::tm tm{};
+  gmtime_r(&antes, &tm);
+  char dh[40];
+  std::strftime(dh, sizeof dh, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
+  xml = std::regex_replace(xml, std::regex("<dhRecbto>[^<]*</dhRecbto>"), std::string("<dhRecbto>") + dh + "</dhRecbto>");
+  WriteFileBytes(registro, xml);
+  const std::string outro_nProt = Trecho(xml, "<nProt>(\\d{15})</nProt>");
+  TaxServiceStandIn de_novo;
+  HomologacaoMDFe reaberta(de_novo, registros.path());
+  EXPECT_TRUE(Consultar(de_novo, outra_chave).starts_with("100 "));
+  EXPECT_TRUE(Consultar(de_novo, chave).starts_with("101 "));
+  const std::string tarde = EnviarEvento(de_novo, Evento(outra_chave, Cancelamento(outro_nProt)));
+  EXPECT_TRUE(tarde.starts_with("220 ")) << tarde;
+  // Its protocols go on rising from the ones it read back.
+  const std::string encerrado = EnviarEvento(
+      de_novo, Evento(outra_chave,
+                      "<evEncMDFe><descEvento>Encerramento</descEvento><nProt>" + outro_nProt +
+                          "</nProt><dtEnc>2026-12-14</dtEnc><cUF>35</cUF><cMun>3550308</cMun></evEncMDFe>",
+                      "110112"));
+  EXPECT_TRUE(encerrado.starts_with("135 ")) << encerrado;
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 // readers the authorities share, the folder of records each keeps, and its protocol numbers.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/tax_service.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -108,6 +112,14 @@ class NumeradorDeProtocolos {
   long emitidos_ = 0;
 };
 
+// A service of an authority on the stand-in: each request answered by `atender` under the
+// authority's lock, one at a time.
+std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
+                                                            std::function<std::string(const RecordedRequest&)> atender);
+// What an authority does before it goes: its services' paths answered "503 Service Unavailable"
+// from then on, and a request being answered finished.
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& caminhos, std::mutex& mutex);
+
 namespace dfe {
 
 // ---- Nodes of a tree read once ----
@@ -136,6 +148,8 @@ long Numero(const std::string& texto);
 bool SoDigitos(const std::string& texto);
 // The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
 std::string Agora();
+// The text of a message sent compressed (gzip in Base64); empty when it is not that.
+std::string Descompactado(const std::string& base64);
 
 }  // namespace dfe
 

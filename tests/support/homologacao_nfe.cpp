@@ -35,10 +35,7 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
       esquemas_eventos_(std::move(esquemas_eventos)) {
   Carregar();
   auto servico = [this](std::string (HomologacaoNFe::*atender)(const RecordedRequest&)) {
-    return std::vector<TaxServiceStandIn::ScriptedReply>{[this, atender](const RecordedRequest& r) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      return (this->*atender)(r);
-    }};
+    return UmPedidoPorVez(mutex_, [this, atender](const RecordedRequest& r) { return (this->*atender)(r); });
   };
   sefaz_.KeepConnections();
   sefaz_.ReplyScripted("/NfeStatusServico", servico(&HomologacaoNFe::Status));
@@ -53,13 +50,11 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
 }
 
 HomologacaoNFe::~HomologacaoNFe() {
-  // The stand-in stops calling the services first.
-  CannedResponse fora_do_ar;
-  fora_do_ar.status = 503;
-  fora_do_ar.reason = "Service Unavailable";
-  for (const std::string& servico : Servicos()) sefaz_.Reply("/" + servico, fora_do_ar);
-  // ...and a request being answered ends before the checks it uses go.
-  std::lock_guard<std::mutex> lock(mutex_);
+  // The stand-in stops calling the services first, and a request being answered ends before the
+  // checks it uses go.
+  std::vector<std::string> caminhos;
+  for (const std::string& servico : Servicos()) caminhos.push_back("/" + servico);
+  TirarDoAr(sefaz_, caminhos, mutex_);
 }
 
 std::string HomologacaoNFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }

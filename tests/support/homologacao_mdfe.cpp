@@ -1,8 +1,5 @@
 #include "tests/support/homologacao_mdfe.h"
 
-#include <openssl/evp.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <ctime>
 
@@ -41,35 +38,6 @@ std::string Sozinho(std::string elemento) {
   if (fim != std::string::npos && elemento.substr(0, elemento.find('>')).find("xmlns=") == std::string::npos)
     elemento.insert(fim, " xmlns=\"" + std::string(kNamespace) + "\"");
   return elemento;
-}
-
-// The text of a message sent compressed (gzip in Base64, the synchronous send's); empty when it
-// is not that.
-std::string Descompactado(const std::string& base64_com_espacos) {
-  std::string base64;
-  for (char c : base64_com_espacos)
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') base64 += c;
-  if (base64.empty() || base64.size() % 4 != 0) return "";
-  std::string zip(base64.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(zip.data()),
-                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
-  if (n < 0) return "";
-  zip.resize(static_cast<size_t>(n) - (base64.ends_with("==") ? 2 : base64.ends_with("=") ? 1 : 0));
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return "";
-  z.next_in = reinterpret_cast<Bytef*>(zip.data());
-  z.avail_in = static_cast<uInt>(zip.size());
-  std::string texto;
-  char bloco[16384];
-  int estado = Z_OK;
-  while (estado == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(bloco);
-    z.avail_out = sizeof bloco;
-    estado = inflate(&z, Z_NO_FLUSH);
-    texto.append(bloco, sizeof bloco - z.avail_out);
-  }
-  inflateEnd(&z);
-  return estado == Z_STREAM_END ? texto : "";
 }
 
 // The instant of an authority's date and time ("2026-12-14T10:00:05-03:00").
@@ -135,10 +103,7 @@ HomologacaoMDFe::HomologacaoMDFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::p
   }
   protocolos_.Continuar(registros_);
   auto servico = [this](std::string (HomologacaoMDFe::*atender)(const RecordedRequest&)) {
-    return std::vector<TaxServiceStandIn::ScriptedReply>{[this, atender](const RecordedRequest& r) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      return (this->*atender)(r);
-    }};
+    return UmPedidoPorVez(mutex_, [this, atender](const RecordedRequest& r) { return (this->*atender)(r); });
   };
   sefaz_.KeepConnections();
   sefaz_.ReplyScripted("/MDFeStatusServico", servico(&HomologacaoMDFe::Status));
@@ -152,11 +117,9 @@ HomologacaoMDFe::HomologacaoMDFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::p
 
 HomologacaoMDFe::~HomologacaoMDFe() {
   // The stand-in stops calling the services first.
-  CannedResponse fora_do_ar;
-  fora_do_ar.status = 503;
-  fora_do_ar.reason = "Service Unavailable";
-  for (const std::string& servico : Servicos()) sefaz_.Reply("/" + servico, fora_do_ar);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> caminhos;
+  for (const std::string& servico : Servicos()) caminhos.push_back("/" + servico);
+  TirarDoAr(sefaz_, caminhos, mutex_);
 }
 
 std::string HomologacaoMDFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }
@@ -299,7 +262,7 @@ std::string HomologacaoMDFe::ProtocoloDe(const std::string& mdfe, bool assinatur
 
 std::string HomologacaoMDFe::RecepcaoSinc(const RecordedRequest& r) {
   // The manifest travels compressed; plain, it is read as it is.
-  std::string texto = Descompactado(Valor(r.body, "mdfeDadosMsg"));
+  std::string texto = dfe::Descompactado(Valor(r.body, "mdfeDadosMsg"));
   if (texto.empty()) texto = TaxServiceStandIn::Payload(r, "MDFe");
   if (texto.starts_with("<?xml")) texto = texto.substr(texto.find("?>") + 2);
   const PedidoLido pedido(texto);

@@ -268,11 +268,11 @@ std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
   }};
 }
 
-void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& caminhos, std::mutex& mutex) {
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos, std::mutex& mutex) {
   CannedResponse fora_do_ar;
   fora_do_ar.status = 503;
   fora_do_ar.reason = "Service Unavailable";
-  for (const std::string& caminho : caminhos) sefaz.Reply(caminho, fora_do_ar);
+  for (const std::string& servico : servicos) sefaz.Reply("/" + servico, fora_do_ar);
   std::lock_guard<std::mutex> lock(mutex);
 }
 

@@ -116,9 +116,15 @@ class NumeradorDeProtocolos {
 // authority's lock, one at a time.
 std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
                                                             std::function<std::string(const RecordedRequest&)> atender);
-// What an authority does before it goes: its services' paths answered "503 Service Unavailable"
-// from then on, and a request being answered finished.
-void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& caminhos, std::mutex& mutex);
+// The same for a member function `atender` of the authority.
+template <class Autoridade>
+std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex, Autoridade* autoridade,
+                                                            std::string (Autoridade::*atender)(const RecordedRequest&)) {
+  return UmPedidoPorVez(mutex, [autoridade, atender](const RecordedRequest& r) { return (autoridade->*atender)(r); });
+}
+// What an authority does before it goes: its services (by name, each on the path "/" + its name)
+// answered "503 Service Unavailable" from then on, and a request being answered finished.
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos, std::mutex& mutex);
 
 namespace dfe {
 

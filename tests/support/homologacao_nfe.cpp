@@ -35,7 +35,7 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
       esquemas_eventos_(std::move(esquemas_eventos)) {
   Carregar();
   auto servico = [this](std::string (HomologacaoNFe::*atender)(const RecordedRequest&)) {
-    return UmPedidoPorVez(mutex_, [this, atender](const RecordedRequest& r) { return (this->*atender)(r); });
+    return UmPedidoPorVez(mutex_, this, atender);
   };
   sefaz_.KeepConnections();
   sefaz_.ReplyScripted("/NfeStatusServico", servico(&HomologacaoNFe::Status));
@@ -52,9 +52,7 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
 HomologacaoNFe::~HomologacaoNFe() {
   // The stand-in stops calling the services first, and a request being answered ends before the
   // checks it uses go.
-  std::vector<std::string> caminhos;
-  for (const std::string& servico : Servicos()) caminhos.push_back("/" + servico);
-  TirarDoAr(sefaz_, caminhos, mutex_);
+  TirarDoAr(sefaz_, Servicos(), mutex_);
 }
 
 std::string HomologacaoNFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }

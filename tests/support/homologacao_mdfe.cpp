@@ -81,10 +81,20 @@ constexpr Modal kModais[] = {
 
 }  // namespace
 
+// The services by the paths of their URLs, each with the function that answers it.
+const std::pair<const char*, std::string (HomologacaoMDFe::*)(const RecordedRequest&)> HomologacaoMDFe::kAtendimentos[] = {
+    {"MDFeStatusServico", &HomologacaoMDFe::Status},     {"MDFeRecepcaoSinc", &HomologacaoMDFe::RecepcaoSinc},
+    {"MDFeRecepcao", &HomologacaoMDFe::Recepcao},        {"MDFeRetRecepcao", &HomologacaoMDFe::RetRecepcao},
+    {"MDFeConsulta", &HomologacaoMDFe::Consulta},        {"MDFeRecepcaoEvento", &HomologacaoMDFe::Evento},
+    {"MDFeConsNaoEnc", &HomologacaoMDFe::ConsNaoEnc},
+};
+
 const std::vector<std::string>& HomologacaoMDFe::Servicos() {
-  static const std::vector<std::string> servicos = {"MDFeStatusServico", "MDFeRecepcaoSinc", "MDFeRecepcao",
-                                                    "MDFeRetRecepcao",   "MDFeConsulta",     "MDFeRecepcaoEvento",
-                                                    "MDFeConsNaoEnc"};
+  static const std::vector<std::string> servicos = [] {
+    std::vector<std::string> nomes;
+    for (const auto& [nome, atender] : kAtendimentos) nomes.push_back(nome);
+    return nomes;
+  }();
   return servicos;
 }
 
@@ -102,24 +112,14 @@ HomologacaoMDFe::HomologacaoMDFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::p
     }
   }
   protocolos_.Continuar(registros_);
-  auto servico = [this](std::string (HomologacaoMDFe::*atender)(const RecordedRequest&)) {
-    return UmPedidoPorVez(mutex_, [this, atender](const RecordedRequest& r) { return (this->*atender)(r); });
-  };
   sefaz_.KeepConnections();
-  sefaz_.ReplyScripted("/MDFeStatusServico", servico(&HomologacaoMDFe::Status));
-  sefaz_.ReplyScripted("/MDFeRecepcaoSinc", servico(&HomologacaoMDFe::RecepcaoSinc));
-  sefaz_.ReplyScripted("/MDFeRecepcao", servico(&HomologacaoMDFe::Recepcao));
-  sefaz_.ReplyScripted("/MDFeRetRecepcao", servico(&HomologacaoMDFe::RetRecepcao));
-  sefaz_.ReplyScripted("/MDFeConsulta", servico(&HomologacaoMDFe::Consulta));
-  sefaz_.ReplyScripted("/MDFeRecepcaoEvento", servico(&HomologacaoMDFe::Evento));
-  sefaz_.ReplyScripted("/MDFeConsNaoEnc", servico(&HomologacaoMDFe::ConsNaoEnc));
+  for (const auto& [nome, atender] : kAtendimentos)
+    sefaz_.ReplyScripted(std::string("/") + nome, UmPedidoPorVez(mutex_, this, atender));
 }
 
 HomologacaoMDFe::~HomologacaoMDFe() {
   // The stand-in stops calling the services first.
-  std::vector<std::string> caminhos;
-  for (const std::string& servico : Servicos()) caminhos.push_back("/" + servico);
-  TirarDoAr(sefaz_, caminhos, mutex_);
+  TirarDoAr(sefaz_, Servicos(), mutex_);
 }
 
 std::string HomologacaoMDFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }

@@ -69,6 +69,7 @@ class HomologacaoMDFe {
   std::string Consulta(const RecordedRequest& r);
   std::string Evento(const RecordedRequest& r);
   std::string ConsNaoEnc(const RecordedRequest& r);
+  static const std::pair<const char*, std::string (HomologacaoMDFe::*)(const RecordedRequest&)> kAtendimentos[7];
 
   // What is wrong with the manifest's modal against its own schema; empty when nothing is.
   std::string ConferirModal(const std::string& mdfe);

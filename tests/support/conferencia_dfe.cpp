@@ -260,6 +260,13 @@ std::string dfe::Descompactado(const std::string& base64) {
   return estado == Z_STREAM_END ? texto : "";
 }
 
+std::string dfe::Protocolo::Xml() const {
+  return "<prot" + sigla + " versao=\"" + versao + "\"><infProt>" + Tag("tpAmb", "2") + Tag("verAplic", verAplic) +
+         Tag("ch" + sigla, chave) + Tag("dhRecbto", dhRecbto) + (nProt.empty() ? "" : Tag("nProt", nProt)) +
+         (digVal.empty() ? "" : Tag("digVal", digVal)) + Tag("cStat", std::to_string(cStat)) + Tag("xMotivo", xMotivo) +
+         "</infProt></prot" + sigla + ">";
+}
+
 std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
                                                             std::function<std::string(const RecordedRequest&)> atender) {
   return {[&mutex, atender = std::move(atender)](const RecordedRequest& r) {

@@ -154,6 +154,14 @@ long Numero(const std::string& texto);
 bool SoDigitos(const std::string& texto);
 // The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
 std::string Agora();
+// The authorisation protocol of a document of the family `sigla` ("NFe", "MDFe"...: protNFe with
+// chNFe...), of the layout `versao`: nProt and digVal only when given.
+struct Protocolo {
+  std::string sigla, versao, verAplic, chave, dhRecbto, nProt, digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string Xml() const;
+};
 // The text of a message sent compressed (gzip in Base64); empty when it is not that.
 std::string Descompactado(const std::string& base64);
 

@@ -246,14 +246,10 @@ std::string HomologacaoMDFe::ProtocoloDe(const std::string& mdfe, bool assinatur
       recusar(611, "Rejeicao: Existe MDF-e nao encerrado para esta placa, tipo de emitente e UF descarregamento "
                    "[chMDFe:" + outra + "][nProt:" + m.nProt + "]");
 
-  const std::string dhRecbto = dfe::Agora();
-  const std::string nProt = cStat == 100 ? protocolos_.Novo() : "";
-  const std::string digVal = Valor(mdfe, "DigestValue");
-  const std::string protocolo =
-      "<protMDFe versao=\"3.00\"><infProt>" + Tag("tpAmb", "2") + Tag("verAplic", kVerAplic) + Tag("chMDFe", chave) +
-      Tag("dhRecbto", dhRecbto) + (nProt.empty() ? "" : Tag("nProt", nProt)) +
-      (digVal.empty() ? "" : Tag("digVal", digVal)) + Tag("cStat", std::to_string(cStat)) + Tag("xMotivo", xMotivo) +
-      "</infProt></protMDFe>";
+  const std::string protocolo = dfe::Protocolo{"MDFe", "3.00", kVerAplic, chave, dfe::Agora(),
+                                               cStat == 100 ? protocolos_.Novo() : "", Valor(mdfe, "DigestValue"), cStat,
+                                               xMotivo}
+                                    .Xml();
   if (cStat == 100)
     Guardar("procMDFe", "<mdfeProc xmlns=\"" + std::string(kNamespace) + "\" versao=\"3.00\">" + mdfe + protocolo +
                             "</mdfeProc>");

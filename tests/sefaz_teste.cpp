@@ -4,11 +4,11 @@
 // authorised kept in PROGRAM_FOLDER/sefaz-teste/autoridade/ across restarts. It writes the
 // service list, copies the test CA and the test company's certificate into
 // PROGRAM_FOLDER/sefaz-teste/ and prints the settings the monitor needs; with --configurar it
-// also writes them into the monitor's settings file. Beside it, a CT-e authority in operation
-// that authorises every CT-e, answers the situation query and registers every event, and a CT-e
-// of the test company in the CT-e INI form ("cte-exemplo.ini") for trying the CTE commands. The
-// MDF-e authority (tests/support/homologacao_mdfe.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/autoridade-mdfe/, with a manifest of the test company in the MDF-e
+// also writes them into the monitor's settings file. Beside it, the CT-e 4.00 homologation
+// authority (tests/support/homologacao_cte.h), its records in PROGRAM_FOLDER/sefaz-teste/
+// autoridade-cte/, and a CT-e of the test company in the CT-e INI form ("cte-exemplo.ini") for
+// trying the CTE commands. The MDF-e 3.00 authority (tests/support/homologacao_mdfe.h), its records
+// in PROGRAM_FOLDER/sefaz-teste/autoridade-mdfe/, with a manifest of the test company in the MDF-e
 // INI form ("mdfe-exemplo.ini"). And
 // the national NFS-e API (monitor/nfse/servico_nacional_test_support.h): every valid, signed DPS
 // of São Paulo answered with its NFS-e, reached through a municipality table of the program
@@ -19,20 +19,16 @@
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)
 #include <signal.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <openssl/evp.h>
-#include <zlib.h>
-
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
+#include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
 #include "tests/support/tax_service.h"
@@ -40,88 +36,8 @@
 
 namespace {
 
-using orvo::testing::RecordedRequest;
-
-std::string Trecho(const std::string& texto, const char* expressao) {
-  std::smatch m;
-  return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
-}
-
-// A CT-e request's payload, unpacked when it travelled compressed (gzip in Base64).
-std::string DadosCTe(const RecordedRequest& r) {
-  std::string base64;
-  for (char c : Trecho(r.body, "<cteDadosMsg[^>]*>([A-Za-z0-9+/=\\s]+)</cteDadosMsg>"))
-    if (!std::isspace(static_cast<unsigned char>(c))) base64 += c;
-  if (base64.empty()) return r.body;
-  std::string zip(base64.size(), '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(zip.data()),
-                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
-  if (n < 0) return r.body;
-  zip.resize(static_cast<size_t>(n));
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return r.body;
-  z.next_in = reinterpret_cast<Bytef*>(zip.data());
-  z.avail_in = static_cast<uInt>(zip.size());
-  std::string texto;
-  char bloco[16384];
-  int estado = Z_OK;
-  while (estado == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(bloco);
-    z.avail_out = sizeof bloco;
-    estado = inflate(&z, Z_NO_FLUSH);
-    texto.append(bloco, sizeof bloco - z.avail_out);
-  }
-  inflateEnd(&z);
-  return estado == Z_STREAM_END ? texto : r.body;
-}
-
-const std::string kNSCTe = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
-const std::string kWsdlCTe = "http://www.portalfiscal.inf.br/cte/wsdl/";
-
-std::string ProtCTe(const std::string& chave, const std::string& digest) {
-  return "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chCTe>" + chave +
-         "</chCTe><dhRecbto>2026-12-14T10:00:05-03:00</dhRecbto><nProt>324260000000001</nProt>" +
-         (digest.empty() ? "" : "<digVal>" + digest + "</digVal>") +
-         "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
-}
-
-// The CT-e authority: status, the synchronous authorisation, the situation query and events.
-void AutoridadeCTe(orvo::testing::TaxServiceStandIn& sefaz) {
-  sefaz.ReplySoap("/CTeStatusServico",
-                  "<cteStatusServicoCTResult xmlns=\"" + kWsdlCTe + "CTeStatusServicoV4\"><retConsStatServCTe " + kNSCTe +
-                      " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>107</cStat><xMotivo>"
-                      "Servico em Operacao</xMotivo><cUF>24</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto><tMed>1"
-                      "</tMed></retConsStatServCTe></cteStatusServicoCTResult>");
-  sefaz.ReplyScripted("/CTeRecepcaoSinc", {[](const RecordedRequest& r) {
-                        const std::string dados = DadosCTe(r);
-                        return "<cteRecepcaoResult xmlns=\"" + kWsdlCTe + "CTeRecepcaoSincV4\"><retCTe " + kNSCTe +
-                               " versao=\"4.00\"><tpAmb>2</tpAmb><cUF>24</cUF><verAplic>SEFAZ-TESTE</verAplic><cStat>100"
-                               "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>" +
-                               ProtCTe(Trecho(dados, "Id=\"CTe(\\d{44})\""),
-                                       Trecho(dados, "<DigestValue>([^<]*)</DigestValue>")) +
-                               "</retCTe></cteRecepcaoResult>";
-                      }});
-  sefaz.ReplyScripted("/CTeConsultaProtocolo", {[](const RecordedRequest& r) {
-                        return "<cteConsultaCTResult xmlns=\"" + kWsdlCTe + "CTeConsultaV4\"><retConsSitCTe " + kNSCTe +
-                               " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>100</cStat>"
-                               "<xMotivo>Autorizado o uso do CT-e</xMotivo><cUF>24</cUF>" +
-                               ProtCTe(Trecho(DadosCTe(r), "<chCTe>(\\d{44})<"), "") + "</retConsSitCTe></cteConsultaCTResult>";
-                      }});
-  sefaz.ReplyScripted("/CTeRecepcaoEvento", {[](const RecordedRequest& r) {
-                        const std::string dados = DadosCTe(r);
-                        return "<cteRecepcaoEventoResult xmlns=\"" + kWsdlCTe + "CTeRecepcaoEventoV4\"><retEventoCTe " +
-                               kNSCTe + " versao=\"4.00\"><infEvento Id=\"ID324260000000100\"><tpAmb>2</tpAmb><verAplic>"
-                               "SEFAZ-TESTE</verAplic><cOrgao>" + Trecho(dados, "<cOrgao>([^<]*)<") +
-                               "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" +
-                               Trecho(dados, "<chCTe>([^<]*)<") + "</chCTe><tpEvento>" + Trecho(dados, "<tpEvento>([^<]*)<") +
-                               "</tpEvento><xEvento>Registrado</xEvento><nSeqEvento>" +
-                               Trecho(dados, "<nSeqEvento>([^<]*)<") + "</nSeqEvento><dhRegEvento>2026-12-14T11:00:00-03:00"
-                               "</dhRegEvento><nProt>324260000000100</nProt></infEvento></retEventoCTe>"
-                               "</cteRecepcaoEventoResult>";
-                      }});
-}
-
-// A road CT-e of the test company (the certificate's CNPJ), in the CT-e INI form.
+// A road CT-e of the test company (the certificate's CNPJ) of São Paulo, the state of the
+// settings it writes, in the CT-e INI form.
 const char* const kCTeDeExemplo = R"([infCTe]
 versao=4.00
 [ide]
@@ -138,14 +54,14 @@ tpAmb=2
 tpCTe=0
 procEmi=0
 verProc=1.0.0
-cMunEnv=2408003
-xMunEnv=MOSSORO
-UFEnv=RN
+cMunEnv=3550308
+xMunEnv=SAO PAULO
+UFEnv=SP
 modal=01
 tpServ=0
-cMunIni=2408003
-xMunIni=MOSSORO
-UFIni=RN
+cMunIni=3550308
+xMunIni=SAO PAULO
+UFIni=SP
 cMunFim=1100304
 xMunFim=VILHENA
 UFFim=RO
@@ -155,28 +71,28 @@ indIEToma=1
 toma=3
 [emit]
 CNPJ=11222333000181
-IE=205015425
+IE=110042490114
 xNome=EMPRESA DE TESTE
-xLgr=RUA ARTUR PAULA
+xLgr=RUA DA CONSOLACAO
 nro=25
-xBairro=NOVA BETANIA
-cMun=2408003
-xMun=MOSSORO
-CEP=59612120
-UF=RN
-fone=8433216364
+xBairro=CONSOLACAO
+cMun=3550308
+xMun=SAO PAULO
+CEP=01302000
+UF=SP
+fone=1133216364
 CRT=3
 [rem]
 CNPJCPF=31626841000132
-IE=205015425
+IE=110042490114
 xNome=REMETENTE DE TESTE
-xLgr=RUA ARTUR PAULA
-nro=25
-xBairro=NOVA BETANIA
-cMun=2408003
-xMun=MOSSORO
-CEP=59612120
-UF=RN
+xLgr=AVENIDA PAULISTA
+nro=1000
+xBairro=BELA VISTA
+cMun=3550308
+xMun=SAO PAULO
+CEP=01310100
+UF=SP
 [Dest]
 CNPJCPF=01318353000105
 xNome=DESTINATARIO DE TESTE
@@ -331,17 +247,10 @@ int main(int argc, char** argv) {
   // It runs until stopped: it keeps no more than the last requests it had.
   sefaz.KeepLastRequests(100);
   HomologacaoNFe autoridade(sefaz, pasta / "autoridade");
-  AutoridadeCTe(sefaz);
+  orvo::testing::HomologacaoCTe autoridade_cte(sefaz, pasta / "autoridade-cte");
   HomologacaoMDFe autoridade_mdfe(sefaz, pasta / "autoridade-mdfe");
-  std::string lista = autoridade.ListaDeServicos() + autoridade_mdfe.ListaDeServicos();
-  for (const char* uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA", "PB",
-                         "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"})
-    for (const char* ambiente : {"P", "H"}) {
-      lista += std::string("[CTe_") + uf + "_" + ambiente + "]\r\nURL-QRCode=https://qrcode.example/cte\r\n";
-      for (const char* servico : {"CTeStatusServico", "CTeRecepcaoSinc", "CTeConsultaProtocolo"})
-        lista += std::string(servico) + "_4.00=" + sefaz.Url(std::string("/") + servico) + "\r\n";
-      lista += "RecepcaoEvento_4.00=" + sefaz.Url("/CTeRecepcaoEvento") + "\r\n";
-    }
+  const std::string lista =
+      autoridade.ListaDeServicos() + autoridade_cte.ListaDeServicos() + autoridade_mdfe.ListaDeServicos();
   orvo::testing::WriteFileBytes(pasta / "servicos.ini", lista);
   orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", kCTeDeExemplo);
   orvo::testing::WriteFileBytes(pasta / "mdfe-exemplo.ini", kMDFeDeExemplo);
@@ -375,7 +284,7 @@ int main(int argc, char** argv) {
   for (auto& secao : ServicoNacionalNFSe::AjustesNFSe(programa / "schemas")) ajustes.push_back(secao);
 
   std::cout << "Local homologation service on " << autoridade.Url("") << " (its records: "
-            << (pasta / "autoridade").string() << ")\n\n"
+            << (pasta / "autoridade").string() << ", the CT-e's: " << (pasta / "autoridade-cte").string() << ")\n\n"
             << "The monitor's settings for it (\"Vestrel_DFe.ini\"):\n";
   for (const auto& [secao, chaves] : ajustes) {
     std::cout << "  [" << secao << "]\n";
@@ -391,7 +300,7 @@ int main(int argc, char** argv) {
     std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()
               << ")\n";
   }
-  std::cout << "For the CT-e (UF RN in the settings), write into ENTNFE.TXT:\n"
+  std::cout << "For a CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "For the MDF-e (its records: " << (pasta / "autoridade-mdfe").string()
             << "), write into ENTNFE.TXT:\n"

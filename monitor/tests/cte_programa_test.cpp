@@ -1,7 +1,10 @@
 // The CTE commands through the monitor program: command file in, answer file out, against the
-// tax-service stand-in demanding the test PKI's client certificate and answering as the CT-e
-// authority of Rio Grande do Norte does (status, synchronous authorisation, situation query,
-// events), with the CT-e schemas of the shared data.
+// tax-service stand-in demanding the test PKI's client certificate. Documents are sent to the
+// strict CT-e homologation authority (tests/support/homologacao_cte.h, the one `make sefaz-teste`
+// runs) on that stand-in, so the requests the monitor made can be read; the replies the authority
+// never gives (a service out of operation, a SOAP fault, a reason in other letters, fixed times
+// read in several zones) and what the event form sends (whatever the authority answers) are
+// scripted on the stand-in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/ini_files.h"
+#include "tests/support/homologacao_cte.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
 
@@ -25,9 +29,11 @@ namespace orvo::monitor::teste {
 namespace {
 
 namespace cteteste = orvo::cte::teste;
+using orvo::testing::HomologacaoCTe;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::RecordedRequest;
 using orvo::testing::TaxServiceStandIn;
+using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
@@ -39,12 +45,6 @@ std::string Trecho(const std::string& texto, const std::string& expressao) {
 class CTePrograma : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The CT-e schemas beside the NF-e ones the fixture links.
-    for (const auto& e : fs::directory_iterator(cteteste::PastaDeSchemasCTe())) {
-      const fs::path link = monitor / "schemas" / e.path().filename();
-      fs::remove(link);
-      fs::create_symlink(e.path(), link);
-    }
     std::string servicos;
     for (const char* raiz : {"CTe", "CTeOS"}) {
       const std::string secao = std::string(raiz) + "_RN_H";
@@ -111,6 +111,22 @@ class CTePrograma : public ::testing::Test {
 
   TaxServiceStandIn sefaz;
   orvo::testing::MonitorProgram monitor;
+};
+
+// The strict CT-e authority on the stand-in: every service of its service list, the issuer in Rio
+// Grande do Norte.
+class CTeProgramaNaHomologacao : public CTePrograma {
+ protected:
+  void SetUp() override {
+    UsarServicosDeTeste(monitor, autoridade.ListaDeServicos());
+    monitor.Set("WebService", "UF", "RN");
+    monitor.SetEnvironment("TZ", "America/Sao_Paulo");
+  }
+  // The authorisation's protocol in an answer.
+  static std::string NProt(const std::string& resposta) { return Trecho(resposta, "\r\nNProt=(\\d{15})\r\n"); }
+
+  TempDir registros;
+  HomologacaoCTe autoridade{sefaz, registros.path()};
 };
 
 // Out of operation the answer is empty; in operation the service's message runs straight into
@@ -203,14 +219,13 @@ TEST_F(CTePrograma, SettingsCommands) {
 
 // Created from the INI form with saving off: saved under the program's "Logs" (also for the next
 // create), sent, answered with the key twice when the reason says "Autorizado" and the file saved.
-TEST_F(CTePrograma, CreateAndSendAnswersTheSavedFile) {
-  Autoridade();
+TEST_F(CTeProgramaNaHomologacao, CreateAndSendAnswersTheSavedFile) {
   Iniciar();
-  const std::string ini = IniCTe();
-  for (int vez = 0; vez < 2; ++vez) {
-    const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(ini) + ",7,0)");
+  std::string anterior;
+  for (int nCT : {781, 782}) {
+    const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe(cteteste::TextoNormal(nCT))) + ",7,0)");
     ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
-    EXPECT_NE(r.find("[ENVIO]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=100\r\n"
+    EXPECT_NE(r.find("[ENVIO]\r\nVersao=ORVO-HOM-CTe-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-HOM-CTe-1.0\r\nCStat=100\r\n"
                      "XMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"),
               std::string::npos)
         << r;
@@ -221,14 +236,17 @@ TEST_F(CTePrograma, CreateAndSendAnswersTheSavedFile) {
     EXPECT_EQ(vezes, 2u) << r;
     EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r, m, std::regex("\\[CTE781\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\n"
-                                                   "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"
-                                                   "DhRecbto=14/12/2026 10:00:05\r\nNProt=324260000000001\r\n"
-                                                   "DigVal=[^\r]+\r\nChave=(\\d{44})\r\nArquivo=([^\r]*)\r\n$")))
+    ASSERT_TRUE(std::regex_search(
+        r, m, std::regex("\\[CTE" + std::to_string(nCT) + "\\]\r\nVersao=ORVO-HOM-CTe-1.0\r\nTpAmb=2\r\n"
+                         "VerAplic=ORVO-HOM-CTe-1.0\r\nCStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\n"
+                         "DhRecbto=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\nNProt=(\\d{15})\r\n"
+                         "DigVal=[^\r]+\r\nChave=(\\d{44})\r\nArquivo=([^\r]*)\r\n$")))
         << r;
-    EXPECT_EQ(m.str(1), chave);
-    EXPECT_EQ(m.str(2), (monitor / "Logs").string() + "/" + chave + "-cte.xml");
-    EXPECT_TRUE(fs::exists(m.str(2))) << m.str(2);
+    EXPECT_GT(m.str(1), anterior) << "protocols rise";
+    anterior = m.str(1);
+    EXPECT_EQ(m.str(2), chave);
+    EXPECT_EQ(m.str(3), (monitor / "Logs").string() + "/" + chave + "-cte.xml");
+    EXPECT_TRUE(fs::exists(m.str(3))) << m.str(3);
   }
   const auto envios = Pedidos("/CTeRecepcaoSinc");
   ASSERT_EQ(envios.size(), 2u);
@@ -253,17 +271,17 @@ TEST_F(CTePrograma, CreateStopsAtAServiceOutOfOperation) {
 
 // A ready CT-e: signed unless the third parameter is exactly "0"; the signature verifies on its
 // own (xmlsec1); sections named by the CT-e number; a CT-e OS has no receipt block.
-TEST_F(CTePrograma, SendAReadyCTe) {
-  Autoridade();
+TEST_F(CTeProgramaNaHomologacao, SendAReadyCTe) {
   Iniciar();
   const std::string xml = XmlCTe();
   const std::string r = Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1)");
   ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
   EXPECT_NE(r.find("[ENVIO]\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
-  EXPECT_TRUE(std::regex_search(r, std::regex("\\[CTE781\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\n"
-                                              "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\nChCTe=\\d{44}\r\n"
-                                              "DhRecbto=14/12/2026 10:00:05\r\nNProt=324260000000001\r\nDigVal=[^\r]+\r\n$")))
+  EXPECT_TRUE(std::regex_search(
+      r, std::regex("\\[CTE781\\]\r\nVersao=ORVO-HOM-CTe-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-HOM-CTe-1.0\r\n"
+                    "CStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\nCUF=24\r\nChCTe=\\d{44}\r\n"
+                    "DhRecbto=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\nNProt=\\d{15}\r\nDigVal=[^\r]+\r\n$")))
       << r;
   auto envios = Pedidos("/CTeRecepcaoSinc");
   ASSERT_EQ(envios.size(), 1u);
@@ -276,8 +294,11 @@ TEST_F(CTePrograma, SendAReadyCTe) {
   EXPECT_EQ(v.status, 0) << v.output << enviado;
 
   // "0" signs nothing: the authorised CT-e (written back over its file, signed) goes with its
-  // own signature; an unsigned one fails the schema and nothing leaves.
-  EXPECT_EQ(Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1,0)").rfind("OK: ", 0), 0u);
+  // own signature, which the authority verifies: it answers the duplicate, not the signature; an
+  // unsigned one fails the schema and nothing leaves.
+  const std::string de_novo = Executar("CTE.EnviarCTe(" + Aspas(xml) + ",1,0)");
+  EXPECT_EQ(de_novo.rfind("OK: ", 0), 0u) << de_novo;
+  EXPECT_NE(de_novo.find("\r\nCStat=204\r\n"), std::string::npos) << de_novo;
   envios = Pedidos("/CTeRecepcaoSinc");
   ASSERT_EQ(envios.size(), 2u);
   EXPECT_NE(cteteste::Dados(envios[1]).find("<DigestValue>"), std::string::npos);
@@ -290,6 +311,7 @@ TEST_F(CTePrograma, SendAReadyCTe) {
   EXPECT_EQ(Executar("CTE.SetModeloDF(67)"), "OK: ");
   const std::string ros = Executar("CTE.EnviarCTe(" + Aspas(os) + ")");
   EXPECT_NE(ros.find("[ENVIO]"), std::string::npos) << ros;
+  EXPECT_NE(ros.find("\r\nCStat=100\r\n"), std::string::npos) << ros;
   EXPECT_EQ(ros.find("[RETORNO]"), std::string::npos) << ros;
   EXPECT_EQ(Pedidos("/CTeRecepcaoOS").size(), 1u);
   EXPECT_EQ(Executar("CTE.EnviarCTe(" + Aspas((monitor / "nao-existe.xml").string()) + ")"),
@@ -297,32 +319,27 @@ TEST_F(CTePrograma, SendAReadyCTe) {
 }
 
 // Authorised and asked to print: the DACTE goes to the printer given, once per CT-e.
-TEST_F(CTePrograma, SendAndPrintOnThePrinterGiven) {
-  Autoridade();
+TEST_F(CTeProgramaNaHomologacao, SendAndPrintOnThePrinterGiven) {
   monitor.SetQueues({"Padrao", "Fila2"});
   Iniciar();
   const auto troca = monitor.Command("CTE.EnviarCTe(" + Aspas(XmlCTe()) + ",1,,1,Fila2)");
   EXPECT_NE(Texto(troca.Answer).find("[CTE781]"), std::string::npos) << Texto(troca.Answer);
+  const std::string nProt = NProt(Texto(troca.Answer));
+  ASSERT_EQ(nProt.size(), 15u) << Texto(troca.Answer);
   ASSERT_EQ(troca.Jobs.size(), 1u);
   EXPECT_EQ(troca.Jobs[0].Queue, "Fila2");
-  EXPECT_NE(TextoDoPdf(troca.Jobs[0].Pdf).find("324260000000001"), std::string::npos);
+  EXPECT_NE(TextoDoPdf(troca.Jobs[0].Pdf).find(nProt), std::string::npos);
   // Without the print flag nothing prints.
   EXPECT_TRUE(monitor.Command("CTE.EnviarCTe(" + Aspas(XmlCTe(cteteste::TextoNormal(782), "outro-cte.xml")) + ",1)").Jobs.empty());
 }
 
 // The cancellation event: the CNPJ of the key's digits 7 to 20 when none is given, the state
 // of its first two digits, the protocol the query gave; refusals before anything is sent.
-TEST_F(CTePrograma, Cancellation) {
-  const std::string chave = cteteste::Chave(57, 781);
-  sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[chave](const RecordedRequest&) {
-                        return cteteste::RetConsSitCTe(100, "Autorizado o uso do CT-e",
-                                                       cteteste::ProtCTe({chave, ""}, 100, "Autorizado o uso do CT-e",
-                                                                         "324260000000042"));
-                      }});
-  sefaz.ReplyScripted("/CTe_RN_H/RecepcaoEvento",
-                      {[](const RecordedRequest& r) { return cteteste::RetEventoDoPedido(r, 135, "324260000000100"); },
-                       [](const RecordedRequest& r) { return cteteste::RetEventoDoPedido(r, 573, "324260000000101"); }});
+TEST_F(CTeProgramaNaHomologacao, Cancellation) {
   Iniciar();
+  const std::string envio = Executar("CTE.EnviarCTe(" + Aspas(XmlCTe()) + ",1)");
+  const std::string chave = Trecho(envio, "\r\nChCTe=(\\d{44})\r\n"), autorizacao = NProt(envio);
+  ASSERT_EQ(chave.size(), 44u) << envio;
   const struct {
     std::string comando, esperado;
   } recusas[] = {
@@ -330,26 +347,27 @@ TEST_F(CTePrograma, Cancellation) {
       {"CTE.CancelarCTe(" + chave + ",Erro de digitacao,123)", "ERRO: CNPJ 123 inválido."},
   };
   for (const auto& c : recusas) EXPECT_EQ(Executar(c.comando), c.esperado) << c.comando;
-  EXPECT_TRUE(Pedidos("/RecepcaoEvento").empty());
+  EXPECT_TRUE(Pedidos("/CTeRecepcaoEvento").empty());
 
   const std::string r = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_TRUE(std::regex_search(
-      r, std::regex("^OK: Evento registrado e vinculado a CT-e\r\n\\[CANCELAMENTO\\]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\n"
-                    "VerAplic=RN-CTe-4.00\r\nCStat=135\r\nXMotivo=Evento registrado e vinculado a CT-e\r\nCUF=24\r\n"
-                    "ChCTe=" + chave + "\r\nDhRecbto=14/12/2026 11:00:00\r\nNProt=324260000000100\r\n"
-                    "tpEvento=110111\r\nxEvento=Registrado\r\nnSeqEvento=1\r\nCNPJDest=\r\nemailDest=\r\nXML=<")))
+      r, std::regex("^OK: Evento registrado e vinculado a CT-e\r\n\\[CANCELAMENTO\\]\r\nVersao=ORVO-HOM-CTe-1.0\r\n"
+                    "TpAmb=2\r\nVerAplic=ORVO-HOM-CTe-1.0\r\nCStat=135\r\nXMotivo=Evento registrado e vinculado a CT-e\r\n"
+                    "CUF=24\r\nChCTe=" + chave + "\r\nDhRecbto=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n"
+                    "NProt=\\d{15}\r\ntpEvento=110111\r\nxEvento=Cancelamento\r\nnSeqEvento=1\r\nCNPJDest=\r\n"
+                    "emailDest=\r\nXML=<")))
       << r;
-  const auto eventos = Pedidos("/RecepcaoEvento");
+  const auto eventos = Pedidos("/CTeRecepcaoEvento");
   ASSERT_EQ(eventos.size(), 1u);
   const std::string evento = cteteste::Dados(eventos[0]);
   EXPECT_NE(evento.find("<CNPJ>" + chave.substr(6, 14) + "</CNPJ>"), std::string::npos) << evento;
   EXPECT_NE(evento.find("<cOrgao>" + chave.substr(0, 2) + "</cOrgao>"), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<nProt>324260000000042</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>" + autorizacao + "</nProt>"), std::string::npos) << evento;
   EXPECT_NE(evento.find("<xJust>Erro de digitacao no valor do frete</xJust>"), std::string::npos) << evento;
 
-  // A rejected event: its reason is the answer, the cause goes to the command log.
+  // A refused event: its reason is the answer, the cause goes to the command log.
   const auto rejeitado = monitor.Command("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
-  EXPECT_EQ(Texto(rejeitado.Answer), "ERRO: Rejeicao: Duplicidade de evento");
+  EXPECT_EQ(Texto(rejeitado.Answer), "ERRO: Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ");
   EXPECT_NE(Texto(rejeitado.Log).find("Cancelamento do CT-e " + chave + ": "), std::string::npos) << rejeitado.Log;
 
   // With another CT-e in the component's list the component refuses the event before sending
@@ -357,7 +375,7 @@ TEST_F(CTePrograma, Cancellation) {
   EXPECT_EQ(Executar("CTE.EnviarEmail(," + Aspas(XmlCTe(cteteste::TextoNormal(900), "outro-cte.xml")) + ")"), "OK: ");
   const std::string recusado = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_EQ(recusado, "ERRO: Não existe CTe com a chave [" + chave + "] carregado") << recusado;
-  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), 2u);
+  EXPECT_EQ(Pedidos("/CTeRecepcaoEvento").size(), 2u);
 }
 
 // With no reply at all the cause is the answer, never an empty "ERRO: ".
@@ -376,8 +394,7 @@ TEST_F(CTePrograma, CancellationWithoutAReplyTellsTheCause) {
 
 // Printing for the screen: a preview of the DACTE, no printer job, and the preview setting as
 // it was for the next print.
-TEST_F(CTePrograma, PrintTheDACTeAsAPreview) {
-  Autoridade();
+TEST_F(CTeProgramaNaHomologacao, PrintTheDACTeAsAPreview) {
   Iniciar();
   const std::string xml = XmlCTe();
   const auto troca = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");

@@ -35,34 +35,7 @@ using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
-class HomologacaoPrograma : public ::testing::Test {
- protected:
-  void SetUp() override { IniciarTudo(); }
-  void TearDown() override {
-    if (monitor.Running()) {
-      EXPECT_EQ(monitor.Stop(), "");
-    }
-    servico.Parar();
-  }
-  void IniciarTudo() {
-    const auto ajustes = servico.Iniciar();
-    ASSERT_FALSE(ajustes.empty());
-    for (const auto& [secao, chave, valor] : ajustes) monitor.Set(secao, chave, valor);
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void PararTudo() {
-    EXPECT_EQ(monitor.Stop(), "");
-    servico.Parar();
-  }
-  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
-  std::string Formulario(const std::string& texto, const std::string& nome) {
-    WriteFileBytes(monitor / nome, texto);
-    return Aspas((monitor / nome).string());
-  }
-
-  ServicoDeHomologacao servico;
-  MonitorProgram monitor;
-};
+class HomologacaoPrograma : public ProgramasNaHomologacao {};
 
 // The README's example from the first status query to the cancellation, and the same documents
 // found again after both programs restart.
@@ -160,12 +133,9 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
 }
 
-// The CT-e the service wrote, sent as the README says (the state RN in the settings), from the
-// program folder `make run` makes: the NF-e and CT-e schemas share one folder.
+// The CT-e the service wrote, sent as the README says on the settings the service printed, from
+// the program folder `make run` makes: the NF-e and CT-e schemas share one folder.
 TEST_F(HomologacaoPrograma, TheCTeExampleIsAuthorised) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("WebService", "UF", "RN");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string resposta = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso do CT-e\r\n")) << resposta;
   EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
@@ -239,41 +209,22 @@ class RecusasDaHomologacao : public ::testing::Test {
   std::string Reassinar(std::string xml, const std::string& elemento = "infNFe",
                         const fs::path& chave = TestPkiDir() / "company.key",
                         const fs::path& certificado = TestPkiDir() / "company.pem") {
-    xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
-    xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
-    xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
-    WriteFileBytes(dir / "documento.xml", xml);
-    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + chave.string() + "," + certificado.string() +
-                                  "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento + " --output '" +
-                                  (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
-                              true);
-    EXPECT_EQ(r.status, 0) << r.output;
-    std::string assinado = ReadFileBytes(dir / "assinado.xml");
-    if (assinado.starts_with("<?xml")) assinado = assinado.substr(assinado.find("?>") + 2);
-    // One line, as the documents travel.
-    return std::regex_replace(assinado, std::regex("[\r\n]"), "");
+    return ReassinarComXmlsec(std::move(xml), "http://www.portalfiscal.inf.br/nfe", elemento, dir.path(), chave, certificado);
   }
 
   // The status and reason of the first `resposta` element (protNFe, retEvento) of the service's
   // answer to the payload `dados`.
   std::string Enviar(const std::string& servico, const std::string& wsdl, const std::string& dados,
                      const std::string& resposta_elemento) {
-    const std::string envelope =
-        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-        "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + dados +
-        "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
-    WriteFileBytes(dir / "pedido.xml", envelope);
-    const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
-                              ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
-                              "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
-                              (dir / "pedido.xml").string() + "' '" + autoridade.Url(servico) + "'");
+    const std::string saida = PostarComCertificado(autoridade.Url(servico), "nfeDadosMsg",
+                                                   "http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl, dados, dir.path());
     orvo::testing::RecordedRequest resposta;
-    resposta.body = r.output;
+    resposta.body = saida;
     const std::string item = TaxServiceStandIn::Payload(resposta, resposta_elemento);
     std::smatch m;
     return std::regex_search(item, m, std::regex("<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
                ? m.str(1) + " " + m.str(2)
-               : "no " + resposta_elemento + ": " + r.output;
+               : "no " + resposta_elemento + ": " + saida;
   }
 
   // The authorisation of one document, sent alone and synchronously.
@@ -294,14 +245,7 @@ class RecusasDaHomologacao : public ::testing::Test {
             "</chNFe><dhEvento>2026-12-14T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
             "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
             "</descEvento><nProt>" + nProt + "</nProt><xJust>Cancelamento de teste da homologacao</xJust>"
-            "</detEvento></infEvento><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + id +
-            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue>"
-            "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data/></KeyInfo></Signature>"
-            "</evento>",
+            "</detEvento></infEvento>" + AssinaturaAPreencher(id) + "</evento>",
         "infEvento");
   }
   std::string EnviarEvento(const std::string& evento) {

@@ -40,6 +40,13 @@ std::string Valor(const std::string& xml, const std::string& nome) {
   return "";
 }
 
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos) {
+  CannedResponse fora_do_ar;
+  fora_do_ar.status = 503;
+  fora_do_ar.reason = "Service Unavailable";
+  for (const std::string& servico : servicos) sefaz.Reply("/" + servico, fora_do_ar);
+}
+
 std::string Elemento(const std::string& xml, const std::string& nome) {
   RecordedRequest r;
   r.body = xml;
@@ -275,13 +282,6 @@ std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
   }};
 }
 
-void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos, std::mutex& mutex) {
-  CannedResponse fora_do_ar;
-  fora_do_ar.status = 503;
-  fora_do_ar.reason = "Service Unavailable";
-  for (const std::string& servico : servicos) sefaz.Reply("/" + servico, fora_do_ar);
-  std::lock_guard<std::mutex> lock(mutex);
-}
 
 PedidoLido::PedidoLido(std::string texto) : texto_(std::move(texto)), doc_(texto_.empty() ? nullptr : Ler(texto_)) {}
 
@@ -312,26 +312,44 @@ ConferenciaDFe::~ConferenciaDFe() {
   }
 }
 
-// The payload against the schema file: what is wrong, empty when nothing is. The schemas are
-// read once, each with the validation context it keeps.
-std::string ConferenciaDFe::Esquema(const PedidoLido& pedido, const fs::path& xsd) {
-  if (pedido.Texto().empty()) return "nothing to check";
+// The schemas are read once, each with the validation context it keeps (a schema that does not
+// read is tried again the next time).
+ConferenciaDFe::EsquemaLido* ConferenciaDFe::Lido(const fs::path& xsd) {
   EsquemaLido& lido = esquemas_[xsd.string()];
   if (lido.esquema == nullptr) {
     xmlSchemaParserCtxtPtr leitor = xmlSchemaNewParserCtxt(xsd.string().c_str());
     lido.esquema = xmlSchemaParse(leitor);
     xmlSchemaFreeParserCtxt(leitor);
-    if (lido.esquema == nullptr) return "schema " + xsd.string() + " unreadable";
+    if (lido.esquema == nullptr) return nullptr;
     lido.validador = xmlSchemaNewValidCtxt(lido.esquema);
   }
-  if (pedido.Documento() == nullptr) return "not well-formed";
+  return &lido;
+}
+
+std::string ConferenciaDFe::Validar(EsquemaLido& lido, xmlDocPtr doc, xmlNodePtr elemento) {
   std::string erros;
   xmlSchemaSetValidStructuredErrors(
       lido.validador, [](void* destino, xmlError* erro) { *static_cast<std::string*>(destino) += erro->message; },
       &erros);
-  const int r = xmlSchemaValidateDoc(lido.validador, pedido.Documento());
+  const int r = elemento != nullptr ? xmlSchemaValidateOneElement(lido.validador, elemento)
+                                    : xmlSchemaValidateDoc(lido.validador, doc);
   xmlSchemaSetValidStructuredErrors(lido.validador, nullptr, nullptr);
   return r == 0 ? "" : erros.empty() ? "invalid" : erros;
+}
+
+std::string ConferenciaDFe::Esquema(const PedidoLido& pedido, const fs::path& xsd) {
+  if (pedido.Texto().empty()) return "nothing to check";
+  EsquemaLido* lido = Lido(xsd);
+  if (lido == nullptr) return "schema " + xsd.string() + " unreadable";
+  if (pedido.Documento() == nullptr) return "not well-formed";
+  return Validar(*lido, pedido.Documento(), nullptr);
+}
+
+std::string ConferenciaDFe::Esquema(xmlNodePtr elemento, const fs::path& xsd) {
+  if (elemento == nullptr) return "nothing to check";
+  EsquemaLido* lido = Lido(xsd);
+  if (lido == nullptr) return "schema " + xsd.string() + " unreadable";
+  return Validar(*lido, nullptr, elemento);
 }
 
 // The signature of the signed document over its element `Id` reference: the digest of the
@@ -433,8 +451,13 @@ int ConferenciaDFe::DigitoDaChave(const std::string& chave43) {
   return resto < 2 ? 0 : 11 - resto;
 }
 
-bool ConferenciaDFe::ChaveValida(const std::string& chave) {
-  return chave.size() == 44 && SoDigitos(chave) && DigitoDaChave(chave.substr(0, 43)) == chave[43] - '0';
+bool ConferenciaDFe::ChaveValida(const std::string& chave, bool cnpj_alfanumerico) {
+  if (chave.size() != 44) return false;
+  for (size_t i = 0; i < chave.size(); ++i) {
+    const bool letra = cnpj_alfanumerico && i >= 6 && i < 18 && chave[i] >= 'A' && chave[i] <= 'Z';
+    if (!letra && (chave[i] < '0' || chave[i] > '9')) return false;
+  }
+  return DigitoDaChave(chave.substr(0, 43)) == chave[43] - '0';
 }
 
 // ---- Records --------------------------------------------------------------------------------

@@ -24,6 +24,8 @@ struct _xmlSchemaValidCtxt;
 
 namespace orvo::testing {
 
+class TaxServiceStandIn;
+
 // A payload read once into a tree (null when it is empty or not well-formed), for its schema and
 // its signatures.
 class PedidoLido {
@@ -58,14 +60,19 @@ class ConferenciaDFe {
 
   // What is wrong with the payload against the schema file; empty when nothing is.
   std::string Esquema(const PedidoLido& pedido, const std::filesystem::path& xsd);
+  // What is wrong with one element of a tree read once (a part the message's schema leaves open,
+  // as a modal's data or an event's detail) against the schema file; empty when nothing is.
+  std::string Esquema(_xmlNode* elemento, const std::filesystem::path& xsd);
   // What is wrong with the signature of the signed document `documento` (an element of a tree
   // read once; null when it is read from its text `texto`); empty when nothing is.
   std::string Assinatura(_xmlNode* documento, const std::string& texto);
 
   // The access key's check digit (modulo 11 of its first 43 digits).
   static int DigitoDaChave(const std::string& chave43);
-  // Whether the 44 characters are digits whose last is the check digit of the others.
-  static bool ChaveValida(const std::string& chave);
+  // Whether the 44 characters are digits whose last is the check digit of the others; with
+  // `cnpj_alfanumerico` the issuer's CNPJ in the key (its 7th to 18th characters) may hold capital
+  // letters too, each weighing its code less that of '0'.
+  static bool ChaveValida(const std::string& chave, bool cnpj_alfanumerico = false);
 
  private:
   struct EsquemaLido {
@@ -73,6 +80,10 @@ class ConferenciaDFe {
     _xmlSchemaValidCtxt* validador = nullptr;
   };
   struct CertificadoConferido;
+  // The schema of the file, read once with its validation context; null when it is unreadable.
+  EsquemaLido* Lido(const std::filesystem::path& xsd);
+  // The validation's errors; empty when there are none.
+  static std::string Validar(EsquemaLido& lido, _xmlDoc* doc, _xmlNode* elemento);
   // The certificate of those DER bytes, its chain to the test CA verified; null with what is wrong
   // in `erro` when it is unreadable or not issued by the test CA.
   std::shared_ptr<CertificadoConferido> Conferido(const std::string& der, std::string& erro);
@@ -122,11 +133,12 @@ std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex, 
                                                             std::string (Autoridade::*atender)(const RecordedRequest&)) {
   return UmPedidoPorVez(mutex, [autoridade, atender](const RecordedRequest& r) { return (autoridade->*atender)(r); });
 }
-// What an authority does before it goes: its services (by name, each on the path "/" + its name)
-// answered "503 Service Unavailable" from then on, and a request being answered finished.
-void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos, std::mutex& mutex);
 
 namespace dfe {
+
+// The services of an authority (the paths of their URLs, without "/") answered 503 from now on: an
+// authority going away stops the stand-in calling it first.
+void TirarDoAr(TaxServiceStandIn& sefaz, const std::vector<std::string>& servicos);
 
 // ---- Nodes of a tree read once ----
 // The first element of that local name at or below the node (and its following siblings).

@@ -118,8 +118,10 @@ HomologacaoMDFe::HomologacaoMDFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::p
 }
 
 HomologacaoMDFe::~HomologacaoMDFe() {
-  // The stand-in stops calling the services first.
-  TirarDoAr(sefaz_, Servicos(), mutex_);
+  // The stand-in stops calling the services first...
+  dfe::TirarDoAr(sefaz_, Servicos());
+  // ...and a request being answered ends before the checks it uses go.
+  std::lock_guard<std::mutex> lock(mutex_);
 }
 
 std::string HomologacaoMDFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }

@@ -50,9 +50,10 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
 }
 
 HomologacaoNFe::~HomologacaoNFe() {
-  // The stand-in stops calling the services first, and a request being answered ends before the
-  // checks it uses go.
-  TirarDoAr(sefaz_, Servicos(), mutex_);
+  // The stand-in stops calling the services first...
+  TirarDoAr(sefaz_, Servicos());
+  // ...and a request being answered ends before the checks it uses go.
+  std::lock_guard<std::mutex> lock(mutex_);
 }
 
 std::string HomologacaoNFe::Url(const std::string& servico) const { return sefaz_.Url("/" + servico); }

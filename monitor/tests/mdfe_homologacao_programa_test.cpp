@@ -27,10 +27,8 @@ using orvo::testing::ConferenciaDFe;
 using orvo::testing::HomologacaoMDFe;
 using orvo::testing::MonitorProgram;
 using orvo::testing::ReadFileBytes;
-using orvo::testing::RunCommand;
 using orvo::testing::TaxServiceStandIn;
 using orvo::testing::TempDir;
-using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
 std::string Trecho(const std::string& texto, const std::string& expressao) {
@@ -49,28 +47,14 @@ std::string ManifestoDoLeiame(int nMDF, const std::string& cMDF = "12345678", co
   return std::regex_replace(form, std::regex("\r\nplaca=ABC1D23\r\n"), "\r\nplaca=" + placa + "\r\n");
 }
 
-class MDFeHomologacaoPrograma : public ::testing::Test {
+class MDFeHomologacaoPrograma : public ProgramasNaHomologacao {
  protected:
-  void SetUp() override { IniciarTudo(); }
-  void TearDown() override {
-    if (monitor.Running()) {
-      EXPECT_EQ(monitor.Stop(), "");
-    }
-    servico.Parar();
-  }
-  void IniciarTudo() {
-    ajustes = servico.Iniciar();
-    ASSERT_FALSE(ajustes.empty());
-    for (const auto& [secao, chave, valor] : ajustes) monitor.Set(secao, chave, valor);
+  // The monitor keeps the authority's replies; the MDF-e schemas in its folder.
+  void SetUp() override {
     monitor.Set("Geral", "Salvar", "1");
     LigarEsquemasMDFe(monitor);
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    ProgramasNaHomologacao::SetUp();
   }
-  void PararTudo() {
-    EXPECT_EQ(monitor.Stop(), "");
-    servico.Parar();
-  }
-  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
   // The status of the authority's decisive reply to a command: the monitor answers a refusal by
   // its reason alone, and keeps each reply in its save folder. A command may ask the situation or
   // the status first; the event's or the send's reply decides.
@@ -90,16 +74,9 @@ class MDFeHomologacaoPrograma : public ::testing::Test {
       }
     return "no reply";
   }
-  std::string Formulario(const std::string& texto, const std::string& nome = "mdfe.ini") {
-    WriteFileBytes(monitor / nome, texto);
-    return Aspas((monitor / nome).string());
-  }
   // The manifest sent (created and sent by the monitor): the answer.
-  std::string Enviar(const std::string& form) { return Executar("MDFE.CriarEnviarMDFe(" + Formulario(form) + ",1)"); }
-  std::string Ajuste(const std::string& chave) const {
-    for (const auto& [secao, nome, valor] : ajustes)
-      if (nome == chave) return valor;
-    return "";
+  std::string Enviar(const std::string& form) {
+    return Executar("MDFE.CriarEnviarMDFe(" + Formulario(form, "mdfe.ini") + ",1)");
   }
 
   // The MDF-e component as a point-of-sale program's own would be set up with the settings the
@@ -114,12 +91,12 @@ class MDFeHomologacaoPrograma : public ::testing::Test {
     conf.Arquivos().SetPathSchemas((monitor / "schemas").string());
     conf.Arquivos().SetPathSalvar(dir.path().string());
     conf.Arquivos().Salvar = false;
-    conf.Arquivos().SetIniServicos(Ajuste("IniServicos"));
-    conf.WebServices().SetArquivoCA(Ajuste("ArquivoCA"));
+    conf.Arquivos().SetIniServicos(servico.Exemplo("servicos.ini").string());
+    conf.WebServices().SetArquivoCA(servico.Exemplo("ca.pem").string());
     conf.WebServices().SetUF("SP");
     conf.WebServices().Ambiente = orvo::mdfe::TOrvoTipoAmbiente::taHomologacao;
-    conf.Certificados().SetArquivoPFX(Ajuste("Caminho"));
-    conf.Certificados().SetSenha(Ajuste("Senha"));
+    conf.Certificados().SetArquivoPFX(servico.Exemplo("empresa-teste.pfx").string());
+    conf.Certificados().SetSenha("1234");
   }
   // The keys of the issuer's manifests not closed, as the service answers them, and its status.
   std::vector<std::string> NaoEncerrados(int& cStat) {
@@ -160,9 +137,6 @@ class MDFeHomologacaoPrograma : public ::testing::Test {
   }
 
   TempDir dir;
-  ServicoDeHomologacao servico;
-  MonitorProgram monitor;
-  std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
 };
 
 // The README's example: status, the manifest sent and queried, a driver included, the manifests
@@ -227,7 +201,7 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "CStat"), "132");
   EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + outra_chave + ")"), "CStat"), "101");
   std::string de_novo;
-  EXPECT_EQ(UltimoCStat("MDFE.CriarEnviarMDFe(" + Formulario(FormularioDoLeiame("mdfe.ini")) + ",1)", de_novo), "204");
+  EXPECT_EQ(UltimoCStat("MDFE.CriarEnviarMDFe(" + Formulario(FormularioDoLeiame("mdfe.ini"), "mdfe.ini") + ",1)", de_novo), "204");
   EXPECT_NE(de_novo.find("[nProt:" + nProt + "]"), std::string::npos) << "the earlier protocol: " << de_novo;
 }
 
@@ -312,41 +286,22 @@ class RecusasDaHomologacaoMDFe : public ::testing::Test {
     return std::regex_replace(xml, std::regex("[\r\n]"), "");
   }
 
-  // The document signed again by xmlsec1 with the test company's key and certificate, over its
-  // element `elemento` (infMDFe, infEvento).
-  std::string Reassinar(std::string xml, const std::string& elemento = "infMDFe") {
-    xml = std::regex_replace(xml, std::regex("<DigestValue>[^<]*</DigestValue>"), "<DigestValue></DigestValue>");
-    xml = std::regex_replace(xml, std::regex("<SignatureValue>[^<]*</SignatureValue>"), "<SignatureValue></SignatureValue>");
-    xml = std::regex_replace(xml, std::regex("<X509Data>.*</X509Data>"), "<X509Data/>");
-    WriteFileBytes(dir / "documento.xml", xml);
-    const auto r = RunCommand("xmlsec1 --sign --privkey-pem '" + (TestPkiDir() / "company.key").string() + "," +
-                                  (TestPkiDir() / "company.pem").string() +
-                                  "' --id-attr:Id http://www.portalfiscal.inf.br/mdfe:" + elemento + " --output '" +
-                                  (dir / "assinado.xml").string() + "' '" + (dir / "documento.xml").string() + "'",
-                              true);
-    EXPECT_EQ(r.status, 0) << r.output;
-    std::string assinado = ReadFileBytes(dir / "assinado.xml");
-    if (assinado.starts_with("<?xml")) assinado = assinado.substr(assinado.find("?>") + 2);
-    return std::regex_replace(assinado, std::regex("[\r\n]"), "");
+  // The document signed again with the test company's key and certificate, over its element
+  // `elemento` (infMDFe, infEvento).
+  std::string Reassinar(const std::string& xml, const std::string& elemento = "infMDFe") {
+    return ReassinarComXmlsec(xml, "http://www.portalfiscal.inf.br/mdfe", elemento, dir.path());
   }
 
   // The status and reason of the first `resposta` element of the answer of `sefaz`'s service to
   // the payload `dados`.
   std::string Pedir(TaxServiceStandIn& servidor, const std::string& servico, const std::string& dados,
                     const std::string& resposta) {
-    const std::string envelope =
-        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-        "<mdfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/" + servico + "\">" + dados +
-        "</mdfeDadosMsg></soap12:Body></soap12:Envelope>";
-    WriteFileBytes(dir / "pedido.xml", envelope);
-    const auto r = RunCommand("curl -s --cert-type P12 --cert '" + (TestPkiDir() / "company.pfx").string() +
-                              ":1234' --cacert '" + (TestPkiDir() / "ca.pem").string() +
-                              "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
-                              (dir / "pedido.xml").string() + "' '" + servidor.Url("/" + servico) + "'");
+    const std::string r = PostarComCertificado(servidor.Url("/" + servico), "mdfeDadosMsg",
+                                               "http://www.portalfiscal.inf.br/mdfe/wsdl/" + servico, dados, dir.path());
     std::smatch m;
-    return std::regex_search(r.output, m, std::regex("<" + resposta + "[^>]*>.*?<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
+    return std::regex_search(r, m, std::regex("<" + resposta + "[^>]*>.*?<cStat>(\\d+)</cStat><xMotivo>([^<]*)<"))
                ? m.str(1) + " " + m.str(2)
-               : "no " + resposta + ": " + r.output;
+               : "no " + resposta + ": " + r;
   }
   // The synchronous send of the manifest (compressed, as it travels).
   std::string Enviar(const std::string& mdfe) {
@@ -371,14 +326,7 @@ class RecusasDaHomologacaoMDFe : public ::testing::Test {
             "\"><cOrgao>35</cOrgao><tpAmb>" + tpAmb + "</tpAmb><CNPJ>11222333000181</CNPJ><chMDFe>" + chave +
             "</chMDFe><dhEvento>2026-12-14T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
             "</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"3.00\">" + detalhe +
-            "</detEvento></infEvento><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#" + id +
-            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue></DigestValue>"
-            "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data/></KeyInfo></Signature>"
-            "</eventoMDFe>",
+            "</detEvento></infEvento>" + AssinaturaAPreencher(id) + "</eventoMDFe>",
         "infEvento");
   }
   // The authority's record of the manifest of the key.

@@ -27,7 +27,6 @@ namespace {
 using orvo::testing::CommandExchange;
 using orvo::testing::ReadFileBytes;
 using orvo::testing::RecordedRequest;
-using orvo::testing::RunCommand;
 using orvo::testing::TaxServiceStandIn;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
@@ -477,18 +476,13 @@ TEST_F(MDFePrograma, ReceiptQueryNamesItsSectionsByNumber) {
   const std::string url =
       Trecho(ReadFileBytes(Ajuste("IniServicos")), "\\[MDFe_PR_H\\][^\\[]*MDFeRecepcao_3\\.00=(\\S+)");
   ASSERT_FALSE(url.empty());
-  WriteFileBytes(monitor / "lote.xml",
-                 "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-                 "<mdfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcao\"><enviMDFe " + kNS +
-                     " versao=\"3.00\"><idLote>1</idLote>" + mdfe +
-                     "</enviMDFe></mdfeDadosMsg></soap12:Body></soap12:Envelope>");
-  const auto lote = RunCommand("curl -s --cert-type P12 --cert '" + Ajuste("Caminho") + ":" + Ajuste("Senha") +
-                               "' --cacert '" + Ajuste("ArquivoCA") +
-                               "' -H 'Content-Type: application/soap+xml; charset=utf-8' --data-binary @'" +
-                               (monitor / "lote.xml").string() + "' '" + url + "'");
-  EXPECT_EQ(Trecho(lote.output, "<cStat>(\\d+)</cStat>"), "103") << lote.output;
-  const std::string recibo = Trecho(lote.output, "<nRec>(\\d{15})</nRec>");
-  ASSERT_FALSE(recibo.empty()) << lote.output;
+  const std::string lote = PostarComCertificado(url, "mdfeDadosMsg", "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcao",
+                                                "<enviMDFe " + kNS + " versao=\"3.00\"><idLote>1</idLote>" + mdfe +
+                                                    "</enviMDFe>",
+                                                monitor.Folder());
+  EXPECT_EQ(Trecho(lote, "<cStat>(\\d+)</cStat>"), "103") << lote;
+  const std::string recibo = Trecho(lote, "<nRec>(\\d{15})</nRec>");
+  ASSERT_FALSE(recibo.empty()) << lote;
 
   const std::string r = Executar("MDFE.ReciboMDFe(" + recibo + ")");
   EXPECT_TRUE(std::regex_search(r, std::regex("\\[RETORNO\\]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\n"

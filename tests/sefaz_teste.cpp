@@ -7,7 +7,9 @@
 // also writes them into the monitor's settings file. Beside it, the CT-e 4.00 homologation
 // authority (tests/support/homologacao_cte.h), its records in PROGRAM_FOLDER/sefaz-teste/
 // autoridade-cte/, and a CT-e of the test company in the CT-e INI form ("cte-exemplo.ini") for
-// trying the CTE commands. And
+// trying the CTE commands. The MDF-e 3.00 authority (tests/support/homologacao_mdfe.h), its records
+// in PROGRAM_FOLDER/sefaz-teste/autoridade-mdfe/, with a manifest of the test company in the MDF-e
+// INI form ("mdfe-exemplo.ini"). And
 // the national NFS-e API (monitor/nfse/servico_nacional_test_support.h) as strict as the national
 // environment, what it issued kept in PROGRAM_FOLDER/sefaz-teste/nfse/, reached through a municipality table of the program
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
@@ -29,6 +31,7 @@
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "tests/support/homologacao_cte.h"
+#include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
@@ -127,6 +130,62 @@ RNTRC=12345678
 chave=24210231626841000132550010000007811746401251
 )";
 
+// A road manifest of the test company (the certificate's CNPJ) in São Paulo, carrying its own goods
+// to Rio de Janeiro, in the MDF-e INI form: it works with the settings written with --configurar
+// (UF SP) as it stands.
+const char* const kMDFeDeExemplo = R"([ide]
+cUF=35
+tpEmit=2
+serie=1
+nMDF=1
+cMDF=12345678
+UFIni=SP
+UFFim=RJ
+[CARR001]
+cMunCarrega=3550308
+xMunCarrega=SAO PAULO
+[emit]
+CNPJ=11222333000181
+IE=111222333444
+xNome=EMPRESA DE TESTE
+xFant=TESTE
+xLgr=RUA UM
+nro=100
+xBairro=CENTRO
+cMun=3550308
+xMun=SAO PAULO
+CEP=01001000
+UF=SP
+fone=1133334444
+[Rodo]
+RNTRC=12345678
+[veicTracao]
+cInt=1
+placa=ABC1D23
+RENAVAM=12345678901
+tara=9000
+capKG=30000
+capM3=90
+tpRod=03
+tpCar=02
+UF=SP
+[moto001]
+xNome=JOAO DA SILVA
+CPF=12345678909
+[DESC001]
+cMunDescarga=3304557
+xMunDescarga=RIO DE JANEIRO
+[infNFe001001]
+chNFe=35261211222333000181550010000001011000010108
+[tot]
+qNFe=1
+vCarga=15000,50
+cUnid=01
+qCarga=1200,5
+[infAdic]
+infCpl=CARGA DE TESTE DA HOMOLOGACAO
+)";
+
 // The activation code of the test SAT device (the code a user types for a real device).
 constexpr const char* kCodigoDeAtivacaoSAT = "12345678";
 
@@ -162,6 +221,7 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using orvo::testing::HomologacaoMDFe;
   using orvo::testing::HomologacaoNFe;
   using orvo::testing::TaxServiceStandIn;
   fs::path programa = "run";
@@ -186,9 +246,12 @@ int main(int argc, char** argv) {
   sefaz.KeepLastRequests(100);
   HomologacaoNFe autoridade(sefaz, pasta / "autoridade");
   orvo::testing::HomologacaoCTe autoridade_cte(sefaz, pasta / "autoridade-cte");
-  const std::string lista = autoridade.ListaDeServicos() + autoridade_cte.ListaDeServicos();
+  HomologacaoMDFe autoridade_mdfe(sefaz, pasta / "autoridade-mdfe");
+  const std::string lista =
+      autoridade.ListaDeServicos() + autoridade_cte.ListaDeServicos() + autoridade_mdfe.ListaDeServicos();
   orvo::testing::WriteFileBytes(pasta / "servicos.ini", lista);
   orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", kCTeDeExemplo);
+  orvo::testing::WriteFileBytes(pasta / "mdfe-exemplo.ini", kMDFeDeExemplo);
   const fs::path pki = orvo::testing::TestPkiDir();
   fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);
   fs::copy_file(pki / "company.pfx", pasta / "empresa-teste.pfx", fs::copy_options::overwrite_existing);
@@ -251,6 +314,9 @@ int main(int argc, char** argv) {
   }
   std::cout << "For a CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
+            << "For the MDF-e (its records: " << (pasta / "autoridade-mdfe").string()
+            << "), write into ENTNFE.TXT:\n"
+            << "  MDFE.CriarEnviarMDFe(\"" << (pasta / "mdfe-exemplo.ini").string() << "\",1)\n"
             << "The national NFS-e API on " << nfse.Servico().Base() << ", reached through the municipality table "
             << tabela.string()
             << (configurar ? "" : " (copy it into the program folder; it replaces the built-in table)") << ".\n"

@@ -1,7 +1,8 @@
 // The MDFE commands through the monitor program: command file in, answer file out, against the
-// tax-service stand-in demanding the test PKI's client certificate and answering as the MDF-e
-// authority does (status, synchronous send, receipt, situation query, events); print jobs and
-// previews from the program's print record; e-mail to a local SMTP server.
+// local homologation service (the program of `make sefaz-teste`, on the settings it prints), which
+// checks and answers every MDF-e service as the authority does; a scripted stand-in only for what
+// that service never answers (an authority out of operation, a connection dropped); print jobs
+// and previews from the program's print record; e-mail to a local SMTP server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
 #include "monitor/mdfe/ini_mdfe_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
@@ -64,6 +66,7 @@ std::string DadosDoEnvio(const RecordedRequest& r) {
 class MDFePrograma : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The scripted stand-in's service list; Homologacao() replaces it with the service's.
     std::string servicos = "[MDFe_PR_H]\r\n";
     for (const char* servico : {"MDFeRecepcao_3.00", "MDFeRetRecepcao_3.00", "MDFeConsultaProtocolo_3.00",
                                 "MDFeStatusServico_3.00", "MDFeRecepcaoSinc_3.00", "RecepcaoEvento_3.00"}) {
@@ -86,6 +89,21 @@ class MDFePrograma : public ::testing::Test {
     if (monitor.Running()) {
       EXPECT_EQ(monitor.Stop(), "");
     }
+    servico.Parar();
+  }
+  // The local homologation service, the monitor on the settings it prints (before Iniciar); the
+  // manifests of these tests are issued in Paraná.
+  void Homologacao() {
+    ajustes = servico.Iniciar();
+    ASSERT_FALSE(ajustes.empty());
+    for (const auto& [secao, chave, valor] : ajustes) monitor.Set(secao, chave, valor);
+    monitor.Set("WebService", "UF", "PR");
+  }
+  // A setting the service printed.
+  std::string Ajuste(const std::string& chave) const {
+    for (const auto& [secao, nome, valor] : ajustes)
+      if (nome == chave) return valor;
+    return "";
   }
   void Iniciar(bool salvar = false) {
     monitor.Set("Geral", "Salvar", salvar ? "1" : "0");
@@ -93,7 +111,8 @@ class MDFePrograma : public ::testing::Test {
   }
   std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
 
-  // The authority: in operation (or not), authorising every MDF-e it is sent.
+  // The scripted stand-in: in operation (or not, which the service never is), authorising every
+  // MDF-e it is sent.
   void Autoridade(int cStatStatus = 107) {
     sefaz.ReplySoap("/MDFeStatusServico",
                     Status(cStatStatus, cStatStatus == 107 ? "Servico em Operacao" : "Servico Paralisado Momentaneamente"));
@@ -120,17 +139,14 @@ class MDFePrograma : public ::testing::Test {
     EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
     return r.substr(4);
   }
-  // An authorised MDF-e's file (the signed MDF-e and the authority's protocol): its path.
+  // An authorised MDF-e's file (created, sent and authorised by the service): its path.
   std::string Autorizado(int nMDF = 4321) {
-    const std::string assinado = ReadFileBytes(Assinado(nMDF));
-    const std::string mdfe = assinado.substr(assinado.find("<MDFe"));
-    const std::string protocolo = ProtMDFe(Trecho(mdfe, "Id=\"MDFe(\\d{44})\""), Trecho(mdfe, "<DigestValue>([^<]*)<"));
-    const fs::path arquivo = monitor / ("autorizado-" + std::to_string(nMDF) + ".xml");
-    WriteFileBytes(arquivo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><mdfeProc " + kNS + " versao=\"3.00\">" + mdfe +
-                                protocolo + "</mdfeProc>");
-    return arquivo.string();
+    WriteFileBytes(monitor / "mdfe.ini", Viagem(nMDF));
+    const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",1)");
+    EXPECT_NE(r.find("\r\nCStat=100\r\n"), std::string::npos) << r;
+    return Valor(r, "Arquivo");
   }
-  // The authority answering the situation of any key (authorised with the digest, protocol
+  // The scripted stand-in answering the situation of any key (authorised with the digest, protocol
   // 941250000004321) and registering every event, or refusing it with 631.
   void AutoridadeDeEventos(int cStat = 135, const std::string& digest = "ZGlnZXN0") {
     sefaz.ReplyScripted("/MDFeConsultaProtocolo", {[digest](const RecordedRequest& r) {
@@ -157,20 +173,33 @@ class MDFePrograma : public ::testing::Test {
                                   "<nProt>941250000000099</nProt></infEvento></retEventoMDFe>");
                         }});
   }
-  // The event the authority received (its message's payload); empty when none.
-  std::string EventoRecebido() const {
-    const auto pedidos = Pedidos("/RecepcaoEvento");
-    return pedidos.empty() ? std::string() : TaxServiceStandIn::Payload(pedidos.back(), "eventoMDFe");
+  // The requests the monitor saved of that kind ("-ped-eve.xml"...), when saving is on.
+  size_t Salvos(const std::string& tipo) const {
+    size_t n = 0;
+    if (fs::exists(monitor / "Logs"))
+      for (const auto& e : fs::recursive_directory_iterator(monitor / "Logs")) n += e.path().string().ends_with(tipo);
+    return n;
   }
   // A created MDF-e's file (criarmdfe): its path.
   std::string Criar(int nMDF = 4321) {
-    WriteFileBytes(monitor / "mdfe.ini", IniCompleto(nMDF));
+    WriteFileBytes(monitor / "mdfe.ini", Viagem(nMDF));
     const std::string r = Executar("MDFE.CriarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ")");
     EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
     return r.substr(4);
   }
 
+  // The manifest of that number on a vehicle of its own: the service takes no second manifest not
+  // closed for a vehicle.
+  static std::string Viagem(int nMDF) {
+    char placa[16];
+    std::snprintf(placa, sizeof placa, "AAA%04d", nMDF % 10000);
+    return std::regex_replace(IniCompleto(nMDF), std::regex("\r\nplaca=ABC1D23\r\n"),
+                              std::string("\r\nplaca=") + placa + "\r\n");
+  }
+
   TaxServiceStandIn sefaz;
+  ServicoDeHomologacao servico;
+  std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
   orvo::testing::MonitorProgram monitor;
 };
 
@@ -215,28 +244,30 @@ TEST_F(MDFePrograma, CreateAnswersTheSavedFileAndItsText) {
 }
 
 TEST_F(MDFePrograma, CreateAndSendAnswersTheSendAndTheSavedFile) {
-  Autoridade();
+  Homologacao();
   Iniciar();
-  WriteFileBytes(monitor / "mdfe.ini", IniCompleto());
+  WriteFileBytes(monitor / "mdfe.ini", Viagem(4321));
   const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"x\")");
-  const auto envios = Pedidos("/MDFeRecepcaoSinc");
-  ASSERT_EQ(envios.size(), 1u) << r;
   EXPECT_NE(r.find("[ENVIO]\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("\r\nMsg="), std::string::npos) << r;
-  EXPECT_NE(r.find("[RETORNO]\r\nVersao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301\r\nCStat=100\r\n"
+  EXPECT_NE(r.find("[RETORNO]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\nCStat=100\r\n"
                    "xMotivo=Autorizado o uso do MDF-e\r\ncUF=41\r\n"),
             std::string::npos)
       << r;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r, m, std::regex("\\[MDFe(\\d{44})\\]\r\nchDFe=(\\d{44})\r\nDhRecbto=[^\r]*\r\n"
-                                                 "NProt=941250000000001\r\nArquivo=([^\r]*)\r\n")))
+                                                 "NProt=(\\d{15})\r\nArquivo=([^\r]*)\r\n")))
       << r;
   EXPECT_EQ(m.str(1), m.str(2));
-  EXPECT_TRUE(fs::exists(m.str(3))) << m.str(3);
+  ASSERT_TRUE(fs::exists(m.str(4))) << m.str(4);
+  // The file is the authorised manifest: the manifest and the service's protocol.
+  const std::string autorizado = ReadFileBytes(m.str(4));
+  EXPECT_NE(autorizado.find("<mdfeProc"), std::string::npos) << autorizado;
+  EXPECT_NE(autorizado.find("<nProt>" + m.str(3) + "</nProt>"), std::string::npos) << autorizado;
 }
 
 TEST_F(MDFePrograma, BatchFolders) {
-  Autoridade();
+  Homologacao();
   Iniciar();
   const std::string pasta = monitor.Folder().string() + "/Lotes/Lote7";
   EXPECT_EQ(Executar("MDFE.EnviarLoteMDFe(7)"), "ERRO: Diretório não encontrado:" + pasta);
@@ -251,36 +282,27 @@ TEST_F(MDFePrograma, BatchFolders) {
   fs::remove(fs::path(pasta) / "b-mdfe.xml");
   const std::string r = Executar("MDFE.EnviarLoteMDFe(7)");
   EXPECT_NE(r.find("[RETORNO]"), std::string::npos) << r;
-  const auto envios = Pedidos("/MDFeRecepcaoSinc");
-  ASSERT_EQ(envios.size(), 1u);
-  EXPECT_NE(DadosDoEnvio(envios[0]).find("<nMDF>1</nMDF>"), std::string::npos);
+  // The one left, number 1, authorised.
+  EXPECT_NE(r.find("\r\nCStat=100\r\n"), std::string::npos) << r;
+  EXPECT_EQ(Valor(r, "chDFe").substr(25, 9), "000000001") << r;
 }
 
 TEST_F(MDFePrograma, QueryByKeyOrFile) {
-  sefaz.ReplyScripted("/MDFeConsultaProtocolo", {[](const RecordedRequest& r) {
-                        return Resultado("mdfeConsultaMDFResult", "MDFeConsultaProtocolo",
-                                         "<retConsSitMDFe " + kNS + " versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>"
-                                         "RS20250301</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e"
-                                         "</xMotivo><cUF>41</cUF>" +
-                                             ProtMDFe(Trecho(r.body, "<chMDFe>(\\d{44})<"), "ZGlnZXN0") +
-                                             "</retConsSitMDFe>");
-                      }});
+  Homologacao();
   Iniciar();
   EXPECT_EQ(Executar("MDFE.ConsultarMDFe(abc)"), "ERRO: Chave abc inválida.");
   // The same name as a path (in the working folder, the program folder) and under the save
-  // folder: the save folder's copy is asked for.
-  const std::string salvo = Criar(11);
+  // folder: the save folder's copy is asked for (the authorised manifest's key; the other is only
+  // created, unknown to the service).
+  const std::string salvo = Autorizado(11);
   const std::string outro = Criar(12);
   const std::string nome = fs::path(salvo).filename().string();
   fs::copy_file(outro, monitor / nome);
   const std::string r = Executar("MDFE.ConsultarMDFe(" + Aspas(nome) + ")");
-  const auto pedidos = Pedidos("/MDFeConsultaProtocolo");
-  ASSERT_EQ(pedidos.size(), 1u) << r;
   const std::string chave = nome.substr(0, 44);
-  EXPECT_NE(pedidos[0].body.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos) << pedidos[0].body;
-  EXPECT_TRUE(std::regex_search(r, std::regex("\r\n\\[CONSULTA\\]\r\nVersao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301"
+  EXPECT_TRUE(std::regex_search(r, std::regex("\r\n\\[CONSULTA\\]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0"
                                               "\r\nCStat=100\r\nXMotivo=Autorizado o uso do MDF-e\r\nCUF=41\r\nChMDFe=" +
-                                              chave + "\r\nDhRecbto=[^\r]+\r\nNProt=941250000000001\r\nDigVal=ZGlnZXN0\r\n$")))
+                                              chave + "\r\nDhRecbto=[^\r]+\r\nNProt=\\d{15}\r\nDigVal=[^\r]+\r\n$")))
       << r;
 }
 
@@ -295,31 +317,36 @@ TEST_F(MDFePrograma, SendAFileChecksTheStatusFirst) {
 // Authorised: the answer's sections are named by the MDF-e number; asked to print, the DAMDFE
 // goes to the printer of parameter 4, once.
 TEST_F(MDFePrograma, SendAFileAnswersByNumberAndPrints) {
-  Autoridade();
+  Homologacao();
   monitor.SetQueues({"Padrao", "Fila2"});
   Iniciar();
   const std::string arquivo = Assinado(77);
   const CommandExchange sem = monitor.Command("MDFE.EnviarMDFe(" + Aspas(arquivo) + ",5)");
   const std::string r = Texto(sem.Answer);
-  EXPECT_NE(r.find("[ENVIO]\r\nVersao=RS20250301\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("[ENVIO]\r\nVersao=ORVO-MDFE-1.0\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("[RETORNO]\r\n"), std::string::npos) << r;
-  EXPECT_NE(r.find("\r\n[MDFe77]\r\nVersao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301\r\nCStat=100\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("\r\n[MDFe77]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\nCStat=100\r\n"),
+            std::string::npos)
+      << r;
   EXPECT_TRUE(sem.Jobs.empty());
 
-  const CommandExchange com = monitor.Command("MDFE.EnviarMDFe(" + Aspas(arquivo) + ",1,,1,Fila2)");
+  // Another manifest (the service refuses the same one twice), printed.
+  const CommandExchange com = monitor.Command("MDFE.EnviarMDFe(" + Aspas(Assinado(78)) + ",1,,1,Fila2)");
   EXPECT_EQ(Texto(com.Answer).rfind("OK: ", 0), 0u) << Texto(com.Answer);
   ASSERT_EQ(com.Jobs.size(), 1u);
   EXPECT_EQ(com.Jobs[0].Queue, "Fila2");
-  EXPECT_NE(TextoDoPdf(com.Jobs[0].Pdf).find("941250000000001"), std::string::npos) << TextoDoPdf(com.Jobs[0].Pdf);
+  const std::string nProt = Valor(Texto(com.Answer), "NProt");
+  ASSERT_EQ(nProt.size(), 15u) << Texto(com.Answer);
+  EXPECT_NE(TextoDoPdf(com.Jobs[0].Pdf).find(nProt), std::string::npos) << TextoDoPdf(com.Jobs[0].Pdf);
 }
 
 // Created and sent with the print flag: the authorised MDF-e's DAMDFE on the configured printer.
 TEST_F(MDFePrograma, CreateAndSendPrintsWhenAsked) {
-  Autoridade();
+  Homologacao();
   monitor.SetQueues({"Padrao", "Fila2"});
   monitor.Set("Geral", "Impressora", "Fila2");
   Iniciar();
-  WriteFileBytes(monitor / "mdfe.ini", IniCompleto());
+  WriteFileBytes(monitor / "mdfe.ini", Viagem(4321));
   const CommandExchange r = monitor.Command("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",1,1)");
   EXPECT_NE(Texto(r.Answer).find("[RETORNO]"), std::string::npos) << Texto(r.Answer);
   ASSERT_EQ(r.Jobs.size(), 1u);
@@ -327,38 +354,44 @@ TEST_F(MDFePrograma, CreateAndSendPrintsWhenAsked) {
 }
 
 // Cancellation by key: the key's situation gives the protocol, the issuer's CNPJ comes from the
-// key when none is given, and the authority's registration is answered in fifteen keys.
+// key when none is given, and the authority's registration is answered in fifteen keys. The
+// service registers it only with the manifest's own protocol and from its issuer; the processed
+// event the answer carries is the event sent.
 TEST_F(MDFePrograma, CancelByKey) {
-  AutoridadeDeEventos();
+  Homologacao();
   Iniciar(true);
+  const std::string chave = fs::path(Autorizado(4)).filename().string().substr(0, 44);
+  const std::string nProt = Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "NProt");
+  ASSERT_EQ(nProt.size(), 15u);
   // A document loaded by an earlier command does not stand in the way of a key of another.
   Criar(5);
-  const std::string chave = Chave("4125121122233300018158001000000123100000001");
   const std::string r = Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,x)");
-  const std::string evento = EventoRecebido();
-  EXPECT_NE(evento.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<cOrgao>41</cOrgao>"), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<nProt>941250000004321</nProt>"), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<xJust>Carga nao embarcada no veiculo</xJust>"), std::string::npos) << evento;
   // The fifteen keys in their order; the last one, the processed event.
   const size_t xml = r.find("\r\nXML=");
   ASSERT_NE(xml, std::string::npos) << r;
   EXPECT_TRUE(std::regex_match(r.substr(0, xml + 2),
                                std::regex("OK: Evento registrado e vinculado a MDF-e\r\n\\[CANCELAMENTO\\]\r\n"
-                                          "Versao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301\r\nCStat=135\r\n"
+                                          "Versao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\nCStat=135\r\n"
                                           "XMotivo=Evento registrado e vinculado a MDF-e\r\nCUF=41\r\nChMDFe=" +
                                           chave +
-                                          "\r\nDhRecbto=02/03/2025 1\\d:00:00\r\nNProt=941250000000099\r\n"
-                                          "tpEvento=110111\r\nxEvento=Registrado\r\nnSeqEvento=1\r\nCNPJDest=\r\n"
+                                          "\r\nDhRecbto=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\nNProt=\\d{15}\r\n"
+                                          "tpEvento=110111\r\nxEvento=Cancelamento\r\nnSeqEvento=1\r\nCNPJDest=\r\n"
                                           "emailDest=\r\n")))
       << r;
-  EXPECT_TRUE(r.substr(xml + 6).starts_with("<procEventoMDFe ")) << r;
+  const std::string evento = r.substr(xml + 6);
+  EXPECT_TRUE(evento.starts_with("<procEventoMDFe ")) << r;
   EXPECT_TRUE(r.ends_with("</procEventoMDFe>\r\n")) << r;
+  EXPECT_NE(evento.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<cOrgao>41</cOrgao>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>" + nProt + "</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<xJust>Carga nao embarcada no veiculo</xJust>"), std::string::npos) << evento;
+  EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "CStat"), "101");
   // The batch id: 1 for a parameter that is no number, the number otherwise (the saved
   // request carries it in its name).
   EXPECT_TRUE(fs::exists(monitor / "Logs" / "1-ped-eve.xml")) << ::testing::PrintToString(monitor.Files());
-  EXPECT_EQ(Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,7)").rfind("OK: ", 0), 0u);
+  const std::string outra = fs::path(Autorizado(6)).filename().string().substr(0, 44);
+  EXPECT_EQ(Executar("MDFE.CancelarMDFeAntigo(" + outra + ",\"Carga nao embarcada no veiculo\",,7)").rfind("OK: ", 0), 0u);
   EXPECT_TRUE(fs::exists(monitor / "Logs" / "7-ped-eve.xml"));
 
   const struct {
@@ -367,9 +400,9 @@ TEST_F(MDFePrograma, CancelByKey) {
       {"MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",123,1)", "ERRO: CNPJ 123 inválido."},
       {"MDFE.CancelarMDFeAntigo(abc,\"Carga nao embarcada no veiculo\")", "ERRO: Chave abc inválida."},
   };
-  const size_t antes = Pedidos("/RecepcaoEvento").size();
+  const size_t antes = Salvos("-ped-eve.xml");
   for (const auto& f : falhas) EXPECT_EQ(Executar(f.comando), f.resposta) << f.comando;
-  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), antes);
+  EXPECT_EQ(Salvos("-ped-eve.xml"), antes);
 }
 
 // An event the authority refuses is told by its reason; one that finds no authority (no reply,
@@ -389,33 +422,37 @@ TEST_F(MDFePrograma, EventFailuresSayWhy) {
 }
 
 // Cancelling and closing an authorised MDF-e's file: the issuer, state and key from the document,
-// the protocol from its situation; the closing dated today in the issuer's city.
+// the protocol from its situation; the closing dated today in the issuer's city. A closed manifest
+// is no longer cancelled: another one is.
 TEST_F(MDFePrograma, CancelAndCloseAFile) {
-  Autoridade();
-  Iniciar();
+  Homologacao();
+  Iniciar(true);
   const std::string arquivo = Autorizado(31);
   const std::string chave = Trecho(ReadFileBytes(arquivo), "Id=\"MDFe(\\d{44})\"");
-  AutoridadeDeEventos(135, Trecho(ReadFileBytes(arquivo), "<DigestValue>([^<]*)<"));
+  const std::string nProt = Trecho(ReadFileBytes(arquivo), "<nProt>(\\d{15})</nProt>");
+  ASSERT_FALSE(nProt.empty()) << arquivo;
 
   const std::string encerrado = Executar("MDFE.EncerrarMDFe(" + Aspas(arquivo) + ")");
-  EXPECT_EQ(encerrado.rfind("OK: Evento registrado e vinculado a MDF-e\r\n[ENCERRAMENTO]\r\nVersao=RS20250301\r\n", 0), 0u)
+  EXPECT_EQ(encerrado.rfind("OK: Evento registrado e vinculado a MDF-e\r\n[ENCERRAMENTO]\r\nVersao=ORVO-MDFE-1.0\r\n", 0), 0u)
       << encerrado;
   EXPECT_NE(encerrado.find("\r\ntpEvento=110112\r\n"), std::string::npos) << encerrado;
-  std::string evento = EventoRecebido();
+  // The processed event the answer carries: the event sent.
+  std::string evento = encerrado.substr(std::min(encerrado.size(), encerrado.find("\r\nXML=")));
   const std::string hoje = orvo::rtl::FormatDateTime("yyyy-mm-dd", orvo::rtl::Now());
-  EXPECT_NE(evento.find("<dtEnc>" + hoje + "</dtEnc><cUF>41</cUF><cMun>4106902</cMun>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<dtEnc>" + hoje + "</dtEnc><cUF>41</cUF><cMun>4106902</cMun>"), std::string::npos) << encerrado;
   EXPECT_NE(evento.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<nProt>941250000004321</nProt>"), std::string::npos) << evento;
+  EXPECT_NE(evento.find("<nProt>" + nProt + "</nProt>"), std::string::npos) << evento;
   EXPECT_NE(evento.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos) << evento;
 
-  const std::string cancelado = Executar("MDFE.CancelarMDFe(" + Aspas(arquivo) + ",\"Viagem desfeita pelo cliente\")");
+  const std::string outro = Autorizado(32);
+  const std::string cancelado = Executar("MDFE.CancelarMDFe(" + Aspas(outro) + ",\"Viagem desfeita pelo cliente\")");
   EXPECT_EQ(cancelado.rfind("OK: Evento registrado e vinculado a MDF-e\r\n[CANCELAMENTO]\r\n", 0), 0u) << cancelado;
-  evento = EventoRecebido();
-  EXPECT_NE(evento.find("<xJust>Viagem desfeita pelo cliente</xJust>"), std::string::npos) << evento;
+  evento = cancelado.substr(std::min(cancelado.size(), cancelado.find("\r\nXML=")));
+  EXPECT_NE(evento.find("<xJust>Viagem desfeita pelo cliente</xJust>"), std::string::npos) << cancelado;
   EXPECT_NE(evento.find("<tpEvento>110111</tpEvento>"), std::string::npos) << evento;
 
   // No existence check before the load: the reader's own failure.
-  const size_t antes = Pedidos("/RecepcaoEvento").size();
+  const size_t antes = Salvos("-ped-eve.xml");
   EXPECT_EQ(Executar("MDFE.EncerrarMDFe(\"nao-existe.xml\")").rfind("ERRO: ", 0), 0u);
   // A file that holds no MDF-e.
   WriteFileBytes(monitor / "outro.xml", "<x/>");
@@ -423,44 +460,54 @@ TEST_F(MDFePrograma, CancelAndCloseAFile) {
     EXPECT_EQ(Executar("MDFE." + metodo + "(" + Aspas((monitor / "outro.xml").string()) + ",\"Viagem desfeita\")"),
               "ERRO: Erro ao abrir o arquivo do Manifesto: " + (monitor / "outro.xml").string())
         << metodo;
-  EXPECT_EQ(Pedidos("/RecepcaoEvento").size(), antes);
+  EXPECT_EQ(Salvos("-ped-eve.xml"), antes);
 }
 
+// A batch sent for later processing (by hand: the monitor sends one manifest synchronously), its
+// receipt queried through the monitor.
 TEST_F(MDFePrograma, ReceiptQueryNamesItsSectionsByNumber) {
-  const std::string chave = Chave("4125031122233300018158001000000123100000001");
-  sefaz.ReplyScripted("/MDFeRetRecepcao", {[&](const RecordedRequest&) {
-                        return Resultado("mdfeRetRecepcaoResult", "MDFeRetRecepcao",
-                                         "<retConsReciMDFe " + kNS + " versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>"
-                                         "RS20250301</verAplic><nRec>411000000000001</nRec><cStat>104</cStat><xMotivo>"
-                                         "Lote processado</xMotivo><cUF>41</cUF>" +
-                                             ProtMDFe(chave, "ZGlnZXN0") + "</retConsReciMDFe>");
-                      }});
+  Homologacao();
   Iniciar(true);
-  const std::string r = Executar("MDFE.ReciboMDFe(411000000000001)");
-  EXPECT_NE(r.find("[RETORNO]\r\nVersao=RS20250301\r\nTpAmb=2\r\nVerAplic=RS20250301\r\nNRec=411000000000001\r\n"
-                   "CStat=104\r\nXMotivo=Lote processado\r\nCUF=41\r\nchDFe=" + chave +
-                   "\r\nNProt=941250000000001\r\nMotivoMDFe=Autorizado o uso do MDF-e\r\n"),
-            std::string::npos)
+  std::string mdfe = ReadFileBytes(Assinado(123));
+  if (mdfe.starts_with("<?xml")) mdfe = mdfe.substr(mdfe.find("?>") + 2);
+  mdfe = std::regex_replace(mdfe, std::regex("[\r\n]"), "");
+  const std::string chave = Trecho(mdfe, "Id=\"MDFe(\\d{44})\"");
+  const std::string url =
+      Trecho(ReadFileBytes(Ajuste("IniServicos")), "\\[MDFe_PR_H\\][^\\[]*MDFeRecepcao_3\\.00=(\\S+)");
+  ASSERT_FALSE(url.empty());
+  const std::string lote = PostarComCertificado(url, "mdfeDadosMsg", "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcao",
+                                                "<enviMDFe " + kNS + " versao=\"3.00\"><idLote>1</idLote>" + mdfe +
+                                                    "</enviMDFe>",
+                                                monitor.Folder());
+  EXPECT_EQ(Trecho(lote, "<cStat>(\\d+)</cStat>"), "103") << lote;
+  const std::string recibo = Trecho(lote, "<nRec>(\\d{15})</nRec>");
+  ASSERT_FALSE(recibo.empty()) << lote;
+
+  const std::string r = Executar("MDFE.ReciboMDFe(" + recibo + ")");
+  EXPECT_TRUE(std::regex_search(r, std::regex("\\[RETORNO\\]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\n"
+                                              "NRec=" + recibo + "\r\nCStat=104\r\nXMotivo=Arquivo processado\r\n"
+                                              "CUF=41\r\nchDFe=" + chave + "\r\nNProt=\\d{15}\r\n"
+                                              "MotivoMDFe=Autorizado o uso do MDF-e\r\n")))
       << r;
-  EXPECT_NE(r.find("[MDFe123]\r\nVersao=RS20250301\r\n"), std::string::npos) << r;
-  EXPECT_TRUE(r.ends_with("\r\nArquivo=" + (monitor / "Logs").string() + "/411000000000001-pro-rec.xml")) << r;
+  EXPECT_NE(r.find("[MDFe123]\r\nVersao=ORVO-MDFE-1.0\r\n"), std::string::npos) << r;
+  EXPECT_TRUE(r.ends_with("\r\nArquivo=" + (monitor / "Logs").string() + "/" + recibo + "-pro-rec.xml")) << r;
+  // A receipt the service never gave.
+  std::string desconhecido = recibo;
+  desconhecido[14] = desconhecido[14] == '9' ? '8' : '9';
+  EXPECT_EQ(Executar("MDFE.ReciboMDFe(" + desconhecido + ")").rfind("ERRO: ", 0), 0u);
 }
 
 // Signing saves the signed MDF-e (under "Logs" with saving off), and saving is off again after.
 TEST_F(MDFePrograma, SignAnswersAVerifiableFile) {
-  sefaz.ReplyScripted("/MDFeRetRecepcao", {[&](const RecordedRequest&) {
-                        return Resultado("mdfeRetRecepcaoResult", "MDFeRetRecepcao",
-                                         "<retConsReciMDFe " + kNS + " versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>"
-                                         "RS20250301</verAplic><nRec>1</nRec><cStat>104</cStat><xMotivo>"
-                                         "Lote processado</xMotivo><cUF>41</cUF></retConsReciMDFe>");
-                      }});
+  Homologacao();
   Iniciar();
   const std::string arquivo = Criar();
   const std::string r = Executar("MDFE.AssinarMDFe(" + Aspas(arquivo) + ")");
   ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
   const std::string assinado = r.substr(4);
+  // Signed with the service's test company, whose CA the service trusts.
   const auto v = orvo::testing::RunCommand("xmlsec1 --verify --id-attr:Id infMDFe --trusted-pem " +
-                                               (TestPkiDir() / "ca.pem").string() + " '" + assinado + "' 2>&1",
+                                               Ajuste("ArquivoCA") + " '" + assinado + "' 2>&1",
                                            true);
   EXPECT_EQ(v.status, 0) << v.output << ReadFileBytes(assinado);
   EXPECT_FALSE(Executar("MDFE.ReciboMDFe(1)").ends_with(".xml"));
@@ -470,7 +517,7 @@ TEST_F(MDFePrograma, SignAnswersAVerifiableFile) {
 // parameters or the settings, a protocol kept for the next print that gives none; with the
 // preview on, a preview and no job.
 TEST_F(MDFePrograma, PrintTheDAMDFE) {
-  Autoridade();
+  Homologacao();
   monitor.SetQueues({"Padrao", "Fila2"});
   monitor.Set("Geral", "Impressora", "Padrao");
   monitor.Set("DANFE", "Copias", "2");
@@ -511,7 +558,7 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
 }
 
 TEST_F(MDFePrograma, PDFOfTheDAMDFE) {
-  Autoridade();
+  Homologacao();
   Iniciar();
   const std::string arquivo = Autorizado(51);
   const std::string chave = Trecho(ReadFileBytes(arquivo), "Id=\"MDFe(\\d{44})\"");
@@ -538,7 +585,7 @@ TEST_F(MDFePrograma, EmailWithTheXMLAndThePDF) {
   opcoes.password = "s3nh@-da-loja";
   opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
   orvo::testing::SmtpTestServer smtp(opcoes);
-  Autoridade();
+  Homologacao();
   rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
   GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
   monitor.Set("Email", "Host", "127.0.0.1");

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -245,6 +246,42 @@ std::time_t Instante(const ASN1_TIME* tempo) {
 }
 
 }  // namespace
+
+std::string dfe::Descompactado(const std::string& base64) {
+  std::string zip = DeBase64(base64);
+  if (zip.empty()) return "";
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return "";
+  z.next_in = reinterpret_cast<Bytef*>(zip.data());
+  z.avail_in = static_cast<uInt>(zip.size());
+  std::string texto;
+  char bloco[16384];
+  int estado = Z_OK;
+  while (estado == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(bloco);
+    z.avail_out = sizeof bloco;
+    estado = inflate(&z, Z_NO_FLUSH);
+    texto.append(bloco, sizeof bloco - z.avail_out);
+  }
+  inflateEnd(&z);
+  return estado == Z_STREAM_END ? texto : "";
+}
+
+std::string dfe::Protocolo::Xml() const {
+  return "<prot" + sigla + " versao=\"" + versao + "\"><infProt>" + Tag("tpAmb", "2") + Tag("verAplic", verAplic) +
+         Tag("ch" + sigla, chave) + Tag("dhRecbto", dhRecbto) + (nProt.empty() ? "" : Tag("nProt", nProt)) +
+         (digVal.empty() ? "" : Tag("digVal", digVal)) + Tag("cStat", std::to_string(cStat)) + Tag("xMotivo", xMotivo) +
+         "</infProt></prot" + sigla + ">";
+}
+
+std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
+                                                            std::function<std::string(const RecordedRequest&)> atender) {
+  return {[&mutex, atender = std::move(atender)](const RecordedRequest& r) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return atender(r);
+  }};
+}
+
 
 PedidoLido::PedidoLido(std::string texto) : texto_(std::move(texto)), doc_(texto_.empty() ? nullptr : Ler(texto_)) {}
 

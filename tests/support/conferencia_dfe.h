@@ -7,11 +7,15 @@
 // readers the authorities share, the folder of records each keeps, and its protocol numbers.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/tax_service.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -119,6 +123,17 @@ class NumeradorDeProtocolos {
   long emitidos_ = 0;
 };
 
+// A service of an authority on the stand-in: each request answered by `atender` under the
+// authority's lock, one at a time.
+std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex,
+                                                            std::function<std::string(const RecordedRequest&)> atender);
+// The same for a member function `atender` of the authority.
+template <class Autoridade>
+std::vector<TaxServiceStandIn::ScriptedReply> UmPedidoPorVez(std::mutex& mutex, Autoridade* autoridade,
+                                                            std::string (Autoridade::*atender)(const RecordedRequest&)) {
+  return UmPedidoPorVez(mutex, [autoridade, atender](const RecordedRequest& r) { return (autoridade->*atender)(r); });
+}
+
 namespace dfe {
 
 // The services of an authority (the paths of their URLs, without "/") answered 503 from now on: an
@@ -151,6 +166,16 @@ long Numero(const std::string& texto);
 bool SoDigitos(const std::string& texto);
 // The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
 std::string Agora();
+// The authorisation protocol of a document of the family `sigla` ("NFe", "MDFe"...: protNFe with
+// chNFe...), of the layout `versao`: nProt and digVal only when given.
+struct Protocolo {
+  std::string sigla, versao, verAplic, chave, dhRecbto, nProt, digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string Xml() const;
+};
+// The text of a message sent compressed (gzip in Base64); empty when it is not that.
+std::string Descompactado(const std::string& base64);
 
 }  // namespace dfe
 

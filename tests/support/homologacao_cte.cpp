@@ -1,10 +1,7 @@
 #include "tests/support/homologacao_cte.h"
 
 #include <libxml/tree.h>
-#include <openssl/evp.h>
-#include <zlib.h>
 
-#include <cctype>
 #include <ctime>
 
 #include "tests/support/test_support.h"
@@ -157,31 +154,8 @@ std::string HomologacaoCTe::Dados(const RecordedRequest& r) {
   if (inicio == std::string::npos || fim == std::string::npos || fim < inicio) return "";
   const std::string dados = r.body.substr(inicio + 1, fim - inicio - 1);
   if (dados.find('<') != std::string::npos) return dados;  // the message itself
-  std::string base64;
-  for (char c : dados)
-    if (!std::isspace(static_cast<unsigned char>(c))) base64 += c;
-  if (base64.size() % 4 != 0) return r.body;
-  std::string zip(base64.size(), '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(zip.data()),
-                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
-  if (n < 0) return "";
-  zip.resize(static_cast<size_t>(n));
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return "";
-  z.next_in = reinterpret_cast<Bytef*>(zip.data());
-  z.avail_in = static_cast<uInt>(zip.size());
-  std::string texto;
-  char bloco[16384];
-  int estado = Z_OK;
-  while (estado == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(bloco);
-    z.avail_out = sizeof bloco;
-    estado = inflate(&z, Z_NO_FLUSH);
-    texto.append(bloco, sizeof bloco - z.avail_out);
-  }
-  inflateEnd(&z);
   // What does not unpack is no message: the schema check refuses it.
-  return estado == Z_STREAM_END ? texto : "";
+  return dfe::Descompactado(dados);
 }
 
 // ---- Records --------------------------------------------------------------------------------
@@ -270,15 +244,10 @@ std::string HomologacaoCTe::ProtocoloDe(const Modelo& modelo, const PedidoLido& 
     recusar(539, "Rejeicao: Duplicidade de CT-e, com diferenca na Chave de Acesso [chCTe:" + n->second +
                      "][nProt:" + documentos_[n->second].nProt + "][dhAut:" + documentos_[n->second].dhRecbto + "]");
 
-  const std::string dhRecbto = Agora();
-  const std::string nProt = cStat == 100 ? protocolos_.Novo() : "";
-  const std::string digVal = Valor(lido.Texto(), "DigestValue");
   const std::string protocolo =
-      "<protCTe versao=\"4.00\"><infProt>" + Tag("tpAmb", "2") + Tag("verAplic", kVerAplic) +
-      Tag("chCTe", chave.size() == 44 ? chave : std::string(44, '0')) +
-      Tag("dhRecbto", dhRecbto) + (nProt.empty() ? "" : Tag("nProt", nProt)) +
-      (digVal.empty() ? "" : Tag("digVal", digVal)) + Tag("cStat", std::to_string(cStat)) + Tag("xMotivo", xMotivo) +
-      "</infProt></protCTe>";
+      dfe::Protocolo{"CTe", "4.00", kVerAplic, chave.size() == 44 ? chave : std::string(44, '0'), Agora(),
+                     cStat == 100 ? protocolos_.Novo() : "", Valor(lido.Texto(), "DigestValue"), cStat, xMotivo}
+          .Xml();
   if (cStat == 100) {
     // The document as it came, without an XML declaration.
     std::string documento = lido.Texto();

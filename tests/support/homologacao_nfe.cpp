@@ -35,10 +35,7 @@ HomologacaoNFe::HomologacaoNFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::pat
       esquemas_eventos_(std::move(esquemas_eventos)) {
   Carregar();
   auto servico = [this](std::string (HomologacaoNFe::*atender)(const RecordedRequest&)) {
-    return std::vector<TaxServiceStandIn::ScriptedReply>{[this, atender](const RecordedRequest& r) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      return (this->*atender)(r);
-    }};
+    return UmPedidoPorVez(mutex_, this, atender);
   };
   sefaz_.KeepConnections();
   sefaz_.ReplyScripted("/NfeStatusServico", servico(&HomologacaoNFe::Status));
@@ -178,14 +175,10 @@ std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_
     if (i.cnpj == cnpj && i.modelo == modelo && Numero(i.serie) == Numero(serie) && nNF >= i.inicio && nNF <= i.fim)
       recusar(206, "Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ");
 
-  const std::string dhRecbto = Agora();
-  const std::string nProt = cStat == 100 ? protocolos_.Novo() : "";
-  const std::string digVal = Valor(nfe, "DigestValue");
-  const std::string protocolo =
-      "<protNFe versao=\"4.00\"><infProt>" + Tag("tpAmb", "2") + Tag("verAplic", kVerAplic) + Tag("chNFe", chave) +
-      Tag("dhRecbto", dhRecbto) + (nProt.empty() ? "" : Tag("nProt", nProt)) +
-      (digVal.empty() ? "" : Tag("digVal", digVal)) + Tag("cStat", std::to_string(cStat)) + Tag("xMotivo", xMotivo) +
-      "</infProt></protNFe>";
+  const std::string protocolo = dfe::Protocolo{"NFe", "4.00", kVerAplic, chave, Agora(),
+                                               cStat == 100 ? protocolos_.Novo() : "", Valor(nfe, "DigestValue"), cStat,
+                                               xMotivo}
+                                    .Xml();
   if (cStat == 100)
     Guardar("procNFe", "<nfeProc xmlns=\"" + std::string(kNamespace) + "\" versao=\"4.00\">" + nfe + protocolo +
                            "</nfeProc>");

@@ -154,7 +154,9 @@ template <class Lista>
 Lista& Garantir(std::unique_ptr<Lista>& lista, TOrvoECFClass& driver, void (TOrvoECF::*carregar)(),
                 void (TOrvoECFClass::*carregarDriver)()) {
   if (!lista) {
-    if (TOrvoECF* ecf = ComponenteECFDoDriver(&driver))
+    // Through the component when this is its driver, so that the load is logged and converted.
+    TOrvoECF* ecf = ComponenteECFDoDriver(&driver);
+    if (ecf && &ecf->ECF() == &driver)
       (ecf->*carregar)();
     else
       (driver.*carregarDriver)();

@@ -7,6 +7,8 @@
 
 #include "foundation/util_strings.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -218,9 +220,9 @@ void TOrvoECF::Ativar() {
   if (FModelo == ecfNenhum) throw EOrvoECFErro(kMsgModeloNaoDefinido);
   const std::string porta = Porta();
   if (porta.empty() || rtl::Utf8LowerCase(porta) == "procurar") {
-    if (FModelo == ecfECFVirtual) throw EOrvoECFErro("Porta não definida");
-    AcharPorta(3);
-    if (FAtivo) return;
+    if (FModelo == ecfECFVirtual) throw EOrvoECFErro(devices::kMsgPortaNaoDefinida);
+    // A search that finds nothing leaves no port to open ("procurar" would be taken as a file).
+    if (!AcharPorta(3)) throw EOrvoECFErro(devices::kMsgPortaNaoDefinida);
   }
   FECF->Ativar();
   FAtivo = true;
@@ -309,10 +311,17 @@ bool TOrvoECF::AcharPorta(int32_t ATimeOut) {
   return achou;
 }
 
+bool ModeloTemDriver(TOrvoECFModelo modelo) {
+  return modelo == ecfECFVirtual || RegistroModelosECF().Contem(NomeModeloECF(modelo));
+}
+
 void TOrvoECF::VarrerPortas() {
   const std::string porta = Porta();
   bool achou = false;
-  if (!porta.empty() && rtl::Utf8LowerCase(porta) != "procurar") {
+  // The base driver opens any port without talking to a printer: only a model with a driver of
+  // its own can tell whether its printer is the one answering.
+  if (!ModeloTemDriver(FModelo)) {
+  } else if (!porta.empty() && rtl::Utf8LowerCase(porta) != "procurar") {
     achou = TentarAtivarNaPorta();
   } else {
     rtl::TStringList portas;
@@ -539,50 +548,199 @@ std::string TOrvoECF::MontaDadosReducaoZ() {
 
 // ---- Tables ----
 
-TOrvoECFAliquotas& TOrvoECF::Aliquotas() {
-  auto trava = Travar();
-  return FECF->Aliquotas();
-}
-TOrvoECFFormasPagamento& TOrvoECF::FormasPagamento() {
-  auto trava = Travar();
-  return FECF->FormasPagamento();
-}
-TOrvoECFComprovantesNaoFiscais& TOrvoECF::ComprovantesNaoFiscais() {
-  auto trava = Travar();
-  return FECF->ComprovantesNaoFiscais();
-}
-TOrvoECFRelatoriosGerenciais& TOrvoECF::RelatoriosGerenciais() {
-  auto trava = Travar();
-  return FECF->RelatoriosGerenciais();
-}
-TOrvoECFUnidadesMedida& TOrvoECF::UnidadesMedida() {
-  auto trava = Travar();
-  return FECF->UnidadesMedida();
+namespace {
+
+// The log texts' forms: Booleans as -1 and 0, real numbers as the fixed settings write them.
+std::string TextoLog(bool valor) { return valor ? "-1" : "0"; }
+std::string TextoLog(double valor) { return rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()); }
+
+template <class Lista>
+void DecodificarDescricoes(Lista& lista, TOrvoECFClass& driver) {
+  for (auto* item : lista) item->Descricao = driver.DecodificarPaginaDeCodigoECF(item->Descricao);
 }
 
-#define ORVO_OPERACAO(Nome, Rotulo)  \
-  void TOrvoECF::Nome() {            \
-    auto trava = Travar();           \
-    SetComandoLOG(Rotulo);           \
-    FECF->Nome();                    \
+}  // namespace
+
+TOrvoECFAliquotas& TOrvoECF::Aliquotas() { return LerComRotulo("Aliquotas", true, [this]() -> auto& { return FECF->Aliquotas(); }); }
+TOrvoECFFormasPagamento& TOrvoECF::FormasPagamento() {
+  return LerComRotulo("FormasPagamento", true, [this]() -> auto& { return FECF->FormasPagamento(); });
+}
+TOrvoECFComprovantesNaoFiscais& TOrvoECF::ComprovantesNaoFiscais() {
+  return LerComRotulo("ComprovantesNaoFiscais", true, [this]() -> auto& { return FECF->ComprovantesNaoFiscais(); });
+}
+TOrvoECFRelatoriosGerenciais& TOrvoECF::RelatoriosGerenciais() {
+  return LerComRotulo("RelatoriosGerenciais", true, [this]() -> auto& { return FECF->RelatoriosGerenciais(); });
+}
+TOrvoECFUnidadesMedida& TOrvoECF::UnidadesMedida() {
+  return LerComRotulo("UnidadesMedida", true, [this]() -> auto& { return FECF->UnidadesMedida(); });
+}
+
+#define ORVO_OPERACAO(Nome)  \
+  void TOrvoECF::Nome() {    \
+    auto trava = Travar();   \
+    SetComandoLOG(#Nome);    \
+    FECF->Nome();            \
   }
-ORVO_OPERACAO(CarregaAliquotas, "CarregaAliquotas")
-ORVO_OPERACAO(LerTotaisAliquota, "LerTotaisAliquota")
-ORVO_OPERACAO(CarregaTotalizadoresNaoTributados, "CarregaTotalizadoresNaoTributados")
-ORVO_OPERACAO(CarregaFormasPagamento, "CarregaFormasPagamento")
-ORVO_OPERACAO(LerTotaisFormaPagamento, "LerTotaisFormaPagamento")
-ORVO_OPERACAO(CarregaRelatoriosGerenciais, "CarregaRelatoriosGerenciais")
-ORVO_OPERACAO(CarregaComprovantesNaoFiscais, "CarregaComprovantesNaoFiscais")
-ORVO_OPERACAO(LerTotaisComprovanteNaoFiscal, "LerTotaisComprovanteNaoFiscal")
-ORVO_OPERACAO(CarregaUnidadesMedida, "CarregaUnidadesMedida")
-ORVO_OPERACAO(AbreCupom, "AbreCupom")
-ORVO_OPERACAO(CancelaNaoFiscal, "CancelaNaoFiscal")
-ORVO_OPERACAO(FechaRelatorio, "FechaRelatorio")
-ORVO_OPERACAO(LeituraX, "LeituraX")
-ORVO_OPERACAO(PreparaTEF, "PreparaTEF")
-ORVO_OPERACAO(AbreGaveta, "AbreGaveta")
-ORVO_OPERACAO(MudaHorarioVerao, "MudaHorarioVerao")
+ORVO_OPERACAO(CarregaAliquotas)
+ORVO_OPERACAO(LerTotaisAliquota)
+ORVO_OPERACAO(CarregaTotalizadoresNaoTributados)
+ORVO_OPERACAO(LerTotaisTotalizadoresNaoTributados)
+ORVO_OPERACAO(LerTotaisFormaPagamento)
+ORVO_OPERACAO(LerTotaisRelatoriosGerenciais)
+ORVO_OPERACAO(LerTotaisComprovanteNaoFiscal)
+ORVO_OPERACAO(AbreCupom)
+ORVO_OPERACAO(CancelaNaoFiscal)
+ORVO_OPERACAO(FechaRelatorio)
+ORVO_OPERACAO(LeituraX)
+ORVO_OPERACAO(PreparaTEF)
+ORVO_OPERACAO(AbreGaveta)
+ORVO_OPERACAO(MudaHorarioVerao)
 #undef ORVO_OPERACAO
+
+#define ORVO_CARREGA_DESCRICOES(Nome, Lista) \
+  void TOrvoECF::Nome() {                    \
+    auto trava = Travar();                   \
+    SetComandoLOG(#Nome);                    \
+    FECF->Nome();                            \
+    DecodificarDescricoes(FECF->Lista(), *FECF); \
+  }
+ORVO_CARREGA_DESCRICOES(CarregaFormasPagamento, FormasPagamento)
+ORVO_CARREGA_DESCRICOES(CarregaRelatoriosGerenciais, RelatoriosGerenciais)
+ORVO_CARREGA_DESCRICOES(CarregaComprovantesNaoFiscais, ComprovantesNaoFiscais)
+ORVO_CARREGA_DESCRICOES(CarregaUnidadesMedida, UnidadesMedida)
+#undef ORVO_CARREGA_DESCRICOES
+
+TOrvoECFAliquota* TOrvoECF::AchaICMSAliquota(std::string& AliquotaICMS) {
+  auto trava = Travar();
+  Rotular("AchaICMSAliquota( " + AliquotaICMS + " )", false);
+  return FECF->AchaICMSAliquota(AliquotaICMS);
+}
+
+TOrvoECFAliquota* TOrvoECF::AchaICMSAliquota(double Aliquota, char Tipo) {
+  auto trava = Travar();
+  Rotular("AchaICMSAliquota( " + TextoLog(Aliquota) + " , " + std::string(1, Tipo) + " )", false);
+  return FECF->AchaICMSAliquota(Aliquota, Tipo);
+}
+
+TOrvoECFAliquota* TOrvoECF::AchaICMSIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaICMSIndice( " + indice + " )", false);
+  return FECF->AchaICMSIndice(indice);
+}
+
+void TOrvoECF::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaAliquota( " + TextoLog(Aliquota) + " , " + std::string(1, Tipo) + " , " + Posicao + " )");
+  FECF->ProgramaAliquota(Aliquota, Tipo, Posicao);
+}
+
+TOrvoECFTotalizadorNaoTributado* TOrvoECF::AchaTotalizadorNaoTributadoIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaTotalizadorNaoTributadoIndice( " + indice + " )", false);
+  return FECF->AchaTotalizadorNaoTributadoIndice(indice);
+}
+
+double TOrvoECF::SomaTotalizadorNaoTributadoIndice(const std::string& Indice) {
+  auto trava = Travar();
+  return FECF->SomaTotalizadorNaoTributadoIndice(rtl::Trim(Indice));
+}
+
+TOrvoECFFormaPagamento* TOrvoECF::AchaFPGDescricao(const std::string& Descricao, bool BuscaExata, bool IgnorarCase,
+                                                   bool IgnorarAcentos) {
+  auto trava = Travar();
+  Rotular("AchaFPGDescricao( " + Descricao + ", " + TextoLog(BuscaExata) + ", " + TextoLog(IgnorarCase) + ", " +
+              TextoLog(IgnorarAcentos) + " )",
+          false);
+  return FECF->AchaFPGDescricao(Descricao, BuscaExata, IgnorarCase, IgnorarAcentos);
+}
+
+TOrvoECFFormaPagamento* TOrvoECF::AchaFPGIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaFPGIndice( " + indice + " )", false);
+  return FECF->AchaFPGIndice(indice);
+}
+
+void TOrvoECF::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaFormaPagamento( " + Descricao + " , " + TextoLog(PermiteVinculado) + " , " + Posicao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaFormaPagamento(Descricao, PermiteVinculado, Posicao);
+}
+
+TOrvoECFRelatorioGerencial* TOrvoECF::AchaRGDescricao(const std::string& Descricao, bool BuscaExata,
+                                                      bool IgnorarCase) {
+  auto trava = Travar();
+  Rotular("AchaRGDescricao( " + Descricao + ", " + TextoLog(BuscaExata) + ", " + TextoLog(IgnorarCase) + " )", false);
+  return FECF->AchaRGDescricao(Descricao, BuscaExata, IgnorarCase);
+}
+
+TOrvoECFRelatorioGerencial* TOrvoECF::AchaRGIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaRGIndice( " + indice + " )", false);
+  return FECF->AchaRGIndice(indice);
+}
+
+void TOrvoECF::ProgramaRelatoriosGerenciais(std::string& Descricao, const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaRelatoriosGerenciais( " + Descricao + " , " + Posicao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaRelatorioGerencial(Descricao, Posicao);
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECF::AchaCNFDescricao(const std::string& Descricao, bool BuscaExata,
+                                                         bool IgnorarCase) {
+  auto trava = Travar();
+  Rotular("AchaCNFDescricao( " + Descricao + ", " + TextoLog(BuscaExata) + ", " + TextoLog(IgnorarCase) + " )", false);
+  return FECF->AchaCNFDescricao(Descricao, BuscaExata, IgnorarCase);
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECF::AchaCNFIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaCNFIndice( " + indice + " )", false);
+  return FECF->AchaCNFIndice(indice);
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECF::AchaCNFFormaPagamento(const std::string& CodFPG) {
+  auto trava = Travar();
+  const std::string codigo = rtl::Trim(CodFPG);
+  SetComandoLOG("AchaCNFFormaPagamento( " + codigo + " )");
+  return FECF->AchaCNFFormaPagamento(codigo);
+}
+
+void TOrvoECF::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                            const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaComprovanteNaoFiscal( " + Descricao + " , " + Tipo + " , " + Posicao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaComprovanteNaoFiscal(Descricao, Tipo, Posicao);
+}
+
+TOrvoECFUnidadeMedida* TOrvoECF::AchaUMDDescricao(const std::string& Descricao) {
+  auto trava = Travar();
+  Rotular("AchaUMDDescricao( " + Descricao + " )", false);
+  return FECF->AchaUMDDescricao(Descricao);
+}
+
+TOrvoECFUnidadeMedida* TOrvoECF::AchaUMDIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaUMDIndice( " + indice + " )", false);
+  return FECF->AchaUMDIndice(indice);
+}
+
+void TOrvoECF::ProgramaUnidadeMedida(std::string& Descricao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaUnidadeMedida( " + Descricao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaUnidadeMedida(Descricao);
+}
+
+// ---- Single printer operations ----
 
 void TOrvoECF::IdentificaOperador(const std::string& Nome) {
   auto trava = Travar();
@@ -591,6 +749,113 @@ void TOrvoECF::IdentificaOperador(const std::string& Nome) {
   FECF->Operador = Nome;
   FIdentificarOperador = false;
 }
+
+void TOrvoECF::IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) {
+  auto trava = Travar();
+  SetComandoLOG("IdentificaPAF(" + NomeVersao + " , " + MD5 + ")");
+  std::string md5;
+  if (!rtl::Trim(MD5).empty())
+    md5 = "MD-5:" + (rtl::Utf8UpperCase(MD5.substr(0, 5)) == "MD-5:" ? MD5.substr(5) : MD5);
+  try {
+    if (FECF->InfoRodapeCupom().NotaLegalDF.Imprimir) {
+      try {
+        FECF->IdentificaPAF("", "");
+      } catch (const std::exception&) {
+        // The footer carries the identification instead.
+      }
+      FECF->InfoRodapeCupom().SetMD5(MD5);
+    } else {
+      FECF->IdentificaPAF(NomeVersao, md5);
+    }
+  } catch (const std::exception&) {
+    // A printer that cannot store the identification gets it in the coupon footer.
+    FECF->InfoRodapeCupom().SetMD5(MD5);
+  }
+}
+
+std::string TOrvoECF::RetornaInfoECF(const std::string& Registrador) {
+  auto trava = Travar();
+  SetComandoLOG("RetornaInfoECF(" + Registrador + ")");
+  return FECF->RetornaInfoECF(Registrador);
+}
+
+void TOrvoECF::CorrigeEstadoErro(bool ReducaoZ) {
+  auto trava = Travar();
+  SetComandoLOG("CorrigeEstadoErro");
+  FECF->CorrigeEstadoErro(ReducaoZ);
+}
+
+std::string TOrvoECF::EnviaComando(const std::string& cmd) {
+  auto trava = Travar();
+  SetComandoLOG("EnviaComando( " + cmd + " )");
+  return FECF->EnviaComando(cmd);
+}
+
+std::string TOrvoECF::EnviaComando(const std::string& cmd, int32_t lTimeOut) {
+  auto trava = Travar();
+  SetComandoLOG("EnviaComando( " + cmd + ", " + std::to_string(lTimeOut) + " )");
+  return FECF->EnviaComando(cmd, lTimeOut);
+}
+
+void TOrvoECF::PulaLinhas(int32_t NumLinhas) {
+  auto trava = Travar();
+  SetComandoLOG("PulaLinhas( " + std::to_string(NumLinhas) + " ) ");
+  FECF->PulaLinhas(NumLinhas);
+}
+
+void TOrvoECF::CortaPapel(bool CorteParcial) {
+  auto trava = Travar();
+  SetComandoLOG("CortaPapel");
+  FECF->CortaPapel(CorteParcial);
+}
+
+void TOrvoECF::ImpactoAgulhas(int32_t NivelForca) {
+  auto trava = Travar();
+  SetComandoLOG("ImpactoAgulhas( " + std::to_string(NivelForca) + " )");
+  FECF->ImpactoAgulhas(NivelForca);
+}
+
+void TOrvoECF::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
+                             const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
+  auto trava = Travar();
+  std::string observacao = rtl::TrimRight(Observacao);
+  observacao.erase(std::remove_if(observacao.begin(), observacao.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                   observacao.end());
+  const double valor = ArredondarCentavos(Valor);
+  SetComandoLOG("ImprimeCheque( " + Banco + " , " + TextoLog(valor) + " , " + Favorecido + " , " + Cidade + " , " +
+                rtl::DateToStr(Data, rtl::BrazilianFormatSettings()) + " , " + observacao + " )");
+  FECF->ImprimeCheque(Banco, valor, Favorecido, Cidade, Data, observacao);
+}
+
+std::string TOrvoECF::LeituraCMC7() {
+  auto trava = Travar();
+  SetComandoLOG("LeituraCMC7");
+  return FECF->LeituraCMC7();
+}
+
+void TOrvoECF::MudaHorarioVerao(bool EHorarioVerao) {
+  auto trava = Travar();
+  SetComandoLOG("MudaHorarioVerao( " + TextoLog(EHorarioVerao) + " )");
+  FECF->MudaHorarioVerao(EHorarioVerao);
+}
+
+void TOrvoECF::MudaArredondamento(bool Arredondar) {
+  auto trava = Travar();
+  SetComandoLOG("MudaArredondamento( " + TextoLog(Arredondar) + " )");
+  FECF->MudaArredondamento(Arredondar);
+}
+
+void TOrvoECF::ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                          devices::TOrvoAlinhamento AAlinhamento) {
+  auto trava = Travar();
+  const char* alinhamento = AAlinhamento == devices::alDireita    ? "Direita"
+                            : AAlinhamento == devices::alEsquerda ? "Esquerda"
+                                                                  : "Centro";
+  SetComandoLOG("ProgramarBitmapPromocional(" + std::to_string(AIndice) + "," + APathArquivo + "," + alinhamento + ")");
+  FECF->ProgramarBitmapPromocional(AIndice, APathArquivo, AAlinhamento);
+}
+
+// ---- Document operations ----
 
 bool TOrvoECF::TestaPodeAbrirCupom() {
   auto trava = Travar();
@@ -649,54 +914,6 @@ void TOrvoECF::ReducaoZ(TDateTime DataHora) {
   auto trava = Travar();
   SetComandoLOG("ReducaoZ");
   FECF->ReducaoZ(DataHora);
-}
-
-void TOrvoECF::CorrigeEstadoErro(bool Reducao) {
-  auto trava = Travar();
-  SetComandoLOG("CorrigeEstadoErro");
-  FECF->CorrigeEstadoErro(Reducao);
-}
-
-void TOrvoECF::PulaLinhas(int32_t NumLinhas) {
-  auto trava = Travar();
-  SetComandoLOG("PulaLinhas(" + std::to_string(NumLinhas) + ")");
-  FECF->PulaLinhas(NumLinhas);
-}
-
-void TOrvoECF::CortaPapel(bool CorteParcial) {
-  auto trava = Travar();
-  SetComandoLOG("CortaPapel");
-  FECF->CortaPapel(CorteParcial);
-}
-
-void TOrvoECF::MudaHorarioVerao(bool EHorarioVerao) {
-  auto trava = Travar();
-  SetComandoLOG("MudaHorarioVerao");
-  FECF->MudaHorarioVerao(EHorarioVerao);
-}
-
-void TOrvoECF::MudaArredondamento(bool Arredondar) {
-  auto trava = Travar();
-  SetComandoLOG("MudaArredondamento");
-  FECF->MudaArredondamento(Arredondar);
-}
-
-void TOrvoECF::IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) {
-  auto trava = Travar();
-  SetComandoLOG("IdentificaPAF");
-  FECF->IdentificaPAF(NomeVersao, MD5);
-}
-
-std::string TOrvoECF::RetornaInfoECF(const std::string& Registrador) {
-  auto trava = Travar();
-  SetComandoLOG("RetornaInfoECF(" + Registrador + ")");
-  return FECF->RetornaInfoECF(Registrador);
-}
-
-std::string TOrvoECF::EnviaComando(const std::string& cmd, int32_t lTimeOut) {
-  auto trava = Travar();
-  SetComandoLOG("EnviaComando(" + cmd + ")");
-  return lTimeOut < 0 ? FECF->EnviaComando(cmd) : FECF->EnviaComando(cmd, lTimeOut);
 }
 
 }  // namespace orvo::ecf

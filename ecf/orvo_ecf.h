@@ -53,6 +53,8 @@ using TFabricaDriverECF = std::function<std::unique_ptr<TOrvoECFClass>(TOrvoECF&
 foundation::TRegistroDeDrivers<TFabricaDriverECF>& RegistroModelosECF();
 // Fills the registry with the drivers built so far; once per process (later calls do nothing).
 void RegistrarModelosECF();
+// Whether the model has a driver of its own (registered, or the linked virtual printer's).
+bool ModeloTemDriver(TOrvoECFModelo modelo);
 
 // A virtual printer to which the component may be linked: it owns its driver.
 class TOrvoECFVirtual {
@@ -248,7 +250,8 @@ class TOrvoECF : public foundation::TOrvoComponent {
   bool ChequePronto();
   std::string MontaDadosReducaoZ();
 
-  // ---- Tables ----
+  // ---- Tables (descriptions read are decoded from the printer's code page, descriptions to
+  // program are encoded into it; indices are trimmed) ----
   TOrvoECFAliquotas& Aliquotas();
   TOrvoECFFormasPagamento& FormasPagamento();
   TOrvoECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
@@ -257,16 +260,62 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void CarregaAliquotas();
   void LerTotaisAliquota();
   void CarregaTotalizadoresNaoTributados();
+  void LerTotaisTotalizadoresNaoTributados();
   void CarregaFormasPagamento();
   void LerTotaisFormaPagamento();
   void CarregaRelatoriosGerenciais();
+  void LerTotaisRelatoriosGerenciais();
   void CarregaComprovantesNaoFiscais();
   void LerTotaisComprovanteNaoFiscal();
   void CarregaUnidadesMedida();
+  TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS);
+  TOrvoECFAliquota* AchaICMSAliquota(double Aliquota, char Tipo = ' ');
+  TOrvoECFAliquota* AchaICMSIndice(const std::string& Indice);
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
+  TOrvoECFTotalizadorNaoTributado* AchaTotalizadorNaoTributadoIndice(const std::string& Indice);
+  double SomaTotalizadorNaoTributadoIndice(const std::string& Indice);
+  TOrvoECFFormaPagamento* AchaFPGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                           bool IgnorarCase = true, bool IgnorarAcentos = false);
+  TOrvoECFFormaPagamento* AchaFPGIndice(const std::string& Indice);
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true, const std::string& Posicao = "");
+  TOrvoECFRelatorioGerencial* AchaRGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                              bool IgnorarCase = true);
+  TOrvoECFRelatorioGerencial* AchaRGIndice(const std::string& Indice);
+  void ProgramaRelatoriosGerenciais(std::string& Descricao, const std::string& Posicao = "");
+  TOrvoECFComprovanteNaoFiscal* AchaCNFDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                                 bool IgnorarCase = true);
+  TOrvoECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);
+  TOrvoECFComprovanteNaoFiscal* AchaCNFFormaPagamento(const std::string& CodFPG);
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "");
+  TOrvoECFUnidadeMedida* AchaUMDDescricao(const std::string& Descricao);
+  TOrvoECFUnidadeMedida* AchaUMDIndice(const std::string& Indice);
+  void ProgramaUnidadeMedida(std::string& Descricao);
 
-  // ---- Operations (their checks and events come with each family of operations; here they
-  // reach the driver with their log label) ----
+  // ---- Single printer operations ----
   void IdentificaOperador(const std::string& Nome);
+  // Never raises: a printer that cannot store the identification gets the MD5 in the footer.
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5);
+  std::string RetornaInfoECF(const std::string& Registrador);
+  void CorrigeEstadoErro(bool ReducaoZ = true);
+  std::string EnviaComando(const std::string& cmd);
+  std::string EnviaComando(const std::string& cmd, int32_t lTimeOut);
+  void PulaLinhas(int32_t NumLinhas = 0);
+  void CortaPapel(bool CorteParcial = false);
+  void AbreGaveta();
+  void ImpactoAgulhas(int32_t NivelForca = 2);
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao = "");
+  std::string LeituraCMC7();
+  void MudaHorarioVerao();
+  void MudaHorarioVerao(bool EHorarioVerao);
+  void MudaArredondamento(bool Arredondar);
+  void PreparaTEF();
+  void ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                  devices::TOrvoAlinhamento AAlinhamento = devices::alCentro);
+
+  // ---- Document operations (their checks, events, memo roll and record files come with each
+  // family of operations; here they reach the driver under their log label) ----
   bool TestaPodeAbrirCupom();
   void AbreCupom();
   void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
@@ -284,18 +333,6 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void FechaRelatorio();
   void LeituraX();
   void ReducaoZ(TDateTime DataHora = 0);
-  void CorrigeEstadoErro(bool Reducao = true);
-  void PreparaTEF();
-  void AbreGaveta();
-  void PulaLinhas(int32_t NumLinhas = 0);
-  void CortaPapel(bool CorteParcial = false);
-  void MudaHorarioVerao();
-  void MudaHorarioVerao(bool EHorarioVerao);
-  void MudaArredondamento(bool Arredondar);
-  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5);
-  std::string RetornaInfoECF(const std::string& Registrador);
-  // A raw printer command through the driver's exchange; its reply.
-  std::string EnviaComando(const std::string& cmd, int32_t lTimeOut = -1);
 
  private:
   using Trava = std::unique_lock<std::recursive_mutex>;
@@ -304,7 +341,7 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // operation's label), or always.
   void Rotular(const std::string& rotulo, bool sempre);
   template <class F>
-  auto LerComRotulo(const std::string& rotulo, bool sempre, F&& leitura) {
+  decltype(auto) LerComRotulo(const std::string& rotulo, bool sempre, F&& leitura) {
     auto trava = Travar();
     Rotular(rotulo, sempre);
     return leitura();

@@ -19,7 +19,9 @@ namespace {
 
 const rtl::TFormatSettings& AjustesTabelas() { return rtl::BrazilianFormatSettings(); }
 
-std::vector<std::string> Partes(const std::string& texto) {
+}  // namespace
+
+std::vector<std::string> DividirNasBarras(const std::string& texto) {
   std::vector<std::string> partes;
   std::string atual;
   for (char c : texto) {
@@ -33,6 +35,8 @@ std::vector<std::string> Partes(const std::string& texto) {
   if (!atual.empty()) partes.push_back(atual);
   return partes;
 }
+
+namespace {
 
 std::string BoolTabela(bool valor) { return valor ? "-1" : "0"; }
 
@@ -98,7 +102,7 @@ std::string TOrvoECFAliquota::AsString() const {
 }
 
 void TOrvoECFAliquota::SetAsString(const std::string& AValue) {
-  const std::vector<std::string> p = Partes(AValue);
+  const std::vector<std::string> p = DividirNasBarras(AValue);
   if (p.size() < 5) return;
   const int32_t sequencia = LerInteiroTabela(p[0]);
   const double aliquota = LerNumeroTabela(p[2]);
@@ -128,7 +132,7 @@ std::string TOrvoECFTotalizadorNaoTributado::AsString() const {
 }
 
 void TOrvoECFTotalizadorNaoTributado::SetAsString(const std::string& AValue) {
-  const std::vector<std::string> p = Partes(AValue);
+  const std::vector<std::string> p = DividirNasBarras(AValue);
   if (p.size() < 3) return;
   const double total = LerNumeroTabela(p[2]);
   SetTipo(p[1].empty() ? ' ' : p[1][0]);
@@ -152,7 +156,7 @@ std::string TOrvoECFFormaPagamento::AsString() const {
 }
 
 void TOrvoECFFormaPagamento::SetAsString(const std::string& AValue) {
-  const std::vector<std::string> p = Partes(AValue);
+  const std::vector<std::string> p = DividirNasBarras(AValue);
   if (p.size() < 6) return;
   const bool vinculado = LerBoolTabela(p[2]);
   const double total = LerNumeroTabela(p[3]);
@@ -178,7 +182,7 @@ std::string TOrvoECFRelatorioGerencial::AsString() const {
 }
 
 void TOrvoECFRelatorioGerencial::SetAsString(const std::string& AValue) {
-  const std::vector<std::string> p = Partes(AValue);
+  const std::vector<std::string> p = DividirNasBarras(AValue);
   if (p.size() < 3) return;
   const int32_t contador = LerInteiroTabela(p[2]);
   Indice = p[0];
@@ -203,7 +207,7 @@ std::string TOrvoECFComprovanteNaoFiscal::AsString() const {
 }
 
 void TOrvoECFComprovanteNaoFiscal::SetAsString(const std::string& AValue) {
-  const std::vector<std::string> p = Partes(AValue);
+  const std::vector<std::string> p = DividirNasBarras(AValue);
   if (p.size() < 6) return;
   const bool vinculado = LerBoolTabela(p[2]);
   const double total = LerNumeroTabela(p[4]);

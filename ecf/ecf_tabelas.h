@@ -23,6 +23,9 @@ double ArredondarCentavos(double valor);
 double ArredondarDuasCasas(double valor);
 // A number in the text forms (the comma as decimal separator).
 std::string NumeroTabela(double valor);
+// The parts of a text form: the text split at every "|" into lines (a final "|" ends the last
+// line, so it adds no part).
+std::vector<std::string> DividirNasBarras(const std::string& texto);
 // A text form's number: "," or "." as decimal separator; a text that is none raises
 // rtl::EConvertError.
 double LerNumeroTabela(const std::string& texto);

@@ -164,6 +164,23 @@ Lista& Garantir(std::unique_ptr<Lista>& lista, TOrvoECFClass& driver, void (TOrv
   if (!lista) lista = std::make_unique<Lista>(true);
   return *lista;
 }
+// The first entry whose index is exactly the one given; none when absent.
+template <class Lista>
+auto AcharPorIndice(const Lista& lista, const std::string& indice) -> decltype(lista[0]) {
+  for (auto* item : lista)
+    if (item->Indice == indice) return item;
+  return nullptr;
+}
+
+// The first entry whose description matches by the description rule; none when absent.
+template <class Lista>
+auto AcharPorDescricao(const Lista& lista, const std::string& descricao, bool exata, bool ignorar_caixa,
+                       bool ignorar_acentos) -> decltype(lista[0]) {
+  for (auto* item : lista)
+    if (DescricaoConfere(descricao, item->Descricao, exata, ignorar_caixa, ignorar_acentos)) return item;
+  return nullptr;
+}
+
 }  // namespace
 
 TOrvoECFAliquotas& TOrvoECFClass::Aliquotas() {
@@ -305,15 +322,11 @@ void TOrvoECFClass::LerTotaisFormaPagamento() { ErroNaoImplementado("LerTotaisFo
 
 TOrvoECFFormaPagamento* TOrvoECFClass::AchaFPGDescricao(const std::string& Descricao, bool BuscaExata,
                                                         bool IgnorarCase, bool IgnorarAcentos) {
-  for (TOrvoECFFormaPagamento* f : FormasPagamento())
-    if (DescricaoConfere(Descricao, f->Descricao, BuscaExata, IgnorarCase, IgnorarAcentos)) return f;
-  return nullptr;
+  return AcharPorDescricao(FormasPagamento(), Descricao, BuscaExata, IgnorarCase, IgnorarAcentos);
 }
 
 TOrvoECFFormaPagamento* TOrvoECFClass::AchaFPGIndice(const std::string& Indice) {
-  for (TOrvoECFFormaPagamento* f : FormasPagamento())
-    if (f->Indice == Indice) return f;
-  return nullptr;
+  return AcharPorIndice(FormasPagamento(), Indice);
 }
 
 void TOrvoECFClass::ProgramaFormaPagamento(std::string&, bool, const std::string&) {
@@ -327,15 +340,11 @@ void TOrvoECFClass::LerTotaisRelatoriosGerenciais() { ErroNaoImplementado("LerTo
 
 TOrvoECFRelatorioGerencial* TOrvoECFClass::AchaRGDescricao(const std::string& Descricao, bool BuscaExata,
                                                            bool IgnorarCase) {
-  for (TOrvoECFRelatorioGerencial* r : RelatoriosGerenciais())
-    if (DescricaoConfere(Descricao, r->Descricao, BuscaExata, IgnorarCase, false)) return r;
-  return nullptr;
+  return AcharPorDescricao(RelatoriosGerenciais(), Descricao, BuscaExata, IgnorarCase, false);
 }
 
 TOrvoECFRelatorioGerencial* TOrvoECFClass::AchaRGIndice(const std::string& Indice) {
-  for (TOrvoECFRelatorioGerencial* r : RelatoriosGerenciais())
-    if (r->Indice == Indice) return r;
-  return nullptr;
+  return AcharPorIndice(RelatoriosGerenciais(), Indice);
 }
 
 void TOrvoECFClass::ProgramaRelatorioGerencial(std::string&, const std::string&) {
@@ -349,15 +358,11 @@ void TOrvoECFClass::LerTotaisComprovanteNaoFiscal() { ErroNaoImplementado("LerTo
 
 TOrvoECFComprovanteNaoFiscal* TOrvoECFClass::AchaCNFDescricao(const std::string& Descricao, bool BuscaExata,
                                                               bool IgnorarCase) {
-  for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais())
-    if (DescricaoConfere(Descricao, c->Descricao, BuscaExata, IgnorarCase, false)) return c;
-  return nullptr;
+  return AcharPorDescricao(ComprovantesNaoFiscais(), Descricao, BuscaExata, IgnorarCase, false);
 }
 
 TOrvoECFComprovanteNaoFiscal* TOrvoECFClass::AchaCNFIndice(const std::string& Indice) {
-  for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais())
-    if (c->Indice == Indice) return c;
-  return nullptr;
+  return AcharPorIndice(ComprovantesNaoFiscais(), Indice);
 }
 
 TOrvoECFComprovanteNaoFiscal* TOrvoECFClass::AchaCNFFormaPagamento(const std::string& CodFPG) {
@@ -380,9 +385,7 @@ TOrvoECFUnidadeMedida* TOrvoECFClass::AchaUMDDescricao(const std::string& Descri
 }
 
 TOrvoECFUnidadeMedida* TOrvoECFClass::AchaUMDIndice(const std::string& Indice) {
-  for (TOrvoECFUnidadeMedida* u : UnidadesMedida())
-    if (u->Indice == Indice) return u;
-  return nullptr;
+  return AcharPorIndice(UnidadesMedida(), Indice);
 }
 
 void TOrvoECFClass::ProgramaUnidadeMedida(std::string&) { ErroNaoImplementado("ProgramaUnidadeMedida"); }

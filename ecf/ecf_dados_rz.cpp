@@ -29,6 +29,7 @@ void LinhaTexto(std::string& s, const char* rotulo, const std::string& valor) {
 void LinhaData(std::string& s, const char* rotulo, rtl::TDateTime valor, const char* mascara) {
   if (valor > 0) s += std::string(rotulo) + " = " + rtl::FormatDateTime(mascara, valor, AjustesDadosRZ()) + kFimLinha;
 }
+void Secao(std::string& s, const char* nome) { s += std::string(kFimLinha) + nome + kFimLinha; }
 std::string Indice2(const std::string& indice) { return foundation::CompletarADireita(indice, 2); }
 
 }  // namespace
@@ -125,7 +126,7 @@ std::string TOrvoECFDadosRZ::MontaDadosReducaoZ() const {
   LinhaContador(s, "NumNCN", NCN);
   LinhaContador(s, "NumCCDC", CCDC);
 
-  s += std::string(kFimLinha) + "[Totalizadores]" + kFimLinha;
+  Secao(s, "[Totalizadores]");
   Linha(s, "VendaBruta", ValorVendaBruta);
   Linha(s, "VendaLiquida", VendaLiquida);
   Linha(s, "GrandeTotal", ValorGrandeTotal);
@@ -142,7 +143,7 @@ std::string TOrvoECFDadosRZ::MontaDadosReducaoZ() const {
   Linha(s, "TotalTroco", TotalTroco);
 
   if (!TodasAliquotas.empty()) {
-    s += std::string(kFimLinha) + "[Aliquotas]" + kFimLinha;
+    Secao(s, "[Aliquotas]");
     for (int i = 0; i < TodasAliquotas.Count(); ++i) {
       const TOrvoECFAliquota* a = TodasAliquotas[i];
       // The line number is the rate's position among all rates, not its ICMS or ISSQN one.
@@ -152,7 +153,7 @@ std::string TOrvoECFDadosRZ::MontaDadosReducaoZ() const {
     }
   }
 
-  s += std::string(kFimLinha) + "[OutrasICMS]" + kFimLinha;
+  Secao(s, "[OutrasICMS]");
   Linha(s, "TotalICMS", TotalICMS);
   Linha(s, "TotalISSQN", TotalISSQN);
   Linha(s, "TotalSubstituicaoTributaria", SubstituicaoTributariaICMS);
@@ -163,7 +164,7 @@ std::string TOrvoECFDadosRZ::MontaDadosReducaoZ() const {
   Linha(s, "TotalIsencaoISSQN", IsentoISSQN);
 
   if (!TotalizadoresNaoFiscais.empty()) {
-    s += std::string(kFimLinha) + "[NaoFiscais]" + kFimLinha;
+    Secao(s, "[NaoFiscais]");
     for (const TOrvoECFComprovanteNaoFiscal* c : TotalizadoresNaoFiscais)
       s += Indice2(c->Indice) + "_" + c->Descricao + " = " + Dinheiro(c->Total) + kFimLinha;
     for (const TOrvoECFComprovanteNaoFiscal* c : TotalizadoresNaoFiscais)
@@ -172,12 +173,12 @@ std::string TOrvoECFDadosRZ::MontaDadosReducaoZ() const {
   s += kFimLinha;
 
   if (!RelatorioGerencial.empty()) {
-    s += std::string(kFimLinha) + "[RelatoriosGerenciais]" + kFimLinha;
+    Secao(s, "[RelatoriosGerenciais]");
     for (const TOrvoECFRelatorioGerencial* r : RelatorioGerencial)
       s += Indice2(r->Indice) + "_" + r->Descricao + " = " + Contador(r->Contador, "0000") + kFimLinha;
   }
   if (!MeiosDePagamento.empty()) {
-    s += std::string(kFimLinha) + "[MeiosDePagamento]" + kFimLinha;
+    Secao(s, "[MeiosDePagamento]");
     for (const TOrvoECFFormaPagamento* f : MeiosDePagamento)
       s += Indice2(f->Indice) + "_" + f->Descricao + " = " + Dinheiro(f->Total) + kFimLinha;
   }

@@ -144,11 +144,19 @@ void TOrvoECF::SetModelo(TOrvoECFModelo AValue) {
   // The old driver goes first (a maker's driver resets the device's serial settings when made).
   FECF = nullptr;
   FDonoDoDriver.reset();
-  if (AValue == ecfECFVirtual) {
-    FECF = FECFVirtual->ECFClass();
-  } else {
-    FDonoDoDriver = CriarDriver(AValue);
+  try {
+    if (AValue == ecfECFVirtual) {
+      FECF = FECFVirtual->ECFClass();
+    } else {
+      FDonoDoDriver = CriarDriver(AValue);
+      FECF = FDonoDoDriver.get();
+    }
+  } catch (...) {
+    // A driver that cannot be made leaves the component on the base driver, with no model.
+    FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
     FECF = FDonoDoDriver.get();
+    FModelo = ecfNenhum;
+    throw;
   }
 
   SetReTentar(retentar);

@@ -7,6 +7,7 @@
 // public operation holds the component's lock for its duration (a driver calling back into its
 // component on the same thread takes it again).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -354,7 +355,8 @@ class TOrvoECF : public foundation::TOrvoComponent {
   std::unique_ptr<devices::TOrvoDevice> FDevice;
   devices::TOrvoECFConfigBarras FConfigBarras;
   devices::TOrvoTagProcessor FTagProcessor;
-  bool FAtivo = false;
+  // Read without the lock (the window asks whether the printer is active).
+  std::atomic<bool> FAtivo{false};
   bool FProcurandoECF = false;
   bool FProcurandoPorta = false;
   TOrvoECFModelo FModelo = ecfNenhum;

@@ -486,6 +486,8 @@ class TOrvoECFClass {
   std::unique_ptr<TOrvoECFDadosRZ> FDadosReducaoZClass;
 
   void Iniciar();
+  // The component gives a linked virtual printer's driver its device.
+  friend class TOrvoECF;
 
  public:
   // The driver of a virtual printer: no device.

@@ -92,6 +92,8 @@ TOrvoECF::~TOrvoECF() {
   } catch (...) {
     // Going away: a port that fails to close has nobody to tell.
   }
+  // A virtual printer's driver outlives the component: it gives the device back.
+  if (!FDonoDoDriver && FECF) FECF->FDevice = nullptr;
   FDonoDoDriver.reset();
   FECF = nullptr;
 }
@@ -141,7 +143,9 @@ void TOrvoECF::SetModelo(TOrvoECFModelo AValue) {
              nota_legal_credito = rodape.NotaLegalDF.ProgramaDeCredito,
              restaurante_imprimir = rodape.Restaurante.Imprimir;
 
-  // The old driver goes first (a maker's driver resets the device's serial settings when made).
+  // The old driver goes first (a maker's driver resets the device's serial settings when made);
+  // a virtual printer's driver, not ours to free, gives the device back.
+  if (!FDonoDoDriver && FECF) FECF->FDevice = nullptr;
   FECF = nullptr;
   FDonoDoDriver.reset();
   try {
@@ -186,6 +190,8 @@ void TOrvoECF::SetModelo(TOrvoECFModelo AValue) {
   SetOnGravarLog(on_gravar_log);
   SetDescricaoGrande(descricao_grande);
   SetIgnorarTagsFormatacao(ignorar_tags);
+  // A virtual printer's driver works on the component's device.
+  if (AValue == ecfECFVirtual) FECF->FDevice = FDevice.get();
   TOrvoECFRodape& novo = FECF->InfoRodapeCupom();
   novo.CupomMania = cupom_mania;
   novo.MinasLegal = minas_legal;

@@ -202,6 +202,45 @@ TEST(OperacoesDiretasECF, ConversionsOfTheComponent) {
   EXPECT_EQ(driver.cheque, "10.12|LINHA 1LINHA 2");
 }
 
+// A virtual printer of the test: it owns its driver, made without a device.
+struct DriverVirtual : TOrvoECFClass {
+  explicit DriverVirtual(TOrvoECFVirtual* dono) : TOrvoECFClass(dono, SemDispositivo{}) { FModeloStr = "Virtual"; }
+};
+struct ImpressoraVirtual : TOrvoECFVirtual {
+  DriverVirtual driver{this};
+  TOrvoECFClass* ECFClass() override { return &driver; }
+};
+
+TEST(ComponenteECF, TheVirtualPrintersDriverIsBorrowedNeverOwned) {
+  auto virtual_ = std::make_unique<ImpressoraVirtual>();
+  DriverVirtual& driver = virtual_->driver;
+  // Alone, it has no device: activation only marks it, the time-out reads 0, it is always on line.
+  EXPECT_EQ(driver.TimeOut(), 0);
+  driver.SetTimeOut(9);
+  EXPECT_EQ(driver.TimeOut(), 0);
+  EXPECT_TRUE(driver.EmLinha(1));
+  driver.Ativar();
+  EXPECT_TRUE(driver.Ativo());
+  EXPECT_EQ(driver.Estado(), devices::estDesconhecido);
+  driver.Desativar();
+  {
+    TOrvoECF ecf;
+    EXPECT_EQ(ExceptionMessage([&] { ecf.SetModelo(ecfECFVirtual); }), "OrvoECF.ECFVirtual não foi atribuido");
+    ecf.SetECFVirtual(virtual_.get());
+    ecf.SetTimeOut(4);
+    ecf.SetModelo(ecfECFVirtual);
+    EXPECT_EQ(&ecf.ECF(), &driver);
+    EXPECT_EQ(ComponenteECFDoDriver(&driver), &ecf);
+    EXPECT_EQ(ecf.TimeOut(), 4);
+    EXPECT_EQ(driver.TimeOut(), 4);
+    ecf.SetPorta("");
+    EXPECT_EQ(ExceptionMessage([&] { ecf.Ativar(); }), "Porta não definida");
+  }
+  // The component is gone; the driver is still the virtual printer's, without its device.
+  EXPECT_EQ(driver.ModeloStr(), "Virtual");
+  EXPECT_EQ(driver.Device(), nullptr);
+}
+
 // ---- Detection ----
 
 TEST(BuscaECF, NothingToSearchForAndModelsThatCannotSearch) {

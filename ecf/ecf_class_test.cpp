@@ -346,6 +346,39 @@ TEST(DriverBase, TagsAndCodePage) {
   EXPECT_EQ(d.DecodificarPaginaDeCodigoECF("\x80"), "Ç");
 }
 
+TEST(DriverBase, TheWaitingProcedureRunsOneAtATimeMovesItsStatesAndRaisesItsErrorsAfterwards) {
+  TOrvoECF ecf;
+  TOrvoECFClass& d = ecf.ECF();
+  std::vector<std::string> mensagens;
+  d.OnMsgAguarde = [&](const std::string& m) { mensagens.push_back(m); };
+  EXPECT_EQ(d.FormMsgEstado(), fmsNenhum);
+  // Nested: refused; the outer one ends normally.
+  std::string aninhada;
+  EXPECT_TRUE(d.FormMsgDoProcedure(
+      [&] {
+        EXPECT_EQ(d.FormMsgEstado(), fmsProcessando);
+        d.FormMsgPinta("trabalhando");
+        aninhada = ExceptionMessage([&] { d.FormMsgDoProcedure([] {}, 0); });
+      },
+      0));
+  EXPECT_EQ(aninhada, "Erro. Chamada recurssiva de FormMsgDoProcedure");
+  EXPECT_EQ(d.FormMsgEstado(), fmsConcluido);
+  EXPECT_EQ(mensagens, (std::vector<std::string>{"trabalhando", ""}));
+  // Without a closing key nothing aborts; with one, the key ends it as aborted.
+  d.FormMsgDoProcedure([&] { d.Abortar(); }, 0);
+  EXPECT_EQ(d.FormMsgEstado(), fmsConcluido);
+  d.FormMsgDoProcedure([&] { d.Abortar(); }, 'C');
+  EXPECT_EQ(d.FormMsgEstado(), fmsAbortado);
+  // An error inside comes out afterwards as the fiscal printer's error, and the next call runs.
+  try {
+    d.FormMsgDoProcedure([] { throw std::runtime_error("falha dentro"); }, 0);
+    FAIL() << "no error";
+  } catch (const EOrvoECFErro& e) {
+    EXPECT_STREQ(e.what(), "falha dentro");
+  }
+  EXPECT_TRUE(d.FormMsgDoProcedure([] {}, 0));
+}
+
 TEST(DriverBase, PathDLLReadsBackWithATrailingBackslash) {
   TOrvoECF ecf;
   TOrvoECFClass& d = ecf.ECF();

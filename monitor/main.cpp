@@ -17,7 +17,6 @@
 #include <string>
 #include <thread>
 
-#include "devices/device.h"
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/net/mail.h"
@@ -26,6 +25,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/ecf/componente_ecf.h"
 #include "monitor/cte/comando_cte.h"
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
@@ -88,14 +88,10 @@ int main(int argc, char** argv) {
     monitor.ListarImpressoras = [&filas_da_partida] {
       return filas_da_partida.valid() ? filas_da_partida.get() : orvo::report::ListPrinterQueues();
     };
-    // The fiscal printer's port choice offers the serial ports that open, up to "COM64", and
-    // the USB serial adapters; looked for once, as the window is created.
-    {
-      orvo::devices::TOrvoDevice dispositivo;
-      orvo::rtl::TStringList portas;
-      dispositivo.AcharPortasSeriais(portas, 64);
-      for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
-    }
+    // The window's fiscal printer, with its port map ("[ECF] MapaPortas"); its port choice
+    // offers the serial ports that open, up to "COM64", and the USB serial adapters, looked for
+    // once, as the window is created.
+    RegistrarComponenteECF(monitor);
 
     // The command handlers, one call each: the NFE object's commands (and the general commands
     // of the monitor) with the NF-e component, its DANFE and NFC-e receipt forms and the monthly

@@ -86,6 +86,8 @@ LAYERS = {
     "monitor/sat": ["monitor/core", "sat"],
     # the scale and label commands (BAL, ETQ): the scale component and the raw print job
     "monitor/bal": ["monitor/core", "devices"],
+    # the window's fiscal printer: the fiscal printer component behind the window's interface
+    "monitor/ecf": ["monitor/core", "ecf"],
     # the local web console: the shell's pages over the web page server
     # (its settings page shows and tests the NF-e component's folders and certificate)
     "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],

@@ -73,12 +73,22 @@ ScriptedSerialDevice& ScriptedSerialDevice::RepeatForever() {
   return *this;
 }
 
+ScriptedSerialDevice& ScriptedSerialDevice::Responder(std::function<std::string(const std::string&)> responder) {
+  responder_ = std::move(responder);
+  return *this;
+}
+
 void ScriptedSerialDevice::Start() {
   if (master_ < 0) {
     done_ = true;
     return;
   }
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    if (responder_)
+      RunResponder();
+    else
+      Run();
+  });
 }
 
 void ScriptedSerialDevice::Run() {
@@ -112,6 +122,42 @@ void ScriptedSerialDevice::Run() {
   done_ = true;
 }
 
+bool ScriptedSerialDevice::WriteAll(const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Fault(std::string("write: ") + std::strerror(errno));
+      return false;
+    }
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void ScriptedSerialDevice::RunResponder() {
+  while (!stop_) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, kStopCheckMs) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // Every slave descriptor closed: the device waits for the next opening.
+    if (n <= 0) {
+      usleep(kStopCheckMs * 1000);
+      continue;
+    }
+    const std::string recebido(buf, static_cast<size_t>(n));
+    Record("-> " + Hex(recebido));
+    const std::string resposta = responder_(recebido);
+    if (resposta.empty()) continue;
+    if (!WriteAll(resposta)) break;
+    Record("<- " + Hex(resposta));
+  }
+  done_ = true;
+}
+
 bool ScriptedSerialDevice::RunExpect(const std::string& expected) {
   std::string got;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
@@ -141,8 +187,9 @@ bool ScriptedSerialDevice::RunExpect(const std::string& expected) {
 
 std::string ScriptedSerialDevice::Finish(int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!repeat_ && !done_ && std::chrono::steady_clock::now() < deadline) usleep(1000);
-  const bool ended = done_ || repeat_;
+  const bool continuo = repeat_ || static_cast<bool>(responder_);
+  while (!continuo && !done_ && std::chrono::steady_clock::now() < deadline) usleep(1000);
+  const bool ended = done_ || continuo;
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (!ended) Fault("the script did not end within " + std::to_string(timeout_ms) + " ms");

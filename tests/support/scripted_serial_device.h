@@ -4,6 +4,7 @@
 // silence, partial answers), keeping a transcript of both directions.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,10 @@ class ScriptedSerialDevice {
   ScriptedSerialDevice& Pause(int ms);
   // The steps run again and again until Finish (for exchanges measured many times).
   ScriptedSerialDevice& RepeatForever();
+  // Responder mode, in place of a script: every chunk of bytes received is handed to the
+  // responder, and what it returns (possibly nothing) is written back, until Finish. A stand-in
+  // for a device that keeps state (a fiscal printer) frames and answers its commands in it.
+  ScriptedSerialDevice& Responder(std::function<std::string(const std::string& recebido)> responder);
 
   void Start();
   // Waits for the script to end (at most timeout_ms; a repeating script is stopped), and gives
@@ -49,6 +54,8 @@ class ScriptedSerialDevice {
     int ms = 0;
   };
   void Run();
+  void RunResponder();
+  bool WriteAll(const std::string& bytes);
   bool RunExpect(const std::string& expected);
   void Record(const std::string& line);
   void Fault(const std::string& text);
@@ -58,6 +65,7 @@ class ScriptedSerialDevice {
   std::string slave_path_;
   std::vector<Step> steps_;
   bool repeat_ = false;
+  std::function<std::string(const std::string&)> responder_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> done_{false};

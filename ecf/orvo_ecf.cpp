@@ -1,0 +1,933 @@
+// ecf/orvo_ecf.cpp — the fiscal printer component.
+#include "ecf/orvo_ecf.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "foundation/util_strings.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::ecf {
+namespace {
+
+const char* const kNomesModelos[] = {"ecfNenhum",   "ecfNaoFiscal", "ecfBematech", "ecfSweda",    "ecfDaruma",
+                                     "ecfSchalter", "ecfMecaf",     "ecfYanco",    "ecfDataRegis", "ecfUrano",
+                                     "ecfICash",    "ecfQuattro",   "ecfFiscNET",  "ecfEpson",    "ecfNCR",
+                                     "ecfSwedaSTX", "ecfEscECF",    "ecfECFVirtual"};
+
+}  // namespace
+
+std::string NomeModeloECF(TOrvoECFModelo modelo) {
+  const auto i = static_cast<size_t>(modelo);
+  return i < std::size(kNomesModelos) ? kNomesModelos[i] : "";
+}
+
+TOrvoECFModelo ModeloECFDoIndice(int32_t indice) {
+  if (indice < 0 || indice >= kQuantidadeModelosECF) return ecfNenhum;
+  return static_cast<TOrvoECFModelo>(indice);
+}
+
+foundation::TRegistroDeDrivers<TFabricaDriverECF>& RegistroModelosECF() {
+  static foundation::TRegistroDeDrivers<TFabricaDriverECF> registro("modelos de impressora fiscal");
+  return registro;
+}
+
+void RegistrarModelosECF() {
+  static std::once_flag uma_vez;
+  std::call_once(uma_vez, [] {
+    // The makers' drivers register here as they are built; until then every model gets the
+    // base driver, which answers each printer operation with its "not implemented" error.
+  });
+}
+
+// ---- Unit functions ----
+
+char CaractereBase36(int32_t N) {
+  if (N >= 0 && N <= 9) return static_cast<char>('0' + N);
+  if (N >= 10 && N <= 34) return static_cast<char>(N + 55);
+  return 'Z';
+}
+
+std::string CompoeNomeArquivoCAT52(const std::string& Prefixo, const std::string& NumSerie, TDateTime Data) {
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(Data, ano, mes, dia);
+  return foundation::CompletarADireita(Prefixo, 3, U'1') +
+         foundation::PreencherComZeros(rtl::Trim(foundation::UltimosCaracteres(NumSerie, 5)), 5) + "." +
+         CaractereBase36(dia) + CaractereBase36(mes) + CaractereBase36(ano % 100);
+}
+
+TOrvoECF* ComponenteECFDoDriver(const TOrvoECFClass* Driver) {
+  if (Driver == nullptr) return nullptr;
+  if (Driver->OwnerVirtual() != nullptr) return Driver->OwnerVirtual()->ECF;
+  return Driver->Owner();
+}
+
+// ---- Life ----
+
+TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoComponent(AOwner) {
+  FDevice = std::make_unique<devices::TOrvoDevice>(this);
+  FDevice->SetPorta("COM1");
+  FTagProcessor.AddTags(devices::cTAGS_CARACTER, devices::cTAGS_CARACTER_HELP, false);
+  FTagProcessor.AddTags(devices::cTAGS_LINHAS, devices::cTAGS_LINHAS_HELP, false);
+  FTagProcessor.AddTags(devices::cTAGS_ALINHAMENTO, devices::cTAGS_ALINHAMENTO_HELP, true);
+  FTagProcessor.AddTags(devices::cTAGS_BARRAS, devices::cTAGS_BARRAS_HELP, true);
+  FTagProcessor.OnTraduzirTag = [this](const std::string& tag, std::string& traduzida) {
+    traduzida = FECF->TraduzirTag(tag);
+  };
+  FTagProcessor.OnTraduzirTagBloco = [this](const std::string& tag, const std::string& conteudo, std::string& bloco) {
+    bloco = FECF->TraduzirTagBloco(tag, conteudo);
+  };
+  FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
+  FECF = FDonoDoDriver.get();
+}
+
+TOrvoECF::~TOrvoECF() {
+  try {
+    SetAtivo(false);
+  } catch (...) {
+    // Going away: a port that fails to close has nobody to tell.
+  }
+  // A virtual printer's driver outlives the component: it gives the device back.
+  if (!FDonoDoDriver && FECF) FECF->FDevice = nullptr;
+  FDonoDoDriver.reset();
+  FECF = nullptr;
+}
+
+void TOrvoECF::SetECFVirtual(TOrvoECFVirtual* AValue) {
+  auto trava = Travar();
+  FECFVirtual = AValue;
+  if (AValue) AValue->ECF = this;
+}
+
+std::unique_ptr<TOrvoECFClass> TOrvoECF::CriarDriver(TOrvoECFModelo modelo) {
+  if (modelo != ecfNenhum)
+    if (auto fabrica = RegistroModelosECF().Procurar(NomeModeloECF(modelo))) return (*fabrica)(*this);
+  return std::make_unique<TOrvoECFClass>(this);
+}
+
+void TOrvoECF::SetModelo(TOrvoECFModelo AValue) {
+  auto trava = Travar();
+  if (AValue == FModelo) return;
+  if (FAtivo) throw EOrvoECFErro(kMsgMudarModeloAtivo);
+  if (AValue == ecfECFVirtual && FECFVirtual == nullptr) throw EOrvoECFErro("OrvoECF.ECFVirtual não foi atribuido");
+
+  // What the new driver takes over from the old one.
+  const bool retentar = ReTentar(), controle_porta = ControlePorta();
+  const int32_t timeout = TimeOut(), intervalo = IntervaloAposComando();
+  const bool bloqueia = BloqueiaMouseTeclado();
+  const std::string msg_aguarde = MsgAguarde(), msg_trabalhando = MsgTrabalhando(), operador = Operador(),
+                    msg_relatorio = MsgRelatorio();
+  const int32_t pausa = PausaRelatorio(), linhas = LinhasEntreCupons(), max_linhas = MaxLinhasBuffer();
+  const bool arredonda_qtd = ArredondaPorQtd(), arredonda_mfd = ArredondaItemMFD();
+  const int32_t decimais_preco = DecimaisPreco();
+  const std::string arq_log = ArqLOG();
+  const int32_t decimais_qtd = DecimaisQtd();
+  const bool exibe = ExibeMensagem();
+  const int32_t tempo_inicio = TempoInicioMsg(), pouco_papel = MsgPoucoPapel();
+  TOrvoECFMsgAguarde on_msg_aguarde = FECF->OnMsgAguarde;
+  TNotifyEvent on_pouco_papel = FECF->OnMsgPoucoPapel;
+  TOrvoECFMsgRetentar on_retentar = FECF->OnMsgRetentar;
+  const bool descricao_grande = DescricaoGrande();
+  TNotifyEvent on_aguardando = FECF->OnAguardandoRespostaChange;
+  TOrvoGravarLog on_gravar_log = FECF->OnGravarLog;
+  const bool ignorar_tags = IgnorarTagsFormatacao();
+  const TOrvoECFRodape& rodape = FECF->InfoRodapeCupom();
+  const bool cupom_mania = rodape.CupomMania, minas_legal = rodape.MinasLegal, paraiba_legal = rodape.ParaibaLegal;
+  const std::string md5 = rodape.MD5();
+  const bool nota_legal_imprimir = rodape.NotaLegalDF.Imprimir,
+             nota_legal_credito = rodape.NotaLegalDF.ProgramaDeCredito,
+             restaurante_imprimir = rodape.Restaurante.Imprimir;
+
+  // The old driver goes first (a maker's driver resets the device's serial settings when made);
+  // a virtual printer's driver, not ours to free, gives the device back.
+  if (!FDonoDoDriver && FECF) FECF->FDevice = nullptr;
+  FECF = nullptr;
+  FDonoDoDriver.reset();
+  try {
+    if (AValue == ecfECFVirtual) {
+      FECF = FECFVirtual->ECFClass();
+    } else {
+      FDonoDoDriver = CriarDriver(AValue);
+      FECF = FDonoDoDriver.get();
+    }
+  } catch (...) {
+    // A driver that cannot be made leaves the component on the base driver, with no model.
+    FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
+    FECF = FDonoDoDriver.get();
+    FModelo = ecfNenhum;
+    throw;
+  }
+
+  SetReTentar(retentar);
+  SetControlePorta(controle_porta);
+  SetTimeOut(timeout);
+  SetIntervaloAposComando(intervalo);
+  SetTempoInicioMsg(tempo_inicio);
+  SetOperador(operador);
+  SetMsgAguarde(msg_aguarde);
+  SetMsgTrabalhando(msg_trabalhando);
+  SetMsgRelatorio(msg_relatorio);
+  SetPausaRelatorio(pausa);
+  SetLinhasEntreCupons(linhas);
+  SetMaxLinhasBuffer(max_linhas);
+  SetArredondaPorQtd(arredonda_qtd);
+  SetArredondaItemMFD(arredonda_mfd);
+  SetDecimaisPreco(decimais_preco);
+  SetArqLOG(arq_log);
+  SetDecimaisQtd(decimais_qtd);
+  SetExibeMensagem(exibe);
+  SetBloqueiaMouseTeclado(bloqueia);
+  SetMsgPoucoPapel(pouco_papel);
+  SetOnMsgAguarde(on_msg_aguarde);
+  SetOnMsgPoucoPapel(on_pouco_papel);
+  SetOnMsgRetentar(on_retentar);
+  SetOnAguardandoRespostaChange(on_aguardando);
+  SetOnGravarLog(on_gravar_log);
+  SetDescricaoGrande(descricao_grande);
+  SetIgnorarTagsFormatacao(ignorar_tags);
+  // A virtual printer's driver works on the component's device.
+  if (AValue == ecfECFVirtual) FECF->FDevice = FDevice.get();
+  TOrvoECFRodape& novo = FECF->InfoRodapeCupom();
+  novo.CupomMania = cupom_mania;
+  novo.MinasLegal = minas_legal;
+  novo.ParaibaLegal = paraiba_legal;
+  novo.SetMD5(md5);
+  novo.NotaLegalDF.Imprimir = nota_legal_imprimir;
+  novo.NotaLegalDF.ProgramaDeCredito = nota_legal_credito;
+  novo.Restaurante.Imprimir = restaurante_imprimir;
+  FModelo = AValue;
+}
+
+void TOrvoECF::SetOperador(const std::string& v) {
+  if (v == FECF->Operador) return;
+  FECF->Operador = v;
+  FIdentificarOperador = true;
+}
+
+void TOrvoECF::SetTempoInicioMsg(int32_t v) { FECF->TempoInicioMsg = std::min(v, TimeOut()); }
+
+void TOrvoECF::SetDecimaisPreco(int32_t v) {
+  if (v < 0 || v > 3) throw EOrvoECFErro("Valor de DecimaisPreco deve estar entre 0-3");
+  FECF->SetDecimaisPreco(v);
+}
+
+void TOrvoECF::SetDecimaisQtd(int32_t v) {
+  if (v < 0 || v > 4) throw EOrvoECFErro("Valor de DecimaisQtd deve estar entre 0-4");
+  FECF->SetDecimaisQtd(v);
+}
+
+void TOrvoECF::SetAtivo(bool AValue) {
+  if (AValue)
+    Ativar();
+  else
+    Desativar();
+}
+
+void TOrvoECF::Ativar() {
+  auto trava = Travar();
+  if (FAtivo) return;
+  if (FModelo == ecfNenhum) throw EOrvoECFErro(kMsgModeloNaoDefinido);
+  const std::string porta = Porta();
+  if (porta.empty() || rtl::Utf8LowerCase(porta) == "procurar") {
+    if (FModelo == ecfECFVirtual) throw EOrvoECFErro(devices::kMsgPortaNaoDefinida);
+    // A search that finds nothing leaves no port to open ("procurar" would be taken as a file).
+    if (!AcharPorta(3)) throw EOrvoECFErro(devices::kMsgPortaNaoDefinida);
+  }
+  FECF->Ativar();
+  FAtivo = true;
+  if (FIdentificarOperador) {
+    try {
+      IdentificaOperador(Operador());
+    } catch (const std::exception&) {
+      // The operator is identified again at the next coupon.
+    }
+  }
+}
+
+void TOrvoECF::Desativar() {
+  auto trava = Travar();
+  if (!FAtivo) return;
+  FECF->ComandoLOG = rtl::DateToStr(rtl::Now(), rtl::BrazilianFormatSettings()) + " Desativar";
+  FECF->Desativar();
+  FAtivo = false;
+}
+
+bool TOrvoECF::EmLinha(int32_t lTimeOut) {
+  auto trava = Travar();
+  return FECF->EmLinha(lTimeOut);
+}
+
+bool TOrvoECF::TestarDialog(std::string* Texto) {
+  auto trava = Travar();
+  const bool estava_ativo = FAtivo;
+  rtl::ScopeExit restaurar([&]() noexcept {
+    try {
+      SetAtivo(estava_ativo);
+    } catch (...) {
+      // The earlier state could not be restored; the component stays as it is.
+    }
+  });
+  if (!FAtivo) Ativar();
+  const std::string serie = NumSerie(), numero = NumECF();
+  const TDateTime data = DataHora();
+  const std::string texto = "Impressora: " + FECF->ModeloStr() + "\r\nVersão: " + NumVersao() +
+                            "\r\nColunas: " + std::to_string(FECF->Colunas) + "\r\n\r\nNumero de Serie: " + serie +
+                            "\r\nNumero do ECF: " + numero + "\r\nData / Hora: " +
+                            rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss ", data, rtl::BrazilianFormatSettings());
+  if (Texto) *Texto = texto;
+  return FAtivo;
+}
+
+// ---- Detection ----
+
+bool TOrvoECF::AcharPorta(int32_t ATimeOut) {
+  auto trava = Travar();
+  if (FProcurandoPorta) return false;
+  FECF->GravaLog("AcharPorta( " + std::to_string(ATimeOut) + " )");
+  if (FModelo == ecfNenhum) throw EOrvoECFErro(kMsgModeloNaoDefinido);
+  if (FModelo == ecfNaoFiscal)
+    throw EOrvoECFErro(rtl::Format("Modelo: %s não consegue efetuar busca automática de Porta\r\n"
+                                   "Favor definir a Porta Ex: (COM1, LPT1, /dev/lp0, etc)",
+                                   {ModeloStr()}));
+  const std::string porta_antes = Porta();
+  const int32_t timeout_antes = TimeOut();
+  const bool retentar_antes = ReTentar();
+  FProcurandoPorta = true;
+  bool achou = false;
+  rtl::ScopeExit fim([&]() noexcept {
+    FECF->FormMsgControla = true;
+    FProcurandoPorta = false;
+    try {
+      SetTimeOut(timeout_antes);
+      SetReTentar(retentar_antes);
+      if (!achou) {
+        Desativar();
+        SetPorta(porta_antes);
+      }
+    } catch (...) {
+      // The port stays as the sweep left it.
+    }
+  });
+  SetReTentar(false);
+  if (ATimeOut != 0) SetTimeOut(ATimeOut);
+  FECF->FormMsgControla = false;
+  FECF->FormMsgDoProcedure([this] { VarrerPortas(); }, 'C');
+  if (Porta() == "abortado") {
+    SetPorta("");
+    FProcurandoECF = false;
+  }
+  achou = !Porta().empty();
+  return achou;
+}
+
+bool ModeloTemDriver(TOrvoECFModelo modelo) {
+  return modelo == ecfECFVirtual || RegistroModelosECF().Contem(NomeModeloECF(modelo));
+}
+
+void TOrvoECF::VarrerPortas() {
+  const std::string porta = Porta();
+  bool achou = false;
+  // The base driver opens any port without talking to a printer: only a model with a driver of
+  // its own can tell whether its printer is the one answering.
+  if (!ModeloTemDriver(FModelo)) {
+  } else if (!porta.empty() && rtl::Utf8LowerCase(porta) != "procurar") {
+    achou = TentarAtivarNaPorta();
+  } else {
+    rtl::TStringList portas;
+    FDevice->AcharPortasSeriais(portas, 64);
+    for (int i = 0; i < portas.Count() && !achou && FECF->FormMsgEstado() == fmsProcessando; ++i) {
+      SetPorta(portas[i]);
+      achou = TentarAtivarNaPorta();
+    }
+  }
+  if (!achou) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SetPorta(FECF->FormMsgEstado() == fmsAbortado ? "abortado" : "");
+  }
+}
+
+bool TOrvoECF::TentarAtivarNaPorta() {
+  try {
+    Desativar();
+    try {
+      FDevice->Limpar();
+    } catch (const std::exception&) {
+      // A port that is not open has nothing to clear.
+    }
+    std::string texto = rtl::Format("Procurando por ECF: %s na porta: %s ", {ModeloStr(), Porta()});
+    if (ExibeMensagem() || BloqueiaMouseTeclado()) texto += " Pressione <C> para cancelar";
+    FECF->FormMsgPinta(texto);
+    if (FECF->FormMsgEstado() != fmsProcessando) return false;
+    Ativar();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TOrvoECF::AcharECF(bool ProcuraModelo, bool ProcuraPorta, int32_t ATimeOut) {
+  auto trava = Travar();
+  bool resultado = false;
+  if (FProcurandoECF || (!ProcuraModelo && !ProcuraPorta)) return false;
+  if (ProcuraPorta) SetPorta("procurar");
+  FECF->GravaLog(std::string("AcharECF: ") + (ProcuraModelo ? " ProcuraModelo" : "") +
+                 (ProcuraPorta ? " ProcuraPorta" : ""));
+  FProcurandoECF = true;
+  rtl::ScopeExit fim([&]() noexcept {
+    FProcurandoECF = false;
+    try {
+      Desativar();
+      if (!resultado && ProcuraModelo) SetModelo(ecfNenhum);
+    } catch (...) {
+      // Left as the search left it.
+    }
+  });
+  if (ProcuraModelo) {
+    for (int m = ecfBematech; m <= ecfECFVirtual && FProcurandoECF && !resultado; ++m) {
+      try {
+        SetModelo(static_cast<TOrvoECFModelo>(m));
+        resultado = AcharPorta(ATimeOut);
+      } catch (const std::exception&) {
+        // This model is not the one attached; the next is tried.
+      }
+    }
+  } else {
+    resultado = AcharPorta(ATimeOut);
+  }
+  return resultado;
+}
+
+// ---- Logged reads ----
+
+void TOrvoECF::Rotular(const std::string& rotulo, bool sempre) {
+  if (sempre || FECF->ComandoLOG.empty()) SetComandoLOG(rotulo);
+}
+
+void TOrvoECF::SetComandoLOG(const std::string& AValue) {
+  FECF->ComandoLOG = AValue;
+  FECF->ComandoEnviado.clear();
+  FECF->RespostaComando.clear();
+}
+
+#define ORVO_LEITURA(Tipo, Nome, Rotulo, Sempre) \
+  Tipo TOrvoECF::Nome() { return LerComRotulo(Rotulo, Sempre, [this] { return FECF->Nome(); }); }
+#define ORVO_TOTAL(Nome) \
+  double TOrvoECF::Nome() { return LerComRotulo(#Nome, true, [this] { return ArredondarCentavos(FECF->Nome()); }); }
+
+ORVO_LEITURA(TDateTime, DataHora, "DataHora", false)
+ORVO_LEITURA(std::string, NumCupom, "NumCupom", false)
+ORVO_LEITURA(std::string, NumECF, "NumECF", false)
+ORVO_LEITURA(std::string, NumLoja, "NumLoja", false)
+ORVO_LEITURA(std::string, NumSerie, "NumSerie", false)
+ORVO_LEITURA(bool, PoucoPapel, "PoucoPapel", false)
+ORVO_LEITURA(bool, HorarioVerao, "HorarioVerao", false)
+ORVO_LEITURA(std::string, UsuarioAtual, "UsuarioAtual", false)
+ORVO_LEITURA(TDateTime, DataMovimento, "DataMovimento", false)
+ORVO_LEITURA(TDateTime, DataHoraUltimaReducaoZ, "DataHoraUltimaReducaoZ", false)
+ORVO_LEITURA(TOrvoECFTipoDocumento, TipoUltimoDocumento, "TipoUltimoDocumento", false)
+ORVO_LEITURA(std::string, DadosReducaoZ, "DadosReducaoZ", false)
+ORVO_LEITURA(std::string, DadosUltimaReducaoZ, "DadosUltimaReducaoZ", false)
+ORVO_LEITURA(std::string, NumCRO, "NumCRO", true)
+ORVO_LEITURA(std::string, NumCCF, "NumCCF", true)
+ORVO_LEITURA(std::string, NumGNF, "NumGNF", true)
+ORVO_LEITURA(std::string, NumGNFC, "NumGNFC", true)
+ORVO_LEITURA(std::string, NumGRG, "NumGRG", true)
+ORVO_LEITURA(std::string, NumCDC, "NumCDC", true)
+ORVO_LEITURA(std::string, NumCFC, "NumCFC", true)
+ORVO_LEITURA(std::string, NumCFD, "NumCFD", true)
+ORVO_LEITURA(std::string, NumNCN, "NumNCN", true)
+ORVO_LEITURA(std::string, NumCCDC, "NumCCDC", true)
+ORVO_LEITURA(std::string, NumCRZ, "NumCRZ", true)
+ORVO_LEITURA(std::string, NumCOOInicial, "NumCOOInicial", true)
+ORVO_LEITURA(std::string, NumSerieMFD, "NumSerieMFD", true)
+ORVO_LEITURA(std::string, NumVersao, "NumVersao", true)
+ORVO_LEITURA(std::string, NumReducoesZRestantes, "NumReducoesZRestantes", true)
+ORVO_LEITURA(std::string, SubModeloECF, "SubModeloECF", true)
+ORVO_LEITURA(std::string, PAF, "PAF", true)
+ORVO_LEITURA(TDateTime, DataHoraSB, "DataHoraSB", true)
+ORVO_LEITURA(bool, ParamDescontoISSQN, "ParamDescontoISSQNClass", true)
+ORVO_LEITURA(int32_t, NumUltItem, "NumUltimoItem", true)
+ORVO_TOTAL(VendaBruta)
+ORVO_TOTAL(TotalCancelamentos)
+ORVO_TOTAL(TotalCancelamentosEmAberto)
+ORVO_TOTAL(TotalDescontos)
+ORVO_TOTAL(TotalAcrescimos)
+ORVO_TOTAL(TotalTroco)
+ORVO_TOTAL(TotalSubstituicaoTributaria)
+ORVO_TOTAL(TotalNaoTributado)
+ORVO_TOTAL(TotalIsencao)
+ORVO_TOTAL(TotalNaoFiscal)
+ORVO_TOTAL(TotalCancelamentosISSQN)
+ORVO_TOTAL(TotalDescontosISSQN)
+ORVO_TOTAL(TotalAcrescimosISSQN)
+ORVO_TOTAL(TotalSubstituicaoTributariaISSQN)
+ORVO_TOTAL(TotalNaoTributadoISSQN)
+ORVO_TOTAL(TotalIsencaoISSQN)
+ORVO_TOTAL(TotalCancelamentosOPNF)
+ORVO_TOTAL(TotalDescontosOPNF)
+ORVO_TOTAL(TotalAcrescimosOPNF)
+#undef ORVO_LEITURA
+#undef ORVO_TOTAL
+
+bool TOrvoECF::Arredonda() {
+  return LerComRotulo("Arredonda", false, [this] { return FECF->Arredonda() || (FECF->MFD && FECF->ArredondaItemMFD); });
+}
+
+std::string TOrvoECF::MFAdicional() {
+  return LerComRotulo("MF Adicional", false, [this] {
+    const std::string serie = FECF->NumSerie();
+    const char ultimo = serie.empty() ? '\0' : serie.back();
+    return ((ultimo >= 'A' && ultimo <= 'Z') || (ultimo >= 'a' && ultimo <= 'z')) ? std::string(1, ultimo)
+                                                                                   : std::string();
+  });
+}
+
+std::string TOrvoECF::CNPJ() { return LerComRotulo("CNPJ", false, [this] { return rtl::Trim(FECF->CNPJ()); }); }
+std::string TOrvoECF::IE() { return LerComRotulo("IE", false, [this] { return rtl::Trim(FECF->IE()); }); }
+std::string TOrvoECF::IM() { return LerComRotulo("IM", true, [this] { return rtl::Trim(FECF->IM()); }); }
+
+std::string TOrvoECF::Cliche() {
+  return LerComRotulo("Cliche", true, [this] {
+    std::string cliche = FECF->Cliche();
+    cliche.erase(std::remove(cliche.begin(), cliche.end(), '\0'), cliche.end());
+    return FECF->DecodificarPaginaDeCodigoECF(cliche);
+  });
+}
+
+double TOrvoECF::GrandeTotal() {
+  auto trava = Travar();
+  const bool ignorar = FECF->IgnorarErroSemPapel;
+  FECF->IgnorarErroSemPapel = true;
+  rtl::ScopeExit restaurar([&]() noexcept { FECF->IgnorarErroSemPapel = ignorar; });
+  Rotular("GrandeTotal", false);
+  return ArredondarCentavos(FECF->GrandeTotal());
+}
+
+TOrvoECFDadosRZ& TOrvoECF::DadosReducaoZClass() {
+  auto trava = Travar();
+  Rotular("DadosReducaoZClass", false);
+  return FECF->DadosReducaoZClass();
+}
+
+TOrvoECFTotalizadoresNaoTributados& TOrvoECF::TotalizadoresNaoTributados() {
+  auto trava = Travar();
+  Rotular("TotalizadoresNaoTributados", true);
+  return FECF->TotalizadoresNaoTributados();
+}
+
+TOrvoECFEstado TOrvoECF::Estado() {
+  auto trava = Travar();
+  const bool ignorar = FECF->IgnorarErroSemPapel;
+  FECF->IgnorarErroSemPapel = true;
+  Rotular("Estado", true);
+  TOrvoECFEstado estado = devices::estDesconhecido;
+  rtl::ScopeExit fim([&]() noexcept {
+    FECF->IgnorarErroSemPapel = ignorar;
+    try {
+      FECF->GravaLog("  " + NomeEstadoECF(estado));
+    } catch (...) {
+      // A log handler that fails does not change the state read.
+    }
+  });
+  estado = FECF->Estado();
+  if (estado != FUltimoEstadoObtido) {
+    const TOrvoECFEstado anterior = FUltimoEstadoObtido;
+    FUltimoEstadoObtido = estado;
+    if (OnChangeEstado) OnChangeEstado(anterior, estado);
+  }
+  return estado;
+}
+
+double TOrvoECF::Subtotal() {
+  return LerComRotulo("Subtotal", false, [this] { return ArredondarCentavos(FECF->Subtotal()); });
+}
+double TOrvoECF::TotalPago() {
+  return LerComRotulo("TotalPago", false, [this] { return ArredondarCentavos(FECF->TotalPago()); });
+}
+bool TOrvoECF::GavetaAberta() {
+  return LerComRotulo("GavetaAberta", false, [this] { return FECF->GavetaAberta() != GavetaSinalInvertido; });
+}
+bool TOrvoECF::ChequePronto() {
+  return LerComRotulo("ChequePronto", false, [this] { return FECF->ChequePronto(); });
+}
+std::string TOrvoECF::MontaDadosReducaoZ() {
+  auto trava = Travar();
+  return FECF->DadosReducaoZClass().MontaDadosReducaoZ();
+}
+
+// ---- Tables ----
+
+namespace {
+
+// The log texts' forms: Booleans as -1 and 0, real numbers as the fixed settings write them.
+std::string TextoLog(bool valor) { return valor ? "-1" : "0"; }
+std::string TextoLog(double valor) { return rtl::FloatToStr(valor, rtl::BrazilianFormatSettings()); }
+
+template <class Lista>
+void DecodificarDescricoes(Lista& lista, TOrvoECFClass& driver) {
+  for (auto* item : lista) item->Descricao = driver.DecodificarPaginaDeCodigoECF(item->Descricao);
+}
+
+}  // namespace
+
+TOrvoECFAliquotas& TOrvoECF::Aliquotas() { return LerComRotulo("Aliquotas", true, [this]() -> auto& { return FECF->Aliquotas(); }); }
+TOrvoECFFormasPagamento& TOrvoECF::FormasPagamento() {
+  return LerComRotulo("FormasPagamento", true, [this]() -> auto& { return FECF->FormasPagamento(); });
+}
+TOrvoECFComprovantesNaoFiscais& TOrvoECF::ComprovantesNaoFiscais() {
+  return LerComRotulo("ComprovantesNaoFiscais", true, [this]() -> auto& { return FECF->ComprovantesNaoFiscais(); });
+}
+TOrvoECFRelatoriosGerenciais& TOrvoECF::RelatoriosGerenciais() {
+  return LerComRotulo("RelatoriosGerenciais", true, [this]() -> auto& { return FECF->RelatoriosGerenciais(); });
+}
+TOrvoECFUnidadesMedida& TOrvoECF::UnidadesMedida() {
+  return LerComRotulo("UnidadesMedida", true, [this]() -> auto& { return FECF->UnidadesMedida(); });
+}
+
+#define ORVO_OPERACAO(Nome)  \
+  void TOrvoECF::Nome() {    \
+    auto trava = Travar();   \
+    SetComandoLOG(#Nome);    \
+    FECF->Nome();            \
+  }
+ORVO_OPERACAO(CarregaAliquotas)
+ORVO_OPERACAO(LerTotaisAliquota)
+ORVO_OPERACAO(CarregaTotalizadoresNaoTributados)
+ORVO_OPERACAO(LerTotaisTotalizadoresNaoTributados)
+ORVO_OPERACAO(LerTotaisFormaPagamento)
+ORVO_OPERACAO(LerTotaisRelatoriosGerenciais)
+ORVO_OPERACAO(LerTotaisComprovanteNaoFiscal)
+ORVO_OPERACAO(AbreCupom)
+ORVO_OPERACAO(CancelaNaoFiscal)
+ORVO_OPERACAO(FechaRelatorio)
+ORVO_OPERACAO(LeituraX)
+ORVO_OPERACAO(PreparaTEF)
+ORVO_OPERACAO(AbreGaveta)
+ORVO_OPERACAO(MudaHorarioVerao)
+#undef ORVO_OPERACAO
+
+#define ORVO_CARREGA_DESCRICOES(Nome, Lista) \
+  void TOrvoECF::Nome() {                    \
+    auto trava = Travar();                   \
+    SetComandoLOG(#Nome);                    \
+    FECF->Nome();                            \
+    DecodificarDescricoes(FECF->Lista(), *FECF); \
+  }
+ORVO_CARREGA_DESCRICOES(CarregaFormasPagamento, FormasPagamento)
+ORVO_CARREGA_DESCRICOES(CarregaRelatoriosGerenciais, RelatoriosGerenciais)
+ORVO_CARREGA_DESCRICOES(CarregaComprovantesNaoFiscais, ComprovantesNaoFiscais)
+ORVO_CARREGA_DESCRICOES(CarregaUnidadesMedida, UnidadesMedida)
+#undef ORVO_CARREGA_DESCRICOES
+
+TOrvoECFAliquota* TOrvoECF::AchaICMSAliquota(std::string& AliquotaICMS) {
+  auto trava = Travar();
+  Rotular("AchaICMSAliquota( " + AliquotaICMS + " )", false);
+  return FECF->AchaICMSAliquota(AliquotaICMS);
+}
+
+TOrvoECFAliquota* TOrvoECF::AchaICMSAliquota(double Aliquota, char Tipo) {
+  auto trava = Travar();
+  Rotular("AchaICMSAliquota( " + TextoLog(Aliquota) + " , " + std::string(1, Tipo) + " )", false);
+  return FECF->AchaICMSAliquota(Aliquota, Tipo);
+}
+
+TOrvoECFAliquota* TOrvoECF::AchaICMSIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaICMSIndice( " + indice + " )", false);
+  return FECF->AchaICMSIndice(indice);
+}
+
+void TOrvoECF::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaAliquota( " + TextoLog(Aliquota) + " , " + std::string(1, Tipo) + " , " + Posicao + " )");
+  FECF->ProgramaAliquota(Aliquota, Tipo, Posicao);
+}
+
+TOrvoECFTotalizadorNaoTributado* TOrvoECF::AchaTotalizadorNaoTributadoIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaTotalizadorNaoTributadoIndice( " + indice + " )", false);
+  return FECF->AchaTotalizadorNaoTributadoIndice(indice);
+}
+
+double TOrvoECF::SomaTotalizadorNaoTributadoIndice(const std::string& Indice) {
+  auto trava = Travar();
+  return FECF->SomaTotalizadorNaoTributadoIndice(rtl::Trim(Indice));
+}
+
+TOrvoECFFormaPagamento* TOrvoECF::AchaFPGDescricao(const std::string& Descricao, bool BuscaExata, bool IgnorarCase,
+                                                   bool IgnorarAcentos) {
+  auto trava = Travar();
+  Rotular("AchaFPGDescricao( " + Descricao + ", " + TextoLog(BuscaExata) + ", " + TextoLog(IgnorarCase) + ", " +
+              TextoLog(IgnorarAcentos) + " )",
+          false);
+  return FECF->AchaFPGDescricao(Descricao, BuscaExata, IgnorarCase, IgnorarAcentos);
+}
+
+TOrvoECFFormaPagamento* TOrvoECF::AchaFPGIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaFPGIndice( " + indice + " )", false);
+  return FECF->AchaFPGIndice(indice);
+}
+
+void TOrvoECF::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaFormaPagamento( " + Descricao + " , " + TextoLog(PermiteVinculado) + " , " + Posicao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaFormaPagamento(Descricao, PermiteVinculado, Posicao);
+}
+
+TOrvoECFRelatorioGerencial* TOrvoECF::AchaRGDescricao(const std::string& Descricao, bool BuscaExata,
+                                                      bool IgnorarCase) {
+  auto trava = Travar();
+  Rotular("AchaRGDescricao( " + Descricao + ", " + TextoLog(BuscaExata) + ", " + TextoLog(IgnorarCase) + " )", false);
+  return FECF->AchaRGDescricao(Descricao, BuscaExata, IgnorarCase);
+}
+
+TOrvoECFRelatorioGerencial* TOrvoECF::AchaRGIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaRGIndice( " + indice + " )", false);
+  return FECF->AchaRGIndice(indice);
+}
+
+void TOrvoECF::ProgramaRelatoriosGerenciais(std::string& Descricao, const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaRelatoriosGerenciais( " + Descricao + " , " + Posicao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaRelatorioGerencial(Descricao, Posicao);
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECF::AchaCNFDescricao(const std::string& Descricao, bool BuscaExata,
+                                                         bool IgnorarCase) {
+  auto trava = Travar();
+  Rotular("AchaCNFDescricao( " + Descricao + ", " + TextoLog(BuscaExata) + ", " + TextoLog(IgnorarCase) + " )", false);
+  return FECF->AchaCNFDescricao(Descricao, BuscaExata, IgnorarCase);
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECF::AchaCNFIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaCNFIndice( " + indice + " )", false);
+  return FECF->AchaCNFIndice(indice);
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECF::AchaCNFFormaPagamento(const std::string& CodFPG) {
+  auto trava = Travar();
+  const std::string codigo = rtl::Trim(CodFPG);
+  SetComandoLOG("AchaCNFFormaPagamento( " + codigo + " )");
+  return FECF->AchaCNFFormaPagamento(codigo);
+}
+
+void TOrvoECF::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                            const std::string& Posicao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaComprovanteNaoFiscal( " + Descricao + " , " + Tipo + " , " + Posicao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaComprovanteNaoFiscal(Descricao, Tipo, Posicao);
+}
+
+TOrvoECFUnidadeMedida* TOrvoECF::AchaUMDDescricao(const std::string& Descricao) {
+  auto trava = Travar();
+  Rotular("AchaUMDDescricao( " + Descricao + " )", false);
+  return FECF->AchaUMDDescricao(Descricao);
+}
+
+TOrvoECFUnidadeMedida* TOrvoECF::AchaUMDIndice(const std::string& Indice) {
+  auto trava = Travar();
+  const std::string indice = rtl::Trim(Indice);
+  Rotular("AchaUMDIndice( " + indice + " )", false);
+  return FECF->AchaUMDIndice(indice);
+}
+
+void TOrvoECF::ProgramaUnidadeMedida(std::string& Descricao) {
+  auto trava = Travar();
+  SetComandoLOG("ProgramaUnidadeMedida( " + Descricao + " )");
+  Descricao = FECF->CodificarPaginaDeCodigoECF(Descricao);
+  FECF->ProgramaUnidadeMedida(Descricao);
+}
+
+// ---- Single printer operations ----
+
+void TOrvoECF::IdentificaOperador(const std::string& Nome) {
+  auto trava = Travar();
+  SetComandoLOG("IdentificaOperador(" + Nome + ")");
+  FECF->IdentificaOperador(Nome);
+  FECF->Operador = Nome;
+  FIdentificarOperador = false;
+}
+
+void TOrvoECF::IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) {
+  auto trava = Travar();
+  SetComandoLOG("IdentificaPAF(" + NomeVersao + " , " + MD5 + ")");
+  std::string md5;
+  if (!rtl::Trim(MD5).empty())
+    md5 = "MD-5:" + (rtl::Utf8UpperCase(MD5.substr(0, 5)) == "MD-5:" ? MD5.substr(5) : MD5);
+  try {
+    if (FECF->InfoRodapeCupom().NotaLegalDF.Imprimir) {
+      try {
+        FECF->IdentificaPAF("", "");
+      } catch (const std::exception&) {
+        // The footer carries the identification instead.
+      }
+      FECF->InfoRodapeCupom().SetMD5(MD5);
+    } else {
+      FECF->IdentificaPAF(NomeVersao, md5);
+    }
+  } catch (const std::exception&) {
+    // A printer that cannot store the identification gets it in the coupon footer.
+    FECF->InfoRodapeCupom().SetMD5(MD5);
+  }
+}
+
+std::string TOrvoECF::RetornaInfoECF(const std::string& Registrador) {
+  auto trava = Travar();
+  SetComandoLOG("RetornaInfoECF(" + Registrador + ")");
+  return FECF->RetornaInfoECF(Registrador);
+}
+
+void TOrvoECF::CorrigeEstadoErro(bool ReducaoZ) {
+  auto trava = Travar();
+  SetComandoLOG("CorrigeEstadoErro");
+  FECF->CorrigeEstadoErro(ReducaoZ);
+}
+
+std::string TOrvoECF::EnviaComando(const std::string& cmd) {
+  auto trava = Travar();
+  SetComandoLOG("EnviaComando( " + cmd + " )");
+  return FECF->EnviaComando(cmd);
+}
+
+std::string TOrvoECF::EnviaComando(const std::string& cmd, int32_t lTimeOut) {
+  auto trava = Travar();
+  SetComandoLOG("EnviaComando( " + cmd + ", " + std::to_string(lTimeOut) + " )");
+  return FECF->EnviaComando(cmd, lTimeOut);
+}
+
+void TOrvoECF::PulaLinhas(int32_t NumLinhas) {
+  auto trava = Travar();
+  SetComandoLOG("PulaLinhas( " + std::to_string(NumLinhas) + " ) ");
+  FECF->PulaLinhas(NumLinhas);
+}
+
+void TOrvoECF::CortaPapel(bool CorteParcial) {
+  auto trava = Travar();
+  SetComandoLOG("CortaPapel");
+  FECF->CortaPapel(CorteParcial);
+}
+
+void TOrvoECF::ImpactoAgulhas(int32_t NivelForca) {
+  auto trava = Travar();
+  SetComandoLOG("ImpactoAgulhas( " + std::to_string(NivelForca) + " )");
+  FECF->ImpactoAgulhas(NivelForca);
+}
+
+void TOrvoECF::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
+                             const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
+  auto trava = Travar();
+  std::string observacao = rtl::TrimRight(Observacao);
+  observacao.erase(std::remove_if(observacao.begin(), observacao.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                   observacao.end());
+  const double valor = ArredondarCentavos(Valor);
+  SetComandoLOG("ImprimeCheque( " + Banco + " , " + TextoLog(valor) + " , " + Favorecido + " , " + Cidade + " , " +
+                rtl::DateToStr(Data, rtl::BrazilianFormatSettings()) + " , " + observacao + " )");
+  FECF->ImprimeCheque(Banco, valor, Favorecido, Cidade, Data, observacao);
+}
+
+std::string TOrvoECF::LeituraCMC7() {
+  auto trava = Travar();
+  SetComandoLOG("LeituraCMC7");
+  return FECF->LeituraCMC7();
+}
+
+void TOrvoECF::MudaHorarioVerao(bool EHorarioVerao) {
+  auto trava = Travar();
+  SetComandoLOG("MudaHorarioVerao( " + TextoLog(EHorarioVerao) + " )");
+  FECF->MudaHorarioVerao(EHorarioVerao);
+}
+
+void TOrvoECF::MudaArredondamento(bool Arredondar) {
+  auto trava = Travar();
+  SetComandoLOG("MudaArredondamento( " + TextoLog(Arredondar) + " )");
+  FECF->MudaArredondamento(Arredondar);
+}
+
+void TOrvoECF::ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                          devices::TOrvoAlinhamento AAlinhamento) {
+  auto trava = Travar();
+  const char* alinhamento = AAlinhamento == devices::alDireita    ? "Direita"
+                            : AAlinhamento == devices::alEsquerda ? "Esquerda"
+                                                                  : "Centro";
+  SetComandoLOG("ProgramarBitmapPromocional(" + std::to_string(AIndice) + "," + APathArquivo + "," + alinhamento + ")");
+  FECF->ProgramarBitmapPromocional(AIndice, APathArquivo, AAlinhamento);
+}
+
+// ---- Document operations ----
+
+bool TOrvoECF::TestaPodeAbrirCupom() {
+  auto trava = Travar();
+  SetComandoLOG("TestaPodeAbrirCupom");
+  return FECF->TestaPodeAbrirCupom();
+}
+
+void TOrvoECF::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF,
+                         double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                         const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                         int32_t CodDepartamento) {
+  auto trava = Travar();
+  SetComandoLOG("VendeItem(" + Codigo + ")");
+  FECF->VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+                  TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
+}
+
+void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaCupom");
+  FECF->CancelaCupom(NumCOOCancelar);
+}
+
+void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) {
+  auto trava = Travar();
+  SetComandoLOG("AbreNaoFiscal(" + CPF_CNPJ + ")");
+  FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco);
+}
+
+void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
+  auto trava = Travar();
+  SetComandoLOG("RegistraItemNaoFiscal(" + CodCNF + ")");
+  FECF->RegistraItemNaoFiscal(CodCNF, ArredondarCentavos(Valor), Obs);
+}
+
+void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string& MensagemRodape) {
+  auto trava = Travar();
+  SetComandoLOG("SubtotalizaNaoFiscal");
+  FECF->SubtotalizaNaoFiscal(ArredondarCentavos(DescontoAcrescimo), MensagemRodape);
+}
+
+void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
+                                        bool ImprimeVinculado) {
+  auto trava = Travar();
+  SetComandoLOG("EfetuaPagamentoNaoFiscal(" + CodFormaPagto + ")");
+  FECF->EfetuaPagamentoNaoFiscal(CodFormaPagto, ArredondarCentavos(Valor), Observacao, ImprimeVinculado);
+}
+
+void TOrvoECF::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) {
+  auto trava = Travar();
+  SetComandoLOG("FechaNaoFiscal");
+  FECF->FechaNaoFiscal(Observacao, IndiceBMP);
+}
+
+void TOrvoECF::ReducaoZ(TDateTime DataHora) {
+  auto trava = Travar();
+  SetComandoLOG("ReducaoZ");
+  FECF->ReducaoZ(DataHora);
+}
+
+}  // namespace orvo::ecf

@@ -1,0 +1,379 @@
+// ecf/orvo_ecf.h — the fiscal printer component: it owns the device and exactly one driver,
+// chosen by the model from the model registry; most settings live in the driver and are
+// carried over when the model changes; reads are logged under a label; the port of a model, or
+// the model and the port, can be searched for.
+//
+// Calls may come from more than one thread (the console and the card-payment events): every
+// public operation holds the component's lock for its duration (a driver calling back into its
+// component on the same thread takes it again).
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "devices/device.h"
+#include "ecf/ecf_class.h"
+#include "foundation/base.h"
+#include "foundation/registro_drivers.h"
+
+namespace orvo::ecf {
+
+enum TOrvoECFModelo {
+  ecfNenhum,
+  ecfNaoFiscal,
+  ecfBematech,
+  ecfSweda,
+  ecfDaruma,
+  ecfSchalter,
+  ecfMecaf,
+  ecfYanco,
+  ecfDataRegis,
+  ecfUrano,
+  ecfICash,
+  ecfQuattro,
+  ecfFiscNET,
+  ecfEpson,
+  ecfNCR,
+  ecfSwedaSTX,
+  ecfEscECF,
+  ecfECFVirtual
+};
+inline constexpr int kQuantidadeModelosECF = ecfECFVirtual + 1;
+
+// The enumeration name of a model ("ecfEpson"), the key of the model registry.
+std::string NomeModeloECF(TOrvoECFModelo modelo);
+// The model of an index in declaration order; -1 and any index outside the list give ecfNenhum.
+TOrvoECFModelo ModeloECFDoIndice(int32_t indice);
+
+// Makes a model's driver on the component's device.
+using TFabricaDriverECF = std::function<std::unique_ptr<TOrvoECFClass>(TOrvoECF& ecf)>;
+// The model registry, by model name. A model not registered gets the base driver.
+foundation::TRegistroDeDrivers<TFabricaDriverECF>& RegistroModelosECF();
+// Fills the registry with the drivers built so far; once per process (later calls do nothing).
+void RegistrarModelosECF();
+// Whether the model has a driver of its own (registered, or the linked virtual printer's).
+bool ModeloTemDriver(TOrvoECFModelo modelo);
+
+// A virtual printer to which the component may be linked: it owns its driver.
+class TOrvoECFVirtual {
+ public:
+  virtual ~TOrvoECFVirtual() = default;
+  virtual TOrvoECFClass* ECFClass() = 0;
+  // The component linked to the virtual printer.
+  TOrvoECF* ECF = nullptr;
+
+};
+
+inline constexpr const char* kMsgModeloNaoDefinido = "Modelo não definido";
+inline constexpr const char* kMsgMudarModeloAtivo = "Não é possível mudar o Modelo com o ECF Ativo";
+
+class TOrvoECF : public foundation::TOrvoComponent {
+ public:
+  explicit TOrvoECF(foundation::TOrvoComponent* AOwner = nullptr);
+  ~TOrvoECF() override;
+
+  devices::TOrvoDevice& Device() { return *FDevice; }
+  devices::TOrvoECFConfigBarras& ConfigBarras() { return FConfigBarras; }
+  devices::TOrvoTagProcessor& TagProcessor() { return FTagProcessor; }
+  // The current driver (replaced by every model change).
+  TOrvoECFClass& ECF() const { return *FECF; }
+
+  // ---- Model, port and activation ----
+  TOrvoECFModelo Modelo() const { return FModelo; }
+  void SetModelo(TOrvoECFModelo AValue);
+  std::string Porta() const { return FDevice->Porta(); }
+  void SetPorta(const std::string& AValue) { FDevice->SetPorta(AValue); }
+  TOrvoECFVirtual* ECFVirtual() const { return FECFVirtual; }
+  void SetECFVirtual(TOrvoECFVirtual* AValue);
+  bool Ativo() const { return FAtivo; }
+  void SetAtivo(bool AValue);
+  void Ativar();
+  void Desativar();
+  bool EmLinha(int32_t lTimeOut = 1);
+  // Activates when needed and returns the printer's identification text and whether the
+  // component was active after the attempt; `Ativo` goes back to its earlier value.
+  bool TestarDialog(std::string* Texto = nullptr);
+  bool AcharECF(bool ProcuraModelo = true, bool ProcuraPorta = true, int32_t ATimeOut = 3);
+  bool AcharPorta(int32_t ATimeOut = 3);
+
+  // ---- Settings carried by the driver ----
+  bool ReTentar() const { return FECF->Retentar; }
+  void SetReTentar(bool v) { FECF->Retentar = v; }
+  bool ControlePorta() const { return FECF->ControlePorta; }
+  void SetControlePorta(bool v) { FECF->ControlePorta = v; }
+  int32_t TimeOut() const { return FDevice->TimeOut(); }
+  void SetTimeOut(int32_t v) { FDevice->SetTimeOut(v); }
+  int32_t IntervaloAposComando() const { return FECF->IntervaloAposComando; }
+  void SetIntervaloAposComando(int32_t v) { FECF->IntervaloAposComando = v; }
+  bool DescricaoGrande() const { return FECF->DescricaoGrande; }
+  void SetDescricaoGrande(bool v) { FECF->DescricaoGrande = v; }
+  bool IgnorarTagsFormatacao() const { return FECF->IgnorarTagsFormatacao; }
+  void SetIgnorarTagsFormatacao(bool v) { FECF->IgnorarTagsFormatacao = v; }
+  const std::string& Operador() const { return FECF->Operador; }
+  // A different operator is stored and identified to the printer at the next activation or coupon.
+  void SetOperador(const std::string& v);
+  const std::string& MsgAguarde() const { return FECF->MsgAguarde; }
+  void SetMsgAguarde(const std::string& v) { FECF->MsgAguarde = v; }
+  const std::string& MsgTrabalhando() const { return FECF->MsgTrabalhando; }
+  void SetMsgTrabalhando(const std::string& v) { FECF->MsgTrabalhando = v; }
+  bool ExibeMensagem() const { return FECF->ExibeMensagem; }
+  void SetExibeMensagem(bool v) { FECF->ExibeMensagem = v; }
+  int32_t TempoInicioMsg() const { return FECF->TempoInicioMsg; }
+  // A delay above the time-out is taken as the time-out.
+  void SetTempoInicioMsg(int32_t v);
+  bool ArredondaPorQtd() const { return FECF->ArredondaPorQtd; }
+  void SetArredondaPorQtd(bool v) { FECF->ArredondaPorQtd = v; }
+  bool ArredondaItemMFD() const { return FECF->ArredondaItemMFD; }
+  void SetArredondaItemMFD(bool v) { FECF->ArredondaItemMFD = v; }
+  bool BloqueiaMouseTeclado() const { return FECF->BloqueiaMouseTeclado; }
+  void SetBloqueiaMouseTeclado(bool v) { FECF->BloqueiaMouseTeclado = v; }
+  int32_t MsgPoucoPapel() const { return FECF->MsgPoucoPapel; }
+  void SetMsgPoucoPapel(int32_t v) { FECF->MsgPoucoPapel = v; }
+  const std::string& MsgRelatorio() const { return FECF->MsgRelatorio; }
+  void SetMsgRelatorio(const std::string& v) { FECF->MsgRelatorio = v; }
+  int32_t PausaRelatorio() const { return FECF->PausaRelatorio; }
+  void SetPausaRelatorio(int32_t v) { FECF->PausaRelatorio = v; }
+  const std::string& MsgPausaRelatorio() const { return FECF->MsgPausaRelatorio; }
+  void SetMsgPausaRelatorio(const std::string& v) { FECF->MsgPausaRelatorio = v; }
+  int32_t LinhasEntreCupons() const { return FECF->LinhasEntreCupons; }
+  void SetLinhasEntreCupons(int32_t v) { FECF->LinhasEntreCupons = v; }
+  int32_t MaxLinhasBuffer() const { return FECF->MaxLinhasBuffer; }
+  void SetMaxLinhasBuffer(int32_t v) { FECF->MaxLinhasBuffer = v; }
+  uint16_t PaginaDeCodigo() const { return FECF->PaginaDeCodigo; }
+  void SetPaginaDeCodigo(uint16_t v) { FECF->PaginaDeCodigo = v; }
+  int32_t DecimaisPreco() const { return FECF->DecimaisPreco(); }
+  void SetDecimaisPreco(int32_t v);
+  int32_t DecimaisQtd() const { return FECF->DecimaisQtd(); }
+  void SetDecimaisQtd(int32_t v);
+  const std::string& ArqLOG() const { return FECF->ArqLOG; }
+  void SetArqLOG(const std::string& v) { FECF->ArqLOG = v; }
+  bool GavetaSinalInvertido = false;
+  bool QuebraLinhaRodape = false;
+  bool IgnorarErroSemPapel() const { return FECF->IgnorarErroSemPapel; }
+  void SetIgnorarErroSemPapel(bool v) { FECF->IgnorarErroSemPapel = v; }
+  TOrvoECFRodape& InfoRodapeCupom() { return FECF->InfoRodapeCupom(); }
+
+  // ---- Events carried by the driver ----
+  void SetOnMsgAguarde(TOrvoECFMsgAguarde e) { FECF->OnMsgAguarde = std::move(e); }
+  void SetOnAguardandoRespostaChange(TNotifyEvent e) { FECF->OnAguardandoRespostaChange = std::move(e); }
+  void SetOnMsgPoucoPapel(TNotifyEvent e) { FECF->OnMsgPoucoPapel = std::move(e); }
+  void SetOnMsgRetentar(TOrvoECFMsgRetentar e) { FECF->OnMsgRetentar = std::move(e); }
+  void SetOnErrorSemPapel(TNotifyEvent e) { FECF->OnErrorSemPapel = std::move(e); }
+  void SetOnGravarLog(TOrvoGravarLog e) { FECF->OnGravarLog = std::move(e); }
+  // Fired by a state read that differs from the last one.
+  std::function<void(TOrvoECFEstado EstadoAnterior, TOrvoECFEstado EstadoAtual)> OnChangeEstado;
+
+  // ---- Plain reads of the driver ----
+  std::string ModeloStr() const { return FECF->ModeloStr(); }
+  int32_t Colunas() const { return FECF->Colunas; }
+  bool AguardandoResposta() const { return FECF->AguardandoResposta(); }
+  const std::string& ComandoEnviado() const { return FECF->ComandoEnviado; }
+  const std::string& RespostaComando() const { return FECF->RespostaComando; }
+  const std::string& ComandoLOG() const { return FECF->ComandoLOG; }
+  // The label the next exchange logs first; the last command and reply are forgotten.
+  void SetComandoLOG(const std::string& AValue);
+  bool MFD() const { return FECF->MFD; }
+  bool Termica() const { return FECF->Termica; }
+  TOrvoECFConsumidor& Consumidor() { return FECF->Consumidor(); }
+
+  // ---- Logged reads ----
+  TDateTime DataHora();
+  std::string NumCupom();
+  std::string NumCOO() { return NumCupom(); }
+  std::string NumECF();
+  std::string NumLoja();
+  std::string NumSerie();
+  bool PoucoPapel();
+  bool HorarioVerao();
+  bool Arredonda();
+  std::string MFAdicional();
+  std::string CNPJ();
+  std::string IE();
+  std::string IM();
+  std::string UsuarioAtual();
+  TDateTime DataMovimento();
+  TDateTime DataHoraUltimaReducaoZ();
+  TOrvoECFTipoDocumento TipoUltimoDocumento();
+  double GrandeTotal();
+  std::string DadosReducaoZ();
+  std::string DadosUltimaReducaoZ();
+  TOrvoECFDadosRZ& DadosReducaoZClass();
+  TOrvoECFEstado Estado();
+  std::string NumCRO();
+  std::string NumCCF();
+  std::string NumGNF();
+  std::string NumGNFC();
+  std::string NumGRG();
+  std::string NumCDC();
+  std::string NumCFC();
+  std::string NumCFD();
+  std::string NumNCN();
+  std::string NumCCDC();
+  std::string NumCRZ();
+  std::string NumCOOInicial();
+  std::string NumSerieMFD();
+  std::string NumVersao();
+  std::string NumReducoesZRestantes();
+  std::string SubModeloECF();
+  std::string PAF();
+  std::string Cliche();
+  TDateTime DataHoraSB();
+  bool ParamDescontoISSQN();
+  TOrvoECFTotalizadoresNaoTributados& TotalizadoresNaoTributados();
+  int32_t NumUltItem();
+  double VendaBruta();
+  double TotalCancelamentos();
+  double TotalCancelamentosEmAberto();
+  double TotalDescontos();
+  double TotalAcrescimos();
+  double TotalTroco();
+  double TotalSubstituicaoTributaria();
+  double TotalNaoTributado();
+  double TotalIsencao();
+  double TotalNaoFiscal();
+  double TotalCancelamentosISSQN();
+  double TotalDescontosISSQN();
+  double TotalAcrescimosISSQN();
+  double TotalSubstituicaoTributariaISSQN();
+  double TotalNaoTributadoISSQN();
+  double TotalIsencaoISSQN();
+  double TotalCancelamentosOPNF();
+  double TotalDescontosOPNF();
+  double TotalAcrescimosOPNF();
+  // The open document's subtotal and amount paid, in cents.
+  double Subtotal();
+  double TotalPago();
+  // The drawer's state as the wiring gives it (inverted with GavetaSinalInvertido).
+  bool GavetaAberta();
+  bool ChequePronto();
+  std::string MontaDadosReducaoZ();
+
+  // ---- Tables (descriptions read are decoded from the printer's code page, descriptions to
+  // program are encoded into it; indices are trimmed) ----
+  TOrvoECFAliquotas& Aliquotas();
+  TOrvoECFFormasPagamento& FormasPagamento();
+  TOrvoECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
+  TOrvoECFRelatoriosGerenciais& RelatoriosGerenciais();
+  TOrvoECFUnidadesMedida& UnidadesMedida();
+  void CarregaAliquotas();
+  void LerTotaisAliquota();
+  void CarregaTotalizadoresNaoTributados();
+  void LerTotaisTotalizadoresNaoTributados();
+  void CarregaFormasPagamento();
+  void LerTotaisFormaPagamento();
+  void CarregaRelatoriosGerenciais();
+  void LerTotaisRelatoriosGerenciais();
+  void CarregaComprovantesNaoFiscais();
+  void LerTotaisComprovanteNaoFiscal();
+  void CarregaUnidadesMedida();
+  TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS);
+  TOrvoECFAliquota* AchaICMSAliquota(double Aliquota, char Tipo = ' ');
+  TOrvoECFAliquota* AchaICMSIndice(const std::string& Indice);
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
+  TOrvoECFTotalizadorNaoTributado* AchaTotalizadorNaoTributadoIndice(const std::string& Indice);
+  double SomaTotalizadorNaoTributadoIndice(const std::string& Indice);
+  TOrvoECFFormaPagamento* AchaFPGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                           bool IgnorarCase = true, bool IgnorarAcentos = false);
+  TOrvoECFFormaPagamento* AchaFPGIndice(const std::string& Indice);
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true, const std::string& Posicao = "");
+  TOrvoECFRelatorioGerencial* AchaRGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                              bool IgnorarCase = true);
+  TOrvoECFRelatorioGerencial* AchaRGIndice(const std::string& Indice);
+  void ProgramaRelatoriosGerenciais(std::string& Descricao, const std::string& Posicao = "");
+  TOrvoECFComprovanteNaoFiscal* AchaCNFDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                                 bool IgnorarCase = true);
+  TOrvoECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);
+  TOrvoECFComprovanteNaoFiscal* AchaCNFFormaPagamento(const std::string& CodFPG);
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "");
+  TOrvoECFUnidadeMedida* AchaUMDDescricao(const std::string& Descricao);
+  TOrvoECFUnidadeMedida* AchaUMDIndice(const std::string& Indice);
+  void ProgramaUnidadeMedida(std::string& Descricao);
+
+  // ---- Single printer operations ----
+  void IdentificaOperador(const std::string& Nome);
+  // Never raises: a printer that cannot store the identification gets the MD5 in the footer.
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5);
+  std::string RetornaInfoECF(const std::string& Registrador);
+  void CorrigeEstadoErro(bool ReducaoZ = true);
+  std::string EnviaComando(const std::string& cmd);
+  std::string EnviaComando(const std::string& cmd, int32_t lTimeOut);
+  void PulaLinhas(int32_t NumLinhas = 0);
+  void CortaPapel(bool CorteParcial = false);
+  void AbreGaveta();
+  void ImpactoAgulhas(int32_t NivelForca = 2);
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao = "");
+  std::string LeituraCMC7();
+  void MudaHorarioVerao();
+  void MudaHorarioVerao(bool EHorarioVerao);
+  void MudaArredondamento(bool Arredondar);
+  void PreparaTEF();
+  void ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                  devices::TOrvoAlinhamento AAlinhamento = devices::alCentro);
+
+  // ---- Document operations (their checks, events, memo roll and record files come with each
+  // family of operations; here they reach the driver under their log label) ----
+  bool TestaPodeAbrirCupom();
+  void AbreCupom();
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                 const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
+                 int32_t CodDepartamento = -1);
+  void CancelaCupom(int32_t NumCOOCancelar = 0);
+  void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "", const std::string& Endereco = "");
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs = "");
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                                bool ImprimeVinculado = false);
+  void FechaNaoFiscal(const std::string& Observacao = "", int32_t IndiceBMP = 0);
+  void CancelaNaoFiscal();
+  void FechaRelatorio();
+  void LeituraX();
+  void ReducaoZ(TDateTime DataHora = 0);
+
+ private:
+  using Trava = std::unique_lock<std::recursive_mutex>;
+  Trava Travar() const { return Trava(FTrava); }
+  // Gives the driver the label when it has none (a read inside an operation keeps the
+  // operation's label), or always.
+  void Rotular(const std::string& rotulo, bool sempre);
+  template <class F>
+  decltype(auto) LerComRotulo(const std::string& rotulo, bool sempre, F&& leitura) {
+    auto trava = Travar();
+    Rotular(rotulo, sempre);
+    return leitura();
+  }
+  std::unique_ptr<TOrvoECFClass> CriarDriver(TOrvoECFModelo modelo);
+  bool TentarAtivarNaPorta();
+  void VarrerPortas();
+
+  mutable std::recursive_mutex FTrava;
+  std::unique_ptr<devices::TOrvoDevice> FDevice;
+  devices::TOrvoECFConfigBarras FConfigBarras;
+  devices::TOrvoTagProcessor FTagProcessor;
+  // Read without the lock (the window asks whether the printer is active).
+  std::atomic<bool> FAtivo{false};
+  bool FProcurandoECF = false;
+  bool FProcurandoPorta = false;
+  TOrvoECFModelo FModelo = ecfNenhum;
+  bool FIdentificarOperador = true;
+  TOrvoECFEstado FUltimoEstadoObtido = devices::estNaoInicializada;
+  // The driver; for the virtual printer, its driver, which it owns (FDonoDoDriver empty).
+  TOrvoECFClass* FECF = nullptr;
+  std::unique_ptr<TOrvoECFClass> FDonoDoDriver;
+  TOrvoECFVirtual* FECFVirtual = nullptr;
+};
+
+// The digit or letter of a number in base 36 (0-9, A-Y for 10-34; Z from 35 on).
+char CaractereBase36(int32_t N);
+// The name of a CAT52 or record file: the prefix in 3 characters, the serial's last 5 digits,
+// ".", then day, month and two-digit year in base 36.
+std::string CompoeNomeArquivoCAT52(const std::string& Prefixo, const std::string& NumSerie, TDateTime Data);
+// The component a driver works for (the one linked to a virtual printer for its driver).
+TOrvoECF* ComponenteECFDoDriver(const TOrvoECFClass* Driver);
+
+}  // namespace orvo::ecf

@@ -1,0 +1,92 @@
+// monitor/ecf/componente_ecf.cpp — the main window's fiscal printer.
+#include "monitor/ecf/componente_ecf.h"
+
+#include <filesystem>
+
+#include "ecf/ecf_class.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+namespace {
+
+bool NomeDePortaMapeavel(const std::string& nome) {
+  for (const char* prefixo : {"COM", "LPT"}) {
+    int32_t numero = 0;
+    if (nome.rfind(prefixo, 0) == 0 && nome.size() > 3 && rtl::TryStrToInt(nome.substr(3), numero) && numero > 0 &&
+        nome.substr(3).find_first_not_of("0123456789") == std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto) {
+  std::map<std::string, std::string> mapa;
+  size_t inicio = 0;
+  while (inicio <= texto.size()) {
+    size_t fim = texto.find(';', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    const std::string par = texto.substr(inicio, fim - inicio);
+    inicio = fim + 1;
+    const size_t igual = par.find('=');
+    if (igual == std::string::npos) continue;
+    const std::string nome = rtl::Utf8UpperCase(rtl::Trim(par.substr(0, igual)));
+    const std::string caminho = rtl::Trim(par.substr(igual + 1));
+    if (!NomeDePortaMapeavel(nome) || caminho.rfind("/dev/", 0) != 0 || caminho.find("/../") != std::string::npos)
+      continue;
+    mapa[nome] = caminho;
+  }
+  return mapa;
+}
+
+TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas) {
+  FECF.Device().MapaPortas = std::move(mapa_portas);
+}
+
+void TComponenteECF::SetModelo(int32_t modelo) { FECF.SetModelo(ecf::ModeloECFDoIndice(modelo)); }
+
+TOrvoECFEstado TComponenteECF::Estado() {
+  // The window's states carry the same names as the printer's.
+  static const std::pair<const char*, TOrvoECFEstado> kEstados[] = {
+      {"estNaoInicializada", TOrvoECFEstado::estNaoInicializada}, {"estDesconhecido", TOrvoECFEstado::estDesconhecido},
+      {"estLivre", TOrvoECFEstado::estLivre},                     {"estVenda", TOrvoECFEstado::estVenda},
+      {"estPagamento", TOrvoECFEstado::estPagamento},             {"estRelatorio", TOrvoECFEstado::estRelatorio},
+      {"estBloqueada", TOrvoECFEstado::estBloqueada},             {"estRequerZ", TOrvoECFEstado::estRequerZ},
+      {"estRequerX", TOrvoECFEstado::estRequerX},                 {"estNaoFiscal", TOrvoECFEstado::estNaoFiscal}};
+  const std::string nome = ecf::NomeEstadoECF(FECF.Estado());
+  for (const auto& [texto, estado] : kEstados)
+    if (nome == texto) return estado;
+  return TOrvoECFEstado::estDesconhecido;
+}
+
+void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
+  ecf::RegistrarModelosECF();
+  std::map<std::string, std::string> mapa;
+  const std::string arquivo = PastaDoPrograma() + kArquivoConfiguracao;
+  std::error_code ec;
+  if (std::filesystem::exists(arquivo, ec)) {
+    rtl::TMemIniFile ini(arquivo);
+    mapa = LerMapaPortasECF(ini.ReadString("ECF", kChaveMapaPortasECF, ""));
+  }
+  auto componente = std::make_unique<TComponenteECF>(std::move(mapa));
+  // The low-paper notice goes to the window's handler, when it attaches one.
+  TComponenteECF* ecf = componente.get();
+  componente->ECF().SetOnMsgPoucoPapel([ecf] {
+    if (ecf->OnMsgPoucoPapel) ecf->OnMsgPoucoPapel();
+  });
+  // The port choice: the serial ports that open, looked for once, as the window is created.
+  rtl::TStringList portas;
+  componente->ECF().Device().AcharPortasSeriais(portas, 64);
+  monitor.PortasSeriais.clear();
+  for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
+  monitor.OrvoECF1 = std::move(componente);
+}
+
+}  // namespace orvo::monitor

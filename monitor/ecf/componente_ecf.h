@@ -1,0 +1,53 @@
+// monitor/ecf/componente_ecf.h — the main window's fiscal printer: the fiscal printer component
+// behind the window's interface (the configuration sets its model, port and time-out; the test
+// page and the card-payment events activate it and read its state and totals).
+//
+// The setting "[ECF] MapaPortas" of the configuration file, read once at start, names the device
+// path of a "COMn" or "LPTn" port ("COM1=/dev/ttyUSB0;COM2=/dev/pts/7"): the port choice lists
+// the mapped ports that open, and the printer opens the mapped path.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ecf/orvo_ecf.h"
+#include "monitor/core/componentes_monitor.h"
+
+namespace orvo::monitor {
+
+class TfrmOrvoNfeMonitor;
+
+inline constexpr const char* kChaveMapaPortasECF = "MapaPortas";
+
+// The port map of the setting's text: pairs "COMn=/dev/…" or "LPTn=/dev/…" separated by ";";
+// names are taken in upper case; a pair of another form (a name that is no COM or LPT port, a
+// path outside /dev) is left out.
+std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto);
+
+class TComponenteECF : public IECF {
+ public:
+  explicit TComponenteECF(std::map<std::string, std::string> mapa_portas = {});
+  void SetModelo(int32_t modelo) override;
+  void SetPorta(const std::string& porta) override { FECF.SetPorta(porta); }
+  void SetTimeOut(int32_t segundos) override { FECF.SetTimeOut(segundos); }
+  void SetIntervaloAposComando(int32_t milissegundos) override { FECF.SetIntervaloAposComando(milissegundos); }
+  void SetPaginaDeCodigo(int32_t pagina) override { FECF.SetPaginaDeCodigo(static_cast<uint16_t>(pagina)); }
+  bool Ativo() const override { return FECF.Ativo(); }
+  void Ativar() override { FECF.Ativar(); }
+  double Subtotal() override { return FECF.Subtotal(); }
+  double TotalPago() override { return FECF.TotalPago(); }
+  TOrvoECFEstado Estado() override;
+
+  ecf::TOrvoECF& ECF() { return FECF; }
+
+ private:
+  ecf::TOrvoECF FECF;
+};
+
+// Installs the window's fiscal printer: reads the port map of the configuration file in the
+// program folder, fills the window's port choice with the serial ports that open (the mapped
+// ones first) and fills the model registry.
+void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor);
+
+}  // namespace orvo::monitor

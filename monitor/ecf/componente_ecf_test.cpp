@@ -1,0 +1,97 @@
+// monitor/ecf/componente_ecf_test.cpp — the window's fiscal printer: its port map, and the
+// configuration choosing the test driver's model and a mapped port on a pseudo-terminal.
+#include "monitor/ecf/componente_ecf.h"
+
+#include <gtest/gtest.h>
+
+#include "ecf/ecf_test_support.h"
+#include "monitor/core/event_loop.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+using orvo::testing::ScriptedSerialDevice;
+using orvo::testing::TempDir;
+
+TEST(MapaPortasECF, OnlyComAndLptNamesMappedToDevicePathsAreTaken) {
+  const auto mapa = LerMapaPortasECF(
+      " com1 = /dev/pts/7 ;LPT2=/dev/usb/lp1;COM0=/dev/ttyS0;TCP=/dev/x;COM3=/home/user/arquivo;COM4=/dev/../etc/passwd;"
+      "COM5;COM12=/dev/ttyUSB0");
+  const std::map<std::string, std::string> esperado = {
+      {"COM1", "/dev/pts/7"}, {"LPT2", "/dev/usb/lp1"}, {"COM12", "/dev/ttyUSB0"}};
+  EXPECT_EQ(mapa, esperado);
+}
+
+// The window with its configuration file in a new program folder, the fiscal printer installed.
+class MonitorComECF {
+ public:
+  explicit MonitorComECF(const std::string& secao_ecf) {
+    ecf::testing::RegistrarDriverECFTeste();
+    DefinirPastaDoPrograma(FPasta.path().string());
+    orvo::testing::WriteFileBytes(FPasta / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n[ECF]\r\n" + secao_ecf);
+    RegistrarComponenteECF(FMonitor);
+    FMonitor.FormCreate();
+    FMonitor.DoOrvoTimer();  // the first tick completes the start-up (the configuration is loaded)
+  }
+  ~MonitorComECF() { FMonitor.FormClose(); }
+  TfrmOrvoNfeMonitor& Monitor() { return FMonitor; }
+
+ private:
+  TempDir FPasta;
+  TEventLoop FLaco;
+  TfrmOrvoNfeMonitor FMonitor{FLaco};
+};
+
+TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter) {
+  ScriptedSerialDevice impressora;
+  ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
+  impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
+  MonitorComECF janela("Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\n" +
+                       "MapaPortas=COM1=" + impressora.SlavePath() + "\r\n");
+  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+  ASSERT_FALSE(monitor.PortasSeriais.empty());
+  EXPECT_EQ(monitor.PortasSeriais[0], "COM1");
+  ASSERT_TRUE(monitor.OrvoECF1);
+  IECF& ecf = *monitor.OrvoECF1;
+  ecf.Ativar();
+  EXPECT_TRUE(ecf.Ativo());
+  EXPECT_EQ(ecf.Estado(), TOrvoECFEstado::estLivre);
+  EXPECT_EQ(ecf.Subtotal(), 0);
+  auto& componente = static_cast<TComponenteECF&>(ecf).ECF();
+  EXPECT_EQ(componente.Porta(), "COM1");
+  EXPECT_EQ(componente.TimeOut(), 2);
+  EXPECT_NE(impressora.Transcript().find("-> 49 44 0A"), std::string::npos) << impressora.Transcript();
+  componente.Desativar();
+  impressora.Finish();
+}
+
+TEST(ComponenteECFMonitor, NoModelLeavesTheBaseDriverWithoutAnError) {
+  MonitorComECF janela("Modelo=-1\r\nPorta=0\r\n");
+  ASSERT_TRUE(janela.Monitor().OrvoECF1);
+  auto& componente = static_cast<TComponenteECF&>(*janela.Monitor().OrvoECF1).ECF();
+  EXPECT_EQ(componente.Modelo(), ecf::ecfNenhum);
+  EXPECT_EQ(componente.ModeloStr(), "Não Definido");
+  EXPECT_FALSE(componente.Ativo());
+}
+
+TEST(ComponenteECFMonitor, TheLowPaperNoticeReachesTheWindowsHandler) {
+  MonitorComECF janela("Modelo=0\r\n");
+  IECF& ecf = *janela.Monitor().OrvoECF1;
+  int avisos = 0;
+  ecf.OnMsgPoucoPapel = [&] { ++avisos; };
+  auto& componente = static_cast<TComponenteECF&>(ecf).ECF();
+  // Carried over to the driver of a new model.
+  componente.SetModelo(ecf::testing::kModeloECFTeste);
+  struct Aviso : ecf::TOrvoECFClass {
+    using ecf::TOrvoECFClass::AvisarPoucoPapel;
+  };
+  static_cast<Aviso&>(componente.ECF()).AvisarPoucoPapel("");
+  EXPECT_EQ(avisos, 1);
+}
+
+}  // namespace
+}  // namespace orvo::monitor

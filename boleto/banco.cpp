@@ -147,16 +147,19 @@ TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBan
 
 // ---- Facade ------------------------------------------------------------------------------------
 
-TOrvoBanco::TOrvoBanco(TOrvoBoleto& AOwner)
-    : fOrvoBoleto(AOwner), fBancoClass(std::make_unique<TOrvoBancoClass>(*this)) {}
+TOrvoBanco::TOrvoBanco(TOrvoBoleto& AOwner, foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro)
+    : fOrvoBoleto(AOwner), fRegistro(ARegistro), fBancoClass(std::make_unique<TOrvoBancoClass>(*this)) {}
 
 TOrvoBanco::~TOrvoBanco() = default;
 
 void TOrvoBanco::SetTipoCobranca(TOrvoTipoCobranca AValue) {
   if (AValue == fTipoCobranca) return;
   if (fLocalPagamento == fBancoClass->GetLocalPagamento()) fLocalPagamento.clear();
-  RegistrarBancos();
-  const auto fabrica = RegistroBancos().Procurar(NomeTipoCobranca(AValue));
+  if (!fRegistro) {
+    RegistrarBancos();
+    fRegistro = &RegistroBancos();
+  }
+  const auto fabrica = fRegistro->Procurar(NomeTipoCobranca(AValue));
   // The new layout is made before the old one goes, so a failing factory leaves the bank as it was.
   std::unique_ptr<TOrvoBancoClass> novo =
       fabrica ? (*fabrica)(*this) : std::make_unique<TOrvoBancoClass>(*this);

@@ -56,7 +56,9 @@ class TOrvoBancoProvisorio : public TOrvoBancoClass {
 
 class TOrvoBanco {
  public:
-  explicit TOrvoBanco(TOrvoBoleto& AOwner);
+  // The layouts come from `ARegistro` (the product's registry when none is given; tests give a
+  // registry of their own banks).
+  explicit TOrvoBanco(TOrvoBoleto& AOwner, foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro = nullptr);
   ~TOrvoBanco();
   TOrvoBanco(const TOrvoBanco&) = delete;
   TOrvoBanco& operator=(const TOrvoBanco&) = delete;
@@ -137,6 +139,7 @@ class TOrvoBanco {
 
  private:
   TOrvoBoleto& fOrvoBoleto;
+  foundation::TRegistroDeDrivers<FabricaBanco>* fRegistro;
   TOrvoTipoCobranca fTipoCobranca = cobNenhum;
   std::unique_ptr<TOrvoBancoClass> fBancoClass;
   std::string fLocalPagamento;

@@ -1,10 +1,16 @@
 // boleto/boleto.cpp — the bank-slip component.
 #include "boleto/boleto.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "boleto/boleto_texto.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_float.h"
@@ -64,11 +70,35 @@ std::string linha_agenda(const char* uteis, const char* corridos, TOrvoTipoDiasI
   return std::string(corridos) + std::to_string(DiaCivil(data) - DiaCivil(vencimento)) + " dias corridos após o vencimento";
 }
 
+// Adds the lines of a record text (a bank may return several records in one text).
+void adicionar_registros(rtl::TStringList& linhas, const std::string& texto) {
+  if (texto.empty()) return;  // a bank with nothing to write adds no empty record
+  rtl::TStringList partes;
+  partes.SetText(texto);
+  for (int i = 0; i < partes.Count(); ++i) linhas.Add(partes[i]);
+}
+
+// The lines of a text, at CR LF, LF or CR.
+std::vector<std::string> dividir_linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t fim = texto.find_first_of("\r\n", inicio);
+    if (fim == std::string::npos) {
+      linhas.push_back(texto.substr(inicio));
+      break;
+    }
+    linhas.push_back(texto.substr(inicio, fim - inicio));
+    inicio = fim + ((texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ? 2 : 1);
+  }
+  return linhas;
+}
+
 }  // namespace
 
-TOrvoBoleto::TOrvoBoleto()
+TOrvoBoleto::TOrvoBoleto(foundation::TRegistroDeDrivers<FabricaBanco>* ARegistroBancos)
     : FCedente(std::make_unique<TOrvoCedente>(*this)),
-      FBanco(std::make_unique<TOrvoBanco>(*this)),
+      FBanco(std::make_unique<TOrvoBanco>(*this, ARegistroBancos)),
       FListadeBoletos(std::make_unique<TListadeBoletos>()),
       FConfiguracoes(std::make_unique<TConfiguracoes>()),
       FListaConsultaRetornoWeb(std::make_unique<TListaOrvoBoletoRetornoWS>()) {}
@@ -234,6 +264,112 @@ TOrvoTipoCobranca TOrvoBoleto::GetTipoCobranca(int NumeroBanco, const std::strin
       throw EOrvoBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
                         std::to_string(NumeroBanco));
   }
+}
+
+std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
+  if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
+  std::error_code erro;
+  if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa, erro)) {
+    if (!DirArqRemessa.empty()) std::filesystem::create_directories(DirArqRemessa, erro);
+    if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa, erro))
+      throw EOrvoBoleto("Diretório inválido:\r\n" + DirArqRemessa);
+  }
+  std::string bytes;
+  const std::string nome = GerarRemessaStream(NumeroRemessa, bytes);
+  if (!nome.empty()) foundation::SobrescreverArquivo(nome, bytes, false);
+  return nome;
+}
+
+std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stream) {
+  if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
+  if (FBanco->Numero() == 77) {
+    NumeroArquivo = NumeroRemessa;
+    NomeArqRemessa.clear();
+  }
+  // The file stays in the remittance folder whatever name it was given.
+  const std::string nome = !NomeArqRemessa.empty()
+                               ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
+                               : FBanco->CalcularNomeArquivoRemessa();
+  rtl::TStringList linhas;
+  if (LayoutRemessa == c240) {
+    adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa));
+    for (int i = 0; i < FListadeBoletos->Count(); ++i)
+      adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(*FListadeBoletos->GetObject(i)));
+    adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas));
+  } else {
+    FBanco->GerarRegistroHeader400(NumeroRemessa, linhas);
+    for (int i = 0; i < FListadeBoletos->Count(); ++i) FBanco->GerarRegistroTransacao400(*FListadeBoletos->GetObject(i), linhas);
+    FBanco->GerarRegistroTrailler400(linhas);
+  }
+  std::string texto;
+  for (int i = 0; i < linhas.Count(); ++i) {
+    texto += linhas[i];
+    texto += "\r\n";
+  }
+  texto = RemoveAcentosArqRemessa ? foundation::RemoverAcentuacao(texto) : foundation::FiltrarPelaPaginaAnsi(texto);
+  Stream = rtl::Utf8ToCp1252(texto);
+  return nome;
+}
+
+void TOrvoBoleto::LerRetorno(const std::string* AStream) {
+  FListadeBoletos->Clear();
+  std::string origem, bytes;
+  if (AStream) {
+    origem = "Stream de Retorno";
+    bytes = *AStream;
+  } else {
+    if (NomeArqRetorno.empty()) throw EOrvoBoleto("NomeArqRetorno deve ser informado.");
+    std::error_code erro;
+    origem = std::filesystem::is_regular_file(NomeArqRetorno, erro)
+                 ? NomeArqRetorno
+                 : foundation::PastaComBarra(DirArqRetorno) + NomeArqRetorno;
+    if (!std::filesystem::is_regular_file(origem, erro)) throw EOrvoBoleto("Arquivo não encontrado:\r\n" + origem);
+    bytes = foundation::LerArquivoInteiro(origem);
+  }
+  std::vector<std::string> linhas = dividir_linhas(bytes);
+  if (linhas.empty())
+    throw EOrvoBoleto("O Arquivo de Retorno (" + origem + ")\r\nestá vazio.\r\n Não há dados para processar");
+  // A file saved as UTF-8 (accented names make its lines longer than the layout) is brought back
+  // to one byte per character. That is so also when only later lines hold accents: a file of
+  // well-formed UTF-8 with characters beyond ASCII is UTF-8 (Windows-1252 accents almost never
+  // form valid UTF-8), and reading it byte by byte would shift every field after an accent.
+  const bool utf8 = rtl::IsValidUtf8(bytes) &&
+                    std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if ((linhas[0].size() != 240 && linhas[0].size() != 400) || utf8)
+    linhas = dividir_linhas(rtl::Utf8ToCp1252(rtl::InputToUtf8(bytes)));
+
+  const std::string& primeira = linhas[0];
+  std::string banco;
+  if (primeira.size() == 240) {
+    if (Copiar(primeira, 143, 1) != "2")
+      throw EOrvoBoleto(origem + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240 válido.");
+    banco = Copiar(primeira, 1, 3);
+    LayoutRemessa = c240;
+  } else if (primeira.size() == 400) {
+    if (Copiar(primeira, 1, 9) != "02RETORNO")
+      throw EOrvoBoleto(origem + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400 válido.");
+    banco = Copiar(primeira, 77, 3);
+    LayoutRemessa = c400;
+  } else {
+    throw EOrvoBoleto(origem +
+                      "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
+  }
+
+  if (banco != foundation::InteiroComZeros(FBanco->Numero(), 3) &&
+      banco != foundation::InteiroComZeros(FBanco->NumeroCorrespondente(), 3)) {
+    if (!LeCedenteRetorno) throw EOrvoBoleto("Arquivo de retorno de banco diferente do Cedente");
+    const std::string carteira = banco == "637" ? "0" : (linhas.size() > 1 ? Copiar(linhas[1], 83, 3) : "0");
+    FBanco->SetTipoCobranca(GetTipoCobranca(rtl::StrToInt(banco), carteira));
+  }
+
+  rtl::TStringList retorno;
+  for (const std::string& linha : linhas) retorno.Add(linha);
+  if (LayoutRemessa == c240)
+    FBanco->LerRetorno240(retorno);
+  else
+    FBanco->LerRetorno400(retorno);
 }
 
 TDateTime TOrvoBoleto::CalcularVencimentoBoletoFatorParaData(uint32_t AFatorVencimento, bool AReset22Fev2025) {

@@ -18,7 +18,9 @@ namespace orvo::boleto {
 
 class TOrvoBoleto {
  public:
-  TOrvoBoleto();
+  // The bank layouts come from the product's registry, or from `ARegistroBancos` when given (a
+  // test's own banks).
+  explicit TOrvoBoleto(foundation::TRegistroDeDrivers<FabricaBanco>* ARegistroBancos = nullptr);
   ~TOrvoBoleto();
   TOrvoBoleto(const TOrvoBoleto&) = delete;
   TOrvoBoleto& operator=(const TOrvoBoleto&) = delete;
@@ -77,6 +79,24 @@ class TOrvoBoleto {
   // The due date of a barcode factor: with the reset, 22/02/2025 is factor 1000; without it,
   // 07/10/1997 is factor 0. Factor 0 is no date (0).
   TDateTime CalcularVencimentoBoletoFatorParaData(uint32_t AFatorVencimento, bool AReset22Fev2025);
+
+  // The remittance file: "Lista de Boletos está vazia" without titles, then the mandatory data,
+  // then the folder DirArqRemessa (created with its parents; "Diretório inválido:" and the folder
+  // on the next line when it cannot be), then GerarRemessaStream; the file is written only when
+  // the whole text was built. Returns the file name.
+  std::string GerarRemessa(int NumeroRemessa);
+  // The remittance text into `Stream` (bytes in Windows-1252, every line ended by CR LF), built by
+  // the bank's header, one detail per title and the trailer of LayoutRemessa. Returns the file
+  // name: DirArqRemessa and NomeArqRemessa (kept inside the folder: only letters, digits, "_", "."
+  // and "-" count), or the bank's own name.
+  std::string GerarRemessaStream(int NumeroRemessa, std::string& Stream);
+  // Reads a return file (or the bytes of `AStream`) into the title list, which is emptied first.
+  // The layout comes from the first line (240 or 400 characters; a file saved as UTF-8 is
+  // decoded first); a file of another bank raises "Arquivo de retorno de banco diferente do
+  // Cedente" unless LeCedenteRetorno, which switches the bank. The bank's reader then creates the
+  // titles from the lines, which it gets as Windows-1252 bytes (one byte per character, so record
+  // positions are byte positions).
+  void LerRetorno(const std::string* AStream = nullptr);
 
   TOrvoOcorrenciasRemessa GetOcorrenciasRemessa() { return ListarOcorrenciasRemessa(); }
   TOrvoOcorrenciasRetorno GetOcorrenciasRetorno() { return ListarOcorrenciasRetorno(); }

@@ -6,22 +6,15 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/banco_de_teste_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::boleto {
 namespace {
 
-// A bank with a fixed free field of its own, as every real layout has.
-class TBancoComCampoLivre : public TOrvoBancoClass {
- public:
-  explicit TBancoComCampoLivre(TOrvoBanco& owner) : TOrvoBancoClass(owner) {
-    fpNumero = 999;
-    fpDigito = 1;
-    fpNome = "BANCO DE TESTE";
-  }
-  std::string DefineCampoLivreCodigoBarras(TOrvoTitulo&) override { return "0000001234567000000001717"; }
-};
+using teste::TBancoComCampoLivre;
 
 TEST(FatorDeVencimento, CountsDaysAndRestartsOn22February2025) {
   TOrvoBoleto boleto;
@@ -107,17 +100,11 @@ TEST(CodigoDeBarras, NoDueDateGivesFactorZero) {
 // A bank without a 25-digit free field cannot make a readable slip: the title is refused by
 // name instead of printing a short barcode.
 TEST(CodigoDeBarras, FreeFieldOtherThan25DigitsIsRefused) {
-  class TBancoComCampo : public TOrvoBancoClass {
-   public:
-    TBancoComCampo(TOrvoBanco& owner, std::string campo) : TOrvoBancoClass(owner), campo_(std::move(campo)) {}
-    std::string DefineCampoLivreCodigoBarras(TOrvoTitulo&) override { return campo_; }
-    std::string campo_;
-  };
   TOrvoBoleto boleto;
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
   titulo.NumeroDocumento = "NF-123";
   for (const char* campo : {"", "123456789012345678901234", "12345678901234567890123456", "000000123456700000000171X"}) {
-    TBancoComCampo banco(boleto.Banco(), campo);
+    TBancoComCampoLivre banco(boleto.Banco(), [campo](TOrvoTitulo&) { return std::string(campo); });
     try {
       banco.MontarCodigoBarras(titulo);
       ADD_FAILURE() << "accepted \"" << campo << "\"";
@@ -245,14 +232,7 @@ TEST(NossoNumeroRemessa, BankIssuingGivesZeros) {
 
 TEST(DadosObrigatorios, FirstMissingItemIsNamed) {
   TOrvoBoleto boleto;
-  const auto erro = [&boleto]() -> std::string {
-    try {
-      boleto.ChecarDadosObrigatorios();
-      return "";
-    } catch (const EOrvoBoleto& e) {
-      return e.what();
-    }
-  };
+  const auto erro = [&boleto] { return orvo::testing::ExceptionMessage([&] { boleto.ChecarDadosObrigatorios(); }); };
   EXPECT_EQ(erro(), "Nome do cedente não informado");
   boleto.Cedente().Nome = "Loja";
   EXPECT_EQ(erro(), "Conta não informada");

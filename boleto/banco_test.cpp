@@ -5,22 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "boleto/boleto.h"
+#include "boleto/banco_de_teste_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/driver_harness.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::boleto {
 namespace {
 
-std::string Erro(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using orvo::testing::ExceptionMessage;
 
 TEST(FabricaDeBancos, ChosenKindReportsItsBank) {
   const struct {
@@ -80,7 +75,7 @@ TEST(TipoCobrancaPorNumero, SharedNumbersAreToldApartByPortfolio) {
 
 TEST(TipoCobrancaPorNumero, UnknownNumberAndNonNumericPortfolioAreRefused) {
   TOrvoBoleto boleto;
-  EXPECT_EQ(Erro([&] { boleto.GetTipoCobranca(999, ""); }),
+  EXPECT_EQ(ExceptionMessage([&] { boleto.GetTipoCobranca(999, ""); }),
             "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999");
   EXPECT_THROW(boleto.GetTipoCobranca(999, ""), EOrvoBoleto);
   EXPECT_THROW(boleto.GetTipoCobranca(637, "SR"), rtl::EConvertError);
@@ -140,25 +135,15 @@ TEST(ConfiguracoesDoLayout, ChangeOfBankIsAnnounced) {
 
 // ---- Every registered bank through one suite ------------------------------------------------
 
-// A bank with its own free field, registered only here: the suite's barcode checks run on it.
-class TBancoDeTeste : public TOrvoBancoClass {
- public:
-  explicit TBancoDeTeste(TOrvoBanco& owner) : TOrvoBancoClass(owner) {
-    fpNumero = 999;
-    fpDigito = 1;
-    fpNome = "BANCO DE TESTE";
-  }
-  std::string DefineCampoLivreCodigoBarras(TOrvoTitulo&) override { return "0000001234567000000001717"; }
-};
-
 foundation::TRegistroDeDrivers<FabricaBanco>& RegistroDeTeste() {
   static foundation::TRegistroDeDrivers<FabricaBanco> registro("bancos de teste");
   return registro;
 }
 
+// A bank with its own free field, registered only here: the suite's barcode checks run on it.
 void RegistrarBancoDeTeste() {
   RegistroDeTeste().RegistrarSeAusente(
-      "bancoDeTeste", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> { return std::make_unique<TBancoDeTeste>(owner); });
+      "bancoDeTeste", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> { return std::make_unique<teste::TBancoComCampoLivre>(owner); });
 }
 
 // What every bank must do: identify itself, and either build a barcode that keeps the interbank

@@ -106,17 +106,11 @@ TOrvoBoleto::TOrvoBoleto(foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro
 TOrvoBoleto::~TOrvoBoleto() = default;
 
 TOrvoTitulo* TOrvoBoleto::CriarTituloNaLista() {
-  auto titulo = std::make_unique<TOrvoTitulo>(*this);
-  TOrvoTitulo* novo = titulo.get();
-  FListadeBoletos->Add(std::move(titulo));
-  return novo;
+  return FListadeBoletos->Criar(*this);
 }
 
 TOrvoBoletoRetornoWS* TOrvoBoleto::CriarRetornoWebNaLista() {
-  auto retorno = std::make_unique<TOrvoBoletoRetornoWS>();
-  TOrvoBoletoRetornoWS* novo = retorno.get();
-  FListaConsultaRetornoWeb->Add(std::move(retorno));
-  return novo;
+  return FListaConsultaRetornoWeb->Criar();
 }
 
 void TOrvoBoleto::AdicionarMensagensPadroes(TOrvoTitulo& Titulo, rtl::TStringList& AStringList) {

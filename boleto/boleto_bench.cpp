@@ -5,27 +5,19 @@
 #include <string>
 
 #include "boleto/banco.h"
+#include "boleto/banco_de_teste_test_support.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::boleto {
 namespace {
 
-class TBancoDeMedida : public TOrvoBancoClass {
- public:
-  explicit TBancoDeMedida(TOrvoBanco& owner) : TOrvoBancoClass(owner) {
-    fpNumero = 999;
-    fpNome = "BANCO DE MEDIDA";
-  }
-  std::string DefineCampoLivreCodigoBarras(TOrvoTitulo& titulo) override {
-    return "00000" + titulo.NossoNumero() + "000000001717";
-  }
-};
-
 void BM_CodigoBarrasELinhaDe10000Titulos(benchmark::State& state) {
   TOrvoBoleto boleto;
   boleto.Banco().SetTamanhoMaximoNossoNum(8);
-  TBancoDeMedida banco(boleto.Banco());
+  teste::TBancoComCampoLivre banco(boleto.Banco(), [](TOrvoTitulo& titulo) {
+    return "00000" + titulo.NossoNumero() + "000000001717";
+  });
   for (int i = 0; i < 10000; ++i) {
     TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
     titulo.SetNossoNumero(std::to_string(i + 1));

@@ -50,6 +50,30 @@ TDateTime data_da_agenda(TDateTime data, TOrvoTipoDiasIntrucao tipo) {
   return data;
 }
 
+// The writes of one schedule: the days (the date follows them), the date (the days follow it) and
+// the way days are counted (the date follows the days when there are days).
+void escrever_dias(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao tipo, int valor) {
+  if (valor == dias) return;
+  dias = valor;
+  data = 0;
+  recalcular_agenda(vencimento, data, dias, tipo);
+}
+
+void escrever_data(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao tipo, TDateTime valor) {
+  if (valor == data) return;
+  data = data_da_agenda(valor, tipo);
+  dias = 0;
+  recalcular_agenda(vencimento, data, dias, tipo);
+}
+
+void escrever_tipo(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao& tipo,
+                   TOrvoTipoDiasIntrucao valor) {
+  if (valor == tipo) return;
+  tipo = valor;
+  if (dias > 0) data = 0;
+  recalcular_agenda(vencimento, data, dias, tipo);
+}
+
 }  // namespace
 
 // ---- Occurrence --------------------------------------------------------------------------------
@@ -82,10 +106,7 @@ TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner)
 TOrvoTitulo::~TOrvoTitulo() = default;
 
 TOrvoDadosNFe* TOrvoTitulo::CriarNFeNaLista() {
-  auto nfe = std::make_unique<TOrvoDadosNFe>();
-  TOrvoDadosNFe* nova = nfe.get();
-  FListaDadosNFe->Add(std::move(nfe));
-  return nova;
+  return FListaDadosNFe->Criar();
 }
 
 void TOrvoTitulo::SetNossoNumero(const std::string& Valor) {
@@ -135,61 +156,30 @@ void TOrvoTitulo::SetValorDocumento(Currency Valor) {
   FValorDocumento = Currency(foundation::ArredondarNBR5891(Valor.ToDouble(), 2));
 }
 
-void TOrvoTitulo::RecalcularProtesto() {
-  recalcular_agenda(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto);
-}
-
-void TOrvoTitulo::RecalcularNegativacao() {
-  recalcular_agenda(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao);
-}
-
 void TOrvoTitulo::SetVencimento(TDateTime Valor) {
   if (Valor == FVencimento) return;
   FVencimento = Valor;
-  RecalcularProtesto();
-  RecalcularNegativacao();
+  recalcular_agenda(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto);
+  recalcular_agenda(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao);
 }
 
 void TOrvoTitulo::SetDiasDeProtesto(int Valor) {
-  if (Valor == FDiasDeProtesto) return;
-  FDiasDeProtesto = Valor;
-  FDataProtesto = 0;
-  RecalcularProtesto();
+  escrever_dias(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto, Valor);
 }
-
 void TOrvoTitulo::SetDataProtesto(TDateTime Valor) {
-  if (Valor == FDataProtesto) return;
-  FDataProtesto = data_da_agenda(Valor, FTipoDiasProtesto);
-  FDiasDeProtesto = 0;
-  RecalcularProtesto();
+  escrever_data(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto, Valor);
 }
-
 void TOrvoTitulo::SetTipoDiasProtesto(TOrvoTipoDiasIntrucao Valor) {
-  if (Valor == FTipoDiasProtesto) return;
-  FTipoDiasProtesto = Valor;
-  if (FDiasDeProtesto > 0) FDataProtesto = 0;
-  RecalcularProtesto();
+  escrever_tipo(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto, Valor);
 }
-
 void TOrvoTitulo::SetDiasDeNegativacao(int Valor) {
-  if (Valor == FDiasDeNegativacao) return;
-  FDiasDeNegativacao = Valor;
-  FDataNegativacao = 0;
-  RecalcularNegativacao();
+  escrever_dias(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao, Valor);
 }
-
 void TOrvoTitulo::SetDataNegativacao(TDateTime Valor) {
-  if (Valor == FDataNegativacao) return;
-  FDataNegativacao = data_da_agenda(Valor, FTipoDiasNegativacao);
-  FDiasDeNegativacao = 0;
-  RecalcularNegativacao();
+  escrever_data(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao, Valor);
 }
-
 void TOrvoTitulo::SetTipoDiasNegativacao(TOrvoTipoDiasIntrucao Valor) {
-  if (Valor == FTipoDiasNegativacao) return;
-  FTipoDiasNegativacao = Valor;
-  if (FDiasDeNegativacao > 0) FDataNegativacao = 0;
-  RecalcularNegativacao();
+  escrever_tipo(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao, Valor);
 }
 
 TOrvoBoletoPIXQRCode& TOrvoTitulo::QrCode() {

@@ -199,9 +199,6 @@ class TOrvoTitulo {
   void SetQrCode(std::unique_ptr<TOrvoBoletoPIXQRCode> Valor) { FQrCode = std::move(Valor); }
 
  private:
-  void RecalcularProtesto();
-  void RecalcularNegativacao();
-
   TOrvoBoleto& FOrvoBoleto;
   std::unique_ptr<TOrvoOcorrencia> FOcorrenciaOriginal;
   std::unique_ptr<rtl::TStringList> FMensagem, FInformativo, FInstrucoes, FDetalhamento;

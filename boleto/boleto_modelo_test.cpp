@@ -6,18 +6,12 @@
 
 #include "boleto/boleto.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::boleto {
 namespace {
 
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using orvo::testing::ExceptionMessage;
 
 TEST(NossoNumero, DigitsOnlyZeroFilledToTheBanksMaximum) {
   TOrvoBoleto boleto;
@@ -35,7 +29,7 @@ TEST(NossoNumero, DigitsOnlyZeroFilledToTheBanksMaximum) {
       {"123456789012", "00000000000", "Tamanho Máximo do Nosso Número é: 11"},  // the old value stays
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(MensagemDe([&] { titulo.SetNossoNumero(c.escrito); }), c.erro) << c.escrito;
+    EXPECT_EQ(ExceptionMessage([&] { titulo.SetNossoNumero(c.escrito); }), c.erro) << c.escrito;
     EXPECT_EQ(titulo.NossoNumero(), c.guardado) << c.escrito;
   }
   EXPECT_THROW(titulo.SetNossoNumero("123456789012"), EOrvoBoleto);
@@ -76,7 +70,7 @@ TEST(CodigoMora, OnlyTheBanksCodesAreAccepted) {
     bool recusado;
   } casos[] = {{"3", "1", true}, {"", "1", true}, {"2", "2", false}, {"2", "2", false}, {"12", "12", false}};
   for (const auto& c : casos) {
-    EXPECT_EQ(MensagemDe([&] { titulo.SetCodigoMora(c.escrito); }),
+    EXPECT_EQ(ExceptionMessage([&] { titulo.SetCodigoMora(c.escrito); }),
               c.recusado ? "Código de Mora/Juros informado não é permitido para este banco!" : "")
         << c.escrito;
     EXPECT_EQ(titulo.CodigoMora(), c.guardado) << c.escrito;
@@ -87,8 +81,8 @@ TEST(CodigoGeracao, BankCodesOrThreeCharactersWhenTheBankIssues) {
   TOrvoBoleto boleto;
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
   EXPECT_EQ(titulo.CodigoGeracao(), "2");
-  EXPECT_EQ(MensagemDe([&] { titulo.SetCodigoGeracao("A"); }), "Código de Geração Inválido!");
-  EXPECT_EQ(MensagemDe([&] { titulo.SetCodigoGeracao("25B"); }), "Código de Geração Inválido!");
+  EXPECT_EQ(ExceptionMessage([&] { titulo.SetCodigoGeracao("A"); }), "Código de Geração Inválido!");
+  EXPECT_EQ(ExceptionMessage([&] { titulo.SetCodigoGeracao("25B"); }), "Código de Geração Inválido!");
   titulo.SetCodigoGeracao("7");
   EXPECT_EQ(titulo.CodigoGeracao(), "7");
   boleto.Cedente().ResponEmissao = tbBancoEmite;
@@ -144,7 +138,7 @@ TEST(Cedente, DocumentIsValidatedAndFormatted) {
   };
   for (const auto& c : casos) {
     cedente.TipoInscricao = c.tipo;
-    const std::string erro = MensagemDe([&] { cedente.SetCNPJCPF(c.escrito); });
+    const std::string erro = ExceptionMessage([&] { cedente.SetCNPJCPF(c.escrito); });
     EXPECT_EQ(!erro.empty(), c.recusado) << c.escrito << ": " << erro;
     EXPECT_EQ(cedente.CNPJCPF(), c.guardado) << c.escrito;
   }
@@ -259,7 +253,7 @@ TEST(Configuracoes, WebServiceAndFilterDefaults) {
   ws.ArquivoKEY = "key.pem";
   ws.SetChavePrivada("-----BEGIN PRIVATE KEY-----");
   EXPECT_EQ(ws.ArquivoKEY, "");
-  EXPECT_EQ(MensagemDe([&] { ws.Enviar(); }), "Método Enviar não implementado no OrvoBoleto!");
+  EXPECT_EQ(ExceptionMessage([&] { ws.Enviar(); }), "Método Enviar não implementado no OrvoBoleto!");
 
   TOrvoBoletoWSFiltroConsulta& filtro = ws.Filtro();
   filtro.indicadorSituacao = isbAberto;
@@ -271,7 +265,7 @@ TEST(Configuracoes, WebServiceAndFilterDefaults) {
   EXPECT_EQ(filtro.Identificador, "");
   EXPECT_EQ(&filtro.dataVencimento(), periodo) << "the periods stay";
   EXPECT_EQ(periodo->DataInicio, 0);
-  EXPECT_EQ(MensagemDe([&] { boleto.NaoPermiteFiltroWSNenhum(); }), "IndicadorSituacao não informado");
+  EXPECT_EQ(ExceptionMessage([&] { boleto.NaoPermiteFiltroWSNenhum(); }), "IndicadorSituacao não informado");
 }
 
 }  // namespace

@@ -94,10 +94,7 @@ void TOrvoBoletoRetornoWS::Assign(const TOrvoBoletoRetornoWS& Source) {
 }
 
 TOrvoBoletoRejeicao* TOrvoBoletoRetornoWS::CriarRejeicaoLista() {
-  auto rejeicao = std::make_unique<TOrvoBoletoRejeicao>();
-  TOrvoBoletoRejeicao* nova = rejeicao.get();
-  FListaRejeicao->Add(std::move(rejeicao));
-  return nova;
+  return FListaRejeicao->Criar();
 }
 
 // ---- Code texts --------------------------------------------------------------------------------

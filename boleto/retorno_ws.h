@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boleto/boleto_conversao.h"
@@ -32,6 +33,12 @@ class TListaDonaDe {
   int Add(std::unique_ptr<T> Item) {
     FItens.push_back(std::move(Item));
     return Count() - 1;
+  }
+  // A new item made from the arguments, appended and returned.
+  template <class... Args>
+  T* Criar(Args&&... args) {
+    FItens.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+    return FItens.back().get();
   }
   void Clear() { FItens.clear(); }
   // The index of the item, or -1.

@@ -196,7 +196,10 @@ class TOrvoTitulo {
 
   // The QR data; while it has no payload it takes the one the bank's web service gave.
   TOrvoBoletoPIXQRCode& QrCode();
-  void SetQrCode(std::unique_ptr<TOrvoBoletoPIXQRCode> Valor) { FQrCode = std::move(Valor); }
+  // Replaces the QR data (nothing given: empty QR data).
+  void SetQrCode(std::unique_ptr<TOrvoBoletoPIXQRCode> Valor) {
+    FQrCode = Valor ? std::move(Valor) : std::make_unique<TOrvoBoletoPIXQRCode>();
+  }
 
  private:
   TOrvoBoleto& FOrvoBoleto;
@@ -294,9 +297,9 @@ class TOrvoBoletoWSFiltroConsulta {
   TOrvoDataPeriodo& dataVencimento() { return *FdataVencimento; }
   TOrvoDataPeriodo& dataRegistro() { return *FdataRegistro; }
   TOrvoDataPeriodo& dataMovimento() { return *FdataMovimento; }
-  void SetdataVencimento(std::unique_ptr<TOrvoDataPeriodo> Valor) { FdataVencimento = std::move(Valor); }
-  void SetdataRegistro(std::unique_ptr<TOrvoDataPeriodo> Valor) { FdataRegistro = std::move(Valor); }
-  void SetdataMovimento(std::unique_ptr<TOrvoDataPeriodo> Valor) { FdataMovimento = std::move(Valor); }
+  void SetdataVencimento(std::unique_ptr<TOrvoDataPeriodo> Valor) { FdataVencimento = Periodo(std::move(Valor)); }
+  void SetdataRegistro(std::unique_ptr<TOrvoDataPeriodo> Valor) { FdataRegistro = Periodo(std::move(Valor)); }
+  void SetdataMovimento(std::unique_ptr<TOrvoDataPeriodo> Valor) { FdataMovimento = Periodo(std::move(Valor)); }
   TOrvoIndicadorSituacaoBoleto indicadorSituacao = isbNenhum;
   int codigoEstadoTituloCobranca = 0;
   TOrvoIndicadorBoletoVencido boletoVencido = ibvNenhum;
@@ -307,6 +310,10 @@ class TOrvoBoletoWSFiltroConsulta {
   std::string Identificador;
 
  private:
+  // A period written as nothing becomes an empty period: the filter always holds three.
+  static std::unique_ptr<TOrvoDataPeriodo> Periodo(std::unique_ptr<TOrvoDataPeriodo> Valor) {
+    return Valor ? std::move(Valor) : std::make_unique<TOrvoDataPeriodo>();
+  }
   std::unique_ptr<TOrvoDataPeriodo> FdataVencimento, FdataRegistro, FdataMovimento;
 };
 

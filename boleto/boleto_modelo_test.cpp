@@ -239,6 +239,8 @@ TEST(Titulo, QrCodeTakesTheBanksPayloadWhileItHasNone) {
   EXPECT_EQ(titulo.QrCode().txId, "TX1");
   doBanco.EMV = "outro";
   EXPECT_EQ(titulo.QrCode().emv, "000201...6304ABCD") << "a payload held is kept";
+  titulo.SetQrCode(nullptr);
+  EXPECT_EQ(titulo.QrCode().emv, "outro") << "emptied, it takes the bank's payload again";
 }
 
 TEST(Configuracoes, WebServiceAndFilterDefaults) {
@@ -265,6 +267,8 @@ TEST(Configuracoes, WebServiceAndFilterDefaults) {
   EXPECT_EQ(filtro.Identificador, "");
   EXPECT_EQ(&filtro.dataVencimento(), periodo) << "the periods stay";
   EXPECT_EQ(periodo->DataInicio, 0);
+  filtro.SetdataRegistro(nullptr);
+  EXPECT_EQ(filtro.dataRegistro().DataFinal, 0);
   EXPECT_EQ(ExceptionMessage([&] { boleto.NaoPermiteFiltroWSNenhum(); }), "IndicadorSituacao não informado");
 }
 

@@ -130,9 +130,11 @@ std::string TOrvoTitulo::NossoNumero() {
 
 void TOrvoTitulo::SetCarteira(const std::string& Valor) {
   if (Valor == FCarteira) return;
+  // A bank without a portfolio width (none chosen yet, or one whose portfolio has no fixed width)
+  // keeps the portfolio as typed: filling to a width of 0 would erase it.
+  const int largura = FOrvoBoleto.Banco().TamanhoCarteira();
   const auto numero = numero_decimal(Valor);
-  FCarteira = (numero && *numero > 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoCarteira())
-                                      : Valor;
+  FCarteira = (numero && *numero > 0 && largura > 0) ? foundation::InteiroComZeros(*numero, largura) : Valor;
 }
 
 void TOrvoTitulo::SetCodigoMora(const std::string& Valor) {

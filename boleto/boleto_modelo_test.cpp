@@ -58,6 +58,9 @@ TEST(Carteira, NumbersAreZeroFilledOtherTextsKept) {
     titulo.SetCarteira(c.escrito);
     EXPECT_EQ(titulo.Carteira(), c.guardado) << c.escrito;
   }
+  boleto.Banco().SetTipoCobranca(cobCaixaSicob);  // no portfolio width
+  titulo.SetCarteira("9");
+  EXPECT_EQ(titulo.Carteira(), "9");
 }
 
 TEST(CodigoMora, OnlyTheBanksCodesAreAccepted) {

@@ -1,0 +1,148 @@
+// boleto/banco.h — TOrvoBanco, the bank facade of the slip component: it owns exactly one bank
+// layout, chosen by TipoCobranca, and every bank-specific operation (free field, nosso número,
+// CNAB records, return reading, code tables) is reached through it.
+//
+// The layouts are drivers: RegistrarBancos() fills RegistroBancos() with one factory per
+// TOrvoTipoCobranca name, and SetTipoCobranca asks the registry. A bank's own layout replaces its
+// row's factory in RegistrarBancos; until then the row makes the bank's placeholder (its number,
+// digit, name, widths and correspondent, without a free field of its own).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "boleto/banco_base.h"
+#include "boleto/boleto_conversao.h"
+#include "foundation/registro_drivers.h"
+
+namespace orvo::boleto {
+
+class TOrvoBoleto;
+class TOrvoTitulo;
+
+// Makes the layout of one collection kind, owned by the facade given.
+using FabricaBanco = std::function<std::unique_ptr<TOrvoBancoClass>(TOrvoBanco&)>;
+
+// The registry of the bank layouts, keyed by the TOrvoTipoCobranca name ("cobBradesco"), names
+// compared exactly.
+foundation::TRegistroDeDrivers<FabricaBanco>& RegistroBancos();
+// Registers the layout of every collection kind (once; later calls do nothing).
+void RegistrarBancos();
+
+// The name of a collection kind ("cobBancoSofisaItau"); empty for a value outside the list.
+std::string NomeTipoCobranca(TOrvoTipoCobranca valor);
+// The collection kind of a name (exact); raises foundation::EOrvoConversaoEnumeradoException for
+// an unknown name.
+TOrvoTipoCobranca TipoCobrancaDoNome(std::string_view nome);
+
+// The constructor values of a bank layout.
+struct TValoresBanco {
+  int Numero = 0;
+  int Digito = 0;
+  const char* Nome = "";
+  int TamanhoMaximoNossoNum = 0;
+  int TamanhoAgencia = 0;
+  int TamanhoConta = 0;
+  int TamanhoCarteira = 0;
+  int NumeroCorrespondente = 0;
+};
+
+// A bank whose own layout is not written yet: the base layout with the bank's identity and
+// widths. It has no free field, so it builds no barcode (MontarCodigoBarras raises).
+class TOrvoBancoProvisorio : public TOrvoBancoClass {
+ public:
+  TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores);
+};
+
+class TOrvoBanco {
+ public:
+  // The layouts come from `ARegistro` (the product's registry when none is given; tests give a
+  // registry of their own banks).
+  explicit TOrvoBanco(TOrvoBoleto& AOwner, foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro = nullptr);
+  ~TOrvoBanco();
+  TOrvoBanco(const TOrvoBanco&) = delete;
+  TOrvoBanco& operator=(const TOrvoBanco&) = delete;
+
+  TOrvoBoleto& OrvoBoleto() const { return fOrvoBoleto; }
+  TOrvoBancoClass& BancoClass() const { return *fBancoClass; }
+
+  int Numero() const { return fBancoClass->Numero(); }
+  int Digito() const { return fBancoClass->Digito(); }
+  const std::string& Nome() const { return fBancoClass->Nome(); }
+  int NumeroCorrespondente() const { return fBancoClass->NumeroCorrespondente(); }
+  int TamanhoAgencia() const { return fBancoClass->TamanhoAgencia(); }
+  int TamanhoConta() const { return fBancoClass->TamanhoConta(); }
+  int TamanhoCarteira() const { return fBancoClass->TamanhoCarteira(); }
+  int TamanhoNumeroDocumento() const { return fBancoClass->TamanhoNumeroDocumento(); }
+  const std::string& CodigosMoraAceitos() const { return fBancoClass->CodigosMoraAceitos(); }
+  const std::string& CodigosGeracaoAceitos() const { return fBancoClass->CodigosGeracaoAceitos(); }
+
+  // The collection kind. Changing it replaces the layout object by a new one of the kind's class.
+  // Settings written through the facade into the layout (TamanhoMaximoNossoNum,
+  // LayoutVersaoArquivo, LayoutVersaoLote, CasasDecimaisMoraJuros, DensidadeGravacao,
+  // OrientacoesBanco) belong to that layout object and are LOST when TipoCobranca changes: set
+  // TipoCobranca first. Writing the current value keeps the layout and its settings.
+  TOrvoTipoCobranca TipoCobranca() const { return fTipoCobranca; }
+  void SetTipoCobranca(TOrvoTipoCobranca AValue);
+
+  // Settings kept in the current layout object (see TipoCobranca).
+  int TamanhoMaximoNossoNum() const { return fBancoClass->TamanhoMaximoNossoNum(); }
+  void SetTamanhoMaximoNossoNum(int AValue) { fBancoClass->fpTamanhoMaximoNossoNum = AValue; }
+  int LayoutVersaoArquivo() const { return fBancoClass->LayoutVersaoArquivo(); }
+  void SetLayoutVersaoArquivo(int AValue) { fBancoClass->fpLayoutVersaoArquivo = AValue; }
+  int LayoutVersaoLote() const { return fBancoClass->LayoutVersaoLote(); }
+  void SetLayoutVersaoLote(int AValue) { fBancoClass->fpLayoutVersaoLote = AValue; }
+  int CasasDecimaisMoraJuros() const { return fBancoClass->CasasDecimaisMoraJuros(); }
+  void SetCasasDecimaisMoraJuros(int AValue) { fBancoClass->fpCasasDecimaisMoraJuros = AValue; }
+  const std::string& DensidadeGravacao() const { return fBancoClass->DensidadeGravacao(); }
+  void SetDensidadeGravacao(const std::string& AValue) { fBancoClass->fpDensidadeGravacao = AValue; }
+  rtl::TStringList& OrientacoesBanco() const { return fBancoClass->OrientacoesBanco(); }
+  void SetOrientacoesBanco(const rtl::TStringList& AValue) { fBancoClass->OrientacoesBanco().SetText(AValue.Text()); }
+
+  // The payment-place text printed on the slip: the user's text, or the bank's default. A text
+  // the user set survives a change of bank; the old bank's default does not.
+  std::string LocalPagamento();
+  void SetLocalPagamento(const std::string& AValue);
+  std::string CIP;
+
+  // Forwarders to the layout.
+  std::string TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia);
+  TOrvoTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia);
+  std::string TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia);
+  std::string CompOcorrenciaOutrosDadosToDescricao(TOrvoComplementoOcorrenciaOutrosDados CompOcorrencia);
+  std::string CompOcorrenciaOutrosDadosToCodigo(TOrvoComplementoOcorrenciaOutrosDados CompOcorrencia);
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo);
+  TOrvoTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia);
+  std::string TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia);
+  std::string CalcularDigitoVerificador(TOrvoTitulo& ATitulo);
+  int CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string& NossoNumero = "",
+                                   const std::string& Convenio = "");
+  std::string MontarCampoCarteira(TOrvoTitulo& ATitulo);
+  std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo);
+  std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo);
+  std::string MontarCodigoBarras(TOrvoTitulo& ATitulo);
+  std::string MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo* ATitulo);
+  void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa);
+  std::string GerarRegistroHeader240(int NumeroRemessa);
+  void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa);
+  std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo);
+  void GerarRegistroTrailler400(rtl::TStringList& ARemessa);
+  std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa);
+  void LerRetorno400(rtl::TStringList& ARetorno);
+  void LerRetorno240(rtl::TStringList& ARetorno);
+  std::string CalcularNomeArquivoRemessa();
+  bool ValidarDadosRetorno(const std::string& AAgencia, const std::string& AContaCedente,
+                           const std::string& ACNPJCPF = "", bool AValidaCodCedente = false);
+
+  // The 47 digits of the typed line of a 44-digit barcode (no dots, no blanks).
+  std::string ConverterCodigoBarrasITF25ParaLinhaDigitavel(const std::string& ACodigoBarras);
+
+ private:
+  TOrvoBoleto& fOrvoBoleto;
+  foundation::TRegistroDeDrivers<FabricaBanco>* fRegistro;
+  TOrvoTipoCobranca fTipoCobranca = cobNenhum;
+  std::unique_ptr<TOrvoBancoClass> fBancoClass;
+  std::string fLocalPagamento;
+};
+
+}  // namespace orvo::boleto

@@ -1,0 +1,422 @@
+// boleto/banco_base.cpp — the generic bank layout.
+#include "boleto/banco_base.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "boleto/banco.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+// The CNAB remittance and return files are written and read by the layouts of each bank; until
+// those exist a call says so instead of producing an empty or partial file.
+[[noreturn]] void cnab_nao_disponivel(const char* operacao) {
+  throw EOrvoBoleto(std::string(operacao) +
+                    ": arquivos CNAB de remessa e retorno ainda não disponíveis para este banco");
+}
+
+std::string zeros(std::string_view formato) { return std::string(formato.size(), '0'); }
+
+
+}  // namespace
+
+TOrvoBancoClass::TOrvoBancoClass(TOrvoBanco& AOwner)
+    : fpModulo(std::make_unique<foundation::TOrvoCalcDigito>()),
+      fpAOwner(AOwner),
+      fpOrientacoesBanco(std::make_unique<rtl::TStringList>()) {}
+
+TOrvoBancoClass::~TOrvoBancoClass() = default;
+
+TOrvoBoleto& TOrvoBancoClass::Boleto() const { return fpAOwner.OrvoBoleto(); }
+
+std::string TOrvoBancoClass::GetLocalPagamento() {
+  return rtl::Format("Pagar preferencialmente nas agencias do %s", {fpNome});
+}
+
+std::string TOrvoBancoClass::CalcularDACCodigoBarras(const std::string& CodigoBarras) {
+  fpModulo->CalculoPadrao();
+  fpModulo->Documento = CodigoBarras;
+  fpModulo->Calcular();
+  const int digito = fpModulo->DigitoFinal();
+  return (digito >= 1 && digito <= 9) ? std::to_string(digito) : "1";
+}
+
+std::string TOrvoBancoClass::CalcularFatorDataVencimento(TDateTime DataVencimento) {
+  if (DataVencimento == 0) return "0000";
+  const int64_t n = DiaCivil(DataVencimento) - DiaCivil(rtl::EncodeDate(2000, 7, 3));
+  int64_t fator = n % 9000 + 1000;  // the remainder keeps the sign of n
+  if (fator <= 0) fator = 0;
+  return foundation::InteiroComZeros(fator, 4);
+}
+
+std::string TOrvoBancoClass::MontarCampoValorMoraJuros(int Tamanho, TOrvoTitulo& ATitulo) {
+  int32_t casas = 0;
+  double multiplicador = 100;
+  if (fpCasasDecimaisMoraJuros >= 0 && fpCasasDecimaisMoraJuros <= 18 &&
+      rtl::TryStrToInt("1" + std::string(static_cast<std::size_t>(fpCasasDecimaisMoraJuros), '0'), casas))
+    multiplicador = casas;
+  // The product is cleaned of binary noise first (0.015 × 100 is 1.4999999999999998 as a double
+  // and must count as the half it is written as), then halves go to the even integer.
+  const double produto = ATitulo.ValorMoraJuros * multiplicador;
+  const double limpo = std::round(produto * 1e6) / 1e6;
+  return foundation::InteiroComZeros(static_cast<int64_t>(std::nearbyint(limpo)), Tamanho);
+}
+
+std::string TOrvoBancoClass::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {
+  return ATitulo.Carteira() + ATitulo.NossoNumero();
+}
+
+std::string TOrvoBancoClass::DigitoModuloToTexto() { return std::to_string(fpModulo->DigitoFinal()); }
+
+std::string TOrvoBancoClass::DefineCampoLivreCodigoBarras(TOrvoTitulo&) { return {}; }
+
+void TOrvoBancoClass::DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, std::string& ADigitoNossoNumero,
+                                                     TOrvoTitulo& ATitulo) {
+  ANossoNumero = "0";
+  ADigitoNossoNumero = "0";
+  if (Boleto().Cedente().ResponEmissao == tbBancoEmite) {
+    const int tamanho = CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero(), "");
+    ANossoNumero = std::string(static_cast<std::size_t>(std::max(tamanho, 0)), '0');
+    ADigitoNossoNumero = "0";
+    return;
+  }
+  ANossoNumero = ATitulo.NossoNumero();
+  ADigitoNossoNumero = ANossoNumero.empty() ? "0" : CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoClass::MontaInstrucoesCNAB400(TOrvoTitulo&, int) { cnab_nao_disponivel("MontaInstrucoesCNAB400"); }
+
+std::string TOrvoBancoClass::DefineEspecieDoc(TOrvoTitulo& ATitulo) {
+  static const char* const k240[][2] = {
+      {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
+      {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+      {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
+      {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"}};
+  static const char* const k400[][2] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},  {"REC", "05"},
+                                        {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"BDP", "32"}, {"OU", "99"}};
+  const std::string especie = rtl::Utf8UpperCase(ATitulo.EspecieDoc);
+  if (Boleto().LayoutRemessa == c240) {
+    for (const auto& linha : k240)
+      if (especie == linha[0]) return linha[1];
+    return "99";
+  }
+  for (const auto& linha : k400)
+    if (especie == linha[0]) return linha[1];
+  return ATitulo.EspecieDoc;
+}
+
+std::string TOrvoBancoClass::DefineCodigoPessoaSacado(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.Sacado().Pessoa) {
+    case pFisica: return "01";
+    case pJuridica: return "02";
+    default: return "99";
+  }
+}
+
+std::string TOrvoBancoClass::DefineCodigoPessoaAvalista(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.Sacado().SacadoAvalista().Pessoa) {
+    case pFisica: return "1";
+    case pJuridica: return "2";
+    case pOutras: return "9";
+    default: return "0";
+  }
+}
+
+std::string TOrvoBancoClass::DefineCodigoDistribuicaoBoleto(TOrvoTitulo& ATitulo) {
+  return ATitulo.CarteiraEnvio == tceCedente ? "2" : "1";
+}
+
+std::string TOrvoBancoClass::MontarCampoInstrucoes400(TOrvoTitulo&) { cnab_nao_disponivel("MontarCampoInstrucoes400"); }
+
+std::string TOrvoBancoClass::DefineCodigoCaracTitulo(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.CaracTitulo) {
+    case tcVinculada: return "2";
+    case tcCaucionada: return "3";
+    case tcDescontada: return "4";
+    case tcVendor: return "5";
+    default: return "1";
+  }
+}
+
+std::string TOrvoBancoClass::DefineCodigoNegativacaoRemessa(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.CodigoNegativacao) {
+    case cnProtestarCorrido: return "1";
+    case cnProtestarUteis: return "2";
+    case cnNaoProtestar: return "3";
+    case cnNegativar: return "7";
+    case cnNaoNegativar: return "8";
+    default: return "0";
+  }
+}
+
+std::string TOrvoBancoClass::DefineCodigoTipoDiasProtesto(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.TipoDiasProtesto()) {
+    case diCorridos: return "1";
+    case diUteis: return "2";
+  }
+  return "3";
+}
+
+std::string TOrvoBancoClass::DefineLetraAceite(TOrvoTitulo& ATitulo) { return ATitulo.Aceite == atSim ? "A" : "N"; }
+
+std::string TOrvoBancoClass::DefineCodigoJurosMora(TOrvoTitulo& ATitulo) {
+  if (!ATitulo.CodigoMora().empty()) return ATitulo.CodigoMora();
+  if (ATitulo.ValorMoraJuros > 0)
+    return (ATitulo.CodigoMoraJuros == cjTaxaMensal || ATitulo.CodigoMoraJuros == cjValorMensal) ? "2" : "1";
+  return "3";
+}
+
+std::string TOrvoBancoClass::DefineDataJurosMora(TOrvoTitulo& ATitulo, const std::string& AFormat) {
+  if (ATitulo.ValorMoraJuros > 0 && ATitulo.DataMoraJuros > 0) return rtl::FormatDateTime(AFormat, ATitulo.DataMoraJuros);
+  return zeros(AFormat);
+}
+
+std::string TOrvoBancoClass::DefineCodigoTipoDesconto(TOrvoTitulo& ATitulo) {
+  if (ATitulo.ValorDesconto > Currency()) return ATitulo.TipoDesconto == tdPercentualAteDataInformada ? "2" : "1";
+  return "0";
+}
+
+std::string TOrvoBancoClass::DefineDataDesconto(TOrvoTitulo& ATitulo, const std::string& AFormat) {
+  if (ATitulo.ValorDesconto > Currency() && ATitulo.DataDesconto > 0)
+    return rtl::FormatDateTime(AFormat, ATitulo.DataDesconto);
+  return zeros(AFormat);
+}
+
+std::string TOrvoBancoClass::DefineCodigoTipoMulta(TOrvoTitulo& ATitulo) { return ATitulo.PercentualMulta > 0 ? "2" : "0"; }
+
+std::string TOrvoBancoClass::DefineDataInicioMulta(TOrvoTitulo& ATitulo, const std::string& AFormat) {
+  if (ATitulo.PercentualMulta <= 0) return zeros(AFormat);
+  if (ATitulo.DataMulta > 0) return rtl::FormatDateTime(AFormat, ATitulo.DataMulta);
+  return rtl::FormatDateTime(AFormat, ATitulo.Vencimento() + 1);
+}
+
+std::string TOrvoBancoClass::DefineNossoNumeroRetorno(const std::string& Retorno) {
+  const int tamanho = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum() : DefineTamanhoNossoNumeroLido();
+  return Copiar(Retorno, DefinePosicaoNossoNumeroRetorno(), tamanho);
+}
+
+int TOrvoBancoClass::DefineTamanhoCampoConta() { return fpAOwner.TamanhoConta(); }
+int TOrvoBancoClass::DefineTamanhoCampoAgencia() { return fpAOwner.TamanhoAgencia(); }
+int TOrvoBancoClass::DefinePosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 46 : 71; }
+int TOrvoBancoClass::DefineTamanhoNossoNumeroLido() { return TamanhoMaximoNossoNum(); }
+int TOrvoBancoClass::DefinePosicaoCarteiraRetorno() { return Boleto().LayoutRemessa == c240 ? 39 : 22; }
+
+std::string TOrvoBancoClass::DefineDataOcorrenciaSegmentoU(const std::string& ALinha) {
+  return Copiar(ALinha, 138, 2) + "/" + Copiar(ALinha, 140, 2) + "/" + Copiar(ALinha, 142, 4);
+}
+
+std::string TOrvoBancoClass::DefineSeuNumeroSegmentoT(const std::string& ALinha) { return Copiar(ALinha, 106, 25); }
+
+std::string TOrvoBancoClass::DefinerCnpjCPFRetorno240(const std::string& ALinha) {
+  return foundation::FiltrarDigitos(Copiar(ALinha, 19, 14));
+}
+
+std::string TOrvoBancoClass::DefineNumeroDocumentoSegmentoT(const std::string& ALinha) {
+  return Copiar(ALinha, 59, TamanhoNumeroDocumento());
+}
+
+int TOrvoBancoClass::DefinePosicaoAgenciaRetorno() { return Boleto().LayoutRemessa == c240 ? 53 : 26; }
+
+int TOrvoBancoClass::DefinePosicaoAgenciaDigitoRetorno() {
+  if (Boleto().LayoutRemessa == c240) return 58;
+  throw EOrvoBoleto("Método DefinePosicaoAgenciaDigiretorno  não implementado CNAB400!");
+}
+
+int TOrvoBancoClass::DefinePosicaoContaRetorno() { return Boleto().LayoutRemessa == c240 ? 59 : 30; }
+
+int TOrvoBancoClass::DefinePosicaoContaDigitoRetorno() {
+  if (Boleto().LayoutRemessa == c240) return 71;
+  throw EOrvoBoleto("Método DefinePosicaoContaDigitoRetorno  não implementado CNAB400!");
+}
+
+void TOrvoBancoClass::DefineRejeicaoComplementoRetorno(const std::string& ALinha, TOrvoTitulo& ATitulo) {
+  for (int posicao = 214; posicao <= 222; posicao += 2) {
+    const std::string codigo = rtl::Trim(Copiar(ALinha, posicao, 2));
+    if (codigo.empty() || codigo == "00") continue;
+    int32_t numero = 0;
+    if (!rtl::TryStrToInt(codigo, numero)) numero = 0;
+    ATitulo.MotivoRejeicaoComando().Add(codigo);
+    ATitulo.DescricaoMotivoRejeicaoComando().Add(
+        fpAOwner.CodMotivoRejeicaoToDescricao(ATitulo.OcorrenciaOriginal().Tipo, numero));
+  }
+}
+
+void TOrvoBancoClass::DefineCanalLiquidacaoRetorno240(const std::string&, TOrvoTitulo&) {}
+
+std::string TOrvoBancoClass::DefineCodigoInscricaoCedente() {
+  return Boleto().Cedente().TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
+}
+
+std::string TOrvoBancoClass::DefineCodigoEmissaoBoleto() {
+  switch (Boleto().Cedente().ResponEmissao) {
+    case tbBancoEmite: return "1";
+    case tbBancoReemite: return "4";
+    case tbBancoNaoReemite: return "5";
+    default: return "2";
+  }
+}
+
+std::string TOrvoBancoClass::MontarCampoConvenio(int Tamanho) {
+  return foundation::PreencherComZeros(Boleto().Cedente().Convenio, Tamanho);
+}
+
+std::string TOrvoBancoClass::MontarCampoDigitoAgencia() {
+  return foundation::PreencherComZeros(Boleto().Cedente().AgenciaDigito, 1);
+}
+
+std::string TOrvoBancoClass::MontarCampoDigitoConta() {
+  return foundation::PreencherComZeros(Boleto().Cedente().ContaDigito, 1);
+}
+
+std::string TOrvoBancoClass::MontarCampoDigitoAgenciaConta() {
+  const std::string& digito = Boleto().Cedente().DigitoVerificadorAgenciaConta;
+  return digito.empty() ? std::string(" ") : Copiar(digito, 1, 1);
+}
+
+std::string TOrvoBancoClass::MontarCamposReservadosHeader240() { cnab_nao_disponivel("MontarCamposReservadosHeader240"); }
+
+std::string TOrvoBancoClass::DefineCodigoCedenteHeader240() { return {}; }
+
+std::string TOrvoBancoClass::DefineCodigoTipoDocumento() { return Boleto().Cedente().TipoDocumento == 2 ? "2" : "1"; }
+
+std::string TOrvoBancoClass::DefineAceiteSimNao(TOrvoTitulo& ATitulo) { return ATitulo.Aceite == atSim ? "S" : "N"; }
+
+void TOrvoBancoClass::EhObrigatorioAgencia() {
+  if (Boleto().Cedente().Agencia().empty()) throw EOrvoBoleto("Agência não informada");
+}
+
+void TOrvoBancoClass::EhObrigatorioAgenciaDV() {
+  if (Boleto().Cedente().AgenciaDigito.empty()) throw EOrvoBoleto("Dígito da agência não informado");
+}
+
+void TOrvoBancoClass::EhObrigatorioConta() {
+  if (Boleto().Cedente().Conta().empty()) throw EOrvoBoleto("Conta não informada");
+}
+
+void TOrvoBancoClass::EhObrigatorioContaDV() {
+  if (Boleto().Cedente().ContaDigito.empty()) throw EOrvoBoleto("Dígito da conta não informado");
+}
+
+void TOrvoBancoClass::EhObrigatorioNomeBeneficiario() {
+  if (Boleto().Cedente().Nome.empty()) throw EOrvoBoleto("Nome do cedente não informado");
+}
+
+void TOrvoBancoClass::NaoPermiteFiltroWSNenhum() {
+  if (Boleto().Configuracoes().WebService().Filtro().indicadorSituacao == isbNenhum)
+    throw EOrvoBoleto("IndicadorSituacao não informado");
+}
+
+std::string TOrvoBancoClass::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
+  fpModulo->CalculoPadrao();
+  if (fpModuloMultiplicadorInicial > 0) fpModulo->MultiplicadorInicial = fpModuloMultiplicadorInicial;
+  if (fpModuloMultiplicadorFinal > 0) fpModulo->MultiplicadorFinal = fpModuloMultiplicadorFinal;
+  if (fpModuloMultiplicadorAtual > 0) fpModulo->MultiplicadorAtual = fpModuloMultiplicadorAtual;
+  fpModulo->Documento = MontarBaseDigitoNossoNumero(ATitulo);
+  fpModulo->Calcular();
+  return DigitoModuloToTexto();
+}
+
+int TOrvoBancoClass::CalcularTamMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {
+  return fpAOwner.TamanhoMaximoNossoNum();
+}
+
+std::string TOrvoBancoClass::TipoDescontoToString(TOrvoTipoDesconto AValue) {
+  const auto ordinal = static_cast<unsigned>(AValue);
+  return ordinal <= static_cast<unsigned>(tdCancelamentoDesconto) ? std::to_string(ordinal) : "0";
+}
+
+std::string TOrvoBancoClass::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia) { return {}; }
+TOrvoTipoOcorrencia TOrvoBancoClass::CodOcorrenciaToTipo(int) { return toRemessaRegistrar; }
+std::string TOrvoBancoClass::TipoOcorrenciaToCod(TOrvoTipoOcorrencia) { return {}; }
+std::string TOrvoBancoClass::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, int) { return {}; }
+std::string TOrvoBancoClass::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, const std::string&) { return {}; }
+std::string TOrvoBancoClass::CompOcorrenciaOutrosDadosToDescricao(TOrvoComplementoOcorrenciaOutrosDados) { return {}; }
+std::string TOrvoBancoClass::CompOcorrenciaOutrosDadosToCodigo(TOrvoComplementoOcorrenciaOutrosDados) { return {}; }
+TOrvoTipoOcorrencia TOrvoBancoClass::CodOcorrenciaToTipoRemessa(int) { return toRemessaRegistrar; }
+std::string TOrvoBancoClass::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia) { return "01"; }
+
+std::string TOrvoBancoClass::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
+  const std::string campoLivre = DefineCampoLivreCodigoBarras(ATitulo);
+  if (campoLivre.size() != 25 || foundation::FiltrarDigitos(campoLivre) != campoLivre)
+    throw EOrvoBoleto("Campo livre do código de barras inválido para o título \"" + ATitulo.NumeroDocumento +
+                      "\" (nosso número \"" + ATitulo.NossoNumero() + "\"): esperados 25 dígitos, obtido \"" +
+                      campoLivre + "\"");
+  // The amount in cents: whole ten-thousandths, rounded half away from zero, never a float.
+  const int64_t escalado = ATitulo.ValorDocumento().Escalado();
+  const int64_t centavos = (escalado >= 0 ? escalado + 50 : escalado - 50) / 100;
+  const std::string codigo = foundation::InteiroComZeros(fpNumero, 3) + "9" +
+                             CalcularFatorDataVencimento(ATitulo.Vencimento()) +
+                             foundation::InteiroComZeros(centavos, 10) + campoLivre;
+  return codigo.substr(0, 4) + CalcularDACCodigoBarras(codigo) + codigo.substr(4);
+}
+
+std::string TOrvoBancoClass::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) { return ATitulo.NossoNumero(); }
+
+std::string TOrvoBancoClass::MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo*) {
+  fpModulo->FormulaDigito = foundation::frModulo10;
+  fpModulo->MultiplicadorInicial = 1;
+  fpModulo->MultiplicadorFinal = 2;
+  fpModulo->MultiplicadorAtual = 2;
+  const auto digito_de = [this](const std::string& campo) {
+    fpModulo->Documento = campo;
+    fpModulo->Calcular();
+    return std::to_string(fpModulo->DigitoFinal());
+  };
+  const std::string d1 = Copiar(CodigoBarras, 1, 3) + "9" + Copiar(CodigoBarras, 20, 5);
+  const std::string d2 = Copiar(CodigoBarras, 25, 10);
+  const std::string d3 = Copiar(CodigoBarras, 35, 10);
+  const std::string campo1 = Copiar(d1, 1, 5) + "." + Copiar(d1, 6, 4) + digito_de(d1);
+  const std::string campo2 = Copiar(d2, 1, 5) + "." + Copiar(d2, 6, 5) + digito_de(d2);
+  const std::string campo3 = Copiar(d3, 1, 5) + "." + Copiar(d3, 6, 5) + digito_de(d3);
+  return campo1 + " " + campo2 + " " + campo3 + " " + Copiar(CodigoBarras, 5, 1) + " " + Copiar(CodigoBarras, 6, 14);
+}
+
+std::string TOrvoBancoClass::MontarCampoCodigoCedente(TOrvoTitulo&) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return cedente.Agencia() + "-" + cedente.AgenciaDigito + "/" + cedente.Conta() + "-" + cedente.ContaDigito;
+}
+
+std::string TOrvoBancoClass::MontarCampoCarteira(TOrvoTitulo& ATitulo) { return ATitulo.Carteira(); }
+
+void TOrvoBancoClass::GerarRegistroHeader400(int, rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroHeader400"); }
+std::string TOrvoBancoClass::GerarRegistroHeader240(int) { cnab_nao_disponivel("GerarRegistroHeader240"); }
+// The base writes no detail record; each bank class writes its own.
+void TOrvoBancoClass::GerarRegistroTransacao400(TOrvoTitulo&, rtl::TStringList&) {}
+std::string TOrvoBancoClass::GerarRegistroTransacao240(TOrvoTitulo&) { return {}; }
+void TOrvoBancoClass::GerarRegistroTrailler400(rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroTrailler400"); }
+std::string TOrvoBancoClass::GerarRegistroTrailler240(rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroTrailler240"); }
+void TOrvoBancoClass::LerRetorno400(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno400"); }
+void TOrvoBancoClass::LerRetorno240(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno240"); }
+// Records of type 4 carry nothing the base reads.
+void TOrvoBancoClass::LerRetorno400Transacao4(TOrvoTitulo*, const std::string&) {}
+
+double TOrvoBancoClass::CalcularPadraoJuros(TOrvoTitulo& ATitulo) {
+  if (ATitulo.CodigoMoraJuros == cjTaxaMensal || ATitulo.CodigoMoraJuros == cjValorMensal ||
+      ATitulo.CodigoMora() == "2" || ATitulo.CodigoMora() == "B")
+    return ATitulo.ValorMoraJuros;
+  return foundation::ArredondarNBR5891((ATitulo.ValorMoraJuros / 100) * ATitulo.ValorDocumento().ToDouble(), 2,
+                                       0.00001);
+}
+
+double TOrvoBancoClass::CalcularPadraoMulta(TOrvoTitulo& ATitulo) {
+  return ATitulo.MultaValorFixo ? ATitulo.PercentualMulta * 100 : ATitulo.PercentualMulta;
+}
+
+std::string TOrvoBancoClass::CalcularNomeArquivoRemessa() { cnab_nao_disponivel("CalcularNomeArquivoRemessa"); }
+
+bool TOrvoBancoClass::ValidarDadosRetorno(const std::string&, const std::string&, const std::string&, bool) {
+  cnab_nao_disponivel("ValidarDadosRetorno");
+}
+
+}  // namespace orvo::boleto

@@ -1,0 +1,199 @@
+// boleto/banco_base.h — TOrvoBancoClass, the base of every bank layout: the bank's identity and
+// field widths, and the generic form of everything a bank may do differently (barcode and its
+// check digit, due-date factor, typed line, nosso número digit, espécie codes, the small code
+// tables of the CNAB records, default interest and fine, the checks of mandatory beneficiary
+// data, the CNAB records and return readers). A bank class overrides only what its bank does
+// differently; the facade TOrvoBanco owns exactly one layout object.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "boleto/boleto_conversao.h"
+#include "boleto/ocorrencias.h"
+#include "foundation/base.h"
+#include "foundation/documents/calc_digito.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::boleto {
+
+using rtl::TDateTime;
+
+class TOrvoBanco;
+class TOrvoBoleto;
+class TOrvoTitulo;
+
+// The exception of the bank-slip component, its model and its layouts.
+class EOrvoBoleto : public foundation::EOrvoException {
+ public:
+  using foundation::EOrvoException::EOrvoException;
+};
+
+class TOrvoBancoClass {
+ public:
+  explicit TOrvoBancoClass(TOrvoBanco& AOwner);
+  virtual ~TOrvoBancoClass();
+  TOrvoBancoClass(const TOrvoBancoClass&) = delete;
+  TOrvoBancoClass& operator=(const TOrvoBancoClass&) = delete;
+
+  TOrvoBanco& OrvoBanco() const { return fpAOwner; }
+  int Numero() const { return fpNumero; }
+  int Digito() const { return fpDigito; }
+  const std::string& Nome() const { return fpNome; }
+  foundation::TOrvoCalcDigito& Modulo() { return *fpModulo; }
+  int TamanhoMaximoNossoNum() const { return fpTamanhoMaximoNossoNum; }
+  int TamanhoNumeroDocumento() const { return fpTamanhoNumeroDocumento; }
+  int TamanhoAgencia() const { return fpTamanhoAgencia; }
+  int TamanhoConta() const { return fpTamanhoConta; }
+  int TamanhoCarteira() const { return fpTamanhoCarteira; }
+  rtl::TStringList& OrientacoesBanco() { return *fpOrientacoesBanco; }
+  const std::string& CodigosMoraAceitos() const { return fpCodigosMoraAceitos; }
+  const std::string& CodigosGeracaoAceitos() const { return fpCodigosGeracaoAceitos; }
+  std::string LocalPagamento() { return GetLocalPagamento(); }
+  int NumeroCorrespondente() const { return fpNumeroCorrespondente; }
+  int LayoutVersaoArquivo() const { return fpLayoutVersaoArquivo; }
+  int LayoutVersaoLote() const { return fpLayoutVersaoLote; }
+  int CasasDecimaisMoraJuros() const { return fpCasasDecimaisMoraJuros; }
+  int ModuloMultiplicadorInicial() const { return fpModuloMultiplicadorInicial; }
+  int ModuloMultiplicadorFinal() const { return fpModuloMultiplicadorFinal; }
+  int ModuloMultiplicadorAtual() const { return fpModuloMultiplicadorAtual; }
+  const std::string& CodParametroMovimento() const { return fpCodParametroMovimento; }
+  const std::string& DensidadeGravacao() const { return fpDensidadeGravacao; }
+  int QtdRegsLote = 0;
+  int QtdRegsCobranca = 0;
+  double VlrRegsCobranca = 0;
+
+  // ---- the operations a bank may override, in slot order ----
+  virtual std::string GetLocalPagamento();
+  // The general check digit of the 43 barcode digits (modulo 11, weights 2 to 9): "1" where the
+  // rule gives 0, 10 or 11.
+  virtual std::string CalcularDACCodigoBarras(const std::string& CodigoBarras);
+  // The 4-digit due-date factor: days since 03/07/2000 plus 1000, restarting at 1000 every 9000
+  // days (so 22/02/2025 is 1000 again); "0000" for no date and for dates before 08/10/1997.
+  virtual std::string CalcularFatorDataVencimento(TDateTime DataVencimento);
+  // The interest value as `Tamanho` digits with CasasDecimaisMoraJuros implied decimals (halves to
+  // the even integer).
+  virtual std::string MontarCampoValorMoraJuros(int Tamanho, TOrvoTitulo& ATitulo);
+  virtual std::string MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo);
+  virtual std::string DigitoModuloToTexto();
+  // The 25-digit free field of the barcode; the base has none (empty).
+  virtual std::string DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo);
+  virtual void DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, std::string& ADigitoNossoNumero,
+                                              TOrvoTitulo& ATitulo);
+  virtual std::string MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nRegistro);
+  virtual std::string DefineEspecieDoc(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoPessoaSacado(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoPessoaAvalista(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoDistribuicaoBoleto(TOrvoTitulo& ATitulo);
+  virtual std::string MontarCampoInstrucoes400(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoCaracTitulo(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoNegativacaoRemessa(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoTipoDiasProtesto(TOrvoTitulo& ATitulo);
+  virtual std::string DefineLetraAceite(TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoJurosMora(TOrvoTitulo& ATitulo);
+  virtual std::string DefineDataJurosMora(TOrvoTitulo& ATitulo, const std::string& AFormat = "ddmmyyyy");
+  virtual std::string DefineCodigoTipoDesconto(TOrvoTitulo& ATitulo);
+  virtual std::string DefineDataDesconto(TOrvoTitulo& ATitulo, const std::string& AFormat = "ddmmyyyy");
+  virtual std::string DefineCodigoTipoMulta(TOrvoTitulo& ATitulo);
+  virtual std::string DefineDataInicioMulta(TOrvoTitulo& ATitulo, const std::string& AFormat = "ddmmyyyy");
+  virtual std::string DefineNossoNumeroRetorno(const std::string& Retorno);
+  virtual int DefineTamanhoCampoConta();
+  virtual int DefineTamanhoCampoAgencia();
+  virtual int DefinePosicaoNossoNumeroRetorno();
+  virtual int DefineTamanhoNossoNumeroLido();
+  virtual int DefinePosicaoCarteiraRetorno();
+  virtual std::string DefineDataOcorrenciaSegmentoU(const std::string& ALinha);
+  virtual std::string DefineSeuNumeroSegmentoT(const std::string& ALinha);
+  virtual std::string DefinerCnpjCPFRetorno240(const std::string& ALinha);
+  virtual std::string DefineNumeroDocumentoSegmentoT(const std::string& ALinha);
+  virtual int DefinePosicaoAgenciaRetorno();
+  virtual int DefinePosicaoAgenciaDigitoRetorno();
+  virtual int DefinePosicaoContaRetorno();
+  virtual int DefinePosicaoContaDigitoRetorno();
+  virtual void DefineRejeicaoComplementoRetorno(const std::string& ALinha, TOrvoTitulo& ATitulo);
+  virtual void DefineCanalLiquidacaoRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo);
+  virtual std::string DefineCodigoInscricaoCedente();
+  virtual std::string DefineCodigoEmissaoBoleto();
+  virtual std::string MontarCampoConvenio(int Tamanho);
+  virtual std::string MontarCampoDigitoAgencia();
+  virtual std::string MontarCampoDigitoConta();
+  virtual std::string MontarCampoDigitoAgenciaConta();
+  virtual std::string MontarCamposReservadosHeader240();
+  virtual std::string DefineCodigoCedenteHeader240();
+  virtual std::string DefineCodigoTipoDocumento();
+  virtual std::string DefineAceiteSimNao(TOrvoTitulo& ATitulo);
+  virtual void EhObrigatorioAgencia();
+  virtual void EhObrigatorioAgenciaDV();
+  virtual void EhObrigatorioConta();
+  virtual void EhObrigatorioContaDV();
+  virtual void EhObrigatorioNomeBeneficiario();
+  virtual void NaoPermiteFiltroWSNenhum();
+  virtual std::string CalcularDigitoVerificador(TOrvoTitulo& ATitulo);
+  virtual int CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string& NossoNumero = "",
+                                           const std::string& Convenio = "");
+  virtual std::string TipoDescontoToString(TOrvoTipoDesconto AValue);
+  virtual std::string TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia);
+  virtual TOrvoTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia);
+  virtual std::string TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia);
+  virtual std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo);
+  virtual std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, const std::string& CodMotivo);
+  virtual std::string CompOcorrenciaOutrosDadosToDescricao(TOrvoComplementoOcorrenciaOutrosDados CompOcorrencia);
+  virtual std::string CompOcorrenciaOutrosDadosToCodigo(TOrvoComplementoOcorrenciaOutrosDados CompOcorrencia);
+  virtual TOrvoTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia);
+  virtual std::string TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia);
+  // The 44-digit barcode. A free field that is not 25 digits (a title without nosso número at a
+  // bank that needs one, a convênio too long for the field) would give a barcode no bank reads:
+  // it raises EOrvoBoleto naming the title instead.
+  virtual std::string MontarCodigoBarras(TOrvoTitulo& ATitulo);
+  virtual std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo);
+  // The typed line "AAAAA.AAAAD BBBBB.BBBBBD CCCCC.CCCCCD K FFFFVVVVVVVVVV" of a 44-digit barcode.
+  virtual std::string MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo* ATitulo);
+  virtual std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo);
+  virtual std::string MontarCampoCarteira(TOrvoTitulo& ATitulo);
+  virtual void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa);
+  virtual std::string GerarRegistroHeader240(int NumeroRemessa);
+  virtual void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa);
+  virtual std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo);
+  virtual void GerarRegistroTrailler400(rtl::TStringList& ARemessa);
+  virtual std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa);
+  virtual void LerRetorno400(rtl::TStringList& ARetorno);
+  virtual void LerRetorno240(rtl::TStringList& ARetorno);
+  virtual void LerRetorno400Transacao4(TOrvoTitulo* ATitulo, const std::string& ALinha);
+  virtual double CalcularPadraoJuros(TOrvoTitulo& ATitulo);
+  virtual double CalcularPadraoMulta(TOrvoTitulo& ATitulo);
+  virtual std::string CalcularNomeArquivoRemessa();
+  virtual bool ValidarDadosRetorno(const std::string& AAgencia, const std::string& AContaCedente,
+                                   const std::string& ACNPJCPF = "", bool AValidaCodCedente = false);
+
+ protected:
+  friend class TOrvoBanco;  // the facade writes some settings into the layout directly
+
+  TOrvoBoleto& Boleto() const;
+
+  int fpDigito = 0;
+  std::string fpNome = "Não definido";
+  int fpNumero = 0;
+  std::unique_ptr<foundation::TOrvoCalcDigito> fpModulo;
+  int fpTamanhoAgencia = 4;
+  int fpTamanhoCarteira = 0;
+  int fpTamanhoConta = 10;
+  TOrvoBanco& fpAOwner;
+  int fpTamanhoMaximoNossoNum = 10;
+  int fpTamanhoNumeroDocumento = 15;
+  std::unique_ptr<rtl::TStringList> fpOrientacoesBanco;
+  std::string fpCodigosMoraAceitos = "12";
+  std::string fpCodigosGeracaoAceitos = "0123456789";
+  int fpNumeroCorrespondente = 0;
+  int fpLayoutVersaoArquivo = 0;
+  int fpLayoutVersaoLote = 0;
+  int fpCasasDecimaisMoraJuros = 2;
+  int fpModuloMultiplicadorInicial = 0;
+  int fpModuloMultiplicadorFinal = 0;
+  int fpModuloMultiplicadorAtual = 0;
+  std::string fpCodParametroMovimento;
+  std::string fpDensidadeGravacao;
+  int FDigitosSequencialArquivoRemessa = 2;
+};
+
+}  // namespace orvo::boleto

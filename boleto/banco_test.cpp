@@ -1,0 +1,206 @@
+// boleto/banco_test.cpp — the bank facade: the layout factory, the bank numbers, the payment
+// place, the settings that live in the layout object, and every registered bank through one suite.
+#include "boleto/banco.h"
+
+#include <gtest/gtest.h>
+
+#include "boleto/boleto.h"
+#include "boleto/banco_de_teste_test_support.h"
+#include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/driver_harness.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::boleto {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+
+TEST(FabricaDeBancos, ChosenKindReportsItsBank) {
+  const struct {
+    TOrvoTipoCobranca tipo;
+    int numero, digito;
+    const char* nome;
+    int correspondente;
+  } casos[] = {
+      {cobNenhum, 0, 0, "Não definido", 0},
+      {cobBancoSofisaItau, 341, 7, "BANCO SOFISA SA", 637},
+      {cobBancoob, 756, 0, "SICOOB", 0},
+      {cobBancoSicoob, 756, 0, "SICOOB", 0},
+      {cobBancoPineBradesco, 237, 2, "Bradesco", 643},
+      {cobBancoAthenaBradesco, 237, 2, "BRADESCO", 0},
+      {cobPenseBankAPI, 1, 9, "Pense Bank", 0},
+      {cobBancoAsaas, 461, 8, "ASAAS", 0},
+  };
+  TOrvoBoleto boleto;
+  for (const auto& c : casos) {
+    boleto.Banco().SetTipoCobranca(c.tipo);
+    EXPECT_EQ(boleto.Banco().TipoCobranca(), c.tipo);
+    EXPECT_EQ(boleto.Banco().Numero(), c.numero) << NomeTipoCobranca(c.tipo);
+    EXPECT_EQ(boleto.Banco().Digito(), c.digito) << NomeTipoCobranca(c.tipo);
+    EXPECT_EQ(boleto.Banco().Nome(), c.nome) << NomeTipoCobranca(c.tipo);
+    EXPECT_EQ(boleto.Banco().NumeroCorrespondente(), c.correspondente) << NomeTipoCobranca(c.tipo);
+  }
+}
+
+TEST(FabricaDeBancos, EveryKindHasItsNameInTheRegistry) {
+  RegistrarBancos();
+  const auto nomes = RegistroBancos().Nomes();
+  ASSERT_EQ(nomes.size(), 66u);
+  for (int i = 0; i < kQuantidadeTiposCobranca; ++i) {
+    const auto tipo = static_cast<TOrvoTipoCobranca>(i);
+    EXPECT_TRUE(RegistroBancos().Contem(NomeTipoCobranca(tipo))) << i;
+    EXPECT_EQ(TipoCobrancaDoNome(NomeTipoCobranca(tipo)), tipo) << i;
+  }
+  EXPECT_EQ(NomeTipoCobranca(cobBancoSofisaItau), "cobBancoSofisaItau");
+  EXPECT_THROW(TipoCobrancaDoNome("cobbradesco"), foundation::EOrvoConversaoEnumeradoException);
+}
+
+TEST(TipoCobrancaPorNumero, SharedNumbersAreToldApartByPortfolio) {
+  TOrvoBoleto boleto;
+  const struct {
+    int numero;
+    const char* carteira;
+    TOrvoTipoCobranca tipo;
+  } casos[] = {
+      {637, "121", cobBancoSofisa}, {637, "109", cobBancoSofisaItau}, {637, "0", cobBancoSofisaSantander},
+      {643, "9", cobBancoPineBradesco}, {643, "09", cobBancoPineBradesco}, {643, "1", cobBancoPine},
+      {8, "", cobSantander},         {353, "", cobSantander},           {756, "", cobBancoob},
+      {1, "", cobBancoDoBrasil},     {461, "", cobBancoAsaas},           {341, "", cobItau},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(boleto.GetTipoCobranca(c.numero, c.carteira), c.tipo) << c.numero << "/" << c.carteira;
+}
+
+TEST(TipoCobrancaPorNumero, UnknownNumberAndNonNumericPortfolioAreRefused) {
+  TOrvoBoleto boleto;
+  EXPECT_EQ(ExceptionMessage([&] { boleto.GetTipoCobranca(999, ""); }),
+            "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999");
+  EXPECT_THROW(boleto.GetTipoCobranca(999, ""), EOrvoBoleto);
+  EXPECT_THROW(boleto.GetTipoCobranca(637, "SR"), rtl::EConvertError);
+  EXPECT_THROW(boleto.GetTipoCobranca(643, ""), rtl::EConvertError);
+}
+
+TEST(LocalPagamento, DefaultFollowsTheBankAndUserTextSurvives) {
+  TOrvoBoleto boleto;
+  EXPECT_EQ(boleto.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do Não definido");
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  EXPECT_EQ(boleto.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do BRADESCO");
+  boleto.Banco().SetLocalPagamento("Em qualquer banco até o vencimento   ");
+  boleto.Banco().SetTipoCobranca(cobItau);
+  EXPECT_EQ(boleto.Banco().LocalPagamento(), "Em qualquer banco até o vencimento");
+  // a title takes the text when it is created and keeps it
+  TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
+  boleto.Banco().SetLocalPagamento("");
+  EXPECT_EQ(titulo.LocalPagamento, "Em qualquer banco até o vencimento");
+  EXPECT_EQ(boleto.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do BANCO ITAU SA");
+}
+
+// Settings written through the facade live in the layout object: a change of bank starts the new
+// layout from its own values, while writing the same kind again keeps them.
+TEST(ConfiguracoesDoLayout, LostOnChangeOfBankKeptOnSameBank) {
+  TOrvoBoleto boleto;
+  TOrvoBanco& banco = boleto.Banco();
+  banco.SetTipoCobranca(cobBradesco);
+  banco.SetTamanhoMaximoNossoNum(17);
+  banco.SetCasasDecimaisMoraJuros(4);
+  banco.SetLayoutVersaoArquivo(84);
+  banco.SetDensidadeGravacao("01600");
+  rtl::TStringList orientacoes;
+  orientacoes.Add("Não receber após 30 dias");
+  banco.SetOrientacoesBanco(orientacoes);
+
+  banco.SetTipoCobranca(cobBradesco);
+  EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 17);
+  EXPECT_EQ(banco.OrientacoesBanco().Count(), 1);
+
+  banco.SetTipoCobranca(cobItau);
+  EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 8);
+  EXPECT_EQ(banco.CasasDecimaisMoraJuros(), 2);
+  EXPECT_EQ(banco.LayoutVersaoArquivo(), 0);
+  EXPECT_EQ(banco.DensidadeGravacao(), "");
+  EXPECT_EQ(banco.OrientacoesBanco().Count(), 0);
+}
+
+TEST(ConfiguracoesDoLayout, ChangeOfBankIsAnnounced) {
+  TOrvoBoleto boleto;
+  std::vector<int> avisos;
+  boleto.OnQuandoAlterarBanco = [&avisos](TOrvoBanco& banco) { avisos.push_back(banco.Numero()); };
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  boleto.Banco().SetTipoCobranca(cobBancoCora);
+  EXPECT_EQ(avisos, (std::vector<int>{237, 403}));
+}
+
+// ---- Every registered bank through one suite ------------------------------------------------
+
+foundation::TRegistroDeDrivers<FabricaBanco>& RegistroDeTeste() {
+  static foundation::TRegistroDeDrivers<FabricaBanco> registro("bancos de teste");
+  return registro;
+}
+
+// A bank with its own free field, registered only here: the suite's barcode checks run on it.
+void RegistrarBancoDeTeste() {
+  RegistroDeTeste().RegistrarSeAusente(
+      "bancoDeTeste", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> { return std::make_unique<teste::TBancoComCampoLivre>(owner); });
+}
+
+// What every bank must do: identify itself, and either build a barcode that keeps the interbank
+// rule (with its typed line) or, while it has no free field of its own, refuse to build one.
+void VerificarBanco(const FabricaBanco& fabrica, bool semBanco) {
+  TOrvoBoleto boleto;
+  std::unique_ptr<TOrvoBancoClass> banco = fabrica(boleto.Banco());
+  ASSERT_NE(banco, nullptr);
+  EXPECT_FALSE(banco->Nome().empty());
+  if (!semBanco) {
+    EXPECT_GT(banco->Numero(), 0);
+    EXPECT_LT(banco->Numero(), 1000);
+    EXPECT_GE(banco->Digito(), 0);
+  }
+  EXPECT_FALSE(banco->GetLocalPagamento().empty());
+
+  TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
+  titulo.NumeroDocumento = "000123";
+  titulo.SetVencimento(rtl::EncodeDate(2025, 3, 10));
+  titulo.SetValorDocumento(150.00);
+  std::string barras;
+  try {
+    barras = banco->MontarCodigoBarras(titulo);
+  } catch (const EOrvoBoleto& e) {
+    EXPECT_NE(std::string(e.what()).find("Campo livre"), std::string::npos) << e.what();
+    return;
+  }
+  EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "");
+  EXPECT_EQ(barras.substr(0, 3), foundation::InteiroComZeros(banco->Numero(), 3));
+  EXPECT_EQ(barras.substr(5, 4), teste::FatorFebraban(2025, 3, 10));
+  std::string linha;
+  for (char c : banco->MontarLinhaDigitavel(barras, &titulo))
+    if (c >= '0' && c <= '9') linha += c;
+  EXPECT_EQ(linha, teste::LinhaDigitavelFebraban(barras));
+}
+
+class BancoRegistrado : public orvo::testing::TesteDeDriver {};
+
+TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
+  VerificarBanco(RegistroBancos().Obter(GetParam()), GetParam() == "cobNenhum");
+  // the facade makes the same layout for the kind
+  TOrvoBoleto boleto;
+  boleto.Banco().SetTipoCobranca(TipoCobrancaDoNome(GetParam()));
+  std::unique_ptr<TOrvoBancoClass> direto = RegistroBancos().Obter(GetParam())(boleto.Banco());
+  EXPECT_EQ(boleto.Banco().Numero(), direto->Numero());
+  EXPECT_EQ(boleto.Banco().Nome(), direto->Nome());
+}
+
+ORVO_TESTAR_CADA_DRIVER(BancoRegistrado, RegistrarBancos, RegistroBancos());
+
+class BancoDeTeste : public orvo::testing::TesteDeDriver {};
+
+TEST_P(BancoDeTeste, IdentifiesItselfAndKeepsTheBarcodeRule) {
+  VerificarBanco(RegistroDeTeste().Obter(GetParam()), false);
+}
+
+ORVO_TESTAR_CADA_DRIVER(BancoDeTeste, RegistrarBancoDeTeste, RegistroDeTeste());
+
+}  // namespace
+}  // namespace orvo::boleto

@@ -1,0 +1,375 @@
+// boleto/boleto.cpp — the bank-slip component.
+#include "boleto/boleto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "boleto/boleto_texto.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+// Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.
+const rtl::TFormatSettings& br() { return rtl::BrazilianFormatSettings(); }
+
+std::string reais(double valor, std::string_view mascara = "R$ #,##0.00") {
+  return rtl::FormatFloat(mascara, valor, br());
+}
+
+std::string data_br(TDateTime data) { return rtl::FormatDateTime("dd/mm/yyyy", data, br()); }
+
+
+bool desconto_percentual(TOrvoTipoDesconto tipo) {
+  return tipo == tdPercentualAteDataInformada || tipo == tdPercentualSobreValorNominalDiaCorrido ||
+         tipo == tdPercentualSobreValorNominalDiaUtil;
+}
+
+// The line of one discount, or the empty line for a discount that says nothing printable.
+std::string linha_desconto(TOrvoTipoDesconto tipo, Currency valor, TDateTime data, Currency valorDocumento) {
+  const double quantia = desconto_percentual(tipo)
+                             ? foundation::ArredondarNBR5891(valorDocumento.ToDouble() * valor.ToDouble() / 100, 2)
+                             : valor.ToDouble();
+  const std::string prefixo = "Conceder desconto de " + reais(quantia);
+  switch (tipo) {
+    case tdNaoConcederDesconto:
+      if (data > 0) return prefixo + " para pagamento até " + data_br(data);
+      if (quantia > 0) return prefixo + " por dia de antecipaçao corrido.";
+      return {};
+    case tdValorFixoAteDataInformada:
+    case tdPercentualAteDataInformada:
+      return data > 0 ? prefixo + " para pagamento até " + data_br(data) : std::string();
+    case tdValorAntecipacaoDiaCorrido:
+    case tdPercentualSobreValorNominalDiaCorrido:
+      return prefixo + " por dia de antecipaçao corrido.";
+    case tdValorAntecipacaoDiaUtil:
+    case tdPercentualSobreValorNominalDiaUtil:
+      return prefixo + " por dia de antecipaçao útil.";
+    case tdCancelamentoDesconto:
+      return {};
+  }
+  return {};
+}
+
+// "Protestar no 3º dia útil após o vencimento" / "Protestar em 30 dias corridos após o vencimento".
+std::string linha_agenda(const char* uteis, const char* corridos, TOrvoTipoDiasIntrucao tipo, int dias,
+                         TDateTime vencimento, TDateTime data) {
+  if (tipo == diUteis) return std::string(uteis) + std::to_string(dias < 2 ? 1 : dias) + "º dia útil após o vencimento";
+  return std::string(corridos) + std::to_string(DiaCivil(data) - DiaCivil(vencimento)) + " dias corridos após o vencimento";
+}
+
+// Adds the lines of a record text (a bank may return several records in one text).
+void adicionar_registros(rtl::TStringList& linhas, const std::string& texto) {
+  if (texto.empty()) return;  // a bank with nothing to write adds no empty record
+  rtl::TStringList partes;
+  partes.SetText(texto);
+  for (int i = 0; i < partes.Count(); ++i) linhas.Add(partes[i]);
+}
+
+// The lines of a text, at CR LF, LF or CR.
+std::vector<std::string> dividir_linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t fim = texto.find_first_of("\r\n", inicio);
+    if (fim == std::string::npos) {
+      linhas.push_back(texto.substr(inicio));
+      break;
+    }
+    linhas.push_back(texto.substr(inicio, fim - inicio));
+    inicio = fim + ((texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ? 2 : 1);
+  }
+  return linhas;
+}
+
+}  // namespace
+
+TOrvoBoleto::TOrvoBoleto(foundation::TRegistroDeDrivers<FabricaBanco>* ARegistroBancos)
+    : FCedente(std::make_unique<TOrvoCedente>(*this)),
+      FBanco(std::make_unique<TOrvoBanco>(*this, ARegistroBancos)),
+      FListadeBoletos(std::make_unique<TListadeBoletos>()),
+      FConfiguracoes(std::make_unique<TConfiguracoes>()),
+      FListaConsultaRetornoWeb(std::make_unique<TListaOrvoBoletoRetornoWS>()) {}
+
+TOrvoBoleto::~TOrvoBoleto() = default;
+
+TOrvoTitulo* TOrvoBoleto::CriarTituloNaLista() {
+  return FListadeBoletos->Criar(*this);
+}
+
+TOrvoBoletoRetornoWS* TOrvoBoleto::CriarRetornoWebNaLista() {
+  return FListaConsultaRetornoWeb->Criar();
+}
+
+void TOrvoBoleto::AdicionarMensagensPadroes(TOrvoTitulo& Titulo, rtl::TStringList& AStringList) {
+  if (!ImprimirMensagemPadrao) return;
+  const TDateTime vencimento = Titulo.Vencimento();
+
+  if (Titulo.DataProtesto() != 0)
+    AStringList.Add(linha_agenda("Protestar no ", "Protestar em ", Titulo.TipoDiasProtesto(), Titulo.DiasDeProtesto(),
+                                 vencimento, Titulo.DataProtesto()));
+  if (Titulo.DataNegativacao() != 0)
+    AStringList.Add(linha_agenda("Negativar no ", "Negativar em ", Titulo.TipoDiasNegativacao(),
+                                 Titulo.DiasDeNegativacao(), vencimento, Titulo.DataNegativacao()));
+
+  if (Titulo.ValorAbatimento != Currency()) {
+    std::string linha = "Conceder abatimento de " + reais(Titulo.ValorAbatimento.ToDouble());
+    if (Titulo.DataAbatimento != 0) linha += " para pagamento ate " + data_br(Titulo.DataAbatimento);
+    AStringList.Add(linha);
+  }
+
+  const struct {
+    TOrvoTipoDesconto tipo;
+    Currency valor;
+    TDateTime data;
+  } descontos[] = {{Titulo.TipoDesconto, Titulo.ValorDesconto, Titulo.DataDesconto},
+                   {Titulo.TipoDesconto2, Titulo.ValorDesconto2, Titulo.DataDesconto2},
+                   {Titulo.TipoDesconto3, Titulo.ValorDesconto3, Titulo.DataDesconto3}};
+  for (const auto& desconto : descontos)
+    if (desconto.valor != Currency())
+      AStringList.Add(linha_desconto(desconto.tipo, desconto.valor, desconto.data, Titulo.ValorDocumento()));
+
+  if (Titulo.ValorMoraJuros != 0) {
+    // The bank's interest code names the kind when the title still says exempt.
+    if (!Titulo.CodigoMora().empty() && Titulo.CodigoMoraJuros == cjIsento && Titulo.ValorMoraJuros > 0) {
+      if (Titulo.CodigoMora() == "2" || Titulo.CodigoMora() == "B") Titulo.CodigoMoraJuros = cjTaxaMensal;
+      if (Titulo.CodigoMora() == "1") Titulo.CodigoMoraJuros = cjValorDia;
+    }
+    std::string taxa;
+    switch (Titulo.CodigoMoraJuros) {
+      case cjValorDia: taxa = reais(Titulo.ValorMoraJuros, "R$ #,##0.00 por dia"); break;
+      case cjTaxaMensal: taxa = rtl::FloatToStr(Titulo.ValorMoraJuros, br()) + "% ao mês"; break;
+      case cjValorMensal: taxa = reais(Titulo.ValorMoraJuros, "R$ #,##0.00 por mês"); break;
+      case cjTaxaDiaria: taxa = rtl::FloatToStr(Titulo.ValorMoraJuros, br()) + "% ao dia"; break;
+      case cjIsento: break;
+    }
+    std::string inicio;
+    if (Titulo.DataMoraJuros != 0)
+      inicio = Titulo.DataMoraJuros != vencimento ? "a partir de " + data_br(Titulo.DataMoraJuros) : "após o vencimento";
+    AStringList.Add(rtl::Format("Cobrar juros de %s de atraso para pagamento %s.", {taxa, inicio}, br()));
+  }
+
+  if (Titulo.PercentualMulta != 0) {
+    const std::string inicio = (Titulo.DataMulta != 0 && Titulo.DataMulta > vencimento)
+                                   ? "a partir de " + data_br(Titulo.DataMulta)
+                                   : std::string("após o vencimento");
+    const std::string numero = foundation::FormatarNumeroBrasil(foundation::ArredondarNBR5891(Titulo.PercentualMulta, 4));
+    if (Titulo.MultaValorFixo)
+      AStringList.Add(rtl::Format("Cobrar multa de R$ %s para pagamento %s.", {numero, inicio}, br()));
+    else
+      AStringList.Add(rtl::Format("Cobrar multa de %s%s  para pagamento %s.", {numero, "%", inicio}, br()));
+  }
+
+  if (Titulo.DataLimitePagto != 0) {
+    if (Titulo.DataLimitePagto > vencimento)
+      AStringList.Add("Não Receber após " + std::to_string(DiaCivil(Titulo.DataLimitePagto) - DiaCivil(vencimento)) +
+                      " dias do vencimento.");
+    else
+      AStringList.Add("Não Receber após o Vencimento.");
+  }
+}
+
+void TOrvoBoleto::ChecarDadosObrigatorios() {
+  EhObrigatorioNomeBeneficiario();
+  EhObrigatorioConta();
+  EhObrigatorioContaDV();
+  EhObrigatorioAgencia();
+  EhObrigatorioAgenciaDV();
+}
+
+void TOrvoBoleto::EhObrigatorioAgencia() { FBanco->BancoClass().EhObrigatorioAgencia(); }
+void TOrvoBoleto::EhObrigatorioAgenciaDV() { FBanco->BancoClass().EhObrigatorioAgenciaDV(); }
+void TOrvoBoleto::EhObrigatorioConta() { FBanco->BancoClass().EhObrigatorioConta(); }
+void TOrvoBoleto::EhObrigatorioContaDV() { FBanco->BancoClass().EhObrigatorioContaDV(); }
+void TOrvoBoleto::EhObrigatorioNomeBeneficiario() { FBanco->BancoClass().EhObrigatorioNomeBeneficiario(); }
+void TOrvoBoleto::NaoPermiteFiltroWSNenhum() { FBanco->BancoClass().NaoPermiteFiltroWSNenhum(); }
+
+TOrvoTipoCobranca TOrvoBoleto::GetTipoCobranca(int NumeroBanco, const std::string& Carteira) {
+  // The portfolio tells apart the layouts that share a bank number; a portfolio that is no
+  // number raises the conversion error.
+  const auto carteira = [&Carteira] { return rtl::StrToInt(Carteira); };
+  switch (NumeroBanco) {
+    case 1: return cobBancoDoBrasil;
+    case 3: return cobBancoDaAmazonia;
+    case 4: return cobBancoDoNordeste;
+    case 8: case 33: case 353: return cobSantander;
+    case 21: return cobBanestes;
+    case 25: return cobBancoAlfa;
+    case 41: return cobBanrisul;
+    case 47: return cobBanese;
+    case 70: return cobBRB;
+    case 77: return cobBancoInter;
+    case 84: return cobUniprimeNortePR;
+    case 85: return cobBancoCECRED;
+    case 89: return cobBancoCredisan;
+    case 91: return cobUnicredRS;
+    case 97: return cobCrediSIS;
+    case 99: return cobUniprime;
+    case 104: return cobCaixaEconomica;
+    case 107: return cobBancoBocomBBM;
+    case 133: return cobBancoCresol;
+    case 136: return cobUnicredES;
+    case 174: return cobBancoPefisa;
+    case 208: return cobBTGPactual;
+    case 212: return cobBancoOriginal;
+    case 218: return cobBS2;
+    case 224: return cobBancoFibra;
+    case 237: return cobBradesco;
+    case 246: return cobBancoABCBrasil;
+    case 274: return cobMoneyPlus;
+    case 310: return cobBancoVortx;
+    case 322: return cobBancoSulcredi;
+    case 329: return cobBancoQITechSCD;
+    case 336: return cobBancoC6;
+    case 341: return cobItau;
+    case 389: return cobBancoMercantil;
+    case 399: return cobHSBC;
+    case 403: return cobBancoCora;
+    case 422: return cobBancoSafra;
+    case 457: return cobBancoUY3;
+    case 461: return cobBancoAsaas;
+    case 604: return cobBancoIndustrialBrasil;
+    case 633: return cobBancoRendimento;
+    case 637:
+      switch (carteira()) {
+        case 109: return cobBancoSofisaItau;
+        case 121: return cobBancoSofisa;
+        default: return cobBancoSofisaSantander;
+      }
+    case 643: return carteira() == 9 ? cobBancoPineBradesco : cobBancoPine;
+    case 655: return cobBancoVotorantim;
+    case 707: return cobDaycoval;
+    case 745: return cobCitiBank;
+    case 748: return cobSicred;
+    case 756: return cobBancoob;
+    default:
+      throw EOrvoBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
+                        std::to_string(NumeroBanco));
+  }
+}
+
+std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
+  if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
+  std::error_code erro;
+  if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa, erro)) {
+    if (!DirArqRemessa.empty()) std::filesystem::create_directories(DirArqRemessa, erro);
+    if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa, erro))
+      throw EOrvoBoleto("Diretório inválido:\r\n" + DirArqRemessa);
+  }
+  std::string bytes;
+  const std::string nome = GerarRemessaStream(NumeroRemessa, bytes);
+  if (!nome.empty()) foundation::SobrescreverArquivo(nome, bytes, false);
+  return nome;
+}
+
+std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stream) {
+  if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
+  if (FBanco->Numero() == 77) {
+    NumeroArquivo = NumeroRemessa;
+    NomeArqRemessa.clear();
+  }
+  // The file stays in the remittance folder whatever name it was given.
+  const std::string nome = !NomeArqRemessa.empty()
+                               ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
+                               : FBanco->CalcularNomeArquivoRemessa();
+  rtl::TStringList linhas;
+  if (LayoutRemessa == c240) {
+    adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa));
+    for (int i = 0; i < FListadeBoletos->Count(); ++i)
+      adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(*FListadeBoletos->GetObject(i)));
+    adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas));
+  } else {
+    FBanco->GerarRegistroHeader400(NumeroRemessa, linhas);
+    for (int i = 0; i < FListadeBoletos->Count(); ++i) FBanco->GerarRegistroTransacao400(*FListadeBoletos->GetObject(i), linhas);
+    FBanco->GerarRegistroTrailler400(linhas);
+  }
+  std::string texto;
+  for (int i = 0; i < linhas.Count(); ++i) {
+    texto += linhas[i];
+    texto += "\r\n";
+  }
+  texto = RemoveAcentosArqRemessa ? foundation::RemoverAcentuacao(texto) : foundation::FiltrarPelaPaginaAnsi(texto);
+  Stream = rtl::Utf8ToCp1252(texto);
+  return nome;
+}
+
+void TOrvoBoleto::LerRetorno(const std::string* AStream) {
+  FListadeBoletos->Clear();
+  std::string origem, bytes;
+  if (AStream) {
+    origem = "Stream de Retorno";
+    bytes = *AStream;
+  } else {
+    if (NomeArqRetorno.empty()) throw EOrvoBoleto("NomeArqRetorno deve ser informado.");
+    std::error_code erro;
+    origem = std::filesystem::is_regular_file(NomeArqRetorno, erro)
+                 ? NomeArqRetorno
+                 : foundation::PastaComBarra(DirArqRetorno) + NomeArqRetorno;
+    if (!std::filesystem::is_regular_file(origem, erro)) throw EOrvoBoleto("Arquivo não encontrado:\r\n" + origem);
+    bytes = foundation::LerArquivoInteiro(origem);
+  }
+  std::vector<std::string> linhas = dividir_linhas(bytes);
+  if (linhas.empty())
+    throw EOrvoBoleto("O Arquivo de Retorno (" + origem + ")\r\nestá vazio.\r\n Não há dados para processar");
+  // A file saved as UTF-8 (accented names make its lines longer than the layout) is brought back
+  // to one byte per character. That is so also when only later lines hold accents: a file of
+  // well-formed UTF-8 with characters beyond ASCII is UTF-8 (Windows-1252 accents almost never
+  // form valid UTF-8), and reading it byte by byte would shift every field after an accent.
+  const bool utf8 = rtl::IsValidUtf8(bytes) &&
+                    std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if ((linhas[0].size() != 240 && linhas[0].size() != 400) || utf8)
+    linhas = dividir_linhas(rtl::Utf8ToCp1252(rtl::InputToUtf8(bytes)));
+
+  const std::string& primeira = linhas[0];
+  std::string banco;
+  if (primeira.size() == 240) {
+    if (Copiar(primeira, 143, 1) != "2")
+      throw EOrvoBoleto(origem + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240 válido.");
+    banco = Copiar(primeira, 1, 3);
+    LayoutRemessa = c240;
+  } else if (primeira.size() == 400) {
+    if (Copiar(primeira, 1, 9) != "02RETORNO")
+      throw EOrvoBoleto(origem + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400 válido.");
+    banco = Copiar(primeira, 77, 3);
+    LayoutRemessa = c400;
+  } else {
+    throw EOrvoBoleto(origem +
+                      "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
+  }
+
+  if (banco != foundation::InteiroComZeros(FBanco->Numero(), 3) &&
+      banco != foundation::InteiroComZeros(FBanco->NumeroCorrespondente(), 3)) {
+    if (!LeCedenteRetorno) throw EOrvoBoleto("Arquivo de retorno de banco diferente do Cedente");
+    const std::string carteira = banco == "637" ? "0" : (linhas.size() > 1 ? Copiar(linhas[1], 83, 3) : "0");
+    FBanco->SetTipoCobranca(GetTipoCobranca(rtl::StrToInt(banco), carteira));
+  }
+
+  rtl::TStringList retorno;
+  for (const std::string& linha : linhas) retorno.Add(linha);
+  if (LayoutRemessa == c240)
+    FBanco->LerRetorno240(retorno);
+  else
+    FBanco->LerRetorno400(retorno);
+}
+
+TDateTime TOrvoBoleto::CalcularVencimentoBoletoFatorParaData(uint32_t AFatorVencimento, bool AReset22Fev2025) {
+  if (AFatorVencimento == 0) return 0;
+  if (AReset22Fev2025) return rtl::EncodeDate(2025, 2, 22) + (static_cast<double>(AFatorVencimento) - 1000);
+  return rtl::EncodeDate(1997, 10, 7) + static_cast<double>(AFatorVencimento);
+}
+
+}  // namespace orvo::boleto

@@ -1,0 +1,112 @@
+// boleto/boleto.h — TOrvoBoleto, the bank-slip component: it owns the beneficiary, the bank
+// facade, the titles, the replies of web-service list queries and the configuration. It creates
+// the titles, tells the bank from its number, adds the default messages of a slip, turns a
+// due-date factor back into a date, lists the occurrences, and checks the data each bank needs.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "boleto/banco.h"
+#include "boleto/boleto_conversao.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/ocorrencias.h"
+#include "boleto/retorno_ws.h"
+
+namespace orvo::boleto {
+
+class TOrvoBoleto {
+ public:
+  // The bank layouts come from the product's registry, or from `ARegistroBancos` when given (a
+  // test's own banks).
+  explicit TOrvoBoleto(foundation::TRegistroDeDrivers<FabricaBanco>* ARegistroBancos = nullptr);
+  ~TOrvoBoleto();
+  TOrvoBoleto(const TOrvoBoleto&) = delete;
+  TOrvoBoleto& operator=(const TOrvoBoleto&) = delete;
+
+  TOrvoBanco& Banco() { return *FBanco; }
+  std::string DirArqRemessa;
+  std::string DirArqRetorno;
+  TOrvoLayoutRemessa LayoutRemessa = c400;
+  bool ImprimirMensagemPadrao = true;
+  TListadeBoletos& ListadeBoletos() { return *FListadeBoletos; }
+  TOrvoCedente& Cedente() { return *FCedente; }
+  std::string NomeArqRemessa;
+  std::string NomeArqRetorno;
+  int NumeroArquivo = 0;
+  TDateTime DataArquivo = 0;
+  TDateTime DataCreditoLanc = 0;
+  bool LeCedenteRetorno = false;
+  bool Homologacao = false;
+  bool RemoveAcentosArqRemessa = false;
+  bool LerNossoNumeroCompleto = false;
+  TConfiguracoes& Configuracoes() { return *FConfiguracoes; }
+  TListaOrvoBoletoRetornoWS& ListaConsultaRetornoWeb() { return *FListaConsultaRetornoWeb; }
+  std::string PrefixArqRemessa;
+  // Fired by the bank facade when the bank changes.
+  std::function<void(TOrvoBanco& Sender)> OnQuandoAlterarBanco;
+  std::string KeySoftwareHouse;
+
+  // A new title of this component (its defaults taken from the beneficiary and the bank),
+  // appended to the list and returned.
+  TOrvoTitulo* CriarTituloNaLista();
+  // A new empty reply, appended to the list of query replies and returned.
+  TOrvoBoletoRetornoWS* CriarRetornoWebNaLista();
+  // The number of titles (each title carries its own reply) and the reply of title `Indice`.
+  int TotalListaRetornoWeb() { return FListadeBoletos->Count(); }
+  TOrvoBoletoRetornoWS& GetListaRetornoWeb(int Indice) { return FListadeBoletos->GetObject(Indice)->RetornoWeb(); }
+
+  // Appends the default message lines of a title (protest, negativation, rebate, discounts,
+  // interest, fine, payment limit); nothing when ImprimirMensagemPadrao is off. May change the
+  // title's CodigoMoraJuros to match its bank interest code.
+  void AdicionarMensagensPadroes(TOrvoTitulo& Titulo, rtl::TStringList& AStringList);
+
+  // The mandatory-data checks of the bank, in order: beneficiary name, account, account digit,
+  // branch, branch digit; the first that fails raises its message.
+  void ChecarDadosObrigatorios();
+  void EhObrigatorioAgencia();
+  void EhObrigatorioAgenciaDV();
+  void EhObrigatorioConta();
+  void EhObrigatorioContaDV();
+  void EhObrigatorioNomeBeneficiario();
+  void NaoPermiteFiltroWSNenhum();
+
+  // The collection kind of a bank number; banks that share a number (637, 643) are told apart by
+  // the portfolio. An unknown number raises EOrvoBoleto "Erro ao configurar o tipo de cobrança."
+  // + line break + "Número do Banco inválido: <n>".
+  TOrvoTipoCobranca GetTipoCobranca(int NumeroBanco, const std::string& Carteira = "");
+  // The due date of a barcode factor: with the reset, 22/02/2025 is factor 1000; without it,
+  // 07/10/1997 is factor 0. Factor 0 is no date (0).
+  TDateTime CalcularVencimentoBoletoFatorParaData(uint32_t AFatorVencimento, bool AReset22Fev2025);
+
+  // The remittance file: "Lista de Boletos está vazia" without titles, then the mandatory data,
+  // then the folder DirArqRemessa (created with its parents; "Diretório inválido:" and the folder
+  // on the next line when it cannot be), then GerarRemessaStream; the file is written only when
+  // the whole text was built. Returns the file name.
+  std::string GerarRemessa(int NumeroRemessa);
+  // The remittance text into `Stream` (bytes in Windows-1252, every line ended by CR LF), built by
+  // the bank's header, one detail per title and the trailer of LayoutRemessa. Returns the file
+  // name: DirArqRemessa and NomeArqRemessa (kept inside the folder: only letters, digits, "_", "."
+  // and "-" count), or the bank's own name.
+  std::string GerarRemessaStream(int NumeroRemessa, std::string& Stream);
+  // Reads a return file (or the bytes of `AStream`) into the title list, which is emptied first.
+  // The layout comes from the first line (240 or 400 characters; a file saved as UTF-8 is
+  // decoded first); a file of another bank raises "Arquivo de retorno de banco diferente do
+  // Cedente" unless LeCedenteRetorno, which switches the bank. The bank's reader then creates the
+  // titles from the lines, which it gets as Windows-1252 bytes (one byte per character, so record
+  // positions are byte positions).
+  void LerRetorno(const std::string* AStream = nullptr);
+
+  TOrvoOcorrenciasRemessa GetOcorrenciasRemessa() { return ListarOcorrenciasRemessa(); }
+  TOrvoOcorrenciasRetorno GetOcorrenciasRetorno() { return ListarOcorrenciasRetorno(); }
+
+ private:
+  std::unique_ptr<TOrvoCedente> FCedente;
+  std::unique_ptr<TOrvoBanco> FBanco;
+  std::unique_ptr<TListadeBoletos> FListadeBoletos;
+  std::unique_ptr<TConfiguracoes> FConfiguracoes;
+  std::unique_ptr<TListaOrvoBoletoRetornoWS> FListaConsultaRetornoWeb;
+};
+
+}  // namespace orvo::boleto

@@ -1,0 +1,269 @@
+// boleto/boleto_modelo.cpp — the rules of the slip model's setters.
+#include "boleto/boleto_modelo.h"
+
+#include <cmath>
+
+#include "boleto/banco.h"
+#include "boleto/boleto.h"
+#include "foundation/documents/validador.h"
+#include "foundation/util_datetime.h"
+#include "boleto/boleto_texto.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+// The value of a text that is a plain decimal number (digits only, at most 18 of them, blanks
+// around it allowed); nothing for any other text. Account, branch and portfolio codes with a
+// letter, a dash or a sign stay as typed.
+std::optional<int64_t> numero_decimal(const std::string& texto) {
+  const std::string aparado = rtl::Trim(texto);
+  if (aparado.empty() || aparado.size() > 18) return std::nullopt;
+  int64_t valor = 0;
+  for (char c : aparado) {
+    if (c < '0' || c > '9') return std::nullopt;
+    valor = valor * 10 + (c - '0');
+  }
+  return valor;
+}
+
+
+// One schedule (protest or negativation) after its due date: the date follows the days, or the
+// days follow the date. Nothing is scheduled without a due date.
+void recalcular_agenda(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao tipo) {
+  if (vencimento <= 0) return;
+  if (data > 0) {
+    dias = tipo == diUteis ? foundation::ContarDiasUteis(vencimento, data)
+                           : static_cast<int>(DiaCivil(data) - DiaCivil(vencimento));
+  } else if (dias > 0) {
+    data = tipo == diUteis ? foundation::SomarDiasUteis(vencimento, dias) : vencimento + dias;
+  }
+}
+
+// A scheduled date on working days falls on a working day: a Saturday or Sunday moves to the
+// Monday. A date of 0 (nothing scheduled) stays 0.
+TDateTime data_da_agenda(TDateTime data, TOrvoTipoDiasIntrucao tipo) {
+  if (tipo == diUteis && data > 0) return foundation::SomarDiasUteis(data, 0);
+  return data;
+}
+
+// The writes of one schedule: the days (the date follows them), the date (the days follow it) and
+// the way days are counted (the date follows the days when there are days).
+void escrever_dias(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao tipo, int valor) {
+  if (valor == dias) return;
+  dias = valor;
+  data = 0;
+  recalcular_agenda(vencimento, data, dias, tipo);
+}
+
+void escrever_data(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao tipo, TDateTime valor) {
+  if (valor == data) return;
+  data = data_da_agenda(valor, tipo);
+  dias = 0;
+  recalcular_agenda(vencimento, data, dias, tipo);
+}
+
+void escrever_tipo(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDiasIntrucao& tipo,
+                   TOrvoTipoDiasIntrucao valor) {
+  if (valor == tipo) return;
+  tipo = valor;
+  if (dias > 0) data = 0;
+  recalcular_agenda(vencimento, data, dias, tipo);
+}
+
+}  // namespace
+
+// ---- Occurrence --------------------------------------------------------------------------------
+
+std::string TOrvoOcorrencia::Descricao() const { return fpAOwner.OrvoBoleto().Banco().TipoOcorrenciaToDescricao(Tipo); }
+std::string TOrvoOcorrencia::CodigoBanco() const { return fpAOwner.OrvoBoleto().Banco().TipoOcorrenciaToCod(Tipo); }
+
+// ---- Title -------------------------------------------------------------------------------------
+
+TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner)
+    : FOrvoBoleto(AOwner),
+      FOcorrenciaOriginal(std::make_unique<TOrvoOcorrencia>(*this)),
+      FMensagem(std::make_unique<rtl::TStringList>()),
+      FInformativo(std::make_unique<rtl::TStringList>()),
+      FInstrucoes(std::make_unique<rtl::TStringList>()),
+      FDetalhamento(std::make_unique<rtl::TStringList>()),
+      FMotivoRejeicaoComando(std::make_unique<rtl::TStringList>()),
+      FDescricaoMotivoRejeicaoComando(std::make_unique<rtl::TStringList>()),
+      FSacado(std::make_unique<TOrvoSacado>()),
+      FLiquidacao(std::make_unique<TOrvoTituloLiquidacao>()),
+      FListaDadosNFe(std::make_unique<TOrvoListadeNFes>()),
+      FQrCode(std::make_unique<TOrvoBoletoPIXQRCode>()),
+      FRetornoWeb(std::make_unique<TOrvoBoletoRetornoWS>()) {
+  LocalPagamento = AOwner.Banco().LocalPagamento();
+  CarteiraEnvio = AOwner.Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
+  CaracTitulo = AOwner.Cedente().CaracTitulo;
+  DataProcessamento = rtl::Now();
+}
+
+TOrvoTitulo::~TOrvoTitulo() = default;
+
+TOrvoDadosNFe* TOrvoTitulo::CriarNFeNaLista() {
+  return FListaDadosNFe->Criar();
+}
+
+void TOrvoTitulo::SetNossoNumero(const std::string& Valor) {
+  const std::string digitos = foundation::FiltrarDigitos(Valor);
+  const int maximo =
+      FOrvoBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, digitos, FOrvoBoleto.Cedente().Convenio);
+  if (static_cast<int>(digitos.size()) > maximo)
+    throw EOrvoBoleto("Tamanho Máximo do Nosso Número é: " + std::to_string(maximo));
+  FNossoNumero = foundation::PreencherComZeros(digitos, maximo);
+}
+
+std::string TOrvoTitulo::NossoNumero() {
+  const int maximo =
+      FOrvoBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, FNossoNumero, FOrvoBoleto.Cedente().Convenio);
+  const std::string& doBanco = FRetornoWeb->DadosRet().TituloRet().NossoNumero;
+  const bool semNumero =
+      FNossoNumero == "0" || (maximo >= 0 && FNossoNumero == std::string(static_cast<std::size_t>(maximo), '0'));
+  if (semNumero && !doBanco.empty()) FNossoNumero = doBanco;
+  return FNossoNumero;
+}
+
+void TOrvoTitulo::SetCarteira(const std::string& Valor) {
+  if (Valor == FCarteira) return;
+  // A bank without a portfolio width (none chosen yet, or one whose portfolio has no fixed width)
+  // keeps the portfolio as typed: filling to a width of 0 would erase it.
+  const int largura = FOrvoBoleto.Banco().TamanhoCarteira();
+  const auto numero = numero_decimal(Valor);
+  FCarteira = (numero && *numero > 0 && largura > 0) ? foundation::InteiroComZeros(*numero, largura) : Valor;
+}
+
+void TOrvoTitulo::SetCodigoMora(const std::string& Valor) {
+  if (Valor == FCodigoMora) return;
+  if (Valor.empty() || FOrvoBoleto.Banco().CodigosMoraAceitos().find(Valor) == std::string::npos)
+    throw EOrvoBoleto("Código de Mora/Juros informado não é permitido para este banco!");
+  FCodigoMora = Valor;
+}
+
+void TOrvoTitulo::SetCodigoGeracao(const std::string& Valor) {
+  if (Valor == FCodigoGeracao) return;
+  const bool doBanco = Valor.size() == 3 && FOrvoBoleto.Cedente().ResponEmissao == tbBancoEmite;
+  const bool aceito = !Valor.empty() && FOrvoBoleto.Banco().CodigosGeracaoAceitos().find(Valor) != std::string::npos;
+  if (!doBanco && !aceito) throw EOrvoBoleto("Código de Geração Inválido!");
+  FCodigoGeracao = Valor;
+}
+
+void TOrvoTitulo::SetValorDocumento(Currency Valor) {
+  // The amount comes from whole ten-thousandths, so the halves NBR 5891 sends to the even cent
+  // are exact halves, never binary approximations of them.
+  FValorDocumento = Currency(foundation::ArredondarNBR5891(Valor.ToDouble(), 2));
+}
+
+void TOrvoTitulo::SetVencimento(TDateTime Valor) {
+  if (Valor == FVencimento) return;
+  FVencimento = Valor;
+  recalcular_agenda(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto);
+  recalcular_agenda(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao);
+}
+
+void TOrvoTitulo::SetDiasDeProtesto(int Valor) {
+  escrever_dias(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto, Valor);
+}
+void TOrvoTitulo::SetDataProtesto(TDateTime Valor) {
+  escrever_data(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto, Valor);
+}
+void TOrvoTitulo::SetTipoDiasProtesto(TOrvoTipoDiasIntrucao Valor) {
+  escrever_tipo(FVencimento, FDataProtesto, FDiasDeProtesto, FTipoDiasProtesto, Valor);
+}
+void TOrvoTitulo::SetDiasDeNegativacao(int Valor) {
+  escrever_dias(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao, Valor);
+}
+void TOrvoTitulo::SetDataNegativacao(TDateTime Valor) {
+  escrever_data(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao, Valor);
+}
+void TOrvoTitulo::SetTipoDiasNegativacao(TOrvoTipoDiasIntrucao Valor) {
+  escrever_tipo(FVencimento, FDataNegativacao, FDiasDeNegativacao, FTipoDiasNegativacao, Valor);
+}
+
+TOrvoBoletoPIXQRCode& TOrvoTitulo::QrCode() {
+  if (FQrCode->emv.empty()) {
+    const TOrvoBoletoTituloRet& doBanco = FRetornoWeb->DadosRet().TituloRet();
+    FQrCode->emv = doBanco.EMV;
+    FQrCode->url = doBanco.URL;
+    FQrCode->txId = doBanco.TxId;
+  }
+  return *FQrCode;
+}
+
+// ---- Beneficiary -------------------------------------------------------------------------------
+
+TOrvoCedente::TOrvoCedente(TOrvoBoleto& AOwner) : FOrvoBoleto(AOwner) {}
+
+void TOrvoCedente::SetAgencia(const std::string& Valor) {
+  if (Valor == FAgencia) return;
+  const auto numero = numero_decimal(Valor);
+  FAgencia = (numero && *numero != 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoAgencia()) : Valor;
+}
+
+void TOrvoCedente::SetConta(const std::string& Valor) {
+  if (Valor == FConta) return;
+  const auto numero = numero_decimal(Valor);
+  FConta = (numero && *numero != 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoConta()) : Valor;
+}
+
+void TOrvoCedente::SetCNPJCPF(const std::string& Valor) {
+  if (Valor == FCNPJCPF) return;
+  const std::string limpo = foundation::AlfanumericoMaiusculo(Valor);
+  if (limpo.empty()) {
+    FCNPJCPF = limpo;
+    return;
+  }
+  const bool cpf = TipoInscricao == TOrvoPessoaCedente::pFisica || limpo.size() == 11;
+  const std::size_t tamanho = cpf ? 11 : 14;
+  foundation::TOrvoValidador validador;
+  validador.TipoDocto = cpf ? foundation::docCPF : foundation::docCNPJ;
+  validador.SetDocumento(limpo.size() > tamanho ? limpo.substr(limpo.size() - tamanho) : limpo);
+  validador.IgnorarChar = "./-";
+  validador.RaiseExcept = true;
+  validador.Validar();
+  FCNPJCPF = validador.Formatar();
+}
+
+// ---- Web-service settings ----------------------------------------------------------------------
+
+TOrvoBoletoWSFiltroConsulta::TOrvoBoletoWSFiltroConsulta()
+    : FdataVencimento(std::make_unique<TOrvoDataPeriodo>()),
+      FdataRegistro(std::make_unique<TOrvoDataPeriodo>()),
+      FdataMovimento(std::make_unique<TOrvoDataPeriodo>()) {}
+
+void TOrvoBoletoWSFiltroConsulta::Clear() {
+  contaCaucao = 0;
+  cnpjCpfPagador.clear();
+  *FdataVencimento = TOrvoDataPeriodo{};
+  *FdataRegistro = TOrvoDataPeriodo{};
+  *FdataMovimento = TOrvoDataPeriodo{};
+  indicadorSituacao = isbNenhum;
+  codigoEstadoTituloCobranca = 0;
+  boletoVencido = ibvNenhum;
+  indiceContinuidade = 0;
+  modalidadeCobranca = 0;
+  carteira = 0;
+  carteiraVariacao = 0;
+  NumeroProtocolo = 0;
+  Identificador.clear();
+}
+
+TOrvoWebService::TOrvoWebService() { SetSSLHttpLib(dfe::httpOpenSSL); }
+
+void TOrvoWebService::SetChavePrivada(const std::string& Valor) {
+  FChavePrivada = Valor;
+  ArquivoKEY.clear();
+}
+
+void TOrvoWebService::SetCertificado(const std::string& Valor) {
+  FCertificado = Valor;
+  ArquivoCRT.clear();
+}
+
+bool TOrvoWebService::Enviar() { throw EOrvoBoleto("Método Enviar não implementado no OrvoBoleto!"); }
+
+}  // namespace orvo::boleto

@@ -1,0 +1,22 @@
+// boleto/boleto_texto.h — position reads in fixed-width bank texts (CNAB records, barcodes,
+// PIX payloads), 1-based like the record layouts and never failing on a short line; and the
+// whole-day count of a date, on which due dates, factors and schedules are counted.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/date_time.h"
+
+namespace orvo::boleto {
+
+// The `n` characters (bytes) of `texto` from the 1-based position `pos`, clamped to the text: a
+// position before 1 counts from 1 (losing the characters before it), a position past the end or
+// a count of 0 or less gives the empty text, and a count past the end stops at the end. A short
+// record line therefore gives a short field instead of an exception.
+std::string Copiar(std::string_view texto, int pos, int n);
+
+// The calendar day of a date-time: its whole days, the time of day dropped.
+int64_t DiaCivil(rtl::TDateTime data);
+
+}  // namespace orvo::boleto

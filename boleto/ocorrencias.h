@@ -1,0 +1,159 @@
+// boleto/ocorrencias.h — the occurrences of a title: the instruction a remittance carries for it
+// (values starting with "toRemessa") and the event a return file or a bank API reports for it
+// (values starting with "toRetorno"). Every bank layout maps its own occurrence codes to these.
+// The order is the ordinal order the slip INI form stores; never insert a value in the middle.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dfe/tabela_codigos.h"
+
+namespace orvo::boleto {
+
+enum class TOrvoTipoOcorrencia : uint16_t {
+  toRemessaRegistrar, toRemessaBaixar, toRemessaDebitarEmConta,
+  toRemessaConcederAbatimento, toRemessaCancelarAbatimento, toRemessaConcederDesconto,
+  toRemessaCancelarDesconto, toRemessaAlterarVencimento, toRemessaAlterarVencimentoSustarProtesto,
+  toRemessaProtestar, toRemessaSustarProtesto, toRemessaCancelarInstrucaoProtestoBaixa,
+  toRemessaCancelarInstrucaoProtesto, toRemessaDispensarJuros, toRemessaAlterarNomeEnderecoSacado,
+  toRemessaAlterarNumeroControle, toRemessaOutrasOcorrencias, toRemessaAlterarControleParticipante,
+  toRemessaAlterarSeuNumero, toRemessaTransfCessaoCreditoIDProd10, toRemessaTransferenciaCarteira,
+  toRemessaDevTransferenciaCarteira, toRemessaDesagendarDebitoAutomatico, toRemessaAcertarRateioCredito,
+  toRemessaCancelarRateioCredito, toRemessaAlterarUsoEmpresa, toRemessaNaoProtestar,
+  toRemessaProtestoFinsFalimentares, toRemessaBaixaporPagtoDiretoCedente, toRemessaCancelarInstrucao,
+  toRemessaAlterarVencSustarProtesto, toRemessaCedenteDiscordaSacado, toRemessaCedenteSolicitaDispensaJuros,
+  toRemessaOutrasAlteracoes, toRemessaAlterarModalidade, toRemessaAlterarExclusivoCliente,
+  toRemessaNaoCobrarJurosMora, toRemessaCobrarJurosMora, toRemessaAlterarValorTitulo,
+  toRemessaExcluirSacadorAvalista, toRemessaAlterarNumeroDiasProtesto, toRemessaAlterarPrazoProtesto,
+  toRemessaAlterarPrazoDevolucao, toRemessaAlterarOutrosDados, toRemessaAlterarDadosEmissaoBloqueto,
+  toRemessaAlterarProtestoDevolucao, toRemessaAlterarDevolucaoProtesto, toRemessaNegativacaoSerasa,
+  toRemessaExcluirNegativacaoSerasa, toRemessaAlterarJurosMora, toRemessaAlterarMulta,
+  toRemessaDispensarMulta, toRemessaAlterarDesconto, toRemessaNaoConcederDesconto,
+  toRemessaAlterarValorAbatimento, toRemessaAlterarPrazoLimiteRecebimento, toRemessaDispensarPrazoLimiteRecebimento,
+  toRemessaAlterarNumeroTituloBeneficiario, toRemessaAlterarDadosPagador, toRemessaAlterarDadosSacadorAvalista,
+  toRemessaRecusaAlegacaoPagador, toRemessaAlterarDadosRateioCredito, toRemessaPedidoCancelamentoDadosRateioCredito,
+  toRemessaPedidoDesagendamentoDebietoAutom, toRemessaAlterarEspecieTitulo, toRemessaAlterarContratoCobran,
+  toRemessaNegativacaoSemProtesto, toRemessaBaixaTituloNegativadoSemProtesto, toRemessaAlterarValorMinimo,
+  toRemessaAlterarValorMaximo, toRemessaExcluirNegativacaoSerasaBaixar, toRemessaPedidoNegativacao,
+  toRemessaExcluirNegativacaoBaixar, toRemessaExcluirNegativacaoManterEmCarteira, toRemessaSustarProtestoBaixarTitulo,
+  toRemessaSustarProtestoManterCarteira, toRemessaRecusaAlegacaoSacado, toRemessaProtestoAutomatico,
+  toRemessaAlterarStatusDesconto, toRemessaProtestarUrgente, toRemessaRegistrarDireta,
+  toRemessaAlterarNumeroDiasBaixa, toRemessaAlterarValorMinimoMaximo, toRemessaAlteracaoQuantidadeParcela,
+  toRemessaAlteracaoValorNominal, toRemessaNaoBaixarAutomaticamente, toRemessaAlteracaoPercentualParaMinimo,
+  toRemessaAlteracaoPercentualParaMaximo, toRemessaAlteracaoPercentualParaMinimoMaximo, toRemessaProrrogarVencimento,
+  toRemessaHibrido, toRetornoAbatimentoCancelado, toRetornoAbatimentoConcedido,
+  toRetornoAcertoControleParticipante, toRetornoAcertoDadosRateioCredito, toRetornoAcertoDepositaria,
+  toRetornoAguardandoAutorizacaoProtestoEdital, toRetornoAlegacaoDoSacado, toRetornoAlteracaoDadosBaixa,
+  toRetornoAlteracaoDadosNovaEntrada, toRetornoAlteracaoDadosRejeitados, toRetornoAlteracaoDataEmissao,
+  toRetornoAlteracaoEspecie, toRetornoAlteracaoInstrucao, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
+  toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada, toRetornoAlteracaoOutrosDadosRejeitada, toRetornoAlteracaoReemissaoBloquetoConfirmada,
+  toRetornoAlteracaoSeuNumero, toRetornoAlteracaoUsoCedente, toRetornoAlterarDataDesconto,
+  toRetornoAlterarPrazoLimiteRecebimento, toRetornoAlterarSacadorAvalista, toRetornoBaixaAutomatica,
+  toRetornoBaixaCreditoCCAtravesSispag, toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp, toRetornoBaixado,
+  toRetornoBaixadoFrancoPagamento, toRetornoBaixadoInstAgencia, toRetornoBaixadoPorDevolucao,
+  toRetornoBaixadoViaArquivo, toRetornoBaixaLiquidadoEdital, toRetornoBaixaManualConfirmada,
+  toRetornoBaixaOuLiquidacaoEstornada, toRetornoBaixaPorProtesto, toRetornoBaixaPorTerSidoLiquidado,
+  toRetornoBaixaRejeitada, toRetornoBaixaSimples, toRetornoBaixaSolicitada,
+  toRetornoBaixaTituloNegativadoSemProtesto, toRetornoBaixaTransferenciaParaDesconto, toRetornoCancelamentoDadosRateio,
+  toRetornoChequeCompensado, toRetornoChequeDevolvido, toRetornoChequePendenteCompensacao,
+  toRetornoCobrancaContratual, toRetornoCobrancaCreditar, toRetornoComandoRecusado,
+  toRetornoConfCancelamentoNegativacaoExpressaTarifa, toRetornoConfEntradaNegativacaoExpressaTarifa, toRetornoConfExclusaoEntradaNegativacaoExpressaPorLiquidacaoTarifa,
+  toRetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, toRetornoConfirmacaoAlteracaoBancoSacado, toRetornoConfirmacaoAlteracaoJurosMora,
+  toRetornoConfirmacaoEmailSMS, toRetornoConfirmacaoEntradaCobrancaSimples, toRetornoConfirmacaoExclusaoBancoSacado,
+  toRetornoConfirmacaoInclusaoBancoSacado, toRetornoConfirmacaoPedidoExclNegativacao, toRetornoConfirmacaoRecebPedidoNegativacao,
+  toRetornoConfirmaRecebimentoInstrucaoNaoNegativar, toRetornoConfRecebimentoInstCancelamentoNegativacaoExpressa, toRetornoConfRecebimentoInstEntradaNegativacaoExpressa,
+  toRetornoConfRecebimentoInstExclusaoEntradaNegativacaoExpressa, toRetornoCustasCartorio, toRetornoCustasCartorioDistribuidor,
+  toRetornoCustasEdital, toRetornoCustasIrregularidade, toRetornoCustasProtesto,
+  toRetornoCustasSustacao, toRetornoCustasSustacaoJudicial, toRetornoDadosAlterados,
+  toRetornoDebitoCustasAntecipadas, toRetornoDebitoDiretoAutorizado, toRetornoDebitoDiretoNaoAutorizado,
+  toRetornoDebitoEmConta, toRetornoDebitoMensalTarifaAvisoMovimentacaoTitulos, toRetornoDebitoMensalTarifasExtradoPosicao,
+  toRetornoDebitoMensalTarifasManutencaoTitulosVencidos, toRetornoDebitoMensalTarifasOutrasInstrucoes, toRetornoDebitoMensalTarifasOutrasOcorrencias,
+  toRetornoDebitoMensalTarifasProtestos, toRetornoDebitoMensalTarifasSustacaoProtestos, toRetornoDebitoTarifas,
+  toRetornoDesagendamentoDebitoAutomatico, toRetornoDescontoCancelado, toRetornoDescontoConcedido,
+  toRetornoDescontoRetificado, toRetornoDespesaCartorio, toRetornoDespesasProtesto,
+  toRetornoDespesasSustacaoProtesto, toRetornoDevolvidoPeloCartorio, toRetornoDispensarIndexador,
+  toRetornoDispensarPrazoLimiteRecebimento, toRetornoEmailSMSRejeitado, toRetornoEmissaoBloquetoBancoSacado,
+  toRetornoEncaminhadoACartorio, toRetornoEnderecoSacadoAlterado, toRetornoEntradaBorderoManual,
+  toRetornoEntradaConfirmadaRateioCredito, toRetornoEntradaEmCartorio, toRetornoEntradaRegistradaAguardandoAvaliacao,
+  toRetornoEntradaRejeitaCEPIrregular, toRetornoEntradaRejeitadaCarne, toRetornoEntradaTituloBancoSacadoRejeitada,
+  toRetornoEqualizacaoVendor, toRetornoEstornoBaixaLiquidacao, toRetornoEstornoPagamento,
+  toRetornoEstornoProtesto, toRetornoInstrucaoCancelada, toRetornoInstrucaoNegativacaoExpressaRejeitada,
+  toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, toRetornoInstrucaoRejeitada, toRetornoIOFInvalido,
+  toRetornoJurosDispensados, toRetornoLiquidado, toRetornoLiquidadoAposBaixaOuNaoRegistro,
+  toRetornoLiquidadoEmCartorio, toRetornoLiquidadoParcialmente, toRetornoLiquidadoPorConta,
+  toRetornoLiquidadoSaldoRestante, toRetornoLiquidadoSemRegistro, toRetornoManutencaoBancoSacadoRejeitada,
+  toRetornoManutencaoSacadoRejeitada, toRetornoManutencaoTituloVencido, toRetornoNegativacaoExpressaInformacional,
+  toRetornoNomeSacadoAlterado, toRetornoOcorrenciasDoSacado, toRetornoOutrasOcorrencias,
+  toRetornoOutrasTarifasAlteracao, toRetornoPagadorDDA, toRetornoPrazoDevolucaoAlterado,
+  toRetornoPrazoProtestoAlterado, toRetornoProtestado, toRetornoProtestoImediatoFalencia,
+  toRetornoProtestoOuSustacaoEstornado, toRetornoProtestoSustado, toRetornoRecebimentoInstrucaoAlterarDados,
+  toRetornoRecebimentoInstrucaoAlterarEnderecoSacado, toRetornoRecebimentoInstrucaoAlterarJuros, toRetornoRecebimentoInstrucaoAlterarNomeSacado,
+  toRetornoRecebimentoInstrucaoAlterarTipoCobranca, toRetornoRecebimentoInstrucaoAlterarValorTitulo, toRetornoRecebimentoInstrucaoAlterarVencimento,
+  toRetornoRecebimentoInstrucaoBaixar, toRetornoRecebimentoInstrucaoCancelarAbatimento, toRetornoRecebimentoInstrucaoCancelarDesconto,
+  toRetornoRecebimentoInstrucaoConcederAbatimento, toRetornoRecebimentoInstrucaoConcederDesconto, toRetornoRecebimentoInstrucaoDispensarJuros,
+  toRetornoRecebimentoInstrucaoNaoProtestar, toRetornoRecebimentoInstrucaoProtestar, toRetornoRecebimentoInstrucaoSustarProtesto,
+  toRetornoReembolsoDevolucaoDescontoVendor, toRetornoReembolsoNaoEfetuado, toRetornoReembolsoTransferenciaDescontoVendor,
+  toRetornoRegistroConfirmado, toRetornoRegistroRecusado, toRetornoRelacaoDeTitulos,
+  toRetornoRemessaRejeitada, toRetornoReservado, toRetornoRetiradoDeCartorio,
+  toRetornoSegundaViaInstrumentoProtesto, toRetornoSegundaViaInstrumentoProtestoCartorio, toRetornoSolicitacaoImpressaoTituloConfirmada,
+  toRetornoSustacaoEnvioCartorio, toRetornoSustadoJudicial, toRetornoTarifaAvisoCobranca,
+  toRetornoTarifaDeManutencaoDeTitulosVencidos, toRetornoTarifaDeRelacaoDasLiquidacoes, toRetornoTarifaEmailCobrancaAtivaEletronica,
+  toRetornoTarifaEmissaoAvisoMovimentacaoTitulos, toRetornoTarifaEmissaoBoletoEnvioDuplicata, toRetornoTarifaExtratoPosicao,
+  toRetornoTarifaInstrucao, toRetornoTarifaMensalBaixasBancosCorrespCarteira, toRetornoTarifaMensalBaixasCarteira,
+  toRetornoTarifaMensalCancelamentoNegativacaoExpressa, toRetornoTarifaMensalEmailCobrancaAtivaEletronica, toRetornoTarifaMensalEmissaoBoletoEnvioDuplicata,
+  toRetornoTarifaMensalExclusaoEntradaNegativacaoExpressa, toRetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao, toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira,
+  toRetornoTarifaMensalLiquidacoesCarteira, toRetornoTarifaMensalPorBoletoAte03EnvioCobrancaAtivaEletronica, toRetornoTarifaMensalRefEntradasBancosCorrespCarteira,
+  toRetornoTarifaMensalSMSCobrancaAtivaEletronica, toRetornoTarifaOcorrencias, toRetornoTarifaPorBoletoAte03EnvioCobrancaAtivaEletronica,
+  toRetornoTarifaSMSCobrancaAtivaEletronica, toRetornoTipoCobrancaAlterado, toRetornoTituloDDANaoReconhecidoPagador,
+  toRetornoTituloDDAReconhecidoPagador, toRetornoTituloDDARecusadoCIP, toRetornoTituloEmSer,
+  toRetornoTituloJaBaixado, toRetornoTituloNaoExiste, toRetornoTituloPagamentoCancelado,
+  toRetornoTituloPagoEmCheque, toRetornoTituloSustadoJudicialmente, toRetornoTransferenciaCarteira,
+  toRetornoTransferenciaCarteiraBaixa, toRetornoTransferenciaCarteiraEntrada, toRetornoTransferenciaCedente,
+  toRetornoTransitoPagoCartorio, toRetornoVencimentoAlterado, toRetornoRejeicaoSacado,
+  toRetornoAceiteSacado, toRetornoLiquidadoOnLine, toRetornoEstornoLiquidacaoOnLine,
+  toRetornoConfirmacaoAlteracaoValorNominal, toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, toTipoOcorrenciaNenhum,
+  toRetornoConfRecPedidoNegativacao, toRetornoConfRecPedidoExclusaoNegativacao, toRetornoConfEntradaNegativacao,
+  toRetornoEntradaNegativacaoRejeitada, toRetornoConfExclusaoNegativacao, toRetornoExclusaoNegativacaoRejeitada,
+  toRetornoExcusaoNegativacaoOutrosMotivos, toRetornoOcorrenciaInfOutrosMotivos, toRetornoInclusaoNegativacao,
+  toRetornoExclusaoNegativacao, toRetornoEmTransito, toRetornoLiquidadoEmCartorioEmCondicionalComChequeDoDevedor,
+  toRetornoProtestoSustadoDefinitivo, toRetornoLiquidadoTituloDescontado, toRetornoProtestadoEmCartorio,
+  toRetornoSustacaoSolicitada, toRetornoTituloDescontado, toRetornoTituloDescontavel,
+  toRetornoIntensaoPagamento, toRetornoEntradaConfirmadaNaCip, toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual,
+  toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, toRetornoConfirmacaoPedidoDispensaMulta, toRetornoConfirmacaoPedidoCobrancaMulta,
+  toRetornoConfirmacaoPedidoAlteracaoBeneficiarioTitulo, toRetornoExcluirProtestoCartaAnuencia, toRetornoConfirmacaoCancelamentoBaixaAutomatica,
+  toRetornoConfAlteracaoDiasBaixaAutomatica, toRetornoConfInstrucaoProtesto, toRetornoConfInstrucaoSustacaoProtesto,
+  toRetornoConfInstrucaoNaoProtestar, toRetornoConfInstrucaoNaoBaixarAutomaticamente, toRetornoAlteracaoPercentualMinimo,
+  toRetornoAlteracaoPercentualMaximo, toRetornoAlteracaoPercentualMinimoMaximo, toRetornoRecebimentoInstrucaoNaoBaixar,
+  toRetornoConfirmacaoProtesto, toRetornoConfirmacaoSustacao, toRetornoProtestoSustadoJudicialmente,
+  toRetornoConfInstrucaoSustarProtesto, toRetornoConfInstrucaoAlteracaoDiasBaixaAutomatica, toRetornoAlteracaoQuantidadeParcela,
+  toRetornoConfirmacaoInstrucaoAnuencia
+};using enum TOrvoTipoOcorrencia;
+inline constexpr int kQuantidadeTiposOcorrencia = 346;
+
+// One listed remittance instruction or return occurrence with its printable description.
+struct TOrvoOcorrenciaRemessa {
+  TOrvoTipoOcorrencia Tipo = toRemessaRegistrar;
+  std::string Descricao;
+};
+struct TOrvoOcorrenciaRetorno {
+  TOrvoTipoOcorrencia Tipo = toRemessaRegistrar;
+  std::string Descricao;
+};
+using TOrvoOcorrenciasRemessa = std::vector<TOrvoOcorrenciaRemessa>;
+using TOrvoOcorrenciasRetorno = std::vector<TOrvoOcorrenciaRetorno>;
+
+// The table of every occurrence, in ordinal order: its code is the value's name (the text the
+// INI form writes) and its description the text shown to the user.
+const dfe::TTabelaCodigos<TOrvoTipoOcorrencia, kQuantidadeTiposOcorrencia>& TabelaTiposOcorrencia();
+
+// The value's name ("toRemessaRegistrar") and its description ("Remessa Registrar").
+std::string NomeTipoOcorrencia(TOrvoTipoOcorrencia tipo);
+std::string DescricaoTipoOcorrencia(TOrvoTipoOcorrencia tipo);
+
+// Every remittance instruction (or every return occurrence) with its description, in ordinal
+// order; "no occurrence" is in neither list.
+TOrvoOcorrenciasRemessa ListarOcorrenciasRemessa();
+TOrvoOcorrenciasRetorno ListarOcorrenciasRetorno();
+
+}  // namespace orvo::boleto

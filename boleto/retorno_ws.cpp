@@ -1,0 +1,226 @@
+// boleto/retorno_ws.cpp — the bank web-service reply model, its code texts and the bar-pattern
+// decoder.
+#include "boleto/retorno_ws.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "dfe/tabela_codigos.h"
+
+namespace orvo::boleto {
+
+// ---- Reply model -------------------------------------------------------------------------------
+
+void TOrvoBoletoHeader::SetAgencia(const std::string& Valor) {
+  if (!Valor.empty() && Valor != FAgencia) FAgencia = Valor;
+}
+
+void TOrvoBoletoHeader::SetContaCorrente(const std::string& Valor) {
+  if (!Valor.empty() && Valor != FContaCorrente) FContaCorrente = Valor;
+}
+
+void TOrvoBoletoHeader::Assign(const TOrvoBoletoHeader& Source) {
+  Versao = Source.Versao;
+  Autenticacao = Source.Autenticacao;
+  Usuario_Servico = Source.Usuario_Servico;
+  Usuario = Source.Usuario;
+  Operacao = Source.Operacao;
+  Indice = Source.Indice;
+  Sistema_Origem = Source.Sistema_Origem;
+  SetAgencia(Source.Agencia());
+  SetContaCorrente(Source.ContaCorrente());
+  Id_Origem = Source.Id_Origem;
+  Data_Hora = Source.Data_Hora;
+  Id_Processo = Source.Id_Processo;
+  CNPJCPF_Beneficiario = Source.CNPJCPF_Beneficiario;
+}
+
+TOrvoBoletoTituloRet::TOrvoBoletoTituloRet()
+    : FMensagem(std::make_unique<rtl::TStringList>()),
+      FInformativo(std::make_unique<rtl::TStringList>()),
+      FInstrucoes(std::make_unique<rtl::TStringList>()),
+      FSacado(std::make_unique<TOrvoBoletoSacadoRet>()),
+      FSacadoAvalista(std::make_unique<TOrvoBoletoSacadoAvalistaRet>()) {}
+
+TOrvoBoletoTituloRet::~TOrvoBoletoTituloRet() = default;
+
+void TOrvoBoletoTituloRet::Assign(const TOrvoBoletoTituloRet& Source) {
+  if (&Source == this) return;
+  static_cast<TOrvoBoletoTituloRetValores&>(*this) = Source;
+  FMensagem->SetText(Source.Mensagem().Text());
+  FInformativo->SetText(Source.Informativo().Text());
+  FInstrucoes->SetText(Source.Instrucoes().Text());
+  FSacado->Assign(Source.Sacado());
+  FSacadoAvalista->Assign(Source.SacadoAvalista());
+}
+
+TOrvoBoletoDadosRet::TOrvoBoletoDadosRet()
+    : FControleNegocial(std::make_unique<TOrvoBoletoControleNegocial>()),
+      FComprovante(std::make_unique<TOrvoBoletoComprovante>()),
+      FIDBoleto(std::make_unique<TOrvoBoletoIDBoleto>()),
+      FTituloRet(std::make_unique<TOrvoBoletoTituloRet>()) {}
+
+TOrvoBoletoDadosRet::~TOrvoBoletoDadosRet() = default;
+
+void TOrvoBoletoDadosRet::Assign(const TOrvoBoletoDadosRet& Source) {
+  if (&Source == this) return;
+  Excecao = Source.Excecao;
+  FControleNegocial->Assign(*Source.FControleNegocial);
+  FComprovante->Assign(*Source.FComprovante);
+  FIDBoleto->Assign(*Source.FIDBoleto);
+  FTituloRet->Assign(*Source.FTituloRet);
+}
+
+TOrvoBoletoRetornoWS::TOrvoBoletoRetornoWS()
+    : FHeader(std::make_unique<TOrvoBoletoHeader>()),
+      FDadosRet(std::make_unique<TOrvoBoletoDadosRet>()),
+      FListaRejeicao(std::make_unique<TOrvoBoletoListaRejeicao>()) {}
+
+TOrvoBoletoRetornoWS::~TOrvoBoletoRetornoWS() = default;
+
+void TOrvoBoletoRetornoWS::Assign(const TOrvoBoletoRetornoWS& Source) {
+  if (&Source == this) return;
+  CodRetorno = Source.CodRetorno;
+  OriRetorno = Source.OriRetorno;
+  MsgRetorno = Source.MsgRetorno;
+  HTTPResultCode = Source.HTTPResultCode;
+  JSON = Source.JSON;
+  indicadorContinuidade = Source.indicadorContinuidade;
+  proximoIndice = Source.proximoIndice;
+  FHeader->Assign(*Source.FHeader);
+  FDadosRet->Assign(*Source.FDadosRet);
+  for (int i = 0; i < Source.FListaRejeicao->Count(); ++i)
+    CriarRejeicaoLista()->Assign(*Source.FListaRejeicao->GetObject(i));
+}
+
+TOrvoBoletoRejeicao* TOrvoBoletoRetornoWS::CriarRejeicaoLista() {
+  return FListaRejeicao->Criar();
+}
+
+// ---- Code texts --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto kOperacao = dfe::TabelaDeCodigos<TOperacao>("TOperacao", {
+    {tpInclui, "INCLUI_BOLETO"},
+    {tpAltera, "ALTERA_BOLETO"},
+    {tpBaixa, "BAIXA_BOLETO"},
+    {tpConsulta, "CONSULTA_BOLETO"},
+    {tpTicket, "GERA_TICKET"},
+    {tpConsultaDetalhe, "CONSULTA_BOLETO_DETALHE"},
+    {tpPIXCriar, "PIX_CRIAR"},
+    {tpPIXCancelar, "PIX_CANCELAR"},
+    {tpPIXConsultar, "PIX_CONSULTAR"},
+    {tpCancelar, "CANCELAR_BOLETO"},
+});
+
+constexpr auto kCodigoJuros = dfe::TabelaDeCodigos<TOrvoCodigoJuros>("TOrvoCodigoJuros", {
+    {cjValorDia, "VALOR_POR_DIA"},
+    {cjTaxaMensal, "TAXA_MENSAL"},
+    {cjIsento, "ISENTO"},
+    {cjValorMensal, "VALOR_MENSAL"},
+    {cjTaxaDiaria, "TAXA_DIARIA"},
+});
+
+constexpr auto kCodigoNegativacao = dfe::TabelaDeCodigos<TOrvoCodigoNegativacao>("TOrvoCodigoNegativacao", {
+    {cnNenhum, "NENHUM"},
+    {cnProtestarCorrido, "PROTESTAR"},
+    {cnProtestarUteis, "PROTESTAR_UTEIS"},
+    {cnNaoProtestar, "DEVOLVER"},
+    {cnNegativar, "NEGATIVAR"},
+    {cnNaoNegativar, "NAO_NEGATIVAR"},
+    {cnCancelamento, "CANCELAMENTO"},
+    {cnNegativarUteis, "NEGATIVAR_UTEIS"},
+});
+
+constexpr auto kTipoPagamento = dfe::TabelaDeCodigos<TTipo_Pagamento>("TTipo_Pagamento", {
+    {tpAceita_Qualquer_Valor, "ACEITA_QUALQUER_VALOR"},
+    {tpAceita_Valores_entre_Minimo_Maximo, "ACEITA_VALORES_ENTRE_MINIMO_MAXIMO"},
+    {tpNao_Aceita_Valor_Divergente, "NAO_ACEITA_VALOR_DIVERGENTE"},
+    {tpSomente_Valor_Minimo, "SOMENTE_VALOR_MINIMO"},
+});
+
+constexpr auto kAceite = dfe::TabelaDeCodigos<TOrvoAceiteTitulo>("TOrvoAceiteTitulo", {
+    {atSim, "S"},
+    {atNao, "N"},
+});
+
+constexpr auto kMetodoHTTP = dfe::TabelaDeCodigos<TMetodoHTTP>("TMetodoHTTP", {
+    {htPOST, "POST"},
+    {htGET, "GET"},
+    {htPATCH, "PATCH"},
+    {htPUT, "PUT"},
+    {htDELETE, "DELETE"},
+});
+
+constexpr auto kAmbienteWS = dfe::TabelaDeCodigos<TTipoAmbienteWS>("TTipoAmbienteWS", {
+    {tawsProducao, "Produção"},
+    {tawsHomologacao, "Homologação"},
+    {tawsSandBox, "SandBox"},
+});
+
+}  // namespace
+
+TOperacao TextoToOperacaoBoleto(bool& ok, std::string_view texto) { return kOperacao.Valor(ok, texto); }
+std::string OperacaoBoletoToTexto(TOperacao valor) { return kOperacao.Codigo(valor); }
+TOrvoCodigoJuros TextoToCodigoJurosBoleto(bool& ok, std::string_view texto) { return kCodigoJuros.Valor(ok, texto); }
+std::string CodigoJurosBoletoToTexto(TOrvoCodigoJuros valor) { return kCodigoJuros.Codigo(valor); }
+TOrvoCodigoNegativacao TextoToCodigoNegativacaoBoleto(bool& ok, std::string_view texto) {
+  return kCodigoNegativacao.Valor(ok, texto);
+}
+TTipo_Pagamento TextoToTipoPagamentoBoleto(bool& ok, std::string_view texto) { return kTipoPagamento.Valor(ok, texto); }
+std::string TipoPagamentoBoletoToTexto(TTipo_Pagamento valor) { return kTipoPagamento.Codigo(valor); }
+TOrvoAceiteTitulo TextoToAceiteBoleto(bool& ok, std::string_view texto) { return kAceite.Valor(ok, texto); }
+std::string AceiteBoletoToTexto(TOrvoAceiteTitulo valor) { return kAceite.Codigo(valor); }
+std::string MetodoHTTPBoletoToTexto(TMetodoHTTP valor) { return kMetodoHTTP.Codigo(valor); }
+std::string AmbienteWSBoletoToTexto(TTipoAmbienteWS valor) { return kAmbienteWS.Codigo(valor); }
+
+// ---- Interleaved 2 of 5 ------------------------------------------------------------------------
+
+namespace {
+
+// The five elements of each digit, N narrow and W wide.
+constexpr std::array<std::string_view, 10> kElementosITF = {"NNWWN", "WNNNW", "NWNNW", "WWNNN", "NNWNW",
+                                                            "WNWNN", "NWWNN", "NNNWW", "WNNWN", "NWNWN"};
+
+// The digit pair of a block: the letters are the bars of the first digit, each upper-case when
+// the matching space of the second digit is wide. -1 when the block is no pair.
+int par_do_bloco(std::string_view bloco) {
+  int barras = -1, espacos = -1;
+  char padraoBarras[6] = {}, padraoEspacos[6] = {};
+  for (int i = 0; i < 5; ++i) {
+    const char c = bloco[static_cast<std::size_t>(i)];
+    if (c == 'N' || c == 'W') padraoEspacos[i] = 'W';
+    else if (c == 'n' || c == 'w') padraoEspacos[i] = 'N';
+    else return -1;
+    padraoBarras[i] = (c == 'W' || c == 'w') ? 'W' : 'N';
+  }
+  for (int d = 0; d < 10; ++d) {
+    if (kElementosITF[static_cast<std::size_t>(d)] == std::string_view(padraoBarras, 5)) barras = d;
+    if (kElementosITF[static_cast<std::size_t>(d)] == std::string_view(padraoEspacos, 5)) espacos = d;
+  }
+  return (barras < 0 || espacos < 0) ? -1 : barras * 10 + espacos;
+}
+
+}  // namespace
+
+std::string BarrasITF25ToDigitos(std::string_view barras) {
+  std::string padrao;
+  padrao.reserve(barras.size());
+  for (char c : barras)
+    if (c != '<' && c != '>') padrao += c;
+  std::string digitos;
+  const std::size_t blocos = padrao.size() / 5;
+  for (std::size_t b = 0; b < blocos; ++b) {
+    const std::string_view bloco = std::string_view(padrao).substr(b * 5, 5);
+    const int par = par_do_bloco(bloco);
+    if (par < 0)
+      throw std::runtime_error("Bloco inválido encontrado: \"" + std::string(bloco) + "\" na posição " +
+                               std::to_string(b + 1));
+    digitos += static_cast<char>('0' + par / 10);
+    digitos += static_cast<char>('0' + par % 10);
+  }
+  return digitos;
+}
+
+}  // namespace orvo::boleto

@@ -4,6 +4,8 @@
 
 #include "foundation/util_math.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::tef {
@@ -20,6 +22,8 @@ std::string NomeDoTipo(TOrvoTEFDTipo ATipo) {
 }
 
 double ArredondarValorTEF(double AValor) { return foundation::ArredondarNBR5891(AValor, 2); }
+
+std::string FormatarValorTEF(double AValor) { return rtl::FormatFloat("0.00", AValor, rtl::BrazilianFormatSettings()); }
 
 std::string BINDoPAN(std::string_view APAN) {
   std::string digitos;

@@ -29,6 +29,8 @@ enum class TOrvoTEFRespTipoOperacao { opOutras, opAvista, opParcelado, opPreData
 
 // Amounts of the card-payment component: two decimals, an exact half to the even digit.
 double ArredondarValorTEF(double AValor);
+// An amount in messages and logs: "0.00" with the decimal comma ("10,50").
+std::string FormatarValorTEF(double AValor);
 
 // Card data for the electronic receipt.
 struct TOrvoTEFRespNFCeSAT {

@@ -11,6 +11,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 #include "tef/tef_txt.h"
+#include "tests/support/driver_harness.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -412,6 +413,44 @@ TEST_F(TEFDial, ManagerProgramIsStartedWhenSilent) {
             ecf.mensagens.end());
   testing::WriteFileBytes(raiz / "parar", "");
 }
+
+// Every file manager of the registry: its request lands in its own folder below the root, its
+// reply is read and its voucher printed.
+class GerenciadorDeArquivos : public orvo::testing::TesteDeDriver {};
+
+// A manager's Windows name below the root, as the manager itself names it.
+std::string AbaixoDaRaiz(const std::string& nome) {
+  std::string r = nome.substr(3);
+  std::replace(r.begin(), r.end(), '\\', '/');
+  return r;
+}
+
+TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
+  testing::TempDir dir;
+  TOrvoTEFD tef;
+  TOrvoTEFDClass* g = nullptr;
+  for (const auto& m : tef.Gerenciadores())
+    if (NomeDoTipo(m->Tipo()) == GetParam()) g = m.get();
+  ASSERT_NE(g, nullptr);
+  Gerenciador::Roteiro r;
+  r.arquivos = {AbaixoDaRaiz(g->ArqReq()), AbaixoDaRaiz(g->ArqResp()), AbaixoDaRaiz(g->ArqSTS())};
+  Gerenciador gerenciador(dir.path() / "C", r);
+  tef.Troca.Config.PastaRaiz = (dir.path() / "C").string();
+  tef.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+  tef.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
+  tef.SetPathBackup((dir.path() / "backup").string());
+  ECFSimulado ecf;
+  ecf.Ligar(tef);
+  tef.Inicializar(g->Tipo());
+  ASSERT_TRUE(tef.ADM());
+  EXPECT_EQ(gerenciador.Headers(), (std::vector<std::string>{"ATV", "ATV", "ADM", "ATV", "CNF"}));
+  EXPECT_TRUE(gerenciador.Recusados().empty());
+  const auto d = ecf.Diario();
+  EXPECT_NE(std::find(d.begin(), d.end(), "Via trGerencial 1 VIA CLIENTE ADM 100001 L1"), d.end());
+  EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+  EXPECT_EQ(gerenciador.Parciais(), 0);
+}
+ORVO_TESTAR_CADA_DRIVER(GerenciadorDeArquivos, RegistrarGerenciadoresTEF, RegistroGerenciadoresTEF());
 
 TEST(TOrvoTEFD, ManagersOfALaterBuildAreNotAvailable) {
   TOrvoTEFD tef;

@@ -308,7 +308,7 @@ class GerenciadorTEFArquivos {
     }
     if (!passo.textoOperador.empty()) r += "030-000 = " + passo.textoOperador + "\r\n";
     r += "040-000 = VISA\r\n300-001 = 1229\r\n999-999 = 0\r\n";
-    if (header == "CRT" || header == "CHQ" || header == "PIX")
+    if (header != "CNC")  // every approved transaction with a voucher waits for its settlement
       transacoes_.push_back({header, "REDECARD", nsu, p.count("003-000") ? p.at("003-000") : "", "pendente"});
     return r;
   }

@@ -64,15 +64,13 @@ bool TTrocaDeArquivos::Existe(std::string_view ANome) const {
 void TTrocaDeArquivos::GravarERenomear(std::string_view ATemporario, std::string_view ADefinitivo,
                                        std::string_view ABytes) const {
   const std::string temporario = Caminho(ATemporario);
-  foundation::GravarDadosEmArquivo(temporario, ABytes, false, true, false);
+  foundation::GravarDadosEmArquivo(temporario, ABytes, false, false, false);
   Renomear(ATemporario, ADefinitivo);
 }
 
 void TTrocaDeArquivos::Renomear(std::string_view AOrigem, std::string_view ADestino) const {
   const std::string origem = Caminho(AOrigem);
   const std::string destino = Caminho(ADestino);
-  std::error_code erro;
-  fs::create_directories(fs::path(destino).parent_path(), erro);
   if (std::rename(origem.c_str(), destino.c_str()) != 0)
     throw EOrvoTEFArquivo("Erro ao renomear o arquivo: " + origem + " para: " + destino + ". " +
                           std::strerror(errno));

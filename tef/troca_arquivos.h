@@ -35,7 +35,7 @@ class TTrocaDeArquivos {
   std::string Caminho(std::string_view ANome) const;
   // Whether the file exists (letter case aside).
   bool Existe(std::string_view ANome) const;
-  // Writes the bytes whole to ATemporario (folders created), makes them reach the disk and
+  // Writes the bytes whole to ATemporario (its folder must exist), makes them reach the disk and
   // renames the file to ADefinitivo. A failure of the rename raises EOrvoTEFArquivo
   // "Erro ao renomear o arquivo: <temp> para: <final>" and the system's reason.
   void GravarERenomear(std::string_view ATemporario, std::string_view ADefinitivo, std::string_view ABytes) const;

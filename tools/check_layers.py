@@ -85,6 +85,7 @@ LAYERS = {
     "monitor/sat": ["monitor/core", "sat", "tef"],
     # the scale and label commands (BAL, ETQ): the scale component and the raw print job
     "monitor/bal": ["monitor/core", "devices"],
+    "monitor/tef": ["monitor/core", "tef"],
     # the local web console: the shell's pages over the web page server
     # (its settings page shows and tests the NF-e component's folders and certificate)
     "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],

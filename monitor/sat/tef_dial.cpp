@@ -48,7 +48,7 @@ TTEFDial::TTEFDial(TConfiguracaoTEFDial AConfig) : Config(std::move(AConfig)) {}
 
 tef::TTrocaDeArquivos TTEFDial::Troca() const {
   tef::TTrocaDeArquivos troca;
-  troca.Config = {Config.PastaRaiz, Config.Agora, Config.Dormir};
+  troca.Config = {Config.PastaRaiz.empty() ? PastaDoPrograma() + "C" : Config.PastaRaiz, Config.Agora, Config.Dormir};
   return troca;
 }
 

@@ -638,7 +638,9 @@ bool TOrvoTEFD::ImprimirComprovantes(bool AGerencial, std::string& AAutenticacao
     return true;
   }
 
-  bool gerencial = false, abertoAlgum = false, gerencialAberto = false;
+  // A cheque voucher (order 999) sends the rest of the vouchers to managerial reports. Each
+  // group's document is closed after the group; only a document actually open is closed.
+  bool gerencial = false, aberto = false;
   int ultimaOrdemAberta = -1;
   size_t k = 0;
   for (size_t g = 0; g < grupos.size(); ++g) {
@@ -646,22 +648,19 @@ bool TOrvoTEFD::ImprimirComprovantes(bool AGerencial, std::string& AAutenticacao
     for (; k < ordem.size() && ordem[k].second == g; ++k) {
       TOrvoTEFDResp& r = *ordem[k].first;
       if (temVias(r) && r.OrdemPagamento() != ultimaOrdemAberta) {
-        if (gerencial) {
-          if (!gerencialAberto) ComandarECF(E::opeAbreGerencial);
-          gerencialAberto = true;
-        } else {
+        if (gerencial)
+          ComandarECF(E::opeAbreGerencial);
+        else
           ECFAbreVinculado(r.DocumentoVinculado, grupos[g].IndiceFPG_ECF, grupos[g].Total);
-        }
         ultimaOrdemAberta = r.OrdemPagamento();
-        abertoAlgum = true;
+        aberto = true;
       }
       ImprimirViasDaResposta(r, gerencial ? TOrvoTEFDTipoRelatorio::trGerencial : TOrvoTEFDTipoRelatorio::trVinculado,
                              k == ultimaComVias, AAutenticacao);
     }
-    if (abertoAlgum && !(gerencial && g + 1 < grupos.size())) {
-      ComandarECF(gerencialAberto ? E::opeFechaGerencial : E::opeFechaVinculado);
-      abertoAlgum = false;
-      gerencialAberto = false;
+    if (aberto) {
+      ComandarECF(gerencial ? E::opeFechaGerencial : E::opeFechaVinculado);
+      aberto = false;
       ultimaOrdemAberta = -1;
     }
   }

@@ -62,25 +62,17 @@ bool TOrvoTEFD::AguardandoResposta() const {
   return g && g->AguardandoResposta();
 }
 
-std::string TOrvoTEFD::ArqTemp() const {
+const TOrvoTEFDClass* TOrvoTEFD::GerenciadorDeArquivos() const {
   const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
-  return g && dynamic_cast<const TOrvoTEFDClassTXT*>(g) ? g->ArqTemp() : "";
+  return dynamic_cast<const TOrvoTEFDClassTXT*>(g) ? g : nullptr;
 }
-std::string TOrvoTEFD::ArqReq() const {
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
-  return g && dynamic_cast<const TOrvoTEFDClassTXT*>(g) ? g->ArqReq() : "";
-}
-std::string TOrvoTEFD::ArqSTS() const {
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
-  return g && dynamic_cast<const TOrvoTEFDClassTXT*>(g) ? g->ArqSTS() : "";
-}
-std::string TOrvoTEFD::ArqResp() const {
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
-  return g && dynamic_cast<const TOrvoTEFDClassTXT*>(g) ? g->ArqResp() : "";
-}
+
+std::string TOrvoTEFD::ArqTemp() const { return GerenciadorDeArquivos() ? GerenciadorDeArquivos()->ArqTemp() : ""; }
+std::string TOrvoTEFD::ArqReq() const { return GerenciadorDeArquivos() ? GerenciadorDeArquivos()->ArqReq() : ""; }
+std::string TOrvoTEFD::ArqSTS() const { return GerenciadorDeArquivos() ? GerenciadorDeArquivos()->ArqSTS() : ""; }
+std::string TOrvoTEFD::ArqResp() const { return GerenciadorDeArquivos() ? GerenciadorDeArquivos()->ArqResp() : ""; }
 std::string TOrvoTEFD::GPExeName() const {
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
-  return g && dynamic_cast<const TOrvoTEFDClassTXT*>(g) ? g->GPExeName() : "";
+  return GerenciadorDeArquivos() ? GerenciadorDeArquivos()->GPExeName() : "";
 }
 
 void TOrvoTEFD::SetEstadoReq(TOrvoTEFDReqEstado AValor) {

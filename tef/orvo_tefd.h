@@ -183,6 +183,8 @@ class TOrvoTEFD {
   std::function<void()> OnProcessarMensagens;
 
  private:
+  // The current manager when it is a file manager, else nullptr.
+  const TOrvoTEFDClass* GerenciadorDeArquivos() const;
   void Selecionar(TOrvoTEFDTipo GP);
   void GravaLog(const std::string& ALinha);
   // One attempt of ImprimirTransacoesPendentes; true when every voucher was printed.

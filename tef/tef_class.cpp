@@ -495,13 +495,7 @@ bool TOrvoTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
   const bool cobreSaldo = Valor >= pendentes.SaldoRestante();
 
   if (!aprovada) {
-    try {
-      ProcessarResposta();
-    } catch (...) {
-      FinalizarResposta(true);
-      throw;
-    }
-    FinalizarResposta(true);
+    ProcessarEFinalizar();
     if (cobreSaldo && pendentes.Count() > 0 &&
         FOwner.DoExibeMsg(O::opmYesNo, "Gostaria de continuar a transação com outra(s) forma(s) de pagamento ?") !=
             kMrYes) {
@@ -802,8 +796,7 @@ void TOrvoTEFDClass::AtivarGP() {
 
 // ---- Operations -----------------------------------------------------------------------------------
 
-bool TOrvoTEFDClass::Fechar() {
-  const bool aprovada = fpResp->TransacaoAprovada();
+void TOrvoTEFDClass::ProcessarEFinalizar() {
   try {
     ProcessarResposta();
   } catch (...) {
@@ -811,6 +804,11 @@ bool TOrvoTEFDClass::Fechar() {
     throw;
   }
   FinalizarResposta(true);
+}
+
+bool TOrvoTEFDClass::Fechar() {
+  const bool aprovada = fpResp->TransacaoAprovada();
+  ProcessarEFinalizar();
   return aprovada;
 }
 

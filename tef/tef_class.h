@@ -180,7 +180,9 @@ class TOrvoTEFDClass {
                             const std::string& DocumentoVinculado, int32_t Moeda);
   // Exchange: the automation lines, the request sent, the reply read.
   void Trocar();
-  // Close: the approval noted, the reply processed, the reply finished and its file deleted.
+  // The reply processed, then finished and its file deleted, however the processing went.
+  void ProcessarEFinalizar();
+  // Close: the approval noted, then ProcessarEFinalizar.
   bool Fechar();
   // Settles each file with ATratar (which deletes it) until none is left; a file whose
   // settlement fails is kept and taken again, and after TentativasPendentes failures the

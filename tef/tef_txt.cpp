@@ -262,73 +262,90 @@ bool TOrvoTEFDRespTXT::TransacaoAprovada() const {
 TOrvoTEFDClassTXT::TOrvoTEFDClassTXT(TOrvoTEFD& AOwner, TOrvoTEFDTipo ATipo, std::string AName)
     : TOrvoTEFDClass(AOwner, ATipo, std::move(AName)) {}
 
-TOrvoTEFDArquivos::TOrvoTEFDArquivos(TOrvoTEFD& AOwner, TOrvoTEFDTipo ATipo, std::string AName,
-                                     const TArquivosGerenciador& AArquivos)
-    : TOrvoTEFDClassTXT(AOwner, ATipo, std::move(AName)) {
-  SetArqReq(AArquivos.ArqReq);
-  SetArqResp(AArquivos.ArqResp);
-  SetArqSTS(AArquivos.ArqSTS);
-  SetArqTemp(AArquivos.ArqTemp);
-  SetGPExeName(AArquivos.GPExeName);
-}
+namespace {
+
+// The name, files and program of each simple file manager, as the managers install them.
+struct TGerenciadorDeArquivos {
+  TOrvoTEFDTipo Tipo;
+  const char* Name;
+  TArquivosGerenciador Arquivos;
+};
 
 using T = TOrvoTEFDTipo;
 
-TOrvoTEFDDial::TOrvoTEFDDial(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpTefDial, "TEF_DIAL",
-                        {"C:\\TEF_DIAL\\req\\intpos.001", "C:\\TEF_DIAL\\resp\\intpos.001",
-                         "C:\\TEF_DIAL\\resp\\intpos.sts", "C:\\TEF_DIAL\\req\\intpos.tmp", "C:\\TEF_DIAL\\tef_dial.exe"}) {}
-TOrvoTEFDDisc::TOrvoTEFDDisc(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpTefDisc, "TEF_Disc",
-                        {"C:\\TEF_Disc\\req\\intpos.001", "C:\\TEF_Disc\\resp\\intpos.001",
-                         "C:\\TEF_Disc\\resp\\intpos.sts", "C:\\TEF_Disc\\req\\intpos.tmp", "C:\\TEF_Disc\\tef_Disc.exe"}) {}
-TOrvoTEFDHiper::TOrvoTEFDHiper(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpHiperTef, "HiperTEF",
-                        {"C:\\HiperTEF\\req\\IntPos.001", "C:\\HiperTEF\\resp\\IntPos.001",
-                         "C:\\HiperTEF\\resp\\IntPos.sts", "c:\\HiperTEF\\req\\IntPos.tmp", "C:\\HiperTEF\\HiperTEF.exe"}) {}
-TOrvoTEFDGpu::TOrvoTEFDGpu(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpTefGpu, "TEF_GPU",
-                        {"C:\\TEF_GPU\\req\\intpos.001", "C:\\TEF_GPU\\resp\\intpos.001", "C:\\TEF_GPU\\resp\\intpos.sts",
-                         "C:\\TEF_GPU\\req\\intpos.tmp", "C:\\TEF_GPU\\GPU.exe"}) {}
-TOrvoTEFDAuttar::TOrvoTEFDAuttar(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpTefAuttar, "TEFAuttar",
-                        {"C:\\Auttar_TefIP\\req\\intpos.001", "C:\\Auttar_TefIP\\resp\\intpos.001",
-                         "C:\\Auttar_TefIP\\resp\\intpos.sts", "C:\\Auttar_TefIP\\req\\intpos.tmp", ""}) {
-  SetGPExeName(CaminhoAuttar());
+const TGerenciadorDeArquivos kGerenciadores[] = {
+    {T::gpTefDial, "TEF_DIAL",
+     {"C:\\TEF_DIAL\\req\\intpos.001", "C:\\TEF_DIAL\\resp\\intpos.001", "C:\\TEF_DIAL\\resp\\intpos.sts",
+      "C:\\TEF_DIAL\\req\\intpos.tmp", "C:\\TEF_DIAL\\tef_dial.exe"}},
+    {T::gpTefDisc, "TEF_Disc",
+     {"C:\\TEF_Disc\\req\\intpos.001", "C:\\TEF_Disc\\resp\\intpos.001", "C:\\TEF_Disc\\resp\\intpos.sts",
+      "C:\\TEF_Disc\\req\\intpos.tmp", "C:\\TEF_Disc\\tef_Disc.exe"}},
+    {T::gpHiperTef, "HiperTEF",
+     {"C:\\HiperTEF\\req\\IntPos.001", "C:\\HiperTEF\\resp\\IntPos.001", "C:\\HiperTEF\\resp\\IntPos.sts",
+      "c:\\HiperTEF\\req\\IntPos.tmp", "C:\\HiperTEF\\HiperTEF.exe"}},
+    {T::gpTefGpu, "TEF_GPU",
+     {"C:\\TEF_GPU\\req\\intpos.001", "C:\\TEF_GPU\\resp\\intpos.001", "C:\\TEF_GPU\\resp\\intpos.sts",
+      "C:\\TEF_GPU\\req\\intpos.tmp", "C:\\TEF_GPU\\GPU.exe"}},
+    {T::gpTefAuttar, "TEFAuttar",
+     {"C:\\Auttar_TefIP\\req\\intpos.001", "C:\\Auttar_TefIP\\resp\\intpos.001",
+      "C:\\Auttar_TefIP\\resp\\intpos.sts", "C:\\Auttar_TefIP\\req\\intpos.tmp", ""}},
+    {T::gpGoodCard, "GoodCard",
+     {"C:\\good\\getreq.dat", "C:\\good\\getresp.dat", "C:\\good\\getstat.dat", "C:\\good\\gettemp.dat",
+      "C:\\good\\GETGoodMed.exe"}},
+    {T::gpFoxWin, "FwTEF",
+     {"C:\\FwTEF\\req\\intpos.001", "C:\\FwTEF\\rsp\\intpos.001", "C:\\FwTEF\\rsp\\intpos.sts",
+      "C:\\FwTEF\\req\\intpos.tmp", "C:\\FwTEF\\bin\\FwTEF.exe"}},
+    {T::gpPetrocard, "PetroCard",
+     {"C:\\CardTech\\req\\intpos.001", "C:\\CardTech\\resp\\intpos.001", "C:\\CardTech\\resp\\intpos.sts",
+      "C:\\CardTech\\req\\intpos.tmp", "C:\\CardTech\\sac.exe"}},
+    {T::gpCrediShop, "CrediShop",
+     {"C:\\tef_cshp\\req\\intpos.001", "C:\\tef_cshp\\resp\\intpos.001", "C:\\tef_cshp\\resp\\intpos.sts",
+      "C:\\tef_cshp\\req\\intpos.tmp", "C:\\tef_cshp\\vpos_tef.exe"}},
+    {T::gpConvCard, "ConvCard",
+     {"C:\\ger_convenio\\tx\\crtsol.001", "C:\\ger_convenio\\rx\\crtsol.001", "C:\\ger_convenio\\rx\\crtsol.ok",
+      "C:\\ger_convenio\\tx\\crtsol.tmp", "C:\\ger_convcard\\convcard.exe"}},
+    {T::gpCliSiTefModular, "CliSiTefModular",
+     {"C:\\Client\\req\\intpos.001", "C:\\Client\\resp\\intpos.001", "C:\\Client\\resp\\intpos.sts",
+      "C:\\Client\\req\\intpos.tmp", "C:\\Client\\ClientSiTef.exe"}},
+    {T::gpTefDirecao, "TEF_Direcao",
+     {"C:\\TEF_DIAL\\req\\intpos.001", "C:\\TEF_DIAL\\resp\\intpos.001", "C:\\TEF_DIAL\\resp\\intpos.sts",
+      "C:\\TEF_DIAL\\req\\intpos.tmp", "C:\\DPOS8\\Bin\\GPDirecao.exe"}},
+    {T::gpTefElgin, "TEF_Elgin",
+     {"C:\\Cliente\\req\\intpos.001", "C:\\Cliente\\resp\\intpos.001", "C:\\Cliente\\resp\\intpos.sts",
+      "C:\\Cliente\\req\\intpos.tmp", "C:\\ELGIN\\TEFPassivo\\E1_TEFPay_Passivo.exe"}},
+};
+
+const TGerenciadorDeArquivos& DadosDoGerenciador(TOrvoTEFDTipo ATipo) {
+  for (const auto& g : kGerenciadores)
+    if (g.Tipo == ATipo) return g;
+  throw EOrvoTEFDErro("Gerenciador Padrão " + NomeDoTipo(ATipo) + " não disponível");
 }
-TOrvoTEFDGoodCard::TOrvoTEFDGoodCard(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpGoodCard, "GoodCard",
-                        {"C:\\good\\getreq.dat", "C:\\good\\getresp.dat", "C:\\good\\getstat.dat", "C:\\good\\gettemp.dat",
-                         "C:\\good\\GETGoodMed.exe"}) {}
-TOrvoTEFDFoxWin::TOrvoTEFDFoxWin(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpFoxWin, "FwTEF",
-                        {"C:\\FwTEF\\req\\intpos.001", "C:\\FwTEF\\rsp\\intpos.001", "C:\\FwTEF\\rsp\\intpos.sts",
-                         "C:\\FwTEF\\req\\intpos.tmp", "C:\\FwTEF\\bin\\FwTEF.exe"}) {}
-TOrvoTEFDPetroCard::TOrvoTEFDPetroCard(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpPetrocard, "PetroCard",
-                        {"C:\\CardTech\\req\\intpos.001", "C:\\CardTech\\resp\\intpos.001",
-                         "C:\\CardTech\\resp\\intpos.sts", "C:\\CardTech\\req\\intpos.tmp", "C:\\CardTech\\sac.exe"}) {}
-TOrvoTEFDCrediShop::TOrvoTEFDCrediShop(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpCrediShop, "CrediShop",
-                        {"C:\\tef_cshp\\req\\intpos.001", "C:\\tef_cshp\\resp\\intpos.001",
-                         "C:\\tef_cshp\\resp\\intpos.sts", "C:\\tef_cshp\\req\\intpos.tmp", "C:\\tef_cshp\\vpos_tef.exe"}) {}
-TOrvoTEFDConvCard::TOrvoTEFDConvCard(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpConvCard, "ConvCard",
-                        {"C:\\ger_convenio\\tx\\crtsol.001", "C:\\ger_convenio\\rx\\crtsol.001",
-                         "C:\\ger_convenio\\rx\\crtsol.ok", "C:\\ger_convenio\\tx\\crtsol.tmp",
-                         "C:\\ger_convcard\\convcard.exe"}) {}
-TOrvoTEFDCliSitefModular::TOrvoTEFDCliSitefModular(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpCliSiTefModular, "CliSiTefModular",
-                        {"C:\\Client\\req\\intpos.001", "C:\\Client\\resp\\intpos.001", "C:\\Client\\resp\\intpos.sts",
-                         "C:\\Client\\req\\intpos.tmp", "C:\\Client\\ClientSiTef.exe"}) {}
-TOrvoTEFDDirecao::TOrvoTEFDDirecao(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpTefDirecao, "TEF_Direcao",
-                        {"C:\\TEF_DIAL\\req\\intpos.001", "C:\\TEF_DIAL\\resp\\intpos.001",
-                         "C:\\TEF_DIAL\\resp\\intpos.sts", "C:\\TEF_DIAL\\req\\intpos.tmp", "C:\\DPOS8\\Bin\\GPDirecao.exe"}) {}
-TOrvoTEFDElgin::TOrvoTEFDElgin(TOrvoTEFD& o)
-    : TOrvoTEFDArquivos(o, T::gpTefElgin, "TEF_Elgin",
-                        {"C:\\Cliente\\req\\intpos.001", "C:\\Cliente\\resp\\intpos.001", "C:\\Cliente\\resp\\intpos.sts",
-                         "C:\\Cliente\\req\\intpos.tmp", "C:\\ELGIN\\TEFPassivo\\E1_TEFPay_Passivo.exe"}) {}
+
+}  // namespace
+
+TOrvoTEFDArquivos::TOrvoTEFDArquivos(TOrvoTEFD& AOwner, TOrvoTEFDTipo ATipo)
+    : TOrvoTEFDClassTXT(AOwner, ATipo, DadosDoGerenciador(ATipo).Name) {
+  const TArquivosGerenciador& a = DadosDoGerenciador(ATipo).Arquivos;
+  SetArqReq(a.ArqReq);
+  SetArqResp(a.ArqResp);
+  SetArqSTS(a.ArqSTS);
+  SetArqTemp(a.ArqTemp);
+  SetGPExeName(a.GPExeName);
+}
+
+TOrvoTEFDDial::TOrvoTEFDDial(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpTefDial) {}
+TOrvoTEFDDisc::TOrvoTEFDDisc(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpTefDisc) {}
+TOrvoTEFDHiper::TOrvoTEFDHiper(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpHiperTef) {}
+TOrvoTEFDGpu::TOrvoTEFDGpu(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpTefGpu) {}
+TOrvoTEFDAuttar::TOrvoTEFDAuttar(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpTefAuttar) { SetGPExeName(CaminhoAuttar()); }
+TOrvoTEFDGoodCard::TOrvoTEFDGoodCard(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpGoodCard) {}
+TOrvoTEFDFoxWin::TOrvoTEFDFoxWin(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpFoxWin) {}
+TOrvoTEFDPetroCard::TOrvoTEFDPetroCard(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpPetrocard) {}
+TOrvoTEFDCrediShop::TOrvoTEFDCrediShop(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpCrediShop) {}
+TOrvoTEFDConvCard::TOrvoTEFDConvCard(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpConvCard) {}
+TOrvoTEFDCliSitefModular::TOrvoTEFDCliSitefModular(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpCliSiTefModular) {}
+TOrvoTEFDDirecao::TOrvoTEFDDirecao(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpTefDirecao) {}
+TOrvoTEFDElgin::TOrvoTEFDElgin(TOrvoTEFD& o) : TOrvoTEFDArquivos(o, T::gpTefElgin) {}
 
 bool TOrvoTEFDElgin::PIX(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
                          int32_t Moeda) {

@@ -91,10 +91,10 @@ struct TArquivosGerenciador {
   const char* GPExeName;
 };
 
-// A simple file manager: its type, name and files.
+// A simple file manager: its type gives its name, files and program.
 class TOrvoTEFDArquivos : public TOrvoTEFDClassTXT {
  public:
-  TOrvoTEFDArquivos(TOrvoTEFD& AOwner, TOrvoTEFDTipo ATipo, std::string AName, const TArquivosGerenciador& AArquivos);
+  TOrvoTEFDArquivos(TOrvoTEFD& AOwner, TOrvoTEFDTipo ATipo);
 };
 
 class TOrvoTEFDDial : public TOrvoTEFDArquivos {

@@ -29,7 +29,56 @@
 
 namespace orvo::monitor::teste {
 
-class GerenciadorTEFSimulado {
+// The thread of a payment manager and its clock: each pass of the thread is a round of the
+// manager (`Rodada`, which takes the lock itself); Dormir moves the clock on and returns once the
+// thread has made a whole pass. A manager starts the thread when it is built and stops it
+// before its own members go.
+class GerenciadorEmThread {
+ public:
+  virtual ~GerenciadorEmThread() = default;
+  // One pause of the exchange: the manager's clock moves on, then a whole pass runs.
+  void Dormir(int ms) {
+    std::unique_lock l(m_);
+    relogio_ms_ += ms;
+    const int64_t alvo = passes_ + 2;
+    cv_.wait_for(l, std::chrono::seconds(10), [&] { return passes_ >= alvo; });
+  }
+  int64_t RelogioMs() {
+    std::lock_guard l(m_);
+    return relogio_ms_;
+  }
+
+ protected:
+  virtual void Rodada() = 0;
+  void Iniciar() { thread_ = std::thread([this] { Rodar(); }); }
+  void Parar() {
+    parar_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::mutex m_;
+  int64_t relogio_ms_ = 0;
+
+ private:
+  void Rodar() {
+    while (!parar_) {
+      Rodada();
+      {
+        std::lock_guard l(m_);
+        ++passes_;
+      }
+      cv_.notify_all();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  std::condition_variable cv_;
+  int64_t passes_ = 0;
+  std::atomic<bool> parar_{false};
+  std::thread thread_;
+};
+
+class GerenciadorTEFSimulado : public GerenciadorEmThread {
  public:
   // The answer to one sale request.
   enum class Resposta {
@@ -49,22 +98,12 @@ class GerenciadorTEFSimulado {
   GerenciadorTEFSimulado(std::filesystem::path raiz, Roteiro roteiro)
       : raiz_(std::move(raiz)), roteiro_(std::move(roteiro)) {
     std::filesystem::create_directories(raiz_);
-    thread_ = std::thread([this] { Rodar(); });
+    Iniciar();
   }
-  ~GerenciadorTEFSimulado() {
-    parar_ = true;
-    thread_.join();
-  }
+  ~GerenciadorTEFSimulado() override { Parar(); }
   GerenciadorTEFSimulado(const GerenciadorTEFSimulado&) = delete;
   GerenciadorTEFSimulado& operator=(const GerenciadorTEFSimulado&) = delete;
 
-  // One pause of the exchange: the manager's clock moves on, then a whole pass runs.
-  void Dormir(int ms) {
-    std::unique_lock l(m_);
-    relogio_ms_ += ms;
-    const int64_t alvo = passes_ + 2;
-    cv_.wait_for(l, std::chrono::seconds(10), [&] { return passes_ >= alvo; });
-  }
   // Each request taken, as bytes.
   std::vector<std::string> Pedidos() {
     std::lock_guard l(m_);
@@ -77,25 +116,13 @@ class GerenciadorTEFSimulado {
   }
 
  private:
-  void Rodar() {
-    while (!parar_) {
-      Passo();
-      {
-        std::lock_guard l(m_);
-        ++passes_;
-      }
-      cv_.notify_all();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
-
   void Gravar(const std::filesystem::path& arquivo, const std::string& bytes) {
     const std::filesystem::path temporario = raiz_ / ".gerenciador.tmp";
     orvo::testing::WriteFileBytes(temporario, bytes);
     std::filesystem::rename(temporario, arquivo);
   }
 
-  void Passo() {
+  void Rodada() override {
     std::lock_guard l(m_);
     std::error_code erro;
     if (reescrever_em_ >= 0 && relogio_ms_ >= reescrever_em_) {
@@ -138,21 +165,15 @@ class GerenciadorTEFSimulado {
 
   std::filesystem::path raiz_;
   Roteiro roteiro_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  int64_t passes_ = 0;
-  int64_t relogio_ms_ = 0;
   int64_t reescrever_em_ = -1;
   size_t vendas_ = 0;
   std::vector<std::string> pedidos_;
   int parciais_ = 0;
-  std::atomic<bool> parar_{false};
-  std::thread thread_;
 };
 
 
 // A file manager of the card-payment component (TEF_DIAL and its kin).
-class GerenciadorTEFArquivos {
+class GerenciadorTEFArquivos : public GerenciadorEmThread {
  public:
   enum class Status { Normal, Nenhum, IDErrado, SemTrailer };
   enum class Resposta { Aprovar, Recusar, Silencio, VelhaDepoisCerta };
@@ -185,26 +206,12 @@ class GerenciadorTEFArquivos {
       : raiz_(std::move(raiz)), roteiro_(std::move(roteiro)) {
     std::filesystem::create_directories(raiz_ / std::filesystem::path(roteiro_.arquivos.req).parent_path());
     std::filesystem::create_directories(raiz_ / std::filesystem::path(roteiro_.arquivos.resp).parent_path());
-    thread_ = std::thread([this] { Rodar(); });
+    Iniciar();
   }
-  ~GerenciadorTEFArquivos() {
-    parar_ = true;
-    thread_.join();
-  }
+  ~GerenciadorTEFArquivos() override { Parar(); }
   GerenciadorTEFArquivos(const GerenciadorTEFArquivos&) = delete;
   GerenciadorTEFArquivos& operator=(const GerenciadorTEFArquivos&) = delete;
 
-  // One pause of the exchange: the manager's clock moves on, then a whole pass runs.
-  void Dormir(int ms) {
-    std::unique_lock l(m_);
-    relogio_ms_ += ms;
-    const int64_t alvo = passes_ + 2;
-    cv_.wait_for(l, std::chrono::seconds(10), [&] { return passes_ >= alvo; });
-  }
-  int64_t RelogioMs() {
-    std::lock_guard l(m_);
-    return relogio_ms_;
-  }
   // Each request taken, as its lines "key" → "value".
   std::vector<std::map<std::string, std::string>> Pedidos() {
     std::lock_guard l(m_);
@@ -237,18 +244,6 @@ class GerenciadorTEFArquivos {
   }
 
  private:
-  void Rodar() {
-    while (!parar_) {
-      Rodada();
-      {
-        std::lock_guard l(m_);
-        ++passes_;
-      }
-      cv_.notify_all();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
-
   // The file of that path below the root, each part found without regard to letter case.
   std::filesystem::path Achar(const std::string& relativo) const {
     std::filesystem::path atual = raiz_;
@@ -339,7 +334,7 @@ class GerenciadorTEFArquivos {
     return "";
   }
 
-  void Rodada() {
+  void Rodada() override {
     std::lock_guard l(m_);
     std::error_code erro;
     if (!adiada_.empty() && relogio_ms_ >= adiada_em_ && !(esperar_apagar_ && std::filesystem::exists(Achar(roteiro_.arquivos.resp), erro))) {
@@ -396,10 +391,6 @@ class GerenciadorTEFArquivos {
 
   std::filesystem::path raiz_;
   Roteiro roteiro_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  int64_t passes_ = 0;
-  int64_t relogio_ms_ = 0;
   size_t transacoes_pedidas_ = 0;
   int ultimo_nsu_ = 0;
   std::string adiada_;
@@ -409,8 +400,6 @@ class GerenciadorTEFArquivos {
   std::vector<std::string> recusados_;
   std::vector<Transacao> transacoes_;
   int parciais_ = 0;
-  std::atomic<bool> parar_{false};
-  std::thread thread_;
 };
 
 }  // namespace orvo::monitor::teste

@@ -365,6 +365,51 @@ TEST_F(TEFDial, StartUpUndoesUnconfirmedAndCancelsConfirmedBackups) {
   EXPECT_TRUE(gerenciador->Recusados().empty());
 }
 
+TEST_F(TEFDial, ConfirmedBeforeTheVouchersAPrintingFailureDeletesInsteadOfCancelling) {
+  Montar();
+  tef->ConfirmarAntesDosComprovantes = true;
+  tef->SetAutoEfetuarPagamento(true);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(10.00, 'P');
+  ecf.falhas = {"Via"};
+  ecf.respostas = {7};
+  tef->CRT(10.00, "03");
+  const auto d = ecf.Diario({"Via", "Destaque", "ope", "Abre", "Pagamento"});
+  EXPECT_EQ(d, (std::vector<std::string>{"REQ CRT", "REQ CNF"}));
+  EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "confirmada");
+  EXPECT_FALSE(fs::exists(Backup(1)));
+  EXPECT_FALSE(fs::exists(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001"));
+}
+
+TEST_F(TEFDial, AuttarMarksACardWhilePaymentsArePending) {
+  Gerenciador::Roteiro r;
+  r.arquivos = {"Auttar_TefIP/req/intpos.001", "Auttar_TefIP/resp/intpos.001", "Auttar_TefIP/resp/intpos.sts"};
+  Montar(r);
+  tef->SetMultiplosCartoes(true);
+  tef->SetAutoFinalizarCupom(false);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefAuttar);
+  ecf.Venda(30, 'P');
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  std::vector<std::string> marcas;
+  for (const auto& p : gerenciador->Pedidos())
+    if (p.at("000-000") == "CRT" || p.at("000-000") == "CNF")
+      marcas.push_back(p.at("000-000") + (p.count("099-000") ? "=" + p.at("099-000") : ""));
+  EXPECT_EQ(marcas, (std::vector<std::string>{"CRT", "CNF=1", "CRT=1"}));
+}
+
+TEST_F(TEFDial, ManagersThatFailToStartAreReportedTogether) {
+  Gerenciador::Roteiro r;
+  r.statusSemTransacao = Gerenciador::Status::Nenhum;
+  Montar(r);
+  tef->SetAutoAtivarGP(false);
+  tef->SetEsperaSTS(1);
+  tef->Gerenciador(TOrvoTEFDTipo::gpTefDial)->Habilitado = true;
+  tef->Gerenciador(TOrvoTEFDTipo::gpTefGpu)->Habilitado = true;
+  EXPECT_EQ(Erro([&] { tef->Inicializar(); }),
+            "O gerenciador padrão TEF_DIAL não está ativo !\r\nO gerenciador padrão TEF_GPU não está ativo !\r\n");
+}
+
 TEST_F(TEFDial, BackupNumbersFillTheFirstGapAndStopAt999) {
   Montar();
   tef->SetAutoFinalizarCupom(false);
@@ -510,6 +555,69 @@ TEST(TOrvoTEFD, PrinterStateAndAnswers) {
   }
   tef.SetPathBackup("  /tmp/tef/ ");
   EXPECT_EQ(tef.PathBackup(), "/tmp/tef");
+}
+
+TEST(TOrvoTEFD, PrinterQuestionsAndSubtotal) {
+  TOrvoTEFD tef;
+  tef.SetGPAtual(TOrvoTEFDTipo::gpTefDial);
+  std::vector<std::string> feito;
+  int falhas = 1;
+  tef.OnInfoECF = [&](TOrvoTEFDInfoECF, std::string& r) {
+    if (falhas-- > 0) throw std::runtime_error("porta fechada");
+    r = "V";
+  };
+  std::deque<int> respostas{6};
+  tef.OnExibeMsg = [&](TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
+    feito.push_back(NomeDaOperacao(op) + ": " + m);
+    if (!respostas.empty()) modal = respostas.front(), respostas.pop_front();
+  };
+  // A printer that fails and an operator who answers yes: asked again.
+  EXPECT_EQ(tef.EstadoECF(), 'V');
+  EXPECT_EQ(feito, (std::vector<std::string>{"opmYesNo: Impressora não responde.\r\nDeseja continuar ?"}));
+  // ... and No: the printer's error.
+  falhas = 1;
+  EXPECT_THROW(tef.EstadoECF(), EOrvoTEFDECF);
+
+  // The subtotal without its own event is the printer command; with it, the event and then the
+  // payments.
+  tef.OnComandaECF = [&](TOrvoTEFDOperacaoECF op, TOrvoTEFDResp&, int& r) {
+    feito.push_back(NomeDaOperacao(op));
+    r = 1;
+  };
+  feito.clear();
+  tef.ECFSubtotaliza(-1.25);
+  tef.OnComandaECFSubtotaliza = [&](double d, int& r) {
+    feito.push_back("Subtotaliza " + FormatarValorTEF(d));
+    r = 1;
+  };
+  tef.ECFSubtotaliza(-1.25);
+  EXPECT_EQ(feito, (std::vector<std::string>{"opeSubTotalizaCupom", "Subtotaliza -1,25", "opeImprimePagamentos"}));
+  // A payment without its event is not handled.
+  try {
+    tef.ECFPagamento("01", 1);
+    FAIL();
+  } catch (const EOrvoTEFDECF& e) {
+    EXPECT_EQ(std::string(e.what()), "\"OnComandaECFPagamento\" não tratada");
+  }
+}
+
+TEST(TOrvoTEFD, KeptMessageDelaysTheNextOfItsKind) {
+  TOrvoTEFD tef;
+  tef.SetGPAtual(TOrvoTEFDTipo::gpTefDial);
+  double agora = 46000.5;
+  int dormido = 0;
+  tef.Troca.Config.Agora = [&] { return agora; };
+  tef.Troca.Config.Dormir = [&](int ms) {
+    dormido += ms;
+    agora += ms / 86400000.0;
+  };
+  tef.OnExibeMsg = [](TOrvoTEFDOperacaoMensagem, const std::string&, int&) {};
+  tef.DoExibeMsg(TOrvoTEFDOperacaoMensagem::opmExibirMsgCliente, "Retire o cartao", true);
+  tef.DoExibeMsg(TOrvoTEFDOperacaoMensagem::opmExibirMsgOperador, "outro");
+  EXPECT_EQ(dormido, 0);  // a message of the other kind is not delayed
+  tef.DoExibeMsg(TOrvoTEFDOperacaoMensagem::opmExibirMsgCliente, "proxima");
+  EXPECT_GE(dormido, 5000);
+  EXPECT_LE(dormido, 5000 + 250);
 }
 
 TEST(TOrvoTEFD, PendingRepliesGroupByMethodAndOrder) {

@@ -731,6 +731,13 @@ void TOrvoTEFD::ConfirmarTransacoesPendentes(bool ApagarRespostasPendentes) {
 }
 
 void TOrvoTEFD::CancelarTransacoesPendentes() {
+  // Each enabled manager settles its own backups under its own name; the manager in use stays.
+  const TOrvoTEFDTipo atual = FGPAtual, emUso = FGPEmUso;
+  auto restaurar = [&] {
+    FRespostasPendentes.Clear();
+    FGPAtual = atual;
+    FGPEmUso = emUso;
+  };
   try {
     for (auto& g : FTEFList)
       if (g->Habilitado) {
@@ -738,10 +745,10 @@ void TOrvoTEFD::CancelarTransacoesPendentes() {
         g->CancelarTransacoesPendentesClass();
       }
   } catch (...) {
-    FRespostasPendentes.Clear();
+    restaurar();
     throw;
   }
-  FRespostasPendentes.Clear();
+  restaurar();
 }
 
 void TOrvoTEFD::ApagarRespostasPendentes() {

@@ -19,6 +19,7 @@ using I = TOrvoTEFDInfoECF;
 
 namespace {
 constexpr double kValorIlegivel = -98787158;
+constexpr int kPassosParaFecharCupom = 30;
 }  // namespace
 
 // ---- Construction, managers and settings ---------------------------------------------------------
@@ -471,7 +472,9 @@ void TOrvoTEFD::FinalizarCupom(bool DesbloquearMouseTecladoNoTermino) {
         char simulado = 'N';
         char estado = EstadoECF();
         const bool simular = estado == 'N';
-        while (estado != 'L') {
+        // A printer that takes every step and never gets free would hold the sale for ever.
+        for (int passos = 0; estado != 'L'; ++passos) {
+          if (passos >= kPassosParaFecharCupom) throw EOrvoTEFDECF("ECF não finalizou o cupom");
           bool sair = false;
           try {
             if (estado == 'O') throw EOrvoTEFDECF("Erro ao obter Estado do ECF");

@@ -410,6 +410,37 @@ TEST_F(TEFDial, ManagersThatFailToStartAreReportedTogether) {
             "O gerenciador padrão TEF_DIAL não está ativo !\r\nO gerenciador padrão TEF_GPU não está ativo !\r\n");
 }
 
+TEST_F(TEFDial, ChequeInAManagerialReportSendsTheRestOfTheVouchersThere) {
+  Montar();
+  tef->SetMultiplosCartoes(true);
+  tef->SetAutoEfetuarPagamento(true);
+  tef->CHQEmGerencial = true;
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(50.00, 'P');
+  ASSERT_TRUE(tef->CRT(30.00, "03", "5"));
+  ASSERT_TRUE(tef->CHQ(20.00, "01", "5", "12345678901234567890", 'F', "12345678909"));
+  const auto d = ecf.Diario({"Via", "Destaque", "opePula", "REQ", "Pagamento"});
+  EXPECT_EQ(d, (std::vector<std::string>{"opeFechaCupom", "AbreVinculado 5 03 30,00", "opeFechaVinculado",
+                                         "opeAbreGerencial", "opeFechaGerencial"}));
+  for (const auto& t : gerenciador->Transacoes()) EXPECT_EQ(t.estado, "confirmada") << t.header;
+}
+
+TEST_F(TEFDial, LogHidesCardData) {
+  Montar();
+  const std::string log = (dir.path() / "tef.log").string();
+  tef->SetArqLOG(log);
+  tef->Gerenciador(TOrvoTEFDTipo::gpTefDial)->LogDebug = true;
+  tef->SetAutoFinalizarCupom(false);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(10, 'P');
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  const std::string texto = testing::ReadFileBytes(log);
+  EXPECT_TRUE(texto.starts_with("-- ")) << texto.substr(0, 40);
+  EXPECT_NE(texto.find(" - TEF_DIAL IniciarRequisicao: CRT"), std::string::npos);
+  EXPECT_NE(texto.find("300-001 = ****"), std::string::npos);
+  EXPECT_EQ(texto.find("1229"), std::string::npos);
+}
+
 TEST_F(TEFDial, BackupNumbersFillTheFirstGapAndStopAt999) {
   Montar();
   tef->SetAutoFinalizarCupom(false);

@@ -88,21 +88,23 @@ void TOrvoTEFD::SetEstadoResp(TOrvoTEFDRespEstado AValor) {
   if (OnMudaEstadoResp) OnMudaEstadoResp(AValor);
 }
 
-void TOrvoTEFD::SetMultiplosCartoes(bool AValor) {
+void TOrvoTEFD::ExigirSemPendentes(const char* APropriedade) const {
   if (FRespostasPendentes.Count() > 0)
-    throw EOrvoTEFDErro("Existem Respostas Pendentes. Não é possível alterar \"MultiplosCartoes\"");
+    throw EOrvoTEFDErro(std::string("Existem Respostas Pendentes. Não é possível alterar \"") + APropriedade + "\"");
+}
+
+void TOrvoTEFD::SetMultiplosCartoes(bool AValor) {
+  ExigirSemPendentes("MultiplosCartoes");
   FMultiplosCartoes = AValor;
 }
 
 void TOrvoTEFD::SetAutoEfetuarPagamento(bool AValor) {
-  if (FRespostasPendentes.Count() > 0)
-    throw EOrvoTEFDErro("Existem Respostas Pendentes. Não é possível alterar \"AutoEfetuarPagamento\"");
+  ExigirSemPendentes("AutoEfetuarPagamento");
   FAutoEfetuarPagamento = AValor;
 }
 
 void TOrvoTEFD::SetAutoFinalizarCupom(bool AValor) {
-  if (FRespostasPendentes.Count() > 0)
-    throw EOrvoTEFDErro("Existem Respostas Pendentes. Não é possível alterar \"AutoFinalizarCupom\"");
+  ExigirSemPendentes("AutoFinalizarCupom");
   FAutoFinalizarCupom = AValor;
 }
 

@@ -183,6 +183,8 @@ class TOrvoTEFD {
   std::function<void()> OnProcessarMensagens;
 
  private:
+  // A setting that changes how payments are kept may not change while payments are pending.
+  void ExigirSemPendentes(const char* APropriedade) const;
   // The current manager when it is a file manager, else nullptr.
   const TOrvoTEFDClass* GerenciadorDeArquivos() const;
   void Selecionar(TOrvoTEFDTipo GP);

@@ -925,8 +925,14 @@ void TOrvoTEFDClass::CNF() {
 
 void TOrvoTEFDClass::CNF(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao,
                          const std::string& DocumentoVinculado) {
+  EnviarLiquidacao("CNF", Rede, NSU, Finalizacao, DocumentoVinculado);
+}
+
+void TOrvoTEFDClass::EnviarLiquidacao(const std::string& AHeader, const std::string& Rede, const std::string& NSU,
+                                      const std::string& Finalizacao, const std::string& DocumentoVinculado) {
+  // Copies first: the arguments may be the fields of the reply the new request clears.
   const std::string rede = Rede, nsu = NSU, fin = Finalizacao, doc = DocumentoVinculado;
-  IniciarRequisicao("CNF");
+  IniciarRequisicao(AHeader);
   fpReq->SetDocumentoVinculado(doc);
   fpReq->SetRede(rede);
   fpReq->SetNSU(nsu);
@@ -941,13 +947,8 @@ void TOrvoTEFDClass::NCN() {
 
 void TOrvoTEFDClass::NCN(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao, double Valor,
                          const std::string& DocumentoVinculado) {
-  const std::string rede = Rede, nsu = NSU, fin = Finalizacao, doc = DocumentoVinculado;
-  IniciarRequisicao("NCN");
-  fpReq->SetDocumentoVinculado(doc);
-  fpReq->SetRede(rede);
-  fpReq->SetNSU(nsu);
-  fpReq->SetFinalizacao(fin);
-  FinalizarRequisicao();
+  const std::string rede = Rede, nsu = NSU;
+  EnviarLiquidacao("NCN", Rede, NSU, Finalizacao, DocumentoVinculado);
   if (fpTipo == TOrvoTEFDTipo::gpTefAuttar) return;
   std::string detalhes;
   if (!rede.empty()) detalhes += "Rede: " + rede + "\r\n";

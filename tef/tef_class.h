@@ -178,6 +178,10 @@ class TOrvoTEFDClass {
   // The CRT sequence under another header (the PIX of a manager that has it).
   bool TransacaoDePagamento(const std::string& AHeader, double Valor, const std::string& IndiceFPG_ECF,
                             const std::string& DocumentoVinculado, int32_t Moeda);
+  // A confirmation or undoing (CNF, NCN) of one transaction: the request, sent; its status is
+  // the answer.
+  void EnviarLiquidacao(const std::string& AHeader, const std::string& Rede, const std::string& NSU,
+                        const std::string& Finalizacao, const std::string& DocumentoVinculado);
   // Exchange: the automation lines, the request sent, the reply read.
   void Trocar();
   // The reply processed, then finished and its file deleted, however the processing went.

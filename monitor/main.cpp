@@ -32,6 +32,7 @@
 #include "monitor/nfse/comando_nfse.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/sat/comando_sat.h"
+#include "monitor/tef/componente_tef.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
                                       rolo->Logo = arquivo;
                                     }});
     }
+    // The window's card-payment component (OrvoTEFD1), whose printer and screen questions the
+    // window answers.
+    RegistrarComponenteTEF(monitor);
 
     // The print record, when on (above), lists its own queues. A test build
     // (ORVO_MONITOR_TESTE_RESPOSTA_DUPLA) adds the faulty command "NFE.TesteRespostaDupla(ms)",

@@ -83,11 +83,12 @@ LAYERS = {
     "receipts": ["reports/common", "monitor/core"],
     # the SAT commands: the CF-e SAT family (its forms' utilities come with it); the card
     # payments through a TEF-dial payment manager need only the shell's core and those utilities
-    "monitor/sat": ["monitor/core", "sat"],
+    "monitor/sat": ["monitor/core", "sat", "tef"],
     # the scale and label commands (BAL, ETQ): the scale component and the raw print job
     "monitor/bal": ["monitor/core", "devices"],
     # the window's fiscal printer: the fiscal printer component behind the window's interface
     "monitor/ecf": ["monitor/core", "ecf"],
+    "monitor/tef": ["monitor/core", "tef"],
     # the local web console: the shell's pages over the web page server
     # (its settings page shows and tests the NF-e component's folders and certificate)
     "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],

@@ -14,7 +14,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
-#include "monitor/sat/gerenciador_tef_test_support.h"
+#include "tests/support/gerenciador_tef_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "platform/report/output.h"
 #include "platform/rtl/code_pages.h"

@@ -40,50 +40,38 @@ constexpr int kVerificacoesDaImpressao = 30;
 constexpr int kEsperaDaImpressaoMs = 2000;
 constexpr int kLimiteParaApagarMs = 1000;
 
-std::string ErroDoSistema() { return std::strerror(errno); }
-
-// Writes the bytes into a new file and makes sure they reached the disk before it is closed.
-void GravarArquivoInteiro(const std::string& AArquivo, std::string_view ABytes) {
-  const int fd = ::open(AArquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw rtl::EFCreateError("Cannot create file \"" + AArquivo + "\". " + ErroDoSistema());
-  const bool gravado = rtl::WriteAll(fd, ABytes) && ::fsync(fd) == 0;
-  const std::string erro = gravado ? std::string() : ErroDoSistema();
-  if (::close(fd) != 0 && gravado)
-    throw rtl::EFCreateError("Cannot create file \"" + AArquivo + "\". " + ErroDoSistema());
-  if (!gravado) throw rtl::EFCreateError("Cannot create file \"" + AArquivo + "\". " + erro);
-}
-
 }  // namespace
 
 std::string ValorTEF(double AValor) { return rtl::FloatToStr(AValor, rtl::BrazilianFormatSettings()); }
 
 TTEFDial::TTEFDial(TConfiguracaoTEFDial AConfig) : Config(std::move(AConfig)) {}
 
-std::string TTEFDial::PastaRaiz() const {
-  return foundation::PastaComBarra(Config.PastaRaiz.empty() ? PastaDoPrograma() + "C" : Config.PastaRaiz);
+tef::TTrocaDeArquivos TTEFDial::Troca() const {
+  tef::TTrocaDeArquivos troca;
+  troca.Config = {Config.PastaRaiz.empty() ? PastaDoPrograma() + "C" : Config.PastaRaiz, Config.Agora, Config.Dormir};
+  return troca;
 }
+
+std::string TTEFDial::PastaRaiz() const { return Troca().PastaRaiz(); }
 
 std::string TTEFDial::ArquivoRespostaTEF() const {
   const std::vector<std::string> achados = Encontrar(kRespostaTEF, kPastaRespostaTEF);
   return achados.empty() ? PastaRaiz() + kPastaRespostaTEF + kRespostaTEF : achados.front();
 }
 
-rtl::TDateTime TTEFDial::Agora() const { return Config.Agora ? Config.Agora() : rtl::Now(); }
+rtl::TDateTime TTEFDial::Agora() const { return Troca().Agora(); }
 
-void TTEFDial::Dormir(int ms) const {
-  if (Config.Dormir)
-    Config.Dormir(ms);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void TTEFDial::Dormir(int ms) const { Troca().Dormir(ms); }
 
 void TTEFDial::Log(const std::string& ALinha) const {
   if (Config.Log) Config.Log(ALinha);
 }
 
 std::vector<std::string> TTEFDial::Encontrar(std::string_view ANome, std::string_view ASubpasta) const {
+  // Every folder of the path is found whatever the case the manager gave it.
+  const std::string pasta = ASubpasta.empty() ? PastaRaiz() : tef::ResolverSemCaixa(PastaRaiz(), ASubpasta) + "/";
   rtl::TStringList lista;
-  foundation::ListarArquivosDaMascara(PastaRaiz() + std::string(ASubpasta) + std::string(ANome), lista, true);
+  foundation::ListarArquivosDaMascara(pasta + std::string(ANome), lista, true);
   // Only files: a folder of that name is nothing the manager wrote.
   std::vector<std::string> achados;
   std::error_code erro;
@@ -109,12 +97,8 @@ void TTEFDial::ApagarArquivosTEF() {
 // temporary name and then moved, so it never sees half of it.
 void TTEFDial::EnviarSolicitacao(const std::string& ATexto) const {
   Apagar(kSolicitacao);
-  const std::string temporario = PastaRaiz() + kSolicitacaoTemporaria;
-  const std::string definitivo = PastaRaiz() + kSolicitacao;
-  GravarArquivoInteiro(temporario, rtl::Utf8ToCp1252(ATexto));
-  if (std::rename(temporario.c_str(), definitivo.c_str()) != 0)
-    throw foundation::EOrvoException("Erro ao renomear o arquivo: " + temporario + " para: " + definitivo + ". " +
-                                     ErroDoSistema());
+  Troca().GravarERenomear(std::string("C:\\") + kSolicitacaoTemporaria, std::string("C:\\") + kSolicitacao,
+                          rtl::Utf8ToCp1252(ATexto));
 }
 
 void TTEFDial::SolicitarVendaTEF(const std::string& Documento, double Valor, const std::string& Codigo) {

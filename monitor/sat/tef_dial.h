@@ -13,6 +13,7 @@
 #include "foundation/base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
+#include "tef/troca_arquivos.h"
 
 namespace orvo::monitor {
 
@@ -99,6 +100,9 @@ class TTEFDial {
   void ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes);
 
  private:
+  // The shared folder as the card-payment component holds it: the root standing for "C:\\",
+  // names found without regard to letter case, requests written whole and then renamed.
+  tef::TTrocaDeArquivos Troca() const;
   rtl::TDateTime Agora() const;
   void Dormir(int ms) const;
   void Log(const std::string& ALinha) const;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "monitor/sat/comprovante_tef.h"
-#include "monitor/sat/gerenciador_tef_test_support.h"
+#include "tests/support/gerenciador_tef_test_support.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/code_pages.h"

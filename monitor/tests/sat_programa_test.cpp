@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/sat/gerenciador_tef_test_support.h"
+#include "tests/support/gerenciador_tef_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"

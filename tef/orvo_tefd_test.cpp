@@ -1,0 +1,723 @@
+#include "tef/orvo_tefd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <set>
+
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+#include "tef/tef_txt.h"
+#include "tests/support/driver_harness.h"
+#include "tests/support/gerenciador_tef_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::tef {
+namespace {
+
+namespace fs = std::filesystem;
+using Gerenciador = monitor::teste::GerenciadorTEFArquivos;
+
+// A fiscal printer as the component's host drives it: states L (free), V (sale), P (payment),
+// N (non-fiscal), C (linked receipt), G (managerial report), with a journal of every command it
+// took. It refuses what a printer refuses: closing an unpaid receipt, a payment outside the
+// payment step, a linked receipt without a payment of that method, printing with no document
+// open. Scripted failures answer 0 once; the operator's yes/no answers come from a queue
+// (No when empty).
+class ECFSimulado {
+ public:
+  char estado = 'L';
+  double total = 0, pago = 0;
+  std::vector<std::string> diario;
+  std::multiset<std::string> falhas;  // "Via", "Pagamento", an operation's name
+  std::deque<int> respostas;
+  std::vector<std::string> mensagens;
+  std::set<std::string> indicesPagos;
+
+  void Ligar(TOrvoTEFD& tef) {
+    tef.OnInfoECF = [this](TOrvoTEFDInfoECF op, std::string& r) {
+      if (op == TOrvoTEFDInfoECF::ineEstadoECF) r = std::string(1, estado);
+      else if (op == TOrvoTEFDInfoECF::ineSubTotal) r = FormatarValorTEF(total - pago);
+      else r = "0,00";
+    };
+    tef.OnExibeMsg = [this](TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
+      mensagens.push_back(NomeDaOperacao(op) + ": " + m);
+      if (op == TOrvoTEFDOperacaoMensagem::opmDestaqueVia) diario.push_back(m);
+      if (op == TOrvoTEFDOperacaoMensagem::opmYesNo) {
+        modal = respostas.empty() ? 7 : respostas.front();
+        if (!respostas.empty()) respostas.pop_front();
+      }
+    };
+    tef.OnComandaECF = [this](TOrvoTEFDOperacaoECF op, TOrvoTEFDResp&, int& ret) {
+      const std::string nome = NomeDaOperacao(op);
+      if (Falhar(nome)) return void(ret = 0);
+      using E = TOrvoTEFDOperacaoECF;
+      bool ok = true;
+      switch (op) {
+        case E::opeSubTotalizaCupom: ok = estado == 'V'; if (ok) estado = 'P'; break;
+        case E::opeFechaCupom: ok = (estado == 'P' || estado == 'N') && pago + 0.005 >= total; if (ok) estado = 'L'; break;
+        case E::opeCancelaCupom: estado = 'L'; pago = 0; break;
+        case E::opeAbreGerencial: ok = estado == 'L'; if (ok) estado = 'G'; break;
+        case E::opeFechaGerencial: ok = estado == 'G'; if (ok) estado = 'L'; break;
+        case E::opeFechaVinculado: ok = estado == 'C'; if (ok) estado = 'L'; break;
+        case E::opePulaLinhas: ok = estado == 'C' || estado == 'G'; break;
+        case E::opeImprimePagamentos: break;
+      }
+      diario.push_back(nome);
+      ret = ok ? 1 : 0;
+    };
+    tef.OnComandaECFPagamento = [this](const std::string& idx, double valor, int& ret) {
+      if (Falhar("Pagamento") || estado != 'P') return void(ret = 0);
+      pago += valor;
+      indicesPagos.insert(idx);
+      diario.push_back("Pagamento " + idx + " " + FormatarValorTEF(valor));
+      ret = 1;
+    };
+    tef.OnComandaECFAbreVinculado = [this](const std::string& coo, const std::string& idx, double valor, int& ret) {
+      if (Falhar("AbreVinculado") || estado != 'L' || !indicesPagos.count(idx)) return void(ret = 0);
+      estado = 'C';
+      diario.push_back("AbreVinculado " + coo + " " + idx + " " + FormatarValorTEF(valor));
+      ret = 1;
+    };
+    tef.OnComandaECFImprimeVia = [this](TOrvoTEFDTipoRelatorio tipo, int via, const rtl::TStringList& linhas,
+                                        int& ret) {
+      if (Falhar("Via") || (estado != 'C' && estado != 'G') || linhas.Count() == 0) return void(ret = 0);
+      diario.push_back("Via " + NomeDaOperacao(tipo) + " " + std::to_string(via) + " " + linhas[0]);
+      ret = 1;
+    };
+    tef.OnAntesFinalizarRequisicao = [this](TOrvoTEFDReq& req) {
+      if (req.Header() != "ATV") diario.push_back("REQ " + req.Header());
+    };
+  }
+  // A sale of that total in the state given.
+  void Venda(double t, char e = 'V') {
+    total = t;
+    pago = 0;
+    estado = e;
+    indicesPagos.clear();
+  }
+  std::vector<std::string> Diario(const std::vector<std::string>& sem = {}) const {
+    std::vector<std::string> d;
+    for (const auto& l : diario)
+      if (std::none_of(sem.begin(), sem.end(), [&](const std::string& s) { return l.starts_with(s); })) d.push_back(l);
+    return d;
+  }
+
+ private:
+  bool Falhar(const std::string& nome) {
+    auto it = falhas.find(nome);
+    if (it == falhas.end()) return false;
+    falhas.erase(it);
+    return true;
+  }
+};
+
+// A TEF_DIAL manager on a temporary root, its clock driving the component's waits.
+class TEFDial : public ::testing::Test {
+ protected:
+  void Montar(Gerenciador::Roteiro roteiro = {}) {
+    gerenciador = std::make_unique<Gerenciador>(dir.path() / "C", std::move(roteiro));
+    tef = std::make_unique<TOrvoTEFD>();
+    Configurar(*tef);
+  }
+  void Configurar(TOrvoTEFD& t) {
+    t.Troca.Config.PastaRaiz = (dir.path() / "C").string();
+    t.Troca.Config.Agora = [this] { return kInicio + gerenciador->RelogioMs() / 86400000.0; };
+    t.Troca.Config.Dormir = [this](int ms) { gerenciador->Dormir(ms); };
+    t.SetPathBackup((dir.path() / "backup").string());
+    ecf.Ligar(t);
+    t.OnAguardaResp = [this](const std::string& arq, int s, bool&) { esperas.emplace_back(arq, s); };
+  }
+  std::string Backup(int n) const {
+    char nome[40];
+    std::snprintf(nome, sizeof nome, "Orvo_TEF_DIAL_%03d.tef", n);
+    return (dir.path() / "backup" / nome).string();
+  }
+  template <class F>
+  std::string Erro(F f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  static constexpr double kInicio = 46000.5;
+  testing::TempDir dir;
+  ECFSimulado ecf;
+  std::unique_ptr<Gerenciador> gerenciador;
+  std::unique_ptr<TOrvoTEFD> tef;
+  std::vector<std::pair<std::string, int>> esperas;
+};
+
+TEST_F(TEFDial, CardPaymentRequestIsWrittenWholeAndTheApprovalBackedUp) {
+  Montar();
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(50.00, 'P');
+  ASSERT_TRUE(tef->CRT(10.50, "03", "123"));
+
+  const auto pedidos = gerenciador->Pedidos();
+  const auto crt = std::find_if(pedidos.begin(), pedidos.end(), [](const auto& p) { return p.at("000-000") == "CRT"; });
+  ASSERT_NE(crt, pedidos.end());
+  EXPECT_EQ(crt->at("003-000"), "1050");
+  EXPECT_EQ(crt->at("004-000"), "0");
+  EXPECT_EQ(crt->at("002-000"), "123");
+  EXPECT_EQ(crt->at("999-999"), "0");
+  EXPECT_FALSE(crt->at("001-000").empty());
+  EXPECT_EQ(gerenciador->Parciais(), 0);
+  EXPECT_TRUE(gerenciador->Recusados().empty());
+
+  // The approval is kept until the receipt is closed: the backup with its internal lines, the
+  // pending list, the manager's reply file.
+  ASSERT_TRUE(fs::exists(Backup(1)));
+  TOrvoTEFDRespTXT copia;
+  copia.LeArquivo(Backup(1));
+  EXPECT_EQ(copia.Header, "CRT");
+  EXPECT_EQ(copia.IndiceFPG_ECF(), "03");
+  EXPECT_TRUE(copia.TransacaoAprovada());
+  ASSERT_EQ(tef->RespostasPendentes().Count(), 1);
+  EXPECT_DOUBLE_EQ(tef->RespostasPendentes().SaldoRestante(), 39.50);
+  EXPECT_TRUE(fs::exists(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001"));
+  EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "pendente");
+}
+
+TEST_F(TEFDial, ValueChecksBeforeTheRequest) {
+  Montar();
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  struct Caso { const char* nome; char estado; double troco; double valor; const char* erro; } casos[] = {
+      {"zero depois de arredondar", 'P', 0, 0.004, "Valor inválido"},
+      {"acima do saldo sem troco", 'P', 0, 50.01, "Operação TEF deve ser limitada ao Saldo restante a Pagar"},
+      {"troco de 10,02", 'P', 10, 60.02, "Operação TEF permite Troco Máximo de R$ 10,00"},
+      {"impressora livre", 'L', 0, 10, "ECF deve estar em Estado de \"Venda\", \"Pagamento\" ou \"Não Fiscal\""},
+  };
+  for (const auto& c : casos) {
+    ecf.Venda(50.00, c.estado);
+    tef->TrocoMaximo = c.troco;
+    EXPECT_EQ(Erro([&] { tef->CRT(c.valor, "01"); }), c.erro) << c.nome;
+  }
+  EXPECT_TRUE(std::none_of(gerenciador->Headers().begin(), gerenciador->Headers().end(),
+                           [](const std::string& h) { return h == "CRT"; }));
+  // Change up to the limit passes.
+  ecf.Venda(50.00, 'P');
+  tef->TrocoMaximo = 10;
+  tef->SetAutoFinalizarCupom(false);
+  EXPECT_TRUE(tef->CRT(60.00, "01"));
+
+  EXPECT_EQ(Erro([&] { tef->SetEsperaSleep(5); }), "Valor mínimo de EsperaSleep deve ser: 10");
+  EXPECT_EQ(Erro([&] { tef->SetEsperaSleep(501); }), "Valor máximo de EsperaSleep deve ser: 500");
+  EXPECT_EQ(Erro([&] { tef->SetEsperaSleep(10); }), "");
+  EXPECT_EQ(Erro([&] { tef->SetMultiplosCartoes(true); }),
+            "Existem Respostas Pendentes. Não é possível alterar \"MultiplosCartoes\"");
+}
+
+TEST_F(TEFDial, SilentManagerIsReportedAfterTheStatusWait) {
+  Gerenciador::Roteiro r;
+  r.statusSemTransacao = Gerenciador::Status::Nenhum;
+  Montar(r);
+  tef->SetAutoAtivarGP(false);
+  tef->SetEsperaSTS(2);
+  EXPECT_EQ(Erro([&] { tef->Inicializar(TOrvoTEFDTipo::gpTefDial); }),
+            "O gerenciador padrão TEF_DIAL não está ativo !");
+  EXPECT_FALSE(tef->Inicializado(TOrvoTEFDTipo::gpTefDial));
+  // Seconds left while waiting for the status, counting down, then one final -1.
+  ASSERT_GE(esperas.size(), 3u);
+  EXPECT_EQ(esperas.back(), std::make_pair(std::string("C:\\TEF_DIAL\\resp\\intpos.sts"), -1));
+  EXPECT_EQ(esperas.front().second, 1);
+  EXPECT_EQ(std::count_if(esperas.begin(), esperas.end(), [](const auto& e) { return e.second == -1; }), 1);
+  for (size_t i = 1; i + 1 < esperas.size(); ++i) EXPECT_LE(esperas[i].second, esperas[i - 1].second);
+}
+
+TEST_F(TEFDial, StatusOfAnotherRequestIsRefused) {
+  struct Caso { Gerenciador::Status status; } casos[] = {{Gerenciador::Status::SemTrailer}, {Gerenciador::Status::IDErrado}};
+  for (const auto& c : casos) {
+    Gerenciador::Roteiro r;
+    r.statusSemTransacao = c.status;
+    Montar(r);
+    tef->SetAutoAtivarGP(false);
+    EXPECT_EQ(Erro([&] { tef->Inicializar(TOrvoTEFDTipo::gpTefDial); }),
+              "Falha na comunicação com o Gereciador Padrão: TEF_DIAL");
+  }
+}
+
+TEST_F(TEFDial, StaleReplyIsDroppedAndTheRightOneAccepted) {
+  Gerenciador::Roteiro r;
+  r.passos = {{Gerenciador::Status::Normal, Gerenciador::Resposta::VelhaDepoisCerta, 0, ""}};
+  Montar(r);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(20, 'P');
+  tef->SetAutoFinalizarCupom(false);
+  esperas.clear();
+  ASSERT_TRUE(tef->CRT(20, "01"));
+  EXPECT_EQ(tef->RespostasPendentes().Objects(0).NSU, "100001");
+  // Seconds elapsed while waiting for the reply, each wait ending with -1.
+  const auto resp = std::count_if(esperas.begin(), esperas.end(), [](const auto& e) {
+    return e.first == "C:\\TEF_DIAL\\resp\\intpos.001" && e.second == -1;
+  });
+  EXPECT_EQ(resp, 2);
+}
+
+TEST_F(TEFDial, ReplyWaitIsBoundedAndTakenAsRefused) {
+  Gerenciador::Roteiro r;
+  r.passos = {{Gerenciador::Status::Normal, Gerenciador::Resposta::Silencio, 0, ""}};
+  Montar(r);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  tef->TempoLimiteResposta = 3;
+  ecf.Venda(20, 'P');
+  EXPECT_FALSE(tef->CRT(20, "01"));
+  EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+  EXPECT_FALSE(fs::exists(Backup(1)));
+}
+
+TEST_F(TEFDial, TwoCardSaleClosesTheReceiptAndPrintsEachVoucherInItsLinkedReceipt) {
+  Montar();
+  tef->SetMultiplosCartoes(true);
+  tef->SetAutoEfetuarPagamento(true);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(50.00, 'P');
+  ASSERT_TRUE(tef->CRT(30.00, "03", "77"));
+  ASSERT_TRUE(tef->CRT(20.00, "04", "77"));
+
+  const std::vector<std::string> esperado{
+      "REQ CRT",
+      "Pagamento 03 30,00",
+      "REQ CNF",
+      "REQ CRT",
+      "Pagamento 04 20,00",
+      "opeFechaCupom",
+      "AbreVinculado 77 03 30,00",
+      "Via trVinculado 1 VIA CLIENTE CRT 100001 L1",
+      "opePulaLinhas",
+      "Destaque a 1ª Via",
+      "Via trVinculado 2 VIA LOJA CRT 100001 L4",
+      "opePulaLinhas",
+      "Destaque a 2ª Via",
+      "opeFechaVinculado",
+      "AbreVinculado 77 04 20,00",
+      "Via trVinculado 1 VIA CLIENTE CRT 100002 L1",
+      "opePulaLinhas",
+      "Destaque a 1ª Via",
+      "Via trVinculado 2 VIA LOJA CRT 100002 L4",
+      "opeFechaVinculado",
+      "REQ CNF",
+  };
+  EXPECT_EQ(ecf.Diario(), esperado);
+  EXPECT_EQ(ecf.estado, 'L');
+  EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+  EXPECT_FALSE(fs::exists(Backup(1)));
+  EXPECT_FALSE(fs::exists(Backup(2)));
+  for (const auto& t : gerenciador->Transacoes()) EXPECT_EQ(t.estado, "confirmada") << t.nsu;
+  EXPECT_TRUE(gerenciador->Recusados().empty());
+}
+
+TEST_F(TEFDial, PrintingFailureEitherCancelsOrGoesToOneManagerialReport) {
+  struct Caso { int resposta; const char* estadoTransacao; int gerenciais; } casos[] = {
+      {7, "desfeita", 0},
+      {6, "confirmada", 1},
+  };
+  for (const auto& c : casos) {
+    Montar();
+    tef->SetAutoEfetuarPagamento(true);
+    tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+    ecf.Venda(25.00, 'P');
+    ecf.diario.clear();
+    ecf.falhas = {"Via"};
+    ecf.respostas = {c.resposta};
+    tef->CRT(25.00, "03", "9");
+    const auto d = ecf.Diario();
+    EXPECT_EQ(std::count(d.begin(), d.end(), "opeAbreGerencial"), c.gerenciais) << c.resposta;
+    ASSERT_EQ(gerenciador->Transacoes().size(), 1u);
+    EXPECT_EQ(gerenciador->Transacoes()[0].estado, c.estadoTransacao) << c.resposta;
+    EXPECT_FALSE(fs::exists(Backup(1))) << c.resposta;
+    EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+    EXPECT_TRUE(gerenciador->Recusados().empty());
+    ecf = ECFSimulado();
+  }
+}
+
+TEST_F(TEFDial, StartUpUndoesUnconfirmedAndCancelsConfirmedBackups) {
+  Montar();
+  tef->SetMultiplosCartoes(true);
+  tef->SetAutoFinalizarCupom(false);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(50.00, 'V');
+  ASSERT_TRUE(tef->CRT(10.00, "03"));
+  ASSERT_TRUE(tef->CRT(15.00, "04"));  // confirms the first card
+  ASSERT_TRUE(fs::exists(Backup(1)));
+  ASSERT_TRUE(fs::exists(Backup(2)));
+  tef.reset();  // the point of sale stops here
+
+  ecf.diario.clear();
+  tef = std::make_unique<TOrvoTEFD>();
+  Configurar(*tef);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  const auto d = ecf.Diario({"Via", "opePulaLinhas", "Destaque", "ope"});
+  EXPECT_EQ(d, (std::vector<std::string>{"REQ NCN", "REQ CNC", "REQ CNF"}));
+  const auto t = gerenciador->Transacoes();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].estado, "cancelada");
+  EXPECT_EQ(t[1].estado, "desfeita");
+  EXPECT_FALSE(fs::exists(Backup(1)));
+  EXPECT_FALSE(fs::exists(Backup(2)));
+  EXPECT_TRUE(gerenciador->Recusados().empty());
+}
+
+TEST_F(TEFDial, ConfirmedBeforeTheVouchersAPrintingFailureDeletesInsteadOfCancelling) {
+  Montar();
+  tef->ConfirmarAntesDosComprovantes = true;
+  tef->SetAutoEfetuarPagamento(true);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(10.00, 'P');
+  ecf.falhas = {"Via"};
+  ecf.respostas = {7};
+  tef->CRT(10.00, "03");
+  const auto d = ecf.Diario({"Via", "Destaque", "ope", "Abre", "Pagamento"});
+  EXPECT_EQ(d, (std::vector<std::string>{"REQ CRT", "REQ CNF"}));
+  EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "confirmada");
+  EXPECT_FALSE(fs::exists(Backup(1)));
+  EXPECT_FALSE(fs::exists(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001"));
+}
+
+TEST_F(TEFDial, AuttarMarksACardWhilePaymentsArePending) {
+  Gerenciador::Roteiro r;
+  r.arquivos = {"Auttar_TefIP/req/intpos.001", "Auttar_TefIP/resp/intpos.001", "Auttar_TefIP/resp/intpos.sts"};
+  Montar(r);
+  tef->SetMultiplosCartoes(true);
+  tef->SetAutoFinalizarCupom(false);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefAuttar);
+  ecf.Venda(30, 'P');
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  std::vector<std::string> marcas;
+  for (const auto& p : gerenciador->Pedidos())
+    if (p.at("000-000") == "CRT" || p.at("000-000") == "CNF")
+      marcas.push_back(p.at("000-000") + (p.count("099-000") ? "=" + p.at("099-000") : ""));
+  EXPECT_EQ(marcas, (std::vector<std::string>{"CRT", "CNF=1", "CRT=1"}));
+}
+
+TEST_F(TEFDial, ManagersThatFailToStartAreReportedTogether) {
+  Gerenciador::Roteiro r;
+  r.statusSemTransacao = Gerenciador::Status::Nenhum;
+  Montar(r);
+  tef->SetAutoAtivarGP(false);
+  tef->SetEsperaSTS(1);
+  tef->Gerenciador(TOrvoTEFDTipo::gpTefDial)->Habilitado = true;
+  tef->Gerenciador(TOrvoTEFDTipo::gpTefGpu)->Habilitado = true;
+  EXPECT_EQ(Erro([&] { tef->Inicializar(); }),
+            "O gerenciador padrão TEF_DIAL não está ativo !\r\nO gerenciador padrão TEF_GPU não está ativo !\r\n");
+}
+
+TEST_F(TEFDial, ChequeInAManagerialReportSendsTheRestOfTheVouchersThere) {
+  Montar();
+  tef->SetMultiplosCartoes(true);
+  tef->SetAutoEfetuarPagamento(true);
+  tef->CHQEmGerencial = true;
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(50.00, 'P');
+  ASSERT_TRUE(tef->CRT(30.00, "03", "5"));
+  ASSERT_TRUE(tef->CHQ(20.00, "01", "5", "12345678901234567890", 'F', "12345678909"));
+  const auto d = ecf.Diario({"Via", "Destaque", "opePula", "REQ", "Pagamento"});
+  EXPECT_EQ(d, (std::vector<std::string>{"opeFechaCupom", "AbreVinculado 5 03 30,00", "opeFechaVinculado",
+                                         "opeAbreGerencial", "opeFechaGerencial"}));
+  for (const auto& t : gerenciador->Transacoes()) EXPECT_EQ(t.estado, "confirmada") << t.header;
+}
+
+TEST_F(TEFDial, LogHidesCardData) {
+  Montar();
+  const std::string log = (dir.path() / "tef.log").string();
+  tef->SetArqLOG(log);
+  tef->Gerenciador(TOrvoTEFDTipo::gpTefDial)->LogDebug = true;
+  tef->SetAutoFinalizarCupom(false);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(10, 'P');
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  const std::string texto = testing::ReadFileBytes(log);
+  EXPECT_TRUE(texto.starts_with("-- ")) << texto.substr(0, 40);
+  EXPECT_NE(texto.find(" - TEF_DIAL IniciarRequisicao: CRT"), std::string::npos);
+  EXPECT_NE(texto.find("300-001 = ****"), std::string::npos);
+  EXPECT_EQ(texto.find("1229"), std::string::npos);
+}
+
+TEST_F(TEFDial, BackupNumbersFillTheFirstGapAndStopAt999) {
+  Montar();
+  tef->SetAutoFinalizarCupom(false);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  fs::create_directories(dir.path() / "backup");
+  testing::WriteFileBytes(Backup(1), "000-000 = ADM\r\n");
+  testing::WriteFileBytes(Backup(3), "000-000 = ADM\r\n");
+  ecf.Venda(50.00, 'P');
+  ASSERT_TRUE(tef->CRT(5.00, "01"));
+  EXPECT_TRUE(fs::exists(Backup(2)));
+
+  for (int n = 1; n <= 999; ++n)
+    if (!fs::exists(Backup(n))) testing::WriteFileBytes(Backup(n), "000-000 = ADM\r\n");
+  EXPECT_EQ(Erro([&] { tef->CRT(5.00, "01"); }),
+            "Não há número livre para a cópia de segurança da transação TEF em: " + (dir.path() / "backup").string());
+}
+
+TEST_F(TEFDial, RepliesAreFoundInFoldersOfAnotherCase) {
+  Gerenciador::Roteiro r;
+  r.arquivos = {"Tef_dial/Req/Intpos.001", "Tef_dial/Resp/Intpos.001", "Tef_dial/Resp/Intpos.sts"};
+  Montar(r);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(10, 'P');
+  tef->SetAutoFinalizarCupom(false);
+  ASSERT_TRUE(tef->CRT(10, "01"));
+  EXPECT_EQ(tef->RespostasPendentes().Objects(0).NSU, "100001");
+  EXPECT_FALSE(fs::exists(dir.path() / "C" / "TEF_DIAL"));
+}
+
+TEST_F(TEFDial, ManagerProgramIsStartedWhenSilent) {
+  // Real time here: the program started is a process of its own.
+  const fs::path raiz = dir.path() / "C";
+  TOrvoTEFD t;
+  t.Troca.Config.PastaRaiz = raiz.string();
+  t.SetPathBackup((dir.path() / "backup").string());
+  ecf.Ligar(t);
+  t.SetEsperaSTS(1);
+  t.SetEsperaSleep(50);
+  TOrvoTEFDClass& dial = *t.Gerenciador(TOrvoTEFDTipo::gpTefDial);
+  dial.SetGPExeName(ORVO_TEF_FAKE_MANAGER);
+  dial.SetGPParametros("\"" + raiz.string() + "\"");
+  t.Inicializar(TOrvoTEFDTipo::gpTefDial);
+  EXPECT_TRUE(t.Inicializado());
+  EXPECT_NE(std::find(ecf.mensagens.begin(), ecf.mensagens.end(),
+                      "opmOK: O Gerenciador Padrão não está ativo e será ativado automaticamente!"),
+            ecf.mensagens.end());
+  testing::WriteFileBytes(raiz / "parar", "");
+}
+
+// Every file manager of the registry: its request lands in its own folder below the root, its
+// reply is read and its voucher printed.
+class GerenciadorDeArquivos : public orvo::testing::TesteDeDriver {};
+
+// A manager's Windows name below the root, as the manager itself names it.
+std::string AbaixoDaRaiz(const std::string& nome) {
+  std::string r = nome.substr(3);
+  std::replace(r.begin(), r.end(), '\\', '/');
+  return r;
+}
+
+TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
+  testing::TempDir dir;
+  TOrvoTEFD tef;
+  TOrvoTEFDClass* g = nullptr;
+  for (const auto& m : tef.Gerenciadores())
+    if (NomeDoTipo(m->Tipo()) == GetParam()) g = m.get();
+  ASSERT_NE(g, nullptr);
+  Gerenciador::Roteiro r;
+  r.arquivos = {AbaixoDaRaiz(g->ArqReq()), AbaixoDaRaiz(g->ArqResp()), AbaixoDaRaiz(g->ArqSTS())};
+  Gerenciador gerenciador(dir.path() / "C", r);
+  tef.Troca.Config.PastaRaiz = (dir.path() / "C").string();
+  tef.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+  tef.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
+  tef.SetPathBackup((dir.path() / "backup").string());
+  ECFSimulado ecf;
+  ecf.Ligar(tef);
+  tef.Inicializar(g->Tipo());
+  ASSERT_TRUE(tef.ADM());
+  EXPECT_EQ(gerenciador.Headers(), (std::vector<std::string>{"ATV", "ATV", "ADM", "ATV", "CNF"}));
+  EXPECT_TRUE(gerenciador.Recusados().empty());
+  const auto d = ecf.Diario();
+  EXPECT_NE(std::find(d.begin(), d.end(), "Via trGerencial 1 VIA CLIENTE ADM 100001 L1"), d.end());
+  EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+  EXPECT_EQ(gerenciador.Parciais(), 0);
+}
+ORVO_TESTAR_CADA_DRIVER(GerenciadorDeArquivos, RegistrarGerenciadoresTEF, RegistroGerenciadoresTEF());
+
+TEST(TOrvoTEFD, ManagersOfALaterBuildAreNotAvailable) {
+  TOrvoTEFD tef;
+  ECFSimulado ecf;
+  ecf.Ligar(tef);
+  testing::TempDir dir;
+  tef.SetPathBackup(dir.path().string());
+  EXPECT_EQ(tef.GPAtual(), TOrvoTEFDTipo::gpPayGo);
+  EXPECT_FALSE(tef.Inicializado());
+  try {
+    tef.Inicializar(TOrvoTEFDTipo::gpCliSiTef);
+    FAIL();
+  } catch (const EOrvoTEFDErro& e) {
+    EXPECT_EQ(std::string(e.what()), "Evento \"OnAguardaResp\" não programado");
+  }
+  tef.OnAguardaResp = [](const std::string&, int, bool&) {};
+  try {
+    tef.Inicializar(TOrvoTEFDTipo::gpCliSiTef);
+    FAIL();
+  } catch (const EOrvoTEFDErro& e) {
+    EXPECT_EQ(std::string(e.what()), "Gerenciador Padrão gpCliSiTef não disponível");
+  }
+}
+
+TEST(TOrvoTEFD, PrinterStateAndAnswers) {
+  TOrvoTEFD tef;
+  std::string resposta;
+  tef.OnInfoECF = [&](TOrvoTEFDInfoECF, std::string& r) { r = resposta; };
+  tef.OnExibeMsg = [](TOrvoTEFDOperacaoMensagem, const std::string&, int&) {};
+  tef.SetGPAtual(TOrvoTEFDTipo::gpTefDial);
+  struct { const char* r; char estado; } estados[] = {{"p", 'P'}, {"L", 'L'}, {"v", 'V'}, {"R", 'R'}};
+  for (const auto& c : estados) {
+    resposta = c.r;
+    EXPECT_EQ(tef.EstadoECF(), c.estado) << c.r;
+  }
+  resposta = "X";
+  EXPECT_THROW(tef.EstadoECF(), EOrvoTEFDECF);
+  resposta = "abc";
+  EXPECT_THROW(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineSubTotal), EOrvoTEFDErro);
+  EXPECT_EQ(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineTotalAPagar, 0), 0);
+  resposta = "12,345";
+  EXPECT_DOUBLE_EQ(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineSubTotal), 12.34);
+
+  // A printer event that leaves the preset answer or answers 0.
+  struct { int ret; const char* msg; } retornos[] = {
+      {-1, "Operação [opeFechaCupom] não tratada em \"OnComandaECF\""},
+      {0, "Erro ao executar Operação: [opeFechaCupom]"},
+  };
+  for (const auto& c : retornos) {
+    tef.OnComandaECF = [&](TOrvoTEFDOperacaoECF, TOrvoTEFDResp&, int& r) { if (c.ret >= 0) r = c.ret; };
+    try {
+      tef.ComandarECF(TOrvoTEFDOperacaoECF::opeFechaCupom);
+      FAIL();
+    } catch (const EOrvoTEFDECF& e) {
+      EXPECT_EQ(std::string(e.what()), c.msg);
+    }
+  }
+  tef.SetPathBackup("  /tmp/tef/ ");
+  EXPECT_EQ(tef.PathBackup(), "/tmp/tef");
+}
+
+TEST(TOrvoTEFD, PrinterQuestionsAndSubtotal) {
+  TOrvoTEFD tef;
+  tef.SetGPAtual(TOrvoTEFDTipo::gpTefDial);
+  std::vector<std::string> feito;
+  int falhas = 1;
+  tef.OnInfoECF = [&](TOrvoTEFDInfoECF, std::string& r) {
+    if (falhas-- > 0) throw std::runtime_error("porta fechada");
+    r = "V";
+  };
+  std::deque<int> respostas{6};
+  tef.OnExibeMsg = [&](TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
+    feito.push_back(NomeDaOperacao(op) + ": " + m);
+    if (!respostas.empty()) modal = respostas.front(), respostas.pop_front();
+  };
+  // A printer that fails and an operator who answers yes: asked again.
+  EXPECT_EQ(tef.EstadoECF(), 'V');
+  EXPECT_EQ(feito, (std::vector<std::string>{"opmYesNo: Impressora não responde.\r\nDeseja continuar ?"}));
+  // ... and No: the printer's error.
+  falhas = 1;
+  EXPECT_THROW(tef.EstadoECF(), EOrvoTEFDECF);
+
+  // The subtotal without its own event is the printer command; with it, the event and then the
+  // payments.
+  tef.OnComandaECF = [&](TOrvoTEFDOperacaoECF op, TOrvoTEFDResp&, int& r) {
+    feito.push_back(NomeDaOperacao(op));
+    r = 1;
+  };
+  feito.clear();
+  tef.ECFSubtotaliza(-1.25);
+  tef.OnComandaECFSubtotaliza = [&](double d, int& r) {
+    feito.push_back("Subtotaliza " + FormatarValorTEF(d));
+    r = 1;
+  };
+  tef.ECFSubtotaliza(-1.25);
+  EXPECT_EQ(feito, (std::vector<std::string>{"opeSubTotalizaCupom", "Subtotaliza -1,25", "opeImprimePagamentos"}));
+  // A payment without its event is not handled.
+  try {
+    tef.ECFPagamento("01", 1);
+    FAIL();
+  } catch (const EOrvoTEFDECF& e) {
+    EXPECT_EQ(std::string(e.what()), "\"OnComandaECFPagamento\" não tratada");
+  }
+}
+
+TEST(TOrvoTEFD, KeptMessageDelaysTheNextOfItsKind) {
+  TOrvoTEFD tef;
+  tef.SetGPAtual(TOrvoTEFDTipo::gpTefDial);
+  double agora = 46000.5;
+  int dormido = 0;
+  tef.Troca.Config.Agora = [&] { return agora; };
+  tef.Troca.Config.Dormir = [&](int ms) {
+    dormido += ms;
+    agora += ms / 86400000.0;
+  };
+  tef.OnExibeMsg = [](TOrvoTEFDOperacaoMensagem, const std::string&, int&) {};
+  tef.DoExibeMsg(TOrvoTEFDOperacaoMensagem::opmExibirMsgCliente, "Retire o cartao", true);
+  tef.DoExibeMsg(TOrvoTEFDOperacaoMensagem::opmExibirMsgOperador, "outro");
+  EXPECT_EQ(dormido, 0);  // a message of the other kind is not delayed
+  tef.DoExibeMsg(TOrvoTEFDOperacaoMensagem::opmExibirMsgCliente, "proxima");
+  EXPECT_GE(dormido, 5000);
+  EXPECT_LE(dormido, 5000 + 250);
+}
+
+TEST(TOrvoTEFD, PendingRepliesGroupByMethodAndOrder) {
+  TOrvoTEFD tef;
+  auto add = [&](const char* idx, int ordem, double v) {
+    auto r = std::make_unique<TOrvoTEFDRespTXT>();
+    r->SetIndiceFPG_ECF(idx);
+    r->SetOrdemPagamento(ordem);
+    r->ValorTotal = v;
+    tef.RespostasPendentes().Add(std::move(r));
+  };
+  add("02", 3, 1);
+  add("01", 1, 2);
+  add("01", 1, 3);
+  add("05", 2, 4);
+  add("06", 999, 5);
+  add("07", 999, 6);
+  TOrvoTEFDArrayGrupoRespostasPendentes g;
+  tef.AgruparRespostasPendentes(g);
+  ASSERT_EQ(g.size(), 5u);
+  EXPECT_EQ(g[0].IndiceFPG_ECF, "01");
+  EXPECT_DOUBLE_EQ(g[0].Total, 5);
+  EXPECT_EQ(g[1].OrdemPagamento, 2);
+  EXPECT_EQ(g[2].OrdemPagamento, 3);
+  EXPECT_EQ(g[3].IndiceFPG_ECF, "06");
+  EXPECT_EQ(g[4].IndiceFPG_ECF, "07");
+}
+
+TEST(TOrvoTEFDRespTXT, MapsTheReplyLines) {
+  struct Caso { const char* nome; std::string linhas; const char* status; bool aprovada; int via1; int via2; } casos[] = {
+      {"tres linhas por via", "028-000 = 3\r\n029-001 = \"A\"\r\n029-002 = B\r\n029-003 = C\r\n029-004 = D\r\n029-005 = E\r\n029-006 = F\r\n", "00", true, 3, 3},
+      {"so uma via", "028-000 = 3\r\n029-001 = \"A\"\r\n029-002 = B\r\n029-003 = C\r\n", "p1", true, 3, 3},
+      {"recusada", "", "5", false, 0, 0},
+      {"sem status", "", "", false, 0, 0},
+  };
+  for (const auto& c : casos) {
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.path() / "r.001", "000-000 = CRT\r\n001-000 = 7\r\n009-000 = " + std::string(c.status) +
+                                                      "\r\n" + c.linhas + "999-999 = 0\r\n");
+    TOrvoTEFDRespTXT r;
+    r.LeArquivo((dir.path() / "r.001").string());
+    EXPECT_EQ(r.TransacaoAprovada(), c.aprovada) << c.nome;
+    EXPECT_EQ(r.ImagemComprovante1aVia.Count(), c.via1) << c.nome;
+    EXPECT_EQ(r.ImagemComprovante2aVia.Count(), c.via2) << c.nome;
+    EXPECT_EQ(r.Confirmar, c.via1 > 0) << c.nome;
+    EXPECT_TRUE(r.TrailerOk());
+    if (c.via1 > 0) {
+      EXPECT_EQ(r.ImagemComprovante1aVia[0], "A") << c.nome;
+    }
+  }
+  TOrvoTEFDRespTXT r;
+  r.Conteudo().GravaInformacao(11, 0, "21");
+  r.Conteudo().GravaInformacao(24, 0, "01022027");
+  r.Conteudo().GravaInformacao(715, 18, "411111X1234");
+  r.Conteudo().GravaInformacao(565, 10, "XX0312345");
+  r.ConteudoToProperty();
+  EXPECT_EQ(r.TipoOperacao, TOrvoTEFRespTipoOperacao::opPreDatado);
+  EXPECT_TRUE(r.Debito);
+  EXPECT_EQ(r.DataPreDatado, rtl::EncodeDate(2027, 2, 1));
+  EXPECT_EQ(r.BIN, "411111");
+  EXPECT_EQ(r.NFCeSAT.UltimosQuatroDigitos, "1234");
+  EXPECT_EQ(r.DocumentoPessoa, "123");
+}
+
+TEST(MascararDadosDoCartao, HidesCardNumbersExpiryAndHolder) {
+  EXPECT_EQ(MascararDadosDoCartao("000-000 = CRT\r\n300-001 = 1229\r\n300-002 = FULANO\r\n740-000 = 4111111111111111\r\n"
+                                  "003-000 = 1050\r\n"),
+            "000-000 = CRT\r\n300-001 = ****\r\n300-002 = ******\r\n740-000 = 411111******1111\r\n003-000 = 1050\r\n");
+}
+
+}  // namespace
+}  // namespace orvo::tef

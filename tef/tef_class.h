@@ -1,0 +1,219 @@
+// tef/tef_class.h — the payment manager ("gerenciador padrão", GP): the transaction cycle every
+// manager shares. Start a request, send it, read the reply, print its receipt through the
+// component's printer events, keep an approved payment pending (in the component's list and in
+// a backup file) until the fiscal receipt is closed, confirm or cancel it, and after a crash
+// settle from the backup files what the last run left. The base holds the exchange by files;
+// a manager that talks through a library or a socket overrides the exchange steps.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/registro_drivers.h"
+#include "platform/rtl/date_time.h"
+#include "tef/tef_resp.h"
+
+namespace orvo::tef {
+
+class TOrvoTEFD;
+class TOrvoTEFDReq;
+
+enum class TOrvoTEFDReqEstado {
+  reqNenhum, reqIniciando, reqCriandoArquivo, reqAguardandoResposta, reqConferindoResposta, reqFinalizada,
+};
+enum class TOrvoTEFDRespEstado { respNenhum, respAguardandoResposta, respProcessando, respConcluida };
+enum class TOrvoTEFDOperacaoMensagem {
+  opmOK, opmYesNo, opmExibirMsgOperador, opmRemoverMsgOperador, opmExibirMsgCliente, opmRemoverMsgCliente,
+  opmDestaqueVia,
+};
+enum class TOrvoTEFDOperacaoECF {
+  opeAbreGerencial, opeFechaGerencial, opePulaLinhas, opeSubTotalizaCupom, opeFechaCupom, opeFechaVinculado,
+  opeCancelaCupom, opeImprimePagamentos,
+};
+enum class TOrvoTEFDTipoRelatorio { trGerencial, trVinculado };
+enum class TOrvoTEFDInfoECF { ineSubTotal, ineEstadoECF, ineTotalAPagar };
+
+std::string NomeDaOperacao(TOrvoTEFDOperacaoMensagem AOperacao);
+std::string NomeDaOperacao(TOrvoTEFDOperacaoECF AOperacao);
+std::string NomeDaOperacao(TOrvoTEFDInfoECF AOperacao);
+std::string NomeDaOperacao(TOrvoTEFDTipoRelatorio ATipo);
+
+// The modal result of a "yes" answer.
+inline constexpr int kMrYes = 6;
+// The retry question after a printer step failed.
+inline constexpr const char* kPerguntaErroImpressao = "Erro na impressão.\r\nDeseja tentar novamente ?";
+
+class EOrvoTEFDErro : public EOrvoTEFErro {
+ public:
+  using EOrvoTEFErro::EOrvoTEFErro;
+};
+class EOrvoTEFDGPNaoResponde : public EOrvoTEFDErro {
+ public:
+  using EOrvoTEFDErro::EOrvoTEFDErro;
+};
+class EOrvoTEFDGPNaoInicializado : public EOrvoTEFDErro {
+ public:
+  using EOrvoTEFDErro::EOrvoTEFDErro;
+};
+class EOrvoTEFDSTSInvalido : public EOrvoTEFDErro {
+ public:
+  using EOrvoTEFDErro::EOrvoTEFDErro;
+};
+// A printer step failed; the retry questions catch this class alone.
+class EOrvoTEFDECF : public EOrvoTEFDErro {
+ public:
+  using EOrvoTEFDErro::EOrvoTEFDErro;
+};
+
+// Card data as a log may show it: a card number as its first six and last four digits, the
+// expiry date and the card holder hidden.
+std::string MascararDadosDoCartao(std::string_view ATextoDeCampos);
+
+class TOrvoTEFDClass {
+ public:
+  TOrvoTEFDClass(TOrvoTEFD& AOwner, TOrvoTEFDTipo ATipo, std::string AName);
+  virtual ~TOrvoTEFDClass();
+  TOrvoTEFDClass(const TOrvoTEFDClass&) = delete;
+  TOrvoTEFDClass& operator=(const TOrvoTEFDClass&) = delete;
+
+  // The manager's name in messages, logs and backup file names ("TEF_DIAL").
+  const std::string& Name() const { return FName; }
+  TOrvoTEFDTipo Tipo() const { return fpTipo; }
+  TOrvoTEFD& Owner() const { return FOwner; }
+  TOrvoTEFDReq& Req() const { return *fpReq; }
+  TOrvoTEFDResp& Resp() const { return *fpResp; }
+  bool AguardandoResposta() const { return fpAguardandoResposta; }
+  bool Inicializado() const { return fpInicializado; }
+  void SetInicializado(bool AValor);
+  int32_t NumVias() const { return fpNumVias; }
+
+  // Published settings.
+  std::string ArqLOG;
+  bool AutoAtivarGP = true;
+  int32_t EsperaSTS = 7;
+  bool Habilitado = false;
+  bool LogDebug = false;
+  bool SalvarArquivoBackup = true;
+  const std::string& ArqReq() const { return fArqReq; }
+  const std::string& ArqTemp() const { return fArqTmp; }
+  const std::string& ArqResp() const { return fArqResp; }
+  const std::string& ArqSTS() const { return fArqSTS; }
+  const std::string& GPExeName() const { return fGPExeName; }
+  // The manager program's arguments, split at blanks (double quotes keep a blank inside one
+  // argument); the program is started without a shell.
+  const std::string& GPParametros() const { return fGPParametros; }
+  void SetArqReq(std::string_view AValor);
+  void SetArqTemp(std::string_view AValor);
+  void SetArqResp(std::string_view AValor);
+  void SetArqSTS(std::string_view AValor);
+  void SetGPExeName(std::string_view AValor);
+  void SetGPParametros(std::string_view AValor);
+
+  // In slot order.
+  virtual void SetNumVias(int32_t AValor) { fpNumVias = AValor; }
+  virtual void IniciarRequisicao(const std::string& AHeader, int32_t AID = 0);
+  virtual void IncluirDadosAutomacao() {}
+  virtual void FinalizarRequisicao();
+  virtual bool RespostaConfereComRequisicao();
+  virtual void LerRespostaRequisicao();
+  virtual void FinalizarResposta(bool ApagarArqResp);
+  virtual void CopiarResposta(std::string& ArquivoBackup);
+  virtual void ProcessarResposta();
+  virtual bool ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor);
+  virtual void ExigirRequisicaoIniciada();
+  virtual void ImprimirRelatorio();
+  virtual void ConfirmarPendentesDoBackup();
+  virtual void ConferirValorContraSaldo(double& Valor);
+  virtual bool EhOperacaoPagamento(const std::string& AHeader) const;
+  virtual void Inicializar();
+  virtual void DesInicializar();
+  virtual void AtivarGP();
+  virtual void VerificaAtivo();
+  virtual void VerificarTransacoesPendentesClass(bool aVerificarCupom);
+  virtual void CancelarTransacoesPendentesClass();
+  virtual void ConfirmarTransacoesAnteriores();
+  virtual void ATV();
+  virtual bool ADM();
+  virtual bool CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = "",
+                   int32_t Moeda = 0);
+  virtual bool CDP(const std::string& EntidadeCliente, std::string& Resposta);
+  virtual bool CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
+                   const std::string& CMC7, char TipoPessoa, const std::string& DocumentoPessoa,
+                   rtl::TDateTime DataCheque, const std::string& Banco, const std::string& Agencia,
+                   const std::string& AgenciaDC, const std::string& Conta, const std::string& ContaDC,
+                   const std::string& Cheque, const std::string& ChequeDC, const std::string& Compensacao);
+  virtual void NCN();
+  virtual void NCN(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao, double Valor,
+                   const std::string& DocumentoVinculado);
+  virtual void CNF();
+  virtual void CNF(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao,
+                   const std::string& DocumentoVinculado);
+  virtual bool CNC();
+  virtual bool CNC(const std::string& Rede, const std::string& NSU, rtl::TDateTime DataHoraTransacao, double Valor,
+                   const std::string& CodigoAutorizacaoTransacao);
+  virtual bool PRE(double Valor, const std::string& DocumentoVinculado = "", int32_t Moeda = 0);
+  virtual void ExibirMensagemPinPad(const std::string& MsgPinPad);
+
+  void GravaLog(const std::string& AString, bool Traduz = false);
+  std::unique_ptr<TOrvoTEFDResp> CriarResposta(TOrvoTEFDTipo ATipo) const;
+  void VerificaInicializado() const;
+
+  // The backup files of this manager in the backup folder, as listed.
+  std::vector<std::string> ArquivosDeBackup() const;
+  // Deletes the file (letter case aside); one still there raises EOrvoTEFArquivo
+  // "Erro ao apagar o arquivo:\r\n" + name.
+  void ApagarEConferir(const std::string& ANome) const;
+  // Deletes without checking.
+  void Apagar(const std::string& ANome) const;
+  // The local path of a manager's file name.
+  std::string Local(const std::string& ANome) const;
+
+ protected:
+  // The exchange's wait: sleeps and reports progress until `pronto` holds, Interromper is set
+  // or the deadline (0: none) has passed; then the final report of -1. True when ready.
+  bool Aguardar(const std::string& AArquivo, rtl::TDateTime APrazo, bool AContarRegressivo,
+                const std::function<bool()>& APronto);
+  // The CRT sequence under another header (the PIX of a manager that has it).
+  bool TransacaoDePagamento(const std::string& AHeader, double Valor, const std::string& IndiceFPG_ECF,
+                            const std::string& DocumentoVinculado, int32_t Moeda);
+  // A confirmation or undoing (CNF, NCN) of one transaction: the request, sent; its status is
+  // the answer.
+  void EnviarLiquidacao(const std::string& AHeader, const std::string& Rede, const std::string& NSU,
+                        const std::string& Finalizacao, const std::string& DocumentoVinculado);
+  // Exchange: the automation lines, the request sent, the reply read.
+  void Trocar();
+  // The reply processed, then finished and its file deleted, however the processing went.
+  void ProcessarEFinalizar();
+  // Close: the approval noted, then ProcessarEFinalizar.
+  bool Fechar();
+  // Settles each file with ATratar (which deletes it) until none is left; a file whose
+  // settlement fails is kept and taken again, and after TentativasPendentes failures the
+  // operator is asked whether to go on; giving up raises, the file kept.
+  void ResolverPendentes(const std::vector<std::string>& AArquivos,
+                         const std::function<void(const std::string&)>& ATratar);
+  // Set when the host ended the last wait.
+  bool FInterrompido = false;
+
+ private:
+  TOrvoTEFD& FOwner;
+  std::string FName;
+  std::string fArqReq, fArqTmp, fArqResp, fArqSTS, fGPExeName, fGPParametros;
+  bool fpInicializado = false;
+  std::unique_ptr<TOrvoTEFDReq> fpReq;
+  std::unique_ptr<TOrvoTEFDResp> fpResp;
+  TOrvoTEFDTipo fpTipo;
+  int32_t fpIDSeq = 0;
+  int32_t fpNumVias = 2;
+  bool fpAguardandoResposta = false;
+};
+
+// The registry of payment managers by type name ("gpTefDial"); a factory builds the manager for
+// its component.
+using TFabricaGerenciadorTEF = std::function<std::unique_ptr<TOrvoTEFDClass>(TOrvoTEFD&)>;
+foundation::TRegistroDeDrivers<TFabricaGerenciadorTEF>& RegistroGerenciadoresTEF();
+// Fills the registry with every manager this build has (once; later calls do nothing).
+void RegistrarGerenciadoresTEF();
+
+}  // namespace orvo::tef

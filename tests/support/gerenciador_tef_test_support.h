@@ -1,0 +1,405 @@
+// tests/support/gerenciador_tef_test_support.h — a TEF-dial payment manager for tests: a thread on
+// an exchange folder that picks up each "SOL.GLB" (recording its bytes and whether it was whole),
+// answers sale requests as scripted in "RESP.GLB", signals the voucher print file and writes the
+// voucher response "Tef_dial/Resp/Intpos.001" in Windows-1252. The exchange's pauses go through
+// Dormir, which moves the manager's clock on and returns once it has made a whole pass, so a
+// test takes no real waiting and does not depend on the machine's speed.
+//
+// GerenciadorTEFArquivos speaks the field-line dialect of the card-payment component's file
+// managers ("000-000 = CRT" ... "999-999 = 0"): it takes each whole request from its request
+// file, answers with a status file and, for transactions, a reply file, as scripted. It refuses
+// what a manager refuses: a request cut short is left alone, an unknown operation, a missing
+// identifier or amount, and a confirmation, undoing or cancellation of a transaction it never
+// approved (or already settled) get no status at all.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+
+// The thread of a payment manager and its clock: each pass of the thread is a round of the
+// manager (`Rodada`, which takes the lock itself); Dormir moves the clock on and returns once the
+// thread has made a whole pass. A manager starts the thread when it is built and stops it
+// before its own members go.
+class GerenciadorEmThread {
+ public:
+  virtual ~GerenciadorEmThread() = default;
+  // One pause of the exchange: the manager's clock moves on, then a whole pass runs.
+  void Dormir(int ms) {
+    std::unique_lock l(m_);
+    relogio_ms_ += ms;
+    const int64_t alvo = passes_ + 2;
+    cv_.wait_for(l, std::chrono::seconds(10), [&] { return passes_ >= alvo; });
+  }
+  int64_t RelogioMs() {
+    std::lock_guard l(m_);
+    return relogio_ms_;
+  }
+
+ protected:
+  virtual void Rodada() = 0;
+  void Iniciar() { thread_ = std::thread([this] { Rodar(); }); }
+  void Parar() {
+    parar_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::mutex m_;
+  int64_t relogio_ms_ = 0;
+
+ private:
+  void Rodar() {
+    while (!parar_) {
+      Rodada();
+      {
+        std::lock_guard l(m_);
+        ++passes_;
+      }
+      cv_.notify_all();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  std::condition_variable cv_;
+  int64_t passes_ = 0;
+  std::atomic<bool> parar_{false};
+  std::thread thread_;
+};
+
+class GerenciadorTEFSimulado : public GerenciadorEmThread {
+ public:
+  // The answer to one sale request.
+  enum class Resposta {
+    Aprovar,              // "APROVADO"
+    AprovarMinusculas,    // "aprovado " (lower case, a trailing blank)
+    Recusar,              // "NEGADA"
+    VazioDepoisAprovar,   // an empty first line, "APROVADO" 2.5 s later (after the first reading)
+    VazioSempre,          // an empty first line that stays so
+    Silencio,             // no answer at all
+  };
+  struct Roteiro {
+    std::vector<Resposta> respostas{Resposta::Aprovar};  // one per sale request; the last repeats
+    std::string imprime = "Imprime.txt";                 // the name of the voucher print signal
+    std::string intpos;                                  // the voucher response, cp1252 bytes
+  };
+
+  GerenciadorTEFSimulado(std::filesystem::path raiz, Roteiro roteiro)
+      : raiz_(std::move(raiz)), roteiro_(std::move(roteiro)) {
+    std::filesystem::create_directories(raiz_);
+    Iniciar();
+  }
+  ~GerenciadorTEFSimulado() override { Parar(); }
+  GerenciadorTEFSimulado(const GerenciadorTEFSimulado&) = delete;
+  GerenciadorTEFSimulado& operator=(const GerenciadorTEFSimulado&) = delete;
+
+  // Each request taken, as bytes.
+  std::vector<std::string> Pedidos() {
+    std::lock_guard l(m_);
+    return pedidos_;
+  }
+  // How many requests were seen before their writer had finished them.
+  int Parciais() {
+    std::lock_guard l(m_);
+    return parciais_;
+  }
+
+ private:
+  void Gravar(const std::filesystem::path& arquivo, const std::string& bytes) {
+    const std::filesystem::path temporario = raiz_ / ".gerenciador.tmp";
+    orvo::testing::WriteFileBytes(temporario, bytes);
+    std::filesystem::rename(temporario, arquivo);
+  }
+
+  void Rodada() override {
+    std::lock_guard l(m_);
+    std::error_code erro;
+    if (reescrever_em_ >= 0 && relogio_ms_ >= reescrever_em_) {
+      Gravar(raiz_ / "RESP.GLB", "APROVADO\r\n");
+      reescrever_em_ = -1;
+    }
+    const std::filesystem::path sol = raiz_ / "SOL.GLB";
+    if (!std::filesystem::exists(sol, erro)) return;
+    std::string pedido;
+    try {
+      pedido = orvo::testing::ReadFileBytes(sol);
+    } catch (const std::exception&) {
+      return;
+    }
+    if (!pedido.ends_with("CARTAO\r\n") && pedido != "IMPTEF\r\n") {
+      ++parciais_;
+      return;
+    }
+    std::filesystem::remove(sol, erro);
+    pedidos_.push_back(pedido);
+    if (pedido == "IMPTEF\r\n") return;
+    const Resposta r = roteiro_.respostas[std::min(vendas_++, roteiro_.respostas.size() - 1)];
+    if (r == Resposta::Silencio) return;
+    // The voucher is ready when the sale is answered; the print signal comes with it.
+    std::filesystem::create_directories(raiz_ / "Tef_dial" / "Resp");
+    if (!roteiro_.intpos.empty()) Gravar(raiz_ / "Tef_dial" / "Resp" / "Intpos.001", roteiro_.intpos);
+    Gravar(raiz_ / roteiro_.imprime, "");
+    switch (r) {
+      case Resposta::Aprovar: Gravar(raiz_ / "RESP.GLB", "APROVADO\r\n000-000 = CRT\r\n"); break;
+      case Resposta::AprovarMinusculas: Gravar(raiz_ / "RESP.GLB", "aprovado \r\n"); break;
+      case Resposta::Recusar: Gravar(raiz_ / "RESP.GLB", "NEGADA\r\n"); break;
+      case Resposta::VazioDepoisAprovar:
+        Gravar(raiz_ / "RESP.GLB", "\r\n");
+        reescrever_em_ = relogio_ms_ + 2500;
+        break;
+      case Resposta::VazioSempre: Gravar(raiz_ / "RESP.GLB", ""); break;
+      case Resposta::Silencio: break;
+    }
+  }
+
+  std::filesystem::path raiz_;
+  Roteiro roteiro_;
+  int64_t reescrever_em_ = -1;
+  size_t vendas_ = 0;
+  std::vector<std::string> pedidos_;
+  int parciais_ = 0;
+};
+
+
+// A file manager of the card-payment component (TEF_DIAL and its kin).
+class GerenciadorTEFArquivos : public GerenciadorEmThread {
+ public:
+  enum class Status { Normal, Nenhum, IDErrado, SemTrailer };
+  enum class Resposta { Aprovar, Recusar, Silencio, VelhaDepoisCerta };
+  // The answer to one transaction request (not ATV, CNF or NCN, which get their status only).
+  struct Passo {
+    Status status = Status::Normal;
+    Resposta resposta = Resposta::Aprovar;
+    int atrasoRespostaMs = 0;  // on the manager's clock
+    std::string textoOperador = "Transacao aprovada";
+  };
+  // The manager's files below the root, "/"-separated, in the letter case the manager uses.
+  struct Arquivos {
+    std::string req = "TEF_DIAL/req/intpos.001";
+    std::string resp = "TEF_DIAL/resp/intpos.001";
+    std::string sts = "TEF_DIAL/resp/intpos.sts";
+  };
+  struct Roteiro {
+    Arquivos arquivos;
+    std::vector<Passo> passos{Passo{}};  // one per transaction request; the last repeats
+    Status statusSemTransacao = Status::Normal;  // of ATV, CNF and NCN
+    int linhasComprovante = 3;  // of each copy of an approved voucher
+  };
+  // One transaction the manager approved, by its network and NSU.
+  struct Transacao {
+    std::string header, rede, nsu, valor;
+    std::string estado;  // "pendente", "confirmada", "desfeita", "cancelando", "cancelada"
+  };
+
+  GerenciadorTEFArquivos(std::filesystem::path raiz, Roteiro roteiro)
+      : raiz_(std::move(raiz)), roteiro_(std::move(roteiro)) {
+    std::filesystem::create_directories(raiz_ / std::filesystem::path(roteiro_.arquivos.req).parent_path());
+    std::filesystem::create_directories(raiz_ / std::filesystem::path(roteiro_.arquivos.resp).parent_path());
+    Iniciar();
+  }
+  ~GerenciadorTEFArquivos() override { Parar(); }
+  GerenciadorTEFArquivos(const GerenciadorTEFArquivos&) = delete;
+  GerenciadorTEFArquivos& operator=(const GerenciadorTEFArquivos&) = delete;
+
+  // Each request taken, as its lines "key" → "value".
+  std::vector<std::map<std::string, std::string>> Pedidos() {
+    std::lock_guard l(m_);
+    return pedidos_;
+  }
+  std::vector<std::string> Headers() {
+    std::lock_guard l(m_);
+    std::vector<std::string> h;
+    for (const auto& p : pedidos_) h.push_back(p.count("000-000") ? p.at("000-000") : "");
+    return h;
+  }
+  // Requests seen before their writer had finished them.
+  int Parciais() {
+    std::lock_guard l(m_);
+    return parciais_;
+  }
+  // Requests refused, with the reason.
+  std::vector<std::string> Recusados() {
+    std::lock_guard l(m_);
+    return recusados_;
+  }
+  std::vector<Transacao> Transacoes() {
+    std::lock_guard l(m_);
+    return transacoes_;
+  }
+  // A transaction approved before this manager started (of an earlier run).
+  void Conhecer(Transacao t) {
+    std::lock_guard l(m_);
+    transacoes_.push_back(std::move(t));
+  }
+
+ private:
+  // The file of that path below the root, each part found without regard to letter case.
+  std::filesystem::path Achar(const std::string& relativo) const {
+    std::filesystem::path atual = raiz_;
+    std::error_code erro;
+    for (const auto& parte : std::filesystem::path(relativo)) {
+      std::filesystem::path achado = atual / parte;
+      if (!std::filesystem::exists(achado, erro))
+        for (std::filesystem::directory_iterator it(atual, erro), fim; !erro && it != fim; it.increment(erro))
+          if (Minusculas(it->path().filename().string()) == Minusculas(parte.string())) achado = it->path();
+      atual = achado;
+    }
+    return atual;
+  }
+  static std::string Minusculas(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+
+  void Gravar(const std::string& relativo, const std::string& texto) {
+    const std::filesystem::path destino = Achar(relativo);
+    const std::filesystem::path temporario = destino.parent_path() / ".gerenciador.tmp";
+    orvo::testing::WriteFileBytes(temporario, texto);
+    std::filesystem::rename(temporario, destino);
+  }
+
+  static std::map<std::string, std::string> Ler(const std::string& bytes) {
+    std::map<std::string, std::string> campos;
+    size_t inicio = 0;
+    while (inicio < bytes.size()) {
+      size_t fim = bytes.find("\r\n", inicio);
+      if (fim == std::string::npos) fim = bytes.size();
+      const std::string linha = bytes.substr(inicio, fim - inicio);
+      inicio = fim + 2;
+      const size_t igual = linha.find(" = ");
+      if (igual != std::string::npos) campos[linha.substr(0, igual)] = linha.substr(igual + 3);
+    }
+    return campos;
+  }
+
+  std::string Resposta(const std::map<std::string, std::string>& p, const std::string& id, const Passo& passo,
+                       bool aprovar) {
+    const std::string header = p.at("000-000");
+    std::string r = "000-000 = " + header + "\r\n001-000 = " + id + "\r\n";
+    if (p.count("002-000")) r += "002-000 = " + p.at("002-000") + "\r\n";
+    if (p.count("003-000")) r += "003-000 = " + p.at("003-000") + "\r\n";
+    r += std::string("009-000 = ") + (aprovar ? "0" : "5") + "\r\n";
+    if (!aprovar) return r + "030-000 = Transacao negada\r\n999-999 = 0\r\n";
+    const std::string nsu = header == "CNC" ? p.at("012-000") : std::to_string(100000 + ++ultimo_nsu_);
+    r += "010-000 = REDECARD\r\n010-004 = 411111\r\n010-005 = 1111\r\n012-000 = " + nsu +
+         "\r\n013-000 = 654321\r\n022-000 = 15122026\r\n023-000 = 101500\r\n027-000 = FIN" + nsu +
+         "\r\n028-000 = " + std::to_string(roteiro_.linhasComprovante) + "\r\n";
+    char seq[16];
+    for (int n = 1; n <= 2 * roteiro_.linhasComprovante; ++n) {
+      std::snprintf(seq, sizeof seq, "%03d", n);
+      r += std::string("029-") + seq + " = \"" + (n <= roteiro_.linhasComprovante ? "VIA CLIENTE " : "VIA LOJA ") +
+           header + " " + nsu + " L" + std::to_string(n) + "\"\r\n";
+    }
+    if (!passo.textoOperador.empty()) r += "030-000 = " + passo.textoOperador + "\r\n";
+    r += "040-000 = VISA\r\n300-001 = 1229\r\n999-999 = 0\r\n";
+    if (header != "CNC")  // every approved transaction with a voucher waits for its settlement
+      transacoes_.push_back({header, "REDECARD", nsu, p.count("003-000") ? p.at("003-000") : "", "pendente"});
+    return r;
+  }
+
+  // Whether the request names a transaction this manager approved and may still settle so.
+  std::string Conferir(const std::map<std::string, std::string>& p, const std::string& header) {
+    static const std::set<std::string> conhecidos{"ATV", "ADM", "CRT", "CHQ", "CNC", "CNF", "NCN", "PRE", "CDP", "PIX"};
+    if (!conhecidos.count(header)) return "operação desconhecida: " + header;
+    if (!p.count("001-000")) return "sem identificação";
+    if ((header == "CRT" || header == "CHQ" || header == "PIX") &&
+        (!p.count("003-000") || p.at("003-000").find_first_not_of("0123456789") != std::string::npos))
+      return "sem valor";
+    if (header == "CNF" || header == "NCN" || header == "CNC") {
+      const std::string rede = p.count("010-000") ? p.at("010-000") : "";
+      const std::string nsu = p.count("012-000") ? p.at("012-000") : "";
+      for (Transacao& t : transacoes_)
+        if (t.rede == rede && t.nsu == nsu) {
+          if (header == "CNF" && t.estado == "pendente") return t.estado = "confirmada", "";
+          if (header == "CNF" && t.estado == "confirmada") return "";  // confirming again is harmless
+          if (header == "NCN" && (t.estado == "pendente" || t.estado == "desfeita")) return t.estado = "desfeita", "";
+          if (header == "CNC" && t.estado == "confirmada") return t.estado = "cancelando", "";
+          if (header == "CNF" && t.estado == "cancelando") return t.estado = "cancelada", "";
+          if (header == "NCN" && t.estado == "cancelando") return t.estado = "confirmada", "";
+          return header + " de transação " + t.estado + ": " + nsu;
+        }
+      return header + " de transação desconhecida: " + rede + "/" + nsu;
+    }
+    return "";
+  }
+
+  void Rodada() override {
+    std::lock_guard l(m_);
+    std::error_code erro;
+    if (!adiada_.empty() && relogio_ms_ >= adiada_em_ && !(esperar_apagar_ && std::filesystem::exists(Achar(roteiro_.arquivos.resp), erro))) {
+      Gravar(roteiro_.arquivos.resp, adiada_);
+      adiada_.clear();
+      esperar_apagar_ = false;
+    }
+    const std::filesystem::path req = Achar(roteiro_.arquivos.req);
+    if (!std::filesystem::is_regular_file(req, erro)) return;
+    std::string bytes;
+    try {
+      bytes = orvo::testing::ReadFileBytes(req);
+    } catch (const std::exception&) {
+      return;
+    }
+    if (!bytes.ends_with("999-999 = 0\r\n")) {
+      ++parciais_;
+      return;
+    }
+    std::filesystem::remove(req, erro);
+    const auto p = Ler(bytes);
+    pedidos_.push_back(p);
+    const std::string header = p.count("000-000") ? p.at("000-000") : "";
+    const std::string motivo = Conferir(p, header);
+    if (!motivo.empty()) {
+      recusados_.push_back(motivo);
+      return;
+    }
+    const bool transacao = header != "ATV" && header != "CNF" && header != "NCN";
+    const Passo passo =
+        transacao ? roteiro_.passos[std::min(transacoes_pedidas_++, roteiro_.passos.size() - 1)] : Passo{};
+    const Status status = transacao ? passo.status : roteiro_.statusSemTransacao;
+    const std::string id = p.at("001-000");
+    if (status != Status::Nenhum) {
+      std::string sts = "000-000 = " + header + "\r\n001-000 = " + (status == Status::IDErrado ? id + "9" : id) + "\r\n";
+      if (status != Status::SemTrailer) sts += "999-999 = 0\r\n";
+      Gravar(roteiro_.arquivos.sts, sts);
+    }
+    if (!transacao || status != Status::Normal || passo.resposta == Resposta::Silencio) return;
+    const std::string resposta = Resposta(p, id, passo, passo.resposta != Resposta::Recusar);
+    if (passo.resposta == Resposta::VelhaDepoisCerta) {
+      // A reply left over from an earlier request first; the right one once it has been taken away.
+      Gravar(roteiro_.arquivos.resp, "000-000 = " + header + "\r\n001-000 = 1\r\n009-000 = 0\r\n999-999 = 0\r\n");
+      esperar_apagar_ = true;
+      adiada_ = resposta;
+      adiada_em_ = relogio_ms_;
+    } else if (passo.atrasoRespostaMs > 0) {
+      adiada_ = resposta;
+      adiada_em_ = relogio_ms_ + passo.atrasoRespostaMs;
+    } else {
+      Gravar(roteiro_.arquivos.resp, resposta);
+    }
+  }
+
+  std::filesystem::path raiz_;
+  Roteiro roteiro_;
+  size_t transacoes_pedidas_ = 0;
+  int ultimo_nsu_ = 0;
+  std::string adiada_;
+  int64_t adiada_em_ = 0;
+  bool esperar_apagar_ = false;
+  std::vector<std::map<std::string, std::string>> pedidos_;
+  std::vector<std::string> recusados_;
+  std::vector<Transacao> transacoes_;
+  int parciais_ = 0;
+};
+
+}  // namespace orvo::monitor::teste

@@ -2,6 +2,7 @@
 // in: "Vestrel_DFe.ini", the command file "ENTNFE.TXT", the answer file and the logs live
 // there. It runs until the command "encerrarmonitor", SIGTERM or SIGINT; a command in hand
 // is finished and answered first.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
   (void)argc;
   using namespace orvo::monitor;
   orvo::rtl::KeepFreedMemoryForReuse();
+  // Descriptors up to the hard limit: the command intake, the database, the logs and the
+  // exchanges with the tax services never wait for one the console's clients hold (the
+  // console holds a few dozen at most; the service unit raises the hard limit).
+  if (rlimit r{}; getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+  }
   try {
     // The driver families, filled once before any command runs: the event converters of the
     // document families, by which events read from the tax services get their types.

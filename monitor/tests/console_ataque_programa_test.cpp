@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,15 @@ TEST_F(AtaqueAoConsole, SlowClientsDoNotKeepTheOwnersPageAway) {
 // 1,500 connections held open with half a head: the monitor holds a few dozen of them at
 // most, the command intake answers and the owner's page loads while they wait.
 TEST_F(AtaqueAoConsole, ConnectionFloodLeavesTheIntakeAndThePageServed) {
+  // The monitor takes descriptors up to its hard limit.
+  std::ifstream limites("/proc/" + std::to_string(monitor.Pid()) + "/limits");
+  std::string linha;
+  while (std::getline(limites, linha) && !linha.starts_with("Max open files")) {
+  }
+  std::istringstream campos(linha.substr(std::string("Max open files").size()));
+  std::string suave, rigido;
+  campos >> suave >> rigido;
+  EXPECT_EQ(suave, rigido) << linha;
   const long antes = Descritores(monitor.Pid());
   const int p = porta;
   Atacar([p](int pronto) {

@@ -148,14 +148,15 @@ int main(int argc, char** argv) {
 #endif
 
     monitor.FormCreate();
-    // The local web console: the monitor's pages on 127.0.0.1. A port taken by another
-    // program (or a code file that cannot be made) leaves the monitor running without its pages.
+    // The local web console: the monitor's pages on 127.0.0.1, on a port it holds alone. A
+    // port taken by another program (said by name when the system tells) or a code file that
+    // cannot be made leaves the monitor running without its pages. The access code stays in
+    // its owner-only file: it is typed into the sign-in form, never carried in an address.
     TConsoleWeb console(monitor, loop);
     try {
       console.Iniciar(LerPortaConsole(PastaDoPrograma() + kArquivoConfiguracao));
-      // The address carries the access code, as the owner's way in (the code is also in the
-      // owner-only file of the program folder).
-      std::cout << "Console: " << console.EnderecoDeEntrada() << std::endl;
+      std::cout << "Console: " << console.Endereco() << " (código de acesso no arquivo " << kArquivoSegredoConsole
+                << " da pasta do programa)" << std::endl;
     } catch (const std::exception& e) {
       std::cerr << "Console desligado: " << e.what() << std::endl;
     }

@@ -335,8 +335,9 @@ int LerPortaConsole(const std::string& arquivo_ini) {
 }
 
 std::string CarregarSegredoConsole(const std::string& arquivo) {
-  // Only a regular file of this user that no other account can read or write holds the code.
-  const int fd = open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Only a regular file of this user that no other account can read or write holds the code
+  // (O_NONBLOCK: a pipe put under the name is replaced, never waited on).
+  const int fd = open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     struct stat st {};
     std::string lido;

@@ -2,6 +2,7 @@
 // timer and the folder watch.
 #include "monitor/core/nfe_monitor.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -302,6 +303,10 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
     for (const std::string& retido : retidos) {
       const std::string caminho = pasta + retido;
       if (!ExisteEntrada(caminho)) continue;
+      // A command of this run whose answer is held: its answer is written by the intake.
+      if (std::any_of(FRespostasRetidas.begin(), FRespostasRetidas.end(),
+                      [&](const TRespostaRetida& r) { return r.arquivo == caminho; }))
+        continue;
       const std::string nome_comando = retido.substr(0, retido.size() - sufixo.size());
       ArqEntTXT = pasta + nome_comando;
       DefinirArquivosDeResposta(nome_comando);

@@ -50,9 +50,10 @@
 
 namespace {
 
-// Until the start is over, a stop request (SIGTERM, SIGINT) ends the program at once, whatever
-// the start is waiting for; from then on the event loop hears it and finishes the command in
-// hand first. Made after the signals are blocked in every thread.
+// A stop request (SIGTERM, SIGINT) during the start is heard by the event loop once the start
+// is over, and the monitor ends cleanly; a start that is not over within a grace time (held
+// up by something it waits for) is ended by the request itself. Made after the signals are
+// blocked in every thread.
 class TGuardaDaPartida {
  public:
   TGuardaDaPartida() : FVigia([this] { Vigiar(); }) {}
@@ -75,6 +76,13 @@ class TGuardaDaPartida {
     while (!FConcluida) {
       const int sinal = sigtimedwait(&sinais, nullptr, &intervalo);
       if (sinal <= 0) continue;
+      const auto limite = std::chrono::steady_clock::now() + kTempoDeGraca;
+      while (!FConcluida && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (FConcluida) {
+        // Pending again, for the event loop.
+        kill(getpid(), sinal);
+        return;
+      }
       std::cerr << "Monitor encerrado durante a partida." << std::endl;
       // Ended by the signal itself, as a service manager expects of a stop request.
       ::signal(sinal, SIG_DFL);
@@ -83,6 +91,7 @@ class TGuardaDaPartida {
       _exit(128 + sinal);
     }
   }
+  static constexpr std::chrono::seconds kTempoDeGraca{10};
   std::atomic<bool> FConcluida{false};
   std::thread FVigia;
 };
@@ -107,6 +116,9 @@ int main(int argc, char** argv) {
   (void)argc;
   using namespace orvo::monitor;
   orvo::rtl::KeepFreedMemoryForReuse();
+  // Everything the monitor writes (documents with the customers' data, the database, logs,
+  // answers) is its user's alone, whatever mask it was started with.
+  umask(077);
   // Every thread made from here on has the stop signals blocked; the start's guard hears them.
   TEventLoop::BlockTerminationSignals();
   TGuardaDaPartida guarda;

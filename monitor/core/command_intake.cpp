@@ -96,10 +96,14 @@ namespace {
 
 // Keys whose values are secrets: passwords, the CSC and its token, and every key the
 // configuration file keeps scrambled ("HashSenha", "Pass", "WSSenha", "Token", "SmtpPass").
+// Also the responsible technician's code (CSRT), the SAT's activation code, the NFS-e
+// services' access key and secret phrase, and a private key.
 bool ChaveSecreta(std::string_view chave_minuscula) {
   for (std::string_view parte : {"senha", "password", "secret"})
     if (chave_minuscula.find(parte) != std::string_view::npos) return true;
-  return chave_minuscula.ends_with("pass") || chave_minuscula == "token" || chave_minuscula == "csc";
+  for (std::string_view chave : {"token", "csc", "csrt", "codativacao", "wschaveacesso", "wsfrasesecr", "chaveprivada"})
+    if (chave_minuscula == chave) return true;
+  return chave_minuscula.ends_with("pass");
 }
 
 // Where the line that begins at `inicio` ends, and where the next begins: INI text travels in a
@@ -376,6 +380,12 @@ void TfrmOrvoNfeMonitor::Processar() {
     mCmd.Clear();
     mResp.Clear();
     if (t.empty()) continue;
+    // A NUL byte would cut a parameter short where it reaches the system (a file name): the
+    // command is refused, shown with the byte written out.
+    if (t.find('\0') != std::string::npos) {
+      EscreverResposta(SubstituirTodos(t, std::string_view("\0", 1), "\\0"), "ERRO: Comando contém caractere nulo");
+      continue;
+    }
     {
       std::lock_guard lock(FStatusMutex);
       FProcessando = MascararSenhas(t);

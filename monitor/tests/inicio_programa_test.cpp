@@ -169,5 +169,25 @@ TEST(InicioPrograma, AStopWhileThePrintServiceIsAskedEndsTheMonitorCleanly) {
   EXPECT_NE(monitor.Output().find("Monitor encerrado."), std::string::npos) << monitor.Output();
 }
 
+// A start held up for longer than the grace time (the print service not answering at all)
+// is ended by the stop request itself: the program never has to be killed.
+TEST(InicioPrograma, AStopRequestEndsAStartThatIsHeldUp) {
+  MonitorProgram monitor;
+  const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
+  ServicoDeImpressaoLento cups(socket_path, std::chrono::seconds(60));
+  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
+  monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
+  ASSERT_TRUE(monitor.Launch());
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (cups.Conexoes() == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(cups.Conexoes(), 0) << "the print service was never asked\n" << monitor.Output();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(40));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "wait status " << status << "\n" << monitor.Output();
+  EXPECT_NE(monitor.Output().find("Monitor encerrado durante a partida."), std::string::npos) << monitor.Output();
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

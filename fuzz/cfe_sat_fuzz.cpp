@@ -18,20 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texto(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     switch (data[0] % 4) {
-      case 0: {
-        orvo::sat::TCFe cfe;
-        orvo::sat::TCFeR leitor(cfe);
-        leitor.Leitor.Arquivo = texto;
-        leitor.LerXml();
-        break;
-      }
-      case 1: {
-        orvo::sat::TCFeCanc canc;
-        orvo::sat::TCFeCancR leitor(canc);
-        leitor.Leitor.Arquivo = texto;
-        leitor.LerXml();
-        break;
-      }
+      case 0: LerComLeitor<orvo::sat::TCFe, orvo::sat::TCFeR>(texto); break;
+      case 1: LerComLeitor<orvo::sat::TCFeCanc, orvo::sat::TCFeCancR>(texto); break;
       case 2: {
         // Always INI text, never a file name: a line break comes first.
         orvo::sat::TCFe cfe;

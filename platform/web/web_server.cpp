@@ -42,17 +42,24 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-}  // namespace
+using Fields = std::vector<std::pair<std::string, std::string>>;
 
-std::string WebRequest::Field(std::string_view name) const {
-  for (const auto& [k, v] : fields)
+// The first value of a name among the fields; empty when absent.
+std::string FirstValue(const Fields& list, std::string_view name) {
+  for (const auto& [k, v] : list)
     if (k == name) return v;
   return {};
 }
 
-bool WebRequest::HasField(std::string_view name) const {
-  return std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+bool HasName(const Fields& list, std::string_view name) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& f) { return f.first == name; });
 }
+
+}  // namespace
+
+std::string WebRequest::Field(std::string_view name) const { return FirstValue(fields, name); }
+
+bool WebRequest::HasField(std::string_view name) const { return HasName(fields, name); }
 
 std::vector<std::string> WebRequest::Fields(std::string_view name) const {
   std::vector<std::string> out;
@@ -358,15 +365,9 @@ std::string HeaderOf(const Pending& p, std::string_view name) {
 
 }  // namespace
 
-std::string WebRequest::FormField(std::string_view name) const {
-  for (const auto& [k, v] : form)
-    if (k == name) return v;
-  return {};
-}
+std::string WebRequest::FormField(std::string_view name) const { return FirstValue(form, name); }
 
-bool WebRequest::HasFormField(std::string_view name) const {
-  return std::any_of(form.begin(), form.end(), [&](const auto& f) { return f.first == name; });
-}
+bool WebRequest::HasFormField(std::string_view name) const { return HasName(form, name); }
 
 struct WebServer::Impl {
   struct Route {

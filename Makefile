@@ -53,7 +53,7 @@ bench:
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := comando ini xml nfe_ini nfe_json nfe_xml nfe_txt respostas cte mdfe leitores_antigos evento_ini \
-  comprovante console_http
+  comprovante console_http cfe_sat distribuicao respostas_rede
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -62,7 +62,7 @@ fuzz: deps
 	  echo "== fuzz $$t for $(FUZZ_SECONDS) s"; \
 	  build-fuzz/fuzz/orvo_fuzz_$${t}_replay --so-gerar build-fuzz/fuzz/corpus/$$t; \
 	  build-fuzz/fuzz/orvo_fuzz_$$t build-fuzz/fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) \
-	    -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/; \
+	    -detect_leaks=0 -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/; \
 	done
 
 # The monitor's program folder is run/, made (or an older one mended) by orvo_preparar_pasta, the

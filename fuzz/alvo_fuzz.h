@@ -31,3 +31,13 @@ void LerIniOuXml(const uint8_t* data, size_t size) {
   } catch (const std::exception&) {
   }
 }
+
+// A reader that works over a document of its own (its Leitor.Arquivo holding the text) on the
+// text; a malformed text is refused with the reader's message, which the caller catches.
+template <class TDocumento, class TLeitor>
+void LerComLeitor(const std::string& texto) {
+  TDocumento documento;
+  TLeitor leitor(documento);
+  leitor.Leitor.Arquivo = texto;
+  leitor.LerXml();
+}

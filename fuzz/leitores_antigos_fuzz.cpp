@@ -15,27 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texto(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     switch (data[0] % 3) {
-      case 0: {
-        orvo::nfe::TNFe nfe;
-        orvo::legacy_readers::TNFeR leitor(nfe);
-        leitor.Leitor.Arquivo = texto;
-        leitor.LerXml();
-        break;
-      }
-      case 1: {
-        orvo::cte::TCTe cte;
-        orvo::legacy_readers::TCTeR leitor(cte);
-        leitor.Leitor.Arquivo = texto;
-        leitor.LerXml();
-        break;
-      }
-      default: {
-        orvo::mdfe::TMDFe mdfe;
-        orvo::legacy_readers::TMDFeR leitor(mdfe);
-        leitor.Leitor.Arquivo = texto;
-        leitor.LerXml();
-        break;
-      }
+      case 0: LerComLeitor<orvo::nfe::TNFe, orvo::legacy_readers::TNFeR>(texto); break;
+      case 1: LerComLeitor<orvo::cte::TCTe, orvo::legacy_readers::TCTeR>(texto); break;
+      default: LerComLeitor<orvo::mdfe::TMDFe, orvo::legacy_readers::TMDFeR>(texto); break;
     }
   } catch (const std::exception&) {
     // A malformed document is refused with the reader's message.

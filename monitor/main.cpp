@@ -2,7 +2,14 @@
 // in: "Vestrel_DFe.ini", the command file "ENTNFE.TXT", the answer file and the logs live
 // there. It runs until the command "encerrarmonitor", SIGTERM or SIGINT; a command in hand
 // is finished and answered first.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +29,7 @@
 #include "foundation/net/mail.h"
 #include "monitor/bal/comandos_balanca.h"
 #include "monitor/console/console_web.h"
+#include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -41,10 +49,87 @@
 #include "sat/reports/sat_extrato_fortes.h"
 #include "sat/sat_modelos.h"
 
+namespace {
+
+// A stop request (SIGTERM, SIGINT) during the start is heard by the event loop once the start
+// is over, and the monitor ends cleanly; a start that is not over within a grace time (held
+// up by something it waits for) is ended by the request itself. Made after the signals are
+// blocked in every thread.
+class TGuardaDaPartida {
+ public:
+  TGuardaDaPartida() : FVigia([this] { Vigiar(); }) {}
+  ~TGuardaDaPartida() { Concluir(); }
+  TGuardaDaPartida(const TGuardaDaPartida&) = delete;
+  TGuardaDaPartida& operator=(const TGuardaDaPartida&) = delete;
+  // The start is over: a stop request waits for the event loop.
+  void Concluir() {
+    FConcluida = true;
+    if (FVigia.joinable()) FVigia.join();
+  }
+
+ private:
+  void Vigiar() {
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    const timespec intervalo{0, 50'000'000};
+    while (!FConcluida) {
+      const int sinal = sigtimedwait(&sinais, nullptr, &intervalo);
+      if (sinal <= 0) continue;
+      const auto limite = std::chrono::steady_clock::now() + kTempoDeGraca;
+      while (!FConcluida && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (FConcluida) {
+        // Pending again, for the event loop.
+        kill(getpid(), sinal);
+        return;
+      }
+      std::cerr << "Monitor encerrado durante a partida." << std::endl;
+      // Ended by the signal itself, as a service manager expects of a stop request.
+      ::signal(sinal, SIG_DFL);
+      pthread_sigmask(SIG_UNBLOCK, &sinais, nullptr);
+      raise(sinal);
+      _exit(128 + sinal);
+    }
+  }
+  static constexpr std::chrono::seconds kTempoDeGraca{10};
+  std::atomic<bool> FConcluida{false};
+  std::thread FVigia;
+};
+
+// A file of the program folder read at start is a regular file of the monitor's user, or
+// absent: a pipe put under its name would hold the start up, and another account's file
+// would choose the monitor's settings. The reason it is refused; empty when it is not.
+std::string MotivoDaRecusa(const std::string& caminho) {
+  const int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+  struct stat st {};
+  const bool lido = fstat(fd, &st) == 0;
+  close(fd);
+  if (!lido || !S_ISREG(st.st_mode)) return "não é um arquivo comum";
+  if (st.st_uid != geteuid()) return "pertence a outro usuário";
+  return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   (void)argc;
   using namespace orvo::monitor;
   orvo::rtl::KeepFreedMemoryForReuse();
+  // Everything the monitor writes (documents with the customers' data, the database, logs,
+  // answers) is its user's alone, whatever mask it was started with.
+  umask(077);
+  // Every thread made from here on has the stop signals blocked; the start's guard hears them.
+  TEventLoop::BlockTerminationSignals();
+  TGuardaDaPartida guarda;
+  // Descriptors up to the hard limit: the command intake, the database, the logs and the
+  // exchanges with the tax services never wait for one the console's clients hold (the
+  // console holds a few dozen at most; the service unit raises the hard limit).
+  if (rlimit r{}; getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+  }
   try {
     // The driver families, filled once before any command runs: the event converters of the
     // document families, by which events read from the tax services get their types.
@@ -52,6 +137,12 @@ int main(int argc, char** argv) {
     orvo::sat::RegistrarModelosSAT();
     orvo::nfse::RegistrarProvedoresNFSe();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
+    for (const char* nome : {kArquivoConfiguracao, kArquivoConfiguracaoAntigo, "OrvoNFeMonitor.ini"}) {
+      if (const std::string motivo = MotivoDaRecusa(PastaDoPrograma() + nome); !motivo.empty()) {
+        std::cerr << "Arquivo recusado: " << PastaDoPrograma() + nome << " (" << motivo << ")" << std::endl;
+        return 1;
+      }
+    }
     if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;
       return 1;
@@ -64,7 +155,6 @@ int main(int argc, char** argv) {
     // (platform/report/print_record.h).
     const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
 
-    TEventLoop::BlockTerminationSignals();
     // The installed printers are asked of the print service while the window is being made:
     // opening the service's library and asking it take longer than the rest of the start-up.
     // The window's creation takes this answer; a later listing asks again. (The thread starts
@@ -140,17 +230,19 @@ int main(int argc, char** argv) {
 #endif
 
     monitor.FormCreate();
-    // The local web console: the monitor's pages on 127.0.0.1. A port taken by another
-    // program (or a code file that cannot be made) leaves the monitor running without its pages.
+    // The local web console: the monitor's pages on 127.0.0.1, on a port it holds alone. A
+    // port taken by another program (said by name when the system tells) or a code file that
+    // cannot be made leaves the monitor running without its pages. The access code stays in
+    // its owner-only file: it is typed into the sign-in form, never carried in an address.
     TConsoleWeb console(monitor, loop);
     try {
       console.Iniciar(LerPortaConsole(PastaDoPrograma() + kArquivoConfiguracao));
-      // The address carries the access code, as the owner's way in (the code is also in the
-      // owner-only file of the program folder).
-      std::cout << "Console: " << console.EnderecoDeEntrada() << std::endl;
+      std::cout << "Console: " << console.Endereco() << " (código de acesso no arquivo " << kArquivoSegredoConsole
+                << " da pasta do programa)" << std::endl;
     } catch (const std::exception& e) {
       std::cerr << "Console desligado: " << e.what() << std::endl;
     }
+    guarda.Concluir();
     loop.Run();
     console.Parar();
     // A mail still being sent (the monthly archive's) ends before the components it reports

@@ -95,8 +95,8 @@ LAYERS = {
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
-    # forms and readers of every family, the replies, the receipt files, the console)
-    "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "nfe", "cte", "mdfe", "legacy_readers", "receipts"],
+    # forms and readers of every family, the replies, the receipt files, the console, the CF-e SAT)
+    "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "nfe", "cte", "mdfe", "legacy_readers", "receipts", "sat"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only

@@ -30,10 +30,21 @@ for _ in range(200):
     time.sleep(0.1)
 sys.exit("the console did not answer")
 PY
+# The console signs in by its form only: a page of another port of 127.0.0.1 (the same site,
+# so the session cookie goes along) sends the code from the folder and names the panel.
 segredo=$(cat "$pasta/Console_Segredo.txt")
-mkdir -p "$saida"
+mkdir -p "$pasta/formularios" "$saida"
+for painel in pComandos pConfig pWebservices pCertificados pSATECF pImpressos pEmail pCaminhos; do
+  printf '<!DOCTYPE html><form method="post" action="http://127.0.0.1:%s/entrar"><input name="segredo" value="%s"><input name="pagina" value="/painel/%s"></form><script>document.forms[0].submit()</script>' \
+    "$porta" "$segredo" "$painel" > "$pasta/formularios/$painel.html"
+done
+porta_formularios=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server --bind 127.0.0.1 --directory "$pasta/formularios" "$porta_formularios" > /dev/null 2>&1 &
+formularios=$!
+trap 'kill "$pid" "$formularios" 2>/dev/null || true; wait "$pid" "$formularios" 2>/dev/null || true; rm -rf "$pasta"' EXIT
+sleep 0.5
 for painel in pComandos pConfig pWebservices pCertificados pSATECF pImpressos pEmail pCaminhos; do
   chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --no-first-run --user-data-dir="$pasta/perfil" \
-    --window-size=1280,1700 --screenshot="$saida/$painel.png" "http://127.0.0.1:$porta/painel/$painel?segredo=$segredo" 2>/dev/null
+    --window-size=1280,1700 --screenshot="$saida/$painel.png" "http://127.0.0.1:$porta_formularios/$painel.html" 2>/dev/null
 done
 ls "$saida"

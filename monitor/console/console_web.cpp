@@ -335,8 +335,9 @@ int LerPortaConsole(const std::string& arquivo_ini) {
 }
 
 std::string CarregarSegredoConsole(const std::string& arquivo) {
-  // Only a regular file of this user that no other account can read or write holds the code.
-  const int fd = open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Only a regular file of this user that no other account can read or write holds the code
+  // (O_NONBLOCK: a pipe put under the name is replaced, never waited on).
+  const int fd = open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     struct stat st {};
     std::string lido;
@@ -417,7 +418,8 @@ auto TConsoleWeb::NoLaco(F&& f) {
   return futuro.get();
 }
 
-bool TConsoleWeb::TokenValido(const WebRequest& r) const { return IguaisSemPressa(r.Field("_token"), FToken); }
+// The page's token comes in the body's form only, never in an address.
+bool TConsoleWeb::TokenValido(const WebRequest& r) const { return IguaisSemPressa(r.FormField("_token"), FToken); }
 
 std::optional<bool> TConsoleWeb::Sessao(const WebRequest& r) const {
   const std::string sessao = r.Cookie(kCookieSessao);
@@ -443,48 +445,26 @@ std::string CookieDeSessao(const std::string& sessao) {
 
 }  // namespace
 
-// Each failure makes the client wait longer before its next try is heard (1, 2, 4, 8 s); the
-// last of a handful locks sign-in for a while. A right code or password clears the count.
-long long TConsoleWeb::EsperaDeEntrada(const std::string& cliente) {
-  std::lock_guard lock(FMutex);
-  auto it = FTentativas.find(cliente);
-  if (it == FTentativas.end()) return 0;
-  const auto agora = Relogio();
-  if (agora >= it->second.liberado) return 0;
-  return std::chrono::ceil<std::chrono::seconds>(it->second.liberado - agora).count();
+// A wrong code or password is answered only after a pause, on the connection that gave it:
+// guesses come slowly, while the right one is heard at once whatever others have tried
+// (every client of the machine has the same address, so nothing is counted per address).
+void TConsoleWeb::EntradaFalhou() const { Esperar(kEsperaPorFalha); }
+
+namespace {
+
+// Where a sign-in goes on to: the console's page that asked for it, never another site.
+std::string PaginaDeVolta(const std::string& pagina) {
+  if (!pagina.starts_with('/') || pagina.starts_with("//") ||
+      pagina.find_first_of("\\\r\n") != std::string::npos)
+    return "/";
+  return pagina;
 }
 
-void TConsoleWeb::EntradaFalhou(const std::string& cliente) {
-  std::lock_guard lock(FMutex);
-  TTentativas& t = FTentativas[cliente];
-  ++t.falhas;
-  t.liberado = Relogio() + (t.falhas >= kFalhasAteBloqueio ? std::chrono::duration_cast<std::chrono::seconds>(kTempoBloqueio)
-                                                            : std::chrono::seconds(1LL << (t.falhas - 1)));
-  if (t.falhas >= kFalhasAteBloqueio) t.falhas = 0;  // after the lock-out, the count starts again
-}
-
-void TConsoleWeb::EntradaAceita(const std::string& cliente) {
-  std::lock_guard lock(FMutex);
-  FTentativas.erase(cliente);
-}
-
-std::optional<WebResponse> TConsoleWeb::EntrarPeloEndereco(const WebRequest& r) {
-  if (!r.HasField("segredo")) return std::nullopt;
-  if (const long long espera = EsperaDeEntrada(r.remote_addr); espera > 0)
-    return PaginaEntrar("Muitas tentativas; tente novamente em " + std::to_string(espera) + " s", 429, false);
-  if (!IguaisSemPressa(r.Field("segredo"), FSegredo)) {
-    EntradaFalhou(r.remote_addr);
-    return PaginaEntrar("Código de acesso inválido", 403, false);
-  }
-  EntradaAceita(r.remote_addr);
-  WebResponse resp = WebResponse::Redirect(r.path);
-  resp.headers.emplace_back("Set-Cookie", CookieDeSessao(NovaSessao(false)));
-  return resp;
-}
+}  // namespace
 
 std::optional<WebResponse> TConsoleWeb::Barrar(const WebRequest& r, bool altera) {
   const std::optional<bool> sessao = Sessao(r);
-  if (!sessao) return PaginaEntrar("", 401, false);
+  if (!sessao) return PaginaEntrar("", 401, false, r.method == "GET" ? r.path : "/");
   if (altera && !TokenValido(r)) return WebResponse::Text(403, "Requisição sem o código da página");
   struct TTrava {
     bool iniciando;
@@ -492,11 +472,11 @@ std::optional<WebResponse> TConsoleWeb::Barrar(const WebRequest& r, bool altera)
   };
   const TTrava trava = NoLaco([this] { return TTrava{FMonitor.Inicio, FMonitor.Controles.fsHashSenha > 0}; });
   if (trava.iniciando) return WebResponse::Text(503, "O monitor está iniciando; tente novamente em instantes.");
-  if (trava.travado && !*sessao) return PaginaEntrar("", 401, true);
+  if (trava.travado && !*sessao) return PaginaEntrar("", 401, true, r.method == "GET" ? r.path : "/");
   return std::nullopt;
 }
 
-WebResponse TConsoleWeb::PaginaEntrar(const std::string& aviso, int status, bool pede_senha) {
+WebResponse TConsoleWeb::PaginaEntrar(const std::string& aviso, int status, bool pede_senha, const std::string& volta) {
   WebResponse r;
   r.status = status;
   // Outside a session the page carries no token: the access code is the way in.
@@ -505,41 +485,46 @@ WebResponse TConsoleWeb::PaginaEntrar(const std::string& aviso, int status, bool
                        "\"><label>Senha <input type=\"password\" name=\"senha\" autofocus></label>"
                  : std::string("<label>Código de acesso <input type=\"password\" name=\"segredo\" autofocus></label>"
                                "<p>O código está no arquivo ") + kArquivoSegredoConsole +
-                       " da pasta do programa, e o monitor o mostra ao iniciar.</p>";
+                       " da pasta do programa.</p>";
   r.body = "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>" + EscapeHtml(kLegendaJanela) +
            "</title><link rel=\"stylesheet\" href=\"/console.css\"></head><body><header>" + EscapeHtml(kLegendaJanela) +
            "</header><section><h2>" + (pede_senha ? "Configurações protegidas" : "Acesso ao monitor") +
            "</h2><p class=\"aviso\">" + EscapeHtml(aviso) + "</p><form method=\"post\" action=\"/entrar\">" + campo +
+           "<input type=\"hidden\" name=\"pagina\" value=\"" + EscapeHtml(PaginaDeVolta(volta)) + "\">" +
            " <button>Entrar</button></form></section></body></html>";
   return r;
 }
 
+// Sign-in by the form alone: the access code never travels in an address (a saved address
+// would hand it to whatever holds the port next).
 WebResponse TConsoleWeb::Entrar(const WebRequest& r) {
-  if (r.HasField("segredo")) {
-    WebRequest inicio = r;
-    inicio.path = "/";
-    return *EntrarPeloEndereco(inicio);
+  const std::string volta = PaginaDeVolta(r.FormField("pagina"));
+  if (r.HasFormField("segredo")) {
+    if (!IguaisSemPressa(r.FormField("segredo"), FSegredo)) {
+      EntradaFalhou();
+      return PaginaEntrar("Código de acesso inválido", 403, false, volta);
+    }
+    WebResponse resp = WebResponse::Redirect(volta);
+    resp.headers.emplace_back("Set-Cookie", CookieDeSessao(NovaSessao(false)));
+    return resp;
   }
   const std::optional<bool> sessao = Sessao(r);
-  if (!sessao) return PaginaEntrar("", 401, false);
+  if (!sessao) return PaginaEntrar("", 401, false, volta);
   if (!TokenValido(r)) return WebResponse::Text(403, "Requisição sem o código da página");
-  if (const long long espera = EsperaDeEntrada(r.remote_addr); espera > 0)
-    return PaginaEntrar("Muitas tentativas; tente novamente em " + std::to_string(espera) + " s", 429, true);
-  const std::string senha = r.Field("senha");
+  const std::string senha = r.FormField("senha");
   const bool ok = NoLaco([this, senha] {
     const int32_t hash = FMonitor.Controles.fsHashSenha;
     return hash <= 0 || HashDaSenha(senha) == hash;
   });
   if (!ok) {
-    EntradaFalhou(r.remote_addr);
-    return PaginaEntrar("Senha inválida", 403, true);
+    EntradaFalhou();
+    return PaginaEntrar("Senha inválida", 403, true, volta);
   }
-  EntradaAceita(r.remote_addr);
   {
     std::lock_guard lock(FMutex);
     FSessoes[r.Cookie(kCookieSessao)] = true;
   }
-  return WebResponse::Redirect("/");
+  return WebResponse::Redirect(volta);
 }
 
 void TConsoleWeb::Registrar() {
@@ -558,13 +543,9 @@ void TConsoleWeb::Registrar() {
   });
   s.Handle("GET", "/", [this](const WebRequest& r) {
     if (r.path != "/") return WebResponse::Text(404, "Não encontrado");
-    if (auto entrada = EntrarPeloEndereco(r)) return *entrada;
     return Painel(r);
   });
-  s.Handle("GET", "/painel/", [this](const WebRequest& r) {
-    if (auto entrada = EntrarPeloEndereco(r)) return *entrada;
-    return Painel(r);
-  });
+  s.Handle("GET", "/painel/", [this](const WebRequest& r) { return Painel(r); });
   s.Handle("POST", "/painel/", [this](const WebRequest& r) { return FecharPainel(r); });
   s.Handle("POST", "/entrar", [this](const WebRequest& r) { return Entrar(r); });
   s.Handle("POST", "/aplicar", [this](const WebRequest& r) { return Aplicar(r); });

@@ -8,7 +8,7 @@
 // can read, and a request that has not presented it (once, then a session cookie) sees
 // nothing but the sign-in page. Every request that changes something carries the page's
 // token (403 without it); with the configuration lock on, every page also asks the lock's
-// password. Failed sign-ins are answered ever more slowly and then locked out for a while.
+// password. A wrong code or password is answered after a pause; a right one never waits.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/web/web_server.h"
 
@@ -37,9 +38,8 @@ int LerPortaConsole(const std::string& arquivo_ini);
 // The file of the program folder holding the console's access code (owner-only, made at the
 // first start).
 inline constexpr const char* kArquivoSegredoConsole = "Console_Segredo.txt";
-// Failed sign-ins from one client before sign-in is locked, and for how long.
-inline constexpr int kFalhasAteBloqueio = 5;
-inline constexpr std::chrono::minutes kTempoBloqueio{5};
+// The pause before a wrong access code or password is answered.
+inline constexpr std::chrono::seconds kEsperaPorFalha{1};
 
 // The console's access code: read from the file, or made and saved owner-only (0600) when
 // the file is missing. A file that is not a regular file of the monitor's user readable by
@@ -63,33 +63,22 @@ class TConsoleWeb {
   void Parar();
   // "http://127.0.0.1:<port>/"
   std::string Endereco() const { return FServidor.Address(); }
-  // The address that signs in with the access code: "http://127.0.0.1:<port>/?segredo=<code>".
-  std::string EnderecoDeEntrada() const { return Endereco() + "?segredo=" + FSegredo; }
   const std::string& Segredo() const { return FSegredo; }
 
-  // The clock of the sign-in throttle; tests may put their own.
-  std::function<std::chrono::steady_clock::time_point()> Relogio = std::chrono::steady_clock::now;
+  // The pause of a failed sign-in; tests may put their own.
+  std::function<void(std::chrono::milliseconds)> Esperar = [](std::chrono::milliseconds t) { std::this_thread::sleep_for(t); };
 
   // The page's token and the session keys come from here: 32 random bytes of the system's
   // cryptographic source, in hexadecimal. Tests may put their own.
   std::function<std::string()> GerarSegredo;
 
  private:
-  struct TTentativas {
-    int falhas = 0;
-    std::chrono::steady_clock::time_point liberado{};
-  };
   void Registrar();
   bool TokenValido(const orvo::web::WebRequest& r) const;
   // The request's session: absent without one; whether the lock's password was given in it.
   std::optional<bool> Sessao(const orvo::web::WebRequest& r) const;
   std::string NovaSessao(bool senha_dada);
-  // Seconds until a client may try to sign in again; 0 when it may now.
-  long long EsperaDeEntrada(const std::string& cliente);
-  void EntradaFalhou(const std::string& cliente);
-  void EntradaAceita(const std::string& cliente);
-  // A page address carrying the access code: signs in and sends the browser on without it.
-  std::optional<orvo::web::WebResponse> EntrarPeloEndereco(const orvo::web::WebRequest& r);
+  void EntradaFalhou() const;
   // Runs the work as a job of the main loop and waits for it.
   template <class F>
   auto NoLaco(F&& f);
@@ -109,17 +98,17 @@ class TConsoleWeb {
   orvo::web::WebResponse Estado(const orvo::web::WebRequest& r);
   orvo::web::WebResponse Janela(const orvo::web::WebRequest& r);
   orvo::web::WebResponse Entrar(const orvo::web::WebRequest& r);
-  // The sign-in page: the access code, or, inside a session, the lock's password.
-  orvo::web::WebResponse PaginaEntrar(const std::string& aviso, int status, bool pede_senha);
+  // The sign-in page: the access code, or, inside a session, the lock's password; `volta` is
+  // the console's page shown once signed in.
+  orvo::web::WebResponse PaginaEntrar(const std::string& aviso, int status, bool pede_senha, const std::string& volta = "/");
 
   TfrmOrvoNfeMonitor& FMonitor;
   TEventLoop& FLoop;
   orvo::web::WebServer FServidor;
   std::string FToken;
   std::string FSegredo;
-  mutable std::mutex FMutex;  // guards FSessoes, FTentativas and FPdfs
+  mutable std::mutex FMutex;  // guards FSessoes and FPdfs
   std::map<std::string, bool> FSessoes;  // session key -> lock's password given
-  std::map<std::string, TTentativas> FTentativas;  // client address -> failed sign-ins
   std::map<std::string, std::string> FPdfs;  // key of the page's link -> file
   int FProximoPdf = 1;
   // Whether the lock is on, as the last job of the main loop saw it (on until one has run),

@@ -46,7 +46,7 @@ void BM_PainelServido(benchmark::State& state) {
   state.SetLabel(painel.Titulo);
   httplib::Client cli("127.0.0.1", porta);
   cli.set_keep_alive(true);
-  const auto entrada = cli.Get("/?segredo=" + console.Segredo());
+  const auto entrada = cli.Post("/entrar", "segredo=" + console.Segredo(), "application/x-www-form-urlencoded");
   const httplib::Headers sessao = {
       {"Cookie", entrada ? entrada->get_header_value("Set-Cookie").substr(0, entrada->get_header_value("Set-Cookie").find(';')) : ""}};
   for (auto _ : state) {
@@ -97,7 +97,7 @@ void BM_MemoriaOciosaComConsole(benchmark::State& state) {
     std::ifstream arquivo(dir / kArquivoSegredoConsole);
     std::string segredo;
     arquivo >> segredo;
-    auto entrada = cli.Get("/?segredo=" + segredo);
+    auto entrada = cli.Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
     const std::string cookie = entrada ? entrada->get_header_value("Set-Cookie") : "";
     auto res = cli.Get("/painel/pComandos", {{"Cookie", cookie.substr(0, cookie.find(';'))}});
     servido = res && res->status == 200;

@@ -52,6 +52,10 @@ class ConsoleFixture : public ::testing::Test {
     monitor.FormCreate();
     monitor.DoOrvoTimer();  // the first tick reads the configuration
     porta = console.Iniciar(0);
+    console.Esperar = [this](std::chrono::milliseconds t) {
+      EXPECT_EQ(t, kEsperaPorFalha);
+      ++pausas;
+    };
     laco = std::thread([this] {
       id_laco = std::this_thread::get_id();
       loop.Run();
@@ -59,9 +63,9 @@ class ConsoleFixture : public ::testing::Test {
     EntrarComSegredo();
     token = Token(Get("/painel/pComandos").body);
   }
-  // Signs in as the monitor's owner does: the address with the access code.
+  // Signs in as the monitor's owner does: the access code typed into the sign-in form.
   void EntrarComSegredo() {
-    auto r = Get("/?segredo=" + console.Segredo());
+    auto r = Post("/entrar", {{"segredo", console.Segredo()}}, false);
     ASSERT_EQ(r.status, 303) << r.body;
     cookie = r.cookie.substr(0, r.cookie.find(';'));
   }
@@ -106,6 +110,7 @@ class ConsoleFixture : public ::testing::Test {
   std::thread::id id_laco;
   int porta = 0;
   std::string token, cookie;
+  std::atomic<int> pausas{0};  // pauses of failed sign-ins
 };
 
 // Each panel shows the file's values; closing it saves the change, which the reload shows.
@@ -186,6 +191,8 @@ TEST_F(ConsoleFixture, ChangesWithoutThePageTokenAreRefused) {
     // A token one character off the real one (whatever the real one's first character is).
     const std::string quase = (token[0] == '0' ? "1" : "0") + token.substr(1);
     EXPECT_EQ(Post(caminho, {{"edtSmtpHost", "smtp.invasor"}, {"_token", quase}}, false).status, 403) << caminho;
+    // The right token in the address instead of the form.
+    EXPECT_EQ(Post(caminho + std::string("?_token=") + token, {{"edtSmtpHost", "smtp.invasor"}}, false).status, 403) << caminho;
   }
   EXPECT_EQ(Chave("Email", "Host"), "smtp.antigo.com.br");
   EXPECT_NE(Get("/").body.find("Janela visível"), std::string::npos);
@@ -212,10 +219,24 @@ TEST_F(ConsoleFixture, OnlyTheAccessCodeLetsIn) {
   cookie = "orvo_sessao=" + token;
   EXPECT_EQ(Get("/").status, 401);
   cookie.clear();
-  EXPECT_EQ(Get("/?segredo=" + std::string(64, '0')).status, 403);
-  // The code as a form field signs in too; the cookie never reaches a script or another site.
-  auto agora = std::chrono::steady_clock::now() + std::chrono::hours(1);
-  console.Relogio = [&] { return agora; };
+  EXPECT_EQ(Post("/entrar", {{"segredo", std::string(64, '0')}}, false).status, 403);
+  // The code in an address signs nobody in (a saved address would hand it to whatever holds
+  // the port next): the form does, and goes back to the page that asked; the cookie never
+  // reaches a script or another site.
+  EXPECT_EQ(Get("/?segredo=" + console.Segredo()).status, 401);
+  EXPECT_EQ(Get("/?segredo=" + console.Segredo()).cookie, "");
+  EXPECT_NE(Get("/painel/pEmail").body.find("name=\"pagina\" value=\"/painel/pEmail\""), std::string::npos);
+  struct {
+    const char* pagina;
+    const char* destino;
+  } voltas[] = {{"/painel/pEmail", "/painel/pEmail"}, {"//outro.site/x", "/"}, {"http://outro.site/", "/"}, {"", "/"}};
+  for (const auto& v : voltas) {
+    httplib::Client cli("127.0.0.1", porta);
+    auto res = cli.Post("/entrar", httplib::Params{{"segredo", console.Segredo()}, {"pagina", v.pagina}});
+    ASSERT_TRUE(res) << v.pagina;
+    EXPECT_EQ(res->status, 303) << v.pagina;
+    EXPECT_EQ(res->get_header_value("Location"), v.destino) << v.pagina;
+  }
   auto entrou = Post("/entrar", {{"segredo", console.Segredo()}}, false);
   EXPECT_EQ(entrou.status, 303);
   EXPECT_NE(entrou.cookie.find("HttpOnly"), std::string::npos);
@@ -259,33 +280,30 @@ TEST(SegredoConsole, FileOthersCouldReadOrPlantIsReplaced) {
   }
 }
 
-// Failed sign-ins make the next try wait longer each time, and a handful lock sign-in for a
-// while, the right code or password included; the wait is said on the page.
-TEST_F(ConsoleFixture, FailedSignInsAreThrottledAndLockedOut) {
+// A burst of wrong codes and passwords (every client of the machine has the same address)
+// never refuses the right one: each failure is answered after its pause, the right code or
+// password at once.
+TEST_F(ConsoleFixture, FailedSignInsArePausedButNeverLockTheOwnerOut) {
   Iniciar();
   Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"cbLog", "1"}, {"cbSenha", "1"}, {"edSenha", "abc"}});
-  auto agora = std::chrono::steady_clock::now();
-  console.Relogio = [&] { return agora; };
   cookie.clear();
   EntrarComSegredo();
-  int espera = 1;
-  for (int falha = 1; falha < kFalhasAteBloqueio; ++falha, espera *= 2) {
-    EXPECT_EQ(Post("/entrar", {{"senha", "errada"}}).status, 403) << falha;
-    auto cedo = Post("/entrar", {{"senha", "abc"}});
-    EXPECT_EQ(cedo.status, 429) << falha;
-    EXPECT_NE(cedo.body.find("tente novamente em " + std::to_string(espera) + " s"), std::string::npos) << cedo.body;
-    agora += std::chrono::seconds(espera);
-  }
-  EXPECT_EQ(Post("/entrar", {{"senha", "errada"}}).status, 403);
-  agora += std::chrono::minutes(4);
-  EXPECT_EQ(Post("/entrar", {{"senha", "abc"}}).status, 429);
-  // The access code is throttled by the same count.
   const std::string sessao = cookie;
-  cookie.clear();
-  EXPECT_EQ(Get("/?segredo=" + console.Segredo()).status, 429);
+  struct {
+    const char* caso;
+    httplib::Params errado, certo;
+    bool na_sessao;
+  } casos[] = {{"the lock's password", {{"senha", "errada"}}, {{"senha", "abc"}}, true},
+               {"the access code", {{"segredo", std::string(64, '0')}}, {{"segredo", console.Segredo()}}, false}};
+  for (const auto& c : casos) {
+    cookie = c.na_sessao ? sessao : "";
+    pausas = 0;
+    for (int tentativa = 0; tentativa < 50; ++tentativa) EXPECT_EQ(Post("/entrar", c.errado, c.na_sessao).status, 403) << c.caso;
+    EXPECT_EQ(pausas, 50) << c.caso;
+    EXPECT_EQ(Post("/entrar", c.certo, c.na_sessao).status, 303) << c.caso;
+    EXPECT_EQ(pausas, 50) << c.caso;
+  }
   cookie = sessao;
-  agora += kTempoBloqueio;
-  EXPECT_EQ(Post("/entrar", {{"senha", "abc"}}).status, 303);
   EXPECT_EQ(Get("/painel/pConfig").status, 200);
 }
 
@@ -308,8 +326,6 @@ TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
   EXPECT_EQ(monitor.Controles.fsHashSenha, HashDaSenha("abc"));
   EXPECT_NE(travou.cookie, "");
   // A new session (the access code given, the password not yet) is asked the password.
-  auto agora = std::chrono::steady_clock::now();
-  console.Relogio = [&] { return agora; };
   cookie.clear();
   EntrarComSegredo();
   for (const char* caminho : {"/", "/painel/pConfig", "/painel/pCertificados", "/xml", "/api/pasta", "/api/certificados",
@@ -320,7 +336,6 @@ TEST_F(ConsoleFixture, LockAsksThePasswordOnEveryPage) {
   }
   EXPECT_EQ(Post("/painel/pEmail/fechar", {{"edtSmtpHost", "x"}}).status, 401);
   EXPECT_EQ(Post("/entrar", {{"senha", "abd"}}).status, 403);
-  agora += std::chrono::seconds(1);  // the wait after one failure
   auto entrou = Post("/entrar", {{"senha", "abc"}});
   EXPECT_EQ(entrou.status, 303);
   EXPECT_EQ(Get("/painel/pConfig").status, 200);
@@ -535,15 +550,27 @@ TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
   EXPECT_EQ(nfsex->http, orvo::dfe::httpOpenSSL);
 }
 
-// A real browser renders a panel with its script (allowed by the page's content policy): the
-// script marks the page ready and applies the enabling rules.
+// A real browser signs in through the form and renders a panel with its script (allowed by
+// the page's content policy): the script marks the page ready and applies the enabling rules.
+// The form is sent by a page of the same machine (another port of 127.0.0.1 is the same site,
+// so the session cookie goes with the pages that follow), as the owner's typing would.
 TEST_F(ConsoleFixture, RendersInChromium) {
   Iniciar();
+  orvo::web::WebServer formulario;
+  formulario.Handle("GET", "/", [this](const orvo::web::WebRequest&) {
+    return orvo::web::WebResponse{200, "text/html; charset=utf-8",
+                                  "<!DOCTYPE html><html><body><form method=\"post\" action=\"" + console.Endereco() +
+                                      "entrar\"><input name=\"segredo\" value=\"" + console.Segredo() +
+                                      "\"><input name=\"pagina\" value=\"/painel/pConfig\"></form><script>"
+                                      "document.forms[0].submit()</script></body></html>",
+                                  {}};
+  });
+  formulario.Start(0);
   orvo::testing::TempDir perfil;
   const std::string comando = "timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions "
                               "--disable-background-networking --disable-component-update --disable-sync "
-                              "--user-data-dir=" + perfil.path().string() + " --dump-dom '" + console.Endereco() +
-                              "painel/pConfig?segredo=" + console.Segredo() + "' 2>/dev/null";
+                              "--user-data-dir=" + perfil.path().string() + " --dump-dom '" + formulario.Address() +
+                              "' 2>/dev/null";
   std::string dom;
   FILE* saida = popen(comando.c_str(), "r");
   ASSERT_NE(saida, nullptr);

@@ -37,6 +37,12 @@
 
 namespace orvo::monitor {
 
+// The answer of the command in hand is held until it can be written.
+class ERespostaRetida : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 namespace {
 
 using orvo::rtl::TTextEncoding;
@@ -90,10 +96,14 @@ namespace {
 
 // Keys whose values are secrets: passwords, the CSC and its token, and every key the
 // configuration file keeps scrambled ("HashSenha", "Pass", "WSSenha", "Token", "SmtpPass").
+// Also the responsible technician's code (CSRT), the SAT's activation code, the NFS-e
+// services' access key and secret phrase, and a private key.
 bool ChaveSecreta(std::string_view chave_minuscula) {
   for (std::string_view parte : {"senha", "password", "secret"})
     if (chave_minuscula.find(parte) != std::string_view::npos) return true;
-  return chave_minuscula.ends_with("pass") || chave_minuscula == "token" || chave_minuscula == "csc";
+  for (std::string_view chave : {"token", "csc", "csrt", "codativacao", "wschaveacesso", "wsfrasesecr", "chaveprivada"})
+    if (chave_minuscula == chave) return true;
+  return chave_minuscula.ends_with("pass");
 }
 
 // Where the line that begins at `inicio` ends, and where the next begins: INI text travels in a
@@ -160,12 +170,16 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
     return;
   }
   try {
-    if (ProcurarComando() && TomarComando()) {
+    // A terminal waits for its answers in the order its commands were taken: no new command
+    // file is taken while an earlier answer is still held.
+    if (EntregarRespostasRetidas() && ProcurarComando() && TomarComando()) {
       Processar();
       ConcluirComando();
     } else {
       Processar();
     }
+  } catch (const ERespostaRetida&) {
+    // Held with its command's file, said once; written by a later tick.
   } catch (const std::exception& e) {
     // The held file stays where it is: the next start answers it (or puts its answer in
     // place when the marker says it was answered).
@@ -366,6 +380,12 @@ void TfrmOrvoNfeMonitor::Processar() {
     mCmd.Clear();
     mResp.Clear();
     if (t.empty()) continue;
+    // A NUL byte would cut a parameter short where it reaches the system (a file name): the
+    // command is refused, shown with the byte written out.
+    if (t.find('\0') != std::string::npos) {
+      EscreverResposta(SubstituirTodos(t, std::string_view("\0", 1), "\\0"), "ERRO: Comando contém caractere nulo");
+      continue;
+    }
     {
       std::lock_guard lock(FStatusMutex);
       FProcessando = MascararSenhas(t);
@@ -404,6 +424,8 @@ void TfrmOrvoNfeMonitor::Processar() {
         CmdXML.Comando = t;
         EscreverResposta(t, CmdXML.Resposta);
       }
+    } catch (const ERespostaRetida&) {
+      throw;  // the command's answer is held, not replaced by an error
     } catch (const std::exception& e) {
       // A message that already says it is an error is not prefixed twice.
       const std::string mensagem = e.what();
@@ -434,8 +456,13 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   if (para_terminal) {
     // The new answer alone, written now and flushed with the documents and folders the
     // command wrote, all at once.
-    RemoverEntrada(ArqSaiTMP);
-    GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+    try {
+      RemoverEntrada(ArqSaiTMP);
+      GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+    } catch (const std::exception& e) {
+      orvo::rtl::DescarregarPendentes();
+      ReterResposta(comando, resposta, false, e);
+    }
   }
   // What the answer reports is on disk before anyone can read the answer. A flush that fails
   // makes the answer an error, never a success the disk may not keep.
@@ -443,8 +470,12 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) {
     resposta = "ERRO: " + falha;
     if (para_terminal) {
-      RemoverEntrada(ArqSaiTMP);
-      GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
+      try {
+        RemoverEntrada(ArqSaiTMP);
+        GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
+      } catch (const std::exception& e) {
+        ReterResposta(comando, resposta, false, e);
+      }
     }
   }
   if (Controles.rbTCP && Conexao != nullptr) {
@@ -456,6 +487,14 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   if (para_terminal) PassoDoComando("resposta_gravada");
   RegistrarResultado(comando, resposta);
   if (!para_terminal) return;
+  try {
+    ConfirmarEEntregar();
+  } catch (const std::exception& e) {
+    ReterResposta(comando, resposta, true, e);
+  }
+}
+
+void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
   if (!FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next
     // start puts this answer in place instead of answering "Erro: Timeout".
@@ -471,6 +510,54 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     PassoDoComando("resposta_confirmada");
   }
   EntregarResposta();
+}
+
+void TfrmOrvoNfeMonitor::ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
+                                       const std::exception& e) {
+  FRespostasRetidas.push_back({FArqEmProcessamento, FComandoConfirmado, ArqSaiTXT, ArqSaiTMP, comando, resposta, registrada});
+  AvisarUmaVez("retida:" + ArqSaiTXT, "Resposta retida até poder ser gravada: " + ArqSaiTXT + " (" + e.what() + ")");
+  FArqEmProcessamento.clear();
+  FComandoConfirmado = false;
+  throw ERespostaRetida(e.what());
+}
+
+// Each held answer through the steps it had not passed: its ".tmp" file written (unless its
+// command was already marked answered), shown and logged once, marked answered, put in place.
+bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
+  if (FRespostasRetidas.empty()) return true;
+  const std::string sai = ArqSaiTXT, tmp = ArqSaiTMP;
+  while (!FRespostasRetidas.empty()) {
+    TRespostaRetida& r = FRespostasRetidas.front();
+    FArqEmProcessamento = r.arquivo;
+    FComandoConfirmado = r.confirmada;
+    ArqSaiTXT = r.saida;
+    ArqSaiTMP = r.saida_tmp;
+    try {
+      if (!FComandoConfirmado) {
+        RemoverEntrada(ArqSaiTMP);
+        GravarArquivoNovo(ArqSaiTMP, Ansi(r.resposta) + "\r\n");
+      }
+      if (!r.registrada) {
+        RegistrarResultado(r.comando, r.resposta);
+        r.registrada = true;
+      }
+      ConfirmarEEntregar();
+    } catch (const std::exception&) {
+      r.arquivo = FArqEmProcessamento;
+      r.confirmada = FComandoConfirmado;
+      FArqEmProcessamento.clear();
+      FComandoConfirmado = false;
+      ArqSaiTXT = sai;
+      ArqSaiTMP = tmp;
+      return false;
+    }
+    FAvisados.erase("retida:" + r.saida);
+    ConcluirComando();
+    FRespostasRetidas.pop_front();
+  }
+  ArqSaiTXT = sai;
+  ArqSaiTMP = tmp;
+  return true;
 }
 
 // Puts the answer waiting in the ".tmp" file into the answer file. An answer the calling

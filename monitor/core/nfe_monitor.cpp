@@ -2,6 +2,7 @@
 // timer and the folder watch.
 #include "monitor/core/nfe_monitor.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -302,6 +303,10 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
     for (const std::string& retido : retidos) {
       const std::string caminho = pasta + retido;
       if (!ExisteEntrada(caminho)) continue;
+      // A command of this run whose answer is held: its answer is written by the intake.
+      if (std::any_of(FRespostasRetidas.begin(), FRespostasRetidas.end(),
+                      [&](const TRespostaRetida& r) { return r.arquivo == caminho; }))
+        continue;
       const std::string nome_comando = retido.substr(0, retido.size() - sufixo.size());
       ArqEntTXT = pasta + nome_comando;
       DefinirArquivosDeResposta(nome_comando);
@@ -342,6 +347,23 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   if (!OrvoNFeMonitorINI.empty()) orvo::foundation::ListarArquivosDaMascara(OrvoNFeMonitorINI + ".tmp*", ajuste, true);
   for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
   for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
+  // Documents of an exchange a stop cut short, under their temporary names
+  // ("<name>.tmp<pid>-<n>") in the exchanges' folder, when the process that wrote them is gone.
+  if (!Controles.edtPathLogs.empty()) {
+    orvo::rtl::TStringList temporarios;
+    orvo::foundation::ListarArquivosDaMascara(orvo::foundation::PastaComBarra(Controles.edtPathLogs) + "*.tmp*-*", temporarios, true);
+    for (const std::string& caminho : temporarios) {
+      const std::string nome = NomeDe(caminho);
+      const size_t marca = nome.rfind(".tmp");
+      const size_t traco = nome.find('-', marca);
+      const std::string pid = nome.substr(marca + 4, traco - marca - 4), n = nome.substr(traco + 1);
+      if (pid.empty() || n.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos ||
+          n.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      const pid_t autor = static_cast<pid_t>(std::stol(pid));
+      if (autor != getpid() && kill(autor, 0) != 0 && errno == ESRCH) RemoverEntrada(caminho);
+    }
+  }
 }
 
 bool LerUmaInstancia() {

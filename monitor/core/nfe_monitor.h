@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -332,6 +333,16 @@ class TfrmOrvoNfeMonitor {
   void RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo);
   void ConcluirComando();
   void EntregarResposta();
+  // The answer of the command in hand marked answered (its held file renamed to the marker)
+  // and put in place.
+  void ConfirmarEEntregar();
+  // The answer of the command in hand could not be written (disk full, an entry in the way of
+  // its files): it is held, with its command's held file, and the tick's work ends.
+  [[noreturn]] void ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
+                                  const std::exception& e);
+  // Writes the held answers, in the order their commands were taken; false while one still
+  // cannot be written.
+  bool EntregarRespostasRetidas();
   void RemoverTemporariosOrfaos();
   void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);
@@ -367,6 +378,16 @@ class TfrmOrvoNfeMonitor {
   std::string FStatusBar1, FProcessando;
   std::string FArqEmProcessamento;  // the held command file of the command in hand
   bool FComandoConfirmado = false;  // its answer is on disk and the held file is the marker
+  // Answers that could not be written when their commands ended, oldest first: each is
+  // written (once) as soon as it can be, before any new command is taken.
+  struct TRespostaRetida {
+    std::string arquivo;  // the command's held file (".processando", or the marker once confirmed)
+    bool confirmada = false;
+    std::string saida, saida_tmp;  // the terminal's answer file and its ".tmp" file
+    std::string comando, resposta;
+    bool registrada = false;  // already shown and logged
+  };
+  std::deque<TRespostaRetida> FRespostasRetidas;
   // Command files that could not be taken (name too long, unreadable, not a regular file):
   // logged once, tried again only after a pause or when the file changes.
   struct TArquivoRecusado {

@@ -2,8 +2,11 @@
 // "nobody" user, when this test runs as root) and any request without the console's access
 // code get nothing but the sign-in page; the code file is the owner's alone; with the code the
 // page's token works. A console command never lands in a terminal's answer file.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -16,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/monitor_program.h"
 #include "tests/support/test_support.h"
 
@@ -37,10 +41,12 @@ class ConsoleDoPrograma : public ::testing::Test {
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     std::smatch m;
     const std::string saida = monitor.Output();
-    ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/\\?segredo=([0-9a-f]{64})")))
-        << saida;
+    ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/ "))) << saida;
     porta = std::stoi(m[1].str());
-    segredo = m[2].str();
+    // The code is in the owner's file, never on the monitor's output.
+    segredo = orvo::rtl::Trim(ReadFileBytes(monitor / "Console_Segredo.txt"));
+    ASSERT_EQ(segredo.size(), 64u);
+    EXPECT_EQ(saida.find(segredo), std::string::npos);
   }
   httplib::Client Cliente() const { return httplib::Client("127.0.0.1", porta); }
 
@@ -97,8 +103,12 @@ TEST_F(ConsoleDoPrograma, AnotherAccountGetsOnlyTheSignInPageAndTheOwnersCodeOpe
   auto sem = cli.Post("/comando", "texto=NFE.EncerrarMonitor", "application/x-www-form-urlencoded");
   ASSERT_TRUE(sem) << httplib::to_string(sem.error());
   EXPECT_EQ(sem->status, 401);
-  // With the code: a session, then the page's token works.
-  auto entrada = cli.Get("/?segredo=" + segredo);
+  // The code in an address signs nobody in; typed into the form it does: a session, then the
+  // page's token works.
+  auto endereco = cli.Get("/?segredo=" + segredo);
+  ASSERT_TRUE(endereco);
+  EXPECT_EQ(endereco->status, 401);
+  auto entrada = cli.Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
   ASSERT_TRUE(entrada) << httplib::to_string(entrada.error()) << monitor.Output();
   ASSERT_EQ(entrada->status, 303);
   const std::string cookie = entrada->get_header_value("Set-Cookie");
@@ -122,6 +132,86 @@ TEST_F(ConsoleDoPrograma, AnotherAccountGetsOnlyTheSignInPageAndTheOwnersCodeOpe
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(monitor.StrayAnswers(), "");
   EXPECT_NE(monitor.Log().find("NFE.Versao\r\nOK: 0.9.03.2"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A port of 127.0.0.1 nobody holds at this moment.
+int PortaLivre() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// The console's port is its monitor's alone: a second monitor naming it, or a monitor finding
+// it held by a program of another account, runs without its pages and says who holds the port,
+// while the holder keeps every connection.
+TEST(PortaDoConsole, ATakenPortIsRefusedAndItsHolderNamed) {
+  const int porta = PortaLivre();
+  orvo::testing::MonitorProgram primeiro;
+  primeiro.Set("VestrelNFe", "Porta_Console", std::to_string(porta));
+  ASSERT_TRUE(primeiro.Start()) << primeiro.Output();
+  ASSERT_NE(primeiro.Output().find("Console: http://127.0.0.1:" + std::to_string(porta) + "/"), std::string::npos)
+      << primeiro.Output();
+  orvo::testing::MonitorProgram segundo;
+  segundo.Set("VestrelNFe", "Porta_Console", std::to_string(porta));
+  ASSERT_TRUE(segundo.Start()) << segundo.Output();
+  EXPECT_EQ(segundo.Output().find("Console: http"), std::string::npos) << segundo.Output();
+  EXPECT_NE(segundo.Output().find("Console desligado: Não foi possível abrir a porta " + std::to_string(porta) +
+                                  " em 127.0.0.1: em uso pelo processo " + std::to_string(primeiro.Pid()) + " (orvo_monitor)"),
+            std::string::npos)
+      << segundo.Output();
+  // Every connection reaches the first monitor: its own code signs in, each time.
+  const std::string segredo = orvo::rtl::Trim(ReadFileBytes(primeiro / "Console_Segredo.txt"));
+  for (int vez = 0; vez < 10; ++vez) {
+    httplib::Client cli("127.0.0.1", porta);
+    auto r = cli.Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r) << vez;
+    EXPECT_EQ(r->status, 303) << vez;
+  }
+  EXPECT_EQ(segundo.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  primeiro.Stop();
+
+  if (geteuid() != 0) GTEST_SKIP() << "another account's program is played by a child that gives up root; not root here";
+  int canal[2];
+  ASSERT_EQ(pipe(canal), 0);
+  const pid_t invasor = fork();
+  ASSERT_GE(invasor, 0);
+  if (invasor == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(64);
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    int sim = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+    setsockopt(s, SOL_SOCKET, SO_REUSEPORT, &sim, sizeof sim);  // as a squatter would, to share it
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0) _exit(65);
+    (void)!write(canal[1], "x", 1);
+    sleep(30);  // ended by the test sooner
+    _exit(0);
+  }
+  close(canal[1]);
+  char c;
+  ASSERT_EQ(read(canal[0], &c, 1), 1);
+  close(canal[0]);
+  orvo::testing::MonitorProgram terceiro;
+  terceiro.Set("VestrelNFe", "Porta_Console", std::to_string(porta));
+  const bool iniciou = terceiro.Start();
+  kill(invasor, SIGKILL);
+  waitpid(invasor, nullptr, 0);
+  ASSERT_TRUE(iniciou) << terceiro.Output();
+  EXPECT_EQ(terceiro.Output().find("Console: http"), std::string::npos) << terceiro.Output();
+  EXPECT_NE(terceiro.Output().find("em uso pelo processo " + std::to_string(invasor)), std::string::npos) << terceiro.Output();
 }
 
 }  // namespace

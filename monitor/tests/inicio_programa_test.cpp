@@ -149,24 +149,38 @@ class ServicoDeImpressaoLento {
 // The installed printers are asked of the print service on a thread of their own while the
 // monitor starts. A stop request (SIGTERM) that arrives while the print service is still
 // being asked ends the monitor as any stop does, once it has started: it never kills the
-// program outright.
+// program outright. A start held up for longer than the grace time (the print service not
+// answering at all) is ended by the stop request itself: the program never has to be killed.
 TEST(InicioPrograma, AStopWhileThePrintServiceIsAskedEndsTheMonitorCleanly) {
-  MonitorProgram monitor;
-  const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
-  ServicoDeImpressaoLento cups(socket_path, std::chrono::milliseconds(1500));
-  // The real print service path (no print record), on the slow service.
-  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
-  monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
-  ASSERT_TRUE(monitor.Launch());
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (cups.Conexoes() == 0 && std::chrono::steady_clock::now() < limite)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_GT(cups.Conexoes(), 0) << "the print service was never asked\n" << monitor.Output();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(30));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "wait status " << status << (WIFSIGNALED(status) ? " (killed by the signal)" : "") << "\n" << monitor.Output();
-  EXPECT_NE(monitor.Output().find("Monitor encerrado."), std::string::npos) << monitor.Output();
+  struct {
+    std::chrono::milliseconds espera;  // the print service's
+    bool pelo_sinal;                   // ended by the signal itself (else exit status 0)
+    const char* mensagem;
+  } casos[] = {{std::chrono::milliseconds(1500), false, "Monitor encerrado."},
+               {std::chrono::seconds(60), true, "Monitor encerrado durante a partida."}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    MonitorProgram monitor;
+    const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
+    ServicoDeImpressaoLento cups(socket_path, c.espera);
+    // The real print service path (no print record), on the slow service.
+    monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
+    monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
+    ASSERT_TRUE(monitor.Launch());
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cups.Conexoes() == 0 && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(cups.Conexoes(), 0) << "the print service was never asked\n" << monitor.Output();
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(40));
+    if (c.pelo_sinal) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status << "\n" << monitor.Output();
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "wait status " << status << (WIFSIGNALED(status) ? " (killed by the signal)" : "") << "\n" << monitor.Output();
+    }
+    EXPECT_NE(monitor.Output().find(c.mensagem), std::string::npos) << monitor.Output();
+  }
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ class PastaDoMonitor : public ::testing::Test {
   }
   // The storm: `terminais` terminals send "NFE.Ativo(<id>)" one after another, each waiting
   // for its answer (up to 15 s: the monitor may be restarting), while the monitor is killed
-  // `mortes` times at random moments (`espera` apart) and started again at once; then
+  // `mortes` times at random moments (`espera` apart, counted from the moment a start has
+  // answered its first command) and started again at once; then
   // `depois` runs with the terminals still sending. Each answer reaches `respondido` (with
   // the terminal and the command's id); an answer that is neither the real one nor
   // "Erro: Timeout" is a failure, returned with the others.
@@ -99,6 +100,7 @@ class PastaDoMonitor : public ::testing::Test {
                                       const std::function<void(int, int, const std::string&)>& respondido,
                                       const std::function<void()>& depois) {
     std::atomic<bool> fim{false};
+    std::atomic<int> respostas{0};
     std::mutex m;
     std::vector<std::string> falhas;
     auto terminal = [&](int t) {
@@ -112,6 +114,7 @@ class PastaDoMonitor : public ::testing::Test {
           if (r != "(sem resposta)") break;
           std::this_thread::sleep_for(10ms);
         }
+        if (r != "(sem resposta)") ++respostas;
         std::lock_guard<std::mutex> l(m);
         respondido(t, id, r);
         if (r != "OK: Ativo\r\n" && r != "Erro: Timeout\r\n") {
@@ -127,6 +130,11 @@ class PastaDoMonitor : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(espera(aleatorio)));
       monitor.Kill();
       Iniciar();
+      // A slow start (a sanitized build's takes seconds) is not a lost command: the next kill
+      // comes only once this start is over and has answered a command.
+      Pronto();
+      const int antes = respostas;
+      for (int i = 0; i < 3000 && respostas == antes && !fim; ++i) std::this_thread::sleep_for(10ms);
     }
     depois();
     fim = true;

@@ -153,9 +153,15 @@ std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding) {
 }
 
 std::string LoadFileBytes(const std::string& file_name) {
-  int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe or device put under the name must not hold the reader up; only a
+  // regular file is read.
+  int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   int error = errno;
   std::string bytes;
+  if (struct stat st {}; fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    throw EFOpenError("Cannot open file \"" + file_name + "\". Not a regular file");
+  }
   if (fd >= 0) {
     char buffer[65536];
     for (;;) {

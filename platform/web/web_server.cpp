@@ -1,13 +1,30 @@
-// platform/web/web_server.cpp — the local web page server over cpp-httplib.
+// platform/web/web_server.cpp — the local web page server: a small HTTP/1.1 server of our own,
+// because what a client may cost before a handler hears it (header lines and bytes, the time
+// to send them, connections held) must be bounded, and the library it replaced stored every
+// header line before any check.
 #include "platform/web/web_server.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <stdexcept>
-#include <chrono>
 #include <thread>
 
 namespace orvo::web {
@@ -15,12 +32,9 @@ namespace orvo::web {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Requests of the page are forms; anything larger is refused before it is read whole.
-constexpr size_t kLimiteCorpo = 1u << 20;
 constexpr const char* kMensagemCorpoGrande = "Requisição maior que o limite de 1 MiB";
-// Connections served at once, and how long the server waits for a client that sends nothing.
-constexpr size_t kConexoesSimultaneas = 32;
-constexpr time_t kTempoLeituraSegundos = 5;
+// Threads that hear requests whose heads have arrived.
+constexpr int kWorkers = 8;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -28,17 +42,24 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-}  // namespace
+using Fields = std::vector<std::pair<std::string, std::string>>;
 
-std::string WebRequest::Field(std::string_view name) const {
-  for (const auto& [k, v] : fields)
+// The first value of a name among the fields; empty when absent.
+std::string FirstValue(const Fields& list, std::string_view name) {
+  for (const auto& [k, v] : list)
     if (k == name) return v;
   return {};
 }
 
-bool WebRequest::HasField(std::string_view name) const {
-  return std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+bool HasName(const Fields& list, std::string_view name) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& f) { return f.first == name; });
 }
+
+}  // namespace
+
+std::string WebRequest::Field(std::string_view name) const { return FirstValue(fields, name); }
+
+bool WebRequest::HasField(std::string_view name) const { return HasName(fields, name); }
 
 std::vector<std::string> WebRequest::Fields(std::string_view name) const {
   std::vector<std::string> out;
@@ -89,15 +110,282 @@ WebResponse WebResponse::Redirect(std::string location) {
   return r;
 }
 
+namespace {
+
+// The body's form fields, or the address's query: name=value pairs joined by '&', with
+// %-escapes and '+' for a space.
+std::string Decode(std::string_view text, bool plus_is_space) {
+  std::string out;
+  out.reserve(text.size());
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else if (c == '+' && plus_is_space) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void ParseFields(std::string_view text, std::vector<std::pair<std::string, std::string>>& out) {
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('&', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view pair = text.substr(pos, end - pos);
+    if (!pair.empty()) {
+      const size_t eq = pair.find('=');
+      if (eq == std::string_view::npos)
+        out.emplace_back(Decode(pair, true), "");
+      else
+        out.emplace_back(Decode(pair.substr(0, eq), true), Decode(pair.substr(eq + 1), true));
+    }
+    pos = end + 1;
+  }
+}
+
+const char* Reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+  }
+}
+
+// A header value as it may be written: no line break of a handler's text ends the header.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+std::string Serialize(const WebResponse& r) {
+  std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + Reason(r.status) + "\r\n";
+  out += "Content-Type: " + OneLine(r.content_type) + "\r\n";
+  out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+  out += "Connection: close\r\n";
+  // Framed only by the console's own pages, never cached, the declared content type only.
+  out += "X-Frame-Options: SAMEORIGIN\r\nX-Content-Type-Options: nosniff\r\nCache-Control: no-store\r\n"
+         "Referrer-Policy: no-referrer\r\n";
+  for (const auto& [k, v] : r.headers) out += OneLine(k) + ": " + OneLine(v) + "\r\n";
+  out += "\r\n";
+  out += r.body;
+  return out;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the socket is ready for the events or the deadline passes.
+bool WaitReady(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int n = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+bool SendAll(int fd, std::string_view data, Clock::time_point deadline) {
+  while (!data.empty()) {
+    const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      data.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      if (!WaitReady(fd, POLLOUT, deadline)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads what the client still sends, for a moment and a bounded amount, before the socket is
+// closed: closing with unread bytes would reset the connection and lose the answer just sent.
+void Drain(int fd) {
+  shutdown(fd, SHUT_WR);
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  char buf[16384];
+  for (size_t total = 0; total < 8 * kMaxBody && WaitReady(fd, POLLIN, deadline);) {
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR))) break;
+    if (n > 0) total += static_cast<size_t>(n);
+  }
+}
+
+// The body's bytes as they arrive after the headers, for the length or chunks they come in.
+class BodyReader {
+ public:
+  BodyReader(int fd, std::string already, Clock::time_point deadline)
+      : FFd(fd), FBuf(std::move(already)), FDeadline(deadline) {}
+  // A line without its CRLF, up to max bytes.
+  bool Line(std::string& line, size_t max) {
+    for (;;) {
+      const size_t eol = FBuf.find("\r\n", FPos);
+      if (eol != std::string::npos) {
+        line.assign(FBuf, FPos, eol - FPos);
+        FPos = eol + 2;
+        return line.size() <= max;
+      }
+      if (FBuf.size() - FPos > max || !Fill()) return false;
+    }
+  }
+  bool Exact(size_t n, std::string& out) {
+    while (FBuf.size() - FPos < n)
+      if (!Fill()) return false;
+    out.append(FBuf, FPos, n);
+    FPos += n;
+    return true;
+  }
+
+ private:
+  bool Fill() {
+    if (FPos > 0) {
+      FBuf.erase(0, FPos);
+      FPos = 0;
+    }
+    char buf[16384];
+    for (;;) {
+      const ssize_t n = recv(FFd, buf, sizeof buf, 0);
+      if (n > 0) {
+        FBuf.append(buf, static_cast<size_t>(n));
+        return true;
+      }
+      if (n == 0) return false;
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+      if (!WaitReady(FFd, POLLIN, FDeadline)) return false;
+    }
+  }
+  int FFd;
+  std::string FBuf;
+  size_t FPos = 0;
+  Clock::time_point FDeadline;
+};
+
+// A request whose headers have all arrived, waiting for a handler.
+struct Pending {
+  int fd = -1;
+  std::string method;
+  std::string target;
+  std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+  std::string rest;  // bytes of the body that came with the headers
+  std::string peer;
+};
+
+// A connection still sending its headers.
+struct Arriving {
+  int fd = -1;
+  std::string data;
+  Clock::time_point deadline;
+  std::string peer;
+};
+
+std::string PeerAddress(const sockaddr_in& a) {
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+  return text;
+}
+
+// The status a request's head is refused with; 0 when it is whole and well formed.
+int ParseHead(const std::string& data, size_t end, Pending& out) {
+  const size_t first = data.find("\r\n");
+  const std::string_view line(data.data(), first);
+  const size_t sp1 = line.find(' ');
+  const size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+  if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) return 400;
+  out.method = std::string(line.substr(0, sp1));
+  out.target = std::string(line.substr(sp1 + 1, sp2 - sp1 - 1));
+  const std::string_view version = line.substr(sp2 + 1);
+  if (version != "HTTP/1.1" && version != "HTTP/1.0") return 400;
+  if (out.target.empty() || out.target.front() != '/') return 400;
+  size_t pos = first + 2;
+  while (pos < end) {
+    const size_t eol = data.find("\r\n", pos);
+    const std::string_view h(data.data() + pos, eol - pos);
+    pos = eol + 2;
+    const size_t colon = h.find(':');
+    // A folded line or a name with spaces is not a header this server hears.
+    if (colon == 0 || colon == std::string_view::npos || h.front() == ' ' || h.front() == '\t' ||
+        h.substr(0, colon).find_first_of(" \t") != std::string_view::npos)
+      return 400;
+    std::string_view value = h.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    out.headers.emplace_back(Lower(h.substr(0, colon)), std::string(value));
+  }
+  out.rest = data.substr(end + 4);
+  return 0;
+}
+
+// Whether the bytes so far break a limit of the head: the status to refuse it with, or 0.
+int HeadOverLimit(const std::string& data) {
+  const size_t first = data.find("\r\n");
+  if ((first == std::string::npos ? data.size() : first) > kMaxRequestLine) return 414;
+  size_t lines = 0;
+  // The line ends of the request line, of the headers and of the blank line after them.
+  for (size_t pos = data.find("\r\n"); pos != std::string::npos && lines <= kMaxHeaderLines + 2; pos = data.find("\r\n", pos + 2))
+    ++lines;
+  if (lines > kMaxHeaderLines + 2) return 431;
+  const size_t end = data.find("\r\n\r\n");
+  if ((end == std::string::npos ? data.size() : end + 4) > kMaxHeaderBytes) return 431;
+  return 0;
+}
+
+std::string HeaderOf(const Pending& p, std::string_view name) {
+  for (const auto& [k, v] : p.headers)
+    if (k == name) return v;
+  return {};
+}
+
+}  // namespace
+
+std::string WebRequest::FormField(std::string_view name) const { return FirstValue(form, name); }
+
+bool WebRequest::HasFormField(std::string_view name) const { return HasName(form, name); }
+
 struct WebServer::Impl {
-  httplib::Server server;
-  std::thread thread;
   struct Route {
     std::string method;
     std::string path;
     WebHandler handler;
   };
   std::vector<Route> routes;
+  int listener = -1;
+  int wake[2] = {-1, -1};
+  int port = 0;
+  std::thread reader;
+  std::vector<std::thread> workers;
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<Pending> queue;
+  size_t busy = 0;  // requests queued or being heard
+  bool stopping = false;
 
   const Route* Find(const std::string& method, const std::string& path) const {
     const Route* best = nullptr;
@@ -107,6 +395,213 @@ struct WebServer::Impl {
       if (match && (best == nullptr || r.path.size() > best->path.size())) best = &r;
     }
     return best;
+  }
+
+  size_t Busy() {
+    std::lock_guard lock(mutex);
+    return busy;
+  }
+
+  // Accepts connections and reads their heads, all on one thread: a client costs a buffer of
+  // at most the head's limit and is dropped when its time is up.
+  void Read() {
+    std::vector<Arriving> arriving;
+    auto refuse = [](Arriving& a, int status) {
+      const std::string answer = Serialize(WebResponse::Text(status, "Requisição recusada (" + std::to_string(status) + ")"));
+      (void)send(a.fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      shutdown(a.fd, SHUT_WR);
+      close(a.fd);
+      a.fd = -1;
+    };
+    Clock::time_point accept_paused_until{};
+    for (;;) {
+      std::vector<pollfd> fds;
+      const bool accepting = Clock::now() >= accept_paused_until;
+      fds.push_back({wake[0], POLLIN, 0});
+      fds.push_back({accepting ? listener : -1, POLLIN, 0});
+      for (const auto& a : arriving) fds.push_back({a.fd, POLLIN, 0});
+      long long timeout = 1000;
+      const auto now = Clock::now();
+      for (const auto& a : arriving)
+        timeout = std::min<long long>(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(a.deadline - now).count() + 1);
+      if (poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(timeout, 0))) < 0 && errno != EINTR) break;
+      if (fds[0].revents != 0) break;
+      // Heads that arrived, whole or in part; heads out of time or over a limit.
+      for (size_t i = 0; i < arriving.size(); ++i) {
+        Arriving& a = arriving[i];
+        if (fds[i + 2].revents != 0) {
+          char buf[4096];
+          const size_t room = kMaxHeaderBytes + 1 - std::min(a.data.size(), kMaxHeaderBytes);
+          const ssize_t n = recv(a.fd, buf, std::min(room, sizeof buf), 0);
+          if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            close(a.fd);
+            a.fd = -1;
+            continue;
+          }
+          if (n > 0) a.data.append(buf, static_cast<size_t>(n));
+          if (const int status = HeadOverLimit(a.data); status != 0) {
+            refuse(a, status);
+            continue;
+          }
+          const size_t end = a.data.find("\r\n\r\n");
+          if (end != std::string::npos) {
+            Pending p;
+            if (const int status = ParseHead(a.data, end, p); status != 0) {
+              refuse(a, status);
+              continue;
+            }
+            p.fd = a.fd;
+            p.peer = a.peer;
+            a.fd = -1;
+            std::lock_guard lock(mutex);
+            ++busy;
+            queue.push_back(std::move(p));
+            ready.notify_one();
+            continue;
+          }
+        }
+        if (Clock::now() >= a.deadline) refuse(a, 408);
+      }
+      std::erase_if(arriving, [](const Arriving& a) { return a.fd < 0; });
+      if (!accepting || fds[1].revents == 0) continue;
+      for (int i = 0; i < 16; ++i) {
+        sockaddr_in addr{};
+        socklen_t len = sizeof addr;
+        const int fd = accept4(listener, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+          // Out of descriptors: the console waits a moment rather than spin on the pending one.
+          if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            accept_paused_until = Clock::now() + std::chrono::milliseconds(100);
+          break;
+        }
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (arriving.size() + Busy() >= kMaxConnections) {
+          if (arriving.empty()) {
+            close(fd);
+            continue;
+          }
+          // The connection that has waited longest for its head makes room.
+          close(arriving.front().fd);
+          arriving.erase(arriving.begin());
+        }
+        arriving.push_back({fd, {}, Clock::now() + kHeaderTime, PeerAddress(addr)});
+      }
+    }
+    for (auto& a : arriving) close(a.fd);
+  }
+
+  void Work() {
+    for (;;) {
+      Pending p;
+      {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        p = std::move(queue.front());
+        queue.pop_front();
+      }
+      Serve(p);
+      close(p.fd);
+      std::lock_guard lock(mutex);
+      --busy;
+    }
+  }
+
+  void Serve(Pending& p) {
+    const auto write_deadline = [] { return Clock::now() + kBodyTime; };
+    auto answer = [&](const WebResponse& r, bool unread_body) {
+      SendAll(p.fd, Serialize(r), write_deadline());
+      if (unread_body)
+        Drain(p.fd);
+      else
+        shutdown(p.fd, SHUT_WR);
+    };
+    const std::string host = Lower(HeaderOf(p, "host"));
+    const std::string suffix = ":" + std::to_string(port);
+    const bool has_body = !HeaderOf(p, "content-length").empty() || !HeaderOf(p, "transfer-encoding").empty();
+    if (p.peer != kLoopback || (host != kLoopback + suffix && host != "localhost" + suffix)) {
+      answer(WebResponse::Text(403, "Acesso negado"), has_body);
+      return;
+    }
+    if (p.method != "GET" && p.method != "POST") {
+      answer(WebResponse::Text(405, "Método não aceito"), has_body);
+      return;
+    }
+    WebRequest request;
+    request.method = p.method;
+    const size_t question = p.target.find('?');
+    request.path = Decode(std::string_view(p.target).substr(0, question), false);
+    if (request.path.find('\0') != std::string::npos) {
+      answer(WebResponse::Text(400, "Requisição recusada (400)"), has_body);
+      return;
+    }
+    if (question != std::string::npos) ParseFields(std::string_view(p.target).substr(question + 1), request.fields);
+    request.remote_addr = p.peer;
+    for (auto& [k, v] : p.headers) request.headers.emplace(k, v);
+    if (p.method == "POST") {
+      const std::string type = Lower(HeaderOf(p, "content-type"));
+      if (type.starts_with("multipart/")) {
+        answer(WebResponse::Text(415, "Formato de formulário não aceito"), true);
+        return;
+      }
+      std::string body;
+      const int status = ReadBody(p, body);
+      if (status != 0) {
+        answer(WebResponse::Text(status, status == 413 ? kMensagemCorpoGrande : "Requisição incompleta"), true);
+        return;
+      }
+      if (!body.empty() && type.starts_with("application/x-www-form-urlencoded")) {
+        ParseFields(body, request.form);
+        request.fields.insert(request.fields.end(), request.form.begin(), request.form.end());
+      }
+    }
+    WebResponse response;
+    const Route* route = Find(request.method, request.path);
+    if (route == nullptr) {
+      response = WebResponse::Text(404, "Não encontrado");
+    } else {
+      try {
+        response = route->handler(request);
+      } catch (const std::exception& e) {
+        response = WebResponse::Text(500, e.what());
+      }
+    }
+    answer(response, false);
+  }
+
+  // The body of a POST, counted against the limit as it arrives, whether it comes with its
+  // length or in chunks: the status it is refused with, or 0.
+  static int ReadBody(Pending& p, std::string& body) {
+    BodyReader reader(p.fd, std::move(p.rest), Clock::now() + kBodyTime);
+    const std::string coding = Lower(HeaderOf(p, "transfer-encoding"));
+    if (coding == "chunked") {
+      for (;;) {
+        std::string line;
+        if (!reader.Line(line, 1024)) return 400;
+        const std::string size_text = line.substr(0, line.find(';'));
+        if (size_text.empty() || size_text.size() > 8 || size_text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+          return 400;
+        const size_t size = std::stoul(size_text, nullptr, 16);
+        if (body.size() + size > kMaxBody) return 413;
+        if (size == 0) break;
+        std::string crlf;
+        if (!reader.Exact(size, body) || !reader.Exact(2, crlf) || crlf != "\r\n") return 400;
+      }
+      // The trailer, up to its blank line.
+      for (size_t lines = 0;; ++lines) {
+        std::string line;
+        if (lines > kMaxHeaderLines || !reader.Line(line, kMaxRequestLine)) return 400;
+        if (line.empty()) return 0;
+      }
+    }
+    if (!coding.empty()) return 501;
+    const std::string length = HeaderOf(p, "content-length");
+    if (length.empty()) return 0;
+    if (length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos) return 400;
+    const unsigned long long size = std::stoull(length);
+    if (size > kMaxBody) return 413;
+    return reader.Exact(static_cast<size_t>(size), body) ? 0 : 400;
   }
 };
 
@@ -122,127 +617,103 @@ std::string WebServer::Address() const { return "http://" + std::string(kLoopbac
 
 int WebServer::Start(int port) {
   Stop();
-  auto& svr = FImpl->server;
-  // A connection holds a thread while it is read; a client that connects and sends nothing
-  // (or stops half-way) is dropped after the read time-out, and there are enough threads for
-  // a few such clients not to keep the page from its user meanwhile.
-  svr.new_task_queue = [] { return new httplib::ThreadPool(kConexoesSimultaneas); };
-  svr.set_read_timeout(kTempoLeituraSegundos, 0);
-  svr.set_write_timeout(kTempoLeituraSegundos, 0);
-  svr.set_keep_alive_timeout(1);
-  // Answers leave at once: the page waits for each, and a small one held back for the
-  // acknowledgement of the one before costs tens of milliseconds.
-  svr.set_tcp_nodelay(true);
-  svr.set_payload_max_length(kLimiteCorpo);
-  // An error the server answers by itself (a malformed request, a header too long) says what
-  // went wrong instead of an empty page.
-  svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content("Requisição recusada (" + std::to_string(res.status) + ")", "text/plain; charset=utf-8");
-  });
-  // Security headers of every answer (framed only by the console's own pages, never cached,
-  // the declared content type only); whether the request may be heard at all.
-  auto permitido = [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_header("X-Frame-Options", "SAMEORIGIN");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("Referrer-Policy", "no-referrer");
-    const std::string host = Lower(req.get_header_value("Host"));
-    const std::string porta = ":" + std::to_string(FPort);
-    if (req.remote_addr != kLoopback || (host != kLoopback + porta && host != "localhost" + porta)) {
-      res.status = 403;
-      res.set_content("Acesso negado", "text/plain; charset=utf-8");
-      return false;
-    }
-    return true;
-  };
-  auto dispatch = [this](const httplib::Request& req, httplib::Response& res, const std::string& corpo) {
-    const Impl::Route* route = FImpl->Find(req.method, req.path);
-    if (route == nullptr) {
-      res.status = 404;
-      res.set_content("Não encontrado", "text/plain; charset=utf-8");
-      return;
-    }
-    WebRequest request;
-    request.method = req.method;
-    request.path = req.path;
-    request.remote_addr = req.remote_addr;
-    for (const auto& [k, v] : req.params) request.fields.emplace_back(k, v);
-    if (!corpo.empty() && Lower(req.get_header_value("Content-Type")).starts_with("application/x-www-form-urlencoded")) {
-      httplib::Params campos;
-      httplib::detail::parse_query_text(corpo, campos);
-      for (const auto& [k, v] : campos) request.fields.emplace_back(k, v);
-    }
-    for (const auto& [k, v] : req.headers) request.headers[Lower(k)] = v;
-    WebResponse resposta;
-    try {
-      resposta = route->handler(request);
-    } catch (const std::exception& e) {
-      resposta = WebResponse::Text(500, e.what());
-    }
-    res.status = resposta.status;
-    for (const auto& [k, v] : resposta.headers) res.set_header(k, v);
-    res.set_content(resposta.body, resposta.content_type.c_str());
-  };
-  svr.Get(".*", [permitido, dispatch](const httplib::Request& req, httplib::Response& res) {
-    if (permitido(req, res)) dispatch(req, res, "");
-  });
-  // The body of a change is read here, counted as it arrives whatever its transfer coding
-  // (chunked and compressed bodies too) and refused as soon as it passes the limit, before
-  // any handler looks at it.
-  svr.Post(".*", [permitido, dispatch](const httplib::Request& req, httplib::Response& res,
-                                       const httplib::ContentReader& leitor) {
-    if (!permitido(req, res)) {
-      res.set_header("Connection", "close");
-      return;
-    }
-    if (req.is_multipart_form_data()) {
-      res.status = 415;
-      res.set_header("Connection", "close");
-      res.set_content("Formato de formulário não aceito", "text/plain; charset=utf-8");
-      return;
-    }
-    std::string corpo;
-    bool excedeu = false;
-    const bool lido = leitor([&](const char* dados, size_t n) {
-      if (corpo.size() + n > kLimiteCorpo) {
-        excedeu = true;
-        return false;
-      }
-      corpo.append(dados, n);
-      return true;
-    });
-    if (excedeu || res.status == 413) {
-      res.status = 413;
-      res.set_header("Connection", "close");
-      res.set_content(kMensagemCorpoGrande, "text/plain; charset=utf-8");
-      return;
-    }
-    if (!lido) {
-      res.status = 400;
-      res.set_header("Connection", "close");
-      res.set_content("Requisição incompleta", "text/plain; charset=utf-8");
-      return;
-    }
-    dispatch(req, res, corpo);
-  });
-  const int bound = port == 0 ? svr.bind_to_any_port(kLoopback) : (svr.bind_to_port(kLoopback, port) ? port : -1);
-  if (bound < 0)
-    throw std::runtime_error("Não foi possível abrir a porta " + std::to_string(port) + " em " + kLoopback);
-  FPort = bound;
-  FImpl->thread = std::thread([&svr] { svr.listen_after_bind(); });
-  // A stop asked before the server runs would be lost: Start returns once it serves.
-  while (!svr.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Impl& impl = *FImpl;
+  // The port is this server's alone: no other socket may share it (no SO_REUSEPORT), so a
+  // second program naming it fails here instead of splitting the clients with this one.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error(std::string("Não foi possível abrir um socket: ") + std::strerror(errno));
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);  // a restart while old connections linger
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, kLoopback, &addr.sin_addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0) {
+    const int error = errno;
+    close(fd);
+    std::string message = "Não foi possível abrir a porta " + std::to_string(port) + " em " + kLoopback;
+    const std::string holder = error == EADDRINUSE ? PortHolder(port) : std::string();
+    message += holder.empty() ? ": " + std::string(std::strerror(error)) : ": em uso pelo " + holder;
+    throw std::runtime_error(message);
+  }
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  if (pipe2(impl.wake, O_CLOEXEC) != 0) {
+    close(fd);
+    throw std::runtime_error(std::string("Não foi possível iniciar o servidor: ") + std::strerror(errno));
+  }
+  impl.listener = fd;
+  impl.port = FPort = ntohs(addr.sin_port);
+  impl.stopping = false;
+  impl.reader = std::thread([&impl] { impl.Read(); });
+  for (int i = 0; i < kWorkers; ++i) impl.workers.emplace_back([&impl] { impl.Work(); });
   return FPort;
 }
 
 void WebServer::Stop() {
-  if (!FImpl->thread.joinable()) return;
-  FImpl->server.stop();
-  FImpl->thread.join();
-  // A stopped server cannot listen again: the next Start begins with a fresh one.
-  auto routes = std::move(FImpl->routes);
-  FImpl = std::make_unique<Impl>();
-  FImpl->routes = std::move(routes);
+  Impl& impl = *FImpl;
+  if (!impl.reader.joinable()) return;
+  (void)!write(impl.wake[1], "x", 1);
+  impl.reader.join();
+  {
+    std::lock_guard lock(impl.mutex);
+    impl.stopping = true;
+  }
+  impl.ready.notify_all();
+  for (auto& w : impl.workers) w.join();
+  impl.workers.clear();
+  for (auto& p : impl.queue) close(p.fd);
+  impl.queue.clear();
+  impl.busy = 0;
+  close(impl.listener);
+  close(impl.wake[0]);
+  close(impl.wake[1]);
+  impl.listener = impl.wake[0] = impl.wake[1] = -1;
+}
+
+std::string PortHolder(int port) {
+  // The listening socket's inode and owner, from the kernel's table of TCP sockets.
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);
+  unsigned long inode = 0;
+  long uid = -1;
+  while (std::getline(table, line)) {
+    std::istringstream in(line);
+    std::string slot, local, remote, state, queues, timer, retransmits;
+    long owner = -1;
+    int timeout = 0;
+    unsigned long node = 0;
+    if (!(in >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> owner >> timeout >> node)) continue;
+    const size_t colon = local.find(':');
+    if (colon == std::string::npos || state != "0A") continue;  // listening
+    if (std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
+    inode = node;
+    uid = owner;
+    break;
+  }
+  if (uid < 0) return {};
+  // The process holding it, when this account may see its descriptors.
+  const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+  std::error_code ec;
+  for (const auto& proc : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = proc.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e2;
+    for (const auto& fd : std::filesystem::directory_iterator(proc.path() / "fd", e2)) {
+      std::error_code e3;
+      if (std::filesystem::read_symlink(fd.path(), e3).string() != wanted) continue;
+      std::string name;
+      std::getline(std::ifstream(proc.path() / "comm"), name);
+      return "processo " + pid + " (" + name + ")";
+    }
+  }
+  passwd pw{};
+  passwd* found = nullptr;
+  char buf[4096];
+  if (getpwuid_r(static_cast<uid_t>(uid), &pw, buf, sizeof buf, &found) == 0 && found != nullptr)
+    return std::string("conta ") + found->pw_name;
+  return "conta " + std::to_string(uid);
 }
 
 std::string JsonString(std::string_view text) {

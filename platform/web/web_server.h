@@ -1,9 +1,17 @@
 // platform/web/web_server.h — the server of the monitor's local web page: HTTP on 127.0.0.1
-// only, on a chosen port (0: any free one), with its own threads. A request from any other
-// peer address, or naming another host than the loopback address in its Host header (a page
-// of another site reaching the port through a name of its own), is refused with 403 before
-// any handler sees it.
+// only, on a chosen port (0: any free one) that it holds alone, with its own threads. A
+// request from any other peer address, or naming another host than the loopback address in
+// its Host header (a page of another site reaching the port through a name of its own), is
+// refused with 403 before any handler sees it.
+//
+// Every account of the machine can reach the port, so what a client may cost before any
+// handler hears it is bounded: the request line, the number and bytes of its header lines,
+// the time it takes to send them, its body, and the connections held at once (past the cap
+// the connection that has waited longest for its headers is dropped, so a flood of slow
+// clients cannot keep a prompt one out). Each answer closes its connection.
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,11 +22,23 @@
 
 namespace orvo::web {
 
+// What a client may send before a handler hears it, and for how long it may take.
+inline constexpr size_t kMaxRequestLine = 8 * 1024;
+inline constexpr size_t kMaxHeaderLines = 100;
+inline constexpr size_t kMaxHeaderBytes = 16 * 1024;
+inline constexpr size_t kMaxBody = 1u << 20;
+inline constexpr std::chrono::seconds kHeaderTime{5};
+inline constexpr std::chrono::seconds kBodyTime{10};
+// Connections held at once (waiting for their headers, waiting for a handler or being heard).
+inline constexpr size_t kMaxConnections = 32;
+
 struct WebRequest {
   std::string method;  // "GET", "POST"
   std::string path;    // without the query
   // Query and form fields (application/x-www-form-urlencoded), in order; a name may repeat.
   std::vector<std::pair<std::string, std::string>> fields;
+  // The form fields of the body alone (never the address's query).
+  std::vector<std::pair<std::string, std::string>> form;
   std::map<std::string, std::string> headers;  // names in lower case
   std::string remote_addr;
 
@@ -27,6 +47,9 @@ struct WebRequest {
   bool HasField(std::string_view name) const;
   // Every value of a field, in order.
   std::vector<std::string> Fields(std::string_view name) const;
+  // The first value of a field of the body's form; empty when absent.
+  std::string FormField(std::string_view name) const;
+  bool HasFormField(std::string_view name) const;
   std::string Header(std::string_view name) const;
   // A cookie of the Cookie header; empty when absent.
   std::string Cookie(std::string_view name) const;
@@ -57,7 +80,8 @@ class WebServer {
   void Handle(std::string method, std::string path, WebHandler handler);
 
   // Binds 127.0.0.1 on the port (0: a free one chosen by the system) and starts serving.
-  // Returns the port; raises std::runtime_error when the port cannot be bound.
+  // Returns the port; raises std::runtime_error when the port cannot be bound (taken by
+  // another program: which one, when the system says).
   int Start(int port);
   // Stops serving and waits for the requests in progress.
   void Stop();
@@ -70,6 +94,10 @@ class WebServer {
   std::unique_ptr<Impl> FImpl;
   int FPort = 0;
 };
+
+// Who listens on a TCP port of this machine: "processo <pid> (<name>)", or "conta <user>"
+// when the process is another account's; empty when nobody does or it cannot be told.
+std::string PortHolder(int port);
 
 // Text as a JSON string literal, quotes included.
 std::string JsonString(std::string_view text);

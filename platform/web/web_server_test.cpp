@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -40,10 +41,39 @@ class WebServerTest : public ::testing::Test {
     EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     return s;
   }
+  // Sends the bytes (as far as the server takes them) and reads what it answers until it
+  // closes the connection.
+  std::string Exchange(const std::string& bytes) const {
+    const int s = Conectar();
+    timeval limite{10, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
+    for (size_t enviados = 0; enviados < bytes.size();) {
+      const ssize_t n = send(s, bytes.data() + enviados, bytes.size() - enviados, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      enviados += static_cast<size_t>(n);
+    }
+    std::string resposta;
+    char buf[4096];
+    for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
+    close(s);
+    return resposta;
+  }
+  std::string Host() const { return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n"; }
   WebServer server;
   int port = 0;
   std::atomic<int> ecos{0};
 };
+
+std::string Linhas(size_t quantas, size_t tamanho) {
+  std::string out;
+  for (size_t i = 0; i < quantas; ++i) out += "X-L" + std::to_string(i) + ": " + std::string(tamanho, 'a') + "\r\n";
+  return out;
+}
+
+size_t DescritoresAbertos() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
 
 TEST_F(WebServerTest, ServesTheRoutesOnTheLoopbackAddress) {
   EXPECT_GT(port, 0);
@@ -165,6 +195,71 @@ TEST_F(WebServerTest, SlowClientsDoNotStallThePage) {
   for (int s : lentas) close(s);
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "raiz");
+}
+
+// A head over a limit (its request line, its number of lines, its bytes) or malformed is
+// refused with its status before it is stored whole; one within every limit is heard.
+TEST_F(WebServerTest, HeadsOverTheirLimitsAreRefused) {
+  struct {
+    const char* caso;
+    std::string pedido;
+    const char* status;
+  } casos[] = {
+      {"within the limits", "GET / HTTP/1.1\r\n" + Host() + Linhas(kMaxHeaderLines - 1, 20) + "\r\n", "HTTP/1.1 200"},
+      {"request line too long", "GET /" + std::string(kMaxRequestLine, 'a') + " HTTP/1.1\r\n" + Host() + "\r\n", "HTTP/1.1 414"},
+      {"too many header lines", "GET / HTTP/1.1\r\n" + Host() + Linhas(kMaxHeaderLines + 1, 1) + "\r\n", "HTTP/1.1 431"},
+      {"a flood of tiny headers", "GET / HTTP/1.1\r\n" + Host() + Linhas(200000, 1) + "\r\n", "HTTP/1.1 431"},
+      {"too many header bytes", "GET / HTTP/1.1\r\n" + Host() + Linhas(3, kMaxHeaderBytes / 2) + "\r\n", "HTTP/1.1 431"},
+      {"a flood of long header lines", "GET / HTTP/1.1\r\n" + Host() + Linhas(4000, 8000), "HTTP/1.1 431"},
+      {"no version", "GET /\r\n" + Host() + "\r\n", "HTTP/1.1 400"},
+      {"a folded header", "GET / HTTP/1.1\r\n" + Host() + " dobrada\r\n\r\n", "HTTP/1.1 400"},
+      {"another method", "DELETE / HTTP/1.1\r\n" + Host() + "\r\n", "HTTP/1.1 405"},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = Exchange(c.pedido);
+    EXPECT_TRUE(resposta.starts_with(c.status) || (resposta.empty() && std::string(c.status) != "HTTP/1.1 200"))
+        << c.caso << ": " << resposta.substr(0, 100);
+  }
+  EXPECT_EQ(Exchange("GET / HTTP/1.1\r\n" + Host() + "\r\n").substr(0, 12), "HTTP/1.1 200");
+}
+
+// A client that has not sent its whole head in time is dropped; the time counts from its
+// connection, however steadily it trickles.
+TEST_F(WebServerTest, HeadsThatTakeTooLongAreDropped) {
+  const int s = Conectar();
+  const auto inicio = std::chrono::steady_clock::now();
+  std::string resposta;
+  char buf[4096];
+  timeval limite{1, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+  for (int i = 0; i < 30; ++i) {  // a header line a second, for up to 30 s
+    const std::string linha = i == 0 ? "GET / HTTP/1.1\r\n" : "X-L" + std::to_string(i) + ": a\r\n";
+    if (send(s, linha.data(), linha.size(), MSG_NOSIGNAL) <= 0) break;
+    const ssize_t n = recv(s, buf, sizeof buf, 0);
+    if (n > 0) resposta.append(buf, static_cast<size_t>(n));
+    if (n == 0) break;
+  }
+  close(s);
+  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 408")) << resposta;
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, kHeaderTime + std::chrono::seconds(10));
+}
+
+// A flood of connections holds no more than the cap of the server's descriptors, and a
+// prompt client is still heard while the flood's connections wait.
+TEST_F(WebServerTest, AConnectionFloodHoldsAtMostTheCapAndAPromptClientIsHeard) {
+  const size_t antes = DescritoresAbertos();
+  std::vector<int> inundacao;
+  for (int i = 0; i < 300; ++i) inundacao.push_back(Conectar());
+  for (int s : inundacao) send(s, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const size_t durante = DescritoresAbertos();
+  httplib::Client cli("127.0.0.1", port);
+  cli.set_read_timeout(4, 0);
+  auto res = cli.Get("/");
+  for (int s : inundacao) close(s);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "raiz");
+  EXPECT_LE(durante, antes + inundacao.size() + kMaxConnections + 2);
 }
 
 TEST(WebText, EscapesJsonAndUrl) {

@@ -1,0 +1,208 @@
+// The real monitor program under attack by another account of the machine ("nobody", played
+// by a child process that gives up root when this test runs as root): a flood of header lines,
+// clients that trickle their heads, a flood of connections. The console's memory and
+// descriptors stay bounded, its owner's page still loads and the command intake still answers.
+#include <arpa/inet.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/monitor_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr uid_t kNobody = 65534;
+
+int Conectar(int porta) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  timeval limite{5, 0};
+  setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(porta));
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(s);
+    return -1;
+  }
+  return s;
+}
+
+// What the process holds: its resident memory in KiB and its open descriptors.
+long MemoriaKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string linha; std::getline(status, linha);)
+    if (linha.starts_with("VmRSS:")) return std::stol(linha.substr(6));
+  return -1;
+}
+long Descritores(pid_t pid) {
+  std::error_code ec;
+  long n = 0;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), fim; !ec && it != fim; it.increment(ec)) ++n;
+  return n;
+}
+
+class AtaqueAoConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "another account is played by a child that gives up root; not root here";
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    std::smatch m;
+    const std::string saida = monitor.Output();
+    ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) << saida;
+    porta = std::stoi(m[1].str());
+  }
+  void TearDown() override {
+    if (atacante > 0) {
+      kill(atacante, SIGKILL);
+      waitpid(atacante, nullptr, 0);
+    }
+  }
+  // Starts the attack in a child of another account; `pronto` is written to once the attack
+  // is under way. The child ends by itself within its own bound.
+  void Atacar(const std::function<void(int pronto)>& ataque) {
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    atacante = fork();
+    ASSERT_GE(atacante, 0);
+    if (atacante == 0) {
+      close(canal[0]);
+      rlimit r{4096, 4096};
+      setrlimit(RLIMIT_NOFILE, &r);
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(64);
+      ataque(canal[1]);
+      _exit(0);
+    }
+    close(canal[1]);
+    char c;
+    ASSERT_EQ(read(canal[0], &c, 1), 1) << "the attack did not start";
+    close(canal[0]);
+  }
+  int FimDoAtaque() {
+    int status = 0;
+    waitpid(atacante, &status, 0);
+    atacante = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The sign-in page, as the owner's browser first gets it.
+  int PaginaDoDono() const {
+    httplib::Client cli("127.0.0.1", porta);
+    cli.set_connection_timeout(5);
+    cli.set_read_timeout(5);
+    auto r = cli.Get("/");
+    return r && r->body.find("Acesso ao monitor") != std::string::npos ? r->status : -1;
+  }
+
+  orvo::testing::MonitorProgram monitor;
+  int porta = 0;
+  pid_t atacante = -1;
+};
+
+// 64 MiB of 8 KB header lines over connection after connection: each connection is cut off
+// at the head's limit, and the monitor's memory comes back to its idle figure.
+TEST_F(AtaqueAoConsole, HeaderFloodIsBoundedInMemory) {
+  const long antes = MemoriaKiB(monitor.Pid());
+  ASSERT_GT(antes, 0);
+  const int p = porta;
+  Atacar([p](int pronto) {
+    (void)!write(pronto, "x", 1);
+    const std::string linha = "X-Inundacao: " + std::string(8000, 'a') + "\r\n";
+    size_t total = 0;
+    for (int conexao = 0; conexao < 10000 && total < (64u << 20); ++conexao) {
+      const int s = Conectar(p);
+      if (s < 0) continue;
+      const std::string inicio = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(p) + "\r\n";
+      send(s, inicio.data(), inicio.size(), MSG_NOSIGNAL);
+      for (int i = 0; i < 100000; ++i) {
+        const ssize_t n = send(s, linha.data(), linha.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        total += static_cast<size_t>(n);
+      }
+      close(s);
+    }
+  });
+  EXPECT_EQ(FimDoAtaque(), 0);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(PaginaDoDono(), 401);
+  const long depois = MemoriaKiB(monitor.Pid());
+  EXPECT_LT(depois, antes + 16 * 1024) << "idle " << antes << " KiB, after the flood " << depois << " KiB";
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+}
+
+// Sixty clients sending a header line every 2 s do not keep the owner's page from loading.
+TEST_F(AtaqueAoConsole, SlowClientsDoNotKeepTheOwnersPageAway) {
+  const int p = porta;
+  Atacar([p](int pronto) {
+    std::vector<int> lentas;
+    for (int i = 0; i < 60; ++i) lentas.push_back(Conectar(p));
+    (void)!write(pronto, "x", 1);
+    for (int passo = 0; passo < 10; ++passo) {  // 20 s at most
+      for (int& s : lentas) {
+        if (s < 0) s = Conectar(p);
+        const std::string linha = passo == 0 ? "GET / HTTP/1.1\r\n" : "X-Lento: a\r\n";
+        if (s >= 0 && send(s, linha.data(), linha.size(), MSG_NOSIGNAL) <= 0) {
+          close(s);
+          s = -1;
+        }
+      }
+      std::this_thread::sleep_for(2s);
+    }
+  });
+  for (int vez = 0; vez < 3; ++vez) {
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(PaginaDoDono(), 401) << vez;
+  }
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+}
+
+// 1,500 connections held open with half a head: the monitor holds a few dozen of them at
+// most, the command intake answers and the owner's page loads while they wait.
+TEST_F(AtaqueAoConsole, ConnectionFloodLeavesTheIntakeAndThePageServed) {
+  // The monitor takes descriptors up to its hard limit.
+  std::ifstream limites("/proc/" + std::to_string(monitor.Pid()) + "/limits");
+  std::string linha;
+  while (std::getline(limites, linha) && !linha.starts_with("Max open files")) {
+  }
+  std::istringstream campos(linha.substr(std::string("Max open files").size()));
+  std::string suave, rigido;
+  campos >> suave >> rigido;
+  EXPECT_EQ(suave, rigido) << linha;
+  const long antes = Descritores(monitor.Pid());
+  const int p = porta;
+  Atacar([p](int pronto) {
+    std::vector<int> conexoes;
+    for (int i = 0; i < 1500; ++i) {
+      const int s = Conectar(p);
+      if (s < 0) continue;
+      send(s, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+      conexoes.push_back(s);
+    }
+    (void)!write(pronto, "x", 1);
+    std::this_thread::sleep_for(20s);  // ended sooner by the test
+  });
+  const long durante = Descritores(monitor.Pid());
+  EXPECT_LT(durante, antes + 64) << "before " << antes << ", during the flood " << durante;
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(PaginaDoDono(), 401);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The real monitor program when an answer cannot be written as its command ends (the disk
+// full, an entry in the way of the answer's temporary file): the answer is held and written
+// as soon as it can be, once, in the order the commands were taken, without a restart.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tests/support/monitor_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+size_t Ocorrencias(const std::string& texto, const std::string& parte) {
+  size_t n = 0;
+  for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
+  return n;
+}
+
+// Takes answers until both are in (an answer not taken yet has the next joined behind it).
+std::string RespostasAte(orvo::testing::MonitorProgram& monitor, const std::string& segunda) {
+  std::string todas;
+  for (int vez = 0; vez < 2 && todas.find(segunda) == std::string::npos; ++vez) todas += monitor.TakeAnswer("", 30s);
+  return todas;
+}
+
+TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
+  // The blocked case: a folder with a file in it under the answer's temporary name.
+  {
+    orvo::testing::MonitorProgram monitor;
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string versao = monitor.Command("NFE.Versao").Answer;
+    ASSERT_TRUE(versao.starts_with("OK: ")) << versao;
+    fs::create_directories(monitor / "SAINFE.tmp" / "ocupado");
+    monitor.Send("NFE.Ativo");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
+    EXPECT_TRUE(fs::exists(monitor / "ENTNFE.TXT.processando"));
+    // The next command waits behind the held answer.
+    monitor.Send("NFE.Versao");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(fs::exists(monitor / "ENTNFE.TXT"));
+    EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
+    fs::remove_all(monitor / "SAINFE.tmp");
+    EXPECT_EQ(RespostasAte(monitor, versao), "OK: Ativo\r\n" + versao);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(monitor.StrayAnswers(), "");
+    const std::string log = monitor.Log();
+    EXPECT_EQ(Ocorrencias(log, "NFE.Ativo\r\nOK: Ativo"), 1u) << log;
+    EXPECT_EQ(Ocorrencias(log, "Erro: Timeout"), 0u) << log;
+    EXPECT_FALSE(fs::exists(monitor / "ENTNFE.TXT.processando"));
+    EXPECT_FALSE(fs::exists(monitor / "ENTNFE.TXT.respondido"));
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  }
+
+  // The disk full: the program folder (where the answers go) on a small file system of its
+  // own, filled up.
+  if (geteuid() != 0) GTEST_SKIP() << "a small file system of its own is mounted by root; not root here";
+  orvo::testing::MonitorProgram monitor;
+  const fs::path pasta = monitor.Folder();
+  orvo::testing::TempDir guardado;
+  fs::copy(pasta, guardado.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  if (mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0) GTEST_SKIP() << "no file system may be mounted here";
+  struct Desmontar {
+    fs::path p;
+    ~Desmontar() { umount2(p.c_str(), MNT_DETACH); }
+  } desmontar{pasta};
+  fs::copy(guardado.path(), pasta, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  const fs::path resposta = pasta / "SAINFE.TXT";
+  // The answer taken as a point-of-sale program takes it: renamed away (on the same file
+  // system), read, removed.
+  auto tomar = [&] {
+    for (int i = 0; i < 600; ++i) {
+      std::error_code ec;
+      fs::rename(resposta, pasta / "tomada", ec);
+      if (!ec) {
+        const std::string bytes = orvo::testing::ReadFileBytes(pasta / "tomada");
+        fs::remove(pasta / "tomada");
+        return bytes;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return std::string("(sem resposta)");
+  };
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  monitor.Send("NFE.Ativo");
+  ASSERT_EQ(tomar(), "OK: Ativo\r\n") << monitor.Output();
+  // The file system filled up but for the room of the command file, then the command.
+  orvo::testing::WriteFileBytes(pasta / "reserva", std::string(4096, 'r'));
+  {
+    std::ofstream enchimento(pasta / "enchimento", std::ios::binary);
+    const std::string bloco(4096, 'x');
+    for (int i = 0; i < 1024 && enchimento.write(bloco.data(), static_cast<std::streamsize>(bloco.size())); ++i) {
+    }
+  }
+  fs::remove(pasta / "reserva");
+  monitor.Send("NFE.Ativo");
+  std::this_thread::sleep_for(1500ms);
+  const bool retida = !fs::exists(resposta) && fs::exists(pasta / "ENTNFE.TXT.processando");
+  fs::remove(pasta / "enchimento");
+  if (!retida) GTEST_SKIP() << "the command was answered before the disk was full";
+  EXPECT_EQ(tomar(), "OK: Ativo\r\n");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(fs::exists(resposta));
+  const std::string log = monitor.Log();
+  EXPECT_EQ(Ocorrencias(log, "NFE.Ativo\r\nOK: Ativo"), 2u) << log;
+  EXPECT_EQ(Ocorrencias(log, "Erro: Timeout"), 0u) << log;
+  EXPECT_FALSE(fs::exists(pasta / "ENTNFE.TXT.processando"));
+  monitor.Send("NFE.Ativo");
+  EXPECT_EQ(tomar(), "OK: Ativo\r\n");
+}
+
+}  // namespace

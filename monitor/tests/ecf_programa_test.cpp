@@ -8,6 +8,7 @@
 #include <string>
 
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/scripted_serial_device.h"
 
 namespace orvo::monitor::teste {
@@ -34,12 +35,14 @@ TEST(ECFPrograma, ThePortMapReadAtStartPutsTheMappedPortInThePortChoice) {
   MonitorProgram monitor;
   monitor.Set("ECF", "MapaPortas", "COM1=" + impressora.SlavePath() + ";COM2=/dev/nao-existe-porta-ecf");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  // The console's address as the program prints it; its access code from the program folder,
+  // given through the sign-in form.
   std::smatch m;
   const std::string saida = monitor.Output();
-  ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/\\?segredo=([0-9a-f]{64})")))
-      << saida;
+  ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) << saida;
+  const std::string segredo = orvo::rtl::Trim(orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt"));
   httplib::Client cli("127.0.0.1", std::stoi(m[1].str()));
-  auto entrada = cli.Get("/?segredo=" + m[2].str());
+  auto entrada = cli.Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
   ASSERT_TRUE(entrada);
   const std::string cookie = entrada->get_header_value("Set-Cookie");
   auto pagina = cli.Get("/painel/pSATECF", {{"Cookie", cookie.substr(0, cookie.find(';'))}});

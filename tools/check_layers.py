@@ -119,6 +119,8 @@ TEST_EXTRA = {
     "platform/certstore": ["platform/http"],
     # the SAT commands are tried with the real CF-e receipt the program links at start-up
     "monitor/sat": ["sat/reports"],
+    # the console's card-payment test runs on the window's fiscal printer with its test driver
+    "monitor/tef": ["monitor/ecf", "ecf"],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "dfe/dfe_configuracoes.h"
@@ -100,9 +101,42 @@ class IECF {
   virtual double TotalPago() = 0;
   virtual TOrvoECFEstado Estado() = 0;
 
+  // The receipt operations a card payment and the console's card-payment test need. A printer
+  // that cannot run one raises the device's error; these defaults say the operation is not
+  // available on it.
+  virtual void AbreCupom() { NaoDisponivel("AbreCupom"); }
+  virtual void VendeItem(const std::string& /*Codigo*/, const std::string& /*Descricao*/,
+                         const std::string& /*AliquotaECF*/, double /*Qtd*/, double /*ValorUnitario*/,
+                         double /*ValorDescontoAcrescimo*/, const std::string& /*Unidade*/,
+                         const std::string& /*TipoDescontoAcrescimo*/, const std::string& /*DescontoAcrescimo*/,
+                         int32_t /*CodDepartamento*/) {
+    NaoDisponivel("VendeItem");
+  }
+  virtual void SubtotalizaCupom(double /*DescontoAcrescimo*/) { NaoDisponivel("SubtotalizaCupom"); }
+  virtual void EfetuaPagamento(const std::string& /*CodFormaPagto*/, double /*Valor*/) {
+    NaoDisponivel("EfetuaPagamento");
+  }
+  virtual void FechaCupom() { NaoDisponivel("FechaCupom"); }
+  virtual void CancelaCupom() { NaoDisponivel("CancelaCupom"); }
+  virtual void AbreCupomVinculado(const std::string& /*COO*/, const std::string& /*CodFormaPagto*/,
+                                  double /*Valor*/) {
+    NaoDisponivel("AbreCupomVinculado");
+  }
+  virtual void LinhaCupomVinculado(const std::string& /*Linha*/) { NaoDisponivel("LinhaCupomVinculado"); }
+  virtual void AbreRelatorioGerencial() { NaoDisponivel("AbreRelatorioGerencial"); }
+  virtual void LinhaRelatorioGerencial(const std::string& /*Linha*/) { NaoDisponivel("LinhaRelatorioGerencial"); }
+  // Closes the open linked receipt or managerial report.
+  virtual void FechaRelatorio() { NaoDisponivel("FechaRelatorio"); }
+  virtual void PulaLinhas() { NaoDisponivel("PulaLinhas"); }
+
   // Low paper detected: with a handler attached the driver calls it instead of showing its
   // own message box.
   std::function<void()> OnMsgPoucoPapel;
+
+ protected:
+  [[noreturn]] static void NaoDisponivel(const std::string& operacao) {
+    throw std::runtime_error("Operação " + operacao + " não disponível nesta impressora fiscal");
+  }
 };
 
 // ---- SAT ------------------------------------------------------------------------------------

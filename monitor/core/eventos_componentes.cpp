@@ -94,17 +94,84 @@ void TfrmOrvoNfeMonitor::OrvoTEFD1InfoECF(TOrvoTEFDInfoECF Operacao, std::string
       }
       break;
     case TOrvoTEFDInfoECF::ineTotalAPagar:
-      break;  // left as the component set it
+      // Left as the component set it; an empty answer would be asked again for ever, and the
+      // payments already made are out of the subtotal answer, so nothing more is due.
+      if (RetornoECF.empty()) RetornoECF = "0";
+      break;
   }
 }
 
 void TfrmOrvoNfeMonitor::OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem, const std::string&, int32_t&) {}
-void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECF(TOrvoTEFDOperacaoECF, orvo::tef::TOrvoTEFDResp&, int32_t&) {}
-void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFSubtotaliza(double, int32_t&) {}
-void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFPagamento(const std::string&, double, int32_t&) {}
-void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFAbreVinculado(const std::string&, const std::string&, double, int32_t&) {}
-void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFImprimeVia(TOrvoTEFDTipoRelatorio, int32_t, const orvo::rtl::TStringList&,
-                                                       int32_t&) {}
+int32_t TfrmOrvoNfeMonitor::ComandarImpressoraTEF(const std::string& operacao,
+                                                  const std::function<void(IECF&)>& comando) {
+  try {
+    if (!OrvoECF1) throw orvo::foundation::EOrvoException("Impressora fiscal não disponível.");
+    if (!OrvoECF1->Ativo()) OrvoECF1->Ativar();
+    comando(*OrvoECF1);
+    return 1;
+  } catch (const std::exception& e) {
+    GravarNoLog("TEF: " + operacao + ": " + e.what());
+    return 0;
+  }
+}
+
+void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECF(TOrvoTEFDOperacaoECF Operacao, orvo::tef::TOrvoTEFDResp&,
+                                             int32_t& RetornoECF) {
+  using O = TOrvoTEFDOperacaoECF;
+  switch (Operacao) {
+    case O::opeAbreGerencial:
+      RetornoECF = ComandarImpressoraTEF("AbreRelatorioGerencial", [](IECF& e) { e.AbreRelatorioGerencial(); });
+      break;
+    case O::opeFechaGerencial:
+    case O::opeFechaVinculado:
+      RetornoECF = ComandarImpressoraTEF("FechaRelatorio", [](IECF& e) { e.FechaRelatorio(); });
+      break;
+    case O::opePulaLinhas:
+      RetornoECF = ComandarImpressoraTEF("PulaLinhas", [](IECF& e) { e.PulaLinhas(); });
+      break;
+    case O::opeSubTotalizaCupom:
+      RetornoECF = ComandarImpressoraTEF("SubtotalizaCupom", [](IECF& e) { e.SubtotalizaCupom(0); });
+      break;
+    case O::opeFechaCupom:
+      RetornoECF = ComandarImpressoraTEF("FechaCupom", [](IECF& e) { e.FechaCupom(); });
+      break;
+    case O::opeCancelaCupom:
+      RetornoECF = ComandarImpressoraTEF("CancelaCupom", [](IECF& e) { e.CancelaCupom(); });
+      break;
+    case O::opeImprimePagamentos:
+      // Each payment reached the printer when it was approved (OnComandaECFPagamento): there is
+      // nothing left to print.
+      RetornoECF = 1;
+      break;
+  }
+}
+
+void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFSubtotaliza(double DescAcre, int32_t& RetornoECF) {
+  RetornoECF = ComandarImpressoraTEF("SubtotalizaCupom", [&](IECF& e) { e.SubtotalizaCupom(DescAcre); });
+}
+
+void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFPagamento(const std::string& IndiceECF, double Valor,
+                                                      int32_t& RetornoECF) {
+  RetornoECF = ComandarImpressoraTEF("EfetuaPagamento", [&](IECF& e) { e.EfetuaPagamento(IndiceECF, Valor); });
+}
+
+void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFAbreVinculado(const std::string& COO, const std::string& IndiceECF,
+                                                          double Valor, int32_t& RetornoECF) {
+  RetornoECF =
+      ComandarImpressoraTEF("AbreCupomVinculado", [&](IECF& e) { e.AbreCupomVinculado(COO, IndiceECF, Valor); });
+}
+
+void TfrmOrvoNfeMonitor::OrvoTEFD1ComandaECFImprimeVia(TOrvoTEFDTipoRelatorio TipoRelatorio, int32_t,
+                                                       const orvo::rtl::TStringList& ImagemComprovante,
+                                                       int32_t& RetornoECF) {
+  const bool gerencial = TipoRelatorio == TOrvoTEFDTipoRelatorio::trGerencial;
+  RetornoECF = ComandarImpressoraTEF(gerencial ? "LinhaRelatorioGerencial" : "LinhaCupomVinculado", [&](IECF& e) {
+    for (int i = 0; i < ImagemComprovante.Count(); ++i) {
+      if (gerencial) e.LinhaRelatorioGerencial(ImagemComprovante[i]);
+      else e.LinhaCupomVinculado(ImagemComprovante[i]);
+    }
+  });
+}
 
 // ---- Fiscal printer and component log ---------------------------------------------------------------
 

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/format_float.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -56,7 +59,28 @@ class ECFFalso : public IECF {
   double Subtotal() override { return subtotal; }
   double TotalPago() override { return pago; }
   TOrvoECFEstado Estado() override { return estado; }
+  // The receipt operations of a card payment, recorded; `recusar` makes the printer refuse them.
+  void SubtotalizaCupom(double d) override { Registrar("SubtotalizaCupom " + orvo::rtl::FloatToStr(d)); }
+  void EfetuaPagamento(const std::string& i, double v) override {
+    Registrar("EfetuaPagamento " + i + " " + orvo::rtl::FloatToStr(v));
+  }
+  void FechaCupom() override { Registrar("FechaCupom"); }
+  void CancelaCupom() override { Registrar("CancelaCupom"); }
+  void AbreCupomVinculado(const std::string& coo, const std::string& i, double v) override {
+    Registrar("AbreCupomVinculado " + coo + " " + i + " " + orvo::rtl::FloatToStr(v));
+  }
+  void LinhaCupomVinculado(const std::string& l) override { Registrar("LinhaCupomVinculado " + l); }
+  void AbreRelatorioGerencial() override { Registrar("AbreRelatorioGerencial"); }
+  void LinhaRelatorioGerencial(const std::string& l) override { Registrar("LinhaRelatorioGerencial " + l); }
+  void FechaRelatorio() override { Registrar("FechaRelatorio"); }
+  void PulaLinhas() override { Registrar("PulaLinhas"); }
+  void Registrar(const std::string& operacao) {
+    if (recusar) throw std::runtime_error("Papel acabou");
+    operacoes.push_back(operacao);
+  }
 
+  std::vector<std::string> operacoes;
+  bool recusar = false;
   bool ativo = true;
   bool falhaAoAtivar = false;
   int ativacoes = 0;
@@ -201,20 +225,47 @@ TEST_F(EventosComponentesTest, TEFActivatesThePrinterAndToleratesItsAbsenceOnlyB
 
 // The printer commands and messages of the TEF are left alone, and a low-paper notice is taken
 // (so the driver shows no message box of its own) without a word.
-TEST_F(EventosComponentesTest, HandlersThatDoNothingAreAttachedAndKeepTheComponentsValues) {
+TEST_F(EventosComponentesTest, TEFMessagesAreLeftAloneAndPrinterCommandsRunOnThePrinter) {
   ASSERT_TRUE(tef->OnExibeMsg && tef->OnComandaECF && tef->OnComandaECFSubtotaliza && tef->OnComandaECFPagamento &&
               tef->OnComandaECFAbreVinculado && tef->OnComandaECFImprimeVia);
   ASSERT_TRUE(ecf->OnMsgPoucoPapel);
   monitor.mResp.Clear();
-  int32_t retorno = 5;
-  tef->OnExibeMsg(TOrvoTEFDOperacaoMensagem::opmYesNo, "Confirma?", retorno);
-  tef->OnComandaECFSubtotaliza(1.5, retorno);
-  tef->OnComandaECFPagamento("01", 33, retorno);
-  tef->OnComandaECFAbreVinculado("123", "01", 33, retorno);
-  tef->OnComandaECFImprimeVia(TOrvoTEFDTipoRelatorio::trVinculado, 1, orvo::rtl::TStringList(), retorno);
-  EXPECT_EQ(retorno, 5);
+  int32_t modal = 5;
+  tef->OnExibeMsg(TOrvoTEFDOperacaoMensagem::opmYesNo, "Confirma?", modal);
+  EXPECT_EQ(modal, 5);
   ecf->OnMsgPoucoPapel();
   EXPECT_EQ(monitor.mResp.Count(), 0);
+
+  orvo::rtl::TStringList via;
+  via.Add("VIA CLIENTE");
+  via.Add("VALOR 33,00");
+  struct Caso {
+    std::function<void(int32_t&)> evento;
+    std::vector<std::string> operacoes;
+  } casos[] = {
+      {[&](int32_t& r) { tef->OnComandaECFSubtotaliza(1.5, r); }, {"SubtotalizaCupom 1,5"}},
+      {[&](int32_t& r) { tef->OnComandaECFPagamento("01", 33, r); }, {"EfetuaPagamento 01 33"}},
+      {[&](int32_t& r) { tef->OnComandaECFAbreVinculado("123", "01", 33, r); }, {"AbreCupomVinculado 123 01 33"}},
+      {[&](int32_t& r) { tef->OnComandaECFImprimeVia(TOrvoTEFDTipoRelatorio::trVinculado, 1, via, r); },
+       {"LinhaCupomVinculado VIA CLIENTE", "LinhaCupomVinculado VALOR 33,00"}},
+      {[&](int32_t& r) { tef->OnComandaECFImprimeVia(TOrvoTEFDTipoRelatorio::trGerencial, 2, via, r); },
+       {"LinhaRelatorioGerencial VIA CLIENTE", "LinhaRelatorioGerencial VALOR 33,00"}},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(n++);
+    ecf->recusar = false;
+    ecf->operacoes.clear();
+    int32_t retorno = -1;
+    c.evento(retorno);
+    EXPECT_EQ(retorno, 1);
+    EXPECT_EQ(ecf->operacoes, c.operacoes);
+    // A printer that refuses: the component hears of a failure, the message goes to the log.
+    ecf->recusar = true;
+    retorno = -1;
+    c.evento(retorno);
+    EXPECT_EQ(retorno, 0);
+  }
 }
 
 // The component log writes each entry with two line ends when it is on; no component raises

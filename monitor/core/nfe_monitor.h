@@ -288,8 +288,11 @@ class TfrmOrvoNfeMonitor {
   // TEF: the fiscal printer's subtotal still to pay ("ineSubTotal") or its state as one letter
   // ("ineEstadoECF"), activating the printer first when it is not active.
   void OrvoTEFD1InfoECF(TOrvoTEFDInfoECF Operacao, std::string& RetornoECF);
-  // TEF events the window leaves alone: the component's out values stay as it set them.
+  // TEF messages: the window shows none, so the component's out value stays as it set it.
   void OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem Operacao, const std::string& Mensagem, int32_t& AModalResult);
+  // TEF printer commands run on the window's fiscal printer: RetornoECF 1 when the printer ran
+  // it, 0 when it failed (its message in the command log), so the component raises its own
+  // error and offers its retries.
   void OrvoTEFD1ComandaECF(TOrvoTEFDOperacaoECF Operacao, orvo::tef::TOrvoTEFDResp& Resp, int32_t& RetornoECF);
   void OrvoTEFD1ComandaECFSubtotaliza(double DescAcre, int32_t& RetornoECF);
   void OrvoTEFD1ComandaECFPagamento(const std::string& IndiceECF, double Valor, int32_t& RetornoECF);
@@ -312,6 +315,8 @@ class TfrmOrvoNfeMonitor {
   bool VigiarPasta = true;
 
  private:
+  // Runs one printer command of a card payment on the window's fiscal printer (activated first).
+  int32_t ComandarImpressoraTEF(const std::string& operacao, const std::function<void(IECF&)>& comando);
   void AdicionarAoPainel(const std::string& linha);
   void ArmarTimer1(int intervalo_ms);
   void PararTimer1();

@@ -38,6 +38,30 @@ class TComponenteECF : public IECF {
   double Subtotal() override { return FECF.Subtotal(); }
   double TotalPago() override { return FECF.TotalPago(); }
   TOrvoECFEstado Estado() override;
+  // Coupon operations the component runs itself go through it (its log label and lock); the
+  // others reach the printer's driver directly.
+  void AbreCupom() override { FECF.AbreCupom(); }
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int32_t CodDepartamento) override {
+    FECF.VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+                   TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
+  }
+  void SubtotalizaCupom(double DescontoAcrescimo) override { FECF.ECF().SubtotalizaCupom(DescontoAcrescimo); }
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor) override {
+    FECF.ECF().EfetuaPagamento(CodFormaPagto, Valor);
+  }
+  void FechaCupom() override { FECF.ECF().FechaCupom(); }
+  void CancelaCupom() override { FECF.CancelaCupom(); }
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor) override {
+    FECF.ECF().AbreCupomVinculado(COO, CodFormaPagto, "", Valor);
+  }
+  void LinhaCupomVinculado(const std::string& Linha) override { FECF.ECF().LinhaCupomVinculado(Linha); }
+  void AbreRelatorioGerencial() override { FECF.ECF().AbreRelatorioGerencial(); }
+  void LinhaRelatorioGerencial(const std::string& Linha) override { FECF.ECF().LinhaRelatorioGerencial(Linha); }
+  void FechaRelatorio() override { FECF.FechaRelatorio(); }
+  void PulaLinhas() override { FECF.PulaLinhas(); }
 
   ecf::TOrvoECF& ECF() { return FECF; }
 

@@ -1,5 +1,7 @@
 #include "monitor/tef/componente_tef.h"
 
+#include "foundation/base.h"
+#include "monitor/core/acoes_teste.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/parte_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -93,6 +95,21 @@ void RegistrarComponenteTEF(TfrmOrvoNfeMonitor& monitor) {
   auto tef = std::make_unique<TTEFDoMonitor>();
   tef->Componente.SetPathBackup(PastaDoPrograma() + "TEF");
   monitor.AdicionarParte(std::make_unique<TMonitorTEF>(tef->Componente));
+  // The console's card-payment test: a one-item receipt of 33,00 on the window's fiscal printer,
+  // subtotalled and paid by card through the TEF-dial manager.
+  monitor.Acoes.push_back({"btnTef", "pSATECF", "TEF", {},
+                           [componente = &tef->Componente](TfrmOrvoNfeMonitor& m, const std::vector<std::string>&) {
+                             componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+                             if (!m.OrvoECF1)
+                               throw orvo::foundation::EOrvoException("Impressora fiscal não disponível.");
+                             IECF& ecf = *m.OrvoECF1;
+                             if (!ecf.Ativo()) ecf.Ativar();
+                             ecf.AbreCupom();
+                             ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
+                             ecf.SubtotalizaCupom(0);
+                             componente->CRT(33.00, "2", "33", 0);
+                             return TResultadoAcao{};
+                           }});
   monitor.OrvoTEFD1 = std::move(tef);
 }
 

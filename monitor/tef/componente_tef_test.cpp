@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "ecf/ecf_test_support.h"
+#include "monitor/ecf/componente_ecf.h"
+#include "tests/support/scripted_serial_device.h"
+
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -83,6 +91,191 @@ TEST_F(ComponenteTEF, ManagerAndInitialisationThroughTheWindow) {
   ecf->subtotal = 50;
   ecf->pago = 12.5;
   EXPECT_DOUBLE_EQ(tef->Componente.InfoECFAsDouble(orvo::tef::TOrvoTEFDInfoECF::ineSubTotal), 37.5);
+}
+
+// The test printer's driver with the receipt operations of a card payment: each is one line
+// ("ABRE", "VENDE 12345 1 33.00", "PAGA 2 33.00", "LINHA text"...), and the state and totals are
+// read back ("ESTADO", "SUBTOTAL?", "PAGO?").
+class ImpressoraComCupom : public ecf::testing::TOrvoECFTeste {
+ public:
+  using TOrvoECFTeste::TOrvoECFTeste;
+  void AbreCupom() override { EnviaComando("ABRE"); }
+  void VendeItem(const std::string& Codigo, const std::string&, const std::string&, double Qtd, double ValorUnitario,
+                 double, const std::string&, const std::string&, const std::string&, int32_t) override {
+    EnviaComando("VENDE " + Codigo + " " + Valor(Qtd) + " " + Valor(ValorUnitario));
+  }
+  void SubtotalizaCupom(double DescontoAcrescimo, const std::string&) override {
+    EnviaComando("SUBTOTAL " + Valor(DescontoAcrescimo));
+  }
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor_, const std::string&, bool, int32_t) override {
+    EnviaComando("PAGA " + CodFormaPagto + " " + Valor(Valor_));
+  }
+  void FechaCupom(const std::string&, int32_t) override { EnviaComando("FECHA"); }
+  void CancelaCupom(int32_t) override { EnviaComando("CANCELA"); }
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
+                          double Valor_) override {
+    EnviaComando("VINCULADO " + COO + " " + CodFormaPagto + " " + Valor(Valor_));
+  }
+  void LinhaCupomVinculado(const std::string& Linha) override { EnviaComando("LINHA " + Linha); }
+  void AbreRelatorioGerencial(int32_t) override { EnviaComando("GERENCIAL"); }
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t) override { EnviaComando("LINHA " + Linha); }
+  void FechaRelatorio() override { EnviaComando("FECHARELATORIO"); }
+  void PulaLinhas(int32_t) override { EnviaComando("PULA"); }
+  double Subtotal() override { return std::stod(EnviaComando("SUBTOTAL?")); }
+  double TotalPago() override { return std::stod(EnviaComando("PAGO?")); }
+  devices::TOrvoECFEstado Estado() override {
+    const std::string e = EnviaComando("ESTADO");
+    FEstado = e == "LIVRE" ? devices::estLivre : e == "VENDA" ? devices::estVenda
+            : e == "PAGAMENTO" ? devices::estPagamento : e == "RELATORIO" ? devices::estRelatorio
+            : devices::estDesconhecido;
+    return FEstado;
+  }
+
+ private:
+  static std::string Valor(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+  }
+};
+
+// The stand-in printer of those lines: it keeps the receipt's state and totals and the journal
+// of what it printed, and refuses what a printer refuses (an item outside a sale, a payment
+// before the subtotal or above what is due, closing an unpaid receipt, a voucher line with no
+// linked receipt or report open).
+class ImpressoraComDiario {
+ public:
+  std::string operator()(const std::string& recebido) {
+    entrada_ += recebido;
+    std::string saida;
+    for (size_t fim; (fim = entrada_.find('\n')) != std::string::npos;) {
+      const std::string linha = entrada_.substr(0, fim);
+      entrada_.erase(0, fim + 1);
+      saida += Responder(linha) + "\n";
+    }
+    return saida;
+  }
+  std::shared_ptr<std::vector<std::string>> diario = std::make_shared<std::vector<std::string>>();
+
+ private:
+  std::string Responder(const std::string& linha) {
+    std::istringstream in(linha);
+    std::string cmd;
+    in >> cmd;
+    if (cmd == "ID") return ecf::testing::kIdentificacaoTeste;
+    if (cmd == "ESTADO") return estado_;
+    if (cmd == "SUBTOTAL?") return Texto(total_);
+    if (cmd == "PAGO?") return Texto(pago_);
+    std::string erro;
+    if (cmd == "ABRE") {
+      if (estado_ != "LIVRE") return "ERRO:Cupom Fiscal aberto";
+      estado_ = "VENDA", total_ = pago_ = 0;
+    } else if (cmd == "VENDE") {
+      std::string codigo;
+      double qtd = 0, unitario = 0;
+      if (estado_ != "VENDA" || !(in >> codigo >> qtd >> unitario)) return "ERRO:Item fora de venda";
+      total_ += qtd * unitario;
+    } else if (cmd == "SUBTOTAL") {
+      if (estado_ != "VENDA") return "ERRO:Cupom sem itens";
+      estado_ = "PAGAMENTO";
+    } else if (cmd == "PAGA") {
+      std::string indice;
+      double valor = 0;
+      if (estado_ != "PAGAMENTO" || !(in >> indice >> valor) || pago_ + valor > total_ + 0.001)
+        return "ERRO:Pagamento recusado";
+      pago_ += valor;
+    } else if (cmd == "FECHA") {
+      if (estado_ != "PAGAMENTO" || pago_ + 0.001 < total_) return "ERRO:Cupom não pago";
+      estado_ = "LIVRE";
+    } else if (cmd == "CANCELA") {
+      estado_ = "LIVRE";
+    } else if (cmd == "VINCULADO" || cmd == "GERENCIAL") {
+      if (estado_ != "LIVRE") return "ERRO:Documento aberto";
+      estado_ = "RELATORIO";
+    } else if (cmd == "LINHA" || cmd == "PULA") {
+      if (estado_ != "RELATORIO") return "ERRO:Nenhum relatório aberto";
+    } else if (cmd == "FECHARELATORIO") {
+      if (estado_ != "RELATORIO") return "ERRO:Nenhum relatório aberto";
+      estado_ = "LIVRE";
+    } else {
+      return "ERRO:Comando desconhecido: " + linha;
+    }
+    diario->push_back(linha);
+    return "OK";
+  }
+  static std::string Texto(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+  }
+  std::string entrada_;
+  std::string estado_ = "LIVRE";
+  double total_ = 0, pago_ = 0;
+};
+
+// The console's "TEF" action on the window as the settings make it: the fiscal printer of the
+// test driver on a pseudo-terminal, and the TEF-dial manager of the test support in the
+// exchange folder the settings name.
+TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
+  ecf::RegistroModelosECF().RegistrarSeAusente(ecf::NomeModeloECF(ecf::testing::kModeloECFTeste),
+                                              [](ecf::TOrvoECF& e) {
+                                                return std::unique_ptr<ecf::TOrvoECFClass>(new ImpressoraComCupom(&e));
+                                              });
+  orvo::testing::ScriptedSerialDevice porta;
+  ASSERT_FALSE(porta.SlavePath().empty()) << porta.Error();
+  ImpressoraComDiario impressora;
+  const auto diario = impressora.diario;
+  porta.Responder(impressora).Start();
+
+  orvo::testing::TempDir dir;
+  DefinirPastaDoPrograma(dir.path().string() + "/");
+  orvo::testing::WriteFileBytes(
+      dir.path() / "Vestrel_DFe.ini",
+      "[VestrelNFe]\r\nIntervalo=50\r\n[ECF]\r\nModelo=" + std::to_string(ecf::testing::kModeloECFTeste) +
+          "\r\nPorta=0\r\nTimeout=2\r\nMapaPortas=COM1=" + porta.SlavePath() + "\r\n[SAT]\r\nTEFPasta=" +
+          (dir.path() / "troca").string() + "\r\n");
+  TEventLoop loop;
+  TfrmOrvoNfeMonitor monitor{loop};
+  RegistrarComponenteECF(monitor);
+  RegistrarComponenteTEF(monitor);
+  monitor.VigiarPasta = false;
+  monitor.FormCreate();
+  monitor.DoOrvoTimer();
+  auto* tef = dynamic_cast<TTEFDoMonitor*>(monitor.OrvoTEFD1.get());
+  ASSERT_NE(tef, nullptr);
+  monitor::teste::GerenciadorTEFArquivos gerenciador(dir.path() / "troca", {});
+  tef->Componente.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
+  tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  EXPECT_EQ(acao->Legenda, "TEF");
+  acao->Executar(monitor, {});
+
+  // The manager was started, asked for 33,00 on the receipt's document and the payment settled.
+  std::vector<std::map<std::string, std::string>> transacoes;
+  for (const auto& p : gerenciador.Pedidos())
+    if (p.at("000-000") != "ATV") transacoes.push_back(p);
+  ASSERT_EQ(transacoes.size(), 2u);
+  EXPECT_EQ(transacoes[0].at("000-000"), "CRT");
+  EXPECT_EQ(transacoes[0].at("003-000"), "3300");
+  EXPECT_EQ(transacoes[0].at("002-000"), "33");
+  EXPECT_EQ(transacoes[1].at("000-000"), "CNF");
+  EXPECT_TRUE(gerenciador.Recusados().empty());
+  ASSERT_EQ(gerenciador.Transacoes().size(), 1u);
+  EXPECT_EQ(gerenciador.Transacoes()[0].estado, "confirmada");
+
+  // The journal: the coupon, the item, the subtotal, the card payment on index "2", the coupon
+  // closed, then the voucher in a linked receipt, its two copies apart (the last voucher has no
+  // separation after it).
+  ASSERT_GE(diario->size(), 7u);
+  const std::vector<std::string> inicio(diario->begin(), diario->begin() + 7);
+  EXPECT_EQ(inicio, (std::vector<std::string>{"ABRE", "VENDE 12345 1.00 33.00", "SUBTOTAL 0.00", "PAGA 2 33.00",
+                                              "FECHA", "VINCULADO 33 2 33.00", "LINHA VIA CLIENTE CRT 100001 L1"}))
+      << ::testing::PrintToString(*diario);
+  EXPECT_EQ(diario->back(), "FECHARELATORIO");
+  EXPECT_EQ(std::count(diario->begin(), diario->end(), "PULA"), 1);  // between the two copies
+  porta.Finish();
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void RegistrarBancos() {
   std::call_once(uma_vez, [] {
     auto& registro = RegistroBancos();
     registro.Registrar(NomeTipoCobranca(cobNenhum),
-                       [](TOrvoBanco& owner) { return std::make_unique<TOrvoBancoClass>(owner); });
+                       [](TOrvoBanco& owner) { return std::make_unique<TOrvoBancoSemCnab>(owner); });
     // Every bank is a placeholder until its own layout replaces this factory here.
     for (const LinhaBanco& linha : kBancos) {
       if (linha.valor == cobNenhum) continue;
@@ -134,7 +134,20 @@ void RegistrarBancos() {
   });
 }
 
-TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores) : TOrvoBancoClass(AOwner) {
+namespace {
+[[noreturn]] void cnab_nao_disponivel(const char* operacao) {
+  throw EOrvoBoleto(std::string(operacao) +
+                    ": arquivos CNAB de remessa e retorno ainda não disponíveis para este banco");
+}
+}  // namespace
+
+void TOrvoBancoSemCnab::GerarRegistroHeader400(int, rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroHeader400"); }
+std::string TOrvoBancoSemCnab::GerarRegistroHeader240(int) { cnab_nao_disponivel("GerarRegistroHeader240"); }
+void TOrvoBancoSemCnab::LerRetorno400(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno400"); }
+void TOrvoBancoSemCnab::LerRetorno240(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno240"); }
+
+TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores)
+    : TOrvoBancoSemCnab(AOwner) {
   fpNumero = Valores.Numero;
   fpDigito = Valores.Digito;
   fpNome = Valores.Nome;

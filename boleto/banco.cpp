@@ -161,7 +161,7 @@ TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBan
 // ---- Facade ------------------------------------------------------------------------------------
 
 TOrvoBanco::TOrvoBanco(TOrvoBoleto& AOwner, foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro)
-    : fOrvoBoleto(AOwner), fRegistro(ARegistro), fBancoClass(std::make_unique<TOrvoBancoClass>(*this)) {}
+    : fOrvoBoleto(AOwner), fRegistro(ARegistro), fBancoClass(std::make_unique<TOrvoBancoSemCnab>(*this)) {}
 
 TOrvoBanco::~TOrvoBanco() = default;
 
@@ -175,7 +175,7 @@ void TOrvoBanco::SetTipoCobranca(TOrvoTipoCobranca AValue) {
   const auto fabrica = fRegistro->Procurar(NomeTipoCobranca(AValue));
   // The new layout is made before the old one goes, so a failing factory leaves the bank as it was.
   std::unique_ptr<TOrvoBancoClass> novo =
-      fabrica ? (*fabrica)(*this) : std::make_unique<TOrvoBancoClass>(*this);
+      fabrica ? (*fabrica)(*this) : std::make_unique<TOrvoBancoSemCnab>(*this);
   fBancoClass = std::move(novo);
   fTipoCobranca = AValue;
   if (fOrvoBoleto.OnQuandoAlterarBanco) fOrvoBoleto.OnQuandoAlterarBanco(*this);

@@ -14,6 +14,18 @@
 
 namespace orvo::boleto {
 
+namespace {
+
+// Decimal digits only: the record fields never hold signs or hexadecimal forms.
+bool inteiro_decimal(std::string_view texto, int32_t& valor) {
+  if (texto.empty() || texto.size() > 9) return false;
+  for (char c : texto)
+    if (c < '0' || c > '9') return false;
+  return rtl::TryStrToInt(texto, valor);
+}
+
+}  // namespace
+
 void ExigirLinhasRetorno(const rtl::TStringList& ARetorno) {
   if (ARetorno.Count() < 2)
     throw EOrvoBoleto("Arquivo de retorno incompleto: " + std::to_string(ARetorno.Count()) +
@@ -27,29 +39,32 @@ void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largu
 }
 
 Currency ValorRetorno(std::string_view ALinha, int pos, int n) {
+  const std::string texto = rtl::Trim(Copiar(ALinha, pos, n));
   int64_t centavos = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(Copiar(ALinha, pos, n)), centavos)) centavos = 0;
+  if (texto.empty() || foundation::FiltrarDigitos(texto) != texto || !rtl::TryStrToInt64(texto, centavos)) centavos = 0;
   return Currency(static_cast<double>(centavos) / 100);
 }
 
 rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n) {
   const std::string texto = Copiar(ALinha, pos, n);
   int64_t numero = 0;
-  if (!rtl::TryStrToInt64(texto, numero) || numero <= 0) return 0;
+  if (texto.size() != static_cast<std::size_t>(n) || foundation::FiltrarDigitos(texto) != texto ||
+      !rtl::TryStrToInt64(texto, numero) || numero <= 0)
+    return 0;
   const std::string data = texto.substr(0, 2) + "/" + texto.substr(2, 2) + "/" + texto.substr(4);
   return foundation::TextoParaDataHoraOuPadrao(data, n == 6 ? "DD/MM/YY" : "DD/MM/YYYY", 0);
 }
 
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
   int32_t valor = 0;
-  return rtl::TryStrToInt(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;
+  return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;
 }
 
 namespace {
 
 int32_t inteiro_ou(std::string_view texto, int32_t padrao) {
   int32_t valor = 0;
-  return rtl::TryStrToInt(rtl::Trim(texto), valor) ? valor : padrao;
+  return inteiro_decimal(rtl::Trim(texto), valor) ? valor : padrao;
 }
 
 std::string nao_e_do_banco(TOrvoBoleto& boleto, const std::string& nome) {
@@ -73,7 +88,7 @@ void motivos_400(TOrvoBanco& banco, TOrvoTitulo& titulo, const std::string& linh
   const auto adicionar = [&](const std::string& motivo) {
     int32_t numero = 0;
     titulo.MotivoRejeicaoComando().Add(motivo);
-    titulo.DescricaoMotivoRejeicaoComando().Add(rtl::TryStrToInt(motivo, numero)
+    titulo.DescricaoMotivoRejeicaoComando().Add(inteiro_decimal(motivo, numero)
                                                     ? banco.CodMotivoRejeicaoToDescricao(tipo, numero)
                                                     : banco.BancoClass().CodMotivoRejeicaoToDescricao(tipo, motivo));
   };
@@ -89,7 +104,7 @@ void motivos_400(TOrvoBanco& banco, TOrvoTitulo& titulo, const std::string& linh
   };
   const std::string primeiro = motivo_em(319);
   int32_t numero = 0;
-  const bool numerico = rtl::TryStrToInt(primeiro, numero);
+  const bool numerico = inteiro_decimal(primeiro, numero);
   switch (codigo) {
     case 2: case 6: case 9: case 10: case 12: case 13: case 14: case 15: case 17: case 33:
       adicionar(primeiro);
@@ -104,7 +119,7 @@ void motivos_400(TOrvoBanco& banco, TOrvoTitulo& titulo, const std::string& linh
   }
   for (int pos = 321; pos <= 327; pos += 2) {
     const std::string motivo = motivo_em(pos);
-    if (rtl::TryStrToInt(motivo, numero) && numero == 0) continue;
+    if (inteiro_decimal(motivo, numero) && numero == 0) continue;
     adicionar(motivo);
   }
 }
@@ -165,7 +180,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
     std::string codigo_texto = Copiar(linha, 109, 2);
     if (codigo_texto == "  ") codigo_texto = "00";
     int32_t codigo = 0;
-    if (!rtl::TryStrToInt(codigo_texto, codigo))
+    if (!inteiro_decimal(codigo_texto, codigo))
       throw EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: código de ocorrência \"" +
                         codigo_texto + "\" inválido.");
     titulo->OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(codigo);
@@ -232,7 +247,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
       titulo->NumeroDocumento = DefineNumeroDocumentoSegmentoT(linha);
       titulo->SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), TamanhoCarteira()));
       int32_t carac = 0;
-      if (!rtl::TryStrToInt(Copiar(linha, 58, 1), carac))
+      if (!inteiro_decimal(Copiar(linha, 58, 1), carac))
         throw EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: característica do título \"" +
                           Copiar(linha, 58, 1) + "\" inválida.");
       switch (carac) {

@@ -1,5 +1,6 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_brasil.h"
 
 #include <mutex>
 
@@ -127,6 +128,12 @@ void RegistrarBancos() {
     for (const LinhaBanco& linha : kBancos) {
       if (linha.valor == cobNenhum) continue;
       const TValoresBanco valores = linha.banco;
+      if (linha.valor == cobBancoDoBrasil || linha.valor == cobBancoDoBrasilAPI || linha.valor == cobBancoDoBrasilWS) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBrasil>(owner);
+        });
+        continue;
+      }
       registro.Registrar(linha.nome, [valores](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
         return std::make_unique<TOrvoBancoProvisorio>(owner, valores);
       });

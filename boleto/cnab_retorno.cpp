@@ -38,7 +38,7 @@ void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largu
                       std::to_string(ALinha.size()) + " caracteres, esperados " + std::to_string(Largura) + ".");
 }
 
-Currency ValorRetorno(std::string_view ALinha, int pos, int n) {
+rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n) {
   const std::string texto = rtl::Trim(Copiar(ALinha, pos, n));
   int64_t centavos = 0;
   if (texto.empty() || foundation::FiltrarDigitos(texto) != texto || !rtl::TryStrToInt64(texto, centavos)) centavos = 0;

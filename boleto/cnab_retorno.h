@@ -19,7 +19,7 @@ void ExigirLinhasRetorno(const rtl::TStringList& ARetorno);
 void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largura);
 
 // An amount of `n` digits from `pos`, in cents: a text that is no number counts as 0.
-Currency ValorRetorno(std::string_view ALinha, int pos, int n);
+rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n);
 // A date of 6 (ddmmyy) or 8 (ddmmyyyy) digits from `pos`; 0 when it is zero or does not read.
 rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.

@@ -1,5 +1,6 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_brasil.h"
 
 #include <mutex>
 
@@ -122,11 +123,17 @@ void RegistrarBancos() {
   std::call_once(uma_vez, [] {
     auto& registro = RegistroBancos();
     registro.Registrar(NomeTipoCobranca(cobNenhum),
-                       [](TOrvoBanco& owner) { return std::make_unique<TOrvoBancoClass>(owner); });
+                       [](TOrvoBanco& owner) { return std::make_unique<TOrvoBancoSemCnab>(owner); });
     // Every bank is a placeholder until its own layout replaces this factory here.
     for (const LinhaBanco& linha : kBancos) {
       if (linha.valor == cobNenhum) continue;
       const TValoresBanco valores = linha.banco;
+      if (linha.valor == cobBancoDoBrasil || linha.valor == cobBancoDoBrasilAPI || linha.valor == cobBancoDoBrasilWS) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBrasil>(owner);
+        });
+        continue;
+      }
       registro.Registrar(linha.nome, [valores](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
         return std::make_unique<TOrvoBancoProvisorio>(owner, valores);
       });
@@ -134,7 +141,20 @@ void RegistrarBancos() {
   });
 }
 
-TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores) : TOrvoBancoClass(AOwner) {
+namespace {
+[[noreturn]] void cnab_nao_disponivel(const char* operacao) {
+  throw EOrvoBoleto(std::string(operacao) +
+                    ": arquivos CNAB de remessa e retorno ainda não disponíveis para este banco");
+}
+}  // namespace
+
+void TOrvoBancoSemCnab::GerarRegistroHeader400(int, rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroHeader400"); }
+std::string TOrvoBancoSemCnab::GerarRegistroHeader240(int) { cnab_nao_disponivel("GerarRegistroHeader240"); }
+void TOrvoBancoSemCnab::LerRetorno400(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno400"); }
+void TOrvoBancoSemCnab::LerRetorno240(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno240"); }
+
+TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores)
+    : TOrvoBancoSemCnab(AOwner) {
   fpNumero = Valores.Numero;
   fpDigito = Valores.Digito;
   fpNome = Valores.Nome;
@@ -148,7 +168,7 @@ TOrvoBancoProvisorio::TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBan
 // ---- Facade ------------------------------------------------------------------------------------
 
 TOrvoBanco::TOrvoBanco(TOrvoBoleto& AOwner, foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro)
-    : fOrvoBoleto(AOwner), fRegistro(ARegistro), fBancoClass(std::make_unique<TOrvoBancoClass>(*this)) {}
+    : fOrvoBoleto(AOwner), fRegistro(ARegistro), fBancoClass(std::make_unique<TOrvoBancoSemCnab>(*this)) {}
 
 TOrvoBanco::~TOrvoBanco() = default;
 
@@ -162,7 +182,7 @@ void TOrvoBanco::SetTipoCobranca(TOrvoTipoCobranca AValue) {
   const auto fabrica = fRegistro->Procurar(NomeTipoCobranca(AValue));
   // The new layout is made before the old one goes, so a failing factory leaves the bank as it was.
   std::unique_ptr<TOrvoBancoClass> novo =
-      fabrica ? (*fabrica)(*this) : std::make_unique<TOrvoBancoClass>(*this);
+      fabrica ? (*fabrica)(*this) : std::make_unique<TOrvoBancoSemCnab>(*this);
   fBancoClass = std::move(novo);
   fTipoCobranca = AValue;
   if (fOrvoBoleto.OnQuandoAlterarBanco) fOrvoBoleto.OnQuandoAlterarBanco(*this);

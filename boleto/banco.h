@@ -47,9 +47,22 @@ struct TValoresBanco {
   int NumeroCorrespondente = 0;
 };
 
+// The layout of no bank (and the ground of the placeholders): the generic CNAB header and
+// trailer without any detail would be an empty remittance reported as written, and the generic
+// readers would read a file by positions no bank promised; both raise instead.
+class TOrvoBancoSemCnab : public TOrvoBancoClass {
+ public:
+  using TOrvoBancoClass::TOrvoBancoClass;
+  void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
+  std::string GerarRegistroHeader240(int NumeroRemessa) override;
+  void LerRetorno400(rtl::TStringList& ARetorno) override;
+  void LerRetorno240(rtl::TStringList& ARetorno) override;
+};
+
 // A bank whose own layout is not written yet: the base layout with the bank's identity and
-// widths. It has no free field, so it builds no barcode (MontarCodigoBarras raises).
-class TOrvoBancoProvisorio : public TOrvoBancoClass {
+// widths. It has no free field, so it builds no barcode (MontarCodigoBarras raises), and writes
+// and reads no CNAB file.
+class TOrvoBancoProvisorio : public TOrvoBancoSemCnab {
  public:
   TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores);
 };

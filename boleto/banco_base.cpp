@@ -19,13 +19,6 @@ namespace orvo::boleto {
 
 namespace {
 
-// The CNAB remittance and return files are written and read by the layouts of each bank; until
-// those exist a call says so instead of producing an empty or partial file.
-[[noreturn]] void cnab_nao_disponivel(const char* operacao) {
-  throw EOrvoBoleto(std::string(operacao) +
-                    ": arquivos CNAB de remessa e retorno ainda não disponíveis para este banco");
-}
-
 std::string zeros(std::string_view formato) { return std::string(formato.size(), '0'); }
 
 
@@ -95,7 +88,6 @@ void TOrvoBancoClass::DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, 
   ADigitoNossoNumero = ANossoNumero.empty() ? "0" : CalcularDigitoVerificador(ATitulo);
 }
 
-std::string TOrvoBancoClass::MontaInstrucoesCNAB400(TOrvoTitulo&, int) { cnab_nao_disponivel("MontaInstrucoesCNAB400"); }
 
 std::string TOrvoBancoClass::DefineEspecieDoc(TOrvoTitulo& ATitulo) {
   static const char* const k240[][2] = {
@@ -137,7 +129,6 @@ std::string TOrvoBancoClass::DefineCodigoDistribuicaoBoleto(TOrvoTitulo& ATitulo
   return ATitulo.CarteiraEnvio == tceCedente ? "2" : "1";
 }
 
-std::string TOrvoBancoClass::MontarCampoInstrucoes400(TOrvoTitulo&) { cnab_nao_disponivel("MontarCampoInstrucoes400"); }
 
 std::string TOrvoBancoClass::DefineCodigoCaracTitulo(TOrvoTitulo& ATitulo) {
   switch (ATitulo.CaracTitulo) {
@@ -284,7 +275,6 @@ std::string TOrvoBancoClass::MontarCampoDigitoAgenciaConta() {
   return digito.empty() ? std::string(" ") : Copiar(digito, 1, 1);
 }
 
-std::string TOrvoBancoClass::MontarCamposReservadosHeader240() { cnab_nao_disponivel("MontarCamposReservadosHeader240"); }
 
 std::string TOrvoBancoClass::DefineCodigoCedenteHeader240() { return {}; }
 
@@ -389,15 +379,9 @@ std::string TOrvoBancoClass::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoClass::MontarCampoCarteira(TOrvoTitulo& ATitulo) { return ATitulo.Carteira(); }
 
-void TOrvoBancoClass::GerarRegistroHeader400(int, rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroHeader400"); }
-std::string TOrvoBancoClass::GerarRegistroHeader240(int) { cnab_nao_disponivel("GerarRegistroHeader240"); }
 // The base writes no detail record; each bank class writes its own.
 void TOrvoBancoClass::GerarRegistroTransacao400(TOrvoTitulo&, rtl::TStringList&) {}
 std::string TOrvoBancoClass::GerarRegistroTransacao240(TOrvoTitulo&) { return {}; }
-void TOrvoBancoClass::GerarRegistroTrailler400(rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroTrailler400"); }
-std::string TOrvoBancoClass::GerarRegistroTrailler240(rtl::TStringList&) { cnab_nao_disponivel("GerarRegistroTrailler240"); }
-void TOrvoBancoClass::LerRetorno400(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno400"); }
-void TOrvoBancoClass::LerRetorno240(rtl::TStringList&) { cnab_nao_disponivel("LerRetorno240"); }
 // Records of type 4 carry nothing the base reads.
 void TOrvoBancoClass::LerRetorno400Transacao4(TOrvoTitulo*, const std::string&) {}
 
@@ -413,10 +397,5 @@ double TOrvoBancoClass::CalcularPadraoMulta(TOrvoTitulo& ATitulo) {
   return ATitulo.MultaValorFixo ? ATitulo.PercentualMulta * 100 : ATitulo.PercentualMulta;
 }
 
-std::string TOrvoBancoClass::CalcularNomeArquivoRemessa() { cnab_nao_disponivel("CalcularNomeArquivoRemessa"); }
-
-bool TOrvoBancoClass::ValidarDadosRetorno(const std::string&, const std::string&, const std::string&, bool) {
-  cnab_nao_disponivel("ValidarDadosRetorno");
-}
 
 }  // namespace orvo::boleto

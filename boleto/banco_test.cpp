@@ -160,7 +160,10 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco) {
   }
   EXPECT_FALSE(banco->GetLocalPagamento().empty());
 
+  // the data a real bank needs before its barcode: a convênio and a carteira
+  boleto.Cedente().Convenio = "1234567";
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
+  titulo.SetCarteira("17");
   titulo.NumeroDocumento = "000123";
   titulo.SetVencimento(rtl::EncodeDate(2025, 3, 10));
   titulo.SetValorDocumento(150.00);

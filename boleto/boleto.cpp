@@ -16,6 +16,7 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
@@ -271,7 +272,9 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
   }
   std::string bytes;
   const std::string nome = GerarRemessaStream(NumeroRemessa, bytes);
-  if (!nome.empty()) foundation::SobrescreverArquivo(nome, bytes, false);
+  // Written whole under a temporary name and then renamed: a failure never leaves half a
+  // remittance under the real name.
+  if (!nome.empty()) rtl::SaveFileBytesAtomically(nome, bytes);
   return nome;
 }
 

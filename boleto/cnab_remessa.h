@@ -1,0 +1,40 @@
+// boleto/cnab_remessa.h — the record builder of the CNAB remittance files and the generic records
+// of the base bank layout (CNAB 400 header, trailer and message record, the instruction field,
+// CNAB 240 file and batch headers and trailers, the remittance file name).
+//
+// A record is described as a list of fields, each with its 1-based position, its width, the side
+// it is filled on with its fill character, and its value. The builder checks that the fields
+// follow one another without gap or overlap and that the finished line has exactly the width of
+// the layout (400 or 240 characters): a wrong table is an error, never a short or long line in a
+// file the bank would refuse.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace orvo::boleto {
+
+enum class TLadoPreenchimento { Esquerda, Direita };
+
+struct TCampoCnab {
+  int Posicao = 1;  // first character, counted from 1
+  int Largura = 0;
+  TLadoPreenchimento Lado = TLadoPreenchimento::Direita;
+  char32_t Preenchimento = U' ';
+  std::string Valor;  // UTF-8; a longer value keeps its leftmost characters
+};
+
+// Shorthands for the usual fields: text filled with blanks on the right; number filled with
+// zeros on the left; a constant (its width is its length).
+TCampoCnab CampoTexto(int Posicao, int Largura, std::string Valor);
+TCampoCnab CampoNumero(int Posicao, int Largura, std::string Valor);
+TCampoCnab CampoFixo(int Posicao, std::string Valor);
+TCampoCnab CampoBrancos(int Posicao, int Largura);
+
+// The line of the fields; raises EOrvoBoleto when a field is not where the previous one ended or
+// the line is not `LarguraRegistro` characters.
+std::string MontarRegistroCnab(const std::vector<TCampoCnab>& Campos, int LarguraRegistro);
+
+// ASCII letters a to z upper-cased; every other character (accents included) unchanged.
+std::string MaiusculasAscii(std::string_view Texto);
+
+}  // namespace orvo::boleto

@@ -1,0 +1,314 @@
+// boleto/cnab_retorno.cpp — the generic CNAB 400 and CNAB 240 return readers of the base bank
+// layout, and the check that a return file belongs to the beneficiary.
+#include "boleto/cnab_retorno.h"
+
+#include "boleto/banco.h"
+#include "boleto/banco_base.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+// Decimal digits only: the record fields never hold signs or hexadecimal forms.
+bool inteiro_decimal(std::string_view texto, int32_t& valor) {
+  if (texto.empty() || texto.size() > 9) return false;
+  for (char c : texto)
+    if (c < '0' || c > '9') return false;
+  return rtl::TryStrToInt(texto, valor);
+}
+
+}  // namespace
+
+void ExigirLinhasRetorno(const rtl::TStringList& ARetorno) {
+  if (ARetorno.Count() < 2)
+    throw EOrvoBoleto("Arquivo de retorno incompleto: " + std::to_string(ARetorno.Count()) +
+                      " linha(s), esperados o header e ao menos o trailer.");
+}
+
+void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largura) {
+  if (ALinha.size() < Largura)
+    throw EOrvoBoleto("Linha " + std::to_string(Indice + 1) + " do arquivo de retorno com " +
+                      std::to_string(ALinha.size()) + " caracteres, esperados " + std::to_string(Largura) + ".");
+}
+
+rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n) {
+  const std::string texto = rtl::Trim(Copiar(ALinha, pos, n));
+  int64_t centavos = 0;
+  if (texto.empty() || foundation::FiltrarDigitos(texto) != texto || !rtl::TryStrToInt64(texto, centavos)) centavos = 0;
+  return Currency(static_cast<double>(centavos) / 100);
+}
+
+rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n) {
+  const std::string texto = Copiar(ALinha, pos, n);
+  int64_t numero = 0;
+  if (texto.size() != static_cast<std::size_t>(n) || foundation::FiltrarDigitos(texto) != texto ||
+      !rtl::TryStrToInt64(texto, numero) || numero <= 0)
+    return 0;
+  const std::string data = texto.substr(0, 2) + "/" + texto.substr(2, 2) + "/" + texto.substr(4);
+  return foundation::TextoParaDataHoraOuPadrao(data, n == 6 ? "DD/MM/YY" : "DD/MM/YYYY", 0);
+}
+
+int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
+  int32_t valor = 0;
+  return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;
+}
+
+namespace {
+
+int32_t inteiro_ou(std::string_view texto, int32_t padrao) {
+  int32_t valor = 0;
+  return inteiro_decimal(rtl::Trim(texto), valor) ? valor : padrao;
+}
+
+std::string nao_e_do_banco(TOrvoBoleto& boleto, const std::string& nome) {
+  return boleto.NomeArqRetorno + "não é um arquivo de retorno do " + nome;
+}
+
+// The beneficiary's document, or nothing when the beneficiary refuses it.
+bool aceitar_documento(TOrvoCedente& cedente, const std::string& documento) {
+  try {
+    cedente.SetCNPJCPF(documento);
+    return true;
+  } catch (const foundation::EOrvoException&) {
+    return false;
+  }
+}
+
+// The reasons of a CNAB 400 detail: occurrence 19 carries the one letter of the protest
+// instruction answer; the others carry five reason codes.
+void motivos_400(TOrvoBanco& banco, TOrvoTitulo& titulo, const std::string& linha, int codigo) {
+  const TOrvoTipoOcorrencia tipo = titulo.OcorrenciaOriginal().Tipo;
+  const auto adicionar = [&](const std::string& motivo) {
+    int32_t numero = 0;
+    titulo.MotivoRejeicaoComando().Add(motivo);
+    titulo.DescricaoMotivoRejeicaoComando().Add(inteiro_decimal(motivo, numero)
+                                                    ? banco.CodMotivoRejeicaoToDescricao(tipo, numero)
+                                                    : banco.BancoClass().CodMotivoRejeicaoToDescricao(tipo, motivo));
+  };
+  if (codigo == 19) {
+    const std::string letra = Copiar(linha, 295, 1);
+    titulo.MotivoRejeicaoComando().Add(letra);
+    titulo.DescricaoMotivoRejeicaoComando().Add(letra == "A" ? "A - Aceito" : "D - Desprezado");
+    return;
+  }
+  const auto motivo_em = [&linha](int pos) {
+    std::string motivo = Copiar(linha, pos, 2);
+    return rtl::Trim(motivo).empty() ? std::string("00") : motivo;
+  };
+  const std::string primeiro = motivo_em(319);
+  int32_t numero = 0;
+  const bool numerico = inteiro_decimal(primeiro, numero);
+  switch (codigo) {
+    case 2: case 6: case 9: case 10: case 12: case 13: case 14: case 15: case 17: case 33:
+      adicionar(primeiro);
+      break;
+    default:
+      if (!numerico || numero != 0) {
+        adicionar(primeiro);
+      } else {
+        titulo.MotivoRejeicaoComando().Add("00");
+        titulo.DescricaoMotivoRejeicaoComando().Add("Sem Motivo");
+      }
+  }
+  for (int pos = 321; pos <= 327; pos += 2) {
+    const std::string motivo = motivo_em(pos);
+    if (inteiro_decimal(motivo, numero) && numero == 0) continue;
+    adicionar(motivo);
+  }
+}
+
+}  // namespace
+
+void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  ExigirLarguraLinha(header, 0, 400);
+  if (inteiro_ou(Copiar(header, 77, 3), -1) != fpNumero) throw EOrvoBoleto(nao_e_do_banco(boleto, fpNome));
+
+  const std::string codigo_cedente = rtl::Trim(Copiar(header, 27, 20));
+  const std::string nome_cedente = rtl::Trim(Copiar(header, 47, 30));
+  boleto.NumeroArquivo = inteiro_ou(Copiar(header, 109, 5), 0);
+  if (const TDateTime data = DataRetorno(header, 95, 6); data > 0) boleto.DataArquivo = data;
+  if (const TDateTime data = DataRetorno(header, 380, 6); data > 0) boleto.DataCreditoLanc = data;
+
+  const std::string& primeira = ARetorno[1];
+  ExigirLarguraLinha(primeira, 1, 400);
+  const std::string agencia = rtl::Trim(Copiar(primeira, DefinePosicaoAgenciaRetorno(), TamanhoAgencia()));
+  const int tamanho_conta = DefineTamanhoCampoConta();
+  const std::string conta = rtl::Trim(Copiar(primeira, DefinePosicaoContaRetorno(), tamanho_conta));
+  const std::string digito_conta = Copiar(primeira, DefinePosicaoContaRetorno() + tamanho_conta, 1);
+  const bool pessoa_fisica = inteiro_ou(Copiar(primeira, 2, 2), -1) == 11;
+  const std::string documento = pessoa_fisica ? Copiar(primeira, 7, 11) : Copiar(primeira, 4, 14);
+
+  ValidarDadosRetorno(agencia, conta, "", false);
+  if (!boleto.LeCedenteRetorno && codigo_cedente != foundation::CompletarAEsquerda(cedente.CodigoCedente, 20, U'0'))
+    throw EOrvoBoleto("Código da Empresa do arquivo inválido");
+  cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    aceitar_documento(cedente, documento);
+    cedente.CodigoCedente = codigo_cedente;
+    cedente.Nome = nome_cedente;
+    cedente.SetAgencia(agencia);
+    cedente.AgenciaDigito = "0";
+    cedente.SetConta(conta);
+    cedente.ContaDigito = digito_conta;
+  }
+
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    const std::string tipo = Copiar(linha, 1, 1);
+    if (tipo == "4") {
+      LerRetorno400Transacao4(titulo, linha);
+      continue;
+    }
+    if (tipo != "1") continue;
+    ExigirLarguraLinha(linha, i, 400);
+    titulo = boleto.CriarTituloNaLista();
+    titulo->SeuNumero = Copiar(linha, 38, 25);
+    titulo->NumeroDocumento = Copiar(linha, 117, 10);
+    std::string codigo_texto = Copiar(linha, 109, 2);
+    if (codigo_texto == "  ") codigo_texto = "00";
+    int32_t codigo = 0;
+    if (!inteiro_decimal(codigo_texto, codigo))
+      throw EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: código de ocorrência \"" +
+                        codigo_texto + "\" inválido.");
+    titulo->OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(codigo);
+    motivos_400(fpAOwner, *titulo, linha, codigo);
+    if (const TDateTime data = DataRetorno(linha, 111, 6); data > 0) titulo->DataOcorrencia = data;
+    if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) titulo->SetVencimento(data);
+    titulo->SetValorDocumento(ValorRetorno(linha, 153, 13));
+    titulo->ValorIOF = ValorRetorno(linha, 215, 13);
+    titulo->ValorAbatimento = ValorRetorno(linha, 228, 13);
+    titulo->ValorDesconto = ValorRetorno(linha, 241, 13);
+    titulo->ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    titulo->ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
+    titulo->ValorRecebido = ValorRetorno(linha, 254, 13);
+    titulo->ValorPago = titulo->ValorRecebido;
+    titulo->SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    titulo->SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), 3));
+    titulo->ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
+    titulo->ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
+    titulo->Liquidacao().Banco = inteiro_ou(Copiar(linha, 166, 3), -1);
+    titulo->Liquidacao().Agencia = Copiar(linha, 169, 4);
+    titulo->Liquidacao().Origem.clear();
+    if (const TDateTime data = DataRetorno(linha, 296, 6); data > 0) titulo->DataCredito = data;
+  }
+}
+
+void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  ExigirLarguraLinha(header, 0, 240);
+  if (inteiro_ou(Copiar(header, 1, 3), -1) != fpNumero) throw EOrvoBoleto(nao_e_do_banco(boleto, fpNome));
+  boleto.DataArquivo = DataRetorno(header, 144, 8);
+  boleto.NumeroArquivo = inteiro_ou(Copiar(header, 158, 6), 0);
+  const std::string nome = rtl::Trim(Copiar(header, 73, 30));
+  const std::string documento = DefinerCnpjCPFRetorno240(header);
+  const std::string convenio = rtl::Trim(Copiar(header, 33, 20));
+  ValidarDadosRetorno("", "", documento, false);
+  if (boleto.LeCedenteRetorno) {
+    cedente.Nome = nome;
+    if (!aceitar_documento(cedente, documento))
+      throw EOrvoBoleto("CNPJ\\CPF: " + documento + " do arquivo não é um documento válido.");
+    cedente.Convenio = convenio;
+    cedente.SetAgencia(rtl::Trim(Copiar(header, DefinePosicaoAgenciaRetorno(), 5)));
+    cedente.AgenciaDigito = rtl::Trim(Copiar(header, DefinePosicaoAgenciaDigitoRetorno(), 1));
+    if (!rtl::Trim(DefineCodigoCedenteHeader240()).empty()) {
+      cedente.CodigoCedente = rtl::Trim(Copiar(header, 59, 14));
+    } else {
+      cedente.SetConta(rtl::Trim(Copiar(header, DefinePosicaoContaRetorno(), 12)));
+      cedente.ContaDigito = rtl::Trim(Copiar(header, DefinePosicaoContaDigitoRetorno(), 1));
+    }
+    cedente.TipoInscricao = Copiar(header, 18, 1) == "1" ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  }
+
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    if (Copiar(linha, 8, 1) != "3") continue;
+    ExigirLarguraLinha(linha, i, 240);
+    if (Copiar(linha, 14, 1) == "T") {
+      titulo = boleto.CriarTituloNaLista();
+      titulo->SeuNumero = DefineSeuNumeroSegmentoT(linha);
+      titulo->NumeroDocumento = DefineNumeroDocumentoSegmentoT(linha);
+      titulo->SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), TamanhoCarteira()));
+      int32_t carac = 0;
+      if (!inteiro_decimal(Copiar(linha, 58, 1), carac))
+        throw EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: característica do título \"" +
+                          Copiar(linha, 58, 1) + "\" inválida.");
+      switch (carac) {
+        case 1: titulo->CaracTitulo = tcSimples; break;
+        case 2: titulo->CaracTitulo = tcVinculada; break;
+        case 3: titulo->CaracTitulo = tcCaucionada; break;
+        case 4: titulo->CaracTitulo = tcDescontada; break;
+        case 5: titulo->CaracTitulo = tcVendor; break;
+        default: break;
+      }
+      if (const TDateTime data = DataRetorno(linha, 74, 8); data > 0) titulo->SetVencimento(data);
+      titulo->SetValorDocumento(ValorRetorno(linha, 82, 15));
+      titulo->SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      titulo->ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
+      titulo->OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(inteiro_ou(Copiar(linha, 16, 2), 0));
+      DefineRejeicaoComplementoRetorno(linha, *titulo);
+      continue;
+    }
+    if (!titulo) continue;
+    titulo->ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
+    titulo->ValorDesconto = ValorRetorno(linha, 33, 15);
+    titulo->ValorAbatimento = ValorRetorno(linha, 48, 15);
+    titulo->ValorIOF = ValorRetorno(linha, 63, 15);
+    titulo->ValorRecebido = ValorRetorno(linha, 78, 15);
+    titulo->ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
+    titulo->ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
+    const std::string ocorrencia = DefineDataOcorrenciaSegmentoU(linha);
+    if (ocorrencia != "00/00/0000")
+      titulo->DataOcorrencia = foundation::TextoParaDataHoraOuPadrao(ocorrencia, "DD/MM/YYYY", 0);
+    if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) titulo->DataCredito = data;
+    DefineCanalLiquidacaoRetorno240(linha, *titulo);
+  }
+}
+
+bool TOrvoBancoClass::ValidarDadosRetorno(const std::string& AAgencia, const std::string& AContaCedente,
+                                          const std::string& ACNPJCPF, bool AValidaCodCedente) {
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  if (boleto.LeCedenteRetorno) return true;
+  if (!ACNPJCPF.empty() && ACNPJCPF != foundation::AlfanumericoMaiusculo(cedente.CNPJCPF()))
+    throw EOrvoBoleto("CNPJ\\CPF: " + ACNPJCPF + " do arquivo não corresponde aos dados do Cedente!");
+  if (!AContaCedente.empty()) {
+    const auto inteiro = [](std::string_view texto) {
+      int64_t valor = -1;
+      const std::string digitos = foundation::FiltrarDigitos(texto);
+      if (digitos.empty() || !rtl::TryStrToInt64(digitos, valor)) return int64_t{-1};
+      return valor;
+    };
+    bool confere = inteiro(AAgencia) >= 0 && inteiro(AAgencia) == inteiro(cedente.Agencia());
+    if (AValidaCodCedente) {
+      confere = confere && inteiro(AContaCedente) >= 0 && inteiro(AContaCedente) == inteiro(cedente.CodigoCedente);
+    } else {
+      const std::string digitos = foundation::FiltrarDigitos(cedente.Conta());
+      confere = confere && digitos.size() >= AContaCedente.size() &&
+                digitos.compare(digitos.size() - AContaCedente.size(), AContaCedente.size(), AContaCedente) == 0;
+    }
+    if (!confere)
+      throw EOrvoBoleto("Agencia: " + AAgencia + " \\ Conta: " + AContaCedente +
+                        " do arquivo não correspondem aos dados do Cedente!");
+  }
+  return true;
+}
+
+}  // namespace orvo::boleto

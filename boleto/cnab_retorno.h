@@ -1,0 +1,28 @@
+// boleto/cnab_retorno.h — reading the fixed-width fields of CNAB return files. The generic
+// readers themselves are operations of the base bank layout (LerRetorno400, LerRetorno240,
+// ValidarDadosRetorno); these helpers are shared with the bank layouts that read their own
+// positions.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/currency.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::boleto {
+
+// The file must hold a header and something after it; every line the reader takes fields from
+// must have the layout's width. Both raise EOrvoBoleto naming the line (counted from 1).
+void ExigirLinhasRetorno(const rtl::TStringList& ARetorno);
+void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largura);
+
+// An amount of `n` digits from `pos`, in cents: a text that is no number counts as 0.
+rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n);
+// A date of 6 (ddmmyy) or 8 (ddmmyyyy) digits from `pos`; 0 when it is zero or does not read.
+rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n);
+// The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
+int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
+
+}  // namespace orvo::boleto

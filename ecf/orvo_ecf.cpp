@@ -1,10 +1,13 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
+#include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_float.h"
@@ -92,6 +95,7 @@ TOrvoECF::~TOrvoECF() {
   } catch (...) {
     // Going away: a port that fails to close has nobody to tell.
   }
+  if (FECFVirtual && FECFVirtual->ECF == this) FECFVirtual->ECF = nullptr;
   // A virtual printer's driver outlives the component: it gives the device back.
   if (!FDonoDoDriver && FECF) FECF->FDevice = nullptr;
   FDonoDoDriver.reset();
@@ -100,8 +104,23 @@ TOrvoECF::~TOrvoECF() {
 
 void TOrvoECF::SetECFVirtual(TOrvoECFVirtual* AValue) {
   auto trava = Travar();
+  if (AValue == FECFVirtual) return;
+  if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.ECFVirtual com o componente ativo");
+  TOrvoECFVirtual* antigo = FECFVirtual;
+  FECFVirtual = nullptr;
+  if (antigo && antigo->ECF == this) antigo->ECF = nullptr;
   FECFVirtual = AValue;
-  if (AValue) AValue->ECF = this;
+  if (AValue) {
+    if (AValue->ECF && AValue->ECF != this) AValue->ECF->SetECFVirtual(nullptr);
+    AValue->ECF = this;
+    if (FModelo == ecfECFVirtual) FECF = AValue->ECFClass();
+  } else if (FModelo == ecfECFVirtual) {
+    // Without its virtual printer the component has no driver of that model left.
+    FECF = nullptr;
+    FModelo = ecfNenhum;
+    FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
+    FECF = FDonoDoDriver.get();
+  }
 }
 
 std::unique_ptr<TOrvoECFClass> TOrvoECF::CriarDriver(TOrvoECFModelo modelo) {
@@ -602,8 +621,6 @@ ORVO_OPERACAO(LerTotaisTotalizadoresNaoTributados)
 ORVO_OPERACAO(LerTotaisFormaPagamento)
 ORVO_OPERACAO(LerTotaisRelatoriosGerenciais)
 ORVO_OPERACAO(LerTotaisComprovanteNaoFiscal)
-ORVO_OPERACAO(AbreCupom)
-ORVO_OPERACAO(CancelaNaoFiscal)
 ORVO_OPERACAO(FechaRelatorio)
 ORVO_OPERACAO(LeituraX)
 ORVO_OPERACAO(PreparaTEF)
@@ -877,57 +894,306 @@ bool TOrvoECF::TestaPodeAbrirCupom() {
   return FECF->TestaPodeAbrirCupom();
 }
 
-void TOrvoECF::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF,
+void TOrvoECF::ReducaoZ(TDateTime DataHora) {
+  auto trava = Travar();
+  SetComandoLOG("ReducaoZ");
+  FECF->ReducaoZ(DataHora);
+}
+
+// ---- Fiscal coupon ----
+
+namespace {
+// Rounded to n decimals, ties to the even digit.
+double ArredondarCasas(double valor, int casas) {
+  const double fator = std::pow(10.0, casas);
+  return std::nearbyint(valor * fator) / fator;
+}
+std::string Maiusculas(const std::string& t) { return rtl::Utf8UpperCase(rtl::Trim(t)); }
+// CR LF and "|" become line feeds (the footer's line breaks).
+std::string QuebrasRodape(const std::string& texto) {
+  std::string r = foundation::TrocarQuebrasDeLinha(texto, "\n");
+  std::replace(r.begin(), r.end(), '|', '\n');
+  return r;
+}
+std::string SemQuebras(const std::string& texto) {
+  std::string r = rtl::TrimRight(texto);
+  r.erase(std::remove_if(r.begin(), r.end(), [](char c) { return c == '\r' || c == '\n'; }), r.end());
+  return r;
+}
+}  // namespace
+
+void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco,
+                         bool ModoPreVenda) {
+  auto trava = Travar();
+  SetComandoLOG("AbreCupom( " + CPF_CNPJ + ", " + Nome + ", " + Endereco + " )");
+  if (!rtl::Trim(CPF_CNPJ).empty()) IdentificaConsumidor(CPF_CNPJ, Nome, Endereco);
+  if (FIdentificarOperador) {
+    try {
+      IdentificaOperador(Operador());
+    } catch (const std::exception&) {
+      // The operator is identified again at the next coupon.
+    }
+  }
+  FECF->ModoPreVenda = ModoPreVenda;
+  FECF->AbreCupom();
+}
+
+void TOrvoECF::IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome,
+                                    const std::string& Endereco) {
+  auto trava = Travar();
+  FECF->Consumidor().AtribuiConsumidor(CPF_CNPJ, FECF->CodificarPaginaDeCodigoECF(Nome),
+                                       FECF->CodificarPaginaDeCodigoECF(Endereco));
+}
+
+void TOrvoECF::ArredondarPorQtd(double& Qtd, double ValorUnitario, int32_t Precisao) {
+  const int32_t decimais = DecimaisQtd();
+  const double fator = std::pow(10.0, -Precisao);
+  const double passo = 1 / std::pow(10.0, decimais);
+  const int64_t alvo = static_cast<int64_t>(foundation::ArredondarSimples(Qtd * ValorUnitario * fator, 0));
+  int64_t atual = foundation::TruncarCorrigido(Qtd * ValorUnitario * fator);
+  while (alvo > atual) {
+    Qtd = ArredondarCasas(Qtd + passo, decimais);
+    atual = foundation::TruncarCorrigido(Qtd * ValorUnitario * fator);
+    if (atual > alvo) {
+      Qtd = ArredondarCasas(Qtd - passo, decimais);
+      break;
+    }
+  }
+}
+
+double TOrvoECF::CalculaTotalItem(double AValorUnitario, double AQtd, int32_t ADecimais, char FlagAT) {
+  double total = AValorUnitario * AQtd;
+  if (FlagAT >= 'a' && FlagAT <= 'z') FlagAT = static_cast<char>(FlagAT - 'a' + 'A');
+  const bool arredondar = FlagAT == 'A' || (FlagAT != 'T' && (Arredonda() || ArredondaItemMFD()));
+  if (arredondar) return foundation::ArredondarNBR5891(total, ADecimais, 0.00001);
+  if (ArredondaPorQtd()) {
+    ArredondarPorQtd(AQtd, AValorUnitario, -ADecimais);
+    total = AValorUnitario * AQtd;
+  }
+  const double fator = std::pow(10.0, ADecimais);
+  return static_cast<double>(foundation::TruncarCorrigido(total * fator)) / fator;
+}
+
+void TOrvoECF::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
                          double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
                          const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                          int32_t CodDepartamento) {
   auto trava = Travar();
-  SetComandoLOG("VendeItem(" + Codigo + ")");
-  FECF->VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
-                  TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
+  std::string aliquota = Maiusculas(AliquotaICMS);
+  std::string descAcres = Maiusculas(DescontoAcrescimo);
+  if (descAcres.empty()) descAcres = "D";
+  const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
+  const std::string unidade = rtl::Trim(Unidade).empty() ? "UN" : Unidade;
+  Qtd = ArredondarCasas(Qtd, DecimaisQtd());
+  ValorUnitario = ArredondarCasas(ValorUnitario, DecimaisPreco());
+  SetComandoLOG("VendeItem( " + Codigo + " , " + Descricao + " , " + aliquota + " , " + TextoLog(Qtd) + " , " +
+                TextoLog(ValorUnitario) + " , " + TextoLog(ValorDescontoAcrescimo) + " , " + unidade + " , " + tipo +
+                " , " + descAcres + " , " + std::to_string(CodDepartamento) + " )");
+  // Refused before anything reaches the printer.
+  if (Qtd <= 0) throw EOrvoECFCMDInvalido("Quantidade deve ser superior a 0.");
+  if (ValorUnitario <= 0) throw EOrvoECFCMDInvalido("Valor Unitario deve ser superior a 0.");
+  if (ValorDescontoAcrescimo < 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
+  if (aliquota.empty()) throw EOrvoECFCMDInvalido("Aliquota de ICMS não pode ser vazia.");
+  if (descAcres[0] != 'A' && descAcres[0] != 'D')
+    throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
+  if (tipo[0] != '%' && tipo[0] != '$')
+    throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
+  std::string aliquotaImpressora = aliquota;
+  FECF->AchaICMSAliquota(aliquotaImpressora);
+  if (ArredondaPorQtd() && !FECF->Arredonda()) ArredondarPorQtd(Qtd, ValorUnitario, -2);
+  FECF->VendeItem(Codigo, FECF->CodificarPaginaDeCodigoECF(Descricao), aliquotaImpressora, Qtd, ValorUnitario,
+                  ValorDescontoAcrescimo, unidade, tipo, descAcres, CodDepartamento);
+}
+
+void TOrvoECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                             const std::string& TipoDescontoAcrescimo, int32_t NumItem) {
+  auto trava = Travar();
+  std::string descAcres = rtl::Utf8UpperCase(DescontoAcrescimo);
+  if (descAcres.empty()) descAcres = "D";
+  const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
+  SetComandoLOG("DescontoAcrescimoItemAnterior( " + TextoLog(ValorDescontoAcrescimo) + " , " + descAcres + " , " +
+                tipo + " , " + std::to_string(NumItem) + " )");
+  if (ValorDescontoAcrescimo <= 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
+  if (descAcres[0] != 'A' && descAcres[0] != 'D')
+    throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
+  if (tipo[0] != '%' && tipo[0] != '$')
+    throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
+  FECF->DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, descAcres, tipo, NumItem);
+}
+
+void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaItemVendido( " + std::to_string(NumItem) + " )");
+  FECF->CancelaItemVendido(NumItem);
+}
+
+void TOrvoECF::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaDescontoAcrescimoItem");
+  FECF->CancelaDescontoAcrescimoItem(NumItem, TipoAcrescimoDesconto);
+}
+
+void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& MensagemRodape) {
+  auto trava = Travar();
+  DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
+  FMensagemRodape = QuebrasRodape(MensagemRodape);
+  SetComandoLOG("SubtotalizaCupom( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
+  FECF->ModoPreVenda = false;
+  FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape);
+}
+
+void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
+                               bool ImprimeVinculado, int32_t CodMeioPagamento) {
+  auto trava = Travar();
+  const std::string codigo = rtl::Trim(CodFormaPagto);
+  const std::string observacao = SemQuebras(Observacao);
+  Valor = ArredondarCentavos(Valor);
+  SetComandoLOG("EfetuaPagamento( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
+                (ImprimeVinculado ? "-1" : "0") + ", " + std::to_string(CodMeioPagamento) + " )");
+  TOrvoECFFormaPagamento* forma = FECF->AchaFPGIndice(codigo);
+  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
+  if (ImprimeVinculado && !forma->PermiteVinculado)
+    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
+  FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento);
+}
+
+std::string TOrvoECF::ComporRodape(const std::string& Observacao) {
+  std::string texto = Observacao.empty() ? FMensagemRodape : Observacao;
+  TOrvoECFConsumidor& consumidor = FECF->Consumidor();
+  if (!consumidor.Enviado() && !FECF->IdentificaConsumidorRodape) {
+    if (!consumidor.Documento().empty()) texto += "|CPF/CNPJ consumidor: " + consumidor.Documento();
+    if (!consumidor.Nome().empty()) texto += "|Nome: " + consumidor.Nome();
+    if (!consumidor.Endereco().empty()) texto += "|Endereco: " + consumidor.Endereco();
+  }
+  if (!rtl::Trim(texto).empty()) texto = QuebrasRodape(texto);
+  if (FECF->NumMaxLinhasRodape > 0) texto = foundation::FatiarEmLinhas(texto, FECF->Colunas, FECF->NumMaxLinhasRodape);
+  return texto;
+}
+
+void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
+  auto trava = Travar();
+  const std::string texto = ComporRodape(Observacao);
+  SetComandoLOG("FechaCupom( " + texto + " )");
+  FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP);
+  LimparCupom();
+}
+
+void TOrvoECF::LimparCupom() {
+  FMensagemRodape.clear();
+  FECF->Consumidor().Zera();
+  FECF->InfoRodapeCupom().Clear();
 }
 
 void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
   FECF->CancelaCupom(NumCOOCancelar);
+  LimparCupom();
 }
+
+// ---- Non-fiscal receipts and cash movements ----
 
 void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) {
   auto trava = Travar();
-  SetComandoLOG("AbreNaoFiscal(" + CPF_CNPJ + ")");
+  SetComandoLOG("AbreNaoFiscal( " + CPF_CNPJ + "," + Nome + "," + Endereco + " )");
   FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco);
+  // The record file link is empty until record files are kept: nothing registered here.
 }
 
 void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
   auto trava = Travar();
-  SetComandoLOG("RegistraItemNaoFiscal(" + CodCNF + ")");
-  FECF->RegistraItemNaoFiscal(CodCNF, ArredondarCentavos(Valor), Obs);
+  const std::string codigo = rtl::Trim(CodCNF);
+  Valor = ArredondarCentavos(Valor);
+  const std::string obs = rtl::TrimRight(Obs);
+  SetComandoLOG("RegistraItemNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + obs + " )");
+  if (!FECF->AchaCNFIndice(codigo)) throw EOrvoECFErro(rtl::Format("Comprovante não fiscal: %s inválido", {codigo}));
+  FECF->RegistraItemNaoFiscal(codigo, Valor, obs);
+}
+
+void TOrvoECF::CancelaItemNaoFiscal(int32_t AItem) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaItemNaoFiscal");
+  FECF->CancelaItemNaoFiscal(AItem);
 }
 
 void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string& MensagemRodape) {
   auto trava = Travar();
-  SetComandoLOG("SubtotalizaNaoFiscal");
-  FECF->SubtotalizaNaoFiscal(ArredondarCentavos(DescontoAcrescimo), MensagemRodape);
+  DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
+  FMensagemRodape = QuebrasRodape(MensagemRodape);
+  SetComandoLOG("SubtotalizaNaoFiscal( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
+  FECF->SubtotalizaNaoFiscal(DescontoAcrescimo, FMensagemRodape);
 }
 
 void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                         bool ImprimeVinculado) {
   auto trava = Travar();
-  SetComandoLOG("EfetuaPagamentoNaoFiscal(" + CodFormaPagto + ")");
-  FECF->EfetuaPagamentoNaoFiscal(CodFormaPagto, ArredondarCentavos(Valor), Observacao, ImprimeVinculado);
+  const std::string codigo = rtl::Trim(CodFormaPagto);
+  const std::string observacao = SemQuebras(Observacao);
+  Valor = ArredondarCentavos(Valor);
+  SetComandoLOG("EfetuaPagamentoNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
+                (ImprimeVinculado ? "-1" : "0") + " )");
+  TOrvoECFFormaPagamento* forma = FECF->AchaFPGIndice(codigo);
+  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
+  if (ImprimeVinculado && !forma->PermiteVinculado)
+    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
+  FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado);
 }
 
 void TOrvoECF::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) {
   auto trava = Travar();
-  SetComandoLOG("FechaNaoFiscal");
-  FECF->FechaNaoFiscal(Observacao, IndiceBMP);
+  const std::string texto = QuebrasRodape(rtl::TrimRight(Observacao.empty() ? FMensagemRodape : Observacao));
+  SetComandoLOG("FechaNaoFiscal( " + texto + " )");
+  FECF->FechaNaoFiscal(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP);
+  LimparCupom();
 }
 
-void TOrvoECF::ReducaoZ(TDateTime DataHora) {
+void TOrvoECF::CancelaNaoFiscal() {
   auto trava = Travar();
-  SetComandoLOG("ReducaoZ");
-  FECF->ReducaoZ(DataHora);
+  SetComandoLOG("CancelaNaoFiscal");
+  FECF->CancelaNaoFiscal();
+}
+
+void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                                 const std::string& Obs, int32_t IndiceBMP) {
+  auto trava = Travar();
+  // A flag left by an earlier receipt would keep this one out of the record file.
+  FRegistrouRFDCNF = false;
+  rtl::ScopeExit limpar([this]() noexcept { FRegistrouRFDCNF = false; });
+  const std::string codigo = rtl::Trim(CodCNF), forma = rtl::Trim(CodFormaPagto), obs = rtl::TrimRight(Obs);
+  Valor = ArredondarCentavos(Valor);
+  SetComandoLOG("NaoFiscalCompleto(" + codigo + " , " + TextoLog(Valor) + " , " + forma + " , " + obs + " )");
+  FECF->NaoFiscalCompleto(codigo, Valor, forma, obs, IndiceBMP);
+}
+
+void TOrvoECF::Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                       const std::string& DescricaoFPG, int32_t IndiceBMP) {
+  MovimentoDeCaixa(true, Valor, Obs, DescricaoCNF, DescricaoFPG, IndiceBMP);
+}
+
+void TOrvoECF::Suprimento(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                          const std::string& DescricaoFPG, int32_t IndiceBMP) {
+  MovimentoDeCaixa(false, Valor, Obs, DescricaoCNF, DescricaoFPG, IndiceBMP);
+}
+
+void TOrvoECF::MovimentoDeCaixa(bool sangria, double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                                const std::string& DescricaoFPG, int32_t IndiceBMP) {
+  auto trava = Travar();
+  Valor = ArredondarCentavos(Valor);
+  const std::string obs = rtl::TrimRight(Obs);
+  const std::string cnf = DescricaoCNF.empty() ? (sangria ? "SANGRIA" : "SUPRIMENTO") : DescricaoCNF;
+  const std::string fpg = DescricaoFPG.empty() ? "DINHEIRO" : DescricaoFPG;
+  SetComandoLOG(std::string(sangria ? "Sangria( " : "Suprimento( ") + TextoLog(Valor) + ", " + obs + ", " + cnf + ", " +
+                fpg + " )");
+  if (sangria)
+    FECF->Sangria(Valor, obs, cnf, fpg, IndiceBMP);
+  else
+    FECF->Suprimento(Valor, obs, cnf, fpg, IndiceBMP);
+}
+
+int32_t TOrvoECF::EstornaCCD(bool Todos) {
+  auto trava = Travar();
+  SetComandoLOG(std::string("EstornaCCD( ") + (Todos ? "-1" : "0") + " )");
+  return FECF->EstornaCCD(Todos);
 }
 
 }  // namespace orvo::ecf

@@ -57,15 +57,9 @@ void RegistrarModelosECF();
 // Whether the model has a driver of its own (registered, or the linked virtual printer's).
 bool ModeloTemDriver(TOrvoECFModelo modelo);
 
-// A virtual printer to which the component may be linked: it owns its driver.
-class TOrvoECFVirtual {
- public:
-  virtual ~TOrvoECFVirtual() = default;
-  virtual TOrvoECFClass* ECFClass() = 0;
-  // The component linked to the virtual printer.
-  TOrvoECF* ECF = nullptr;
-
-};
+// The virtual printer (ecf/virtual/orvo_ecf_virtual.h) to which the component may be linked: it
+// owns its driver and lends it.
+class TOrvoECFVirtual;
 
 inline constexpr const char* kMsgModeloNaoDefinido = "Modelo não definido";
 inline constexpr const char* kMsgMudarModeloAtivo = "Não é possível mudar o Modelo com o ECF Ativo";
@@ -318,19 +312,46 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // ---- Document operations (their checks, events, memo roll and record files come with each
   // family of operations; here they reach the driver under their log label) ----
   bool TestaPodeAbrirCupom();
-  void AbreCupom();
-  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+  // Fiscal coupon: arguments normalised and refused before anything reaches the printer.
+  void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "", const std::string& Endereco = "",
+                 bool ModoPreVenda = false);
+  void IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome = "",
+                            const std::string& Endereco = "");
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS, double Qtd,
                  double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
                  const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
                  int32_t CodDepartamento = -1);
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo = "D",
+                                     const std::string& TipoDescontoAcrescimo = "%", int32_t NumItem = 0);
+  void CancelaItemVendido(int32_t NumItem);
+  void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D");
+  // A discount is negative; "|" in the message is a line break of the footer.
+  void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                       bool ImprimeVinculado = false, int32_t CodMeioPagamento = 0);
+  // The footer: the observation, or the subtotal's message, then the consumer not yet sent.
+  void FechaCupom(const std::string& Observacao = "", int32_t IndiceBMP = 0);
   void CancelaCupom(int32_t NumCOOCancelar = 0);
+  // Raises the quantity one step of DecimaisQtd at a time until the truncated total reaches
+  // the rounded one, never past it.
+  void ArredondarPorQtd(double& Qtd, double ValorUnitario, int32_t Precisao = -2);
+  double CalculaTotalItem(double AValorUnitario, double AQtd, int32_t ADecimais, char FlagAT = ' ');
+  // Non-fiscal receipts and cash movements.
   void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "", const std::string& Endereco = "");
   void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs = "");
+  void CancelaItemNaoFiscal(int32_t AItem);
   void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
   void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
                                 bool ImprimeVinculado = false);
   void FechaNaoFiscal(const std::string& Observacao = "", int32_t IndiceBMP = 0);
   void CancelaNaoFiscal();
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const std::string& Obs = "", int32_t IndiceBMP = 0);
+  void Sangria(double Valor, const std::string& Obs = "", const std::string& DescricaoCNF = "",
+               const std::string& DescricaoFPG = "", int32_t IndiceBMP = 0);
+  void Suprimento(double Valor, const std::string& Obs = "", const std::string& DescricaoCNF = "",
+                  const std::string& DescricaoFPG = "", int32_t IndiceBMP = 0);
+  int32_t EstornaCCD(bool Todos = true);
   void FechaRelatorio();
   void LeituraX();
   void ReducaoZ(TDateTime DataHora = 0);
@@ -348,6 +369,14 @@ class TOrvoECF : public foundation::TOrvoComponent {
     return leitura();
   }
   std::unique_ptr<TOrvoECFClass> CriarDriver(TOrvoECFModelo modelo);
+  std::string ComporRodape(const std::string& Observacao);
+  void LimparCupom();
+  void MovimentoDeCaixa(bool sangria, double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                        const std::string& DescricaoFPG, int32_t IndiceBMP);
+  // The footer message of the last subtotal.
+  std::string FMensagemRodape;
+  // Set when a non-fiscal receipt went to the record file, so a complete one is not registered twice.
+  bool FRegistrouRFDCNF = false;
   bool TentarAtivarNaPorta();
   void VarrerPortas();
 

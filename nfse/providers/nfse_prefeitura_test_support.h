@@ -78,7 +78,7 @@ class PrefeituraDeTeste {
   using Resposta = std::function<std::string(const std::string& mensagem)>;
 
   std::string Url(const std::string& caminho) const { return Servico.Url(caminho); }
-  std::string UrlSemCertificado(const std::string& caminho) const {
+  std::string UrlSemCertificado(const std::string& caminho) {
     return Servico.server().Url(orvo::testing::LoopbackPort::Https, caminho);
   }
 

@@ -59,7 +59,19 @@ std::string ConteudoDaRaiz(std::string_view AMensagem) {
   const std::string semPrologo = foundation::TirarPrologoXml(AMensagem);
   const size_t abre = semPrologo.find('<');
   if (abre == std::string::npos) return semPrologo;
-  const size_t fimAbre = semPrologo.find('>', abre);
+  // The end of the start tag: the first ">" outside the attribute values.
+  size_t fimAbre = std::string::npos;
+  for (size_t i = abre + 1, aspas = 0; i < semPrologo.size(); ++i) {
+    const char c = semPrologo[i];
+    if (aspas) {
+      if (c == static_cast<char>(aspas)) aspas = 0;
+    } else if (c == '"' || c == '\'') {
+      aspas = static_cast<unsigned char>(c);
+    } else if (c == '>') {
+      fimAbre = i;
+      break;
+    }
+  }
   const size_t fecha = semPrologo.rfind("</");
   if (fimAbre == std::string::npos || semPrologo[fimAbre - 1] == '/') return "";
   if (fecha == std::string::npos || fecha < fimAbre) return semPrologo.substr(fimAbre + 1);

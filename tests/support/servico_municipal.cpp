@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <cstdint>
+#include <regex>
+#include <set>
 
 #include "tests/support/test_support.h"
 
@@ -273,6 +275,25 @@ std::vector<std::string> UmaAssinaturaPorVez(const std::string& mensagem) {
   return r;
 }
 
+// The xmlsec1 options naming every element that carries an "Id", "id" or "ID" attribute as holding
+// ids, under each namespace the message declares (and none): xmlsec1 wants the element's name
+// and namespace, and a reference may point at any of them.
+std::string AtributosId(const std::string& mensagem) {
+  std::set<std::string> namespaces{""};
+  const std::regex declaracao("xmlns(?::[A-Za-z0-9_.-]+)?=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(mensagem.begin(), mensagem.end(), declaracao); it != std::sregex_iterator(); ++it)
+    namespaces.insert((*it)[1].str());
+  std::set<std::pair<std::string, std::string>> elementos;
+  const std::regex comId("<(?:[A-Za-z0-9_.-]+:)?([A-Za-z0-9_.-]+)\\s[^>]*?\\b(Id|id|ID)=\"");
+  for (auto it = std::sregex_iterator(mensagem.begin(), mensagem.end(), comId); it != std::sregex_iterator(); ++it)
+    elementos.emplace((*it)[1].str(), (*it)[2].str());
+  std::string r;
+  for (const auto& [elemento, atributo] : elementos)
+    for (const std::string& ns : namespaces)
+      r += " --id-attr:" + atributo + " '" + (ns.empty() ? "" : ns + ":") + elemento + "'";
+  return r;
+}
+
 }  // namespace
 
 // ---- Recording -------------------------------------------------------------------------------------
@@ -452,8 +473,8 @@ std::string ConferirAssinaturas(const std::string& mensagem) {
   TempDir pasta;
   for (size_t i = 0; i < uma.size(); ++i) {
     const std::string arquivo = Arquivo(pasta, "assinada" + std::to_string(i) + ".xml", uma[i]);
-    const CommandResult r = RunCommand("xmlsec1 --verify --id-attr:Id '*' --id-attr:id '*' --id-attr:ID '*' "
-                                       "--trusted-pem '" + (TestPkiDir() / "ca.pem").string() + "' '" + arquivo + "'",
+    const CommandResult r = RunCommand("xmlsec1 --verify" + AtributosId(uma[i]) + " --trusted-pem '" +
+                                           (TestPkiDir() / "ca.pem").string() + "' '" + arquivo + "'",
                                        true);
     if (r.status != 0) return "signature " + std::to_string(i + 1) + ": " + r.output;
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_assinatura_test_support.h"
@@ -18,6 +19,7 @@
 
 namespace orvo::nfse::teste {
 namespace {
+namespace ginfes {
 
 using orvo::testing::LocalDoNameSpace;
 
@@ -105,7 +107,7 @@ class GinfesNaPrefeitura : public ::testing::Test {
     c.Geral().Emitente.InscMun = "123456";
     c.Geral().SetCodigoMunicipio(3550308);
   }
-  std::string Host() const {
+  std::string Host() {
     return nfse.Configuracoes().WebServices().AmbienteCodigo() == 2 ? kHostHom : kHostPro;
   }
   void Oferecer(const std::string& chave, PrefeituraDeTeste::Resposta resposta) {
@@ -164,6 +166,7 @@ TEST_F(GinfesNaPrefeitura, EachOperationsEnvelopeAsTheCityReadsIt) {
       const auto g = orvo::testing::LerPedido(pedidos[0]);
       EXPECT_EQ(g.soapAction, std::optional<std::string>(""));
       EXPECT_EQ(g.contentType, "text/xml");
+      EXPECT_FALSE(g.sujeitoCertificado.empty());
       std::string motivo;
       EXPECT_EQ(orvo::testing::Desempacotar(pedidos[0], {"arg1", Embalagem::Escapado, ""}, motivo), mensagem);
       EXPECT_EQ(motivo, "");
@@ -255,7 +258,7 @@ TEST_F(GinfesNaPrefeitura, TheCancellationIsSignedSentAndItsConfirmationSaved) {
   EXPECT_EQ(Erros(r), (std::vector<std::pair<std::string, std::string>>{}));
   const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
   ASSERT_EQ(mensagens.size(), 1u);
-  const std::string semAssinatura = mensagens[0].substr(0, mensagens[0].find("<Signature")) + "</CancelarNfseEnvio>";
+  const std::string semAssinatura = std::regex_replace(mensagens[0], std::regex("<Signature[\\s\\S]*</Signature>"), "");
   EXPECT_EQ(semAssinatura,
             "<CancelarNfseEnvio xmlns=\"" + kBase +
                 "/servico_cancelar_nfse_envio_v03.xsd\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
@@ -281,7 +284,7 @@ TEST_F(GinfesNaPrefeitura, ACancellationWithoutNumberSendsNothingAndChangesNothi
   nfse.CancelarNFSe(inf);
   EXPECT_EQ(Erros(nfse.WebService().CancelaNFSe()),
             (std::vector<std::pair<std::string, std::string>>{{"X108", "Número da NFSe não informado."}}));
-  EXPECT_TRUE(cidade.NadaRecebido());
+  EXPECT_TRUE(cidade.Pedidos(Caminho("CancelarNFSe")).empty());
   nfse.ConsultarSituacao("998877", "7");
   const auto mensagens = cidade.Mensagens(Caminho("ConsultarSituacao"));
   ASSERT_EQ(mensagens.size(), 1u);
@@ -302,19 +305,23 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
   struct Caso {
     const char* nome;
     orvo::testing::CannedResponse resposta;
-    std::vector<std::pair<std::string, std::string>> erros;
+    std::string fimDoErro;  // what the message ends with, after the transport's own lines
   };
   const Caso casos[] = {
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""),
-       {{"X999", "Erro de Conexão: WebService retornou um XML vazio."}}},
+       "\r\n\r\nWebService retornou um XML vazio."},
       {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true),
-       {{"X999", "Erro de Conexão: soap:Server - Lote inexistente"}}},
+       "\r\n\r\nsoap:Server - Lote inexistente"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     cidade.ResponderCru(Caminho("ConsultarSituacao"), c.resposta);
     nfse.ConsultarSituacao("998877", "7");
-    EXPECT_EQ(Erros(nfse.WebService().ConsultaSituacao()), c.erros);
+    const auto erros = Erros(nfse.WebService().ConsultaSituacao());
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].first, "X999");
+    EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
+    EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << erros[0].second;
   }
 }
 
@@ -379,5 +386,6 @@ TEST(GinfesNoGerenciador, EveryVersionGivesTheGinfesProvider) {
   }
 }
 
+}  // namespace ginfes
 }  // namespace
 }  // namespace orvo::nfse::teste

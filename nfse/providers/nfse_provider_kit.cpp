@@ -19,21 +19,8 @@ std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
 
 // ---- Packing -----------------------------------------------------------------------------------
 
-std::string EscaparMensagem(std::string_view AMensagem) {
-  std::string r;
-  r.reserve(AMensagem.size() + AMensagem.size() / 8);
-  for (const char c : AMensagem) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&#39;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
+// The five markup characters as entities, "&" first (the text read as UTF-8).
+std::string EscaparMensagem(std::string_view AMensagem) { return foundation::TraduzirEntidadesXml(AMensagem); }
 
 std::string EnvolverMensagemEmCDATA(std::string_view AMensagem) {
   std::string r = "<![CDATA[";

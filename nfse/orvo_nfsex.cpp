@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -31,6 +32,9 @@ void RegistrarProvedoresNFSe() {
     //     return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBetha202>(&c); });
     RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderPadraoNacional", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPadraoNacional>(&c);
+    });
+    RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderGinfes", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&c);
     });
   });
 }

@@ -21,6 +21,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -227,14 +228,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderPadraoNacional::InstanciarLeitorXm
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderPadraoNacional::InstanciarWebservice(TMetodo AMetodo) {
-  const std::string url = URLDoMetodo(AMetodo);
-  if (url.empty()) {
-    if (Owner().Configuracoes().WebServices().AmbienteCodigo() == 2)
-      throw dfe::EOrvoDFeException(
-          "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.");
-    throw dfe::EOrvoDFeException(
-        "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.");
-  }
+  const std::string url = URLExigidaDoMetodo(*this, AMetodo);
   return std::make_unique<TOrvoNFSeXWebservicePadraoNacional>(Owner(), AMetodo, url + Path, Method,
                                                               "application/json");
 }

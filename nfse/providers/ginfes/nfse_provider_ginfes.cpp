@@ -1,0 +1,158 @@
+// nfse/providers/ginfes/nfse_provider_ginfes.cpp — Ginfes's settings, its cancellation message and
+// its client table.
+#include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ginfes/nfse_r_ginfes.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The namespace hosts of the operation elements, by environment.
+constexpr const char* kHostProducao = "http://producao.ginfes.com.br";
+constexpr const char* kHostHomologacao = "http://homologacao.ginfes.com.br";
+
+const std::string kBase = kGinfesBaseEsquemas;
+
+// The replies carry the answer escaped in "return".
+const TOperacaoCliente kOperacoes[] = {
+    {TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRpsV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
+     TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "ns1:ConsultarLoteRpsV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
+     TEmpacotamento::Escapado, {"return", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "ns1:ConsultarSituacaoLoteRpsV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
+     TEmpacotamento::Escapado, {"return", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "ns1:ConsultarNfsePorRpsV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
+     TEmpacotamento::Escapado, {"return", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "ns1:ConsultarNfseV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
+     TEmpacotamento::Escapado, {"return", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "ns1:CancelarNfseV3", TLocalNameSpace::Envelope, "", "arg0", "arg1",
+     TEmpacotamento::Escapado, {"return", "CancelarNfseResposta"}},
+};
+
+// The answer embedded in "return" decoded and freed of its declaration; the answer to the query by
+// RPS renamed after its reply tag; the usual prefixes out.
+constexpr TPassoLimpeza kLimpeza[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::Renomear, "ns3:ConsultarNfseResposta", "ns3:ConsultarNfseRpsResposta",
+     "ns1:ConsultarNfsePorRpsV3Response"},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+const TTabelaCliente kCliente{kOperacoes, "", kLimpeza};
+
+std::string DeclaracaoNs1(TOrvoNFSeX& AOwner) {
+  const bool homologacao = AOwner.Configuracoes().WebServices().AmbienteCodigo() == 2;
+  return std::string(" xmlns:ns1=\"") + (homologacao ? kHostHomologacao : kHostProducao) + "\"";
+}
+
+std::string Elemento(const char* ANome, const std::string& AConteudo) {
+  return std::string("<") + ANome + ">" + AConteudo + "</" + ANome + ">";
+}
+
+}  // namespace
+
+TOrvoNFSeXWebserviceGinfes::TOrvoNFSeXWebserviceGinfes(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kCliente, DeclaracaoNs1(AOwner)) {}
+
+void TOrvoNFSeProviderGinfes::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().QuebradeLinha = "\\n";
+
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.Prefixo = "ns3";
+  m.PrefixoTS = "ns4";
+  m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseEnvio";
+  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + kBase +
+                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
+  m.XmlRps.xmlns = kBase + "/tipos_v03.xsd";
+  m.LoteRps.xmlns = kBase + "/servico_enviar_lote_rps_envio_v03.xsd";
+  m.ConsultarSituacao.xmlns = kBase + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  m.ConsultarLote.xmlns = kBase + "/servico_consultar_lote_rps_envio_v03.xsd";
+  m.ConsultarNFSeRps.xmlns = kBase + "/servico_consultar_nfse_rps_envio_v03.xsd";
+  m.ConsultarNFSe.xmlns = kBase + "/servico_consultar_nfse_envio_v03.xsd";
+  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
+  m.CancelarNFSe.xmlns = kBase + "/servico_cancelar_nfse_envio_v03.xsd";
+
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
+  a.ConsultarNFSe = a.ConsultarNFSePorFaixa = a.CancelarNFSe = true;
+
+  UsarSchemaUnico("***");
+  TConfigSchemas& s = ConfigSchemas();
+  s.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
+  s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  s.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
+  s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
+  s.ConsultarNFSe = s.ConsultarNFSePorFaixa = "servico_consultar_nfse_envio_v03.xsd";
+  s.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
+  s.Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGinfes::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Ginfes>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGinfes::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_Ginfes>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGinfes::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGinfes>(*this, Owner(), AMetodo, "text/xml");
+}
+
+std::string TOrvoNFSeProviderGinfes::MontarIdCancelamento(const std::string&, const std::string&,
+                                                          const std::string&) {
+  return "";
+}
+
+std::string CodigoCancelamentoGinfes(const std::string& ACodigo) {
+  const std::string codigo = rtl::Trim(ACodigo);
+  long long valor = 0;
+  const auto [fim, erro] = std::from_chars(codigo.data(), codigo.data() + codigo.size(), valor);
+  if (codigo.empty() || erro != std::errc() || fim != codigo.data() + codigo.size()) valor = 1;
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%04lld", valor);
+  return texto;
+}
+
+void TOrvoNFSeProviderGinfes::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                         TNFSeParamsResponse&) {
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  std::string identificacao = Elemento("Numero", EscaparValorAbrasf(inf.NumeroNFSe)) +
+                              Elemento("Cnpj", foundation::FiltrarDigitos(emitente.CNPJ));
+  if (!emitente.InscMun.empty()) identificacao += Elemento("InscricaoMunicipal", EscaparValorAbrasf(emitente.InscMun));
+  identificacao += Elemento("CodigoMunicipio", ConfigGeral().CodIBGE);
+  // The motive only where the municipality asks for it (Ginfes leaves it off).
+  const std::string motivo =
+      ConfigGeral().CancPreencherMotivo
+          ? Elemento("MotivoCancelamento", EscaparValorAbrasf(rtl::Trim(inf.MotCancelamento)))
+          : "";
+  Response.ArquivoEnvio = "<CancelarNfseEnvio xmlns=\"" + kBase +
+                          "/servico_cancelar_nfse_envio_v03.xsd\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><Pedido xmlns=\"\">"
+                          "<InfPedidoCancelamento xmlns=\"" +
+                          kBase + "/tipos_v03.xsd\">" + Elemento("IdentificacaoNfse", identificacao) +
+                          Elemento("CodigoCancelamento", CodigoCancelamentoGinfes(inf.CodCancelamento)) + motivo +
+                          "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
+}
+
+}  // namespace orvo::nfse

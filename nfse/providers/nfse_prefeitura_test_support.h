@@ -1,0 +1,244 @@
+// nfse/providers/nfse_prefeitura_test_support.h — a city's NFS-e web service for the tests of the
+// municipal providers, over the loopback tax service: the municipality table naming it (a
+// provider section, one municipality, one address per operation on its own path), its operations
+// (each carrier as the city reads it, its checks of signature and schema on the message it takes
+// out, a queue of answers made from the request) and the ABRASF answers it gives.
+//
+// The operations are the tests' own copy of what each city offers: tests never read the
+// providers' tables. A request the city cannot unpack, or whose message fails a check, is answered
+// with a fault and kept as a finding (path, reason): the test then fails on Findings().
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "nfse/orvo_nfsex.h"
+#include "tests/support/servico_municipal.h"
+#include "tests/support/tax_service.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+
+namespace fs = std::filesystem;
+using orvo::testing::Carga;
+using orvo::testing::Carregador;
+using orvo::testing::Embalagem;
+using orvo::testing::RecordedRequest;
+
+// ---- Municipality table --------------------------------------------------------------------------
+
+struct TabelaMunicipal {
+  std::string provedor;                 // the provider's section ("Ginfes")
+  std::string versao = "1.00";
+  std::string codigoIBGE = "3550308", nome = "Sao Paulo", uf = "SP";
+  // Operation key ("Recepcionar", "ConsultarSituacao"...) -> address, for each environment.
+  std::map<std::string, std::string> producao, homologacao;
+  // Further keys of the provider section: "ProNameSpace", "HomSoapAction", "Params"...
+  std::map<std::string, std::string> extras;
+};
+
+// The table as the component reads it, written to AArquivo.
+inline fs::path GravarTabelaMunicipal(const fs::path& AArquivo, const TabelaMunicipal& T) {
+  std::ofstream f(AArquivo, std::ios::binary);
+  f << "[" << T.provedor << "]\r\nVersao=" << T.versao << "\r\n";
+  for (const auto& [chave, url] : T.producao) f << "Pro" << chave << "=" << url << "\r\n";
+  for (const auto& [chave, url] : T.homologacao) f << "Hom" << chave << "=" << url << "\r\n";
+  for (const auto& [chave, valor] : T.extras) f << chave << "=" << valor << "\r\n";
+  f << "[" << T.codigoIBGE << "]\r\nNome=" << T.nome << "\r\nUF=" << T.uf << "\r\nProvedor=" << T.provedor << "\r\n";
+  return AArquivo;
+}
+
+// ---- The city's service ----------------------------------------------------------------------------
+
+// One operation as the city offers it (the tests' own copy).
+struct OperacaoDaCidade {
+  std::string caminho;          // its path on the stand-in
+  std::string elemento;         // the operation element's qualified name
+  orvo::testing::LocalDoNameSpace localNameSpace;
+  std::string filhoCabecalho;   // empty: no header child
+  Carregador carregador;
+  fs::path esquema;             // the message's schema (empty: not checked)
+  bool assinada = false;        // the message must carry a valid signature
+  std::string elementoResposta; // the response element ("ns1:ConsultarNfseV3Response")
+  std::string declaracaoResposta;
+  std::string elementoResultado = "return";
+  int versaoSoap = 11;
+};
+
+class PrefeituraDeTeste {
+ public:
+  // An answer made from the inner message of the request (what goes inside the result element).
+  using Resposta = std::function<std::string(const std::string& mensagem)>;
+
+  std::string Url(const std::string& caminho) const { return Servico.Url(caminho); }
+  std::string UrlSemCertificado(const std::string& caminho) {
+    return Servico.server().Url(orvo::testing::LoopbackPort::Https, caminho);
+  }
+
+  // Serves the operation: every request is read, unpacked and checked; the answers of the queue are
+  // given in order (the last one again once the queue is at its end), carried as `carga`.
+  void Oferecer(const OperacaoDaCidade& op, std::vector<Resposta> respostas, Carga carga = Carga::Escapada) {
+    auto fila = std::make_shared<Fila>();
+    fila->respostas.assign(respostas.begin(), respostas.end());
+    Servico.server().Route(op.caminho, [this, op, fila, carga](const RecordedRequest& r) {
+      std::string msg;
+      const std::string achado = Conferir(op, r, msg);
+      if (!achado.empty()) {
+        {
+          std::lock_guard<std::mutex> trava(FTrava);
+          FAchados.push_back(op.caminho + ": " + achado);
+        }
+        return orvo::testing::FalhaSoap(op.versaoSoap, "soap:Client", achado, true);
+      }
+      std::string corpo;
+      {
+        std::lock_guard<std::mutex> trava(fila->trava);
+        corpo = (fila->respostas.size() > 1 ? fila->respostas.front() : fila->respostas.back())(msg);
+        if (fila->respostas.size() > 1) fila->respostas.pop_front();
+      }
+      return orvo::testing::RespostaCrua(
+          op.versaoSoap == 12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8",
+          orvo::testing::RespostaSoap(op.versaoSoap, op.elementoResposta, op.declaracaoResposta,
+                                      op.elementoResultado, corpo, carga));
+    });
+  }
+  // A reply that is no answer of the service (an empty body, a fault, text, HTML...).
+  void ResponderCru(const std::string& caminho, orvo::testing::CannedResponse r) { Servico.Reply(caminho, std::move(r)); }
+
+  // The messages taken out of the requests to the path, in order.
+  std::vector<std::string> Mensagens(const std::string& caminho) const {
+    std::lock_guard<std::mutex> trava(FTrava);
+    const auto it = FMensagens.find(caminho);
+    return it == FMensagens.end() ? std::vector<std::string>{} : it->second;
+  }
+  std::vector<orvo::testing::PedidoGravado> Pedidos(const std::string& caminho) const {
+    std::vector<orvo::testing::PedidoGravado> r;
+    for (const RecordedRequest& p : Servico.Requests())
+      if (p.Path() == caminho) r.push_back(orvo::testing::LerPedido(p));
+    return r;
+  }
+  // Whether nothing at all reached the service.
+  bool NadaRecebido() const { return Servico.Requests().empty(); }
+  // What the city refused, each "<path>: <reason>".
+  std::vector<std::string> Findings() const {
+    std::lock_guard<std::mutex> trava(FTrava);
+    return FAchados;
+  }
+
+  orvo::testing::TaxServiceStandIn Servico;
+
+ private:
+  struct Fila {
+    std::mutex trava;
+    std::deque<Resposta> respostas;
+  };
+
+  std::string Conferir(const OperacaoDaCidade& op, const RecordedRequest& r, std::string& msg) {
+    const orvo::testing::PedidoGravado g = orvo::testing::LerPedido(r);
+    if (g.versaoSoap != op.versaoSoap) return "SOAP version " + std::to_string(g.versaoSoap);
+    if (g.elemento != op.elemento) return "operation element " + g.elemento;
+    if (g.localNameSpace != op.localNameSpace) return "namespace of " + g.elemento + " declared elsewhere";
+    std::string motivo;
+    if (!op.filhoCabecalho.empty()) {
+      orvo::testing::DesempacotarCabecalho(r, op.filhoCabecalho, op.carregador.embalagem, motivo);
+      if (!motivo.empty()) return "header: " + motivo;
+    }
+    msg = orvo::testing::Desempacotar(r, op.carregador, motivo);
+    if (!motivo.empty()) return "message: " + motivo;
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      FMensagens[op.caminho].push_back(msg);
+    }
+    if (!op.esquema.empty()) {
+      const std::string e = orvo::testing::ConferirEsquema(msg, op.esquema);
+      if (!e.empty()) return e;
+    }
+    if (op.assinada) return orvo::testing::ConferirAssinaturas(msg);
+    return "";
+  }
+
+  mutable std::mutex FTrava;
+  std::map<std::string, std::vector<std::string>> FMensagens;
+  std::vector<std::string> FAchados;
+};
+
+// ---- ABRASF 1.00 answers -------------------------------------------------------------------------------
+
+// The texts of the elements of that local name (any prefix) in the message, in order.
+inline std::vector<std::string> TextosDe(const std::string& mensagem, const std::string& local) {
+  std::vector<std::string> r;
+  const std::regex re("<(?:[A-Za-z0-9_]+:)?" + local + "(?:\\s[^>]*)?>([^<]*)</(?:[A-Za-z0-9_]+:)?" + local + ">");
+  for (auto it = std::sregex_iterator(mensagem.begin(), mensagem.end(), re); it != std::sregex_iterator(); ++it)
+    r.push_back((*it)[1].str());
+  return r;
+}
+
+// A returned NFS-e of the layout (types prefix `t`, "" for unprefixed): number, verification code,
+// its RPS number, the issuer.
+inline std::string CompNfseAbrasf1(const std::string& t, const std::string& numero, const std::string& rps,
+                                   const std::string& cnpj) {
+  const auto e = [&](const std::string& nome, const std::string& conteudo) {
+    return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
+  };
+  return e("CompNfse",
+           e("Nfse", "<" + t + "InfNfse Id=\"nfse" + numero + "\">" + e("Numero", numero) +
+                         e("CodigoVerificacao", "CV" + numero) + e("DataEmissao", "2026-12-14T10:31:00") +
+                         (rps.empty() ? "" : e("IdentificacaoRps", e("Numero", rps) + e("Serie", "A") + e("Tipo", "1"))) +
+                         e("NaturezaOperacao", "1") + e("OptanteSimplesNacional", "2") +
+                         e("IncentivadorCultural", "2") + e("Competencia", "2026-12-01T00:00:00") +
+                         e("Servico", e("Valores", e("ValorServicos", "1000.00") + e("IssRetido", "2")) +
+                                          e("ItemListaServico", "0107") + e("Discriminacao", "Suporte A &amp; B") +
+                                          e("CodigoMunicipio", "3550308")) +
+                         e("PrestadorServico", e("IdentificacaoPrestador", e("Cnpj", cnpj))) + "</" + t +
+                         "InfNfse>"));
+}
+
+// The reply element `elemento` of namespace `ns` (prefix "ns3", types "ns4" bound to `nsTipos`).
+inline std::string RespostaAbrasf1(const std::string& elemento, const std::string& ns, const std::string& nsTipos,
+                                   const std::string& conteudo) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns3:" + elemento + " xmlns:ns3=\"" + ns + "\" xmlns:ns4=\"" +
+         nsTipos + "\">" + conteudo + "</ns3:" + elemento + ">";
+}
+
+inline std::string SituacaoAbrasf1(const std::string& ns, const std::string& nsTipos, const std::string& lote,
+                                   const std::string& situacao) {
+  return RespostaAbrasf1("ConsultarSituacaoLoteRpsResposta", ns, nsTipos,
+                         "<ns3:NumeroLote>" + lote + "</ns3:NumeroLote><ns3:Situacao>" + situacao + "</ns3:Situacao>");
+}
+
+// A list of returned NFS-e, one per RPS number of the request, numbered from `primeira`.
+inline std::string ListaNfseAbrasf1(const std::string& elemento, const std::string& ns, const std::string& nsTipos,
+                                    const std::vector<std::string>& rps, int primeira, const std::string& cnpj) {
+  std::string lista;
+  for (size_t i = 0; i < rps.size(); ++i)
+    lista += CompNfseAbrasf1("ns4:", std::to_string(primeira + static_cast<int>(i)), rps[i], cnpj);
+  return RespostaAbrasf1(elemento, ns, nsTipos, "<ns3:ListaNfse>" + lista + "</ns3:ListaNfse>");
+}
+
+// The confirmed cancellation, its request echoed (the "Pedido" of the message).
+inline std::string CancelamentoAbrasf1(const std::string& ns, const std::string& nsTipos, const std::string& pedido,
+                                       const std::string& dataHora) {
+  return RespostaAbrasf1("CancelarNfseResposta", ns, nsTipos,
+                         "<ns3:Cancelamento><ns4:Confirmacao Id=\"conf1\">" + pedido +
+                             "<ns4:InfConfirmacaoCancelamento><ns4:Sucesso>true</ns4:Sucesso><ns4:DataHora>" +
+                             dataHora + "</ns4:DataHora></ns4:InfConfirmacaoCancelamento></ns4:Confirmacao>"
+                             "</ns3:Cancelamento>");
+}
+
+// The message list of a refusal.
+inline std::string MensagensAbrasf1(const std::string& elemento, const std::string& ns, const std::string& nsTipos,
+                                    const std::string& codigo, const std::string& texto) {
+  return RespostaAbrasf1(elemento, ns, nsTipos,
+                         "<ns4:ListaMensagemRetorno><ns4:MensagemRetorno><ns4:Codigo>" + codigo +
+                             "</ns4:Codigo><ns4:Mensagem>" + texto +
+                             "</ns4:Mensagem></ns4:MensagemRetorno></ns4:ListaMensagemRetorno>");
+}
+
+}  // namespace orvo::nfse::teste

@@ -1,0 +1,125 @@
+// nfse/providers/nfse_provider_kit.cpp — the endpoint of an operation, the packing of the
+// messages, the operation element of a table row and the named clean-up steps of the replies.
+#include "nfse/providers/nfse_provider_kit.h"
+
+#include "dfe/xml/xml_base.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_parametros_provedor.h"
+
+namespace orvo::nfse {
+
+std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
+  std::string url = AProvedor.URLDoMetodo(AMetodo);
+  if (url.empty()) {
+    const bool producao = AProvedor.ConfigGeral().Ambiente == dfe::TOrvoTipoAmbiente::taProducao;
+    throw dfe::EOrvoDFeException(producao ? kSemURLProducao : kSemURLHomologacao);
+  }
+  return url;
+}
+
+// ---- Packing -----------------------------------------------------------------------------------
+
+// The five markup characters as entities, "&" first (the text read as UTF-8).
+std::string EscaparMensagem(std::string_view AMensagem) { return foundation::TraduzirEntidadesXml(AMensagem); }
+
+std::string EnvolverMensagemEmCDATA(std::string_view AMensagem) {
+  std::string r = "<![CDATA[";
+  for (size_t pos = 0;;) {
+    const size_t fim = AMensagem.find("]]>", pos);
+    if (fim == std::string_view::npos) {
+      r += AMensagem.substr(pos);
+      break;
+    }
+    // "]]" closes this section, ">" opens the next one.
+    r += AMensagem.substr(pos, fim - pos);
+    r += "]]]]><![CDATA[>";
+    pos = fim + 3;
+  }
+  return r + "]]>";
+}
+
+namespace {
+
+// The content of the message's root element: what lies between the end of the first start tag
+// after the declaration and the last end tag.
+std::string ConteudoDaRaiz(std::string_view AMensagem) {
+  const std::string semPrologo = foundation::TirarPrologoXml(AMensagem);
+  const size_t abre = semPrologo.find('<');
+  if (abre == std::string::npos) return semPrologo;
+  // The end of the start tag: the first ">" outside the attribute values.
+  size_t fimAbre = std::string::npos;
+  for (size_t i = abre + 1, aspas = 0; i < semPrologo.size(); ++i) {
+    const char c = semPrologo[i];
+    if (aspas) {
+      if (c == static_cast<char>(aspas)) aspas = 0;
+    } else if (c == '"' || c == '\'') {
+      aspas = static_cast<unsigned char>(c);
+    } else if (c == '>') {
+      fimAbre = i;
+      break;
+    }
+  }
+  const size_t fecha = semPrologo.rfind("</");
+  if (fimAbre == std::string::npos || semPrologo[fimAbre - 1] == '/') return "";
+  if (fecha == std::string::npos || fecha < fimAbre) return semPrologo.substr(fimAbre + 1);
+  return semPrologo.substr(fimAbre + 1, fecha - fimAbre - 1);
+}
+
+std::string Elemento(std::string_view ANome, const std::string& AConteudo) {
+  return "<" + std::string(ANome) + ">" + AConteudo + "</" + std::string(ANome) + ">";
+}
+
+}  // namespace
+
+std::string EmpacotarMensagem(std::string_view AMensagem, TEmpacotamento AEmpacotamento) {
+  switch (AEmpacotamento) {
+    case TEmpacotamento::Escapado: return EscaparMensagem(AMensagem);
+    case TEmpacotamento::CDATA: return EnvolverMensagemEmCDATA(AMensagem);
+    case TEmpacotamento::Elementos: return std::string(AMensagem);
+    case TEmpacotamento::SemRaiz: return ConteudoDaRaiz(AMensagem);
+  }
+  return std::string(AMensagem);
+}
+
+// ---- Operation table ---------------------------------------------------------------------------
+
+const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo AMetodo) {
+  for (const TOperacaoCliente& op : ATabela.Operacoes)
+    if (op.Metodo == AMetodo) return &op;
+  return nullptr;
+}
+
+std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                   const std::string& ACabecalho, const std::string& AMensagem) {
+  const std::string nome(AOperacao.Elemento);
+  std::string conteudo;
+  if (!AOperacao.FilhoCabecalho.empty())
+    conteudo += Elemento(AOperacao.FilhoCabecalho, EmpacotarMensagem(ACabecalho, AOperacao.Empacotamento));
+  const std::string dados = EmpacotarMensagem(AMensagem, AOperacao.Empacotamento);
+  conteudo += AOperacao.FilhoDados.empty() ? dados : Elemento(AOperacao.FilhoDados, dados);
+  return "<" + nome + ADeclaracao + ">" + conteudo + "</" + nome + ">";
+}
+
+// ---- Reply clean-up ----------------------------------------------------------------------------
+
+std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto) {
+  switch (APasso.Tipo) {
+    case TTipoPassoLimpeza::ConteudoBody: return std::string(ATexto);
+    case TTipoPassoLimpeza::LimparQuebrasEMarcas: return dfe::LimparQuebrasEMarcas(ATexto);
+    case TTipoPassoLimpeza::TraduzirEntidades: return foundation::TraduzirEntidadesXml(ATexto, true, true);
+    case TTipoPassoLimpeza::TirarPrologo: return foundation::TirarPrologoXml(ATexto);
+    case TTipoPassoLimpeza::ReescreverUtf8: {
+      // The declaration replaced, the text kept as it is (read as UTF-8).
+      const std::string texto = foundation::TirarPrologoXml(ATexto);
+      if (texto.find('<') == std::string::npos || texto.find('>') == std::string::npos) return texto;
+      return std::string(foundation::kDeclaracaoXmlUtf8) + texto;
+    }
+    case TTipoPassoLimpeza::LimparPrefixos: return dfe::LimparPrefixosPadrao(ATexto);
+    case TTipoPassoLimpeza::Renomear:
+      if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
+      return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);
+  }
+  return std::string(ATexto);
+}
+
+}  // namespace orvo::nfse

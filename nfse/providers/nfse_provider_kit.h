@@ -1,0 +1,220 @@
+// nfse/providers/nfse_provider_kit.h — what every municipal provider shares to reach its city's
+// web service: the endpoint of an operation (refused with the environment's message when the
+// municipality table gives none), the table of its client operations (request element, where its
+// namespace is declared, SOAP action, header and data children, how the messages are packed,
+// reply tags), the one client that reads such a table over SOAP 1.1 or 1.2, and the clean-up of
+// the replies as an ordered list of named steps.
+//
+// A provider is data here: its constants table and clean-up list; a client subclass only where
+// its city really departs from the table.
+//
+// Packing the messages. Escaped: every "&", "<", ">", double quote and apostrophe as its entity,
+// "&" first, so the one decoding the city makes gives the message back byte for byte (escaping
+// "<" and ">" alone would leave a taker "A &amp; B" decoded to a bare "&", which breaks the
+// message). CDATA: the message unchanged in one section; a "]]>" inside it is split across two
+// sections ("]]]]><![CDATA[>"), since it would otherwise end the section early.
+//
+// Replies stay UTF-8 through every step: no detour through an 8-bit code page.
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dfe/exceptions.h"
+#include "nfse/provider/nfse_provider_base.h"
+#include "nfse/webservice/nfse_webservice_transportes.h"
+
+namespace orvo::nfse {
+
+// The texts of an operation without an address in the municipality table.
+inline constexpr const char* kSemURLHomologacao =
+    "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.";
+inline constexpr const char* kSemURLProducao =
+    "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.";
+
+// The address of the operation in the web-service environment; without one, EOrvoDFeException
+// with the homologation text when the provider's environment is not production, else the
+// production text.
+std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo);
+
+// The provider's client of the operation, owned by the component AOwner, made with the address,
+// "POST" and the content type.
+template <class TCliente, class... TArgs>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDoMetodo(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner,
+                                                         TMetodo AMetodo, const std::string& AMimeType,
+                                                         TArgs&&... AArgs) {
+  const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
+  return std::make_unique<TCliente>(AOwner, AMetodo, url, "POST", AMimeType, std::forward<TArgs>(AArgs)...);
+}
+
+// ---- Packing ---------------------------------------------------------------------------------
+
+enum class TEmpacotamento : std::uint8_t {
+  Escapado,  // the message as text, every markup character escaped
+  CDATA,     // the message in a CDATA section
+  Elementos, // the message's elements as they are
+  SemRaiz,   // the content of the message's root element, without the root
+};
+
+std::string EscaparMensagem(std::string_view AMensagem);
+std::string EnvolverMensagemEmCDATA(std::string_view AMensagem);
+std::string EmpacotarMensagem(std::string_view AMensagem, TEmpacotamento AEmpacotamento);
+
+// ---- Operation table -------------------------------------------------------------------------
+
+// Where the namespace of the request element is declared.
+enum class TLocalNameSpace : std::uint8_t {
+  Elemento,  // in the request element's own start tag
+  Envelope,  // in the envelope's declaration list
+  Nenhum,    // nowhere (the element has no prefix or the city needs none)
+};
+
+// One operation of a city's client.
+struct TOperacaoCliente {
+  TMetodo Metodo;                  // the operation this row serves
+  std::string_view Elemento;       // the request element, with its prefix ("ns1:CancelarNfseV3")
+  TLocalNameSpace LocalNameSpace;  // where the client's namespace declaration goes
+  std::string_view Acao;           // the SOAP action after the table's action base (may be empty)
+  std::string_view FilhoCabecalho; // the header child ("arg0"); empty: the city takes no header
+  std::string_view FilhoDados;     // the data child ("arg1"); empty: the message directly inside
+  TEmpacotamento Empacotamento;
+  std::vector<std::string_view> TagsResposta;  // the path to the answer in the cleaned reply
+};
+
+// ---- Reply clean-up --------------------------------------------------------------------------
+
+enum class TTipoPassoLimpeza : std::uint8_t {
+  ConteudoBody,         // the content of the first SOAP Body (the whole reply without one)
+  LimparQuebrasEMarcas, // "<br>" forms as ";", carriage-return references and line breaks out
+  TraduzirEntidades,    // the XML entities decoded (the text read as UTF-8)
+  TirarPrologo,         // the first "<?...?>" declaration out
+  ReescreverUtf8,       // the declaration replaced by the UTF-8 one (the text stays UTF-8)
+  LimparPrefixos,       // the usual prefixes ("ns1:" to "ns5:", "tc:"...) out of the tags
+  Renomear,             // De becomes Para (only when the reply holds Marca, when one is given)
+};
+
+struct TPassoLimpeza {
+  TTipoPassoLimpeza Tipo;
+  std::string_view De = {};
+  std::string_view Para = {};
+  std::string_view Marca = {};
+};
+
+// The reply after each step in order; ACorpo extracts the Body's content (the client's own step).
+template <class TCorpo>
+std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo);
+std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto);
+
+template <class TCorpo>
+std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo) {
+  for (const TPassoLimpeza& passo : APassos)
+    ATexto = passo.Tipo == TTipoPassoLimpeza::ConteudoBody ? ACorpo(ATexto) : AplicarPassoLimpeza(passo, ATexto);
+  return ATexto;
+}
+
+// ---- The city's client -----------------------------------------------------------------------
+
+// What one city's client is: its operations, its action base, its clean-up.
+struct TTabelaCliente {
+  std::span<const TOperacaoCliente> Operacoes;
+  std::string_view AcaoBase;  // put in front of each operation's action
+  std::span<const TPassoLimpeza> Limpeza;
+};
+
+// The operation element of a row: the request element (with the declaration ADeclaracao in its
+// start tag when the row says so), the header child (written also when the header is empty), the
+// data child, packed as the row says.
+std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                   const std::string& ACabecalho, const std::string& AMensagem);
+// The row of the operation; none when the city does not offer it.
+const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo AMetodo);
+
+// A city's client on the SOAP transport TTransporte (TOrvoNFSeXWebserviceSoap11 or Soap12):
+// every operation of the table goes through it; any other is refused as the base refuses it.
+// ADeclaracao is the namespace declaration of the request elements (" xmlns:ns1=\"...\"").
+template <class TTransporte>
+class TOrvoNFSeXWebserviceTabelado : public TTransporte {
+ public:
+  TOrvoNFSeXWebserviceTabelado(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                               const std::string& AMimeType, const TTabelaCliente& ATabela, std::string ADeclaracao)
+      : TTransporte(AOwner, AMetodo, AURL, AMethod, AMimeType), FTabela(ATabela), FDeclaracao(std::move(ADeclaracao)) {}
+
+  // The namespace declaration of the request elements.
+  const std::string& NameSpace() const { return FDeclaracao; }
+
+  std::string Recepcionar(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmRecepcionar, C, M)) return *r;
+    return TTransporte::Recepcionar(C, M);
+  }
+  std::string ConsultarLote(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarLote, C, M)) return *r;
+    return TTransporte::ConsultarLote(C, M);
+  }
+  std::string ConsultarSituacao(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarSituacao, C, M)) return *r;
+    return TTransporte::ConsultarSituacao(C, M);
+  }
+  std::string ConsultarNFSePorRps(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSePorRps, C, M)) return *r;
+    return TTransporte::ConsultarNFSePorRps(C, M);
+  }
+  std::string ConsultarNFSe(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSe, C, M)) return *r;
+    return TTransporte::ConsultarNFSe(C, M);
+  }
+  std::string ConsultarNFSePorFaixa(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSePorFaixa, C, M)) return *r;
+    return TTransporte::ConsultarNFSePorFaixa(C, M);
+  }
+  std::string Cancelar(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmCancelarNFSe, C, M)) return *r;
+    return TTransporte::Cancelar(C, M);
+  }
+  std::string GerarNFSe(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmGerar, C, M)) return *r;
+    return TTransporte::GerarNFSe(C, M);
+  }
+  std::string RecepcionarSincrono(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmRecepcionarSincrono, C, M)) return *r;
+    return TTransporte::RecepcionarSincrono(C, M);
+  }
+  std::string SubstituirNFSe(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmSubstituirNFSe, C, M)) return *r;
+    return TTransporte::SubstituirNFSe(C, M);
+  }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& AXml) override {
+    if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
+    return AplicarLimpeza(FTabela.Limpeza, AXml,
+                          [this](const std::string& t) { return TTransporte::TratarXmlRetornado(t); });
+  }
+
+ private:
+  // Nothing when the table has no row for the operation (the base then refuses it).
+  std::optional<std::string> Operar(TMetodo AMetodo, const std::string& ACabecalho, const std::string& AMensagem) {
+    const TOperacaoCliente* op = OperacaoDaTabela(FTabela, AMetodo);
+    if (!op) return std::nullopt;
+    this->MsgOrig = AMensagem;
+    const bool noElemento = op->LocalNameSpace == TLocalNameSpace::Elemento;
+    std::vector<std::string> declaracoes;
+    if (op->LocalNameSpace == TLocalNameSpace::Envelope && !FDeclaracao.empty())
+      declaracoes.push_back(std::string(Aparado(FDeclaracao)));
+    std::vector<std::string> tags(op->TagsResposta.begin(), op->TagsResposta.end());
+    return this->EnviarRequisicao(std::string(FTabela.AcaoBase) + std::string(op->Acao),
+                                  MontarElementoOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
+                                  tags, declaracoes);
+  }
+  static std::string_view Aparado(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+  }
+
+  const TTabelaCliente& FTabela;
+  std::string FDeclaracao;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,168 @@
+// The provider kit and the city stand-in together: a table client over the SOAP transports with
+// every packing, read back by the city byte for byte; the action as each SOAP version carries it;
+// the certificate seen on each port; the signatures the city verifies; the clean-up steps.
+#include "nfse/providers/nfse_provider_kit.h"
+
+#include <gtest/gtest.h>
+
+#include "dfe/security/dfe_assinatura_test_support.h"
+#include "dfe/security/dfe_ssl.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+namespace kit {
+
+using orvo::testing::LocalDoNameSpace;
+
+// A message holding an escaped ampersand and "<", quotes and a "]]>".
+const std::string kMensagem = "<m t=\"]]>\" q='\"'>A &amp; B &lt; C \" ]]&gt;</m>";
+const std::string kCabecalho = "<c v=\"1\">A &amp; B</c>";
+
+struct CasoEmpacotamento {
+  const char* nome;
+  TEmpacotamento empacotamento;
+  Embalagem embalagem;
+  std::string raiz;  // the root the city puts back around root-less content
+};
+
+class KitNaPrefeitura : public ::testing::Test {
+ protected:
+  KitNaPrefeitura() {
+    auto& c = nfse.Configuracoes();
+    c.WebServices().SetTimeOut(5000);
+    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
+    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+    dfe::teste::PrepararAssinaturaDeTeste(c);
+  }
+  orvo::testing::TempDir pasta;
+  PrefeituraDeTeste cidade;
+  TOrvoNFSeX nfse;
+};
+
+template <class TTransporte>
+std::string Chamar(TOrvoNFSeX& nfse, const std::string& url, const TTabelaCliente& tabela) {
+  TOrvoNFSeXWebserviceTabelado<TTransporte> cliente(nfse, TMetodo::tmConsultarNFSe, url, "POST", "text/xml", tabela,
+                                                    " xmlns:p=\"urn:cidade\"");
+  return cliente.ConsultarNFSe(kCabecalho, kMensagem);
+}
+
+TEST_F(KitNaPrefeitura, EveryPackingComesOutOfTheCityByteForByte) {
+  const CasoEmpacotamento casos[] = {
+      {"escaped", TEmpacotamento::Escapado, Embalagem::Escapado, ""},
+      {"CDATA", TEmpacotamento::CDATA, Embalagem::CDATA, ""},
+      {"raw elements", TEmpacotamento::Elementos, Embalagem::Elementos, ""},
+      {"root-less", TEmpacotamento::SemRaiz, Embalagem::SemRaiz, "m t=\"]]>\" q='\"'"},
+  };
+  for (const int versao : {11, 12})
+    for (const CasoEmpacotamento& c : casos) {
+      SCOPED_TRACE(std::string(c.nome) + " SOAP " + std::to_string(versao));
+      cidade.Servico.ClearRequests();
+      const std::string caminho = "/cidade/" + std::to_string(versao);
+      cidade.ResponderCru(caminho, orvo::testing::RespostaCrua("text/xml", "<a/>"));
+      const TOperacaoCliente ops[] = {{TMetodo::tmConsultarNFSe, "p:ConsultarNfse", TLocalNameSpace::Elemento,
+                                       "ConsultarNfse", "cabec", "dados", c.empacotamento, {"r"}}};
+      const TTabelaCliente tabela{ops, "urn:cidade/", {}};
+      if (versao == 11)
+        Chamar<TOrvoNFSeXWebserviceSoap11>(nfse, cidade.UrlSemCertificado(caminho), tabela);
+      else
+        Chamar<TOrvoNFSeXWebserviceSoap12>(nfse, cidade.UrlSemCertificado(caminho), tabela);
+      const auto pedidos = cidade.Servico.Requests();
+      ASSERT_EQ(pedidos.size(), 1u);
+      std::string motivo;
+      EXPECT_EQ(orvo::testing::Desempacotar(pedidos[0], {"dados", c.embalagem, c.raiz}, motivo), kMensagem);
+      EXPECT_EQ(motivo, "");
+      if (c.empacotamento != TEmpacotamento::SemRaiz) {
+        EXPECT_EQ(orvo::testing::DesempacotarCabecalho(pedidos[0], "cabec", c.embalagem, motivo), kCabecalho);
+        EXPECT_EQ(motivo, "");
+      }
+      const auto g = orvo::testing::LerPedido(pedidos[0]);
+      EXPECT_EQ(g.versaoSoap, versao);
+      EXPECT_EQ(g.elemento, "p:ConsultarNfse");
+      EXPECT_EQ(g.localNameSpace, LocalDoNameSpace::NoElemento);
+      if (versao == 11) {
+        EXPECT_EQ(g.soapAction, std::optional<std::string>("urn:cidade/ConsultarNfse"));
+      } else {
+        EXPECT_EQ(g.soapAction, std::nullopt);
+        EXPECT_EQ(g.acaoNoConteudo, "urn:cidade/ConsultarNfse");
+      }
+    }
+}
+
+// An empty SOAP 1.1 action is present and empty; the declaration on the envelope when the row says
+// so; no certificate on the plain TLS port.
+TEST_F(KitNaPrefeitura, TheEmptyActionTheEnvelopeDeclarationAndThePlainPort) {
+  cidade.ResponderCru("/plana", orvo::testing::RespostaCrua("text/xml", "<a/>"));
+  const TOperacaoCliente ops[] = {{TMetodo::tmConsultarNFSe, "p:ConsultarNfse", TLocalNameSpace::Envelope, "", "",
+                                   "", TEmpacotamento::Elementos, {"r"}}};
+  const TTabelaCliente tabela{ops, "", {}};
+  Chamar<TOrvoNFSeXWebserviceSoap11>(nfse, cidade.UrlSemCertificado("/plana"), tabela);
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const auto g = orvo::testing::LerPedido(pedidos[0]);
+  EXPECT_EQ(g.soapAction, std::optional<std::string>(""));
+  EXPECT_EQ(g.localNameSpace, LocalDoNameSpace::NoEnvelope);
+  EXPECT_EQ(g.declaracoesEnvelope, (std::vector<std::string>{"xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"",
+                                                             "xmlns:p=\"urn:cidade\""}));
+  EXPECT_EQ(g.sujeitoCertificado, "");
+  std::string motivo;
+  EXPECT_EQ(orvo::testing::Desempacotar(pedidos[0], {"", Embalagem::Elementos, ""}, motivo), kMensagem);
+}
+
+// Signatures by an "id" or "ID" attribute and over the whole document verify; a changed character
+// does not.
+TEST(AssinaturasNaPrefeitura, EachReferenceFormVerifiesAndAChangeFails) {
+  dfe::TDFeSSL ssl;
+  dfe::teste::PrepararAssinaturaDeTeste(ssl);
+  struct Caso {
+    const char* nome;
+    std::string xml, inf, idAttr;
+  };
+  const Caso casos[] = {
+      {"id", "<Envio xmlns=\"urn:x\"><Inf id=\"a1\"><N>1</N></Inf></Envio>", "Inf", "id"},
+      {"ID", "<Envio xmlns=\"urn:x\"><Inf ID=\"a1\"><N>1</N></Inf></Envio>", "Inf", "ID"},
+      {"whole document", "<Envio xmlns=\"urn:x\"><Inf><N>1</N></Inf></Envio>", "Inf", "Id"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string assinado = ssl.Assinar(c.xml, "Envio", c.inf, "", "", "", c.idAttr, "");
+    EXPECT_EQ(orvo::testing::ConferirAssinaturas(assinado), "");
+    std::string mudado = assinado;
+    mudado.replace(mudado.find("<N>1</N>"), 8, "<N>2</N>");
+    EXPECT_NE(orvo::testing::ConferirAssinaturas(mudado), "");
+  }
+}
+
+// The clean-up steps, each on its own.
+TEST(LimpezaDaResposta, EachStep) {
+  struct Caso {
+    const char* nome;
+    TPassoLimpeza passo;
+    std::string entrada, saida;
+  };
+  const Caso casos[] = {
+      {"line breaks and marks", {TTipoPassoLimpeza::LimparQuebrasEMarcas}, "<a>x<br>y\r\n</a>", "<a>x;y</a>"},
+      {"entities, read as UTF-8", {TTipoPassoLimpeza::TraduzirEntidades}, "&lt;a&gt;Ação &amp;amp;&lt;/a&gt;",
+       "<a>Ação &amp;</a>"},
+      {"declaration", {TTipoPassoLimpeza::TirarPrologo}, "<?xml version=\"1.0\"?><a/>", "<a/>"},
+      {"UTF-8 declaration, text kept", {TTipoPassoLimpeza::ReescreverUtf8},
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Ação</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ação</a>"},
+      {"prefixes", {TTipoPassoLimpeza::LimparPrefixos}, "<ns3:a><tc:b/></ns3:a>", "<a><b/></a>"},
+      {"rename with its marker", {TTipoPassoLimpeza::Renomear, "x:A", "x:B", "M"}, "<M><x:A/></M>", "<M><x:B/></M>"},
+      {"no rename without it", {TTipoPassoLimpeza::Renomear, "x:A", "x:B", "M"}, "<N><x:A/></N>", "<N><x:A/></N>"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(AplicarPassoLimpeza(c.passo, c.entrada), c.saida) << c.nome;
+}
+
+// The packing texts the city reads back: every markup character escaped, "&" first; "]]>" split.
+TEST(EmpacotamentoDaMensagem, EscapedAndCData) {
+  EXPECT_EQ(EscaparMensagem("<a q=\"'\">A &amp; B</a>"),
+            "&lt;a q=&quot;&#39;&quot;&gt;A &amp;amp; B&lt;/a&gt;");
+  EXPECT_EQ(EnvolverMensagemEmCDATA("<a>]]></a>"), "<![CDATA[<a>]]]]><![CDATA[></a>]]>");
+}
+
+}  // namespace kit
+}  // namespace
+}  // namespace orvo::nfse::teste

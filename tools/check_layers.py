@@ -22,7 +22,7 @@ import sys
 
 # Each library folder and the library folders its own files may include directly (besides
 # itself). What those may include follows: the table is closed transitively. The order of the
-# layers is platform -> foundation -> dfe -> reports/common -> nfe -> reports -> the other families
+# layers is platform -> foundation -> dfe -> reports/common -> nfe -> nfe/reports -> the other families
 # -> monitor/core -> the command handlers (monitor/<object>) -> monitor.
 # A new family adds its line here, naming only what it needs.
 LAYERS = {
@@ -51,7 +51,7 @@ LAYERS = {
     # the report-form utilities every family's forms use; they name no family
     "reports/common": ["dfe", "platform/report"],
     # the NF-e printed forms (DANFE, NFC-e receipt, event and voided-range printouts)
-    "reports": ["nfe", "reports/common"],
+    "nfe/reports": ["nfe", "reports/common"],
     # the other families, each on the core and the shared form utilities (never the NF-e forms)
     "cte": ["dfe", "reports/common"],
     # the DACTE printer and its forms, on the CT-e component and the shared form utilities
@@ -74,7 +74,7 @@ LAYERS = {
     # shares; it names no family, so every handler can sit on it
     "monitor/core": ["dfe"],
     # the command handlers, one folder each: the shell's core and their own family only
-    "monitor/nfe": ["monitor/core", "nfe", "reports", "legacy_readers"],
+    "monitor/nfe": ["monitor/core", "nfe", "nfe/reports", "legacy_readers"],
     # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
     "monitor/mdfe": ["monitor/core", "mdfe", "mdfe/reports", "legacy_readers"],
     "monitor/cte": ["monitor/core", "cte", "cte/reports", "legacy_readers"],
@@ -102,7 +102,7 @@ LAYERS = {
 # The document families, their printed forms and the device families. A folder reaches one only
 # by naming it in its own line, never through another folder: the NFE handler names the NF-e
 # readers of legacy_readers, which does not let it include the CT-e.
-FAMILIES = {"nfe", "reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
+FAMILIES = {"nfe", "nfe/reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
             "receipts", "devices", "ecf", "tef", "mdfe/reports", "sat/reports", "cte/reports", "nfse/danfse"}
 # What sits below every family and must reach none: the shell's core (every command handler sits
 # on it) and the report-form utilities (every family's forms use them).
@@ -169,7 +169,7 @@ def check_table(layers=LAYERS):
                     findings.append(f"{folder}/ is a command handler: it names only monitor/core/ and "
                                     f"families, not {other}/")
     for family in NOT_NFE:
-        for nfe in sorted(allowed_folders(family, layers) & {"nfe", "reports"}):
+        for nfe in sorted(allowed_folders(family, layers) & {"nfe", "nfe/reports"}):
             findings.append(f"{family}/ reaches {nfe}/: its forms use reports/common/, never the NF-e's")
     return [f"tools/check_layers.py: {finding}" for finding in findings]
 

@@ -60,19 +60,24 @@ class CheckFile(unittest.TestCase):
         ("monitor/core/a.cpp", '#include "monitor/nfe/comando_nfe.h"', "monitor/core/ may not include monitor/nfe/"),
         ("monitor/core/a.cpp", '#include "dfe/dfe_configuracoes.h"', None),
         ("monitor/nfe/a.cpp", '#include "monitor/core/nfe_monitor.h"', None),
-        ("monitor/nfe/a.cpp", '#include "reports/danfe_rl.h"', None),
+        ("monitor/nfe/a.cpp", '#include "nfe/reports/danfe_rl.h"', None),
         ("monitor/nfe/a.cpp", '#include "legacy_readers/qzd_nfe_r.h"', None),
         ("monitor/nfe/a.cpp", '#include "cte/model/cte_classes.h"', "monitor/nfe/ may not include cte/"),
         ("monitor/console/a.cpp", '#include "mdfe/x.h"', "monitor/console/ may not include mdfe/"),
         # the shared form utilities know no family; the other families' forms use only them
         ("reports/common/a.cpp", '#include "nfe/orvo_nfe.h"', "reports/common/ may not include nfe/"),
-        ("reports/common/a.cpp", '#include "reports/danfe_rl.h"', "reports/common/ may not include reports/"),
-        ("reports/danfe_rl.cpp", '#include "reports/common/formulario_rl.h"', None),
+        ("reports/common/a.cpp", '#include "nfe/reports/danfe_rl.h"', "reports/common/ may not include nfe/reports/"),
+        ("nfe/reports/danfe_rl.cpp", '#include "reports/common/formulario_rl.h"', None),
+        ("nfe/reports/danfe_rl.cpp", '#include "nfe/danfe_nfe_classes.h"', None),
+        ("nfe/a.cpp", '#include "nfe/reports/danfe_rl.h"', "nfe/ may not include nfe/reports/"),
         ("cte/dacte.cpp", '#include "reports/common/formulario_rl.h"', None),
-        ("cte/dacte.cpp", '#include "reports/danfe_rl.h"', "cte/ may not include reports/"),
-        ("sat/extrato.cpp", '#include "reports/formulario_rl.h"', "sat/ may not include reports/"),
+        ("cte/dacte.cpp", '#include "nfe/reports/danfe_rl.h"', "cte/ may not include nfe/reports/"),
+        ("cte/reports/dacte_rl.cpp", '#include "nfe/reports/danfe_rl.h"', "cte/reports/ may not include nfe/reports/"),
+        ("sat/extrato.cpp", '#include "nfe/reports/danfe_rl.h"', "sat/ may not include nfe/reports/"),
+        # the shared folder holds the shared utilities only: a form put beside them is refused
+        ("reports/danfe_rl.cpp", '#include "reports/common/formulario_rl.h"', "the folder is not in the layer table"),
         ("mdfe/damdfe.cpp", '#include "nfe/danfe_nfe_classes.h"', "mdfe/ may not include nfe/"),
-        ("receipts/a.cpp", '#include "reports/danfce_fortes.h"', "receipts/ may not include reports/"),
+        ("receipts/a.cpp", '#include "nfe/reports/danfce_fortes.h"', "receipts/ may not include nfe/reports/"),
         # a folder the table does not know
         ("novidade/a.cpp", '#include "dfe/dfe_util.h"', "the folder is not in the layer table"),
     ]
@@ -105,13 +110,14 @@ class CheckTable(unittest.TestCase):
     # (a changed line of the table, the finding it gives)
     CASES = [
         ({"monitor/core": ["dfe", "nfe"]}, "monitor/core/ reaches the family nfe/"),
-        ({"monitor/core": ["dfe", "reports"]}, "monitor/core/ reaches the family reports/"),
+        ({"monitor/core": ["dfe", "nfe/reports"]}, "monitor/core/ reaches the family nfe/reports/"),
         ({"reports/common": ["nfe", "platform/report"]}, "reports/common/ reaches the family nfe/"),
         ({"monitor/cte": ["monitor/core", "cte", "platform/web"]},
          "monitor/cte/ is a command handler: it names only monitor/core/ and families, not platform/web/"),
         ({"monitor/cte": ["monitor/core", "monitor/nfe"]},
          "monitor/cte/ is a command handler: it names only monitor/core/ and families, not monitor/nfe/"),
-        ({"cte": ["dfe", "reports"]}, "cte/ reaches reports/: its forms use reports/common/, never the NF-e's"),
+        ({"cte": ["dfe", "nfe/reports"]}, "cte/ reaches nfe/reports/: its forms use reports/common/, never the NF-e's"),
+        ({"mdfe/reports": ["mdfe", "reports/common", "nfe"]}, "mdfe/reports/ reaches nfe/"),
         ({"nfse": ["dfe", "reports/common", "nfe"]}, "nfse/ reaches nfe/"),
     ]
 
@@ -163,7 +169,7 @@ class CheckTree(unittest.TestCase):
 
             self.write(root, "monitor/core/banco.cpp", '#include "nfe/notas_fiscais.h"\n')
             self.write(root, "monitor/nfe/outro.cpp", '#include "cte/model/cte_classes.h"\n')
-            self.write(root, "cte/dacte.cpp", '#include "reports/danfe_rl.h"\n')
+            self.write(root, "cte/dacte.cpp", '#include "nfe/reports/danfe_rl.h"\n')
             self.assertEqual([f.split(": #include")[0] for f in check_layers.check_tree(root)],
                              ["cte/dacte.cpp:1", "monitor/core/banco.cpp:1", "monitor/nfe/outro.cpp:1"])
             self.assertEqual(check_layers.main(["check_layers.py", root]), 1)

@@ -397,8 +397,10 @@ class TLeitura {
       g.vICMSDeson = ini.Real(s, {"vICMSDeson"});
       g.cBenef = ini.Texto(s, {"cBenef"});
     }
+    // The Simples Nacional group is told by its indicator: the section is read with or without the
+    // CST the writers put in it (90, the only one the group has), so no written form loses it.
     s = "ICMSSN";
-    if (TemCST(s) && ini.Inteiro(s, {"indSN"}) == 1) {
+    if (ini.Inteiro(s, {"indSN"}) == 1) {
       icms.SituTrib = TCSTIcms::cstICMSSN;
       icms.ICMSSN.indSN = 1;
     }

@@ -11,6 +11,7 @@
 #include "cte/reports/dacte_rl.h"
 #include "dfe/dfe_util.h"
 #include "foundation/documents/mascaras.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/report/report.h"
 #include "platform/rtl/utf8_text.h"

@@ -176,7 +176,11 @@ void EscritaIniCTe::Impostos() {
       V("ICMSOutraUF", "vICMSOutraUF", icms.ICMSOutraUF.vICMSOutraUF);
       break;
     case TCSTIcms::cstICMSSN:
-      if (icms.ICMSSN.indSN == 1) I("ICMSSN", "indSN", icms.ICMSSN.indSN);
+      // with its CST (90, the group's only one), as the CT-e's own INI writer puts it
+      if (icms.ICMSSN.indSN == 1) {
+        S("ICMSSN", "CST", "90");
+        I("ICMSSN", "indSN", icms.ICMSSN.indSN);
+      }
       break;
     default: break;
   }

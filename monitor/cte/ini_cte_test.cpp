@@ -69,7 +69,7 @@ TEST_F(IniCTeTest, TheIcmsGroupTheCTeCarries) {
                                   i.ICMSOutraUF.pRedBCOutraUF = 0; i.ICMSOutraUF.vBCOutraUF = 200;
                                   i.ICMSOutraUF.pICMSOutraUF = 4; i.ICMSOutraUF.vICMSOutraUF = 8; },
        "[ICMSOutraUF]\r\nCST=90\r\npRedBCOutraUF=0\r\nvBCOutraUF=200\r\npICMSOutraUF=4\r\nvICMSOutraUF=8\r\n"},
-      {"Simples", [](TICMS& i) { i.SituTrib = TCSTIcms::cstICMSSN; i.ICMSSN.indSN = 1; }, "[ICMSSN]\r\nindSN=1\r\n"},
+      {"Simples", [](TICMS& i) { i.SituTrib = TCSTIcms::cstICMSSN; i.ICMSSN.indSN = 1; }, "[ICMSSN]\r\nCST=90\r\nindSN=1\r\n"},
       {"Simples sem indicador", [](TICMS& i) { i.SituTrib = TCSTIcms::cstICMSSN; i.ICMSSN.indSN = 0; }, ""},
   };
   for (const Caso& c : casos) {

@@ -18,8 +18,8 @@
 #include "monitor/nfe/comandos_nfe_impressao.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
-#include "reports/danfce_fortes.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfce_fortes.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::monitor {
 

@@ -26,7 +26,7 @@ void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // ones; RegistrarManipuladorNFe puts the program's report forms in.
 void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor);
 // The program's one call (monitor/main.cpp): RegistrarComandoNFe with the DANFE form and the
-// NFC-e receipt form of reports/ as the component's printers, working in the program folder.
+// NFC-e receipt form of nfe/reports/ as the component's printers, working in the program folder.
 void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor);
 
 // The document file a parameter names (comandos_arquivo.h) with the NF-e save folder

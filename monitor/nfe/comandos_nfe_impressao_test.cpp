@@ -21,8 +21,8 @@
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/string_list.h"
-#include "reports/danfce_fortes.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfce_fortes.h"
+#include "nfe/reports/danfe_rl.h"
 #include "tests/support/smtp_server.h"
 
 namespace orvo::monitor {

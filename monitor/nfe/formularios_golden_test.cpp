@@ -2,7 +2,7 @@
 // the monitor started over a program folder with the settings file `make run` writes, its DANFE
 // and NFC-e printers as the start left them (margins, decimals, fonts, printer), each form sent
 // to a print sink that keeps its first page. Each page is checked against its reviewed golden
-// picture in reports/testdata, every text inside its box, and its barcodes and QR codes as
+// picture in nfe/reports/testdata, every text inside its box, and its barcodes and QR codes as
 // zbarimg decodes them (`make golden` remakes the pictures).
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "platform/report/output.h"
 #include "platform/rtl/date_time.h"
 #include "reports/common/formularios_test_support.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -117,7 +117,7 @@ const std::string kBarrasNFe = std::string("CODE-128:") + kChaveNFe + "\n";
 
 // The issuer box shows its "TEL:" line; the grey homologation mark keeps to the complementary information.
 TEST_F(FormulariosNFe, PortraitDANFE) {
-  ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiRetrato), "reports/testdata/monitor/danfe_retrato.png",
+  ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiRetrato), "nfe/reports/testdata/monitor/danfe_retrato.png",
                      kBarrasNFe);
 }
 
@@ -128,8 +128,8 @@ TEST_F(FormulariosNFe, DANFENotSentWithALongIssuerName) {
     dfe::TOrvoTipoImpressao tipo;
     const char* golden;
   } casos[] = {
-      {dfe::TOrvoTipoImpressao::tiRetrato, "reports/testdata/monitor/danfe_retrato_nao_enviada.png"},
-      {dfe::TOrvoTipoImpressao::tiPaisagem, "reports/testdata/monitor/danfe_paisagem_nao_enviada.png"},
+      {dfe::TOrvoTipoImpressao::tiRetrato, "nfe/reports/testdata/monitor/danfe_retrato_nao_enviada.png"},
+      {dfe::TOrvoTipoImpressao::tiPaisagem, "nfe/reports/testdata/monitor/danfe_paisagem_nao_enviada.png"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.golden);
@@ -154,13 +154,13 @@ TEST_F(FormulariosNFe, PortraitDANFEWithFortyOneItems) {
   DANFe().SetTipoDANFE(dfe::TOrvoTipoImpressao::tiRetrato);
   const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirDANFE(); });
   EXPECT_EQ(impresso.Paginas, 2);
-  ConferirFormulario(impresso, "reports/testdata/monitor/danfe_retrato_41_itens.png",
+  ConferirFormulario(impresso, "nfe/reports/testdata/monitor/danfe_retrato_41_itens.png",
                      "CODE-128:35250306157250000116550010000003211246813570\n");
 }
 
 // Every due date and the turned titles whole; the grey homologation mark keeps to the complementary information.
 TEST_F(FormulariosNFe, LandscapeDANFE) {
-  ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiPaisagem), "reports/testdata/monitor/danfe_paisagem.png",
+  ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiPaisagem), "nfe/reports/testdata/monitor/danfe_paisagem.png",
                      kBarrasNFe);
 }
 
@@ -168,12 +168,12 @@ TEST_F(FormulariosNFe, LandscapeDANFE) {
 // band as tall as their text and rows.
 TEST_F(FormulariosNFe, SimplifiedDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiSimplificado),
-                     "reports/testdata/monitor/danfe_simplificado.png", kBarrasNFe);
+                     "nfe/reports/testdata/monitor/danfe_simplificado.png", kBarrasNFe);
 }
 
 TEST_F(FormulariosNFe, LabelDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiRetrato, true),
-                     "reports/testdata/monitor/danfe_etiqueta.png", kBarrasNFe);
+                     "nfe/reports/testdata/monitor/danfe_etiqueta.png", kBarrasNFe);
 }
 
 // The correction frame as wide as the other boxes.
@@ -181,7 +181,7 @@ TEST_F(FormulariosNFe, CorrectionLetter) {
   Componente().NotasFiscais().Clear();
   ASSERT_TRUE(Componente().EventoNFe().LerXML((SharedDataDir() / kAmostraCCe).string()));
   const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirEVENTO(); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/evento_cce.png", std::string("CODE-128:") + kChaveCCe + "\n");
+  ConferirFormulario(impresso, "nfe/reports/testdata/monitor/evento_cce.png", std::string("CODE-128:") + kChaveCCe + "\n");
 }
 
 // The frames as wide as the other boxes; the event's name as the title when it has no description of its own.
@@ -202,7 +202,7 @@ TEST_F(FormulariosNFe, CancellationEvent) {
   e.RetInfEvento.dhRegEvento = rtl::EncodeDateTime(2018, 9, 26, 10, 11, 20, 0);
   const nfe::TNFe& nota = Componente().NotasFiscais().Items(0)->NFe();
   const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirEVENTO(&nota); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/evento_cancelamento.png", kBarrasNFe);
+  ConferirFormulario(impresso, "nfe/reports/testdata/monitor/evento_cancelamento.png", kBarrasNFe);
 }
 
 // The voiding frames as wide as their boxes.
@@ -212,19 +212,19 @@ TEST_F(FormulariosNFe, VoidedRange) {
   ASSERT_TRUE(inut.RetInutNFe.LerXml());
   inut.ID = "ID52250000000000000055003000000053000000053";
   const FormularioImpresso impresso = Imprimir(DANFe(), [&] { DANFe().ImprimirINUTILIZACAO(); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/inutilizacao.png", "");
+  ConferirFormulario(impresso, "nfe/reports/testdata/monitor/inutilizacao.png", "");
 }
 
 // The quantity 11.002 prints with the document's own three decimals, whatever the receipt's decimals.
 TEST_F(FormulariosNFe, NFCeReceipt) {
   const FormularioImpresso impresso = ReciboNFCe([](nfe::TOrvoNFeDANFCEClass& danfce) { danfce.ImprimirDANFE(); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/nfce.png", QrDaAmostraNFCe());
+  ConferirFormulario(impresso, "nfe/reports/testdata/monitor/nfce.png", QrDaAmostraNFCe());
 }
 
 TEST_F(FormulariosNFe, NFCeCancellationReceipt) {
   const FormularioImpresso impresso =
       ReciboNFCe([](nfe::TOrvoNFeDANFCEClass& danfce) { danfce.ImprimirDANFECancelado(); });
-  ConferirFormulario(impresso, "reports/testdata/monitor/nfce_cancelamento.png", QrDaAmostraNFCe());
+  ConferirFormulario(impresso, "nfe/reports/testdata/monitor/nfce_cancelamento.png", QrDaAmostraNFCe());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ inline std::string PngBytes() {
 }
 
 // A page picture against its reviewed golden picture `golden` (a path below the source folder,
-// such as "reports/testdata/danfe_retrato.png"): of the same size, at most one pixel in 500
+// such as "nfe/reports/testdata/danfe_retrato.png"): of the same size, at most one pixel in 500
 // differing clearly. With ORVO_UPDATE_GOLDEN set the picture is written as the golden one and
 // the check passes (`make golden`; look at every picture before committing it).
 inline ::testing::AssertionResult ConfereComImagemDeReferencia(const std::string& png, const std::string& golden) {
@@ -56,7 +56,7 @@ inline ::testing::AssertionResult ConfereComImagemDeReferencia(const std::string
 }
 
 #define ORVO_COMPARAR_COM_IMAGEM_DE_REFERENCIA(png, arquivo) \
-  EXPECT_TRUE(orvo::reports::testing::ConfereComImagemDeReferencia((png), std::string("reports/testdata/") + (arquivo)))
+  EXPECT_TRUE(orvo::reports::testing::ConfereComImagemDeReferencia((png), std::string("nfe/reports/testdata/") + (arquivo)))
 
 // The texts of a page whose ink leaves their box (cut off, or over their neighbours), one a
 // line: "element 'text' ink l,t-r,b box l,t-r,b" (units); empty when every text lies inside its box. Half a unit of ink over

@@ -1,5 +1,5 @@
-// reports/danfe_inutilizacao_rl.cpp
-#include "reports/danfe_inutilizacao_rl.h"
+// nfe/reports/danfe_inutilizacao_rl.cpp
+#include "nfe/reports/danfe_inutilizacao_rl.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-// reports/danfe_rl.cpp
-#include "reports/danfe_rl.h"
+// nfe/reports/danfe_rl.cpp
+#include "nfe/reports/danfe_rl.h"
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -14,12 +14,12 @@
 #include "platform/report/output.h"
 #include "platform/rtl/scope_exit.h"
 #include "reports/common/formulario_rl.h"
-#include "reports/danfe_evento_rl.h"
-#include "reports/danfe_inutilizacao_rl.h"
-#include "reports/danfe_rl_etiqueta.h"
-#include "reports/danfe_rl_paisagem.h"
-#include "reports/danfe_rl_retrato.h"
-#include "reports/danfe_rl_simplificado.h"
+#include "nfe/reports/danfe_evento_rl.h"
+#include "nfe/reports/danfe_inutilizacao_rl.h"
+#include "nfe/reports/danfe_rl_etiqueta.h"
+#include "nfe/reports/danfe_rl_paisagem.h"
+#include "nfe/reports/danfe_rl_retrato.h"
+#include "nfe/reports/danfe_rl_simplificado.h"
 
 namespace orvo::reports {
 

@@ -1,4 +1,4 @@
-// reports/danfe_rl_retrato_itens_test.cpp — the portrait DANFE's item lines and first-page boxes:
+// nfe/reports/danfe_rl_retrato_itens_test.cpp — the portrait DANFE's item lines and first-page boxes:
 // the column geometry and captions, the cells of each printed line as the report lays them out,
 // the invoice, duplicates, payments, tax, ISSQN and transport boxes, and the additional
 // information cut to its footer box and continued after the items.
@@ -14,8 +14,8 @@
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
 #include "platform/report/report_test_support.h"
-#include "reports/danfe_rl.h"
-#include "reports/danfe_rl_retrato.h"
+#include "nfe/reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl_retrato.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

@@ -1,4 +1,4 @@
-// reports/danfe_evento_rl.h — the printout of one NF-e event (correction letter, cancellation,
+// nfe/reports/danfe_evento_rl.h — the printout of one NF-e event (correction letter, cancellation,
 // recipient manifestation, EPEC, delivery proofs and the other kinds) on an A4 page that states it
 // has no fiscal value: the base of the event forms (TfrlDANFeEventoRL), which makes a form for one
 // event and prints, previews or exports it, and the portrait event form.
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "reports/common/formulario_rl.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::nfe {
 struct TInfEventoCollectionItem;

@@ -1,7 +1,7 @@
-// reports/danfe_rl_test.cpp — the DANFE component and the portrait form: texts and pages as
+// nfe/reports/danfe_rl_test.cpp — the DANFE component and the portrait form: texts and pages as
 // poppler reads them from the PDF, barcodes as zbar decodes them, the form's prepared state for
 // the status table, and jobs as a recording print sink receives them.
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "reports/common/formularios_test_support.h"
-#include "reports/danfe_rl_retrato.h"
+#include "nfe/reports/danfe_rl_retrato.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

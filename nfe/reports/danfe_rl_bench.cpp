@@ -1,4 +1,4 @@
-// reports/danfe_rl_bench.cpp — the portrait DANFE of an NF-e of 100 and of 990 items, and the
+// nfe/reports/danfe_rl_bench.cpp — the portrait DANFE of an NF-e of 100 and of 990 items, and the
 // landscape DANFE of 100 items, written as PDF bytes in memory, the way "NFE.ImprimirDANFEPDF"
 // makes them.
 #include <benchmark/benchmark.h>
@@ -7,7 +7,7 @@
 
 #include "nfe/model/nfe_classes.h"
 #include "nfe/xml/nfe_bench_documento.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// reports/danfce_fortes.cpp
-#include "reports/danfce_fortes.h"
+// nfe/reports/danfce_fortes.cpp
+#include "nfe/reports/danfce_fortes.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@
 #include "platform/rtl/scope_exit.h"
 #include "reports/common/dfe_report_fortes.h"
 #include "reports/common/formulario_rl.h"
-#include "reports/danfce_fortes_fr.h"
+#include "nfe/reports/danfce_fortes_fr.h"
 
 namespace orvo::reports {
 

@@ -1,4 +1,4 @@
-// reports/danfe_inutilizacao_rl.h — the printout of a voided range of NF-e numbers (the
+// nfe/reports/danfe_inutilizacao_rl.h — the printout of a voided range of NF-e numbers (the
 // authority's answer to a voiding request) on an A4 page that states it has no fiscal value: the
 // base of the voided-range forms (TfrmNFeDAInutRL), which makes the form and prints, previews or
 // exports it, and the portrait form.
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "reports/common/formulario_rl.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::nfe {
 class TinutNFe;

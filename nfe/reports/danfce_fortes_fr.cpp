@@ -1,5 +1,5 @@
-// reports/danfce_fortes_fr.cpp
-#include "reports/danfce_fortes_fr.h"
+// nfe/reports/danfce_fortes_fr.cpp
+#include "nfe/reports/danfce_fortes_fr.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "nfe/orvo_nfe.h"
 #include "platform/barcode/barcode.h"
 #include "platform/rtl/utf8_text.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::reports {
 

@@ -1,5 +1,5 @@
-// reports/danfe_rl_retrato.cpp
-#include "reports/danfe_rl_retrato.h"
+// nfe/reports/danfe_rl_retrato.cpp
+#include "nfe/reports/danfe_rl_retrato.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-// reports/danfe_rl_paisagem.cpp
-#include "reports/danfe_rl_paisagem.h"
+// nfe/reports/danfe_rl_paisagem.cpp
+#include "nfe/reports/danfe_rl_paisagem.h"
 
 #include <algorithm>
 #include <cmath>

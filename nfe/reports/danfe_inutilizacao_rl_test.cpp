@@ -1,6 +1,6 @@
-// reports/danfe_inutilizacao_rl_test.cpp — the voided-range printout: the authority's answer as
+// nfe/reports/danfe_inutilizacao_rl_test.cpp — the voided-range printout: the authority's answer as
 // the form prints it, the footer rule, and the PDF the component writes.
-#include "reports/danfe_inutilizacao_rl.h"
+#include "nfe/reports/danfe_inutilizacao_rl.h"
 
 #include <gtest/gtest.h>
 

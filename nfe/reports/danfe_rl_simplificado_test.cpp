@@ -1,8 +1,8 @@
-// reports/danfe_rl_simplificado_test.cpp — the simplified DANFE on its 90 mm roll and the label
+// nfe/reports/danfe_rl_simplificado_test.cpp — the simplified DANFE on its 90 mm roll and the label
 // DANFE, which prints most texts alike: the prepared form after a full layout (billing,
 // duplicates, status messages, item codes, logo), the PDF as poppler reads it and the key
 // barcode as zbar decodes it.
-#include "reports/danfe_rl_simplificado.h"
+#include "nfe/reports/danfe_rl_simplificado.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/report/bitmap.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
-#include "reports/danfe_rl_etiqueta.h"
+#include "nfe/reports/danfe_rl_etiqueta.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

@@ -1,5 +1,5 @@
-// reports/danfe_evento_rl.cpp
-#include "reports/danfe_evento_rl.h"
+// nfe/reports/danfe_evento_rl.cpp
+#include "nfe/reports/danfe_evento_rl.h"
 
 #include <algorithm>
 #include <cmath>

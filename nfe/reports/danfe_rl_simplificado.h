@@ -1,4 +1,4 @@
-// reports/danfe_rl_simplificado.h — the simplified DANFE on a roll 90 mm wide whose page grows
+// nfe/reports/danfe_rl_simplificado.h — the simplified DANFE on a roll 90 mm wide whose page grows
 // with its content: access key with its barcode and protocol, issuer, identification, recipient
 // with the status message, the items, totals, billing, up to fifteen duplicates, approximate
 // taxes and additional information. With Etiqueta the same form prints a shorter variant
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "reports/common/formulario_rl.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::reports {
 

@@ -1,5 +1,5 @@
-// reports/danfe_rl_simplificado.cpp
-#include "reports/danfe_rl_simplificado.h"
+// nfe/reports/danfe_rl_simplificado.cpp
+#include "nfe/reports/danfe_rl_simplificado.h"
 
 #include <algorithm>
 

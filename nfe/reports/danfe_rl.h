@@ -1,4 +1,4 @@
-// reports/danfe_rl.h — the DANFE printing component: prints the documents of the NF-e component
+// nfe/reports/danfe_rl.h — the DANFE printing component: prints the documents of the NF-e component
 // it is linked to, or writes them as PDF files or PDF bytes, through the report form of the
 // configured DANFE kind; its font settings (TFonte) and the options the forms read. Also the base
 // of every DANFE form (TfrlDANFeRL), which makes one form a document, chains them into one job,

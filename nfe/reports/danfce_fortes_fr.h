@@ -1,4 +1,4 @@
-// reports/danfce_fortes_fr.h — the NFC-e receipt form: the consumer receipt of a sale (rlVenda:
+// nfe/reports/danfce_fortes_fr.h — the NFC-e receipt form: the consumer receipt of a sale (rlVenda:
 // issuer header, contingency notice, item lines with their discounts and charges, totals,
 // payments and change, access key, consumer, number and protocol, QR code, tax texts and
 // observations) and the short receipt of a cancelled document (rlCancelamento). Widths follow
@@ -11,7 +11,7 @@
 #include "platform/report/report.h"
 #include "reports/common/dfe_report_fortes.h"
 #include "reports/common/formulario_rl.h"
-#include "reports/danfce_fortes.h"
+#include "nfe/reports/danfce_fortes.h"
 
 namespace orvo::nfe {
 class TNFe;

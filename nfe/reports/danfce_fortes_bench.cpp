@@ -1,12 +1,12 @@
-// reports/danfce_fortes_bench.cpp — the NFC-e receipt that prints at every sale: a 50-item
+// nfe/reports/danfce_fortes_bench.cpp — the NFC-e receipt that prints at every sale: a 50-item
 // receipt laid out and written as PDF in memory, in each item layout.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "nfe/model/nfe_classes.h"
-#include "reports/danfce_fortes.h"
-#include "reports/danfce_fortes_test_support.h"
+#include "nfe/reports/danfce_fortes.h"
+#include "nfe/reports/danfce_fortes_test_support.h"
 
 namespace orvo::reports {
 namespace {

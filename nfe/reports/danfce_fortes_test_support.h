@@ -1,4 +1,4 @@
-// reports/danfce_fortes_test_support.h — the NFC-e that the receipt tests and benchmark print.
+// nfe/reports/danfce_fortes_test_support.h — the NFC-e that the receipt tests and benchmark print.
 #pragma once
 #include <string>
 

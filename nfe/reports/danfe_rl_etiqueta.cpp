@@ -1,10 +1,10 @@
-// reports/danfe_rl_etiqueta.cpp
-#include "reports/danfe_rl_etiqueta.h"
+// nfe/reports/danfe_rl_etiqueta.cpp
+#include "nfe/reports/danfe_rl_etiqueta.h"
 
 #include <algorithm>
 
 #include "nfe/model/nfe_classes.h"
-#include "reports/danfe_rl_simplificado.h"
+#include "nfe/reports/danfe_rl_simplificado.h"
 
 namespace orvo::reports {
 

@@ -1,4 +1,4 @@
-// reports/danfe_rl_paisagem.h — the landscape DANFE on A4 pages turned sideways: the portrait
+// nfe/reports/danfe_rl_paisagem.h — the landscape DANFE on A4 pages turned sideways: the portrait
 // form's bands, texts and rules on a wider page, with the receipt stub and the cutting line as
 // side strips down the edge of the first page (their texts running up the page), box titles
 // turned along the left edge of each frame, five duplicates or payments to a row, the item
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "reports/danfe_rl_retrato.h"
+#include "nfe/reports/danfe_rl_retrato.h"
 
 namespace orvo::reports {
 

@@ -1,7 +1,7 @@
-// reports/danfce_fortes_test.cpp — the NFC-e receipt component and form: pages and texts as
+// nfe/reports/danfce_fortes_test.cpp — the NFC-e receipt component and form: pages and texts as
 // poppler reads them from the PDF, the QR code as zbar decodes it, colours by pixel, the form's
 // state after laying a receipt out, and jobs as a recording print sink receives them.
-#include "reports/danfce_fortes.h"
+#include "nfe/reports/danfce_fortes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 #include "reports/common/formularios_test_support.h"
-#include "reports/danfce_fortes_fr.h"
-#include "reports/danfce_fortes_test_support.h"
+#include "nfe/reports/danfce_fortes_fr.h"
+#include "nfe/reports/danfce_fortes_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

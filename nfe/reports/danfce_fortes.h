@@ -1,7 +1,7 @@
-// reports/danfce_fortes.h — the NFC-e receipt component: prints the consumer receipt of an NFC-e
+// nfe/reports/danfce_fortes.h — the NFC-e receipt component: prints the consumer receipt of an NFC-e
 // on the receipt roll, previews it, or writes it as a PDF file or PDF bytes; also the short
 // receipt of a cancelled document, which stands for the NFC-e's events. Every operation makes
-// one receipt form (reports/danfce_fortes_fr.h) for the document and frees it before returning.
+// one receipt form (nfe/reports/danfce_fortes_fr.h) for the document and frees it before returning.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-// reports/danfe_rl_retrato.h — the portrait DANFE on A4 pages: the receipt stub, the header with
+// nfe/reports/danfe_rl_retrato.h — the portrait DANFE on A4 pages: the receipt stub, the header with
 // the issuer, the DANFE title, number, series and pages, the access key with its barcode, the
 // status of the document and the protocol, the recipient and the pickup and delivery places,
 // the page rules of the pages after the first and the watermark; the item lines with their
@@ -12,7 +12,7 @@
 
 #include "platform/report/report.h"
 #include "reports/common/formulario_rl.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::nfe {
 struct TVolCollectionItem;

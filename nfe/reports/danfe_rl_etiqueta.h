@@ -1,11 +1,11 @@
-// reports/danfe_rl_etiqueta.h — the NF-e printed as a label 110 mm wide whose height grows with
+// nfe/reports/danfe_rl_etiqueta.h — the NF-e printed as a label 110 mm wide whose height grows with
 // its content: issuer with its identification, access key with its barcode and protocol,
 // recipient with the status message and the additional information, without items or totals.
 #pragma once
 #include <string>
 
 #include "reports/common/formulario_rl.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 
 namespace orvo::reports {
 

@@ -1,8 +1,8 @@
-// reports/danfe_rl_paisagem_test.cpp — the landscape DANFE: the page and the stub strip as poppler
+// nfe/reports/danfe_rl_paisagem_test.cpp — the landscape DANFE: the page and the stub strip as poppler
 // reads them from the PDF (turned words give tall, narrow boxes), the column geometry and captions
 // of the prepared form, the cells of each printed line, the duplicates and payments grids, and the
 // room the stub leaves to the pages after the first.
-#include "reports/danfe_rl_paisagem.h"
+#include "nfe/reports/danfe_rl_paisagem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "reports/common/formularios_test_support.h"
-#include "reports/danfe_rl.h"
+#include "nfe/reports/danfe_rl.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::reports {

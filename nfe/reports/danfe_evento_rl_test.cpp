@@ -1,7 +1,7 @@
-// reports/danfe_evento_rl_test.cpp — the event printout: the form's prepared texts and
+// nfe/reports/danfe_evento_rl_test.cpp — the event printout: the form's prepared texts and
 // visibility per event type, the PDF as poppler reads it, the key barcode as zbar decodes it, and
 // the component's pairing of events with loaded documents.
-#include "reports/danfe_evento_rl.h"
+#include "nfe/reports/danfe_evento_rl.h"
 
 #include <gtest/gtest.h>
 

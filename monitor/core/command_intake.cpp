@@ -34,6 +34,7 @@
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::monitor {
 
@@ -316,7 +317,7 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   }
   if (comum && AbertoParaEscrita(ArqEntTXT)) return false;
   if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
-    RecusarArquivo(nome, st, std::strerror(errno));
+    RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
     return false;
   }
   FArqEmProcessamento = retido;
@@ -338,7 +339,7 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
       // Not readable now: back under its own name, for a later try.
       if (RenomearSemSubstituir(retido, ArqEntTXT)) {
         FArqEmProcessamento.clear();
-        RecusarArquivo(nome, st, std::strerror(erro));
+        RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(erro));
         return false;
       }
       ResponderErroDeArquivo("Arquivo de comando ilegível");
@@ -463,7 +464,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
         FArqEmProcessamento.substr(0, FArqEmProcessamento.size() - kSufixoEmProcessamento.size()) +
         std::string(kSufixoRespondido);
     if (!RenomearSemSubstituir(FArqEmProcessamento, marca))
-      throw std::runtime_error("Erro ao renomear: " + FArqEmProcessamento + " (" + std::strerror(errno) + ")");
+      throw std::runtime_error("Erro ao renomear: " + FArqEmProcessamento + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
     if (PastaDe(marca) != PastaDe(ArqSaiTMP)) SincronizarPastaDe(ArqSaiTMP);
     SincronizarPastaDe(marca);
     FArqEmProcessamento = marca;
@@ -500,7 +501,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
           return;
         }
         if (!RenomearSemSubstituir(juntando, ArqSaiTMP))
-          throw std::runtime_error("Erro ao renomear: " + juntando + " (" + std::strerror(errno) + ")");
+          throw std::runtime_error("Erro ao renomear: " + juntando + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
         continue;
       }
     }
@@ -518,7 +519,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
         return;
       }
       if (errno != EEXIST)
-        throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + std::strerror(errno) + ")");
+        throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
       // An answer not taken yet: moved aside in one step, so the caller either took it
       // before or finds it again, ahead of the new one.
       if (!RenomearSemSubstituir(ArqSaiTXT, anterior)) continue;

@@ -134,7 +134,6 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaAberta) {
   EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 2\r\n") << "the new port is read";
 
   TrocarPortaDaBalanca(monitor, "/dev/ttyNaoExiste97");
-  monitor.Command("NFE.SetAmbiente(2)");
   const std::string aviso = Texto(monitor.Command("NFE.LerIni").Answer);
   EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta /dev/ttyNaoExiste97 não pôde ser aberta: ")) << aviso;
   EXPECT_NE(aviso.find("arquivo ou pasta não encontrado"), std::string::npos) << aviso;

@@ -12,6 +12,7 @@
 #include "platform/net/socket_error.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/print/raw_job.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::devices::internal {
 namespace {
@@ -41,19 +42,29 @@ class SerialDriver : public PortDriver {
 
   void Close() override { device_.Serial().Close(); }
 
+  // A port that went away (a USB adapter pulled out) fails once; the next command opens it
+  // again when it came back.
   void Send(const std::string& bytes) override {
     net::SerialPort& serial = device_.Serial();
-    if (!serial.SendString(bytes))
-      Raise("Erro enviando para a porta " + device_.Porta() + ": " + serial.LastErrorDesc());
+    if (!serial.IsOpen()) Open();
+    if (serial.SendString(bytes)) return;
+    const std::string erro = serial.LastErrorDesc();
+    if (PortaPerdida(serial.LastError())) serial.Close();
+    Raise("Erro enviando para a porta " + device_.Porta() + ": " + erro);
   }
 
   std::string Read(int timeout_ms, int count, const std::string& terminator) override {
     net::SerialPort& serial = device_.Serial();
+    if (!serial.IsOpen()) Open();
     std::string lido = count > 0             ? serial.RecvBufferStr(static_cast<size_t>(count), timeout_ms)
                        : !terminator.empty() ? serial.RecvTerminated(terminator, timeout_ms)
                                              : serial.RecvPacket(timeout_ms);
     if (serial.LastError() == ETIMEDOUT) Raise("Tempo de espera esgotado lendo a porta " + device_.Porta());
-    if (serial.LastError() != 0) Raise("Erro lendo a porta " + device_.Porta() + ": " + serial.LastErrorDesc());
+    if (serial.LastError() != 0) {
+      const std::string erro = serial.LastErrorDesc();
+      if (PortaPerdida(serial.LastError())) serial.Close();
+      Raise("Erro lendo a porta " + device_.Porta() + ": " + erro);
+    }
     return lido;
   }
 
@@ -76,6 +87,9 @@ class SerialDriver : public PortDriver {
   }
 
  private:
+  // The errors of a port whose device is gone (unplugged, hung up).
+  static bool PortaPerdida(int erro) { return erro == EIO || erro == ENXIO || erro == ENODEV || erro == EBADF; }
+
   net::SerialSettings CurrentSettings() const {
     net::SerialSettings s;
     s.baud = device_.Baud();
@@ -117,29 +131,61 @@ class TcpDriver : public PortDriver {
 
   void Close() override { socket_.Close(); }
 
+  // A command that finds the connection closed or reset by the device connects once again, with
+  // the device's time-out, before it sends; a connection lost while sending is tried once more on
+  // a new connection. A device that stays away fails this command, and the next one tries again.
   void Send(const std::string& bytes) override {
-    if (!socket_.Send(bytes, device_.TimeOutMilissegundos()))
-      Raise("Erro enviando para " + device_.Porta() + " - " + socket_.LastErrorDesc());
+    DescartarConexaoFechada();
+    const bool nova = !socket_.IsOpen();
+    if (nova) Open();
+    if (socket_.Send(bytes, device_.TimeOutMilissegundos())) return;
+    if (!nova && ConexaoPerdida(socket_.LastError())) {
+      Open();
+      if (socket_.Send(bytes, device_.TimeOutMilissegundos())) return;
+    }
+    const std::string erro = socket_.LastErrorDesc();
+    if (ConexaoPerdida(socket_.LastError())) socket_.Close();
+    Raise("Erro enviando para " + device_.Porta() + " - " + erro);
   }
 
   std::string Read(int timeout_ms, int count, const std::string& terminator) override {
+    if (!socket_.IsOpen()) Open();
     std::string lido = count > 0             ? socket_.RecvBytes(static_cast<size_t>(count), timeout_ms)
                        : !terminator.empty() ? socket_.RecvTerminated(terminator, timeout_ms)
                                              : socket_.RecvPacket(timeout_ms);
     // Nothing arrived in time when any answer would do: no data, not a failure.
     if (socket_.LastError() == net::kErrorTimedOut && count <= 0 && terminator.empty()) return lido;
+    // What the device sent before it closed the connection is its answer; the next command
+    // connects again.
+    if (ConexaoPerdida(socket_.LastError())) {
+      const std::string erro = socket_.LastErrorDesc();
+      socket_.Close();
+      if (!lido.empty() && count <= 0 && terminator.empty()) return lido;
+      Raise("Erro lendo de " + device_.Porta() + " - " + erro);
+    }
     if (socket_.LastError() != 0) Raise("Erro lendo de " + device_.Porta() + " - " + socket_.LastErrorDesc());
     return lido;
   }
 
-  void Purge() override {
-    while (socket_.IsOpen() && socket_.WaitReadable(0))
-      if (socket_.RecvPacket(0).empty()) break;
-  }
+  void Purge() override { DescartarConexaoFechada(); }
 
   bool OnLine(int) override { return socket_.IsOpen(); }
 
  private:
+  static bool ConexaoPerdida(int erro) {
+    return erro == net::kErrorConnectionReset || erro == net::kErrorConnectionAborted ||
+           erro == net::kErrorNotConnected || erro == net::kErrorNotSocket;
+  }
+
+  // Throws away what is waiting; a connection the device closed or reset is closed here too.
+  void DescartarConexaoFechada() {
+    while (socket_.IsOpen() && socket_.WaitReadable(0)) {
+      if (!socket_.RecvPacket(0).empty()) continue;
+      if (ConexaoPerdida(socket_.LastError())) socket_.Close();
+      break;
+    }
+  }
+
   net::TcpSocket socket_;
 };
 
@@ -152,7 +198,7 @@ class FileDriver : public PortDriver {
   void Open() override {
     const std::string caminho = device_.CaminhoDaPorta();
     fd_ = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd_ < 0) Raise("Erro abrindo " + device_.Porta() + " (" + caminho + "): " + std::strerror(errno));
+    if (fd_ < 0) Raise("Erro abrindo " + device_.Porta() + " (" + caminho + "): " + orvo::rtl::DescricaoErroDoSistema(errno));
   }
 
   void Close() override {
@@ -165,7 +211,7 @@ class FileDriver : public PortDriver {
     while (enviado < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + enviado, bytes.size() - enviado);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Raise("Erro gravando em " + device_.Porta() + ": " + std::strerror(n < 0 ? errno : EIO));
+      if (n <= 0) Raise("Erro gravando em " + device_.Porta() + ": " + orvo::rtl::DescricaoErroDoSistema(n < 0 ? errno : EIO));
       enviado += static_cast<size_t>(n);
     }
   }

@@ -22,6 +22,7 @@
 #include "foundation/base.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/codigo_confiavel.h"
+#include "platform/rtl/erros_do_sistema.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
@@ -360,13 +361,22 @@ bool ExecutarPrograma(std::string_view programa, const std::vector<std::string>&
 }
 
 bool CarregarFuncaoDeDllComModulo(std::string_view biblioteca, std::string_view funcao, void*& endereco,
-                                  void*& modulo) {
+                                  void*& modulo, std::string* motivo) {
   endereco = nullptr;
   modulo = nullptr;
+  if (motivo) motivo->clear();
   // A library another account could replace is never loaded: it would run as this process.
-  if (!rtl::MotivoCodigoNaoConfiavel(std::string(biblioteca)).empty()) return false;
+  if (std::string recusa = rtl::MotivoCodigoNaoConfiavel(std::string(biblioteca)); !recusa.empty()) {
+    if (motivo) *motivo = std::move(recusa);
+    return false;
+  }
+  ::dlerror();
   modulo = ::dlopen(std::string(biblioteca).c_str(), RTLD_NOW);
-  if (!modulo) return false;
+  if (!modulo) {
+    const char* erro = ::dlerror();
+    if (motivo) *motivo = rtl::DescricaoErroDoCarregador(erro ? erro : "");
+    return false;
+  }
   endereco = ::dlsym(modulo, std::string(funcao).c_str());
   return endereco != nullptr;
 }

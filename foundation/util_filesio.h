@@ -139,9 +139,12 @@ bool ExecutarPrograma(std::string_view programa, const std::vector<std::string>&
 // Loads the shared library and looks up the exported function; false (and an empty
 // address) when either fails.
 bool CarregarFuncaoDeDll(std::string_view biblioteca, std::string_view funcao, void*& endereco);
-// The same, also giving the library's handle.
+// The same, also giving the library's handle. When the library itself could not be loaded and
+// `motivo` is given, it receives why, in Portuguese: the trust check's reason (owner, mode,
+// folder) or the loader's own error with the path; it stays empty when only the function is
+// missing.
 bool CarregarFuncaoDeDllComModulo(std::string_view biblioteca, std::string_view funcao, void*& endereco,
-                                  void*& modulo);
+                                  void*& modulo, std::string* motivo = nullptr);
 // True for an empty name or a library that is not loaded; otherwise whether unloading
 // it succeeded.
 bool LiberarDll(std::string_view biblioteca);

@@ -48,6 +48,7 @@
 #include "receipts/do_cpe.h"
 #include "sat/reports/sat_extrato_fortes.h"
 #include "sat/sat_modelos.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ int main(int argc, char** argv) {
     if (std::getenv("INVOCATION_ID") == nullptr) {
       std::cout << "Reiniciando o monitor." << std::endl;
       ::execv("/proc/self/exe", argv);
-      std::cerr << "Não foi possível reiniciar o monitor: " << std::strerror(errno) << std::endl;
+      std::cerr << "Não foi possível reiniciar o monitor: " << orvo::rtl::DescricaoErroDoSistema(errno) << std::endl;
     }
     return kCodigoSaidaReiniciar;
   } catch (const std::exception& e) {

@@ -269,8 +269,11 @@ void TOrvoSATClass::ErroNaoImplementado(std::string_view NomeProcedure) const {
   throw EOrvoSATErro(MensagemNaoImplementado(NomeProcedure, ModeloStr()));
 }
 
-void TOrvoSATClass::ErroAoCarregarFuncao(std::string_view FunctionName) const {
-  throw EOrvoSATErro(rtl::Format("Erro ao carregar a função: %s na Biblioteca: %s", {FunctionName, FOwner.NomeDLL()}));
+void TOrvoSATClass::ErroAoCarregarFuncao(std::string_view FunctionName, const std::string& Motivo) const {
+  std::string mensagem = rtl::Format("Erro ao carregar a função: %s na Biblioteca: %s", {FunctionName, FOwner.NomeDLL()});
+  // Why the library itself did not load (untrusted, missing, not a library), when that was it.
+  if (!Motivo.empty()) mensagem += " (" + Motivo + ")";
+  throw EOrvoSATErro(mensagem);
 }
 
 std::string TOrvoSATClass::TextoDoModelo() const { return FModeloStr; }
@@ -294,7 +297,8 @@ void TOrvoSATClass::CarregarFuncaoBiblioteca(const std::string& FunctionName, vo
 
   void* endereco = nullptr;
   void* modulo = nullptr;
-  const bool ok = foundation::CarregarFuncaoDeDllComModulo(biblioteca, FunctionName, endereco, modulo);
+  std::string motivo;
+  const bool ok = foundation::CarregarFuncaoDeDllComModulo(biblioteca, FunctionName, endereco, modulo, &motivo);
   if (modulo) {
     // Every load takes a reference: the first one of a library is kept, the others given back.
     bool conhecida = false;
@@ -306,7 +310,7 @@ void TOrvoSATClass::CarregarFuncaoBiblioteca(const std::string& FunctionName, vo
   }
   if (!ok) {
     LibPointer = nullptr;
-    ErroAoCarregarFuncao(FunctionName);
+    ErroAoCarregarFuncao(FunctionName, motivo);
   }
   LibPointer = endereco;
 }

@@ -250,8 +250,9 @@ class TOrvoSATClass : public foundation::TOrvoComponent {
  protected:
   // Raises EOrvoSATErro: the operation is not implemented for this model.
   [[noreturn]] void ErroNaoImplementado(std::string_view NomeProcedure) const;
-  // Raises EOrvoSATErro "Erro ao carregar a função: <export> na Biblioteca: <NomeDLL>".
-  [[noreturn]] void ErroAoCarregarFuncao(std::string_view FunctionName) const;
+  // Raises EOrvoSATErro "Erro ao carregar a função: <export> na Biblioteca: <NomeDLL>", followed by
+  // " (<reason>)" when the library itself did not load.
+  [[noreturn]] void ErroAoCarregarFuncao(std::string_view FunctionName, const std::string& Motivo = {}) const;
   TOrvoSAT& Dono() const { return FOwner; }
 
   std::string FModeloStr = "Não Definido";

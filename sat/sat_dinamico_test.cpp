@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,14 +138,28 @@ TEST(TOrvoSATDinamico, InitialisationFailsForAMissingLibraryOrExport) {
   const std::string semArquivo = (dir.path() / "libsat.so").string();
   const std::string semPasta = (dir.path() / "nao" / "existe" / "libsat.so").string();
   const std::string semAssociar = testing::CaminhoDoSatStub(VarianteSatStub::SemAssociarAssinatura);
+  // A text file where the library should be.
+  const std::string texto = (dir.path() / "texto.so").string();
+  std::ofstream(texto) << "isto nao e uma biblioteca\n";
+  // The real library, in a folder anyone may write into.
+  const std::filesystem::path aberta = dir.path() / "aberta";
+  std::filesystem::create_directory(aberta);
+  std::filesystem::permissions(aberta, std::filesystem::perms::all);
+  const std::string naPastaAberta = (aberta / "libsat.so").string();
+  std::filesystem::copy_file(testing::CaminhoDoSatStub(), naPastaAberta);
+  const std::string prefixo = "Erro ao carregar a função: AssociarAssinatura na Biblioteca: ";
   const struct {
     std::string biblioteca, mensagem;
   } casos[] = {
       {semPasta, "Arquivo não encontrado: " + semPasta},
       {semArquivo, "Arquivo não encontrado: " + semArquivo},
+      // The library did not load: the loader's or the trust check's reason follows the path.
       {"libsat_que_nao_existe.so",
-       "Erro ao carregar a função: AssociarAssinatura na Biblioteca: libsat_que_nao_existe.so"},
-      {semAssociar, "Erro ao carregar a função: AssociarAssinatura na Biblioteca: " + semAssociar},
+       prefixo + "libsat_que_nao_existe.so (libsat_que_nao_existe.so: arquivo ou pasta não encontrado)"},
+      {texto, prefixo + texto + " (" + texto + ": o arquivo não é uma biblioteca)"},
+      {naPastaAberta, prefixo + naPastaAberta + " (pasta gravável por outros usuários: " + aberta.string() + ")"},
+      // The library loaded but lacks the export: nothing to add.
+      {semAssociar, prefixo + semAssociar},
   };
   for (const auto& c : casos) {
     SatDeTeste sat;

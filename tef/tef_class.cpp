@@ -19,6 +19,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_txt.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 extern char** environ;
 
@@ -783,7 +784,7 @@ void TOrvoTEFDClass::AtivarGP() {
   pid_t pid = 0;
   const int erro = ::posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ);
   if (erro != 0)
-    throw EOrvoTEFDErro("Não foi possível iniciar o Gerenciador Padrão: " + programa + ". " + std::strerror(erro));
+    throw EOrvoTEFDErro("Não foi possível iniciar o Gerenciador Padrão: " + programa + ". " + orvo::rtl::DescricaoErroDoSistema(erro));
   // Nobody waits for the manager; a thread of its own collects it when it ends.
   std::thread([pid] {
     int status = 0;

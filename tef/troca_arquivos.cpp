@@ -11,6 +11,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 #include "tef/tef_arquivo.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::tef {
 
@@ -73,7 +74,7 @@ void TTrocaDeArquivos::Renomear(std::string_view AOrigem, std::string_view ADest
   const std::string destino = Caminho(ADestino);
   if (std::rename(origem.c_str(), destino.c_str()) != 0)
     throw EOrvoTEFArquivo("Erro ao renomear o arquivo: " + origem + " para: " + destino + ". " +
-                          std::strerror(errno));
+                          orvo::rtl::DescricaoErroDoSistema(errno));
 }
 
 rtl::TDateTime TTrocaDeArquivos::Agora() const { return Config.Agora ? Config.Agora() : rtl::Now(); }

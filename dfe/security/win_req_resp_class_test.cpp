@@ -46,7 +46,7 @@ TEST(WinReqResp, ErrorTexts) {
   EXPECT_EQ(r.GetWinInetError(0), "");
   EXPECT_EQ(r.GetWinInetError(12002), "Erro: 12002 - TimeOut de Requisição");
   EXPECT_EQ(r.GetWinInetError(12186), "Erro: 12186 - Falha ao obter a Chave Privada do Certificado para comunicação segura");
-  EXPECT_EQ(r.GetWinInetError(10060), "Erro: 10060 - Connection timed out");
+  EXPECT_EQ(r.GetWinInetError(10060), "Erro: 10060 - tempo de espera esgotado");
   EXPECT_EQ(r.GetWinInetError(99999), "Erro: 99999 - ");
 }
 
@@ -113,7 +113,7 @@ TEST(WinReqResp, AFailedSendRaisesTheStepMessage) {
     r.Execute(resposta);
     FAIL() << "sem erro";
   } catch (const EOrvoWinReqResp& e) {
-    EXPECT_EQ(std::string(e.what()), "Falha Enviando a Requisição. Erro: 10061 - Connection refused");
+    EXPECT_EQ(std::string(e.what()), "Falha Enviando a Requisição. Erro: 10061 - conexão recusada");
   }
   EXPECT_EQ(r.InternalErrorCode, 10061);
 }

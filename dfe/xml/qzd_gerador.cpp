@@ -265,10 +265,10 @@ void TGerador::gtAjustarRegistros(std::string_view ID) {
 bool TGerador::SalvarArquivo(const std::string& CaminhoArquivo, TFormatoGravacao FormatoGravacao) {
   const std::string& texto = FormatoGravacao == TFormatoGravacao::fgXML ? ArquivoFormatoXML : ArquivoFormatoTXT;
   std::ofstream arquivo(CaminhoArquivo, std::ios::binary | std::ios::trunc);
-  if (!arquivo) throw rtl::EFCreateError("Cannot create file \"" + CaminhoArquivo + "\".");
+  if (!arquivo) throw rtl::EFCreateError("Não foi possível criar o arquivo \"" + CaminhoArquivo + "\".");
   arquivo << rtl::Utf8ToCp1252(texto) << "\r\n";
   arquivo.close();
-  if (!arquivo) throw rtl::EFCreateError("Cannot create file \"" + CaminhoArquivo + "\".");
+  if (!arquivo) throw rtl::EFCreateError("Não foi possível criar o arquivo \"" + CaminhoArquivo + "\".");
   return true;
 }
 

@@ -251,7 +251,7 @@ TEST(TOrvoHTTP, ErrorsCarryTheAnswerAndTheSocketError) {
 
   c.http.TimeOut = 300;
   error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::Http, "/mudo")); });
-  EXPECT_NE(error.find("Socket Error: 10060 Connection timed out"), std::string::npos) << error;
+  EXPECT_NE(error.find("Socket Error: 10060 tempo de espera esgotado"), std::string::npos) << error;
 }
 
 // A transfer that did not complete raises, with the socket error in the message, whatever
@@ -279,10 +279,10 @@ TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
     const char* socket_error;
     size_t bytes_kept;
   } cases[] = {
-      {"body cut after 500 of 1200 bytes", "/curto", "Socket Error: 10054 Connection reset by peer", 500},
-      {"body stalls after 500 of 1200 bytes", "/parado", "Socket Error: 10060 Connection timed out", 500},
-      {"compressed body cut short", "/gzip-curto", "Socket Error: 10054 Connection reset by peer", 10},
-      {"no answer at all", "/mudo", "Socket Error: 10060 Connection timed out", 0},
+      {"body cut after 500 of 1200 bytes", "/curto", "Socket Error: 10054 conexão reiniciada pelo outro lado", 500},
+      {"body stalls after 500 of 1200 bytes", "/parado", "Socket Error: 10060 tempo de espera esgotado", 500},
+      {"compressed body cut short", "/gzip-curto", "Socket Error: 10054 conexão reiniciada pelo outro lado", 10},
+      {"no answer at all", "/mudo", "Socket Error: 10060 tempo de espera esgotado", 0},
   };
   for (const Case& c : cases) {
     for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {

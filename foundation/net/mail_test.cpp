@@ -315,7 +315,7 @@ TEST(TOrvoMail, ConnectionFailuresAndMissingServer) {
   mail.SetHost("127.0.0.1");
   mail.SetPort(std::to_string(closedPort));
   mail.SetAttempts(2);
-  EXPECT_EQ(ErrorOfSend(mail), "SMTP Error: Unable to Login.\r\n10061 - Connection refused");
+  EXPECT_EQ(ErrorOfSend(mail), "SMTP Error: Unable to Login.\r\n10061 - conexão recusada");
   ::close(soquete);
 }
 

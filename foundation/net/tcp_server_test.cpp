@@ -192,7 +192,7 @@ TEST(TOrvoTCPServer, PartialMessageTimesOut) {
   ASSERT_TRUE(client.Send("sem fim"));
   ASSERT_TRUE(Eventually([&] { return rs.Endings().size() == 1; }));
   EXPECT_EQ(rs.Endings()[0].erro, net::kErrorTimedOut);
-  EXPECT_EQ(rs.Endings()[0].desc, "Connection timed out");
+  EXPECT_EQ(rs.Endings()[0].desc, "tempo de espera esgotado");
   EXPECT_TRUE(rs.Received().empty());
 }
 

@@ -16,6 +16,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::monitor {
 
@@ -31,9 +32,9 @@ std::string LerArquivoEtiqueta() {
   foundation::ListarArquivosDaMascara(PastaDoPrograma() + kArquivoEtiqueta, achados, true);
   const std::string caminho = achados.Count() > 0 ? achados[0] : PastaDoPrograma() + kArquivoEtiqueta;
   std::ifstream arquivo(caminho, std::ios::binary);
-  if (!arquivo) throw foundation::EOrvoException("Erro de E/S ao abrir " + caminho + ": " + std::strerror(errno));
+  if (!arquivo) throw foundation::EOrvoException("Erro de E/S ao abrir " + caminho + ": " + orvo::rtl::DescricaoErroDoSistema(errno));
   std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  if (arquivo.bad()) throw foundation::EOrvoException("Erro de E/S ao ler " + caminho + ": " + std::strerror(errno));
+  if (arquivo.bad()) throw foundation::EOrvoException("Erro de E/S ao ler " + caminho + ": " + orvo::rtl::DescricaoErroDoSistema(errno));
   return bytes;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/util_filesio.h"
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/descritor_io.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::monitor {
 
@@ -99,13 +100,13 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
 
 void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
   Descritor f(open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(errno) + ")");
+  if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
   rtl::TDescargasPendentes* descargas = com_o_comando ? rtl::DescargasAtivas() : nullptr;
   if (!rtl::WriteAll(f.fd, bytes) ||
       ((descargas == nullptr || !descargas->AdiarArquivo(f.fd, caminho)) && fsync(f.fd) != 0)) {
     const int erro = errno;
     unlink(caminho.c_str());
-    throw std::runtime_error("Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")");
+    throw std::runtime_error("Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")");
   }
 }
 

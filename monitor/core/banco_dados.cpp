@@ -17,6 +17,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::monitor {
 
@@ -160,7 +161,7 @@ int TConexaoDB::ExecutarComAsDescargasDoComando(std::string_view sql, const std:
   bool ok = fd >= 0 && (descargas->AdiarArquivo(fd, log) || ::fdatasync(fd) == 0);
   const int erro = errno;
   if (fd >= 0) ::close(fd);
-  if (!ok) throw EOrvoException("Erro ao gravar: " + log + " (" + std::strerror(erro) + ")");
+  if (!ok) throw EOrvoException("Erro ao gravar: " + log + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")");
   if (log_novo) descargas->AdiarPasta(log.substr(0, log.rfind('/')));
   return linhas;
 }
@@ -195,7 +196,7 @@ TConexaoDB& TfrmOrvoNfeMonitor::AbrirBD() {
     const std::string caminho = PastaDoPrograma() + std::string(kArquivoBD);
     const std::string pasta = caminho.substr(0, caminho.rfind('/'));
     if (::mkdir(pasta.c_str(), 0755) != 0 && errno != EEXIST)
-      throw EOrvoException("Erro ao criar a pasta " + pasta + ": " + std::strerror(errno));
+      throw EOrvoException("Erro ao criar a pasta " + pasta + ": " + orvo::rtl::DescricaoErroDoSistema(errno));
     ConexaoDB.Database = caminho;
     ConexaoDB.Abrir();
     // A new file gets the three tables; an existing one keeps its tables and rows.

@@ -34,6 +34,7 @@
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::monitor {
 
@@ -330,7 +331,7 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   }
   if (comum && AbertoParaEscrita(ArqEntTXT)) return false;
   if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
-    RecusarArquivo(nome, st, std::strerror(errno));
+    RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
     return false;
   }
   FArqEmProcessamento = retido;
@@ -352,7 +353,7 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
       // Not readable now: back under its own name, for a later try.
       if (RenomearSemSubstituir(retido, ArqEntTXT)) {
         FArqEmProcessamento.clear();
-        RecusarArquivo(nome, st, std::strerror(erro));
+        RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(erro));
         return false;
       }
       ResponderErroDeArquivo("Arquivo de comando ilegível");
@@ -502,7 +503,7 @@ void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
         FArqEmProcessamento.substr(0, FArqEmProcessamento.size() - kSufixoEmProcessamento.size()) +
         std::string(kSufixoRespondido);
     if (!RenomearSemSubstituir(FArqEmProcessamento, marca))
-      throw std::runtime_error("Erro ao renomear: " + FArqEmProcessamento + " (" + std::strerror(errno) + ")");
+      throw std::runtime_error("Erro ao renomear: " + FArqEmProcessamento + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
     if (PastaDe(marca) != PastaDe(ArqSaiTMP)) SincronizarPastaDe(ArqSaiTMP);
     SincronizarPastaDe(marca);
     FArqEmProcessamento = marca;
@@ -587,7 +588,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
           return;
         }
         if (!RenomearSemSubstituir(juntando, ArqSaiTMP))
-          throw std::runtime_error("Erro ao renomear: " + juntando + " (" + std::strerror(errno) + ")");
+          throw std::runtime_error("Erro ao renomear: " + juntando + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
         continue;
       }
     }
@@ -605,7 +606,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
         return;
       }
       if (errno != EEXIST)
-        throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + std::strerror(errno) + ")");
+        throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
       // An answer not taken yet: moved aside in one step, so the caller either took it
       // before or finds it again, ahead of the new one.
       if (!RenomearSemSubstituir(ArqSaiTXT, anterior)) continue;

@@ -152,10 +152,22 @@ void TfrmOrvoNfeMonitor::edtNumSerieChange() {
 }
 
 void TfrmOrvoNfeMonitor::AplicarBalanca() {
-  if (Balanca && !Controles.edtPortaBalanca.empty()) {
-    Balanca->SetPorta(Controles.edtPortaBalanca);
-    if (Balanca->Ativo()) Balanca->Desativar();
+  if (!Balanca) return;
+  const std::string porta = Controles.edtPortaBalanca;
+  if (porta.empty()) return;
+  // An open scale on the same port goes on reading: reloading the settings never touches it.
+  if (Balanca->Ativo() && porta == FPortaBalancaAplicada) return;
+  // A new port: the scale is closed before the port changes, and opened on the new one.
+  if (Balanca->Ativo()) Balanca->Desativar();
+  Balanca->SetPorta(porta);
+  FPortaBalancaAplicada = porta;
+  try {
     Balanca->Ativar();
+  } catch (const std::exception& e) {
+    // The other settings stay applied; the scale is tried again by the next reading.
+    const std::string aviso = "Aviso: a balança na porta " + porta + " não pôde ser aberta: " + e.what();
+    FAvisosDaConfiguracao.push_back(aviso);
+    RegistrarAviso(aviso);
   }
 }
 

@@ -71,6 +71,7 @@ std::string LocalDoValorInvalido(const TMemIniFile& ini, const std::string& mens
 //   the two NFS-e components; CT-e and MDF-e schema folders; each library choice into CT-e and
 //   MDF-e after the older NFS-e component and before the multi-provider one.
 void TfrmOrvoNfeMonitor::LerIni() {
+  FAvisosDaConfiguracao.clear();
   const TMemIniFile ini(OrvoNFeMonitorINI);
   try {
     LerIniDe(ini);

@@ -476,7 +476,7 @@ void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {
 }
 
 void TControlesConfiguracao::LerSAT(const TMemIniFile& ini) {
-  edNomeDLL = ini.ReadString("SAT", "NomeDLL", "c:\\Pelmora\\DLL\\SATDLL.DLL");
+  edNomeDLL = ini.ReadString("SAT", "NomeDLL", kNomeDLLPadraoSAT);
   edtCodigoAtivacao = ini.ReadString("SAT", "CodAtivacao", "");
   seNumeroCaixa = ini.ReadString("SAT", "NumCaixa", "1");
   cbxAmbiente = IndiceDeGrupo(ini.ReadInteger("SAT", "Ambiente", 0), kItensDoisValores);

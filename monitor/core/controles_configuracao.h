@@ -24,6 +24,9 @@ namespace orvo::monitor {
 // is carried over once when the current file does not exist yet.
 inline constexpr const char* kArquivoConfiguracao = "Vestrel_DFe.ini";
 inline constexpr const char* kArquivoConfiguracaoAntigo = "Pelmora.ini";
+// The SAT library the settings name when they name none: the file name the system looks up in its
+// library folders (the Windows path the settings once carried would never load here).
+inline constexpr const char* kNomeDLLPadraoSAT = "libsat.so";
 
 // The key that scrambles the configuration lock, the proxy password and the e-mail
 // password in the file. Files written with one key cannot be read with another, so this
@@ -267,7 +270,7 @@ struct TControlesConfiguracao {
   std::string edtNFSeWSSenha = kSenhaWebServiceNFSePadrao;
 
   // ---- SAT (`SAT`) ----------------------------------------------------------------------------
-  std::string edNomeDLL = "c:\\Pelmora\\DLL\\SATDLL.DLL";
+  std::string edNomeDLL = kNomeDLLPadraoSAT;
   std::string edtCodigoAtivacao;
   std::string seNumeroCaixa = "1";
   int32_t cbxAmbiente = 0;               // "Homologacao", "Producao"

@@ -101,8 +101,12 @@ class TfrmOrvoNfeMonitor {
   // file or key gives the defaults. Sets the file paths of the intake and answers a command
   // file left over from before, the devices and NFS-e components from their settings, and lets
   // each handler's part set its component at the steps of TEtapaConfiguracao. A conversion
-  // error ends the read where it happens.
+  // error ends the read where it happens. A device that cannot be opened does not stop it: the
+  // rest of the settings are applied and the warning naming the device is kept in
+  // AvisosDaConfiguracao (and shown on the console and in the log).
   void LerIni();
+  // The warnings of the last LerIni (devices that could not be opened), one a line.
+  const std::vector<std::string>& AvisosDaConfiguracao() const { return FAvisosDaConfiguracao; }
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
   // and ends the monitor to be started again (ReiniciarAoEncerrar).
@@ -379,6 +383,9 @@ class TfrmOrvoNfeMonitor {
   // The library choice (SSLLib, CryptLib, HttpLib, XmlSignLib) ConfiguraComponenteNFSe last set
   // on the multi-provider NFS-e component; empty when another step set its libraries since.
   std::optional<std::array<int32_t, 4>> FBibliotecasNFSeX;
+  // The scale's port the last load set; an unchanged port leaves an open scale alone.
+  std::string FPortaBalancaAplicada;
+  std::vector<std::string> FAvisosDaConfiguracao;
   mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
   std::string FStatusBar1, FProcessando;
   std::string FArqEmProcessamento;  // the held command file of the command in hand

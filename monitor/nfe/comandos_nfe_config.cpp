@@ -149,6 +149,9 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
     resposta = orvo::rtl::DateToStr(ParteNFe(monitor).ComponenteNFe->SSL().CertDataVenc(), orvo::rtl::BrazilianFormatSettings());
   } else if (m == "lerini") {
     monitor.LerIni();
+    // A device that could not be opened: the settings are in force, the answer says which device.
+    for (const std::string& aviso : monitor.AvisosDaConfiguracao())
+      resposta += (resposta.empty() ? "" : "\r\n") + aviso;
   } else if (m == "imprimirrelatorio") {
     ParteNFe(monitor).ConfiguraDANFe();
     // Only the ESC/POS receipt prints free text; the text is decoded for it.

@@ -325,12 +325,19 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
   EXPECT_DOUBLE_EQ(danfe().MargemInferior, 11);
   EXPECT_DOUBLE_EQ(danfe().MargemEsquerda, 14);
 
-  // The next load finds the scale running: stopped, then started on the port again; the DACTE
-  // now gets the PDF folder the first load showed.
+  // The next load finds the scale running on the same port and leaves it alone; the DACTE now
+  // gets the PDF folder the first load showed.
+  const size_t antes = registro.size();
   Ler(ArquivoConhecido());
-  const std::vector<std::string> fim(registro.end() - 3, registro.end());
-  EXPECT_EQ(fim, (Registro{"BAL.Porta(/dev/ttyUSB1)", "BAL.Desativar", "BAL.Ativar"}));
+  for (size_t i = antes; i < registro.size(); ++i) EXPECT_NE(registro[i].rfind("BAL.", 0), 0u) << registro[i];
   EXPECT_EQ(dacte().ajustes.PathPDF, pasta() + "NFs");
+
+  // A new port: the scale is closed first, then the port changes and it opens on the new one.
+  Chaves outra_porta = ArquivoConhecido();
+  outra_porta["Geral"]["PortaBalanca"] = "TCP:127.0.0.1:4001";
+  Ler(outra_porta);
+  const std::vector<std::string> fim(registro.end() - 3, registro.end());
+  EXPECT_EQ(fim, (Registro{"BAL.Desativar", "BAL.Porta(TCP:127.0.0.1:4001)", "BAL.Ativar"}));
 }
 
 // The older NFS-e component: its steps in order, the city list read after the folders, and

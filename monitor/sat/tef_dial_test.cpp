@@ -210,7 +210,7 @@ TEST_F(TEFDial, ExchangeFilesAreFoundWithoutRegardToCase) {
 TEST_F(TEFDial, ARequestThatCannotBeWrittenOrMovedRaises) {
   tef_.Config.PastaRaiz = (dir_ / "sem-pasta").string();
   EXPECT_TRUE(ExceptionMessage([&] { tef_.SolicitarVendaTEF("1", 1, "03"); })
-                  .starts_with("Cannot create file \"" + (dir_ / "sem-pasta" / "SOL.TMP").string() + "\"."));
+                  .starts_with("Não foi possível criar o arquivo \"" + (dir_ / "sem-pasta" / "SOL.TMP").string() + "\": arquivo ou pasta não encontrado"));
 
   // A folder in the request's place: the move is refused.
   tef_.Config.PastaRaiz = raiz_.string();

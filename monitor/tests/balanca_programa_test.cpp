@@ -3,8 +3,15 @@
 // file sent as a raw job to a print service of the test's own, whose queues print into files.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -97,6 +104,86 @@ TEST(BalancaPrograma, PortaQueNaoAbreRespondeOErro) {
   EXPECT_TRUE(resposta.starts_with("OK: Erro:")) << resposta;
   EXPECT_NE(resposta.find("/dev/ttyNaoExiste97"), std::string::npos) << resposta;
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// Points the running monitor's settings file at another scale port (a user editing the file).
+void TrocarPortaDaBalanca(MonitorProgram& monitor, const std::string& porta) {
+  const fs::path ini = monitor / "Vestrel_DFe.ini";
+  const std::string texto = orvo::testing::ReadFileBytes(ini);
+  WriteFileBytes(ini, std::regex_replace(texto, std::regex("PortaBalanca=[^\r\n]*"), "PortaBalanca=" + porta));
+}
+
+// Reloading the settings with the scale open: an unchanged port leaves the scale reading, a
+// changed one is used by the next reading; a port that does not open leaves the rest of the
+// settings in force, answers a warning naming the port, and the monitor answers the next command.
+TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaAberta) {
+  ScriptedSerialDevice primeira, segunda;
+  primeira.Expect(kENQ).Reply(Quadro("01000")).Expect(kENQ).Reply(Quadro("01500"));
+  segunda.Expect(kENQ).Reply(Quadro("02000"));
+  ASSERT_FALSE(segunda.SlavePath().empty()) << segunda.Error();
+  segunda.Start();
+  MonitorProgram monitor;
+  IniciarComBalanca(monitor, primeira);
+
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 1\r\n");
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n") << "same port: nothing to change";
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 1,5\r\n");
+
+  TrocarPortaDaBalanca(monitor, segunda.SlavePath());
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 2\r\n") << "the new port is read";
+
+  TrocarPortaDaBalanca(monitor, "/dev/ttyNaoExiste97");
+  const std::string aviso = Texto(monitor.Command("NFE.LerIni").Answer);
+  EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta /dev/ttyNaoExiste97 não pôde ser aberta: ")) << aviso;
+  EXPECT_NE(aviso.find("arquivo ou pasta não encontrado"), std::string::npos) << aviso;
+  const CommandExchange proximo = monitor.Command("NFE.LerIni");
+  EXPECT_NE(Texto(proximo.Log).find("Aviso: a balança"), std::string::npos) << proximo.Log;
+
+  EXPECT_EQ(primeira.Finish(100), "") << primeira.Transcript();
+  EXPECT_EQ(segunda.Finish(100), "") << segunda.Transcript();
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A scale on TCP that closes its connection after every reading (as converters between a serial
+// scale and the network do): the next reading connects again, every time.
+TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
+  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(servidor, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  ASSERT_EQ(::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(::listen(servidor, 4), 0);
+  ASSERT_EQ(::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  std::atomic<int> conexoes{0};
+  std::thread balanca([&] {
+    for (int i = 0; i < 10; ++i) {
+      const int c = ::accept(servidor, nullptr, nullptr);
+      if (c < 0) return;
+      ++conexoes;
+      char pedido = 0;
+      if (::read(c, &pedido, 1) == 1 && pedido == kENQ[0]) {
+        const std::string quadro = Quadro("0" + std::to_string(1000 + i * 100));
+        (void)!::write(c, quadro.data(), quadro.size());
+      }
+      ::close(c);
+    }
+  });
+
+  MonitorProgram monitor;
+  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  for (int i = 0; i < 10; ++i) {
+    const std::string esperado = "OK: 1," + std::to_string(i) + "\r\n";
+    EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, i == 0 ? "OK: 1\r\n" : esperado) << "leitura " << i + 1;
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+  ::shutdown(servidor, SHUT_RDWR);
+  ::close(servidor);
+  balanca.join();
+  EXPECT_EQ(conexoes.load(), 10);
 }
 
 // Any other BAL method reads nothing and answers nothing; an answer the caller has not taken stays

@@ -176,11 +176,11 @@ TEST(HttpEngine, FailuresGiveTheWindowsSocketNumbers) {
     int error;
     const char* description;
   } cases[] = {
-      {"silent server", server.Url(LoopbackPort::Http, "/mudo"), 10060, "Connection timed out"},
-      {"slow server", server.Url(LoopbackPort::Http, "/lento"), 10060, "Connection timed out"},
-      {"nobody listening", closed_url, 10061, "Connection refused"},
-      {"unknown host", unknown_url, 11001, "Host not found"},
-      {"connection dropped", server.Url(LoopbackPort::Http, "/derruba"), 10054, "Connection reset by peer"},
+      {"silent server", server.Url(LoopbackPort::Http, "/mudo"), 10060, "tempo de espera esgotado"},
+      {"slow server", server.Url(LoopbackPort::Http, "/lento"), 10060, "tempo de espera esgotado"},
+      {"nobody listening", closed_url, 10061, "conexão recusada"},
+      {"unknown host", unknown_url, 11001, "servidor não encontrado"},
+      {"connection dropped", server.Url(LoopbackPort::Http, "/derruba"), 10054, "conexão reiniciada pelo outro lado"},
   };
   for (const Case& c : cases) {
     HttpEngine engine;

@@ -1,6 +1,8 @@
 // platform/net/serial_port.cpp
 #include "platform/net/serial_port.h"
 
+#include "platform/rtl/erros_do_sistema.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -228,9 +230,7 @@ bool SerialPort::DSR() {
 bool SerialPort::HasModemLines() { return ModemBits() >= 0; }
 
 std::string SerialPort::LastErrorDesc() const {
-  if (last_error_ == 0) return {};
-  if (last_error_ == ETIMEDOUT) return "Connection timed out";
-  return std::strerror(last_error_);
+  return rtl::DescricaoErroDoSistema(last_error_);
 }
 
 bool SerialPort::Fail(int code, const std::string& what) {

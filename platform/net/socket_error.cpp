@@ -4,6 +4,9 @@
 #include <openssl/x509_vfy.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::net {
 
@@ -63,32 +66,29 @@ int SocketErrorFromCertificateCheck(long x509_result) {
 }
 
 std::string SocketErrorDescription(int code) {
+  // The numbers that stand for a system error read as that error does everywhere else.
+  constexpr std::pair<int, int> kDoSistema[] = {
+      {kErrorInterrupted, EINTR},          {kErrorAccessDenied, EACCES},
+      {kErrorInvalidArgument, EINVAL},     {kErrorTooManyOpenSockets, EMFILE},
+      {kErrorNotSocket, ENOTSOCK},         {kErrorAddressInUse, EADDRINUSE},
+      {kErrorAddressNotAvailable, EADDRNOTAVAIL}, {kErrorNetworkDown, ENETDOWN},
+      {kErrorNetworkUnreachable, ENETUNREACH}, {kErrorConnectionAborted, ECONNABORTED},
+      {kErrorConnectionReset, ECONNRESET}, {kErrorNoBufferSpace, ENOBUFS},
+      {kErrorNotConnected, ENOTCONN},      {kErrorTimedOut, ETIMEDOUT},
+      {kErrorConnectionRefused, ECONNREFUSED}, {kErrorHostUnreachable, EHOSTUNREACH},
+  };
+  if (code == 0) return "";
+  for (const auto& [numero, erro] : kDoSistema)
+    if (numero == code) return rtl::DescricaoErroDoSistema(erro);
   switch (code) {
-    case 0: return "";
-    case kErrorInterrupted: return "Interrupted function call";
-    case kErrorAccessDenied: return "Permission denied";
-    case kErrorInvalidArgument: return "Invalid argument";
-    case kErrorTooManyOpenSockets: return "Too many open sockets";
-    case kErrorNotSocket: return "Socket operation on non-socket";
-    case kErrorAddressInUse: return "Address already in use";
-    case kErrorAddressNotAvailable: return "Cannot assign requested address";
-    case kErrorNetworkDown: return "Network is down";
-    case kErrorNetworkUnreachable: return "Network is unreachable";
-    case kErrorConnectionAborted: return "Connection aborted";
-    case kErrorConnectionReset: return "Connection reset by peer";
-    case kErrorNoBufferSpace: return "No buffer space available";
-    case kErrorNotConnected: return "Socket is not connected";
-    case kErrorTimedOut: return "Connection timed out";
-    case kErrorConnectionRefused: return "Connection refused";
-    case kErrorHostUnreachable: return "No route to host";
-    case kErrorSystemCallFailure: return "System call failure";
-    case kErrorHostNotFound: return "Host not found";
-    case kErrorTryAgain: return "Non-authoritative host not found";
-    case kErrorNoRecovery: return "Non-recoverable name server error";
-    case kErrorTlsUntrustedRoot: return "Server certificate issuer is not trusted";
-    case kErrorTlsChannel: return "Secure channel error";
-    case kErrorTlsServerCertificate: return "Server certificate is not valid";
-    default: return "Socket error " + std::to_string(code);
+    case kErrorSystemCallFailure: return "falha numa chamada do sistema";
+    case kErrorHostNotFound: return "servidor não encontrado";
+    case kErrorTryAgain: return "servidor não encontrado (tente de novo)";
+    case kErrorNoRecovery: return "falha no servidor de nomes";
+    case kErrorTlsUntrustedRoot: return "o emissor do certificado do servidor não é confiável";
+    case kErrorTlsChannel: return "falha na conexão segura";
+    case kErrorTlsServerCertificate: return "o certificado do servidor não é válido";
+    default: return "erro de conexão " + std::to_string(code);
   }
 }
 

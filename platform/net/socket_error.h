@@ -44,7 +44,7 @@ int SocketErrorFromResolver(int gai_error);
 // trusted gives kErrorTlsUntrustedRoot, any other fault kErrorTlsServerCertificate.
 int SocketErrorFromCertificateCheck(long x509_result);
 
-// A short English description of the number, empty for 0 ("Connection timed out" for 10060).
+// A short Portuguese description of the number, empty for 0 ("tempo de espera esgotado" for 10060).
 std::string SocketErrorDescription(int code);
 
 }  // namespace orvo::net

@@ -160,10 +160,10 @@ TEST(TcpSocket, ConnectionFailuresUseTheWindowsSocketNumbers) {
   TcpSocket s;
   EXPECT_FALSE(s.Connect("127.0.0.1", closed_port, 5000));
   EXPECT_EQ(s.LastError(), kErrorConnectionRefused);
-  EXPECT_EQ(s.LastErrorDesc(), "Connection refused");
+  EXPECT_EQ(s.LastErrorDesc(), "conexão recusada");
   EXPECT_FALSE(s.Connect(unknown_host, 80, 5000));
   EXPECT_EQ(s.LastError(), kErrorHostNotFound);
-  EXPECT_EQ(s.LastErrorDesc(), "Host not found");
+  EXPECT_EQ(s.LastErrorDesc(), "servidor não encontrado");
   EXPECT_FALSE(s.IsOpen());
 }
 
@@ -179,7 +179,7 @@ TEST(TcpSocket, ReceivingTimesOutKeepsPartialDataAndSeesThePeerLeave) {
   EXPECT_FALSE(s.WaitReadable(0) && s.RecvTerminated("|", 0) != "");
   EXPECT_EQ(s.RecvTerminated("|", 100), "");
   EXPECT_EQ(s.LastError(), kErrorTimedOut);
-  EXPECT_EQ(s.LastErrorDesc(), "Connection timed out");
+  EXPECT_EQ(s.LastErrorDesc(), "tempo de espera esgotado");
   send_rest = true;
   EXPECT_EQ(s.RecvTerminated("|", 5000), "parte final");
   EXPECT_EQ(s.RecvPacket(5000), "sobra");

@@ -1,4 +1,5 @@
 #include "platform/rtl/descargas_pendentes.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -147,7 +148,7 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   });
   std::string falha;
   auto falhou = [&falha](const std::string& caminho, int erro) {
-    if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + std::strerror(erro) + ")";
+    if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")";
   };
   std::vector<std::string> renomeadas;
   for (size_t i = 0; i < arquivos.size(); ++i) {

@@ -158,7 +158,7 @@ TEST(DescargasPendentes, AFailedFlushIsToldAndNothingStaysPending) {
   SaveFileBytesAtomically((dir / "sumiu" / "a.xml").string(), "a");
   fs::remove_all(dir / "sumiu");
   EXPECT_EQ(descargas.Descarregar(),
-            "Erro ao gravar: " + (dir / "sumiu").string() + " (No such file or directory)");
+            "Erro ao gravar: " + (dir / "sumiu").string() + " (arquivo ou pasta não encontrado)");
   EXPECT_EQ(descargas.Descarregar(), "");
 }
 

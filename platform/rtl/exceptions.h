@@ -40,13 +40,13 @@ class EListError : public std::runtime_error {
   }
 };
 
-// A file that cannot be opened for reading ("Cannot open file "name". reason").
+// A file that cannot be opened for reading ("Não foi possível abrir o arquivo "name": reason").
 class EFOpenError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A file that cannot be created or written ("Cannot create file "name". reason").
+// A file that cannot be created or written ("Não foi possível criar o arquivo "name": reason").
 class EFCreateError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -18,6 +18,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/descritor_io.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::rtl {
 namespace {
@@ -89,7 +90,7 @@ std::string Utf8WithReplacement(std::string_view bytes) {
 }
 
 [[noreturn]] void RaiseCreateError(const std::string& file_name, int error) {
-  throw EFCreateError("Cannot create file \"" + file_name + "\". " + std::strerror(error));
+  throw EFCreateError("Não foi possível criar o arquivo \"" + file_name + "\": " + orvo::rtl::DescricaoErroDoSistema(error));
 }
 
 }  // namespace
@@ -177,7 +178,7 @@ std::string LoadFileBytes(const std::string& file_name) {
     ::close(fd);
   }
   if (fd < 0 || error != 0)
-    throw EFOpenError("Cannot open file \"" + file_name + "\". " + std::strerror(error));
+    throw EFOpenError("Não foi possível abrir o arquivo \"" + file_name + "\": " + orvo::rtl::DescricaoErroDoSistema(error));
   return bytes;
 }
 

@@ -11,6 +11,7 @@
 
 #include "foundation/util_bytes.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::foundation::openssl_internal {
 
@@ -116,7 +117,7 @@ void check_file(const std::string& name) {
 
 std::string read_whole_file(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
-  if (!in) throw orvo::rtl::EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(errno));
+  if (!in) throw orvo::rtl::EFOpenError("Não foi possível abrir o arquivo \"" + name + "\": " + orvo::rtl::DescricaoErroDoSistema(errno));
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -30,7 +30,7 @@ LAYERS = {
     "platform/dynlib": [],
     "platform/rtl": [],
     "platform/openssl": [],
-    "platform/net": ["platform/openssl"],
+    "platform/net": ["platform/openssl", "platform/rtl"],
     "platform/barcode": ["platform/dynlib"],
     "platform/http": ["platform/net", "platform/dynlib"],
     "platform/certstore": ["platform/net", "platform/rtl"],

@@ -322,7 +322,7 @@ TEST(TOrvoHTTP, ClientCertificateAndServerCheck) {
   {
     Client c;  // the same request without a certificate is refused by the server
     std::string error = ErrorOf([&] { c.http.HTTPGet(server.Url(LoopbackPort::HttpsClientCert, "/seguro")); });
-    EXPECT_EQ(error.rfind("Erro HTTP: 0 \r\nSocket Error: 12157 Secure channel error\r\n", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Erro HTTP: 0 \r\nSocket Error: 12157 falha na conexão segura\r\n", 0), 0u) << error;
     EXPECT_EQ(c.http.HTTPSend().LastError, 12157);
   }
   {

@@ -140,7 +140,7 @@ TEST(TOrvoTCPServer, PortInUseRaisesAndStaysInactive) {
     FAIL() << "bound a port in use";
   } catch (const std::runtime_error& e) {
     std::string msg = e.what();
-    EXPECT_EQ(msg.rfind("Erro: 10048 - Address already in use", 0), 0u) << msg;
+    EXPECT_EQ(msg.rfind("Erro: 10048 - endereço já em uso", 0), 0u) << msg;
     std::string fim = "\r\nNão foi possível criar serviço na porta: " + server.Port();
     EXPECT_TRUE(msg.ends_with(fim)) << msg;
   }

@@ -342,9 +342,7 @@ std::string TOrvoBancoClass::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
     throw EOrvoBoleto("Campo livre do código de barras inválido para o título \"" + ATitulo.NumeroDocumento +
                       "\" (nosso número \"" + ATitulo.NossoNumero() + "\"): esperados 25 dígitos, obtido \"" +
                       campoLivre + "\"");
-  // The amount in cents: whole ten-thousandths, rounded half away from zero, never a float.
-  const int64_t escalado = ATitulo.ValorDocumento().Escalado();
-  const int64_t centavos = (escalado >= 0 ? escalado + 50 : escalado - 50) / 100;
+  const int64_t centavos = EmCentavos(ATitulo.ValorDocumento());
   const std::string codigo = foundation::InteiroComZeros(fpNumero, 3) + "9" +
                              CalcularFatorDataVencimento(ATitulo.Vencimento()) +
                              foundation::InteiroComZeros(centavos, 10) + campoLivre;

@@ -22,4 +22,9 @@ std::string Copiar(std::string_view texto, int pos, int n) {
 
 int64_t DiaCivil(rtl::TDateTime data) { return static_cast<int64_t>(std::floor(data)); }
 
+int64_t EmCentavos(rtl::Currency valor) {
+  const int64_t escalado = valor.Escalado();
+  return (escalado >= 0 ? escalado + 50 : escalado - 50) / 100;
+}
+
 }  // namespace orvo::boleto

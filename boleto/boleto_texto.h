@@ -1,11 +1,13 @@
 // boleto/boleto_texto.h — position reads in fixed-width bank texts (CNAB records, barcodes,
 // PIX payloads), 1-based like the record layouts and never failing on a short line; and the
-// whole-day count of a date, on which due dates, factors and schedules are counted.
+// whole-day count of a date, on which due dates, factors and schedules are counted; and an amount
+// in whole cents, as barcodes and PIX payloads carry it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::boleto {
@@ -18,5 +20,9 @@ std::string Copiar(std::string_view texto, int pos, int n);
 
 // The calendar day of a date-time: its whole days, the time of day dropped.
 int64_t DiaCivil(rtl::TDateTime data);
+
+// The amount in whole cents, from its exact ten-thousandths, rounded half away from zero (never
+// through a binary float).
+int64_t EmCentavos(rtl::Currency valor);
 
 }  // namespace orvo::boleto

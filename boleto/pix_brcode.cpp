@@ -1,6 +1,8 @@
 // boleto/pix_brcode.cpp — the PIX BR Code payload.
 #include "boleto/pix_brcode.h"
 
+#include "boleto/boleto_texto.h"
+
 #include <cstdio>
 
 #include "foundation/util_bytes.h"
@@ -273,8 +275,7 @@ std::string MensagemErroTxId(const std::string& ATxId, int AMaximo, int AMinimo)
 }
 
 std::string ValorPIXParaTexto(Currency AValor) {
-  const int64_t escalado = AValor.Escalado();
-  const int64_t centavos = (escalado >= 0 ? escalado + 50 : escalado - 50) / 100;
+  const int64_t centavos = EmCentavos(AValor);
   const int64_t absoluto = centavos < 0 ? -centavos : centavos;
   return (centavos < 0 ? "-" : "") + std::to_string(absoluto / 100) + "." + foundation::InteiroComZeros(absoluto % 100, 2);
 }

@@ -1,6 +1,8 @@
 // boleto/bancos/banco_brasil.cpp — Banco do Brasil: nosso número, check digit and barcode.
 #include "boleto/bancos/banco_brasil.h"
 
+#include "boleto/boleto_texto.h"
+
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "foundation/util_math.h"
@@ -110,8 +112,7 @@ std::string TOrvoBancoBrasil::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   std::string numero = FormatarNossoNumero(ATitulo);
   if (fpAOwner.TipoCobranca() == cobBancoDoBrasilAPI) numero.erase(0, 3);
   const int maximo = CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero());
-  const int64_t escalado = ATitulo.ValorDocumento().Escalado();
-  const int64_t centavos = (escalado >= 0 ? escalado + 50 : escalado - 50) / 100;
+  const int64_t centavos = EmCentavos(ATitulo.ValorDocumento());
   std::string codigo = "0019" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
                        foundation::InteiroComZeros(centavos, 10);
   if (carteira_livre(ATitulo.Carteira()) && l == 6 && maximo == 17) {

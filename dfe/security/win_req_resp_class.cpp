@@ -135,9 +135,8 @@ void TOrvoWinReqResp::VerificarAbortado() {
 
 std::string TOrvoWinReqResp::GetWinInetError(int32_t ErrorCode) {
   if (ErrorCode == 0) return "";
-  // The system's words for the code ("erro de conexão N" means it has none), else our own.
-  std::string texto = rtl::Trim(net::SocketErrorDescription(ErrorCode));
-  if (texto.rfind("erro de conexão ", 0) == 0) texto.clear();
+  // The system's words for the code, else our own.
+  std::string texto = rtl::Trim(net::SocketErrorKnownDescription(ErrorCode));
   if (texto.empty()) texto = texto_do_codigo(ErrorCode);
   return "Erro: " + std::to_string(ErrorCode) + " - " + texto;
 }

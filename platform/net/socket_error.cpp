@@ -65,7 +65,7 @@ int SocketErrorFromCertificateCheck(long x509_result) {
   }
 }
 
-std::string SocketErrorDescription(int code) {
+std::string SocketErrorKnownDescription(int code) {
   // The numbers that stand for a system error read as that error does everywhere else.
   constexpr std::pair<int, int> kDoSistema[] = {
       {kErrorInterrupted, EINTR},          {kErrorAccessDenied, EACCES},
@@ -88,8 +88,14 @@ std::string SocketErrorDescription(int code) {
     case kErrorTlsUntrustedRoot: return "o emissor do certificado do servidor não é confiável";
     case kErrorTlsChannel: return "falha na conexão segura";
     case kErrorTlsServerCertificate: return "o certificado do servidor não é válido";
-    default: return "erro de conexão " + std::to_string(code);
+    default: return "";
   }
+}
+
+std::string SocketErrorDescription(int code) {
+  if (code == 0) return "";
+  const std::string texto = SocketErrorKnownDescription(code);
+  return texto.empty() ? "erro de conexão " + std::to_string(code) : texto;
 }
 
 }  // namespace orvo::net

@@ -44,7 +44,10 @@ int SocketErrorFromResolver(int gai_error);
 // trusted gives kErrorTlsUntrustedRoot, any other fault kErrorTlsServerCertificate.
 int SocketErrorFromCertificateCheck(long x509_result);
 
-// A short Portuguese description of the number, empty for 0 ("tempo de espera esgotado" for 10060).
+// A short Portuguese description of the number, empty for 0 ("tempo de espera esgotado" for 10060);
+// a number it has no words for reads "erro de conexão <number>".
 std::string SocketErrorDescription(int code);
+// The same description, empty for a number it has no words for (a caller with words of its own).
+std::string SocketErrorKnownDescription(int code);
 
 }  // namespace orvo::net

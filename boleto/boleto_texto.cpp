@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
 namespace orvo::boleto {
 
 std::string Copiar(std::string_view texto, int pos, int n) {
@@ -20,11 +23,31 @@ std::string Copiar(std::string_view texto, int pos, int n) {
   return std::string(texto.substr(static_cast<std::size_t>(inicio - 1), static_cast<std::size_t>(quantos)));
 }
 
+int InteiroOuZero(std::string_view texto) {
+  int32_t valor = 0;
+  return rtl::TryStrToInt(rtl::Trim(texto), valor) ? valor : 0;
+}
+
 int64_t DiaCivil(rtl::TDateTime data) { return static_cast<int64_t>(std::floor(data)); }
 
 int64_t EmCentavos(rtl::Currency valor) {
   const int64_t escalado = valor.Escalado();
   return (escalado >= 0 ? escalado + 50 : escalado - 50) / 100;
+}
+
+int64_t EmCentavosPar(rtl::Currency valor) {
+  const int64_t escalado = valor.Escalado();
+  int64_t centavos = escalado / 100;
+  const int64_t resto = escalado % 100;
+  const int64_t sinal = escalado < 0 ? -1 : 1;
+  const int64_t meio = resto * sinal;  // 0..99
+  if (meio > 50 || (meio == 50 && centavos % 2 != 0)) centavos += sinal;
+  return centavos;
+}
+
+int64_t CentesimosArredondados(double valor) {
+  const double limpo = std::round(valor * 100 * 1e6) / 1e6;
+  return static_cast<int64_t>(std::nearbyint(limpo));
 }
 
 }  // namespace orvo::boleto

@@ -18,11 +18,22 @@ namespace orvo::boleto {
 // record line therefore gives a short field instead of an exception.
 std::string Copiar(std::string_view texto, int pos, int n);
 
+// The integer a trimmed text reads as; 0 when it reads as none.
+int InteiroOuZero(std::string_view texto);
+
 // The calendar day of a date-time: its whole days, the time of day dropped.
 int64_t DiaCivil(rtl::TDateTime data);
 
 // The amount in whole cents, from its exact ten-thousandths, rounded half away from zero (never
 // through a binary float).
 int64_t EmCentavos(rtl::Currency valor);
+
+// The amount in whole cents as the CNAB records carry it: from its exact ten-thousandths, a half
+// cent going to the even neighbour.
+int64_t EmCentavosPar(rtl::Currency valor);
+// A rate or amount kept as a float (fine percentage, interest) times 100, rounded to the nearest
+// integer with halves to the even neighbour; the binary noise of the product is cleared first, so
+// 0.015 counts as the half it is written as.
+int64_t CentesimosArredondados(double valor);
 
 }  // namespace orvo::boleto

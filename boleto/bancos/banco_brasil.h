@@ -1,7 +1,9 @@
 // boleto/bancos/banco_brasil.h — Banco do Brasil (bank 001): the nosso número by the length of the
 // convênio (4, 5, 6 or 7 characters, and the 17-digit free number of carteiras 16/18 and 17/18),
-// its check digit, the printed fields and the barcode. Its CNAB records are not written yet: it
-// writes and reads no CNAB file.
+// its check digit, the printed fields and the barcode; the CNAB 400 remittance (detail forms "1"
+// and "7", with the fine record "599" and the negativation record "508"), the CNAB 240 remittance
+// (segments P, Q, R and, for titles sent by e-mail, S), the readers of both return files and the
+// occurrence and reason tables.
 #pragma once
 #include <string>
 
@@ -9,20 +11,43 @@
 
 namespace orvo::boleto {
 
-class TOrvoBancoBrasil : public TOrvoBancoSemCnab {
+class TOrvoBancoBrasil : public TOrvoBancoClass {
  public:
   explicit TOrvoBancoBrasil(TOrvoBanco& AOwner);
   std::string CalcularDigitoVerificador(TOrvoTitulo& ATitulo) override;
   int CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string& NossoNumero = "",
                                    const std::string& Convenio = "") override;
+  std::string TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  TOrvoTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+  std::string TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  using TOrvoBancoClass::CodMotivoRejeicaoToDescricao;
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) override;
+  TOrvoTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
   std::string MontarCodigoBarras(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCarteira(TOrvoTitulo& ATitulo) override;
+  void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
+  std::string GerarRegistroHeader240(int NumeroRemessa) override;
+  void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
+  std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
+  std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
+  void LerRetorno400(rtl::TStringList& ARetorno) override;
+  void LerRetorno240(rtl::TStringList& ARetorno) override;
+
   // The whole nosso número as the bank prints and encodes it: convênio prefix and number.
   std::string FormatarNossoNumero(TOrvoTitulo& ATitulo);
+  // The nosso número of a CNAB 240 segment T, at the positions of the convênio's form.
+  std::string LerNossoNumeroSegmentoT(const std::string& Convenio, const std::string& Carteira,
+                                      const std::string& ALinha);
+  void LerRetorno400Convenio6(rtl::TStringList& ARetorno);
+  void LerRetorno400Convenio7(rtl::TStringList& ARetorno);
 
  protected:
+  // The barcode of a title whose whole nosso número is `numero` (without the API's "000").
+  std::string MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, const std::string& numero);
+
+  // Segments S written since the last CNAB 240 trailer.
   int fQtMsg = 0;
 };
 

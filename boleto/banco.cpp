@@ -1,6 +1,8 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
 #include "boleto/bancos/banco_brasil.h"
+#include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_pensebank.h"
 
 #include <mutex>
 
@@ -131,6 +133,18 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoDoBrasil || linha.valor == cobBancoDoBrasilAPI || linha.valor == cobBancoDoBrasilWS) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBrasil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobPenseBankAPI) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPenseBank>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoMercantil) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoMercantil>(owner);
         });
         continue;
       }

@@ -55,6 +55,16 @@ rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n) {
   return foundation::TextoParaDataHoraOuPadrao(data, n == 6 ? "DD/MM/YY" : "DD/MM/YYYY", 0);
 }
 
+void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo) {
+  ATitulo.ValorMoraJuros = ValorRetorno(ALinha, 18, 15).ToDouble();
+  ATitulo.ValorDesconto = ValorRetorno(ALinha, 33, 15);
+  ATitulo.ValorAbatimento = ValorRetorno(ALinha, 48, 15);
+  ATitulo.ValorIOF = ValorRetorno(ALinha, 63, 15);
+  ATitulo.ValorOutrasDespesas = ValorRetorno(ALinha, 108, 15);
+  ATitulo.ValorOutrosCreditos = ValorRetorno(ALinha, 123, 15);
+  if (const TDateTime data = DataRetorno(ALinha, 146, 8); data > 0) ATitulo.DataCredito = data;
+}
+
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
   int32_t valor = 0;
   return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;
@@ -267,17 +277,11 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
       continue;
     }
     if (!titulo) continue;
-    titulo->ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
-    titulo->ValorDesconto = ValorRetorno(linha, 33, 15);
-    titulo->ValorAbatimento = ValorRetorno(linha, 48, 15);
-    titulo->ValorIOF = ValorRetorno(linha, 63, 15);
+    LerValoresSegmentoU(linha, *titulo);
     titulo->ValorRecebido = ValorRetorno(linha, 78, 15);
-    titulo->ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
-    titulo->ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
     const std::string ocorrencia = DefineDataOcorrenciaSegmentoU(linha);
     if (ocorrencia != "00/00/0000")
       titulo->DataOcorrencia = foundation::TextoParaDataHoraOuPadrao(ocorrencia, "DD/MM/YYYY", 0);
-    if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) titulo->DataCredito = data;
     DefineCanalLiquidacaoRetorno240(linha, *titulo);
   }
 }

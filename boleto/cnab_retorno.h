@@ -13,6 +13,8 @@
 
 namespace orvo::boleto {
 
+class TOrvoTitulo;
+
 // The file must hold a header and something after it; every line the reader takes fields from
 // must have the layout's width. Both raise EOrvoBoleto naming the line (counted from 1).
 void ExigirLinhasRetorno(const rtl::TStringList& ARetorno);
@@ -22,6 +24,10 @@ void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largu
 rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n);
 // A date of 6 (ddmmyy) or 8 (ddmmyyyy) digits from `pos`; 0 when it is zero or does not read.
 rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n);
+// The amounts every CNAB 240 segment U carries at the same places (interest, discount, rebate,
+// IOF, other expenses, other credits) and the credit date; the paid and received amounts and the
+// occurrence date differ by bank.
+void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 

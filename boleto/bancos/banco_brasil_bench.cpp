@@ -78,7 +78,7 @@ void BM_RetornoBB400(benchmark::State& state) {
   std::string arquivo = header + "\r\n";
   for (int i = 0; i < kTitulos; ++i) {
     std::string linha = detalhe_base;
-    const std::string numero = std::to_string(1000000000 + i).substr(1);
+    const std::string numero = std::to_string(10000000000LL + i).substr(1);
     linha.replace(70, 10, numero);
     arquivo += linha + "\r\n";
   }

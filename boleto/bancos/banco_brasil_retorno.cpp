@@ -110,67 +110,42 @@ void cedente_400_bb(TOrvoBancoClass& banco, TOrvoBoleto& boleto, const std::stri
 
 }  // namespace
 
-void TOrvoBancoBrasil::LerRetorno400Convenio6(rtl::TStringList& ARetorno) {
+namespace {
+
+// Both CNAB 400 forms: a short convênio reads records "1" with the nosso número at 63-73 or 69-73
+// and one reason at 81-82; a 7-character one reads records "7" and "1", the number at 71-80, the
+// reason at 87-88 and the title's kind at 81 of a record "7".
+void ler_retorno_400_bb(TOrvoBancoBrasil& banco, TOrvoBoleto& boleto, rtl::TStringList& ARetorno, bool forma7) {
   ExigirLinhasRetorno(ARetorno);
-  TOrvoBoleto& boleto = Boleto();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 400);
-  exigir_banco_bb(boleto, Copiar(header, 77, 3), fpNumero, fpNome, false);
-  const TamanhoNossoNumeroDuranteLeitura tamanho(fpAOwner, 11);
-  cedente_400_bb(*this, boleto, header, 41, 6);
-
-  boleto.ListadeBoletos().Clear();
-  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
-    const std::string& linha = ARetorno[i];
-    if (Copiar(linha, 1, 1) != "1") continue;
-    ExigirLarguraLinha(linha, i, 400);
-    TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
-    titulo.SeuNumero = Copiar(linha, 38, 25);
-    const int ocorrencia = inteiro_exigido_bb(linha, i, 109, 2, "código de ocorrência");
-    titulo.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
-    campos_comuns_400_bb(titulo, linha);
-    if (eh_liquidacao_bb(ocorrencia)) {
-      titulo.CodigoLiquidacao = std::to_string(ocorrencia);
-      titulo.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(titulo.OcorrenciaOriginal().Tipo);
-    }
-    if ((ocorrencia >= 2 && ocorrencia <= 10) || ocorrencia >= 85) {
-      const int motivo = inteiro_exigido_bb(linha, i, 81, 2, "motivo");
-      titulo.MotivoRejeicaoComando().Add(Copiar(linha, 81, 2));
-      titulo.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal().Tipo, motivo));
-    }
-    titulo.SetNossoNumero(CalcularTamMaximoNossoNumero(titulo.Carteira(), "") == 11 ? Copiar(linha, 63, 11)
-                                                                                     : Copiar(linha, 69, 5));
-  }
-}
-
-void TOrvoBancoBrasil::LerRetorno400Convenio7(rtl::TStringList& ARetorno) {
-  ExigirLinhasRetorno(ARetorno);
-  TOrvoBoleto& boleto = Boleto();
-  const std::string& header = ARetorno[0];
-  ExigirLarguraLinha(header, 0, 400);
-  exigir_banco_bb(boleto, Copiar(header, 77, 3), fpNumero, fpNome, false);
-  const TamanhoNossoNumeroDuranteLeitura tamanho(fpAOwner, 20);
-  cedente_400_bb(*this, boleto, header, 150, 7);
+  exigir_banco_bb(boleto, Copiar(header, 77, 3), banco.Numero(), banco.Nome(), false);
+  const TamanhoNossoNumeroDuranteLeitura tamanho(banco.OrvoBanco(), forma7 ? 20 : 11);
+  cedente_400_bb(banco, boleto, header, forma7 ? 150 : 41, forma7 ? 7 : 6);
 
   boleto.ListadeBoletos().Clear();
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {
     const std::string& linha = ARetorno[i];
     const std::string tipo = Copiar(linha, 1, 1);
-    if (tipo != "7" && tipo != "1") continue;
+    if (tipo != "1" && !(forma7 && tipo == "7")) continue;
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
-    titulo.SeuNumero = Copiar(linha, 39, 25);
+    titulo.SeuNumero = forma7 ? Copiar(linha, 39, 25) : Copiar(linha, 38, 25);
     const int ocorrencia = inteiro_exigido_bb(linha, i, 109, 2, "código de ocorrência");
-    titulo.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
+    const TOrvoTipoOcorrencia tipo_ocorrencia = banco.CodOcorrenciaToTipo(ocorrencia);
+    titulo.OcorrenciaOriginal().Tipo = tipo_ocorrencia;
     campos_comuns_400_bb(titulo, linha);
     if (eh_liquidacao_bb(ocorrencia)) {
-      titulo.CodigoLiquidacao = Copiar(linha, 109, 2);
-      titulo.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(titulo.OcorrenciaOriginal().Tipo);
+      titulo.CodigoLiquidacao = forma7 ? Copiar(linha, 109, 2) : std::to_string(ocorrencia);
+      titulo.CodigoLiquidacaoDescricao = banco.TipoOcorrenciaToDescricao(tipo_ocorrencia);
     }
-    if ((ocorrencia >= 2 && ocorrencia <= 10) || ocorrencia == 85 || ocorrencia == 86) {
-      titulo.MotivoRejeicaoComando().Add(Copiar(linha, 87, 2));
-      titulo.DescricaoMotivoRejeicaoComando().Add(
-          CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal().Tipo, InteiroRetorno(linha, 87, 2, 0)));
+    const bool com_motivo = (ocorrencia >= 2 && ocorrencia <= 10) ||
+                            (forma7 ? ocorrencia == 85 || ocorrencia == 86 : ocorrencia >= 85);
+    if (com_motivo) {
+      const int pos = forma7 ? 87 : 81;
+      const int motivo = forma7 ? InteiroRetorno(linha, pos, 2, 0) : inteiro_exigido_bb(linha, i, pos, 2, "motivo");
+      titulo.MotivoRejeicaoComando().Add(Copiar(linha, pos, 2));
+      titulo.DescricaoMotivoRejeicaoComando().Add(banco.CodMotivoRejeicaoToDescricao(tipo_ocorrencia, motivo));
     }
     if (tipo == "7") {
       const std::string carac = Copiar(linha, 81, 1);
@@ -180,8 +155,22 @@ void TOrvoBancoBrasil::LerRetorno400Convenio7(rtl::TStringList& ARetorno) {
                            : carac == "8" ? tcVendor
                                           : tcSimples;
     }
-    titulo.SetNossoNumero(Copiar(linha, 71, 10));
+    if (forma7)
+      titulo.SetNossoNumero(Copiar(linha, 71, 10));
+    else
+      titulo.SetNossoNumero(banco.CalcularTamMaximoNossoNumero(titulo.Carteira(), "") == 11 ? Copiar(linha, 63, 11)
+                                                                                           : Copiar(linha, 69, 5));
   }
+}
+
+}  // namespace
+
+void TOrvoBancoBrasil::LerRetorno400Convenio6(rtl::TStringList& ARetorno) {
+  ler_retorno_400_bb(*this, Boleto(), ARetorno, false);
+}
+
+void TOrvoBancoBrasil::LerRetorno400Convenio7(rtl::TStringList& ARetorno) {
+  ler_retorno_400_bb(*this, Boleto(), ARetorno, true);
 }
 
 std::string TOrvoBancoBrasil::LerNossoNumeroSegmentoT(const std::string& Convenio, const std::string&,
@@ -250,16 +239,10 @@ void TOrvoBancoBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
     } else if (segmento == "U" && titulo) {
       ExigirLarguraLinha(linha, i, 240);
       titulo->CodigoLiquidacao = Copiar(linha, 16, 2);
-      titulo->ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
-      titulo->ValorDesconto = ValorRetorno(linha, 33, 15);
-      titulo->ValorAbatimento = ValorRetorno(linha, 48, 15);
-      titulo->ValorIOF = ValorRetorno(linha, 63, 15);
+      LerValoresSegmentoU(linha, *titulo);
       titulo->ValorPago = ValorRetorno(linha, 78, 15);
       titulo->ValorRecebido = ValorRetorno(linha, 93, 15);
-      titulo->ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
-      titulo->ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
       if (const TDateTime data = DataRetorno(linha, 138, 8); data > 0) titulo->DataOcorrencia = data;
-      if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) titulo->DataCredito = data;
     }
   }
 }

@@ -11,13 +11,8 @@
 namespace orvo::boleto {
 
 TOrvoBancoPenseBank::TOrvoBancoPenseBank(TOrvoBanco& AOwner) : TOrvoBancoBrasil(AOwner) {
-  fpDigito = 9;
+  // Number, digit and widths are Banco do Brasil's.
   fpNome = "Pense Bank";
-  fpNumero = 1;
-  fpTamanhoMaximoNossoNum = 0;
-  fpTamanhoConta = 12;
-  fpTamanhoAgencia = 4;
-  fpTamanhoCarteira = 2;
   fpCodigosMoraAceitos = "0123";
 }
 

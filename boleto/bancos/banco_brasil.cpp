@@ -512,6 +512,9 @@ std::string segmento(std::vector<TCampoCnab> campos, std::initializer_list<TCamp
 }  // namespace
 
 std::string TOrvoBancoBrasil::GerarRegistroHeader240(int NumeroRemessa) {
+  // A new file counts its own segments S: a remittance abandoned before its trailer must not
+  // shift the numbers and totals of the next one.
+  fQtMsg = 0;
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const int versao = versao_arquivo_240(fpLayoutVersaoArquivo);
@@ -608,7 +611,7 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
     dias_baixa = dias_apos_vencimento(ATitulo, std::max(ATitulo.DataBaixa, ATitulo.DataLimitePagto), 3, "000");
 
   // The segments are numbered on through the batch: three per title, four with e-mail.
-  const int sequencia = boleto.ListadeBoletos().IndexOf(&ATitulo) * 3 + fQtMsg + 1;
+  const int sequencia = std::max(boleto.ListadeBoletos().IndexOf(&ATitulo), 0) * 3 + fQtMsg + 1;
   const bool juros = ATitulo.ValorMoraJuros > 0;
   const std::string p = segmento(
       inicio_segmento(sequencia, "P", ocorrencia),

@@ -88,6 +88,17 @@ TEST_F(BancoDoBrasil240, SegmentsAreNumberedOnThroughTheBatchAndEmailAddsSegment
   boleto.ListadeBoletos().GetObject(2)->CarteiraEnvio = tceCedente;
   const std::vector<std::string> outro = Gerar();
   EXPECT_EQ(Pos(outro[outro.size() - 2], 18, 6), "000014");
+
+  // a file abandoned after a segment S (the last title has no carteira) leaves nothing behind
+  boleto.ListadeBoletos().GetObject(2)->CarteiraEnvio = tceBancoEmail;
+  boleto.ListadeBoletos().GetObject(3)->SetCarteira("");
+  std::string bytes;
+  EXPECT_THROW(boleto.GerarRemessaStream(8, bytes), foundation::EOrvoException);
+  boleto.ListadeBoletos().GetObject(2)->CarteiraEnvio = tceCedente;
+  boleto.ListadeBoletos().GetObject(3)->SetCarteira("17");
+  const std::vector<std::string> depois = Gerar();
+  EXPECT_EQ(Pos(depois[11], 9, 6), "00010P");
+  EXPECT_EQ(Pos(depois[depois.size() - 2], 18, 6), "000014");
 }
 
 TEST_F(BancoDoBrasil240, LayoutVersionsAndHomologation) {

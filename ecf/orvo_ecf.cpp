@@ -900,6 +900,47 @@ void TOrvoECF::ReducaoZ(TDateTime DataHora) {
   FECF->ReducaoZ(DataHora);
 }
 
+// ---- The auxiliary ciphered file and the grand-total check ----
+
+void TOrvoECF::SetAAC(IArquivoAuxiliarECF* AValue) {
+  auto trava = Travar();
+  if (AValue == FAAC) return;
+  if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.AAC com o componente ativo");
+  FAAC = AValue;
+}
+
+void TOrvoECF::RecarregarAAC() {
+  if (FAAC) FAAC->VerificaReCarregarArquivo();
+}
+
+std::string TOrvoECF::NumSerieDoCache() {
+  if (FNumSerieCache.empty()) FNumSerieCache = NumSerie();
+  return FNumSerieCache;
+}
+
+void TOrvoECF::DoVerificaValorGT() {
+  auto trava = Travar();
+  if (!FAAC) return;
+  const std::string serie = NumSerieDoCache();
+  const int resultado = VerificarApenasNumeroSerieNoAAC ? FAAC->AchaIndiceECF(serie)
+                                                        : FAAC->VerificarGTECF(serie, GrandeTotal());
+  if (resultado == -1)
+    throw EOrvoAAC_NumSerieNaoEncontrado(
+        rtl::Format("ECF de Número de série %s não encontrado no Arquivo Auxiliar Criptografado.", {serie}));
+  if (resultado == -2) throw EOrvoAAC_ValorGTInvalido("Divergência no Valor do Grande Total.");
+}
+
+void TOrvoECF::DoAtualizarValorGT() {
+  auto trava = Travar();
+  if (!FAAC || VerificarApenasNumeroSerieNoAAC) return;
+  try {
+    const std::string serie = NumSerieDoCache();
+    FAAC->AtualizarValorGT(serie, GrandeTotal());
+  } catch (const EOrvoECFSemPapel&) {
+    // A printer out of paper does not fail the operation it already carried out.
+  }
+}
+
 // ---- Fiscal coupon ----
 
 namespace {
@@ -920,12 +961,19 @@ std::string SemQuebras(const std::string& texto) {
   r.erase(std::remove_if(r.begin(), r.end(), [](char c) { return c == '\r' || c == '\n'; }), r.end());
   return r;
 }
+template <class Evento, class... Args>
+void Disparar(const Evento& evento, Args&&... args) {
+  if (evento) evento(std::forward<Args>(args)...);
+}
 }  // namespace
 
 void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco,
                          bool ModoPreVenda) {
   auto trava = Travar();
   SetComandoLOG("AbreCupom( " + CPF_CNPJ + ", " + Nome + ", " + Endereco + " )");
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
+  Disparar(OnAntesAbreCupom, CPF_CNPJ, Nome, Endereco);
   if (!rtl::Trim(CPF_CNPJ).empty()) IdentificaConsumidor(CPF_CNPJ, Nome, Endereco);
   if (FIdentificarOperador) {
     try {
@@ -935,7 +983,29 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
     }
   }
   FECF->ModoPreVenda = ModoPreVenda;
-  FECF->AbreCupom();
+  ChamarDriver(OnErrorAbreCupom, [&] { FECF->AbreCupom(); });
+  Disparar(OnDepoisAbreCupom, CPF_CNPJ, Nome, Endereco);
+}
+
+void TOrvoECF::AbreBilhetePassagem(const std::string& Origem, const std::string& Destino, const std::string& Linha,
+                                   const std::string& Agencia, TDateTime DataHora, const std::string& Poltrona,
+                                   const std::string& Plataforma, devices::TOrvoECFTipoBilhete Tipo,
+                                   const std::string& UFDestino, const std::string& PassageiroRG,
+                                   const std::string& PassageiroNome, const std::string& PassageiroEnd) {
+  auto trava = Travar();
+  SetComandoLOG("AbreBilhetePassagem( " + Origem + ", " + Destino + ", " + Linha + ", " + Agencia + ", " +
+                rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHora, rtl::BrazilianFormatSettings()) + ", " +
+                Poltrona + ", " + Plataforma + ", " + std::to_string(static_cast<int>(Tipo)) + ", " + UFDestino +
+                ", " + PassageiroRG + ", " + PassageiroNome + ", " + PassageiroEnd + " )");
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
+  Disparar(OnAntesAbreBilhetePassagem, Origem, Destino, Linha, Agencia, DataHora, Poltrona, Plataforma, Tipo,
+           UFDestino, PassageiroRG, PassageiroNome, PassageiroEnd);
+  ChamarDriver(OnErrorAbreCupom, [&] {
+    FECF->AbreBilhetePassagem(Origem, Destino, Linha, Agencia, DataHora, Poltrona, Plataforma, Tipo, UFDestino,
+                              PassageiroRG, PassageiroNome, PassageiroEnd);
+  });
+  Disparar(OnDepoisAbreCupom, PassageiroRG, PassageiroNome, PassageiroEnd);
 }
 
 void TOrvoECF::IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome,
@@ -974,35 +1044,82 @@ double TOrvoECF::CalculaTotalItem(double AValorUnitario, double AQtd, int32_t AD
   return static_cast<double>(foundation::TruncarCorrigido(total * fator)) / fator;
 }
 
+std::string TOrvoECF::PrepararVendeItem(const std::string& Codigo, const std::string& Descricao,
+                                        std::string& AliquotaICMS, double& Qtd, double& ValorUnitario,
+                                        double ValorDescontoAcrescimo, std::string& Unidade,
+                                        std::string& TipoDescontoAcrescimo, std::string& DescontoAcrescimo,
+                                        int32_t CodDepartamento) {
+  AliquotaICMS = Maiusculas(AliquotaICMS);
+  DescontoAcrescimo = Maiusculas(DescontoAcrescimo);
+  if (DescontoAcrescimo.empty()) DescontoAcrescimo = "D";
+  if (TipoDescontoAcrescimo.empty()) TipoDescontoAcrescimo = "%";
+  if (rtl::Trim(Unidade).empty()) Unidade = "UN";
+  Qtd = ArredondarCasas(Qtd, DecimaisQtd());
+  ValorUnitario = ArredondarCasas(ValorUnitario, DecimaisPreco());
+  SetComandoLOG("VendeItem( " + Codigo + " , " + Descricao + " , " + AliquotaICMS + " , " + TextoLog(Qtd) + " , " +
+                TextoLog(ValorUnitario) + " , " + TextoLog(ValorDescontoAcrescimo) + " , " + Unidade + " , " +
+                TipoDescontoAcrescimo + " , " + DescontoAcrescimo + " , " + std::to_string(CodDepartamento) + " )");
+  RecarregarAAC();
+  // Refused before anything reaches the printer.
+  if (Qtd <= 0) throw EOrvoECFCMDInvalido("Quantidade deve ser superior a 0.");
+  if (ValorUnitario <= 0) throw EOrvoECFCMDInvalido("Valor Unitario deve ser superior a 0.");
+  if (ValorDescontoAcrescimo < 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
+  if (AliquotaICMS.empty()) throw EOrvoECFCMDInvalido("Aliquota de ICMS não pode ser vazia.");
+  if (DescontoAcrescimo[0] != 'A' && DescontoAcrescimo[0] != 'D')
+    throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
+  if (TipoDescontoAcrescimo[0] != '%' && TipoDescontoAcrescimo[0] != '$')
+    throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
+  std::string aliquotaImpressora = AliquotaICMS;
+  FECF->AchaICMSAliquota(aliquotaImpressora);
+  if (ArredondaPorQtd() && !FECF->Arredonda()) ArredondarPorQtd(Qtd, ValorUnitario, -2);
+  Disparar(OnAntesVendeItem, Codigo, Descricao, aliquotaImpressora, Qtd, ValorUnitario, ValorDescontoAcrescimo,
+           Unidade, TipoDescontoAcrescimo, DescontoAcrescimo);
+  return aliquotaImpressora;
+}
+
+void TOrvoECF::ConcluirVendeItem(const std::string& Codigo, const std::string& Descricao,
+                                 const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
+                                 double ValorDescontoAcrescimo, const std::string& Unidade,
+                                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo) {
+  DoAtualizarValorGT();
+  Disparar(OnDepoisVendeItem, Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+           TipoDescontoAcrescimo, DescontoAcrescimo);
+}
+
 void TOrvoECF::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
                          double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
                          const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                          int32_t CodDepartamento) {
   auto trava = Travar();
-  std::string aliquota = Maiusculas(AliquotaICMS);
-  std::string descAcres = Maiusculas(DescontoAcrescimo);
-  if (descAcres.empty()) descAcres = "D";
-  const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
-  const std::string unidade = rtl::Trim(Unidade).empty() ? "UN" : Unidade;
-  Qtd = ArredondarCasas(Qtd, DecimaisQtd());
-  ValorUnitario = ArredondarCasas(ValorUnitario, DecimaisPreco());
-  SetComandoLOG("VendeItem( " + Codigo + " , " + Descricao + " , " + aliquota + " , " + TextoLog(Qtd) + " , " +
-                TextoLog(ValorUnitario) + " , " + TextoLog(ValorDescontoAcrescimo) + " , " + unidade + " , " + tipo +
-                " , " + descAcres + " , " + std::to_string(CodDepartamento) + " )");
-  // Refused before anything reaches the printer.
-  if (Qtd <= 0) throw EOrvoECFCMDInvalido("Quantidade deve ser superior a 0.");
-  if (ValorUnitario <= 0) throw EOrvoECFCMDInvalido("Valor Unitario deve ser superior a 0.");
-  if (ValorDescontoAcrescimo < 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
-  if (aliquota.empty()) throw EOrvoECFCMDInvalido("Aliquota de ICMS não pode ser vazia.");
-  if (descAcres[0] != 'A' && descAcres[0] != 'D')
-    throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
-  if (tipo[0] != '%' && tipo[0] != '$')
-    throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
-  std::string aliquotaImpressora = aliquota;
-  FECF->AchaICMSAliquota(aliquotaImpressora);
-  if (ArredondaPorQtd() && !FECF->Arredonda()) ArredondarPorQtd(Qtd, ValorUnitario, -2);
-  FECF->VendeItem(Codigo, FECF->CodificarPaginaDeCodigoECF(Descricao), aliquotaImpressora, Qtd, ValorUnitario,
-                  ValorDescontoAcrescimo, unidade, tipo, descAcres, CodDepartamento);
+  std::string aliquota = AliquotaICMS, unidade = Unidade, tipo = TipoDescontoAcrescimo, descAcres = DescontoAcrescimo;
+  const std::string aliquotaImpressora = PrepararVendeItem(Codigo, Descricao, aliquota, Qtd, ValorUnitario,
+                                                           ValorDescontoAcrescimo, unidade, tipo, descAcres,
+                                                           CodDepartamento);
+  ChamarDriver(OnErrorVendeItem, [&] {
+    FECF->VendeItem(Codigo, FECF->CodificarPaginaDeCodigoECF(Descricao), aliquotaImpressora, Qtd, ValorUnitario,
+                    ValorDescontoAcrescimo, unidade, tipo, descAcres, CodDepartamento);
+  });
+  ConcluirVendeItem(Codigo, Descricao, aliquota, Qtd, ValorUnitario, ValorDescontoAcrescimo, unidade, tipo, descAcres);
+}
+
+void TOrvoECF::VendeItemEx(TOrvoECFVendeItemEx Item) {
+  auto trava = Travar();
+  const std::string aliquota_chamador = Item.AliquotaICMS;
+  std::string aliquota = aliquota_chamador;
+  const std::string aliquotaImpressora =
+      PrepararVendeItem(Item.Codigo, Item.Descricao, aliquota, Item.Qtd, Item.ValorUnitario,
+                        Item.ValorDescontoAcrescimo, Item.Unidade, Item.TipoDescontoAcrescimo, Item.DescontoAcrescimo,
+                        Item.CodDepartamento);
+  if (Item.CasasDecimaisQtde == 0) Item.CasasDecimaisQtde = DecimaisQtd();
+  if (Item.CasasDecimaisValor == 0) Item.CasasDecimaisValor = DecimaisPreco();
+  if (Item.ArredondaTrunca != 'A' && Item.ArredondaTrunca != 'T') Item.ArredondaTrunca = Arredonda() ? 'A' : 'T';
+  const std::string descricao = Item.Descricao;
+  TOrvoECFVendeItemEx paraImpressora = Item;
+  paraImpressora.Descricao = FECF->CodificarPaginaDeCodigoECF(descricao);
+  paraImpressora.AliquotaICMS = aliquotaImpressora;
+  ChamarDriver(OnErrorVendeItem, [&] { FECF->VendeItemEx(paraImpressora); });
+  ConcluirVendeItem(Item.Codigo, descricao, aliquota, Item.Qtd, Item.ValorUnitario, Item.ValorDescontoAcrescimo,
+                    Item.Unidade, Item.TipoDescontoAcrescimo, Item.DescontoAcrescimo);
 }
 
 void TOrvoECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
@@ -1013,23 +1130,36 @@ void TOrvoECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, cons
   const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
   SetComandoLOG("DescontoAcrescimoItemAnterior( " + TextoLog(ValorDescontoAcrescimo) + " , " + descAcres + " , " +
                 tipo + " , " + std::to_string(NumItem) + " )");
+  RecarregarAAC();
   if (ValorDescontoAcrescimo <= 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
   if (descAcres[0] != 'A' && descAcres[0] != 'D')
     throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
   if (tipo[0] != '%' && tipo[0] != '$')
     throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
   FECF->DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, descAcres, tipo, NumItem);
+  if (descAcres != "D") DoAtualizarValorGT();
 }
 
 void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
   auto trava = Travar();
   SetComandoLOG("CancelaItemVendido( " + std::to_string(NumItem) + " )");
-  FECF->CancelaItemVendido(NumItem);
+  RecarregarAAC();
+  Disparar(OnAntesCancelaItemVendido, NumItem);
+  ChamarDriver(OnErrorCancelaItemVendido, [&] { FECF->CancelaItemVendido(NumItem); });
+  Disparar(OnDepoisCancelaItemVendido, NumItem);
+}
+
+void TOrvoECF::CancelaItemVendidoParcial(int32_t NumItem, double Quantidade) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaItemVendidoParcial");
+  RecarregarAAC();
+  FECF->CancelaItemVendidoParcial(NumItem, Quantidade);
 }
 
 void TOrvoECF::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto) {
   auto trava = Travar();
   SetComandoLOG("CancelaDescontoAcrescimoItem");
+  RecarregarAAC();
   FECF->CancelaDescontoAcrescimoItem(NumItem, TipoAcrescimoDesconto);
 }
 
@@ -1038,9 +1168,25 @@ void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& Men
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
   FMensagemRodape = QuebrasRodape(MensagemRodape);
   SetComandoLOG("SubtotalizaCupom( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
+  RecarregarAAC();
   FECF->ModoPreVenda = false;
-  FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape);
+  Disparar(OnAntesSubtotalizaCupom, DescontoAcrescimo, MensagemRodape);
+  ChamarDriver(OnErrorSubtotalizaCupom, [&] { FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape); });
+  if (DescontoAcrescimo > 0) DoAtualizarValorGT();
+  Disparar(OnDepoisSubtotalizaCupom, DescontoAcrescimo, FMensagemRodape);
 }
+
+namespace {
+// The payment method of a code, refused when unknown or when it cannot take the linked receipt
+// asked for.
+TOrvoECFFormaPagamento& FormaDoPagamento(TOrvoECFClass& ecf, const std::string& codigo, bool vinculado) {
+  TOrvoECFFormaPagamento* forma = ecf.AchaFPGIndice(codigo);
+  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
+  if (vinculado && !forma->PermiteVinculado)
+    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
+  return *forma;
+}
+}  // namespace
 
 void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                bool ImprimeVinculado, int32_t CodMeioPagamento) {
@@ -1050,11 +1196,24 @@ void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("EfetuaPagamento( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
                 (ImprimeVinculado ? "-1" : "0") + ", " + std::to_string(CodMeioPagamento) + " )");
-  TOrvoECFFormaPagamento* forma = FECF->AchaFPGIndice(codigo);
-  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
-  if (ImprimeVinculado && !forma->PermiteVinculado)
-    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
-  FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento);
+  RecarregarAAC();
+  FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
+  Disparar(OnAntesEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
+  ChamarDriver(OnErrorEfetuaPagamento,
+               [&] { FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento); });
+  Disparar(OnDepoisEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
+}
+
+void TOrvoECF::EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                                double Valor, const std::string& Observacao) {
+  auto trava = Travar();
+  const std::string estornar = rtl::Trim(CodFormaPagtoEstornar);
+  const std::string observacao = SemQuebras(Observacao);
+  Valor = ArredondarCentavos(Valor);
+  SetComandoLOG("EstornaPagamento( " + estornar + ", " + CodFormaPagtoEfetivar + ", " + TextoLog(Valor) + " , " +
+                observacao + " )");
+  RecarregarAAC();
+  FECF->EstornaPagamento(estornar, CodFormaPagtoEfetivar, Valor, observacao);
 }
 
 std::string TOrvoECF::ComporRodape(const std::string& Observacao) {
@@ -1074,7 +1233,10 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   auto trava = Travar();
   const std::string texto = ComporRodape(Observacao);
   SetComandoLOG("FechaCupom( " + texto + " )");
-  FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP);
+  RecarregarAAC();
+  Disparar(OnAntesFechaCupom, texto, IndiceBMP);
+  ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
+  Disparar(OnDepoisFechaCupom, texto, IndiceBMP);
   LimparCupom();
 }
 
@@ -1087,8 +1249,12 @@ void TOrvoECF::LimparCupom() {
 void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
-  FECF->CancelaCupom(NumCOOCancelar);
+  RecarregarAAC();
+  Disparar(OnAntesCancelaCupom);
+  ChamarDriver(OnErrorCancelaCupom, [&] { FECF->CancelaCupom(NumCOOCancelar); });
+  DoAtualizarValorGT();
   LimparCupom();
+  Disparar(OnDepoisCancelaCupom);
 }
 
 // ---- Non-fiscal receipts and cash movements ----
@@ -1096,8 +1262,12 @@ void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
 void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) {
   auto trava = Travar();
   SetComandoLOG("AbreNaoFiscal( " + CPF_CNPJ + "," + Nome + "," + Endereco + " )");
-  FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco);
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
+  Disparar(OnAntesAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
+  ChamarDriver(OnErrorAbreNaoFiscal, [&] { FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco); });
   // The record file link is empty until record files are kept: nothing registered here.
+  Disparar(OnDepoisAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
 }
 
 void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
@@ -1108,12 +1278,15 @@ void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, co
   SetComandoLOG("RegistraItemNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + obs + " )");
   if (!FECF->AchaCNFIndice(codigo)) throw EOrvoECFErro(rtl::Format("Comprovante não fiscal: %s inválido", {codigo}));
   FECF->RegistraItemNaoFiscal(codigo, Valor, obs);
+  DoAtualizarValorGT();
 }
 
 void TOrvoECF::CancelaItemNaoFiscal(int32_t AItem) {
   auto trava = Travar();
   SetComandoLOG("CancelaItemNaoFiscal");
-  FECF->CancelaItemNaoFiscal(AItem);
+  Disparar(OnAntesCancelaItemNaoFiscal, AItem);
+  ChamarDriver(OnErrorCancelaItemNaoFiscal, [&] { FECF->CancelaItemNaoFiscal(AItem); });
+  Disparar(OnDepoisCancelaItemNaoFiscal, AItem);
 }
 
 void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string& MensagemRodape) {
@@ -1121,7 +1294,10 @@ void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string&
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
   FMensagemRodape = QuebrasRodape(MensagemRodape);
   SetComandoLOG("SubtotalizaNaoFiscal( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
-  FECF->SubtotalizaNaoFiscal(DescontoAcrescimo, FMensagemRodape);
+  Disparar(OnAntesSubtotalizaNaoFiscal, DescontoAcrescimo, MensagemRodape);
+  ChamarDriver(OnErrorSubtotalizaNaoFiscal, [&] { FECF->SubtotalizaNaoFiscal(DescontoAcrescimo, FMensagemRodape); });
+  if (DescontoAcrescimo > 0) DoAtualizarValorGT();
+  Disparar(OnDepoisSubtotalizaNaoFiscal, DescontoAcrescimo, MensagemRodape);
 }
 
 void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
@@ -1132,25 +1308,30 @@ void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("EfetuaPagamentoNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
                 (ImprimeVinculado ? "-1" : "0") + " )");
-  TOrvoECFFormaPagamento* forma = FECF->AchaFPGIndice(codigo);
-  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
-  if (ImprimeVinculado && !forma->PermiteVinculado)
-    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
-  FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado);
+  FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
+  Disparar(OnAntesEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
+  ChamarDriver(OnErrorEfetuaPagamentoNaoFiscal,
+               [&] { FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado); });
+  Disparar(OnDepoisEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
 }
 
 void TOrvoECF::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) {
   auto trava = Travar();
   const std::string texto = QuebrasRodape(rtl::TrimRight(Observacao.empty() ? FMensagemRodape : Observacao));
   SetComandoLOG("FechaNaoFiscal( " + texto + " )");
-  FECF->FechaNaoFiscal(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP);
+  Disparar(OnAntesFechaNaoFiscal, texto, IndiceBMP);
+  ChamarDriver(OnErrorFechaNaoFiscal,
+               [&] { FECF->FechaNaoFiscal(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
   LimparCupom();
+  Disparar(OnDepoisFechaNaoFiscal, texto, IndiceBMP);
 }
 
 void TOrvoECF::CancelaNaoFiscal() {
   auto trava = Travar();
   SetComandoLOG("CancelaNaoFiscal");
-  FECF->CancelaNaoFiscal();
+  Disparar(OnAntesCancelaNaoFiscal);
+  ChamarDriver(OnErrorCancelaNaoFiscal, [&] { FECF->CancelaNaoFiscal(); });
+  Disparar(OnDepoisCancelaNaoFiscal);
 }
 
 void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
@@ -1162,6 +1343,8 @@ void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const 
   const std::string codigo = rtl::Trim(CodCNF), forma = rtl::Trim(CodFormaPagto), obs = rtl::TrimRight(Obs);
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("NaoFiscalCompleto(" + codigo + " , " + TextoLog(Valor) + " , " + forma + " , " + obs + " )");
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
   FECF->NaoFiscalCompleto(codigo, Valor, forma, obs, IndiceBMP);
 }
 
@@ -1184,16 +1367,26 @@ void TOrvoECF::MovimentoDeCaixa(bool sangria, double Valor, const std::string& O
   const std::string fpg = DescricaoFPG.empty() ? "DINHEIRO" : DescricaoFPG;
   SetComandoLOG(std::string(sangria ? "Sangria( " : "Suprimento( ") + TextoLog(Valor) + ", " + obs + ", " + cnf + ", " +
                 fpg + " )");
-  if (sangria)
-    FECF->Sangria(Valor, obs, cnf, fpg, IndiceBMP);
-  else
-    FECF->Suprimento(Valor, obs, cnf, fpg, IndiceBMP);
+  RecarregarAAC();
+  Disparar(sangria ? OnAntesSangria : OnAntesSuprimento, Valor, obs, cnf, fpg);
+  ChamarDriver(sangria ? OnErrorSangria : OnErrorSuprimento, [&] {
+    if (sangria)
+      FECF->Sangria(Valor, obs, cnf, fpg, IndiceBMP);
+    else
+      FECF->Suprimento(Valor, obs, cnf, fpg, IndiceBMP);
+  });
+  Disparar(sangria ? OnDepoisSangria : OnDepoisSuprimento, Valor, obs, cnf, fpg);
 }
 
 int32_t TOrvoECF::EstornaCCD(bool Todos) {
   auto trava = Travar();
   SetComandoLOG(std::string("EstornaCCD( ") + (Todos ? "-1" : "0") + " )");
-  return FECF->EstornaCCD(Todos);
+  RecarregarAAC();
+  Disparar(OnAntesCancelaNaoFiscal);
+  int32_t estornados = 0;
+  ChamarDriver(OnErrorCancelaNaoFiscal, [&] { estornados = FECF->EstornaCCD(Todos); });
+  Disparar(OnDepoisCancelaNaoFiscal);
+  return estornados;
 }
 
 }  // namespace orvo::ecf

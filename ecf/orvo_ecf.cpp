@@ -12,6 +12,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -87,6 +88,7 @@ TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoCompon
   };
   FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
   FECF = FDonoDoDriver.get();
+  FMemo = std::make_unique<TOrvoECFMemoBobina>(*this);
 }
 
 TOrvoECF::~TOrvoECF() {
@@ -259,6 +261,17 @@ void TOrvoECF::Ativar() {
   }
   FECF->Ativar();
   FAtivo = true;
+  FNumSerieCache.clear();
+  if (FMemo->EmUso()) {
+    // A coupon left open: the memo roll goes on from the printer's counters.
+    const TOrvoECFEstado estado = Estado();
+    if (estado == devices::estVenda || estado == devices::estPagamento) {
+      FMemo->Itens = NumUltItem();
+      FMemo->SubTotalPagto = Subtotal();
+      FMemo->TotalPago = TotalPago();
+    }
+    FMemo->LeParams();
+  }
   if (FIdentificarOperador) {
     try {
       IdentificaOperador(Operador());
@@ -961,6 +974,11 @@ std::string SemQuebras(const std::string& texto) {
   r.erase(std::remove_if(r.begin(), r.end(), [](char c) { return c == '\r' || c == '\n'; }), r.end());
   return r;
 }
+// The COO text as a number (0 when the printer gave none).
+int32_t NumeroDoCOO(const std::string& coo) {
+  int32_t n = 0;
+  return rtl::TryStrToInt(rtl::Trim(coo), n) ? n : 0;
+}
 template <class Evento, class... Args>
 void Disparar(const Evento& evento, Args&&... args) {
   if (evento) evento(std::forward<Args>(args)...);
@@ -984,6 +1002,7 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
   }
   FECF->ModoPreVenda = ModoPreVenda;
   ChamarDriver(OnErrorAbreCupom, [&] { FECF->AbreCupom(); });
+  MemoAbreDocumento("abrecupom", CPF_CNPJ, FModelo == ecfNaoFiscal ? "CUPOM NAO FISCAL" : "CUPOM FISCAL", true);
   Disparar(OnDepoisAbreCupom, CPF_CNPJ, Nome, Endereco);
 }
 
@@ -1005,6 +1024,7 @@ void TOrvoECF::AbreBilhetePassagem(const std::string& Origem, const std::string&
     FECF->AbreBilhetePassagem(Origem, Destino, Linha, Agencia, DataHora, Poltrona, Plataforma, Tipo, UFDestino,
                               PassageiroRG, PassageiroNome, PassageiroEnd);
   });
+  MemoAbreDocumento("abrebilhetepassagem", "", FModelo == ecfNaoFiscal ? "CUPOM NAO FISCAL" : "CUPOM FISCAL", true);
   Disparar(OnDepoisAbreCupom, PassageiroRG, PassageiroNome, PassageiroEnd);
 }
 
@@ -1082,6 +1102,9 @@ void TOrvoECF::ConcluirVendeItem(const std::string& Codigo, const std::string& D
                                  double ValorDescontoAcrescimo, const std::string& Unidade,
                                  const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo) {
   DoAtualizarValorGT();
+  if (FMemo->EmUso())
+    FMemo->Item(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+                TipoDescontoAcrescimo, DescontoAcrescimo, Arredonda());
   Disparar(OnDepoisVendeItem, Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
            TipoDescontoAcrescimo, DescontoAcrescimo);
 }
@@ -1138,6 +1161,11 @@ void TOrvoECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, cons
     throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
   FECF->DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, descAcres, tipo, NumItem);
   if (descAcres != "D") DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "descontoacrescimoitemanterior";
+    FMemo->AdicionaLinhas(std::string(descAcres == "D" ? "DESCONTO" : "ACRESCIMO") + " " +
+                          foundation::FormatarNumeroBrasil(ValorDescontoAcrescimo, "##,##0.00"));
+  }
 }
 
 void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
@@ -1146,6 +1174,10 @@ void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
   RecarregarAAC();
   Disparar(OnAntesCancelaItemVendido, NumItem);
   ChamarDriver(OnErrorCancelaItemVendido, [&] { FECF->CancelaItemVendido(NumItem); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "cancelaitemvendido";
+    FMemo->AdicionaLinhas("<b>CANCELADO ITEM:</b> " + foundation::InteiroComZeros(NumItem, 3));
+  }
   Disparar(OnDepoisCancelaItemVendido, NumItem);
 }
 
@@ -1154,6 +1186,10 @@ void TOrvoECF::CancelaItemVendidoParcial(int32_t NumItem, double Quantidade) {
   SetComandoLOG("CancelaItemVendidoParcial");
   RecarregarAAC();
   FECF->CancelaItemVendidoParcial(NumItem, Quantidade);
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "cancelaitemvendidoparcial";
+    FMemo->AdicionaLinhas("<b>CANC PARCIAL DE ITEM:</b> " + foundation::InteiroComZeros(NumItem, 3));
+  }
 }
 
 void TOrvoECF::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto) {
@@ -1168,11 +1204,16 @@ void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& Men
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
   FMensagemRodape = QuebrasRodape(MensagemRodape);
   SetComandoLOG("SubtotalizaCupom( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
+  const double subtotal = FMemo->EmUso() ? Subtotal() + DescontoAcrescimo : 0;
   RecarregarAAC();
   FECF->ModoPreVenda = false;
   Disparar(OnAntesSubtotalizaCupom, DescontoAcrescimo, MensagemRodape);
   ChamarDriver(OnErrorSubtotalizaCupom, [&] { FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape); });
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    FMemo->SubTotalPagto = subtotal;
+    FMemo->Subtotaliza(DescontoAcrescimo);
+  }
   Disparar(OnDepoisSubtotalizaCupom, DescontoAcrescimo, FMensagemRodape);
 }
 
@@ -1196,11 +1237,16 @@ void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("EfetuaPagamento( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
                 (ImprimeVinculado ? "-1" : "0") + ", " + std::to_string(CodMeioPagamento) + " )");
+  const double pago = FMemo->EmUso() ? TotalPago() + Valor : 0;
   RecarregarAAC();
-  FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
+  const TOrvoECFFormaPagamento& forma = FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
   Disparar(OnAntesEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
   ChamarDriver(OnErrorEfetuaPagamento,
                [&] { FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento); });
+  if (FMemo->EmUso()) {
+    FMemo->TotalPago = pago;
+    FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
+  }
   Disparar(OnDepoisEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
 }
 
@@ -1219,10 +1265,16 @@ void TOrvoECF::EstornaPagamento(const std::string& CodFormaPagtoEstornar, const 
 std::string TOrvoECF::ComporRodape(const std::string& Observacao) {
   std::string texto = Observacao.empty() ? FMensagemRodape : Observacao;
   TOrvoECFConsumidor& consumidor = FECF->Consumidor();
+  std::string partes;
+  if (!consumidor.Documento().empty()) partes += "|CPF/CNPJ consumidor: " + consumidor.Documento();
+  if (!consumidor.Nome().empty()) partes += "|Nome: " + consumidor.Nome();
+  if (!consumidor.Endereco().empty()) partes += "|Endereco: " + consumidor.Endereco();
   if (!consumidor.Enviado() && !FECF->IdentificaConsumidorRodape) {
-    if (!consumidor.Documento().empty()) texto += "|CPF/CNPJ consumidor: " + consumidor.Documento();
-    if (!consumidor.Nome().empty()) texto += "|Nome: " + consumidor.Nome();
-    if (!consumidor.Endereco().empty()) texto += "|Endereco: " + consumidor.Endereco();
+    texto += partes;
+  } else if (FECF->IdentificaConsumidorRodape && FMemo->EmUso() && !partes.empty()) {
+    // The printer puts the consumer in its footer itself: the memo roll shows it.
+    FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(
+        rtl::Trim(FECF->DecodificarPaginaDeCodigoECF(QuebrasRodape(partes))), FMemo->Colunas, 8));
   }
   if (!rtl::Trim(texto).empty()) texto = QuebrasRodape(texto);
   if (FECF->NumMaxLinhasRodape > 0) texto = foundation::FatiarEmLinhas(texto, FECF->Colunas, FECF->NumMaxLinhasRodape);
@@ -1236,6 +1288,11 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   RecarregarAAC();
   Disparar(OnAntesFechaCupom, texto, IndiceBMP);
   ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "fechacupom";
+    FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, FECF->NumMaxLinhasRodape) + "\r\n" +
+                          FMemo->Rodape);
+  }
   Disparar(OnDepoisFechaCupom, texto, IndiceBMP);
   LimparCupom();
 }
@@ -1250,11 +1307,64 @@ void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
   RecarregarAAC();
+  TOrvoECFEstado antes = devices::estDesconhecido;
+  double valor = 0;
+  std::string coo;
+  if (FMemo->EmUso()) {
+    antes = Estado();
+    valor = Subtotal();
+    coo = foundation::InteiroComZeros(NumeroDoCOO(NumCupom()), 6);
+  }
   Disparar(OnAntesCancelaCupom);
   ChamarDriver(OnErrorCancelaCupom, [&] { FECF->CancelaCupom(NumCOOCancelar); });
   DoAtualizarValorGT();
   LimparCupom();
+  if (FMemo->EmUso()) MemoCancelamento("cancelacupom", antes, valor, coo, false);
   Disparar(OnDepoisCancelaCupom);
+}
+
+void TOrvoECF::MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,
+                                 bool cabecalhoItens) {
+  if (!FMemo->EmUso()) return;
+  FMemo->Operacao = operacao;
+  FMemo->IniciaDocumento();
+  if (!rtl::Trim(CPF_CNPJ).empty()) {
+    FMemo->AdicionaLinhas(rtl::Utf8Copy("CPF/CNPJ Consumidor: " + CPF_CNPJ, 1, FMemo->Colunas));
+    FMemo->AdicionaLinhas("<hr>");
+  }
+  FMemo->Titulo(titulo);
+  if (cabecalhoItens) FMemo->AdicionaLinhas(FMemo->CabItens);
+}
+
+void TOrvoECF::MemoCancelamento(const std::string& operacao, TOrvoECFEstado EstadoAntes, double Valor,
+                                const std::string& COO, bool naoFiscal) {
+  FMemo->Operacao = operacao;
+  const bool aberto = naoFiscal ? EstadoAntes == devices::estNaoFiscal
+                                : (EstadoAntes == devices::estVenda || EstadoAntes == devices::estPagamento);
+  auto titulos = [&] {
+    if (naoFiscal) {
+      FMemo->Titulo("* COMPROVANTE NÃO-FISCAL *");
+      FMemo->Titulo("***      CANCELADO     ***");
+    } else {
+      FMemo->Titulo("*** CUPOM CANCELADO ***");
+    }
+  };
+  if (aberto) {
+    titulos();
+    if (!naoFiscal && EstadoAntes == devices::estVenda)
+      FMemo->AdicionaLinhas("<table width=100%><tr><td align=left>TOTAL R$</td><td align=right><b>" +
+                            foundation::FormatarNumeroBrasil(Valor, "###,##0.00") + "</b></td></tr></table>");
+    FMemo->AdicionaLinhas(FMemo->Rodape);
+    return;
+  }
+  FMemo->IniciaDocumento();
+  titulos();
+  FMemo->AdicionaLinhas(std::string("<table width=100%><tr><td align=left>") +
+                        (naoFiscal ? "COO do CNF Cancelado:" : "COO do Cupom Cancelado:") +
+                        "</td><td align=right><b>" + COO + "</b></td></tr></table>\r\n\r\n" +
+                        "<table width=100%><tr><td align=left>Valor da Operacao  R$:</td><td align=right><b>" +
+                        foundation::FormatarNumeroBrasil(Valor, "#,###,##0.00") + "</b></td></tr></table>\r\n\r\n" +
+                        FMemo->Rodape);
 }
 
 // ---- Non-fiscal receipts and cash movements ----
@@ -1266,6 +1376,7 @@ void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nom
   DoVerificaValorGT();
   Disparar(OnAntesAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
   ChamarDriver(OnErrorAbreNaoFiscal, [&] { FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco); });
+  MemoAbreDocumento("abrenaofiscal", CPF_CNPJ, "CUPOM NAO FISCAL", false);
   // The record file link is empty until record files are kept: nothing registered here.
   Disparar(OnDepoisAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
 }
@@ -1276,9 +1387,20 @@ void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, co
   Valor = ArredondarCentavos(Valor);
   const std::string obs = rtl::TrimRight(Obs);
   SetComandoLOG("RegistraItemNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + obs + " )");
-  if (!FECF->AchaCNFIndice(codigo)) throw EOrvoECFErro(rtl::Format("Comprovante não fiscal: %s inválido", {codigo}));
+  TOrvoECFComprovanteNaoFiscal* cnf = FECF->AchaCNFIndice(codigo);
+  if (!cnf) throw EOrvoECFErro(rtl::Format("Comprovante não fiscal: %s inválido", {codigo}));
+  const std::string descricao = cnf->Descricao;
   FECF->RegistraItemNaoFiscal(codigo, Valor, obs);
   DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    // Under the name of the operation before it.
+    ++FMemo->Itens;
+    std::string linha = "<table width=100%><tr><td align=left>" + foundation::InteiroComZeros(FMemo->Itens, 3) +
+                        "</td><td align=left>" + descricao + "</td><td align=right>" +
+                        foundation::FormatarNumeroBrasil(Valor, "#,###,##0.00") + "</td></tr></table>";
+    if (!rtl::Trim(obs).empty()) linha += "\r\n" + obs;
+    FMemo->AdicionaLinhas(linha);
+  }
 }
 
 void TOrvoECF::CancelaItemNaoFiscal(int32_t AItem) {
@@ -1286,6 +1408,10 @@ void TOrvoECF::CancelaItemNaoFiscal(int32_t AItem) {
   SetComandoLOG("CancelaItemNaoFiscal");
   Disparar(OnAntesCancelaItemNaoFiscal, AItem);
   ChamarDriver(OnErrorCancelaItemNaoFiscal, [&] { FECF->CancelaItemNaoFiscal(AItem); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "CancelaItemNaoFiscal";
+    FMemo->AdicionaLinhas("<b>CANCELADO ITEM:</b> " + foundation::InteiroComZeros(AItem, 3));
+  }
   Disparar(OnDepoisCancelaItemNaoFiscal, AItem);
 }
 
@@ -1294,9 +1420,14 @@ void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string&
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
   FMensagemRodape = QuebrasRodape(MensagemRodape);
   SetComandoLOG("SubtotalizaNaoFiscal( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
+  const double subtotal = FMemo->EmUso() ? Subtotal() + DescontoAcrescimo : 0;
   Disparar(OnAntesSubtotalizaNaoFiscal, DescontoAcrescimo, MensagemRodape);
   ChamarDriver(OnErrorSubtotalizaNaoFiscal, [&] { FECF->SubtotalizaNaoFiscal(DescontoAcrescimo, FMensagemRodape); });
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    FMemo->SubTotalPagto = subtotal;
+    FMemo->Subtotaliza(DescontoAcrescimo);
+  }
   Disparar(OnDepoisSubtotalizaNaoFiscal, DescontoAcrescimo, MensagemRodape);
 }
 
@@ -1308,10 +1439,15 @@ void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("EfetuaPagamentoNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
                 (ImprimeVinculado ? "-1" : "0") + " )");
-  FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
+  const double pago = FMemo->EmUso() ? TotalPago() + Valor : 0;
+  const TOrvoECFFormaPagamento& forma = FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
   Disparar(OnAntesEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
   ChamarDriver(OnErrorEfetuaPagamentoNaoFiscal,
                [&] { FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado); });
+  if (FMemo->EmUso()) {
+    FMemo->TotalPago = pago;
+    FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
+  }
   Disparar(OnDepoisEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
 }
 
@@ -1323,14 +1459,27 @@ void TOrvoECF::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) 
   ChamarDriver(OnErrorFechaNaoFiscal,
                [&] { FECF->FechaNaoFiscal(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
   LimparCupom();
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "fechanaofiscal";
+    FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, 8) + "\r\n" + FMemo->Rodape);
+  }
   Disparar(OnDepoisFechaNaoFiscal, texto, IndiceBMP);
 }
 
 void TOrvoECF::CancelaNaoFiscal() {
   auto trava = Travar();
   SetComandoLOG("CancelaNaoFiscal");
+  TOrvoECFEstado antes = devices::estDesconhecido;
+  double valor = 0;
+  std::string coo;
+  if (FMemo->EmUso()) {
+    antes = Estado();
+    valor = Subtotal();
+    coo = foundation::InteiroComZeros(NumeroDoCOO(NumCupom()), 6);
+  }
   Disparar(OnAntesCancelaNaoFiscal);
   ChamarDriver(OnErrorCancelaNaoFiscal, [&] { FECF->CancelaNaoFiscal(); });
+  if (FMemo->EmUso()) MemoCancelamento("CancelaNaoFiscal", antes, valor, coo, true);
   Disparar(OnDepoisCancelaNaoFiscal);
 }
 
@@ -1382,9 +1531,18 @@ int32_t TOrvoECF::EstornaCCD(bool Todos) {
   auto trava = Travar();
   SetComandoLOG(std::string("EstornaCCD( ") + (Todos ? "-1" : "0") + " )");
   RecarregarAAC();
+  const int32_t coo = FMemo->EmUso() ? NumeroDoCOO(NumCupom()) : -1;
   Disparar(OnAntesCancelaNaoFiscal);
   int32_t estornados = 0;
   ChamarDriver(OnErrorCancelaNaoFiscal, [&] { estornados = FECF->EstornaCCD(Todos); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "EstornaCCD";
+    for (int32_t i = 1; i <= estornados; ++i) {
+      FMemo->Titulo("*** ESTORNO de CCD  ****");
+      FMemo->AdicionaLinhas("       COO: " + foundation::InteiroComZeros(coo - i + 1, 6));
+      FMemo->AdicionaLinhas(FMemo->Rodape);
+    }
+  }
   Disparar(OnDepoisCancelaNaoFiscal);
   return estornados;
 }

@@ -16,6 +16,7 @@
 
 #include "devices/device.h"
 #include "ecf/ecf_class.h"
+#include "ecf/memo_bobina.h"
 #include "ecf/paf/aac_ecf.h"
 #include "foundation/base.h"
 #include "foundation/registro_drivers.h"
@@ -204,6 +205,11 @@ class TOrvoECF : public foundation::TOrvoComponent {
       OnErrorFechaCupom, OnErrorCancelaCupom, OnErrorCancelaItemVendido, OnErrorAbreNaoFiscal,
       OnErrorSubtotalizaNaoFiscal, OnErrorEfetuaPagamentoNaoFiscal, OnErrorFechaNaoFiscal, OnErrorCancelaNaoFiscal,
       OnErrorCancelaItemNaoFiscal, OnErrorSangria, OnErrorSuprimento;
+
+  // ---- The memo roll: a text copy of what the printer prints, for the application's sink or
+  // line event ----
+  TOrvoECFMemoBobina& Memo() { return *FMemo; }
+  int32_t MemoItens() const { return FMemo->Itens; }
 
   // ---- The auxiliary ciphered file ----
   // The store's printers and their grand totals: with a file linked, a document is opened only
@@ -465,6 +471,12 @@ class TOrvoECF : public foundation::TOrvoComponent {
   std::string NumSerieDoCache();
   std::string FNumSerieCache;
   IArquivoAuxiliarECF* FAAC = nullptr;
+  std::unique_ptr<TOrvoECFMemoBobina> FMemo;
+  // The memo roll's blocks of the operations that share one.
+  void MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,
+                         bool cabecalhoItens);
+  void MemoCancelamento(const std::string& operacao, TOrvoECFEstado EstadoAntes, double Valor, const std::string& COO,
+                        bool naoFiscal);
   void LimparCupom();
   void MovimentoDeCaixa(bool sangria, double Valor, const std::string& Obs, const std::string& DescricaoCNF,
                         const std::string& DescricaoFPG, int32_t IndiceBMP);

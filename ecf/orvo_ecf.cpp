@@ -1307,19 +1307,12 @@ void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
   RecarregarAAC();
-  TOrvoECFEstado antes = devices::estDesconhecido;
-  double valor = 0;
-  std::string coo;
-  if (FMemo->EmUso()) {
-    antes = Estado();
-    valor = Subtotal();
-    coo = foundation::InteiroComZeros(NumeroDoCOO(NumCupom()), 6);
-  }
+  const TLeituraCancelamento antes = LerParaCancelamento();
   Disparar(OnAntesCancelaCupom);
   ChamarDriver(OnErrorCancelaCupom, [&] { FECF->CancelaCupom(NumCOOCancelar); });
   DoAtualizarValorGT();
   LimparCupom();
-  if (FMemo->EmUso()) MemoCancelamento("cancelacupom", antes, valor, coo, false);
+  if (FMemo->EmUso()) MemoCancelamento("cancelacupom", antes, false);
   Disparar(OnDepoisCancelaCupom);
 }
 
@@ -1336,8 +1329,20 @@ void TOrvoECF::MemoAbreDocumento(const std::string& operacao, const std::string&
   if (cabecalhoItens) FMemo->AdicionaLinhas(FMemo->CabItens);
 }
 
-void TOrvoECF::MemoCancelamento(const std::string& operacao, TOrvoECFEstado EstadoAntes, double Valor,
-                                const std::string& COO, bool naoFiscal) {
+TOrvoECF::TLeituraCancelamento TOrvoECF::LerParaCancelamento() {
+  TLeituraCancelamento leitura;
+  if (FMemo->EmUso()) {
+    leitura.Estado = Estado();
+    leitura.Valor = Subtotal();
+    leitura.COO = foundation::InteiroComZeros(NumeroDoCOO(NumCupom()), 6);
+  }
+  return leitura;
+}
+
+void TOrvoECF::MemoCancelamento(const std::string& operacao, const TLeituraCancelamento& antes, bool naoFiscal) {
+  const TOrvoECFEstado EstadoAntes = antes.Estado;
+  const double Valor = antes.Valor;
+  const std::string& COO = antes.COO;
   FMemo->Operacao = operacao;
   const bool aberto = naoFiscal ? EstadoAntes == devices::estNaoFiscal
                                 : (EstadoAntes == devices::estVenda || EstadoAntes == devices::estPagamento);
@@ -1469,17 +1474,10 @@ void TOrvoECF::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) 
 void TOrvoECF::CancelaNaoFiscal() {
   auto trava = Travar();
   SetComandoLOG("CancelaNaoFiscal");
-  TOrvoECFEstado antes = devices::estDesconhecido;
-  double valor = 0;
-  std::string coo;
-  if (FMemo->EmUso()) {
-    antes = Estado();
-    valor = Subtotal();
-    coo = foundation::InteiroComZeros(NumeroDoCOO(NumCupom()), 6);
-  }
+  const TLeituraCancelamento antes = LerParaCancelamento();
   Disparar(OnAntesCancelaNaoFiscal);
   ChamarDriver(OnErrorCancelaNaoFiscal, [&] { FECF->CancelaNaoFiscal(); });
-  if (FMemo->EmUso()) MemoCancelamento("CancelaNaoFiscal", antes, valor, coo, true);
+  if (FMemo->EmUso()) MemoCancelamento("CancelaNaoFiscal", antes, true);
   Disparar(OnDepoisCancelaNaoFiscal);
 }
 

@@ -475,8 +475,15 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // The memo roll's blocks of the operations that share one.
   void MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,
                          bool cabecalhoItens);
-  void MemoCancelamento(const std::string& operacao, TOrvoECFEstado EstadoAntes, double Valor, const std::string& COO,
-                        bool naoFiscal);
+  // What a cancellation's memo block needs, read before the printer cancels (only with the memo
+  // roll in use).
+  struct TLeituraCancelamento {
+    TOrvoECFEstado Estado = devices::estDesconhecido;
+    double Valor = 0;
+    std::string COO;
+  };
+  TLeituraCancelamento LerParaCancelamento();
+  void MemoCancelamento(const std::string& operacao, const TLeituraCancelamento& antes, bool naoFiscal);
   void LimparCupom();
   void MovimentoDeCaixa(bool sangria, double Valor, const std::string& Obs, const std::string& DescricaoCNF,
                         const std::string& DescricaoFPG, int32_t IndiceBMP);

@@ -204,6 +204,28 @@ TEST(BobinaECF, ACouponsItemsPaymentsAndClose) {
   EXPECT_NE(texto.find(coo), std::string::npos) << texto;
 }
 
+// Activated again with a coupon open, the memo roll goes on from the printer's counters.
+TEST(BobinaECF, AnOpenCouponFoundAtActivationKeepsItsCounters) {
+  CaixaComBobina c(false);
+  c.ecf.Ativar();
+  c.ecf.AbreCupom();
+  c.ecf.VendeItem("1", "A", "FF", 1, 1.00);
+  c.ecf.VendeItem("2", "B", "FF", 1, 2.00);
+  c.ecf.Desativar();
+  c.ecf.Memo().Itens = 0;
+  c.ecf.Ativar();
+  EXPECT_EQ(c.ecf.MemoItens(), 2);
+  EXPECT_DOUBLE_EQ(c.ecf.Memo().SubTotalPagto, 3.00);
+  c.Novos();
+  c.ecf.VendeItem("3", "C", "FF", 1, 1.00);
+  const auto blocos = c.Novos();
+  ASSERT_EQ(blocos.size(), 1u);
+  EXPECT_EQ(blocos[0].second.rfind("003 3", 0), 0u) << blocos[0].second;
+  c.ecf.CancelaCupom();
+  // The coupon was open: its cancellation block shows its total.
+  EXPECT_NE(c.Texto().find("TOTAL R$" + std::string(36, ' ') + "4,00"), std::string::npos);
+}
+
 TEST(BobinaECF, ANonFiscalReceiptWithDiscountAndChange) {
   CaixaComBobina c(false);
   c.ecf.Ativar();

@@ -1199,6 +1199,25 @@ void TOrvoECF::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& 
   FECF->CancelaDescontoAcrescimoItem(NumItem, TipoAcrescimoDesconto);
 }
 
+void TOrvoECF::CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaDescontoAcrescimoSubTotal");
+  RecarregarAAC();
+  FECF->CancelaDescontoAcrescimoSubTotal(TipoAcrescimoDesconto);
+}
+
+void TOrvoECF::LegendaInmetroProximoItem() {
+  auto trava = Travar();
+  SetComandoLOG("LegendaInmetroProximoItem");
+  FECF->LegendaInmetroProximoItem();
+}
+
+void TOrvoECF::CancelaImpressaoCheque() {
+  auto trava = Travar();
+  SetComandoLOG("CancelaImpressaoCheque");
+  FECF->CancelaImpressaoCheque();
+}
+
 void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& MensagemRodape) {
   auto trava = Travar();
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);

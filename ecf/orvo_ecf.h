@@ -397,6 +397,9 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void CancelaItemVendido(int32_t NumItem);
   void CancelaItemVendidoParcial(int32_t NumItem, double Quantidade);
   void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D");
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto);
+  void LegendaInmetroProximoItem();
+  void CancelaImpressaoCheque();
   // A discount is negative; "|" in the message is a line break of the footer.
   void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
   void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",

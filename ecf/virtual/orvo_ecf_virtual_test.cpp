@@ -617,6 +617,11 @@ struct Gravador : TOrvoECFVirtualClass {
   void CancelaItemVendidoParcial(int32_t item, double qtd) override {
     recebido->push_back("CancelaItemVendidoParcial " + std::to_string(item) + " " + Num(qtd));
   }
+  void CancelaDescontoAcrescimoSubTotal(char tipo) override {
+    recebido->push_back(std::string("CancelaDescontoAcrescimoSubTotal ") + tipo + " " + ComandoLOG);
+  }
+  void LegendaInmetroProximoItem() override { recebido->push_back("LegendaInmetroProximoItem " + ComandoLOG); }
+  void CancelaImpressaoCheque() override { recebido->push_back("CancelaImpressaoCheque " + ComandoLOG); }
   void AbreBilhetePassagem(const std::string& origem, const std::string& destino, const std::string&,
                            const std::string&, TDateTime, const std::string& poltrona, const std::string&,
                            devices::TOrvoECFTipoBilhete, const std::string&, const std::string&,
@@ -632,7 +637,7 @@ struct ImpressoraGravadora : TOrvoECFVirtual {
   }
 };
 
-TEST(OperacoesCupomECF, SaleWithFiscalDataTicketPaymentReversalAndPartialCancelReachThePrinterNormalised) {
+TEST(OperacoesCupomECF, TheOperationsTheVirtualPrinterDoesNotRunReachTheDriverNormalisedAndLabelled) {
   Relogio relogio;
   std::vector<std::string> recebido, eventos;
   TempDir pasta;
@@ -681,6 +686,9 @@ TEST(OperacoesCupomECF, SaleWithFiscalDataTicketPaymentReversalAndPartialCancelR
 
   ecf.EstornaPagamento(" 01 ", " 02 ", 10.004, "linha1\nlinha2  ");
   ecf.CancelaItemVendidoParcial(3, 1.5);
+  ecf.CancelaDescontoAcrescimoSubTotal('A');
+  ecf.LegendaInmetroProximoItem();
+  ecf.CancelaImpressaoCheque();
   ecf.AbreBilhetePassagem("CURITIBA", "JOINVILLE", "L1", "AG", 0, "12", "P3", devices::TOrvoECFTipoBilhete{}, "SC",
                           "RG123", "MARIA", "RUA A");
 
@@ -690,6 +698,9 @@ TEST(OperacoesCupomECF, SaleWithFiscalDataTicketPaymentReversalAndPartialCancelR
                           "VendeItemEx CAFE " + indiceFF + " 1,23 2,5 32T 09012100",
                           "EstornaPagamento [01] [ 02 ] 10 linha1linha2",
                           "CancelaItemVendidoParcial 3 1,5",
+                          "CancelaDescontoAcrescimoSubTotal A CancelaDescontoAcrescimoSubTotal",
+                          "LegendaInmetroProximoItem LegendaInmetroProximoItem",
+                          "CancelaImpressaoCheque CancelaImpressaoCheque",
                           "AbreBilhetePassagem CURITIBA JOINVILLE 12 MARIA",
                       }));
   EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem " + indiceFF, "DepoisVendeItem FF",

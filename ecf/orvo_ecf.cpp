@@ -12,6 +12,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -87,6 +88,7 @@ TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoCompon
   };
   FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
   FECF = FDonoDoDriver.get();
+  FMemo = std::make_unique<TOrvoECFMemoBobina>(*this);
 }
 
 TOrvoECF::~TOrvoECF() {
@@ -259,6 +261,17 @@ void TOrvoECF::Ativar() {
   }
   FECF->Ativar();
   FAtivo = true;
+  FNumSerieCache.clear();
+  if (FMemo->EmUso()) {
+    // A coupon left open: the memo roll goes on from the printer's counters.
+    const TOrvoECFEstado estado = Estado();
+    if (estado == devices::estVenda || estado == devices::estPagamento) {
+      FMemo->Itens = NumUltItem();
+      FMemo->SubTotalPagto = Subtotal();
+      FMemo->TotalPago = TotalPago();
+    }
+    FMemo->LeParams();
+  }
   if (FIdentificarOperador) {
     try {
       IdentificaOperador(Operador());
@@ -900,6 +913,47 @@ void TOrvoECF::ReducaoZ(TDateTime DataHora) {
   FECF->ReducaoZ(DataHora);
 }
 
+// ---- The auxiliary ciphered file and the grand-total check ----
+
+void TOrvoECF::SetAAC(IArquivoAuxiliarECF* AValue) {
+  auto trava = Travar();
+  if (AValue == FAAC) return;
+  if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.AAC com o componente ativo");
+  FAAC = AValue;
+}
+
+void TOrvoECF::RecarregarAAC() {
+  if (FAAC) FAAC->VerificaReCarregarArquivo();
+}
+
+std::string TOrvoECF::NumSerieDoCache() {
+  if (FNumSerieCache.empty()) FNumSerieCache = NumSerie();
+  return FNumSerieCache;
+}
+
+void TOrvoECF::DoVerificaValorGT() {
+  auto trava = Travar();
+  if (!FAAC) return;
+  const std::string serie = NumSerieDoCache();
+  const int resultado = VerificarApenasNumeroSerieNoAAC ? FAAC->AchaIndiceECF(serie)
+                                                        : FAAC->VerificarGTECF(serie, GrandeTotal());
+  if (resultado == -1)
+    throw EOrvoAAC_NumSerieNaoEncontrado(
+        rtl::Format("ECF de Número de série %s não encontrado no Arquivo Auxiliar Criptografado.", {serie}));
+  if (resultado == -2) throw EOrvoAAC_ValorGTInvalido("Divergência no Valor do Grande Total.");
+}
+
+void TOrvoECF::DoAtualizarValorGT() {
+  auto trava = Travar();
+  if (!FAAC || VerificarApenasNumeroSerieNoAAC) return;
+  try {
+    const std::string serie = NumSerieDoCache();
+    FAAC->AtualizarValorGT(serie, GrandeTotal());
+  } catch (const EOrvoECFSemPapel&) {
+    // A printer out of paper does not fail the operation it already carried out.
+  }
+}
+
 // ---- Fiscal coupon ----
 
 namespace {
@@ -920,12 +974,24 @@ std::string SemQuebras(const std::string& texto) {
   r.erase(std::remove_if(r.begin(), r.end(), [](char c) { return c == '\r' || c == '\n'; }), r.end());
   return r;
 }
+// The COO text as a number (0 when the printer gave none).
+int32_t NumeroDoCOO(const std::string& coo) {
+  int32_t n = 0;
+  return rtl::TryStrToInt(rtl::Trim(coo), n) ? n : 0;
+}
+template <class Evento, class... Args>
+void Disparar(const Evento& evento, Args&&... args) {
+  if (evento) evento(std::forward<Args>(args)...);
+}
 }  // namespace
 
 void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco,
                          bool ModoPreVenda) {
   auto trava = Travar();
   SetComandoLOG("AbreCupom( " + CPF_CNPJ + ", " + Nome + ", " + Endereco + " )");
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
+  Disparar(OnAntesAbreCupom, CPF_CNPJ, Nome, Endereco);
   if (!rtl::Trim(CPF_CNPJ).empty()) IdentificaConsumidor(CPF_CNPJ, Nome, Endereco);
   if (FIdentificarOperador) {
     try {
@@ -935,7 +1001,31 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
     }
   }
   FECF->ModoPreVenda = ModoPreVenda;
-  FECF->AbreCupom();
+  ChamarDriver(OnErrorAbreCupom, [&] { FECF->AbreCupom(); });
+  MemoAbreDocumento("abrecupom", CPF_CNPJ, FModelo == ecfNaoFiscal ? "CUPOM NAO FISCAL" : "CUPOM FISCAL", true);
+  Disparar(OnDepoisAbreCupom, CPF_CNPJ, Nome, Endereco);
+}
+
+void TOrvoECF::AbreBilhetePassagem(const std::string& Origem, const std::string& Destino, const std::string& Linha,
+                                   const std::string& Agencia, TDateTime DataHora, const std::string& Poltrona,
+                                   const std::string& Plataforma, devices::TOrvoECFTipoBilhete Tipo,
+                                   const std::string& UFDestino, const std::string& PassageiroRG,
+                                   const std::string& PassageiroNome, const std::string& PassageiroEnd) {
+  auto trava = Travar();
+  SetComandoLOG("AbreBilhetePassagem( " + Origem + ", " + Destino + ", " + Linha + ", " + Agencia + ", " +
+                rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHora, rtl::BrazilianFormatSettings()) + ", " +
+                Poltrona + ", " + Plataforma + ", " + std::to_string(static_cast<int>(Tipo)) + ", " + UFDestino +
+                ", " + PassageiroRG + ", " + PassageiroNome + ", " + PassageiroEnd + " )");
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
+  Disparar(OnAntesAbreBilhetePassagem, Origem, Destino, Linha, Agencia, DataHora, Poltrona, Plataforma, Tipo,
+           UFDestino, PassageiroRG, PassageiroNome, PassageiroEnd);
+  ChamarDriver(OnErrorAbreCupom, [&] {
+    FECF->AbreBilhetePassagem(Origem, Destino, Linha, Agencia, DataHora, Poltrona, Plataforma, Tipo, UFDestino,
+                              PassageiroRG, PassageiroNome, PassageiroEnd);
+  });
+  MemoAbreDocumento("abrebilhetepassagem", "", FModelo == ecfNaoFiscal ? "CUPOM NAO FISCAL" : "CUPOM FISCAL", true);
+  Disparar(OnDepoisAbreCupom, PassageiroRG, PassageiroNome, PassageiroEnd);
 }
 
 void TOrvoECF::IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome,
@@ -974,35 +1064,85 @@ double TOrvoECF::CalculaTotalItem(double AValorUnitario, double AQtd, int32_t AD
   return static_cast<double>(foundation::TruncarCorrigido(total * fator)) / fator;
 }
 
+std::string TOrvoECF::PrepararVendeItem(const std::string& Codigo, const std::string& Descricao,
+                                        std::string& AliquotaICMS, double& Qtd, double& ValorUnitario,
+                                        double ValorDescontoAcrescimo, std::string& Unidade,
+                                        std::string& TipoDescontoAcrescimo, std::string& DescontoAcrescimo,
+                                        int32_t CodDepartamento) {
+  AliquotaICMS = Maiusculas(AliquotaICMS);
+  DescontoAcrescimo = Maiusculas(DescontoAcrescimo);
+  if (DescontoAcrescimo.empty()) DescontoAcrescimo = "D";
+  if (TipoDescontoAcrescimo.empty()) TipoDescontoAcrescimo = "%";
+  if (rtl::Trim(Unidade).empty()) Unidade = "UN";
+  Qtd = ArredondarCasas(Qtd, DecimaisQtd());
+  ValorUnitario = ArredondarCasas(ValorUnitario, DecimaisPreco());
+  SetComandoLOG("VendeItem( " + Codigo + " , " + Descricao + " , " + AliquotaICMS + " , " + TextoLog(Qtd) + " , " +
+                TextoLog(ValorUnitario) + " , " + TextoLog(ValorDescontoAcrescimo) + " , " + Unidade + " , " +
+                TipoDescontoAcrescimo + " , " + DescontoAcrescimo + " , " + std::to_string(CodDepartamento) + " )");
+  RecarregarAAC();
+  // Refused before anything reaches the printer.
+  if (Qtd <= 0) throw EOrvoECFCMDInvalido("Quantidade deve ser superior a 0.");
+  if (ValorUnitario <= 0) throw EOrvoECFCMDInvalido("Valor Unitario deve ser superior a 0.");
+  if (ValorDescontoAcrescimo < 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
+  if (AliquotaICMS.empty()) throw EOrvoECFCMDInvalido("Aliquota de ICMS não pode ser vazia.");
+  if (DescontoAcrescimo[0] != 'A' && DescontoAcrescimo[0] != 'D')
+    throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
+  if (TipoDescontoAcrescimo[0] != '%' && TipoDescontoAcrescimo[0] != '$')
+    throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
+  std::string aliquotaImpressora = AliquotaICMS;
+  FECF->AchaICMSAliquota(aliquotaImpressora);
+  if (ArredondaPorQtd() && !FECF->Arredonda()) ArredondarPorQtd(Qtd, ValorUnitario, -2);
+  Disparar(OnAntesVendeItem, Codigo, Descricao, aliquotaImpressora, Qtd, ValorUnitario, ValorDescontoAcrescimo,
+           Unidade, TipoDescontoAcrescimo, DescontoAcrescimo);
+  return aliquotaImpressora;
+}
+
+void TOrvoECF::ConcluirVendeItem(const std::string& Codigo, const std::string& Descricao,
+                                 const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
+                                 double ValorDescontoAcrescimo, const std::string& Unidade,
+                                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo) {
+  DoAtualizarValorGT();
+  if (FMemo->EmUso())
+    FMemo->Item(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+                TipoDescontoAcrescimo, DescontoAcrescimo, Arredonda());
+  Disparar(OnDepoisVendeItem, Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+           TipoDescontoAcrescimo, DescontoAcrescimo);
+}
+
 void TOrvoECF::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
                          double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
                          const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                          int32_t CodDepartamento) {
   auto trava = Travar();
-  std::string aliquota = Maiusculas(AliquotaICMS);
-  std::string descAcres = Maiusculas(DescontoAcrescimo);
-  if (descAcres.empty()) descAcres = "D";
-  const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
-  const std::string unidade = rtl::Trim(Unidade).empty() ? "UN" : Unidade;
-  Qtd = ArredondarCasas(Qtd, DecimaisQtd());
-  ValorUnitario = ArredondarCasas(ValorUnitario, DecimaisPreco());
-  SetComandoLOG("VendeItem( " + Codigo + " , " + Descricao + " , " + aliquota + " , " + TextoLog(Qtd) + " , " +
-                TextoLog(ValorUnitario) + " , " + TextoLog(ValorDescontoAcrescimo) + " , " + unidade + " , " + tipo +
-                " , " + descAcres + " , " + std::to_string(CodDepartamento) + " )");
-  // Refused before anything reaches the printer.
-  if (Qtd <= 0) throw EOrvoECFCMDInvalido("Quantidade deve ser superior a 0.");
-  if (ValorUnitario <= 0) throw EOrvoECFCMDInvalido("Valor Unitario deve ser superior a 0.");
-  if (ValorDescontoAcrescimo < 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
-  if (aliquota.empty()) throw EOrvoECFCMDInvalido("Aliquota de ICMS não pode ser vazia.");
-  if (descAcres[0] != 'A' && descAcres[0] != 'D')
-    throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
-  if (tipo[0] != '%' && tipo[0] != '$')
-    throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
-  std::string aliquotaImpressora = aliquota;
-  FECF->AchaICMSAliquota(aliquotaImpressora);
-  if (ArredondaPorQtd() && !FECF->Arredonda()) ArredondarPorQtd(Qtd, ValorUnitario, -2);
-  FECF->VendeItem(Codigo, FECF->CodificarPaginaDeCodigoECF(Descricao), aliquotaImpressora, Qtd, ValorUnitario,
-                  ValorDescontoAcrescimo, unidade, tipo, descAcres, CodDepartamento);
+  std::string aliquota = AliquotaICMS, unidade = Unidade, tipo = TipoDescontoAcrescimo, descAcres = DescontoAcrescimo;
+  const std::string aliquotaImpressora = PrepararVendeItem(Codigo, Descricao, aliquota, Qtd, ValorUnitario,
+                                                           ValorDescontoAcrescimo, unidade, tipo, descAcres,
+                                                           CodDepartamento);
+  ChamarDriver(OnErrorVendeItem, [&] {
+    FECF->VendeItem(Codigo, FECF->CodificarPaginaDeCodigoECF(Descricao), aliquotaImpressora, Qtd, ValorUnitario,
+                    ValorDescontoAcrescimo, unidade, tipo, descAcres, CodDepartamento);
+  });
+  ConcluirVendeItem(Codigo, Descricao, aliquota, Qtd, ValorUnitario, ValorDescontoAcrescimo, unidade, tipo, descAcres);
+}
+
+void TOrvoECF::VendeItemEx(TOrvoECFVendeItemEx Item) {
+  auto trava = Travar();
+  const std::string aliquota_chamador = Item.AliquotaICMS;
+  std::string aliquota = aliquota_chamador;
+  const std::string aliquotaImpressora =
+      PrepararVendeItem(Item.Codigo, Item.Descricao, aliquota, Item.Qtd, Item.ValorUnitario,
+                        Item.ValorDescontoAcrescimo, Item.Unidade, Item.TipoDescontoAcrescimo, Item.DescontoAcrescimo,
+                        Item.CodDepartamento);
+  if (Item.CasasDecimaisQtde == 0) Item.CasasDecimaisQtde = DecimaisQtd();
+  if (Item.CasasDecimaisValor == 0) Item.CasasDecimaisValor = DecimaisPreco();
+  if (Item.ArredondaTrunca != 'A' && Item.ArredondaTrunca != 'T') Item.ArredondaTrunca = Arredonda() ? 'A' : 'T';
+  const std::string descricao = Item.Descricao;
+  TOrvoECFVendeItemEx paraImpressora = Item;
+  paraImpressora.Descricao = FECF->CodificarPaginaDeCodigoECF(descricao);
+  paraImpressora.AliquotaICMS = aliquotaImpressora;
+  ChamarDriver(OnErrorVendeItem, [&] { FECF->VendeItemEx(paraImpressora); });
+  ConcluirVendeItem(Item.Codigo, descricao, aliquota, Item.Qtd, Item.ValorUnitario, Item.ValorDescontoAcrescimo,
+                    Item.Unidade, Item.TipoDescontoAcrescimo, Item.DescontoAcrescimo);
 }
 
 void TOrvoECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
@@ -1013,24 +1153,69 @@ void TOrvoECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, cons
   const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
   SetComandoLOG("DescontoAcrescimoItemAnterior( " + TextoLog(ValorDescontoAcrescimo) + " , " + descAcres + " , " +
                 tipo + " , " + std::to_string(NumItem) + " )");
+  RecarregarAAC();
   if (ValorDescontoAcrescimo <= 0) throw EOrvoECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
   if (descAcres[0] != 'A' && descAcres[0] != 'D')
     throw EOrvoECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
   if (tipo[0] != '%' && tipo[0] != '$')
     throw EOrvoECFCMDInvalido("TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
   FECF->DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, descAcres, tipo, NumItem);
+  if (descAcres != "D") DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "descontoacrescimoitemanterior";
+    FMemo->AdicionaLinhas(std::string(descAcres == "D" ? "DESCONTO" : "ACRESCIMO") + " " +
+                          foundation::FormatarNumeroBrasil(ValorDescontoAcrescimo, "##,##0.00"));
+  }
 }
 
 void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
   auto trava = Travar();
   SetComandoLOG("CancelaItemVendido( " + std::to_string(NumItem) + " )");
-  FECF->CancelaItemVendido(NumItem);
+  RecarregarAAC();
+  Disparar(OnAntesCancelaItemVendido, NumItem);
+  ChamarDriver(OnErrorCancelaItemVendido, [&] { FECF->CancelaItemVendido(NumItem); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "cancelaitemvendido";
+    FMemo->AdicionaLinhas("<b>CANCELADO ITEM:</b> " + foundation::InteiroComZeros(NumItem, 3));
+  }
+  Disparar(OnDepoisCancelaItemVendido, NumItem);
+}
+
+void TOrvoECF::CancelaItemVendidoParcial(int32_t NumItem, double Quantidade) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaItemVendidoParcial");
+  RecarregarAAC();
+  FECF->CancelaItemVendidoParcial(NumItem, Quantidade);
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "cancelaitemvendidoparcial";
+    FMemo->AdicionaLinhas("<b>CANC PARCIAL DE ITEM:</b> " + foundation::InteiroComZeros(NumItem, 3));
+  }
 }
 
 void TOrvoECF::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto) {
   auto trava = Travar();
   SetComandoLOG("CancelaDescontoAcrescimoItem");
+  RecarregarAAC();
   FECF->CancelaDescontoAcrescimoItem(NumItem, TipoAcrescimoDesconto);
+}
+
+void TOrvoECF::CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) {
+  auto trava = Travar();
+  SetComandoLOG("CancelaDescontoAcrescimoSubTotal");
+  RecarregarAAC();
+  FECF->CancelaDescontoAcrescimoSubTotal(TipoAcrescimoDesconto);
+}
+
+void TOrvoECF::LegendaInmetroProximoItem() {
+  auto trava = Travar();
+  SetComandoLOG("LegendaInmetroProximoItem");
+  FECF->LegendaInmetroProximoItem();
+}
+
+void TOrvoECF::CancelaImpressaoCheque() {
+  auto trava = Travar();
+  SetComandoLOG("CancelaImpressaoCheque");
+  FECF->CancelaImpressaoCheque();
 }
 
 void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& MensagemRodape) {
@@ -1038,9 +1223,30 @@ void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& Men
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
   FMensagemRodape = QuebrasRodape(MensagemRodape);
   SetComandoLOG("SubtotalizaCupom( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
+  const double subtotal = FMemo->EmUso() ? Subtotal() + DescontoAcrescimo : 0;
+  RecarregarAAC();
   FECF->ModoPreVenda = false;
-  FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape);
+  Disparar(OnAntesSubtotalizaCupom, DescontoAcrescimo, MensagemRodape);
+  ChamarDriver(OnErrorSubtotalizaCupom, [&] { FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape); });
+  if (DescontoAcrescimo > 0) DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    FMemo->SubTotalPagto = subtotal;
+    FMemo->Subtotaliza(DescontoAcrescimo);
+  }
+  Disparar(OnDepoisSubtotalizaCupom, DescontoAcrescimo, FMensagemRodape);
 }
+
+namespace {
+// The payment method of a code, refused when unknown or when it cannot take the linked receipt
+// asked for.
+TOrvoECFFormaPagamento& FormaDoPagamento(TOrvoECFClass& ecf, const std::string& codigo, bool vinculado) {
+  TOrvoECFFormaPagamento* forma = ecf.AchaFPGIndice(codigo);
+  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
+  if (vinculado && !forma->PermiteVinculado)
+    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
+  return *forma;
+}
+}  // namespace
 
 void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                bool ImprimeVinculado, int32_t CodMeioPagamento) {
@@ -1050,20 +1256,44 @@ void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("EfetuaPagamento( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
                 (ImprimeVinculado ? "-1" : "0") + ", " + std::to_string(CodMeioPagamento) + " )");
-  TOrvoECFFormaPagamento* forma = FECF->AchaFPGIndice(codigo);
-  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
-  if (ImprimeVinculado && !forma->PermiteVinculado)
-    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
-  FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento);
+  const double pago = FMemo->EmUso() ? TotalPago() + Valor : 0;
+  RecarregarAAC();
+  const TOrvoECFFormaPagamento& forma = FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
+  Disparar(OnAntesEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
+  ChamarDriver(OnErrorEfetuaPagamento,
+               [&] { FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento); });
+  if (FMemo->EmUso()) {
+    FMemo->TotalPago = pago;
+    FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
+  }
+  Disparar(OnDepoisEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
+}
+
+void TOrvoECF::EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                                double Valor, const std::string& Observacao) {
+  auto trava = Travar();
+  const std::string estornar = rtl::Trim(CodFormaPagtoEstornar);
+  const std::string observacao = SemQuebras(Observacao);
+  Valor = ArredondarCentavos(Valor);
+  SetComandoLOG("EstornaPagamento( " + estornar + ", " + CodFormaPagtoEfetivar + ", " + TextoLog(Valor) + " , " +
+                observacao + " )");
+  RecarregarAAC();
+  FECF->EstornaPagamento(estornar, CodFormaPagtoEfetivar, Valor, observacao);
 }
 
 std::string TOrvoECF::ComporRodape(const std::string& Observacao) {
   std::string texto = Observacao.empty() ? FMensagemRodape : Observacao;
   TOrvoECFConsumidor& consumidor = FECF->Consumidor();
+  std::string partes;
+  if (!consumidor.Documento().empty()) partes += "|CPF/CNPJ consumidor: " + consumidor.Documento();
+  if (!consumidor.Nome().empty()) partes += "|Nome: " + consumidor.Nome();
+  if (!consumidor.Endereco().empty()) partes += "|Endereco: " + consumidor.Endereco();
   if (!consumidor.Enviado() && !FECF->IdentificaConsumidorRodape) {
-    if (!consumidor.Documento().empty()) texto += "|CPF/CNPJ consumidor: " + consumidor.Documento();
-    if (!consumidor.Nome().empty()) texto += "|Nome: " + consumidor.Nome();
-    if (!consumidor.Endereco().empty()) texto += "|Endereco: " + consumidor.Endereco();
+    texto += partes;
+  } else if (FECF->IdentificaConsumidorRodape && FMemo->EmUso() && !partes.empty()) {
+    // The printer puts the consumer in its footer itself: the memo roll shows it.
+    FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(
+        rtl::Trim(FECF->DecodificarPaginaDeCodigoECF(QuebrasRodape(partes))), FMemo->Colunas, 8));
   }
   if (!rtl::Trim(texto).empty()) texto = QuebrasRodape(texto);
   if (FECF->NumMaxLinhasRodape > 0) texto = foundation::FatiarEmLinhas(texto, FECF->Colunas, FECF->NumMaxLinhasRodape);
@@ -1074,7 +1304,15 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   auto trava = Travar();
   const std::string texto = ComporRodape(Observacao);
   SetComandoLOG("FechaCupom( " + texto + " )");
-  FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP);
+  RecarregarAAC();
+  Disparar(OnAntesFechaCupom, texto, IndiceBMP);
+  ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "fechacupom";
+    FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, FECF->NumMaxLinhasRodape) + "\r\n" +
+                          FMemo->Rodape);
+  }
+  Disparar(OnDepoisFechaCupom, texto, IndiceBMP);
   LimparCupom();
 }
 
@@ -1087,8 +1325,70 @@ void TOrvoECF::LimparCupom() {
 void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
-  FECF->CancelaCupom(NumCOOCancelar);
+  RecarregarAAC();
+  const TLeituraCancelamento antes = LerParaCancelamento();
+  Disparar(OnAntesCancelaCupom);
+  ChamarDriver(OnErrorCancelaCupom, [&] { FECF->CancelaCupom(NumCOOCancelar); });
+  DoAtualizarValorGT();
   LimparCupom();
+  if (FMemo->EmUso()) MemoCancelamento("cancelacupom", antes, false);
+  Disparar(OnDepoisCancelaCupom);
+}
+
+void TOrvoECF::MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,
+                                 bool cabecalhoItens) {
+  if (!FMemo->EmUso()) return;
+  FMemo->Operacao = operacao;
+  FMemo->IniciaDocumento();
+  if (!rtl::Trim(CPF_CNPJ).empty()) {
+    FMemo->AdicionaLinhas(rtl::Utf8Copy("CPF/CNPJ Consumidor: " + CPF_CNPJ, 1, FMemo->Colunas));
+    FMemo->AdicionaLinhas("<hr>");
+  }
+  FMemo->Titulo(titulo);
+  if (cabecalhoItens) FMemo->AdicionaLinhas(FMemo->CabItens);
+}
+
+TOrvoECF::TLeituraCancelamento TOrvoECF::LerParaCancelamento() {
+  TLeituraCancelamento leitura;
+  if (FMemo->EmUso()) {
+    leitura.Estado = Estado();
+    leitura.Valor = Subtotal();
+    leitura.COO = foundation::InteiroComZeros(NumeroDoCOO(NumCupom()), 6);
+  }
+  return leitura;
+}
+
+void TOrvoECF::MemoCancelamento(const std::string& operacao, const TLeituraCancelamento& antes, bool naoFiscal) {
+  const TOrvoECFEstado EstadoAntes = antes.Estado;
+  const double Valor = antes.Valor;
+  const std::string& COO = antes.COO;
+  FMemo->Operacao = operacao;
+  const bool aberto = naoFiscal ? EstadoAntes == devices::estNaoFiscal
+                                : (EstadoAntes == devices::estVenda || EstadoAntes == devices::estPagamento);
+  auto titulos = [&] {
+    if (naoFiscal) {
+      FMemo->Titulo("* COMPROVANTE NÃO-FISCAL *");
+      FMemo->Titulo("***      CANCELADO     ***");
+    } else {
+      FMemo->Titulo("*** CUPOM CANCELADO ***");
+    }
+  };
+  if (aberto) {
+    titulos();
+    if (!naoFiscal && EstadoAntes == devices::estVenda)
+      FMemo->AdicionaLinhas("<table width=100%><tr><td align=left>TOTAL R$</td><td align=right><b>" +
+                            foundation::FormatarNumeroBrasil(Valor, "###,##0.00") + "</b></td></tr></table>");
+    FMemo->AdicionaLinhas(FMemo->Rodape);
+    return;
+  }
+  FMemo->IniciaDocumento();
+  titulos();
+  FMemo->AdicionaLinhas(std::string("<table width=100%><tr><td align=left>") +
+                        (naoFiscal ? "COO do CNF Cancelado:" : "COO do Cupom Cancelado:") +
+                        "</td><td align=right><b>" + COO + "</b></td></tr></table>\r\n\r\n" +
+                        "<table width=100%><tr><td align=left>Valor da Operacao  R$:</td><td align=right><b>" +
+                        foundation::FormatarNumeroBrasil(Valor, "#,###,##0.00") + "</b></td></tr></table>\r\n\r\n" +
+                        FMemo->Rodape);
 }
 
 // ---- Non-fiscal receipts and cash movements ----
@@ -1096,8 +1396,13 @@ void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
 void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) {
   auto trava = Travar();
   SetComandoLOG("AbreNaoFiscal( " + CPF_CNPJ + "," + Nome + "," + Endereco + " )");
-  FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco);
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
+  Disparar(OnAntesAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
+  ChamarDriver(OnErrorAbreNaoFiscal, [&] { FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco); });
+  MemoAbreDocumento("abrenaofiscal", CPF_CNPJ, "CUPOM NAO FISCAL", false);
   // The record file link is empty until record files are kept: nothing registered here.
+  Disparar(OnDepoisAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
 }
 
 void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
@@ -1106,14 +1411,32 @@ void TOrvoECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, co
   Valor = ArredondarCentavos(Valor);
   const std::string obs = rtl::TrimRight(Obs);
   SetComandoLOG("RegistraItemNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + obs + " )");
-  if (!FECF->AchaCNFIndice(codigo)) throw EOrvoECFErro(rtl::Format("Comprovante não fiscal: %s inválido", {codigo}));
+  TOrvoECFComprovanteNaoFiscal* cnf = FECF->AchaCNFIndice(codigo);
+  if (!cnf) throw EOrvoECFErro(rtl::Format("Comprovante não fiscal: %s inválido", {codigo}));
+  const std::string descricao = cnf->Descricao;
   FECF->RegistraItemNaoFiscal(codigo, Valor, obs);
+  DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    // Under the name of the operation before it.
+    ++FMemo->Itens;
+    std::string linha = "<table width=100%><tr><td align=left>" + foundation::InteiroComZeros(FMemo->Itens, 3) +
+                        "</td><td align=left>" + descricao + "</td><td align=right>" +
+                        foundation::FormatarNumeroBrasil(Valor, "#,###,##0.00") + "</td></tr></table>";
+    if (!rtl::Trim(obs).empty()) linha += "\r\n" + obs;
+    FMemo->AdicionaLinhas(linha);
+  }
 }
 
 void TOrvoECF::CancelaItemNaoFiscal(int32_t AItem) {
   auto trava = Travar();
   SetComandoLOG("CancelaItemNaoFiscal");
-  FECF->CancelaItemNaoFiscal(AItem);
+  Disparar(OnAntesCancelaItemNaoFiscal, AItem);
+  ChamarDriver(OnErrorCancelaItemNaoFiscal, [&] { FECF->CancelaItemNaoFiscal(AItem); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "CancelaItemNaoFiscal";
+    FMemo->AdicionaLinhas("<b>CANCELADO ITEM:</b> " + foundation::InteiroComZeros(AItem, 3));
+  }
+  Disparar(OnDepoisCancelaItemNaoFiscal, AItem);
 }
 
 void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string& MensagemRodape) {
@@ -1121,7 +1444,15 @@ void TOrvoECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string&
   DescontoAcrescimo = ArredondarCentavos(DescontoAcrescimo);
   FMensagemRodape = QuebrasRodape(MensagemRodape);
   SetComandoLOG("SubtotalizaNaoFiscal( " + TextoLog(DescontoAcrescimo) + " , " + FMensagemRodape + " )");
-  FECF->SubtotalizaNaoFiscal(DescontoAcrescimo, FMensagemRodape);
+  const double subtotal = FMemo->EmUso() ? Subtotal() + DescontoAcrescimo : 0;
+  Disparar(OnAntesSubtotalizaNaoFiscal, DescontoAcrescimo, MensagemRodape);
+  ChamarDriver(OnErrorSubtotalizaNaoFiscal, [&] { FECF->SubtotalizaNaoFiscal(DescontoAcrescimo, FMensagemRodape); });
+  if (DescontoAcrescimo > 0) DoAtualizarValorGT();
+  if (FMemo->EmUso()) {
+    FMemo->SubTotalPagto = subtotal;
+    FMemo->Subtotaliza(DescontoAcrescimo);
+  }
+  Disparar(OnDepoisSubtotalizaNaoFiscal, DescontoAcrescimo, MensagemRodape);
 }
 
 void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
@@ -1132,25 +1463,41 @@ void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("EfetuaPagamentoNaoFiscal( " + codigo + " , " + TextoLog(Valor) + " , " + observacao + ", " +
                 (ImprimeVinculado ? "-1" : "0") + " )");
-  TOrvoECFFormaPagamento* forma = FECF->AchaFPGIndice(codigo);
-  if (!forma) throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s inválida", {codigo}));
-  if (ImprimeVinculado && !forma->PermiteVinculado)
-    throw EOrvoECFErro(rtl::Format("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
-  FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado);
+  const double pago = FMemo->EmUso() ? TotalPago() + Valor : 0;
+  const TOrvoECFFormaPagamento& forma = FormaDoPagamento(*FECF, codigo, ImprimeVinculado);
+  Disparar(OnAntesEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
+  ChamarDriver(OnErrorEfetuaPagamentoNaoFiscal,
+               [&] { FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado); });
+  if (FMemo->EmUso()) {
+    FMemo->TotalPago = pago;
+    FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
+  }
+  Disparar(OnDepoisEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
 }
 
 void TOrvoECF::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) {
   auto trava = Travar();
   const std::string texto = QuebrasRodape(rtl::TrimRight(Observacao.empty() ? FMensagemRodape : Observacao));
   SetComandoLOG("FechaNaoFiscal( " + texto + " )");
-  FECF->FechaNaoFiscal(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP);
+  Disparar(OnAntesFechaNaoFiscal, texto, IndiceBMP);
+  ChamarDriver(OnErrorFechaNaoFiscal,
+               [&] { FECF->FechaNaoFiscal(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
   LimparCupom();
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "fechanaofiscal";
+    FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, 8) + "\r\n" + FMemo->Rodape);
+  }
+  Disparar(OnDepoisFechaNaoFiscal, texto, IndiceBMP);
 }
 
 void TOrvoECF::CancelaNaoFiscal() {
   auto trava = Travar();
   SetComandoLOG("CancelaNaoFiscal");
-  FECF->CancelaNaoFiscal();
+  const TLeituraCancelamento antes = LerParaCancelamento();
+  Disparar(OnAntesCancelaNaoFiscal);
+  ChamarDriver(OnErrorCancelaNaoFiscal, [&] { FECF->CancelaNaoFiscal(); });
+  if (FMemo->EmUso()) MemoCancelamento("CancelaNaoFiscal", antes, true);
+  Disparar(OnDepoisCancelaNaoFiscal);
 }
 
 void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
@@ -1162,6 +1509,8 @@ void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const 
   const std::string codigo = rtl::Trim(CodCNF), forma = rtl::Trim(CodFormaPagto), obs = rtl::TrimRight(Obs);
   Valor = ArredondarCentavos(Valor);
   SetComandoLOG("NaoFiscalCompleto(" + codigo + " , " + TextoLog(Valor) + " , " + forma + " , " + obs + " )");
+  FNumSerieCache.clear();
+  DoVerificaValorGT();
   FECF->NaoFiscalCompleto(codigo, Valor, forma, obs, IndiceBMP);
 }
 
@@ -1184,16 +1533,35 @@ void TOrvoECF::MovimentoDeCaixa(bool sangria, double Valor, const std::string& O
   const std::string fpg = DescricaoFPG.empty() ? "DINHEIRO" : DescricaoFPG;
   SetComandoLOG(std::string(sangria ? "Sangria( " : "Suprimento( ") + TextoLog(Valor) + ", " + obs + ", " + cnf + ", " +
                 fpg + " )");
-  if (sangria)
-    FECF->Sangria(Valor, obs, cnf, fpg, IndiceBMP);
-  else
-    FECF->Suprimento(Valor, obs, cnf, fpg, IndiceBMP);
+  RecarregarAAC();
+  Disparar(sangria ? OnAntesSangria : OnAntesSuprimento, Valor, obs, cnf, fpg);
+  ChamarDriver(sangria ? OnErrorSangria : OnErrorSuprimento, [&] {
+    if (sangria)
+      FECF->Sangria(Valor, obs, cnf, fpg, IndiceBMP);
+    else
+      FECF->Suprimento(Valor, obs, cnf, fpg, IndiceBMP);
+  });
+  Disparar(sangria ? OnDepoisSangria : OnDepoisSuprimento, Valor, obs, cnf, fpg);
 }
 
 int32_t TOrvoECF::EstornaCCD(bool Todos) {
   auto trava = Travar();
   SetComandoLOG(std::string("EstornaCCD( ") + (Todos ? "-1" : "0") + " )");
-  return FECF->EstornaCCD(Todos);
+  RecarregarAAC();
+  const int32_t coo = FMemo->EmUso() ? NumeroDoCOO(NumCupom()) : -1;
+  Disparar(OnAntesCancelaNaoFiscal);
+  int32_t estornados = 0;
+  ChamarDriver(OnErrorCancelaNaoFiscal, [&] { estornados = FECF->EstornaCCD(Todos); });
+  if (FMemo->EmUso()) {
+    FMemo->Operacao = "EstornaCCD";
+    for (int32_t i = 1; i <= estornados; ++i) {
+      FMemo->Titulo("*** ESTORNO de CCD  ****");
+      FMemo->AdicionaLinhas("       COO: " + foundation::InteiroComZeros(coo - i + 1, 6));
+      FMemo->AdicionaLinhas(FMemo->Rodape);
+    }
+  }
+  Disparar(OnDepoisCancelaNaoFiscal);
+  return estornados;
 }
 
 }  // namespace orvo::ecf

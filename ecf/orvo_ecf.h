@@ -16,6 +16,8 @@
 
 #include "devices/device.h"
 #include "ecf/ecf_class.h"
+#include "ecf/memo_bobina.h"
+#include "ecf/paf/aac_ecf.h"
 #include "foundation/base.h"
 #include "foundation/registro_drivers.h"
 
@@ -60,6 +62,29 @@ bool ModeloTemDriver(TOrvoECFModelo modelo);
 // The virtual printer (ecf/virtual/orvo_ecf_virtual.h) to which the component may be linked: it
 // owns its driver and lends it.
 class TOrvoECFVirtual;
+
+// The events the component fires around its document operations: before the printer is asked,
+// after it answered (and after the copies the component keeps), and when the printer refused,
+// where setting Tratado goes on as if it had succeeded.
+using TOrvoECFEventoCliente =
+    std::function<void(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco)>;
+using TOrvoECFEventoBilhete = std::function<void(
+    const std::string& Origem, const std::string& Destino, const std::string& Linha, const std::string& Agencia,
+    TDateTime DataHora, const std::string& Poltrona, const std::string& Plataforma, devices::TOrvoECFTipoBilhete Tipo,
+    const std::string& UFDestino, const std::string& PassageiroRG, const std::string& PassageiroNome,
+    const std::string& PassageiroEnd)>;
+using TOrvoECFEventoVendeItem = std::function<void(
+    const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS, double Qtd,
+    double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+    const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo)>;
+using TOrvoECFEventoSubtotaliza = std::function<void(double DescontoAcrescimo, const std::string& MensagemRodape)>;
+using TOrvoECFEventoPagamento = std::function<void(const std::string& CodFormaPagto, double Valor,
+                                                   const std::string& Observacao, bool ImprimeVinculado)>;
+using TOrvoECFEventoFecha = std::function<void(const std::string& Observacao, int32_t IndiceBMP)>;
+using TOrvoECFEventoItem = std::function<void(int32_t NumItem)>;
+using TOrvoECFEventoMovimento = std::function<void(double Valor, const std::string& Obs,
+                                                   const std::string& DescricaoCNF, const std::string& DescricaoFPG)>;
+using TOrvoECFEventoErro = std::function<void(bool& Tratado)>;
 
 inline constexpr const char* kMsgModeloNaoDefinido = "Modelo não definido";
 inline constexpr const char* kMsgMudarModeloAtivo = "Não é possível mudar o Modelo com o ECF Ativo";
@@ -159,6 +184,43 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void SetOnGravarLog(TOrvoGravarLog e) { FECF->OnGravarLog = std::move(e); }
   // Fired by a state read that differs from the last one.
   std::function<void(TOrvoECFEstado EstadoAnterior, TOrvoECFEstado EstadoAtual)> OnChangeEstado;
+
+  // ---- Events of the document operations ----
+  TOrvoECFEventoCliente OnAntesAbreCupom, OnDepoisAbreCupom;
+  TOrvoECFEventoBilhete OnAntesAbreBilhetePassagem;
+  TOrvoECFEventoVendeItem OnAntesVendeItem, OnDepoisVendeItem;
+  TOrvoECFEventoSubtotaliza OnAntesSubtotalizaCupom, OnDepoisSubtotalizaCupom;
+  TOrvoECFEventoPagamento OnAntesEfetuaPagamento, OnDepoisEfetuaPagamento;
+  TOrvoECFEventoFecha OnAntesFechaCupom, OnDepoisFechaCupom;
+  TNotifyEvent OnAntesCancelaCupom, OnDepoisCancelaCupom;
+  TOrvoECFEventoItem OnAntesCancelaItemVendido, OnDepoisCancelaItemVendido;
+  TOrvoECFEventoCliente OnAntesAbreNaoFiscal, OnDepoisAbreNaoFiscal;
+  TOrvoECFEventoSubtotaliza OnAntesSubtotalizaNaoFiscal, OnDepoisSubtotalizaNaoFiscal;
+  TOrvoECFEventoPagamento OnAntesEfetuaPagamentoNaoFiscal, OnDepoisEfetuaPagamentoNaoFiscal;
+  TOrvoECFEventoFecha OnAntesFechaNaoFiscal, OnDepoisFechaNaoFiscal;
+  TNotifyEvent OnAntesCancelaNaoFiscal, OnDepoisCancelaNaoFiscal;
+  TOrvoECFEventoItem OnAntesCancelaItemNaoFiscal, OnDepoisCancelaItemNaoFiscal;
+  TOrvoECFEventoMovimento OnAntesSangria, OnDepoisSangria, OnAntesSuprimento, OnDepoisSuprimento;
+  TOrvoECFEventoErro OnErrorAbreCupom, OnErrorVendeItem, OnErrorSubtotalizaCupom, OnErrorEfetuaPagamento,
+      OnErrorFechaCupom, OnErrorCancelaCupom, OnErrorCancelaItemVendido, OnErrorAbreNaoFiscal,
+      OnErrorSubtotalizaNaoFiscal, OnErrorEfetuaPagamentoNaoFiscal, OnErrorFechaNaoFiscal, OnErrorCancelaNaoFiscal,
+      OnErrorCancelaItemNaoFiscal, OnErrorSangria, OnErrorSuprimento;
+
+  // ---- The memo roll: a text copy of what the printer prints, for the application's sink or
+  // line event ----
+  TOrvoECFMemoBobina& Memo() { return *FMemo; }
+  int32_t MemoItens() const { return FMemo->Itens; }
+
+  // ---- The auxiliary ciphered file ----
+  // The store's printers and their grand totals: with a file linked, a document is opened only
+  // on an authorised printer whose grand total is the stored one, and every operation that
+  // moves the grand total stores the new one. Not owned; refused while active.
+  IArquivoAuxiliarECF* AAC() const { return FAAC; }
+  void SetAAC(IArquivoAuxiliarECF* AValue);
+  // Check the serial number only, never the grand total.
+  bool VerificarApenasNumeroSerieNoAAC = false;
+  void DoVerificaValorGT();
+  void DoAtualizarValorGT();
 
   // ---- Plain reads of the driver ----
   std::string ModeloStr() const { return FECF->ModeloStr(); }
@@ -315,20 +377,35 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // Fiscal coupon: arguments normalised and refused before anything reaches the printer.
   void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "", const std::string& Endereco = "",
                  bool ModoPreVenda = false);
+  // A passenger ticket; the after-event is the coupon's, with the passenger's data.
+  void AbreBilhetePassagem(const std::string& Origem, const std::string& Destino, const std::string& Linha,
+                           const std::string& Agencia, TDateTime DataHora, const std::string& Poltrona,
+                           const std::string& Plataforma, devices::TOrvoECFTipoBilhete Tipo,
+                           const std::string& UFDestino, const std::string& PassageiroRG,
+                           const std::string& PassageiroNome, const std::string& PassageiroEnd);
   void IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome = "",
                             const std::string& Endereco = "");
   void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS, double Qtd,
                  double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
                  const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
                  int32_t CodDepartamento = -1);
+  // The sale with the item's fiscal data: decimals 0 take the component's, a rounding flag other
+  // than "A" or "T" follows the printer's rounding.
+  void VendeItemEx(TOrvoECFVendeItemEx Item);
   void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo = "D",
                                      const std::string& TipoDescontoAcrescimo = "%", int32_t NumItem = 0);
   void CancelaItemVendido(int32_t NumItem);
+  void CancelaItemVendidoParcial(int32_t NumItem, double Quantidade);
   void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D");
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto);
+  void LegendaInmetroProximoItem();
+  void CancelaImpressaoCheque();
   // A discount is negative; "|" in the message is a line break of the footer.
   void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
   void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
                        bool ImprimeVinculado = false, int32_t CodMeioPagamento = 0);
+  void EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                        double Valor, const std::string& Observacao = "");
   // The footer: the observation, or the subtotal's message, then the consumer not yet sent.
   void FechaCupom(const std::string& Observacao = "", int32_t IndiceBMP = 0);
   void CancelaCupom(int32_t NumCOOCancelar = 0);
@@ -370,6 +447,46 @@ class TOrvoECF : public foundation::TOrvoComponent {
   }
   std::unique_ptr<TOrvoECFClass> CriarDriver(TOrvoECFModelo modelo);
   std::string ComporRodape(const std::string& Observacao);
+  // The printer call of an operation: a refusal goes to the error event, which may take it as
+  // handled (the operation then goes on as if the printer had done it).
+  template <class F>
+  void ChamarDriver(const TOrvoECFEventoErro& OnError, F&& chamada) {
+    try {
+      chamada();
+    } catch (const std::exception&) {
+      bool tratado = false;
+      if (OnError) OnError(tratado);
+      if (!tratado) throw;
+    }
+  }
+  // Item arguments normalised, refused or resolved, shared by VendeItem and VendeItemEx; the
+  // printer's rate reference comes back.
+  std::string PrepararVendeItem(const std::string& Codigo, const std::string& Descricao, std::string& AliquotaICMS,
+                                double& Qtd, double& ValorUnitario, double ValorDescontoAcrescimo,
+                                std::string& Unidade, std::string& TipoDescontoAcrescimo,
+                                std::string& DescontoAcrescimo, int32_t CodDepartamento);
+  void ConcluirVendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
+                         double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                         const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo);
+  // Reads the auxiliary file again when it changed on disk.
+  void RecarregarAAC();
+  // The serial number read once per document opening for the grand-total check.
+  std::string NumSerieDoCache();
+  std::string FNumSerieCache;
+  IArquivoAuxiliarECF* FAAC = nullptr;
+  std::unique_ptr<TOrvoECFMemoBobina> FMemo;
+  // The memo roll's blocks of the operations that share one.
+  void MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,
+                         bool cabecalhoItens);
+  // What a cancellation's memo block needs, read before the printer cancels (only with the memo
+  // roll in use).
+  struct TLeituraCancelamento {
+    TOrvoECFEstado Estado = devices::estDesconhecido;
+    double Valor = 0;
+    std::string COO;
+  };
+  TLeituraCancelamento LerParaCancelamento();
+  void MemoCancelamento(const std::string& operacao, const TLeituraCancelamento& antes, bool naoFiscal);
   void LimparCupom();
   void MovimentoDeCaixa(bool sangria, double Valor, const std::string& Obs, const std::string& DescricaoCNF,
                         const std::string& DescricaoFPG, int32_t IndiceBMP);

@@ -15,6 +15,7 @@
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"

@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 #include "tests/support/test_support.h"
@@ -380,6 +384,328 @@ TEST(ImpressoraVirtual, FooterTakesTheSubtotalMessageAndTheUnsentConsumer) {
   ecf.EfetuaPagamento("01", 1.00);
   ecf.FechaCupom();
   EXPECT_EQ(recebido, "OBRIGADO\r\nVOLTE SEMPRE");
+  ecf.Desativar();
+}
+
+// A number as the events' texts below show it.
+std::string Num(double v) { return rtl::FloatToStr(v, rtl::BrazilianFormatSettings()); }
+
+// The events of one coupon, in the order they fire; the before-event of a sale gets the
+// printer's rate reference, the after-event the caller's text.
+TEST(EventosECF, ACouponFiresItsBeforeAndAfterEventsAroundThePrinter) {
+  Caixa c;
+  std::vector<std::string> eventos;
+  auto anota = [&](const std::string& e) { eventos.push_back(e + " COO " + c.Driver().NumCupom()); };
+  c.ecf.OnAntesAbreCupom = [&](const std::string& doc, const std::string&, const std::string&) {
+    anota("AntesAbreCupom " + doc);
+  };
+  c.ecf.OnDepoisAbreCupom = [&](const std::string& doc, const std::string&, const std::string&) {
+    anota("DepoisAbreCupom " + doc);
+  };
+  c.ecf.OnAntesVendeItem = [&](const std::string&, const std::string&, const std::string& aliquota, double qtd,
+                               double, double, const std::string& unidade, const std::string& tipo,
+                               const std::string& descAcres) {
+    anota("AntesVendeItem " + aliquota + " " + Num(qtd) + " " + unidade + tipo + descAcres);
+  };
+  c.ecf.OnDepoisVendeItem = [&](const std::string&, const std::string&, const std::string& aliquota, double, double,
+                                double, const std::string&, const std::string&, const std::string&) {
+    anota("DepoisVendeItem " + aliquota + " itens " + std::to_string(c.Driver().Cupom().Itens().size()));
+  };
+  c.ecf.OnAntesSubtotalizaCupom = [&](double d, const std::string& m) { anota("AntesSubtotaliza " + Num(d) + " " + m); };
+  c.ecf.OnDepoisSubtotalizaCupom = [&](double d, const std::string& m) {
+    anota("DepoisSubtotaliza " + Num(d) + " " + m);
+  };
+  c.ecf.OnAntesEfetuaPagamento = [&](const std::string& f, double v, const std::string& o, bool) {
+    anota("AntesPagamento " + f + " " + Num(v) + " " + o);
+  };
+  c.ecf.OnDepoisEfetuaPagamento = [&](const std::string& f, double v, const std::string&, bool) {
+    anota("DepoisPagamento " + f + " " + Num(v));
+  };
+  c.ecf.OnAntesFechaCupom = [&](const std::string& o, int32_t) { anota("AntesFecha " + o); };
+  c.ecf.OnDepoisFechaCupom = [&](const std::string& o, int32_t) { anota("DepoisFecha " + o); };
+  c.ecf.Ativar();
+  c.ecf.AbreCupom("12345678909");
+  c.ecf.VendeItem("001", "PRODUTO", " ff ", 2, 1.50, 0, "", "", "");
+  c.ecf.SubtotalizaCupom(-0.50, "A|B");
+  c.ecf.EfetuaPagamento(" 01 ", 3.004, "linha1\r\nlinha2");
+  c.ecf.FechaCupom("OBS");
+  const std::vector<std::string> esperados = {
+      "AntesAbreCupom 12345678909 COO 000000",
+      "DepoisAbreCupom 12345678909 COO 000001",
+      "AntesVendeItem " + c.Driver().Aliquotas()[0]->Indice + " 2 UN%D COO 000001",
+      "DepoisVendeItem FF itens 1 COO 000001",
+      "AntesSubtotaliza -0,5 A|B COO 000001",
+      "DepoisSubtotaliza -0,5 A\nB COO 000001",
+      "AntesPagamento 01 3 linha1linha2 COO 000001",
+      "DepoisPagamento 01 3 COO 000001",
+      // The printer took the consumer at the opening: the footer does not repeat it.
+      "AntesFecha OBS COO 000001",
+      "DepoisFecha OBS COO 000001",
+  };
+  EXPECT_EQ(eventos, esperados);
+}
+
+// A printer refusal goes to the operation's error event: unhandled it reaches the caller and no
+// after-event fires; handled, the operation goes on as if the printer had done it.
+TEST(EventosECF, TheErrorEventDecidesWhetherAPrinterRefusalReachesTheCaller) {
+  struct Caso {
+    const char* nome;
+    bool tratar;
+    const char* erro;
+    int depois;
+  };
+  const Caso casos[] = {
+      {"sem tratar", false, "Total Pago é inferior ao Total do Cupom", 0},
+      {"tratado", true, "", 1},
+  };
+  for (const Caso& caso : casos) {
+    Caixa c;
+    int erros = 0, depois = 0;
+    c.ecf.OnErrorFechaCupom = [&](bool& tratado) {
+      ++erros;
+      tratado = caso.tratar;
+    };
+    c.ecf.OnDepoisFechaCupom = [&](const std::string&, int32_t) { ++depois; };
+    c.ecf.Ativar();
+    c.ecf.AbreCupom();
+    c.Vende(1, 15.50);
+    c.ecf.SubtotalizaCupom();
+    c.ecf.EfetuaPagamento("01", 15.49);
+    EXPECT_EQ(ExceptionMessage([&] { c.ecf.FechaCupom(); }), caso.erro) << caso.nome;
+    EXPECT_EQ(erros, 1) << caso.nome;
+    EXPECT_EQ(depois, caso.depois) << caso.nome;
+    // The printer itself did not close it.
+    EXPECT_EQ(c.ecf.Estado(), devices::estPagamento) << caso.nome;
+  }
+}
+
+TEST(EventosECF, CashMovementsAndNonFiscalStepsFireTheirOwnEvents) {
+  Caixa c;
+  std::vector<std::string> eventos;
+  c.ecf.OnAntesSangria = [&](double v, const std::string& obs, const std::string& cnf, const std::string& fpg) {
+    eventos.push_back("AntesSangria " + Num(v) + " " + obs + " " + cnf + " " + fpg);
+  };
+  c.ecf.OnDepoisSangria = [&](double v, const std::string&, const std::string&, const std::string&) {
+    eventos.push_back("DepoisSangria " + Num(v));
+  };
+  c.ecf.OnErrorSangria = [&](bool&) { eventos.push_back("ErroSangria"); };
+  c.ecf.OnAntesAbreNaoFiscal = [&](const std::string&, const std::string&, const std::string&) {
+    eventos.push_back("AntesAbreNaoFiscal");
+  };
+  c.ecf.OnDepoisAbreNaoFiscal = [&](const std::string&, const std::string&, const std::string&) {
+    eventos.push_back("DepoisAbreNaoFiscal");
+  };
+  c.ecf.OnAntesSubtotalizaNaoFiscal = [&](double, const std::string&) { eventos.push_back("AntesSubtotalizaNaoFiscal"); };
+  c.ecf.OnDepoisSubtotalizaNaoFiscal = [&](double, const std::string&) {
+    eventos.push_back("DepoisSubtotalizaNaoFiscal");
+  };
+  c.ecf.OnAntesEfetuaPagamentoNaoFiscal = [&](const std::string& f, double v, const std::string&, bool) {
+    eventos.push_back("AntesPagamentoNaoFiscal " + f + " " + Num(v));
+  };
+  c.ecf.OnDepoisEfetuaPagamentoNaoFiscal = [&](const std::string&, double, const std::string&, bool) {
+    eventos.push_back("DepoisPagamentoNaoFiscal");
+  };
+  c.ecf.OnAntesFechaNaoFiscal = [&](const std::string& o, int32_t) { eventos.push_back("AntesFechaNaoFiscal " + o); };
+  c.ecf.OnDepoisFechaNaoFiscal = [&](const std::string&, int32_t) { eventos.push_back("DepoisFechaNaoFiscal"); };
+  c.ecf.OnAntesCancelaNaoFiscal = [&] { eventos.push_back("AntesCancelaNaoFiscal"); };
+  c.ecf.OnDepoisCancelaNaoFiscal = [&] { eventos.push_back("DepoisCancelaNaoFiscal"); };
+  c.ecf.Ativar();
+  c.ecf.Sangria(50.00, "TROCA  ");
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesSangria 50 TROCA SANGRIA DINHEIRO", "DepoisSangria 50"}));
+
+  // The complete receipt runs the component's own steps.
+  eventos.clear();
+  c.ecf.NaoFiscalCompleto("02", 10.00, "01", "FIM");
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesAbreNaoFiscal", "DepoisAbreNaoFiscal",
+                                               "AntesSubtotalizaNaoFiscal", "DepoisSubtotalizaNaoFiscal",
+                                               "AntesPagamentoNaoFiscal 01 10", "DepoisPagamentoNaoFiscal",
+                                               "AntesFechaNaoFiscal FIM", "DepoisFechaNaoFiscal"}));
+
+  // An unknown receipt type: the error event, then the refusal; no after-event.
+  eventos.clear();
+  EXPECT_FALSE(ExceptionMessage([&] { c.ecf.Sangria(10.00, "", "RETIRADA"); }).empty());
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesSangria 10  RETIRADA DINHEIRO", "ErroSangria"}));
+}
+
+// The auxiliary file as a test keeps it: the authorised printers and their grand totals.
+struct ArquivoAuxiliarTeste : IArquivoAuxiliarECF {
+  std::map<std::string, double> gts;
+  int recargas = 0, verificacoesGT = 0;
+  void VerificaReCarregarArquivo() override { ++recargas; }
+  int AchaIndiceECF(const std::string& serie) override {
+    return gts.count(serie) ? static_cast<int>(std::distance(gts.begin(), gts.find(serie))) : -1;
+  }
+  int VerificarGTECF(const std::string& serie, double gt) override {
+    ++verificacoesGT;
+    const auto i = gts.find(serie);
+    if (i == gts.end()) return -1;
+    return std::llround(i->second * 100) == std::llround(gt * 100) ? 0 : -2;
+  }
+  void AtualizarValorGT(const std::string& serie, double gt) override {
+    if (!gts.count(serie)) throw EOrvoAAC_NumSerieNaoEncontrado("não encontrado");
+    gts[serie] = gt;
+  }
+};
+
+TEST(GrandeTotalECF, ADocumentOpensOnlyOnAnAuthorisedPrinterWithTheStoredGrandTotal) {
+  Caixa c;
+  ArquivoAuxiliarTeste aac;
+  c.ecf.SetAAC(&aac);
+  c.ecf.Ativar();
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.SetAAC(nullptr); }),
+            "Não é possível mudar OrvoECF.AAC com o componente ativo");
+  const std::string serie = c.ecf.NumSerie();
+  const std::string coo = c.ecf.NumCupom();
+
+  // Not among the store's printers.
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.AbreCupom(); }),
+            "ECF de Número de série " + serie + " não encontrado no Arquivo Auxiliar Criptografado.");
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.NaoFiscalCompleto("02", 1.00, "01"); }),
+            "ECF de Número de série " + serie + " não encontrado no Arquivo Auxiliar Criptografado.");
+  // Authorised, but with another grand total.
+  aac.gts[serie] = 7.00;
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.AbreCupom(); }), "Divergência no Valor do Grande Total.");
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.AbreNaoFiscal(); }), "Divergência no Valor do Grande Total.");
+  EXPECT_EQ(c.ecf.NumCupom(), coo);
+
+  // The stored grand total follows every sale.
+  aac.gts[serie] = c.ecf.GrandeTotal();
+  c.ecf.AbreCupom();
+  const int recargas = aac.recargas;
+  c.Vende(2, 1.25);
+  EXPECT_EQ(aac.recargas, recargas + 1);
+  EXPECT_DOUBLE_EQ(aac.gts[serie], c.ecf.GrandeTotal());
+  EXPECT_DOUBLE_EQ(aac.gts[serie], 2.50);
+  c.ecf.SubtotalizaCupom(0.50);
+  EXPECT_DOUBLE_EQ(aac.gts[serie], 3.00);
+  c.ecf.EfetuaPagamento("01", 3.00);
+  c.ecf.FechaCupom();
+  c.ecf.AbreCupom();
+  c.ecf.CancelaCupom();
+}
+
+TEST(GrandeTotalECF, CheckingTheSerialNumberOnlyNeverReadsTheGrandTotal) {
+  Caixa c;
+  ArquivoAuxiliarTeste aac;
+  c.ecf.SetAAC(&aac);
+  c.ecf.VerificarApenasNumeroSerieNoAAC = true;
+  c.ecf.Ativar();
+  aac.gts[c.ecf.NumSerie()] = 99.00;
+  c.ecf.AbreCupom();
+  c.Vende(1, 1.00);
+  EXPECT_EQ(aac.verificacoesGT, 0);
+  EXPECT_DOUBLE_EQ(aac.gts[c.ecf.NumSerie()], 99.00);
+  c.ecf.CancelaCupom();
+  aac.gts.clear();
+  EXPECT_FALSE(ExceptionMessage([&] { c.ecf.AbreCupom(); }).empty());
+}
+
+// A driver that records what the operations the virtual printer does not run would send it.
+struct Gravador : TOrvoECFVirtualClass {
+  std::vector<std::string>* recebido;
+  TOrvoECFVendeItemEx item;
+  Gravador(TOrvoECFVirtual* v, std::vector<std::string>* r) : TOrvoECFVirtualClass(v), recebido(r) {}
+  void VendeItemEx(const TOrvoECFVendeItemEx& i) override {
+    item = i;
+    recebido->push_back("VendeItemEx " + i.Descricao + " " + i.AliquotaICMS + " " + Num(i.Qtd) + " " +
+                        Num(i.ValorUnitario) + " " + std::to_string(i.CasasDecimaisQtde) +
+                        std::to_string(i.CasasDecimaisValor) + i.ArredondaTrunca + " " + i.NCM);
+  }
+  void EstornaPagamento(const std::string& de, const std::string& para, double valor, const std::string& obs) override {
+    recebido->push_back("EstornaPagamento [" + de + "] [" + para + "] " + Num(valor) + " " + obs);
+  }
+  void CancelaItemVendidoParcial(int32_t item, double qtd) override {
+    recebido->push_back("CancelaItemVendidoParcial " + std::to_string(item) + " " + Num(qtd));
+  }
+  void CancelaDescontoAcrescimoSubTotal(char tipo) override {
+    recebido->push_back(std::string("CancelaDescontoAcrescimoSubTotal ") + tipo + " " + ComandoLOG);
+  }
+  void LegendaInmetroProximoItem() override { recebido->push_back("LegendaInmetroProximoItem " + ComandoLOG); }
+  void CancelaImpressaoCheque() override { recebido->push_back("CancelaImpressaoCheque " + ComandoLOG); }
+  void AbreBilhetePassagem(const std::string& origem, const std::string& destino, const std::string&,
+                           const std::string&, TDateTime, const std::string& poltrona, const std::string&,
+                           devices::TOrvoECFTipoBilhete, const std::string&, const std::string&,
+                           const std::string& nome, const std::string&) override {
+    recebido->push_back("AbreBilhetePassagem " + origem + " " + destino + " " + poltrona + " " + nome);
+  }
+};
+struct ImpressoraGravadora : TOrvoECFVirtual {
+  std::vector<std::string>* recebido;
+  explicit ImpressoraGravadora(std::vector<std::string>* r) : recebido(r) { Iniciar(); }
+  std::unique_ptr<TOrvoECFVirtualClass> CriarECFVirtualClass() override {
+    return std::make_unique<Gravador>(this, recebido);
+  }
+};
+
+TEST(OperacoesCupomECF, TheOperationsTheVirtualPrinterDoesNotRunReachTheDriverNormalisedAndLabelled) {
+  Relogio relogio;
+  std::vector<std::string> recebido, eventos;
+  TempDir pasta;
+  ImpressoraGravadora impressora(&recebido);
+  impressora.SetPastaDados(pasta.path().string());
+  TOrvoECF ecf;
+  impressora.SetECF(&ecf);
+  ecf.SetModelo(ecfECFVirtual);
+  ecf.SetPorta("virtual");
+  ecf.SetDecimaisQtd(2);
+  ecf.OnAntesVendeItem = [&](const std::string&, const std::string&, const std::string& aliquota, double, double,
+                             double, const std::string&, const std::string&, const std::string&) {
+    eventos.push_back("AntesVendeItem " + aliquota);
+  };
+  ecf.OnDepoisVendeItem = [&](const std::string&, const std::string&, const std::string& aliquota, double, double,
+                              double, const std::string&, const std::string&, const std::string&) {
+    eventos.push_back("DepoisVendeItem " + aliquota);
+  };
+  ecf.OnAntesAbreBilhetePassagem = [&](const std::string& origem, const std::string&, const std::string&,
+                                       const std::string&, TDateTime, const std::string&, const std::string&,
+                                       devices::TOrvoECFTipoBilhete, const std::string&, const std::string&,
+                                       const std::string&, const std::string&) {
+    eventos.push_back("AntesAbreBilhetePassagem " + origem);
+  };
+  ecf.OnDepoisAbreCupom = [&](const std::string& rg, const std::string& nome, const std::string&) {
+    eventos.push_back("DepoisAbreCupom " + rg + " " + nome);
+  };
+  ecf.Ativar();
+  const std::string indiceFF = impressora.ECFVirtualClass().Aliquotas()[0]->Indice;
+
+  TOrvoECFVendeItemEx item;
+  item.Codigo = "7891";
+  item.Descricao = "CAFE";
+  item.AliquotaICMS = " ff ";
+  item.Qtd = 1.234;
+  item.ValorUnitario = 2.5;
+  item.ArredondaTrunca = 'x';
+  item.NCM = "09012100";
+  ecf.VendeItemEx(item);
+  item.CasasDecimaisQtde = 3;
+  item.CasasDecimaisValor = 2;
+  item.ArredondaTrunca = 'T';
+  ecf.VendeItemEx(item);
+  item.Qtd = 0;
+  EXPECT_EQ(ExceptionMessage([&] { ecf.VendeItemEx(item); }), "Quantidade deve ser superior a 0.");
+
+  ecf.EstornaPagamento(" 01 ", " 02 ", 10.004, "linha1\nlinha2  ");
+  ecf.CancelaItemVendidoParcial(3, 1.5);
+  ecf.CancelaDescontoAcrescimoSubTotal('A');
+  ecf.LegendaInmetroProximoItem();
+  ecf.CancelaImpressaoCheque();
+  ecf.AbreBilhetePassagem("CURITIBA", "JOINVILLE", "L1", "AG", 0, "12", "P3", devices::TOrvoECFTipoBilhete{}, "SC",
+                          "RG123", "MARIA", "RUA A");
+
+  const std::string rodada = ecf.Arredonda() ? "A" : "T";
+  EXPECT_EQ(recebido, (std::vector<std::string>{
+                          "VendeItemEx CAFE " + indiceFF + " 1,23 2,5 23" + rodada + " 09012100",
+                          "VendeItemEx CAFE " + indiceFF + " 1,23 2,5 32T 09012100",
+                          "EstornaPagamento [01] [ 02 ] 10 linha1linha2",
+                          "CancelaItemVendidoParcial 3 1,5",
+                          "CancelaDescontoAcrescimoSubTotal A CancelaDescontoAcrescimoSubTotal",
+                          "LegendaInmetroProximoItem LegendaInmetroProximoItem",
+                          "CancelaImpressaoCheque CancelaImpressaoCheque",
+                          "AbreBilhetePassagem CURITIBA JOINVILLE 12 MARIA",
+                      }));
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem " + indiceFF, "DepoisVendeItem FF",
+                                               "AntesVendeItem " + indiceFF, "DepoisVendeItem FF",
+                                               "AntesAbreBilhetePassagem CURITIBA", "DepoisAbreCupom RG123 MARIA"}));
   ecf.Desativar();
 }
 

@@ -46,8 +46,10 @@ std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto) {
   return mapa;
 }
 
-TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas) {
+TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, const std::string& pasta_dados) {
   FECF.Device().MapaPortas = std::move(mapa_portas);
+  if (!pasta_dados.empty()) FVirtual.SetPastaDados(pasta_dados);
+  FVirtual.SetECF(&FECF);
 }
 
 void TComponenteECF::SetModelo(int32_t modelo) { FECF.SetModelo(ecf::ModeloECFDoIndice(modelo)); }
@@ -75,7 +77,7 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
     rtl::TMemIniFile ini(arquivo);
     mapa = LerMapaPortasECF(ini.ReadString("ECF", kChaveMapaPortasECF, ""));
   }
-  auto componente = std::make_unique<TComponenteECF>(std::move(mapa));
+  auto componente = std::make_unique<TComponenteECF>(std::move(mapa), PastaDoPrograma());
   // The low-paper notice goes to the window's handler, when it attaches one.
   TComponenteECF* ecf = componente.get();
   componente->ECF().SetOnMsgPoucoPapel([ecf] {

@@ -2,6 +2,9 @@
 // behind the window's interface (the configuration sets its model, port and time-out; the test
 // page and the card-payment events activate it and read its state and totals).
 //
+// The virtual printer (model 17 of the settings) keeps its fiscal memory, "orvoecf001.ini", in
+// the program folder.
+//
 // The setting "[ECF] MapaPortas" of the configuration file, read once at start, names the device
 // path of a "COMn" or "LPTn" port ("COM1=/dev/ttyUSB0;COM2=/dev/pts/7"): the port choice lists
 // the mapped ports that open, and the printer opens the mapped path.
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "ecf/orvo_ecf.h"
+#include "ecf/virtual/orvo_ecf_virtual.h"
 #include "monitor/core/componentes_monitor.h"
 
 namespace orvo::monitor {
@@ -27,7 +31,8 @@ std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto);
 
 class TComponenteECF : public IECF {
  public:
-  explicit TComponenteECF(std::map<std::string, std::string> mapa_portas = {});
+  // The virtual printer keeps its state file in `pasta_dados` (the program folder).
+  explicit TComponenteECF(std::map<std::string, std::string> mapa_portas = {}, const std::string& pasta_dados = "");
   void SetModelo(int32_t modelo) override;
   void SetPorta(const std::string& porta) override { FECF.SetPorta(porta); }
   void SetTimeOut(int32_t segundos) override { FECF.SetTimeOut(segundos); }
@@ -38,8 +43,8 @@ class TComponenteECF : public IECF {
   double Subtotal() override { return FECF.Subtotal(); }
   double TotalPago() override { return FECF.TotalPago(); }
   TOrvoECFEstado Estado() override;
-  // Coupon operations the component runs itself go through it (its log label and lock); the
-  // others reach the printer's driver directly.
+  // Coupon operations the component runs itself go through it (its log label, checks, events and
+  // lock); the others reach the printer's driver directly.
   void AbreCupom() override { FECF.AbreCupom(); }
   void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
                  double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
@@ -48,11 +53,11 @@ class TComponenteECF : public IECF {
     FECF.VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
                    TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
   }
-  void SubtotalizaCupom(double DescontoAcrescimo) override { FECF.ECF().SubtotalizaCupom(DescontoAcrescimo); }
+  void SubtotalizaCupom(double DescontoAcrescimo) override { FECF.SubtotalizaCupom(DescontoAcrescimo); }
   void EfetuaPagamento(const std::string& CodFormaPagto, double Valor) override {
-    FECF.ECF().EfetuaPagamento(CodFormaPagto, Valor);
+    FECF.EfetuaPagamento(CodFormaPagto, Valor);
   }
-  void FechaCupom() override { FECF.ECF().FechaCupom(); }
+  void FechaCupom() override { FECF.FechaCupom(); }
   void CancelaCupom() override { FECF.CancelaCupom(); }
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor) override {
     FECF.ECF().AbreCupomVinculado(COO, CodFormaPagto, "", Valor);
@@ -64,8 +69,11 @@ class TComponenteECF : public IECF {
   void PulaLinhas() override { FECF.PulaLinhas(); }
 
   ecf::TOrvoECF& ECF() { return FECF; }
+  ecf::TOrvoECFVirtual& ECFVirtual() { return FVirtual; }
 
  private:
+  // Made before the component and gone after it: the component unlinks itself when it goes.
+  ecf::TOrvoECFVirtual FVirtual;
   ecf::TOrvoECF FECF;
 };
 

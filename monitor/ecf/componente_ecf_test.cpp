@@ -1,8 +1,11 @@
-// monitor/ecf/componente_ecf_test.cpp — the window's fiscal printer: its port map, and the
-// configuration choosing the test driver's model and a mapped port on a pseudo-terminal.
+// monitor/ecf/componente_ecf_test.cpp — the window's fiscal printer: its port map, the
+// configuration choosing the test driver's model and a mapped port on a pseudo-terminal, and the
+// virtual printer keeping its fiscal memory in the program folder.
 #include "monitor/ecf/componente_ecf.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "ecf/ecf_test_support.h"
 #include "monitor/core/event_loop.h"
@@ -39,6 +42,7 @@ class MonitorComECF {
   }
   ~MonitorComECF() { FMonitor.FormClose(); }
   TfrmOrvoNfeMonitor& Monitor() { return FMonitor; }
+  std::filesystem::path Pasta() const { return FPasta.path(); }
 
  private:
   TempDir FPasta;
@@ -91,6 +95,56 @@ TEST(ComponenteECFMonitor, TheLowPaperNoticeReachesTheWindowsHandler) {
   };
   static_cast<Aviso&>(componente.ECF()).AvisarPoucoPapel("");
   EXPECT_EQ(avisos, 1);
+}
+
+// Model 17 of the settings is the virtual printer: a coupon sold, paid and closed through the
+// window's fiscal printer (the interface the card-payment flow and the console use) is kept in
+// "orvoecf001.ini" of the program folder, and the next start reads it back.
+TEST(ComponenteECFMonitor, TheVirtualPrinterKeepsItsFiscalMemoryInTheProgramFolder) {
+  // A port for the settings to name; the virtual printer never opens it.
+  ScriptedSerialDevice porta;
+  ASSERT_FALSE(porta.SlavePath().empty()) << porta.Error();
+  const std::string secao = "Modelo=" + std::to_string(ecf::ecfECFVirtual) + "\r\nPorta=0\r\nTimeout=2\r\n" +
+                            "MapaPortas=COM1=" + porta.SlavePath() + "\r\n";
+  MonitorComECF janela(secao);
+  ASSERT_TRUE(janela.Monitor().OrvoECF1);
+  IECF& ecf = *janela.Monitor().OrvoECF1;
+  auto& componente = static_cast<TComponenteECF&>(ecf).ECF();
+  EXPECT_EQ(componente.Modelo(), ecf::ecfECFVirtual);
+  ecf.Ativar();
+  const std::filesystem::path memoria = janela.Pasta() / "orvoecf001.ini";
+  EXPECT_TRUE(std::filesystem::exists(memoria));
+  EXPECT_EQ(ecf.Estado(), TOrvoECFEstado::estLivre);
+  const std::string coo = componente.NumCupom();
+
+  ecf.AbreCupom();
+  EXPECT_EQ(ecf.Estado(), TOrvoECFEstado::estVenda);
+  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 2, 16.50, 0, "UN", "%", "D", -1);
+  ecf.SubtotalizaCupom(0);
+  EXPECT_EQ(ecf.Estado(), TOrvoECFEstado::estPagamento);
+  EXPECT_DOUBLE_EQ(ecf.Subtotal(), 33.00);
+  ecf.EfetuaPagamento("01", 40.00);
+  EXPECT_DOUBLE_EQ(ecf.TotalPago(), 40.00);
+  // A refusal of the printer reaches the caller with the printer's text.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ecf.EfetuaPagamento("01", 1.00); }),
+            "Total pago já foi atingido Cupom deve ser encerrado");
+  ecf.FechaCupom();
+  EXPECT_EQ(ecf.Estado(), TOrvoECFEstado::estLivre);
+  EXPECT_EQ(std::stoi(componente.NumCupom()), std::stoi(coo) + 1);
+  EXPECT_DOUBLE_EQ(componente.GrandeTotal(), 33.00);
+  // The change went to the "TROCO" entry.
+  EXPECT_DOUBLE_EQ(static_cast<TComponenteECF&>(ecf).ECFVirtual().ECFVirtualClass().FormasPagamento()[0]->Total, 7.00);
+  const std::string cooFinal = componente.NumCupom();
+  componente.Desativar();
+
+  // A printer started again on the same folder finds the same memory.
+  TComponenteECF outra({}, janela.Pasta().string());
+  outra.SetModelo(ecf::ecfECFVirtual);
+  outra.SetPorta("COM1");
+  outra.Ativar();
+  EXPECT_EQ(outra.ECF().NumCupom(), cooFinal);
+  EXPECT_DOUBLE_EQ(outra.ECF().GrandeTotal(), 33.00);
+  outra.ECF().Desativar();
 }
 
 }  // namespace

@@ -112,6 +112,11 @@ class ImpressoraComCupom : public ecf::testing::TOrvoECFTeste {
   }
   void FechaCupom(const std::string&, int32_t) override { EnviaComando("FECHA"); }
   void CancelaCupom(int32_t) override { EnviaComando("CANCELA"); }
+  // The printer's payment methods: "2" is the card, with linked receipts.
+  void CarregaFormasPagamento() override {
+    TOrvoECFTeste::CarregaFormasPagamento();
+    FFormasPagamento->New()->Indice = "2";
+  }
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
                           double Valor_) override {
     EnviaComando("VINCULADO " + COO + " " + CodFormaPagto + " " + Valor(Valor_));

@@ -1,0 +1,51 @@
+// ecf/ecf_utils.cpp — helpers shared by the fiscal printer component and its drivers.
+#include "ecf/ecf_utils.h"
+
+#include <vector>
+
+namespace orvo::ecf {
+namespace {
+
+// The text cut into its characters (a lone byte that starts no valid sequence is one character).
+std::vector<std::string> Caracteres(const std::string& texto) {
+  std::vector<std::string> r;
+  for (size_t i = 0; i < texto.size();) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + n > texto.size()) n = 1;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(texto[i + k]) & 0xC0) != 0x80) n = 1;
+    r.push_back(texto.substr(i, n));
+    i += n;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string PreencheCampoDaMascara(const std::string& Linha, const std::string& Mascara, char Letra,
+                                   const std::string& Valor, bool AlinharADireita) {
+  const std::vector<std::string> mascara = Caracteres(Mascara), linha = Caracteres(Linha), valor = Caracteres(Valor);
+  const std::string letra(1, Letra);
+  std::vector<std::string> r(mascara.size());
+  std::vector<size_t> posicoes;
+  for (size_t i = 0; i < mascara.size(); ++i) {
+    if (mascara[i] == letra)
+      posicoes.push_back(i);
+    else
+      r[i] = i < linha.size() ? linha[i] : " ";
+  }
+  for (size_t k = 0; k < posicoes.size(); ++k) {
+    if (AlinharADireita) {
+      const size_t pos = posicoes[posicoes.size() - 1 - k];
+      r[pos] = k < valor.size() ? valor[valor.size() - 1 - k] : " ";
+    } else {
+      r[posicoes[k]] = k < valor.size() ? valor[k] : " ";
+    }
+  }
+  std::string texto;
+  for (const std::string& c : r) texto += c;
+  return texto;
+}
+
+}  // namespace orvo::ecf

@@ -508,6 +508,7 @@ TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
   for (const auto& m : tef.Gerenciadores())
     if (NomeDoTipo(m->Tipo()) == GetParam()) g = m.get();
   ASSERT_NE(g, nullptr);
+  if (!dynamic_cast<TOrvoTEFDClassTXT*>(g)) GTEST_SKIP() << "files of its own format: tested in its own suite";
   Gerenciador::Roteiro r;
   r.arquivos = {AbaixoDaRaiz(g->ArqReq()), AbaixoDaRaiz(g->ArqResp()), AbaixoDaRaiz(g->ArqSTS())};
   Gerenciador gerenciador(dir.path() / "C", r);

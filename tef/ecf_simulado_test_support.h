@@ -11,6 +11,9 @@
 
 namespace orvo::tef::teste {
 
+// The start of the stand-in managers' clocks: 09/12/2025 12:00:00.
+inline constexpr double kInicio = 46000.5;
+
 // A fiscal printer as the component's host drives it: states L (free), V (sale), P (payment),
 // N (non-fiscal), C (linked receipt), G (managerial report), with a journal of every command it
 // took. It refuses what a printer refuses: closing an unpaid receipt, a payment outside the

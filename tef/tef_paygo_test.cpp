@@ -20,7 +20,7 @@ using Gerenciador = monitor::teste::GerenciadorTEFArquivos;
 using T = TOrvoTEFDTipo;
 using teste::ECFSimulado;
 
-constexpr double kInicio = 46000.5;  // 09/12/2025 12:00:00
+using teste::kInicio;
 
 // ---- Capabilities ---------------------------------------------------------------------------------
 

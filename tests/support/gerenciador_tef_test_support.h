@@ -428,7 +428,7 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
 // sale ("SP0001TTTTC" and twelve digits, not zero), an L or an M request with
 // "bcard/resp/status.txt" and then "bcard/resp/resposta.txt", whose first line holds the
 // scripted code at characters 19–20 and the receipt (or the refusal's text) from character 25.
-// A confirmation "CF0000TTTT00" settles the last approved sale or L request and gets no answer.
+// A confirmation "CF0000TTTT00" settles the approved sales and L requests and gets no answer.
 // It refuses (records, answers nothing) any other line, a sale of zero, and a confirmation
 // with nothing to confirm.
 class GerenciadorBanese : public GerenciadorEmThread {
@@ -464,6 +464,11 @@ class GerenciadorBanese : public GerenciadorEmThread {
     std::lock_guard l(m_);
     return confirmadas_;
   }
+  // Transactions approved before this program started (of an earlier run), still to confirm.
+  void Conhecer(int aprovadas) {
+    std::lock_guard l(m_);
+    aConfirmar_ += aprovadas;
+  }
   // The first response line of a code and text, as this program writes it.
   static std::string PrimeiraLinha(const std::string& codigo, const std::string& texto) {
     return "BANESE000000000001" + codigo + "0000" + texto;
@@ -486,9 +491,9 @@ class GerenciadorBanese : public GerenciadorEmThread {
     const std::string linha = bytes.substr(0, bytes.size() - 2);
     pedidos_.push_back(linha);
     if (linha == "CF0000TTTT00") {
-      if (aConfirmar_ == 0) return void(recusados_.push_back("confirmação sem transação"));
-      --aConfirmar_;
-      ++confirmadas_;
+      // Confirming again is harmless; a confirmation before any approval is not.
+      if (aConfirmar_ == 0 && confirmadas_ == 0) return void(recusados_.push_back("confirmação sem transação"));
+      if (aConfirmar_ > 0) --aConfirmar_, ++confirmadas_;
       return;
     }
     const bool venda = linha.size() == 23 && linha.starts_with("SP0001TTTTC") &&

@@ -611,10 +611,9 @@ class GerenciadorTicketCar : public GerenciadorEmThread {
     if (!passo.motivo.empty()) ret += "517-001 = " + passo.motivo + "\r\n";
     if (passo.resposta && passo.codigo == 0) {
       std::string resp = "100-000 = 01\r\n514-000 = " + std::to_string(passo.comprovante.size()) + "\r\n";
-      char seq[16];
       for (size_t i = 0; i < passo.comprovante.size(); ++i) {
-        std::snprintf(seq, sizeof seq, "%03zu", i + 1);
-        resp += std::string("515-") + seq + " = " + passo.comprovante[i] + "\r\n";
+        const std::string seq = std::to_string(1000 + i + 1).substr(1);
+        resp += "515-" + seq + " = " + passo.comprovante[i] + "\r\n";
       }
       GravarInteiro(AcharSemCaixa(raiz_, "TCS/RX/INTTCS.001"), resp);
     }

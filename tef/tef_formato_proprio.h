@@ -36,6 +36,10 @@ class TOrvoTEFDClassFormatoProprio : public TOrvoTEFDClass {
   using TOrvoTEFDClass::NCN;
   bool CNC(const std::string&, const std::string&, rtl::TDateTime, double, const std::string&) override { return true; }
   void NCN(const std::string&, const std::string&, const std::string&, double, const std::string&) override {}
+  // The cancellation and undoing of the reply at hand (start-up's settlement of backups) are the
+  // same: nothing reaches the program.
+  bool CNC() override { return true; }
+  void NCN() override {}
 
   // The sale's payment: the reply backed up and added to the pending list, registered in the
   // fiscal receipt when the component does so, the receipt closed when it is paid.

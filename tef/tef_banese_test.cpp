@@ -293,8 +293,9 @@ TEST_F(ManagerBanese, StartUpSettlesBackupsWithoutAnyRequest) {
   // A confirmed and an unconfirmed payment of a run that ended with the receipt open.
   fs::create_directories(dir.path() / "backup");
   orvo::testing::WriteFileBytes(dir.path() / "backup" / "Orvo_Banese_001.tef",
-                                "134-000 = 101010\r\n899-001 = S\r\n899-100 = CRT\r\n");
-  orvo::testing::WriteFileBytes(dir.path() / "backup" / "Orvo_Banese_002.tef", "134-000 = 202020\r\n899-100 = CRT\r\n");
+                                "134-000 = 101010\r\n899-001 = S\r\n899-100 = CRT\r\n899-102 = 55\r\n");
+  orvo::testing::WriteFileBytes(dir.path() / "backup" / "Orvo_Banese_002.tef",
+                                "134-000 = 202020\r\n899-100 = CRT\r\n899-102 = 66\r\n");
   Montar();
   EXPECT_TRUE(fs::is_empty(dir.path() / "backup"));
   EXPECT_TRUE(fs::is_empty(Arquivo("req")));

@@ -118,38 +118,32 @@ bool TOrvoTEFDBanese::Enviar(Pedido APedido, double AValor) {
                             : APedido == Pedido::L   ? "SP0001TTTTL"
                                                      : "SP0001TTTTM";
   GravaLog(Name() + " Enviando: " + linha.substr(0, 11));
-  bool ok = false;
-  try {
+  return TrocarPedido([&] {
     Owner().Troca.GravarERenomear(ArqTemp(), ArqReq(), linha + "\r\n");
-    if (AguardarArquivo(ArqSTS())) {
-      Apagar(ArqSTS());
-      if (AguardarArquivo(ArqResp())) {
-        const std::string primeira = PrimeiraLinha(ArqResp());
-        const std::string codigo = Trecho(primeira, 19, 2);
-        if (codigo.size() < 2) {
-          GravaLog(Name() + " Resposta sem código de retorno: \"" + primeira + "\"");
-          Apagar(ArqResp());
-        } else if (codigo != "00") {
-          GravaLog(Name() + " Retorno: " + codigo);
-          Apagar(ArqResp());
-          Owner().DoExibeMsg(O::opmOK, Trecho(primeira, 25));
-        } else {
-          // The copy for a reprint, written whole before it takes its name.
-          const std::string& copia = APedido == Pedido::M ? fArqRespMovBkp : fArqRespBkp;
-          Owner().Troca.GravarERenomear(copia + ".tmp", copia, foundation::LerArquivoInteiro(Local(ArqResp())));
-          Apagar(ArqSTS());
-          Apagar(ArqResp());
-          if (APedido != Pedido::M) EnviarConfirmacao();
-          ok = true;
-        }
-      }
+    if (!AguardarArquivo(ArqSTS())) return false;
+    Apagar(ArqSTS());
+    if (!AguardarArquivo(ArqResp())) return false;
+    const std::string primeira = PrimeiraLinha(ArqResp());
+    const std::string codigo = Trecho(primeira, 19, 2);
+    if (codigo.size() < 2) {
+      GravaLog(Name() + " Resposta sem código de retorno: \"" + primeira + "\"");
+      Apagar(ArqResp());
+      return false;
     }
-  } catch (...) {
-    Apagar(ArqReq());
-    throw;
-  }
-  Apagar(ArqReq());
-  return ok;
+    if (codigo != "00") {
+      GravaLog(Name() + " Retorno: " + codigo);
+      Apagar(ArqResp());
+      Owner().DoExibeMsg(O::opmOK, Trecho(primeira, 25));
+      return false;
+    }
+    // The copy for a reprint, written whole before it takes its name.
+    const std::string& copia = APedido == Pedido::M ? fArqRespMovBkp : fArqRespBkp;
+    Owner().Troca.GravarERenomear(copia + ".tmp", copia, foundation::LerArquivoInteiro(Local(ArqResp())));
+    Apagar(ArqSTS());
+    Apagar(ArqResp());
+    if (APedido != Pedido::M) EnviarConfirmacao();
+    return true;
+  });
 }
 
 void TOrvoTEFDBanese::CNF(const std::string&, const std::string&, const std::string&, const std::string&) {

@@ -78,6 +78,18 @@ void TOrvoTEFDClassFormatoProprio::ExigirLivre() const {
   if (AguardandoResposta()) throw EOrvoTEFDErro("Requisição anterior não concluida");
 }
 
+bool TOrvoTEFDClassFormatoProprio::TrocarPedido(const std::function<bool()>& ATroca) {
+  bool ok = false;
+  try {
+    ok = ATroca();
+  } catch (...) {
+    Apagar(ArqReq());
+    throw;
+  }
+  Apagar(ArqReq());
+  return ok;
+}
+
 bool TOrvoTEFDClassFormatoProprio::AguardarArquivo(const std::string& AArquivo) {
   const rtl::TDateTime prazo =
       Owner().TempoLimiteResposta > 0

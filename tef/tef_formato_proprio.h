@@ -4,6 +4,7 @@
 // receipt, and do nothing for cheques, cancellations and undoing. Their waits are bounded by
 // the component's reply-wait setting; a wait that ends without the file is a refused request.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "tef/tef_class.h"
@@ -51,6 +52,9 @@ class TOrvoTEFDClassFormatoProprio : public TOrvoTEFDClass {
  protected:
   // Refuses a transaction while another waits for its answer.
   void ExigirLivre() const;
+  // Runs the exchange of one request; the request file is deleted at the end, whatever
+  // happened. The exchange's result.
+  bool TrocarPedido(const std::function<bool()>& ATroca);
   // Waits for the file, bounded by the component's reply wait; false (logged) when the host
   // cancelled or the time ran out.
   bool AguardarArquivo(const std::string& AArquivo);

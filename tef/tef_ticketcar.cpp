@@ -112,37 +112,32 @@ void TOrvoTEFDTicketCar::Transacao(const std::string& AHeader, double AValor) {
 bool TOrvoTEFDTicketCar::Enviar(const std::string& ATexto) {
   fConteudoRet.Clear();
   fConteudoResp.Clear();
-  bool ok = false;
-  try {
+  return TrocarPedido([&] {
     Owner().Troca.GravarERenomear(ArqTemp(), ArqReq(), rtl::Utf8ToCp1252(ATexto));
     std::vector<std::string> argumentos;
     if (AtualizaPrecos) argumentos.push_back("/A");
     GravaLog(Name() + " Iniciando: " + Local(GPExeName()) + (AtualizaPrecos ? " /A" : ""));
     IniciarPrograma(Local(GPExeName()), argumentos);
-    if (AguardarArquivo(ArqSTS())) {
-      fConteudoRet.LeArquivo(Local(ArqSTS()));
-      if (fConteudoRet.LeInformacao(517, 0).AsInteger() != 0) {
-        Apagar(ArqSTS());
-        const std::string motivo = fConteudoRet.LeInformacao(517, 1).AsString();
-        GravaLog(Name() + " Recusado: " + motivo);
-        fConteudoRet.Clear();
-        Owner().DoExibeMsg(O::opmOK, motivo);
-      } else if (!Owner().Troca.Existe(ArqResp())) {
-        GravaLog(Name() + " Sem arquivo de resposta: " + ArqResp());
-        fConteudoRet.Clear();
-      } else {
-        fConteudoResp.LeArquivo(Local(ArqResp()));
-        Apagar(ArqSTS());
-        Apagar(ArqResp());
-        ok = true;
-      }
+    if (!AguardarArquivo(ArqSTS())) return false;
+    fConteudoRet.LeArquivo(Local(ArqSTS()));
+    if (fConteudoRet.LeInformacao(517, 0).AsInteger() != 0) {
+      Apagar(ArqSTS());
+      const std::string motivo = fConteudoRet.LeInformacao(517, 1).AsString();
+      GravaLog(Name() + " Recusado: " + motivo);
+      fConteudoRet.Clear();
+      Owner().DoExibeMsg(O::opmOK, motivo);
+      return false;
     }
-  } catch (...) {
-    Apagar(ArqReq());
-    throw;
-  }
-  Apagar(ArqReq());
-  return ok;
+    if (!Owner().Troca.Existe(ArqResp())) {
+      GravaLog(Name() + " Sem arquivo de resposta: " + ArqResp());
+      fConteudoRet.Clear();
+      return false;
+    }
+    fConteudoResp.LeArquivo(Local(ArqResp()));
+    Apagar(ArqSTS());
+    Apagar(ArqResp());
+    return true;
+  });
 }
 
 }  // namespace orvo::tef

@@ -252,6 +252,14 @@ struct JanelaComImpressora {
   TTEFDoMonitor* tef = nullptr;
 };
 
+// The requests the manager took, status checks left out.
+std::vector<std::map<std::string, std::string>> Transacoes(monitor::teste::GerenciadorTEFArquivos& gerenciador) {
+  std::vector<std::map<std::string, std::string>> transacoes;
+  for (const auto& p : gerenciador.Pedidos())
+    if (p.at("000-000") != "ATV") transacoes.push_back(p);
+  return transacoes;
+}
+
 // The console's "TEF" action on the window as the settings make it, paid through the TEF-dial
 // manager of the test support in the exchange folder the settings name.
 TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
@@ -269,9 +277,7 @@ TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
   acao->Executar(monitor, {});
 
   // The manager was started, asked for 33,00 on the receipt's document and the payment settled.
-  std::vector<std::map<std::string, std::string>> transacoes;
-  for (const auto& p : gerenciador.Pedidos())
-    if (p.at("000-000") != "ATV") transacoes.push_back(p);
+  const auto transacoes = Transacoes(gerenciador);
   ASSERT_EQ(transacoes.size(), 2u);
   EXPECT_EQ(transacoes[0].at("000-000"), "CRT");
   EXPECT_EQ(transacoes[0].at("003-000"), "3300");
@@ -315,9 +321,7 @@ TEST(ComponenteTEFPayGo, PaysTheReceiptThroughTheWindowsPrinter) {
   componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpPayGo);
   ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
 
-  std::vector<std::map<std::string, std::string>> transacoes;
-  for (const auto& p : gerenciador.Pedidos())
-    if (p.at("000-000") != "ATV") transacoes.push_back(p);
+  const auto transacoes = Transacoes(gerenciador);
   ASSERT_EQ(transacoes.size(), 2u);
   EXPECT_EQ(transacoes[0].at("000-000"), "CRT");
   EXPECT_EQ(transacoes[0].at("733-000"), "225");

@@ -242,10 +242,13 @@ TEST_F(Automacao, PayGoFallsBackToTheTefDialInstallation) {
     const char* arqReqDaApp;  // set by the application, or nullptr
     const char* arqReq;       // the request file after the start
     const char* exe;
+    const char* pedido;  // where the first request lands below the root, or nullptr
   } casos[] = {
-      {"só TEF_DIAL", "tef_dial/REQ", nullptr, "C:\\TEF_DIAL\\req\\intpos.001", "C:\\TEF_DIAL\\tef_dial.exe"},
-      {"PAYGO presente", "paygo/req", nullptr, "C:\\PAYGO\\REQ\\intpos.001", ""},
-      {"escolhido pela aplicação", "tef_dial/req", "C:\\PAYGO\\REQ\\INTPOS.001", "C:\\PAYGO\\REQ\\INTPOS.001", ""},
+      {"só TEF_DIAL", "tef_dial/REQ", nullptr, "C:\\TEF_DIAL\\req\\intpos.001", "C:\\TEF_DIAL\\tef_dial.exe",
+       "tef_dial/REQ/intpos.001"},
+      {"PAYGO presente", "paygo/req", nullptr, "C:\\PAYGO\\REQ\\intpos.001", "", "paygo/req/intpos.001"},
+      {"escolhido pela aplicação", "tef_dial/req", "C:\\PAYGO\\REQ\\INTPOS.001", "C:\\PAYGO\\REQ\\INTPOS.001", "",
+       nullptr},
   };
   for (const Caso& c : casos) {
     orvo::testing::TempDir raiz;
@@ -265,6 +268,40 @@ TEST_F(Automacao, PayGoFallsBackToTheTefDialInstallation) {
     EXPECT_ANY_THROW(t.Inicializar(T::gpPayGo)) << c.nome;
     EXPECT_EQ(g.ArqReq(), c.arqReq) << c.nome;
     EXPECT_EQ(g.GPExeName(), c.exe) << c.nome;
+    if (c.pedido) {
+      EXPECT_TRUE(fs::exists(raiz.path() / c.pedido)) << c.nome;
+    }
+    EXPECT_EQ(g.Local(g.GPExeName()), c.exe[0] ? (raiz.path() / "tef_dial" / "tef_dial.exe").string() : "") << c.nome;
+  }
+}
+
+TEST(ProgramaAutomacao, SilentManagerProgramIsStartedInItsDialect) {
+  // Real time here: the program started is a process of its own.
+  struct Caso {
+    T tipo;
+    const char* dialeto;
+    const char* pedido;  // the first request of the program's folder
+  } casos[] = {{T::gpPayGo, "paygo", "PAYGO/REQ"}, {T::gpTefDialScopeGetcard, "scope", "TEF_DIAL/req"}};
+  for (const Caso& c : casos) {
+    orvo::testing::TempDir dir;
+    const fs::path raiz = dir.path() / "C";
+    fs::create_directories(raiz / c.pedido);
+    TOrvoTEFD t;
+    t.Troca.Config.PastaRaiz = raiz.string();
+    t.SetPathBackup((dir.path() / "backup").string());
+    ECFSimulado ecf;
+    ecf.Ligar(t);
+    t.OnAguardaResp = [](const std::string&, int, bool&) {};
+    t.SetEsperaSTS(1);
+    t.SetEsperaSleep(50);
+    TOrvoTEFDClass& g = *t.Gerenciador(c.tipo);
+    g.SetGPExeName(ORVO_TEF_FAKE_MANAGER);
+    g.SetGPParametros("\"" + raiz.string() + "\" " + c.dialeto);
+    t.Inicializar(c.tipo);
+    EXPECT_TRUE(t.Inicializado()) << c.dialeto;
+    // The program speaks the dialect: an administrative request with the automation lines passes.
+    EXPECT_TRUE(t.ADM()) << c.dialeto;
+    orvo::testing::WriteFileBytes(raiz / "parar", "");
   }
 }
 

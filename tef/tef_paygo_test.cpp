@@ -294,6 +294,7 @@ TEST(ProgramaAutomacao, SilentManagerProgramIsStartedInItsDialect) {
     t.OnAguardaResp = [](const std::string&, int, bool&) {};
     t.SetEsperaSTS(1);
     t.SetEsperaSleep(50);
+    t.EsperaMinimaMensagemFinal = 0;
     TOrvoTEFDClass& g = *t.Gerenciador(c.tipo);
     g.SetGPExeName(ORVO_TEF_FAKE_MANAGER);
     g.SetGPParametros("\"" + raiz.string() + "\" " + c.dialeto);

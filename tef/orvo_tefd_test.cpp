@@ -626,6 +626,9 @@ TEST(MascararDadosDoCartao, HidesCardNumbersExpiryAndHolder) {
   EXPECT_EQ(MascararDadosDoCartao("000-000 = CRT\r\n300-001 = 1229\r\n300-002 = FULANO\r\n740-000 = 4111111111111111\r\n"
                                   "003-000 = 1050\r\n"),
             "000-000 = CRT\r\n300-001 = ****\r\n300-002 = ******\r\n740-000 = 411111******1111\r\n003-000 = 1050\r\n");
+  // PayGo's card lines: the masked number as it comes, the holder and the expiry hidden.
+  EXPECT_EQ(MascararDadosDoCartao("740-000 = 41111122\r\n741-000 = FULANO\r\n747-000 = 1229\r\n748-000 = VISA\r\n"),
+            "740-000 = ********\r\n741-000 = ******\r\n747-000 = ****\r\n748-000 = VISA\r\n");
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ std::string MascararDadosDoCartao(std::string_view ATextoDeCampos) {
     linha.SetLinha(l);
     std::string valor = linha.Informacao().AsString();
     const int id = linha.Identificacao(), seq = linha.Sequencia();
-    const bool oculto = (id == 300 && (seq == 1 || seq == 2)) || (id == 715 && seq == 17);
+    // Expiry and holder: 300-001/002 of the common lines, 715-017, PayGo's 741 and 747.
+    const bool oculto = (id == 300 && (seq == 1 || seq == 2)) || (id == 715 && seq == 17) ||
+                        ((id == 741 || id == 747) && seq == 0);
     std::string digitos;
     for (char c : valor)
       if (c >= '0' && c <= '9') digitos += c;
@@ -96,7 +98,7 @@ std::string MascararDadosDoCartao(std::string_view ATextoDeCampos) {
       valor = std::string(valor.size(), '*');
     else if (digitos.size() >= 13 && digitos.size() <= 19 && rtl::Trim(valor).size() == digitos.size())
       valor = PANMascarado(digitos);  // a card number in clear
-    else if (id == 715 && seq == 18)
+    else if ((id == 715 && seq == 18) || (id == 740 && seq == 0))
       valor = PANMascarado(rtl::Trim(valor));
     saida += (linha.Chave().empty() ? l : linha.Chave() + " = " + valor) + "\r\n";
   }

@@ -14,106 +14,14 @@
 #include "tests/support/driver_harness.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/test_support.h"
+#include "tef/ecf_simulado_test_support.h"
 
 namespace orvo::tef {
 namespace {
 
 namespace fs = std::filesystem;
 using Gerenciador = monitor::teste::GerenciadorTEFArquivos;
-
-// A fiscal printer as the component's host drives it: states L (free), V (sale), P (payment),
-// N (non-fiscal), C (linked receipt), G (managerial report), with a journal of every command it
-// took. It refuses what a printer refuses: closing an unpaid receipt, a payment outside the
-// payment step, a linked receipt without a payment of that method, printing with no document
-// open. Scripted failures answer 0 once; the operator's yes/no answers come from a queue
-// (No when empty).
-class ECFSimulado {
- public:
-  char estado = 'L';
-  double total = 0, pago = 0;
-  std::vector<std::string> diario;
-  std::multiset<std::string> falhas;  // "Via", "Pagamento", an operation's name
-  std::deque<int> respostas;
-  std::vector<std::string> mensagens;
-  std::set<std::string> indicesPagos;
-
-  void Ligar(TOrvoTEFD& tef) {
-    tef.OnInfoECF = [this](TOrvoTEFDInfoECF op, std::string& r) {
-      if (op == TOrvoTEFDInfoECF::ineEstadoECF) r = std::string(1, estado);
-      else if (op == TOrvoTEFDInfoECF::ineSubTotal) r = FormatarValorTEF(total - pago);
-      else r = "0,00";
-    };
-    tef.OnExibeMsg = [this](TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
-      mensagens.push_back(NomeDaOperacao(op) + ": " + m);
-      if (op == TOrvoTEFDOperacaoMensagem::opmDestaqueVia) diario.push_back(m);
-      if (op == TOrvoTEFDOperacaoMensagem::opmYesNo) {
-        modal = respostas.empty() ? 7 : respostas.front();
-        if (!respostas.empty()) respostas.pop_front();
-      }
-    };
-    tef.OnComandaECF = [this](TOrvoTEFDOperacaoECF op, TOrvoTEFDResp&, int& ret) {
-      const std::string nome = NomeDaOperacao(op);
-      if (Falhar(nome)) return void(ret = 0);
-      using E = TOrvoTEFDOperacaoECF;
-      bool ok = true;
-      switch (op) {
-        case E::opeSubTotalizaCupom: ok = estado == 'V'; if (ok) estado = 'P'; break;
-        case E::opeFechaCupom: ok = (estado == 'P' || estado == 'N') && pago + 0.005 >= total; if (ok) estado = 'L'; break;
-        case E::opeCancelaCupom: estado = 'L'; pago = 0; break;
-        case E::opeAbreGerencial: ok = estado == 'L'; if (ok) estado = 'G'; break;
-        case E::opeFechaGerencial: ok = estado == 'G'; if (ok) estado = 'L'; break;
-        case E::opeFechaVinculado: ok = estado == 'C'; if (ok) estado = 'L'; break;
-        case E::opePulaLinhas: ok = estado == 'C' || estado == 'G'; break;
-        case E::opeImprimePagamentos: break;
-      }
-      diario.push_back(nome);
-      ret = ok ? 1 : 0;
-    };
-    tef.OnComandaECFPagamento = [this](const std::string& idx, double valor, int& ret) {
-      if (Falhar("Pagamento") || estado != 'P') return void(ret = 0);
-      pago += valor;
-      indicesPagos.insert(idx);
-      diario.push_back("Pagamento " + idx + " " + FormatarValorTEF(valor));
-      ret = 1;
-    };
-    tef.OnComandaECFAbreVinculado = [this](const std::string& coo, const std::string& idx, double valor, int& ret) {
-      if (Falhar("AbreVinculado") || estado != 'L' || !indicesPagos.count(idx)) return void(ret = 0);
-      estado = 'C';
-      diario.push_back("AbreVinculado " + coo + " " + idx + " " + FormatarValorTEF(valor));
-      ret = 1;
-    };
-    tef.OnComandaECFImprimeVia = [this](TOrvoTEFDTipoRelatorio tipo, int via, const rtl::TStringList& linhas,
-                                        int& ret) {
-      if (Falhar("Via") || (estado != 'C' && estado != 'G') || linhas.Count() == 0) return void(ret = 0);
-      diario.push_back("Via " + NomeDaOperacao(tipo) + " " + std::to_string(via) + " " + linhas[0]);
-      ret = 1;
-    };
-    tef.OnAntesFinalizarRequisicao = [this](TOrvoTEFDReq& req) {
-      if (req.Header() != "ATV") diario.push_back("REQ " + req.Header());
-    };
-  }
-  // A sale of that total in the state given.
-  void Venda(double t, char e = 'V') {
-    total = t;
-    pago = 0;
-    estado = e;
-    indicesPagos.clear();
-  }
-  std::vector<std::string> Diario(const std::vector<std::string>& sem = {}) const {
-    std::vector<std::string> d;
-    for (const auto& l : diario)
-      if (std::none_of(sem.begin(), sem.end(), [&](const std::string& s) { return l.starts_with(s); })) d.push_back(l);
-    return d;
-  }
-
- private:
-  bool Falhar(const std::string& nome) {
-    auto it = falhas.find(nome);
-    if (it == falhas.end()) return false;
-    falhas.erase(it);
-    return true;
-  }
-};
+using teste::ECFSimulado;
 
 // A TEF_DIAL manager on a temporary root, its clock driving the component's waits.
 class TEFDial : public ::testing::Test {
@@ -245,7 +153,7 @@ TEST_F(TEFDial, StatusOfAnotherRequestIsRefused) {
 
 TEST_F(TEFDial, StaleReplyIsDroppedAndTheRightOneAccepted) {
   Gerenciador::Roteiro r;
-  r.passos = {{Gerenciador::Status::Normal, Gerenciador::Resposta::VelhaDepoisCerta, 0, ""}};
+  r.passos = {{Gerenciador::Status::Normal, Gerenciador::Resposta::VelhaDepoisCerta, 0, "", ""}};
   Montar(r);
   tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
   ecf.Venda(20, 'P');
@@ -262,7 +170,7 @@ TEST_F(TEFDial, StaleReplyIsDroppedAndTheRightOneAccepted) {
 
 TEST_F(TEFDial, ReplyWaitIsBoundedAndTakenAsRefused) {
   Gerenciador::Roteiro r;
-  r.passos = {{Gerenciador::Status::Normal, Gerenciador::Resposta::Silencio, 0, ""}};
+  r.passos = {{Gerenciador::Status::Normal, Gerenciador::Resposta::Silencio, 0, "", ""}};
   Montar(r);
   tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
   tef->TempoLimiteResposta = 3;
@@ -508,6 +416,7 @@ TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
   for (const auto& m : tef.Gerenciadores())
     if (NomeDoTipo(m->Tipo()) == GetParam()) g = m.get();
   ASSERT_NE(g, nullptr);
+  if (!dynamic_cast<TOrvoTEFDClassTXT*>(g)) GTEST_SKIP() << "files of its own format: tested in its own suite";
   Gerenciador::Roteiro r;
   r.arquivos = {AbaixoDaRaiz(g->ArqReq()), AbaixoDaRaiz(g->ArqResp()), AbaixoDaRaiz(g->ArqSTS())};
   Gerenciador gerenciador(dir.path() / "C", r);
@@ -717,6 +626,9 @@ TEST(MascararDadosDoCartao, HidesCardNumbersExpiryAndHolder) {
   EXPECT_EQ(MascararDadosDoCartao("000-000 = CRT\r\n300-001 = 1229\r\n300-002 = FULANO\r\n740-000 = 4111111111111111\r\n"
                                   "003-000 = 1050\r\n"),
             "000-000 = CRT\r\n300-001 = ****\r\n300-002 = ******\r\n740-000 = 411111******1111\r\n003-000 = 1050\r\n");
+  // PayGo's card lines: the masked number as it comes, the holder and the expiry hidden.
+  EXPECT_EQ(MascararDadosDoCartao("740-000 = 41111122\r\n741-000 = FULANO\r\n747-000 = 1229\r\n748-000 = VISA\r\n"),
+            "740-000 = ********\r\n741-000 = ******\r\n747-000 = ****\r\n748-000 = VISA\r\n");
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
+#include "tef/tef_banese.h"
+#include "tef/tef_paygo.h"
+#include "tef/tef_scope_getcard.h"
+#include "tef/tef_ticketcar.h"
 #include "tef/tef_txt.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -84,7 +88,9 @@ std::string MascararDadosDoCartao(std::string_view ATextoDeCampos) {
     linha.SetLinha(l);
     std::string valor = linha.Informacao().AsString();
     const int id = linha.Identificacao(), seq = linha.Sequencia();
-    const bool oculto = (id == 300 && (seq == 1 || seq == 2)) || (id == 715 && seq == 17);
+    // Expiry and holder: 300-001/002 of the common lines, 715-017, PayGo's 741 and 747.
+    const bool oculto = (id == 300 && (seq == 1 || seq == 2)) || (id == 715 && seq == 17) ||
+                        ((id == 741 || id == 747) && seq == 0);
     std::string digitos;
     for (char c : valor)
       if (c >= '0' && c <= '9') digitos += c;
@@ -92,7 +98,7 @@ std::string MascararDadosDoCartao(std::string_view ATextoDeCampos) {
       valor = std::string(valor.size(), '*');
     else if (digitos.size() >= 13 && digitos.size() <= 19 && rtl::Trim(valor).size() == digitos.size())
       valor = PANMascarado(digitos);  // a card number in clear
-    else if (id == 715 && seq == 18)
+    else if ((id == 715 && seq == 18) || (id == 740 && seq == 0))
       valor = PANMascarado(rtl::Trim(valor));
     saida += (linha.Chave().empty() ? l : linha.Chave() + " = " + valor) + "\r\n";
   }
@@ -128,12 +134,21 @@ void TOrvoTEFDClass::SetInicializado(bool AValor) {
 }
 
 std::unique_ptr<TOrvoTEFDResp> TOrvoTEFDClass::CriarResposta(TOrvoTEFDTipo ATipo) const {
-  // The library and socket managers' replies come with those managers; every manager this
-  // build has answers in field-line files.
-  auto r = std::make_unique<TOrvoTEFDRespTXT>();
+  // The library and socket managers' replies come with those managers; the others answer in
+  // field-line files, read by the reply class of their manager.
+  std::unique_ptr<TOrvoTEFDResp> r;
+  switch (ATipo) {
+    case TOrvoTEFDTipo::gpPayGo: r = std::make_unique<TOrvoTEFDRespPayGo>(); break;
+    case TOrvoTEFDTipo::gpTefDialScopeGetcard: r = std::make_unique<TOrvoTEFDRespScopeGetcard>(); break;
+    case TOrvoTEFDTipo::gpBanese: r = std::make_unique<TOrvoTEFDRespBanese>(); break;
+    case TOrvoTEFDTipo::gpTicketCar: r = std::make_unique<TOrvoTEFDRespTicketCar>(); break;
+    default: r = std::make_unique<TOrvoTEFDRespTXT>(); break;
+  }
   r->TipoGP = ATipo;
   return r;
 }
+
+void TOrvoTEFDClass::DefinirResposta(std::unique_ptr<TOrvoTEFDResp> AResp) { fpResp = std::move(AResp); }
 
 void TOrvoTEFDClass::GravaLog(const std::string& AString, bool Traduz) {
   const std::string linha = Traduz ? foundation::MostrarCaracteresDeControle(AString) : AString;
@@ -775,12 +790,19 @@ void TOrvoTEFDClass::AtivarGP() {
   // Started directly, with the configured arguments and without a shell: nothing in the name
   // or the arguments is interpreted.
   const std::string programa = Local(fGPExeName);
+  GravaLog(FName + " AtivarGP: " + programa);
+  IniciarPrograma(programa, SepararArgumentos(fGPParametros));
+  FOwner.Troca.Dormir(2000);
+  FOwner.RestaurarFocoAplicacao();
+}
+
+void TOrvoTEFDClass::IniciarPrograma(const std::string& APrograma, const std::vector<std::string>& AArgumentos) {
+  const std::string programa = APrograma;
   std::vector<std::string> args{programa};
-  for (std::string& a : SepararArgumentos(fGPParametros)) args.push_back(std::move(a));
+  args.insert(args.end(), AArgumentos.begin(), AArgumentos.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  GravaLog(FName + " AtivarGP: " + programa);
   pid_t pid = 0;
   const int erro = ::posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ);
   if (erro != 0)
@@ -791,8 +813,6 @@ void TOrvoTEFDClass::AtivarGP() {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  FOwner.Troca.Dormir(2000);
-  FOwner.RestaurarFocoAplicacao();
 }
 
 // ---- Operations -----------------------------------------------------------------------------------

@@ -193,6 +193,13 @@ class TOrvoTEFDClass {
   // operator is asked whether to go on; giving up raises, the file kept.
   void ResolverPendentes(const std::vector<std::string>& AArquivos,
                          const std::function<void(const std::string&)>& ATratar);
+  // The request counter (the last request's identifier).
+  int32_t IDSeq() const { return fpIDSeq; }
+  // Starts the program (a local path) with the arguments, directly and without a shell, and
+  // does not wait for it; a program that cannot be started raises EOrvoTEFDErro.
+  void IniciarPrograma(const std::string& APrograma, const std::vector<std::string>& AArgumentos);
+  // Replaces the working reply record (a manager whose working record is not its pending one).
+  void DefinirResposta(std::unique_ptr<TOrvoTEFDResp> AResp);
   // Set when the host ended the last wait.
   bool FInterrompido = false;
 

@@ -5,6 +5,10 @@
 
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
+#include "tef/tef_banese.h"
+#include "tef/tef_paygo.h"
+#include "tef/tef_scope_getcard.h"
+#include "tef/tef_ticketcar.h"
 
 namespace orvo::tef {
 
@@ -98,20 +102,15 @@ void TOrvoTEFDReq::SetChequeDC(std::string_view AValor) { Texto(39, fChequeDC, A
 
 // ---- TOrvoTEFDRespTXT -------------------------------------------------------------------------
 
-namespace {
-
 std::string SemAspas(std::string texto) {
   if (!texto.empty() && texto.front() == '"') texto.erase(0, 1);
   if (!texto.empty() && texto.back() == '"') texto.pop_back();
   return texto;
 }
 
-// Characters [inicio, inicio + n) (1-based) of the text, as far as it goes.
-std::string Trecho(const std::string& texto, size_t inicio, size_t n) {
-  return inicio - 1 < texto.size() ? texto.substr(inicio - 1, n) : std::string();
+std::string Trecho(std::string_view texto, size_t inicio, size_t n) {
+  return inicio >= 1 && inicio - 1 < texto.size() ? std::string(texto.substr(inicio - 1, n)) : std::string();
 }
-
-}  // namespace
 
 void TOrvoTEFDRespTXT::ConteudoToProperty() {
   DataHoraTransacaoComprovante = 0;
@@ -400,6 +399,10 @@ void RegistrarGerenciadoresTEF() {
     Registrar<TOrvoTEFDCliSitefModular>(T::gpCliSiTefModular);
     Registrar<TOrvoTEFDDirecao>(T::gpTefDirecao);
     Registrar<TOrvoTEFDElgin>(T::gpTefElgin);
+    Registrar<TOrvoTEFDPayGo>(T::gpPayGo);
+    Registrar<TOrvoTEFDDialScopeGetcard>(T::gpTefDialScopeGetcard);
+    Registrar<TOrvoTEFDBanese>(T::gpBanese);
+    Registrar<TOrvoTEFDTicketCar>(T::gpTicketCar);
   });
 }
 

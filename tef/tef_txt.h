@@ -41,6 +41,7 @@ class TOrvoTEFDReq {
   const std::string& NSU() const { return fNSU; }
   void SetNSU(std::string_view AValor);
   void SetCodigoAutorizacaoTransacao(std::string_view AValor);
+  rtl::TDateTime DataHoraTransacaoComprovante() const { return fDataHoraTransacaoComprovante; }
   void SetDataHoraTransacaoComprovante(rtl::TDateTime AValor);
   const std::string& Finalizacao() const { return fFinalizacao; }
   void SetFinalizacao(std::string_view AValor);
@@ -67,6 +68,12 @@ class TOrvoTEFDReq {
   double fValorTotal = 0;
   std::string fDocumentoVinculado;
 };
+
+// A receipt line as the managers quote it: one leading and one trailing double quote removed.
+std::string SemAspas(std::string texto);
+// Characters [inicio, inicio + n) of the text, counted from 1, as far as the text goes: a
+// position past the end gives an empty text, never an error.
+std::string Trecho(std::string_view texto, size_t inicio, size_t n = std::string_view::npos);
 
 // The reply of the file managers.
 class TOrvoTEFDRespTXT : public TOrvoTEFDResp {

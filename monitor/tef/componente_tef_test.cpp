@@ -218,39 +218,63 @@ class ImpressoraComDiario {
   double total_ = 0, pago_ = 0;
 };
 
-// The console's "TEF" action on the window as the settings make it: the fiscal printer of the
-// test driver on a pseudo-terminal, and the TEF-dial manager of the test support in the
-// exchange folder the settings name.
-TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
-  ecf::RegistroModelosECF().RegistrarSeAusente(ecf::NomeModeloECF(ecf::testing::kModeloECFTeste),
-                                              [](ecf::TOrvoECF& e) {
-                                                return std::unique_ptr<ecf::TOrvoECFClass>(new ImpressoraComCupom(&e));
-                                              });
-  orvo::testing::ScriptedSerialDevice porta;
-  ASSERT_FALSE(porta.SlavePath().empty()) << porta.Error();
-  ImpressoraComDiario impressora;
-  const auto diario = impressora.diario;
-  porta.Responder(impressora).Start();
+// The window as the settings make it: the fiscal printer of the test driver on a
+// pseudo-terminal (its journal kept) and the card-payment component with its exchange folder.
+struct JanelaComImpressora {
+  JanelaComImpressora() {
+    ecf::RegistroModelosECF().RegistrarSeAusente(ecf::NomeModeloECF(ecf::testing::kModeloECFTeste),
+                                                [](ecf::TOrvoECF& e) {
+                                                  return std::unique_ptr<ecf::TOrvoECFClass>(new ImpressoraComCupom(&e));
+                                                });
+    EXPECT_FALSE(porta.SlavePath().empty()) << porta.Error();
+    porta.Responder(impressora).Start();
+    DefinirPastaDoPrograma(dir.path().string() + "/");
+    orvo::testing::WriteFileBytes(
+        dir.path() / "Vestrel_DFe.ini",
+        "[VestrelNFe]\r\nIntervalo=50\r\n[ECF]\r\nModelo=" + std::to_string(ecf::testing::kModeloECFTeste) +
+            "\r\nPorta=0\r\nTimeout=2\r\nMapaPortas=COM1=" + porta.SlavePath() + "\r\n[SAT]\r\nTEFPasta=" +
+            (dir.path() / "troca").string() + "\r\n");
+    RegistrarComponenteECF(monitor);
+    RegistrarComponenteTEF(monitor);
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    monitor.DoOrvoTimer();
+    tef = dynamic_cast<TTEFDoMonitor*>(monitor.OrvoTEFD1.get());
+  }
+  ~JanelaComImpressora() { porta.Finish(); }
+  // The manager's clock drives the component's waits.
+  void Ligar(monitor::teste::GerenciadorEmThread& gerenciador) {
+    tef->Componente.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
+    tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+  }
 
+  orvo::testing::ScriptedSerialDevice porta;
+  ImpressoraComDiario impressora;
+  const std::shared_ptr<std::vector<std::string>> diario = impressora.diario;
   orvo::testing::TempDir dir;
-  DefinirPastaDoPrograma(dir.path().string() + "/");
-  orvo::testing::WriteFileBytes(
-      dir.path() / "Vestrel_DFe.ini",
-      "[VestrelNFe]\r\nIntervalo=50\r\n[ECF]\r\nModelo=" + std::to_string(ecf::testing::kModeloECFTeste) +
-          "\r\nPorta=0\r\nTimeout=2\r\nMapaPortas=COM1=" + porta.SlavePath() + "\r\n[SAT]\r\nTEFPasta=" +
-          (dir.path() / "troca").string() + "\r\n");
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor{loop};
-  RegistrarComponenteECF(monitor);
-  RegistrarComponenteTEF(monitor);
-  monitor.VigiarPasta = false;
-  monitor.FormCreate();
-  monitor.DoOrvoTimer();
-  auto* tef = dynamic_cast<TTEFDoMonitor*>(monitor.OrvoTEFD1.get());
+  TTEFDoMonitor* tef = nullptr;
+};
+
+// The requests the manager took, status checks left out.
+std::vector<std::map<std::string, std::string>> Transacoes(monitor::teste::GerenciadorTEFArquivos& gerenciador) {
+  std::vector<std::map<std::string, std::string>> transacoes;
+  for (const auto& p : gerenciador.Pedidos())
+    if (p.at("000-000") != "ATV") transacoes.push_back(p);
+  return transacoes;
+}
+
+// The console's "TEF" action on the window as the settings make it, paid through the TEF-dial
+// manager of the test support in the exchange folder the settings name.
+TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
+  JanelaComImpressora janela;
+  auto& monitor = janela.monitor;
+  auto* tef = janela.tef;
+  const auto& diario = janela.diario;
   ASSERT_NE(tef, nullptr);
-  monitor::teste::GerenciadorTEFArquivos gerenciador(dir.path() / "troca", {});
-  tef->Componente.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
-  tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+  monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", {});
+  janela.Ligar(gerenciador);
 
   const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
   ASSERT_NE(acao, monitor.Acoes.end());
@@ -258,9 +282,7 @@ TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
   acao->Executar(monitor, {});
 
   // The manager was started, asked for 33,00 on the receipt's document and the payment settled.
-  std::vector<std::map<std::string, std::string>> transacoes;
-  for (const auto& p : gerenciador.Pedidos())
-    if (p.at("000-000") != "ATV") transacoes.push_back(p);
+  const auto transacoes = Transacoes(gerenciador);
   ASSERT_EQ(transacoes.size(), 2u);
   EXPECT_EQ(transacoes[0].at("000-000"), "CRT");
   EXPECT_EQ(transacoes[0].at("003-000"), "3300");
@@ -280,7 +302,49 @@ TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
       << ::testing::PrintToString(*diario);
   EXPECT_EQ(diario->back(), "FECHARELATORIO");
   EXPECT_EQ(std::count(diario->begin(), diario->end(), "PULA"), 1);  // between the two copies
-  porta.Finish();
+}
+
+// The PayGo manager on the window's component: the point of sale's identification and
+// capabilities reach the manager, and the merchant copy of its reply is the one printed.
+TEST(ComponenteTEFPayGo, PaysTheReceiptThroughTheWindowsPrinter) {
+  JanelaComImpressora janela;
+  ASSERT_NE(janela.tef, nullptr);
+  auto& componente = janela.tef->Componente;
+  componente.Identificacao.RazaoSocial = "LOJA EXEMPLO LTDA";
+  monitor::teste::GerenciadorTEFArquivos::Roteiro roteiro;
+  roteiro.arquivos = {"PAYGO/REQ/intpos.001", "PAYGO/RESP/intpos.001", "PAYGO/RESP/intpos.sts"};
+  roteiro.versaoInterface = "225";
+  roteiro.passos[0].linhasExtras = "714-000 = 1\r\n715-001 = \"VIA DO ESTABELECIMENTO\"\r\n739-000 = 044\r\n";
+  monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", roteiro);
+  janela.Ligar(gerenciador);
+
+  IECF& ecf = *janela.monitor.OrvoECF1;
+  if (!ecf.Ativo()) ecf.Ativar();
+  ecf.AbreCupom();
+  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
+  ecf.SubtotalizaCupom(0);
+  componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpPayGo);
+  ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
+
+  const auto transacoes = Transacoes(gerenciador);
+  ASSERT_EQ(transacoes.size(), 2u);
+  EXPECT_EQ(transacoes[0].at("000-000"), "CRT");
+  EXPECT_EQ(transacoes[0].at("733-000"), "225");
+  EXPECT_EQ(transacoes[0].at("706-000"), "143");
+  EXPECT_EQ(transacoes[0].at("716-000"), "LOJA EXEMPLO LTDA");
+  EXPECT_EQ(transacoes[0].at("725-000"), "OrvoTEFDPayGo 1.0.2");
+  EXPECT_EQ(transacoes[1].at("000-000"), "CNF");
+  EXPECT_TRUE(gerenciador.Recusados().empty());
+  EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+
+  const auto& diario = *janela.diario;
+  ASSERT_GE(diario.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(diario.begin(), diario.begin() + 7),
+            (std::vector<std::string>{"ABRE", "VENDE 12345 1.00 33.00", "SUBTOTAL 0.00", "PAGA 2 33.00", "FECHA",
+                                      "VINCULADO 33 2 33.00", "LINHA VIA CLIENTE CRT 100001 L1"}))
+      << ::testing::PrintToString(diario);
+  EXPECT_NE(std::find(diario.begin(), diario.end(), "LINHA VIA DO ESTABELECIMENTO"), diario.end());
+  EXPECT_EQ(diario.back(), "FECHARELATORIO");
 }
 
 }  // namespace

@@ -10,7 +10,13 @@
 // file, answers with a status file and, for transactions, a reply file, as scripted. It refuses
 // what a manager refuses: a request cut short is left alone, an unknown operation, a missing
 // identifier or amount, and a confirmation, undoing or cancellation of a transaction it never
-// approved (or already settled) get no status at all.
+// approved (or already settled) get no status at all. In the dialect of the automation
+// managers (PayGo, Scope/Getcard: `versaoInterface` set) a transaction request must also say
+// who the point of sale is: 733-000 the manager's interface version and 706-000 a capabilities
+// number; the approval carries the scripted 7xx lines.
+//
+// GerenciadorBanese speaks the Banese program's one-line files and GerenciadorTicketCar the
+// TicketCar program's field lines (see each).
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -28,6 +34,46 @@
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
+
+// The file of that path below the root, each part found without regard to letter case.
+inline std::filesystem::path AcharSemCaixa(const std::filesystem::path& raiz, const std::string& relativo) {
+  auto minusculas = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::filesystem::path atual = raiz;
+  std::error_code erro;
+  for (const auto& parte : std::filesystem::path(relativo)) {
+    std::filesystem::path achado = atual / parte;
+    if (!std::filesystem::exists(achado, erro))
+      for (std::filesystem::directory_iterator it(atual, erro), fim; !erro && it != fim; it.increment(erro))
+        if (minusculas(it->path().filename().string()) == minusculas(parte.string())) achado = it->path();
+    atual = achado;
+  }
+  return atual;
+}
+
+// Written whole under a temporary name, then renamed, as a manager writes its answers.
+inline void GravarInteiro(const std::filesystem::path& destino, const std::string& bytes) {
+  const std::filesystem::path temporario = destino.parent_path() / ".gerenciador.tmp";
+  orvo::testing::WriteFileBytes(temporario, bytes);
+  std::filesystem::rename(temporario, destino);
+}
+
+// Field lines "key = value" (CR LF ends) as a map.
+inline std::map<std::string, std::string> LerCampos(const std::string& bytes) {
+  std::map<std::string, std::string> campos;
+  size_t inicio = 0;
+  while (inicio < bytes.size()) {
+    size_t fim = bytes.find("\r\n", inicio);
+    if (fim == std::string::npos) fim = bytes.size();
+    const std::string linha = bytes.substr(inicio, fim - inicio);
+    inicio = fim + 2;
+    const size_t igual = linha.find(" = ");
+    if (igual != std::string::npos) campos[linha.substr(0, igual)] = linha.substr(igual + 3);
+  }
+  return campos;
+}
 
 // The thread of a payment manager and its clock: each pass of the thread is a round of the
 // manager (`Rodada`, which takes the lock itself); Dormir moves the clock on and returns once the
@@ -183,6 +229,7 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
     Resposta resposta = Resposta::Aprovar;
     int atrasoRespostaMs = 0;  // on the manager's clock
     std::string textoOperador = "Transacao aprovada";
+    std::string linhasExtras;  // lines added to an approval ("737-000 = 1\r\n...")
   };
   // The manager's files below the root, "/"-separated, in the letter case the manager uses.
   struct Arquivos {
@@ -195,6 +242,7 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
     std::vector<Passo> passos{Passo{}};  // one per transaction request; the last repeats
     Status statusSemTransacao = Status::Normal;  // of ATV, CNF and NCN
     int linhasComprovante = 3;  // of each copy of an approved voucher
+    std::string versaoInterface;  // the automation dialect's 733-000; empty: the plain dialect
   };
   // One transaction the manager approved, by its network and NSU.
   struct Transacao {
@@ -244,44 +292,11 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
   }
 
  private:
-  // The file of that path below the root, each part found without regard to letter case.
-  std::filesystem::path Achar(const std::string& relativo) const {
-    std::filesystem::path atual = raiz_;
-    std::error_code erro;
-    for (const auto& parte : std::filesystem::path(relativo)) {
-      std::filesystem::path achado = atual / parte;
-      if (!std::filesystem::exists(achado, erro))
-        for (std::filesystem::directory_iterator it(atual, erro), fim; !erro && it != fim; it.increment(erro))
-          if (Minusculas(it->path().filename().string()) == Minusculas(parte.string())) achado = it->path();
-      atual = achado;
-    }
-    return atual;
-  }
-  static std::string Minusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  }
+  std::filesystem::path Achar(const std::string& relativo) const { return AcharSemCaixa(raiz_, relativo); }
 
-  void Gravar(const std::string& relativo, const std::string& texto) {
-    const std::filesystem::path destino = Achar(relativo);
-    const std::filesystem::path temporario = destino.parent_path() / ".gerenciador.tmp";
-    orvo::testing::WriteFileBytes(temporario, texto);
-    std::filesystem::rename(temporario, destino);
-  }
+  void Gravar(const std::string& relativo, const std::string& texto) { GravarInteiro(Achar(relativo), texto); }
 
-  static std::map<std::string, std::string> Ler(const std::string& bytes) {
-    std::map<std::string, std::string> campos;
-    size_t inicio = 0;
-    while (inicio < bytes.size()) {
-      size_t fim = bytes.find("\r\n", inicio);
-      if (fim == std::string::npos) fim = bytes.size();
-      const std::string linha = bytes.substr(inicio, fim - inicio);
-      inicio = fim + 2;
-      const size_t igual = linha.find(" = ");
-      if (igual != std::string::npos) campos[linha.substr(0, igual)] = linha.substr(igual + 3);
-    }
-    return campos;
-  }
+  static std::map<std::string, std::string> Ler(const std::string& bytes) { return LerCampos(bytes); }
 
   std::string Resposta(const std::map<std::string, std::string>& p, const std::string& id, const Passo& passo,
                        bool aprovar) {
@@ -302,6 +317,7 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
            header + " " + nsu + " L" + std::to_string(n) + "\"\r\n";
     }
     if (!passo.textoOperador.empty()) r += "030-000 = " + passo.textoOperador + "\r\n";
+    r += passo.linhasExtras;
     r += "040-000 = VISA\r\n300-001 = 1229\r\n999-999 = 0\r\n";
     if (header != "CNC")  // every approved transaction with a voucher waits for its settlement
       transacoes_.push_back({header, "REDECARD", nsu, p.count("003-000") ? p.at("003-000") : "", "pendente"});
@@ -313,6 +329,12 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
     static const std::set<std::string> conhecidos{"ATV", "ADM", "CRT", "CHQ", "CNC", "CNF", "NCN", "PRE", "CDP", "PIX"};
     if (!conhecidos.count(header)) return "operação desconhecida: " + header;
     if (!p.count("001-000")) return "sem identificação";
+    if (!roteiro_.versaoInterface.empty() && header != "ATV" && header != "CNF" && header != "NCN") {
+      if (!p.count("733-000") || p.at("733-000") != roteiro_.versaoInterface) return "versão da interface ausente ou errada";
+      if (!p.count("706-000") || p.at("706-000").empty() ||
+          p.at("706-000").find_first_not_of("0123456789") != std::string::npos)
+        return "capacidades da automação ausentes";
+    }
     if ((header == "CRT" || header == "CHQ" || header == "PIX") &&
         (!p.count("003-000") || p.at("003-000").find_first_not_of("0123456789") != std::string::npos))
       return "sem valor";
@@ -400,6 +422,209 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
   std::vector<std::string> recusados_;
   std::vector<Transacao> transacoes_;
   int parciais_ = 0;
+};
+
+// The Banese card program: takes each whole "bcard/req/pergunta.txt" (one line), answers a
+// sale ("SP0001TTTTC" and twelve digits, not zero), an L or an M request with
+// "bcard/resp/status.txt" and then "bcard/resp/resposta.txt", whose first line holds the
+// scripted code at characters 19–20 and the receipt (or the refusal's text) from character 25.
+// A confirmation "CF0000TTTT00" settles the approved sales and L requests and gets no answer.
+// It refuses (records, answers nothing) any other line, a sale of zero, and a confirmation
+// with nothing to confirm.
+class GerenciadorBanese : public GerenciadorEmThread {
+ public:
+  struct Passo {
+    std::string codigo = "00";
+    std::string texto = "COMPROVANTE BANESE VENDA APROVADA NSU 000123 VIA DO CLIENTE";
+    bool silencio = false;  // no status, no response
+  };
+  struct Roteiro {
+    std::vector<Passo> passos{Passo{}};  // one per SP request; the last repeats
+  };
+
+  GerenciadorBanese(std::filesystem::path raiz, Roteiro roteiro) : raiz_(std::move(raiz)), roteiro_(std::move(roteiro)) {
+    std::filesystem::create_directories(raiz_ / "bcard" / "req");
+    std::filesystem::create_directories(raiz_ / "bcard" / "resp");
+    Iniciar();
+  }
+  ~GerenciadorBanese() override { Parar(); }
+  GerenciadorBanese(const GerenciadorBanese&) = delete;
+  GerenciadorBanese& operator=(const GerenciadorBanese&) = delete;
+
+  // Each request line taken, in order (refused ones too).
+  std::vector<std::string> Pedidos() {
+    std::lock_guard l(m_);
+    return pedidos_;
+  }
+  std::vector<std::string> Recusados() {
+    std::lock_guard l(m_);
+    return recusados_;
+  }
+  int Confirmadas() {
+    std::lock_guard l(m_);
+    return confirmadas_;
+  }
+  // Transactions approved before this program started (of an earlier run), still to confirm.
+  void Conhecer(int aprovadas) {
+    std::lock_guard l(m_);
+    aConfirmar_ += aprovadas;
+  }
+  // The first response line of a code and text, as this program writes it.
+  static std::string PrimeiraLinha(const std::string& codigo, const std::string& texto) {
+    return "BANESE000000000001" + codigo + "0000" + texto;
+  }
+
+ private:
+  void Rodada() override {
+    std::lock_guard l(m_);
+    std::error_code erro;
+    const std::filesystem::path req = AcharSemCaixa(raiz_, "bcard/req/pergunta.txt");
+    if (!std::filesystem::is_regular_file(req, erro)) return;
+    std::string bytes;
+    try {
+      bytes = orvo::testing::ReadFileBytes(req);
+    } catch (const std::exception&) {
+      return;
+    }
+    if (!bytes.ends_with("\r\n")) return;  // not whole yet
+    std::filesystem::remove(req, erro);
+    const std::string linha = bytes.substr(0, bytes.size() - 2);
+    pedidos_.push_back(linha);
+    if (linha == "CF0000TTTT00") {
+      // Confirming again is harmless; a confirmation before any approval is not.
+      if (aConfirmar_ == 0 && confirmadas_ == 0) return void(recusados_.push_back("confirmação sem transação"));
+      if (aConfirmar_ > 0) --aConfirmar_, ++confirmadas_;
+      return;
+    }
+    const bool venda = linha.size() == 23 && linha.starts_with("SP0001TTTTC") &&
+                       linha.find_first_not_of("0123456789", 11) == std::string::npos;
+    if (venda && linha.substr(11) == std::string(12, '0')) return void(recusados_.push_back("venda de valor zero"));
+    if (!venda && linha != "SP0001TTTTL" && linha != "SP0001TTTTM") return void(recusados_.push_back("pedido: " + linha));
+    const Passo passo = roteiro_.passos[std::min(pedidas_++, roteiro_.passos.size() - 1)];
+    if (passo.silencio) return;
+    GravarInteiro(AcharSemCaixa(raiz_, "bcard/resp/status.txt"), "OK\r\n");
+    GravarInteiro(AcharSemCaixa(raiz_, "bcard/resp/resposta.txt"), PrimeiraLinha(passo.codigo, passo.texto) + "\r\n");
+    if (passo.codigo == "00" && linha != "SP0001TTTTM") ++aConfirmar_;
+  }
+
+  std::filesystem::path raiz_;
+  Roteiro roteiro_;
+  size_t pedidas_ = 0;
+  int aConfirmar_ = 0, confirmadas_ = 0;
+  std::vector<std::string> pedidos_, recusados_;
+};
+
+// The TicketCar program: the point of sale starts "TCS/tcs.exe" for every request (the test
+// program records its arguments in "TCS/argv.txt", one line per start); this thread then takes
+// the whole "TCS/TX/INTTCS.001" and answers with the status "TCS/RX/INTTCS.RET" (517-000 the
+// scripted code, 517-001 its reason) and, unless scripted otherwise, the response
+// "TCS/RX/INTTCS.001" (514-000 lines, 515-NNN each quoted). It takes a request only once the
+// program has been started for it, and refuses (records, answers nothing) a sale without its
+// amount, till, store or time, an administrative request without its time, and a price list
+// sent without "/A".
+class GerenciadorTicketCar : public GerenciadorEmThread {
+ public:
+  struct Passo {
+    int codigo = 0;
+    std::string motivo;
+    bool resposta = true;
+    std::vector<std::string> comprovante{"\"TICKETCAR\"", "\"VENDA APROVADA\""};
+  };
+  struct Roteiro {
+    std::vector<Passo> passos{Passo{}};
+  };
+
+  GerenciadorTicketCar(std::filesystem::path raiz, Roteiro roteiro)
+      : raiz_(std::move(raiz)), roteiro_(std::move(roteiro)) {
+    std::filesystem::create_directories(raiz_ / "TCS" / "TX");
+    std::filesystem::create_directories(raiz_ / "TCS" / "RX");
+    Iniciar();
+  }
+  ~GerenciadorTicketCar() override { Parar(); }
+  GerenciadorTicketCar(const GerenciadorTicketCar&) = delete;
+  GerenciadorTicketCar& operator=(const GerenciadorTicketCar&) = delete;
+
+  // Each request taken, as its bytes, and the program's arguments at its start.
+  struct Pedido {
+    std::string bytes;
+    std::string argumentos;
+  };
+  std::vector<Pedido> Pedidos() {
+    std::lock_guard l(m_);
+    return pedidos_;
+  }
+  std::vector<std::string> Recusados() {
+    std::lock_guard l(m_);
+    return recusados_;
+  }
+
+ private:
+  std::vector<std::string> Partidas() {
+    std::vector<std::string> linhas;
+    std::string bytes;
+    try {
+      bytes = orvo::testing::ReadFileBytes(raiz_ / "TCS" / "argv.txt");
+    } catch (const std::exception&) {
+      return linhas;
+    }
+    for (size_t inicio = 0, fim; (fim = bytes.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+      linhas.push_back(bytes.substr(inicio, fim - inicio));
+    return linhas;
+  }
+
+  static bool Numero(const std::map<std::string, std::string>& p, const std::string& chave) {
+    return p.count(chave) && !p.at(chave).empty() && p.at(chave).find_first_not_of("0123456789") == std::string::npos;
+  }
+
+  void Rodada() override {
+    std::lock_guard l(m_);
+    std::error_code erro;
+    const std::filesystem::path req = AcharSemCaixa(raiz_, "TCS/TX/INTTCS.001");
+    if (!std::filesystem::is_regular_file(req, erro)) return;
+    const std::vector<std::string> partidas = Partidas();
+    if (partidas.size() <= pedidos_.size()) return;  // the program has not started for it yet
+    std::string bytes;
+    try {
+      bytes = orvo::testing::ReadFileBytes(req);
+    } catch (const std::exception&) {
+      return;
+    }
+    std::filesystem::remove(req, erro);
+    const std::string argumentos = partidas[pedidos_.size()];
+    pedidos_.push_back({bytes, argumentos});
+    const auto p = LerCampos(bytes);
+    const std::string header = p.count("500-000") ? p.at("500-000") : "";
+    std::string motivo;
+    if (header == "CRT") {
+      if (!Numero(p, "501-000") || std::stol(p.at("501-000")) >= 86400) motivo = "hora";
+      else if (!Numero(p, "510-000") || std::stol(p.at("510-000")) == 0) motivo = "valor";
+      else if (!Numero(p, "502-000") || !Numero(p, "505-000")) motivo = "caixa ou loja";
+      else if (!p.count("999-999")) motivo = "sem fim";
+    } else if (header == "ADM") {
+      if (!Numero(p, "501-000")) motivo = "hora";
+    } else if (argumentos != "/A") {
+      motivo = "lista de preços sem /A";
+    }
+    if (!motivo.empty()) return void(recusados_.push_back(motivo));
+    const Passo passo = roteiro_.passos[std::min(pedidas_++, roteiro_.passos.size() - 1)];
+    std::string ret = "517-000 = " + std::to_string(passo.codigo) + "\r\n";
+    if (!passo.motivo.empty()) ret += "517-001 = " + passo.motivo + "\r\n";
+    if (passo.resposta && passo.codigo == 0) {
+      std::string resp = "100-000 = 01\r\n514-000 = " + std::to_string(passo.comprovante.size()) + "\r\n";
+      for (size_t i = 0; i < passo.comprovante.size(); ++i) {
+        const std::string seq = std::to_string(1000 + i + 1).substr(1);
+        resp += "515-" + seq + " = " + passo.comprovante[i] + "\r\n";
+      }
+      GravarInteiro(AcharSemCaixa(raiz_, "TCS/RX/INTTCS.001"), resp);
+    }
+    GravarInteiro(AcharSemCaixa(raiz_, "TCS/RX/INTTCS.RET"), ret);
+  }
+
+  std::filesystem::path raiz_;
+  Roteiro roteiro_;
+  size_t pedidas_ = 0;
+  std::vector<Pedido> pedidos_;
+  std::vector<std::string> recusados_;
 };
 
 }  // namespace orvo::monitor::teste

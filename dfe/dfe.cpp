@@ -9,6 +9,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -132,7 +133,7 @@ bool TOrvoDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     else
       conteudo = foundation::GarantirXmlUtf8(conteudo);
 
-    foundation::SobrescreverArquivo(pasta + nome + extensao, conteudo, true);
+    foundation::SobrescreverArquivo(DestinoDoDocumento(pasta + nome + extensao, conteudo), conteudo, true);
     return true;
   } catch (const EOrvoDFeException& e) {
     bool tratado = false;
@@ -142,6 +143,44 @@ bool TOrvoDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     GerarException("Erro ao salvar.", &e);
   }
   return false;
+}
+
+bool DocumentoDecidido(std::string_view ConteudoXML) {
+  for (size_t inicio = ConteudoXML.find("<infProt"); inicio != std::string_view::npos;
+       inicio = ConteudoXML.find("<infProt", inicio + 1)) {
+    const size_t fim = ConteudoXML.find("</infProt>", inicio);
+    const std::string_view protocolo = ConteudoXML.substr(inicio, fim == std::string_view::npos ? fim : fim - inicio);
+    const size_t abre = protocolo.find("<cStat>");
+    if (abre == std::string_view::npos) continue;
+    const size_t valor = abre + 7;
+    const size_t fecha = protocolo.find("</cStat>", valor);
+    if (fecha == std::string_view::npos) continue;
+    int32_t situacao = 0;
+    if (!rtl::TryStrToInt(protocolo.substr(valor, fecha - valor), situacao)) continue;
+    switch (situacao) {
+      case 100: case 150:                        // authorised
+      case 101: case 135: case 151: case 155:    // cancelled
+      case 110: case 301: case 302: case 303:    // denied
+        return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+std::string DestinoDoDocumento(const std::string& Caminho, std::string_view ConteudoXML) {
+  const auto decidido = [](const std::string& arquivo) {
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(arquivo, erro)) return false;
+    return DocumentoDecidido(foundation::LerArquivoInteiro(arquivo));
+  };
+  if (DocumentoDecidido(ConteudoXML) || !decidido(Caminho)) return Caminho;
+  std::string pasta, nome, extensao;
+  foundation::SepararCaminhoDoArquivo(Caminho, pasta, nome, extensao);
+  for (int n = 1;; ++n) {
+    const std::string outro = pasta + nome + "-tentativa" + (n == 1 ? std::string() : std::to_string(n)) + extensao;
+    if (!decidido(outro)) return outro;
+  }
 }
 
 // ---- E-mail --------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/security/dfe_ssl.h"
@@ -153,5 +154,17 @@ class TOrvoDFe : public foundation::TOrvoComponent {
   bool FIniParamsCarregado = false;
   std::string FSeparadorVersao = "_v";
 };
+
+// Whether the document text holds the authority's decision on it: a protocol ("infProt")
+// whose status authorises (100, 150), cancels (101, 135, 151, 155) or denies (110, 301 to 303)
+// the document. Such a file is the document's record and is never replaced by an attempt.
+bool DocumentoDecidido(std::string_view ConteudoXML);
+
+// Where a document text goes when saved under `Caminho`: there, unless the file there holds a
+// decided document (DocumentoDecidido) and the text is not one; then beside it, as
+// "<name>-tentativa<extension>" (a number after "tentativa" while that name too holds a decided
+// document). The one rule by which no later attempt with the same number overwrites an
+// authorised document, in every family.
+std::string DestinoDoDocumento(const std::string& Caminho, std::string_view ConteudoXML);
 
 }  // namespace orvo::dfe

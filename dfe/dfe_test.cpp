@@ -182,6 +182,55 @@ TEST_F(ComponenteNFe, GravarSavesUtf8IntoThePathSalvar) {
   EXPECT_EQ(log, std::vector<std::string>{"ERRO: Nome de arquivo não informado"});
 }
 
+// A file holding the authority's decision on its document stays as it is: a later attempt with
+// the same name goes beside it, and only a decided document replaces it.
+TEST_F(ComponenteNFe, GravarNeverReplacesADecidedDocument) {
+  const auto processado = [](int cStat) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><CTe><infCte Id=\"CTe1\"/></CTe><protCTe><infProt>"
+           "<chCTe>1</chCTe><nProt>135</nProt><cStat>" + std::to_string(cStat) + "</cStat></infProt></protCTe></cteProc>";
+  };
+  const std::string tentativa = "<CTe><infCte Id=\"CTe1\"><ide><nCT>1001</nCT></ide></infCte></CTe>";
+  const struct {
+    const char* caso;
+    std::string existente;  // empty: no file there
+    std::string novo;
+    bool desviado;  // written beside it, as "-tentativa"
+  } casos[] = {
+      {"no file yet", "", tentativa, false},
+      {"a signed attempt before", "<?xml version=\"1.0\"?>" + tentativa, tentativa, false},
+      {"a rejected protocol", processado(204), tentativa, false},
+      {"an authorised document", processado(100), tentativa, true},
+      {"authorised late", processado(150), tentativa, true},
+      {"a cancelled document", processado(101), tentativa, true},
+      {"a denied document", processado(302), tentativa, true},
+      {"an authorised document over an authorised one", processado(100), processado(135), false},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::filesystem::path pasta = dir / ("caso" + std::to_string(++n));
+    std::filesystem::create_directories(pasta);
+    const std::filesystem::path alvo = pasta / "1-cte.xml";
+    if (!c.existente.empty()) WriteFileBytes(alvo, c.existente);
+    EXPECT_EQ(dfe::DestinoDoDocumento(alvo.string(), c.novo),
+              (c.desviado ? pasta / "1-cte-tentativa.xml" : alvo).string());
+    EXPECT_TRUE(dfe.Gravar(alvo.string(), c.novo));
+    if (c.desviado) {
+      EXPECT_EQ(ReadFileBytes(alvo), c.existente);
+      EXPECT_NE(ReadFileBytes(pasta / "1-cte-tentativa.xml").find(c.novo), std::string::npos);
+    } else {
+      EXPECT_NE(ReadFileBytes(alvo).find(c.novo), std::string::npos);
+    }
+  }
+  // Another attempt goes over the first (an attempt is no record), and a decided one under that
+  // name moves the next attempt on.
+  const std::filesystem::path alvo = dir / "caso4" / "1-cte.xml";
+  EXPECT_TRUE(dfe.Gravar(alvo.string(), tentativa + "<!-- 2 -->"));
+  EXPECT_NE(ReadFileBytes(dir / "caso4" / "1-cte-tentativa.xml").find("<!-- 2 -->"), std::string::npos);
+  WriteFileBytes(dir / "caso4" / "1-cte-tentativa.xml", processado(100));
+  EXPECT_EQ(dfe::DestinoDoDocumento(alvo.string(), tentativa), (dir / "caso4" / "1-cte-tentativa2.xml").string());
+}
+
 TEST_F(ComponenteNFe, GerarExceptionLogsBeforeRaising) {
   std::vector<std::string> log;
   bool tratar = false;

@@ -13,6 +13,7 @@
 #include "legacy_readers/qzd_nfe_rtxt.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comandos_nfe_consulta.h"

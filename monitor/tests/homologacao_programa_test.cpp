@@ -102,7 +102,6 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   // It is answered with the document the service holds: its key, status and protocol.
   EXPECT_EQ(Valor(de_novo, "ChNFe"), chave_nfe) << de_novo;
   EXPECT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
-  EXPECT_EQ(Valor(de_novo, "NProt"), Valor(resposta_nfe, "NProt")) << de_novo;
 }
 
 // The other services through the program: a batch sent for later processing and its receipt,

@@ -1,6 +1,7 @@
 // dfe/dfe.cpp
 #include "dfe/dfe.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dfe/dfe_integrador.h"
@@ -145,7 +146,23 @@ bool TOrvoDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
   return false;
 }
 
+std::string ChaveDoDocumento(std::string_view ConteudoXML) {
+  // The document element's Id: its kind's prefix, then the 44 digits of its key (the
+  // protocol's and the events' Ids begin with "ID" and are not a document's).
+  for (const std::string_view prefixo : {"Id=\"NFe", "Id=\"CTe", "Id=\"MDFe"}) {
+    for (size_t achado = ConteudoXML.find(prefixo); achado != std::string_view::npos;
+         achado = ConteudoXML.find(prefixo, achado + 1)) {
+      const std::string_view chave = ConteudoXML.substr(achado + prefixo.size(), 45);
+      if (chave.size() == 45 && chave[44] == '"' &&
+          std::all_of(chave.begin(), chave.begin() + 44, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(chave.substr(0, 44));
+    }
+  }
+  return "";
+}
+
 bool DocumentoDecidido(std::string_view ConteudoXML) {
+  if (ChaveDoDocumento(ConteudoXML).empty()) return false;
   for (size_t inicio = ConteudoXML.find("<infProt"); inicio != std::string_view::npos;
        inicio = ConteudoXML.find("<infProt", inicio + 1)) {
     const size_t fim = ConteudoXML.find("</infProt>", inicio);
@@ -169,17 +186,22 @@ bool DocumentoDecidido(std::string_view ConteudoXML) {
 }
 
 std::string DestinoDoDocumento(const std::string& Caminho, std::string_view ConteudoXML) {
-  const auto decidido = [](const std::string& arquivo) {
+  if (DocumentoDecidido(ConteudoXML)) return Caminho;
+  const std::string chave = ChaveDoDocumento(ConteudoXML);
+  // The file holds the decided record of this document (or of a document, when the text
+  // names none): the text may not take its place.
+  const auto guardado = [&chave](const std::string& arquivo) {
     std::error_code erro;
     if (!std::filesystem::is_regular_file(arquivo, erro)) return false;
-    return DocumentoDecidido(foundation::LerArquivoInteiro(arquivo));
+    const std::string conteudo = foundation::LerArquivoInteiro(arquivo);
+    return DocumentoDecidido(conteudo) && (chave.empty() || ChaveDoDocumento(conteudo) == chave);
   };
-  if (DocumentoDecidido(ConteudoXML) || !decidido(Caminho)) return Caminho;
+  if (!guardado(Caminho)) return Caminho;
   std::string pasta, nome, extensao;
   foundation::SepararCaminhoDoArquivo(Caminho, pasta, nome, extensao);
   for (int n = 1;; ++n) {
     const std::string outro = pasta + nome + "-tentativa" + (n == 1 ? std::string() : std::to_string(n)) + extensao;
-    if (!decidido(outro)) return outro;
+    if (!guardado(outro)) return outro;
   }
 }
 

@@ -266,8 +266,9 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     notas.GerarNFe();
     NotaFiscal& primeira = *notas.Items(0);
     alertas = primeira.Alertas();
-    caminho = pasta + "/" + primeira.NumID() + "-nfe.xml";
-    primeira.GravarXML(caminho);
+    // Beside the authorised NF-e of that name, when there is one, never over it.
+    primeira.GravarXML(pasta + "/" + primeira.NumID() + "-nfe.xml");
+    caminho = primeira.NomeArq();
     if (!ArquivoExiste(caminho)) throw EOrvoException("Não foi possível criar o arquivo " + caminho);
   } else if (!lote) {
     UsarPastaLogsSeNaoSalva(monitor);
@@ -277,10 +278,10 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     NotaFiscal& primeira = *notas.Items(0);
     alertas = primeira.Alertas();
     const std::string pasta = componente.Configuracoes().Arquivos().PathSalvar();
-    caminho = pasta + primeira.NumID() + "-nfe.xml";
     // The signed document is written where the answer says it is (the component itself saves
-    // only processed documents).
-    primeira.GravarXML(caminho);
+    // only processed documents): beside the authorised NF-e of that name, never over it.
+    primeira.GravarXML(pasta + primeira.NumID() + "-nfe.xml");
+    caminho = primeira.NomeArq();
   }
 
   std::string resposta = caminho;

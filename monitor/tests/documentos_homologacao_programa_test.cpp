@@ -26,6 +26,13 @@ std::string Trocar(std::string form, const std::vector<std::pair<std::string, st
   return form;
 }
 
+// The text of what a print command produced: the first print job, else the first preview.
+std::string TextoImpresso(const orvo::testing::CommandExchange& r) {
+  if (!r.Jobs.empty()) return TextoDoPdf(r.Jobs[0].Pdf);
+  if (!r.Previews.empty()) return TextoDoPdf(r.Previews[0].Pdf);
+  return "";
+}
+
 class DocumentosNaHomologacao : public ProgramasNaHomologacao {
  protected:
   void SetUp() override {
@@ -40,6 +47,79 @@ class DocumentosNaHomologacao : public ProgramasNaHomologacao {
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
 };
+
+// What follows "NProt=" when it is a protocol number (the answer's first sections leave it empty).
+std::string Protocolo(const std::string& resposta) {
+  std::smatch m;
+  return std::regex_search(resposta, m, std::regex("\r\nNProt=(\\d{15})\r\n")) ? m.str(1) : std::string();
+}
+
+// The NF-e and the NFC-e sent twice: the second send is the authority's duplicate (its reason
+// without accents), answered with the first document's situation, its key, status and protocol;
+// the authorised file in the documents' folder is left byte for byte.
+TEST_F(DocumentosNaHomologacao, ADuplicateAnswersTheEarlierDocumentAndKeepsItsFile) {
+  const struct {
+    const char* caso;
+    const char* formulario;
+    const char* pasta;  // the model's documents folder
+    const char* parametros;
+  } casos[] = {{"NF-e", "nfe.ini", "NFe", ",2)"}, {"NFC-e", "nfce.ini", "NFCe", ",1)"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string form =
+        std::regex_replace(FormularioDoLeiame(c.formulario), std::regex("\r\nNumero=1\r\n"), "\r\nNumero=321\r\n");
+    const std::string comando = "NFE.CriarEnviarNFe(" + Formulario(form, c.formulario) + c.parametros;
+    const std::string primeira = Executar(comando);
+    ASSERT_NE(primeira.find("\r\nCStat=100\r\n"), std::string::npos) << primeira;
+    const std::string chave = Valor(primeira, "ChNFe");
+    // The send's answer names no protocol (its processed form has none): the authorised file has it.
+    const fs::path xml = Procurar(monitor / "NFs", chave + "-nfe.xml");
+    ASSERT_FALSE(xml.empty()) << primeira;
+    EXPECT_EQ(xml.parent_path().filename(), c.pasta) << xml;
+    const std::string autorizado = ReadFileBytes(xml);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(autorizado, m, std::regex("<nProt>(\\d{15})</nProt>"))) << xml;
+    const std::string nProt = m.str(1);
+
+    const std::string segunda = Executar(comando);
+    EXPECT_TRUE(segunda.starts_with("OK: ")) << segunda;
+    EXPECT_EQ(Valor(segunda, "ChNFe"), chave) << segunda;
+    EXPECT_EQ(Valor(segunda, "CStat"), "100") << segunda;
+    EXPECT_EQ(Protocolo(segunda), nProt) << segunda;
+    EXPECT_EQ(segunda.find("CStat=0\r\n"), std::string::npos) << segunda;
+    EXPECT_EQ(segunda.find("DhRecbto=30/12/1899"), std::string::npos) << segunda;
+    EXPECT_EQ(ReadFileBytes(xml), autorizado);
+  }
+}
+
+// A cancelled NF-e and NFC-e printed by ImprimirCancelamento carry the cancelled mark.
+TEST_F(DocumentosNaHomologacao, ACancelledDocumentPrintsWithTheMark) {
+  const struct {
+    const char* caso;
+    const char* formulario;
+    const char* parametros;
+    const char* marca;
+  } casos[] = {{"NF-e", "nfe.ini", ",2)", "NF-e CANCELADA"}, {"NFC-e", "nfce.ini", ",1)", "NFC-e CANCELADA"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string form = std::regex_replace(FormularioDoLeiame(c.formulario), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=654\r\n");
+    const std::string enviada = Executar("NFE.CriarEnviarNFe(" + Formulario(form, c.formulario) + c.parametros);
+    ASSERT_NE(enviada.find("\r\nCStat=100\r\n"), std::string::npos) << enviada;
+    const std::string chave = Valor(enviada, "ChNFe");
+    const fs::path xml = Procurar(monitor.Folder(), chave + "-nfe.xml");
+    ASSERT_FALSE(xml.empty());
+    const std::string antes = TextoImpresso(monitor.Command("NFE.ImprimirDANFe(" + Aspas(xml.string()) + ")"));
+    EXPECT_EQ(antes.find(c.marca), std::string::npos) << antes;
+
+    const std::string cancelamento = Executar("NFE.CancelarNFe(" + chave + ",\"Erro de digitacao no valor\")");
+    ASSERT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
+    const orvo::testing::CommandExchange r = monitor.Command("NFE.ImprimirCancelamento(" + Aspas(xml.string()) + ")");
+    EXPECT_TRUE(Texto(r.Answer).starts_with("OK")) << Texto(r.Answer);
+    const std::string impresso = TextoImpresso(r);
+    EXPECT_NE(impresso.find(c.marca), std::string::npos) << impresso;
+  }
+}
 
 // The README's CT-e on a machine without a printer: authorised, answered with its key and protocol
 // and the print error after them; then attempts with its number leave its file byte for byte.
@@ -71,6 +151,15 @@ TEST_F(DocumentosNaHomologacao, TheCTeAuthorisationSurvivesThePrinterAndLaterAtt
     EXPECT_EQ(ReadFileBytes(arquivo), autorizado);
     EXPECT_FALSE(Procurar(monitor.Folder(), chave + "-cte-tentativa.xml").empty()) << r;
   }
+
+  // A CT-e that does not read leaves the one held loaded: the authorised CT-e read, then a
+  // damaged file, and the cancellation by its key goes through.
+  EXPECT_TRUE(Executar("CTE.LerCTe(" + Aspas(arquivo) + ")").starts_with("OK: "));
+  orvo::testing::WriteFileBytes(monitor / "danificado.xml", "<cteProc><CTe><infCte versao=\"4.00\"><ide>");
+  const std::string lido = Executar("CTE.LerCTe(" + Aspas((monitor / "danificado.xml").string()) + ")");
+  EXPECT_TRUE(lido.starts_with("ERRO: ")) << lido;
+  const std::string cancelamento = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
 
   // A print of a file that is not there is an error naming it.
   const std::string ausente = (monitor / "nao-existe-cte.xml").string();

@@ -149,12 +149,16 @@ std::vector<fs::path> Danfses(const fs::path& pasta) {
 
 // Only a note the service issued prints: a refused RPS (its DPS again, a form the schema refuses,
 // an empty form) answers its failure and leaves no DANFSe, which would pass for an NFS-e with the
-// RPS number on it. A method the handler does not know is an error naming it.
+// RPS number on it, and the issued note's file as it was. A method the handler does not know is an
+// error naming it.
 TEST_F(NFSeHomologacaoPrograma, ARefusedRpsPrintsNothing) {
   const std::string emitida = Texto(Enviar().Answer);
   ASSERT_NE(emitida.find("\r\nSucesso   = 1\r\n"), std::string::npos) << emitida;
   const std::vector<fs::path> antes = Danfses(monitor.Folder());
   ASSERT_EQ(antes.size(), 1u);
+  const fs::path nota = monitor / Valor(std::regex_replace(emitida, std::regex(" *= "), "="), "Arquivo");
+  const std::string emitido = ReadFileBytes(nota);
+  ASSERT_NE(emitido.find("<nNFSe>1</nNFSe>"), std::string::npos) << nota;
 
   const std::string leiame = FormularioDoLeiame("nfse.ini");
   const std::string fora_do_esquema = std::regex_replace(
@@ -181,6 +185,7 @@ TEST_F(NFSeHomologacaoPrograma, ARefusedRpsPrintsNothing) {
       EXPECT_NE(resposta.find(c.codigo), std::string::npos) << resposta;
     }
     EXPECT_EQ(Danfses(monitor.Folder()), antes);
+    EXPECT_EQ(ReadFileBytes(nota), emitido) << "the issued note's file is left whole";
     EXPECT_TRUE(r.Jobs.empty());
     EXPECT_TRUE(r.Previews.empty());
   }

@@ -4,7 +4,10 @@
 // answers the earlier document; a cancelled document prints as cancelled; a document that does
 // not load leaves the one loaded before it; a print of a missing file is an error.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -187,6 +190,41 @@ TEST_F(DocumentosNaHomologacao, TheMDFeAuthorisationSurvivesThePrinterAndLaterAt
   const std::string de_novo = Executar("MDFE.CriarEnviarMDFe(" + Formulario(form, "mdfe.ini") + ",1)");
   EXPECT_EQ(ReadFileBytes(arquivo), processado) << de_novo;
   EXPECT_NE(Valor(de_novo, "Arquivo"), arquivo) << de_novo;
+}
+
+// The monitor killed (SIGKILL) after a failed attempt at an authorised MDF-e was written and
+// before its answer: every file of the authorised MDF-e is whole, byte for byte, and the attempt
+// lies beside it; started again, the caller gets "Erro: Timeout" for the command and the files
+// are still the same.
+TEST_F(DocumentosNaHomologacao, AKillBetweenAFailedAttemptAndItsAnswerLeavesTheAuthorisedFileWhole) {
+  const std::string form = Formulario(Trocar(FormularioDoLeiame("mdfe.ini"), {{"nMDF", "78"}}), "mdfe.ini");
+  const std::string envio = Executar("MDFE.CriarEnviarMDFe(" + form + ",1)");
+  const std::string chave = Valor(envio, "chDFe");
+  ASSERT_EQ(chave.size(), 44u) << envio;
+  // The authorised MDF-e's files (the processed one in the documents' folder, the sent one made
+  // processed in the save folder).
+  std::vector<std::pair<fs::path, std::string>> autorizados;
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+    if (e.path().filename() == chave + "-mdfe.xml") autorizados.emplace_back(e.path(), ReadFileBytes(e.path()));
+  ASSERT_FALSE(autorizados.empty());
+  for (const auto& [arquivo, conteudo] : autorizados)
+    ASSERT_NE(conteudo.find("<cStat>100</cStat>"), std::string::npos) << arquivo;
+
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.SetEnvironment("ORVO_MONITOR_FALHAR_EM", "antes_das_descargas");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  monitor.Send("MDFE.CriarEnviarMDFe(" + form + ",1)");
+  const int situacao = monitor.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(situacao != -1 && WIFSIGNALED(situacao) && WTERMSIG(situacao) == SIGKILL) << situacao;
+  for (const auto& [arquivo, conteudo] : autorizados) EXPECT_EQ(ReadFileBytes(arquivo), conteudo) << arquivo;
+  const fs::path tentativa = Procurar(monitor.Folder(), chave + "-mdfe-tentativa.xml");
+  ASSERT_FALSE(tentativa.empty());
+  EXPECT_NE(ReadFileBytes(tentativa).find("</MDFe>"), std::string::npos) << tentativa;
+
+  monitor.SetEnvironment("ORVO_MONITOR_FALHAR_EM", "");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.TakeAnswer("", std::chrono::seconds(10)), "Erro: Timeout\r\n");
+  for (const auto& [arquivo, conteudo] : autorizados) EXPECT_EQ(ReadFileBytes(arquivo), conteudo) << arquivo;
 }
 
 }  // namespace

@@ -283,7 +283,8 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, s
 
 bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
-  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  // An attempt never replaces the authorised document of its name: it goes beside it.
+  FNomeArq = dfe::DestinoDoDocumento(CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo), FXMLOriginal);
   return Componente().Gravar(FNomeArq, FXMLOriginal, "", true);
 }
 

@@ -1,6 +1,7 @@
 // dfe/dfe.cpp
 #include "dfe/dfe.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dfe/dfe_integrador.h"
@@ -9,6 +10,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -132,7 +134,7 @@ bool TOrvoDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     else
       conteudo = foundation::GarantirXmlUtf8(conteudo);
 
-    foundation::SobrescreverArquivo(pasta + nome + extensao, conteudo, true);
+    foundation::SobrescreverArquivo(DestinoDoDocumento(pasta + nome + extensao, conteudo), conteudo, true);
     return true;
   } catch (const EOrvoDFeException& e) {
     bool tratado = false;
@@ -142,6 +144,65 @@ bool TOrvoDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     GerarException("Erro ao salvar.", &e);
   }
   return false;
+}
+
+std::string ChaveDoDocumento(std::string_view ConteudoXML) {
+  // The document element's Id: its kind's prefix, then the 44 digits of its key (the
+  // protocol's and the events' Ids begin with "ID" and are not a document's).
+  for (const std::string_view prefixo : {"Id=\"NFe", "Id=\"CTe", "Id=\"MDFe"}) {
+    for (size_t achado = ConteudoXML.find(prefixo); achado != std::string_view::npos;
+         achado = ConteudoXML.find(prefixo, achado + 1)) {
+      const std::string_view chave = ConteudoXML.substr(achado + prefixo.size(), 45);
+      if (chave.size() == 45 && chave[44] == '"' &&
+          std::all_of(chave.begin(), chave.begin() + 44, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(chave.substr(0, 44));
+    }
+  }
+  return "";
+}
+
+bool DocumentoDecidido(std::string_view ConteudoXML) {
+  if (ChaveDoDocumento(ConteudoXML).empty()) return false;
+  for (size_t inicio = ConteudoXML.find("<infProt"); inicio != std::string_view::npos;
+       inicio = ConteudoXML.find("<infProt", inicio + 1)) {
+    const size_t fim = ConteudoXML.find("</infProt>", inicio);
+    const std::string_view protocolo = ConteudoXML.substr(inicio, fim == std::string_view::npos ? fim : fim - inicio);
+    const size_t abre = protocolo.find("<cStat>");
+    if (abre == std::string_view::npos) continue;
+    const size_t valor = abre + 7;
+    const size_t fecha = protocolo.find("</cStat>", valor);
+    if (fecha == std::string_view::npos) continue;
+    int32_t situacao = 0;
+    if (!rtl::TryStrToInt(protocolo.substr(valor, fecha - valor), situacao)) continue;
+    switch (situacao) {
+      case 100: case 150:                        // authorised
+      case 101: case 135: case 151: case 155:    // cancelled
+      case 110: case 301: case 302: case 303:    // denied
+        return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+std::string DestinoDoDocumento(const std::string& Caminho, std::string_view ConteudoXML) {
+  if (DocumentoDecidido(ConteudoXML)) return Caminho;
+  const std::string chave = ChaveDoDocumento(ConteudoXML);
+  // The file holds the decided record of this document (or of a document, when the text
+  // names none): the text may not take its place.
+  const auto guardado = [&chave](const std::string& arquivo) {
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(arquivo, erro)) return false;
+    const std::string conteudo = foundation::LerArquivoInteiro(arquivo);
+    return DocumentoDecidido(conteudo) && (chave.empty() || ChaveDoDocumento(conteudo) == chave);
+  };
+  if (!guardado(Caminho)) return Caminho;
+  std::string pasta, nome, extensao;
+  foundation::SepararCaminhoDoArquivo(Caminho, pasta, nome, extensao);
+  for (int n = 1;; ++n) {
+    const std::string outro = pasta + nome + "-tentativa" + (n == 1 ? std::string() : std::to_string(n)) + extensao;
+    if (!guardado(outro)) return outro;
+  }
 }
 
 // ---- E-mail --------------------------------------------------------------------------------------

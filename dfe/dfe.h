@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/security/dfe_ssl.h"
@@ -153,5 +154,22 @@ class TOrvoDFe : public foundation::TOrvoComponent {
   bool FIniParamsCarregado = false;
   std::string FSeparadorVersao = "_v";
 };
+
+// The access key of the document the text holds (the 44 digits of its "NFe", "CTe" or "MDFe"
+// Id); empty when it holds none.
+std::string ChaveDoDocumento(std::string_view ConteudoXML);
+
+// Whether the text is a document with the authority's decision on it: the document (its key)
+// and a protocol ("infProt") whose status authorises (100, 150), cancels (101, 135, 151, 155)
+// or denies (110, 301 to 303) it. Such a file is the document's record and is never replaced by
+// an attempt. A reply of the authority alone is no record.
+bool DocumentoDecidido(std::string_view ConteudoXML);
+
+// Where a document text goes when saved under `Caminho`: there, unless the file there is the
+// decided record (DocumentoDecidido) of the same document (the same key) and the text is no
+// decided document itself; then beside it, as "<name>-tentativa<extension>" (a number after
+// "tentativa" while that name too holds the record). The one rule by which no later attempt
+// with the same number overwrites an authorised document, in every family.
+std::string DestinoDoDocumento(const std::string& Caminho, std::string_view ConteudoXML);
 
 }  // namespace orvo::dfe

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
@@ -79,6 +80,30 @@ class TListaDocumentosDFe {
   }
   void Delete(int Index) { FItens.Delete(Index); }
   void Clear() { FItens.Clear(); }
+
+  // Runs a load that replaces the list's documents. When it raises, answers false or leaves the
+  // list empty, the documents held before are put back: a load that fails never discards the
+  // document loaded before it. What the load answered; its exception passed on.
+  bool CarregarOuManter(const std::function<bool()>& carregar) {
+    std::vector<std::unique_ptr<TDocumento>> anteriores;
+    while (Count() > 0) {
+      std::unique_ptr<TDocumento> doc = FItens.Extract(FItens.Items(0));
+      if (doc) anteriores.push_back(std::move(doc));
+    }
+    const auto restaurar = [&] {
+      FItens.Clear();
+      for (auto& doc : anteriores) FItens.Add(std::move(doc));
+    };
+    bool carregou = false;
+    try {
+      carregou = carregar();
+    } catch (...) {
+      restaurar();
+      throw;
+    }
+    if (!carregou || Count() == 0) restaurar();
+    return carregou;
+  }
 
  protected:
   TListaDocumentosDFe() = default;

@@ -182,6 +182,82 @@ TEST_F(ComponenteNFe, GravarSavesUtf8IntoThePathSalvar) {
   EXPECT_EQ(log, std::vector<std::string>{"ERRO: Nome de arquivo não informado"});
 }
 
+// A file holding the authority's decision on its document stays as it is: a later attempt at the
+// same document goes beside it, and only a decided document replaces it. Another document, or a
+// reply of the authority (no document in it), is no record of this one.
+TEST_F(ComponenteNFe, GravarNeverReplacesADecidedDocument) {
+  const std::string chave = "24210231626841000132570010000007811746401259";
+  const std::string outra = "24210231626841000132570010000007821746401254";
+  const auto processado = [](int cStat, const std::string& ch) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><CTe><infCte Id=\"CTe" + ch +
+           "\"/></CTe><protCTe><infProt Id=\"CTe943\"><chCTe>" + ch + "</chCTe><nProt>135</nProt><cStat>" +
+           std::to_string(cStat) + "</cStat></infProt></protCTe></cteProc>";
+  };
+  const std::string tentativa = "<CTe><infCte Id=\"CTe" + chave + "\"><ide><nCT>781</nCT></ide></infCte></CTe>";
+  const std::string retorno = "<retCTe><protCTe><infProt><chCTe>" + chave +
+                              "</chCTe><cStat>100</cStat></infProt></protCTe></retCTe>";
+  const struct {
+    const char* caso;
+    std::string existente;  // empty: no file there
+    std::string novo;
+    bool desviado;  // written beside it, as "-tentativa"
+  } casos[] = {
+      {"no file yet", "", tentativa, false},
+      {"a signed attempt before", "<?xml version=\"1.0\"?>" + tentativa, tentativa, false},
+      {"a rejected protocol", processado(204, chave), tentativa, false},
+      {"an authorised document", processado(100, chave), tentativa, true},
+      {"authorised late", processado(150, chave), tentativa, true},
+      {"a cancelled document", processado(101, chave), tentativa, true},
+      {"a denied document", processado(302, chave), tentativa, true},
+      {"an authorised document over an authorised one", processado(100, chave), processado(135, chave), false},
+      {"another document's record", processado(100, outra), tentativa, false},
+      {"a reply over the record", processado(100, chave), retorno, true},
+      {"a reply over a reply", retorno, retorno, false},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::filesystem::path pasta = dir / ("caso" + std::to_string(++n));
+    std::filesystem::create_directories(pasta);
+    const std::filesystem::path alvo = pasta / "1-cte.xml";
+    if (!c.existente.empty()) WriteFileBytes(alvo, c.existente);
+    EXPECT_EQ(dfe::DestinoDoDocumento(alvo.string(), c.novo),
+              (c.desviado ? pasta / "1-cte-tentativa.xml" : alvo).string());
+    EXPECT_TRUE(dfe.Gravar(alvo.string(), c.novo));
+    if (c.desviado) {
+      EXPECT_EQ(ReadFileBytes(alvo), c.existente);
+      EXPECT_NE(ReadFileBytes(pasta / "1-cte-tentativa.xml").find(c.novo), std::string::npos);
+    } else {
+      EXPECT_NE(ReadFileBytes(alvo).find(c.novo), std::string::npos);
+    }
+  }
+  // Another attempt goes over the first (an attempt is no record), and a decided one under that
+  // name moves the next attempt on.
+  const std::filesystem::path alvo = dir / "caso4" / "1-cte.xml";
+  EXPECT_TRUE(dfe.Gravar(alvo.string(), tentativa + "<!-- 2 -->"));
+  EXPECT_NE(ReadFileBytes(dir / "caso4" / "1-cte-tentativa.xml").find("<!-- 2 -->"), std::string::npos);
+  WriteFileBytes(dir / "caso4" / "1-cte-tentativa.xml", processado(100, chave));
+  EXPECT_EQ(dfe::DestinoDoDocumento(alvo.string(), tentativa), (dir / "caso4" / "1-cte-tentativa2.xml").string());
+}
+
+// The key of the document a text holds, by its kind's Id; the protocol's and the events' Ids are
+// no document's.
+TEST(ChaveDoDocumento, TheDocumentsIdGivesTheKey) {
+  const std::string chave = "35240511222333000181550010000000011000000014";
+  const struct {
+    std::string texto, chave;
+  } casos[] = {
+      {"<NFe><infNFe versao=\"4.00\" Id=\"NFe" + chave + "\">", chave},
+      {"<CTe><infCte Id=\"CTe" + chave + "\" versao=\"4.00\">", chave},
+      {"<MDFe><infMDFe Id=\"MDFe" + chave + "\">", chave},
+      {"<protNFe><infProt Id=\"ID135240000000001\"><chNFe>" + chave + "</chNFe></infProt></protNFe>", ""},
+      {"<evento><infEvento Id=\"ID110111" + chave + "01\">", ""},
+      {"<infNFe Id=\"NFe" + chave.substr(0, 43) + "\">", ""},
+      {"", ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(dfe::ChaveDoDocumento(c.texto), c.chave) << c.texto;
+}
+
 TEST_F(ComponenteNFe, GerarExceptionLogsBeforeRaising) {
   std::vector<std::string> log;
   bool tratar = false;

@@ -250,7 +250,8 @@ std::string TManifesto::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
 
 bool TManifesto::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
-  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  // An attempt never replaces the authorised document of its name: it goes beside it.
+  FNomeArq = dfe::DestinoDoDocumento(CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo), FXMLOriginal);
   return Componente().Gravar(FNomeArq, FXMLOriginal, "", true);
 }
 

@@ -940,6 +940,9 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
     p.cMsg = prot.cMsg;
     p.xMsg = prot.xMsg;
     p.Versao = ret.versao;
+    // The authorisation protocol is written, but a cancelled document keeps its cancelled
+    // status: every print after this query shows the mark.
+    if (respostaCancelada) p.cStat = ret.cStat;
     std::string protocolo = ret.XMLprotNFe;
     std::replace(protocolo.begin(), protocolo.end(), '\'', '"');
     ComporProcessado(nota, nota.XMLOriginal(), protocolo, ret.versao.empty() ? FPVersaoServico : ret.versao);

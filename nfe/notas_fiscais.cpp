@@ -265,7 +265,8 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
 
 bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
-  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  // An attempt never replaces the authorised document of its name: it goes beside it.
+  FNomeArq = dfe::DestinoDoDocumento(CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo), FXMLOriginal);
   return Componente().Gravar(FNomeArq, FXMLOriginal, "", true);
 }
 

@@ -188,10 +188,13 @@ TEST_F(ListaDeNotas, SamplesOfOtherSystemsLoadAndSurviveASave) {
     EXPECT_EQ(nota.NFe().Total.ICMSTot.vNF, rtl::Currency(std::stod(vNF)));
     EXPECT_EQ(nota.NFe().Emit.xNome, xNome);
 
-    ASSERT_TRUE(lista.GravarXML(Pasta() + "copia.xml"));
-    EXPECT_EQ(nota.NomeArq(), Pasta() + "copia.xml");
+    // Each sample saved under a name of its own: some samples are the same NF-e with and without
+    // its protocol, and an authorised NF-e's file never takes an unauthorised copy of it.
+    const std::string destino = Pasta() + "copia-" + std::to_string(&relativo - arquivos.data()) + ".xml";
+    ASSERT_TRUE(lista.GravarXML(destino));
+    EXPECT_EQ(nota.NomeArq(), destino);
     TOrvoNFe outro;
-    ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(Pasta() + "copia.xml"));
+    ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(destino));
     const NotaFiscal& copia = *outro.NotasFiscais()[0];
     EXPECT_EQ(copia.NumID(), chave);
     EXPECT_EQ(copia.NFe().Total.ICMSTot.vNF, nota.NFe().Total.ICMSTot.vNF);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <regex>
@@ -676,6 +677,27 @@ std::string TOrvoSAT::ConsultarUltimaSessaoFiscal() {
   return resposta;
 }
 
+namespace {
+
+// The CF-e's access key is there: digits, after the model's prefix when it has one.
+bool ChaveDeCFe(std::string_view chave, std::string_view prefixo = "") {
+  if (!prefixo.empty() && chave.starts_with(prefixo)) chave.remove_prefix(prefixo.size());
+  return !chave.empty() && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why the document a device reply carries (its Base64 field) cannot be taken: not Base64, or
+// no access key in it (not XML, or XML of something else); empty when it can. `ler` reads the
+// decoded text into a scratch document and answers its key.
+std::string DocumentoIlegivel(const std::string& campo, const char* documento, std::string& xml,
+                              const std::function<std::string(const std::string&)>& ler) {
+  xml = foundation::DecodeBase64(campo);
+  if (xml.empty()) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não está em Base64";
+  if (!ChaveDeCFe(ler(xml))) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não tem chave de acesso";
+  return "";
+}
+
+}  // namespace
+
 std::string TOrvoSAT::EnviarDadosVenda(const std::string& dadosVenda) {
   std::string dados = rtl::Trim(dadosVenda);
   ComandoLog = "EnviarDadosVenda( " + dados + " )";
@@ -697,7 +719,9 @@ std::string TOrvoSAT::EnviarDadosVenda(const std::string& dadosVenda) {
           " segundos");
     return retorno;
   });
-  DecodificaRetorno6000();
+  // The device accepted the sale, but a CF-e that cannot be read is no sale the caller can
+  // take: it learns so, rather than a success without its CF-e.
+  if (const std::string falha = DecodificaRetorno6000(); !falha.empty()) throw EOrvoSATErro(falha);
   return resposta;
 }
 
@@ -707,6 +731,10 @@ std::string TOrvoSAT::CancelarUltimaVenda(const std::string& chave, const std::s
   ComandoLog = "CancelarUltimaVenda( " + chave + ", " + dadosCancelamento + " )";
   const std::string chaveCancelamento = rtl::Trim(chave);
   if (chaveCancelamento.empty()) throw EOrvoSATErro("Parâmetro: \"chave\" não informado");
+  // A cancellation names the CF-e it cancels: one without its key (a damaged source file)
+  // never reaches the device.
+  if (!ChaveDeCFe(chaveCancelamento, PrefixoCFe))
+    throw EOrvoSATErro("CF-e a cancelar sem chave de acesso: \"" + chaveCancelamento + "\"");
   std::string dados = rtl::Trim(dadosCancelamento);
   if (dados.empty()) throw EOrvoSATErro("Parâmetro: \"dadosCancelamento\" não informado");
   dados = foundation::GarantirXmlUtf8(dados);
@@ -721,7 +749,7 @@ std::string TOrvoSAT::CancelarUltimaVenda(const std::string& chave, const std::s
     if (OnCancelarUltimaVenda) OnCancelarUltimaVenda(dados, retorno);
     return retorno.empty() ? SAT().CancelarUltimaVenda(chaveCancelamento, dados) : retorno;
   });
-  DecodificaRetorno7000();
+  if (const std::string falha = DecodificaRetorno7000(); !falha.empty()) throw EOrvoSATErro(falha);
   return resposta;
 }
 
@@ -789,9 +817,19 @@ void TOrvoSAT::ExtrairLogs(const std::string& AArquivo) {
 
 // ---- Decoding ------------------------------------------------------------------------------
 
-void TOrvoSAT::DecodificaRetorno6000() {
-  if (Resposta().codigoDeRetorno != 6000) return;
-  std::string xml = foundation::DecodeBase64(CampoDaResposta(6, "DecodificaRetorno6000"));
+std::string TOrvoSAT::DecodificaRetorno6000() {
+  if (Resposta().codigoDeRetorno != 6000) return "";
+  std::string xml;
+  const std::string falha =
+      DocumentoIlegivel(CampoDaResposta(6, "DecodificaRetorno6000"), "CF-e", xml, [](const std::string& texto) {
+        TCFe lido;
+        lido.SetXMLString(texto);
+        return lido.infCFe.ID;
+      });
+  if (!falha.empty()) {
+    DoLog("  " + falha);
+    return falha;
+  }
   if (foundation::PrologoXml(xml).empty()) xml = std::string(foundation::kDeclaracaoXmlUtf8) + xml;
   CFe().SetXMLString(xml);
   if (ConfigArquivos().SalvarCFe) {
@@ -799,16 +837,29 @@ void TOrvoSAT::DecodificaRetorno6000() {
     CFe().SaveToFile(arquivo);
     DoLog("  Gravando XML Venda recebido: " + arquivo);
   }
+  return "";
 }
 
-void TOrvoSAT::DecodificaRetorno7000() {
-  if (Resposta().codigoDeRetorno != 7000) return;
-  CFeCanc().SetXMLString(foundation::DecodeBase64(CampoDaResposta(6, "DecodificaRetorno7000")));
+std::string TOrvoSAT::DecodificaRetorno7000() {
+  if (Resposta().codigoDeRetorno != 7000) return "";
+  std::string xml;
+  const std::string falha = DocumentoIlegivel(CampoDaResposta(6, "DecodificaRetorno7000"), "CF-e de cancelamento",
+                                              xml, [](const std::string& texto) {
+                                                canc::TCFeCanc lido;
+                                                lido.SetXMLString(texto);
+                                                return lido.infCFe.ID;
+                                              });
+  if (!falha.empty()) {
+    DoLog("  " + falha);
+    return falha;
+  }
+  CFeCanc().SetXMLString(xml);
   if (ConfigArquivos().SalvarCFeCanc) {
     const std::string arquivo = CalcCFeCancNomeArq(ConfigArquivos().PastaCFeCancelamento());
     CFeCanc().SaveToFile(arquivo);
     DoLog("  Gravando XML Cancelamento recebido: " + arquivo);
   }
+  return "";
 }
 
 }  // namespace orvo::sat

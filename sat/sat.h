@@ -234,10 +234,13 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   void ExtrairLogs(rtl::TStringList& AStringList);
   void ExtrairLogs(const std::string& AArquivo);
 
-  // The CF-e of a 6000 reply (field 7) into CFe, saved when SalvarCFe.
-  void DecodificaRetorno6000();
-  // The cancellation of a 7000 reply (field 7) into CFeCanc, saved when SalvarCFeCanc.
-  void DecodificaRetorno7000();
+  // The CF-e of a 6000 reply (field 7) into CFe, saved when SalvarCFe. A field that is not
+  // Base64 or a document without its access key is taken as nothing: CFe stays as it was,
+  // nothing is saved, and the answer is why (logged); empty when the CF-e was taken.
+  std::string DecodificaRetorno6000();
+  // The cancellation of a 7000 reply (field 7) into CFeCanc, saved when SalvarCFeCanc; taken
+  // only when readable, as above.
+  std::string DecodificaRetorno7000();
 
   // ---- Events ----
   TOrvoSATGetChave OnGetcodigoDeAtivacao;

@@ -1,9 +1,19 @@
 // monitor/core/resposta_secoes.cpp — the answer in sections.
 #include "monitor/core/resposta_secoes.h"
+#include <exception>
 
 #include "platform/rtl/format_settings.h"
 
 namespace orvo::monitor {
+
+std::string ImprimirAposAutorizacao(const std::function<void()>& imprimir) {
+  try {
+    imprimir();
+  } catch (const std::exception& e) {
+    return std::string("Erro ao imprimir: ") + e.what() + TRespostaSecoes::kQuebra;
+  }
+  return "";
+}
 
 TRespostaSecoes& TRespostaSecoes::Texto(std::string_view texto) {
   FTexto += texto;

@@ -11,6 +11,7 @@
 //   == "<xMotivo>\r\n[ENVIO]\r\nCStat=100\r\nMsg=<msg>\r\n"
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,12 @@ class TRespostaSecoes {
  private:
   std::string FTexto;
 };
+
+// The print of an authorised document: the document stands authorised whatever the printer does,
+// so a print that fails is told after the sending result ("Erro ao imprimir: <reason>" and a line
+// break), never instead of it, and the caller does not issue the document again. Empty when the
+// print went well.
+std::string ImprimirAposAutorizacao(const std::function<void()>& imprimir);
 
 // The number of a numbered section ("NFE001", "EVENTO012"): three digits at least.
 std::string NumeroSecao(int numero);

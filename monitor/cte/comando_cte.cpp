@@ -238,6 +238,10 @@ void ComandoCTe::Cancelar() {
 void ComandoCTe::ImprimirDACTe() {
   lista.Clear();
   CarregarPar(P(0), TDFeCarregar::tDFeCTe);
+  // Nothing loaded, nothing printed: the caller learns which file failed.
+  if (lista.Count() == 0)
+    throw EOrvoException(ArquivoExiste(P(0)) ? MensagemErroArquivo(TDFeCarregar::tDFeCTe, P(0))
+                                             : MensagemArquivoAusente(TDFeCarregar::tDFeCTe, P(0)));
   // Printed for the screen: the preview forced on, then set back from the settings however the
   // print ends; the window shown while it prints.
   monitor.Restaurar1Click();
@@ -337,6 +341,7 @@ void ComandoCTe::EnviarCTe() {
   }
   int32_t cUF = 0;
   const std::vector<Protocolo> protocolos = Protocolos(recibo, cUF);
+  std::string falha_impressao;
   for (size_t i = 0; i < protocolos.size(); ++i) {
     const Protocolo& p = protocolos[i];
     if (Conhecimento* d = ConhecimentoDaChave(lista, p.chDFe)) {
@@ -348,9 +353,9 @@ void ComandoCTe::EnviarCTe() {
     }
     if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = P(4).empty() ? monitor.Controles.cbxImpressora : P(4);
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(3) == "1")
-      lista.Items(static_cast<int>(i))->Imprimir();
+      falha_impressao += ImprimirAposAutorizacao([&] { lista.Items(static_cast<int>(i))->Imprimir(); });
   }
-  Responder(resposta.Fim());
+  Responder(resposta.Fim() + falha_impressao);
 }
 
 void ComandoCTe::CriarEnviarCTe() {
@@ -363,15 +368,17 @@ void ComandoCTe::CriarEnviarCTe() {
 
   Conhecimento& primeiro = *lista.Items(0);
   const std::string pasta = PastaSalvar();
-  // The name the CT-e is saved under ("-cte.xml"), which the answer gives back.
-  const std::string arquivo = pasta + primeiro.NumID() + "-cte.xml";
-  primeiro.GravarXML(arquivo);
+  // The name the CT-e is saved under ("-cte.xml"), which the answer gives back: beside the
+  // authorised CT-e of that number, when there is one, never over it.
+  primeiro.GravarXML(pasta + primeiro.NumID() + "-cte.xml");
+  const std::string arquivo = primeiro.NomeArq();
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Não foi possível criar o arquivo " + arquivo);
 
   TRespostaSecoes resposta = Enviar();
   const TCTeRecepcao& envio = cte.WebServices().Enviar();
   resposta.Campo("Msg", envio.Msg());
-  const bool autorizado = envio.xMotivo.find("Autorizado") != std::string::npos;
+  // Authorised by the status code (in time or late), whatever the reason's spelling.
+  const bool autorizado = envio.cStat == 100 || envio.cStat == 150;
   if (autorizado) resposta.Campo("ChaveCTe", primeiro.CTe().procCTe.chCTe);
 
   const bool recibo = ConsultarRecibo();
@@ -380,6 +387,7 @@ void ComandoCTe::CriarEnviarCTe() {
 
   int32_t cUF = 0;
   const std::vector<Protocolo> protocolos = Protocolos(recibo, cUF);
+  std::string falha_impressao;
   for (size_t i = 0; i < protocolos.size() && lista.Count() > 0; ++i) {
     const Protocolo& p = protocolos[i];
     SecaoDocumento(resposta, primeiro, p, cUF)
@@ -390,9 +398,9 @@ void ComandoCTe::CriarEnviarCTe() {
         .Campo("Arquivo", arquivo);
     if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = monitor.Controles.cbxImpressora;
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(2) == "1")
-      lista.Items(static_cast<int>(i))->Imprimir();
+      falha_impressao += ImprimirAposAutorizacao([&] { lista.Items(static_cast<int>(i))->Imprimir(); });
   }
-  Responder(resposta.Fim());
+  Responder(resposta.Fim() + falha_impressao);
 }
 
 void ComandoCTe::EnviarEvento() {

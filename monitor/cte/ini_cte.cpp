@@ -339,9 +339,15 @@ std::string GerarIniCTe(const std::string& texto, TOrvoCTe& componente) {
     return conteudo;
   };
   try {
+    // A text or file that does not read leaves the CT-e loaded before it in place, for the
+    // commands that follow (a cancellation by key of the CT-e held).
     TConhecimentos& lista = componente.Conhecimentos();
-    CarregarCTe(texto, lista);
-    EscritaIniCTe(lista.Items(0)->CTe(), ini).Escrever();
+    lista.CarregarOuManter([&] {
+      CarregarCTe(texto, lista);
+      if (lista.Count() == 0) throw orvo::foundation::EOrvoException("Nenhum CTe carregado");
+      EscritaIniCTe(lista.Items(0)->CTe(), ini).Escrever();
+      return true;
+    });
   } catch (...) {
     try {
       gravar();

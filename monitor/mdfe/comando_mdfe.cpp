@@ -277,15 +277,16 @@ void ComandoMDFe::EnviarArquivo() {
     for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDaResposta(*p));
   }
   SecaoRetorno(resposta.Texto(retorno.Msg()), retorno, nRec);
+  std::string falha_impressao;
   for (size_t i = 0; i < protocolos.size(); ++i) {
     const Protocolo& p = protocolos[i];
     TManifesto* m = ManifestoDaChave(lista, p.chDFe);
     if (m != nullptr) SecaoProtocolo(resposta, "MDFe" + std::to_string(m->MDFe().Ide.nMDF), p, cUF);
     AjustarImpressora(P(4).empty() ? monitor.Controles.cbxImpressora : P(4));
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(3) == "1")
-      lista.Imprimir();
+      falha_impressao += ImprimirAposAutorizacao([&] { lista.Imprimir(); });
   }
-  Responder(resposta.Fim());
+  Responder(resposta.Fim() + falha_impressao);
 }
 
 void ComandoMDFe::Recibo() {
@@ -314,8 +315,9 @@ void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
   UsarPastaLogsSeNaoSalva(Conf());
   lista.GerarMDFe();
   TManifesto& m = *lista.Items(0);
-  const std::string arquivo = PastaSalvar() + m.NumID() + "-mdfe.xml";
-  lista.GravarXML(arquivo);
+  // Beside the processed MDF-e of that number, when there is one, never over it.
+  lista.GravarXML(PastaSalvar() + m.NumID() + "-mdfe.xml");
+  const std::string arquivo = m.NomeArq();
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Não foi possível criar o arquivo " + arquivo);
   std::string resposta = arquivo;
   if (responder_xml) {
@@ -351,10 +353,10 @@ void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::st
   TManifesto& d = *lista.Items(0);
   const orvo::dfe::TProcDFe& proc = d.MDFe().procMDFe;
   const std::string chave = orvo::rtl::Trim(proc.chDFe);
-  // The file the MDF-e was saved under ("-mdfe.xml").
-  const std::string arquivo = PastaSalvar() + d.NumID() + "-mdfe.xml";
+  // The file the MDF-e was saved under ("-mdfe.xml", or its attempt's name beside a processed one).
+  const std::string arquivo = d.NomeArq().empty() ? PastaSalvar() + d.NumID() + "-mdfe.xml" : d.NomeArq();
   TRespostaSecoes resposta(envio.Msg());
-  Responder(Situacao(resposta.Secao("ENVIO"), envio, envio.xMotivo)
+  const std::string autorizacao = Situacao(resposta.Secao("ENVIO"), envio, envio.xMotivo)
                 .Campo("CUF", envio.cUF)
                 .Campo("DhRecbto", DataHora(envio.dhRecbto))
                 .Campo("TMed", envio.TMed)
@@ -372,15 +374,17 @@ void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::st
                 .Campo("DhRecbto", DataHora(envio.dhRecbto))
                 .Campo("NProt", proc.nProt)
                 .Campo("Arquivo", arquivo)
-                .Fim());
+                .Fim();
+  Responder(autorizacao);
 
   TOrvoMDFeDAMDFeClass* damdfe = mdfe.DAMDFE();
   const bool previa = damdfe != nullptr && damdfe->MostraPreview;
   if (imprimir == "1" && previa) monitor.Restaurar1Click();
   AjustarImpressora(monitor.Controles.cbxImpressora);
   if (d.Confirmado() && imprimir == "1") {
-    lista.Imprimir();
+    const std::string falha_impressao = ImprimirAposAutorizacao([&] { lista.Imprimir(); });
     if (previa) monitor.Ocultar1Click();
+    Responder(autorizacao + falha_impressao);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "legacy_readers/qzd_nfe_rtxt.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comandos_nfe_consulta.h"
@@ -42,10 +43,14 @@ using orvo::nfe::TNotasFiscais;
 
 constexpr const char* kQuebra = "\r\n";
 
-// The tax service's reason searched without regard to case, accented capitals included.
-bool MotivoContem(const std::string& motivo, const char* trecho) {
-  return orvo::rtl::Utf8UpperCase(motivo).find(orvo::rtl::Utf8UpperCase(trecho)) != std::string::npos;
-}
+// The authority's codes of a duplicate: the same NF-e sent again, and another key with the
+// number of one it holds.
+constexpr int32_t kDuplicidadeDaMesmaNFe = 204;
+constexpr int32_t kDuplicidadeComOutraChave = 539;
+
+// A rejection: every code from 200 up but the denials of use (301 to 303), which keep the
+// number taken.
+bool Rejeitada(int32_t cStat) { return cStat >= 200 && (cStat < 301 || cStat > 303); }
 
 bool EmContingencia(TfrmOrvoNfeMonitor& monitor) {
   return ParteNFe(monitor).ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
@@ -148,7 +153,8 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     throw EOrvoException(std::string(e.what()) + kQuebra + "ChNFe=" + chave + kQuebra + "Arquivo=" + arquivo);
   }
 
-  std::string motivo = envio.xMotivo;
+  // The outcome is the authority's status code: the reason's text varies (accented or not).
+  int32_t situacao = envio.cStat;
   std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
   if (envio.cStat == 103 && !orvo::rtl::Trim(envio.Recibo()).empty()) {
     // Taken for later processing although sent synchronously: the receipt is polled, its
@@ -158,18 +164,21 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     retorno.Executar();
     orvo::dfe::TRetConsReciDFe& ret = retorno.NFeRetorno();
     completa += RespostaRetornoLote(retorno.Msg(), ret);
-    motivo = ret.xMotivo;
+    situacao = ret.cStat;
     for (int i = 0; i < ret.ProtDFe().Count(); ++i)
-      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) motivo = ret.ProtDFe().Items(i)->xMotivo;
+      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) situacao = ret.ProtDFe().Items(i)->cStat;
   }
-  if (RejeicaoPorDuplicidade(motivo)) {
-    // The number was sent before: an earlier attempt still in the register was authorised
-    // although its answer never reached the caller, who gets that document's situation now.
+  if (RejeicaoPorDuplicidade(situacao)) {
+    // The document was sent before: the same one (its own key), or an earlier attempt at the
+    // number still in the register, authorised although its answer never reached the caller,
+    // who gets that document's situation now.
     orvo::nfe::TNFeConsulta& consulta = componente.WebServices().Consulta();
     try {
       ExcluirNFeEmEnvioPorChave(monitor, n.cnpj, n.serie, n.numero, n.id, n.modelo);
       const std::string anterior =
-          orvo::rtl::Trim(ConsultarChaveEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo));
+          situacao == kDuplicidadeDaMesmaNFe
+              ? chave
+              : orvo::rtl::Trim(ConsultarChaveEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo));
       if (anterior.empty()) {
         ExcluirNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo);
         cmd.SetResposta(completa);
@@ -187,7 +196,7 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     return;
   }
   cmd.SetResposta(completa);
-  if (MotivoContem(motivo, "Rejeição")) {
+  if (Rejeitada(situacao)) {
     ExcluirNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo);
     return;
   }
@@ -203,23 +212,19 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     resposta += "ChNFe=" + chave + kQuebra;
     cmd.SetResposta(resposta);
     DefinirImpressoraDoDANFE(monitor, monitor.Controles.cbxImpressora);
-    // The document stands authorised whatever the printer does: a print that fails is told
-    // after the sending result, never instead of it, so the caller does not issue it again.
-    try {
+    falha_impressao = ImprimirAposAutorizacao([&] {
       if (primeira.Confirmada() && cmd.Params(2) == "1") ImprimirNFCe(monitor);
-    } catch (const std::exception& e) {
-      falha_impressao = e.what();
-    }
+    });
   }
   if (notas.Count() > 0) resposta += SecaoNFeProcessada(notas.Items(0)->NFe());
-  if (!falha_impressao.empty()) resposta += "Erro ao imprimir: " + falha_impressao + kQuebra;
+  resposta += falha_impressao;
   cmd.SetResposta(resposta);
 }
 
 }  // namespace
 
-bool RejeicaoPorDuplicidade(const std::string& motivo) {
-  return MotivoContem(motivo, "Rejeição") && MotivoContem(motivo, "Duplicidade de NF-e");
+bool RejeicaoPorDuplicidade(int32_t cStat) {
+  return cStat == kDuplicidadeDaMesmaNFe || cStat == kDuplicidadeComOutraChave;
 }
 
 orvo::dfe::TretEnvDFe RetornoDoEnvio(orvo::nfe::TNFeRecepcao& envio) {
@@ -261,8 +266,9 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     notas.GerarNFe();
     NotaFiscal& primeira = *notas.Items(0);
     alertas = primeira.Alertas();
-    caminho = pasta + "/" + primeira.NumID() + "-nfe.xml";
-    primeira.GravarXML(caminho);
+    // Beside the authorised NF-e of that name, when there is one, never over it.
+    primeira.GravarXML(pasta + "/" + primeira.NumID() + "-nfe.xml");
+    caminho = primeira.NomeArq();
     if (!ArquivoExiste(caminho)) throw EOrvoException("Não foi possível criar o arquivo " + caminho);
   } else if (!lote) {
     UsarPastaLogsSeNaoSalva(monitor);
@@ -272,10 +278,10 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     NotaFiscal& primeira = *notas.Items(0);
     alertas = primeira.Alertas();
     const std::string pasta = componente.Configuracoes().Arquivos().PathSalvar();
-    caminho = pasta + primeira.NumID() + "-nfe.xml";
     // The signed document is written where the answer says it is (the component itself saves
-    // only processed documents).
-    primeira.GravarXML(caminho);
+    // only processed documents): beside the authorised NF-e of that name, never over it.
+    primeira.GravarXML(pasta + primeira.NumID() + "-nfe.xml");
+    caminho = primeira.NomeArq();
   }
 
   std::string resposta = caminho;

@@ -9,6 +9,7 @@
 // Batch folders lie under the monitor's program folder (monitor/core/lotes.h): "Lotes/Lote" +
 // the batch number without its surrounding blanks, one "<44-digit key>-nfe.xml" file a document.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "dfe/xml/dfe_comum_ret_envio.h"
@@ -43,10 +44,9 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // document, and, when the component saves its working files, the file of the reply.
 bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 
-// The tax service's reason rejects the document as a duplicate of one it already holds
-// ("Rejeição" and "Duplicidade de NF-e", searched without regard to case, accented capitals
-// included).
-bool RejeicaoPorDuplicidade(const std::string& motivo);
+// The authority's status code rejects the document as a duplicate of one it already holds
+// (204, the same NF-e; 539, another key with its number), whatever the reason's spelling.
+bool RejeicaoPorDuplicidade(int32_t cStat);
 
 // The send client's last reply as the send answers read it (a synchronous reply is held in
 // the client's own fields, not in its batch reply).

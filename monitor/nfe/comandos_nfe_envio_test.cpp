@@ -372,10 +372,11 @@ TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
   EXPECT_EQ(Pedidos("/NfeConsultaProtocolo").size(), 1u);
 }
 
-// Any other rejection, in whatever letter case the service writes it, removes every attempt
-// of the number; the answer is the send's.
+// Any other rejection, by its status code whatever the service writes (letter case, accents),
+// removes every attempt of the number; the answer is the send's.
 TEST_F(EnvioFixture, OtherRejectionRemovesTheNumberFromTheRegister) {
-  const char* motivos[] = {"Rejeição: IE do emitente não cadastrada", "REJEIÇÃO: IE DO EMITENTE NÃO CADASTRADA"};
+  const char* motivos[] = {"Rejeição: IE do emitente não cadastrada", "REJEIÇÃO: IE DO EMITENTE NÃO CADASTRADA",
+                           "Rejeicao: IE do emitente nao cadastrada"};
   for (const char* motivo : motivos) {
     monitor.AbrirBD().Executar("INSERT INTO NFE (DEST_CNPJ, SERIE, NNF, MOD, CHNFE, REFER) VALUES "
                                "('11222333000181', '2', 501, 65, 'NFeAnterior', 'ENVIO')");

@@ -264,7 +264,7 @@ bool TMonitorNFe::ReenviarContingencia() {
     // other answer keeps it for the next pass. Its mark reaches the disk at once, before its
     // outcome is written: a crash later in the pass does not send it again.
     const bool enviada = (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat)) ||
-                         (RejeicaoPorDuplicidade(envio.xMotivo) && AutorizacaoRecuperada(ChaveDoId(id)));
+                         (RejeicaoPorDuplicidade(envio.cStat) && AutorizacaoRecuperada(ChaveDoId(id)));
     if (enviada) bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
     RegistrarReenvio(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
   }

@@ -68,8 +68,10 @@ TaxServiceStandIn::ScriptedReply Rejeitar() {
     return ProtocoloDoPedido(r, 228, "Rejeição: Data de Emissão muito atrasada");
   };
 }
-TaxServiceStandIn::ScriptedReply Duplicidade() {
-  return [](const RecordedRequest& r) { return ProtocoloDoPedido(r, 539, "Rejeição: Duplicidade de NF-e"); };
+// The authority's duplicate under one of its codes and spellings (with accents or without): its
+// code decides, never its text.
+TaxServiceStandIn::ScriptedReply Duplicidade(int cStat = 539, const char* motivo = "Rejeição: Duplicidade de NF-e") {
+  return [=](const RecordedRequest& r) { return ProtocoloDoPedido(r, cStat, motivo); };
 }
 TaxServiceStandIn::ScriptedReply Denegar() {
   return [](const RecordedRequest& r) {
@@ -325,7 +327,9 @@ TEST_F(ReenvioFixture, DuplicateLeavesTheQueueOnceTheQueryFindsItAuthorised) {
                     sem_consulta = NovaNFe(324), seguinte = NovaNFe(325);
   for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta, seguinte})
     monitor.IncluirNFeContingencia(chave, Arquivo(chave));
-  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Duplicidade()});
+  // The last one refused as the same NF-e sent again, its reason without accents.
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Duplicidade(), Duplicidade(), Duplicidade(), Duplicidade(),
+                                                   Duplicidade(204, "Rejeicao: Duplicidade de NF-e")});
   auto situacao = [](int cStat, const char* motivo, bool com_protocolo) -> TaxServiceStandIn::ScriptedReply {
     return [=](const RecordedRequest& r) {
       const std::string chave = Trecho(r.body, "<chNFe>(\\d{44})</chNFe>");
@@ -346,8 +350,9 @@ TEST_F(ReenvioFixture, DuplicateLeavesTheQueueOnceTheQueryFindsItAuthorised) {
   EXPECT_EQ(Enviadas(), autorizada + ":S\n" + cancelada + ":S\n" + outra + ":N\n" + sem_consulta + ":N\n" +
                             seguinte + ":S");
   std::string respostas;
-  for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta, seguinte})
+  for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta})
     respostas += Registro(Resposta(539, "Rejeição: Duplicidade de NF-e", chave));
+  respostas += Registro(Resposta(204, "Rejeicao: Duplicidade de NF-e", seguinte));
   EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
   const std::string falha =
       "NF-e " + sem_consulta + " em duplicidade, situação não consultada: Erro ao obter resposta do webservice.";

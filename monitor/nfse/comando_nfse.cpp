@@ -62,19 +62,33 @@ std::string Falha(const std::string& lote, const std::string& protocolo, const s
                             {"Mensagem", e.what()}});
 }
 
-// The printing after a send: only with the preview setting; "Normal" shows the window while
-// every note prints on paper, any other type writes every note's PDF.
+// The printing after a send: only with the preview setting, and only of notes the provider
+// issued (NotaEmitidaNFSe): a refused RPS prints nothing, for a paper with its number would pass
+// for an NFS-e. "Normal" shows the window while the notes print on paper, any other type writes
+// each note's PDF.
 void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfse::TOrvoNFSeXDANFSeClass* danfse = nfse.DANFSE();
   if (danfse != nullptr) danfse->MostraPreview = false;
   if (!monitor.Controles.cbxMostrarPreview) return;
+  orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
+  std::vector<orvo::nfse::TNotaFiscal*> emitidas;
+  for (int i = 0; i < notas.Count(); ++i)
+    if (NotaEmitidaNFSe(notas.Items(i)->NFSe())) emitidas.push_back(notas.Items(i));
+  if (emitidas.empty()) return;
+  const bool todas = static_cast<int>(emitidas.size()) == notas.Count();
   if (danfse != nullptr) danfse->MostraPreview = true;
   if (monitor.Controles.rgModeloDanfe == 0) {
     monitor.Restaurar1Click();
-    nfse.NotasFiscais().Imprimir();
+    if (todas) {
+      notas.Imprimir();
+    } else {
+      for (orvo::nfse::TNotaFiscal* nota : emitidas) nota->Imprimir();
+    }
     monitor.Ocultar1Click();
+  } else if (todas) {
+    notas.ImprimirPDF();
   } else {
-    nfse.NotasFiscais().ImprimirPDF();
+    for (orvo::nfse::TNotaFiscal* nota : emitidas) nota->ImprimirPDF();
   }
 }
 
@@ -107,9 +121,12 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     nfse.ConsultarSituacao(protocolo, "");
     const std::string& situacao = nfse.WebService().ConsultaSituacao().Situacao;
     if (situacao != "4") {
-      // Not processed yet: no answer. The protocol goes to the log and the console, so the
-      // batch can be queried later.
-      monitor.RegistrarAviso("NFS-e: lote não processado (situação " + situacao + "), protocolo " + protocolo);
+      // Not processed yet: the caller learns so with the protocol (never an empty answer, which
+      // it could not tell from a success); the log and the console keep it too, so the batch can
+      // be queried later.
+      const std::string aviso = "NFS-e: lote não processado (situação " + situacao + "), protocolo " + protocolo;
+      monitor.RegistrarAviso(aviso);
+      cmd.SetResposta("OK: " + aviso);
       return;
     }
     nfse.ConsultarLoteRps(protocolo, "");
@@ -211,13 +228,27 @@ void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     ComponenteAnteriorIndisponivel(metodo);
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);
+    cmd.SetResposta("OK: ");
   } else if (metodo == "enviaremailpdf") {
     EnviarEmailPDF(cmd, monitor);
+    cmd.SetResposta("OK: ");
   } else if (metodo == "enviaremail") {
     ComponenteAnteriorIndisponivel(metodo);
   } else if (metodo == "criarenviar") {
     CriarEnviar(cmd, monitor);
+  } else {
+    // A method the handler does not know is an error naming it, never an empty answer that a
+    // point-of-sale program could take for a success.
+    throw EOrvoException("Comando inválido (NFSE." + metodo + ")");
   }
+}
+
+bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota) {
+  const auto preenchido = [](const std::string& texto) { return !Aparado(texto).empty(); };
+  const bool numero = preenchido(nota.Numero) || preenchido(nota.infNFSe.nNFSe);
+  const bool identificada =
+      preenchido(nota.CodigoVerificacao) || preenchido(nota.ChaveAcesso) || preenchido(nota.infNFSe.ID);
+  return numero && identificada;
 }
 
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {

@@ -10,12 +10,17 @@
 #include "monitor/core/cmd_unit_nfe.h"
 #include "nfse/codes/nfse_conversao.h"
 
+namespace orvo::nfse {
+struct TNFSe;
+}  // namespace orvo::nfse
+
 namespace orvo::monitor {
 
 class TfrmOrvoNfeMonitor;
 
 // Runs the command and leaves its answer in `Resposta`, which the shell writes unchanged. The
-// method is compared whole; a method outside the handler's table leaves the answer empty. The
+// method is compared whole; a method outside the handler's table raises "Comando inválido
+// (NFSE.<method>)", which the shell answers as an error; the e-mails answer "OK: ". The
 // settings of section NFSe are read from "Vestrel_DFe.ini" itself at every command. The working
 // folder is the same afterwards.
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
@@ -31,6 +36,10 @@ std::string NomeArquivoRelativoNFSe(const std::string& NomeArq);
 // The answer block: each key padded so that "=" stands in the eleventh column, one blank after
 // it, the lines joined by CR LF with no line break after the last.
 std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::string>>& linhas);
+
+// The provider issued the note: it has its NFS-e number and its verification code or key. Only
+// such a note is printed after a send.
+bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota);
 
 // The program's one call (monitor/main.cpp): registers ProcessarComandoNFSe for "NFSE".
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor);

@@ -88,7 +88,9 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
       notas.Clear();
       return;
     }
+    // The NFS-e the provider issued: its number and verification code.
     notas.Items(0)->NFSe().Numero = "42";
+    notas.Items(0)->NFSe().CodigoVerificacao = "A1B2C3";
     notas.Items(0)->NomeArq = " " + PastaDoPrograma() + "NFs/42-nfse.xml\r\n";
   }
 };
@@ -165,10 +167,11 @@ TEST_F(ComandoNFSeProvedor, TheSynchronousSendModeFollowsTheProviderThenTheMunic
 }
 
 // Asynchronous: the batch goes out, its situation is asked with the trimmed protocol and no
-// batch number. Situation 2 (not processed yet) answers nothing and prints nothing; 4 asks for
-// the batch and answers its block (Chave repeating Arquivo, the program folder taken off), then
-// prints; 4 with a batch that holds no NFS-e answers the failure with the list's index error.
-TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersOnlyAProcessedBatch) {
+// batch number. Situation 2 (not processed yet) answers so with the protocol (never an empty
+// answer, which a caller takes for a success) and prints nothing; 4 asks for the batch and answers
+// its block (Chave repeating Arquivo, the program folder taken off), then prints; 4 with a batch
+// that holds no NFS-e answers the failure with the list's index error.
+TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtocol) {
   struct Caso {
     std::string situacao;
     bool com_nfse;
@@ -178,7 +181,8 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersOnlyAProcessedBatch) {
   };
   const std::vector<std::string> ambas{"situacao P-55|", "lote P-55|"};
   for (const Caso& caso : {
-           Caso{"2", true, "\r\n", {"situacao P-55|"}, 0},
+           // The answer file is ANSI.
+           Caso{"2", true, "OK: NFS-e: lote n\xe3o processado (situa\xe7\xe3o 2), protocolo P-55\r\n", {"situacao P-55|"}, 0},
            Caso{"4", true,
                 "Sucesso   = 1\r\nLote      = L-9\r\nProtocolo = P-55\r\nNumero    = 42\r\n"
                 "Chave     = NFs/42-nfse.xml\r\nArquivo   = NFs/42-nfse.xml\r\n",

@@ -253,12 +253,16 @@ TEST_F(CTeProgramaNaHomologacao, CreateAndSendAnswersTheSavedFile) {
   EXPECT_EQ(Pedidos("/CTeStatusServico").size(), 2u);
 }
 
-TEST_F(CTePrograma, TheKeyLinesNeedTheReasonAsTheAuthorityWritesIt) {
-  Autoridade("autorizado o uso do CT-e");
-  Iniciar();
-  const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe()) + ",1)");
-  EXPECT_NE(r.find("[CTE781]"), std::string::npos) << r;
-  EXPECT_EQ(r.find("ChaveCTe="), std::string::npos) << r;
+// The key lines follow the authority's status code (100), whatever its reason's spelling.
+TEST_F(CTePrograma, TheKeyLinesFollowTheStatusCodeNotTheReasonsSpelling) {
+  for (const char* motivo : {"Autorizado o uso do CT-e", "autorizado o uso do CT-e", "AUTORIZADO O USO DO CT-E"}) {
+    SCOPED_TRACE(motivo);
+    Autoridade(motivo);
+    if (!monitor.Running()) Iniciar();
+    const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe()) + ",1)");
+    EXPECT_NE(r.find("[CTE781]"), std::string::npos) << r;
+    EXPECT_TRUE(std::regex_search(r, std::regex("\r\nChaveCTe=\\d{44}\r\n"))) << r;
+  }
 }
 
 TEST_F(CTePrograma, CreateStopsAtAServiceOutOfOperation) {
@@ -404,9 +408,11 @@ TEST_F(CTeProgramaNaHomologacao, PrintTheDACTeAsAPreview) {
   const std::string dacte = TextoDoPdf(troca.Previews[0].Pdf);
   EXPECT_NE(dacte.find("781"), std::string::npos);
   EXPECT_NE(dacte.find("COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO"), std::string::npos) << dacte;
-  // A name under the save folder loads too; a missing document prints nothing.
+  // A name under the save folder loads too; a missing document prints nothing and is an error
+  // naming it.
   const auto nada = monitor.Command("CTE.ImprimirDACTe(nao-existe.xml)");
-  EXPECT_EQ(Texto(nada.Answer), "OK: Dacte Impresso com sucesso");
+  EXPECT_TRUE(Texto(nada.Answer).starts_with("ERRO: ")) << Texto(nada.Answer);
+  EXPECT_NE(Texto(nada.Answer).find("nao-existe.xml"), std::string::npos) << Texto(nada.Answer);
   EXPECT_TRUE(nada.Previews.empty());
   EXPECT_TRUE(nada.Jobs.empty());
   // The next print of an authorised CT-e goes to the printer again, as the settings say.

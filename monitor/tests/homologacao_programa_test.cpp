@@ -99,7 +99,9 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   // The same number again is a duplicate the service remembers.
   const std::string de_novo =
       Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",3)");
-  EXPECT_NE(de_novo.find("Duplicidade de NF-e"), std::string::npos) << de_novo;
+  // It is answered with the document the service holds: its key, status and protocol.
+  EXPECT_EQ(Valor(de_novo, "ChNFe"), chave_nfe) << de_novo;
+  EXPECT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
 }
 
 // The other services through the program: a batch sent for later processing and its receipt,

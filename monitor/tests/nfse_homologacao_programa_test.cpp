@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
@@ -136,6 +137,61 @@ TEST_F(NFSeHomologacaoPrograma, TheReadmeExampleIsIssuedNumberedPrintedAndKept) 
             std::string::npos)
       << de_novo;
   EXPECT_EQ(Valor(std::regex_replace(Texto(Enviar("323").Answer), std::regex(" *= "), "="), "Numero"), "3");
+}
+
+// The DANFSe files the monitor wrote anywhere in its folder.
+std::vector<fs::path> Danfses(const fs::path& pasta) {
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+  return pdfs;
+}
+
+// Only a note the service issued prints: a refused RPS (its DPS again, a form the schema refuses,
+// an empty form) answers its failure and leaves no DANFSe, which would pass for an NFS-e with the
+// RPS number on it, and the issued note's file as it was. A method the handler does not know is an
+// error naming it.
+TEST_F(NFSeHomologacaoPrograma, ARefusedRpsPrintsNothing) {
+  const std::string emitida = Texto(Enviar().Answer);
+  ASSERT_NE(emitida.find("\r\nSucesso   = 1\r\n"), std::string::npos) << emitida;
+  const std::vector<fs::path> antes = Danfses(monitor.Folder());
+  ASSERT_EQ(antes.size(), 1u);
+  const fs::path nota = monitor / Valor(std::regex_replace(emitida, std::regex(" *= "), "="), "Arquivo");
+  const std::string emitido = ReadFileBytes(nota);
+  ASSERT_NE(emitido.find("<nNFSe>1</nNFSe>"), std::string::npos) << nota;
+
+  const std::string leiame = FormularioDoLeiame("nfse.ini");
+  const std::string fora_do_esquema = std::regex_replace(
+      std::regex_replace(leiame, std::regex("\r\nNumero=321\r\n"), "\r\nNumero=324\r\n"),
+      std::regex("\r\nItemListaServico=010101\r\n"), "\r\nItemListaServico=ABC\r\n");
+  const struct {
+    const char* caso;
+    std::string rps;
+    const char* codigo;  // the service's code in the answer; empty: refused before sending
+  } casos[] = {
+      {"its DPS again", leiame, nfse::teste::codigo::kDpsDuplicada},
+      {"a service code the schema refuses", fora_do_esquema, "X800"},
+      {"an empty form", "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    WriteFileBytes(monitor / "nfse.ini", c.rps);
+    const orvo::testing::CommandExchange r =
+        monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)");
+    const std::string resposta = Texto(r.Answer);
+    EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    EXPECT_TRUE(resposta.find("Sucesso   = 0") != std::string::npos || resposta.starts_with("ERRO: ")) << resposta;
+    if (*c.codigo != '\0') {
+      EXPECT_NE(resposta.find(c.codigo), std::string::npos) << resposta;
+    }
+    EXPECT_EQ(Danfses(monitor.Folder()), antes);
+    EXPECT_EQ(ReadFileBytes(nota), emitido) << "the issued note's file is left whole";
+    EXPECT_TRUE(r.Jobs.empty());
+    EXPECT_TRUE(r.Previews.empty());
+  }
+
+  const std::string cancelar = Texto(monitor.Command("NFSE.Cancelar(" + Aspas((monitor / "nfse.ini").string()) + ")").Answer);
+  EXPECT_EQ(cancelar, "ERRO: Comando inválido (NFSE.cancelar)");
 }
 
 }  // namespace

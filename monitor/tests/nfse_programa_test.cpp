@@ -52,13 +52,23 @@ std::string RpsIni(const std::string& cod_mun = "3550308") {
          "[ser]\r\nCodMun=" + cod_mun + "\r\nDiscriminacao=Conserto\r\nValor=100,00\r\n";
 }
 
-// Methods are compared whole: a longer name or an unknown one answers nothing, without "OK: ".
-TEST(NFSePrograma, MethodsOutsideTheTableAnswerNothing) {
+// Methods are compared whole: a longer name or an unknown one is an error naming it, never an
+// empty answer a point-of-sale program could take for a success.
+TEST(NFSePrograma, MethodsOutsideTheTableAnswerAnError) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  for (const std::string comando : {"NFSE.CriarEnviarNFSe(\"x\",1)", "NFSE.foo", "NFSE.EmailAvulsoX(a@x)"}) {
-    SCOPED_TRACE(comando);
-    EXPECT_EQ(Texto(monitor.Command(comando).Answer), "");
+  const struct {
+    const char* comando;
+    const char* resposta;
+  } casos[] = {
+      {"NFSE.CriarEnviarNFSe(\"x\",1)", "ERRO: Comando inválido (NFSE.criarenviarnfse)"},
+      {"NFSE.foo", "ERRO: Comando inválido (NFSE.foo)"},
+      {"NFSE.EmailAvulsoX(a@x)", "ERRO: Comando inválido (NFSE.emailavulsox)"},
+      {"NFSE.Cancelar(12345)", "ERRO: Comando inválido (NFSE.cancelar)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    EXPECT_EQ(Texto(monitor.Command(c.comando).Answer), c.resposta);
   }
   EXPECT_EQ(monitor.Stop(), "");
 }
@@ -115,7 +125,7 @@ TEST(NFSePrograma, CreateAndSendFailuresAnswerTheirBlocks) {
 // The free e-mails over the window's mail settings, the login as sender: "enviaremailpdf" takes
 // the default subject when the subject is blank and the default message; "emailavulso" keeps an
 // empty subject and sends its one line. The copies follow the recipient in the envelope, then
-// the configured ones. Success answers nothing; a missing attachment is the shell's "ERRO: ".
+// the configured ones. Success answers "OK: "; a missing attachment is the shell's "ERRO: ".
 TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
   orvo::testing::SmtpTestServer smtp({.starttls = true, .user = "loja@orvo.test", .password = "s3nh@-da-loja"});
   MonitorProgram monitor;
@@ -145,7 +155,7 @@ TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
        }) {
     SCOPED_TRACE(caso.comando);
     const size_t antes = smtp.Messages().size();
-    EXPECT_EQ(Texto(monitor.Command(caso.comando).Answer), "");
+    EXPECT_EQ(Texto(monitor.Command(caso.comando).Answer), "OK: ");
     const auto mails = smtp.Messages();
     ASSERT_EQ(mails.size(), antes + 1);
     const std::string& env = mails.back().envelope_json;

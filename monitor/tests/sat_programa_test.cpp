@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_bytes.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/programa_test_support.h"
@@ -129,6 +130,48 @@ TEST_F(SATPrograma, CancelAndReprint) {
   EXPECT_EQ(r.Answer, "OK CFe\r\n");
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+}
+
+// A device reply whose CF-e cannot be read is no sale the point-of-sale program may take: every
+// damaged reply answers Sucesso=0 with the reason, nothing is saved under a made-up name and no
+// receipt is printed. A cancellation from a file without a CF-e key never reaches the device.
+TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  const std::string resto = "|20240503143015|CFe35240511222333000181590009000040190000127|196,39||" + std::string(344, 'Q');
+  const struct {
+    const char* caso;
+    std::string campo;  // the reply's CF-e field
+    const char* motivo;
+  } casos[] = {
+      {"not Base64", "isto-nao-e-base64!", "não está em Base64"},
+      {"Base64 of no XML", orvo::foundation::EncodeBase64("venda registrada"), "não tem chave de acesso"},
+      {"a CF-e without its key",
+       orvo::foundation::EncodeBase64("<CFe><infCFe versao=\"0.08\"><ide><nCFe>12</nCFe></ide></infCFe></CFe>"),
+       "não tem chave de acesso"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    stub.Responder("EnviarDadosVenda", "06000|0000|Emitido com sucesso + conteudo notas.|0||" + c.campo + resto);
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    const std::string resposta = Texto(r.Answer);
+    EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0\r\n")) << resposta;
+    EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=Resposta do SAT ilegível: "), std::string::npos) << resposta;
+    EXPECT_NE(resposta.find(c.motivo), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("NumeroCFe="), std::string::npos) << resposta;
+    EXPECT_TRUE(r.Jobs.empty());
+    const fs::path vendas = monitor / ("NFs/" + AnoMes() + "/SAT/Vendas");
+    EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
+  }
+
+  // A damaged CF-e file: the cancellation is refused before the device is called.
+  WriteFileBytes(monitor / "danificado.xml", "<CFe><infCFe versao=\"0.08\"><ide>");
+  const size_t chamadas = stub.Diario().size();
+  const std::string cancelamento = Texto(monitor.Command("SAT.cancelar(" + (monitor / "danificado.xml").string() + ")").Answer);
+  EXPECT_TRUE(cancelamento.starts_with("Erro:")) << cancelamento;
+  EXPECT_NE(cancelamento.find("sem chave de acesso"), std::string::npos) << cancelamento;
+  for (size_t i = chamadas; i < stub.Diario().size(); ++i)
+    EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
 }
 
 // Card payments through a payment manager beside the program (its real waits): with the voucher

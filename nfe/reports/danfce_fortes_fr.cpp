@@ -799,7 +799,9 @@ void TOrvoNFeDANFCeFortesFr::rlbChaveDeAcessoBeforePrint(Band& Sender, bool& Pri
     chave.Lines = kNaoEnviada;
     chave.Font.Color = report::clRed;
   }
-  M("lCancelada").Visible = d.Cancelada;
+  // Cancelled when printed as such or when the NFC-e's status says so (the query keeps it): every
+  // print of a cancelled NFC-e carries the mark.
+  M("lCancelada").Visible = d.Cancelada || nfe::TOrvoNFe::CstatCancelada(nota.procNFe.cStat);
 
   if (&Sender == rlbChaveDeAcesso)
     Empilhar({Controle("lTitConsulteChave"), &url, &chave});

@@ -4,10 +4,16 @@
 // Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
@@ -116,12 +122,12 @@ void BM_NFCe10ItensAssinadaValidadaComQRCode(benchmark::State& state) {
 }
 BENCHMARK(BM_NFCe10ItensAssinadaValidadaComQRCode)->Unit(benchmark::kMillisecond);
 
-// The processed file of a signed 990-item NF-e.
-std::string NFeProcessada(const fs::path& dados) {
+// The processed file of a signed NF-e of `itens` items.
+std::string NFeProcessada(const fs::path& dados, int itens = 990) {
   TOrvoNFe componente;
   Configurar(componente, dados);
   NotaFiscal& nota = *componente.NotasFiscais().Add();
-  Montar(nota.NFe(), 990, 55);
+  Montar(nota.NFe(), itens, 55);
   nota.Assinar();
   std::string nfe = nota.XMLAssinado();
   nfe = nfe.substr(nfe.find("<NFe"));
@@ -146,5 +152,43 @@ void BM_NFe990ItensProcessadaLoadFromString(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NFe990ItensProcessadaLoadFromString)->Unit(benchmark::kMillisecond);
+
+// A thread that only reads: a new thread loads a processed 1-item NF-e 600 times; the median of
+// its first 300 loads over the median of the last 300 ("primeiras_sobre_seguintes", aim: at
+// most 1.2) shows whether a reading thread is as fast from its first document; "retidos_kb" is
+// the memory the thread still holds after its reads with every document gone (aim: none).
+void BM_NFe1ItemLeiturasDeUmaThreadNova(benchmark::State& state) {
+  const std::string texto = NFeProcessada(PastaDeDados(), 1);
+  double primeiras = 0, seguintes = 0, retidos = 0;
+  for (auto _ : state) {
+    std::thread leitor([&] {
+      std::vector<double> tempos;
+      tempos.reserve(600);
+      const size_t antes = mallinfo2().uordblks;
+      {
+        TOrvoNFe componente;
+        for (int i = 0; i < 600; ++i) {
+          const auto inicio = std::chrono::steady_clock::now();
+          componente.NotasFiscais().Clear();
+          componente.NotasFiscais().LoadFromString(texto);
+          tempos.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count());
+        }
+      }
+      retidos = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(antes)) / 1024;
+      auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+      };
+      primeiras = mediana({tempos.begin(), tempos.begin() + 300});
+      seguintes = mediana({tempos.begin() + 300, tempos.end()});
+    });
+    leitor.join();
+  }
+  state.counters["primeiras_us"] = primeiras;
+  state.counters["seguintes_us"] = seguintes;
+  state.counters["retidos_kb"] = retidos;
+  if (seguintes > 0) state.counters["primeiras_sobre_seguintes"] = primeiras / seguintes;
+}
+BENCHMARK(BM_NFe1ItemLeiturasDeUmaThreadNova)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

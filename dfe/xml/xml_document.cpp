@@ -918,7 +918,10 @@ TOrvoXmlDocument::~TOrvoXmlDocument() {
   } else {
     xmlRootElement.reset();
   }
-  LiberarDocumento(xmlDocInternal, &FNosFeitos);
+  if (FArvoreLida)
+    xmlFreeDoc(xmlDocInternal);
+  else
+    LiberarDocumento(xmlDocInternal, &FNosFeitos);
   if (FNosProprios) DevolverLista(std::move(FNosFeitos));
 }
 
@@ -930,6 +933,7 @@ void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {
   xmlDocSetRootElement(xmlDocInternal, ARoot->Handle());
   ARoot->AdoptDocument(this);
   xmlRootElement = std::move(ARoot);
+  FArvoreLida = false;
 }
 
 std::string TOrvoXmlDocument::Name() const { return xmlDocInternal && xmlDocInternal->name ? xmlDocInternal->name : ""; }
@@ -1017,9 +1021,13 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   }
   if (xmlRootElement) xmlRootElement->FLiberar = false;  // freed with the old library document
   xmlRootElement.reset();
-  LiberarDocumento(xmlDocInternal, &FNosFeitos);
+  if (FArvoreLida)
+    xmlFreeDoc(xmlDocInternal);
+  else
+    LiberarDocumento(xmlDocInternal, &FNosFeitos);
   FNosFeitos.clear();
   xmlDocInternal = parsed;
+  FArvoreLida = true;
   for (TNomeGuardado& g : FNomes) g = {};  // they were of the old dictionary
   xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);
 }

@@ -398,6 +398,9 @@ class TOrvoXmlDocument {
   // thread freed before (not when the thread's library calls back on every node made).
   friend class TOrvoXmlNode;
   bool FNosProprios = false;
+  // The tree came from the parser: the library frees it, its nodes back to the allocator the
+  // parser takes from, instead of into the thread's kept nodes, which only the writer takes.
+  bool FArvoreLida = false;
   // The element and text nodes the document made, in the order it made them (some may be gone
   // since); only a guide for the walk that frees the tree, never read as nodes.
   std::vector<_xmlNode*> FNosFeitos;

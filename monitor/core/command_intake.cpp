@@ -9,10 +9,12 @@
 // 2. the answer alone is written to the ".tmp" file and flushed to disk (a crash: the
 //    ".tmp" file is discarded, the command answered "Erro: Timeout");
 // 3. the command and its answer go to the command log;
-// 4. the held file is renamed to its name + ".respondido" and the folder flushed: the
-//    command counts as answered from here on (a crash: the next start puts the answer in
-//    place and never writes a Timeout for it);
-// 5. the answer is put in place behind any answer not taken yet (EntregarResposta);
+// 4. the held file is renamed to its name + ".respondido": the command counts as answered
+//    from here on (a crash: the next start puts the answer in place and never writes a
+//    Timeout for it);
+// 5. the answer is put in place behind any answer not taken yet (EntregarResposta) and the
+//    folder flushed, which takes the marker of step 4 to the disk with it (journalled file
+//    systems keep one folder's renames in order; a marker in another folder is flushed at 4);
 // 6. the marker is removed.
 // No file is ever opened through a symbolic link; answers and logs are created owner-only.
 #include <dirent.h>
@@ -504,8 +506,14 @@ void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
         std::string(kSufixoRespondido);
     if (!RenomearSemSubstituir(FArqEmProcessamento, marca))
       throw std::runtime_error("Erro ao renomear: " + FArqEmProcessamento + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
-    if (PastaDe(marca) != PastaDe(ArqSaiTMP)) SincronizarPastaDe(ArqSaiTMP);
-    SincronizarPastaDe(marca);
+    // The marker and the answer in one folder share the folder's flush after the answer is put
+    // in place: the file system's journal keeps the renames of one folder in their order, so
+    // the answer never reaches the disk before its marker does. In two folders, the marker's
+    // folder is flushed now.
+    if (PastaDe(marca) != PastaDe(ArqSaiTMP)) {
+      SincronizarPastaDe(ArqSaiTMP);
+      SincronizarPastaDe(marca);
+    }
     FArqEmProcessamento = marca;
     FComandoConfirmado = true;
     PassoDoComando("resposta_confirmada");

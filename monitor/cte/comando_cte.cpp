@@ -362,7 +362,7 @@ void ComandoCTe::CriarEnviarCTe() {
   lista.Clear();
   lista.LoadFromIni(P(0));
   UsarPastaLogsSeNaoSalva(Conf());
-  lista.GerarCTe();
+  // Signing writes the document from the form, once.
   lista.Assinar();
   lista.Validar();
 

@@ -272,7 +272,8 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     if (!ArquivoExiste(caminho)) throw EOrvoException("Não foi possível criar o arquivo " + caminho);
   } else if (!lote) {
     UsarPastaLogsSeNaoSalva(monitor);
-    notas.GerarNFe();
+    // Signing writes the document from the form (once: a separate generation before it would
+    // write every item twice).
     notas.Assinar();
     notas.Validar();
     NotaFiscal& primeira = *notas.Items(0);
@@ -304,7 +305,6 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     for (const std::string& arquivo : ArquivosDoLote(pasta, "-nfe.xml")) notas.LoadFromFile(arquivo);
     if (notas.Count() == 0) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + cmd.Params(0));
     for (int i = 0; i < notas.Count(); ++i) ConferirFormaDeEmissao(notas.Items(i)->NFe());
-    notas.GerarNFe();
     notas.Assinar();
     notas.Validar();
     if (metodo == "enviardpecnfe") {

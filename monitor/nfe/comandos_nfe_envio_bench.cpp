@@ -24,6 +24,8 @@
 #include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/nfe/formulario_nfce_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/orvo_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "tests/support/homologacao_nfe.h"
@@ -34,13 +36,19 @@ using namespace orvo::monitor;
 namespace fs = std::filesystem;
 using orvo::testing::RecordedRequest;
 
-std::string Formulario20Itens(int numero) {
-  std::string f = "[infNFe]\r\nversao=4.00\r\n[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\n"
-                  "Serie=2\r\nNumero=" + std::to_string(numero) +
-                  "\r\nindPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\n"
-                  "IE=110042490114\r\nCRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\n"
-                  "Cidade=sao paulo\r\nUF=SP\r\nCEP=01001000\r\n";
-  for (int i = 1; i <= 20; ++i) {
+// The test company's sale of `itens` one-real items (Simples Nacional), of model 65 or, with a
+// company of the same city as recipient, 55.
+std::string FormularioComItens(int numero, int itens, int modelo = 65) {
+  std::string f = modelo == 55 ? "[Destinatario]\r\nCNPJ=33000167000101\r\nNomeRazao=CLIENTE CONTRIBUINTE SA\r\n"
+                                 "IE=110042490114\r\nLogradouro=AVENIDA BRASIL\r\nNumero=2000\r\nBairro=JARDIM\r\n"
+                                 "Cidade=Sao Paulo\r\nUF=SP\r\nCEP=01002000\r\n"
+                               : "";
+  f += "[infNFe]\r\nversao=4.00\r\n[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=" +
+       std::to_string(modelo) + "\r\nSerie=2\r\nNumero=" + std::to_string(numero) +
+       "\r\nindPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\n"
+       "IE=110042490114\r\nCRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\n"
+       "Cidade=sao paulo\r\nUF=SP\r\nCEP=01001000\r\n";
+  for (int i = 1; i <= itens; ++i) {
     char n[4];
     std::snprintf(n, sizeof n, "%03d", i);
     f += "[Produto" + std::string(n) + "]\r\nCodigo=" + std::to_string(i) +
@@ -48,43 +56,57 @@ std::string Formulario20Itens(int numero) {
          "\r\nNCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=1\r\nValorTotal=1\r\n[ICMS" + n +
          "]\r\nCSOSN=102\r\n[PIS" + n + "]\r\nCST=49\r\n[COFINS" + n + "]\r\nCST=49\r\n";
   }
-  return f + "[Total]\r\nValorProduto=20\r\nValorNota=20\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\n"
-             "tpag=01\r\nvPag=20\r\n";
+  const std::string total = std::to_string(itens);
+  return f + "[Total]\r\nValorProduto=" + total + "\r\nValorNota=" + total +
+         "\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\ntpag=01\r\nvPag=" + total + "\r\n";
 }
 
 // The monitor in a temporary program folder on the settings of a shop in homologation against
-// the service list `servicos(dir)` gives (written in that folder), each command of `comando(i)`
-// through the command folder until `conferir` finds its answer wrong.
+// the service list `servicos` (written in that folder), with the NF-e schemas of the shared data.
+class MonitorDeBench {
+ public:
+  explicit MonitorDeBench(const std::string& servicos) : dir(CriarPasta()), monitor(loop) {
+    DefinirPastaDoPrograma(dir.string());
+    fs::create_directories(dir / "MunIBGE");
+    std::ofstream(dir / "MunIBGE" / "MunIBGE-UF35.txt") << orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n");
+    std::ofstream(dir / "servicos.ini") << servicos;
+    const std::string pki = orvo::testing::TestPkiDir().string();
+    std::ofstream(dir / "Vestrel_DFe.ini")
+        << "[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nVersao=4.00\r\nAmbiente=1\r\nUF=SP\r\n"
+        << "ArquivoCA=" << pki << "/ca.pem\r\nIniServicos=" << (dir / "servicos.ini").string()
+        << "\r\n[NFCe]\r\nIdToken=1\r\nToken=CSCDETESTE123\r\n[Certificado]\r\nCryptLib=1\r\nHttpLib=3\r\n"
+        << "XmlSignLib=4\r\nCaminho=" << pki << "/company.pfx\r\nSenha=1234\r\n";
+    monitor.VigiarPasta = true;
+    monitor.FormCreate();
+    monitor.DoOrvoTimer();
+    ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSchemas(
+        (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
+    // Under a profiler (callgrind) every exchange is many times slower: the time-out must not
+    // end the run. An answer that comes at once never meets it.
+    ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(120000);
+  }
+  ~MonitorDeBench() { fs::remove_all(dir); }
+
+  const fs::path dir;
+  TEventLoop loop;
+  TMonitorComNFe monitor;
+
+ private:
+  static fs::path CriarPasta() {
+    char modelo[] = "/tmp/orvo-bench-XXXXXX";
+    return mkdtemp(modelo);
+  }
+};
+
+// Each command of `comando(i)` through the command folder of a MonitorDeBench until `conferir`
+// finds its answer wrong.
 template <class Servicos, class Comando, class Conferir>
 void MedirNoMonitor(benchmark::State& state, Servicos&& servicos, Comando&& comando, Conferir&& conferir) {
-  char modelo[] = "/tmp/orvo-bench-XXXXXX";
-  const fs::path dir = mkdtemp(modelo);
-  DefinirPastaDoPrograma(dir.string());
-  fs::create_directories(dir / "MunIBGE");
-  std::ofstream(dir / "MunIBGE" / "MunIBGE-UF35.txt") << orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n");
-  std::ofstream(dir / "servicos.ini") << servicos(dir);
-  const std::string pki = orvo::testing::TestPkiDir().string();
-  std::ofstream(dir / "Vestrel_DFe.ini")
-      << "[VestrelNFe]\r\nIntervalo=50\r\n[WebService]\r\nVersao=4.00\r\nAmbiente=1\r\nUF=SP\r\n"
-      << "ArquivoCA=" << pki << "/ca.pem\r\nIniServicos=" << (dir / "servicos.ini").string()
-      << "\r\n[NFCe]\r\nIdToken=1\r\nToken=CSCDETESTE123\r\n[Certificado]\r\nCryptLib=1\r\nHttpLib=3\r\n"
-      << "XmlSignLib=4\r\nCaminho=" << pki << "/company.pfx\r\nSenha=1234\r\n";
-
-  TEventLoop loop;
-  TMonitorComNFe monitor(loop);
-  monitor.VigiarPasta = true;
-  monitor.FormCreate();
-  monitor.DoOrvoTimer();
-  ParteNFe(monitor).ConfiguracoesNFe().Arquivos().SetPathSchemas(
-      (orvo::testing::SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02").string());
-  // Under a profiler (callgrind) every exchange is many times slower: the time-out must not end
-  // the run. An answer that comes at once never meets it.
-  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(120000);
-  std::thread executor([&loop] { loop.Run(); });
-  bench::MedirIdaEVolta(state, dir, [&](int i) { return comando(dir, i); }, conferir);
-  loop.Terminate();
+  MonitorDeBench m(servicos());
+  std::thread executor([&m] { m.loop.Run(); });
+  bench::MedirIdaEVolta(state, m.dir, [&](int i) { return comando(m.dir, i); }, conferir);
+  m.loop.Terminate();
   executor.join();
-  fs::remove_all(dir);
 }
 
 std::string Autorizada(const std::string& texto) {
@@ -107,12 +129,12 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
                       }});
   MedirNoMonitor(
       state,
-      [&](const fs::path&) {
+      [&] {
         return "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\nURL-ConsultaNFCe=https://consulta.example/\r\n"
                "NfeAutorizacao_4.00=" + sefaz.Url("/NfeAutorizacao") + "\r\n";
       },
       [](const fs::path& dir, int i) {
-        std::ofstream(dir / "nota.ini") << Formulario20Itens(i + 1);
+        std::ofstream(dir / "nota.ini") << FormularioComItens(i + 1, 20);
         return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
       },
       Autorizada);
@@ -134,7 +156,7 @@ void CriarEnviarNFCeHomologacao(benchmark::State& state) {
   {
     orvo::testing::HomologacaoNFe autoridade(sefaz, registros);
     MedirNoMonitor(
-        state, [&](const fs::path&) { return autoridade.ListaDeServicos(); },
+        state, [&] { return autoridade.ListaDeServicos(); },
         [](const fs::path& dir, int i) {
           std::ofstream(dir / "nota.ini") << teste::FormularioNFCe(i + 1);
           return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
@@ -151,7 +173,7 @@ void CriarEnviarNFCeHomologacao(benchmark::State& state) {
 // "envio_sobre_criacao" is the send's median over this one (when the send ran before it).
 void CriarNFCeSemEnvio(benchmark::State& state) {
   MedirNoMonitor(
-      state, [](const fs::path&) { return std::string(); },
+      state, [] { return std::string(); },
       [](const fs::path& dir, int i) {
         std::ofstream(dir / "nota.ini") << teste::FormularioNFCe(i + 1);
         return "NFE.CriarNFe(\"" + (dir / "nota.ini").string() + "\")";
@@ -162,8 +184,48 @@ void CriarNFCeSemEnvio(benchmark::State& state) {
     state.counters["envio_sobre_criacao"] = mediana_envio_homologacao_ms / state.counters["mediana_ms"].value;
 }
 
+// Median of the times in milliseconds.
+double Mediana(std::vector<double> tempos) {
+  std::sort(tempos.begin(), tempos.end());
+  return tempos.empty() ? 0 : tempos[tempos.size() / 2];
+}
+
+// NFE.CriarNFe of a 990-item NF-e run by the NF-e handler in this thread (the INI file read,
+// the document written, signed, validated and saved, the answer built), interleaved with the
+// same document only written, signed and validated by the component: "comando_ms" and
+// "construcao_ms" are the two medians, "comando_sobre_construcao" their ratio.
+void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
+  MonitorDeBench m("");
+  const fs::path ini = m.dir / "nota.ini";
+  std::ofstream(ini) << FormularioComItens(1, 990, 55);
+  const std::string texto = "NFE.CriarNFe(\"" + ini.string() + "\")";
+  orvo::nfe::TNotasFiscais& notas = ParteNFe(m.monitor).ComponenteNFe->NotasFiscais();
+  std::vector<double> comando, construcao;
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::string resposta = teste::ExecutarComoOShell(texto, m.monitor);
+    const auto meio = std::chrono::steady_clock::now();
+    if (!resposta.starts_with("OK: ")) {
+      state.SkipWithError(resposta.substr(0, 300).c_str());
+      break;
+    }
+    notas.Assinar();
+    notas.Validar();
+    const auto fim = std::chrono::steady_clock::now();
+    const std::chrono::duration<double, std::milli> c = meio - inicio, b = fim - meio;
+    comando.push_back(c.count());
+    construcao.push_back(b.count());
+    state.SetIterationTime((c + b).count() / 1000.0);
+  }
+  const double mc = Mediana(comando), mb = Mediana(construcao);
+  state.counters["comando_ms"] = mc;
+  state.counters["construcao_ms"] = mb;
+  if (mb > 0) state.counters["comando_sobre_construcao"] = mc / mb;
+}
+
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(CriarEnviarNFCeHomologacao)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(CriarNFCeSemEnvio)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(CriarNFe990ItensPeloManipulador)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

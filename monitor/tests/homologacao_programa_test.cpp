@@ -690,7 +690,7 @@ class FlushesDoPrograma {
 // together the authorised document and its folder, the new contents of the files the command
 // replaced (the request log, the signed document's file now holding the authorised one, the
 // reply log) and the answer itself, then the folder of the replaced files, then the program
-// folder twice (the command marked answered, the answer in place).
+// folder once (the command marked answered and the answer in place).
 TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
   auto formulario = [&](int numero) {
     const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
@@ -713,6 +713,27 @@ TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
   // The answer is the last thing flushed: what it reports was on disk before it.
   ASSERT_FALSE(feitos.empty());
   EXPECT_NE(feitos.back().find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;
+}
+
+
+// A command that writes no document reaches the disk with its answer's two flushes: the
+// answer's file, then the program folder that holds the answer put in place (with the
+// command's answered mark). The first command of the run opens the log and the folders.
+TEST(FlushesDeComandoSemDocumento, TheStatusCommandFlushesTheAnswerAndItsFolderOnly) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  ASSERT_EQ(Texto(monitor.Command("NFE.Ativo").Answer), "OK: Ativo");
+
+  FlushesDoPrograma flushes(monitor.Pid());
+  ASSERT_TRUE(flushes.Ativo()) << "strace (packages.txt) could not attach: " << flushes.Erros();
+  const std::string resposta = Texto(monitor.Command("NFE.Ativo").Answer);
+  const std::vector<std::string> feitos = flushes.Parar();
+  EXPECT_EQ(resposta, "OK: Ativo");
+  std::string lista;
+  for (const std::string& f : feitos) lista += "\n  " + f;
+  ASSERT_EQ(feitos.size(), 2u) << lista;
+  EXPECT_NE(feitos[0].find("SAINFE.tmp>"), std::string::npos) << lista;
+  EXPECT_NE(feitos[1].find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;
 }
 
 }  // namespace

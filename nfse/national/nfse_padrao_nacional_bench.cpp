@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dfe/security/dfe_ssl.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
@@ -118,5 +119,30 @@ void BM_DpsMontarEscreverAssinarValidar(benchmark::State& state) {
   rtl::SetLocalClock(nullptr);
 }
 BENCHMARK(BM_DpsMontarEscreverAssinarValidar)->Unit(benchmark::kMillisecond);
+
+// The same DPS, written once, read back into a new note by a new reader each time, as the
+// provider reads every document it sends or receives.
+void BM_DpsLer(benchmark::State& state) {
+  TOrvoNFSeX componente;
+  auto provedor = TOrvoNFSeXProvider::Criar<TProvedorNacional>(&componente);
+  TNFSe nota;
+  Montar(nota);
+  auto escritor = TNFSeWClass::Criar<TNFSeW_PadraoNacional>(*provedor);
+  escritor->NFSe = &nota;
+  escritor->VersaoNFSe = TVersaoNFSe::ve101;
+  escritor->CodMunEmit = 3550308;
+  escritor->GerarXml();
+  const std::string xml = escritor->Document().Xml();
+  for (auto _ : state) {
+    TNFSe lida;
+    TNFSeR_PadraoNacional leitor(*provedor);
+    leitor.NFSe = &lida;
+    leitor.Arquivo = xml;
+    leitor.LerXml();
+    if (lida.Servico.Valores.ValorServicos != 1000) state.SkipWithError("the DPS lost its value");
+    benchmark::DoNotOptimize(lida.Servico.Discriminacao.data());
+  }
+}
+BENCHMARK(BM_DpsLer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

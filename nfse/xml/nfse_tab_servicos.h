@@ -4,6 +4,7 @@
 // "TabServicos"; with TabServicosExt the descriptions come from "TabServicos.txt" instead.
 // The municipality look-up of the provider's municipality table lives here too.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,26 @@ namespace orvo::nfse {
 // The service table's text as lines: the file AArquivo (trimmed) when it exists, else the
 // built-in "TabServicos"; Windows-1252 bytes read as text.
 void LerTextoTabServicos(std::string_view AArquivo, rtl::TStringList& ALinhas);
-// Fills ALinhas when empty (LerTextoTabServicos with IniTabServicos) and loads AIni from them.
-void CarregarTabServicos(rtl::TStringList& ALinhas, rtl::TMemIniFile& AIni, const TConfigGeral& AConfig);
-// The description of the code's digits: from "TabServicos.txt" with TabServicosExt, else the
-// key "Descricao" of the section named by the digits (AIni reloaded from ALinhas); empty when
-// absent.
-std::string DescricaoDaTabServicos(std::string_view ACodigo, const rtl::TStringList& ALinhas, rtl::TMemIniFile& AIni,
-                                   const TConfigGeral& AConfig);
+// The service table of IniTabServicos (the file when it is one, else the built-in table),
+// parsed once per process and shared by every writer and reader; parsed again when the file
+// changes (size or modification time).
+std::shared_ptr<const rtl::TMemIniFile> TabServicosCompartilhada(std::string_view AArquivo);
+
+// Where a note writer or reader looks service descriptions up: the table given in its own lines
+// when it has one (parsed again only when their text changed), else the shared table.
+class TConsultaTabServicos {
+ public:
+  // Takes the shared table when ALinhas is empty.
+  void Carregar(const rtl::TStringList& ALinhas, const TConfigGeral& AConfig);
+  // The description of the code's digits: from "TabServicos.txt" with TabServicosExt, else the
+  // key "Descricao" of the section named by the digits; empty when absent.
+  std::string Descricao(std::string_view ACodigo, const rtl::TStringList& ALinhas, const TConfigGeral& AConfig);
+
+ private:
+  std::shared_ptr<const rtl::TMemIniFile> FCompartilhada;
+  rtl::TMemIniFile FPropria;
+  std::string FTextoProprio;  // the text FPropria was parsed from
+};
 // State ("UF") and name ("Nome") of the municipality's section in the table; empty when absent
 // (or without a table).
 void LerMunicipioDaTabela(const rtl::TMemIniFile* ATabela, int ACodigo, std::string& AUF, std::string& ANome);

@@ -102,12 +102,12 @@ void TNFSeRClass::LerCampoLink() {
 
 void TNFSeRClass::CarregarIniParamsTab(bool ASomenteUmaVez) {
   if (ASomenteUmaVez && FIniParamsTabCarregado) return;
-  CarregarTabServicos(ParamsTab, FIniParamsTab, Owner().ConfigGeral());
+  FTabServicos.Carregar(ParamsTab, Owner().ConfigGeral());
   FIniParamsTabCarregado = true;
 }
 
 std::string TNFSeRClass::BuscarDescricaoServico(std::string_view ACodigo) {
-  return DescricaoDaTabServicos(ACodigo, ParamsTab, FIniParamsTab, Owner().ConfigGeral());
+  return FTabServicos.Descricao(ACodigo, ParamsTab, Owner().ConfigGeral());
 }
 
 double TNFSeRClass::AliquotaParaPercentual(double AAliquota) { return AAliquota < 1 ? AAliquota * 100 : AAliquota; }

@@ -11,6 +11,7 @@
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
+#include "nfse/xml/nfse_tab_servicos.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/ini_form_lookup.h"
 #include "platform/rtl/string_list.h"
@@ -125,7 +126,7 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
                      double AValorServico, double ABase, double AAliquota, double AValorISS);
 
   IOrvoNFSeXProvider* FpAOwner;
-  rtl::TMemIniFile FIniParamsTab;
+  TConsultaTabServicos FTabServicos;
   bool FIniParamsTabCarregado = false;
 };
 

@@ -389,6 +389,37 @@ TEST_F(NotaXml, ServiceItemCodesAreStandardised) {
   EXPECT_EQ(TLeitorDeTeste::CompletarCodigoServico("1234567"), "1234567");
 }
 
+// Descriptions come from the reader's own table when it has one (changed between look-ups: the
+// new text), else from IniTabServicos's file, shared by every reader and read again when the file
+// changes, else from the built-in table.
+TEST_F(NotaXml, ServiceDescriptionsFollowTheTableInUse) {
+  auto leitor = Leitor();
+  leitor->CarregarIniParamsTab(true);
+  const std::string embutida = leitor->BuscarDescricaoServico("0101");
+  EXPECT_FALSE(embutida.empty());
+
+  leitor->ParamsTab.SetText("[0101]\r\nDescricao=Propria A\r\n");
+  EXPECT_EQ(leitor->BuscarDescricaoServico("01.01"), "Propria A");
+  leitor->ParamsTab.SetText("[0101]\r\nDescricao=Propria B\r\n");
+  EXPECT_EQ(leitor->BuscarDescricaoServico("01.01"), "Propria B");
+  leitor->ParamsTab.Clear();
+  EXPECT_EQ(leitor->BuscarDescricaoServico("0101"), embutida);
+
+  const std::string arquivo = (pasta.path() / "tabela.ini").string();
+  orvo::testing::WriteFileBytes(arquivo, "[0101]\r\nDescricao=Do arquivo\r\n");
+  provedor->ConfigGeral().IniTabServicos = arquivo;
+  auto primeiro = Leitor();
+  auto segundo = Leitor();
+  primeiro->CarregarIniParamsTab(true);
+  segundo->CarregarIniParamsTab(true);
+  EXPECT_EQ(primeiro->BuscarDescricaoServico("0101"), "Do arquivo");
+  EXPECT_EQ(segundo->BuscarDescricaoServico("0101"), "Do arquivo");
+  orvo::testing::WriteFileBytes(arquivo, "[0101]\r\nDescricao=Do arquivo, nova versao\r\n");
+  auto terceiro = Leitor();
+  terceiro->CarregarIniParamsTab(true);
+  EXPECT_EQ(terceiro->BuscarDescricaoServico("0101"), "Do arquivo, nova versao");
+}
+
 // The first item has no ValorISS while the second has one: each item keeps its own values.
 TEST_F(NotaXml, ItemsPackedInATaggedDescription) {
   provedor->ConfigGeral().DetalharServico = false;

@@ -261,12 +261,12 @@ void TNFSeWClass::LerMunicipioIbge(int ACodigo, std::string& AUF, std::string& A
 
 void TNFSeWClass::CarregarIniParamsTab(bool ASomenteUmaVez) {
   if (ASomenteUmaVez && FIniParamsTabCarregado) return;
-  CarregarTabServicos(ParamsTabW, FIniParamsTab, Owner().ConfigGeral());
+  FTabServicos.Carregar(ParamsTabW, Owner().ConfigGeral());
   FIniParamsTabCarregado = true;
 }
 
 std::string TNFSeWClass::BuscarDescricaoServico(std::string_view ACodigo) {
-  return DescricaoDaTabServicos(ACodigo, ParamsTabW, FIniParamsTab, Owner().ConfigGeral());
+  return FTabServicos.Descricao(ACodigo, ParamsTabW, Owner().ConfigGeral());
 }
 
 }  // namespace orvo::nfse

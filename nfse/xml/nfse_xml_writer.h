@@ -18,6 +18,7 @@
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
+#include "nfse/xml/nfse_tab_servicos.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 
@@ -165,7 +166,7 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
                                  TNaoNIF cNaoNIF);
 
   IOrvoNFSeXProvider* FpAOwner;
-  rtl::TMemIniFile FIniParamsTab;
+  TConsultaTabServicos FTabServicos;
   bool FIniParamsTabCarregado = false;
 };
 

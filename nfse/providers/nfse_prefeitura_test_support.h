@@ -62,6 +62,7 @@ struct OperacaoDaCidade {
   std::string caminho;          // its path on the stand-in
   std::string elemento;         // the operation element's qualified name
   orvo::testing::LocalDoNameSpace localNameSpace;
+  std::string nameSpace;        // the namespace its prefix must be bound to (empty: not checked)
   std::string filhoCabecalho;   // empty: no header child
   Carregador carregador;
   fs::path esquema;             // the message's schema (empty: not checked)
@@ -145,6 +146,11 @@ class PrefeituraDeTeste {
     if (g.versaoSoap != op.versaoSoap) return "SOAP version " + std::to_string(g.versaoSoap);
     if (g.elemento != op.elemento) return "operation element " + g.elemento;
     if (g.localNameSpace != op.localNameSpace) return "namespace of " + g.elemento + " declared elsewhere";
+    if (!op.nameSpace.empty()) {
+      const std::string prefixo = g.elemento.substr(0, g.elemento.find(':'));
+      if (r.body.find("xmlns:" + prefixo + "=\"" + op.nameSpace + "\"") == std::string::npos)
+        return "operation element " + g.elemento + " outside the namespace " + op.nameSpace;
+    }
     std::string motivo;
     if (!op.filhoCabecalho.empty()) {
       orvo::testing::DesempacotarCabecalho(r, op.filhoCabecalho, op.carregador.embalagem, motivo);

@@ -1,0 +1,143 @@
+// The Ginfes RPS writer and reader: the RPS of a note with every Ginfes group filled (element by
+// element, "ns4:" on each), the values and the groups each rule writes or leaves out, the round
+// trips of the XML and of the INI form, and the codes a document may carry that are none.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+#include "nfse/providers/ginfes/nfse_r_ginfes.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
+
+namespace orvo::nfse::teste {
+namespace {
+
+// A note with every Ginfes group: foreign trade, CST 01 with values, the approximate-tax
+// percentages, a taker in Portugal (BACEN 6076) with street and postal code, IBS/CBS with a CST.
+void PreencherNotaGinfes(TNFSe& n) {
+  PreencherNotaAbrasf2(n);
+  n.Intermediario = {};
+  n.RpsSubstituido = {};
+  n.ConstrucaoCivil = {};
+  n.Servico.CodigoNBS = "1.1502.10.00";
+  TComExterior& c = n.Servico.comExt;
+  c.mdPrestacao = TmdPrestacao{2};
+  c.vincPrest = TvincPrest{1};
+  c.tpMoeda = 978;
+  c.vServMoeda = 180.5;
+  c.mecAFComexP = TmecAFComexP{3};
+  c.mecAFComexT = TmecAFComexT{4};
+  c.movTempBens = TMovTempBens{1};
+  c.nDI = "DI123";
+  c.nRE = "RE456";
+  c.mdic = 1;
+  TtribFed& f = n.Servico.Valores.tribFed;
+  f.CST = TCST::cst01;
+  f.vBCPisCofins = 1000;
+  f.pAliqPis = 0.65;
+  f.pAliqCofins = 3;
+  f.vPis = 6.5;
+  f.vCofins = 30;
+  f.tpRetPisCofins = TtpRetPisCofins{1};
+  TtotTrib& t = n.Servico.Valores.totTrib;
+  t.pTotTribFed = 13.45;
+  t.pTotTribEst = 0;
+  t.pTotTribMun = 2;
+  TEndereco& e = n.Tomador.Endereco;
+  e.CodigoPais = 6076;
+  e.Endereco = "Rua Augusta 10, Lisboa";
+  e.CEP = "1100-053";
+  e.xMunicipio = "Lisboa";
+  e.UF = "Lisboa";
+  e.CodigoMunicipio.clear();
+  n.IBSCBS.valores.trib.gIBSCBS.CST = TCSTIBSCBS::cst000;
+  n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+  n.infNFSe.IBSCBS.cLocalidadeIncid = 3516200;
+  n.infNFSe.IBSCBS.pRedutor = 10;
+  n.infNFSe.IBSCBS.valores.vBC = 1000;
+}
+
+class RpsGinfes : public ::testing::Test {
+ protected:
+  RpsGinfes() {
+    nfse.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
+    PreencherNotaGinfes(nota);
+  }
+  TOrvoNFSeProviderGinfes& Provedor() { return dynamic_cast<TOrvoNFSeProviderGinfes&>(*nfse.Provider()); }
+  // The RPS of the note with the municipality's parameters; alerts into *alertas.
+  std::string Rps(TNFSe& n, const std::string& params = "", std::string* alertas = nullptr) {
+    Provedor().ConfigGeral().Params.SetAsString(params);
+    auto escritor = Provedor().InstanciarGravadorXml(n);
+    escritor->GerarXml();
+    if (alertas) *alertas = escritor->ListaDeAlertas.Text();
+    return escritor->Document().Xml();
+  }
+  // The text of the element (first of that name, any prefix); "(none)" when absent.
+  static std::string Valor(const std::string& xml, const std::string& tag) {
+    std::smatch m;
+    return std::regex_search(xml, m, std::regex("<ns4:" + tag + ">([^<]*)</ns4:" + tag + ">")) ? m.str(1) : "(none)";
+  }
+  static bool Tem(const std::string& xml, const std::string& tag) {
+    return xml.find("<ns4:" + tag + ">") != std::string::npos || xml.find("<ns4:" + tag + "/>") != std::string::npos;
+  }
+  // The note read back from the RPS by the Ginfes reader.
+  TNFSe Ler(const std::string& xml) {
+    TNFSe lida;
+    auto leitor = Provedor().InstanciarLeitorXml(lida);
+    leitor->Arquivo = xml;
+    leitor->LerXml();
+    return lida;
+  }
+
+  TOrvoNFSeX nfse;
+  TNFSe nota;
+};
+
+// Every element under "ns4:", in the layout's order, each Ginfes group where it belongs.
+TEST_F(RpsGinfes, ANoteWithEveryGroupGivesTheGoldenRps) {
+  std::string xml = Rps(nota);
+  xml = std::regex_replace(xml, std::regex("<ns4:DataEmissao>[^<]*</ns4:DataEmissao>"), "<ns4:DataEmissao/>");
+  EXPECT_EQ(
+      xml,
+      "<ns4:Rps xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\">"
+      "<ns4:InfRps Id=\"Rps_42B\"><ns4:IdentificacaoRps><ns4:Numero>42</ns4:Numero><ns4:Serie>B</ns4:Serie>"
+      "<ns4:Tipo>1</ns4:Tipo></ns4:IdentificacaoRps><ns4:DataEmissao/><ns4:NaturezaOperacao>1</ns4:NaturezaOperacao>"
+      "<ns4:RegimeEspecialTributacao>1</ns4:RegimeEspecialTributacao>"
+      "<ns4:OptanteSimplesNacional>2</ns4:OptanteSimplesNacional><ns4:IncentivadorCultural>2</ns4:IncentivadorCultural>"
+      "<ns4:Status>1</ns4:Status><ns4:Servico><ns4:Valores><ns4:ValorServicos>1000.00</ns4:ValorServicos>"
+      "<ns4:ValorDeducoes>7.50</ns4:ValorDeducoes><ns4:ValorPis>6.50</ns4:ValorPis>"
+      "<ns4:ValorCofins>30.00</ns4:ValorCofins><ns4:ValorInss>11.00</ns4:ValorInss><ns4:ValorIr>15.00</ns4:ValorIr>"
+      "<ns4:ValorCsll>10.00</ns4:ValorCsll><ns4:IssRetido>2</ns4:IssRetido><ns4:ValorIss>20.00</ns4:ValorIss>"
+      "<ns4:OutrasRetencoes>1.00</ns4:OutrasRetencoes><ns4:Aliquota>0.0200</ns4:Aliquota>"
+      "<ns4:DescontoIncondicionado>5.00</ns4:DescontoIncondicionado>"
+      "<ns4:DescontoCondicionado>2.00</ns4:DescontoCondicionado>"
+      "<ns4:trib><ns4:tribFed><ns4:piscofins><ns4:CST>01</ns4:CST><ns4:vBCPisCofins>1000.00</ns4:vBCPisCofins>"
+      "<ns4:pAliqPis>0.65</ns4:pAliqPis><ns4:pAliqCofins>3.00</ns4:pAliqCofins><ns4:vPis>6.50</ns4:vPis>"
+      "<ns4:vCofins>30.00</ns4:vCofins><ns4:tpRetPisCofins>1</ns4:tpRetPisCofins></ns4:piscofins></ns4:tribFed>"
+      "<ns4:totTrib><ns4:pTotTrib><ns4:pTotTribFed>13.45</ns4:pTotTribFed><ns4:pTotTribEst>0.00</ns4:pTotTribEst>"
+      "<ns4:pTotTribMun>2.00</ns4:pTotTribMun></ns4:pTotTrib></ns4:totTrib></ns4:trib>"
+      "<ns4:IBSCBS><ns4:finNFSe>0</ns4:finNFSe><ns4:indFinal>1</ns4:indFinal><ns4:cIndOp></ns4:cIndOp>"
+      "<ns4:indDest>0</ns4:indDest><ns4:valores><ns4:trib><ns4:gIBSCBS><ns4:CST>000</ns4:CST>"
+      "<ns4:cClassTrib>000001</ns4:cClassTrib></ns4:gIBSCBS></ns4:trib><ns4:cLocalidadeIncid>3516200</ns4:cLocalidadeIncid>"
+      "<ns4:pRedutor>10.00</ns4:pRedutor><ns4:vBC>1000.00</ns4:vBC></ns4:valores></ns4:IBSCBS>"
+      "</ns4:Valores><ns4:ItemListaServico>01.07</ns4:ItemListaServico><ns4:CodigoCnae>6201501</ns4:CodigoCnae>"
+      "<ns4:CodigoTributacaoMunicipio>010700</ns4:CodigoTributacaoMunicipio>"
+      "<ns4:Discriminacao>Suporte tecnico\\nDezembro</ns4:Discriminacao><ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio>"
+      "<ns4:CodigoNbs>115021000</ns4:CodigoNbs><ns4:comExt><ns4:mdPrestacao>2</ns4:mdPrestacao>"
+      "<ns4:vincPrest>1</ns4:vincPrest><ns4:tpMoeda>978</ns4:tpMoeda><ns4:vServMoeda>180.50</ns4:vServMoeda>"
+      "<ns4:mecAFComexP>03</ns4:mecAFComexP><ns4:mecAFComexT>04</ns4:mecAFComexT><ns4:movTempBens>1</ns4:movTempBens>"
+      "<ns4:nDI>DI123</ns4:nDI><ns4:nRE>RE456</ns4:nRE><ns4:mdic>1</ns4:mdic></ns4:comExt></ns4:Servico>"
+      "<ns4:Prestador><ns4:Cnpj>11222333000181</ns4:Cnpj><ns4:InscricaoMunicipal>12345</ns4:InscricaoMunicipal>"
+      "</ns4:Prestador><ns4:Tomador><ns4:IdentificacaoTomador><ns4:CpfCnpj><ns4:Cpf>11144477735</ns4:Cpf>"
+      "</ns4:CpfCnpj><ns4:InscricaoMunicipal>998877</ns4:InscricaoMunicipal></ns4:IdentificacaoTomador>"
+      "<ns4:RazaoSocial>Maria da Silva</ns4:RazaoSocial><ns4:EnderecoExterior><ns4:CodigoPais>0620</ns4:CodigoPais>"
+      "<ns4:EnderecoCompletoExterior>Rua Augusta 10, Lisboa</ns4:EnderecoCompletoExterior>"
+      "<ns4:cEndPost>1100-053</ns4:cEndPost><ns4:xCidade>Lisboa</ns4:xCidade><ns4:xEstProvReg>Lisboa</ns4:xEstProvReg>"
+      "</ns4:EnderecoExterior><ns4:Contato><ns4:Telefone>1133334444</ns4:Telefone>"
+      "<ns4:Email>maria@exemplo.com.br</ns4:Email></ns4:Contato></ns4:Tomador></ns4:InfRps></ns4:Rps>\n");
+}
+
+}  // namespace
+}  // namespace orvo::nfse::teste

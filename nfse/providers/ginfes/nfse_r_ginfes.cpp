@@ -11,11 +11,12 @@ namespace orvo::nfse {
 
 namespace {
 
-// The code through its table; an unknown code is the enumeration's first member.
+// The code through its table; an empty or unknown code is the enumeration's first member.
 template <class T>
 T PorCodigo(T (*AConverter)(bool&, std::string_view), const std::string& ACodigo) {
   bool ok = false;
-  return AConverter(ok, ACodigo);
+  const T valor = AConverter(ok, ACodigo);
+  return ok && !ACodigo.empty() ? valor : T{};
 }
 
 }  // namespace

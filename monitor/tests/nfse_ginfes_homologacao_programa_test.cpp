@@ -38,9 +38,11 @@ class NFSeGinfesHomologacaoPrograma : public ::testing::Test {
   }
   void PararTudo() { local.Parar(); }
   // The README's RPS under that number, sent: the answer, its " = " made "=".
-  std::string Enviar(const std::string& numero) {
-    const std::string rps = std::regex_replace(FormularioDoLeiame("nfse-ginfes.ini"), std::regex("\r\nNumero=41\r\n"),
-                                               "\r\nNumero=" + numero + "\r\n");
+  std::string Enviar(const std::string& numero, const std::string& discriminacao = "") {
+    std::string rps = std::regex_replace(FormularioDoLeiame("nfse-ginfes.ini"), std::regex("\r\nNumero=41\r\n"),
+                                         "\r\nNumero=" + numero + "\r\n");
+    if (!discriminacao.empty())
+      rps = std::regex_replace(rps, std::regex("\r\nDiscriminacao=[^\r]*"), "\r\nDiscriminacao=" + discriminacao);
     WriteFileBytes(monitor / "nfse-ginfes.ini", rps);
     const std::string resposta =
         Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse-ginfes.ini").string()) + ",1)").Answer);
@@ -108,6 +110,14 @@ TEST_F(NFSeGinfesHomologacaoPrograma, TheReadmeExampleIsSentQueriedCancelledAndK
   EXPECT_EQ(Valor(Enviar("42"), "Numero"), "2");
   // (the log is written in the system's 8-bit code page: its ASCII part is looked for)
   EXPECT_NE(monitor.Log().find("3), protocolo 2001"), std::string::npos) << monitor.Log();
+
+  // A batch the city refuses (a description longer than its schema allows) is the send's failure,
+  // with the reason, and no protocol is logged as waiting.
+  const std::string recusado = Enviar("44", std::string(2100, 'x'));
+  EXPECT_EQ(Valor(recusado, "Sucesso"), "0") << recusado;
+  EXPECT_EQ(Valor(recusado, "Codigo"), "999") << recusado;
+  EXPECT_TRUE(Valor(recusado, "Mensagem").starts_with("X999 - Erro de Conex")) << recusado;
+  EXPECT_EQ(monitor.Log().find("), protocolo \r"), std::string::npos) << monitor.Log();
 
   // At the city: the note by its RPS and by its number; its cancellation, once.
   nfse::TOrvoNFSeX& componente = Componente();

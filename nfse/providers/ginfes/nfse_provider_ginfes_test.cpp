@@ -312,6 +312,20 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
        "\r\n\r\nWebService retornou um XML vazio."},
       {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true),
        "\r\n\r\nsoap:Server - Lote inexistente"},
+      {"SOAP 1.1 fault without declaration", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", false),
+       ": soap:Server - Lote inexistente"},
+      {"SOAP 1.2 fault", orvo::testing::FalhaSoap(12, "env:Receiver", "Lote inexistente", true),
+       "\r\n\r\nenv:Receiver - Lote inexistente - "},
+      // The reason of these is the XML parser's own words.
+      {"HTML page", orvo::testing::RespostaCrua("text/html", "<html><body><h1>Manutencao</h1><br></body></html>"),
+       ""},
+      {"JSON", orvo::testing::RespostaCrua("application/json", "{\"erro\":\"indisponivel\"}"), ""},
+      {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), ""},
+      {"past the time-out", [] {
+         auto r = orvo::testing::RespostaCrua("text/xml", "<a/>");
+         r.delay_ms = 6000;  // the component waits 5 s
+         return r;
+       }(), "tempo de espera esgotado"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -321,7 +335,7 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_EQ(erros[0].first, "X999");
     EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
-    EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << erros[0].second;
+    EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << "[" << erros[0].second << "]";
   }
 }
 

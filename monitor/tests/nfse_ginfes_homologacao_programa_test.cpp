@@ -11,7 +11,6 @@
 #include <regex>
 #include <string>
 
-#include "dfe/security/dfe_assinatura_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -53,23 +52,10 @@ class NFSeGinfesHomologacaoPrograma : public ::testing::Test {
   nfse::TOrvoNFSeX& Componente() {
     if (!componente_) {
       componente_ = std::make_unique<nfse::TOrvoNFSeX>();
-      auto& c = componente_->Configuracoes();
-      c.Arquivos().SetIniServicos((monitor / "OrvoNFSeXServicos.ini").string());
-      c.Arquivos().SetPathSalvar(pasta_.path().string());
-      c.Arquivos().PathNFSe = (pasta_.path() / "notas").string();
-      c.Arquivos().PathCan = (pasta_.path() / "cancelamentos").string();
-      c.Arquivos().Salvar = true;
-      c.Geral().Salvar = true;
-      c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
-      c.WebServices().SetTimeOut(10000);
       // The service's CA and the test company's certificate, as the service hands them out.
-      c.WebServices().SetArquivoCA(servico.Exemplo("ca.pem").string());
-      c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-      dfe::teste::PrepararAssinaturaDeTeste(c);
-      c.Certificados().SetArquivoPFX(servico.Exemplo("empresa-teste.pfx").string());
-      c.Geral().Emitente.CNPJ = "11222333000181";
-      c.Geral().Emitente.InscMun = "12345";
-      c.Geral().SetCodigoMunicipio(std::stoi(CidadeGinfes::kCodigoIBGE));
+      nfse::teste::ginfes_cidade::PrepararComponenteGinfes(
+          *componente_, pasta_.path(), monitor / "OrvoNFSeXServicos.ini", std::stoi(CidadeGinfes::kCodigoIBGE),
+          dfe::TOrvoTipoAmbiente::taHomologacao, servico.Exemplo("ca.pem"), servico.Exemplo("empresa-teste.pfx"));
     }
     return *componente_;
   }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dfe/security/dfe_assinatura_test_support.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
@@ -21,21 +20,8 @@ class GinfesNaCidade : public ::testing::Test {
     cidade = std::make_unique<CidadeGinfes>(registros.path());
     nfse = std::make_unique<TOrvoNFSeX>();
     orvo::testing::WriteFileBytes(pasta.path() / "municipios.ini", cidade->TabelaDeMunicipios());
-    auto& c = nfse->Configuracoes();
-    c.Arquivos().SetIniServicos((pasta.path() / "municipios.ini").string());
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().PathNFSe = (pasta.path() / "notas").string();
-    c.Arquivos().PathCan = (pasta.path() / "cancelamentos").string();
-    c.Arquivos().Salvar = true;
-    c.Geral().Salvar = true;
-    c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
-    c.WebServices().SetTimeOut(10000);
-    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    dfe::teste::PrepararAssinaturaDeTeste(c);
-    c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-    c.Geral().Emitente.InscMun = "12345";
-    c.Geral().SetCodigoMunicipio(std::stoi(CidadeGinfes::kCodigoIBGE));
+    ginfes_cidade::PrepararComponenteGinfes(*nfse, pasta.path(), pasta.path() / "municipios.ini",
+                                            std::stoi(CidadeGinfes::kCodigoIBGE));
   }
   // The batch of the RPS numbers given, sent asynchronously.
   const TNFSeEmiteResponse& Enviar(const std::string& lote, const std::vector<std::string>& numeros) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -109,6 +110,32 @@ inline std::string GrupoNoTipos(const std::string& xml, const std::string& local
     grupo = "<ns4:" + novoNome + grupo.substr(grupo.find('>'), grupo.rfind("</") - grupo.find('>')) + "</ns4:" +
             novoNome + ">";
   return grupo;
+}
+
+// The component as a shop of the Ginfes city sets it up: the municipality table ATabela, the files
+// saved under APasta (notes in "notas", cancellations in "cancelamentos"), the environment, the
+// trusted CA and the test company's certificate (the test PKI's unless given), the issuer, the
+// municipality ACodigoIBGE.
+inline void PrepararComponenteGinfes(TOrvoNFSeX& ANFSe, const fs::path& APasta, const fs::path& ATabela,
+                                     int ACodigoIBGE, dfe::TOrvoTipoAmbiente AAmbiente = dfe::TOrvoTipoAmbiente::taHomologacao,
+                                     const fs::path& ACA = orvo::testing::TestPkiDir() / "ca.pem",
+                                     const fs::path& APfx = orvo::testing::TestPkiDir() / "company.pfx") {
+  auto& c = ANFSe.Configuracoes();
+  c.Arquivos().SetIniServicos(ATabela.string());
+  c.Arquivos().SetPathSalvar(APasta.string());
+  c.Arquivos().PathNFSe = (APasta / "notas").string();
+  c.Arquivos().PathCan = (APasta / "cancelamentos").string();
+  c.Arquivos().Salvar = true;
+  c.Geral().Salvar = true;
+  c.WebServices().Ambiente = AAmbiente;
+  c.WebServices().SetTimeOut(5000);
+  c.WebServices().SetArquivoCA(ACA.string());
+  c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+  dfe::teste::PrepararAssinaturaDeTeste(c);
+  c.Certificados().SetArquivoPFX(APfx.string());
+  c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
+  c.Geral().Emitente.InscMun = "12345";
+  c.Geral().SetCodigoMunicipio(ACodigoIBGE);
 }
 
 }  // namespace ginfes_cidade

@@ -5,12 +5,10 @@
 //   post: every RPS written, the batch built and signed with the shared data's test certificate,
 //   the header and the batch escaped into "arg0"/"arg1".
 //
-// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+// Finds the shared data where the tests find it (ORVO_SHARED_DATA or beside the sources).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "nfse/nfse_notas_fiscais.h"
@@ -19,20 +17,13 @@
 #include "nfse/providers/ginfes/nfse_w_ginfes_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::nfse;
-
-fs::path PastaDeDados() {
-  if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
-  for (fs::path p = fs::canonical("/proc/self/exe").parent_path(); p.has_relative_path(); p = p.parent_path())
-    for (fs::path c : {p / "shared" / "data", p / ".." / "shared" / "data"})
-      if (fs::is_directory(c)) return c;
-  throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
-}
 
 // The Ginfes client with its answer location reachable.
 class TClienteGinfesBench : public TOrvoNFSeXWebserviceGinfes {
@@ -65,7 +56,7 @@ void BM_RespostaGinfesDe200NfseLimpaELocalizada(benchmark::State& state) {
 BENCHMARK(BM_RespostaGinfesDe200NfseLimpaELocalizada)->Unit(benchmark::kMillisecond);
 
 void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
-  const fs::path dados = PastaDeDados();
+  const fs::path dados = orvo::testing::SharedDataDir();
   // The test certificate is valid until 2028: the clock is pinned inside its validity.
   rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
   {

@@ -110,17 +110,12 @@ void TNFSeR_Ginfes::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   TNFSeR_ABRASFv1::LerSecaoValores(AINIRec);
   LerSecaoDoIniSeHouver(AINIRec, "tribFederal", CamposTribFederal(*NFSe));
   TtotTrib& t = NFSe->Servico.Valores.totTrib;
-  LerSecaoDoIniSeHouver(AINIRec, "totTrib",
-                        {
-                            Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "0"),
-                            Numero("pTotTribSN", t.pTotTribSN),
-                            Numero("vTotTribFed", t.vTotTribFed),
-                            Numero("vTotTribEst", t.vTotTribEst),
-                            Numero("vTotTribMun", t.vTotTribMun),
-                            Numero("pTotTribFed", t.pTotTribFed),
-                            Numero("pTotTribEst", t.pTotTribEst),
-                            Numero("pTotTribMun", t.pTotTribMun),
-                        });
+  Campos totTrib = CamposTotTrib(*NFSe);
+  // The common form only writes the indicator and the Simples percentage; they are read here too
+  // (the indicator "0" when missing).
+  totTrib[0] = Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "0");
+  totTrib[1] = Numero("pTotTribSN", t.pTotTribSN);
+  LerSecaoDoIniSeHouver(AINIRec, "totTrib", totTrib);
 }
 
 }  // namespace orvo::nfse

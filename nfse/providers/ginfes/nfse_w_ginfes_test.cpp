@@ -332,5 +332,21 @@ TEST_F(RpsGinfes, TheIniFormGoesRoundAndAMissingSectionChangesNothing) {
   EXPECT_EQ(mantida.Servico.comExt.mecAFComexT, nota.Servico.comExt.mecAFComexT);
 }
 
+// What the writer finds wrong are its alerts, never a refusal: a foreign taker without postal code
+// gets its empty mandatory element with "Nenhum valor informado"; a currency code of four digits an
+// alert of its size, and both are still written.
+TEST_F(RpsGinfes, FindingsAreAlertsAndTheRpsIsStillWritten) {
+  TNFSe n = nota;
+  n.Tomador.Endereco.CEP.clear();
+  n.Servico.comExt.tpMoeda = 9781;
+  std::string alertas;
+  const std::string xml = Rps(n, "", &alertas);
+  EXPECT_NE(xml.find("<ns4:cEndPost></ns4:cEndPost>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<ns4:tpMoeda>9781</ns4:tpMoeda>"), std::string::npos) << xml;
+  EXPECT_NE(alertas.find("cEndPost"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("Nenhum valor informado"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("tpMoeda"), std::string::npos) << alertas;
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -224,7 +224,7 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
 
 // The Ginfes city's part of the municipality table, after the national one; its example RPS.
 void AcrescentarCidadeGinfes(orvo::nfse::teste::CidadeGinfes& cidade, const fs::path& tabela, const fs::path& pasta) {
-  cidade.Prefeitura().Servico.KeepLastRequests(100);
+  cidade.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) + cidade.TabelaDeMunicipios());
   std::string formulario;  // with CR LF line ends, as a point-of-sale program writes it
   for (const char c : std::string(orvo::nfse::teste::CidadeGinfes::kFormulario))

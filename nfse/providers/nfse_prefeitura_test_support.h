@@ -125,6 +125,13 @@ class PrefeituraDeTeste {
       if (p.Path() == caminho) r.push_back(orvo::testing::LerPedido(p));
     return r;
   }
+  // From now on only the last `most` messages of each path, and the last `most` requests, are kept
+  // (a city that runs for days, as the local homologation program's, would keep every one).
+  void GuardarUltimas(size_t most) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    FMaisMensagens = most;
+    Servico.KeepLastRequests(most);
+  }
   // Whether nothing at all reached the service.
   bool NadaRecebido() const { return Servico.Requests().empty(); }
   // What the city refused, each "<path>: <reason>".
@@ -160,7 +167,9 @@ class PrefeituraDeTeste {
     if (!motivo.empty()) return "message: " + motivo;
     {
       std::lock_guard<std::mutex> trava(FTrava);
-      FMensagens[op.caminho].push_back(msg);
+      auto& mensagens = FMensagens[op.caminho];
+      mensagens.push_back(msg);
+      if (mensagens.size() > FMaisMensagens) mensagens.erase(mensagens.begin());
     }
     if (!op.esquema.empty()) {
       const std::string e = orvo::testing::ConferirEsquema(msg, op.esquema);
@@ -172,6 +181,7 @@ class PrefeituraDeTeste {
 
   mutable std::mutex FTrava;
   std::map<std::string, std::vector<std::string>> FMensagens;
+  size_t FMaisMensagens = static_cast<size_t>(-1);
   std::vector<std::string> FAchados;
 };
 

@@ -81,8 +81,13 @@ TEST_F(GinfesNaCidade, ABatchIsSentProcessedQueriedAndItsNotesSaved) {
 
 // An RPS already converted refuses the whole batch: situation 3, its message in the batch query.
 TEST_F(GinfesNaCidade, ABatchWithAnRpsAlreadyConvertedIsRefusedWhole) {
+  // (as the local homologation program runs it: only the last message of each path is kept)
+  cidade->Prefeitura().GuardarUltimas(1);
   ASSERT_EQ(Erros(Enviar("7", {"41"})), (std::vector<std::pair<std::string, std::string>>{}));
-  const std::string protocolo = Enviar("8", {"43", "41"}).Protocolo;
+  const TNFSeEmiteResponse& segundo = Enviar("8", {"43", "41"});
+  EXPECT_EQ(cidade->Prefeitura().Mensagens(ginfes_cidade::Caminho("Recepcionar")),
+            std::vector<std::string>{segundo.ArquivoEnvio});
+  const std::string protocolo = segundo.Protocolo;
   nfse->ConsultarSituacao(protocolo, "8");
   EXPECT_EQ(nfse->WebService().ConsultaSituacao().Situacao, "3");
   nfse->ConsultarLoteRps(protocolo, "8");

@@ -79,6 +79,16 @@ TEST_F(GinfesNaCidade, ABatchIsSentProcessedQueriedAndItsNotesSaved) {
   EXPECT_EQ(cidade->Prefeitura().Findings(), std::vector<std::string>{});
 }
 
+// Ginfes takes asynchronous batches only: a synchronous one is refused before anything is sent.
+TEST_F(GinfesNaCidade, ASynchronousBatchIsRefusedBeforeAnythingIsSent) {
+  nfse->NotasFiscais().Clear();
+  PreencherNotaAbrasf2(nfse->NotasFiscais().New()->NFSe());
+  nfse->Emitir("5", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(Erros(nfse->WebService().Emite()),
+            (std::vector<std::pair<std::string, std::string>>{{"X001", "Serviço não implementado pelo Provedor."}}));
+  EXPECT_TRUE(cidade->Prefeitura().NadaRecebido());
+}
+
 // An RPS already converted refuses the whole batch: situation 3, its message in the batch query.
 TEST_F(GinfesNaCidade, ABatchWithAnRpsAlreadyConvertedIsRefusedWhole) {
   // (as the local homologation program runs it: only the last message of each path is kept)

@@ -238,6 +238,17 @@ TEST(EmpacotamentoDaMensagem, EscapedAndCData) {
   EXPECT_EQ(EnvolverMensagemEmCDATA("<a>]]></a>"), "<![CDATA[<a>]]]]><![CDATA[></a>]]>");
 }
 
+// The header child is written also for an empty header; a row without one writes none.
+TEST(EmpacotamentoDaMensagem, TheHeaderChildEvenWhenEmpty) {
+  const TOperacaoCliente comCabecalho{TMetodo::tmConsultarLote, "ns1:Op", TLocalNameSpace::Elemento, "", "arg0",
+                                      "arg1", TEmpacotamento::Escapado, {}};
+  EXPECT_EQ(MontarElementoOperacao(comCabecalho, " xmlns:ns1=\"urn:h\"", "", "<m/>"),
+            "<ns1:Op xmlns:ns1=\"urn:h\"><arg0></arg0><arg1>&lt;m/&gt;</arg1></ns1:Op>");
+  const TOperacaoCliente semCabecalho{TMetodo::tmConsultarLote, "Op", TLocalNameSpace::Nenhum, "", "", "",
+                                      TEmpacotamento::Elementos, {}};
+  EXPECT_EQ(MontarElementoOperacao(semCabecalho, "", "<c/>", "<m/>"), "<Op><m/></Op>");
+}
+
 }  // namespace kit
 }  // namespace
 }  // namespace orvo::nfse::teste

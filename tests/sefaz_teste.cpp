@@ -14,7 +14,10 @@
 // environment, what it issued kept in PROGRAM_FOLDER/sefaz-teste/nfse/, reached through a municipality table of the program
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
 // files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
-// until Ctrl+C (or SIGTERM). And a SAT device for the test company (the library of the tests
+// until Ctrl+C (or SIGTERM). On the same table a city served by Ginfes
+// (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued kept in
+// PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI form
+// ("nfse-ginfes-exemplo.ini"). And a SAT device for the test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
 // the monitor's [SAT] settings for it.
 //
@@ -30,6 +33,7 @@
 
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
+#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -218,6 +222,16 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
   return saida;
 }
 
+// The Ginfes city's part of the municipality table, after the national one; its example RPS.
+void AcrescentarCidadeGinfes(orvo::nfse::teste::CidadeGinfes& cidade, const fs::path& tabela, const fs::path& pasta) {
+  cidade.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) + cidade.TabelaDeMunicipios());
+  std::string formulario;  // with CR LF line ends, as a point-of-sale program writes it
+  for (const char c : std::string(orvo::nfse::teste::CidadeGinfes::kFormulario))
+    formulario += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  orvo::testing::WriteFileBytes(pasta / "nfse-ginfes-exemplo.ini", formulario);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,6 +278,10 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
   nfse.GravarTabela(tabela.parent_path());
+
+  // A city served by Ginfes on the same table, what it issued kept in sefaz-teste/ginfes/.
+  orvo::nfse::teste::CidadeGinfes ginfes(pasta / "ginfes");
+  AcrescentarCidadeGinfes(ginfes, tabela, pasta);
 
   Ajustes ajustes = {
       {"WebService",
@@ -322,6 +340,11 @@ int main(int argc, char** argv) {
             << (configurar ? "" : " (copy it into the program folder; it replaces the built-in table)") << ".\n"
             << "For an NFS-e of Sao Paulo on the national standard, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-exemplo.ini").string() << "\",1)\n"
+            << "A city served by Ginfes, " << orvo::nfse::teste::CidadeGinfes::kNome << " ("
+            << orvo::nfse::teste::CidadeGinfes::kCodigoIBGE << "), on the same table (its records: "
+            << (pasta / "ginfes").string() << "); with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeGinfes::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-ginfes-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

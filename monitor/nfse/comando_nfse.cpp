@@ -112,7 +112,14 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   std::string protocolo;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
-    protocolo = Aparado(nfse.WebService().Emite().Protocolo);
+    const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
+    // A batch that was not taken (refused, or the service not reached) is the send's failure, not
+    // a batch waiting to be processed: its first error is the reason.
+    if (emissao.Erros.Count() > 0) {
+      const orvo::nfse::TNFSeEventoCollectionItem& erro = *emissao.Erros.Items(0);
+      throw EOrvoException(erro.Codigo + " - " + erro.Descricao);
+    }
+    protocolo = Aparado(emissao.Protocolo);
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha("", Aparado(nfse.WebService().Emite().Protocolo), "999", e));
     return;

@@ -62,6 +62,7 @@ struct OperacaoDaCidade {
   std::string caminho;          // its path on the stand-in
   std::string elemento;         // the operation element's qualified name
   orvo::testing::LocalDoNameSpace localNameSpace;
+  std::string nameSpace;        // the namespace its prefix must be bound to (empty: not checked)
   std::string filhoCabecalho;   // empty: no header child
   Carregador carregador;
   fs::path esquema;             // the message's schema (empty: not checked)
@@ -124,6 +125,13 @@ class PrefeituraDeTeste {
       if (p.Path() == caminho) r.push_back(orvo::testing::LerPedido(p));
     return r;
   }
+  // From now on only the last `most` messages of each path, and the last `most` requests, are kept
+  // (a city that runs for days, as the local homologation program's, would keep every one).
+  void GuardarUltimas(size_t most) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    FMaisMensagens = most;
+    Servico.KeepLastRequests(most);
+  }
   // Whether nothing at all reached the service.
   bool NadaRecebido() const { return Servico.Requests().empty(); }
   // What the city refused, each "<path>: <reason>".
@@ -145,6 +153,11 @@ class PrefeituraDeTeste {
     if (g.versaoSoap != op.versaoSoap) return "SOAP version " + std::to_string(g.versaoSoap);
     if (g.elemento != op.elemento) return "operation element " + g.elemento;
     if (g.localNameSpace != op.localNameSpace) return "namespace of " + g.elemento + " declared elsewhere";
+    if (!op.nameSpace.empty()) {
+      const std::string prefixo = g.elemento.substr(0, g.elemento.find(':'));
+      if (r.body.find("xmlns:" + prefixo + "=\"" + op.nameSpace + "\"") == std::string::npos)
+        return "operation element " + g.elemento + " outside the namespace " + op.nameSpace;
+    }
     std::string motivo;
     if (!op.filhoCabecalho.empty()) {
       orvo::testing::DesempacotarCabecalho(r, op.filhoCabecalho, op.carregador.embalagem, motivo);
@@ -154,7 +167,9 @@ class PrefeituraDeTeste {
     if (!motivo.empty()) return "message: " + motivo;
     {
       std::lock_guard<std::mutex> trava(FTrava);
-      FMensagens[op.caminho].push_back(msg);
+      auto& mensagens = FMensagens[op.caminho];
+      mensagens.push_back(msg);
+      if (mensagens.size() > FMaisMensagens) mensagens.erase(mensagens.begin());
     }
     if (!op.esquema.empty()) {
       const std::string e = orvo::testing::ConferirEsquema(msg, op.esquema);
@@ -166,6 +181,7 @@ class PrefeituraDeTeste {
 
   mutable std::mutex FTrava;
   std::map<std::string, std::vector<std::string>> FMensagens;
+  size_t FMaisMensagens = static_cast<size_t>(-1);
   std::vector<std::string> FAchados;
 };
 

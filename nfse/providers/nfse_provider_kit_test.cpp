@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
@@ -110,6 +112,79 @@ TEST_F(KitNaPrefeitura, TheEmptyActionTheEnvelopeDeclarationAndThePlainPort) {
   EXPECT_EQ(orvo::testing::Desempacotar(pedidos[0], {"", Embalagem::Elementos, ""}, motivo), kMensagem);
 }
 
+// The carriers other than SOAP children, as the city reads them: a JSON member with a gzip+Base64
+// payload, an RPC string parameter, the SOAP Header's content and the segments of a GET path give
+// the message back byte for byte; a carrier the city cannot read says why.
+TEST_F(KitNaPrefeitura, TheOtherCarriersGiveTheMessageBackOrSayWhy) {
+  const std::string envelope11 = "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">";
+  const auto rpc = [&](const std::string& parametro) {
+    return envelope11 + "<soapenv:Body><ns1:Enviar xmlns:ns1=\"urn:cidade\">" + parametro +
+           "</ns1:Enviar></soapenv:Body></soapenv:Envelope>";
+  };
+  struct Caso {
+    const char* nome;
+    std::function<std::string(std::string&)> ler;  // what the city takes out, the reason into the argument
+    std::string esperado;
+    bool recusado;
+  };
+  const std::string json = "{\"cabecalho\":\"v1\",\"xmlGZipB64\":\"" +
+                           orvo::testing::Base64(orvo::testing::Gzip(kMensagem)) + "\"}";
+  const Caso casos[] = {
+      {"JSON gzip+Base64", [&](std::string& m) { return orvo::testing::MembroJsonCompactado(json, "xmlGZipB64", m); },
+       kMensagem, false},
+      {"JSON member missing", [&](std::string& m) { return orvo::testing::MembroJsonCompactado(json, "dps", m); }, "",
+       true},
+      {"JSON member not Base64",
+       [&](std::string& m) { return orvo::testing::MembroJsonCompactado("{\"x\":\"abc\"}", "x", m); }, "", true},
+      {"JSON member not gzip",
+       [&](std::string& m) {
+         return orvo::testing::MembroJsonCompactado("{\"x\":\"" + orvo::testing::Base64(kMensagem) + "\"}", "x", m);
+       },
+       "", true},
+      {"RPC string parameter",
+       [&](std::string& m) {
+         return orvo::testing::ParametroRpc(
+             rpc("<xmlEnvio xsi:type=\"xsd:string\">" + EscaparMensagem(kMensagem) + "</xmlEnvio>"), "xmlEnvio", m);
+       },
+       kMensagem, false},
+      {"RPC parameter without its type",
+       [&](std::string& m) {
+         return orvo::testing::ParametroRpc(rpc("<xmlEnvio>" + EscaparMensagem(kMensagem) + "</xmlEnvio>"), "xmlEnvio", m);
+       },
+       "", true},
+      {"RPC parameter with a bare ampersand",
+       [&](std::string& m) {
+         return orvo::testing::ParametroRpc(rpc("<xmlEnvio xsi:type=\"xsd:string\">A & B</xmlEnvio>"), "xmlEnvio", m);
+       },
+       "", true},
+      {"SOAP Header content",
+       [&](std::string&) {
+         return orvo::testing::ConteudoDoHeaderSoap(envelope11 + "<soapenv:Header>" + kCabecalho +
+                                                    "</soapenv:Header><soapenv:Body/></soapenv:Envelope>");
+       },
+       kCabecalho, false},
+  };
+  for (const Caso& c : casos) {
+    std::string motivo;
+    EXPECT_EQ(c.ler(motivo), c.esperado) << c.nome;
+    EXPECT_EQ(!motivo.empty(), c.recusado) << c.nome << ": " << motivo;
+  }
+
+  // A GET whose path carries a key with a slash, an ampersand, a quote and "]]>", percent-encoded.
+  cidade.ResponderCru("/nfse/consulta/*", orvo::testing::RespostaCrua("application/json", "{}"));
+  const auto r = orvo::testing::RunCommand("curl -s -o /dev/null '" + cidade.Servico.HttpUrl("/nfse/consulta/") +
+                                               "A%20%26%20B%2F%22%5D%5D%3E/eventos'",
+                                           true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(orvo::testing::LerPedido(pedidos[0]).metodo, "GET");
+  EXPECT_EQ(orvo::testing::SegmentosDoCaminho(pedidos[0]),
+            (std::vector<std::string>{"nfse", "consulta", "A & B/\"]]>", "eventos"}));
+}
+
 // Signatures by an "id" or "ID" attribute and over the whole document verify; a changed character
 // does not.
 TEST(AssinaturasNaPrefeitura, EachReferenceFormVerifiesAndAChangeFails) {
@@ -161,6 +236,17 @@ TEST(EmpacotamentoDaMensagem, EscapedAndCData) {
   EXPECT_EQ(EscaparMensagem("<a q=\"'\">A &amp; B</a>"),
             "&lt;a q=&quot;&#39;&quot;&gt;A &amp;amp; B&lt;/a&gt;");
   EXPECT_EQ(EnvolverMensagemEmCDATA("<a>]]></a>"), "<![CDATA[<a>]]]]><![CDATA[></a>]]>");
+}
+
+// The header child is written also for an empty header; a row without one writes none.
+TEST(EmpacotamentoDaMensagem, TheHeaderChildEvenWhenEmpty) {
+  const TOperacaoCliente comCabecalho{TMetodo::tmConsultarLote, "ns1:Op", TLocalNameSpace::Elemento, "", "arg0",
+                                      "arg1", TEmpacotamento::Escapado, {}};
+  EXPECT_EQ(MontarElementoOperacao(comCabecalho, " xmlns:ns1=\"urn:h\"", "", "<m/>"),
+            "<ns1:Op xmlns:ns1=\"urn:h\"><arg0></arg0><arg1>&lt;m/&gt;</arg1></ns1:Op>");
+  const TOperacaoCliente semCabecalho{TMetodo::tmConsultarLote, "Op", TLocalNameSpace::Nenhum, "", "", "",
+                                      TEmpacotamento::Elementos, {}};
+  EXPECT_EQ(MontarElementoOperacao(semCabecalho, "", "<c/>", "<m/>"), "<Op><m/></Op>");
 }
 
 }  // namespace kit

@@ -14,7 +14,7 @@
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
-#include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -23,61 +23,13 @@ namespace ginfes {
 
 using orvo::testing::LocalDoNameSpace;
 
-// The city's own copy of what Ginfes offers.
-const std::string kBase = "http://www.ginfes.com.br";
-const std::string kTipos = kBase + "/tipos_v03.xsd";
-const std::string kHostHom = "http://homologacao.ginfes.com.br";
-const std::string kHostPro = "http://producao.ginfes.com.br";
+using namespace ginfes_cidade;
+
+const std::string kHostHom = kHostHomologacao;
+const std::string kHostPro = kHostProducao;
 const std::string kCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + kBase +
                                "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-const fs::path kEsquemas = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Ginfes";
 const std::string kCnpj = "11222333000181";
-
-struct OperacaoGinfes {
-  const char* chave;     // the table's operation key
-  const char* elemento;  // without "ns1:"
-  const char* esquema;   // the message's schema
-  const char* resposta;  // the answer's namespace file
-};
-const OperacaoGinfes kOperacoes[] = {
-    {"Recepcionar", "RecepcionarLoteRpsV3", "servico_enviar_lote_rps_envio_v03.xsd",
-     "servico_enviar_lote_rps_resposta_v03.xsd"},
-    {"ConsultarSituacao", "ConsultarSituacaoLoteRpsV3", "servico_consultar_situacao_lote_rps_envio_v03.xsd",
-     "servico_consultar_situacao_lote_rps_resposta_v03.xsd"},
-    {"ConsultarLote", "ConsultarLoteRpsV3", "servico_consultar_lote_rps_envio_v03.xsd",
-     "servico_consultar_lote_rps_resposta_v03.xsd"},
-    {"ConsultarNFSeRps", "ConsultarNfsePorRpsV3", "servico_consultar_nfse_rps_envio_v03.xsd",
-     "servico_consultar_nfse_rps_resposta_v03.xsd"},
-    {"ConsultarNFSe", "ConsultarNfseV3", "servico_consultar_nfse_envio_v03.xsd",
-     "servico_consultar_nfse_resposta_v03.xsd"},
-    {"CancelarNFSe", "CancelarNfseV3", "servico_cancelar_nfse_envio_v03.xsd",
-     "servico_cancelar_nfse_resposta_v03.xsd"},
-};
-
-const OperacaoGinfes& Op(const std::string& chave) {
-  for (const OperacaoGinfes& o : kOperacoes)
-    if (chave == o.chave) return o;
-  throw std::logic_error(chave);
-}
-
-std::string Caminho(const std::string& chave) { return "/ServiceGinfesImpl/" + chave; }
-
-OperacaoDaCidade DaCidade(const std::string& chave, const std::string& host) {
-  const OperacaoGinfes& o = Op(chave);
-  OperacaoDaCidade op;
-  op.caminho = Caminho(chave);
-  op.elemento = std::string("ns1:") + o.elemento;
-  op.localNameSpace = chave == "CancelarNFSe" ? LocalDoNameSpace::NoEnvelope : LocalDoNameSpace::NoElemento;
-  op.filhoCabecalho = "arg0";
-  op.carregador = {"arg1", Embalagem::Escapado, ""};
-  op.esquema = kEsquemas / o.esquema;
-  op.assinada = chave != "Recepcionar";
-  op.elementoResposta = std::string("ns1:") + o.elemento + "Response";
-  op.declaracaoResposta = "xmlns:ns1=\"" + host + "\"";
-  return op;
-}
-
-std::string NsResposta(const std::string& chave) { return kBase + "/" + Op(chave).resposta; }
 
 class GinfesNaPrefeitura : public ::testing::Test {
  protected:
@@ -91,21 +43,8 @@ class GinfesNaPrefeitura : public ::testing::Test {
         t.homologacao[o.chave] = cidade.Url(Caminho(o.chave));
         t.producao[o.chave] = cidade.Url(Caminho(o.chave));
       }
-    auto& c = nfse.Configuracoes();
-    c.Arquivos().SetIniServicos(GravarTabelaMunicipal(pasta.path() / "municipios.ini", t).string());
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().PathNFSe = (pasta.path() / "notas").string();
-    c.Arquivos().PathCan = (pasta.path() / "cancelamentos").string();
-    c.Arquivos().Salvar = true;
-    c.Geral().Salvar = true;
-    c.WebServices().Ambiente = AAmbiente;
-    c.WebServices().SetTimeOut(5000);
-    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    dfe::teste::PrepararAssinaturaDeTeste(c);
-    c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-    c.Geral().Emitente.InscMun = "123456";
-    c.Geral().SetCodigoMunicipio(3550308);
+    PrepararComponenteGinfes(nfse, pasta.path(), GravarTabelaMunicipal(pasta.path() / "municipios.ini", t), 3550308,
+                             AAmbiente);
   }
   std::string Host() {
     return nfse.Configuracoes().WebServices().AmbienteCodigo() == 2 ? kHostHom : kHostPro;
@@ -264,7 +203,7 @@ TEST_F(GinfesNaPrefeitura, TheCancellationIsSignedSentAndItsConfirmationSaved) {
                 "/servico_cancelar_nfse_envio_v03.xsd\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><Pedido xmlns=\"\"><InfPedidoCancelamento "
                 "xmlns=\"" + kTipos + "\"><IdentificacaoNfse><Numero>601</Numero><Cnpj>11222333000181</Cnpj>"
-                "<InscricaoMunicipal>123456</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio>"
+                "<InscricaoMunicipal>12345</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio>"
                 "</IdentificacaoNfse><CodigoCancelamento>0002</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
                 "</CancelarNfseEnvio>");
   EXPECT_EQ(r.RetCancelamento().Situacao, "Cancelado");
@@ -312,6 +251,20 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
        "\r\n\r\nWebService retornou um XML vazio."},
       {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true),
        "\r\n\r\nsoap:Server - Lote inexistente"},
+      {"SOAP 1.1 fault without declaration", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", false),
+       ": soap:Server - Lote inexistente"},
+      {"SOAP 1.2 fault", orvo::testing::FalhaSoap(12, "env:Receiver", "Lote inexistente", true),
+       "\r\n\r\nenv:Receiver - Lote inexistente - "},
+      // The reason of these is the XML parser's own words.
+      {"HTML page", orvo::testing::RespostaCrua("text/html", "<html><body><h1>Manutencao</h1><br></body></html>"),
+       ""},
+      {"JSON", orvo::testing::RespostaCrua("application/json", "{\"erro\":\"indisponivel\"}"), ""},
+      {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), ""},
+      {"past the time-out", [] {
+         auto r = orvo::testing::RespostaCrua("text/xml", "<a/>");
+         r.delay_ms = 6000;  // the component waits 5 s
+         return r;
+       }(), "tempo de espera esgotado"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -321,7 +274,7 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_EQ(erros[0].first, "X999");
     EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
-    EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << erros[0].second;
+    EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << "[" << erros[0].second << "]";
   }
 }
 

@@ -1,5 +1,12 @@
-// nfse/providers/ginfes/nfse_w_ginfes.h — the Ginfes RPS writer: the ABRASF 1.00 writer as it is;
-// the groups Ginfes writes in its own way come with the Ginfes RPS batches.
+// nfse/providers/ginfes/nfse_w_ginfes.h — the Ginfes RPS writer: the ABRASF 1.00 RPS with every
+// element under the prefix "ns4" (the root binds it to the types namespace), the six tax values
+// always written, the rate divided by 100 unless the municipality says "NaoDividir100", an empty
+// "Tomador" for a note without taker; and Ginfes's own groups: the NBS code and the foreign trade
+// after the service, the approximate and federal taxes ("trib") and the tax reform (IBS/CBS) after
+// the values, the address of a taker abroad ("EnderecoExterior").
+//
+// A Simples Nacional issuer has "Aliquota" written also at zero; the choice is made for each note
+// written, never carried to the next.
 #pragma once
 #include <string>
 
@@ -11,6 +18,24 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_Ginfes"; }
+
+  bool GerarXml() override;
+  void AjustarOpcoesGravacao() override;
+  // The IBS/CBS "valores" followed by "cLocalidadeIncid", "pRedutor" and "vBC" of the NFS-e's group.
+  TNode GravarValoresIBSCBS(const Tvalorestrib& Valores) override;
+  // The ABRASF 1.00 "Servico" followed by "CodigoNbs" and, with an amount in foreign currency,
+  // "comExt".
+  TNode GravarServico() override;
+  // The ABRASF 1.00 "Valores" followed by "trib" (with a percentage of the approximate taxes) and
+  // the IBS/CBS group (when the note holds any of its data).
+  TNode GravarValores() override;
+  // "Endereco" for a taker in Brazil (country 1058, or none given); "EnderecoExterior" for one
+  // abroad with a street; nothing for one abroad without.
+  TNode GravarEndereco() override;
+
+  // Whether the note holds IBS/CBS data of the DPS (recipient name, property CIB or postal codes,
+  // a tax situation).
+  static bool TemIBSCBS(const TNFSe& ANota);
 };
 
 }  // namespace orvo::nfse

@@ -1,0 +1,136 @@
+// The NFS-e of a city served by Ginfes on one machine, as a user tries it with the README: the
+// local homologation service (the program of `make sefaz-teste`, run with --configurar on the
+// monitor's program folder), the municipality and the asynchronous send set in the monitor's
+// settings, and the monitor program started after it. The README's example RPS goes out as a
+// signed batch, its situation and the batch are queried and the NFS-e saved; the same RPS again is
+// refused by the city; the note is found by its RPS and by its number and cancelled once at the
+// city; both programs restarted with what the city issued kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+#include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::nfse::teste::CidadeGinfes;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+class NFSeGinfesHomologacaoPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override { IniciarTudo(); }
+  void TearDown() override { local.Parar(); }
+  // `make sefaz-teste CONFIGURAR=1`, the README's two settings of the Ginfes city, then `make run`.
+  void IniciarTudo() {
+    ASSERT_FALSE(servico.Iniciar().empty());
+    monitor.Set("NFSe", "CodMunicipio", CidadeGinfes::kCodigoIBGE);
+    monitor.Set("NFSe", "MetodoEnvio", "1");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  void PararTudo() { local.Parar(); }
+  // The README's RPS under that number, sent: the answer, its " = " made "=".
+  std::string Enviar(const std::string& numero, const std::string& discriminacao = "") {
+    std::string rps = std::regex_replace(FormularioDoLeiame("nfse-ginfes.ini"), std::regex("\r\nNumero=41\r\n"),
+                                         "\r\nNumero=" + numero + "\r\n");
+    if (!discriminacao.empty())
+      rps = std::regex_replace(rps, std::regex("\r\nDiscriminacao=[^\r]*"), "\r\nDiscriminacao=" + discriminacao);
+    WriteFileBytes(monitor / "nfse-ginfes.ini", rps);
+    const std::string resposta =
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse-ginfes.ini").string()) + ",1)").Answer);
+    return std::regex_replace(resposta, std::regex(" *= "), "=");
+  }
+  // The NFS-e component of another program of the shop, on the municipality table the service
+  // wrote into the program folder, with the test company's certificate.
+  nfse::TOrvoNFSeX& Componente() {
+    if (!componente_) {
+      componente_ = std::make_unique<nfse::TOrvoNFSeX>();
+      // The service's CA and the test company's certificate, as the service hands them out.
+      nfse::teste::ginfes_cidade::PrepararComponenteGinfes(
+          *componente_, pasta_.path(), monitor / "OrvoNFSeXServicos.ini", std::stoi(CidadeGinfes::kCodigoIBGE),
+          dfe::TOrvoTipoAmbiente::taHomologacao, servico.Exemplo("ca.pem"), servico.Exemplo("empresa-teste.pfx"));
+    }
+    return *componente_;
+  }
+  static std::vector<std::string> Codigos(const nfse::TNFSeWebserviceResponse& r) {
+    std::vector<std::string> c;
+    for (const nfse::TNFSeEventoCollectionItem* e : r.Erros) c.push_back(e->Codigo);
+    return c;
+  }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ServicoDeHomologacao& servico = local.servico;
+  orvo::testing::TempDir pasta_;  // the component's files
+
+ private:
+  std::unique_ptr<nfse::TOrvoNFSeX> componente_;
+};
+
+TEST_F(NFSeGinfesHomologacaoPrograma, TheReadmeExampleIsSentQueriedCancelledAndKept) {
+  // The example RPS the service writes for the user is the README's.
+  EXPECT_EQ(ReadFileBytes(servico.Exemplo("nfse-ginfes-exemplo.ini")), FormularioDoLeiame("nfse-ginfes.ini"));
+
+  const std::string resposta = Enviar("41");
+  ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log() << servico.Saida();
+  // The batch query is made by protocol alone: the answer has no batch number.
+  EXPECT_EQ(Valor(resposta, "Lote"), "") << resposta;
+  EXPECT_FALSE(Valor(resposta, "Protocolo").empty()) << resposta;
+  EXPECT_EQ(Valor(resposta, "Numero"), "1") << resposta;
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  ASSERT_TRUE(fs::exists(monitor / arquivo)) << resposta;
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  // The taker's name came through the escaped carriers unchanged.
+  EXPECT_NE(nota.find("<RazaoSocial>Maria da Silva &amp; Filhos</RazaoSocial>"), std::string::npos) << nota;
+
+  // The same RPS again: the city refuses the batch (situation 3) and nothing is answered; its
+  // protocol is in the command log for a later query.
+  EXPECT_EQ(Enviar("41"), "");
+  EXPECT_EQ(Valor(Enviar("42"), "Numero"), "2");
+  // (the log is written in the system's 8-bit code page: its ASCII part is looked for)
+  EXPECT_NE(monitor.Log().find("3), protocolo 2001"), std::string::npos) << monitor.Log();
+
+  // A batch the city refuses (a description longer than its schema allows) is the send's failure,
+  // with the reason, and no protocol is logged as waiting.
+  const std::string recusado = Enviar("44", std::string(2100, 'x'));
+  EXPECT_EQ(Valor(recusado, "Sucesso"), "0") << recusado;
+  EXPECT_EQ(Valor(recusado, "Codigo"), "999") << recusado;
+  EXPECT_TRUE(Valor(recusado, "Mensagem").starts_with("X999 - Erro de Conex")) << recusado;
+  EXPECT_EQ(monitor.Log().find("), protocolo \r"), std::string::npos) << monitor.Log();
+
+  // At the city: the note by its RPS and by its number; its cancellation, once.
+  nfse::TOrvoNFSeX& componente = Componente();
+  componente.ConsultarNFSePorRps("41", "A", "1");
+  EXPECT_EQ(Codigos(componente.WebService().ConsultaNFSeporRps()), std::vector<std::string>{});
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().Numero, "1");
+  componente.NotasFiscais().Clear();
+  componente.ConsultarNFSePorNumero("2");
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero, "42");
+  const auto cancelar = [&]() -> const nfse::TNFSeCancelaNFSeResponse& {
+    nfse::TInfCancelamento inf;
+    inf.NumeroNFSe = "1";
+    inf.CodCancelamento = "2";
+    componente.CancelarNFSe(inf);
+    return componente.WebService().CancelaNFSe();
+  };
+  EXPECT_EQ(cancelar().RetCancelamento().Situacao, "Cancelado");
+  EXPECT_EQ(Codigos(cancelar()).front(), orvo::nfse::teste::ginfes_cidade::kNfseJaCancelada);
+
+  // Both programs again: the city keeps what it issued.
+  PararTudo();
+  IniciarTudo();
+  EXPECT_EQ(Enviar("41"), "");
+  EXPECT_EQ(Valor(Enviar("43"), "Numero"), "3");
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

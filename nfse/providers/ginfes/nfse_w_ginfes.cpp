@@ -1,0 +1,202 @@
+// nfse/providers/ginfes/nfse_w_ginfes.cpp — Ginfes's RPS: its options and its own groups, each
+// group's elements a table of (element, kind, length, presence, value).
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
+
+#include <span>
+
+#include "foundation/util_strings.h"
+#include "nfse/codes/pais_moeda.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+// One element of a group: 1 mandatory (written also when empty or zero), 0 optional.
+struct CampoGinfes {
+  const char* Tag;
+  TOrvoTipoCampo Tipo;
+  int16_t Min, Max;
+  int16_t Ocorrencia;
+  rtl::Variant (*Valor)(const TNFSe&);
+  const char* Descricao;
+};
+
+const TComExterior& ComExt(const TNFSe& n) { return n.Servico.comExt; }
+
+const CampoGinfes kComExt[] = {
+    {"mdPrestacao", tcStr, 1, 1, 1, [](const TNFSe& n) -> rtl::Variant { return mdPrestacaoParaStr(ComExt(n).mdPrestacao); },
+     "Modo de Prestação"},
+    {"vincPrest", tcStr, 1, 1, 1, [](const TNFSe& n) -> rtl::Variant { return vincPrestParaStr(ComExt(n).vincPrest); },
+     "Vínculo entre as partes"},
+    {"tpMoeda", tcInt, 3, 3, 1, [](const TNFSe& n) -> rtl::Variant { return ComExt(n).tpMoeda; }, "Tipo de Moeda"},
+    {"vServMoeda", tcDe2, 1, 15, 1, [](const TNFSe& n) -> rtl::Variant { return ComExt(n).vServMoeda; },
+     "Valor do Serviço na Moeda"},
+    {"mecAFComexP", tcStr, 2, 2, 1,
+     [](const TNFSe& n) -> rtl::Variant { return mecAFComexPParaStr(ComExt(n).mecAFComexP); },
+     "Mecanismo de apoio do Prestador"},
+    {"mecAFComexT", tcStr, 2, 2, 1,
+     [](const TNFSe& n) -> rtl::Variant { return mecAFComexTParaStr(ComExt(n).mecAFComexT); },
+     "Mecanismo de apoio do Tomador"},
+    {"movTempBens", tcStr, 1, 1, 1,
+     [](const TNFSe& n) -> rtl::Variant { return MovTempBensParaStr(ComExt(n).movTempBens); },
+     "Movimentação Temporária de Bens"},
+    {"nDI", tcStr, 1, 12, 0, [](const TNFSe& n) -> rtl::Variant { return ComExt(n).nDI; }, "Número da DI"},
+    {"nRE", tcStr, 1, 12, 0, [](const TNFSe& n) -> rtl::Variant { return ComExt(n).nRE; }, "Número do RE"},
+    {"mdic", tcInt, 1, 1, 1, [](const TNFSe& n) -> rtl::Variant { return ComExt(n).mdic; }, "Envio ao MDIC"},
+};
+
+const TEndereco& EnderecoTomador(const TNFSe& n) { return n.Tomador.Endereco; }
+
+const CampoGinfes kEnderecoExterior[] = {
+    {"CodigoPais", tcInt, 4, 4, 0,
+     [](const TNFSe& n) -> rtl::Variant { return CodigoBacenParaCodigoISOPais(EnderecoTomador(n).CodigoPais); },
+     "Código do País"},
+    {"EnderecoCompletoExterior", tcStr, 1, 255, 0,
+     [](const TNFSe& n) -> rtl::Variant { return EnderecoTomador(n).Endereco; }, "Endereço Completo no Exterior"},
+    {"cEndPost", tcStr, 1, 11, 1, [](const TNFSe& n) -> rtl::Variant { return EnderecoTomador(n).CEP; },
+     "Código de Endereçamento Postal"},
+    {"xCidade", tcStr, 1, 60, 1, [](const TNFSe& n) -> rtl::Variant { return EnderecoTomador(n).xMunicipio; },
+     "Cidade"},
+    {"xEstProvReg", tcStr, 1, 60, 1, [](const TNFSe& n) -> rtl::Variant { return EnderecoTomador(n).UF; },
+     "Estado, Província ou Região"},
+};
+
+const TtribFed& TribFed(const TNFSe& n) { return n.Servico.Valores.tribFed; }
+const TtotTrib& TotTrib(const TNFSe& n) { return n.Servico.Valores.totTrib; }
+
+// "piscofins" after "CST": the rates mandatory for CST 04 and 06.
+const CampoGinfes kPisCofins[] = {
+    {"vBCPisCofins", tcDe2, 1, 15, 0, [](const TNFSe& n) -> rtl::Variant { return TribFed(n).vBCPisCofins; },
+     "Base de Cálculo do PIS/COFINS"},
+    {"pAliqPis", tcDe2, 1, 5, -2, [](const TNFSe& n) -> rtl::Variant { return TribFed(n).pAliqPis; },
+     "Alíquota do PIS"},
+    {"pAliqCofins", tcDe2, 1, 5, -2, [](const TNFSe& n) -> rtl::Variant { return TribFed(n).pAliqCofins; },
+     "Alíquota do COFINS"},
+    {"vPis", tcDe2, 1, 15, 0, [](const TNFSe& n) -> rtl::Variant { return TribFed(n).vPis; }, "Valor do PIS"},
+    {"vCofins", tcDe2, 1, 15, 0, [](const TNFSe& n) -> rtl::Variant { return TribFed(n).vCofins; },
+     "Valor do COFINS"},
+    {"tpRetPisCofins", tcStr, 1, 1, 0,
+     [](const TNFSe& n) -> rtl::Variant { return tpRetPisCofinsParaStr(TribFed(n).tpRetPisCofins); },
+     "Tipo de Retenção do PIS/COFINS"},
+};
+
+const CampoGinfes kPTotTrib[] = {
+    {"pTotTribFed", tcDe2, 1, 5, 1, [](const TNFSe& n) -> rtl::Variant { return TotTrib(n).pTotTribFed; },
+     "Percentual dos tributos federais"},
+    {"pTotTribEst", tcDe2, 1, 5, 1, [](const TNFSe& n) -> rtl::Variant { return TotTrib(n).pTotTribEst; },
+     "Percentual dos tributos estaduais"},
+    {"pTotTribMun", tcDe2, 1, 5, 1, [](const TNFSe& n) -> rtl::Variant { return TotTrib(n).pTotTribMun; },
+     "Percentual dos tributos municipais"},
+};
+
+const CampoGinfes kPTotTribSN[] = {
+    {"pTotTribSN", tcDe2, 1, 5, 1, [](const TNFSe& n) -> rtl::Variant { return TotTrib(n).pTotTribSN; },
+     "Percentual dos tributos do Simples Nacional"},
+};
+
+// The elements of the table into ANo; a presence of -2 is mandatory when AObrigatorio, else
+// optional.
+void GravarCampos(TNFSeW_Ginfes& AEscritor, dfe::TOrvoXmlNode& ANo, std::span<const CampoGinfes> ACampos,
+                  const TNFSe& ANota, bool AObrigatorio = false) {
+  for (const CampoGinfes& c : ACampos) {
+    const int16_t ocorrencia = c.Ocorrencia == -2 ? (AObrigatorio ? 1 : 0) : c.Ocorrencia;
+    ANo.AppendChild(AEscritor.GerarCampo(c.Tipo, "#1", c.Tag, c.Min, c.Max, ocorrencia, c.Valor(ANota), c.Descricao));
+  }
+}
+
+bool Brasileiro(const TEndereco& AEndereco) { return AEndereco.CodigoPais == 0 || AEndereco.CodigoPais == 1058; }
+
+}  // namespace
+
+void TNFSeW_Ginfes::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  PrefixoPadrao = "ns4";
+  GerarTagTomadorMesmoVazia = true;
+}
+
+bool TNFSeW_Ginfes::GerarXml() {
+  // For this note only: the next one decides again.
+  const int32_t aliquota = NrOcorrAliquota;
+  if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim) NrOcorrAliquota = 1;
+  const bool r = TNFSeW_ABRASFv1::GerarXml();
+  NrOcorrAliquota = aliquota;
+  return r;
+}
+
+TNFSeWClass::TNode TNFSeW_Ginfes::GravarServico() {
+  TNode no = TNFSeW_ABRASFv1::GravarServico();
+  const TNFSe& n = *NFSe;
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 0, foundation::FiltrarDigitos(n.Servico.CodigoNBS),
+                             "Código NBS"));
+  if (n.Servico.comExt.vServMoeda > 0) {
+    TNode comExt = NovoElemento("comExt");
+    GravarCampos(*this, *comExt, kComExt, n);
+    no->AppendChild(std::move(comExt));
+  }
+  return no;
+}
+
+bool TNFSeW_Ginfes::TemIBSCBS(const TNFSe& ANota) {
+  const TIBSCBSDPS& g = ANota.IBSCBS;
+  return !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
+         !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
+}
+
+TNFSeWClass::TNode TNFSeW_Ginfes::GravarValores() {
+  TNode no = TNFSeW_ABRASFv1::GravarValores();
+  const TNFSe& n = *NFSe;
+  const TtotTrib& tot = n.Servico.Valores.totTrib;
+  const TtribFed& fed = n.Servico.Valores.tribFed;
+  if (tot.pTotTribFed > 0 || tot.pTotTribEst > 0 || tot.pTotTribMun > 0 || tot.pTotTribSN > 0) {
+    TNode trib = NovoElemento("trib");
+    if (fed.CST != TCST::cstVazio) {
+      TNode tribFed = NovoElemento("tribFed");
+      TNode piscofins = NovoElemento("piscofins");
+      piscofins->AppendChild(GerarCampo(tcStr, "#1", "CST", 2, 2, 1, CSTParaStr(fed.CST), "CST do PIS/COFINS"));
+      const bool aliquotasObrigatorias = fed.CST == TCST::cst04 || fed.CST == TCST::cst06;
+      if (fed.vBCPisCofins > 0 || fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vPis > 0 || fed.vCofins > 0 ||
+          aliquotasObrigatorias) {
+        GravarCampos(*this, *piscofins, kPisCofins, n, aliquotasObrigatorias);
+      }
+      tribFed->AppendChild(std::move(piscofins));
+      trib->AppendChild(std::move(tribFed));
+    }
+    TNode totTrib = NovoElemento("totTrib");
+    if (tot.pTotTribFed > 0 || tot.pTotTribEst > 0 || tot.pTotTribMun > 0) {
+      TNode pTotTrib = NovoElemento("pTotTrib");
+      GravarCampos(*this, *pTotTrib, kPTotTrib, n);
+      totTrib->AppendChild(std::move(pTotTrib));
+    } else {
+      GravarCampos(*this, *totTrib, kPTotTribSN, n);
+    }
+    trib->AppendChild(std::move(totTrib));
+    no->AppendChild(std::move(trib));
+  }
+  if (TemIBSCBS(n)) no->AppendChild(GravarIBSCBS(n.IBSCBS));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Ginfes::GravarValoresIBSCBS(const Tvalorestrib& Valores) {
+  TNode no = TNFSeW_ABRASFv1::GravarValoresIBSCBS(Valores);
+  const TIBSCBSNfse& nfse = NFSe->infNFSe.IBSCBS;
+  no->AppendChild(GerarCampo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, nfse.cLocalidadeIncid,
+                             "Código da localidade de incidência"));
+  no->AppendChild(GerarCampo(tcDe2, "#1", "pRedutor", 1, 7, 1, nfse.pRedutor, "Percentual de redução"));
+  no->AppendChild(GerarCampo(tcDe2, "#1", "vBC", 1, 15, 0, nfse.valores.vBC, "Base de cálculo do IBS/CBS"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Ginfes::GravarEndereco() {
+  const TEndereco& e = NFSe->Tomador.Endereco;
+  if (Brasileiro(e)) return TNFSeW_ABRASFv1::GravarEndereco();
+  if (e.Endereco.empty()) return nullptr;
+  TNode no = NovoElemento("EnderecoExterior");
+  GravarCampos(*this, *no, kEnderecoExterior, *NFSe);
+  return no;
+}
+
+}  // namespace orvo::nfse

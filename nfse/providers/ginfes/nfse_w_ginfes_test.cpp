@@ -1,0 +1,352 @@
+// The Ginfes RPS writer and reader: the RPS of a note with every Ginfes group filled (element by
+// element, "ns4:" on each), the values and the groups each rule writes or leaves out, the round
+// trips of the XML and of the INI form, and the codes a document may carry that are none.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+#include "nfse/providers/ginfes/nfse_r_ginfes.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes_test_support.h"
+#include "tests/support/servico_municipal.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+
+class RpsGinfes : public ::testing::Test {
+ protected:
+  RpsGinfes() {
+    nfse.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
+    PreencherNotaGinfes(nota);
+  }
+  TOrvoNFSeProviderGinfes& Provedor() { return dynamic_cast<TOrvoNFSeProviderGinfes&>(*nfse.Provider()); }
+  // The RPS of the note with the municipality's parameters; alerts into *alertas.
+  std::string Rps(TNFSe& n, const std::string& params = "", std::string* alertas = nullptr) {
+    // (a new parameter text adds to the list the provider holds: the list is emptied first)
+    Provedor().ConfigGeral().Params.Clear();
+    Provedor().ConfigGeral().Params.SetAsString(params);
+    auto escritor = Provedor().InstanciarGravadorXml(n);
+    escritor->GerarXml();
+    if (alertas) *alertas = escritor->ListaDeAlertas.Text();
+    return escritor->Document().Xml();
+  }
+  // The text of the element (first of that name, any prefix); "(none)" when absent.
+  static std::string Valor(const std::string& xml, const std::string& tag) {
+    std::smatch m;
+    return std::regex_search(xml, m, std::regex("<ns4:" + tag + ">([^<]*)</ns4:" + tag + ">")) ? m.str(1) : "(none)";
+  }
+  static bool Tem(const std::string& xml, const std::string& tag) {
+    return std::regex_search(xml, std::regex("<ns4:" + tag + "[ />]"));
+  }
+  // The note read back from the RPS by the Ginfes reader.
+  TNFSe Ler(const std::string& xml) {
+    TNFSe lida;
+    auto leitor = Provedor().InstanciarLeitorXml(lida);
+    leitor->Arquivo = xml;
+    leitor->LerXml();
+    return lida;
+  }
+
+  TOrvoNFSeX nfse;
+  TNFSe nota;
+};
+
+// Every element under "ns4:", in the layout's order, each Ginfes group where it belongs.
+TEST_F(RpsGinfes, ANoteWithEveryGroupGivesTheGoldenRps) {
+  std::string xml = Rps(nota);
+  xml = std::regex_replace(xml, std::regex("<ns4:DataEmissao>[^<]*</ns4:DataEmissao>"), "<ns4:DataEmissao/>");
+  EXPECT_EQ(
+      xml,
+      "<ns4:Rps xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\">"
+      "<ns4:InfRps Id=\"Rps_42B\"><ns4:IdentificacaoRps><ns4:Numero>42</ns4:Numero><ns4:Serie>B</ns4:Serie>"
+      "<ns4:Tipo>1</ns4:Tipo></ns4:IdentificacaoRps><ns4:DataEmissao/><ns4:NaturezaOperacao>1</ns4:NaturezaOperacao>"
+      "<ns4:RegimeEspecialTributacao>1</ns4:RegimeEspecialTributacao>"
+      "<ns4:OptanteSimplesNacional>2</ns4:OptanteSimplesNacional><ns4:IncentivadorCultural>2</ns4:IncentivadorCultural>"
+      "<ns4:Status>1</ns4:Status><ns4:Servico><ns4:Valores><ns4:ValorServicos>1000.00</ns4:ValorServicos>"
+      "<ns4:ValorDeducoes>7.50</ns4:ValorDeducoes><ns4:ValorPis>6.50</ns4:ValorPis>"
+      "<ns4:ValorCofins>30.00</ns4:ValorCofins><ns4:ValorInss>11.00</ns4:ValorInss><ns4:ValorIr>15.00</ns4:ValorIr>"
+      "<ns4:ValorCsll>10.00</ns4:ValorCsll><ns4:IssRetido>2</ns4:IssRetido><ns4:ValorIss>20.00</ns4:ValorIss>"
+      "<ns4:OutrasRetencoes>1.00</ns4:OutrasRetencoes><ns4:Aliquota>0.0200</ns4:Aliquota>"
+      "<ns4:DescontoIncondicionado>5.00</ns4:DescontoIncondicionado>"
+      "<ns4:DescontoCondicionado>2.00</ns4:DescontoCondicionado>"
+      "<ns4:trib><ns4:tribFed><ns4:piscofins><ns4:CST>01</ns4:CST><ns4:vBCPisCofins>1000.00</ns4:vBCPisCofins>"
+      "<ns4:pAliqPis>0.65</ns4:pAliqPis><ns4:pAliqCofins>3.00</ns4:pAliqCofins><ns4:vPis>6.50</ns4:vPis>"
+      "<ns4:vCofins>30.00</ns4:vCofins><ns4:tpRetPisCofins>1</ns4:tpRetPisCofins></ns4:piscofins></ns4:tribFed>"
+      "<ns4:totTrib><ns4:pTotTrib><ns4:pTotTribFed>13.45</ns4:pTotTribFed><ns4:pTotTribEst>0.00</ns4:pTotTribEst>"
+      "<ns4:pTotTribMun>2.00</ns4:pTotTribMun></ns4:pTotTrib></ns4:totTrib></ns4:trib>"
+      "<ns4:IBSCBS><ns4:finNFSe>0</ns4:finNFSe><ns4:indFinal>1</ns4:indFinal><ns4:cIndOp></ns4:cIndOp>"
+      "<ns4:indDest>0</ns4:indDest><ns4:valores><ns4:trib><ns4:gIBSCBS><ns4:CST>000</ns4:CST>"
+      "<ns4:cClassTrib>000001</ns4:cClassTrib></ns4:gIBSCBS></ns4:trib><ns4:cLocalidadeIncid>3516200</ns4:cLocalidadeIncid>"
+      "<ns4:pRedutor>10.00</ns4:pRedutor><ns4:vBC>1000.00</ns4:vBC></ns4:valores></ns4:IBSCBS>"
+      "</ns4:Valores><ns4:ItemListaServico>01.07</ns4:ItemListaServico><ns4:CodigoCnae>6201501</ns4:CodigoCnae>"
+      "<ns4:CodigoTributacaoMunicipio>010700</ns4:CodigoTributacaoMunicipio>"
+      "<ns4:Discriminacao>Suporte tecnico\\nDezembro</ns4:Discriminacao><ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio>"
+      "<ns4:CodigoNbs>115021000</ns4:CodigoNbs><ns4:comExt><ns4:mdPrestacao>2</ns4:mdPrestacao>"
+      "<ns4:vincPrest>1</ns4:vincPrest><ns4:tpMoeda>978</ns4:tpMoeda><ns4:vServMoeda>180.50</ns4:vServMoeda>"
+      "<ns4:mecAFComexP>03</ns4:mecAFComexP><ns4:mecAFComexT>04</ns4:mecAFComexT><ns4:movTempBens>1</ns4:movTempBens>"
+      "<ns4:nDI>DI123</ns4:nDI><ns4:nRE>RE456</ns4:nRE><ns4:mdic>1</ns4:mdic></ns4:comExt></ns4:Servico>"
+      "<ns4:Prestador><ns4:Cnpj>11222333000181</ns4:Cnpj><ns4:InscricaoMunicipal>12345</ns4:InscricaoMunicipal>"
+      "</ns4:Prestador><ns4:Tomador><ns4:IdentificacaoTomador><ns4:CpfCnpj><ns4:Cpf>11144477735</ns4:Cpf>"
+      "</ns4:CpfCnpj><ns4:InscricaoMunicipal>998877</ns4:InscricaoMunicipal></ns4:IdentificacaoTomador>"
+      "<ns4:RazaoSocial>Maria da Silva</ns4:RazaoSocial><ns4:EnderecoExterior><ns4:CodigoPais>0620</ns4:CodigoPais>"
+      "<ns4:EnderecoCompletoExterior>Rua Augusta 10, Lisboa</ns4:EnderecoCompletoExterior>"
+      "<ns4:cEndPost>1100-053</ns4:cEndPost><ns4:xCidade>Lisboa</ns4:xCidade><ns4:xEstProvReg>Lisboa</ns4:xEstProvReg>"
+      "</ns4:EnderecoExterior><ns4:Contato><ns4:Telefone>1133334444</ns4:Telefone>"
+      "<ns4:Email>maria@exemplo.com.br</ns4:Email></ns4:Contato></ns4:Tomador></ns4:InfRps></ns4:Rps>\n");
+}
+
+
+// The six tax values always, the rate's form by the municipality's parameters, "Aliquota" at zero
+// for a Simples Nacional issuer only, decided again for every note.
+TEST_F(RpsGinfes, TheValuesAndTheRate) {
+  TNFSe zerada = nota;
+  TValores& v = zerada.Servico.Valores;
+  v.ValorPis = v.ValorCofins = v.ValorInss = v.ValorIr = v.ValorCsll = v.ValorIss = 0;
+  const std::string xml = Rps(zerada);
+  for (const char* tag : {"ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "ValorIss"})
+    EXPECT_EQ(Valor(xml, tag), "0.00") << tag;
+
+  struct Caso {
+    const char* params;
+    double aliquota;
+    TnfseSimNao simples;
+    const char* escrito;
+  };
+  const Caso casos[] = {
+      {"", 5, TnfseSimNao::snNao, "0.0500"},
+      {"Aliquota2Casas:", 5, TnfseSimNao::snNao, "0.05"},
+      {"NaoDividir100:", 5, TnfseSimNao::snNao, "5.0000"},
+      {"", 0, TnfseSimNao::snSim, "0.0000"},
+      {"", 0, TnfseSimNao::snNao, "(none)"},
+  };
+  for (const Caso& c : casos) {
+    TNFSe n = nota;
+    n.Servico.Valores.Aliquota = c.aliquota;
+    n.OptanteSimplesNacional = c.simples;
+    EXPECT_EQ(Valor(Rps(n, c.params), "Aliquota"), c.escrito) << c.params << " " << c.aliquota;
+  }
+}
+
+// One writer for a Simples Nacional note and then a note of an issuer outside it: the second has
+// no "Aliquota" at zero.
+TEST_F(RpsGinfes, TheSimplesNacionalRateIsDecidedForEachNote) {
+  auto escritor = Provedor().InstanciarGravadorXml(nota);
+  TNFSe simples = nota, fora = nota;
+  simples.Servico.Valores.Aliquota = fora.Servico.Valores.Aliquota = 0;
+  simples.OptanteSimplesNacional = TnfseSimNao::snSim;
+  fora.OptanteSimplesNacional = TnfseSimNao::snNao;
+  escritor->NFSe = &simples;
+  escritor->GerarXml();
+  EXPECT_TRUE(Tem(escritor->Document().Xml(), "Aliquota"));
+  escritor->NFSe = &fora;
+  escritor->GerarXml();
+  EXPECT_FALSE(Tem(escritor->Document().Xml(), "Aliquota"));
+  EXPECT_FALSE(Tem(Rps(fora), "Aliquota"));
+}
+
+// Which groups each rule writes.
+TEST_F(RpsGinfes, EachGroupOnlyWhenItsRuleSays) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFSe&)> ajuste;
+    std::function<void(const std::string&)> confere;
+  };
+  const Caso casos[] = {
+      {"no foreign amount", [](TNFSe& n) { n.Servico.comExt.vServMoeda = 0; },
+       [](const std::string& x) { EXPECT_FALSE(Tem(x, "comExt")) << x; }},
+      {"CST 04 at zero",
+       [](TNFSe& n) {
+         n.Servico.Valores.tribFed = {};
+         n.Servico.Valores.tribFed.CST = TCST::cst04;
+       },
+       [](const std::string& x) {
+         EXPECT_NE(x.find("<ns4:piscofins><ns4:CST>04</ns4:CST><ns4:pAliqPis>0.00</ns4:pAliqPis>"
+                          "<ns4:pAliqCofins>0.00</ns4:pAliqCofins><ns4:tpRetPisCofins>"),
+                   std::string::npos)
+             << x;
+       }},
+      {"CST 01 at zero",
+       [](TNFSe& n) {
+         n.Servico.Valores.tribFed = {};
+         n.Servico.Valores.tribFed.CST = TCST::cst01;
+       },
+       [](const std::string& x) {
+         EXPECT_NE(x.find("<ns4:piscofins><ns4:CST>01</ns4:CST></ns4:piscofins>"), std::string::npos) << x;
+       }},
+      {"only the Simples percentage",
+       [](TNFSe& n) {
+         n.Servico.Valores.totTrib = {};
+         n.Servico.Valores.totTrib.pTotTribSN = 6;
+       },
+       [](const std::string& x) {
+         EXPECT_NE(x.find("<ns4:totTrib><ns4:pTotTribSN>6.00</ns4:pTotTribSN></ns4:totTrib>"), std::string::npos) << x;
+         EXPECT_FALSE(Tem(x, "pTotTrib")) << x;
+       }},
+      {"no percentage", [](TNFSe& n) { n.Servico.Valores.totTrib = {}; },
+       [](const std::string& x) {
+         EXPECT_NE(x.find("</ns4:DescontoCondicionado><ns4:IBSCBS>"), std::string::npos) << x;
+         EXPECT_FALSE(Tem(x, "tribFed")) << x;
+       }},
+      {"no CST", [](TNFSe& n) { n.Servico.Valores.tribFed.CST = TCST::cstVazio; },
+       [](const std::string& x) {
+         EXPECT_NE(x.find("</ns4:DescontoCondicionado><ns4:trib><ns4:totTrib>"), std::string::npos) << x;
+         EXPECT_FALSE(Tem(x, "tribFed")) << x;
+       }},
+      {"abroad without street", [](TNFSe& n) { n.Tomador.Endereco.Endereco.clear(); },
+       [](const std::string& x) {
+         EXPECT_FALSE(Tem(x, "EnderecoExterior")) << x;
+         EXPECT_FALSE(Tem(x, "Endereco")) << x;
+       }},
+      {"in Brazil",
+       [](TNFSe& n) {
+         n.Tomador.Endereco.CodigoPais = 1058;
+         n.Tomador.Endereco.CodigoMunicipio = "3550308";
+       },
+       [](const std::string& x) {
+         EXPECT_TRUE(Tem(x, "Endereco")) << x;
+         EXPECT_FALSE(Tem(x, "EnderecoExterior")) << x;
+       }},
+      {"no country given (the monitor's form)", [](TNFSe& n) { n.Tomador.Endereco.CodigoPais = 0; },
+       [](const std::string& x) { EXPECT_FALSE(Tem(x, "EnderecoExterior")) << x; }},
+      {"no IBS/CBS data", [](TNFSe& n) { n.IBSCBS = {}; },
+       [](const std::string& x) { EXPECT_FALSE(Tem(x, "IBSCBS")) << x; }},
+      {"no taker", [](TNFSe& n) { n.Tomador = {}; },
+       [](const std::string& x) { EXPECT_TRUE(std::regex_search(x, std::regex("<ns4:Tomador/>|<ns4:Tomador></ns4:Tomador>"))) << x; }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSe n = nota;
+    c.ajuste(n);
+    c.confere(Rps(n));
+  }
+}
+
+// A note without the groups the city's v03 schema predates is valid against it.
+TEST_F(RpsGinfes, ANoteWithoutTheNewGroupsValidatesAgainstTheCitysSchema) {
+  TNFSe n = nota;
+  n.Servico.CodigoNBS.clear();
+  n.Servico.comExt = {};
+  n.Servico.Valores.totTrib = {};
+  n.IBSCBS = {};
+  n.Tomador.Endereco.CodigoPais = 1058;
+  n.Tomador.Endereco.CodigoMunicipio = "3550308";
+  n.Tomador.Endereco.UF = "SP";
+  n.Tomador.Endereco.CEP = "01310100";
+  const std::string rps = Rps(n);
+  const std::string lote =
+      "<EnviarLoteRpsEnvio xmlns=\"http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\" "
+      "xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\"><LoteRps Id=\"L1\"><ns4:NumeroLote>1</ns4:NumeroLote>"
+      "<ns4:Cnpj>11222333000181</ns4:Cnpj><ns4:InscricaoMunicipal>12345</ns4:InscricaoMunicipal>"
+      "<ns4:QuantidadeRps>1</ns4:QuantidadeRps><ns4:ListaRps>" +
+      std::regex_replace(rps, std::regex("<ns4:Rps[^>]*>"), "<ns4:Rps>") + "</ns4:ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  EXPECT_EQ(orvo::testing::ConferirEsquema(lote, orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                                     "Ginfes" / "servico_enviar_lote_rps_envio_v03.xsd"),
+            "");
+}
+
+// What the writer wrote the reader gives back.
+TEST_F(RpsGinfes, TheRpsReadBackKeepsEveryGinfesGroup) {
+  const TNFSe lida = Ler(Rps(nota));
+  EXPECT_EQ(lida.Servico.CodigoNBS, "115021000");
+  const TComExterior& c = lida.Servico.comExt;
+  EXPECT_EQ(c.mdPrestacao, nota.Servico.comExt.mdPrestacao);
+  EXPECT_EQ(c.vincPrest, nota.Servico.comExt.vincPrest);
+  EXPECT_EQ(c.tpMoeda, 978);
+  EXPECT_DOUBLE_EQ(c.vServMoeda, 180.5);
+  EXPECT_EQ(c.mecAFComexP, nota.Servico.comExt.mecAFComexP);
+  EXPECT_EQ(c.mecAFComexT, nota.Servico.comExt.mecAFComexT);
+  EXPECT_EQ(c.movTempBens, nota.Servico.comExt.movTempBens);
+  EXPECT_EQ(c.nDI, "DI123");
+  EXPECT_EQ(c.nRE, "RE456");
+  EXPECT_EQ(c.mdic, 1);
+  const TEndereco& e = lida.Tomador.Endereco;
+  EXPECT_EQ(e.CodigoPais, 6076);
+  EXPECT_EQ(e.Endereco, "Rua Augusta 10, Lisboa");
+  EXPECT_EQ(e.CEP, "1100-053");
+  EXPECT_EQ(e.xMunicipio, "Lisboa");
+  EXPECT_EQ(e.UF, "Lisboa");
+  const TtotTrib& t = lida.Servico.Valores.totTrib;
+  EXPECT_DOUBLE_EQ(t.pTotTribFed, 13.45);
+  EXPECT_DOUBLE_EQ(t.pTotTribEst, 0);
+  EXPECT_DOUBLE_EQ(t.pTotTribMun, 2);
+  EXPECT_EQ(lida.IBSCBS.valores.trib.gIBSCBS.CST, TCSTIBSCBS::cst000);
+  EXPECT_EQ(lida.IBSCBS.valores.trib.gIBSCBS.cClassTrib, "000001");
+  EXPECT_EQ(lida.infNFSe.IBSCBS.cLocalidadeIncid, 3516200);
+  EXPECT_DOUBLE_EQ(lida.infNFSe.IBSCBS.pRedutor, 10);
+  EXPECT_DOUBLE_EQ(lida.infNFSe.IBSCBS.valores.vBC, 1000);
+}
+
+// Codes outside their tables give the first member; a foreign amount with a point is read as it
+// stands; the percentages beside "totTrib", as older documents have them, are still found.
+TEST_F(RpsGinfes, TheReaderTakesCodesThroughTheirTables) {
+  const std::string xml = std::regex_replace(
+      std::regex_replace(Rps(nota), std::regex("<ns4:vincPrest>1</ns4:vincPrest>"), "<ns4:vincPrest>7</ns4:vincPrest>"),
+      std::regex("<ns4:mecAFComexP>03</ns4:mecAFComexP>"), "<ns4:mecAFComexP>99</ns4:mecAFComexP>");
+  const std::string semModo =
+      std::regex_replace(xml, std::regex("<ns4:mdPrestacao>2</ns4:mdPrestacao>"), "<ns4:mdPrestacao></ns4:mdPrestacao>");
+  const std::string moeda =
+      std::regex_replace(semModo, std::regex("<ns4:vServMoeda>180.50</ns4:vServMoeda>"), "<ns4:vServMoeda>1234.56</ns4:vServMoeda>");
+  const TNFSe lida = Ler(moeda);
+  EXPECT_EQ(lida.Servico.comExt.vincPrest, TvincPrest{});
+  EXPECT_EQ(lida.Servico.comExt.mecAFComexP, TmecAFComexP{});
+  EXPECT_EQ(lida.Servico.comExt.mdPrestacao, TmdPrestacao{});
+  EXPECT_DOUBLE_EQ(lida.Servico.comExt.vServMoeda, 1234.56);
+  const std::string fora = std::regex_replace(
+      std::regex_replace(moeda, std::regex("<ns4:totTrib><ns4:pTotTrib>"), "<ns4:pTotTrib>"),
+      std::regex("</ns4:pTotTrib></ns4:totTrib>"), "</ns4:pTotTrib><ns4:totTrib><ns4:pTotTribSN>4.00</ns4:pTotTribSN></ns4:totTrib>");
+  const TNFSe antiga = Ler(fora);
+  EXPECT_DOUBLE_EQ(antiga.Servico.Valores.totTrib.pTotTribFed, 13.45);
+  EXPECT_DOUBLE_EQ(antiga.Servico.Valores.totTrib.pTotTribSN, 4);
+}
+
+// The INI form: written, read and written again gives the same text; a section missing leaves the
+// note as it was.
+TEST_F(RpsGinfes, TheIniFormGoesRoundAndAMissingSectionChangesNothing) {
+  auto escritor = Provedor().InstanciarGravadorXml(nota);
+  const std::string ini = escritor->GerarIni();
+  EXPECT_NE(ini.find("[ComercioExterior]"), std::string::npos) << ini;
+  TNFSe lida;
+  auto leitor = Provedor().InstanciarLeitorXml(lida);
+  leitor->Arquivo = ini;
+  leitor->LerIni();
+  const std::string segundo = Provedor().InstanciarGravadorXml(lida)->GerarIni();
+  // Ginfes's sections come back as they were written (the layout's own sections are the ABRASF
+  // 1.00 reader's), and a second round changes nothing.
+  EXPECT_EQ(segundo.substr(segundo.find("[tribFederal]")), ini.substr(ini.find("[tribFederal]")));
+  TNFSe terceira;
+  auto leitor2 = Provedor().InstanciarLeitorXml(terceira);
+  leitor2->Arquivo = segundo;
+  leitor2->LerIni();
+  EXPECT_EQ(Provedor().InstanciarGravadorXml(terceira)->GerarIni(), segundo);
+
+  TNFSe mantida = nota;
+  auto semSecao = Provedor().InstanciarLeitorXml(mantida);
+  semSecao->Arquivo = std::regex_replace(ini, std::regex("\\[ComercioExterior\\][^\\[]*"), "");
+  semSecao->LerIni();
+  EXPECT_EQ(mantida.Servico.comExt.nDI, "DI123");
+  EXPECT_DOUBLE_EQ(mantida.Servico.comExt.vServMoeda, 180.5);
+  EXPECT_EQ(mantida.Servico.comExt.mecAFComexT, nota.Servico.comExt.mecAFComexT);
+}
+
+// What the writer finds wrong are its alerts, never a refusal: a foreign taker without postal code
+// gets its empty mandatory element with "Nenhum valor informado"; a currency code of four digits an
+// alert of its size, and both are still written.
+TEST_F(RpsGinfes, FindingsAreAlertsAndTheRpsIsStillWritten) {
+  TNFSe n = nota;
+  n.Tomador.Endereco.CEP.clear();
+  n.Servico.comExt.tpMoeda = 9781;
+  std::string alertas;
+  const std::string xml = Rps(n, "", &alertas);
+  EXPECT_NE(xml.find("<ns4:cEndPost></ns4:cEndPost>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<ns4:tpMoeda>9781</ns4:tpMoeda>"), std::string::npos) << xml;
+  EXPECT_NE(alertas.find("cEndPost"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("Nenhum valor informado"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("tpMoeda"), std::string::npos) << alertas;
+}
+
+}  // namespace
+}  // namespace orvo::nfse::teste

@@ -170,6 +170,14 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (auto r = Operar(TMetodo::tmConsultarNFSePorFaixa, C, M)) return *r;
     return TTransporte::ConsultarNFSePorFaixa(C, M);
   }
+  std::string ConsultarNFSeServicoPrestado(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSeServicoPrestado, C, M)) return *r;
+    return TTransporte::ConsultarNFSeServicoPrestado(C, M);
+  }
+  std::string ConsultarNFSeServicoTomado(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSeServicoTomado, C, M)) return *r;
+    return TTransporte::ConsultarNFSeServicoTomado(C, M);
+  }
   std::string Cancelar(const std::string& C, const std::string& M) override {
     if (auto r = Operar(TMetodo::tmCancelarNFSe, C, M)) return *r;
     return TTransporte::Cancelar(C, M);

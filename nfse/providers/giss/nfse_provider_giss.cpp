@@ -52,6 +52,14 @@ std::string DeclararNasDeclaracoes(const std::string& AXml, const std::string& A
                                            "InfDeclaracaoPrestacaoServico" + ADeclaracao + " ");
 }
 
+// The text without its first "Signature" element.
+std::string SemAssinatura(const std::string& AXml) {
+  const size_t inicio = AXml.find("<Signature");
+  const size_t fim = AXml.find("</Signature>", inicio == std::string::npos ? 0 : inicio);
+  if (inicio == std::string::npos || fim == std::string::npos) return AXml;
+  return AXml.substr(0, inicio) + AXml.substr(fim + std::string_view("</Signature>").size());
+}
+
 }  // namespace
 
 TOrvoNFSeXWebserviceGiss204::TOrvoNFSeXWebserviceGiss204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
@@ -234,6 +242,9 @@ void TOrvoNFSeProviderGiss204::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeRespo
 void TOrvoNFSeProviderGiss204::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response,
                                                             TNFSeParamsResponse& Params) {
   const TConfigMsgDados& m = ConfigMsgDados();
+  // The cancellation request goes in unsigned: it is signed where it is sent (see
+  // AssinarPedidoSubstituiNFSe).
+  Response.PedCanc = SemAssinatura(Response.PedCanc);
   std::string rps = Params.Xml;
   const size_t pos = rps.find("Rps");
   if (pos != std::string::npos) rps.insert(pos + 3, DeclaracaoPadrao(m.SubstituirNFSe.xmlns));
@@ -242,7 +253,13 @@ void TOrvoNFSeProviderGiss204::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeRe
 }
 
 void TOrvoNFSeProviderGiss204::AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
-  ComPrefixos(kPrefixosPedidoGiss, [&] { TOrvoNFSeProviderABRASFv2::AssinarPedidoSubstituiNFSe(Response); });
+  ComPrefixos(kPrefixosPedidoGiss, [&] {
+    // The cancellation's signature made inside the substitution message: its canonical form takes
+    // the prefixes declared on the message, and "ns3" is the substitution's namespace here, not
+    // the cancellation's, so a signature made in the cancellation message would never verify.
+    AssinarPedido(Response, ConfigAssinar().CancelarNFSe, ConfigMsgDados().CancelarNFSe);
+    if (Response.Erros.Count() == 0) TOrvoNFSeProviderABRASFv2::AssinarPedidoSubstituiNFSe(Response);
+  });
 }
 
 }  // namespace orvo::nfse

@@ -121,7 +121,14 @@ void TNFSeR_Giss204::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   ini::LerSecaoDoIniSeHouver(AINIRec, "ComercioExterior", ini::CamposComercioExterior(*NFSe));
   TNFSeR_ABRASFv2::LerSecaoValores(AINIRec);
   ini::LerSecaoDoIniSeHouver(AINIRec, "tribFederal", ini::CamposTribFederal(*NFSe));
-  ini::LerSecaoDoIniSeHouver(AINIRec, "totTrib", ini::CamposTotTrib(*NFSe));
+  // The indicator and the Simples Nacional percentage are read too (the shared rows only write
+  // them); an absent indicator is "0".
+  TtotTrib& t = NFSe->Servico.Valores.totTrib;
+  ini::Campos totTrib = ini::CamposTotTrib(*NFSe);
+  totTrib.push_back(ini::Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "0",
+                                ini::Lado::Leitura));
+  totTrib.push_back(ini::Numero("pTotTribSN", t.pTotTribSN, ini::Lado::Leitura));
+  ini::LerSecaoDoIniSeHouver(AINIRec, "totTrib", totTrib);
 }
 
 }  // namespace orvo::nfse

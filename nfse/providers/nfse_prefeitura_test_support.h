@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "nfse/orvo_nfsex.h"
 #include "tests/support/servico_municipal.h"
 #include "tests/support/tax_service.h"
@@ -54,6 +55,28 @@ inline fs::path GravarTabelaMunicipal(const fs::path& AArquivo, const TabelaMuni
   for (const auto& [chave, valor] : T.extras) f << chave << "=" << valor << "\r\n";
   f << "[" << T.codigoIBGE << "]\r\nNome=" << T.nome << "\r\nUF=" << T.uf << "\r\nProvedor=" << T.provedor << "\r\n";
   return AArquivo;
+}
+
+// The component of a shop of São Paulo (the test company, municipal registration "123456") reading
+// the table written into APasta, in the environment, saving into APasta, signing with the test
+// certificate and trusting the test CA.
+inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TabelaMunicipal& ATabela,
+                                       dfe::TOrvoTipoAmbiente AAmbiente) {
+  auto& c = ANFSe.Configuracoes();
+  c.Arquivos().SetIniServicos(GravarTabelaMunicipal(APasta / "municipios.ini", ATabela).string());
+  c.Arquivos().SetPathSalvar(APasta.string());
+  c.Arquivos().PathNFSe = (APasta / "notas").string();
+  c.Arquivos().PathCan = (APasta / "cancelamentos").string();
+  c.Arquivos().Salvar = true;
+  c.Geral().Salvar = true;
+  c.WebServices().Ambiente = AAmbiente;
+  c.WebServices().SetTimeOut(5000);
+  c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
+  c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+  dfe::teste::PrepararAssinaturaDeTeste(c);
+  c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
+  c.Geral().Emitente.InscMun = "123456";
+  c.Geral().SetCodigoMunicipio(3550308);
 }
 
 // ---- The city's service ----------------------------------------------------------------------------

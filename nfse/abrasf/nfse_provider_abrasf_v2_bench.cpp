@@ -3,12 +3,10 @@
 // built and checked against the layout's schema (compiled once and kept by the validation back
 // end, as in the monitor).
 //
-// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+// Finds the shared data as the tests do (ORVO_SHARED_DATA, else beside the sources).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <unistd.h>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "nfse/webservice/nfse_webservice_base.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ class TProvedorAbrasf2Bench : public teste::TProvedorAbrasf2SoEmissao {
 };
 
 void BM_LoteAbrasf2De50RpsAssinadoValidado(benchmark::State& state) {
-  const fs::path dados = teste::PastaDeDadosDaBancada();
+  const fs::path dados = orvo::testing::SharedDataDir();
   // The test certificate is valid until 2028: the clock is pinned inside its validity.
   rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
   // The schemas folder names the layout's schema as the provider's "nfse.xsd".

@@ -1,12 +1,10 @@
 // nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h — what the tests and the benchmark
 // of the ABRASF 2.0x provider share: a municipal provider's shape (the layout's writer and reader,
 // the client given by the subclass), and what the benchmarks of the layout's members share (the
-// shared data folder, the component signing with its test certificate, a plain RPS).
+// component signing with its test certificate, a plain RPS).
 #pragma once
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -32,16 +30,6 @@ class TProvedorAbrasf2SoEmissao : public TOrvoNFSeProviderABRASFv2 {
     return leitor;
   }
 };
-
-// The shared data: ORVO_SHARED_DATA, else "shared/data" in or beside a folder above the program.
-inline std::filesystem::path PastaDeDadosDaBancada() {
-  namespace fs = std::filesystem;
-  if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
-  for (fs::path p = fs::canonical("/proc/self/exe").parent_path(); p.has_relative_path(); p = p.parent_path())
-    for (fs::path c : {p / "shared" / "data", p / ".." / "shared" / "data"})
-      if (fs::is_directory(c)) return c;
-  throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
-}
 
 // A component of a benchmark: the layout version, the issuer of the shared data's test certificate
 // (valid until 2028: the caller pins the clock), signing with OpenSSL and libxml2, no file saved

@@ -91,21 +91,7 @@ class GinfesNaPrefeitura : public ::testing::Test {
         t.homologacao[o.chave] = cidade.Url(Caminho(o.chave));
         t.producao[o.chave] = cidade.Url(Caminho(o.chave));
       }
-    auto& c = nfse.Configuracoes();
-    c.Arquivos().SetIniServicos(GravarTabelaMunicipal(pasta.path() / "municipios.ini", t).string());
-    c.Arquivos().SetPathSalvar(pasta.path().string());
-    c.Arquivos().PathNFSe = (pasta.path() / "notas").string();
-    c.Arquivos().PathCan = (pasta.path() / "cancelamentos").string();
-    c.Arquivos().Salvar = true;
-    c.Geral().Salvar = true;
-    c.WebServices().Ambiente = AAmbiente;
-    c.WebServices().SetTimeOut(5000);
-    c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
-    c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-    dfe::teste::PrepararAssinaturaDeTeste(c);
-    c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-    c.Geral().Emitente.InscMun = "123456";
-    c.Geral().SetCodigoMunicipio(3550308);
+    PrepararComponenteDaCidade(nfse, pasta.path(), t, AAmbiente);
   }
   std::string Host() {
     return nfse.Configuracoes().WebServices().AmbienteCodigo() == 2 ? kHostHom : kHostPro;

@@ -4,7 +4,7 @@
 // validation back end, as in the monitor) and escaped for "nfseDadosMsg". Compare with the plain
 // ABRASF 2.0x batch of the layout's own benchmark.
 //
-// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+// Finds the shared data as the tests do (ORVO_SHARED_DATA, else beside the sources).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/nfse_provider_kit.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void PreencherRpsGiss(TNFSe& n, int numero) {
 }
 
 void BM_LoteGissDe50RpsComTributosAssinadoValidadoEscapado(benchmark::State& state) {
-  const fs::path dados = teste::PastaDeDadosDaBancada();
+  const fs::path dados = orvo::testing::SharedDataDir();
   // The test certificate is valid until 2028: the clock is pinned inside its validity.
   rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
   {

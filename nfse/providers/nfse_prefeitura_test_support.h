@@ -46,20 +46,24 @@ struct TabelaMunicipal {
   std::map<std::string, std::string> extras;
 };
 
-// The table as the component reads it, written to AArquivo.
+// The table's text as the component reads it.
+inline std::string TextoDaTabelaMunicipal(const TabelaMunicipal& T) {
+  std::string s = "[" + T.provedor + "]\r\nVersao=" + T.versao + "\r\n";
+  for (const auto& [chave, url] : T.producao) s += "Pro" + chave + "=" + url + "\r\n";
+  for (const auto& [chave, url] : T.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
+  for (const auto& [chave, valor] : T.extras) s += chave + "=" + valor + "\r\n";
+  return s + "[" + T.codigoIBGE + "]\r\nNome=" + T.nome + "\r\nUF=" + T.uf + "\r\nProvedor=" + T.provedor + "\r\n";
+}
+
+// The table written to AArquivo.
 inline fs::path GravarTabelaMunicipal(const fs::path& AArquivo, const TabelaMunicipal& T) {
-  std::ofstream f(AArquivo, std::ios::binary);
-  f << "[" << T.provedor << "]\r\nVersao=" << T.versao << "\r\n";
-  for (const auto& [chave, url] : T.producao) f << "Pro" << chave << "=" << url << "\r\n";
-  for (const auto& [chave, url] : T.homologacao) f << "Hom" << chave << "=" << url << "\r\n";
-  for (const auto& [chave, valor] : T.extras) f << chave << "=" << valor << "\r\n";
-  f << "[" << T.codigoIBGE << "]\r\nNome=" << T.nome << "\r\nUF=" << T.uf << "\r\nProvedor=" << T.provedor << "\r\n";
+  std::ofstream(AArquivo, std::ios::binary) << TextoDaTabelaMunicipal(T);
   return AArquivo;
 }
 
-// The component of a shop of São Paulo (the test company, municipal registration "123456") reading
-// the table written into APasta, in the environment, saving into APasta, signing with the test
-// certificate and trusting the test CA.
+// The component of a shop of the table's municipality (the test company, municipal registration
+// "123456") reading the table written into APasta, in the environment, saving into APasta, signing
+// with the test certificate and trusting the test CA.
 inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TabelaMunicipal& ATabela,
                                        dfe::TOrvoTipoAmbiente AAmbiente) {
   auto& c = ANFSe.Configuracoes();
@@ -76,7 +80,7 @@ inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta
   dfe::teste::PrepararAssinaturaDeTeste(c);
   c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
   c.Geral().Emitente.InscMun = "123456";
-  c.Geral().SetCodigoMunicipio(3550308);
+  c.Geral().SetCodigoMunicipio(std::stoi(ATabela.codigoIBGE));
 }
 
 // ---- The city's service ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+#include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -35,6 +36,9 @@ void RegistrarProvedoresNFSe() {
     });
     RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderGinfes", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&c);
+    });
+    RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderGiss204", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGiss204>(&c);
     });
   });
 }

@@ -13,11 +13,13 @@
 // the national NFS-e API (monitor/nfse/servico_nacional_test_support.h) as strict as the national
 // environment, what it issued kept in PROGRAM_FOLDER/sefaz-teste/nfse/, reached through a municipality table of the program
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
-// files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"). It runs
-// until Ctrl+C (or SIGTERM). On the same table a city served by Ginfes
-// (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued kept in
-// PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI form
-// ("nfse-ginfes-exemplo.ini"). And a SAT device for the test company (the library of the tests
+// files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"); in the same
+// table a Giss city (nfse/providers/giss/cidade_giss_test_support.h), its records in
+// PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Guarulhos ("nfse-giss-exemplo.ini"), and a
+// city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
+// kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
+// form ("nfse-ginfes-exemplo.ini"). It runs until Ctrl+C (or SIGTERM). And a SAT device for the
+// test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
 // the monitor's [SAT] settings for it.
 //
@@ -34,6 +36,7 @@
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+#include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -278,6 +281,14 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
   nfse.GravarTabela(tabela.parent_path());
+  // A Giss city (Guarulhos, ABRASF 2.04) in the same table, what it issued kept in
+  // PROGRAM_FOLDER/sefaz-teste/nfse-giss/, its schemas where the monitor looks for them.
+  orvo::nfse::teste::CidadeGissDeTeste giss(pasta / "nfse-giss");
+  giss.Prefeitura().Servico.KeepLastRequests(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(giss.Tabela()));
+  orvo::nfse::teste::CidadeGissDeTeste::LigarEsquemas(programa / "schemas");
+  orvo::testing::WriteFileBytes(pasta / "nfse-giss-exemplo.ini", orvo::monitor::teste::kFormularioGiss);
 
   // A city served by Ginfes on the same table, what it issued kept in sefaz-teste/ginfes/.
   orvo::nfse::teste::CidadeGinfes ginfes(pasta / "ginfes");
@@ -345,6 +356,10 @@ int main(int argc, char** argv) {
             << (pasta / "ginfes").string() << "); with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGinfes::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-ginfes-exemplo.ini").string() << "\",1)\n"
+            << "A Giss city (Guarulhos, its records: " << (pasta / "nfse-giss").string()
+            << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeGissDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-giss-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

@@ -19,4 +19,17 @@ inline constexpr const char* kFormularioNacional =
     "Aliquota=5\r\nAliquotaPis=0,65\r\nValorPis=6,5\r\nAliquotaCofins=3\r\nValorCofins=30\r\nValorIr=15\r\n"
     "ValorCsll=10\r\nCSTPISCOFINS=01\r\n";
 
+// The same company's RPS for a shop of Guarulhos, a Giss city (ABRASF 2.04): the service and both
+// parties in Guarulhos, the ISS at 2 %.
+inline constexpr const char* kFormularioGiss =
+    "[ide]\r\nNumero=421\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 56\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=3518800\r\nxMun=Guarulhos\r\nUF=SP\r\nCEP=07010-000\r\n"
+    "Fone=(11) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+    "Bairro=Centro\r\nCodMun=3518800\r\nxMun=Guarulhos\r\nUF=SP\r\nCEP=07020000\r\nFone=11988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=001\r\n"
+    "CodMun=3518800\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 }  // namespace orvo::monitor::teste

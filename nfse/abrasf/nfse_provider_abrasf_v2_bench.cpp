@@ -3,12 +3,10 @@
 // built and checked against the layout's schema (compiled once and kept by the validation back
 // end, as in the monitor).
 //
-// Finds the shared data through ORVO_SHARED_DATA or beside the build folder.
+// Finds the shared data as the tests do (ORVO_SHARED_DATA, else beside the sources).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <unistd.h>
 #include <string>
 
@@ -18,20 +16,13 @@
 #include "nfse/webservice/nfse_webservice_base.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::nfse;
-
-fs::path PastaDeDadosAbrasf2() {
-  if (const char* env = std::getenv("ORVO_SHARED_DATA")) return env;
-  for (fs::path p = fs::canonical("/proc/self/exe").parent_path(); p.has_relative_path(); p = p.parent_path())
-    for (fs::path c : {p / "shared" / "data", p / ".." / "shared" / "data"})
-      if (fs::is_directory(c)) return c;
-  throw std::runtime_error("shared data not found: set ORVO_SHARED_DATA");
-}
 
 // A municipality of the layout that signs each RPS; no service is called.
 class TProvedorAbrasf2Bench : public teste::TProvedorAbrasf2SoEmissao {
@@ -44,31 +35,8 @@ class TProvedorAbrasf2Bench : public teste::TProvedorAbrasf2SoEmissao {
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
 };
 
-void PreencherRpsBench(TNFSe& n, int numero) {
-  n.IdentificacaoRps.Numero = std::to_string(numero);
-  n.IdentificacaoRps.Serie = "A";
-  n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
-  n.DataEmissao = rtl::EncodeDateTime(2026, 12, 14, 10, 30, 0, 0);
-  n.Competencia = rtl::EncodeDate(2026, 12, 1);
-  n.Servico.Valores.ValorServicos = 1000;
-  n.Servico.Valores.ValorIss = 20;
-  n.Servico.Valores.Aliquota = 0.02;
-  n.Servico.Valores.IssRetido = TnfseSituacaoTributaria::stNormal;
-  n.Servico.ItemListaServico = "0107";
-  n.Servico.Discriminacao = "Suporte tecnico;Dezembro";
-  n.Servico.CodigoMunicipio = "3550308";
-  n.Servico.ExigibilidadeISS = TnfseExigibilidadeISS::exiExigivel;
-  n.Servico.MunicipioIncidencia = 3550308;
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "06157250000116";
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "11144477735";
-  n.Tomador.RazaoSocial = "Maria da Silva";
-  n.OptanteSimplesNacional = TnfseSimNao::snNao;
-  n.IncentivadorCultural = TnfseSimNao::snNao;
-}
-
 void BM_LoteAbrasf2De50RpsAssinadoValidado(benchmark::State& state) {
-  const fs::path dados = PastaDeDadosAbrasf2();
+  const fs::path dados = orvo::testing::SharedDataDir();
   // The test certificate is valid until 2028: the clock is pinned inside its validity.
   rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
   // The schemas folder names the layout's schema as the provider's "nfse.xsd".
@@ -79,22 +47,10 @@ void BM_LoteAbrasf2De50RpsAssinadoValidado(benchmark::State& state) {
   fs::create_symlink(origem / "xmldsig-core-schema20020212.xsd", esquemas / "xmldsig-core-schema20020212.xsd");
   {
     TOrvoNFSeX componente;
-    auto& c = componente.Configuracoes();
-    c.Geral().SetVersao(TVersaoNFSe::ve202);
-    c.Geral().Emitente.CNPJ = "06157250000116";
-    c.Geral().Emitente.InscMun = "12345";
-    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
-    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
-    c.Geral().MontarPathSchema = false;
-    // Only the message is measured: no RPS file is saved.
-    c.Arquivos().Salvar = false;
-    c.Arquivos().SetPathSchemas(esquemas.string() + "/");
-    c.Certificados().SetSenha("minhasenha");
-    c.Certificados().SetArquivoPFX(
-        (dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
+    teste::PrepararComponenteDaBancada(componente, TVersaoNFSe::ve202, dados, esquemas);
     auto provedor = TOrvoNFSeXProvider::Criar<TProvedorAbrasf2Bench>(&componente);
     componente.DefinirProvider(provedor);
-    for (int i = 1; i <= 50; ++i) PreencherRpsBench(componente.NotasFiscais().New()->NFSe(), i);
+    for (int i = 1; i <= 50; ++i) teste::PreencherRpsDaBancada(componente.NotasFiscais().New()->NFSe(), i);
 
     for (auto _ : state) {
       TNFSeEmiteResponse r;

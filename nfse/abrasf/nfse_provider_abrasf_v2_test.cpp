@@ -19,6 +19,7 @@
 #include "nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
+#include "tests/support/driver_harness.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -1062,6 +1063,68 @@ TEST_F(ProvedorAbrasf2, ServicesNotOfferedRaiseAndLeaveTheComponentIdle) {
     EXPECT_EQ(nfse.Status(), St::stNFSeIdle) << c.mensagem;
   }
 }
+
+// ---- Every registered member of the layout ------------------------------------------------------------
+
+std::vector<std::string> CodigosDe(const TNFSeEventoCollection& lista) {
+  std::vector<std::string> r;
+  for (const TNFSeEventoCollectionItem* m : lista) r.push_back(m->Codigo);
+  return r;
+}
+
+class ProvedorAbrasf2Registrado : public orvo::testing::TesteDeDriver {};
+
+// Each registered ABRASF 2.0x class keeps the layout's four emission checks, all made and in their
+// order, nothing built when one fails; and every service it does not offer is refused.
+TEST_P(ProvedorAbrasf2Registrado, KeepsTheLayoutsSendChecksAndRefusals) {
+  TOrvoNFSeX nfse;
+  const auto fabrica = RegistroProvedoresNFSe().Obter(GetParam());
+  const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(fabrica(nfse));
+  if (!provedor) GTEST_SKIP() << GetParam() << " is not an ABRASF 2.0x provider";
+  nfse.DefinirProvider(provedor);
+
+  TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  r.Clear();
+  r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  r.MinRps = 1;
+  r.MaxRps = 50;
+  provedor->MontarPedidoEmissao(r);
+  EXPECT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"X111", "X002", "X005"}));
+  EXPECT_EQ(r.ArquivoEnvio, "");
+  for (int i = 0; i < 3; ++i) nfse.NotasFiscais().New();
+  r.Clear();
+  r.NumeroLote = "1";
+  r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  r.MinRps = 4;
+  r.MaxRps = 2;
+  provedor->MontarPedidoEmissao(r);
+  EXPECT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"X003", "X005"}));
+  EXPECT_EQ(r.ArquivoEnvio, "");
+
+  const TOrvoNFSeXServicosDispobilizados& oferece = provedor->ConfigGeral().ServicosDisponibilizados;
+  const struct {
+    bool oferecido;
+    std::function<void()> chamar;
+  } servicos[] = {
+      {oferece.ConsultarSituacao, [&] { provedor->ConsultaSituacao(); }},
+      {oferece.ConsultarLinkNfse, [&] { provedor->ConsultaLinkNFSe(); }},
+      {oferece.GerarToken, [&] { provedor->GerarToken(); }},
+      {oferece.EnviarEvento, [&] { provedor->EnviarEvento(); }},
+      {oferece.ConsultarEvento, [&] { provedor->ConsultarEvento(); }},
+      {oferece.ConsultarDFe, [&] { provedor->ConsultarDFe(); }},
+      {oferece.ConsultarParam, [&] { provedor->ConsultarParam(); }},
+      {oferece.ConsultarSeqRps, [&] { provedor->ConsultarSeqRps(); }},
+      {oferece.ObterDANFSE, [&] { provedor->ObterDANFSE(); }},
+  };
+  for (size_t i = 0; i < std::size(servicos); ++i) {
+    if (servicos[i].oferecido) continue;
+    const std::string texto = ExceptionMessage(servicos[i].chamar);
+    EXPECT_TRUE(texto.starts_with("Serviço ") && texto.ends_with(" não implementado para este provedor."))
+        << i << ": " << texto;
+  }
+}
+
+ORVO_TESTAR_CADA_DRIVER(ProvedorAbrasf2Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());
 
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -14,13 +14,6 @@ using dfe::TOrvoTipoCampo;
 
 namespace {
 
-// The parallel-table conversions: a text that is no code gives the enumeration's first value.
-template <class F>
-auto CodigoLeniente(F converter, const std::string& texto) {
-  bool ok = false;
-  return converter(ok, texto);
-}
-
 void SeVazio(std::string& campo, std::string valor) {
   if (campo.empty()) campo = std::move(valor);
 }
@@ -534,72 +527,10 @@ void TNFSeR_PadraoNacional::LerDocDedRed(TNode ANode) {
   }
 }
 
-void TNFSeR_PadraoNacional::LerTribMun(TNode ANode) {
-  if (!ANode) return;
-  TValores& v = NFSe->Servico.Valores;
-  TtribMun& t = v.tribMun;
-  t.tribISSQN = CodigoLeniente(StrParatribISSQN, Texto(ANode, "tribISSQN"));
-  t.cPaisResult = SiglaPaisParaCodigoBacen(Texto(ANode, "cPaisResult"));
-  if (TNode bm = Filho(ANode, "BM")) {
-    t.nBM = Texto(bm, "nBM");
-    t.vRedBCBM = Decimal(bm, "vRedBCBM");
-    t.pRedBCBM = Decimal(bm, "pRedBCBM");
-  }
-  if (TNode susp = Filho(ANode, "exigSusp")) {
-    t.tpSusp = CodigoLeniente(StrParatpSusp, Texto(susp, "tpSusp"));
-    t.nProcesso = Texto(susp, "nProcesso");
-  }
-  t.tpImunidade = CodigoLeniente(StrParatpImunidade, Texto(ANode, "tpImunidade"));
-  t.tpRetISSQN = CodigoLeniente(StrParatpRetISSQN, Texto(ANode, "tpRetISSQN"));
-  t.pAliq = Decimal(ANode, "pAliq");
-  if (t.tpRetISSQN != TtpRetISSQN::trNaoRetido) {
-    v.IssRetido = TnfseSituacaoTributaria::stRetencao;
-    v.ValorIssRetido = NFSe->infNFSe.valores.ValorIss;
-  } else {
-    v.IssRetido = TnfseSituacaoTributaria::stNormal;
-    v.ValorIssRetido = 0;
-  }
-}
+void TNFSeR_PadraoNacional::LerTribMun(TNode ANode) { LerGrupoTribMun(ANode, NFSe->infNFSe.valores.ValorIss); }
 
-void TNFSeR_PadraoNacional::LerTribFed(TNode ANode) {
-  if (!ANode) return;
-  TValores& v = NFSe->Servico.Valores;
-  TtribFed& t = v.tribFed;
-  if (TNode pis = Filho(ANode, "piscofins")) {
-    t.CST = CodigoLeniente(StrParaCST, Texto(pis, "CST"));
-    t.vBCPisCofins = Decimal(pis, "vBCPisCofins");
-    t.pAliqPis = Decimal(pis, "pAliqPis");
-    t.pAliqCofins = Decimal(pis, "pAliqCofins");
-    t.vPis = Decimal(pis, "vPis");
-    t.vCofins = Decimal(pis, "vCofins");
-    t.tpRetPisCofins = CodigoLeniente(StrParatpRetPisCofins, Texto(pis, "tpRetPisCofins"));
-    v.ValorPis = t.vPis;
-    v.ValorCofins = t.vCofins;
-  }
-  t.vRetCP = Decimal(ANode, "vRetCP");
-  t.vRetIRRF = Decimal(ANode, "vRetIRRF");
-  t.vRetCSLL = Decimal(ANode, "vRetCSLL");
-  v.ValorIr = t.vRetIRRF;
-  v.ValorCsll = t.vRetCSLL;
-  v.ValorInss = t.vRetCP;
-}
+void TNFSeR_PadraoNacional::LerTribFed(TNode ANode) { LerGrupoTribFed(ANode, false); }
 
-void TNFSeR_PadraoNacional::LerTotTrib(TNode ANode) {
-  if (!ANode) return;
-  TtotTrib& t = NFSe->Servico.Valores.totTrib;
-  if (TNode val = Filho(ANode, "vTotTrib")) {
-    t.vTotTribFed = Decimal(val, "vTotTribFed");
-    t.vTotTribEst = Decimal(val, "vTotTribEst");
-    t.vTotTribMun = Decimal(val, "vTotTribMun");
-  }
-  if (TNode per = Filho(ANode, "pTotTrib")) {
-    t.pTotTribFed = Decimal(per, "pTotTribFed");
-    t.pTotTribEst = Decimal(per, "pTotTribEst");
-    t.pTotTribMun = Decimal(per, "pTotTribMun");
-  }
-  const std::string ind = Texto(ANode, "indTotTrib");
-  t.indTotTrib = CodigoLeniente(StrParaindTotTrib, ind.empty() ? std::string("1") : ind);
-  t.pTotTribSN = Decimal(ANode, "pTotTribSN");
-}
+void TNFSeR_PadraoNacional::LerTotTrib(TNode ANode) { LerGrupoTotTrib(ANode); }
 
 }  // namespace orvo::nfse

@@ -16,9 +16,11 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "nfse/orvo_nfsex.h"
 #include "tests/support/servico_municipal.h"
 #include "tests/support/tax_service.h"
@@ -44,15 +46,41 @@ struct TabelaMunicipal {
   std::map<std::string, std::string> extras;
 };
 
-// The table as the component reads it, written to AArquivo.
+// The table's text as the component reads it.
+inline std::string TextoDaTabelaMunicipal(const TabelaMunicipal& T) {
+  std::string s = "[" + T.provedor + "]\r\nVersao=" + T.versao + "\r\n";
+  for (const auto& [chave, url] : T.producao) s += "Pro" + chave + "=" + url + "\r\n";
+  for (const auto& [chave, url] : T.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
+  for (const auto& [chave, valor] : T.extras) s += chave + "=" + valor + "\r\n";
+  return s + "[" + T.codigoIBGE + "]\r\nNome=" + T.nome + "\r\nUF=" + T.uf + "\r\nProvedor=" + T.provedor + "\r\n";
+}
+
+// The table written to AArquivo.
 inline fs::path GravarTabelaMunicipal(const fs::path& AArquivo, const TabelaMunicipal& T) {
-  std::ofstream f(AArquivo, std::ios::binary);
-  f << "[" << T.provedor << "]\r\nVersao=" << T.versao << "\r\n";
-  for (const auto& [chave, url] : T.producao) f << "Pro" << chave << "=" << url << "\r\n";
-  for (const auto& [chave, url] : T.homologacao) f << "Hom" << chave << "=" << url << "\r\n";
-  for (const auto& [chave, valor] : T.extras) f << chave << "=" << valor << "\r\n";
-  f << "[" << T.codigoIBGE << "]\r\nNome=" << T.nome << "\r\nUF=" << T.uf << "\r\nProvedor=" << T.provedor << "\r\n";
+  std::ofstream(AArquivo, std::ios::binary) << TextoDaTabelaMunicipal(T);
   return AArquivo;
+}
+
+// The component of a shop of the table's municipality (the test company, municipal registration
+// "123456") reading the table written into APasta, in the environment, saving into APasta, signing
+// with the test certificate and trusting the test CA.
+inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TabelaMunicipal& ATabela,
+                                       dfe::TOrvoTipoAmbiente AAmbiente) {
+  auto& c = ANFSe.Configuracoes();
+  c.Arquivos().SetIniServicos(GravarTabelaMunicipal(APasta / "municipios.ini", ATabela).string());
+  c.Arquivos().SetPathSalvar(APasta.string());
+  c.Arquivos().PathNFSe = (APasta / "notas").string();
+  c.Arquivos().PathCan = (APasta / "cancelamentos").string();
+  c.Arquivos().Salvar = true;
+  c.Geral().Salvar = true;
+  c.WebServices().Ambiente = AAmbiente;
+  c.WebServices().SetTimeOut(5000);
+  c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
+  c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
+  dfe::teste::PrepararAssinaturaDeTeste(c);
+  c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
+  c.Geral().Emitente.InscMun = "123456";
+  c.Geral().SetCodigoMunicipio(std::stoi(ATabela.codigoIBGE));
 }
 
 // ---- The city's service ----------------------------------------------------------------------------
@@ -256,5 +284,131 @@ inline std::string MensagensAbrasf1(const std::string& elemento, const std::stri
                              "</ns4:Codigo><ns4:Mensagem>" + texto +
                              "</ns4:Mensagem></ns4:MensagemRetorno></ns4:ListaMensagemRetorno>");
 }
+
+// ---- ABRASF 2.0x cities ----------------------------------------------------------------------------------
+//
+// Every city on the ABRASF 2.0x service shape reads its requests the same way and answers in
+// "outputXML"; a member's city differs only in its paths, its schemas and the namespaces of its
+// answers, which the tables below take as data.
+
+// The service base of the layout's web service (the tests' own copy).
+inline constexpr const char* kBaseServicoAbrasf2Cidade = "http://nfse.abrasf.org.br";
+
+// One operation of the layout's service: the table's key, the operation's name, its answer element.
+struct OperacaoAbrasf2 {
+  const char* chave;
+  const char* operacao;
+  const char* resposta;
+};
+inline const OperacaoAbrasf2 kOperacoesAbrasf2[] = {
+    {"Recepcionar", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {"GerarNFSe", "GerarNfse", "GerarNfseResposta"},
+    {"ConsultarLote", "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {"ConsultarNFSePorFaixa", "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
+    {"ConsultarNFSeRps", "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+    {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {"CancelarNFSe", "CancelarNfse", "CancelarNfseResposta"},
+    {"SubstituirNFSe", "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+inline const OperacaoAbrasf2& OperacaoAbrasf2DaChave(const std::string& chave) {
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)
+    if (chave == o.chave) return o;
+  throw std::logic_error("no ABRASF 2.0x operation " + chave);
+}
+
+// The operation as the city reads it: "nfse:<Operation>Request" declared on the envelope, the
+// header in "nfseCabecMsg", the message escaped in "nfseDadosMsg", the answer escaped in
+// "outputXML" of "nfse:<Operation>Response".
+inline OperacaoDaCidade OperacaoAbrasf2DaCidade(const OperacaoAbrasf2& o, const std::string& caminho,
+                                                const fs::path& esquema, bool assinada) {
+  OperacaoDaCidade op;
+  op.caminho = caminho;
+  op.elemento = std::string("nfse:") + o.operacao + "Request";
+  op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
+  op.filhoCabecalho = "nfseCabecMsg";
+  op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
+  op.esquema = esquema;
+  op.assinada = assinada;
+  op.elementoResposta = std::string("nfse:") + o.operacao + "Response";
+  op.declaracaoResposta = std::string("xmlns:nfse=\"") + kBaseServicoAbrasf2Cidade + "\"";
+  op.elementoResultado = "outputXML";
+  return op;
+}
+
+// The answers of a city of the layout, made from its namespaces: the answer element's own
+// (`nsDaResposta` of its name) and the types'.
+struct RespostasAbrasf2 {
+  std::function<std::string(const std::string& elemento)> nsDaResposta;
+  std::string nsTipos;
+
+  // The answer element holding `conteudo`, in its namespace, the types under "ns4".
+  std::string Raiz(const std::string& elemento, const std::string& conteudo) const {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + elemento + " xmlns=\"" + nsDaResposta(elemento) +
+           "\" xmlns:ns4=\"" + nsTipos + "\">" + conteudo + "</" + elemento + ">";
+  }
+  // The receipt of an asynchronous batch.
+  std::string Recibo(const std::string& lote, const std::string& protocolo) const {
+    return Raiz("EnviarLoteRpsResposta", "<NumeroLote>" + lote +
+                                             "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento>"
+                                             "<Protocolo>" + protocolo + "</Protocolo>");
+  }
+  // A returned NFS-e: number, its RPS, the issuer, and `valoresExtra` at the end of the
+  // declaration's "Valores" (its "trib" group...); the NFS-e's ISS is `iss`.
+  std::string CompNfse(const std::string& numero, const std::string& rps, const std::string& cnpj,
+                       const std::string& valoresExtra = "", const std::string& iss = "20.00") const {
+    const auto e = [](const std::string& nome, const std::string& c) {
+      return "<ns4:" + nome + ">" + c + "</ns4:" + nome + ">";
+    };
+    const std::string declaracao =
+        "<ns4:InfDeclaracaoPrestacaoServico Id=\"dec" + rps + "\">" +
+        e("Rps", e("IdentificacaoRps", e("Numero", rps) + e("Serie", "A") + e("Tipo", "1")) +
+                     e("DataEmissao", "2026-12-14") + e("Status", "1")) +
+        e("Competencia", "2026-12-01") +
+        e("Servico", e("Valores", e("ValorServicos", "1000.00") + valoresExtra) + e("IssRetido", "2") +
+                         e("ItemListaServico", "01.07") + e("Discriminacao", "Suporte A &amp; B") +
+                         e("CodigoMunicipio", "3550308") + e("ExigibilidadeISS", "1")) +
+        e("Prestador", e("CpfCnpj", e("Cnpj", cnpj))) + e("OptanteSimplesNacional", "2") +
+        e("IncentivoFiscal", "2") + "</ns4:InfDeclaracaoPrestacaoServico>";
+    return e("CompNfse",
+             e("Nfse", "<ns4:InfNfse Id=\"nfse" + numero + "\">" + e("Numero", numero) +
+                           e("CodigoVerificacao", "CV" + numero) + e("DataEmissao", "2026-12-14T10:31:00") +
+                           e("ValoresNfse", e("BaseCalculo", "1000.00") + e("Aliquota", "2.00") +
+                                                e("ValorIss", iss) + e("ValorLiquidoNfse", "1000.00")) +
+                           e("DeclaracaoPrestacaoServico", declaracao) + "</ns4:InfNfse>"));
+  }
+  // A list of returned NFS-e, one per RPS, numbered from `primeira`.
+  std::string ListaNfse(const std::string& elemento, const std::vector<std::string>& rps, int primeira,
+                        const std::string& cnpj) const {
+    std::string lista;
+    for (size_t i = 0; i < rps.size(); ++i) lista += CompNfse(std::to_string(primeira + static_cast<int>(i)), rps[i], cnpj);
+    return Raiz(elemento, "<ListaNfse>" + lista + "</ListaNfse>");
+  }
+  // The confirmed cancellation, its request's "Pedido" echoed.
+  std::string Cancelamento(const std::string& pedido, const std::string& dataHora) const {
+    return Raiz("CancelarNfseResposta", "<RetCancelamento><ns4:NfseCancelamento><ns4:Confirmacao>" + pedido +
+                                            "<ns4:DataHora>" + dataHora +
+                                            "</ns4:DataHora></ns4:Confirmacao></ns4:NfseCancelamento></RetCancelamento>");
+  }
+  // The replaced and the replacing NFS-e.
+  std::string Substituicao(const std::string& substituida, const std::string& substituidora, const std::string& rps,
+                           const std::string& cnpj) const {
+    return Raiz("SubstituirNfseResposta", "<RetSubstituicao><NfseSubstituida>" + CompNfse(substituida, rps, cnpj) +
+                                              "</NfseSubstituida><NfseSubstituidora>" +
+                                              CompNfse(substituidora, rps, cnpj) +
+                                              "</NfseSubstituidora></RetSubstituicao>");
+  }
+  // The message list of an answer: (code, text) pairs in order.
+  std::string Mensagens(const std::string& elemento,
+                        const std::vector<std::pair<std::string, std::string>>& mensagens) const {
+    std::string lista;
+    for (const auto& [codigo, texto] : mensagens)
+      lista += "<ns4:MensagemRetorno><ns4:Codigo>" + codigo + "</ns4:Codigo><ns4:Mensagem>" + texto +
+               "</ns4:Mensagem></ns4:MensagemRetorno>";
+    return Raiz(elemento, "<ListaMensagemRetorno>" + lista + "</ListaMensagemRetorno>");
+  }
+};
 
 }  // namespace orvo::nfse::teste

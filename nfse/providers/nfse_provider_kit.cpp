@@ -123,3 +123,50 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
 }
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- The ABRASF 2.0x members -------------------------------------------------------------------
+
+namespace {
+
+constexpr TOperacaoAbrasf2 kOperacoesAbrasf2[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+constexpr TPassoLimpeza kLimpezaAbrasf2[] = {
+    {TTipoPassoLimpeza::ConteudoBody},  {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades}, {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+}  // namespace
+
+std::span<const TOperacaoAbrasf2> OperacoesAbrasf2() { return kOperacoesAbrasf2; }
+std::span<const TPassoLimpeza> LimpezaAbrasf2() { return kLimpezaAbrasf2; }
+
+TTabelaAbrasf2::TTabelaAbrasf2(std::span<const TOperacaoAbrasf2> AOperacoes, std::span<const TPassoLimpeza> ALimpeza,
+                               std::string ABaseServico)
+    : FBaseServico(std::move(ABaseServico)), FDeclaracao(" xmlns:nfse=\"" + FBaseServico + "\"") {
+  FLinhas.reserve(AOperacoes.size());
+  for (const TOperacaoAbrasf2& op : AOperacoes) {
+    const std::string operacao(op.Operacao);
+    FLinhas.push_back(TOperacaoCliente{op.Metodo, Guardar("nfse:" + operacao + "Request"), TLocalNameSpace::Envelope,
+                                       Guardar("/" + operacao), "nfseCabecMsg", "nfseDadosMsg",
+                                       TEmpacotamento::Escapado, {"outputXML", Guardar(std::string(op.Resposta))}});
+  }
+  FTabela = TTabelaCliente{FLinhas, FBaseServico, ALimpeza};
+}
+
+std::string_view TTabelaAbrasf2::Guardar(std::string ATexto) { return FTextos.emplace_back(std::move(ATexto)); }
+
+}  // namespace orvo::nfse

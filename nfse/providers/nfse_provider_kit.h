@@ -16,6 +16,7 @@
 //
 // Replies stay UTF-8 through every step: no detour through an 8-bit code page.
 #pragma once
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -169,6 +170,14 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (auto r = Operar(TMetodo::tmConsultarNFSePorFaixa, C, M)) return *r;
     return TTransporte::ConsultarNFSePorFaixa(C, M);
   }
+  std::string ConsultarNFSeServicoPrestado(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSeServicoPrestado, C, M)) return *r;
+    return TTransporte::ConsultarNFSeServicoPrestado(C, M);
+  }
+  std::string ConsultarNFSeServicoTomado(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSeServicoTomado, C, M)) return *r;
+    return TTransporte::ConsultarNFSeServicoTomado(C, M);
+  }
   std::string Cancelar(const std::string& C, const std::string& M) override {
     if (auto r = Operar(TMetodo::tmCancelarNFSe, C, M)) return *r;
     return TTransporte::Cancelar(C, M);
@@ -215,6 +224,59 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
 
   const TTabelaCliente& FTabela;
   std::string FDeclaracao;
+};
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- The ABRASF 2.0x members ---------------------------------------------------------------------
+//
+// Every city on the ABRASF 2.0x service shape takes its requests the same way: the operation's
+// request element "nfse:<Operation>Request" holding "nfseCabecMsg" (the header) and "nfseDadosMsg"
+// (the message), both escaped; "xmlns:nfse" bound to the service base in the envelope's
+// declarations; the SOAP action the service base + "/" + the operation; the answer escaped in
+// "outputXML" under the operation's answer element. A member gives only what differs from this
+// recipe: its list of operations, its clean-up, its service base.
+
+// The service base of the layout's web service.
+inline constexpr const char* kBaseServicoAbrasf2 = "http://nfse.abrasf.org.br";
+
+// One operation of the recipe: the operation's name and its answer element.
+struct TOperacaoAbrasf2 {
+  TMetodo Metodo;
+  std::string_view Operacao;  // "RecepcionarLoteRps"
+  std::string_view Resposta;  // "EnviarLoteRpsResposta"
+};
+
+// The layout's ten operations, by the names the service publishes.
+std::span<const TOperacaoAbrasf2> OperacoesAbrasf2();
+// The usual clean-up of the replies: the Body's content, line breaks and markers out, the
+// escaped answer decoded, its declaration and the usual prefixes out.
+std::span<const TPassoLimpeza> LimpezaAbrasf2();
+
+// The client table a member's recipe gives: the rows and the texts they point to, kept together
+// (a member keeps one for the life of the program, since its clients hold the table).
+class TTabelaAbrasf2 {
+ public:
+  explicit TTabelaAbrasf2(std::span<const TOperacaoAbrasf2> AOperacoes = OperacoesAbrasf2(),
+                          std::span<const TPassoLimpeza> ALimpeza = LimpezaAbrasf2(),
+                          std::string ABaseServico = kBaseServicoAbrasf2);
+  TTabelaAbrasf2(const TTabelaAbrasf2&) = delete;
+  TTabelaAbrasf2& operator=(const TTabelaAbrasf2&) = delete;
+
+  const TTabelaCliente& Tabela() const { return FTabela; }
+  // The envelope's declaration of the request elements' prefix: ` xmlns:nfse="<service base>"`.
+  const std::string& Declaracao() const { return FDeclaracao; }
+
+ private:
+  std::string_view Guardar(std::string ATexto);
+
+  std::deque<std::string> FTextos;  // a deque keeps its texts where they are as it grows
+  std::vector<TOperacaoCliente> FLinhas;
+  std::string FBaseServico;
+  std::string FDeclaracao;
+  TTabelaCliente FTabela;
 };
 
 }  // namespace orvo::nfse

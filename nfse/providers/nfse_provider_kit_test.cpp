@@ -209,6 +209,58 @@ TEST(AssinaturasNaPrefeitura, EachReferenceFormVerifiesAndAChangeFails) {
   }
 }
 
+// A batch's signature covers the signatures of the documents inside it: every one verifies, and
+// a change inside a document fails both the document's and the batch's.
+TEST(AssinaturasNaPrefeitura, ABatchSignatureOverSignedDocumentsVerifies) {
+  dfe::TDFeSSL ssl;
+  dfe::teste::PrepararAssinaturaDeTeste(ssl);
+  const auto semDeclaracao = [](std::string xml) {
+    const size_t fim = xml.rfind("?>", xml.find('<', 1));
+    return xml.starts_with("<?") && fim != std::string::npos ? xml.substr(fim + 2) : xml;
+  };
+  std::string lista;
+  for (const char* id : {"r1", "r2"})
+    lista += semDeclaracao(ssl.Assinar(std::string("<Rps xmlns=\"urn:x\"><Inf Id=\"") + id + "\"><N>" + id +
+                                           "</N></Inf></Rps>",
+                                       "Rps", "Inf", "", "", "", "Id", ""));
+  const std::string lote = ssl.Assinar("<Envio xmlns=\"urn:x\"><Lote Id=\"l1\"><Lista>" + lista + "</Lista></Lote></Envio>",
+                                       "Envio", "Lote", "", "", "", "Id", "");
+  size_t referencias = 0;
+  for (size_t p = lote.find("URI=\"#"); p != std::string::npos; p = lote.find("URI=\"#", p + 1)) ++referencias;
+  ASSERT_EQ(referencias, 3u);
+  EXPECT_EQ(orvo::testing::ConferirAssinaturas(lote), "");
+  std::string mudado = lote;
+  mudado.replace(mudado.find("<N>r1</N>"), 9, "<N>r9</N>");
+  EXPECT_NE(orvo::testing::ConferirAssinaturas(mudado), "");
+}
+
+// The ABRASF 2.0x recipe: each operation's row from its name, the service base in front of the
+// action, "xmlns:nfse" bound to it; a member's own list and base.
+TEST(ReceitaAbrasf2, TheRowsOfTheRecipe) {
+  const TTabelaAbrasf2 padrao;
+  ASSERT_EQ(padrao.Tabela().Operacoes.size(), 10u);
+  EXPECT_EQ(padrao.Tabela().AcaoBase, "http://nfse.abrasf.org.br");
+  EXPECT_EQ(padrao.Declaracao(), " xmlns:nfse=\"http://nfse.abrasf.org.br\"");
+  EXPECT_EQ(padrao.Tabela().Limpeza.size(), 5u);
+  const TOperacaoCliente* gerar = OperacaoDaTabela(padrao.Tabela(), TMetodo::tmGerar);
+  ASSERT_TRUE(gerar);
+  EXPECT_EQ(gerar->Elemento, "nfse:GerarNfseRequest");
+  EXPECT_EQ(gerar->LocalNameSpace, TLocalNameSpace::Envelope);
+  EXPECT_EQ(gerar->Acao, "/GerarNfse");
+  EXPECT_EQ(gerar->FilhoCabecalho, "nfseCabecMsg");
+  EXPECT_EQ(gerar->FilhoDados, "nfseDadosMsg");
+  EXPECT_EQ(gerar->Empacotamento, TEmpacotamento::Escapado);
+  EXPECT_EQ(gerar->TagsResposta, (std::vector<std::string_view>{"outputXML", "GerarNfseResposta"}));
+  EXPECT_FALSE(OperacaoDaTabela(padrao.Tabela(), TMetodo::tmConsultarSituacao));
+
+  const TOperacaoAbrasf2 propria[] = {{TMetodo::tmCancelarNFSe, "CancelarNfseV2", "CancelarNfseResposta"}};
+  const TTabelaAbrasf2 membro(propria, LimpezaAbrasf2(), "urn:cidade");
+  ASSERT_EQ(membro.Tabela().Operacoes.size(), 1u);
+  EXPECT_EQ(membro.Tabela().AcaoBase, "urn:cidade");
+  EXPECT_EQ(membro.Tabela().Operacoes[0].Elemento, "nfse:CancelarNfseV2Request");
+  EXPECT_EQ(membro.Declaracao(), " xmlns:nfse=\"urn:cidade\"");
+}
+
 // The clean-up steps, each on its own.
 TEST(LimpezaDaResposta, EachStep) {
   struct Caso {

@@ -106,6 +106,22 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // The writer's deduction documents with their suppliers.
   void LerDocumentosDeducao(const rtl::IniFormLookup& AForm);
 
+  // The parallel-table conversions: a text that is no code gives the enumeration's first value.
+  template <class F>
+  static auto CodigoLeniente(F AConverter, const std::string& ATexto) {
+    bool ok = false;
+    return AConverter(ok, ATexto);
+  }
+  // The national taxation groups, read alike wherever a layout carries them (nothing without the
+  // group). "tribMun": the ISS is retained, for AValorIss, unless "tpRetISSQN" says it is not.
+  void LerGrupoTribMun(TNode ANode, double AValorIss);
+  // "tribFed": PIS/COFINS (their values also the note's) and the retained CP, IRRF and CSLL, which
+  // become the note's INSS, IR and CSLL (only when above zero with ASoAcimaDeZero).
+  void LerGrupoTribFed(TNode ANode, bool ASoAcimaDeZero);
+  // "totTrib": amounts, percentages, the indicator (absent or empty: "1") and the Simples
+  // Nacional percentage.
+  void LerGrupoTotTrib(TNode ANode);
+
   // Typed reads of a child found by its local name (nothing found: empty, zero).
   static TNode Filho(TNode ANode, std::string_view ANome);
   std::string Texto(TNode ANode, std::string_view ANome);

@@ -248,7 +248,9 @@ std::string Arquivo(const TempDir& pasta, const std::string& nome, const std::st
   return p.string();
 }
 
-// Every Signature element of the message, each with the others taken out.
+// The message once per Signature element, with the signatures that follow it taken out: the ones
+// before it stay, since a batch's signature covers the signatures of the documents inside it,
+// which were made before it.
 std::vector<std::string> UmaAssinaturaPorVez(const std::string& mensagem) {
   std::vector<std::pair<size_t, size_t>> faixas;
   for (size_t pos = 0;;) {
@@ -267,7 +269,7 @@ std::vector<std::string> UmaAssinaturaPorVez(const std::string& mensagem) {
     size_t pos = 0;
     for (size_t j = 0; j < faixas.size(); ++j) {
       m += mensagem.substr(pos, faixas[j].first - pos);
-      if (j == k) m += mensagem.substr(faixas[j].first, faixas[j].second - faixas[j].first);
+      if (j <= k) m += mensagem.substr(faixas[j].first, faixas[j].second - faixas[j].first);
       pos = faixas[j].second;
     }
     r.push_back(m + mensagem.substr(pos));
@@ -473,7 +475,9 @@ std::string ConferirAssinaturas(const std::string& mensagem) {
   TempDir pasta;
   for (size_t i = 0; i < uma.size(); ++i) {
     const std::string arquivo = Arquivo(pasta, "assinada" + std::to_string(i) + ".xml", uma[i]);
-    const CommandResult r = RunCommand("xmlsec1 --verify" + AtributosId(uma[i]) + " --trusted-pem '" +
+    // The last signature left is the one checked.
+    const CommandResult r = RunCommand("xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[last()]\"" +
+                                           AtributosId(uma[i]) + " --trusted-pem '" +
                                            (TestPkiDir() / "ca.pem").string() + "' '" + arquivo + "'",
                                        true);
     if (r.status != 0) return "signature " + std::to_string(i + 1) + ": " + r.output;

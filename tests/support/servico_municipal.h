@@ -81,7 +81,8 @@ std::string DecodificarTextoXml(const std::string& texto, std::string& motivo);
 
 // The signature of the message by xmlsec1 trusting the test CA: references by Id attribute "Id",
 // "id" or "ID" on any element, and URI="" (the whole document); empty when it verifies, else what
-// xmlsec1 said. Each Signature element is verified on its own.
+// xmlsec1 said. Each Signature element is verified in the message as it was when it was made (the
+// signatures after it taken out), so a batch signature over signed documents verifies too.
 std::string ConferirAssinaturas(const std::string& mensagem);
 // The message against the schema by xmllint --nonet with the providers' catalog; empty when valid.
 std::string ConferirEsquema(const std::string& mensagem, const std::filesystem::path& xsd);

@@ -1,0 +1,42 @@
+// nfse/providers/giss/nfse_w_giss.h — the Giss RPS writer: the ABRASF 2.0x RPS with Giss's
+// options (the taker group named "TomadorServico", the description and the municipality in their
+// second places), the foreign-trade group "comExt" at the end of "Servico", the groups "trib" and
+// "IBSCBS" at the end of "Valores", the foreign address completed with postal code, city and
+// province, and the country codes written as ISO 3166 numeric codes (Brazil, BACEN 1058, as
+// "0076").
+//
+// The INI form is the shared one: it already writes the foreign-trade, federal-tax, total-tax and
+// IBS/CBS sections.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Giss204"; }
+
+  void AjustarOpcoesGravacao() override;
+  // The base's "valores", then "cLocalidadeIncid", "pRedutor" and "vBC" of the NFS-e's IBS/CBS.
+  TNode GravarValoresIBSCBS(const Tvalorestrib& Valores) override;
+  // The base's "Servico", then "comExt" when the amount in the foreign currency is above zero.
+  TNode GravarServico() override;
+  // The base's "Valores", then "trib" and "IBSCBS" when the note has their data.
+  TNode GravarValores() override;
+  // The base's group, then "cEndPost", "xCidade" and "xEstProvReg" when the taker has a CEP.
+  TNode GravarEnderecoExterior() override;
+  TNode GravarCodigoPaisServico() override;
+  TNode GravarCodigoPaisEndereco() override;
+  TNode GravarCodigoPaisExterior() override;
+
+  TNode GravarComExt();
+  TNode GravarTrib();
+  TNode GravarTribFed();
+  TNode GravarPisCofins();
+  TNode GravarTotTrib();
+};
+
+}  // namespace orvo::nfse

@@ -127,6 +127,18 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   try {
     nfse.ConsultarSituacao(protocolo, "");
     const std::string& situacao = nfse.WebService().ConsultaSituacao().Situacao;
+    if (situacao == "3") {
+      // Processed with errors: the batch was refused. Its query carries the city's reasons; the
+      // first one, with its own code, is the send's failure.
+      nfse.ConsultarLoteRps(protocolo, "");
+      const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+      if (lote.Erros.Count() > 0) {
+        const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
+        cmd.SetResposta(Falha(lote.NumeroLote, protocolo, erro.Codigo,
+                              EOrvoException(erro.Codigo + " - " + erro.Descricao)));
+        return;
+      }
+    }
     if (situacao != "4") {
       // Not processed yet: the caller learns so with the protocol (never an empty answer, which
       // it could not tell from a success); the log and the console keep it too, so the batch can

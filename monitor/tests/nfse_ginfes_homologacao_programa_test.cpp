@@ -90,12 +90,13 @@ TEST_F(NFSeGinfesHomologacaoPrograma, TheReadmeExampleIsSentQueriedCancelledAndK
   // The taker's name came through the escaped carriers unchanged.
   EXPECT_NE(nota.find("<RazaoSocial>Maria da Silva &amp; Filhos</RazaoSocial>"), std::string::npos) << nota;
 
-  // The same RPS again: the city refuses the batch (situation 3) and nothing is answered; its
-  // protocol is in the command log for a later query.
-  EXPECT_EQ(Enviar("41"), "");
+  // The same RPS again: the city refuses the batch (situation 3), and the send's failure carries
+  // the city's own code and the batch's protocol.
+  const std::string duplicado = Enviar("41");
+  EXPECT_EQ(Valor(duplicado, "Sucesso"), "0") << duplicado;
+  EXPECT_EQ(Valor(duplicado, "Codigo"), "E10") << duplicado;
+  EXPECT_EQ(Valor(duplicado, "Protocolo"), "2001") << duplicado;
   EXPECT_EQ(Valor(Enviar("42"), "Numero"), "2");
-  // (the log is written in the system's 8-bit code page: its ASCII part is looked for)
-  EXPECT_NE(monitor.Log().find("3), protocolo 2001"), std::string::npos) << monitor.Log();
 
   // A batch the city refuses (a description longer than its schema allows) is the send's failure,
   // with the reason, and no protocol is logged as waiting.
@@ -128,7 +129,7 @@ TEST_F(NFSeGinfesHomologacaoPrograma, TheReadmeExampleIsSentQueriedCancelledAndK
   // Both programs again: the city keeps what it issued.
   PararTudo();
   IniciarTudo();
-  EXPECT_EQ(Enviar("41"), "");
+  EXPECT_EQ(Valor(Enviar("41"), "Codigo"), "E10");
   EXPECT_EQ(Valor(Enviar("43"), "Numero"), "3");
 }
 

@@ -61,13 +61,17 @@ inline fs::path GravarTabelaMunicipal(const fs::path& AArquivo, const TabelaMuni
   return AArquivo;
 }
 
-// The component of a shop of the table's municipality (the test company, municipal registration
-// "123456") reading the table written into APasta, in the environment, saving into APasta, signing
-// with the test certificate and trusting the test CA.
-inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TabelaMunicipal& ATabela,
-                                       dfe::TOrvoTipoAmbiente AAmbiente) {
+// The component of a shop of the municipality ACodigoIBGE reading the municipality table file
+// ATabela, in the environment, saving under APasta (notes in "notas", cancellations in
+// "cancelamentos"), signing with the certificate APfx (the test company's), trusting the CA ACA;
+// the issuer the test company with the municipal registration AInscMun.
+inline void PrepararComponenteMunicipal(TOrvoNFSeX& ANFSe, const fs::path& APasta, const fs::path& ATabela,
+                                        int ACodigoIBGE, const std::string& AInscMun,
+                                        dfe::TOrvoTipoAmbiente AAmbiente,
+                                        const fs::path& ACA = orvo::testing::TestPkiDir() / "ca.pem",
+                                        const fs::path& APfx = {}) {
   auto& c = ANFSe.Configuracoes();
-  c.Arquivos().SetIniServicos(GravarTabelaMunicipal(APasta / "municipios.ini", ATabela).string());
+  c.Arquivos().SetIniServicos(ATabela.string());
   c.Arquivos().SetPathSalvar(APasta.string());
   c.Arquivos().PathNFSe = (APasta / "notas").string();
   c.Arquivos().PathCan = (APasta / "cancelamentos").string();
@@ -75,12 +79,22 @@ inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta
   c.Geral().Salvar = true;
   c.WebServices().Ambiente = AAmbiente;
   c.WebServices().SetTimeOut(5000);
-  c.WebServices().SetArquivoCA((orvo::testing::TestPkiDir() / "ca.pem").string());
+  c.WebServices().SetArquivoCA(ACA.string());
   c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
   dfe::teste::PrepararAssinaturaDeTeste(c);
+  if (!APfx.empty()) c.Certificados().SetArquivoPFX(APfx.string());
   c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-  c.Geral().Emitente.InscMun = "123456";
-  c.Geral().SetCodigoMunicipio(std::stoi(ATabela.codigoIBGE));
+  c.Geral().Emitente.InscMun = AInscMun;
+  c.Geral().SetCodigoMunicipio(ACodigoIBGE);
+}
+
+// The component of a shop of the table's municipality (the test company, municipal registration
+// "123456") reading the table written into APasta, in the environment, saving into APasta, signing
+// with the test certificate and trusting the test CA.
+inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta, const TabelaMunicipal& ATabela,
+                                       dfe::TOrvoTipoAmbiente AAmbiente) {
+  PrepararComponenteMunicipal(ANFSe, APasta, GravarTabelaMunicipal(APasta / "municipios.ini", ATabela),
+                              std::stoi(ATabela.codigoIBGE), "123456", AAmbiente);
 }
 
 // ---- The city's service ----------------------------------------------------------------------------

@@ -120,22 +120,7 @@ inline void PrepararComponenteGinfes(TOrvoNFSeX& ANFSe, const fs::path& APasta, 
                                      int ACodigoIBGE, dfe::TOrvoTipoAmbiente AAmbiente = dfe::TOrvoTipoAmbiente::taHomologacao,
                                      const fs::path& ACA = orvo::testing::TestPkiDir() / "ca.pem",
                                      const fs::path& APfx = orvo::testing::TestPkiDir() / "company.pfx") {
-  auto& c = ANFSe.Configuracoes();
-  c.Arquivos().SetIniServicos(ATabela.string());
-  c.Arquivos().SetPathSalvar(APasta.string());
-  c.Arquivos().PathNFSe = (APasta / "notas").string();
-  c.Arquivos().PathCan = (APasta / "cancelamentos").string();
-  c.Arquivos().Salvar = true;
-  c.Geral().Salvar = true;
-  c.WebServices().Ambiente = AAmbiente;
-  c.WebServices().SetTimeOut(5000);
-  c.WebServices().SetArquivoCA(ACA.string());
-  c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
-  dfe::teste::PrepararAssinaturaDeTeste(c);
-  c.Certificados().SetArquivoPFX(APfx.string());
-  c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
-  c.Geral().Emitente.InscMun = "12345";
-  c.Geral().SetCodigoMunicipio(ACodigoIBGE);
+  PrepararComponenteMunicipal(ANFSe, APasta, ATabela, ACodigoIBGE, "12345", AAmbiente, ACA, APfx);
 }
 
 }  // namespace ginfes_cidade

@@ -3,9 +3,13 @@
 // program sees it: the program started (no settings file: the defaults), the command
 // "NFE.Ativo" written (under another name, then renamed to the command file) as soon as the
 // program says it is waiting for commands, the time taken when the answer file is in place.
-// The stop is not measured. Reported: the median start-to-answer time, the median time to
-// "Aguardando comandos" and the number of shared libraries the program has mapped once it
-// answered. ORVO_MONITOR_PROGRAM names another build of the program to measure.
+// Each start is followed, in the same round, by one of the reference program
+// (orvo_inicio_referencia: the least a program answering that command with the same durable file
+// steps does). Reported: the median start-to-answer time, the reference's and their ratio
+// ("sobre_referencia", aim at most 2), the median time to "Aguardando comandos", the median stop
+// (SIGTERM to the program's end, aim at most 10 ms) and the number of shared libraries the
+// program has mapped once it answered. ORVO_MONITOR_PROGRAM names another build of the program
+// to measure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -35,6 +39,8 @@ fs::path Programa() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "orvo_monitor";
 }
 
+fs::path Referencia() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvo_inicio_referencia"; }
+
 fs::path PastaNova() {
   const char* tmp = std::getenv("TMPDIR");
   std::string modelo = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvo-inicio-bench-XXXXXX";
@@ -58,6 +64,7 @@ int BibliotecasMapeadas(pid_t pid) {
 struct Partida {
   double ate_pronto_ms = 0;
   double ate_resposta_ms = 0;
+  double parada_ms = 0;
   int bibliotecas = 0;
   std::string erro;
 };
@@ -114,9 +121,11 @@ Partida UmaPartida(const fs::path& programa) {
     p.ate_pronto_ms = std::chrono::duration<double, std::milli>(pronto - inicio).count();
     p.ate_resposta_ms = std::chrono::duration<double, std::milli>(respondido - inicio).count();
   }
+  const auto parar = Relogio::now();
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
+  p.parada_ms = std::chrono::duration<double, std::milli>(Relogio::now() - parar).count();
   close(saida[0]);
   close(vigia);
   fs::remove_all(dir);
@@ -129,26 +138,36 @@ double Mediana(std::vector<double> v) {
 }
 
 void InicioAtePrimeiraResposta(benchmark::State& state) {
-  const fs::path programa = Programa();
-  if (!fs::exists(programa)) {
-    state.SkipWithError(("no monitor program at " + programa.string()).c_str());
-    return;
+  const fs::path programa = Programa(), referencia = Referencia();
+  for (const fs::path& p : {programa, referencia}) {
+    if (!fs::exists(p)) {
+      state.SkipWithError(("no program at " + p.string()).c_str());
+      return;
+    }
   }
-  std::vector<double> ate_resposta, ate_pronto;
+  std::vector<double> ate_resposta, ate_pronto, paradas, da_referencia;
   int bibliotecas = 0;
   for (auto _ : state) {
     const Partida p = UmaPartida(programa);
-    if (!p.erro.empty()) {
-      state.SkipWithError(p.erro.c_str());
-      return;
+    const Partida r = UmaPartida(referencia);
+    for (const Partida* cada : {&p, &r}) {
+      if (!cada->erro.empty()) {
+        state.SkipWithError(cada->erro.c_str());
+        return;
+      }
     }
     state.SetIterationTime(p.ate_resposta_ms / 1000.0);
     ate_resposta.push_back(p.ate_resposta_ms);
     ate_pronto.push_back(p.ate_pronto_ms);
+    paradas.push_back(p.parada_ms);
+    da_referencia.push_back(r.ate_resposta_ms);
     bibliotecas = p.bibliotecas;
   }
   state.counters["mediana_ms"] = Mediana(ate_resposta);
+  state.counters["referencia_ms"] = Mediana(da_referencia);
+  if (Mediana(da_referencia) > 0) state.counters["sobre_referencia"] = Mediana(ate_resposta) / Mediana(da_referencia);
   state.counters["pronto_ms"] = Mediana(ate_pronto);
+  state.counters["parada_ms"] = Mediana(paradas);
   state.counters["bibliotecas"] = bibliotecas;
 }
 BENCHMARK(InicioAtePrimeiraResposta)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);

@@ -87,3 +87,18 @@ TEST(PartidaDoPrograma, AStopRequestEndsTheStartWhereverItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Threads of an idle monitor just started with its console listening: the console's workers
+// start with the first request, so an idle monitor runs only its own few threads.
+TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleWorkers) {
+  orvo::testing::MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  ASSERT_NE(monitor.Output().find("Console: http://127.0.0.1:"), std::string::npos) << monitor.Output();
+  int threads = 0;
+  for ([[maybe_unused]] const auto& t : fs::directory_iterator("/proc/" + std::to_string(monitor.Pid()) + "/task")) ++threads;
+  EXPECT_LE(threads, 4) << monitor.Output();
+}
+
+}  // namespace

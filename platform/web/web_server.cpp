@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kMensagemCorpoGrande = "Requisição maior que o limite de 1 MiB";
-// Threads that hear requests whose heads have arrived.
+// The most threads that hear requests whose heads have arrived (started as requests come).
 constexpr int kWorkers = 8;
 
 std::string Lower(std::string_view text) {
@@ -456,6 +456,10 @@ struct WebServer::Impl {
             std::lock_guard lock(mutex);
             ++busy;
             queue.push_back(std::move(p));
+            // The workers are started as requests come, one more whenever every one is busy:
+            // a console nobody opens costs no thread but this one.
+            if (busy > workers.size() && workers.size() < static_cast<size_t>(kWorkers))
+              workers.emplace_back([this] { Work(); });
             ready.notify_one();
             continue;
           }
@@ -646,7 +650,6 @@ int WebServer::Start(int port) {
   impl.port = FPort = ntohs(addr.sin_port);
   impl.stopping = false;
   impl.reader = std::thread([&impl] { impl.Read(); });
-  for (int i = 0; i < kWorkers; ++i) impl.workers.emplace_back([&impl] { impl.Work(); });
   return FPort;
 }
 

@@ -83,12 +83,21 @@ class ValidacaoLibXml2 {
   ValidacaoLibXml2(const ValidacaoLibXml2&) = delete;
   ValidacaoLibXml2& operator=(const ValidacaoLibXml2&) = delete;
 
-  // True when the text is well-formed and valid.
+  // True when the text is well-formed and valid, read into a tree and validated.
   bool operator()(const std::string& xml) const {
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
     const bool valido = doc && FContexto && xmlSchemaValidateDoc(FContexto, doc) == 0;
     xmlFreeDoc(doc);
     return valido;
+  }
+  // The same validated as it is read, without a tree (the library's streaming validation), as
+  // the component validates.
+  bool SemArvore(const std::string& xml) const {
+    if (!FContexto) return false;
+    xmlParserInputBufferPtr entrada =
+        xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+    // The input is the parser's from here on, freed with it.
+    return entrada && xmlSchemaValidateStream(FContexto, entrada, XML_CHAR_ENCODING_NONE, nullptr, nullptr) == 0;
   }
 
  private:

@@ -183,13 +183,29 @@ void BM_Assinar_NFCe4KB_ContraRsaNua(benchmark::State& state) {
 }
 
 // The facade's validation (the compiled schema and whatever else it keeps between documents)
-// against libxml2 reading and validating the same signed text.
+// against libxml2 reading and validating the same signed text as it reads it, without a tree
+// (its streaming validation; the tree-building validation is BM_Validar_ContraLibXml2ComArvore).
 void BM_Validar_ContraLibXml2(benchmark::State& state) {
   auto ssl = Facade();
   const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
   bench::ValidacaoLibXml2 libxml2(entradas().schema);
   std::string msg;
   if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
+  if (!libxml2.SemArvore(assinado)) state.SkipWithError("libxml2 refuses the document");
+  bench::MedirContraReferencia(
+      state,
+      [&] {
+        if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
+      },
+      [&] { benchmark::DoNotOptimize(libxml2.SemArvore(assinado)); });
+  state.counters["bytes"] = static_cast<double>(assinado.size());
+}
+
+void BM_Validar_ContraLibXml2ComArvore(benchmark::State& state) {
+  auto ssl = Facade();
+  const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
+  bench::ValidacaoLibXml2 libxml2(entradas().schema);
+  std::string msg;
   if (!libxml2(assinado)) state.SkipWithError("libxml2 refuses the document");
   bench::MedirContraReferencia(
       state,
@@ -197,12 +213,12 @@ void BM_Validar_ContraLibXml2(benchmark::State& state) {
         if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
       },
       [&] { benchmark::DoNotOptimize(libxml2(assinado)); });
-  state.counters["bytes"] = static_cast<double>(assinado.size());
 }
 
 BENCHMARK(BM_Assinar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFCe4KB_ContraRsaNua)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Validar_ContraLibXml2)->Arg(10)->Arg(100)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Validar_ContraLibXml2ComArvore)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Verificar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFe990Itens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Verificar_NFe990Itens)->Unit(benchmark::kMillisecond);

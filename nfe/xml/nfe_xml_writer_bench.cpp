@@ -124,9 +124,16 @@ void BM_NFe990ItensGerarXmlContraLibXml2(benchmark::State& state) {
   MontarNFe990Itens(nfe);
   const std::string assinado = ssl.Assinar(XmlDoDocumento(), "NFe", "infNFe");
   dfe::bench::ValidacaoLibXml2 libxml2(Esquema(dados));
-  if (!libxml2(assinado)) state.SkipWithError("libxml2 refuses the document");
+  if (!libxml2.SemArvore(assinado)) state.SkipWithError("libxml2 refuses the document");
+  // The writing includes turning the document into its text, as every document sent is.
   dfe::bench::MedirContraReferencia(
-      state, [&] { GerarXml(nfe); }, [&] { benchmark::DoNotOptimize(libxml2(assinado)); });
+      state,
+      [&] {
+        TNFeXmlWriter writer(nfe);
+        writer.GerarXml();
+        benchmark::DoNotOptimize(writer.Document().Xml().data());
+      },
+      [&] { benchmark::DoNotOptimize(libxml2.SemArvore(assinado)); });
 }
 BENCHMARK(BM_NFe990ItensGerarXmlContraLibXml2)->UseManualTime()->Unit(benchmark::kMillisecond);
 

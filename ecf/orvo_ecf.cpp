@@ -81,10 +81,10 @@ TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoCompon
   FTagProcessor.AddTags(devices::cTAGS_ALINHAMENTO, devices::cTAGS_ALINHAMENTO_HELP, true);
   FTagProcessor.AddTags(devices::cTAGS_BARRAS, devices::cTAGS_BARRAS_HELP, true);
   FTagProcessor.OnTraduzirTag = [this](const std::string& tag, std::string& traduzida) {
-    traduzida = FECF->TraduzirTag(tag);
+    traduzida = TraduzirTag(tag);
   };
   FTagProcessor.OnTraduzirTagBloco = [this](const std::string& tag, const std::string& conteudo, std::string& bloco) {
-    bloco = FECF->TraduzirTagBloco(tag, conteudo);
+    bloco = TraduzirTagBloco(tag, conteudo);
   };
   FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
   FECF = FDonoDoDriver.get();
@@ -634,8 +634,6 @@ ORVO_OPERACAO(LerTotaisTotalizadoresNaoTributados)
 ORVO_OPERACAO(LerTotaisFormaPagamento)
 ORVO_OPERACAO(LerTotaisRelatoriosGerenciais)
 ORVO_OPERACAO(LerTotaisComprovanteNaoFiscal)
-ORVO_OPERACAO(FechaRelatorio)
-ORVO_OPERACAO(LeituraX)
 ORVO_OPERACAO(PreparaTEF)
 ORVO_OPERACAO(AbreGaveta)
 ORVO_OPERACAO(MudaHorarioVerao)
@@ -907,11 +905,6 @@ bool TOrvoECF::TestaPodeAbrirCupom() {
   return FECF->TestaPodeAbrirCupom();
 }
 
-void TOrvoECF::ReducaoZ(TDateTime DataHora) {
-  auto trava = Travar();
-  SetComandoLOG("ReducaoZ");
-  FECF->ReducaoZ(DataHora);
-}
 
 // ---- The auxiliary ciphered file and the grand-total check ----
 

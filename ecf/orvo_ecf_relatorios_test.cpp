@@ -1,0 +1,305 @@
+// ecf/orvo_ecf_relatorios_test.cpp — managerial reports and linked receipts on the stand-in
+// printer (blocks, the reopen-and-resend of a refused block, copies with feeds, cut and pause),
+// the formatting tags and code page, the readings on the virtual printer and the DAV layout.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ecf/ecf_test_support.h"
+#include "ecf/memo_bobina.h"
+#include "ecf/orvo_ecf.h"
+#include "ecf/virtual/orvo_ecf_virtual.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/string_list.h"
+#include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::ecf {
+namespace {
+
+using orvo::ecf::testing::ImpressoraTeste;
+using orvo::ecf::testing::kModeloECFTeste;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ScriptedSerialDevice;
+using orvo::testing::TempDir;
+
+// The component on the test driver, its stand-in on a pseudo-terminal, a clock and a sleeper the
+// test owns.
+struct Balcao {
+  ScriptedSerialDevice outro_lado;
+  ImpressoraTeste impressora;
+  TOrvoECF ecf;
+  TDateTime agora = 46000;
+  std::vector<int32_t> sonos;
+
+  Balcao() {
+    testing::RegistrarDriverECFTeste();
+    outro_lado.Responder(impressora).Start();
+    ecf.SetModelo(kModeloECFTeste);
+    ecf.SetPorta(outro_lado.SlavePath());
+    ecf.SetTimeOut(3);
+    ecf.ECF().Relogio = [this] { return agora; };
+    ecf.ECF().Dormir = [this](int32_t ms) {
+      sonos.push_back(ms);
+      agora += ms / 86400000.0;
+    };
+    ecf.Ativar();
+  }
+  ~Balcao() {
+    ecf.Desativar();
+    outro_lado.Finish();
+  }
+  // The commands received but the identification and state reads.
+  std::vector<std::string> Comandos() const {
+    std::vector<std::string> r;
+    for (const std::string& c : impressora.Transcricao())
+      if (c != "ID" && c != "ESTADO") r.push_back(c);
+    return r;
+  }
+  int Contar(const std::string& comando) const {
+    int n = 0;
+    for (const std::string& c : impressora.Transcricao()) n += c == comando;
+    return n;
+  }
+};
+
+const std::string kCincoLinhas = "L1\nL2\nL3\nL4\nL5";
+
+TEST(RelatorioECF, BlocksOfMaxLinhasBufferForReportsAndLinkedReceipts) {
+  struct Caso {
+    int32_t max_linhas;
+    bool vinculado;
+    std::vector<std::string> blocos;
+  };
+  const Caso casos[] = {
+      {0, false, {"L1\\nL2\\nL3\\nL4\\nL5"}},
+      {2, false, {"L1\\nL2\\n", "L3\\nL4\\n", "L5\\n"}},
+      {5, false, {"L1\\nL2\\nL3\\nL4\\nL5\\n"}},
+      {0, true, {"L1\\nL2\\nL3\\nL4\\nL5"}},
+      {2, true, {"L1\\r\\n", "L2\\r\\nL3\\r\\n", "L4\\r\\nL5\\r\\n"}},
+      {5, true, {"L1\\r\\n", "L2\\r\\nL3\\r\\nL4\\r\\nL5\\r\\n"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.max_linhas) + (caso.vinculado ? " vinculado" : " gerencial"));
+    Balcao b;
+    ASSERT_TRUE(b.ecf.Ativo());
+    b.ecf.SetMaxLinhasBuffer(caso.max_linhas);
+    if (caso.vinculado) {
+      b.ecf.AbreCupomVinculado("123", "01", "", 10);
+      b.ecf.LinhaCupomVinculado(kCincoLinhas);
+    } else {
+      b.ecf.AbreRelatorioGerencial(3);
+      b.ecf.LinhaRelatorioGerencial(kCincoLinhas);
+    }
+    b.ecf.FechaRelatorio();
+    EXPECT_EQ(b.impressora.Blocos(), caso.blocos);
+  }
+}
+
+TEST(RelatorioECF, ABlockRefusedAfterThePrinterLeftTheReportIsSentOnceMoreInTheReopenedReport) {
+  Balcao b;
+  b.ecf.SetMaxLinhasBuffer(2);
+  b.impressora.FalharBloco(2);
+  b.ecf.AbreRelatorioGerencial(7);
+  b.ecf.LinhaRelatorioGerencial(kCincoLinhas);
+  b.ecf.FechaRelatorio();
+  EXPECT_EQ(b.impressora.Blocos(), (std::vector<std::string>{"L1\\nL2\\n", "L3\\nL4\\n", "L5\\n"}));
+  EXPECT_EQ(b.Contar("RG 7"), 2);
+  EXPECT_EQ(b.ecf.TimeOut(), 3);
+}
+
+TEST(RelatorioECF, ARefusedBlockIsResentOnlyOnceAndOtherwiseRaisedWithTheTimeOutBack) {
+  {
+    // Refused again after the reopening: no third attempt.
+    Balcao b;
+    b.ecf.SetMaxLinhasBuffer(2);
+    b.impressora.FalharBloco(2);
+    b.impressora.FalharBloco(3);
+    b.ecf.AbreRelatorioGerencial(7);
+    EXPECT_EQ(ExceptionMessage([&] { b.ecf.LinhaRelatorioGerencial(kCincoLinhas); }),
+              "Relatorio encerrado pela impressora");
+    EXPECT_EQ(b.Contar("RG 7"), 2);
+    EXPECT_EQ(b.ecf.TimeOut(), 3);
+  }
+  {
+    // The printer still in the report: the refusal is the caller's, nothing reopened.
+    Balcao b;
+    b.ecf.SetMaxLinhasBuffer(2);
+    b.impressora.RecusarBlocos();
+    b.ecf.AbreRelatorioGerencial(7);
+    EXPECT_EQ(ExceptionMessage([&] { b.ecf.LinhaRelatorioGerencial(kCincoLinhas); }),
+              "Falha na impressao do bloco");
+    EXPECT_EQ(b.Contar("RG 7"), 1);
+    EXPECT_EQ(b.ecf.TimeOut(), 3);
+  }
+}
+
+TEST(RelatorioECF, CopiesAreSeparatedByFeedsACutAndTheTimedPause) {
+  Balcao b;
+  b.ecf.SetPausaRelatorio(5);
+  rtl::TStringList texto;
+  texto.SetText("COMPROVANTE\nVALOR 10,00");
+  b.ecf.RelatorioGerencial(texto, 2, 4);
+  const std::string linha = "LRG COMPROVANTE\\r\\nVALOR 10,00\\r\\n";
+  // The first close only ends a report left open (refused here, and ignored).
+  EXPECT_EQ(b.Comandos(), (std::vector<std::string>{"FRG", "RG 4", linha, "PULA 0", "CORTA", linha, "FRG"}));
+  int32_t total = 0;
+  for (int32_t ms : b.sonos) total += ms;
+  EXPECT_EQ(total, 5000);
+  EXPECT_TRUE(b.ecf.ECF().Retentar);
+}
+
+TEST(RelatorioECF, NoCopiesOpensAndClosesTheDocumentOnly) {
+  Balcao b;
+  rtl::TStringList texto;
+  texto.SetText("NADA");
+  b.ecf.CupomVinculado("55", "01", 10, texto, 0);
+  EXPECT_EQ(b.Comandos(), (std::vector<std::string>{"CCD 55", "FRG"}));
+  EXPECT_TRUE(b.sonos.empty());
+}
+
+TEST(TagsECF, TheDriverTranslatesFirstAndPlainRenderingsFollow) {
+  testing::RegistrarDriverECFTeste();
+  struct Caso {
+    std::string texto;
+    bool ignorar;
+    std::string esperado;
+  };
+  const std::string centrado = std::string(22, ' ') + "ABC" + std::string(23, ' ');
+  const Caso casos[] = {
+      {"</linha_dupla>", false, std::string(48, '=')},
+      {"</linha_dupla>", true, std::string(48, '=')},
+      {"</linha_simples>", false, "[LS]"},
+      {"</linha_simples>", true, std::string(48, '-')},
+      {"<n>X</n>", false, "[N]X[/N]"},
+      {"<n>X</n>", true, "X"},
+      {"<ce>ABC</ce>", false, centrado},
+      {"<ce>ABC</ce>", true, centrado},
+      {"<ad>ABC</ad>", true, std::string(45, ' ') + "ABC"},
+      {"<ae>ABC</ae>", false, "ABC" + std::string(45, ' ')},
+      {"<ad>" + std::string(50, 'x') + "</ad>", false, std::string(48, 'x')},
+      {"</pular_linhas>", false, std::string(7, '\n')},
+      {"<code39>123</code39>", true, "123"},
+      {"<nada>", false, "<nada>"},
+  };
+  TOrvoECF ecf;
+  ecf.SetModelo(kModeloECFTeste);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.texto + (caso.ignorar ? " ignoradas" : ""));
+    ecf.SetIgnorarTagsFormatacao(caso.ignorar);
+    EXPECT_EQ(ecf.DecodificarTagsFormatacao(caso.texto), caso.esperado);
+  }
+}
+
+TEST(TagsECF, TheCodePageIsAppliedBeforeTheTags) {
+  testing::RegistrarDriverECFTeste();
+  TOrvoECF ecf;
+  ecf.SetModelo(kModeloECFTeste);
+  ecf.SetPaginaDeCodigo(850);
+  EXPECT_EQ(ecf.DecodificarTagsFormatacao("<n>AÇÃO</n>"), "[N]A\x80\xC7O[/N]");
+  EXPECT_EQ(ecf.DecodificarTagsFormatacao("<n>AÇÃO</n>", false), "[N]AÇÃO[/N]");
+}
+
+// A memo control that keeps what it is given.
+struct MemoGravado : IMemoSink {
+  std::string texto;
+  void AdicionarLinhas(const std::string& Linhas) override { texto += Linhas + "\n"; }
+};
+
+struct RelogioDoCaixa {
+  rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(10, 0, 0, 0);
+  rtl::TLocalClock relogioAntigo;
+  RelogioDoCaixa() {
+    relogioAntigo = rtl::SetLocalClock([this] { return agora; });
+  }
+  ~RelogioDoCaixa() { rtl::SetLocalClock(relogioAntigo); }
+};
+
+struct CaixaVirtual : RelogioDoCaixa {
+  TempDir pasta;
+  TOrvoECFVirtual impressora;
+  TOrvoECF ecf;
+  MemoGravado memo;
+  CaixaVirtual() {
+    impressora.SetPastaDados(pasta.path().string());
+    impressora.SetECF(&ecf);
+    ecf.SetModelo(ecfECFVirtual);
+    ecf.SetPorta("virtual");
+    ecf.Memo().MemoBobina = &memo;
+    ecf.Memo().HTML = false;
+  }
+  ~CaixaVirtual() { ecf.Desativar(); }
+};
+
+TEST(LeiturasECF, XAndZOnTheVirtualPrinterFeedTheMemo) {
+  CaixaVirtual c;
+  c.ecf.Ativar();
+  c.ecf.LeituraX();
+  EXPECT_NE(c.memo.texto.find("LEITURA X"), std::string::npos) << c.memo.texto;
+  c.memo.texto.clear();
+  c.ecf.ReducaoZ();
+  EXPECT_NE(c.memo.texto.find("REDUCAO Z"), std::string::npos) << c.memo.texto;
+}
+
+TEST(LeiturasECF, DetailMemoryAndDumpOperationsAreRefusedWithTheirTexts) {
+  CaixaVirtual c;
+  rtl::TStringList linhas;
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.LeituraMFDSerial(1, 2, linhas); }),
+            "ECF " + c.ecf.ModeloStr() + " não é MFD");
+  EXPECT_EQ(ExceptionMessage([&] { c.ecf.PafMF_ArqMF_Binario((c.pasta / "mf.bin").string()); }),
+            "Componente OrvoECF não está Ativo");
+}
+
+TEST(DAVECF, AnItemOutsideAReportIsRefused) {
+  Balcao b;
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.DAV_RegistrarItem("1", "X", "UN", 1, 1, 0, 0, false); }),
+            "Efetue a abertura do DAV antes de continuar.");
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.DAV_Fechar(""); }), "Efetue a abertura do DAV antes de continuar.");
+}
+
+TEST(DAVECF, ADAVOfTwoItemsPrintsItsLayoutInOrder) {
+  Balcao b;
+  b.ecf.DAV_Abrir(rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(14, 5, 0, 0), "ORCAMENTO", "42", "", "ANA", "",
+                  "12345678909", "JOAO", "RUA A", "", "", "", "", "ABC1234", "", 2);
+  b.ecf.DAV_RegistrarItem("P1", "PARAFUSO", "UN", 2, 1.5, 0, 0, false);
+  b.ecf.DAV_RegistrarItem("P2", "PORCA", "KG", 2.5, 4, 1, 0, true);
+  b.ecf.DAV_Fechar("", 0.5, 0);
+  std::string impresso;
+  for (const std::string& bloco : b.impressora.Blocos()) impresso += bloco;
+  const std::string esperadas[] = {
+      "[LS]",
+      std::string(10, ' ') + "DOCUMENTO AUXILIAR DE VENDA" + std::string(11, ' '),
+      "ORCAMENTO N.42",
+      "NAO E DOCUMENTO FISCAL",
+      "Emissao.: 10/03/2026 14:05",
+      "Vendedor: ANA",
+      "IDENTIFICACAO DO DESTINATARIO",
+      "CNPJ/CPF: 12345678909",
+      "Nome: JOAO",
+      "Endereco: RUA A",
+      "VEICULO",
+      "Placa: ABC1234",
+      "CODIGO DESCRICAO QTD UN VL.UNIT VL.DESC VL.TOTAL",
+      "001 P1             PARAFUSO",
+      "          2 UN R$       1,50R$        3,00",
+      "002 P2             PORCA",
+      "      2,500 KG R$       4,00R$        9,00 Cancelado",
+      "desconto item 002: R$ 1,00",
+      "2 itens              Valor Total: R$        3,00",
+      std::string(21, ' ') + "Total Desc.: R$        0,50",
+      std::string(48, '='),
+      "VEDADA A AUTENTICACAO DESTE DOCUMENTO",
+  };
+  size_t pos = 0;
+  for (const std::string& e : esperadas) {
+    const size_t achou = impresso.find(e, pos);
+    ASSERT_NE(achou, std::string::npos) << "sem \"" << e << "\" depois da posição " << pos << " em\n" << impresso;
+    pos = achou + e.size();
+  }
+  EXPECT_EQ(b.Contar("FRG"), 1);
+  EXPECT_EQ(impresso.find("Marca:"), std::string::npos);
+  EXPECT_EQ(impresso.find("OBJETO DE CONSERTO"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvo::ecf

@@ -1289,6 +1289,8 @@ std::string TOrvoECF::ComporRodape(const std::string& Observacao) {
         rtl::Trim(FECF->DecodificarPaginaDeCodigoECF(QuebrasRodape(partes))), FMemo->Colunas, 8));
   }
   if (!rtl::Trim(texto).empty()) texto = QuebrasRodape(texto);
+  const std::string paf = rtl::Trim(GetRodapePaf());
+  if (!paf.empty()) texto = paf + "\n" + texto;
   if (FECF->NumMaxLinhasRodape > 0) texto = foundation::FatiarEmLinhas(texto, FECF->Colunas, FECF->NumMaxLinhasRodape);
   return texto;
 }
@@ -1299,7 +1301,7 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   SetComandoLOG("FechaCupom( " + texto + " )");
   RecarregarAAC();
   Disparar(OnAntesFechaCupom, texto, IndiceBMP);
-  ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
+  ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(DecodificarTagsFormatacao(texto, true), IndiceBMP); });
   if (FMemo->EmUso()) {
     FMemo->Operacao = "fechacupom";
     FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, FECF->NumMaxLinhasRodape) + "\r\n" +

@@ -530,6 +530,18 @@ class TOrvoECF : public foundation::TOrvoComponent {
   TNotifyEvent OnAntesLeituraX, OnDepoisLeituraX, OnAntesReducaoZ, OnDepoisReducaoZ;
   TOrvoECFEventoErro OnErrorLeituraX, OnErrorReducaoZ;
 
+  // ---- The PAF-ECF footer of a fiscal coupon ----
+  // The MD-5 of the program's listing, pre-sale, DAV and invoice numbers, fuel-pump readings,
+  // the restaurant table, the state programme, the approximate taxes and the plate, one after
+  // the other (LF between them); empty when nothing applies. Empties the fuel-pump list.
+  std::string GetRodapePaf();
+  std::string MontaRodapeAbastecimentos();
+  std::string MontaRodapeRestaurante();
+  std::string MontaRodapeProgramas();
+  std::string MontaRodapeImpostos();
+  // The text after a line break when QuebraLinhaRodape is set.
+  std::string PrefixoQuebraRodape(const std::string& Texto) const;
+
   // ---- DAV printed as a managerial report ----
   void DAV_Abrir(TDateTime AEmissao, const std::string& ADescrDocumento, const std::string& ANumero,
                  const std::string& ASituacao, const std::string& AVendedor, const std::string& AObservacao,

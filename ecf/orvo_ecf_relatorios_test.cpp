@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ecf/ecf_test_support.h"
 #include "ecf/memo_bobina.h"
@@ -299,6 +300,112 @@ TEST(DAVECF, ADAVOfTwoItemsPrintsItsLayoutInOrder) {
   EXPECT_EQ(b.Contar("FRG"), 1);
   EXPECT_EQ(impresso.find("Marca:"), std::string::npos);
   EXPECT_EQ(impresso.find("OBJETO DE CONSERTO"), std::string::npos);
+}
+
+TEST(RodapePafECF, EachPartOfTheFooterOnItsOwn) {
+  struct Caso {
+    const char* nome;
+    bool quebra;
+    std::function<void(TOrvoECFRodape&)> preparar;
+    std::string esperado;
+  };
+  auto bomba = [](TOrvoECFRodape& r, int bico, double ei, double ef, double volume, bool automatico) {
+    TORVORodapeAbastecimento* a = r.PostoCombustivel.New();
+    a->Bico = bico;
+    a->EI = ei;
+    a->EF = ef;
+    a->Volume = volume;
+    a->Automatico = automatico;
+    a->Manual = !automatico;
+  };
+  const Caso casos[] = {
+      {"nada", false, [](TOrvoECFRodape&) {}, ""},
+      {"md5", false, [](TOrvoECFRodape& r) { r.SetMD5(" ABC123 "); }, "MD-5:ABC123"},
+      {"documentos", false,
+       [](TOrvoECFRodape& r) {
+         r.SetMD5("ABC123");
+         r.PreVenda = "123";
+         r.Dav = " 45 ";
+         r.NF = "9";
+       },
+       "MD-5:ABC123PV123DAV45NF:9"},
+      {"documentos com quebra", true,
+       [](TOrvoECFRodape& r) {
+         r.SetMD5("ABC123");
+         r.PreVenda = "123";
+         r.DavOs = "7";
+       },
+       "MD-5:ABC123\r\nPV123\r\nDAV-OS7"},
+      {"combustível", false,
+       [&](TOrvoECFRodape& r) {
+         r.PostoCombustivel.Imprimir = true;
+         bomba(r, 1, 1234.5, 1240, 5.5, true);
+         bomba(r, 2, 10, 12.25, 2.25, false);
+       },
+       "#CF:B01 EI0001234,500 EF0001240,000 V5,500A\n#CF:B02 EI0000010,000 EF0000012,250 V2,250M"},
+      {"mesa sem conferência", false,
+       [](TOrvoECFRodape& r) {
+         r.Restaurante.Imprimir = true;
+         r.Restaurante.Mesa = "12";
+       },
+       "Mesa 12 – SEM EMISSÃO DE CONFERÊNCIA DE MESA"},
+      {"conta com conferência", false,
+       [](TOrvoECFRodape& r) {
+         r.Restaurante.Imprimir = true;
+         r.Restaurante.ContaCliente = true;
+         r.Restaurante.ECF = 1;
+         r.Restaurante.CER = 3;
+         r.Restaurante.COO = 77;
+       },
+       "ECF:001 - Conf. de Conta de Cliente - CER:0003 – COO:000077"},
+      {"nota legal", false,
+       [](TOrvoECFRodape& r) {
+         r.NotaLegalDF.Imprimir = true;
+         r.NotaLegalDF.ProgramaDeCredito = true;
+         r.NotaLegalDF.ValorICMS = 1234.5;
+       },
+       "ESTABELECIMENTO INCLUÍDO NO PROGRAMA DE\nCONCESSÃO DE CRÉDITOS - LEI Nº 4.159/2008.\n"
+       "<n>NOTA LEGAL:</n> ICMS = 1.234,50 ISS = 0,00"},
+      {"impostos compactos", false,
+       [](TOrvoECFRodape& r) {
+         r.Imposto.ValorAproximadoFederal = 1;
+         r.Imposto.ValorAproximadoMunicipal = 0.5;
+         r.Imposto.ModoCompacto = true;
+         r.Imposto.Fonte = "IBPT";
+       },
+       "Trib aprox R$:1,00 Federal, 0,50 Municipal\nFonte:IBPT"},
+      {"placa", false, [](TOrvoECFRodape& r) { r.Placa = " ABC1D23 "; }, "Placa: ABC1D23"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    CaixaVirtual c;
+    c.ecf.Ativar();
+    c.ecf.QuebraLinhaRodape = caso.quebra;
+    caso.preparar(c.ecf.InfoRodapeCupom());
+    EXPECT_EQ(c.ecf.GetRodapePaf(), caso.esperado);
+    EXPECT_EQ(c.ecf.InfoRodapeCupom().PostoCombustivel.Count(), 0);
+    EXPECT_FALSE(c.ecf.InfoRodapeCupom().PostoCombustivel.Imprimir);
+  }
+}
+
+TEST(RodapePafECF, TheCouponsCloseCarriesItBeforeTheObservation) {
+  CaixaVirtual c;
+  c.ecf.Ativar();
+  c.ecf.AbreCupom();
+  c.ecf.VendeItem("001", "PRODUTO", "FF", 1, 10);
+  c.ecf.SubtotalizaCupom();
+  c.ecf.EfetuaPagamento("01", 10);
+  c.ecf.InfoRodapeCupom().SetMD5("X1");
+  c.ecf.InfoRodapeCupom().Placa = "ABC1D23";
+  c.memo.texto.clear();
+  c.ecf.FechaCupom("OBRIGADO");
+  const size_t md5 = c.memo.texto.find("MD-5:X1"), placa = c.memo.texto.find("Placa: ABC1D23"),
+               obs = c.memo.texto.find("OBRIGADO");
+  ASSERT_NE(md5, std::string::npos) << c.memo.texto;
+  ASSERT_NE(placa, std::string::npos) << c.memo.texto;
+  ASSERT_NE(obs, std::string::npos) << c.memo.texto;
+  EXPECT_LT(md5, placa);
+  EXPECT_LT(placa, obs);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ecf/ecf_test_support.h"
+#include "ecf/ecf_utils.h"
 #include "ecf/memo_bobina.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
@@ -406,6 +407,60 @@ TEST(RodapePafECF, TheCouponsCloseCarriesItBeforeTheObservation) {
   ASSERT_NE(obs, std::string::npos) << c.memo.texto;
   EXPECT_LT(md5, placa);
   EXPECT_LT(placa, obs);
+}
+
+TEST(UtilECF, FieldCutAndFixedWidthNumbers) {
+  struct Corte {
+    const char* texto;
+    int inicio, tamanho;
+    const char* esperado;
+  };
+  const Corte cortes[] = {{"ABCDEF", 1, 3, "ABC"}, {"ABCDEF", 4, 10, "DEF"}, {"ABCDEF", 7, 1, ""},
+                          {"ABCDEF", 0, 2, ""},    {"AÇÃOX", 2, 2, "ÇÃ"},   {"ABC", 2, 0, ""}};
+  for (const Corte& c : cortes) EXPECT_EQ(CopiaCampo(c.texto, c.inicio, c.tamanho), c.esperado) << c.texto;
+  struct Numero {
+    double valor;
+    int largura, decimais;
+    const char* esperado;
+  };
+  const Numero numeros[] = {{12.5, 8, 2, "00001250"}, {0.005, 4, 2, "0001"}, {3, 3, 0, "003"}, {1.2345, 6, 3, "001235"}};
+  for (const Numero& n : numeros) EXPECT_EQ(NumeroFixo(n.valor, n.largura, n.decimais), n.esperado) << n.valor;
+  EXPECT_THROW(NumeroFixo(1000, 3, 0), EOrvoECFErro);
+  EXPECT_THROW(NumeroFixo(-1, 3, 0), EOrvoECFErro);
+}
+
+TEST(BobinaECF, TheDefaultParameterTextIsTheDocumentedOne) {
+  TOrvoECF ecf;
+  const std::string esperado =
+      "[Cabecalho]\r\n"
+      "LIN000=<center><b>Nome da Empresa</b></center>\r\n"
+      "LIN001=<center>Nome da Rua , 1234  -  Bairro</center>\r\n"
+      "LIN002=<center>Cidade  -  UF  -  99999-999</center>\r\n"
+      "LIN003=<center>CNPJ: 01.234.567/0001-22    IE: 012.345.678.90</center>\r\n"
+      "LIN004=<table width=100%><tr><td align=left><code>Data</code> <code>Hora</code></td><td align=right>COO: "
+      "<b><code>NumCupom</code></b></td></tr></table>\r\n"
+      "LIN005=<hr>\r\n"
+      " \r\n"
+      "[Cabecalho_Item]\r\n"
+      "LIN000=ITEM   CODIGO      DESCRICAO\r\n"
+      "LIN001=QTD         x UNITARIO       Aliq     VALOR (R$)\r\n"
+      "LIN002=<hr>\r\n"
+      "MascaraItem=III CCCCCCCCCCCCCC DDDDDDDDDDDDDDDDDDDDDDDDDDDDDQQQQQQQQ UU x VVVVVVVVVVVVV AAAAAA TTTTTTTTTTTTT\r\n"
+      " \r\n"
+      "[Rodape]\r\n"
+      "LIN000=<hr>\r\n"
+      "LIN001=<table width=100%><tr><td align=left><code>Data</code> <code>Hora</code></td><td align=right>Projeto "
+      "Orvo: <b><code>ORVO</code></b></td></tr></table>\r\n"
+      "LIN002=<center>Obrigado Volte Sempre</center>\r\n"
+      "LIN003=<hr>\r\n"
+      " \r\n"
+      "[Formato]\r\n"
+      "Colunas=48\r\n"
+      "HTML=1\r\n"
+      "HTML_Title_Size=2\r\n"
+      "HTML_Font=<font size=\"2\" face=\"Lucida Console\">\r\n"
+      " \r\n";
+  EXPECT_EQ(ecf.Memo().Params().Text(), esperado);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ecf/orvo_ecf.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::ecf::testing {
 
@@ -96,6 +97,18 @@ class TOrvoECFTeste : public TOrvoECFClass {
     for (char c : texto) r += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
     return r;
   }
+};
+
+// The local clock the printers read, held at 10/03/2026 10:00 until the test moves `agora`.
+struct RelogioLocalFixo {
+  rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(10, 0, 0, 0);
+  rtl::TLocalClock relogioAntigo;
+  RelogioLocalFixo() {
+    relogioAntigo = rtl::SetLocalClock([this] { return agora; });
+  }
+  ~RelogioLocalFixo() { rtl::SetLocalClock(relogioAntigo); }
+  RelogioLocalFixo(const RelogioLocalFixo&) = delete;
+  RelogioLocalFixo& operator=(const RelogioLocalFixo&) = delete;
 };
 
 // Registers the test driver under its model (once; later calls keep the first).

@@ -603,6 +603,9 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void MemoLeitura(const std::string& operacao, const std::string& titulo);
   // The serial reading's text brought back from the printer's code page.
   void DecodificarLinhas(rtl::TStringList& Linhas);
+  // A serial reading's file form: its own log text, the lines read, the file saved.
+  void LerParaArquivo(const std::string& rotulo, const std::string& NomeArquivo,
+                      const std::function<void(rtl::TStringList&)>& ler);
   // DAV printing state.
   int32_t FDAVItemCount = 0;
   double FDAVTotal = 0;

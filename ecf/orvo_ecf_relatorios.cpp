@@ -319,12 +319,18 @@ void TOrvoECF::LeituraXSerial(rtl::TStringList& Linhas) {
   DecodificarLinhas(Linhas);
 }
 
-void TOrvoECF::LeituraXSerial(const std::string& NomeArquivo) {
+void TOrvoECF::LerParaArquivo(const std::string& rotulo, const std::string& NomeArquivo,
+                              const std::function<void(rtl::TStringList&)>& ler) {
   auto trava = Travar();
-  SetComandoLOG("LeituraXSerial( " + NomeArquivo + " )");
+  SetComandoLOG(rotulo);
   rtl::TStringList linhas;
-  LeituraXSerial(linhas);
+  ler(linhas);
   linhas.SaveToFile(NomeArquivo);
+}
+
+void TOrvoECF::LeituraXSerial(const std::string& NomeArquivo) {
+  LerParaArquivo("LeituraXSerial( " + NomeArquivo + " )", NomeArquivo,
+                 [&](rtl::TStringList& linhas) { LeituraXSerial(linhas); });
 }
 
 void TOrvoECF::ReducaoZ(TDateTime DataHora) {
@@ -386,22 +392,20 @@ void TOrvoECF::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataF
 
 void TOrvoECF::LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal,
                                           const std::string& NomeArquivo, bool Simplificada) {
-  auto trava = Travar();
-  SetComandoLOG("LeituraMemoriaFiscalSerial( " + std::to_string(ReducaoInicial) + " , " +
-                std::to_string(ReducaoFinal) + " , " + NomeArquivo + " ," + Booleano(Simplificada) + " )");
-  rtl::TStringList linhas;
-  LeituraMemoriaFiscalSerial(ReducaoInicial, ReducaoFinal, linhas, Simplificada);
-  linhas.SaveToFile(NomeArquivo);
+  LerParaArquivo("LeituraMemoriaFiscalSerial( " + std::to_string(ReducaoInicial) + " , " +
+                     std::to_string(ReducaoFinal) + " , " + NomeArquivo + " ," + Booleano(Simplificada) + " )",
+                 NomeArquivo, [&](rtl::TStringList& linhas) {
+                   LeituraMemoriaFiscalSerial(ReducaoInicial, ReducaoFinal, linhas, Simplificada);
+                 });
 }
 
 void TOrvoECF::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
                                           bool Simplificada) {
-  auto trava = Travar();
-  SetComandoLOG("LeituraMemoriaFiscalSerial( " + Data(DataInicial) + " , " + Data(DataFinal) + " , " + NomeArquivo +
-                " ," + Booleano(Simplificada) + " )");
-  rtl::TStringList linhas;
-  LeituraMemoriaFiscalSerial(DataInicial, DataFinal, linhas, Simplificada);
-  linhas.SaveToFile(NomeArquivo);
+  LerParaArquivo("LeituraMemoriaFiscalSerial( " + Data(DataInicial) + " , " + Data(DataFinal) + " , " + NomeArquivo +
+                     " ," + Booleano(Simplificada) + " )",
+                 NomeArquivo, [&](rtl::TStringList& linhas) {
+                   LeituraMemoriaFiscalSerial(DataInicial, DataFinal, linhas, Simplificada);
+                 });
 }
 
 void TOrvoECF::TestaSeE_MFD() {
@@ -429,23 +433,18 @@ void TOrvoECF::LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::TStri
 
 void TOrvoECF::LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
                                 TOrvoECFTipoDocumentoSet Documentos) {
-  auto trava = Travar();
   TestaSeE_MFD();
-  SetComandoLOG("LeituraMFDSerial( " + Data(DataInicial) + " , " + Data(DataFinal) + " , " + NomeArquivo + " ) ");
-  rtl::TStringList linhas;
-  LeituraMFDSerial(DataInicial, DataFinal, linhas, Documentos);
-  linhas.SaveToFile(NomeArquivo);
+  LerParaArquivo("LeituraMFDSerial( " + Data(DataInicial) + " , " + Data(DataFinal) + " , " + NomeArquivo + " ) ",
+                 NomeArquivo,
+                 [&](rtl::TStringList& linhas) { LeituraMFDSerial(DataInicial, DataFinal, linhas, Documentos); });
 }
 
 void TOrvoECF::LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
                                 TOrvoECFTipoDocumentoSet Documentos) {
-  auto trava = Travar();
   TestaSeE_MFD();
-  SetComandoLOG("LeituraMFDSerial( " + std::to_string(COOInicial) + " , " + std::to_string(COOFinal) + " , " +
-                NomeArquivo + " ) ");
-  rtl::TStringList linhas;
-  LeituraMFDSerial(COOInicial, COOFinal, linhas, Documentos);
-  linhas.SaveToFile(NomeArquivo);
+  LerParaArquivo("LeituraMFDSerial( " + std::to_string(COOInicial) + " , " + std::to_string(COOFinal) + " , " +
+                     NomeArquivo + " ) ",
+                 NomeArquivo, [&](rtl::TStringList& linhas) { LeituraMFDSerial(COOInicial, COOFinal, linhas, Documentos); });
 }
 
 void TOrvoECF::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,

@@ -208,16 +208,7 @@ struct MemoGravado : IMemoSink {
   void AdicionarLinhas(const std::string& Linhas) override { texto += Linhas + "\n"; }
 };
 
-struct RelogioDoCaixa {
-  rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(10, 0, 0, 0);
-  rtl::TLocalClock relogioAntigo;
-  RelogioDoCaixa() {
-    relogioAntigo = rtl::SetLocalClock([this] { return agora; });
-  }
-  ~RelogioDoCaixa() { rtl::SetLocalClock(relogioAntigo); }
-};
-
-struct CaixaVirtual : RelogioDoCaixa {
+struct CaixaVirtual : testing::RelogioLocalFixo {
   TempDir pasta;
   TOrvoECFVirtual impressora;
   TOrvoECF ecf;

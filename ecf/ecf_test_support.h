@@ -82,6 +82,12 @@ class TOrvoECFTeste : public TOrvoECFClass {
   void PulaLinhas(int32_t NumLinhas) override { EnviaComando("PULA " + std::to_string(NumLinhas)); }
   void CortaPapel(bool) override { EnviaComando("CORTA"); }
   void LeituraX() override { EnviaComando("LX"); }
+  // The fiscal memory read back as the printer's lines.
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada) override {
+    Linhas.Add(EnviaComando("LMF " + std::to_string(ReducaoInicial) + " " + std::to_string(ReducaoFinal) +
+                            (Simplificada ? " S" : " C")));
+  }
   void ReducaoZ(TDateTime) override { EnviaComando("RZ"); }
 
   // Bold and the single rule have commands of their own on this printer.
@@ -204,6 +210,7 @@ class ImpressoraTeste {
       return "OK";
     }
     if (comando == "PULA" || linha == "CORTA") return "OK";
+    if (comando == "LMF") return "MEMORIA FISCAL " + resto;
     if (linha == "LX" || linha == "RZ") {
       if (estado != "LIVRE") return "ERRO:Documento aberto";
       if (linha == "RZ" && !F->recusa_z.empty()) return "ERRO:" + F->recusa_z;

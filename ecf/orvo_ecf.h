@@ -518,6 +518,25 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void PafMF_LMFS_Impressao(TDateTime DataInicial, TDateTime DataFinal) {
     LeituraMemoriaFiscal(DataInicial, DataFinal, true);
   }
+  // The fiscal-memory and detail-memory files the PAF-ECF rules name, each signed afterwards
+  // (AssinaArquivoComEAD).
+  void PafMF_LMFC_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_LMFS_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFS_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Cotepe1704(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Espelho(int32_t COOInicial, int32_t COOFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Cotepe1704(int32_t COOInicial, int32_t COOFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void GerarNotaGaucha(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  // One CAT 52 file a day in the folder, named from the printer's serial number.
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos);
+  // Signs a produced file through OnPAFCalcEAD; with no signer linked the file is refused as
+  // unsigned rather than handed over as if it were signed.
+  bool AssinaArquivoComEAD(const std::string& Arquivo);
+  std::function<void(const std::string& Arquivo)> OnPAFCalcEAD;
   // The raw dumps of the fiscal memory and of the detail memory; with Assinar, the signature
   // record "EAD…" goes to a file named like the dump with the extension ".TXT" (the dump itself
   // is not changed). Refused while the component is not active.

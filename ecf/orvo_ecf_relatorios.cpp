@@ -547,6 +547,76 @@ void TOrvoECF::PafMF_ArqMFD_Binario(const std::string& APathArquivo, TDateTime D
   ConcluirDump("Arquivo MFD", APathArquivo, Assinar, OnCalcularEADArquivo);
 }
 
+// ---- The files the PAF-ECF rules name ----
+
+bool TOrvoECF::AssinaArquivoComEAD(const std::string& Arquivo) {
+  if (!OnPAFCalcEAD) throw EOrvoECFErro("Assinatura EAD não configurada: arquivo \"" + Arquivo + "\" não assinado");
+  OnPAFCalcEAD(Arquivo);
+  return true;
+}
+
+void TOrvoECF::PafMF_LMFC_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo) {
+  LeituraMemoriaFiscalSerial(CRZInicial, CRZFinal, PathArquivo, false);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_LMFC_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo) {
+  LeituraMemoriaFiscalSerial(DataInicial, DataFinal, PathArquivo, false);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_LMFS_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo) {
+  LeituraMemoriaFiscalSerial(CRZInicial, CRZFinal, PathArquivo, true);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_LMFS_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo) {
+  LeituraMemoriaFiscalSerial(DataInicial, DataFinal, PathArquivo, true);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_LMFC_Cotepe1704(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo) {
+  ArquivoMFD_DLL(CRZInicial, CRZFinal, PathArquivo, {devices::docTodos}, devices::finMF, devices::tpcCRZ);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_LMFC_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo) {
+  ArquivoMFD_DLL(DataInicial, DataFinal, PathArquivo, {devices::docTodos}, devices::finMF);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_MFD_Espelho(int32_t COOInicial, int32_t COOFinal, const std::string& PathArquivo) {
+  EspelhoMFD_DLL(COOInicial, COOFinal, PathArquivo, {devices::docTodos});
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_MFD_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo) {
+  EspelhoMFD_DLL(DataInicial, DataFinal, PathArquivo, {devices::docTodos});
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_MFD_Cotepe1704(int32_t COOInicial, int32_t COOFinal, const std::string& PathArquivo) {
+  ArquivoMFD_DLL(COOInicial, COOFinal, PathArquivo, {devices::docTodos}, devices::finMFD, devices::tpcCOO);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_MFD_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo) {
+  ArquivoMFD_DLL(DataInicial, DataFinal, PathArquivo, {devices::docTodos}, devices::finMFD);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::GerarNotaGaucha(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo) {
+  ArquivoMFD_DLL(DataInicial, DataFinal, PathArquivo, {devices::docTodos}, devices::finTDM);
+  AssinaArquivoComEAD(PathArquivo);
+}
+
+void TOrvoECF::PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos) {
+  auto trava = Travar();
+  std::string pasta = DirArquivos;
+  if (pasta.empty() || pasta.back() != '/') pasta += '/';
+  FECF->PafMF_GerarCAT52(DataInicial, DataFinal, pasta, "");
+}
+
 // ---- DAV printed as a managerial report ----
 
 namespace {

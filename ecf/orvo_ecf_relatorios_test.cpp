@@ -454,5 +454,26 @@ TEST(BobinaECF, TheDefaultParameterTextIsTheDocumentedOne) {
   EXPECT_EQ(ecf.Memo().Params().Text(), esperado);
 }
 
+TEST(LeiturasECF, TheFiscalMemoryMirrorIsSavedAndSignedOrRefusedWithoutASigner) {
+  TempDir pasta;
+  const std::string arquivo = (pasta.path() / "lmfc.txt").string();
+  Balcao b;
+  std::vector<std::string> assinados;
+  b.ecf.OnPAFCalcEAD = [&](const std::string& a) { assinados.push_back(a); };
+  const std::string log = (pasta.path() / "ecf.log").string();
+  b.ecf.SetArqLOG(log);
+  b.ecf.PafMF_LMFC_Espelho(1, 5, arquivo);
+  EXPECT_EQ(assinados, std::vector<std::string>{arquivo});
+  EXPECT_EQ(orvo::testing::ReadFileBytes(arquivo), "MEMORIA FISCAL 1 5 C\r\n");
+  // The file form's log text, not the list form's.
+  const std::string registro = orvo::testing::ReadFileBytes(log);
+  EXPECT_NE(registro.find("LeituraMemoriaFiscalSerial( 1 , 5 , " + arquivo + " ,0 )"), std::string::npos) << registro;
+  EXPECT_EQ(registro.find("Linhas"), std::string::npos) << registro;
+  b.ecf.OnPAFCalcEAD = nullptr;
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_LMFS_Espelho(1, 5, arquivo); }),
+            "Assinatura EAD não configurada: arquivo \"" + arquivo + "\" não assinado");
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_MFD_Espelho(1, 5, arquivo); }), "ECF Teste não é MFD");
+}
+
 }  // namespace
 }  // namespace orvo::ecf

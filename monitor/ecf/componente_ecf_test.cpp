@@ -14,6 +14,7 @@
 #include "monitor/core/util_unit.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
+#include "tools/pasta/pasta_do_programa.h"
 
 namespace orvo::monitor {
 namespace {
@@ -36,7 +37,9 @@ class MonitorComECF {
   explicit MonitorComECF(const std::string& secao_ecf) {
     ecf::testing::RegistrarDriverECFTeste();
     DefinirPastaDoPrograma(FPasta.path().string());
-    orvo::testing::WriteFileBytes(FPasta / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n[ECF]\r\n" + secao_ecf);
+    // The settings a new program folder gets (as `make run` makes it), with the printer's section.
+    orvo::testing::WriteFileBytes(FPasta / tools::kArquivoDeConfiguracao,
+                                  tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao_ecf);
     RegistrarComponenteECF(FMonitor);
     FMonitor.FormCreate();
     FMonitor.DoOrvoTimer();  // the first tick completes the start-up (the configuration is loaded)

@@ -72,6 +72,7 @@ class TOrvoECFTeste : public TOrvoECFClass {
 
   // Reports, linked receipts and readings: one command each; a block's line breaks travel as
   // "\n" and "\r".
+  void AbreCupom() override { EnviaComando("ABRE"); }
   void AbreRelatorioGerencial(int32_t Indice) override { EnviaComando("RG " + std::to_string(Indice)); }
   void LinhaRelatorioGerencial(const std::string& Linha, int32_t) override { EnviaComando("LRG " + Escapar(Linha)); }
   void AbreCupomVinculado(const std::string& COO, const std::string&, const std::string&, double) override {

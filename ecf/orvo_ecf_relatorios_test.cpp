@@ -12,6 +12,7 @@
 #include "ecf/orvo_ecf.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/string_list.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
@@ -151,13 +152,55 @@ TEST(RelatorioECF, CopiesAreSeparatedByFeedsACutAndTheTimedPause) {
   EXPECT_TRUE(b.ecf.ECF().Retentar);
 }
 
+TEST(RelatorioECF, TheWaitingWindowShowsEachCopyAndCountsThePauseDown) {
+  Balcao b;
+  std::vector<std::string> mensagens;
+  b.ecf.SetOnMsgAguarde([&](const std::string& m) {
+    if (!m.empty()) mensagens.push_back(m);
+  });
+  b.ecf.SetPausaRelatorio(2);
+  rtl::TStringList texto;
+  texto.SetText("X");
+  b.ecf.RelatorioGerencial(texto, 2, 1);
+  const std::vector<std::string> esperadas = {"Imprimindo Relatório Gerencial  1ª Via ",
+                                              "Destaque a 1ª via, <ENTER> proxima, 1 seg.",
+                                              "Destaque a 1ª via, <ENTER> proxima, 0 seg.",
+                                              "Imprimindo Relatório Gerencial  2ª Via ", "Fechando Relatório Gerencial"};
+  std::vector<std::string> vistas;
+  for (const std::string& m : mensagens)
+    if (m.rfind("Aguardando", 0) != 0 && m.rfind("Abrindo", 0) != 0) vistas.push_back(m);
+  EXPECT_EQ(vistas, esperadas);
+  // A mask that takes no values is shown as written; the opening's message is given back.
+  mensagens.clear();
+  b.ecf.SetMsgRelatorio("Imprimindo %s %s %s");
+  b.ecf.CupomVinculado("9", "01", 1, texto, 1);
+  EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Imprimindo %s %s %s"), mensagens.end());
+  EXPECT_EQ(b.ecf.MsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
+}
+
+TEST(RelatorioECF, TheOpeningsMessageComesBackWhenTheReportCannotOpen) {
+  Balcao b;
+  b.ecf.AbreCupom();
+  rtl::TStringList texto;
+  texto.SetText("X");
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.RelatorioGerencial(texto, 1, 1); }), "Documento aberto");
+  EXPECT_EQ(b.ecf.MsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
+}
+
 TEST(RelatorioECF, NoCopiesOpensAndClosesTheDocumentOnly) {
   Balcao b;
+  TempDir pasta;
+  const std::string log = (pasta.path() / "ecf.log").string();
+  b.ecf.SetArqLOG(log);
   rtl::TStringList texto;
   texto.SetText("NADA");
-  b.ecf.CupomVinculado("55", "01", 10, texto, 0);
+  // The value at 2 decimals, an exact tie going to the even hundredth; the code trimmed.
+  b.ecf.CupomVinculado("55", " 01 ", 10.125, texto, 0);
   EXPECT_EQ(b.Comandos(), (std::vector<std::string>{"CCD 55", "FRG"}));
   EXPECT_TRUE(b.sonos.empty());
+  const std::string registro = orvo::testing::ReadFileBytes(log);
+  EXPECT_NE(registro.find("AbreCupomVinculado( 55 , 01 ,  , " + rtl::FloatToStr(10.12) + " )"), std::string::npos)
+      << registro;
 }
 
 TEST(TagsECF, TheDriverTranslatesFirstAndPlainRenderingsFollow) {

@@ -518,5 +518,34 @@ TEST(LeiturasECF, TheFiscalMemoryMirrorIsSavedAndSignedOrRefusedWithoutASigner) 
   EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_MFD_Espelho(1, 5, arquivo); }), "ECF Teste não é MFD");
 }
 
+TEST(RelatorioECF, EventsOfTheOpeningsAndTheClose) {
+  Balcao b;
+  std::vector<std::string> eventos;
+  b.ecf.OnAntesAbreRelatorioGerencial = [&](int32_t i) { eventos.push_back("antes RG " + std::to_string(i)); };
+  b.ecf.OnDepoisAbreRelatorioGerencial = [&](int32_t i) { eventos.push_back("depois RG " + std::to_string(i)); };
+  b.ecf.OnAntesAbreCupomVinculado = [&] { eventos.push_back("antes CCD"); };
+  b.ecf.OnDepoisAbreCupomVinculado = [&] { eventos.push_back("depois CCD"); };
+  b.ecf.OnAntesFechaRelatorio = [&] { eventos.push_back("antes fecha"); };
+  b.ecf.OnDepoisFechaRelatorio = [&] { eventos.push_back("depois fecha"); };
+  b.ecf.AbreRelatorioGerencial(2);
+  b.ecf.FechaRelatorio();
+  b.ecf.AbreCupomVinculado("1", "01", 5.0);
+  b.ecf.FechaRelatorio();
+  // The form the copies use fires none.
+  b.ecf.AbreCupomVinculado("1", "01", "", 5.0);
+  EXPECT_EQ(eventos, (std::vector<std::string>{"antes RG 2", "depois RG 2", "antes fecha", "depois fecha", "antes CCD",
+                                               "depois CCD", "antes fecha", "depois fecha"}));
+  // A refusal taken as handled goes on as if the printer had opened the report.
+  eventos.clear();
+  int32_t indice_recusado = -1;
+  b.ecf.OnErrorAbreRelatorioGerencial = [&](bool& tratado, int32_t i) {
+    indice_recusado = i;
+    tratado = true;
+  };
+  b.ecf.AbreRelatorioGerencial(3);
+  EXPECT_EQ(indice_recusado, 3);
+  EXPECT_EQ(eventos, (std::vector<std::string>{"antes RG 3", "depois RG 3"}));
+}
+
 }  // namespace
 }  // namespace orvo::ecf

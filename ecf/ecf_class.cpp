@@ -582,11 +582,114 @@ bool TOrvoECFClass::DecodificaTexto(char, const std::string&, std::string&) {
 void TOrvoECFClass::ProgramarBitmapPromocional(int32_t, const std::string&, devices::TOrvoAlinhamento) {
   ErroNaoImplementado("ProgramarBitmapPromocional");
 }
-void TOrvoECFClass::ImprimirViasRelatorioGerencial(const rtl::TStringList&, int32_t, int32_t) {
-  ErroNaoImplementado("ImprimirViasRelatorioGerencial");
+
+// ---- Managerial reports and linked receipts in copies ----
+
+namespace {
+// The message mask with its values; the mask as written when it does not fit them.
+std::string FormatarOuMascara(const std::string& mascara, std::initializer_list<rtl::FormatArg> valores) {
+  try {
+    return rtl::Format(mascara, valores);
+  } catch (const std::exception&) {
+    return mascara;
+  }
 }
-void TOrvoECFClass::ImprimirViasCupomVinculado(const rtl::TStringList&, int32_t) {
-  ErroNaoImplementado("ImprimirViasCupomVinculado");
+}  // namespace
+
+void TOrvoECFClass::RelatorioGerencial(const rtl::TStringList& Relatorio, int32_t Vias, int32_t Indice) {
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  if (!ecf) throw EOrvoECFErro("Componente OrvoECF não associado");
+  try {
+    ecf->FechaRelatorio();
+  } catch (const std::exception&) {
+    // Only closes a report left open.
+  }
+  {
+    const std::string msg_aguarde = MsgAguarde;
+    rtl::ScopeExit restaurar([&]() noexcept { MsgAguarde = msg_aguarde; });
+    MsgAguarde = "Abrindo Relatório Gerencial, aguarde %d seg";
+    ecf->AbreRelatorioGerencial(Indice);
+  }
+  ImprimirVias([&] { ImprimirViasRelatorioGerencial(Relatorio, Vias, Indice); });
+}
+
+void TOrvoECFClass::CupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                                   const std::string& CodComprovanteNaoFiscal, double Valor,
+                                   const rtl::TStringList& Relatorio, int32_t Vias) {
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  if (!ecf) throw EOrvoECFErro("Componente OrvoECF não associado");
+  ecf->AbreCupomVinculado(COO, CodFormaPagto, CodComprovanteNaoFiscal, Valor);
+  ImprimirVias([&] { ImprimirViasCupomVinculado(Relatorio, Vias); });
+}
+
+void TOrvoECFClass::ImprimirVias(const std::function<void()>& imprimir) {
+  const bool retentar = Retentar;
+  rtl::ScopeExit restaurar([&]() noexcept {
+    FormMsgControla = true;
+    Retentar = retentar;
+  });
+  Retentar = false;
+  if (ExibeMensagem) {
+    FormMsgControla = false;
+    FormMsgDoProcedure(imprimir, 0);
+  } else {
+    imprimir();
+  }
+}
+
+void TOrvoECFClass::ImprimirViasDocumento(const rtl::TStringList& Relatorio, int32_t Vias, bool vinculado) {
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  if (!ecf) throw EOrvoECFErro("Componente OrvoECF não associado");
+  const std::string documento = vinculado ? "Cupom Vinculado" : "Relatório Gerencial";
+  const std::string texto = Relatorio.Text();
+  for (int32_t via = 1; via <= Vias; ++via) {
+    FormMsgPinta(FormatarOuMascara(MsgRelatorio, {documento, via}));
+    if (vinculado)
+      ecf->LinhaCupomVinculado(texto);
+    else
+      ecf->LinhaRelatorioGerencial(texto, 0);
+    if (via < Vias) {
+      ecf->PulaLinhas(0);
+      ecf->CortaPapel(false);
+      PausarEntreVias(via);
+    }
+  }
+  FormMsgPinta("Fechando " + documento);
+  ecf->FechaRelatorio();
+}
+
+void TOrvoECFClass::ImprimirViasRelatorioGerencial(const rtl::TStringList& Relatorio, int32_t Vias, int32_t) {
+  ImprimirViasDocumento(Relatorio, Vias, false);
+}
+
+void TOrvoECFClass::ImprimirViasCupomVinculado(const rtl::TStringList& Relatorio, int32_t Vias) {
+  ImprimirViasDocumento(Relatorio, Vias, true);
+}
+
+void TOrvoECFClass::PausarEntreVias(int32_t Via) {
+  auto agora = [this] { return Relogio ? Relogio() : Agora(); };
+  const TDateTime fim = agora() + PausaRelatorio * kSegundo;
+  FTeclaFechar = 13;
+  rtl::ScopeExit restaurar([&]() noexcept {
+    FTeclaFechar = 0;
+    FFormMsgEstado = fmsProcessando;
+  });
+  int32_t mostrado = -1;
+  // The pause runs whether or not the waiting window is shown; only its closing key ends it early.
+  while (FFormMsgEstado != fmsAbortado) {
+    const double restante_ms = (fim - agora()) / kSegundo * 1000.0;
+    if (restante_ms < 0.5) break;
+    const auto faltam = static_cast<int32_t>(restante_ms / 1000.0);
+    if (faltam != mostrado) {
+      mostrado = faltam;
+      FormMsgPinta(FormatarOuMascara(MsgPausaRelatorio, {Via, faltam}));
+    }
+    const int32_t passo = std::min<int32_t>(100, static_cast<int32_t>(std::lround(restante_ms)));
+    if (Dormir)
+      Dormir(passo);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(passo));
+  }
 }
 
 void TOrvoECFClass::NotificarEstadoCheque(devices::TOrvoECFCHQEstado EstadoAtual, bool& Continuar) {

@@ -148,6 +148,10 @@ class TOrvoECFClass {
   int32_t LinhasEntreCupons = 7;
   int32_t MaxLinhasBuffer = 0;
   std::string MsgPausaRelatorio = "Destaque a %dª via, <ENTER> proxima, %d seg.";
+  // The clock and the sleeper of the pause between copies (the steady clock and a real sleep
+  // when empty): the operator tears a copy off while the printer waits.
+  std::function<TDateTime()> Relogio;
+  std::function<void(int32_t Milissegundos)> Dormir;
   int32_t MsgPoucoPapel = 30;
   bool DescricaoGrande = false;
   std::string Operador;
@@ -300,8 +304,17 @@ class TOrvoECFClass {
   virtual bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite);
   virtual bool VerificaFimImpressao(TDateTime& TempoLimite);
   virtual void VerEmLinha(int32_t lTimeOut);
+  // A whole text printed as a managerial report or a linked receipt in `Vias` copies, through the
+  // owning component's steps (its log, events and memo roll run for each).
+  void RelatorioGerencial(const rtl::TStringList& Relatorio, int32_t Vias = 1, int32_t Indice = 0);
+  void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                      const std::string& CodComprovanteNaoFiscal, double Valor, const rtl::TStringList& Relatorio,
+                      int32_t Vias = 1);
   virtual void ImprimirViasRelatorioGerencial(const rtl::TStringList& Relatorio, int32_t Vias, int32_t Indice);
   virtual void ImprimirViasCupomVinculado(const rtl::TStringList& Relatorio, int32_t Vias);
+  // The pause after copy `Via`: PausaRelatorio seconds counted down in the waiting window; the
+  // closing key (Enter) ends it at once.
+  void PausarEntreVias(int32_t Via);
   virtual void Ativar();
   virtual void Desativar();
   virtual void CarregaAliquotas();
@@ -486,6 +499,9 @@ class TOrvoECFClass {
   std::unique_ptr<TOrvoECFDadosRZ> FDadosReducaoZClass;
 
   void Iniciar();
+  // The copies printed with Retentar off and, in the waiting window, without windows of their own.
+  void ImprimirVias(const std::function<void()>& imprimir);
+  void ImprimirViasDocumento(const rtl::TStringList& Relatorio, int32_t Vias, bool vinculado);
   // The component gives a linked virtual printer's driver its device.
   friend class TOrvoECF;
 

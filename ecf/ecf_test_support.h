@@ -9,14 +9,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ecf/orvo_ecf.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::ecf::testing {
 
@@ -57,12 +61,61 @@ class TOrvoECFTeste : public TOrvoECFClass {
 
   TOrvoECFEstado Estado() override {
     if (!Ativo()) return devices::estNaoInicializada;
-    static const std::map<std::string, TOrvoECFEstado> kEstados = {
-        {"LIVRE", devices::estLivre}, {"VENDA", devices::estVenda}, {"PAGAMENTO", devices::estPagamento}};
+    static const std::map<std::string, TOrvoECFEstado> kEstados = {{"LIVRE", devices::estLivre},
+                                                                    {"VENDA", devices::estVenda},
+                                                                    {"PAGAMENTO", devices::estPagamento},
+                                                                    {"RELATORIO", devices::estRelatorio}};
     const auto e = kEstados.find(EnviaComando("ESTADO"));
     FEstado = e == kEstados.end() ? devices::estDesconhecido : e->second;
     return FEstado;
   }
+
+  // Reports, linked receipts and readings: one command each; a block's line breaks travel as
+  // "\n" and "\r".
+  void AbreCupom() override { EnviaComando("ABRE"); }
+  void AbreRelatorioGerencial(int32_t Indice) override { EnviaComando("RG " + std::to_string(Indice)); }
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t) override { EnviaComando("LRG " + Escapar(Linha)); }
+  void AbreCupomVinculado(const std::string& COO, const std::string&, const std::string&, double) override {
+    EnviaComando("CCD " + COO);
+  }
+  void LinhaCupomVinculado(const std::string& Linha) override { EnviaComando("LCCD " + Escapar(Linha)); }
+  void FechaRelatorio() override { EnviaComando("FRG"); }
+  void PulaLinhas(int32_t NumLinhas) override { EnviaComando("PULA " + std::to_string(NumLinhas)); }
+  void CortaPapel(bool) override { EnviaComando("CORTA"); }
+  void LeituraX() override { EnviaComando("LX"); }
+  // The fiscal memory read back as the printer's lines.
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada) override {
+    Linhas.Add(EnviaComando("LMF " + std::to_string(ReducaoInicial) + " " + std::to_string(ReducaoFinal) +
+                            (Simplificada ? " S" : " C")));
+  }
+  void ReducaoZ(TDateTime) override { EnviaComando("RZ"); }
+
+  // Bold and the single rule have commands of their own on this printer.
+  std::string TraduzirTag(const std::string& ATag) override {
+    if (ATag == "<n>") return "[N]";
+    if (ATag == "</n>") return "[/N]";
+    if (ATag == "</linha_simples>") return "[LS]";
+    return "";
+  }
+
+  static std::string Escapar(const std::string& texto) {
+    std::string r;
+    for (char c : texto) r += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return r;
+  }
+};
+
+// The local clock the printers read, held at 10/03/2026 10:00 until the test moves `agora`.
+struct RelogioLocalFixo {
+  rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(10, 0, 0, 0);
+  rtl::TLocalClock relogioAntigo;
+  RelogioLocalFixo() {
+    relogioAntigo = rtl::SetLocalClock([this] { return agora; });
+  }
+  ~RelogioLocalFixo() { rtl::SetLocalClock(relogioAntigo); }
+  RelogioLocalFixo(const RelogioLocalFixo&) = delete;
+  RelogioLocalFixo& operator=(const RelogioLocalFixo&) = delete;
 };
 
 // Registers the test driver under its model (once; later calls keep the first).
@@ -74,38 +127,109 @@ inline void RegistrarDriverECFTeste() {
 
 // The stand-in printer: lines in, lines out. "ID" gives its identification, "ESTADO" its state,
 // "ABRE" opens a coupon (refused while one is open), "FECHA" closes it (refused when none is);
-// anything else is refused.
+// "RG n" opens a managerial report and "CCD coo" a linked receipt (refused unless free), "LRG" and
+// "LCCD" print a block (refused outside the document), "FRG" closes it; "LX" and "RZ" are the
+// readings (refused with a document open), "PULA n" and "CORTA" the paper; anything else is
+// refused. Copies share what was received: the transcript and the report blocks.
 class ImpressoraTeste {
  public:
   std::string operator()(const std::string& recebido) {
-    FEntrada += recebido;
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->entrada += recebido;
     std::string saida;
-    for (size_t fim; (fim = FEntrada.find('\n')) != std::string::npos;) {
-      const std::string linha = FEntrada.substr(0, fim);
-      FEntrada.erase(0, fim + 1);
+    for (size_t fim; (fim = F->entrada.find('\n')) != std::string::npos;) {
+      const std::string linha = F->entrada.substr(0, fim);
+      F->entrada.erase(0, fim + 1);
+      F->transcricao.push_back(linha);
       saida += Responder(linha) + "\n";
     }
     return saida;
   }
+  // The n-th report block (from 1) is refused, the printer leaving the report as if it had closed
+  // it by itself.
+  void FalharBloco(int n) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->falhar_blocos.push_back(n);
+  }
+  // Every report block is refused (the printer stays in the report).
+  void RecusarBlocos() {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->recusar_blocos = true;
+  }
+  // The Z reduction refused with this message.
+  void RecusarReducaoZ(const std::string& mensagem) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->recusa_z = mensagem;
+  }
+  // The commands received, in order.
+  std::vector<std::string> Transcricao() const {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    return F->transcricao;
+  }
+  // The printed blocks ("LRG …" or "LCCD …" without the command), in order.
+  std::vector<std::string> Blocos() const {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    return F->blocos;
+  }
 
  private:
   std::string Responder(const std::string& linha) {
+    std::string& estado = F->estado;
+    const std::string comando = linha.substr(0, linha.find(' '));
+    const std::string resto = linha.size() > comando.size() ? linha.substr(comando.size() + 1) : "";
     if (linha == "ID") return kIdentificacaoTeste;
-    if (linha == "ESTADO") return FEstado;
+    if (linha == "ESTADO") return estado;
     if (linha == "ABRE") {
-      if (FEstado != "LIVRE") return "ERRO:Cupom Fiscal aberto";
-      FEstado = "VENDA";
+      if (estado != "LIVRE") return "ERRO:Cupom Fiscal aberto";
+      estado = "VENDA";
       return "OK";
     }
     if (linha == "FECHA") {
-      if (FEstado != "VENDA") return "ERRO:Nenhum cupom aberto";
-      FEstado = "LIVRE";
+      if (estado != "VENDA") return "ERRO:Nenhum cupom aberto";
+      estado = "LIVRE";
+      return "OK";
+    }
+    if (comando == "RG" || comando == "CCD") {
+      if (estado != "LIVRE") return "ERRO:Documento aberto";
+      estado = "RELATORIO";
+      return "OK";
+    }
+    if (comando == "LRG" || comando == "LCCD") {
+      if (estado != "RELATORIO") return "ERRO:Relatorio nao aberto";
+      if (F->recusar_blocos) return "ERRO:Falha na impressao do bloco";
+      ++F->blocos_recebidos;
+      if (std::find(F->falhar_blocos.begin(), F->falhar_blocos.end(), F->blocos_recebidos) != F->falhar_blocos.end()) {
+        estado = "LIVRE";
+        return "ERRO:Relatorio encerrado pela impressora";
+      }
+      F->blocos.push_back(resto);
+      return "OK";
+    }
+    if (linha == "FRG") {
+      if (estado != "RELATORIO") return "ERRO:Relatorio nao aberto";
+      estado = "LIVRE";
+      return "OK";
+    }
+    if (comando == "PULA" || linha == "CORTA") return "OK";
+    if (comando == "LMF") return "MEMORIA FISCAL " + resto;
+    if (linha == "LX" || linha == "RZ") {
+      if (estado != "LIVRE") return "ERRO:Documento aberto";
+      if (linha == "RZ" && !F->recusa_z.empty()) return "ERRO:" + F->recusa_z;
       return "OK";
     }
     return "ERRO:Comando desconhecido: " + linha;
   }
-  std::string FEntrada;
-  std::string FEstado = "LIVRE";
+  struct Estado {
+    mutable std::mutex mutex;
+    std::string entrada;
+    std::string estado = "LIVRE";
+    std::vector<std::string> transcricao, blocos;
+    std::vector<int> falhar_blocos;
+    int blocos_recebidos = 0;
+    bool recusar_blocos = false;
+    std::string recusa_z;
+  };
+  std::shared_ptr<Estado> F = std::make_shared<Estado>();
 };
 
 // Listens on 127.0.0.1 and serves one connection with the responder until it closes.

@@ -1,7 +1,10 @@
 // ecf/ecf_utils.cpp — helpers shared by the fiscal printer component and its drivers.
 #include "ecf/ecf_utils.h"
 
+#include <cmath>
 #include <vector>
+
+#include "ecf/ecf_class.h"
 
 namespace orvo::ecf {
 namespace {
@@ -46,6 +49,24 @@ std::string PreencheCampoDaMascara(const std::string& Linha, const std::string& 
   std::string texto;
   for (const std::string& c : r) texto += c;
   return texto;
+}
+
+std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho) {
+  const std::vector<std::string> caracteres = Caracteres(Texto);
+  if (Inicio < 1 || Tamanho < 1 || static_cast<size_t>(Inicio) > caracteres.size()) return "";
+  std::string r;
+  for (size_t i = static_cast<size_t>(Inicio) - 1; i < caracteres.size() && i < static_cast<size_t>(Inicio - 1 + Tamanho);
+       ++i)
+    r += caracteres[i];
+  return r;
+}
+
+std::string NumeroFixo(double Valor, int Largura, int Decimais) {
+  const double escalado = std::round(Valor * std::pow(10.0, Decimais));
+  if (!std::isfinite(escalado) || escalado < 0 || escalado >= std::pow(10.0, Largura))
+    throw EOrvoECFErro("Valor " + std::to_string(Valor) + " não cabe em " + std::to_string(Largura) + " dígitos");
+  std::string digitos = std::to_string(static_cast<long long>(escalado));
+  return std::string(static_cast<size_t>(Largura) - digitos.size(), '0') + digitos;
 }
 
 }  // namespace orvo::ecf

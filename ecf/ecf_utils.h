@@ -13,4 +13,13 @@ namespace orvo::ecf {
 std::string PreencheCampoDaMascara(const std::string& Linha, const std::string& Mascara, char Letra,
                                    const std::string& Valor, bool AlinharADireita);
 
+// The field of a reply from the 1-based position `Inicio`, `Tamanho` characters long (less when
+// the text ends first; empty when it starts past the end or a bound is below 1).
+std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
+
+// A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
+// rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or
+// one that does not fit is refused (never cut: a cut amount would print a different amount).
+std::string NumeroFixo(double Valor, int Largura, int Decimais);
+
 }  // namespace orvo::ecf

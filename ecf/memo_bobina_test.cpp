@@ -245,5 +245,29 @@ TEST(BobinaECF, ANonFiscalReceiptWithDiscountAndChange) {
   EXPECT_EQ(texto.find("S O M A"), std::string::npos) << texto;
 }
 
+// The same receipt in the HTML mirror: the font tag around each block, the lines broken with
+// "<br>", the title in its heading size, and still no "S O M A" line.
+TEST(BobinaECF, ANonFiscalReceiptInTheHtmlMirror) {
+  CaixaComBobina c(true);
+  c.ecf.Ativar();
+  c.ecf.AbreNaoFiscal();
+  c.ecf.RegistraItemNaoFiscal("01", 10.00, "   ");
+  c.ecf.SubtotalizaNaoFiscal(-1.00);
+  c.ecf.EfetuaPagamentoNaoFiscal("01", 20.00);
+  c.ecf.FechaNaoFiscal();
+  const std::string texto = c.Texto();
+  const std::string fonte = "<font size=\"2\" face=\"Lucida Console\">";
+  for (const std::string& bloco :
+       {fonte + "<h2><center>CUPOM NAO FISCAL</center></h2><br></font>\n",
+        fonte + "<table width=100%><tr><td align=left><b>SUBTOTAL&nbsp;&nbsp; R$</b></td><td align=right>10,00</td>"
+                "</tr></table></font>\n",
+        fonte + "<h2><center><table width=100%><tr><td align=left>TOTAL&nbsp;&nbsp;R$</td><td align=right>9,00</td>"
+                "</tr></table></center></h2><br></font>\n",
+        fonte + "<h2><center><table width=100%><tr><td align=left>TROCO&nbsp;&nbsp;R$</td><td align=right>11,00</td>"
+                "</tr></table></center></h2><br></font>\n"})
+    EXPECT_NE(texto.find(bloco), std::string::npos) << bloco << "\n" << texto;
+  EXPECT_EQ(texto.find("S O M A"), std::string::npos) << texto;
+}
+
 }  // namespace
 }  // namespace orvo::ecf

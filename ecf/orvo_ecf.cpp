@@ -81,10 +81,10 @@ TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoCompon
   FTagProcessor.AddTags(devices::cTAGS_ALINHAMENTO, devices::cTAGS_ALINHAMENTO_HELP, true);
   FTagProcessor.AddTags(devices::cTAGS_BARRAS, devices::cTAGS_BARRAS_HELP, true);
   FTagProcessor.OnTraduzirTag = [this](const std::string& tag, std::string& traduzida) {
-    traduzida = FECF->TraduzirTag(tag);
+    traduzida = TraduzirTag(tag);
   };
   FTagProcessor.OnTraduzirTagBloco = [this](const std::string& tag, const std::string& conteudo, std::string& bloco) {
-    bloco = FECF->TraduzirTagBloco(tag, conteudo);
+    bloco = TraduzirTagBloco(tag, conteudo);
   };
   FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
   FECF = FDonoDoDriver.get();
@@ -634,8 +634,6 @@ ORVO_OPERACAO(LerTotaisTotalizadoresNaoTributados)
 ORVO_OPERACAO(LerTotaisFormaPagamento)
 ORVO_OPERACAO(LerTotaisRelatoriosGerenciais)
 ORVO_OPERACAO(LerTotaisComprovanteNaoFiscal)
-ORVO_OPERACAO(FechaRelatorio)
-ORVO_OPERACAO(LeituraX)
 ORVO_OPERACAO(PreparaTEF)
 ORVO_OPERACAO(AbreGaveta)
 ORVO_OPERACAO(MudaHorarioVerao)
@@ -907,11 +905,6 @@ bool TOrvoECF::TestaPodeAbrirCupom() {
   return FECF->TestaPodeAbrirCupom();
 }
 
-void TOrvoECF::ReducaoZ(TDateTime DataHora) {
-  auto trava = Travar();
-  SetComandoLOG("ReducaoZ");
-  FECF->ReducaoZ(DataHora);
-}
 
 // ---- The auxiliary ciphered file and the grand-total check ----
 
@@ -1296,6 +1289,8 @@ std::string TOrvoECF::ComporRodape(const std::string& Observacao) {
         rtl::Trim(FECF->DecodificarPaginaDeCodigoECF(QuebrasRodape(partes))), FMemo->Colunas, 8));
   }
   if (!rtl::Trim(texto).empty()) texto = QuebrasRodape(texto);
+  const std::string paf = rtl::Trim(GetRodapePaf());
+  if (!paf.empty()) texto = paf + "\n" + texto;
   if (FECF->NumMaxLinhasRodape > 0) texto = foundation::FatiarEmLinhas(texto, FECF->Colunas, FECF->NumMaxLinhasRodape);
   return texto;
 }
@@ -1306,7 +1301,7 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   SetComandoLOG("FechaCupom( " + texto + " )");
   RecarregarAAC();
   Disparar(OnAntesFechaCupom, texto, IndiceBMP);
-  ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
+  ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(DecodificarTagsFormatacao(texto, true), IndiceBMP); });
   if (FMemo->EmUso()) {
     FMemo->Operacao = "fechacupom";
     FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, FECF->NumMaxLinhasRodape) + "\r\n" +

@@ -85,6 +85,8 @@ using TOrvoECFEventoItem = std::function<void(int32_t NumItem)>;
 using TOrvoECFEventoMovimento = std::function<void(double Valor, const std::string& Obs,
                                                    const std::string& DescricaoCNF, const std::string& DescricaoFPG)>;
 using TOrvoECFEventoErro = std::function<void(bool& Tratado)>;
+using TOrvoECFEventoRelatorio = std::function<void(int32_t Indice)>;
+using TOrvoECFEventoErroRelatorio = std::function<void(bool& Tratado, int32_t Indice)>;
 
 inline constexpr const char* kMsgModeloNaoDefinido = "Modelo não definido";
 inline constexpr const char* kMsgMudarModeloAtivo = "Não é possível mudar o Modelo com o ECF Ativo";
@@ -429,9 +431,146 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void Suprimento(double Valor, const std::string& Obs = "", const std::string& DescricaoCNF = "",
                   const std::string& DescricaoFPG = "", int32_t IndiceBMP = 0);
   int32_t EstornaCCD(bool Todos = true);
+  // ---- Managerial reports and linked receipts ----
+  // A whole text in copies (the driver prints them through the steps below).
+  void RelatorioGerencial(const rtl::TStringList& Relatorio, int32_t Vias = 1, int32_t Indice = 0);
+  void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor,
+                      const rtl::TStringList& Relatorio, int32_t Vias = 1);
+  void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                      const std::string& CodComprovanteNaoFiscal, double Valor, const rtl::TStringList& Relatorio,
+                      int32_t Vias = 1);
+  void AbreRelatorioGerencial(int32_t Indice = 0);
+  // With MaxLinhasBuffer above 0 the text goes in blocks of that many lines; a block refused
+  // because the printer closed the report by itself reopens the report and is sent once more.
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t IndiceBMP = 0);
+  // With events and the grand-total check.
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
+  // Without events or the grand-total check (the one the copies use).
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor);
+  // With MaxLinhasBuffer above 0: the first line alone, then blocks of that many lines.
+  void LinhaCupomVinculado(const std::string& Linha);
+  void SegundaViaVinculado();
+  void ReimpressaoVinculado();
   void FechaRelatorio();
+  TOrvoECFEventoRelatorio OnAntesAbreRelatorioGerencial, OnDepoisAbreRelatorioGerencial;
+  TOrvoECFEventoErroRelatorio OnErrorAbreRelatorioGerencial;
+  TNotifyEvent OnAntesAbreCupomVinculado, OnDepoisAbreCupomVinculado, OnAntesFechaRelatorio,
+      OnDepoisFechaRelatorio;
+  TOrvoECFEventoErro OnErrorAbreCupomVinculado, OnErrorFechaRelatorio;
+
+  // ---- Formatting tags and the printer's code page ----
+  // The tags replaced by the printer's commands (the driver's first, plain renderings after);
+  // with CodificarPaginaDeCodigo the text is first brought to the printer's code page.
+  std::string DecodificarTagsFormatacao(const std::string& AString, bool CodificarPaginaDeCodigo = true);
+  std::string TraduzirTag(const std::string& ATag);
+  std::string TraduzirTagBloco(const std::string& ATag, const std::string& ConteudoBloco);
+  std::string CodificarPaginaDeCodigoECF(const std::string& ATexto);
+  std::string DecodificarPaginaDeCodigoECF(const std::string& ATexto);
+  bool DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta);
+
+  // ---- Readings and fiscal-memory exports ----
   void LeituraX();
+  void LeituraXSerial(rtl::TStringList& Linhas);
+  void LeituraXSerial(const std::string& NomeArquivo);
   void ReducaoZ(TDateTime DataHora = 0);
+  void LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada = false);
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, const std::string& NomeArquivo,
+                                  bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                                  bool Simplificada = false);
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos});
+  void LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos});
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                        TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos});
+  void LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                        TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos});
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos});
+  void EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos});
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos},
+                      devices::TOrvoECFFinalizaArqMFD Finalidade = devices::finMF);
+  void ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos = {devices::docTodos},
+                      devices::TOrvoECFFinalizaArqMFD Finalidade = devices::finMF,
+                      devices::TOrvoECFTipoContador TipoContador = devices::tpcCOO);
+  void ArquivoMF_Binario_DLL(const std::string& NomeArquivo);
+  void ArquivoMFD_Binario_DLL(const std::string& NomeArquivo);
+  void ArquivoMFD_Binario_DLL(const std::string& NomeArquivo, TDateTime DataInicial, TDateTime DataFinal);
+  void ArquivoMFD_Binario_DLL(const std::string& NomeArquivo, int32_t COOInicial, int32_t COOFinal);
+  // Refuses a printer without the detail memory: "ECF <model> não é MFD".
+  void TestaSeE_MFD();
+  void PafMF_LX_Impressao() { LeituraX(); }
+  void PafMF_LMFC_Impressao(int32_t CRZInicial, int32_t CRZFinal) { LeituraMemoriaFiscal(CRZInicial, CRZFinal, false); }
+  void PafMF_LMFC_Impressao(TDateTime DataInicial, TDateTime DataFinal) {
+    LeituraMemoriaFiscal(DataInicial, DataFinal, false);
+  }
+  void PafMF_LMFS_Impressao(int32_t CRZInicial, int32_t CRZFinal) { LeituraMemoriaFiscal(CRZInicial, CRZFinal, true); }
+  void PafMF_LMFS_Impressao(TDateTime DataInicial, TDateTime DataFinal) {
+    LeituraMemoriaFiscal(DataInicial, DataFinal, true);
+  }
+  // The fiscal-memory and detail-memory files the PAF-ECF rules name, each signed afterwards
+  // (AssinaArquivoComEAD).
+  void PafMF_LMFC_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_LMFS_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFS_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Cotepe1704(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Espelho(int32_t COOInicial, int32_t COOFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Cotepe1704(int32_t COOInicial, int32_t COOFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void GerarNotaGaucha(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  // One CAT 52 file a day in the folder, named from the printer's serial number.
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos);
+  // Signs a produced file through OnPAFCalcEAD; with no signer linked the file is refused as
+  // unsigned rather than handed over as if it were signed.
+  bool AssinaArquivoComEAD(const std::string& Arquivo);
+  std::function<void(const std::string& Arquivo)> OnPAFCalcEAD;
+  // The raw dumps of the fiscal memory and of the detail memory; with Assinar, the signature
+  // record "EAD…" goes to a file named like the dump with the extension ".TXT" (the dump itself
+  // is not changed). Refused while the component is not active.
+  void PafMF_ArqMF_Binario(const std::string& APathArquivo, bool Assinar = true);
+  void PafMF_ArqMFD_Binario(const std::string& APathArquivo, TDateTime DataInicial = 0, TDateTime DataFinal = 0,
+                            bool Assinar = true);
+  // The signer of the dumps' separate signature: the 256 hexadecimal digits of a file's EAD.
+  // Unset, a signed dump is refused (never left unsigned behind the caller's back).
+  std::function<std::string(const std::string& Arquivo)> OnCalcularEADArquivo;
+  TNotifyEvent OnAntesLeituraX, OnDepoisLeituraX, OnAntesReducaoZ, OnDepoisReducaoZ;
+  TOrvoECFEventoErro OnErrorLeituraX, OnErrorReducaoZ;
+
+  // ---- The PAF-ECF footer of a fiscal coupon ----
+  // The MD-5 of the program's listing, pre-sale, DAV and invoice numbers, fuel-pump readings,
+  // the restaurant table, the state programme, the approximate taxes and the plate, one after
+  // the other (LF between them); empty when nothing applies. Empties the fuel-pump list.
+  std::string GetRodapePaf();
+  std::string MontaRodapeAbastecimentos();
+  std::string MontaRodapeRestaurante();
+  std::string MontaRodapeProgramas();
+  std::string MontaRodapeImpostos();
+  // The text after a line break when QuebraLinhaRodape is set.
+  std::string PrefixoQuebraRodape(const std::string& Texto) const;
+
+  // ---- DAV printed as a managerial report ----
+  void DAV_Abrir(TDateTime AEmissao, const std::string& ADescrDocumento, const std::string& ANumero,
+                 const std::string& ASituacao, const std::string& AVendedor, const std::string& AObservacao,
+                 const std::string& ACNPJCPF, const std::string& ANomeCliente, const std::string& AEndereco,
+                 const std::string& ANumFabricacao, const std::string& AMarca, const std::string& AModelo,
+                 const std::string& AAno, const std::string& APlaca, const std::string& ARenavam, int32_t AIndice);
+  void DAV_RegistrarItem(const std::string& ACodigo, const std::string& ADescricao, const std::string& AUnid,
+                         double AQuantidade, double AVlrUnitario, double AVlrDesconto, double AVlrAcrescimo,
+                         bool ACancelado);
+  void DAV_Fechar(const std::string& AObservacao, double AVlrDesconto = 0, double AVlrAcrescimo = 0);
 
  private:
   using Trava = std::unique_lock<std::recursive_mutex>;
@@ -475,6 +614,20 @@ class TOrvoECF : public foundation::TOrvoComponent {
   std::string FNumSerieCache;
   IArquivoAuxiliarECF* FAAC = nullptr;
   std::unique_ptr<TOrvoECFMemoBobina> FMemo;
+  // The managerial report last opened: a block refused because the printer closed it reopens it.
+  int32_t FIndiceGerencial = 0;
+  void EnviarBlocoRelatorio(const std::string& Bloco, int32_t IndiceBMP);
+  void EnviarBlocoVinculado(const std::string& Bloco);
+  void MemoLinhasRelatorio(const std::string& operacao, const std::string& Linha);
+  void MemoLeitura(const std::string& operacao, const std::string& titulo);
+  // The serial reading's text brought back from the printer's code page.
+  void DecodificarLinhas(rtl::TStringList& Linhas);
+  // A serial reading's file form: its own log text, the lines read, the file saved.
+  void LerParaArquivo(const std::string& rotulo, const std::string& NomeArquivo,
+                      const std::function<void(rtl::TStringList&)>& ler);
+  // DAV printing state.
+  int32_t FDAVItemCount = 0;
+  double FDAVTotal = 0;
   // The memo roll's blocks of the operations that share one.
   void MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,
                          bool cabecalhoItens);

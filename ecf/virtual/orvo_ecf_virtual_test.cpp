@@ -18,6 +18,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
+#include "ecf/ecf_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -27,14 +28,7 @@ using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
 // The printer, its component and a clock the test moves.
-struct Relogio {
-  rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(10, 0, 0, 0);
-  rtl::TLocalClock relogioAntigo;
-  Relogio() {
-    relogioAntigo = rtl::SetLocalClock([this] { return agora; });
-  }
-  ~Relogio() { rtl::SetLocalClock(relogioAntigo); }
-};
+using Relogio = testing::RelogioLocalFixo;
 
 struct Caixa : Relogio {
   TempDir pasta;

@@ -118,6 +118,11 @@ class IECF {
   }
   virtual void FechaCupom() { NaoDisponivel("FechaCupom"); }
   virtual void CancelaCupom() { NaoDisponivel("CancelaCupom"); }
+  // Closes the printer's port.
+  virtual void Desativar() { NaoDisponivel("Desativar"); }
+  // The X reading and the Z reduction (the day's closing).
+  virtual void LeituraX() { NaoDisponivel("LeituraX"); }
+  virtual void ReducaoZ() { NaoDisponivel("ReducaoZ"); }
   virtual void AbreCupomVinculado(const std::string& /*COO*/, const std::string& /*CodFormaPagto*/,
                                   double /*Valor*/) {
     NaoDisponivel("AbreCupomVinculado");

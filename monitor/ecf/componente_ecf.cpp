@@ -2,8 +2,10 @@
 #include "monitor/ecf/componente_ecf.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "ecf/ecf_class.h"
+#include "monitor/core/acoes_teste.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -89,6 +91,43 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   monitor.PortasSeriais.clear();
   for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
   monitor.OrvoECF1 = std::move(componente);
+  AdicionarAcoesTesteECF(monitor);
+}
+
+void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor) {
+  struct Botao {
+    const char* id;
+    const char* legenda;
+    void (IECF::*operacao)();
+    const char* resposta;
+  };
+  static const Botao kBotoes[] = {{"btnLeituraX", "Leitura X", &IECF::LeituraX, "OK: Leitura X"},
+                                  {"btnReducaoZ", "Redução Z", &IECF::ReducaoZ, "OK: Redução Z"},
+                                  {"Button3", "Cancela Ultimo Cupom", &IECF::CancelaCupom, "OK: Cupom Cancelado"}};
+  for (const Botao& botao : kBotoes) {
+    monitor.Acoes.push_back(
+        {botao.id, "pSATECF", botao.legenda, {}, [&botao](TfrmOrvoNfeMonitor& m, const std::vector<std::string>&) {
+           m.mCmd.Clear();
+           m.mResp.Clear();
+           try {
+             if (!m.OrvoECF1) throw std::runtime_error("Impressora fiscal não disponível.");
+             IECF& ecf = *m.OrvoECF1;
+             ecf.SetModelo(m.Controles.cbxModelo);
+             ecf.SetPorta(m.Controles.cbxPortaTexto);
+             ecf.SetTimeOut(InteiroDoCampo(m.Controles.seTimeOut));
+             ecf.SetIntervaloAposComando(100);
+             ecf.SetPaginaDeCodigo(0);
+             ecf.Ativar();
+             (ecf.*botao.operacao)();
+             m.mResp.Add(botao.resposta);
+             ecf.Desativar();
+           } catch (const std::exception& e) {
+             // The printer stays as the failure left it, for the operator to see its state.
+             throw std::runtime_error(e.what());
+           }
+           return TResultadoAcao{};
+         }});
+  }
 }
 
 }  // namespace orvo::monitor

@@ -40,6 +40,9 @@ class TComponenteECF : public IECF {
   void SetPaginaDeCodigo(int32_t pagina) override { FECF.SetPaginaDeCodigo(static_cast<uint16_t>(pagina)); }
   bool Ativo() const override { return FECF.Ativo(); }
   void Ativar() override { FECF.Ativar(); }
+  void Desativar() override { FECF.Desativar(); }
+  void LeituraX() override { FECF.LeituraX(); }
+  void ReducaoZ() override { FECF.ReducaoZ(); }
   double Subtotal() override { return FECF.Subtotal(); }
   double TotalPago() override { return FECF.TotalPago(); }
   TOrvoECFEstado Estado() override;
@@ -79,7 +82,13 @@ class TComponenteECF : public IECF {
 
 // Installs the window's fiscal printer: reads the port map of the configuration file in the
 // program folder, fills the window's port choice with the serial ports that open (the mapped
-// ones first) and fills the model registry.
+// ones first), fills the model registry and adds the console's fiscal printer actions.
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor);
+
+// The console's fiscal printer buttons of the "S@T / ECF" page: "Leitura X", "Redução Z" and
+// "Cancela Ultimo Cupom". Each takes the page's model, port and time-out (100 ms after each
+// command, code page 0), activates the printer, runs, answers "OK: …" in the answer pane and
+// deactivates it; a failure leaves the printer active and reaches the page with its message.
+void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor);
 
 }  // namespace orvo::monitor

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ecf/ecf_test_support.h"
@@ -13,6 +14,7 @@
 #include "monitor/core/util_unit.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
+#include "tools/pasta/pasta_do_programa.h"
 
 namespace orvo::monitor {
 namespace {
@@ -35,7 +37,9 @@ class MonitorComECF {
   explicit MonitorComECF(const std::string& secao_ecf) {
     ecf::testing::RegistrarDriverECFTeste();
     DefinirPastaDoPrograma(FPasta.path().string());
-    orvo::testing::WriteFileBytes(FPasta / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n[ECF]\r\n" + secao_ecf);
+    // The settings a new program folder gets (as `make run` makes it), with the printer's section.
+    orvo::testing::WriteFileBytes(FPasta / tools::kArquivoDeConfiguracao,
+                                  tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao_ecf);
     RegistrarComponenteECF(FMonitor);
     FMonitor.FormCreate();
     FMonitor.DoOrvoTimer();  // the first tick completes the start-up (the configuration is loaded)
@@ -145,6 +149,62 @@ TEST(ComponenteECFMonitor, TheVirtualPrinterKeepsItsFiscalMemoryInTheProgramFold
   EXPECT_EQ(outra.ECF().NumCupom(), cooFinal);
   EXPECT_DOUBLE_EQ(outra.ECF().GrandeTotal(), 33.00);
   outra.ECF().Desativar();
+}
+
+// The console's fiscal printer buttons on the stand-in printer of a pseudo-terminal mapped to
+// COM1: the answer pane, the command the stand-in received and whether the printer was left active.
+TEST(ComponenteECFMonitor, TheConsoleReadingButtonsRunOnThePagesPrinter) {
+  struct Caso {
+    const char* botao;
+    int32_t modelo;
+    std::string recusa_z;
+    std::string resposta;   // the answer pane, when it succeeds
+    std::string erro;       // the message, when it fails
+    std::string comando;    // the command the stand-in must have received
+    bool ativo_depois;
+  };
+  const Caso casos[] = {
+      {"btnLeituraX", ecf::testing::kModeloECFTeste, "", "OK: Leitura X", "", "LX", false},
+      {"btnReducaoZ", ecf::testing::kModeloECFTeste, "", "OK: Redução Z", "", "RZ", false},
+      {"btnReducaoZ", ecf::testing::kModeloECFTeste, "Reducao Z do dia ja emitida", "", "Reducao Z do dia ja emitida",
+       "RZ", true},
+      {"btnLeituraX", ecf::ecfNenhum, "", "", "Modelo não definido", "", false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.botao) + " " + std::to_string(caso.modelo) + " " + caso.recusa_z);
+    ScriptedSerialDevice porta;
+    ASSERT_FALSE(porta.SlavePath().empty()) << porta.Error();
+    ecf::testing::ImpressoraTeste impressora;
+    if (!caso.recusa_z.empty()) impressora.RecusarReducaoZ(caso.recusa_z);
+    porta.Responder(impressora).Start();
+    MonitorComECF janela("Modelo=" + std::to_string(caso.modelo) + "\r\nPorta=0\r\nTimeout=2\r\n" +
+                         "MapaPortas=COM1=" + porta.SlavePath() + "\r\n");
+    TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+    const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(),
+                                   [&](const TAcaoTeste& a) { return a.Id == caso.botao; });
+    ASSERT_NE(acao, monitor.Acoes.end());
+    EXPECT_EQ(acao->Painel, "pSATECF");
+    monitor.mResp.Add("resposta anterior");
+    const std::string erro = orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); });
+    EXPECT_EQ(erro, caso.erro);
+    EXPECT_EQ(monitor.mResp.Text(), caso.resposta.empty() ? "" : caso.resposta + "\r\n");
+    const std::vector<std::string> recebidos = impressora.Transcricao();
+    if (!caso.comando.empty()) {
+      EXPECT_NE(std::find(recebidos.begin(), recebidos.end(), caso.comando), recebidos.end());
+    }
+    auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1).ECF();
+    EXPECT_EQ(componente.Ativo(), caso.ativo_depois);
+    componente.Desativar();
+    porta.Finish();
+  }
+}
+
+TEST(ComponenteECFMonitor, TheConsoleButtonsAreOnThePrinterPage) {
+  MonitorComECF janela("Modelo=0\r\n");
+  std::vector<std::string> legendas;
+  for (const TAcaoTeste& a : janela.Monitor().Acoes)
+    if (a.Painel == "pSATECF" && a.Id != "btnTef") legendas.push_back(a.Legenda);
+  EXPECT_EQ(legendas, (std::vector<std::string>{"Leitura X", "Redução Z", "Cancela Ultimo Cupom"}));
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
   }
 
   AplicarCasasDecimais(controles, danfe.CasasDecimais());
+  // "DANFe/DACTe/DAMDFe": portrait or landscape, the kind a new NF-e takes as its tpImp.
+  danfe.TipoDANFE = controles.rgTipoDanfe == 1 ? orvo::dfe::TOrvoTipoImpressao::tiPaisagem
+                                               : orvo::dfe::TOrvoTipoImpressao::tiRetrato;
 }
 
 void TMonitorNFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {

@@ -441,6 +441,17 @@ class Escrita {
   void EscreverIde();
   void EscreverEmit();
   void EscreverProprietario(const std::string& secao, const Tprop& prop);
+  // What the tractor and a trailer both have: internal code, plate, registry, weights and owner.
+  template <class Veiculo>
+  void EscreverVeiculo(const std::string& secao, const Veiculo& v) {
+    S(secao, "cInt", v.cInt);
+    S(secao, "placa", v.placa);
+    S(secao, "RENAVAM", v.RENAVAM);
+    I(secao, "tara", v.tara);
+    I(secao, "capKG", v.capKG);
+    I(secao, "capM3", v.capM3);
+    EscreverProprietario(secao, v.prop);
+  }
   void EscreverRodo();
   void EscreverAereo();
   void EscreverAquav();
@@ -590,13 +601,7 @@ void Escrita::EscreverRodo() {
   const TveicTracao& veic = rodo.veicTracao;
   if (!veic.placa.empty()) {
     const std::string s = "veicTracao";
-    S(s, "cInt", veic.cInt);
-    S(s, "placa", veic.placa);
-    S(s, "RENAVAM", veic.RENAVAM);
-    I(s, "tara", veic.tara);
-    I(s, "capKG", veic.capKG);
-    I(s, "capM3", veic.capM3);
-    EscreverProprietario(s, veic.prop);
+    EscreverVeiculo(s, veic);
     S(s, "tpRod", orvo::dfe::TipoRodadoParaCodigo(veic.tpRod));
     S(s, "tpCar", orvo::dfe::TipoCarroceriaParaCodigo(veic.tpCar));
     S(s, "UF", veic.UF);
@@ -610,13 +615,7 @@ void Escrita::EscreverRodo() {
   i = 0;
   for (const TveicReboqueCollectionItem* reboque : rodo.veicReboque) {
     const std::string s = SecaoNumerada("reboque", ++i, 2);
-    S(s, "cInt", reboque->cInt);
-    S(s, "placa", reboque->placa);
-    S(s, "RENAVAM", reboque->RENAVAM);
-    I(s, "tara", reboque->tara);
-    I(s, "capKG", reboque->capKG);
-    I(s, "capM3", reboque->capM3);
-    EscreverProprietario(s, reboque->prop);
+    EscreverVeiculo(s, *reboque);
     S(s, "tpCar", orvo::dfe::TipoCarroceriaParaCodigo(reboque->tpCar));
     S(s, "UF", reboque->UF);
   }

@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden headers clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -40,6 +40,11 @@ test: build
 # Remakes the golden pictures of the printed forms (look at each before committing it).
 golden: build
 	BUILD=$(BUILD) tools/make_golden.sh
+
+# Compiles every header on its own, so none builds only thanks to its includers (some minutes;
+# not part of `make test`).
+headers: build
+	BUILD=$(BUILD) tools/check_headers.sh
 
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \

@@ -112,8 +112,15 @@ std::unique_ptr<TfrmCTeDAEventoRL> TfrmCTeDAEventoRL::CriarPara(TOrvoCTeDACTeRL&
   return form;
 }
 
-report::DocumentInfo TfrmCTeDAEventoRL::Informacoes(const TCTe* ACTe) {
-  return ACTe ? InformacoesDoCTe(*ACTe) : report::DocumentInfo{};
+// The event's own title over the CT-e's information: "CARTA DE CORREÇÃO ELETRÔNICA - Conhecimento
+// nº 000.000.781", not the DACTE's.
+report::DocumentInfo TfrmCTeDAEventoRL::Informacoes(const TCTe* ACTe) const {
+  report::DocumentInfo info = ACTe ? InformacoesDoCTe(*ACTe) : report::DocumentInfo{};
+  const TituloDoEvento* titulo = fpEventoCTe ? TituloDe(fpEventoCTe->InfEvento.tpEvento) : nullptr;
+  const std::string evento = titulo ? titulo->secao : "EVENTO";
+  info.Title = ACTe ? evento + " - Conhecimento nº " + foundation::FormatarNumeroBrasil(ACTe->ide.nCT, "000,000,000")
+                    : evento;
+  return info;
 }
 
 void TfrmCTeDAEventoRL::Imprimir(TOrvoCTeDACTeRL& ADACTe, const TInfEventoCollectionItem& AEventoCTe,
@@ -123,14 +130,14 @@ void TfrmCTeDAEventoRL::Imprimir(TOrvoCTeDACTeRL& ADACTe, const TInfEventoCollec
   // A preview is named as the event's PDF is.
   if (ADACTe.MostraPreview)
     form->RLCTeEvento.Title = foundation::FiltrarDigitos(AEventoCTe.InfEvento.Id) + "-procEventoCTe";
-  reports::ImprimirRelatorio(form->RLCTeEvento, ADACTe, Informacoes(ACTe));
+  reports::ImprimirRelatorio(form->RLCTeEvento, ADACTe, form->Informacoes(ACTe));
 }
 
 void TfrmCTeDAEventoRL::SalvarPDF(TOrvoCTeDACTeRL& ADACTe, const TInfEventoCollectionItem& AEventoCTe,
                                   const std::string& AFile, const TCTe* ACTe) {
   std::unique_ptr<TfrmCTeDAEventoRL> form = CriarPara(ADACTe, AEventoCTe, ACTe);
   reports::TDFeReportFortes::AjustarMargem(form->RLCTeEvento, ADACTe);
-  reports::SalvarRelatorioPDF(form->RLCTeEvento, form->RLPDFFilter1, ADACTe, AFile, Informacoes(ACTe));
+  reports::SalvarRelatorioPDF(form->RLCTeEvento, form->RLPDFFilter1, ADACTe, AFile, form->Informacoes(ACTe));
 }
 
 void TfrmCTeDAEventoRL::SalvarPDF(TOrvoCTeDACTeRL& ADACTe, const std::vector<TEventoComCTe>& AEventos,
@@ -143,7 +150,8 @@ void TfrmCTeDAEventoRL::SalvarPDF(TOrvoCTeDACTeRL& ADACTe, const std::vector<TEv
     relatorios.push_back(&forms.back()->RLCTeEvento);
   }
   // Of one event, its CT-e's information; of several, none in particular.
-  const report::DocumentInfo info = Informacoes(AEventos.size() == 1 ? AEventos.front().second : nullptr);
+  const report::DocumentInfo info =
+      forms.front()->Informacoes(AEventos.size() == 1 ? AEventos.front().second : nullptr);
   reports::SalvarRelatoriosPDF(relatorios, forms.front()->RLPDFFilter1, ADACTe, AStream, info);
 }
 
@@ -354,8 +362,8 @@ void TfrmCTeDAEventoRLRetrato::PreencherDados() {
   FBandas.L("rllTipoEvento").Caption = evento.TipoEvento();
   FBandas.L("rllDescricaoEvento").Caption = evento.DescEvento();
   FBandas.L("rllSequencia").Caption = std::to_string(evento.nSeqEvento);
-  FBandas.L("rllStatus").Caption = std::to_string(ret.cStat) + " - " + ret.xMotivo;
-  FBandas.L("rllProtocolo").Caption = ret.nProt + " " + foundation::DataHoraParaTexto(ret.dhRegEvento);
+  FBandas.L("rllStatus").Caption = reports::StatusDaResposta(ret.cStat, ret.xMotivo);
+  FBandas.L("rllProtocolo").Caption = reports::ProtocoloDaResposta(ret.nProt, ret.dhRegEvento);
 
   PreencherCondicoes();
 
@@ -381,7 +389,7 @@ void TfrmCTeDAEventoRLRetrato::PreencherDados() {
   }
 
   FBandas.L("rllblDataHora").Caption = "DATA E HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now());
-  FBandas.L("rllblSistema").Caption = fpDACTe->Sistema + " - " + fpDACTe->Usuario;
+  FBandas.L("rllblSistema").Caption = reports::JuntarPartesPreenchidas({fpDACTe->Sistema, fpDACTe->Usuario}, " - ");
 }
 
 void TfrmCTeDAEventoRLRetrato::PreencherCondicoes() {

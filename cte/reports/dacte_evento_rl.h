@@ -50,8 +50,9 @@ class TfrmCTeDAEventoRL {
   // at the form's own margins.
   static void SalvarPDF(TOrvoCTeDACTeRL& ADACTe, const std::vector<TEventoComCTe>& AEventos, std::string& AStream);
 
-  // With a CT-e: "DACTE - Conhecimento nº <number>" and the CT-e's keywords; none without one.
-  static report::DocumentInfo Informacoes(const TCTe* ACTe);
+  // The event's title ("CARTA DE CORREÇÃO ELETRÔNICA - Conhecimento nº <number>", the title
+  // alone without a CT-e) and, with a CT-e, its keywords.
+  report::DocumentInfo Informacoes(const TCTe* ACTe) const;
 
  private:
   static std::unique_ptr<TfrmCTeDAEventoRL> CriarPara(TOrvoCTeDACTeRL& ADACTe,

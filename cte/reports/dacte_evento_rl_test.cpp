@@ -175,7 +175,7 @@ TEST(DACTeEvento, EachEventPrintsWithTheCTeOfItsKey) {
   const DACTeLido servico{arquivos[0]};
   EXPECT_NE(servico.Texto().find(os.toma.xNome), std::string::npos) << servico.Texto();
   EXPECT_NE(servico.Codigos(1).find("CODE-128:" + ChaveDoNumero(782)), std::string::npos);
-  EXPECT_EQ(InfoField(PdfInfo(arquivos[0]), "Title"), "DACTE - Conhecimento nº 000.000.782");
+  EXPECT_EQ(InfoField(PdfInfo(arquivos[0]), "Title"), "CANCELAMENTO - Conhecimento nº 000.000.782");
 
   const DACTeLido rodoviario{arquivos[1]};
   const TCTe& d = c.cte.Conhecimentos().Items(0)->CTe();
@@ -222,7 +222,7 @@ TEST(DACTeEvento, StreamWithACTeHoldsItsEventAloneWithoutOneEveryEvent) {
   const DACTeLido um{c.pasta.path() / "um.pdf"};
   EXPECT_EQ(um.Paginas(), 1);
   EXPECT_NE(um.Texto().find("CANCELAMENTO"), std::string::npos);
-  EXPECT_EQ(InfoField(PdfInfo(um.pdf), "Title"), "DACTE - Conhecimento nº 000.000.782");
+  EXPECT_EQ(InfoField(PdfInfo(um.pdf), "Title"), "CANCELAMENTO - Conhecimento nº 000.000.782");
 
   std::string todos = "%";  // the stream is appended to, not emptied
   c.dacte.ImprimirEVENTOPDF(todos);

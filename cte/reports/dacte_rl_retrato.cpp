@@ -56,10 +56,11 @@ bool Simplificado(const TCTe& c) {
 
 std::string Numero(int nCT) { return foundation::FormatarNumeroBrasil(nCT, "000,000,000"); }
 
-// A caption over a field and the field's value under it.
+// A caption over a field and the field's value under it. The caption sits half a unit above the
+// place it is given, so its cedillas and descenders stay clear of the value's capitals.
 Label& Legenda(Band& b, const std::string& nome, const std::string& texto, double esquerda, double topo,
                double largura) {
-  return Rotulo(b, nome, texto, esquerda, topo, largura, 8, 0, kTitulo);
+  return Rotulo(b, nome, texto, esquerda, topo - 0.5, largura, 8, 0, kTitulo);
 }
 Label& Valor(Band& b, const std::string& nome, double esquerda, double topo, double largura,
              Alignment alinhamento = Alignment::Left, bool negrito = false) {
@@ -801,7 +802,8 @@ void TfrmDACTeRLRetrato::RLCTeBeforePrint() {
     default: break;
   }
 
-  RLCTe.Title = "CT-e: " + Numero(c.ide.nCT);
+  // Named by its key, as its PDF is: two CT-e of one number have previews of their own.
+  RLCTe.Title = foundation::FiltrarDigitos(c.infCTe.Id) + "-cte";
 
   // The QR code, or the key area widened into its column.
   report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
@@ -1213,10 +1215,11 @@ void TfrmDACTeRLRetrato::PreencherParte(const std::string& prefixo, const std::s
   nome.Font.Size = kValor;
   reports::TDFeReportFortes::DiminuirFonteSeNecessario(nome, 4);
   if (umaLinha) {
-    L(p + "Endereco1").Caption = e.xLgr + ", " + e.nro + " - " + e.xCpl + " - " + e.xBairro;
+    L(p + "Endereco1").Caption =
+        reports::JuntarPartesPreenchidas({reports::JuntarPartesPreenchidas({e.xLgr, e.nro}, ", "), e.xCpl, e.xBairro}, " - ");
   } else {
-    L(p + "Endereco1").Caption = e.xLgr + ", " + e.nro;
-    L(p + "Endereco2").Caption = e.xCpl + " - " + e.xBairro;
+    L(p + "Endereco1").Caption = reports::JuntarPartesPreenchidas({e.xLgr, e.nro}, ", ");
+    L(p + "Endereco2").Caption = reports::JuntarPartesPreenchidas({e.xCpl, e.xBairro}, " - ");
   }
   L(p + "CEP").Caption = foundation::MascararCEPNumerico(e.CEP);
   L(p + "Municipio").Caption = e.xMun + " - " + e.UF;

@@ -208,7 +208,8 @@ std::string TfrmDACTeRLRetratoA5::ValorDaMercadoria() const {
 }
 
 std::string TfrmDACTeRLRetratoA5::TituloDoRelatorio() const {
-  return "CT-e: " + foundation::FormatarNumeroBrasil(fpCTe->ide.nCT, "000,000,000");
+  // Named by its key, as its PDF is.
+  return foundation::FiltrarDigitos(fpCTe->infCTe.Id) + "-cte";
 }
 
 std::string TfrmDACTeRLRetratoA5::TextoDaFolha(int pagina, int paginas) {
@@ -827,8 +828,8 @@ void TfrmDACTeRLRetratoA5::PreencherParte(const std::string& prefixo, const std:
   nome.Lines = xNome;
   nome.Font.Size = a5::kValor * FEscala;
   reports::TDFeReportFortes::DiminuirFonteSeNecessario(nome, 4);
-  L(p + "Endereco1").Caption = e.xLgr + ", " + e.nro;
-  L(p + "Endereco2").Caption = e.xCpl + " - " + e.xBairro;
+  L(p + "Endereco1").Caption = reports::JuntarPartesPreenchidas({e.xLgr, e.nro}, ", ");
+  L(p + "Endereco2").Caption = reports::JuntarPartesPreenchidas({e.xCpl, e.xBairro}, " - ");
   L(p + "Municipio").Caption = e.xMun + " - " + e.UF;
   L(p + "CEP").Caption = foundation::MascararCEPNumerico(e.CEP);
   L(p + "CNPJCPF").Caption = foundation::MascararCNPJouCPF(CNPJCPF);
@@ -988,7 +989,7 @@ void TfrmDACTeRLRetratoA5::rlb_13_ModAquaviarioBeforePrint(report::Band&, bool& 
 
 void TfrmDACTeRLRetratoA5::rlb_17_SistemaBeforePrint(report::Band&, bool& PrintIt) {
   PrintIt = RLCTe.PageNumber() == 1;
-  if (PrintIt) L("rllblSistema").Caption = fpDACTe->Sistema + " - " + fpDACTe->Usuario;
+  if (PrintIt) L("rllblSistema").Caption = reports::JuntarPartesPreenchidas({fpDACTe->Sistema, fpDACTe->Usuario}, " - ");
 }
 
 }  // namespace orvo::cte

@@ -287,7 +287,8 @@ TEST(DACTeA5, ServiceValueTwelveComponentsInThreeColumns) {
   EXPECT_EQ(v.Total, "1.234.567,89");
   EXPECT_EQ(v.Receber, "0,50");
   EXPECT_EQ(form.ValorDaMercadoria(), "98.765,40");
-  EXPECT_EQ(form.TituloDoRelatorio(), "CT-e: 000.001.234");
+  // Named by the key, as the PDF is.
+  EXPECT_EQ(form.TituloDoRelatorio(), "24210231626841000132570010000012341746401256-cte");
 }
 
 TEST(DACTeA5, PageLabelShowsTheRealCount) {

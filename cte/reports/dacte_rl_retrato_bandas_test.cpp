@@ -175,6 +175,11 @@ TEST_F(DACTeBandas, TakerFromItsGroupOrRole) {
     EXPECT_EQ(T(f, "rllTomaNome"), caso.esperado) << caso.nome;
     if (caso.toma4) {
       EXPECT_EQ(T(f, "rllTomaEndereco1"), "RUA E, 9 - SALA 2 - CENTRO");
+    } else if (caso.papel == TqzteTomador::tmDestinatario) {
+      // The recipient's address has no complement: no empty part between two dashes.
+      EXPECT_EQ(T(f, "rllTomaEndereco1"), "AVENIDA CAPITAO CASTRO, 3000 - CENTRO");
+    }
+    if (caso.toma4) {
       EXPECT_EQ(T(f, "rllTomaMunicipio"), "CURITIBA - PR");
       EXPECT_EQ(T(f, "rllTomaCEP"), "80000-000");
     }
@@ -192,7 +197,8 @@ TEST_F(DACTeBandas, PartyBlocks) {
   EXPECT_EQ(T(f, "rllDestino"), "VILHENA - RO - 1100304");
   EXPECT_EQ(T(f, "rllDestNome"), "L T DE SOUSA E CIA LTDA");
   EXPECT_EQ(T(f, "rllDestEndereco1"), "AVENIDA CAPITAO CASTRO, 3000");
-  EXPECT_EQ(T(f, "rllDestEndereco2"), " - CENTRO");
+  // No complement: the district alone, without a dash before it.
+  EXPECT_EQ(T(f, "rllDestEndereco2"), "CENTRO");
   EXPECT_EQ(T(f, "rllDestCNPJCPF"), "01.318.353/0001-05");
   EXPECT_EQ(T(f, "rllDestPais"), "BRASIL");
   EXPECT_EQ(T(f, "rllDestIE"), "ISENTO");

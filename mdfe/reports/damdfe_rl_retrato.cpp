@@ -290,7 +290,8 @@ std::vector<std::string> TfrlDAMDFeRLRetrato::LinhasDosDocumentos(const TMDFe& A
 void TfrlDAMDFeRLRetrato::RLMDFeBeforePrint() {
   TOrvoMDFeDAMDFeRL& damdfe = *fpDAMDFe;
   const TMDFe& mdfe = *fpMDFe;
-  RLMDFe.Title = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
+  // Named by its key, as its PDF is: every manifest has a preview of its own.
+  RLMDFe.Title = foundation::FiltrarDigitos(mdfe.infMDFe.Id) + "-mdfe";
   TDFeReportFortes::AjustarMargem(RLMDFe, damdfe);
 
   for (Band* b : {rlb_1_DadosManifesto, rlb_2_Rodo, rlb_2, rlb_7_Documentos_Titulos, rlb_6_Observacao})

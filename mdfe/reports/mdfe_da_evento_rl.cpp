@@ -327,8 +327,8 @@ void TfrmMDFeDAEventoRLRetrato::rlb_05_EventoBeforePrint() {
   FBandas.L("rllTipoEvento").Caption = evento.TipoEvento();
   FBandas.L("rllDescricaoEvento").Caption = evento.DescEvento();
   FBandas.L("rllSequenciaEvento").Caption = std::to_string(evento.nSeqEvento);
-  FBandas.L("rllStatus").Caption = std::to_string(ret.cStat) + " - " + ret.xMotivo;
-  FBandas.L("rllProtocolo").Caption = ret.nProt + " " + foundation::DataHoraParaTexto(ret.dhRegEvento);
+  FBandas.L("rllStatus").Caption = reports::StatusDaResposta(ret.cStat, ret.xMotivo);
+  FBandas.L("rllProtocolo").Caption = reports::ProtocoloDaResposta(ret.nProt, ret.dhRegEvento);
 }
 
 void TfrmMDFeDAEventoRLRetrato::rlb_06_DescricaoBeforePrint(bool& PrintIt) {

@@ -120,7 +120,8 @@ TEST_F(DAMDFeRL, SeveralMDFeInOnePrintJob) {
   ASSERT_EQ(sink.Jobs.size(), 1u);
   EXPECT_EQ(sink.Jobs[0].Pages, 2);
   EXPECT_EQ(sink.Jobs[0].Copies, 2);
-  EXPECT_EQ(sink.Jobs[0].Title, "Manifesto Eletrônico de Documentos Fiscais - MDF-e");
+  // The job is named by the first manifest's key, as its PDF is.
+  EXPECT_EQ(sink.Jobs[0].Title, "41250311222333000181580010000001231123456788-mdfe");
   // Each MDF-e counts its own pages.
   const std::string job = EmArquivo(sink.Jobs[0].Pdf, "job.pdf");
   for (int pagina : {1, 2}) {

@@ -13,6 +13,7 @@
 
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/dfe_conversao.h"
+#include "dfe/dfe_report.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::tef {
@@ -57,6 +58,8 @@ class IExtratoSAT {
   virtual void SetMostraPreview(bool mostrar) = 0;
   // The printer queue; empty: none chosen.
   virtual void SetImpressora(const std::string& impressora) = 0;
+  // The decimals of quantities and unit values the settings give every form of items.
+  virtual orvo::dfe::TCasasDecimais& CasasDecimais() = 0;
 };
 
 // The cash drawer.

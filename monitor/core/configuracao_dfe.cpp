@@ -1,10 +1,12 @@
 #include "monitor/core/configuracao_dfe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_report.h"
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/controles_configuracao.h"
@@ -118,6 +120,37 @@ void AplicarBibliotecaDFe(const TControlesConfiguracao& controles, orvo::dfe::TC
       if (controles.cbHttpLib >= 0) geral.SetSSLHttpLib(static_cast<orvo::dfe::TSSLHttpLib>(controles.cbHttpLib));
       break;
   }
+}
+
+}  // namespace orvo::monitor
+
+namespace orvo::monitor {
+
+namespace {
+
+// Masks of the unit value for 1 to 6 decimals.
+constexpr std::array<const char*, 6> kMascarasValorUnitario = {",0.0",    ",0.00",    ",0.000",
+                                                               ",0.0000", ",0.00000", ",0.000000"};
+
+}  // namespace
+
+void AplicarCasasDecimais(const TControlesConfiguracao& controles, orvo::dfe::TCasasDecimais& casas) {
+  switch (controles.rgCasasDecimaisQtd) {
+    case 1:
+      casas.MaskqCom = ",0.000";
+      casas.SetqCom(3);
+      break;
+    case 2:
+      casas.MaskqCom = ",0.0000";
+      casas.SetqCom(4);
+      break;
+    default:
+      casas.MaskqCom = ",0.00";
+      casas.SetqCom(2);
+      break;
+  }
+  const int32_t decimais = controles.spedtDecimaisVUnit;
+  if (decimais >= 1 && decimais <= 6) casas.MaskvUnCom = kMascarasValorUnitario[static_cast<size_t>(decimais - 1)];
 }
 
 }  // namespace orvo::monitor

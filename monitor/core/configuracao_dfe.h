@@ -8,6 +8,7 @@
 
 namespace orvo::dfe {
 class TConfiguracoes;
+class TCasasDecimais;
 }
 
 namespace orvo::monitor {
@@ -29,5 +30,9 @@ void AplicarCertificadoDFe(const TControlesConfiguracao& controles, orvo::dfe::T
 // build lacks raises the facade's error.
 void AplicarBibliotecaDFe(const TControlesConfiguracao& controles, orvo::dfe::TConfiguracoes& conf,
                           TEscolhaBiblioteca escolha);
+// The decimals of quantities (index 1: three, 2: four, else two) and of unit values (1 to 6;
+// another value leaves the mask) that every printed form of items takes: the DANFE and the
+// CF-e receipt.
+void AplicarCasasDecimais(const TControlesConfiguracao& controles, orvo::dfe::TCasasDecimais& casas);
 
 }  // namespace orvo::monitor

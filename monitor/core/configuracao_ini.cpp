@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
@@ -131,7 +132,11 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   if (OrvoGAV1) OrvoGAV1->SetPorta(orvo::rtl::Trim(Controles.edtPortaGaveta));
   Controles.LerDANFE(ini);
   AplicarEtapa(TEtapaConfiguracao::DANFE, ini);
-  if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetMostraPreview(Controles.cbxMostrarPreview);
+  if (OrvoSATExtratoFortes1) {
+    OrvoSATExtratoFortes1->SetMostraPreview(Controles.cbxMostrarPreview);
+    // The quantity and unit-value decimals the DANFE takes serve the CF-e receipt too.
+    AplicarCasasDecimais(Controles, OrvoSATExtratoFortes1->CasasDecimais());
+  }
   AplicarDACTe();
   Controles.LerEmail(ini);
   Controles.LerArquivoFiscal(ini);

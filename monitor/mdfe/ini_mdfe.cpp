@@ -5,6 +5,8 @@
 #include "monitor/mdfe/ini_mdfe.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_datetime.h"
@@ -71,6 +73,13 @@ class Leitura {
   orvo::rtl::TDateTime Data(const std::string& secao, const char* chave) const {
     return foundation::TextoParaDataHora(S(secao, chave, "0"));
   }
+  // A date and time that may carry its zone offset ("10/12/2025 08:00:00-03:00"): the offset is
+  // kept, so the XML written again shows the time as the document had it.
+  orvo::rtl::TDateTime DataComFuso(const std::string& secao, const char* chave, std::string& fuso) const {
+    const std::string texto = S(secao, chave, "0");
+    fuso = foundation::TemFusoHorario(texto) ? foundation::FusoHorarioDoTexto(texto) : std::string();
+    return foundation::TextoParaDataHora(texto);
+  }
 
   // A list from index 1 while its marker reads neither "FIM" (also for a missing section or
   // key) nor, where `vazio_encerra`, an empty text. It ends once every name its digits allow
@@ -96,6 +105,7 @@ class Leitura {
   void LerFerrov();
   void LerDescarga();
   void LerTotais();
+  void LerSeguroEProduto();
 
   const TMemIniFile& ini;
   TMDFe& m;
@@ -105,16 +115,54 @@ class Leitura {
 void Leitura::Ler() {
   LerIde();
   LerEmit();
-  if (!S("Rodo", "RNTRC").empty()) LerRodo();
+  // The road data of a carrier has its registry number; an own-cargo manifest may have none,
+  // and then its vehicle or its CIOT says there is road data.
+  if (!S("Rodo", "RNTRC").empty() || !S("veicTracao", "placa").empty() || !S("Rodo", "CIOT").empty() ||
+      ini.SectionExists("infCIOT001"))
+    LerRodo();
   if (I("aereo", "nac") != 0) LerAereo();
-  if (!S("aquav", "CNPJAgeNav").empty()) LerAquav();
+  if (!S("aquav", "CNPJAgeNav").empty() || !S("aquav", "irin").empty()) LerAquav();
   if (!S("ferrov", "xPref").empty()) LerFerrov();
   LerDescarga();
+  LerSeguroEProduto();
   LerTotais();
   Lista("lacres", 3, "nLacre", false, [&](const std::string& s) { m.lacres.New()->nLacre = S(s, "nLacre"); });
   Lista("autXML", 2, "CNPJCPF", true, [&](const std::string& s) { m.autXML.New()->CNPJCPF = S(s, "CNPJCPF"); });
   m.infAdic.infCpl = S("infAdic", "infCpl");
   m.infAdic.infAdFisco = S("infAdic", "infAdFisco");
+  if (ini.SectionExists("infRespTec")) {
+    m.infRespTec.CNPJ = S("infRespTec", "CNPJ");
+    m.infRespTec.xContato = S("infRespTec", "xContato");
+    m.infRespTec.email = S("infRespTec", "email");
+    m.infRespTec.fone = S("infRespTec", "fone");
+  }
+}
+
+void Leitura::LerSeguroEProduto() {
+  int i = 0;
+  Lista("seg", 3, "respSeg", false, [&](const std::string& s) {
+    TSegCollectionItem& seg = *m.seg.New();
+    seg.respSeg = Codigo(TextoParaRspSegMDFe, S(s, "respSeg", "1"));
+    seg.CNPJCPF = S(s, "CNPJCPF");
+    seg.xSeg = S(s, "xSeg");
+    seg.CNPJ = S(s, "CNPJ");
+    seg.nApol = S(s, "nApol");
+    Lista("aver" + SecaoNumerada("", ++i, 3), 3, "nAver", false,
+          [&](const std::string& a) { seg.aver.New()->nAver = S(a, "nAver"); });
+  });
+  if (!ini.SectionExists("prodPred")) return;
+  TprodPred& p = m.prodPred;
+  p.tpCarga = Codigo(TextoParaCarga, S("prodPred", "tpCarga", "01"));
+  p.xProd = S("prodPred", "xProd");
+  p.cEAN = S("prodPred", "cEAN");
+  p.NCM = S("prodPred", "NCM");
+  for (const auto& [secao, local] : {std::pair<const char*, TinfLocal*>{"infLocalCarrega", &p.infLocalCarrega},
+                                     {"infLocalDescarrega", &p.infLocalDescarrega}}) {
+    if (!ini.SectionExists(secao)) continue;
+    local->CEP = I(secao, "CEP");
+    local->latitude = D(secao, "latitude");
+    local->longitude = D(secao, "longitude");
+  }
 }
 
 void Leitura::LerIde() {
@@ -124,7 +172,11 @@ void Leitura::LerIde() {
   ide.serie = I("ide", "serie", 1);
   ide.nMDF = I("ide", "nMDF");
   ide.cMDF = I("ide", "cMDF");
-  ide.modal = TModalMDFe::moRodoviario;
+  // Road unless the form names another mode (the text "lermdfe" writes does).
+  ide.modal = Codigo(TextoParaModalMDFe, S("ide", "modal", "1"));
+  ide.tpTransp = Codigo(TextoParaTransportadorMDFe, S("ide", "tpTransp", "0"));
+  ide.indCanalVerde = Codigo(orvo::dfe::CodigoParaIndicador, S("ide", "indCanalVerde", "0"));
+  ide.indCarregaPosterior = Codigo(orvo::dfe::CodigoParaIndicador, S("ide", "indCarregaPosterior", "0"));
   ide.dhEmi = orvo::rtl::Now();
   ide.tpEmis = Codigo(orvo::dfe::CodigoParaTipoEmissao,
                       std::to_string(componente.Configuracoes().Geral().FormaEmissaoCodigo()));
@@ -138,7 +190,7 @@ void Leitura::LerIde() {
     mun.xMunCarrega = S(s, "xMunCarrega");
   });
   Lista("PERC", 3, "UFPer", true, [&](const std::string& s) { ide.infPercurso.New()->UFPer = S(s, "UFPer"); });
-  ide.dhIniViagem = Data("ide", "dhIniViagem");
+  ide.dhIniViagem = DataComFuso("ide", "dhIniViagem", ide.dhIniViagemFuso);
 }
 
 void Leitura::LerEmit() {
@@ -177,8 +229,29 @@ void Leitura::LerProprietario(const std::string& secao, Tprop& prop) const {
 
 void Leitura::LerRodo() {
   Trodo& rodo = m.rodo;
-  rodo.infANTT.RNTRC = S("Rodo", "RNTRC");
+  TinfANTT& antt = rodo.infANTT;
+  antt.RNTRC = S("Rodo", "RNTRC");
   rodo.CIOT = S("Rodo", "CIOT");
+  // The CIOT codes with the party responsible for each. A CIOT of [Rodo] alone goes there too,
+  // with the issuer as its responsible party: the 3.00 layout has no other place for it.
+  Lista("infCIOT", 3, "CIOT", false, [&](const std::string& s) {
+    TinfCIOTCollectionItem& ciot = *antt.infCIOT.New();
+    ciot.CIOT = S(s, "CIOT");
+    ciot.CNPJCPF = S(s, "CNPJCPF");
+  });
+  if (antt.infCIOT.Count() == 0 && !rodo.CIOT.empty()) {
+    TinfCIOTCollectionItem& ciot = *antt.infCIOT.New();
+    ciot.CIOT = rodo.CIOT;
+    ciot.CNPJCPF = m.emit.CNPJCPF;
+  }
+  Lista("infContratante", 3, "CNPJCPF", false, [&](const std::string& s) {
+    TinfContratanteCollectionItem& c = *antt.infContratante.New();
+    c.CNPJCPF = S(s, "CNPJCPF");
+    c.idEstrangeiro = S(s, "idEstrangeiro");
+    c.xNome = S(s, "xNome");
+    c.infContrato.NroContrato = S(s, "NroContrato");
+    c.infContrato.vContratoGlobal = D(s, "vContratoGlobal");
+  });
 
   const std::string tracao = "veicTracao";
   TveicTracao& veic = rodo.veicTracao;
@@ -211,13 +284,17 @@ void Leitura::LerRodo() {
     reboque.UF = S(s, "UF");
   });
   // The toll vouchers in the place of the layout the component writes (3.00: infANTT).
+  antt.valePed.categCombVeic = Codigo(TextoParaCategCombVeic, S("valePed", "categCombVeic"));
   Lista("valePed", 3, "CNPJForn", false, [&](const std::string& s) {
-    TdispCollectionItem& disp = *rodo.infANTT.valePed.disp.New();
+    TdispCollectionItem& disp = *antt.valePed.disp.New();
     disp.CNPJForn = S(s, "CNPJForn");
     disp.CNPJPg = S(s, "CNPJPg");
     disp.nCompra = S(s, "nCompra");
+    disp.vValePed = D(s, "vValePed");
+    disp.tpValePed = Codigo(TextoParaTpValePed, S(s, "tpValePed"));
   });
   rodo.codAgPorto = S("Rodo", "codAgPorto");
+  Lista("lacRodo", 3, "nLacre", false, [&](const std::string& s) { rodo.lacRodo.New()->nLacre = S(s, "nLacre"); });
 }
 
 void Leitura::LerAereo() {
@@ -233,6 +310,10 @@ void Leitura::LerAereo() {
 void Leitura::LerAquav() {
   Taquav& aquav = m.aquav;
   aquav.CNPJAgeNav = S("aquav", "CNPJAgeNav");
+  aquav.irin = S("aquav", "irin");
+  aquav.prtTrans = S("aquav", "prtTrans");
+  aquav.tpNav = Codigo(orvo::dfe::CodigoParaTipoNavegacao, S("aquav", "tpNav", "0"));
+  aquav.MMSI = S("aquav", "MMSI");
   aquav.tpEmb = S("aquav", "tpEmb");
   aquav.cEmbar = S("aquav", "cEmbar");
   aquav.xEmbar = S("aquav", "xEmbar");
@@ -249,19 +330,27 @@ void Leitura::LerAquav() {
     t.cTermDescarreg = S(s, "cTermDescarreg");
     t.xTermDescarreg = S(s, "xTermDescarreg");
   });
-  Lista("infEmbComb", 2, "cEmbComb", false,
-        [&](const std::string& s) { aquav.infEmbComb.New()->cEmbComb = S(s, "cEmbComb"); });
+  Lista("infEmbComb", 2, "cEmbComb", false, [&](const std::string& s) {
+    TinfEmbCombCollectionItem& e = *aquav.infEmbComb.New();
+    e.cEmbComb = S(s, "cEmbComb");
+    e.xBalsa = S(s, "xBalsa");
+  });
   Lista("infUnidCargaVazia", 3, "idUnidCargaVazia", false, [&](const std::string& s) {
     TinfUnidCargaVaziaCollectionItem& u = *aquav.infUnidCargaVazia.New();
     u.idUnidCargaVazia = S(s, "idUnidCargaVazia");
     u.tpUnidCargaVazia = Codigo(orvo::dfe::CodigoParaUnidCarga, S(s, "tpUnidCargaVazia", "1"));
+  });
+  Lista("infUnidTranspVazia", 3, "idUnidTranspVazia", false, [&](const std::string& s) {
+    TinfUnidTranspVaziaCollectionItem& u = *aquav.infUnidTranspVazia.New();
+    u.idUnidTranspVazia = S(s, "idUnidTranspVazia");
+    u.tpUnidTranspVazia = Codigo(orvo::dfe::CodigoParaUnidTransp, S(s, "tpUnidTranspVazia", "1"));
   });
 }
 
 void Leitura::LerFerrov() {
   Tferrov& ferrov = m.ferrov;
   ferrov.xPref = S("ferrov", "xPref");
-  ferrov.dhTrem = Data("ferrov", "dhTrem");
+  ferrov.dhTrem = DataComFuso("ferrov", "dhTrem", ferrov.dhTremFuso);
   ferrov.xOri = S("ferrov", "xOri");
   ferrov.xDest = S("ferrov", "xDest");
   ferrov.qVag = I("ferrov", "qVag");
@@ -271,6 +360,9 @@ void Leitura::LerFerrov() {
     vag.nVag = I(s, "nVag");
     vag.nSeq = I(s, "nSeq");
     vag.TU = D(s, "TU");
+    vag.pesoBC = D(s, "pesoBC");
+    vag.pesoR = D(s, "pesoR");
+    vag.tpVag = S(s, "tpVag");
   });
 }
 
@@ -287,14 +379,19 @@ void Leitura::LerDescarga() {
       TinfCTeCollectionItem& cte = *mun.infCTe.New();
       cte.chCTe = S(d, "chCTe");
       cte.SegCodBarra = S(d, "SegCodBarra");
+      cte.indReentrega = S(d, "indReentrega");
     });
     Lista("infNFe" + sufixo, 3, "chNFe", false, [&](const std::string& d) {
       TinfNFeCollectionItem& nfe = *mun.infNFe.New();
       nfe.chNFe = S(d, "chNFe");
       nfe.SegCodBarra = S(d, "SegCodBarra");
+      nfe.indReentrega = S(d, "indReentrega");
     });
-    Lista("infMDFeTransp" + sufixo, 3, "chMDFe", false,
-          [&](const std::string& d) { mun.infMDFeTransp.New()->chMDFe = S(d, "chMDFe"); });
+    Lista("infMDFeTransp" + sufixo, 3, "chMDFe", false, [&](const std::string& d) {
+      TinfMDFeTranspCollectionItem& transp = *mun.infMDFeTransp.New();
+      transp.chMDFe = S(d, "chMDFe");
+      transp.indReentrega = S(d, "indReentrega");
+    });
   });
 }
 
@@ -312,6 +409,7 @@ void Leitura::LerTotais() {
 
 // ---- Writing -----------------------------------------------------------------------------
 
+// What the form cannot carry is named, never dropped silently: one alert per group and place.
 class Escrita {
  public:
   explicit Escrita(const TMDFe& mdfe) : m(mdfe) {}
@@ -321,39 +419,79 @@ class Escrita {
  private:
   void S(const std::string& secao, const char* chave, const std::string& valor) { ini.WriteString(secao, chave, valor); }
   void I(const std::string& secao, const char* chave, int32_t valor) { ini.WriteInteger(secao, chave, valor); }
+  void D(const std::string& secao, const char* chave, double valor) { S(secao, chave, Decimal(valor)); }
+  // A key written only when it has a value: groups the document does not fill stay out.
+  void SeHouver(const std::string& secao, const char* chave, const std::string& valor) {
+    if (!valor.empty()) S(secao, chave, valor);
+  }
   static std::string Data(orvo::rtl::TDateTime data) {
     return orvo::rtl::DateToStr(data, orvo::rtl::BrazilianFormatSettings());
   }
+  // A date and time with the offset it was read with; a date without time of day goes out as
+  // the date alone.
+  static std::string DataHora(orvo::rtl::TDateTime data, const std::string& fuso) {
+    if (data == 0) return Data(data);
+    return foundation::DataHoraParaTexto(data, "DD/MM/YYYY hh:nn:ss") + fuso;
+  }
   static std::string Decimal(double valor) { return orvo::rtl::FloatToStr(valor, orvo::rtl::BrazilianFormatSettings()); }
+  void Alerta(const std::string& grupo, const std::string& onde) {
+    alertas.push_back("Grupo " + grupo + (onde.empty() ? "" : " de " + onde) + " não cabe no INI e não foi escrito");
+  }
 
   void EscreverIde();
   void EscreverEmit();
+  void EscreverProprietario(const std::string& secao, const Tprop& prop);
+  // What the tractor and a trailer both have: internal code, plate, registry, weights and owner.
+  template <class Veiculo>
+  void EscreverVeiculo(const std::string& secao, const Veiculo& v) {
+    S(secao, "cInt", v.cInt);
+    S(secao, "placa", v.placa);
+    S(secao, "RENAVAM", v.RENAVAM);
+    I(secao, "tara", v.tara);
+    I(secao, "capKG", v.capKG);
+    I(secao, "capM3", v.capM3);
+    EscreverProprietario(secao, v.prop);
+  }
+  void EscreverRodo();
+  void EscreverAereo();
+  void EscreverAquav();
+  void EscreverFerrov();
   void EscreverDescarga();
+  template <class Documento>
+  void AlertarGruposDoDocumento(const Documento& doc, const std::string& onde);
+  void EscreverSeguroEProduto();
+  void EscreverTotais();
 
   const TMDFe& m;
   TMemIniFile ini;
+  std::vector<std::string> alertas;
 };
 
 std::string Escrita::Texto() {
   EscreverIde();
   EscreverEmit();
-  S("Rodo", "RNTRC", m.rodo.RNTRC);
-  S("Rodo", "CIOT", m.rodo.CIOT);
+  EscreverRodo();
+  EscreverAereo();
+  EscreverAquav();
+  EscreverFerrov();
   EscreverDescarga();
-  const std::string tot = "tot";
-  I(tot, "qCTe", m.tot.qCTe);
-  I(tot, "qNFe", m.tot.qNFe);
-  I(tot, "qMDFe", m.tot.qMDFe);
-  S(tot, "vCarga", Decimal(m.tot.vCarga));
-  S(tot, "cUnid", orvo::dfe::UnidMedParaCodigo(m.tot.cUnid));
-  S(tot, "qCarga", Decimal(m.tot.qCarga));
+  EscreverSeguroEProduto();
+  EscreverTotais();
   int i = 0;
   for (const TlacresCollectionItem* lacre : m.lacres) S(SecaoNumerada("lacres", ++i, 3), "nLacre", lacre->nLacre);
-  // Numbered in three digits, where the reading looks for two: the readers do not come back.
+  // In two digits, as the reading looks for them.
   i = 0;
-  for (const TautXMLCollectionItem* aut : m.autXML) S(SecaoNumerada("autXML", ++i, 3), "CNPJCPF", aut->CNPJCPF);
+  for (const TautXMLCollectionItem* aut : m.autXML) S(SecaoNumerada("autXML", ++i, 2), "CNPJCPF", aut->CNPJCPF);
   S("infAdic", "infAdFisco", m.infAdic.infAdFisco);
   S("infAdic", "infCpl", m.infAdic.infCpl);
+  if (!m.infRespTec.CNPJ.empty()) {
+    S("infRespTec", "CNPJ", m.infRespTec.CNPJ);
+    S("infRespTec", "xContato", m.infRespTec.xContato);
+    S("infRespTec", "email", m.infRespTec.email);
+    S("infRespTec", "fone", m.infRespTec.fone);
+  }
+  i = 0;
+  for (const std::string& alerta : alertas) S("Alertas", ("Alerta" + foundation::InteiroComZeros(++i, 3)).c_str(), alerta);
 
   orvo::rtl::TStringList linhas;
   ini.GetStrings(linhas);
@@ -368,7 +506,8 @@ void Escrita::EscreverIde() {
   const TIde& ide = m.Ide;
   const std::string s = "ide";
   I(s, "cUF", ide.cUF);
-  S(s, "tpEmit", "1");
+  S(s, "tpEmit", TipoEmitenteMDFeParaTexto(ide.tpEmit));
+  if (ide.tpTransp != TTransportadorMDFe::ttNenhum) S(s, "tpTransp", TransportadorMDFeParaTexto(ide.tpTransp));
   S(s, "mod", ide.modelo);
   I(s, "serie", ide.serie);
   I(s, "nMDF", ide.nMDF);
@@ -380,7 +519,9 @@ void Escrita::EscreverIde() {
   S(s, "verProc", ide.verProc);
   S(s, "UFIni", ide.UFIni);
   S(s, "UFFim", ide.UFFim);
-  S(s, "dhIniViagem", Data(ide.dhIniViagem));
+  S(s, "dhIniViagem", DataHora(ide.dhIniViagem, ide.dhIniViagemFuso));
+  if (ide.indCanalVerde == TIndicador::tiSim) S(s, "indCanalVerde", "1");
+  if (ide.indCarregaPosterior == TIndicador::tiSim) S(s, "indCarregaPosterior", "1");
   int i = 0;
   for (const TinfMunCarregaCollectionItem* mun : ide.infMunCarrega) {
     const std::string secao = SecaoNumerada("CARR", ++i, 3);
@@ -411,6 +552,173 @@ void Escrita::EscreverEmit() {
   S(s, "email", ender.email);
 }
 
+void Escrita::EscreverProprietario(const std::string& secao, const Tprop& prop) {
+  if (prop.CNPJCPF.empty()) return;
+  S(secao, "CNPJCPF", prop.CNPJCPF);
+  S(secao, "RNRTC", prop.RNTRC);
+  S(secao, "xNome", prop.xNome);
+  S(secao, "IE", prop.IE);
+  S(secao, "UFProp", prop.UF);
+  S(secao, "tpProp", orvo::dfe::TpPropParaCodigo(prop.tpProp));
+}
+
+// The registry number and CIOT of either layout: the 3.00 ones stand in infANTT.
+void Escrita::EscreverRodo() {
+  const Trodo& rodo = m.rodo;
+  const TinfANTT& antt = rodo.infANTT;
+  S("Rodo", "RNTRC", rodo.RNTRC.empty() ? antt.RNTRC : rodo.RNTRC);
+  S("Rodo", "CIOT", rodo.CIOT);
+  SeHouver("Rodo", "codAgPorto", rodo.codAgPorto);
+  int i = 0;
+  for (const TinfCIOTCollectionItem* ciot : antt.infCIOT) {
+    const std::string s = SecaoNumerada("infCIOT", ++i, 3);
+    S(s, "CIOT", ciot->CIOT);
+    S(s, "CNPJCPF", ciot->CNPJCPF);
+  }
+  if (antt.valePed.disp.Count() > 0) SeHouver("valePed", "categCombVeic", CategCombVeicParaTexto(antt.valePed.categCombVeic));
+  i = 0;
+  for (const TdispCollectionItem* disp : antt.valePed.disp) {
+    const std::string s = SecaoNumerada("valePed", ++i, 3);
+    S(s, "CNPJForn", disp->CNPJForn);
+    S(s, "CNPJPg", disp->CNPJPg);
+    S(s, "nCompra", disp->nCompra);
+    if (disp->vValePed != 0) D(s, "vValePed", disp->vValePed);
+    SeHouver(s, "tpValePed", TpValePedParaTexto(disp->tpValePed));
+  }
+  i = 0;
+  for (const TinfContratanteCollectionItem* c : antt.infContratante) {
+    const std::string s = SecaoNumerada("infContratante", ++i, 3);
+    S(s, "CNPJCPF", c->CNPJCPF);
+    SeHouver(s, "idEstrangeiro", c->idEstrangeiro);
+    S(s, "xNome", c->xNome);
+    if (!c->infContrato.NroContrato.empty()) {
+      S(s, "NroContrato", c->infContrato.NroContrato);
+      D(s, "vContratoGlobal", c->infContrato.vContratoGlobal);
+    }
+  }
+  if (antt.infPag.Count() > 0) Alerta("infPag", "");
+
+  const TveicTracao& veic = rodo.veicTracao;
+  if (!veic.placa.empty()) {
+    const std::string s = "veicTracao";
+    EscreverVeiculo(s, veic);
+    S(s, "tpRod", orvo::dfe::TipoRodadoParaCodigo(veic.tpRod));
+    S(s, "tpCar", orvo::dfe::TipoCarroceriaParaCodigo(veic.tpCar));
+    S(s, "UF", veic.UF);
+  }
+  i = 0;
+  for (const TcondutorCollectionItem* condutor : veic.condutor) {
+    const std::string s = SecaoNumerada("moto", ++i, 3);
+    S(s, "xNome", condutor->xNome);
+    S(s, "CPF", condutor->CPF);
+  }
+  i = 0;
+  for (const TveicReboqueCollectionItem* reboque : rodo.veicReboque) {
+    const std::string s = SecaoNumerada("reboque", ++i, 2);
+    EscreverVeiculo(s, *reboque);
+    S(s, "tpCar", orvo::dfe::TipoCarroceriaParaCodigo(reboque->tpCar));
+    S(s, "UF", reboque->UF);
+  }
+  i = 0;
+  for (const TlacresCollectionItem* lacre : rodo.lacRodo) S(SecaoNumerada("lacRodo", ++i, 3), "nLacre", lacre->nLacre);
+}
+
+void Escrita::EscreverAereo() {
+  const Taereo& aereo = m.aereo;
+  if (aereo.nac.empty()) return;
+  const std::string s = "aereo";
+  S(s, "nac", aereo.nac);
+  S(s, "matr", aereo.matr);
+  S(s, "nVoo", aereo.nVoo);
+  S(s, "cAerEmb", aereo.cAerEmb);
+  S(s, "cAerDes", aereo.cAerDes);
+  S(s, "dVoo", Data(aereo.dVoo));
+}
+
+void Escrita::EscreverAquav() {
+  const Taquav& aquav = m.aquav;
+  if (aquav.CNPJAgeNav.empty() && aquav.irin.empty()) return;
+  const std::string s = "aquav";
+  S(s, "CNPJAgeNav", aquav.CNPJAgeNav);
+  SeHouver(s, "irin", aquav.irin);
+  S(s, "tpEmb", aquav.tpEmb);
+  S(s, "cEmbar", aquav.cEmbar);
+  S(s, "xEmbar", aquav.xEmbar);
+  S(s, "nViagem", aquav.nViagem);
+  S(s, "cPrtEmb", aquav.cPrtEmb);
+  S(s, "cPrtDest", aquav.cPrtDest);
+  SeHouver(s, "prtTrans", aquav.prtTrans);
+  S(s, "tpNav", orvo::dfe::TipoNavegacaoParaCodigo(aquav.tpNav));
+  SeHouver(s, "MMSI", aquav.MMSI);
+  int i = 0;
+  for (const TinfTermCarregCollectionItem* t : aquav.infTermCarreg) {
+    const std::string secao = SecaoNumerada("infTermCarreg", ++i, 1);
+    S(secao, "cTermCarreg", t->cTermCarreg);
+    S(secao, "xTermCarreg", t->xTermCarreg);
+  }
+  i = 0;
+  for (const TinfTermDescarregCollectionItem* t : aquav.infTermDescarreg) {
+    const std::string secao = SecaoNumerada("infTermDescarreg", ++i, 1);
+    S(secao, "cTermDescarreg", t->cTermDescarreg);
+    S(secao, "xTermDescarreg", t->xTermDescarreg);
+  }
+  i = 0;
+  for (const TinfEmbCombCollectionItem* e : aquav.infEmbComb) {
+    const std::string secao = SecaoNumerada("infEmbComb", ++i, 2);
+    S(secao, "cEmbComb", e->cEmbComb);
+    SeHouver(secao, "xBalsa", e->xBalsa);
+  }
+  i = 0;
+  for (const TinfUnidCargaVaziaCollectionItem* u : aquav.infUnidCargaVazia) {
+    const std::string secao = SecaoNumerada("infUnidCargaVazia", ++i, 3);
+    S(secao, "idUnidCargaVazia", u->idUnidCargaVazia);
+    S(secao, "tpUnidCargaVazia", orvo::dfe::UnidCargaParaCodigo(u->tpUnidCargaVazia));
+  }
+  i = 0;
+  for (const TinfUnidTranspVaziaCollectionItem* u : aquav.infUnidTranspVazia) {
+    const std::string secao = SecaoNumerada("infUnidTranspVazia", ++i, 3);
+    S(secao, "idUnidTranspVazia", u->idUnidTranspVazia);
+    S(secao, "tpUnidTranspVazia", orvo::dfe::UnidTranspParaCodigo(u->tpUnidTranspVazia));
+  }
+}
+
+void Escrita::EscreverFerrov() {
+  const Tferrov& ferrov = m.ferrov;
+  if (ferrov.xPref.empty()) return;
+  const std::string s = "ferrov";
+  S(s, "xPref", ferrov.xPref);
+  S(s, "dhTrem", DataHora(ferrov.dhTrem, ferrov.dhTremFuso));
+  S(s, "xOri", ferrov.xOri);
+  S(s, "xDest", ferrov.xDest);
+  I(s, "qVag", ferrov.qVag);
+  int i = 0;
+  for (const TvagCollectionItem* vag : ferrov.vag) {
+    const std::string secao = SecaoNumerada("vag", ++i, 3);
+    S(secao, "serie", vag->serie);
+    I(secao, "nVag", vag->nVag);
+    I(secao, "nSeq", vag->nSeq);
+    D(secao, "TU", vag->TU);
+    D(secao, "pesoBC", vag->pesoBC);
+    D(secao, "pesoR", vag->pesoR);
+    SeHouver(secao, "tpVag", vag->tpVag);
+  }
+}
+
+// The groups of a carried document that the form has no section for.
+template <class Documento>
+void Escrita::AlertarGruposDoDocumento(const Documento& doc, const std::string& onde) {
+  if (doc.infUnidTransp.Count() > 0) Alerta("infUnidTransp", onde);
+  if constexpr (requires { doc.peri; }) {
+    if (doc.peri.Count() > 0) Alerta("peri", onde);
+  }
+  if constexpr (requires { doc.infNFePrestParcial; }) {
+    if (doc.infNFePrestParcial.Count() > 0) Alerta("infNFePrestParcial", onde);
+    if (doc.infEntregaParcial.qtdTotal != 0 || doc.infEntregaParcial.qtdParcial != 0)
+      Alerta("infEntregaParcial", onde);
+    if (doc.indPrestacaoParcial != orvo::dfe::TIndicadorEx::tieNenhum) Alerta("indPrestacaoParcial", onde);
+  }
+}
+
 void Escrita::EscreverDescarga() {
   int cidade = 0;
   for (const TinfMunDescargaCollectionItem* mun : m.infDoc.infMunDescarga) {
@@ -423,17 +731,67 @@ void Escrita::EscreverDescarga() {
       const std::string s = SecaoNumerada("infCTe" + sufixo, ++i, 3);
       S(s, "chCTe", cte->chCTe);
       S(s, "SegCodBarra", cte->SegCodBarra);
+      SeHouver(s, "indReentrega", cte->indReentrega);
+      AlertarGruposDoDocumento(*cte, s);
     }
     i = 0;
     for (const TinfNFeCollectionItem* nfe : mun->infNFe) {
       const std::string s = SecaoNumerada("infNFe" + sufixo, ++i, 3);
       S(s, "chNFe", nfe->chNFe);
       S(s, "SegCodBarra", nfe->SegCodBarra);
+      SeHouver(s, "indReentrega", nfe->indReentrega);
+      AlertarGruposDoDocumento(*nfe, s);
     }
     i = 0;
-    for (const TinfMDFeTranspCollectionItem* transp : mun->infMDFeTransp)
-      S(SecaoNumerada("infMDFeTransp" + sufixo, ++i, 3), "chMDFe", transp->chMDFe);
+    for (const TinfMDFeTranspCollectionItem* transp : mun->infMDFeTransp) {
+      const std::string s = SecaoNumerada("infMDFeTransp" + sufixo, ++i, 3);
+      S(s, "chMDFe", transp->chMDFe);
+      SeHouver(s, "indReentrega", transp->indReentrega);
+      AlertarGruposDoDocumento(*transp, s);
+    }
+    if (mun->infCT.Count() > 0) Alerta("infCT", secao);
+    if (mun->infNF.Count() > 0) Alerta("infNF", secao);
   }
+}
+
+void Escrita::EscreverSeguroEProduto() {
+  int i = 0;
+  for (const TSegCollectionItem* seg : m.seg) {
+    const std::string s = SecaoNumerada("seg", ++i, 3);
+    S(s, "respSeg", RspSegMDFeParaTexto(seg->respSeg));
+    S(s, "CNPJCPF", seg->CNPJCPF);
+    S(s, "xSeg", seg->xSeg);
+    S(s, "CNPJ", seg->CNPJ);
+    S(s, "nApol", seg->nApol);
+    int n = 0;
+    for (const TAverCollectionItem* aver : seg->aver)
+      S(SecaoNumerada("aver" + SecaoNumerada("", i, 3), ++n, 3), "nAver", aver->nAver);
+  }
+  const TprodPred& p = m.prodPred;
+  if (p.xProd.empty()) return;
+  S("prodPred", "tpCarga", CargaParaTexto(p.tpCarga));
+  S("prodPred", "xProd", p.xProd);
+  S("prodPred", "cEAN", p.cEAN);
+  S("prodPred", "NCM", p.NCM);
+  for (const auto& [secao, local] : {std::pair<const char*, const TinfLocal*>{"infLocalCarrega", &p.infLocalCarrega},
+                                     {"infLocalDescarrega", &p.infLocalDescarrega}}) {
+    if (local->CEP == 0 && local->latitude == 0 && local->longitude == 0) continue;
+    I(secao, "CEP", local->CEP);
+    D(secao, "latitude", local->latitude);
+    D(secao, "longitude", local->longitude);
+  }
+}
+
+void Escrita::EscreverTotais() {
+  const std::string tot = "tot";
+  I(tot, "qCTe", m.tot.qCTe);
+  I(tot, "qCT", m.tot.qCT);
+  I(tot, "qNFe", m.tot.qNFe);
+  I(tot, "qNF", m.tot.qNF);
+  I(tot, "qMDFe", m.tot.qMDFe);
+  D(tot, "vCarga", m.tot.vCarga);
+  S(tot, "cUnid", orvo::dfe::UnidMedParaCodigo(m.tot.cUnid));
+  D(tot, "qCarga", m.tot.qCarga);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // for an MDF-e XML. It is not the MDF-e component's INI form (mdfe/ini/mdfe_ini.h): a smaller
 // layout with its own sections, defaults and list numbering.
 //
-// Reader and writer do not cover the same keys, and a text written and read back loses what
-// the format does not carry both ways (the authorised readers, qCT/qNF, the vehicles and the
-// air, waterway and rail modes; the road data when rodo.RNTRC was empty). That is the format.
+// The writer gives every group of a read MDF-e that the form has a section for, in the sections
+// the reading looks for, so a manifest written and read back keeps them: the 3.00 registry number
+// and CIOT codes, the hirers, the toll vouchers, the vehicles and drivers, the air, waterway and
+// rail modes, the documents of every kind of issuer, insurance, product, totals and readers.
+// A group the form has no section for (the freight payments, the transport units and dangerous
+// goods of a document, its partial deliveries, paper documents) is named in an alert, the
+// section [Alertas] of the text, never dropped silently.
 #pragma once
 #include <string>
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <map>
 
 #include "dfe/qzd_conversao.h"
+#include "mdfe/ini/mdfe_ini.h"
 #include "mdfe/mdfe_test_support.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/mdfe/ini_mdfe_test_support.h"
@@ -176,19 +179,38 @@ TEST_F(IniMDFeTest, IssuerCityAndStateCodesAreLookedUp) {
   }
 }
 
-TEST_F(IniMDFeTest, RoadDataOnlyWithARegistryNumber) {
+// A carrier's road data comes with its registry number; an own-cargo manifest may have none, and
+// its vehicle or its CIOT then says there is road data. A CIOT of [Rodo] alone goes to the 3.00
+// place with the issuer as its responsible party; [infCIOTnnn] names the party.
+TEST_F(IniMDFeTest, RoadDataWithARegistryNumberAVehicleOrACIOT) {
+  const std::string emit = "[emit]\r\nCNPJ=11222333000181\r\n";
   const std::string veiculo =
       "[veicTracao]\r\nplaca=ABC1234\r\ntara=9000\r\nCNPJCPF=12345678000195\r\nRNRTC=87654321\r\nRNTRC=11111111\r\n"
       "xNome=Dono\r\nUFProp=PR\r\ntpProp=1\r\n[moto001]\r\nxNome=Joao\r\nCPF=12345678909\r\n";
-  const TMDFe& sem = Ler("[Rodo]\r\nCIOT=123456789012\r\n" + veiculo);
-  EXPECT_TRUE(sem.rodo.veicTracao.placa.empty());
-  EXPECT_TRUE(sem.rodo.CIOT.empty());
-  EXPECT_EQ(sem.rodo.veicTracao.condutor.Count(), 0);
+  const TMDFe& nada = Ler(emit + "[moto001]\r\nxNome=Joao\r\n[veicTracao]\r\ntara=9000\r\n");
+  EXPECT_EQ(nada.rodo.veicTracao.tara, 0);
+  EXPECT_EQ(nada.rodo.veicTracao.condutor.Count(), 0);
 
-  const TMDFe& com = Ler("[Rodo]\r\nRNTRC=12345678\r\nCIOT=123456789012\r\n" + veiculo);
+  const TMDFe& propria = Ler(emit + veiculo);
+  EXPECT_TRUE(propria.rodo.infANTT.RNTRC.empty());
+  EXPECT_EQ(propria.rodo.veicTracao.placa, "ABC1234");
+  EXPECT_EQ(propria.rodo.veicTracao.condutor.Count(), 1);
+  EXPECT_EQ(propria.rodo.infANTT.infCIOT.Count(), 0);
+
+  const TMDFe& ciot = Ler(emit + "[Rodo]\r\nCIOT=123456789012\r\n");
+  EXPECT_EQ(ciot.rodo.CIOT, "123456789012");
+  ASSERT_EQ(ciot.rodo.infANTT.infCIOT.Count(), 1);
+  EXPECT_EQ(ciot.rodo.infANTT.infCIOT.Items(0)->CIOT, "123456789012");
+  EXPECT_EQ(ciot.rodo.infANTT.infCIOT.Items(0)->CNPJCPF, "11222333000181");
+
+  const TMDFe& com = Ler(emit + "[Rodo]\r\nRNTRC=12345678\r\nCIOT=123456789012\r\n[infCIOT001]\r\nCIOT=000000000001\r\n"
+                         "CNPJCPF=12345678909\r\n[infCIOT002]\r\nCIOT=000000000002\r\nCNPJCPF=12345678000195\r\n" +
+                         veiculo);
   EXPECT_EQ(com.rodo.infANTT.RNTRC, "12345678");
   EXPECT_TRUE(com.rodo.RNTRC.empty());
   EXPECT_EQ(com.rodo.CIOT, "123456789012");
+  ASSERT_EQ(com.rodo.infANTT.infCIOT.Count(), 2) << "the CIOT codes of their own sections only";
+  EXPECT_EQ(com.rodo.infANTT.infCIOT.Items(1)->CNPJCPF, "12345678000195");
   EXPECT_EQ(com.rodo.veicTracao.placa, "ABC1234");
   EXPECT_EQ(com.rodo.veicTracao.tara, 9000);
   EXPECT_EQ(com.rodo.veicTracao.prop.RNTRC, "87654321") << "the owner's key is spelt RNRTC";
@@ -196,6 +218,19 @@ TEST_F(IniMDFeTest, RoadDataOnlyWithARegistryNumber) {
   EXPECT_EQ(orvo::dfe::TpPropParaCodigo(com.rodo.veicTracao.prop.tpProp), "1");
   EXPECT_EQ(orvo::dfe::TipoRodadoParaCodigo(com.rodo.veicTracao.tpRod), "01");
   EXPECT_EQ(com.rodo.veicTracao.condutor.Count(), 1);
+}
+
+// The CIOT of [Rodo] reaches the 3.00 XML, signed and valid.
+TEST_F(IniMDFeTest, TheCIOTOfTheRoadSectionReachesTheXml) {
+  std::string ini = teste::IniCompleto();
+  ini.replace(ini.find("RNTRC=12345678\r\n"), 16, "RNTRC=12345678\r\nCIOT=123456789012\r\n");
+  Ler(ini);
+  mdfe.Manifestos().GerarMDFe();
+  mdfe.Manifestos().Assinar();
+  EXPECT_NO_THROW(mdfe.Manifestos().Validar());
+  const std::string xml = mdfe.Manifestos().Items(0)->XMLAssinado();
+  EXPECT_NE(xml.find("<infCIOT><CIOT>123456789012</CIOT><CNPJ>11222333000181</CNPJ></infCIOT>"), std::string::npos)
+      << xml;
 }
 
 TEST_F(IniMDFeTest, AWholeFormIsGeneratedSignedAndValid) {
@@ -218,12 +253,14 @@ TEST_F(IniMDFeTest, AWholeFormIsGeneratedSignedAndValid) {
 TEST_F(IniMDFeTest, WritesTheKeysItCoversWithoutBlankLines) {
   const fs::path amostra = orvo::testing::SharedDataDir() / "samples" / "mdfe" / "sped-da" /
                            "41211022545265000108580260000004081908511405.xml";
-  // A 3.00 manifest: no vehicle in the form, the registry number of rodo (empty at 3.00), the
-  // zero date as the platform writes it.
+  // An own-cargo 3.00 manifest: its issuer kind, the registry number and CIOT of infANTT, the
+  // toll vouchers, the vehicles with their owners and drivers, the predominant product with its
+  // places, the zero date as the platform writes it; nothing the form cannot carry, so no alert.
   const std::string esperado =
       "[ide]\r\n"
       "cUF=41\r\n"
-      "tpEmit=1\r\n"
+      "tpEmit=2\r\n"
+      "tpTransp=1\r\n"
       "mod=58\r\n"
       "serie=26\r\n"
       "nMDF=408\r\n"
@@ -257,8 +294,106 @@ TEST_F(IniMDFeTest, WritesTheKeysItCoversWithoutBlankLines) {
       "fone=4635230686\r\n"
       "email=\r\n"
       "[Rodo]\r\n"
-      "RNTRC=\r\n"
+      "RNTRC=12345678\r\n"
       "CIOT=\r\n"
+      "[infCIOT001]\r\n"
+      "CIOT=111111111111\r\n"
+      "CNPJCPF=22545265000108\r\n"
+      "[valePed001]\r\n"
+      "CNPJForn=22545265000108\r\n"
+      "CNPJPg=22545265000108\r\n"
+      "nCompra=22222222222222222222\r\n"
+      "vValePed=1\r\n"
+      "[valePed002]\r\n"
+      "CNPJForn=22545265000108\r\n"
+      "CNPJPg=22545265000108\r\n"
+      "nCompra=44444444444444444444\r\n"
+      "vValePed=22\r\n"
+      "[veicTracao]\r\n"
+      "cInt=\r\n"
+      "placa=ABC1011\r\n"
+      "RENAVAM=32132132131\r\n"
+      "tara=0\r\n"
+      "capKG=0\r\n"
+      "capM3=0\r\n"
+      "CNPJCPF=01234567890\r\n"
+      "RNRTC=88888888\r\n"
+      "xNome=ALISSON\r\n"
+      "IE=ISENTO\r\n"
+      "UFProp=PR\r\n"
+      "tpProp=0\r\n"
+      "tpRod=01\r\n"
+      "tpCar=01\r\n"
+      "UF=PR\r\n"
+      "[moto001]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto002]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto003]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto004]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto005]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto006]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto007]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto008]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto009]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[moto010]\r\n"
+      "xNome=CLEITON\r\n"
+      "CPF=06844990960\r\n"
+      "[reboque01]\r\n"
+      "cInt=\r\n"
+      "placa=ABC1012\r\n"
+      "RENAVAM=12313213213\r\n"
+      "tara=0\r\n"
+      "capKG=20000\r\n"
+      "capM3=180\r\n"
+      "CNPJCPF=01234567890\r\n"
+      "RNRTC=88888888\r\n"
+      "xNome=ALISSON\r\n"
+      "IE=\r\n"
+      "UFProp=\r\n"
+      "tpProp=0\r\n"
+      "tpCar=03\r\n"
+      "UF=PR\r\n"
+      "[reboque02]\r\n"
+      "cInt=\r\n"
+      "placa=ABC1011\r\n"
+      "RENAVAM=32132132131\r\n"
+      "tara=0\r\n"
+      "capKG=0\r\n"
+      "capM3=0\r\n"
+      "CNPJCPF=01234567890\r\n"
+      "RNRTC=88888888\r\n"
+      "xNome=ALISSON\r\n"
+      "IE=\r\n"
+      "UFProp=\r\n"
+      "tpProp=0\r\n"
+      "tpCar=01\r\n"
+      "UF=PR\r\n"
+      "[reboque03]\r\n"
+      "cInt=\r\n"
+      "placa=AOR6706\r\n"
+      "RENAVAM=\r\n"
+      "tara=0\r\n"
+      "capKG=0\r\n"
+      "capM3=0\r\n"
+      "tpCar=01\r\n"
+      "UF=\r\n"
       "[DESC001]\r\n"
       "cMunDescarga=4314902\r\n"
       "xMunDescarga=Porto Alegre\r\n"
@@ -274,9 +409,24 @@ TEST_F(IniMDFeTest, WritesTheKeysItCoversWithoutBlankLines) {
       "[infNFe002001]\r\n"
       "chNFe=41210722545265000108550270000161121135019061\r\n"
       "SegCodBarra=\r\n"
+      "[prodPred]\r\n"
+      "tpCarga=01\r\n"
+      "xProd=CONJUNTO FEM\r\n"
+      "cEAN=7899949377976\r\n"
+      "NCM=62043300\r\n"
+      "[infLocalCarrega]\r\n"
+      "CEP=85602400\r\n"
+      "latitude=0\r\n"
+      "longitude=0\r\n"
+      "[infLocalDescarrega]\r\n"
+      "CEP=85602400\r\n"
+      "latitude=0\r\n"
+      "longitude=0\r\n"
       "[tot]\r\n"
       "qCTe=0\r\n"
+      "qCT=0\r\n"
       "qNFe=3\r\n"
+      "qNF=0\r\n"
       "qMDFe=0\r\n"
       "vCarga=131\r\n"
       "cUnid=01\r\n"
@@ -303,28 +453,145 @@ TEST_F(IniMDFeTest, WritesTheKeysItCoversWithoutBlankLines) {
   EXPECT_EQ(GerarIniDoMDFe(escapado, mdfe), pelo_arquivo);
 }
 
-TEST_F(IniMDFeTest, ReadBackLosesWhatTheFormDoesNotCarryBothWays) {
+TEST_F(IniMDFeTest, ReadBackKeepsTheReadersTotalsAndRoadData) {
   TMDFe& m = Ler(teste::IniCompleto());
   m.tot.qCT = 2;
   m.tot.qNF = 4;
   mdfe.Manifestos().GerarMDFe();
   const std::string xml = mdfe.Manifestos().Items(0)->XMLOriginal();
   const std::string ini = GerarIniDoMDFe(xml, mdfe);
-  EXPECT_NE(ini.find("[autXML001]\r\nCNPJCPF=11222333000181\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[autXML01]\r\nCNPJCPF=11222333000181\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("[Alertas]"), std::string::npos) << ini;
   const TMDFe& lido = Ler(ini);
-  EXPECT_EQ(lido.autXML.Count(), 0);
+  EXPECT_EQ(lido.autXML.Count(), 1);
   EXPECT_EQ(lido.tot.qCTe, 3);
-  EXPECT_EQ(lido.tot.qCT, 0);
+  EXPECT_EQ(lido.tot.qCT, 2);
   EXPECT_EQ(lido.tot.qNFe, 1);
-  EXPECT_EQ(lido.tot.qNF, 0);
+  EXPECT_EQ(lido.tot.qNF, 4);
   EXPECT_EQ(lido.lacres.Count(), 2);
   ASSERT_EQ(lido.infDoc.infMunDescarga.Count(), 2);
   EXPECT_EQ(lido.infDoc.infMunDescarga.Items(1)->infCTe.Count(), 2) << ini;
-  // The 3.00 registry number stands in infANTT, the writer takes rodo.RNTRC: no road data.
-  EXPECT_TRUE(lido.rodo.infANTT.RNTRC.empty());
-  EXPECT_EQ(lido.rodo.veicTracao.placa, "");
+  EXPECT_EQ(lido.rodo.infANTT.RNTRC, "12345678");
+  EXPECT_EQ(lido.rodo.veicTracao.placa, "ABC1D23");
+  EXPECT_EQ(lido.rodo.veicReboque.Count(), 1);
   EXPECT_DOUBLE_EQ(lido.tot.vCarga, 15000.5);
   EXPECT_DOUBLE_EQ(lido.Ide.dhIniViagem, orvo::rtl::EncodeDate(2025, 12, 10));
+}
+
+// A group the form has no section for is named with its place in the text's alerts.
+TEST_F(IniMDFeTest, GroupsWithoutASectionAreNamedInAlerts) {
+  TMDFe& m = Ler(teste::IniCompleto());
+  TinfPagCollectionItem& pag = *m.rodo.infANTT.infPag.New();
+  pag.CNPJCPF = teste::kCNPJ;
+  pag.vContrato = 100;
+  pag.Comp.New()->vComp = 100;
+  TinfCTeCollectionItem& cte = *m.infDoc.infMunDescarga.Items(1)->infCTe.Items(1);
+  TPeriCollectionItem& peri = *cte.peri.New();
+  peri.nONU = "1203";
+  peri.xNomeAE = "GASOLINA";
+  peri.xClaRisco = "3";
+  peri.qTotProd = "100 L";
+  mdfe.Manifestos().GerarMDFe();
+  const std::string xml = mdfe.Manifestos().Items(0)->XMLOriginal();
+  const std::string ini = GerarIniDoMDFe(xml, mdfe);
+  EXPECT_NE(ini.find("[Alertas]\r\n"
+                     "Alerta001=Grupo infPag não cabe no INI e não foi escrito\r\n"
+                     "Alerta002=Grupo peri de infCTe002002 não cabe no INI e não foi escrito\r\n"),
+            std::string::npos)
+      << ini;
+  const TMDFe& lido = Ler(ini);
+  EXPECT_EQ(lido.rodo.infANTT.infPag.Count(), 0);
+  EXPECT_EQ(lido.infDoc.infMunDescarga.Items(1)->infCTe.Count(), 2);
+}
+
+// Every field of a manifest as the component's own INI form writes it, one "section/key" per
+// field: the reading's own issue time and emission form, the key and the protocol left out.
+std::map<std::string, std::string> CamposDoMDFe(TMDFe& m) {
+  // The component's form refuses a key whose check digit is wrong (one sample has such a key);
+  // the key is left out anyway.
+  const std::string id = m.infMDFe.Id;
+  m.infMDFe.Id = "MDFe" + teste::Chave("4125121122233300018158001000000001100000001");
+  orvo::mdfe::TMDFeIniWriter escritor(&m);
+  const std::string texto = escritor.GravarIni();
+  m.infMDFe.Id = id;
+  std::map<std::string, std::string> campos;
+  std::string secao;
+  for (const std::string& linha : orvo::testing::TextLines(texto)) {
+    if (linha.empty()) continue;
+    if (linha.front() == '[') {
+      secao = linha.substr(1, linha.size() - 2);
+      continue;
+    }
+    const auto igual = linha.find('=');
+    const std::string chave = linha.substr(0, igual);
+    if (secao == "infMDFe" || secao == "procMDFe" || (secao == "ide" && (chave == "dhEmi" || chave == "tpEmis")))
+      continue;
+    campos[secao + "/" + chave] = linha.substr(igual + 1);
+  }
+  return campos;
+}
+
+// The groups the handler's form has no section for, as the component's form names them.
+bool GrupoSemSecaoNoFormulario(const std::string& campo) {
+  for (const char* grupo : {"infPag", "Comp", "infPrazo", "infBanc", "peri", "infUnidTransp", "lacUnidTransp",
+                            "infUnidCarga", "lacUnidCarga", "infNFePrestParcial", "infEntregaParcial"})
+    if (campo.starts_with(grupo) && campo.size() > std::string_view(grupo).size() &&
+        std::isdigit(static_cast<unsigned char>(campo[std::string_view(grupo).size()])))
+      return true;
+  return campo.ends_with("/indPrestacaoParcial");
+}
+
+// Documents of other systems, read to the form and created again from it, keep every field the
+// form carries, dates with their offsets, under the zones of São Paulo and of UTC; what it
+// cannot carry is named in the text's alerts.
+TEST_F(IniMDFeTest, SamplesKeepEveryFieldTheFormCarriesWhenCreatedAgain) {
+  const fs::path pasta = orvo::testing::SharedDataDir() / "samples" / "mdfe" / "sped-da";
+  int lidos = 0;
+  for (const char* zona : {"America/Sao_Paulo", "UTC"}) {
+    orvo::testing::WithTimeZone(zona, [&] {
+      for (const auto& entrada : fs::directory_iterator(pasta)) {
+        SCOPED_TRACE(std::string(zona) + " " + entrada.path().filename().string());
+        std::string ini;
+        try {
+          ini = GerarIniDoMDFe(entrada.path().string(), mdfe);
+        } catch (const std::exception& e) {
+          // A document the component does not take (no namespace, an older layout) gives no form.
+          ADD_FAILURE() << "not read: " << e.what();
+          continue;
+        }
+        ++lidos;
+        TMDFe& original = mdfe.Manifestos().Items(0)->MDFe();
+        const orvo::rtl::TDateTime inicio = original.Ide.dhIniViagem;
+        const std::string fuso = original.Ide.dhIniViagemFuso;
+        auto antes = CamposDoMDFe(original);
+        // The registry number of a 1.00 manifest comes back in the place of the layout the
+        // monitor writes.
+        if (original.rodo.infANTT.RNTRC.empty() && !original.rodo.RNTRC.empty())
+          antes["infANTT/RNTRC"] = original.rodo.RNTRC;
+        TMDFe& lido = Ler(ini);
+        mdfe.Manifestos().GerarMDFe();
+        auto depois = CamposDoMDFe(lido);
+        bool sem_lugar = false;
+        for (auto* campos : {&antes, &depois})
+          std::erase_if(*campos, [&](const auto& campo) {
+            const bool fora = GrupoSemSecaoNoFormulario(campo.first);
+            if (fora && campos == &antes && !campo.second.empty() && campo.second != "0") sem_lugar = true;
+            return fora;
+          });
+        EXPECT_EQ(ini.find("[Alertas]") != std::string::npos, sem_lugar) << ini;
+        for (const auto& [campo, valor] : antes) {
+          const auto outro = depois.find(campo);
+          EXPECT_TRUE(outro != depois.end() && outro->second == valor)
+              << campo << ": " << valor << " became " << (outro == depois.end() ? "(absent)" : outro->second);
+        }
+        for (const auto& [campo, valor] : depois)
+          EXPECT_TRUE(antes.contains(campo)) << campo << "=" << valor << " was not in the document";
+        EXPECT_DOUBLE_EQ(lido.Ide.dhIniViagem, inicio);
+        EXPECT_EQ(lido.Ide.dhIniViagemFuso, fuso);
+      }
+    });
+  }
+  EXPECT_GT(lidos, 0);
 }
 
 TEST_F(IniMDFeTest, ErrorsOfTheFileAndTheXmlPassThrough) {

@@ -17,6 +17,7 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comandos_nfe_consulta.h"
+#include "monitor/nfe/comandos_nfe_impressao.h"
 #include "monitor/nfe/leitor_ini_nfe.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "monitor/nfe/registro_nfe.h"
@@ -358,7 +359,15 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     const std::string impressora = cmd.Params(4);
     DefinirImpressoraDoDANFE(monitor, orvo::rtl::Trim(impressora).empty() ? monitor.Controles.cbxImpressora
                                                                            : impressora);
-    if (notas.Count() > 0 && notas.Items(0)->Confirmada() && cmd.Params(3) == "1") notas.Items(0)->Imprimir();
+    if (notas.Count() > 0 && notas.Items(0)->Confirmada() && cmd.Params(3) == "1") {
+      orvo::nfe::TOrvoDANFeNFeBase* danfe = ParteNFe(monitor).ComponenteNFe->DANFE();
+      if (!danfe) {
+        notas.Items(0)->Imprimir();
+      } else {
+        const TFormularioDaNota formulario(*danfe, monitor);
+        notas.Items(0)->Imprimir();
+      }
+    }
   }
   return true;
 }

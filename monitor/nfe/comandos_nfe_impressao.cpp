@@ -25,6 +25,20 @@
 
 namespace orvo::monitor {
 
+TFormularioDaNota::TFormularioDaNota(orvo::nfe::TOrvoDANFeNFeBase& danfe, TfrmOrvoNfeMonitor& monitor)
+    : FDANFE(danfe), FAnterior(static_cast<int>(danfe.TipoDANFE)) {
+  using orvo::dfe::TOrvoTipoImpressao;
+  if (&danfe != ParteNFe(monitor).OrvoNFeDANFeRL1.get()) return;
+  orvo::nfe::TNotasFiscais& notas = ParteNFe(monitor).ComponenteNFe->NotasFiscais();
+  if (notas.Count() == 0) return;
+  const TOrvoTipoImpressao tipo = notas.Items(0)->NFe().Ide.tpImp;
+  if (tipo == TOrvoTipoImpressao::tiRetrato || tipo == TOrvoTipoImpressao::tiPaisagem ||
+      tipo == TOrvoTipoImpressao::tiSimplificado)
+    danfe.TipoDANFE = tipo;
+}
+
+TFormularioDaNota::~TFormularioDaNota() { FDANFE.TipoDANFE = static_cast<orvo::dfe::TOrvoTipoImpressao>(FAnterior); }
+
 namespace {
 
 using orvo::foundation::EOrvoException;
@@ -74,7 +88,8 @@ class TDANFEDoComando {
       : FComponente(Componente(monitor)),
         FAnterior(FComponente.DANFE()),
         FDANFE(*escolha.danfe),
-        FPreview(escolha.danfe->MostraPreview) {
+        FPreview(escolha.danfe->MostraPreview),
+        FTipo(FDANFE, monitor) {
     FComponente.SetDANFE(&FDANFE);
     FDANFE.Impressora = escolha.impressora;
     FDANFE.MostraPreview = false;
@@ -93,6 +108,7 @@ class TDANFEDoComando {
   orvo::nfe::TOrvoDANFeNFeBase* FAnterior;
   TOrvoDFeDANFeReport& FDANFE;
   bool FPreview;
+  TFormularioDaNota FTipo;
 };
 
 // Empties the document list and loads the file the parameter names; its path. A file that

@@ -19,9 +19,29 @@
 
 #include "monitor/core/cmd_unit_nfe.h"
 
+namespace orvo::nfe {
+class TOrvoDANFeNFeBase;
+}
+
 namespace orvo::monitor {
 
 class TfrmOrvoNfeMonitor;
+
+// The form an NF-e prints on, for the time of one print: the kind its `tpImp` names (portrait,
+// landscape or simplified) when the first document of the list names one, else the kind the
+// settings give the DANFE (`[Geral] DANFE`); the DANFE's kind as it was afterwards. An NFC-e
+// receipt (or any DANFE other than the NF-e's) is left as it is.
+class TFormularioDaNota {
+ public:
+  TFormularioDaNota(orvo::nfe::TOrvoDANFeNFeBase& danfe, TfrmOrvoNfeMonitor& monitor);
+  ~TFormularioDaNota();
+  TFormularioDaNota(const TFormularioDaNota&) = delete;
+  TFormularioDaNota& operator=(const TFormularioDaNota&) = delete;
+
+ private:
+  orvo::nfe::TOrvoDANFeNFeBase& FDANFE;
+  int FAnterior;
+};
 
 // "imprimirdanfe" (file, printer, copies, protocol, "1" preview): an NF-e (model 55) on the
 // NF-e DANFE component, attached, after the DANFE settings and the window rule: printer

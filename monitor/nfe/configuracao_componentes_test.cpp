@@ -46,6 +46,11 @@ class ExtratoGravador : public IExtratoSAT {
   void CarregarLogo(const std::string& arquivo) override { r_.push_back("SAT.CarregarLogo(" + arquivo + ")"); }
   void SetMostraPreview(bool mostrar) override { r_.push_back("SAT.MostraPreview(" + Num(mostrar) + ")"); }
   void SetImpressora(const std::string& impressora) override { r_.push_back("SAT.Impressora(" + impressora + ")"); }
+  orvo::dfe::TCasasDecimais& CasasDecimais() override {
+    r_.push_back("SAT.CasasDecimais");
+    return casas_;
+  }
+  orvo::dfe::TCasasDecimais casas_{nullptr};
 
  private:
   Registro& r_;
@@ -261,6 +266,7 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
                           "ECF.PaginaDeCodigo(0)",
                           "GAV.Porta(/dev/ttyS1)",
                           "SAT.MostraPreview(1)",
+                          "SAT.CasasDecimais",
                           "DACTE.VincularAoCTe",
                           "DACTE.Configurar",
                           "NFSe." + certificado,
@@ -414,6 +420,7 @@ TEST_F(ConfiguracaoComponentesFixture, UnknownMunicipalityEndsTheLoad) {
   EXPECT_EQ(std::count(registro.begin(), registro.end(), "NFSe.SSLLib(1)"), 0);
 }
 
+// The DANFE and the CF-e receipt take the same decimals.
 TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
   struct Caso {
     const char* qtd;  // nullptr: no key
@@ -432,10 +439,14 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
     if (caso.qtd) chaves["DANFE"]["DecimaisQTD"] = caso.qtd;
     chaves["DANFE"]["DecimaisValor"] = caso.valor;
     danfe().CasasDecimais().MaskvUnCom = "antes";
+    auto& extrato = static_cast<ExtratoGravador&>(*monitor.OrvoSATExtratoFortes1);
+    extrato.casas_.MaskvUnCom = "antes";
     Ler(chaves);
-    EXPECT_EQ(danfe().CasasDecimais().MaskqCom, caso.mascara_qtd) << caso.qtd;
-    EXPECT_EQ(danfe().CasasDecimais().qCom(), caso.casas_qtd) << caso.qtd;
-    EXPECT_EQ(danfe().CasasDecimais().MaskvUnCom, caso.mascara_valor) << caso.valor;
+    for (const orvo::dfe::TCasasDecimais* casas : {&danfe().CasasDecimais(), &extrato.casas_}) {
+      EXPECT_EQ(casas->MaskqCom, caso.mascara_qtd) << caso.qtd;
+      EXPECT_EQ(casas->qCom(), caso.casas_qtd) << caso.qtd;
+      EXPECT_EQ(casas->MaskvUnCom, caso.mascara_valor) << caso.valor;
+    }
   }
 }
 

@@ -171,6 +171,33 @@ TEST_F(FormulariosNFe, SimplifiedDANFE) {
                      "nfe/reports/testdata/monitor/danfe_simplificado.png", kBarrasNFe);
 }
 
+// The landscape and the simplified DANFE as the print command gives them: the sample with its
+// print type 2 or 3, printed by "NFE.ImprimirDANFe", is the same page as the form chosen by hand.
+TEST_F(FormulariosNFe, LandscapeAndSimplifiedDANFEByThePrintCommand) {
+  const std::string amostra = orvo::testing::ReadFileBytes(SharedDataDir() / kAmostraNFe);
+  const struct {
+    const char* tpImp;
+    const char* golden;
+  } casos[] = {{"2", "nfe/reports/testdata/monitor/danfe_paisagem.png"},
+               {"3", "nfe/reports/testdata/monitor/danfe_simplificado.png"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.golden);
+    impressora_de_imagens.Trabalhos.clear();
+    const auto arquivo = dir / (std::string("nfe-") + caso.tpImp + ".xml");
+    std::string xml = amostra;
+    const size_t tpImp = xml.find("<tpImp>1</tpImp>");
+    ASSERT_NE(tpImp, std::string::npos);
+    xml.replace(tpImp, 16, std::string("<tpImp>") + caso.tpImp + "</tpImp>");
+    orvo::testing::WriteFileBytes(arquivo, xml);
+    orvo::testing::WriteFileBytes(dir / "ENTNFE.TXT", "NFE.ImprimirDANFe(\"" + arquivo.string() + "\")");
+    orvo::testing::WithTimeZone("America/Sao_Paulo", [&] { monitor.DoOrvoTimer(); });
+    EXPECT_EQ(orvo::testing::ReadFileBytes(dir / "SAINFE.TXT"), "OK: Danfe Impresso com sucesso\r\n");
+    std::filesystem::remove(dir / "SAINFE.TXT");
+    ASSERT_EQ(impressora_de_imagens.Trabalhos.size(), 1u);
+    ConferirFormulario(impressora_de_imagens.Trabalhos[0], caso.golden, kBarrasNFe);
+  }
+}
+
 TEST_F(FormulariosNFe, LabelDANFE) {
   ConferirFormulario(DANFeDaAmostra(dfe::TOrvoTipoImpressao::tiRetrato, true),
                      "nfe/reports/testdata/monitor/danfe_etiqueta.png", kBarrasNFe);

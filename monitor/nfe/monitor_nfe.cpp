@@ -10,6 +10,7 @@
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "foundation/base.h"
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comandos_nfe_envio.h"
@@ -30,10 +31,6 @@ namespace orvo::monitor {
 using orvo::foundation::EOrvoException;
 
 namespace {
-
-// Masks of the unit value for 1 to 6 decimals.
-constexpr std::array<const char*, 6> kMascarasValorUnitario = {",0.0",    ",0.00",    ",0.000",
-                                                               ",0.0000", ",0.00000", ",0.000000"};
 
 // The document's identifier without its first "NFe" (in any letter case): the access key.
 std::string ChaveDoId(std::string id) {
@@ -135,23 +132,10 @@ void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
     if (valor != 0) *margem = valor;
   }
 
-  auto& casas = danfe.CasasDecimais();
-  switch (controles.rgCasasDecimaisQtd) {
-    case 1:
-      casas.MaskqCom = ",0.000";
-      casas.SetqCom(3);
-      break;
-    case 2:
-      casas.MaskqCom = ",0.0000";
-      casas.SetqCom(4);
-      break;
-    default:
-      casas.MaskqCom = ",0.00";
-      casas.SetqCom(2);
-      break;
-  }
-  const int32_t decimais = controles.spedtDecimaisVUnit;
-  if (decimais >= 1 && decimais <= 6) casas.MaskvUnCom = kMascarasValorUnitario[static_cast<size_t>(decimais - 1)];
+  AplicarCasasDecimais(controles, danfe.CasasDecimais());
+  // "DANFe/DACTe/DAMDFe": portrait or landscape, the kind a new NF-e takes as its tpImp.
+  danfe.TipoDANFE = controles.rgTipoDanfe == 1 ? orvo::dfe::TOrvoTipoImpressao::tiPaisagem
+                                               : orvo::dfe::TOrvoTipoImpressao::tiRetrato;
 }
 
 void TMonitorNFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {

@@ -55,6 +55,7 @@ class TExtratoSATDoMonitor : public IExtratoSAT {
   void CarregarLogo(const std::string& arquivo) override { Componente->PictureLogo = orvo::rtl::LoadFileBytes(arquivo); }
   void SetMostraPreview(bool mostrar) override { Componente->MostraPreview = mostrar; }
   void SetImpressora(const std::string& impressora) override { Componente->Impressora = impressora; }
+  orvo::dfe::TCasasDecimais& CasasDecimais() override { return Componente->CasasDecimais(); }
   std::unique_ptr<orvo::sat::TOrvoSATExtratoClass> Componente;
 };
 

@@ -266,6 +266,50 @@ TEST_F(MDFePrograma, CreateAndSendAnswersTheSendAndTheSavedFile) {
   EXPECT_NE(autorizado.find("<nProt>" + m.str(3) + "</nProt>"), std::string::npos) << autorizado;
 }
 
+// An own-cargo manifest with its CIOT, authorised, read to the form by "LerMDFe" and created and
+// sent again from that text: the issuer kind, the NF-e keys, the CIOT and the vehicle come back,
+// and the service authorises the manifest made from them.
+TEST_F(MDFePrograma, AnOwnCargoManifestGoesToTheFormAndIsSentAgain) {
+  Homologacao();
+  Iniciar();
+  auto propria = [](int nMDF) {
+    std::string ini = Viagem(nMDF);
+    ini = std::regex_replace(ini, std::regex("\\[ide\\]\r\n"), "[ide]\r\ntpEmit=2\r\n");
+    ini = std::regex_replace(ini, std::regex("RNTRC=12345678\r\n"), "RNTRC=12345678\r\nCIOT=123456789012\r\n");
+    ini = std::regex_replace(ini, std::regex("\\[infCTe\\d{6}\\]\r\nchCTe=\\d{44}\r\n"), "");
+    ini = std::regex_replace(ini, std::regex("\\[DESC002\\]\r\ncMunDescarga=3509502\r\nxMunDescarga=CAMPINAS\r\n"),
+                             "[DESC002]\r\ncMunDescarga=3509502\r\nxMunDescarga=CAMPINAS\r\n[infNFe002001]\r\nchNFe=" +
+                                 Chave("4125121122233300018155001000000002100000002") + "\r\n");
+    return std::regex_replace(ini, std::regex("qCTe=3\r\nqNFe=1\r\n"), "qCTe=0\r\nqNFe=2\r\n");
+  };
+  WriteFileBytes(monitor / "propria.ini", propria(4401));
+  const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "propria.ini").string()) + ",1)");
+  ASSERT_NE(r.find("\r\nCStat=100\r\n"), std::string::npos) << r;
+  const std::string autorizado = Valor(r, "Arquivo");
+
+  const std::string lido = Executar("MDFE.LerMDFe(" + Aspas(autorizado) + ")");
+  ASSERT_EQ(lido.rfind("OK: [ide]\r\n", 0), 0u) << lido;
+  std::string ini = lido.substr(4);
+  for (const char* parte : {"\r\ntpEmit=2\r\n", "[Rodo]\r\nRNTRC=12345678\r\n",
+                            "[infCIOT001]\r\nCIOT=123456789012\r\nCNPJCPF=11222333000181\r\n", "[infNFe002001]\r\n",
+                            "[veicTracao]\r\n", "[moto001]\r\nxNome=JOAO DA SILVA\r\n", "[autXML01]\r\n"})
+    EXPECT_NE(ini.find(parte), std::string::npos) << parte << "\n" << ini;
+  EXPECT_EQ(ini.find("[Alertas]"), std::string::npos) << ini;
+
+  // Again under a number and on a vehicle of its own.
+  ini = std::regex_replace(ini, std::regex("nMDF=4401\r\n"), "nMDF=4402\r\n");
+  ini = std::regex_replace(ini, std::regex("placa=AAA4401\r\n"), "placa=AAA4402\r\n");
+  WriteFileBytes(monitor / "de_novo.ini", ini);
+  const std::string outra = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "de_novo.ini").string()) + ",1)");
+  ASSERT_NE(outra.find("\r\nCStat=100\r\n"), std::string::npos) << outra;
+  const std::string xml = ReadFileBytes(Valor(outra, "Arquivo"));
+  for (const std::string& parte : std::vector<std::string>{
+           "<tpEmit>2</tpEmit>", "<infCIOT><CIOT>123456789012</CIOT><CNPJ>11222333000181</CNPJ></infCIOT>",
+        "<chNFe>" + Chave("4125121122233300018155001000000001100000001") + "</chNFe>",
+        "<chNFe>" + Chave("4125121122233300018155001000000002100000002") + "</chNFe>", "<qNFe>2</qNFe>"})
+    EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;
+}
+
 TEST_F(MDFePrograma, BatchFolders) {
   Homologacao();
   Iniciar();

@@ -116,6 +116,34 @@ TEST_F(ImpressaoPrograma, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
   }
 }
 
+// The form of the DANFE follows the document's tpImp (1 portrait, 2 landscape, 3 simplified on
+// its 90 mm roll); a document that names none (0) prints on the kind the settings give
+// ("DANFe/DACTe/DAMDFe", [Geral] DANFE: 0 portrait, 1 landscape).
+TEST_F(ImpressaoPrograma, TheDocumentsPrintTypeOrTheSettingsChooseTheForm) {
+  monitor.Set("Geral", "DANFE", "1");
+  Iniciar();
+  const std::string amostra = ReadFileBytes(kNFe);
+  ASSERT_NE(amostra.find("<tpImp>1</tpImp>"), std::string::npos);
+  constexpr double kA4Deitada = 841.9, kBobina90mm = 255.1;
+  struct {
+    const char* tpImp;
+    double largura;
+  } casos[] = {{"1", kA4}, {"2", kA4Deitada}, {"3", kBobina90mm}, {"0", kA4Deitada}};
+  for (const auto& c : casos) {
+    const std::string arquivo = (monitor / (std::string("nfe-tpimp") + c.tpImp + ".xml")).string();
+    WriteFileBytes(arquivo, std::regex_replace(amostra, std::regex("<tpImp>1</tpImp>"),
+                                               std::string("<tpImp>") + c.tpImp + "</tpImp>"));
+    const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(arquivo) + ")");
+    EXPECT_EQ(Texto(r.Answer), "OK: Danfe Impresso com sucesso") << c.tpImp;
+    ASSERT_EQ(r.Jobs.size(), 1u) << c.tpImp;
+    EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), c.largura, 1) << c.tpImp;
+  }
+  // The kind of one print does not stay for the next.
+  const CommandExchange retrato = Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ")");
+  ASSERT_EQ(retrato.Jobs.size(), 1u);
+  EXPECT_NEAR(LarguraDaPagina(retrato.Jobs[0].Pdf), kA4, 1);
+}
+
 // With the preview asked for, the DANFE is a preview file (never a job); the next print
 // without it is a job again.
 TEST_F(ImpressaoPrograma, PreviewParameterPreviewsOnlyThatPrint) {

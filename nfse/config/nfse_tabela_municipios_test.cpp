@@ -128,8 +128,15 @@ TEST(TabelaDeMunicipiosNFSe, KeysAndEndpointsAreWellFormed) {
       }
       ASSERT_TRUE(ambiente == "Pro" || ambiente == "Hom") << secao << ' ' << chave;
       const bool endereco = servicos.count(resto) > 0;
-      // A link address stays empty where no public source gives one.
-      if (resto == "LinkURL" && valor.empty()) continue;
+      // A link address stays empty where no public source gives one; a link given is a whole
+      // https address with the placeholder of the note it names.
+      if (resto == "LinkURL") {
+        if (!valor.empty()) {
+          EXPECT_TRUE(valor.starts_with("https://")) << secao << ' ' << chave;
+          EXPECT_NE(valor.find('%'), std::string::npos) << secao << ' ' << chave;
+        }
+        continue;
+      }
       ASSERT_TRUE(endereco || resto == "NameSpace" || resto == "XMLNameSpace" || resto == "SoapAction")
           << secao << ' ' << chave;
       if (!endereco) {

@@ -10,7 +10,10 @@
 
 #include "nfse/danfse/danfse_test_support.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/ini_files.h"
 #include "reports/common/formularios_test_support.h"
+#include "resources/resources.h"
 
 namespace orvo::nfse {
 namespace {
@@ -143,6 +146,53 @@ TEST_F(FormulariosNFSe, NationalDANFSeMatchesGoldenImage) {
   ASSERT_EQ(impressora.Trabalhos.size(), 1u);
   ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_nacional.png",
                      std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+// A national note with a recipient of the operation and the stub, as the built-in municipality
+// table leaves it: one page, and the QR code of the national public consultation by its key.
+TEST_F(FormulariosNFSe, NationalDANFSeWithARecipientOnOnePage) {
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional;
+  // The link templates of the national standard in the built-in municipality table.
+  {
+    const auto tabela = resources::FindResource("ORVONFSEXSERVICOS.ini");
+    ASSERT_TRUE(tabela.has_value());
+    rtl::TTextEncoding codificacao;
+    rtl::TMemIniFile ini;
+    ini.SetText(rtl::DecodeTextFile(*tabela, codificacao));
+    provedor->ConfigWebServices().LoadLinkUrlProducao(ini, "PadraoNacional");
+    provedor->ConfigWebServices().LoadLinkUrlHomologacao(ini, "PadraoNacional");
+  }
+  TNFSe& nota = Carregar(NotaCompleta("1256"));
+  nota.Link.clear();
+  nota.OutrasInformacoes.clear();
+  nota.ChaveAcesso = "42091022112223330001810000000000125612600000000001";
+  nota.CodigoVerificacao = nota.ChaveAcesso;
+  nota.infNFSe.ID = "NFS" + nota.ChaveAcesso;
+  nota.infNFSe.cStat = 100;
+  nota.infNFSe.xLocEmi = "Joinville";
+  nota.infNFSe.UFLocEmi = "SC";
+  nota.Prestador.Endereco.CodigoMunicipio = "4209102";
+  TDadosPessoa& e = nota.infNFSe.emit;
+  e.RazaoSocial = "Oficina Vestrel Serviços Ltda";
+  e.Identificacao.CpfCnpj = "12345678000195";
+  e.Endereco = nota.Prestador.Endereco;
+  TDadosdaPessoa& d = nota.IBSCBS.dest;
+  d.xNome = "Destinatário da Operação Ltda";
+  d.CNPJCPF = "11444777000161";
+  d.ender.xLgr = "Rua das Palmeiras";
+  d.ender.nro = "77";
+  d.ender.xBairro = "América";
+  d.ender.endNac.cMun = 4209102;
+  d.ender.endNac.UF = "SC";
+  d.ender.endNac.CEP = "89201000";
+  d.email = "compras@destinatario.com.br";
+  danfse.ImprimeCanhoto = true;
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  EXPECT_EQ(impressora.Trabalhos[0].Paginas, 1);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_nacional_destinatario.png",
+                     "QR-Code:https://www.producaorestrita.nfse.gov.br/ConsultaPublica/?tpc=1&chave=" + nota.ChaveAcesso +
+                         "\n");
 }
 
 // A declaration made by another system, read as it came, prints with its values whole and every

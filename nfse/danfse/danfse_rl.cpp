@@ -5,6 +5,7 @@
 
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfse/danfse/danfse_rl_campos.h"
@@ -95,7 +96,10 @@ report::Band& TfrlXDANFSeRL::NovaBandaDeItens(report::SubDetail*& ASubItens, rep
 void TfrlXDANFSeRL::IniciarNota(bool ADetalhar, report::Band& ACabecalhoItens, report::SubDetail& ASubItens,
                                 report::Band* ADescricao) {
   const TNFSe& nota = *fpNFSe;
-  RLNFSe.Title = "NFS-e: " + nota.Numero;
+  // Named as its PDF is (the note's key, or its number and series): notes of one number from
+  // two issuers or two series have previews of their own.
+  TOrvoNFSeX* componente = fpDANFSe ? fpDANFSe->OrvoNFSe() : nullptr;
+  RLNFSe.Title = (componente ? foundation::NomeArquivoSeguro(componente->GetNumID(&nota)) : "NFS-e " + nota.Numero) + "-nfse";
   reports::TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
   fpDANFSe->SetDadosPrestador(&nota);
   ACabecalhoItens.Visible = ADetalhar;

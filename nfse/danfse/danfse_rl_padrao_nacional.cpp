@@ -8,6 +8,9 @@
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/utf8_text.h"
+#include "reports/common/dfe_report_fortes.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/codes/pais_moeda.h"
 #include "nfse/danfse/danfse_rl_campos.h"
@@ -24,9 +27,10 @@ using namespace campos_danfse;
 static constexpr double kLarguraNacional = 751;
 static constexpr double kColunaNacional = kLarguraNacional / 4;
 static constexpr double kLinhaNacional = 26;
-// The optional party bands: the notice alone, or the party.
+// The optional party bands: the notice alone, or the party's three rows of fields and no more,
+// so a note with a recipient and an intermediary keeps its stub on the first page.
 static constexpr double kParteAusente = 20;
-static constexpr double kPartePresente = 120;
+static constexpr double kPartePresente = 3 * kLinhaNacional + 4;
 // The service band without its description.
 static constexpr double kServicoSemDescricao = 76;
 
@@ -329,11 +333,12 @@ void TfrlXDANFSeRLPadraoNacional::Banda01BeforePrint() {
 void TfrlXDANFSeRLPadraoNacional::Banda02BeforePrint() {
   const TNFSe& nota = *fpNFSe;
   FBandas.L("rllNumeroNFSe").Caption = nota.Numero;
-  FBandas.L("rllEmissaoNFSe").Caption = DataBR(nota.DataEmissao, "dd/mm/yyyy hh:nn:ss");
+  // A date the note does not have prints as nothing, not as the zero date.
+  FBandas.L("rllEmissaoNFSe").Caption = nota.DataEmissao > 0 ? DataBR(nota.DataEmissao, "dd/mm/yyyy hh:nn:ss") : "";
   FBandas.L("rllCompetencia").Caption = nota.Competencia > 0 ? DataBR(nota.Competencia, "dd/mm/yyyy") : "";
   FBandas.L("rllNumeroDPS").Caption = nota.IdentificacaoRps.Numero;
   FBandas.L("rllSerieDPS").Caption = nota.IdentificacaoRps.Serie;
-  FBandas.L("rllEmissaoDPS").Caption = DataBR(nota.DataEmissaoRps, "dd/mm/yyyy hh:nn:ss");
+  FBandas.L("rllEmissaoDPS").Caption = nota.DataEmissaoRps > 0 ? DataBR(nota.DataEmissaoRps, "dd/mm/yyyy hh:nn:ss") : "";
   FBandas.L("rllChaveAcesso").Caption = nota.CodigoVerificacao;
   const char* emitente = nota.tpEmit == TtpEmit::tePrestador   ? "Prestador do Serviço"
                          : nota.tpEmit == TtpEmit::teTomador ? "Tomador do Serviço"
@@ -341,10 +346,20 @@ void TfrlXDANFSeRLPadraoNacional::Banda02BeforePrint() {
   FBandas.L("rllEmitenteNFSe").Caption = emitente;
   FBandas.L("rllSituacao").Caption = cStatParaDescricao(nota.infNFSe.cStat);
   FBandas.L("rllFinalidade").Caption = finNFSeParaDescricao(nota.IBSCBS.finNFSe);
+  // The note's own link, else the one the municipality table's template gives its key (the
+  // national public consultation), so the fixed text's QR code is there to read.
+  std::string link = nota.Link;
+  if (link.empty() && fpDANFSe && fpDANFSe->OrvoNFSe()) {
+    try {
+      link = rtl::Trim(
+          fpDANFSe->OrvoNFSe()->LinkNFSe(nota.Numero, nota.CodigoVerificacao, nota.ChaveAcesso, "", nota.infNFSe.ID));
+    } catch (const std::exception&) {
+      link.clear();  // no provider chosen: no template to fill
+    }
+  }
   report::Barcode& qr = *static_cast<report::Barcode*>(Controle("imgQRCode"));
-  qr.Visible = !nota.Link.empty();
-  if (qr.Visible)
-    reports::DesenharQRCodeEmBitmap(qr, nota.Link, kQRCodeEsquerda, kQRCodeTopo, kQRCodeLado, kQRCodeLado);
+  qr.Visible = !link.empty();
+  if (qr.Visible) reports::DesenharQRCodeEmBitmap(qr, link, kQRCodeEsquerda, kQRCodeTopo, kQRCodeLado, kQRCodeLado);
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda03BeforePrint() {
@@ -355,9 +370,9 @@ void TfrlXDANFSeRLPadraoNacional::Banda03BeforePrint() {
   FBandas.L("rllEmitIM").Caption = emit.Identificacao.InscricaoMunicipal;
   FBandas.L("rllEmitTelefone").Caption = foundation::MascararTelefone(emit.Contato.Telefone);
   FBandas.L("rllEmitEndereco").Caption =
-      emit.Endereco.Endereco + ", " + emit.Endereco.Numero + ", " + emit.Endereco.Bairro;
+      reports::JuntarPartesPreenchidas({emit.Endereco.Endereco, emit.Endereco.Numero, emit.Endereco.Bairro}, ", ");
   FBandas.L("rllEmitEmail").Caption = emit.Contato.Email;
-  FBandas.L("rllEmitMunicipio").Caption = emit.Endereco.xMunicipio + "/" + emit.Endereco.UF;
+  FBandas.L("rllEmitMunicipio").Caption = reports::JuntarPartesPreenchidas({emit.Endereco.xMunicipio, emit.Endereco.UF}, "/");
   FBandas.L("rllEmitIBGECEP").Caption =
       nota.Prestador.Endereco.CodigoMunicipio + " / " + foundation::MascararCEP(emit.Endereco.CEP);
   const char* simples = nota.OptanteSN == TOptanteSN::osnNaoOptante   ? "Não Optante"
@@ -375,13 +390,16 @@ void TfrlXDANFSeRLPadraoNacional::Banda03BeforePrint() {
 void TfrlXDANFSeRLPadraoNacional::Banda04BeforePrint() {
   const TDadosTomador& t = fpNFSe->Tomador;
   FBandas.L("rllTomaNome").Caption = t.RazaoSocial;
-  FBandas.L("rllTomaEndereco").Caption = t.Endereco.Endereco + ", " + t.Endereco.Numero + ", " + t.Endereco.Bairro;
+  // Parts the note does not have leave no stray commas or slashes.
+  FBandas.L("rllTomaEndereco").Caption =
+      reports::JuntarPartesPreenchidas({t.Endereco.Endereco, t.Endereco.Numero, t.Endereco.Bairro}, ", ");
   FBandas.L("rllTomaDocumento").Caption = Documento(t.IdentificacaoTomador.Nif, t.IdentificacaoTomador.CpfCnpj);
   FBandas.L("rllTomaIM").Caption = t.IdentificacaoTomador.InscricaoMunicipal;
   FBandas.L("rllTomaEmail").Caption = t.Contato.Email;
-  FBandas.L("rllTomaMunicipio").Caption = t.Endereco.xMunicipio + "/" + t.Endereco.UF;
+  FBandas.L("rllTomaMunicipio").Caption = reports::JuntarPartesPreenchidas({t.Endereco.xMunicipio, t.Endereco.UF}, "/");
   FBandas.L("rllTomaTelefone").Caption = foundation::MascararTelefone(t.Contato.Telefone);
-  FBandas.L("rllTomaIBGECEP").Caption = t.Endereco.CodigoMunicipio + " / " + foundation::MascararCEP(t.Endereco.CEP);
+  FBandas.L("rllTomaIBGECEP").Caption = reports::JuntarPartesPreenchidas(
+      {t.Endereco.CodigoMunicipio, t.Endereco.CEP.empty() ? std::string() : foundation::MascararCEP(t.Endereco.CEP)}, " / ");
 }
 
 namespace {
@@ -411,7 +429,8 @@ void TfrlXDANFSeRLPadraoNacional::Banda05BeforePrint() {
   const std::string municipio = std::to_string(d.ender.endNac.cMun);
   AjustarParte(FBandas, *rlbBanda05_Destinatario, "rllDest", !d.xNome.empty(),
                {Documento(d.NIF, d.CNPJCPF), d.IM, foundation::MascararTelefone(d.fone), d.xNome, d.email,
-                d.ender.xLgr + ", " + d.ender.nro + ", " + d.ender.xBairro, municipio + "/" + d.ender.endNac.UF,
+                reports::JuntarPartesPreenchidas({d.ender.xLgr, d.ender.nro, d.ender.xBairro}, ", "),
+                reports::JuntarPartesPreenchidas({municipio, d.ender.endNac.UF}, "/"),
                 municipio + " / " + foundation::MascararCEP(d.ender.endNac.CEP)});
 }
 
@@ -420,18 +439,19 @@ void TfrlXDANFSeRLPadraoNacional::Banda06BeforePrint() {
   AjustarParte(FBandas, *rlbBanda06_Intermediario, "rllInter", !i.RazaoSocial.empty(),
                {Documento(i.Identificacao.Nif, i.Identificacao.CpfCnpj), i.Identificacao.InscricaoMunicipal,
                 foundation::MascararTelefone(i.Contato.Telefone), i.RazaoSocial, i.Contato.Email,
-                i.Endereco.Endereco + ", " + i.Endereco.Numero + ", " + i.Endereco.Bairro,
-                i.Endereco.xMunicipio + "/" + i.Endereco.UF,
+                reports::JuntarPartesPreenchidas({i.Endereco.Endereco, i.Endereco.Numero, i.Endereco.Bairro}, ", "),
+                reports::JuntarPartesPreenchidas({i.Endereco.xMunicipio, i.Endereco.UF}, "/"),
                 i.Endereco.CodigoMunicipio + " / " + foundation::MascararCEP(i.Endereco.CEP)});
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda07BeforePrint() {
   const TNFSe& nota = *fpNFSe;
   const TDadosServico& s = nota.Servico;
-  FBandas.M("rlmCodTributacao").Lines =
-      s.ItemListaServico + " - " + (!nota.infNFSe.xTribMun.empty() ? nota.infNFSe.xTribMun : nota.infNFSe.xTribNac);
+  FBandas.M("rlmCodTributacao").Lines = reports::JuntarPartesPreenchidas(
+      {s.ItemListaServico, !nota.infNFSe.xTribMun.empty() ? nota.infNFSe.xTribMun : nota.infNFSe.xTribNac}, " - ");
   FBandas.L("rllCodigoNBS").Caption = s.CodigoNBS;
-  FBandas.L("rllLocalPrestacao").Caption = s.MunicipioPrestacaoServico + " / " + CodigoBacenParaSiglaPais(s.CodigoPais);
+  FBandas.L("rllLocalPrestacao").Caption =
+      reports::JuntarPartesPreenchidas({s.MunicipioPrestacaoServico, CodigoBacenParaSiglaPais(s.CodigoPais)}, " / ");
   Memo& descricao = FBandas.M("rlmDescricao");
   descricao.Lines = s.Discriminacao;
   descricao.Visible = !FDetalhar;

@@ -118,6 +118,26 @@ TEST_F(PadraoNacional, HomologationNoteShowsItsEnvironmentAndTheRedMark) {
   EXPECT_EQ(h.Texto("rlmPrefeitura").substr(h.Texto("rlmPrefeitura").rfind('\n') + 1), "Tipo Ambiente: Produção");
 }
 
+// A note read without a taker (its name the reading's "Tomador Não Identificado"), or one whose
+// address lacks parts, prints no stray commas, slashes or zero date.
+TEST_F(PadraoNacional, MissingAddressPartsAndDatesPrintNothing) {
+  TNFSe nota = NotaNacional();
+  nota.Tomador = TDadosTomador{};
+  nota.Tomador.RazaoSocial = std::string(kTomadorNaoIdentificado);
+  nota.DataEmissaoRps = 0;
+  TfrlXDANFSeRLPadraoNacional& f = Preparar(nota);
+  EXPECT_EQ(f.Texto("rllTomaNome"), "Tomador Não Identificado");
+  for (const char* nome : {"rllTomaEndereco", "rllTomaMunicipio", "rllTomaIBGECEP", "rllEmissaoDPS"})
+    EXPECT_EQ(f.Texto(nome), "") << nome;
+
+  TNFSe parcial = NotaNacional();
+  parcial.Tomador.Endereco.Numero.clear();
+  parcial.Tomador.Endereco.UF.clear();
+  TfrlXDANFSeRLPadraoNacional& g = Preparar(parcial);
+  EXPECT_EQ(g.Texto("rllTomaEndereco").find(", ,"), std::string::npos) << g.Texto("rllTomaEndereco");
+  EXPECT_FALSE(g.Texto("rllTomaMunicipio").ends_with("/")) << g.Texto("rllTomaMunicipio");
+}
+
 TEST_F(PadraoNacional, AbsentPartiesPrintTheirNoticeInABandTwentyHigh) {
   TNFSe nota = NotaNacional();
   TfrlXDANFSeRLPadraoNacional& f = Preparar(nota);
@@ -144,8 +164,9 @@ TEST_F(PadraoNacional, AbsentPartiesPrintTheirNoticeInABandTwentyHigh) {
   nota.Intermediario.Endereco.xMunicipio = "Curitiba";
   nota.Intermediario.Endereco.UF = "PR";
   TfrlXDANFSeRLPadraoNacional& g = Preparar(nota);
-  EXPECT_EQ(g.rlbBanda05_Destinatario->Height, 120);
-  EXPECT_EQ(g.rlbBanda06_Intermediario->Height, 120);
+  // A party present takes its three rows of fields: 3 × 26 + 4.
+  EXPECT_EQ(g.rlbBanda05_Destinatario->Height, 82);
+  EXPECT_EQ(g.rlbBanda06_Intermediario->Height, 82);
   EXPECT_FALSE(g.Controle("rllDestAviso")->Visible);
   EXPECT_TRUE(g.Controle("rllDestTitulo")->Visible);
   EXPECT_EQ(g.Texto("rllDestNome"), "Destinatário Ltda");

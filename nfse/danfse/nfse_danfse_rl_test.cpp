@@ -159,7 +159,8 @@ TEST_F(DANFSeTeste, SeveralNotesInOnePrintJobEachNumberedFromPageOne) {
   ASSERT_EQ(sink.Jobs.size(), 1u);
   EXPECT_EQ(sink.Jobs[0].Pages, 2);
   EXPECT_EQ(sink.Jobs[0].Copies, 2);
-  EXPECT_EQ(sink.Jobs[0].Title, "NFS-e: 101");
+  // Named as the note's PDF is.
+  EXPECT_EQ(sink.Jobs[0].Title, "101-nfse");
   const std::string job = EmArquivo(sink.Jobs[0].Pdf, "job.pdf");
   for (int pagina : {1, 2}) {
     const std::string texto = PageText(job, pagina);

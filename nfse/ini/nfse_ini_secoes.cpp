@@ -121,9 +121,15 @@ Campos CamposIdentificacaoNFSe(TNFSe& n, IOrvoNFSeXProvider& p) {
 }
 
 Campos CamposIdentificacaoRps(TNFSe& n, IOrvoNFSeXProvider& p) {
+  // The issue date-time keeps the zone offset it was read with ("14/12/2026 09:30:00-03:00").
   Campo dataEmissaoRps = DataHora("DataEmissaoRPS", n.DataEmissaoRps, FormaData::Flexivel);
+  dataEmissaoRps.escrever = [&n] {
+    return std::optional<std::string>(TextoDataHora(n.DataEmissaoRps) +
+                                      (n.DataEmissaoRps != 0 ? n.DataEmissaoRpsFuso : std::string()));
+  };
   dataEmissaoRps.ler = [&n](const std::string* v) {
     n.DataEmissaoRps = v != nullptr ? LerDataFlexivel(v) : n.DataEmissao;
+    n.DataEmissaoRpsFuso = v != nullptr && foundation::TemFusoHorario(*v) ? foundation::FusoHorarioDoTexto(*v) : "";
   };
   return {
       Texto("Numero", n.IdentificacaoRps.Numero, Lado::Ambos, "0"),

@@ -186,7 +186,8 @@ void TNFSeIniWriter::GravarItemDoServico(rtl::TMemIniFile& ini) {
   item.ValorCPP = v.ValorCpp;
   item.ValorRecebido = v.ValorRecebido > 0 ? v.ValorRecebido : v.ValorTotalRecebido;
   item.ValorTotal = v.ValorServicos;
-  item.CodMunPrestacao = !s.MunicipioPrestacaoServico.empty() ? s.MunicipioPrestacaoServico : s.CodigoMunicipio;
+  // The code of the place of service; the readers keep its name ("Sao Paulo/SP") apart.
+  item.CodMunPrestacao = !s.CodigoMunicipio.empty() ? s.CodigoMunicipio : s.MunicipioPrestacaoServico;
   item.CodigoPais = s.CodigoPais;
   item.CodigoTributacaoMunicipio = s.CodigoTributacaoMunicipio;
   item.CodigoNBS = s.CodigoNBS;
@@ -267,7 +268,8 @@ void TNFSeIniWriter::GravarValores(rtl::TMemIniFile& ini) {
     GravarSecao(ini, CamposTribMun(n));
   const TtribFed& fed = v.tribFed;
   if (SecaoOpcional(ini, "tribFederal", "de Tributação Federal.",
-                    fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vRetIRRF > 0 || fed.vRetCP > 0))
+                    fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vRetIRRF > 0 || fed.vRetCP > 0 ||
+                        fed.vRetCSLL > 0 || fed.CST != TCST::cstVazio))
     GravarSecao(ini, CamposTribFederal(n));
   LSecao = "totTrib";
   GravarSecao(ini, CamposTotTrib(n));

@@ -25,6 +25,10 @@
 
 namespace orvo::nfse {
 
+// The name a note read without a taker is given, so its printed form names one; the writers take
+// a taker of that name with no identification for no taker at all.
+inline constexpr std::string_view kTomadorNaoIdentificado = "Tomador Não Identificado";
+
 using dfe::TcCredPres;
 using dfe::TCSTIBSCBS;
 using dfe::TIndicador;
@@ -916,6 +920,7 @@ struct TinfNFSe {
   TprocEmi procEmi = TprocEmi{};  // emission process
   int32_t cStat = 0;  // status code (100 to 103 have captions: cStatParaDescricao)
   TDateTime dhProc = 0;  // processing date-time
+  std::string dhProcFuso;  // its zone offset ("-03:00") as read; empty for a value set here
   std::string nDFSe;  // DFS-e number
   TDadosPessoa emit;  // issuer
   TValoresNfse valores;  // values computed
@@ -958,6 +963,9 @@ struct TNFSe {
   TStatusRPS StatusRps = TStatusRPS::srNormal;  // state of the RPS; default srNormal
   TIdentificacaoRps RpsSubstituido;  // identification of the RPS this one replaces; Clear empties number and series and sets type trRPS
   TDateTime DataEmissaoRps = 0;  // issue date-time of the RPS
+  // The zone offset ("-03:00") the issue date-time was read with, written back as read; empty for
+  // a value set here, which takes the zone of the provider's state.
+  std::string DataEmissaoRpsFuso;
   std::string SeriePrestacao;  // service series
   TDadosServico Servico;  // the service, its values and items
   TQuartoCollection Quartos;  // hotel rooms (lodging services)

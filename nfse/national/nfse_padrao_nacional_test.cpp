@@ -692,6 +692,50 @@ TEST_F(NotaNacional, ADpsOfAnotherSystemReadsWithoutError) {
   EXPECT_EQ(lida.InfID.ID, "DPS150548624482769200011100900000000000000031");
 }
 
+// A DPS read from XML, written in the INI form, read from that text and written again is the same
+// declaration: the service with its description, codes, place and value, the taker or none, and
+// the issue time with the offset it was read with, on hosts in São Paulo and in UTC whose own zone
+// the monitor takes.
+TEST_F(NotaNacional, ADpsGoesThroughTheIniFormUnchanged) {
+  std::ifstream arquivo(SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml", std::ios::binary);
+  ASSERT_TRUE(arquivo) << "dps_example.xml not found under " << SharedDataDir();
+  const std::string exemplo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  std::string semTomador = exemplo;
+  semTomador.erase(semTomador.find("<toma>"), semTomador.find("</toma>") + 7 - semTomador.find("<toma>"));
+  // A description of one line: its line breaks come back otherwise whatever the form.
+  nota.Servico.Discriminacao = "Desenvolvimento de sistema";
+  const std::string propria = Dps(nota);
+  foundation::ObterTimeZoneConf().SetModoDeteccao(foundation::tzSistema);
+  struct Caso {
+    const char* nome;
+    const std::string& xml;
+  } casos[] = {{"another system's DPS", exemplo}, {"without a taker", semTomador}, {"the monitor's own", propria}};
+  for (const char* zona : {"America/Sao_Paulo", "UTC"}) {
+    orvo::testing::WithTimeZone(zona, [&] {
+      for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(zona) + ": " + c.nome);
+        TNFSe lida;
+        Ler(c.xml, lida);
+        // The name the component's reading gives a note without a taker adds no taker.
+        if (lida.Tomador.RazaoSocial.empty()) lida.Tomador.RazaoSocial = kTomadorNaoIdentificado;
+        const std::string ini = Escritor(lida)->GerarIni();
+        TNFSe deIni;
+        TNFSeR_PadraoNacional leitor(*provedor);
+        leitor.NFSe = &deIni;
+        leitor.IniParams = &municipios;
+        leitor.Arquivo = ini;
+        ASSERT_TRUE(leitor.LerIni());
+        const std::string escrito = Dps(lida);
+        EXPECT_EQ(Dps(deIni), escrito) << ini;
+        EXPECT_EQ(TrechoDoXml(escrito, "dhEmi"), TrechoDoXml(c.xml, "dhEmi"));
+        EXPECT_EQ(TemElemento(escrito, "toma"), TemElemento(c.xml, "toma"));
+        for (const char* tag : {"cLocPrestacao", "cTribNac", "xDescServ", "vServ"})
+          EXPECT_EQ(TrechoDoXml(escrito, tag), TrechoDoXml(c.xml, tag)) << tag;
+      }
+    });
+  }
+}
+
 TEST_F(NotaNacional, NfseReadBackDerivesItsValues) {
   nota.Tomador.IdentificacaoTomador.CpfCnpj = "11144477735";
   nota.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador;

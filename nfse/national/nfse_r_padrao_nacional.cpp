@@ -107,6 +107,7 @@ void TNFSeR_PadraoNacional::LerNFSe(TNode ARaiz) {
   inf.procEmi = CodigoLeniente(StrParaprocEmi, Texto(no, "procEmi"));
   inf.cStat = Inteiro(no, "cStat");
   inf.dhProc = DataHora(no, "dhProc");
+  inf.dhProcFuso = Fuso(no, "dhProc");
   inf.nDFSe = Texto(no, "nDFSe");
 
   NFSe->Servico.MunicipioIncidencia = inf.cLocIncid;
@@ -246,6 +247,7 @@ void TNFSeR_PadraoNacional::LerDPS(TNode APai) {
   NFSe->InfID.ID = id;
 
   NFSe->DataEmissaoRps = DataHora(no, "dhEmi");
+  NFSe->DataEmissaoRpsFuso = Fuso(no, "dhEmi");
   NFSe->DataEmissao = NFSe->DataEmissaoRps;
   NFSe->verAplic = Texto(no, "verAplic");
   NFSe->IdentificacaoRps.Serie = Texto(no, "serie");

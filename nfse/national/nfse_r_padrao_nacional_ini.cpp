@@ -3,6 +3,7 @@
 // values the national environment computed. The sections are tables of keys of the INI form
 // (nfse/internal/nfse_ini_secoes.h); the ones the national form reads as the other layouts do are
 // those layouts' tables.
+#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "nfse/internal/nfse_ini_secoes.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
@@ -74,6 +75,9 @@ Campos NacionalIdentificacaoRps(TNFSe& n) {
              const std::string texto = !emissao->empty() ? *emissao : (v ? *v : std::string());
              if (texto.empty()) return;
              n.DataEmissao = n.DataEmissaoRps = LerDataFlexivel(&texto);
+             // The offset the date-time carries is kept for the declaration written from it.
+             n.DataEmissaoRpsFuso =
+                 foundation::TemFusoHorario(texto) ? foundation::FusoHorarioDoTexto(texto) : std::string();
            }),
       Lido("Competencia",
            [&n](const std::string* v) {
@@ -235,6 +239,29 @@ void LerSecao(const rtl::IniFormLookup& form, std::string_view secao, const Camp
   if (form.SectionExists(secao)) LerCampos(form.Keys(secao), campos);
 }
 
+// The service in the shape the INI writer gives a note: its first item ("Itens001"), made from
+// the service and values of the note. The same fields come back as the national sections
+// "Servico" and "Valores" carry them.
+void LerServicoDoItem(const rtl::IniFormLookup& form, TNFSe& n, IOrvoNFSeXProvider& p) {
+  TItemServicoCollectionItem item;
+  LerCampos(form.Keys(NomeSecao(kItens.nome, 1, kItens.largura)), CamposItem(item, n, p));
+  TDadosServico& s = n.Servico;
+  s.CodigoMunicipio = item.CodMunPrestacao;
+  s.CodigoPais = item.CodigoPais;
+  s.ItemListaServico = item.ItemListaServico;
+  s.CodigoTributacaoMunicipio = item.CodigoTributacaoMunicipio;
+  s.Discriminacao = item.Descricao;
+  s.CodigoNBS = item.CodigoNBS;
+  s.CodigoInterContr = item.CodigoInterContr;
+  TValores& v = s.Valores;
+  v.ValorRecebido = item.ValorRecebido;
+  v.ValorServicos = item.ValorTotal;
+  v.DescontoIncondicionado = item.DescontoIncondicionado;
+  v.DescontoCondicionado = item.DescontoCondicionado;
+  v.AliquotaDeducoes = item.AliqDeducoes;
+  v.ValorDeducoes = item.ValorDeducoes;
+}
+
 }  // namespace
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -301,7 +328,11 @@ void TNFSeR_PadraoNacional::LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRe
   LerSecao(form, "Prestador", NacionalPrestador(n, p));
   LerSecao(form, "Tomador", NacionalParte(CamposTomador(n, p)));
   LerSecao(form, "Intermediario", NacionalParte(CamposIntermediario(n, p)));
-  LerSecao(form, "Servico", NacionalServico(n));
+  // The national sections, or the shape the INI writer gives (the service as its first item).
+  const bool secoesNacionais = form.SectionExists("Servico") || form.SectionExists("Valores") ||
+                               !form.SectionExists(NomeSecao(kItens.nome, 1, kItens.largura));
+  if (secoesNacionais) LerSecao(form, "Servico", NacionalServico(n));
+  else LerServicoDoItem(form, n, p);
   LerSecao(form, "ComercioExterior", CamposComercioExterior(n));
   LerSecao(form, "LocacaoSubLocacao", NacionalLocacao(n));
   LerSecao(form, "ConstrucaoCivil", NacionalConstrucaoCivil(n));

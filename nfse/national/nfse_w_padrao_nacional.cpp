@@ -83,8 +83,9 @@ std::string TNFSeW_PadraoNacional::ComporChaveNFSe() {
   return chave + foundation::DigitoModulo11(chave, 2, 9);
 }
 
-std::string TNFSeW_PadraoNacional::DataHoraComFuso(TDateTime ADataHora) const {
-  return foundation::DataHoraIso(ADataHora) + foundation::TextoDoFusoHorario(NFSe->Prestador.Endereco.UF, ADataHora);
+std::string TNFSeW_PadraoNacional::DataHoraComFuso(TDateTime ADataHora, const std::string& AFuso) const {
+  return foundation::DataHoraIso(ADataHora) +
+         (AFuso.empty() ? foundation::TextoDoFusoHorario(NFSe->Prestador.Endereco.UF, ADataHora) : AFuso);
 }
 
 std::string TNFSeW_PadraoNacional::MunicipioDeEmissao() const {
@@ -109,11 +110,12 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfDPS() {
   if (const std::string& id = Owner().ConfigGeral().Identificador; !id.empty()) no->SetAttribute(id, NFSe->InfID.ID);
 
   const TDateTime emissao = NFSe->DataEmissaoRps != 0 ? NFSe->DataEmissaoRps : NFSe->DataEmissao;
+  const std::string fusoEmissao = NFSe->DataEmissaoRps != 0 ? NFSe->DataEmissaoRpsFuso : std::string();
   int64_t serie = 0;
   if (!rtl::TryStrToInt64(rtl::Trim(NFSe->IdentificacaoRps.Serie), serie)) serie = 0;
 
   Anexar(*no, GerarCampo(tcStr, "#1", "tpAmb", 1, 1, 1, dfe::TipoAmbienteParaTexto(Ambiente)));
-  Anexar(*no, GerarCampo(tcStr, "#1", "dhEmi", 25, 25, 1, DataHoraComFuso(emissao), "Data de emissão"));
+  Anexar(*no, GerarCampo(tcStr, "#1", "dhEmi", 25, 25, 1, DataHoraComFuso(emissao, fusoEmissao), "Data de emissão"));
   Anexar(*no, GerarCampo(tcStr, "#1", "verAplic", 1, 20, 1, NFSe->verAplic));
   Anexar(*no, GerarCampo(tcInt, "#1", "serie", static_cast<int16_t>(TamMinimo), 5, 1, serie));
   Anexar(*no, GerarCampo(tcStr, "#1", "nDPS", 1, 15, 1, NFSe->IdentificacaoRps.Numero));
@@ -242,6 +244,10 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::NovoEndExt(const TEndereco& e, bool AC
 TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarToma() {
   const TDadosTomador& t = NFSe->Tomador;
   if (t.RazaoSocial.empty()) return nullptr;
+  // The name a note without a taker is given when read: no taker to write.
+  if (t.RazaoSocial == kTomadorNaoIdentificado && t.IdentificacaoTomador.CpfCnpj.empty() &&
+      t.IdentificacaoTomador.Nif.empty())
+    return nullptr;
   return GravarParte("toma", t.IdentificacaoTomador, t.RazaoSocial, t.Endereco, t.Contato);
 }
 
@@ -625,6 +631,7 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfNFSe() {
   const std::string numero = NrOcorrnNFSe == -1 ? std::string("0") : NFSe->IdentificacaoRps.Numero;
   const std::string nDFSe = inf.nDFSe.empty() ? NFSe->IdentificacaoRps.Numero : inf.nDFSe;
   const TDateTime processamento = inf.dhProc > 0 ? inf.dhProc : NFSe->DataEmissaoRps;
+  const std::string fusoProcessamento = inf.dhProc > 0 ? inf.dhProcFuso : NFSe->DataEmissaoRpsFuso;
 
   Anexar(*no, GerarCampo(tcStr, "#1", "xLocEmi", 1, 150, 1, nomeEmissao));
   Anexar(*no, GerarCampo(tcStr, "#1", "xLocPrestacao", 1, 150, 1, nomePrestacao));
@@ -641,7 +648,7 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfNFSe() {
     Anexar(*no, GerarCampo(tcStr, "#1", "procEmi", 1, 1, 1, procEmiParaStr(inf.procEmi)));
   }
   Anexar(*no, GerarCampo(tcInt, "#1", "cStat", 1, 3, 1, 100));
-  Anexar(*no, GerarCampo(tcStr, "#1", "dhProc", 25, 25, 1, DataHoraComFuso(processamento)));
+  Anexar(*no, GerarCampo(tcStr, "#1", "dhProc", 25, 25, 1, DataHoraComFuso(processamento, fusoProcessamento)));
   Anexar(*no, GerarCampo(tcStr, "#1", "nDFSe", 1, 9, 1, nDFSe));
   Anexar(*no, GravarEmit());
   // The 1.01 layout keeps the other information between the issuer and the values: written

@@ -83,8 +83,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   TNode GravarEnderecoSimples(const TEndereco& AEndereco, bool AExterior);
   void GravarRua(dfe::TOrvoXmlNode& ANo, const TEndereco& AEndereco);
   void GravarIdentificacao(dfe::TOrvoXmlNode& ANo, const TIdentificacao& AId);
-  // Date-time and the zone of the provider's state: "YYYY-MM-DDThh:nn:ss-03:00".
-  std::string DataHoraComFuso(TDateTime ADataHora) const;
+  // Date-time and its zone: the offset it was read with, else that of the provider's state
+  // ("YYYY-MM-DDThh:nn:ss-03:00").
+  std::string DataHoraComFuso(TDateTime ADataHora, const std::string& AFuso = std::string()) const;
   // The municipality of issue: cLocEmi, else that of the issuer by tpEmit.
   std::string MunicipioDeEmissao() const;
   bool TemIBSCBS() const;

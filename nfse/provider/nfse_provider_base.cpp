@@ -255,7 +255,7 @@ bool TOrvoNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& A
   const bool resultado = leitor->LerXml();
   ATipo = leitor->tpXML;
   aXmlTratado = leitor->Arquivo;
-  if (aNFSe.Tomador.RazaoSocial.empty()) aNFSe.Tomador.RazaoSocial = "Tomador Não Identificado";
+  if (aNFSe.Tomador.RazaoSocial.empty()) aNFSe.Tomador.RazaoSocial = kTomadorNaoIdentificado;
   return resultado;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "nfse/provider/nfse_provider_base.h"
+#include "nfse/webservice/nfse_webservice_base.h"
 
 namespace orvo::nfse::teste {
 

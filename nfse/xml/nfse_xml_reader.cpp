@@ -9,6 +9,7 @@
 #include "dfe/exceptions.h"
 #include "dfe/xml/xml_base.h"
 #include "foundation/json.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -275,6 +276,11 @@ rtl::TDateTime TNFSeRClass::Data(TNode ANode, std::string_view ANome) {
 
 rtl::TDateTime TNFSeRClass::DataHora(TNode ANode, std::string_view ANome) {
   return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatHor));
+}
+
+std::string TNFSeRClass::Fuso(TNode ANode, std::string_view ANome) {
+  const std::string texto = Texto(ANode, ANome);
+  return foundation::TemFusoHorario(texto) ? foundation::FusoHorarioDoTexto(texto) : std::string();
 }
 
 std::string TNFSeRClass::TextoComQuebras(TNode ANode, std::string_view ANome) {

@@ -129,6 +129,8 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   double Decimal(TNode ANode, std::string_view ANome);
   rtl::TDateTime Data(TNode ANode, std::string_view ANome);
   rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
+  // The zone offset ("-03:00") the child's date-time carries; empty when it has none.
+  std::string Fuso(TNode ANode, std::string_view ANome);
   // The child's text with the provider's line-break text made CR LF.
   std::string TextoComQuebras(TNode ANode, std::string_view ANome);
   // The child's text with a doubly escaped ampersand ("&amp;" left after parsing) made "&".

@@ -10,6 +10,7 @@
 #include "foundation/util_strings.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/output.h"
+#include "foundation/util_datetime.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::reports {
@@ -90,6 +91,26 @@ void TDFeReportFortes::DiminuirFonteSeNecessario(report::Memo& ARLMemo, int Tama
   // The lines are measured as one text, line breaks drawn as characters.
   report::ShrinkFontToFit(medida, ARLMemo.Lines, ARLMemo.Width, minimo);
   ARLMemo.Font.Size = medida.Size;
+}
+
+std::string JuntarPartesPreenchidas(std::initializer_list<std::string_view> partes, std::string_view separador) {
+  std::string texto;
+  for (std::string_view parte : partes) {
+    const std::string limpa = rtl::Trim(std::string(parte));
+    if (limpa.empty()) continue;
+    if (!texto.empty()) texto += separador;
+    texto += limpa;
+  }
+  return texto;
+}
+
+std::string StatusDaResposta(int cStat, const std::string& xMotivo) {
+  return cStat == 0 ? std::string() : JuntarPartesPreenchidas({std::to_string(cStat), xMotivo}, " - ");
+}
+
+std::string ProtocoloDaResposta(const std::string& nProt, double dhRegEvento) {
+  return JuntarPartesPreenchidas(
+      {nProt, dhRegEvento > 0 ? foundation::DataHoraParaTexto(dhRegEvento) : std::string()}, " ");
 }
 
 int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std::function<double(int)>& medir,

@@ -4,7 +4,9 @@
 // a drawn width. No document type is named here, so the forms of every family use it.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "dfe/dfe_report.h"
 #include "platform/report/document.h"
@@ -34,6 +36,16 @@ struct TRLPDFFilter {
 std::string TextoDoElemento(const report::Element* AElemento);
 // The font of a label, memo or bar code; nullptr for elements without text.
 report::Font* FonteDoElemento(report::Element& AElemento);
+
+// The parts that hold more than blanks, trimmed and joined by `separador`: an address without
+// its complement reads "RUA A, 10 - CENTRO", never "RUA A, 10 -  - CENTRO".
+std::string JuntarPartesPreenchidas(std::initializer_list<std::string_view> partes, std::string_view separador);
+
+// The status and protocol lines of an event's reply ("135 - Evento registrado...", "1351... 
+// 15/01/2017 10:57:21"); empty for an event without a reply (no status code, no protocol), never
+// "0 -" or the zero date.
+std::string StatusDaResposta(int cStat, const std::string& xMotivo);
+std::string ProtocoloDaResposta(const std::string& nProt, double dhRegEvento);
 
 // The first length from `menor` up to `limite` whose drawn width, given by `medir`, reaches
 // `alvo`; `limite` when none below it does. For texts that only grow wider with their length

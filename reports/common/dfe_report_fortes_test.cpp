@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
@@ -279,6 +280,28 @@ TEST(PrimeiroComprimentoQueAlcanca, SameLengthAsMeasuringEveryLength) {
             EXPECT_EQ(PrimeiroComprimentoQueAlcanca(menor, limite, alvo, f.largura, alem),
                       umAUm(menor, std::max(menor, limite), alvo, f.largura))
                 << f.name << " from " << menor << " to " << limite << " reaching " << alvo << " with " << alem;
+}
+
+// The texts a form builds of parts that may be missing: an address without its complement, a
+// footer without its user, an event without a reply.
+TEST(TextosDeFormulario, MissingPartsLeaveNoStraySeparatorOrZeroDate) {
+  struct {
+    std::initializer_list<std::string_view> partes;
+    const char* esperado;
+  } enderecos[] = {
+      {{"AVENIDA CAPITAO CASTRO, 3000", "", "CENTRO"}, "AVENIDA CAPITAO CASTRO, 3000 - CENTRO"},
+      {{"RUA E, 9", "SALA 2", "CENTRO"}, "RUA E, 9 - SALA 2 - CENTRO"},
+      {{"", " ", "CENTRO"}, "CENTRO"},
+      {{"Projeto Orvo", ""}, "Projeto Orvo"},
+      {{"", ""}, ""},
+  };
+  for (const auto& c : enderecos) EXPECT_EQ(JuntarPartesPreenchidas(c.partes, " - "), c.esperado);
+
+  EXPECT_EQ(StatusDaResposta(135, "Evento registrado e vinculado a CT-e"), "135 - Evento registrado e vinculado a CT-e");
+  EXPECT_EQ(StatusDaResposta(0, ""), "");
+  EXPECT_EQ(ProtocoloDaResposta("135170004447087", rtl::EncodeDateTime(2017, 1, 15, 10, 57, 21, 0)),
+            "135170004447087 15/01/2017 10:57:21");
+  EXPECT_EQ(ProtocoloDaResposta("", 0), "");
 }
 
 }  // namespace

@@ -150,6 +150,13 @@ std::string LinhaItemUmaLinha(const std::string& ACodigo, const std::string& AXP
   return foundation::SubstituirTextoRapido(modelo, "[DesProd]", descricao);
 }
 
+bool DescricaoCabeEmUmaLinha(const std::string& ACodigo, const std::string& AXProd, const std::string& AAposDescricao,
+                             int AColunas) {
+  const std::string modelo = ACodigo + " [DesProd] " + AAposDescricao;
+  const int livre = AColunas - foundation::TamanhoDoTexto(modelo);
+  return foundation::TamanhoDoTexto(rtl::Trim(AXProd)) <= livre;
+}
+
 // ---- Design ------------------------------------------------------------------------------------
 
 TOrvoSATExtratoFortesFr::TOrvoSATExtratoFortesFr(TOrvoSATExtratoFortes& AOwner) : OrvoSATExtrato(AOwner) {
@@ -765,12 +772,12 @@ void TOrvoSATExtratoFortesFr::rlbDetItemBeforePrint(Band&, bool& PrintIt) {
   const std::string tributos =
       det.Imposto.vItem12741 > Currency() ? " (" + Dinheiro(det.Imposto.vItem12741) + ") " : std::string();
   const int colunas = FColunasItem;
-  if (d.ImprimeEmUmaLinha) {
-    linha.Lines = LinhaItemUmaLinha(codigo, prod.xProd,
-                                    quantidade + " " + unidade + " X " + valorUnitario + tributos, colunas);
+  const std::string aposDescricao = quantidade + " " + unidade + " X " + valorUnitario + tributos;
+  if (d.ImprimeEmUmaLinha && DescricaoCabeEmUmaLinha(codigo, prod.xProd, aposDescricao, colunas)) {
+    linha.Lines = LinhaItemUmaLinha(codigo, prod.xProd, aposDescricao, colunas);
   } else {
     std::string primeira = codigo + " " + rtl::Trim(prod.xProd);
-    if (!det.infAdProd.empty()) primeira += "-" + ComQuebras(det.infAdProd);
+    if (!d.ImprimeEmUmaLinha && !det.infAdProd.empty()) primeira += "-" + ComQuebras(det.infAdProd);
     const std::string valores = quantidade + "|" + unidade + " X " + valorUnitario + "|" + tributos + "||";
     linha.Lines =
         primeira + "\n" + foundation::JustificarNosSeparadores(foundation::PrimeirosCaracteres(valores, colunas), colunas);

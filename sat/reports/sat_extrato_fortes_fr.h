@@ -23,6 +23,11 @@ int LarguraEmCaracteres(const report::Font& AFonte, double ALargura);
 // description cut (and padded) to the room left of AColunas characters.
 std::string LinhaItemUmaLinha(const std::string& ACodigo, const std::string& AXProd, const std::string& AAposDescricao,
                               int AColunas);
+// Whether the trimmed description fits whole on that one line; when it does not, the item is
+// printed as on two lines (code and description, wrapping, then the values), so no description
+// is cut.
+bool DescricaoCabeEmUmaLinha(const std::string& ACodigo, const std::string& AXProd, const std::string& AAposDescricao,
+                             int AColunas);
 
 class TOrvoSATExtratoFortesFr {
  public:

@@ -326,8 +326,12 @@ TEST(TOrvoSATExtratoFortesFr, ItemLinesKeepWithinTheRoll) {
       std::string linha;
       EXPECT_EQ(TextosForaDoRolo(extrato, cfe, &linha), "") << largura << (umaLinha ? " one line" : " two lines");
       if (umaLinha) {
-        EXPECT_EQ(linha.find('\n'), std::string::npos) << linha;
-        EXPECT_NE(linha.find("3 UN X 12,99 (4,20) "), std::string::npos) << linha;
+        // Forty characters do not fit beside the values: the description is printed whole on
+        // the item's first line (without the additional text), the values on the next.
+        EXPECT_EQ(linha.substr(0, linha.find('\n')), "7891000055120 " + descricao40) << linha;
+        EXPECT_NE(linha.find("\n3 "), std::string::npos) << linha;
+        EXPECT_NE(linha.find("UN X 12,99"), std::string::npos) << linha;
+        EXPECT_EQ(linha.find("Lote 42"), std::string::npos) << linha;
       } else {
         EXPECT_EQ(linha.substr(0, linha.find('\n')), "7891000055120 " + descricao40 + "-Lote 42") << linha;
         EXPECT_NE(linha.find("\nValidade 12/2025\n3"), std::string::npos) << linha;
@@ -341,6 +345,21 @@ TEST(TOrvoSATExtratoFortesFr, ItemTextForms) {
   EXPECT_EQ(LinhaItemUmaLinha("001", "  Arroz tipo 1  ", "2 UN X 21,90", 40), "001 Arroz tipo 1   2 UN X 21,90");
   EXPECT_EQ(LinhaItemUmaLinha("001", "Arroz tipo 1 pacote de cinco quilos", "2 UN X 21,90", 30), "001 Arro 2 UN X 21,90");
   EXPECT_EQ(LinhaItemUmaLinha("001", "Arroz", "2 UN X 21,90 (5,00) ", 20), "001  2 UN X 21,90 (5,00) ");
+  // A description that the line cannot hold whole goes to the item's own lines instead.
+  struct {
+    const char* descricao;
+    const char* apos;
+    int colunas;
+    bool cabe;
+  } casos[] = {
+      {"  Arroz tipo 1  ", "2 UN X 21,90", 40, true},
+      {"Arroz tipo 1 pacote de cinco quilos", "2 UN X 21,90", 30, false},
+      {"Arroz", "2 UN X 21,90 (5,00) ", 20, false},
+      {"Arroz", "2 UN X 21,90", 31, true},
+      {"Arroz", "2 UN X 21,90", 30, false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(DescricaoCabeEmUmaLinha("001", c.descricao, c.apos, c.colunas), c.cabe) << c.descricao << " " << c.colunas;
   report::Font fonte;
   fonte.Name = "Courier New";
   fonte.Size = 9 * 0.75;

@@ -2,6 +2,7 @@
 #include "boleto/banco.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_brasil.h"
+#include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
 
@@ -146,6 +147,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBradesco) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobItau) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoItau>(owner);
         });
         continue;
       }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boleto/bancos/banco_bradesco.h"
+#include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
 #include "dfe/tabela_codigos.h"
@@ -89,14 +90,6 @@ constexpr auto kOcorrenciasComuns = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("T
     {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
     {toRetornoConfirmacaoRecebPedidoNegativacao, "73", "73-Confirmação Recebimento Pedido de Negativação"},
 });
-
-// The row of an integer code in a table, or none.
-template <class Tabela>
-const dfe::TLinhaCodigo<TOrvoTipoOcorrencia>* linha_bradesco(const Tabela& tabela, int codigo) {
-  for (const auto& linha : tabela.Linhas())
-    if (InteiroOuZero(linha.codigo) == codigo) return &linha;
-  return nullptr;
-}
 
 constexpr auto kRemessa = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02"},
@@ -417,37 +410,28 @@ bool so_digitos_bradesco(std::string_view texto) {
 }  // namespace
 
 TOrvoTipoOcorrencia TOrvoBancoBradesco::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const auto* linha = Boleto().LayoutRemessa == c240 ? linha_bradesco(kOcorrencias240, CodOcorrencia)
-                                                      : linha_bradesco(kOcorrencias400, CodOcorrencia);
-  if (!linha) linha = linha_bradesco(kOcorrenciasComuns, CodOcorrencia);
-  return linha ? linha->valor : toRetornoOutrasOcorrencias;
+  return Boleto().LayoutRemessa == c240 ? TipoDoCodigoOcorrencia(kOcorrencias240, kOcorrenciasComuns, CodOcorrencia)
+                                        : TipoDoCodigoOcorrencia(kOcorrencias400, kOcorrenciasComuns, CodOcorrencia);
 }
 
 std::string TOrvoBancoBradesco::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  std::string codigo = Boleto().LayoutRemessa == c240 ? kOcorrencias240.Codigo(TipoOcorrencia)
-                                                       : kOcorrencias400.Codigo(TipoOcorrencia);
-  if (codigo.empty()) codigo = kOcorrenciasComuns.Codigo(TipoOcorrencia);
-  return codigo.empty() ? std::string("02") : codigo;
+  return Boleto().LayoutRemessa == c240 ? CodigoDoTipoOcorrencia(kOcorrencias240, kOcorrenciasComuns, TipoOcorrencia)
+                                        : CodigoDoTipoOcorrencia(kOcorrencias400, kOcorrenciasComuns, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBradesco::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  const auto* linha = Boleto().LayoutRemessa == c240 ? linha_bradesco(kOcorrencias240, codigo)
-                                                      : linha_bradesco(kOcorrencias400, codigo);
-  if (!linha) linha = linha_bradesco(kOcorrenciasComuns, codigo);
-  return linha ? foundation::TextoNativo(linha->descricao) : std::string();
+  return Boleto().LayoutRemessa == c240 ? DescricaoDoCodigoOcorrencia(kOcorrencias240, kOcorrenciasComuns, codigo)
+                                        : DescricaoDoCodigoOcorrencia(kOcorrencias400, kOcorrenciasComuns, codigo);
 }
 
 TOrvoTipoOcorrencia TOrvoBancoBradesco::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  for (const auto& linha : kRemessa.Linhas())
-    if (InteiroOuZero(linha.codigo) == CodOcorrencia) return linha.valor;
-  return toRemessaRegistrar;
+  return TipoRemessaOuRegistrar(kRemessa, CodOcorrencia);
 }
 
 std::string TOrvoBancoBradesco::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const std::string codigo = Boleto().LayoutRemessa == c240 ? kCodRemessa240.Codigo(TipoOcorrencia)
-                                                             : kCodRemessa400.Codigo(TipoOcorrencia);
-  return codigo.empty() ? std::string("01") : codigo;
+  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(kCodRemessa240, TipoOcorrencia)
+                                        : CodigoRemessaOuRegistrar(kCodRemessa400, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBradesco::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia,

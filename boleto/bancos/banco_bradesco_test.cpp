@@ -9,6 +9,7 @@
 
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
+#include "boleto/bancos/ocorrencias_banco_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -249,11 +250,7 @@ TEST_F(Bradesco240, FineAddsSegmentR) {
 
 class RetornoBradesco : public Bradesco {
  protected:
-  void Ler(const std::vector<std::string>& linhas) {
-    std::string bytes;
-    for (const std::string& l : linhas) bytes += l + "\r\n";
-    boleto.LerRetorno(&bytes);
-  }
+  void Ler(const std::vector<std::string>& linhas) { teste::LerRetornoDasLinhas(boleto, linhas); }
   TOrvoTitulo& Lido(int i) { return *boleto.ListadeBoletos().GetObject(i); }
   const std::string header = Linha(400, {{1, "02RETORNO"}, {27, "00000000000004567890"}, {47, "EMPRESA X"},
                                          {77, "237"}, {95, "100125"}, {109, "00007"}});
@@ -305,14 +302,7 @@ TEST_F(RetornoBradesco, PixRecordStoresLocationAndTransaction) {
 // ---- tables ----------------------------------------------------------------------------------
 
 TEST_F(Bradesco, OccurrenceCodesDifferBetweenLayouts) {
-  struct Caso {
-    TOrvoLayoutRemessa layout;
-    int codigo;
-    TOrvoTipoOcorrencia tipo;
-    const char* volta;
-    const char* descricao;
-  };
-  const Caso casos[] = {
+  teste::VerificarOcorrencias(boleto, {
       {c400, 25, toRetornoProtestoImediatoFalencia, "25", "25-Confirmação Recebimento Instrução de Protesto Falimentar"},
       {c240, 25, toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
       {c400, 66, toRetornoLiquidado, "06", "06-Liquidação Normal"},
@@ -324,32 +314,19 @@ TEST_F(Bradesco, OccurrenceCodesDifferBetweenLayouts) {
       {c400, 74, toRetornoConfirmacaoPedidoExclNegativacao, "74", "74-Confirmação Pedido de Exclusão de Negatativação"},
       {c240, 48, toRemessaTransferenciaCarteira, "48",
        "48-Confirmação de Instrução de Transferência de Carteira/Modalidade de Cobrança"},
-  };
-  for (const Caso& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipo(c.codigo), c.tipo) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(c.tipo), c.volta) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToDescricao(c.tipo), c.descricao) << c.codigo;
-  }
+  });
   boleto.LayoutRemessa = c400;
   EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(toRemessaTransferenciaCarteira), "02");
 }
 
 TEST_F(Bradesco, RemittanceCodesByLayout) {
-  struct Caso {
-    TOrvoTipoOcorrencia tipo;
-    const char* c240;
-    const char* c400;
-  };
-  for (const Caso& c : {Caso{toRemessaRegistrar, "01", "01"}, Caso{toRemessaBaixar, "02", "02"},
-                        Caso{toRemessaConcederDesconto, "07", "01"}, Caso{toRemessaCancelarInstrucaoProtesto, "11", "19"},
-                        Caso{toRemessaOutrasOcorrencias, "01", "31"}, Caso{toRemessaAlterarValorTitulo, "01", "20"},
-                        Caso{toRemessaBaixaTituloNegativadoSemProtesto, "46", "01"}}) {
-    boleto.LayoutRemessa = c240;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCodRemessa(c.tipo), c.c240);
-    boleto.LayoutRemessa = c400;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCodRemessa(c.tipo), c.c400);
-  }
+  teste::VerificarCodigosRemessa(boleto, {{toRemessaRegistrar, "01", "01"},
+                                          {toRemessaBaixar, "02", "02"},
+                                          {toRemessaConcederDesconto, "07", "01"},
+                                          {toRemessaCancelarInstrucaoProtesto, "11", "19"},
+                                          {toRemessaOutrasOcorrencias, "01", "31"},
+                                          {toRemessaAlterarValorTitulo, "01", "20"},
+                                          {toRemessaBaixaTituloNegativadoSemProtesto, "46", "01"}});
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(3), toRemessaProtestoFinsFalimentares);
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(50), toRemessaRegistrar);
 }

@@ -510,13 +510,7 @@ void TOrvoBancoItau::LerRetorno400(rtl::TStringList& ARetorno) {
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
     t.EspecieDoc = CodEspecieToEspecieDoc(InteiroRetorno(linha, 174, 2, -1));
     if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) t.SetVencimento(data);
-    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
-    t.ValorIOF = ValorRetorno(linha, 215, 13);
-    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
-    t.ValorDesconto = ValorRetorno(linha, 241, 13);
-    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
-    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
-    t.ValorRecebido = ValorRetorno(linha, 254, 13);
+    LerValoresDetalhe400(linha, t);
     t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
     t.SetCarteira(Copiar(linha, 83, 3));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);

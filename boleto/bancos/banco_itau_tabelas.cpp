@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boleto/bancos/banco_itau.h"
+#include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
 #include "dfe/tabela_codigos.h"
@@ -135,13 +136,6 @@ struct TextoItau {
 };
 constexpr TextoItau kTextosSemOcorrencia[] = {{7, "07-Liquidação Parcial - Cobrança Inteligente"},
                                                {49, "49-Alteração de dados extras"}};
-
-template <class Tabela>
-const dfe::TLinhaCodigo<TOrvoTipoOcorrencia>* linha_itau(const Tabela& tabela, int codigo) {
-  for (const auto& linha : tabela.Linhas())
-    if (InteiroOuZero(linha.codigo) == codigo) return &linha;
-  return nullptr;
-}
 
 constexpr auto kRemessaItau = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02"},
@@ -455,40 +449,33 @@ constexpr LiquidacaoItau kLiquidacaoItau[] = {
 }  // namespace
 
 TOrvoTipoOcorrencia TOrvoBancoItau::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const auto* linha = Boleto().LayoutRemessa == c240 ? linha_itau(kOcorrenciasItau240, CodOcorrencia)
-                                                      : linha_itau(kOcorrenciasItau400, CodOcorrencia);
-  if (!linha) linha = linha_itau(kOcorrenciasItauComuns, CodOcorrencia);
-  return linha ? linha->valor : toRetornoOutrasOcorrencias;
+  return Boleto().LayoutRemessa == c240 ? TipoDoCodigoOcorrencia(kOcorrenciasItau240, kOcorrenciasItauComuns, CodOcorrencia)
+                                        : TipoDoCodigoOcorrencia(kOcorrenciasItau400, kOcorrenciasItauComuns, CodOcorrencia);
 }
 
 std::string TOrvoBancoItau::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  std::string codigo = Boleto().LayoutRemessa == c240 ? kOcorrenciasItau240.Codigo(TipoOcorrencia)
-                                                       : kOcorrenciasItau400.Codigo(TipoOcorrencia);
-  if (codigo.empty()) codigo = kOcorrenciasItauComuns.Codigo(TipoOcorrencia);
-  return codigo.empty() ? std::string("02") : codigo;
+  return Boleto().LayoutRemessa == c240
+             ? CodigoDoTipoOcorrencia(kOcorrenciasItau240, kOcorrenciasItauComuns, TipoOcorrencia)
+             : CodigoDoTipoOcorrencia(kOcorrenciasItau400, kOcorrenciasItauComuns, TipoOcorrencia);
 }
 
 std::string TOrvoBancoItau::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  const auto* linha = Boleto().LayoutRemessa == c240 ? linha_itau(kOcorrenciasItau240, codigo)
-                                                      : linha_itau(kOcorrenciasItau400, codigo);
-  if (linha && !linha->descricao.empty()) return foundation::TextoNativo(linha->descricao);
-  if (const auto* comum = linha_itau(kOcorrenciasItauComuns, codigo)) return foundation::TextoNativo(comum->descricao);
+  std::string texto = Boleto().LayoutRemessa == c240
+                          ? DescricaoDoCodigoOcorrencia(kOcorrenciasItau240, kOcorrenciasItauComuns, codigo)
+                          : DescricaoDoCodigoOcorrencia(kOcorrenciasItau400, kOcorrenciasItauComuns, codigo);
   for (const TextoItau& t : kTextosSemOcorrencia)
-    if (t.codigo == codigo) return foundation::TextoNativo(t.texto);
-  return {};
+    if (texto.empty() && t.codigo == codigo) texto = foundation::TextoNativo(t.texto);
+  return texto;
 }
 
 TOrvoTipoOcorrencia TOrvoBancoItau::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  for (const auto& linha : kRemessaItau.Linhas())
-    if (InteiroOuZero(linha.codigo) == CodOcorrencia) return linha.valor;
-  return toRemessaRegistrar;
+  return TipoRemessaOuRegistrar(kRemessaItau, CodOcorrencia);
 }
 
 std::string TOrvoBancoItau::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const std::string codigo = Boleto().LayoutRemessa == c240 ? kCodRemessaItau240.Codigo(TipoOcorrencia)
-                                                             : kCodRemessaItau400.Codigo(TipoOcorrencia);
-  return codigo.empty() ? std::string("01") : codigo;
+  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(kCodRemessaItau240, TipoOcorrencia)
+                                        : CodigoRemessaOuRegistrar(kCodRemessaItau400, TipoOcorrencia);
 }
 
 std::string TOrvoBancoItau::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {

@@ -9,6 +9,7 @@
 
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/bancos/banco_itau.h"
+#include "boleto/bancos/ocorrencias_banco_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -265,11 +266,7 @@ TEST_F(Itau240, WriteOffHasNoSegmentR) {
 
 class RetornoItau : public Itau {
  protected:
-  void Ler(const std::vector<std::string>& linhas) {
-    std::string bytes;
-    for (const std::string& l : linhas) bytes += l + "\r\n";
-    boleto.LerRetorno(&bytes);
-  }
+  void Ler(const std::vector<std::string>& linhas) { teste::LerRetornoDasLinhas(boleto, linhas); }
   TOrvoTitulo& Lido(int i) { return *boleto.ListadeBoletos().GetObject(i); }
   const std::string header = Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234" "00" "56789" "0"}, {47, "EMPRESA X"},
                                          {77, "341BANCO ITAU SA"}, {95, "100125"}, {109, "00007" "110125"}});
@@ -337,14 +334,7 @@ TEST_F(RetornoItau, WholeNossoNumeroAndTheMaximumComesBack) {
 // ---- tables ----------------------------------------------------------------------------------
 
 TEST_F(Itau, OccurrenceCodesDifferBetweenLayouts) {
-  struct Caso {
-    TOrvoLayoutRemessa layout;
-    int codigo;
-    TOrvoTipoOcorrencia tipo;
-    const char* volta;
-    const char* descricao;
-  };
-  const Caso casos[] = {
+  teste::VerificarOcorrencias(boleto, {
       {c400, 7, toRetornoLiquidadoParcialmente, "07", "07-Liquidação Parcial – Cobrança Inteligente"},
       {c240, 7, toRetornoOutrasOcorrencias, "02", "02-Entrada Confirmada"},
       {c400, 74, toRetornoConfRecPedidoNegativacao, "74", "74-Instrução de Negativação Expressa Rejeitada"},
@@ -355,29 +345,15 @@ TEST_F(Itau, OccurrenceCodesDifferBetweenLayouts) {
       {c400, 25, toRetornoAlegacaoDoSacado, "25", "25-Alegações do Pagador"},
       {c400, 93, toRetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao, "93",
        "93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação"},
-  };
-  for (const Caso& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipo(c.codigo), c.tipo) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(c.tipo), c.volta) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToDescricao(c.tipo), c.descricao) << c.codigo;
-  }
+  });
 }
 
 TEST_F(Itau, RemittanceCodesAndReasons) {
-  struct Remessa {
-    TOrvoTipoOcorrencia tipo;
-    const char* c240;
-    const char* c400;
-  };
-  for (const Remessa& c : {Remessa{toRemessaProtestar, "01", "09"}, Remessa{toRemessaCancelarInstrucaoProtesto, "10", "01"},
-                           Remessa{toRemessaSustarProtesto, "18", "18"}, Remessa{toRemessaHibrido, "01", "71"},
-                           Remessa{toRemessaRegistrar, "01", "01"}}) {
-    boleto.LayoutRemessa = c240;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCodRemessa(c.tipo), c.c240);
-    boleto.LayoutRemessa = c400;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCodRemessa(c.tipo), c.c400);
-  }
+  teste::VerificarCodigosRemessa(boleto, {{toRemessaProtestar, "01", "09"},
+                                          {toRemessaCancelarInstrucaoProtesto, "10", "01"},
+                                          {toRemessaSustarProtesto, "18", "18"},
+                                          {toRemessaHibrido, "01", "71"},
+                                          {toRemessaRegistrar, "01", "01"}});
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(49), toRemessaAlterarOutrosDados);
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(99), toRemessaRegistrar);
 

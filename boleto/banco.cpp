@@ -1,6 +1,8 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_brasil.h"
+#include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
 
@@ -139,6 +141,18 @@ void RegistrarBancos() {
       if (linha.valor == cobPenseBankAPI) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoPenseBank>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBradesco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobItau) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoItau>(owner);
         });
         continue;
       }

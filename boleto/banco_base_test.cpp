@@ -135,7 +135,7 @@ TEST(DigitoGeral, RemaindersZeroOneAndTenGiveOne) {
 
 TEST(DigitoNossoNumero, Modulo11OfPortfolioAndNumberWithZeroForRemaindersZeroAndOne) {
   TOrvoBoleto boleto;
-  boleto.Banco().SetTipoCobranca(cobBradesco);  // portfolio width 2, nosso número 11
+  boleto.Banco().SetTipoCobranca(cobBancoPineBradesco);  // on the base digit: portfolio width 2, nosso número 11
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
   const struct {
     const char* carteira;

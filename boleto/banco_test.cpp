@@ -118,8 +118,8 @@ TEST(ConfiguracoesDoLayout, LostOnChangeOfBankKeptOnSameBank) {
   banco.SetTipoCobranca(cobItau);
   EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 8);
   EXPECT_EQ(banco.CasasDecimaisMoraJuros(), 2);
-  EXPECT_EQ(banco.LayoutVersaoArquivo(), 0);
-  EXPECT_EQ(banco.DensidadeGravacao(), "");
+  EXPECT_EQ(banco.LayoutVersaoArquivo(), 40);  // Itaú's own values
+  EXPECT_EQ(banco.DensidadeGravacao(), "0");
   EXPECT_EQ(banco.OrientacoesBanco().Count(), 0);
 }
 

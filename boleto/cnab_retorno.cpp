@@ -65,6 +65,16 @@ void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo) {
   if (const TDateTime data = DataRetorno(ALinha, 146, 8); data > 0) ATitulo.DataCredito = data;
 }
 
+void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo) {
+  ATitulo.SetValorDocumento(ValorRetorno(ALinha, 153, 13));
+  ATitulo.ValorIOF = ValorRetorno(ALinha, 215, 13);
+  ATitulo.ValorAbatimento = ValorRetorno(ALinha, 228, 13);
+  ATitulo.ValorDesconto = ValorRetorno(ALinha, 241, 13);
+  ATitulo.ValorMoraJuros = ValorRetorno(ALinha, 267, 13).ToDouble();
+  ATitulo.ValorOutrosCreditos = ValorRetorno(ALinha, 280, 13);
+  ATitulo.ValorRecebido = ValorRetorno(ALinha, 254, 13);
+}
+
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
   int32_t valor = 0;
   return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;
@@ -197,13 +207,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
     motivos_400(fpAOwner, *titulo, linha, codigo);
     if (const TDateTime data = DataRetorno(linha, 111, 6); data > 0) titulo->DataOcorrencia = data;
     if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) titulo->SetVencimento(data);
-    titulo->SetValorDocumento(ValorRetorno(linha, 153, 13));
-    titulo->ValorIOF = ValorRetorno(linha, 215, 13);
-    titulo->ValorAbatimento = ValorRetorno(linha, 228, 13);
-    titulo->ValorDesconto = ValorRetorno(linha, 241, 13);
-    titulo->ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
-    titulo->ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
-    titulo->ValorRecebido = ValorRetorno(linha, 254, 13);
+    LerValoresDetalhe400(linha, *titulo);
     titulo->ValorPago = titulo->ValorRecebido;
     titulo->SetNossoNumero(DefineNossoNumeroRetorno(linha));
     titulo->SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), 3));

@@ -28,6 +28,9 @@ rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n);
 // IOF, other expenses, other credits) and the credit date; the paid and received amounts and the
 // occurrence date differ by bank.
 void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo);
+// The amounts of a CNAB 400 detail at the places most banks keep (title value, IOF, rebate,
+// discount, interest, other credits, amount received).
+void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 

@@ -1,0 +1,64 @@
+// boleto/bancos/tabelas_ocorrencias_banco.h — the occurrence tables of banks whose return codes
+// come in a table of the layout (CNAB 400 or CNAB 240) tried before a table both layouts share:
+// reading a code, writing a value back and describing it, the same way for every such bank.
+#pragma once
+#include <string>
+
+#include "boleto/boleto_texto.h"
+#include "boleto/ocorrencias.h"
+#include "dfe/tabela_codigos.h"
+#include "foundation/util_strings.h"
+
+namespace orvo::boleto {
+
+using TLinhaOcorrencia = dfe::TLinhaCodigo<TOrvoTipoOcorrencia>;
+
+// The row of a table whose code reads as the integer given ("06" for 6), or none.
+template <class Tabela>
+const TLinhaOcorrencia* LinhaDoCodigoOcorrencia(const Tabela& tabela, int codigo) {
+  for (const auto& linha : tabela.Linhas())
+    if (InteiroOuZero(linha.codigo) == codigo) return &linha;
+  return nullptr;
+}
+
+// The value of a return code: the layout's table, then the shared one; a code in neither is
+// toRetornoOutrasOcorrencias.
+template <class Layout, class Comum>
+TOrvoTipoOcorrencia TipoDoCodigoOcorrencia(const Layout& layout, const Comum& comum, int codigo) {
+  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(layout, codigo);
+  if (!linha) linha = LinhaDoCodigoOcorrencia(comum, codigo);
+  return linha ? linha->valor : toRetornoOutrasOcorrencias;
+}
+
+// The code written back for a value, searched in the same order; "02" for a value in neither.
+template <class Layout, class Comum>
+std::string CodigoDoTipoOcorrencia(const Layout& layout, const Comum& comum, TOrvoTipoOcorrencia tipo) {
+  std::string codigo = layout.Codigo(tipo);
+  if (codigo.empty()) codigo = comum.Codigo(tipo);
+  return codigo.empty() ? std::string("02") : codigo;
+}
+
+// The description of a code: the layout's row when it has a text, else the shared row's; empty
+// when neither has one.
+template <class Layout, class Comum>
+std::string DescricaoDoCodigoOcorrencia(const Layout& layout, const Comum& comum, int codigo) {
+  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(layout, codigo);
+  if (!linha || linha->descricao.empty()) linha = LinhaDoCodigoOcorrencia(comum, codigo);
+  return linha ? foundation::TextoNativo(linha->descricao) : std::string();
+}
+
+// The remittance instruction code of a value, "01" (register) for a value the table lacks.
+template <class Tabela>
+std::string CodigoRemessaOuRegistrar(const Tabela& tabela, TOrvoTipoOcorrencia tipo) {
+  const std::string codigo = tabela.Codigo(tipo);
+  return codigo.empty() ? std::string("01") : codigo;
+}
+
+// The remittance value of an instruction code, toRemessaRegistrar for a code the table lacks.
+template <class Tabela>
+TOrvoTipoOcorrencia TipoRemessaOuRegistrar(const Tabela& tabela, int codigo) {
+  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(tabela, codigo);
+  return linha ? linha->valor : toRemessaRegistrar;
+}
+
+}  // namespace orvo::boleto

@@ -1,0 +1,383 @@
+// boleto/reports/boleto_relatorio.cpp — the print routine, the value rules shared by the layouts
+// and the standard slip (payer's receipt over the compensation form, with the delivery receipt
+// or the PIX band of its variants).
+#include "boleto/reports/boleto_relatorio.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "boleto/reports/boleto_formulario.h"
+#include "foundation/documents/mascaras.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "platform/barcode/barcode.h"
+#include "platform/report/elements.h"
+#include "platform/report/output.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+using report::Alignment;
+using report::Band;
+using report::Shape;
+
+// ---------------------------------------------------------------------------------------------
+// The print routine.
+
+void TOrvoBoletoFCFortes::Imprimir() {
+  TOrvoBoletoFCClass::Imprimir();
+  ImprimirRelatorio(nullptr);
+}
+
+void TOrvoBoletoFCFortes::Imprimir(std::string* AStream) {
+  TOrvoBoletoFCClass::Imprimir(AStream);
+  if (Filtro != fiPDF) throw std::runtime_error("Impressão por Stream apenas para o Filtro PDF.");
+  ImprimirRelatorio(AStream);
+}
+
+void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
+  if (Filtro == fiHTML || Filtro == fiJPG)
+    throw EOrvoBoleto(Filtro == fiHTML ? "Filtro HTML não disponível para os boletos"
+                                       : "Filtro JPG não disponível para os boletos");
+  TOrvoBoletoFCFortesFr form(*this);
+  switch (LayOut) {
+    default: form.LayoutBoleto(); break;
+  }
+  if (const double fator = AlterarEscalaPadrao && NovaEscala > 0 ? NovaEscala / 96.0 : 0) form.Bandas().Escalar(fator);
+  const report::Document documento = form.Relatorio().Prepare();
+  report::DocumentInfo info;
+  info.Title = TituloRelatorio();
+  if (Filtro == fiPDF) {
+    if (AStream != nullptr) {
+      *AStream += documento.ToPdf(info);
+    } else {
+      const std::filesystem::path arquivo(NomeArquivo());
+      if (arquivo.has_parent_path()) std::filesystem::create_directories(arquivo.parent_path());
+      documento.SavePdf(arquivo, info);
+    }
+    return;
+  }
+  if (MostrarPreview) {
+    if (!TituloPreview.empty()) info.Title = TituloPreview;
+    report::SavePreview(documento, info, std::filesystem::path(NomeArquivo()).stem().string());
+    return;
+  }
+  if (!PrinterName.empty()) report::SelectPrinter(PrinterName);
+  if (NumCopias() > 0) report::SetPrinterCopies(NumCopias());
+  info.Title = "boleto " + OrvoBoleto()->Banco().Nome();
+  report::PrintOnCurrentPrinter(documento, info);
+}
+
+void AplicarMargens(report::PageSetup& p, TOrvoBoletoFCClass& fc, double esquerda, double topo, double direita,
+                    double inferior, bool doComponente) {
+  p.LeftMargin = doComponente && fc.MargemEsquerda > 0 ? fc.MargemEsquerda : esquerda;
+  p.TopMargin = doComponente && fc.MargemSuperior > 0 ? fc.MargemSuperior : topo;
+  p.RightMargin = doComponente && fc.MargemDireita > 0 ? fc.MargemDireita : direita;
+  p.BottomMargin = doComponente && fc.MargemInferior > 0 ? fc.MargemInferior : inferior;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The form and its record loop.
+
+TOrvoBoletoFCFortesFr::TOrvoBoletoFCFortesFr(TOrvoBoletoFCFortes& ABoletoFC) : fBoletoFC(ABoletoFC), fBandas(fRelatorio) {
+  fRelatorio.Name = "LayoutBoleto";
+  fRelatorio.OnDataRecord = [this](int RecNo, bool& Eof, report::RecordAction&) {
+    const bool individual = fBoletoFC.IndiceImprimirIndividual >= 0;
+    Eof = RecNo > Boleto().ListadeBoletos().Count() || (individual && RecNo > 1);
+    if (!Eof) fIndice = RecNo - 1;
+  };
+  fRelatorio.BeforePrint = [this](report::Report&, bool&) { fIndice = 0; };
+}
+
+TOrvoTitulo& TOrvoBoletoFCFortesFr::Titulo() const {
+  const int i = fBoletoFC.IndiceImprimirIndividual >= 0 ? fBoletoFC.IndiceImprimirIndividual : fIndice;
+  return *Boleto().ListadeBoletos().GetObject(i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared value rules.
+
+std::string TOrvoBoletoFCFortesFr::NumeroBanco() const {
+  const int digito = Boleto().Banco().Digito();
+  return foundation::InteiroComZeros(Boleto().Banco().Numero(), 3) + "-" + (digito < 10 ? std::to_string(digito) : "X");
+}
+
+std::string TOrvoBoletoFCFortesFr::LinhaCedente() const {
+  const TOrvoCedente& c = Boleto().Cedente();
+  return c.Nome + " - " + (c.TipoInscricao == TOrvoPessoaCedente::pFisica ? "CPF: " : "CNPJ: ") + c.CNPJCPF();
+}
+
+std::string TOrvoBoletoFCFortesFr::Data(TDateTime d) { return foundation::DataParaTexto(d, "dd/mm/yyyy"); }
+std::string TOrvoBoletoFCFortesFr::DataOuVazio(TDateTime d) { return d == 0 ? std::string() : Data(d); }
+std::string TOrvoBoletoFCFortesFr::DataProcessamento(TDateTime d) { return Data(d == 0 ? rtl::Date() : d); }
+std::string TOrvoBoletoFCFortesFr::Dinheiro(double v) { return foundation::FormatarNumeroBrasil(v, ",0.00"); }
+std::string TOrvoBoletoFCFortesFr::DinheiroOuVazio(double v) { return v > 0 ? Dinheiro(v) : std::string(); }
+
+std::string TOrvoBoletoFCFortesFr::Moeda() const {
+  const std::string& e = Titulo().EspecieMod;
+  return rtl::Trim(e).empty() ? std::string("R$") : e;
+}
+
+std::string TOrvoBoletoFCFortesFr::DocumentoSacado() const { return foundation::MascararCNPJouCPF(Titulo().Sacado().CNPJCPF); }
+
+std::string TOrvoBoletoFCFortesFr::EnderecoSacadoLongo() const {
+  const TOrvoSacado& s = Titulo().Sacado();
+  return s.Logradouro + " " + s.Numero + " " + s.Complemento + " - " + s.Bairro + ", " + s.Cidade + " / " + s.UF +
+         " - " + s.CEP;
+}
+
+std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComFone() const {
+  const TOrvoCedente& c = Boleto().Cedente();
+  return c.Logradouro + "," + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") + c.Bairro + ", " +
+         c.Cidade + "/" + c.UF + " " + c.CEP + " Fone: " + c.Telefone;
+}
+
+namespace {
+std::string TextoDoTipo(TOrvoPessoa p) {
+  switch (p) {
+    case pFisica: return "CPF: ";
+    case pJuridica: return "CNPJ: ";
+    default: return "DOC.: ";
+  }
+}
+}  // namespace
+
+std::string TOrvoBoletoFCFortesFr::BeneficiarioFinal() const {
+  TOrvoSacadoAvalista& a = Titulo().Sacado().SacadoAvalista();
+  if (a.NomeAvalista.empty()) return {};
+  return a.NomeAvalista + " - " + TextoDoTipo(a.Pessoa) + " " + foundation::MascararCNPJouCPF(a.CNPJCPF);
+}
+
+std::string TOrvoBoletoFCFortesFr::EnderecoBeneficiarioFinal() const {
+  TOrvoSacadoAvalista& a = Titulo().Sacado().SacadoAvalista();
+  if (a.NomeAvalista.empty()) return {};
+  return a.Logradouro + " " + a.Numero + " " + a.Complemento + " - " + a.Bairro + ", " + a.Cidade + " / " + a.UF +
+         " - " + a.CEP;
+}
+
+std::string TOrvoBoletoFCFortesFr::Instrucoes() const {
+  TOrvoTitulo& t = Titulo();
+  rtl::TStringList linhas;
+  linhas.AddStrings(t.Mensagem());
+  Boleto().AdicionarMensagensPadroes(t, linhas);
+  std::string r;
+  for (int i = 0; i < linhas.Count(); ++i) r += (i ? "\n" : "") + linhas[i];
+  return r;
+}
+
+std::string TOrvoBoletoFCFortesFr::Orientacoes() const {
+  const rtl::TStringList& o = Boleto().Banco().OrientacoesBanco();
+  std::string r;
+  for (int i = 0; i < o.Count(); ++i) r += (i ? "\n" : "") + o[i];
+  return r;
+}
+
+std::string TOrvoBoletoFCFortesFr::CodigoBarras() const {
+  const std::string barras = Boleto().Banco().MontarCodigoBarras(Titulo());
+  if (barras.size() != 44 || !barcode::IsEvenDigitRun(barras))
+    throw EOrvoBoleto("Código de barras inválido para o boleto " + Titulo().NumeroDocumento + ": \"" + barras + "\"");
+  return barras;
+}
+
+std::string TOrvoBoletoFCFortesFr::LinhaDigitavel(const std::string& barras) const {
+  return Boleto().Banco().MontarLinhaDigitavel(barras, &Titulo());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing helpers.
+
+report::Label& TOrvoBoletoFCFortesFr::Campo(Band& b, const std::string& nome, const std::string& titulo, double x,
+                                            double y, double w, double h, Alignment al, double tamanho, bool negrito) {
+  reports::Moldura(b, nome + "_Moldura", x, y, w, h);
+  reports::Rotulo(b, nome + "_Titulo", titulo, x + 2, y + 1, w - 4, 10, 0, 6);
+  return reports::Rotulo(b, nome, "", x + 3, y + 11, w - 6, h - 12, 0, tamanho, negrito, al);
+}
+
+report::Image& TOrvoBoletoFCFortesFr::Logo(Band& b, const std::string& nome, double x, double y, double w, double h) {
+  report::Image& i = b.Add<report::Image>(nome);
+  i.Left = x, i.Top = y, i.Width = w, i.Height = h;
+  i.Scaled = true;
+  return i;
+}
+
+report::Barcode& TOrvoBoletoFCFortesFr::Barras(Band& b, const std::string& nome, double x, double y, double w, double h) {
+  report::Barcode& c = b.Add<report::Barcode>(nome);
+  c.Symbology = barcode::Symbology::Interleaved2of5;
+  c.Left = x, c.Top = y, c.Width = w, c.Height = h;
+  return c;
+}
+
+report::Barcode& TOrvoBoletoFCFortesFr::QRCode(Band& b, const std::string& nome) {
+  report::Barcode& c = b.Add<report::Barcode>(nome);
+  c.Symbology = barcode::Symbology::QRCode;
+  return c;
+}
+
+void TOrvoBoletoFCFortesFr::Texto(Band& b, const std::string& nome, const std::string& texto) const {
+  report::Element* e = b.Find(nome);
+  if (auto* l = dynamic_cast<report::Label*>(e)) l->Caption = texto;
+  else if (auto* m = dynamic_cast<report::Memo*>(e)) m->Lines = texto;
+}
+
+void TOrvoBoletoFCFortesFr::CarregarLogo(Band& b, const std::string& nome) const {
+  auto* i = dynamic_cast<report::Image*>(b.Find(nome));
+  if (i == nullptr) return;
+  i->Clear();
+  fBoletoFC.CarregaLogo(*i, Boleto().Banco().Numero());
+}
+
+void TOrvoBoletoFCFortesFr::PreencherCodigo(Band& b, const std::string& barras, const std::string& linha) const {
+  if (auto* c = dynamic_cast<report::Barcode*>(b.Find("CodigoBarras"))) c->Caption = barras;
+  Texto(b, "LinhaDigitavel", linha);
+}
+
+void TOrvoBoletoFCFortesFr::PreencherQRCode(Band& b, const std::string& nome, double x, double y, double w,
+                                            double h) const {
+  auto* qr = dynamic_cast<report::Barcode*>(b.Find(nome));
+  if (qr == nullptr) return;
+  const std::string emv = rtl::Trim(Titulo().QrCode().emv);
+  qr->Visible = !emv.empty();
+  if (qr->Visible) {
+    reports::DesenharQRCodeEmBitmap(*qr, emv, x, y, w, h);
+    qr->BringToFront();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The standard slip.
+
+namespace {
+constexpr double kLargura = 760;   // the slip's width (units)
+constexpr double kDireita = 560;   // where the right column of the form starts
+constexpr double kLinha = 26;      // a row of boxes
+}  // namespace
+
+void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo) {
+  const double wd = kLargura - kDireita;
+  // Head: logo, bank number, and the receipt's caption or the typed line.
+  Logo(b, "Logo", 0, 2, 140, 26);
+  reports::Rotulo(b, "NumeroBanco", "", 145, 6, 70, 22, 0, 14, true, Alignment::Center);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, 143, 2, 28);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, 217, 2, 28);
+  if (recibo)
+    reports::Rotulo(b, "Cabecalho", "Recibo do Pagador", 220, 8, kLargura - 220, 20, 0, 11, true, Alignment::Right);
+  else
+    reports::Rotulo(b, "LinhaDigitavel", "", 220, 8, kLargura - 220, 20, 0, 11, true, Alignment::Right);
+  double y = 30;
+  Campo(b, "LocalPagamento", "Local de Pagamento", 0, y, kDireita, kLinha);
+  Campo(b, "Vencimento", "Vencimento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+  y += kLinha;
+  Campo(b, "Cedente", "Beneficiário", 0, y, kDireita, kLinha);
+  Campo(b, "AgenciaCodigo", "Agência / Código Beneficiário", kDireita, y, wd, kLinha, Alignment::Right);
+  y += kLinha;
+  Campo(b, "DataDocumento", "Data do Documento", 0, y, 100, kLinha);
+  Campo(b, "NumeroDocumento", recibo ? "Numero do Documento" : "Número do Documento", 100, y, 140, kLinha);
+  Campo(b, "EspecieDoc", recibo ? "Especie Doc." : "Espécie Doc.", 240, y, 70, kLinha);
+  Campo(b, "Aceite", "Aceite", 310, y, 50, kLinha);
+  Campo(b, "DataProcessamento", "Data do Processamento", 360, y, kDireita - 360, kLinha);
+  Campo(b, "NossoNumero", "Nosso Número", kDireita, y, wd, kLinha, Alignment::Right);
+  y += kLinha;
+  Campo(b, "UsoBanco", "Uso do Banco", 0, y, 100, kLinha);
+  Campo(b, "Carteira", "Carteira", 100, y, 80, kLinha);
+  Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", 180, y, 70, kLinha);
+  Campo(b, "Quantidade", "Quantidade", 250, y, 130, kLinha);
+  Campo(b, "Valor", "Valor", 380, y, kDireita - 380, kLinha);
+  Campo(b, "ValorDocumento", "( = ) Valor do Documento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+  y += kLinha;
+  // Instructions beside the deductions and additions.
+  reports::Moldura(b, "Instrucoes_Moldura", 0, y, kDireita, kLinha * 5);
+  reports::Rotulo(b, "Instrucoes_Titulo", "Instruções (Texto de responsabilidade do beneficiário.)", 2, y + 1,
+                  kDireita - 4, 10, 0, 6);
+  reports::Memorando(b, "Instrucoes", 3, y + 12, kDireita - 6, 72, 0, 7);
+  reports::Linha(b, "LinhaOrientacoes", Shape::Kind::HorizontalLine, 0, y + 86, kDireita);
+  reports::Memorando(b, "Orientacoes", 3, y + 88, kDireita - 6, 40, 0, 7);
+  const char* deducoes[] = {"( - ) Desconto", recibo ? "( - ) Outras Deducoes / Abatimento" : "( - ) Outras Deduções",
+                            "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
+  for (int i = 0; i < 5; ++i)
+    Campo(b, "Deducao" + std::to_string(i), deducoes[i], kDireita, y + kLinha * i, wd, kLinha, Alignment::Right);
+  y += kLinha * 5;
+  // The payer and the final beneficiary.
+  reports::Moldura(b, "Sacado_Moldura", 0, y, kLargura, 62);
+  reports::Rotulo(b, "Sacado_Titulo", recibo ? "Pagador:" : "Pagador", 2, y + 2, 50, 10, 0, 6);
+  reports::Rotulo(b, "Sacado", "", 55, y + 1, 440, 12, 0, 8, true);
+  reports::Rotulo(b, "CPFCNPJ_Titulo", "CPF / CNPJ", 500, y + 2, 60, 10, 0, 6);
+  reports::Rotulo(b, "CPFCNPJ", "", 560, y + 1, 195, 12, 0, 8);
+  reports::Rotulo(b, "EnderecoSacado", "", 55, y + 14, 700, 12, 0, 7);
+  reports::Rotulo(b, "Avalista_Titulo", "Beneficiário Final:", 2, y + 28, 80, 10, 0, 6);
+  reports::Rotulo(b, "Avalista", "", 85, y + 27, 670, 12, 0, 7);
+  reports::Rotulo(b, "EnderecoAvalista", "", 85, y + 39, 670, 11, 0, 7);
+  reports::Rotulo(b, "CodigoBaixa_Titulo", "Código de Baixa", 2, y + 50, 80, 10, 0, 6);
+  y += 62;
+  if (recibo) {
+    reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica", kDireita, y + 2, wd, 10, 0, 6, false, Alignment::Right);
+    reports::Memorando(b, "EnderecoCedente", 0, y + 2, kDireita - 10, 22, 0, 7);
+    reports::Rotulo(b, "SoftwareHouse", "", 0, y + 25, kDireita, 10, 0, 5);
+    reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, 0, y + 40, kLargura).PenStyle = report::PenStyle::Dash;
+  } else {
+    reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica - Ficha de Compensação", 440, y + 2, kLargura - 440, 10, 0,
+                    6, false, Alignment::Right);
+    Barras(b, "CodigoBarras", 5, y + 14, 432, 50);
+    QRCode(b, "QRCode");
+    reports::Rotulo(b, "SoftwareHouse", "", 0, y + 68, kDireita, 10, 0, 5);
+  }
+}
+
+void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
+  TOrvoTitulo& t = Titulo();
+  TOrvoBanco& banco = Boleto().Banco();
+  CarregarLogo(b, "Logo");
+  Texto(b, "NumeroBanco", NumeroBanco());
+  Texto(b, "LocalPagamento", t.LocalPagamento);
+  Texto(b, "Vencimento", DataOuVazio(t.Vencimento()));
+  Texto(b, "Cedente", LinhaCedente());
+  Texto(b, "AgenciaCodigo", banco.MontarCampoCodigoCedente(t));
+  Texto(b, "DataDocumento", Data(t.DataDocumento));
+  Texto(b, "NumeroDocumento", t.NumeroDocumento);
+  Texto(b, "EspecieDoc", t.EspecieDoc);
+  Texto(b, "Aceite", fBoletoFC.Aceite(t));
+  Texto(b, "DataProcessamento", DataProcessamento(t.DataProcessamento));
+  Texto(b, "NossoNumero", banco.MontarCampoNossoNumero(t));
+  Texto(b, "UsoBanco", t.UsoBanco);
+  Texto(b, "Carteira", banco.MontarCampoCarteira(t));
+  Texto(b, "Moeda", Moeda());
+  Texto(b, "ValorDocumento", DinheiroOuVazio(t.ValorDocumento().ToDouble()));
+  Texto(b, "Sacado", t.Sacado().NomeSacado);
+  Texto(b, "EnderecoSacado", EnderecoSacadoLongo());
+  Texto(b, "CPFCNPJ", DocumentoSacado());
+  Texto(b, "Avalista", BeneficiarioFinal());
+  Texto(b, "EnderecoAvalista", EnderecoBeneficiarioFinal());
+  Texto(b, "Instrucoes", Instrucoes());
+  const std::string orientacoes = Orientacoes();
+  Texto(b, "Orientacoes", orientacoes);
+  if (report::Element* l = b.Find("LinhaOrientacoes")) l->Visible = !orientacoes.empty();
+  Texto(b, "SoftwareHouse", fBoletoFC.SoftwareHouse);
+  if (recibo) {
+    Texto(b, "EnderecoCedente", EnderecoCedenteComFone());
+  } else {
+    const std::string barras = CodigoBarras();
+    PreencherCodigo(b, barras, LinhaDigitavel(barras));
+    if (fBoletoFC.LayOut == lPadraoPIX)
+      b.Find("QRCode")->Visible = false;
+    else
+      PreencherQRCode(b, "QRCode", 640, b.Height - 100, 96, 96);
+  }
+}
+
+void TOrvoBoletoFCFortesFr::LayoutBoleto() {
+  fRelatorio.Name = "LayoutBoleto";
+  AplicarMargens(fRelatorio.PageSetup, fBoletoFC, 4, 5, 3, 5);
+  Band& recibo = fBandas.Nova(report::BandType::Detail, "RLBand1", 380);
+  FichaPadrao(recibo, true);
+  recibo.BeforePrint = [this](Band& b, bool&) {
+    // Every slip starts a page of its own.
+    if (fIndice > 0) fRelatorio.NewPage();
+    PreencherFichaPadrao(b, true);
+  };
+  Band& ficha = fBandas.Nova(report::BandType::Detail, "RLBand2", 400);
+  FichaPadrao(ficha, false);
+  ficha.BeforePrint = [this](Band& b, bool&) { PreencherFichaPadrao(b, false); };
+}
+
+}  // namespace orvo::boleto

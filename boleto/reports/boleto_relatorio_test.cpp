@@ -1,0 +1,167 @@
+// boleto/reports/boleto_relatorio_test.cpp — the standard slip: its picture, its bar code read
+// back, its texts in the PDF, the output names and the errors of the print routine.
+#include "boleto/reports/boleto_relatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "boleto/reports/boleto_test_support.h"
+#include "foundation/util_filesio.h"
+#include "platform/report/report_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::boleto {
+namespace {
+
+using reports::testing::ConferirFormulario;
+using teste::BoletoImpresso;
+
+std::string Golden(const std::string& nome) { return "boleto/reports/testdata/" + nome + ".png"; }
+
+TEST(BoletoPadrao, MatchesGoldenImage) {
+  BoletoImpresso b;
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "001.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  const std::string barras = b.Barras();
+  const auto impresso = b.Imprimir();
+  EXPECT_EQ(impresso.Titulo, "boleto Banco do Brasil");
+  ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
+}
+
+TEST(BoletoPadrao, PdfHoldsReceiptFormAndTypedLine) {
+  BoletoImpresso b;
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "slip.txt").string());
+  const std::string pdf = b.fc.GerarPDF();
+  EXPECT_EQ(pdf, (pasta / "slip.pdf").string());
+  const std::string texto = report::testing::PageText(pdf, 1);
+  EXPECT_NE(texto.find("Recibo do Pagador"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Ficha de Compensação"), std::string::npos) << texto;
+  const std::string linha = b.boleto.Banco().MontarLinhaDigitavel(b.Barras(), &b.Titulo());
+  EXPECT_EQ(linha.size(), 54u) << linha;
+  EXPECT_NE(texto.find(linha), std::string::npos) << texto;
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pdf), "Pages"), "1");
+}
+
+TEST(BoletoPadrao, IndividualPdfTakesTheDigitsOfTheDocumentNumber) {
+  BoletoImpresso b(3);
+  b.Titulo(2).NumeroDocumento = "NF-123/4";
+  orvo::testing::TempDir pasta;
+  const std::string base = (pasta / "x.txt").string();
+  b.fc.SetNomeArquivo(base);
+  EXPECT_EQ(b.fc.GerarPDF(2), (pasta / "x_1234.pdf").string());
+  EXPECT_TRUE(std::filesystem::exists(pasta / "x_1234.pdf"));
+  EXPECT_EQ(b.fc.NomeArquivo(), base);
+  EXPECT_EQ(b.fc.IndiceImprimirIndividual, -1);
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pasta / "x_1234.pdf"), "Pages"), "1");
+  EXPECT_NE(report::testing::PageText(pasta / "x_1234.pdf", 1).find("NF-123/4"), std::string::npos);
+}
+
+TEST(BoletoPadrao, DocumentNumberNeverLeavesTheOutputFolder) {
+  BoletoImpresso b;
+  b.Titulo().NumeroDocumento = "../../etc/9";
+  EXPECT_EQ(b.fc.NomeArquivoPDFIndividual("/tmp/saida/x.pdf", 0), "/tmp/saida/x_9.pdf");
+}
+
+TEST(BoletoPadrao, SeveralTitlesPrintOnePageEach) {
+  BoletoImpresso b(3);
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "todos").string());
+  const std::string pdf = b.fc.GerarPDF();
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pdf), "Pages"), "3");
+}
+
+TEST(BoletoPadrao, ErrorsOfThePrintRoutine) {
+  {
+    BoletoImpresso b(0);
+    b.fc.Filtro = fiHTML;
+    b.fc.SetNomeArquivo("/tmp/x");
+    try {
+      b.fc.GerarPDF();
+      FAIL();
+    } catch (const EOrvoBoleto& e) {
+      EXPECT_STREQ(e.what(), "Lista de Boletos está vazia");
+    }
+    EXPECT_EQ(b.fc.Filtro, fiHTML);
+  }
+  {
+    BoletoImpresso b;
+    b.fc.Filtro = fiHTML;
+    std::string stream;
+    try {
+      b.fc.Imprimir(&stream);
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Impressão por Stream apenas para o Filtro PDF.");
+    }
+    EXPECT_TRUE(stream.empty());
+  }
+  {
+    TOrvoBoletoFCFortes solto;
+    try {
+      solto.Imprimir();
+      FAIL();
+    } catch (const EOrvoBoleto& e) {
+      EXPECT_STREQ(e.what(), "Componente não está associado a OrvoBoleto");
+    }
+  }
+}
+
+TEST(BoletoPadrao, StreamGetsThePdfBytes) {
+  BoletoImpresso b;
+  std::string stream;
+  b.fc.GerarPDF(stream);
+  EXPECT_EQ(stream.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(b.fc.Filtro, fiNenhum);
+}
+
+TEST(BoletoPadrao, BarcodeTheSymbologyRefusesIsAnError) {
+  // A bank that hands over an odd-length code: the slip must not print without bars.
+  BoletoImpresso b;
+  b.boleto.Banco().SetTipoCobranca(cobNenhum);
+  std::string stream;
+  EXPECT_THROW(b.fc.GerarPDF(stream), std::exception);
+  EXPECT_TRUE(stream.empty());
+}
+
+TEST(BoletoImpressao, Settings) {
+  TOrvoBoleto boleto;
+  TOrvoBoletoFCFortes fc(&boleto);
+  fc.SetNumCopias(-3);
+  EXPECT_EQ(fc.NumCopias(), 0);
+  fc.SetDirLogo("  /opt/logos/ ");
+  EXPECT_EQ(fc.DirLogo(), "/opt/logos");
+  fc.SetDirLogo("");
+  EXPECT_EQ(fc.DirLogo(), foundation::PastaComBarra(foundation::PastaDoPrograma()) + "Logos");
+  fc.SetNomeArquivo("");
+  EXPECT_EQ(fc.NomeArquivo(), foundation::PastaComBarra(foundation::PastaDoPrograma()) + "boleto");
+}
+
+TEST(BoletoImpressao, LogoPngThenBmpAndMissingLogoPrintsWithout) {
+  BoletoImpresso b;
+  orvo::testing::TempDir pasta;
+  b.fc.SetDirLogo(pasta.path().string());
+  EXPECT_EQ(b.fc.ArquivoLogo(), (pasta / "001.bmp").string());
+  orvo::testing::WriteFileBytes(pasta / "001.png", reports::testing::PngBytes());
+  EXPECT_EQ(b.fc.ArquivoLogo(), (pasta / "001.png").string());
+  report::Image logo;
+  b.fc.CarregaLogo(logo, 1);
+  EXPECT_TRUE(logo.Picture != nullptr);
+  std::filesystem::remove(pasta / "001.png");
+  std::string stream;
+  b.fc.GerarPDF(stream);
+  EXPECT_FALSE(stream.empty());
+  // With its own event no file is looked up.
+  int chamado = 0;
+  b.fc.OnObterLogo = [&](report::Image&, int banco) { chamado = banco; };
+  report::Image outro;
+  b.fc.CarregaLogo(outro, 1);
+  EXPECT_EQ(chamado, 1);
+  EXPECT_TRUE(outro.Picture == nullptr);
+}
+
+}  // namespace
+}  // namespace orvo::boleto

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "boleto/banco_de_teste_test_support.h"
 #include "boleto/reports/boleto_test_support.h"
 #include "foundation/util_filesio.h"
 #include "platform/report/report_test_support.h"
@@ -119,11 +120,33 @@ TEST(BoletoPadrao, StreamGetsThePdfBytes) {
 }
 
 TEST(BoletoPadrao, BarcodeTheSymbologyRefusesIsAnError) {
-  // A bank that hands over an odd-length code: the slip must not print without bars.
-  BoletoImpresso b;
-  b.boleto.Banco().SetTipoCobranca(cobNenhum);
+  // A bank whose barcode comes out one digit short: no Interleaved 2 of 5 symbol carries an odd
+  // count of digits, and a slip without bars cannot be paid.
+  struct BancoCurto : teste::TBancoComCampoLivre {
+    using TBancoComCampoLivre::TBancoComCampoLivre;
+    std::string MontarCodigoBarras(TOrvoTitulo& t) override {
+      return TBancoComCampoLivre::MontarCodigoBarras(t).substr(1);
+    }
+  };
+  static foundation::TRegistroDeDrivers<FabricaBanco> registro("banco de código curto");
+  registro.RegistrarSeAusente("cobBancoDoBrasil", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+    return std::make_unique<BancoCurto>(owner);
+  });
+  TOrvoBoleto boleto(&registro);
+  boleto.Banco().SetTipoCobranca(cobBancoDoBrasil);
+  boleto.Cedente().Nome = "Empresa x";
+  TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+  t.NumeroDocumento = "77";
+  t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
+  t.SetValorDocumento(10);
+  TOrvoBoletoFCFortes fc(&boleto);
   std::string stream;
-  EXPECT_THROW(b.fc.GerarPDF(stream), std::exception);
+  try {
+    fc.GerarPDF(stream);
+    FAIL() << "printed a slip without bars";
+  } catch (const EOrvoBoleto& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Código de barras inválido para o boleto 77", 0), 0u) << e.what();
+  }
   EXPECT_TRUE(stream.empty());
 }
 

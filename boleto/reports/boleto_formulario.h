@@ -72,6 +72,13 @@ class TOrvoBoletoFCFortesFr {
   // on a band `altura` high.
   void FichaPadrao(report::Band& b, bool recibo);
   void PreencherFichaPadrao(report::Band& b, bool recibo);
+  // The delivery receipt the courier signs: RLBand4 of lPadraoEntrega (`segundo` false, with the
+  // payment place and the company logo) or the one of lPadraoEntrega2 (with the typed line).
+  void ComprovanteEntrega(report::Band& b, bool segundo);
+  void PreencherComprovanteEntrega(report::Band& b, bool segundo);
+  // The PIX band of lPadraoPIX: beneficiary, value, copy-and-paste text and QR code.
+  void BandaPix(report::Band& b);
+  void PreencherBandaPix(report::Band& b);
 
  private:
   TOrvoBoletoFCFortes& fBoletoFC;

@@ -252,6 +252,7 @@ namespace {
 constexpr double kLargura = 760;   // the slip's width (units)
 constexpr double kDireita = 560;   // where the right column of the form starts
 constexpr double kLinha = 26;      // a row of boxes
+constexpr double kAlturaFicha = 445;  // the compensation form, room for a PIX QR code beside the bars
 }  // namespace
 
 void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo) {
@@ -313,8 +314,8 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo) {
   if (recibo) {
     reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica", kDireita, y + 2, wd, 10, 0, 6, false, Alignment::Right);
     reports::Memorando(b, "EnderecoCedente", 0, y + 2, kDireita - 10, 22, 0, 7);
-    reports::Rotulo(b, "SoftwareHouse", "", 0, y + 25, kDireita, 10, 0, 5);
-    reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, 0, y + 40, kLargura).PenStyle = report::PenStyle::Dash;
+    reports::Rotulo(b, "SoftwareHouse", "", 0, y + 24, kDireita, 10, 0, 5);
+    reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, 0, y + 38, kLargura).PenStyle = report::PenStyle::Dash;
   } else {
     reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica - Ficha de Compensação", 440, y + 2, kLargura - 440, 10, 0,
                     6, false, Alignment::Right);
@@ -361,21 +362,173 @@ void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
     if (fBoletoFC.LayOut == lPadraoPIX)
       b.Find("QRCode")->Visible = false;
     else
-      PreencherQRCode(b, "QRCode", 640, b.Height - 100, 96, 96);
+      PreencherQRCode(b, "QRCode", kLargura - 100, kAlturaFicha - 102, 100, 100);
   }
+}
+
+namespace {
+const char* const kMotivosNaoEntrega[] = {"[   ] Mudou-se",    "[   ] Recusado",     "[   ] Desconhecido",
+                                          "[   ] Ausente",     "[   ] Não procurado", "[   ] Falecido",
+                                          "[   ] Não existe nº. indicado", "[   ] Endereço insuficiente",
+                                          "[   ] Outros (anotar no verso)"};
+}  // namespace
+
+void TOrvoBoletoFCFortesFr::ComprovanteEntrega(Band& b, bool segundo) {
+  const double wd = kLargura - kDireita;
+  Logo(b, "Logo", 0, 2, 140, 26);
+  reports::Rotulo(b, "NumeroBanco", "", 145, 6, 70, 22, 0, 14, true, Alignment::Center);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, 143, 2, 28);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, 217, 2, 28);
+  reports::Rotulo(b, "Cabecalho", "Comprovante de Entrega", 220, 8, 200, 20, 0, 10, true);
+  if (segundo)
+    reports::Rotulo(b, "LinhaDigitavel", "", 420, 10, kLargura - 420, 18, 0, 9, true, Alignment::Right);
+  else
+    Logo(b, "LogoEmpresa", kLargura - 140, 0, 140, 28).Center = true;
+  double y = 30;
+  if (!segundo) {
+    Campo(b, "LocalPagamento", "Local de Pagamento", 0, y, kDireita, kLinha);
+    Campo(b, "Vencimento", "Vencimento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+    y += kLinha;
+    Campo(b, "Cedente", "Beneficiário", 0, y, kDireita, kLinha);
+  } else {
+    reports::Moldura(b, "Cedente_Moldura", 0, y, kDireita, kLinha * 2);
+    reports::Rotulo(b, "Cedente_Titulo", "Beneficiário", 2, y + 1, 100, 10, 0, 6);
+    reports::Memorando(b, "Cedente", 3, y + 11, kDireita - 6, kLinha * 2 - 12, 0, 7);
+    Campo(b, "Vencimento", "Vencimento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+    y += kLinha;
+  }
+  Campo(b, "AgenciaCodigo", "Agencia / Codigo Beneficiário", kDireita, y, wd, kLinha, Alignment::Right);
+  y += kLinha;
+  Campo(b, "DataDocumento", "Data do Documento", 0, y, 110, kLinha);
+  Campo(b, "NumeroDocumento", "Número do Documento", 110, y, 170, kLinha);
+  Campo(b, "Especie", "Espécie", 280, y, 80, kLinha);
+  Campo(b, "DataProcessamento", "Data do Processamento", 360, y, kDireita - 360, kLinha);
+  Campo(b, "NossoNumero", "Nosso Número", kDireita, y, wd, kLinha, Alignment::Right);
+  y += kLinha;
+  Campo(b, "Desconto", "( - ) Desconto / Abatimento", 0, y, 140, kLinha);
+  Campo(b, "Mora", "( + ) Mora / Multa / Juros", 140, y, 140, kLinha);
+  Campo(b, "Acrescimos", "( + ) Outros Acrescimos", 280, y, 140, kLinha);
+  Campo(b, "ValorCobrado", "( = ) Valor Cobrado", 420, y, kDireita - 420, kLinha);
+  Campo(b, "ValorDocumento", "Valor do Documento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+  y += kLinha;
+  reports::Moldura(b, "Sacado_Moldura", 0, y, kLargura, 38);
+  reports::Rotulo(b, "Sacado_Titulo", "Pagador", 2, y + 1, 60, 10, 0, 6);
+  reports::Memorando(b, "Sacado", 3, y + 11, kLargura - 6, 26, 0, 7);
+  y += 38;
+  // The courier's part: who received it, or why it was not delivered.
+  const double h = 70;
+  reports::Moldura(b, "Recebimento_Moldura", 0, y, 330, h);
+  reports::Rotulo(b, "Recebemos", "Recebemos o Titulo ", 4, y + 3, 320, 11, 0, 7);
+  reports::Rotulo(b, "Caracteristicas", "com as características acima", 4, y + 14, 320, 11, 0, 7);
+  reports::Rotulo(b, "Data_Titulo", "Data", 4, y + 30, 80, 10, 0, 6);
+  reports::Linha(b, "", Shape::Kind::HorizontalLine, 4, y + 58, 90);
+  reports::Rotulo(b, "Assinatura_Titulo", "Assinatura", 110, y + 30, 120, 10, 0, 6);
+  reports::Linha(b, "", Shape::Kind::HorizontalLine, 110, y + 58, 210);
+  reports::Moldura(b, "Motivo_Moldura", 330, y, kLargura - 330, h);
+  reports::Rotulo(b, "Motivo_Titulo", "Motivo de nao entrega. (Para uso da empresa entregadora)", 334, y + 2,
+                  kLargura - 338, 10, 0, 6);
+  for (int i = 0; i < 9; ++i)
+    reports::Rotulo(b, "Motivo" + std::to_string(i), kMotivosNaoEntrega[i], 336 + (i % 3) * 141, y + 14 + (i / 3) * 18,
+                    139, 12, 0, 7);
+  reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, 0, y + h + 12, kLargura).PenStyle = report::PenStyle::Dash;
+}
+
+void TOrvoBoletoFCFortesFr::PreencherComprovanteEntrega(Band& b, bool segundo) {
+  TOrvoTitulo& t = Titulo();
+  TOrvoBanco& banco = Boleto().Banco();
+  const TOrvoCedente& c = Boleto().Cedente();
+  CarregarLogo(b, "Logo");
+  Texto(b, "NumeroBanco", NumeroBanco());
+  Texto(b, "AgenciaCodigo", banco.MontarCampoCodigoCedente(t));
+  Texto(b, "NumeroDocumento", t.NumeroDocumento);
+  Texto(b, "DataProcessamento", DataProcessamento(t.DataProcessamento));
+  Texto(b, "NossoNumero", banco.MontarCampoNossoNumero(t));
+  Texto(b, "Especie", "R$");
+  Texto(b, "ValorDocumento", Dinheiro(t.ValorDocumento().ToDouble()));
+  if (segundo) {
+    Texto(b, "LinhaDigitavel", LinhaDigitavel(CodigoBarras()));
+    Texto(b, "Vencimento", DataOuVazio(t.Vencimento()));
+    Texto(b, "Cedente", LinhaCedente() + "\n" + c.Logradouro + " " + c.NumeroRes + " - " + c.Complemento + " " +
+                            c.Bairro + ", " + c.Cidade + " / " + c.UF + " - " + c.CEP);
+    Texto(b, "DataDocumento", Data(t.DataDocumento));
+    const std::string doc = DocumentoSacado();
+    Texto(b, "Sacado", t.Sacado().NomeSacado + " - " + (rtl::Utf8Length(doc) <= 11 ? "CPF: " : "CNPJ: ") + doc + "\n" +
+                           EnderecoSacadoLongo());
+  } else {
+    // The courier's receipt prints the due date as it stands, a zero date included.
+    Texto(b, "Vencimento", Data(t.Vencimento()));
+    Texto(b, "LocalPagamento", t.LocalPagamento);
+    Texto(b, "Cedente", LinhaCedente());
+    Texto(b, "Sacado", t.Sacado().NomeSacado);
+    if (auto* logo = dynamic_cast<report::Image*>(b.Find("LogoEmpresa"))) {
+      logo->Clear();
+      if (!t.ArquivoLogoEmp.empty() && std::filesystem::exists(t.ArquivoLogoEmp)) logo->LoadFromFile(t.ArquivoLogoEmp);
+    }
+  }
+}
+
+void TOrvoBoletoFCFortesFr::BandaPix(Band& b) {
+  reports::Moldura(b, "Pix_Moldura", 0, 0, kLargura, 170);
+  reports::Rotulo(b, "Pix_Titulo", "Pague esta cobrança com PIX", 8, 6, 400, 18, 0, 12, true);
+  reports::Rotulo(b, "PixCedente", "", 8, 30, 560, 14, 0, 9, true);
+  reports::Rotulo(b, "PixCNPJ", "", 8, 46, 560, 12, 0, 8);
+  reports::Rotulo(b, "PixEndereco", "", 8, 60, 560, 12, 0, 7);
+  reports::Rotulo(b, "PixValor_Titulo", "Valor do Documento", 8, 78, 200, 10, 0, 6);
+  reports::Rotulo(b, "PixValor", "", 8, 88, 200, 16, 0, 11, true);
+  reports::Memorando(b, "PixCopiaCola", 8, 110, 570, 54, 0, 6);
+  QRCode(b, "PixQRCode");
+}
+
+void TOrvoBoletoFCFortesFr::PreencherBandaPix(Band& b) {
+  TOrvoTitulo& t = Titulo();
+  const TOrvoCedente& c = Boleto().Cedente();
+  Texto(b, "PixCedente", rtl::Utf8UpperCase(c.Nome));
+  Texto(b, "PixCNPJ", c.CNPJCPF());
+  Texto(b, "PixEndereco", c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  " + "CEP: " + c.CEP + ",  " +
+                              c.Bairro + ", " + c.Cidade + " " + c.UF);
+  Texto(b, "PixValor", "R$ " + Dinheiro(t.ValorDocumento().ToDouble()));
+  Texto(b, "PixCopiaCola", t.QrCode().emv);
+  b.Find("PixCopiaCola")->Visible = !t.QrCode().emv.empty();
+  PreencherQRCode(b, "PixQRCode", kLargura - 164, 4, 160, 160);
 }
 
 void TOrvoBoletoFCFortesFr::LayoutBoleto() {
   fRelatorio.Name = "LayoutBoleto";
   AplicarMargens(fRelatorio.PageSetup, fBoletoFC, 4, 5, 3, 5);
-  Band& recibo = fBandas.Nova(report::BandType::Detail, "RLBand1", 380);
-  FichaPadrao(recibo, true);
-  recibo.BeforePrint = [this](Band& b, bool&) {
-    // Every slip starts a page of its own.
+  const TOrvoBolLayOut layout = fBoletoFC.LayOut;
+  // Every slip starts a page of its own: the first band a title prints asks for it.
+  auto primeira = [this] {
     if (fIndice > 0) fRelatorio.NewPage();
+  };
+  Band& entrega2 = fBandas.Nova(report::BandType::Detail, "rlbndComprovanteEntrega2", 258);
+  entrega2.Visible = layout == lPadraoEntrega2;
+  ComprovanteEntrega(entrega2, true);
+  entrega2.BeforePrint = [this, primeira](Band& b, bool&) {
+    primeira();
+    PreencherComprovanteEntrega(b, true);
+  };
+  Band& pix = fBandas.Nova(report::BandType::Detail, "RLBandPix", 180);
+  pix.Visible = layout == lPadraoPIX;
+  BandaPix(pix);
+  pix.BeforePrint = [this, primeira](Band& b, bool&) {
+    primeira();
+    PreencherBandaPix(b);
+  };
+  Band& entrega = fBandas.Nova(report::BandType::Detail, "RLBand4", 258);
+  entrega.Visible = layout == lPadraoEntrega;
+  ComprovanteEntrega(entrega, false);
+  entrega.BeforePrint = [this, primeira](Band& b, bool&) {
+    primeira();
+    PreencherComprovanteEntrega(b, false);
+  };
+  const bool recibosAntes = layout == lPadraoEntrega2 || layout == lPadraoPIX || layout == lPadraoEntrega;
+  Band& recibo = fBandas.Nova(report::BandType::Detail, "RLBand1", 372);
+  FichaPadrao(recibo, true);
+  recibo.BeforePrint = [this, primeira, recibosAntes](Band& b, bool&) {
+    if (!recibosAntes) primeira();
     PreencherFichaPadrao(b, true);
   };
-  Band& ficha = fBandas.Nova(report::BandType::Detail, "RLBand2", 400);
+  Band& ficha = fBandas.Nova(report::BandType::Detail, "RLBand2", kAlturaFicha);
   FichaPadrao(ficha, false);
   ficha.BeforePrint = [this](Band& b, bool&) { PreencherFichaPadrao(b, false); };
 }

@@ -32,6 +32,38 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
 }
 
+// Every layout at the settings the slip command prints with: its page against the reviewed
+// picture, every text inside its box, its bar code (and PIX QR code) read back.
+struct CasoDeLayout {
+  TOrvoBolLayOut layout;
+  const char* golden;
+  bool pix;
+  int titulos;
+};
+
+class LayoutsDoBoleto : public ::testing::TestWithParam<CasoDeLayout> {};
+
+TEST_P(LayoutsDoBoleto, MatchesGoldenImage) {
+  const CasoDeLayout& caso = GetParam();
+  BoletoImpresso b(caso.titulos);
+  if (caso.pix) b.ComPix();
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "001.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  b.fc.LayOut = caso.layout;
+  std::string codigos = "I2/5:" + b.Barras() + "\n";
+  if (caso.pix) codigos += "QR-Code:" + b.Titulo().QrCode().emv + "\n";
+  ConferirFormulario(b.Imprimir(), Golden(caso.golden), codigos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boleto, LayoutsDoBoleto,
+                         ::testing::Values(CasoDeLayout{lPadraoPIX, "boleto_pix", true, 1},
+                                           CasoDeLayout{lPadrao, "boleto_padrao_com_pix", true, 1},
+                                           CasoDeLayout{lPadraoEntrega, "boleto_entrega", false, 1},
+                                           CasoDeLayout{lPadraoEntrega2, "boleto_entrega2", false, 1}),
+                         [](const ::testing::TestParamInfo<CasoDeLayout>& i) { return std::string(i.param.golden); });
+
 TEST(BoletoPadrao, PdfHoldsReceiptFormAndTypedLine) {
   BoletoImpresso b;
   orvo::testing::TempDir pasta;
@@ -45,6 +77,18 @@ TEST(BoletoPadrao, PdfHoldsReceiptFormAndTypedLine) {
   EXPECT_EQ(linha.size(), 54u) << linha;
   EXPECT_NE(texto.find(linha), std::string::npos) << texto;
   EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pdf), "Pages"), "1");
+}
+
+TEST(BoletoPadrao, ZeroDueDateIsBlankButTheCourierReceiptPrintsItAsItStands) {
+  BoletoImpresso b;
+  b.Titulo().SetVencimento(0);
+  b.fc.LayOut = lPadraoEntrega;
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "entrega.pdf").string());
+  const std::string texto = report::testing::PageText(b.fc.GerarPDF(), 1);
+  size_t vezes = 0;
+  for (size_t p = texto.find("30/12/1899"); p != std::string::npos; p = texto.find("30/12/1899", p + 1)) ++vezes;
+  EXPECT_EQ(vezes, 1u) << texto;
 }
 
 TEST(BoletoPadrao, IndividualPdfTakesTheDigitsOfTheDocumentNumber) {

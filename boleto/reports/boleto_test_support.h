@@ -7,6 +7,7 @@
 
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "boleto/pix_brcode.h"
 #include "boleto/reports/boleto_relatorio.h"
 #include "platform/report/document.h"
 #include "platform/report/output.h"
@@ -57,6 +58,15 @@ struct BoletoImpresso {
     }
     fc.MostrarPreview = false;
     fc.MostrarSetup = false;
+  }
+  // The dynamic PIX payload of the beneficiary for a charge location, into every title.
+  void ComPix() {
+    TOrvoPIXQRCodeDinamico pix;
+    pix.SetMerchantName(boleto.Cedente().Nome);
+    pix.SetMerchantCity(boleto.Cedente().Cidade);
+    pix.SetPostalCode(boleto.Cedente().CEP);
+    pix.SetURL("https://pix.example.com.br/qr/v2/cobv/9d36b84fc70b478fb95c12729b90ca25");
+    for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) Titulo(i).QrCode().emv = pix.AsString();
   }
   TOrvoTitulo& Titulo(int i = 0) { return *boleto.ListadeBoletos().GetObject(i); }
   // The barcode of a title, checked by the interbank rule.

@@ -69,8 +69,8 @@ class TOrvoBoletoFCFortesFr {
   void LayoutBoleto();
 
   // The slip's compensation form (and, with `recibo`, the payer's receipt laid the same way)
-  // on a band `altura` high.
-  void FichaPadrao(report::Band& b, bool recibo);
+  // from (x0, y0), `largura` wide: 445 units high with the bar code, 410 as a receipt.
+  void FichaPadrao(report::Band& b, bool recibo, double x0 = 0, double y0 = 0, double largura = 760);
   void PreencherFichaPadrao(report::Band& b, bool recibo);
   // The delivery receipt the courier signs: RLBand4 of lPadraoEntrega (`segundo` false, with the
   // payment place and the company logo) or the one of lPadraoEntrega2 (with the typed line).

@@ -255,73 +255,78 @@ constexpr double kLinha = 26;      // a row of boxes
 constexpr double kAlturaFicha = 445;  // the compensation form, room for a PIX QR code beside the bars
 }  // namespace
 
-void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo) {
-  const double wd = kLargura - kDireita;
+void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double y0, double largura) {
+  // The right column keeps its width; the left area is laid out for 560 units and scaled to fit.
+  const double wd = largura >= 700 ? 200 : 150;
+  const double L = largura - wd, R = x0 + L;
+  auto X = [&](double v) { return x0 + v * L / 560; };
+  auto W = [&](double v) { return v * L / 560; };
   // Head: logo, bank number, and the receipt's caption or the typed line.
-  Logo(b, "Logo", 0, 2, 140, 26);
-  reports::Rotulo(b, "NumeroBanco", "", 145, 6, 70, 22, 0, 14, true, Alignment::Center);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, 143, 2, 28);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, 217, 2, 28);
+  Logo(b, "Logo", x0, y0 + 2, 140, 26);
+  reports::Rotulo(b, "NumeroBanco", "", x0 + 145, y0 + 6, 70, 22, 0, 14, true, Alignment::Center);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, x0 + 143, y0 + 2, 28);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, x0 + 217, y0 + 2, 28);
   if (recibo)
-    reports::Rotulo(b, "Cabecalho", "Recibo do Pagador", 220, 8, kLargura - 220, 20, 0, 11, true, Alignment::Right);
+    reports::Rotulo(b, "Cabecalho", "Recibo do Pagador", x0 + 220, y0 + 8, largura - 220, 20, 0, 11, true, Alignment::Right);
   else
-    reports::Rotulo(b, "LinhaDigitavel", "", 220, 8, kLargura - 220, 20, 0, 11, true, Alignment::Right);
-  double y = 30;
-  Campo(b, "LocalPagamento", "Local de Pagamento", 0, y, kDireita, kLinha);
-  Campo(b, "Vencimento", "Vencimento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+    reports::Rotulo(b, "LinhaDigitavel", "", x0 + 220, y0 + 8, largura - 220, 20, 0, largura >= 700 ? 11 : 9, true,
+                    Alignment::Right);
+  double y = y0 + 30;
+  Campo(b, "LocalPagamento", "Local de Pagamento", x0, y, L, kLinha);
+  Campo(b, "Vencimento", "Vencimento", R, y, wd, kLinha, Alignment::Right, 9, true);
   y += kLinha;
-  Campo(b, "Cedente", "Beneficiário", 0, y, kDireita, kLinha);
-  Campo(b, "AgenciaCodigo", "Agência / Código Beneficiário", kDireita, y, wd, kLinha, Alignment::Right);
+  Campo(b, "Cedente", "Beneficiário", x0, y, L, kLinha);
+  Campo(b, "AgenciaCodigo", "Agência / Código Beneficiário", R, y, wd, kLinha, Alignment::Right);
   y += kLinha;
-  Campo(b, "DataDocumento", "Data do Documento", 0, y, 100, kLinha);
-  Campo(b, "NumeroDocumento", recibo ? "Numero do Documento" : "Número do Documento", 100, y, 140, kLinha);
-  Campo(b, "EspecieDoc", recibo ? "Especie Doc." : "Espécie Doc.", 240, y, 70, kLinha);
-  Campo(b, "Aceite", "Aceite", 310, y, 50, kLinha);
-  Campo(b, "DataProcessamento", "Data do Processamento", 360, y, kDireita - 360, kLinha);
-  Campo(b, "NossoNumero", "Nosso Número", kDireita, y, wd, kLinha, Alignment::Right);
+  Campo(b, "DataDocumento", "Data do Documento", X(0), y, W(100), kLinha);
+  Campo(b, "NumeroDocumento", recibo ? "Numero do Documento" : "Número do Documento", X(100), y, W(140), kLinha);
+  Campo(b, "EspecieDoc", recibo ? "Especie Doc." : "Espécie Doc.", X(240), y, W(70), kLinha);
+  Campo(b, "Aceite", "Aceite", X(310), y, W(50), kLinha);
+  Campo(b, "DataProcessamento", "Data do Processamento", X(360), y, W(200), kLinha);
+  Campo(b, "NossoNumero", "Nosso Número", R, y, wd, kLinha, Alignment::Right);
   y += kLinha;
-  Campo(b, "UsoBanco", "Uso do Banco", 0, y, 100, kLinha);
-  Campo(b, "Carteira", "Carteira", 100, y, 80, kLinha);
-  Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", 180, y, 70, kLinha);
-  Campo(b, "Quantidade", "Quantidade", 250, y, 130, kLinha);
-  Campo(b, "Valor", "Valor", 380, y, kDireita - 380, kLinha);
-  Campo(b, "ValorDocumento", "( = ) Valor do Documento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
+  Campo(b, "UsoBanco", "Uso do Banco", X(0), y, W(100), kLinha);
+  Campo(b, "Carteira", "Carteira", X(100), y, W(80), kLinha);
+  Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", X(180), y, W(70), kLinha);
+  Campo(b, "Quantidade", "Quantidade", X(250), y, W(130), kLinha);
+  Campo(b, "Valor", "Valor", X(380), y, W(180), kLinha);
+  Campo(b, "ValorDocumento", "( = ) Valor do Documento", R, y, wd, kLinha, Alignment::Right, 9, true);
   y += kLinha;
   // Instructions beside the deductions and additions.
-  reports::Moldura(b, "Instrucoes_Moldura", 0, y, kDireita, kLinha * 5);
-  reports::Rotulo(b, "Instrucoes_Titulo", "Instruções (Texto de responsabilidade do beneficiário.)", 2, y + 1,
-                  kDireita - 4, 10, 0, 6);
-  reports::Memorando(b, "Instrucoes", 3, y + 12, kDireita - 6, 72, 0, 7);
-  reports::Linha(b, "LinhaOrientacoes", Shape::Kind::HorizontalLine, 0, y + 86, kDireita);
-  reports::Memorando(b, "Orientacoes", 3, y + 88, kDireita - 6, 40, 0, 7);
+  reports::Moldura(b, "Instrucoes_Moldura", x0, y, L, kLinha * 5);
+  reports::Rotulo(b, "Instrucoes_Titulo", "Instruções (Texto de responsabilidade do beneficiário.)", x0 + 2, y + 1, L - 4,
+                  10, 0, 6);
+  reports::Memorando(b, "Instrucoes", x0 + 3, y + 12, L - 6, 72, 0, 7);
+  reports::Linha(b, "LinhaOrientacoes", Shape::Kind::HorizontalLine, x0, y + 86, L);
+  reports::Memorando(b, "Orientacoes", x0 + 3, y + 88, L - 6, 40, 0, 7);
   const char* deducoes[] = {"( - ) Desconto", recibo ? "( - ) Outras Deducoes / Abatimento" : "( - ) Outras Deduções",
                             "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
   for (int i = 0; i < 5; ++i)
-    Campo(b, "Deducao" + std::to_string(i), deducoes[i], kDireita, y + kLinha * i, wd, kLinha, Alignment::Right);
+    Campo(b, "Deducao" + std::to_string(i), deducoes[i], R, y + kLinha * i, wd, kLinha, Alignment::Right);
   y += kLinha * 5;
   // The payer and the final beneficiary.
-  reports::Moldura(b, "Sacado_Moldura", 0, y, kLargura, 62);
-  reports::Rotulo(b, "Sacado_Titulo", recibo ? "Pagador:" : "Pagador", 2, y + 2, 50, 10, 0, 6);
-  reports::Rotulo(b, "Sacado", "", 55, y + 1, 440, 12, 0, 8, true);
-  reports::Rotulo(b, "CPFCNPJ_Titulo", "CPF / CNPJ", 500, y + 2, 60, 10, 0, 6);
-  reports::Rotulo(b, "CPFCNPJ", "", 560, y + 1, 195, 12, 0, 8);
-  reports::Rotulo(b, "EnderecoSacado", "", 55, y + 14, 700, 12, 0, 7);
-  reports::Rotulo(b, "Avalista_Titulo", "Beneficiário Final:", 2, y + 28, 80, 10, 0, 6);
-  reports::Rotulo(b, "Avalista", "", 85, y + 27, 670, 12, 0, 7);
-  reports::Rotulo(b, "EnderecoAvalista", "", 85, y + 39, 670, 11, 0, 7);
-  reports::Rotulo(b, "CodigoBaixa_Titulo", "Código de Baixa", 2, y + 50, 80, 10, 0, 6);
+  reports::Moldura(b, "Sacado_Moldura", x0, y, largura, 62);
+  reports::Rotulo(b, "Sacado_Titulo", recibo ? "Pagador:" : "Pagador", x0 + 2, y + 2, 50, 10, 0, 6);
+  reports::Rotulo(b, "Sacado", "", x0 + 55, y + 1, L - 120, 12, 0, 8, true);
+  reports::Rotulo(b, "CPFCNPJ_Titulo", "CPF / CNPJ", R - 60, y + 2, 60, 10, 0, 6);
+  reports::Rotulo(b, "CPFCNPJ", "", R, y + 1, wd - 5, 12, 0, 8);
+  reports::Rotulo(b, "EnderecoSacado", "", x0 + 55, y + 14, largura - 60, 12, 0, 7);
+  reports::Rotulo(b, "Avalista_Titulo", "Beneficiário Final:", x0 + 2, y + 28, 80, 10, 0, 6);
+  reports::Rotulo(b, "Avalista", "", x0 + 85, y + 27, largura - 90, 12, 0, 7);
+  reports::Rotulo(b, "EnderecoAvalista", "", x0 + 85, y + 39, largura - 90, 11, 0, 7);
+  reports::Rotulo(b, "CodigoBaixa_Titulo", "Código de Baixa", x0 + 2, y + 50, 80, 10, 0, 6);
   y += 62;
   if (recibo) {
-    reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica", kDireita, y + 2, wd, 10, 0, 6, false, Alignment::Right);
-    reports::Memorando(b, "EnderecoCedente", 0, y + 2, kDireita - 10, 22, 0, 7);
-    reports::Rotulo(b, "SoftwareHouse", "", 0, y + 24, kDireita, 10, 0, 5);
-    reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, 0, y + 38, kLargura).PenStyle = report::PenStyle::Dash;
+    reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica", R, y + 2, wd, 10, 0, 6, false, Alignment::Right);
+    reports::Memorando(b, "EnderecoCedente", x0, y + 2, L - 10, 22, 0, 7);
+    reports::Rotulo(b, "SoftwareHouse", "", x0, y + 24, L, 10, 0, 5);
+    reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, x0, y + 38, largura).PenStyle = report::PenStyle::Dash;
   } else {
-    reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica - Ficha de Compensação", 440, y + 2, kLargura - 440, 10, 0,
-                    6, false, Alignment::Right);
-    Barras(b, "CodigoBarras", 5, y + 14, 432, 50);
+    reports::Rotulo(b, "Autenticacao", "Autenticação Mecânica - Ficha de Compensação", x0 + largura - 320, y + 2, 320, 10,
+                    0, 6, false, Alignment::Right);
+    Barras(b, "CodigoBarras", x0 + 5, y + 14, 432, 50);
     QRCode(b, "QRCode");
-    reports::Rotulo(b, "SoftwareHouse", "", 0, y + 68, kDireita, 10, 0, 5);
+    reports::Rotulo(b, "SoftwareHouse", "", x0, y + 68, L, 10, 0, 5);
   }
 }
 
@@ -362,7 +367,8 @@ void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
     if (fBoletoFC.LayOut == lPadraoPIX)
       b.Find("QRCode")->Visible = false;
     else
-      PreencherQRCode(b, "QRCode", kLargura - 100, kAlturaFicha - 102, 100, 100);
+      if (const report::Element* barras = b.Find("CodigoBarras"))
+        PreencherQRCode(b, "QRCode", b.Find("Sacado_Moldura")->Right() - 100, barras->Top + 1, 100, 100);
   }
 }
 

@@ -3,6 +3,7 @@
 // beneficiary line, dates, money, payer address, instructions, barcode, typed line) and the
 // boxed fields the forms are drawn with.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@
 #include "reports/common/formulario_rl.h"
 
 namespace orvo::boleto {
+
+inline constexpr double kLargura = 760;      // the slip's width on an A4 sheet (units)
+inline constexpr double kDireita = 560;      // where the right column of the form starts
+inline constexpr double kLinha = 26;         // a row of boxes
+inline constexpr double kAlturaFicha = 445;  // the compensation form, room for a PIX QR code beside the bars
+
+// One box of a column of boxes: the value label's name and the caption.
+struct CaixaDaColuna {
+  const char* nome;
+  const char* titulo;
+};
 
 class TOrvoBoletoFCFortesFr {
  public:
@@ -67,6 +79,20 @@ class TOrvoBoletoFCFortesFr {
 
   // The layouts; each adds its bands to the report and sets its paper.
   void LayoutBoleto();
+  void BoletoCarne();
+  void BoletoReciboTopo();
+  void LayoutFaturaDetal();
+  void LayoutTermica();
+  void LayoutServicos();
+  void LayoutCarneA5();
+  // Boxes one under the other from (x, y), each `altura` high; returns the bottom.
+  double Coluna(report::Band& b, double x, double y, double largura, double altura,
+                std::initializer_list<CaixaDaColuna> caixas, double tamanho = 8);
+  // "001 /" and "012": the instalment and the number of instalments.
+  std::string Parcela() const;
+  std::string TotalParcelas() const;
+  // A band that starts a page for every title but the first.
+  void NovaPaginaPorTitulo();
 
   // The slip's compensation form (and, with `recibo`, the payer's receipt laid the same way)
   // from (x0, y0), `largura` wide: 445 units high with the bar code, 410 as a receipt.

@@ -43,6 +43,12 @@ void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
                                        : "Filtro JPG não disponível para os boletos");
   TOrvoBoletoFCFortesFr form(*this);
   switch (LayOut) {
+    case lCarne: form.BoletoCarne(); break;
+    case lReciboTopo: form.BoletoReciboTopo(); break;
+    case lFaturaDetal: form.LayoutFaturaDetal(); break;
+    case lTermica80mm: form.LayoutTermica(); break;
+    case lPrestaServicos: form.LayoutServicos(); break;
+    case lCarneA5: form.LayoutCarneA5(); break;
     default: form.LayoutBoleto(); break;
   }
   if (const double fator = AlterarEscalaPadrao && NovaEscala > 0 ? NovaEscala / 96.0 : 0) form.Bandas().Escalar(fator);
@@ -68,6 +74,10 @@ void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
   if (NumCopias() > 0) report::SetPrinterCopies(NumCopias());
   info.Title = "boleto " + OrvoBoleto()->Banco().Nome();
   report::PrintOnCurrentPrinter(documento, info);
+}
+
+void TOrvoBoletoFCFortesFr::NovaPaginaPorTitulo() {
+  if (fIndice > 0) fRelatorio.NewPage();
 }
 
 void AplicarMargens(report::PageSetup& p, TOrvoBoletoFCClass& fc, double esquerda, double topo, double direita,
@@ -248,12 +258,6 @@ void TOrvoBoletoFCFortesFr::PreencherQRCode(Band& b, const std::string& nome, do
 // ---------------------------------------------------------------------------------------------
 // The standard slip.
 
-namespace {
-constexpr double kLargura = 760;   // the slip's width (units)
-constexpr double kDireita = 560;   // where the right column of the form starts
-constexpr double kLinha = 26;      // a row of boxes
-constexpr double kAlturaFicha = 445;  // the compensation form, room for a PIX QR code beside the bars
-}  // namespace
 
 void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double y0, double largura) {
   // The right column keeps its width; the left area is laid out for 560 units and scaled to fit.
@@ -285,10 +289,10 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   Campo(b, "DataProcessamento", "Data do Processamento", X(360), y, W(200), kLinha);
   Campo(b, "NossoNumero", "Nosso Número", R, y, wd, kLinha, Alignment::Right);
   y += kLinha;
-  Campo(b, "UsoBanco", "Uso do Banco", X(0), y, W(100), kLinha);
-  Campo(b, "Carteira", "Carteira", X(100), y, W(80), kLinha);
-  Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", X(180), y, W(70), kLinha);
-  Campo(b, "Quantidade", "Quantidade", X(250), y, W(130), kLinha);
+  Campo(b, "UsoBanco", "Uso do Banco", X(0), y, W(90), kLinha);
+  Campo(b, "Carteira", "Carteira", X(90), y, W(80), kLinha);
+  Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", X(170), y, W(90), kLinha);
+  Campo(b, "Quantidade", "Quantidade", X(260), y, W(120), kLinha);
   Campo(b, "Valor", "Valor", X(380), y, W(180), kLinha);
   Campo(b, "ValorDocumento", "( = ) Valor do Documento", R, y, wd, kLinha, Alignment::Right, 9, true);
   y += kLinha;
@@ -309,7 +313,7 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   reports::Rotulo(b, "Sacado_Titulo", recibo ? "Pagador:" : "Pagador", x0 + 2, y + 2, 50, 10, 0, 6);
   reports::Rotulo(b, "Sacado", "", x0 + 55, y + 1, L - 120, 12, 0, 8, true);
   reports::Rotulo(b, "CPFCNPJ_Titulo", "CPF / CNPJ", R - 60, y + 2, 60, 10, 0, 6);
-  reports::Rotulo(b, "CPFCNPJ", "", R, y + 1, wd - 5, 12, 0, 8);
+  reports::Rotulo(b, "CPFCNPJ", "", R, y + 1, wd - 5, 12, 0, largura >= 700 ? 8 : 7);
   reports::Rotulo(b, "EnderecoSacado", "", x0 + 55, y + 14, largura - 60, 12, 0, 7);
   reports::Rotulo(b, "Avalista_Titulo", "Beneficiário Final:", x0 + 2, y + 28, 80, 10, 0, 6);
   reports::Rotulo(b, "Avalista", "", x0 + 85, y + 27, largura - 90, 12, 0, 7);
@@ -503,9 +507,7 @@ void TOrvoBoletoFCFortesFr::LayoutBoleto() {
   AplicarMargens(fRelatorio.PageSetup, fBoletoFC, 4, 5, 3, 5);
   const TOrvoBolLayOut layout = fBoletoFC.LayOut;
   // Every slip starts a page of its own: the first band a title prints asks for it.
-  auto primeira = [this] {
-    if (fIndice > 0) fRelatorio.NewPage();
-  };
+  auto primeira = [this] { NovaPaginaPorTitulo(); };
   Band& entrega2 = fBandas.Nova(report::BandType::Detail, "rlbndComprovanteEntrega2", 258);
   entrega2.Visible = layout == lPadraoEntrega2;
   ComprovanteEntrega(entrega2, true);

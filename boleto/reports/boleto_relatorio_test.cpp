@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(Boleto, LayoutsDoBoleto,
                          ::testing::Values(CasoDeLayout{lPadraoPIX, "boleto_pix", true, 1},
                                            CasoDeLayout{lPadrao, "boleto_padrao_com_pix", true, 1},
                                            CasoDeLayout{lPadraoEntrega, "boleto_entrega", false, 1},
-                                           CasoDeLayout{lPadraoEntrega2, "boleto_entrega2", false, 1}),
+                                           CasoDeLayout{lPadraoEntrega2, "boleto_entrega2", false, 1},
+                                           CasoDeLayout{lCarne, "boleto_carne", false, 1},
+                                           CasoDeLayout{lReciboTopo, "boleto_recibo_topo", false, 1},
+                                           CasoDeLayout{lFaturaDetal, "boleto_fatura_detalhada", false, 1},
+                                           CasoDeLayout{lTermica80mm, "boleto_termica_80mm", false, 1},
+                                           CasoDeLayout{lPrestaServicos, "boleto_servicos", false, 1},
+                                           CasoDeLayout{lCarneA5, "boleto_carne_a5", false, 1}),
                          [](const ::testing::TestParamInfo<CasoDeLayout>& i) { return std::string(i.param.golden); });
 
 TEST(BoletoPadrao, PdfHoldsReceiptFormAndTypedLine) {

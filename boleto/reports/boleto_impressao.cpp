@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "foundation/util_filesio.h"
+#include "foundation/net/mail.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/report/elements.h"
 
@@ -175,6 +177,38 @@ void TOrvoBoletoFCClass::GerarPDF(std::string& AStream) {
 void TOrvoBoletoFCClass::GerarPDF(int AIndex, std::string& AStream) {
   IndiceDaChamada indice(*this, AIndex);
   GerarPDF(AStream);
+}
+
+void TOrvoBoletoFCClass::EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
+                                     const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC,
+                                     const rtl::TStringList* Anexos, const rtl::TStringList* AReplyTo,
+                                     const rtl::TStringList* sBCC) {
+  if (MAIL == nullptr) throw EOrvoBoleto("Componente OrvoMail não associado");
+  if (!EnviaPDF) throw EOrvoBoleto("Envio do boleto em HTML não disponível: envie o PDF");
+  MAIL->Clear();
+  rtl::TStringList para;
+  foundation::DividirComAspas(sPara, para, U'"', sPara.find(';') != std::string::npos ? U';' : U',');
+  for (int i = 0; i < para.Count(); ++i)
+    if (!rtl::Trim(para[i]).empty()) MAIL->AddAddress(rtl::Trim(para[i]));
+  MAIL->Subject = sAssunto;
+  if (sMensagem != nullptr) {
+    if (MAIL->IsHTML) MAIL->Body().SetText(sMensagem->Text());
+    MAIL->AltBody().SetText(foundation::TextoSemTags(sMensagem->Text()));
+  }
+  MAIL->ClearAttachments();
+  const std::string pdf = GerarPDF();
+  MAIL->AddAttachment(pdf, std::filesystem::path(pdf).filename().string(), foundation::adInline);
+  auto cada = [](const rtl::TStringList* lista, auto&& fazer) {
+    if (lista != nullptr)
+      for (int i = 0; i < lista->Count(); ++i) fazer((*lista)[i]);
+  };
+  cada(sCC, [&](const std::string& e) { MAIL->AddCC(e); });
+  cada(Anexos, [&](const std::string& a) {
+    MAIL->AddAttachment(a, std::filesystem::path(a).filename().string(), foundation::adInline);
+  });
+  cada(sBCC, [&](const std::string& e) { MAIL->AddBCC(e); });
+  cada(AReplyTo, [&](const std::string& e) { MAIL->AddReplyTo(e); });
+  MAIL->Send();
 }
 
 }  // namespace orvo::boleto

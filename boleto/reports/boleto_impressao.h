@@ -12,6 +12,12 @@
 namespace orvo::report {
 class Image;
 }
+namespace orvo::foundation {
+class TOrvoMail;
+}
+namespace orvo::rtl {
+class TStringList;
+}
 
 namespace orvo::boleto {
 
@@ -86,6 +92,15 @@ class TOrvoBoletoFCClass {
   // The PDF bytes appended to AStream.
   virtual void GerarPDF(std::string& AStream);
   virtual void GerarPDF(int AIndex, std::string& AStream);
+
+  // E-mails the slips through MAIL: "a@x;b@y" (or split at commas, quotes kept) gives one
+  // recipient each; the PDF (of every title, or of IndiceImprimirIndividual under its own name)
+  // goes inline. Without EnviaPDF the slips would go as HTML, which this printer does not write:
+  // that raises before anything is sent. Absent lists are skipped.
+  void EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
+                   const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC = nullptr,
+                   const rtl::TStringList* Anexos = nullptr, const rtl::TStringList* AReplyTo = nullptr,
+                   const rtl::TStringList* sBCC = nullptr);
 
  protected:
   TOrvoBoleto& Componente();

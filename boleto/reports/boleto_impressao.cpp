@@ -179,6 +179,17 @@ void TOrvoBoletoFCClass::GerarPDF(int AIndex, std::string& AStream) {
   GerarPDF(AStream);
 }
 
+void TOrvoBoletoFCClass::GerarJPG() {
+  if (fNomeArquivo.empty()) throw EOrvoBoleto("NomeArquivo não especificado");
+  SetNomeArquivo(ComExtensao(NomeArquivo(), ".jpg"));
+  SalvaConfiguracao salva(*this);
+  Filtro = fiJPG;
+  MostrarPreview = false;
+  MostrarSetup = false;
+  PrinterName.clear();
+  Imprimir();
+}
+
 void TOrvoBoletoFCClass::EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
                                      const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC,
                                      const rtl::TStringList* Anexos, const rtl::TStringList* AReplyTo,

@@ -93,6 +93,11 @@ class TOrvoBoletoFCClass {
   virtual void GerarPDF(std::string& AStream);
   virtual void GerarPDF(int AIndex, std::string& AStream);
 
+  // One JPEG picture per page (quality 100, one pixel a report unit): NomeArquivo takes the
+  // extension ".jpg" and the pages go to "<name without extension>001.jpeg", "...002.jpeg"...
+  // Filter, preview, setup and printer name are restored afterwards.
+  virtual void GerarJPG();
+
   // E-mails the slips through MAIL: "a@x;b@y" (or split at commas, quotes kept) gives one
   // recipient each; the PDF (of every title, or of IndiceImprimirIndividual under its own name)
   // goes inline. Without EnviaPDF the slips would go as HTML, which this printer does not write:

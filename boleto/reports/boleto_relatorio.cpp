@@ -12,6 +12,8 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/barcode/barcode.h"
+#include "foundation/util_filesio.h"
+#include "platform/report/bitmap.h"
 #include "platform/report/elements.h"
 #include "platform/report/output.h"
 #include "platform/rtl/date_time.h"
@@ -38,9 +40,7 @@ void TOrvoBoletoFCFortes::Imprimir(std::string* AStream) {
 }
 
 void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
-  if (Filtro == fiHTML || Filtro == fiJPG)
-    throw EOrvoBoleto(Filtro == fiHTML ? "Filtro HTML não disponível para os boletos"
-                                       : "Filtro JPG não disponível para os boletos");
+  if (Filtro == fiHTML) throw EOrvoBoleto("Filtro HTML não disponível para os boletos");
   TOrvoBoletoFCFortesFr form(*this);
   switch (LayOut) {
     case lCarne: form.BoletoCarne(); break;
@@ -55,6 +55,15 @@ void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
   const report::Document documento = form.Relatorio().Prepare();
   report::DocumentInfo info;
   info.Title = TituloRelatorio();
+  if (Filtro == fiJPG) {
+    // One picture a page, a pixel a report unit, on white.
+    const std::string base = std::filesystem::path(NomeArquivo()).replace_extension().string();
+    for (int i = 0; i < documento.PageCount(); ++i) {
+      const auto pagina = report::Bitmap::FromBytes(documento.PageToPng(i, 96));
+      foundation::SobrescreverArquivo(base + foundation::InteiroComZeros(i + 1, 3) + ".jpeg", pagina->ToJpeg(100), true);
+    }
+    return;
+  }
   if (Filtro == fiPDF) {
     if (AStream != nullptr) {
       *AStream += documento.ToPdf(info);

@@ -111,6 +111,21 @@ TEST(BoletoPadrao, IndividualPdfTakesTheDigitsOfTheDocumentNumber) {
   EXPECT_NE(report::testing::PageText(pasta / "x_1234.pdf", 1).find("NF-123/4"), std::string::npos);
 }
 
+TEST(BoletoPadrao, JpegOfEveryPageUnderNumberedNames) {
+  BoletoImpresso b(2);
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "slip.txt").string());
+  b.fc.GerarJPG();
+  EXPECT_EQ(b.fc.NomeArquivo(), (pasta / "slip.jpg").string());
+  EXPECT_EQ(b.fc.Filtro, fiNenhum);
+  for (const char* nome : {"slip001.jpeg", "slip002.jpeg"}) {
+    ASSERT_TRUE(std::filesystem::exists(pasta / nome)) << nome;
+    const auto figura = report::Bitmap::FromFile(pasta / nome);
+    EXPECT_EQ(figura->Width(), 794) << nome;  // an A4 page at 96 dpi
+  }
+  EXPECT_FALSE(std::filesystem::exists(pasta / "slip003.jpeg"));
+}
+
 TEST(BoletoPadrao, DocumentNumberNeverLeavesTheOutputFolder) {
   BoletoImpresso b;
   b.Titulo().NumeroDocumento = "../../etc/9";

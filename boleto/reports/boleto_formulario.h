@@ -68,6 +68,16 @@ class TOrvoBoletoFCFortesFr {
   report::Image& Logo(report::Band& b, const std::string& nome, double x, double y, double w, double h);
   report::Barcode& Barras(report::Band& b, const std::string& nome, double x, double y, double w, double h);
   report::Barcode& QRCode(report::Band& b, const std::string& nome);
+  // The head of a slip part: the bank logo (`prefixo` + "Logo") and the bank number
+  // (`prefixo` + "NumeroBanco") between two rules, from (x0, y0).
+  void CabecalhoDoBanco(report::Band& b, const std::string& prefixo, double x0 = 0, double y0 = 0);
+  // A box with its caption and two small lines: `nome` and `linha2`.
+  void CaixaDeDuasLinhas(report::Band& b, const std::string& nome, const std::string& linha2, const std::string& titulo,
+                         double x, double y, double w);
+  // The courier's part: who received it (the two captions given), date and signature, and the
+  // nine reasons of no delivery under `tituloMotivo`; `altura` 70 units from `y`.
+  void CaixasDoEntregador(report::Band& b, double y, const char* recebemos, const char* caracteristicas,
+                          const char* tituloMotivo);
   // Writes the caption of the label named on the band.
   void Texto(report::Band& b, const std::string& nome, const std::string& texto) const;
   // Loads the bank logo into the image named on the band.

@@ -123,10 +123,7 @@ void TOrvoBoletoFCFortesFr::BoletoReciboTopo() {
   AplicarMargens(fRelatorio.PageSetup, fBoletoFC, 4, 5, 3, 5, false);
   Band& b = fBandas.Nova(report::BandType::Detail, "RLBand5", 230 + kAlturaFicha);
   const double wd = kLargura - kDireita;
-  Logo(b, "ReciboLogo", 0, 2, 140, 26);
-  reports::Rotulo(b, "ReciboNumeroBanco", "", 145, 6, 70, 22, 0, 14, true, Alignment::Center);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, 143, 2, 28);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, 217, 2, 28);
+  CabecalhoDoBanco(b, "Recibo");
   reports::Rotulo(b, "Recibo_Titulo", "Recibo do pagador", 220, 10, 130, 18, 0, 10, true);
   reports::Rotulo(b, "ReciboLinhaDigitavel", "", 350, 10, kLargura - 350, 18, 0, 9, true, Alignment::Right);
   double y = 30;
@@ -142,21 +139,8 @@ void TOrvoBoletoFCFortesFr::BoletoReciboTopo() {
   y += kLinha;
   Campo(b, "ReciboSacado", "Pagador", 0, y, kLargura, kLinha);
   y += kLinha;
-  reports::Moldura(b, "Recebimento_Moldura", 0, y, 330, 70);
-  reports::Rotulo(b, "Recebemos", "Recebemos o Título / Ausente", 4, y + 3, 320, 11, 0, 7);
-  reports::Rotulo(b, "Caracteristicas", "com as caracteristícas acima", 4, y + 14, 320, 11, 0, 7);
-  reports::Rotulo(b, "Data_Titulo", "Data", 4, y + 30, 80, 10, 0, 6);
-  reports::Linha(b, "", Shape::Kind::HorizontalLine, 4, y + 58, 90);
-  reports::Rotulo(b, "Assinatura_Titulo", "Assinatura", 110, y + 30, 120, 10, 0, 6);
-  reports::Linha(b, "", Shape::Kind::HorizontalLine, 110, y + 58, 210);
-  reports::Moldura(b, "Motivo_Moldura", 330, y, kLargura - 330, 70);
-  reports::Rotulo(b, "Motivo_Titulo", "Motivo de não entrega. (Para uso da empresa entregadora)", 334, y + 2,
-                  kLargura - 338, 10, 0, 6);
-  const char* motivos[] = {"[   ] Mudou-se",  "[   ] Recusado",      "[   ] Desconhecido",
-                           "[   ] Ausente",   "[   ] Não procurado", "[   ] Falecido",
-                           "[   ] Não existe nº. indicado", "[   ] Endereço insuficiente", "[   ] Outros (anotar no verso)"};
-  for (int i = 0; i < 9; ++i)
-    reports::Rotulo(b, "Motivo" + std::to_string(i), motivos[i], 336 + (i % 3) * 141, y + 14 + (i / 3) * 18, 139, 12, 0, 7);
+  CaixasDoEntregador(b, y, "Recebemos o Título / Ausente", "com as caracteristícas acima",
+                     "Motivo de não entrega. (Para uso da empresa entregadora)");
   y += 70;
   Corte(b, y + 12, kLargura);
   FichaPadrao(b, false, 0, y + 24, kLargura);
@@ -257,10 +241,7 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
   Campo(recibo, "LocalPagamento", "Local de Pagamento", 0, y, kDireita, kLinha);
   Campo(recibo, "Vencimento", "Vencimento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
   y += kLinha;
-  reports::Moldura(recibo, "Cedente_Moldura", 0, y, kDireita, kLinha);
-  reports::Rotulo(recibo, "Cedente_Titulo", "Beneficiário", 2, y + 1, 100, 10, 0, 6);
-  reports::Rotulo(recibo, "Cedente", "", 3, y + 9, kDireita - 6, 9, 0, 6);
-  reports::Rotulo(recibo, "EnderecoCedente", "", 3, y + 17, kDireita - 6, 9, 0, 6);
+  CaixaDeDuasLinhas(recibo, "Cedente", "EnderecoCedente", "Beneficiário", 0, y, kDireita);
   Campo(recibo, "AgenciaCodigo", "Agencia / Codigo Beneficiário", kDireita, y, wd, kLinha, Alignment::Right);
   y += kLinha;
   Campo(recibo, "DataDocumento", "Data do Documento", 0, y, 100, kLinha);
@@ -270,10 +251,7 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
   Campo(recibo, "NossoNumero", "Nosso Número", 400, y, 160, kLinha);
   Campo(recibo, "ValorDocumento", "Valor do Documento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
   y += kLinha;
-  reports::Moldura(recibo, "Sacado_Moldura", 0, y, kDireita, kLinha);
-  reports::Rotulo(recibo, "Sacado_Titulo", "Pagador", 2, y + 1, 60, 10, 0, 6);
-  reports::Rotulo(recibo, "Sacado", "", 3, y + 9, kDireita - 6, 9, 0, 6);
-  reports::Rotulo(recibo, "EnderecoSacado", "", 3, y + 17, kDireita - 6, 9, 0, 6);
+  CaixaDeDuasLinhas(recibo, "Sacado", "EnderecoSacado", "Pagador", 0, y, kDireita);
   Campo(recibo, "Desconto", "( - ) Desconto / Abatimento", kDireita, y, wd, kLinha, Alignment::Right);
   y += kLinha;
   Campo(recibo, "Mora", "( + ) Mora / Multa / Juros", 0, y, 280, kLinha);
@@ -503,10 +481,7 @@ void TOrvoBoletoFCFortesFr::LayoutServicos() {
   Campo(topo, "EnderecoSacado", "", 0, y, kDireita, kLinha, Alignment::Left, 7);
   Campo(topo, "NossoNumero", "Nosso Número", kDireita, y, wd, kLinha, Alignment::Right);
   y += kLinha;
-  reports::Moldura(topo, "Cedente_Moldura", 0, y, kDireita, kLinha);
-  reports::Rotulo(topo, "Cedente_Titulo", "Beneficiário", 2, y + 1, 100, 10, 0, 6);
-  reports::Rotulo(topo, "Cedente", "", 3, y + 9, kDireita - 6, 9, 0, 6);
-  reports::Rotulo(topo, "EnderecoCedente", "", 3, y + 17, kDireita - 6, 9, 0, 6);
+  CaixaDeDuasLinhas(topo, "Cedente", "EnderecoCedente", "Beneficiário", 0, y, kDireita);
   Campo(topo, "ValorDocumento", "Valor do Documento", kDireita, y, wd, kLinha, Alignment::Right, 9, true);
   y += kLinha;
   Campo(topo, "LocalPagamento", "Local de Pagamento", 0, y, kDireita, kLinha, Alignment::Left, 7);

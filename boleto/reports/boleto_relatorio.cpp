@@ -275,10 +275,7 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   auto X = [&](double v) { return x0 + v * L / 560; };
   auto W = [&](double v) { return v * L / 560; };
   // Head: logo, bank number, and the receipt's caption or the typed line.
-  Logo(b, "Logo", x0, y0 + 2, 140, 26);
-  reports::Rotulo(b, "NumeroBanco", "", x0 + 145, y0 + 6, 70, 22, 0, 14, true, Alignment::Center);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, x0 + 143, y0 + 2, 28);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, x0 + 217, y0 + 2, 28);
+  CabecalhoDoBanco(b, "", x0, y0);
   if (recibo)
     reports::Rotulo(b, "Cabecalho", "Recibo do Pagador", x0 + 220, y0 + 8, largura - 220, 20, 0, 11, true, Alignment::Right);
   else
@@ -392,12 +389,41 @@ const char* const kMotivosNaoEntrega[] = {"[   ] Mudou-se",    "[   ] Recusado",
                                           "[   ] Outros (anotar no verso)"};
 }  // namespace
 
+void TOrvoBoletoFCFortesFr::CabecalhoDoBanco(Band& b, const std::string& prefixo, double x0, double y0) {
+  Logo(b, prefixo + "Logo", x0, y0 + 2, 140, 26);
+  reports::Rotulo(b, prefixo + "NumeroBanco", "", x0 + 145, y0 + 6, 70, 22, 0, 14, true, Alignment::Center);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, x0 + 143, y0 + 2, 28);
+  reports::Linha(b, "", Shape::Kind::VerticalLine, x0 + 217, y0 + 2, 28);
+}
+
+void TOrvoBoletoFCFortesFr::CaixaDeDuasLinhas(Band& b, const std::string& nome, const std::string& linha2,
+                                              const std::string& titulo, double x, double y, double w) {
+  reports::Moldura(b, nome + "_Moldura", x, y, w, kLinha);
+  reports::Rotulo(b, nome + "_Titulo", titulo, x + 2, y + 1, 100, 10, 0, 6);
+  reports::Rotulo(b, nome, "", x + 3, y + 9, w - 6, 9, 0, 6);
+  reports::Rotulo(b, linha2, "", x + 3, y + 17, w - 6, 9, 0, 6);
+}
+
+void TOrvoBoletoFCFortesFr::CaixasDoEntregador(Band& b, double y, const char* recebemos, const char* caracteristicas,
+                                               const char* tituloMotivo) {
+  const double h = 70;
+  reports::Moldura(b, "Recebimento_Moldura", 0, y, 330, h);
+  reports::Rotulo(b, "Recebemos", recebemos, 4, y + 3, 320, 11, 0, 7);
+  reports::Rotulo(b, "Caracteristicas", caracteristicas, 4, y + 14, 320, 11, 0, 7);
+  reports::Rotulo(b, "Data_Titulo", "Data", 4, y + 30, 80, 10, 0, 6);
+  reports::Linha(b, "", Shape::Kind::HorizontalLine, 4, y + 58, 90);
+  reports::Rotulo(b, "Assinatura_Titulo", "Assinatura", 110, y + 30, 120, 10, 0, 6);
+  reports::Linha(b, "", Shape::Kind::HorizontalLine, 110, y + 58, 210);
+  reports::Moldura(b, "Motivo_Moldura", 330, y, kLargura - 330, h);
+  reports::Rotulo(b, "Motivo_Titulo", tituloMotivo, 334, y + 2, kLargura - 338, 10, 0, 6);
+  for (int i = 0; i < 9; ++i)
+    reports::Rotulo(b, "Motivo" + std::to_string(i), kMotivosNaoEntrega[i], 336 + (i % 3) * 141, y + 14 + (i / 3) * 18,
+                    139, 12, 0, 7);
+}
+
 void TOrvoBoletoFCFortesFr::ComprovanteEntrega(Band& b, bool segundo) {
   const double wd = kLargura - kDireita;
-  Logo(b, "Logo", 0, 2, 140, 26);
-  reports::Rotulo(b, "NumeroBanco", "", 145, 6, 70, 22, 0, 14, true, Alignment::Center);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, 143, 2, 28);
-  reports::Linha(b, "", Shape::Kind::VerticalLine, 217, 2, 28);
+  CabecalhoDoBanco(b, "");
   reports::Rotulo(b, "Cabecalho", "Comprovante de Entrega", 220, 8, 200, 20, 0, 10, true);
   if (segundo)
     reports::Rotulo(b, "LinhaDigitavel", "", 420, 10, kLargura - 420, 18, 0, 9, true, Alignment::Right);
@@ -436,19 +462,8 @@ void TOrvoBoletoFCFortesFr::ComprovanteEntrega(Band& b, bool segundo) {
   y += 38;
   // The courier's part: who received it, or why it was not delivered.
   const double h = 70;
-  reports::Moldura(b, "Recebimento_Moldura", 0, y, 330, h);
-  reports::Rotulo(b, "Recebemos", "Recebemos o Titulo ", 4, y + 3, 320, 11, 0, 7);
-  reports::Rotulo(b, "Caracteristicas", "com as características acima", 4, y + 14, 320, 11, 0, 7);
-  reports::Rotulo(b, "Data_Titulo", "Data", 4, y + 30, 80, 10, 0, 6);
-  reports::Linha(b, "", Shape::Kind::HorizontalLine, 4, y + 58, 90);
-  reports::Rotulo(b, "Assinatura_Titulo", "Assinatura", 110, y + 30, 120, 10, 0, 6);
-  reports::Linha(b, "", Shape::Kind::HorizontalLine, 110, y + 58, 210);
-  reports::Moldura(b, "Motivo_Moldura", 330, y, kLargura - 330, h);
-  reports::Rotulo(b, "Motivo_Titulo", "Motivo de nao entrega. (Para uso da empresa entregadora)", 334, y + 2,
-                  kLargura - 338, 10, 0, 6);
-  for (int i = 0; i < 9; ++i)
-    reports::Rotulo(b, "Motivo" + std::to_string(i), kMotivosNaoEntrega[i], 336 + (i % 3) * 141, y + 14 + (i / 3) * 18,
-                    139, 12, 0, 7);
+  CaixasDoEntregador(b, y, "Recebemos o Titulo ", "com as características acima",
+                     "Motivo de nao entrega. (Para uso da empresa entregadora)");
   reports::Linha(b, "Corte", Shape::Kind::HorizontalLine, 0, y + h + 12, kLargura).PenStyle = report::PenStyle::Dash;
 }
 

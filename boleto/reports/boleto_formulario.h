@@ -105,7 +105,7 @@ class TOrvoBoletoFCFortesFr {
   void NovaPaginaPorTitulo();
 
   // The slip's compensation form (and, with `recibo`, the payer's receipt laid the same way)
-  // from (x0, y0), `largura` wide: 445 units high with the bar code, 410 as a receipt.
+  // from (x0, y0), `largura` wide: kAlturaFicha units high with the bar code, 372 as a receipt.
   void FichaPadrao(report::Band& b, bool recibo, double x0 = 0, double y0 = 0, double largura = 760);
   void PreencherFichaPadrao(report::Band& b, bool recibo);
   // The delivery receipt the courier signs: RLBand4 of lPadraoEntrega (`segundo` false, with the

@@ -53,9 +53,15 @@ TEST_F(EmailDeBoletos, OneTitleGoesUnderItsOwnName) {
   EXPECT_NE(recebidas[0].data.find("boletos_551.pdf"), std::string::npos);
 }
 
-TEST_F(EmailDeBoletos, NothingIsSentWithoutTheMailComponentOrAsHtml) {
+TEST_F(EmailDeBoletos, WithoutPdfTheHtmlPageGoes) {
+  b.fc.EnviarEmail(&mail, "a@x.test", "Seus boletos", nullptr, false);
+  const auto recebidas = smtp.Messages();
+  ASSERT_EQ(recebidas.size(), 1u);
+  EXPECT_NE(recebidas[0].data.find("boletos.html"), std::string::npos);
+}
+
+TEST_F(EmailDeBoletos, NothingIsSentWithoutTheMailComponent) {
   EXPECT_THROW(b.fc.EnviarEmail(nullptr, "a@x.test", "x", nullptr, true), EOrvoBoleto);
-  EXPECT_THROW(b.fc.EnviarEmail(&mail, "a@x.test", "x", nullptr, false), EOrvoBoleto);
   EXPECT_TRUE(smtp.Messages().empty());
 }
 

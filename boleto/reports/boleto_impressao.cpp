@@ -179,23 +179,25 @@ void TOrvoBoletoFCClass::GerarPDF(int AIndex, std::string& AStream) {
   GerarPDF(AStream);
 }
 
-void TOrvoBoletoFCClass::GerarJPG() {
+void TOrvoBoletoFCClass::GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::string& AExtensao) {
   if (fNomeArquivo.empty()) throw EOrvoBoleto("NomeArquivo não especificado");
-  SetNomeArquivo(ComExtensao(NomeArquivo(), ".jpg"));
+  SetNomeArquivo(ComExtensao(NomeArquivo(), AExtensao));
   SalvaConfiguracao salva(*this);
-  Filtro = fiJPG;
+  Filtro = AFiltro;
   MostrarPreview = false;
   MostrarSetup = false;
   PrinterName.clear();
   Imprimir();
 }
 
+void TOrvoBoletoFCClass::GerarJPG() { GerarArquivo(fiJPG, ".jpg"); }
+void TOrvoBoletoFCClass::GerarHTML() { GerarArquivo(fiHTML, ".html"); }
+
 void TOrvoBoletoFCClass::EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
                                      const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC,
                                      const rtl::TStringList* Anexos, const rtl::TStringList* AReplyTo,
                                      const rtl::TStringList* sBCC) {
   if (MAIL == nullptr) throw EOrvoBoleto("Componente OrvoMail não associado");
-  if (!EnviaPDF) throw EOrvoBoleto("Envio do boleto em HTML não disponível: envie o PDF");
   MAIL->Clear();
   rtl::TStringList para;
   foundation::DividirComAspas(sPara, para, U'"', sPara.find(';') != std::string::npos ? U';' : U',');
@@ -207,8 +209,14 @@ void TOrvoBoletoFCClass::EnviarEmail(foundation::TOrvoMail* MAIL, const std::str
     MAIL->AltBody().SetText(foundation::TextoSemTags(sMensagem->Text()));
   }
   MAIL->ClearAttachments();
-  const std::string pdf = GerarPDF();
-  MAIL->AddAttachment(pdf, std::filesystem::path(pdf).filename().string(), foundation::adInline);
+  std::string anexo;
+  if (EnviaPDF) {
+    anexo = GerarPDF();
+  } else {
+    GerarHTML();
+    anexo = NomeArquivo();
+  }
+  MAIL->AddAttachment(anexo, std::filesystem::path(anexo).filename().string(), foundation::adInline);
   auto cada = [](const rtl::TStringList* lista, auto&& fazer) {
     if (lista != nullptr)
       for (int i = 0; i < lista->Count(); ++i) fazer((*lista)[i]);

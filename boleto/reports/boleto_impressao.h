@@ -97,11 +97,13 @@ class TOrvoBoletoFCClass {
   // extension ".jpg" and the pages go to "<name without extension>001.jpeg", "...002.jpeg"...
   // Filter, preview, setup and printer name are restored afterwards.
   virtual void GerarJPG();
+  // The slips as one HTML page: NomeArquivo takes the extension ".html"; the same settings are
+  // restored.
+  virtual void GerarHTML();
 
   // E-mails the slips through MAIL: "a@x;b@y" (or split at commas, quotes kept) gives one
   // recipient each; the PDF (of every title, or of IndiceImprimirIndividual under its own name)
-  // goes inline. Without EnviaPDF the slips would go as HTML, which this printer does not write:
-  // that raises before anything is sent. Absent lists are skipped.
+  // goes inline; without EnviaPDF, the HTML page of the slips. Absent lists are skipped.
   void EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
                    const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC = nullptr,
                    const rtl::TStringList* Anexos = nullptr, const rtl::TStringList* AReplyTo = nullptr,
@@ -109,6 +111,9 @@ class TOrvoBoletoFCClass {
 
  protected:
   TOrvoBoleto& Componente();
+  // The slips into NomeArquivo with the extension given, through the filter; the other settings
+  // are restored.
+  void GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::string& AExtensao);
 
  private:
   TOrvoBoleto* fOrvoBoleto;

@@ -4,6 +4,7 @@
 #include "boleto/reports/boleto_relatorio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,7 +13,9 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/barcode/barcode.h"
+#include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/elements.h"
 #include "platform/report/output.h"
@@ -28,6 +31,35 @@ using report::Shape;
 // ---------------------------------------------------------------------------------------------
 // The print routine.
 
+namespace {
+
+// A simple HTML page of the slips: each page as its picture (96 dpi, embedded), with its texts laid
+// over it in place, invisible, so that the page can be searched and its texts copied.
+std::string PaginasEmHtml(const report::Document& documento, const std::string& titulo) {
+  auto escapar = [](const std::string& t) { return foundation::TraduzirEntidadesXml(t); };
+  std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapar(titulo) +
+                     "</title>\n<style>.pagina{position:relative;margin:0 auto 16px;border:1px solid #ccc}"
+                     ".pagina img{display:block}.t{position:absolute;color:transparent;white-space:pre;"
+                     "overflow:hidden}</style></head>\n<body>\n";
+  char estilo[160];
+  for (int p = 0; p < documento.PageCount(); ++p) {
+    const double w = documento.PageWidth(p), h = documento.PageHeight(p);
+    std::snprintf(estilo, sizeof estilo, "width:%.0fpx;height:%.0fpx", w, h);
+    html += "<div class=\"pagina\" style=\"" + std::string(estilo) + "\"><img alt=\"Página " + std::to_string(p + 1) +
+            "\" style=\"" + estilo + "\" src=\"data:image/png;base64," +
+            foundation::EncodeBase64(documento.PageToPng(p, 96)) + "\">\n";
+    for (const report::TextRun& t : documento.TextRuns(p)) {
+      std::snprintf(estilo, sizeof estilo, "left:%.1fpx;top:%.1fpx;width:%.1fpx;height:%.1fpx", t.Box.Left, t.Box.Top,
+                    t.Box.Right - t.Box.Left, t.Box.Bottom - t.Box.Top);
+      html += "<span class=\"t\" style=\"" + std::string(estilo) + "\">" + escapar(t.Text) + "</span>\n";
+    }
+    html += "</div>\n";
+  }
+  return html + "</body></html>\n";
+}
+
+}  // namespace
+
 void TOrvoBoletoFCFortes::Imprimir() {
   TOrvoBoletoFCClass::Imprimir();
   ImprimirRelatorio(nullptr);
@@ -40,7 +72,6 @@ void TOrvoBoletoFCFortes::Imprimir(std::string* AStream) {
 }
 
 void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
-  if (Filtro == fiHTML) throw EOrvoBoleto("Filtro HTML não disponível para os boletos");
   TOrvoBoletoFCFortesFr form(*this);
   switch (LayOut) {
     case lCarne: form.BoletoCarne(); break;
@@ -55,6 +86,10 @@ void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
   const report::Document documento = form.Relatorio().Prepare();
   report::DocumentInfo info;
   info.Title = TituloRelatorio();
+  if (Filtro == fiHTML) {
+    foundation::SobrescreverArquivo(NomeArquivo(), PaginasEmHtml(documento, info.Title), true);
+    return;
+  }
   if (Filtro == fiJPG) {
     // One picture a page, a pixel a report unit, on white.
     const std::string base = std::filesystem::path(NomeArquivo()).replace_extension().string();

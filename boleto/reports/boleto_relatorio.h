@@ -14,8 +14,8 @@ class TOrvoBoletoFCFortes : public TOrvoBoletoFCClass {
   using TOrvoBoletoFCClass::GerarPDF;
 
   // Without a filter: the preview (MostrarPreview) or the printer (PrinterName, NumCopias);
-  // fiPDF: the PDF file NomeArquivo. The HTML and JPEG filters raise: this printer writes no
-  // such files.
+  // fiPDF: the PDF file NomeArquivo; fiHTML: one HTML page NomeArquivo holding every page as its
+  // picture with its texts; fiJPG: one JPEG picture a page.
   void Imprimir() override;
   // The PDF bytes appended to AStream; a filter other than fiPDF raises "Impressão por Stream
   // apenas para o Filtro PDF.".

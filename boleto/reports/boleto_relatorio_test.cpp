@@ -126,6 +126,27 @@ TEST(BoletoPadrao, JpegOfEveryPageUnderNumberedNames) {
   EXPECT_FALSE(std::filesystem::exists(pasta / "slip003.jpeg"));
 }
 
+TEST(BoletoPadrao, HtmlPageHoldsEverySlipAndItsTexts) {
+  BoletoImpresso b(2);
+  b.Titulo(1).Sacado().NomeSacado = "Cliente <B> & Filhos";
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "slip.txt").string());
+  b.fc.GerarHTML();
+  EXPECT_EQ(b.fc.NomeArquivo(), (pasta / "slip.html").string());
+  EXPECT_EQ(b.fc.Filtro, fiNenhum);
+  const std::string html = orvo::testing::ReadFileBytes(pasta / "slip.html");
+  size_t paginas = 0;
+  for (size_t p = html.find("data:image/png;base64,"); p != std::string::npos; p = html.find("data:image/png;base64,", p + 1))
+    ++paginas;
+  EXPECT_EQ(paginas, 2u);
+  EXPECT_NE(html.find("Recibo do Pagador"), std::string::npos);
+  EXPECT_NE(html.find("Autenticação Mecânica - Ficha de Compensação"), std::string::npos);
+  EXPECT_NE(html.find(b.boleto.Banco().MontarLinhaDigitavel(b.Barras(), &b.Titulo())), std::string::npos);
+  // Title data is text, never markup.
+  EXPECT_NE(html.find("Cliente &lt;B&gt; &amp; Filhos"), std::string::npos);
+  EXPECT_EQ(html.find("Cliente <B>"), std::string::npos);
+}
+
 TEST(BoletoPadrao, DocumentNumberNeverLeavesTheOutputFolder) {
   BoletoImpresso b;
   b.Titulo().NumeroDocumento = "../../etc/9";

@@ -24,13 +24,14 @@ struct EmailDeBoletos : ::testing::Test {
     mail.From = "cobranca@orvo.test";
     mail.TimeOut = 5000;
     b.fc.SetNomeArquivo((pasta / "boletos.pdf").string());
+    b.boleto.SetMAIL(&mail);
   }
 };
 
 TEST_F(EmailDeBoletos, EveryRecipientOfTheListAndThePdfInline) {
   rtl::TStringList mensagem;
   mensagem.Add("<p>Seguem os <b>boletos</b>.</p>");
-  b.fc.EnviarEmail(&mail, "a@x.test;b@y.test", "Seus boletos", &mensagem, true);
+  b.boleto.EnviarEmail("a@x.test;b@y.test", "Seus boletos", &mensagem, true);
   const auto recebidas = smtp.Messages();
   ASSERT_EQ(recebidas.size(), 1u);
   const std::string& envelope = recebidas[0].envelope_json;
@@ -47,21 +48,27 @@ TEST_F(EmailDeBoletos, EveryRecipientOfTheListAndThePdfInline) {
 TEST_F(EmailDeBoletos, OneTitleGoesUnderItsOwnName) {
   b.Titulo(1).NumeroDocumento = "NF-55/1";
   b.fc.IndiceImprimirIndividual = 1;
-  b.fc.EnviarEmail(&mail, "a@x.test", "Seu boleto", nullptr, true);
+  b.boleto.EnviarEmail("a@x.test", "Seu boleto", nullptr, true);
   const auto recebidas = smtp.Messages();
   ASSERT_EQ(recebidas.size(), 1u);
   EXPECT_NE(recebidas[0].data.find("boletos_551.pdf"), std::string::npos);
 }
 
 TEST_F(EmailDeBoletos, WithoutPdfTheHtmlPageGoes) {
-  b.fc.EnviarEmail(&mail, "a@x.test", "Seus boletos", nullptr, false);
+  b.boleto.EnviarEmail("a@x.test", "Seus boletos", nullptr, false);
   const auto recebidas = smtp.Messages();
   ASSERT_EQ(recebidas.size(), 1u);
   EXPECT_NE(recebidas[0].data.find("boletos.html"), std::string::npos);
 }
 
 TEST_F(EmailDeBoletos, NothingIsSentWithoutTheMailComponent) {
-  EXPECT_THROW(b.fc.EnviarEmail(nullptr, "a@x.test", "x", nullptr, true), EOrvoBoleto);
+  b.boleto.SetMAIL(nullptr);
+  try {
+    b.boleto.EnviarEmail("a@x.test", "x", nullptr, true);
+    FAIL();
+  } catch (const EOrvoBoleto& e) {
+    EXPECT_STREQ(e.what(), "Componente OrvoMail não associado");
+  }
   EXPECT_TRUE(smtp.Messages().empty());
 }
 

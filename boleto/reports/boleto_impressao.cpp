@@ -4,10 +4,8 @@
 #include <filesystem>
 
 #include "foundation/util_filesio.h"
-#include "foundation/net/mail.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
-#include "foundation/util_xmlhtml.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/report/elements.h"
 
@@ -179,7 +177,17 @@ void TOrvoBoletoFCClass::GerarPDF(int AIndex, std::string& AStream) {
   GerarPDF(AStream);
 }
 
-void TOrvoBoletoFCClass::GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::string& AExtensao) {
+void TOrvoBoletoFCClass::SetOrvoBoleto(TOrvoBoleto* AValue) {
+  if (AValue == fOrvoBoleto) return;
+  if (fOrvoBoleto != nullptr && fOrvoBoleto->OrvoBoletoFC() == this) fOrvoBoleto->SetOrvoBoletoFC(nullptr);
+  fOrvoBoleto = AValue;
+  if (fOrvoBoleto != nullptr) {
+    if (auto* anterior = fOrvoBoleto->OrvoBoletoFC(); anterior != nullptr && anterior != this) anterior->SoltarDoBoleto();
+    fOrvoBoleto->SetOrvoBoletoFC(this);
+  }
+}
+
+std::string TOrvoBoletoFCClass::GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::string& AExtensao) {
   if (fNomeArquivo.empty()) throw EOrvoBoleto("NomeArquivo não especificado");
   SetNomeArquivo(ComExtensao(NomeArquivo(), AExtensao));
   SalvaConfiguracao salva(*this);
@@ -188,46 +196,10 @@ void TOrvoBoletoFCClass::GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::st
   MostrarSetup = false;
   PrinterName.clear();
   Imprimir();
+  return NomeArquivo();
 }
 
-void TOrvoBoletoFCClass::GerarJPG() { GerarArquivo(fiJPG, ".jpg"); }
-void TOrvoBoletoFCClass::GerarHTML() { GerarArquivo(fiHTML, ".html"); }
-
-void TOrvoBoletoFCClass::EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
-                                     const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC,
-                                     const rtl::TStringList* Anexos, const rtl::TStringList* AReplyTo,
-                                     const rtl::TStringList* sBCC) {
-  if (MAIL == nullptr) throw EOrvoBoleto("Componente OrvoMail não associado");
-  MAIL->Clear();
-  rtl::TStringList para;
-  foundation::DividirComAspas(sPara, para, U'"', sPara.find(';') != std::string::npos ? U';' : U',');
-  for (int i = 0; i < para.Count(); ++i)
-    if (!rtl::Trim(para[i]).empty()) MAIL->AddAddress(rtl::Trim(para[i]));
-  MAIL->Subject = sAssunto;
-  if (sMensagem != nullptr) {
-    if (MAIL->IsHTML) MAIL->Body().SetText(sMensagem->Text());
-    MAIL->AltBody().SetText(foundation::TextoSemTags(sMensagem->Text()));
-  }
-  MAIL->ClearAttachments();
-  std::string anexo;
-  if (EnviaPDF) {
-    anexo = GerarPDF();
-  } else {
-    GerarHTML();
-    anexo = NomeArquivo();
-  }
-  MAIL->AddAttachment(anexo, std::filesystem::path(anexo).filename().string(), foundation::adInline);
-  auto cada = [](const rtl::TStringList* lista, auto&& fazer) {
-    if (lista != nullptr)
-      for (int i = 0; i < lista->Count(); ++i) fazer((*lista)[i]);
-  };
-  cada(sCC, [&](const std::string& e) { MAIL->AddCC(e); });
-  cada(Anexos, [&](const std::string& a) {
-    MAIL->AddAttachment(a, std::filesystem::path(a).filename().string(), foundation::adInline);
-  });
-  cada(sBCC, [&](const std::string& e) { MAIL->AddBCC(e); });
-  cada(AReplyTo, [&](const std::string& e) { MAIL->AddReplyTo(e); });
-  MAIL->Send();
-}
+std::string TOrvoBoletoFCClass::GerarJPG() { return GerarArquivo(fiJPG, ".jpg"); }
+std::string TOrvoBoletoFCClass::GerarHTML() { return GerarArquivo(fiHTML, ".html"); }
 
 }  // namespace orvo::boleto

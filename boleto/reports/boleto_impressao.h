@@ -12,19 +12,14 @@
 namespace orvo::report {
 class Image;
 }
-namespace orvo::foundation {
-class TOrvoMail;
-}
-namespace orvo::rtl {
-class TStringList;
-}
 
 namespace orvo::boleto {
 
-class TOrvoBoletoFCClass {
+class TOrvoBoletoFCClass : public TOrvoBoletoImpressao {
  public:
-  explicit TOrvoBoletoFCClass(TOrvoBoleto* AOrvoBoleto = nullptr) : fOrvoBoleto(AOrvoBoleto) {}
-  virtual ~TOrvoBoletoFCClass() = default;
+  // Linked both ways with the component given.
+  explicit TOrvoBoletoFCClass(TOrvoBoleto* AOrvoBoleto = nullptr) { SetOrvoBoleto(AOrvoBoleto); }
+  ~TOrvoBoletoFCClass() override { SetOrvoBoleto(nullptr); }
   TOrvoBoletoFCClass(const TOrvoBoletoFCClass&) = delete;
   TOrvoBoletoFCClass& operator=(const TOrvoBoletoFCClass&) = delete;
 
@@ -62,7 +57,12 @@ class TOrvoBoletoFCClass {
   double MargemEsquerda = 0, MargemDireita = 0, MargemSuperior = 0, MargemInferior = 0;
 
   TOrvoBoleto* OrvoBoleto() const { return fOrvoBoleto; }
-  void SetOrvoBoleto(TOrvoBoleto* AValue) { fOrvoBoleto = AValue; }
+  // Unlinks the previous component (its print component cleared) and links both ways with the
+  // new one.
+  void SetOrvoBoleto(TOrvoBoleto* AValue);
+  int IndiceIndividual() const override { return IndiceImprimirIndividual; }
+  void SetIndiceIndividual(int AIndice) override { IndiceImprimirIndividual = AIndice; }
+  void SoltarDoBoleto() override { fOrvoBoleto = nullptr; }
 
   // The bank's logo file: "<DirLogo>/<bank number, 3 digits>.png" when it exists, else the same
   // name with ".bmp".
@@ -81,42 +81,34 @@ class TOrvoBoletoFCClass {
 
   // Base checks of printing: a linked component ("Componente não está associado a
   // OrvoBoleto") with titles ("Lista de Boletos está vazia").
-  virtual void Imprimir();
+  void Imprimir() override;
   // The same checks with a stream: "Stream não pode ser nulo" before the list.
-  virtual void Imprimir(std::string* AStream);
+  void Imprimir(std::string* AStream) override;
   // The PDF of every title (or of IndiceImprimirIndividual alone, under its individual name):
   // returns its full path. Filter, preview, setup and printer name are restored afterwards,
   // and in individual mode the file name too.
-  virtual std::string GerarPDF();
-  virtual std::string GerarPDF(int AIndex);
+  std::string GerarPDF() override;
+  std::string GerarPDF(int AIndex) override;
   // The PDF bytes appended to AStream.
-  virtual void GerarPDF(std::string& AStream);
-  virtual void GerarPDF(int AIndex, std::string& AStream);
+  void GerarPDF(std::string& AStream) override;
+  void GerarPDF(int AIndex, std::string& AStream) override;
 
   // One JPEG picture per page (quality 100, one pixel a report unit): NomeArquivo takes the
   // extension ".jpg" and the pages go to "<name without extension>001.jpeg", "...002.jpeg"...
   // Filter, preview, setup and printer name are restored afterwards.
-  virtual void GerarJPG();
+  std::string GerarJPG() override;
   // The slips as one HTML page: NomeArquivo takes the extension ".html"; the same settings are
   // restored.
-  virtual void GerarHTML();
-
-  // E-mails the slips through MAIL: "a@x;b@y" (or split at commas, quotes kept) gives one
-  // recipient each; the PDF (of every title, or of IndiceImprimirIndividual under its own name)
-  // goes inline; without EnviaPDF, the HTML page of the slips. Absent lists are skipped.
-  void EnviarEmail(foundation::TOrvoMail* MAIL, const std::string& sPara, const std::string& sAssunto,
-                   const rtl::TStringList* sMensagem, bool EnviaPDF, const rtl::TStringList* sCC = nullptr,
-                   const rtl::TStringList* Anexos = nullptr, const rtl::TStringList* AReplyTo = nullptr,
-                   const rtl::TStringList* sBCC = nullptr);
+  std::string GerarHTML() override;
 
  protected:
   TOrvoBoleto& Componente();
   // The slips into NomeArquivo with the extension given, through the filter; the other settings
   // are restored.
-  void GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::string& AExtensao);
+  std::string GerarArquivo(TOrvoBoletoFCFiltro AFiltro, const std::string& AExtensao);
 
  private:
-  TOrvoBoleto* fOrvoBoleto;
+  TOrvoBoleto* fOrvoBoleto = nullptr;
   std::string fDirLogo;
   std::string fNomeArquivo;
   std::string fPathNomeArquivo;

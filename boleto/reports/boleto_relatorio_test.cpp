@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "boleto/banco_de_teste_test_support.h"
 #include "boleto/reports/boleto_test_support.h"
@@ -17,6 +18,15 @@ namespace {
 
 using reports::testing::ConferirFormulario;
 using teste::BoletoImpresso;
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
 
 std::string Golden(const std::string& nome) { return "boleto/reports/testdata/" + nome + ".png"; }
 
@@ -234,6 +244,31 @@ TEST(BoletoPadrao, BarcodeTheSymbologyRefusesIsAnError) {
     EXPECT_EQ(std::string(e.what()).rfind("Código de barras inválido para o boleto 77", 0), 0u) << e.what();
   }
   EXPECT_TRUE(stream.empty());
+}
+
+TEST(BoletoImpressao, ComponentPrintsThroughItsLinkedPrinter) {
+  TOrvoBoleto solto;
+  EXPECT_EQ(Mensagem([&] { solto.GerarPDF(); }), "Nenhum componente \"OrvoBoletoFC\" associado");
+  {
+    TOrvoBoletoFCFortes fc(&solto);
+    EXPECT_EQ(solto.OrvoBoletoFC(), &fc);
+    EXPECT_EQ(Mensagem([&] { solto.Imprimir(); }), "Banco não definido, impossivel listar boleto");
+  }
+  EXPECT_EQ(solto.OrvoBoletoFC(), nullptr);  // the printer went: the link with it too
+
+  BoletoImpresso b(3);
+  reports::testing::ImpressoraDeImagens impressora;
+  report::ScopedPrintSink sink(impressora);
+  b.boleto.Imprimir(1);
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  EXPECT_EQ(impressora.Trabalhos[0].Paginas, 1);  // the second title alone
+  EXPECT_EQ(b.fc.IndiceImprimirIndividual, -1);
+  b.boleto.Cedente().Nome.clear();
+  EXPECT_THROW(b.boleto.GerarPDF(), EOrvoBoleto);  // the beneficiary's mandatory data
+  // Another printer takes the component over; the first lets it go.
+  TOrvoBoletoFCFortes outro(&b.boleto);
+  EXPECT_EQ(b.boleto.OrvoBoletoFC(), &outro);
+  EXPECT_EQ(b.fc.OrvoBoleto(), nullptr);
 }
 
 TEST(BoletoImpressao, Settings) {

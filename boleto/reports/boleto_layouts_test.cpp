@@ -3,8 +3,10 @@
 // invoice, the paper of the thermal and A5 slips, the instructions of the service slip.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "boleto/banco_de_teste_test_support.h"
 #include "boleto/reports/boleto_test_support.h"
 #include "platform/report/report_test_support.h"
 #include "tests/support/test_support.h"
@@ -106,6 +108,32 @@ TEST(BoletoServicos, InstructionsFollowTheLinesSkippingEmptyOnes) {
   EXPECT_LT(linha, i1);
   EXPECT_LT(i1, i3);
   EXPECT_NE(texto.find("Serviço de manutenção"), std::string::npos);
+}
+
+TEST(BoletoCip, OnlyBradescoSlipsShowTheCipBox) {
+  static foundation::TRegistroDeDrivers<FabricaBanco> registro("bancos com e sem CIP");
+  for (const char* nome : {"cobBradesco", "cobBancoDoBrasil"})
+    registro.RegistrarSeAusente(nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+      return std::make_unique<teste::TBancoComCampoLivre>(owner);
+    });
+  for (const TOrvoTipoCobranca tipo : {cobBradesco, cobBancoDoBrasil}) {
+    for (const TOrvoBolLayOut layout : {lPadrao, lCarne, lReciboTopo, lFaturaDetal}) {
+      TOrvoBoleto boleto(&registro);
+      boleto.Banco().SetTipoCobranca(tipo);
+      boleto.Banco().CIP = "865";
+      boleto.Cedente().Nome = "Empresa x";
+      TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+      t.NumeroDocumento = "1";
+      t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
+      t.SetValorDocumento(10);
+      TOrvoBoletoFCFortes fc(&boleto);
+      fc.LayOut = layout;
+      orvo::testing::TempDir pasta;
+      fc.SetNomeArquivo((pasta / "cip.pdf").string());
+      const std::string texto = report::testing::PageText(fc.GerarPDF(), 1);
+      EXPECT_EQ(texto.find("865") != std::string::npos, tipo == cobBradesco) << static_cast<int>(layout) << texto;
+    }
+  }
 }
 
 }  // namespace

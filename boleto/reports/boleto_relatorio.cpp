@@ -331,6 +331,8 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   Campo(b, "NossoNumero", "Nosso Número", R, y, wd, kLinha, Alignment::Right);
   y += kLinha;
   Campo(b, "UsoBanco", "Uso do Banco", X(0), y, W(90), kLinha);
+  // The CIP box of the banks that print one, inside the bank's own box.
+  Campo(b, "CIP", "CIP", X(50), y, W(40), kLinha);
   Campo(b, "Carteira", "Carteira", X(90), y, W(80), kLinha);
   Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", X(170), y, W(90), kLinha);
   Campo(b, "Quantidade", "Quantidade", X(260), y, W(120), kLinha);
@@ -391,6 +393,10 @@ void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
   Texto(b, "DataProcessamento", DataProcessamento(t.DataProcessamento));
   Texto(b, "NossoNumero", banco.MontarCampoNossoNumero(t));
   Texto(b, "UsoBanco", t.UsoBanco);
+  const bool cip = banco.TipoCobranca() == cobBradesco || banco.TipoCobranca() == cobBradescoSICOOB;
+  for (const char* nome : {"CIP", "CIP_Titulo", "CIP_Moldura"})
+    if (report::Element* e = b.Find(nome)) e->Visible = cip;
+  Texto(b, "CIP", banco.CIP);
   Texto(b, "Carteira", banco.MontarCampoCarteira(t));
   Texto(b, "Moeda", Moeda());
   Texto(b, "ValorDocumento", DinheiroOuVazio(t.ValorDocumento().ToDouble()));

@@ -104,7 +104,9 @@ TOrvoBoleto::TOrvoBoleto(foundation::TRegistroDeDrivers<FabricaBanco>* ARegistro
       FConfiguracoes(std::make_unique<TConfiguracoes>()),
       FListaConsultaRetornoWeb(std::make_unique<TListaOrvoBoletoRetornoWS>()) {}
 
-TOrvoBoleto::~TOrvoBoleto() = default;
+TOrvoBoleto::~TOrvoBoleto() {
+  if (FOrvoBoletoFC != nullptr) FOrvoBoletoFC->SoltarDoBoleto();
+}
 
 TOrvoTitulo* TOrvoBoleto::CriarTituloNaLista() {
   return FListadeBoletos->Criar(*this);

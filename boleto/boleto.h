@@ -14,7 +14,32 @@
 #include "boleto/ocorrencias.h"
 #include "boleto/retorno_ws.h"
 
+namespace orvo::foundation {
+class TOrvoMail;
+}
+
 namespace orvo::boleto {
+
+// The print component as the slip component sees it (boleto/reports/ gives the real one): it
+// prints the component's titles, all of them or the one of its individual index.
+class TOrvoBoletoImpressao {
+ public:
+  virtual ~TOrvoBoletoImpressao() = default;
+  virtual void Imprimir() = 0;
+  virtual void Imprimir(std::string* AStream) = 0;
+  virtual std::string GerarPDF() = 0;
+  virtual std::string GerarPDF(int AIndex) = 0;
+  virtual void GerarPDF(std::string& AStream) = 0;
+  virtual void GerarPDF(int AIndex, std::string& AStream) = 0;
+  // Return the file written.
+  virtual std::string GerarHTML() = 0;
+  virtual std::string GerarJPG() = 0;
+  // The title printed alone; -1 prints every title.
+  virtual int IndiceIndividual() const = 0;
+  virtual void SetIndiceIndividual(int AIndice) = 0;
+  // The slip component it prints for is going away.
+  virtual void SoltarDoBoleto() = 0;
+};
 
 class TOrvoBoleto {
  public:
@@ -98,6 +123,36 @@ class TOrvoBoleto {
   // positions are byte positions).
   void LerRetorno(const std::string* AStream = nullptr);
 
+  // The print component and the e-mail component. Writing the print component links it both
+  // ways (the print component's own SetOrvoBoleto does the linking).
+  TOrvoBoletoImpressao* OrvoBoletoFC() const { return FOrvoBoletoFC; }
+  void SetOrvoBoletoFC(TOrvoBoletoImpressao* AValue) { FOrvoBoletoFC = AValue; }
+  foundation::TOrvoMail* MAIL() const { return FMAIL; }
+  void SetMAIL(foundation::TOrvoMail* AValue) { FMAIL = AValue; }
+
+  // Printing through the print component ("Nenhum componente "OrvoBoletoFC" associado" without
+  // one): a bank must be chosen ("Banco não definido, impossivel listar boleto") and the
+  // beneficiary's mandatory data present. The indexed forms print the title of that index
+  // alone and restore the print component's index afterwards, also after a failure.
+  void Imprimir();
+  void Imprimir(int AIndice);
+  void Imprimir(std::string* AStream);
+  void Imprimir(int AIndice, std::string* AStream);
+  // The same files through the print component, after the mandatory-data checks.
+  std::string GerarPDF();
+  std::string GerarPDF(int AIndex);
+  void GerarPDF(std::string& AStream);
+  void GerarPDF(int AIndex, std::string& AStream);
+  std::string GerarHTML();
+  std::string GerarJPG();
+  // E-mails the slips through MAIL ("Componente OrvoMail não associado" without one):
+  // "a@x;b@y" (or split at commas, quotes kept) gives one recipient each; with EnviaPDF the PDF
+  // (of every title, or of the print component's individual index under its own name), else
+  // the HTML page, goes inline. Absent lists are skipped.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                   bool EnviaPDF, const rtl::TStringList* sCC = nullptr, const rtl::TStringList* Anexos = nullptr,
+                   const rtl::TStringList* AReplyTo = nullptr, const rtl::TStringList* sBCC = nullptr);
+
   TOrvoOcorrenciasRemessa GetOcorrenciasRemessa() { return ListarOcorrenciasRemessa(); }
   TOrvoOcorrenciasRetorno GetOcorrenciasRetorno() { return ListarOcorrenciasRetorno(); }
 
@@ -107,6 +162,10 @@ class TOrvoBoleto {
   std::unique_ptr<TListadeBoletos> FListadeBoletos;
   std::unique_ptr<TConfiguracoes> FConfiguracoes;
   std::unique_ptr<TListaOrvoBoletoRetornoWS> FListaConsultaRetornoWeb;
+  TOrvoBoletoImpressao* FOrvoBoletoFC = nullptr;
+  foundation::TOrvoMail* FMAIL = nullptr;
+
+  TOrvoBoletoImpressao& Impressao();
 };
 
 }  // namespace orvo::boleto

@@ -67,6 +67,8 @@ LAYERS = {
     "nfse_legacy": ["dfe", "reports/common"],
     "legacy_readers": ["nfe", "cte", "mdfe"],
     "boleto": ["dfe", "reports/common"],
+    # the printed bank slips, on the slip component and the shared form utilities
+    "boleto/reports": ["boleto", "reports/common"],
     "devices": ["foundation", "platform/print"],
     "ecf": ["devices"],
     "tef": ["devices"],
@@ -103,13 +105,14 @@ LAYERS = {
 # by naming it in its own line, never through another folder: the NFE handler names the NF-e
 # readers of legacy_readers, which does not let it include the CT-e.
 FAMILIES = {"nfe", "nfe/reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
-            "receipts", "devices", "ecf", "tef", "mdfe/reports", "sat/reports", "cte/reports", "nfse/danfse"}
+            "receipts", "devices", "ecf", "tef", "mdfe/reports", "sat/reports", "cte/reports", "nfse/danfse",
+            "boleto/reports"}
 # What sits below every family and must reach none: the shell's core (every command handler sits
 # on it) and the report-form utilities (every family's forms use them).
 SHARED = ("monitor/core", "reports/common")
 # The families whose forms use the shared form utilities and never the NF-e's.
 NOT_NFE = ("cte", "cte/reports", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse/danfse", "nfse_legacy",
-           "boleto")
+           "boleto", "boleto/reports")
 # The folders of the program that are no command handler.
 SHELL = ("monitor", "monitor/core", "monitor/console")
 

@@ -74,6 +74,10 @@ class CheckFile(unittest.TestCase):
         ("cte/dacte.cpp", '#include "nfe/reports/danfe_rl.h"', "cte/ may not include nfe/reports/"),
         ("cte/reports/dacte_rl.cpp", '#include "nfe/reports/danfe_rl.h"', "cte/reports/ may not include nfe/reports/"),
         ("sat/extrato.cpp", '#include "nfe/reports/danfe_rl.h"', "sat/ may not include nfe/reports/"),
+        ("boleto/reports/boleto_relatorio.cpp", '#include "nfe/reports/danfe_rl.h"',
+         "boleto/reports/ may not include nfe/reports/"),
+        ("boleto/reports/boleto_relatorio.cpp", '#include "nfe/danfe_nfe_classes.h"', "boleto/reports/ may not include nfe/"),
+        ("boleto/reports/boleto_relatorio.cpp", '#include "reports/common/formulario_rl.h"', None),
         # the shared folder holds the shared utilities only: a form put beside them is refused
         ("reports/danfe_rl.cpp", '#include "reports/common/formulario_rl.h"', "the folder is not in the layer table"),
         ("mdfe/damdfe.cpp", '#include "nfe/danfe_nfe_classes.h"', "mdfe/ may not include nfe/"),

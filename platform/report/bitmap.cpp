@@ -9,7 +9,9 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <bit>
 #include <fstream>
 #include <iterator>
@@ -158,6 +160,37 @@ bool decode_jpeg_raw(const unsigned char* data, unsigned long size, JpegOutput& 
   return true;
 }
 
+// Compresses RGB rows into `out` (malloc'd by libjpeg). The same longjmp rule as the decoder:
+// no object with a destructor lives here.
+bool encode_jpeg_raw(const unsigned char* rgb, int w, int h, int quality, unsigned char** out, unsigned long* size,
+                     JpegErrorManager& err) {
+  jpeg_compress_struct cinfo;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpeg_error_exit;
+  err.mgr.emit_message = jpeg_emit_message;
+  err.message[0] = '\0';
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, size);
+  cinfo.image_width = static_cast<JDIMENSION>(w);
+  cinfo.image_height = static_cast<JDIMENSION>(h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb + static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(w) * 3);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
 std::shared_ptr<const Bitmap> decode_jpeg(std::string_view bytes) {
   std::vector<uint32_t> pixels;
   std::vector<unsigned char> row;
@@ -281,6 +314,30 @@ Bitmap::Bitmap(int width, int height, std::vector<uint32_t> pixels)
   if (width_ <= 0 || height_ <= 0 ||
       pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_))
     throw EInvalidGraphic("Imagem com dimensões inválidas");
+}
+
+std::string Bitmap::ToJpeg(int quality) const {
+  std::vector<unsigned char> rgb(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    // Premultiplied ARGB over white.
+    const uint32_t p = pixels_[i];
+    const unsigned a = p >> 24;
+    for (int c = 0; c < 3; ++c) {
+      const unsigned v = (p >> (16 - 8 * c)) & 0xFF;
+      rgb[i * 3 + static_cast<size_t>(c)] = static_cast<unsigned char>(std::min(255u, v + (255 - a)));
+    }
+  }
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  JpegErrorManager err;
+  const bool ok = encode_jpeg_raw(rgb.data(), width_, height_, std::clamp(quality, 1, 100), &out, &size, err);
+  std::string bytes;
+  if (out != nullptr) {
+    if (ok) bytes.assign(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+  }
+  if (!ok) throw EInvalidGraphic(std::string("Erro ao gerar a imagem JPEG: ") + err.message);
+  return bytes;
 }
 
 std::shared_ptr<const Bitmap> Bitmap::FromBytes(std::string_view bytes) {

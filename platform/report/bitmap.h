@@ -28,6 +28,9 @@ class Bitmap {
   // Raises EInvalidGraphic for an unreadable picture and for a file that cannot be read.
   static std::shared_ptr<const Bitmap> FromFile(const std::filesystem::path& file);
 
+  // The picture as a baseline JPEG of the quality given (1 to 100), transparency over white.
+  std::string ToJpeg(int quality) const;
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<uint32_t>& Pixels() const { return pixels_; }

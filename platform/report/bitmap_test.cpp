@@ -178,3 +178,29 @@ TEST(Bitmap, LackOfMemoryLeavesNothingBehind) {
 
 }  // namespace
 }  // namespace orvo::report
+
+namespace orvo::report {
+namespace {
+
+// A JPEG written from a picture reads back at its size and colours (within the loss of the
+// compression), transparency laid over white.
+TEST(Bitmap, WritesJpeg) {
+  const uint32_t azul = 0xFF2040C0u, transparente = 0x00000000u;
+  // The upper half transparent, the lower blue: each a whole row of 16-pixel blocks.
+  std::vector<uint32_t> pixels(48 * 32, azul);
+  for (size_t i = 0; i < 48 * 16; ++i) pixels[i] = transparente;
+  const Bitmap original(48, 32, pixels);
+  const auto lida = Bitmap::FromBytes(original.ToJpeg(100));
+  ASSERT_EQ(lida->Width(), 48);
+  ASSERT_EQ(lida->Height(), 32);
+  auto perto = [](uint32_t a, uint32_t b) {
+    for (int s : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12) return false;
+    return true;
+  };
+  EXPECT_TRUE(perto(lida->Pixels()[24 * 48 + 20], azul));
+  EXPECT_TRUE(perto(lida->Pixels()[4 * 48 + 20], 0xFFFFFFFFu));
+}
+
+}  // namespace
+}  // namespace orvo::report

@@ -1,0 +1,311 @@
+// boleto/reports/boleto_relatorio_test.cpp — the standard slip: its picture, its bar code read
+// back, its texts in the PDF, the output names and the errors of the print routine.
+#include "boleto/reports/boleto_relatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "boleto/banco_de_teste_test_support.h"
+#include "boleto/reports/boleto_test_support.h"
+#include "foundation/util_filesio.h"
+#include "platform/report/report_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::boleto {
+namespace {
+
+using reports::testing::ConferirFormulario;
+using teste::BoletoImpresso;
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string Golden(const std::string& nome) { return "boleto/reports/testdata/" + nome + ".png"; }
+
+TEST(BoletoPadrao, MatchesGoldenImage) {
+  BoletoImpresso b;
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "001.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  const std::string barras = b.Barras();
+  const auto impresso = b.Imprimir();
+  EXPECT_EQ(impresso.Titulo, "boleto Banco do Brasil");
+  ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
+}
+
+// Every layout at the settings the slip command prints with: its page against the reviewed
+// picture, every text inside its box, its bar code (and PIX QR code) read back.
+struct CasoDeLayout {
+  TOrvoBolLayOut layout;
+  const char* golden;
+  bool pix;
+  int titulos;
+};
+
+class LayoutsDoBoleto : public ::testing::TestWithParam<CasoDeLayout> {};
+
+TEST_P(LayoutsDoBoleto, MatchesGoldenImage) {
+  const CasoDeLayout& caso = GetParam();
+  BoletoImpresso b(caso.titulos);
+  if (caso.pix) b.ComPix();
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "001.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  b.fc.LayOut = caso.layout;
+  std::string codigos = "I2/5:" + b.Barras() + "\n";
+  if (caso.pix) codigos += "QR-Code:" + b.Titulo().QrCode().emv + "\n";
+  ConferirFormulario(b.Imprimir(), Golden(caso.golden), codigos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boleto, LayoutsDoBoleto,
+                         ::testing::Values(CasoDeLayout{lPadraoPIX, "boleto_pix", true, 1},
+                                           CasoDeLayout{lPadrao, "boleto_padrao_com_pix", true, 1},
+                                           CasoDeLayout{lPadraoEntrega, "boleto_entrega", false, 1},
+                                           CasoDeLayout{lPadraoEntrega2, "boleto_entrega2", false, 1},
+                                           CasoDeLayout{lCarne, "boleto_carne", false, 1},
+                                           CasoDeLayout{lReciboTopo, "boleto_recibo_topo", false, 1},
+                                           CasoDeLayout{lFaturaDetal, "boleto_fatura_detalhada", false, 1},
+                                           CasoDeLayout{lTermica80mm, "boleto_termica_80mm", false, 1},
+                                           CasoDeLayout{lPrestaServicos, "boleto_servicos", false, 1},
+                                           CasoDeLayout{lCarneA5, "boleto_carne_a5", false, 1}),
+                         [](const ::testing::TestParamInfo<CasoDeLayout>& i) { return std::string(i.param.golden); });
+
+TEST(BoletoPadrao, PdfHoldsReceiptFormAndTypedLine) {
+  BoletoImpresso b;
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "slip.txt").string());
+  const std::string pdf = b.fc.GerarPDF();
+  EXPECT_EQ(pdf, (pasta / "slip.pdf").string());
+  const std::string texto = report::testing::PageText(pdf, 1);
+  EXPECT_NE(texto.find("Recibo do Pagador"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Ficha de Compensação"), std::string::npos) << texto;
+  const std::string linha = b.boleto.Banco().MontarLinhaDigitavel(b.Barras(), &b.Titulo());
+  EXPECT_EQ(linha.size(), 54u) << linha;
+  EXPECT_NE(texto.find(linha), std::string::npos) << texto;
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pdf), "Pages"), "1");
+}
+
+TEST(BoletoPadrao, ZeroDueDateIsBlankButTheCourierReceiptPrintsItAsItStands) {
+  BoletoImpresso b;
+  b.Titulo().SetVencimento(0);
+  b.fc.LayOut = lPadraoEntrega;
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "entrega.pdf").string());
+  const std::string texto = report::testing::PageText(b.fc.GerarPDF(), 1);
+  size_t vezes = 0;
+  for (size_t p = texto.find("30/12/1899"); p != std::string::npos; p = texto.find("30/12/1899", p + 1)) ++vezes;
+  EXPECT_EQ(vezes, 1u) << texto;
+}
+
+TEST(BoletoPadrao, IndividualPdfTakesTheDigitsOfTheDocumentNumber) {
+  BoletoImpresso b(3);
+  b.Titulo(2).NumeroDocumento = "NF-123/4";
+  orvo::testing::TempDir pasta;
+  const std::string base = (pasta / "x.txt").string();
+  b.fc.SetNomeArquivo(base);
+  EXPECT_EQ(b.fc.GerarPDF(2), (pasta / "x_1234.pdf").string());
+  EXPECT_TRUE(std::filesystem::exists(pasta / "x_1234.pdf"));
+  EXPECT_EQ(b.fc.NomeArquivo(), base);
+  EXPECT_EQ(b.fc.IndiceImprimirIndividual, -1);
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pasta / "x_1234.pdf"), "Pages"), "1");
+  EXPECT_NE(report::testing::PageText(pasta / "x_1234.pdf", 1).find("NF-123/4"), std::string::npos);
+}
+
+TEST(BoletoPadrao, JpegOfEveryPageUnderNumberedNames) {
+  BoletoImpresso b(2);
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "slip.txt").string());
+  b.fc.GerarJPG();
+  EXPECT_EQ(b.fc.NomeArquivo(), (pasta / "slip.jpg").string());
+  EXPECT_EQ(b.fc.Filtro, fiNenhum);
+  for (const char* nome : {"slip001.jpeg", "slip002.jpeg"}) {
+    ASSERT_TRUE(std::filesystem::exists(pasta / nome)) << nome;
+    const auto figura = report::Bitmap::FromFile(pasta / nome);
+    EXPECT_EQ(figura->Width(), 794) << nome;  // an A4 page at 96 dpi
+  }
+  EXPECT_FALSE(std::filesystem::exists(pasta / "slip003.jpeg"));
+}
+
+TEST(BoletoPadrao, HtmlPageHoldsEverySlipAndItsTexts) {
+  BoletoImpresso b(2);
+  b.Titulo(1).Sacado().NomeSacado = "Cliente <B> & Filhos";
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "slip.txt").string());
+  b.fc.GerarHTML();
+  EXPECT_EQ(b.fc.NomeArquivo(), (pasta / "slip.html").string());
+  EXPECT_EQ(b.fc.Filtro, fiNenhum);
+  const std::string html = orvo::testing::ReadFileBytes(pasta / "slip.html");
+  size_t paginas = 0;
+  for (size_t p = html.find("data:image/png;base64,"); p != std::string::npos; p = html.find("data:image/png;base64,", p + 1))
+    ++paginas;
+  EXPECT_EQ(paginas, 2u);
+  EXPECT_NE(html.find("Recibo do Pagador"), std::string::npos);
+  EXPECT_NE(html.find("Autenticação Mecânica - Ficha de Compensação"), std::string::npos);
+  EXPECT_NE(html.find(b.boleto.Banco().MontarLinhaDigitavel(b.Barras(), &b.Titulo())), std::string::npos);
+  // Title data is text, never markup.
+  EXPECT_NE(html.find("Cliente &lt;B&gt; &amp; Filhos"), std::string::npos);
+  EXPECT_EQ(html.find("Cliente <B>"), std::string::npos);
+}
+
+TEST(BoletoPadrao, DocumentNumberNeverLeavesTheOutputFolder) {
+  BoletoImpresso b;
+  b.Titulo().NumeroDocumento = "../../etc/9";
+  EXPECT_EQ(b.fc.NomeArquivoPDFIndividual("/tmp/saida/x.pdf", 0), "/tmp/saida/x_9.pdf");
+}
+
+TEST(BoletoPadrao, SeveralTitlesPrintOnePageEach) {
+  BoletoImpresso b(3);
+  orvo::testing::TempDir pasta;
+  b.fc.SetNomeArquivo((pasta / "todos").string());
+  const std::string pdf = b.fc.GerarPDF();
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(pdf), "Pages"), "3");
+}
+
+TEST(BoletoPadrao, ErrorsOfThePrintRoutine) {
+  {
+    BoletoImpresso b(0);
+    b.fc.Filtro = fiHTML;
+    b.fc.SetNomeArquivo("/tmp/x");
+    try {
+      b.fc.GerarPDF();
+      FAIL();
+    } catch (const EOrvoBoleto& e) {
+      EXPECT_STREQ(e.what(), "Lista de Boletos está vazia");
+    }
+    EXPECT_EQ(b.fc.Filtro, fiHTML);
+  }
+  {
+    BoletoImpresso b;
+    b.fc.Filtro = fiHTML;
+    std::string stream;
+    try {
+      b.fc.Imprimir(&stream);
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Impressão por Stream apenas para o Filtro PDF.");
+    }
+    EXPECT_TRUE(stream.empty());
+  }
+  {
+    TOrvoBoletoFCFortes solto;
+    try {
+      solto.Imprimir();
+      FAIL();
+    } catch (const EOrvoBoleto& e) {
+      EXPECT_STREQ(e.what(), "Componente não está associado a OrvoBoleto");
+    }
+  }
+}
+
+TEST(BoletoPadrao, StreamGetsThePdfBytes) {
+  BoletoImpresso b;
+  std::string stream;
+  b.fc.GerarPDF(stream);
+  EXPECT_EQ(stream.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(b.fc.Filtro, fiNenhum);
+}
+
+TEST(BoletoPadrao, BarcodeTheSymbologyRefusesIsAnError) {
+  // A bank whose barcode comes out one digit short: no Interleaved 2 of 5 symbol carries an odd
+  // count of digits, and a slip without bars cannot be paid.
+  struct BancoCurto : teste::TBancoComCampoLivre {
+    using TBancoComCampoLivre::TBancoComCampoLivre;
+    std::string MontarCodigoBarras(TOrvoTitulo& t) override {
+      return TBancoComCampoLivre::MontarCodigoBarras(t).substr(1);
+    }
+  };
+  static foundation::TRegistroDeDrivers<FabricaBanco> registro("banco de código curto");
+  registro.RegistrarSeAusente("cobBancoDoBrasil", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+    return std::make_unique<BancoCurto>(owner);
+  });
+  TOrvoBoleto boleto(&registro);
+  boleto.Banco().SetTipoCobranca(cobBancoDoBrasil);
+  boleto.Cedente().Nome = "Empresa x";
+  TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+  t.NumeroDocumento = "77";
+  t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
+  t.SetValorDocumento(10);
+  TOrvoBoletoFCFortes fc(&boleto);
+  std::string stream;
+  try {
+    fc.GerarPDF(stream);
+    FAIL() << "printed a slip without bars";
+  } catch (const EOrvoBoleto& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Código de barras inválido para o boleto 77", 0), 0u) << e.what();
+  }
+  EXPECT_TRUE(stream.empty());
+}
+
+TEST(BoletoImpressao, ComponentPrintsThroughItsLinkedPrinter) {
+  TOrvoBoleto solto;
+  EXPECT_EQ(Mensagem([&] { solto.GerarPDF(); }), "Nenhum componente \"OrvoBoletoFC\" associado");
+  {
+    TOrvoBoletoFCFortes fc(&solto);
+    EXPECT_EQ(solto.OrvoBoletoFC(), &fc);
+    EXPECT_EQ(Mensagem([&] { solto.Imprimir(); }), "Banco não definido, impossivel listar boleto");
+  }
+  EXPECT_EQ(solto.OrvoBoletoFC(), nullptr);  // the printer went: the link with it too
+
+  BoletoImpresso b(3);
+  reports::testing::ImpressoraDeImagens impressora;
+  report::ScopedPrintSink sink(impressora);
+  b.boleto.Imprimir(1);
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  EXPECT_EQ(impressora.Trabalhos[0].Paginas, 1);  // the second title alone
+  EXPECT_EQ(b.fc.IndiceImprimirIndividual, -1);
+  b.boleto.Cedente().Nome.clear();
+  EXPECT_THROW(b.boleto.GerarPDF(), EOrvoBoleto);  // the beneficiary's mandatory data
+  // Another printer takes the component over; the first lets it go.
+  TOrvoBoletoFCFortes outro(&b.boleto);
+  EXPECT_EQ(b.boleto.OrvoBoletoFC(), &outro);
+  EXPECT_EQ(b.fc.OrvoBoleto(), nullptr);
+}
+
+TEST(BoletoImpressao, Settings) {
+  TOrvoBoleto boleto;
+  TOrvoBoletoFCFortes fc(&boleto);
+  fc.SetNumCopias(-3);
+  EXPECT_EQ(fc.NumCopias(), 0);
+  fc.SetDirLogo("  /opt/logos/ ");
+  EXPECT_EQ(fc.DirLogo(), "/opt/logos");
+  fc.SetDirLogo("");
+  EXPECT_EQ(fc.DirLogo(), foundation::PastaComBarra(foundation::PastaDoPrograma()) + "Logos");
+  fc.SetNomeArquivo("");
+  EXPECT_EQ(fc.NomeArquivo(), foundation::PastaComBarra(foundation::PastaDoPrograma()) + "boleto");
+}
+
+TEST(BoletoImpressao, LogoPngThenBmpAndMissingLogoPrintsWithout) {
+  BoletoImpresso b;
+  orvo::testing::TempDir pasta;
+  b.fc.SetDirLogo(pasta.path().string());
+  EXPECT_EQ(b.fc.ArquivoLogo(), (pasta / "001.bmp").string());
+  orvo::testing::WriteFileBytes(pasta / "001.png", reports::testing::PngBytes());
+  EXPECT_EQ(b.fc.ArquivoLogo(), (pasta / "001.png").string());
+  report::Image logo;
+  b.fc.CarregaLogo(logo, 1);
+  EXPECT_TRUE(logo.Picture != nullptr);
+  std::filesystem::remove(pasta / "001.png");
+  std::string stream;
+  b.fc.GerarPDF(stream);
+  EXPECT_FALSE(stream.empty());
+  // With its own event no file is looked up.
+  int chamado = 0;
+  b.fc.OnObterLogo = [&](report::Image&, int banco) { chamado = banco; };
+  report::Image outro;
+  b.fc.CarregaLogo(outro, 1);
+  EXPECT_EQ(chamado, 1);
+  EXPECT_TRUE(outro.Picture == nullptr);
+}
+
+}  // namespace
+}  // namespace orvo::boleto

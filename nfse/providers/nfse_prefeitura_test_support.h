@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -97,8 +98,11 @@ struct OperacaoDaCidade {
   bool assinada = false;        // the message must carry a valid signature
   std::string elementoResposta; // the response element ("ns1:ConsultarNfseV3Response")
   std::string declaracaoResposta;
-  std::string elementoResultado = "return";
+  std::string elementoResultado = "return";  // empty: the answer right inside the response element
   int versaoSoap = 11;
+  // The login the city requires as the last children of the operation element, after the message
+  // ("<username>", "<password>"; compared once decoded); none: the city takes no login there.
+  std::optional<std::pair<std::string, std::string>> login;
 };
 
 class PrefeituraDeTeste {
@@ -193,6 +197,17 @@ class PrefeituraDeTeste {
     }
     msg = orvo::testing::Desempacotar(r, op.carregador, motivo);
     if (!motivo.empty()) return "message: " + motivo;
+    if (op.login) {
+      static const std::regex reLogin("<username>([^<]*)</username><password>([^<]*)</password>$");
+      std::smatch m;
+      if (!std::regex_search(msg, m, reLogin)) return "no login after the message";
+      std::string motivoUsuario, motivoSenha;
+      const std::string usuario = orvo::testing::DecodificarTextoXml(m[1].str(), motivoUsuario);
+      const std::string senha = orvo::testing::DecodificarTextoXml(m[2].str(), motivoSenha);
+      if (!motivoUsuario.empty() || !motivoSenha.empty() || usuario != op.login->first || senha != op.login->second)
+        return "login refused";
+      msg = msg.substr(0, static_cast<size_t>(m.position(0)));
+    }
     {
       std::lock_guard<std::mutex> trava(FTrava);
       auto& mensagens = FMensagens[op.caminho];

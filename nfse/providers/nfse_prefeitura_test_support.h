@@ -84,6 +84,14 @@ inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta
   c.Geral().SetCodigoMunicipio(std::stoi(ATabela.codigoIBGE));
 }
 
+// A schema folder AOnde holding the layout's one schema AArquivo of AOrigem under the name the
+// providers validate with ("nfse.xsd"), beside the signature schema it imports.
+inline void LigarEsquemaUnico(const fs::path& AOnde, const fs::path& AOrigem, const std::string& AArquivo) {
+  fs::create_directories(AOnde);
+  fs::create_symlink(AOrigem / AArquivo, AOnde / "nfse.xsd");
+  fs::create_symlink(AOrigem / "xmldsig-core-schema20020212.xsd", AOnde / "xmldsig-core-schema20020212.xsd");
+}
+
 // ---- The city's service ----------------------------------------------------------------------------
 
 // One operation as the city offers it (the tests' own copy).

@@ -74,13 +74,7 @@ size_t Contar(const std::string& texto, const std::string& trecho) {
 
 class FiorilliNaPrefeitura : public ::testing::Test {
  protected:
-  FiorilliNaPrefeitura() {
-    // The city's one schema under the name the layout validates with.
-    fs::create_directories(esquemas);
-    fs::create_symlink(kEsquemasFiorilli / "nfse_v201.xsd", esquemas / "nfse.xsd");
-    fs::create_symlink(kEsquemasFiorilli / "xmldsig-core-schema20020212.xsd",
-                       esquemas / "xmldsig-core-schema20020212.xsd");
-  }
+  FiorilliNaPrefeitura() { LigarEsquemaUnico(esquemas, kEsquemasFiorilli, "nfse_v201.xsd"); }
   // The component of a shop of São Paulo served by Fiorilli, in homologation, with its login.
   void Preparar(bool comEnderecos = true, TAssinaturas assinaturas = TAssinaturas::taConfigProvedor,
                 const std::string& params = "", const std::string& versao = "2.00") {

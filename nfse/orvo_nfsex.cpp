@@ -9,6 +9,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fisco/nfse_provider_fisco.h"
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
 #include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
@@ -53,6 +54,9 @@ void RegistrarProvedoresNFSe() {
     });
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFuturize202", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFuturize202>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFisco203", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFisco203>(&c);
     });
   });
 }

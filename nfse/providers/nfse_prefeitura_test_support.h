@@ -336,6 +336,39 @@ inline const OperacaoAbrasf2 kOperacoesAbrasf2[] = {
     {"SubstituirNFSe", "SubstituirNfse", "SubstituirNfseResposta"},
 };
 
+// The client operations of the layout, in the order of kOperacoesAbrasf2.
+inline constexpr TMetodo kMetodosAbrasf2[] = {
+    TMetodo::tmRecepcionar,          TMetodo::tmRecepcionarSincrono,         TMetodo::tmGerar,
+    TMetodo::tmConsultarLote,        TMetodo::tmConsultarNFSePorFaixa,       TMetodo::tmConsultarNFSePorRps,
+    TMetodo::tmConsultarNFSeServicoPrestado, TMetodo::tmConsultarNFSeServicoTomado, TMetodo::tmCancelarNFSe,
+    TMetodo::tmSubstituirNFSe};
+
+// The client's operation of the method called with the header and the message.
+template <class TCliente>
+std::string ChamarOperacaoAbrasf2(TCliente& ACliente, TMetodo AMetodo, const std::string& ACabecalho,
+                                  const std::string& AMensagem) {
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar: return ACliente.Recepcionar(ACabecalho, AMensagem);
+    case TMetodo::tmRecepcionarSincrono: return ACliente.RecepcionarSincrono(ACabecalho, AMensagem);
+    case TMetodo::tmGerar: return ACliente.GerarNFSe(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarLote: return ACliente.ConsultarLote(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSePorFaixa: return ACliente.ConsultarNFSePorFaixa(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSePorRps: return ACliente.ConsultarNFSePorRps(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSeServicoPrestado: return ACliente.ConsultarNFSeServicoPrestado(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSeServicoTomado: return ACliente.ConsultarNFSeServicoTomado(ACabecalho, AMensagem);
+    case TMetodo::tmCancelarNFSe: return ACliente.Cancelar(ACabecalho, AMensagem);
+    case TMetodo::tmSubstituirNFSe: return ACliente.SubstituirNFSe(ACabecalho, AMensagem);
+    default: throw std::logic_error("no ABRASF 2.0x operation for the method");
+  }
+}
+
+// The (code, text) pairs of the response's errors, in order.
+inline std::vector<std::pair<std::string, std::string>> ErrosDaResposta(const TNFSeWebserviceResponse& AResposta) {
+  std::vector<std::pair<std::string, std::string>> e;
+  for (const TNFSeEventoCollectionItem* i : AResposta.Erros) e.emplace_back(i->Codigo, i->Descricao);
+  return e;
+}
+
 inline const OperacaoAbrasf2& OperacaoAbrasf2DaChave(const std::string& chave) {
   for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)
     if (chave == o.chave) return o;

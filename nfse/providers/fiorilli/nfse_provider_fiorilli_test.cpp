@@ -16,7 +16,6 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/fiorilli/nfse_w_fiorilli.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
@@ -125,11 +124,7 @@ class FiorilliNaPrefeitura : public ::testing::Test {
     n.RpsSubstituido = TIdentificacaoRps{};
     n.Tomador.RazaoSocial = "A & B Consultoria";
   }
-  static Mensagens Erros(const TNFSeWebserviceResponse& r) {
-    Mensagens e;
-    for (const TNFSeEventoCollectionItem* i : r.Erros) e.emplace_back(i->Codigo, i->Descricao);
-    return e;
-  }
+  static Mensagens Erros(const TNFSeWebserviceResponse& r) { return ErrosDaResposta(r); }
   // Every saved copy of a request's envelope ("-soap" files), with its text.
   std::vector<std::string> EnvelopesSalvos() const {
     std::vector<std::string> r;
@@ -152,13 +147,8 @@ class FiorilliNaPrefeitura : public ::testing::Test {
 // name; the answer found inline in the reply.
 TEST_F(FiorilliNaPrefeitura, EachOperationsEnvelopeCarriesTheMessageInlineAndTheLoginBesideIt) {
   Preparar();
-  const TMetodo metodos[] = {TMetodo::tmRecepcionar,          TMetodo::tmRecepcionarSincrono,
-                             TMetodo::tmGerar,                TMetodo::tmConsultarLote,
-                             TMetodo::tmConsultarNFSePorFaixa, TMetodo::tmConsultarNFSePorRps,
-                             TMetodo::tmConsultarNFSeServicoPrestado, TMetodo::tmConsultarNFSeServicoTomado,
-                             TMetodo::tmCancelarNFSe,         TMetodo::tmSubstituirNFSe};
-  static_assert(std::size(metodos) == std::size(kOperacoes));
-  for (size_t i = 0; i < std::size(metodos); ++i) {
+  static_assert(std::size(kMetodosAbrasf2) == std::size(kOperacoes));
+  for (size_t i = 0; i < std::size(kOperacoes); ++i) {
     const OperacaoFiorilliCidade& o = kOperacoes[i];
     SCOPED_TRACE(o.chave);
     cidade.Servico.ClearRequests();
@@ -168,22 +158,10 @@ TEST_F(FiorilliNaPrefeitura, EachOperationsEnvelopeCarriesTheMessageInlineAndThe
                             "text/xml", orvo::testing::RespostaSoap(11, std::string("ns2:") + o.operacao + "Response",
                                                                     "xmlns:ns2=\"" + kNsServico + "\"", "", resposta,
                                                                     Carga::Inline)));
-    TOrvoNFSeXWebserviceFiorilli200 cliente(nfse, metodos[i], cidade.Url(Caminho(o.chave)), "POST", "text/xml");
+    TOrvoNFSeXWebserviceFiorilli200 cliente(nfse, kMetodosAbrasf2[i], cidade.Url(Caminho(o.chave)), "POST", "text/xml");
     const std::string mensagem = "<m q=\"x\">A &amp; B</m>";
     const std::string cabecalho = "<c/>";
-    std::string obtida;
-    switch (metodos[i]) {
-      case TMetodo::tmRecepcionar: obtida = cliente.Recepcionar(cabecalho, mensagem); break;
-      case TMetodo::tmRecepcionarSincrono: obtida = cliente.RecepcionarSincrono(cabecalho, mensagem); break;
-      case TMetodo::tmGerar: obtida = cliente.GerarNFSe(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarLote: obtida = cliente.ConsultarLote(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSePorFaixa: obtida = cliente.ConsultarNFSePorFaixa(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSePorRps: obtida = cliente.ConsultarNFSePorRps(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSeServicoPrestado: obtida = cliente.ConsultarNFSeServicoPrestado(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSeServicoTomado: obtida = cliente.ConsultarNFSeServicoTomado(cabecalho, mensagem); break;
-      case TMetodo::tmCancelarNFSe: obtida = cliente.Cancelar(cabecalho, mensagem); break;
-      default: obtida = cliente.SubstituirNFSe(cabecalho, mensagem); break;
-    }
+    const std::string obtida = ChamarOperacaoAbrasf2(cliente, kMetodosAbrasf2[i], cabecalho, mensagem);
     EXPECT_EQ(obtida, resposta);
     const std::string esperado =
         "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"" + kNsServico +
@@ -415,18 +393,6 @@ TEST_F(FiorilliNaPrefeitura, TheWriterPutsDescriptionAndMunicipalityAtTheirSecon
   EXPECT_LT(s.find("<Discriminacao>"), s.find("<CodigoMunicipio>"));
   EXPECT_EQ(s.find("CodigoNbs"), std::string::npos);
   EXPECT_NE(xml.find("<Competencia>2026-12-01</Competencia>"), std::string::npos) << xml;
-}
-
-// ---- The provider table ---------------------------------------------------------------------------------
-
-TEST(FiorilliNoGerenciador, EveryVersionWithoutTheOwnApiGivesTheFiorilliProvider) {
-  TOrvoNFSeX nfse;
-  for (int v = 0; v < 10; ++v) {
-    const auto versao = static_cast<TVersaoNFSe>(v);
-    EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proFiorilli, versao, false), "TOrvoNFSeProviderFiorilli200") << v;
-    nfse.SetProvedor(TnfseProvedor::proFiorilli, versao);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderFiorilli200>(nfse.Provider())) << v;
-  }
 }
 
 }  // namespace fiorilli

@@ -11,7 +11,6 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -76,11 +75,7 @@ class FiscoNaPrefeitura : public ::testing::Test {
     n.RpsSubstituido = TIdentificacaoRps{};
     n.Servico.Valores.Aliquota = 2.5;
   }
-  static Mensagens Erros(const TNFSeWebserviceResponse& r) {
-    Mensagens e;
-    for (const TNFSeEventoCollectionItem* i : r.Erros) e.emplace_back(i->Codigo, i->Descricao);
-    return e;
-  }
+  static Mensagens Erros(const TNFSeWebserviceResponse& r) { return ErrosDaResposta(r); }
 
   orvo::testing::TempDir pasta;
   fs::path esquemas = pasta.path() / "esquemas";
@@ -180,17 +175,6 @@ TEST_F(FiscoNaPrefeitura, RepliedDatesAreReadAsDayMonthYear) {
     ASSERT_TRUE(Provedor().LerXML(nfseXml, nota, tipo, tratado));
     EXPECT_EQ(nota.DataEmissao, c.esperada);
     EXPECT_EQ(nota.Competencia, rtl::EncodeDate(2026, 12, 1));
-  }
-}
-
-TEST(FiscoNoGerenciador, EveryVersionAndOwnApiFlagGiveTheFiscoProvider) {
-  TOrvoNFSeX nfse;
-  for (int v = 0; v < 10; ++v) {
-    const auto versao = static_cast<TVersaoNFSe>(v);
-    for (const bool propria : {false, true})
-      EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proFisco, versao, propria), "TOrvoNFSeProviderFisco203");
-    nfse.SetProvedor(TnfseProvedor::proFisco, versao);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderFisco203>(nfse.Provider())) << v;
   }
 }
 

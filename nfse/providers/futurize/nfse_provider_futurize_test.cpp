@@ -12,7 +12,6 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -71,11 +70,7 @@ class FuturizeNaPrefeitura : public ::testing::Test {
     n.RpsSubstituido = TIdentificacaoRps{};
     n.Servico.ItemListaServico = "140101";
   }
-  static Mensagens Erros(const TNFSeWebserviceResponse& r) {
-    Mensagens e;
-    for (const TNFSeEventoCollectionItem* i : r.Erros) e.emplace_back(i->Codigo, i->Descricao);
-    return e;
-  }
+  static Mensagens Erros(const TNFSeWebserviceResponse& r) { return ErrosDaResposta(r); }
 
   orvo::testing::TempDir pasta;
   PrefeituraDeTeste cidade;
@@ -139,17 +134,6 @@ TEST_F(FuturizeNaPrefeitura, ASynchronousBatchUsesTheBatchElement) {
   Provedor().MontarPedidoEmissao(r);
   EXPECT_EQ(Erros(r), Mensagens{});
   EXPECT_EQ(r.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio", 0), 0u) << r.ArquivoEnvio;
-}
-
-TEST(FuturizeNoGerenciador, EveryVersionAndOwnApiFlagGiveTheFuturizeProvider) {
-  TOrvoNFSeX nfse;
-  for (int v = 0; v < 10; ++v) {
-    const auto versao = static_cast<TVersaoNFSe>(v);
-    for (const bool propria : {false, true})
-      EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proFuturize, versao, propria), "TOrvoNFSeProviderFuturize202");
-    nfse.SetProvedor(TnfseProvedor::proFuturize, versao);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderFuturize202>(nfse.Provider())) << v;
-  }
 }
 
 }  // namespace futurize

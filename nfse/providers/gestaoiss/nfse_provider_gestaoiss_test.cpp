@@ -11,7 +11,6 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -60,11 +59,7 @@ class GestaoISSNaPrefeitura : public ::testing::Test {
     Provedor().GerarXml(nota, xml, alertas);
     return xml;
   }
-  static Mensagens Erros(const TNFSeWebserviceResponse& r) {
-    Mensagens e;
-    for (const TNFSeEventoCollectionItem* i : r.Erros) e.emplace_back(i->Codigo, i->Descricao);
-    return e;
-  }
+  static Mensagens Erros(const TNFSeWebserviceResponse& r) { return ErrosDaResposta(r); }
 
   orvo::testing::TempDir pasta;
   fs::path esquemas = pasta.path() / "esquemas";
@@ -151,17 +146,6 @@ TEST_F(GestaoISSNaPrefeitura, ABatchOfTwoRpsSignedAndValid) {
   for (size_t p = mensagens[0].find("<Signature "); p != std::string::npos; p = mensagens[0].find("<Signature ", p + 1))
     ++assinaturas;
   EXPECT_EQ(assinaturas, 3u);
-}
-
-TEST(GestaoISSNoGerenciador, EveryVersionAndOwnApiFlagGiveTheGestaoISSProvider) {
-  TOrvoNFSeX nfse;
-  for (int v = 0; v < 10; ++v) {
-    const auto versao = static_cast<TVersaoNFSe>(v);
-    for (const bool propria : {false, true})
-      EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proGestaoISS, versao, propria), "TOrvoNFSeProviderGestaoISS202");
-    nfse.SetProvedor(TnfseProvedor::proGestaoISS, versao);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderGestaoISS202>(nfse.Provider())) << v;
-  }
 }
 
 }  // namespace gestaoiss

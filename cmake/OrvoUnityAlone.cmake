@@ -140,4 +140,7 @@ set(ORVO_UNITY_ALONE
   nfse_r_abrasf_v1_test.cpp
   nfse_abrasf_ini.cpp
   nfse_r_abrasf_comum.cpp
+  # the Giss writer's field tables carry the Ginfes writer's names: with the Fiorilli sources in the
+  # folder's batches the two writers share a batch
+  nfse_w_giss.cpp
 )

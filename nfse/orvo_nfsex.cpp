@@ -8,6 +8,10 @@
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fisco/nfse_provider_fisco.h"
+#include "nfse/providers/futurize/nfse_provider_futurize.h"
+#include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/nfse_danfse_class.h"
@@ -29,16 +33,30 @@ void RegistrarProvedoresNFSe() {
   static std::once_flag feito;
   std::call_once(feito, [] {
     // Each provider class registers here under its class name as it is built, e.g.
-    //   RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderBetha202", [](TOrvoNFSeX& c) {
+    //   RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderBetha202", [](TOrvoNFSeX& c) {
     //     return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBetha202>(&c); });
-    RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderPadraoNacional", [](TOrvoNFSeX& c) {
+    // A name registered before (a test's recording provider in place of a city's provider) keeps
+    // its first registration.
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderPadraoNacional", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPadraoNacional>(&c);
     });
-    RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderGinfes", [](TOrvoNFSeX& c) {
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGinfes", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&c);
     });
-    RegistroProvedoresNFSe().Registrar("TOrvoNFSeProviderGiss204", [](TOrvoNFSeX& c) {
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGiss204", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGiss204>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFiorilli200", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFiorilli200>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGestaoISS202", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGestaoISS202>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFuturize202", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFuturize202>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFisco203", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFisco203>(&c);
     });
   });
 }

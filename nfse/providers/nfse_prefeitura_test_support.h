@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -97,6 +98,14 @@ inline void PrepararComponenteDaCidade(TOrvoNFSeX& ANFSe, const fs::path& APasta
                               std::stoi(ATabela.codigoIBGE), "123456", AAmbiente);
 }
 
+// A schema folder AOnde holding the layout's one schema AArquivo of AOrigem under the name the
+// providers validate with ("nfse.xsd"), beside the signature schema it imports.
+inline void LigarEsquemaUnico(const fs::path& AOnde, const fs::path& AOrigem, const std::string& AArquivo) {
+  fs::create_directories(AOnde);
+  fs::create_symlink(AOrigem / AArquivo, AOnde / "nfse.xsd");
+  fs::create_symlink(AOrigem / "xmldsig-core-schema20020212.xsd", AOnde / "xmldsig-core-schema20020212.xsd");
+}
+
 // ---- The city's service ----------------------------------------------------------------------------
 
 // One operation as the city offers it (the tests' own copy).
@@ -111,8 +120,11 @@ struct OperacaoDaCidade {
   bool assinada = false;        // the message must carry a valid signature
   std::string elementoResposta; // the response element ("ns1:ConsultarNfseV3Response")
   std::string declaracaoResposta;
-  std::string elementoResultado = "return";
+  std::string elementoResultado = "return";  // empty: the answer right inside the response element
   int versaoSoap = 11;
+  // The login the city requires as the last children of the operation element, after the message
+  // ("<username>", "<password>"; compared once decoded); none: the city takes no login there.
+  std::optional<std::pair<std::string, std::string>> login;
 };
 
 class PrefeituraDeTeste {
@@ -207,6 +219,17 @@ class PrefeituraDeTeste {
     }
     msg = orvo::testing::Desempacotar(r, op.carregador, motivo);
     if (!motivo.empty()) return "message: " + motivo;
+    if (op.login) {
+      static const std::regex reLogin("<username>([^<]*)</username><password>([^<]*)</password>$");
+      std::smatch m;
+      if (!std::regex_search(msg, m, reLogin)) return "no login after the message";
+      std::string motivoUsuario, motivoSenha;
+      const std::string usuario = orvo::testing::DecodificarTextoXml(m[1].str(), motivoUsuario);
+      const std::string senha = orvo::testing::DecodificarTextoXml(m[2].str(), motivoSenha);
+      if (!motivoUsuario.empty() || !motivoSenha.empty() || usuario != op.login->first || senha != op.login->second)
+        return "login refused";
+      msg = msg.substr(0, static_cast<size_t>(m.position(0)));
+    }
     {
       std::lock_guard<std::mutex> trava(FTrava);
       auto& mensagens = FMensagens[op.caminho];
@@ -326,6 +349,39 @@ inline const OperacaoAbrasf2 kOperacoesAbrasf2[] = {
     {"CancelarNFSe", "CancelarNfse", "CancelarNfseResposta"},
     {"SubstituirNFSe", "SubstituirNfse", "SubstituirNfseResposta"},
 };
+
+// The client operations of the layout, in the order of kOperacoesAbrasf2.
+inline constexpr TMetodo kMetodosAbrasf2[] = {
+    TMetodo::tmRecepcionar,          TMetodo::tmRecepcionarSincrono,         TMetodo::tmGerar,
+    TMetodo::tmConsultarLote,        TMetodo::tmConsultarNFSePorFaixa,       TMetodo::tmConsultarNFSePorRps,
+    TMetodo::tmConsultarNFSeServicoPrestado, TMetodo::tmConsultarNFSeServicoTomado, TMetodo::tmCancelarNFSe,
+    TMetodo::tmSubstituirNFSe};
+
+// The client's operation of the method called with the header and the message.
+template <class TCliente>
+std::string ChamarOperacaoAbrasf2(TCliente& ACliente, TMetodo AMetodo, const std::string& ACabecalho,
+                                  const std::string& AMensagem) {
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar: return ACliente.Recepcionar(ACabecalho, AMensagem);
+    case TMetodo::tmRecepcionarSincrono: return ACliente.RecepcionarSincrono(ACabecalho, AMensagem);
+    case TMetodo::tmGerar: return ACliente.GerarNFSe(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarLote: return ACliente.ConsultarLote(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSePorFaixa: return ACliente.ConsultarNFSePorFaixa(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSePorRps: return ACliente.ConsultarNFSePorRps(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSeServicoPrestado: return ACliente.ConsultarNFSeServicoPrestado(ACabecalho, AMensagem);
+    case TMetodo::tmConsultarNFSeServicoTomado: return ACliente.ConsultarNFSeServicoTomado(ACabecalho, AMensagem);
+    case TMetodo::tmCancelarNFSe: return ACliente.Cancelar(ACabecalho, AMensagem);
+    case TMetodo::tmSubstituirNFSe: return ACliente.SubstituirNFSe(ACabecalho, AMensagem);
+    default: throw std::logic_error("no ABRASF 2.0x operation for the method");
+  }
+}
+
+// The (code, text) pairs of the response's errors, in order.
+inline std::vector<std::pair<std::string, std::string>> ErrosDaResposta(const TNFSeWebserviceResponse& AResposta) {
+  std::vector<std::pair<std::string, std::string>> e;
+  for (const TNFSeEventoCollectionItem* i : AResposta.Erros) e.emplace_back(i->Codigo, i->Descricao);
+  return e;
+}
 
 inline const OperacaoAbrasf2& OperacaoAbrasf2DaChave(const std::string& chave) {
   for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)

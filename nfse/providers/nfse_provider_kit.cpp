@@ -115,6 +115,8 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
       return std::string(foundation::kDeclaracaoXmlUtf8) + texto;
     }
     case TTipoPassoLimpeza::LimparPrefixos: return dfe::LimparPrefixosPadrao(ATexto);
+    case TTipoPassoLimpeza::CompactarEspacos: return dfe::CompactarEspacosDeTags(ATexto);
+    case TTipoPassoLimpeza::RemoverCDATA: return dfe::RemoverMarcasCDATA(ATexto);
     case TTipoPassoLimpeza::Renomear:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);

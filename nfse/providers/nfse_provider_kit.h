@@ -95,6 +95,8 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   ReescreverUtf8,       // the declaration replaced by the UTF-8 one (the text stays UTF-8)
   LimparPrefixos,       // the usual prefixes ("ns1:" to "ns5:", "tc:"...) out of the tags
   Renomear,             // De becomes Para (only when the reply holds Marca, when one is given)
+  CompactarEspacos,     // the blanks between tags out
+  RemoverCDATA,         // the CDATA marks out, their content kept
 };
 
 struct TPassoLimpeza {

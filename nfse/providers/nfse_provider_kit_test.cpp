@@ -9,6 +9,12 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/nfse_provider_manager.h"
+#include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fisco/nfse_provider_fisco.h"
+#include "nfse/providers/futurize/nfse_provider_futurize.h"
+#include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -299,6 +305,66 @@ TEST(EmpacotamentoDaMensagem, TheHeaderChildEvenWhenEmpty) {
   const TOperacaoCliente semCabecalho{TMetodo::tmConsultarLote, "Op", TLocalNameSpace::Nenhum, "", "", "",
                                       TEmpacotamento::Elementos, {}};
   EXPECT_EQ(MontarElementoOperacao(semCabecalho, "", "<c/>", "<m/>"), "<Op><m/></Op>");
+}
+
+// A municipality whose table gives no address: the emission of the providers on the ABRASF 2.0x
+// recipe answers "X999" with the homologation text, and nothing reaches the city.
+TEST(MunicipioSemEndereco, TheEmissionIsRefusedWithTheHomologationTextAndNothingIsSent) {
+  const struct {
+    const char* provedor;
+    const char* versao;
+  } casos[] = {{"Fiorilli", "2.00"}, {"GestaoISS", "2.02"}, {"Futurize", "2.02"}, {"Fisco", "2.03"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.provedor);
+    orvo::testing::TempDir pasta;
+    PrefeituraDeTeste cidade;
+    TOrvoNFSeX nfse;
+    TabelaMunicipal t;
+    t.provedor = c.provedor;
+    t.versao = c.versao;
+    nfse.Configuracoes().Geral().MontarPathSchema = false;
+    PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+    nfse.Provider()->ConfigSchemas().Validar = false;
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    n.IdentificacaoRps.Numero = "1";
+    n.Servico.ItemListaServico = "01.07";
+    nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()),
+              (std::vector<std::pair<std::string, std::string>>{{"X999", std::string("Erro de Conexão: ") + kSemURLHomologacao}}));
+    EXPECT_TRUE(cidade.NadaRecebido());
+  }
+}
+
+// Each provider value gives its class at every version (Fiorilli with the own-API switch off; the
+// others whatever the switch), and the component makes it.
+TEST(ProvedoresAbrasf2NoGerenciador, EveryVersionGivesTheProvidersClass) {
+  const struct {
+    TnfseProvedor provedor;
+    const char* classe;
+    bool tambemComApiPropria;
+    bool (*daClasse)(const IOrvoNFSeXProvider*);
+  } casos[] = {
+      {TnfseProvedor::proFiorilli, "TOrvoNFSeProviderFiorilli200", false,
+       [](const IOrvoNFSeXProvider* p) { return dynamic_cast<const TOrvoNFSeProviderFiorilli200*>(p) != nullptr; }},
+      {TnfseProvedor::proGestaoISS, "TOrvoNFSeProviderGestaoISS202", true,
+       [](const IOrvoNFSeXProvider* p) { return dynamic_cast<const TOrvoNFSeProviderGestaoISS202*>(p) != nullptr; }},
+      {TnfseProvedor::proFuturize, "TOrvoNFSeProviderFuturize202", true,
+       [](const IOrvoNFSeXProvider* p) { return dynamic_cast<const TOrvoNFSeProviderFuturize202*>(p) != nullptr; }},
+      {TnfseProvedor::proFisco, "TOrvoNFSeProviderFisco203", true,
+       [](const IOrvoNFSeXProvider* p) { return dynamic_cast<const TOrvoNFSeProviderFisco203*>(p) != nullptr; }}};
+  TOrvoNFSeX nfse;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    for (int v = 0; v < 10; ++v) {
+      const auto versao = static_cast<TVersaoNFSe>(v);
+      EXPECT_EQ(NomeClasseProvedorNFSe(c.provedor, versao, false), c.classe) << v;
+      if (c.tambemComApiPropria) {
+        EXPECT_EQ(NomeClasseProvedorNFSe(c.provedor, versao, true), c.classe) << v;
+      }
+      nfse.SetProvedor(c.provedor, versao);
+      EXPECT_TRUE(c.daClasse(nfse.Provider().get())) << v;
+    }
+  }
 }
 
 }  // namespace kit

@@ -513,9 +513,11 @@ std::string RespostaSoap(int versao, const std::string& elementoResposta, const 
     case Carga::Inline: dentro = resposta; break;
   }
   const std::string ns = versao == 12 ? kNsSoap12 : kNsSoap11;
+  const std::string resultado =
+      elementoResultado.empty() ? dentro : "<" + elementoResultado + ">" + dentro + "</" + elementoResultado + ">";
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"" + ns + "\"><soap:Body><" +
-         elementoResposta + (declaracao.empty() ? "" : " " + declaracao) + "><" + elementoResultado + ">" + dentro +
-         "</" + elementoResultado + "></" + elementoResposta + "></soap:Body></soap:Envelope>";
+         elementoResposta + (declaracao.empty() ? "" : " " + declaracao) + ">" + resultado + "</" + elementoResposta +
+         "></soap:Body></soap:Envelope>";
 }
 
 CannedResponse FalhaSoap(int versao, const std::string& codigo, const std::string& texto, bool declaracaoUtf8) {

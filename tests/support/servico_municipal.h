@@ -92,7 +92,8 @@ std::string ConferirEsquema(const std::string& mensagem, const std::filesystem::
 enum class Carga { Escapada, CDATA, Inline };
 
 // The SOAP 1.1 (or 1.2) envelope: Body, the response element (with its namespace declaration),
-// the result element holding the answer as said.
+// the result element holding the answer as said (without a result element name, the answer right
+// inside the response element).
 std::string RespostaSoap(int versao, const std::string& elementoResposta, const std::string& declaracao,
                          const std::string& elementoResultado, const std::string& resposta, Carga carga);
 // Status 500 with a SOAP fault of the version, with or without a UTF-8 declaration.

@@ -155,13 +155,8 @@ class GissNaPrefeitura : public ::testing::Test {
 // after the city's one decoding.
 TEST_F(GissNaPrefeitura, EachOperationsEnvelopeAsTheCityReadsIt) {
   Preparar();
-  const TMetodo metodos[] = {TMetodo::tmRecepcionar,          TMetodo::tmRecepcionarSincrono,
-                             TMetodo::tmGerar,                TMetodo::tmConsultarLote,
-                             TMetodo::tmConsultarNFSePorFaixa, TMetodo::tmConsultarNFSePorRps,
-                             TMetodo::tmConsultarNFSeServicoPrestado, TMetodo::tmConsultarNFSeServicoTomado,
-                             TMetodo::tmCancelarNFSe,         TMetodo::tmSubstituirNFSe};
-  static_assert(std::size(metodos) == std::size(kOperacoesAbrasf2));
-  for (size_t i = 0; i < std::size(metodos); ++i) {
+  static_assert(std::size(kMetodosAbrasf2) == std::size(kOperacoesAbrasf2));
+  for (size_t i = 0; i < std::size(kOperacoesAbrasf2); ++i) {
     const OperacaoAbrasf2& o = kOperacoesAbrasf2[i];
     SCOPED_TRACE(o.chave);
     cidade.Servico.ClearRequests();
@@ -173,26 +168,10 @@ TEST_F(GissNaPrefeitura, EachOperationsEnvelopeAsTheCityReadsIt) {
                                                                     std::string("<") + o.resposta + " xmlns=\"x\"><a>ok</a></" +
                                                                         o.resposta + ">",
                                                                     Carga::Escapada)));
-    TOrvoNFSeXWebserviceGiss204 cliente(nfse, metodos[i], cidade.Url(Caminho(o.chave)), "POST", "text/xml");
+    TOrvoNFSeXWebserviceGiss204 cliente(nfse, kMetodosAbrasf2[i], cidade.Url(Caminho(o.chave)), "POST", "text/xml");
     const std::string mensagem = "<m q=\"x\">A &amp; B</m>";
     const std::string cabecalho = "<c/>";
-    std::string resposta;
-    switch (metodos[i]) {
-      case TMetodo::tmRecepcionar: resposta = cliente.Recepcionar(cabecalho, mensagem); break;
-      case TMetodo::tmRecepcionarSincrono: resposta = cliente.RecepcionarSincrono(cabecalho, mensagem); break;
-      case TMetodo::tmGerar: resposta = cliente.GerarNFSe(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarLote: resposta = cliente.ConsultarLote(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSePorFaixa: resposta = cliente.ConsultarNFSePorFaixa(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSePorRps: resposta = cliente.ConsultarNFSePorRps(cabecalho, mensagem); break;
-      case TMetodo::tmConsultarNFSeServicoPrestado:
-        resposta = cliente.ConsultarNFSeServicoPrestado(cabecalho, mensagem);
-        break;
-      case TMetodo::tmConsultarNFSeServicoTomado:
-        resposta = cliente.ConsultarNFSeServicoTomado(cabecalho, mensagem);
-        break;
-      case TMetodo::tmCancelarNFSe: resposta = cliente.Cancelar(cabecalho, mensagem); break;
-      default: resposta = cliente.SubstituirNFSe(cabecalho, mensagem); break;
-    }
+    const std::string resposta = ChamarOperacaoAbrasf2(cliente, kMetodosAbrasf2[i], cabecalho, mensagem);
     EXPECT_EQ(resposta, std::string("<") + o.resposta + " xmlns=\"x\"><a>ok</a></" + o.resposta + ">");
     const std::string esperado =
         std::string("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "

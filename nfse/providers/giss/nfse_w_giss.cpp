@@ -65,13 +65,13 @@ const CampoGiss kEnderecoExterior[] = {
 
 bool CSTComAliquotasGiss(TCST ACST) { return ACST == TCST::cst04 || ACST == TCST::cst06; }
 
-bool TemIBSCBSGiss(const TNFSe& n) {
+}  // namespace
+
+bool TemGrupoIBSCBS(const TNFSe& n) {
   const TIBSCBSDPS& i = n.IBSCBS;
   return !i.dest.xNome.empty() || !i.imovel.cCIB.empty() || !i.imovel.ender.CEP.empty() ||
          !i.imovel.ender.endExt.cEndPost.empty() || i.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
 }
-
-}  // namespace
 
 // The elements of a table appended to the group, each as its row says (AOcorrenciaPelaCST for
 // the rows whose occurrence the CST decides).
@@ -124,7 +124,7 @@ TNFSeWClass::TNode TNFSeW_Giss204::GravarValores() {
   const bool temTrib = NFSe->Servico.Valores.tribFed.CST != TCST::cstVazio ||
                        NFSe->IBSCBS.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
   if (temTrib) no->AppendChild(GravarTrib());
-  if (TemIBSCBSGiss(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
+  if (TemGrupoIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
   return no;
 }
 

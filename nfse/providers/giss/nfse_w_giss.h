@@ -14,6 +14,10 @@
 
 namespace orvo::nfse {
 
+// Whether the note has IBS/CBS data to write: a destination name, a property's "cCIB", CEP or
+// foreign postal code, or an IBS/CBS CST.
+bool TemGrupoIBSCBS(const TNFSe& ANFSe);
+
 class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;

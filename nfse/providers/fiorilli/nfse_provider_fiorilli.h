@@ -1,0 +1,56 @@
+// nfse/providers/fiorilli/nfse_provider_fiorilli.h — the Fiorilli provider on ABRASF 2.00 and its
+// web-service client.
+//
+// Every Fiorilli municipality without its own API gets this provider, whatever version its table
+// gives. The client speaks SOAP 1.1: the operation element of Fiorilli's service ("ws:<op>",
+// the prefix bound on the envelope) holds the ABRASF message as elements, followed by the
+// web-service login in "username" and "password"; the SOAP action is the bare operation name and
+// no SOAP header is sent. The login is a setting of the component (Emitente.WSUser and WSSenha),
+// escaped as XML text so a password holding "&" or "<" stays one value; the copy of the request
+// saved to disk carries the password masked.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// Fiorilli's web-service namespace base (its operations are declared under base + "/").
+inline constexpr const char* kFiorilliBaseSoap = "http://ws.issweb.fiorilli.com.br";
+
+class TOrvoNFSeXWebserviceFiorilli200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceFiorilli200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                  const std::string& AMethod, const std::string& AMimeType);
+
+  // "<username>…</username><password>…</password>" from the component's login, each escaped.
+  std::string DadosUsuario() const;
+
+ protected:
+  // The login after the message inside the operation element; the saved copy with the password
+  // masked.
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
+                             const std::vector<std::string>& ANamespaces) override;
+};
+
+class TOrvoNFSeProviderFiorilli200 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+
+  // The batch number as a plain integer ("0012" → "12"; a text not a number → "0"), then the
+  // layout's request.
+  void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
+};
+
+// The batch number as Fiorilli takes it: trimmed, read as an integer (0 when it is not a number),
+// written back in decimal; a blank one stays empty (a missing batch number).
+std::string NumeroLoteFiorilli(const std::string& ANumero);
+
+}  // namespace orvo::nfse

@@ -1,0 +1,43 @@
+// nfse/providers/fisco/nfse_provider_fisco.h — the Fisco provider (ABRASF 2.03) and its
+// web-service client.
+//
+// Every Fisco municipality gets this provider, whatever version its table gives. The client speaks
+// SOAP 1.2 (the action in the content type, no "SOAPAction" line, no SOAP header): the body is
+// "nfse:<operation>" holding "nfse:xml" with the message in CDATA, under Fisco's ABRASF service
+// of the environment (production or homologation). Each request is validated against the layout's
+// schema and then sent without its namespace declarations, as Fisco takes it.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// Fisco's namespace base: its ABRASF services are under "/wsnfseabrasf/".
+inline constexpr const char* kFiscoBase = "http://www.fisco.net.br";
+
+class TOrvoNFSeXWebserviceFisco203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12> {
+ public:
+  TOrvoNFSeXWebserviceFisco203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+};
+
+// The service of the environment (production: code 1): "<base>/wsnfseabrasf/ServicosNFSEAbrasf.asmx",
+// else "…ServicosNFSEAbrasfHomologacao.asmx"; the actions are that + "/" + the operation.
+std::string ServicoFisco(bool AProducao);
+
+class TOrvoNFSeProviderFisco203 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // The layout's validation, then every default declaration of the layout's namespace out.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,30 @@
+// nfse/providers/futurize/nfse_w_futurize.h — the Futurize RPS writer and reader (ABRASF 2.02).
+//
+// Futurize's "Servico" carries the service item code only as "cTribNac" (six characters,
+// mandatory) next to "cNBS", never as "ItemListaServico"; the reader takes a returned "CTribNac"
+// back as a standard item code with its description from the service-item table.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Futurize202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Futurize202"; }
+  TNode GravarServico() override;
+};
+
+class TNFSeR_Futurize202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Futurize202"; }
+  // The base's service, then "CTribNac" (standardised, with its description) and "cNBS", each
+  // when the reply has it.
+  void ExtrairServico(TNode ANode) override;
+};
+
+}  // namespace orvo::nfse

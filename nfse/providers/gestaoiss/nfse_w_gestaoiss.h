@@ -1,0 +1,34 @@
+// nfse/providers/gestaoiss/nfse_w_gestaoiss.h — the GestaoISS RPS writer and reader (ABRASF
+// 2.02).
+//
+// The writer is the ABRASF 2.0x one with the description and the municipality of the service at
+// their second places and the service item code without formatting; the rate is always written
+// for a Simples Nacional optant (decided for each RPS); the IBS/CBS group, when the note has its
+// data, closes the declaration of service. The reader is the ABRASF 2.0x reader as it is.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_GestaoISS202"; }
+
+  void AjustarOpcoesGravacao() override;
+  // The rate always written for a Simples Nacional optant, then the layout's RPS.
+  bool GerarXml() override;
+  // The base's declaration, then the IBS/CBS group as its last child when the note has its data.
+  TNode GravarInfDeclaracaoPrestacaoServico() override;
+};
+
+class TNFSeR_GestaoISS202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_GestaoISS202"; }
+};
+
+}  // namespace orvo::nfse

@@ -919,7 +919,20 @@ void TOrvoECF::SetAAC(IArquivoAuxiliarECF* AValue) {
   auto trava = Travar();
   if (AValue == FAAC) return;
   if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.AAC com o componente ativo");
+  // A file that is a component tells this one when it goes, and this one tells it back.
+  if (FAACComponente) RemoveFreeNotification(FAACComponente);
   FAAC = AValue;
+  FAACComponente = dynamic_cast<foundation::TOrvoComponent*>(AValue);
+  if (FAACComponente) FreeNotification(FAACComponente);
+}
+
+void TOrvoECF::Notification(const foundation::TOrvoComponent* AComponent) {
+  foundation::TOrvoComponent::Notification(AComponent);
+  if (AComponent && AComponent == FAACComponente) {
+    auto trava = Travar();
+    FAAC = nullptr;
+    FAACComponente = nullptr;
+  }
 }
 
 void TOrvoECF::RecarregarAAC() {
@@ -935,8 +948,13 @@ void TOrvoECF::DoVerificaValorGT() {
   auto trava = Travar();
   if (!FAAC) return;
   const std::string serie = NumSerieDoCache();
-  const int resultado = VerificarApenasNumeroSerieNoAAC ? FAAC->AchaIndiceECF(serie)
-                                                        : FAAC->VerificarGTECF(serie, GrandeTotal());
+  int resultado = 0;
+  if (VerificarApenasNumeroSerieNoAAC) {
+    resultado = FAAC->AchaIndiceECF(serie);
+  } else {
+    double gt = GrandeTotal();
+    resultado = FAAC->VerificarGTECF(serie, gt);
+  }
   if (resultado == -1)
     throw EOrvoAAC_NumSerieNaoEncontrado(
         rtl::Format("ECF de Número de série %s não encontrado no Arquivo Auxiliar Criptografado.", {serie}));

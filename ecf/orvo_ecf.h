@@ -217,6 +217,8 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // moves the grand total stores the new one. Not owned; refused while active.
   IArquivoAuxiliarECF* AAC() const { return FAAC; }
   void SetAAC(IArquivoAuxiliarECF* AValue);
+  // A linked component going away clears its link.
+  void Notification(const foundation::TOrvoComponent* AComponent) override;
   // Check the serial number only, never the grand total.
   bool VerificarApenasNumeroSerieNoAAC = false;
   void DoVerificaValorGT();
@@ -474,6 +476,7 @@ class TOrvoECF : public foundation::TOrvoComponent {
   std::string NumSerieDoCache();
   std::string FNumSerieCache;
   IArquivoAuxiliarECF* FAAC = nullptr;
+  foundation::TOrvoComponent* FAACComponente = nullptr;
   std::unique_ptr<TOrvoECFMemoBobina> FMemo;
   // The memo roll's blocks of the operations that share one.
   void MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,

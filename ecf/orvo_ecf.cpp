@@ -928,11 +928,43 @@ void TOrvoECF::SetAAC(IArquivoAuxiliarECF* AValue) {
 
 void TOrvoECF::Notification(const foundation::TOrvoComponent* AComponent) {
   foundation::TOrvoComponent::Notification(AComponent);
-  if (AComponent && AComponent == FAACComponente) {
-    auto trava = Travar();
+  if (!AComponent) return;
+  auto trava = Travar();
+  if (AComponent == FAACComponente) {
     FAAC = nullptr;
     FAACComponente = nullptr;
   }
+  if (AComponent == FEAD) FEAD = nullptr;
+}
+
+// ---- Signing the files the component makes ----
+
+void TOrvoECF::SetEAD(TOrvoEAD* AValue) {
+  auto trava = Travar();
+  if (AValue == FEAD) return;
+  if (FEAD) RemoveFreeNotification(FEAD);
+  FEAD = AValue;
+  if (FEAD) {
+    FreeNotification(FEAD);
+    FEADInterno.reset();
+  }
+}
+
+TOrvoEAD& TOrvoECF::ObterEAD() {
+  if (FEAD) return *FEAD;
+  if (!FEADInterno) {
+    FEADInterno = std::make_unique<TOrvoEAD>(this);
+    FEADInterno->OnGetChavePrivada = OnPAFGetKeyRSA;
+  }
+  return *FEADInterno;
+}
+
+bool TOrvoECF::AssinaArquivoComEAD(const std::string& Arquivo) {
+  if (OnPAFCalcEAD)
+    OnPAFCalcEAD(Arquivo);
+  else
+    ObterEAD().AssinarArquivoComEAD(Arquivo, true);
+  return true;
 }
 
 void TOrvoECF::RecarregarAAC() {

@@ -18,6 +18,7 @@
 #include "ecf/ecf_class.h"
 #include "ecf/memo_bobina.h"
 #include "ecf/paf/aac_ecf.h"
+#include "ecf/paf/ead.h"
 #include "foundation/base.h"
 #include "foundation/registro_drivers.h"
 
@@ -219,6 +220,16 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void SetAAC(IArquivoAuxiliarECF* AValue);
   // A linked component going away clears its link.
   void Notification(const foundation::TOrvoComponent* AComponent) override;
+
+  // The signer of the files the component makes: the linked one, else one of the component's
+  // own, made on first need with the key event OnPAFGetKeyRSA had then. Setting one frees the own.
+  TOrvoEAD* EAD() const { return FEAD; }
+  void SetEAD(TOrvoEAD* AValue);
+  // When assigned, the application signs each file itself.
+  TOrvoEADCalc OnPAFCalcEAD;
+  TOrvoEADGetChave OnPAFGetKeyRSA;
+  // Appends the EAD record to the file, replacing one it already has; true, or the signer's error.
+  bool AssinaArquivoComEAD(const std::string& Arquivo);
   // Check the serial number only, never the grand total.
   bool VerificarApenasNumeroSerieNoAAC = false;
   void DoVerificaValorGT();
@@ -477,6 +488,9 @@ class TOrvoECF : public foundation::TOrvoComponent {
   std::string FNumSerieCache;
   IArquivoAuxiliarECF* FAAC = nullptr;
   foundation::TOrvoComponent* FAACComponente = nullptr;
+  TOrvoEAD* FEAD = nullptr;
+  std::unique_ptr<TOrvoEAD> FEADInterno;
+  TOrvoEAD& ObterEAD();
   std::unique_ptr<TOrvoECFMemoBobina> FMemo;
   // The memo roll's blocks of the operations that share one.
   void MemoAbreDocumento(const std::string& operacao, const std::string& CPF_CNPJ, const std::string& titulo,

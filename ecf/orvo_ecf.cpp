@@ -1,5 +1,7 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
+
+#include "ecf/paf/rfd.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -262,6 +264,7 @@ void TOrvoECF::Ativar() {
   FECF->Ativar();
   FAtivo = true;
   FNumSerieCache.clear();
+  if (FRFD) FRFD->Ativar();
   if (FMemo->EmUso()) {
     // A coupon left open: the memo roll goes on from the printer's counters.
     const TOrvoECFEstado estado = Estado();
@@ -287,6 +290,7 @@ void TOrvoECF::Desativar() {
   FECF->ComandoLOG = rtl::DateToStr(rtl::Now(), rtl::BrazilianFormatSettings()) + " Desativar";
   FECF->Desativar();
   FAtivo = false;
+  if (FRFD) FRFD->Desativar();
 }
 
 bool TOrvoECF::EmLinha(int32_t lTimeOut) {
@@ -910,7 +914,13 @@ bool TOrvoECF::TestaPodeAbrirCupom() {
 void TOrvoECF::ReducaoZ(TDateTime DataHora) {
   auto trava = Travar();
   SetComandoLOG("ReducaoZ");
+  std::string dadosZ;
+  if (RFDAtivo()) {
+    FRFD->VerificaParametros();
+    dadosZ = MontaDadosReducaoZ();
+  }
   FECF->ReducaoZ(DataHora);
+  if (RFDAtivo()) FRFD->ReducaoZ(dadosZ);
 }
 
 // ---- The auxiliary ciphered file and the grand-total check ----
@@ -935,7 +945,27 @@ void TOrvoECF::Notification(const foundation::TOrvoComponent* AComponent) {
     FAACComponente = nullptr;
   }
   if (AComponent == FEAD) FEAD = nullptr;
+  if (AComponent == FRFD) FRFD = nullptr;
 }
+
+void TOrvoECF::SetRFD(TOrvoRFD* AValue) {
+  auto trava = Travar();
+  if (AValue == FRFD) return;
+  if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.RFD com o componente ativo");
+  TOrvoRFD* antigo = FRFD;
+  FRFD = nullptr;
+  if (antigo) {
+    RemoveFreeNotification(antigo);
+    if (antigo->ECF() == this) antigo->SetECF(nullptr);
+  }
+  FRFD = AValue;
+  if (AValue) {
+    FreeNotification(AValue);
+    if (AValue->ECF() != this) AValue->SetECF(this);
+  }
+}
+
+bool TOrvoECF::RFDAtivo() const { return FRFD && FRFD->Ativo(); }
 
 // ---- Signing the files the component makes ----
 
@@ -1041,6 +1071,7 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
   SetComandoLOG("AbreCupom( " + CPF_CNPJ + ", " + Nome + ", " + Endereco + " )");
   FNumSerieCache.clear();
   DoVerificaValorGT();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   Disparar(OnAntesAbreCupom, CPF_CNPJ, Nome, Endereco);
   if (!rtl::Trim(CPF_CNPJ).empty()) IdentificaConsumidor(CPF_CNPJ, Nome, Endereco);
   if (FIdentificarOperador) {
@@ -1053,6 +1084,7 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
   FECF->ModoPreVenda = ModoPreVenda;
   ChamarDriver(OnErrorAbreCupom, [&] { FECF->AbreCupom(); });
   MemoAbreDocumento("abrecupom", CPF_CNPJ, FModelo == ecfNaoFiscal ? "CUPOM NAO FISCAL" : "CUPOM FISCAL", true);
+  if (RFDAtivo()) FRFD->AbreCupom();
   Disparar(OnDepoisAbreCupom, CPF_CNPJ, Nome, Endereco);
 }
 
@@ -1152,6 +1184,13 @@ void TOrvoECF::ConcluirVendeItem(const std::string& Codigo, const std::string& D
                                  double ValorDescontoAcrescimo, const std::string& Unidade,
                                  const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo) {
   DoAtualizarValorGT();
+  if (RFDAtivo()) {
+    // The record file takes the discount (negative) or surcharge of the item as an amount.
+    double valor = TipoDescontoAcrescimo == "%" ? ArredondarCentavos(Qtd * ValorUnitario * ValorDescontoAcrescimo / 100)
+                                                : ValorDescontoAcrescimo;
+    if (rtl::Utf8UpperCase(DescontoAcrescimo) != "A") valor = -valor;
+    FRFD->VendeItem(Codigo, Descricao, Qtd, ValorUnitario, Unidade, valor, AliquotaICMS);
+  }
   if (FMemo->EmUso())
     FMemo->Item(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
                 TipoDescontoAcrescimo, DescontoAcrescimo, Arredonda());
@@ -1224,6 +1263,7 @@ void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
   RecarregarAAC();
   Disparar(OnAntesCancelaItemVendido, NumItem);
   ChamarDriver(OnErrorCancelaItemVendido, [&] { FECF->CancelaItemVendido(NumItem); });
+  if (RFDAtivo()) FRFD->CancelaItemVendido(NumItem);
   if (FMemo->EmUso()) {
     FMemo->Operacao = "cancelaitemvendido";
     FMemo->AdicionaLinhas("<b>CANCELADO ITEM:</b> " + foundation::InteiroComZeros(NumItem, 3));
@@ -1278,6 +1318,7 @@ void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& Men
   FECF->ModoPreVenda = false;
   Disparar(OnAntesSubtotalizaCupom, DescontoAcrescimo, MensagemRodape);
   ChamarDriver(OnErrorSubtotalizaCupom, [&] { FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape); });
+  if (RFDAtivo()) FRFD->SubTotalizaCupom(DescontoAcrescimo);
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
   if (FMemo->EmUso()) {
     FMemo->SubTotalPagto = subtotal;
@@ -1312,6 +1353,7 @@ void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   Disparar(OnAntesEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
   ChamarDriver(OnErrorEfetuaPagamento,
                [&] { FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento); });
+  if (RFDAtivo()) FRFD->EfetuaPagamento(forma.Descricao, Valor);
   if (FMemo->EmUso()) {
     FMemo->TotalPago = pago;
     FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
@@ -1357,6 +1399,7 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   RecarregarAAC();
   Disparar(OnAntesFechaCupom, texto, IndiceBMP);
   ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(FECF->CodificarPaginaDeCodigoECF(texto), IndiceBMP); });
+  if (RFDAtivo()) FRFD->FechaCupom();
   if (FMemo->EmUso()) {
     FMemo->Operacao = "fechacupom";
     FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, FECF->NumMaxLinhasRodape) + "\r\n" +
@@ -1376,9 +1419,14 @@ void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
   RecarregarAAC();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   const TLeituraCancelamento antes = LerParaCancelamento();
+  // The coupon the printer cancels: the one asked for, else the last one.
+  const int32_t cooCancelado =
+      NumCOOCancelar > 0 ? NumCOOCancelar : (RFDAtivo() ? static_cast<int32_t>(ContadorRFD(NumCupom())) : 0);
   Disparar(OnAntesCancelaCupom);
   ChamarDriver(OnErrorCancelaCupom, [&] { FECF->CancelaCupom(NumCOOCancelar); });
+  if (RFDAtivo()) FRFD->CancelaCupom(cooCancelado);
   DoAtualizarValorGT();
   LimparCupom();
   if (FMemo->EmUso()) MemoCancelamento("cancelacupom", antes, false);
@@ -1448,10 +1496,14 @@ void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nom
   SetComandoLOG("AbreNaoFiscal( " + CPF_CNPJ + "," + Nome + "," + Endereco + " )");
   FNumSerieCache.clear();
   DoVerificaValorGT();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   Disparar(OnAntesAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
   ChamarDriver(OnErrorAbreNaoFiscal, [&] { FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco); });
   MemoAbreDocumento("abrenaofiscal", CPF_CNPJ, "CUPOM NAO FISCAL", false);
-  // The record file link is empty until record files are kept: nothing registered here.
+  if (RFDAtivo() && !FRegistrouRFDCNF) {
+    FRFD->Documento("CN");
+    FRegistrouRFDCNF = true;
+  }
   Disparar(OnDepoisAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
 }
 
@@ -1546,6 +1598,7 @@ void TOrvoECF::CancelaNaoFiscal() {
   const TLeituraCancelamento antes = LerParaCancelamento();
   Disparar(OnAntesCancelaNaoFiscal);
   ChamarDriver(OnErrorCancelaNaoFiscal, [&] { FECF->CancelaNaoFiscal(); });
+  if (RFDAtivo()) FRFD->Documento("NC");
   if (FMemo->EmUso()) MemoCancelamento("CancelaNaoFiscal", antes, true);
   Disparar(OnDepoisCancelaNaoFiscal);
 }
@@ -1561,7 +1614,9 @@ void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const 
   SetComandoLOG("NaoFiscalCompleto(" + codigo + " , " + TextoLog(Valor) + " , " + forma + " , " + obs + " )");
   FNumSerieCache.clear();
   DoVerificaValorGT();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   FECF->NaoFiscalCompleto(codigo, Valor, forma, obs, IndiceBMP);
+  if (RFDAtivo() && !FRegistrouRFDCNF) FRFD->Documento("CN");
 }
 
 void TOrvoECF::Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF,

@@ -63,6 +63,7 @@ bool ModeloTemDriver(TOrvoECFModelo modelo);
 // The virtual printer (ecf/virtual/orvo_ecf_virtual.h) to which the component may be linked: it
 // owns its driver and lends it.
 class TOrvoECFVirtual;
+class TOrvoRFD;
 
 // The events the component fires around its document operations: before the printer is asked,
 // after it answered (and after the copies the component keeps), and when the printer refused,
@@ -220,6 +221,13 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void SetAAC(IArquivoAuxiliarECF* AValue);
   // A linked component going away clears its link.
   void Notification(const foundation::TOrvoComponent* AComponent) override;
+
+  // The daily record file kept beside a printer without detailed memory; linked both ways and
+  // refused while the component is active.
+  TOrvoRFD* RFD() const { return FRFD; }
+  void SetRFD(TOrvoRFD* AValue);
+  // The printer's make and model code of the record file.
+  std::string RFDID() const { return FECF->RFDID; }
 
   // The signer of the files the component makes: the linked one, else one of the component's
   // own, made on first need with the key event OnPAFGetKeyRSA had then. Setting one frees the own.
@@ -489,6 +497,9 @@ class TOrvoECF : public foundation::TOrvoComponent {
   IArquivoAuxiliarECF* FAAC = nullptr;
   foundation::TOrvoComponent* FAACComponente = nullptr;
   TOrvoEAD* FEAD = nullptr;
+  TOrvoRFD* FRFD = nullptr;
+  // The record file is linked and active.
+  bool RFDAtivo() const;
   std::unique_ptr<TOrvoEAD> FEADInterno;
   TOrvoEAD& ObterEAD();
   std::unique_ptr<TOrvoECFMemoBobina> FMemo;

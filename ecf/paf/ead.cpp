@@ -100,6 +100,12 @@ bool LerStringSSH(std::string_view dados, size_t& pos, std::string& bytes) {
   return true;
 }
 
+// Frees the operation's key however the operation ends.
+struct LiberarChave {
+  openssl::KeyPtr& chave;
+  ~LiberarChave() { chave.reset(); }
+};
+
 std::string HexaPar(std::string hexa) {
   if (hexa.size() % 2 != 0) hexa.insert(0, "0");
   return foundation::HexaParaBytes(hexa);
@@ -203,14 +209,8 @@ std::string TOrvoEAD::PemPublica() const {
 
 // ---- Digests and signatures ----
 
-std::string TOrvoEAD::Processar(std::string_view dados, TOrvoEADDgst Digest, TOrvoEADDgstOutput OutputType,
-                                bool assinar) {
-  struct Liberar {
-    openssl::KeyPtr& chave;
-    ~Liberar() { chave.reset(); }
-  } liberar{FChave};
+openssl::MdCtxPtr TOrvoEAD::Digerir(std::string_view dados, TOrvoEADDgst Digest) {
   openssl::MdPtr md = BuscarDigest(Digest);
-  if (assinar) LerChavePrivada();
   openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) != 1)
     throw EOrvoEADException(std::string("Erro ao carregar Digest: ") + NomeDigest(Digest));
@@ -222,6 +222,15 @@ std::string TOrvoEAD::Processar(std::string_view dados, TOrvoEADDgst Digest, TOr
     pos += n;
     if (OnProgress) OnProgress(static_cast<int64_t>(pos), total);
   }
+  return ctx;
+}
+
+std::string TOrvoEAD::Processar(std::string_view dados, TOrvoEADDgst Digest, TOrvoEADDgstOutput OutputType,
+                                bool assinar) {
+  const LiberarChave liberar{FChave};
+  BuscarDigest(Digest);
+  if (assinar) LerChavePrivada();
+  openssl::MdCtxPtr ctx = Digerir(dados, Digest);
   std::string saida;
   if (assinar) {
     saida.resize(static_cast<size_t>(EVP_PKEY_get_size(FChave.get())));
@@ -265,16 +274,9 @@ std::string TOrvoEAD::CalcularAssinaturaArquivo(const std::string& NomeArquivo, 
 }
 
 bool TOrvoEAD::VerificarAssinatura(std::string_view AString, std::string_view Assinatura, TOrvoEADDgst Digest) {
-  struct Liberar {
-    openssl::KeyPtr& chave;
-    ~Liberar() { chave.reset(); }
-  } liberar{FChave};
+  const LiberarChave liberar{FChave};
   LerChavePublica();
-  openssl::MdPtr md = BuscarDigest(Digest);
-  openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) != 1)
-    throw EOrvoEADException(std::string("Erro ao carregar Digest: ") + NomeDigest(Digest));
-  EVP_DigestUpdate(ctx.get(), AString.data(), AString.size());
+  openssl::MdCtxPtr ctx = Digerir(AString, Digest);
   const int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Assinatura.data()),
                                 static_cast<unsigned int>(Assinatura.size()), FChave.get());
   ERR_clear_error();
@@ -349,24 +351,9 @@ bool TOrvoEAD::VerificarEAD(std::string_view AConteudo, std::string_view EAD) {
   if (ead.size() / 2 != 128) throw EOrvoEADException("EAD deve conter 256 caracteres");
   const std::string assinatura = foundation::HexaParaBytes(ead);
 
-  struct Liberar {
-    openssl::KeyPtr& chave;
-    ~Liberar() { chave.reset(); }
-  } liberar{FChave};
+  const LiberarChave liberar{FChave};
   LerChavePublica();
-  openssl::MdPtr md = BuscarDigest(dgstMD5);
-  openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) != 1)
-    throw EOrvoEADException("Erro ao carregar Digest: md5");
-  const std::string_view dados = AConteudo.substr(0, coberto);
-  const auto total = static_cast<int64_t>(dados.size());
-  if (OnProgress) OnProgress(0, total);
-  for (size_t pos = 0; pos < dados.size();) {
-    const size_t n = std::min(dados.size() - pos, static_cast<size_t>(FBufferSize));
-    EVP_DigestUpdate(ctx.get(), dados.data() + pos, n);
-    pos += n;
-    if (OnProgress) OnProgress(static_cast<int64_t>(pos), total);
-  }
+  openssl::MdCtxPtr ctx = Digerir(AConteudo.substr(0, coberto), dgstMD5);
   // Verifying finishes the context, so the digest for the makers' form comes from a copy.
   openssl::MdCtxPtr copia(EVP_MD_CTX_new());
   EVP_MD_CTX_copy_ex(copia.get(), ctx.get());
@@ -469,10 +456,7 @@ void TOrvoEAD::LerChavesArquivoPFX(const std::string& AArquivoPFX, const std::st
 }
 
 void TOrvoEAD::CalcularModuloeExpoente(std::string& Modulo, std::string& Expoente) {
-  struct Liberar {
-    openssl::KeyPtr& chave;
-    ~Liberar() { chave.reset(); }
-  } liberar{FChave};
+  const LiberarChave liberar{FChave};
   LerChavePublica();
   if (EVP_PKEY_get_base_id(FChave.get()) != EVP_PKEY_RSA) throw EOrvoEADException("Erro ao ler chave Publica RSA");
   Modulo = BignumHexa(FChave.get(), OSSL_PKEY_PARAM_RSA_N);
@@ -480,10 +464,7 @@ void TOrvoEAD::CalcularModuloeExpoente(std::string& Modulo, std::string& Expoent
 }
 
 std::string TOrvoEAD::CalcularChavePublica() {
-  struct Liberar {
-    openssl::KeyPtr& chave;
-    ~Liberar() { chave.reset(); }
-  } liberar{FChave};
+  const LiberarChave liberar{FChave};
   LerChavePrivada();
   return PemPublica();
 }

@@ -94,6 +94,8 @@ class TOrvoEAD : public foundation::TOrvoComponent {
   std::string OpenSSL_Version();
 
  private:
+  // A digest context fed with the bytes in chunks of BufferSize, telling OnProgress.
+  openssl::MdCtxPtr Digerir(std::string_view dados, TOrvoEADDgst Digest);
   std::string Processar(std::string_view dados, TOrvoEADDgst Digest, TOrvoEADDgstOutput OutputType, bool assinar);
   void LerChavePrivada();
   void LerChavePublica();

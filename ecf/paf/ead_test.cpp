@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ecf/paf/ead_test_support.h"
 #include "foundation/util_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -19,23 +20,7 @@ using orvo::testing::RunCommand;
 using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
 
-// One key pair for the whole suite, made by the openssl program.
-struct Chaves {
-  TempDir pasta;
-  std::string privada, publica;
-  std::string Caminho(const std::string& nome) const { return (pasta.path() / nome).string(); }
-  Chaves() {
-    const std::string p = Caminho("priv.pem"), q = Caminho("pub.pem");
-    EXPECT_EQ(RunCommand("openssl genrsa -traditional -out '" + p + "' 1024 2>/dev/null").status, 0);
-    EXPECT_EQ(RunCommand("openssl rsa -in '" + p + "' -pubout -out '" + q + "' 2>/dev/null").status, 0);
-    privada = ReadFileBytes(p);
-    publica = ReadFileBytes(q);
-  }
-};
-const Chaves& ParDeChaves() {
-  static const Chaves chaves;
-  return chaves;
-}
+const testing::ParDeChavesRSA& ParDeChaves() { return testing::ChavesDeTeste(); }
 
 struct Assinador : TOrvoEAD {
   Assinador() {

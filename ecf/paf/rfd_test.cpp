@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ecf/orvo_ecf.h"
+#include "ecf/paf/ead_test_support.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
@@ -28,22 +29,7 @@ using orvo::testing::TempDir;
 using orvo::testing::TextLines;
 using orvo::testing::WriteFileBytes;
 
-// One key pair for the suite, made by the openssl program.
-struct ChavesRFD {
-  TempDir pasta;
-  std::string privada, publica;
-  ChavesRFD() {
-    const std::string p = (pasta.path() / "p.pem").string(), q = (pasta.path() / "q.pem").string();
-    EXPECT_EQ(RunCommand("openssl genrsa -traditional -out '" + p + "' 1024 2>/dev/null").status, 0);
-    EXPECT_EQ(RunCommand("openssl rsa -in '" + p + "' -pubout -out '" + q + "' 2>/dev/null").status, 0);
-    privada = ReadFileBytes(p);
-    publica = ReadFileBytes(q);
-  }
-};
-const ChavesRFD& Chaves() {
-  static const ChavesRFD c;
-  return c;
-}
+const testing::ParDeChavesRSA& Chaves() { return testing::ChavesDeTeste(); }
 
 // The virtual printer, its component and the record file, everything set for a day of sales.
 struct DiaDeVendas {

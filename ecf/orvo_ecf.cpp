@@ -1570,6 +1570,7 @@ void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   Disparar(OnAntesEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
   ChamarDriver(OnErrorEfetuaPagamentoNaoFiscal,
                [&] { FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado); });
+  if (RFDAtivo()) FRFD->EfetuaPagamento(forma.Descricao, Valor);
   if (FMemo->EmUso()) {
     FMemo->TotalPago = pago;
     FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);

@@ -131,6 +131,20 @@ TEST(ArquivoRFD, ADayOfSalesEndsInASignedDayFileWithEveryRecordInItsLength) {
   EXPECT_TRUE(fs::exists(d.rfd.ArqReducaoZ()));
 }
 
+TEST(ArquivoRFD, ANonFiscalReceiptIsOneDocumentLineAndItsPayment) {
+  DiaDeVendas d;
+  d.ecf.AbreNaoFiscal();
+  d.ecf.RegistraItemNaoFiscal("02", 10.00);
+  d.ecf.SubtotalizaNaoFiscal();
+  d.ecf.EfetuaPagamentoNaoFiscal("01", 10.00);
+  d.ecf.FechaNaoFiscal();
+  d.ecf.NaoFiscalCompleto("02", 5.00, "01");
+  const auto e16 = TextLines(ReadFileBytes(d.Log("e16.txt")));
+  ASSERT_EQ(e16.size(), 2u);
+  for (const std::string& l : e16) EXPECT_EQ(l.substr(28, 2), "CN") << l;
+  EXPECT_EQ(TextLines(ReadFileBytes(d.Log("e21.txt"))).size(), 2u);
+}
+
 TEST(ArquivoRFD, AHandEditedPendingLineComesOutMarked) {
   DiaDeVendas d;
   d.rfd.EfetuaPagamento("DINHEIRO", 5.00);  // no coupon in progress: written at once

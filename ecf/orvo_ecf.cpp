@@ -1,5 +1,7 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
+
+#include "ecf/paf/rfd.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -262,6 +264,7 @@ void TOrvoECF::Ativar() {
   FECF->Ativar();
   FAtivo = true;
   FNumSerieCache.clear();
+  if (FRFD) FRFD->Ativar();
   if (FMemo->EmUso()) {
     // A coupon left open: the memo roll goes on from the printer's counters.
     const TOrvoECFEstado estado = Estado();
@@ -287,6 +290,7 @@ void TOrvoECF::Desativar() {
   FECF->ComandoLOG = rtl::DateToStr(rtl::Now(), rtl::BrazilianFormatSettings()) + " Desativar";
   FECF->Desativar();
   FAtivo = false;
+  if (FRFD) FRFD->Desativar();
 }
 
 bool TOrvoECF::EmLinha(int32_t lTimeOut) {
@@ -912,7 +916,72 @@ void TOrvoECF::SetAAC(IArquivoAuxiliarECF* AValue) {
   auto trava = Travar();
   if (AValue == FAAC) return;
   if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.AAC com o componente ativo");
+  // A file that is a component tells this one when it goes, and this one tells it back.
+  if (FAACComponente) RemoveFreeNotification(FAACComponente);
   FAAC = AValue;
+  FAACComponente = dynamic_cast<foundation::TOrvoComponent*>(AValue);
+  if (FAACComponente) FreeNotification(FAACComponente);
+}
+
+void TOrvoECF::Notification(const foundation::TOrvoComponent* AComponent) {
+  foundation::TOrvoComponent::Notification(AComponent);
+  if (!AComponent) return;
+  auto trava = Travar();
+  if (AComponent == FAACComponente) {
+    FAAC = nullptr;
+    FAACComponente = nullptr;
+  }
+  if (AComponent == FEAD) FEAD = nullptr;
+  if (AComponent == FRFD) FRFD = nullptr;
+}
+
+void TOrvoECF::SetRFD(TOrvoRFD* AValue) {
+  auto trava = Travar();
+  if (AValue == FRFD) return;
+  if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.RFD com o componente ativo");
+  TOrvoRFD* antigo = FRFD;
+  FRFD = nullptr;
+  if (antigo) {
+    RemoveFreeNotification(antigo);
+    if (antigo->ECF() == this) antigo->SetECF(nullptr);
+  }
+  FRFD = AValue;
+  if (AValue) {
+    FreeNotification(AValue);
+    if (AValue->ECF() != this) AValue->SetECF(this);
+  }
+}
+
+bool TOrvoECF::RFDAtivo() const { return FRFD && FRFD->Ativo(); }
+
+// ---- Signing the files the component makes ----
+
+void TOrvoECF::SetEAD(TOrvoEAD* AValue) {
+  auto trava = Travar();
+  if (AValue == FEAD) return;
+  if (FEAD) RemoveFreeNotification(FEAD);
+  FEAD = AValue;
+  if (FEAD) {
+    FreeNotification(FEAD);
+    FEADInterno.reset();
+  }
+}
+
+TOrvoEAD& TOrvoECF::ObterEAD() {
+  if (FEAD) return *FEAD;
+  if (!FEADInterno) {
+    FEADInterno = std::make_unique<TOrvoEAD>(this);
+    FEADInterno->OnGetChavePrivada = OnPAFGetKeyRSA;
+  }
+  return *FEADInterno;
+}
+
+bool TOrvoECF::AssinaArquivoComEAD(const std::string& Arquivo) {
+  if (OnPAFCalcEAD)
+    OnPAFCalcEAD(Arquivo);
+  else
+    ObterEAD().AssinarArquivoComEAD(Arquivo, true);
+  return true;
 }
 
 void TOrvoECF::RecarregarAAC() {
@@ -928,8 +997,13 @@ void TOrvoECF::DoVerificaValorGT() {
   auto trava = Travar();
   if (!FAAC) return;
   const std::string serie = NumSerieDoCache();
-  const int resultado = VerificarApenasNumeroSerieNoAAC ? FAAC->AchaIndiceECF(serie)
-                                                        : FAAC->VerificarGTECF(serie, GrandeTotal());
+  int resultado = 0;
+  if (VerificarApenasNumeroSerieNoAAC) {
+    resultado = FAAC->AchaIndiceECF(serie);
+  } else {
+    double gt = GrandeTotal();
+    resultado = FAAC->VerificarGTECF(serie, gt);
+  }
   if (resultado == -1)
     throw EOrvoAAC_NumSerieNaoEncontrado(
         rtl::Format("ECF de Número de série %s não encontrado no Arquivo Auxiliar Criptografado.", {serie}));
@@ -984,6 +1058,7 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
   SetComandoLOG("AbreCupom( " + CPF_CNPJ + ", " + Nome + ", " + Endereco + " )");
   FNumSerieCache.clear();
   DoVerificaValorGT();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   Disparar(OnAntesAbreCupom, CPF_CNPJ, Nome, Endereco);
   if (!rtl::Trim(CPF_CNPJ).empty()) IdentificaConsumidor(CPF_CNPJ, Nome, Endereco);
   if (FIdentificarOperador) {
@@ -996,6 +1071,7 @@ void TOrvoECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
   FECF->ModoPreVenda = ModoPreVenda;
   ChamarDriver(OnErrorAbreCupom, [&] { FECF->AbreCupom(); });
   MemoAbreDocumento("abrecupom", CPF_CNPJ, FModelo == ecfNaoFiscal ? "CUPOM NAO FISCAL" : "CUPOM FISCAL", true);
+  if (RFDAtivo()) FRFD->AbreCupom();
   Disparar(OnDepoisAbreCupom, CPF_CNPJ, Nome, Endereco);
 }
 
@@ -1095,6 +1171,13 @@ void TOrvoECF::ConcluirVendeItem(const std::string& Codigo, const std::string& D
                                  double ValorDescontoAcrescimo, const std::string& Unidade,
                                  const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo) {
   DoAtualizarValorGT();
+  if (RFDAtivo()) {
+    // The record file takes the discount (negative) or surcharge of the item as an amount.
+    double valor = TipoDescontoAcrescimo == "%" ? ArredondarCentavos(Qtd * ValorUnitario * ValorDescontoAcrescimo / 100)
+                                                : ValorDescontoAcrescimo;
+    if (rtl::Utf8UpperCase(DescontoAcrescimo) != "A") valor = -valor;
+    FRFD->VendeItem(Codigo, Descricao, Qtd, ValorUnitario, Unidade, valor, AliquotaICMS);
+  }
   if (FMemo->EmUso())
     FMemo->Item(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
                 TipoDescontoAcrescimo, DescontoAcrescimo, Arredonda());
@@ -1167,6 +1250,7 @@ void TOrvoECF::CancelaItemVendido(int32_t NumItem) {
   RecarregarAAC();
   Disparar(OnAntesCancelaItemVendido, NumItem);
   ChamarDriver(OnErrorCancelaItemVendido, [&] { FECF->CancelaItemVendido(NumItem); });
+  if (RFDAtivo()) FRFD->CancelaItemVendido(NumItem);
   if (FMemo->EmUso()) {
     FMemo->Operacao = "cancelaitemvendido";
     FMemo->AdicionaLinhas("<b>CANCELADO ITEM:</b> " + foundation::InteiroComZeros(NumItem, 3));
@@ -1221,6 +1305,7 @@ void TOrvoECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& Men
   FECF->ModoPreVenda = false;
   Disparar(OnAntesSubtotalizaCupom, DescontoAcrescimo, MensagemRodape);
   ChamarDriver(OnErrorSubtotalizaCupom, [&] { FECF->SubtotalizaCupom(DescontoAcrescimo, FMensagemRodape); });
+  if (RFDAtivo()) FRFD->SubTotalizaCupom(DescontoAcrescimo);
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
   if (FMemo->EmUso()) {
     FMemo->SubTotalPagto = subtotal;
@@ -1255,6 +1340,7 @@ void TOrvoECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   Disparar(OnAntesEfetuaPagamento, codigo, Valor, observacao, ImprimeVinculado);
   ChamarDriver(OnErrorEfetuaPagamento,
                [&] { FECF->EfetuaPagamento(codigo, Valor, observacao, ImprimeVinculado, CodMeioPagamento); });
+  if (RFDAtivo()) FRFD->EfetuaPagamento(forma.Descricao, Valor);
   if (FMemo->EmUso()) {
     FMemo->TotalPago = pago;
     FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
@@ -1302,6 +1388,7 @@ void TOrvoECF::FechaCupom(const std::string& Observacao, int32_t IndiceBMP) {
   RecarregarAAC();
   Disparar(OnAntesFechaCupom, texto, IndiceBMP);
   ChamarDriver(OnErrorFechaCupom, [&] { FECF->FechaCupom(DecodificarTagsFormatacao(texto, true), IndiceBMP); });
+  if (RFDAtivo()) FRFD->FechaCupom();
   if (FMemo->EmUso()) {
     FMemo->Operacao = "fechacupom";
     FMemo->AdicionaLinhas(foundation::FatiarEmLinhas(texto, FMemo->Colunas, FECF->NumMaxLinhasRodape) + "\r\n" +
@@ -1321,9 +1408,14 @@ void TOrvoECF::CancelaCupom(int32_t NumCOOCancelar) {
   auto trava = Travar();
   SetComandoLOG("CancelaCupom");
   RecarregarAAC();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   const TLeituraCancelamento antes = LerParaCancelamento();
+  // The coupon the printer cancels: the one asked for, else the last one.
+  const int32_t cooCancelado =
+      NumCOOCancelar > 0 ? NumCOOCancelar : (RFDAtivo() ? static_cast<int32_t>(ContadorRFD(NumCupom())) : 0);
   Disparar(OnAntesCancelaCupom);
   ChamarDriver(OnErrorCancelaCupom, [&] { FECF->CancelaCupom(NumCOOCancelar); });
+  if (RFDAtivo()) FRFD->CancelaCupom(cooCancelado);
   DoAtualizarValorGT();
   LimparCupom();
   if (FMemo->EmUso()) MemoCancelamento("cancelacupom", antes, false);
@@ -1393,10 +1485,14 @@ void TOrvoECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nom
   SetComandoLOG("AbreNaoFiscal( " + CPF_CNPJ + "," + Nome + "," + Endereco + " )");
   FNumSerieCache.clear();
   DoVerificaValorGT();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   Disparar(OnAntesAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
   ChamarDriver(OnErrorAbreNaoFiscal, [&] { FECF->AbreNaoFiscal(CPF_CNPJ, Nome, Endereco); });
   MemoAbreDocumento("abrenaofiscal", CPF_CNPJ, "CUPOM NAO FISCAL", false);
-  // The record file link is empty until record files are kept: nothing registered here.
+  if (RFDAtivo() && !FRegistrouRFDCNF) {
+    FRFD->Documento("CN");
+    FRegistrouRFDCNF = true;
+  }
   Disparar(OnDepoisAbreNaoFiscal, CPF_CNPJ, Nome, Endereco);
 }
 
@@ -1463,6 +1559,7 @@ void TOrvoECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   Disparar(OnAntesEfetuaPagamentoNaoFiscal, codigo, Valor, observacao, ImprimeVinculado);
   ChamarDriver(OnErrorEfetuaPagamentoNaoFiscal,
                [&] { FECF->EfetuaPagamentoNaoFiscal(codigo, Valor, observacao, ImprimeVinculado); });
+  if (RFDAtivo()) FRFD->EfetuaPagamento(forma.Descricao, Valor);
   if (FMemo->EmUso()) {
     FMemo->TotalPago = pago;
     FMemo->EfetuaPagamento(forma.Descricao, observacao, Valor);
@@ -1491,6 +1588,7 @@ void TOrvoECF::CancelaNaoFiscal() {
   const TLeituraCancelamento antes = LerParaCancelamento();
   Disparar(OnAntesCancelaNaoFiscal);
   ChamarDriver(OnErrorCancelaNaoFiscal, [&] { FECF->CancelaNaoFiscal(); });
+  if (RFDAtivo()) FRFD->Documento("NC");
   if (FMemo->EmUso()) MemoCancelamento("CancelaNaoFiscal", antes, true);
   Disparar(OnDepoisCancelaNaoFiscal);
 }
@@ -1506,7 +1604,9 @@ void TOrvoECF::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const 
   SetComandoLOG("NaoFiscalCompleto(" + codigo + " , " + TextoLog(Valor) + " , " + forma + " , " + obs + " )");
   FNumSerieCache.clear();
   DoVerificaValorGT();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   FECF->NaoFiscalCompleto(codigo, Valor, forma, obs, IndiceBMP);
+  if (RFDAtivo() && !FRegistrouRFDCNF) FRFD->Documento("CN");
 }
 
 void TOrvoECF::Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF,

@@ -18,6 +18,7 @@
 #include "ecf/ecf_class.h"
 #include "ecf/memo_bobina.h"
 #include "ecf/paf/aac_ecf.h"
+#include "ecf/paf/ead.h"
 #include "foundation/base.h"
 #include "foundation/registro_drivers.h"
 
@@ -62,6 +63,7 @@ bool ModeloTemDriver(TOrvoECFModelo modelo);
 // The virtual printer (ecf/virtual/orvo_ecf_virtual.h) to which the component may be linked: it
 // owns its driver and lends it.
 class TOrvoECFVirtual;
+class TOrvoRFD;
 
 // The events the component fires around its document operations: before the printer is asked,
 // after it answered (and after the copies the component keeps), and when the printer refused,
@@ -219,6 +221,25 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // moves the grand total stores the new one. Not owned; refused while active.
   IArquivoAuxiliarECF* AAC() const { return FAAC; }
   void SetAAC(IArquivoAuxiliarECF* AValue);
+  // A linked component going away clears its link.
+  void Notification(const foundation::TOrvoComponent* AComponent) override;
+
+  // The daily record file kept beside a printer without detailed memory; linked both ways and
+  // refused while the component is active.
+  TOrvoRFD* RFD() const { return FRFD; }
+  void SetRFD(TOrvoRFD* AValue);
+  // The printer's make and model code of the record file.
+  std::string RFDID() const { return FECF->RFDID; }
+
+  // The signer of the files the component makes: the linked one, else one of the component's
+  // own, made on first need with the key event OnPAFGetKeyRSA had then. Setting one frees the own.
+  TOrvoEAD* EAD() const { return FEAD; }
+  void SetEAD(TOrvoEAD* AValue);
+  // When assigned, the application signs each file itself.
+  TOrvoEADCalc OnPAFCalcEAD;
+  TOrvoEADGetChave OnPAFGetKeyRSA;
+  // Appends the EAD record to the file, replacing one it already has; true, or the signer's error.
+  bool AssinaArquivoComEAD(const std::string& Arquivo);
   // Check the serial number only, never the grand total.
   bool VerificarApenasNumeroSerieNoAAC = false;
   void DoVerificaValorGT();
@@ -613,6 +634,13 @@ class TOrvoECF : public foundation::TOrvoComponent {
   std::string NumSerieDoCache();
   std::string FNumSerieCache;
   IArquivoAuxiliarECF* FAAC = nullptr;
+  foundation::TOrvoComponent* FAACComponente = nullptr;
+  TOrvoEAD* FEAD = nullptr;
+  TOrvoRFD* FRFD = nullptr;
+  // The record file is linked and active.
+  bool RFDAtivo() const;
+  std::unique_ptr<TOrvoEAD> FEADInterno;
+  TOrvoEAD& ObterEAD();
   std::unique_ptr<TOrvoECFMemoBobina> FMemo;
   // The managerial report last opened: a block refused because the printer closed it reopens it.
   int32_t FIndiceGerencial = 0;

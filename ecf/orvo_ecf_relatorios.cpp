@@ -349,9 +349,17 @@ void TOrvoECF::ReducaoZ(TDateTime DataHora) {
         // The reduction's own error, if any, is the one the caller sees.
       }
     });
+    // The record file's day closes with the reduction: its parameters are checked and the
+    // reduction's data taken before the printer reduces.
+    std::string dadosZ;
+    if (RFDAtivo()) {
+      FRFD->VerificaParametros();
+      dadosZ = MontaDadosReducaoZ();
+    }
     DispararEvento(OnAntesReducaoZ);
     ChamarDriver(OnErrorReducaoZ, [&] { FECF->ReducaoZ(DataHora); });
     reduziu = true;
+    if (RFDAtivo()) FRFD->ReducaoZ(dadosZ);
   }
   if (reduziu) DispararEvento(OnDepoisReducaoZ);
 }

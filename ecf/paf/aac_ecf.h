@@ -29,8 +29,9 @@ class IArquivoAuxiliarECF {
   virtual void VerificaReCarregarArquivo() = 0;
   // The position of the printer among the authorised ones; -1 when it is not there.
   virtual int AchaIndiceECF(const std::string& NumSerie) = 0;
-  // 0 accepted; -1 the printer is not authorised; -2 its grand total differs from the stored one.
-  virtual int VerificarGTECF(const std::string& NumSerie, double ValorGT) = 0;
+  // 0 accepted; -1 the printer is not authorised; -2 its grand total differs from the stored one
+  // (ValorGT then receives the stored one).
+  virtual int VerificarGTECF(const std::string& NumSerie, double& ValorGT) = 0;
   // Stores the printer's new grand total; raises EOrvoAAC_NumSerieNaoEncontrado for a printer
   // that is not authorised.
   virtual void AtualizarValorGT(const std::string& NumSerie, double ValorGT) = 0;

@@ -529,7 +529,7 @@ struct ArquivoAuxiliarTeste : IArquivoAuxiliarECF {
   int AchaIndiceECF(const std::string& serie) override {
     return gts.count(serie) ? static_cast<int>(std::distance(gts.begin(), gts.find(serie))) : -1;
   }
-  int VerificarGTECF(const std::string& serie, double gt) override {
+  int VerificarGTECF(const std::string& serie, double& gt) override {
     ++verificacoesGT;
     const auto i = gts.find(serie);
     if (i == gts.end()) return -1;

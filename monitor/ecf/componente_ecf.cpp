@@ -91,6 +91,7 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   monitor.PortasSeriais.clear();
   for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
   monitor.OrvoECF1 = std::move(componente);
+  monitor.OrvoGAV1 = std::make_unique<TComponenteGaveta>();
   AdicionarAcoesTesteECF(monitor);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ecf/gaveta/gaveta.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 #include "monitor/core/componentes_monitor.h"
@@ -78,6 +79,16 @@ class TComponenteECF : public IECF {
   // Made before the component and gone after it: the component unlinks itself when it goes.
   ecf::TOrvoECFVirtual FVirtual;
   ecf::TOrvoECF FECF;
+};
+
+// The window's cash drawer: the drawer component, its port given by the configuration.
+class TComponenteGaveta : public IGaveta {
+ public:
+  void SetPorta(const std::string& porta) override { FGaveta.SetPorta(porta); }
+  ecf::TOrvoGAV& Gaveta() { return FGaveta; }
+
+ private:
+  ecf::TOrvoGAV FGaveta;
 };
 
 // Installs the window's fiscal printer: reads the port map of the configuration file in the

@@ -77,6 +77,12 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   impressora.Finish();
 }
 
+TEST(ComponenteECFMonitor, TheDrawerPortOfTheSettingsReachesTheDrawer) {
+  MonitorComECF janela("Modelo=-1\r\nPorta=0\r\n[Geral]\r\nPortaGaveta= COM3 \r\n");
+  ASSERT_TRUE(janela.Monitor().OrvoGAV1);
+  EXPECT_EQ(static_cast<TComponenteGaveta&>(*janela.Monitor().OrvoGAV1).Gaveta().Porta(), "COM3");
+}
+
 TEST(ComponenteECFMonitor, NoModelLeavesTheBaseDriverWithoutAnError) {
   MonitorComECF janela("Modelo=-1\r\nPorta=0\r\n");
   ASSERT_TRUE(janela.Monitor().OrvoECF1);

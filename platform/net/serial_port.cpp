@@ -210,6 +210,7 @@ int SerialPort::ModemBits() {
 }
 
 void SerialPort::SetModemBit(int bit, bool on) {
+  if (ModemLineWriteHook) ModemLineWriteHook(bit, on);
   if (fd_ < 0) return;
   if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) != 0 && !NoModemLines(errno)) Fail(errno, "modem lines");
 }

@@ -90,6 +90,9 @@ class SerialPort {
   // Stands for the modem status lines (TIOCM_* bits) when set, as a device on the other side
   // would drive them; tests put a device off line with it.
   std::function<int()> ModemStatusOverride;
+  // Called with the line (TIOCM_DTR or TIOCM_RTS) and its new state on every write of a modem
+  // line, before the port takes it; tests record the pulses a device is sent with it.
+  std::function<void(int line, bool on)> ModemLineWriteHook;
 
   int LastError() const { return last_error_; }
   std::string LastErrorDesc() const;

@@ -554,10 +554,6 @@ class TOrvoECF : public foundation::TOrvoComponent {
   void GerarNotaGaucha(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
   // One CAT 52 file a day in the folder, named from the printer's serial number.
   void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos);
-  // Signs a produced file through OnPAFCalcEAD; with no signer linked the file is refused as
-  // unsigned rather than handed over as if it were signed.
-  bool AssinaArquivoComEAD(const std::string& Arquivo);
-  std::function<void(const std::string& Arquivo)> OnPAFCalcEAD;
   // The raw dumps of the fiscal memory and of the detail memory; with Assinar, the signature
   // record "EAD…" goes to a file named like the dump with the extension ".TXT" (the dump itself
   // is not changed). Refused while the component is not active.

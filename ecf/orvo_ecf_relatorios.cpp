@@ -557,12 +557,6 @@ void TOrvoECF::PafMF_ArqMFD_Binario(const std::string& APathArquivo, TDateTime D
 
 // ---- The files the PAF-ECF rules name ----
 
-bool TOrvoECF::AssinaArquivoComEAD(const std::string& Arquivo) {
-  if (!OnPAFCalcEAD) throw EOrvoECFErro("Assinatura EAD não configurada: arquivo \"" + Arquivo + "\" não assinado");
-  OnPAFCalcEAD(Arquivo);
-  return true;
-}
-
 void TOrvoECF::PafMF_LMFC_Espelho(int32_t CRZInicial, int32_t CRZFinal, const std::string& PathArquivo) {
   LeituraMemoriaFiscalSerial(CRZInicial, CRZFinal, PathArquivo, false);
   AssinaArquivoComEAD(PathArquivo);

@@ -512,9 +512,11 @@ TEST(LeiturasECF, TheFiscalMemoryMirrorIsSavedAndSignedOrRefusedWithoutASigner) 
   const std::string registro = orvo::testing::ReadFileBytes(log);
   EXPECT_NE(registro.find("LeituraMemoriaFiscalSerial( 1 , 5 , " + arquivo + " ,0 )"), std::string::npos) << registro;
   EXPECT_EQ(registro.find("Linhas"), std::string::npos) << registro;
+  // Without the application's signing the component's own signer signs, and without the
+  // application's private key it refuses: the file is never handed over as if it were signed.
   b.ecf.OnPAFCalcEAD = nullptr;
   EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_LMFS_Espelho(1, 5, arquivo); }),
-            "Assinatura EAD não configurada: arquivo \"" + arquivo + "\" não assinado");
+            "Chave RSA Privada não especificada no evento: \"OnGetChavePrivada\"");
   EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_MFD_Espelho(1, 5, arquivo); }), "ECF Teste não é MFD");
 }
 

@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/local_print_service.h"
@@ -253,6 +254,32 @@ TEST_F(EtiquetaPrograma, FilaRecusadaRespondeOErroSemShell) {
   EXPECT_GT(resposta.size(), std::string("OK: Erro:").size()) << resposta;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(marca));
+}
+
+// A label the print service cannot take answers in Portuguese naming the queue and why, once:
+// a queue the service does not have, a service that does not answer; the next command is answered.
+TEST_F(EtiquetaPrograma, AQueueThatCannotTakeTheLabelIsNamedWithItsReason) {
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "^XA^FDteste^FS^XZ");
+  struct Caso {
+    const char* nome;
+    std::string servidor;
+    const char* fila;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"a queue the service does not have", (cups.QueueFile("0").parent_path() / "cups.sock").string(), "etiquetas2",
+       "OK: Erro:Fila de impressão \"etiquetas2\": a fila não existe no serviço de impressão"},
+      {"no service at the address", (monitor / "sem-servico.sock").string(), "etq1",
+       "OK: Erro:Fila de impressão \"etq1\": o serviço de impressão não respondeu em " + (monitor / "sem-servico.sock").string() + " (arquivo ou pasta não encontrado)"},
+  };
+  for (const Caso& c : casos) {
+    monitor.SetEnvironment("CUPS_SERVER", c.servidor);
+    monitor.Set("Geral", "ImpressoraETQ", c.fila);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EXPECT_EQ(Texto(monitor.Command("ETQ.imprime").Answer), c.resposta) << c.nome;
+    EXPECT_EQ(monitor.Command("ETQ.configura").Answer, "OK: OK!\r\n") << c.nome;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 // Other ETQ methods print nothing and answer "OK!"; without the label file every ETQ command fails

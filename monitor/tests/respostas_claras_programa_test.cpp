@@ -1,0 +1,154 @@
+// Answers that name their cause, through the monitor program against the local homologation
+// service: files that hold no document of the kind the command reads (damaged, truncated, empty,
+// an event where a manifest is expected), a query whose digest is not the authorised one. Each
+// answer is an error in Portuguese naming the file and what was wrong once; the monitor answers
+// the next command after each.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+class RespostasClarasPrograma : public ProgramasNaHomologacao {
+ protected:
+  void SetUp() override {
+    monitor.Set("Geral", "Salvar", "1");
+    ProgramasNaHomologacao::SetUp();
+  }
+  // The answer to the command, and the monitor still answering afterwards.
+  std::string ExecutarEConferir(const std::string& comando) {
+    const std::string resposta = Executar(comando);
+    EXPECT_EQ(Executar("NFE.Ativo"), "OK: Ativo") << "after " << comando;
+    return resposta;
+  }
+};
+
+// A file that is no manifest or no CT-e: the command's own message with the file, then why.
+TEST_F(RespostasClarasPrograma, AFileWithoutTheDocumentSaysWhy) {
+  const std::string mdfe_evento =
+      "<?xml version=\"1.0\"?><procEventoMDFe versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\">"
+      "<eventoMDFe versao=\"3.00\"><infEvento Id=\"ID1101113520011122233300018158001000000001112\"><cOrgao>35"
+      "</cOrgao></infEvento></eventoMDFe></procEventoMDFe>";
+  const std::string cte_evento =
+      "<?xml version=\"1.0\"?><procEventoCTe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">"
+      "<eventoCTe versao=\"4.00\"><infEvento Id=\"ID1101113520011122233300018157001000000001112\"><cOrgao>35"
+      "</cOrgao></infEvento></eventoCTe></procEventoCTe>";
+  const std::string truncado =
+      "<?xml version=\"1.0\"?>\n<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe3520";
+  WriteFileBytes(monitor / "evento-mdfe.xml", mdfe_evento);
+  WriteFileBytes(monitor / "evento-cte.xml", cte_evento);
+  WriteFileBytes(monitor / "truncado.xml", truncado);
+  WriteFileBytes(monitor / "vazio.xml", "");
+  WriteFileBytes(monitor / "binario.xml", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12));
+  const auto arquivo = [this](const char* nome) { return (monitor / nome).string(); };
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"MDFE.ConsultarMDFe(" + arquivo("evento-mdfe.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("evento-mdfe.xml") +
+           " (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)"},
+      {"MDFE.ConsultarMDFe(" + arquivo("truncado.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("truncado.xml") +
+           " (documento XML truncado: elemento não fechado na linha 2)"},
+      {"MDFE.ConsultarMDFe(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      {"MDFE.ConsultarMDFe(" + arquivo("binario.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("binario.xml") +
+           " (nenhum elemento XML no texto na linha 1)"},
+      {"MDFE.LerMDFe(" + arquivo("evento-mdfe.xml") + ")",
+       "ERRO: Erro ao gerar INI do MDFe.\r\nErro ao abrir o arquivo do Manifesto: " + arquivo("evento-mdfe.xml") +
+           " (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)"},
+      {"MDFE.ImprimirDAMDFe(" + arquivo("evento-mdfe.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("evento-mdfe.xml") +
+           " (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)"},
+      {"CTE.LerCTe(" + arquivo("evento-cte.xml") + ")",
+       "ERRO: Erro ao gerar INI da CTe.\r\nErro ao abrir do arquivo do CTe " + arquivo("evento-cte.xml") +
+           " (nenhum CTe no arquivo: o elemento raiz é procEventoCTe)"},
+      {"CTE.LerCTe(" + arquivo("truncado.xml") + ")",
+       "ERRO: Erro ao gerar INI da CTe.\r\nErro ao abrir do arquivo do CTe " + arquivo("truncado.xml") +
+           " (documento XML truncado: elemento não fechado na linha 2)"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// A form that is no INI, or whose identification section is misspelled, is refused naming the
+// document, the section and the file, before a document is built from defaults (which the send
+// refused as "UF não pode ser vazia").
+TEST_F(RespostasClarasPrograma, AFormWithoutItsSectionsIsRefusedNamingThem) {
+  const std::string binario("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\x03\0>\0", 18);
+  WriteFileBytes(monitor / "binario.ini", binario);
+  const std::string mdfe = std::regex_replace(FormularioDoLeiame("mdfe.ini"), std::regex("\\[ide\\]"), "[idex]");
+  WriteFileBytes(monitor / "mdfe-secao.ini", mdfe);
+  WriteFileBytes(monitor / "cte-secao.ini",
+                 std::regex_replace(ReadFileBytes(servico.Exemplo("cte-exemplo.ini")), std::regex("\\[ide\\]"), "[Ide_]"));
+  const auto arquivo = [this](const char* nome) { return (monitor / nome).string(); };
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"CTE.CriarEnviarCTe(" + arquivo("binario.ini") + ",1)", "ERRO: INI do CTe sem nenhuma seção: " + arquivo("binario.ini")},
+      {"CTE.CriarEnviarCTe(" + arquivo("cte-secao.ini") + ",1)",
+       "ERRO: INI do CTe sem a seção [ide]: " + arquivo("cte-secao.ini")},
+      {"MDFE.CriarEnviarMDFe(" + arquivo("binario.ini") + ",1)",
+       "ERRO: INI do MDFe sem nenhuma seção: " + arquivo("binario.ini")},
+      {"MDFE.CriarEnviarMDFe(" + arquivo("mdfe-secao.ini") + ",1)",
+       "ERRO: INI do MDFe sem a seção [ide]: " + arquivo("mdfe-secao.ini")},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// A number that must be an integer names its key and section in Portuguese; a form's name with a
+// typo is a file not found, never an empty form sent as if it were one.
+TEST_F(RespostasClarasPrograma, ANumberOrAFileNameThatIsWrongIsNamed) {
+  const std::string nfe = FormularioDoLeiame("nfe.ini") + "[ISSQN001]\r\nValorBase=100\r\ncMunFG=35x\r\n";
+  WriteFileBytes(monitor / "nfe-issqn.ini", nfe);
+  const std::string nfse = (monitor / "nfse.ini").string();
+  WriteFileBytes(nfse, FormularioDoLeiame("nfse.ini"));
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"NFE.CriarNFe(" + (monitor / "nfe-issqn.ini").string() + ")",
+       "ERRO: Valor inválido na chave cMunFG da seção [ISSQN001]: '35x' não é um número inteiro"},
+      {"NFSE.CriarEnviar(\"" + nfse + "x\",1)", "ERRO: Arquivo " + nfse + "x não encontrado."},
+      {"MDFE.CriarEnviarMDFe(" + nfse + "x,1)", "ERRO: Arquivo " + nfse + "x não encontrado."},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// The query of an authorised manifest whose file carries another digest: the cause first, then
+// the service's reason; never the authorisation's text alone.
+TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
+  const std::string enviado =
+      Executar("MDFE.CriarEnviarMDFe(" + Formulario(FormularioDoLeiame("mdfe.ini"), "mdfe.ini") + ",1)");
+  ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  const std::string arquivo = Valor(enviado, "Arquivo");
+  const std::string xml = ReadFileBytes(arquivo);
+  std::smatch digest;
+  ASSERT_TRUE(std::regex_search(xml, digest, std::regex("<DigestValue>([^<]+)</DigestValue>"))) << xml;
+  const std::string outro = (digest.str(1)[0] == 'A' ? "B" : "A") + digest.str(1).substr(1);
+  WriteFileBytes(monitor / "alterado.xml", std::regex_replace(xml, std::regex(digest.str(1)), outro));
+
+  const std::string resposta = ExecutarEConferir("MDFE.ConsultarMDFe(" + (monitor / "alterado.xml").string() + ")");
+  EXPECT_TRUE(resposta.starts_with("ERRO: DigestValue do documento ")) << resposta;
+  EXPECT_NE(resposta.find(" não confere. Resposta do serviço: Autorizado o uso do MDF-e"), std::string::npos)
+      << resposta;
+  // The file as the service authorised it is answered as before.
+  EXPECT_EQ(Valor(ExecutarEConferir("MDFE.ConsultarMDFe(" + arquivo + ")"), "CStat"), "100");
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -11,6 +11,7 @@
 
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/code_pages.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -148,6 +149,24 @@ TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
       << resposta;
   // The file as the service authorised it is answered as before.
   EXPECT_EQ(Valor(ExecutarEConferir("MDFE.ConsultarMDFe(" + arquivo + ")"), "CStat"), "100");
+}
+
+// A municipality of the built-in table whose provider this monitor does not carry: the start and
+// the reload warn naming the municipality, the provider and its version, every other setting
+// stays in force, and the NFS-e command answers the same cause.
+TEST(ProvedorIndisponivelPrograma, TheStartTheReloadAndTheCommandNameIt) {
+  MonitorProgram monitor;
+  monitor.Set("NFSe", "UsarPadraoNac", "1");
+  monitor.Set("NFSe", "CodMunicipio", "1100023");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string causa = "Provedor Fiorilli versão 2.01 do município [1100023] Ariquemes/RO não está disponível neste monitor.";
+  EXPECT_NE(monitor.Output().find("Aviso: NFS-e: " + causa), std::string::npos) << monitor.Output();
+  EXPECT_NE(orvo::rtl::Cp1252ToUtf8(monitor.Log()).find("Aviso: NFS-e: " + causa), std::string::npos) << monitor.Log();
+  EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: Aviso: NFS-e: " + causa);
+  EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)").Answer),
+            "ERRO: " + causa);
+  EXPECT_EQ(Texto(monitor.Command("NFE.Ativo").Answer), "OK: Ativo");
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // the next command after each.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -149,6 +154,44 @@ TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
       << resposta;
   // The file as the service authorised it is answered as before.
   EXPECT_EQ(Valor(ExecutarEConferir("MDFE.ConsultarMDFe(" + arquivo + ")"), "CStat"), "100");
+}
+
+// The number of times `trecho` is in `texto`.
+size_t Vezes(const std::string& texto, const std::string& trecho) {
+  size_t vezes = 0;
+  for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + trecho.size())) ++vezes;
+  return vezes;
+}
+
+// A national NFS-e service that takes the connection and never answers: the failure names the
+// address and the time-out once, not twice.
+TEST_F(RespostasClarasPrograma, ASilentServiceIsToldOnce) {
+  const int silencioso = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silencioso, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silencioso, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(listen(silencioso, 8), 0);
+  socklen_t tamanho = sizeof endereco;
+  getsockname(silencioso, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+  const std::string porta = std::to_string(ntohs(endereco.sin_port));
+  // The service's own list of the municipality, its address moved to the silent port.
+  PararTudo();
+  const fs::path lista = monitor / "OrvoNFSeXServicos.ini";
+  ASSERT_TRUE(fs::exists(lista));
+  monitor.Set("NFSe", "Timeout", "1");
+  IniciarTudo();
+  WriteFileBytes(lista, std::regex_replace(ReadFileBytes(lista), std::regex("127\\.0\\.0\\.1:\\d+/SefinNacional"),
+                                           "127.0.0.1:" + porta + "/SefinNacional"));
+  monitor.Stop();
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta =
+      ExecutarEConferir("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
+  close(silencioso);
+  EXPECT_EQ(Vezes(resposta, "tempo de espera esgotado"), 1u) << resposta;
+  EXPECT_EQ(Vezes(resposta, "URL: https://127.0.0.1:" + porta + "/SefinNacional"), 1u) << resposta;
+  EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
 }
 
 // A municipality of the built-in table whose provider this monitor does not carry: the start and

@@ -184,7 +184,7 @@ TEST_F(RespostasClarasPrograma, ASilentServiceIsToldOnce) {
   IniciarTudo();
   WriteFileBytes(lista, std::regex_replace(ReadFileBytes(lista), std::regex("127\\.0\\.0\\.1:\\d+/SefinNacional"),
                                            "127.0.0.1:" + porta + "/SefinNacional"));
-  monitor.Stop();
+  EXPECT_EQ(monitor.Stop(), "");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string resposta =
       ExecutarEConferir("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
@@ -192,6 +192,22 @@ TEST_F(RespostasClarasPrograma, ASilentServiceIsToldOnce) {
   EXPECT_EQ(Vezes(resposta, "tempo de espera esgotado"), 1u) << resposta;
   EXPECT_EQ(Vezes(resposta, "URL: https://127.0.0.1:" + porta + "/SefinNacional"), 1u) << resposta;
   EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+}
+
+// The asynchronous mode on the national standard, which sends one DPS at a time: refused before
+// anything is sent, saying so, never answered with the situation query the standard lacks.
+TEST_F(RespostasClarasPrograma, TheAsynchronousModeOnTheNationalStandardIsRefusedSayingWhy) {
+  // The service writes the synchronous mode into the settings: the monitor starts again on the other.
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "MetodoEnvio", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta =
+      ExecutarEConferir("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
+  EXPECT_NE(resposta.find("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = 999\r\nMensagem  = O provedor "
+                          "PadraoNacional não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(resposta.find("não implementado"), std::string::npos) << resposta;
 }
 
 // A municipality of the built-in table whose provider this monitor does not carry: the start and

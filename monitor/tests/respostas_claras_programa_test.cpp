@@ -146,7 +146,11 @@ TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
   std::smatch digest;
   ASSERT_TRUE(std::regex_search(xml, digest, std::regex("<DigestValue>([^<]+)</DigestValue>"))) << xml;
   const std::string outro = (digest.str(1)[0] == 'A' ? "B" : "A") + digest.str(1).substr(1);
-  WriteFileBytes(monitor / "alterado.xml", std::regex_replace(xml, std::regex(digest.str(1)), outro));
+  // The signature's digest replaced as text (it holds "+" and "/"), the protocol's left as authorised.
+  std::string alterado = xml;
+  const std::string antes = "<DigestValue>" + digest.str(1) + "</DigestValue>";
+  alterado.replace(alterado.find(antes), antes.size(), "<DigestValue>" + outro + "</DigestValue>");
+  WriteFileBytes(monitor / "alterado.xml", alterado);
 
   const std::string resposta = ExecutarEConferir("MDFE.ConsultarMDFe(" + (monitor / "alterado.xml").string() + ")");
   EXPECT_TRUE(resposta.starts_with("ERRO: DigestValue do documento ")) << resposta;

@@ -269,9 +269,12 @@ void TDFeWebService::TransmitirEnvelope() {
     FPRetornoWS =
         ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader, FPValidateReturnCode);
   };
-  // A silent service ends as a time-out whatever the error handler answered.
-  const auto tempoEsgotado = [](int32_t, int32_t interno) {
-    if (interno == net::kErrorTimedOut) throw EOrvoDFeExceptionTimeOut("Connection Time Out");
+  // A silent service ends as a time-out whatever the error handler answered; the answer names
+  // the address and the time waited.
+  const auto tempoEsgotado = [&](int32_t, int32_t interno) {
+    if (interno == net::kErrorTimedOut)
+      throw EOrvoDFeExceptionTimeOut("Connection Time Out: " + FPURL + " não respondeu em " +
+                                     std::to_string(ssl.TimeOut) + " ms");
   };
   if (TransmitirComEventos(*FPDFeOwner, FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, trocar,
                            tempoEsgotado) == TFimTransmissao::ftTratada)

@@ -119,9 +119,9 @@ TEST_F(WebService, ASilentServerIsAConnectionTimeOut) {
     servico.Executar();
     FAIL() << "sem erro";
   } catch (const EOrvoDFeExceptionTimeOut& e) {
-    EXPECT_STREQ(e.what(), "Connection Time Out");
+    EXPECT_EQ(std::string(e.what()), "Connection Time Out: " + sefaz.Url("/ws/NFeStatusServico4") + " não respondeu em 1000 ms");
   }
-  EXPECT_EQ(log.back(), "ERRO: Connection Time Out");
+  EXPECT_EQ(log.back(), "ERRO: Connection Time Out: " + sefaz.Url("/ws/NFeStatusServico4") + " não respondeu em 1000 ms");
 }
 
 TEST_F(WebService, AFaultIsLoggedAndRaisedWithTheReply) {

@@ -95,10 +95,13 @@ class TFormulario {
     return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
   }
 
-  // An integer that must be one: a text that is no integer raises EConvertError.
+  // An integer that must be one: a text that is no integer raises EConvertError naming the
+  // section (`nome_secao`, the name of `secao`), the key present (else the first name) and the text.
   template <class S>
-  int InteiroEstrito(const S& secao, Nomes chaves) const {
-    return rtl::StrToInt(Texto(secao, chaves));
+  int InteiroEstrito(const S& secao, std::string_view nome_secao, Nomes chaves) const {
+    const std::string_view chave = Primeira(secao, chaves);
+    return rtl::StrToIntDaChave(Texto(secao, chaves), nome_secao,
+                                chave.empty() && chaves.size() > 0 ? *chaves.begin() : chave);
   }
 
   template <class S>
@@ -493,10 +496,11 @@ class TLeitura {
       di.UFTerceiro = ini.Texto(s, {"UFTerceiro"});
       di.cExportador = ini.Texto(s, {"cExportador", "CodigoExportador"});
       for (int k = 1; k <= Maximo(3); ++k) {
-        const TSecao a = ini.Chaves(Escolher(ini, Secao("LADI", item, j, 3).Numero(k, 3), Secao("adi", item, j, 3).Numero(k, 3)));
+        const TNomeSecao nome_a = Escolher(ini, Secao("LADI", item, j, 3).Numero(k, 3), Secao("adi", item, j, 3).Numero(k, 3));
+        const TSecao a = ini.Chaves(nome_a);
         if (!Preenchido(ini.Texto(a, {"nAdicao", "NumeroAdicao"}))) break;
         TAdiCollectionItem& adi = *di.adi.New();
-        adi.nAdicao = ini.InteiroEstrito(a, {"nAdicao", "NumeroAdicao"});
+        adi.nAdicao = ini.InteiroEstrito(a, nome_a, {"nAdicao", "NumeroAdicao"});
         adi.nSeqAdi = ini.Inteiro(a, {"nSeqAdi"}, k);
         adi.cFabricante = ini.Texto(a, {"cFabricante", "CodigoFabricante"});
         adi.vDescDI = ini.Decimal(a, {"vDescDI", "DescontoADI"});
@@ -834,13 +838,14 @@ class TLeitura {
   // Read when its base (ValorBase, the older name winning, else vBC) is above 0; the city
   // of the taxable event must then be an integer.
   void LerISSQN(int item, TISSQN& iss) {
-    const TSecao s = ini.Chaves(Secao("ISSQN", item, 3));
+    const TNomeSecao nome_s = Secao("ISSQN", item, 3);
+    const TSecao s = ini.Chaves(nome_s);
     const std::string base = ini.Texto(s, {"ValorBase", "vBC"});
     if (!Preenchido(base) || foundation::TextoParaFloatOuPadrao(base) <= 0) return;
     iss.vBC = foundation::TextoParaFloatOuPadrao(base);
     iss.vAliq = ini.Decimal(s, {"vAliq", "Aliquota"});
     iss.vISSQN = ini.Decimal(s, {"vISSQN", "ValorISSQN"});
-    iss.cMunFG = ini.InteiroEstrito(s, {"cMunFG", "MunicipioFatoGerador"});
+    iss.cMunFG = ini.InteiroEstrito(s, nome_s, {"cMunFG", "MunicipioFatoGerador"});
     iss.cListServ = ini.Texto(s, {"cListServ", "CodigoServico"});
     iss.cSitTrib = Leniente(TextToCSitTribISSQN, ini.Texto(s, {"cSitTrib"}));
     iss.vDeducao = ini.Decimal(s, {"vDeducao", "ValorDeducao"});
@@ -1291,7 +1296,7 @@ class TLeitura {
       const TNomeSecao d = Secao("forDia", i, 3);
       if (!Preenchido(ini.Texto(d, {"dia"}))) break;
       TForDiaCollectionItem& dia = *cana.fordia.New();
-      dia.dia = ini.InteiroEstrito(d, {"dia"});
+      dia.dia = ini.InteiroEstrito(d, d, {"dia"});
       dia.qtde = ini.Decimal(d, {"qtde"});
     }
     for (int i = 1; i <= Maximo(3); ++i) {

@@ -358,9 +358,9 @@ TEST(NFeIniReaderItens, Failures) {
     const char* ini;
     const char* mensagem;
   } casos[] = {
-      {"[Produto001]\ncProd=A\n[DI001001]\nnDi=1\n[LADI001001001]\nnAdicao=1A\n", "'1A' is not a valid integer value"},
-      {"[Produto001]\ncProd=A\n[ISSQN001]\nValorBase=100\n", "'' is not a valid integer value"},
-      {"[Produto001]\ncProd=A\n[ISSQN001]\nvBC=100\ncMunFG=SP\n", "'SP' is not a valid integer value"},
+      {"[Produto001]\ncProd=A\n[DI001001]\nnDi=1\n[LADI001001001]\nnAdicao=1A\n", "Valor inválido na chave nAdicao da seção [LADI001001001]: '1A' não é um número inteiro"},
+      {"[Produto001]\ncProd=A\n[ISSQN001]\nValorBase=100\n", "Valor inválido na chave cMunFG da seção [ISSQN001]: '' não é um número inteiro"},
+      {"[Produto001]\ncProd=A\n[ISSQN001]\nvBC=100\ncMunFG=SP\n", "Valor inválido na chave cMunFG da seção [ISSQN001]: 'SP' não é um número inteiro"},
       {"[Produto001]\ncProd=A\n[IBSCBS001]\nCST=999\n", "Valor string inválido para TCSTIBSCBS: 999"},
       {"[Produto001]\ncProd=A\n[IBSCBS001]\nCST=000\n[gCredPresOper001]\ncCredPres=14\n",
        "Valor string inválido para TcCredPres: 14"},

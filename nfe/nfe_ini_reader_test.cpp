@@ -278,7 +278,7 @@ TEST(NFeIniReader, FailuresEndTheReadAndKeepWhatWasRead) {
       {"[Identificacao]\ntpNFCredito=07\n", "Valor string inválido para TtpNFCredito: 07"},
       {"[Identificacao]\ntpEnteGov=9\n", "Valor string inválido para TtpEnteGov: 9"},
       {"[pag001]\ntpag=01\nindPag=5\n", "Valor string inválido para TqzdIndicadorPagamento: 5"},
-      {"[forDia001]\ndia=1a\n", "'1a' is not a valid integer value"},
+      {"[forDia001]\ndia=1a\n", "Valor inválido na chave dia da seção [forDia001]: '1a' não é um número inteiro"},
       {"[guiaTransito]\ntpGuia=8\n", "Valor string inválido para TtpGuia: 8"},
   };
   for (const auto& caso : casos) {

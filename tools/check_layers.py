@@ -34,8 +34,8 @@ LAYERS = {
     "platform/barcode": ["platform/dynlib"],
     "platform/http": ["platform/net", "platform/dynlib"],
     "platform/certstore": ["platform/net", "platform/rtl"],
-    "platform/report": ["platform/rtl", "platform/barcode", "platform/dynlib"],
-    "platform/print": ["platform/dynlib"],
+    "platform/report": ["platform/rtl", "platform/barcode", "platform/dynlib", "platform/print"],
+    "platform/print": ["platform/dynlib", "platform/rtl"],
     "platform/web": [],
     "resources": [],
     "tools": [],
@@ -97,8 +97,10 @@ LAYERS = {
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
-    # forms and readers of every family, the replies, the receipt files, the console, the CF-e SAT)
-    "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "nfe", "cte", "mdfe", "legacy_readers", "receipts", "sat"],
+    # forms and readers of every family, the replies, the receipt files, the console, the CF-e SAT,
+    # the NFS-e replies and form, the scale)
+    "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "monitor/nfse", "nfe", "cte", "mdfe", "legacy_readers",
+             "receipts", "sat", "nfse", "devices"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only

@@ -23,6 +23,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/erros_do_sistema.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
@@ -1051,6 +1052,37 @@ void TOrvoXmlDocument::LoadFromFile(const std::string& AFilename) {
 void TOrvoXmlDocument::LoadFromStream(std::istream& AStream) {
   std::string bytes((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
   LoadFromXml(bytes);
+}
+
+std::string ElementoRaizDoDocumento(std::string_view bytes, std::string& motivo) {
+  motivo.clear();
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    motivo = "o arquivo está vazio";
+    return {};
+  }
+  IniciarBiblioteca();
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    motivo = "documento XML grande demais";
+    return {};
+  }
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  if (!ctxt) {
+    motivo = "memória insuficiente para ler o XML";
+    return {};
+  }
+  PrepararLeituraSegura(ctxt);
+  xmlParseDocument(ctxt);
+  std::string raiz;
+  const xmlNodePtr elemento = ctxt->myDoc ? xmlDocGetRootElement(ctxt->myDoc) : nullptr;
+  if (ctxt->wellFormed && elemento)
+    raiz = reinterpret_cast<const char*>(elemento->name);
+  else
+    motivo = rtl::DescricaoErroXml(ctxt->lastError.code != 0 ? ctxt->lastError.code : XML_ERR_DOCUMENT_EMPTY,
+                                   ctxt->lastError.line);
+  if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+  ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  return raiz;
 }
 
 }  // namespace orvo::dfe

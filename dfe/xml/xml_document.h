@@ -406,4 +406,10 @@ class TOrvoXmlDocument {
   std::vector<_xmlNode*> FNosFeitos;
 };
 
+// The local name of the root element of a document from outside, parsed under the safe options;
+// empty when the bytes are no well-formed document, and then `motivo` tells why in Portuguese
+// (the parser's error code and line, never its English text): "o arquivo está vazio", "fim de
+// documento inesperado na linha 1"...
+std::string ElementoRaizDoDocumento(std::string_view bytes, std::string& motivo);
+
 }  // namespace orvo::dfe

@@ -508,6 +508,7 @@ class TNFSeXDeTeste : public TNFSeDeTeste<IComponenteNFSeX> {
   void DescarregarCertificado() override {}
   void SetEmitenteWS(const std::string&, const std::string&) override {}
   void SetLayoutProvedor() override {}
+  std::string ProvedorIndisponivel() const override { return {}; }
 };
 class TNFSeAntigoDeTeste : public TNFSeDeTeste<IComponenteNFSeAntigo> {
  public:

@@ -2,15 +2,20 @@
 // main window's components, and the two helpers that show a text on the local page.
 #include "monitor/core/carregar_dfe.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/erros_do_sistema.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::monitor {
@@ -103,6 +108,23 @@ std::string NomeDoDocumento(TDFeCarregar tipo) {
 
 }  // namespace
 
+std::string MotivoSemDocumento(TDFeCarregar tipo, const std::string& caminho) {
+  std::error_code erro;
+  if (!std::filesystem::is_regular_file(caminho, erro))
+    return "nenhum " + NomeDoDocumento(tipo) + " nos arquivos indicados";
+  std::ifstream entrada(caminho, std::ios::binary);
+  if (!entrada) return "o arquivo não pôde ser lido: " + orvo::rtl::DescricaoErroDoSistema(errno);
+  const std::string bytes{std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+  std::string motivo;
+  const std::string raiz = orvo::dfe::ElementoRaizDoDocumento(bytes, motivo);
+  if (raiz.empty()) return motivo;
+  return "nenhum " + NomeDoDocumento(tipo) + " no arquivo: o elemento raiz é " + raiz;
+}
+
+std::string MensagemErroArquivoComMotivo(TDFeCarregar tipo, const std::string& caminho) {
+  return MensagemErroArquivo(tipo, caminho) + " (" + MotivoSemDocumento(tipo, caminho) + ")";
+}
+
 void TfrmOrvoNfeMonitor::RegistrarCarregadorDFe(TDFeCarregar tipo, TCarregadorDFe carregador) {
   if (tipo == TDFeCarregar::tDFeGNRe) throw EOrvoException("Tipo de documento sem carregador a registrar");
   FCarregadores[tipo] = std::move(carregador);
@@ -127,9 +149,10 @@ void TfrmOrvoNfeMonitor::CarregarDFe(const std::string& XMLouArquivo, std::strin
       mascara ? orvo::foundation::ExisteArquivoNaMascara(XMLouArquivo) : ArquivoComum(XMLouArquivo);
   if (!existe) throw EOrvoException(MensagemArquivoAusente(tipo, XMLouArquivo));
   const std::vector<std::string> arquivos = ArquivosDoParametro(XMLouArquivo, mascara);
-  if (arquivos.empty()) throw EOrvoException(MensagemErroArquivo(tipo, XMLouArquivo));
+  if (arquivos.empty()) throw EOrvoException(MensagemErroArquivoComMotivo(tipo, XMLouArquivo));
   for (const std::string& arquivo : arquivos)
-    if (!carregador.DeArquivo(arquivo)) throw EOrvoException(MensagemErroArquivo(tipo, XMLouArquivo));
+    if (!carregador.DeArquivo(arquivo))
+      throw EOrvoException(MensagemErroArquivo(tipo, XMLouArquivo) + " (" + MotivoSemDocumento(tipo, arquivo) + ")");
   PathArquivo = XMLouArquivo;
 }
 

@@ -40,4 +40,13 @@ std::string MensagemErroTexto(TDFeCarregar tipo);
 std::string MensagemErroArquivo(TDFeCarregar tipo, const std::string& caminho);
 std::string MensagemArquivoAusente(TDFeCarregar tipo, const std::string& caminho);
 
+// Why the file holds no document of the kind, in Portuguese: it cannot be read (the system's
+// reason), it is empty, it is no well-formed XML (the parser's reason and line), or its root
+// element is another document's ("o elemento raiz é procEventoMDFe").
+std::string MotivoSemDocumento(TDFeCarregar tipo, const std::string& caminho);
+
+// The kind's message that its file did not load, followed by why: "Erro ao abrir o arquivo do
+// Manifesto: <file> (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)".
+std::string MensagemErroArquivoComMotivo(TDFeCarregar tipo, const std::string& caminho);
+
 }  // namespace orvo::monitor

@@ -109,12 +109,23 @@ void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini)
     orvo::rtl::TStringList linhas;
     linhas.LoadFromFile(std::string(parametro));
     ini.SetStrings(linhas);
-  } else if (podeSerArquivo && !orvo::rtl::TrimView(parametro).empty() && parametro.find('[') == std::string_view::npos) {
-    // One line with no section: the name of a file that is not there, never a form.
-    throw orvo::foundation::EOrvoException("Arquivo " + std::string(parametro) + " não encontrado.");
   } else {
+    RecusarArquivoAusente(parametro);
     ini.SetText(ConverterEscapesHex(parametro));
   }
+}
+
+void ConferirSecaoDoFormulario(std::string_view parametro, const orvo::rtl::TMemIniFile& ini,
+                               std::string_view documento, std::string_view secao) {
+  const bool arquivo = parametro.find_first_of("\r\n") == std::string_view::npos && parametro.find('[') == std::string_view::npos;
+  const std::string origem = arquivo ? ": " + std::string(orvo::rtl::TrimView(parametro)) : std::string();
+  orvo::rtl::TStringList secoes;
+  ini.ReadSections(secoes);
+  if (secoes.Count() == 0)
+    throw orvo::foundation::EOrvoException("INI do " + std::string(documento) + " sem nenhuma seção" + origem);
+  if (!ini.SectionExists(secao))
+    throw orvo::foundation::EOrvoException("INI do " + std::string(documento) + " sem a seção [" + std::string(secao) +
+                                           "]" + origem);
 }
 
 }  // namespace orvo::monitor

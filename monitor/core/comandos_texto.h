@@ -39,4 +39,11 @@ int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf);
 // file fails with "Arquivo <name> não encontrado.".
 void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini);
 
+// A document's INI form must hold its identification section `secao`: a form without any
+// section (a file that is no INI) or without that one (a misspelled name) raises EOrvoException
+// naming the document, the section and the file (when the parameter named one), before a
+// document is built from defaults and refused later for a value nobody wrote.
+void ConferirSecaoDoFormulario(std::string_view parametro, const orvo::rtl::TMemIniFile& ini,
+                               std::string_view documento, std::string_view secao);
+
 }  // namespace orvo::monitor

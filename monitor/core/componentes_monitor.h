@@ -299,6 +299,9 @@ class IComponenteNFSeX : public IComponenteNFSe {
   virtual void SetEmitenteWS(const std::string& usuario, const std::string& senha) = 0;
   // The provider's own layout.
   virtual void SetLayoutProvedor() = 0;
+  // Empty when the municipality set has its provider served (or none is set); else that its
+  // provider and version are not available, naming the municipality.
+  virtual std::string ProvedorIndisponivel() const = 0;
 };
 
 // The older component.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
@@ -203,8 +204,11 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
     nfse.SetPathPDFDANFSe(pasta_pdf);
     if (nfse.TemDANFSe()) nfse.ConfigurarDANFSe({Controles.edtPrefeiLogo, std::nullopt, Controles.edtPrefeitura});
     nfse.SetLayoutProvedor();
-    // Last: the municipality resolves the provider with everything above in place.
+    // Last: the municipality resolves the provider with everything above in place. A provider
+    // the table names but no driver serves is said now, not as "no provider selected" later.
     nfse.SetCodigoMunicipio(municipio);
+    if (const std::string indisponivel = nfse.ProvedorIndisponivel(); !indisponivel.empty())
+      throw orvo::foundation::EOrvoException(indisponivel);
     return;
   }
 

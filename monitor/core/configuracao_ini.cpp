@@ -151,7 +151,21 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   AplicarCertificadoNFSe();
   if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetImpressora(Controles.cbxImpressora);
   AplicarEtapa(TEtapaConfiguracao::Schemas, ini);
-  if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) ConfiguraComponenteNFSe();
+  if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
+    try {
+      ConfiguraComponenteNFSe();
+    } catch (const std::exception&) {
+      // A municipality of the table whose provider is not available: every other setting stays
+      // in force; the start and the reload say so, and so does each NFS-e command, which
+      // configures the component again. Any other failure (a code the table lacks) ends the load.
+      const std::string indisponivel =
+          Controles.UsarPadraoNac && OrvoNFSeX1 ? OrvoNFSeX1->ProvedorIndisponivel() : std::string();
+      if (indisponivel.empty()) throw;
+      const std::string aviso = "Aviso: NFS-e: " + indisponivel;
+      FAvisosDaConfiguracao.push_back(aviso);
+      RegistrarAviso(aviso);
+    }
+  }
   AplicarBibliotecas();
   AplicarEtapa(TEtapaConfiguracao::Impressoras, ini);
   AplicarBalanca();

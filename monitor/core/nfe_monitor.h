@@ -101,11 +101,13 @@ class TfrmOrvoNfeMonitor {
   // file or key gives the defaults. Sets the file paths of the intake and answers a command
   // file left over from before, the devices and NFS-e components from their settings, and lets
   // each handler's part set its component at the steps of TEtapaConfiguracao. A conversion
-  // error ends the read where it happens. A device that cannot be opened does not stop it: the
-  // rest of the settings are applied and the warning naming the device is kept in
-  // AvisosDaConfiguracao (and shown on the console and in the log).
+  // error ends the read where it happens. A device that cannot be opened, or an NFS-e
+  // municipality whose provider is not available, does not stop it: the rest of the settings
+  // are applied and the warning naming the device (the municipality, provider and version) is
+  // kept in AvisosDaConfiguracao (and shown on the console and in the log).
   void LerIni();
-  // The warnings of the last LerIni (devices that could not be opened), one a line.
+  // The warnings of the last LerIni (devices that could not be opened, the NFS-e provider not
+  // available), one a line.
   const std::vector<std::string>& AvisosDaConfiguracao() const { return FAvisosDaConfiguracao; }
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so

@@ -133,12 +133,19 @@ void MigrarINI() {
   }
 }
 
+void RecusarArquivoAusente(std::string_view parametro) {
+  if (parametro.find_first_of("\r\n[") == std::string_view::npos && !orvo::rtl::TrimView(parametro).empty())
+    throw orvo::foundation::EOrvoException("Arquivo " + std::string(parametro) + " não encontrado.");
+}
+
 void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini) {
   orvo::rtl::TStringList linhas;
-  if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto))
+  if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto)) {
     linhas.LoadFromFile(std::string(texto));
-  else
+  } else {
+    RecusarArquivoAusente(texto);
     linhas.SetText(ConverterEscapesHex(texto));
+  }
   ini.SetStrings(linhas);
 }
 

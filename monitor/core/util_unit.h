@@ -51,11 +51,18 @@ void MigrarINI();
 // An INI document from a text: the lines of the file it names (a name or a mask matching
 // at least one file, in a text with no line feed), otherwise the text itself with its "\x"
 // escapes turned into their characters (ConverterEscapesHex: the text's own UTF-8 stays as
-// it is, a malformed escape fails). A failure raises "Erro ao carregar arquivo\r\n" and the
+// it is, a malformed escape fails); one line without any section that names no file is refused
+// (RecusarArquivoAusente). A failure raises "Erro ao carregar arquivo\r\n" and the
 // error's message.
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto);
 // The same loading into `ini` (its lines replaced), a failure raised as it came: the file's
 // error, or the conversion error of a malformed escape.
 void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini);
+
+// A parameter of one line without any section is the name of a file, never a form: called when
+// no such file exists, it raises EOrvoException "Arquivo <name> não encontrado." (a name with a
+// typo is never read as an empty form). An empty parameter, or one with a line break or a
+// section, passes.
+void RecusarArquivoAusente(std::string_view parametro);
 
 }  // namespace orvo::monitor

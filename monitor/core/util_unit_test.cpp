@@ -121,7 +121,7 @@ TEST(LerConverterIni, ReadsAFileOrTheTextItself) {
       // Windows-1252; a malformed escape is an error, never kept as it stands.
       {"[Geral]\nChave=\xCE\xA9 a\\x41", "\xCE\xA9 aA"},
       {"[Geral]\nChave=a\\xZZ", nullptr},
-      {(dir / "nenhum.ini").string(), ""},  // no such file: the text itself, which holds no key
+      {(dir / "nenhum.ini").string(), nullptr},  // no such file: refused, a name is never read as a form
   };
   for (const auto& c : casos) {
     if (c.esperado == nullptr) {

@@ -23,10 +23,12 @@
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/comandos_gerais.h"
+#include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/lotes.h"
@@ -38,6 +40,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
@@ -360,6 +363,11 @@ void ComandoCTe::EnviarCTe() {
 
 void ComandoCTe::CriarEnviarCTe() {
   lista.Clear();
+  {
+    orvo::rtl::TMemIniFile formulario;
+    orvo::foundation::CarregarIniDeArquivoOuTexto(P(0), formulario);
+    ConferirSecaoDoFormulario(P(0), formulario, "CTe", "ide");
+  }
   lista.LoadFromIni(P(0));
   UsarPastaLogsSeNaoSalva(Conf());
   // Signing writes the document from the form, once.

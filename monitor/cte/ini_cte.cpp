@@ -16,6 +16,7 @@
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
+#include "monitor/core/carregar_dfe.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "legacy_readers/qzte_cte_r.h"
@@ -312,7 +313,8 @@ void EscritaIniCTe::Escrever() {
 void CarregarCTe(const std::string& texto, TConhecimentos& lista) {
   lista.Clear();
   if (orvo::foundation::ExisteArquivoNaMascara(texto)) {
-    lista.LoadFromFile(texto, false);
+    if (!lista.LoadFromFile(texto, false) || lista.Count() == 0)
+      throw orvo::foundation::EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeCTe, texto));
     return;
   }
   Conhecimento& doc = *lista.Add();

@@ -23,6 +23,7 @@
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/comandos_gerais.h"
+#include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/lotes.h"
@@ -32,6 +33,7 @@
 #include "monitor/mdfe/monitor_mdfe.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -175,7 +177,7 @@ void ComandoMDFe::CarregarArquivo(const std::string& arquivo) {
 void ComandoMDFe::Carregar(const std::string& arquivo) {
   lista.Clear();
   if (!lista.LoadFromFile(arquivo, false) || lista.Count() == 0)
-    throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeMDFe, arquivo));
+    throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeMDFe, arquivo));
 }
 
 void ComandoMDFe::StatusServico() {
@@ -212,8 +214,7 @@ void ComandoMDFe::Consultar() {
   // A copy under the save folder wins over the same name as a path.
   const std::string salvo = PastaSalvar() + parametro;
   if (ArquivoExiste(salvo) || ArquivoExiste(parametro)) {
-    lista.Clear();
-    lista.LoadFromFile(ArquivoExiste(salvo) ? salvo : parametro, false);
+    Carregar(ArquivoExiste(salvo) ? salvo : parametro);
     consulta.SetMDFeChave(lista.Items(0)->NumID());
   } else {
     if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro)) throw EOrvoException("Chave " + parametro + " inválida.");
@@ -229,8 +230,15 @@ void ComandoMDFe::Consultar() {
                   .Campo("NProt", consulta.Protocolo())
                   .Campo("DigVal", consulta.protMDFe().digVal)
                   .Fim());
-  } catch (const std::exception&) {
-    throw EOrvoException(consulta.Msg());
+  } catch (const std::exception& e) {
+    // The service's reason, led by the cause when the failure was not the service's refusal: a
+    // document whose digest is not the authorised one is never answered with the authorisation's
+    // text alone, and a query that got no reply is never answered empty.
+    const std::string motivo = consulta.Msg();
+    const std::string causa = e.what();
+    if (causa.empty() || motivo.find(causa) != std::string::npos) throw EOrvoException(motivo);
+    if (orvo::rtl::Trim(motivo).empty()) throw EOrvoException(causa);
+    throw EOrvoException(causa + " Resposta do serviço: " + motivo);
   }
 }
 
@@ -311,6 +319,11 @@ void ComandoMDFe::Recibo() {
 }
 
 void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
+  {
+    orvo::rtl::TMemIniFile formulario;
+    CarregarFormulario(P(0), formulario);
+    ConferirSecaoDoFormulario(P(0), formulario, "MDFe", "ide");
+  }
   LerMDFeIni(P(0), mdfe);
   UsarPastaLogsSeNaoSalva(Conf());
   lista.GerarMDFe();

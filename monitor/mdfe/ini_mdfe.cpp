@@ -16,6 +16,8 @@
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/model/mdfe_conversao.h"
 #include "mdfe/orvo_mdfe.h"
+#include "foundation/base.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/comandos_texto.h"
 #include "platform/rtl/date_time.h"
@@ -808,7 +810,8 @@ std::string GerarIniDoMDFe(const std::string& texto, TOrvoMDFe& componente) {
   TManifestos& manifestos = componente.Manifestos();
   manifestos.Clear();
   if (ArquivoExiste(texto)) {
-    manifestos.LoadFromFile(texto, false);
+    if (!manifestos.LoadFromFile(texto, false) || manifestos.Count() == 0)
+      throw orvo::foundation::EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeMDFe, texto));
   } else {
     const std::string xml = ConverterEscapesHex(texto);
     TManifesto& manifesto = *manifestos.Add();

@@ -141,6 +141,8 @@ TEST_F(CarregarFixture, NFeKindsLoadFromTextFileOrMaskIntoTheNFeComponent) {
 TEST_F(CarregarFixture, EachKindRaisesItsOwnMessage) {
   const std::string ausente = (dir / "ausente.xml").string();
   const std::string mascara = (dir / "*-cte.xml").string();
+  // Why the file holds no document: it is no XML at all.
+  const std::string motivo = " (nenhum elemento XML no texto na linha 1)";
   struct Caso {
     TDFeCarregar tipo;
     std::string parametro;
@@ -156,14 +158,14 @@ TEST_F(CarregarFixture, EachKindRaisesItsOwnMessage) {
       {TDFeCarregar::tDFeMDFe, "a < b > c", "Erro ao carregar MDFe"},
       {TDFeCarregar::tDFeEventoMDFe, "a < b > c", "Erro ao carregar o evento do MDFe"},
       // A file its loader does not take.
-      {TDFeCarregar::tDFeNFe, invalido, "Erro ao abrir o arquivo " + invalido},
-      {TDFeCarregar::tDFeEventoNFe, invalido, "Erro ao abrir o arquivo " + invalido},
-      {TDFeCarregar::tDFeInutNFe, invalido, "Erro ao abrir o arquivo " + invalido},
-      {TDFeCarregar::tDFeCTe, invalido, "Erro ao abrir do arquivo do CTe " + invalido},
-      {TDFeCarregar::tDFeEventoCTe, invalido, "Erro ao abrir o arquivo de Evento do CTe " + invalido},
-      {TDFeCarregar::tDFeInutCTe, invalido, "Erro ao abrir o arquivo de Inutilização do CTe " + invalido},
-      {TDFeCarregar::tDFeMDFe, invalido, "Erro ao abrir o arquivo do Manifesto: " + invalido},
-      {TDFeCarregar::tDFeEventoMDFe, invalido, "Erro ao abrir o evento do MDFe " + invalido},
+      {TDFeCarregar::tDFeNFe, invalido, "Erro ao abrir o arquivo " + invalido + motivo},
+      {TDFeCarregar::tDFeEventoNFe, invalido, "Erro ao abrir o arquivo " + invalido + motivo},
+      {TDFeCarregar::tDFeInutNFe, invalido, "Erro ao abrir o arquivo " + invalido + motivo},
+      {TDFeCarregar::tDFeCTe, invalido, "Erro ao abrir do arquivo do CTe " + invalido + motivo},
+      {TDFeCarregar::tDFeEventoCTe, invalido, "Erro ao abrir o arquivo de Evento do CTe " + invalido + motivo},
+      {TDFeCarregar::tDFeInutCTe, invalido, "Erro ao abrir o arquivo de Inutilização do CTe " + invalido + motivo},
+      {TDFeCarregar::tDFeMDFe, invalido, "Erro ao abrir o arquivo do Manifesto: " + invalido + motivo},
+      {TDFeCarregar::tDFeEventoMDFe, invalido, "Erro ao abrir o evento do MDFe " + invalido + motivo},
       // A missing file, or a mask that matches none; every kind reports it.
       {TDFeCarregar::tDFeNFe, ausente, "Arquivo " + ausente + " não encontrado."},
       {TDFeCarregar::tDFeNFe, mascara, "Arquivo " + mascara + " não encontrado."},
@@ -237,7 +239,7 @@ TEST_F(CarregarFixture, ListStopsAtTheFirstEntryThatLoadsAndRaisesOnlyTheLastFai
   EXPECT_EQ(ExceptionMessage([&] {
               monitor.CarregarDFe(lista({ausente, invalido}), caminho, TDFeCarregar::tDFeEventoNFe);
             }),
-            "Erro ao abrir o arquivo " + invalido);
+            "Erro ao abrir o arquivo " + invalido + " (nenhum elemento XML no texto na linha 1)");
   EXPECT_EQ(caminho, "antes");
   monitor.CarregarDFe(lista({}), caminho, TDFeCarregar::tDFeNFe);
   EXPECT_EQ(caminho, "antes");

@@ -151,6 +151,7 @@ class NFSeXGravador : public NFSeGravador<IComponenteNFSeX> {
     anotar("EmitenteWS(" + usuario + "," + senha + ")");
   }
   void SetLayoutProvedor() override { anotar("LayoutProvedor"); }
+  std::string ProvedorIndisponivel() const override { return {}; }
 };
 
 class NFSeAntigoGravador : public NFSeGravador<IComponenteNFSeAntigo> {

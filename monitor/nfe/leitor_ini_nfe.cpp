@@ -80,7 +80,13 @@ int32_t TValores::Inteiro(std::string_view secao, Nomes chaves, int32_t padrao) 
 }
 
 int32_t TValores::InteiroEstrito(std::string_view secao, Nomes chaves) const {
-  return orvo::rtl::StrToInt(Texto(secao, chaves));
+  std::string_view chave = chaves.size() > 0 ? *chaves.begin() : std::string_view();
+  for (const std::string_view nome : chaves)
+    if (Valor(secao, {nome}) != nullptr) {
+      chave = nome;
+      break;
+    }
+  return orvo::rtl::StrToIntDaChave(Texto(secao, chaves), secao, chave);
 }
 
 double TValores::Decimal(std::string_view secao, Nomes chaves, double padrao) const {

@@ -34,7 +34,8 @@ struct TControlesConfiguracao;
 // printer) and from `controles` (standard NCM and unit, the automatic ICMS adjustment, the
 // accountant, the technical contact, the application name, the benefit-code issuer).
 //
-// Raises rtl::EConvertError ("'%s' is not a valid integer value", "'%s' is not a valid date",
+// Raises rtl::EConvertError (an integer key: "Valor inválido na chave %s da seção [%s]: '%s' não é
+// um número inteiro"; "'%s' is not a valid date",
 // "'%s' is not a valid date and time"), the conversion error of an IBS/CBS situation code
 // outside its table ("Valor string inválido para TCSTIBSCBS: %s") and the file error of a
 // file that cannot be read; the list then holds the document filled up to the failing key.

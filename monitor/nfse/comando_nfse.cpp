@@ -109,6 +109,15 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
 }
 
 void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+  // A provider without the asynchronous batch (the national standard sends one DPS at a time)
+  // is told before anything is sent, never hidden behind the situation query it lacks too.
+  if (const auto provedor = nfse.Provider();
+      provedor && !provedor->ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono) {
+    cmd.SetResposta(Falha("", "", "999",
+                          EOrvoException("O provedor " + nfse.Configuracoes().Geral().xProvedor() +
+                                         " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)")));
+    return;
+  }
   std::string protocolo;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);

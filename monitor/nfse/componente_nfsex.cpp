@@ -62,6 +62,12 @@ void TComponenteNFSeX::SetPastas(const TPastasNFSe& pastas) {
 
 void TComponenteNFSeX::SetCodigoMunicipio(int32_t codigo) { FNFSe->Configuracoes().Geral().SetCodigoMunicipio(codigo); }
 
+std::string TComponenteNFSeX::ProvedorIndisponivel() const {
+  const orvo::nfse::TGeralConfNFSe& geral = FNFSe->Configuracoes().Geral();
+  if (geral.CodigoMunicipio() == 0 || FNFSe->Provider() || geral.xMunicipio().empty()) return {};
+  return geral.MensagemProvedorIndisponivel();
+}
+
 void TComponenteNFSeX::SetPathPDFDANFSe(const std::string& pasta) {
   FPathPDF = pasta;
   if (FNFSe->DANFSE() != nullptr) FNFSe->DANFSE()->SetPathPDF(pasta);

@@ -39,6 +39,7 @@ class TComponenteNFSeX : public IComponenteNFSeX {
   void DescarregarCertificado() override;
   void SetEmitenteWS(const std::string& usuario, const std::string& senha) override;
   void SetLayoutProvedor() override;
+  std::string ProvedorIndisponivel() const override;
 
  private:
   std::unique_ptr<orvo::nfse::TOrvoNFSeX> FNFSe;

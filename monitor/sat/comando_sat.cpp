@@ -16,6 +16,7 @@
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
+#include "sat/qzd_cfe.h"
 #include "sat/sat.h"
 #include "sat/sat_extrato_class.h"
 
@@ -155,6 +156,14 @@ void TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
 }
 
 std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
+  // A sale file that is missing, empty, out of the program folder or holds a number that is none
+  // is refused before the device is called: the command's error, never a sale without items.
+  {
+    CaminhoDaVenda(PastaDoPrograma(), arquivo_venda);
+    const std::unique_ptr<orvo::rtl::TMemIniFile> ini = AbrirIniDaVenda(PastaDoPrograma(), arquivo_venda);
+    orvo::sat::TCFe conferencia;
+    LerCFeDoIni(*ini, conferencia, FMonitor.Controles.ckbArredondar);
+  }
   try {
     ConfigurarSAT(arquivo_venda);
     CarregarCFeDoIni(arquivo_venda);

@@ -1,6 +1,7 @@
 // monitor/sat/venda_ini.cpp — reading the CF-e sale INI file.
 #include "monitor/sat/venda_ini.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
@@ -23,9 +25,17 @@ namespace {
 
 using orvo::rtl::TMemIniFile;
 
-// A number of the file: "." or "," as decimal mark, 0 when empty or invalid.
+// A number of the file: "." or "," as decimal mark, 0 when empty. A text that is no number is
+// refused naming its section and key: sent as 0 it would sell an item for nothing.
 double Numero(const TMemIniFile& ini, std::string_view secao, std::string_view chave, std::string_view padrao) {
-  return orvo::foundation::TextoParaFloatOuPadrao(ini.ReadString(secao, chave, std::string(padrao)), 0);
+  const std::string texto = orvo::rtl::Trim(ini.ReadString(secao, chave, std::string(padrao)));
+  if (texto.empty()) return 0;
+  try {
+    return orvo::foundation::ConverterTextoEmFloat(texto);
+  } catch (const std::exception&) {
+    throw orvo::foundation::EOrvoException("Valor inválido na chave " + std::string(chave) + " da seção [" +
+                                           std::string(secao) + "] do arquivo de venda: \"" + texto + "\"");
+  }
 }
 
 // The general text of a number written in exponent form ("1,5E-5", "1,2E20") as plain decimal
@@ -72,14 +82,34 @@ double TruncarCasasDecimais(int n, double x) {
   return valor;
 }
 
+std::string CaminhoDaVenda(const std::string& pasta_programa, const std::string& nome) {
+  namespace fs = std::filesystem;
+  if (orvo::rtl::Trim(nome).empty()) throw orvo::foundation::EOrvoException("Arquivo de venda não informado");
+  const fs::path dado(nome);
+  const fs::path arquivo = dado.is_absolute() ? dado : fs::path(pasta_programa) / dado;
+  std::error_code erro;
+  // Links and ".." resolved before the comparison, so neither leads out of the folder.
+  const fs::path real = fs::weakly_canonical(arquivo, erro);
+  const fs::path pasta = fs::canonical(fs::path(pasta_programa), erro);
+  const auto fim_pasta = std::mismatch(pasta.begin(), pasta.end(), real.begin(), real.end()).first;
+  if (real.empty() || pasta.empty() || fim_pasta != pasta.end())
+    throw orvo::foundation::EOrvoException("Arquivo de venda fora da pasta do programa (" + pasta.string() +
+                                           "): " + nome);
+  if (!fs::exists(real, erro)) throw orvo::foundation::EOrvoException("Arquivo de venda não encontrado: " + nome);
+  if (!fs::is_regular_file(real, erro))
+    throw orvo::foundation::EOrvoException("Arquivo de venda não é um arquivo comum: " + nome);
+  return real.string();
+}
+
 std::unique_ptr<TMemIniFile> AbrirIniDaVenda(const std::string& pasta_programa, const std::string& nome) {
   auto ini = std::make_unique<TMemIniFile>();
-  const std::string arquivo = pasta_programa + nome;
-  std::error_code erro;
-  if (!nome.empty() && std::filesystem::is_regular_file(arquivo, erro)) {
-    orvo::rtl::TTextEncoding achada;
-    ini->SetText(orvo::rtl::DecodeTextFile(orvo::rtl::LoadFileBytes(arquivo), achada));
-  }
+  if (nome.empty()) return ini;
+  const std::string arquivo = CaminhoDaVenda(pasta_programa, nome);
+  orvo::rtl::TTextEncoding achada;
+  ini->SetText(orvo::rtl::DecodeTextFile(orvo::rtl::LoadFileBytes(arquivo), achada));
+  orvo::rtl::TStringList secoes;
+  ini->ReadSections(secoes);
+  if (secoes.Count() == 0) throw orvo::foundation::EOrvoException("Arquivo de venda vazio ou sem seções: " + nome);
   return ini;
 }
 

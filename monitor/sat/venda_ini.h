@@ -2,8 +2,8 @@
 // "SAT.CriarEnviar": its sections read into the SAT component's CF-e (buyer, delivery, items
 // with their taxes, totals, additional data and payments), and the truncation its total uses.
 // Keys are found without regard to case; a missing key takes its default; numbers accept "." or
-// "," as decimal mark (the last one wins, earlier ones are thousands marks) and an invalid number
-// reads as 0. Item and payment lists run from section 001 up to the first one whose `cProd`
+// "," as decimal mark (the last one wins, earlier ones are thousands marks); an empty number reads
+// as 0 and a text that is no number is refused naming its section and key. Item and payment lists run from section 001 up to the first one whose `cProd`
 // (`cMP`) is missing or "FIM".
 #pragma once
 #include <memory>
@@ -22,9 +22,15 @@ namespace orvo::monitor {
 // host's locale.
 double TruncarCasasDecimais(int n, double x);
 
-// The sale INI of the command: the program folder (ending with "/") followed by the name given,
-// which may hold sub-folders. A file that does not exist reads as empty; text that is not UTF-8
-// is read as Windows-1252.
+// The sale file of the command: the name given below the program folder (ending with "/"), which
+// may hold sub-folders, or a full path inside that folder. A name that is empty, leads out of the
+// folder (links and ".." resolved), or names no regular file raises EOrvoException naming it:
+// a sale is never sent from a file the monitor could not read.
+std::string CaminhoDaVenda(const std::string& pasta_programa, const std::string& nome);
+
+// The sale INI of the command, found by CaminhoDaVenda; text that is not UTF-8 is read as
+// Windows-1252. A file without any section is refused (EOrvoException naming it). An empty name
+// (a cancellation's set-up, which has no sale) gives an empty INI.
 std::unique_ptr<rtl::TMemIniFile> AbrirIniDaVenda(const std::string& pasta_programa, const std::string& nome);
 
 // Reads sections "des", "prod001"..., "tot", "InfAdic" and "Pagto001"... into the CF-e, which

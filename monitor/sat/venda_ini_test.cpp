@@ -134,7 +134,6 @@ TEST(LerCFeDoIni, NumbersAndCodesAsTyped) {
       {"qCom", "1,234.5", 1234.5, TCSTIcms::cst41},
       {"qCom", "1.234,5", 1234.5, TCSTIcms::cst41},
       {"qCom", "3", 3, TCSTIcms::cst41},
-      {"qCom", "abc", 0, TCSTIcms::cst41},
       {"qCom", "", 0, TCSTIcms::cst41},
       // The situation is the 2nd and 3rd characters: "41" gives "1".
       {"CST", " 041 ", 0, TCSTIcms::cst41},
@@ -151,6 +150,31 @@ TEST(LerCFeDoIni, NumbersAndCodesAsTyped) {
   bool ok = false;
   EXPECT_EQ(Ler("[prod001]\ncProd=1\nCST=41\n").Det.Items(0)->Imposto.ICMS.CST,
             orvo::dfe::CodigoParaCSTIcms(ok, "1"));
+}
+
+// A number that does not parse is refused naming its section and key, never sold as 0.
+TEST(LerCFeDoIni, ANumberThatDoesNotParseIsRefusedNamingItsKey) {
+  struct {
+    const char* texto;
+    const char* erro;
+  } casos[] = {
+      {"[prod001]\ncProd=1\nqCom=abc\n", "Valor inválido na chave qCom da seção [prod001] do arquivo de venda: \"abc\""},
+      {"[prod001]\ncProd=1\nqCom=1\nvUnCom=12x\n",
+       "Valor inválido na chave vUnCom da seção [prod001] do arquivo de venda: \"12x\""},
+      {"[prod001]\ncProd=1\nPIcms=dezoito\n",
+       "Valor inválido na chave PIcms da seção [prod001] do arquivo de venda: \"dezoito\""},
+      {"[tot]\nvDescSubtot=1;5\n", "Valor inválido na chave vDescSubtot da seção [tot] do arquivo de venda: \"1;5\""},
+      {"[Pagto001]\ncMP=01\nvMP=R$ 10\n", "Valor inválido na chave vMP da seção [Pagto001] do arquivo de venda: \"R$ 10\""},
+  };
+  for (const auto& c : casos) {
+    std::string erro;
+    try {
+      Ler(c.texto);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, c.erro) << c.texto;
+  }
 }
 
 // vCFe sums each item's quantity × unit price cut to two decimals.
@@ -196,7 +220,7 @@ TEST(LerCFeDoIni, UnknownPaymentCodesTakeTheFallBack) {
   EXPECT_EQ(Ler("[Pagto001]\ncMP=04\nvMP=5\n").Pagto.Items(0)->cMP, TCodigoMP::mpCartaodeDebito);
 }
 
-TEST(AbrirIniDaVenda, MissingFilesReadAsEmptyAndTextIsUtf8) {
+TEST(AbrirIniDaVenda, FilesInTheFolderAreReadAndTextIsUtf8) {
   orvo::testing::TempDir dir;
   const std::string pasta = dir.path().string() + "/";
   std::filesystem::create_directories(dir / "vendas");
@@ -204,8 +228,52 @@ TEST(AbrirIniDaVenda, MissingFilesReadAsEmptyAndTextIsUtf8) {
   orvo::testing::WriteFileBytes(dir / "v2.ini", "[des]\nxNome=Jo\xC3\xA3o\n");
   EXPECT_EQ(AbrirIniDaVenda(pasta, "vendas/v1.ini")->ReadString("des", "xNome", ""), "João");
   EXPECT_EQ(AbrirIniDaVenda(pasta, "v2.ini")->ReadString("des", "xNome", ""), "João");
-  EXPECT_FALSE(AbrirIniDaVenda(pasta, "nao_existe.ini")->SectionExists("des"));
+  // The full path of a file inside the folder is the same file.
+  EXPECT_EQ(AbrirIniDaVenda(pasta, (dir / "vendas" / "v1.ini").string())->ReadString("des", "xNome", ""), "João");
+  EXPECT_EQ(AbrirIniDaVenda(pasta, "vendas/../v2.ini")->ReadString("des", "xNome", ""), "João");
+  // A cancellation's set-up has no sale.
   EXPECT_FALSE(AbrirIniDaVenda(pasta, "")->SectionExists("des"));
+}
+
+// A sale file the monitor cannot read as a sale is refused naming it, before anything is sent.
+TEST(AbrirIniDaVenda, FilesMissingEmptyOrOutsideTheFolderAreRefused) {
+  orvo::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "programa" / "vendas");
+  const std::string pasta = (dir / "programa").string() + "/";
+  orvo::testing::WriteFileBytes(dir / "fora.ini", "[des]\nxNome=Maria\n");
+  orvo::testing::WriteFileBytes(dir / "programa" / "vazia.ini", "");
+  orvo::testing::WriteFileBytes(dir / "programa" / "binaria.ini", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+  std::filesystem::create_symlink(dir / "fora.ini", dir / "programa" / "atalho.ini");
+  const std::string fora = "Arquivo de venda fora da pasta do programa (" + (dir / "programa").string() + "): ";
+  struct {
+    std::string nome;
+    std::string erro;
+  } casos[] = {
+      {"nao_existe.ini", "Arquivo de venda não encontrado: nao_existe.ini"},
+      {"vendas", "Arquivo de venda não é um arquivo comum: vendas"},
+      {"vazia.ini", "Arquivo de venda vazio ou sem seções: vazia.ini"},
+      {"binaria.ini", "Arquivo de venda vazio ou sem seções: binaria.ini"},
+      {(dir / "fora.ini").string(), fora + (dir / "fora.ini").string()},
+      {"../fora.ini", fora + "../fora.ini"},
+      {"vendas/../../fora.ini", fora + "vendas/../../fora.ini"},
+      {"atalho.ini", fora + "atalho.ini"},
+  };
+  for (const auto& c : casos) {
+    std::string erro;
+    try {
+      AbrirIniDaVenda(pasta, c.nome);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, c.erro) << c.nome;
+  }
+  std::string erro;
+  try {
+    CaminhoDaVenda(pasta, "  ");
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  EXPECT_EQ(erro, "Arquivo de venda não informado");
 }
 
 }  // namespace

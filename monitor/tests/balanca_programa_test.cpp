@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/local_print_service.h"
@@ -186,6 +187,75 @@ TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
   EXPECT_EQ(conexoes.load(), 10);
 }
 
+// A scale on TCP answering `peso` to every request, on its own loopback port, for as long as it
+// lives (each connection served until the peer closes it).
+class BalancaTcp {
+ public:
+  explicit BalancaTcp(std::string peso) : peso_(std::move(peso)) {
+    servidor_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (::bind(servidor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(servidor_, 4) != 0 ||
+        ::getsockname(servidor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
+      return;
+    porta_ = ntohs(endereco.sin_port);
+    servico_ = std::thread([this] {
+      for (;;) {
+        const int c = ::accept(servidor_, nullptr, nullptr);
+        if (c < 0) return;
+        char pedido = 0;
+        const std::string quadro = Quadro(peso_);
+        while (::read(c, &pedido, 1) == 1)
+          if (pedido == kENQ[0]) (void)!::write(c, quadro.data(), quadro.size());
+        ::close(c);
+      }
+    });
+  }
+  ~BalancaTcp() {
+    ::shutdown(servidor_, SHUT_RDWR);
+    ::close(servidor_);
+    if (servico_.joinable()) servico_.join();
+  }
+  std::string Porta() const { return "TCP:127.0.0.1:" + std::to_string(porta_); }
+
+ private:
+  std::string peso_;
+  int servidor_ = -1;
+  int porta_ = 0;
+  std::thread servico_;
+};
+
+// Reloading the settings with a TCP scale: an unchanged address keeps reading, a new one is read
+// by the next reading, an address where nothing listens is a warning naming it and the rest of
+// the settings stay in force.
+TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaTcp) {
+  BalancaTcp primeira("01000"), segunda("02000");
+  MonitorProgram monitor;
+  monitor.Set("Geral", "PortaBalanca", primeira.Porta());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 1\r\n");
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n") << "same address: nothing to change";
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 1\r\n");
+
+  TrocarPortaDaBalanca(monitor, segunda.Porta());
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 2\r\n") << "the new address is read";
+
+  // An address where nothing listens: a port just freed.
+  std::string livre;
+  {
+    BalancaTcp fechada("00000");
+    livre = fechada.Porta();
+  }
+  TrocarPortaDaBalanca(monitor, livre);
+  const std::string aviso = Texto(monitor.Command("NFE.LerIni").Answer);
+  EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta " + livre + " não pôde ser aberta: ")) << aviso;
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // Any other BAL method reads nothing and answers nothing; an answer the caller has not taken stays
 // ahead of it in the answer file.
 TEST(BalancaPrograma, OutroMetodoEArquivoDeResposta) {
@@ -253,6 +323,48 @@ TEST_F(EtiquetaPrograma, FilaRecusadaRespondeOErroSemShell) {
   EXPECT_GT(resposta.size(), std::string("OK: Erro:").size()) << resposta;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(marca));
+}
+
+// A label the print service cannot take answers in Portuguese naming the queue and why, once:
+// a queue the service does not have, a service that does not answer; the next command is answered.
+TEST_F(EtiquetaPrograma, AQueueThatCannotTakeTheLabelIsNamedWithItsReason) {
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "^XA^FDteste^FS^XZ");
+  struct Caso {
+    const char* nome;
+    std::string servidor;
+    const char* fila;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"a queue the service does not have", (cups.QueueFile("0").parent_path() / "cups.sock").string(), "etiquetas2",
+       "OK: Erro:Fila de impressão \"etiquetas2\": a fila não existe no serviço de impressão"},
+      {"no service at the address", (monitor / "sem-servico.sock").string(), "etq1",
+       "OK: Erro:Fila de impressão \"etq1\": o serviço de impressão não respondeu em " + (monitor / "sem-servico.sock").string() + " (arquivo ou pasta não encontrado)"},
+  };
+  for (const Caso& c : casos) {
+    monitor.SetEnvironment("CUPS_SERVER", c.servidor);
+    monitor.Set("Geral", "ImpressoraETQ", c.fila);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EXPECT_EQ(Texto(monitor.Command("ETQ.imprime").Answer), c.resposta) << c.nome;
+    EXPECT_EQ(monitor.Command("ETQ.configura").Answer, "OK: OK!\r\n") << c.nome;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
+// Reloading the settings takes a new label queue at once: the next label goes there.
+TEST_F(EtiquetaPrograma, ReloadingTheSettingsTakesANewQueue) {
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "UM\r\n");
+  monitor.Set("Geral", "ImpressoraETQ", "etq1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("ETQ.Imprime").Answer, "OK: OK!\r\n");
+  EXPECT_EQ(cups.WaitForQueueFile("etq1", 4), "UM\r\n");
+  const fs::path ini = monitor / "Vestrel_DFe.ini";
+  WriteFileBytes(ini, std::regex_replace(orvo::testing::ReadFileBytes(ini), std::regex("ImpressoraETQ=etq1"), "ImpressoraETQ=0"));
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "DOIS\r\n");
+  EXPECT_EQ(monitor.Command("ETQ.Imprime").Answer, "OK: OK!\r\n");
+  EXPECT_EQ(cups.WaitForQueueFile("0", 6), "DOIS\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // Other ETQ methods print nothing and answer "OK!"; without the label file every ETQ command fails

@@ -502,7 +502,8 @@ TEST_F(MDFePrograma, CancelAndCloseAFile) {
   WriteFileBytes(monitor / "outro.xml", "<x/>");
   for (const std::string metodo : {"CancelarMDFe", "EncerrarMDFe", "ValidarMDFe", "ImprimirDAMDFe"})
     EXPECT_EQ(Executar("MDFE." + metodo + "(" + Aspas((monitor / "outro.xml").string()) + ",\"Viagem desfeita\")"),
-              "ERRO: Erro ao abrir o arquivo do Manifesto: " + (monitor / "outro.xml").string())
+              "ERRO: Erro ao abrir o arquivo do Manifesto: " + (monitor / "outro.xml").string() +
+                  " (nenhum MDFe no arquivo: o elemento raiz é x)")
         << metodo;
   EXPECT_EQ(Salvos("-ped-eve.xml"), antes);
 }

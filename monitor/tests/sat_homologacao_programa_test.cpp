@@ -258,6 +258,45 @@ TEST_F(SATHomologacaoPrograma, TheDeviceRefusesWithItsCodes) {
   EXPECT_EQ(Valor(Texto(Vender().Answer), "NumeroCFe"), "3");
 }
 
+// A sale file given by its full path inside the program folder is sold; one that is missing,
+// empty, outside the folder or holds a number that is none is refused with an error naming it
+// before the device is called (no number spent), and the next command is answered.
+TEST_F(SATHomologacaoPrograma, ASaleFileThatCannotBeReadIsRefusedBeforeTheDevice) {
+  Iniciar();
+  const std::string venda = FormularioDoLeiame("venda-sat.ini");
+  fs::create_directories(monitor / "vendas");
+  WriteFileBytes(monitor / "vendas" / "inteira.ini", venda);
+  const std::string completa = Texto(monitor.Command("SAT.CriarEnviar(" + (monitor / "vendas" / "inteira.ini").string() + ")").Answer);
+  ASSERT_EQ(Valor(completa, "Codigo"), "6000") << "the full path of a file in the folder: " << completa;
+  EXPECT_EQ(Valor(completa, "NumeroCFe"), "1");
+  const std::string codigo_antes = UltimoCodigoDoAparelho();
+
+  orvo::testing::TempDir fora;
+  WriteFileBytes(fora / "venda.ini", venda);
+  WriteFileBytes(monitor / "vazia.ini", "");
+  WriteFileBytes(monitor / "letras.ini", std::regex_replace(venda, std::regex("qCom=2"), "qCom=2x"));
+  struct Caso {
+    std::string parametro;
+    std::string erro;
+  };
+  const std::vector<Caso> casos = {
+      {"nao-existe.ini", "ERRO: Arquivo de venda não encontrado: nao-existe.ini"},
+      {(fora / "venda.ini").string(), "ERRO: Arquivo de venda fora da pasta do programa"},
+      {"../venda.ini", "ERRO: Arquivo de venda fora da pasta do programa"},
+      {"vazia.ini", "ERRO: Arquivo de venda vazio ou sem seções: vazia.ini"},
+      {"letras.ini", "ERRO: Valor inválido na chave qCom da seção [prod001] do arquivo de venda: \"2x\""},
+      {"", "ERRO: Arquivo de venda não informado"},
+  };
+  for (const Caso& c : casos) {
+    const std::string resposta = Texto(monitor.Command("SAT.CriarEnviar(" + c.parametro + ")").Answer);
+    EXPECT_TRUE(resposta.starts_with(c.erro)) << c.parametro << "\n" << resposta;
+    EXPECT_EQ(UltimoCodigoDoAparelho(), codigo_antes) << c.parametro << ": the device was not called";
+    EXPECT_EQ(Texto(monitor.Command("SAT.aberto").Answer), "OK CFe") << "answered after " << c.parametro;
+  }
+  // No number was spent on a refusal.
+  EXPECT_EQ(Valor(Texto(Vender().Answer), "NumeroCFe"), "2");
+}
+
 // The values the device computes from the sale, as its CF-e carries them.
 TEST_F(SATHomologacaoPrograma, TheDeviceComputesTheSaleValues) {
   struct Caso {

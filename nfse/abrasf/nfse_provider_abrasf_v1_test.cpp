@@ -1023,11 +1023,17 @@ TEST_F(ProvedorAbrasf1, ServicesNotOfferedRaiseAndLeaveTheComponentIdle) {
 // batch with its checks, the situation query after a send, and the services of the layout.
 class ProvedorAbrasf1Registrado : public orvo::testing::TesteDeDriver {};
 
+// Whether the registered provider of that name is on the ABRASF 1.00 layout.
+bool EhAbrasf1(const std::string& nome) {
+  TOrvoNFSeX nfse;
+  return std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv1>(RegistroProvedoresNFSe().Obter(nome)(nfse)) != nullptr;
+}
+
 TEST_P(ProvedorAbrasf1Registrado, KeepsTheLayoutsSendChecksAndServices) {
   TOrvoNFSeX nfse;
   const auto fabrica = RegistroProvedoresNFSe().Obter(GetParam());
   const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv1>(fabrica(nfse));
-  if (!provedor) GTEST_SKIP() << GetParam() << " is not an ABRASF 1.00 provider";
+  ASSERT_TRUE(provedor) << GetParam() << " is not an ABRASF 1.00 provider";
   nfse.DefinirProvider(provedor);
   EXPECT_TRUE(provedor->ConfigGeral().ServicosDisponibilizados.CancelarNfse);
   EXPECT_FALSE(provedor->ConfigGeral().ServicosDisponibilizados.SubstituirNfse);
@@ -1043,7 +1049,7 @@ TEST_P(ProvedorAbrasf1Registrado, KeepsTheLayoutsSendChecksAndServices) {
   EXPECT_THROW(provedor->MontarPedidoSubstituiNFSe(substituicao), dfe::EOrvoDFeException);
 }
 
-ORVO_TESTAR_CADA_DRIVER(ProvedorAbrasf1Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());
+ORVO_TESTAR_CADA_DRIVER_QUE(ProvedorAbrasf1Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe(), EhAbrasf1);
 
 }  // namespace abrasf1
 }  // namespace

@@ -96,11 +96,23 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   if (!FxMunicipio.empty() && FxProvedor.empty() && LayoutNFSe == TLayoutNFSe::lnfsProvedor)
     throw EOrvoNFSeException("CodIBGE/Município: [" + codigo + "/" + FxMunicipio +
                              "] não está associado a nenhum Provedor.");
-  if (Provedor == TnfseProvedor::proNenhum)
+  // A municipality of the table whose provider this program does not know is named with its
+  // provider and version, never taken for a code the table lacks.
+  if (Provedor == TnfseProvedor::proNenhum) {
+    if (!FxMunicipio.empty() && !FxProvedor.empty()) throw EOrvoNFSeException(MensagemProvedorIndisponivel());
     throw EOrvoNFSeException("Código do Município [" + codigo + "] não Encontrado.");
+  }
 
   componente->SetProvider();
   if (componente->Provider()) FLayout = componente->Provider()->ConfigGeral().Layout;
+}
+
+std::string TGeralConfNFSe::MensagemProvedorIndisponivel() const {
+  const std::string codigo = std::to_string(FCodigoMunicipio);
+  std::string versao = FPIniParams.ReadString(codigo, "Versao", "");
+  if (versao.empty() || versao == "***") versao = FPIniParams.ReadString(FxProvedor, "Versao", "1.00");
+  return "Provedor " + FxProvedor + " versão " + versao + " do município [" + codigo + "] " + FxMunicipio + "/" + FxUF +
+         " não está disponível neste monitor.";
 }
 
 void TGeralConfNFSe::Assign(const dfe::TGeralConf& DeGeralConf) {

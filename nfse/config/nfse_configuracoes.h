@@ -91,6 +91,10 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   const std::string& xProvedor() const { return FxProvedor; }
   const std::string& xMunicipio() const { return FxMunicipio; }
   const std::string& xUF() const { return FxUF; }
+  // That the municipality's provider, in the version of the municipality table, is not one this
+  // program carries: "Provedor Fiorilli versão 2.01 do município [1100023] Ariquemes/RO não está
+  // disponível neste monitor."
+  std::string MensagemProvedorIndisponivel() const;
   std::string CNPJPrefeitura;
   bool ConsultaLoteAposEnvio = true;
   bool ConsultaAposCancelar = true;

@@ -191,7 +191,8 @@ TEST_F(ConfiguracaoNFSe, UnknownMunicipalitiesAndProviders) {
   } const casos[] = {
       {9999998, "Código do Município [9999998] não Encontrado."},
       {4300005, "CodIBGE/Município: [4300005/Sem Provedor] não está associado a nenhum Provedor."},
-      {4300006, "Código do Município [4300006] não Encontrado."},
+      // In the table, with a provider this program does not know: named, never "not found".
+      {4300006, "Provedor Inexistente versão 1.00 do município [4300006] Outro/RS não está disponível neste monitor."},
   };
   for (const auto& c : casos) {
     try {

@@ -284,9 +284,13 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
   } catch (const std::exception& e) {
     const std::string url = HttpClient ? HttpClient->URL : FURL;
+    const std::string bloco = dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url);
+    // The HTTP client's own failure already names the codes, the address and the cause: told
+    // once, not wrapped in the same lines again.
+    const std::string proprio = e.what();
+    if (proprio.starts_with(bloco)) throw dfe::EOrvoDFeException(proprio);
     const std::string ultimo = HttpClient ? HttpClient->LastErrorDesc() : std::string();
-    throw dfe::EOrvoDFeException(dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url) + "\r\n" +
-                                 ultimo + "\r\n" + e.what());
+    throw dfe::EOrvoDFeException(bloco + "\r\n" + ultimo + "\r\n" + proprio);
   }
 }
 

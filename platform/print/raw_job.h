@@ -11,12 +11,25 @@
 
 namespace orvo::print {
 
-// The outcome of a submission: the job's number, or 0 and the print service's error text.
+// The outcome of a submission: the job's number, or 0 and the reason in Portuguese, naming the
+// queue ("Fila de impressão \"etq\": a fila não existe no serviço de impressão").
 struct RawJobResult {
   int job = 0;
   std::string error;
   bool ok() const { return job > 0; }
 };
+
+// The print service's last failure on the queue (CUPS's last error, and the system error number `errno` held
+// right after the failed call) in Portuguese: a queue the service does not have, a queue not
+// accepting jobs, a service that did not answer (with the system's reason)... The service's own
+// English texts never reach an answer.
+std::string DescricaoFalhaDaImpressao(const std::string& queue, int erro_do_sistema);
+
+// Where the print service is asked: its local socket, or host and port.
+std::string EnderecoDoServicoDeImpressao();
+
+// True when the print service accepts a connection at its address.
+bool ServicoDeImpressaoAcessivel();
 
 // Submits the bytes as one raw job titled `title` to the queue.
 RawJobResult SubmitRawBytes(const std::string& queue, std::string_view bytes, const std::string& title);

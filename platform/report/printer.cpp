@@ -3,11 +3,13 @@
 
 #include <cups/cups.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
 
+#include "platform/print/raw_job.h"
 #include "platform/report/document.h"
 
 namespace orvo::report {
@@ -17,23 +19,9 @@ struct DestDeleter {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
 
-// Where the print service is asked: its local socket, or host and port.
-std::string PrintServiceAddress() {
-  const std::string server = cupsServer();
-  return server.empty() || server[0] == '/' ? server : server + ":" + std::to_string(ippPort());
-}
-
-// True when the print service accepts a connection at its address.
-bool PrintServiceReachable() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-  if (!http) return false;
-  httpClose(http);
-  return true;
-}
-
 // A queue that cannot be looked up because nobody answers is not an unknown queue.
 [[noreturn]] void ThrowServiceNotReachable(const std::string& queue) {
-  throw EPrinterError("Serviço de impressão (CUPS) não está acessível em " + PrintServiceAddress() +
+  throw EPrinterError("Serviço de impressão (CUPS) não está acessível em " + print::EnderecoDoServicoDeImpressao() +
                       "; impressora: " + queue);
 }
 
@@ -44,7 +32,7 @@ int PrintPdfFile(const std::string& queue, const std::filesystem::path& pdf, int
   if (copies < 1) throw EPrinterError("Número de cópias inválido: " + std::to_string(copies));
   std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
   if (!dest) {
-    if (!PrintServiceReachable()) ThrowServiceNotReachable(queue);
+    if (!print::ServicoDeImpressaoAcessivel()) ThrowServiceNotReachable(queue);
     throw EPrinterError("Impressora não encontrada: " + queue);
   }
 
@@ -55,8 +43,8 @@ int PrintPdfFile(const std::string& queue, const std::filesystem::path& pdf, int
   const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, pdf.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (job <= 0) {
-    const std::string reason = cupsLastErrorString();
-    if (!PrintServiceReachable()) ThrowServiceNotReachable(queue);
+    const std::string reason = print::DescricaoFalhaDaImpressao(queue, errno);
+    if (!print::ServicoDeImpressaoAcessivel()) ThrowServiceNotReachable(queue);
     throw EPrinterError("Erro ao imprimir em " + queue + ": " + reason);
   }
   return job;

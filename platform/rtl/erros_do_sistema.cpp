@@ -131,7 +131,7 @@ constexpr ErroCriptografia kErrosCriptografia[] = {
 
 // The parse failures of a damaged or truncated XML text.
 constexpr std::pair<int, const char*> kErrosXml[] = {
-    {XML_ERR_DOCUMENT_EMPTY, "documento XML vazio"},
+    {XML_ERR_DOCUMENT_EMPTY, "nenhum elemento XML no texto"},
     {XML_ERR_DOCUMENT_END, "conteúdo após o fim do documento XML"},
     {XML_ERR_DOCUMENT_START, "o texto não começa com um elemento XML"},
     {XML_ERR_TAG_NAME_MISMATCH, "a marca de fechamento não corresponde à de abertura"},

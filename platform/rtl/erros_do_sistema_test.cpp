@@ -89,7 +89,7 @@ TEST(DescricaoErroXml, CodigoELinha) {
     const char* esperado;
   } casos[] = {
       {0, 3, ""},
-      {XML_ERR_DOCUMENT_EMPTY, 1, "documento XML vazio na linha 1"},
+      {XML_ERR_DOCUMENT_EMPTY, 1, "nenhum elemento XML no texto na linha 1"},
       {XML_ERR_TAG_NAME_MISMATCH, 12, "a marca de fechamento não corresponde à de abertura na linha 12"},
       {XML_ERR_TAG_NOT_FINISHED, 0, "documento XML truncado: elemento não fechado"},
       {XML_ERR_INVALID_CHAR, 2, "caractere inválido no XML na linha 2"},

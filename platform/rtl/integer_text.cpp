@@ -68,4 +68,11 @@ int32_t StrToInt(std::string_view text) { return StrToIntWith<int32_t>(text, Try
 
 int64_t StrToInt64(std::string_view text) { return StrToIntWith<int64_t>(text, TryStrToInt64); }
 
+int32_t StrToIntDaChave(std::string_view text, std::string_view section, std::string_view key) {
+  int32_t value = 0;
+  if (TryStrToInt(text, value)) return value;
+  throw EConvertError("Valor inválido na chave " + std::string(key) + " da seção [" + std::string(section) + "]: '" +
+                      std::string(text) + "' não é um número inteiro");
+}
+
 }  // namespace orvo::rtl

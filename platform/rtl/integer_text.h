@@ -18,6 +18,11 @@ bool TryStrToInt64(std::string_view text, int64_t& value);
 
 // The same rule, raising RaiseInvalidInteger's error for a text that is no integer.
 int32_t StrToInt(std::string_view text);
+
+// The integer of a key of an INI form by the same rule; a text that is no integer raises
+// EConvertError naming the key and its section in Portuguese: "Valor inválido na chave dia da
+// seção [forDia001]: '1a' não é um número inteiro".
+int32_t StrToIntDaChave(std::string_view text, std::string_view section, std::string_view key);
 int64_t StrToInt64(std::string_view text);
 
 // The integer that `try_read(text, value)` reads, for a field whose reading rule is its

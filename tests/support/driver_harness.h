@@ -10,6 +10,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 
 namespace orvo::testing {
 
+// The parameter of a suite that found no registered driver to run: its one test fails, so a suite
+// that tests nothing never passes as skipped.
+inline constexpr const char* kNenhumDriver = "nenhum driver registrado";
+
 // The base fixture: GetParam() is the driver's name as the registry keeps it. The stand-in is
 // started at its first use in a suite and stopped when the suite ends.
 class TesteDeDriver : public ::testing::TestWithParam<std::string> {
@@ -25,6 +30,9 @@ class TesteDeDriver : public ::testing::TestWithParam<std::string> {
   static void TearDownTestSuite() { sefaz_.reset(); }
 
  protected:
+  void SetUp() override {
+    if (GetParam() == kNenhumDriver) FAIL() << "the family registers no driver this suite runs";
+  }
   static TaxServiceStandIn& Sefaz() {
     if (!sefaz_) sefaz_ = std::make_unique<TaxServiceStandIn>();
     return *sefaz_;
@@ -35,10 +43,16 @@ class TesteDeDriver : public ::testing::TestWithParam<std::string> {
 };
 
 // The names a family's registry holds once its registration call has run, in registration order.
+// Those `serve` takes, when given (a suite of one kind of driver); kNenhumDriver alone when none is.
 template <class Registro>
-std::vector<std::string> NomesDosDrivers(void (*registrar)(), const Registro& registro) {
+std::vector<std::string> NomesDosDrivers(void (*registrar)(), const Registro& registro,
+                                         const std::function<bool(const std::string&)>& serve = {}) {
   registrar();
-  return registro.Nomes();
+  std::vector<std::string> nomes;
+  for (const std::string& nome : registro.Nomes())
+    if (!serve || serve(nome)) nomes.push_back(nome);
+  if (nomes.empty()) nomes.push_back(kNenhumDriver);
+  return nomes;
 }
 
 // The test's name for a driver: its name with every character other than an ASCII letter or
@@ -56,4 +70,11 @@ inline std::string NomeDoTesteDoDriver(const ::testing::TestParamInfo<std::strin
 #define ORVO_TESTAR_CADA_DRIVER(Suite, registrar, registro)                                           \
   INSTANTIATE_TEST_SUITE_P(Registrados, Suite,                                                     \
                            ::testing::ValuesIn(::orvo::testing::NomesDosDrivers(registrar, registro)), \
+                           ::orvo::testing::NomeDoTesteDoDriver)
+
+// Instantiates the suite once for every registered driver that `serve(name)` takes (the drivers
+// of one kind); none taken, its one test fails.
+#define ORVO_TESTAR_CADA_DRIVER_QUE(Suite, registrar, registro, serve)                                        \
+  INSTANTIATE_TEST_SUITE_P(Registrados, Suite,                                                               \
+                           ::testing::ValuesIn(::orvo::testing::NomesDosDrivers(registrar, registro, serve)), \
                            ::orvo::testing::NomeDoTesteDoDriver)

@@ -1,4 +1,5 @@
 #include "tests/support/test_support.h"
+#include "tests/support/driver_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,22 @@ TEST(SharedDataDir, LooksBesideTheConfiguredSourceFolderBeforeTheWorkingFolder) 
       if (expected.empty() && fs::is_directory(place)) expected = fs::canonical(place);
     EXPECT_EQ(SharedDataDir(), expected) << caso;
   }
+}
+
+// The drivers a suite runs: every registered one, or those of its kind; none of its kind gives
+// the one parameter whose test fails, never an empty suite that passes.
+TEST(NomesDosDrivers, ASuiteOfOneKindWithoutDriversOfThatKindGetsTheFailingParameter) {
+  struct Registro {
+    std::vector<std::string> Nomes() const { return {"A1", "B2", "A3"}; }
+  };
+  static int registrado = 0;
+  const auto registrar = [] { ++registrado; };
+  EXPECT_EQ(NomesDosDrivers(registrar, Registro{}), (std::vector<std::string>{"A1", "B2", "A3"}));
+  EXPECT_EQ(NomesDosDrivers(registrar, Registro{}, [](const std::string& n) { return n[0] == 'A'; }),
+            (std::vector<std::string>{"A1", "A3"}));
+  EXPECT_EQ(NomesDosDrivers(registrar, Registro{}, [](const std::string& n) { return n[0] == 'C'; }),
+            (std::vector<std::string>{kNenhumDriver}));
+  EXPECT_EQ(registrado, 3) << "the registration runs before the names are read";
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class TValores {
   std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const;
   int32_t Inteiro(std::string_view secao, Nomes chaves, int32_t padrao = 0) const;
   // An integer that must be one: an absent, empty or non-integer value raises EConvertError
-  // "'%s' is not a valid integer value".
+  // naming the key and the section (rtl::StrToIntDaChave).
   int32_t InteiroEstrito(std::string_view secao, Nomes chaves) const;
   // "." or "," as decimal separator, the last one counting; `padrao` for an absent, empty or
   // unreadable value.

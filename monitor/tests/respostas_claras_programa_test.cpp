@@ -1,0 +1,236 @@
+// Answers that name their cause, through the monitor program against the local homologation
+// service: files that hold no document of the kind the command reads (damaged, truncated, empty,
+// an event where a manifest is expected), a query whose digest is not the authorised one. Each
+// answer is an error in Portuguese naming the file and what was wrong once; the monitor answers
+// the next command after each.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/code_pages.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+class RespostasClarasPrograma : public ProgramasNaHomologacao {
+ protected:
+  void SetUp() override {
+    monitor.Set("Geral", "Salvar", "1");
+    ProgramasNaHomologacao::SetUp();
+  }
+  // The answer to the command, and the monitor still answering afterwards.
+  std::string ExecutarEConferir(const std::string& comando) {
+    const std::string resposta = Executar(comando);
+    EXPECT_EQ(Executar("NFE.Ativo"), "OK: Ativo") << "after " << comando;
+    return resposta;
+  }
+};
+
+// A file that is no manifest or no CT-e: the command's own message with the file, then why.
+TEST_F(RespostasClarasPrograma, AFileWithoutTheDocumentSaysWhy) {
+  const std::string mdfe_evento =
+      "<?xml version=\"1.0\"?><procEventoMDFe versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\">"
+      "<eventoMDFe versao=\"3.00\"><infEvento Id=\"ID1101113520011122233300018158001000000001112\"><cOrgao>35"
+      "</cOrgao></infEvento></eventoMDFe></procEventoMDFe>";
+  const std::string cte_evento =
+      "<?xml version=\"1.0\"?><procEventoCTe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">"
+      "<eventoCTe versao=\"4.00\"><infEvento Id=\"ID1101113520011122233300018157001000000001112\"><cOrgao>35"
+      "</cOrgao></infEvento></eventoCTe></procEventoCTe>";
+  const std::string truncado =
+      "<?xml version=\"1.0\"?>\n<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe3520";
+  WriteFileBytes(monitor / "evento-mdfe.xml", mdfe_evento);
+  WriteFileBytes(monitor / "evento-cte.xml", cte_evento);
+  WriteFileBytes(monitor / "truncado.xml", truncado);
+  WriteFileBytes(monitor / "vazio.xml", "");
+  WriteFileBytes(monitor / "binario.xml", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12));
+  const auto arquivo = [this](const char* nome) { return (monitor / nome).string(); };
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"MDFE.ConsultarMDFe(" + arquivo("evento-mdfe.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("evento-mdfe.xml") +
+           " (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)"},
+      {"MDFE.ConsultarMDFe(" + arquivo("truncado.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("truncado.xml") +
+           " (documento XML truncado: elemento não fechado na linha 2)"},
+      {"MDFE.ConsultarMDFe(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      {"MDFE.ConsultarMDFe(" + arquivo("binario.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("binario.xml") +
+           " (nenhum elemento XML no texto na linha 1)"},
+      {"MDFE.LerMDFe(" + arquivo("evento-mdfe.xml") + ")",
+       "ERRO: Erro ao gerar INI do MDFe.\r\nErro ao abrir o arquivo do Manifesto: " + arquivo("evento-mdfe.xml") +
+           " (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)"},
+      {"MDFE.ImprimirDAMDFe(" + arquivo("evento-mdfe.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("evento-mdfe.xml") +
+           " (nenhum MDFe no arquivo: o elemento raiz é procEventoMDFe)"},
+      {"CTE.LerCTe(" + arquivo("evento-cte.xml") + ")",
+       "ERRO: Erro ao gerar INI da CTe.\r\nErro ao abrir do arquivo do CTe " + arquivo("evento-cte.xml") +
+           " (nenhum CTe no arquivo: o elemento raiz é procEventoCTe)"},
+      {"CTE.LerCTe(" + arquivo("truncado.xml") + ")",
+       "ERRO: Erro ao gerar INI da CTe.\r\nErro ao abrir do arquivo do CTe " + arquivo("truncado.xml") +
+           " (documento XML truncado: elemento não fechado na linha 2)"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// A form that is no INI, or whose identification section is misspelled, is refused naming the
+// document, the section and the file, before a document is built from defaults (which the send
+// refused as "UF não pode ser vazia").
+TEST_F(RespostasClarasPrograma, AFormWithoutItsSectionsIsRefusedNamingThem) {
+  const std::string binario("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\x03\0>\0", 18);
+  WriteFileBytes(monitor / "binario.ini", binario);
+  const std::string mdfe = std::regex_replace(FormularioDoLeiame("mdfe.ini"), std::regex("\\[ide\\]"), "[idex]");
+  WriteFileBytes(monitor / "mdfe-secao.ini", mdfe);
+  WriteFileBytes(monitor / "cte-secao.ini",
+                 std::regex_replace(ReadFileBytes(servico.Exemplo("cte-exemplo.ini")), std::regex("\\[ide\\]"), "[Ide_]"));
+  const auto arquivo = [this](const char* nome) { return (monitor / nome).string(); };
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"CTE.CriarEnviarCTe(" + arquivo("binario.ini") + ",1)", "ERRO: INI do CTe sem nenhuma seção: " + arquivo("binario.ini")},
+      {"CTE.CriarEnviarCTe(" + arquivo("cte-secao.ini") + ",1)",
+       "ERRO: INI do CTe sem a seção [ide]: " + arquivo("cte-secao.ini")},
+      {"MDFE.CriarEnviarMDFe(" + arquivo("binario.ini") + ",1)",
+       "ERRO: INI do MDFe sem nenhuma seção: " + arquivo("binario.ini")},
+      {"MDFE.CriarEnviarMDFe(" + arquivo("mdfe-secao.ini") + ",1)",
+       "ERRO: INI do MDFe sem a seção [ide]: " + arquivo("mdfe-secao.ini")},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// A number that must be an integer names its key and section in Portuguese; a form's name with a
+// typo is a file not found, never an empty form sent as if it were one.
+TEST_F(RespostasClarasPrograma, ANumberOrAFileNameThatIsWrongIsNamed) {
+  const std::string nfe = FormularioDoLeiame("nfe.ini") + "[ISSQN001]\r\nValorBase=100\r\ncMunFG=35x\r\n";
+  WriteFileBytes(monitor / "nfe-issqn.ini", nfe);
+  const std::string nfse = (monitor / "nfse.ini").string();
+  WriteFileBytes(nfse, FormularioDoLeiame("nfse.ini"));
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"NFE.CriarNFe(" + (monitor / "nfe-issqn.ini").string() + ")",
+       "ERRO: Valor inválido na chave cMunFG da seção [ISSQN001]: '35x' não é um número inteiro"},
+      {"NFSE.CriarEnviar(\"" + nfse + "x\",1)", "ERRO: Arquivo " + nfse + "x não encontrado."},
+      {"MDFE.CriarEnviarMDFe(" + nfse + "x,1)", "ERRO: Arquivo " + nfse + "x não encontrado."},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// The query of an authorised manifest whose file carries another digest: the cause first, then
+// the service's reason; never the authorisation's text alone.
+TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
+  const std::string enviado =
+      Executar("MDFE.CriarEnviarMDFe(" + Formulario(FormularioDoLeiame("mdfe.ini"), "mdfe.ini") + ",1)");
+  ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  const std::string arquivo = Valor(enviado, "Arquivo");
+  const std::string xml = ReadFileBytes(arquivo);
+  std::smatch digest;
+  ASSERT_TRUE(std::regex_search(xml, digest, std::regex("<DigestValue>([^<]+)</DigestValue>"))) << xml;
+  const std::string outro = (digest.str(1)[0] == 'A' ? "B" : "A") + digest.str(1).substr(1);
+  // The signature's digest replaced as text (it holds "+" and "/"), the protocol's left as authorised.
+  std::string alterado = xml;
+  const std::string antes = "<DigestValue>" + digest.str(1) + "</DigestValue>";
+  alterado.replace(alterado.find(antes), antes.size(), "<DigestValue>" + outro + "</DigestValue>");
+  WriteFileBytes(monitor / "alterado.xml", alterado);
+
+  const std::string resposta = ExecutarEConferir("MDFE.ConsultarMDFe(" + (monitor / "alterado.xml").string() + ")");
+  EXPECT_TRUE(resposta.starts_with("ERRO: DigestValue do documento ")) << resposta;
+  EXPECT_NE(resposta.find(" não confere. Resposta do serviço: Autorizado o uso do MDF-e"), std::string::npos)
+      << resposta;
+  // The file as the service authorised it is answered as before.
+  EXPECT_EQ(Valor(ExecutarEConferir("MDFE.ConsultarMDFe(" + arquivo + ")"), "CStat"), "100");
+}
+
+// The number of times `trecho` is in `texto`.
+size_t Vezes(const std::string& texto, const std::string& trecho) {
+  size_t vezes = 0;
+  for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + trecho.size())) ++vezes;
+  return vezes;
+}
+
+// A national NFS-e service that takes the connection and never answers: the failure names the
+// address and the time-out once, not twice.
+TEST_F(RespostasClarasPrograma, ASilentServiceIsToldOnce) {
+  const int silencioso = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silencioso, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silencioso, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(listen(silencioso, 8), 0);
+  socklen_t tamanho = sizeof endereco;
+  getsockname(silencioso, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+  const std::string porta = std::to_string(ntohs(endereco.sin_port));
+  // The service's own list of the municipality, its address moved to the silent port.
+  PararTudo();
+  const fs::path lista = monitor / "OrvoNFSeXServicos.ini";
+  ASSERT_TRUE(fs::exists(lista));
+  monitor.Set("NFSe", "Timeout", "1");
+  IniciarTudo();
+  WriteFileBytes(lista, std::regex_replace(ReadFileBytes(lista), std::regex("127\\.0\\.0\\.1:\\d+/SefinNacional"),
+                                           "127.0.0.1:" + porta + "/SefinNacional"));
+  EXPECT_EQ(monitor.Stop(), "");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta =
+      ExecutarEConferir("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
+  close(silencioso);
+  EXPECT_EQ(Vezes(resposta, "tempo de espera esgotado"), 1u) << resposta;
+  EXPECT_EQ(Vezes(resposta, "URL: https://127.0.0.1:" + porta + "/SefinNacional"), 1u) << resposta;
+  EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+}
+
+// The asynchronous mode on the national standard, which sends one DPS at a time: refused before
+// anything is sent, saying so, never answered with the situation query the standard lacks.
+TEST_F(RespostasClarasPrograma, TheAsynchronousModeOnTheNationalStandardIsRefusedSayingWhy) {
+  // The service writes the synchronous mode into the settings: the monitor starts again on the other.
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "MetodoEnvio", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta =
+      ExecutarEConferir("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
+  EXPECT_NE(resposta.find("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = 999\r\nMensagem  = O provedor "
+                          "PadraoNacional não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(resposta.find("não implementado"), std::string::npos) << resposta;
+}
+
+// A municipality of the built-in table whose provider this monitor does not carry: the start and
+// the reload warn naming the municipality, the provider and its version, every other setting
+// stays in force, and the NFS-e command answers the same cause.
+TEST(ProvedorIndisponivelPrograma, TheStartTheReloadAndTheCommandNameIt) {
+  MonitorProgram monitor;
+  monitor.Set("NFSe", "UsarPadraoNac", "1");
+  monitor.Set("NFSe", "CodMunicipio", "1100023");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string causa = "Provedor Fiorilli versão 2.01 do município [1100023] Ariquemes/RO não está disponível neste monitor.";
+  EXPECT_NE(monitor.Output().find("Aviso: NFS-e: " + causa), std::string::npos) << monitor.Output();
+  EXPECT_NE(orvo::rtl::Cp1252ToUtf8(monitor.Log()).find("Aviso: NFS-e: " + causa), std::string::npos) << monitor.Log();
+  EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: Aviso: NFS-e: " + causa);
+  EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)").Answer),
+            "ERRO: " + causa);
+  EXPECT_EQ(Texto(monitor.Command("NFE.Ativo").Answer), "OK: Ativo");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -173,8 +173,15 @@ TEST_F(CobPrograma, InvoiceLayoutAndTheBeneficiaryKeptBetweenCommands) {
 TEST_F(CobPrograma, RemittanceFileOfTheBankInItsFolder) {
   using orvo::boleto::teste::Linha;
   Iniciar();
-  Ini("remessa.ini", kCedente + kBanco + Titulo("Titulo1", "12"));
-  const std::string r = Executar("COB.remessa(remessa.ini)").Answer;
+  // The web-service credentials an INI may carry are shown nowhere.
+  Ini("remessa.ini", kCedente + "ClientSecret=segredo-do-banco\r\nSenha=senha-do-banco\r\n" + kBanco +
+                         Titulo("Titulo1", "12"));
+  const CommandExchange troca = Executar("COB.remessa(remessa.ini)");
+  const std::string& r = troca.Answer;
+  for (const char* segredo : {"segredo-do-banco", "senha-do-banco"}) {
+    EXPECT_EQ(r.find(segredo), std::string::npos);
+    EXPECT_EQ(monitor.Log().find(segredo), std::string::npos);
+  }
   ASSERT_EQ(Secoes(r, {"Titulo1"}).size(), 1u);
   std::vector<fs::path> arquivos;
   for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());

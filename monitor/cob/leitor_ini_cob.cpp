@@ -3,6 +3,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include "foundation/base.h"
 #include "foundation/util_datetime.h"
@@ -29,6 +31,10 @@ class TSecao {
   TSecao(const TMemIniFile& ini, std::string nome) : FIni(ini), FNome(std::move(nome)) {}
   std::string Texto(std::string_view chave, const std::string& padrao) const {
     return FIni.ReadString(FNome, chave, padrao);
+  }
+  // Text keys whose absence empties their field.
+  void Textos(std::initializer_list<std::pair<const char*, std::string*>> campos) const {
+    for (const auto& [chave, campo] : campos) *campo = Texto(chave, "");
   }
   int Inteiro(std::string_view chave, int padrao) const { return FIni.ReadInteger(FNome, chave, padrao); }
   bool Booleano(std::string_view chave, bool padrao) const { return FIni.ReadBool(FNome, chave, padrao); }
@@ -166,12 +172,12 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   sac.NomeSacado = s.Texto("SacadoNome", "");
   sac.Pessoa = s.Inteiro("SacadoPessoa", 2) == 1 ? pFisica : pJuridica;
   sac.CNPJCPF = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCNPJCPF", ""));
-  sac.Logradouro = s.Texto("SacadoLogradouro", "");
-  sac.Numero = s.Texto("SacadoNumero", "");
-  sac.Bairro = s.Texto("SacadoBairro", "");
-  sac.Complemento = s.Texto("SacadoComplemento", "");
-  sac.Cidade = s.Texto("SacadoCidade", "");
-  sac.UF = s.Texto("SacadoUF", "");
+  s.Textos({{"SacadoLogradouro", &sac.Logradouro},
+            {"SacadoNumero", &sac.Numero},
+            {"SacadoBairro", &sac.Bairro},
+            {"SacadoComplemento", &sac.Complemento},
+            {"SacadoCidade", &sac.Cidade},
+            {"SacadoUF", &sac.UF}});
   sac.CEP = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCEP", ""));
   sac.Email = s.Texto("SacadoEmail", sac.Email);
   t.EspecieMod = s.Texto("EspecieMod", t.EspecieMod);
@@ -189,18 +195,18 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.SetCodigoMora(s.Texto("CodigoMora", "1"));
   t.SetCodigoGeracao(s.Texto("CodigoGeracao", "2"));
   TOrvoSacadoAvalista& a = sac.SacadoAvalista();
-  a.NomeAvalista = s.Texto("SacadoAvalistaNomeAvalista", "");
-  a.CNPJCPF = s.Texto("SacadoAvalistaCNPJCPF", "");
-  a.Logradouro = s.Texto("SacadoAvalistaLogradouro", "");
-  a.Numero = s.Texto("SacadoAvalistaNumero", "");
-  a.Complemento = s.Texto("SacadoAvalistaComplemento", "");
-  a.Bairro = s.Texto("SacadoAvalistaBairro", "");
-  a.Cidade = s.Texto("SacadoAvalistaCidade", "");
-  a.UF = s.Texto("SacadoAvalistaUF", "");
-  a.CEP = s.Texto("SacadoAvalistaCEP", "");
-  a.Email = s.Texto("SacadoAvalistaEmail", "");
-  a.Fone = s.Texto("SacadoAvalistaFone", "");
-  a.InscricaoNr = s.Texto("SacadoAvalistaInscricaoNr", "");
+  s.Textos({{"SacadoAvalistaNomeAvalista", &a.NomeAvalista},
+            {"SacadoAvalistaCNPJCPF", &a.CNPJCPF},
+            {"SacadoAvalistaLogradouro", &a.Logradouro},
+            {"SacadoAvalistaNumero", &a.Numero},
+            {"SacadoAvalistaComplemento", &a.Complemento},
+            {"SacadoAvalistaBairro", &a.Bairro},
+            {"SacadoAvalistaCidade", &a.Cidade},
+            {"SacadoAvalistaUF", &a.UF},
+            {"SacadoAvalistaCEP", &a.CEP},
+            {"SacadoAvalistaEmail", &a.Email},
+            {"SacadoAvalistaFone", &a.Fone},
+            {"SacadoAvalistaInscricaoNr", &a.InscricaoNr}});
   t.Detalhamento().Clear();
   t.Detalhamento().Add(s.Nome());
 }

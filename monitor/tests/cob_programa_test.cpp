@@ -13,10 +13,7 @@
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_bytes.h"
-#include "monitor/core/controles_configuracao.h"
-#include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
-#include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
 
 namespace orvo::monitor::teste {
@@ -213,15 +210,9 @@ TEST_F(CobPrograma, UntakenAnswerStaysAheadOfTheNext) {
   Iniciar();
   Ini("sembanco.ini", Titulo("Titulo1", "12"));
   monitor.Send("COB.naoexiste");
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || !fs::exists(monitor / "SAINFE.TXT") ||
-                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarRespostaEscrita(monitor);
   monitor.Send("COB.pdf(sembanco.ini)");
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
-                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarFimDoComando(monitor);
   EXPECT_EQ(monitor.TakeAnswer(), "\r\n[Erro]\r\nMensagem=Banco n\xE3o definido ou n\xE3o implementado!\r\n");
   EXPECT_EQ(monitor.StrayAnswers(), "");
 }
@@ -262,14 +253,7 @@ TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
   opcoes.password = "s3nh@-da-loja";
   opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
   orvo::testing::SmtpTestServer smtp(opcoes);
-  monitor.Set("Email", "Host", "127.0.0.1");
-  monitor.Set("Email", "Port", std::to_string(smtp.port()));
-  monitor.Set("Email", "User", "loja@orvo.test");
-  rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
-  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
-  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
-  monitor.Set("Email", "TLS", "1");
-  monitor.Set("Email", "ArquivoCA", (orvo::testing::TestPkiDir() / "ca.pem").string());
+  UsarServidorDeEmail(monitor, smtp.port(), "loja@orvo.test", "s3nh@-da-loja");
   monitor.Set("Email", "Copia1", "c1@orvo.test");
   monitor.Set("Email", "Copia2", "c2@orvo.test");
   Iniciar();

@@ -67,8 +67,8 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   TMonitorCOB* parte = monitor.Parte<TMonitorCOB>();
   if (parte == nullptr) throw orvo::foundation::EOrvoException("Componente de boletos não registrado");
   PrepararResposta(monitor, orvo::foundation::ApagarArquivoComEspera);
-  orvo::boleto::TOrvoBoleto& boleto = *parte->Boleto;
-  orvo::boleto::TOrvoBoletoFCFortes& impresso = *parte->Impresso;
+  orvo::boleto::TOrvoBoleto& boleto = parte->Boleto();
+  orvo::boleto::TOrvoBoletoFCFortes& impresso = parte->Impresso();
   const TDestinoIniBoleto destino{boleto, impresso, PastaDoPrograma()};
   const std::string& metodo = cmd.Metodo();
   if (metodo == "boleto") {

@@ -3,13 +3,25 @@
 
 namespace orvo::monitor {
 
-TMonitorCOB::TMonitorCOB()
-    : Boleto(std::make_unique<orvo::boleto::TOrvoBoleto>()),
-      Impresso(std::make_unique<orvo::boleto::TOrvoBoletoFCFortes>()) {
-  Impresso->SetOrvoBoleto(Boleto.get());
-}
+TMonitorCOB::TMonitorCOB() = default;
 
 // The print component unlinks itself before the slip component goes.
-TMonitorCOB::~TMonitorCOB() { Impresso.reset(); }
+TMonitorCOB::~TMonitorCOB() { FImpresso.reset(); }
+
+void TMonitorCOB::Criar() {
+  if (FBoleto) return;
+  FBoleto = std::make_unique<orvo::boleto::TOrvoBoleto>();
+  FImpresso = std::make_unique<orvo::boleto::TOrvoBoletoFCFortes>(FBoleto.get());
+}
+
+orvo::boleto::TOrvoBoleto& TMonitorCOB::Boleto() {
+  Criar();
+  return *FBoleto;
+}
+
+orvo::boleto::TOrvoBoletoFCFortes& TMonitorCOB::Impresso() {
+  Criar();
+  return *FImpresso;
+}
 
 }  // namespace orvo::monitor

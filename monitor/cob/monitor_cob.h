@@ -1,6 +1,8 @@
 // monitor/cob/monitor_cob.h — the COB handler's part of the main window: the bank-slip component
 // ("Boleto") and its print component ("Impresso") kept for the whole run, so the beneficiary,
-// bank, account and print layout of one command carry over to the next.
+// bank, account and print layout of one command carry over to the next. Both are made by the
+// first COB command: the slip component's web-service client opens the HTTP library, which a
+// monitor that prints no slip never loads.
 #pragma once
 #include <memory>
 
@@ -10,14 +12,17 @@
 
 namespace orvo::monitor {
 
-class TfrmOrvoNfeMonitor;
-
 class TMonitorCOB : public TParteMonitor {
  public:
   TMonitorCOB();
   ~TMonitorCOB() override;
-  std::unique_ptr<orvo::boleto::TOrvoBoleto> Boleto;
-  std::unique_ptr<orvo::boleto::TOrvoBoletoFCFortes> Impresso;
+  orvo::boleto::TOrvoBoleto& Boleto();
+  orvo::boleto::TOrvoBoletoFCFortes& Impresso();
+
+ private:
+  void Criar();
+  std::unique_ptr<orvo::boleto::TOrvoBoleto> FBoleto;
+  std::unique_ptr<orvo::boleto::TOrvoBoletoFCFortes> FImpresso;
 };
 
 }  // namespace orvo::monitor

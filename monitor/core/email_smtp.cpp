@@ -98,6 +98,8 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
   std::vector<std::string> destinatarios;
   for (const std::string& endereco : Enderecos(destinatario))
     if (!orvo::rtl::TrimView(endereco).empty()) destinatarios.push_back(orvo::rtl::Trim(endereco));
+  // A blank recipient is still announced, so the server refuses it and nothing goes out.
+  if (destinatarios.empty()) destinatarios.push_back(destinatario);
   for (const std::string& endereco : destinatarios) mensagem.Header.ToList.Add(endereco);
   mensagem.Header.From = remetente;
   mensagem.Header.Subject = assunto;
@@ -120,8 +122,10 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
   if (!smtp.MailFrom(remetente, static_cast<int64_t>(mensagem.Encoded().size()))) FalhaSMTP("MailFrom", smtp);
   for (const std::string& endereco : destinatarios)
     if (!smtp.MailTo(endereco)) FalhaSMTP("MailTo", smtp);
-  for (const std::string& copia : Enderecos(ListaDeCopias(copias, controles)))
-    if (!orvo::rtl::TrimView(copia).empty() && !smtp.MailTo(copia)) FalhaSMTP("MailTo", smtp);
+  const std::string lista = ListaDeCopias(copias, controles);
+  if (!orvo::rtl::TrimView(lista).empty())
+    for (const std::string& copia : Enderecos(lista))
+      if (!smtp.MailTo(copia)) FalhaSMTP("MailTo", smtp);
   if (!smtp.MailData(mensagem.Encoded())) FalhaSMTP("MailData", smtp);
   if (!smtp.Logout()) FalhaSMTP("Logout", smtp);
 }

@@ -18,11 +18,12 @@ class TfrmOrvoNfeMonitor;
 // root; the body lines (when given) as one text part, plain or HTML; then each attachment whose
 // path is not empty, as the bytes of its file (a file that cannot be read raises
 // rtl::EFOpenError and nothing is sent); the recipient text split at each ";" gives one To
-// address and one envelope recipient per address that is not blank ("a@x;b@y" reaches both);
+// address and one envelope recipient per address that is not blank ("a@x;b@y" reaches both; a
+// blank text is announced as it is, for the server to refuse);
 // From holds the sender and Subject the subject. The envelope: the sender, the recipients, then
 // the copy list in order, split at each ";" — the copies input, then the two configured copy
-// addresses (Copia1, Copia2) that are not blank; blank pieces are skipped. Copies appear only in
-// the envelope, never in a header.
+// addresses (Copia1, Copia2) that are not blank. Copies appear only in the envelope, never in a
+// header.
 //
 // The server's certificate and name are checked unless the settings switch it off, which is
 // then logged; with implicit TLS or STARTTLS asked, a connection that cannot be made secure

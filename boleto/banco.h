@@ -105,6 +105,7 @@ class TOrvoBanco {
   void SetLayoutVersaoArquivo(int AValue) { fBancoClass->fpLayoutVersaoArquivo = AValue; }
   int LayoutVersaoLote() const { return fBancoClass->LayoutVersaoLote(); }
   void SetLayoutVersaoLote(int AValue) { fBancoClass->fpLayoutVersaoLote = AValue; }
+  void SetNumeroCorrespondente(int AValue) { fBancoClass->fpNumeroCorrespondente = AValue; }
   int CasasDecimaisMoraJuros() const { return fBancoClass->CasasDecimaisMoraJuros(); }
   void SetCasasDecimaisMoraJuros(int AValue) { fBancoClass->fpCasasDecimaisMoraJuros = AValue; }
   const std::string& DensidadeGravacao() const { return fBancoClass->DensidadeGravacao(); }

@@ -28,6 +28,7 @@
 #include "dfe/qzd_conversao.h"
 #include "foundation/net/mail.h"
 #include "monitor/bal/comandos_balanca.h"
+#include "monitor/cob/comando_cob.h"
 #include "monitor/console/console_web.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     RegistrarComandoCTe(monitor);
     orvo::receipts::RegistrarComandoCPE(monitor);
     RegistrarComandosBalancaEtiqueta(monitor);
+    RegistrarComandoCOB(monitor);
     // The window's multi-provider NFS-e component (OrvoNFSeX1), set by every configuration load.
     RegistrarComponenteNFSeX(monitor);
     RegistrarComandoNFSe(monitor);

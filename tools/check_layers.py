@@ -81,6 +81,8 @@ LAYERS = {
     "monitor/mdfe": ["monitor/core", "mdfe", "mdfe/reports", "legacy_readers"],
     "monitor/cte": ["monitor/core", "cte", "cte/reports", "legacy_readers"],
     "monitor/nfse": ["monitor/core", "nfse", "nfse/danfse"],
+    # the bank-slip commands: the slip component and its print component
+    "monitor/cob": ["monitor/core", "boleto", "boleto/reports"],
     # the store receipts: the CPE handler and its forms
     "receipts": ["reports/common", "monitor/core"],
     # the SAT commands: the CF-e SAT family (its forms' utilities come with it); the card

@@ -84,17 +84,23 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
                      const std::string& usuario, const std::string& senha, const std::string& remetente,
                      const std::string& destinatario, const std::string& assunto,
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo, bool ssl, bool tls,
-                     const std::string& copias) {
+                     const std::string& copias, TFormatoCorpo formato) {
   orvo::foundation::TMimeMess mensagem;
   orvo::foundation::TMimePart* raiz = mensagem.AddPartMultipart("mixed", nullptr);
   if (corpo != nullptr) {
     orvo::rtl::TStringList linhas;
     for (const std::string& linha : *corpo) linhas.Add(linha);
-    mensagem.AddPartText(linhas, orvo::foundation::UTF_8, raiz);
+    orvo::foundation::TMimePart* texto = mensagem.AddPartText(linhas, orvo::foundation::UTF_8, raiz);
+    if (formato == TFormatoCorpo::HTML) texto->Secondary = "html";
   }
   for (const std::string& anexo : anexos)
     if (!anexo.empty()) mensagem.AddPartBinaryFromFile(anexo, raiz);
-  mensagem.Header.ToList.Add(destinatario);
+  std::vector<std::string> destinatarios;
+  for (const std::string& endereco : Enderecos(destinatario))
+    if (!orvo::rtl::TrimView(endereco).empty()) destinatarios.push_back(orvo::rtl::Trim(endereco));
+  // A blank recipient is still announced, so the server refuses it and nothing goes out.
+  if (destinatarios.empty()) destinatarios.push_back(destinatario);
+  for (const std::string& endereco : destinatarios) mensagem.Header.ToList.Add(endereco);
   mensagem.Header.From = remetente;
   mensagem.Header.Subject = assunto;
   mensagem.EncodeMessage();
@@ -114,7 +120,8 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
 
   if (!smtp.Login()) FalhaSMTP("Login", smtp);
   if (!smtp.MailFrom(remetente, static_cast<int64_t>(mensagem.Encoded().size()))) FalhaSMTP("MailFrom", smtp);
-  if (!smtp.MailTo(destinatario)) FalhaSMTP("MailTo", smtp);
+  for (const std::string& endereco : destinatarios)
+    if (!smtp.MailTo(endereco)) FalhaSMTP("MailTo", smtp);
   const std::string lista = ListaDeCopias(copias, controles);
   if (!orvo::rtl::TrimView(lista).empty())
     for (const std::string& copia : Enderecos(lista))
@@ -125,10 +132,10 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
 
 void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo,
-                     const std::string& copias) {
+                     const std::string& copias, TFormatoCorpo formato) {
   const TControlesConfiguracao& c = monitor.Controles;
   EnviarEmailSMTP(monitor, c.edtSmtpHost, c.edtSmtpPort, c.edtSmtpUser, c.edtSmtpPass, c.edtSmtpUser, destinatario,
-                  assunto, anexos, corpo, c.cbEmailSSL, c.cbEmailTLS, copias);
+                  assunto, anexos, corpo, c.cbEmailSSL, c.cbEmailTLS, copias, formato);
 }
 
 }  // namespace orvo::monitor

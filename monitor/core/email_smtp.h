@@ -9,15 +9,21 @@
 
 namespace orvo::monitor {
 
+// How the body lines travel: a plain text part or an HTML part.
+enum class TFormatoCorpo { Texto, HTML };
+
 class TfrmOrvoNfeMonitor;
 
 // Sends one e-mail and waits for the end of the exchange. The message: a multipart/mixed
-// root; the body lines (when given) as one plain text part; then each attachment whose path is
-// not empty, as the bytes of its file (a file that cannot be read raises rtl::EFOpenError and
-// nothing is sent); To holds the recipient text unchanged, From the sender and Subject the
-// subject. The envelope: the sender, the recipient text as one address, then the copy list in
-// order, split at each ";" — the copies input, then the two configured copy addresses
-// (Copia1, Copia2) that are not blank. Copies appear only in the envelope, never in a header.
+// root; the body lines (when given) as one text part, plain or HTML; then each attachment whose
+// path is not empty, as the bytes of its file (a file that cannot be read raises
+// rtl::EFOpenError and nothing is sent); the recipient text split at each ";" gives one To
+// address and one envelope recipient per address that is not blank ("a@x;b@y" reaches both; a
+// blank text is announced as it is, for the server to refuse);
+// From holds the sender and Subject the subject. The envelope: the sender, the recipients, then
+// the copy list in order, split at each ";" — the copies input, then the two configured copy
+// addresses (Copia1, Copia2) that are not blank. Copies appear only in the envelope, never in a
+// header.
 //
 // The server's certificate and name are checked unless the settings switch it off, which is
 // then logged; with implicit TLS or STARTTLS asked, a connection that cannot be made secure
@@ -30,13 +36,13 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
                      const std::string& usuario, const std::string& senha, const std::string& remetente,
                      const std::string& destinatario, const std::string& assunto,
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo, bool ssl, bool tls,
-                     const std::string& copias);
+                     const std::string& copias, TFormatoCorpo formato = TFormatoCorpo::Texto);
 
 // The same through the monitor's own e-mail settings: its server, port, login (also the
 // sender), password, SSL and TLS choices.
 void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo,
-                     const std::string& copias = "");
+                     const std::string& copias = "", TFormatoCorpo formato = TFormatoCorpo::Texto);
 
 // The text with each placeholder ("[EmitNome]"...) replaced, found without regard to case, in
 // the order given; blanks and control characters alone give the empty text.

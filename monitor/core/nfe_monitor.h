@@ -271,6 +271,9 @@ class TfrmOrvoNfeMonitor {
   std::unique_ptr<ITEF> OrvoTEFD1;
   // The CT-e component's document list, read by the document e-mail's placeholders.
   std::unique_ptr<IConhecimentosCTe> OrvoCTe1;
+  // An e-mail text with its placeholders filled from the documents the window holds (set by
+  // the NF-e handler's registration); unset, a handler fills none.
+  std::function<std::string(const std::string&)> PreencherCamposEmail;
   // The installed printers, the items of both printer choices: asked of the print service
   // (ListarImpressoras) when the window is created. The serial ports found, the items of the
   // fiscal printer's port choice.

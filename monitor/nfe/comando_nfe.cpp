@@ -16,6 +16,7 @@
 #include "monitor/nfe/comandos_nfe_consulta.h"
 #include "monitor/nfe/comandos_nfe_envio.h"
 #include "monitor/nfe/comandos_nfe_impressao.h"
+#include "monitor/nfe/email_documento.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/reports/danfce_fortes.h"
@@ -90,6 +91,8 @@ void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor) {
   monitor.AdicionarParte(std::make_unique<TMonitorNFe>(monitor));
   // The console's test actions of the NF-e component and of the monthly archive.
   AdicionarAcoesTesteNFe(monitor);
+  // The e-mails of the other handlers fill their placeholders with the document held here.
+  monitor.PreencherCamposEmail = [&monitor](const std::string& modelo) { return SubstituirCamposEmail(modelo, monitor); };
   monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) { ExecutarComandoNFe(cmd, monitor); });
 }
 

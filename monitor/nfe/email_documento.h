@@ -26,10 +26,11 @@ std::string SubstituirCamposEmail(const std::string& modelo, TfrmOrvoNfeMonitor&
 // Sends one e-mail and waits for the end of the exchange. The message: a multipart/mixed
 // root; the body lines (when given) joined, their placeholders filled and added as one plain
 // text part; then each attachment whose path is not empty, as the bytes of its file (a file
-// that cannot be read raises rtl::EFOpenError and nothing is sent); To holds the recipient
-// text unchanged, From the sender and Subject the filled subject. The envelope: the sender,
-// the recipient text as one address, then the copy list in order, split at each ";" — the
-// copies input, then the two configured copy addresses (Copia1, Copia2) that are not blank.
+// that cannot be read raises rtl::EFOpenError and nothing is sent); the recipient text split at
+// each ";" gives one To address and one envelope recipient per address (EnviarEmailSMTP), From
+// holds the sender and Subject the filled subject. The envelope: the sender, the recipients,
+// then the copy list in order, split at each ";" — the copies input, then the two configured
+// copy addresses (Copia1, Copia2) that are not blank.
 // Copies appear only in the envelope, never in a header.
 //
 // The server's certificate and name are checked unless the settings switch it off, which is

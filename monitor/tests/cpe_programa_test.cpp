@@ -223,15 +223,9 @@ TEST_F(ComprovantesPrograma, PreviewFolderInTheTemporaryFolderIsTheUsersAlone) {
 TEST_F(ComprovantesPrograma, UntakenAnswerStaysAheadOfTheNext) {
   Iniciar();
   monitor.Send("CPE.naoexiste");
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || !fs::exists(monitor / "SAINFE.TXT") ||
-                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarRespostaEscrita(monitor);
   monitor.Send("CPE.recibopdf");
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
-                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarFimDoComando(monitor);
   EXPECT_EQ(monitor.TakeAnswer(), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n");
 }
 

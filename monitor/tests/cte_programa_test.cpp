@@ -635,14 +635,7 @@ TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
   opcoes.password = "s3nh@-da-loja";
   opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
   orvo::testing::SmtpTestServer smtp(opcoes);
-  monitor.Set("Email", "Host", "127.0.0.1");
-  monitor.Set("Email", "Port", std::to_string(smtp.port()));
-  monitor.Set("Email", "User", "loja@orvo.test");
-  rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
-  GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
-  monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
-  monitor.Set("Email", "TLS", "1");
-  monitor.Set("Email", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+  UsarServidorDeEmail(monitor, smtp.port(), "loja@orvo.test", "s3nh@-da-loja");
   Iniciar();
   WriteFileBytes(monitor / "extra.txt", "anexo extra");
   const std::string evento = AmostraCTe("proccce.xml");

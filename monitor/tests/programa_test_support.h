@@ -2,17 +2,53 @@
 // program share: answers and logs as text, the text and page size of printed PDFs, the
 // shared samples, and parameters in double quotes.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/ini_files.h"
 #include "tests/support/monitor_program.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 
 namespace fs = std::filesystem;
+
+// The e-mail settings of a local SMTP server on `porta` over STARTTLS with the test PKI's CA:
+// the login `usuario` (also the sender) and its password, kept scrambled as the settings keep it.
+inline void UsarServidorDeEmail(orvo::testing::MonitorProgram& monitor, uint16_t porta, const std::string& usuario,
+                                const std::string& senha) {
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "Port", std::to_string(porta));
+  monitor.Set("Email", "User", usuario);
+  orvo::rtl::TMemIniFile embaralhada("");
+  GravarIniEmbaralhado(embaralhada, "Email", "Pass", kChaveEmbaralhamentoPadrao, senha);
+  monitor.Set("Email", "Pass", embaralhada.ReadString("Email", "Pass", ""));
+  monitor.Set("Email", "TLS", "1");
+  monitor.Set("Email", "ArquivoCA", (orvo::testing::TestPkiDir() / "ca.pem").string());
+}
+
+// Waits until the monitor has taken the command sent and written its answer file, which stays
+// there untaken.
+inline void EsperarRespostaEscrita(orvo::testing::MonitorProgram& monitor) {
+  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || !fs::exists(monitor / "SAINFE.TXT") ||
+                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Waits until the monitor has ended the command sent (its answer joined behind any untaken one).
+inline void EsperarFimDoComando(orvo::testing::MonitorProgram& monitor) {
+  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
+                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 // The program against a tax service in homologation: the service list written as
 // "servicos.ini" in its folder, the test PKI's CA trusted and its company certificate for

@@ -1,0 +1,101 @@
+// monitor/cob/comando_cob.cpp
+#include "monitor/cob/comando_cob.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/base.h"
+#include "foundation/util_filesio.h"
+#include "monitor/cob/leitor_ini_cob.h"
+#include "monitor/cob/monitor_cob.h"
+#include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/email_smtp.h"
+#include "monitor/core/inicio_comando.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/core/util_unit.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+using orvo::boleto::TOrvoBolLayOut;
+
+// The steps of a slip command inside one guard: any failure answers the error block in place of
+// the title lines already read, and the PDF or remittance step runs only after a whole INI.
+template <class Passo>
+void ComGuarda(TOrvoNFeCTeCmd& cmd, const TDestinoIniBoleto& destino, Passo passo) {
+  try {
+    std::string resposta = LerIniBoletoOuFalhar(destino, cmd.Params(0));
+    passo();
+    cmd.SetResposta(std::move(resposta));
+  } catch (const std::exception& e) {
+    cmd.SetResposta(RespostaDeErroBoleto(e.what()));
+  }
+}
+
+// The free e-mail: the body lines of file p3 (placeholders filled) as the HTML part, the
+// attachments of p5, the copies of p4 with the monitor's two copy addresses.
+void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const auto preencher = [&monitor](const std::string& texto) {
+    return monitor.PreencherCamposEmail ? monitor.PreencherCamposEmail(texto) : PreencherMarcadores(texto, {});
+  };
+  orvo::rtl::TStringList linhas;
+  linhas.LoadFromFile(CaminhoNaPasta(PastaDoPrograma(), cmd.Params(2)));
+  orvo::rtl::TStringList preenchidas;
+  preenchidas.SetText(preencher(linhas.Text()));
+  std::vector<std::string> corpo;
+  for (int i = 0; i < preenchidas.Count(); ++i) corpo.push_back(preenchidas[i]);
+  std::vector<std::string> anexos;
+  const std::string texto = cmd.Params(4);
+  size_t inicio = 0;
+  for (size_t fim; inicio <= texto.size(); inicio = fim + 1) {
+    fim = texto.find(';', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    if (fim > inicio) anexos.push_back(texto.substr(inicio, fim - inicio));
+  }
+  EnviarEmailSMTP(monitor, cmd.Params(0), preencher(cmd.Params(1)), anexos, &corpo, cmd.Params(3),
+                  TFormatoCorpo::HTML);
+}
+
+}  // namespace
+
+void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  TMonitorCOB* parte = monitor.Parte<TMonitorCOB>();
+  if (parte == nullptr) throw orvo::foundation::EOrvoException("Componente de boletos não registrado");
+  PrepararResposta(monitor, orvo::foundation::ApagarArquivoComEspera);
+  orvo::boleto::TOrvoBoleto& boleto = parte->Boleto();
+  orvo::boleto::TOrvoBoletoFCFortes& impresso = parte->Impresso();
+  const TDestinoIniBoleto destino{boleto, impresso, PastaDoPrograma()};
+  const std::string& metodo = cmd.Metodo();
+  if (metodo == "boleto") {
+    ComGuarda(cmd, destino, [&] {
+      impresso.MostrarPreview = false;
+      impresso.GerarPDF();
+    });
+  } else if (metodo == "remessa") {
+    ComGuarda(cmd, destino, [&] { boleto.GerarRemessa(boleto.NumeroArquivo); });
+  } else if (metodo == "emailavulso") {
+    EmailAvulso(cmd, monitor);
+  } else if (metodo == "boletofaturamento") {
+    const TOrvoBolLayOut anterior = impresso.LayOut;
+    orvo::rtl::ScopeExit restaurar([&]() noexcept { impresso.LayOut = anterior; });
+    impresso.LayOut = TOrvoBolLayOut::lFaturaDetal;
+    ComGuarda(cmd, destino, [&] {
+      impresso.MostrarPreview = false;
+      boleto.GerarPDF();
+    });
+  } else if (metodo == "pdf") {
+    ComGuarda(cmd, destino, [&] { boleto.GerarPDF(); });
+  }
+}
+
+void RegistrarComandoCOB(TfrmOrvoNfeMonitor& monitor) {
+  monitor.AdicionarParte(std::make_unique<TMonitorCOB>());
+  monitor.RegistrarExecutor("COB", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoBoleto(cmd, monitor); });
+}
+
+}  // namespace orvo::monitor

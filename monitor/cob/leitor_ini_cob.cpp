@@ -1,0 +1,278 @@
+// monitor/cob/leitor_ini_cob.cpp
+#include "monitor/cob/leitor_ini_cob.h"
+
+#include <exception>
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
+#include "foundation/base.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvo::boleto;
+using orvo::rtl::TMemIniFile;
+
+const char* const kBancoNaoDefinido = "Banco não definido ou não implementado!";
+const char* const kCRLF = "\r\n";
+
+// Reads of one section, a missing key giving the default.
+class TSecao {
+ public:
+  TSecao(const TMemIniFile& ini, std::string nome) : FIni(ini), FNome(std::move(nome)) {}
+  std::string Texto(std::string_view chave, const std::string& padrao) const {
+    return FIni.ReadString(FNome, chave, padrao);
+  }
+  // Text keys whose absence empties their field.
+  void Textos(std::initializer_list<std::pair<const char*, std::string*>> campos) const {
+    for (const auto& [chave, campo] : campos) *campo = Texto(chave, "");
+  }
+  int Inteiro(std::string_view chave, int padrao) const { return FIni.ReadInteger(FNome, chave, padrao); }
+  bool Booleano(std::string_view chave, bool padrao) const { return FIni.ReadBool(FNome, chave, padrao); }
+  // Decimal comma, whatever the process locale; a text that is no number gives the default.
+  double Decimal(std::string_view chave, double padrao) const {
+    const std::string* v = FIni.FindValue(FNome, chave);
+    return v == nullptr ? padrao : orvo::foundation::TextoParaFloatOuPadrao(orvo::rtl::Trim(*v), padrao);
+  }
+  Currency Valor(std::string_view chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
+  // "dd/mm/yyyy" after trimming; a text that is no date gives the default.
+  TDateTime Data(std::string_view chave, TDateTime padrao) const {
+    const std::string* v = FIni.FindValue(FNome, chave);
+    return v == nullptr ? padrao
+                        : orvo::foundation::TextoParaDataHoraOuPadrao(orvo::rtl::Trim(*v), "dd/mm/yyyy", padrao);
+  }
+  const std::string& Nome() const { return FNome; }
+
+ private:
+  const TMemIniFile& FIni;
+  std::string FNome;
+};
+
+template <class E>
+E Enum(int valor) {
+  return static_cast<E>(valor);
+}
+template <class E>
+int Ordinal(E valor) {
+  return static_cast<int>(valor);
+}
+
+// An instruction code: padded on the left with blanks to two characters, a longer text cut.
+std::string CodigoInstrucao(const std::string& texto) {
+  if (texto.size() >= 2) return texto.substr(0, 2);
+  return std::string(2 - texto.size(), ' ') + texto;
+}
+
+// Every vertical bar of the message starts a new line.
+void MensagemEmLinhas(const std::string& texto, orvo::rtl::TStringList& linhas) {
+  linhas.Clear();
+  if (texto.empty()) return;
+  size_t inicio = 0;
+  for (size_t barra; (barra = texto.find('|', inicio)) != std::string::npos; inicio = barra + 1)
+    linhas.Add(texto.substr(inicio, barra - inicio));
+  linhas.Add(texto.substr(inicio));
+}
+
+void LerCedente(const TSecao& s, TOrvoCedente& c, TOrvoBoletoFCClass& impresso) {
+  c.TipoInscricao = s.Inteiro("TipoPessoa", 2) == 0 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  c.Nome = s.Texto("Nome", c.Nome);
+  const std::string documento = s.Texto("CNPJCPF", c.CNPJCPF());
+  if (documento != c.CNPJCPF()) c.SetCNPJCPF(documento);
+  c.TipoInscricao = TOrvoPessoaCedente::pJuridica;
+  c.Logradouro = s.Texto("Logradouro", c.Logradouro);
+  c.NumeroRes = s.Texto("Numero", c.NumeroRes);
+  c.Bairro = s.Texto("Bairro", "");
+  c.Cidade = s.Texto("Cidade", c.Cidade);
+  c.CEP = s.Texto("CEP", c.CEP);
+  c.Complemento = s.Texto("Complemento", c.Complemento);
+  c.UF = s.Texto("UF", c.UF);
+  c.CodigoCedente = s.Texto("CodigoCedente", c.CodigoCedente);
+  c.Modalidade = s.Texto("Modalidade", c.Modalidade);
+  c.Convenio = s.Texto("Convenio", c.Convenio);
+  c.CodigoTransmissao = s.Texto("CodTransmissao", c.CodigoTransmissao);
+  c.CaracTitulo = Enum<TOrvoCaracTitulo>(s.Inteiro("CaracTitulo", Ordinal(c.CaracTitulo)));
+  c.TipoCarteira = Enum<TOrvoTipoCarteira>(s.Inteiro("TipoCarteira", Ordinal(c.TipoCarteira)));
+  c.TipoDocumento = s.Inteiro("TipoDocumento", c.TipoDocumento);
+  impresso.LayOut = Enum<TOrvoBolLayOut>(s.Inteiro("LayoutBol", Ordinal(impresso.LayOut)));
+  c.ResponEmissao = Enum<TOrvoResponEmissao>(s.Inteiro("RespEmis", Ordinal(c.ResponEmissao)));
+}
+
+void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
+  TOrvoBoleto& b = d.Boleto;
+  const int numero = s.Inteiro("Numero", 0);
+  const int indice = s.Inteiro("Indice", 0);
+  const int cnab = s.Inteiro("CNAB", Ordinal(b.LayoutRemessa));
+  const int correspondente = s.Inteiro("NumeroCorrespondente", 0);
+  const int versaoArquivo = s.Inteiro("VersaoArquivo", 0);
+  const int versaoLote = s.Inteiro("VersaoLote", 0);
+  b.NumeroArquivo = s.Inteiro("NumeroRemessa", 0);
+  d.Impresso.SetDirLogo(s.Texto("DirLogo", ""));
+  b.DirArqRemessa = CaminhoNaPasta(d.Pasta, s.Texto("DirRemessa", ""));
+  b.DataArquivo = orvo::rtl::Now();
+  b.PrefixArqRemessa = "e";
+  b.LayoutRemessa = cnab == 0 ? c240 : c400;
+  if (indice > 0)
+    b.Banco().SetTipoCobranca(Enum<TOrvoTipoCobranca>(indice));
+  else if (numero > 0)
+    b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero));
+  else
+    b.Banco().SetTipoCobranca(TOrvoTipoCobranca::cobNenhum);
+  if (orvo::rtl::Trim(b.Banco().Nome()) == "Não definido") throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
+  if (correspondente > 0) b.Banco().SetNumeroCorrespondente(correspondente);
+  if (versaoArquivo > 0) b.Banco().SetLayoutVersaoArquivo(versaoArquivo);
+  if (versaoLote > 0) b.Banco().SetLayoutVersaoLote(versaoLote);
+}
+
+void LerConta(const TSecao& s, TOrvoCedente& c) {
+  c.SetConta(s.Texto("Conta", c.Conta()));
+  c.ContaDigito = s.Texto("DigitoConta", c.ContaDigito);
+  c.SetAgencia(s.Texto("Agencia", c.Agencia()));
+  c.AgenciaDigito = s.Texto("DigitoAgencia", c.AgenciaDigito);
+  c.DigitoVerificadorAgenciaConta = s.Texto("DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
+}
+
+void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento) {
+  t.NumeroDocumento = numeroDocumento;
+  MensagemEmLinhas(s.Texto("Mensagem", ""), t.Mensagem());
+  t.Aceite = Enum<TOrvoAceiteTitulo>(s.Inteiro("Aceite", 1));
+  t.OcorrenciaOriginal().Tipo = Enum<TOrvoTipoOcorrencia>(s.Inteiro("OcorrenciaOriginal.TipoOcorrencia", 0));
+  t.SetTipoDiasProtesto(Enum<TOrvoTipoDiasIntrucao>(s.Inteiro("TipoDiasProtesto", 0)));
+  t.TipoImpressao = Enum<TOrvoTipoImpressao>(s.Inteiro("TipoImpressao", 1));
+  t.TipoDesconto = Enum<TOrvoTipoDesconto>(s.Inteiro("TipoDesconto", 0));
+  t.TipoDesconto2 = Enum<TOrvoTipoDesconto>(s.Inteiro("TipoDesconto2", 0));
+  t.MultaValorFixo = s.Booleano("MultaValorFixo", false);
+  const std::string local = s.Texto("LocalPagamento", "");
+  if (!orvo::rtl::Trim(local).empty()) t.LocalPagamento = local;
+  const TDateTime hoje = orvo::rtl::Date();
+  t.SetVencimento(s.Data("Vencimento", hoje));
+  t.DataDocumento = s.Data("DataDocumento", hoje);
+  t.DataProcessamento = s.Data("DataProcessamento", hoje);
+  t.DataAbatimento = s.Data("DataAbatimento", 0);
+  t.DataDesconto = s.Data("DataDesconto", 0);
+  t.DataMoraJuros = s.Data("DataMoraJuros", 0);
+  t.DataMulta = s.Data("DataMulta", 0);
+  t.SetDiasDeProtesto(s.Inteiro("DiasDeProtesto", 0));
+  if (t.DiasDeProtesto() == 0) t.SetDataProtesto(s.Data("DataProtesto", 0));
+  t.DataBaixa = s.Data("DataBaixa", 0);
+  t.DataLimitePagto = s.Data("DataLimitePagto", 0);
+  t.EspecieDoc = s.Texto("Especie", t.EspecieDoc);
+  t.SetCarteira(orvo::rtl::Trim(s.Texto("Carteira", "")));
+  t.SetNossoNumero(s.Texto("NossoNumero", ""));
+  t.SetValorDocumento(s.Valor("ValorDocumento", t.ValorDocumento()));
+  TOrvoSacado& sac = t.Sacado();
+  sac.NomeSacado = s.Texto("SacadoNome", "");
+  sac.Pessoa = s.Inteiro("SacadoPessoa", 2) == 1 ? pFisica : pJuridica;
+  sac.CNPJCPF = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCNPJCPF", ""));
+  s.Textos({{"SacadoLogradouro", &sac.Logradouro},
+            {"SacadoNumero", &sac.Numero},
+            {"SacadoBairro", &sac.Bairro},
+            {"SacadoComplemento", &sac.Complemento},
+            {"SacadoCidade", &sac.Cidade},
+            {"SacadoUF", &sac.UF}});
+  sac.CEP = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCEP", ""));
+  sac.Email = s.Texto("SacadoEmail", sac.Email);
+  t.EspecieMod = s.Texto("EspecieMod", t.EspecieMod);
+  t.Instrucao1 = CodigoInstrucao(s.Texto("Instrucao1", t.Instrucao1));
+  t.Instrucao2 = CodigoInstrucao(s.Texto("Instrucao2", t.Instrucao2));
+  t.TotalParcelas = s.Inteiro("TotalParcelas", t.TotalParcelas);
+  t.Parcela = s.Inteiro("Parcela", t.Parcela);
+  t.ValorAbatimento = s.Valor("ValorAbatimento", t.ValorAbatimento);
+  t.ValorDesconto = s.Valor("ValorDesconto", t.ValorDesconto);
+  t.ValorMoraJuros = s.Decimal("ValorMoraJuros", t.ValorMoraJuros);
+  t.ValorIOF = s.Valor("ValorIOF", t.ValorIOF);
+  t.ValorOutrasDespesas = s.Valor("ValorOutrasDespesas", t.ValorOutrasDespesas);
+  t.SeuNumero = s.Texto("SeuNumero", t.SeuNumero);
+  t.PercentualMulta = s.Decimal("PercentualMulta", t.PercentualMulta);
+  t.SetCodigoMora(s.Texto("CodigoMora", "1"));
+  t.SetCodigoGeracao(s.Texto("CodigoGeracao", "2"));
+  TOrvoSacadoAvalista& a = sac.SacadoAvalista();
+  s.Textos({{"SacadoAvalistaNomeAvalista", &a.NomeAvalista},
+            {"SacadoAvalistaCNPJCPF", &a.CNPJCPF},
+            {"SacadoAvalistaLogradouro", &a.Logradouro},
+            {"SacadoAvalistaNumero", &a.Numero},
+            {"SacadoAvalistaComplemento", &a.Complemento},
+            {"SacadoAvalistaBairro", &a.Bairro},
+            {"SacadoAvalistaCidade", &a.Cidade},
+            {"SacadoAvalistaUF", &a.UF},
+            {"SacadoAvalistaCEP", &a.CEP},
+            {"SacadoAvalistaEmail", &a.Email},
+            {"SacadoAvalistaFone", &a.Fone},
+            {"SacadoAvalistaInscricaoNr", &a.InscricaoNr}});
+  t.Detalhamento().Clear();
+  t.Detalhamento().Add(s.Nome());
+}
+
+// The title's answer, every value as the bank's layout builds it.
+std::string RespostaDoTitulo(TOrvoBanco& banco, TOrvoTitulo& t, const std::string& secao) {
+  const std::string codigo = banco.MontarCodigoBarras(t);
+  return "[" + secao + "]" + kCRLF + "NossoNumero=" + banco.MontarCampoNossoNumero(t) + kCRLF +
+         "CodigoBarras=" + codigo + kCRLF + "LinhaDigitavel=" + banco.MontarLinhaDigitavel(codigo, &t) + kCRLF;
+}
+
+bool BancoNaoDefinido(TOrvoBoleto& b) { return orvo::rtl::Trim(b.Banco().Nome()) == "Não definido"; }
+
+}  // namespace
+
+std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
+  if (nome.empty()) return nome;
+  const fs::path base = fs::path(pasta).lexically_normal();
+  const fs::path dado(nome);
+  bool volta = false;
+  for (const fs::path& parte : dado)
+    if (parte == "..") volta = true;
+  const fs::path caminho = (dado.is_absolute() ? dado : base / dado).lexically_normal();
+  const fs::path relativo = caminho.lexically_relative(base);
+  if (volta || relativo.empty() || *relativo.begin() == "..")
+    throw orvo::foundation::EOrvoException("Caminho fora da pasta do programa: " + nome);
+  return caminho.string();
+}
+
+std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& arquivo) {
+  std::string resposta;
+  const TMemIniFile ini(CaminhoNaPasta(d.Pasta, arquivo));
+  TOrvoBoleto& b = d.Boleto;
+  b.ListadeBoletos().Clear();
+  if (ini.SectionExists("Cedente")) LerCedente(TSecao(ini, "Cedente"), b.Cedente(), d.Impresso);
+  if (ini.SectionExists("Banco")) LerBanco(TSecao(ini, "Banco"), d);
+  if (ini.SectionExists("Conta")) LerConta(TSecao(ini, "Conta"), b.Cedente());
+  if (ini.SectionExists("SofwareHouse"))
+    d.Impresso.SoftwareHouse = ini.ReadString("SofwareHouse", "Nome", "Nome SoftwareHouse");
+  if (ini.SectionExists("PDF"))
+    d.Impresso.SetNomeArquivo(CaminhoNaPasta(d.Pasta, ini.ReadString("PDF", "NomeArquivo", "")));
+  if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
+  if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
+  for (int i = 1;; ++i) {
+    std::string secao = "Titulo" + std::to_string(i);
+    std::string numero = ini.ReadString(secao, "NumeroDocumento", "FIM");
+    if (numero == "FIM" && i == 1) {
+      secao = "Titulo";
+      numero = ini.ReadString(secao, "NumeroDocumento", "FIM");
+    }
+    if (numero == "FIM") break;
+    TOrvoTitulo& titulo = *b.CriarTituloNaLista();
+    LerTitulo(TSecao(ini, secao), titulo, numero);
+    resposta += RespostaDoTitulo(b.Banco(), titulo, secao);
+  }
+  return resposta;
+}
+
+std::string RespostaDeErroBoleto(const std::string& mensagem) { return std::string("[Erro]") + kCRLF + "Mensagem=" + mensagem; }
+
+std::string LerIniBoleto(const TDestinoIniBoleto& destino, const std::string& arquivo) {
+  try {
+    return LerIniBoletoOuFalhar(destino, arquivo);
+  } catch (const std::exception& e) {
+    return RespostaDeErroBoleto(e.what());
+  }
+}
+
+}  // namespace orvo::monitor

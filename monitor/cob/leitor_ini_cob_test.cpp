@@ -1,0 +1,168 @@
+// monitor/cob/leitor_ini_cob_test.cpp — the values of the COB handler's bank-slip INI as they reach
+// the slip component: instructions, message lines, the payer's kind, the remittance layout, the
+// title sections and the values kept between reads; and names kept inside the program folder.
+#include "monitor/cob/leitor_ini_cob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "boleto/reports/boleto_relatorio.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+using namespace orvo::boleto;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+// Beneficiary, Banco do Brasil with the [Banco] keys given, account.
+std::string BB(const std::string& banco = "") {
+  return "[Cedente]\nNome=Empresa x\nCNPJCPF=11222333000181\nConvenio=123456\n[Banco]\nNumero=1\n" + banco +
+         "[Conta]\nConta=56789\nDigitoConta=0\nAgencia=1234\nDigitoAgencia=5\n";
+}
+const std::string kBB = BB();
+const std::string kTitulo = "NumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=10,00\n";
+
+class LeitorIniCob : public ::testing::Test {
+ protected:
+  LeitorIniCob() { RegistrarBancos(); }
+  std::string Ler(const std::string& texto) {
+    WriteFileBytes(pasta / "b.ini", texto);
+    return LerIniBoleto(destino, "b.ini");
+  }
+  TempDir pasta;
+  TOrvoBoleto boleto;
+  TOrvoBoletoFCFortes impresso{&boleto};
+  TDestinoIniBoleto destino{boleto, impresso, pasta.path().string()};
+};
+
+TEST_F(LeitorIniCob, ValuesReachTheComponent) {
+  struct Caso {
+    const char* nome;
+    std::string ini;
+    std::function<void(TOrvoBoleto&)> conferir;
+  };
+  auto titulo = [](TOrvoBoleto& b) -> TOrvoTitulo& { return *b.ListadeBoletos().GetObject(0); };
+  const Caso casos[] = {
+      {"instruction padded", kBB + "[Titulo1]\n" + kTitulo + "Instrucao1=9\n",
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).Instrucao1, " 9"); }},
+      {"instruction cut", kBB + "[Titulo1]\n" + kTitulo + "Instrucao1=123\n",
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).Instrucao1, "12"); }},
+      {"message lines", kBB + "[Titulo1]\n" + kTitulo + "Mensagem=Linha 1|Linha 2\n",
+       [&](TOrvoBoleto& b) {
+         ASSERT_EQ(titulo(b).Mensagem().Count(), 2);
+         EXPECT_EQ(titulo(b).Mensagem()[0], "Linha 1");
+         EXPECT_EQ(titulo(b).Mensagem()[1], "Linha 2");
+       }},
+      {"payer company without the key", kBB + "[Titulo1]\n" + kTitulo,
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).Sacado().Pessoa, pJuridica); }},
+      {"payer company with 2", kBB + "[Titulo1]\n" + kTitulo + "SacadoPessoa=2\n",
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).Sacado().Pessoa, pJuridica); }},
+      {"payer person with 1", kBB + "[Titulo1]\n" + kTitulo + "SacadoPessoa=1\nSacadoCNPJCPF=123.456.789-09\n",
+       [&](TOrvoBoleto& b) {
+         EXPECT_EQ(titulo(b).Sacado().Pessoa, pFisica);
+         EXPECT_EQ(titulo(b).Sacado().CNPJCPF, "12345678909");
+       }},
+      {"decimal comma and dates", kBB + "[Titulo1]\n" + kTitulo + "Vencimento=05/03/2025\nValorDesconto=1,25\n",
+       [&](TOrvoBoleto& b) {
+         EXPECT_EQ(titulo(b).ValorDocumento().ToDouble(), 10.0);
+         EXPECT_EQ(titulo(b).ValorDesconto.ToDouble(), 1.25);
+         EXPECT_EQ(titulo(b).Vencimento(), rtl::EncodeDate(2025, 3, 5));
+       }},
+      {"CNAB 0 gives 240", BB("CNAB=0\n"), [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c240); }},
+      {"CNAB 1 gives 400", BB("CNAB=1\n"), [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c400); }},
+      {"no CNAB on 400 gives 240", kBB, [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c240); }},
+      {"software house section", kBB + "[SofwareHouse]\nX=1\n", [&](TOrvoBoleto&) {
+         EXPECT_EQ(impresso.SoftwareHouse, "Nome SoftwareHouse");
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    boleto.LayoutRemessa = c400;
+    const std::string r = Ler(c.ini);
+    EXPECT_EQ(r.find("[Erro]"), std::string::npos) << r;
+    c.conferir(boleto);
+  }
+}
+
+TEST_F(LeitorIniCob, TitleSections) {
+  struct Caso {
+    const char* nome;
+    std::string titulos;
+    std::string secoes;  // the section lines of the answer
+  } casos[] = {
+      {"Titulo alone", "[Titulo]\n" + kTitulo, "[Titulo]"},
+      {"Titulo1 and Titulo2", "[Titulo1]\n" + kTitulo + "[Titulo2]\n" + kTitulo, "[Titulo1][Titulo2]"},
+      {"a gap ends the list", "[Titulo1]\n" + kTitulo + "[Titulo3]\n" + kTitulo, "[Titulo1]"},
+      {"FIM ends the list", "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=FIM\n[Titulo3]\n" + kTitulo,
+       "[Titulo1]"},
+      {"no titles", "", ""},
+  };
+  for (const auto& c : casos) {
+    const std::string r = Ler(kBB + c.titulos);
+    std::string secoes;
+    for (size_t p = r.find('['); p != std::string::npos; p = r.find('[', p + 1)) secoes += r.substr(p, r.find(']', p) - p + 1);
+    EXPECT_EQ(secoes, c.secoes) << c.nome << "\n" << r;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), static_cast<int>(std::count(c.secoes.begin(), c.secoes.end(), '[')))
+        << c.nome;
+    if (!r.empty()) {
+      EXPECT_EQ(r.substr(r.size() - 2), "\r\n") << c.nome;
+    }
+  }
+}
+
+TEST_F(LeitorIniCob, BeneficiaryBankAndAccountKeptBetweenReads) {
+  Ler(kBB + "[Titulo1]\n" + kTitulo);
+  const std::string r = Ler("[Titulo1]\n" + kTitulo);
+  EXPECT_EQ(r.rfind("[Titulo1]\r\nNossoNumero=12345600012-2\r\n", 0), 0u) << r;
+  EXPECT_EQ(boleto.Cedente().Nome, "Empresa x");
+  EXPECT_EQ(boleto.Cedente().CNPJCPF(), "11.222.333/0001-81");
+  EXPECT_EQ(boleto.Banco().Numero(), 1);
+  EXPECT_EQ(boleto.Cedente().Agencia(), "1234");
+}
+
+TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
+  struct Caso {
+    const char* nome;
+    std::string ini;
+    std::string mensagem;
+  } casos[] = {
+      {"no bank", "[Titulo1]\n" + kTitulo, "Banco n\xC3\xA3o definido ou n\xC3\xA3o implementado!"},
+      {"bank 0", "[Banco]\nNumero=0\n", "Banco n\xC3\xA3o definido ou n\xC3\xA3o implementado!"},
+      {"second title refused", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNumero=123456789012\n",
+       "Tamanho M\xC3\xA1ximo do Nosso N\xC3\xBAmero \xC3\xA9: 5"},
+      {"INI outside the folder", "", "Caminho fora da pasta do programa: ../b.ini"},
+  };
+  for (const auto& c : casos) {
+    std::string r;
+    if (std::string(c.nome) == "INI outside the folder")
+      r = LerIniBoleto(destino, "../b.ini");
+    else
+      r = Ler(c.ini);
+    EXPECT_EQ(r, "[Erro]\r\nMensagem=" + c.mensagem) << c.nome;
+  }
+}
+
+TEST(CaminhoNaPasta, NamesStayInsideTheFolder) {
+  struct {
+    const char* nome;
+    const char* esperado;  // nullptr: refused
+  } casos[] = {
+      {"a.ini", "/p/a.ini"},   {"sub/a.pdf", "/p/sub/a.pdf"}, {"/p/sub/x", "/p/sub/x"}, {"", ""}, {"/p", "/p"},
+      {"../a.ini", nullptr},   {"sub/../../a", nullptr},      {"/etc/passwd", nullptr}, {"/pasta/a", nullptr},
+      {"sub/../a.ini", nullptr},
+  };
+  for (const auto& c : casos) {
+    if (c.esperado == nullptr)
+      EXPECT_ANY_THROW(CaminhoNaPasta("/p", c.nome)) << c.nome;
+    else
+      EXPECT_EQ(CaminhoNaPasta("/p", c.nome), c.esperado) << c.nome;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::monitor

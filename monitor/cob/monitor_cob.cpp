@@ -1,0 +1,27 @@
+// monitor/cob/monitor_cob.cpp
+#include "monitor/cob/monitor_cob.h"
+
+namespace orvo::monitor {
+
+TMonitorCOB::TMonitorCOB() = default;
+
+// The print component unlinks itself before the slip component goes.
+TMonitorCOB::~TMonitorCOB() { FImpresso.reset(); }
+
+void TMonitorCOB::Criar() {
+  if (FBoleto) return;
+  FBoleto = std::make_unique<orvo::boleto::TOrvoBoleto>();
+  FImpresso = std::make_unique<orvo::boleto::TOrvoBoletoFCFortes>(FBoleto.get());
+}
+
+orvo::boleto::TOrvoBoleto& TMonitorCOB::Boleto() {
+  Criar();
+  return *FBoleto;
+}
+
+orvo::boleto::TOrvoBoletoFCFortes& TMonitorCOB::Impresso() {
+  Criar();
+  return *FImpresso;
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,28 @@
+// monitor/cob/monitor_cob.h — the COB handler's part of the main window: the bank-slip component
+// ("Boleto") and its print component ("Impresso") kept for the whole run, so the beneficiary,
+// bank, account and print layout of one command carry over to the next. Both are made by the
+// first COB command: the slip component's web-service client opens the HTTP library, which a
+// monitor that prints no slip never loads.
+#pragma once
+#include <memory>
+
+#include "boleto/boleto.h"
+#include "boleto/reports/boleto_relatorio.h"
+#include "monitor/core/parte_monitor.h"
+
+namespace orvo::monitor {
+
+class TMonitorCOB : public TParteMonitor {
+ public:
+  TMonitorCOB();
+  ~TMonitorCOB() override;
+  orvo::boleto::TOrvoBoleto& Boleto();
+  orvo::boleto::TOrvoBoletoFCFortes& Impresso();
+
+ private:
+  void Criar();
+  std::unique_ptr<orvo::boleto::TOrvoBoleto> FBoleto;
+  std::unique_ptr<orvo::boleto::TOrvoBoletoFCFortes> FImpresso;
+};
+
+}  // namespace orvo::monitor

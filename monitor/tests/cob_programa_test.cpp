@@ -1,0 +1,293 @@
+// The COB commands through the monitor program: bank slips of Banco do Brasil read from the
+// handler's INI in the program folder, their PDF (each bar code read back from the pages), the
+// invoice layout, the CNAB remittance file and a free e-mail to a local SMTP server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "boleto/cnab_test_support.h"
+#include "boleto/febraban_test_support.h"
+#include "foundation/util_bytes.h"
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/smtp_server.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CommandExchange;
+using orvo::testing::MonitorProgram;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RunCommand;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+// The beneficiary, bank and account of Banco do Brasil, agreement 123456, CNAB 400.
+const std::string kCedente =
+    "[Cedente]\r\nNome=Empresa x\r\nCNPJCPF=11222333000181\r\nLogradouro=Rua B\r\nNumero=20\r\n"
+    "Cidade=Bras\xEDlia\r\nUF=DF\r\nCEP=70000000\r\nConvenio=123456\r\nModalidade=19\r\n";
+const std::string kBanco =
+    "[Banco]\r\nNumero=1\r\nCNAB=1\r\nNumeroRemessa=7\r\nDirRemessa=remessas\r\n"
+    "[Conta]\r\nConta=56789\r\nDigitoConta=0\r\nAgencia=1234\r\nDigitoAgencia=5\r\n";
+
+// A title of 150,50 due 05/03/2025, carteira 17, nosso número `numero`, paid by a company.
+std::string Titulo(const std::string& secao, const std::string& numero) {
+  return "[" + secao + "]\r\nNumeroDocumento=DOC" + numero + "\r\nSeuNumero=SEU" + numero +
+         "\r\nCarteira=17\r\nNossoNumero=" + numero +
+         "\r\nVencimento=05/03/2025\r\nDataDocumento=01/02/2025\r\nValorDocumento=150,50\r\nEspecie=DM\r\n"
+         "SacadoNome=Cliente Ltda\r\nSacadoCNPJCPF=11.444.777/0001-61\r\nSacadoLogradouro=Rua A\r\n"
+         "SacadoNumero=10\r\nSacadoComplemento=Sala 2\r\nSacadoBairro=Centro\r\nSacadoCEP=70000-000\r\n"
+         "SacadoCidade=Bras\xEDlia\r\nSacadoUF=DF\r\nMensagem=Linha 1|Linha 2\r\n";
+}
+
+struct Secao {
+  std::string NossoNumero, CodigoBarras, LinhaDigitavel;
+};
+
+// The title sections of an answer, in order; every line must end in CR LF.
+std::vector<Secao> Secoes(const std::string& resposta, const std::vector<std::string>& nomes) {
+  std::vector<Secao> secoes;
+  size_t p = 0;
+  for (const std::string& nome : nomes) {
+    const std::string cabeca = "[" + nome + "]\r\n";
+    EXPECT_EQ(resposta.compare(p, cabeca.size(), cabeca), 0) << resposta;
+    p += cabeca.size();
+    Secao s;
+    for (auto [chave, campo] : {std::pair{"NossoNumero=", &s.NossoNumero}, std::pair{"CodigoBarras=", &s.CodigoBarras},
+                                std::pair{"LinhaDigitavel=", &s.LinhaDigitavel}}) {
+      const std::string k = chave;
+      EXPECT_EQ(resposta.compare(p, k.size(), k), 0) << resposta;
+      const size_t fim = resposta.find("\r\n", p);
+      if (fim == std::string::npos) return secoes;
+      *campo = resposta.substr(p + k.size(), fim - p - k.size());
+      p = fim + 2;
+    }
+    secoes.push_back(s);
+  }
+  EXPECT_EQ(p + 2, resposta.size()) << "nothing but the title sections: " << resposta;
+  return secoes;
+}
+
+// The bar codes zbarimg reads on every page of a PDF, one list per page.
+std::vector<std::string> CodigosPorPagina(const fs::path& pdf) {
+  TempDir dir;
+  RunCommand("pdftoppm -r 300 -png '" + pdf.string() + "' '" + (dir / "p").string() + "'");
+  std::vector<std::string> paginas;
+  std::vector<fs::path> imagens;
+  for (const auto& e : fs::directory_iterator(dir.path())) imagens.push_back(e.path());
+  std::sort(imagens.begin(), imagens.end());
+  for (const fs::path& img : imagens)
+    paginas.push_back(RunCommand("zbarimg --quiet '" + img.string() + "' 2>/dev/null").output);
+  return paginas;
+}
+
+class CobPrograma : public ::testing::Test {
+ protected:
+  void Iniciar() { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
+  CommandExchange Executar(const std::string& comando) { return monitor.Command(comando); }
+  void Ini(const std::string& nome, const std::string& texto) { WriteFileBytes(monitor / nome, texto); }
+  MonitorProgram monitor;
+};
+
+// Two titles: one section each with the layout's own values, one PDF holding both slips whose
+// bar codes read back as answered, and nothing else in the answer.
+TEST_F(CobPrograma, SlipsOfTwoTitlesInOnePdf) {
+  Iniciar();
+  Ini("dois.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=dois.pdf\r\n" + Titulo("Titulo1", "12") +
+                      Titulo("Titulo2", "13"));
+  const CommandExchange r = Executar("COB.boleto(dois.ini)");
+  const std::vector<Secao> s = Secoes(r.Answer, {"Titulo1", "Titulo2"});
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].NossoNumero, "12345600012-2");
+  for (const Secao& t : s) {
+    EXPECT_EQ(orvo::boleto::teste::ErroDoCodigoDeBarras(t.CodigoBarras), "") << t.CodigoBarras;
+    EXPECT_EQ(t.CodigoBarras.size(), 44u);
+    std::string digitos;
+    for (char c : t.LinhaDigitavel)
+      if (c >= '0' && c <= '9') digitos += c;
+    EXPECT_EQ(digitos, orvo::boleto::teste::LinhaDigitavelFebraban(t.CodigoBarras)) << t.LinhaDigitavel;
+  }
+  EXPECT_NE(s[0].CodigoBarras, s[1].CodigoBarras);
+  const std::vector<std::string> paginas = CodigosPorPagina(monitor / "dois.pdf");
+  ASSERT_EQ(paginas.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NE(paginas[i].find(s[i].CodigoBarras), std::string::npos) << paginas[i];
+  EXPECT_EQ(r.Answer.find("dois.pdf"), std::string::npos);
+}
+
+// Without a bank the PDF is refused with the error block, written without "OK: ".
+TEST_F(CobPrograma, PdfWithoutBankAnswersTheErrorBlock) {
+  Iniciar();
+  Ini("sembanco.ini", kCedente + Titulo("Titulo1", "12"));
+  EXPECT_EQ(Executar("COB.pdf(sembanco.ini)").Answer,
+            "[Erro]\r\nMensagem=Banco n\xE3o definido ou n\xE3o implementado!\r\n");
+}
+
+// The detailed invoice layout is told from the others by its block of details.
+bool FaturaDetalhada(const fs::path& pdf) {
+  return TextoDoPdf(ReadFileBytes(pdf)).find("Detalhamento do Boleto:") != std::string::npos;
+}
+
+// The beneficiary of one command stays for the next INI without [Cedente]; the invoice command
+// prints its own layout unless the INI names one, and leaves the layout it found, also after a
+// failure.
+TEST_F(CobPrograma, InvoiceLayoutAndTheBeneficiaryKeptBetweenCommands) {
+  Iniciar();
+  Ini("primeiro.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=primeiro.pdf\r\n" + Titulo("Titulo1", "12"));
+  Ini("fatura.ini", "[PDF]\r\nNomeArquivo=fatura.pdf\r\n" + Titulo("Titulo", "14"));
+  Ini("padrao.ini", "[PDF]\r\nNomeArquivo=padrao.pdf\r\n" + Titulo("Titulo", "15"));
+  Ini("layout0.ini", "[Cedente]\r\nLayoutBol=0\r\n[PDF]\r\nNomeArquivo=layout0.pdf\r\n" + Titulo("Titulo", "16"));
+  Ini("falha.ini", "[PDF]\r\nNomeArquivo=falha.pdf\r\n" + Titulo("Titulo", "123456789012"));
+  EXPECT_EQ(Executar("COB.boleto(primeiro.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+  EXPECT_FALSE(FaturaDetalhada(monitor / "primeiro.pdf"));
+
+  EXPECT_EQ(Executar("COB.boletofaturamento(fatura.ini)").Answer.rfind("[Titulo]\r\nNossoNumero=12345600014-", 0), 0u);
+  EXPECT_TRUE(FaturaDetalhada(monitor / "fatura.pdf"));
+  const std::string texto = TextoDoPdf(ReadFileBytes(monitor / "fatura.pdf"));
+  EXPECT_NE(texto.find("Empresa x"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("11.222.333/0001-81"), std::string::npos) << texto;
+
+  EXPECT_EQ(Executar("COB.boleto(padrao.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
+  EXPECT_FALSE(FaturaDetalhada(monitor / "padrao.pdf"));
+
+  EXPECT_EQ(Executar("COB.boletofaturamento(layout0.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
+  EXPECT_FALSE(FaturaDetalhada(monitor / "layout0.pdf"));
+
+  const std::string falha = Executar("COB.boletofaturamento(falha.ini)").Answer;
+  EXPECT_EQ(falha.rfind("[Erro]\r\nMensagem=", 0), 0u) << falha;
+  EXPECT_FALSE(fs::exists(monitor / "falha.pdf"));
+  fs::remove(monitor / "padrao.pdf");
+  EXPECT_EQ(Executar("COB.boleto(padrao.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
+  EXPECT_FALSE(FaturaDetalhada(monitor / "padrao.pdf"));
+}
+
+// The remittance file of the configured bank in DirRemessa: Banco do Brasil CNAB 400 records as
+// the bank lays them out; the answer holds only the title section.
+TEST_F(CobPrograma, RemittanceFileOfTheBankInItsFolder) {
+  using orvo::boleto::teste::Linha;
+  Iniciar();
+  // The web-service credentials an INI may carry are shown nowhere.
+  Ini("remessa.ini", kCedente + "ClientSecret=segredo-do-banco\r\nSenha=senha-do-banco\r\n" + kBanco +
+                         Titulo("Titulo1", "12"));
+  const CommandExchange troca = Executar("COB.remessa(remessa.ini)");
+  const std::string& r = troca.Answer;
+  for (const char* segredo : {"segredo-do-banco", "senha-do-banco"}) {
+    EXPECT_EQ(r.find(segredo), std::string::npos);
+    EXPECT_EQ(monitor.Log().find(segredo), std::string::npos);
+  }
+  ASSERT_EQ(Secoes(r, {"Titulo1"}).size(), 1u);
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  EXPECT_EQ(r.find(arquivos[0].filename().string()), std::string::npos);
+  const std::vector<std::string> linhas = orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0]));
+  ASSERT_EQ(linhas.size(), 4u);
+  // The header carries the day the file was made.
+  const std::string header =
+      Linha(400, {{1, "01REMESSA01"}, {12, "COBRANCA"}, {27, "1234"}, {31, "5"}, {32, "00056789"}, {40, "0"},
+                  {41, "123456"}, {47, "EMPRESA X"}, {77, "001"}, {80, "BANCODOBRASIL"}, {95, linhas[0].substr(94, 6)},
+                  {101, "0000007"}, {395, "000001"}});
+  const std::string detalhe =
+      Linha(400, {{1, "102"}, {4, "11222333000181"}, {18, "1234"}, {22, "5"}, {23, "00056789"}, {31, "0"},
+                  {32, "123456"}, {38, "SEU12"}, {63, "12345600012"}, {74, "2"}, {75, "0000"}, {86, "019"},
+                  {89, "0000000000000"}, {107, "17"}, {109, "01"}, {111, "DOC12"}, {121, "050325"},
+                  {127, "0000000015050"}, {140, "0010000"}, {148, "01N010225"}, {157, "0000"},
+                  {161, "0000000000000000000" "0000000000000000000000000000000000000000000000"},
+                  {219, "0211444777000161"}, {235, "CLIENTE LTDA"}, {275, "RUA A, 10, SALA 2"}, {315, "CENTRO"},
+                  {327, "70000000BRAS\xEDLIA"}, {350, "DF"}, {352, "LINHA 1"}, {395, "000002"}});
+  EXPECT_EQ(linhas[0], header);
+  EXPECT_EQ(linhas[1], detalhe);
+  EXPECT_EQ(linhas[2], Linha(400, {{1, "5999000000000000000000"}, {395, "000003"}}));
+  EXPECT_EQ(linhas[3], Linha(400, {{1, "9"}, {395, "000004"}}));
+}
+
+// An answer the caller has not taken yet stays ahead of the next COB answer, each written once.
+TEST_F(CobPrograma, UntakenAnswerStaysAheadOfTheNext) {
+  Iniciar();
+  Ini("sembanco.ini", Titulo("Titulo1", "12"));
+  monitor.Send("COB.naoexiste");
+  EsperarRespostaEscrita(monitor);
+  monitor.Send("COB.pdf(sembanco.ini)");
+  EsperarFimDoComando(monitor);
+  EXPECT_EQ(monitor.TakeAnswer(), "\r\n[Erro]\r\nMensagem=Banco n\xE3o definido ou n\xE3o implementado!\r\n");
+  EXPECT_EQ(monitor.StrayAnswers(), "");
+}
+
+// Names from the command and the INI stay inside the program folder.
+TEST_F(CobPrograma, NamesOutsideTheProgramFolderAreRefused) {
+  Iniciar();
+  TempDir fora;
+  Ini("fora.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=" + (fora / "x.pdf").string() + "\r\n" +
+                      Titulo("Titulo1", "12"));
+  Ini("volta.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=../x.pdf\r\n" + Titulo("Titulo1", "12"));
+  Ini("remessafora.ini", kCedente + "[Banco]\r\nNumero=1\r\nDirRemessa=" + fora.path().string() + "\r\n" +
+                             Titulo("Titulo1", "12"));
+  WriteFileBytes(fora / "lido.ini", kCedente + kBanco + Titulo("Titulo1", "12"));
+  struct {
+    const char* comando;
+    std::string nome;
+  } casos[] = {
+      {"COB.boleto(fora.ini)", (fora / "x.pdf").string()},
+      {"COB.boleto(volta.ini)", "../x.pdf"},
+      {"COB.remessa(remessafora.ini)", fora.path().string()},
+      {"COB.pdf(../lido.ini)", "../lido.ini"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Executar(c.comando).Answer, "[Erro]\r\nMensagem=Caminho fora da pasta do programa: " + c.nome + "\r\n")
+        << c.comando;
+  }
+  EXPECT_TRUE(fs::is_empty(fora.path()) || !fs::exists(fora / "x.pdf"));
+  EXPECT_EQ(Executar("COB.naoexiste(fora.ini)").Answer, "\r\n");
+}
+
+// The free e-mail: one message to every recipient of the list, the copies only in the envelope,
+// the HTML body from the file; a refused recipient and a missing body file are the shell's errors.
+TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
+  orvo::testing::SmtpServerOptions opcoes;
+  opcoes.starttls = true;
+  opcoes.user = "loja@orvo.test";
+  opcoes.password = "s3nh@-da-loja";
+  opcoes.refuse_rcpt = {{"recusado@orvo.test", "550 5.1.1 <recusado@orvo.test>: Recipient address rejected"}};
+  orvo::testing::SmtpTestServer smtp(opcoes);
+  UsarServidorDeEmail(monitor, smtp.port(), "loja@orvo.test", "s3nh@-da-loja");
+  monitor.Set("Email", "Copia1", "c1@orvo.test");
+  monitor.Set("Email", "Copia2", "c2@orvo.test");
+  Iniciar();
+  Ini("corpo.html", "<p>Segue o boleto de [EmitNome]</p>\r\n");
+  // The document the NF-e component holds fills the placeholders.
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")").Answer.rfind("OK: ", 0), 0u);
+  const std::string r =
+      Executar("COB.emailavulso(\"a@orvo.test;b@orvo.test\",\"Boletos da nota [NumeroNF]\",corpo.html,\"\",\"\")").Answer;
+  EXPECT_EQ(r, "\r\n");
+  const auto mails = smtp.Messages();
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string& env = mails[0].envelope_json;
+  EXPECT_NE(env.find("\"rcpt_tos\": [\"a@orvo.test\", \"b@orvo.test\", \"c1@orvo.test\", \"c2@orvo.test\"]"),
+            std::string::npos)
+      << env;
+  const std::string& data = mails[0].data;
+  const std::string cabecalho = data.substr(0, data.find("\r\n\r\n"));
+  EXPECT_NE(cabecalho.find("a@orvo.test"), std::string::npos) << cabecalho;
+  EXPECT_NE(cabecalho.find("b@orvo.test"), std::string::npos) << cabecalho;
+  EXPECT_EQ(cabecalho.find("c1@orvo.test"), std::string::npos) << cabecalho;
+  const size_t html = data.find("text/html");
+  ASSERT_NE(html, std::string::npos) << data;
+  const size_t inicio = data.find("\r\n\r\n", html) + 4;
+  const std::string corpo = orvo::foundation::DecodeBase64(data.substr(inicio, data.find("\r\n--", inicio) - inicio));
+  EXPECT_EQ(corpo.find("[EmitNome]"), std::string::npos) << corpo;
+  EXPECT_EQ(corpo.rfind("<p>Segue o boleto de ", 0), 0u) << corpo;
+  EXPECT_NE(cabecalho.find("Subject: Boletos da nota 000000026"), std::string::npos) << cabecalho;
+
+  const std::string recusa = Executar("COB.emailavulso(\"recusado@orvo.test\",\"x\",corpo.html)").Answer;
+  EXPECT_EQ(recusa.rfind("ERRO: SMTP ERROR: MailTo:", 0), 0u) << recusa;
+  const std::string semcorpo = Executar("COB.emailavulso(\"a@orvo.test\",\"x\",naoexiste.html)").Answer;
+  EXPECT_EQ(semcorpo.rfind("ERRO: ", 0), 0u) << semcorpo;
+  EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -5,6 +5,7 @@
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_sicredi.h"
 
 #include <mutex>
 
@@ -153,6 +154,12 @@ void RegistrarBancos() {
       if (linha.valor == cobItau) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoItau>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobSicred) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSicredi>(owner);
         });
         continue;
       }

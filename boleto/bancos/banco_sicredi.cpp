@@ -1,0 +1,427 @@
+// boleto/bancos/banco_sicredi.cpp — Sicredi: nosso número, barcode, printed fields, file name
+// and the CNAB 400 remittance.
+#include "boleto/bancos/banco_sicredi.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "boleto/cnab_remessa.h"
+#include "dfe/tabela_codigos.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+using foundation::CompletarADireita;
+using foundation::CompletarAEsquerda;
+using foundation::FiltrarDigitos;
+using foundation::InteiroComZeros;
+using foundation::RemoverAcentuacao;
+
+bool tem_letra(std::string_view texto) {
+  for (char c : texto)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  return false;
+}
+
+std::string ddmmyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
+
+std::string centavos_sicredi(Currency valor, int largura) { return InteiroComZeros(EmCentavosPar(valor), largura); }
+
+std::string centesimos_sicredi(double valor, int largura) {
+  return InteiroComZeros(CentesimosArredondados(valor), largura);
+}
+
+// A CPF or CNPJ as the bank reads it: letters and digits upper-cased, zeros on the left.
+std::string documento_sicredi(std::string_view texto, int largura) {
+  return CompletarAEsquerda(foundation::AlfanumericoMaiusculo(texto), largura, U'0');
+}
+
+// The beneficiary code as the records carry it: zeros on the left to five.
+std::string codigo_sicredi(const TOrvoCedente& cedente) { return CompletarAEsquerda(cedente.CodigoCedente, 5, U'0'); }
+
+// The seu número field: SeuNumero, or NumeroDocumento when it is empty, ten characters.
+std::string seu_numero_sicredi(const TOrvoTitulo& t) {
+  return CompletarADireita(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10);
+}
+
+// The date field of a record: "ddmmyy", zeros for a date before 2000 (an unset one included).
+std::string data_ou_zeros_sicredi(TDateTime data) {
+  return DiaCivil(data) >= DiaCivil(rtl::EncodeDate(2000, 1, 1)) ? ddmmyy_sicredi(data) : std::string("000000");
+}
+
+// The species letter the bank reads; the title keeps its own species.
+std::string especie_sicredi(const std::string& especie) {
+  struct Linha {
+    std::string_view especie, letra;
+  };
+  static constexpr Linha kEspecies[] = {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
+                                        {"LC", "H"},  {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}};
+  for (const Linha& l : kEspecies)
+    if (l.especie == especie) return std::string(l.letra);
+  return "A";
+}
+
+// "06" and the days from the due date to the date given, when that date is at least three days
+// after it; "0000" otherwise.
+std::string par_dias_sicredi(TDateTime vencimento, TDateTime data) {
+  const int64_t dias = DiaCivil(data) - DiaCivil(vencimento);
+  if (data <= 0 || dias < 3) return "0000";
+  return "06" + InteiroComZeros(dias, 2);
+}
+
+constexpr auto kRemessaSicredi = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRemessaBaixar, "02", ""},
+    {toRemessaConcederAbatimento, "04", ""},
+    {toRemessaCancelarAbatimento, "05", ""},
+    {toRemessaAlterarVencimento, "06", ""},
+    {toRemessaProtestar, "09", ""},
+    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
+    {toRemessaCancelarInstrucaoProtesto, "19", ""},
+    {toRemessaOutrasOcorrencias, "31", ""},
+    {toRemessaNegativacaoSerasa, "45", ""},
+    {toRemessaExcluirNegativacaoSerasa, "75", ""},
+    {toRemessaExcluirNegativacaoSerasaBaixar, "76", ""},
+});
+
+}  // namespace
+
+TOrvoBancoSicredi::TOrvoBancoSicredi(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
+  fpNumero = 748;
+  fpDigito = 10;
+  fpNome = "Sicredi";
+  fpTamanhoMaximoNossoNum = 5;
+  fpTamanhoAgencia = 4;
+  fpTamanhoConta = 5;
+  fpTamanhoCarteira = 1;
+  fpCodigosMoraAceitos = "AB0123";
+  fpCodigosGeracaoAceitos = "023456789";
+  fpLayoutVersaoArquivo = 81;
+  fpLayoutVersaoLote = 40;
+}
+
+std::string TOrvoBancoSicredi::GetLocalPagamento() {
+  return "Pagável preferencialmente nas cooperativas de crédito do " + fpNome;
+}
+
+std::string TOrvoBancoSicredi::DefinePosto() {
+  const std::string& digito = Boleto().Cedente().AgenciaDigito;
+  return tem_letra(digito) ? std::string("00") : digito;
+}
+
+void TOrvoBancoSicredi::PartesNossoNumero(TOrvoTitulo& ATitulo, std::string& AAno, std::string& AByte) {
+  const std::string& byte = ATitulo.CodigoGeracao();
+  if (Boleto().Cedente().ResponEmissao == tbBancoEmite && byte.size() == 3) {
+    AAno = byte.substr(0, 2);
+    AByte = byte.substr(2, 1);
+    return;
+  }
+  AAno = rtl::FormatDateTime("yy", ATitulo.DataDocumento);
+  AByte = byte;
+}
+
+std::string TOrvoBancoSicredi::Sequencia(TOrvoTitulo& ATitulo) {
+  const std::string& numero = ATitulo.NossoNumero();
+  return numero.size() > 5 ? numero.substr(numero.size() - 5) : numero;
+}
+
+std::string TOrvoBancoSicredi::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  std::string ano, byte;
+  PartesNossoNumero(ATitulo, ano, byte);
+  fpModulo->CalculoPadrao();
+  fpModulo->Documento = cedente.Agencia() + CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
+                        CompletarAEsquerda(cedente.CodigoCedente, 5, U'0') + ano + byte + Sequencia(ATitulo);
+  fpModulo->Calcular();
+  return std::to_string(fpModulo->DigitoFinal());
+}
+
+std::string TOrvoBancoSicredi::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  const std::string numero = rtl::Trim(ATitulo.NossoNumero());
+  if (Boleto().Cedente().ResponEmissao == tbBancoEmite && (numero.empty() || numero == "00000")) return {};
+  std::string ano, byte;
+  PartesNossoNumero(ATitulo, ano, byte);
+  return ano + "/" + byte + Sequencia(ATitulo) + "-" + CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoSicredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string nosso_numero = FiltrarDigitos(MontarCampoNossoNumero(ATitulo));
+  // Without its nine digits (a bank-issued title still waiting for its number) the free field
+  // would be short: the base refuses such a barcode, naming the title.
+  if (nosso_numero.size() != 9) return nosso_numero;
+  const std::string modalidade = rtl::Trim(cedente.Modalidade);
+  const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" + nosso_numero +
+                            CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 4, U'0') +
+                            CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
+                            CompletarAEsquerda(FiltrarDigitos(cedente.CodigoCedente), 5, U'0') + "10";
+  fpModulo->CalculoPadrao();
+  fpModulo->Documento = livre;
+  fpModulo->Calcular();
+  return livre + std::to_string(fpModulo->DigitoFinal());
+}
+
+std::string TOrvoBancoSicredi::MontarCampoCodigoCedente(TOrvoTitulo&) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return cedente.Agencia() + "." + CompletarAEsquerda(FiltrarDigitos(cedente.AgenciaDigito), 2, U'0') + "." +
+         CompletarAEsquerda(cedente.CodigoCedente, 5, U'0');
+}
+
+std::string TOrvoBancoSicredi::TipoDescontoToString(TOrvoTipoDesconto AValue) {
+  if (Boleto().LayoutRemessa == c240) return TOrvoBancoClass::TipoDescontoToString(AValue);
+  return (AValue == tdPercentualAteDataInformada || AValue == tdPercentualSobreValorNominalDiaCorrido ||
+          AValue == tdPercentualSobreValorNominalDiaUtil)
+             ? "B"
+             : "A";
+}
+
+std::string TOrvoBancoSicredi::CalcularNomeArquivoRemessa() {
+  TOrvoBoleto& boleto = Boleto();
+  const std::string pasta = foundation::PastaComBarra(boleto.DirArqRemessa);
+  if (!boleto.NomeArqRemessa.empty()) return pasta + foundation::NomeArquivoSeguro(boleto.NomeArqRemessa);
+  const TDateTime hoje = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  const int mes = InteiroOuZero(rtl::FormatDateTime("m", hoje));
+  const std::string letra_mes = mes == 10 ? "O" : mes == 11 ? "N" : mes == 12 ? "D" : std::to_string(mes);
+  const std::string base = pasta + codigo_sicredi(boleto.Cedente()).substr(0, 5) + letra_mes +
+                           rtl::FormatDateTime("dd", hoje);
+  const auto nome_do = [&base](int n) {
+    if (n == 0) return base + ".crm";
+    if (n < 10) return base + ".rm" + std::to_string(n);
+    if (n < 100) return base + ".m" + std::to_string(n);
+    return base + "." + std::to_string(n);
+  };
+  // The last form with three characters of extension; a new file never replaces another.
+  constexpr int kUltimo = 999;
+  std::error_code erro;
+  for (int n = 0; n <= kUltimo; ++n) {
+    const std::string nome = nome_do(n);
+    if (!std::filesystem::exists(nome, erro)) return nome;
+  }
+  throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: de " + nome_do(0) + " a " + nome_do(kUltimo) +
+                    " já existem.");
+}
+
+std::string TOrvoBancoSicredi::DefineCodigoMora(TOrvoTitulo& ATitulo) {
+  const std::string& codigo = ATitulo.CodigoMora();
+  if (codigo == "1") return "A";
+  if (codigo == "2") return "B";
+  if (codigo == "A" || codigo == "B" || codigo == "AB") return codigo;
+  return (ATitulo.CodigoMoraJuros == cjTaxaMensal || ATitulo.CodigoMoraJuros == cjTaxaDiaria) ? "B" : "A";
+}
+
+double TOrvoBancoSicredi::CalcularMoraDiaria(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.CodigoMoraJuros) {
+    case cjValorDia:
+    case cjTaxaDiaria: return ATitulo.ValorMoraJuros;
+    case cjTaxaMensal:
+    case cjValorMensal: return ATitulo.ValorMoraJuros / 30;
+    default: return 0;
+  }
+}
+
+double TOrvoBancoSicredi::CalcularPercentualMulta(TOrvoTitulo& ATitulo) {
+  if (!ATitulo.MultaValorFixo) return ATitulo.PercentualMulta;
+  const double valor = ATitulo.ValorDocumento().ToDouble();
+  return valor > 0 ? ATitulo.PercentualMulta / valor * 100 : 0;
+}
+
+TOrvoTipoOcorrencia TOrvoBancoSicredi::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
+  // Negativation codes are written but never read back as their instruction.
+  if (CodOcorrencia == 45 || CodOcorrencia == 75 || CodOcorrencia == 76) return toRemessaRegistrar;
+  return TipoRemessaOuRegistrar(kRemessaSicredi, CodOcorrencia);
+}
+
+std::string TOrvoBancoSicredi::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
+  return CodigoRemessaOuRegistrar(kRemessaSicredi, TipoOcorrencia);
+}
+
+void TOrvoBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) {
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 5, cedente.CodigoCedente),
+       CampoFixo(32, documento_sicredi(cedente.CNPJCPF(), 14)), CampoBrancos(46, 31), CampoFixo(77, "748"),
+       CampoTexto(80, 15, "SICREDI"), CampoFixo(95, rtl::FormatDateTime("yyyymmdd", data)), CampoBrancos(103, 8),
+       CampoFixo(111, InteiroComZeros(NumeroRemessa, 7)), CampoBrancos(118, 273), CampoFixo(391, "2.00"),
+       CampoFixo(395, "000001")},
+      400)));
+}
+
+void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  TOrvoSacado& sacado = ATitulo.Sacado();
+  const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
+  const auto sequencia = [&ARemessa] { return InteiroComZeros(ARemessa.Count() + 1, 6); };
+
+  const std::string digitos = FiltrarDigitos(MontarCampoNossoNumero(ATitulo));
+  const std::string nosso_numero9 = CompletarAEsquerda(digitos, 9, U'0');
+  int64_t modalidade = 1;
+  if (!rtl::TryStrToInt64(rtl::Trim(cedente.Modalidade), modalidade)) modalidade = 1;
+  const bool tipo_a = modalidade == 1;
+  const std::string emissao =
+      (cedente.ResponEmissao != tbCliEmite || ATitulo.CarteiraEnvio != tceCedente) ? "A" : "B";
+  const std::string protesto = par_dias_sicredi(ATitulo.Vencimento(), ATitulo.DataProtesto());
+  const std::string negativacao = par_dias_sicredi(ATitulo.Vencimento(), ATitulo.DataNegativacao());
+  const std::string pessoa = foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF).size() > 11 ? "2" : "1";
+  const std::string especie = especie_sicredi(ATitulo.EspecieDoc);
+  ATitulo.SetCodigoMora(DefineCodigoMora(ATitulo));
+  const bool carne = ATitulo.TipoImpressao == tipCarne;
+  const bool com_pix = !cedente.PIX().Chave.empty();
+  const std::string ocorrencia = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
+  const std::string hoje = rtl::FormatDateTime("yyyymmdd", boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now());
+  const auto parcela = [&](int valor) {
+    return (carne && ATitulo.Parcela > 0) ? InteiroComZeros(valor, 2) : std::string("  ");
+  };
+  const auto sem_acento = [](const std::string& texto) { return RemoverAcentuacao(texto); };
+
+  std::vector<TCampoCnab> campos = {
+      CampoFixo(1, "1"), CampoFixo(2, tipo_a ? "A" : "C"), CampoFixo(3, tipo_a ? "A" : " "),
+      CampoFixo(4, carne ? "B" : "A"), CampoBrancos(5, 1), CampoFixo(6, com_pix ? "H" : " "), CampoBrancos(7, 10),
+      CampoFixo(17, "A"), CampoTexto(18, 1, TipoDescontoToString(ATitulo.TipoDesconto)),
+      CampoTexto(19, 1, rtl::Trim(ATitulo.CodigoMora())), CampoBrancos(20, 28), CampoFixo(48, nosso_numero9)};
+  if (tipo_a) {
+    campos.push_back(CampoBrancos(57, 6));
+    campos.push_back(CampoFixo(63, hoje));
+    campos.push_back(CampoTexto(
+        71, 1, ocorrencia == "31" ? CompOcorrenciaOutrosDadosToCodigo(ATitulo.OcorrenciaOriginal().ComplementoOutrosDados)
+                                  : std::string(" ")));
+  } else {
+    campos.push_back(CampoBrancos(57, 1));
+    campos.push_back(CampoFixo(58, "B"));
+    campos.push_back(CampoBrancos(59, 13));
+  }
+  const std::vector<TCampoCnab> meio = {
+      CampoFixo(72, ATitulo.CarteiraEnvio == tceBanco ? "S" : "N"), CampoBrancos(73, 1),
+      CampoFixo(74, tipo_a ? emissao : " "), CampoFixo(75, parcela(ATitulo.Parcela)),
+      CampoFixo(77, parcela(ATitulo.TotalParcelas)), CampoBrancos(79, 4),
+      CampoFixo(83, centavos_sicredi(ATitulo.ValorDescontoAntDia, 10)),
+      CampoFixo(93, centesimos_sicredi(CalcularPercentualMulta(ATitulo), 4)), CampoBrancos(97, 12),
+      CampoFixo(109, ocorrencia), CampoFixo(111, seu_numero_sicredi(ATitulo)),
+      CampoFixo(121, ddmmyy_sicredi(ATitulo.Vencimento())), CampoFixo(127, centavos_sicredi(ATitulo.ValorDocumento(), 13)),
+      CampoBrancos(140, 9), CampoFixo(149, especie), CampoFixo(150, tipo_a ? (ATitulo.Aceite == atSim ? "S" : "N") : " "),
+      CampoFixo(151, ddmmyy_sicredi(ATitulo.DataDocumento)), CampoFixo(157, tipo_a ? protesto : "    "),
+      CampoFixo(161, centesimos_sicredi(CalcularMoraDiaria(ATitulo), 13)),
+      CampoFixo(174, data_ou_zeros_sicredi(ATitulo.DataDesconto)), CampoFixo(180, centavos_sicredi(ATitulo.ValorDesconto, 13)),
+      CampoFixo(193, tipo_a ? negativacao : "    ")};
+  campos.insert(campos.end(), meio.begin(), meio.end());
+  if (tipo_a) {
+    campos.push_back(CampoFixo(197, "000000000"));
+    campos.push_back(CampoFixo(206, centavos_sicredi(ATitulo.ValorAbatimento, 13)));
+  } else {
+    campos.push_back(CampoFixo(197, std::string(22, '0')));
+  }
+  const std::string endereco =
+      tipo_a ? sacado.Logradouro + "," + sacado.Numero + "," + sacado.Bairro + "," + sacado.Cidade + "," + sacado.UF
+             : sacado.Logradouro + "," + sacado.Numero + "," + sacado.Bairro;
+  const std::vector<TCampoCnab> pagador = {
+      CampoFixo(219, pessoa), CampoFixo(220, tipo_a ? "0" : " "), CampoFixo(221, documento_sicredi(sacado.CNPJCPF, 14)),
+      CampoTexto(235, 40, sem_acento(sacado.NomeSacado)), CampoTexto(275, 40, sem_acento(endereco)),
+      CampoFixo(315, "00000"), CampoFixo(320, "000000"), CampoBrancos(326, 1),
+      CampoTexto(327, 8, FiltrarDigitos(sacado.CEP))};
+  campos.insert(campos.end(), pagador.begin(), pagador.end());
+  if (tipo_a) {
+    campos.push_back(CampoFixo(335, "00000"));
+    campos.push_back(CampoTexto(340, 14, avalista.CNPJCPF.empty() ? std::string() : documento_sicredi(avalista.CNPJCPF, 14)));
+    campos.push_back(CampoTexto(354, 41, sem_acento(avalista.NomeAvalista)));
+  } else {
+    campos.push_back(CampoTexto(335, 25, sem_acento(sacado.Cidade)));
+    campos.push_back(CampoTexto(360, 2, sacado.UF));
+    campos.push_back(CampoFixo(362, "00000"));
+    campos.push_back(CampoBrancos(367, 28));
+  }
+  campos.push_back(CampoFixo(395, sequencia()));
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(campos, 400)));
+
+  // Record 2: the messages (none for a write-off).
+  const rtl::TStringList& mensagem = ATitulo.Mensagem();
+  if (mensagem.Count() > 0 && ATitulo.OcorrenciaOriginal().Tipo != toRemessaBaixar) {
+    const auto linha = [&mensagem](int i) { return i < mensagem.Count() ? mensagem[i] : std::string(); };
+    ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+        {CampoFixo(1, "2"), CampoBrancos(2, 11), CampoFixo(13, nosso_numero9), CampoTexto(22, 80, linha(0)),
+         CampoTexto(102, 80, linha(1)), CampoTexto(182, 80, linha(2)), CampoTexto(262, 80, linha(3)),
+         CampoFixo(342, seu_numero_sicredi(ATitulo)), CampoBrancos(352, 43), CampoFixo(395, sequencia())},
+        400)));
+  }
+
+  // Records 5: the informative lines, four to a record.
+  const rtl::TStringList& informativo = ATitulo.Informativo();
+  for (int primeira = 0; primeira < 8 && primeira < informativo.Count(); primeira += 4) {
+    std::vector<TCampoCnab> r5 = {
+        CampoFixo(1, "5E"), CampoNumero(3, 5, cedente.CodigoCedente),
+        CampoFixo(8, tipo_a ? seu_numero_sicredi(ATitulo) : CompletarAEsquerda(digitos, 10, U'0')), CampoBrancos(18, 1),
+        CampoFixo(19, primeira == 0 ? (tipo_a ? "A" : "C") : "A")};
+    for (int i = 0; i < 4; ++i) {
+      const int n = primeira + i;
+      r5.push_back(CampoFixo(20 + 82 * i, InteiroComZeros(n + 1, 2)));
+      r5.push_back(CampoTexto(22 + 82 * i, 80, n < informativo.Count() ? informativo[n] : std::string()));
+    }
+    r5.push_back(CampoBrancos(348, 47));
+    r5.push_back(CampoFixo(395, sequencia()));
+    ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(r5, 400)));
+  }
+
+  // Record 6: the guarantor, only with its whole address.
+  const auto preenchido = [](const std::string& texto) { return !rtl::Trim(texto).empty(); };
+  if (preenchido(avalista.NomeAvalista) && preenchido(avalista.CNPJCPF) && preenchido(avalista.Logradouro) &&
+      preenchido(avalista.CEP) && preenchido(avalista.UF) && preenchido(avalista.Cidade)) {
+    ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+        {CampoFixo(1, "6"), {2, 15, TLadoPreenchimento::Esquerda, U' ', digitos}, CampoFixo(17, seu_numero_sicredi(ATitulo)),
+         CampoFixo(27, "00000"), CampoFixo(32, documento_sicredi(avalista.CNPJCPF, 14)),
+         CampoTexto(46, 41, sem_acento(avalista.NomeAvalista)),
+         CampoTexto(87, 45,
+                    sem_acento(avalista.Logradouro + "," + avalista.Numero + "," + avalista.Bairro + "," +
+                               avalista.Complemento)),
+         CampoTexto(132, 20, sem_acento(avalista.Cidade)), CampoTexto(152, 8, FiltrarDigitos(avalista.CEP)), CampoTexto(160, 2, avalista.UF),
+         CampoBrancos(162, 233), CampoFixo(395, sequencia())},
+        400)));
+  }
+
+  // Record 7: the second discount.
+  if (ATitulo.ValorDesconto2 > 0 && ATitulo.DataDesconto2 > 0) {
+    ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+        {CampoFixo(1, "7"), {2, 15, TLadoPreenchimento::Esquerda, U' ', digitos}, CampoFixo(17, seu_numero_sicredi(ATitulo)),
+         CampoFixo(27, documento_sicredi(sacado.CNPJCPF, 14)), CampoFixo(41, documento_sicredi(avalista.CNPJCPF, 14)),
+         CampoFixo(55, ddmmyy_sicredi(ATitulo.DataDesconto2)), CampoFixo(61, centavos_sicredi(ATitulo.ValorDesconto2, 13)),
+         CampoFixo(74, "000000"), CampoFixo(80, std::string(13, '0')), CampoBrancos(93, 302), CampoFixo(395, sequencia())},
+        400)));
+  }
+
+  // Record 8: the PIX transaction of the slip.
+  if (com_pix) {
+    ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+        {CampoTexto(1, 1, "8"), CampoTexto(2, 15, digitos), CampoBrancos(17, 1), CampoFixo(18, "H"), CampoBrancos(19, 12),
+         CampoFixo(31, seu_numero_sicredi(ATitulo)), {41, 35, TLadoPreenchimento::Esquerda, U' ', ATitulo.QrCode().txId},
+         CampoBrancos(76, 319), CampoFixo(395, sequencia())},
+        400)));
+  }
+}
+
+void TOrvoBancoSicredi::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
+  ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "91748"), CampoNumero(6, 5, Boleto().Cedente().CodigoCedente),
+                                   CampoBrancos(11, 384), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+                                  400));
+}
+
+namespace {
+[[noreturn]] void sicredi_nao_disponivel(const char* operacao) {
+  throw EOrvoBoleto(std::string(operacao) + ": ainda não disponível para o Sicredi");
+}
+}  // namespace
+
+std::string TOrvoBancoSicredi::GerarRegistroHeader240(int) { sicredi_nao_disponivel("Remessa CNAB 240"); }
+std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo&) { sicredi_nao_disponivel("Remessa CNAB 240"); }
+void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList&) { sicredi_nao_disponivel("Retorno CNAB 400"); }
+void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList&) { sicredi_nao_disponivel("Retorno CNAB 240"); }
+
+}  // namespace orvo::boleto

@@ -1,0 +1,406 @@
+// boleto/bancos/banco_sicredi_test.cpp — Sicredi: the nosso número and its digit, the barcode free
+// field checked by a modulo-11 checker of the test and the interbank checker, the printed fields,
+// the remittance file names, the CNAB 400 remittance written to a real file and compared byte for
+// byte with records laid out by hand, and the occurrence tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boleto/bancos/banco_brasil_test_support.h"
+#include "boleto/bancos/banco_sicredi.h"
+#include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/febraban_test_support.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::boleto {
+namespace {
+
+using orvo::testing::ExceptionMessage;
+using teste::Linha;
+using teste::Pos;
+
+// Modulo 11 with weights 2 to 9 from the right, remainders 0 and 1 giving 0, as the bank
+// publishes it for the nosso número and the free field.
+char Modulo11Sicredi(const std::string& texto) {
+  int soma = 0, peso = 2;
+  for (auto c = texto.rbegin(); c != texto.rend(); ++c) {
+    soma += (*c - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+
+class Sicredi : public ::testing::Test {
+ protected:
+  // Cooperative 0100, post 02, beneficiary code 12345.
+  Sicredi() {
+    RegistrarBancos();
+    boleto.Banco().SetTipoCobranca(cobSicred);
+    TOrvoCedente& c = boleto.Cedente();
+    c.Nome = "Empresa x";
+    c.SetCNPJCPF("11222333000181");
+    c.SetAgencia("0100");
+    c.AgenciaDigito = "02";
+    c.SetConta("54321");
+    c.ContaDigito = "0";
+    c.CodigoCedente = "12345";
+    boleto.DataArquivo = rtl::EncodeDate(2024, 12, 12);
+  }
+  // A title of 100.00 due 15/01/2025, issued 10/03/2024, sequence 123, paid by a person.
+  TOrvoTitulo& Titulo() {
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.SetCarteira("1");
+    t.DataDocumento = rtl::EncodeDate(2024, 3, 10);
+    t.SetNossoNumero("123");
+    t.SetVencimento(rtl::EncodeDate(2025, 1, 15));
+    t.SetValorDocumento(100.00);
+    t.NumeroDocumento = "DOC1";
+    t.SeuNumero = "SEU1";
+    t.EspecieDoc = "DMI";
+    t.Aceite = atSim;
+    TOrvoSacado& s = t.Sacado();
+    s.Pessoa = pFisica;
+    s.CNPJCPF = "123.456.789-09";
+    s.NomeSacado = "José da Silva";
+    s.Logradouro = "Rua das Flores";
+    s.Numero = "10";
+    s.Bairro = "Centro";
+    s.Cidade = "Porto Alegre";
+    s.UF = "RS";
+    s.CEP = "90000-000";
+    return t;
+  }
+  TOrvoBancoSicredi& Banco() { return dynamic_cast<TOrvoBancoSicredi&>(boleto.Banco().BancoClass()); }
+  TOrvoBoleto boleto;
+};
+
+TEST_F(Sicredi, NossoNumeroYearByteSequenceAndDigit) {
+  struct Caso {
+    const char* caso;
+    TOrvoResponEmissao emissao;
+    const char* agencia_digito;
+    const char* byte;
+    const char* base_digito;  // cooperative + post + code + year + byte + sequence
+    const char* impresso;     // without its digit
+    const char* cedente_impresso;
+  };
+  const Caso casos[] = {
+      {"beneficiary issues, byte 2", tbCliEmite, "02", "2", "0100" "02" "12345" "24" "2" "00123", "24/200123-",
+       "0100.02.12345"},
+      {"bank issues, byte 249 carries its year", tbBancoEmite, "02", "249", "0100" "02" "12345" "24" "9" "00123",
+       "24/900123-", "0100.02.12345"},
+      {"a post with a letter is 00, printed with its digits", tbCliEmite, "1X", "2",
+       "0100" "00" "12345" "24" "2" "00123", "24/200123-", "0100.01.12345"},
+      {"a post of a letter alone", tbCliEmite, "X", "2", "0100" "00" "12345" "24" "2" "00123", "24/200123-",
+       "0100.00.12345"},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().ResponEmissao = c.emissao;
+    boleto.Cedente().AgenciaDigito = c.agencia_digito;
+    TOrvoTitulo& t = Titulo();
+    if (c.emissao == tbBancoEmite) t.DataDocumento = rtl::EncodeDate(2020, 1, 1);
+    t.SetCodigoGeracao(c.byte);
+    const char digito = Modulo11Sicredi(c.base_digito);
+    EXPECT_EQ(boleto.Banco().CalcularDigitoVerificador(t), std::string(1, digito)) << c.caso;
+    const std::string impresso = std::string(c.impresso) + digito;
+    EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(t), impresso) << c.caso;
+    EXPECT_EQ(boleto.Banco().MontarCampoCodigoCedente(t), c.cedente_impresso) << c.caso;
+
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << c.caso;
+    EXPECT_EQ(barras.substr(0, 3), "748");
+    EXPECT_EQ(barras.substr(5, 4), teste::FatorFebraban(2025, 1, 15));
+    EXPECT_EQ(barras.substr(9, 10), "0000010000");
+    const std::string posto = std::string(c.base_digito).substr(4, 2);
+    const std::string livre = "1" "1" + std::string(c.base_digito).substr(11, 8) + digito + "0100" + posto + "12345" "10";
+    EXPECT_EQ(barras.substr(19), livre + Modulo11Sicredi(livre)) << c.caso;
+    std::string digitos;
+    for (char d : boleto.Banco().MontarLinhaDigitavel(barras, &t))
+      if (d >= '0' && d <= '9') digitos += d;
+    EXPECT_EQ(digitos, teste::LinhaDigitavelFebraban(barras)) << c.caso;
+  }
+}
+
+TEST_F(Sicredi, ModalidadeGivesBarcodeCharacterAndCollectionKind) {
+  struct Caso {
+    const char* modalidade;
+    const char* posicao20;
+    const char* tipo;
+  };
+  for (const Caso& c : {Caso{"", "1", "A"}, Caso{" ", "1", "A"}, Caso{"1", "1", "A"}, Caso{"3", "3", "C"}}) {
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().Modalidade = c.modalidade;
+    TOrvoTitulo& t = Titulo();
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << c.modalidade;
+    EXPECT_EQ(barras.substr(19, 1), c.posicao20) << c.modalidade;
+    rtl::TStringList remessa;
+    Banco().GerarRegistroTransacao400(t, remessa);
+    ASSERT_GE(remessa.Count(), 1);
+    EXPECT_EQ(remessa[0].size(), 400u);
+    EXPECT_EQ(Pos(remessa[0], 2, 1), c.tipo) << c.modalidade;
+  }
+}
+
+TEST_F(Sicredi, BankIssuedTitleWithoutNumberHasNoBarcode) {
+  boleto.Cedente().ResponEmissao = tbBancoEmite;
+  for (const char* numero : {"", "0"}) {
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t = Titulo();
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(t), "") << numero;
+    const std::string erro = ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); });
+    EXPECT_NE(erro.find("DOC1"), std::string::npos) << erro;
+    rtl::TStringList remessa;
+    Banco().GerarRegistroTransacao400(t, remessa);
+    EXPECT_EQ(Pos(remessa[0], 48, 9), "000000000") << numero;
+  }
+}
+
+TEST_F(Sicredi, RemittanceNameByMonthLetterAndCounter) {
+  orvo::testing::TempDir pasta;
+  boleto.DirArqRemessa = pasta.path().string();
+  const std::string base = (pasta.path() / "12345D12").string();
+  EXPECT_EQ(boleto.Banco().CalcularNomeArquivoRemessa(), base + ".crm");
+  orvo::testing::WriteFileBytes(base + ".crm", "x");
+  EXPECT_EQ(boleto.Banco().CalcularNomeArquivoRemessa(), base + ".rm1");
+  for (int n = 1; n <= 9; ++n) orvo::testing::WriteFileBytes(base + ".rm" + std::to_string(n), "x");
+  EXPECT_EQ(boleto.Banco().CalcularNomeArquivoRemessa(), base + ".m10");
+  for (int n = 10; n <= 99; ++n) orvo::testing::WriteFileBytes(base + ".m" + std::to_string(n), "x");
+  EXPECT_EQ(boleto.Banco().CalcularNomeArquivoRemessa(), base + ".100");
+  for (int n = 100; n <= 999; ++n) orvo::testing::WriteFileBytes(base + "." + std::to_string(n), "x");
+  EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().CalcularNomeArquivoRemessa(); }),
+            "Não há nome livre para o arquivo de remessa: de " + base + ".crm a " + base + ".999 já existem.");
+
+  struct Caso {
+    int mes;
+    const char* nome;
+  };
+  for (const Caso& c : {Caso{1, "123451"}, Caso{9, "123459"}, Caso{10, "12345O"}, Caso{11, "12345N"}}) {
+    boleto.DataArquivo = rtl::EncodeDate(2024, c.mes, 5);
+    EXPECT_EQ(boleto.Banco().CalcularNomeArquivoRemessa(), (pasta.path() / c.nome).string() + "05.crm");
+  }
+}
+
+TEST_F(Sicredi, Cnab400FileByteForByteAndTheSameTheSecondTime) {
+  boleto.Cedente().PIX().Chave = "pix@empresa.com";
+  TOrvoTitulo& t = Titulo();
+  t.SetCodigoMora("2");
+  t.CodigoMoraJuros = cjValorDia;
+  t.ValorMoraJuros = 0.50;
+  t.MultaValorFixo = true;
+  t.PercentualMulta = 2.00;
+  t.SetDataProtesto(rtl::EncodeDate(2025, 1, 20));
+  t.ValorDesconto2 = 5.00;
+  t.DataDesconto2 = rtl::EncodeDate(2025, 1, 10);
+  t.Mensagem().Add("Nao receber apos vencimento");
+  for (const char* l : {"Linha 1", "Linha 2", "Linha 3", "Linha 4", "Linha 5"}) t.Informativo().Add(l);
+  auto qr = std::make_unique<TOrvoBoletoPIXQRCode>();
+  qr->emv = "00020101021226";
+  qr->txId = "TX123";
+  t.SetQrCode(std::move(qr));
+  TOrvoSacadoAvalista& a = t.Sacado().SacadoAvalista();
+  a.NomeAvalista = "Fiador Ltda";
+  a.CNPJCPF = "11.444.777/0001-61";
+  a.Logradouro = "Av B";
+  a.Numero = "5";
+  a.Bairro = "Sul";
+  a.Cidade = "Canoas";
+  a.CEP = "92000-000";
+  a.UF = "RS";
+
+  const std::string nn = "24200123" + std::string(1, Modulo11Sicredi("0100" "02" "12345" "24" "2" "00123"));
+  const std::vector<std::string> esperadas = {
+      Linha(400, {{1, "01REMESSA01"}, {12, "COBRANCA"}, {27, "12345" "11222333000181"}, {77, "748SICREDI"},
+                  {95, "20241212"}, {111, "0000007"}, {391, "2.00000001"}}),
+      Linha(400, {{1, "1AAA H"}, {17, "AAB"}, {48, nn}, {63, "20241212"}, {72, "N B"}, {83, "0000000000" "0200"},
+                  {109, "01" "SEU1      " "150125" "0000000010000"},
+                  {149, "AS" "100324" "0605" "0000000000050" "000000" "0000000000000" "0000" "000000000"
+                        "0000000000000" "1" "0" "00012345678909" "JOSE DA SILVA"},
+                  {275, "RUA DAS FLORES,10,CENTRO,PORTO ALEGRE,RS"}, {315, "00000" "000000"},
+                  {327, "90000000" "00000" "11444777000161" "FIADOR LTDA"}, {395, "000002"}}),
+      Linha(400, {{1, "2"}, {13, nn + "NAO RECEBER APOS VENCIMENTO"}, {342, "SEU1"}, {395, "000003"}}),
+      Linha(400, {{1, "5E12345SEU1       A01LINHA 1"}, {102, "02LINHA 2"}, {184, "03LINHA 3"}, {266, "04LINHA 4"},
+                  {395, "000004"}}),
+      Linha(400, {{1, "5E12345SEU1       A05LINHA 5"}, {102, "06"}, {184, "07"}, {266, "08"}, {395, "000005"}}),
+      Linha(400, {{1, "6      " + nn + "SEU1      00000" "11444777000161" "FIADOR LTDA"}, {87, "AV B,5,SUL,"},
+                  {132, "CANOAS"}, {152, "92000000RS"}, {395, "000006"}}),
+      Linha(400, {{1, "7      " + nn + "SEU1      " "00012345678909" "11444777000161" "100125" "0000000000500"
+                       "000000" "0000000000000"},
+                  {395, "000007"}}),
+      Linha(400, {{1, "8" + nn + "       H"}, {31, "SEU1"}, {71, "TX123"}, {395, "000008"}}),
+      Linha(400, {{1, "9174812345"}, {395, "000009"}}),
+  };
+  orvo::testing::TempDir pasta;
+  boleto.DirArqRemessa = pasta.path().string();
+  const std::string primeiro = boleto.GerarRemessa(7);
+  EXPECT_EQ(primeiro, (pasta.path() / "12345D12.crm").string());
+  const std::vector<std::string> linhas = teste::LinhasCrLf(orvo::testing::ReadFileBytes(primeiro));
+  teste::EsperarLargura(linhas, 400);
+  ASSERT_EQ(linhas.size(), esperadas.size());
+  for (std::size_t i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i], esperadas[i]) << "line " << i + 1;
+  // The title keeps its species: the same title written again gives the same records.
+  EXPECT_EQ(t.EspecieDoc, "DMI");
+  const std::string segundo = boleto.GerarRemessa(7);
+  EXPECT_EQ(segundo, (pasta.path() / "12345D12.rm1").string());
+  EXPECT_EQ(orvo::testing::ReadFileBytes(segundo), orvo::testing::ReadFileBytes(primeiro));
+}
+
+TEST_F(Sicredi, Cnab400DetailFields) {
+  struct Caso {
+    const char* caso;
+    void (*preparar)(TOrvoBoleto&, TOrvoTitulo&);
+    int pos, n;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"interest code 1 is A", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCodigoMora("1"); }, 19, 1, "A"},
+      {"no interest code with a monthly rate is B",
+       [](TOrvoBoleto&, TOrvoTitulo& t) { t.CodigoMoraJuros = cjTaxaMensal; }, 19, 1, "B"},
+      {"a monthly amount is split over 30 days",
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.CodigoMoraJuros = cjValorMensal;
+         t.ValorMoraJuros = 3;
+       },
+       161, 13, "0000000000010"},
+      {"a percentage discount is B",
+       [](TOrvoBoleto&, TOrvoTitulo& t) { t.TipoDesconto = tdPercentualAteDataInformada; }, 18, 1, "B"},
+      {"protest two days after the due date is not sent",
+       [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 1, 17)); }, 157, 4, "0000"},
+      {"negativation after ten days",
+       [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataNegativacao(rtl::EncodeDate(2025, 1, 25)); }, 193, 4, "0610"},
+      {"species DR is B, exact", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "DR"; }, 149, 1, "B"},
+      {"species dr is not DR", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "dr"; }, 149, 1, "A"},
+      {"a company payer", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Sacado().CNPJCPF = "11.444.777/0001-61"; }, 219, 16,
+       "2" "0" "11444777000161"},
+      {"a carnê with its installments",
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.TipoImpressao = tipCarne;
+         t.Parcela = 2;
+         t.TotalParcelas = 10;
+       },
+       75, 4, "0210"},
+      {"change of other data carries its complement",
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.OcorrenciaOriginal().Tipo = toRemessaOutrasOcorrencias;
+         t.OcorrenciaOriginal().ComplementoOutrosDados = TCompCarteiraCobranca;
+       },
+       71, 1, "F"},
+      {"the bank sends the slip", [](TOrvoBoleto&, TOrvoTitulo& t) { t.CarteiraEnvio = tceBanco; }, 72, 3, "S A"},
+      {"kind C: blank, B and blanks",
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "3"; }, 1, 7, "1C A   "},
+      {"kind C keeps 57-71 for its B", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "3"; }, 57, 18,
+       " B             N  "},
+      {"kind C writes the city and state at the end",
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "3"; }, 327, 40,
+       "90000000PORTO ALEGRE             RS00000"},
+      {"kind C address without city", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "3"; }, 275, 25,
+       "RUA DAS FLORES,10,CENTRO "},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().Modalidade.clear();
+    TOrvoTitulo& t = Titulo();
+    c.preparar(boleto, t);
+    rtl::TStringList remessa;
+    Banco().GerarRegistroTransacao400(t, remessa);
+    ASSERT_GE(remessa.Count(), 1) << c.caso;
+    EXPECT_EQ(remessa[0].size(), 400u) << c.caso;
+    EXPECT_EQ(Pos(remessa[0], c.pos, c.n), c.esperado) << c.caso;
+  }
+}
+
+TEST_F(Sicredi, Cnab400OptionalRecords) {
+  TOrvoTitulo& t = Titulo();
+  rtl::TStringList remessa;
+  Banco().GerarRegistroTransacao400(t, remessa);
+  EXPECT_EQ(remessa.Count(), 1) << "no message, informative line, guarantor, second discount or PIX key";
+  t.Mensagem().Add("uma mensagem");
+  t.OcorrenciaOriginal().Tipo = toRemessaBaixar;
+  TOrvoSacadoAvalista& a = t.Sacado().SacadoAvalista();
+  a.NomeAvalista = "Fiador";
+  a.CNPJCPF = "11144477735";
+  a.Logradouro = "Rua C";
+  a.Cidade = "Canoas";
+  a.UF = "RS";  // no CEP
+  remessa.Clear();
+  Banco().GerarRegistroTransacao400(t, remessa);
+  EXPECT_EQ(remessa.Count(), 1) << "a write-off sends no message; a guarantor without CEP no record 6";
+  t.Informativo().Add("uma linha");
+  remessa.Clear();
+  Banco().GerarRegistroTransacao400(t, remessa);
+  ASSERT_EQ(remessa.Count(), 2);
+  EXPECT_EQ(Pos(remessa[1], 1, 2), "5E");
+  EXPECT_EQ(Pos(remessa[1], 102, 2), "02");
+}
+
+TEST_F(Sicredi, OccurrenceTablesByLayout) {
+  teste::VerificarOcorrencias(
+      boleto, {{c400, 2, toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+               {c240, 6, toRetornoLiquidado, "06", "06-Liquidação"},
+               {c240, 7, toRetornoRecebimentoInstrucaoConcederDesconto, "07",
+                "07-Confirmação do Recebimento da Instrução de desconto"},
+               {c400, 7, toRetornoIntensaoPagamento, "07", "07-Intenção de pagamento"},
+               {c240, 91, toRetornoIntensaoPagamento, "91", "07-Intenção de pagamento"},
+               {c400, 9, toRetornoBaixadoViaArquivo, "09", "09-Baixa"},
+               {c400, 10, toRetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Cooperativa de Crédito"},
+               {c240, 10, toRetornoBaixadoInstAgencia, "02", "02-Entrada Confirmada"},
+               {c240, 24, toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
+               {c400, 24, toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada Rejeitada Por Cep Irregular"},
+               {c400, 85, toRetornoOcorrenciaInfOutrosMotivos, "85", "85-Ocorrência Informacional por Outros Motivos"},
+               {c240, 99, toRetornoOutrasOcorrencias, "02", "02-Entrada Confirmada"},
+               {c400, 99, toRetornoOutrasOcorrencias, "02", "02-Entrada Confirmada"}});
+  for (TOrvoLayoutRemessa layout : {c240, c400}) {
+    boleto.LayoutRemessa = layout;
+    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(toRetornoBaixado), "09");
+  }
+}
+
+TEST_F(Sicredi, RemittanceCodesComplementsAndDiscountKinds) {
+  teste::VerificarCodigosRemessa(boleto, {{toRemessaRegistrar, "01", "01"},
+                                          {toRemessaBaixar, "02", "02"},
+                                          {toRemessaProtestar, "09", "09"},
+                                          {toRemessaOutrasOcorrencias, "31", "31"},
+                                          {toRemessaExcluirNegativacaoSerasaBaixar, "76", "76"}});
+  struct CasoVolta {
+    int codigo;
+    TOrvoTipoOcorrencia tipo;
+  };
+  for (const CasoVolta& c : {CasoVolta{2, toRemessaBaixar}, CasoVolta{31, toRemessaOutrasOcorrencias},
+                             CasoVolta{45, toRemessaRegistrar}, CasoVolta{76, toRemessaRegistrar},
+                             CasoVolta{50, toRemessaRegistrar}})
+    EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(c.codigo), c.tipo) << c.codigo;
+
+  TOrvoBancoClass& banco = boleto.Banco().BancoClass();
+  EXPECT_EQ(banco.CompOcorrenciaOutrosDadosToCodigo(TCompDescontoDiasAntecipacao), "C");
+  EXPECT_EQ(banco.CompOcorrenciaOutrosDadosToDescricao(TCompDescontoDiasAntecipacao), "Desconto por dia de antecipação ");
+  EXPECT_EQ(banco.CompOcorrenciaOutrosDadosToCodigo(TCompCancelaNegativacaoAutomatica), "G");
+
+  boleto.LayoutRemessa = c400;
+  EXPECT_EQ(banco.TipoDescontoToString(tdPercentualSobreValorNominalDiaUtil), "B");
+  EXPECT_EQ(banco.TipoDescontoToString(tdValorFixoAteDataInformada), "A");
+  boleto.LayoutRemessa = c240;
+  EXPECT_EQ(banco.TipoDescontoToString(tdPercentualAteDataInformada), "2");
+  EXPECT_EQ(banco.GetLocalPagamento(), "Pagável preferencialmente nas cooperativas de crédito do Sicredi");
+}
+
+TEST_F(Sicredi, LayoutsNotYetBuiltRefuse) {
+  Titulo();
+  orvo::testing::TempDir pasta;
+  boleto.DirArqRemessa = pasta.path().string();
+  boleto.LayoutRemessa = c240;
+  EXPECT_NE(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "");
+  EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << "no file is left half written";
+  for (TOrvoLayoutRemessa layout : {c240, c400}) {
+    boleto.LayoutRemessa = layout;
+    EXPECT_NE(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, {std::string(400, '0')}); }), "");
+  }
+}
+
+}  // namespace
+}  // namespace orvo::boleto

@@ -2,6 +2,7 @@
 // and the CNAB 400 remittance.
 #include "boleto/bancos/banco_sicredi.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -92,6 +93,46 @@ constexpr auto kRemessaSicredi = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrv
     {toRemessaExcluirNegativacaoSerasa, "75", ""},
     {toRemessaExcluirNegativacaoSerasaBaixar, "76", ""},
 });
+
+constexpr auto kRemessaSicredi240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRemessaBaixar, "02", ""},
+    {toRemessaConcederAbatimento, "04", ""},
+    {toRemessaCancelarAbatimento, "05", ""},
+    {toRemessaConcederDesconto, "07", ""},
+    {toRemessaCancelarDesconto, "08", ""},
+    {toRemessaAlterarVencimento, "06", ""},
+    {toRemessaProtestar, "09", ""},
+    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
+    {toRemessaCancelarInstrucaoProtesto, "11", ""},
+    {toRemessaDispensarJuros, "13", ""},
+    {toRemessaOutrasOcorrencias, "31", ""},
+    {toRemessaNegativacaoSerasa, "45", ""},
+    {toRemessaExcluirNegativacaoSerasa, "75", ""},
+    {toRemessaAlterarJurosMora, "12", ""},
+    {toRemessaAlterarDesconto, "16", ""},
+    {toRemessaNaoConcederDesconto, "17", ""},
+    {toRemessaExcluirNegativacaoSerasaBaixar, "76", ""},
+});
+
+std::string ddmmyyyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }
+
+std::string centavos15_sicredi(Currency valor) { return centavos_sicredi(valor, 15); }
+
+// The species code of segment P (exact comparison; "99" for any other species).
+std::string especie240_sicredi(const std::string& especie) {
+  struct Linha {
+    std::string_view especie, codigo;
+  };
+  static constexpr Linha kEspecies[] = {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"},
+                                        {"NPR", "13"}, {"NS", "16"},  {"RC", "17"}, {"ND", "19"}, {"BP", "32"}};
+  for (const Linha& l : kEspecies)
+    if (l.especie == especie) return std::string(l.codigo);
+  return "99";
+}
+
+std::string inscricao_sicredi(const TOrvoCedente& cedente) {
+  return cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
+}
 
 }  // namespace
 
@@ -241,7 +282,8 @@ TOrvoTipoOcorrencia TOrvoBancoSicredi::CodOcorrenciaToTipoRemessa(int CodOcorren
 }
 
 std::string TOrvoBancoSicredi::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return CodigoRemessaOuRegistrar(kRemessaSicredi, TipoOcorrencia);
+  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(kRemessaSicredi240, TipoOcorrencia)
+                                        : CodigoRemessaOuRegistrar(kRemessaSicredi, TipoOcorrencia);
 }
 
 void TOrvoBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) {
@@ -413,14 +455,151 @@ void TOrvoBancoSicredi::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
                                   400));
 }
 
+std::string TOrvoBancoSicredi::DefineDataDesconto(TOrvoTitulo& ATitulo, const std::string& AFormat) {
+  if (ATitulo.ValorDesconto > 0 && ATitulo.DataDesconto > 0 &&
+      (ATitulo.TipoDesconto == tdValorFixoAteDataInformada || ATitulo.TipoDesconto == tdPercentualAteDataInformada))
+    return rtl::FormatDateTime(AFormat, ATitulo.DataDesconto);
+  return std::string(AFormat.size(), '0');
+}
+
+std::string TOrvoBancoSicredi::GerarRegistroHeader240(int NumeroRemessa) {
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  const std::string agencia = CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 5, U'0');
+  const std::string conta = CompletarAEsquerda(FiltrarDigitos(cedente.Conta()), 12, U'0');
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, "74800000"), CampoBrancos(9, 9), CampoFixo(18, inscricao_sicredi(cedente)),
+       CampoFixo(19, documento_sicredi(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoNumero(53, 5, agencia),
+       CampoBrancos(58, 1), CampoNumero(59, 12, conta), {71, 1, TLadoPreenchimento::Direita, U'0', cedente.ContaDigito},
+       CampoTexto(72, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(73, 30, cedente.Nome),
+       CampoTexto(103, 30, "SICREDI"), CampoBrancos(133, 10), CampoFixo(143, "1"),
+       CampoFixo(144, ddmmyyyy_sicredi(agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
+       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoFixo(167, "01600"), CampoBrancos(172, 69)},
+      240);
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, "74800011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)),
+       CampoBrancos(17, 1), CampoFixo(18, inscricao_sicredi(cedente)),
+       CampoFixo(19, documento_sicredi(cedente.CNPJCPF(), 15)), CampoBrancos(34, 20), CampoNumero(54, 5, agencia),
+       CampoBrancos(59, 1), CampoNumero(60, 12, conta), CampoTexto(72, 1, cedente.ContaDigito),
+       CampoTexto(73, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(74, 30, cedente.Nome),
+       CampoBrancos(104, 80), CampoNumero(184, 8, std::to_string(NumeroRemessa)),
+       CampoFixo(192, ddmmyyyy_sicredi(agora)), CampoFixo(200, "00000000"), CampoBrancos(208, 33)},
+      240);
+  return MaiusculasAscii(arquivo + "\r\n" + lote);
+}
+
+std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const TOrvoSacado& sacado = ATitulo.Sacado();
+  const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
+  const bool com_pix = !cedente.PIX().Chave.empty();
+  QtdRegsCobranca = com_pix ? 4 : 3;
+  const int primeiro = std::max(boleto.ListadeBoletos().IndexOf(&ATitulo), 0) * QtdRegsCobranca;
+  const auto numero = [primeiro](int n) { return InteiroComZeros(primeiro + n, 5); };
+  const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
+
+  std::string protesto = "3", dias = "00";
+  const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
+  if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento) {
+    protesto = "1";
+    dias = InteiroComZeros(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2);
+  } else if (ATitulo.DataNegativacao() > 0 && DiaCivil(ATitulo.DataNegativacao()) - vencimento >= 3) {
+    protesto = "8";
+    dias = InteiroComZeros(DiaCivil(ATitulo.DataNegativacao()) - vencimento, 2);
+  }
+  if (movimento == "75" || movimento == "76") protesto = "9";
+
+  std::string emissao = "11";  // bank-issued slips, the pre-issued ones included
+  if (cedente.ResponEmissao == tbCliEmite) emissao = "22";
+  else if (cedente.ResponEmissao == tbBancoReemite) emissao = "41";
+  else if (cedente.ResponEmissao == tbBancoNaoReemite) emissao = "52";
+  const auto pessoa = [](TOrvoPessoa p, const char* outra) {
+    return std::string(p == pFisica ? "1" : p == pJuridica ? "2" : outra);
+  };
+  const auto documento15 = [](const std::string& doc) {
+    return doc.empty() ? std::string(15, ' ') : documento_sicredi(doc, 15);
+  };
+  const std::string cep = CompletarAEsquerda(FiltrarDigitos(sacado.CEP), 8, U'0');
+  const std::string endereco =
+      rtl::Trim(sacado.Numero.empty() ? sacado.Logradouro : sacado.Logradouro + ", " + sacado.Numero);
+  const double multa = CalcularPercentualMulta(ATitulo);
+
+  const std::string p = MontarRegistroCnab(
+      {CampoFixo(1, "74800013"), CampoFixo(9, numero(1)), CampoFixo(14, "P"), CampoBrancos(15, 1),
+       CampoFixo(16, movimento), CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia())), CampoBrancos(23, 1),
+       CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())), CampoTexto(36, 1, cedente.ContaDigito), CampoBrancos(37, 1),
+       {38, 20, TLadoPreenchimento::Direita, U'0', FiltrarDigitos(MontarCampoNossoNumero(ATitulo))}, CampoFixo(58, "11"),
+       CampoTexto(60, 1, DefineCodigoTipoDocumento()), CampoFixo(61, emissao), CampoTexto(63, 15, ATitulo.NumeroDocumento),
+       CampoFixo(78, ddmmyyyy_sicredi(ATitulo.Vencimento())), CampoFixo(86, centavos15_sicredi(ATitulo.ValorDocumento())),
+       CampoFixo(101, "00000"), CampoBrancos(106, 1), CampoFixo(107, especie240_sicredi(ATitulo.EspecieDoc)),
+       CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(110, ddmmyyyy_sicredi(ATitulo.DataDocumento)),
+       CampoTexto(118, 1, DefineCodigoJurosMora(ATitulo)),
+       CampoFixo(119, ATitulo.DataMoraJuros > 0 ? ddmmyyyy_sicredi(ATitulo.DataMoraJuros) : std::string("00000000")),
+       CampoFixo(127, centesimos_sicredi(ATitulo.ValorMoraJuros, 15)),
+       CampoTexto(142, 1, TipoDescontoToString(ATitulo.TipoDesconto)), CampoFixo(143, DefineDataDesconto(ATitulo)),
+       CampoFixo(151, centavos15_sicredi(ATitulo.ValorDesconto)), CampoFixo(166, centavos15_sicredi(ATitulo.ValorIOF)),
+       CampoFixo(181, centavos15_sicredi(ATitulo.ValorAbatimento)), CampoTexto(196, 25, ATitulo.SeuNumero),
+       CampoFixo(221, protesto + dias), CampoFixo(224, "1000" "09" "0000000000"), CampoBrancos(240, 1)},
+      240);
+  const std::string q = MontarRegistroCnab(
+      {CampoFixo(1, "74800013"), CampoFixo(9, numero(2)), CampoFixo(14, "Q"), CampoBrancos(15, 1),
+       CampoFixo(16, movimento), CampoFixo(18, pessoa(sacado.Pessoa, "9")), CampoFixo(19, documento15(sacado.CNPJCPF)),
+       CampoTexto(34, 40, RemoverAcentuacao(sacado.NomeSacado)), CampoTexto(74, 40, RemoverAcentuacao(endereco)),
+       CampoTexto(114, 15, RemoverAcentuacao(sacado.Bairro)), CampoFixo(129, cep.substr(0, 5)),
+       CampoFixo(134, cep.substr(cep.size() - 3)), CampoTexto(137, 15, RemoverAcentuacao(sacado.Cidade)),
+       {152, 2, TLadoPreenchimento::Esquerda, U' ', sacado.UF}, CampoFixo(154, pessoa(avalista.Pessoa, "0")),
+       CampoFixo(155, documento15(avalista.CNPJCPF)), CampoTexto(170, 40, RemoverAcentuacao(avalista.NomeAvalista)),
+       CampoFixo(210, "000"), CampoBrancos(213, 28)},
+      240);
+  const auto data_desconto = [](Currency valor, TDateTime data) {
+    return valor != 0 ? ddmmyyyy_sicredi(data) : std::string("00000000");
+  };
+  const std::string r = MontarRegistroCnab(
+      {CampoFixo(1, "74800013"), CampoFixo(9, numero(3)), CampoFixo(14, "R"), CampoBrancos(15, 1),
+       CampoFixo(16, movimento), CampoTexto(18, 1, TipoDescontoToString(ATitulo.TipoDesconto2)),
+       CampoFixo(19, data_desconto(ATitulo.ValorDesconto2, ATitulo.DataDesconto2)),
+       CampoFixo(27, centavos15_sicredi(ATitulo.ValorDesconto2)), CampoTexto(42, 1, TipoDescontoToString(ATitulo.TipoDesconto3)),
+       CampoFixo(43, data_desconto(ATitulo.ValorDesconto3, ATitulo.DataDesconto3)),
+       CampoFixo(51, centavos15_sicredi(ATitulo.ValorDesconto3)), CampoFixo(66, "2"),
+       CampoFixo(67, ATitulo.DataMulta > 0 ? ddmmyyyy_sicredi(ATitulo.DataMulta) : std::string("00000000")),
+       CampoFixo(75, multa > 0 ? centesimos_sicredi(multa, 15) : std::string(15, '0')), CampoBrancos(90, 110),
+       CampoFixo(200, "00000000" "000" "00000" "0" "000000000000"), CampoBrancos(229, 2), CampoFixo(231, "0"),
+       CampoBrancos(232, 9)},
+      240);
+  std::string texto = p + "\r\n" + q + "\r\n" + r;
+  if (!com_pix) return MaiusculasAscii(texto);
+  // The key and the transaction id go out as they are.
+  return texto + "\r\n" +
+         MontarRegistroCnab({CampoFixo(1, "74800013"), CampoFixo(9, numero(4)), CampoFixo(14, "Y"), CampoBrancos(15, 1),
+                             CampoFixo(16, "0104"), CampoBrancos(20, 62), CampoTexto(82, 77, cedente.PIX().Chave),
+                             CampoTexto(159, 35, ATitulo.QrCode().txId), CampoBrancos(194, 47)},
+                            240);
+}
+
+std::string TOrvoBancoSicredi::GerarRegistroTrailler240(rtl::TStringList&) {
+  const int64_t titulos = Boleto().ListadeBoletos().Count();
+  const int64_t segmentos = titulos * QtdRegsCobranca;
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, InteiroComZeros(fpNumero, 3)), CampoFixo(4, "00015"), CampoBrancos(9, 9),
+       CampoFixo(18, InteiroComZeros(segmentos + 2, 6)), CampoFixo(24, std::string(24, '0') + std::string(17, '0')),
+       CampoFixo(65, std::string(51, '0')), CampoBrancos(116, 125)},
+      240);
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, "74899999"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
+       CampoFixo(24, InteiroComZeros(segmentos + 4, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+      240);
+  return lote + "\r\n" + arquivo;
+}
+
 namespace {
 [[noreturn]] void sicredi_nao_disponivel(const char* operacao) {
   throw EOrvoBoleto(std::string(operacao) + ": ainda não disponível para o Sicredi");
 }
 }  // namespace
 
-std::string TOrvoBancoSicredi::GerarRegistroHeader240(int) { sicredi_nao_disponivel("Remessa CNAB 240"); }
-std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo&) { sicredi_nao_disponivel("Remessa CNAB 240"); }
 void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList&) { sicredi_nao_disponivel("Retorno CNAB 400"); }
 void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList&) { sicredi_nao_disponivel("Retorno CNAB 240"); }
 

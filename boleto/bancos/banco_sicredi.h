@@ -2,7 +2,7 @@
 // número built from year, byte and sequence with its modulo-11 digit over cooperative, post and
 // beneficiary code; the barcode free field with its own digit; the printed beneficiary and nosso
 // número fields; the remittance file name; the CNAB 400 remittance (header, records 1, 2, 5, 6, 7
-// and 8, trailer); and the return occurrence codes of both layouts with their descriptions.
+// and 8, trailer); the CNAB 240 remittance (segments P, Q, R and Y); and the return occurrence codes of both layouts with their descriptions.
 #pragma once
 #include <string>
 
@@ -30,10 +30,13 @@ class TOrvoBancoSicredi : public TOrvoBancoClass {
   void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
   void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
-  // The CNAB 240 remittance and both return readers of this bank are not built yet: they refuse
-  // instead of writing or reading with another bank's positions.
+  // CNAB 240: file and lot headers; per title the segments P, Q, R and, with a PIX key, Y.
   std::string GerarRegistroHeader240(int NumeroRemessa) override;
   std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
+  std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
+  std::string DefineDataDesconto(TOrvoTitulo& ATitulo, const std::string& AFormat = "ddmmyyyy") override;
+  // Both return readers of this bank are not built yet: they refuse instead of reading with
+  // another bank's positions.
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
   // Code(5) + month character + day + ".crm", then ".rm1"–".rm9", ".m10"–".m99", ".100"–".999";

@@ -13,6 +13,7 @@
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::boleto {
@@ -389,16 +390,141 @@ TEST_F(Sicredi, RemittanceCodesComplementsAndDiscountKinds) {
   EXPECT_EQ(banco.GetLocalPagamento(), "Pagável preferencialmente nas cooperativas de crédito do Sicredi");
 }
 
-TEST_F(Sicredi, LayoutsNotYetBuiltRefuse) {
-  Titulo();
-  orvo::testing::TempDir pasta;
-  boleto.DirArqRemessa = pasta.path().string();
-  boleto.LayoutRemessa = c240;
-  EXPECT_NE(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "");
-  EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << "no file is left half written";
+TEST_F(Sicredi, ReturnReadersNotYetBuiltRefuse) {
   for (TOrvoLayoutRemessa layout : {c240, c400}) {
     boleto.LayoutRemessa = layout;
     EXPECT_NE(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, {std::string(400, '0')}); }), "");
+  }
+}
+
+TEST_F(Sicredi, Cnab240FileByteForByte) {
+  boleto.LayoutRemessa = c240;
+  TOrvoTitulo& t = Titulo();
+  t.SetDataProtesto(rtl::EncodeDate(2025, 1, 16));
+  t.Sacado().CEP = "1234567";
+  const std::string nn = "24200123" + std::string(1, Modulo11Sicredi("0100" "02" "12345" "24" "2" "00123"));
+  const std::vector<std::string> esperadas = {
+      Linha(240, {{1, "74800000"}, {18, "2" "11222333000181"}, {53, "00100"}, {59, "000000054321" "0"},
+                  {73, "EMPRESA X"}, {103, "SICREDI"}, {143, "1" "12122024" "000000" "000007" "081" "01600"}}),
+      Linha(240, {{1, "74800011R01"}, {14, "040"}, {18, "2" "011222333000181"}, {54, "00100"},
+                  {60, "000000054321" "0"}, {74, "EMPRESA X"}, {184, "00000007" "12122024" "00000000"}}),
+      Linha(240, {{1, "74800013" "00001" "P" " " "01" "00100" " " "000000054321" "0" " " + nn + "00000000000"
+                       "11" "1" "22" "DOC1"},
+                  {78, "15012025" "000000000010000" "00000" " " "03" "A" "10032024" "3" "00000000"
+                       "000000000000000" "0" "00000000" "000000000000000" "000000000000000" "000000000000000"
+                       "SEU1"},
+                  {221, "101" "1000" "09" "0000000000"}}),
+      Linha(240, {{1, "74800013" "00002" "Q" " " "01" "1" "000012345678909" "JOSE DA SILVA"},
+                  {74, "RUA DAS FLORES, 10"}, {114, "CENTRO"}, {129, "01234" "567" "PORTO ALEGRE"},
+                  {152, "RS" "1"}, {210, "000"}}),
+      Linha(240, {{1, "74800013" "00003" "R" " " "01" "0" "00000000" "000000000000000" "0" "00000000"
+                       "000000000000000" "2" "00000000" "000000000000000"},
+                  {200, "00000000" "000" "00000" "0" "000000000000"}, {231, "0"}}),
+      Linha(240, {{1, "74800015"}, {18, "000005" + std::string(92, '0')}}),
+      Linha(240, {{1, "74899999"}, {18, "000001" "000007" "000000"}}),
+  };
+  const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 7, 240);
+  ASSERT_EQ(linhas.size(), esperadas.size());
+  for (std::size_t i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i], esperadas[i]) << "line " << i + 1;
+}
+
+TEST_F(Sicredi, Cnab240SegmentsNumberedPerTitleWithAndWithoutPix) {
+  struct Caso {
+    const char* chave;
+    std::vector<std::string> segmentos;
+    const char* lote;
+    const char* arquivo;
+  };
+  const Caso casos[] = {
+      {"", {"00001P", "00002Q", "00003R", "00004P", "00005Q", "00006R"}, "000008", "000010"},
+      {"Chave@Pix.com",
+       {"00001P", "00002Q", "00003R", "00004Y", "00005P", "00006Q", "00007R", "00008Y"},
+       "000010",
+       "000012"},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.LayoutRemessa = c240;
+    boleto.Cedente().PIX().Chave = c.chave;
+    Titulo();
+    TOrvoTitulo& segundo = Titulo();
+    auto qr = std::make_unique<TOrvoBoletoPIXQRCode>();
+    qr->emv = "000201";
+    qr->txId = "TxId2";
+    segundo.SetQrCode(std::move(qr));
+    const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 1, 240);
+    ASSERT_EQ(linhas.size(), c.segmentos.size() + 4) << c.chave;
+    for (std::size_t i = 0; i < c.segmentos.size(); ++i) EXPECT_EQ(Pos(linhas[i + 2], 9, 6), c.segmentos[i]) << c.chave;
+    EXPECT_EQ(Pos(linhas[linhas.size() - 2], 18, 6), c.lote) << c.chave;
+    EXPECT_EQ(Pos(linhas.back(), 24, 6), c.arquivo) << c.chave;
+  }
+  // Segment Y carries the key and the transaction id as they are.
+  const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 1, 240);
+  EXPECT_EQ(Pos(linhas[9], 16, 4), "0104");
+  EXPECT_EQ(rtl::Trim(Pos(linhas[9], 82, 77)), "Chave@Pix.com");
+  EXPECT_EQ(rtl::Trim(Pos(linhas[9], 159, 35)), "TxId2");
+}
+
+TEST_F(Sicredi, Cnab240ProtestDiscountAndPayerFields) {
+  struct Caso {
+    const char* caso;
+    void (*preparar)(TOrvoTitulo&);
+    int segmento;  // 0 P, 1 Q, 2 R
+    int pos, n;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"no protest", [](TOrvoTitulo&) {}, 0, 221, 3, "300"},
+      {"protest one day after", [](TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 1, 16)); }, 0, 221, 3,
+       "101"},
+      {"negativation after five days",
+       [](TOrvoTitulo& t) { t.SetDataNegativacao(rtl::EncodeDate(2025, 1, 20)); }, 0, 221, 3, "805"},
+      {"excluding negativation with a protest date",
+       [](TOrvoTitulo& t) {
+         t.SetDataProtesto(rtl::EncodeDate(2025, 1, 18));
+         t.OcorrenciaOriginal().Tipo = toRemessaExcluirNegativacaoSerasa;
+       },
+       0, 221, 3, "903"},
+      {"movement 75", [](TOrvoTitulo& t) { t.OcorrenciaOriginal().Tipo = toRemessaExcluirNegativacaoSerasa; }, 0, 16,
+       2, "75"},
+      {"cancel protest and write off is 10",
+       [](TOrvoTitulo& t) { t.OcorrenciaOriginal().Tipo = toRemessaCancelarInstrucaoProtestoBaixa; }, 2, 16, 2, "10"},
+      {"an advance discount has no date",
+       [](TOrvoTitulo& t) {
+         t.TipoDesconto = tdValorAntecipacaoDiaCorrido;
+         t.ValorDesconto = 1;
+         t.DataDesconto = rtl::EncodeDate(2025, 1, 10);
+       },
+       0, 142, 9, "300000000"},
+      {"a fixed discount until a date",
+       [](TOrvoTitulo& t) {
+         t.TipoDesconto = tdValorFixoAteDataInformada;
+         t.ValorDesconto = 1;
+         t.DataDesconto = rtl::EncodeDate(2025, 1, 10);
+       },
+       0, 142, 9, "110012025"},
+      {"species outside the list", [](TOrvoTitulo& t) { t.EspecieDoc = "dmi"; }, 0, 107, 2, "99"},
+      {"CEP of seven digits", [](TOrvoTitulo& t) { t.Sacado().CEP = "1234567"; }, 1, 129, 8, "01234567"},
+      {"a company guarantor", [](TOrvoTitulo& t) {
+         t.Sacado().SacadoAvalista().Pessoa = pJuridica;
+         t.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
+       },
+       1, 154, 16, "2011444777000161"},
+      {"a second discount without value has no date",
+       [](TOrvoTitulo& t) { t.DataDesconto2 = rtl::EncodeDate(2025, 1, 10); }, 2, 19, 23,
+       "00000000000000000000000"},
+      {"a fine of 2 %", [](TOrvoTitulo& t) { t.PercentualMulta = 2; }, 2, 75, 15, "000000000000200"},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.LayoutRemessa = c240;
+    TOrvoTitulo& t = Titulo();
+    c.preparar(t);
+    rtl::TStringList segmentos;
+    segmentos.SetText(Banco().GerarRegistroTransacao240(t));
+    ASSERT_EQ(segmentos.Count(), 3) << c.caso;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(segmentos[i].size(), 240u) << c.caso;
+    EXPECT_EQ(Pos(segmentos[c.segmento], c.pos, c.n), c.esperado) << c.caso;
   }
 }
 

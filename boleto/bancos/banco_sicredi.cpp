@@ -11,6 +11,9 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_remessa.h"
+#include "boleto/cnab_retorno.h"
+#include "boleto/pix_brcode.h"
+#include "foundation/documents/validador.h"
 #include "dfe/tabela_codigos.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -595,12 +598,215 @@ std::string TOrvoBancoSicredi::GerarRegistroTrailler240(rtl::TStringList&) {
 }
 
 namespace {
-[[noreturn]] void sicredi_nao_disponivel(const char* operacao) {
-  throw EOrvoBoleto(std::string(operacao) + ": ainda não disponível para o Sicredi");
+
+// The maximum nosso número of the layout, 9 while a return is read and its constructor value
+// again afterwards, also when the file is refused half-way.
+struct LarguraDeLeitura {
+  TOrvoBanco& banco;
+  int original;
+  LarguraDeLeitura(TOrvoBanco& b, int o) : banco(b), original(o) { banco.SetTamanhoMaximoNossoNum(9); }
+  ~LarguraDeLeitura() { banco.SetTamanhoMaximoNossoNum(original); }
+  LarguraDeLeitura(const LarguraDeLeitura&) = delete;
+  LarguraDeLeitura& operator=(const LarguraDeLeitura&) = delete;
+};
+
+// A date written year first ("yyyymmdd") from `pos`; 0 when it does not read.
+TDateTime data_aaaammdd_sicredi(std::string_view linha, int pos) {
+  return DataRetorno(Copiar(linha, pos + 6, 2) + Copiar(linha, pos + 4, 2) + Copiar(linha, pos, 4), 1, 8);
 }
+
+std::string especie_da_letra_sicredi(const std::string& letra, const std::string& atual) {
+  struct Linha {
+    std::string_view letra, especie;
+  };
+  static constexpr Linha kLetras[] = {{"", "OS"},  {"K", "OS"}, {"A", "DMI"}, {"B", "DR"}, {"C", "NP"}, {"D", "NR"},
+                                      {"E", "NS"}, {"G", "RC"}, {"H", "LC"},  {"I", "ND"}, {"J", "DSI"}};
+  for (const Linha& l : kLetras)
+    if (l.letra == letra) return std::string(l.especie);
+  return atual;
+}
+
 }  // namespace
 
-void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList&) { sicredi_nao_disponivel("Retorno CNAB 400"); }
-void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList&) { sicredi_nao_disponivel("Retorno CNAB 240"); }
+int TOrvoBancoSicredi::DefinePosicaoNossoNumeroRetorno() { return 48; }
+
+std::string TOrvoBancoSicredi::DefineNossoNumeroRetorno(const std::string& Retorno) {
+  const int largura = fpAOwner.TamanhoMaximoNossoNum() - (Boleto().LerNossoNumeroCompleto ? 0 : 1);
+  return Copiar(Retorno, DefinePosicaoNossoNumeroRetorno(), largura);
+}
+
+void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList& ARetorno) {
+  LarguraDeLeitura largura(fpAOwner, 5);
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+    throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  std::string documento = rtl::Trim(Copiar(header, 32, 14));
+  const std::string codigo = rtl::Trim(Copiar(header, 27, 5));
+  boleto.NumeroArquivo = InteiroRetorno(header, 111, 7, 0);
+  boleto.DataArquivo = data_aaaammdd_sicredi(header, 95);
+  if (!boleto.LeCedenteRetorno && codigo != FiltrarDigitos(cedente.CodigoCedente))
+    throw EOrvoBoleto("Agencia\\Conta do arquivo inválido");
+  cedente.TipoInscricao = TOrvoPessoaCedente::pJuridica;
+  if (Copiar(documento, 1, 10) != "0000000000") {
+    if (!foundation::ErroDoCNPJ(documento).empty()) {
+      documento = Copiar(documento, 4, 11);
+      cedente.TipoInscricao = TOrvoPessoaCedente::pFisica;
+    }
+    cedente.SetCNPJCPF(documento);
+  }
+  cedente.CodigoCedente = codigo;
+
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    const std::string tipo_registro = Copiar(linha, 1, 1);
+    if (tipo_registro == "8") {
+      // The PIX data of the title before it; none before the first title.
+      if (titulo) {
+        TOrvoBoletoPIXQRCode& qr = titulo->QrCode();
+        qr.emv = rtl::Trim(Copiar(linha, 135, 256));
+        qr.txId = rtl::Trim(Copiar(linha, 21, 35));
+        qr.url = rtl::Trim(Copiar(linha, 57, 77));
+      }
+      continue;
+    }
+    if (tipo_registro != "1") continue;
+    titulo = boleto.CriarTituloNaLista();
+    TOrvoTitulo& t = *titulo;
+    const std::string carteira = Copiar(linha, 14, 1);
+    t.SetCarteira(carteira);
+    const bool simples = carteira == "1" || carteira == "A";
+    if (simples) {
+      t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      t.SetVencimento(DataRetorno(linha, 147, 6));
+      t.EspecieDoc = especie_da_letra_sicredi(rtl::Trim(Copiar(linha, 175, 1)), t.EspecieDoc);
+      t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
+      t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
+    } else {
+      t.SetNossoNumero(Copiar(linha, 48, 9));
+    }
+    t.SeuNumero = Copiar(linha, 117, 10);
+    t.NumeroDocumento = t.SeuNumero;
+    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
+    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
+    t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    t.ValorRecebido = ValorRetorno(linha, 254, 13);
+    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
+    if (InteiroRetorno(linha, 329, 8, 0) != 0) t.DataCredito = data_aaaammdd_sicredi(linha, 329);
+    const int codigo_ocorrencia = InteiroRetorno(linha, 109, 2, 0);
+    const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(codigo_ocorrencia);
+    t.OcorrenciaOriginal().Tipo = tipo;
+    t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    if (codigo_ocorrencia == 19) {
+      const std::string resposta = Copiar(linha, 295, 1);
+      t.MotivoRejeicaoComando().Add(resposta);
+      t.DescricaoMotivoRejeicaoComando().Add(resposta == "A" ? "A - Aceito" : "D - Desprezado");
+      continue;
+    }
+    for (int n = 0; n < (simples ? 5 : 1); ++n) {
+      const std::string motivo = Copiar(linha, 319 + 2 * n, 2);
+      if (n > 0 && (motivo == "00" || rtl::Trim(motivo).empty())) continue;
+      t.MotivoRejeicaoComando().Add(motivo);
+      t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
+    }
+  }
+}
+
+void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
+  LarguraDeLeitura largura(fpAOwner, 5);
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+    throw EOrvoBoleto("\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " +
+                      rtl::Utf8UpperCase(fpNome));
+  const std::string nome = rtl::Trim(Copiar(header, 73, 30));
+  if (boleto.LeCedenteRetorno)
+    cedente.TipoInscricao =
+        InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  const std::string documento = cedente.TipoInscricao == TOrvoPessoaCedente::pJuridica ? Copiar(header, 19, 14)
+                                                                                      : Copiar(header, 22, 11);
+  const std::string codigo = Copiar(header, 33, 5);
+  const std::string agencia = Copiar(header, 54, 4);
+  const std::string digito_agencia = Copiar(header, 58, 1);
+  const std::string conta = Copiar(header, 59, 12);
+  const std::string digito_conta = Copiar(header, 71, 1);
+  boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
+  boleto.DataArquivo = DataRetorno(header, 144, 8);
+  const std::string& lote = ARetorno[1];
+  if (const std::string dia = Copiar(lote, 200, 2); dia != "00" && !rtl::Trim(dia).empty())
+    boleto.DataCreditoLanc = DataRetorno(lote, 200, 8);
+  ValidarDadosRetorno(agencia, codigo, "", true);
+  // The beneficiary keeps the inscription kind it has (read from the file with LeCedenteRetorno).
+  cedente.Nome = nome;
+  if (Copiar(documento, 1, 10) != "0000000000") cedente.SetCNPJCPF(documento);
+  cedente.CodigoCedente = codigo;
+  cedente.SetAgencia(agencia);
+  cedente.AgenciaDigito = FiltrarDigitos(digito_agencia);
+  cedente.SetConta(conta);
+  cedente.ContaDigito = digito_conta;
+
+  boleto.ListadeBoletos().Clear();
+  const int ultima = ARetorno.Count() - 2;  // the last line is the file trailer
+  for (int i = 1; i <= ultima; ++i) {
+    const std::string& t_linha = ARetorno[i];
+    if (Copiar(t_linha, 14, 1) != "T") continue;
+    const std::string u_linha = i + 1 <= ultima && Copiar(ARetorno[i + 1], 14, 1) == "U" ? ARetorno[i + 1] : std::string();
+    const std::string y_linha = i + 2 <= ultima && Copiar(ARetorno[i + 2], 14, 1) == "Y" ? ARetorno[i + 2] : std::string();
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    TOrvoSacado& sacado = t.Sacado();
+    const std::string pessoa = Copiar(t_linha, 133, 1);
+    sacado.Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
+    sacado.CNPJCPF = sacado.Pessoa == pFisica    ? Copiar(t_linha, 138, 11)
+                     : sacado.Pessoa == pJuridica ? Copiar(t_linha, 135, 14)
+                                                  : Copiar(t_linha, 134, 15);
+    sacado.NomeSacado = rtl::Trim(Copiar(t_linha, 149, 40));
+    t.NumeroDocumento = rtl::Trim(Copiar(t_linha, 59, 15));
+    t.SeuNumero = rtl::Trim(Copiar(t_linha, 106, 25));
+    t.SetCarteira(Copiar(t_linha, 58, 1));
+    t.SetNossoNumero(rtl::Trim(Copiar(t_linha, 38, boleto.LerNossoNumeroCompleto ? 9 : 8)));
+    t.SetVencimento(DataRetorno(t_linha, 74, 8));
+    t.SetValorDocumento(ValorRetorno(t_linha, 82, 15));
+    t.ValorDespesaCobranca = ValorRetorno(t_linha, 199, 15);
+    t.ValorMoraJuros = ValorRetorno(u_linha, 18, 15).ToDouble();
+    t.ValorDesconto = ValorRetorno(u_linha, 33, 15);
+    t.ValorAbatimento = ValorRetorno(u_linha, 48, 15);
+    t.ValorIOF = ValorRetorno(u_linha, 63, 15);
+    t.ValorPago = ValorRetorno(u_linha, 78, 15);
+    t.ValorRecebido = ValorRetorno(u_linha, 93, 15);
+    t.ValorOutrasDespesas = ValorRetorno(u_linha, 108, 15);
+    t.ValorOutrosCreditos = ValorRetorno(u_linha, 123, 15);
+    t.DataOcorrencia = DataRetorno(u_linha, 138, 8);
+    t.DataCredito = rtl::Trim(Copiar(u_linha, 146, 2)).empty() ? t.DataOcorrencia : DataRetorno(u_linha, 146, 8);
+    const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(t_linha, 16, 2, 0));
+    t.OcorrenciaOriginal().Tipo = tipo;
+    const std::string url = rtl::Trim(Copiar(y_linha, 82, 77));
+    const std::string txid = rtl::Trim(Copiar(y_linha, 159, 35));
+    if (!url.empty() && !txid.empty()) {
+      TOrvoPIXQRCodeDinamico pix;
+      pix.IgnoreErrors = true;
+      pix.SetMerchantName(cedente.Nome);
+      pix.SetMerchantCity(cedente.Cidade);
+      pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
+      pix.SetURL(url);
+      TOrvoBoletoPIXQRCode& qr = t.QrCode();
+      qr.url = url;
+      qr.txId = txid;
+      qr.emv = pix.AsString();
+    }
+    for (int pos = 214; pos <= 222; pos += 2) {
+      const std::string motivo = Copiar(t_linha, pos, 2);
+      if (rtl::Trim(motivo).empty()) continue;
+      t.MotivoRejeicaoComando().Add(motivo);
+      t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
+    }
+  }
+}
 
 }  // namespace orvo::boleto

@@ -35,10 +35,14 @@ class TOrvoBancoSicredi : public TOrvoBancoClass {
   std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
   std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
   std::string DefineDataDesconto(TOrvoTitulo& ATitulo, const std::string& AFormat = "ddmmyyyy") override;
-  // Both return readers of this bank are not built yet: they refuse instead of reading with
-  // another bank's positions.
+  // The return readers read the nosso número 9 characters wide; the maximum goes back to its
+  // constructor value however the reading ends.
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
+  std::string DefineNossoNumeroRetorno(const std::string& Retorno) override;
+  int DefinePosicaoNossoNumeroRetorno() override;
+  using TOrvoBancoClass::CodMotivoRejeicaoToDescricao;
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, const std::string& CodMotivo) override;
   // Code(5) + month character + day + ".crm", then ".rm1"–".rm9", ".m10"–".m99", ".100"–".999";
   // never the name of a file that exists.
   std::string CalcularNomeArquivoRemessa() override;

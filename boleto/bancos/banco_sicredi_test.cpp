@@ -11,6 +11,7 @@
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/bancos/banco_sicredi.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/boleto_texto.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -390,11 +391,198 @@ TEST_F(Sicredi, RemittanceCodesComplementsAndDiscountKinds) {
   EXPECT_EQ(banco.GetLocalPagamento(), "Pagável preferencialmente nas cooperativas de crédito do Sicredi");
 }
 
-TEST_F(Sicredi, ReturnReadersNotYetBuiltRefuse) {
-  for (TOrvoLayoutRemessa layout : {c240, c400}) {
-    boleto.LayoutRemessa = layout;
-    EXPECT_NE(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, {std::string(400, '0')}); }), "");
+TEST_F(Sicredi, ReasonDescriptionsByLayout) {
+  struct Caso {
+    TOrvoLayoutRemessa layout;
+    TOrvoTipoOcorrencia tipo;
+    const char* codigo;
+    const char* descricao;
+  };
+  const Caso casos[] = {
+      {c240, toRetornoRegistroRecusado, "48", "48 - CEP inválido"},
+      {c240, toRetornoRegistroRecusado, "65", "65 - Outros motivos"},
+      {c240, toRetornoRegistroRecusado, "ZZ", ""},
+      {c240, toRetornoRegistroConfirmado, "P1", "P1 -  Confirmado COM QrCode"},
+      {c240, toRetornoInstrucaoRejeitada, "A5", "A5 - Registro Rejeitado – Título já Liquidado"},
+      {c240, toRetornoBaixado, "14", "14 - Protestado"},
+      {c240, toRetornoLiquidado, "14", "14 - Outros motivos"},
+      {c240, toRetornoLiquidado, "61", "61 - Liquidação PIX "},
+      {c240, toRetornoDebitoTarifas, "S9", "S9 - Outros motivos"},
+      {c240, toRetornoDebitoTarifas, "S4", "S4 - Tarifa de Inclusão Negativação"},
+      {c240, toRetornoProtestado, "01", "01 - Outros motivos"},
+      {c400, toRetornoRegistroConfirmado, "00", "00-Ocorrência aceita, entrada confirmada"},
+      {c400, toRetornoRegistroConfirmado, "7", "07 - Outros Motivos"},
+      {c400, toRetornoProtestado, "05", "05 - Motivos não identificados"},
+      {c400, toRetornoEntradaNegativacaoRejeitada, "S2", "S2 - Motivos não identificados"},
+      {c400, toRetornoEntradaNegativacaoRejeitada, "S1", "S1 – Rejeitado pela empresa de negativação parceira."},
+      {c400, toRetornoLiquidado, "X6", "X6-Pago com cheque - bloqueado 24 horas"},
+      {c400, toRetornoLiquidado, "C6", "C6-Título já Liquidado"},
+      {c400, toRetornoBaixaRejeitada, "C6", "C6-Título já liquidado"},
+      {c400, toRetornoAlteracaoDadosRejeitados, "15", "15-Agência\\Carteira\\Conta\\nosso número inválidos"},
+      {c400, toRetornoRecebimentoInstrucaoProtestar, "A", "A-Aceito"},
+      {c400, toRetornoDebitoTarifas, "F5", "F5-Tarifa de entrada na rede SICREDI"},
+      {c400, toRetornoRegistroRecusado, "48", "48-CEP inválido"},
+  };
+  for (const Caso& c : casos) {
+    boleto.LayoutRemessa = c.layout;
+    EXPECT_EQ(boleto.Banco().BancoClass().CodMotivoRejeicaoToDescricao(c.tipo, std::string(c.codigo)), c.descricao)
+        << c.codigo << (c.layout == c240 ? " (240)" : " (400)");
   }
+}
+
+// A CNAB 400 return of beneficiary 12345 (file 42 of 12/12/2024) with the details given.
+std::vector<std::string> Retorno400(const std::vector<std::string>& detalhes, const char* banco = "748",
+                                    const char* codigo = "12345") {
+  std::vector<std::string> linhas = {Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, std::string(codigo) + "11222333000181"},
+                                                 {77, banco}, {95, "20241212"}, {111, "0000042"}, {395, "000001"}})};
+  linhas.insert(linhas.end(), detalhes.begin(), detalhes.end());
+  linhas.push_back(Linha(400, {{1, "9"}, {395, "000009"}}));
+  return linhas;
+}
+
+TEST_F(Sicredi, Cnab400ReturnReader) {
+  const std::string pix = Linha(400, {{1, "8"}, {21, "TX1"}, {57, "pix.example.com/qr/1"}, {135, "00020101"}});
+  const std::vector<std::string> linhas = Retorno400({
+      pix,  // before any title: ignored
+      Linha(400, {{1, "1"}, {14, "1"}, {48, "242001237"}, {109, "06" "131224" "SEU1      "},
+                  {147, "150125" "0000000010000"}, {175, "A" "0000000000150"}, {254, "0000000010000"},
+                  {319, "0005000000"}, {329, "20241216"}}),
+      pix,
+      Linha(400, {{1, "1"}, {14, "1"}, {48, "242001245"}, {109, "19" "131224"}, {295, "A"}}),
+      Linha(400, {{1, "1"}, {14, "1"}, {48, "242001253"}, {109, "19" "131224"}, {295, "X"}}),
+      Linha(400, {{1, "1"}, {14, "3"}, {48, "123456789"}, {109, "03" "131224"}, {147, "999999"}, {175, "B"},
+                  {319, "4805"}}),
+      std::string("1") + std::string(19, ' '),  // a short line: a title with what it has
+  });
+  teste::LerRetornoDasLinhas(boleto, linhas);
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(DiaCivil(boleto.DataArquivo), DiaCivil(rtl::EncodeDate(2024, 12, 12)));
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 5);
+  TOrvoTitulo& liquidado = *boleto.ListadeBoletos().GetObject(0);
+  EXPECT_EQ(liquidado.NossoNumero(), "024200123") << "8 characters without LerNossoNumeroCompleto";
+  EXPECT_EQ(liquidado.OcorrenciaOriginal().Tipo, toRetornoLiquidado);
+  EXPECT_EQ(liquidado.EspecieDoc, "DMI");
+  EXPECT_EQ(liquidado.SeuNumero, "SEU1      ");
+  EXPECT_EQ(liquidado.ValorDocumento(), Currency(100.0));
+  EXPECT_EQ(liquidado.ValorDespesaCobranca, Currency(1.5));
+  EXPECT_EQ(liquidado.ValorRecebido, Currency(100.0));
+  EXPECT_EQ(DiaCivil(liquidado.DataCredito), DiaCivil(rtl::EncodeDate(2024, 12, 16)));
+  EXPECT_EQ(liquidado.MotivoRejeicaoComando().Text(), "00\r\n05\r\n");
+  EXPECT_EQ(liquidado.DescricaoMotivoRejeicaoComando().Count(), 2);
+  EXPECT_EQ(liquidado.QrCode().txId, "TX1");
+  EXPECT_EQ(liquidado.QrCode().url, "pix.example.com/qr/1");
+  EXPECT_EQ(liquidado.QrCode().emv, "00020101");
+
+  struct Protesto {
+    int indice;
+    const char* motivo;
+    const char* descricao;
+  };
+  for (const Protesto& p : {Protesto{1, "A", "A - Aceito"}, Protesto{2, "X", "D - Desprezado"}}) {
+    TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(p.indice);
+    ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 1);
+    EXPECT_EQ(t.MotivoRejeicaoComando()[0], p.motivo);
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], p.descricao);
+  }
+  TOrvoTitulo& outra = *boleto.ListadeBoletos().GetObject(3);
+  EXPECT_EQ(outra.NossoNumero(), "123456789");
+  EXPECT_EQ(outra.Vencimento(), 0) << "carteira 3 reads no due date";
+  EXPECT_EQ(outra.EspecieDoc, "DM");
+  ASSERT_EQ(outra.MotivoRejeicaoComando().Count(), 1);
+  EXPECT_EQ(outra.DescricaoMotivoRejeicaoComando()[0], "48-CEP inválido");
+  EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5);
+
+  boleto.LerNossoNumeroCompleto = true;
+  teste::LerRetornoDasLinhas(boleto, linhas);
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->NossoNumero(), "242001237");
+  EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5);
+  // A new title after the reading keeps the bank's five digits.
+  TOrvoTitulo& novo = Titulo();
+  EXPECT_EQ(novo.NossoNumero(), "00123");
+  EXPECT_EQ(teste::ErroDoCodigoDeBarras(boleto.Banco().MontarCodigoBarras(novo)), "");
+}
+
+TEST_F(Sicredi, Cnab400ReturnRefusals) {
+  boleto.NomeArqRetorno = "ret.crt";
+  // Another bank's file is refused by the component; the reader refuses it by itself too.
+  EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, Retorno400({}, "237")); }),
+            "Arquivo de retorno de banco diferente do Cedente");
+  rtl::TStringList outro_banco;
+  for (const std::string& l : Retorno400({}, "237")) outro_banco.Add(l);
+  EXPECT_EQ(ExceptionMessage([&] { Banco().LerRetorno400(outro_banco); }),
+            "ret.crtnão é um arquivo de retorno do Sicredi");
+  EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, Retorno400({}, "748", "54321")); }),
+            "Agencia\\Conta do arquivo inválido");
+  EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5) << "back after a refused file";
+  boleto.LeCedenteRetorno = true;
+  teste::LerRetornoDasLinhas(boleto, Retorno400({}, "748", "54321"));
+  EXPECT_EQ(boleto.Cedente().CodigoCedente, "54321");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+}
+
+// A CNAB 240 return: file header (inscription, document at 19-32), lot header, the lines given and
+// the two trailers.
+std::vector<std::string> Retorno240(const std::string& inscricao, const std::vector<std::string>& detalhes) {
+  std::vector<std::string> linhas = {
+      Linha(240, {{1, "74800000"}, {18, inscricao}, {33, "12345"}, {54, "0100" "2" "000000054321" "0"},
+                  {73, "EMPRESA X"}, {143, "2" "12122024"}, {158, "000042"}}),
+      Linha(240, {{1, "74800011T01"}, {200, "13122024"}})};
+  linhas.insert(linhas.end(), detalhes.begin(), detalhes.end());
+  linhas.push_back(Linha(240, {{1, "74800015"}}));
+  linhas.push_back(Linha(240, {{1, "74899999"}}));
+  return linhas;
+}
+
+const std::string kSegmentoT = Linha(240, {{1, "7480001300001T 06"}, {38, "242001237"}, {58, "1" "DOC1"},
+                                           {74, "15012025" "000000000010000"}, {106, "SEU1"},
+                                           {133, "1" "0000" "12345678909" "JOSE DA SILVA"},
+                                           {214, "0000000000"}});
+const std::string kSegmentoU = Linha(240, {{1, "7480001300002U 06"}, {78, "000000000010000" "000000000009900"},
+                                           {138, "13122024"}});
+
+TEST_F(Sicredi, Cnab240ReturnReader) {
+  const std::string y = Linha(240, {{1, "7480001300003Y 01"}, {82, "pix.example.com/qr/1"}, {159, "TX1"}});
+  teste::LerRetornoDasLinhas(boleto, Retorno240("2" "11222333000181", {kSegmentoT, kSegmentoU, y}));
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(DiaCivil(boleto.DataCreditoLanc), DiaCivil(rtl::EncodeDate(2024, 12, 13)));
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+  TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
+  EXPECT_EQ(t.NossoNumero(), "024200123");
+  EXPECT_EQ(t.Sacado().Pessoa, pFisica);
+  EXPECT_EQ(t.Sacado().CNPJCPF, "12345678909");
+  EXPECT_EQ(t.Sacado().NomeSacado, "JOSE DA SILVA");
+  EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado);
+  EXPECT_EQ(t.ValorPago, Currency(100.0));
+  EXPECT_EQ(t.ValorRecebido, Currency(99.0));
+  EXPECT_EQ(DiaCivil(t.DataOcorrencia), DiaCivil(rtl::EncodeDate(2024, 12, 13)));
+  EXPECT_EQ(t.DataCredito, t.DataOcorrencia) << "a blank credit date is the occurrence date";
+  EXPECT_EQ(t.MotivoRejeicaoComando().Count(), 5) << "five 00 reasons";
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando().Count(), 5);
+  EXPECT_EQ(t.QrCode().txId, "TX1");
+  EXPECT_NE(t.QrCode().emv, "");
+  EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5);
+  EXPECT_EQ(boleto.Cedente().TipoInscricao, TOrvoPessoaCedente::pJuridica);
+
+  // A U before its T, and a T as the last detail: the trailer is never its U or Y.
+  teste::LerRetornoDasLinhas(boleto, Retorno240("2" "11222333000181", {kSegmentoU, kSegmentoT}));
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->ValorPago, Currency(0.0));
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->QrCode().txId, "");
+}
+
+TEST_F(Sicredi, Cnab240ReturnKeepsThePersonBeneficiary) {
+  boleto.LeCedenteRetorno = true;
+  teste::LerRetornoDasLinhas(boleto, Retorno240("1" "00012345678909", {kSegmentoT, kSegmentoU}));
+  EXPECT_EQ(boleto.Cedente().TipoInscricao, TOrvoPessoaCedente::pFisica);
+  EXPECT_EQ(boleto.Cedente().CNPJCPF(), "123.456.789-09");
+  boleto.NomeArqRetorno = "ret.txt";
+  EXPECT_EQ(ExceptionMessage([&] {
+              rtl::TStringList linhas;
+              for (const std::string& l : Retorno240("2" "11222333000181", {})) linhas.Add(l);
+              linhas.SetStrings(0, "237" + linhas[0].substr(3));
+              Banco().LerRetorno240(linhas);
+            }),
+            "\"ret.txt\" não é um arquivo de retorno do(a) SICREDI");
 }
 
 TEST_F(Sicredi, Cnab240FileByteForByte) {

@@ -105,11 +105,7 @@ double TOrvoBancoBradesco::CalcularMoraDiaria(TOrvoTitulo& ATitulo) {
   return (mora == 0 && v > 0) ? v : mora;
 }
 
-double TOrvoBancoBradesco::CalcularPercentualMulta(TOrvoTitulo& ATitulo) {
-  if (!ATitulo.MultaValorFixo) return ATitulo.PercentualMulta;
-  const double valor = ATitulo.ValorDocumento().ToDouble();
-  return valor > 0 ? ATitulo.PercentualMulta / valor * 100 : 0;
-}
+double TOrvoBancoBradesco::CalcularPercentualMulta(TOrvoTitulo& ATitulo) { return PercentualMultaDoTitulo(ATitulo); }
 
 std::string TOrvoBancoBradesco::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   return ATitulo.Carteira() + "/" + ATitulo.NossoNumero() + "-" + CalcularDigitoVerificador(ATitulo);
@@ -299,20 +295,7 @@ void TOrvoBancoBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
 void TOrvoBancoBradesco::LerRetorno400Transacao4(TOrvoTitulo* ATitulo, const std::string& ALinha) {
   TOrvoBancoClass::LerRetorno400Transacao4(ATitulo, ALinha);
   if (!ATitulo) return;
-  const std::string url = rtl::Trim(Copiar(ALinha, 29, 77));
-  const std::string txid = rtl::Trim(Copiar(ALinha, 106, 35));
-  if (url.empty() || txid.empty()) return;
-  const TOrvoCedente& cedente = Boleto().Cedente();
-  TOrvoPIXQRCodeDinamico pix;
-  pix.IgnoreErrors = true;
-  pix.SetMerchantName(cedente.Nome);
-  pix.SetMerchantCity(cedente.Cidade);
-  pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
-  pix.SetURL(url);
-  TOrvoBoletoPIXQRCode& qr = ATitulo->QrCode();
-  qr.url = url;
-  qr.txId = txid;
-  qr.emv = pix.AsString();
+  PreencherPIXDinamico(*ATitulo, rtl::Trim(Copiar(ALinha, 29, 77)), rtl::Trim(Copiar(ALinha, 106, 35)));
 }
 
 }  // namespace orvo::boleto

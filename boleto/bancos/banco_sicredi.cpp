@@ -12,7 +12,6 @@
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_remessa.h"
 #include "boleto/cnab_retorno.h"
-#include "boleto/pix_brcode.h"
 #include "foundation/documents/validador.h"
 #include "dfe/tabela_codigos.h"
 #include "foundation/util_filesio.h"
@@ -272,11 +271,7 @@ double TOrvoBancoSicredi::CalcularMoraDiaria(TOrvoTitulo& ATitulo) {
   }
 }
 
-double TOrvoBancoSicredi::CalcularPercentualMulta(TOrvoTitulo& ATitulo) {
-  if (!ATitulo.MultaValorFixo) return ATitulo.PercentualMulta;
-  const double valor = ATitulo.ValorDocumento().ToDouble();
-  return valor > 0 ? ATitulo.PercentualMulta / valor * 100 : 0;
-}
+double TOrvoBancoSicredi::CalcularPercentualMulta(TOrvoTitulo& ATitulo) { return PercentualMultaDoTitulo(ATitulo); }
 
 TOrvoTipoOcorrencia TOrvoBancoSicredi::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
   // Negativation codes are written but never read back as their instruction.
@@ -786,20 +781,7 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
     t.DataCredito = rtl::Trim(Copiar(u_linha, 146, 2)).empty() ? t.DataOcorrencia : DataRetorno(u_linha, 146, 8);
     const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(t_linha, 16, 2, 0));
     t.OcorrenciaOriginal().Tipo = tipo;
-    const std::string url = rtl::Trim(Copiar(y_linha, 82, 77));
-    const std::string txid = rtl::Trim(Copiar(y_linha, 159, 35));
-    if (!url.empty() && !txid.empty()) {
-      TOrvoPIXQRCodeDinamico pix;
-      pix.IgnoreErrors = true;
-      pix.SetMerchantName(cedente.Nome);
-      pix.SetMerchantCity(cedente.Cidade);
-      pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
-      pix.SetURL(url);
-      TOrvoBoletoPIXQRCode& qr = t.QrCode();
-      qr.url = url;
-      qr.txId = txid;
-      qr.emv = pix.AsString();
-    }
+    PreencherPIXDinamico(t, rtl::Trim(Copiar(y_linha, 82, 77)), rtl::Trim(Copiar(y_linha, 159, 35)));
     for (int pos = 214; pos <= 222; pos += 2) {
       const std::string motivo = Copiar(t_linha, pos, 2);
       if (rtl::Trim(motivo).empty()) continue;

@@ -1,0 +1,41 @@
+// boleto/bancos/banco_banestes.h — Banestes (bank 21): the nosso número with its two modulo-11
+// digits, the 25-digit ASBACE key that is the barcode's free field, the printed fields and the
+// CNAB 400 remittance. Its CNAB 240 remittance and return readers are not built yet: they refuse
+// instead of writing or reading with another bank's positions.
+#pragma once
+#include <string>
+
+#include "boleto/banco.h"
+
+namespace orvo::boleto {
+
+class TOrvoBancoBanestes : public TOrvoBancoClass {
+ public:
+  explicit TOrvoBancoBanestes(TOrvoBanco& AOwner);
+
+  // A missing branch or account check digit is no error for this bank.
+  void EhObrigatorioAgenciaDV() override;
+  void EhObrigatorioContaDV() override;
+  std::string CalcularDigitoVerificador(TOrvoTitulo& ATitulo) override;
+  std::string TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  std::string DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) override;
+  std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo) override;
+  std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) override;
+  void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
+  void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
+  void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
+  std::string GerarRegistroHeader240(int NumeroRemessa) override;
+  void LerRetorno400(rtl::TStringList& ARetorno) override;
+  void LerRetorno240(rtl::TStringList& ARetorno) override;
+
+  // NossoNumero(8) + Conta(11) + Modalidade ("4" when empty) + "021", then its two digits; a
+  // character that is not a digit raises rtl::EConvertError.
+  std::string CalcularCampoASBACE(TOrvoTitulo& ATitulo);
+  // The key of the barcode built last, in groups of four digits and the last one.
+  std::string ASBACE() const;
+
+ private:
+  std::string fASBACE;
+};
+
+}  // namespace orvo::boleto

@@ -2,6 +2,11 @@
 // and the CNAB 400 remittance.
 #include "boleto/bancos/banco_banestes.h"
 
+#include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
@@ -246,12 +251,170 @@ void TOrvoBancoBanestes::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
 }
 
 namespace {
+
+// A date of the CNAB 240 records; zeros for an unset one.
+std::string ddmmyyyy_banestes(TDateTime data) {
+  return data > 0 ? rtl::FormatDateTime("ddmmyyyy", data) : std::string("00000000");
+}
+
+std::string centesimos_banestes(double valor, int largura) { return InteiroComZeros(CentesimosArredondados(valor), largura); }
+
+// The species code of segment P: its place in the bank's list, "99" for any other species.
+std::string especie240_banestes(const std::string& especie) {
+  static constexpr std::string_view kEspecies[] = {"CH", "DM", "DMI", "DS",  "DSI", "DR", "LC", "NCC",
+                                                   "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
+                                                   "RC", "FAT", "ND", "AP", "ME", "PC", "NF", "DD"};
+  for (std::size_t i = 0; i < std::size(kEspecies); ++i)
+    if (kEspecies[i] == especie) return InteiroComZeros(static_cast<int64_t>(i) + 1, 2);
+  return "99";
+}
+
+}  // namespace
+
+std::string TOrvoBancoBanestes::GerarRegistroHeader240(int NumeroRemessa) {
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pJuridica ? "2" : "1";
+  const std::string conta = CompletarAEsquerda(FiltrarDigitos(cedente.Conta()), 12, U'0');
+  const std::string numero = FiltrarDigitos(std::to_string(NumeroRemessa));
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, "02100000"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
+       CampoFixo(19, documento_banestes(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoFixo(53, "00000"),
+       CampoBrancos(58, 1), CampoNumero(59, 12, conta), CampoFixo(71, "00"), CampoTexto(73, 30, cedente.Nome),
+       CampoTexto(103, 30, "BANESTES"), CampoBrancos(133, 10), CampoFixo(143, "1"),
+       CampoFixo(144, ddmmyyyy_banestes(agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
+       CampoNumero(158, 6, numero), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoFixo(167, "00000REMESSA"), CampoBrancos(179, 62)},
+      240);
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, "02100011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)),
+       CampoBrancos(17, 1), CampoFixo(18, inscricao), CampoFixo(19, documento_banestes(cedente.CNPJCPF(), 15)),
+       CampoBrancos(34, 20), CampoFixo(54, "00000"), CampoBrancos(59, 1), CampoNumero(60, 12, conta),
+       CampoFixo(72, "0"), CampoBrancos(73, 1), CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80),
+       CampoNumero(184, 8, numero), CampoFixo(192, ddmmyyyy_banestes(agora)), CampoFixo(200, "00000000"),
+       CampoBrancos(208, 33)},
+      240);
+  fSequencialRegistro = 0;
+  fQuantidadeDesconto = fQuantidadeSimples = fQuantidadeCaucionada = 0;
+  fTotalCobrancaDesconto = fTotalCobrancaSimples = fTotalCobrancaCaucionada = 0;
+  return arquivo + "\r\n" + lote;
+}
+
+std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const TOrvoSacado& sacado = ATitulo.Sacado();
+  const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
+  const std::string carteira = ATitulo.Carteira();
+  const int numero_carteira = InteiroOuZero(carteira);
+  const double valor = ATitulo.ValorDocumento().ToDouble();
+  if (carteira == "01") {
+    ++fQuantidadeDesconto;
+    fTotalCobrancaDesconto += valor;
+  } else if (carteira == "13" || numero_carteira == 3) {
+    ++fQuantidadeCaucionada;
+    fTotalCobrancaCaucionada += valor;
+  } else {
+    ++fQuantidadeSimples;
+    fTotalCobrancaSimples += valor;
+  }
+  const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
+  const auto inicio = [&](const char* segmento) {
+    ++fSequencialRegistro;
+    return std::vector<TCampoCnab>{CampoFixo(1, "02100013"), CampoFixo(9, InteiroComZeros(fSequencialRegistro, 5)),
+                                   CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
+  };
+  const auto registro = [](std::vector<TCampoCnab> campos, std::initializer_list<TCampoCnab> resto) {
+    campos.insert(campos.end(), resto);
+    return MontarRegistroCnab(campos, 240);
+  };
+  const auto mensagem = [&ATitulo](int n) {
+    return n <= ATitulo.Mensagem().Count() ? ATitulo.Mensagem()[n - 1] : std::string();
+  };
+  const auto sem_desconto = [](TOrvoTipoDesconto tipo) {
+    return tipo == tdNaoConcederDesconto || tipo == tdCancelamentoDesconto;
+  };
+  std::string codigo_carteira = carteira.substr(0, 1);
+  if (numero_carteira == 1 || numero_carteira == 11) codigo_carteira = "1";
+  else if (numero_carteira == 13) codigo_carteira = "3";
+  const std::string emissao = cedente.ResponEmissao == tbCliEmite ? "2" : cedente.ResponEmissao == tbBancoEmite ? "1" : "4";
+  std::string protesto = "0";
+  switch (ATitulo.CodigoNegativacao) {
+    case cnProtestarCorrido: protesto = "1"; break;
+    case cnProtestarUteis: protesto = "2"; break;
+    case cnNaoProtestar: protesto = "3"; break;
+    case cnCancelamento: protesto = "9"; break;
+    default: break;
+  }
+  const int64_t dias_baixa = DiaCivil(ATitulo.DataBaixa) - DiaCivil(ATitulo.Vencimento());
+  const std::string baixa = ATitulo.DataBaixa > 0 && dias_baixa > 0 ? "1" + InteiroComZeros(dias_baixa, 3) : "2000";
+
+  const std::string p = registro(
+      inicio("P"),
+      {CampoFixo(18, "00000"), CampoBrancos(23, 1), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())), CampoFixo(36, "0"),
+       CampoBrancos(37, 1), CampoNumero(38, 10, ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo)),
+       CampoBrancos(48, 10), CampoTexto(58, 1, codigo_carteira), CampoFixo(59, "1"), CampoBrancos(60, 1),
+       CampoFixo(61, emissao), CampoFixo(62, ATitulo.CarteiraEnvio == tceCedente ? "2" : "1"),
+       CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, ddmmyyyy_banestes(ATitulo.Vencimento())),
+       CampoFixo(86, centavos_banestes(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "000000"),
+       CampoFixo(107, especie240_banestes(ATitulo.EspecieDoc)), CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"),
+       CampoFixo(110, ddmmyyyy_banestes(ATitulo.DataDocumento)), CampoTexto(118, 1, ATitulo.CodigoMora()),
+       CampoFixo(119, ATitulo.CodigoMora() == "3" ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataMoraJuros)),
+       CampoFixo(127, centesimos_banestes(ATitulo.ValorMoraJuros, 15)),
+       CampoTexto(142, 1, TOrvoBancoClass::TipoDescontoToString(ATitulo.TipoDesconto)),
+       CampoFixo(143, sem_desconto(ATitulo.TipoDesconto) ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataDesconto)),
+       CampoFixo(151, centavos_banestes(ATitulo.ValorDesconto, 15)), CampoFixo(166, centavos_banestes(ATitulo.ValorIOF, 15)),
+       CampoFixo(181, centavos_banestes(ATitulo.ValorAbatimento, 15)), CampoTexto(196, 25, ATitulo.SeuNumero),
+       CampoFixo(221, protesto), CampoFixo(222, InteiroComZeros(ATitulo.DiasDeProtesto(), 2)), CampoFixo(224, baixa),
+       CampoFixo(228, "09" "0000000000"), CampoBrancos(240, 1)});
+  const std::string avalista_tipo = avalista.Pessoa == pFisica ? "1" : avalista.Pessoa == pJuridica ? "2" : "0";
+  const std::string q = registro(
+      inicio("Q"),
+      {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, documento_banestes(sacado.CNPJCPF, 15)),
+       CampoTexto(34, 40, sacado.NomeSacado), CampoTexto(74, 40, sacado.Logradouro), CampoTexto(114, 15, sacado.Bairro),
+       CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
+       CampoFixo(154, avalista_tipo), CampoFixo(155, documento_banestes(avalista.CNPJCPF, 15)),
+       CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000"), CampoBrancos(213, 6), CampoFixo(219, "0000"),
+       CampoBrancos(223, 18)});
+  const std::string r = registro(
+      inicio("R"),
+      {CampoTexto(18, 1, TOrvoBancoClass::TipoDescontoToString(ATitulo.TipoDesconto2)),
+       CampoFixo(19, sem_desconto(ATitulo.TipoDesconto2) ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataDesconto2)),
+       CampoFixo(27, centavos_banestes(ATitulo.ValorDesconto2, 15)), CampoFixo(42, "0" "00000000" + std::string(15, '0')),
+       CampoFixo(66, ATitulo.CodigoMulta == cmValorFixo ? "1" : "2"),
+       CampoFixo(67, ATitulo.DataMulta > 0 ? ddmmyyyy_banestes(ATitulo.DataMulta) : std::string("00000000")),
+       CampoFixo(75, centesimos_banestes(ATitulo.PercentualMulta, 15)), CampoBrancos(90, 10),
+       CampoTexto(100, 40, mensagem(1)), CampoTexto(140, 40, mensagem(2)), CampoBrancos(180, 20),
+       CampoFixo(200, "00000000" "000" "00000"), CampoBrancos(216, 1), CampoFixo(217, std::string(12, '0') + "000"),
+       CampoBrancos(232, 9)});
+  const std::string s = registro(
+      inicio("S"), {CampoFixo(18, "3"), CampoTexto(19, 40, mensagem(1)), CampoTexto(59, 40, mensagem(2)),
+                    CampoTexto(99, 40, mensagem(3)), CampoTexto(139, 40, mensagem(4)), CampoTexto(179, 40, mensagem(5)),
+                    CampoBrancos(219, 22)});
+  return p + "\r\n" + q + "\r\n" + r + "\r\n" + s;
+}
+
+std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList&) {
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, "02100015"), CampoBrancos(9, 9), CampoFixo(18, InteiroComZeros(fSequencialRegistro + 2, 6)),
+       CampoFixo(24, InteiroComZeros(fQuantidadeSimples, 6)), CampoFixo(30, centesimos_banestes(fTotalCobrancaSimples, 17)),
+       CampoFixo(47, "000" "000000" + std::string(17, '0') + "000"),
+       CampoFixo(76, InteiroComZeros(fQuantidadeCaucionada, 6)),
+       CampoFixo(82, centesimos_banestes(fTotalCobrancaCaucionada, 17)), CampoFixo(99, "000"),
+       CampoFixo(102, InteiroComZeros(fQuantidadeDesconto, 6)),
+       CampoFixo(108, centesimos_banestes(fTotalCobrancaDesconto, 17)), CampoFixo(125, "000"), CampoBrancos(128, 113)},
+      240);
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, "02199999"), CampoBrancos(9, 9), CampoFixo(18, std::string(18, '0')), CampoBrancos(36, 205)}, 240);
+  return lote + "\r\n" + arquivo;
+}
+
+namespace {
 [[noreturn]] void banestes_nao_disponivel(const char* operacao) {
   throw EOrvoBoleto(std::string(operacao) + ": ainda não disponível para o Banestes");
 }
 }  // namespace
 
-std::string TOrvoBancoBanestes::GerarRegistroHeader240(int) { banestes_nao_disponivel("Remessa CNAB 240"); }
 void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList&) { banestes_nao_disponivel("Retorno CNAB 400"); }
 void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList&) { banestes_nao_disponivel("Retorno CNAB 240"); }
 

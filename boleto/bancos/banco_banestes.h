@@ -1,7 +1,8 @@
 // boleto/bancos/banco_banestes.h — Banestes (bank 21): the nosso número with its two modulo-11
-// digits, the 25-digit ASBACE key that is the barcode's free field, the printed fields and the
-// CNAB 400 remittance. Its CNAB 240 remittance and return readers are not built yet: they refuse
-// instead of writing or reading with another bank's positions.
+// digits, the 25-digit ASBACE key that is the barcode's free field, the printed fields, the CNAB
+// 400 remittance and the CNAB 240 remittance (segments P, Q, R and S, the lot trailer summing the
+// titles by kind of collection). Its return readers are not built yet: they refuse instead of
+// reading with another bank's positions.
 #pragma once
 #include <string>
 
@@ -25,6 +26,8 @@ class TOrvoBancoBanestes : public TOrvoBancoClass {
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
   void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
   std::string GerarRegistroHeader240(int NumeroRemessa) override;
+  std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
+  std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 
@@ -36,6 +39,10 @@ class TOrvoBancoBanestes : public TOrvoBancoClass {
 
  private:
   std::string fASBACE;
+  // The CNAB 240 lot: its records so far and its titles by kind of collection.
+  int fSequencialRegistro = 0;
+  int fQuantidadeDesconto = 0, fQuantidadeSimples = 0, fQuantidadeCaucionada = 0;
+  double fTotalCobrancaDesconto = 0, fTotalCobrancaSimples = 0, fTotalCobrancaCaucionada = 0;
 };
 
 }  // namespace orvo::boleto

@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -232,16 +233,70 @@ TEST_F(Banestes, RemittanceCodesByLayout) {
   }
 }
 
-TEST_F(Banestes, LayoutsNotYetBuiltRefuse) {
-  Titulo("1");
-  orvo::testing::TempDir pasta;
-  boleto.DirArqRemessa = pasta.path().string();
-  boleto.LayoutRemessa = c240;
-  EXPECT_NE(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "");
+TEST_F(Banestes, ReturnReadersNotYetBuiltRefuse) {
   rtl::TStringList linhas;
   linhas.Add(std::string(400, ' '));
   EXPECT_NE(ExceptionMessage([&] { Banco().LerRetorno400(linhas); }), "");
   EXPECT_NE(ExceptionMessage([&] { Banco().LerRetorno240(linhas); }), "");
+}
+
+TEST_F(Banestes, Cnab240FileByteForByteWithThreeKindsOfCollection) {
+  boleto.LayoutRemessa = c240;
+  TOrvoTitulo& desconto = Titulo("1");
+  desconto.SetCarteira("01");
+  desconto.Mensagem().Add("Linha um");
+  desconto.Mensagem().Add("Linha dois");
+  desconto.DataBaixa = rtl::EncodeDate(2025, 2, 14);
+  TOrvoTitulo& simples = Titulo("2");
+  simples.EspecieDoc = "FAT";
+  simples.SetValorDocumento(50.25);
+  TOrvoTitulo& caucionada = Titulo("3");
+  caucionada.SetCarteira("13");
+  caucionada.EspecieDoc = "dm";
+  caucionada.SetValorDocumento(10);
+  const auto nn = [](TOrvoTitulo& t) {
+    const char d1 = Modulo11Banestes(t.NossoNumero());
+    return t.NossoNumero() + d1 + Modulo11Banestes(t.NossoNumero() + d1);
+  };
+  const auto p = [&](int seq, TOrvoTitulo& t, const char* carteira, const char* valor, const char* especie,
+                     const char* baixa) {
+    return Linha(240, {{1, "02100013" + foundation::InteiroComZeros(seq, 5) + "P 01" "00000" " " "000001234567" "0" " " +
+                                nn(t)},
+                       {58, std::string(carteira) + "1" " " "2" "2" + t.NumeroDocumento},
+                       {78, std::string("15012025") + valor + "000000" + especie + "N" "10122024" " " "00000000"
+                                "000000000000000" "0" "00000000" "000000000000000" "000000000000000" "000000000000000"
+                                "SEU1"},
+                       {221, std::string("3") + "00" + baixa + "09" "0000000000"}});
+  };
+  const auto q = [](int seq) {
+    return Linha(240, {{1, "02100013" + foundation::InteiroComZeros(seq, 5) + "Q 01" "1" "000012345678909" "Cliente"},
+                       {74, "Rua A"}, {114, "Centro"}, {129, "29000000" "Vitoria"}, {152, "ES" "1" + std::string(15, '0')},
+                       {210, "000"}, {219, "0000"}});
+  };
+  const auto r = [](int seq, const char* m1, const char* m2) {
+    return Linha(240, {{1, "02100013" + foundation::InteiroComZeros(seq, 5) + "R 01" "0" "00000000" "000000000000000" "0"
+                                "00000000" "000000000000000" "1" "00000000" "000000000000000"},
+                       {100, m1}, {140, m2}, {200, "00000000" "000" "00000"}, {217, "000000000000" "000"}});
+  };
+  const auto s = [](int seq, const char* m1, const char* m2) {
+    return Linha(240, {{1, "02100013" + foundation::InteiroComZeros(seq, 5) + "S 01" "3" + m1}, {59, m2}});
+  };
+  const std::vector<std::string> esperadas = {
+      Linha(240, {{1, "02100000"}, {18, "1" "00012345678909"}, {53, "00000" " " "000001234567" "00" "Empresa x"},
+                  {103, "BANESTES"}, {143, "1" "12122024" "000000" "000007" "040" "00000REMESSA"}}),
+      Linha(240, {{1, "02100011R01"}, {14, "040"}, {18, "1" "000012345678909"}, {54, "00000" " " "000001234567" "0"},
+                  {74, "Empresa x"}, {184, "00000007" "12122024" "00000000"}}),
+      p(1, desconto, "1", "000000000010000", "02", "1030"), q(2), r(3, "Linha um", "Linha dois"),
+      s(4, "Linha um", "Linha dois"),
+      p(5, simples, "1", "000000000005025", "18", "2000"), q(6), r(7, "", ""), s(8, "", ""),
+      p(9, caucionada, "3", "000000000001000", "99", "2000"), q(10), r(11, "", ""), s(12, "", ""),
+      Linha(240, {{1, "02100015"}, {18, "000014" "000001" "00000000000005025" "000" "000000" + std::string(17, '0') +
+                                       "000" "000001" "00000000000001000" "000" "000001" "00000000000010000" "000"}}),
+      Linha(240, {{1, "02199999"}, {18, std::string(18, '0')}}),
+  };
+  const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 7, 240);
+  ASSERT_EQ(linhas.size(), esperadas.size());
+  for (std::size_t i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i], esperadas[i]) << "line " << i + 1;
 }
 
 }  // namespace

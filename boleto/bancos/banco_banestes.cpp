@@ -2,6 +2,7 @@
 // and the CNAB 400 remittance.
 #include "boleto/bancos/banco_banestes.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_remessa.h"
+#include "boleto/cnab_retorno.h"
 #include "dfe/tabela_codigos.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -410,12 +412,298 @@ std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList&) {
 }
 
 namespace {
-[[noreturn]] void banestes_nao_disponivel(const char* operacao) {
-  throw EOrvoBoleto(std::string(operacao) + ": ainda não disponível para o Banestes");
+
+constexpr auto kOcorrenciasBanestes = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+    {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira - Entrada"},
+    {toRetornoTransferenciaCarteiraBaixa, "05", "05-Transferencia Carteira - Baixa"},
+    {toRetornoLiquidado, "06", "06-Liquidação"},
+    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {toRetornoBaixado, "09", "09-Baixa"},
+    {toRetornoTituloEmSer, "11", "11-Título em Carteira(Em Ser)"},
+    {toRetornoAbatimentoConcedido, "12", "12-Confirmação do Recebimento de Instruções de Abatimento"},
+    {toRetornoAbatimentoCancelado, "13", "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
+    {toRetornoVencimentoAlterado, "14", "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
+    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
+    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de Recebimento de Instrução de Protesto"},
+    {toRetornoRecebimentoInstrucaoSustarProtesto, "20",
+     "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
+    {toRetornoSegundaViaInstrumentoProtesto, "21", "21-Solicitação de Segunda Via de Instrumento de Protesto"},
+    {toRetornoSegundaViaInstrumentoProtestoCartorio, "22", "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
+    {toRetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório"},
+    {toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
+    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
+    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
+    {toRetornoDadosAlterados, "27", "27-Confirmação do Pedido de Alteração Outros Dados"},
+    {toRetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
+    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrência do Sacado"},
+    {toRetornoAlteracaoDadosRejeitados, "30", "30-Alteração de Outros Dados Rejeitada"},
+    {toRetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
+    {toRetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
+    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Confirmação do Cancelamento do Débito Automático Agendado"},
+    {toRetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
+    {toRetornoRecebimentoInstrucaoAlterarDados, "42", "42-Confirmação da Alteração dos Dados do Sacado"},
+    {toRetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
+    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Sacado"},
+    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido pelo Sacado"},
+    {toRetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado pela CIP"},
+    {toRetornoProtestado, "98", "98-Instrução de Protesto Processada"},
+    {toRetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
+});
+
+struct MotivoBanestes {
+  int codigo;
+  std::string_view texto;
+};
+
+// Rejections (the rows the bank's list names most often; the others answer "NN - Outros Motivos").
+constexpr MotivoBanestes kRejeicoesBanestes[] = {
+    {1, "CODIGO DO BANCO INVALIDO"}, {6, "TIPO/NUMERO DE INCRIÇÃO DO CEDENTE INVALIDO"}, {8, "NOSSO NUMERO INVALIDO"},
+    {9, "NOSSO NUMERO DUPLICADO"}, {16, "DATA DE VENCIMENTO INVALIDA"},
+    {19, "TITULOS A CARGO DE BANCOS CORRESPODENTES COM VENCIMENTO INFERIOR A XX DIAS"},
+    {45, "NOME DO SACADO NAO INFORMADO"}, {48, "CEP INVALIDO"}, {60, "MOVIMENTO PARA TITULO NAO CADASTRADO"},
+    {63, "ENTRADA TITULO JA CADASTRADO"}, {69, "DÉBITO NÃO AGENDADO - ERRO NOS DADOS DA REMESSA"},
+    {86, "SEU NÚMERO INVÁLIDO"}, {92, "SACADO ELETRÔNICO - DDA"}, {98, "ERRO NA FORMAÇÃO DO CARNÊ"},
+};
+
+constexpr MotivoBanestes kLiquidacoesBanestes[] = {
+    {1, "POR SALDO"}, {2, "POR CONTA"}, {3, "NO PROPRIO BANCO"}, {4, "COMPENSAÇÃO ELETRONICA"},
+    {5, "COMPENSAÇÃO CONVENCIONAL"}, {6, "POR MEIO ELETRÔNICO"}, {7, "DEPOIS DE FERIADO LOCAL"}, {8, "EM CARTÓRIO"},
+    {9, "COMANDADA BANCO"}, {10, "COMANDADA CLIENTE ARQUIVO"}, {11, "COMANDADA CLIENTE ONLINE"},
+    {12, "DECURSO PRAZO CLIENTE"}, {13, "DECURSO PRAZO BANCO"}, {14, "PROTESTADO"}, {15, "TITULO EXCLUIDO"},
+};
+
+constexpr MotivoBanestes kTarifasBanestes[] = {
+    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"}, {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"}, {3, "TARIFA DE SUSTAÇÃO"},
+    {4, "TARIFA DE PROTESTO"}, {5, "TARIFA DE OUTRAS INSTRUÇOES"}, {6, "TARIFA DE OUTRAS OCORRENCIAS"},
+    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"}, {8, "CUSTAS DE PROTESTO"}, {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
+    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"}, {11, "CUSTAS DE EDITAL"}, {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
+    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"}, {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
+    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"}, {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
+    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"}, {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
+    {19, "TARIFA SOBRE ARQUIVO MENSAL"}, {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
+};
+
+constexpr MotivoBanestes kOutrasBanestes[] = {
+    {1, "REMESSA EM DUPLICIDADE"}, {2, "ERRO NA SEQUÊNCIA DO REGISTRO"}, {3, "CÓDIGO DO BANCO INVÁLIDO"},
+    {4, "CEDENTE NÃO CADASTRADO"}, {5, "REGISTRO NÃO É HEADER"}, {6, "ARQUIVO NAO É REMESSA"},
+    {7, "SERVIÇO NÃO É COBRANCA"}, {8, "CONTA CORRENTE DIFERENTE DO REGISTRO HEADER"},
+    {9, "CÓDIGO DE OCORRÊNCIA INVÁLIDO"}, {10, "ERRO NA SEQUÊNCIA DO LOTE"},
+    {11, "NÚMERO DO LOTE DO REGISTRO DETALHES DIFERE DO REGISTRO DE HEADER"},
+    {12, "FALTA REGISTRO DE TRAILLER DO ARQUIVO"},
+    {13, "NÚMERO DO LOTE DO REGISTRO TRAILLER DIFERE DO REGISTRO DE HEADER"},
+    {14, "ERRO NA QUANTIDADE DE REGISTRO DO LOTE"}, {15, "NÚMERO DO LOTE DO REGISTRO TRAILLER INVÁLIDO"},
+    {16, "ERRO NA QUANTIDADE DE LOTES DO ARQUIVO"}, {17, "CÓDIGO DO SEGMENTO FORA DE ORDEM"},
+    {18, "CÓDIGO DO REGISTRO FORA DE ORDEM"}, {19, "CÓDIGO DO REGISTRO INVÁLIDO"}, {99, "OUTROS MOTIVOS"},
+};
+
+template <std::size_t N>
+std::string motivo_banestes(const MotivoBanestes (&lista)[N], int codigo, bool com_outros) {
+  for (const MotivoBanestes& m : lista)
+    if (m.codigo == codigo) return InteiroComZeros(codigo, 2) + " - " + std::string(m.texto);
+  return com_outros ? InteiroComZeros(codigo, 2) + " - Outros Motivos" : std::string();
 }
+
+// A date of `n` digits (ddmmyy or ddmmyyyy) from `pos`, or `padrao` when it is none.
+TDateTime data_ou_banestes(std::string_view linha, int pos, int n, TDateTime padrao) {
+  const TDateTime data = DataRetorno(linha, pos, n);
+  return data > 0 ? data : padrao;
+}
+
+std::string especie400_banestes(const std::string& codigo) {
+  if (rtl::Trim(codigo).empty()) return "99";
+  switch (InteiroOuZero(codigo)) {
+    case 1: case 21: return "DM";
+    case 2: case 22: return "NP";
+    case 3: case 23: return "NS";
+    case 4: case 24: return "CS";
+    case 5: case 25: return "RC";
+    case 10: case 30: return "LC";
+    case 11: case 31: return "DS";
+    default: return "DV";
+  }
+}
+
+std::string especie240_lida_banestes(int codigo) {
+  static constexpr std::string_view kEspecies[] = {"CH", "DM", "DMI", "DS",  "DSI", "DR", "LC", "NCC",
+                                                   "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
+                                                   "RC", "FAT", "ND", "AP", "ME", "PC", "NF", "DD"};
+  if (codigo >= 1 && codigo <= static_cast<int>(std::size(kEspecies))) return std::string(kEspecies[codigo - 1]);
+  return codigo == 32 ? std::string("BDP") : std::string();
+}
+
 }  // namespace
 
-void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList&) { banestes_nao_disponivel("Retorno CNAB 400"); }
-void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList&) { banestes_nao_disponivel("Retorno CNAB 240"); }
+TOrvoTipoOcorrencia TOrvoBancoBanestes::CodOcorrenciaToTipo(int CodOcorrencia) {
+  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasBanestes, CodOcorrencia);
+  return linha ? linha->valor : toRetornoOutrasOcorrencias;
+}
+
+std::string TOrvoBancoBanestes::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const std::string codigo = kOcorrenciasBanestes.Codigo(TipoOcorrencia);
+  return codigo.empty() ? std::string("02") : codigo;
+}
+
+std::string TOrvoBancoBanestes::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const TLinhaOcorrencia* linha =
+      LinhaDoCodigoOcorrencia(kOcorrenciasBanestes, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
+  return linha ? foundation::TextoNativo(linha->descricao) : std::string();
+}
+
+std::string TOrvoBancoBanestes::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
+  switch (TipoOcorrencia) {
+    case toRetornoRegistroConfirmado:
+    case toRetornoRegistroRecusado:
+    case toRetornoInstrucaoRejeitada:
+    case toRetornoAlteracaoDadosRejeitados: return motivo_banestes(kRejeicoesBanestes, CodMotivo, true);
+    case toRetornoBaixado:
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro: return motivo_banestes(kLiquidacoesBanestes, CodMotivo, true);
+    case toRetornoDebitoTarifas:
+    case toRetornoTarifaOcorrencias: return motivo_banestes(kTarifasBanestes, CodMotivo, true);
+    case toRetornoOutrasOcorrencias: return motivo_banestes(kOutrasBanestes, CodMotivo, false);
+    default: return {};
+  }
+}
+
+void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList& ARetorno) {
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  if (ARetorno.Count() == 0) throw EOrvoBoleto(boleto.NomeArqRetorno + " está vazio.");
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 0; i < ARetorno.Count(); ++i) {
+    const std::string& linha = ARetorno[i];
+    if (linha.size() != 240) continue;
+    const std::string tipo = Copiar(linha, 8, 1);
+    if (tipo == "0") {
+      if (InteiroRetorno(linha, 1, 3, -1) != fpNumero)
+        throw EOrvoBoleto(boleto.NomeArqRetorno + " não é um arquivo do " + fpNome);
+      const auto numero = [](std::string_view texto) {
+        int64_t valor = -1;
+        const std::string digitos = FiltrarDigitos(texto);
+        return digitos.empty() || !rtl::TryStrToInt64(digitos, valor) ? int64_t{-1} : valor;
+      };
+      if (boleto.LeCedenteRetorno) {
+        cedente.SetConta(std::to_string(std::max<int64_t>(numero(Copiar(linha, 59, 12)), 0)));
+        cedente.Nome = Copiar(linha, 73, 30);
+        const bool fisica = Copiar(linha, 18, 1) == "1";
+        cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+        cedente.SetCNPJCPF(fisica ? Copiar(linha, 22, 11) : Copiar(linha, 19, 14));
+      } else {
+        if (numero(Copiar(linha, 19, 14)) != numero(foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF())))
+          throw EOrvoBoleto("CNPJ\\CPF do arquivo inválido.");
+        if (numero(Copiar(linha, 59, 12)) != numero(cedente.Conta())) throw EOrvoBoleto("Conta do arquivo inválida.");
+      }
+      boleto.DataArquivo = data_ou_banestes(linha, 144, 8, rtl::Date());
+      boleto.ListadeBoletos().Clear();
+      titulo = nullptr;
+    } else if (tipo == "1") {
+      if (Copiar(linha, 9, 1) != "T") throw EOrvoBoleto(boleto.NomeArqRetorno + " não é um arquivo de retorno.");
+    } else if (tipo == "3" && Copiar(linha, 14, 1) == "T") {
+      titulo = boleto.CriarTituloNaLista();
+      TOrvoTitulo& t = *titulo;
+      const TOrvoTipoOcorrencia ocorrencia = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
+      t.OcorrenciaOriginal().Tipo = ocorrencia;
+      t.SetNossoNumero(Copiar(linha, 38, 8));
+      t.SetCarteira(Copiar(linha, 58, 1));
+      t.NumeroDocumento = Copiar(linha, 59, 15);
+      t.SetVencimento(data_ou_banestes(linha, 74, 8, boleto.DataArquivo));
+      t.SetValorDocumento(ValorRetorno(linha, 82, 15));
+      t.SeuNumero = Copiar(linha, 106, 25);
+      t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
+      TOrvoSacado& sacado = t.Sacado();
+      const std::string pessoa = Copiar(linha, 133, 1);
+      sacado.Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
+      sacado.CNPJCPF = sacado.Pessoa == pFisica    ? Copiar(linha, 138, 11)
+                       : sacado.Pessoa == pJuridica ? Copiar(linha, 135, 14)
+                                                    : rtl::Trim(Copiar(linha, 134, 15));
+      sacado.NomeSacado = Copiar(linha, 149, 40);
+      for (int pos = 214; pos <= 220; pos += 2) {
+        const std::string motivo = Copiar(linha, pos, 2);
+        if (rtl::Trim(motivo).empty()) continue;
+        t.MotivoRejeicaoComando().Add(motivo);
+        t.DescricaoMotivoRejeicaoComando().Add(fpAOwner.CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
+      }
+      t.EspecieDoc = especie240_lida_banestes(InteiroRetorno(linha, 222, 2, 0));
+    } else if (tipo == "3" && Copiar(linha, 14, 1) == "U" && titulo) {
+      TOrvoTitulo& t = *titulo;
+      t.ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
+      t.ValorDesconto = ValorRetorno(linha, 33, 15);
+      t.ValorAbatimento = ValorRetorno(linha, 48, 15);
+      t.ValorIOF = ValorRetorno(linha, 63, 15);
+      t.ValorPago = ValorRetorno(linha, 78, 15);
+      t.ValorRecebido = ValorRetorno(linha, 93, 15);
+      t.ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
+      t.ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
+      t.DataOcorrencia = data_ou_banestes(linha, 138, 8, boleto.DataArquivo);
+    }
+  }
+}
+
+void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+    throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  const std::string nome = rtl::Trim(Copiar(header, 47, 30));
+  const std::string conta = rtl::Trim(Copiar(header, 27, 11));
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
+  const std::string& primeira = ARetorno[1];
+  const bool fisica = InteiroRetorno(primeira, 2, 2, 0) == 1;
+  const std::string documento = fisica ? Copiar(primeira, 7, 11) : Copiar(primeira, 4, 14);
+  if (!boleto.LeCedenteRetorno) {
+    if (documento != foundation::AlfanumericoMaiusculo(cedente.CNPJCPF()))
+      throw EOrvoBoleto("CNPJ\\CPF do arquivo inválido");
+    const std::string digitos = FiltrarDigitos(cedente.Conta());
+    if (digitos.size() < conta.size() || digitos.compare(digitos.size() - conta.size(), conta.size(), conta) != 0)
+      throw EOrvoBoleto("Agencia\\Conta do arquivo inválido");
+  }
+  cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  cedente.Nome = nome;
+  cedente.SetCNPJCPF(documento);
+  cedente.SetConta(conta);
+
+  boleto.ListadeBoletos().Clear();
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    if (Copiar(linha, 1, 1) != "1") continue;
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.SeuNumero = Copiar(linha, 38, 25);
+    t.NumeroDocumento = Copiar(linha, 117, 10);
+    const TOrvoTipoOcorrencia ocorrencia = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 109, 2, 0));
+    t.OcorrenciaOriginal().Tipo = ocorrencia;
+    // Every reason goes with its description, an empty one for "00", so both lists keep in step.
+    for (int pos = 319; pos <= 327; pos += 2) {
+      std::string motivo = Copiar(linha, pos, 2);
+      if (rtl::Trim(motivo).empty()) motivo = "00";
+      t.MotivoRejeicaoComando().Add(motivo);
+      t.DescricaoMotivoRejeicaoComando().Add(
+          motivo == "00" ? std::string() : fpAOwner.CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
+    }
+    t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    t.EspecieDoc = especie400_banestes(Copiar(linha, 174, 2));
+    t.SetVencimento(DataRetorno(linha, 147, 6));
+    t.SetValorDocumento(ValorRetorno(linha, 156, 10));
+    t.ValorIOF = ValorRetorno(linha, 215, 13);
+    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
+    t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    t.ValorPago = ValorRetorno(linha, 254, 13);
+    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
+    t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
+    t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
+    t.SetNossoNumero(Copiar(linha, 63, 8));
+    t.SetCarteira(Copiar(linha, 108, 1));
+    if (InteiroRetorno(linha, 111, 6, 0) != 0) {
+      t.DataCredito = DataRetorno(linha, 111, 6);
+      t.DataBaixa = t.DataCredito;
+    }
+    t.CodigoLiquidacao = Copiar(linha, 83, 2);
+  }
+}
 
 }  // namespace orvo::boleto

@@ -1,8 +1,8 @@
 // boleto/bancos/banco_banestes.h — Banestes (bank 21): the nosso número with its two modulo-11
 // digits, the 25-digit ASBACE key that is the barcode's free field, the printed fields, the CNAB
 // 400 remittance and the CNAB 240 remittance (segments P, Q, R and S, the lot trailer summing the
-// titles by kind of collection). Its return readers are not built yet: they refuse instead of
-// reading with another bank's positions.
+// titles by kind of collection), the return readers of both layouts and the occurrence and
+// reason tables.
 #pragma once
 #include <string>
 
@@ -30,6 +30,11 @@ class TOrvoBancoBanestes : public TOrvoBancoClass {
   std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
+  TOrvoTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+  std::string TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  std::string TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  using TOrvoBancoClass::CodMotivoRejeicaoToDescricao;
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) override;
 
   // NossoNumero(8) + Conta(11) + Modalidade ("4" when empty) + "021", then its two digits; a
   // character that is not a digit raises rtl::EConvertError.

@@ -9,6 +9,8 @@
 
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
+#include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/boleto_texto.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
@@ -233,11 +235,100 @@ TEST_F(Banestes, RemittanceCodesByLayout) {
   }
 }
 
-TEST_F(Banestes, ReturnReadersNotYetBuiltRefuse) {
-  rtl::TStringList linhas;
-  linhas.Add(std::string(400, ' '));
-  EXPECT_NE(ExceptionMessage([&] { Banco().LerRetorno400(linhas); }), "");
-  EXPECT_NE(ExceptionMessage([&] { Banco().LerRetorno240(linhas); }), "");
+TEST_F(Banestes, OccurrenceAndReasonTables) {
+  teste::VerificarOcorrencias(boleto, {{c400, 2, toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+                                       {c240, 25, toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
+                                       {c400, 99, toRetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
+                                       {c400, 77, toRetornoOutrasOcorrencias, "02", "02-Entrada Confirmada"}});
+  struct Caso {
+    TOrvoTipoOcorrencia tipo;
+    int codigo;
+    const char* descricao;
+  };
+  for (const Caso& c : {Caso{toRetornoRegistroRecusado, 48, "48 - CEP INVALIDO"},
+                        Caso{toRetornoRegistroConfirmado, 0, "00 - Outros Motivos"},
+                        Caso{toRetornoLiquidado, 14, "14 - PROTESTADO"},
+                        Caso{toRetornoTarifaOcorrencias, 7, "07 - TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
+                        Caso{toRetornoDebitoTarifas, 40, "40 - Outros Motivos"},
+                        Caso{toRetornoOutrasOcorrencias, 99, "99 - OUTROS MOTIVOS"},
+                        Caso{toRetornoOutrasOcorrencias, 20, ""}, Caso{toRetornoLiquidadoPorConta, 1, ""}})
+    EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(c.tipo, c.codigo), c.descricao) << c.codigo;
+}
+
+rtl::TStringList Lista(const std::vector<std::string>& linhas) {
+  rtl::TStringList lista;
+  for (const std::string& l : linhas) lista.Add(l);
+  return lista;
+}
+
+const std::string kHeader240 = Linha(240, {{1, "02100000"}, {18, "1" "00012345678909"}, {59, "000001234567"},
+                                           {73, "EMPRESA X"}, {143, "2" "12122024"}});
+
+TEST_F(Banestes, Cnab240ReturnReader) {
+  const std::string lote = Linha(240, {{1, "02100011T01"}});
+  const std::string t = Linha(240, {{1, "0210001300001T 02"}, {38, "00000001"}, {58, "1" "DOC1"},
+                                    {74, "15012025" "000000000010000"}, {106, "SEU1"},
+                                    {133, "1" "0000" "12345678909" "CLIENTE"}, {214, "00  48  " "18"}});
+  const std::string u = Linha(240, {{1, "0210001300002U 02"}, {78, "000000000010000" "000000000009900"},
+                                    {138, "13122024"}});
+  boleto.NomeArqRetorno = "ret.txt";
+  rtl::TStringList linhas = Lista({kHeader240, lote, u, t, u, Linha(240, {{1, "02100015"}})});
+  Banco().LerRetorno240(linhas);
+  EXPECT_EQ(DiaCivil(boleto.DataArquivo), DiaCivil(rtl::EncodeDate(2024, 12, 12)));
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1) << "a U before any T is skipped";
+  TOrvoTitulo& titulo = *boleto.ListadeBoletos().GetObject(0);
+  EXPECT_EQ(titulo.OcorrenciaOriginal().Tipo, toRetornoRegistroConfirmado);
+  EXPECT_EQ(titulo.NossoNumero(), "00000001");
+  EXPECT_EQ(titulo.EspecieDoc, "FAT");
+  EXPECT_EQ(titulo.Sacado().CNPJCPF, "12345678909");
+  EXPECT_EQ(titulo.ValorPago, Currency(100.0));
+  EXPECT_EQ(titulo.ValorRecebido, Currency(99.0));
+  EXPECT_EQ(titulo.MotivoRejeicaoComando().Text(), "00\r\n48\r\n");
+  EXPECT_EQ(titulo.DescricaoMotivoRejeicaoComando().Text(), "00 - Outros Motivos\r\n48 - CEP INVALIDO\r\n");
+
+  struct Recusa {
+    std::vector<std::string> linhas;
+    const char* mensagem;
+  };
+  std::string outro_banco = kHeader240;
+  outro_banco.replace(0, 3, "104");
+  const Recusa recusas[] = {
+      {{}, "ret.txt está vazio."},
+      {{outro_banco}, "ret.txt não é um arquivo do Banestes"},
+      {{kHeader240, Linha(240, {{1, "02100011R01"}})}, "ret.txt não é um arquivo de retorno."},
+  };
+  for (const Recusa& r : recusas) {
+    rtl::TStringList lista = Lista(r.linhas);
+    EXPECT_EQ(ExceptionMessage([&] { Banco().LerRetorno240(lista); }), r.mensagem);
+  }
+}
+
+TEST_F(Banestes, Cnab400ReturnReader) {
+  const std::string header = Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "00001234567"}, {47, "EMPRESA X"},
+                                         {77, "021BANESTES"}, {95, "121224"}});
+  const auto detalhe = [](const char* especie, const char* data, const char* motivos) {
+    return Linha(400, {{1, "1" "01" "   12345678909"}, {63, "00000001"}, {83, "01"}, {108, "1" "06"},
+                       {111, std::string(data) + "DOC1"}, {147, "150125" "   " "0000010000"},
+                       {174, std::string(especie) + "0000000000150"}, {254, "0000000010000"}, {319, motivos}});
+  };
+  rtl::TStringList linhas = Lista({header, detalhe("  ", "131224", ""), detalhe("07", "000000", "0014"),
+                                   Linha(400, {{1, "9"}})});
+  Banco().LerRetorno400(linhas);
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
+  TOrvoTitulo& primeiro = *boleto.ListadeBoletos().GetObject(0);
+  EXPECT_EQ(primeiro.EspecieDoc, "99");
+  EXPECT_EQ(primeiro.MotivoRejeicaoComando().Text(), "00\r\n00\r\n00\r\n00\r\n00\r\n");
+  EXPECT_EQ(primeiro.DescricaoMotivoRejeicaoComando().Count(), 5) << "one description for each reason";
+  EXPECT_EQ(primeiro.ValorRecebido, Currency(98.5));
+  EXPECT_EQ(DiaCivil(primeiro.DataCredito), DiaCivil(rtl::EncodeDate(2024, 12, 13)));
+  TOrvoTitulo& segundo = *boleto.ListadeBoletos().GetObject(1);
+  EXPECT_EQ(segundo.EspecieDoc, "DV");
+  EXPECT_EQ(segundo.DataCredito, 0);
+  EXPECT_EQ(segundo.DataOcorrencia, 0);
+  ASSERT_EQ(segundo.DescricaoMotivoRejeicaoComando().Count(), 5);
+  EXPECT_EQ(segundo.DescricaoMotivoRejeicaoComando()[0], "");
+  EXPECT_EQ(segundo.DescricaoMotivoRejeicaoComando()[1], "14 - PROTESTADO");
+  EXPECT_EQ(boleto.Cedente().TipoInscricao, TOrvoPessoaCedente::pFisica);
 }
 
 TEST_F(Banestes, Cnab240FileByteForByteWithThreeKindsOfCollection) {

@@ -145,10 +145,13 @@ TEST_F(Banestes, SecondRemainderOfOneMovesTheFirstDigitOn) {
   EXPECT_EQ(achados, 3) << "bases whose second remainder is 1 were checked";
 }
 
-TEST_F(Banestes, NonDigitInTheKeyIsAnError) {
-  boleto.Cedente().Modalidade = "X";
-  TOrvoTitulo& t = Titulo("1");
-  EXPECT_NE(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }), "");
+TEST_F(Banestes, KeyOfNonDigitsOrTooLongIsAnError) {
+  for (const char* modalidade : {"X", "19"}) {
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().Modalidade = modalidade;
+    TOrvoTitulo& t = Titulo("1");
+    EXPECT_NE(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }), "") << modalidade;
+  }
 }
 
 TEST_F(Banestes, Cnab400FileByteForByte) {

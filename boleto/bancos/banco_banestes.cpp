@@ -91,12 +91,6 @@ std::vector<int> digitos_banestes(const std::string& texto) {
 
 std::string ddmmyy_banestes(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 
-std::string centavos_banestes(Currency valor, int largura) { return InteiroComZeros(EmCentavosPar(valor), largura); }
-
-std::string documento_banestes(std::string_view texto, int largura) {
-  return CompletarAEsquerda(foundation::AlfanumericoMaiusculo(texto), largura, U'0');
-}
-
 // The beneficiary's account as the records carry it: characters 2 to 12 of the account and its
 // digit, digits only, 11 wide.
 std::string conta_banestes(const TOrvoCedente& cedente) {
@@ -221,25 +215,25 @@ void TOrvoBancoBanestes::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
       {CampoFixo(1, "1"), CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
        // The beneficiary's document with zeros on the left, as the payer's: zeros on its right
        // would make another document.
-       CampoFixo(4, documento_banestes(cedente.CNPJCPF(), 14)), CampoFixo(18, conta_banestes(cedente)),
+       CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoFixo(18, conta_banestes(cedente)),
        CampoBrancos(29, 9), CampoTexto(38, 25, ATitulo.SeuNumero),
        {63, 10, TLadoPreenchimento::Direita, U'0', Copiar(ATitulo.NossoNumero(), 1, 8) + CalcularDigitoVerificador(ATitulo)},
        CampoFixo(73, ATitulo.PercentualMulta > 0 ? "1" : "0"),
        CampoFixo(74, InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 9)), CampoBrancos(83, 6),
        CampoFixo(89, "0000"),
        CampoFixo(93, avalista.CNPJCPF.empty() ? std::string("0") : pessoa(avalista.Pessoa, "1", "2", "9")),
-       CampoFixo(94, documento_banestes(avalista.CNPJCPF, 14)), CampoFixo(108, carteira.substr(0, 1)),
+       CampoFixo(94, DocumentoCnab(avalista.CNPJCPF, 14)), CampoFixo(108, carteira.substr(0, 1)),
        CampoFixo(109, TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_banestes(ATitulo.Vencimento())),
-       CampoFixo(127, "000"), CampoFixo(130, centavos_banestes(ATitulo.ValorDocumento(), 10)), CampoFixo(140, "021"),
+       CampoFixo(127, "000"), CampoFixo(130, CentavosCnab(ATitulo.ValorDocumento(), 10)), CampoFixo(140, "021"),
        CampoFixo(143, cliente_emite ? "00501" "01" : "00000" "21"), CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(151, ddmmyy_banestes(ATitulo.DataDocumento)), CampoTexto(157, 4, instrucoes),
        CampoFixo(161, ATitulo.CodigoMoraJuros == cjValorDia ? "0" : "1"),
        CampoFixo(162, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 12)),
        CampoFixo(174, com_desconto ? ddmmyy_banestes(ATitulo.DataDesconto) : std::string("000000")),
-       CampoFixo(180, centavos_banestes(ATitulo.ValorDesconto, 13)), CampoFixo(193, centavos_banestes(ATitulo.ValorIOF, 13)),
-       CampoFixo(206, centavos_banestes(ATitulo.ValorAbatimento, 13)),
-       CampoFixo(219, pessoa(sacado.Pessoa, "01", "02", "99")), CampoFixo(221, documento_banestes(sacado.CNPJCPF, 14)),
+       CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13)), CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13)),
+       CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13)),
+       CampoFixo(219, pessoa(sacado.Pessoa, "01", "02", "99")), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 40, sacado.Logradouro + sacado.Numero),
        CampoTexto(315, 12, sacado.Bairro), CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, mensagem), CampoFixo(392, "000"),
@@ -282,7 +276,7 @@ std::string TOrvoBancoBanestes::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string numero = FiltrarDigitos(std::to_string(NumeroRemessa));
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "02100000"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
-       CampoFixo(19, documento_banestes(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoFixo(53, "00000"),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoFixo(53, "00000"),
        CampoBrancos(58, 1), CampoNumero(59, 12, conta), CampoFixo(71, "00"), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, "BANESTES"), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, ddmmyyyy_banestes(agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
@@ -291,7 +285,7 @@ std::string TOrvoBancoBanestes::GerarRegistroHeader240(int NumeroRemessa) {
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "02100011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)),
-       CampoBrancos(17, 1), CampoFixo(18, inscricao), CampoFixo(19, documento_banestes(cedente.CNPJCPF(), 15)),
+       CampoBrancos(17, 1), CampoFixo(18, inscricao), CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)),
        CampoBrancos(34, 20), CampoFixo(54, "00000"), CampoBrancos(59, 1), CampoNumero(60, 12, conta),
        CampoFixo(72, "0"), CampoBrancos(73, 1), CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80),
        CampoNumero(184, 8, numero), CampoFixo(192, ddmmyyyy_banestes(agora)), CampoFixo(200, "00000000"),
@@ -358,31 +352,31 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
        CampoBrancos(48, 10), CampoTexto(58, 1, codigo_carteira), CampoFixo(59, "1"), CampoBrancos(60, 1),
        CampoFixo(61, emissao), CampoFixo(62, ATitulo.CarteiraEnvio == tceCedente ? "2" : "1"),
        CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, ddmmyyyy_banestes(ATitulo.Vencimento())),
-       CampoFixo(86, centavos_banestes(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "000000"),
+       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "000000"),
        CampoFixo(107, especie240_banestes(ATitulo.EspecieDoc)), CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(110, ddmmyyyy_banestes(ATitulo.DataDocumento)), CampoTexto(118, 1, ATitulo.CodigoMora()),
        CampoFixo(119, ATitulo.CodigoMora() == "3" ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataMoraJuros)),
        CampoFixo(127, centesimos_banestes(ATitulo.ValorMoraJuros, 15)),
        CampoTexto(142, 1, TOrvoBancoClass::TipoDescontoToString(ATitulo.TipoDesconto)),
        CampoFixo(143, sem_desconto(ATitulo.TipoDesconto) ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataDesconto)),
-       CampoFixo(151, centavos_banestes(ATitulo.ValorDesconto, 15)), CampoFixo(166, centavos_banestes(ATitulo.ValorIOF, 15)),
-       CampoFixo(181, centavos_banestes(ATitulo.ValorAbatimento, 15)), CampoTexto(196, 25, ATitulo.SeuNumero),
+       CampoFixo(151, CentavosCnab(ATitulo.ValorDesconto, 15)), CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15)),
+       CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15)), CampoTexto(196, 25, ATitulo.SeuNumero),
        CampoFixo(221, protesto), CampoFixo(222, InteiroComZeros(ATitulo.DiasDeProtesto(), 2)), CampoFixo(224, baixa),
        CampoFixo(228, "09" "0000000000"), CampoBrancos(240, 1)});
   const std::string avalista_tipo = avalista.Pessoa == pFisica ? "1" : avalista.Pessoa == pJuridica ? "2" : "0";
   const std::string q = registro(
       inicio("Q"),
-      {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, documento_banestes(sacado.CNPJCPF, 15)),
+      {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
        CampoTexto(34, 40, sacado.NomeSacado), CampoTexto(74, 40, sacado.Logradouro), CampoTexto(114, 15, sacado.Bairro),
        CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
-       CampoFixo(154, avalista_tipo), CampoFixo(155, documento_banestes(avalista.CNPJCPF, 15)),
+       CampoFixo(154, avalista_tipo), CampoFixo(155, DocumentoCnab(avalista.CNPJCPF, 15)),
        CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000"), CampoBrancos(213, 6), CampoFixo(219, "0000"),
        CampoBrancos(223, 18)});
   const std::string r = registro(
       inicio("R"),
       {CampoTexto(18, 1, TOrvoBancoClass::TipoDescontoToString(ATitulo.TipoDesconto2)),
        CampoFixo(19, sem_desconto(ATitulo.TipoDesconto2) ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataDesconto2)),
-       CampoFixo(27, centavos_banestes(ATitulo.ValorDesconto2, 15)), CampoFixo(42, "0" "00000000" + std::string(15, '0')),
+       CampoFixo(27, CentavosCnab(ATitulo.ValorDesconto2, 15)), CampoFixo(42, "0" "00000000" + std::string(15, '0')),
        CampoFixo(66, ATitulo.CodigoMulta == cmValorFixo ? "1" : "2"),
        CampoFixo(67, ATitulo.DataMulta > 0 ? ddmmyyyy_banestes(ATitulo.DataMulta) : std::string("00000000")),
        CampoFixo(75, centesimos_banestes(ATitulo.PercentualMulta, 15)), CampoBrancos(90, 10),

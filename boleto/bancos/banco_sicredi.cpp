@@ -38,15 +38,8 @@ bool tem_letra(std::string_view texto) {
 
 std::string ddmmyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 
-std::string centavos_sicredi(Currency valor, int largura) { return InteiroComZeros(EmCentavosPar(valor), largura); }
-
 std::string centesimos_sicredi(double valor, int largura) {
   return InteiroComZeros(CentesimosArredondados(valor), largura);
-}
-
-// A CPF or CNPJ as the bank reads it: letters and digits upper-cased, zeros on the left.
-std::string documento_sicredi(std::string_view texto, int largura) {
-  return CompletarAEsquerda(foundation::AlfanumericoMaiusculo(texto), largura, U'0');
 }
 
 // The beneficiary code as the records carry it: zeros on the left to five.
@@ -118,7 +111,7 @@ constexpr auto kRemessaSicredi240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("T
 
 std::string ddmmyyyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }
 
-std::string centavos15_sicredi(Currency valor) { return centavos_sicredi(valor, 15); }
+std::string centavos15_sicredi(Currency valor) { return CentavosCnab(valor, 15); }
 
 // The species code of segment P (exact comparison; "99" for any other species).
 std::string especie240_sicredi(const std::string& especie) {
@@ -290,7 +283,7 @@ void TOrvoBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringLi
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 5, cedente.CodigoCedente),
-       CampoFixo(32, documento_sicredi(cedente.CNPJCPF(), 14)), CampoBrancos(46, 31), CampoFixo(77, "748"),
+       CampoFixo(32, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(46, 31), CampoFixo(77, "748"),
        CampoTexto(80, 15, "SICREDI"), CampoFixo(95, rtl::FormatDateTime("yyyymmdd", data)), CampoBrancos(103, 8),
        CampoFixo(111, InteiroComZeros(NumeroRemessa, 7)), CampoBrancos(118, 273), CampoFixo(391, "2.00"),
        CampoFixo(395, "000001")},
@@ -345,19 +338,19 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
       CampoFixo(72, ATitulo.CarteiraEnvio == tceBanco ? "S" : "N"), CampoBrancos(73, 1),
       CampoFixo(74, tipo_a ? emissao : " "), CampoFixo(75, parcela(ATitulo.Parcela)),
       CampoFixo(77, parcela(ATitulo.TotalParcelas)), CampoBrancos(79, 4),
-      CampoFixo(83, centavos_sicredi(ATitulo.ValorDescontoAntDia, 10)),
+      CampoFixo(83, CentavosCnab(ATitulo.ValorDescontoAntDia, 10)),
       CampoFixo(93, centesimos_sicredi(CalcularPercentualMulta(ATitulo), 4)), CampoBrancos(97, 12),
       CampoFixo(109, ocorrencia), CampoFixo(111, seu_numero_sicredi(ATitulo)),
-      CampoFixo(121, ddmmyy_sicredi(ATitulo.Vencimento())), CampoFixo(127, centavos_sicredi(ATitulo.ValorDocumento(), 13)),
+      CampoFixo(121, ddmmyy_sicredi(ATitulo.Vencimento())), CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13)),
       CampoBrancos(140, 9), CampoFixo(149, especie), CampoFixo(150, tipo_a ? (ATitulo.Aceite == atSim ? "S" : "N") : " "),
       CampoFixo(151, ddmmyy_sicredi(ATitulo.DataDocumento)), CampoFixo(157, tipo_a ? protesto : "    "),
       CampoFixo(161, centesimos_sicredi(CalcularMoraDiaria(ATitulo), 13)),
-      CampoFixo(174, data_ou_zeros_sicredi(ATitulo.DataDesconto)), CampoFixo(180, centavos_sicredi(ATitulo.ValorDesconto, 13)),
+      CampoFixo(174, data_ou_zeros_sicredi(ATitulo.DataDesconto)), CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13)),
       CampoFixo(193, tipo_a ? negativacao : "    ")};
   campos.insert(campos.end(), meio.begin(), meio.end());
   if (tipo_a) {
     campos.push_back(CampoFixo(197, "000000000"));
-    campos.push_back(CampoFixo(206, centavos_sicredi(ATitulo.ValorAbatimento, 13)));
+    campos.push_back(CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13)));
   } else {
     campos.push_back(CampoFixo(197, std::string(22, '0')));
   }
@@ -365,14 +358,14 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
       tipo_a ? sacado.Logradouro + "," + sacado.Numero + "," + sacado.Bairro + "," + sacado.Cidade + "," + sacado.UF
              : sacado.Logradouro + "," + sacado.Numero + "," + sacado.Bairro;
   const std::vector<TCampoCnab> pagador = {
-      CampoFixo(219, pessoa), CampoFixo(220, tipo_a ? "0" : " "), CampoFixo(221, documento_sicredi(sacado.CNPJCPF, 14)),
+      CampoFixo(219, pessoa), CampoFixo(220, tipo_a ? "0" : " "), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
       CampoTexto(235, 40, sem_acento(sacado.NomeSacado)), CampoTexto(275, 40, sem_acento(endereco)),
       CampoFixo(315, "00000"), CampoFixo(320, "000000"), CampoBrancos(326, 1),
       CampoTexto(327, 8, FiltrarDigitos(sacado.CEP))};
   campos.insert(campos.end(), pagador.begin(), pagador.end());
   if (tipo_a) {
     campos.push_back(CampoFixo(335, "00000"));
-    campos.push_back(CampoTexto(340, 14, avalista.CNPJCPF.empty() ? std::string() : documento_sicredi(avalista.CNPJCPF, 14)));
+    campos.push_back(CampoTexto(340, 14, avalista.CNPJCPF.empty() ? std::string() : DocumentoCnab(avalista.CNPJCPF, 14)));
     campos.push_back(CampoTexto(354, 41, sem_acento(avalista.NomeAvalista)));
   } else {
     campos.push_back(CampoTexto(335, 25, sem_acento(sacado.Cidade)));
@@ -417,7 +410,7 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
       preenchido(avalista.CEP) && preenchido(avalista.UF) && preenchido(avalista.Cidade)) {
     ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
         {CampoFixo(1, "6"), {2, 15, TLadoPreenchimento::Esquerda, U' ', digitos}, CampoFixo(17, seu_numero_sicredi(ATitulo)),
-         CampoFixo(27, "00000"), CampoFixo(32, documento_sicredi(avalista.CNPJCPF, 14)),
+         CampoFixo(27, "00000"), CampoFixo(32, DocumentoCnab(avalista.CNPJCPF, 14)),
          CampoTexto(46, 41, sem_acento(avalista.NomeAvalista)),
          CampoTexto(87, 45,
                     sem_acento(avalista.Logradouro + "," + avalista.Numero + "," + avalista.Bairro + "," +
@@ -431,8 +424,8 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
   if (ATitulo.ValorDesconto2 > 0 && ATitulo.DataDesconto2 > 0) {
     ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
         {CampoFixo(1, "7"), {2, 15, TLadoPreenchimento::Esquerda, U' ', digitos}, CampoFixo(17, seu_numero_sicredi(ATitulo)),
-         CampoFixo(27, documento_sicredi(sacado.CNPJCPF, 14)), CampoFixo(41, documento_sicredi(avalista.CNPJCPF, 14)),
-         CampoFixo(55, ddmmyy_sicredi(ATitulo.DataDesconto2)), CampoFixo(61, centavos_sicredi(ATitulo.ValorDesconto2, 13)),
+         CampoFixo(27, DocumentoCnab(sacado.CNPJCPF, 14)), CampoFixo(41, DocumentoCnab(avalista.CNPJCPF, 14)),
+         CampoFixo(55, ddmmyy_sicredi(ATitulo.DataDesconto2)), CampoFixo(61, CentavosCnab(ATitulo.ValorDesconto2, 13)),
          CampoFixo(74, "000000"), CampoFixo(80, std::string(13, '0')), CampoBrancos(93, 302), CampoFixo(395, sequencia())},
         400)));
   }
@@ -468,7 +461,7 @@ std::string TOrvoBancoSicredi::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string conta = CompletarAEsquerda(FiltrarDigitos(cedente.Conta()), 12, U'0');
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "74800000"), CampoBrancos(9, 9), CampoFixo(18, inscricao_sicredi(cedente)),
-       CampoFixo(19, documento_sicredi(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoNumero(53, 5, agencia),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoNumero(53, 5, agencia),
        CampoBrancos(58, 1), CampoNumero(59, 12, conta), {71, 1, TLadoPreenchimento::Direita, U'0', cedente.ContaDigito},
        CampoTexto(72, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, "SICREDI"), CampoBrancos(133, 10), CampoFixo(143, "1"),
@@ -479,7 +472,7 @@ std::string TOrvoBancoSicredi::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "74800011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)),
        CampoBrancos(17, 1), CampoFixo(18, inscricao_sicredi(cedente)),
-       CampoFixo(19, documento_sicredi(cedente.CNPJCPF(), 15)), CampoBrancos(34, 20), CampoNumero(54, 5, agencia),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)), CampoBrancos(34, 20), CampoNumero(54, 5, agencia),
        CampoBrancos(59, 1), CampoNumero(60, 12, conta), CampoTexto(72, 1, cedente.ContaDigito),
        CampoTexto(73, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(74, 30, cedente.Nome),
        CampoBrancos(104, 80), CampoNumero(184, 8, std::to_string(NumeroRemessa)),
@@ -518,7 +511,7 @@ std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
     return std::string(p == pFisica ? "1" : p == pJuridica ? "2" : outra);
   };
   const auto documento15 = [](const std::string& doc) {
-    return doc.empty() ? std::string(15, ' ') : documento_sicredi(doc, 15);
+    return doc.empty() ? std::string(15, ' ') : DocumentoCnab(doc, 15);
   };
   const std::string cep = CompletarAEsquerda(FiltrarDigitos(sacado.CEP), 8, U'0');
   const std::string endereco =

@@ -1,10 +1,12 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
 #include "boleto/bancos/banco_bradesco.h"
+#include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_sicredi.h"
 
 #include <mutex>
 
@@ -153,6 +155,18 @@ void RegistrarBancos() {
       if (linha.valor == cobItau) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoItau>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBanestes) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBanestes>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobSicred) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSicredi>(owner);
         });
         continue;
       }

@@ -391,6 +391,12 @@ double TOrvoBancoClass::CalcularPadraoJuros(TOrvoTitulo& ATitulo) {
                                        0.00001);
 }
 
+double TOrvoBancoClass::PercentualMultaDoTitulo(TOrvoTitulo& ATitulo) {
+  if (!ATitulo.MultaValorFixo) return ATitulo.PercentualMulta;
+  const double valor = ATitulo.ValorDocumento().ToDouble();
+  return valor > 0 ? ATitulo.PercentualMulta / valor * 100 : 0;
+}
+
 double TOrvoBancoClass::CalcularPadraoMulta(TOrvoTitulo& ATitulo) {
   return ATitulo.MultaValorFixo ? ATitulo.PercentualMulta * 100 : ATitulo.PercentualMulta;
 }

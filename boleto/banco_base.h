@@ -170,6 +170,12 @@ class TOrvoBancoClass {
   friend class TOrvoBanco;  // the facade writes some settings into the layout directly
 
   TOrvoBoleto& Boleto() const;
+  // The fine as a percentage of the title's value (a fixed fine turned into its percentage; 0
+  // for a title without value).
+  static double PercentualMultaDoTitulo(TOrvoTitulo& ATitulo);
+  // The dynamic PIX code of a title read from a return: its location URL and transaction id, the
+  // payload built with the beneficiary's name, city and CEP. Nothing when either is empty.
+  void PreencherPIXDinamico(TOrvoTitulo& ATitulo, const std::string& AURL, const std::string& ATxId);
 
   int fpDigito = 0;
   std::string fpNome = "Não definido";

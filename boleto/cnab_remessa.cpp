@@ -59,6 +59,14 @@ std::string MontarRegistroCnab(const std::vector<TCampoCnab>& Campos, int Largur
   return linha;
 }
 
+std::string DocumentoCnab(std::string_view Texto, int Largura) {
+  return foundation::CompletarAEsquerda(foundation::AlfanumericoMaiusculo(Texto), Largura, U'0');
+}
+
+std::string CentavosCnab(rtl::Currency Valor, int Largura) {
+  return foundation::InteiroComZeros(EmCentavosPar(Valor), Largura);
+}
+
 std::string MaiusculasAscii(std::string_view Texto) {
   std::string saida(Texto);
   for (char& c : saida)

@@ -9,7 +9,10 @@
 // file the bank would refuse.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/rtl/currency.h"
 
 namespace orvo::boleto {
 
@@ -33,6 +36,11 @@ TCampoCnab CampoBrancos(int Posicao, int Largura);
 // The line of the fields; raises EOrvoBoleto when a field is not where the previous one ended or
 // the line is not `LarguraRegistro` characters.
 std::string MontarRegistroCnab(const std::vector<TCampoCnab>& Campos, int LarguraRegistro);
+
+// A CPF or CNPJ as the records carry it: its letters and digits upper-cased, zeros on the left.
+std::string DocumentoCnab(std::string_view Texto, int Largura);
+// An amount in cents (a half cent to the even neighbour), zeros on the left.
+std::string CentavosCnab(rtl::Currency Valor, int Largura);
 
 // ASCII letters a to z upper-cased; every other character (accents included) unchanged.
 std::string MaiusculasAscii(std::string_view Texto);

@@ -7,6 +7,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
+#include "boleto/pix_brcode.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
@@ -288,6 +289,21 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
       titulo->DataOcorrencia = foundation::TextoParaDataHoraOuPadrao(ocorrencia, "DD/MM/YYYY", 0);
     DefineCanalLiquidacaoRetorno240(linha, *titulo);
   }
+}
+
+void TOrvoBancoClass::PreencherPIXDinamico(TOrvoTitulo& ATitulo, const std::string& AURL, const std::string& ATxId) {
+  if (AURL.empty() || ATxId.empty()) return;
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  TOrvoPIXQRCodeDinamico pix;
+  pix.IgnoreErrors = true;
+  pix.SetMerchantName(cedente.Nome);
+  pix.SetMerchantCity(cedente.Cidade);
+  pix.SetPostalCode(foundation::CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
+  pix.SetURL(AURL);
+  TOrvoBoletoPIXQRCode& qr = ATitulo.QrCode();
+  qr.url = AURL;
+  qr.txId = ATxId;
+  qr.emv = pix.AsString();
 }
 
 bool TOrvoBancoClass::ValidarDadosRetorno(const std::string& AAgencia, const std::string& AContaCedente,

@@ -30,13 +30,6 @@ int64_t digitos_bradesco(std::string_view texto) {
   return (!digitos.empty() && rtl::TryStrToInt64(digitos, valor)) ? valor : 0;
 }
 
-std::string centavos_bradesco(Currency valor, int largura) { return InteiroComZeros(EmCentavosPar(valor), largura); }
-
-// A document number (CPF or CNPJ) as the bank reads it: letters and digits, zeros on the left.
-std::string documento_bradesco(std::string_view texto, int largura) {
-  return CompletarAEsquerda(foundation::AlfanumericoMaiusculo(texto), largura, U'0');
-}
-
 std::string endereco_bradesco(const TOrvoSacado& s) {
   return s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro;
 }
@@ -105,11 +98,7 @@ double TOrvoBancoBradesco::CalcularMoraDiaria(TOrvoTitulo& ATitulo) {
   return (mora == 0 && v > 0) ? v : mora;
 }
 
-double TOrvoBancoBradesco::CalcularPercentualMulta(TOrvoTitulo& ATitulo) {
-  if (!ATitulo.MultaValorFixo) return ATitulo.PercentualMulta;
-  const double valor = ATitulo.ValorDocumento().ToDouble();
-  return valor > 0 ? ATitulo.PercentualMulta / valor * 100 : 0;
-}
+double TOrvoBancoBradesco::CalcularPercentualMulta(TOrvoTitulo& ATitulo) { return PercentualMultaDoTitulo(ATitulo); }
 
 std::string TOrvoBancoBradesco::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   return ATitulo.Carteira() + "/" + ATitulo.NossoNumero() + "-" + CalcularDigitoVerificador(ATitulo);
@@ -124,7 +113,7 @@ std::string TOrvoBancoBradesco::MontarLinhaRegistro1(TOrvoTitulo& ATitulo, const
 
   std::string final_registro;
   if (!avalista.CNPJCPF.empty())
-    final_registro = documento_bradesco(avalista.CNPJCPF, 15) + "  " + foundation::CompletarADireita(avalista.NomeAvalista, 43);
+    final_registro = DocumentoCnab(avalista.CNPJCPF, 15) + "  " + foundation::CompletarADireita(avalista.NomeAvalista, 43);
   else if (ATitulo.Mensagem().Count() > 0)
     final_registro = ATitulo.Mensagem()[0];
   const TDateTime data_desconto = ATitulo.DataDesconto;
@@ -139,18 +128,18 @@ std::string TOrvoBancoBradesco::MontarLinhaRegistro1(TOrvoTitulo& ATitulo, const
       CampoNumero(37, 1, rtl::Trim(cedente.ContaDigito)), CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "000"),
       CampoFixo(66, ATitulo.PercentualMulta > 0 ? "2" : "0"),
       CampoNumero(67, 4, std::to_string(CentesimosArredondados(CalcularPercentualMulta(ATitulo)))),
-      CampoNumero(71, 11, nosso_numero), CampoTexto(82, 1, digito), CampoFixo(83, centavos_bradesco(ATitulo.ValorDescontoAntDia, 10)),
+      CampoNumero(71, 11, nosso_numero), CampoTexto(82, 1, digito), CampoFixo(83, CentavosCnab(ATitulo.ValorDescontoAntDia, 10)),
       CampoTexto(93, 1, DefineCodigoDistribuicaoBoleto(ATitulo)), CampoBrancos(94, 12), CampoFixo(106, "2"),
       CampoBrancos(107, 2), CampoTexto(109, 2, TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo)),
       CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_bradesco(ATitulo.Vencimento())),
-      CampoFixo(127, centavos_bradesco(ATitulo.ValorDocumento(), 13)), CampoFixo(140, "00000000"),
+      CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13)), CampoFixo(140, "00000000"),
       CampoNumero(148, 2, DefineEspecieDoc(ATitulo)), CampoFixo(150, "N"), CampoFixo(151, ddmmyy_bradesco(ATitulo.DataDocumento)),
       CampoTexto(157, 4, MontarCampoInstrucoes400(ATitulo)),
       CampoNumero(161, 13, std::to_string(CentesimosArredondados(CalcularMoraDiaria(ATitulo)))),
       CampoFixo(174, com_desconto ? ddmmyy_bradesco(data_desconto) : std::string("000000")),
-      CampoFixo(180, centavos_bradesco(ATitulo.ValorDesconto, 13)), CampoFixo(193, centavos_bradesco(ATitulo.ValorIOF, 13)),
-      CampoFixo(206, centavos_bradesco(ATitulo.ValorAbatimento, 13)), CampoTexto(219, 2, DefineCodigoPessoaSacado(ATitulo)),
-      CampoFixo(221, documento_bradesco(sacado.CNPJCPF, 14)), CampoTexto(235, 40, sacado.NomeSacado),
+      CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13)), CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13)),
+      CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13)), CampoTexto(219, 2, DefineCodigoPessoaSacado(ATitulo)),
+      CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)), CampoTexto(235, 40, sacado.NomeSacado),
       CampoTexto(275, 40, endereco_bradesco(sacado)), CampoTexto(315, 12, sacado.Mensagem),
       CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 60, final_registro),
       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))};
@@ -172,8 +161,8 @@ std::string TOrvoBancoBradesco::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
   return MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "2"), CampoTexto(2, 80, linha(1)), CampoTexto(82, 80, linha(2)), CampoTexto(162, 80, linha(3)),
        CampoTexto(242, 80, linha(4)), CampoFixo(322, data_ou_zeros(ATitulo.DataDesconto2)),
-       CampoFixo(328, centavos_bradesco(ATitulo.ValorDesconto2, 13)), CampoFixo(341, data_ou_zeros(ATitulo.DataDesconto3)),
-       CampoFixo(347, centavos_bradesco(ATitulo.ValorDesconto3, 13)), CampoBrancos(360, 7),
+       CampoFixo(328, CentavosCnab(ATitulo.ValorDesconto2, 13)), CampoFixo(341, data_ou_zeros(ATitulo.DataDesconto3)),
+       CampoFixo(347, CentavosCnab(ATitulo.ValorDesconto3, 13)), CampoBrancos(360, 7),
        CampoFixo(367, InteiroComZeros(InteiroOuZero(ATitulo.Carteira()), 3)),
        CampoFixo(370, InteiroComZeros(digitos_bradesco(cedente.Agencia()), 5)),
        CampoFixo(375, InteiroComZeros(digitos_bradesco(cedente.Conta()), 7)), CampoTexto(382, 1, cedente.ContaDigito),
@@ -235,15 +224,15 @@ std::string TOrvoBancoBradesco::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
        CampoTexto(57, 1, CalcularDigitoVerificador(ATitulo)), CampoTexto(58, 1, DefineCodigoCaracTitulo(ATitulo)),
        CampoFixo(59, "11"), CampoTexto(61, 1, DefineCodigoEmissaoBoleto()), CampoTexto(62, 1, DefineCodigoEmissaoBoleto()),
        CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, ddmmyyyy_bradesco(vencimento)),
-       CampoFixo(86, centavos_bradesco(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "00000"), CampoFixo(106, "0"),
+       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "00000"), CampoFixo(106, "0"),
        CampoNumero(107, 2, DefineEspecieDoc(ATitulo)), CampoTexto(109, 1, DefineLetraAceite(ATitulo)),
        CampoFixo(110, ddmmyyyy_bradesco(ATitulo.DataDocumento)), CampoTexto(118, 1, DefineCodigoJurosMora(ATitulo)),
        CampoNumero(119, 8, DefineDataJurosMora(ATitulo, "ddmmyyyy")),
        CampoFixo(127, zeros_ou(ATitulo.ValorMoraJuros > 0,
                                InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 15), 15)),
        CampoTexto(142, 1, DefineCodigoTipoDesconto(ATitulo)), CampoNumero(143, 8, DefineDataDesconto(ATitulo, "ddmmyyyy")),
-       CampoFixo(151, zeros_ou(ATitulo.ValorDesconto > Currency(), centavos_bradesco(ATitulo.ValorDesconto, 15), 15)),
-       CampoFixo(166, centavos_bradesco(ATitulo.ValorIOF, 15)), CampoFixo(181, centavos_bradesco(ATitulo.ValorAbatimento, 15)),
+       CampoFixo(151, zeros_ou(ATitulo.ValorDesconto > Currency(), CentavosCnab(ATitulo.ValorDesconto, 15), 15)),
+       CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15)), CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15)),
        CampoTexto(196, 25, seu_numero),
        CampoTexto(221, 1, protesto ? DefineCodigoTipoDiasProtesto(ATitulo) : std::string("3")),
        CampoFixo(222, protesto ? InteiroComZeros(ATitulo.DiasDeProtesto(), 2) : std::string("00")),
@@ -255,11 +244,11 @@ std::string TOrvoBancoBradesco::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   // bank reads the document that was given.
   const std::string q = juntar(
       comum("Q"),
-      {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, documento_bradesco(sacado.CNPJCPF, 15)),
+      {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
        CampoTexto(34, 40, sacado.NomeSacado), CampoTexto(74, 40, endereco_bradesco(sacado)),
        CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
        CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, "0"),
-       CampoFixo(155, documento_bradesco(avalista.CNPJCPF, 15)), CampoTexto(170, 40, avalista.NomeAvalista),
+       CampoFixo(155, DocumentoCnab(avalista.CNPJCPF, 15)), CampoTexto(170, 40, avalista.NomeAvalista),
        CampoFixo(210, "000"), CampoBrancos(213, 28)});
 
   const bool segmento_r = ATitulo.TipoDesconto2 != tdNaoConcederDesconto ||
@@ -271,10 +260,10 @@ std::string TOrvoBancoBradesco::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
       comum("R"),
       {CampoTexto(18, 1, TipoDescontoToString(ATitulo.TipoDesconto2)),
        CampoFixo(19, zeros_ou(d2 && ATitulo.DataDesconto2 > 0, ddmmyyyy_bradesco(ATitulo.DataDesconto2), 8)),
-       CampoFixo(27, zeros_ou(d2 && ATitulo.ValorDesconto2 > Currency(), centavos_bradesco(ATitulo.ValorDesconto2, 15), 15)),
+       CampoFixo(27, zeros_ou(d2 && ATitulo.ValorDesconto2 > Currency(), CentavosCnab(ATitulo.ValorDesconto2, 15), 15)),
        CampoTexto(42, 1, TipoDescontoToString(ATitulo.TipoDesconto3)),
        CampoFixo(43, zeros_ou(d3 && ATitulo.DataDesconto3 > 0, ddmmyyyy_bradesco(ATitulo.DataDesconto3), 8)),
-       CampoFixo(51, zeros_ou(d3 && ATitulo.ValorDesconto3 > Currency(), centavos_bradesco(ATitulo.ValorDesconto3, 15), 15)),
+       CampoFixo(51, zeros_ou(d3 && ATitulo.ValorDesconto3 > Currency(), CentavosCnab(ATitulo.ValorDesconto3, 15), 15)),
        CampoTexto(66, 1, DefineCodigoTipoMulta(ATitulo)), CampoNumero(67, 8, DefineDataInicioMulta(ATitulo, "ddmmyyyy")),
        CampoFixo(75, zeros_ou(ATitulo.PercentualMulta > 0,
                               InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 15), 15)),
@@ -299,20 +288,7 @@ void TOrvoBancoBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
 void TOrvoBancoBradesco::LerRetorno400Transacao4(TOrvoTitulo* ATitulo, const std::string& ALinha) {
   TOrvoBancoClass::LerRetorno400Transacao4(ATitulo, ALinha);
   if (!ATitulo) return;
-  const std::string url = rtl::Trim(Copiar(ALinha, 29, 77));
-  const std::string txid = rtl::Trim(Copiar(ALinha, 106, 35));
-  if (url.empty() || txid.empty()) return;
-  const TOrvoCedente& cedente = Boleto().Cedente();
-  TOrvoPIXQRCodeDinamico pix;
-  pix.IgnoreErrors = true;
-  pix.SetMerchantName(cedente.Nome);
-  pix.SetMerchantCity(cedente.Cidade);
-  pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
-  pix.SetURL(url);
-  TOrvoBoletoPIXQRCode& qr = ATitulo->QrCode();
-  qr.url = url;
-  qr.txId = txid;
-  qr.emv = pix.AsString();
+  PreencherPIXDinamico(*ATitulo, rtl::Trim(Copiar(ALinha, 29, 77)), rtl::Trim(Copiar(ALinha, 106, 35)));
 }
 
 }  // namespace orvo::boleto

@@ -42,6 +42,47 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
 }
 
+// A Sicredi slip: its own nosso número, beneficiary field and payment place on the standard
+// layout, the barcode read back as the layout built it.
+TEST(BoletoSicredi, MatchesGoldenImage) {
+  BoletoImpresso b;
+  b.boleto.Banco().SetTipoCobranca(cobSicred);
+  TOrvoCedente& c = b.boleto.Cedente();
+  c.SetAgencia("0100");
+  c.AgenciaDigito = "02";
+  c.SetConta("54321");
+  c.CodigoCedente = "12345";
+  TOrvoTitulo& t = b.Titulo();
+  t.SetCarteira("1");
+  t.SetNossoNumero("123");
+  t.LocalPagamento = b.boleto.Banco().BancoClass().GetLocalPagamento();
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "748.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  const std::string barras = b.Barras();
+  ConferirFormulario(b.Imprimir(), Golden("boleto_sicredi"), "I2/5:" + barras + "\n");
+}
+
+// A Banestes slip: its nosso número with two digits and its ASBACE key in the barcode.
+TEST(BoletoBanestes, MatchesGoldenImage) {
+  BoletoImpresso b;
+  b.boleto.Banco().SetTipoCobranca(cobBanestes);
+  TOrvoCedente& c = b.boleto.Cedente();
+  c.SetAgencia("123");
+  c.SetConta("1234567");
+  c.Modalidade.clear();
+  TOrvoTitulo& t = b.Titulo();
+  t.SetCarteira("11");
+  t.SetNossoNumero("1");
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "021.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  const std::string barras = b.Barras();
+  ConferirFormulario(b.Imprimir(), Golden("boleto_banestes"), "I2/5:" + barras + "\n");
+}
+
 // Every layout at the settings the slip command prints with: its page against the reviewed
 // picture, every text inside its box, its bar code (and PIX QR code) read back.
 struct CasoDeLayout {

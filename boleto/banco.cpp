@@ -1,6 +1,7 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
 #include "boleto/bancos/banco_bradesco.h"
+#include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
@@ -153,6 +154,12 @@ void RegistrarBancos() {
       if (linha.valor == cobItau) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoItau>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCaixaEconomica) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoCaixaEconomica>(owner);
         });
         continue;
       }

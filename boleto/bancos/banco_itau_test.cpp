@@ -11,6 +11,7 @@
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
